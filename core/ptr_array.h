@@ -1,0 +1,229 @@
+#pragma once
+// PtrArray: the program's one growable array, for any element type.
+//
+// The growth rule is part of the program's behaviour (stored counts, capacities and the cost of
+// long appends follow from it), so it is kept exactly:
+//  - growing for count + 1 (or for setCount (n)) beyond the capacity doubles the growth step when
+//    the array already had storage, and the capacity becomes the next multiple of the step above
+//    the new count: ((n / step) + 1) * step;
+//  - setCapacity (n) reallocates to exactly n when n is at least the count and differs from the
+//    capacity, and sets the step to 10 below 40 elements and n / 4 from 40 on.
+// Elements are moved and copied by assignment, so element types with owning assignment (name
+// handles, strings, nested arrays) keep their invariants. A fresh block holds default-constructed
+// elements (zeros for numbers).
+
+#include <algorithm>
+#include <cassert>
+#include <new>
+#include <type_traits>
+#include <utility>
+
+#include "core/errors.h"
+
+template <typename T>
+class PtrArray {
+public:
+    static constexpr int kDefaultStep = 10;
+
+    explicit PtrArray(int capacity = 0, int step = kDefaultStep) : step_(step > 0 ? step : kDefaultStep) {
+        if (capacity > 0) {
+            data_ = allocateBlock(capacity);
+            capacity_ = capacity;
+        }
+    }
+
+    // A copy holds exactly the source's elements, with the source's growth step.
+    PtrArray(const PtrArray& other) : count_(other.count_), step_(other.step_) {
+        if (other.count_ > 0) {
+            data_ = allocateBlock(other.count_);
+            capacity_ = other.count_;
+            std::copy(other.data_, other.data_ + other.count_, data_);
+        }
+    }
+
+    PtrArray(PtrArray&& other) noexcept
+        : data_(std::exchange(other.data_, nullptr)),
+          count_(std::exchange(other.count_, 0)),
+          capacity_(std::exchange(other.capacity_, 0)),
+          step_(other.step_) {}
+
+    // Nothing happens when both share a block. Otherwise the count is taken from the other; when
+    // it is not below the own capacity the block is replaced by one of the other's capacity and
+    // growth step; then the elements are assigned one by one.
+    PtrArray& operator=(const PtrArray& other) {
+        if (data_ == other.data_) return *this;
+        if (other.count_ >= capacity_) {
+            T* block = allocateBlock(other.capacity_);
+            delete[] data_;
+            data_ = block;
+            capacity_ = other.capacity_;
+            step_ = other.step_;
+        }
+        count_ = other.count_;
+        std::copy(other.data_, other.data_ + other.count_, data_);
+        return *this;
+    }
+
+    PtrArray& operator=(PtrArray&& other) noexcept {
+        if (this != &other) {
+            delete[] data_;
+            data_ = std::exchange(other.data_, nullptr);
+            count_ = std::exchange(other.count_, 0);
+            capacity_ = std::exchange(other.capacity_, 0);
+            step_ = other.step_;
+        }
+        return *this;
+    }
+
+    ~PtrArray() { delete[] data_; }
+
+    int count() const { return count_; }
+    int capacity() const { return capacity_; }
+    int step() const { return step_; }
+    bool isEmpty() const { return count_ == 0; }
+    T* data() { return data_; }
+    const T* data() const { return data_; }
+
+    T& operator[](int i) {
+        assert(i >= 0 && i < count_);
+        return data_[i];
+    }
+    const T& operator[](int i) const {
+        assert(i >= 0 && i < count_);
+        return data_[i];
+    }
+
+    T* begin() { return data_; }
+    T* end() { return data_ + count_; }
+    const T* begin() const { return data_; }
+    const T* end() const { return data_ + count_; }
+
+    // The element i places from the end (0 = the last); the start of the storage when empty.
+    T* fromEnd(int i) { return count_ == 0 ? data_ : data_ + (count_ - 1 - i); }
+    const T* fromEnd(int i) const { return count_ == 0 ? data_ : data_ + (count_ - 1 - i); }
+
+    // Appends a copy and returns its index.
+    int append(const T& element) {
+        growFor(count_ + 1);
+        data_[count_] = element;
+        return count_++;
+    }
+    int append(T&& element) {
+        growFor(count_ + 1);
+        data_[count_] = std::move(element);
+        return count_++;
+    }
+
+    // Appends unless an equal element is present; the new index, or -1 when it was present.
+    int appendUnique(const T& element) {
+        if (indexOf(element) >= 0) return -1;
+        return append(element);
+    }
+
+    // Inserts after position i (-1 inserts at the front, count - 1 appends); returns the index.
+    int insertAfter(const T& element, int i) {
+        int at = std::clamp(i + 1, 0, count_);
+        growFor(count_ + 1);
+        std::move_backward(data_ + at, data_ + count_, data_ + count_ + 1);
+        data_[at] = element;
+        ++count_;
+        return at;
+    }
+
+    // The index of the first element equal to the given one, or -1.
+    int indexOf(const T& element) const {
+        for (int i = 0; i < count_; ++i) {
+            if (data_[i] == element) return i;
+        }
+        return -1;
+    }
+
+    // Sets the count, growing by the growth rule. Elements beyond the old count keep whatever the
+    // block held; callers fill them.
+    void setCount(int n) {
+        if (n < 0) n = 0;
+        growFor(n);
+        count_ = n;
+    }
+
+    // Reallocates to exactly n elements when n is at least the count and differs from the
+    // capacity; the step becomes 10 below 40 and n / 4 from 40 on.
+    void setCapacity(int n) {
+        if (n < count_ || n == capacity_) return;
+        reallocate(n);
+        step_ = n < 40 ? kDefaultStep : n / 4;
+    }
+
+    // Removes n elements from index on, shifting the tail down; with shrink the block is cut to
+    // the remaining count.
+    void remove(int index, int n = 1, bool shrink = false) {
+        if (index < 0 || n <= 0 || index >= count_) return;
+        n = std::min(n, count_ - index);
+        std::move(data_ + index + n, data_ + count_, data_ + index);
+        for (int i = count_ - n; i < count_; ++i) data_[i] = T();  // release what the slots held
+        count_ -= n;
+        if (shrink) setCapacity(count_);
+    }
+
+    // Removes the first element equal to the given one; true when one was removed.
+    bool removeElement(const T& element) {
+        int i = indexOf(element);
+        if (i < 0) return false;
+        remove(i);
+        return true;
+    }
+
+    void reverse() { std::reverse(data_, data_ + count_); }
+
+    // Empties the array keeping its storage.
+    void removeAll() {
+        for (int i = 0; i < count_; ++i) data_[i] = T();
+        count_ = 0;
+    }
+
+    // Frees the storage: count and capacity become 0.
+    void clear() {
+        delete[] data_;
+        data_ = nullptr;
+        count_ = capacity_ = 0;
+    }
+
+    // For arrays of owned pointers: deletes every non-null element and empties the array.
+    void deleteAll()
+        requires std::is_pointer_v<T>
+    {
+        for (int i = 0; i < count_; ++i) {
+            delete data_[i];
+            data_[i] = nullptr;
+        }
+        count_ = 0;
+    }
+
+protected:
+    static T* allocateBlock(int n) {
+        if (n <= 0) return nullptr;
+        T* block = new (std::nothrow) T[n]();
+        if (!block) throwAllocationFailure();
+        return block;
+    }
+
+    // Grows the block so that it holds `needed` elements, by the growth rule.
+    void growFor(int needed) {
+        if (needed <= capacity_) return;
+        if (capacity_ > 0) step_ *= 2;
+        reallocate((needed / step_ + 1) * step_);
+    }
+
+    void reallocate(int n) {
+        T* block = allocateBlock(n);
+        std::move(data_, data_ + count_, block);
+        delete[] data_;
+        data_ = block;
+        capacity_ = n;
+    }
+
+    T* data_ = nullptr;
+    int count_ = 0;
+    int capacity_ = 0;
+    int step_ = kDefaultStep;
+};

@@ -1,0 +1,140 @@
+#include "core/ptr_array.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "core/arrays.h"
+
+namespace {
+
+TEST(PtrArray, AppendGrowsByDoublingStepToNextMultiple) {
+    PtrArray<int> a;
+    EXPECT_EQ(a.capacity(), 0);
+    EXPECT_EQ(a.append(0), 0);
+    // First growth from no storage keeps the step: ((0 + 1) / 10 + 1) * 10.
+    EXPECT_EQ(a.capacity(), 10);
+    EXPECT_EQ(a.step(), 10);
+    for (int i = 1; i < 10; ++i) a.append(i);
+    EXPECT_EQ(a.capacity(), 10);
+    a.append(10);  // count 11 > 10: step 20, capacity (11 / 20 + 1) * 20
+    EXPECT_EQ(a.step(), 20);
+    EXPECT_EQ(a.capacity(), 20);
+    for (int i = 11; i < 21; ++i) a.append(i);  // count 21: step 40, capacity 40
+    EXPECT_EQ(a.step(), 40);
+    EXPECT_EQ(a.capacity(), 40);
+    for (int i = 0; i < a.count(); ++i) EXPECT_EQ(a[i], i);
+}
+
+TEST(PtrArray, SetCountGrowsByTheSameRuleAndSetCapacitySetsStep) {
+    PtrArray<double> a(5, 10);
+    a.setCount(5);
+    EXPECT_EQ(a.capacity(), 5);
+    a.setCount(23);  // had storage: step 20, capacity (23 / 20 + 1) * 20
+    EXPECT_EQ(a.step(), 20);
+    EXPECT_EQ(a.capacity(), 40);
+    EXPECT_EQ(a.count(), 23);
+
+    a.setCapacity(10);  // below the count: ignored
+    EXPECT_EQ(a.capacity(), 40);
+    a.setCapacity(39);
+    EXPECT_EQ(a.capacity(), 39);
+    EXPECT_EQ(a.step(), 10);
+    a.setCapacity(100);
+    EXPECT_EQ(a.capacity(), 100);
+    EXPECT_EQ(a.step(), 25);
+    EXPECT_EQ(a.count(), 23);
+}
+
+TEST(PtrArray, InsertAfterRemoveReverseAndFromEnd) {
+    PtrArray<int> a;
+    a.append(1);
+    a.append(3);
+    EXPECT_EQ(a.insertAfter(0, -1), 0);  // front
+    EXPECT_EQ(a.insertAfter(2, 1), 2);   // after index 1
+    EXPECT_EQ(a.insertAfter(4, 3), 4);   // after the last: append
+    ASSERT_EQ(a.count(), 5);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(a[i], i);
+    EXPECT_EQ(*a.fromEnd(0), 4);
+    EXPECT_EQ(*a.fromEnd(4), 0);
+
+    EXPECT_EQ(a.appendUnique(2), -1);
+    EXPECT_EQ(a.appendUnique(5), 5);
+
+    a.remove(1, 2);
+    ASSERT_EQ(a.count(), 4);
+    EXPECT_EQ(a[0], 0);
+    EXPECT_EQ(a[1], 3);
+    a.remove(3, 10, true);  // n beyond the end is cut; shrink to the count
+    EXPECT_EQ(a.count(), 3);
+    EXPECT_EQ(a.capacity(), 3);
+    a.reverse();
+    EXPECT_EQ(a[0], 4);
+    EXPECT_EQ(a[2], 0);
+
+    PtrArray<int> empty;
+    EXPECT_EQ(empty.fromEnd(0), empty.data());
+}
+
+TEST(PtrArray, CopyAndAssignment) {
+    PtrArray<int> a(0, 7);
+    for (int i = 0; i < 12; ++i) a.append(i);
+
+    PtrArray<int> copy(a);  // exactly count elements, the source's step
+    EXPECT_EQ(copy.count(), 12);
+    EXPECT_EQ(copy.capacity(), 12);
+    EXPECT_EQ(copy.step(), a.step());
+
+    PtrArray<int> big(50, 10);
+    big = a;  // fits: keeps its own block
+    EXPECT_EQ(big.capacity(), 50);
+    EXPECT_EQ(big.count(), 12);
+    EXPECT_EQ(big[11], 11);
+
+    PtrArray<int> small(12, 3);
+    small = a;  // count not below own capacity: the other's capacity and step
+    EXPECT_EQ(small.capacity(), a.capacity());
+    EXPECT_EQ(small.step(), a.step());
+    EXPECT_EQ(small[5], 5);
+
+    PtrArray<int>& self = a;
+    a = self;
+    EXPECT_EQ(a.count(), 12);
+}
+
+TEST(PtrArray, ClearFreesAndDeleteAllDeletesOwnedElements) {
+    static int destroyed = 0;
+    struct Counted {
+        ~Counted() { ++destroyed; }
+    };
+    PtrArray<Counted*> owned;
+    owned.append(new Counted);
+    owned.append(nullptr);
+    owned.append(new Counted);
+    owned.deleteAll();
+    EXPECT_EQ(destroyed, 2);
+    EXPECT_EQ(owned.count(), 0);
+    EXPECT_GT(owned.capacity(), 0);
+    owned.clear();
+    EXPECT_EQ(owned.capacity(), 0);
+}
+
+TEST(AStringArray, CopyRangeClipsAndSetsCapacity) {
+    AStringArray source;
+    for (const char* s : {"a", "b", "c", "d"}) source.append(AString(s));
+    AStringArray out;
+    out.append(AString("old"));
+    AStringArray::copyRange(source, out, 1, 2);
+    ASSERT_EQ(out.count(), 2);
+    EXPECT_EQ(out.capacity(), 2);
+    EXPECT_EQ(out.step(), 10);
+    EXPECT_TRUE(out[0] == "b");
+    EXPECT_TRUE(out[1] == "c");
+    AStringArray::copyRange(source, out, 3, 9);
+    ASSERT_EQ(out.count(), 1);
+    EXPECT_TRUE(out[0] == "d");
+    AStringArray::copyRange(source, out, 2, 1);
+    EXPECT_EQ(out.count(), 0);
+}
+
+}  // namespace
