@@ -10,12 +10,17 @@ function(tolbrent_compile_options target)
   endif()
 endfunction()
 
-# tolbrent_library(<name> [DEPENDS <libs...>])
-# A static library made of every .cpp file in the calling folder (subfolders included).
+# tolbrent_library(<name> [DEPENDS <libs...>] [SUBDIRS <folders...>])
+# A static library made of every .cpp file in the calling folder and in the listed subfolders
+# (a subfolder not listed may hold a library of its own with its own CMakeLists.txt).
 # Headers are included from the repository root: #include "core/a_string.h".
 function(tolbrent_library name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  cmake_parse_arguments(ARG "" "" "DEPENDS;SUBDIRS" ${ARGN})
+  set(patterns "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  foreach(sub IN LISTS ARG_SUBDIRS)
+    list(APPEND patterns "${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp")
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${patterns})
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
