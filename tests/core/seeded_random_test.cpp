@@ -65,6 +65,15 @@ TEST(SeededRandom, ValuesStayInUnitInterval) {
     }
 }
 
+// Draw 1621225 after seed 49 is 999999994 / 1e9, which rounds to 1.0f in single precision; it
+// comes back as the largest float below 1 instead.
+TEST(SeededRandom, NumbersThatRoundUpToOneStayBelowIt) {
+    seededRandom(49);
+    for (int i = 1; i < 1621225; ++i)
+        seededRandom(0);
+    EXPECT_EQ(seededRandom(0), 0x1.fffffep-1f);
+}
+
 // Callers on several threads share the one stream: together they draw exactly the numbers one
 // caller would have drawn, none lost or repeated.
 TEST(SeededRandom, ThreadsShareOneStream) {
