@@ -74,6 +74,7 @@ CrossMove copyThenRemove(const std::string& from, const std::string& to) {
 std::string trashFolder() { return userDataFolder() + "/Trash"; }
 
 int moveToTrash(const std::string& givenPath) {
+    if (givenPath.empty()) return -1;  // never "the current folder"
     std::string path = absolutePath(givenPath);
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     struct stat info {};
