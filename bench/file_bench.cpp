@@ -16,7 +16,7 @@ namespace {
 
 // A file of keyword-text-like lines (4 to 120 bytes, LF ends) made once for all runs.
 class LineFile {
-public:
+  public:
     LineFile() : temp_(std::string(), "tolbrent-bench-") {
         std::mt19937 random(12345);
         std::uniform_int_distribution<int> length(4, 120);
@@ -26,7 +26,8 @@ public:
             chunk.clear();
             for (int line = 0; line < 1000; ++line) {
                 int n = length(random);
-                for (int i = 0; i < n; ++i) chunk += i % 9 == 8 ? ' ' : char(letter(random));
+                for (int i = 0; i < n; ++i)
+                    chunk += i % 9 == 8 ? ' ' : char(letter(random));
                 chunk += '\n';
                 ++lines_;
             }
@@ -43,7 +44,7 @@ public:
     int64_t bytes() const { return bytes_; }
     int64_t lines() const { return lines_; }
 
-private:
+  private:
     static constexpr int64_t kTargetBytes = 40 << 20;
     platform::TempFile temp_;
     int64_t bytes_ = 0;
@@ -67,7 +68,8 @@ void BM_AFileReadLine(benchmark::State& state) {
             return;
         }
         lines = 0;
-        while (in.readLine(buf, 4096) > 0) ++lines;
+        while (in.readLine(buf, 4096) > 0)
+            ++lines;
         benchmark::DoNotOptimize(lines);
     }
     if (lines != file.lines()) state.SkipWithError("line count differs");
@@ -83,7 +85,8 @@ void BM_IfstreamGetline(benchmark::State& state) {
     for (auto _ : state) {
         std::ifstream in(file.path(), std::ios::binary);
         lines = 0;
-        while (std::getline(in, line)) ++lines;
+        while (std::getline(in, line))
+            ++lines;
         benchmark::DoNotOptimize(lines);
     }
     if (lines != file.lines()) state.SkipWithError("line count differs");

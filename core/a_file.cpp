@@ -9,7 +9,9 @@
 
 namespace {
 
-bool isLineBreak(int c) { return c == '\r' || c == '\n'; }
+bool isLineBreak(int c) {
+    return c == '\r' || c == '\n';
+}
 
 }  // namespace
 
@@ -17,7 +19,9 @@ AFile::AFile(const APath& path) : path_(&path) {}
 
 AFile::AFile(const char* path) : ownPath_(std::make_unique<APath>(path)), path_(ownPath_.get()) {}
 
-AFile::~AFile() { close(); }
+AFile::~AFile() {
+    close();
+}
 
 int AFile::openWith(int flags) {
     close();
@@ -38,15 +42,21 @@ int AFile::openWith(int flags) {
     return 0;
 }
 
-int AFile::openRead(int /*bufferSize*/) { return openWith(O_RDONLY); }
+int AFile::openRead(int /*bufferSize*/) {
+    return openWith(O_RDONLY);
+}
 
 int AFile::create(int /*fileType*/, int /*creator*/, int /*sizeOrFlags*/) {
     return openWith(O_WRONLY | O_CREAT | O_TRUNC);
 }
 
-int AFile::openAppend() { return openWith(O_WRONLY | O_CREAT | O_APPEND); }
+int AFile::openAppend() {
+    return openWith(O_WRONLY | O_CREAT | O_APPEND);
+}
 
-int AFile::openReadWrite() { return openWith(O_RDWR | O_CREAT); }
+int AFile::openReadWrite() {
+    return openWith(O_RDWR | O_CREAT);
+}
 
 void AFile::close() {
     if (fd_ >= 0) ::close(fd_);
@@ -224,7 +234,8 @@ int AFile::readLine(char* buf, int size) {
     if (size < 0) size = 0;
     // Line breaks before the first other byte are passed over.
     int c;
-    while ((c = peekByte()) >= 0 && isLineBreak(c)) ++pos_;
+    while ((c = peekByte()) >= 0 && isLineBreak(c))
+        ++pos_;
     int count = 0;
     while (count < size && (pos_ < len_ || fill())) {
         // Copy the run up to the next line break within this buffer and this line's room.

@@ -18,7 +18,7 @@
 #include "core/a_path.h"
 
 class AFile {
-public:
+  public:
     explicit AFile(const APath& path);
     AFile(const APath&& path) = delete;  // would keep a pointer to a temporary
     explicit AFile(const char* path);
@@ -89,7 +89,7 @@ public:
     // comes at the next call. Returns the count stored, 0 at the end of the file.
     int readRawLine(char* buf, int max);
 
-private:
+  private:
     static constexpr int kReadBufferSize = 64 * 1024;
 
     int openWith(int flags);
@@ -98,8 +98,12 @@ private:
     // Drops unread buffered bytes, moving the descriptor back to the logical position.
     bool dropReadBuffer();
     // The next byte, -1 at the end.
-    int nextByte() { return (pos_ < len_ || fill()) ? static_cast<unsigned char>(buffer_[pos_++]) : -1; }
-    int peekByte() { return (pos_ < len_ || fill()) ? static_cast<unsigned char>(buffer_[pos_]) : -1; }
+    int nextByte() {
+        return (pos_ < len_ || fill()) ? static_cast<unsigned char>(buffer_[pos_++]) : -1;
+    }
+    int peekByte() {
+        return (pos_ < len_ || fill()) ? static_cast<unsigned char>(buffer_[pos_]) : -1;
+    }
     int readExact(uint8_t* bytes, int n);
 
     std::unique_ptr<APath> ownPath_;  // set when made on text

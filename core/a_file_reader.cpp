@@ -47,7 +47,9 @@ bool AFileReader::fill() {
     return blockLength_ > 0;
 }
 
-bool AFileReader::hasInput() const { return pushedBack_ >= 0 || position_ < size_; }
+bool AFileReader::hasInput() const {
+    return pushedBack_ >= 0 || position_ < size_;
+}
 
 int AFileReader::readByte() {
     if (pushedBack_ >= 0) {
@@ -77,7 +79,9 @@ int AFileReader::read(void* buf, int n) {
     return done;
 }
 
-void AFileReader::unread(int byte) { pushedBack_ = byte & 0xFF; }
+void AFileReader::unread(int byte) {
+    pushedBack_ = byte & 0xFF;
+}
 
 void AFileReader::skip(int64_t n) {
     if (n <= 0) return;
@@ -95,7 +99,9 @@ int AFileReader::seek(int64_t position) {
     return 0;
 }
 
-int64_t AFileReader::tell() const { return pushedBack_ >= 0 ? position_ - 1 : position_; }
+int64_t AFileReader::tell() const {
+    return pushedBack_ >= 0 ? position_ - 1 : position_;
+}
 
 int AFileReader::readToken(char* buf, int size) {
     int c;

@@ -9,7 +9,7 @@
 #include "core/a_path.h"
 
 class AFileReader {
-public:
+  public:
     static constexpr int kBufferSize = 512000;
 
     // Over the file at the path; isOpen() tells whether it could be opened.
@@ -48,7 +48,7 @@ public:
     // passed over. The token's length, or -1 when the input ends before a token.
     int readToken(char* buf, int size);
 
-private:
+  private:
     // Makes bytes available at position_; false at the end.
     bool fill();
     int64_t size() const { return size_; }

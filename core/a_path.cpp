@@ -48,7 +48,9 @@ int extensionDot(const char* name, int length) {
 
 }  // namespace
 
-APath::APath(const char* text) { *this = text; }
+APath::APath(const char* text) {
+    *this = text;
+}
 
 APath& APath::operator=(const char* text) {
     if (!text) {
@@ -69,11 +71,17 @@ bool APath::operator==(const char* text) const {
     return text && std::strcmp(text_, text) == 0;
 }
 
-bool APath::operator==(const APath& other) const { return std::strcmp(text_, other.text_) == 0; }
+bool APath::operator==(const APath& other) const {
+    return std::strcmp(text_, other.text_) == 0;
+}
 
-int APath::length() const { return int(std::strlen(text_)); }
+int APath::length() const {
+    return int(std::strlen(text_));
+}
 
-void APath::copyTo(char* buf, int size) const { copyCut(text_, length(), buf, size); }
+void APath::copyTo(char* buf, int size) const {
+    copyCut(text_, length(), buf, size);
+}
 
 void APath::setPath(const char* text, bool convert) {
     *this = text;
@@ -106,7 +114,8 @@ void APath::setFromText(const char* text) {
     int end = length;
     for (int field = 0; field < 2; ++field) {
         int i = end;
-        while (i > 0 && text[i - 1] >= '0' && text[i - 1] <= '9') --i;
+        while (i > 0 && text[i - 1] >= '0' && text[i - 1] <= '9')
+            --i;
         bool digits = i < end;
         if (digits && i > 0 && (text[i - 1] == '-' || text[i - 1] == '+')) --i;
         if (!digits || i == 0 || text[i - 1] != ',') {
@@ -152,7 +161,8 @@ void APath::append(const char* component) {
     bool needSlash = length > 0 && text_[length - 1] != '/';
     // A path ending in '/' takes the component without its leading '/', so none is doubled.
     if (length > 0 && !needSlash) {
-        while (*component == '/' || *component == '\\') ++component;
+        while (*component == '/' || *component == '\\')
+            ++component;
     }
     char work[kBufferSize + 1];
     int n = 0;

@@ -10,7 +10,7 @@
 #include <cstddef>
 
 class APath {
-public:
+  public:
     static constexpr int kBufferSize = 260;
     static constexpr int kMaxLength = kBufferSize - 1;
 
@@ -100,7 +100,7 @@ public:
     int moveTo(const char* destination) const;
     int moveTo(const APath& destination) const { return moveTo(destination.c_str()); }
 
-private:
+  private:
     void assign(const char* text, int length);
     // Start of the last component.
     int fileNameStart() const;

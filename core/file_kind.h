@@ -4,24 +4,24 @@
 
 // The codes are stored in files (render queue items keep their output kind) and must not change.
 enum FileKind : int {
-    kFileKindImages = 1,       // any image the program reads
-    kFileKindQuickTime = 3,    // ".mov"
-    kFileKindAvi = 4,          // ".avi"
-    kFileKindPhotoshop = 5,    // ".psd"
-    kFileKindPict = 6,         // ".pct"
-    kFileKindTarga = 7,        // ".tga"
-    kFileKindJpeg = 8,         // ".jpg"
-    kFileKindBmp = 9,          // ".bmp"
-    kFileKindPng = 10,         // ".png"
-    kFileKindJpeg2000 = 11,    // ".jp2"
-    kFileKindGif = 12,         // ".gif"
-    kFileKindTiff = 13,        // ".tif"
-    kFileKindIllustrator = 14, // ".ai"
-    kFileKindProjectVqp = 19,  // ".vqp"
-    kFileKindProjectVqa = 20,  // ".vqa"
-    kFileKindProjects = 22,    // ".vqp" and ".vqa"
-    kFileKindText = 31,        // ".txt"
-    kFileKindAllFiles = 34,    // "*.*"
+    kFileKindImages = 1,        // any image the program reads
+    kFileKindQuickTime = 3,     // ".mov"
+    kFileKindAvi = 4,           // ".avi"
+    kFileKindPhotoshop = 5,     // ".psd"
+    kFileKindPict = 6,          // ".pct"
+    kFileKindTarga = 7,         // ".tga"
+    kFileKindJpeg = 8,          // ".jpg"
+    kFileKindBmp = 9,           // ".bmp"
+    kFileKindPng = 10,          // ".png"
+    kFileKindJpeg2000 = 11,     // ".jp2"
+    kFileKindGif = 12,          // ".gif"
+    kFileKindTiff = 13,         // ".tif"
+    kFileKindIllustrator = 14,  // ".ai"
+    kFileKindProjectVqp = 19,   // ".vqp"
+    kFileKindProjectVqa = 20,   // ".vqa"
+    kFileKindProjects = 22,     // ".vqp" and ".vqa"
+    kFileKindText = 31,         // ".txt"
+    kFileKindAllFiles = 34,     // "*.*"
 };
 
 // The extension written for an output kind (3 to 13, with its dot), or null for other kinds.

@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <utility>
 
-GlobalMemBlock::~GlobalMemBlock() { free(); }
+GlobalMemBlock::~GlobalMemBlock() {
+    free();
+}
 
 GlobalMemBlock::GlobalMemBlock(GlobalMemBlock&& other) noexcept
     : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}

@@ -8,7 +8,7 @@
 #include <cstddef>
 
 class GlobalMemBlock {
-public:
+  public:
     GlobalMemBlock() = default;
     ~GlobalMemBlock();
     GlobalMemBlock(const GlobalMemBlock&) = delete;
@@ -28,7 +28,7 @@ public:
     void* data() const { return data_; }
     size_t size() const { return size_; }
 
-private:
+  private:
     void* data_ = nullptr;
     size_t size_ = 0;
 };

@@ -20,7 +20,8 @@ const char* envValue(const char* name) {
 }
 
 std::string withoutTrailingSlash(std::string path) {
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
     return path;
 }
 
@@ -98,7 +99,9 @@ std::string userDataFolder() {
     return homeFolder() + "/.local/share";
 }
 
-std::string appDataFolder() { return userDataFolder() + "/tolbrent"; }
+std::string appDataFolder() {
+    return userDataFolder() + "/tolbrent";
+}
 
 std::string documentsFolder() {
     std::string home = homeFolder();

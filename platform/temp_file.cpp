@@ -49,7 +49,8 @@ std::string TempFile::tempFolder() {
     const char* tmp = std::getenv("TMPDIR");
     if (tmp && tmp[0] == '/' && isFolder(tmp)) {
         std::string folder = tmp;
-        while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+        while (folder.size() > 1 && folder.back() == '/')
+            folder.pop_back();
         return folder;
     }
     return "/tmp";

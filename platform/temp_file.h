@@ -8,7 +8,7 @@
 namespace platform {
 
 class TempFile {
-public:
+  public:
     // Creates "<folder>/<prefix>XXXXXX". An empty folder means tempFolder().
     explicit TempFile(const std::string& folder = std::string(),
                       const std::string& prefix = "tolbrent-");
@@ -37,7 +37,7 @@ public:
     // $TMPDIR when it names a folder, else /tmp.
     static std::string tempFolder();
 
-private:
+  private:
     std::string path_;
     int fd_ = -1;
     bool owned_ = false;

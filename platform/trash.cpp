@@ -71,12 +71,15 @@ CrossMove copyThenRemove(const std::string& from, const std::string& to) {
 
 }  // namespace
 
-std::string trashFolder() { return userDataFolder() + "/Trash"; }
+std::string trashFolder() {
+    return userDataFolder() + "/Trash";
+}
 
 int moveToTrash(const std::string& givenPath) {
     if (givenPath.empty()) return -1;  // never "the current folder"
     std::string path = absolutePath(givenPath);
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
     struct stat info {};
     if (path.empty() || path == "/" || lstat(path.c_str(), &info) != 0) return -1;
 

@@ -60,7 +60,8 @@ TEST(AFileReader, TokensSkipBlanksAndAreCut) {
 TEST(AFileReader, FileInputCrossesBufferRefillsInBothDirections) {
     TestFolders folders;
     std::string bytes;
-    for (int i = 0; i < 1200000; ++i) bytes += char(i % 251);
+    for (int i = 0; i < 1200000; ++i)
+        bytes += char(i % 251);
     std::string name = folders.path("big.bin");
     TestFolders::writeFile(name, bytes);
     AFileReader reader{APath(name.c_str())};

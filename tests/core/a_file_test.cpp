@@ -14,7 +14,7 @@
 namespace {
 
 class AFileTest : public ::testing::Test {
-protected:
+  protected:
     // A file with the given bytes; its path lives as long as the fixture.
     const APath& fileWith(const std::string& bytes) {
         std::string name = folders_.path("file" + std::to_string(paths_.size()));
@@ -124,7 +124,8 @@ TEST_F(AFileTest, CreateAppendAndReadWrite) {
 
 TEST_F(AFileTest, MarkAndSeekMakeAbsoluteSeeks) {
     std::string bytes;
-    for (int i = 0; i < 200000; ++i) bytes += char('a' + i % 26);
+    for (int i = 0; i < 200000; ++i)
+        bytes += char('a' + i % 26);
     AFile file(fileWith(bytes));
     ASSERT_EQ(file.openRead(), 0);
     EXPECT_EQ(file.getSize(), 200000);
@@ -154,7 +155,8 @@ TEST_F(AFileTest, BigEndianRoundTripAndShortReads) {
         EXPECT_EQ(file.writeBigEndianFloat(-0.0f), 0);
         file.write("\x7F", 1);  // one byte of a 16-bit value
     }
-    const std::string expected("\xAB\x12\x34\x89\xAB\xCD\xEF\x3F\xC0\x00\x00\x80\x00\x00\x00\x7F", 16);
+    const std::string expected("\xAB\x12\x34\x89\xAB\xCD\xEF\x3F\xC0\x00\x00\x80\x00\x00\x00\x7F",
+                               16);
     EXPECT_EQ(TestFolders::readFile(path.c_str()), expected);
 
     AFile file(path);

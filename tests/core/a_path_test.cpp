@@ -12,7 +12,9 @@
 
 namespace {
 
-std::string text(const APath& path) { return path.c_str(); }
+std::string text(const APath& path) {
+    return path.c_str();
+}
 
 TEST(APath, ConstructionAssignmentEqualityAndCopyTo) {
     APath empty;
@@ -136,18 +138,14 @@ TEST(APath, AppendAddsOneSeparator) {
         const char* expected;
     };
     const Case cases[] = {
-        {"/a", "b", "/a/b"},
-        {"/a/", "b", "/a/b"},
-        {"/a/", "/b", "/a/b"},
-        {"/", "b", "/b"},
-        {"", "b", "b"},
-        {"/a", "x\\y", "/a/x/y"},
-        {"/a", nullptr, "/a"},
+        {"/a", "b", "/a/b"}, {"/a/", "b", "/a/b"},     {"/a/", "/b", "/a/b"}, {"/", "b", "/b"},
+        {"", "b", "b"},      {"/a", "x\\y", "/a/x/y"}, {"/a", nullptr, "/a"},
     };
     for (const Case& c : cases) {
         APath path(c.path);
         path.append(c.component);
-        EXPECT_EQ(text(path), c.expected) << c.path << " + " << (c.component ? c.component : "null");
+        EXPECT_EQ(text(path), c.expected)
+            << c.path << " + " << (c.component ? c.component : "null");
     }
     APath base("/lib");
     APath out("stale");
@@ -191,16 +189,16 @@ TEST(APath, SetExtensionTable) {
         const char* expected;
     };
     const Case cases[] = {
-        {"/x/photo.jpeg", "png", "/x/photo.png"},     // dot at the fifth position from the end
+        {"/x/photo.jpeg", "png", "/x/photo.png"},  // dot at the fifth position from the end
         {"/x/photo.jpg", "png", "/x/photo.png"},
-        {"/x/photo.", "png", "/x/photo.png"},         // dot at the last position
-        {"/x/photo", "png", "/x/photo.png"},          // no dot: appended
+        {"/x/photo.", "png", "/x/photo.png"},             // dot at the last position
+        {"/x/photo", "png", "/x/photo.png"},              // no dot: appended
         {"/x/photo.tiff2", "png", "/x/photo.tiff2.png"},  // dot six from the end: not an extension
-        {"/x/a.b.c", "png", "/x/a.b.png"},            // the dot nearest the end wins
+        {"/x/a.b.c", "png", "/x/a.b.png"},                // the dot nearest the end wins
         {"/x/.hidden", "png", "/x/.hidden.png"},
-        {"/x.y/abcd", "png", "/x.y/abcd"},            // 4 characters or fewer: unchanged
+        {"/x.y/abcd", "png", "/x.y/abcd"},  // 4 characters or fewer: unchanged
         {"/x/a.b", "png", "/x/a.b"},
-        {"/x/photo", ".png", "/x/photo.png"},         // a given dot is not doubled
+        {"/x/photo", ".png", "/x/photo.png"},  // a given dot is not doubled
         {"photo.jpg", "tga", "photo.tga"},
     };
     for (const Case& c : cases) {
@@ -221,7 +219,7 @@ TEST(APath, SetKindExtensionTable) {
         {"/out/frame", kFileKindPng, "/out/frame.png"},
         {"/out/frame.tiff", kFileKindTarga, "/out/frame.tiff.tga"},  // 4-letter extension stays
         {"/out/frame.x", kFileKindQuickTime, "/out/frame.mov"},
-        {"/out/.abc", kFileKindBmp, "/out/.abc.bmp"},  // a dot in first place is no extension
+        {"/out/.abc", kFileKindBmp, "/out/.abc.bmp"},        // a dot in first place is no extension
         {"/out.d/frame", kFileKindGif, "/out.d/frame.gif"},  // dots of folders do not count
         {"/out/frame.png", kFileKindAvi, "/out/frame.avi"},
         {"/out/frame.png", kFileKindPhotoshop, "/out/frame.psd"},
@@ -249,9 +247,9 @@ TEST(APath, OverwriteBeforeExtensionTable) {
     const Case cases[] = {
         {"/out/Render.png", "/out/Re####.png"},
         {"/out/Rend.png", "/out/####.png"},
-        {"/out/Ren.png", "/out/Ren.png"},  // fewer than four characters before the dot
-        {"/out/Render", "/out/Render"},    // no extension
-        {"/out/a.b", "/out/a.b"},          // 4 characters or fewer
+        {"/out/Ren.png", "/out/Ren.png"},      // fewer than four characters before the dot
+        {"/out/Render", "/out/Render"},        // no extension
+        {"/out/a.b", "/out/a.b"},              // 4 characters or fewer
         {"/o.utput/x.png", "/o.utput/x.png"},  // only the file name counts
     };
     for (const Case& c : cases) {

@@ -59,8 +59,11 @@ TEST(FileNames, MakeLegalFileNameOnHostileNames) {
 
 TEST(FileNames, StripSanitizeAndMovieExtension) {
     char name[32];
-    for (auto [in, out] : {std::pair{"picture.png", "picture"}, {"archive.tar.gz", "archive.tar"},
-                           {".hidden", ".hidden"}, {"plain", "plain"}, {"trail.", "trail"}}) {
+    for (auto [in, out] : {std::pair{"picture.png", "picture"},
+                           {"archive.tar.gz", "archive.tar"},
+                           {".hidden", ".hidden"},
+                           {"plain", "plain"},
+                           {"trail.", "trail"}}) {
         std::strcpy(name, in);
         stripExtension(name);
         EXPECT_STREQ(name, out) << in;

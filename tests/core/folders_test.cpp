@@ -12,7 +12,9 @@
 
 namespace {
 
-std::string text(const APath& path) { return path.c_str(); }
+std::string text(const APath& path) {
+    return path.c_str();
+}
 
 // The names in a folder, without "." and "..".
 std::vector<std::string> listing(const std::string& folder) {
@@ -46,8 +48,9 @@ TEST(Folders, DocumentsFolderFollowsUserDirsAndCreatesOnRequest) {
     EXPECT_EQ(text(path), folders.path("home/Documents/Tolbrent/Dravolenter 6/Animator Presets"));
     EXPECT_FALSE(path.exists());
 
-    TestFolders::writeFile(folders.path("home/.config/user-dirs.dirs"),
-                           "# written by xdg-user-dirs-update\nXDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n");
+    TestFolders::writeFile(
+        folders.path("home/.config/user-dirs.dirs"),
+        "# written by xdg-user-dirs-update\nXDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n");
     getDocumentsFolder(&path, "Libraries", nullptr, true);
     EXPECT_EQ(text(path), folders.path("home/Papers/Tolbrent/Libraries"));
     EXPECT_TRUE(path.exists());
@@ -75,14 +78,15 @@ TEST(Folders, VersionedNames) {
 TEST(Folders, FolderEntriesInSystemOrderWithDotEntries) {
     TestFolders folders;
     for (const char* name : {"b.vqm", "a.vqm", "sub"}) {
-        TestFolders::writeFile(folders.path(std::string("lib/") + name + (name[0] == 's' ? "/x" : "")),
-                               "x");
+        TestFolders::writeFile(
+            folders.path(std::string("lib/") + name + (name[0] == 's' ? "/x" : "")), "x");
     }
     // The order is the system's: compare with readdir on the same folder.
     std::vector<std::string> expected;
     DIR* dir = opendir(folders.path("lib").c_str());
     ASSERT_NE(dir, nullptr);
-    while (const dirent* entry = readdir(dir)) expected.push_back(folders.path("lib/") + entry->d_name);
+    while (const dirent* entry = readdir(dir))
+        expected.push_back(folders.path("lib/") + entry->d_name);
     closedir(dir);
     ASSERT_EQ(expected.size(), 5u);
 
@@ -101,14 +105,15 @@ TEST(Folders, FolderEntriesInSystemOrderWithDotEntries) {
 }
 
 class CopyFileTest : public ::testing::Test {
-protected:
+  protected:
     APath at(const std::string& relative) { return APath(folders_.path(relative).c_str()); }
     TestFolders folders_;
 };
 
 TEST_F(CopyFileTest, CopiesReplacesAndTreatsTheSameFileAsDone) {
     std::string bytes;
-    for (int i = 0; i < 700000; ++i) bytes += char(i * 7);
+    for (int i = 0; i < 700000; ++i)
+        bytes += char(i * 7);
     TestFolders::writeFile(folders_.path("src/data.bin"), bytes);
     TestFolders::writeFile(folders_.path("dst/data.bin"), "old and longer than nothing");
     chmod(folders_.path("src/data.bin").c_str(), 0640);
@@ -151,7 +156,7 @@ TEST_F(CopyFileTest, FailuresLeaveNoPartialDestination) {
 }
 
 class InstallFactoryFilesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const std::string factory = folders_.path("resources/Support Files - Do not edit/");
         for (const char* folder : {"Tolbrent Swatches", "Tolbrent Environments", "Tolbrent Maps",
@@ -159,7 +164,8 @@ protected:
             TestFolders::writeFile(factory + folder + "/factory.txt", "factory");
         }
         TestFolders::writeFile(factory + "Tolbrent Swatches/Metals/Gold.vqm", "gold");
-        for (const char* word : {"System Workspaces", "User Workspaces", "Button Workspaces", "Prefs"}) {
+        for (const char* word :
+             {"System Workspaces", "User Workspaces", "Button Workspaces", "Prefs"}) {
             TestFolders::writeFile(factory + makeVersionedFolderName(kProductName, word).c_str(),
                                    "factory");
         }

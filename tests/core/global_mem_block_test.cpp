@@ -21,7 +21,8 @@ TEST(GlobalMemBlock, AllocReplacesTheBlockAndZeroedMeansZero) {
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(block.data(), table);
     EXPECT_EQ(block.size(), 256 * sizeof(float));
-    for (int i = 0; i < 256; ++i) ASSERT_EQ(table[i], 0.0f);
+    for (int i = 0; i < 256; ++i)
+        ASSERT_EQ(table[i], 0.0f);
 
     EXPECT_NE(block.alloc(0), nullptr);  // an empty block still has an address
     EXPECT_EQ(block.size(), 0u);

@@ -37,7 +37,8 @@ TEST(Trash, MissingPathsFailAndLeaveNoRecord) {
     TestFolders folders;
     EXPECT_EQ(platform::moveToTrash(folders.path("missing")), -1);
     EXPECT_EQ(platform::moveToTrash(""), -1);
-    EXPECT_FALSE(TestFolders::exists(folders.path("home/.local/share/Trash/info/missing.trashinfo")));
+    EXPECT_FALSE(
+        TestFolders::exists(folders.path("home/.local/share/Trash/info/missing.trashinfo")));
 }
 
 }  // namespace

@@ -17,9 +17,10 @@
 #include <vector>
 
 class TestFolders {
-public:
+  public:
     TestFolders() {
-        std::string pattern = std::filesystem::temp_directory_path().string() + "/tolbrent-test-XXXXXX";
+        std::string pattern =
+            std::filesystem::temp_directory_path().string() + "/tolbrent-test-XXXXXX";
         std::vector<char> name(pattern.begin(), pattern.end());
         name.push_back('\0');
         if (mkdtemp(name.data())) root_ = name.data();
@@ -63,7 +64,8 @@ public:
     // Sets (or, for "", clears) an environment variable until the object goes.
     void redirect(const std::string& name, const std::string& value) {
         bool known = false;
-        for (auto& entry : saved_) known = known || entry.first == name;
+        for (auto& entry : saved_)
+            known = known || entry.first == name;
         if (!known) {
             const char* old = getenv(name.c_str());
             saved_.push_back({name, {old != nullptr, old ? old : ""}});
@@ -97,7 +99,7 @@ public:
     // Permission tests mean nothing to a superuser, who reads and writes everything.
     static bool permissionsApply() { return geteuid() != 0; }
 
-private:
+  private:
     std::string root_;
     std::vector<std::pair<std::string, std::pair<bool, std::string>>> saved_;
 };
