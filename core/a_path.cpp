@@ -9,9 +9,14 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <type_traits>
 
 #include "core/file_kind.h"
 #include "core/folders.h"
+
+// Paths are stored in arrays and records and copied as plain bytes.
+static_assert(sizeof(APath) == APath::kBufferSize);
+static_assert(std::is_trivially_copyable_v<APath>);
 
 namespace {
 
