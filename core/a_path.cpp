@@ -129,10 +129,6 @@ void APath::setFromText(const char* text) {
         }
         end = i - 1;
     }
-    if (end == 0) {
-        text_[0] = '\0';
-        return;
-    }
 
     char work[kBufferSize + 16];
     int n = fittingLength(text, end, int(sizeof work) - 1);
