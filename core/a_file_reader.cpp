@@ -1,0 +1,124 @@
+#include "core/a_file_reader.h"
+
+#include <cstring>
+
+namespace {
+
+bool isBlank(int c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
+
+}  // namespace
+
+AFileReader::AFileReader(const APath& path)
+    : path_(std::make_unique<APath>(path)), file_(std::make_unique<AFile>(*path_)) {
+    if (file_->openRead(kBufferSize) != 0) {
+        file_.reset();
+        return;
+    }
+    size_ = file_->getSize();
+    buffer_ = std::make_unique<uint8_t[]>(kBufferSize);
+    block_ = buffer_.get();
+}
+
+AFileReader::AFileReader(const void* block, int64_t length)
+    : block_(static_cast<const uint8_t*>(block)) {
+    if (!block_ || length < 0) {
+        block_ = nullptr;
+        return;
+    }
+    size_ = length;
+    blockLength_ = length;
+}
+
+AFileReader::~AFileReader() = default;  // the AFile closes itself
+
+bool AFileReader::fill() {
+    if (position_ >= size_ || !block_) return false;
+    if (position_ >= blockStart_ && position_ < blockStart_ + blockLength_) return true;
+    if (!file_) return false;  // a memory block holds everything
+    if (file_->markPosition() != 0) return false;
+    // The file's mark serves as an absolute seek: mark, then move from the mark.
+    int64_t here = file_->markedPosition();
+    if (file_->seekFromMark(position_ - here) != 0) return false;
+    int n = file_->read(buffer_.get(), kBufferSize);
+    blockStart_ = position_;
+    blockLength_ = n > 0 ? n : 0;
+    return blockLength_ > 0;
+}
+
+bool AFileReader::hasInput() const {
+    return pushedBack_ >= 0 || position_ < size_;
+}
+
+int AFileReader::readByte() {
+    if (pushedBack_ >= 0) {
+        int byte = pushedBack_;
+        pushedBack_ = -1;
+        return byte;
+    }
+    if (!fill()) return -1;
+    return block_[position_++ - blockStart_];
+}
+
+int AFileReader::read(void* buf, int n) {
+    if (!buf || n <= 0) return 0;
+    uint8_t* out = static_cast<uint8_t*>(buf);
+    int done = 0;
+    if (pushedBack_ >= 0) {
+        out[done++] = uint8_t(pushedBack_);
+        pushedBack_ = -1;
+    }
+    while (done < n && fill()) {
+        int64_t available = blockStart_ + blockLength_ - position_;
+        int take = available < n - done ? int(available) : n - done;
+        std::memcpy(out + done, block_ + (position_ - blockStart_), size_t(take));
+        position_ += take;
+        done += take;
+    }
+    return done;
+}
+
+void AFileReader::unread(int byte) {
+    pushedBack_ = byte & 0xFF;
+}
+
+void AFileReader::skip(int64_t n) {
+    if (n <= 0) return;
+    if (pushedBack_ >= 0) {
+        pushedBack_ = -1;
+        --n;
+    }
+    position_ += n;
+}
+
+int AFileReader::seek(int64_t position) {
+    if (position < 0) return -1;
+    pushedBack_ = -1;
+    position_ = position;
+    return 0;
+}
+
+int64_t AFileReader::tell() const {
+    return pushedBack_ >= 0 ? position_ - 1 : position_;
+}
+
+int AFileReader::readToken(char* buf, int size) {
+    int c;
+    do {
+        c = readByte();
+    } while (c >= 0 && isBlank(c));
+    if (c < 0) {
+        if (buf && size > 0) buf[0] = '\0';
+        return -1;
+    }
+    int count = 0;
+    while (c >= 0 && !isBlank(c)) {
+        if (buf && count < size - 1) buf[count] = char(c);
+        ++count;
+        c = readByte();
+    }
+    int stored = count < size - 1 ? count : (size > 0 ? size - 1 : 0);
+    if (buf && size > 0) buf[stored] = '\0';
+    return stored;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// GlobalMemBlock: the owner of one block of memory for pixel stores and summed-area tables.
+//
+// The program kept such blocks as movable system blocks, locked while held; here a block is
+// plain heap memory and "locked" is simply its address. Allocation failure gives null (callers
+// of these large blocks check for it) rather than an exception.
+
+#include <cstddef>
+
+class GlobalMemBlock {
+  public:
+    GlobalMemBlock() = default;
+    ~GlobalMemBlock();
+    GlobalMemBlock(const GlobalMemBlock&) = delete;
+    GlobalMemBlock& operator=(const GlobalMemBlock&) = delete;
+    GlobalMemBlock(GlobalMemBlock&& other) noexcept;
+    GlobalMemBlock& operator=(GlobalMemBlock&& other) noexcept;
+
+    // Frees the held block, then allocates one of size bytes (contents undefined). The block's
+    // address, or null when it could not be allocated.
+    void* alloc(size_t size);
+
+    // The same for count * size bytes, zero-filled; null also when count * size overflows.
+    void* allocZeroed(size_t count, size_t size);
+
+    void free();
+
+    void* data() const { return data_; }
+    size_t size() const { return size_; }
+
+  private:
+    void* data_ = nullptr;
+    size_t size_ = 0;
+};
