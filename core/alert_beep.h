@@ -1,0 +1,3 @@
+#pragma once
+// The warning sound the program plays on refused input.
+void alertBeep();

@@ -1,0 +1,60 @@
+#include "core/busy_cursor.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/alert_beep.h"
+#include "platform/beep.h"
+
+namespace {
+
+struct RecordingDisplay : BusyCursorDisplay {
+    std::vector<int> shown;
+    int arrows = 0;
+    void showCursor(int id) override { shown.push_back(id); }
+    void restoreArrow() override { ++arrows; }
+};
+
+class BusyCursorTest : public ::testing::Test {
+protected:
+    void SetUp() override { previous = BusyCursor::setDisplay(&display); }
+    void TearDown() override { BusyCursor::setDisplay(previous); }
+    RecordingDisplay display;
+    BusyCursorDisplay* previous = nullptr;
+};
+
+TEST_F(BusyCursorTest, ProgressStyleShowsFirstFrameAndWrapsBothWays) {
+    {
+        BusyCursor cursor(true, true);
+        ASSERT_EQ(display.shown, std::vector<int>{600});
+        for (int i = 0; i < 8; ++i) cursor.advance(1);
+        EXPECT_EQ(display.shown.back(), 600);  // eight steps come back to the first frame
+        EXPECT_EQ(display.shown[7], 607);
+        cursor.advance(-1);
+        EXPECT_EQ(display.shown.back(), 607);
+        cursor.advance(0);
+        EXPECT_EQ(display.shown.back(), 607);
+    }
+    EXPECT_EQ(display.arrows, 1);
+}
+
+TEST_F(BusyCursorTest, PlainStyleWithoutShowNowShowsNothingUntilAdvanced) {
+    BusyCursor cursor;
+    EXPECT_TRUE(display.shown.empty());
+    cursor.advance();
+    EXPECT_EQ(display.shown, std::vector<int>{210});
+    EXPECT_EQ(cursor.currentCursorId(), 210);
+}
+
+TEST(AlertBeep, SoundsThroughThePlatformBeep) {
+    int sounded = 0;
+    auto previous = platform::setBeepHandler([&] { ++sounded; });
+    int before = platform::beepCount();
+    alertBeep();
+    EXPECT_EQ(sounded, 1);
+    EXPECT_EQ(platform::beepCount(), before + 1);
+    platform::setBeepHandler(previous);
+}
+
+}  // namespace
