@@ -514,20 +514,20 @@ bool CffReader::run(PathState& s, const uint8_t* code, size_t length, int depth)
         // Operands.
         if (b0 >= 32 || b0 == 28) {
             int32_t value;
-            if (b0 <= 246) {
+            if (b0 == 28) {
+                if (end - p < 2) return fail("Invalid CFF font (truncated charstring).");
+                value = peekS16(p);
+                p += 2;
+            } else if (b0 <= 246) {
                 value = b0 - 139;
             } else if (b0 <= 254) {
                 if (p >= end) return fail("Invalid CFF font (truncated charstring).");
                 int b1 = *p++;
                 value = b0 <= 250 ? (b0 - 247) * 256 + b1 + 108 : -(b0 - 251) * 256 - b1 - 108;
-            } else if (b0 == 255) {
+            } else {
                 if (end - p < 4) return fail("Invalid CFF font (truncated charstring).");
                 value = int32_t(peekU32(p)) / 65536;  // 16.16, integer part toward zero
                 p += 4;
-            } else {
-                if (end - p < 2) return fail("Invalid CFF font (truncated charstring).");
-                value = peekS16(p);
-                p += 2;
             }
             if (!push(value)) return false;
             continue;
@@ -684,7 +684,9 @@ bool CffReader::run(PathState& s, const uint8_t* code, size_t length, int depth)
                 break;
             case 19:  // hintmask
             case 20:  // cntrmask
-                if (b0 == 19 && firstHintMask) {
+                // Operands before a mask are vertical stems whose vstemhm was left out; the
+                // format allows that before either mask operator.
+                if (firstHintMask || n > 0) {
                     firstHintMask = false;
                     takeWidth(n % 2 == 1);
                     hintCount += s.count / 2;

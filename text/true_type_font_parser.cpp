@@ -99,6 +99,12 @@ bool TrueTypeFontParser::readFont() {
     traceNames();
     if (!readMaxp() || !readCmap()) return false;
     if (font->hasCharCodes) mapCodesToSlots();
+    if (glyphOverride_) {
+        if (!font->hasCharCodes || font->charCodes.count() < glyphOverride_->count()) {
+            return fail("Invalid TrueType font (glyph list longer than the code list).");
+        }
+        glyphIndices = *glyphOverride_;
+    }
     if (!readHead() || !readHhea()) return false;
 
     if (const TableEntry* cff = findTable("CFF ")) {

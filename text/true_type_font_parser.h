@@ -25,6 +25,10 @@ public:
     void parseFile(const char* path, bool buildOnly) override;
     void parseData(const uint8_t* data, size_t size) override;
 
+    // Reads these glyph indices, one per slot, in place of the character map's choice (for
+    // diagnostics and tests; the font's code list must have as many codes).
+    void setGlyphOverride(const IntArray* glyphs) { glyphOverride_ = glyphs; }
+
     // What the CFF reader needs of the sfnt reader.
     Font* getFont() const { return font; }
     int slotCount() const { return glyphIndices.count(); }
@@ -84,6 +88,7 @@ private:
     const uint8_t* glyf_ = nullptr;
     size_t glyfLength_ = 0;
     int firstRecord_ = 0;  // index in font->glyphs of the record of slot 0
+    const IntArray* glyphOverride_ = nullptr;
 };
 
 }  // namespace tolbrent

@@ -789,12 +789,14 @@ bool Type1FontParser::run(Interp& s, const ByteArray& code) {
 
 bool Type1FontParser::composeAccented(Interp& s, const SeacRecord& seac) {
     // The base and the accent are named by their Adobe StandardEncoding codes, whatever the
-    // font's own encoding; the accent's origin sits at (adx - asb, ady) from the base's.
+    // font's own encoding. The base keeps its own side bearing; the accent's side-bearing point
+    // lands (adx, ady) from the accented character's, which hsbw has just made the current point.
     struct Part {
         int code;
         int32_t x, y;
     };
-    const Part parts[2] = {{seac.bchar, 0, 0}, {seac.achar, seac.adx - seac.asb, seac.ady}};
+    const Part parts[2] = {{seac.bchar, 0, 0},
+                           {seac.achar, seac.adx - seac.asb + s.x, seac.ady}};
     closeContour(s);
     for (const Part& part : parts) {
         const char* name = adobeStandardEncodingName(part.code);
