@@ -46,7 +46,9 @@ bool CffReader::fail(const char* message) {
     return false;
 }
 
-int CffReader::biasFor(int count) { return count < 1240 ? 107 : (count < 33900 ? 1131 : 32768); }
+int CffReader::biasFor(int count) {
+    return count < 1240 ? 107 : (count < 33900 ? 1131 : 32768);
+}
 
 bool CffReader::Index::item(int i, size_t& start, size_t& length) const {
     if (i < 0 || i >= count) return false;
@@ -90,8 +92,7 @@ bool CffReader::readIndex(size_t at, Index& out, size_t* end) {
 
 // ---- Dictionaries ----
 
-bool CffReader::readDict(size_t start, size_t length, bool isTop, TopDict* top,
-                         PrivateDict* priv) {
+bool CffReader::readDict(size_t start, size_t length, bool isTop, TopDict* top, PrivateDict* priv) {
     if (start > tableLength_ || length > tableLength_ - start) {
         return fail("Invalid CFF font (dictionary outside the table).");
     }
@@ -135,7 +136,8 @@ bool CffReader::readDict(size_t start, size_t length, bool isTop, TopDict* top,
                         break;
                     case 1207:
                         if (count >= 6) {
-                            for (int i = 0; i < 6; ++i) top->fontMatrix[i] = operands[i].value;
+                            for (int i = 0; i < 6; ++i)
+                                top->fontMatrix[i] = operands[i].value;
                             top->hasFontMatrix = true;
                         }
                         break;
@@ -200,12 +202,24 @@ bool CffReader::readDict(size_t start, size_t length, bool isTop, TopDict* top,
                         continue;
                     }
                     switch (nibble) {
-                        case 0xA: piece = "."; break;
-                        case 0xB: piece = "E"; break;
-                        case 0xC: piece = "E-"; break;
-                        case 0xE: piece = "-"; break;
-                        case 0xF: done = true; break;
-                        default: piece = ""; break;
+                        case 0xA:
+                            piece = ".";
+                            break;
+                        case 0xB:
+                            piece = "E";
+                            break;
+                        case 0xC:
+                            piece = "E-";
+                            break;
+                        case 0xE:
+                            piece = "-";
+                            break;
+                        case 0xF:
+                            done = true;
+                            break;
+                        default:
+                            piece = "";
+                            break;
                     }
                     for (; piece && *piece; ++piece) {
                         if (n < 60) text[n++] = *piece;
@@ -288,7 +302,8 @@ bool CffReader::readCffTable() {
     if (charStrings.count < 1) return fail("Invalid CFF font (no CharStrings).");
 
     hasFontMatrix = topDict.hasFontMatrix;
-    for (int i = 0; i < 4; ++i) glyphMatrix[i] = topDict.fontMatrix[i] * 1000.0;
+    for (int i = 0; i < 4; ++i)
+        glyphMatrix[i] = topDict.fontMatrix[i] * 1000.0;
     // A matrix that scales by exactly one em per 1000 units changes nothing; truncating its
     // products could only lose a unit to rounding.
     if (hasFontMatrix && std::fabs(glyphMatrix[0] - 1) < 1e-9 && std::fabs(glyphMatrix[1]) < 1e-9 &&
@@ -335,7 +350,8 @@ bool CffReader::readFdSelect() {
     if (format == 0) {
         if (!in.has(size_t(glyphs))) return fail("Invalid CFF font (truncated FDSelect).");
         fdRanges.setCapacity(glyphs + 1);
-        for (int g = 0; g < glyphs; ++g) fdRanges.append({g, in.u8()});
+        for (int g = 0; g < glyphs; ++g)
+            fdRanges.append({g, in.u8()});
         fdRanges.append({glyphs, -1});
     } else if (format == 3) {
         int ranges = in.u16();
@@ -536,10 +552,10 @@ bool CffReader::run(PathState& s, const uint8_t* code, size_t length, int depth)
         const int32_t* a = s.stack;
         const int n = s.count;
         switch (b0) {
-            case 1:    // hstem
-            case 3:    // vstem
-            case 18:   // hstemhm
-            case 23:   // vstemhm
+            case 1:   // hstem
+            case 3:   // vstem
+            case 18:  // hstemhm
+            case 23:  // vstemhm
                 takeWidth(n % 2 == 1);
                 hintCount += s.count / 2;
                 s.count = 0;
@@ -564,7 +580,8 @@ bool CffReader::run(PathState& s, const uint8_t* code, size_t length, int depth)
                 break;
             case 5: {  // rlineto
                 int i = 0;
-                for (; n - i >= 2; i += 2) lineBy(a[i], a[i + 1]);
+                for (; n - i >= 2; i += 2)
+                    lineBy(a[i], a[i + 1]);
                 dropBottom(i);
                 break;
             }
@@ -583,13 +600,15 @@ bool CffReader::run(PathState& s, const uint8_t* code, size_t length, int depth)
             }
             case 8: {  // rrcurveto
                 int i = 0;
-                for (; n - i >= 6; i += 6) curveBy(a[i], a[i + 1], a[i + 2], a[i + 3], a[i + 4], a[i + 5]);
+                for (; n - i >= 6; i += 6)
+                    curveBy(a[i], a[i + 1], a[i + 2], a[i + 3], a[i + 4], a[i + 5]);
                 dropBottom(i);
                 break;
             }
             case 24: {  // rcurveline
                 int i = 0;
-                for (; n - i >= 8; i += 6) curveBy(a[i], a[i + 1], a[i + 2], a[i + 3], a[i + 4], a[i + 5]);
+                for (; n - i >= 8; i += 6)
+                    curveBy(a[i], a[i + 1], a[i + 2], a[i + 3], a[i + 4], a[i + 5]);
                 if (n - i >= 2) {
                     lineBy(a[i], a[i + 1]);
                     i += 2;
@@ -599,7 +618,8 @@ bool CffReader::run(PathState& s, const uint8_t* code, size_t length, int depth)
             }
             case 25: {  // rlinecurve
                 int i = 0;
-                for (; n - i >= 8; i += 2) lineBy(a[i], a[i + 1]);
+                for (; n - i >= 8; i += 2)
+                    lineBy(a[i], a[i + 1]);
                 if (n - i >= 6) {
                     curveBy(a[i], a[i + 1], a[i + 2], a[i + 3], a[i + 4], a[i + 5]);
                     i += 6;
@@ -700,8 +720,8 @@ bool CffReader::run(PathState& s, const uint8_t* code, size_t length, int depth)
                 auto need = [&](int k) { return s.count >= k; };
                 int32_t* top = s.stack + s.count - 1;
                 switch (op) {
-                    case 3:  // and
-                    case 4:  // or
+                    case 3:     // and
+                    case 4:     // or
                     case 15: {  // eq
                         if (!need(2)) return underflow();
                         int32_t x = top[-1], y = top[0];
@@ -722,9 +742,9 @@ bool CffReader::run(PathState& s, const uint8_t* code, size_t length, int depth)
                         if (!need(1)) return underflow();
                         if (top[0] != INT32_MIN) top[0] = -top[0];
                         break;
-                    case 10:  // add
-                    case 11:  // sub
-                    case 24:  // mul
+                    case 10:    // add
+                    case 11:    // sub
+                    case 24:    // mul
                     case 12: {  // div
                         if (!need(2)) return underflow();
                         int64_t x = top[-1], y = top[0], r;

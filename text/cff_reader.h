@@ -16,7 +16,7 @@ namespace tolbrent {
 class TrueTypeFontParser;
 
 class CffReader {
-public:
+  public:
     // `table` and `length` are the "CFF " table inside the file image the parser reads.
     CffReader(TrueTypeFontParser& parser, const uint8_t* table, size_t length);
     ~CffReader();
@@ -61,7 +61,7 @@ public:
         bool present = false;
     };
 
-private:
+  private:
     struct PathState;
     struct Operand {
         bool isReal = false;

@@ -51,7 +51,9 @@ bool extensionIs(const char* path, std::initializer_list<const char*> extensions
 
 }  // namespace
 
-Font::Font() : glyphs(kDefaultSlots) { setUpSlots(nullptr); }
+Font::Font() : glyphs(kDefaultSlots) {
+    setUpSlots(nullptr);
+}
 
 Font::Font(bool buildOnly, int kind, const char* name, const char* path,
            const CharCodeArray* codeList, int member)
@@ -88,11 +90,13 @@ void Font::setUpSlots(const CharCodeArray* codeList) {
     if (codeList) {
         hasCharCodes = true;
         charCodes = *codeList;
-        for (uint16_t& code : charCodes) code = uint16_t(mapCharCode(code));
+        for (uint16_t& code : charCodes)
+            code = uint16_t(mapCharCode(code));
         slots = charCodes.count();
     }
     advanceWidths.setCount(slots);
-    for (float& width : advanceWidths) width = 0.0f;
+    for (float& width : advanceWidths)
+        width = 0.0f;
 }
 
 Font::Parser* Font::makeParser() {
@@ -179,7 +183,9 @@ const char* Font::getErrorMessage() const {
     return parseFailed ? "Error parsing font file." : "Font parsed successfully.";
 }
 
-bool Font::isType1File(const char* path) { return extensionIs(path, {".pfa", ".pfb"}); }
+bool Font::isType1File(const char* path) {
+    return extensionIs(path, {".pfa", ".pfb"});
+}
 
 bool Font::isTrueTypeFile(const char* path) {
     return extensionIs(path, {".ttf", ".otf", ".ttc"});
@@ -188,19 +194,21 @@ bool Font::isTrueTypeFile(const char* path) {
 int Font::buildOutlines() {
     if (parseFailed || unitsPerEm <= 0) return -1;
     const double scale = 1.0 / unitsPerEm;
-    for (float& width : advanceWidths) width = 0.0f;
+    for (float& width : advanceWidths)
+        width = 0.0f;
 
     // With a code list the slot of a code is its first position in the list.
     std::vector<int> firstSlot;
     if (hasCharCodes) {
         firstSlot.assign(65536, -1);
-        for (int i = charCodes.count() - 1; i >= 0; --i) firstSlot[charCodes[i]] = i;
+        for (int i = charCodes.count() - 1; i >= 0; --i)
+            firstSlot[charCodes[i]] = i;
     }
     for (const GlyphRecord& record : glyphs) {
         int slot;
         if (hasCharCodes) {
-            slot = record.charCode >= 0 && record.charCode < 65536 ? firstSlot[record.charCode]
-                                                                  : -1;
+            slot =
+                record.charCode >= 0 && record.charCode < 65536 ? firstSlot[record.charCode] : -1;
         } else {
             slot = record.charCode;
         }

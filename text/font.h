@@ -38,23 +38,23 @@ using GlyphContour = PtrArray<GlyphPoint>;
 
 // What a reader produces for one glyph.
 struct GlyphRecord {
-    int32_t charCode = 0;               // the code whose slot receives the glyph
-    AString glyphName;                  // PostScript name without "/" (Type 1 only)
-    PtrArray<GlyphContour> contours;    // in file order
-    int32_t advanceWidth = 0;           // font units
+    int32_t charCode = 0;             // the code whose slot receives the glyph
+    AString glyphName;                // PostScript name without "/" (Type 1 only)
+    PtrArray<GlyphContour> contours;  // in file order
+    int32_t advanceWidth = 0;         // font units
 };
 
 using GlyphRecordArray = PtrArray<GlyphRecord>;
 using CharCodeArray = PtrArray<uint16_t>;
 
 class Font {
-public:
+  public:
     // A file reader. The font constructor creates one for the file's kind, calls parseFile and
     // deletes it. A reader appends one GlyphRecord per glyph it reads to font->glyphs, sets their
     // codes, contours and advance widths, sets font->unitsPerEm, and calls font->setError on a
     // fatal error (after which the font builds nothing).
     class Parser {
-    public:
+      public:
         explicit Parser(Font* font) : font(font) {}
         virtual ~Parser() = default;
         Parser(const Parser&) = delete;
@@ -65,7 +65,7 @@ public:
         // Reads a font file already in memory; `data` must stay valid during the call.
         virtual void parseData(const uint8_t* data, size_t size) = 0;
 
-    protected:
+      protected:
         Font* font;
     };
 
@@ -133,7 +133,7 @@ public:
     // Collection member to read (-1: chosen by fontName).
     int32_t faceIndex = -1;
 
-private:
+  private:
     void setUpSlots(const CharCodeArray* codeList);
     Parser* makeParser();
     void finishLoad(bool buildOnly);

@@ -23,14 +23,18 @@ constexpr size_t kMaxFontFileSize = size_t(1) << 30;
 int readFontFile(const char* path, ByteArray& out);
 
 // Big-endian values at a pointer the caller has already checked.
-inline uint16_t peekU16(const uint8_t* p) { return uint16_t((p[0] << 8) | p[1]); }
-inline int16_t peekS16(const uint8_t* p) { return int16_t(peekU16(p)); }
+inline uint16_t peekU16(const uint8_t* p) {
+    return uint16_t((p[0] << 8) | p[1]);
+}
+inline int16_t peekS16(const uint8_t* p) {
+    return int16_t(peekU16(p));
+}
 inline uint32_t peekU32(const uint8_t* p) {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
 }
 
 class ByteCursor {
-public:
+  public:
     ByteCursor() = default;
     ByteCursor(const uint8_t* data, size_t size) : data_(data), size_(size) {}
 
@@ -77,14 +81,15 @@ public:
     // An unsigned big-endian number of 1 to 4 bytes (CFF offsets).
     uint32_t uN(int n) {
         uint32_t v = 0;
-        for (int i = 0; i < n; ++i) v = (v << 8) | u8();
+        for (int i = 0; i < n; ++i)
+            v = (v << 8) | u8();
         return v;
     }
 
     // Copies n bytes out; false (and nothing copied) when they are not all there.
     bool read(void* out, size_t n);
 
-private:
+  private:
     bool fail() {
         failed_ = true;
         pos_ = size_;

@@ -23,8 +23,12 @@ void emitFontTrace(const char* format, ...) {
 }
 }  // namespace detail
 
-bool setFontTraceEnabled(bool on) { return detail::fontTraceOn.exchange(on); }
+bool setFontTraceEnabled(bool on) {
+    return detail::fontTraceOn.exchange(on);
+}
 
-void setFontTraceSink(FontTraceSink sink) { traceSink.store(sink ? sink : &dropTrace); }
+void setFontTraceSink(FontTraceSink sink) {
+    traceSink.store(sink ? sink : &dropTrace);
+}
 
 }  // namespace tolbrent

@@ -17,16 +17,17 @@ extern std::atomic<bool> fontTraceOn;
 void emitFontTrace(const char* format, ...) __attribute__((format(printf, 1, 2)));
 }  // namespace detail
 
-inline bool isFontTraceEnabled() { return detail::fontTraceOn.load(std::memory_order_relaxed); }
+inline bool isFontTraceEnabled() {
+    return detail::fontTraceOn.load(std::memory_order_relaxed);
+}
 // Returns the previous state, so a reader can switch the trace off around a step and restore it.
 bool setFontTraceEnabled(bool on);
 // Where formatted trace text goes; null restores the default, which drops it.
 void setFontTraceSink(FontTraceSink sink);
 
-#define fontTrace(...)                                                   \
-    do {                                                                 \
-        if (::tolbrent::isFontTraceEnabled())                            \
-            ::tolbrent::detail::emitFontTrace(__VA_ARGS__);              \
+#define fontTrace(...)                                                                        \
+    do {                                                                                      \
+        if (::tolbrent::isFontTraceEnabled()) ::tolbrent::detail::emitFontTrace(__VA_ARGS__); \
     } while (0)
 
 }  // namespace tolbrent

@@ -16,7 +16,8 @@ constexpr uint32_t makeTag(const char* tag) {
 }
 
 void tagText(uint32_t tag, char out[5]) {
-    for (int i = 0; i < 4; ++i) out[i] = char(tag >> (24 - 8 * i));
+    for (int i = 0; i < 4; ++i)
+        out[i] = char(tag >> (24 - 8 * i));
     out[4] = 0;
 }
 
@@ -34,9 +35,9 @@ constexpr int kMaxComponentDepth = 16;
 constexpr int kMaxComponentLoads = 4096;
 constexpr int kMaxGlyphPoints = 1 << 20;
 
-constexpr const char* kCmapNames[7] = {"Apple Standard",    "INVALID (1)", "High-byte",
-                                       "INVALID (3)",       "Microsoft Standard",
-                                       "INVALID (5)",       "Trimmed"};
+constexpr const char* kCmapNames[7] = {"Apple Standard", "INVALID (1)",        "High-byte",
+                                       "INVALID (3)",    "Microsoft Standard", "INVALID (5)",
+                                       "Trimmed"};
 
 // 16.16 product rounded half away from zero, sign restored.
 int32_t mulFix(int32_t p, int32_t q) {
@@ -126,7 +127,8 @@ bool TrueTypeFontParser::chooseCollectionMember(size_t& memberOffset) {
         return fail("Invalid TrueType font (bad collection header).");
     }
     PtrArray<uint32_t> offsets{int(count)};
-    for (uint32_t i = 0; i < count; ++i) offsets.append(in.u32());
+    for (uint32_t i = 0; i < count; ++i)
+        offsets.append(in.u32());
 
     if (font->faceIndex >= 0) {
         if (uint32_t(font->faceIndex) >= count) {
@@ -203,7 +205,8 @@ bool TrueTypeFontParser::memberFullName(size_t memberOffset, AString& name) {
         const uint8_t* text = table.data() + at;
         name = AString();
         if (platform == 3) {
-            for (int j = 1; j < length; j += 2) name += char(text[j]);
+            for (int j = 1; j < length; j += 2)
+                name += char(text[j]);
         } else {
             name.append(reinterpret_cast<const char*>(text), length);
         }
@@ -295,7 +298,8 @@ void TrueTypeFontParser::traceNames() {
         const uint8_t* text = in.data() + at;
         AString name;
         if (platform == 3) {
-            for (int j = 1; j < length; j += 2) name += char(text[j]);
+            for (int j = 1; j < length; j += 2)
+                name += char(text[j]);
         } else {
             name.append(reinterpret_cast<const char*>(text), length);
         }
@@ -341,7 +345,8 @@ bool TrueTypeFontParser::readHhea() {
     if (!requireTable("hhea", in)) return false;
     in.skip(4);
     int16_t values[7];
-    for (int16_t& value : values) value = in.s16();
+    for (int16_t& value : values)
+        value = in.s16();
     in.skip(8 * 2);
     numHMetrics = in.u16();
     if (in.failed()) return fail("Invalid TrueType font (truncated 'hhea' table).");
@@ -364,7 +369,8 @@ void TrueTypeFontParser::setMapEntry(int code, int glyph) {
         glyphIndices[code] = glyph;
         return;
     }
-    while (glyphIndices.count() < code) glyphIndices.append(0);
+    while (glyphIndices.count() < code)
+        glyphIndices.append(0);
     glyphIndices.append(glyph);
 }
 
@@ -416,7 +422,8 @@ bool TrueTypeFontParser::readCmap() {
 
 bool TrueTypeFontParser::readCmapFormat0(ByteCursor& sub) {
     if (!sub.has(256)) return fail("Invalid TrueType font (truncated 'cmap' format 0).");
-    for (int code = 0; code < 256; ++code) setMapEntry(code, sub.u8());
+    for (int code = 0; code < 256; ++code)
+        setMapEntry(code, sub.u8());
     return true;
 }
 
@@ -497,7 +504,8 @@ bool TrueTypeFontParser::readCmapFormat4(ByteCursor& sub, size_t available) {
         if (reach < code) break;
         // The first segment reaching the code: earlier ones ended below it.
         int first = segment;
-        while (first > 0 && peekU16(endCodes + 2 * (first - 1)) >= code) --first;
+        while (first > 0 && peekU16(endCodes + 2 * (first - 1)) >= code)
+            --first;
         int end = peekU16(endCodes + 2 * first);
         if (end == 0xFFFF) break;
         int start = peekU16(startCodes + 2 * first);
@@ -526,8 +534,10 @@ bool TrueTypeFontParser::readCmapFormat6(ByteCursor& sub) {
     if (sub.failed() || !sub.has(size_t(entryCount) * 2)) {
         return fail("Invalid TrueType font (truncated 'cmap' format 6).");
     }
-    while (glyphIndices.count() < firstCode) glyphIndices.append(0);
-    for (int i = 0; i < entryCount; ++i) setMapEntry(firstCode + i, sub.u16());
+    while (glyphIndices.count() < firstCode)
+        glyphIndices.append(0);
+    for (int i = 0; i < entryCount; ++i)
+        setMapEntry(firstCode + i, sub.u16());
     return true;
 }
 
@@ -652,7 +662,8 @@ bool TrueTypeFontParser::loadSimpleGlyph(const uint8_t* p, size_t length, int co
         if (repeat > points - i) return fail("Invalid TrueType font (bad glyph flags).");
         size_t size = (flag & 0x02) ? 1 : ((flag & 0x10) ? 0 : 2);
         xBytes += size * size_t(repeat);
-        while (repeat--) flags[i++] = flag;
+        while (repeat--)
+            flags[i++] = flag;
     }
     if (size_t(end - p) < xBytes) return fail("Invalid TrueType font (truncated glyph).");
     const uint8_t* ys = p + xBytes;

@@ -13,7 +13,7 @@
 namespace tolbrent {
 
 class TrueTypeFontParser : public Font::Parser {
-public:
+  public:
     struct LocaEntry {
         uint32_t offset = 0;  // within "glyf"
         uint32_t length = 0;
@@ -45,7 +45,7 @@ public:
     int32_t spare1;
     int32_t spare2;
 
-private:
+  private:
     struct TableEntry {
         uint32_t tag = 0;
         uint32_t offset = 0;
@@ -78,8 +78,8 @@ private:
     bool loadGlyph(int glyph, GlyphRecord& out, int depth, GlyphBudget& budget);
     bool loadSimpleGlyph(const uint8_t* p, size_t length, int contourCount, int glyph,
                          GlyphRecord& out, GlyphBudget& budget);
-    bool loadCompositeGlyph(const uint8_t* p, size_t length, int glyph, GlyphRecord& out,
-                            int depth, GlyphBudget& budget);
+    bool loadCompositeGlyph(const uint8_t* p, size_t length, int glyph, GlyphRecord& out, int depth,
+                            GlyphBudget& budget);
     bool readHmtx();
 
     const uint8_t* data_ = nullptr;

@@ -70,22 +70,32 @@ bool contains(std::string_view token, const char* what) {
 
 const char* commandName(int op) {
     static const char* const names[32] = {
-        nullptr,   "hstem",     nullptr,   "vstem",     "vmoveto", "rlineto", "hlineto",
+        nullptr,   "hstem",     nullptr,     "vstem",    "vmoveto", "rlineto", "hlineto",
         "vlineto", "rrcurveto", "closepath", "callsubr", "return",  nullptr,   "hsbw",
-        "endchar", nullptr,     nullptr,   nullptr,     nullptr,   nullptr,   nullptr,
-        "rmoveto", "hmoveto",   nullptr,   nullptr,     nullptr,   nullptr,   nullptr,
+        "endchar", nullptr,     nullptr,     nullptr,    nullptr,   nullptr,   nullptr,
+        "rmoveto", "hmoveto",   nullptr,     nullptr,    nullptr,   nullptr,   nullptr,
         nullptr,   nullptr,     "vhcurveto", "hvcurveto"};
     switch (op) {
-        case 1200: return "dotsection";
-        case 1201: return "vstem3";
-        case 1202: return "hstem3";
-        case 1206: return "seac";
-        case 1207: return "sbw";
-        case 1212: return "div";
-        case 1216: return "callothersubr";
-        case 1217: return "pop";
-        case 1233: return "setcurrentpoint";
-        default: return op >= 0 && op < 32 ? names[op] : nullptr;
+        case 1200:
+            return "dotsection";
+        case 1201:
+            return "vstem3";
+        case 1202:
+            return "hstem3";
+        case 1206:
+            return "seac";
+        case 1207:
+            return "sbw";
+        case 1212:
+            return "div";
+        case 1216:
+            return "callothersubr";
+        case 1217:
+            return "pop";
+        case 1233:
+            return "setcurrentpoint";
+        default:
+            return op >= 0 && op < 32 ? names[op] : nullptr;
     }
 }
 
@@ -93,13 +103,15 @@ const char* commandName(int op) {
 
 // Whitespace-separated tokens over a byte range, with the binary strings that follow "RD".
 class Type1FontParser::Tokens {
-public:
+  public:
     Tokens(const uint8_t* begin, const uint8_t* end) : p_(begin), end_(end) {}
 
     bool next(std::string_view& token) {
-        while (p_ < end_ && isBlank(*p_)) ++p_;
+        while (p_ < end_ && isBlank(*p_))
+            ++p_;
         const uint8_t* start = p_;
-        while (p_ < end_ && !isBlank(*p_)) ++p_;
+        while (p_ < end_ && !isBlank(*p_))
+            ++p_;
         token = std::string_view(reinterpret_cast<const char*>(start), size_t(p_ - start));
         return !token.empty();
     }
@@ -118,7 +130,7 @@ public:
     const uint8_t* end() const { return end_; }
     void moveTo(const uint8_t* p) { p_ = p; }
 
-private:
+  private:
     const uint8_t* p_;
     const uint8_t* end_;
 };
@@ -140,8 +152,7 @@ struct Type1FontParser::Interp {
     bool component = false;
 };
 
-Type1FontParser::Type1FontParser(Font* font, int /*spare1*/, int /*spare2*/)
-    : Font::Parser(font) {
+Type1FontParser::Type1FontParser(Font* font, int /*spare1*/, int /*spare2*/) : Font::Parser(font) {
     font->unitsPerEm = 1000;
     setStandardEncoding(kType1StandardTable);
 }
@@ -194,9 +205,11 @@ bool Type1FontParser::splitSegments(ByteArray& clearText, ByteArray& encrypted) 
         fontTrace("----------------------------------------\n");
     };
     auto checkFirstLine = [&](const uint8_t* p, const uint8_t* end) -> bool {
-        while (p < end && (*p == ' ' || *p == '\t')) ++p;
+        while (p < end && (*p == ' ' || *p == '\t'))
+            ++p;
         const uint8_t* line = p;
-        while (p < end && *p != '\r' && *p != '\n') ++p;
+        while (p < end && *p != '\r' && *p != '\n')
+            ++p;
         if (isFontTraceEnabled()) {
             fontTrace("%.*s\n", int(std::min<size_t>(size_t(p - line), 1000)), line);
         }
@@ -223,9 +236,11 @@ bool Type1FontParser::splitSegments(ByteArray& clearText, ByteArray& encrypted) 
         clearText.setCount(int(p - data_));
         if (p > data_) std::memcpy(clearText.data(), data_, size_t(p - data_));
         const uint8_t* end = data_ + size_;
-        while (p < end && isBlank(*p)) ++p;
+        while (p < end && isBlank(*p))
+            ++p;
         bool hex = end - p >= 4;
-        for (int i = 0; i < 4 && hex; ++i) hex = hexValue(p[i]) >= 0;
+        for (int i = 0; i < 4 && hex; ++i)
+            hex = hexValue(p[i]) >= 0;
         if (hex) {
             encrypted.setCapacity(int((end - p) / 2));
             int high = -1;
@@ -363,10 +378,12 @@ bool Type1FontParser::readFontMatrix(Tokens& tokens) {
     const uint8_t* p = tokens.position();
     const uint8_t* end = tokens.end();
     int skipped = 0;
-    while (p < end && *p != '[' && *p != '{' && skipped++ < 25) ++p;
+    while (p < end && *p != '[' && *p != '{' && skipped++ < 25)
+        ++p;
     if (p >= end || (*p != '[' && *p != '{')) return false;
     const uint8_t* open = ++p;
-    while (p < end && *p != ']' && *p != '}' && p - open < 100) ++p;
+    while (p < end && *p != ']' && *p != '}' && p - open < 100)
+        ++p;
     if (p >= end || (*p != ']' && *p != '}')) return false;
     tokens.moveTo(p + 1);
 
@@ -374,7 +391,8 @@ bool Type1FontParser::readFontMatrix(Tokens& tokens) {
     const char* q = reinterpret_cast<const char*>(open);
     const char* qEnd = reinterpret_cast<const char*>(p);
     for (double& value : m) {
-        while (q < qEnd && isBlank(uint8_t(*q))) ++q;
+        while (q < qEnd && isBlank(uint8_t(*q)))
+            ++q;
         auto result = std::from_chars(q, qEnd, value);
         if (result.ec != std::errc()) return false;
         q = result.ptr;
@@ -383,7 +401,8 @@ bool Type1FontParser::readFontMatrix(Tokens& tokens) {
                           std::fabs(m[1]) < 1e-6 && std::fabs(m[2]) < 1e-6 &&
                           std::fabs(m[4]) < 1e-6 && std::fabs(m[5]) < 1e-6;
     hasMatrix = !standard;
-    for (int i = 0; i < 6; ++i) glyphMatrix[i] = standard ? (i == 0 || i == 3) : m[i] * 1000.0;
+    for (int i = 0; i < 6; ++i)
+        glyphMatrix[i] = standard ? (i == 0 || i == 3) : m[i] * 1000.0;
     return true;
 }
 
@@ -439,7 +458,8 @@ bool Type1FontParser::readPrivate(const ByteArray& plain) {
                 }
             }
             if (count > kMaxEntries) return fail("Invalid Type 1 font (too many CharStrings).");
-            for (int i = 0; i < 3; ++i) tokens.next(token);  // dict dup begin
+            for (int i = 0; i < 3; ++i)
+                tokens.next(token);  // dict dup begin
             charStrings_.setCapacity(std::max(count, 0));
             for (int i = 0; i < count; ++i) {
                 std::string_view name, length, rd, end;
@@ -481,7 +501,8 @@ bool Type1FontParser::readPrivate(const ByteArray& plain) {
 
 int Type1FontParser::codeOfName(const char* name, int length) const {
     for (const EncodingEntry& entry : encoding) {
-        if (entry.name.length() == length && std::memcmp(entry.name.c_str(), name, size_t(length)) == 0) {
+        if (entry.name.length() == length &&
+            std::memcmp(entry.name.c_str(), name, size_t(length)) == 0) {
             return entry.code;
         }
     }
@@ -612,7 +633,8 @@ bool Type1FontParser::run(Interp& s, const ByteArray& code) {
     auto arg = [&](int i) -> int32_t { return i < s.count ? s.stack[i] : 0; };
 
     while (p < end) {
-        if (++s.work > kMaxGlyphWork) return fail("Invalid Type 1 font (charstring runs too long).");
+        if (++s.work > kMaxGlyphWork)
+            return fail("Invalid Type 1 font (charstring runs too long).");
         if (s.points > kMaxGlyphPoints) return fail("Invalid Type 1 font (too many points).");
         const int v = *p++;
         if (v >= 32) {
@@ -628,7 +650,8 @@ bool Type1FontParser::run(Interp& s, const ByteArray& code) {
                 value = int32_t(peekU32(p));
                 p += 4;
             }
-            if (s.count >= kMaxStack) return fail("Invalid Type 1 font (charstring stack overflow).");
+            if (s.count >= kMaxStack)
+                return fail("Invalid Type 1 font (charstring stack overflow).");
             s.stack[s.count++] = value;
             if (trace) fontTrace(" %d", value);
             continue;
@@ -662,7 +685,8 @@ bool Type1FontParser::run(Interp& s, const ByteArray& code) {
                 if (inFlex) {
                     int32_t dy = arg(n - 1);
                     if (n >= 1) s.count--;
-                    if (s.count + 2 > kMaxStack) return fail("Invalid Type 1 font (charstring stack overflow).");
+                    if (s.count + 2 > kMaxStack)
+                        return fail("Invalid Type 1 font (charstring stack overflow).");
                     s.stack[s.count++] = 0;
                     s.stack[s.count++] = dy;
                 } else {
@@ -675,7 +699,8 @@ bool Type1FontParser::run(Interp& s, const ByteArray& code) {
             case 22:  // hmoveto
                 if (inFlex) {
                     if (n < 1) break;
-                    if (s.count + 1 > kMaxStack) return fail("Invalid Type 1 font (charstring stack overflow).");
+                    if (s.count + 1 > kMaxStack)
+                        return fail("Invalid Type 1 font (charstring stack overflow).");
                     s.stack[s.count++] = 0;
                 } else {
                     moveBy(arg(0), 0);
@@ -768,12 +793,14 @@ bool Type1FontParser::run(Interp& s, const ByteArray& code) {
                 s.psCount = 0;
                 s.count--;  // the other-subroutine number
                 int k = s.stack[--s.count];
-                for (int i = 0; i < k && s.count > 0; ++i) s.psStack[s.psCount++] = s.stack[--s.count];
+                for (int i = 0; i < k && s.count > 0; ++i)
+                    s.psStack[s.psCount++] = s.stack[--s.count];
                 break;
             }
             case 1217:  // pop
                 keepStack = true;
-                if (s.count >= kMaxStack) return fail("Invalid Type 1 font (charstring stack overflow).");
+                if (s.count >= kMaxStack)
+                    return fail("Invalid Type 1 font (charstring stack overflow).");
                 s.stack[s.count++] = s.psCount > 0 ? s.psStack[--s.psCount] : -1;
                 break;
             case 1233:  // setcurrentpoint
@@ -795,8 +822,7 @@ bool Type1FontParser::composeAccented(Interp& s, const SeacRecord& seac) {
         int code;
         int32_t x, y;
     };
-    const Part parts[2] = {{seac.bchar, 0, 0},
-                           {seac.achar, seac.adx - seac.asb + s.x, seac.ady}};
+    const Part parts[2] = {{seac.bchar, 0, 0}, {seac.achar, seac.adx - seac.asb + s.x, seac.ady}};
     closeContour(s);
     for (const Part& part : parts) {
         const char* name = adobeStandardEncodingName(part.code);

@@ -14,7 +14,7 @@
 namespace tolbrent {
 
 class Type1FontParser : public Font::Parser {
-public:
+  public:
     // Segment formats and data kinds, as the trace names them.
     enum SegmentFormat { kFormatUnknown = 0, kFormatPfa = 1, kFormatMac = 2, kFormatPfb = 3 };
     enum SegmentData { kDataAscii = 0, kDataBinary = 1, kDataEndOfFile = 2 };
@@ -56,7 +56,7 @@ public:
     int32_t callDepth = 0;
     uint8_t inFlex = 0;
 
-private:
+  private:
     struct Interp;
     class Tokens;
 

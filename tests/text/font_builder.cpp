@@ -27,8 +27,10 @@ Bytes head(int unitsPerEm) {
     put32(t, 0x5F0F3CF5);
     put16(t, 0);
     put16(t, unitsPerEm);
-    for (int i = 0; i < 16; ++i) t.push_back(0);
-    for (int i = 0; i < 4; ++i) put16(t, 0);
+    for (int i = 0; i < 16; ++i)
+        t.push_back(0);
+    for (int i = 0; i < 4; ++i)
+        put16(t, 0);
     put16(t, 0);
     put16(t, 8);
     put16(t, 2);
@@ -40,7 +42,8 @@ Bytes head(int unitsPerEm) {
 Bytes hhea(int metrics) {
     Bytes t;
     put32(t, 0x00010000);
-    for (int i = 0; i < 15; ++i) put16(t, 0);
+    for (int i = 0; i < 15; ++i)
+        put16(t, 0);
     put16(t, metrics);
     return t;
 }
@@ -68,8 +71,10 @@ Bytes index(const std::vector<Bytes>& items) {
     out.push_back(4);
     uint32_t offset = 1;
     put32(out, offset);
-    for (const Bytes& item : items) put32(out, offset += uint32_t(item.size()));
-    for (const Bytes& item : items) out.insert(out.end(), item.begin(), item.end());
+    for (const Bytes& item : items)
+        put32(out, offset += uint32_t(item.size()));
+    for (const Bytes& item : items)
+        out.insert(out.end(), item.begin(), item.end());
     return out;
 }
 
@@ -108,7 +113,8 @@ Bytes buildSfnt(uint32_t version, const std::vector<Table>& tables) {
     put16(out, 0);
     size_t offset = 12 + 16 * tables.size();
     for (const Table& table : tables) {
-        for (char c : table.tag) out.push_back(uint8_t(c));
+        for (char c : table.tag)
+            out.push_back(uint8_t(c));
         put32(out, 0);
         put32(out, uint32_t(offset));
         put32(out, uint32_t(table.data.size()));
@@ -116,7 +122,8 @@ Bytes buildSfnt(uint32_t version, const std::vector<Table>& tables) {
     }
     for (const Table& table : tables) {
         out.insert(out.end(), table.data.begin(), table.data.end());
-        while (out.size() % 4) out.push_back(0);
+        while (out.size() % 4)
+            out.push_back(0);
     }
     return out;
 }
@@ -124,20 +131,25 @@ Bytes buildSfnt(uint32_t version, const std::vector<Table>& tables) {
 Bytes simpleGlyph(const std::vector<std::vector<Pt>>& contours) {
     Bytes out;
     put16(out, int(contours.size()));
-    for (int i = 0; i < 4; ++i) put16(out, 0);
+    for (int i = 0; i < 4; ++i)
+        put16(out, 0);
     int end = -1;
-    for (const auto& contour : contours) put16(out, end += int(contour.size()));
+    for (const auto& contour : contours)
+        put16(out, end += int(contour.size()));
     put16(out, 0);
     for (const auto& contour : contours) {
-        for (const Pt& p : contour) out.push_back(p.on ? 1 : 0);
+        for (const Pt& p : contour)
+            out.push_back(p.on ? 1 : 0);
     }
     int last = 0;
     for (const auto& contour : contours) {
-        for (const Pt& p : contour) put16(out, p.x - last), last = p.x;
+        for (const Pt& p : contour)
+            put16(out, p.x - last), last = p.x;
     }
     last = 0;
     for (const auto& contour : contours) {
-        for (const Pt& p : contour) put16(out, p.y - last), last = p.y;
+        for (const Pt& p : contour)
+            put16(out, p.y - last), last = p.y;
     }
     return out;
 }
@@ -145,14 +157,16 @@ Bytes simpleGlyph(const std::vector<std::vector<Pt>>& contours) {
 Bytes compositeGlyph(const std::vector<Component>& components) {
     Bytes out;
     put16(out, -1);
-    for (int i = 0; i < 4; ++i) put16(out, 0);
+    for (int i = 0; i < 4; ++i)
+        put16(out, 0);
     for (size_t i = 0; i < components.size(); ++i) {
         const Component& c = components[i];
         put16(out, c.flags | 0x0001 | (i + 1 < components.size() ? 0x0020 : 0));
         put16(out, c.glyph);
         put16(out, c.arg1);
         put16(out, c.arg2);
-        for (int v : c.scale) put16(out, v);
+        for (int v : c.scale)
+            put16(out, v);
     }
     return out;
 }
@@ -163,7 +177,8 @@ Bytes cmapFormat0(const std::vector<std::pair<int, int>>& map) {
     put16(out, 262);
     put16(out, 0);
     Bytes glyphs(256, 0);
-    for (auto [code, glyph] : map) glyphs[code] = uint8_t(glyph);
+    for (auto [code, glyph] : map)
+        glyphs[code] = uint8_t(glyph);
     out.insert(out.end(), glyphs.begin(), glyphs.end());
     return out;
 }
@@ -181,11 +196,15 @@ Bytes cmapFormat4(const std::vector<std::pair<int, int>>& unsortedMap) {
     put16(out, 0);
     put16(out, 0);
     put16(out, 0);
-    for (auto [code, glyph] : map) put16(out, code);
+    for (auto [code, glyph] : map)
+        put16(out, code);
     put16(out, 0);
-    for (auto [code, glyph] : map) put16(out, code);
-    for (auto [code, glyph] : map) put16(out, code == 0xFFFF ? 1 : (glyph - code) & 0xFFFF);
-    for (size_t i = 0; i < map.size(); ++i) put16(out, 0);
+    for (auto [code, glyph] : map)
+        put16(out, code);
+    for (auto [code, glyph] : map)
+        put16(out, code == 0xFFFF ? 1 : (glyph - code) & 0xFFFF);
+    for (size_t i = 0; i < map.size(); ++i)
+        put16(out, 0);
     return out;
 }
 
@@ -196,7 +215,8 @@ Bytes cmapFormat6(int firstCode, const std::vector<int>& glyphs) {
     put16(out, 0);
     put16(out, firstCode);
     put16(out, int(glyphs.size()));
-    for (int glyph : glyphs) put16(out, glyph);
+    for (int glyph : glyphs)
+        put16(out, glyph);
     return out;
 }
 
@@ -211,7 +231,8 @@ Bytes cmapTable(const std::vector<Bytes>& subtables) {
         put32(out, offset);
         offset += uint32_t(sub.size());
     }
-    for (const Bytes& sub : subtables) out.insert(out.end(), sub.begin(), sub.end());
+    for (const Bytes& sub : subtables)
+        out.insert(out.end(), sub.begin(), sub.end());
     return out;
 }
 
@@ -221,7 +242,8 @@ Bytes trueTypeFont(const std::vector<Bytes>& glyphs, const std::vector<int>& adv
     for (const Bytes& glyph : glyphs) {
         put32(loca, uint32_t(glyf.size()));
         glyf.insert(glyf.end(), glyph.begin(), glyph.end());
-        while (glyf.size() % 4) glyf.push_back(0);
+        while (glyf.size() % 4)
+            glyf.push_back(0);
     }
     put32(loca, uint32_t(glyf.size()));
     return buildSfnt(0x00010000, {{"cmap", cmap},
@@ -335,13 +357,29 @@ Bytes cffFont(const CffSpec& spec, const std::vector<int>& advances, const Bytes
 }
 
 Bytes type1CharString(const std::string& text) {
-    static const std::map<std::string, int> ops = {
-        {"hstem", 1},       {"vstem", 3},         {"vmoveto", 4},    {"rlineto", 5},
-        {"hlineto", 6},     {"vlineto", 7},       {"rrcurveto", 8},  {"closepath", 9},
-        {"callsubr", 10},   {"return", 11},       {"hsbw", 13},      {"endchar", 14},
-        {"rmoveto", 21},    {"hmoveto", 22},      {"vhcurveto", 30}, {"hvcurveto", 31},
-        {"dotsection", 1200}, {"seac", 1206},     {"sbw", 1207},     {"div", 1212},
-        {"callothersubr", 1216}, {"pop", 1217},   {"setcurrentpoint", 1233}};
+    static const std::map<std::string, int> ops = {{"hstem", 1},
+                                                   {"vstem", 3},
+                                                   {"vmoveto", 4},
+                                                   {"rlineto", 5},
+                                                   {"hlineto", 6},
+                                                   {"vlineto", 7},
+                                                   {"rrcurveto", 8},
+                                                   {"closepath", 9},
+                                                   {"callsubr", 10},
+                                                   {"return", 11},
+                                                   {"hsbw", 13},
+                                                   {"endchar", 14},
+                                                   {"rmoveto", 21},
+                                                   {"hmoveto", 22},
+                                                   {"vhcurveto", 30},
+                                                   {"hvcurveto", 31},
+                                                   {"dotsection", 1200},
+                                                   {"seac", 1206},
+                                                   {"sbw", 1207},
+                                                   {"div", 1212},
+                                                   {"callothersubr", 1216},
+                                                   {"pop", 1217},
+                                                   {"setcurrentpoint", 1233}};
     Bytes out;
     std::istringstream in(text);
     std::string token;
@@ -378,10 +416,11 @@ Bytes type1Font(const Type1Spec& spec, bool pfb) {
         encrypt(plain, 4330, out);
         return out;
     };
-    std::string clear = "%!PS-AdobeFont-1.0: Test 001.000\n"
-                        "10 dict begin\n/FontName /Test def\n/FontMatrix " +
-                        spec.fontMatrix + " readonly def\n" + spec.encoding +
-                        "\ncurrentdict end\ncurrentfile eexec\n";
+    std::string clear =
+        "%!PS-AdobeFont-1.0: Test 001.000\n"
+        "10 dict begin\n/FontName /Test def\n/FontMatrix " +
+        spec.fontMatrix + " readonly def\n" + spec.encoding +
+        "\ncurrentdict end\ncurrentfile eexec\n";
     Bytes priv = {0, 0, 0, 0};
     auto text = [&](const std::string& s) { priv.insert(priv.end(), s.begin(), s.end()); };
     text("dup /Private 8 dict dup begin\n/RD{string currentfile exch readstring pop}def\n");
@@ -401,8 +440,9 @@ Bytes type1Font(const Type1Spec& spec, bool pfb) {
         priv.insert(priv.end(), cs.begin(), cs.end());
         text(" ND\n");
     }
-    text("end\nend\nreadonly put\nnoaccess put\ndup/FontName get exch definefont pop\n"
-         "mark currentfile closefile\n");
+    text(
+        "end\nend\nreadonly put\nnoaccess put\ndup/FontName get exch definefont pop\n"
+        "mark currentfile closefile\n");
     Bytes encrypted;
     encrypt(priv, 55665, encrypted);
     const std::string trailer = std::string(8, '\n') + std::string(512, '0') + "\ncleartomark\n";
@@ -413,7 +453,8 @@ Bytes type1Font(const Type1Spec& spec, bool pfb) {
             out.push_back(0x80);
             out.push_back(uint8_t(kind));
             uint32_t n = uint32_t(data.size());
-            for (int i = 0; i < 4; ++i) out.push_back(uint8_t(n >> (8 * i)));
+            for (int i = 0; i < 4; ++i)
+                out.push_back(uint8_t(n >> (8 * i)));
             out.insert(out.end(), data.begin(), data.end());
         };
         segment(1, Bytes(clear.begin(), clear.end()));

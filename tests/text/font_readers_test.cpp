@@ -20,13 +20,15 @@ using tolbrent::GlyphRecord;
 
 CharCodeArray codes(std::initializer_list<int> list) {
     CharCodeArray out;
-    for (int c : list) out.append(uint16_t(c));
+    for (int c : list)
+        out.append(uint16_t(c));
     return out;
 }
 
 std::vector<Pt> pointsOf(const GlyphRecord& record, int contour) {
     std::vector<Pt> out;
-    for (const auto& p : record.contours[contour]) out.push_back({p.x, p.y, p.onCurve != 0});
+    for (const auto& p : record.contours[contour])
+        out.push_back({p.x, p.y, p.onCurve != 0});
     return out;
 }
 
@@ -44,8 +46,8 @@ TEST(Font, FileKindByExtension) {
     struct Case {
         const char* path;
         bool type1, trueType;
-    } cases[] = {{"a.pfa", true, false},   {"/x/B.PFB", true, false}, {"c.ttf", false, true},
-                 {"d.OtF", false, true},   {"e.ttc", false, true},    {"f.t1", false, false},
+    } cases[] = {{"a.pfa", true, false},        {"/x/B.PFB", true, false},   {"c.ttf", false, true},
+                 {"d.OtF", false, true},        {"e.ttc", false, true},      {"f.t1", false, false},
                  {"noextension", false, false}, {"g.ttf.bak", false, false}, {".pfb", true, false}};
     for (const Case& c : cases) {
         EXPECT_EQ(Font::isType1File(c.path), c.type1) << c.path;
@@ -95,10 +97,11 @@ Bytes compositeTestFont() {
     Bytes nested = compositeGlyph({{2, 0x0002, 10, 20, {}}});
     // Second square placed so that its point 0 lands on point 2 of the first.
     Bytes matched = compositeGlyph({{1, 0x0002, 0, 0, {}}, {1, 0, 2, 0, {}}});
-    return trueTypeFont({Bytes(), square, halved, nested, matched, Bytes(), Bytes()},
-                        {500, 600, 700, 800, 900, 250, 0},
-                        cmapTable({cmapFormat4({{'A', 1}, {'B', 2}, {'C', 3}, {'D', 1}, {'E', 4},
-                                                {13, 5}, {32, 6}, {'F', 9}})}));
+    return trueTypeFont(
+        {Bytes(), square, halved, nested, matched, Bytes(), Bytes()},
+        {500, 600, 700, 800, 900, 250, 0},
+        cmapTable({cmapFormat4(
+            {{'A', 1}, {'B', 2}, {'C', 3}, {'D', 1}, {'E', 4}, {13, 5}, {32, 6}, {'F', 9}})}));
 }
 
 TEST(TrueType, SimpleAndCompositeGlyphs) {
@@ -115,12 +118,13 @@ TEST(TrueType, SimpleAndCompositeGlyphs) {
     ASSERT_EQ(a.contours.count(), 1);
     EXPECT_TRUE(samePoints(pointsOf(a, 0), square));
 
-    const std::vector<Pt> halved = {{1000, 50},        {1000, 100}, {1050, 100, false},
-                                    {1050, 50},        {1000, 50}};
+    const std::vector<Pt> halved = {
+        {1000, 50}, {1000, 100}, {1050, 100, false}, {1050, 50}, {1000, 50}};
     EXPECT_TRUE(samePoints(pointsOf(font.glyphs[1], 0), halved));
     // A composite made of a composite keeps every outline.
     std::vector<Pt> nested = halved;
-    for (Pt& p : nested) p.x += 10, p.y += 20;
+    for (Pt& p : nested)
+        p.x += 10, p.y += 20;
     ASSERT_EQ(font.glyphs[2].contours.count(), 1);
     EXPECT_TRUE(samePoints(pointsOf(font.glyphs[2], 0), nested));
     // Two codes of one glyph both get its outline and its advance.
@@ -153,8 +157,14 @@ TEST(TrueType, CharacterMapSubtablesInFileOrder) {
         int code;
         int advance;
     } cases[] = {
-        {"format 0 after format 4 overwrites", {cmapFormat4({{'A', 1}}), cmapFormat0({{'A', 2}})}, 'A', 300},
-        {"format 4 after format 0 adds nothing below 256", {cmapFormat0({{'A', 2}}), cmapFormat4({{'A', 1}})}, 'A', 300},
+        {"format 0 after format 4 overwrites",
+         {cmapFormat4({{'A', 1}}), cmapFormat0({{'A', 2}})},
+         'A',
+         300},
+        {"format 4 after format 0 adds nothing below 256",
+         {cmapFormat0({{'A', 2}}), cmapFormat4({{'A', 1}})},
+         'A',
+         300},
         {"format 6 from its first code", {cmapFormat6(0x8E, {3})}, 0xE9, 400},
         {"format 6 leaves lower codes empty", {cmapFormat6(0x8E, {3})}, 'A', 100},
     };
@@ -168,9 +178,8 @@ TEST(TrueType, CharacterMapSubtablesInFileOrder) {
 
 TEST(TrueType, DamagedFilesFailWithNamedErrors) {
     Bytes good = compositeTestFont();
-    Bytes selfReference = trueTypeFont(
-        {Bytes(), compositeGlyph({{1, 0x0002, 5, 5, {}}})}, {100, 100},
-        cmapTable({cmapFormat4({{'A', 1}})}));
+    Bytes selfReference = trueTypeFont({Bytes(), compositeGlyph({{1, 0x0002, 5, 5, {}}})},
+                                       {100, 100}, cmapTable({cmapFormat4({{'A', 1}})}));
     Bytes truncated(good.begin(), good.begin() + good.size() / 2);
     Bytes badOffset = good;
     badOffset[12 + 16 * 1 + 8] = 0x7F;  // "glyf" table offset far beyond the file
@@ -206,7 +215,8 @@ Bytes nameTable(const std::string& name) {
     put16(t, 4);
     put16(t, int(name.size() * 2));
     put16(t, 0);
-    for (char c : name) put16(t, c);
+    for (char c : name)
+        put16(t, c);
     return t;
 }
 
@@ -224,7 +234,8 @@ Bytes namedFont(const std::string& name, int advance) {
         const uint8_t* e = plain.data() + 12 + 16 * i;
         uint32_t off = (e[8] << 24) | (e[9] << 16) | (e[10] << 8) | e[11];
         uint32_t len = (e[12] << 24) | (e[13] << 16) | (e[14] << 8) | e[15];
-        tables.push_back({std::string(e, e + 4), Bytes(plain.begin() + off, plain.begin() + off + len)});
+        tables.push_back(
+            {std::string(e, e + 4), Bytes(plain.begin() + off, plain.begin() + off + len)});
     }
     tables.push_back({"name", nameTable(name)});
     return buildSfnt(0x00010000, tables);
@@ -247,7 +258,8 @@ Bytes collection(const std::vector<Bytes>& fonts) {
         for (int i = 0; i < count; ++i) {
             uint8_t* e = font.data() + 12 + 16 * i + 8;
             uint32_t off = ((e[0] << 24) | (e[1] << 16) | (e[2] << 8) | e[3]) + uint32_t(starts[f]);
-            for (int k = 0; k < 4; ++k) e[k] = uint8_t(off >> (24 - 8 * k));
+            for (int k = 0; k < 4; ++k)
+                e[k] = uint8_t(off >> (24 - 8 * k));
         }
         out.insert(out.end(), font.begin(), font.end());
     }
@@ -261,8 +273,11 @@ TEST(TrueType, CollectionMemberByIndexOrName) {
         const char* name;
         int index;
         int advance;
-    } cases[] = {{"Test Regular", -1, 111}, {"Test", -1, 222},     {"Test Bold", -1, 333},
-                 {"", 1, 222},              {"Test Regular", 2, 333}};
+    } cases[] = {{"Test Regular", -1, 111},
+                 {"Test", -1, 222},
+                 {"Test Bold", -1, 333},
+                 {"", 1, 222},
+                 {"Test Regular", 2, 333}};
     for (const Case& c : cases) {
         Font font(false, tolbrent::kFontFileTrueType, c.name, file.data(), file.size(), nullptr,
                   c.index);
@@ -305,7 +320,8 @@ TEST(Cff, OperandsAndOperators) {
     big.insert(big.end(), tail.begin(), tail.end());
     spec.charStrings.push_back(big);
     // A first stem with an odd count: the first operand is the width.
-    spec.charStrings.push_back(charString({999, 10, 20, kHstem, 5, 6, kRmoveto, 10, 0, kRlineto, kEndchar}));
+    spec.charStrings.push_back(
+        charString({999, 10, 20, kHstem, 5, 6, kRmoveto, 10, 0, kRlineto, kEndchar}));
     // ifelse with equal values leaves s1; the line goes to (7, 0).
     spec.charStrings.push_back(charString({7, 9, 3, 3, kIfelse, 0, kRlineto, kEndchar}));
     Bytes file = cffFont(spec, {100, 200, 300, 400},
@@ -337,8 +353,8 @@ TEST(Cff, CidFontUsesTheFontDictionaryOfEachGlyph) {
     CffSpec spec;
     spec.cid = true;
     spec.secondFdFrom = 2;
-    spec.subrs = {charString({10, 10, kRmoveto, 1011})};     // first dictionary: move to (10, 10)
-    spec.subrs2 = {charString({20, 20, kRmoveto, 1011})};    // second: move to (20, 20)
+    spec.subrs = {charString({10, 10, kRmoveto, 1011})};   // first dictionary: move to (10, 10)
+    spec.subrs2 = {charString({20, 20, kRmoveto, 1011})};  // second: move to (20, 20)
     Bytes body = charString({-107, kCallsubr, 5, 0, kRlineto, kEndchar});
     spec.charStrings = {charString({kEndchar}), body, body, body};
     Bytes file = cffFont(spec, {100, 100, 100, 100},
@@ -363,12 +379,14 @@ TEST(Cff, RunawayCharstringsFailWithNamedErrors) {
     recursive.charStrings = {charString({kEndchar}), charString({-107, kCallsubr, kEndchar})};
     CffSpec overflow;
     Bytes many;
-    for (int i = 0; i < 60; ++i) t2Number(many, i);
+    for (int i = 0; i < 60; ++i)
+        t2Number(many, i);
     overflow.charStrings = {charString({kEndchar}), many};
     CffSpec missing;
     missing.charStrings = {charString({kEndchar}), charString({5, kCallsubr, kEndchar})};
     Case cases[] = {
-        {"a subroutine calling itself", recursive, "Invalid CFF font (subroutines nested too deeply)."},
+        {"a subroutine calling itself", recursive,
+         "Invalid CFF font (subroutines nested too deeply)."},
         {"stack overflow", overflow, "Invalid CFF font (charstring stack overflow)."},
         {"missing subroutine", missing, "Invalid CFF font (call of a missing subroutine)."},
     };
@@ -451,9 +469,10 @@ TEST(Type1, FontMatrixFlexAndSubroutines) {
     spec.charStrings = {
         {"A", "0 500 hsbw 10 20 rmoveto 30 0 rlineto closepath endchar"},
         // A flex of only 16 numbers draws nothing.
-        {"B", "0 500 hsbw 0 0 rmoveto 1 callsubr 1 1 rmoveto 2 callsubr 1 1 rmoveto 2 callsubr "
-              "1 1 rmoveto 2 callsubr 1 1 rmoveto 2 callsubr 1 1 rmoveto 2 callsubr 1 1 rmoveto "
-              "2 callsubr 1 1 rmoveto 2 callsubr 50 0 callsubr 5 5 rlineto closepath endchar"},
+        {"B",
+         "0 500 hsbw 0 0 rmoveto 1 callsubr 1 1 rmoveto 2 callsubr 1 1 rmoveto 2 callsubr "
+         "1 1 rmoveto 2 callsubr 1 1 rmoveto 2 callsubr 1 1 rmoveto 2 callsubr 1 1 rmoveto "
+         "2 callsubr 1 1 rmoveto 2 callsubr 50 0 callsubr 5 5 rlineto closepath endchar"},
         // A subroutine that calls itself stops at the nesting limit.
         {"C", "0 500 hsbw 3 callsubr 0 0 rmoveto 5 0 rlineto closepath endchar"},
     };

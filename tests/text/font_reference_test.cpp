@@ -22,7 +22,8 @@ void readGlyphsByIndex(const std::vector<uint8_t>& bytes, int kind, const IntArr
     font.fileKind = kind;
     font.hasCharCodes = true;
     font.charCodes.removeAll();
-    for (int i = 0; i < glyphs.count(); ++i) font.charCodes.append(uint16_t(256 + i));
+    for (int i = 0; i < glyphs.count(); ++i)
+        font.charCodes.append(uint16_t(256 + i));
     tolbrent::TrueTypeFontParser parser(&font, -1, -1);
     parser.setGlyphOverride(&glyphs);
     parser.parseData(bytes.data(), bytes.size());
@@ -33,7 +34,8 @@ void readGlyphsByIndex(const std::vector<uint8_t>& bytes, int kind, const IntArr
 IntArray sampleGlyphs(int glyphCount, int fontIndex) {
     IntArray glyphs;
     const int step = fontIndex < 2 ? 1 : 5 + fontIndex % 3;
-    for (int g = fontIndex % step; g < glyphCount && g < 65000; g += step) glyphs.append(g);
+    for (int g = fontIndex % step; g < glyphCount && g < 65000; g += step)
+        glyphs.append(g);
     return glyphs;
 }
 
@@ -75,7 +77,8 @@ void compareSfntFonts(const std::vector<std::string>& fonts, int kind, bool cubi
                     EXPECT_LE(std::abs(shift), 2) << "glyph " << g;
                 }
                 for (auto& contour : b) {
-                    for (auto& point : contour) point.x += shift;
+                    for (auto& point : contour)
+                        point.x += shift;
                 }
                 same = a == b;
                 if (!same) ours = fonttest::describe(a), theirs = fonttest::describe(b);

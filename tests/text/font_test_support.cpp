@@ -51,8 +51,8 @@ void addSegment(CubicContour& contour, int32_t& x, int32_t& y, Segment segment) 
 
 void closeContour(std::vector<CubicContour>& out, CubicContour& contour, int32_t x, int32_t y) {
     if (x != contour.startX || y != contour.startY) {
-        contour.segments.push_back({x, y, contour.startX, contour.startY, contour.startX,
-                                    contour.startY});
+        contour.segments.push_back(
+            {x, y, contour.startX, contour.startY, contour.startX, contour.startY});
     }
     if (!contour.segments.empty()) out.push_back(contour);
 }
@@ -61,10 +61,10 @@ void closeContour(std::vector<CubicContour>& out, CubicContour& contour, int32_t
 
 std::vector<std::string> installedTrueTypeFonts() {
     std::vector<std::string> fonts;
-    for (const std::string& path : filesIn({"/usr/share/fonts/truetype/dejavu",
-                                            "/usr/share/fonts/truetype/liberation2",
-                                            "/usr/share/fonts/truetype/liberation"},
-                                           {".ttf"})) {
+    for (const std::string& path :
+         filesIn({"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype/liberation2",
+                  "/usr/share/fonts/truetype/liberation"},
+                 {".ttf"})) {
         if (hasTable(path, "glyf")) fonts.push_back(path);
     }
     return fonts;
@@ -72,8 +72,7 @@ std::vector<std::string> installedTrueTypeFonts() {
 
 std::vector<std::string> installedCffFonts() {
     std::vector<std::string> fonts;
-    for (const std::string& path :
-         filesIn({"/usr/share/fonts/opentype/urw-base35"}, {".otf"})) {
+    for (const std::string& path : filesIn({"/usr/share/fonts/opentype/urw-base35"}, {".otf"})) {
         if (hasTable(path, "CFF ")) fonts.push_back(path);
     }
     return fonts;
@@ -123,8 +122,8 @@ std::vector<CubicContour> cubicContours(const tolbrent::GlyphRecord& record) {
         int32_t x = contour.startX, y = contour.startY;
         for (int i = 1; i + 2 < points.count(); i += 3) {
             addSegment(contour, x, y,
-                       {points[i].x, points[i].y, points[i + 1].x, points[i + 1].y,
-                        points[i + 2].x, points[i + 2].y});
+                       {points[i].x, points[i].y, points[i + 1].x, points[i + 1].y, points[i + 2].x,
+                        points[i + 2].y});
         }
         closeContour(out, contour, x, y);
     }
@@ -160,7 +159,8 @@ std::string describe(const std::vector<RawContour>& contours) {
     std::ostringstream out;
     for (const RawContour& contour : contours) {
         out << "{";
-        for (const RawPoint& p : contour) out << " " << p.x << "," << p.y << (p.on ? "" : "'");
+        for (const RawPoint& p : contour)
+            out << " " << p.x << "," << p.y << (p.on ? "" : "'");
         out << " }\n";
     }
     return out.str();
@@ -193,8 +193,9 @@ std::vector<CubicContour> ReferenceFace::cubicContours() const {
         for (int i = first + 1; i <= last;) {
             const FT_Vector* p = outline.points;
             if (FT_CURVE_TAG(outline.tags[i]) == FT_CURVE_TAG_ON) {
-                addSegment(contour, x, y, {x, y, int32_t(p[i].x), int32_t(p[i].y),
-                                           int32_t(p[i].x), int32_t(p[i].y)});
+                addSegment(
+                    contour, x, y,
+                    {x, y, int32_t(p[i].x), int32_t(p[i].y), int32_t(p[i].x), int32_t(p[i].y)});
                 i += 1;
             } else {
                 int end = i + 2 <= last ? i + 2 : first;

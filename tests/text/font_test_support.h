@@ -55,7 +55,7 @@ std::string describe(const std::vector<RawContour>& contours);
 
 // A FreeType face loading unscaled, unhinted outlines.
 class ReferenceFace {
-public:
+  public:
     explicit ReferenceFace(const std::string& path, int faceIndex = 0);
     ~ReferenceFace();
     bool ok() const { return face_ != nullptr; }
@@ -67,7 +67,7 @@ public:
     long advance(int glyph) const;
     int glyphOfName(const char* name) const;
 
-private:
+  private:
     FT_Library library_ = nullptr;
     FT_Face face_ = nullptr;
 };
