@@ -648,8 +648,8 @@ bool TrueTypeFontParser::loadSimpleGlyph(const uint8_t* p, size_t length, int co
     fontTrace("  %3x simple glyph (%d curves, %d points)\n", glyph, contourCount, points);
 
     // Flags, with repeats; then the x deltas and the y deltas, whose sizes the flags give.
-    PtrArray<uint8_t> flags(points);
-    flags.setCount(points);
+    if (flagScratch_.count() < points) flagScratch_.setCount(points);
+    uint8_t* flags = flagScratch_.data();
     size_t xBytes = 0;
     for (int i = 0; i < points;) {
         if (p >= end) return fail("Invalid TrueType font (truncated glyph).");

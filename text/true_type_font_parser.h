@@ -89,6 +89,7 @@ class TrueTypeFontParser : public Font::Parser {
     size_t glyfLength_ = 0;
     int firstRecord_ = 0;  // index in font->glyphs of the record of slot 0
     const IntArray* glyphOverride_ = nullptr;
+    ByteArray flagScratch_;  // the flags of the simple glyph being read
 };
 
 }  // namespace tolbrent
