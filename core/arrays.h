@@ -10,6 +10,7 @@
 
 using ByteArray = PtrArray<uint8_t>;
 using IntArray = PtrArray<int>;
+using FloatArray = PtrArray<float>;
 using DoubleArray = PtrArray<double>;
 using Vector2Array = PtrArray<Vector2>;
 using Vector3Array = PtrArray<Vector3>;

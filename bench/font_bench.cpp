@@ -1,0 +1,149 @@
+// Reading every glyph of a TrueType, an OpenType CFF and a Type 1 font with the system's readers,
+// beside FreeType loading (unscaled, unhinted) and decomposing the same glyphs from the same bytes.
+// Both sides start from the file in memory and set up the face on every run; the rate is glyphs
+// per second ("items").
+
+#include <benchmark/benchmark.h>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "text/font.h"
+#include "text/true_type_font_parser.h"
+
+namespace {
+
+struct FontFile {
+    const char* path;
+    int kind;
+};
+
+constexpr FontFile kFonts[] = {
+    {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", tolbrent::kFontFileTrueType},
+    {"/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf", tolbrent::kFontFileOpenType},
+    {"/usr/share/fonts/type1/urw-base35/NimbusSans-Regular.t1", tolbrent::kFontFileType1},
+};
+
+std::vector<uint8_t> readBytes(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+// The glyphs each side reads: every glyph of an sfnt font; for Type 1 the glyphs the reader
+// gives codes to, found by name in FreeType.
+struct Workload {
+    std::vector<uint8_t> bytes;
+    IntArray glyphs;
+    std::vector<unsigned> freeTypeGlyphs;
+    bool ok = false;
+};
+
+const Workload& workload(int which) {
+    static Workload loads[3];
+    Workload& load = loads[which];
+    if (load.ok || load.bytes.size()) return load;
+    load.bytes = readBytes(kFonts[which].path);
+    if (load.bytes.empty()) return load;
+    FT_Library library;
+    FT_Face face;
+    FT_Init_FreeType(&library);
+    if (FT_New_Memory_Face(library, load.bytes.data(), FT_Long(load.bytes.size()), 0, &face) == 0) {
+        if (kFonts[which].kind == tolbrent::kFontFileType1) {
+            tolbrent::Font font(true, tolbrent::kFontFileType1, "", load.bytes.data(),
+                                load.bytes.size(), nullptr);
+            for (const tolbrent::GlyphRecord& record : font.glyphs) {
+                load.freeTypeGlyphs.push_back(
+                    FT_Get_Name_Index(face, const_cast<char*>(record.glyphName.c_str())));
+            }
+        } else {
+            for (int g = 0; g < face->num_glyphs && g < 65000; ++g) {
+                load.glyphs.append(g);
+                load.freeTypeGlyphs.push_back(unsigned(g));
+            }
+        }
+        FT_Done_Face(face);
+        load.ok = true;
+    }
+    FT_Done_FreeType(library);
+    return load;
+}
+
+void readWithOurs(benchmark::State& state) {
+    const int which = int(state.range(0));
+    const Workload& load = workload(which);
+    if (!load.ok) {
+        state.SkipWithError("font not installed");
+        return;
+    }
+    const int kind = kFonts[which].kind;
+    tolbrent::CharCodeArray codes;
+    for (int i = 0; i < load.glyphs.count(); ++i) codes.append(uint16_t(256 + i));
+    long points = 0;
+    for (auto _ : state) {
+        tolbrent::Font font;
+        if (kind == tolbrent::kFontFileType1) {
+            tolbrent::Font type1(true, kind, "", load.bytes.data(), load.bytes.size(), nullptr);
+            points += type1.glyphs.count();
+            benchmark::DoNotOptimize(type1.glyphs.data());
+        } else {
+            font.fileKind = kind;
+            font.hasCharCodes = true;
+            font.charCodes = codes;
+            tolbrent::TrueTypeFontParser parser(&font, -1, -1);
+            parser.setGlyphOverride(&load.glyphs);
+            parser.parseData(load.bytes.data(), load.bytes.size());
+            points += font.glyphs.count();
+            benchmark::DoNotOptimize(font.glyphs.data());
+        }
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(load.freeTypeGlyphs.size()));
+    state.counters["glyphs"] = double(load.freeTypeGlyphs.size());
+    state.SetLabel(kFonts[which].path);
+}
+
+int countMove(const FT_Vector*, void* n) { return ++*static_cast<long*>(n), 0; }
+int countLine(const FT_Vector*, void* n) { return ++*static_cast<long*>(n), 0; }
+int countConic(const FT_Vector*, const FT_Vector*, void* n) { return ++*static_cast<long*>(n), 0; }
+int countCubic(const FT_Vector*, const FT_Vector*, const FT_Vector*, void* n) {
+    return ++*static_cast<long*>(n), 0;
+}
+
+void readWithFreeType(benchmark::State& state) {
+    const int which = int(state.range(0));
+    const Workload& load = workload(which);
+    if (!load.ok) {
+        state.SkipWithError("font not installed");
+        return;
+    }
+    FT_Library library;
+    FT_Init_FreeType(&library);
+    const FT_Outline_Funcs funcs = {countMove, countLine, countConic, countCubic, 0, 0};
+    long segments = 0;
+    for (auto _ : state) {
+        FT_Face face;
+        FT_New_Memory_Face(library, load.bytes.data(), FT_Long(load.bytes.size()), 0, &face);
+        for (unsigned glyph : load.freeTypeGlyphs) {
+            if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) == 0) {
+                FT_Outline_Decompose(&face->glyph->outline, &funcs, &segments);
+            }
+        }
+        FT_Done_Face(face);
+    }
+    benchmark::DoNotOptimize(segments);
+    FT_Done_FreeType(library);
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(load.freeTypeGlyphs.size()));
+    state.counters["glyphs"] = double(load.freeTypeGlyphs.size());
+    state.SetLabel(kFonts[which].path);
+}
+
+// 0 TrueType, 1 OpenType CFF, 2 Type 1.
+BENCHMARK(readWithOurs)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(readWithFreeType)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,140 @@
+// The readers' glyphs against FreeType's unscaled, unhinted outlines of the same installed
+// fonts: same contours, same points, same advance widths. Fonts that are not installed are
+// skipped with a message.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "font_test_support.h"
+#include "text/true_type_font_parser.h"
+#include "text/type1_font_parser.h"
+
+namespace {
+
+using fonttest::ReferenceFace;
+
+// Reads the given glyph indices of an sfnt font, one slot each (slot codes start above the
+// codes the reader treats specially).
+void readGlyphsByIndex(const std::vector<uint8_t>& bytes, int kind, const IntArray& glyphs,
+                       tolbrent::Font& font) {
+    font.fileKind = kind;
+    font.hasCharCodes = true;
+    font.charCodes.removeAll();
+    for (int i = 0; i < glyphs.count(); ++i)
+        font.charCodes.append(uint16_t(256 + i));
+    tolbrent::TrueTypeFontParser parser(&font, -1, -1);
+    parser.setGlyphOverride(&glyphs);
+    parser.parseData(bytes.data(), bytes.size());
+}
+
+// Glyph indices to compare: all of them in the first fonts of a list, a spread in the others,
+// which keeps the whole comparison to a few seconds.
+IntArray sampleGlyphs(int glyphCount, int fontIndex) {
+    IntArray glyphs;
+    const int step = fontIndex < 2 ? 1 : 5 + fontIndex % 3;
+    for (int g = fontIndex % step; g < glyphCount && g < 65000; g += step)
+        glyphs.append(g);
+    return glyphs;
+}
+
+void compareSfntFonts(const std::vector<std::string>& fonts, int kind, bool cubic) {
+    int compared = 0;
+    for (size_t f = 0; f < fonts.size(); ++f) {
+        SCOPED_TRACE(fonts[f]);
+        ReferenceFace reference(fonts[f]);
+        ASSERT_TRUE(reference.ok());
+        std::vector<uint8_t> bytes = fonttest::readBytes(fonts[f]);
+        IntArray glyphs = sampleGlyphs(reference.glyphCount(), int(f));
+        tolbrent::Font font;
+        readGlyphsByIndex(bytes, kind, glyphs, font);
+        ASSERT_FALSE(font.parseFailed) << font.getErrorMessage();
+        ASSERT_EQ(font.glyphs.count(), glyphs.count());
+        EXPECT_EQ(font.unitsPerEm, reference.face()->units_per_EM);
+        int failures = 0;
+        for (int i = 0; i < glyphs.count() && failures < 5; ++i) {
+            const int g = glyphs[i];
+            const tolbrent::GlyphRecord& record = font.glyphs[i];
+            ASSERT_TRUE(reference.load(g)) << "glyph " << g;
+            bool same;
+            std::string ours, theirs;
+            if (cubic) {
+                auto a = fonttest::cubicContours(record);
+                auto b = reference.cubicContours();
+                same = a == b;
+                if (!same) ours = fonttest::describe(a), theirs = fonttest::describe(b);
+            } else {
+                auto a = fonttest::rawContours(record);
+                auto b = reference.rawContours();
+                // FreeType places the glyph so that its box starts at the "hmtx" side bearing.
+                int shift = fonttest::trueTypeOriginShift(bytes, g);
+                if (shift == fonttest::kCompositeShift) {
+                    // One shift for the whole glyph, of a unit or two at most.
+                    shift = !a.empty() && !a[0].empty() && !b.empty() && !b[0].empty()
+                                ? a[0][0].x - b[0][0].x
+                                : 0;
+                    EXPECT_LE(std::abs(shift), 2) << "glyph " << g;
+                }
+                for (auto& contour : b) {
+                    for (auto& point : contour)
+                        point.x += shift;
+                }
+                same = a == b;
+                if (!same) ours = fonttest::describe(a), theirs = fonttest::describe(b);
+            }
+            EXPECT_TRUE(same) << "glyph " << g << "\nours:\n" << ours << "FreeType:\n" << theirs;
+            EXPECT_EQ(record.advanceWidth, reference.advance(g)) << "glyph " << g;
+            if (!same || record.advanceWidth != reference.advance(g)) ++failures;
+            ++compared;
+        }
+    }
+    if (compared == 0) GTEST_SKIP() << "no installed fonts of this kind";
+}
+
+TEST(FontReference, TrueTypeGlyphsMatchFreeType) {
+    auto fonts = fonttest::installedTrueTypeFonts();
+    if (fonts.empty()) GTEST_SKIP() << "no TrueType fonts installed (fonts-dejavu-core)";
+    compareSfntFonts(fonts, tolbrent::kFontFileTrueType, false);
+}
+
+TEST(FontReference, CffGlyphsMatchFreeType) {
+    auto fonts = fonttest::installedCffFonts();
+    if (fonts.empty()) GTEST_SKIP() << "no OpenType CFF fonts installed (fonts-urw-base35)";
+    compareSfntFonts(fonts, tolbrent::kFontFileOpenType, true);
+}
+
+TEST(FontReference, Type1GlyphsMatchFreeType) {
+    auto fonts = fonttest::installedType1Fonts();
+    if (fonts.empty()) GTEST_SKIP() << "no Type 1 fonts installed (fonts-urw-base35)";
+    int compared = 0;
+    for (const std::string& path : fonts) {
+        SCOPED_TRACE(path);
+        ReferenceFace reference(path);
+        ASSERT_TRUE(reference.ok());
+        std::vector<uint8_t> bytes = fonttest::readBytes(path);
+        tolbrent::Font font(true, tolbrent::kFontFileType1, "", bytes.data(), bytes.size(),
+                            nullptr);
+        ASSERT_FALSE(font.parseFailed) << font.getErrorMessage();
+        ASSERT_GT(font.glyphs.count(), 50);
+        EXPECT_EQ(font.unitsPerEm, 1000);
+        int failures = 0;
+        for (const tolbrent::GlyphRecord& record : font.glyphs) {
+            if (failures >= 5) break;
+            int g = reference.glyphOfName(record.glyphName.c_str());
+            ASSERT_TRUE(g > 0 || record.glyphName == ".notdef") << record.glyphName.c_str();
+            ASSERT_TRUE(reference.load(g));
+            auto a = fonttest::cubicContours(record);
+            auto b = reference.cubicContours();
+            EXPECT_TRUE(a == b) << record.glyphName.c_str() << "\nours:\n"
+                                << fonttest::describe(a) << "FreeType:\n"
+                                << fonttest::describe(b);
+            EXPECT_EQ(record.advanceWidth, reference.advance(g)) << record.glyphName.c_str();
+            if (!(a == b) || record.advanceWidth != reference.advance(g)) ++failures;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 0);
+}
+
+}  // namespace

@@ -1,0 +1,240 @@
+#include "font_test_support.h"
+
+#include FT_OUTLINE_H
+#include FT_ADVANCES_H
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace fonttest {
+
+namespace {
+
+std::vector<std::string> filesIn(const std::vector<std::string>& folders,
+                                 const std::vector<std::string>& extensions) {
+    std::vector<std::string> found;
+    for (const std::string& folder : folders) {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+            std::string extension = entry.path().extension().string();
+            std::transform(extension.begin(), extension.end(), extension.begin(), ::tolower);
+            if (entry.is_regular_file() &&
+                std::find(extensions.begin(), extensions.end(), extension) != extensions.end()) {
+                found.push_back(entry.path().string());
+            }
+        }
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+bool hasTable(const std::string& path, const char* tag) {
+    std::vector<uint8_t> bytes = readBytes(path);
+    if (bytes.size() < 12) return false;
+    int tables = (bytes[4] << 8) | bytes[5];
+    for (int i = 0; i < tables && 12 + 16 * size_t(i) + 16 <= bytes.size(); ++i) {
+        if (std::equal(tag, tag + 4, bytes.begin() + 12 + 16 * i)) return true;
+    }
+    return false;
+}
+
+void addSegment(CubicContour& contour, int32_t& x, int32_t& y, Segment segment) {
+    bool degenerate = segment.c1x == x && segment.c1y == y && segment.c2x == x &&
+                      segment.c2y == y && segment.x == x && segment.y == y;
+    if (!degenerate) contour.segments.push_back(segment);
+    x = segment.x;
+    y = segment.y;
+}
+
+void closeContour(std::vector<CubicContour>& out, CubicContour& contour, int32_t x, int32_t y) {
+    if (x != contour.startX || y != contour.startY) {
+        contour.segments.push_back(
+            {x, y, contour.startX, contour.startY, contour.startX, contour.startY});
+    }
+    if (!contour.segments.empty()) out.push_back(contour);
+}
+
+}  // namespace
+
+std::vector<std::string> installedTrueTypeFonts() {
+    std::vector<std::string> fonts;
+    for (const std::string& path :
+         filesIn({"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype/liberation2",
+                  "/usr/share/fonts/truetype/liberation"},
+                 {".ttf"})) {
+        if (hasTable(path, "glyf")) fonts.push_back(path);
+    }
+    return fonts;
+}
+
+std::vector<std::string> installedCffFonts() {
+    std::vector<std::string> fonts;
+    for (const std::string& path : filesIn({"/usr/share/fonts/opentype/urw-base35"}, {".otf"})) {
+        if (hasTable(path, "CFF ")) fonts.push_back(path);
+    }
+    return fonts;
+}
+
+std::vector<std::string> installedType1Fonts() {
+    return filesIn({"/usr/share/fonts/type1/urw-base35", "/usr/share/fonts/X11/Type1"},
+                   {".pfb", ".pfa", ".t1"});
+}
+
+std::vector<uint8_t> readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+int trueTypeOriginShift(const std::vector<uint8_t>& sfnt, int glyph) {
+    auto u16 = [&](size_t at) { return int((sfnt.at(at) << 8) | sfnt.at(at + 1)); };
+    auto s16 = [&](size_t at) { return int(int16_t(u16(at))); };
+    auto u32 = [&](size_t at) { return (size_t(u16(at)) << 16) | size_t(u16(at + 2)); };
+    auto table = [&](const char* tag) -> size_t {
+        for (int i = 0; i < u16(4); ++i) {
+            if (std::equal(tag, tag + 4, sfnt.begin() + 12 + 16 * i)) return u32(12 + 16 * i + 8);
+        }
+        return 0;
+    };
+    const size_t head = table("head"), loca = table("loca"), glyf = table("glyf");
+    const size_t hhea = table("hhea"), hmtx = table("hmtx");
+    const bool longLoca = s16(head + 50) != 0;
+    size_t offset = longLoca ? u32(loca + 4 * glyph) : size_t(u16(loca + 2 * glyph)) * 2;
+    size_t next = longLoca ? u32(loca + 4 * glyph + 4) : size_t(u16(loca + 2 * glyph + 2)) * 2;
+    if (next == offset) return 0;
+    if (s16(glyf + offset) < 0) return kCompositeShift;
+    const int xMin = s16(glyf + offset + 2);
+    const int longMetrics = u16(hhea + 34);
+    const int lsb = glyph < longMetrics ? s16(hmtx + 4 * glyph + 2)
+                                        : s16(hmtx + 4 * longMetrics + 2 * (glyph - longMetrics));
+    return xMin - lsb;
+}
+
+std::vector<CubicContour> cubicContours(const tolbrent::GlyphRecord& record) {
+    std::vector<CubicContour> out;
+    for (const tolbrent::GlyphContour& points : record.contours) {
+        if (points.count() == 0) continue;
+        CubicContour contour;
+        contour.startX = points[0].x;
+        contour.startY = points[0].y;
+        int32_t x = contour.startX, y = contour.startY;
+        for (int i = 1; i + 2 < points.count(); i += 3) {
+            addSegment(contour, x, y,
+                       {points[i].x, points[i].y, points[i + 1].x, points[i + 1].y, points[i + 2].x,
+                        points[i + 2].y});
+        }
+        closeContour(out, contour, x, y);
+    }
+    return out;
+}
+
+std::vector<RawContour> rawContours(const tolbrent::GlyphRecord& record) {
+    std::vector<RawContour> out;
+    for (const tolbrent::GlyphContour& points : record.contours) {
+        RawContour contour;
+        for (int i = 0; i + 1 < points.count(); ++i) {
+            contour.push_back({points[i].x, points[i].y, points[i].onCurve != 0});
+        }
+        out.push_back(contour);
+    }
+    return out;
+}
+
+std::string describe(const std::vector<CubicContour>& contours) {
+    std::ostringstream out;
+    for (const CubicContour& contour : contours) {
+        out << "{(" << contour.startX << "," << contour.startY << ")";
+        for (const Segment& s : contour.segments) {
+            out << " [" << s.c1x << "," << s.c1y << " " << s.c2x << "," << s.c2y << " " << s.x
+                << "," << s.y << "]";
+        }
+        out << "}\n";
+    }
+    return out.str();
+}
+
+std::string describe(const std::vector<RawContour>& contours) {
+    std::ostringstream out;
+    for (const RawContour& contour : contours) {
+        out << "{";
+        for (const RawPoint& p : contour)
+            out << " " << p.x << "," << p.y << (p.on ? "" : "'");
+        out << " }\n";
+    }
+    return out.str();
+}
+
+ReferenceFace::ReferenceFace(const std::string& path, int faceIndex) {
+    if (FT_Init_FreeType(&library_) != 0) return;
+    if (FT_New_Face(library_, path.c_str(), faceIndex, &face_) != 0) face_ = nullptr;
+}
+
+ReferenceFace::~ReferenceFace() {
+    if (face_) FT_Done_Face(face_);
+    if (library_) FT_Done_FreeType(library_);
+}
+
+bool ReferenceFace::load(int glyph) {
+    return FT_Load_Glyph(face_, FT_UInt(glyph), FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) == 0;
+}
+
+std::vector<CubicContour> ReferenceFace::cubicContours() const {
+    std::vector<CubicContour> out;
+    const FT_Outline& outline = face_->glyph->outline;
+    int first = 0;
+    for (int c = 0; c < outline.n_contours; ++c) {
+        int last = outline.contours[c];
+        CubicContour contour;
+        contour.startX = int32_t(outline.points[first].x);
+        contour.startY = int32_t(outline.points[first].y);
+        int32_t x = contour.startX, y = contour.startY;
+        for (int i = first + 1; i <= last;) {
+            const FT_Vector* p = outline.points;
+            if (FT_CURVE_TAG(outline.tags[i]) == FT_CURVE_TAG_ON) {
+                addSegment(
+                    contour, x, y,
+                    {x, y, int32_t(p[i].x), int32_t(p[i].y), int32_t(p[i].x), int32_t(p[i].y)});
+                i += 1;
+            } else {
+                int end = i + 2 <= last ? i + 2 : first;
+                addSegment(contour, x, y,
+                           {int32_t(p[i].x), int32_t(p[i].y), int32_t(p[i + 1].x),
+                            int32_t(p[i + 1].y), int32_t(p[end].x), int32_t(p[end].y)});
+                i += 3;
+            }
+        }
+        closeContour(out, contour, x, y);
+        first = last + 1;
+    }
+    return out;
+}
+
+std::vector<RawContour> ReferenceFace::rawContours() const {
+    std::vector<RawContour> out;
+    const FT_Outline& outline = face_->glyph->outline;
+    int first = 0;
+    for (int c = 0; c < outline.n_contours; ++c) {
+        RawContour contour;
+        for (int i = first; i <= outline.contours[c]; ++i) {
+            contour.push_back({int32_t(outline.points[i].x), int32_t(outline.points[i].y),
+                               FT_CURVE_TAG(outline.tags[i]) == FT_CURVE_TAG_ON});
+        }
+        out.push_back(contour);
+        first = outline.contours[c] + 1;
+    }
+    return out;
+}
+
+long ReferenceFace::advance(int glyph) const {
+    FT_Fixed value = 0;
+    FT_Get_Advance(face_, FT_UInt(glyph), FT_LOAD_NO_SCALE, &value);
+    return long(value);
+}
+
+int ReferenceFace::glyphOfName(const char* name) const {
+    return int(FT_Get_Name_Index(face_, name));
+}
+
+}  // namespace fonttest

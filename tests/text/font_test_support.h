@@ -1,0 +1,75 @@
+#pragma once
+// Shared by the font reader tests: the installed fonts to read, the file bytes, outlines in a
+// form that FreeType's can be compared with, and a FreeType face used as the reference reader.
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "text/font.h"
+
+namespace fonttest {
+
+// Installed fonts of one kind, found in the usual folders (sorted; empty when none).
+std::vector<std::string> installedTrueTypeFonts();  // ".ttf" with "glyf" outlines
+std::vector<std::string> installedCffFonts();       // ".otf" with "CFF " outlines
+std::vector<std::string> installedType1Fonts();     // ".pfb", ".pfa" and ".t1"
+
+std::vector<uint8_t> readBytes(const std::string& path);
+
+// A TrueType glyph's box minimum x less its "hmtx" left side bearing: FreeType moves the glyph
+// by this much so that the two agree; the readers keep the points as stored.
+// For a composite glyph FreeType takes the shift from the component whose metrics the glyph uses;
+// kCompositeShift stands for that.
+constexpr int kCompositeShift = -1000000;
+int trueTypeOriginShift(const std::vector<uint8_t>& sfnt, int glyph);
+
+// One segment of a cubic outline: a straight line is the cubic whose controls lie on its ends.
+struct Segment {
+    int32_t c1x, c1y, c2x, c2y, x, y;
+    bool operator==(const Segment&) const = default;
+};
+struct CubicContour {
+    int32_t startX = 0, startY = 0;
+    std::vector<Segment> segments;
+    bool operator==(const CubicContour&) const = default;
+};
+// A contour of on- and off-curve points as stored (TrueType).
+struct RawPoint {
+    int32_t x, y;
+    bool on;
+    bool operator==(const RawPoint&) const = default;
+};
+using RawContour = std::vector<RawPoint>;
+
+// A record's contours: cubic ones closed back to the start, zero-length segments and contours
+// without segments left out; quadratic ones without the repeated closing point.
+std::vector<CubicContour> cubicContours(const tolbrent::GlyphRecord& record);
+std::vector<RawContour> rawContours(const tolbrent::GlyphRecord& record);
+
+std::string describe(const std::vector<CubicContour>& contours);
+std::string describe(const std::vector<RawContour>& contours);
+
+// A FreeType face loading unscaled, unhinted outlines.
+class ReferenceFace {
+  public:
+    explicit ReferenceFace(const std::string& path, int faceIndex = 0);
+    ~ReferenceFace();
+    bool ok() const { return face_ != nullptr; }
+    FT_Face face() const { return face_; }
+    int glyphCount() const { return face_ ? int(face_->num_glyphs) : 0; }
+    bool load(int glyph);
+    std::vector<CubicContour> cubicContours() const;
+    std::vector<RawContour> rawContours() const;
+    long advance(int glyph) const;
+    int glyphOfName(const char* name) const;
+
+  private:
+    FT_Library library_ = nullptr;
+    FT_Face face_ = nullptr;
+};
+
+}  // namespace fonttest

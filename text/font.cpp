@@ -1,0 +1,222 @@
+#include "text/font.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "text/font_trace.h"
+#include "text/true_type_font_parser.h"
+#include "text/type1_font_parser.h"
+
+namespace tolbrent {
+
+namespace {
+
+// Windows-1252 codes 128-255 as Mac OS Roman codes, with Mac Roman as it stood before the euro
+// sign (0xDB is the currency sign). Characters Mac Roman lacks, and the unassigned codes, keep
+// their code.
+constexpr uint8_t kWindowsToMacRoman[128] = {
+    0x80, 0x81, 0xE2, 0xC4, 0xE3, 0xC9, 0xA0, 0xE0, 0xF6, 0xE4, 0x8A, 0xDC, 0xCE, 0x8D, 0x8E, 0x8F,
+    0x90, 0xD4, 0xD5, 0xD2, 0xD3, 0xA5, 0xD0, 0xD1, 0xF7, 0xAA, 0x9A, 0xDD, 0xCF, 0x9D, 0x9E, 0xD9,
+    0xCA, 0xC1, 0xA2, 0xA3, 0xDB, 0xB4, 0xA6, 0xA4, 0xAC, 0xA9, 0xBB, 0xC7, 0xC2, 0xAD, 0xA8, 0xF8,
+    0xA1, 0xB1, 0xB2, 0xB3, 0xAB, 0xB5, 0xA6, 0xE1, 0xFC, 0xB9, 0xBC, 0xC8, 0xBC, 0xBD, 0xBE, 0xC0,
+    0xCB, 0xE7, 0xE5, 0xCC, 0x80, 0x81, 0xAE, 0x82, 0xE9, 0x83, 0xE6, 0xE8, 0xED, 0xEA, 0xEB, 0xEC,
+    0xD0, 0x84, 0xF1, 0xEE, 0xEF, 0xCD, 0x85, 0xD7, 0xAF, 0xF4, 0xF2, 0xF3, 0x86, 0xDD, 0xDE, 0xA7,
+    0x88, 0x87, 0x89, 0x8B, 0x8A, 0x8C, 0xBE, 0x8D, 0x8F, 0x8E, 0x90, 0x91, 0x93, 0x92, 0x94, 0x95,
+    0xF0, 0x96, 0x98, 0x97, 0x99, 0x9B, 0x9A, 0xD6, 0xBF, 0x9D, 0x9C, 0x9E, 0x9F, 0xFD, 0xFE, 0xD8,
+};
+
+AString limitedText(const char* text) {
+    if (!text) return AString();
+    size_t length = strnlen(text, Font::kMaxNameLength);
+    return AString(text, int(length));
+}
+
+bool extensionIs(const char* path, std::initializer_list<const char*> extensions) {
+    if (!path) return false;
+    const char* dot = std::strrchr(path, '.');
+    if (!dot) return false;
+    size_t length = std::strlen(dot);
+    for (const char* extension : extensions) {
+        if (std::strlen(extension) != length) continue;
+        bool same = true;
+        for (size_t i = 0; i < length && same; ++i) {
+            same = std::tolower(static_cast<unsigned char>(dot[i])) == extension[i];
+        }
+        if (same) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+Font::Font() : glyphs(kDefaultSlots) {
+    setUpSlots(nullptr);
+}
+
+Font::Font(bool buildOnly, int kind, const char* name, const char* path,
+           const CharCodeArray* codeList, int member)
+    : fileKind(kind),
+      fontName(limitedText(name)),
+      filePath(limitedText(path)),
+      glyphs(kDefaultSlots),
+      faceIndex(member) {
+    setUpSlots(codeList);
+    Parser* parser = makeParser();
+    if (parser) {
+        parser->parseFile(filePath.c_str(), buildOnly);
+        delete parser;
+    }
+    finishLoad(buildOnly);
+}
+
+Font::Font(bool buildOnly, int kind, const char* name, const uint8_t* data, size_t size,
+           const CharCodeArray* codeList, int member)
+    : fileKind(kind), fontName(limitedText(name)), glyphs(kDefaultSlots), faceIndex(member) {
+    setUpSlots(codeList);
+    Parser* parser = makeParser();
+    if (parser) {
+        parser->parseData(data, size);
+        delete parser;
+    }
+    finishLoad(buildOnly);
+}
+
+Font::~Font() = default;
+
+void Font::setUpSlots(const CharCodeArray* codeList) {
+    int slots = kDefaultSlots;
+    if (codeList) {
+        hasCharCodes = true;
+        charCodes = *codeList;
+        for (uint16_t& code : charCodes)
+            code = uint16_t(mapCharCode(code));
+        slots = charCodes.count();
+    }
+    advanceWidths.setCount(slots);
+    for (float& width : advanceWidths)
+        width = 0.0f;
+}
+
+Font::Parser* Font::makeParser() {
+    switch (fileKind) {
+        case kFontFileType1:
+            return new Type1FontParser(this, -1, -1);
+        case kFontFileTrueType:
+        case kFontFileOpenType:
+            return new TrueTypeFontParser(this, -1, -1);
+        default:
+            std::fprintf(stderr, "Unrecognized font file type: %s\n", filePath.c_str());
+            return nullptr;
+    }
+}
+
+void Font::finishLoad(bool buildOnly) {
+    if (!buildOnly) buildOutlines();
+}
+
+Font& Font::operator=(const Font& other) {
+    if (this == &other) return *this;
+    reserved1 = other.reserved1;
+    reserved2 = other.reserved2;
+    fileKind = other.fileKind;
+    fontName = other.fontName;
+    filePath = other.filePath;
+    unitsPerEm = other.unitsPerEm;
+    faceIndex = other.faceIndex;
+    hasCharCodes = other.hasCharCodes;
+    charCodes = other.charCodes;
+    advanceWidths = other.advanceWidths;
+    glyphs.clear();
+    parseFailed = other.parseFailed;
+    errorMessage = nullptr;
+    return *this;
+}
+
+int Font::mapCharCode(int code) {
+    if (code >= 128 && code <= 255) return kWindowsToMacRoman[code - 128];
+    return code;
+}
+
+int Font::slotOfCode(int code) const {
+    if (hasCharCodes) {
+        for (int i = 0; i < charCodes.count(); ++i) {
+            if (charCodes[i] == code) return i;
+        }
+        return -1;
+    }
+    return code >= 0 && code < advanceWidths.count() ? code : -1;
+}
+
+int Font::slotForLookup(int code) const {
+    // Type 1 records are keyed by the font's own encoding, which follows Windows-1252; only the
+    // sfnt readers' slots hold Mac Roman codes.
+    if (fileKind != kFontFileType1) code = mapCharCode(code);
+    return slotOfCode(code);
+}
+
+float Font::getAdvanceWidth(int code) const {
+    int slot = slotForLookup(code);
+    return slot >= 0 && slot < advanceWidths.count() ? advanceWidths[slot] : 0.0f;
+}
+
+GlyphRecord* Font::findGlyph(int code) {
+    for (GlyphRecord& record : glyphs) {
+        if (record.charCode == code) return &record;
+    }
+    return nullptr;
+}
+
+const GlyphRecord* Font::findGlyph(int code) const {
+    return const_cast<Font*>(this)->findGlyph(code);
+}
+
+void Font::setError(const char* message) {
+    parseFailed = 1;
+    errorMessage = message;
+    fontTrace("%s\n", message ? message : "");
+}
+
+const char* Font::getErrorMessage() const {
+    if (errorMessage) return errorMessage;
+    return parseFailed ? "Error parsing font file." : "Font parsed successfully.";
+}
+
+bool Font::isType1File(const char* path) {
+    return extensionIs(path, {".pfa", ".pfb"});
+}
+
+bool Font::isTrueTypeFile(const char* path) {
+    return extensionIs(path, {".ttf", ".otf", ".ttc"});
+}
+
+int Font::buildOutlines() {
+    if (parseFailed || unitsPerEm <= 0) return -1;
+    const double scale = 1.0 / unitsPerEm;
+    for (float& width : advanceWidths)
+        width = 0.0f;
+
+    // With a code list the slot of a code is its first position in the list.
+    std::vector<int> firstSlot;
+    if (hasCharCodes) {
+        firstSlot.assign(65536, -1);
+        for (int i = charCodes.count() - 1; i >= 0; --i)
+            firstSlot[charCodes[i]] = i;
+    }
+    for (const GlyphRecord& record : glyphs) {
+        int slot;
+        if (hasCharCodes) {
+            slot =
+                record.charCode >= 0 && record.charCode < 65536 ? firstSlot[record.charCode] : -1;
+        } else {
+            slot = record.charCode;
+        }
+        if (slot < 0 || slot >= advanceWidths.count()) continue;
+        advanceWidths[slot] = float(record.advanceWidth * scale);
+    }
+    // The glyph records stay: they are what the outlines are built from.
+    return 0;
+}
+
+}  // namespace tolbrent

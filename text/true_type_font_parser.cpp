@@ -1,0 +1,847 @@
+#include "text/true_type_font_parser.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "text/cff_reader.h"
+#include "text/font_trace.h"
+
+namespace tolbrent {
+
+namespace {
+
+constexpr uint32_t makeTag(const char* tag) {
+    return (uint32_t(uint8_t(tag[0])) << 24) | (uint32_t(uint8_t(tag[1])) << 16) |
+           (uint32_t(uint8_t(tag[2])) << 8) | uint32_t(uint8_t(tag[3]));
+}
+
+void tagText(uint32_t tag, char out[5]) {
+    for (int i = 0; i < 4; ++i)
+        out[i] = char(tag >> (24 - 8 * i));
+    out[4] = 0;
+}
+
+// Composite glyph component flags.
+constexpr uint16_t kArg1And2AreWords = 0x0001;
+constexpr uint16_t kArgsAreXYValues = 0x0002;
+constexpr uint16_t kWeHaveAScale = 0x0008;
+constexpr uint16_t kMoreComponents = 0x0020;
+constexpr uint16_t kWeHaveAnXAndYScale = 0x0040;
+constexpr uint16_t kWeHaveATwoByTwo = 0x0080;
+
+// Bounds that keep a damaged composite from recursing or multiplying without end. Real fonts
+// nest components two or three deep and use a few dozen per glyph.
+constexpr int kMaxComponentDepth = 16;
+constexpr int kMaxComponentLoads = 4096;
+constexpr int kMaxGlyphPoints = 1 << 20;
+
+constexpr const char* kCmapNames[7] = {"Apple Standard", "INVALID (1)",        "High-byte",
+                                       "INVALID (3)",    "Microsoft Standard", "INVALID (5)",
+                                       "Trimmed"};
+
+// 16.16 product rounded half away from zero, sign restored.
+int32_t mulFix(int32_t p, int32_t q) {
+    int64_t a = p < 0 ? -int64_t(p) : p;
+    int64_t b = q < 0 ? -int64_t(q) : q;
+    int64_t r = (a * b + 32768) >> 16;
+    return int32_t((p < 0) != (q < 0) ? -r : r);
+}
+
+}  // namespace
+
+struct TrueTypeFontParser::GlyphBudget {
+    int componentLoads = 0;
+    int points = 0;
+};
+
+TrueTypeFontParser::TrueTypeFontParser(Font* font, int spare1, int spare2)
+    : Font::Parser(font), spare1(spare1), spare2(spare2) {}
+
+TrueTypeFontParser::~TrueTypeFontParser() = default;
+
+int TrueTypeFontParser::slotCode(int slot) const {
+    return font->hasCharCodes ? font->charCodes[slot] : slot;
+}
+
+bool TrueTypeFontParser::fail(const char* message) {
+    font->setError(message);
+    return false;
+}
+
+void TrueTypeFontParser::parseFile(const char* path, bool /*buildOnly*/) {
+    ByteArray bytes;
+    if (readFontFile(path, bytes) != 0) {
+        font->setError("Unable to open file for reading.");
+        return;
+    }
+    parseData(bytes.data(), size_t(bytes.count()));
+}
+
+void TrueTypeFontParser::parseData(const uint8_t* data, size_t size) {
+    data_ = data;
+    size_ = size;
+    firstRecord_ = font->glyphs.count();
+    readFont();
+    data_ = nullptr;
+    size_ = 0;
+    glyf_ = nullptr;
+}
+
+// ---- Table directory and collections ----
+
+bool TrueTypeFontParser::readFont() {
+    if (!data_ || size_ < 12) return fail("Invalid TrueType font (file too short).");
+    size_t start = 0;
+    if (peekU32(data_) == makeTag("ttcf")) {
+        if (!chooseCollectionMember(start)) return false;
+    }
+    if (!readTableDirectory(start)) return false;
+
+    traceNames();
+    if (!readMaxp() || !readCmap()) return false;
+    if (font->hasCharCodes) mapCodesToSlots();
+    if (glyphOverride_) {
+        if (!font->hasCharCodes || font->charCodes.count() < glyphOverride_->count()) {
+            return fail("Invalid TrueType font (glyph list longer than the code list).");
+        }
+        glyphIndices = *glyphOverride_;
+    }
+    if (!readHead() || !readHhea()) return false;
+
+    if (const TableEntry* cff = findTable("CFF ")) {
+        ByteCursor table;
+        if (!tableCursor(*cff, table)) return false;
+        CffReader reader(*this, table.data(), table.size());
+        if (!reader.readCffTable() || !reader.readCffGlyphs()) return false;
+    } else {
+        if (!readLoca() || !readGlyphs()) return false;
+    }
+    return readHmtx();
+}
+
+bool TrueTypeFontParser::chooseCollectionMember(size_t& memberOffset) {
+    ByteCursor in(data_, size_);
+    in.skip(8);  // tag, version
+    uint32_t count = in.u32();
+    if (in.failed() || count == 0 || count > in.remaining() / 4) {
+        return fail("Invalid TrueType font (bad collection header).");
+    }
+    PtrArray<uint32_t> offsets{int(count)};
+    for (uint32_t i = 0; i < count; ++i)
+        offsets.append(in.u32());
+
+    if (font->faceIndex >= 0) {
+        if (uint32_t(font->faceIndex) >= count) {
+            return fail("Invalid TrueType font (no such collection member).");
+        }
+        memberOffset = offsets[font->faceIndex];
+        return true;
+    }
+
+    // By name: the full name (name id 4) in US English, then the same with " Medium" added,
+    // then a " Bold" name as " ExtraBold".
+    AStringArray names;
+    PtrArray<uint32_t> named;
+    for (uint32_t offset : offsets) {
+        AString name;
+        if (!memberFullName(offset, name)) continue;
+        if (name == font->fontName) {
+            memberOffset = offset;
+            return true;
+        }
+        names.append(name);
+        named.append(offset);
+    }
+    int chosen = -1;
+    AString medium = font->fontName + " Medium";
+    for (int i = 0; i < names.count(); ++i) {
+        if (names[i] == medium) chosen = i;
+    }
+    const char* bold = " Bold";
+    int length = font->fontName.length();
+    if (chosen < 0 && length >= 5 && std::strcmp(font->fontName.c_str() + length - 5, bold) == 0) {
+        AString extraBold = font->fontName.substring(0, length - 6) + " ExtraBold";
+        for (int i = 0; i < names.count(); ++i) {
+            if (names[i] == extraBold) chosen = i;
+        }
+    }
+    if (chosen < 0) return fail("Invalid TrueType font (no collection member of that name).");
+    memberOffset = named[chosen];
+    return true;
+}
+
+bool TrueTypeFontParser::memberFullName(size_t memberOffset, AString& name) {
+    if (memberOffset > size_) return false;
+    ByteCursor in(data_ + memberOffset, size_ - memberOffset);
+    in.skip(4);
+    uint16_t numTables = in.u16();
+    in.skip(6);
+    uint32_t nameOffset = 0, nameLength = 0;
+    for (int i = 0; i < numTables && !in.failed(); ++i) {
+        uint32_t tag = in.u32();
+        in.skip(4);
+        uint32_t offset = in.u32(), length = in.u32();
+        if (tag == makeTag("name")) {
+            nameOffset = offset;
+            nameLength = length;
+            break;
+        }
+    }
+    if (in.failed() || nameOffset == 0 || nameOffset > size_ || nameLength > size_ - nameOffset) {
+        return false;
+    }
+    ByteCursor table(data_ + nameOffset, nameLength);
+    table.skip(2);
+    uint16_t count = table.u16();
+    uint16_t stringOffset = table.u16();
+    for (int i = 0; i < count && !table.failed(); ++i) {
+        uint16_t platform = table.u16(), encoding = table.u16(), language = table.u16();
+        uint16_t nameId = table.u16(), length = table.u16(), offset = table.u16();
+        (void)encoding;
+        if (platform > 3 || length > 2048 || nameId != 4) continue;
+        if (!(language == 1033 || (platform == 1 && language == 0))) return false;
+        size_t at = size_t(stringOffset) + offset;
+        if (at > nameLength || length > nameLength - at) return false;
+        const uint8_t* text = table.data() + at;
+        name = AString();
+        if (platform == 3) {
+            for (int j = 1; j < length; j += 2)
+                name += char(text[j]);
+        } else {
+            name.append(reinterpret_cast<const char*>(text), length);
+        }
+        return true;
+    }
+    return false;
+}
+
+bool TrueTypeFontParser::readTableDirectory(size_t start) {
+    if (start > size_) return fail("Invalid TrueType font (bad collection member offset).");
+    ByteCursor in(data_ + start, size_ - start);
+    uint32_t version = in.u32();
+    fontTrace("sfnt version: %08x\n", version);
+    if (version != 0x00010000 && version != makeTag("OTTO") && version != makeTag("true")) {
+        return fail("Invalid TrueType font (unknown sfnt version).");
+    }
+    uint16_t numTables = in.u16();
+    in.skip(6);
+    if (in.failed() || numTables > in.remaining() / 16) {
+        return fail("Invalid TrueType font (truncated table directory).");
+    }
+    fontTrace("Building font table directory:\n");
+    tables_.removeAll();
+    tables_.setCapacity(numTables);
+    for (int i = 0; i < numTables; ++i) {
+        TableEntry entry;
+        entry.tag = in.u32();
+        in.skip(4);
+        entry.offset = in.u32();
+        entry.length = in.u32();
+        char tag[5];
+        tagText(entry.tag, tag);
+        fontTrace("  %s @ %d, len: %d\n", tag, int(entry.offset), int(entry.length));
+        tables_.append(entry);
+    }
+    return true;
+}
+
+const TrueTypeFontParser::TableEntry* TrueTypeFontParser::findTable(const char* tag) const {
+    uint32_t wanted = makeTag(tag);
+    for (const TableEntry& entry : tables_) {
+        if (entry.tag == wanted) return &entry;
+    }
+    return nullptr;
+}
+
+bool TrueTypeFontParser::tableCursor(const TableEntry& table, ByteCursor& out) {
+    if (table.offset > size_ || table.length > size_ - table.offset) {
+        return fail("Invalid TrueType font (table outside the file).");
+    }
+    char tag[5];
+    tagText(table.tag, tag);
+    fontTrace("Parsing '%s' table:\n", tag);
+    out = ByteCursor(data_ + table.offset, table.length);
+    return true;
+}
+
+bool TrueTypeFontParser::requireTable(const char* tag, ByteCursor& out) {
+    const TableEntry* table = findTable(tag);
+    if (!table) {
+        // Static texts, one per table that glyphs cannot be read without.
+        if (!std::strcmp(tag, "maxp")) return fail("Invalid TrueType font (no 'maxp' table).");
+        if (!std::strcmp(tag, "cmap")) return fail("Invalid TrueType font (no 'cmap' table).");
+        if (!std::strcmp(tag, "head")) return fail("Invalid TrueType font (no 'head' table).");
+        if (!std::strcmp(tag, "hhea")) return fail("Invalid TrueType font (no 'hhea' table).");
+        if (!std::strcmp(tag, "loca")) return fail("Invalid TrueType font (no 'loca' table).");
+        if (!std::strcmp(tag, "glyf")) return fail("Invalid TrueType font (no 'glyf' table).");
+        return fail("Invalid TrueType font (no 'hmtx' table).");
+    }
+    return tableCursor(*table, out);
+}
+
+// ---- Small tables ----
+
+void TrueTypeFontParser::traceNames() {
+    if (!isFontTraceEnabled()) return;
+    const TableEntry* table = findTable("name");
+    ByteCursor in;
+    if (!table || !tableCursor(*table, in)) return;
+    in.skip(2);
+    uint16_t count = in.u16(), stringOffset = in.u16();
+    for (int i = 0; i < count && !in.failed(); ++i) {
+        uint16_t platform = in.u16();
+        in.skip(4);
+        in.skip(2);
+        uint16_t length = in.u16(), offset = in.u16();
+        size_t at = size_t(stringOffset) + offset;
+        if (platform >= 4 || length >= 2049 || at > in.size() || length > in.size() - at) continue;
+        const uint8_t* text = in.data() + at;
+        AString name;
+        if (platform == 3) {
+            for (int j = 1; j < length; j += 2)
+                name += char(text[j]);
+        } else {
+            name.append(reinterpret_cast<const char*>(text), length);
+        }
+        fontTrace("  %s\n", name.c_str());
+    }
+}
+
+bool TrueTypeFontParser::readMaxp() {
+    ByteCursor in;
+    if (!requireTable("maxp", in)) return false;
+    in.skip(4);
+    numGlyphs = in.u16();
+    if (in.failed()) return fail("Invalid TrueType font (truncated 'maxp' table).");
+    if (numGlyphs == 0) return fail("Invalid TrueType font (no glyphs).");
+    fontTrace("  num glyphs: %d\n", numGlyphs);
+    return true;
+}
+
+bool TrueTypeFontParser::readHead() {
+    ByteCursor in;
+    if (!requireTable("head", in)) return false;
+    in.skip(4 * 4 + 2);
+    int units = in.u16();
+    in.skip(2 * 8);
+    int16_t xMin = in.s16(), yMin = in.s16(), xMax = in.s16(), yMax = in.s16();
+    in.skip(3 * 2);
+    int16_t locaFormat = in.s16();
+    if (in.failed()) return fail("Invalid TrueType font (truncated 'head' table).");
+    if (units < 16 || units > 16384) return fail("Invalid TrueType font (bad units per em).");
+    font->unitsPerEm = units;
+    fontTrace("  units per em: %hd\n", int16_t(units));
+    fontTrace("  x min: %hd\n", xMin);
+    fontTrace("  y min: %hd\n", yMin);
+    fontTrace("  x max: %hd\n", xMax);
+    fontTrace("  y max: %hd\n", yMax);
+    longLocaFormat = locaFormat != 0;
+    fontTrace("  location table format: %d\n", locaFormat);
+    return true;
+}
+
+bool TrueTypeFontParser::readHhea() {
+    ByteCursor in;
+    if (!requireTable("hhea", in)) return false;
+    in.skip(4);
+    int16_t values[7];
+    for (int16_t& value : values)
+        value = in.s16();
+    in.skip(8 * 2);
+    numHMetrics = in.u16();
+    if (in.failed()) return fail("Invalid TrueType font (truncated 'hhea' table).");
+    fontTrace("  ascender:  %hd\n", values[0]);
+    fontTrace("  descender: %hd\n", values[1]);
+    fontTrace("  line gap:  %hd\n", values[2]);
+    fontTrace("  advance width max: %hd\n", values[3]);
+    fontTrace("  min left sidebearing:  %hd\n", values[4]);
+    fontTrace("  min right sidebearing: %hd\n", values[5]);
+    fontTrace("  max x extent: %hd\n", values[6]);
+    fontTrace("  num horizontal metrics: %d\n", numHMetrics);
+    if (numHMetrics == 0) return fail("Invalid TrueType font (no horizontal metrics).");
+    return true;
+}
+
+// ---- Character map ----
+
+void TrueTypeFontParser::setMapEntry(int code, int glyph) {
+    if (code < glyphIndices.count()) {
+        glyphIndices[code] = glyph;
+        return;
+    }
+    while (glyphIndices.count() < code)
+        glyphIndices.append(0);
+    glyphIndices.append(glyph);
+}
+
+bool TrueTypeFontParser::readCmap() {
+    ByteCursor in;
+    if (!requireTable("cmap", in)) return false;
+    in.skip(2);
+    uint16_t records = in.u16();
+    if (in.failed() || records > in.remaining() / 8) {
+        return fail("Invalid TrueType font (truncated 'cmap' table).");
+    }
+    glyphIndices.removeAll();
+    glyphIndices.setCapacity(font->hasCharCodes ? 4096 : 256);
+    for (int i = 0; i < records; ++i) {
+        in.skip(4);  // platform and encoding do not take part in the choice
+        uint32_t offset = in.u32();
+        if (offset > in.size() || in.size() - offset < 6) {
+            return fail("Invalid TrueType font (bad 'cmap' subtable offset).");
+        }
+        ByteCursor sub(in.data() + offset, in.size() - offset);
+        uint16_t format = sub.u16();
+        uint16_t length = sub.u16();
+        sub.skip(2);  // language
+        if (i > 0 && format != 0 && format != 4 && format != 6) continue;
+        if (format <= 6) {
+            fontTrace("  format %d: %s Character Map\n", format, kCmapNames[format]);
+        } else {
+            fontTrace("  format %d: Unknown Character Map!\n", format);
+        }
+        // A subtable longer than the 16-bit length field can say (large format 4 maps) runs to
+        // the end of the table; the table's end bounds every read.
+        size_t available = std::min<size_t>(length < 6 ? 6 : length, sub.size());
+        if (format == 0) {
+            if (!readCmapFormat0(sub)) return false;
+        } else if (format == 4) {
+            if (!readCmapFormat4(sub, available)) return false;
+        } else if (format == 2) {
+            if (!readCmapFormat2(sub, available)) return false;
+            break;
+        } else if (format == 6) {
+            if (!readCmapFormat6(sub)) return false;
+            break;
+        } else {
+            break;
+        }
+    }
+    return true;
+}
+
+bool TrueTypeFontParser::readCmapFormat0(ByteCursor& sub) {
+    if (!sub.has(256)) return fail("Invalid TrueType font (truncated 'cmap' format 0).");
+    for (int code = 0; code < 256; ++code)
+        setMapEntry(code, sub.u8());
+    return true;
+}
+
+bool TrueTypeFontParser::readCmapFormat2(ByteCursor& sub, size_t available) {
+    ByteCursor in(sub.data(), available);
+    in.skip(6);
+    int keys[256];
+    int largest = 0;
+    for (int& key : keys) {
+        key = in.u16() / 8;
+        largest = std::max(largest, key);
+    }
+    const size_t headersStart = in.tell();
+    if (in.failed() || !in.has(size_t(largest + 1) * 8)) {
+        return fail("Invalid TrueType font (truncated 'cmap' format 2).");
+    }
+    // Each subheader: firstCode, entryCount, idDelta, idRangeOffset (from the field itself).
+    auto glyphFor = [&](int header, int low) -> int {
+        size_t at = headersStart + size_t(header) * 8;
+        ByteCursor h(in.data(), available);
+        h.seek(at);
+        int first = h.u16(), count = h.u16();
+        int delta = h.s16();
+        size_t rangeField = h.tell();
+        int rangeOffset = h.u16();
+        if (h.failed() || low < first || low >= first + count) return 0;
+        size_t index = rangeField + size_t(rangeOffset) + size_t(low - first) * 2;
+        if (index + 2 > available) return 0;
+        int glyph = peekU16(in.data() + index);
+        return glyph ? (glyph + delta) & 0xFFFF : 0;
+    };
+    const int lastCode = font->hasCharCodes ? 65535 : 255;
+    const int count = glyphIndices.count();
+    for (int code = 0; code <= lastCode; ++code) {
+        int high = code >> 8, low = code & 0xFF;
+        int glyph;
+        if (high == 0) {
+            glyph = keys[low] == 0 ? glyphFor(0, low) : 0;  // a lead byte is no character
+        } else {
+            glyph = keys[high] == 0 ? 0 : glyphFor(keys[high], low);
+        }
+        if (code < count) {
+            glyphIndices[code] = glyph;
+        } else {
+            glyphIndices.append(glyph);
+        }
+    }
+    return true;
+}
+
+bool TrueTypeFontParser::readCmapFormat4(ByteCursor& sub, size_t available) {
+    ByteCursor in(sub.data(), available);
+    in.skip(6);
+    int segCount = in.u16() / 2;
+    in.skip(6);
+    if (in.failed() || segCount == 0 || !in.has(size_t(segCount) * 8 + 2)) {
+        return fail("Invalid TrueType font (truncated 'cmap' format 4).");
+    }
+    const uint8_t* endCodes = in.here();
+    const uint8_t* startCodes = endCodes + 2 * segCount + 2;
+    const uint8_t* deltas = startCodes + 2 * segCount;
+    const uint8_t* rangeOffsets = deltas + 2 * segCount;
+    const uint8_t* glyphArray = rangeOffsets + 2 * segCount;
+    const size_t glyphCount = (available - size_t(glyphArray - in.data())) / 2;
+
+    const int lastCode = font->hasCharCodes ? 65534 : 255;
+    const int count = glyphIndices.count();
+    // The segment for a code is the first whose end code reaches it. Codes only grow, so a
+    // running maximum of the end codes finds it in one pass even when a damaged table is out of
+    // order.
+    int segment = 0;
+    int reach = peekU16(endCodes);
+    for (int code = count; code <= lastCode; ++code) {
+        while (reach < code && segment + 1 < segCount) {
+            ++segment;
+            reach = std::max(reach, int(peekU16(endCodes + 2 * segment)));
+        }
+        if (reach < code) break;
+        // The first segment reaching the code: earlier ones ended below it.
+        int first = segment;
+        while (first > 0 && peekU16(endCodes + 2 * (first - 1)) >= code)
+            --first;
+        int end = peekU16(endCodes + 2 * first);
+        if (end == 0xFFFF) break;
+        int start = peekU16(startCodes + 2 * first);
+        int delta = peekU16(deltas + 2 * first);
+        int rangeOffset = peekU16(rangeOffsets + 2 * first);
+        int glyph = 0;
+        if (start <= code) {
+            if (rangeOffset == 0) {
+                glyph = (delta + code) & 0xFFFF;
+            } else {
+                long index = long(rangeOffset / 2) + (code - start) - (segCount - first);
+                if (index >= 0 && size_t(index) < glyphCount) {
+                    int entry = peekU16(glyphArray + 2 * index);
+                    if (entry != 0) glyph = (delta + entry) & 0xFFFF;
+                }
+            }
+        }
+        glyphIndices.append(glyph);
+    }
+    return true;
+}
+
+bool TrueTypeFontParser::readCmapFormat6(ByteCursor& sub) {
+    int firstCode = sub.u16();
+    int entryCount = sub.u16();
+    if (sub.failed() || !sub.has(size_t(entryCount) * 2)) {
+        return fail("Invalid TrueType font (truncated 'cmap' format 6).");
+    }
+    while (glyphIndices.count() < firstCode)
+        glyphIndices.append(0);
+    for (int i = 0; i < entryCount; ++i)
+        setMapEntry(firstCode + i, sub.u16());
+    return true;
+}
+
+void TrueTypeFontParser::mapCodesToSlots() {
+    IntArray bySlot(font->charCodes.count());
+    for (uint16_t code : font->charCodes) {
+        bySlot.append(code < glyphIndices.count() ? glyphIndices[code] : 0);
+    }
+    glyphIndices = std::move(bySlot);
+}
+
+// ---- Glyph outlines ----
+
+bool TrueTypeFontParser::readLoca() {
+    ByteCursor in;
+    if (!requireTable("loca", in)) return false;
+    ByteCursor glyf;
+    if (!requireTable("glyf", glyf)) return false;
+    glyf_ = glyf.data();
+    glyfLength_ = glyf.size();
+
+    const size_t entrySize = longLocaFormat ? 4 : 2;
+    fontTrace("  num location table entries: %d (should equal: %d + 1)\n",
+              int(in.size() / entrySize), numGlyphs);
+    if (!in.has((size_t(numGlyphs) + 1) * entrySize)) {
+        return fail("Invalid TrueType font (truncated 'loca' table).");
+    }
+    auto next = [&]() -> uint32_t { return longLocaFormat ? in.u32() : uint32_t(in.u16()) * 2; };
+    locaEntries.removeAll();
+    locaEntries.setCapacity(numGlyphs);
+    uint32_t offset = next();
+    for (int g = 0; g < numGlyphs; ++g) {
+        uint32_t following = next();
+        LocaEntry entry;
+        entry.offset = offset;
+        // A decreasing offset or one beyond "glyf" is checked when the glyph is read.
+        entry.length = following >= offset ? following - offset : 0xFFFFFFFFu;
+        locaEntries.append(entry);
+        offset = following;
+    }
+    return true;
+}
+
+bool TrueTypeFontParser::readGlyphs() {
+    const int slots = glyphIndices.count();
+    font->glyphs.setCapacity(font->glyphs.count() + slots);
+    for (int slot = 0; slot < slots; ++slot) {
+        int glyph = glyphIndices[slot];
+        if (glyph >= numGlyphs) glyph = 0;
+        glyphIndices[slot] = glyph;
+        GlyphRecord& record = font->glyphs[font->glyphs.append(GlyphRecord())];
+        record.charCode = slotCode(slot);
+        fontTrace("\n");
+        GlyphBudget budget;
+        if (!loadGlyph(glyph, record, 0, budget)) return false;
+    }
+    return true;
+}
+
+bool TrueTypeFontParser::loadGlyph(int glyph, GlyphRecord& out, int depth, GlyphBudget& budget) {
+    const LocaEntry& entry = locaEntries[glyph];
+    if (entry.length < 1) {
+        fontTrace("  %3x empty glyph (A)\n", glyph);
+        return true;
+    }
+    if (entry.offset > glyfLength_ || entry.length > glyfLength_ - entry.offset) {
+        return fail("Invalid TrueType font (glyph outside the 'glyf' table).");
+    }
+    if (entry.length < 10) return fail("Invalid TrueType font (truncated glyph).");
+    const uint8_t* p = glyf_ + entry.offset;
+    int contours = peekS16(p);
+    if (contours > 0) {
+        return loadSimpleGlyph(p, entry.length, contours, glyph, out, budget);
+    }
+    if (contours == -1) return loadCompositeGlyph(p, entry.length, glyph, out, depth, budget);
+    if (contours == 0) {
+        fontTrace("  %3x empty glyph (B)\n", glyph);
+    } else {
+        fontTrace("  unrecognized glyph type (numCountours: %d)\n", contours);
+    }
+    return true;
+}
+
+bool TrueTypeFontParser::loadSimpleGlyph(const uint8_t* p, size_t length, int contourCount,
+                                         int glyph, GlyphRecord& out, GlyphBudget& budget) {
+    const uint8_t* end = p + length;
+    const int xMin = peekS16(p + 2), yMin = peekS16(p + 4);
+    const int xMax = peekS16(p + 6), yMax = peekS16(p + 8);
+    p += 10;
+    if (size_t(end - p) < size_t(contourCount) * 2 + 2) {
+        return fail("Invalid TrueType font (truncated glyph).");
+    }
+    const uint8_t* endPoints = p;
+    int previous = -1;
+    for (int c = 0; c < contourCount; ++c) {
+        int endPoint = peekU16(endPoints + 2 * c);
+        if (endPoint <= previous) return fail("Invalid TrueType font (bad contour end points).");
+        previous = endPoint;
+    }
+    const int points = previous + 1;
+    p += 2 * contourCount;
+    const int instructionLength = peekU16(p);
+    p += 2;
+    if (end - p < instructionLength) return fail("Invalid TrueType font (truncated glyph).");
+    p += instructionLength;
+    budget.points += points + contourCount;
+    if (budget.points > kMaxGlyphPoints) return fail("Invalid TrueType font (too many points).");
+    fontTrace("  %3x simple glyph (%d curves, %d points)\n", glyph, contourCount, points);
+
+    // Flags, with repeats; then the x deltas and the y deltas, whose sizes the flags give.
+    if (flagScratch_.count() < points) flagScratch_.setCount(points);
+    uint8_t* flags = flagScratch_.data();
+    size_t xBytes = 0;
+    for (int i = 0; i < points;) {
+        if (p >= end) return fail("Invalid TrueType font (truncated glyph).");
+        uint8_t flag = *p++;
+        int repeat = 1;
+        if (flag & 0x08) {
+            if (p >= end) return fail("Invalid TrueType font (truncated glyph).");
+            repeat += *p++;
+        }
+        if (repeat > points - i) return fail("Invalid TrueType font (bad glyph flags).");
+        size_t size = (flag & 0x02) ? 1 : ((flag & 0x10) ? 0 : 2);
+        xBytes += size * size_t(repeat);
+        while (repeat--)
+            flags[i++] = flag;
+    }
+    if (size_t(end - p) < xBytes) return fail("Invalid TrueType font (truncated glyph).");
+    const uint8_t* ys = p + xBytes;
+
+    const int firstContour = out.contours.count();
+    out.contours.setCount(firstContour + contourCount);
+    int32_t x = 0, y = 0;
+    int point = 0;
+    for (int c = 0; c < contourCount; ++c) {
+        const int last = peekU16(endPoints + 2 * c);
+        GlyphContour& contour = out.contours[firstContour + c];
+        contour = GlyphContour(last - point + 2);
+        for (; point <= last; ++point) {
+            const uint8_t flag = flags[point];
+            if (flag & 0x02) {
+                x += (flag & 0x10) ? *p : -int(*p);
+                ++p;
+            } else if (!(flag & 0x10)) {
+                x += peekS16(p);
+                p += 2;
+            }
+            if (flag & 0x04) {
+                if (ys >= end) return fail("Invalid TrueType font (truncated glyph).");
+                y += (flag & 0x20) ? *ys : -int(*ys);
+                ++ys;
+            } else if (!(flag & 0x20)) {
+                if (end - ys < 2) return fail("Invalid TrueType font (truncated glyph).");
+                y += peekS16(ys);
+                ys += 2;
+            }
+            contour.append(GlyphPoint{x, y, uint8_t(flag & 0x01)});
+        }
+        contour.append(contour[0]);
+    }
+
+    if (isFontTraceEnabled()) {
+        for (int c = firstContour; c < out.contours.count(); ++c) {
+            fontTrace("    { ");
+            for (const GlyphPoint& pt : out.contours[c]) {
+                bool outside = pt.x < xMin || pt.x > xMax || pt.y < yMin || pt.y > yMax;
+                fontTrace("[%d %d] %s %s", pt.x, pt.y, pt.onCurve ? "()" : "[]",
+                          outside ? "!! " : "");
+            }
+            fontTrace("}\n");
+        }
+    }
+    return true;
+}
+
+bool TrueTypeFontParser::loadCompositeGlyph(const uint8_t* p, size_t length, int glyph,
+                                            GlyphRecord& out, int depth, GlyphBudget& budget) {
+    if (depth >= kMaxComponentDepth) {
+        return fail("Invalid TrueType font (composite glyphs nested too deeply).");
+    }
+    fontTrace("  %3x composite glyph\n", glyph);
+    ByteCursor in(p, length);
+    in.skip(10);
+    uint16_t flags;
+    do {
+        flags = in.u16();
+        int component = in.u16();
+        fontTrace("      subglyph: %3d\n", component);
+        int32_t arg1, arg2;
+        // Offsets are signed, point numbers unsigned.
+        const bool offsets = flags & kArgsAreXYValues;
+        if (flags & kArg1And2AreWords) {
+            arg1 = offsets ? in.s16() : in.u16();
+            arg2 = offsets ? in.s16() : in.u16();
+        } else {
+            arg1 = offsets ? in.s8() : in.u8();
+            arg2 = offsets ? in.s8() : in.u8();
+        }
+        int32_t a = 65536, b = 0, c = 0, d = 65536;
+        if (flags & kWeHaveAScale) {
+            a = d = in.s16() * 4;
+        } else if (flags & kWeHaveAnXAndYScale) {
+            a = in.s16() * 4;
+            d = in.s16() * 4;
+        } else if (flags & kWeHaveATwoByTwo) {
+            a = in.s16() * 4;
+            b = in.s16() * 4;
+            c = in.s16() * 4;
+            d = in.s16() * 4;
+        }
+        if (in.failed()) return fail("Invalid TrueType font (truncated composite glyph).");
+        if (component >= numGlyphs) continue;
+        if (++budget.componentLoads > kMaxComponentLoads) {
+            return fail("Invalid TrueType font (too many glyph components).");
+        }
+
+        GlyphRecord part;
+        if (!loadGlyph(component, part, depth + 1, budget)) return false;
+
+        const bool transformed = flags & (kWeHaveAScale | kWeHaveAnXAndYScale | kWeHaveATwoByTwo);
+        if (transformed) {
+            for (GlyphContour& contour : part.contours) {
+                for (GlyphPoint& pt : contour) {
+                    int32_t px = pt.x, py = pt.y;
+                    pt.x = mulFix(px, a) + mulFix(py, c);
+                    pt.y = mulFix(px, b) + mulFix(py, d);
+                }
+            }
+        }
+
+        // Offset: given, or the difference of two matched points, numbered in glyph order
+        // without the repeated closing points.
+        int32_t dx = 0, dy = 0;
+        if (flags & kArgsAreXYValues) {
+            dx = arg1;
+            dy = arg2;
+        } else {
+            auto pointAt = [](const GlyphRecord& record, int number, int firstContour) {
+                for (int i = firstContour; i < record.contours.count(); ++i) {
+                    const GlyphContour& contour = record.contours[i];
+                    int n = contour.count() - 1;
+                    if (number < n) return contour[number];
+                    number -= n;
+                }
+                return GlyphPoint{};
+            };
+            GlyphPoint base = pointAt(out, arg1, 0);
+            GlyphPoint own = pointAt(part, arg2, 0);
+            dx = base.x - own.x;
+            dy = base.y - own.y;
+        }
+        for (GlyphContour& contour : part.contours) {
+            if (dx || dy) {
+                for (GlyphPoint& pt : contour) {
+                    pt.x += dx;
+                    pt.y += dy;
+                }
+            }
+            out.contours.append(std::move(contour));
+        }
+    } while (flags & kMoreComponents);
+    return true;
+}
+
+// ---- Metrics ----
+
+bool TrueTypeFontParser::readHmtx() {
+    if (font->glyphs.count() == firstRecord_) return true;
+    ByteCursor in;
+    if (!requireTable("hmtx", in)) return false;
+    const int longMetrics = std::min(numHMetrics, numGlyphs);
+    if (!in.has(size_t(longMetrics) * 4)) {
+        return fail("Invalid TrueType font (truncated 'hmtx' table).");
+    }
+    IntArray advances(numGlyphs);
+    advances.setCount(numGlyphs);
+    int advance = 0;
+    for (int g = 0; g < numGlyphs; ++g) {
+        int lsb;
+        if (g < longMetrics) {
+            advance = in.u16();
+            lsb = in.s16();
+            fontTrace("  %3d: width: %5d, lsb: %5d\n", g, advance, lsb);
+        } else {
+            // Fonts often cut the trailing side bearings short; only the trace reads them.
+            lsb = in.has(2) ? in.s16() : 0;
+            fontTrace("- %3d: width: %5d, lsb: %5d\n", g, advance, lsb);
+        }
+        advances[g] = advance;
+    }
+    // Every slot showing a glyph carries its advance.
+    GlyphRecord* returnRecord = nullptr;
+    GlyphRecord* spaceRecord = nullptr;
+    for (int slot = 0; slot < glyphIndices.count(); ++slot) {
+        GlyphRecord& record = font->glyphs[firstRecord_ + slot];
+        int glyph = glyphIndices[slot];
+        record.advanceWidth = glyph >= 0 && glyph < numGlyphs ? advances[glyph] : 0;
+        if (record.charCode == 13 && !returnRecord) returnRecord = &record;
+        if (record.charCode == 32 && !spaceRecord) spaceRecord = &record;
+    }
+    if (returnRecord && spaceRecord && spaceRecord->advanceWidth == 0) {
+        spaceRecord->advanceWidth = returnRecord->advanceWidth;
+    }
+    return true;
+}
+
+}  // namespace tolbrent

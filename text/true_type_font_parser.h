@@ -1,0 +1,95 @@
+#pragma once
+// tolbrent::TrueTypeFontParser: reads an sfnt font file (".ttf", ".otf" or one member of a ".ttc"
+// collection) into the glyph records of a Font: the character map chooses each slot's glyph, the
+// "glyf" table (or the "CFF " table, through CffReader) gives its contours and "hmtx" its advance.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/arrays.h"
+#include "text/font.h"
+#include "text/font_data.h"
+
+namespace tolbrent {
+
+class TrueTypeFontParser : public Font::Parser {
+  public:
+    struct LocaEntry {
+        uint32_t offset = 0;  // within "glyf"
+        uint32_t length = 0;
+    };
+
+    TrueTypeFontParser(Font* font, int spare1, int spare2);
+    ~TrueTypeFontParser() override;
+
+    void parseFile(const char* path, bool buildOnly) override;
+    void parseData(const uint8_t* data, size_t size) override;
+
+    // Reads these glyph indices, one per slot, in place of the character map's choice (for
+    // diagnostics and tests; the font's code list must have as many codes).
+    void setGlyphOverride(const IntArray* glyphs) { glyphOverride_ = glyphs; }
+
+    // What the CFF reader needs of the sfnt reader.
+    Font* getFont() const { return font; }
+    int slotCount() const { return glyphIndices.count(); }
+    int slotGlyph(int slot) const { return glyphIndices[slot]; }
+    int slotCode(int slot) const;
+    void setSlotGlyph(int slot, int glyph) { glyphIndices[slot] = glyph; }
+
+    int32_t numGlyphs = 0;
+    int32_t numHMetrics = 0;
+    int32_t longLocaFormat = 1;
+    PtrArray<LocaEntry> locaEntries;
+    // First the character map (glyph by code, dense from 0); then, with a code list, glyph by slot.
+    IntArray glyphIndices;
+    int32_t spare1;
+    int32_t spare2;
+
+  private:
+    struct TableEntry {
+        uint32_t tag = 0;
+        uint32_t offset = 0;
+        uint32_t length = 0;
+    };
+    struct GlyphBudget;
+
+    bool fail(const char* message);
+    bool readFont();
+    bool chooseCollectionMember(size_t& memberOffset);
+    bool memberFullName(size_t memberOffset, AString& name);
+    bool readTableDirectory(size_t start);
+    const TableEntry* findTable(const char* tag) const;
+    bool tableCursor(const TableEntry& table, ByteCursor& out);
+    bool requireTable(const char* tag, ByteCursor& out);
+
+    void traceNames();
+    bool readMaxp();
+    bool readCmap();
+    bool readCmapFormat0(ByteCursor& sub);
+    bool readCmapFormat2(ByteCursor& sub, size_t available);
+    bool readCmapFormat4(ByteCursor& sub, size_t available);
+    bool readCmapFormat6(ByteCursor& sub);
+    void setMapEntry(int code, int glyph);
+    void mapCodesToSlots();
+    bool readHead();
+    bool readHhea();
+    bool readLoca();
+    bool readGlyphs();
+    bool loadGlyph(int glyph, GlyphRecord& out, int depth, GlyphBudget& budget);
+    bool loadSimpleGlyph(const uint8_t* p, size_t length, int contourCount, int glyph,
+                         GlyphRecord& out, GlyphBudget& budget);
+    bool loadCompositeGlyph(const uint8_t* p, size_t length, int glyph, GlyphRecord& out, int depth,
+                            GlyphBudget& budget);
+    bool readHmtx();
+
+    const uint8_t* data_ = nullptr;
+    size_t size_ = 0;
+    PtrArray<TableEntry> tables_;
+    const uint8_t* glyf_ = nullptr;
+    size_t glyfLength_ = 0;
+    int firstRecord_ = 0;  // index in font->glyphs of the record of slot 0
+    const IntArray* glyphOverride_ = nullptr;
+    ByteArray flagScratch_;  // the flags of the simple glyph being read
+};
+
+}  // namespace tolbrent
