@@ -365,9 +365,10 @@ void PackedObjDB::dropRayCaches() {
     worldVertices.removeAll();
     worldNormals.removeAll();
     worldDone.removeAll();
-    for (PackedElement& e : elements) {
-        if (e.attributes.capacity() > 0) e.attributes.clear();
+    for (FloatArray& list : elementLists) {
+        if (list.capacity() > 0) list.clear();
     }
+    elementLists.clear();
 }
 
 void PackedObjDB::applyViewShading(const Matrix4& viewMatrix, const Vector3& lightDirection,

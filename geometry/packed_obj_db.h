@@ -5,7 +5,7 @@
 // floats, so drawing walks one array. Elements index packed vertices through one shared corner
 // list. While a reader builds the mesh through GeometryInterface, raw vertex, normal and texture
 // coordinate lists collect what it adds, and every face corner's (vertex, texture, normal) index
-// triple becomes a packed vertex, equal triples sharing one (UnifiedVertexTable). endBuild drops
+// triple becomes a packed vertex, equal triples sharing one (CornerMergeTable). endBuild drops
 // the build state; the packed lists stay.
 //
 // Builders that make packed vertices themselves (primitives, caps, side walls, the mesh text
@@ -41,9 +41,8 @@ struct PackedElement {
     int32_t extra = -1;  // -1 when unset; the tile number of a cap polygon
     uint8_t flagA = 0;
     uint8_t flagB = 0;
-    // The element's own list: per-element data of the ray tracer, emptied with the ray caches.
-    FloatArray attributes;
 };
+static_assert(sizeof(PackedElement) == 20, "the compact record the renderers walk");
 
 class PackedObjDB final : public GeometryInterface {
   public:
@@ -151,7 +150,7 @@ class PackedObjDB final : public GeometryInterface {
     bool isWorldVertexDone(int i) const { return worldDone[i] != 0; }
     // Fills the whole world copy at once: positions by world, normals by rotation.
     void transformWorldCopy(const Matrix4& world, const Matrix4& rotation);
-    // Empties the world copy, the done bytes and every element's own list.
+    // Empties the world copy, the done bytes and the per-element lists (each list's block freed).
     void dropRayCaches();
 
     // Display.
@@ -199,6 +198,9 @@ class PackedObjDB final : public GeometryInterface {
     Vector3FArray worldVertices;
     Vector3FArray worldNormals;
     ByteArray worldDone;
+    // One list per element for the ray tracer's own data, made when it needs them; a cache, so
+    // not copied.
+    PtrArray<FloatArray> elementLists;
     // The build lists of the GeometryInterface add operations.
     Vector3FArray rawVertices;
     Vector3FArray rawNormals;
@@ -209,7 +211,7 @@ class PackedObjDB final : public GeometryInterface {
     void resolvePending(int list, int index);
     void fillFromBuildLists(PackedVertex& pv, const UnifiedVertex& key) const;
 
-    UnifiedVertexTable mergeTable_;
+    CornerMergeTable mergeTable_;
     // Corners that named an index beyond its build list: (list << 32 | index) -> packed vertex.
     std::unordered_multimap<uint64_t, int> pending_;
 };

@@ -1,5 +1,7 @@
 #include "geometry/unified_vertex.h"
 
+#include <algorithm>
+
 uint64_t UnifiedVertexTable::hash(const UnifiedVertex& key) {
     // A multiply-xorshift mix of the three indices; neighbouring indices land far apart.
     uint64_t h = uint32_t(key.vertex) * 0x9E3779B97F4A7C15ull;
@@ -57,4 +59,22 @@ int UnifiedVertexTable::find(const UnifiedVertex& key) const {
 void UnifiedVertexTable::clear() {
     std::vector<Slot>().swap(slots_);
     count_ = 0;
+}
+
+int CornerMergeTable::findOrInsert(const UnifiedVertex& key, int newIndex) {
+    const std::size_t v = std::size_t(key.vertex);
+    if (v >= head_.size()) head_.resize(std::max(v + 1, head_.size() * 2), -1);
+    for (int n = head_[v]; n >= 0; n = nodes_[n].next) {
+        if (nodes_[n].texCoord == key.texCoord && nodes_[n].normal == key.normal) {
+            return nodes_[n].value;
+        }
+    }
+    nodes_.push_back({key.texCoord, key.normal, newIndex, head_[v]});
+    head_[v] = int(nodes_.size()) - 1;
+    return -1;
+}
+
+void CornerMergeTable::clear() {
+    std::vector<int>().swap(head_);
+    std::vector<Node>().swap(nodes_);
 }

@@ -1,8 +1,10 @@
 #pragma once
-// UnifiedVertex: the (position, texture-coordinate, normal) index triple of one face corner, and
-// UnifiedVertexTable, the hash table that gives every distinct triple one number. The packed mesh
-// merges the corners of the faces it is given through it, and copyWithUnifiedVertices makes one
-// vertex per distinct triple.
+// UnifiedVertex: the (position, texture-coordinate, normal) index triple of one face corner;
+// UnifiedVertexTable, the hash table that gives every distinct triple one number (any three ints);
+// and CornerMergeTable, the same for triples whose first index is a small non-negative position
+// index, kept as one chain per position. The packed mesh merges the corners of the faces it is
+// given through the chains (faces name nearby positions, so the look-ups stay in cache), and
+// copyWithUnifiedVertices makes one vertex per distinct triple.
 
 #include <cstddef>
 #include <cstdint>
@@ -39,4 +41,25 @@ class UnifiedVertexTable {
 
     std::vector<Slot> slots_;
     int count_ = 0;
+};
+
+// One chain of (texture coordinate, normal, number) entries per position index.
+class CornerMergeTable {
+  public:
+    // The number already given to the triple, or -1 after recording it with newIndex. The
+    // vertex index must not be negative.
+    int findOrInsert(const UnifiedVertex& key, int newIndex);
+    int count() const { return int(nodes_.size()); }
+    // Frees the chains.
+    void clear();
+
+  private:
+    struct Node {
+        int texCoord;
+        int normal;
+        int value;
+        int next;
+    };
+    std::vector<int> head_;  // first node of each position's chain, -1 when none
+    std::vector<Node> nodes_;
 };

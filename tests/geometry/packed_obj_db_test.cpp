@@ -394,14 +394,15 @@ TEST(PackedObjDB, DisplayShadingAndSorts) {
 
 TEST(PackedObjDB, WorldCopyAndPartTexCoords) {
     PackedObjDB m = makeCube();
-    m.elements[0].attributes.append(1.5f);
+    m.elementLists.setCount(m.getFaceCount());
+    m.elementLists[0].append(1.5f);
     m.transformWorldCopy(makeTranslationMatrix(0, 0, 10), Matrix4());
     EXPECT_EQ(m.worldVertices.count(), 8);
     EXPECT_TRUE(m.isWorldVertexDone(7));
     EXPECT_EQ(m.worldVertices[findVertex(m, {1, 1, 1})], (Vector3F{1, 1, 11}));
     m.dropRayCaches();
     EXPECT_EQ(m.worldVertices.count() + m.worldDone.count(), 0);
-    EXPECT_EQ(m.elements[0].attributes.capacity(), 0);
+    EXPECT_EQ(m.elementLists.count(), 0);
 
     EXPECT_EQ(m.restorePartTexCoords(0), -1);
     m.partTexCoords.setCount(1);
