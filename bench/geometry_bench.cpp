@@ -63,12 +63,14 @@ BENCHMARK(BM_VertexNormalsMillionTriangles)->Arg(180)->Arg(60)->Unit(benchmark::
 void BM_TransformPoints10M(benchmark::State& state) {
     constexpr int kPoints = 100000, kPasses = 100;
     std::vector<Vector3> in(kPoints), out(kPoints);
-    for (int i = 0; i < kPoints; ++i) in[i] = {i * 0.5, i * 0.25, -i * 0.125};
-    const Matrix4 m = multiplyMatrices(makeEulerRotationMatrix(10, 20, 30),
-                                       makeTranslationMatrix(1, 2, 3));
+    for (int i = 0; i < kPoints; ++i)
+        in[i] = {i * 0.5, i * 0.25, -i * 0.125};
+    const Matrix4 m =
+        multiplyMatrices(makeEulerRotationMatrix(10, 20, 30), makeTranslationMatrix(1, 2, 3));
     for (auto _ : state) {
         for (int pass = 0; pass < kPasses; ++pass) {
-            for (int i = 0; i < kPoints; ++i) out[i] = transformPoint(m, in[i]);
+            for (int i = 0; i < kPoints; ++i)
+                out[i] = transformPoint(m, in[i]);
             benchmark::ClobberMemory();
         }
         benchmark::DoNotOptimize(out.data());

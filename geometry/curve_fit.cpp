@@ -27,13 +27,15 @@ class CubicFitter {
     Vector2 leftTangent(int first, int last) const {
         const double reach = 4.0 * errorSquared_;
         int j = first + 1;
-        while (j < last && squared(subtractVectors2(p_[j], p_[first])) < reach) ++j;
+        while (j < last && squared(subtractVectors2(p_[j], p_[first])) < reach)
+            ++j;
         return normalizeVector2(subtractVectors2(p_[j], p_[first]));
     }
     Vector2 rightTangent(int first, int last) const {
         const double reach = 4.0 * errorSquared_;
         int j = last - 1;
-        while (j > first && squared(subtractVectors2(p_[j], p_[last])) < reach) --j;
+        while (j > first && squared(subtractVectors2(p_[j], p_[last])) < reach)
+            --j;
         return normalizeVector2(subtractVectors2(p_[j], p_[last]));
     }
 
@@ -91,7 +93,8 @@ class CubicFitter {
             u[i - first] = u[i - first - 1] + distance2D(p_[i], p_[i - 1]);
         }
         const double total = u.back();
-        for (double& v : u) v = total > 0.0 ? v / total : 0.0;
+        for (double& v : u)
+            v = total > 0.0 ? v / total : 0.0;
         return u;
     }
 
@@ -146,9 +149,11 @@ class CubicFitter {
     // One Newton step per point towards the parameter of the curve point nearest to it.
     void reparameterize(int first, int last, const CubicPiece& b, std::vector<double>& u) const {
         CubicPiece d1;  // first derivative as a quadratic: three points
-        for (int k = 0; k < 3; ++k) d1[k] = scaleVector2(subtractVectors2(b[k + 1], b[k]), 3.0);
+        for (int k = 0; k < 3; ++k)
+            d1[k] = scaleVector2(subtractVectors2(b[k + 1], b[k]), 3.0);
         Vector2 d2[2];
-        for (int k = 0; k < 2; ++k) d2[k] = scaleVector2(subtractVectors2(d1[k + 1], d1[k]), 2.0);
+        for (int k = 0; k < 2; ++k)
+            d2[k] = scaleVector2(subtractVectors2(d1[k + 1], d1[k]), 2.0);
         for (int i = first + 1; i < last; ++i) {
             double& t = u[i - first];
             const double s = 1.0 - t;
@@ -159,10 +164,12 @@ class CubicFitter {
             const Vector2 diff = subtractVectors2(q, p_[i]);
             const double numerator = dotVector2(diff, q1);
             const double denominator = dotVector2(q1, q1) + dotVector2(diff, q2);
-            if (std::fabs(denominator) > 1e-12) t = std::clamp(t - numerator / denominator, 0.0, 1.0);
+            if (std::fabs(denominator) > 1e-12)
+                t = std::clamp(t - numerator / denominator, 0.0, 1.0);
         }
         // Parameters must keep their order for the fit to make sense.
-        for (int i = 1; i <= last - first; ++i) u[i] = std::max(u[i], u[i - 1]);
+        for (int i = 1; i <= last - first; ++i)
+            u[i] = std::max(u[i], u[i - 1]);
     }
 
     const std::vector<Vector2>& p_;
@@ -190,7 +197,8 @@ double turningAngle(const std::vector<Vector2>& p, int i, double reach) {
 
 }  // namespace
 
-FittedSegmentArray fitCubicBeziers(const Vector2Array& points, double tolerance, double cornerness) {
+FittedSegmentArray fitCubicBeziers(const Vector2Array& points, double tolerance,
+                                   double cornerness) {
     FittedSegmentArray result;
     tolerance = std::max(tolerance, 1e-3);
     cornerness = std::clamp(cornerness, 0.0, 1.0);
@@ -209,7 +217,8 @@ FittedSegmentArray fitCubicBeziers(const Vector2Array& points, double tolerance,
         const double threshold = 180.0 - 150.0 * cornerness;
         const double reach = 2.0 * tolerance;
         std::vector<double> turn(n, 0.0);
-        for (int i = 1; i < n - 1; ++i) turn[i] = turningAngle(p, i, reach);
+        for (int i = 1; i < n - 1; ++i)
+            turn[i] = turningAngle(p, i, reach);
         for (int i = 1; i < n - 1; ++i) {
             if (turn[i] <= threshold) continue;
             // Keep only the sharpest point among those within reach of each other.

@@ -42,9 +42,12 @@ int pick(const IntArray& list, int i) {
 void copyMeshTessellated(const GeometryInterface& source, PackedObjDB& target) {
     const int base[3] = {target.getPositionCount(), target.getTexCoordListCount(),
                          target.getNormalListCount()};
-    for (int i = 0; i < source.getVertexCount(); ++i) target.addVertex(source.getVertex(i));
-    for (int i = 0; i < source.getTexCoordCount(); ++i) target.addTexCoord(source.getTexCoord(i));
-    for (int i = 0; i < source.getNormalCount(); ++i) target.addNormal(source.getNormal(i));
+    for (int i = 0; i < source.getVertexCount(); ++i)
+        target.addVertex(source.getVertex(i));
+    for (int i = 0; i < source.getTexCoordCount(); ++i)
+        target.addTexCoord(source.getTexCoord(i));
+    for (int i = 0; i < source.getNormalCount(); ++i)
+        target.addNormal(source.getNormal(i));
 
     FaceLists f;
     IntArray v, t, n;
@@ -54,7 +57,8 @@ void copyMeshTessellated(const GeometryInterface& source, PackedObjDB& target) {
     std::vector<std::array<int, 3>> triangles;
     auto shifted = [](const IntArray& in, int offset, IntArray& out) {
         out.removeAll();
-        for (int x : in) out.append(x + offset);
+        for (int x : in)
+            out.append(x + offset);
     };
     for (int e = 0; e < source.getFaceCount(); ++e) {
         if (source.getFace(e, f.kind, f.part, f.v, f.t, f.n, f.extra) != 0) continue;
@@ -63,7 +67,8 @@ void copyMeshTessellated(const GeometryInterface& source, PackedObjDB& target) {
         shifted(f.n, base[2], n);
         const int count = f.v.count();
         points.clear();
-        for (int k = 0; k < count; ++k) points.push_back(source.getVertex(f.v[k]));
+        for (int k = 0; k < count; ++k)
+            points.push_back(source.getVertex(f.v[k]));
         int planeResult = -1;
         const Plane plane = computePolygonPlane(points.data(), count, &planeResult);
         if (f.kind != 0 || count <= 3 || planeResult != 0 ||
@@ -164,10 +169,14 @@ void copyWithUnifiedVertices(const GeometryInterface& source, GeometryInterface&
 
 void quadrangulateMesh(const GeometryInterface& source, GeometryInterface& target, int n) {
     std::printf("quadrangulating to %d sides.\n", n);
-    const int base[3] = {target.getVertexCount(), target.getTexCoordCount(), target.getNormalCount()};
-    for (int i = 0; i < source.getVertexCount(); ++i) target.addVertex(source.getVertex(i));
-    for (int i = 0; i < source.getTexCoordCount(); ++i) target.addTexCoord(source.getTexCoord(i));
-    for (int i = 0; i < source.getNormalCount(); ++i) target.addNormal(source.getNormal(i));
+    const int base[3] = {target.getVertexCount(), target.getTexCoordCount(),
+                         target.getNormalCount()};
+    for (int i = 0; i < source.getVertexCount(); ++i)
+        target.addVertex(source.getVertex(i));
+    for (int i = 0; i < source.getTexCoordCount(); ++i)
+        target.addTexCoord(source.getTexCoord(i));
+    for (int i = 0; i < source.getNormalCount(); ++i)
+        target.addNormal(source.getNormal(i));
 
     FaceLists f;
     IntArray v, t, nn;
@@ -184,7 +193,8 @@ void quadrangulateMesh(const GeometryInterface& source, GeometryInterface& targe
                 if (k < f.n.count()) nn.append(f.n[k] + base[2]);
             };
             if (first > 0) add(0);
-            for (int k = first; k <= last; ++k) add(k);
+            for (int k = first; k <= last; ++k)
+                add(k);
             target.addFace(f.kind, f.part, v, t, nn, f.extra);
         };
         if (f.kind != 0 || count <= n) {

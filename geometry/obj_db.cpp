@@ -8,7 +8,8 @@ void copyList(const int* source, int count, IntArray& out) {
     out.removeAll();
     if (count > GeometryInterface::kMaxFaceCorners) return;
     out.setCount(count);
-    for (int i = 0; i < count; ++i) out[i] = source[i];
+    for (int i = 0; i < count; ++i)
+        out[i] = source[i];
 }
 
 bool allNonNegative(const int* list, int count) {
@@ -47,9 +48,12 @@ int ObjDB::addFace(int kind, int part, int vertexCount, const int* vertexList, i
     e.vertexCount = vertexCount;
     e.texCount = texCount;
     e.normalCount = normalCount;
-    for (int i = 0; i < vertexCount; ++i) cornerIndices.append(vertexList[i]);
-    for (int i = 0; i < texCount; ++i) cornerIndices.append(texList[i]);
-    for (int i = 0; i < normalCount; ++i) cornerIndices.append(normalList[i]);
+    for (int i = 0; i < vertexCount; ++i)
+        cornerIndices.append(vertexList[i]);
+    for (int i = 0; i < texCount; ++i)
+        cornerIndices.append(texList[i]);
+    for (int i = 0; i < normalCount; ++i)
+        cornerIndices.append(normalList[i]);
     if (texCount > 0) flags |= kHasTexCoords;
     if (normalCount > 0) flags |= kHasNormals;
     return elements.append(e);

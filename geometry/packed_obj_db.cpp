@@ -63,7 +63,8 @@ int PackedObjDB::addElement(int count, const int* cornerList, int part, int part
     e.part = int16_t(part);
     e.part2 = uint16_t(part2);
     e.extra = extra;
-    for (int i = 0; i < count; ++i) corners.append(cornerList[i]);
+    for (int i = 0; i < count; ++i)
+        corners.append(cornerList[i]);
     return elements.append(std::move(e));
 }
 
@@ -295,7 +296,8 @@ int PackedObjDB::setVertexNormal(int i, const Vector3& n) {
 
 const Bounds3D& PackedObjDB::computeBounds() {
     bounds = Bounds3D();
-    for (const PackedVertex& v : vertices) bounds.extend(positionOf(v));
+    for (const PackedVertex& v : vertices)
+        bounds.extend(positionOf(v));
     return bounds;
 }
 
@@ -310,10 +312,10 @@ void PackedObjDB::transform(const Matrix4& m) {
         const Vector3 n = {v.nx, v.ny, v.nz};
         // Normals follow the inverse transpose, so they stay perpendicular under a non-uniform
         // scale; a singular matrix leaves only its linear part to go by.
-        const Vector3 t = singular ? transformVector(m, n)
-                                   : Vector3{dotVector3(n, inverse.getAxis(0)),
-                                             dotVector3(n, inverse.getAxis(1)),
-                                             dotVector3(n, inverse.getAxis(2))};
+        const Vector3 t =
+            singular ? transformVector(m, n)
+                     : Vector3{dotVector3(n, inverse.getAxis(0)), dotVector3(n, inverse.getAxis(1)),
+                               dotVector3(n, inverse.getAxis(2))};
         const Vector3 u = normalizeVector3(t);
         v.nx = float(u[0]);
         v.ny = float(u[1]);
@@ -386,8 +388,9 @@ void PackedObjDB::applyViewShading(const Matrix4& viewMatrix, const Vector3& lig
 }
 
 void PackedObjDB::sortElementsByPart() {
-    std::stable_sort(elements.begin(), elements.end(),
-                     [](const PackedElement& a, const PackedElement& b) { return a.part < b.part; });
+    std::stable_sort(
+        elements.begin(), elements.end(),
+        [](const PackedElement& a, const PackedElement& b) { return a.part < b.part; });
 }
 
 void PackedObjDB::sortElementsBackToFront(const Vector3& eye) {
@@ -409,13 +412,15 @@ void PackedObjDB::sortElementsBackToFront(const Vector3& eye) {
     std::stable_sort(order.begin(), order.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     PtrArray<PackedElement> sorted(n);
-    for (const auto& o : order) sorted.append(std::move(elements[o.second]));
+    for (const auto& o : order)
+        sorted.append(std::move(elements[o.second]));
     elements = std::move(sorted);
 }
 
 bool PackedObjDB::isDegenerate() const {
     Bounds3D box;
-    for (const PackedVertex& v : vertices) box.extend(positionOf(v));
+    for (const PackedVertex& v : vertices)
+        box.extend(positionOf(v));
     int thin = 0;
     if (!(box.maxX - box.minX >= 0.0001)) ++thin;
     if (!(box.maxY - box.minY >= 0.0001)) ++thin;

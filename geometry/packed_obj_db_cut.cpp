@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -51,7 +52,8 @@ bool lessByPosition(const PackedVertex& a, const PackedVertex& b) {
 // The state of one split: the packed vertices made in each output and the cut points.
 class MeshSplitter {
   public:
-    MeshSplitter(const PackedObjDB& source, const Plane& plane, PackedObjDB& out1, PackedObjDB& out2)
+    MeshSplitter(const PackedObjDB& source, const Plane& plane, PackedObjDB& out1,
+                 PackedObjDB& out2)
         : src_(source), plane_(plane), out_{&out1, &out2} {
         const int n = source.vertices.count();
         side_.resize(n);
@@ -79,10 +81,13 @@ class MeshSplitter {
             }
             if (e.kind != 0 || e.count < 3 || lo >= 0.0 || hi <= 0.0) {
                 // Whole on one side (faces in the plane and lines by their mean go with out1).
-                const int s = (e.kind != 0 || e.count < 3) ? (sum >= 0.0 ? 0 : 1) : (lo >= 0.0 ? 0 : 1);
+                const int s =
+                    (e.kind != 0 || e.count < 3) ? (sum >= 0.0 ? 0 : 1) : (lo >= 0.0 ? 0 : 1);
                 poly[s].clear();
-                for (int k = 0; k < e.count; ++k) poly[s].push_back(vertexIn(s, c[k]));
+                for (int k = 0; k < e.count; ++k)
+                    poly[s].push_back(vertexIn(s, c[k]));
                 addElement(s, e, poly[s]);
+                if (s == 0 && e.kind == 0) notePlaneEdges(e, c);
                 continue;
             }
             crossed = 1;
@@ -93,6 +98,12 @@ class MeshSplitter {
 
     // Closes both outputs with faces of the given part over the cut.
     void closeCut(int materialIndex) {
+        // Edges in the plane of whole out1 faces bound the cut where no out1 face runs them back
+        // (their neighbour went to out2).
+        std::set<std::pair<int, int>> inPlane(planeEdges_.begin(), planeEdges_.end());
+        for (const auto& [a, b] : planeEdges_) {
+            if (!inPlane.count({b, a})) segments_.push_back({b, a});
+        }
         std::vector<std::vector<int>> loops = chainLoops();
         if (loops.empty()) return;
         // A frame in the plane whose normal is -n, the outward direction of out1's cut face.
@@ -146,9 +157,9 @@ class MeshSplitter {
                     if (made[p] < 0) {
                         const Vector3& q = cutPoints_[p];
                         made[p] = out_[s]->addPackedVertex(
-                            float(q[0]), float(q[1]), float(q[2]),
-                            float((flat[p][0] - minU) / du), float((flat[p][1] - minV) / dv),
-                            sign * float(w[0]), sign * float(w[1]), sign * float(w[2]));
+                            float(q[0]), float(q[1]), float(q[2]), float((flat[p][0] - minU) / du),
+                            float((flat[p][1] - minV) / dv), sign * float(w[0]), sign * float(w[1]),
+                            sign * float(w[2]));
                     }
                     tri[k] = made[p];
                 }
@@ -188,8 +199,9 @@ class MeshSplitter {
         v.z = a->z + t * (b->z - a->z);
         v.u = a->u + t * (b->u - a->u);
         v.v = a->v + t * (b->v - a->v);
-        const Vector3 n = normalizeVector3({a->nx + t * (b->nx - a->nx), a->ny + t * (b->ny - a->ny),
-                                            a->nz + t * (b->nz - a->nz)});
+        const Vector3 n =
+            normalizeVector3({a->nx + t * (b->nx - a->nx), a->ny + t * (b->ny - a->ny),
+                              a->nz + t * (b->nz - a->nz)});
         v.nx = float(n[0]);
         v.ny = float(n[1]);
         v.nz = float(n[2]);
@@ -215,7 +227,8 @@ class MeshSplitter {
     void clipFace(const PackedElement& e, const int* c, std::vector<int>* poly) {
         const int n = e.count;
         int start = 0;
-        while (side_[c[start]] <= 0.0) ++start;
+        while (side_[c[start]] <= 0.0)
+            ++start;
         poly[0].clear();
         poly[1].clear();
         int lastOnPlane = -1;  // cut point id of the last on-plane point of out1's polygon
@@ -254,6 +267,18 @@ class MeshSplitter {
         addElement(1, e, poly[1]);
     }
 
+    // Records the edges of a whole out1 face that lie in the plane, as cut point ids.
+    void notePlaneEdges(const PackedElement& e, const int* c) {
+        for (int k = 0; k < e.count; ++k) {
+            const int i = c[k], j = c[(k + 1) % e.count];
+            if (side_[i] != 0.0 || side_[j] != 0.0) continue;
+            const PackedVertex& a = src_.vertices[i];
+            const PackedVertex& b = src_.vertices[j];
+            const int ia = cutPointId(a.x, a.y, a.z), ib = cutPointId(b.x, b.y, b.z);
+            if (ia != ib) planeEdges_.push_back({ia, ib});
+        }
+    }
+
     void addElement(int s, const PackedElement& e, const std::vector<int>& poly) {
         if (e.kind == 0 && poly.size() < 3) return;
         PackedObjDB& out = *out_[s];
@@ -266,7 +291,8 @@ class MeshSplitter {
         copy.extra = e.extra;
         copy.flagA = e.flagA;
         copy.flagB = e.flagB;
-        for (int i : poly) out.corners.append(i);
+        for (int i : poly)
+            out.corners.append(i);
         out.elements.append(std::move(copy));
     }
 
@@ -274,7 +300,8 @@ class MeshSplitter {
     // are dropped.
     std::vector<std::vector<int>> chainLoops() {
         std::unordered_multimap<int, int> startingAt;
-        for (size_t k = 0; k < segments_.size(); ++k) startingAt.emplace(segments_[k].first, int(k));
+        for (size_t k = 0; k < segments_.size(); ++k)
+            startingAt.emplace(segments_[k].first, int(k));
         std::vector<uint8_t> used(segments_.size(), 0);
         std::vector<std::vector<int>> loops;
         for (size_t k = 0; k < segments_.size(); ++k) {
@@ -315,6 +342,8 @@ class MeshSplitter {
     std::vector<Vector3> cutPoints_;
     // Edges of out1's cut face, (from, to) as cut point ids.
     std::vector<std::pair<int, int>> segments_;
+    // In-plane edges of whole out1 faces, as those faces run them.
+    std::vector<std::pair<int, int>> planeEdges_;
 };
 
 }  // namespace
@@ -334,8 +363,8 @@ bool PackedObjDB::intersectSegment(const Vector3F& from, const Vector3F& to, Vec
         const int* c = corners.data() + e.first;
         for (int k = 1; k + 1 < e.count; ++k) {
             float t = 0.0f;
-            if (!segmentCrossesTriangle(from, dir, vertices[c[0]], vertices[c[k]], vertices[c[k + 1]],
-                                        t)) {
+            if (!segmentCrossesTriangle(from, dir, vertices[c[0]], vertices[c[k]],
+                                        vertices[c[k + 1]], t)) {
                 continue;
             }
 #pragma omp critical(packedSegmentHit)
@@ -379,11 +408,13 @@ bool PackedObjDB::rebuildAfterCut(PackedObjDB& out, int flag) const {
             int distinct = 0;
             for (int k = 0; k < e.count; ++k) {
                 bool seen = false;
-                for (int m = 0; m < k && !seen; ++m) seen = c[m] == c[k];
+                for (int m = 0; m < k && !seen; ++m)
+                    seen = c[m] == c[k];
                 if (!seen) ++distinct;
             }
             const Vector3 normal = getFaceNormal(f);
-            dropFace[f] = distinct < 3 || (normal[0] == 0.0 && normal[1] == 0.0 && normal[2] == 0.0);
+            dropFace[f] =
+                distinct < 3 || (normal[0] == 0.0 && normal[1] == 0.0 && normal[2] == 0.0);
         }
     }
     std::vector<int> remap(vertexCount, -1);
@@ -394,7 +425,8 @@ bool PackedObjDB::rebuildAfterCut(PackedObjDB& out, int flag) const {
             continue;
         }
         const PackedElement& e = elements[f];
-        for (int k = 0; k < e.count; ++k) remap[corners[e.first + k]] = 0;
+        for (int k = 0; k < e.count; ++k)
+            remap[corners[e.first + k]] = 0;
     }
     int kept = 0;
     for (int i = 0; i < vertexCount; ++i) {
@@ -418,7 +450,8 @@ bool PackedObjDB::rebuildAfterCut(PackedObjDB& out, int flag) const {
         if (dropFace[f]) continue;
         PackedElement e = elements[f];
         const int first = out.corners.count();
-        for (int k = 0; k < e.count; ++k) out.corners.append(remap[corners[e.first + k]]);
+        for (int k = 0; k < e.count; ++k)
+            out.corners.append(remap[corners[e.first + k]]);
         e.first = uint32_t(first);
         out.elements.append(std::move(e));
     }

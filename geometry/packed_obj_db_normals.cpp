@@ -65,16 +65,19 @@ void PackedObjDB::computeVertexNormals(double creaseDegrees, bool keepVertexCoun
     for (int f = 0; f < elementCount; ++f) {
         const PackedElement& e = elements[f];
         if (e.kind != 0 || e.count < 3) continue;
-        for (int k = 0; k < e.count; ++k) ++rowStart[positionId[corners[e.first + k]] + 1];
+        for (int k = 0; k < e.count; ++k)
+            ++rowStart[positionId[corners[e.first + k]] + 1];
     }
-    for (int p = 0; p < positionCount; ++p) rowStart[p + 1] += rowStart[p];
+    for (int p = 0; p < positionCount; ++p)
+        rowStart[p + 1] += rowStart[p];
     std::vector<int> faceAt(rowStart[positionCount]);
     {
         std::vector<int> fill(rowStart.begin(), rowStart.end() - 1);
         for (int f = 0; f < elementCount; ++f) {
             const PackedElement& e = elements[f];
             if (e.kind != 0 || e.count < 3) continue;
-            for (int k = 0; k < e.count; ++k) faceAt[fill[positionId[corners[e.first + k]]]++] = f;
+            for (int k = 0; k < e.count; ++k)
+                faceAt[fill[positionId[corners[e.first + k]]]++] = f;
         }
     }
 
@@ -83,7 +86,8 @@ void PackedObjDB::computeVertexNormals(double creaseDegrees, bool keepVertexCoun
         for (int p = 0; p < positionCount; ++p) {
             for (int j = rowStart[p]; j < rowStart[p + 1]; ++j) {
                 const Vector3& n = areaNormal[faceAt[j]];
-                for (int k = 0; k < 3; ++k) sum[p][k] += n[k];
+                for (int k = 0; k < 3; ++k)
+                    sum[p][k] += n[k];
             }
         }
         for (int i = 0; i < vertexCount; ++i) {
@@ -114,7 +118,8 @@ void PackedObjDB::computeVertexNormals(double creaseDegrees, bool keepVertexCoun
                 if (g == previous) continue;  // a face that touches the position twice counts once
                 previous = g;
                 if (dotVector3(own, unitNormal[g]) < cosLimit && g != f) continue;
-                for (int c = 0; c < 3; ++c) sum[c] += areaNormal[g][c];
+                for (int c = 0; c < 3; ++c)
+                    sum[c] += areaNormal[g][c];
             }
             double length = 0.0;
             Vector3 n = normalizeVector3(sum, &length);

@@ -31,12 +31,14 @@ Plane computePolygonPlane(const Vector3* points, int count, int* result) {
         n[0] += (p[1] - q[1]) * (p[2] + q[2]);
         n[1] += (p[2] - q[2]) * (p[0] + q[0]);
         n[2] += (p[0] - q[0]) * (p[1] + q[1]);
-        for (int k = 0; k < 3; ++k) centroid[k] += p[k];
+        for (int k = 0; k < 3; ++k)
+            centroid[k] += p[k];
     }
     double length = 0.0;
     n = normalizeVector3(n, &length);
     if (!(length > 0.0)) return plane;
-    for (int k = 0; k < 3; ++k) centroid[k] /= count;
+    for (int k = 0; k < 3; ++k)
+        centroid[k] /= count;
     plane.a = n[0];
     plane.b = n[1];
     plane.c = n[2];

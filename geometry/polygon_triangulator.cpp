@@ -85,7 +85,8 @@ void bridgeHole(const std::vector<Vector2>& pts, std::vector<int>& polygon,
     std::vector<int> joined;
     joined.reserve(polygon.size() + hole.size() + 2);
     joined.insert(joined.end(), polygon.begin(), polygon.begin() + best + 1);
-    for (int k = 0; k <= int(hole.size()); ++k) joined.push_back(hole[(mIndex + k) % hole.size()]);
+    for (int k = 0; k <= int(hole.size()); ++k)
+        joined.push_back(hole[(mIndex + k) % hole.size()]);
     joined.insert(joined.end(), polygon.begin() + best, polygon.end());
     polygon.swap(joined);
 }
@@ -132,16 +133,19 @@ bool triangulatePolygon2D(const std::vector<Vector2>& points, const std::vector<
     for (const auto& h : holes) {
         if (h.size() < 3) continue;
         sorted.push_back(h);
-        if (loopArea2(points, sorted.back()) > 0.0) std::reverse(sorted.back().begin(), sorted.back().end());
+        if (loopArea2(points, sorted.back()) > 0.0)
+            std::reverse(sorted.back().begin(), sorted.back().end());
     }
     auto maxX = [&](const std::vector<int>& loop) {
         double x = -1e300;
-        for (int i : loop) x = std::max(x, points[i][0]);
+        for (int i : loop)
+            x = std::max(x, points[i][0]);
         return x;
     };
     std::sort(sorted.begin(), sorted.end(),
               [&](const auto& a, const auto& b) { return maxX(a) > maxX(b); });
-    for (const auto& h : sorted) bridgeHole(points, polygon, h);
+    for (const auto& h : sorted)
+        bridgeHole(points, polygon, h);
 
     // Ear clipping over a circular list.
     int n = int(polygon.size());

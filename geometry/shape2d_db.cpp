@@ -15,7 +15,8 @@ void copyList(const IntArray& source, IntArray& out, bool empty) {
 
 void appendList(IntArray& out, int count, const int* list) {
     if (!list) return;
-    for (int i = 0; i < count; ++i) out.append(list[i]);
+    for (int i = 0; i < count; ++i)
+        out.append(list[i]);
 }
 
 }  // namespace
@@ -133,8 +134,8 @@ bool Shape2DB::nearestOnPolyline(const Contour& c, const Vector2& p, bool closin
         const Vector2& b = points_[c.points[(k + 1) % n]];
         const Vector2 ab = subtractVectors2(b, a);
         const double len2 = dotVector2(ab, ab);
-        const double s = len2 > 0.0 ? std::clamp(dotVector2(subtractVectors2(p, a), ab) / len2, 0.0, 1.0)
-                                    : 0.0;
+        const double s =
+            len2 > 0.0 ? std::clamp(dotVector2(subtractVectors2(p, a), ab) / len2, 0.0, 1.0) : 0.0;
         const Vector2 q = addVectors2(a, scaleVector2(ab, s));
         const Vector2 d = subtractVectors2(p, q);
         const double dist2 = dotVector2(d, d);
@@ -149,7 +150,8 @@ bool Shape2DB::nearestOnPolyline(const Contour& c, const Vector2& p, bool closin
     return true;
 }
 
-int Shape2DB::extractSpan(int i, double startFraction, double endFraction, Vector2Array& out) const {
+int Shape2DB::extractSpan(int i, double startFraction, double endFraction,
+                          Vector2Array& out) const {
     const Contour* c = contour(i);
     if (!c || c->kind == 3 || c->points.count() < 2 || startFraction > endFraction) return -1;
     for (int p : c->points) {

@@ -20,14 +20,16 @@ void UnifiedVertexTable::grow(std::size_t slots) {
     for (const Slot& s : old) {
         if (s.value < 0) continue;
         std::size_t i = hash(s.key) & mask;
-        while (slots_[i].value >= 0) i = (i + 1) & mask;
+        while (slots_[i].value >= 0)
+            i = (i + 1) & mask;
         slots_[i] = s;
     }
 }
 
 void UnifiedVertexTable::reserve(int n) {
     std::size_t slots = 16;
-    while (slots < std::size_t(n) * 2) slots *= 2;
+    while (slots < std::size_t(n) * 2)
+        slots *= 2;
     if (slots > slots_.size()) grow(slots);
 }
 

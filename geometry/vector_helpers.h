@@ -65,8 +65,8 @@ inline Vector3 addVector3(Vector3& a, const Vector3& b) {
 // True when some component of a - b has magnitude at least the single-precision value of 1e-6:
 // meshes hold floats, so two positions that round to the same float never differ.
 [[nodiscard]] inline bool vectorsDiffer3D(const Vector3& a, const Vector3& b) {
-    return std::fabs(a[0] - b[0]) >= kPointToleranceF || std::fabs(a[1] - b[1]) >= kPointToleranceF ||
-           std::fabs(a[2] - b[2]) >= kPointToleranceF;
+    return std::fabs(a[0] - b[0]) >= kPointToleranceF ||
+           std::fabs(a[1] - b[1]) >= kPointToleranceF || std::fabs(a[2] - b[2]) >= kPointToleranceF;
 }
 
 // True when every component of a - b has magnitude below the single-precision value of 1e-6.
@@ -118,8 +118,9 @@ inline Vector3 addVector3(Vector3& a, const Vector3& b) {
 
 // 1 when x or y differ by at least 1e-6, else 0.
 [[nodiscard]] inline int pointsDiffer2D(const Vector2& a, const Vector2& b) {
-    return (std::fabs(a[0] - b[0]) >= kPointTolerance || std::fabs(a[1] - b[1]) >= kPointTolerance) ? 1
-                                                                                                   : 0;
+    return (std::fabs(a[0] - b[0]) >= kPointTolerance || std::fabs(a[1] - b[1]) >= kPointTolerance)
+               ? 1
+               : 0;
 }
 
 // Ranges as (minimum, maximum) pairs: true when an end of one lies in the other, ends included, so

@@ -64,13 +64,15 @@ double worstDistance(const Vector2Array& stroke, const FittedSegmentArray& fit) 
 
 int pieceCount(const FittedSegmentArray& fit) {
     int n = 0;
-    for (const CubicPieceArray& pieces : fit) n += pieces.count();
+    for (const CubicPieceArray& pieces : fit)
+        n += pieces.count();
     return n;
 }
 
 TEST(FitCubicBeziers, StraightLineIsOnePiece) {
     Vector2Array line;
-    for (int i = 0; i <= 50; ++i) line.append({i * 2.0, i * 1.0});
+    for (int i = 0; i <= 50; ++i)
+        line.append({i * 2.0, i * 1.0});
     const FittedSegmentArray fit = fitCubicBeziers(line, 2.0, 0.5);
     ASSERT_EQ(fit.count(), 1);
     ASSERT_EQ(fit[0].count(), 1);
@@ -94,14 +96,16 @@ TEST(FitCubicBeziers, CircleArcWithinTolerance) {
         // Pieces of one run join smoothly: the handles around each join are collinear.
         const CubicPieceArray& pieces = fit[0];
         for (int k = 1; k < pieces.count(); ++k) {
-            const Vector2 in = normalizeVector2(subtractVectors2(pieces[k - 1][3], pieces[k - 1][2]));
+            const Vector2 in =
+                normalizeVector2(subtractVectors2(pieces[k - 1][3], pieces[k - 1][2]));
             const Vector2 out = normalizeVector2(subtractVectors2(pieces[k][1], pieces[k][0]));
             EXPECT_EQ(pieces[k - 1][3], pieces[k][0]);
             EXPECT_NEAR(dotVector2(in, out), 1.0, 1e-9);
         }
     }
     // A tighter tolerance never needs fewer pieces; a half circle needs more than one at 0.05.
-    EXPECT_GE(pieceCount(fitCubicBeziers(arc, 0.05, 0.0)), pieceCount(fitCubicBeziers(arc, 2.0, 0.0)));
+    EXPECT_GE(pieceCount(fitCubicBeziers(arc, 0.05, 0.0)),
+              pieceCount(fitCubicBeziers(arc, 2.0, 0.0)));
     EXPECT_GT(pieceCount(fitCubicBeziers(arc, 0.05, 0.0)), 1);
 }
 
@@ -125,8 +129,10 @@ TEST(FitCubicBeziers, NoisyStrokeStaysWithinTheBound) {
 TEST(FitCubicBeziers, CornersStartNewRunsOnlyWhenAsked) {
     // An L: along x, then up y.
     Vector2Array l;
-    for (int i = 0; i <= 40; ++i) l.append({i * 1.0, 0});
-    for (int i = 1; i <= 40; ++i) l.append({40, i * 1.0});
+    for (int i = 0; i <= 40; ++i)
+        l.append({i * 1.0, 0});
+    for (int i = 1; i <= 40; ++i)
+        l.append({40, i * 1.0});
     const FittedSegmentArray sharp = fitCubicBeziers(l, 1.0, 1.0);
     ASSERT_EQ(sharp.count(), 2);
     EXPECT_EQ(sharp[0][sharp[0].count() - 1][3], (Vector2{40, 0}));
@@ -142,7 +148,8 @@ TEST(FitCubicBeziers, DegenerateStrokes) {
     Vector2Array none;
     EXPECT_EQ(fitCubicBeziers(none, 2.0, 0.5).count(), 0);
     Vector2Array same;
-    for (int i = 0; i < 5; ++i) same.append({3, 3});
+    for (int i = 0; i < 5; ++i)
+        same.append({3, 3});
     EXPECT_EQ(fitCubicBeziers(same, 2.0, 0.5).count(), 0);
     Vector2Array two;
     two.append({0, 0});

@@ -30,10 +30,12 @@ ObjDB makeSource() {
     EXPECT_EQ(square.addToGeometry(), 0);
     FaceElement tri(&m);
     tri.setPart(1);
-    for (int i : {1, 4, 2}) tri.addVertex(i);
+    for (int i : {1, 4, 2})
+        tri.addVertex(i);
     EXPECT_EQ(tri.addToGeometry(), 1);
     tri.clear();  // part back to -1
-    for (int i : {0, 4, 3}) tri.addVertex(i);
+    for (int i : {0, 4, 3})
+        tri.addVertex(i);
     EXPECT_EQ(tri.addToGeometry(), 2);
     LineElement line(nullptr);
     EXPECT_EQ(line.addToGeometry(), -1);  // no target
@@ -103,9 +105,11 @@ TEST(MeshCopy, TessellationSplitsOnlyWhatIsNotStrictlyConvex) {
     ObjDB source;
     // An L (non-convex hexagon), a square, and a square with a straight corner (5 points).
     const double l[6][2] = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
-    for (const auto& p : l) source.addVertex({p[0], p[1], 0});
+    for (const auto& p : l)
+        source.addVertex({p[0], p[1], 0});
     const double sq[5][2] = {{5, 0}, {6, 0}, {6, 1}, {5, 1}, {5, 0.5}};
-    for (const auto& p : sq) source.addVertex({p[0], p[1], 0});
+    for (const auto& p : sq)
+        source.addVertex({p[0], p[1], 0});
     const int lf[6] = {0, 1, 2, 3, 4, 5};
     const int sf[4] = {6, 7, 8, 9};
     const int straight[5] = {6, 7, 8, 9, 10};
@@ -137,7 +141,8 @@ TEST(MeshCopy, TessellationSplitsOnlyWhatIsNotStrictlyConvex) {
 
 TEST(MeshCopy, QuadrangulateFansIntoPieces) {
     ObjDB source;
-    for (int i = 0; i < 7; ++i) source.addVertex({std::cos(i * 0.9), std::sin(i * 0.9), 0});
+    for (int i = 0; i < 7; ++i)
+        source.addVertex({std::cos(i * 0.9), std::sin(i * 0.9), 0});
     const int hept[7] = {0, 1, 2, 3, 4, 5, 6};
     source.addFace(0, 2, 7, hept, 0, nullptr, 0, nullptr, 4);
     const int two[2] = {0, 1};

@@ -11,10 +11,12 @@ namespace meshtest {
 
 // Adds the unit cube [0,1]^3 through GeometryInterface: 8 shared vertices, 6 outward quads.
 inline void addCube(GeometryInterface& g, double size = 1.0) {
-    for (int i = 0; i < 8; ++i) g.addVertex({(i & 1) * size, ((i >> 1) & 1) * size, ((i >> 2) & 1) * size});
+    for (int i = 0; i < 8; ++i)
+        g.addVertex({(i & 1) * size, ((i >> 1) & 1) * size, ((i >> 2) & 1) * size});
     const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
                              {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
-    for (const auto& f : faces) g.addFace(0, 0, 4, f, 0, nullptr, 0, nullptr, -1);
+    for (const auto& f : faces)
+        g.addFace(0, 0, 4, f, 0, nullptr, 0, nullptr, -1);
 }
 
 // The signed volume enclosed by the faces (fan triangles), by the divergence theorem; equals the

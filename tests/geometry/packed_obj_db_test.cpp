@@ -18,7 +18,8 @@ TEST(UnifiedVertexTable, EqualTriplesShareANumber) {
     EXPECT_EQ(table.findOrInsert({1, 2, 3}, 1), 0);
     EXPECT_EQ(table.findOrInsert({1, 2, -1}, 1), -1);  // a missing normal is its own key
     EXPECT_EQ(table.findOrInsert({3, 2, 1}, 2), -1);
-    for (int i = 0; i < 10000; ++i) table.findOrInsert({i, i, i}, 100 + i);  // grows
+    for (int i = 0; i < 10000; ++i)
+        table.findOrInsert({i, i, i}, 100 + i);  // grows
     EXPECT_EQ(table.find({1, 2, 3}), 0);
     EXPECT_EQ(table.find({3, 2, 1}), 2);
     EXPECT_EQ(table.find({9999, 9999, 9999}), 10099);
@@ -30,7 +31,8 @@ TEST(UnifiedVertexTable, EqualTriplesShareANumber) {
 TEST(PackedObjDB, AddFaceMergesEqualCorners) {
     PackedObjDB m;
     EXPECT_EQ(m.bounds, Bounds3D());
-    for (int i = 0; i < 4; ++i) m.addVertex({double(i & 1), double(i >> 1), 0});
+    for (int i = 0; i < 4; ++i)
+        m.addVertex({double(i & 1), double(i >> 1), 0});
     m.addTexCoord({0.25, 0.5, 0.9});
     m.addTexCoord({0.75, 0.5, 0.9});
     m.addNormal({0, 0, 1});
@@ -88,7 +90,8 @@ TEST(PackedObjDB, ValuesAddedAfterTheFacesReachTheirCorners) {
     m.addVertex({1, 0, 0});
     m.addVertex({0, 2, 0});
     m.addVertex({0, 0, 3});
-    for (int i = 0; i < 3; ++i) m.addTexCoord({0.1 * i, 0.2 * i, 0});
+    for (int i = 0; i < 3; ++i)
+        m.addTexCoord({0.1 * i, 0.2 * i, 0});
     EXPECT_EQ(m.getVertex(1), (Vector3{0, 2, 0}));
     EXPECT_NEAR(m.getTexCoord(2)[1], 0.4, 1e-7);
     EXPECT_EQ(m.bounds, Bounds3D({0, 0, 0}, {1, 2, 3}));
@@ -225,7 +228,8 @@ TEST(PackedObjDB, VertexNormalsFollowTheCreaseAngle) {
     }
     // The original indices keep their places; the copies come after them.
     const PackedObjDB before = makeCube();
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(hard.getVertex(i), before.getVertex(i));
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(hard.getVertex(i), before.getVertex(i));
 
     // 180 smooths everything and never splits.
     PackedObjDB smooth = makeCube();
@@ -233,7 +237,8 @@ TEST(PackedObjDB, VertexNormalsFollowTheCreaseAngle) {
     EXPECT_EQ(smooth.getVertexCount(), 8);
     const double c = 1.0 / std::sqrt(3.0);
     const Vector3 n7 = smooth.getNormal(findVertex(smooth, {1, 1, 1}));
-    for (int k = 0; k < 3; ++k) EXPECT_NEAR(n7[k], c, 1e-6);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(n7[k], c, 1e-6);
 
     // Keeping the vertex count: no split even at a crease.
     PackedObjDB kept = makeCube();
@@ -244,10 +249,14 @@ TEST(PackedObjDB, VertexNormalsFollowTheCreaseAngle) {
     // of two quads that share an edge by position only.
     PackedObjDB fold;
     const float h = 0.1f;
-    const int a0 = fold.addPackedVertex(0, 0, 0, 0, 0, 0, 0, 0), a1 = fold.addPackedVertex(1, 0, h, 0, 0, 0, 0, 0),
-              a2 = fold.addPackedVertex(1, 1, h, 0, 0, 0, 0, 0), a3 = fold.addPackedVertex(0, 1, 0, 0, 0, 0, 0, 0);
-    const int b0 = fold.addPackedVertex(1, 0, h, 0, 0, 0, 0, 0), b1 = fold.addPackedVertex(2, 0, 0, 0, 0, 0, 0, 0),
-              b2 = fold.addPackedVertex(2, 1, 0, 0, 0, 0, 0, 0), b3 = fold.addPackedVertex(1, 1, h, 0, 0, 0, 0, 0);
+    const int a0 = fold.addPackedVertex(0, 0, 0, 0, 0, 0, 0, 0),
+              a1 = fold.addPackedVertex(1, 0, h, 0, 0, 0, 0, 0),
+              a2 = fold.addPackedVertex(1, 1, h, 0, 0, 0, 0, 0),
+              a3 = fold.addPackedVertex(0, 1, 0, 0, 0, 0, 0, 0);
+    const int b0 = fold.addPackedVertex(1, 0, h, 0, 0, 0, 0, 0),
+              b1 = fold.addPackedVertex(2, 0, 0, 0, 0, 0, 0, 0),
+              b2 = fold.addPackedVertex(2, 1, 0, 0, 0, 0, 0, 0),
+              b3 = fold.addPackedVertex(1, 1, h, 0, 0, 0, 0, 0);
     const int qa[4] = {a0, a1, a2, a3}, qb[4] = {b0, b1, b2, b3};
     fold.addElement(4, qa, 0, 0, -1);
     fold.addElement(4, qb, 0, 0, -1);
@@ -297,14 +306,33 @@ TEST(PackedObjDB, SplitByPlaneKeepsSidesAndClosesSolids) {
     EXPECT_EQ(far.getFaceCount(), 0);
 }
 
+TEST(PackedObjDB, SplitThroughVerticesOnThePlane) {
+    // The plane x = y holds two cube edges: corners exactly on it belong to both parts.
+    const PackedObjDB cube = makeCube();
+    Plane plane;
+    ASSERT_EQ(plane.setFromPoints({0, 0, 0}, {0, 0, 1}, {1, 1, 0}), 0);  // normal (-1, 1, 0)/sqrt2
+    PackedObjDB below, above;
+    ASSERT_EQ(cube.splitByPlane(true, 2, plane, below, above), 1);
+    EXPECT_TRUE(meshtest::isClosedSurface(below));
+    EXPECT_TRUE(meshtest::isClosedSurface(above));
+    EXPECT_NEAR(meshtest::enclosedVolume(below), 0.5, 1e-6);
+    EXPECT_NEAR(meshtest::enclosedVolume(above), 0.5, 1e-6);
+    for (const PackedVertex& v : below.vertices)
+        EXPECT_GE(v.y - v.x, -1e-6);  // the normal's side
+    for (const PackedVertex& v : above.vertices)
+        EXPECT_LE(v.y - v.x, 1e-6);
+}
+
 // A square ring (a block with a square hole along z): its cut across z is a face with a hole.
 PackedObjDB makeRing() {
     PackedObjDB m;
     const double outer[4][2] = {{0, 0}, {3, 0}, {3, 3}, {0, 3}};
     const double inner[4][2] = {{1, 1}, {2, 1}, {2, 2}, {1, 2}};
     for (int z = 0; z < 2; ++z) {
-        for (const auto& p : outer) m.addVertex({p[0], p[1], double(z)});
-        for (const auto& p : inner) m.addVertex({p[0], p[1], double(z)});
+        for (const auto& p : outer)
+            m.addVertex({p[0], p[1], double(z)});
+        for (const auto& p : inner)
+            m.addVertex({p[0], p[1], double(z)});
     }
     auto O = [](int k, int z) { return z * 8 + (k % 4); };
     auto I = [](int k, int z) { return z * 8 + 4 + (k % 4); };
@@ -350,7 +378,7 @@ TEST(PackedObjDB, SegmentCrossingFindsTheFace) {
 TEST(PackedObjDB, RebuildAfterCutDropsUnusedAndFlatPieces) {
     PackedObjDB cube = makeCube();
     PackedObjDB out;
-    EXPECT_FALSE(cube.rebuildAfterCut(out, 1));  // nothing to do
+    EXPECT_FALSE(cube.rebuildAfterCut(out, 1));    // nothing to do
     cube.addPackedVertex(7, 7, 7, 0, 0, 0, 0, 0);  // unused
     const int sliver[3] = {0, 1, 0};
     cube.addElement(3, sliver, 0, 0, -1);
@@ -406,7 +434,8 @@ TEST(PackedObjDB, WorldCopyAndPartTexCoords) {
 
     EXPECT_EQ(m.restorePartTexCoords(0), -1);
     m.partTexCoords.setCount(1);
-    for (int i = 0; i < 8; ++i) m.partTexCoords[0].append({float(i), 0.5f, 0});
+    for (int i = 0; i < 8; ++i)
+        m.partTexCoords[0].append({float(i), 0.5f, 0});
     EXPECT_EQ(m.restorePartTexCoords(0), 0);
     EXPECT_EQ(m.getTexCoord(6), (Vector3{6, 0.5, 0}));
 

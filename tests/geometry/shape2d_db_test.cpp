@@ -28,7 +28,7 @@ TEST(Shape2DB, LengthsDoNotCloseAndSkipKindThree) {
     s.addContour(3, 2, 3, idx, 0, nullptr, 0, nullptr);
     s.updateContourLength(1);
     EXPECT_EQ(s.getContourLength(1), 0.0);  // kind 3 is left alone
-    s.updateContourLength(2);                // out of range: nothing
+    s.updateContourLength(2);               // out of range: nothing
     s.updateContourLength(-1);
     EXPECT_EQ(s.getContourCount(), 2);
 }
@@ -36,7 +36,8 @@ TEST(Shape2DB, LengthsDoNotCloseAndSkipKindThree) {
 TEST(Shape2DB, ContoursReadBackUpToTheCap) {
     Shape2DB s;
     IntArray points;
-    for (int i = 0; i < 4097; ++i) points.append(s.addPoint({double(i), 0}));
+    for (int i = 0; i < 4097; ++i)
+        points.append(s.addPoint({double(i), 0}));
     s.addContour(2, 7, 4096, points.data(), 4096, points.data(), 2, points.data());
     s.addContour(0, 8, 4097, points.data(), 4097, points.data(), 0, nullptr);
     int kind = -1, tag = -1;

@@ -47,12 +47,13 @@ TEST(VectorHelpers, RangesOverlapWhenTheyTouch) {
         Vector2 a, b;
         bool overlap;
     } cases[] = {
-        {{0, 1}, {2, 3}, false}, {{0, 2}, {2, 3}, true},  {{2, 3}, {0, 2}, true},
-        {{0, 5}, {1, 2}, true},  {{1, 2}, {0, 5}, true},  {{0, 1}, {1.0000001, 2}, false},
+        {{0, 1}, {2, 3}, false},   {{0, 2}, {2, 3}, true}, {{2, 3}, {0, 2}, true},
+        {{0, 5}, {1, 2}, true},    {{1, 2}, {0, 5}, true}, {{0, 1}, {1.0000001, 2}, false},
         {{-3, -1}, {-2, 0}, true},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(rangesOverlap(c.a, c.b), c.overlap) << c.a[0] << ".." << c.a[1] << " vs " << c.b[0];
+        EXPECT_EQ(rangesOverlap(c.a, c.b), c.overlap)
+            << c.a[0] << ".." << c.a[1] << " vs " << c.b[0];
     }
 }
 
@@ -89,7 +90,8 @@ TEST(Plane, ThreePointsAndPolygons) {
 
     // An L-shaped polygon (non-convex) at z = 1, counter-clockwise seen from +z.
     Vector3Array l;
-    for (const Vector3& q : {Vector3{0, 0, 1}, {2, 0, 1}, {2, 1, 1}, {1, 1, 1}, {1, 2, 1}, {0, 2, 1}})
+    for (const Vector3& q :
+         {Vector3{0, 0, 1}, {2, 0, 1}, {2, 1, 1}, {1, 1, 1}, {1, 2, 1}, {0, 2, 1}})
         l.append(q);
     int result = -1;
     const Plane lp = computePolygonPlane(l, &result);
