@@ -199,6 +199,27 @@ int PackedObjDB::packLooseVertices() {
     return n;
 }
 
+int PackedObjDB::removeInvalidElements() {
+    const int vertexCount = vertices.count();
+    const int cornerCount = corners.count();
+    int kept = 0;
+    for (int f = 0; f < elements.count(); ++f) {
+        const PackedElement& e = elements[f];
+        bool valid = int64_t(e.first) + e.count <= cornerCount;
+        for (int k = 0; valid && k < e.count; ++k) {
+            const int c = corners[int(e.first) + k];
+            valid = c >= 0 && c < vertexCount;
+        }
+        if (valid) {
+            if (kept != f) elements[kept] = elements[f];
+            ++kept;
+        }
+    }
+    const int removed = elements.count() - kept;
+    elements.setCount(kept);
+    return removed;
+}
+
 int PackedObjDB::getTexCoordCount() const {
     return (flags & kHasTexCoords) ? vertices.count() : 0;
 }

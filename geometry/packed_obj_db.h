@@ -94,6 +94,11 @@ class PackedObjDB final : public GeometryInterface {
     // The same for a mesh that was given raw vertices but no face; otherwise nothing.
     int packRawVertices() { return packLooseVertices(); }
 
+    // Removes the elements whose corners run past the corner list or name a packed vertex that
+    // does not exist (as a mesh read from a damaged file may hold), so that every other operation
+    // can trust the corners. The number of elements removed.
+    int removeInvalidElements();
+
     // Queries.
     int getVertexCount() const override { return vertices.count(); }
     int getFaceCount() const override { return elements.count(); }

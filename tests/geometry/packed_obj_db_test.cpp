@@ -145,6 +145,20 @@ PackedObjDB makeCube() {
     return m;
 }
 
+TEST(PackedObjDB, InvalidElementsCanBeRemoved) {
+    // As a packed mesh read from a damaged file may be: corners past the vertices or the list.
+    PackedObjDB m = makeCube();
+    const int bad[3] = {0, 1, 8};
+    m.addElement(3, bad, 0, 0, -1);
+    PackedElement past;
+    past.count = 3;
+    past.first = uint32_t(m.corners.count() - 1);
+    m.elements.append(past);
+    EXPECT_EQ(m.removeInvalidElements(), 2);
+    EXPECT_EQ(m.getFaceCount(), 6);
+    EXPECT_EQ(m.removeInvalidElements(), 0);
+}
+
 TEST(PackedObjDB, CopiesKeepThePackedMeshOnly) {
     PackedObjDB m = makeCube();
     m.addVertex({5, 5, 5});  // build list: not copied
