@@ -1,0 +1,34 @@
+#pragma once
+// BezierSegment2: one cubic Bezier segment in 2D, kept both as its polynomial coefficients and as
+// its four control points, so that evaluation is a plain cubic:
+//   B(t) = ((A t + B) t + C) t + D
+// with C = 3 (P1 - P0), B = 3 (P2 - P1) - C, A = P3 - P0 - C - B and D = P0.
+
+#include <array>
+
+#include "core/ptr_array.h"
+#include "core/vectors.h"
+
+struct BezierSegment2 {
+    BezierSegment2() = default;
+    BezierSegment2(const Vector2& p0, const Vector2& p1, const Vector2& p2, const Vector2& p3);
+
+    // The point at t in [0, 1].
+    [[nodiscard]] Vector2 pointAt(double t) const;
+    // The first derivative at t.
+    [[nodiscard]] Vector2 derivativeAt(double t) const;
+
+    // The coefficients, then the control points; the noise tone curves read the y components of
+    // A to D only.
+    Vector2 A = {0, 0};
+    Vector2 B = {0, 0};
+    Vector2 C = {0, 0};
+    Vector2 D = {0, 0};
+    std::array<Vector2, 4> P = {};
+};
+
+// Four control points: anchor, handle, handle, anchor.
+using CubicPiece = std::array<Vector2, 4>;
+using CubicPieceArray = PtrArray<CubicPiece>;
+// The result of the curve fitter: one list of pieces for each run of the stroke between corners.
+using FittedSegmentArray = PtrArray<CubicPieceArray>;
