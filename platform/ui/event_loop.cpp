@@ -46,6 +46,8 @@ detail::TimerRec* findTimer(UiState& s, Win* win, int id) {
 bool takeInput(UiState& s, Msg& out, bool remove) {
     while (!s.input.empty()) {
         InputEvent event = s.input.front();
+        // Leaving one window comes before arriving in the next, as a posted MouseLeave.
+        if (detail::postLeaveFor(event)) return false;
         Msg m;
         if (!detail::routeInput(event, m, detail::RouteMode::Look)) {
             s.input.pop_front();

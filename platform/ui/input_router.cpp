@@ -215,6 +215,18 @@ bool routeInput(const InputEvent& event, Msg& out, RouteMode mode) {
     return false;
 }
 
+bool postLeaveFor(const InputEvent& e) {
+    UiState* s = state();
+    if (!s || !s->router.leaveTracked) return false;
+    if (e.kind == InputKind::KeyDown || e.kind == InputKind::KeyUp || e.kind == InputKind::Text) {
+        return false;
+    }
+    Win* tracked = s->router.leaveTracked;
+    if (s->capture == tracked || pointerTarget(e.screenPt, e.topLevel) == tracked) return false;
+    postLeave(*s, tracked);
+    return true;
+}
+
 void forgetWindowInRouter(Win* win) {
     UiState* s = state();
     if (!s) return;

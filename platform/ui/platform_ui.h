@@ -9,10 +9,9 @@
 
 #include "platform/clock.h"
 #include "platform/rect.h"
+#include "platform/ui/backend.h"
 
 namespace platform {
-
-class Backend;
 
 enum class BackendKind { Gtk, Headless };
 

@@ -150,6 +150,10 @@ Win* deepestAt(Win* topLevel, Point screenPt);
 // active instead.
 void handOverActivation(Win* win);
 
+// Posts the MouseLeave that pointer input about to be taken causes, so that it arrives before the
+// input itself; answers whether it posted one.
+bool postLeaveFor(const InputEvent& event);
+
 // Posts the MouseLeave a tracking window is owed when the pointer is no longer over it (after the
 // capture that held it back ends).
 void checkLeaveTracking();

@@ -32,11 +32,11 @@ inline constexpr uint32_t NoClose = 2;       // the display offers no close butt
 }  // namespace ClassStyle
 
 struct ClassSpec {
-    std::string name;
+    std::string name{};
     WinProc proc = nullptr;
     uint32_t styles = 0;
-    std::optional<Cursor> cursor;   // set at each pointer move over the window; none: left alone
-    std::optional<Rgb> background;  // filled by the default EraseBkgnd; none: nothing is erased
+    std::optional<Cursor> cursor{};   // set at each pointer move over the window; none: left alone
+    std::optional<Rgb> background{};  // filled by the default EraseBkgnd; none: nothing is erased
 };
 
 // Registers a class, or counts one more user of a class of that name (the first definition
@@ -62,13 +62,13 @@ inline constexpr uint32_t TopMost = 4;   // top-level kinds: stays above the oth
 }  // namespace WinStyle
 
 struct WinSpec {
-    std::string className;
+    std::string className{};
     WinKind kind = WinKind::Child;
     uint32_t styles = WinStyle::Visible;
-    Rect rect;              // Child: in the parent's client coordinates; others: on the screen
+    Rect rect{};            // Child: in the parent's client coordinates; others: on the screen
     Win* parent = nullptr;  // Child: the parent (required); others: the owner (optional)
     int id = 0;
-    std::string title;
+    std::string title{};
     void* createParam = nullptr;  // handed to the Create message in Msg::data
 };
 

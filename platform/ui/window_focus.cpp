@@ -95,11 +95,12 @@ Win* setFocus(Win* win) {
     if (!r || r->destroying || !acceptsInput(win)) return nullptr;
     if (s->focus == win) return win;
 
+    Win* before = s->focus;
     Win* top = topLevelOf(win);
     if (s->active != top) {
-        setActive(top);
+        setActive(top);  // its default handling may give the top-level window the focus
         if (!rec(win) || !acceptsInput(win)) return nullptr;
-        if (s->focus == win) return win;
+        if (s->focus == win) return before;
     }
 
     Win* old = s->focus;
@@ -107,11 +108,11 @@ Win* setFocus(Win* win) {
     if (old) {
         Msg kill{.kind = MsgKind::KillFocus, .source = win};
         detail::sendTo(old, kill);
-        if (s->focus != win) return old;  // the old window took it elsewhere
+        if (s->focus != win) return before;  // the old window took it elsewhere
     }
     Msg set{.kind = MsgKind::SetFocus, .source = old};
     detail::sendTo(win, set);
-    return old;
+    return before;
 }
 
 Win* focusWin() {

@@ -21,7 +21,7 @@ bool isEnabled(Win* win);  // the window's own flag
 bool acceptsInput(Win* win);
 
 // Gives win the keyboard focus (null: no window has it). Fails (answers null, nothing sent) when
-// win is not a window or it or an ancestor is disabled. Answers the previous focus window.
+// win is not a window or it or an ancestor is disabled. Answers the focus window before the call.
 Win* setFocus(Win* win);
 Win* focusWin();
 
