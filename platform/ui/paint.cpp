@@ -16,6 +16,23 @@ BackgroundPainter& painterSlot() {
     return painter;
 }
 
+// The part of win's client area that its ancestors' client areas leave visible, in win's client
+// coordinates: a child reaching past its parent is cut off by it.
+Rect visibleArea(Win* win) {
+    WinRec* r = rec(win);
+    if (!r) return {};
+    Rect area = r->clientSize();
+    Point origin = clientOrigin(win);
+    for (WinRec* a = r; a->kind == WinKind::Child;) {
+        WinRec* p = rec(a->parent);
+        if (!p) break;
+        Rect parentArea = p->clientSize().offset(clientOrigin(a->parent) - origin);
+        area = area.intersected(parentArea);
+        a = p;
+    }
+    return area;
+}
+
 Win* firstToPaint(Win* win) {
     WinRec* r = rec(win);
     if (!r || !r->visible) return nullptr;
@@ -28,6 +45,14 @@ Win* firstToPaint(Win* win) {
 }  // namespace
 
 namespace detail {
+
+void clipUpdateRegions(Win* win) {
+    WinRec* r = rec(win);
+    if (!r) return;
+    r->update.intersect(visibleArea(win));
+    if (r->update.isEmpty()) r->eraseNeeded = false;
+    for (Win* kid : r->children) clipUpdateRegions(kid);
+}
 
 void clearUpdateRegions(Win* win) {
     WinRec* r = rec(win);
@@ -62,8 +87,8 @@ bool invalidate(Win* win, const Rect* area, bool erase) {
     WinRec* r = rec(win);
     if (!r) return false;
     if (!isVisible(win)) return true;
-    Rect client = r->clientSize();
-    Rect a = area ? area->intersected(client) : client;
+    Rect shown = visibleArea(win);
+    Rect a = area ? area->intersected(shown) : shown;
     if (a.isEmpty()) return true;
     r->update.add(a);
     if (erase) r->eraseNeeded = true;
@@ -102,7 +127,7 @@ PaintSession beginPaint(Win* win) {
     if (!r) return session;
     ++r->paintSessions;
     session.win = win;
-    r->update.intersect(r->clientSize());
+    r->update.intersect(visibleArea(win));  // the window may have moved since
     session.rects = r->update.rects();
     session.bounds = r->update.bounds();
     r->update.clear();

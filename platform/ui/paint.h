@@ -26,8 +26,9 @@ struct PaintSession {
     bool isOpen() const { return win != nullptr; }
 };
 
-// Adds `area` (client coordinates; null: the whole client area) to the update region. Ignored
-// for windows that are not shown. False when win is not a window.
+// Adds `area` (client coordinates; null: the whole client area) to the update region, cut to
+// what the window's ancestors leave visible of it. Ignored for windows that are not shown. False
+// when win is not a window.
 bool invalidate(Win* win, const Rect* area = nullptr, bool erase = true);
 // Takes `area` (null: everything) out of the update region.
 bool validate(Win* win, const Rect* area = nullptr);

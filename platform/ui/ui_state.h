@@ -128,6 +128,9 @@ void forgetWindowInRouter(Win* win);
 void exposeArea(Win* win, const Rect& area);
 // Exposes what a window covered in its parent (or, for a top-level one, tells the display).
 void exposeWindowArea(WinRec& r);
+// After a window moved or changed size: its and its descendants' update regions keep only what
+// can still be seen.
+void clipUpdateRegions(Win* win);
 // The window and its shown descendants lose their update regions (hidden windows paint nothing).
 void clearUpdateRegions(Win* win);
 // The first shown window, top-level windows in z-order and each tree parent first, with a

@@ -87,6 +87,7 @@ void finishTree(UiState& s, Win* win) {
 
     std::shared_ptr<WinRec> keep = hold(win);
     if (!keep) return;
+    detail::forgetWindowInLoop(win);  // what the last message may have started goes too
     unlink(s, *keep);
     if (keep->kind != WinKind::Child) s.backend->topLevelDestroyed(win);
     if (--keep->cls->windows == 0 && keep->cls->users == 0) s.classes.erase(keep->cls->spec.name);

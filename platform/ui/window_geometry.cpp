@@ -109,6 +109,7 @@ bool setRect(Win* win, const Rect& rect) {
     bool shown = isVisible(win);
     if (shown) detail::exposeWindowArea(*r);
     r->rect = rect;
+    detail::clipUpdateRegions(win);
     Rect client = r->clientSize();
     // A child is drawn into its top-level window's surface, so it paints again wherever it went;
     // a top-level window keeps its surface and paints again only when it changed size.
@@ -146,6 +147,7 @@ bool setFrameInsets(Win* win, const Insets& insets) {
     Point oldOrigin = clientOriginOf(*r);
     Rect oldClient = r->clientSize();
     r->insets = insets;
+    detail::clipUpdateRegions(win);
     Rect client = r->clientSize();
     if (isVisible(win)) detail::exposeArea(win, client);
     if (clientOriginOf(*r) != oldOrigin) {

@@ -139,6 +139,16 @@ TEST_F(UiTest, ShowingMovingAndHidingChildrenRepaintWhatChanged) {
     EXPECT_TRUE(updateRect(g, nullptr));
     test::pumpUntilIdle();
 
+    // A child reaching past its parent's client area has only its visible part to paint.
+    Win* over = child("over", c, {30, 40, 90, 70});
+    test::pumpUntilIdle();
+    invalidate(over);
+    ASSERT_TRUE(updateRect(over, &dirty));
+    EXPECT_EQ(dirty, (Rect{0, 0, 20, 10}));
+    moveWin(over, {60, 60});  // wholly outside c: nothing of it can show
+    EXPECT_FALSE(updateRect(over, nullptr));
+    test::pumpUntilIdle();
+
     showWin(c, false);
     EXPECT_TRUE(updateRect(a, &dirty));
     EXPECT_EQ(dirty, (Rect{100, 10, 150, 60}));
