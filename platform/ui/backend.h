@@ -40,6 +40,10 @@ public:
 
     virtual void setCursor(const Cursor& cursor) = 0;
 
+    // Takes what the display has queued (handing input to injectInput) without waiting; every
+    // peek starts with it, so loops that only peek and sleep still see the display's input.
+    virtual void poll() {}
+
     // Waits for the display's events for at most timeoutMs milliseconds (WaitForever: without
     // limit), handing any input to injectInput. Answers false when nothing can ever arrive, so
     // that a loop with nothing to do ends instead of hanging (the headless backend without work).

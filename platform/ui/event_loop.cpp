@@ -110,6 +110,7 @@ void EventLoop::postQuit(int code) {
 bool EventLoop::peek(Msg& out, bool remove) {
     UiState* s = state();
     if (!s) return false;
+    s->backend->poll();
     for (;;) {
         if (!s->posted.empty()) {
             out = s->posted.front();
@@ -216,6 +217,15 @@ int EventLoop::drop(MsgKind first, MsgKind last) {
     kept.insert(kept.end(), s->input.begin(), s->input.end());
     s->input.swap(kept);
     return dropped;
+}
+
+void EventLoop::sleep(uint32_t ms) {
+    UiState* s = state();
+    if (!s) {
+        sleepMs(ms);
+        return;
+    }
+    if (!s->backend->wait(ms)) sleepMs(ms);
 }
 
 LoopEnd EventLoop::runNested(const std::function<bool()>& done) {

@@ -55,6 +55,11 @@ public:
     // out this way still counts for the key and button state. Answers how many went.
     static int drop(MsgKind first, MsgKind last);
 
+    // The idle sleep of loops that peek: waits up to ms for the display's events (a test's idle
+    // handler on the headless backend) and returns early when something arrived. With a test
+    // clock and nothing arriving, the clock moves on by ms.
+    static void sleep(uint32_t ms);
+
     // Runs get/translate/dispatch until done() is true (asked before each message). A quit
     // request ends the loop and is posted again, so that the enclosing loop sees it too.
     static LoopEnd runNested(const std::function<bool()>& done);

@@ -377,6 +377,11 @@ std::string winClassName(Win* win) {
     return r ? r->cls->spec.name : std::string();
 }
 
+int winClassIcon(Win* win) {
+    WinRec* r = rec(win);
+    return r ? r->cls->spec.icon : 0;
+}
+
 bool setProp(Win* win, std::string_view name, void* value) {
     WinRec* r = rec(win);
     if (!r) return false;

@@ -37,6 +37,7 @@ struct ClassSpec {
     uint32_t styles = 0;
     std::optional<Cursor> cursor{};   // set at each pointer move over the window; none: left alone
     std::optional<Rgb> background{};  // filled by the default EraseBkgnd; none: nothing is erased
+    int icon = 0;  // icon resource the display shows for top-level windows of the class
 };
 
 // Registers a class, or counts one more user of a class of that name (the first definition
@@ -113,6 +114,7 @@ std::string winText(Win* win);
 bool setWinText(Win* win, std::string_view text);
 
 std::string winClassName(Win* win);
+int winClassIcon(Win* win);  // the class's icon resource, 0 for none
 
 // Named properties. setProp answers false when win is not a window; removeProp answers the value.
 bool setProp(Win* win, std::string_view name, void* value);

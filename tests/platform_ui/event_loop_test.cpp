@@ -279,6 +279,41 @@ TEST_F(UiTest, AnIdleHandlerFeedsAWaitingLoop) {
     test::whenIdle(nullptr);
 }
 
+TEST_F(UiTest, ALoopThatPeeksAndSleepsMovesTheTestClockAndSeesIdleInput) {
+    // The shape of the toolkit's modal loop: peek, dispatch, or sleep 30 ms when idle.
+    Win* a = top("a");
+    test::pumpUntilIdle();
+    setFocus(a);
+    test::pumpUntilIdle();
+    int ticks = 0;
+    bool escape = false;
+    EventLoop::setTimer(a, 1, 100, [&](Win*, int, uint32_t) { ++ticks; });
+    test::whenIdle([&] {
+        if (ticks < 2) return false;  // let the clock run first
+        test::whenIdle(nullptr);
+        test::key(Key::Escape);
+        return true;
+    });
+    rec.hooks[a] = [&](Win*, Msg& m) -> std::optional<intptr_t> {
+        if (m.kind == MsgKind::KeyDown && m.key == Key::Escape) escape = true;
+        return std::nullopt;
+    };
+    uint32_t start = testClock()->ticks();
+    Msg m;
+    int turns = 0;
+    while (!escape && ++turns < 100) {
+        if (EventLoop::peek(m, true)) {
+            EventLoop::translate(m);
+            EventLoop::dispatch(m);
+        } else {
+            EventLoop::sleep(30);
+        }
+    }
+    EXPECT_TRUE(escape);
+    EXPECT_EQ(ticks, 2);
+    EXPECT_EQ(testClock()->ticks() - start, 240u);  // the timer came at 120 and 240
+}
+
 TEST_F(UiTest, TranslatedCharactersArriveBeforeTheNextKey) {
     Win* a = top("a");
     test::pumpUntilIdle();
