@@ -23,7 +23,7 @@ enum class TopLevelChange { Geometry, Visibility, Title, ZOrder, Activation };
 inline constexpr uint32_t WaitForever = UINT32_MAX;
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
 
     virtual const char* name() const = 0;

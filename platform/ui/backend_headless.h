@@ -11,7 +11,7 @@
 namespace platform {
 
 class HeadlessBackend : public Backend {
-public:
+  public:
     struct Damage {
         Win* topLevel = nullptr;
         Rect area;
@@ -43,7 +43,7 @@ public:
     int topLevelCount() const { return topLevels_; }
     int changeCount(TopLevelChange change) const { return changes_[int(change)]; }
 
-private:
+  private:
     Size screen_;
     std::function<bool()> idle_;
     std::vector<Damage> damages_;

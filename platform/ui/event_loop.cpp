@@ -20,16 +20,22 @@ MsgKind nominalKind(const InputEvent& e) {
         return e.button == Button::Left ? left : e.button == Button::Right ? right : middle;
     };
     switch (e.kind) {
-        case InputKind::PointerMove: return MsgKind::MouseMove;
+        case InputKind::PointerMove:
+            return MsgKind::MouseMove;
         case InputKind::ButtonDown:
             return button(MsgKind::LButtonDown, MsgKind::RButtonDown, MsgKind::MButtonDown);
         case InputKind::ButtonUp:
             return button(MsgKind::LButtonUp, MsgKind::RButtonUp, MsgKind::MButtonUp);
-        case InputKind::Wheel: return MsgKind::Wheel;
-        case InputKind::HWheel: return MsgKind::HWheel;
-        case InputKind::KeyDown: return MsgKind::KeyDown;
-        case InputKind::KeyUp: return MsgKind::KeyUp;
-        case InputKind::Text: return MsgKind::ImeResult;
+        case InputKind::Wheel:
+            return MsgKind::Wheel;
+        case InputKind::HWheel:
+            return MsgKind::HWheel;
+        case InputKind::KeyDown:
+            return MsgKind::KeyDown;
+        case InputKind::KeyUp:
+            return MsgKind::KeyUp;
+        case InputKind::Text:
+            return MsgKind::ImeResult;
     }
     return MsgKind::Null;
 }
@@ -81,7 +87,9 @@ void forgetWindowInLoop(Win* win) {
 
 }  // namespace detail
 
-intptr_t EventLoop::send(Win* win, Msg& msg) { return detail::sendTo(win, msg); }
+intptr_t EventLoop::send(Win* win, Msg& msg) {
+    return detail::sendTo(win, msg);
+}
 
 intptr_t EventLoop::send(Win* win, MsgKind kind) {
     Msg m{.kind = kind};
@@ -98,7 +106,9 @@ bool EventLoop::post(Win* win, const Msg& msg) {
     return true;
 }
 
-bool EventLoop::post(Win* win, MsgKind kind) { return post(win, Msg{.kind = kind}); }
+bool EventLoop::post(Win* win, MsgKind kind) {
+    return post(win, Msg{.kind = kind});
+}
 
 void EventLoop::postQuit(int code) {
     UiState* s = state();

@@ -31,7 +31,7 @@ enum class LoopEnd {
 };
 
 class EventLoop {
-public:
+  public:
     // Calls win's procedure now; answers its result, 0 when win is not a window.
     static intptr_t send(Win* win, Msg& msg);
     static intptr_t send(Win* win, MsgKind kind);

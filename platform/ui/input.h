@@ -19,12 +19,12 @@ enum class Button { Left, Right, Middle };
 
 struct InputEvent {
     InputKind kind = InputKind::PointerMove;
-    Point screenPt{};      // pointer events: where the pointer is
+    Point screenPt{};  // pointer events: where the pointer is
     Button button = Button::Left;
-    int wheel = 0;         // Wheel, HWheel: delta, 120 a notch
-    int key = 0;           // KeyDown, KeyUp
-    char32_t ch = 0;       // KeyDown: the character the key types (0 none); Text: one character
-    uint32_t time = 0;     // tick count; 0 means now
+    int wheel = 0;            // Wheel, HWheel: delta, 120 a notch
+    int key = 0;              // KeyDown, KeyUp
+    char32_t ch = 0;          // KeyDown: the character the key types (0 none); Text: one character
+    uint32_t time = 0;        // tick count; 0 means now
     Win* topLevel = nullptr;  // the top-level window the display saw the pointer in, if known
 };
 

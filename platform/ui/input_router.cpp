@@ -19,9 +19,12 @@ namespace {
 
 int buttonKey(Button b) {
     switch (b) {
-        case Button::Left: return Key::LButton;
-        case Button::Right: return Key::RButton;
-        case Button::Middle: return Key::MButton;
+        case Button::Left:
+            return Key::LButton;
+        case Button::Right:
+            return Key::RButton;
+        case Button::Middle:
+            return Key::MButton;
     }
     return Key::LButton;
 }
@@ -39,9 +42,12 @@ uint32_t modsOf(const bool (&keys)[Key::Count]) {
 
 uint32_t buttonMod(Button b) {
     switch (b) {
-        case Button::Left: return Mod::LButton;
-        case Button::Right: return Mod::RButton;
-        case Button::Middle: return Mod::MButton;
+        case Button::Left:
+            return Mod::LButton;
+        case Button::Right:
+            return Mod::RButton;
+        case Button::Middle:
+            return Mod::MButton;
     }
     return 0;
 }
@@ -137,12 +143,23 @@ bool routePointer(UiState& s, const InputEvent& e, Msg& out, RouteMode mode) {
 
     out = Msg{};
     switch (e.kind) {
-        case InputKind::PointerMove: out.kind = MsgKind::MouseMove; break;
-        case InputKind::ButtonDown: out.kind = buttonMsg(e.button, true, dbl); break;
-        case InputKind::ButtonUp: out.kind = buttonMsg(e.button, false, false); break;
-        case InputKind::Wheel: out.kind = MsgKind::Wheel; break;
-        case InputKind::HWheel: out.kind = MsgKind::HWheel; break;
-        default: return false;
+        case InputKind::PointerMove:
+            out.kind = MsgKind::MouseMove;
+            break;
+        case InputKind::ButtonDown:
+            out.kind = buttonMsg(e.button, true, dbl);
+            break;
+        case InputKind::ButtonUp:
+            out.kind = buttonMsg(e.button, false, false);
+            break;
+        case InputKind::Wheel:
+            out.kind = MsgKind::Wheel;
+            break;
+        case InputKind::HWheel:
+            out.kind = MsgKind::HWheel;
+            break;
+        default:
+            return false;
     }
     out.win = target;
     out.pt = mapPoint(nullptr, target, e.screenPt);
@@ -276,7 +293,9 @@ bool isKeyDown(int key) {
     return s->router.keys[key];
 }
 
-bool isButtonDown() { return isKeyDown(Key::LButton) || isKeyDown(Key::RButton); }
+bool isButtonDown() {
+    return isKeyDown(Key::LButton) || isKeyDown(Key::RButton);
+}
 
 Point cursorPos() {
     UiState* s = state();

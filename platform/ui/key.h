@@ -60,8 +60,14 @@ inline constexpr int Quote = 222;      // ' and "
 // Key codes run from 1 to 254; key-state tables are this long.
 inline constexpr int Count = 256;
 
-constexpr int digit(int n) { return Digit0 + n; }
-constexpr int letter(char upper) { return A + (upper - 'A'); }
-constexpr int function(int n) { return F1 + n - 1; }
+constexpr int digit(int n) {
+    return Digit0 + n;
+}
+constexpr int letter(char upper) {
+    return A + (upper - 'A');
+}
+constexpr int function(int n) {
+    return F1 + n - 1;
+}
 
 }  // namespace platform::Key

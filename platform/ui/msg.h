@@ -22,10 +22,10 @@ enum class MsgKind : uint32_t {
     Null = 0,
 
     // Life of a window (sent).
-    Create = 1,      // data = the create parameter; a result of -1 refuses the creation
-    Destroy = 2,     // the window and its children still exist
-    NcDestroy = 3,   // last message; the children are gone already
-    Close = 4,       // a request to close; the default procedure destroys the window
+    Create = 1,     // data = the create parameter; a result of -1 refuses the creation
+    Destroy = 2,    // the window and its children still exist
+    NcDestroy = 3,  // last message; the children are gone already
+    Close = 4,      // a request to close; the default procedure destroys the window
 
     // Geometry and state (sent).
     Move = 10,            // pt = client-area origin (parent's client coordinates, or the screen)
@@ -64,8 +64,8 @@ enum class MsgKind : uint32_t {
     MButtonDown = 47,
     MButtonUp = 48,
     MButtonDblClk = 49,
-    Wheel = 50,   // wheel = delta, +120 a notch away from the user; pt as for moves
-    HWheel = 51,  // wheel = delta, +120 a notch to the right
+    Wheel = 50,       // wheel = delta, +120 a notch away from the user; pt as for moves
+    HWheel = 51,      // wheel = delta, +120 a notch to the right
     MouseLeave = 60,  // the pointer left a window that asked with trackLeave()
 
     // Commands and notifications.
@@ -73,8 +73,8 @@ enum class MsgKind : uint32_t {
     SysCommand = 71,  // code = a SysCmd value; ch = the key of SysCmd::KeyMenu
     HScroll = 72,     // code = scroll code, value = position, source = the scroll bar
     VScroll = 73,
-    InitMenu = 74,    // data = the menu about to open
-    Timer = 75,       // id = timer id, time = now; a timer with a callback calls it instead
+    InitMenu = 74,  // data = the menu about to open
+    Timer = 75,     // id = timer id, time = now; a timer with a callback calls it instead
 
     Quit = 90,  // value = exit code; ends the loop that takes it
 
@@ -86,12 +86,18 @@ inline constexpr MsgKind MouseLast = MsgKind::HWheel;
 inline constexpr MsgKind KeyFirst = MsgKind::KeyDown;
 inline constexpr MsgKind KeyLast = MsgKind::ImeResult;
 
-constexpr MsgKind userMsg(uint32_t n) { return MsgKind(uint32_t(MsgKind::User) + n); }
+constexpr MsgKind userMsg(uint32_t n) {
+    return MsgKind(uint32_t(MsgKind::User) + n);
+}
 constexpr bool inRange(MsgKind k, MsgKind first, MsgKind last) {
     return uint32_t(k) >= uint32_t(first) && uint32_t(k) <= uint32_t(last);
 }
-constexpr bool isMouseMsg(MsgKind k) { return inRange(k, MouseFirst, MouseLast); }
-constexpr bool isKeyMsg(MsgKind k) { return inRange(k, KeyFirst, KeyLast); }
+constexpr bool isMouseMsg(MsgKind k) {
+    return inRange(k, MouseFirst, MouseLast);
+}
+constexpr bool isKeyMsg(MsgKind k) {
+    return inRange(k, KeyFirst, KeyLast);
+}
 
 // Modifier keys and mouse buttons held when a message was made (Msg::mods).
 namespace Mod {

@@ -51,7 +51,8 @@ void clipUpdateRegions(Win* win) {
     if (!r) return;
     r->update.intersect(visibleArea(win));
     if (r->update.isEmpty()) r->eraseNeeded = false;
-    for (Win* kid : r->children) clipUpdateRegions(kid);
+    for (Win* kid : r->children)
+        clipUpdateRegions(kid);
 }
 
 void clearUpdateRegions(Win* win) {
@@ -59,7 +60,8 @@ void clearUpdateRegions(Win* win) {
     if (!r) return;
     r->update.clear();
     r->eraseNeeded = false;
-    for (Win* kid : r->children) clearUpdateRegions(kid);
+    for (Win* kid : r->children)
+        clearUpdateRegions(kid);
 }
 
 Win* windowToPaint() {

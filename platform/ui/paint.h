@@ -19,9 +19,9 @@ struct Win;
 
 struct PaintSession {
     Win* win = nullptr;
-    Rect bounds{};            // the area to paint, client coordinates (the region's bounding box)
+    Rect bounds{};              // the area to paint, client coordinates (the region's bounding box)
     std::vector<Rect> rects{};  // the area as non-overlapping rectangles
-    bool erased = false;      // EraseBkgnd answered nonzero
+    bool erased = false;        // EraseBkgnd answered nonzero
 
     bool isOpen() const { return win != nullptr; }
 };

@@ -14,7 +14,9 @@ std::unique_ptr<UiState>& stateSlot() {
 }
 }  // namespace
 
-UiState* state() { return stateSlot().get(); }
+UiState* state() {
+    return stateSlot().get();
+}
 
 WinRec* rec(Win* win) {
     UiState* s = state();
@@ -60,11 +62,14 @@ void shutdown() {
     auto& slot = detail::stateSlot();
     if (!slot) return;
     // Windows go without messages: their procedures may belong to objects already deleted.
-    for (Win* top : slot->topLevels) slot->backend->topLevelDestroyed(top);
+    for (Win* top : slot->topLevels)
+        slot->backend->topLevelDestroyed(top);
     slot.reset();
 }
 
-bool isInitialised() { return state() != nullptr; }
+bool isInitialised() {
+    return state() != nullptr;
+}
 
 const Options& options() {
     static const Options defaults;

@@ -20,8 +20,8 @@ struct Options {
     Size screenSize{1280, 1024};  // the headless screen; the GTK backend asks the display
     bool testClock = false;       // install a TestClock that only moves when told (testClock())
     uint32_t testClockStart = 1000;
-    uint32_t doubleClickMs = 500;     // longest time between the two presses of a double click
-    int doubleClickDistance = 4;      // width and height of the box the second press must hit
+    uint32_t doubleClickMs = 500;  // longest time between the two presses of a double click
+    int doubleClickDistance = 4;   // width and height of the box the second press must hit
 };
 
 // Starts the layer. `backend` replaces the one Options names (a test's own backend, or the GTK

@@ -22,7 +22,8 @@ void RectList::add(const Rect& r) {
     std::vector<Rect> pieces{r};
     for (const Rect& have : rects_) {
         std::vector<Rect> next;
-        for (const Rect& p : pieces) subtractRect(p, have, next);
+        for (const Rect& p : pieces)
+            subtractRect(p, have, next);
         pieces.swap(next);
         if (pieces.empty()) return;
     }
@@ -36,7 +37,8 @@ void RectList::add(const Rect& r) {
 void RectList::subtract(const Rect& r) {
     if (r.isEmpty() || rects_.empty()) return;
     std::vector<Rect> next;
-    for (const Rect& have : rects_) subtractRect(have, r, next);
+    for (const Rect& have : rects_)
+        subtractRect(have, r, next);
     rects_.swap(next);
     if (rects_.size() > MaxRects) {
         // Too fragmented to keep exactly: keep what remains as its bounding box.
@@ -56,7 +58,8 @@ void RectList::intersect(const Rect& r) {
 
 Rect RectList::bounds() const {
     Rect all;
-    for (const Rect& r : rects_) all = all.united(r);
+    for (const Rect& r : rects_)
+        all = all.united(r);
     return all;
 }
 

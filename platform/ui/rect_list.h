@@ -11,7 +11,7 @@
 namespace platform::detail {
 
 class RectList {
-public:
+  public:
     static constexpr size_t MaxRects = 32;
 
     void add(const Rect& r);
@@ -23,7 +23,7 @@ public:
     Rect bounds() const;
     const std::vector<Rect>& rects() const { return rects_; }
 
-private:
+  private:
     std::vector<Rect> rects_;
 };
 

@@ -20,8 +20,8 @@ struct ResourceTables {
     std::span<const MenuResource> menus;
     std::span<const AccelResource> accels;
     std::span<const DialogResource> dialogs;
-    std::span<const StringEntry> strings;        // in file order
-    std::span<const StringEntry> stringsById;    // sorted by id, first entry of an id kept
+    std::span<const StringEntry> strings;      // in file order
+    std::span<const StringEntry> stringsById;  // sorted by id, first entry of an id kept
     std::span<const CursorResource> cursors;
     std::span<const ImageResource> icons;
 };

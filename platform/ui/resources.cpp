@@ -43,7 +43,9 @@ const char* Resources::string(int id) {
     return e ? e->text : nullptr;
 }
 
-std::span<const StringEntry> Resources::strings() { return detail::resourceTables().strings; }
+std::span<const StringEntry> Resources::strings() {
+    return detail::resourceTables().strings;
+}
 
 const CursorResource* Resources::cursor(int id) {
     return findById(detail::resourceTables().cursors, id,

@@ -117,7 +117,7 @@ struct CursorResource {
 };
 
 class Resources {
-public:
+  public:
     // A bitmap as a packed DIB: a 40-byte header (width, positive height, 1 plane, 24 bits, no
     // compression, image size), then the rows bottom first, 3 bytes a pixel (blue, green, red),
     // each row padded to a multiple of 4 bytes. Empty when there is no such bitmap.

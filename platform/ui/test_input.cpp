@@ -29,8 +29,8 @@ void releaseModifiers(uint32_t mods) {
 }
 
 void button(Point at, Button b, bool down) {
-    injectInput({.kind = down ? InputKind::ButtonDown : InputKind::ButtonUp, .screenPt = at,
-                 .button = b});
+    injectInput(
+        {.kind = down ? InputKind::ButtonDown : InputKind::ButtonUp, .screenPt = at, .button = b});
 }
 
 // Decodes one UTF-8 sequence; a malformed one gives U+FFFD and skips one byte.
@@ -85,19 +85,31 @@ char32_t typedChar(int key, uint32_t mods) {
         if (ctrl) return 0;
         return char32_t(shift ? ")!@#$%^&*("[n] : '0' + n);
     }
-    if (key >= Key::Numpad0 && key <= Key::Numpad0 + 9) return ctrl ? 0 : char32_t('0' + key - Key::Numpad0);
+    if (key >= Key::Numpad0 && key <= Key::Numpad0 + 9)
+        return ctrl ? 0 : char32_t('0' + key - Key::Numpad0);
     switch (key) {
-        case Key::Space: return ' ';
-        case Key::Return: return ctrl ? 10 : 13;
-        case Key::Back: return ctrl ? 127 : 8;
-        case Key::Tab: return ctrl ? 0 : 9;
-        case Key::Escape: return 27;
-        case Key::NumMul: return ctrl ? 0 : '*';
-        case Key::NumAdd: return ctrl ? 0 : '+';
-        case Key::NumSub: return ctrl ? 0 : '-';
-        case Key::NumDecimal: return ctrl ? 0 : '.';
-        case Key::NumDiv: return ctrl ? 0 : '/';
-        default: break;
+        case Key::Space:
+            return ' ';
+        case Key::Return:
+            return ctrl ? 10 : 13;
+        case Key::Back:
+            return ctrl ? 127 : 8;
+        case Key::Tab:
+            return ctrl ? 0 : 9;
+        case Key::Escape:
+            return 27;
+        case Key::NumMul:
+            return ctrl ? 0 : '*';
+        case Key::NumAdd:
+            return ctrl ? 0 : '+';
+        case Key::NumSub:
+            return ctrl ? 0 : '-';
+        case Key::NumDecimal:
+            return ctrl ? 0 : '.';
+        case Key::NumDiv:
+            return ctrl ? 0 : '/';
+        default:
+            break;
     }
     struct Punct {
         int key;
@@ -106,10 +118,12 @@ char32_t typedChar(int key, uint32_t mods) {
         char32_t control;
     };
     static constexpr Punct punct[] = {
-        {Key::Semicolon, ';', ':', 0}, {Key::Equals, '=', '+', 0},   {Key::Comma, ',', '<', 0},
-        {Key::Minus, '-', '_', 0},     {Key::Period, '.', '>', 0},   {Key::Slash, '/', '?', 0},
-        {Key::Backquote, '`', '~', 0}, {Key::LBracket, '[', '{', 27}, {Key::Backslash, '\\', '|', 28},
-        {Key::RBracket, ']', '}', 29}, {Key::Quote, '\'', '"', 0},
+        {Key::Semicolon, ';', ':', 0},   {Key::Equals, '=', '+', 0},
+        {Key::Comma, ',', '<', 0},       {Key::Minus, '-', '_', 0},
+        {Key::Period, '.', '>', 0},      {Key::Slash, '/', '?', 0},
+        {Key::Backquote, '`', '~', 0},   {Key::LBracket, '[', '{', 27},
+        {Key::Backslash, '\\', '|', 28}, {Key::RBracket, ']', '}', 29},
+        {Key::Quote, '\'', '"', 0},
     };
     for (const Punct& p : punct) {
         if (p.key == key) return ctrl ? p.control : char32_t(shift ? p.shifted : p.plain);
@@ -121,13 +135,19 @@ void mouseAt(Point at, MouseAction action, uint32_t mods) {
     detail::UiState* s = detail::state();
     if (!s) return;
     pressModifiers(mods);
-    if (!s->router.injectedPointerKnown || s->router.injectedPointer != at || action == MouseAction::Move) {
+    if (!s->router.injectedPointerKnown || s->router.injectedPointer != at ||
+        action == MouseAction::Move) {
         injectInput({.kind = InputKind::PointerMove, .screenPt = at});
     }
     switch (action) {
-        case MouseAction::Move: break;
-        case MouseAction::LeftDown: button(at, Button::Left, true); break;
-        case MouseAction::LeftUp: button(at, Button::Left, false); break;
+        case MouseAction::Move:
+            break;
+        case MouseAction::LeftDown:
+            button(at, Button::Left, true);
+            break;
+        case MouseAction::LeftUp:
+            button(at, Button::Left, false);
+            break;
         case MouseAction::LeftClick:
             button(at, Button::Left, true);
             button(at, Button::Left, false);
@@ -138,14 +158,22 @@ void mouseAt(Point at, MouseAction action, uint32_t mods) {
                 button(at, Button::Left, false);
             }
             break;
-        case MouseAction::RightDown: button(at, Button::Right, true); break;
-        case MouseAction::RightUp: button(at, Button::Right, false); break;
+        case MouseAction::RightDown:
+            button(at, Button::Right, true);
+            break;
+        case MouseAction::RightUp:
+            button(at, Button::Right, false);
+            break;
         case MouseAction::RightClick:
             button(at, Button::Right, true);
             button(at, Button::Right, false);
             break;
-        case MouseAction::MiddleDown: button(at, Button::Middle, true); break;
-        case MouseAction::MiddleUp: button(at, Button::Middle, false); break;
+        case MouseAction::MiddleDown:
+            button(at, Button::Middle, true);
+            break;
+        case MouseAction::MiddleUp:
+            button(at, Button::Middle, false);
+            break;
     }
     releaseModifiers(mods);
 }
@@ -170,7 +198,9 @@ void keyDown(int key, uint32_t mods) {
     injectInput({.kind = InputKind::KeyDown, .key = key, .ch = typedChar(key, mods)});
 }
 
-void keyUp(int key) { injectInput({.kind = InputKind::KeyUp, .key = key}); }
+void keyUp(int key) {
+    injectInput({.kind = InputKind::KeyUp, .key = key});
+}
 
 void key(int k, uint32_t mods) {
     pressModifiers(mods);
@@ -181,7 +211,8 @@ void key(int k, uint32_t mods) {
 
 void text(std::string_view utf8) {
     size_t i = 0;
-    while (i < utf8.size()) injectInput({.kind = InputKind::Text, .ch = nextCodePoint(utf8, i)});
+    while (i < utf8.size())
+        injectInput({.kind = InputKind::Text, .ch = nextCodePoint(utf8, i)});
 }
 
 void setKeyState(int key, bool down) {

@@ -33,7 +33,7 @@ struct WinRec {
     std::shared_ptr<ClassRec> cls;
     WinProc proc = nullptr;
     WinKind kind = WinKind::Child;
-    bool visible = false;     // the window's own flag (isVisible also asks the ancestors)
+    bool visible = false;  // the window's own flag (isVisible also asks the ancestors)
     bool enabled = true;
     bool topMost = false;
     bool destroying = false;  // destroyWin has begun; no second destruction, no new children
@@ -114,7 +114,9 @@ WinRec* rec(Win* win);
 // The same record, kept alive by the caller across messages that may destroy the window.
 std::shared_ptr<WinRec> hold(Win* win);
 
-inline uintptr_t handleKey(Win* win) { return reinterpret_cast<uintptr_t>(win); }
+inline uintptr_t handleKey(Win* win) {
+    return reinterpret_cast<uintptr_t>(win);
+}
 
 // Sends a message to a window that exists; 0 otherwise.
 intptr_t sendTo(Win* win, Msg& msg);

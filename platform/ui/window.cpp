@@ -74,7 +74,8 @@ void finishTree(UiState& s, Win* win) {
     WinRec* r = rec(win);
     if (!r) return;
     std::vector<Win*> kids = r->children;
-    for (Win* kid : kids) finishTree(s, kid);
+    for (Win* kid : kids)
+        finishTree(s, kid);
 
     detail::forgetWindowInLoop(win);
     detail::forgetWindowInRouter(win);
@@ -212,7 +213,8 @@ bool destroyWin(Win* win) {
             WinRec* tr = rec(t);
             if (tr && tr->owner == win) owned.push_back(t);
         }
-        for (Win* o : owned) destroyWin(o);
+        for (Win* o : owned)
+            destroyWin(o);
         r = rec(win);
         if (!r) return true;  // an owned window's messages destroyed it
         if (r->destroying) return false;
@@ -220,7 +222,8 @@ bool destroyWin(Win* win) {
 
     std::vector<Win*> subtree = descendants(win);
     subtree.push_back(win);
-    for (Win* w : subtree) rec(w)->destroying = true;
+    for (Win* w : subtree)
+        rec(w)->destroying = true;
 
     // Off the screen first: focus and capture leave it, its area is repainted.
     detail::moveFocusOutOf(win, true);
@@ -244,7 +247,9 @@ bool destroyWin(Win* win) {
     return true;
 }
 
-bool isWin(Win* win) { return rec(win) != nullptr; }
+bool isWin(Win* win) {
+    return rec(win) != nullptr;
+}
 
 int liveWindowCount() {
     UiState* s = state();

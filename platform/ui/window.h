@@ -89,8 +89,8 @@ int liveWindowCount();
 // ---- Tree ----
 
 WinKind winKind(Win* win);
-Win* parentOf(Win* win);  // null for top-level kinds
-Win* ownerOf(Win* win);   // top-level kinds: the owning top-level window, or null
+Win* parentOf(Win* win);    // null for top-level kinds
+Win* ownerOf(Win* win);     // top-level kinds: the owning top-level window, or null
 Win* topLevelOf(Win* win);  // the top-level ancestor (win itself for top-level kinds)
 bool isDescendant(Win* ancestor, Win* win);  // win below ancestor (not ancestor itself)
 

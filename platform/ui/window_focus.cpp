@@ -12,7 +12,9 @@ using detail::WinRec;
 
 namespace {
 
-bool inSubtree(Win* root, Win* win) { return win && (win == root || isDescendant(root, win)); }
+bool inSubtree(Win* root, Win* win) {
+    return win && (win == root || isDescendant(root, win));
+}
 
 }  // namespace
 

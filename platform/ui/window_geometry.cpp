@@ -40,7 +40,8 @@ void restack(UiState& s, WinRec& r, bool front) {
     }
     // Top-level windows: TopMost ones form the front group.
     auto groupEnd = list->begin();
-    while (groupEnd != list->end() && rec(*groupEnd) && rec(*groupEnd)->topMost) ++groupEnd;
+    while (groupEnd != list->end() && rec(*groupEnd) && rec(*groupEnd)->topMost)
+        ++groupEnd;
     if (r.topMost) {
         list->insert(front ? list->begin() : groupEnd, r.handle);
     } else {
@@ -63,8 +64,8 @@ void exposeArea(Win* win, const Rect& area) {
         if (!k || !k->visible) continue;
         Rect share = area.intersected(k->rect);
         if (share.isEmpty()) continue;
-        exposeArea(kid, share.offset(-(k->rect.left + k->insets.left),
-                                     -(k->rect.top + k->insets.top)));
+        exposeArea(kid,
+                   share.offset(-(k->rect.left + k->insets.left), -(k->rect.top + k->insets.top)));
     }
 }
 
@@ -191,7 +192,8 @@ bool mapPoints(Win* from, Win* to, std::span<Point> points) {
     WinRec* t = rec(to);
     if ((from && !f) || (to && !t)) return false;
     Point d = (f ? clientOriginOf(*f) : Point{}) - (t ? clientOriginOf(*t) : Point{});
-    for (Point& p : points) p = p + d;
+    for (Point& p : points)
+        p = p + d;
     return true;
 }
 

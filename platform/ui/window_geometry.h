@@ -32,7 +32,9 @@ Rect winRect(Win* win);
 // Moves and sizes the window: Move when the client origin changed, then Size when the client size
 // changed. False when win is not a window.
 bool setRect(Win* win, const Rect& rect);
-inline bool moveWin(Win* win, Point topLeft) { return setRect(win, winRect(win).movedTo(topLeft)); }
+inline bool moveWin(Win* win, Point topLeft) {
+    return setRect(win, winRect(win).movedTo(topLeft));
+}
 inline bool resizeWin(Win* win, Size size) {
     Rect r = winRect(win);
     return setRect(win, Rect::fromXYWH(r.left, r.top, size.width, size.height));

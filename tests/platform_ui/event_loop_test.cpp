@@ -199,13 +199,13 @@ TEST_F(UiTest, TimerCallbacksReplaceTheMessageAndMayKillTheirTimer) {
         ticks.push_back(time);
         if (ticks.size() == 3) EventLoop::killTimer(w, id);
     });
-    int loopTimer = EventLoop::setTimer(nullptr, 0, 25, [&](Win* w, int, uint32_t) {
-        EXPECT_EQ(w, nullptr);
-    });
+    int loopTimer =
+        EventLoop::setTimer(nullptr, 0, 25, [&](Win* w, int, uint32_t) { EXPECT_EQ(w, nullptr); });
     EXPECT_GT(loopTimer, 0);
     EXPECT_NE(EventLoop::setTimer(nullptr, 0, 25), loopTimer);
     uint32_t start = testClock()->ticks();
-    for (int i = 0; i < 10; ++i) test::advance(20);
+    for (int i = 0; i < 10; ++i)
+        test::advance(20);
     EXPECT_EQ(ticks, (std::vector<uint32_t>{start + 40, start + 80, start + 120}));
     EXPECT_TRUE(rec.take().empty());  // the procedure never saw them
 }
@@ -326,7 +326,7 @@ TEST_F(UiTest, TranslatedCharactersArriveBeforeTheNextKey) {
     test::key(Key::digit(2), Mod::Shift);
     test::pumpUntilIdle();
     EXPECT_EQ(rec.take(), (Log{"a:KeyDown", "a:Char", "a:KeyUp", "a:KeyDown", "a:KeyUp",
-                              "a:KeyDown", "a:KeyDown", "a:Char", "a:KeyUp", "a:KeyUp"}));
+                               "a:KeyDown", "a:KeyDown", "a:Char", "a:KeyUp", "a:KeyUp"}));
 }
 
 TEST_F(UiTest, DropRemovesWaitingPointerInputButTheButtonStateFollows) {
@@ -336,8 +336,8 @@ TEST_F(UiTest, DropRemovesWaitingPointerInputButTheButtonStateFollows) {
     test::pumpUntilIdle();
     test::mouse(a, test::MouseAction::LeftDown, {10, 10});
     test::key(Key::letter('X'));
-    EventLoop::post(a, MsgKind::LButtonDown);  // a posted one in the range goes too
-    EventLoop::post(a, MsgKind::MouseLeave);   // outside the range: stays
+    EventLoop::post(a, MsgKind::LButtonDown);              // a posted one in the range goes too
+    EventLoop::post(a, MsgKind::MouseLeave);               // outside the range: stays
     EXPECT_EQ(EventLoop::drop(MouseFirst, MouseLast), 3);  // the move, the press, the posted one
     EXPECT_TRUE(isKeyDown(Key::LButton));
     EXPECT_EQ(drain(), (Log{"MouseLeave", "KeyDown", "Char", "KeyUp"}));

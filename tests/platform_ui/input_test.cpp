@@ -20,7 +20,7 @@ using test::MouseAction;
 //   hid (50,50)-(150,150) hidden, overlapping a;
 //   dis (200,10)-(300,110) disabled, with an enabled child dg (0,0)-(50,50).
 class InputTest : public UiTest {
-protected:
+  protected:
     void SetUp() override {
         UiTest::SetUp();
         t = top("t", {100, 100, 500, 400});
@@ -30,9 +30,9 @@ protected:
         dis = child("dis", t, {200, 10, 300, 110}, "rec", WinStyle::Visible | WinStyle::Disabled);
         dg = child("dg", dis, {0, 0, 50, 50});
         test::pumpUntilIdle();
-        rec.only = {MsgKind::MouseMove,   MsgKind::LButtonDown,   MsgKind::LButtonUp,
+        rec.only = {MsgKind::MouseMove,     MsgKind::LButtonDown, MsgKind::LButtonUp,
                     MsgKind::LButtonDblClk, MsgKind::RButtonDown, MsgKind::RButtonUp,
-                    MsgKind::MouseLeave,  MsgKind::Wheel,         MsgKind::CaptureChanged};
+                    MsgKind::MouseLeave,    MsgKind::Wheel,       MsgKind::CaptureChanged};
         rec.take();
     }
 
@@ -114,7 +114,7 @@ TEST_F(InputTest, CaptureTakesThePointerEverywhereUntilReleased) {
     EXPECT_EQ(rec.msgs[3].pt, (Point{140, 140}));
     EXPECT_EQ(rec.msgs[6].source, nullptr);
     EXPECT_EQ(rec.take(), (Log{"a:MouseMove", "a:LButtonDown", "a:MouseMove", "a:MouseMove",
-                              "a:MouseMove", "a:LButtonUp", "a:CaptureChanged", "t:MouseMove"}));
+                               "a:MouseMove", "a:LButtonUp", "a:CaptureChanged", "t:MouseMove"}));
     EXPECT_EQ(captureWin(), nullptr);
 }
 
@@ -131,8 +131,8 @@ TEST_F(InputTest, LeaveIsReportedOnceWhenThePointerLeavesATrackingWindow) {
     test::pumpUntilIdle();
     test::mouse(t, MouseAction::Move, {300, 200});
     test::pumpUntilIdle();
-    EXPECT_EQ(rec.take(), (Log{"a:MouseMove", "a:MouseMove", "a:MouseLeave", "ag:MouseMove",
-                              "t:MouseMove"}));
+    EXPECT_EQ(rec.take(),
+              (Log{"a:MouseMove", "a:MouseMove", "a:MouseLeave", "ag:MouseMove", "t:MouseMove"}));
 
     // Asked for while the pointer is elsewhere, it comes at once.
     EXPECT_TRUE(trackLeave(a));
@@ -158,8 +158,8 @@ TEST_F(InputTest, LeaveWaitsForTheCaptureToEnd) {
 
 TEST_F(InputTest, DoubleClicksOnlyForClassesThatAskAndWithinTimeAndDistance) {
     rec.pendingName = "d";
-    Win* d = createWin({.className = "recdbl", .kind = WinKind::Child, .rect = {10, 150, 110, 250},
-                        .parent = t});
+    Win* d = createWin(
+        {.className = "recdbl", .kind = WinKind::Child, .rect = {10, 150, 110, 250}, .parent = t});
     test::pumpUntilIdle();
     rec.only = {MsgKind::LButtonDown, MsgKind::LButtonDblClk, MsgKind::RButtonDown};
     rec.take();
@@ -221,8 +221,8 @@ TEST_F(InputTest, WheelGoesToTheWindowUnderThePointerAndUpToItsParent) {
 
 TEST_F(InputTest, KeysGoToTheFocusWindowWithTheModifiersHeldThen) {
     setFocus(ag);
-    rec.only = {MsgKind::KeyDown, MsgKind::KeyUp, MsgKind::SysKeyDown, MsgKind::SysKeyUp,
-                MsgKind::Char, MsgKind::SysChar, MsgKind::SysCommand, MsgKind::ImeResult};
+    rec.only = {MsgKind::KeyDown, MsgKind::KeyUp,   MsgKind::SysKeyDown, MsgKind::SysKeyUp,
+                MsgKind::Char,    MsgKind::SysChar, MsgKind::SysCommand, MsgKind::ImeResult};
     rec.take();
     std::vector<bool> ctrlSeen;
     std::vector<uint32_t> modsSeen;
@@ -245,7 +245,7 @@ TEST_F(InputTest, KeysGoToTheFocusWindowWithTheModifiersHeldThen) {
     EXPECT_EQ(rec.msgs[2].ch, U'\x13');  // Ctrl+S types 19
     EXPECT_EQ(rec.msgs[6].ch, U's');
     EXPECT_EQ(rec.take(), (Log{"ag:KeyDown", "ag:KeyDown", "ag:Char", "ag:KeyUp", "ag:KeyUp",
-                              "ag:KeyDown", "ag:Char", "ag:KeyUp"}));
+                               "ag:KeyDown", "ag:Char", "ag:KeyUp"}));
 
     // Alt makes system keys; the typed letter becomes the key-menu request.
     test::key(Key::letter('X'), Mod::Alt);
@@ -254,7 +254,7 @@ TEST_F(InputTest, KeysGoToTheFocusWindowWithTheModifiersHeldThen) {
     EXPECT_EQ(rec.msgs[3].code, SysCmd::KeyMenu);
     EXPECT_EQ(rec.msgs[3].ch, U'x');
     EXPECT_EQ(rec.take(), (Log{"ag:SysKeyDown", "ag:SysKeyDown", "ag:SysChar", "ag:SysCommand",
-                              "ag:SysKeyUp", "ag:SysKeyUp"}));
+                               "ag:SysKeyUp", "ag:SysKeyUp"}));
 
     // Text from an input method arrives character by character.
     test::text("a\xC3\xA9\xE2\x82\xAC");
@@ -279,17 +279,28 @@ TEST(TypedChar, FollowsAUsKeyboard) {
         char32_t ch;
     };
     const Case cases[] = {
-        {Key::letter('A'), 0, 'a'},           {Key::letter('A'), Mod::Shift, 'A'},
-        {Key::letter('A'), Mod::Ctrl, 1},     {Key::letter('Z'), Mod::Ctrl, 26},
-        {Key::digit(5), 0, '5'},              {Key::digit(5), Mod::Ctrl, 0},
-        {Key::digit(1), Mod::Shift, '!'},     {Key::digit(0), Mod::Shift, ')'},
-        {Key::Numpad0 + 7, 0, '7'},           {Key::NumMul, 0, '*'},
-        {Key::NumMul, Mod::Ctrl, 0},          {Key::Return, 0, 13},
-        {Key::Back, 0, 8},                    {Key::Tab, 0, 9},
-        {Key::Escape, 0, 27},                 {Key::Space, Mod::Ctrl, ' '},
-        {Key::Semicolon, Mod::Shift, ':'},    {Key::Backslash, 0, '\\'},
-        {Key::LBracket, Mod::Ctrl, 27},       {Key::Delete, 0, 0},
-        {Key::Left, 0, 0},                    {Key::function(10), 0, 0},
+        {Key::letter('A'), 0, 'a'},
+        {Key::letter('A'), Mod::Shift, 'A'},
+        {Key::letter('A'), Mod::Ctrl, 1},
+        {Key::letter('Z'), Mod::Ctrl, 26},
+        {Key::digit(5), 0, '5'},
+        {Key::digit(5), Mod::Ctrl, 0},
+        {Key::digit(1), Mod::Shift, '!'},
+        {Key::digit(0), Mod::Shift, ')'},
+        {Key::Numpad0 + 7, 0, '7'},
+        {Key::NumMul, 0, '*'},
+        {Key::NumMul, Mod::Ctrl, 0},
+        {Key::Return, 0, 13},
+        {Key::Back, 0, 8},
+        {Key::Tab, 0, 9},
+        {Key::Escape, 0, 27},
+        {Key::Space, Mod::Ctrl, ' '},
+        {Key::Semicolon, Mod::Shift, ':'},
+        {Key::Backslash, 0, '\\'},
+        {Key::LBracket, Mod::Ctrl, 27},
+        {Key::Delete, 0, 0},
+        {Key::Left, 0, 0},
+        {Key::function(10), 0, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(test::typedChar(c.key, c.mods), c.ch) << c.key << " mods " << c.mods;
@@ -331,7 +342,7 @@ TEST_F(InputTest, FocusMovesWithKillFocusBeforeSetFocus) {
     test::pumpUntilIdle();
     EXPECT_EQ(activeWin(), t);
     EXPECT_EQ(rec.take(), (Log{"other:Activate", "t:Activate", "other:KillFocus", "t:SetFocus",
-                              "ag:LButtonDown"}));
+                               "ag:LButtonDown"}));
 
     // Hiding or disabling the focus window takes the focus away.
     setFocus(ag);
@@ -346,8 +357,8 @@ TEST_F(InputTest, FocusMovesWithKillFocusBeforeSetFocus) {
 
 TEST_F(InputTest, TheClassCursorIsSetAsThePointerMovesOverTheWindow) {
     registerClass({.name = "sizer", .proc = &Recorder::proc, .cursor = Cursor::fromResource(363)});
-    Win* s = createWin({.className = "sizer", .kind = WinKind::Child, .rect = {10, 200, 60, 250},
-                        .parent = t});
+    Win* s = createWin(
+        {.className = "sizer", .kind = WinKind::Child, .rect = {10, 200, 60, 250}, .parent = t});
     auto* headless = dynamic_cast<HeadlessBackend*>(backend());
     ASSERT_NE(headless, nullptr);
     setCursor(Cursor::of(StdCursor::Wait));

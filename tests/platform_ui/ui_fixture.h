@@ -22,7 +22,7 @@ using namespace platform;
 // Records every message its windows receive as "name:Kind"; a hook per window may answer a
 // message itself (returning a value) or let the default procedure run (returning nothing).
 class Recorder {
-public:
+  public:
     using Hook = std::function<std::optional<intptr_t>(Win*, Msg&)>;
 
     static Recorder*& current() {
@@ -79,22 +79,22 @@ public:
     std::vector<MsgKind> only;  // when not empty, only these kinds are logged
     std::map<Win*, std::string> names;
     std::map<Win*, Hook> hooks;
-    Hook all;  // asked first, for every window
+    Hook all;                 // asked first, for every window
     std::string pendingName;  // given to the next window created
 };
 
 class UiTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Options o;
         o.testClock = true;
         ASSERT_EQ(init(o), 0);
         Recorder::current() = &rec;
         ASSERT_EQ(registerClass({.name = "rec", .proc = &Recorder::proc}), 1);
-        ASSERT_EQ(registerClass({.name = "recdbl",
-                                 .proc = &Recorder::proc,
-                                 .styles = ClassStyle::DoubleClicks}),
-                  1);
+        ASSERT_EQ(
+            registerClass(
+                {.name = "recdbl", .proc = &Recorder::proc, .styles = ClassStyle::DoubleClicks}),
+            1);
     }
 
     void TearDown() override {
@@ -102,17 +102,21 @@ protected:
         Recorder::current() = nullptr;
     }
 
-    Win* top(const std::string& name, Rect r = {100, 100, 500, 400},
-             const std::string& cls = "rec", uint32_t styles = WinStyle::Visible) {
+    Win* top(const std::string& name, Rect r = {100, 100, 500, 400}, const std::string& cls = "rec",
+             uint32_t styles = WinStyle::Visible) {
         rec.pendingName = name;
-        return createWin({.className = cls, .kind = WinKind::TopLevel, .styles = styles, .rect = r});
+        return createWin(
+            {.className = cls, .kind = WinKind::TopLevel, .styles = styles, .rect = r});
     }
 
     Win* child(const std::string& name, Win* parent, Rect r, const std::string& cls = "rec",
                uint32_t styles = WinStyle::Visible) {
         rec.pendingName = name;
-        return createWin(
-            {.className = cls, .kind = WinKind::Child, .styles = styles, .rect = r, .parent = parent});
+        return createWin({.className = cls,
+                          .kind = WinKind::Child,
+                          .styles = styles,
+                          .rect = r,
+                          .parent = parent});
     }
 
     Recorder rec;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/event_loop.h"
-#include "platform/ui/key.h"
 #include "platform/ui/input.h"
+#include "platform/ui/key.h"
 #include "platform/ui/paint.h"
 #include "platform/ui/test_input.h"
 #include "platform/ui/window_focus.h"
@@ -89,7 +89,9 @@ TEST_F(UiTest, DestructionSendsDestroyParentFirstAndNcDestroyChildrenFirst) {
     Win* g = child("g", c1, {0, 0, 10, 10});
     Win* c2 = child("c2", p, {60, 0, 100, 50});
     rec.pendingName = "owned";
-    Win* owned = createWin({.className = "rec", .kind = WinKind::Popup, .rect = {0, 0, 10, 10},
+    Win* owned = createWin({.className = "rec",
+                            .kind = WinKind::Popup,
+                            .rect = {0, 0, 10, 10},
                             .parent = c1});  // owned by c1's top-level window, p
     ASSERT_EQ(ownerOf(owned), p);
     rec.only = {MsgKind::Destroy, MsgKind::NcDestroy};
@@ -104,10 +106,11 @@ TEST_F(UiTest, DestructionSendsDestroyParentFirstAndNcDestroyChildrenFirst) {
     };
     EXPECT_TRUE(destroyWin(p));
     EXPECT_TRUE(childrenAliveInDestroy);
-    EXPECT_EQ(rec.take(), (Log{"owned:Destroy", "owned:NcDestroy", "p:Destroy", "c1:Destroy",
-                              "g:Destroy", "c2:Destroy", "g:NcDestroy", "c1:NcDestroy",
-                              "c2:NcDestroy", "p:NcDestroy"}));
-    for (Win* w : {p, c1, g, c2, owned}) EXPECT_FALSE(isWin(w));
+    EXPECT_EQ(rec.take(),
+              (Log{"owned:Destroy", "owned:NcDestroy", "p:Destroy", "c1:Destroy", "g:Destroy",
+                   "c2:Destroy", "g:NcDestroy", "c1:NcDestroy", "c2:NcDestroy", "p:NcDestroy"}));
+    for (Win* w : {p, c1, g, c2, owned})
+        EXPECT_FALSE(isWin(w));
     EXPECT_EQ(liveWindowCount(), 0);
     EXPECT_FALSE(destroyWin(p));
 }
@@ -343,8 +346,10 @@ TEST_F(UiTest, ZOrderNewChildrenBelowTopLevelsOnTopTopMostAbove) {
     EXPECT_EQ(descendants(a), (std::vector<Win*>{c1, c2, c3}));
 
     rec.pendingName = "tip";
-    Win* tip = createWin({.className = "rec", .kind = WinKind::Popup,
-                          .styles = WinStyle::Visible | WinStyle::TopMost, .rect = {0, 0, 5, 5}});
+    Win* tip = createWin({.className = "rec",
+                          .kind = WinKind::Popup,
+                          .styles = WinStyle::Visible | WinStyle::TopMost,
+                          .rect = {0, 0, 5, 5}});
     Win* b = top("b");
     EXPECT_EQ(children(nullptr), (std::vector<Win*>{tip, b, a}));
     raiseWin(a);

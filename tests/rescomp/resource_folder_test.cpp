@@ -19,13 +19,14 @@ Image solid(int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {
     Image img;
     img.width = w;
     img.height = h;
-    for (int i = 0; i < w * h; ++i) img.rgba.insert(img.rgba.end(), {r, g, b, a});
+    for (int i = 0; i < w * h; ++i)
+        img.rgba.insert(img.rgba.end(), {r, g, b, a});
     return img;
 }
 
 // A fresh folder of its own under the temporary folder, removed afterwards.
 class TempFolder {
-public:
+  public:
     TempFolder() {
         std::string pattern = (fs::temp_directory_path() / "rescomp-test-XXXXXX").string();
         if (mkdtemp(pattern.data())) path_ = pattern;
@@ -40,7 +41,7 @@ public:
         std::ofstream(path_ / name, std::ios::binary) << text;
     }
 
-private:
+  private:
     fs::path path_;
 };
 
@@ -56,11 +57,11 @@ TEST(Dib, RowsBottomFirstInBlueGreenRedPaddedToFourBytes) {
     EXPECT_EQ(dibStride(4), 12u);
     EXPECT_EQ(dibStride(1), 4u);
     const std::vector<uint8_t> pixels(dib.begin() + 40, dib.end());
-    EXPECT_EQ(pixels, (std::vector<uint8_t>{255, 0, 0, 255, 255, 255, 0, 0,   // bottom: blue, white
-                                            0, 0, 255, 0, 255, 0, 0, 0}));  // top: red, green
+    EXPECT_EQ(pixels, (std::vector<uint8_t>{255, 0, 0, 255, 255, 255, 0, 0,  // bottom: blue, white
+                                            0, 0, 255, 0, 255, 0, 0, 0}));   // top: red, green
     const std::vector<uint8_t> header(dib.begin(), dib.begin() + 24);
-    EXPECT_EQ(header, (std::vector<uint8_t>{40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0,
-                                            0, 0, 0, 0, 16, 0, 0, 0}));
+    EXPECT_EQ(header, (std::vector<uint8_t>{40, 0, 0,  0, 2, 0, 0, 0, 2,  0, 0, 0,
+                                            1,  0, 24, 0, 0, 0, 0, 0, 16, 0, 0, 0}));
     Image seeThrough = solid(1, 1, 0, 0, 0, 128);
     EXPECT_THROW(packDib(seeThrough, "x"), ResourceError);
 }
@@ -110,11 +111,14 @@ TEST(ResourceFolder, ReadsEveryKindSortedById) {
     EXPECT_EQ(set.icons.size(), 1u);
 
     std::string code = generateTables(set);
-    EXPECT_NE(code.find("const StringEntry stringsById[] = {\n    {1, \"one\"},\n    {2, \"two\"},"),
-              std::string::npos);
+    EXPECT_NE(
+        code.find("const StringEntry stringsById[] = {\n    {1, \"one\"},\n    {2, \"two\"},"),
+        std::string::npos);
     EXPECT_NE(code.find("{5, 4, 4, cursor5}, 3, 2}"), std::string::npos);
-    EXPECT_NE(code.find("const DialogResource dialogs[] = {\n    {9, \"t\", 10, 10, \"f\", 8, nullptr, 0},"),
-              std::string::npos);
+    EXPECT_NE(
+        code.find(
+            "const DialogResource dialogs[] = {\n    {9, \"t\", 10, 10, \"f\", 8, nullptr, 0},"),
+        std::string::npos);
 }
 
 TEST(ResourceFolder, FaultsStopTheBuild) {
@@ -133,7 +137,8 @@ TEST(ResourceFolder, FaultsStopTheBuild) {
     };
     for (const Case& c : cases) {
         TempFolder dir;
-        for (const auto& [name, text] : c.files) dir.write(name, text);
+        for (const auto& [name, text] : c.files)
+            dir.write(name, text);
         std::string error;
         try {
             loadResourceFolder(dir.path().string());

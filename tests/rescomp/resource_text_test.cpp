@@ -78,8 +78,8 @@ TEST(MenuText, FaultsNameTheirLine) {
 
 TEST(AcceleratorText, CombinationsAndKeyNames) {
     Accelerators a = parseAccelerators(
-        "Ctrl+R 1014\nctrl+shift+c 1012\nAlt+F4 9\nDelete 2009\nCtrl+PageUp 7\nShift+Num5 8\n",
-        209, "a");
+        "Ctrl+R 1014\nctrl+shift+c 1012\nAlt+F4 9\nDelete 2009\nCtrl+PageUp 7\nShift+Num5 8\n", 209,
+        "a");
     ASSERT_EQ(a.entries.size(), 6u);
     using platform::Mod::Alt;
     using platform::Mod::Ctrl;
@@ -133,11 +133,13 @@ TEST(DialogText, HeaderAndItems) {
     EXPECT_EQ(errorOf([] { parseDialog("ITEM 1 push \"x\" 1 1 1 1\n", 1, "d"); }),
               "d:1: expected DIALOG first");
     EXPECT_EQ(errorOf([] {
-                  parseDialog("DIALOG 1 \"x\" 1 1 FONT \"f\" 8\nITEM 1 button \"x\" 1 1 1 1\n", 1, "d");
+                  parseDialog("DIALOG 1 \"x\" 1 1 FONT \"f\" 8\nITEM 1 button \"x\" 1 1 1 1\n", 1,
+                              "d");
               }),
               "d:2: unknown item kind 'button'");
     EXPECT_EQ(errorOf([] {
-                  parseDialog("DIALOG 1 \"x\" 1 1 FONT \"f\" 8\nITEM 1 push \"x\" 1 1 0 1\n", 1, "d");
+                  parseDialog("DIALOG 1 \"x\" 1 1 FONT \"f\" 8\nITEM 1 push \"x\" 1 1 0 1\n", 1,
+                              "d");
               }),
               "d:2: the width must be at least 1");
 }

@@ -15,22 +15,32 @@ using platform::MenuEntryKind;
 
 const char* kindName(MenuEntryKind k) {
     switch (k) {
-        case MenuEntryKind::Item: return "MenuEntryKind::Item";
-        case MenuEntryKind::Separator: return "MenuEntryKind::Separator";
-        case MenuEntryKind::Popup: return "MenuEntryKind::Popup";
+        case MenuEntryKind::Item:
+            return "MenuEntryKind::Item";
+        case MenuEntryKind::Separator:
+            return "MenuEntryKind::Separator";
+        case MenuEntryKind::Popup:
+            return "MenuEntryKind::Popup";
     }
     return "";
 }
 
 const char* kindName(DialogItemKind k) {
     switch (k) {
-        case DialogItemKind::DefPush: return "DialogItemKind::DefPush";
-        case DialogItemKind::Push: return "DialogItemKind::Push";
-        case DialogItemKind::Check: return "DialogItemKind::Check";
-        case DialogItemKind::Radio: return "DialogItemKind::Radio";
-        case DialogItemKind::Edit: return "DialogItemKind::Edit";
-        case DialogItemKind::Static: return "DialogItemKind::Static";
-        case DialogItemKind::Group: return "DialogItemKind::Group";
+        case DialogItemKind::DefPush:
+            return "DialogItemKind::DefPush";
+        case DialogItemKind::Push:
+            return "DialogItemKind::Push";
+        case DialogItemKind::Check:
+            return "DialogItemKind::Check";
+        case DialogItemKind::Radio:
+            return "DialogItemKind::Radio";
+        case DialogItemKind::Edit:
+            return "DialogItemKind::Edit";
+        case DialogItemKind::Static:
+            return "DialogItemKind::Static";
+        case DialogItemKind::Group:
+            return "DialogItemKind::Group";
     }
     return "";
 }
@@ -55,17 +65,21 @@ struct FlatEntry {
 
 std::vector<FlatEntry> layOut(const Menu& menu) {
     std::vector<FlatEntry> out;
-    for (const MenuNode& n : menu.roots) out.push_back({&n});
+    for (const MenuNode& n : menu.roots)
+        out.push_back({&n});
     for (size_t i = 0; i < out.size(); ++i) {
         if (out[i].node->kind != MenuEntryKind::Popup) continue;
         out[i].firstChild = int(out.size());
-        for (const MenuNode& c : out[i].node->children) out.push_back({&c});
+        for (const MenuNode& c : out[i].node->children)
+            out.push_back({&c});
     }
     return out;
 }
 
 // The span member of the tables: the array's name, or an empty span when there is none.
-std::string spanOf(bool any, const std::string& name) { return any ? name : "{}"; }
+std::string spanOf(bool any, const std::string& name) {
+    return any ? name : "{}";
+}
 
 }  // namespace
 
@@ -73,11 +87,21 @@ std::string cppString(const std::string& bytes) {
     std::string out = "\"";
     for (unsigned char c : bytes) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c >= 0x20 && c < 0x7F && c != '?') {
                     out += char(c);
@@ -99,7 +123,8 @@ std::string generateTables(const ResourceSet& set) {
            "namespace platform::detail {\n\nnamespace {\n\n";
 
     // Bitmaps
-    for (const Bitmap& b : set.bitmaps) writeBytes(out, "bitmap" + std::to_string(b.id), b.dib);
+    for (const Bitmap& b : set.bitmaps)
+        writeBytes(out, "bitmap" + std::to_string(b.id), b.dib);
     if (!set.bitmaps.empty()) {
         out << "const BitmapEntry bitmaps[] = {\n";
         for (const Bitmap& b : set.bitmaps) {
@@ -168,7 +193,8 @@ std::string generateTables(const ResourceSet& set) {
     // Strings: in file order, and by id with the first of each id
     std::vector<StringDef> byId;
     for (const StringDef& s : set.strings) {
-        bool seen = std::any_of(byId.begin(), byId.end(), [&](const StringDef& b) { return b.id == s.id; });
+        bool seen =
+            std::any_of(byId.begin(), byId.end(), [&](const StringDef& b) { return b.id == s.id; });
         if (!seen) byId.push_back(s);
     }
     std::stable_sort(byId.begin(), byId.end(),
@@ -179,7 +205,8 @@ std::string generateTables(const ResourceSet& set) {
             out << "    {" << s.id << ", " << cppString(s.text) << "},\n";
         }
         out << "};\nconst StringEntry stringsById[] = {\n";
-        for (const StringDef& s : byId) out << "    {" << s.id << ", " << cppString(s.text) << "},\n";
+        for (const StringDef& s : byId)
+            out << "    {" << s.id << ", " << cppString(s.text) << "},\n";
         out << "};\n\n";
     }
 
@@ -195,7 +222,8 @@ std::string generateTables(const ResourceSet& set) {
         }
         out << "};\n\n";
     }
-    for (const Image& i : set.icons) writeBytes(out, "icon" + std::to_string(i.id), i.rgba);
+    for (const Image& i : set.icons)
+        writeBytes(out, "icon" + std::to_string(i.id), i.rgba);
     if (!set.icons.empty()) {
         out << "const ImageResource icons[] = {\n";
         for (const Image& i : set.icons) {

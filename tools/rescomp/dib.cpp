@@ -47,7 +47,8 @@ std::vector<uint8_t> packDib(const Image& image, const std::string& fileName) {
             out.push_back(src[x * 4 + 1]);
             out.push_back(src[x * 4 + 0]);
         }
-        for (uint32_t pad = uint32_t(image.width) * 3; pad < stride; ++pad) out.push_back(0);
+        for (uint32_t pad = uint32_t(image.width) * 3; pad < stride; ++pad)
+            out.push_back(0);
     }
     return out;
 }

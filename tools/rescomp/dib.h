@@ -15,6 +15,8 @@ namespace rescomp {
 std::vector<uint8_t> packDib(const Image& image, const std::string& fileName);
 
 // Bytes a padded 24-bit row takes.
-constexpr uint32_t dibStride(int width) { return (uint32_t(width) * 3 + 3) & ~3u; }
+constexpr uint32_t dibStride(int width) {
+    return (uint32_t(width) * 3 + 3) & ~3u;
+}
 
 }  // namespace rescomp

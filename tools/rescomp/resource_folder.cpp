@@ -32,7 +32,8 @@ std::map<int, fs::path> filesById(const fs::path& folder, const std::string& ext
     if (!fs::exists(folder)) return out;
     if (!fs::is_directory(folder)) throw ResourceError(folder.string() + ": not a folder");
     std::vector<fs::path> entries;
-    for (const auto& e : fs::directory_iterator(folder)) entries.push_back(e.path());
+    for (const auto& e : fs::directory_iterator(folder))
+        entries.push_back(e.path());
     std::sort(entries.begin(), entries.end());
     for (const fs::path& p : entries) {
         std::string name = p.filename().string();
@@ -64,8 +65,8 @@ int idFromFileName(const std::string& fileName) {
 ResourceSet loadResourceFolder(const std::string& folderName) {
     fs::path folder(folderName);
     if (!fs::is_directory(folder)) throw ResourceError(folderName + ": not a folder");
-    static const char* known[] = {"strings.txt", "menus",   "accelerators", "dialogs",
-                                  "bitmaps",     "icons",   "cursors",      "README.md"};
+    static const char* known[] = {"strings.txt", "menus", "accelerators", "dialogs",
+                                  "bitmaps",     "icons", "cursors",      "README.md"};
     for (const auto& e : fs::directory_iterator(folder)) {
         std::string name = e.path().filename().string();
         if (std::find(std::begin(known), std::end(known), name) == std::end(known)) {

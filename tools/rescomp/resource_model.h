@@ -12,7 +12,7 @@ namespace rescomp {
 
 // A fault in a resource file, with where it is ("menus/100.menu:12: unknown flag 'BOLD'").
 class ResourceError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

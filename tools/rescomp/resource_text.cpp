@@ -32,7 +32,8 @@ struct Line {
 
 std::string lower(std::string_view s) {
     std::string out(s);
-    for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : out)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
 
@@ -61,12 +62,23 @@ std::vector<Token> tokenize(std::string_view s, const std::string& file, int lin
                 }
                 if (i >= s.size()) break;
                 switch (s[i++]) {
-                    case '"': t.text += '"'; break;
-                    case '\\': t.text += '\\'; break;
-                    case 't': t.text += '\t'; break;
-                    case 'r': t.text += '\r'; break;
-                    case 'n': t.text += '\n'; break;
-                    default: fail(file, line, std::string("unknown escape '\\") + s[i - 1] + "'");
+                    case '"':
+                        t.text += '"';
+                        break;
+                    case '\\':
+                        t.text += '\\';
+                        break;
+                    case 't':
+                        t.text += '\t';
+                        break;
+                    case 'r':
+                        t.text += '\r';
+                        break;
+                    case 'n':
+                        t.text += '\n';
+                        break;
+                    default:
+                        fail(file, line, std::string("unknown escape '\\") + s[i - 1] + "'");
                 }
             }
             if (!closed) fail(file, line, "text without its closing quote");
@@ -74,7 +86,8 @@ std::vector<Token> tokenize(std::string_view s, const std::string& file, int lin
                 fail(file, line, "a closing quote must be followed by a space");
             }
         } else {
-            while (i < s.size() && s[i] != ' ' && s[i] != '\t') t.text += s[i++];
+            while (i < s.size() && s[i] != ' ' && s[i] != '\t')
+                t.text += s[i++];
         }
         out.push_back(std::move(t));
     }
@@ -110,7 +123,8 @@ int number(const Line& l, size_t index, const std::string& file, const char* wha
     int value = 0;
     auto [ptr, ec] = std::from_chars(t.text.data(), t.text.data() + t.text.size(), value);
     if (t.quoted || ec != std::errc() || ptr != t.text.data() + t.text.size()) {
-        fail(file, l.number, std::string("expected a number for ") + what + ", found '" + t.text + "'");
+        fail(file, l.number,
+             std::string("expected a number for ") + what + ", found '" + t.text + "'");
     }
     if (value < least) {
         fail(file, l.number, std::string(what) + " must be at least " + std::to_string(least));
@@ -184,7 +198,8 @@ Menu parseMenu(std::string_view text, int id, const std::string& file) {
             indents.push_back(l.indent);
             openPopupLine = 0;
         } else {
-            while (l.indent < indents.back()) indents.pop_back();
+            while (l.indent < indents.back())
+                indents.pop_back();
             if (l.indent != indents.back()) {
                 fail(file, l.number, "indentation matches no enclosing level");
             }
@@ -239,14 +254,14 @@ int keyFromName(std::string_view name) {
         return Key::Numpad0 + (n[3] - '0');
     }
     static constexpr std::pair<const char*, int> names[] = {
-        {"back", Key::Back},         {"backspace", Key::Back},   {"tab", Key::Tab},
-        {"return", Key::Return},     {"enter", Key::Return},     {"escape", Key::Escape},
-        {"esc", Key::Escape},        {"space", Key::Space},      {"pageup", Key::PageUp},
-        {"pagedown", Key::PageDown}, {"end", Key::End},          {"home", Key::Home},
-        {"left", Key::Left},         {"up", Key::Up},            {"right", Key::Right},
-        {"down", Key::Down},         {"insert", Key::Insert},    {"ins", Key::Insert},
-        {"delete", Key::Delete},     {"del", Key::Delete},       {"nummul", Key::NumMul},
-        {"numadd", Key::NumAdd},     {"numsub", Key::NumSub},    {"numdecimal", Key::NumDecimal},
+        {"back", Key::Back},         {"backspace", Key::Back}, {"tab", Key::Tab},
+        {"return", Key::Return},     {"enter", Key::Return},   {"escape", Key::Escape},
+        {"esc", Key::Escape},        {"space", Key::Space},    {"pageup", Key::PageUp},
+        {"pagedown", Key::PageDown}, {"end", Key::End},        {"home", Key::Home},
+        {"left", Key::Left},         {"up", Key::Up},          {"right", Key::Right},
+        {"down", Key::Down},         {"insert", Key::Insert},  {"ins", Key::Insert},
+        {"delete", Key::Delete},     {"del", Key::Delete},     {"nummul", Key::NumMul},
+        {"numadd", Key::NumAdd},     {"numsub", Key::NumSub},  {"numdecimal", Key::NumDecimal},
         {"numdiv", Key::NumDiv},
     };
     for (const auto& [keyName, code] : names) {
@@ -273,7 +288,8 @@ Accelerators parseAccelerators(std::string_view text, int id, const std::string&
             } else if (mod == "alt") {
                 mods |= platform::Mod::Alt;
             } else {
-                fail(file, l.number, "unknown modifier '" + std::string(combo.substr(0, plus)) + "'");
+                fail(file, l.number,
+                     "unknown modifier '" + std::string(combo.substr(0, plus)) + "'");
             }
             combo.remove_prefix(plus + 1);
         }
@@ -299,10 +315,11 @@ Dialog parseDialog(std::string_view text, int id, const std::string& file) {
     };
     namespace F = platform::DialogItemFlag;
     static constexpr std::pair<const char*, uint32_t> itemFlags[] = {
-        {"multiline", F::Multiline}, {"autohscroll", F::AutoHScroll}, {"hidden", F::Hidden},
-        {"disabled", F::Disabled},   {"right", F::Right},             {"center", F::Center},
-        {"number", F::Number},       {"border", F::Border},           {"readonly", F::ReadOnly},
-        {"password", F::Password},
+        {"multiline", F::Multiline}, {"autohscroll", F::AutoHScroll},
+        {"hidden", F::Hidden},       {"disabled", F::Disabled},
+        {"right", F::Right},         {"center", F::Center},
+        {"number", F::Number},       {"border", F::Border},
+        {"readonly", F::ReadOnly},   {"password", F::Password},
     };
     Dialog d;
     bool header = false;
@@ -312,8 +329,9 @@ Dialog parseDialog(std::string_view text, int id, const std::string& file) {
             if (word.quoted || word.text != "DIALOG") fail(file, l.number, "expected DIALOG first");
             d.id = number(l, 1, file, "the dialog id", 1);
             if (d.id != id) {
-                fail(file, l.number, "the dialog id " + std::to_string(d.id) +
-                                         " differs from the file's " + std::to_string(id));
+                fail(file, l.number,
+                     "the dialog id " + std::to_string(d.id) + " differs from the file's " +
+                         std::to_string(id));
             }
             d.title = quoted(l, 2, file, "the title");
             d.width = number(l, 3, file, "the width", 1);
@@ -330,7 +348,8 @@ Dialog parseDialog(std::string_view text, int id, const std::string& file) {
         if (word.quoted || word.text != "ITEM") fail(file, l.number, "expected ITEM");
         DialogItemDef item;
         item.id = number(l, 1, file, "the item id", -1);
-        if (l.tokens.size() < 3 || l.tokens[2].quoted) fail(file, l.number, "missing the item kind");
+        if (l.tokens.size() < 3 || l.tokens[2].quoted)
+            fail(file, l.number, "missing the item kind");
         bool known = false;
         for (const auto& [name, kind] : kinds) {
             if (l.tokens[2].text == name) {
