@@ -37,7 +37,6 @@ struct WinRec {
     bool enabled = true;
     bool topMost = false;
     bool destroying = false;  // destroyWin has begun; no second destruction, no new children
-    bool created = false;     // Create answered; only then is a top-level one shown to the display
     Rect rect;                // parent's client coordinates, or the screen
     Insets insets;
     Win* parent = nullptr;

@@ -186,7 +186,6 @@ Win* createWin(const WinSpec& spec) {
         destroyWin(win);
         return nullptr;
     }
-    r->created = true;
 
     Rect client = r->clientSize();
     Msg size{.kind = MsgKind::Size, .pt = {client.width(), client.height()}};
@@ -380,6 +379,18 @@ bool setWinText(Win* win, std::string_view text) {
 std::string winClassName(Win* win) {
     WinRec* r = rec(win);
     return r ? r->cls->spec.name : std::string();
+}
+
+uint32_t winClassStyles(Win* win) {
+    WinRec* r = rec(win);
+    return r ? r->cls->spec.styles : 0;
+}
+
+uint32_t winStyles(Win* win) {
+    WinRec* r = rec(win);
+    if (!r) return 0;
+    return (r->visible ? WinStyle::Visible : 0) | (r->enabled ? 0 : WinStyle::Disabled) |
+           (r->topMost ? WinStyle::TopMost : 0);
 }
 
 int winClassIcon(Win* win) {

@@ -114,7 +114,10 @@ std::string winText(Win* win);
 bool setWinText(Win* win, std::string_view text);
 
 std::string winClassName(Win* win);
-int winClassIcon(Win* win);  // the class's icon resource, 0 for none
+uint32_t winClassStyles(Win* win);  // ClassStyle bits
+int winClassIcon(Win* win);         // the class's icon resource, 0 for none
+// The window's WinStyle bits as they are now (Visible: its own flag, see isVisible).
+uint32_t winStyles(Win* win);
 
 // Named properties. setProp answers false when win is not a window; removeProp answers the value.
 bool setProp(Win* win, std::string_view name, void* value);

@@ -351,6 +351,10 @@ TEST_F(UiTest, ZOrderNewChildrenBelowTopLevelsOnTopTopMostAbove) {
                           .styles = WinStyle::Visible | WinStyle::TopMost,
                           .rect = {0, 0, 5, 5}});
     Win* b = top("b");
+    EXPECT_EQ(winStyles(tip), WinStyle::Visible | WinStyle::TopMost);
+    EXPECT_EQ(winStyles(b), WinStyle::Visible);
+    enableWin(b, false);
+    EXPECT_EQ(winStyles(b), WinStyle::Visible | WinStyle::Disabled);
     EXPECT_EQ(children(nullptr), (std::vector<Win*>{tip, b, a}));
     raiseWin(a);
     EXPECT_EQ(children(nullptr), (std::vector<Win*>{tip, a, b}));
