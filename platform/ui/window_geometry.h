@@ -79,8 +79,8 @@ Win* childAt(Win* parent, Point pt, uint32_t flags = ChildAt::All);
 
 // The window that takes pointer input at a screen point: the topmost shown top-level window
 // containing it, then down through shown, enabled children to the deepest one under the point.
-// A disabled child is passed through (its parent takes the point), as the pointer always did on
-// the original platform. Null over no window of the program.
+// A disabled child is passed through (its parent takes the point, so a click on a disabled
+// control reaches the panel around it). Null over no window of the program.
 Win* winAt(Point screenPt);
 
 }  // namespace platform
