@@ -1,0 +1,250 @@
+#include "platform/ui/test_input.h"
+
+#include "platform/ui/backend_headless.h"
+#include "platform/ui/event_loop.h"
+#include "platform/ui/input.h"
+#include "platform/ui/key.h"
+#include "platform/ui/msg.h"
+#include "platform/ui/platform_ui.h"
+#include "platform/ui/ui_state.h"
+#include "platform/ui/window_geometry.h"
+
+namespace platform::test {
+
+namespace {
+
+constexpr int modifierKeys[3] = {Key::Shift, Key::Ctrl, Key::Alt};
+constexpr uint32_t modifierBits[3] = {Mod::Shift, Mod::Ctrl, Mod::Alt};
+
+void pressModifiers(uint32_t mods) {
+    for (int i = 0; i < 3; ++i) {
+        if (mods & modifierBits[i]) keyDown(modifierKeys[i]);
+    }
+}
+
+void releaseModifiers(uint32_t mods) {
+    for (int i = 2; i >= 0; --i) {
+        if (mods & modifierBits[i]) keyUp(modifierKeys[i]);
+    }
+}
+
+void button(Point at, Button b, bool down) {
+    injectInput(
+        {.kind = down ? InputKind::ButtonDown : InputKind::ButtonUp, .screenPt = at, .button = b});
+}
+
+// Decodes one UTF-8 sequence; a malformed one gives U+FFFD and skips one byte.
+char32_t nextCodePoint(std::string_view s, size_t& i) {
+    unsigned char lead = static_cast<unsigned char>(s[i]);
+    int extra = 0;
+    char32_t cp = 0;
+    if (lead < 0x80) {
+        ++i;
+        return lead;
+    } else if ((lead & 0xE0) == 0xC0) {
+        extra = 1;
+        cp = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        extra = 2;
+        cp = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        extra = 3;
+        cp = lead & 0x07;
+    } else {
+        ++i;
+        return 0xFFFD;
+    }
+    if (i + extra >= s.size()) {
+        ++i;
+        return 0xFFFD;
+    }
+    for (int k = 1; k <= extra; ++k) {
+        unsigned char c = static_cast<unsigned char>(s[i + k]);
+        if ((c & 0xC0) != 0x80) {
+            ++i;
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (c & 0x3F);
+    }
+    i += extra + 1;
+    return cp;
+}
+
+}  // namespace
+
+char32_t typedChar(int key, uint32_t mods) {
+    bool shift = mods & Mod::Shift;
+    bool ctrl = mods & Mod::Ctrl;
+    if (key >= Key::A && key <= Key::Z) {
+        int n = key - Key::A;
+        if (ctrl) return char32_t(n + 1);
+        return char32_t((shift ? 'A' : 'a') + n);
+    }
+    if (key >= Key::Digit0 && key <= Key::digit(9)) {
+        int n = key - Key::Digit0;
+        if (ctrl) return 0;
+        return char32_t(shift ? ")!@#$%^&*("[n] : '0' + n);
+    }
+    if (key >= Key::Numpad0 && key <= Key::Numpad0 + 9)
+        return ctrl ? 0 : char32_t('0' + key - Key::Numpad0);
+    switch (key) {
+        case Key::Space:
+            return ' ';
+        case Key::Return:
+            return ctrl ? 10 : 13;
+        case Key::Back:
+            return ctrl ? 127 : 8;
+        case Key::Tab:
+            return ctrl ? 0 : 9;
+        case Key::Escape:
+            return 27;
+        case Key::NumMul:
+            return ctrl ? 0 : '*';
+        case Key::NumAdd:
+            return ctrl ? 0 : '+';
+        case Key::NumSub:
+            return ctrl ? 0 : '-';
+        case Key::NumDecimal:
+            return ctrl ? 0 : '.';
+        case Key::NumDiv:
+            return ctrl ? 0 : '/';
+        default:
+            break;
+    }
+    struct Punct {
+        int key;
+        char plain;
+        char shifted;
+        char32_t control;
+    };
+    static constexpr Punct punct[] = {
+        {Key::Semicolon, ';', ':', 0},   {Key::Equals, '=', '+', 0},
+        {Key::Comma, ',', '<', 0},       {Key::Minus, '-', '_', 0},
+        {Key::Period, '.', '>', 0},      {Key::Slash, '/', '?', 0},
+        {Key::Backquote, '`', '~', 0},   {Key::LBracket, '[', '{', 27},
+        {Key::Backslash, '\\', '|', 28}, {Key::RBracket, ']', '}', 29},
+        {Key::Quote, '\'', '"', 0},
+    };
+    for (const Punct& p : punct) {
+        if (p.key == key) return ctrl ? p.control : char32_t(shift ? p.shifted : p.plain);
+    }
+    return 0;
+}
+
+void mouseAt(Point at, MouseAction action, uint32_t mods) {
+    detail::UiState* s = detail::state();
+    if (!s) return;
+    pressModifiers(mods);
+    if (!s->router.injectedPointerKnown || s->router.injectedPointer != at ||
+        action == MouseAction::Move) {
+        injectInput({.kind = InputKind::PointerMove, .screenPt = at});
+    }
+    switch (action) {
+        case MouseAction::Move:
+            break;
+        case MouseAction::LeftDown:
+            button(at, Button::Left, true);
+            break;
+        case MouseAction::LeftUp:
+            button(at, Button::Left, false);
+            break;
+        case MouseAction::LeftClick:
+            button(at, Button::Left, true);
+            button(at, Button::Left, false);
+            break;
+        case MouseAction::LeftDoubleClick:
+            for (int i = 0; i < 2; ++i) {
+                button(at, Button::Left, true);
+                button(at, Button::Left, false);
+            }
+            break;
+        case MouseAction::RightDown:
+            button(at, Button::Right, true);
+            break;
+        case MouseAction::RightUp:
+            button(at, Button::Right, false);
+            break;
+        case MouseAction::RightClick:
+            button(at, Button::Right, true);
+            button(at, Button::Right, false);
+            break;
+        case MouseAction::MiddleDown:
+            button(at, Button::Middle, true);
+            break;
+        case MouseAction::MiddleUp:
+            button(at, Button::Middle, false);
+            break;
+    }
+    releaseModifiers(mods);
+}
+
+void mouse(Win* win, MouseAction action, Point clientPt, uint32_t mods) {
+    mouseAt(mapPoint(win, nullptr, clientPt), action, mods);
+}
+
+void wheel(Win* win, Point clientPt, int notches, uint32_t mods) {
+    detail::UiState* s = detail::state();
+    if (!s) return;
+    Point at = mapPoint(win, nullptr, clientPt);
+    pressModifiers(mods);
+    if (!s->router.injectedPointerKnown || s->router.injectedPointer != at) {
+        injectInput({.kind = InputKind::PointerMove, .screenPt = at});
+    }
+    injectInput({.kind = InputKind::Wheel, .screenPt = at, .wheel = notches * 120});
+    releaseModifiers(mods);
+}
+
+void keyDown(int key, uint32_t mods) {
+    injectInput({.kind = InputKind::KeyDown, .key = key, .ch = typedChar(key, mods)});
+}
+
+void keyUp(int key) {
+    injectInput({.kind = InputKind::KeyUp, .key = key});
+}
+
+void key(int k, uint32_t mods) {
+    pressModifiers(mods);
+    keyDown(k, mods);
+    keyUp(k);
+    releaseModifiers(mods);
+}
+
+void text(std::string_view utf8) {
+    size_t i = 0;
+    while (i < utf8.size())
+        injectInput({.kind = InputKind::Text, .ch = nextCodePoint(utf8, i)});
+}
+
+void setKeyState(int key, bool down) {
+    detail::UiState* s = detail::state();
+    if (s && key > 0 && key < Key::Count) s->router.keys[key] = down;
+}
+
+int pumpUntilIdle(int limit) {
+    Msg m;
+    for (int n = 0; n < limit; ++n) {
+        if (!EventLoop::peek(m, true)) return n;
+        if (m.kind == MsgKind::Quit) {
+            EventLoop::postQuit(m.value);
+            return n;
+        }
+        EventLoop::translate(m);
+        EventLoop::dispatch(m);
+    }
+    return -1;
+}
+
+int advance(uint32_t ms) {
+    TestClock* clock = testClock();
+    if (!clock) return -1;
+    clock->advance(ms);
+    return pumpUntilIdle();
+}
+
+void whenIdle(std::function<bool()> handler) {
+    if (auto* headless = dynamic_cast<HeadlessBackend*>(backend())) {
+        headless->setIdleHandler(std::move(handler));
+    }
+}
+
+}  // namespace platform::test

@@ -1,0 +1,39 @@
+#pragma once
+// Enabling, keyboard focus, pointer capture and activation.
+//
+// All changes send their messages synchronously:
+//   setFocus:       KillFocus to the old focus window, then SetFocus to the new one (the focus
+//                   has moved already when KillFocus arrives); a window in an inactive top-level
+//                   window activates that one first.
+//   setActive:      Activate(0) to the old active window, then Activate(1) to the new one.
+//   setCapture:     CaptureChanged to the window losing the capture.
+//   enableWin:      Enable; disabling also takes the capture and the focus away from the window
+//                   and its descendants.
+
+namespace platform {
+
+struct Win;
+
+// Answers whether the window was enabled before.
+bool enableWin(Win* win, bool enable);
+bool isEnabled(Win* win);  // the window's own flag
+// True when the window and every ancestor are enabled: only then does it take input.
+bool acceptsInput(Win* win);
+
+// Gives win the keyboard focus (null: no window has it). Fails (answers null, nothing sent) when
+// win is not a window or it or an ancestor is disabled. Answers the focus window before the call.
+Win* setFocus(Win* win);
+Win* focusWin();
+
+// Sends every pointer message to win until released, wherever the pointer is.
+Win* setCapture(Win* win);
+void releaseCapture();
+Win* captureWin();
+
+// Activates win's top-level window. Answers the previously active window.
+Win* setActive(Win* win);
+Win* activeWin();
+// Activates and raises win's top-level window above the others.
+bool setForeground(Win* win);
+
+}  // namespace platform

@@ -1,0 +1,250 @@
+#!/usr/bin/env python3
+"""Draws the interface art of resources/ (frame tabs, workspace bars, cursors, icons) as PNG files.
+
+The pictures are simple and our own; their sizes are the ones the program's layout is computed
+from. Run from the repository root: scripts/draw_resource_art.py. Needs only the standard library.
+"""
+
+import os
+import struct
+import zlib
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources")
+
+
+class Picture:
+    def __init__(self, w, h, fill=(0, 0, 0, 0)):
+        self.w, self.h = w, h
+        self.px = [[fill for _ in range(w)] for _ in range(h)]
+
+    def set(self, x, y, c):
+        if 0 <= x < self.w and 0 <= y < self.h:
+            self.px[y][x] = c if len(c) == 4 else (c[0], c[1], c[2], 255)
+
+    def rect(self, x0, y0, x1, y1, c):
+        for y in range(y0, y1):
+            for x in range(x0, x1):
+                self.set(x, y, c)
+
+    def frame(self, x0, y0, x1, y1, c):
+        for x in range(x0, x1):
+            self.set(x, y0, c)
+            self.set(x, y1 - 1, c)
+        for y in range(y0, y1):
+            self.set(x0, y, c)
+            self.set(x1 - 1, y, c)
+
+    def line(self, x0, y0, x1, y1, c):
+        dx, dy = abs(x1 - x0), -abs(y1 - y0)
+        sx, sy = (1 if x0 < x1 else -1), (1 if y0 < y1 else -1)
+        err = dx + dy
+        while True:
+            self.set(x0, y0, c)
+            if x0 == x1 and y0 == y1:
+                break
+            e2 = 2 * err
+            if e2 >= dy:
+                err += dy
+                x0 += sx
+            if e2 <= dx:
+                err += dx
+                y0 += sy
+
+    def polygon(self, pts, c):
+        for y in range(self.h):
+            for x in range(self.w):
+                px, py = x + 0.5, y + 0.5
+                inside = False
+                j = len(pts) - 1
+                for i in range(len(pts)):
+                    xi, yi = pts[i]
+                    xj, yj = pts[j]
+                    if (yi > py) != (yj > py) and px < (xj - xi) * (py - yi) / (yj - yi) + xi:
+                        inside = not inside
+                    j = i
+                if inside:
+                    self.set(x, y, c)
+
+    def outline(self, fill, outline):
+        """Gives every filled pixel that touches a transparent one the outline colour."""
+        out = [row[:] for row in self.px]
+        for y in range(self.h):
+            for x in range(self.w):
+                if self.px[y][x][3] == 0:
+                    continue
+                for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+                    nx, ny = x + dx, y + dy
+                    if not (0 <= nx < self.w and 0 <= ny < self.h) or self.px[ny][nx][3] == 0:
+                        out[y][x] = outline + (255,)
+                        break
+                else:
+                    out[y][x] = fill + (255,)
+        self.px = out
+
+    def save(self, path):
+        raw = b"".join(b"\0" + b"".join(struct.pack("4B", *p) for p in row) for row in self.px)
+
+        def chunk(kind, data):
+            return (struct.pack(">I", len(data)) + kind + data +
+                    struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+
+        png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0)) +
+               chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(png)
+
+
+DARK = (60, 60, 60)
+LIGHT = (197, 197, 197)
+YELLOW = (255, 232, 0)
+
+
+def thumb(w, part):
+    p = Picture(w, 6, DARK + (255,))
+    body = (150, 150, 150)
+    x0 = 1 if part == "left" else 0
+    x1 = w - 1 if part == "right" else w
+    p.rect(x0, 0, x1, 6, body)
+    p.rect(x0, 0, x1, 1, (185, 185, 185))
+    p.rect(x0, 5, x1, 6, (105, 105, 105))
+    if part == "grip":
+        for gx in (5, 7, 9):
+            p.rect(gx, 1, gx + 1, 5, (90, 90, 90))
+    return p
+
+
+def tab(w, part, face):
+    p = Picture(w, 16, DARK + (255,))
+    edge = tuple(max(0, c - 45) for c in face)
+    for y in range(16):
+        # caps slope outwards towards the bottom
+        if part == "left":
+            p.rect(max(0, 9 - y // 2), y, w, y + 1, face)
+            p.set(max(0, 9 - y // 2), y, edge)
+        elif part == "right":
+            p.rect(0, y, min(w, 1 + y // 2), y + 1, face)
+            p.set(min(w, 1 + y // 2) - 1, y, edge)
+        else:
+            p.rect(0, y, w, y + 1, face)
+    p.rect(0, 0, w, 1, edge if part == "middle" else DARK)
+    return p
+
+
+def close_box(hover):
+    p = Picture(6, 6, ((230, 230, 230) if hover else LIGHT) + (255,))
+    ink = (200, 40, 40) if hover else (70, 70, 70)
+    p.line(0, 0, 5, 5, ink)
+    p.line(5, 0, 0, 5, ink)
+    return p
+
+
+def bar(w, h, top):
+    p = Picture(w, h)
+    for y in range(h):
+        shade = 78 - (y * 30) // max(1, h - 1)
+        p.rect(0, y, w, y + 1, (shade, shade, shade))
+    # the bottom bar's centre is the workspace caption's fill colour
+    p.set(w // 2, h // 2, DARK)
+    p.rect(0, h - 1 if top else 0, w, h if top else 1, (40, 40, 40))
+    return p
+
+
+def arrow_cursor(kind):
+    p = Picture(32, 32)
+    white, black = (255, 255, 255), (0, 0, 0)
+    if kind == "horizontal":
+        p.polygon([(2, 16), (9, 9), (9, 13), (23, 13), (23, 9), (30, 16), (23, 23), (23, 19),
+                   (9, 19), (9, 23)], white)
+    elif kind == "vertical":
+        p.polygon([(16, 2), (23, 9), (19, 9), (19, 23), (23, 23), (16, 30), (9, 23), (13, 23),
+                   (13, 9), (9, 9)], white)
+    elif kind == "all":
+        p.polygon([(16, 1), (21, 6), (18, 6), (18, 14), (26, 14), (26, 11), (31, 16), (26, 21),
+                   (26, 18), (18, 18), (18, 26), (21, 26), (16, 31), (11, 26), (14, 26), (14, 18),
+                   (6, 18), (6, 21), (1, 16), (6, 11), (6, 14), (14, 14), (14, 6), (11, 6)], white)
+    else:  # a pointer carrying a tab, in the row (reorder) or out of it (drag out)
+        p.polygon([(1, 1), (1, 18), (5, 14), (9, 22), (12, 20), (8, 13), (14, 13)], white)
+        y = 22 if kind == "reorder" else 24
+        p.rect(14, y, 28, y + 7, LIGHT)
+    p.outline(white, black)
+    if kind in ("reorder", "dragout"):
+        y = 22 if kind == "reorder" else 24
+        p.frame(14, y, 28, y + 7, black)
+        if kind == "dragout":
+            p.line(17, y - 5, 24, y - 5, black)
+            p.line(24, y - 5, 21, y - 8, black)
+    return p
+
+
+def icon(band, letter_rows):
+    p = Picture(48, 48)
+    # a page with a folded corner and a coloured band
+    p.polygon([(8, 2), (32, 2), (40, 10), (40, 46), (8, 46)], (250, 250, 250))
+    p.outline((250, 250, 250), (90, 90, 90))
+    p.polygon([(32, 2), (32, 10), (40, 10)], (200, 200, 200))
+    p.rect(9, 30, 40, 40, band)
+    for y, row in enumerate(letter_rows):
+        for x, ch in enumerate(row):
+            if ch == "#":
+                p.rect(14 + x * 3, 12 + y * 3, 17 + x * 3, 15 + y * 3, (40, 40, 40))
+    return p
+
+
+def app_icon():
+    p = Picture(48, 48)
+    front = [(6, 14), (34, 14), (34, 22), (24, 22), (24, 44), (16, 44), (16, 22), (6, 22)]
+    side = [(34, 14), (42, 6), (42, 14), (34, 22)]
+    top = [(6, 14), (14, 6), (42, 6), (34, 14)]
+    p.polygon(top, (255, 232, 0))
+    p.polygon(side, (200, 120, 0))
+    p.polygon(front, (240, 170, 20))
+    p.polygon([(24, 22), (32, 14), (32, 36), (24, 44)], (190, 110, 0))
+    return p
+
+
+LETTERS = {
+    "A": [".#.", "#.#", "###", "#.#", "#.#"], "P": ["##.", "#.#", "##.", "#..", "#.."],
+    "I": ["###", ".#.", ".#.", ".#.", "###"], "L": ["#..", "#..", "#..", "#..", "###"],
+    "M": ["#.#", "###", "###", "#.#", "#.#"], "S": [".##", "#..", ".#.", "..#", "##."],
+    "O": [".#.", "#.#", "#.#", "#.#", ".#."],
+}
+
+
+def main():
+    b = os.path.join(ROOT, "bitmaps")
+    thumb(3, "left").save(os.path.join(b, "22000-tab-thumb-left.png"))
+    thumb(3, "fill").save(os.path.join(b, "22001-tab-thumb-fill.png"))
+    thumb(15, "grip").save(os.path.join(b, "22002-tab-thumb-grip.png"))
+    thumb(3, "right").save(os.path.join(b, "22003-tab-thumb-right.png"))
+    for base, face in ((22004, LIGHT), (22007, (130, 130, 130))):
+        which = "selected" if base == 22004 else "other"
+        tab(10, "left", face).save(os.path.join(b, f"{base}-tab-{which}-left.png"))
+        tab(49, "middle", face).save(os.path.join(b, f"{base + 1}-tab-{which}-middle.png"))
+        tab(10, "right", face).save(os.path.join(b, f"{base + 2}-tab-{which}-right.png"))
+    close_box(False).save(os.path.join(b, "22010-tab-close.png"))
+    close_box(True).save(os.path.join(b, "22011-tab-close-hover.png"))
+    bar(16, 20, False).save(os.path.join(b, "22020-workspace-bar.png"))
+    bar(16, 20, False).save(os.path.join(b, "22021-workspace-bar-spare.png"))
+    bar(20, 25, True).save(os.path.join(b, "22022-top-bar.png"))
+
+    c = os.path.join(ROOT, "cursors")
+    arrow_cursor("reorder").save(os.path.join(c, "360-tab-reorder.png"))
+    arrow_cursor("dragout").save(os.path.join(c, "361-tab-drag-out.png"))
+    arrow_cursor("all").save(os.path.join(c, "362-size-corner.png"))
+    arrow_cursor("horizontal").save(os.path.join(c, "363-size-left-right.png"))
+    arrow_cursor("vertical").save(os.path.join(c, "364-size-up-down.png"))
+
+    i = os.path.join(ROOT, "icons")
+    app_icon().save(os.path.join(i, "209-program.png"))
+    kinds = [("A", (70, 130, 220)), ("P", (60, 170, 90)), ("I", (200, 80, 80)),
+             ("L", (230, 180, 40)), ("M", (150, 90, 200)), ("S", (40, 170, 170)),
+             ("O", (120, 120, 120))]
+    names = ["project-vqa", "project-vqp", "lighting-style", "light", "material", "object-style",
+             "object"]
+    for n, ((letter, band), name) in enumerate(zip(kinds, names)):
+        icon(band, LETTERS[letter]).save(os.path.join(i, f"{220 + n}-{name}.png"))
+
+
+if __name__ == "__main__":
+    main()
