@@ -1,0 +1,65 @@
+// Text on the Canvas: lines placed by the text layout, drawn by Pango through Cairo.
+
+#include <pango/pangocairo.h>
+
+#include <cmath>
+
+#include "platform/draw/canvas.h"
+#include "platform/draw/canvas_state.h"
+#include "platform/draw/text_layout.h"
+
+namespace platform {
+
+int Canvas::drawText(std::string_view text, const Rect& box, unsigned format) {
+    State& s = *s_;
+    if (!s.drawable()) return 0;
+    detail::TextLayout layout(s.dc.font, text, box, format);
+    if (layout.lines().empty()) return 0;
+    DrawingCall call(s);
+    cairo_t* cr = s.cairoForDrawing();
+    cairo_save(cr);
+    if (!(format & TextFormat::NoClip)) {
+        cairo_rectangle(cr, box.left, box.top, box.width(), box.height());
+        cairo_clip(cr);
+    }
+    if (s.dc.backgroundMode == BackgroundMode::Opaque) {
+        const Rgb bg = s.dc.backgroundColor;
+        cairo_set_source_rgb(cr, bg.r / 255.0, bg.g / 255.0, bg.b / 255.0);
+        for (const detail::PlacedLine& line : layout.lines()) {
+            const double x0 = std::floor(line.x);
+            const double y0 = std::floor(line.top);
+            cairo_rectangle(cr, x0, y0, std::ceil(line.x + line.width) - x0,
+                            std::ceil(line.top + layout.lineHeight()) - y0);
+        }
+        cairo_fill(cr);
+    }
+    // Glyphs blend onto what is there, edges anti-aliased in grey.
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
+    const Rgb c = s.dc.textColor;
+    cairo_set_source_rgb(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0);
+    for (const detail::PlacedLine& line : layout.lines()) {
+        cairo_move_to(cr, line.x, line.baseline);
+        pango_cairo_show_layout_line(cr, line.line);
+    }
+    cairo_restore(cr);
+    return layout.height();
+}
+
+Size Canvas::textExtent(std::string_view text) const {
+    return platform::textExtent(s_->dc.font, text);
+}
+
+Size Canvas::measureText(std::string_view text, int maxWidth, unsigned format) const {
+    return platform::measureText(s_->dc.font, text, maxWidth, format);
+}
+
+TextMetrics Canvas::metrics() const {
+    return fontMetrics(s_->dc.font);
+}
+
+int Canvas::charAdvance(char32_t character) const {
+    return platform::charAdvance(s_->dc.font, character);
+}
+
+}  // namespace platform
