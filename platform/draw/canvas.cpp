@@ -157,12 +157,14 @@ void Canvas::State::paintSpan(int y, int x0, int x1, const Ink& ink) {
                     p[0] = static_cast<uint8_t>(~p[0]);
                     p[1] = static_cast<uint8_t>(~p[1]);
                     p[2] = static_cast<uint8_t>(~p[2]);
+                    p[3] = 0xFF;
                     break;
                 case Paint::FocusDots:
                     if (((dx + dy) & 1) == 0) {
                         p[0] = static_cast<uint8_t>(~p[0]);
                         p[1] = static_cast<uint8_t>(~p[1]);
                         p[2] = static_cast<uint8_t>(~p[2]);
+                        p[3] = 0xFF;
                     }
                     break;
                 case Paint::Hatch:

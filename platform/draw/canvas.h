@@ -12,8 +12,9 @@
 // at construction. Clip regions are in device coordinates, clip rectangles logical.
 //
 // A Canvas made with no surface is null: every drawing call does nothing, measuring still
-// answers. Drawing into a Bitmap goes through a 32-bit shadow surface whose changes are written
-// back into the bitmap after every call, so the bitmap is always current.
+// answers. Canvases, fonts and their caches belong to the interface thread. Drawing into a Bitmap
+// goes through a 32-bit shadow surface whose changes are written back into the bitmap after every
+// call, so the bitmap is always current.
 
 #include <cstdint>
 #include <memory>
@@ -77,9 +78,10 @@ class Canvas {
     Canvas();  // null
     // Draws into the bitmap (24 or 32 bits, either row order), which must outlive the canvas.
     explicit Canvas(Bitmap& bitmap);
-    // Draws into a Cairo image surface (ARGB32 or RGB24): a window's backing surface. The
-    // device area starts at deviceOrigin on the surface; visible, in device coordinates,
-    // limits every drawing (no limit when null) beyond any clip the drawing code selects.
+    // Draws into a Cairo image surface (ARGB32 or RGB24): a window's backing surface, kept
+    // opaque (every pixel the canvas touches ends fully opaque). The device area starts at
+    // deviceOrigin on the surface; visible, in device coordinates, limits every drawing (no
+    // limit when null) beyond any clip the drawing code selects.
     Canvas(cairo_surface_t* surface, Point deviceOrigin = {}, const Region* visible = nullptr);
     ~Canvas();
     Canvas(Canvas&& other);  // leaves other null

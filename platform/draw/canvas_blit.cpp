@@ -152,6 +152,7 @@ void Canvas::stretchDIBits(const Rect& dst, const Rect& src, const DibView& sour
                 p[0] ^= v[0];
                 p[1] ^= v[1];
                 p[2] ^= v[2];
+                p[3] = 0xFF;
             } else {
                 p[0] = v[0];
                 p[1] = v[1];
