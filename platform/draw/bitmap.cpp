@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <stdexcept>
 
 namespace platform {
@@ -19,6 +20,7 @@ Bitmap::Bitmap(int width, int height, int bitCount, bool topDown)
         return;
     }
     stride_ = dibStride(width_, bitCount_);
+    if (stride_ == 0) throw std::bad_alloc();
     bytes_.assign(static_cast<size_t>(stride_) * static_cast<size_t>(height_), 0);
 }
 

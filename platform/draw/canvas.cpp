@@ -74,11 +74,14 @@ void arcPath(cairo_t* cr, int cx, int cy, int radius, double start, double sweep
     }
 }
 
-void strokeWith(cairo_t* cr, const Pen& pen) {
+void strokeWith(Canvas::State& s, cairo_t* cr, const Pen& pen) {
     setSource(cr, pen.color);
     cairo_set_line_width(cr, pen.width);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    double x0, y0, x1, y1;
+    cairo_stroke_extents(cr, &x0, &y0, &x1, &y1);
+    s.touchUser(x0, y0, x1, y1);
     cairo_stroke(cr);
 }
 
@@ -239,9 +242,18 @@ cairo_t* Canvas::State::cairoForDrawing() {
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     cairoDrew = true;
-    // What Cairo draws is only known to lie inside the clip.
-    touch(clipBounds);
     return cr;
+}
+
+void Canvas::State::touchUser(double x0, double y0, double x1, double y1) {
+    cairo_user_to_device(cairo, &x0, &y0);
+    cairo_user_to_device(cairo, &x1, &y1);
+    // One pixel more all round covers what rounding of the extents could miss.
+    const Rect r{static_cast<int>(std::floor(std::min(x0, x1))) - 1,
+                 static_cast<int>(std::floor(std::min(y0, y1))) - 1,
+                 static_cast<int>(std::ceil(std::max(x0, x1))) + 1,
+                 static_cast<int>(std::ceil(std::max(y0, y1))) + 1};
+    touch(r.intersect(clipBounds));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -444,13 +456,13 @@ void Canvas::lineTo(int x, int y) {
     DrawingCall call(s);
     if (thinPen(s.dc.pen)) {
         const auto ink = State::colorInk(s.dc.pen.color);
-        raster::line(s.sx(from.x), s.sy(from.y), s.sx(x), s.sy(y),
+        raster::line(s.sx(from.x), s.sy(from.y), s.sx(x), s.sy(y), s.clipBounds,
                      [&](int px, int py) { s.paintPixel(px, py, ink); });
     } else {
         cairo_t* cr = s.cairoForDrawing();
         cairo_move_to(cr, from.x + 0.5, from.y + 0.5);
         cairo_line_to(cr, x + 0.5, y + 0.5);
-        strokeWith(cr, s.dc.pen);
+        strokeWith(s, cr, s.dc.pen);
     }
 }
 
@@ -462,7 +474,8 @@ void Canvas::polyline(std::span<const Point> points) {
         const auto ink = State::colorInk(s.dc.pen.color);
         for (size_t i = 0; i + 1 < points.size(); ++i) {
             raster::line(s.sx(points[i].x), s.sy(points[i].y), s.sx(points[i + 1].x),
-                         s.sy(points[i + 1].y), [&](int px, int py) { s.paintPixel(px, py, ink); });
+                         s.sy(points[i + 1].y), s.clipBounds,
+                         [&](int px, int py) { s.paintPixel(px, py, ink); });
         }
     } else {
         cairo_t* cr = s.cairoForDrawing();
@@ -470,7 +483,7 @@ void Canvas::polyline(std::span<const Point> points) {
         for (size_t i = 1; i < points.size(); ++i) {
             cairo_line_to(cr, points[i].x + 0.5, points[i].y + 0.5);
         }
-        strokeWith(cr, s.dc.pen);
+        strokeWith(s, cr, s.dc.pen);
     }
 }
 
@@ -484,10 +497,12 @@ void Canvas::arc(int cx, int cy, int radius, double startDegrees, double sweepDe
     DrawingCall call(s);
     if (thinPen(s.dc.pen)) {
         const auto ink = State::colorInk(s.dc.pen.color);
-        raster::line(s.sx(from.x), s.sy(from.y), s.sx(start.x), s.sy(start.y),
+        raster::line(s.sx(from.x), s.sy(from.y), s.sx(start.x), s.sy(start.y), s.clipBounds,
                      [&](int px, int py) { s.paintPixel(px, py, ink); });
         std::vector<raster::Span> rows, outline, inside;
-        raster::ellipseRows(Rect{cx - radius, cy - radius, cx + radius + 1, cy + radius + 1}, rows);
+        const Rect lc = s.logicalClip();
+        raster::ellipseRows(Rect{cx - radius, cy - radius, cx + radius + 1, cy + radius + 1},
+                            lc.top - 1, lc.bottom + 1, rows);
         raster::splitOutline(rows, outline, inside);
         for (const raster::Span& span : outline) {
             for (int x = span.x0; x < span.x1; ++x) {
@@ -500,7 +515,7 @@ void Canvas::arc(int cx, int cy, int radius, double startDegrees, double sweepDe
         cairo_t* cr = s.cairoForDrawing();
         cairo_move_to(cr, from.x + 0.5, from.y + 0.5);
         arcPath(cr, cx, cy, radius, startDegrees, sweepDegrees);
-        strokeWith(cr, s.dc.pen);
+        strokeWith(s, cr, s.dc.pen);
     }
 }
 
@@ -530,7 +545,7 @@ void Canvas::rect(const Rect& rIn) {
     } else if (!r.isEmpty()) {
         cairo_t* cr = s.cairoForDrawing();
         cairo_rectangle(cr, r.left + 0.5, r.top + 0.5, r.width() - 1, r.height() - 1);
-        strokeWith(cr, pen);
+        strokeWith(s, cr, pen);
     }
 }
 
@@ -543,7 +558,8 @@ void Canvas::ellipse(const Rect& rIn) {
     const auto fill = s.brushInk(s.dc.brush);
     if (pen.style == Pen::Style::Null) r = Rect{r.left, r.top, r.right - 1, r.bottom - 1};
     std::vector<raster::Span> rows, outline, inside;
-    raster::ellipseRows(r, rows);
+    const Rect lc = s.logicalClip();
+    raster::ellipseRows(r, lc.top - 1, lc.bottom + 1, rows);
     if (pen.style == Pen::Style::Null || !thinPen(pen)) {
         if (fill) {
             for (const raster::Span& sp : rows)
@@ -556,7 +572,7 @@ void Canvas::ellipse(const Rect& rIn) {
             cairo_scale(cr, std::max(r.width() - 1, 1) / 2.0, std::max(r.height() - 1, 1) / 2.0);
             cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
             cairo_restore(cr);
-            strokeWith(cr, pen);
+            strokeWith(s, cr, pen);
         }
         return;
     }
@@ -578,7 +594,9 @@ void Canvas::pie(int cx, int cy, int radius, double startDegrees, double sweepDe
     const Pen& pen = s.dc.pen;
     const auto fill = s.brushInk(s.dc.brush);
     std::vector<raster::Span> rows, outline, inside;
-    raster::ellipseRows(Rect{cx - radius, cy - radius, cx + radius + 1, cy + radius + 1}, rows);
+    const Rect lc = s.logicalClip();
+    raster::ellipseRows(Rect{cx - radius, cy - radius, cx + radius + 1, cy + radius + 1},
+                        lc.top - 1, lc.bottom + 1, rows);
     const bool thinOutline = pen.style == Pen::Style::Solid && thinPen(pen);
     if (thinOutline) {
         raster::splitOutline(rows, outline, inside);
@@ -607,15 +625,15 @@ void Canvas::pie(int cx, int cy, int radius, double startDegrees, double sweepDe
         }
         // The two radii close the figure; both end on the arc, which holds their end points.
         auto plot = [&](int px, int py) { s.paintPixel(px, py, ink); };
-        raster::line(s.sx(cx), s.sy(cy), s.sx(a.x), s.sy(a.y), plot);
-        raster::line(s.sx(cx), s.sy(cy), s.sx(b.x), s.sy(b.y), plot);
+        raster::line(s.sx(cx), s.sy(cy), s.sx(a.x), s.sy(a.y), s.clipBounds, plot);
+        raster::line(s.sx(cx), s.sy(cy), s.sx(b.x), s.sy(b.y), s.clipBounds, plot);
     } else if (pen.style == Pen::Style::Solid) {
         cairo_t* cr = s.cairoForDrawing();
         cairo_move_to(cr, cx + 0.5, cy + 0.5);
         cairo_line_to(cr, a.x + 0.5, a.y + 0.5);
         arcPath(cr, cx, cy, radius, startDegrees, sweepDegrees);
         cairo_close_path(cr);
-        strokeWith(cr, pen);
+        strokeWith(s, cr, pen);
     }
 }
 
@@ -625,7 +643,8 @@ void Canvas::polygon(std::span<const Point> points, FillMode mode) {
     DrawingCall call(s);
     if (const auto fill = s.brushInk(s.dc.brush)) {
         std::vector<raster::Span> spans;
-        raster::polygonSpans(points, mode, spans);
+        const Rect lc = s.logicalClip();
+        raster::polygonSpans(points, mode, lc.top, lc.bottom, spans);
         for (const raster::Span& sp : spans)
             s.paintSpan(s.sy(sp.y), s.sx(sp.x0), s.sx(sp.x1), *fill);
     }
@@ -637,7 +656,7 @@ void Canvas::polygon(std::span<const Point> points, FillMode mode) {
         for (size_t i = 0; i < n; ++i) {
             const Point a = points[i];
             const Point b = points[(i + 1) % n];
-            raster::line(s.sx(a.x), s.sy(a.y), s.sx(b.x), s.sy(b.y),
+            raster::line(s.sx(a.x), s.sy(a.y), s.sx(b.x), s.sy(b.y), s.clipBounds,
                          [&](int px, int py) { s.paintPixel(px, py, ink); });
         }
     } else {
@@ -647,7 +666,7 @@ void Canvas::polygon(std::span<const Point> points, FillMode mode) {
             cairo_line_to(cr, points[i].x + 0.5, points[i].y + 0.5);
         }
         cairo_close_path(cr);
-        strokeWith(cr, pen);
+        strokeWith(s, cr, pen);
     }
 }
 

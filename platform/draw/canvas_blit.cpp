@@ -117,37 +117,44 @@ void Canvas::stretchDIBits(const Rect& dst, const Rect& src, const DibView& sour
         if (b <= a) b = a + 1;
         return std::pair<int, int>{static_cast<int>(srcStart + a), static_cast<int>(srcStart + b)};
     };
-    std::vector<std::pair<int, int>> columns(dw);
-    for (int i = 0; i < dw; ++i)
-        columns[i] = block(i, sw, dw, src.left);
+    // Only the device columns and rows inside the clip are worked out.
+    const Rect lc = s.logicalClip();
+    const int i0 = std::max(0, lc.left - dst.left);
+    const int i1 = std::min(dw, lc.right - dst.left);
+    const int j0 = std::max(0, lc.top - dst.top);
+    const int j1 = std::min(dh, lc.bottom - dst.top);
+    if (i0 >= i1 || j0 >= j1) return;
+    std::vector<std::pair<int, int>> columns(i1 - i0);
+    for (int i = i0; i < i1; ++i)
+        columns[i - i0] = block(i, sw, dw, src.left);
     std::vector<uint8_t> sourceRow(static_cast<size_t>(source.width) * 4);
-    std::vector<uint32_t> combined(dw);
-    std::vector<uint8_t> seen(dw);
-    for (int j = 0; j < dh; ++j) {
+    std::vector<uint32_t> combined(i1 - i0);
+    std::vector<uint8_t> seen(i1 - i0);
+    for (int j = j0; j < j1; ++j) {
         const int y = s.sy(dst.top + j);
-        if (y < s.clipBounds.top || y >= s.clipBounds.bottom) continue;
         const auto [r0, r1] = block(j, sh, dh, src.top);
         std::fill(combined.begin(), combined.end(), 0xFFFFFFFFu);
         std::fill(seen.begin(), seen.end(), 0);
         for (int r = std::max(r0, 0); r < std::min(r1, rows); ++r) {
             const int storedRow = source.topDown() ? r : rows - 1 - r;
             readRow(source, storedRow, 0, source.width, sourceRow.data());
-            for (int i = 0; i < dw; ++i) {
-                const auto [c0, c1] = columns[i];
+            for (size_t n = 0; n < columns.size(); ++n) {
+                const auto [c0, c1] = columns[n];
                 for (int c = std::max(c0, 0); c < std::min(c1, source.width); ++c) {
                     uint32_t v;
                     std::memcpy(&v, sourceRow.data() + static_cast<size_t>(c) * 4, 4);
-                    combined[i] &= v;
-                    seen[i] = 1;
+                    combined[n] &= v;
+                    seen[n] = 1;
                 }
             }
         }
-        for (int i = 0; i < dw; ++i) {
+        for (int i = i0; i < i1; ++i) {
+            const size_t n = static_cast<size_t>(i - i0);
             const int x = s.sx(dst.left + i);
-            if (!seen[i] || !s.inClip(x, y)) continue;
+            if (!seen[n] || !s.inClip(x, y)) continue;
             uint8_t* p = s.data + static_cast<size_t>(y) * s.stride + static_cast<size_t>(x) * 4;
             uint8_t v[4];
-            std::memcpy(v, &combined[i], 4);
+            std::memcpy(v, &combined[n], 4);
             if (op == RasterOp::Xor) {
                 p[0] ^= v[0];
                 p[1] ^= v[1];

@@ -56,6 +56,11 @@ struct Canvas::State {
     Rect toSurface(const Rect& r) const {
         return r.offset(deviceOrigin.x - dc.windowOrigin.x, deviceOrigin.y - dc.windowOrigin.y);
     }
+    // The clip bounds in logical coordinates: shapes need no rows outside them.
+    Rect logicalClip() const {
+        return clipBounds.offset(dc.windowOrigin.x - deviceOrigin.x,
+                                 dc.windowOrigin.y - deviceOrigin.y);
+    }
 
     void updateClip();
     bool inClip(int x, int y) const;
@@ -85,6 +90,8 @@ struct Canvas::State {
     void finish();
     // Cairo set up for logical coordinates and clipped like the canvas.
     cairo_t* cairoForDrawing();
+    // Marks the rectangle (x0, y0) .. (x1, y1) of Cairo's user space as changed.
+    void touchUser(double x0, double y0, double x1, double y1);
 };
 
 // Runs begin() and finish() around one drawing call.

@@ -2,6 +2,7 @@
 
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/draw/canvas.h"
@@ -41,6 +42,13 @@ int Canvas::drawText(std::string_view text, const Rect& box, unsigned format) {
     for (const detail::PlacedLine& line : layout.lines()) {
         cairo_move_to(cr, line.x, line.baseline);
         pango_cairo_show_layout_line(cr, line.line);
+        // The line's cell and its ink (which may reach past the cell) have changed.
+        PangoRectangle ink;
+        pango_layout_line_get_pixel_extents(line.line, &ink, nullptr);
+        const double right = std::max(line.x + line.width, line.x + ink.x + ink.width);
+        s.touchUser(std::min(line.x, line.x + ink.x), std::min(line.top, line.baseline + ink.y),
+                    right,
+                    std::max(line.top + layout.lineHeight(), line.baseline + ink.y + ink.height));
     }
     cairo_restore(cr);
     return layout.height();

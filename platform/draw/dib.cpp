@@ -38,7 +38,9 @@ bool supportedBitCount(int bitCount) {
 int dibStride(int width, int bitCount) {
     if (width <= 0 || bitCount <= 0) return 0;
     const int64_t bits = static_cast<int64_t>(width) * bitCount;
-    return static_cast<int>(((bits + 31) / 32) * 4);
+    const int64_t stride = ((bits + 31) / 32) * 4;
+    // No real picture has rows this long; 0 marks the layout as unusable.
+    return stride > std::numeric_limits<int>::max() ? 0 : static_cast<int>(stride);
 }
 
 void DibHeader::write(uint8_t* out) const {
@@ -74,6 +76,7 @@ bool DibView::hasDrawableFormat() const {
     if (width < 0 || !supportedBitCount(bitCount)) return false;
     if (height == std::numeric_limits<int>::min()) return false;
     if (bitCount <= 8 && (colors == nullptr || colorCount <= 0)) return false;
+    if (width > 0 && stride() == 0) return false;
     return colorEntrySize == 3 || colorEntrySize == 4;
 }
 

@@ -11,7 +11,7 @@
 
 namespace platform {
 
-// Bytes of one pixel row, padded to a multiple of 4.
+// Bytes of one pixel row, padded to a multiple of 4; 0 for rows too long to hold.
 int dibStride(int width, int bitCount);
 
 // The 40-byte info header, read and written field by field in little-endian order.

@@ -8,8 +8,8 @@ namespace platform::raster {
 
 namespace {
 
-int64_t ceilDiv(int64_t a, int64_t b) {  // b > 0
-    return a >= 0 ? (a + b - 1) / b : -((-a) / b);
+int64_t ceilDiv(__int128 a, __int128 b) {  // b > 0
+    return static_cast<int64_t>(a >= 0 ? (a + b - 1) / b : -((-a) / b));
 }
 
 struct Edge {
@@ -24,7 +24,8 @@ struct Crossing {
 
 }  // namespace
 
-void polygonSpans(std::span<const Point> points, FillMode mode, std::vector<Span>& out) {
+void polygonSpans(std::span<const Point> points, FillMode mode, int firstRow, int lastRow,
+                  std::vector<Span>& out) {
     const size_t n = points.size();
     if (n < 3) return;
     std::vector<Edge> edges;
@@ -43,6 +44,8 @@ void polygonSpans(std::span<const Point> points, FillMode mode, std::vector<Span
             edges.push_back({b.x, b.y, a.x, a.y, -1});
         }
     }
+    top = std::max<int64_t>(top, firstRow);
+    bottom = std::min<int64_t>(bottom, lastRow);
     std::vector<Crossing> crossings;
     for (int64_t y = top; y < bottom; ++y) {
         // Row y is sampled at y + 0.5: an edge from y0 to y1 crosses it when y0 <= y < y1.
@@ -52,7 +55,9 @@ void polygonSpans(std::span<const Point> points, FillMode mode, std::vector<Span
             // Doubled crossing abscissa X2 = 2 x0 + (2y + 1 - 2 y0) dx / dy; the pixels right of
             // it start at ceil((X2 - 1) / 2).
             const int64_t dy = e.y1 - e.y0;
-            const int64_t numerator = 2 * e.x0 * dy + (2 * y + 1 - 2 * e.y0) * (e.x1 - e.x0) - dy;
+            const __int128 numerator = static_cast<__int128>(2 * e.x0) * dy +
+                                       static_cast<__int128>(2 * y + 1 - 2 * e.y0) * (e.x1 - e.x0) -
+                                       dy;
             crossings.push_back({ceilDiv(numerator, 2 * dy), e.direction});
         }
         std::sort(crossings.begin(), crossings.end(),
@@ -81,7 +86,7 @@ void polygonSpans(std::span<const Point> points, FillMode mode, std::vector<Span
     }
 }
 
-void ellipseRows(const Rect& boxIn, std::vector<Span>& rows) {
+void ellipseRows(const Rect& boxIn, int firstRow, int lastRow, std::vector<Span>& rows) {
     Rect box{std::min(boxIn.left, boxIn.right), std::min(boxIn.top, boxIn.bottom),
              std::max(boxIn.left, boxIn.right), std::max(boxIn.top, boxIn.bottom)};
     rows.clear();
@@ -95,9 +100,9 @@ void ellipseRows(const Rect& boxIn, std::vector<Span>& rows) {
     const __int128 w2 = static_cast<__int128>(w) * w;
     const __int128 h2 = static_cast<__int128>(h) * h;
     const int64_t parity = (w - 1) & 1;  // 2x - cx2 always has the parity of w - 1
-    int64_t widest = -1;
-    for (int y = box.top; y < box.bottom; ++y) {
-        const int64_t dy2 = 2 * static_cast<int64_t>(y) - cy2;
+    // The largest |2x - cx2| inside on row y, or -1 when no pixel centre of the row is inside.
+    auto reach = [&](int64_t y) {
+        const int64_t dy2 = 2 * y - cy2;
         const __int128 room = w2 * h2 - static_cast<__int128>(dy2) * dy2 * w2;
         int64_t k = static_cast<int64_t>(std::sqrt(static_cast<long double>(room) / h2));
         while (k > 0 && static_cast<__int128>(k) * k * h2 > room)
@@ -105,21 +110,25 @@ void ellipseRows(const Rect& boxIn, std::vector<Span>& rows) {
         while (static_cast<__int128>(k + 1) * (k + 1) * h2 <= room)
             ++k;
         if ((k & 1) != parity) --k;
-        widest = std::max(widest, k);
+        return k;
+    };
+    // The middle row(s) reach farthest; columns beyond them get their middle pixel(s) on
+    // those rows, so the ellipse reaches the full width of the box.
+    const int64_t middle = box.top + (h - 1) / 2;
+    const int64_t middleEnd = middle + 1 + ((h - 1) & 1);
+    const bool widen = reach(middle) < w - 1;
+    const int64_t from = std::max<int64_t>(box.top, firstRow);
+    const int64_t to = std::min<int64_t>(box.bottom, lastRow);
+    for (int64_t y = from; y < to; ++y) {
+        if (widen && y >= middle && y < middleEnd) {
+            rows.push_back({static_cast<int>(y), box.left, box.right});
+            continue;
+        }
+        int64_t k = reach(y);
         // A row the curve passes between pixel centres still gets its middle pixel(s).
         if (k < 0) k = parity;
-        rows.push_back({y, static_cast<int>((cx2 - k) / 2), static_cast<int>((cx2 + k) / 2 + 1)});
-    }
-    // Columns outside the widest row get their middle pixel(s) too: the middle rows reach the
-    // full width of the box.
-    if (widest < w - 1) {
-        const int mid = static_cast<int>((cy2 - box.top * 2) / 2);
-        rows[mid].x0 = box.left;
-        rows[mid].x1 = box.right;
-        if (((h - 1) & 1) != 0) {
-            rows[mid + 1].x0 = box.left;
-            rows[mid + 1].x1 = box.right;
-        }
+        rows.push_back({static_cast<int>(y), static_cast<int>((cx2 - k) / 2),
+                        static_cast<int>((cx2 + k) / 2 + 1)});
     }
 }
 

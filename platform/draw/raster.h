@@ -4,8 +4,11 @@
 // pixel. Everything works in whole-pixel coordinates; pixel (x, y) has its centre at
 // (x + 0.5, y + 0.5).
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/draw/region.h"
@@ -20,42 +23,61 @@ struct Span {
     int x1;
 };
 
-inline int64_t floorDiv(int64_t a, int64_t b) {  // b > 0
-    return a >= 0 ? a / b : -((-a + b - 1) / b);
+// Products of coordinates reach past 64 bits for lines across the whole coordinate range.
+inline int64_t floorDiv(__int128 a, __int128 b) {  // b > 0
+    return static_cast<int64_t>(a >= 0 ? a / b : -((-a + b - 1) / b));
 }
 
 // Visits the pixels of a one-pixel line from (x0, y0) towards (x1, y1), the end point
 // excluded. Along the major axis every pixel is visited once; across it the line takes the
 // pixel whose centre is nearest to the true line, a tie going to the larger coordinate, so a
-// line and its reverse cover the same pixels apart from their end points.
+// line and its reverse cover the same pixels apart from their end points. Only the steps whose
+// major coordinate lies inside window are visited (the pixels themselves are the same).
 template <class Plot>
-void line(int x0, int y0, int x1, int y1, Plot&& plot) {
+void line(int x0, int y0, int x1, int y1, const Rect& window, Plot&& plot) {
     const int64_t dx = static_cast<int64_t>(x1) - x0;
     const int64_t dy = static_cast<int64_t>(y1) - y0;
     const int64_t adx = dx < 0 ? -dx : dx;
     const int64_t ady = dy < 0 ? -dy : dy;
+    // Steps i of the major axis whose coordinate start + sign * i lies in [low, high).
+    auto steps = [](int64_t start, int sign, int64_t count, int64_t low, int64_t high) {
+        int64_t first = sign > 0 ? low - start : start - high + 1;
+        int64_t last = sign > 0 ? high - start : start - low + 1;
+        return std::pair<int64_t, int64_t>{std::max<int64_t>(first, 0),
+                                           std::min<int64_t>(last, count)};
+    };
     if (adx >= ady) {
         const int sx = dx > 0 ? 1 : -1;
-        for (int64_t i = 0; i < adx; ++i) {
+        const auto [from, to] = steps(x0, sx, adx, window.left, window.right);
+        for (int64_t i = from; i < to; ++i) {
             plot(static_cast<int>(x0 + sx * i),
-                 static_cast<int>(y0 + floorDiv(2 * i * dy + adx, 2 * adx)));
+                 static_cast<int>(y0 + floorDiv(static_cast<__int128>(2 * i) * dy + adx, 2 * adx)));
         }
     } else {
         const int sy = dy > 0 ? 1 : -1;
-        for (int64_t i = 0; i < ady; ++i) {
-            plot(static_cast<int>(x0 + floorDiv(2 * i * dx + ady, 2 * ady)),
+        const auto [from, to] = steps(y0, sy, ady, window.top, window.bottom);
+        for (int64_t i = from; i < to; ++i) {
+            plot(static_cast<int>(x0 + floorDiv(static_cast<__int128>(2 * i) * dx + ady, 2 * ady)),
                  static_cast<int>(y0 + sy * i));
         }
     }
 }
 
-// The spans of the pixels whose centres lie inside the polygon by the fill rule, row by row.
-void polygonSpans(std::span<const Point> points, FillMode mode, std::vector<Span>& out);
+template <class Plot>
+void line(int x0, int y0, int x1, int y1, Plot&& plot) {
+    constexpr int kFar = std::numeric_limits<int>::max();
+    line(x0, y0, x1, y1, Rect{-kFar, -kFar, kFar, kFar}, plot);
+}
+
+// The spans of the pixels whose centres lie inside the polygon by the fill rule, row by row,
+// for the rows firstRow .. lastRow - 1 only.
+void polygonSpans(std::span<const Point> points, FillMode mode, int firstRow, int lastRow,
+                  std::vector<Span>& out);
 
 // The ellipse inscribed in box (right and bottom excluded): one span per row of the box, from
-// the top. Every row and every column of the box holds at least one pixel, so the ellipse
-// touches all four sides however thin it is.
-void ellipseRows(const Rect& box, std::vector<Span>& rows);
+// the top, for the rows firstRow .. lastRow - 1 only. Every row and every column of the box
+// holds at least one pixel, so the ellipse touches all four sides however thin it is.
+void ellipseRows(const Rect& box, int firstRow, int lastRow, std::vector<Span>& rows);
 
 // Splits the rows of a filled shape (one convex span per consecutive row, as ellipseRows
 // gives) into its one-pixel outline and its interior.

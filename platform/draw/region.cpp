@@ -64,8 +64,10 @@ Region::~Region() {
 }
 
 Region Region::polygon(std::span<const Point> points, FillMode mode) {
+    // Rows are taken within the 16-bit range of interface coordinates, which keeps a stray
+    // coordinate from making millions of rows.
     std::vector<raster::Span> spans;
-    raster::polygonSpans(points, mode, spans);
+    raster::polygonSpans(points, mode, -32768, 32768, spans);
     Region result;
     for (const raster::Span& s : spans) {
         const cairo_rectangle_int_t r{s.x0, s.y, s.x1 - s.x0, 1};

@@ -33,7 +33,8 @@ class Region {
     Region& operator=(Region&& other) noexcept;
     ~Region();
 
-    // The pixels inside a polygon of at least three points (the last joins the first).
+    // The pixels inside a polygon of at least three points (the last joins the first), within
+    // the rows -32768 .. 32767.
     static Region polygon(std::span<const Point> points, FillMode mode = FillMode::Alternate);
 
     bool isEmpty() const;

@@ -1,6 +1,7 @@
 // Rectangles, frames, fills, inversion, focus frames, hatches, ellipses, arcs, sectors and
 // polygons of the canvas, to the pixel.
 
+#include <cstdlib>
 #include <vector>
 
 #include "draw_test_support.h"
@@ -248,6 +249,71 @@ TEST(Shapes, PolygonOutlineClosesThroughEveryVertex) {
         EXPECT_EQ(p.bitmap.pixel(v.x, v.y), kBlack);
     EXPECT_EQ(p.bitmap.pixel(6, 5), kRed);
     EXPECT_EQ(p.bitmap.pixel(0, 0), kWhite);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Shapes, ClippedShapesMatchTheirUnclippedPixels) {
+    // Shapes work out only the rows and columns the clip can show; what shows is unchanged.
+    auto drawAll = [](Canvas& c) {
+        c.setPen(Pen::solid(1, kBlack));
+        c.setBrush(Brush::solid(kRed));
+        c.ellipse({2, 3, 37, 28});
+        c.moveTo(30, 15);
+        c.arc(20, 15, 10, 10, 200);
+        c.pie(20, 15, 8, 200, 100);
+        const Point star[] = {{20, 0}, {32, 30}, {0, 10}, {40, 10}, {8, 30}};
+        c.polygon(star);
+        c.line(-5, 29, 45, 1);
+    };
+    Paper whole(40, 30);
+    drawAll(whole.canvas);
+    Paper part(40, 30);
+    part.canvas.intersectClip({9, 7, 26, 19});
+    drawAll(part.canvas);
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            const bool shown = x >= 9 && x < 26 && y >= 7 && y < 19;
+            EXPECT_EQ(part.bitmap.pixel(x, y), shown ? whole.bitmap.pixel(x, y) : kWhite)
+                << x << "," << y;
+        }
+    }
+}
+
+TEST(Shapes, FarCoordinatesCostOnlyWhatShows) {
+    // Shapes reaching a billion pixels away draw their visible part without walking the rest.
+    Paper p(10, 10);
+    p.canvas.line(-1000000000, 5, 1000000000, 5);
+    for (int x = 0; x < 10; ++x)
+        EXPECT_EQ(p.bitmap.pixel(x, 5), kBlack);
+    p.canvas.setBrush(Brush::solid(kRed));
+    p.canvas.ellipse({-1000000000, -1000000000, 1000000000, 1000000000});
+    EXPECT_EQ(p.bitmap.pixel(3, 3), kRed);
+    const Point far[] = {{-1000000000, -1000000000}, {1000000000, -1000000000}, {0, 1000000000}};
+    p.canvas.setBrush(Brush::solid(kBlack));
+    p.canvas.setPen(Pen::none());
+    p.canvas.polygon(far);
+    EXPECT_EQ(p.bitmap.pixel(3, 3), kBlack);
+    Bitmap dot(1, 1, 24, false);
+    dot.setPixel(0, 0, kWhite);
+    p.canvas.stretchDIBits({-1000000000, -1000000000, 1000000000, 1000000000}, {0, 0, 1, 1},
+                           dot.view(), platform::RasterOp::Copy);
+    EXPECT_EQ(p.bitmap.pixel(3, 3), kWhite);
+    // A line across the whole coordinate range, one step off the diagonal: steep, so one
+    // pixel in every row, next to the diagonal.
+    p.canvas.setPen(Pen::solid(1, kBlack));
+    p.canvas.line(-2000000000, -2000000000, 2000000000, 2000000001);
+    for (int y = 0; y < 10; ++y) {
+        int count = 0;
+        for (int x = 0; x < 10; ++x) {
+            if (p.bitmap.pixel(x, y) != kBlack) continue;
+            ++count;
+            EXPECT_LE(std::abs(x - y), 1) << x << "," << y;
+        }
+        EXPECT_EQ(count, 1) << y;
+    }
 }
 
 }  // namespace
