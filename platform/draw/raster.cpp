@@ -48,17 +48,16 @@ void polygonSpans(std::span<const Point> points, FillMode mode, int firstRow, in
     bottom = std::min<int64_t>(bottom, lastRow);
     std::vector<Crossing> crossings;
     for (int64_t y = top; y < bottom; ++y) {
-        // Row y is sampled at y + 0.5: an edge from y0 to y1 crosses it when y0 <= y < y1.
+        // An edge from y0 to y1 crosses row y when y0 <= y < y1 (top in, bottom out).
         crossings.clear();
         for (const Edge& e : edges) {
             if (y < e.y0 || y >= e.y1) continue;
-            // Doubled crossing abscissa X2 = 2 x0 + (2y + 1 - 2 y0) dx / dy; the pixels right of
-            // it start at ceil((X2 - 1) / 2).
+            // The crossing lies at X = x0 + (y - y0) dx / dy; the pixels right of it start at
+            // ceil(X) (left edges in, right edges out).
             const int64_t dy = e.y1 - e.y0;
-            const __int128 numerator = static_cast<__int128>(2 * e.x0) * dy +
-                                       static_cast<__int128>(2 * y + 1 - 2 * e.y0) * (e.x1 - e.x0) -
-                                       dy;
-            crossings.push_back({ceilDiv(numerator, 2 * dy), e.direction});
+            const __int128 numerator =
+                static_cast<__int128>(e.x0) * dy + static_cast<__int128>(y - e.y0) * (e.x1 - e.x0);
+            crossings.push_back({ceilDiv(numerator, dy), e.direction});
         }
         std::sort(crossings.begin(), crossings.end(),
                   [](const Crossing& a, const Crossing& b) { return a.boundary < b.boundary; });

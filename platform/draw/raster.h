@@ -1,8 +1,8 @@
 #pragma once
 // The layer's own pixel rules for thin lines, polygons and ellipses, exact and independent of
 // Cairo's rasteriser, so that what the interface code expects of one-pixel drawing holds to the
-// pixel. Everything works in whole-pixel coordinates; pixel (x, y) has its centre at
-// (x + 0.5, y + 0.5).
+// pixel. Coordinates name pixel centres: pixel (x, y) is the point (x, y), so a shape drawn
+// symmetric about a whole coordinate comes out symmetric about that pixel column or row.
 
 #include <algorithm>
 #include <cstdint>
@@ -69,14 +69,17 @@ void line(int x0, int y0, int x1, int y1, Plot&& plot) {
     line(x0, y0, x1, y1, Rect{-kFar, -kFar, kFar, kFar}, plot);
 }
 
-// The spans of the pixels whose centres lie inside the polygon by the fill rule, row by row,
-// for the rows firstRow .. lastRow - 1 only.
+// The spans of the pixels inside the polygon by the fill rule, row by row, for the rows
+// firstRow .. lastRow - 1 only. Pixels on a left or top edge are inside, pixels on a right or
+// bottom edge are not, so polygons that share an edge do not overlap.
 void polygonSpans(std::span<const Point> points, FillMode mode, int firstRow, int lastRow,
                   std::vector<Span>& out);
 
-// The ellipse inscribed in box (right and bottom excluded): one span per row of the box, from
-// the top, for the rows firstRow .. lastRow - 1 only. Every row and every column of the box
-// holds at least one pixel, so the ellipse touches all four sides however thin it is.
+// The ellipse inscribed in box (right and bottom excluded): centred at
+// ((left + right - 1) / 2, (top + bottom - 1) / 2) with half-axes width / 2 and height / 2, one
+// span per row of the box from the top, for the rows firstRow .. lastRow - 1 only. Every row
+// and every column of the box holds at least one pixel, so the ellipse touches all four sides
+// however thin it is.
 void ellipseRows(const Rect& box, int firstRow, int lastRow, std::vector<Span>& rows);
 
 // Splits the rows of a filled shape (one convex span per consecutive row, as ellipseRows

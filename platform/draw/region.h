@@ -1,7 +1,8 @@
 #pragma once
 // An area of whole pixels: rectangles, polygons and their combinations. Regions clip canvases
-// and are filled and framed with brushes; a polygon region takes the pixels whose centres lie
-// inside the polygon, so its left and top edges belong to it and its right and bottom ones do not.
+// and are filled and framed with brushes. A polygon region takes the pixels inside the polygon,
+// pixel (x, y) being the point (x, y); pixels on its left and top edges belong to it, pixels on
+// its right and bottom edges do not.
 
 #include <span>
 #include <vector>

@@ -14,22 +14,32 @@ using platform::Point;
 using platform::Region;
 using platform::RegionOp;
 
-TEST(Regions, PolygonRegionTakesPixelCentresInside) {
+TEST(Regions, PolygonRegionTakesThePixelsInside) {
     const Point square[] = {{2, 3}, {7, 3}, {7, 9}, {2, 9}};
     EXPECT_EQ(Region::polygon(square), Region(Rect{2, 3, 7, 9}));
-    // The slider handle: tip down at (10, 8), base one row below the top. Row 7 is sampled at
-    // y = 7.5, where the sides are less than a pixel apart and between pixel centres.
+    // The slider handle: tip down at (10, 8), base one row below the top. Its axis is pixel
+    // column 10, which ends in the single tip pixel.
     const Point handle[] = {{10, 8}, {5, 1}, {15, 1}, {10, 8}};
     const Region r = Region::polygon(handle);
-    EXPECT_EQ(r.bounds(), (Rect{5, 1, 15, 7}));
-    EXPECT_TRUE(r.contains(9, 6));
-    EXPECT_TRUE(r.contains(10, 6));
-    EXPECT_FALSE(r.contains(11, 6));
+    EXPECT_EQ(r.bounds(), (Rect{5, 1, 15, 8}));
+    EXPECT_TRUE(r.contains(10, 7));
+    EXPECT_FALSE(r.contains(9, 7));
+    EXPECT_FALSE(r.contains(11, 7));
     EXPECT_TRUE(r.contains(5, 1));
     EXPECT_FALSE(r.contains(15, 1));  // right edge excluded
     EXPECT_FALSE(r.contains(5, 7));
     const Point line[] = {{0, 0}, {5, 5}};
     EXPECT_TRUE(Region::polygon(line).isEmpty());
+}
+
+TEST(Regions, ArrowTrianglesAreSymmetricAboutTheirAxis) {
+    // The up arrow of a scroll bar box centred at (3, 3): (cx, cy - h - 1), (cx + s, cy + s - h),
+    // (cx - s, cy + s - h) with s = 3 and h = 1.
+    Paper p(7, 6);
+    const Point arrow[] = {{3, 1}, {6, 5}, {0, 5}};
+    p.canvas.fillRegion(Region::polygon(arrow), Brush::solid(kBlack));
+    EXPECT_EQ(art(p.bitmap, {0, 0, 7, 6}),
+              rows(".......", ".......", "...#...", "..###..", ".#####.", "......."));
 }
 
 TEST(Regions, CombineAndQuery) {
