@@ -526,6 +526,7 @@ void Canvas::rect(const Rect& rIn) {
     State& s = *s_;
     if (!s.drawable()) return;
     const Rect r = normalized(rIn);
+    if (r.isEmpty()) return;
     DrawingCall call(s);
     const Pen& pen = s.dc.pen;
     const auto fill = s.brushInk(s.dc.brush);
@@ -542,7 +543,7 @@ void Canvas::rect(const Rect& rIn) {
         s.paintRect(Rect{sr.left, sr.top + 1, sr.left + 1, sr.bottom - 1}, ink);
         if (sr.width() > 1)
             s.paintRect(Rect{sr.right - 1, sr.top + 1, sr.right, sr.bottom - 1}, ink);
-    } else if (!r.isEmpty()) {
+    } else {
         cairo_t* cr = s.cairoForDrawing();
         cairo_rectangle(cr, r.left + 0.5, r.top + 0.5, r.width() - 1, r.height() - 1);
         strokeWith(s, cr, pen);

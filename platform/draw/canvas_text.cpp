@@ -13,9 +13,10 @@ namespace platform {
 
 int Canvas::drawText(std::string_view text, const Rect& box, unsigned format) {
     State& s = *s_;
-    if (!s.drawable()) return 0;
+    if (!s.surface) return 0;
     detail::TextLayout layout(s.dc.font, text, box, format);
-    if (layout.lines().empty()) return 0;
+    // The height is the answer even when nothing of the text can be seen.
+    if (layout.lines().empty() || !s.drawable()) return layout.height();
     DrawingCall call(s);
     cairo_t* cr = s.cairoForDrawing();
     cairo_save(cr);

@@ -63,6 +63,7 @@ TEST(Shapes, DegenerateAndReversedRectangles) {
     Paper p(5, 5);
     p.canvas.fillRect({3, 3, 1, 1}, Brush::solid(kBlack));  // corners given the other way
     p.canvas.frameRect({0, 4, 5, 4}, Brush::solid(kRed));   // empty: nothing
+    p.canvas.rect({4, 0, 4, 5});                            // empty: nothing
     EXPECT_EQ(art(p.bitmap, {0, 0, 5, 5}), rows(".....", ".##..", ".##..", ".....", "....."));
 }
 
