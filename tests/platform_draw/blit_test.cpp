@@ -264,6 +264,10 @@ TEST(Blits, CanvasOnABitmapWritesThroughAtOnce) {
         std::vector<uint8_t> after(b.bytes(), b.bytes() + b.byteCount());
         after[stored] = after[stored + 1] = after[stored + 2] = 0;
         EXPECT_EQ(after, before);
+        // What Cairo draws (a wide pen) reaches the bitmap the same way.
+        c.setPen(platform::Pen::solid(3, kWhite));
+        c.line(0, 2, l.width, 2);
+        for (int x = 0; x < l.width; ++x) EXPECT_EQ(b.pixel(x, 2), kWhite) << x;
     }
 }
 
