@@ -63,7 +63,8 @@ Point arcPoint(int cx, int cy, int radius, double degrees) {
             cy - static_cast<int>(std::lround(radius * std::sin(a)))};
 }
 
-// Adds a circle arc to the Cairo path; GDI-style angles turn counter-clockwise on screen.
+// Adds a circle arc to the Cairo path; the interface code's angles turn counter-clockwise on
+// screen.
 void arcPath(cairo_t* cr, int cx, int cy, int radius, double start, double sweep) {
     const double a0 = -start * std::numbers::pi / 180.0;
     const double a1 = -(start + sweep) * std::numbers::pi / 180.0;

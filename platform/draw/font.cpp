@@ -152,8 +152,8 @@ std::shared_ptr<ResolvedFont> makeResolved(const Font& font) {
         r->ascent = font.smooth ? ascent : m.ascent;
         r->lineHeight = font.smooth ? ascent + descent : m.height;
     } else {
-        // A cell height asks for the em that makes the font's cell (its Windows ascent plus
-        // descent) that tall; a character height is the em itself.
+        // A cell height asks for the em that makes the font's cell (the OS/2 table's win ascent
+        // plus descent) that tall; a character height is the em itself.
         const double cell = cellAscent + cellDescent;
         double em = font.heightIsCell ? px * n.unitsPerEm / cell : px;
         if (!font.smooth) em = std::max(1.0, std::round(em));
