@@ -53,6 +53,10 @@ struct Rect {
     }
     constexpr Rect offset(Point d) const { return offset(d.x, d.y); }
     constexpr Rect movedTo(Point p) const { return fromXYWH(p.x, p.y, width(), height()); }
+    // Shrinks by dx on the left and right and dy on the top and bottom (grows when negative).
+    constexpr Rect inset(int dx, int dy) const {
+        return {left + dx, top + dy, right - dx, bottom - dy};
+    }
 
     // The common part; an empty rectangle (all zero) when there is none.
     constexpr Rect intersected(const Rect& r) const {

@@ -10,6 +10,7 @@ struct Rgb {
     uint8_t g = 0;
     uint8_t b = 0;
 
+    static constexpr Rgb grey(uint8_t level) { return {level, level, level}; }
     friend constexpr bool operator==(const Rgb&, const Rgb&) = default;
 };
 
