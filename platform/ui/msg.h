@@ -120,6 +120,19 @@ inline constexpr int Maximize = 4;
 inline constexpr int Restore = 5;
 }  // namespace SysCmd
 
+// Codes of HScroll and VScroll messages (what the user did with the scroll bar).
+namespace ScrollCode {
+inline constexpr int LineUp = 0;  // line up or left
+inline constexpr int LineDown = 1;
+inline constexpr int PageUp = 2;
+inline constexpr int PageDown = 3;
+inline constexpr int ThumbPosition = 4;  // the thumb was released at value
+inline constexpr int ThumbTrack = 5;     // the thumb is being dragged through value
+inline constexpr int Top = 6;
+inline constexpr int Bottom = 7;
+inline constexpr int EndScroll = 8;
+}  // namespace ScrollCode
+
 struct Msg {
     MsgKind kind = MsgKind::Null;
     Win* win = nullptr;     // the window the message is for (null for a loop-wide message)

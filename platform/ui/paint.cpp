@@ -1,5 +1,9 @@
 #include "platform/ui/paint.h"
 
+#include <cairo.h>
+
+#include <cstring>
+
 #include "platform/ui/ui_state.h"
 #include "platform/ui/window_geometry.h"
 
@@ -11,10 +15,6 @@ using detail::state;
 using detail::WinRec;
 
 namespace {
-BackgroundPainter& painterSlot() {
-    static BackgroundPainter painter = nullptr;
-    return painter;
-}
 
 // The part of win's client area that its ancestors' client areas leave visible, in win's client
 // coordinates: a child reaching past its parent is cut off by it.
@@ -42,6 +42,26 @@ Win* firstToPaint(Win* win) {
     }
     return nullptr;
 }
+
+// Where win's client origin lies on its top-level window's surface.
+Point surfaceOrigin(Win* win, Win* top) {
+    return clientOrigin(win) - windowRect(top).topLeft();
+}
+
+cairo_surface_t* surfaceFor(Win* top) {
+    WinRec* t = rec(top);
+    if (!t || t->kind == WinKind::Child) return nullptr;
+    return t->surface.ensure(t->rect.size());
+}
+
+// Tells the display that `area` (client coordinates of win) shows something new.
+void damageClient(Win* win, const Rect& area) {
+    detail::UiState* s = state();
+    if (!s || !rec(win) || area.isEmpty()) return;
+    Win* top = topLevelOf(win);
+    s->backend->damage(top, area.offset(surfaceOrigin(win, top)));
+}
+
 }  // namespace
 
 namespace detail {
@@ -49,7 +69,7 @@ namespace detail {
 void clipUpdateRegions(Win* win) {
     WinRec* r = rec(win);
     if (!r) return;
-    r->update.intersect(visibleArea(win));
+    r->update.intersect(Region(visibleArea(win)));
     if (r->update.isEmpty()) r->eraseNeeded = false;
     for (Win* kid : r->children)
         clipUpdateRegions(kid);
@@ -58,7 +78,7 @@ void clipUpdateRegions(Win* win) {
 void clearUpdateRegions(Win* win) {
     WinRec* r = rec(win);
     if (!r) return;
-    r->update.clear();
+    r->update = Region();
     r->eraseNeeded = false;
     for (Win* kid : r->children)
         clearUpdateRegions(kid);
@@ -83,6 +103,13 @@ intptr_t deliverPaint(Win* win) {
     return result;
 }
 
+bool paintBackground(Win* win, PaintSession& session) {
+    WinRec* r = rec(win);
+    if (!r || !r->cls->spec.background) return false;
+    session.canvas.fillRect(r->clientSize(), Brush::solid(*r->cls->spec.background));
+    return true;
+}
+
 }  // namespace detail
 
 bool invalidate(Win* win, const Rect* area, bool erase) {
@@ -92,7 +119,7 @@ bool invalidate(Win* win, const Rect* area, bool erase) {
     Rect shown = visibleArea(win);
     Rect a = area ? area->intersected(shown) : shown;
     if (a.isEmpty()) return true;
-    r->update.add(a);
+    r->update.unite(Region(a));
     if (erase) r->eraseNeeded = true;
     return true;
 }
@@ -101,9 +128,9 @@ bool validate(Win* win, const Rect* area) {
     WinRec* r = rec(win);
     if (!r) return false;
     if (area) {
-        r->update.subtract(*area);
+        r->update.subtract(Region(*area));
     } else {
-        r->update.clear();
+        r->update = Region();
     }
     if (r->update.isEmpty()) r->eraseNeeded = false;
     return true;
@@ -116,11 +143,42 @@ bool updateRect(Win* win, Rect* out) {
     return !bounds.isEmpty();
 }
 
+Region updateRegion(Win* win) {
+    WinRec* r = rec(win);
+    return r ? r->update : Region();
+}
+
 bool updateNow(Win* win) {
     WinRec* r = rec(win);
     if (!r || r->update.isEmpty() || !isVisible(win)) return false;
     detail::deliverPaint(win);
     return true;
+}
+
+Region visibleRegion(Win* win) {
+    WinRec* r = rec(win);
+    if (!r || !isVisible(win)) return {};
+    Region shown(r->clientSize());
+    // Shown children keep their part for themselves.
+    for (Win* kid : r->children) {
+        WinRec* k = rec(kid);
+        if (k && k->visible) shown.subtract(Region(k->rect));
+    }
+    // Each ancestor's client area, and the siblings above each step of the way.
+    Point origin = clientOrigin(win);
+    for (WinRec* a = r; a->kind == WinKind::Child;) {
+        WinRec* p = rec(a->parent);
+        if (!p) break;
+        Point d = clientOrigin(a->parent) - origin;
+        shown.intersect(Region(p->clientSize().offset(d)));
+        for (Win* sibling : p->children) {
+            if (sibling == a->handle) break;
+            WinRec* sib = rec(sibling);
+            if (sib && sib->visible) shown.subtract(Region(sib->rect.offset(d)));
+        }
+        a = p;
+    }
+    return shown;
 }
 
 PaintSession beginPaint(Win* win) {
@@ -129,11 +187,17 @@ PaintSession beginPaint(Win* win) {
     if (!r) return session;
     ++r->paintSessions;
     session.win = win;
-    r->update.intersect(visibleArea(win));  // the window may have moved since
-    session.rects = r->update.rects();
+    r->update.intersect(Region(visibleArea(win)));  // the window may have moved since
+    session.area = r->update;
     session.bounds = r->update.bounds();
-    r->update.clear();
-    // The handler of EraseBkgnd sees the area it is to erase.
+    r->update = Region();
+
+    Win* top = topLevelOf(win);
+    Region drawable = visibleRegion(win);
+    drawable.intersect(session.area);
+    session.canvas = Canvas(surfaceFor(top), surfaceOrigin(win, top), &drawable);
+
+    // The handler of EraseBkgnd sees the area it is to erase and the canvas to erase it with.
     if (std::exchange(r->eraseNeeded, false)) {
         Msg m{.kind = MsgKind::EraseBkgnd, .data = &session};
         session.erased = detail::sendTo(win, m) != 0;
@@ -143,25 +207,69 @@ PaintSession beginPaint(Win* win) {
 
 void endPaint(PaintSession& session) {
     Win* win = std::exchange(session.win, nullptr);
-    detail::UiState* s = state();
-    if (!s || !rec(win) || session.bounds.isEmpty()) return;
+    session.canvas = Canvas();
+    if (!rec(win)) return;
+    Region changed = visibleRegion(win);
+    changed.intersect(session.area);
+    damageClient(win, changed.bounds());
+}
+
+WindowCanvas::WindowCanvas(Win* win) {
+    if (!rec(win)) return;
+    win_ = win;
     Win* top = topLevelOf(win);
-    Point topOrigin = windowRect(top).topLeft();
-    Rect area = session.bounds.offset(clientOrigin(win) - topOrigin);
-    s->backend->damage(top, area);
+    Region drawable = visibleRegion(win);
+    shown_ = drawable.bounds();
+    canvas_ = Canvas(surfaceFor(top), surfaceOrigin(win, top), &drawable);
 }
 
-BackgroundPainter setBackgroundPainter(BackgroundPainter painter) {
-    return std::exchange(painterSlot(), painter);
+WindowCanvas::~WindowCanvas() {
+    close();
 }
 
-namespace detail {
-bool paintBackground(Win* win, PaintSession& session) {
-    WinRec* r = rec(win);
-    BackgroundPainter painter = painterSlot();
-    if (!r || !painter || !r->cls->spec.background) return false;
-    return painter(session, *r->cls->spec.background);
+WindowCanvas::WindowCanvas(WindowCanvas&& other) noexcept
+    : win_(std::exchange(other.win_, nullptr)),
+      canvas_(std::move(other.canvas_)),
+      shown_(other.shown_) {}
+
+WindowCanvas& WindowCanvas::operator=(WindowCanvas&& other) noexcept {
+    if (this != &other) {
+        close();
+        win_ = std::exchange(other.win_, nullptr);
+        canvas_ = std::move(other.canvas_);
+        shown_ = other.shown_;
+    }
+    return *this;
 }
-}  // namespace detail
+
+void WindowCanvas::close() {
+    Win* win = std::exchange(win_, nullptr);
+    canvas_ = Canvas();
+    // Only what could be drawn on can have changed.
+    damageClient(win, shown_);
+}
+
+cairo_surface_t* topLevelSurface(Win* topLevel) {
+    return surfaceFor(topLevel);
+}
+
+std::optional<Rgb> windowPixel(Win* win, Point clientPt) {
+    if (!rec(win)) return std::nullopt;
+    Win* top = topLevelOf(win);
+    cairo_surface_t* surface = surfaceFor(top);
+    if (!surface) return std::nullopt;
+    Point p = clientPt + surfaceOrigin(win, top);
+    int w = cairo_image_surface_get_width(surface);
+    int h = cairo_image_surface_get_height(surface);
+    if (p.x < 0 || p.y < 0 || p.x >= w || p.y >= h) return std::nullopt;
+    cairo_surface_flush(surface);
+    const uint8_t* px = cairo_image_surface_get_data(surface) +
+                        static_cast<size_t>(p.y) * cairo_image_surface_get_stride(surface) +
+                        static_cast<size_t>(p.x) * 4;
+    // ARGB32 in native order: blue, green, red, alpha on little-endian machines.
+    uint32_t v;
+    std::memcpy(&v, px, 4);
+    return Rgb{uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
+}
 
 }  // namespace platform

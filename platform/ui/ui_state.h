@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/draw/region.h"
+#include "platform/ui/backing_surface.h"
 #include "platform/ui/backend.h"
 #include "platform/ui/event_loop.h"
 #include "platform/ui/input.h"
 #include "platform/ui/key.h"
 #include "platform/ui/paint.h"
 #include "platform/ui/platform_ui.h"
-#include "platform/ui/rect_list.h"
 #include "platform/ui/window.h"
 #include "platform/ui/window_geometry.h"
 
@@ -46,9 +47,10 @@ struct WinRec {
     std::string text;
     std::vector<std::pair<std::string, void*>> props;
     intptr_t userData = 0;
-    RectList update;
+    Region update;  // client coordinates
     bool eraseNeeded = false;
     uint64_t paintSessions = 0;  // counts beginPaint, so dispatch can see a Paint went unanswered
+    BackingSurface surface;      // top-level kinds: the pixels of the window and all inside it
 
     Rect clientSize() const {
         return {0, 0, rect.width() - insets.left - insets.right,
@@ -142,8 +144,8 @@ Win* windowToPaint();
 // that an unanswered Paint is not made up again forever.
 intptr_t deliverPaint(Win* win);
 
-// The default erase: fills the session with the class's background through the installed
-// painter; false when there is no colour or no painter.
+// The default erase: fills the session's area with the class's background colour; false when
+// the class has none.
 bool paintBackground(Win* win, PaintSession& session);
 
 // The deepest shown, enabled window under a screen point, starting at a top-level window that

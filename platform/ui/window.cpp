@@ -336,6 +336,7 @@ Win* setParent(Win* win, Win* newParent) {
 
     if (newParent) {
         r->kind = WinKind::Child;
+        r->surface.reset();  // it draws into its new top-level window's surface now
         r->parent = newParent;
         r->owner = nullptr;
         r->topMost = false;

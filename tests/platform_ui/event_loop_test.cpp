@@ -103,19 +103,23 @@ TEST_F(UiTest, PaintIsMadeOnlyWhenTheQueueIsEmptyAndOnlyForShownWindows) {
     Rect dirty;
     ASSERT_TRUE(updateRect(c, &dirty));
     EXPECT_EQ(dirty, (Rect{0, 0, 50, 50}));
-    PaintSession seen;
+    Rect seenBounds;
+    std::vector<Rect> seenRects;
+    bool seenErased = true;
     rec.hooks[c] = [&](Win* w, Msg& m) -> std::optional<intptr_t> {
         if (m.kind != MsgKind::Paint) return std::nullopt;
-        seen = beginPaint(w);
-        PaintSession copy = seen;
-        endPaint(copy);
+        PaintSession session = beginPaint(w);
+        seenBounds = session.bounds;
+        seenRects = session.area.rects();
+        seenErased = session.erased;
+        endPaint(session);
         return 0;
     };
     EXPECT_TRUE(updateNow(c));
     EXPECT_EQ(rec.take(), (Log{"c:Paint"}));
-    EXPECT_EQ(seen.bounds, (Rect{0, 0, 50, 50}));
-    EXPECT_EQ(seen.rects, (std::vector<Rect>{{0, 0, 10, 10}, {40, 40, 50, 50}}));
-    EXPECT_FALSE(seen.erased);
+    EXPECT_EQ(seenBounds, (Rect{0, 0, 50, 50}));
+    EXPECT_EQ(seenRects, (std::vector<Rect>{{0, 0, 10, 10}, {40, 40, 50, 50}}));
+    EXPECT_FALSE(seenErased);
     EXPECT_FALSE(updateNow(c));
 
     // The display is told what to show again, in the top-level window's coordinates.
