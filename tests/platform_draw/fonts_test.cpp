@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "fonts_config.h"
+#include "tests/support/fonts_config.h"
 #include "platform/draw/fonts.h"
 
 namespace {

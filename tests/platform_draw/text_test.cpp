@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "draw_test_support.h"
-#include "fonts_config.h"
+#include "tests/support/fonts_config.h"
 #include "platform/draw/font.h"
 
 namespace {

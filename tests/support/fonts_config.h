@@ -1,0 +1,32 @@
+#pragma once
+// Points fontconfig at the project's own configuration before any font is used, so that tests
+// that measure or draw text see the same faces on every machine (Liberation and DejaVu, with the
+// interface faces mapped onto them). Including this header is enough: the variable is set while
+// the test program starts.
+
+#include <stdlib.h>
+
+#include <filesystem>
+
+namespace testfonts {
+
+inline const bool kConfigured = [] {
+    setenv("FONTCONFIG_FILE", TOLBRENT_TEST_DATA "/fonts/fonts.conf", 1);
+    return true;
+}();
+
+// The font packages the text tests are written against (fonts-liberation2, fonts-dejavu-core).
+inline bool testFontsInstalled() {
+    return kConfigured &&
+           std::filesystem::exists(
+               "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf") &&
+           std::filesystem::exists("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+}
+
+}  // namespace testfonts
+
+#define REQUIRE_TEST_FONTS()                                                           \
+    do {                                                                               \
+        if (!testfonts::testFontsInstalled())                                          \
+            GTEST_SKIP() << "fonts-liberation2 or fonts-dejavu-core is not installed"; \
+    } while (0)

@@ -1,0 +1,199 @@
+#pragma once
+// A headless window layer with a test clock, and a vqWindow that records the virtual operations
+// the toolkit calls on it, for the toolkit's tests.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/event_loop.h"
+#include "platform/ui/platform_ui.h"
+#include "platform/ui/test_input.h"
+#include "platform/ui/window.h"
+#include "toolkit/window/vq_event.h"
+#include "toolkit/window/vq_loops.h"
+#include "toolkit/window/vq_shell_hooks.h"
+#include "toolkit/window/vq_window.h"
+
+namespace tktest {
+
+using Log = std::vector<std::string>;
+
+// Records "tag:operation(arguments)" for each event operation, then answers what a hook for that
+// operation says, or what the base class answers.
+class RecWindow : public vqWindow {
+  public:
+    using Hook = std::function<std::optional<bool>(vqEvent&)>;
+
+    struct Options {
+        bool visible = true;
+        bool topLevel = false;
+        bool mdiChild = false;
+        bool windowless = false;
+        bool resizable = false;
+        bool center = false;  // centre a top-level window on the screen when created
+        bool create = true;
+    };
+
+    RecWindow(Log& log, std::string tag, const vqRect& r, vqWindow* parent, Options o)
+        : vqWindow(r, parent, tag.c_str(), o.visible, o.topLevel, o.mdiChild, o.windowless, false,
+                   false, o.resizable),
+          log_(log),
+          tag_(std::move(tag)) {
+        setCenterOnCreate(o.center);
+        if (o.create) create();
+    }
+    RecWindow(Log& log, std::string tag, const vqRect& r, vqWindow* parent)
+        : RecWindow(log, std::move(tag), r, parent, Options{}) {}
+
+    std::map<std::string, Hook> hooks;
+    std::function<void()> onIdleHook;
+    std::function<void(vqEvent&)> drawHook;  // replaces the base drawing
+    bool logMoves = true;
+    bool logOther = true;
+
+    const std::string& tag() const { return tag_; }
+
+    bool onMouseUp(vqEvent& e) override { return call("onMouseUp", e, pt(e), [&] { return vqWindow::onMouseUp(e); }); }
+    bool onMouseDown(vqEvent& e) override {
+        return call("onMouseDown", e, pt(e), [&] { return vqWindow::onMouseDown(e); });
+    }
+    bool onMouseMove(vqEvent& e) override {
+        if (!logMoves) return vqWindow::onMouseMove(e);
+        return call("onMouseMove", e, pt(e), [&] { return vqWindow::onMouseMove(e); });
+    }
+    bool onDoubleClick(vqEvent& e) override {
+        return call("onDoubleClick", e, pt(e), [&] { return vqWindow::onDoubleClick(e); });
+    }
+    bool onCommand(vqEvent& e) override {
+        return call("onCommand", e,
+                    std::to_string(e.id) + "," + std::to_string(e.value) + ",t" +
+                        std::to_string(e.type),
+                    [&] { return vqWindow::onCommand(e); });
+    }
+    bool draw(vqEvent& e) override {
+        return call("draw", e, "", [&] {
+            if (drawHook) {
+                drawHook(e);
+                return false;
+            }
+            return vqWindow::draw(e);
+        });
+    }
+    bool onDestroy(vqEvent& e) override { return call("onDestroy", e, "", [&] { return vqWindow::onDestroy(e); }); }
+    bool onResize(vqEvent& e) override { return call("onResize", e, "", [&] { return vqWindow::onResize(e); }); }
+    bool onKeyDown(vqEvent& e) override {
+        return call("onKeyDown", e, std::to_string(e.key), [&] { return vqWindow::onKeyDown(e); });
+    }
+    bool onKeyUp(vqEvent& e) override {
+        return call("onKeyUp", e, std::to_string(e.key), [&] { return vqWindow::onKeyUp(e); });
+    }
+    bool onCreate(vqEvent& e) override { return call("onCreate", e, "", [&] { return vqWindow::onCreate(e); }); }
+    bool onMouseWheel(float dx, float dy) override {
+        char text[64];
+        std::snprintf(text, sizeof text, "%g,%g", dx, dy);
+        vqEvent e;
+        return call("onMouseWheel", e, text, [&] { return vqWindow::onMouseWheel(dx, dy); });
+    }
+    void onFocusLost() override { log_.push_back(tag_ + ":onFocusLost"); }
+    void onFocusGained() override { log_.push_back(tag_ + ":onFocusGained"); }
+    bool onOtherMessage(vqEvent& e) override {
+        if (!logOther) return vqWindow::onOtherMessage(e);
+        return call("onOtherMessage", e,
+                    platform::msgKindName(platform::MsgKind(e.message)),
+                    [&] { return vqWindow::onOtherMessage(e); });
+    }
+    void onIdle() override {
+        log_.push_back(tag_ + ":onIdle");
+        if (onIdleHook) onIdleHook();
+    }
+
+  private:
+    static std::string pt(const vqEvent& e) {
+        return std::to_string(e.point.x) + "," + std::to_string(e.point.y);
+    }
+
+    template <typename Base>
+    bool call(const std::string& op, vqEvent& e, const std::string& args, Base base) {
+        log_.push_back(tag_ + ":" + op + "(" + args + ")");
+        auto it = hooks.find(op);
+        if (it != hooks.end()) {
+            Hook h = it->second;  // the hook may delete the window
+            if (std::optional<bool> answer = h(e)) return *answer;
+        }
+        return base();
+    }
+
+    Log& log_;
+    std::string tag_;
+};
+
+// Records the shell's answers the toolkit asks for.
+class FakeShell : public vqShellHooks {
+  public:
+    void showMessage(const char* text, vqWindow*) override { messages.push_back(text); }
+    void stopTimelinePlayback() override { ++playbackStops; }
+    std::vector<std::string> messages;
+    int playbackStops = 0;
+};
+
+class ToolkitTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        platform::Options o;
+        o.testClock = true;
+        ASSERT_EQ(platform::init(o), 0);
+        previousHooks_ = vqSetShellHooks(&shell);
+        vqSetAppWindows(nullptr, nullptr, nullptr);
+    }
+
+    void TearDown() override {
+        // Children first: the objects are owned here, not by their parents.
+        for (auto it = owned_.rbegin(); it != owned_.rend(); ++it)
+            it->reset();
+        owned_.clear();
+        vqSetAppWindows(nullptr, nullptr, nullptr);
+        vqIdleRedrawList().clear();
+        platform::shutdown();
+        vqSetShellHooks(previousHooks_);
+    }
+
+    RecWindow* make(const std::string& tag, const vqRect& r, vqWindow* parent,
+                    RecWindow::Options o = {}) {
+        owned_.push_back(std::make_unique<RecWindow>(log, tag, r, parent, o));
+        return owned_.back().get();
+    }
+    RecWindow* top(const std::string& tag, const vqRect& r = {100, 100, 500, 400}) {
+        RecWindow::Options o;
+        o.topLevel = true;
+        return make(tag, r, nullptr, o);
+    }
+    // Deletes a window made by make() before the test ends.
+    void destroy(vqWindow* w) {
+        for (auto& p : owned_) {
+            if (p.get() == w) p.reset();
+        }
+    }
+
+    // The log since the last call, emptied.
+    Log take() {
+        Log out;
+        out.swap(log);
+        return out;
+    }
+
+    Log log;
+    FakeShell shell;
+
+  private:
+    std::vector<std::unique_ptr<RecWindow>> owned_;
+    vqShellHooks* previousHooks_ = nullptr;
+};
+
+}  // namespace tktest

@@ -1,0 +1,302 @@
+// The main and modal message loops, the idle pass, pumping during long work and the key state.
+
+#include "toolkit/window/vq_loops.h"
+
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/ui/accel.h"
+#include "platform/ui/event_loop.h"
+#include "platform/ui/input.h"
+#include "platform/ui/key.h"
+#include "platform/ui/window.h"
+#include "platform/ui/window_focus.h"
+#include "platform/ui/window_geometry.h"
+#include "toolkit/window/vq_busy_cursor.h"
+#include "toolkit/window/vq_shell_hooks.h"
+#include "toolkit/window/vq_window.h"
+#include "toolkit/window/vq_window_proc.h"
+
+using platform::EventLoop;
+using platform::Msg;
+using platform::MsgKind;
+using platform::Win;
+namespace Key = platform::Key;
+
+namespace {
+
+// The two timers of the modal loop's button repeat, set to the tick count when first consulted.
+struct RepeatTimer {
+    bool set = false;
+    uint32_t last = 0;
+};
+
+struct LoopState {
+    vqWindow* loopWindow = nullptr;
+    int modalDepth = 0;
+    bool endLoopRequested = false;
+    Win* frame = nullptr;
+    Win* mdiClient = nullptr;
+    const platform::AccelResource* accelerators = nullptr;
+    PtrArray<Win*> modalStack{0, 10};  // dialogs of the running modal loops, innermost last
+    PtrArray<vqWindow*> idleRedrawList{0, 10};
+    // The loop windows the running modal loops put back when they end, innermost last.
+    std::vector<vqWindow*> savedLoopWindows;
+    RepeatTimer repeatA;  // after a dispatched message
+    RepeatTimer repeatB;  // on an idle turn
+};
+
+LoopState& loops() {
+    static LoopState s;
+    return s;
+}
+
+// The pointer position in a window's client coordinates, as a made-up pointer move carries it.
+Msg moveAtCursor(Win* win) {
+    platform::Point screen = platform::cursorPos();
+    return Msg{.kind = MsgKind::MouseMove,
+               .pt = platform::mapPoint(nullptr, win, screen),
+               .screenPt = screen};
+}
+
+// Drags keep running while the pointer rests: a window that asks for it gets a move every turn.
+void continuousMoveStep() {
+    vqWindow* focus = vqGetFocusWindow();
+    if (!focus || !focus->getTrackWhileIdle()) return;
+    vqWindow* host = focus->getHostWindow();
+    Win* target = host ? host->getNativeHandle() : nullptr;
+    if (target) EventLoop::post(target, moveAtCursor(target));
+}
+
+// In a modal loop the moves come at most every 100 ms, and only while a button is held.
+void buttonRepeatStep(RepeatTimer& timer) {
+    if (!vqIsMouseButtonDown()) return;
+    vqWindow* focus = vqGetFocusWindow();
+    if (!focus || !focus->getTrackWhileIdle()) return;
+    uint32_t now = platform::tickCount();
+    if (!timer.set) {
+        timer.set = true;
+        timer.last = now;
+    }
+    if (now - timer.last <= 100) return;
+    timer.last = now;
+    Win* target = platform::focusWin();
+    EventLoop::post(target, moveAtCursor(target));
+}
+
+}  // namespace
+
+void vqSetAppWindows(Win* frame, Win* mdiClient, const platform::AccelResource* accelerators) {
+    LoopState& s = loops();
+    s.frame = frame;
+    s.mdiClient = mdiClient;
+    s.accelerators = accelerators;
+}
+
+Win* vqGetFrameWindow() {
+    return loops().frame;
+}
+
+Win* vqGetMDIClientWindow() {
+    return loops().mdiClient;
+}
+
+vqWindow* vqGetLoopWindow() {
+    return loops().loopWindow;
+}
+
+int vqGetModalDepth() {
+    return loops().modalDepth;
+}
+
+PtrArray<vqWindow*>& vqIdleRedrawList() {
+    return loops().idleRedrawList;
+}
+
+void vqForgetWindowInLoops(vqWindow* window) {
+    LoopState& s = loops();
+    if (s.loopWindow == window) s.loopWindow = nullptr;
+    for (vqWindow*& saved : s.savedLoopWindows) {
+        if (saved == window) saved = nullptr;
+    }
+    while (s.idleRedrawList.removeElement(window)) {
+    }
+    vqForgetActiveWindow(window);
+}
+
+void vqRunIdlePass() {
+    vqApplyPendingBusyCursor();
+    LoopState& s = loops();
+    if (vqWindow* focus = vqGetFocusWindow()) focus->idleTree();
+    if (s.loopWindow) s.loopWindow->redrawMarked(false);
+    // By index: a redraw may delete a window, which takes it out of the list.
+    for (int i = 0; i < s.idleRedrawList.count(); ++i)
+        s.idleRedrawList[i]->redrawMarked(false);
+}
+
+int vqRunMainLoop(vqWindow* mainWindow) {
+    LoopState& s = loops();
+    s.loopWindow = mainWindow;
+    if (s.endLoopRequested) {
+        s.loopWindow = nullptr;
+        return 0;
+    }
+    Msg m;
+    for (;;) {
+        if (EventLoop::peek(m, false)) {
+            int got = EventLoop::get(m);
+            if (got <= 0) {
+                vqRunIdlePass();
+                s.loopWindow = nullptr;
+                return got == 0 ? m.value : -1;
+            }
+            bool taken = false;
+            if (s.mdiClient) {
+                // The layer's multiple-document windows have no system shortcuts of their own
+                // yet; the application's table comes next.
+                taken = platform::translateAccel(s.accelerators, s.frame, m);
+            }
+            if (!taken) {
+                EventLoop::translate(m);
+                EventLoop::dispatch(m);
+                vqRunIdlePass();
+            }
+        } else {
+            continuousMoveStep();
+            vqRunIdlePass();
+            EventLoop::sleep(1);
+        }
+        if (s.endLoopRequested) {
+            s.loopWindow = nullptr;
+            return 0;
+        }
+    }
+}
+
+int vqRunModalLoop(vqWindow* dialog) {
+    LoopState& s = loops();
+    s.savedLoopWindows.push_back(s.loopWindow);
+    platform::releaseCapture();
+    vqStopTimelinePlayback();
+    // The dialog may go while its loop runs; its handle stays safe to name.
+    Win* dialogWin = dialog ? dialog->getNativeHandle() : nullptr;
+    vqDisableThreadWindows(dialogWin, false);
+    s.loopWindow = dialog;
+    if (dialogWin) platform::setForeground(dialogWin);
+    // Clicks made before the dialog showed are not for it.
+    EventLoop::drop(platform::MouseFirst, platform::MouseLast);
+    ++s.modalDepth;
+
+    int last = 0;
+    Msg m;
+    for (;;) {
+        if (EventLoop::peek(m, false)) {
+            int got = EventLoop::get(m);
+            if (got <= 0) {
+                // A quit request ends this loop only; it does not reach the enclosing one.
+                last = got == 0 ? m.value : -1;
+                break;
+            }
+            last = m.value;
+            EventLoop::translate(m);
+            EventLoop::dispatch(m);
+            buttonRepeatStep(s.repeatA);
+            if (!s.endLoopRequested) vqRunIdlePass();
+        } else {
+            buttonRepeatStep(s.repeatB);
+            if (!s.endLoopRequested) {
+                vqRunIdlePass();
+                EventLoop::sleep(30);
+            }
+        }
+        if (s.endLoopRequested) break;
+    }
+
+    vqDisableThreadWindows(dialogWin, true);
+    --s.modalDepth;
+    s.endLoopRequested = false;
+    s.loopWindow = s.savedLoopWindows.back();
+    s.savedLoopWindows.pop_back();
+    if (s.loopWindow) platform::setActive(s.loopWindow->getNativeHandle());
+    platform::releaseCapture();
+    return last;
+}
+
+void vqEndLoop() {
+    LoopState& s = loops();
+    if (s.modalDepth > 0) {
+        s.endLoopRequested = true;
+    } else {
+        EventLoop::postQuit(0);
+    }
+}
+
+bool vqDisableThreadWindows(Win* dialog, bool enable) {
+    LoopState& s = loops();
+    if (!enable) s.modalStack.append(dialog);
+    for (Win* top : platform::children(nullptr)) {
+        if (top != dialog && platform::isWin(top)) platform::enableWin(top, enable);
+    }
+    if (enable) {
+        if (!s.modalStack.isEmpty()) s.modalStack.remove(s.modalStack.count() - 1);
+        if (!s.modalStack.isEmpty()) {
+            // An enclosing modal loop still runs: only its dialog takes input.
+            Win* outer = s.modalStack[s.modalStack.count() - 1];
+            for (Win* top : platform::children(nullptr)) {
+                if (top != outer && platform::isWin(top)) platform::enableWin(top, false);
+            }
+        }
+    }
+    return true;
+}
+
+void vqPumpPendingMessages(vqWindow* window) {
+    vqApplyPendingBusyCursor();
+    Win* own = window ? window->getNativeHandle() : nullptr;
+    Msg m;
+    while (EventLoop::peek(m, true)) {
+        if (m.kind == MsgKind::Quit) {
+            // Dispatching would lose it: it stays for the loop that owns it.
+            EventLoop::postQuit(m.value);
+            return;
+        }
+        if (m.kind == MsgKind::Command || m.kind == MsgKind::Close || m.kind == MsgKind::Destroy) {
+            return;
+        }
+        if (platform::isMouseMsg(m.kind) && (!window || m.win != own)) return;
+        EventLoop::translate(m);
+        EventLoop::dispatch(m);
+    }
+}
+
+bool vqIsMouseButtonDown() {
+    return platform::isKeyDown(Key::LButton) || platform::isKeyDown(Key::RButton);
+}
+
+bool vqIsShiftKeyDown() {
+    return platform::isKeyDown(Key::Shift);
+}
+
+bool vqIsAltKeyDown() {
+    return platform::isKeyDown(Key::Alt);
+}
+
+bool vqIsControlKeyDown() {
+    return platform::isKeyDown(Key::Ctrl);
+}
+
+bool vqIsCommandKeyDown() {
+    return platform::isKeyDown(Key::Ctrl);
+}
+
+bool vqIsSpaceKeyDown() {
+    return platform::isKeyDown(Key::Space);
+}
+
+bool vqIsEscapeKeyDown() {
+    return platform::isKeyDown(Key::Escape);
+}
+
+bool vqIsCapsLockDown() {
+    return platform::isKeyDown(Key::CapsLock);
+}
