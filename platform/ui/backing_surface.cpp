@@ -22,7 +22,8 @@ cairo_surface_t* BackingSurface::ensure(Size size) {
         cairo_image_surface_get_height(surface_) == size.height) {
         return surface_;
     }
-    cairo_surface_t* made = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.width, size.height);
+    cairo_surface_t* made =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.width, size.height);
     if (cairo_surface_status(made) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(made);
         return surface_;  // keep painting into the old one rather than into nothing

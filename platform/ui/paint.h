@@ -28,8 +28,8 @@ struct Win;
 
 struct PaintSession {
     Win* win = nullptr;
-    Rect bounds{};      // the area to paint, client coordinates (the region's bounding box)
-    Region area{};      // the update region taken by the session, client coordinates
+    Rect bounds{};        // the area to paint, client coordinates (the region's bounding box)
+    Region area{};        // the update region taken by the session, client coordinates
     bool erased = false;  // EraseBkgnd answered nonzero
     // Draws on the window in client coordinates, limited to the area and to what can be seen of
     // the window. Null for a closed session.

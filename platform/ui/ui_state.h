@@ -11,8 +11,8 @@
 
 #include "platform/clock.h"
 #include "platform/draw/region.h"
-#include "platform/ui/backing_surface.h"
 #include "platform/ui/backend.h"
+#include "platform/ui/backing_surface.h"
 #include "platform/ui/event_loop.h"
 #include "platform/ui/input.h"
 #include "platform/ui/key.h"

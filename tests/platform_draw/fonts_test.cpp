@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "tests/support/fonts_config.h"
 #include "platform/draw/fonts.h"
+#include "tests/support/fonts_config.h"
 
 namespace {
 

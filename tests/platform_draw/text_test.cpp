@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "draw_test_support.h"
-#include "tests/support/fonts_config.h"
 #include "platform/draw/font.h"
+#include "tests/support/fonts_config.h"
 
 namespace {
 

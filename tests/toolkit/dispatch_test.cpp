@@ -33,9 +33,9 @@ TEST_F(DispatchTest, EveryMessageReachesItsOperationAndTheAnswerDecidesTheDefaul
 
     struct Case {
         Msg msg;
-        std::string call;   // the operation expected, "" for none
-        intptr_t ifTrue;    // what the procedure answers when the operation answers true
-        intptr_t ifFalse;   // ... when it answers false (setting the result 5)
+        std::string call;  // the operation expected, "" for none
+        intptr_t ifTrue;   // what the procedure answers when the operation answers true
+        intptr_t ifFalse;  // ... when it answers false (setting the result 5)
     };
     const Case cases[] = {
         {{.kind = MsgKind::MouseMove, .pt = {9, 10}}, "w:onMouseMove(9,10)", 0, 5},
@@ -59,16 +59,24 @@ TEST_F(DispatchTest, EveryMessageReachesItsOperationAndTheAnswerDecidesTheDefaul
         {{.kind = MsgKind::Char, .ch = U'5'}, "w:onKeyDown(53)", 0, 5},
         {{.kind = MsgKind::Create}, "w:onCreate()", 0, 5},
         {{.kind = MsgKind::HScroll, .code = platform::ScrollCode::LineDown, .source = barWin},
-         "w:onCommand(31,-10000,t14)", 0, 5},
+         "w:onCommand(31,-10000,t14)",
+         0,
+         5},
         {{.kind = MsgKind::VScroll, .code = platform::ScrollCode::PageUp, .source = barWin},
-         "w:onCommand(31,-10000,t17)", 0, 5},
+         "w:onCommand(31,-10000,t17)",
+         0,
+         5},
         {{.kind = MsgKind::VScroll,
           .code = platform::ScrollCode::ThumbPosition,
           .value = 77,
           .source = barWin},
-         "w:onCommand(31,77,t18)", 0, 5},
+         "w:onCommand(31,77,t18)",
+         0,
+         5},
         {{.kind = MsgKind::HScroll, .code = platform::ScrollCode::ThumbTrack, .source = barWin},
-         "w:onOtherMessage(HScroll)", 0, 5},
+         "w:onOtherMessage(HScroll)",
+         0,
+         5},
         {{.kind = MsgKind::HScroll, .code = platform::ScrollCode::LineDown}, "", 0, 0},
         {{.kind = MsgKind::Wheel, .wheel = 120}, "w:onMouseWheel(0,-1)", 0, 1},
         {{.kind = MsgKind::Wheel, .wheel = -240}, "w:onMouseWheel(0,2)", 0, 1},
@@ -78,13 +86,15 @@ TEST_F(DispatchTest, EveryMessageReachesItsOperationAndTheAnswerDecidesTheDefaul
         // Alt+Space would open a system menu; it ends unanswered.
         {{.kind = MsgKind::SysCommand, .ch = U' ', .code = platform::SysCmd::KeyMenu}, "", 1, 1},
         {{.kind = MsgKind::SysCommand, .ch = U'f', .code = platform::SysCmd::KeyMenu},
-         "w:onOtherMessage(SysCommand)", 0, 5},
+         "w:onOtherMessage(SysCommand)",
+         0,
+         5},
     };
 
     for (bool answer : {true, false}) {
-        for (const char* op : {"onMouseUp", "onMouseDown", "onMouseMove", "onDoubleClick",
-                               "onCommand", "draw", "onResize", "onKeyDown", "onKeyUp",
-                               "onCreate", "onMouseWheel", "onOtherMessage"}) {
+        for (const char* op :
+             {"onMouseUp", "onMouseDown", "onMouseMove", "onDoubleClick", "onCommand", "draw",
+              "onResize", "onKeyDown", "onKeyUp", "onCreate", "onMouseWheel", "onOtherMessage"}) {
             w->hooks[op] = [answer](vqEvent& e) -> std::optional<bool> {
                 if (!answer) e.setResult(5);
                 return answer;
@@ -94,8 +104,8 @@ TEST_F(DispatchTest, EveryMessageReachesItsOperationAndTheAnswerDecidesTheDefaul
             take();
             Msg m = c.msg;
             intptr_t result = platform::EventLoop::send(win, m);
-            std::string what = platform::msgKindName(c.msg.kind) + " answering " +
-                               (answer ? "true" : "false");
+            std::string what =
+                platform::msgKindName(c.msg.kind) + " answering " + (answer ? "true" : "false");
             EXPECT_EQ(take(), c.call.empty() ? Log{} : Log{c.call}) << what;
             EXPECT_EQ(result, answer ? c.ifTrue : c.ifFalse) << what;
         }
@@ -286,9 +296,8 @@ TEST_F(DispatchTest, CommandsCarryValuesOfMenusAndGiveFocusBackFromNativeButtons
     RecWindow* w = make("w", {0, 0, 100, 100}, t);
     ValueMenu menu(log, "menu", {100, 0, 150, 20}, t);
     ASSERT_GE(platform::registerClass({.name = "BUTTON", .proc = &plainProc}), 1);
-    platform::Win* button = platform::createWin({.className = "BUTTON",
-                                                 .rect = {0, 150, 50, 170},
-                                                 .parent = t->getNativeHandle()});
+    platform::Win* button = platform::createWin(
+        {.className = "BUTTON", .rect = {0, 150, 50, 170}, .parent = t->getNativeHandle()});
     platform::setFocus(button);
     take();
 

@@ -28,7 +28,8 @@ bool contains(const Log& log, const std::string& entry) {
 }
 
 void postCommand(vqWindow* w, int id, int value = 0) {
-    EventLoop::post(w->getNativeHandle(), Msg{.kind = kToolkitCommandMsg, .id = id, .value = value});
+    EventLoop::post(w->getNativeHandle(),
+                    Msg{.kind = kToolkitCommandMsg, .id = id, .value = value});
 }
 
 // Runs one step each time a loop has nothing to do; when the steps are used up it answers
@@ -130,9 +131,7 @@ TEST_F(LoopTest, NestedModalLoopsDisableTheOtherWindowsAndEndOneAtATime) {
     RecWindow* d1 = top("d1", {300, 0, 400, 100});
     RecWindow* d2 = nullptr;  // made by the first dialog, as dialogs are
     m->logOther = d1->logOther = false;
-    auto enabled = [](RecWindow* w) {
-        return w && platform::isEnabled(w->getNativeHandle());
-    };
+    auto enabled = [](RecWindow* w) { return w && platform::isEnabled(w->getNativeHandle()); };
     std::vector<std::string> states;
     auto note = [&](const std::string& when) {
         states.push_back(when + ":" + (enabled(m) ? "M" : "m") + (enabled(d1) ? "D" : "d") +
@@ -190,8 +189,8 @@ TEST_F(LoopTest, AQuitInsideAModalLoopEndsThatLoopOnly) {
         if (e.id == 9) vqEndLoop();
         return std::nullopt;
     };
-    Script script({[&] { postCommand(m, 1); }, [&] { EventLoop::postQuit(7); },
-                   [&] { postCommand(m, 9); }});
+    Script script(
+        {[&] { postCommand(m, 1); }, [&] { EventLoop::postQuit(7); }, [&] { postCommand(m, 9); }});
     EXPECT_EQ(vqRunMainLoop(m), 0);
     EXPECT_EQ(modalResult, 7);
     EXPECT_FALSE(script.runaway);
@@ -215,8 +214,8 @@ TEST_F(LoopTest, ClicksMadeBeforeAModalDialogShowsAreDropped) {
         return std::nullopt;
     };
     take();
-    Script script({[&] { postCommand(m, 1); }, [&] { postCommand(d, 2); },
-                   [&] { postCommand(m, 9); }});
+    Script script(
+        {[&] { postCommand(m, 1); }, [&] { postCommand(d, 2); }, [&] { postCommand(m, 9); }});
     vqRunMainLoop(m);
     Log got = take();
     EXPECT_FALSE(contains(got, "d:onMouseDown(5,5)"));

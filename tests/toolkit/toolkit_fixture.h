@@ -60,7 +60,9 @@ class RecWindow : public vqWindow {
 
     const std::string& tag() const { return tag_; }
 
-    bool onMouseUp(vqEvent& e) override { return call("onMouseUp", e, pt(e), [&] { return vqWindow::onMouseUp(e); }); }
+    bool onMouseUp(vqEvent& e) override {
+        return call("onMouseUp", e, pt(e), [&] { return vqWindow::onMouseUp(e); });
+    }
     bool onMouseDown(vqEvent& e) override {
         return call("onMouseDown", e, pt(e), [&] { return vqWindow::onMouseDown(e); });
     }
@@ -72,10 +74,10 @@ class RecWindow : public vqWindow {
         return call("onDoubleClick", e, pt(e), [&] { return vqWindow::onDoubleClick(e); });
     }
     bool onCommand(vqEvent& e) override {
-        return call("onCommand", e,
-                    std::to_string(e.id) + "," + std::to_string(e.value) + ",t" +
-                        std::to_string(e.type),
-                    [&] { return vqWindow::onCommand(e); });
+        return call(
+            "onCommand", e,
+            std::to_string(e.id) + "," + std::to_string(e.value) + ",t" + std::to_string(e.type),
+            [&] { return vqWindow::onCommand(e); });
     }
     bool draw(vqEvent& e) override {
         return call("draw", e, "", [&] {
@@ -86,15 +88,21 @@ class RecWindow : public vqWindow {
             return vqWindow::draw(e);
         });
     }
-    bool onDestroy(vqEvent& e) override { return call("onDestroy", e, "", [&] { return vqWindow::onDestroy(e); }); }
-    bool onResize(vqEvent& e) override { return call("onResize", e, "", [&] { return vqWindow::onResize(e); }); }
+    bool onDestroy(vqEvent& e) override {
+        return call("onDestroy", e, "", [&] { return vqWindow::onDestroy(e); });
+    }
+    bool onResize(vqEvent& e) override {
+        return call("onResize", e, "", [&] { return vqWindow::onResize(e); });
+    }
     bool onKeyDown(vqEvent& e) override {
         return call("onKeyDown", e, std::to_string(e.key), [&] { return vqWindow::onKeyDown(e); });
     }
     bool onKeyUp(vqEvent& e) override {
         return call("onKeyUp", e, std::to_string(e.key), [&] { return vqWindow::onKeyUp(e); });
     }
-    bool onCreate(vqEvent& e) override { return call("onCreate", e, "", [&] { return vqWindow::onCreate(e); }); }
+    bool onCreate(vqEvent& e) override {
+        return call("onCreate", e, "", [&] { return vqWindow::onCreate(e); });
+    }
     bool onMouseWheel(float dx, float dy) override {
         char text[64];
         std::snprintf(text, sizeof text, "%g,%g", dx, dy);
@@ -105,8 +113,7 @@ class RecWindow : public vqWindow {
     void onFocusGained() override { log_.push_back(tag_ + ":onFocusGained"); }
     bool onOtherMessage(vqEvent& e) override {
         if (!logOther) return vqWindow::onOtherMessage(e);
-        return call("onOtherMessage", e,
-                    platform::msgKindName(platform::MsgKind(e.message)),
+        return call("onOtherMessage", e, platform::msgKindName(platform::MsgKind(e.message)),
                     [&] { return vqWindow::onOtherMessage(e); });
     }
     void onIdle() override {

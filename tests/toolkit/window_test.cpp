@@ -3,9 +3,11 @@
 
 #include <algorithm>
 
+#include "platform/draw/font.h"
 #include "platform/ui/input.h"
 #include "platform/ui/window_focus.h"
 #include "platform/ui/window_geometry.h"
+#include "tests/support/fonts_config.h"
 #include "toolkit/window/vq_window_proc.h"
 #include "toolkit_fixture.h"
 
@@ -114,9 +116,9 @@ TEST_F(WindowTest, ClassesCountTheirUsersAndChildListsKeepOrder) {
     p->addChild(a);
     RecWindow* grandchild = make("g", {}, b, later);
     p->setBackgroundColor(vqColor(0x1111, 0x2222, 0x3333, vqColor::kRGB), true);
-    for (vqWindow* x : {static_cast<vqWindow*>(p), static_cast<vqWindow*>(a),
-                        static_cast<vqWindow*>(b), static_cast<vqWindow*>(c),
-                        static_cast<vqWindow*>(grandchild)}) {
+    for (vqWindow* x :
+         {static_cast<vqWindow*>(p), static_cast<vqWindow*>(a), static_cast<vqWindow*>(b),
+          static_cast<vqWindow*>(c), static_cast<vqWindow*>(grandchild)}) {
         ASSERT_NE(x->getBackgroundColor(), nullptr);
         EXPECT_EQ(x->getBackgroundColor()->getGreen(), 0x2222);
     }
@@ -318,6 +320,21 @@ TEST_F(WindowTest, WindowsGoingAwayInsideTheirOwnEventsAndMessagesToGoneWindows)
     platform::EventLoop::send(r->getNativeHandle(), first);
     EXPECT_EQ(take(), (Log{"r:onCommand(1,0,t6)", "r:onCommand(1,1,t6)", "r:onCommand(1,2,t6)",
                            "r:onCommand(1,3,t6)"}));
+}
+
+TEST_F(WindowTest, TextIsMeasuredInTheInterfaceFont) {
+    REQUIRE_TEST_FONTS();
+    RecWindow* t = top("t");
+    int small = t->measureTextWidth("Render Movie", true);
+    int large = t->measureTextWidth("Render Movie", false);
+    EXPECT_GT(small, 40);
+    EXPECT_GT(large, small);
+    platform::Font arial;
+    arial.face = "Arial";
+    arial.px = 11;
+    EXPECT_EQ(small, platform::textExtent(arial, "Render Movie").width);
+    EXPECT_EQ(t->measureTextWidth("", true), 0);
+    EXPECT_EQ(t->measureTextWidth(nullptr, false), 0);
 }
 
 }  // namespace

@@ -274,7 +274,9 @@ vqBrush::vqBrush(const vqColor& color) {
 }
 
 vqBrush::vqBrush(int r, int g, int b)
-    : red(uint8_t((r >> 8) & 0xFF)), green(uint8_t((g >> 8) & 0xFF)), blue(uint8_t((b >> 8) & 0xFF)) {}
+    : red(uint8_t((r >> 8) & 0xFF)),
+      green(uint8_t((g >> 8) & 0xFF)),
+      blue(uint8_t((b >> 8) & 0xFF)) {}
 
 vqBrush::~vqBrush() {
     deselect();

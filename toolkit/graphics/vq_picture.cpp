@@ -357,7 +357,8 @@ std::map<int, std::unique_ptr<vqPicture>>& pictureCache() {
 vqPicture* getCachedPicture(int bitmapId) {
     auto& cache = pictureCache();
     auto it = cache.find(bitmapId);
-    if (it == cache.end()) it = cache.emplace(bitmapId, std::make_unique<vqPicture>(bitmapId)).first;
+    if (it == cache.end())
+        it = cache.emplace(bitmapId, std::make_unique<vqPicture>(bitmapId)).first;
     return it->second.get();
 }
 

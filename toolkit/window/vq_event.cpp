@@ -85,8 +85,8 @@ vqEvent::vqEvent(vqWindow* w, const platform::Msg& m) {
     type = kEventOther;
     if (w) id = w->getId();
 
-    bool pointerOwn =
-        m.kind == MsgKind::MouseMove || m.kind == MsgKind::LButtonDown || m.kind == MsgKind::LButtonUp;
+    bool pointerOwn = m.kind == MsgKind::MouseMove || m.kind == MsgKind::LButtonDown ||
+                      m.kind == MsgKind::LButtonUp;
     if (pointerOwn) {
         lastMouseX = int16_t(point.x);
         lastMouseY = int16_t(point.y);

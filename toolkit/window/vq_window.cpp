@@ -182,11 +182,11 @@ void vqWindow::getTypeName(char* out) const {
 
 void vqWindow::registerClasses() {
     // Each call counts one more user of each class, as the classes' atoms counted references.
-    platform::registerClass({.name = kWindowClassName,
-                             .proc = &vqWindowProc,
-                             .styles = platform::ClassStyle::DoubleClicks |
-                                       platform::ClassStyle::NoClose,
-                             .icon = kWindowClassIcon});
+    platform::registerClass(
+        {.name = kWindowClassName,
+         .proc = &vqWindowProc,
+         .styles = platform::ClassStyle::DoubleClicks | platform::ClassStyle::NoClose,
+         .icon = kWindowClassIcon});
     platform::registerClass({.name = kMDIWindowClassName,
                              .proc = &vqMDIWindowProc,
                              .styles = platform::ClassStyle::DoubleClicks,
@@ -264,8 +264,8 @@ void vqWindow::create() {
             int nh = frame.height() - client.height();
             int x = int(double(rect_.left()) - nw / 2.0);
             int y = int(double(rect_.top()) - (nh - nw / 2.0));
-            platform::setRect(made, platform::Rect::fromXYWH(x, y, rect_.width() + nw,
-                                                             rect_.height() + nh));
+            platform::setRect(
+                made, platform::Rect::fromXYWH(x, y, rect_.width() + nw, rect_.height() + nh));
             if (visibleAtCreation_) platform::showWin(made, true);
             platform::raiseWin(made);
         }

@@ -68,8 +68,7 @@ void vqWindow::rectInHost(vqRect& out, bool withOrigin) {
     }
     vqRect client;
     getClientRect(client);
-    out = fromLayer(
-        platform::mapRect(nativeHandle_, host->getNativeHandle(), toLayer(client)));
+    out = fromLayer(platform::mapRect(nativeHandle_, host->getNativeHandle(), toLayer(client)));
 }
 
 // ---- Rectangles and placement ----

@@ -162,10 +162,9 @@ bool vqWindow::drawBackground(vqDevice& device) {
     device.fillRect(client, fill);
     if (backgroundPicture_) {
         // Anchored to the bottom-left corner.
-        backgroundPicture_->draw(device, backgroundOffsetX_,
-                                 backgroundOffsetY_ + client.height() -
-                                     backgroundPicture_->getHeight(),
-                                 0, 0, 1.0f);
+        backgroundPicture_->draw(
+            device, backgroundOffsetX_,
+            backgroundOffsetY_ + client.height() - backgroundPicture_->getHeight(), 0, 0, 1.0f);
     }
     return false;
 }
@@ -210,8 +209,8 @@ void vqWindow::attachDrawingContext(platform::Canvas* canvas, bool owned) {
         // The back buffer takes what is drawn through the host: 24-bit rows, bottom row first.
         vqRect client;
         getClientRect(client);
-        backBuffer_ = std::make_unique<platform::Bitmap>(client.width(), client.height(), 24,
-                                                         false);
+        backBuffer_ =
+            std::make_unique<platform::Bitmap>(client.width(), client.height(), 24, false);
         backBufferCanvas_ = std::make_unique<platform::Canvas>(*backBuffer_);
         if (ownsDrawingContext_) delete drawingContext_;
         drawingContext_ = backBufferCanvas_.get();
