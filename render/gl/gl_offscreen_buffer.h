@@ -56,6 +56,7 @@ class GLOffscreenBuffer {
     GLuint backgroundProgram();
     GLuint overProgram();
 
+    bool isAdopted() const { return adopted_; }
     bool isFramebufferMode() const { return framebufferMode_; }
     bool hasPbuffer() const { return pbuffer_ != nullptr; }
     bool hasFramebuffer() const { return framebuffer_ != 0; }

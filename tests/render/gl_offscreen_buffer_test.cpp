@@ -159,6 +159,7 @@ TEST_F(OffscreenBuffers, DeletionFreesTheObjectsAndTheOwnContextButNotAnAdoptedO
         gl::Context* shared2 = openGLSetup().sharedContext2.get();
         GLOffscreenBuffer buffer(nullptr, shared2, openGLSetup().sharedDC2, 4, 4, 16, true, false);
         EXPECT_EQ(buffer.getContext(), shared2);
+        EXPECT_TRUE(buffer.isAdopted());
         ASSERT_TRUE(buffer.hasPbuffer());
         buffer.beginDraw(false);
         clearAndTriangle(4, 4, {3, 3, 3, 3}, {3, 3, 3, 3});

@@ -126,6 +126,34 @@ TEST_F(RenderGL, WindowContextSharesTexturesAndListsMadeInTheSharedContexts) {
     window.reset();
 }
 
+// A memory bitmap rendered by OpenGL: the bitmap's drawable gets the bitmap configuration, a
+// context sharing with context #2 draws, and the pixels are read into the bitmap's rows.
+TEST_F(RenderGL, BitmapDrawableRendersIntoBottomUpRows) {
+    constexpr int kWidth = 5, kHeight = 4;
+    auto bitmap = gl::Drawable::createBitmap(kWidth, kHeight);
+    ASSERT_TRUE(setBitmapPixelFormat(bitmap.get()));
+    auto context = gl::Context::create(bitmap->config(), openGLSetup().sharedContext2.get());
+    ASSERT_TRUE(context);
+    ASSERT_TRUE(gl::makeCurrent(bitmap.get(), context.get()));
+    glViewport(0, 0, kWidth, kHeight);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, kWidth, 0, kHeight, -1, 1);
+    clearAndTriangle(kWidth, kHeight, {0, 0, 1, 1}, {1, 0, 0, 1});
+
+    // 32-bit rows, bottom row first, as the device-independent bitmap holds them.
+    std::vector<uint8_t> rows(kWidth * kHeight * 4);
+    ASSERT_TRUE(bitmap->readPixels(gl::PixelLayout::Bgra8, rows.data(), kWidth * 4, false));
+    const uint8_t* bottomLeft = &rows[0];
+    const uint8_t* topRight = &rows[((kHeight - 1) * kWidth + kWidth - 1) * 4];
+    EXPECT_EQ((std::array<int, 4>{bottomLeft[0], bottomLeft[1], bottomLeft[2], bottomLeft[3]}),
+              (std::array<int, 4>{0, 0, 255, 255}));
+    EXPECT_EQ((std::array<int, 4>{topRight[0], topRight[1], topRight[2], topRight[3]}),
+              (std::array<int, 4>{255, 0, 0, 255}));
+    context.reset();
+    bitmap.reset();
+}
+
 TEST_F(RenderGL, ShutdownReleasesEverythingOnceAndASecondSetUpStartsAfresh) {
     // Things that live in the share group: the surface program and a shared texture.
     ASSERT_TRUE(makeSharedContextCurrent(0, 1));
