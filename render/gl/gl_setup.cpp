@@ -25,7 +25,8 @@ gl::Config windowConfig() {
     request.depthBits = 32;
     gl::Config config = gl::chooseConfig(request);
     if (!config.valid()) {
-        // The original choice took the nearest format; a 24-bit depth buffer is the nearest.
+        // A window's pixel format is the nearest one to the request; without a 32-bit depth
+        // buffer that is a 24-bit one.
         request.depthBits = 24;
         config = gl::chooseConfig(request);
     }

@@ -3,9 +3,8 @@
 // be current on (the query window of the OpenGL set-up).
 //
 // On the OpenGL layer every drawable is off-screen, so the window is its drawable: a 100 x 100
-// window drawable with the window pixel configuration. It is always made here (owned); the
-// borrowed view window of the original design is not taken, since a borrowed drawable would be
-// left dangling once its view closed.
+// window drawable with the window pixel configuration. It is always made here (owned), never
+// borrowed from a view: a borrowed drawable would be left dangling once its view closed.
 
 #include <memory>
 #include <string>
