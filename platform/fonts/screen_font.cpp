@@ -103,7 +103,20 @@ const InstalledFace* chooseFace(const std::vector<InstalledFace>& all, const std
     }
     if (!linked.empty()) return closest(linked, weight, italic);
     if (!typographic.empty()) return closest(typographic, weight, italic);
-    if (named) return named;
+    if (named) {
+        // A full name stands for its face as the regular style of a family of its own: italic
+        // and bold asked of it pick the family's italic or bolder face when there is one.
+        const int wanted = (weight >= 600 && named->weight < 600) ? weight : named->weight;
+        const bool slanted = italic || named->italic;
+        std::vector<const InstalledFace*> relatives;
+        for (const InstalledFace* face : sfnt) {
+            if (face->family == named->family && face->italic == slanted &&
+                face->weight == wanted) {
+                relatives.push_back(face);
+            }
+        }
+        return relatives.empty() ? named : relatives.front();
+    }
     if (const InstalledFace* face = substitute(all, name, weight, italic)) return face;
     return closest(sfnt, 400, false);
 }
