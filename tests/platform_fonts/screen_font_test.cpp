@@ -34,6 +34,10 @@ TEST(ScreenFont, FacesAreFoundByFamilyFullNameOrSubstitute) {
         {"DejaVu Sans Bold", 400, false, "DejaVuSans-Bold.ttf"},
         {"C059 Bold Italic", 400, false, "C059-BdIta.otf"},
         {"URW Bookman", 400, false, "URWBookman-Light.otf"},
+        // Italic asked of a full name takes the italic of the same weight in its family ...
+        {"URW Bookman Light", 400, true, "URWBookman-LightItalic.otf"},
+        // ... or slants the face itself when the family has none.
+        {"DejaVu Sans Bold", 400, true, "DejaVuSans-Bold.ttf"},
         // Classic names through the configuration's aliases.
         {"Times New Roman", 400, false, "LiberationSerif-Regular.ttf"},
         {"Arial", 700, false, "LiberationSans-Bold.ttf"},
