@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "core/errors.h"
 
@@ -201,7 +203,7 @@ int CommandIO::pushTarget(CommandEnabler* target) {
         if (!broken_) {
             recordCommandError(
                 "Scene error: blocks nested deeper than %d levels for class <<%s>> at byte %d.",
-                kMaxTargetDepth, target->getClassName(), clampToInt(tokenStart_));
+                kMaxTargetDepth, target->getClassName(), clampToInt(commandStart_));
         }
         broken_ = true;
         return -1;
@@ -517,6 +519,7 @@ int CommandIO::runOneCommand() {
     char keyword[kKeywordSize];
     if (readToken(keyword, sizeof keyword) < 0) return -3;
     int64_t keywordAt = tokenStart_;
+    commandStart_ = keywordAt;
     CommandEnabler* target = topTarget();
     CommandTable* table = target ? target->getCommandTable() : nullptr;
     const char* className = target ? target->getClassName() : "";
@@ -593,21 +596,31 @@ int readBlockEnd(CommandIO& io, CommandEnabler& target) {
 }
 
 int skipBlock(CommandIO& io, const char* className) {
+    // The names of the nested blocks met so far: an "end" line closes the innermost block only
+    // when it names it, so a stray "end" inside cannot end the skip early. Past the target depth
+    // limit only the depth is counted.
+    std::vector<std::string> open;
+    int uncounted = 0;
     char token[CommandIO::kKeywordSize];
-    int nesting = 0;
+    char name[256];
     for (;;) {
         if (io.readToken(token, sizeof token) < 0) return -3;
         if (!io.tokenStartedLine()) continue;
-        if (std::strcmp(token, "begin") == 0) {
-            ++nesting;
-        } else if (std::strcmp(token, "end") == 0) {
-            if (nesting > 0) {
-                --nesting;
-                continue;
+        bool begins = std::strcmp(token, "begin") == 0;
+        if (!begins && std::strcmp(token, "end") != 0) continue;
+        if (io.readToken(name, sizeof name) < 0) return -3;
+        if (begins) {
+            if (int(open.size()) < CommandIO::kMaxTargetDepth) {
+                open.emplace_back(name);
+            } else {
+                ++uncounted;
             }
-            char name[256];
-            if (io.readToken(name, sizeof name) < 0) return -3;
-            if (!className || std::strcmp(name, className) == 0) return 0;
+        } else if (uncounted > 0) {
+            --uncounted;
+        } else if (!open.empty()) {
+            if (open.back() == name) open.pop_back();
+        } else if (!className || std::strcmp(name, className) == 0) {
+            return 0;
         }
     }
 }

@@ -187,6 +187,7 @@ class CommandIO {
     bool broken_ = false;      // runaway nesting ended the read
     bool hitEnd_ = false;      // a read of the current command met the end of the input
     int64_t tokenStart_ = 0;
+    int64_t commandStart_ = 0;  // the keyword of the command being run
     bool tokenStartsLine_ = true;
 
     // The token being read: the caller's buffer and what has gone into it.
