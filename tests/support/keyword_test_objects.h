@@ -3,6 +3,7 @@
 // nodes that nest, carry numbers, strings, flags, raw bytes and hexadecimal bytes, and own indexed
 // items.
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -67,11 +68,12 @@ class KwNode : public CommandEnabler {
     CommandTable* getCommandTable() override { return classCommandTable<KwNode>(); }
     const char* getClassName() override { return "KwNode"; }
 
-    // Field-by-field equality, children and items included.
+    // Field-by-field equality, children and items included; numbers compare with their sign, and
+    // a NaN read back equals any NaN.
     bool sameAs(const KwNode& other) const {
-        if (!(name == other.name) || value != other.value || flag != other.flag ||
-            count != other.count || position != other.position || seed != other.seed ||
-            std::memcmp(color, other.color, sizeof color) != 0 ||
+        if (!(name == other.name) || !sameBits(value, other.value) || flag != other.flag ||
+            count != other.count || !sameBits(position, other.position) || seed != other.seed ||
+            !sameBits(color, other.color) ||
             blob.count() != other.blob.count() || hex.count() != other.hex.count() ||
             children.count() != other.children.count() || items.count() != other.items.count()) {
             return false;
@@ -80,7 +82,7 @@ class KwNode : public CommandEnabler {
         if (std::memcmp(hex.data(), other.hex.data(), size_t(hex.count())) != 0) return false;
         for (int i = 0; i < items.count(); ++i) {
             if (items[i]->index != other.items[i]->index ||
-                items[i]->weight != other.items[i]->weight) {
+                !sameBits(items[i]->weight, other.items[i]->weight)) {
                 return false;
             }
         }
@@ -103,6 +105,21 @@ class KwNode : public CommandEnabler {
     PtrArray<KwItem*> items;
 
   private:
+    template <typename T>
+    static bool sameBits(T a, T b) {
+        if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
+        return a == b && std::signbit(a) == std::signbit(b);
+    }
+    static bool sameBits(const Vector3& a, const Vector3& b) {
+        return sameBits(a[0], b[0]) && sameBits(a[1], b[1]) && sameBits(a[2], b[2]);
+    }
+    static bool sameBits(const float (&a)[4], const float (&b)[4]) {
+        for (int i = 0; i < 4; ++i) {
+            if (!sameBits(a[i], b[i])) return false;
+        }
+        return true;
+    }
+
     static int readName(CommandIO& io, KwNode& t) {
         char buf[256];
         if (io.readToken(buf, sizeof buf) < 0) return -1;
@@ -153,7 +170,12 @@ class KwNode : public CommandEnabler {
     void registerCommands() {
         registerCommand(this, "name", &readName);
         registerCommand(this, "value", +[](CommandIO& io, KwNode& t) { return io.readDouble(t.value); });
-        registerCommand(this, "flag", +[](CommandIO& io, KwNode& t) { return io.readOnOff(t.flag); });
+        registerCommand(this, "flag", +[](CommandIO& io, KwNode& t) {
+            int on = 0;
+            int result = io.readOnOff(on);
+            t.flag = on != 0;  // any non-zero value is on
+            return result;
+        });
         registerCommand(this, "count", +[](CommandIO& io, KwNode& t) { return io.readOnOff(t.count); });
         registerCommand(this, "position",
                         +[](CommandIO& io, KwNode& t) { return io.readVector3(t.position); });
