@@ -13,8 +13,8 @@ const CommandRecord* CommandTable::findCommand(const char* keyword) const {
     return entry ? static_cast<const CommandRecord*>(entry->value()) : nullptr;
 }
 
-const CommandRecord* CommandTable::findCommand(const char* keyword, uint32_t hash) const {
-    NameHashEntry* entry = find(keyword, hash);
+const CommandRecord* CommandTable::findCommand(const char* keyword, int length) const {
+    NameHashEntry* entry = findKey(keyword, length);
     return entry ? static_cast<const CommandRecord*>(entry->value()) : nullptr;
 }
 

@@ -57,7 +57,8 @@ class CommandTable : public NameHashTable {
 
     // The handler of a keyword, or null.
     const CommandRecord* findCommand(const char* keyword) const;
-    const CommandRecord* findCommand(const char* keyword, uint32_t hash) const;
+    // The same for a keyword whose length (at most 259) is known, as the reader knows it.
+    const CommandRecord* findCommand(const char* keyword, int length) const;
 
     // Enters a keyword and its handler, replacing an earlier handler of the keyword.
     void setCommand(const char* keyword, CommandRecord::Erased handler,

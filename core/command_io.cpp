@@ -179,7 +179,8 @@ void CommandIO::hexEncode(const void* bytes, int n) {
 }
 
 int CommandIO::writeLine() {
-    static const char kBlanks[] = "                                                                ";
+    static const char kBlanks[] =
+        "                                                                ";
     constexpr int kBlankCount = int(sizeof kBlanks) - 1;
     int result = 0;
     for (int indent = targetDepth(); indent > 0; indent -= kBlankCount) {
@@ -307,7 +308,8 @@ int CommandIO::readToken(char* buf, int size) {
                 return finishToken();
             }
             const uint8_t* p = in_;
-            while (p < inEnd_ && *p != '"' && *p != '\\') ++p;
+            while (p < inEnd_ && *p != '"' && *p != '\\')
+                ++p;
             if (p > in_) emitTokenBytes(in_, p - in_);
             in_ = p;
             if (p == inEnd_) continue;
@@ -323,8 +325,9 @@ int CommandIO::readToken(char* buf, int size) {
                 ++in_;
                 ++run;
             }
-            static const uint8_t kBackslashes[16] = {'\\', '\\', '\\', '\\', '\\', '\\', '\\', '\\',
-                                                     '\\', '\\', '\\', '\\', '\\', '\\', '\\', '\\'};
+            static const uint8_t kBackslashes[16] = {'\\', '\\', '\\', '\\', '\\', '\\',
+                                                     '\\', '\\', '\\', '\\', '\\', '\\',
+                                                     '\\', '\\', '\\', '\\'};
             bool quoteFollows = windowBoundaryByte() == '"';
             int64_t keep = quoteFollows ? run / 2 : run;
             for (int64_t left = keep; left > 0; left -= 16) {
@@ -338,9 +341,34 @@ int CommandIO::readToken(char* buf, int size) {
         }
     }
 
+    // The common case: the whole token and its ending byte lie in this window. It is copied
+    // straight from the window, and the end-of-stream test reads the window too.
+    {
+        const uint8_t* start = in_;
+        const uint8_t* p = start;
+        while (p < inEnd_ && !isBlank(*p))
+            ++p;
+        if (p < inEnd_) {
+            int64_t length = p - start;
+            int64_t take = length < tokenRoom_ ? length : tokenRoom_;
+            for (int64_t i = 0; i < take; ++i)
+                tokenOut_[i] = char(start[i]);
+            tokenStored_ = take;
+            lastConsumed_ = *p;
+            in_ = p + 1;  // the ending byte is consumed
+            if (length == kEndOfStreamLength &&
+                std::memcmp(start, kEndOfStream, kEndOfStreamLength) == 0) {
+                ended_ = true;
+                if (tokenOut_) tokenOut_[0] = '\0';
+                return endOfInput();
+            }
+            return finishToken();
+        }
+    }
     for (;;) {
         const uint8_t* p = in_;
-        while (p < inEnd_ && !isBlank(*p)) ++p;
+        while (p < inEnd_ && !isBlank(*p))
+            ++p;
         if (p > in_) emitTokenBytes(in_, p - in_);
         if (p < inEnd_) {
             lastConsumed_ = *p;
@@ -501,7 +529,7 @@ const CommandRecord* CommandIO::recoverFromUnknown(CommandTable* table, char* ke
             return nullptr;
         }
         if (!tokenStartsLine_) continue;
-        if (const CommandRecord* record = table->findCommand(token)) {
+        if (const CommandRecord* record = table->findCommand(token, n)) {
             std::memcpy(keyword, token, size_t(n) + 1);
             return record;
         }
@@ -517,15 +545,19 @@ int CommandIO::runOneCommand() {
     hitEnd_ = false;
 
     char keyword[kKeywordSize];
-    if (readToken(keyword, sizeof keyword) < 0) return -3;
+    int length = readToken(keyword, sizeof keyword);
+    if (length < 0) return -3;
     int64_t keywordAt = tokenStart_;
     commandStart_ = keywordAt;
     CommandEnabler* target = topTarget();
     CommandTable* table = target ? target->getCommandTable() : nullptr;
-    const char* className = target ? target->getClassName() : "";
-    if (!className) className = "";
+    // The class name is asked for only when a message needs it.
+    auto className = [target] {
+        const char* name = target ? target->getClassName() : nullptr;
+        return name ? name : "";
+    };
 
-    const CommandRecord* record = table ? table->findCommand(keyword) : nullptr;
+    const CommandRecord* record = table ? table->findCommand(keyword, length) : nullptr;
     if (!record) {
         char unknown[kKeywordSize];
         std::memcpy(unknown, keyword, sizeof keyword);
@@ -533,7 +565,7 @@ int CommandIO::runOneCommand() {
         record = recoverFromUnknown(table, keyword, &status);
         if (!record) {
             recordCommandError("Scene error: unknown command <<%s>> for class <<%s>> at byte %d.",
-                               unknown, className, clampToInt(keywordAt));
+                               unknown, className(), clampToInt(keywordAt));
             if (status == -3) return -3;
             skipRestOfLine();
             return -1;
@@ -541,7 +573,7 @@ int CommandIO::runOneCommand() {
         recordCommandError(
             "Warning: Recovering from scene data error for command <<%s>> for class <<%s>> at "
             "byte %d.",
-            unknown, className, clampToInt(keywordAt));
+            unknown, className(), clampToInt(keywordAt));
         keywordAt = tokenStart_;
     }
 
@@ -549,7 +581,7 @@ int CommandIO::runOneCommand() {
     if (broken_) return -1;
     if (result == 0) return 0;
     recordCommandError("Error processing scene command <<%s>> for class <<%s>> at byte %d.",
-                       keyword, className, clampToInt(keywordAt));
+                       keyword, className(), clampToInt(keywordAt));
     // A command cut off by the end of the input ends the read like the end itself.
     if (hitEnd_ || result == -3) return -3;
     skipRestOfLine();
@@ -643,7 +675,8 @@ AString escapeQuotes(const char* text) {
         char c = *p;
         if (c == '"' || c == '\0') {
             // Double the run before a quote or the end, so the reader keeps it.
-            for (int i = 0; i < run; ++i) out += '\\';
+            for (int i = 0; i < run; ++i)
+                out += '\\';
             if (c == '\0') break;
             out += '\\';
             out += '"';

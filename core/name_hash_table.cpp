@@ -15,7 +15,8 @@ int keyLength(const char* name) {
 
 uint32_t hashBytes(const char* name, int length) {
     uint32_t hash = 0;
-    for (int i = 0; i < length; ++i) hash ^= uint32_t(uint8_t(name[i])) << (i % 32);
+    for (int i = 0; i < length; ++i)
+        hash ^= uint32_t(uint8_t(name[i])) << (i % 32);
     return hash;
 }
 
@@ -39,7 +40,8 @@ bool sameKeyIgnoringCase(const char* key, const char* name, int length) {
 NameHashTable::NameHashTable(int buckets) : bucketCount_(buckets > 0 ? buckets : kDefaultBuckets) {
     buckets_ = new (std::nothrow) std::atomic<NameHashEntry*>[size_t(bucketCount_)];
     if (!buckets_) throwAllocationFailure();
-    for (int i = 0; i < bucketCount_; ++i) buckets_[i].store(nullptr, std::memory_order_relaxed);
+    for (int i = 0; i < bucketCount_; ++i)
+        buckets_[i].store(nullptr, std::memory_order_relaxed);
 }
 
 NameHashTable::~NameHashTable() {
@@ -94,6 +96,17 @@ NameHashEntry* NameHashTable::insertLocked(const char* key, int length, uint32_t
     head.store(entry, std::memory_order_release);
     entryCount_.fetch_add(1, std::memory_order_relaxed);
     return entry;
+}
+
+NameHashEntry* NameHashTable::findKey(const char* name, int length) const {
+    if (!name || length < 0) return nullptr;
+    if (length > NameHashEntry::kMaxNameLength) length = NameHashEntry::kMaxNameLength;
+    uint32_t hash = hashBytes(name, length);
+    NameHashEntry* entry = buckets_[hash % uint32_t(bucketCount_)].load(std::memory_order_acquire);
+    for (; entry; entry = entry->next_) {
+        if (entry->hash_ == hash && sameKey(entry, name, length)) return entry;
+    }
+    return nullptr;
 }
 
 NameHashEntry* NameHashTable::findOrInsert(const char* name, void* value) {
@@ -154,7 +167,8 @@ void NameHashTable::unlinkLocked(NameHashEntry* entry) {
         if (at == entry) {
             head.store(entry->next_, std::memory_order_release);
         } else {
-            while (at && at->next_ != entry) at = at->next_;
+            while (at && at->next_ != entry)
+                at = at->next_;
             if (at) at->next_ = entry->next_;
         }
         entry->linked_ = false;
@@ -165,7 +179,8 @@ void NameHashTable::unlinkLocked(NameHashEntry* entry) {
             detached_ = entry->next_;
         } else {
             NameHashEntry* at = detached_;
-            while (at && at->next_ != entry) at = at->next_;
+            while (at && at->next_ != entry)
+                at = at->next_;
             if (at) at->next_ = entry->next_;
         }
     }

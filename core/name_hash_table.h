@@ -73,6 +73,8 @@ class NameHashTable {
     NameHashEntry* find(const char* name) const;
     // The same with the hash already computed (hashName (name)).
     NameHashEntry* find(const char* name, uint32_t hash) const;
+    // The entry of the first length bytes of name (a length above 259 counts as 259), or null.
+    NameHashEntry* findKey(const char* name, int length) const;
 
     // The entry of the name with one more reference; an absent name is entered with a count of 1.
     // A non-null value is stored in the entry (replacing the old one); a null value leaves it.

@@ -95,12 +95,14 @@ NameRefArray::NameRefArray(const NameRefArray& other) : PtrArray<NameRef>(0, oth
 NameRefArray& NameRefArray::operator=(const NameRefArray& other) {
     int oldCount = count();
     PtrArray<NameRef>::operator=(other);
-    for (int i = count(); i < oldCount && i < capacity(); ++i) data_[i].clear();
+    for (int i = count(); i < oldCount && i < capacity(); ++i)
+        data_[i].clear();
     return *this;
 }
 
 void NameRefArray::setCount(int n) {
     if (n < 0) n = 0;
-    for (int i = n; i < count_; ++i) data_[i].clear();
+    for (int i = n; i < count_; ++i)
+        data_[i].clear();
     PtrArray<NameRef>::setCount(n);
 }

@@ -41,9 +41,9 @@ class StringsIO : public CommandIO {
 
     const char* const* lines_ = nullptr;
     const AStringArray* strings_ = nullptr;
-    int lineIndex_ = 0;             // the line being read
-    bool atLineEnd_ = false;        // the window is the line end after it
-    int64_t lineStartPosition_ = 0; // input position of the line's first byte
+    int lineIndex_ = 0;              // the line being read
+    bool atLineEnd_ = false;         // the window is the line end after it
+    int64_t lineStartPosition_ = 0;  // input position of the line's first byte
 
     AStringArray* output_ = nullptr;
     AString pending_;  // the unfinished line written so far

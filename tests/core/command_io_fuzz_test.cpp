@@ -39,14 +39,17 @@ KwNode* sampleNode(std::mt19937& random, int depth) {
     node->count = int(random() % 100);
     node->position = {1.0 / 3, -2.5, double(random() % 9)};
     node->seed = uint32_t(random());
-    for (int i = 0; i < int(random() % 12); ++i) node->blob.append(uint8_t(random()));
-    for (int i = 0; i < int(random() % 6); ++i) node->hex.append(uint8_t(random()));
+    for (int i = 0; i < int(random() % 12); ++i)
+        node->blob.append(uint8_t(random()));
+    for (int i = 0; i < int(random() % 6); ++i)
+        node->hex.append(uint8_t(random()));
     for (int i = 0; i < int(random() % 3); ++i) {
         node->items.append(new KwItem(int(random() % 5)));
         node->items[i]->weight = double(random() % 100) / 8;
     }
     if (depth < 3) {
-        for (int i = 0; i < int(random() % 3); ++i) node->children.append(sampleNode(random, depth + 1));
+        for (int i = 0; i < int(random() % 3); ++i)
+            node->children.append(sampleNode(random, depth + 1));
     }
     return node;
 }
@@ -55,17 +58,43 @@ std::string sampleText() {
     std::mt19937 random(7);
     KwHolder holder;
     holder.version = 6;
-    for (int i = 0; i < 4; ++i) holder.nodes.append(sampleNode(random, 0));
+    for (int i = 0; i < 4; ++i)
+        holder.nodes.append(sampleNode(random, 0));
     return "# sample\n" + writeHolder(holder);
 }
 
 // Text pieces that reach the reader's special cases.
 const char* const kSnippets[] = {
-    "begin KwNode\n", "end KwNode\n", "begin KwItem 3\n", "end KwItem\n", "begin Unknown\n",
-    "end Unknown\n", "\"", "\\", "\\\"", "#", "**EndOfStream**", "blob 99999\n", "blob -4\n",
-    "hex 40\n", "hex 7\n", "value 1e999\n", "value nan\n", "count 99999999999999\n", "fail\n",
-    "seed -1\n", "flag on\n", "position 1 2\n", "\n", " ", "\r\n", "mystery 1 2 3\n",
-    "name \"unclosed\n", "end\n", "begin\n", "color 1e40 -1e40 nan inf\n",
+    "begin KwNode\n",
+    "end KwNode\n",
+    "begin KwItem 3\n",
+    "end KwItem\n",
+    "begin Unknown\n",
+    "end Unknown\n",
+    "\"",
+    "\\",
+    "\\\"",
+    "#",
+    "**EndOfStream**",
+    "blob 99999\n",
+    "blob -4\n",
+    "hex 40\n",
+    "hex 7\n",
+    "value 1e999\n",
+    "value nan\n",
+    "count 99999999999999\n",
+    "fail\n",
+    "seed -1\n",
+    "flag on\n",
+    "position 1 2\n",
+    "\n",
+    " ",
+    "\r\n",
+    "mystery 1 2 3\n",
+    "name \"unclosed\n",
+    "end\n",
+    "begin\n",
+    "color 1e40 -1e40 nan inf\n",
 };
 
 std::string mutate(const std::string& text, std::mt19937& random) {
@@ -95,7 +124,8 @@ std::string mutate(const std::string& text, std::mt19937& random) {
                 break;
             case 5: {  // insert random bytes
                 std::string bytes(random() % 16, '\0');
-                for (char& c : bytes) c = char(random());
+                for (char& c : bytes)
+                    c = char(random());
                 out.insert(at, bytes);
                 break;
             }

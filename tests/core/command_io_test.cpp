@@ -64,8 +64,10 @@ void fillSample(KwHolder& holder) {
     top->color[0] = 0.25f;
     top->color[3] = 0.5f;
     top->seed = 4000000000u;
-    for (int b = 0; b < 256; ++b) top->blob.append(uint8_t(b));  // every byte, line ends too
-    for (int b : {0xff, 0xd8, 0x00, 0x10}) top->hex.append(uint8_t(b));
+    for (int b = 0; b < 256; ++b)
+        top->blob.append(uint8_t(b));  // every byte, line ends too
+    for (int b : {0xff, 0xd8, 0x00, 0x10})
+        top->hex.append(uint8_t(b));
     KwNode* child = makeNode("C:\\path\\ends with backslash\\", -7);
     child->items.append(new KwItem(3));
     child->items[0]->weight = 2.5;
@@ -137,8 +139,7 @@ TEST(CommandIO, LinesAreIndentedOneBlankPerTargetEntry) {
     std::string text = blockText(block, io);
     // The root counts as an entry: its own lines and its blocks' begin and end lines have one
     // blank, the lines inside a block two.
-    EXPECT_EQ(text.substr(0, 40),
-              " version 2\n begin KwNode\n  name \"n\"\n  va");
+    EXPECT_EQ(text.substr(0, 40), " version 2\n begin KwNode\n  name \"n\"\n  va");
     EXPECT_NE(text.find("\n  begin KwItem 7\n   weight 0\n  end KwItem\n"), std::string::npos);
     EXPECT_EQ(text.substr(text.size() - 12), " end KwNode\n");
 
@@ -223,8 +224,8 @@ TEST(CommandIO, TokensSkipBlanksAndCommentsAndKeepQuotedBlanks) {
 }
 
 TEST(CommandIO, EscapedQuotesReadBackExactly) {
-    const char* texts[] = {"plain",       "with \"quotes\"", "back\\slash",  "ends\\",
-                           "\\\"mixed\\", "\\\\\"",          "C:\\dir\\",    ""};
+    const char* texts[] = {"plain",       "with \"quotes\"", "back\\slash", "ends\\",
+                           "\\\"mixed\\", "\\\\\"",          "C:\\dir\\",   ""};
     for (const char* text : texts) {
         std::string line = "\"" + std::string(escapeQuotes(text).c_str()) + "\" after";
         TextInput input(line);
@@ -243,8 +244,8 @@ TEST(CommandIO, ValueReaders) {
         int result;
         double value;
     } doubles[] = {
-        {"1.5", 0, 1.5}, {"+2", 0, 2},      {"-3e2", 0, -300}, {"1.5abc", 0, 1.5},
-        {"0x10", 0, 16}, {"\"7\"", 0, 7},   {"abc", -1, 0},     {"1e999", 0, HUGE_VAL},
+        {"1.5", 0, 1.5}, {"+2", 0, 2},    {"-3e2", 0, -300}, {"1.5abc", 0, 1.5},
+        {"0x10", 0, 16}, {"\"7\"", 0, 7}, {"abc", -1, 0},    {"1e999", 0, HUGE_VAL},
         {".5", 0, 0.5},  {"-", -1, 0},
     };
     for (const DoubleCase& c : doubles) {
@@ -260,9 +261,16 @@ TEST(CommandIO, ValueReaders) {
         int result;
         int value;
     } ints[] = {
-        {"on", 0, 1},          {"off", 0, 0},   {"ON", -1, 0},     {"12", 0, 12},
-        {"-7x", 0, -7},        {"12.9", 0, 12}, {"+3", 0, 3},      {"x1", -1, 0},
-        {"99999999999", 0, INT_MAX},            {"-99999999999", 0, INT_MIN},
+        {"on", 0, 1},
+        {"off", 0, 0},
+        {"ON", -1, 0},
+        {"12", 0, 12},
+        {"-7x", 0, -7},
+        {"12.9", 0, 12},
+        {"+3", 0, 3},
+        {"x1", -1, 0},
+        {"99999999999", 0, INT_MAX},
+        {"-99999999999", 0, INT_MIN},
     };
     for (const IntCase& c : ints) {
         TextInput input(c.token);
@@ -277,7 +285,9 @@ TEST(CommandIO, ValueReaders) {
         int result;
         uint32_t value;
     } unsigneds[] = {
-        {"4000000000", 0, 4000000000u}, {"-1", 0, 0xffffffffu}, {"99999999999", 0, 0xffffffffu},
+        {"4000000000", 0, 4000000000u},
+        {"-1", 0, 0xffffffffu},
+        {"99999999999", 0, 0xffffffffu},
         {"seed", -1, 0},
     };
     for (const UnsignedCase& c : unsigneds) {
@@ -402,7 +412,8 @@ TEST(CommandIO, UnknownKeywordsRecoverAtTheNextKnownLine) {
 TEST(CommandIO, RecoveryGivesUpAfterAHundredTokens) {
     KwHolder holder;
     std::string text = "begin KwNode\nunknown";
-    for (int i = 0; i < 120; ++i) text += " x";
+    for (int i = 0; i < 120; ++i)
+        text += " x";
     text += "\nvalue 9\nalsoUnknown\n";
     TextInput input(text, &holder);
     EXPECT_EQ(input.io.runOneCommand(), 0);
@@ -458,11 +469,13 @@ TEST(CommandIO, TheFirstErrorOfACommandIsKept) {
     // A command run by a handler does not empty the text of the command around it.
     struct Nested : CommandEnabler {
         Nested() {
-            registerCommand(this, "outer", +[](CommandIO& io, Nested&) {
-                recordCommandError("outer message");
-                return io.runOneCommand();
-            });
-            registerCommand(this, "inner", +[](CommandIO&, Nested&) { return 0; });
+            registerCommand(
+                this, "outer", +[](CommandIO& io, Nested&) {
+                    recordCommandError("outer message");
+                    return io.runOneCommand();
+                });
+            registerCommand(
+                this, "inner", +[](CommandIO&, Nested&) { return 0; });
         }
         int writeCommands(CommandIO&) override { return 0; }
         CommandTable* getCommandTable() override { return classCommandTable<Nested>(); }
@@ -552,7 +565,8 @@ TEST(CommandIO, EndMustNameTheClassExactly) {
 TEST(CommandIO, RunawayNestingEndsTheReadWithTheFirstError) {
     KwHolder holder;
     std::string text;
-    for (int i = 0; i < 2000; ++i) text += "begin KwNode\n";
+    for (int i = 0; i < 2000; ++i)
+        text += "begin KwNode\n";
     TextInput input(text, &holder);
     int commands = 0;
     int result = 0;
@@ -700,9 +714,7 @@ TEST(CommandEnabler, EachClassHasOneTableThatRegistrationKeepsSteady) {
     CommandTable* table = first.getCommandTable();
     int keywords = table->commandCount();
     EXPECT_EQ(table->entryCount(), 12);
-    {
-        KwNode more[50];
-    }
+    { KwNode more[50]; }
     EXPECT_EQ(table->commandCount(), keywords);  // the same handlers change nothing
     EXPECT_NE(classCommandTable<KwItem>(), table);
     EXPECT_NE(table->findCommand("begin"), nullptr);
@@ -715,14 +727,16 @@ TEST(CommandEnabler, EachClassHasOneTableThatRegistrationKeepsSteady) {
         const char* getClassName() override { return "Replaced"; }
         int seen = 0;
     } target;
-    registerCommand(&target, "k", +[](CommandIO&, Replaced& t) {
-        t.seen = 1;
-        return 0;
-    });
-    registerCommand(&target, "k", +[](CommandIO&, Replaced& t) {
-        t.seen = 2;
-        return 0;
-    });
+    registerCommand(
+        &target, "k", +[](CommandIO&, Replaced& t) {
+            t.seen = 1;
+            return 0;
+        });
+    registerCommand(
+        &target, "k", +[](CommandIO&, Replaced& t) {
+            t.seen = 2;
+            return 0;
+        });
     TextInput input("k", &target);
     EXPECT_EQ(input.io.runOneCommand(), 0);
     EXPECT_EQ(target.seen, 2);

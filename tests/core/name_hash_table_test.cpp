@@ -21,7 +21,8 @@ TEST(NameHashTable, HashIsTheShiftedExclusiveOr) {
     name[0] = 'a';
     name[32] = 'a';
     uint32_t expected = 0;
-    for (int i = 0; i < 33; ++i) expected ^= uint32_t(uint8_t(name[i])) << (i % 32);
+    for (int i = 0; i < 33; ++i)
+        expected ^= uint32_t(uint8_t(name[i])) << (i % 32);
     EXPECT_EQ(NameHashTable::hashName(name.c_str()), expected);
     // Bytes above 127 count as unsigned values.
     EXPECT_EQ(NameHashTable::hashName("\xff"), 0xffu);
@@ -53,7 +54,8 @@ TEST(NameHashTable, ReferencesCountAndFreeEntries) {
     EXPECT_EQ(table.find("sphere"), nullptr);
     EXPECT_EQ(table.entryCount(), 1);
 
-    for (int i = 0; i < 3; ++i) table.release(entry);
+    for (int i = 0; i < 3; ++i)
+        table.release(entry);
     EXPECT_EQ(table.find("cube"), entry);
     table.release(entry);
     EXPECT_EQ(table.find("cube"), nullptr);
@@ -189,9 +191,11 @@ TEST(NameHashTable, ConcurrentFindOrInsertFromAnOpenMPLoop) {
         // Every thread got the one entry of its name.
         EXPECT_EQ(seen[size_t(i)], seen[size_t(i % kNames)]);
     }
-    for (int i = 0; i < kNames; ++i) EXPECT_EQ(seen[size_t(i)]->refCount(), kRounds);
+    for (int i = 0; i < kNames; ++i)
+        EXPECT_EQ(seen[size_t(i)]->refCount(), kRounds);
 #pragma omp parallel for num_threads(8)
-    for (int i = 0; i < kNames * kRounds; ++i) table.release(seen[size_t(i)]);
+    for (int i = 0; i < kNames * kRounds; ++i)
+        table.release(seen[size_t(i)]);
     EXPECT_EQ(table.entryCount(), 0);
 }
 

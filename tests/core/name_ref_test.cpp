@@ -69,7 +69,7 @@ TEST(NameRef, ResolveFollowsRenamesBeforeEveryRead) {
     EXPECT_EQ(parent.getEntry(), table.find("Box"));
 
     table.rename(table.find("Box"), "Crate");  // the second rename binds the awaited name too
-    EXPECT_EQ(parent, awaited);                  // equality resolves both sides
+    EXPECT_EQ(parent, awaited);                // equality resolves both sides
     EXPECT_EQ(other.getValue(), &cube);
     EXPECT_STREQ(other.getName(), "Crate");
 
@@ -103,7 +103,8 @@ TEST(NameRef, AdoptTakesOverAReference) {
 TEST(NameRefArray, RemovalAndClearingRelease) {
     NameHashTable table;
     NameRefArray names;
-    for (const char* name : {"a", "b", "c", "d"}) names.appendName(&table, name);
+    for (const char* name : {"a", "b", "c", "d"})
+        names.appendName(&table, name);
     EXPECT_EQ(names.count(), 4);
     EXPECT_EQ(refsOf(table, "b"), 1);
 
@@ -130,7 +131,8 @@ TEST(NameRefArray, RemovalAndClearingRelease) {
 TEST(NameRefArray, CopyKeepsCapacityAndAssignmentFollowsTheArrayRule) {
     NameHashTable table;
     NameRefArray source(0, 4);
-    for (const char* name : {"a", "b", "c"}) source.appendName(&table, name);
+    for (const char* name : {"a", "b", "c"})
+        source.appendName(&table, name);
     ASSERT_EQ(source.capacity(), 4);
 
     NameRefArray copy(source);
@@ -152,14 +154,16 @@ TEST(NameRefArray, CopyKeepsCapacityAndAssignmentFollowsTheArrayRule) {
 
     // Assignment into a larger array keeps its block; handles past the new count are released.
     NameRefArray large(0, 10);
-    for (const char* name : {"p", "q", "r", "s", "t"}) large.appendName(&table, name);
+    for (const char* name : {"p", "q", "r", "s", "t"})
+        large.appendName(&table, name);
     NameRefArray two;
     two.appendName(&table, "a");
     two.appendName(&table, "b");
     large = two;
     EXPECT_EQ(large.count(), 2);
     EXPECT_EQ(large.capacity(), 10);
-    for (const char* name : {"p", "q", "r", "s", "t"}) EXPECT_EQ(table.find(name), nullptr);
+    for (const char* name : {"p", "q", "r", "s", "t"})
+        EXPECT_EQ(table.find(name), nullptr);
 
     large.setCount(4);  // new slots hold empty handles
     EXPECT_TRUE(large[3].isEmpty());

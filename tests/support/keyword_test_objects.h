@@ -27,7 +27,8 @@ class KwItem : public CommandEnabler {
 
   private:
     void registerCommands() {
-        registerCommand(this, "weight", +[](CommandIO& io, KwItem& t) { return io.readDouble(t.weight); });
+        registerCommand(
+            this, "weight", +[](CommandIO& io, KwItem& t) { return io.readDouble(t.weight); });
         registerCommand(this, "end", &readBlockEnd);
     }
 };
@@ -61,8 +62,10 @@ class KwNode : public CommandEnabler {
             io.writeLine();
             io.writeFormatted("\n");
         }
-        for (KwItem* item : items) writeIndexedBlock(item, io, item->index);
-        for (KwNode* child : children) writeBlock(child, io);
+        for (KwItem* item : items)
+            writeIndexedBlock(item, io, item->index);
+        for (KwNode* child : children)
+            writeBlock(child, io);
         return 0;
     }
     CommandTable* getCommandTable() override { return classCommandTable<KwNode>(); }
@@ -73,13 +76,12 @@ class KwNode : public CommandEnabler {
     bool sameAs(const KwNode& other) const {
         if (!(name == other.name) || !sameBits(value, other.value) || flag != other.flag ||
             count != other.count || !sameBits(position, other.position) || seed != other.seed ||
-            !sameBits(color, other.color) ||
-            blob.count() != other.blob.count() || hex.count() != other.hex.count() ||
-            children.count() != other.children.count() || items.count() != other.items.count()) {
+            !sameBits(color, other.color) || blob.count() != other.blob.count() ||
+            hex.count() != other.hex.count() || children.count() != other.children.count() ||
+            items.count() != other.items.count()) {
             return false;
         }
-        if (std::memcmp(blob.data(), other.blob.data(), size_t(blob.count())) != 0) return false;
-        if (std::memcmp(hex.data(), other.hex.data(), size_t(hex.count())) != 0) return false;
+        if (!sameBytes(blob, other.blob) || !sameBytes(hex, other.hex)) return false;
         for (int i = 0; i < items.count(); ++i) {
             if (items[i]->index != other.items[i]->index ||
                 !sameBits(items[i]->weight, other.items[i]->weight)) {
@@ -105,6 +107,10 @@ class KwNode : public CommandEnabler {
     PtrArray<KwItem*> items;
 
   private:
+    static bool sameBytes(const ByteArray& a, const ByteArray& b) {
+        return a.count() == b.count() &&
+               (a.count() == 0 || std::memcmp(a.data(), b.data(), size_t(a.count())) == 0);
+    }
     template <typename T>
     static bool sameBits(T a, T b) {
         if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
@@ -169,21 +175,27 @@ class KwNode : public CommandEnabler {
 
     void registerCommands() {
         registerCommand(this, "name", &readName);
-        registerCommand(this, "value", +[](CommandIO& io, KwNode& t) { return io.readDouble(t.value); });
-        registerCommand(this, "flag", +[](CommandIO& io, KwNode& t) {
-            int on = 0;
-            int result = io.readOnOff(on);
-            t.flag = on != 0;  // any non-zero value is on
-            return result;
-        });
-        registerCommand(this, "count", +[](CommandIO& io, KwNode& t) { return io.readOnOff(t.count); });
-        registerCommand(this, "position",
-                        +[](CommandIO& io, KwNode& t) { return io.readVector3(t.position); });
-        registerCommand(this, "color", +[](CommandIO& io, KwNode& t) { return io.readFloats(t.color, 4); });
-        registerCommand(this, "seed", +[](CommandIO& io, KwNode& t) { return io.readUnsignedLong(t.seed); });
+        registerCommand(
+            this, "value", +[](CommandIO& io, KwNode& t) { return io.readDouble(t.value); });
+        registerCommand(
+            this, "flag", +[](CommandIO& io, KwNode& t) {
+                int on = 0;
+                int result = io.readOnOff(on);
+                t.flag = on != 0;  // any non-zero value is on
+                return result;
+            });
+        registerCommand(
+            this, "count", +[](CommandIO& io, KwNode& t) { return io.readOnOff(t.count); });
+        registerCommand(
+            this, "position", +[](CommandIO& io, KwNode& t) { return io.readVector3(t.position); });
+        registerCommand(
+            this, "color", +[](CommandIO& io, KwNode& t) { return io.readFloats(t.color, 4); });
+        registerCommand(
+            this, "seed", +[](CommandIO& io, KwNode& t) { return io.readUnsignedLong(t.seed); });
         registerCommand(this, "blob", &readBlob);
         registerCommand(this, "hex", &readHex);
-        registerCommand(this, "fail", +[](CommandIO&, KwNode&) { return -1; });
+        registerCommand(
+            this, "fail", +[](CommandIO&, KwNode&) { return -1; });
         registerCommand(this, "begin", &readBegin);
         registerCommand(this, "end", &readBlockEnd);
     }
@@ -194,7 +206,8 @@ class KwHolder : public CommandEnabler {
   public:
     KwHolder() {
         registerCommand(this, "begin", &readBegin);
-        registerCommand(this, "version", +[](CommandIO& io, KwHolder& t) { return io.readDouble(t.version); });
+        registerCommand(
+            this, "version", +[](CommandIO& io, KwHolder& t) { return io.readDouble(t.version); });
     }
     ~KwHolder() override { nodes.deleteAll(); }
 
