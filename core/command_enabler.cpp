@@ -28,6 +28,8 @@ void CommandTable::setCommand(const char* keyword, CommandRecord::Erased handler
     std::lock_guard<std::mutex> guard(recordsLock_);
     NameHashEntry* entry = find(keyword);
     if (entry && entry->value()) {
+        const auto* known = static_cast<const CommandRecord*>(entry->value());
+        if (known->handler == handler && known->invoke == invoke) return;
         // A record is replaced, never changed in place, so a reader never sees half of one.
         auto* record = new (std::nothrow) CommandRecord{handler, invoke};
         if (!record) throwAllocationFailure();

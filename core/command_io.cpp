@@ -399,6 +399,7 @@ int CommandIO::peekToken(char* buf, int size) {
     int64_t tokenStart = tokenStart_;
     bool tokenStartsLine = tokenStartsLine_;
     bool ended = ended_;
+    bool hitEnd = hitEnd_;
     int result = readToken(buf, size);
     if (position >= windowBase_) {
         in_ = windowBegin_ + (position - windowBase_);  // still in the same window
@@ -409,6 +410,7 @@ int CommandIO::peekToken(char* buf, int size) {
     tokenStart_ = tokenStart;
     tokenStartsLine_ = tokenStartsLine;
     ended_ = ended;
+    hitEnd_ = hitEnd;
     return result;
 }
 

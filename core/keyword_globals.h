@@ -6,7 +6,8 @@
 // run from outside a handler (runOneCommand) empties it when it starts, so after a command it
 // holds that command's first message, or nothing; readers show it after each command. Within one
 // command only the first message is kept. Callers know it under three names, all reading the same
-// text: getCommandErrorText, loadErrorMessage and keywordErrorText.
+// text: getCommandErrorText, loadErrorMessage and keywordErrorText. Like the program's loaders,
+// it belongs to one thread at a time.
 //
 // SaveMode: when on, pictures write their thumbnails into keyword text as hexadecimal text
 // ("JPEGThumbnail"), when off as raw bytes ("JPEGBinaryThumbnail"). It starts off. Writers that
