@@ -1,6 +1,9 @@
 // Keyword text speed: reading and writing a generated file of some 30 MB of nested blocks with
 // numbers, quoted strings, indexed blocks and hexadecimal lines, from memory and from a file.
-// Rates are in bytes of keyword text per second.
+// Rates are in bytes of keyword text per second. The read figures include making the objects
+// (some 120,000 nodes and items), which is mostly allocation; glibc's adaptive malloc thresholds
+// make the file reader's 512000-byte buffer, freed each round, slow down those allocations, so the
+// file figure is lower than the memory figure although both read the same way.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -63,19 +66,20 @@ const std::string& sampleText() {
     return text;
 }
 
-const std::string& sampleFile() {
-    static const std::string path = [] {
-        char name[] = "/tmp/keyword-bench-XXXXXX";
-        int fd = mkstemp(name);
-        if (fd >= 0) {
-            const std::string& text = sampleText();
-            if (write(fd, text.data(), text.size()) != ssize_t(text.size())) name[0] = '\0';
-            close(fd);
-        }
-        std::atexit([] { unlink(sampleFile().c_str()); });
-        return std::string(name);
+// The sample written to a temporary file, removed at exit.
+char sampleFileName[] = "/tmp/keyword-bench-XXXXXX";
+
+const char* sampleFile() {
+    static const bool made = [] {
+        int fd = mkstemp(sampleFileName);
+        if (fd < 0) return false;
+        const std::string& text = sampleText();
+        bool whole = write(fd, text.data(), text.size()) == ssize_t(text.size());
+        close(fd);
+        std::atexit([] { unlink(sampleFileName); });
+        return whole;
     }();
-    return path;
+    return made ? sampleFileName : "";
 }
 
 void readAll(CommandIO& io) {
@@ -113,11 +117,11 @@ void BM_ReadMemory(benchmark::State& state) {
 }
 
 void BM_ReadFile(benchmark::State& state) {
-    const std::string& path = sampleFile();
+    const char* path = sampleFile();
     for (auto _ : state) {
         KwHolder holder;
         AFileIO io(&holder);
-        if (io.openInputFile(APath(path.c_str())) != 0) {
+        if (io.openInputFile(APath(path)) != 0) {
             state.SkipWithError("cannot open the sample file");
             break;
         }

@@ -1,7 +1,6 @@
 #include "core/name_hash_table.h"
 
 #include <gtest/gtest.h>
-#include <omp.h>
 
 #include <cstring>
 #include <string>
