@@ -5,35 +5,21 @@
 
 #include "core/errors.h"
 
-AFileIO::AFileIO(CommandEnabler* root, bool presetMode) : CommandIO(root, presetMode) {}
+AFileIO::AFileIO(CommandEnabler* root, bool presetMode) : ReaderCommandIO(root, presetMode) {}
 
 AFileIO::~AFileIO() {
     flush();
 }
 
-int AFileIO::startInput() {
-    if (!reader_->isOpen()) {
-        reader_.reset();
-        setWindow(nullptr, nullptr, 0);
-        return -1;
-    }
-    // The reader stands at the start of the (still empty) window.
-    setWindow(nullptr, nullptr, reader_->tell());
-    resetInputState();
-    return 0;
-}
-
 int AFileIO::openInputFile(const APath& path) {
-    reader_ = std::make_unique<AFileReader>(path);
     setInputPath(path.c_str());
-    return startInput();
+    return startReaderInput(std::make_unique<AFileReader>(path));
 }
 
 int AFileIO::attachInputFile(AFile* file) {
     if (!file || !file->isOpen()) return -1;
-    reader_ = std::make_unique<AFileReader>(*file);
     setInputPath(file->path().c_str());
-    return startInput();
+    return startReaderInput(std::make_unique<AFileReader>(*file));
 }
 
 int AFileIO::attachOutputFile(AFile* file) {
@@ -46,27 +32,6 @@ int AFileIO::attachOutputFile(AFile* file) {
         if (!outBuffer_) throwAllocationFailure();
     }
     return 0;
-}
-
-bool AFileIO::loadWindow() {
-    if (!reader_) return false;
-    // The reader stands at the start of the current window: move it past the whole window.
-    reader_->skip(windowLength());
-    int64_t base = reader_->tell();
-    int64_t length = 0;
-    const uint8_t* bytes = reader_->window(&length);
-    if (!bytes || length <= 0) {
-        setWindow(nullptr, nullptr, base);
-        return false;
-    }
-    setWindow(bytes, bytes + length, base);
-    return true;
-}
-
-bool AFileIO::rewindInput(int64_t position) {
-    if (!reader_ || reader_->seek(position) != 0) return false;
-    setWindow(nullptr, nullptr, position);
-    return true;
 }
 
 int AFileIO::writeRaw(const char* text, int n) {

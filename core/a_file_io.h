@@ -12,10 +12,9 @@
 #include <memory>
 
 #include "core/a_file.h"
-#include "core/a_file_reader.h"
-#include "core/command_io.h"
+#include "core/reader_command_io.h"
 
-class AFileIO : public CommandIO {
+class AFileIO : public ReaderCommandIO {
   public:
     static constexpr int kOutputBufferSize = 64 * 1024;
 
@@ -37,14 +36,10 @@ class AFileIO : public CommandIO {
     int flush();
 
   protected:
-    bool loadWindow() override;
-    bool rewindInput(int64_t position) override;
     int writeRaw(const char* text, int n) override;
 
   private:
-    int startInput();
 
-    std::unique_ptr<AFileReader> reader_;
     AFile* output_ = nullptr;
     std::unique_ptr<char[]> outBuffer_;
     int outLength_ = 0;

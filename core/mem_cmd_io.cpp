@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -9,50 +10,23 @@ constexpr size_t kMinimumBlock = 4096;
 
 }  // namespace
 
-MemCmdIO::MemCmdIO(CommandEnabler* root, bool presetMode) : CommandIO(root, presetMode) {}
+MemCmdIO::MemCmdIO(CommandEnabler* root, bool presetMode) : ReaderCommandIO(root, presetMode) {}
 
 MemCmdIO::~MemCmdIO() = default;
-
-int MemCmdIO::startInput() {
-    setWindow(nullptr, nullptr, reader_->tell());
-    resetInputState();
-    return 0;
-}
 
 int MemCmdIO::setInputBlock(const GlobalMemBlock* block, int64_t startOffset) {
     if (!block || !block->data() || startOffset < 0 || uint64_t(startOffset) > block->size()) {
         return -1;
     }
     // Positions count from the start of the block, so messages name block offsets.
-    reader_ = std::make_unique<AFileReader>(block->data(), int64_t(block->size()));
-    reader_->seek(startOffset);
-    return startInput();
+    auto reader = std::make_unique<AFileReader>(block->data(), int64_t(block->size()));
+    reader->seek(startOffset);
+    return startReaderInput(std::move(reader));
 }
 
 int MemCmdIO::setInputBytes(const void* data, int64_t size) {
     if (!data || size < 0) return -1;
-    reader_ = std::make_unique<AFileReader>(data, size);
-    return startInput();
-}
-
-bool MemCmdIO::loadWindow() {
-    if (!reader_) return false;
-    reader_->skip(windowLength());
-    int64_t base = reader_->tell();
-    int64_t length = 0;
-    const uint8_t* bytes = reader_->window(&length);
-    if (!bytes || length <= 0) {
-        setWindow(nullptr, nullptr, base);
-        return false;
-    }
-    setWindow(bytes, bytes + length, base);
-    return true;
-}
-
-bool MemCmdIO::rewindInput(int64_t position) {
-    if (!reader_ || reader_->seek(position) != 0) return false;
-    setWindow(nullptr, nullptr, position);
-    return true;
+    return startReaderInput(std::make_unique<AFileReader>(data, size));
 }
 
 int MemCmdIO::setOutputBlock(GlobalMemBlock* block, int64_t startOffset) {

@@ -9,11 +9,10 @@
 
 #include <memory>
 
-#include "core/a_file_reader.h"
-#include "core/command_io.h"
+#include "core/reader_command_io.h"
 #include "core/global_mem_block.h"
 
-class MemCmdIO : public CommandIO {
+class MemCmdIO : public ReaderCommandIO {
   public:
     explicit MemCmdIO(CommandEnabler* root, bool presetMode = false);
     ~MemCmdIO() override;
@@ -36,14 +35,10 @@ class MemCmdIO : public CommandIO {
     int writeBytes(const void* bytes, int n) override;
 
   protected:
-    bool loadWindow() override;
-    bool rewindInput(int64_t position) override;
     int writeRaw(const char* text, int n) override;
 
   private:
-    int startInput();
 
-    std::unique_ptr<AFileReader> reader_;
     GlobalMemBlock* output_ = nullptr;
     int64_t outPosition_ = 0;
 };
