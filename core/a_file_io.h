@@ -39,7 +39,6 @@ class AFileIO : public ReaderCommandIO {
     int writeRaw(const char* text, int n) override;
 
   private:
-
     AFile* output_ = nullptr;
     std::unique_ptr<char[]> outBuffer_;
     int outLength_ = 0;

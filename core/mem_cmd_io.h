@@ -38,7 +38,6 @@ class MemCmdIO : public ReaderCommandIO {
     int writeRaw(const char* text, int n) override;
 
   private:
-
     GlobalMemBlock* output_ = nullptr;
     int64_t outPosition_ = 0;
 };
