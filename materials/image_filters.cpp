@@ -207,8 +207,8 @@ int RasterImage::blur(float radius, double* region) {
             double s[kTerms] = {0, 0, 0, 0, 0};
             for (int i = 0; i < n; ++i) {
                 const int sy = std::clamp(y + i - half, 0, height_ - 1);
-                const float* h = &pass[(size_t(sy - rowFirst) * size_t(columns) +
-                                        size_t(x - x0)) * kTerms];
+                const float* h =
+                    &pass[(size_t(sy - rowFirst) * size_t(columns) + size_t(x - x0)) * kTerms];
                 const double w = w1[size_t(i)];
                 for (int t = 0; t < kTerms; ++t)
                     s[t] += w * h[t];

@@ -28,10 +28,10 @@ PagedPixelStore::PagedPixelStore(const std::string& tempFolder, int width, int h
         t = Tile();
     usable_ = createFile(tempFolder);
     if (!usable_) {
-        std::fprintf(stderr, "Unable to create the temporary tile file of a %d x %d image in '%s'\n",
-                     width_, height_,
-                     tempFolder.empty() ? platform::TempFile::tempFolder().c_str()
-                                        : tempFolder.c_str());
+        std::fprintf(
+            stderr, "Unable to create the temporary tile file of a %d x %d image in '%s'\n", width_,
+            height_,
+            tempFolder.empty() ? platform::TempFile::tempFolder().c_str() : tempFolder.c_str());
     }
 }
 

@@ -98,8 +98,8 @@ class PagedPixelStore {
     int64_t useCounter_ = 0;
     PtrArray<Tile> tiles_;
     int maxResident_ = 1;
-    IntArray resident_;               // the tile held by each memory slot, -1 for a free slot
-    PtrArray<uint8_t*> slotBlocks_;   // the block of each memory slot
+    IntArray resident_;              // the tile held by each memory slot, -1 for a free slot
+    PtrArray<uint8_t*> slotBlocks_;  // the block of each memory slot
     int width_ = 0;
     int height_ = 0;
     int tileWidth_ = 50;

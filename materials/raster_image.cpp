@@ -217,8 +217,7 @@ void RasterImage::updateTransparency() {
     }
 }
 
-int RasterImage::compositeOver(const RasterImage* background, bool straight,
-                               bool flipBackground) {
+int RasterImage::compositeOver(const RasterImage* background, bool straight, bool flipBackground) {
     if (!background || !pixels_ || !background->pixels_) return -1;
     if (background->width_ != width_ || background->height_ != height_) return -1;
     Row row = makeRow(width_);
@@ -422,7 +421,7 @@ int RasterImage::loadFromFile(const char* path) {
     return readImageFile(*this, path);
 }
 
-int RasterImage::saveToFile(const char* path, bool withAlpha, int /*quality*/,
-                            double /*reserved1*/, double /*reserved2*/) const {
+int RasterImage::saveToFile(const char* path, bool withAlpha, int /*quality*/, double /*reserved1*/,
+                            double /*reserved2*/) const {
     return writeImageFile(*this, path, withAlpha);
 }

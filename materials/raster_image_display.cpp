@@ -82,8 +82,7 @@ uint8_t* RasterImage::dibPixelAddress(int x, int y) const {
 }
 
 std::unique_ptr<PixelBitmap> RasterImage::drawToPicture(const RasterImage* background,
-                                                        bool blackFrame, int borderX,
-                                                        int borderY) {
+                                                        bool blackFrame, int borderX, int borderY) {
     borderX = std::max(0, borderX);
     borderY = std::max(0, borderY);
     const int w = std::max(0, getWidth()) + 2 * borderX;
@@ -131,14 +130,13 @@ void RasterImage::drawToPicture(const RasterImage* background, PixelBitmap& pict
         for (int x = 0; x < width_; ++x) {
             uint8_t* out = picture.pixelAddress(x + borderX, y + borderY);
             if (!out) continue;
-            const bool frame = blackFrame && (x == 0 || y == 0 || x == width_ - 1 ||
-                                              y == height_ - 1);
+            const bool frame =
+                blackFrame && (x == 0 || y == 0 || x == width_ - 1 || y == height_ - 1);
             float c[3] = {0, 0, 0};
             if (!frame) {
                 const float* p = &row[4 * size_t(x)];
                 for (int i = 0; i < 3; ++i) {
-                    c[i] = background ? float(back[4 * size_t(x) + i] * (1.0 - p[3]) + p[i])
-                                      : p[i];
+                    c[i] = background ? float(back[4 * size_t(x) + i] * (1.0 - p[3]) + p[i]) : p[i];
                 }
             }
             out[0] = displayByte(c[2]);

@@ -162,8 +162,7 @@ void TextureSampler::boxAverage(int x0, int y0, int x1, int y1, float* out) cons
         out[i] = float(sum[i] * k);
 }
 
-void TextureSampler::filteredAverage(double s0, double t0, double s1, double t1,
-                                     float* out) const {
+void TextureSampler::filteredAverage(double s0, double t0, double s1, double t1, float* out) const {
     ensureTable();
     clear(out);
     if (!table_) return;

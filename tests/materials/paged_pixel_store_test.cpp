@@ -75,10 +75,10 @@ TEST(PagedPixelStore, CleanTilesAreNeitherWrittenNorReadWhenNeverUsed) {
 TEST(PagedPixelStore, LeastRecentlyUsedTileGoes) {
     PagedPixelStore store("", 150, 50, 50, 50, kBytes, 2);
     const std::vector<uint8_t> a = pixelBytes(3);
-    store.writePixel(0, 0, a.data());    // tile 0
-    store.writePixel(60, 0, a.data());   // tile 1
-    store.pixelAddress(1, 1);            // tile 0 used again
-    store.pixelAddress(110, 0);          // tile 2 replaces tile 1, the least recently used
+    store.writePixel(0, 0, a.data());   // tile 0
+    store.writePixel(60, 0, a.data());  // tile 1
+    store.pixelAddress(1, 1);           // tile 0 used again
+    store.pixelAddress(110, 0);         // tile 2 replaces tile 1, the least recently used
     EXPECT_GE(store.tile(0).slot, 0);
     EXPECT_EQ(store.tile(1).slot, -1);
     EXPECT_EQ(store.tile(1).block, nullptr);

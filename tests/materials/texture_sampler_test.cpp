@@ -113,8 +113,8 @@ TEST(TextureSampler, EdgeCases) {
     uniform.fill(orange);
     const TextureSampler flat(uniform);
     float out[4];
-    for (const std::array<double, 4>& f : {std::array<double, 4>{3.2, 4.1, 3.2, 4.1},
-                                           std::array<double, 4>{2, 2, 4, 4}}) {
+    for (const std::array<double, 4>& f :
+         {std::array<double, 4>{3.2, 4.1, 3.2, 4.1}, std::array<double, 4>{2, 2, 4, 4}}) {
         flat.sample(f[0], f[1], f[2], f[3], out);
         expectNear(out, {0.5, 0.25, 0, 0.5}, "uniform colour times alpha");
     }
