@@ -131,6 +131,31 @@ int32_t SummedAreaTable::count(int x, int y) const {
 // ---------------------------------------------------------------------------------------------
 // The kernel blur
 
+namespace {
+
+// A rolling band of rows of a work buffer: row r lives in slot r mod rows, so the band holds the
+// last `rows` rows made. The blurs keep only the rows their windows reach instead of a buffer of
+// the whole image.
+template <typename T>
+class RowBand {
+  public:
+    RowBand(int rows, size_t rowLength) : rows_(rows), length_(rowLength) {
+        try {
+            data_.resize(size_t(rows) * rowLength);
+        } catch (const std::bad_alloc&) {
+            throwAllocationFailure();
+        }
+    }
+    T* row(int r) { return data_.data() + size_t(r % rows_) * length_; }
+
+  private:
+    int rows_;
+    size_t length_;
+    std::vector<T> data_;
+};
+
+}  // namespace
+
 int RasterImage::blur(float radius, double* region) {
     if (!pixels_ || width_ < 1 || height_ < 1) return 0;
     const int n = std::max(1, 2 * int(std::ceil(radius - 0.5f)) + 1);
@@ -164,51 +189,56 @@ int RasterImage::blur(float radius, double* region) {
     for (double& w : w1)
         w /= total;
 
-    // Horizontal pass over the rows the vertical pass will read: per pixel the weighted colour of
-    // the visible pixels, the weighted alpha and the weight of the fully transparent pixels.
-    const int rowFirst = std::max(0, y0 - half);
-    const int rowLast = std::min(height_ - 1, y1 + half);
-    const int columns = x1 - x0 + 1;
+    // The horizontal pass gives, per pixel, the weighted colour of the visible pixels, the
+    // weighted alpha and the weight of the fully transparent pixels. A row is passed before it is
+    // overwritten, and a band of n passed rows serves the vertical pass.
     constexpr int kTerms = 5;
-    std::vector<float> pass;
+    const int columns = x1 - x0 + 1;
+    RowBand<float> band(n, size_t(columns) * kTerms);
     std::vector<float> row(size_t(width_) * 4);
-    try {
-        pass.resize(size_t(rowLast - rowFirst + 1) * size_t(columns) * kTerms);
-    } catch (const std::bad_alloc&) {
-        throwAllocationFailure();
-    }
-    for (int y = rowFirst; y <= rowLast; ++y) {
+    std::vector<float> terms(size_t(width_) * kTerms);
+    auto horizontal = [&](int y) {
+        // The five terms of each pixel once, so that every tap is plain arithmetic.
         readRow(y, row.data());
-        float* out = &pass[size_t(y - rowFirst) * size_t(columns) * kTerms];
+        for (int x = 0; x < width_; ++x) {
+            const float* p = &row[4 * size_t(x)];
+            float* t = &terms[size_t(x) * kTerms];
+            const bool clear = p[3] == 0.0f;
+            t[0] = clear ? 0.0f : p[0];
+            t[1] = clear ? 0.0f : p[1];
+            t[2] = clear ? 0.0f : p[2];
+            t[3] = p[3];
+            t[4] = clear ? 1.0f : 0.0f;
+        }
+        float* out = band.row(y);
         for (int x = x0; x <= x1; ++x, out += kTerms) {
             double s[kTerms] = {0, 0, 0, 0, 0};
+            const bool inside = x - half >= 0 && x + half < width_;
             for (int j = 0; j < n; ++j) {
-                const int sx = std::clamp(x + j - half, 0, width_ - 1);
-                const float* p = &row[4 * size_t(sx)];
+                const int sx = inside ? x + j - half : std::clamp(x + j - half, 0, width_ - 1);
+                const float* t = &terms[size_t(sx) * kTerms];
                 const double w = w1[size_t(j)];
-                if (p[3] == 0.0f) {
-                    s[4] += w;
-                } else {
-                    s[0] += w * p[0];
-                    s[1] += w * p[1];
-                    s[2] += w * p[2];
-                }
-                s[3] += w * p[3];
+                for (int i = 0; i < kTerms; ++i)
+                    s[i] += w * t[i];
             }
             for (int i = 0; i < kTerms; ++i)
                 out[i] = float(s[i]);
         }
-    }
+    };
 
-    // Vertical pass, written row by row over the image (the horizontal pass holds all it reads).
+    int passed = std::max(0, y0 - half) - 1;
+    std::vector<const float*> taps(static_cast<size_t>(n));
     for (int y = y0; y <= y1; ++y) {
+        while (passed < std::min(height_ - 1, y + half))
+            horizontal(++passed);
+        for (int i = 0; i < n; ++i)
+            taps[size_t(i)] = band.row(std::clamp(y + i - half, 0, height_ - 1));
         readRow(y, row.data());
         for (int x = x0; x <= x1; ++x) {
+            const size_t at = size_t(x - x0) * kTerms;
             double s[kTerms] = {0, 0, 0, 0, 0};
             for (int i = 0; i < n; ++i) {
-                const int sy = std::clamp(y + i - half, 0, height_ - 1);
-                const float* h =
-                    &pass[(size_t(sy - rowFirst) * size_t(columns) + size_t(x - x0)) * kTerms];
+                const float* h = taps[size_t(i)] + at;
                 const double w = w1[size_t(i)];
                 for (int t = 0; t < kTerms; ++t)
                     s[t] += w * h[t];
@@ -229,38 +259,47 @@ int RasterImage::blur(float radius, double* region) {
 // ---------------------------------------------------------------------------------------------
 // The box blurs
 
+namespace {
+
+// One row of the summed-area table from the pixels of image row y and the table's row y - 1
+// (null for the first row): the selected colour channels and alpha of the visible pixels, and
+// their count.
+void summedAreaRow(const float* pixels, int width, int channels, const double* below,
+                   const int32_t* belowCounts, double* sums, int32_t* counts) {
+    double run[4] = {0, 0, 0, 0};
+    int32_t runCount = 0;
+    for (int x = 0; x < width; ++x) {
+        const float* p = pixels + 4 * size_t(x);
+        if (p[3] >= kVisibleAlpha) {
+            for (int i = 0; i < 3; ++i) {
+                if (channels & (1 << i)) run[i] += p[i];
+            }
+            // Alpha is summed whether or not it is blurred: the blend of the two boxes looks at
+            // it.
+            run[3] += p[3];
+            ++runCount;
+        }
+        for (int i = 0; i < 4; ++i)
+            sums[4 * x + i] = run[i] + (below ? below[4 * x + i] : 0.0);
+        counts[x] = runCount + (belowCounts ? belowCounts[x] : 0);
+    }
+}
+
+}  // namespace
+
 void RasterImage::buildSummedArea(SummedAreaTable& table, int channels) const {
     if (!pixels_) return;
     table.resize(width_, height_);
     std::vector<float> row(size_t(width_) * 4);
     for (int y = 0; y < height_; ++y) {
         readRow(y, row.data());
-        double* sums = table.row(y);
-        int32_t* counts = table.countRow(y);
-        const double* below = y > 0 ? table.row(y - 1) : nullptr;
-        const int32_t* belowCounts = y > 0 ? table.countRow(y - 1) : nullptr;
-        double run[4] = {0, 0, 0, 0};
-        int32_t runCount = 0;
-        for (int x = 0; x < width_; ++x) {
-            const float* p = &row[4 * size_t(x)];
-            if (p[3] >= kVisibleAlpha) {
-                for (int i = 0; i < 3; ++i) {
-                    if (channels & (1 << i)) run[i] += p[i];
-                }
-                // Alpha is summed whether or not it is blurred: the blend of the two boxes
-                // looks at it.
-                run[3] += p[3];
-                ++runCount;
-            }
-            for (int i = 0; i < 4; ++i)
-                sums[4 * x + i] = run[i] + (below ? below[4 * x + i] : 0.0);
-            counts[x] = runCount + (belowCounts ? belowCounts[x] : 0);
-        }
+        summedAreaRow(row.data(), width_, channels, y > 0 ? table.row(y - 1) : nullptr,
+                      y > 0 ? table.countRow(y - 1) : nullptr, table.row(y), table.countRow(y));
     }
 }
 
-void RasterImage::boxBlur(float radius, double* region, int channels, SummedAreaTable* table,
-                          const double* reciprocals, int reciprocalCount) {
+void RasterImage::boxBlur(float radius, double* region, int channels, const double* reciprocals,
+                          int reciprocalCount) {
     if (!pixels_ || width_ < 1 || height_ < 1) return;
     const bool single = (channels & kBlurSingleBox) != 0;
     const int n = int(radius);
@@ -270,8 +309,6 @@ void RasterImage::boxBlur(float radius, double* region, int channels, SummedArea
     const int farOffset = half + 1;
     const double frac = (double(radius) - 2.0 * half) * 0.5;
 
-    SummedAreaTable ownTable;
-    if (!table) table = &ownTable;
     std::vector<double> ownReciprocals;
     if (!reciprocals) {
         reciprocalCount = (n + 2) * (n + 2) * 3;
@@ -304,27 +341,47 @@ void RasterImage::boxBlur(float radius, double* region, int channels, SummedArea
     }
     if (x0 > x1 || y0 > y1) return;
 
-    buildSummedArea(*table, channels);
-    const SummedAreaTable& sat = *table;
+    // The summed-area table over the whole image, kept as a band of the rows the boxes reach:
+    // from farOffset + 1 rows above the pixel to nearReach + 1 below. A row of the table is made
+    // from its image row before that row is overwritten.
+    const int reach = nearReach + (single ? 0 : 1);
+    const int offset = farOffset + (single ? 0 : 1);
+    const int bandRows = reach + offset + 2;
+    RowBand<double> sums(bandRows, size_t(width_) * 4);
+    RowBand<int32_t> counts(bandRows, size_t(width_));
+    std::vector<float> row(size_t(width_) * 4);
+    int made = -1;
+    auto makeRow = [&](int y) {
+        readRow(y, row.data());
+        summedAreaRow(row.data(), width_, channels, y > 0 ? sums.row(y - 1) : nullptr,
+                      y > 0 ? counts.row(y - 1) : nullptr, sums.row(y), counts.row(y));
+    };
 
-    // The box around (x, y) reaching `reach` pixels towards the far corner and `offset` - 1
-    // towards the near one: the sum, the counted pixels and the area. The near corner may sit at
-    // -1, so that the first row and column of the image take part like any other.
+    // The box around (x, y) reaching `boxReach` pixels towards the far corner and
+    // `boxOffset` - 1 towards the near one: the average colour of its visible pixels and its
+    // average alpha. The near corner may sit at -1, so that the first row and column of the
+    // image take part like any other.
     struct Box {
         double color[3];
         double alpha;
     };
-    auto box = [&](int x, int y, int reach, int offset) {
-        const int bx0 = std::max(x - offset, -1);
-        const int by0 = std::max(y - offset, -1);
-        const int bx1 = std::min(x + reach, width_ - 1);
-        const int by1 = std::min(y + reach, height_ - 1);
-        const double* a = sat.sums(bx1, by1);
-        const double* b = sat.sums(bx0, by0);
-        const double* c = sat.sums(bx0, by1);
-        const double* d = sat.sums(bx1, by0);
-        const int64_t count = int64_t(sat.count(bx1, by1)) + sat.count(bx0, by0) -
-                              sat.count(bx0, by1) - sat.count(bx1, by0);
+    static constexpr double kNothing[4] = {0, 0, 0, 0};
+    auto box = [&](int x, int y, int boxReach, int boxOffset) {
+        const int bx0 = std::max(x - boxOffset, -1);
+        const int by0 = std::max(y - boxOffset, -1);
+        const int bx1 = std::min(x + boxReach, width_ - 1);
+        const int by1 = std::min(y + boxReach, height_ - 1);
+        const double* top = by0 >= 0 ? sums.row(by0) : nullptr;
+        const double* bottom = sums.row(by1);
+        const int32_t* topCounts = by0 >= 0 ? counts.row(by0) : nullptr;
+        const int32_t* bottomCounts = counts.row(by1);
+        const double* a = bottom + 4 * size_t(bx1);
+        const double* b = (top && bx0 >= 0) ? top + 4 * size_t(bx0) : kNothing;
+        const double* c = bx0 >= 0 ? bottom + 4 * size_t(bx0) : kNothing;
+        const double* d = top ? top + 4 * size_t(bx1) : kNothing;
+        const int64_t count = int64_t(bottomCounts[bx1]) +
+                              ((top && bx0 >= 0) ? topCounts[bx0] : 0) -
+                              (bx0 >= 0 ? bottomCounts[bx0] : 0) - (top ? topCounts[bx1] : 0);
         const int64_t area = int64_t(bx1 - bx0) * int64_t(by1 - by0);
         Box result;
         const double perCount = reciprocal(count);
@@ -334,8 +391,9 @@ void RasterImage::boxBlur(float radius, double* region, int channels, SummedArea
         return result;
     };
 
-    std::vector<float> row(size_t(width_) * 4);
     for (int y = y0; y <= y1; ++y) {
+        while (made < std::min(height_ - 1, y + reach))
+            makeRow(++made);
         readRow(y, row.data());
         for (int x = x0; x <= x1; ++x) {
             const Box b1 = box(x, y, nearReach, farOffset);
@@ -375,9 +433,7 @@ int RasterImage::smoothBlur(float radius, double* region, int channels) {
     reciprocals[0] = 0.0;
     for (size_t k = 1; k < reciprocals.size(); ++k)
         reciprocals[k] = 1.0 / double(k);
-    SummedAreaTable table;
-    for (int pass = 0; pass < 3; ++pass) {
-        boxBlur(reduced, region, channels, &table, reciprocals.data(), int(reciprocals.size()));
-    }
+    for (int pass = 0; pass < 3; ++pass)
+        boxBlur(reduced, region, channels, reciprocals.data(), int(reciprocals.size()));
     return 0;
 }

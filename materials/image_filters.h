@@ -36,10 +36,11 @@ void buildBlurKernel(int n, float* out);
 void convolvePixel(const float* kernel, int n, int x, int y, const RasterImage& source,
                    RasterImage& destination);
 
-// The work table of the box blurs: for every pixel the sums of R, G, B and A (a pixel whose alpha
-// is below 0.001 adds nothing) and of the count of pixels whose alpha is at least 0.001, over all
-// pixels at or before it in both directions. Sums are doubles, so large images keep their
-// precision.
+// The summed-area table of an image (RasterImage::buildSummedArea): for every pixel the sums of
+// the selected colour channels and of alpha (a pixel whose alpha is below 0.001 adds nothing) and
+// the count of pixels whose alpha is at least 0.001, over all pixels at or before it in both
+// directions. Sums are doubles, so large images keep their precision. The box blur itself keeps
+// only the band of rows of this table that its boxes reach.
 class SummedAreaTable {
   public:
     SummedAreaTable() = default;

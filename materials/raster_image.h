@@ -164,8 +164,10 @@ class RasterImage {
     // place by the filter's reach; max below min means the whole image.
     int blur(float radius, double* region);
     void buildSummedArea(SummedAreaTable& table, int channels) const;
-    void boxBlur(float radius, double* region, int channels, SummedAreaTable* table = nullptr,
-                 const double* reciprocals = nullptr, int reciprocalCount = 0);
+    // reciprocals: 1 / k at entry k (entry 0 for boxes without visible pixels), made by the call
+    // when null.
+    void boxBlur(float radius, double* region, int channels, const double* reciprocals = nullptr,
+                 int reciprocalCount = 0);
     int smoothBlur(float radius, double* region, int channels);
 
   private:

@@ -174,6 +174,31 @@ TEST(BoxBlur, BoxSizes) {
     EXPECT_NEAR(pixelAt(corner, 2, 2)[0], 0.0f, 1e-6);
 }
 
+TEST(BoxBlur, SummedAreaTable) {
+    auto image = blobImage(9, 1, 12);
+    const Pixel clear = {0.7f, 0.7f, 0.7f, 0.0005f};
+    image->setPixel(4, 4, clear.data());
+    SummedAreaTable table;
+    image->buildSummedArea(table, kBlurRed | kBlurBlue);
+    ASSERT_EQ(table.width(), 9);
+    double red = 0, alpha = 0;
+    int visible = 0;
+    for (int y = 0; y <= 6; ++y) {
+        for (int x = 0; x <= 5; ++x) {
+            const Pixel p = pixelAt(*image, x, y);
+            if (p[3] < 0.001f) continue;
+            red += p[0];
+            alpha += p[3];
+            ++visible;
+        }
+    }
+    EXPECT_NEAR(table.sums(5, 6)[0], red, 1e-9);
+    EXPECT_EQ(table.sums(5, 6)[1], 0.0);  // not selected
+    EXPECT_NEAR(table.sums(5, 6)[3], alpha, 1e-9);
+    EXPECT_EQ(table.count(5, 6), visible);
+    EXPECT_EQ(table.count(-1, 3), 0);
+}
+
 TEST(BoxBlur, ChannelSelection) {
     auto image = blobImage(12, 3, 2);
     const Pixel p = {0.2f, 0.9f, 0.4f, 0.5f};
