@@ -195,14 +195,20 @@ int RasterImage::blur(float radius, double* region) {
     constexpr int kTerms = 5;
     const int columns = x1 - x0 + 1;
     RowBand<float> band(n, size_t(columns) * kTerms);
+    const size_t length = size_t(columns) * kTerms;
     std::vector<float> row(size_t(width_) * 4);
-    std::vector<float> terms(size_t(width_) * kTerms);
+    // The terms of a row, widened by half pixels on each side repeating the edge pixels, so that
+    // every tap of every pixel is a plain multiply-add over contiguous memory.
+    std::vector<float> terms((size_t(width_) + 2 * size_t(half)) * kTerms);
+    // Single-precision sums vectorise; a sum of at most n terms each below 1 keeps about seven
+    // digits, more than the byte and display conversions need.
+    std::vector<float> sum(length);
+    std::vector<float> weights(w1.begin(), w1.end());
     auto horizontal = [&](int y) {
-        // The five terms of each pixel once, so that every tap is plain arithmetic.
         readRow(y, row.data());
-        for (int x = 0; x < width_; ++x) {
-            const float* p = &row[4 * size_t(x)];
-            float* t = &terms[size_t(x) * kTerms];
+        for (int x = -half; x < width_ + half; ++x) {
+            const float* p = &row[4 * size_t(std::clamp(x, 0, width_ - 1))];
+            float* t = &terms[size_t(x + half) * kTerms];
             const bool clear = p[3] == 0.0f;
             t[0] = clear ? 0.0f : p[0];
             t[1] = clear ? 0.0f : p[1];
@@ -210,45 +216,37 @@ int RasterImage::blur(float radius, double* region) {
             t[3] = p[3];
             t[4] = clear ? 1.0f : 0.0f;
         }
+        // Tap j of pixel x reads terms pixel x + j - half, stored at x + j.
         float* out = band.row(y);
-        for (int x = x0; x <= x1; ++x, out += kTerms) {
-            double s[kTerms] = {0, 0, 0, 0, 0};
-            const bool inside = x - half >= 0 && x + half < width_;
-            for (int j = 0; j < n; ++j) {
-                const int sx = inside ? x + j - half : std::clamp(x + j - half, 0, width_ - 1);
-                const float* t = &terms[size_t(sx) * kTerms];
-                const double w = w1[size_t(j)];
-                for (int i = 0; i < kTerms; ++i)
-                    s[i] += w * t[i];
-            }
-            for (int i = 0; i < kTerms; ++i)
-                out[i] = float(s[i]);
+        std::fill(out, out + length, 0.0f);
+        for (int j = 0; j < n; ++j) {
+            const float* source = &terms[size_t(x0 + j) * kTerms];
+            const float w = weights[size_t(j)];
+            for (size_t k = 0; k < length; ++k)
+                out[k] += w * source[k];
         }
     };
 
     int passed = std::max(0, y0 - half) - 1;
-    std::vector<const float*> taps(static_cast<size_t>(n));
     for (int y = y0; y <= y1; ++y) {
         while (passed < std::min(height_ - 1, y + half))
             horizontal(++passed);
-        for (int i = 0; i < n; ++i)
-            taps[size_t(i)] = band.row(std::clamp(y + i - half, 0, height_ - 1));
+        std::fill(sum.begin(), sum.end(), 0.0f);
+        for (int i = 0; i < n; ++i) {
+            const float* source = band.row(std::clamp(y + i - half, 0, height_ - 1));
+            const float w = weights[size_t(i)];
+            for (size_t k = 0; k < length; ++k)
+                sum[k] += w * source[k];
+        }
         readRow(y, row.data());
         for (int x = x0; x <= x1; ++x) {
-            const size_t at = size_t(x - x0) * kTerms;
-            double s[kTerms] = {0, 0, 0, 0, 0};
-            for (int i = 0; i < n; ++i) {
-                const float* h = taps[size_t(i)] + at;
-                const double w = w1[size_t(i)];
-                for (int t = 0; t < kTerms; ++t)
-                    s[t] += w * h[t];
-            }
+            const float* s = &sum[size_t(x - x0) * kTerms];
             const double z = s[4];
             const double k = (z > 0.0 && z != 1.0) ? 1.0 / (1.0 - z) : 1.0;
             float* p = &row[4 * size_t(x)];
             for (int i = 0; i < 3; ++i)
-                p[i] = float(std::clamp(s[i] * k, 0.0, 1.0));
-            p[3] = float(std::clamp(s[3], 0.0, 1.0));
+                p[i] = float(std::clamp(double(s[i]) * k, 0.0, 1.0));
+            p[3] = std::clamp(s[3], 0.0f, 1.0f);
             noteAlpha(p[3]);
         }
         writeRow(y, row.data());
