@@ -340,7 +340,7 @@ int RasterImage::resampleInto(RasterImage& destination) const {
 std::unique_ptr<RasterImage> RasterImage::scaledCopy(int newWidth, int newHeight) const {
     const int format = pixels_ ? pixelFormat_ : kFloatRGBA;
     auto result = std::make_unique<RasterImage>(newWidth, newHeight, format);
-    if (!pixels_) return result;
+    if (!pixels_ || result->width_ < 1 || result->height_ < 1) return result;
     Row row = makeRow(result->width_);
     if (result->width_ == width_ && result->height_ == height_) {
         for (int y = 0; y < height_; ++y) {
