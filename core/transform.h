@@ -82,12 +82,19 @@ class Transform {
     // the tolerance of the other's.
     bool isNear(const Transform& other, bool includeOrigin, double tolerance) const;
 
-    // out becomes this transform moved toward b by t (see the definition for the angle wrapping
-    // rules); returns out.
+    // out becomes this transform moved toward b by t, with orders "trs" and "xyz": origin,
+    // translate, scale and each angle as a + (b - a) x t. With wrapAngles each pair of angles is
+    // first brought into [0, 360) and, when more than 180 apart, the one below 180 goes up a
+    // turn; then, when x and z are both more than 175 apart and y less than 175, the unwrapped
+    // angles are blended instead, b's x and z first moved 180 toward a's. Returns out, which may
+    // be this transform or b.
     Transform& interpolate(Transform& out, const Transform& b, double t, bool wrapAngles) const;
 
-    // out becomes the identity turned so that its local -z axis points from this transform's
-    // position to the target's; returns out.
+    // out becomes the identity ("trs", "xyz") turned so that its local -z axis points from this
+    // transform's position to the target's, its local y axis up; a position is the translate,
+    // plus the origin with addOrigins. A direction within 0.0001 of vertical turns by (90, 0, 0)
+    // up or (-90, 0, 0) down; coinciding positions give no turn. With withScale every scale is
+    // the distance. Returns out, which may be this transform or the target.
     Transform& lookAt(Transform& out, const Transform& target, bool addOrigins,
                       bool withScale) const;
 
