@@ -328,6 +328,13 @@ bool InputProfile2::updatePointModification() {
     return any;
 }
 
+bool InputProfile2::update() {
+    bool changed = applyAutoHandles();
+    updatePointModification();
+    changed = applyPointModification() || changed;
+    return changed;
+}
+
 void InputProfile2::applyMirror() {
     for (CompositeCurve2& c : composites_)
         c.applyMirror();

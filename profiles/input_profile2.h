@@ -91,6 +91,10 @@ class InputProfile2 {
     bool updatePointModification();
     // Mirrors every composite about x = 0 (CompositeCurve2::applyMirror).
     void applyMirror();
+    // Brings the derived state up to date after an option or a point changed: the automatic
+    // handles (when autoHandle is set), the corner flags and, when corners are asked for, the
+    // corner-modified curves. True when any handle or corner was rebuilt.
+    bool update();
 
     // ---- measures and selection
     // The box of the points (anchors only when asked); the empty box for an empty outline.

@@ -52,16 +52,16 @@ TEST(CompositeCurve2, ConnectionsFollowTheGeometry) {
 
 TEST(CompositeCurve2, BreaksReorderAndSplit) {
     // Pieces of one open path stored starting in the middle: one break, so it is rotated.
-    CompositeCurve2 comp = path({linear({{2, 0}, {3, 0}}), linear({{0, 0}, {1, 0}}),
-                                 linear({{1, 0}, {2, 0}})});
+    CompositeCurve2 comp =
+        path({linear({{2, 0}, {3, 0}}), linear({{0, 0}, {1, 0}}), linear({{1, 0}, {2, 0}})});
     EXPECT_TRUE(comp.reorderFromBreak());
     EXPECT_EQ(comp.getCurve(0)->getPoint(0), (Vector2{0, 0}));
     EXPECT_EQ(comp.getCurve(2)->getPoint(1), (Vector2{3, 0}));
     EXPECT_FALSE(comp.reorderFromBreak());  // now unbroken
 
     // Two breaks: left alone.
-    CompositeCurve2 twice = path({linear({{0, 0}, {1, 0}}), linear({{5, 5}, {6, 5}}),
-                                  linear({{9, 9}, {8, 8}})});
+    CompositeCurve2 twice =
+        path({linear({{0, 0}, {1, 0}}), linear({{5, 5}, {6, 5}}), linear({{9, 9}, {8, 8}})});
     EXPECT_FALSE(twice.reorderFromBreak());
 
     CompositeCurve2 rest;
@@ -75,9 +75,9 @@ TEST(CompositeCurve2, BreaksReorderAndSplit) {
 }
 
 TEST(CompositeCurve2, TidyMergesCloseLinearPointsAndSnapsGaps) {
-    CompositeCurve2 comp = path({linear({{0, 0}, {0.05, 0}, {5, 0}, {5, 5}, {5.02, 5.03}}),
-                                 linear({{5.05, 5.05}, {0, 5}, {0.01, 0.06}}),
-                                 linear({{3, 3}, {3.01, 3.01}})});
+    CompositeCurve2 comp =
+        path({linear({{0, 0}, {0.05, 0}, {5, 0}, {5, 5}, {5.02, 5.03}}),
+              linear({{5.05, 5.05}, {0, 5}, {0.01, 0.06}}), linear({{3, 3}, {3.01, 3.01}})});
     EXPECT_TRUE(comp.tidyCurves());
     ASSERT_EQ(comp.getCurveCount(), 2);  // the short third curve had no extent
     const Curve2& first = *comp.getCurve(0);
@@ -175,9 +175,9 @@ TEST(CompositeCurve2, ParametricShapesRebuildAfterAParameterChange) {
     rect.shapeWidth = 20;
     rect.shapeHeight = 10;
     rect.buildShape();
-    const Matrix4 m = multiplyMatrices(makeScaleMatrix(2, 3, 1),
-                                       multiplyMatrices(makeEulerRotationMatrix(0, 0, 90),
-                                                        makeTranslationMatrix(5, 6, 0)));
+    const Matrix4 m = multiplyMatrices(
+        makeScaleMatrix(2, 3, 1),
+        multiplyMatrices(makeEulerRotationMatrix(0, 0, 90), makeTranslationMatrix(5, 6, 0)));
     rect.transform(m, true, false);
     EXPECT_NEAR(rect.shapeX, 5, 1e-9);
     EXPECT_NEAR(rect.shapeY, 6, 1e-9);
@@ -212,7 +212,8 @@ TEST(CompositeCurve2, ShapeHandleLabelsByShape) {
         {CompositeCurve2::ROUND_RECT, {"Roundness", "", "", "", ""}},
         {CompositeCurve2::POLY, {"Number of Sides", "", "", "", ""}},
         {CompositeCurve2::PLUS,
-         {"Horizontal Thickness", "Vertical Thickness", "Horizontal Offset", "Vertical Offset", ""}},
+         {"Horizontal Thickness", "Vertical Thickness", "Horizontal Offset", "Vertical Offset",
+          ""}},
         {CompositeCurve2::GEAR,
          {"Number of Teeth", "Tip Width", "Valley Width", "Valley Depth", "Hole Size"}},
         {CompositeCurve2::ELLIPSE, {"", "", "", "", ""}},

@@ -65,7 +65,7 @@ TEST(Curve2, AnchorsOfABezierCurveSkipAHandleAtEitherEnd) {
 }
 
 TEST(Curve2, SegmentsFollowTheCubicLayout) {
-    EXPECT_EQ(bezier({{0, 0}, {1, 0}}).getSegmentCount(), 0);  // anchor and handle
+    EXPECT_EQ(bezier({{0, 0}, {1, 0}}).getSegmentCount(), 0);          // anchor and handle
     EXPECT_EQ(bezier({{0, 0}, {1, 1}, {2, 0}}).getSegmentCount(), 1);  // a quadratic
     EXPECT_EQ(bezier({{0, 0}, {1, 1}, {2, 1}, {3, 0}, {4, 0}}).getSegmentCount(), 1);
     EXPECT_EQ(bezier({{0, 0}, {1, 1}, {2, 1}, {3, 0}, {4, 0}, {5, 1}, {6, 0}}).getSegmentCount(),

@@ -139,7 +139,8 @@ TEST(Flatten, TheAngleLimitSeparatesSmoothJoinsFromCorners) {
         double turnDegrees;
         bool corner;
     };
-    for (const Case& k : {Case{29.0, false}, Case{31.0, true}, Case{90.0, true}, Case{0.5, false}}) {
+    for (const Case& k :
+         {Case{29.0, false}, Case{31.0, true}, Case{90.0, true}, Case{0.5, false}}) {
         const double a = k.turnDegrees * kPi / 180.0;
         InputProfile2 outline =
             outlineOf({polyline({{0, 0}, {10, 0}, {10 + 10 * std::cos(a), 10 * std::sin(a)}})});
@@ -171,7 +172,7 @@ TEST(Flatten, ASquaresCornersAreAllDoubledIncludingItsStart) {
     const FlatContour c = readContour(db, 0);
     EXPECT_EQ(c.kind, 0);
     ASSERT_EQ(c.points.size(), 8u);
-    EXPECT_EQ(c.points.front(), c.points.back());  // the start corner, leaving then arriving
+    EXPECT_EQ(c.points.front(), c.points.back());   // the start corner, leaving then arriving
     EXPECT_NEAR(c.normals.front()[1], 1.0, 1e-12);  // leaving along the bottom, (+1, 0)
     EXPECT_NEAR(c.normals.back()[0], 1.0, 1e-12);   // arriving down the left side, (0, -1)
     EXPECT_NEAR(c.signedArea(), 200.0, 1e-9);

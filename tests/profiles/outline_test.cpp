@@ -103,6 +103,8 @@ TEST(Corners, TheLiveOutlineKeepsItsAnchorsAndRadiiShrinkToFit) {
     const InputProfile2 before = outline;
     EXPECT_TRUE(outline.applyPointModification());
     EXPECT_TRUE(outline == before);  // the curves the editors work on are unchanged
+    EXPECT_TRUE(outline.update());
+    EXPECT_TRUE(outline == before);
     EXPECT_GT(outline.getComposite(0)->modifiedCurves().count(), 0);
     // Without the request the plain square is flattened.
     InputProfile2 copy = outline;
@@ -229,8 +231,7 @@ TEST(Normalize, RaisesQuadraticsAndTypesHandles) {
     EXPECT_EQ(outline.getComposite(0)->getCurve(1)->getPointRecord(2)->pType,
               Curve2Point::HANDLE_FIXED);
     // A handle lying on its anchor counts as an anchor.
-    EXPECT_EQ(outline.getComposite(0)->getCurve(2)->getPointRecord(1)->pType,
-              Curve2Point::ANCHOR);
+    EXPECT_EQ(outline.getComposite(0)->getCurve(2)->getPointRecord(1)->pType, Curve2Point::ANCHOR);
 
     // A corner: the handles on either side of an anchor point different ways.
     Curve2 corner(Curve2::Bezier);
@@ -289,10 +290,9 @@ TEST(StandardShapes, KindsFamiliesAndTheFrame) {
         bool closed;
         int shapeType;
     };
-    const Case cases[] = {{1, 2, false, 0}, {2, 0, false, 0}, {3, 2, false, 0},
-                          {4, 2, true, 0},  {5, 2, true, 3},  {6, 2, true, 0},
-                          {7, 2, false, 0}, {8, 2, true, 0},  {9, 2, true, 0},
-                          {10, 2, true, 0}};
+    const Case cases[] = {{1, 2, false, 0}, {2, 0, false, 0}, {3, 2, false, 0}, {4, 2, true, 0},
+                          {5, 2, true, 3},  {6, 2, true, 0},  {7, 2, false, 0}, {8, 2, true, 0},
+                          {9, 2, true, 0},  {10, 2, true, 0}};
     for (const Case& k : cases) {
         InputProfile2 outline;
         int family = -1;
