@@ -88,6 +88,22 @@ bool CompositeCurve2::operator==(const CompositeCurve2& o) const {
     return true;
 }
 
+bool CompositeCurve2::equals(const CompositeCurve2& o, double tolerance) const {
+    auto near = [tolerance](double a, double b) { return std::fabs(a - b) <= tolerance; };
+    if (flags != o.flags || shapeType != o.shapeType || pointModification != o.pointModification ||
+        !near(shapeX, o.shapeX) || !near(shapeY, o.shapeY) || !near(shapeWidth, o.shapeWidth) ||
+        !near(shapeHeight, o.shapeHeight) || !near(rotAngle, o.rotAngle) ||
+        curves_.count() != o.curves_.count())
+        return false;
+    for (int i = 0; i < kShapeParamCount; ++i) {
+        if (shapeParams[i] != o.shapeParams[i]) return false;
+    }
+    for (int i = 0; i < curves_.count(); ++i) {
+        if (!curves_[i].sameShape(o.curves_[i], tolerance)) return false;
+    }
+    return true;
+}
+
 void CompositeCurve2::clearCurves() {
     curves_.clear();
     modified_.clear();

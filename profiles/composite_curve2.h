@@ -45,7 +45,12 @@ class CompositeCurve2 {
 
     // Every stored field and the curves (the derived corner-modified curves are not compared).
     bool operator==(const CompositeCurve2& other) const;
-    bool equals(const CompositeCurve2& other) const { return *this == other; }
+    // The same path as an outline, the test the editors use to tell whether an edit changed it:
+    // selection flags are not compared, and positions, the shape's centre, size and rotation
+    // may differ by the tolerance (an outline taken through a display transform and back).
+    bool equals(const CompositeCurve2& other, double tolerance = kEqualsTolerance) const;
+
+    static constexpr double kEqualsTolerance = 1e-6;
 
     // ---- fields
     uint8_t selected = 0;

@@ -42,6 +42,20 @@ bool Curve2::operator==(const Curve2& other) const {
     return true;
 }
 
+bool Curve2::sameShape(const Curve2& other, double tolerance) const {
+    if (type_ != other.type_ || flags_ != other.flags_) return false;
+    if (points_.count() != other.points_.count()) return false;
+    for (int i = 0; i < points_.count(); ++i) {
+        const Curve2Point& a = points_[i];
+        const Curve2Point& b = other.points_[i];
+        if (a.pType != b.pType || a.pCornerType != b.pCornerType ||
+            a.pCornerRadius != b.pCornerRadius || a.pPointTightness != b.pPointTightness ||
+            !(std::fabs(a.x - b.x) <= tolerance) || !(std::fabs(a.y - b.y) <= tolerance))
+            return false;
+    }
+    return true;
+}
+
 Vector2 Curve2::getPoint(int i) const {
     if (i < 0 || i >= points_.count()) return {0.0, 0.0};
     return points_[i].position();

@@ -59,6 +59,9 @@ class Curve2 {
 
     // Type, flags and points; the cached length is derived and not compared.
     bool operator==(const Curve2& other) const;
+    // The same curve as an outline: type, flags, point types, corners and tightness equal and
+    // positions within tolerance; selection flags are not compared.
+    bool sameShape(const Curve2& other, double tolerance) const;
 
     int16_t getType() const { return type_; }
     void setType(int16_t t) { type_ = t; }

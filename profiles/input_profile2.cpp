@@ -93,6 +93,19 @@ bool InputProfile2::operator==(const InputProfile2& o) const {
     return true;
 }
 
+bool InputProfile2::equals(const InputProfile2& o, double tolerance) const {
+    if (autoHandle != o.autoHandle || pointModification != o.pointModification ||
+        mirror != o.mirror || !(std::fabs(rotAngle - o.rotAngle) <= tolerance) ||
+        !(std::fabs(originalOffset[0] - o.originalOffset[0]) <= tolerance) ||
+        !(std::fabs(originalOffset[1] - o.originalOffset[1]) <= tolerance) ||
+        composites_.count() != o.composites_.count())
+        return false;
+    for (int i = 0; i < composites_.count(); ++i) {
+        if (!composites_[i].equals(o.composites_[i], tolerance)) return false;
+    }
+    return true;
+}
+
 bool InputProfile2::isCompositeSelected(int i, bool* parametric) const {
     const CompositeCurve2* c = getComposite(i);
     if (parametric) *parametric = c && c->isParametric();

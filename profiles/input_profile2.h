@@ -18,9 +18,12 @@ class InputProfile2 {
 
     InputProfile2() = default;
 
-    // The options, rotAngle, originalOffset and every composite.
+    // The options, rotAngle, originalOffset and every composite, exactly.
     bool operator==(const InputProfile2& other) const;
-    bool equals(const InputProfile2& other) const { return *this == other; }
+    // The same outline: the options equal, rotAngle, originalOffset and every composite equal in
+    // the sense of CompositeCurve2::equals (no selection flags, positions within the tolerance).
+    bool equals(const InputProfile2& other,
+                double tolerance = CompositeCurve2::kEqualsTolerance) const;
 
     // ---- options and fields
     uint8_t autoHandle = 0;

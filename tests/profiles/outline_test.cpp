@@ -351,6 +351,16 @@ TEST(Outline, CopyEqualityEndsAndSelection) {
     InputProfile2 c = b;
     c.originalOffset = {3, 5};
     EXPECT_FALSE(c.equals(a));
+    // The editors' change test: selection is no edit, and neither is a round trip through a
+    // display transform; a real move is.
+    c = b;
+    c.getComposite(1)->selected = 1;
+    c.getComposite(0)->getCurve(0)->getPointRecord(1)->selected = 1;
+    c.translate(1e-9, 0);
+    EXPECT_FALSE(c == a);
+    EXPECT_TRUE(c.equals(a));
+    c.translate(0.01, 0);
+    EXPECT_FALSE(c.equals(a));
 
     Vector2Array low, high;
     EXPECT_EQ(a.collectOpenEnds(low, high), 0);
