@@ -226,6 +226,12 @@ bool applyChainCorners(const Curve2Array& curves, const CurveChain& chain, Curve
     };
     auto hasCorner = [&](int j) { return cornerAt(j).type != Curve2Point::NONE; };
 
+    // Each segment's halfway parameter, found once (a segment between two corners needs it twice).
+    std::vector<double> halves(n, -1.0);
+    auto half = [&](int s) {
+        if (halves[s] < 0.0) halves[s] = halfParameter(chain.segments[s]);
+        return halves[s];
+    };
     std::vector<double> tStart(n, 0.0), tEnd(n, 1.0);
     struct Cut {
         bool made = false;
@@ -241,8 +247,8 @@ bool applyChainCorners(const Curve2Array& curves, const CurveChain& chain, Curve
         const ChainSegment& in = chain.segments[inIdx];
         const ChainSegment& outSeg = chain.segments[outIdx];
         // The incoming segment is searched back from its end, the outgoing one on from its start.
-        const double inLimit = hasCorner(j - 1) ? halfParameter(in) : 0.0;
-        const double outLimit = hasCorner(j + 1) ? halfParameter(outSeg) : 1.0;
+        const double inLimit = hasCorner(j - 1) ? half(inIdx) : 0.0;
+        const double outLimit = hasCorner(j + 1) ? half(outIdx) : 1.0;
         const CutSearch inSearch{in.c, true, inLimit};
         const CutSearch outSearch{outSeg.c, false, outLimit};
         const double radius = std::min({cornerAt(j).radius, inSearch.reach(), outSearch.reach()});
