@@ -11,12 +11,24 @@ bool isBlank(int c) {
 }  // namespace
 
 AFileReader::AFileReader(const APath& path)
-    : path_(std::make_unique<APath>(path)), file_(std::make_unique<AFile>(*path_)) {
-    if (file_->openRead(kBufferSize) != 0) {
-        file_.reset();
+    : path_(std::make_unique<APath>(path)), ownFile_(std::make_unique<AFile>(*path_)) {
+    if (ownFile_->openRead(kBufferSize) != 0) {
+        ownFile_.reset();
         return;
     }
+    file_ = ownFile_.get();
     size_ = file_->getSize();
+    buffer_ = std::make_unique<uint8_t[]>(kBufferSize);
+    block_ = buffer_.get();
+}
+
+AFileReader::AFileReader(AFile& file) {
+    if (!file.isOpen()) return;
+    int64_t here = file.tell();
+    file_ = &file;
+    size_ = file.getSize();
+    position_ = here > 0 ? here : 0;
+    blockStart_ = position_;
     buffer_ = std::make_unique<uint8_t[]>(kBufferSize);
     block_ = buffer_.get();
 }
@@ -31,7 +43,18 @@ AFileReader::AFileReader(const void* block, int64_t length)
     blockLength_ = length;
 }
 
-AFileReader::~AFileReader() = default;  // the AFile closes itself
+AFileReader::~AFileReader() = default;  // an owned AFile closes itself
+
+const uint8_t* AFileReader::window(int64_t* length) {
+    if (!fill()) {
+        *length = 0;
+        return nullptr;
+    }
+    int64_t offset = position_ - blockStart_;
+    int64_t end = blockStart_ + blockLength_ < size_ ? blockLength_ : size_ - blockStart_;
+    *length = end - offset;
+    return block_ + offset;
+}
 
 bool AFileReader::fill() {
     if (position_ >= size_ || !block_) return false;

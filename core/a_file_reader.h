@@ -1,6 +1,7 @@
 #pragma once
 // AFileReader: sequential input through a 512000-byte buffer, from a file (through AFile) or from
-// a memory block, with one byte of push-back and absolute seeking.
+// a memory block, with one byte of push-back and absolute seeking. Fast scanners (the keyword
+// reader) look at the buffered bytes directly through window() and consume them with skip().
 
 #include <cstdint>
 #include <memory>
@@ -14,6 +15,8 @@ class AFileReader {
 
     // Over the file at the path; isOpen() tells whether it could be opened.
     explicit AFileReader(const APath& path);
+    // Over an open file that the caller owns and keeps open, from its current position on.
+    explicit AFileReader(AFile& file);
     // Over a memory block of the given length, which the caller keeps alive; nothing is copied.
     AFileReader(const void* block, int64_t length);
     ~AFileReader();
@@ -21,6 +24,12 @@ class AFileReader {
     AFileReader& operator=(const AFileReader&) = delete;
 
     bool isOpen() const { return file_ != nullptr || block_ != nullptr; }
+
+    // The bytes buffered from the current position on (at least one, reading more when the
+    // buffer is used up), or null with *length 0 at the end. They stay valid until the next
+    // call that moves or reads; skip (n) consumes them. A pushed-back byte is not part of the
+    // window, so use it only while none is pushed back.
+    const uint8_t* window(int64_t* length);
 
     // True while bytes remain, counting a pushed-back byte.
     bool hasInput() const;
@@ -54,7 +63,8 @@ class AFileReader {
     int64_t size() const { return size_; }
 
     std::unique_ptr<APath> path_;
-    std::unique_ptr<AFile> file_;
+    std::unique_ptr<AFile> ownFile_;
+    AFile* file_ = nullptr;  // ownFile_, or the caller's open file
     std::unique_ptr<uint8_t[]> buffer_;
     const uint8_t* block_ = nullptr;  // the memory block, or the buffer's bytes for a file
 

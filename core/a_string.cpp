@@ -105,15 +105,21 @@ AString& AString::operator+=(char c) {
 
 void AString::append(const char* bytes, int length) {
     if (!bytes || length <= 0) return;
-    if (bytes >= data_ && bytes < data_ + capacity_) {  // appending part of ourselves
-        ptrdiff_t offset = bytes - data_;
-        reserve(length_ + length);
-        bytes = data_ + offset;
+    const int newLength = length_ + length;
+    if (newLength + 1 > capacity_) {
+        // Copy into the new block before freeing the old one: the bytes may be our own.
+        const int capacity = capacityFor(newLength);
+        char* block = static_cast<char*>(std::malloc(size_t(capacity)));
+        if (!block) throwAllocationFailure();
+        if (length_ > 0) std::memcpy(block, data_, size_t(length_));
+        std::memcpy(block + length_, bytes, size_t(length));
+        std::free(data_);
+        data_ = block;
+        capacity_ = capacity;
     } else {
-        reserve(length_ + length);
+        std::memmove(data_ + length_, bytes, size_t(length));
     }
-    std::memmove(data_ + length_, bytes, size_t(length));
-    length_ += length;
+    length_ = newLength;
     data_[length_] = '\0';
 }
 
@@ -189,9 +195,11 @@ int AString::splitWords(const char* line, AStringArray& out) {
     return out.count();
 }
 
+int AString::capacityFor(int length) { return ((length + 1) / kGrowthStep + 1) * kGrowthStep; }
+
 void AString::reserve(int length) {
     if (length + 1 <= capacity_) return;
-    int capacity = ((length + 1) / kGrowthStep + 1) * kGrowthStep;
+    const int capacity = capacityFor(length);
     char* block = static_cast<char*>(std::malloc(size_t(capacity)));
     if (!block) throwAllocationFailure();
     if (data_) std::memcpy(block, data_, size_t(length_) + 1);

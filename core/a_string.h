@@ -69,6 +69,7 @@ public:
     static int splitWords(const char* line, AStringArray& out);
 
 private:
+    static int capacityFor(int length);
     void reserve(int length);
     void assign(const char* bytes, int length);
 

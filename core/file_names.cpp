@@ -15,7 +15,7 @@ void makeLegal(std::string& name) {
         unsigned char c = static_cast<unsigned char>(name[i]);
         if (c < 32 || c > 127 || std::strchr(kIllegal, c) || (i == 0 && c == '.')) name[i] = '_';
     }
-    if (name.empty()) name = "_";
+    if (name.empty()) name.push_back('_');
     for (const char* reserved : kReservedNames) {
         if (name == reserved) name = "Pick_A_Different_Name";
     }

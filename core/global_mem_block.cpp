@@ -41,3 +41,11 @@ void* GlobalMemBlock::allocZeroed(size_t count, size_t size) {
     if (data_) size_ = total;
     return data_;
 }
+
+void* GlobalMemBlock::resize(size_t size) {
+    void* block = std::realloc(data_, size > 0 ? size : 1);
+    if (!block) return nullptr;
+    data_ = block;
+    size_ = size;
+    return data_;
+}

@@ -23,6 +23,11 @@ class GlobalMemBlock {
     // The same for count * size bytes, zero-filled; null also when count * size overflows.
     void* allocZeroed(size_t count, size_t size);
 
+    // Changes the size of the held block keeping its first bytes (as many as both sizes hold);
+    // with no block held it allocates one. The new address, or null when the memory could not be
+    // had, in which case the old block stays as it was.
+    void* resize(size_t size);
+
     void free();
 
     void* data() const { return data_; }

@@ -1,14 +1,15 @@
 #pragma once
-// Points fontconfig at the project's own configuration before any font is used, so that tests
-// that measure or draw text see the same faces on every machine (Liberation and DejaVu, with the
-// interface faces mapped onto them). Including this header is enough: the variable is set while
-// the test program starts.
+// Points fontconfig at the project's own configuration for interface text before any font is
+// used, so that tests that measure or draw text see the same faces on every machine (Liberation
+// and DejaVu, with the interface faces mapped onto them). Including this header is enough: the
+// variable is set while the test program starts. (Tests of the installed-font lists pin their own
+// configuration with installed_test_fonts.h; a test program uses one of the two.)
 
 #include <stdlib.h>
 
 #include <filesystem>
 
-namespace testfonts {
+namespace interfacefonts {
 
 inline const bool kConfigured = [] {
     setenv("FONTCONFIG_FILE", TOLBRENT_TEST_DATA "/fonts/fonts.conf", 1);
@@ -23,10 +24,10 @@ inline bool testFontsInstalled() {
            std::filesystem::exists("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
 }
 
-}  // namespace testfonts
+}  // namespace interfacefonts
 
 #define REQUIRE_TEST_FONTS()                                                           \
     do {                                                                               \
-        if (!testfonts::testFontsInstalled())                                          \
+        if (!interfacefonts::testFontsInstalled())                                          \
             GTEST_SKIP() << "fonts-liberation2 or fonts-dejavu-core is not installed"; \
     } while (0)

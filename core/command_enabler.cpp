@@ -1,0 +1,48 @@
+#include "core/command_enabler.h"
+
+#include <new>
+
+#include "core/errors.h"
+
+CommandTable::~CommandTable() {
+    records_.deleteAll();
+}
+
+const CommandRecord* CommandTable::findCommand(const char* keyword) const {
+    NameHashEntry* entry = find(keyword);
+    return entry ? static_cast<const CommandRecord*>(entry->value()) : nullptr;
+}
+
+const CommandRecord* CommandTable::findCommand(const char* keyword, int length) const {
+    NameHashEntry* entry = findKey(keyword, length);
+    return entry ? static_cast<const CommandRecord*>(entry->value()) : nullptr;
+}
+
+void CommandTable::setCommand(const char* keyword, CommandRecord::Erased handler,
+                              CommandRecord::Invoker invoke) {
+    // Every object of a class registers on construction: the common case finds the same handler
+    // and changes nothing, without taking a lock.
+    if (const CommandRecord* known = findCommand(keyword)) {
+        if (known->handler == handler && known->invoke == invoke) return;
+    }
+    std::lock_guard<std::mutex> guard(recordsLock_);
+    NameHashEntry* entry = find(keyword);
+    if (entry && entry->value()) {
+        const auto* known = static_cast<const CommandRecord*>(entry->value());
+        if (known->handler == handler && known->invoke == invoke) return;
+        // A record is replaced, never changed in place, so a reader never sees half of one.
+        auto* record = new (std::nothrow) CommandRecord{handler, invoke};
+        if (!record) throwAllocationFailure();
+        records_.append(record);
+        entry->setValue(record);
+        return;
+    }
+    auto* record = new (std::nothrow) CommandRecord{handler, invoke};
+    if (!record) throwAllocationFailure();
+    records_.append(record);
+    if (entry) {
+        entry->setValue(record);
+    } else {
+        findOrInsert(keyword, record);
+    }
+}

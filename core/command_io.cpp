@@ -1,0 +1,692 @@
+#include "core/command_io.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "core/errors.h"
+
+namespace {
+
+constexpr int kEndOfStreamLength = 15;  // "**EndOfStream**"
+
+// Commands run from inside a handler do not empty the error text of the command around them.
+thread_local int commandNesting = 0;
+
+struct CommandNestingGuard {
+    CommandNestingGuard() { ++commandNesting; }
+    ~CommandNestingGuard() { --commandNesting; }
+    CommandNestingGuard(const CommandNestingGuard&) = delete;
+    CommandNestingGuard& operator=(const CommandNestingGuard&) = delete;
+};
+
+// Bytes up to the blank count as blanks: space, tab, line ends and the other control bytes.
+inline bool isBlank(uint8_t c) {
+    return c <= ' ';
+}
+
+int clampToInt(int64_t value) {
+    return value > INT_MAX ? INT_MAX : int(value);
+}
+
+// "%d": an optional sign and at least one digit; a longer number saturates.
+bool parseInt(const char* text, int& out) {
+    const char* p = text;
+    bool negative = false;
+    if (*p == '+' || *p == '-') negative = *p++ == '-';
+    if (*p < '0' || *p > '9') return false;
+    int64_t value = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        value = value * 10 + (*p - '0');
+        if (value > int64_t(INT_MAX) + 1) value = int64_t(INT_MAX) + 1;
+    }
+    if (negative) value = -value;
+    out = int(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
+    return true;
+}
+
+// "%lu" for a 32-bit value: an optional sign and at least one digit; a minus negates modulo
+// 2^32 and a number too large gives the largest value, as strtoul does.
+bool parseUnsigned32(const char* text, uint32_t& out) {
+    const char* p = text;
+    bool negative = false;
+    if (*p == '+' || *p == '-') negative = *p++ == '-';
+    if (*p < '0' || *p > '9') return false;
+    uint64_t value = 0;
+    bool overflow = false;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        value = value * 10 + uint64_t(*p - '0');
+        if (value > 0xFFFFFFFFull) {
+            overflow = true;
+            value = 0xFFFFFFFFull;
+        }
+    }
+    if (overflow) {
+        out = 0xFFFFFFFFu;
+    } else {
+        out = negative ? uint32_t(0u - uint32_t(value)) : uint32_t(value);
+    }
+    return true;
+}
+
+// "%lf": the longest leading number. from_chars is fast and ignores the locale; the forms it
+// does not take (a leading '+', hexadecimal, out-of-range values) go to strtod.
+bool parseDouble(const char* text, int length, double& out) {
+    const char* end = text + length;
+    auto [ptr, error] = std::from_chars(text, end, out);
+    if (error == std::errc() && ptr != text) {
+        // "0x1p3" reads as 0 followed by letters; let strtod decide such forms.
+        bool hexadecimal = ptr - text <= 2 && ptr < end && (*ptr == 'x' || *ptr == 'X');
+        if (!hexadecimal) return true;
+    }
+    char* stop = nullptr;
+    double value = std::strtod(text, &stop);
+    if (stop == text) return false;
+    out = value;
+    return true;
+}
+
+}  // namespace
+
+CommandIO::CommandIO(CommandEnabler* root, bool presetMode) : presetMode_(presetMode) {
+    if (root) targets_.append(root);
+    reserveLineBuffer(kInitialLineBufferSize);
+    line_[0] = '\0';
+}
+
+CommandIO::~CommandIO() = default;
+
+// ==================================================================== writing
+
+void CommandIO::reserveLineBuffer(int size) {
+    if (size <= lineSize_) return;
+    int newSize = std::max(size, lineSize_ * 2);
+    auto buffer = std::unique_ptr<char[]>(new (std::nothrow) char[size_t(newSize)]);
+    if (!buffer) throwAllocationFailure();
+    if (line_) {
+        std::memcpy(buffer.get(), line_.get(), size_t(lineSize_));
+    } else {
+        buffer[0] = '\0';
+    }
+    line_ = std::move(buffer);
+    lineSize_ = newSize;
+}
+
+namespace {
+
+// vsnprintf into the line buffer at offset `at`, growing the buffer until the text fits.
+int formatInto(CommandIO& io, int at, const char* format, va_list args) {
+    for (;;) {
+        va_list copy;
+        va_copy(copy, args);
+        int room = io.lineBufferSize() - at;
+        int n = std::vsnprintf(io.lineBuffer() + at, size_t(room), format, copy);
+        va_end(copy);
+        if (n < 0) {
+            io.lineBuffer()[at] = '\0';
+            return at;
+        }
+        if (n < room) return at + n;
+        io.reserveLineBuffer(at + n + 1);
+    }
+}
+
+}  // namespace
+
+int CommandIO::formatLine(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    int length = formatInto(*this, 0, format, args);
+    va_end(args);
+    return length;
+}
+
+int CommandIO::appendLine(const char* format, ...) {
+    int at = int(std::strlen(line_.get()));
+    va_list args;
+    va_start(args, format);
+    int length = formatInto(*this, at, format, args);
+    va_end(args);
+    return length;
+}
+
+int CommandIO::writeFormatted(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    formatInto(*this, 0, format, args);
+    va_end(args);
+    return writeLine();
+}
+
+void CommandIO::hexEncode(const void* bytes, int n) {
+    static const char kDigits[] = "0123456789abcdef";
+    if (!bytes || n < 0) n = 0;
+    reserveLineBuffer(2 * n + 1);
+    const auto* in = static_cast<const uint8_t*>(bytes);
+    char* out = line_.get();
+    for (int i = 0; i < n; ++i) {
+        out[2 * i] = kDigits[in[i] >> 4];
+        out[2 * i + 1] = kDigits[in[i] & 15];
+    }
+    out[2 * n] = '\0';
+}
+
+int CommandIO::writeLine() {
+    static const char kBlanks[] =
+        "                                                                ";
+    constexpr int kBlankCount = int(sizeof kBlanks) - 1;
+    int result = 0;
+    for (int indent = targetDepth(); indent > 0; indent -= kBlankCount) {
+        if (writeRaw(kBlanks, std::min(indent, kBlankCount)) != 0) result = -1;
+    }
+    int length = int(std::strlen(line_.get()));
+    if (length > 0 && writeRaw(line_.get(), length) != 0) result = -1;
+    if (result != 0) writeError_ = true;
+    return result;
+}
+
+int CommandIO::writeBytes(const void* /*bytes*/, int /*n*/) {
+    return -1;
+}
+
+// ==================================================================== targets
+
+int CommandIO::pushTarget(CommandEnabler* target) {
+    if (!target) return -1;
+    if (targets_.count() >= kMaxTargetDepth) {
+        if (!broken_) {
+            recordCommandError(
+                "Scene error: blocks nested deeper than %d levels for class <<%s>> at byte %d.",
+                kMaxTargetDepth, target->getClassName(), clampToInt(commandStart_));
+        }
+        broken_ = true;
+        return -1;
+    }
+    targets_.append(target);
+    return 0;
+}
+
+void CommandIO::popTarget() {
+    if (targets_.count() > 0) targets_.remove(targets_.count() - 1);
+}
+
+CommandEnabler* CommandIO::topTarget() const {
+    return targets_.count() > 0 ? targets_[targets_.count() - 1] : nullptr;
+}
+
+CommandEnabler* CommandIO::getTarget(int i) const {
+    return i >= 0 && i < targets_.count() ? targets_[i] : nullptr;
+}
+
+// ==================================================================== reading
+
+void CommandIO::resetInputState() {
+    lastConsumed_ = '\n';
+    ended_ = false;
+    tokenStart_ = inputPosition();
+    tokenStartsLine_ = true;
+}
+
+bool CommandIO::hasInput() {
+    if (ended_ || broken_) return false;
+    return in_ < inEnd_ || loadWindow();
+}
+
+// The next byte without consuming it, loading the next window when needed; -1 at the end.
+int CommandIO::windowBoundaryByte() {
+    if (in_ < inEnd_ || loadWindow()) return *in_;
+    return -1;
+}
+
+void CommandIO::emitTokenBytes(const uint8_t* bytes, int64_t n) {
+    if (tokenLength_ < int64_t(sizeof tokenHead_)) {
+        int64_t take = std::min<int64_t>(n, int64_t(sizeof tokenHead_) - tokenLength_);
+        std::memcpy(tokenHead_ + tokenLength_, bytes, size_t(take));
+    }
+    if (tokenStored_ < tokenRoom_) {
+        int64_t take = std::min(n, tokenRoom_ - tokenStored_);
+        std::memcpy(tokenOut_ + tokenStored_, bytes, size_t(take));
+        tokenStored_ += take;
+    }
+    tokenLength_ += n;
+}
+
+int CommandIO::finishToken() {
+    if (tokenOut_) tokenOut_[tokenStored_] = '\0';
+    return int(tokenStored_);
+}
+
+int CommandIO::readToken(char* buf, int size) {
+    tokenOut_ = buf && size > 0 ? buf : nullptr;
+    tokenRoom_ = tokenOut_ ? size - 1 : 0;
+    tokenStored_ = tokenLength_ = 0;
+    if (tokenOut_) tokenOut_[0] = '\0';
+    if (ended_ || broken_) return endOfInput();
+
+    // Blanks and comments before the token; a line end among them makes it start a line.
+    bool lineStart = lastConsumed_ == '\n';
+    for (;;) {
+        if (in_ == inEnd_ && !loadWindow()) return endOfInput();
+        const uint8_t* p = in_;
+        while (p < inEnd_ && isBlank(*p)) {
+            if (*p == '\n') lineStart = true;
+            ++p;
+        }
+        if (p > in_) lastConsumed_ = p[-1];
+        in_ = p;
+        if (p == inEnd_) continue;
+        if (*p != '#') break;
+        // A comment runs to the end of its line, which it consumes.
+        for (;;) {
+            const void* nl = std::memchr(in_, '\n', size_t(inEnd_ - in_));
+            if (nl) {
+                in_ = static_cast<const uint8_t*>(nl) + 1;
+                lastConsumed_ = '\n';
+                lineStart = true;
+                break;
+            }
+            in_ = inEnd_;
+            if (!loadWindow()) return endOfInput();
+        }
+    }
+    tokenStart_ = inputPosition();
+    tokenStartsLine_ = lineStart;
+
+    if (*in_ == '"') {
+        ++in_;
+        for (;;) {
+            if (in_ == inEnd_ && !loadWindow()) {
+                // An unclosed quote ends with the input.
+                hitEnd_ = true;
+                return finishToken();
+            }
+            const uint8_t* p = in_;
+            while (p < inEnd_ && *p != '"' && *p != '\\')
+                ++p;
+            if (p > in_) emitTokenBytes(in_, p - in_);
+            in_ = p;
+            if (p == inEnd_) continue;
+            if (*p == '"') {
+                ++in_;
+                lastConsumed_ = '"';
+                return finishToken();
+            }
+            // A run of backslashes: halved when a quote follows, which it then escapes when the
+            // run is odd; kept as it is otherwise.
+            int64_t run = 0;
+            while (windowBoundaryByte() == '\\') {
+                ++in_;
+                ++run;
+            }
+            static const uint8_t kBackslashes[16] = {'\\', '\\', '\\', '\\', '\\', '\\',
+                                                     '\\', '\\', '\\', '\\', '\\', '\\',
+                                                     '\\', '\\', '\\', '\\'};
+            bool quoteFollows = windowBoundaryByte() == '"';
+            int64_t keep = quoteFollows ? run / 2 : run;
+            for (int64_t left = keep; left > 0; left -= 16) {
+                emitTokenBytes(kBackslashes, std::min<int64_t>(left, 16));
+            }
+            if (quoteFollows && run % 2 == 1) {
+                static const uint8_t kQuote = '"';
+                emitTokenBytes(&kQuote, 1);
+                ++in_;
+            }
+        }
+    }
+
+    // The common case: the whole token and its ending byte lie in this window. It is copied
+    // straight from the window, and the end-of-stream test reads the window too.
+    {
+        const uint8_t* start = in_;
+        const uint8_t* p = start;
+        while (p < inEnd_ && !isBlank(*p))
+            ++p;
+        if (p < inEnd_) {
+            int64_t length = p - start;
+            int64_t take = length < tokenRoom_ ? length : tokenRoom_;
+            for (int64_t i = 0; i < take; ++i)
+                tokenOut_[i] = char(start[i]);
+            tokenStored_ = take;
+            lastConsumed_ = *p;
+            in_ = p + 1;  // the ending byte is consumed
+            if (length == kEndOfStreamLength &&
+                std::memcmp(start, kEndOfStream, kEndOfStreamLength) == 0) {
+                ended_ = true;
+                if (tokenOut_) tokenOut_[0] = '\0';
+                return endOfInput();
+            }
+            return finishToken();
+        }
+    }
+    for (;;) {
+        const uint8_t* p = in_;
+        while (p < inEnd_ && !isBlank(*p))
+            ++p;
+        if (p > in_) emitTokenBytes(in_, p - in_);
+        if (p < inEnd_) {
+            lastConsumed_ = *p;
+            in_ = p + 1;  // the ending byte is consumed
+            break;
+        }
+        lastConsumed_ = p[-1];
+        in_ = p;
+        if (!loadWindow()) break;
+    }
+    if (tokenLength_ == kEndOfStreamLength &&
+        std::memcmp(tokenHead_, kEndOfStream, kEndOfStreamLength) == 0) {
+        ended_ = true;
+        if (tokenOut_) tokenOut_[0] = '\0';
+        return endOfInput();
+    }
+    return finishToken();
+}
+
+int CommandIO::endOfInput() {
+    hitEnd_ = true;
+    return -3;
+}
+
+int CommandIO::peekToken(char* buf, int size) {
+    int64_t position = inputPosition();
+    int lastConsumed = lastConsumed_;
+    int64_t tokenStart = tokenStart_;
+    bool tokenStartsLine = tokenStartsLine_;
+    bool ended = ended_;
+    bool hitEnd = hitEnd_;
+    int result = readToken(buf, size);
+    if (position >= windowBase_) {
+        in_ = windowBegin_ + (position - windowBase_);  // still in the same window
+    } else if (!rewindInput(position)) {
+        return result;  // the token stays read; only streams without rewinding get here
+    }
+    lastConsumed_ = lastConsumed;
+    tokenStart_ = tokenStart;
+    tokenStartsLine_ = tokenStartsLine;
+    ended_ = ended;
+    hitEnd_ = hitEnd;
+    return result;
+}
+
+int CommandIO::readDouble(double& out) {
+    char token[128];
+    int n = readToken(token, sizeof token);
+    if (n <= 0) return -1;
+    return parseDouble(token, n, out) ? 0 : -1;
+}
+
+int CommandIO::readOnOff(int& out) {
+    char token[64];
+    int n = readToken(token, sizeof token);
+    if (n <= 0) return -1;
+    if (std::strcmp(token, "on") == 0) {
+        out = 1;
+        return 0;
+    }
+    if (std::strcmp(token, "off") == 0) {
+        out = 0;
+        return 0;
+    }
+    return parseInt(token, out) ? 0 : -1;
+}
+
+int CommandIO::readUnsignedLong(uint32_t& out) {
+    char token[64];
+    int n = readToken(token, sizeof token);
+    if (n <= 0) return -1;
+    return parseUnsigned32(token, out) ? 0 : -1;
+}
+
+int CommandIO::readFloats(float* out, int count) {
+    if (!out) return -1;
+    for (int i = 0; i < count; ++i) {
+        double value;
+        if (readDouble(value) != 0) return -1;
+        out[i] = float(value);
+    }
+    return 0;
+}
+
+int CommandIO::readVector2(double* out) {
+    if (!out) return -1;
+    for (int i = 0; i < 2; ++i) {
+        if (readDouble(out[i]) != 0) return -1;
+    }
+    return 0;
+}
+
+int CommandIO::readVector3(double* out) {
+    if (!out) return -1;
+    for (int i = 0; i < 3; ++i) {
+        if (readDouble(out[i]) != 0) return -1;
+    }
+    return 0;
+}
+
+int CommandIO::readMatrix(Matrix4& out) {
+    for (int i = 0; i < 16; ++i) {
+        if (readDouble(out[i]) != 0) return -1;
+    }
+    return 0;
+}
+
+int CommandIO::readBytes(void* buf, int n) {
+    if (n <= 0) return 0;
+    if (!buf || ended_ || broken_) {
+        hitEnd_ = true;
+        return -1;
+    }
+    auto* out = static_cast<uint8_t*>(buf);
+    int done = 0;
+    while (done < n) {
+        if (in_ == inEnd_ && !loadWindow()) {
+            hitEnd_ = true;
+            return -1;
+        }
+        int take = int(std::min<int64_t>(inEnd_ - in_, n - done));
+        std::memcpy(out + done, in_, size_t(take));
+        in_ += take;
+        done += take;
+        lastConsumed_ = out[done - 1];
+    }
+    return 0;
+}
+
+void CommandIO::skipRestOfLine() {
+    if (lastConsumed_ == '\n') return;
+    for (;;) {
+        if (in_ == inEnd_ && !loadWindow()) return;
+        const void* nl = std::memchr(in_, '\n', size_t(inEnd_ - in_));
+        if (nl) {
+            in_ = static_cast<const uint8_t*>(nl) + 1;
+            lastConsumed_ = '\n';
+            return;
+        }
+        in_ = inEnd_;
+    }
+}
+
+// ==================================================================== commands
+
+// Looks past an unknown keyword for the next line that starts with a keyword of the table, at
+// most kRecoveryTokenLimit tokens on. Returns that keyword's handler (the keyword is copied into
+// `keyword`), or null with *status -3 when the input ended and -1 when recovery gave up.
+const CommandRecord* CommandIO::recoverFromUnknown(CommandTable* table, char* keyword,
+                                                   int* status) {
+    if (!table) {
+        *status = -1;
+        return nullptr;
+    }
+    char token[kKeywordSize];
+    for (int looked = 0; looked < kRecoveryTokenLimit; ++looked) {
+        int n = readToken(token, sizeof token);
+        if (n < 0) {
+            *status = -3;
+            return nullptr;
+        }
+        if (!tokenStartsLine_) continue;
+        if (const CommandRecord* record = table->findCommand(token, n)) {
+            std::memcpy(keyword, token, size_t(n) + 1);
+            return record;
+        }
+    }
+    *status = -1;
+    return nullptr;
+}
+
+int CommandIO::runOneCommand() {
+    if (commandNesting == 0) clearCommandErrorText();
+    CommandNestingGuard guard;
+    if (broken_) return -1;
+    hitEnd_ = false;
+
+    char keyword[kKeywordSize];
+    int length = readToken(keyword, sizeof keyword);
+    if (length < 0) return -3;
+    int64_t keywordAt = tokenStart_;
+    commandStart_ = keywordAt;
+    CommandEnabler* target = topTarget();
+    CommandTable* table = target ? target->getCommandTable() : nullptr;
+    // The class name is asked for only when a message needs it.
+    auto className = [target] {
+        const char* name = target ? target->getClassName() : nullptr;
+        return name ? name : "";
+    };
+
+    const CommandRecord* record = table ? table->findCommand(keyword, length) : nullptr;
+    if (!record) {
+        char unknown[kKeywordSize];
+        std::memcpy(unknown, keyword, sizeof keyword);
+        int status = 0;
+        record = recoverFromUnknown(table, keyword, &status);
+        if (!record) {
+            recordCommandError("Scene error: unknown command <<%s>> for class <<%s>> at byte %d.",
+                               unknown, className(), clampToInt(keywordAt));
+            if (status == -3) return -3;
+            skipRestOfLine();
+            return -1;
+        }
+        recordCommandError(
+            "Warning: Recovering from scene data error for command <<%s>> for class <<%s>> at "
+            "byte %d.",
+            unknown, className(), clampToInt(keywordAt));
+        keywordAt = tokenStart_;
+    }
+
+    int result = record->run(*this, *target);
+    if (broken_) return -1;
+    if (result == 0) return 0;
+    recordCommandError("Error processing scene command <<%s>> for class <<%s>> at byte %d.",
+                       keyword, className(), clampToInt(keywordAt));
+    // A command cut off by the end of the input ends the read like the end itself.
+    if (hitEnd_ || result == -3) return -3;
+    skipRestOfLine();
+    return result;
+}
+
+// ==================================================================== block helpers
+
+int writeBlock(CommandEnabler* object, CommandIO& io) {
+    if (!object) return -1;
+    const char* className = object->getClassName();
+    io.formatLine("begin %s\n", className);
+    io.writeLine();
+    bool pushed = io.pushTarget(object) == 0;
+    int result = object->writeCommands(io);
+    if (pushed) io.popTarget();
+    io.formatLine("end %s\n", className);
+    io.writeLine();
+    if (result != 0) return result;
+    return io.hasWriteError() ? -1 : 0;
+}
+
+int writeIndexedBlock(CommandEnabler* object, CommandIO& io, int index) {
+    if (!object) return -1;
+    const char* className = object->getClassName();
+    io.formatLine("begin %s %d\n", className, index);
+    io.writeLine();
+    bool pushed = io.pushTarget(object) == 0;
+    int result = object->writeCommands(io);
+    if (pushed) io.popTarget();
+    io.formatLine("end %s\n", className);
+    io.writeLine();
+    if (result != 0) return result;
+    return io.hasWriteError() ? -1 : 0;
+}
+
+int readBlockEnd(CommandIO& io, CommandEnabler& target) {
+    char name[256];
+    if (io.readToken(name, sizeof name) < 0) return -1;
+    const char* className = target.getClassName();
+    if (!className || std::strcmp(name, className) != 0) return -1;
+    io.popTarget();
+    return 0;
+}
+
+int skipBlock(CommandIO& io, const char* className) {
+    // The names of the nested blocks met so far: an "end" line closes the innermost block only
+    // when it names it, so a stray "end" inside cannot end the skip early. Past the target depth
+    // limit only the depth is counted.
+    std::vector<std::string> open;
+    int uncounted = 0;
+    char token[CommandIO::kKeywordSize];
+    char name[256];
+    for (;;) {
+        if (io.readToken(token, sizeof token) < 0) return -3;
+        if (!io.tokenStartedLine()) continue;
+        bool begins = std::strcmp(token, "begin") == 0;
+        if (!begins && std::strcmp(token, "end") != 0) continue;
+        if (io.readToken(name, sizeof name) < 0) return -3;
+        if (begins) {
+            if (int(open.size()) < CommandIO::kMaxTargetDepth) {
+                open.emplace_back(name);
+            } else {
+                ++uncounted;
+            }
+        } else if (uncounted > 0) {
+            --uncounted;
+        } else if (!open.empty()) {
+            if (open.back() == name) open.pop_back();
+        } else if (!className || std::strcmp(name, className) == 0) {
+            return 0;
+        }
+    }
+}
+
+int runCommands(CommandIO& io, int stopDepth, const std::function<void(const char*)>& report) {
+    while (io.targetDepth() > stopDepth && io.hasInput()) {
+        int result = io.runOneCommand();
+        if (report && hasCommandError()) report(keywordErrorText());
+        if (result == -3) return 0;
+        if (result != 0) return result;
+    }
+    return 0;
+}
+
+AString escapeQuotes(const char* text) {
+    AString out;
+    if (!text) return out;
+    int run = 0;  // backslashes just passed
+    for (const char* p = text;; ++p) {
+        char c = *p;
+        if (c == '"' || c == '\0') {
+            // Double the run before a quote or the end, so the reader keeps it.
+            for (int i = 0; i < run; ++i)
+                out += '\\';
+            if (c == '\0') break;
+            out += '\\';
+            out += '"';
+            run = 0;
+            continue;
+        }
+        out += c;
+        run = c == '\\' ? run + 1 : 0;
+    }
+    return out;
+}

@@ -1,0 +1,91 @@
+#pragma once
+// PixelBuffer: the pixel store of an in-memory image, float RGBA (16 bytes a pixel) or byte RGBA
+// (4 bytes), held in one block or paged to a temporary file.
+//
+// Pixels lie row after row, pixel (x, y) at index y x width + x. The store carries no format tag:
+// the owning RasterImage's pixel format chooses the float or the byte accessors. Every accessor
+// clamps a coordinate outside the image to the nearest edge pixel, performs the access there and
+// returns -1 (0 inside), so filters need no bounds tests. Byte pixels convert with the system's
+// conversions (bytesToFloat, floatToBytes).
+//
+// Distinct pixels of an in-memory store may be read and written from several threads; a paged
+// store is used from one thread at a time.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/global_mem_block.h"
+
+class PagedPixelStore;
+
+class PixelBuffer {
+  public:
+    static constexpr int kFloatPixelBytes = 16;
+    static constexpr int kBytePixelBytes = 4;
+
+    // An in-memory store of width x height pixels of bytesPerPixel (16 or 4) bytes, zero-filled or
+    // copied from source. Allocation failure, or a block larger than the machine's memory (said on
+    // the console), raises AllocationFailure.
+    PixelBuffer(int width, int height, const void* source = nullptr,
+                int bytesPerPixel = kFloatPixelBytes);
+    // A paged store: tiles of tileSize x tileSize pixels in a temporary file in tempFolder (empty:
+    // the system's), maxResident of them in memory. A temporary file that cannot be made raises
+    // AllocationFailure: the pixels would have nowhere to go.
+    PixelBuffer(int width, int height, int bytesPerPixel, int tileSize, int maxResident,
+                const std::string& tempFolder = std::string());
+    ~PixelBuffer();
+    PixelBuffer(const PixelBuffer&) = delete;
+    PixelBuffer& operator=(const PixelBuffer&) = delete;
+
+    int getWidth() const { return width_; }
+    int getHeight() const { return height_; }
+    int bytesPerPixel() const { return bytesPerPixel_; }
+    // The pixel block; null when paged (or empty).
+    void* data() const { return data_; }
+    bool isPaged() const { return paged_ != nullptr; }
+    PagedPixelStore* pagedStore() const { return paged_.get(); }
+
+    // True when a block of that many bytes could be held in this machine's memory at all.
+    static bool fitsInMemory(int64_t bytes);
+
+    // Pixel and row access in the store's own format, as floats.
+    int getPixel(int x, int y, float* out) const;
+    int setPixel(int x, int y, const float* in);
+    // One row as 4 x width floats; -1 for a row outside 0..height - 1.
+    int readRow(int y, float* out) const;
+    int writeRow(int y, const float* in);
+    void flipRows();
+
+    // The accessors by format, as the owning image chooses them. The store knows the size of its
+    // pixels, so an accessor of the other format still reads and writes this store's pixels
+    // correctly instead of running past them.
+    int getFloatPixel(int x, int y, float* out) const { return getPixel(x, y, out); }
+    int setFloatPixel(int x, int y, const float* in) { return setPixel(x, y, in); }
+    // Byte stores: reads give channel x 1/255, writes trunc(v x 256) clamped to 0..255.
+    int getBytePixel(int x, int y, float* out) const { return getPixel(x, y, out); }
+    int setBytePixel(int x, int y, const float* in) { return setPixel(x, y, in); }
+    int readFloatRow(int y, float* out) const { return readRow(y, out); }
+    int readByteRow(int y, float* out) const { return readRow(y, out); }
+    int writeFloatRow(int y, const float* in) { return writeRow(y, in); }
+    int writeByteRow(int y, const float* in) { return writeRow(y, in); }
+    void flipFloatRows() { flipRows(); }
+    void flipByteRows() { flipRows(); }
+
+  private:
+    // Clamps (x, y) into the store; true when it had to.
+    bool clamp(int& x, int& y) const;
+    // Raw pixel bytes in and out (paged or not); false when a paged tile could not be had (the
+    // read then gives zeros).
+    bool readPixelBytes(int x, int y, void* out) const;
+    bool writePixelBytes(int x, int y, const void* in);
+    bool readRowBytes(int y, void* out) const;
+    bool writeRowBytes(int y, const void* in);
+
+    int width_ = 0;
+    int height_ = 0;
+    int bytesPerPixel_ = kFloatPixelBytes;
+    uint8_t* data_ = nullptr;
+    GlobalMemBlock memory_;
+    std::unique_ptr<PagedPixelStore> paged_;
+};

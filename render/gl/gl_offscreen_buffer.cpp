@@ -1,0 +1,294 @@
+#include "render/gl/gl_offscreen_buffer.h"
+
+#include "render/gl/gl_entry_points.h"
+#include "render/gl/gl_programs.h"
+#include "render/gl/gl_setup.h"
+
+namespace gl = platform::gl;
+
+namespace {
+
+// Framebuffer-object mode calls these unconditionally; a driver that names the extension but
+// lacks one of them gets pbuffer mode instead of a crash.
+bool framebufferEntryPointsPresent() {
+    const GLEntryPoints& e = glEntryPoints();
+    return e.genFramebuffersEXT && e.deleteFramebuffersEXT && e.bindFramebufferEXT &&
+           e.checkFramebufferStatusEXT && e.framebufferTexture2DEXT && e.genRenderbuffersEXT &&
+           e.bindRenderbufferEXT && e.renderbufferStorageEXT && e.framebufferRenderbufferEXT &&
+           e.deleteRenderbuffersEXT && e.getRenderbufferParameterivEXT;
+}
+
+bool blitEntryPointsPresent() {
+    const GLEntryPoints& e = glEntryPoints();
+    return e.blitFramebufferEXT && e.renderbufferStorageMultisampleEXT;
+}
+
+void setRectangleTextureParameters(GLint wrap) {
+    glTexParameteri(GL_TEXTURE_RECTANGLE_NV, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_RECTANGLE_NV, GL_TEXTURE_WRAP_T, wrap);
+    glTexParameteri(GL_TEXTURE_RECTANGLE_NV, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_RECTANGLE_NV, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+void deletePrograms(GLuint* names, int count) {
+    const GLEntryPoints& e = glEntryPoints();
+    for (int i = 0; i < count; ++i) {
+        if (names[i] != 0 && e.deleteProgramsARB != nullptr) e.deleteProgramsARB(1, &names[i]);
+        names[i] = 0;
+    }
+}
+
+}  // namespace
+
+GLOffscreenBuffer::GLOffscreenBuffer(const OffscreenBufferParams* params, gl::Context* shareContext,
+                                     gl::Drawable* shareDC, int width, int height,
+                                     int bitsPerChannel, bool adoptContext, bool primary)
+    : adopted_(adoptContext), width_(width), height_(height), bits_(bitsPerChannel) {
+    OpenGLSetup& setup = openGLSetup();
+    framebufferMode_ = params != nullptr && params->useFramebufferObjects &&
+                       setup.framebufferObjects && framebufferEntryPointsPresent();
+    const gl::Config& pbufferFormat =
+        bitsPerChannel <= 8 ? setup.pbufferFormat8 : setup.pbufferFormat16;
+
+    // The buffer's context.
+    if (!framebufferMode_ || primary) {
+        if (adoptContext) {
+            context_ = shareContext;
+            dc_ = shareDC;
+        } else {
+            dc_ = shareContext != nullptr ? shareDC : setup.queryDC;
+            // A pbuffer's context is made for the pbuffer's configuration, which it is used with.
+            gl::Config config;
+            if (!framebufferMode_ && pbufferFormat.valid()) {
+                config = pbufferFormat;
+            } else if (gl::isLive(dc_)) {
+                config = dc_->config();
+            }
+            ownContext_ = gl::Context::create(config, shareContext);
+            context_ = ownContext_.get();
+        }
+    }
+
+    if (!framebufferMode_) {
+        // The pbuffer takes the place of the drawable the context is used with.
+        if (pbufferFormat.valid())
+            pbuffer_ = gl::Drawable::createPbuffer(pbufferFormat, width, height);
+        dc_ = pbuffer_.get();
+    } else {
+        makeFramebuffers(*params, primary);
+    }
+
+    if (colorTexture_ == 0) {
+        // Pbuffer mode: the texture the pbuffer is copied into; the context stays current.
+        gl::makeCurrent(dc_, context_);
+        makeColorTexture();
+    }
+}
+
+void GLOffscreenBuffer::makeColorTexture() {
+    clearGLErrors();
+    glGenTextures(1, &colorTexture_);
+    clearGLErrors();
+    glBindTexture(GL_TEXTURE_RECTANGLE_NV, colorTexture_);
+    setRectangleTextureParameters(GL_CLAMP_TO_EDGE);
+}
+
+void GLOffscreenBuffer::makeFramebuffers(const OffscreenBufferParams& params, bool primary) {
+    const GLEntryPoints& e = glEntryPoints();
+    const bool blit = openGLSetup().blit && blitEntryPointsPresent();
+    if (primary) gl::makeCurrent(dc_, context_);
+    glViewport(0, 0, width_, height_);
+
+    e.genFramebuffersEXT(1, &framebuffer_);
+    e.bindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer_);
+    glEnable(GL_TEXTURE_RECTANGLE_NV);
+    glGenTextures(1, &colorTexture_);
+    glBindTexture(GL_TEXTURE_RECTANGLE_NV, colorTexture_);
+    setRectangleTextureParameters(GL_CLAMP);
+    if (primary) {
+        glTexImage2D(GL_TEXTURE_RECTANGLE_NV, 0, GL_RGBA8, width_, height_, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, nullptr);
+    } else {
+        glTexImage2D(GL_TEXTURE_RECTANGLE_NV, 0, GL_RGBA16F_ARB, width_, height_, 0, GL_RGBA,
+                     GL_FLOAT, nullptr);
+    }
+    e.checkFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
+    e.framebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_RECTANGLE_NV,
+                              colorTexture_, 0);
+
+    const GLsizei samples = params.antiAliasLevel - 1 > 0 ? params.antiAliasLevel - 1 : 0;
+    if (blit) {
+        e.genFramebuffersEXT(1, &multisampleFramebuffer_);
+        e.bindFramebufferEXT(GL_FRAMEBUFFER_EXT, multisampleFramebuffer_);
+        e.genRenderbuffersEXT(1, &multisampleColorbuffer_);
+        e.bindRenderbufferEXT(GL_RENDERBUFFER_EXT, multisampleColorbuffer_);
+        e.renderbufferStorageMultisampleEXT(GL_RENDERBUFFER_EXT, samples, GL_RGBA16F_ARB, width_,
+                                            height_);
+        e.framebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT,
+                                     GL_RENDERBUFFER_EXT, multisampleColorbuffer_);
+        GLint granted = 0;
+        e.getRenderbufferParameterivEXT(GL_RENDERBUFFER_EXT, GL_RENDERBUFFER_SAMPLES_EXT, &granted);
+    }
+    e.checkFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
+
+    e.genRenderbuffersEXT(1, &depthbuffer_);
+    e.bindRenderbufferEXT(GL_RENDERBUFFER_EXT, depthbuffer_);
+    if (blit) {
+        e.renderbufferStorageMultisampleEXT(GL_RENDERBUFFER_EXT, samples, GL_DEPTH_COMPONENT24,
+                                            width_, height_);
+    } else {
+        e.renderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_DEPTH_COMPONENT24, width_, height_);
+    }
+    e.framebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT,
+                                 depthbuffer_);
+    e.checkFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
+    GLint size[2] = {0, 0};
+    e.getRenderbufferParameterivEXT(GL_RENDERBUFFER_EXT, GL_RENDERBUFFER_WIDTH_EXT, &size[0]);
+    e.getRenderbufferParameterivEXT(GL_RENDERBUFFER_EXT, GL_RENDERBUFFER_HEIGHT_EXT, &size[1]);
+    e.bindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+}
+
+GLOffscreenBuffer::~GLOffscreenBuffer() {
+    gl::Context* rememberedContext = gl::currentContext();
+    gl::Drawable* rememberedDC = gl::currentDrawable();
+    if (context_ != nullptr) gl::makeCurrent(dc_, context_);
+
+    // The objects are deleted in whatever context is current now: the buffer's own, or for a
+    // framebuffer-object buffer without one the context it was made in.
+    if (gl::currentContext() != nullptr) {
+        const GLEntryPoints& e = glEntryPoints();
+        if (e.activeTextureARB != nullptr) e.activeTextureARB(GL_TEXTURE0_ARB);
+        glBindTexture(GL_TEXTURE_RECTANGLE_NV, 0);
+        if (colorTexture_ != 0) glDeleteTextures(1, &colorTexture_);
+        if (framebufferMode_) {
+            e.bindFramebufferEXT(GL_DRAW_FRAMEBUFFER_EXT, 0);
+            e.bindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, 0);
+            e.bindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+            clearGLErrors();
+            if (multisampleColorbuffer_ != 0) e.deleteRenderbuffersEXT(1, &multisampleColorbuffer_);
+            clearGLErrors();
+            if (depthbuffer_ != 0) e.deleteRenderbuffersEXT(1, &depthbuffer_);
+            clearGLErrors();
+            if (framebuffer_ != 0) e.deleteFramebuffersEXT(1, &framebuffer_);
+            clearGLErrors();
+            if (multisampleFramebuffer_ != 0) e.deleteFramebuffersEXT(1, &multisampleFramebuffer_);
+            clearGLErrors();
+        }
+        GLuint programs[] = {addProgram_, scaleProgram_, backgroundProgram_, overProgram_};
+        deletePrograms(programs, 4);
+    }
+    colorTexture_ = framebuffer_ = multisampleFramebuffer_ = 0;
+    multisampleColorbuffer_ = depthbuffer_ = 0;
+    addProgram_ = scaleProgram_ = backgroundProgram_ = overProgram_ = 0;
+    if (rememberedContext != gl::currentContext() || rememberedDC != gl::currentDrawable()) {
+        gl::makeCurrent(rememberedDC, rememberedContext);
+    }
+    // The own context goes whether or not one was current on entry.
+    ownContext_.reset();
+    context_ = nullptr;
+    dc_ = nullptr;
+    pbuffer_.reset();
+}
+
+void GLOffscreenBuffer::beginDraw(bool clear) {
+    savedContext_ = gl::currentContext();
+    savedDC_ = gl::currentDrawable();
+    if (context_ != nullptr) gl::makeCurrent(dc_, context_);
+    const GLEntryPoints& e = glEntryPoints();
+
+    if (framebufferMode_) {
+        e.bindFramebufferEXT(GL_FRAMEBUFFER_EXT,
+                             multisampleFramebuffer_ != 0 ? multisampleFramebuffer_ : framebuffer_);
+        e.checkFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
+        glViewport(0, 0, width_, height_);
+    }
+    if (clear) {
+        glClearColor(0, 0, 0, 0);
+        if (clearOnBegin) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_FRAGMENT_PROGRAM_ARB);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glColor4f(1, 1, 1, 1);
+    glOrtho(0, width_, 0, height_, -1, 1);
+    if (e.activeTextureARB != nullptr) e.activeTextureARB(GL_TEXTURE0_ARB);
+    if (!framebufferMode_) {
+        // A framebuffer object has no front buffer to select; asking for one is an error.
+        glDrawBuffer(GL_FRONT_LEFT);
+        glReadBuffer(GL_FRONT_LEFT);
+    }
+}
+
+void GLOffscreenBuffer::endDraw() {
+    glFlush();
+    needsFlush = true;
+    const GLEntryPoints& e = glEntryPoints();
+    if (framebufferMode_) {
+        e.bindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+        if (multisampleFramebuffer_ != 0) {
+            e.bindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, multisampleFramebuffer_);
+            e.bindFramebufferEXT(GL_DRAW_FRAMEBUFFER_EXT, framebuffer_);
+            e.blitFramebufferEXT(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                                 GL_NEAREST);
+        }
+        e.bindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer_);
+        return;
+    }
+    gl::makeCurrent(savedDC_, savedContext_);
+    savedContext_ = nullptr;
+    savedDC_ = nullptr;
+}
+
+void GLOffscreenBuffer::bindAsTexture() {
+    if (needsFlush && context_ != nullptr) {
+        gl::ScopedCurrent remembered;
+        gl::makeCurrent(dc_, context_);
+        glFlush();
+    }
+    needsFlush = false;
+    glEnable(GL_TEXTURE_RECTANGLE_NV);
+    if (colorTexture_ == 0) {
+        makeColorTexture();
+    }
+    // The pbuffer's pixels are copied in before the texture is bound here, so that this context
+    // sees the new image.
+    if (pbuffer_) pbuffer_->copyToTexture(colorTexture_, GL_TEXTURE_RECTANGLE_NV);
+    glBindTexture(GL_TEXTURE_RECTANGLE_NV, colorTexture_);
+}
+
+void GLOffscreenBuffer::releaseTexImage() {
+    if (!pbuffer_) return;
+    // Binding was a copy: the pbuffer is free to be drawn again; only the error state is reset
+    // as the release would.
+    glGetError();
+    glGetError();
+}
+
+GLuint GLOffscreenBuffer::addProgram() {
+    if (addProgram_ == 0) addProgram_ = buildArbProgram(GL_FRAGMENT_PROGRAM_ARB, kAddProgramText);
+    return addProgram_;
+}
+
+GLuint GLOffscreenBuffer::scaleProgram() {
+    if (scaleProgram_ == 0) {
+        scaleProgram_ = buildArbProgram(GL_FRAGMENT_PROGRAM_ARB, kScaleProgramText);
+    }
+    return scaleProgram_;
+}
+
+GLuint GLOffscreenBuffer::backgroundProgram() {
+    if (backgroundProgram_ == 0) {
+        backgroundProgram_ = buildArbProgram(GL_FRAGMENT_PROGRAM_ARB, kBackgroundProgramText);
+    }
+    return backgroundProgram_;
+}
+
+GLuint GLOffscreenBuffer::overProgram() {
+    if (overProgram_ == 0)
+        overProgram_ = buildArbProgram(GL_FRAGMENT_PROGRAM_ARB, kOverProgramText);
+    return overProgram_;
+}

@@ -1,0 +1,248 @@
+#include "materials/image_filters.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "materials/raster_image.h"
+
+namespace {
+
+using Pixel = std::array<float, 4>;
+
+Pixel pixelAt(const RasterImage& image, int x, int y) {
+    Pixel p;
+    image.getPixel(x, y, p.data());
+    return p;
+}
+
+// Opaque black with a patch of random colours well inside, so that no blur reaches the edges.
+std::unique_ptr<RasterImage> blobImage(int size, int margin, unsigned seed) {
+    auto image = std::make_unique<RasterImage>(size, size, RasterImage::kFloatRGBA);
+    const float black[4] = {0, 0, 0, 1};
+    image->fill(black);
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> value(0, 1);
+    for (int y = margin; y < size - margin; ++y) {
+        for (int x = margin; x < size - margin; ++x) {
+            const Pixel p = {value(random), value(random), value(random), 1};
+            image->setPixel(x, y, p.data());
+        }
+    }
+    return image;
+}
+
+std::array<double, 4> channelSums(const RasterImage& image) {
+    std::array<double, 4> sums = {0, 0, 0, 0};
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            for (int c = 0; c < 4; ++c)
+                sums[c] += pixelAt(image, x, y)[c];
+    return sums;
+}
+
+TEST(BlurKernels, Weights) {
+    float k[9];
+    buildBlurKernel(3, k);
+    const float expected[9] = {0.0625f, 0.25f, 0.0625f, 0.25f, 1, 0.25f, 0.0625f, 0.25f, 0.0625f};
+    for (int i = 0; i < 9; ++i)
+        EXPECT_NEAR(k[i], expected[i] / 2.25f, 1e-7) << i;
+
+    // Radius 2.5: five samples at -1, -0.6, -0.2, 0.2, 0.6.
+    float scaled[25];
+    buildScaledKernel(2.5f, 5, scaled);
+    float sum = 0;
+    for (float w : scaled)
+        sum += w;
+    EXPECT_NEAR(sum, 1.0f, 1e-6);
+    EXPECT_NEAR(scaled[0] / scaled[24], std::exp2(-2.0 * 2.0) / std::exp2(-2.0 * 0.72), 1e-5);
+    EXPECT_NEAR(scaled[2 * 5 + 2] / scaled[3 * 5 + 3], 1.0, 1e-6);  // (-0.2, -0.2) and (0.2, 0.2)
+
+    float one[1];
+    buildScaledKernel(3.0f, 1, one);
+    EXPECT_EQ(one[0], 1.0f);
+}
+
+TEST(KernelBlur, MatchesThePixelByPixelConvolution) {
+    // Random colours with clear pixels among them: the separable blur and the direct
+    // convolution of every pixel agree.
+    RasterImage image(31, 24, RasterImage::kFloatRGBA);
+    std::mt19937 random(4);
+    std::uniform_real_distribution<float> value(0, 1);
+    for (int y = 0; y < 24; ++y) {
+        for (int x = 0; x < 31; ++x) {
+            Pixel p = {value(random), value(random), value(random), value(random)};
+            if (p[3] < 0.3f) p[3] = 0;
+            image.setPixel(x, y, p.data());
+        }
+    }
+    for (float radius : {1.0f, 2.5f, 4.0f}) {
+        const int n = 2 * int(std::ceil(radius - 0.5f)) + 1;
+        std::vector<float> kernel(size_t(n) * n);
+        buildScaledKernel(radius, n, kernel.data());
+        RasterImage reference(image, RasterImage::kFloatRGBA);
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 31; ++x)
+                convolvePixel(kernel.data(), n, x, y, image, reference);
+        RasterImage blurred(image, RasterImage::kFloatRGBA);
+        ASSERT_EQ(blurred.blur(radius, nullptr), 0);
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 31; ++x)
+                for (int c = 0; c < 4; ++c)
+                    ASSERT_NEAR(pixelAt(blurred, x, y)[c], pixelAt(reference, x, y)[c], 1e-5)
+                        << "radius " << radius << " at " << x << "," << y << " channel " << c;
+    }
+}
+
+TEST(KernelBlur, UniformImageAndTransparentEdges) {
+    RasterImage uniform(9, 9, RasterImage::kFloatRGBA);
+    const float teal[4] = {0.1f, 0.6f, 0.5f, 1};
+    uniform.fill(teal);
+    uniform.blur(1, nullptr);
+    for (int c = 0; c < 4; ++c)
+        EXPECT_NEAR(pixelAt(uniform, 4, 4)[c], teal[c], 1e-6);
+
+    // Opaque red on the left, clear black on the right: blurred colours stay red, only alpha
+    // falls off across the edge. The same holds for the box blurs.
+    for (int filter = 0; filter < 3; ++filter) {
+        RasterImage edge(12, 6, RasterImage::kFloatRGBA);
+        for (int y = 0; y < 6; ++y) {
+            for (int x = 0; x < 12; ++x) {
+                const Pixel p = x < 6 ? Pixel{1, 0, 0, 1} : Pixel{0, 0, 0, 0};
+                edge.setPixel(x, y, p.data());
+            }
+        }
+        if (filter == 0) edge.blur(2, nullptr);
+        if (filter == 1) edge.boxBlur(3, nullptr, kBlurRGBA);
+        if (filter == 2) edge.smoothBlur(4, nullptr, kBlurRGBA);
+        for (int x = 4; x < 8; ++x) {
+            const Pixel p = pixelAt(edge, x, 3);
+            if (p[3] <= 0.0f) continue;
+            EXPECT_NEAR(p[0], 1.0f, 1e-6) << "filter " << filter << " x " << x;
+            EXPECT_NEAR(p[1], 0.0f, 1e-6);
+        }
+        EXPECT_GT(pixelAt(edge, 6, 3)[3], 0.0f) << filter;
+        EXPECT_LT(pixelAt(edge, 5, 3)[3], 1.0f) << filter;
+    }
+}
+
+TEST(Blurs, PreserveTotalEnergy) {
+    // Away from the image's edges every filter only moves colour around.
+    for (int filter = 0; filter < 4; ++filter) {
+        auto image = blobImage(64, 20, 17 + filter);
+        const auto before = channelSums(*image);
+        if (filter == 0) image->blur(5, nullptr);
+        if (filter == 1) image->boxBlur(4, nullptr, kBlurRGBA);
+        if (filter == 2) image->boxBlur(5, nullptr, kBlurRGBA);  // two box sizes blended
+        if (filter == 3) image->smoothBlur(6, nullptr, kBlurRGBA);
+        const auto after = channelSums(*image);
+        for (int c = 0; c < 4; ++c)
+            EXPECT_NEAR(after[c], before[c], 1e-6 * before[3]) << "filter " << filter << " c " << c;
+        EXPECT_NE(pixelAt(*image, 20, 20), Pixel({0, 0, 0, 1})) << "filter " << filter;
+    }
+}
+
+TEST(BoxBlur, BoxSizes) {
+    auto image = blobImage(16, 4, 8);
+    auto reference = std::make_unique<RasterImage>(*image, RasterImage::kFloatRGBA);
+    // r = 0.5 with a single box does nothing.
+    image->boxBlur(0.5f, nullptr, kBlurRGBA | kBlurSingleBox);
+    EXPECT_EQ(pixelAt(*image, 7, 7), pixelAt(*reference, 7, 7));
+    // Without the single-box bit: 1 x 1 and 3 x 3 boxes blended with frac 0.25.
+    image->boxBlur(0.5f, nullptr, kBlurRGBA);
+    for (int c = 0; c < 3; ++c) {
+        double around = 0;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                around += pixelAt(*reference, 7 + dx, 7 + dy)[c];
+        EXPECT_NEAR(pixelAt(*image, 7, 7)[c],
+                    0.75 * pixelAt(*reference, 7, 7)[c] + 0.25 * around / 9, 1e-6);
+    }
+
+    // r = 2 is a 3 x 3 box; the first row and column of the image take part in the boxes.
+    RasterImage corner(5, 5, RasterImage::kFloatRGBA);
+    const float black[4] = {0, 0, 0, 1};
+    const float white[4] = {1, 1, 1, 1};
+    corner.fill(black);
+    corner.setPixel(0, 0, white);
+    corner.boxBlur(2, nullptr, kBlurRGBA);
+    EXPECT_NEAR(pixelAt(corner, 0, 0)[0], 0.25f, 1e-6);  // the 2 x 2 corner of its box
+    EXPECT_NEAR(pixelAt(corner, 1, 1)[0], 1.0f / 9, 1e-6);
+    EXPECT_NEAR(pixelAt(corner, 2, 2)[0], 0.0f, 1e-6);
+}
+
+TEST(BoxBlur, SummedAreaTable) {
+    auto image = blobImage(9, 1, 12);
+    const Pixel clear = {0.7f, 0.7f, 0.7f, 0.0005f};
+    image->setPixel(4, 4, clear.data());
+    SummedAreaTable table;
+    image->buildSummedArea(table, kBlurRed | kBlurBlue);
+    ASSERT_EQ(table.width(), 9);
+    double red = 0, alpha = 0;
+    int visible = 0;
+    for (int y = 0; y <= 6; ++y) {
+        for (int x = 0; x <= 5; ++x) {
+            const Pixel p = pixelAt(*image, x, y);
+            if (p[3] < 0.001f) continue;
+            red += p[0];
+            alpha += p[3];
+            ++visible;
+        }
+    }
+    EXPECT_NEAR(table.sums(5, 6)[0], red, 1e-9);
+    EXPECT_EQ(table.sums(5, 6)[1], 0.0);  // not selected
+    EXPECT_NEAR(table.sums(5, 6)[3], alpha, 1e-9);
+    EXPECT_EQ(table.count(5, 6), visible);
+    EXPECT_EQ(table.count(-1, 3), 0);
+}
+
+TEST(BoxBlur, ChannelSelection) {
+    auto image = blobImage(12, 3, 2);
+    const Pixel p = {0.2f, 0.9f, 0.4f, 0.5f};
+    image->setPixel(6, 6, p.data());
+    auto before = std::make_unique<RasterImage>(*image, RasterImage::kFloatRGBA);
+    image->boxBlur(2, nullptr, kBlurGreen | kBlurAlpha);
+    const Pixel after = pixelAt(*image, 6, 6);
+    EXPECT_EQ(after[0], p[0]);
+    EXPECT_EQ(after[2], p[2]);
+    EXPECT_NE(after[1], p[1]);
+    EXPECT_NEAR(after[3], (8 + 0.5) / 9, 1e-6);
+    EXPECT_EQ(pixelAt(*image, 6, 2)[0], pixelAt(*before, 6, 2)[0]);
+}
+
+TEST(Blurs, RegionsWidenAndBoundTheChange) {
+    double region[4] = {10, 20, 10, 20};
+    auto image = blobImage(40, 0, 3);
+    auto before = std::make_unique<RasterImage>(*image, RasterImage::kFloatRGBA);
+    image->smoothBlur(3, region, kBlurRGBA);  // r' = 2: three widenings by 2 + 1
+    EXPECT_EQ(region[0], 1);
+    EXPECT_EQ(region[1], 29);
+    EXPECT_EQ(region[2], 1);
+    EXPECT_EQ(region[3], 29);
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            if (x >= 1 && x <= 29 && y >= 1 && y <= 29) continue;
+            ASSERT_EQ(pixelAt(*image, x, y), pixelAt(*before, x, y)) << x << "," << y;
+        }
+    }
+
+    double kernelRegion[4] = {5, 6, 5, 6};
+    auto other = blobImage(20, 0, 5);
+    auto otherBefore = std::make_unique<RasterImage>(*other, RasterImage::kFloatRGBA);
+    other->blur(1, kernelRegion);  // n = 3
+    EXPECT_EQ(kernelRegion[0], 2);
+    EXPECT_EQ(kernelRegion[1], 9);
+    EXPECT_EQ(pixelAt(*other, 10, 10), pixelAt(*otherBefore, 10, 10));
+    EXPECT_NE(pixelAt(*other, 9, 9), pixelAt(*otherBefore, 9, 9));
+
+    double empty[4] = {1, 0, 1, 0};
+    auto whole = blobImage(10, 0, 6);
+    whole->boxBlur(2, empty, kBlurRGBA);
+    EXPECT_EQ(empty[0], -3);
+    EXPECT_EQ(empty[1], 13);
+}
+
+}  // namespace
