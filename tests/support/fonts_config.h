@@ -28,6 +28,6 @@ inline bool testFontsInstalled() {
 
 #define REQUIRE_TEST_FONTS()                                                           \
     do {                                                                               \
-        if (!interfacefonts::testFontsInstalled())                                          \
+        if (!interfacefonts::testFontsInstalled())                                     \
             GTEST_SKIP() << "fonts-liberation2 or fonts-dejavu-core is not installed"; \
     } while (0)
