@@ -19,7 +19,7 @@
 #include <memory>
 
 #include "core/a_path.h"
-#include "core/pixel_bitmap.h"
+#include "platform/bitmap.h"
 #include "materials/pixel_buffer.h"
 
 class SummedAreaTable;
@@ -60,7 +60,7 @@ class RasterImage {
                                                       const uint8_t* bytes);
     // A float image of the picture's size; image row y is picture row height - 1 - y (picture
     // rows counted from the top); alpha 1.
-    static std::unique_ptr<RasterImage> fromPicture(const PixelBitmap& picture);
+    static std::unique_ptr<RasterImage> fromPicture(const platform::Bitmap& picture);
 
     // Size; -1 without pixels.
     int getWidth() const { return pixels_ ? width_ : -1; }
@@ -132,17 +132,17 @@ class RasterImage {
     // Display pixels: a 32-bit top-down bitmap (B, G, R, A bytes of trunc(v x 255) clamped to
     // 0..255), image row y into bitmap row y (height - 1 - y with flip). Kept by the image until
     // deleteBitmap or its end; returns it, or null without pixels.
-    PixelBitmap* createDIB(bool flip);
+    platform::Bitmap* createDIB(bool flip);
     void deleteBitmap();
-    PixelBitmap* bitmap() const { return bitmap_.get(); }
+    platform::Bitmap* bitmap() const { return bitmap_.get(); }
     // Address of pixel (x, y) of that bitmap, counted from its top row; null without a bitmap.
     uint8_t* dibPixelAddress(int x, int y) const;
     // Draws the image into a 24-bit picture of (width + 2 bx) x (height + 2 by) with black borders
     // (see the .cpp); with a background its colour shows through where alpha is below 1. The first
     // form draws into the given picture, which must be at least that size.
-    void drawToPicture(const RasterImage* background, PixelBitmap& picture, bool blackFrame,
+    void drawToPicture(const RasterImage* background, platform::Bitmap& picture, bool blackFrame,
                        int borderX, int borderY);
-    std::unique_ptr<PixelBitmap> drawToPicture(const RasterImage* background, bool blackFrame,
+    std::unique_ptr<platform::Bitmap> drawToPicture(const RasterImage* background, bool blackFrame,
                                                int borderX, int borderY);
     // Writes each pixel as bytes A, R, G, B (trunc(v x 255) clamped to 0..255); rows of
     // width x 4 + padding x 4 bytes.
@@ -188,5 +188,5 @@ class RasterImage {
     bool transparent_ = false;
     char name_[kNameSize] = {};
     std::unique_ptr<uint8_t[]> auxPlane_;
-    std::unique_ptr<PixelBitmap> bitmap_;
+    std::unique_ptr<platform::Bitmap> bitmap_;
 };

@@ -53,10 +53,10 @@ const std::vector<float>& noiseTable() {
 
 }  // namespace
 
-PixelBitmap* RasterImage::createDIB(bool flip) {
+platform::Bitmap* RasterImage::createDIB(bool flip) {
     deleteBitmap();
     if (!pixels_) return nullptr;
-    bitmap_ = std::make_unique<PixelBitmap>(width_, height_, 32, true);
+    bitmap_ = std::make_unique<platform::Bitmap>(width_, height_, 32, true);
     if (bitmap_->isEmpty()) return bitmap_.get();
     std::vector<float> row = makeRow(width_);
     for (int y = 0; y < height_; ++y) {
@@ -81,22 +81,22 @@ uint8_t* RasterImage::dibPixelAddress(int x, int y) const {
     return bitmap_ ? bitmap_->pixelAddress(x, y) : nullptr;
 }
 
-std::unique_ptr<PixelBitmap> RasterImage::drawToPicture(const RasterImage* background,
+std::unique_ptr<platform::Bitmap> RasterImage::drawToPicture(const RasterImage* background,
                                                         bool blackFrame, int borderX, int borderY) {
     borderX = std::max(0, borderX);
     borderY = std::max(0, borderY);
     const int w = std::max(0, getWidth()) + 2 * borderX;
     const int h = std::max(0, getHeight()) + 2 * borderY;
-    auto picture = std::make_unique<PixelBitmap>(w, h, 24, false);
+    auto picture = std::make_unique<platform::Bitmap>(w, h, 24, false);
     drawToPicture(background, *picture, blackFrame, borderX, borderY);
     return picture;
 }
 
-void RasterImage::drawToPicture(const RasterImage* background, PixelBitmap& picture,
+void RasterImage::drawToPicture(const RasterImage* background, platform::Bitmap& picture,
                                 bool blackFrame, int borderX, int borderY) {
     borderX = std::max(0, borderX);
     borderY = std::max(0, borderY);
-    const int bpp = picture.bytesPerPixel();
+    const int bpp = picture.bitCount() / 8;
     auto black = [&](int x, int y) {
         if (uint8_t* p = picture.pixelAddress(x, y)) std::memset(p, 0, size_t(std::min(bpp, 3)));
     };
@@ -184,7 +184,7 @@ std::unique_ptr<RasterImage> RasterImage::fromARGBBytes(int width, int height, i
     return image;
 }
 
-std::unique_ptr<RasterImage> RasterImage::fromPicture(const PixelBitmap& picture) {
+std::unique_ptr<RasterImage> RasterImage::fromPicture(const platform::Bitmap& picture) {
     auto image = std::make_unique<RasterImage>(picture.width(), picture.height(), kFloatRGBA);
     const int w = image->width_;
     const int h = image->height_;

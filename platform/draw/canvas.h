@@ -22,8 +22,8 @@
 #include <span>
 #include <string_view>
 
-#include "platform/draw/bitmap.h"
-#include "platform/draw/dib.h"
+#include "platform/bitmap.h"
+#include "platform/dib.h"
 #include "platform/draw/font.h"
 #include "platform/draw/region.h"
 #include "platform/rect.h"

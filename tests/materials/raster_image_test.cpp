@@ -295,9 +295,9 @@ TEST(RasterImage, FieldRows) {
 TEST(RasterImage, DisplayBitmapAndArgbBytes) {
     const float pixels[8] = {1.5f, 0.5f, -0.25f, 1, 0, 1, 0, 0.5f};
     RasterImage image(1, 2, RasterImage::kFloatRGBA, pixels);
-    PixelBitmap* dib = image.createDIB(false);
+    platform::Bitmap* dib = image.createDIB(false);
     ASSERT_NE(dib, nullptr);
-    EXPECT_EQ(dib->bitsPerPixel(), 32);
+    EXPECT_EQ(dib->bitCount(), 32);
     EXPECT_TRUE(dib->topDown());
     const uint8_t* p = image.dibPixelAddress(0, 0);
     ASSERT_NE(p, nullptr);
@@ -328,7 +328,7 @@ TEST(RasterImage, Pictures) {
     auto picture = image.drawToPicture(nullptr, false, 1, 1);
     ASSERT_EQ(picture->width(), 4);
     ASSERT_EQ(picture->height(), 3);
-    EXPECT_EQ(picture->bitsPerPixel(), 24);
+    EXPECT_EQ(picture->bitCount(), 24);
     const uint8_t* border = picture->pixelAddress(0, 1);
     EXPECT_EQ(border[0] | border[1] | border[2], 0);
     const uint8_t* red = picture->pixelAddress(1, 1);
@@ -352,7 +352,7 @@ TEST(RasterImage, Pictures) {
     EXPECT_EQ(framed->pixelAddress(0, 0)[2], 0);
 
     // From a picture: row y of the image is picture row height - 1 - y.
-    PixelBitmap source(1, 2, 24, false);
+    platform::Bitmap source(1, 2, 24, false);
     source.pixelAddress(0, 0)[2] = 255;  // red on the top row
     auto fromPicture = RasterImage::fromPicture(source);
     expectPixel(pixelAt(*fromPicture, 0, 1), {1.000000238f, 0, 0, 1}, "top row last", 1e-6);

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/draw/bitmap.h"
+#include "platform/bitmap.h"
 #include "platform/draw/canvas.h"
 
 namespace drawtest {

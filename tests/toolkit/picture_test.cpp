@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "platform/draw/dib.h"
+#include "platform/dib.h"
 #include "platform/ui/paint.h"
 #include "platform/ui/resources.h"
 #include "toolkit/graphics/vq_device.h"

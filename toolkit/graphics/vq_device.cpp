@@ -2,7 +2,7 @@
 
 #include "toolkit/graphics/vq_device.h"
 
-#include "platform/draw/bitmap.h"
+#include "platform/bitmap.h"
 #include "platform/ui/window_geometry.h"
 #include "toolkit/graphics/vq_picture.h"
 #include "toolkit/window/vq_window.h"

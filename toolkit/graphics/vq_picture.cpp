@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/draw/bitmap.h"
+#include "platform/bitmap.h"
 #include "platform/draw/canvas.h"
 #include "platform/ui/resources.h"
 #include "toolkit/graphics/vq_device.h"

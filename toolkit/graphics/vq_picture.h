@@ -12,7 +12,7 @@
 #include <span>
 
 #include "core/vq_rect.h"
-#include "platform/draw/dib.h"
+#include "platform/dib.h"
 
 namespace platform {
 class Bitmap;

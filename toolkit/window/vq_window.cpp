@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/draw/bitmap.h"
+#include "platform/bitmap.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/font.h"
 #include "platform/ui/platform_ui.h"

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/draw/bitmap.h"
+#include "platform/bitmap.h"
 #include "platform/draw/canvas.h"
 #include "platform/ui/paint.h"
 #include "platform/ui/window.h"

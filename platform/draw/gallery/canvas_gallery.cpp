@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/draw/bitmap.h"
+#include "platform/bitmap.h"
 #include "platform/draw/canvas.h"
 
 using namespace platform;

@@ -1,4 +1,4 @@
-#include "platform/draw/dib.h"
+#include "platform/dib.h"
 
 #include <limits>
 

@@ -1,4 +1,4 @@
-#include "platform/draw/bitmap.h"
+#include "platform/bitmap.h"
 
 #include <algorithm>
 #include <cstring>

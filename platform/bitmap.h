@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/draw/dib.h"
+#include "platform/dib.h"
 #include "platform/rgb.h"
 
 namespace platform {
