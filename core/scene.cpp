@@ -118,6 +118,10 @@ int Scene::insertMember(SceneMember* member, int type, int afterIndex) {
     return array.insertAfter(member, afterIndex);
 }
 
+int Scene::insertMember(SceneMember* member, int afterIndex) {
+    return member ? insertMember(member, member->getMemberType(), afterIndex) : -1;
+}
+
 bool Scene::removeMember(SceneMember* member, int type) {
     if (!member) return false;
     if (type >= 0) {

@@ -74,6 +74,10 @@ class Scene : public CommandEnabler {
     // The largest N such that some member's name is the prefix followed by the decimal digits of
     // N and nothing else; 0 when there is none.
     int highestNumberedName(const char* prefix) const;
+    // True for a member that the scene's reader made during the load going on now: a second
+    // member of its name in the same file is damage, where a member read over a member that was
+    // there before takes its name (see SceneMember::readName). A plain Scene reads nothing.
+    virtual bool isBeingLoaded(const SceneMember* /*member*/) const { return false; }
 
     // ---------------------------------------------------------------- members by kind
     // Appends the member to the array of its type (nothing when it is there already).
@@ -82,6 +86,8 @@ class Scene : public CommandEnabler {
     // the end: appended); a member already in that array is moved. The new index, or -1 for a
     // bad type or a null member.
     virtual int insertMember(SceneMember* member, int type, int afterIndex);
+    // The same into the array of the member's own type.
+    int insertMember(SceneMember* member, int afterIndex);
     // Takes the member out of the array of the type (-1: of its own type, then any array) without
     // deleting it; true when it was there.
     virtual bool removeMember(SceneMember* member, int type = -1);

@@ -224,7 +224,7 @@ int SceneMember::readName(CommandIO& io, SceneMember& member) {
     Scene* scene = member.scene_;
     if (scene && name[0] != '\0') {
         SceneMember* holder = scene->findMemberByName(name);
-        if (holder && holder != &member) {
+        if (holder && holder != &member && scene->isBeingLoaded(holder)) {
             char unique[kNameBufferSize];
             std::memcpy(unique, name, sizeof unique);
             scene->makeUniqueName(unique);

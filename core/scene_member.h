@@ -118,9 +118,11 @@ class SceneMember : public CommandEnabler {
     // Writes the line `name "<name>"`; 0.
     int writeCommands(CommandIO& io) override;
 
-    // The "name" handler: the name read is given to the member with setName; when another live
-    // member of the scene holds it (a damaged or hand-edited file), the member takes the name
-    // made unique instead and the clash is recorded as the stream's error.
+    // The "name" handler: the name read is given to the member with setName, so a member read
+    // into a scene that already holds the name takes it over, as a rename onto a held name does.
+    // When the holder was itself read during the same load (two members of one name in one file,
+    // a damaged or hand-edited file), the member takes the name made unique instead and the clash
+    // is recorded as the stream's error.
     static int readName(CommandIO& io, SceneMember& member);
 
     // In place: control characters (below 32, and 127) become '_'; cut to 255 bytes.

@@ -173,7 +173,27 @@ int SceneX::readBegin(CommandIO& io, SceneX& scene) {
             className, static_cast<long long>(io.tokenPosition()));
         return skipBlock(io, className) == -3 ? -3 : 0;
     }
+    if (!scene.isBeingLoaded(member)) scene.loading_.append(member);
     return io.pushTarget(member);
+}
+
+int SceneX::finishLoading() {
+    int placed = relinkNodes();
+    loading_.clear();
+    return placed;
+}
+
+bool SceneX::isBeingLoaded(const SceneMember* member) const {
+    for (const SceneMember* loaded : loading_) {
+        if (loaded == member) return true;
+    }
+    return false;
+}
+
+bool SceneX::removeMember(SceneMember* member, int type) {
+    if (!Scene::removeMember(member, type)) return false;
+    loading_.removeElement(member);
+    return true;
 }
 
 int SceneX::readEnd(CommandIO& io, SceneX& scene) {

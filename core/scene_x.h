@@ -7,9 +7,11 @@
 // which makes a member of the class named (an empty one, to be filled by the block's keyword
 // lines) through the factories that the subsystems register for their classes; Core knows none of
 // them. A class that nobody registered is skipped with its block and reported as the stream's
-// error; the rest of the scene still loads. "end SceneX" closes the block and links the nodes to
-// the parents their "parent" lines named (finishLoading): a parent that does not exist, or one
-// that would close a cycle, leaves the node under the root, reported as the stream's error.
+// error; the rest of the scene still loads. A second member of one name in the same load takes
+// the name made unique, also reported (SceneMember::readName). "end SceneX" closes the block and
+// links the nodes to the parents their "parent" lines named (finishLoading): a parent that does
+// not exist, or one that would close a cycle, leaves the node under the root, reported as the
+// stream's error.
 //
 // Writing: the members of each kind are written as "begin"/"end" blocks, the animation globals
 // first, then cameras, image files, image maps, materials, text blocks, extrusion styles, groups,
@@ -72,9 +74,11 @@ class SceneX : public Scene {
     // then orders each node's children by the positions their "childIndex" lines gave. The number
     // of nodes that had to be placed under the root.
     int relinkNodes();
-    // The end of a load: relinkNodes. Loaders that read members without a closing "end SceneX"
-    // call it themselves.
-    int finishLoading() { return relinkNodes(); }
+    // The end of a load: relinkNodes, and the members read so far no longer count as being
+    // loaded. Loaders that read members without a closing "end SceneX" call it themselves.
+    int finishLoading();
+    bool isBeingLoaded(const SceneMember* member) const override;
+    bool removeMember(SceneMember* member, int type = -1) override;
 
     // ---------------------------------------------------------------- writing
     // Writes the savable members of the image-file, image-map, material, text-block,
@@ -130,6 +134,7 @@ class SceneX : public Scene {
     void markKind(int type);
     void markDefaults();
 
+    PtrArray<SceneMember*> loading_;  // members the reader made since the last finishLoading
     Root* rootNode_ = nullptr;
     UndoHistory* undo_ = nullptr;
     bool writeAllMembers_ = false;

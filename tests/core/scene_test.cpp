@@ -70,6 +70,8 @@ TEST_F(SceneTest, TypedArraysKeepInsertionOrderAndLookupsCheckTheKind) {
     EXPECT_EQ(namesOf(scene, kMemberTypeObject), (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(scene.insertMember(a, kMemberTypeObject, 1), 1);  // moves it after B
     EXPECT_EQ(namesOf(scene, kMemberTypeObject), (std::vector<std::string>{"B", "A"}));
+    EXPECT_EQ(scene.insertMember(a, -1), 0);
+    EXPECT_EQ(namesOf(scene, kMemberTypeObject), (std::vector<std::string>{"A", "B"}));
 
     // Deleting a member takes it out of its array and frees its name.
     delete b;
@@ -522,6 +524,31 @@ TEST_F(SceneTest, BadInputLoadsWhatItCanAndKeepsTheFirstError) {
                 ASSERT_LT(++steps, 100);
         }
     }
+}
+
+TEST_F(SceneTest, AMemberReadOverAnEarlierOneTakesItsName) {
+    // Swatches read their embedded scene into a scene that may hold a member of the same name
+    // (a shared material): the member read takes the name, as a rename onto it would, and that
+    // is no error.
+    SceneX scene;
+    auto* before = new TestMaterial(&scene, "Shared");
+    auto* user = new TestNode(&scene, "User");
+    user->material.set(scene.getNameTable(), "Shared");
+    std::string error;
+    loadSceneText(
+        "begin SceneX\n begin TestMaterial\n  name \"Shared\"\n  shine 5\n"
+        " end TestMaterial\nend SceneX\n",
+        scene, &error);
+    EXPECT_EQ(error, "");
+    auto* read = static_cast<TestMaterial*>(scene.findMemberByName("Shared"));
+    ASSERT_NE(read, before);
+    EXPECT_EQ(read->shine, 5);
+    EXPECT_EQ(user->material.getValue(), read);
+    EXPECT_FALSE(before->ownsName());
+    EXPECT_EQ(scene.getMemberCount(kMemberTypeMaterial), 2);
+    // The earlier member goes without taking the name with it.
+    delete before;
+    EXPECT_EQ(scene.findMemberByName("Shared"), read);
 }
 
 TEST_F(SceneTest, WriteMembersTakesTheMemberFileKindsInOrder) {
