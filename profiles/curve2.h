@@ -1,0 +1,165 @@
+#pragma once
+// Curve2Point and Curve2: the pieces every 2D outline is made of.
+//
+// A Curve2 is either Linear (a polyline through its points) or Bezier. A Bezier curve keeps its
+// points in the usual cubic layout: points 0, 3, 6, ... are anchors, point 3k + 1 is the handle
+// leaving anchor 3k and point 3k + 2 the handle entering anchor 3k + 3. Curves of 2 or 3 points
+// exist while an outline is being drawn or read (anchor plus handle, a quadratic piece) until
+// InputProfile2::normalizeBezierPoints raises them to the cubic layout.
+//
+// Curves are evaluated on one parameter t in [0, 1] over the whole curve: segment k of n covers
+// [k / n, (k + 1) / n]. Lengths and fractions are arc lengths.
+
+#include <cstdint>
+
+#include "core/matrix4.h"
+#include "core/ptr_array.h"
+#include "core/vectors.h"
+#include "geometry/bezier_segment2.h"
+#include "geometry/bounds2d.h"
+
+struct Curve2Point {
+    // pType
+    enum PointType : int32_t { ANCHOR = 0, HANDLE_FIXED = 1, HANDLE_BROKEN = 2 };
+    // pCornerType: how the corner modification shapes the outline at an anchor.
+    enum CornerType : int32_t { NONE = 0, BEVEL = 1, ROUND = 2, ROUND2 = 3 };
+
+    static constexpr double kDefaultTightness = 0.3333333333;
+
+    Curve2Point() = default;
+    Curve2Point(double px, double py) : x(px), y(py) {}
+
+    bool operator==(const Curve2Point&) const = default;
+
+    Vector2 position() const { return {x, y}; }
+    void setPosition(const Vector2& p) {
+        x = p[0];
+        y = p[1];
+    }
+    bool isAnchor() const { return pType == ANCHOR; }
+
+    double x = 0.0;
+    double y = 0.0;
+    int32_t pType = ANCHOR;
+    uint8_t selected = 0;
+    int32_t pCornerType = NONE;
+    double pCornerRadius = 0.0;
+    double pPointTightness = kDefaultTightness;
+};
+
+class Curve2 {
+  public:
+    // type
+    enum CurveType : int16_t { Linear = 0, Bezier = 2, Empty = 4 };
+    // Bits of the flag word.
+    enum Flag : uint16_t { AttachedHead = 1, AttachedTail = 2, Closed = 4 };
+
+    Curve2() = default;
+    explicit Curve2(int16_t curveType) : type_(curveType) {}
+
+    // Type, flags and points; the cached length is derived and not compared.
+    bool operator==(const Curve2& other) const;
+    // The same curve as an outline: type, flags, point types, corners and tightness equal and
+    // positions within tolerance; selection flags are not compared.
+    bool sameShape(const Curve2& other, double tolerance) const;
+
+    int16_t getType() const { return type_; }
+    void setType(int16_t t) { type_ = t; }
+    bool isBezier() const { return type_ == Bezier; }
+    bool isLinear() const { return type_ == Linear; }
+
+    uint16_t getFlags() const { return flags_; }
+    void setFlags(uint16_t f) { flags_ = f; }
+    bool hasFlag(Flag f) const { return (flags_ & f) != 0; }
+    void setFlag(Flag f, bool on) { flags_ = on ? (flags_ | f) : (flags_ & ~f); }
+
+    // ---- points
+    int getPointCount() const { return points_.count(); }
+    // Point i's position; (0, 0) outside the curve.
+    Vector2 getPoint(int i) const;
+    // Point i's record; null outside the curve.
+    Curve2Point* getPointRecord(int i);
+    const Curve2Point* getPointRecord(int i) const;
+    // False outside the curve.
+    bool isPointSelected(int i) const;
+    PtrArray<Curve2Point>& points() { return points_; }
+    const PtrArray<Curve2Point>& points() const { return points_; }
+
+    // Appends an anchor with the default attributes; its index.
+    int addPoint(double x, double y);
+    // Appends a copy of the record; its index.
+    int addPoint(const Curve2Point& p);
+    // Inserts a copy after position i (-1 inserts at the front); its index.
+    int insertPoint(const Curve2Point& p, int i);
+    // Removes point i; nothing outside the curve.
+    void removePoint(int i);
+    // Count 0, storage kept.
+    void clearPoints() { points_.removeAll(); }
+    // Sets the count; points beyond the old count are default points.
+    void setPointCount(int n);
+    // Sets the position of point i; nothing outside the curve.
+    void setPointPosition(const Vector2& xy, int i);
+    void setPoint(int i, double x, double y) { setPointPosition({x, y}, i); }
+
+    // The first anchor: for a Bezier curve point 0 when it is an ANCHOR, else point 1 when that
+    // is; for other kinds point 0. The same from the end for the last anchor. Null when none.
+    Curve2Point* getFirstAnchor();
+    Curve2Point* getLastAnchor();
+    const Curve2Point* getFirstAnchor() const;
+    const Curve2Point* getLastAnchor() const;
+
+    // ---- segments
+    // The segments the curve describes: a Linear curve one per pair of consecutive points, a
+    // Bezier curve one per complete anchor-handle-handle-anchor run (a trailing quadratic run of
+    // anchor, control, anchor counts as a raised cubic); an Empty curve none.
+    int getSegmentCount() const;
+    // Segment k as four control points (a Linear segment has its handles at the thirds). False
+    // outside the curve.
+    bool getSegment(int k, CubicPiece& out) const;
+
+    // ---- measures
+    // Recomputes and stores the arc length; returns it.
+    double updateLength();
+    // The stored length (as of the last updateLength or copy).
+    double getLength() const { return length_; }
+    // The length computed now.
+    double computeLength() const;
+    // Point and derivative at the curve parameter t in [0, 1] (clamped). False without segments.
+    bool evaluate(double t, Vector2& point, Vector2* derivative = nullptr) const;
+    // The point at fraction t (clamped to [0, 1]) of the arc length and the unit tangent there.
+    // False (point and tangent untouched) when the curve has no segment.
+    bool getPointAndTangentAtFraction(double t, Vector2& point, Vector2& tangent) const;
+    // For a function-like curve (x rising with the parameter): the point whose x is the given
+    // value clamped to [0, 1], by bisection on the parameter until |x - target| <= 0.0001.
+    // False without segments.
+    bool getPointAtX(Vector2& out, double x) const;
+    // For a function-like curve: y clamped to [0, 1]; bisection on the parameter starting at
+    // t = y, halving towards the target, until |y(t) - y| <= 0.0001 or the interval is narrower
+    // than 0.0001; x at the final t (0 without segments).
+    double getXAtY(double y) const;
+
+    // ---- changes
+    // Reverses the point order and swaps the head and tail flags.
+    void reverse();
+    // Every point through the matrix (as (x, y, 0)).
+    void transform(const Matrix4& m);
+    void translate(double dx, double dy);
+    // Widens the box by the points (anchors only when asked).
+    void extendBounds(Bounds2D& box, bool anchorsOnly) const;
+    // Sets every point's selected flag.
+    void setAllSelected(bool on);
+
+  private:
+    int16_t type_ = Linear;
+    uint16_t flags_ = 0;
+    double length_ = 0.0;
+    PtrArray<Curve2Point> points_;
+};
+
+using Curve2Array = PtrArray<Curve2>;
+using Curve2PointPtrArray = PtrArray<Curve2Point*>;
+
+// The distance from p to the segment a-b and the closest point; a segment of zero length measures
+// to its start.
+double pointSegmentDistance2D(const Vector2& p, const Vector2& a, const Vector2& b,
+                              Vector2* closest = nullptr);

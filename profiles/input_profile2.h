@@ -1,0 +1,133 @@
+#pragma once
+// InputProfile2: a whole outline, the list of CompositeCurve2 paths with the outline's options
+// (automatic handles, corner modification, mirroring), the rotation applied so far and the
+// offset it was placed with. Flattening turns it into polygons in a Geo2Interface.
+
+#include <cstdint>
+
+#include "core/matrix4.h"
+#include "core/vectors.h"
+#include "geometry/bounds2d.h"
+#include "geometry/shape2d_db.h"
+#include "profiles/composite_curve2.h"
+
+class InputProfile2 {
+  public:
+    // A contour holds at most this many points; a longer chain is flattened more coarsely.
+    static constexpr int kMaxContourPoints = Geo2Interface::kMaxContourIndices;
+
+    InputProfile2() = default;
+
+    // The options, rotAngle, originalOffset and every composite, exactly.
+    bool operator==(const InputProfile2& other) const;
+    // The same outline: the options equal, rotAngle, originalOffset and every composite equal in
+    // the sense of CompositeCurve2::equals (no selection flags, positions within the tolerance).
+    bool equals(const InputProfile2& other,
+                double tolerance = CompositeCurve2::kEqualsTolerance) const;
+
+    // ---- options and fields
+    uint8_t autoHandle = 0;
+    uint8_t pointModification = 0;
+    uint8_t mirror = 0;
+    double rotAngle = 0.0;  // degrees, the rotation applied so far
+    Vector2 originalOffset = {0.0, 0.0};
+
+    uint8_t getAutoHandle() const { return autoHandle; }
+
+    // ---- composites
+    int getCompositeCount() const { return composites_.count(); }
+    CompositeCurve2* getComposite(int i) {
+        return i >= 0 && i < composites_.count() ? &composites_[i] : nullptr;
+    }
+    const CompositeCurve2* getComposite(int i) const {
+        return i >= 0 && i < composites_.count() ? &composites_[i] : nullptr;
+    }
+    CompositeCurve2Array& composites() { return composites_; }
+    const CompositeCurve2Array& composites() const { return composites_; }
+    // Appends a copy; its index (the copy is then the last composite).
+    int appendComposite(const CompositeCurve2& c) { return composites_.append(c); }
+    // Removes every composite (count 0).
+    void clear() { composites_.removeAll(); }
+    void clearComposites() { composites_.removeAll(); }
+    // The composite's selected flag and whether it is a parametric shape; false (and not
+    // parametric) outside the list.
+    bool isCompositeSelected(int i, bool* parametric = nullptr) const;
+
+    // ---- preparation
+    // Prepares loaded Bezier curves: 2 points become anchor and handle, 3 points (a quadratic)
+    // are raised to a cubic with the handles 2/3 of the way to the control point, longer curves
+    // take the anchor-handle-handle-anchor layout; then each handle's type is set from the
+    // directions at its anchor (see the implementation).
+    void normalizeBezierPoints();
+
+    // ---- orientation and bevel snapping
+    // Reverses every composite whose last anchor lies lower than its first; true when any did.
+    bool orientCompositesUpward();
+    bool orientUpward() { return orientCompositesUpward(); }
+    // When an open composite with both ends at y >= 0 ends lower than it starts, every composite
+    // is reversed; then snapBevelEnds.
+    void orientBevelProfile();
+    // Points within 0.05 in x and in y of (0, 0) or (0, 100) move exactly onto it; then every
+    // curve's cached length is recomputed.
+    void snapBevelEnds();
+
+    // ---- transforms
+    // Every composite (CompositeCurve2::transform).
+    void transform(const Matrix4& m, bool addRotation, bool mirror);
+    void translate(double dx, double dy);
+    // Scales every point about the origin (parametric shapes: centre and size).
+    void scale(double sx, double sy);
+
+    // ---- handles, corners, mirroring
+    // When autoHandle is set, re-derives the automatic handles of every composite and returns
+    // true; otherwise false.
+    bool applyAutoHandles();
+    // Gives the anchor handles: its curve becomes Bezier when it is Linear (straight segments
+    // with handles at the thirds), the anchor's tightness becomes 1/3 and the handles on both
+    // sides (across a joined neighbouring curve too) take the automatic directions, typed
+    // HANDLE_BROKEN when broken, else HANDLE_FIXED. False when the anchor is not in the outline.
+    bool pullHandlesFromAnchor(Curve2Point* anchor, bool broken, bool unused = false);
+    // When pointModification is set, rebuilds every composite's corner-modified curves; true
+    // when any corner was built.
+    bool applyPointModification();
+    // Sets the outline's and each composite's pointModification from the anchors' corners.
+    bool updatePointModification();
+    // Mirrors every composite about x = 0 (CompositeCurve2::applyMirror).
+    void applyMirror();
+    // Brings the derived state up to date after an option or a point changed: the automatic
+    // handles (when autoHandle is set), the corner flags and, when corners are asked for, the
+    // corner-modified curves. True when any handle or corner was rebuilt.
+    bool update();
+
+    // ---- measures and selection
+    // The box of the points (anchors only when asked); the empty box for an empty outline.
+    Bounds2D getPointBounds(bool anchorsOnly) const;
+    // For every open composite with a first and a last anchor: the lower of the two (the first on
+    // equal y) goes to lowEnds and the other to highEnds. -1 when no curve has two points or
+    // more, else 0.
+    int collectOpenEnds(Vector2Array& lowEnds, Vector2Array& highEnds) const;
+    void deselectAllPoints();
+    // Selects every point of every composite (appended to the list when given).
+    void selectAllPoints(Curve2PointPtrArray* list, bool value);
+
+    // ---- flattening
+    // Flattens into target, appending: first the point modification (when applyPointMod and the
+    // outline's pointModification are set) and the mirroring (when applyMirror and the outline's
+    // mirror are set) are applied to this outline; then every composite, in order, gives one
+    // contour per chain: kind 0 closed or 2 open, tag = composite index + 1, as many normal and
+    // third-array indices as point indices. Curves are split until no chord strays more than
+    // chordTolerance from its curve. 0, or the first failure (-1: a composite with a coordinate
+    // that is not finite; the composites before it stay in the target).
+    int flattenWithTolerance(bool applyPointMod, bool applyMirror, double chordTolerance,
+                             double angleLimit, Geo2Interface& target);
+    // The same with every cubic segment cut into segmentCount equal parameter steps (straight
+    // segments stay whole). smoothJoin: a smooth join takes the mean of the normals on its two
+    // sides; without it, the normal of the side it ends.
+    int flattenWithSegmentCount(bool applyPointMod, bool applyMirror, int segmentCount,
+                                double angleLimit, bool smoothJoin, Geo2Interface& target);
+
+  private:
+    void prepareForFlattening(bool applyPointMod, bool applyMirror);
+
+    CompositeCurve2Array composites_;
+};
