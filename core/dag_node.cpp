@@ -75,8 +75,8 @@ const Matrix4& DAGNode::getWorldMatrix() {
     if (!parent_ || parent_->isRoot()) {
         worldMatrix_ = local;
     } else {
-        Matrix4 parentWorld = parent_->getWorldMatrix();
-        worldMatrix_ = multiplyMatrices(transform_.getMatrix(), parentWorld);
+        const Matrix4& parentWorld = parent_->getWorldMatrix();
+        worldMatrix_ = multiplyMatrices(local, parentWorld);
     }
     return worldMatrix_;
 }

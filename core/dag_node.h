@@ -70,7 +70,8 @@ class DAGNode : public SceneMember {
     virtual Transform& getTransform();
     // A copy of the transform whose matrix is the world matrix; returns out.
     virtual Transform& getWorldTransform(Transform& out);
-    // Recomputes the world matrix, caches and returns it.
+    // Recomputes the world matrix, caches and returns it (valid until the next call). It writes
+    // the caches of the node and its ancestors, so parallel loops read matrices taken before.
     virtual const Matrix4& getWorldMatrix();
     // Picking: true when the segment from start to end (world space) meets the node's surface
     // before the parameter inOutT, which then receives the nearer parameter. A plain node has
