@@ -1,0 +1,412 @@
+#include "core/dag_node.h"
+
+#include <cstring>
+#include <vector>
+
+#include "core/command_io.h"
+#include "core/matrix_ops.h"
+#include "core/scene.h"
+
+// ------------------------------------------------------------------------------ construction
+
+DAGNode::DAGNode(Scene* scene, int memberType, const char* name)
+    : SceneMember(scene, memberType, name), transform_("trs", "xyz") {}
+
+DAGNode::DAGNode(Scene* scene, const char* name, const DAGNode& source)
+    : SceneMember(scene, name, source), transform_(source.transform_) {
+    copyFrom(source);
+}
+
+DAGNode::DAGNode(Scene* target, const DAGNode& source, int copyMode)
+    : SceneMember(target, source, copyMode), transform_(source.transform_) {
+    copyFrom(source);
+}
+
+void DAGNode::copyFrom(const DAGNode& source) {
+    flags_ = source.flags_;
+    passTransforms_ = source.passTransforms_;
+    Scene* scene = getScene();
+    NameHashTable* table = scene ? scene->getNameTable() : nullptr;
+    const char* parentName = source.getParentName();
+    if (!table || parentName[0] == '\0') return;
+    parentName_.set(table, parentName);
+    // A copy that its scene did not take in (its name was held) stays out of the hierarchy too.
+    if (!scene->containsMember(this)) return;
+    DAGNode* parent = fromMember(static_cast<SceneMember*>(parentName_.getValue()));
+    if (parent) linkParent(parent);
+}
+
+DAGNode::~DAGNode() {
+    // A scene that deletes all its members unlinks them first; here only a node deleted on its
+    // own has links to mend.
+    DAGNode* parent = parent_;
+    unlinkFromParent();
+    for (DAGNode* child : children_) {
+        child->parent_ = parent;
+        if (parent) {
+            parent->children_.append(child);
+            child->parentName_ = parent->getNameRef();
+        } else {
+            child->parentName_.clear();
+        }
+    }
+    children_.clear();
+}
+
+// ------------------------------------------------------------------------- virtual operations
+
+void DAGNode::copyNodeState(const DAGNode& source) {
+    flags_ = source.flags_;
+    transform_ = source.transform_;
+}
+
+Transform& DAGNode::getTransform() {
+    return transform_;
+}
+
+Transform& DAGNode::getWorldTransform(Transform& out) {
+    out = transform_;
+    out.setMatrix(getWorldMatrix());
+    return out;
+}
+
+const Matrix4& DAGNode::getWorldMatrix() {
+    const Matrix4& local = transform_.getMatrix();
+    if (!parent_ || parent_->isRoot()) {
+        worldMatrix_ = local;
+    } else {
+        const Matrix4& parentWorld = parent_->getWorldMatrix();
+        worldMatrix_ = multiplyMatrices(local, parentWorld);
+    }
+    return worldMatrix_;
+}
+
+bool DAGNode::hitTestRay(const Vector3& /*start*/, const Vector3& /*end*/, double& /*inOutT*/) {
+    return false;
+}
+
+Bounds3D DAGNode::getBounds(int quality) {
+    Bounds3D box;
+    computeBounds(box, quality);
+    return box;
+}
+
+void DAGNode::computeBounds(Bounds3D& out, int /*quality*/) {
+    out = Bounds3D();
+}
+
+void DAGNode::getWorldBounds(Bounds3D& out) {
+    Bounds3D local;
+    computeBounds(local, kQualityPreview);
+    out = Bounds3D();
+    if (local.isEmpty()) return;
+    const Matrix4& world = getWorldMatrix();
+    for (const Vector3& corner : getBoxCorners(local))
+        out.extend(transformPoint(world, corner));
+}
+
+void DAGNode::registerCommands() {
+    SceneMember::registerCommands();
+    registerCommand(this, "parent", &DAGNode::readParent);
+    registerCommand(this, "childIndex", &DAGNode::readChildIndex);
+    registerCommand(this, "nodeFlags", &DAGNode::readNodeFlags);
+    registerCommand(this, "transformOrder", &DAGNode::readTransformOrder);
+    registerCommand(this, "rotateOrder", &DAGNode::readRotateOrder);
+    registerCommand(this, "origin", &DAGNode::readOrigin);
+    registerCommand(this, "translate", &DAGNode::readTranslate);
+    registerCommand(this, "rotate", &DAGNode::readRotate);
+    registerCommand(this, "scale", &DAGNode::readScale);
+}
+
+// ------------------------------------------------------------------------------------ keywords
+
+int DAGNode::writeCommands(CommandIO& io) {
+    int result = SceneMember::writeCommands(io);
+    if (result != 0) return result;
+    const char* parentName = getParentName();
+    if (parentName[0] != '\0') {
+        io.writeFormatted("parent \"%s\"\n", escapeQuotes(parentName).c_str());
+        if (parent_) io.writeFormatted("childIndex %d\n", parent_->indexOfChild(this));
+    }
+    io.writeFormatted("nodeFlags %d\n", static_cast<int>(flags_ & ~kTransientFlags));
+    io.writeFormatted("transformOrder \"%s\"\n",
+                      escapeQuotes(transform_.getTransformOrder()).c_str());
+    io.writeFormatted("rotateOrder \"%s\"\n", escapeQuotes(transform_.getRotateOrder()).c_str());
+    // Seventeen digits give every double back exactly.
+    const Vector3 values[4] = {transform_.getOrigin(), transform_.getTranslate(),
+                               transform_.getRotate(), transform_.getScale()};
+    const char* keywords[4] = {"origin", "translate", "rotate", "scale"};
+    for (int i = 0; i < 4; ++i) {
+        io.writeFormatted("%s %.17g %.17g %.17g\n", keywords[i], values[i][0], values[i][1],
+                          values[i][2]);
+    }
+    return 0;
+}
+
+int DAGNode::readParent(CommandIO& io, DAGNode& node) {
+    char name[SceneMember::kNameBufferSize];
+    int n = io.readToken(name, sizeof name);
+    if (n < 0) return n;
+    SceneMember::cleanName(name);
+    Scene* scene = node.getScene();
+    node.unlinkFromParent();
+    node.loadChildIndex_ = -1;
+    if (!scene || name[0] == '\0') {
+        node.parentName_.clear();
+        return 0;
+    }
+    node.parentName_.set(scene->getNameTable(), name);
+    // A parent read earlier is linked at once; the others when the scene finishes loading.
+    DAGNode* parent = fromMember(static_cast<SceneMember*>(node.parentName_.getValue()));
+    if (parent && parent != &node && !parent->isDescendantOf(&node) &&
+        parent->getScene() == scene) {
+        node.parent_ = parent;
+        parent->children_.append(&node);
+    }
+    return 0;
+}
+
+int DAGNode::readChildIndex(CommandIO& io, DAGNode& node) {
+    int index = -1;
+    if (io.readOnOff(index) != 0) return -1;
+    node.loadChildIndex_ = index < 0 ? -1 : index;
+    return 0;
+}
+
+int DAGNode::readNodeFlags(CommandIO& io, DAGNode& node) {
+    int flags = 0;
+    if (io.readOnOff(flags) != 0) return -1;
+    node.flags_ =
+        (static_cast<unsigned>(flags) & ~kTransientFlags) | (node.flags_ & kTransientFlags);
+    return 0;
+}
+
+namespace {
+
+// Reads an order text (at most three letters are meaningful; a few more are tolerated and cut).
+int readOrder(CommandIO& io, char (&order)[8]) {
+    int n = io.readToken(order, sizeof order);
+    return n < 0 ? n : 0;
+}
+
+}  // namespace
+
+int DAGNode::readTransformOrder(CommandIO& io, DAGNode& node) {
+    char order[8];
+    int result = readOrder(io, order);
+    if (result == 0) node.transform_.setTransformOrder(order);
+    return result;
+}
+
+int DAGNode::readRotateOrder(CommandIO& io, DAGNode& node) {
+    char order[8];
+    int result = readOrder(io, order);
+    if (result == 0) node.transform_.setRotateOrder(order);
+    return result;
+}
+
+int DAGNode::readOrigin(CommandIO& io, DAGNode& node) {
+    Vector3 v{};
+    if (io.readVector3(v) != 0) return -1;
+    node.transform_.setOrigin(v);
+    return 0;
+}
+
+int DAGNode::readTranslate(CommandIO& io, DAGNode& node) {
+    Vector3 v{};
+    if (io.readVector3(v) != 0) return -1;
+    node.transform_.setTranslate(v);
+    return 0;
+}
+
+int DAGNode::readRotate(CommandIO& io, DAGNode& node) {
+    Vector3 v{};
+    if (io.readVector3(v) != 0) return -1;
+    node.transform_.setRotate(v);
+    return 0;
+}
+
+int DAGNode::readScale(CommandIO& io, DAGNode& node) {
+    Vector3 v{};
+    if (io.readVector3(v) != 0) return -1;
+    node.transform_.setScale(v);
+    return 0;
+}
+
+// ----------------------------------------------------------------------------------- hierarchy
+
+const char* DAGNode::getParentName() const {
+    return parent_ ? parent_->getName() : parentName_.getName();
+}
+
+DAGNode* DAGNode::getChild(int index) const {
+    return index >= 0 && index < children_.count() ? children_[index] : nullptr;
+}
+
+int DAGNode::countChildren(bool recursive) const {
+    if (!recursive) return children_.count();
+    int count = 0;
+    std::vector<const DAGNode*> pending{this};
+    while (!pending.empty()) {
+        const DAGNode* node = pending.back();
+        pending.pop_back();
+        count += node->children_.count();
+        for (const DAGNode* child : node->children_)
+            pending.push_back(child);
+    }
+    return count;
+}
+
+int DAGNode::indexOfChild(const DAGNode* child) const {
+    for (int i = 0; i < children_.count(); ++i) {
+        if (children_[i] == child) return i;
+    }
+    return -1;
+}
+
+bool DAGNode::isDescendantOf(const DAGNode* node) const {
+    if (!node) return false;
+    for (const DAGNode* at = parent_; at; at = at->parent_) {
+        if (at == node) return true;
+    }
+    return false;
+}
+
+int DAGNode::depth() const {
+    int n = 0;
+    for (const DAGNode* at = parent_; at; at = at->parent_)
+        ++n;
+    return n;
+}
+
+int DAGNode::subtreeHeight() const {
+    int height = 0;
+    std::vector<std::pair<const DAGNode*, int>> pending{{this, 0}};
+    while (!pending.empty()) {
+        auto [node, level] = pending.back();
+        pending.pop_back();
+        if (level > height) height = level;
+        for (const DAGNode* child : node->children_)
+            pending.emplace_back(child, level + 1);
+    }
+    return height;
+}
+
+void DAGNode::unlinkFromParent() {
+    if (!parent_) return;
+    parent_->children_.removeElement(this);
+    parent_ = nullptr;
+}
+
+bool DAGNode::linkParent(DAGNode* parent, int childIndex) {
+    if (parent) {
+        if (parent == this || parent->isDescendantOf(this) || parent->getScene() != getScene()) {
+            return false;
+        }
+        if (parent != parent_ && parent->depth() + 1 + subtreeHeight() > kMaxDepth) return false;
+    }
+    unlinkFromParent();
+    parent_ = parent;
+    if (!parent) {
+        parentName_.clear();
+        return true;
+    }
+    parentName_ = parent->getNameRef();
+    if (childIndex >= 0 && childIndex < parent->children_.count()) {
+        parent->children_.insertAfter(this, childIndex - 1);
+    } else {
+        parent->children_.append(this);
+    }
+    return true;
+}
+
+void DAGNode::setParent(const NameRef& parent) {
+    DAGNode* target = fromMember(static_cast<SceneMember*>(parent.getValue()));
+    if (!target || target == this || target == parent_) return;
+    if (target->getScene() != getScene() || target->isDescendantOf(this)) return;
+    // The local matrix that keeps the world placement under the new parent.
+    Matrix4 world = getWorldMatrix();
+    Matrix4 local = world;
+    if (!target->isRoot()) {
+        int singular = 0;
+        Matrix4 inverse = invertMatrix(target->getWorldMatrix(), &singular);
+        local = singular == 0 ? multiplyMatrices(world, inverse) : transform_.getMatrix();
+    }
+    if (!linkParent(target)) return;
+    if (local != transform_.getMatrix()) transform_.setMatrix(local);
+}
+
+void DAGNode::setParentByName(const char* name) {
+    Scene* scene = getScene();
+    if (!scene || !name) return;
+    NameRef handle(scene->getNameTable(), name);
+    setParent(handle);
+}
+
+// --------------------------------------------------------------------------------------- flags
+
+void DAGNode::setFlag(unsigned bits, bool on) {
+    if (on) {
+        flags_ |= bits;
+    } else {
+        flags_ &= ~bits;
+    }
+}
+
+bool DAGNode::allHave(unsigned bits, bool withAncestors) const {
+    if ((flags_ & bits) != bits) return false;
+    if (!withAncestors) return true;
+    for (const DAGNode* at = parent_; at && !at->isRoot(); at = at->parent_) {
+        if ((at->flags_ & bits) != bits) return false;
+    }
+    return true;
+}
+
+bool DAGNode::anyHas(unsigned bits, bool withAncestors) const {
+    if (flags_ & bits) return true;
+    if (!withAncestors) return false;
+    for (const DAGNode* at = parent_; at && !at->isRoot(); at = at->parent_) {
+        if (at->flags_ & bits) return true;
+    }
+    return false;
+}
+
+DAGNode* DAGNode::fromMember(SceneMember* member) {
+    return dynamic_cast<DAGNode*>(member);
+}
+
+// ---------------------------------------------------------------------------------------- Root
+
+Root::Root(Scene* scene) : DAGNode(scene, kMemberTypeRoot, kName) {
+    registerCommands();
+    registerCommand(this, "end", &readBlockEnd);
+}
+
+Root::~Root() = default;
+
+CommandTable* Root::getCommandTable() {
+    return classCommandTable<Root>();
+}
+
+// ------------------------------------------------------------------------------- descendants
+
+void collectDescendantNodes(const DAGNode* node, NameRefArray& out, bool childrenFirst) {
+    if (!node) return;
+    struct Frame {
+        const DAGNode* node;
+        int next;
+    };
+    std::vector<Frame> stack{{node, 0}};
+    while (!stack.empty()) {
+        Frame& top = stack.back();
+        if (top.next < top.node->countChildren(false)) {
+            const DAGNode* child = top.node->getChild(top.next++);
+            if (!childrenFirst) out.append(child->getNameRef());
+            stack.push_back({child, 0});  // top is not used after this
+        } else {
+            const DAGNode* done = top.node;
+            stack.pop_back();
+            if (childrenFirst && done != node) out.append(done->getNameRef());
+        }
+    }
+}

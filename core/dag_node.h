@@ -1,0 +1,208 @@
+#pragma once
+// DAGNode: a scene member that has a place in the scene graph: a Transform (its placement in its
+// parent's frame), a flag word, a parent and an ordered list of children. Objects, cameras,
+// lights and groups are nodes; every scene has one Root at the top.
+//
+// The parent is kept both as a name handle (how the file names it, and how callers name a parent
+// that may not exist yet) and as the linked node; the link and the parent's list of children
+// always agree, so a node never points at a deleted node. A parent named before its node exists
+// (while a scene is read) is linked when the scene finishes loading (SceneX::relinkNodes).
+//
+// The world matrix is the node's local matrix followed by its parent's world matrix (row
+// vectors), or the local matrix alone under the root or without a parent.
+//
+// Flags (the flag word): 0x2 hidden by solo (transient, never written), 0x10 vis, 0x20 solo,
+// 0x40 solo_ghost, 0x80 locked, 0x100 editor_vis, 0x200 editor_solo, 0x400 editor_solo_ghost,
+// 0x1000 open_hierarchy, 0x2000 link_children. With ancestors, the visibility flags must hold on
+// the node and every ancestor below the root, as must open_hierarchy; solo, solo_ghost, locked
+// and the editor solo flags count when the node or any ancestor below the root has them.
+//
+// Keyword lines (after the member's name line): "parent" with the parent's name and "childIndex"
+// with the node's place among its parent's children (both only with a parent), "nodeFlags" with
+// the flag word less its transient bits, "transformOrder" and "rotateOrder" in double quotes,
+// then "origin", "translate", "rotate" and "scale" with three numbers each.
+
+#include "core/bounds3d.h"
+#include "core/matrix4.h"
+#include "core/name_ref.h"
+#include "core/scene_member.h"
+#include "core/transform.h"
+#include "core/vectors.h"
+
+class DAGNode : public SceneMember {
+  public:
+    enum Flag : unsigned {
+        kHiddenBySolo = 0x2,
+        kVisible = 0x10,
+        kSolo = 0x20,
+        kSoloGhost = 0x40,
+        kLocked = 0x80,
+        kEditorVisible = 0x100,
+        kEditorSolo = 0x200,
+        kEditorSoloGhost = 0x400,
+        kOpenHierarchy = 0x1000,
+        kLinkChildren = 0x2000,
+    };
+    // The flags of a new node.
+    static constexpr unsigned kDefaultFlags = kVisible | kEditorVisible | kOpenHierarchy;
+    // Flags that are never written.
+    static constexpr unsigned kTransientFlags = kHiddenBySolo;
+    // Deeper hierarchies are refused (a guard against runaway files).
+    static constexpr int kMaxDepth = 10000;
+
+    // A new node: identity transform with orders "trs" and "xyz", default flags, no parent, no
+    // children.
+    DAGNode(Scene* scene, int memberType, const char* name);
+    // A copy of the source within the scene under the name (SceneMember's form), and a copy into
+    // a target scene under a copy mode. Both copy the flags, the transform, the per-pass
+    // transforms and the parent's name, and are linked under the node of that name when the
+    // scene holds one; a copy has no children.
+    DAGNode(Scene* scene, const char* name, const DAGNode& source);
+    DAGNode(Scene* target, const DAGNode& source, int copyMode);
+    // Hands the children to the node's parent (without changing their transforms) and leaves
+    // the parent's children.
+    ~DAGNode() override;
+
+    // ---------------------------------------------------------------- virtual operations
+    // Copies the flag word and the transform.
+    virtual void copyNodeState(const DAGNode& source);
+    // The node's own transform, changed in place by its users.
+    virtual Transform& getTransform();
+    // A copy of the transform whose matrix is the world matrix; returns out.
+    virtual Transform& getWorldTransform(Transform& out);
+    // Recomputes the world matrix, caches and returns it (valid until the next call). It writes
+    // the caches of the node and its ancestors, so parallel loops read matrices taken before.
+    virtual const Matrix4& getWorldMatrix();
+    // Picking: true when the segment from start to end (world space) meets the node's surface
+    // before the parameter inOutT, which then receives the nearer parameter. A plain node has
+    // no surface and is never hit.
+    virtual bool hitTestRay(const Vector3& start, const Vector3& end, double& inOutT);
+    // The node's own box at a quality (computeBounds).
+    virtual Bounds3D getBounds(int quality);
+    // The box of the node's own geometry in its own space; a plain node has none (empty box).
+    virtual void computeBounds(Bounds3D& out, int quality);
+    // The box of computeBounds at quality 0 carried into the world by the world matrix.
+    virtual void getWorldBounds(Bounds3D& out);
+    // Registers the member's and the node's keywords in the calling class's table.
+    virtual void registerCommands();
+
+    int writeCommands(CommandIO& io) override;
+
+    // ---------------------------------------------------------------- hierarchy
+    DAGNode* getParent() const { return parent_; }
+    // The name of the parent, as linked or as named ("" when none).
+    const char* getParentName() const;
+    // The child at an index, null outside.
+    DAGNode* getChild(int index) const;
+    // The number of direct children, or with recursive of all descendants.
+    int countChildren(bool recursive) const;
+    int indexOfChild(const DAGNode* child) const;
+    // True when node is this node's parent, grandparent...
+    bool isDescendantOf(const DAGNode* node) const;
+    bool isRoot() const { return getMemberType() == kMemberTypeRoot; }
+
+    // Re-parents the node under the node the handle names, keeping the node's world matrix (its
+    // transform takes the matrix that gives the same world placement under the new parent).
+    // Nothing when the handle names no node, the node itself, a descendant of the node, a node of
+    // another scene, or the current parent; nothing either when the hierarchy would grow deeper
+    // than kMaxDepth.
+    void setParent(const NameRef& parent);
+    // The same by name; the name is entered in the scene's table when absent.
+    void setParentByName(const char* name);
+    // Links the node under the parent without touching its transform, appended to the children
+    // (or at childIndex when that is within the list); null unlinks. false (nothing changes) for
+    // the refusals of setParent.
+    bool linkParent(DAGNode* parent, int childIndex = -1);
+
+    // ---------------------------------------------------------------- flags
+    unsigned getFlags() const { return flags_; }
+    void setFlags(unsigned flags) { flags_ = flags; }
+    // Sets or clears the bits.
+    void setFlag(unsigned bits, bool on);
+    // True when any of the bits is set.
+    bool hasFlag(unsigned bits) const { return (flags_ & bits) != 0; }
+    void setVisible(bool on) { setFlag(kVisible, on); }
+    void setSolo(bool on) { setFlag(kSolo, on); }
+    void setSoloGhost(bool on) { setFlag(kSoloGhost, on); }
+    void setLocked(bool on) { setFlag(kLocked, on); }
+    void setOpenHierarchy(bool on) { setFlag(kOpenHierarchy, on); }
+    bool isVisible(bool withAncestors) const { return allHave(kVisible, withAncestors); }
+    bool isEditorVisible(bool withAncestors) const {
+        return allHave(kEditorVisible, withAncestors);
+    }
+    bool isOpenHierarchy(bool withAncestors) const {
+        return allHave(kOpenHierarchy, withAncestors);
+    }
+    bool isSolo(bool withAncestors) const { return anyHas(kSolo, withAncestors); }
+    bool isSoloGhost(bool withAncestors) const { return anyHas(kSoloGhost, withAncestors); }
+    bool isLocked(bool withAncestors) const { return anyHas(kLocked, withAncestors); }
+    bool isEditorSolo(bool withAncestors) const { return anyHas(kEditorSolo, withAncestors); }
+    bool isEditorSoloGhost(bool withAncestors) const {
+        return anyHas(kEditorSoloGhost, withAncestors);
+    }
+    // Visible with every ancestor below the root.
+    bool isVisibleInTree() const { return isVisible(true); }
+    // Visible, not hidden by solo, and every ancestor visible.
+    bool isDisplayed() const { return isVisible(true) && !hasFlag(kHiddenBySolo); }
+
+    // ---------------------------------------------------------------- per-pass transforms
+    // The transforms a node carries for the passes of a motion-blurred frame; when there are
+    // any, the renderer places the node by the transform of the pass's index.
+    TransformArray& getPassTransforms() { return passTransforms_; }
+    const TransformArray& getPassTransforms() const { return passTransforms_; }
+    int getPassTransformCount() const { return passTransforms_.count(); }
+
+    // The node of a member, or null when the member is no node.
+    static DAGNode* fromMember(SceneMember* member);
+
+    // Keyword handlers.
+    static int readParent(CommandIO& io, DAGNode& node);
+    static int readChildIndex(CommandIO& io, DAGNode& node);
+    static int readNodeFlags(CommandIO& io, DAGNode& node);
+    static int readTransformOrder(CommandIO& io, DAGNode& node);
+    static int readRotateOrder(CommandIO& io, DAGNode& node);
+    static int readOrigin(CommandIO& io, DAGNode& node);
+    static int readTranslate(CommandIO& io, DAGNode& node);
+    static int readRotate(CommandIO& io, DAGNode& node);
+    static int readScale(CommandIO& io, DAGNode& node);
+
+  protected:
+    // The world matrix last computed (subclasses that place themselves otherwise store theirs).
+    Matrix4 worldMatrix_;
+
+  private:
+    friend class SceneX;
+
+    bool allHave(unsigned bits, bool withAncestors) const;
+    bool anyHas(unsigned bits, bool withAncestors) const;
+    // The number of ancestors above the node, and the depth of its deepest descendant below it.
+    int depth() const;
+    int subtreeHeight() const;
+    void copyFrom(const DAGNode& source);
+    // Takes the node out of its parent's children.
+    void unlinkFromParent();
+
+    Transform transform_;
+    unsigned flags_ = kDefaultFlags;
+    NameRef parentName_;         // the parent as named
+    DAGNode* parent_ = nullptr;  // the parent as linked
+    PtrArray<DAGNode*> children_;
+    TransformArray passTransforms_;
+    int loadChildIndex_ = -1;  // the "childIndex" read, until the scene links its nodes
+};
+
+// The scene's top node: member type 10, named "root", class "Root"; never written.
+class Root : public DAGNode {
+  public:
+    static constexpr const char* kName = "root";
+    explicit Root(Scene* scene);
+    ~Root() override;
+
+    CommandTable* getCommandTable() override;
+    const char* getClassName() override { return "Root"; }
+};
+
+// Appends to out a handle to every descendant of the node (not the node itself), each child's
+// subtree in the children's order, a node before its children or, with childrenFirst, after
+// them.
+void collectDescendantNodes(const DAGNode* node, NameRefArray& out, bool childrenFirst = false);

@@ -1,0 +1,191 @@
+#include "core/output_port.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/scene_member.h"
+
+namespace {
+
+std::atomic<uint64_t> portStamp{0};
+std::atomic<bool> portsFrozen{false};
+
+void copyPortName(char* out, const char* name) {
+    std::strncpy(out, name ? name : "", OutputPort::kNameSize - 1);
+    out[OutputPort::kNameSize - 1] = '\0';
+}
+
+}  // namespace
+
+uint64_t nextPortStamp() {
+    return portStamp.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+uint64_t currentPortStamp() {
+    return portStamp.load(std::memory_order_relaxed);
+}
+
+void setPortsFrozen(bool on) {
+    portsFrozen.store(on, std::memory_order_release);
+}
+
+bool arePortsFrozen() {
+    return portsFrozen.load(std::memory_order_acquire);
+}
+
+// ------------------------------------------------------------------------------------ OutputPort
+
+OutputPort::OutputPort(const char* name, SceneMember* owner) : owner_(owner) {
+    copyPortName(name_, name);
+    if (owner_) owner_->registerPort(this, name_);
+}
+
+OutputPort::~OutputPort() {
+    if (owner_) owner_->unregisterPort(this);
+    for (PortInput* input : inputs_)
+        input->owner_ = nullptr;
+    delete settings_;
+}
+
+void OutputPort::markDirty() {
+    dirty_ = true;
+    clearResult();
+}
+
+bool OutputPort::isUpToDate() {
+    if (arePortsFrozen()) return true;
+    if (dirty_) return false;
+    // A cycle of links reaches a port that is being checked: it counts as stale rather than
+    // being checked again without end.
+    if (checking_) return false;
+    checking_ = true;
+    bool upToDate = true;
+    for (PortInput* input : inputs_) {
+        OutputPort* source = input->getSourcePort();
+        bool stale = false;
+        if (!source) {
+            stale = true;
+        } else if (source != input->lastSource_) {
+            // The member behind the name was replaced: its port is another one.
+            input->lastSource_ = source;
+            stale = true;
+        } else if (input->settings_ &&
+                   (!source->settings_ || input->settings_->differs(*source->settings_))) {
+            stale = true;
+        } else if (stamp_ <= source->stamp_) {
+            stale = true;
+        } else if (!source->isUpToDate()) {
+            stale = true;
+        }
+        if (stale) {
+            dirty_ = true;
+            upToDate = false;
+            break;
+        }
+    }
+    checking_ = false;
+    return upToDate;
+}
+
+void OutputPort::markComputed() {
+    dirty_ = false;
+    stamp_ = nextPortStamp();
+}
+
+bool OutputPort::hasUnconnectedInput() {
+    for (PortInput* input : inputs_) {
+        if (!input->getSourcePort()) return true;
+    }
+    return false;
+}
+
+void OutputPort::setSettings(const Settings* settings) {
+    if (!settings || arePortsFrozen()) return;
+    if (settings_ && !settings->differs(*settings_)) return;
+    Settings* copy = settings->clone();
+    delete settings_;
+    settings_ = copy;
+    markDirty();
+}
+
+void* OutputPort::getOutputFor(const Settings* settings) {
+    setSettings(settings);
+    return getOutput();
+}
+
+void* OutputPort::getOutput() {
+    if (!isUpToDate()) {
+        if (computing_) return nullptr;
+        computing_ = true;
+        bool ok = compute(settings_);
+        computing_ = false;
+        if (!ok) return nullptr;
+        markComputed();
+    }
+    return getResult();
+}
+
+void* OutputPort::fetch() {
+    return getOutput();
+}
+
+void* OutputPort::fetchFor(const Settings* settings) {
+    setSettings(settings);
+    return fetch();
+}
+
+// ------------------------------------------------------------------------------------- PortInput
+
+PortInput::PortInput(const char* name, OutputPort* owner) : owner_(owner) {
+    copyPortName(name_, name);
+    if (owner_) owner_->inputs_.append(this);
+}
+
+PortInput::~PortInput() {
+    if (owner_) owner_->inputs_.removeElement(this);
+    delete settings_;
+}
+
+OutputPort* PortInput::getSourcePort() const {
+    auto* member = static_cast<SceneMember*>(source_.getValue());
+    return member ? member->findPort(sourcePort_) : nullptr;
+}
+
+int PortInput::connect(const NameRef& member, const char* portName) {
+    auto* holder = static_cast<SceneMember*>(member.getValue());
+    OutputPort* port = holder ? holder->findPort(portName) : nullptr;
+    if (!port) {
+        std::printf("bad link\n");
+        disconnect();
+        return -1;
+    }
+    char key[OutputPort::kNameSize];
+    copyPortName(key, portName);
+    if (source_ == member && std::strcmp(sourcePort_, key) == 0 && lastSource_ == port) return 0;
+    source_ = member;
+    std::memcpy(sourcePort_, key, sizeof sourcePort_);
+    lastSource_ = port;
+    if (owner_) owner_->markDirty();
+    return 0;
+}
+
+void PortInput::disconnect() {
+    bool had = !source_.isEmpty() || sourcePort_[0] != '\0';
+    source_.clear();
+    sourcePort_[0] = '\0';
+    lastSource_ = nullptr;
+    if (had && owner_) owner_->markDirty();
+}
+
+void PortInput::setSettings(const Settings* settings) {
+    Settings* copy = settings ? settings->clone() : nullptr;
+    delete settings_;
+    settings_ = copy;
+}
+
+void* PortInput::fetch() {
+    OutputPort* source = getSourcePort();
+    if (!source) return nullptr;
+    lastSource_ = source;  // the consumer computes from this one now
+    return settings_ ? source->fetchFor(settings_) : source->fetch();
+}

@@ -1,0 +1,305 @@
+#include "core/scene.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "core/scene_member.h"
+
+namespace {
+
+SelectionHooks selectionHooks;
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Moves the element at index from to the front, keeping the order of the rest.
+void moveToFront(PtrArray<SceneMember*>& list, int from) {
+    if (from <= 0) return;
+    SceneMember* member = list[from];
+    for (int i = from; i > 0; --i)
+        list[i] = list[i - 1];
+    list[0] = member;
+}
+
+}  // namespace
+
+void setSelectionHooks(const SelectionHooks& hooks) {
+    selectionHooks = hooks;
+}
+
+const SelectionHooks& getSelectionHooks() {
+    return selectionHooks;
+}
+
+Scene::Scene(const char* sceneName) : sceneName_(sceneName ? sceneName : "") {}
+
+Scene::~Scene() = default;
+
+// ------------------------------------------------------------------------------------- names
+
+bool Scene::isNameHeld(const char* name) const {
+    return name && names_.contains(name, NameCase::exact, NullValues::skip);
+}
+
+int Scene::makeUniqueName(char* name) {
+    return makeUniqueNameAcross(nullptr, name);
+}
+
+int Scene::makeUniqueNameAcross(Scene* other, char* name) {
+    if (!name) return -1;
+    name[kNameBufferSize - 1] = '\0';
+    if (name[0] == '|') return 0;
+    int length = static_cast<int>(std::strlen(name));
+    // Trailing digits after a '.' are the number to replace; otherwise the number is appended.
+    int digits = length;
+    while (digits > 0 && isDigit(name[digits - 1]))
+        --digits;
+    int baseLength =
+        (digits < length && digits > 0 && name[digits - 1] == '.') ? digits - 1 : length;
+    char candidate[kNameBufferSize];
+    for (long number = 1;; ++number) {
+        char suffix[24];
+        int suffixLength = std::snprintf(suffix, sizeof suffix, ".%ld", number);
+        int keep = baseLength;
+        if (keep + suffixLength > kNameBufferSize - 1) keep = kNameBufferSize - 1 - suffixLength;
+        std::memcpy(candidate, name, static_cast<size_t>(keep));
+        std::memcpy(candidate + keep, suffix, static_cast<size_t>(suffixLength) + 1);
+        if (!isNameHeld(candidate) && !(other && other->isNameHeld(candidate))) break;
+    }
+    std::memcpy(name, candidate, std::strlen(candidate) + 1);
+    return 0;
+}
+
+int Scene::highestNumberedName(const char* prefix) const {
+    if (!prefix) prefix = "";
+    size_t prefixLength = std::strlen(prefix);
+    int highest = 0;
+    for (const auto& array : members_) {
+        for (const SceneMember* member : array) {
+            const char* name = member->getName();
+            if (std::strncmp(name, prefix, prefixLength) != 0) continue;
+            const char* digits = name + prefixLength;
+            // The digits of a number: no sign, no leading zero (except "0" itself).
+            if (!isDigit(digits[0]) || (digits[0] == '0' && digits[1] != '\0')) continue;
+            long long value = 0;
+            const char* p = digits;
+            for (; isDigit(*p) && value <= INT_MAX; ++p)
+                value = value * 10 + (*p - '0');
+            if (*p != '\0' || value > INT_MAX) continue;
+            if (value > highest) highest = static_cast<int>(value);
+        }
+    }
+    return highest;
+}
+
+// ----------------------------------------------------------------------------------- members
+
+void Scene::addMember(SceneMember* member) {
+    if (!member) return;
+    int type = member->getMemberType();
+    if (!isValidMemberType(type)) return;
+    if (indexOfMember(member, type) >= 0) return;
+    members_[type].append(member);
+}
+
+int Scene::insertMember(SceneMember* member, int type, int afterIndex) {
+    if (!member || !isValidMemberType(type)) return -1;
+    PtrArray<SceneMember*>& array = members_[type];
+    int at = indexOfMember(member, type);
+    if (at >= 0) {
+        array.remove(at);
+        if (afterIndex >= at) --afterIndex;
+    }
+    if (afterIndex >= array.count()) afterIndex = array.count() - 1;
+    if (afterIndex < -1) afterIndex = -1;
+    return array.insertAfter(member, afterIndex);
+}
+
+int Scene::insertMember(SceneMember* member, int afterIndex) {
+    return member ? insertMember(member, member->getMemberType(), afterIndex) : -1;
+}
+
+bool Scene::removeMember(SceneMember* member, int type) {
+    if (!member) return false;
+    if (type >= 0) {
+        int at = indexOfMember(member, type);
+        if (at < 0) return false;
+        members_[type].remove(at);
+        return true;
+    }
+    int own = member->getMemberType();
+    if (isValidMemberType(own) && removeMember(member, own)) return true;
+    for (int t = 0; t < kMemberTypeCount; ++t) {
+        if (t != own && removeMember(member, t)) return true;
+    }
+    return false;
+}
+
+SceneMember* Scene::removeMemberByName(int type, const char* name) {
+    SceneMember* member = findMember(type, name);
+    if (member && removeMember(member, type)) return member;
+    return nullptr;
+}
+
+int Scene::getMemberCount(int type) const {
+    return isValidMemberType(type) ? members_[type].count() : 0;
+}
+
+SceneMember* Scene::getMember(int type, int index) const {
+    if (!isValidMemberType(type) || index < 0 || index >= members_[type].count()) return nullptr;
+    return members_[type][index];
+}
+
+SceneMember* Scene::findMember(int type, const char* name) const {
+    SceneMember* member = findMemberByName(name);
+    return member && member->getMemberType() == type ? member : nullptr;
+}
+
+SceneMember* Scene::findMemberByName(const char* name) const {
+    if (!name) return nullptr;
+    NameHashEntry* entry = names_.find(name);
+    return entry ? static_cast<SceneMember*>(entry->value()) : nullptr;
+}
+
+int Scene::getMemberIndex(int type, const char* name) const {
+    if (!isValidMemberType(type) || !name) return -1;
+    const PtrArray<SceneMember*>& array = members_[type];
+    for (int i = 0; i < array.count(); ++i) {
+        if (std::strcmp(array[i]->getName(), name) == 0) return i;
+    }
+    return -1;
+}
+
+int Scene::indexOfMember(const SceneMember* member, int type) const {
+    if (!isValidMemberType(type)) return -1;
+    const PtrArray<SceneMember*>& array = members_[type];
+    // From the end: members are most often removed in reverse order of their making.
+    for (int i = array.count() - 1; i >= 0; --i) {
+        if (array[i] == member) return i;
+    }
+    return -1;
+}
+
+bool Scene::containsMember(const SceneMember* member) const {
+    if (!member) return false;
+    for (int t = 0; t < kMemberTypeCount; ++t) {
+        if (indexOfMember(member, t) >= 0) return true;
+    }
+    return false;
+}
+
+const PtrArray<SceneMember*>* Scene::getMemberArray(int type) const {
+    return isValidMemberType(type) ? &members_[type] : nullptr;
+}
+
+// --------------------------------------------------------------------------------- selection
+
+SceneMember* Scene::selectableUnit(SceneMember* member) {
+    if (member && selectionHooks.selectableUnit) {
+        if (SceneMember* unit = selectionHooks.selectableUnit(member)) return unit;
+    }
+    return member;
+}
+
+SceneMember* Scene::getSelected(int index) const {
+    return index >= 0 && index < selection_.count() ? selection_[index] : nullptr;
+}
+
+bool Scene::isInSelection(const SceneMember* member) const {
+    if (!member) return false;
+    for (const SceneMember* selected : selection_) {
+        if (selected == member) return true;
+    }
+    return false;
+}
+
+void Scene::clearSelection(bool notify) {
+    // The hook may look at the selection: it is emptied first and told afterwards.
+    std::vector<SceneMember*> left;
+    if (notify && selectionHooks.selectionChanged)
+        left.assign(selection_.begin(), selection_.end());
+    selection_.setCount(0);
+    for (SceneMember* member : left)
+        selectionHooks.selectionChanged(member, false, 1);
+}
+
+bool Scene::addToSelection(SceneMember* member, int notify, bool asUnit, bool extend) {
+    if (asUnit) member = selectableUnit(member);
+    if (!member || isInSelection(member)) return false;
+    selection_.append(member);
+    if (notify != 0 && selectionHooks.selectionChanged) {
+        selectionHooks.selectionChanged(member, true, notify);
+    }
+    if (extend && selectionHooks.linkingEnabled && selectionHooks.linkingEnabled()) {
+        extendSelectionToLinked();
+    }
+    return true;
+}
+
+bool Scene::removeFromSelection(SceneMember* member, bool notify) {
+    int at = selection_.indexOf(member);
+    if (!member || at < 0) return false;
+    selection_.remove(at);
+    if (notify && selectionHooks.selectionChanged) {
+        selectionHooks.selectionChanged(member, false, 1);
+    }
+    return true;
+}
+
+void Scene::selectOnly(SceneMember* member, bool notify) {
+    clearSelection(notify);
+    addToSelection(member, notify ? 1 : 0, true, false);
+}
+
+void Scene::toggleSelection(SceneMember* member, bool notify) {
+    SceneMember* unit = selectableUnit(member);
+    if (!unit) return;
+    if (isInSelection(unit)) {
+        removeFromSelection(unit, notify);
+    } else {
+        addToSelection(unit, notify ? 1 : 0, false, false);
+    }
+}
+
+void Scene::makePrimarySelected(SceneMember* member) {
+    SceneMember* unit = selectableUnit(member);
+    if (!unit) return;
+    int at = selection_.indexOf(unit);
+    if (at < 0) {
+        selection_.insertAfter(unit, -1);
+        if (selectionHooks.selectionChanged) selectionHooks.selectionChanged(unit, true, 1);
+        return;
+    }
+    moveToFront(selection_, at);
+}
+
+void Scene::makePrimarySelection(SceneMember* member) {
+    if (!member) return;
+    int at = selection_.indexOf(member);
+    if (at >= 0) {
+        moveToFront(selection_, at);
+    } else {
+        selectOnly(member, true);
+    }
+}
+
+void Scene::selectForClick(SceneMember* member) {
+    makePrimarySelection(member);
+    if (selectionHooks.linkingEnabled && selectionHooks.linkingEnabled()) {
+        extendSelectionToLinked();
+    }
+}
+
+bool Scene::extendSelectionToLinked() {
+    return selectionHooks.extendToLinked ? selectionHooks.extendToLinked(*this) : false;
+}
+
+int makeUniqueSceneName(Scene* scene, const char* base, char* buffer, Scene* other) {
+    if (!scene || !buffer) return -1;
+    std::strncpy(buffer, base ? base : "", Scene::kNameBufferSize - 1);
+    buffer[Scene::kNameBufferSize - 1] = '\0';
+    return scene->makeUniqueNameAcross(other, buffer);
+}

@@ -1,0 +1,158 @@
+#pragma once
+// SceneMember: the base of every named item of a scene (objects, styles, materials, image files
+// and maps, profiles, text blocks, cameras, lights, groups, tracks, the animation globals).
+//
+// A member is known by its name: the name is an entry of its scene's name table whose value is
+// the member, and members refer to each other through counted handles (NameRef) to such entries,
+// so a rename reaches every reference at its next resolve. A member "owns" its name while the
+// entry's value is the member itself; a member whose name another member took (or a copy that
+// was not bound, see the copy constructor) holds the handle without owning it.
+//
+// Besides its name a member keeps its scene, its member type code (core/member_types.h), an
+// in-use mark (recomputed before saves and purges; a permanent member always counts as in use
+// and is never purged), a savable mark (the scene writers skip members without it) and its port
+// table: the output ports it computes its geometry through, each under a name.
+//
+// Persistence: the member's own keyword lines start with `name "<name>"`. Keywords are
+// registered by the concrete class's constructor (registerCommands of each base, then its own):
+// a base constructor cannot reach the class's keyword table.
+
+#include "core/command_enabler.h"
+#include "core/member_types.h"
+#include "core/name_ref.h"
+#include "core/ptr_array.h"
+
+class CommandIO;
+class OutputPort;
+class Scene;
+
+class SceneMember : public CommandEnabler {
+  public:
+    // Names are built in 256-byte buffers: at most 255 bytes.
+    static constexpr int kNameBufferSize = 256;
+    static constexpr int kMaxNameLength = kNameBufferSize - 1;
+
+    // A new member of the scene under the name (control characters become '_'): the name is
+    // entered in the scene's name table with the member as its value and the member is added to
+    // the typed array of its type. A null or empty name leaves the member unnamed (it is still
+    // added). A null scene makes a member that belongs to no scene.
+    SceneMember(Scene* scene, int memberType, const char* name);
+    // A copy of the source within the scene under the given name (the caller has checked that the
+    // name is free): bound to the name and added like a new member. The member type and the
+    // savable mark come from the source.
+    SceneMember(Scene* scene, const char* name, const SceneMember& source);
+    // A copy of the source made into the target scene under a copy mode (0 update, 1 share,
+    // 2 duplicate, 3 copy, 4 replace, 5 snapshot). The source's name is entered in the target's
+    // name table; a name beginning with '|' is handled as mode 0. Modes 0 and 4: the copy is
+    // bound to the name and added to its typed array only when no live member holds the name.
+    // Modes 1, 2, 3 and 5: when a live member holds the name, the copy takes the name made unique
+    // in the target (Scene::makeUniqueName); it is bound and added. Other modes do neither. The
+    // member type and the savable mark come from the source.
+    SceneMember(Scene* target, const SceneMember& source, int copyMode);
+    SceneMember(const SceneMember&) = delete;
+    SceneMember& operator=(const SceneMember&) = delete;
+
+    // ---------------------------------------------------------------- virtual operations
+    // Leaves the scene's selection and typed arrays, clears the value of the name's entry when
+    // the member owns it, releases the name and detaches its ports.
+    ~SceneMember() override;
+    // Changes the type code; a member in the scene's arrays moves to the array of the new type.
+    virtual void setMemberType(int type);
+    virtual int getMemberType() const;
+    // Two spare hooks: the first does nothing, the second answers true.
+    virtual void unusedHook6(int argument);
+    virtual bool unusedTest7(int argument);
+    // True when the other member has equal settings; the base answers true.
+    virtual bool isEqual(const SceneMember& other);
+    // Renames the member: control characters become '_' (at most 255 bytes kept); nothing when
+    // the name is the current one. A member that owns its name renames the entry in the table,
+    // so every handle follows; the new name is not checked for being free. A member that does
+    // not own its name (or has none) binds itself to the new name's entry. An empty name leaves
+    // the member unnamed.
+    virtual void setName(const char* name);
+    virtual void setSavable(bool on);
+    // Sets the in-use mark; kinds that use other members mark those too.
+    virtual void markInUse();
+    virtual void setPermanent(bool on);
+    // Link the member's port inputs to their sources, and hand the member's settings to its
+    // ports; the base has no ports to wire.
+    virtual void connectPorts();
+    virtual void updatePortSettings();
+
+    // ---------------------------------------------------------------- names
+    // The name text, following renames; "" when the member has none.
+    const char* getName() const;
+    // The name handle.
+    const NameRef& getNameRef() const { return name_; }
+    // True when the name's entry names this member.
+    bool ownsName() const;
+    Scene* getScene() const { return scene_; }
+
+    // ---------------------------------------------------------------- marks
+    void setInUse(bool on) { inUse_ = on; }
+    // The in-use mark, or the permanent mark.
+    bool isInUse() const { return inUse_ || permanent_; }
+    bool isPermanent() const { return permanent_; }
+    bool isSavable() const { return savable_; }
+    // In the scene's selection; the first entry of the selection.
+    bool isSelected() const;
+    bool isFirstSelected() const;
+    // True for the scene-graph node kinds other than the root: plain nodes, objects, lights,
+    // cameras and groups.
+    bool isNodeType() const;
+
+    // ---------------------------------------------------------------- ports
+    // Enters a port under a name (at most 63 bytes kept): a record of that name gets the port,
+    // otherwise a record is appended. The table does not own the ports.
+    void registerPort(OutputPort* port, const char* name);
+    // Takes a port out of the table (its records are removed).
+    void unregisterPort(OutputPort* port);
+    // The port registered under the name (exact comparison), or null.
+    OutputPort* findPort(const char* name) const;
+    int getPortCount() const { return ports_.count(); }
+    OutputPort* getPort(int i) const;
+
+    // ---------------------------------------------------------------- keywords
+    // Registers "name" in the keyword table of the calling object's class.
+    void registerCommands();
+    // Writes the line `name "<name>"`; 0.
+    int writeCommands(CommandIO& io) override;
+
+    // The "name" handler: the name read is given to the member with setName, so a member read
+    // into a scene that already holds the name takes it over, as a rename onto a held name does.
+    // When the holder was itself read during the same load (two members of one name in one file,
+    // a damaged or hand-edited file), the member takes the name made unique instead and the clash
+    // is recorded as the stream's error.
+    static int readName(CommandIO& io, SceneMember& member);
+
+    // In place: control characters (below 32, and 127) become '_'; cut to 255 bytes.
+    static void cleanName(char* name);
+
+  protected:
+    // Binds the member to a name of its scene's table (the entry's value becomes the member),
+    // releasing its old handle. An empty name leaves it unnamed.
+    void bindName(const char* name);
+
+  private:
+    struct PortRecord {
+        char name[64];
+        OutputPort* port;
+        bool operator==(const PortRecord& other) const { return port == other.port; }
+    };
+
+    NameRef name_;
+    Scene* scene_;
+    int memberType_;
+    bool inUse_ = true;
+    bool permanent_ = false;
+    bool savable_ = true;
+    PtrArray<PortRecord> ports_;
+};
+
+// The same as member->registerPort (port, name).
+void registerPort(SceneMember* member, OutputPort* port, const char* name);
+
+// Deletes a member through its virtual destructor, which takes it out of its scene. The scene
+// argument of the second form is only for the callers that name it.
+void deleteSceneMember(SceneMember* member);
+void deleteSceneMember(Scene* scene, SceneMember* member);

@@ -1,0 +1,107 @@
+#include "core/undo_history.h"
+
+#include <utility>
+
+#include "core/scene.h"
+
+UndoEntry::UndoEntry() = default;
+
+UndoEntry::~UndoEntry() {
+    free();
+}
+
+void UndoEntry::free() {
+    // The handles point into the snapshot's name table: they go before the table does.
+    names_.clear();
+    delete snapshot_;
+    snapshot_ = nullptr;
+}
+
+void UndoEntry::setSnapshot(Scene* snapshot) {
+    if (snapshot == snapshot_) return;
+    free();
+    snapshot_ = snapshot;
+}
+
+UndoHistory::UndoHistory(int depth) {
+    makeSlots(depth < 0 ? 0 : depth);
+}
+
+UndoHistory::~UndoHistory() {
+    discardSlots();
+}
+
+void UndoHistory::makeSlots(int depth) {
+    depth_ = depth;
+    slots_.setCapacity(depth + 1);
+    for (int i = 0; i <= depth; ++i)
+        slots_.append(new UndoEntry);
+    current_ = 0;
+    redo_ = 0;
+}
+
+void UndoHistory::discardSlots() {
+    slots_.deleteAll();
+    slots_.clear();
+    current_ = 0;
+    redo_ = 0;
+}
+
+int UndoHistory::push() {
+    if (depth_ < 1) return -1;
+    for (int i = current_; i < current_ + redo_; ++i)
+        freeEntry(i);
+    redo_ = 0;
+    if (current_ >= depth_) {
+        UndoEntry* oldest = slots_[0];
+        oldest->free();
+        for (int i = 0; i < depth_ - 1; ++i)
+            slots_[i] = slots_[i + 1];
+        slots_[depth_ - 1] = oldest;
+        current_ = depth_ - 1;
+    }
+    return current_;
+}
+
+void UndoHistory::clear() {
+    for (UndoEntry* entry : slots_)
+        entry->free();
+    current_ = 0;
+    redo_ = 0;
+}
+
+void UndoHistory::setDepth(int n) {
+    if (n < 0) n = 0;
+    if (n == depth_) return;
+    discardSlots();
+    makeSlots(n);
+}
+
+void UndoHistory::freeEntry(int i) {
+    if (UndoEntry* entry = getEntry(i)) entry->free();
+}
+
+void UndoHistory::swapEntries(int i, int j) {
+    if (!getEntry(i) || !getEntry(j)) return;
+    std::swap(slots_[i], slots_[j]);
+}
+
+void UndoHistory::incrementCurrent() {
+    if (current_ + redo_ < depth_) ++current_;
+}
+
+void UndoHistory::decrementCurrent() {
+    if (current_ > 0) --current_;
+}
+
+void UndoHistory::incrementRedo() {
+    if (current_ + redo_ < depth_) ++redo_;
+}
+
+void UndoHistory::decrementRedo() {
+    if (redo_ > 0) --redo_;
+}
+
+UndoEntry* UndoHistory::getEntry(int i) const {
+    return i >= 0 && i <= depth_ && i < slots_.count() ? slots_[i] : nullptr;
+}

@@ -1,0 +1,234 @@
+#include "core/dag_node.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "core/matrix_ops.h"
+#include "tests/core/scene_test_members.h"
+
+namespace {
+
+void expectNear(const Matrix4& a, const Matrix4& b, double tolerance = 1e-9) {
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(a[i], b[i], tolerance) << "element " << i;
+}
+
+std::string childNames(const DAGNode* node) {
+    std::string s;
+    for (int i = 0; i < node->countChildren(false); ++i)
+        s += node->getChild(i)->getName();
+    return s;
+}
+
+// A small tree under the root: A (B (D), C).
+struct Tree {
+    Tree() {
+        a = new TestNode(&scene, "A", kMemberTypeGroup);
+        b = new TestNode(&scene, "B");
+        c = new TestNode(&scene, "C");
+        d = new TestNode(&scene, "D");
+        a->setParentByName("root");
+        b->setParentByName("A");
+        c->setParentByName("A");
+        d->setParentByName("B");
+    }
+    SceneX scene;
+    TestNode *a, *b, *c, *d;
+};
+
+TEST(DAGNode, NewNodeIsAnIdentityWithDefaultFlags) {
+    SceneX scene;
+    TestNode node(&scene, "N");
+    EXPECT_EQ(node.getParent(), nullptr);
+    EXPECT_EQ(node.countChildren(true), 0);
+    EXPECT_EQ(node.getChild(0), nullptr);
+    EXPECT_STREQ(node.getTransform().getTransformOrder(), "trs");
+    EXPECT_STREQ(node.getTransform().getRotateOrder(), "xyz");
+    EXPECT_TRUE(node.getWorldMatrix().isIdentity());
+    EXPECT_TRUE(node.isVisible(true));
+    EXPECT_TRUE(node.isEditorVisible(true));
+    EXPECT_TRUE(node.isOpenHierarchy(false));
+    EXPECT_FALSE(node.isLocked(true));
+    EXPECT_TRUE(node.isNodeType());
+    EXPECT_FALSE(scene.getRoot()->isNodeType());
+    EXPECT_TRUE(node.getBounds(kQualityPreview).isEmpty());
+    double t = 1;
+    EXPECT_FALSE(node.hitTestRay({0, 0, 0}, {0, 0, 1}, t));
+}
+
+TEST(DAGNode, ChildrenCountsAndDescendantOrder) {
+    Tree t;
+    EXPECT_EQ(t.a->getParent(), t.scene.getRoot());
+    EXPECT_EQ(childNames(t.a), "BC");
+    EXPECT_EQ(t.a->countChildren(false), 2);
+    EXPECT_EQ(t.a->countChildren(true), 3);
+    EXPECT_EQ(t.scene.getRoot()->countChildren(true), 4);
+    EXPECT_TRUE(t.d->isDescendantOf(t.a));
+    EXPECT_FALSE(t.a->isDescendantOf(t.d));
+
+    for (bool childrenFirst : {false, true}) {
+        NameRefArray out;
+        collectDescendantNodes(t.scene.getRoot(), out, childrenFirst);
+        std::string order;
+        for (const NameRef& ref : out)
+            order += ref.getName();
+        EXPECT_EQ(order, childrenFirst ? "DBCA" : "ABDC");
+    }
+    // Handles follow a rename.
+    NameRefArray out;
+    collectDescendantNodes(t.a, out);
+    t.d->setName("Dee");
+    EXPECT_STREQ(out[1].getName(), "Dee");
+}
+
+TEST(DAGNode, WorldMatrixComposesLocalThenParents) {
+    Tree t;
+    t.a->getTransform().setTranslate({10, 0, 0});
+    t.a->getTransform().setRotate({0, 0, 90});
+    t.b->getTransform().setTranslate({1, 0, 0});
+    t.d->getTransform().setScale({2, 2, 2});
+    Matrix4 expected = multiplyMatrices(
+        t.d->getTransform().getMatrix(),
+        multiplyMatrices(t.b->getTransform().getMatrix(), t.a->getTransform().getMatrix()));
+    expectNear(t.d->getWorldMatrix(), expected);
+    // B's origin lands at A's translate plus B's translate turned a quarter about z.
+    Vector3 p = transformPoint(t.b->getWorldMatrix(), {0, 0, 0});
+    EXPECT_NEAR(p[0], 10, 1e-6);
+    EXPECT_NEAR(std::abs(p[1]), 1, 1e-6);
+    // The root's own matrix is not applied to its children.
+    t.scene.getRoot()->getTransform().setTranslate({100, 0, 0});
+    EXPECT_NEAR(transformPoint(t.b->getWorldMatrix(), {0, 0, 0})[0], 10, 1e-6);
+
+    Transform world;
+    t.d->getWorldTransform(world);
+    expectNear(world.getMatrix(), t.d->getWorldMatrix());
+}
+
+TEST(DAGNode, SetParentKeepsTheWorldPlacementAndRefusesLoops) {
+    Tree t;
+    t.a->getTransform().setTranslate({5, 0, 0});
+    t.a->getTransform().setScale({2, 2, 2});
+    t.c->getTransform().setTranslate({1, 2, 3});
+    t.d->getTransform().setRotate({30, 0, 0});
+    Matrix4 world = t.d->getWorldMatrix();
+    t.d->setParentByName("C");
+    EXPECT_EQ(t.d->getParent(), t.c);
+    EXPECT_EQ(childNames(t.b), "");
+    EXPECT_EQ(childNames(t.c), "D");
+    expectNear(t.d->getWorldMatrix(), world);
+    t.d->setParentByName("root");
+    expectNear(t.d->getWorldMatrix(), world);
+    expectNear(t.d->getTransform().getMatrix(), world);
+
+    // Refused: itself, a descendant, no node, a member that is no node, another scene's node.
+    new TestMaterial(&t.scene, "Gold");
+    SceneX other;
+    TestNode stranger(&other, "Stranger");
+    for (const char* name : {"A", "B", "Nowhere", "Gold"}) {
+        t.a->setParentByName(name);
+        EXPECT_EQ(t.a->getParent(), t.scene.getRoot()) << name;
+    }
+    t.a->setParent(stranger.getNameRef());
+    EXPECT_EQ(t.a->getParent(), t.scene.getRoot());
+    EXPECT_FALSE(t.a->linkParent(t.b));
+    EXPECT_FALSE(t.b->linkParent(t.b));
+    EXPECT_EQ(t.scene.findMemberByName("Nowhere"), nullptr);
+}
+
+TEST(DAGNode, DeletingANodeHandsItsChildrenToItsParent) {
+    Tree t;
+    t.b->getTransform().setTranslate({1, 0, 0});
+    delete t.b;
+    EXPECT_EQ(t.d->getParent(), t.a);
+    EXPECT_STREQ(t.d->getParentName(), "A");
+    EXPECT_EQ(childNames(t.a), "CD");
+    // A top node's children are left without a parent.
+    TestNode* top = new TestNode(&t.scene, "Top");
+    TestNode* under = new TestNode(&t.scene, "Under");
+    under->setParentByName("Top");
+    delete top;
+    EXPECT_EQ(under->getParent(), nullptr);
+    EXPECT_STREQ(under->getParentName(), "");
+}
+
+TEST(DAGNode, FlagsWithAncestors) {
+    Tree t;
+    struct Case {
+        unsigned bit;
+        bool (DAGNode::*test)(bool) const;
+        bool everyAncestor;  // the flag must hold on every ancestor (else: any counts)
+    } cases[] = {
+        {DAGNode::kVisible, &DAGNode::isVisible, true},
+        {DAGNode::kEditorVisible, &DAGNode::isEditorVisible, true},
+        {DAGNode::kOpenHierarchy, &DAGNode::isOpenHierarchy, true},
+        {DAGNode::kSolo, &DAGNode::isSolo, false},
+        {DAGNode::kSoloGhost, &DAGNode::isSoloGhost, false},
+        {DAGNode::kLocked, &DAGNode::isLocked, false},
+        {DAGNode::kEditorSolo, &DAGNode::isEditorSolo, false},
+        {DAGNode::kEditorSoloGhost, &DAGNode::isEditorSoloGhost, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bit);
+        for (TestNode* n : {t.a, t.b, t.d})
+            n->setFlag(c.bit, c.everyAncestor);
+        // The root's flags never count.
+        t.scene.getRoot()->setFlag(c.bit, !c.everyAncestor);
+        EXPECT_EQ((t.d->*c.test)(true), c.everyAncestor);
+        // Flip the grandparent only.
+        t.a->setFlag(c.bit, !c.everyAncestor);
+        EXPECT_EQ((t.d->*c.test)(false), c.everyAncestor);
+        EXPECT_EQ((t.d->*c.test)(true), !c.everyAncestor);
+        EXPECT_EQ(t.a->hasFlag(c.bit), !c.everyAncestor);
+        t.scene.getRoot()->setFlag(c.bit, c.everyAncestor);
+    }
+    for (TestNode* n : {t.a, t.b, t.d})
+        n->setVisible(true);
+    EXPECT_TRUE(t.d->isVisibleInTree());
+    EXPECT_TRUE(t.d->isDisplayed());
+    t.d->setFlag(DAGNode::kHiddenBySolo, true);
+    EXPECT_FALSE(t.d->isDisplayed());
+    EXPECT_TRUE(t.d->isVisibleInTree());
+    t.d->setFlag(DAGNode::kHiddenBySolo, false);
+    t.b->setVisible(false);
+    EXPECT_FALSE(t.d->isDisplayed());
+    EXPECT_FALSE(t.d->isVisibleInTree());
+}
+
+TEST(DAGNode, CopyNodeStateAndPassTransforms) {
+    Tree t;
+    t.b->setFlag(DAGNode::kLocked | DAGNode::kLinkChildren, true);
+    t.b->getTransform().setTranslate({4, 5, 6});
+    t.c->copyNodeState(*t.b);
+    EXPECT_EQ(t.c->getFlags(), t.b->getFlags());
+    EXPECT_TRUE(t.c->getTransform() == t.b->getTransform());
+    EXPECT_EQ(t.c->getParent(), t.a);  // the hierarchy is not node state
+
+    t.b->getPassTransforms().setCount(3);
+    t.b->getPassTransforms()[2].setTranslate({1, 1, 1});
+    TestNode copy(&t.scene, *t.b, 3);
+    EXPECT_STREQ(copy.getName(), "B.1");
+    EXPECT_EQ(copy.getParent(), t.a);
+    EXPECT_EQ(copy.countChildren(false), 0);
+    ASSERT_EQ(copy.getPassTransformCount(), 3);
+    EXPECT_TRUE(copy.getPassTransforms()[2] == t.b->getPassTransforms()[2]);
+}
+
+TEST(DAGNode, WorldBoundsCarryTheOwnBoxIntoTheWorld) {
+    struct BoxNode : TestNode {
+        using TestNode::TestNode;
+        void computeBounds(Bounds3D& out, int) override { out = Bounds3D({-1, -1, -1}, {1, 1, 1}); }
+    };
+    SceneX scene;
+    auto* node = new BoxNode(&scene, "Box");
+    node->getTransform().setTranslate({10, 0, 0});
+    node->getTransform().setScale({2, 1, 1});
+    Bounds3D world;
+    node->getWorldBounds(world);
+    EXPECT_DOUBLE_EQ(world.minX, 8);
+    EXPECT_DOUBLE_EQ(world.maxX, 12);
+    EXPECT_DOUBLE_EQ(world.maxY, 1);
+}
+
+}  // namespace

@@ -1,0 +1,623 @@
+#include "core/scene_x.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/keyword_globals.h"
+#include "tests/core/scene_test_members.h"
+
+namespace {
+
+class SceneTest : public ::testing::Test {
+  protected:
+    void SetUp() override { registerTestMemberClasses(); }
+};
+
+std::vector<std::string> namesOf(const Scene& scene, int type) {
+    std::vector<std::string> names;
+    for (int i = 0; i < scene.getMemberCount(type); ++i)
+        names.emplace_back(scene.getMember(type, i)->getName());
+    return names;
+}
+
+std::string unique(Scene& scene, const char* name) {
+    char buffer[Scene::kNameBufferSize];
+    std::strncpy(buffer, name, sizeof buffer);
+    buffer[sizeof buffer - 1] = '\0';
+    scene.makeUniqueName(buffer);
+    return buffer;
+}
+
+// ---------------------------------------------------------------------------- members, names
+
+TEST_F(SceneTest, NewSceneHoldsItsRootOnly) {
+    SceneX scene("Untitled");
+    EXPECT_STREQ(scene.getSceneName(), "Untitled");
+    ASSERT_NE(scene.getRoot(), nullptr);
+    EXPECT_STREQ(scene.getRoot()->getName(), "root");
+    EXPECT_EQ(scene.getRoot()->getMemberType(), kMemberTypeRoot);
+    EXPECT_EQ(scene.findMember(kMemberTypeRoot, "root"), scene.getRoot());
+    // The animation globals come from their own subsystem's factory, not registered here.
+    EXPECT_EQ(scene.getAnimGlobals(), nullptr);
+    EXPECT_FALSE(scene.hasUndoHistory());
+    EXPECT_EQ(scene.getSelectionCount(), 0);
+}
+
+TEST_F(SceneTest, TypedArraysKeepInsertionOrderAndLookupsCheckTheKind) {
+    SceneX scene;
+    auto* a = new TestNode(&scene, "A");
+    auto* m = new TestMaterial(&scene, "Gold");
+    auto* b = new TestNode(&scene, "B");
+    auto* g = new TestNode(&scene, "G", kMemberTypeGroup);
+    EXPECT_EQ(namesOf(scene, kMemberTypeObject), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(scene.getMember(kMemberTypeObject, 2), nullptr);
+    EXPECT_EQ(scene.getMember(kMemberTypeObject, -1), nullptr);
+    EXPECT_EQ(scene.getMember(99, 0), nullptr);
+    EXPECT_EQ(scene.findMember(kMemberTypeMaterial, "Gold"), m);
+    EXPECT_EQ(scene.findMember(kMemberTypeObject, "Gold"), nullptr);
+    EXPECT_EQ(scene.findMemberByName("G"), g);
+    EXPECT_EQ(scene.getMemberIndex(kMemberTypeObject, "B"), 1);
+    EXPECT_EQ(scene.getMemberIndex(kMemberTypeObject, "b"), -1);
+
+    // Insert after an index (-1 at the front), remove by name without deleting.
+    EXPECT_EQ(scene.removeMemberByName(kMemberTypeObject, "A"), a);
+    EXPECT_EQ(scene.removeMemberByName(kMemberTypeObject, "A"), nullptr);
+    EXPECT_EQ(scene.insertMember(a, kMemberTypeObject, -1), 0);
+    EXPECT_EQ(namesOf(scene, kMemberTypeObject), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(scene.insertMember(a, kMemberTypeObject, 1), 1);  // moves it after B
+    EXPECT_EQ(namesOf(scene, kMemberTypeObject), (std::vector<std::string>{"B", "A"}));
+    EXPECT_EQ(scene.insertMember(a, -1), 0);
+    EXPECT_EQ(namesOf(scene, kMemberTypeObject), (std::vector<std::string>{"A", "B"}));
+
+    // Deleting a member takes it out of its array and frees its name.
+    delete b;
+    EXPECT_EQ(namesOf(scene, kMemberTypeObject), (std::vector<std::string>{"A"}));
+    EXPECT_FALSE(scene.isNameHeld("B"));
+    EXPECT_EQ(scene.findMemberByName("B"), nullptr);
+}
+
+TEST_F(SceneTest, RenamesReachEveryHandleThroughForwarding) {
+    SceneX scene;
+    auto* gold = new TestMaterial(&scene, "Gold");
+    auto* user = new TestNode(&scene, "User");
+    user->material.set(scene.getNameTable(), "Gold");
+    NameRef outside(scene.getNameTable(), "Gold");
+
+    gold->setName("Brass");
+    EXPECT_STREQ(gold->getName(), "Brass");
+    EXPECT_STREQ(user->material.getName(), "Brass");
+    EXPECT_EQ(outside.getValue(), gold);
+    EXPECT_EQ(scene.findMember(kMemberTypeMaterial, "Brass"), gold);
+    EXPECT_FALSE(scene.isNameHeld("Gold"));
+
+    // Control characters become '_'; renaming to the same name changes nothing.
+    gold->setName("Bra\tss\x7f");
+    EXPECT_STREQ(gold->getName(), "Bra_ss_");
+    EXPECT_STREQ(user->material.getName(), "Bra_ss_");
+    NameHashEntry* entry = gold->getNameRef().getEntry();
+    gold->setName("Bra_ss_");
+    EXPECT_EQ(gold->getNameRef().getEntry(), entry);
+
+    // A renamed member's old name is free for a new member, which old handles do not follow.
+    gold->setName("Copper");
+    auto* another = new TestMaterial(&scene, "Bra_ss_");
+    EXPECT_EQ(outside.getValue(), gold);
+    EXPECT_EQ(scene.findMemberByName("Bra_ss_"), another);
+
+    // Names are cut to 255 bytes.
+    gold->setName(std::string(300, 'x').c_str());
+    EXPECT_EQ(std::strlen(gold->getName()), 255u);
+}
+
+TEST_F(SceneTest, MakeUniqueNameRules) {
+    SceneX scene;
+    for (const char* name : {"Sphere", "Sphere.1", "Box.2", "Text3", "Trace Material"})
+        new TestNode(&scene, name);
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"Sphere", "Sphere.2"},    // Sphere.1 is held
+        {"Sphere.4", "Sphere.2"},  // the number restarts at 1
+        {"Box", "Box.1"},          // a free name changes too
+        {"Box.2", "Box.1"},
+        {"Text3", "Text3.1"},  // digits without a '.' are part of the name
+        {"Trace Material.1", "Trace Material.1"},
+        {"|CamAlt1", "|CamAlt1"},  // internal names stay
+        {"Sphere.", "Sphere..1"},
+        {"", ".1"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(unique(scene, c.in), c.out) << c.in;
+
+    // Unbound names (a handle to a name no member bears) do not count as held.
+    NameRef dangling(scene.getNameTable(), "Box.1");
+    EXPECT_EQ(unique(scene, "Box"), "Box.1");
+
+    // The result fits 255 bytes.
+    std::string longName(255, 'n');
+    new TestNode(&scene, longName.c_str());
+    std::string made = unique(scene, longName.c_str());
+    EXPECT_EQ(made.size(), 255u);
+    EXPECT_EQ(made.substr(253), ".1");
+
+    // Across two scenes the candidate must be free in both.
+    SceneX other;
+    new TestNode(&other, "Box.1");
+    char buffer[256] = "Box";
+    EXPECT_EQ(makeUniqueSceneName(&scene, "Box", buffer, &other), 0);
+    EXPECT_STREQ(buffer, "Box.3");  // Box.1 is held there, Box.2 here
+    EXPECT_EQ(makeUniqueSceneName(&scene, "Box", buffer), 0);
+    EXPECT_STREQ(buffer, "Box.1");
+}
+
+TEST_F(SceneTest, HighestNumberedName) {
+    SceneX scene;
+    for (const char* name :
+         {"Light 1", "Light 12", "Light 3", "Light 07", "Light 4b", "Light ", "Light 99999999999"})
+        new TestNode(&scene, name);
+    EXPECT_EQ(scene.highestNumberedName("Light "), 12);
+    EXPECT_EQ(scene.highestNumberedName("Camera "), 0);
+}
+
+// ---------------------------------------------------------------------------------- copy modes
+
+TEST_F(SceneTest, CopyModesNameTheCopy) {
+    struct Case {
+        int mode;
+        bool held;         // the target holds the source's name
+        const char* name;  // the copy's name
+        bool added;        // in the target's array and bound to its name
+    } cases[] = {
+        {0, false, "Sphere", true},  {0, true, "Sphere", false},  {4, false, "Sphere", true},
+        {4, true, "Sphere", false},  {1, false, "Sphere", true},  {1, true, "Sphere.1", true},
+        {2, true, "Sphere.1", true}, {3, true, "Sphere.1", true}, {5, true, "Sphere.1", true},
+        {3, false, "Sphere", true},  {6, false, "Sphere", false}, {-1, true, "Sphere", false},
+    };
+    SceneX source;
+    auto* original = new TestNode(&source, "Sphere");
+    original->value = 7;
+    original->setFlag(DAGNode::kLocked, true);
+    for (const Case& c : cases) {
+        SceneX target;
+        TestNode* existing = c.held ? new TestNode(&target, "Sphere") : nullptr;
+        auto* copy = new TestNode(&target, *original, c.mode);
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << (c.held ? " held" : " free"));
+        EXPECT_STREQ(copy->getName(), c.name);
+        EXPECT_EQ(target.containsMember(copy), c.added);
+        EXPECT_EQ(copy->ownsName(), c.added);
+        EXPECT_EQ(copy->value, 7);
+        EXPECT_TRUE(copy->hasFlag(DAGNode::kLocked));
+        if (existing) {
+            EXPECT_EQ(target.findMemberByName("Sphere"), existing);
+        }
+        delete copy;  // a copy left out of the scene still goes cleanly
+        if (existing) {
+            EXPECT_EQ(target.findMemberByName("Sphere"), existing);
+        }
+    }
+}
+
+TEST_F(SceneTest, InternalNamesAreCopiedAsUpdates) {
+    SceneX source;
+    auto* cam = new TestNode(&source, "|CamAlt1", kMemberTypeCamera);
+    SceneX target;
+    auto* held = new TestNode(&target, "|CamAlt1", kMemberTypeCamera);
+    auto* copy = new TestNode(&target, *cam, 3);
+    EXPECT_STREQ(copy->getName(), "|CamAlt1");
+    EXPECT_FALSE(target.containsMember(copy));
+    EXPECT_EQ(target.findMemberByName("|CamAlt1"), held);
+    delete copy;
+    SceneX empty;
+    auto* fresh = new TestNode(&empty, *cam, 3);
+    EXPECT_TRUE(empty.containsMember(fresh));
+    EXPECT_EQ(fresh->getMemberType(), kMemberTypeCamera);
+}
+
+TEST_F(SceneTest, CopyIntoAnotherSceneLinksToTheParentOfThatName) {
+    SceneX source;
+    auto* group = new TestNode(&source, "Group", kMemberTypeGroup);
+    group->setParentByName("root");
+    auto* child = new TestNode(&source, "Child");
+    child->setParentByName("Group");
+    SceneX target;
+    auto* targetGroup = new TestNode(&target, "Group", kMemberTypeGroup);
+    auto* copy = new TestNode(&target, *child, 3);
+    EXPECT_EQ(copy->getParent(), targetGroup);
+    EXPECT_EQ(targetGroup->getChild(0), copy);
+    SceneX bare;
+    auto* orphan = new TestNode(&bare, *child, 3);
+    EXPECT_EQ(orphan->getParent(), nullptr);
+    EXPECT_STREQ(orphan->getParentName(), "Group");  // linked once the scene holds a Group
+    auto* late = new TestNode(&bare, "Group", kMemberTypeGroup);
+    EXPECT_EQ(bare.relinkNodes(), 0);
+    EXPECT_EQ(orphan->getParent(), late);
+}
+
+// ----------------------------------------------------------------------------------- selection
+
+TEST_F(SceneTest, SelectionOrderAndOperations) {
+    SceneX scene;
+    auto* a = new TestNode(&scene, "A");
+    auto* b = new TestNode(&scene, "B");
+    auto* c = new TestNode(&scene, "C");
+    auto order = [&] {
+        std::string s;
+        for (int i = 0; i < scene.getSelectionCount(); ++i)
+            s += scene.getSelected(i)->getName();
+        return s;
+    };
+    EXPECT_TRUE(scene.addToSelection(a));
+    EXPECT_FALSE(scene.addToSelection(a));
+    EXPECT_TRUE(scene.addToSelection(b, 1, 1, 1));
+    EXPECT_FALSE(scene.addToSelection(nullptr));
+    EXPECT_EQ(order(), "AB");
+    EXPECT_TRUE(a->isFirstSelected());
+    EXPECT_TRUE(b->isSelected());
+    EXPECT_FALSE(c->isSelected());
+    EXPECT_EQ(scene.getSelected(2), nullptr);
+
+    scene.toggleSelection(c, true);
+    EXPECT_EQ(order(), "ABC");
+    scene.toggleSelection(a, true);
+    EXPECT_EQ(order(), "BC");
+    scene.makePrimarySelected(c);
+    EXPECT_EQ(order(), "CB");
+    scene.makePrimarySelected(a);  // inserted at the front
+    EXPECT_EQ(order(), "ACB");
+    scene.makePrimarySelection(b);  // selected: moved to the front
+    EXPECT_EQ(order(), "BAC");
+    EXPECT_TRUE(scene.removeFromSelection(a));
+    EXPECT_FALSE(scene.removeFromSelection(a));
+    EXPECT_EQ(order(), "BC");
+    scene.selectForClick(c);
+    EXPECT_EQ(order(), "CB");
+    scene.makePrimarySelection(a);  // not selected: the selection becomes it alone
+    EXPECT_EQ(order(), "A");
+    scene.selectOnly(b, false);
+    EXPECT_EQ(order(), "B");
+
+    // The list may be copied and assigned back; a deleted member leaves it.
+    scene.addToSelection(c);
+    PtrArray<SceneMember*> saved = scene.getSelectionList();
+    scene.clearSelection(false);
+    EXPECT_EQ(order(), "");
+    scene.getSelectionList() = saved;
+    EXPECT_EQ(order(), "BC");
+    delete b;
+    EXPECT_EQ(order(), "C");
+}
+
+TEST_F(SceneTest, SelectionHooksChooseUnitsAndHearChanges) {
+    static std::vector<std::string> events;
+    events.clear();
+    SelectionHooks hooks;
+    // A member whose name starts with "part" is selected as its parent.
+    hooks.selectableUnit = [](SceneMember* m) -> SceneMember* {
+        auto* node = DAGNode::fromMember(m);
+        return std::strncmp(m->getName(), "part", 4) == 0 && node ? node->getParent() : m;
+    };
+    hooks.selectionChanged = [](SceneMember* m, bool on, int flag) {
+        events.push_back(std::string(on ? "+" : "-") + m->getName() + std::to_string(flag));
+    };
+    hooks.linkingEnabled = [] { return true; };
+    hooks.extendToLinked = [](Scene& scene) {
+        events.push_back("extend");
+        return scene.getSelectionCount() > 0;
+    };
+    setSelectionHooks(hooks);
+
+    SceneX scene;
+    auto* flag = new TestNode(&scene, "Flag");
+    flag->setParentByName("root");
+    auto* part = new TestNode(&scene, "part1");
+    part->setParentByName("Flag");
+    EXPECT_TRUE(scene.addToSelection(part, 2, true, false));
+    EXPECT_EQ(scene.getSelected(0), flag);
+    EXPECT_TRUE(scene.addToSelection(part, 1, false, true));  // as itself, then extended
+    scene.selectForClick(flag);
+    scene.clearSelection(true);
+    EXPECT_THAT(events,
+                testing::ElementsAre("+Flag2", "+part11", "extend", "extend", "-Flag1", "-part11"));
+    setSelectionHooks(SelectionHooks());
+}
+
+// ------------------------------------------------------------------------------ use and purge
+
+TEST_F(SceneTest, PurgeKeepsWhatIsUsedPermanentOrInternal) {
+    SceneX scene;
+    auto* used = new TestMaterial(&scene, "Used");
+    new TestMaterial(&scene, "Unused");
+    auto* permanent = new TestMaterial(&scene, "Kept");
+    permanent->setPermanent(true);
+    new TestMaterial(&scene, "|Internal");
+    new TestMaterial(&scene, "defaultMtl");
+    auto* camera = new TestNode(&scene, "Camera", kMemberTypeCamera);
+    auto* background = new TestMaterial(&scene, "Camera_BKGDIMG");
+    camera->material.set(scene.getNameTable(), "Camera_BKGDIMG");
+    auto* object = new TestNode(&scene, "Object");
+    object->material.set(scene.getNameTable(), "Used");
+
+    EXPECT_TRUE(scene.isMemberInUse(used));
+    EXPECT_FALSE(scene.isMemberInUse(scene.findMemberByName("Unused")));
+    EXPECT_TRUE(scene.isMemberInUse(background));
+
+    scene.purgeUnusedMembers(1, true);
+    EXPECT_EQ(
+        namesOf(scene, kMemberTypeMaterial),
+        (std::vector<std::string>{"Used", "Kept", "|Internal", "defaultMtl", "Camera_BKGDIMG"}));
+    EXPECT_EQ(namesOf(scene, kMemberTypeObject), (std::vector<std::string>{"Object"}));
+
+    // Nothing uses "Used" once its object is gone.
+    delete object;
+    scene.purgeUnusedMembers(1, true);
+    EXPECT_EQ(scene.findMemberByName("Used"), nullptr);
+    EXPECT_NE(scene.findMemberByName("Kept"), nullptr);
+}
+
+TEST_F(SceneTest, SavableMarksDecideWhatIsWritten) {
+    SceneX scene;
+    auto* a = new TestNode(&scene, "A");
+    new TestNode(&scene, "B");
+    auto* hidden = new TestMaterial(&scene, "__scratch");
+    scene.setObjectsSavable(false);
+    EXPECT_FALSE(a->isSavable());
+    EXPECT_FALSE(a->isInUse());
+    std::string text = writeSceneText(scene);
+    EXPECT_EQ(text.find("TestNode"), std::string::npos);
+    EXPECT_NE(text.find("__scratch"), std::string::npos);  // in use
+    scene.setWriteAllMembers(true);
+    text = writeSceneText(scene);
+    EXPECT_EQ(text.find("__scratch"), std::string::npos);
+    hidden->setSavable(false);
+    scene.setObjectsSavable(true);
+    text = writeSceneText(scene);
+    EXPECT_NE(text.find("name \"B\""), std::string::npos);
+}
+
+// ------------------------------------------------------------------------------ save and load
+
+void expectSameNodes(SceneX& a, SceneX& b) {
+    for (int type = 0; type < kMemberTypeCount; ++type) {
+        ASSERT_EQ(namesOf(a, type), namesOf(b, type)) << "type " << type;
+        for (int i = 0; i < a.getMemberCount(type); ++i) {
+            auto* x = DAGNode::fromMember(a.getMember(type, i));
+            auto* y = DAGNode::fromMember(b.getMember(type, i));
+            ASSERT_EQ(x == nullptr, y == nullptr);
+            if (!x) continue;
+            SCOPED_TRACE(x->getName());
+            EXPECT_EQ(x->getFlags() & ~DAGNode::kTransientFlags, y->getFlags());
+            EXPECT_TRUE(x->getTransform() == y->getTransform());
+            EXPECT_STREQ(x->getParentName(), y->getParentName());
+            ASSERT_EQ(x->countChildren(false), y->countChildren(false));
+            for (int c = 0; c < x->countChildren(false); ++c)
+                EXPECT_STREQ(x->getChild(c)->getName(), y->getChild(c)->getName());
+        }
+    }
+}
+
+TEST_F(SceneTest, NestedNodesSaveAndReloadEqual) {
+    SceneX scene;
+    auto* gold = new TestMaterial(&scene, "Gold \"24k\"");
+    gold->shine = 0.1;
+    // Children are made in an order that differs from their place under their parents.
+    auto* leaf = new TestNode(&scene, "Leaf");
+    auto* group = new TestNode(&scene, "Group", kMemberTypeGroup);
+    auto* inner = new TestNode(&scene, "Inner", kMemberTypeGroup);
+    auto* box = new TestNode(&scene, "Box");
+    auto* cam = new TestNode(&scene, "Cam", kMemberTypeCamera);
+    box->value = -3;
+    box->material.set(scene.getNameTable(), gold->getName());
+    group->setParentByName("root");
+    box->setParentByName("root");
+    cam->setParentByName("root");
+    inner->setParentByName("Group");
+    leaf->setParentByName("Inner");
+    // A second child of Group placed before Inner.
+    auto* first = new TestNode(&scene, "First");
+    first->setParentByName("root");
+    ASSERT_TRUE(first->linkParent(group, 0));
+    EXPECT_EQ(group->getChild(0), first);
+
+    group->getTransform().setTranslate({1.5, -2, 1e-9});
+    group->getTransform().setRotate({10, 20, 30});
+    inner->getTransform().setScale({2, 2, 0.5});
+    inner->getTransform().setOrigin({0.1, 0.2, 0.3});
+    inner->getTransform().setRotateOrder("zyx");
+    leaf->getTransform().setTransformOrder("tsr");
+    leaf->getTransform().setTranslate({1.0 / 3.0, 0, 0});
+    leaf->setFlag(DAGNode::kLocked | DAGNode::kSoloGhost, true);
+    leaf->setFlag(DAGNode::kHiddenBySolo, true);  // transient: not written
+    inner->setOpenHierarchy(false);
+    group->setVisible(false);
+
+    std::string text = writeSceneText(scene);
+    SceneX copy;
+    std::string error;
+    ASSERT_EQ(loadSceneText(text, copy, &error), 0) << error;
+    EXPECT_EQ(error, "");
+    expectSameNodes(scene, copy);
+    EXPECT_FALSE(
+        DAGNode::fromMember(copy.findMemberByName("Leaf"))->hasFlag(DAGNode::kHiddenBySolo));
+    auto* copiedBox = static_cast<TestNode*>(copy.findMember(kMemberTypeObject, "Box"));
+    ASSERT_NE(copiedBox, nullptr);
+    EXPECT_EQ(copiedBox->value, -3);
+    EXPECT_EQ(copiedBox->material.getValue(), copy.findMemberByName("Gold \"24k\""));
+    EXPECT_EQ(static_cast<TestMaterial*>(copy.findMemberByName("Gold \"24k\""))->shine, 0.1);
+    EXPECT_EQ(copy.getRoot()->countChildren(true), 6);
+
+    // Writing the copy gives the same text again.
+    EXPECT_EQ(writeSceneText(copy), text);
+
+    // Kinds are written in their fixed order: cameras, materials, groups, then objects.
+    size_t cameraAt = text.find("begin TestCamera");
+    size_t materialAt = text.find("begin TestMaterial");
+    size_t groupAt = text.find("begin TestGroup");
+    size_t objectAt = text.find("name \"Leaf\"");
+    EXPECT_LT(cameraAt, materialAt);
+    EXPECT_LT(materialAt, groupAt);
+    EXPECT_LT(groupAt, objectAt);
+}
+
+TEST_F(SceneTest, BadInputLoadsWhatItCanAndKeepsTheFirstError) {
+    struct Case {
+        const char* label;
+        const char* text;
+        const char* errorPart;  // the first error mentions it
+        std::vector<std::string> objects;
+        std::vector<std::string> rootChildren;
+    } cases[] = {
+        {"unknown class",
+         "begin SceneX\n begin Mystery\n  name \"M\"\n  begin Nested\n  end Nested\n end Mystery\n"
+         " begin TestNode\n  name \"A\"\n  parent \"root\"\n end TestNode\nend SceneX\n",
+         "Mystery",
+         {"A"},
+         {"A"}},
+        {"missing parent",
+         "begin SceneX\n begin TestNode\n  name \"A\"\n  parent \"Ghost\"\n end TestNode\n"
+         " begin TestNode\n  name \"B\"\n  parent \"Elsewhere\"\n end TestNode\nend SceneX\n",
+         "Ghost",
+         {"A", "B"},
+         {"A", "B"}},
+        {"duplicate name",
+         "begin SceneX\n begin TestNode\n  name \"A\"\n  parent \"root\"\n end TestNode\n"
+         " begin TestNode\n  name \"A\"\n  parent \"root\"\n end TestNode\n"
+         " begin TestNode\n  name \"A\"\n end TestNode\nend SceneX\n",
+         "duplicate member name <<A>>",
+         {"A", "A.1", "A.2"},
+         {"A", "A.1"}},
+        {"cycle of parents",
+         "begin SceneX\n begin TestNode\n  name \"A\"\n  parent \"B\"\n end TestNode\n"
+         " begin TestNode\n  name \"B\"\n  parent \"C\"\n end TestNode\n"
+         " begin TestNode\n  name \"C\"\n  parent \"A\"\n end TestNode\n"
+         " begin TestNode\n  name \"S\"\n  parent \"S\"\n end TestNode\nend SceneX\n",
+         "cycle",
+         {"A", "B", "C", "S"},
+         {"B", "S"}},
+        {"cut short",
+         "begin SceneX\n begin TestNode\n  name \"B\"\n  parent \"A\"\n end TestNode\n"
+         " begin TestNode\n  name \"A\"\n  translate 1 2",
+         "",
+         {"B", "A"},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        SceneX scene;
+        std::string error;
+        loadSceneText(c.text, scene, &error);
+        EXPECT_NE(error.find(c.errorPart), std::string::npos) << error;
+        EXPECT_EQ(namesOf(scene, kMemberTypeObject), c.objects);
+        std::vector<std::string> children;
+        for (int i = 0; i < scene.getRoot()->countChildren(false); ++i)
+            children.emplace_back(scene.getRoot()->getChild(i)->getName());
+        EXPECT_EQ(children, c.rootChildren);
+        // Every node's chain of parents ends.
+        for (int i = 0; i < scene.getMemberCount(kMemberTypeObject); ++i) {
+            int steps = 0;
+            for (DAGNode* n = DAGNode::fromMember(scene.getMember(kMemberTypeObject, i)); n;
+                 n = n->getParent())
+                ASSERT_LT(++steps, 100);
+        }
+    }
+}
+
+TEST_F(SceneTest, AMemberReadOverAnEarlierOneTakesItsName) {
+    // Swatches read their embedded scene into a scene that may hold a member of the same name
+    // (a shared material): the member read takes the name, as a rename onto it would, and that
+    // is no error.
+    SceneX scene;
+    auto* before = new TestMaterial(&scene, "Shared");
+    auto* user = new TestNode(&scene, "User");
+    user->material.set(scene.getNameTable(), "Shared");
+    std::string error;
+    loadSceneText(
+        "begin SceneX\n begin TestMaterial\n  name \"Shared\"\n  shine 5\n"
+        " end TestMaterial\nend SceneX\n",
+        scene, &error);
+    EXPECT_EQ(error, "");
+    auto* read = static_cast<TestMaterial*>(scene.findMemberByName("Shared"));
+    ASSERT_NE(read, before);
+    EXPECT_EQ(read->shine, 5);
+    EXPECT_EQ(user->material.getValue(), read);
+    EXPECT_FALSE(before->ownsName());
+    EXPECT_EQ(scene.getMemberCount(kMemberTypeMaterial), 2);
+    // The earlier member goes without taking the name with it.
+    delete before;
+    EXPECT_EQ(scene.findMemberByName("Shared"), read);
+}
+
+TEST_F(SceneTest, WriteMembersTakesTheMemberFileKindsInOrder) {
+    SceneX scene;
+    new TestNode(&scene, "Obj");
+    new TestNode(&scene, "Cam", kMemberTypeCamera);
+    new TestMaterial(&scene, "Mat");
+    auto* skipped = new TestMaterial(&scene, "Skipped");
+    skipped->setSavable(false);
+    GlobalMemBlock block;
+    MemCmdIO io(nullptr);
+    io.setOutputBlock(&block);
+    ASSERT_EQ(scene.writeMembers(io), 0);
+    std::string text(static_cast<const char*>(block.data()), size_t(io.outputEnd()));
+    EXPECT_EQ(text.find("Cam"), std::string::npos);
+    EXPECT_EQ(text.find("Skipped"), std::string::npos);
+    EXPECT_LT(text.find("name \"Mat\""), text.find("name \"Obj\""));
+}
+
+// The scene's animation globals as their subsystem would make them: one per scene, reused when a
+// file names the class.
+class TestGlobals : public SceneMember {
+  public:
+    explicit TestGlobals(Scene* scene) : SceneMember(scene, kMemberTypeAnimGlobals, nullptr) {
+        registerCommands();
+        registerCommand(
+            this, "frameRate",
+            +[](CommandIO& io, TestGlobals& g) { return io.readDouble(g.frameRate); });
+        registerCommand(this, "end", &readBlockEnd);
+    }
+    CommandTable* getCommandTable() override { return classCommandTable<TestGlobals>(); }
+    const char* getClassName() override { return SceneX::kAnimGlobalsClass; }
+    int writeCommands(CommandIO& io) override {
+        SceneMember::writeCommands(io);
+        io.writeFormatted("frameRate %.17g\n", frameRate);
+        return 0;
+    }
+    double frameRate = 30;
+};
+
+TEST_F(SceneTest, AnimGlobalsComeFromTheirFactoryAndAreReusedOnLoad) {
+    registerMemberClass(SceneX::kAnimGlobalsClass, [](SceneX& scene, const char*) -> SceneMember* {
+        if (SceneMember* existing = scene.getAnimGlobals()) return existing;
+        return new TestGlobals(&scene);
+    });
+    struct Restore {
+        ~Restore() {
+            registerMemberClass(SceneX::kAnimGlobalsClass,
+                                [](SceneX&, const char*) -> SceneMember* { return nullptr; });
+        }
+    } restore;
+    SceneX scene;
+    auto* globals = static_cast<TestGlobals*>(scene.getAnimGlobals());
+    ASSERT_NE(globals, nullptr);
+    EXPECT_STREQ(globals->getName(), SceneX::kAnimGlobalsName);
+    EXPECT_TRUE(globals->isPermanent());
+    globals->frameRate = 25;
+
+    // Written first, and read back into the scene's own globals.
+    new TestNode(&scene, "Box");
+    scene.purgeUnusedMembers(1, true);
+    std::string text = writeSceneText(scene);
+    EXPECT_LT(text.find("begin AnimGlobals"), text.find("begin TestNode"));
+    SceneX copy;
+    std::string error;
+    ASSERT_EQ(loadSceneText(text, copy, &error), 0);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(copy.getMemberCount(kMemberTypeAnimGlobals), 1);
+    EXPECT_EQ(static_cast<TestGlobals*>(copy.getAnimGlobals())->frameRate, 25);
+}
+
+}  // namespace
