@@ -3,6 +3,7 @@
 #include "render/gl/gl_entry_points.h"
 #include "render/gl/gl_programs.h"
 #include "render/gl/gl_setup.h"
+#include "render/view_render_params.h"
 
 namespace gl = platform::gl;
 
@@ -40,7 +41,7 @@ void deletePrograms(GLuint* names, int count) {
 
 }  // namespace
 
-GLOffscreenBuffer::GLOffscreenBuffer(const OffscreenBufferParams* params, gl::Context* shareContext,
+GLOffscreenBuffer::GLOffscreenBuffer(const ViewRenderParams* params, gl::Context* shareContext,
                                      gl::Drawable* shareDC, int width, int height,
                                      int bitsPerChannel, bool adoptContext, bool primary)
     : adopted_(adoptContext), width_(width), height_(height), bits_(bitsPerChannel) {
@@ -93,7 +94,7 @@ void GLOffscreenBuffer::makeColorTexture() {
     setRectangleTextureParameters(GL_CLAMP_TO_EDGE);
 }
 
-void GLOffscreenBuffer::makeFramebuffers(const OffscreenBufferParams& params, bool primary) {
+void GLOffscreenBuffer::makeFramebuffers(const ViewRenderParams& params, bool primary) {
     const GLEntryPoints& e = glEntryPoints();
     const bool blit = openGLSetup().blit && blitEntryPointsPresent();
     if (primary) gl::makeCurrent(dc_, context_);

@@ -18,19 +18,16 @@
 #include "platform/gl/gl_context.h"
 #include "platform/gl/gl_drawable.h"
 
-// What an off-screen buffer reads of the render parameters.
-struct OffscreenBufferParams {
-    bool useFramebufferObjects = false;
-    int antiAliasLevel = 3;  // passes per axis; a multisample buffer takes one sample less
-};
+class ViewRenderParams;
 
 class GLOffscreenBuffer {
   public:
-    // `params` null: pbuffer mode. With `adoptContext` a buffer that needs a context uses
-    // `shareContext` (and does not delete it); otherwise it makes its own, sharing with
-    // `shareContext` when given. `primary`: a framebuffer-object buffer with its own context and
+    // Of the render parameters the buffer reads `useFramebufferObjects` (the mode) and
+    // `antiAliasLevel` (a multisample framebuffer takes one sample less); `params` null: pbuffer
+    // mode. With `adoptContext` a buffer that needs a context uses `shareContext` (and does not
+    // delete it); otherwise it makes its own, sharing with `shareContext` when given. `primary`: a framebuffer-object buffer with its own context and
     // 8-bit colour (else 16-bit float). `bitsPerChannel` 8 or less: 8-bit pbuffer, else float.
-    GLOffscreenBuffer(const OffscreenBufferParams* params, platform::gl::Context* shareContext,
+    GLOffscreenBuffer(const ViewRenderParams* params, platform::gl::Context* shareContext,
                       platform::gl::Drawable* shareDC, int width, int height, int bitsPerChannel,
                       bool adoptContext, bool primary);
     ~GLOffscreenBuffer();
@@ -75,7 +72,7 @@ class GLOffscreenBuffer {
     bool needsFlush = false;
 
   private:
-    void makeFramebuffers(const OffscreenBufferParams& params, bool primary);
+    void makeFramebuffers(const ViewRenderParams& params, bool primary);
     void makeColorTexture();
 
     bool adopted_ = false;

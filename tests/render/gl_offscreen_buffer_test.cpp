@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "render/gl/gl_entry_points.h"
+#include "render/view_render_params.h"
 
 namespace gl = platform::gl;
 
@@ -38,7 +39,8 @@ class OffscreenBuffers : public RenderGL {
     std::unique_ptr<GLOffscreenBuffer> makeBuffer(const BufferMode& mode) {
         openGLSetup().framebufferObjects = true;
         openGLSetup().blit = mode.blit;
-        params = {mode.framebuffer, mode.antiAliasLevel};
+        params.useFramebufferObjects = mode.framebuffer;
+        params.antiAliasLevel = mode.antiAliasLevel;
         makeSharedContextCurrent(0, 0);
         const OpenGLSetup& setup = openGLSetup();
         return std::make_unique<GLOffscreenBuffer>(&params, setup.sharedContext2.get(),
@@ -61,7 +63,7 @@ class OffscreenBuffers : public RenderGL {
         glEnd();
     }
 
-    OffscreenBufferParams params;
+    ViewRenderParams params;
 };
 
 TEST_F(OffscreenBuffers, EveryModeRendersAndBindsExactPixels) {

@@ -8,6 +8,7 @@
 #include "render/gl/gl_entry_points.h"
 #include "render/gl/gl_offscreen_buffer.h"
 #include "render/gl/hidden_gl_window.h"
+#include "render/view_render_params.h"
 #include "tests/support/gl_driver_pin.h"
 
 namespace gl = platform::gl;
@@ -225,7 +226,8 @@ TEST(RenderGLFailures, MissingDisplayConfigsOrContextsLeaveOpenGLUnusable) {
         gl::Drawable* dc = nullptr;
         EXPECT_FALSE(createWindowContext(window.get(), dc));
         {
-            const OffscreenBufferParams params{true, 3};
+            // A fresh block asks for framebuffer objects.
+            const ViewRenderParams params;
             GLOffscreenBuffer buffer(&params, nullptr, nullptr, 8, 8, 16, false, true);
             EXPECT_FALSE(buffer.hasPbuffer());
             EXPECT_FALSE(buffer.hasFramebuffer());
