@@ -12,7 +12,6 @@ using ByteArray = PtrArray<uint8_t>;
 using IntArray = PtrArray<int>;
 using FloatArray = PtrArray<float>;
 using DoubleArray = PtrArray<double>;
-using FloatArray = PtrArray<float>;
 using Vector2Array = PtrArray<Vector2>;
 using Vector3Array = PtrArray<Vector3>;
 using Vector3FArray = PtrArray<Vector3F>;
