@@ -35,36 +35,24 @@ void beginAttachedPiece(Curve2& piece, const Curve2Point& from) {
 
 // Splits a curved quadratic run p0 ... pk (on-curve ends, control points between) at the implied
 // on-curve midpoints between consecutive control points: q = p0, p1, then mid(p(j-1), pj), pj for
-// j = 2 .. k-1, then pk, cut into the 3-point Bezier pieces (q0 q1 q2), (q2 q3 q4), ... A run of
-// fewer than 4 points stays one piece. Every piece but the last is appended to the composite
-// (attached to its neighbours); the last stays in `piece`, typed Bezier, for the caller to end.
+// j = 2 .. k-1, then pk, cut into the 3-point Bezier pieces (q0 q1 q2), (q2 q3 q4), ... that is
+// (p0, p1, m12), (m12, p2, m23), ..., (m(k-2)(k-1), p(k-1), pk). A run of fewer than 4 points
+// stays one piece. Every piece but the last is appended to the composite (attached to its
+// neighbours); the last stays in `piece`, typed Bezier, for the caller to end.
 void expandQuadraticRun(Curve2& piece, CompositeCurve2& composite) {
-    const PtrArray<Curve2Point> run = piece.points();
-    const int count = run.count();
-    PtrArray<Curve2Point> q(count < 4 ? count : 2 * count - 3);
-    if (count < 4) {
-        q = run;
-    } else {
-        q.append(run[0]);
-        q.append(run[1]);
-        for (int j = 2; j < count - 1; ++j) {
-            q.append(midpoint(run[j - 1], run[j]));
-            q.append(run[j]);
-        }
-        q.append(run[count - 1]);
-    }
-    const int pieces = q.count() >= 3 ? (q.count() - 1) / 2 : 1;
-    piece.clearPoints();
-    for (int t = 0; t < pieces; ++t) {
-        piece.setType(Curve2::Bezier);
-        const bool last = t == pieces - 1;
-        // The last piece takes every remaining point (all of a run too short to split).
-        const int end = last ? q.count() : 2 * t + 3;
-        for (int i = 2 * t; i < end; ++i)
-            piece.addPoint(q[i]);
-        if (last) break;
+    piece.setType(Curve2::Bezier);
+    const int count = piece.getPointCount();
+    if (count < 4) return;
+    const PtrArray<Curve2Point> run = std::move(piece.points());
+    const int last = count - 3;  // one piece per control point
+    for (int t = 0; t <= last; ++t) {
+        piece.addPoint(t == 0 ? run[0] : midpoint(run[t], run[t + 1]));
+        piece.addPoint(run[t + 1]);
+        piece.addPoint(t == last ? run[count - 1] : midpoint(run[t + 1], run[t + 2]));
+        if (t == last) break;
         piece.setFlag(Curve2::AttachedTail, true);
         appendPiece(piece, composite);
+        piece.setType(Curve2::Bezier);
         piece.setFlag(Curve2::AttachedHead, true);
     }
 }
@@ -183,6 +171,7 @@ void appendSfntContour(const GlyphContour& contour, double scale, bool cubicRuns
 void buildGlyphOutline(const GlyphRecord& record, double scale, GlyphContourKind kind,
                        InputProfile2& out) {
     out.clear();
+    out.composites().setCapacity(record.contours.count());
     for (const GlyphContour& contour : record.contours) {
         // An empty contour draws nothing (the readers make none; damaged input might).
         if (contour.count() == 0) continue;
