@@ -176,6 +176,8 @@ Font& Font::operator=(const Font& other) {
     hasCffOutlines = other.hasCffOutlines;
     hasCharCodes = other.hasCharCodes;
     charCodes = other.charCodes;
+    // Emptied first, so that outlines beyond the source's slot count do not linger in storage.
+    outlines.removeAll();
     outlines = other.outlines;
     advanceWidths = other.advanceWidths;
     glyphs.clear();
