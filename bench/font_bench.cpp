@@ -1,7 +1,9 @@
 // Reading every glyph of a TrueType, an OpenType CFF and a Type 1 font with the system's readers,
 // beside FreeType loading (unscaled, unhinted) and decomposing the same glyphs from the same bytes.
 // Both sides start from the file in memory and set up the face on every run; the rate is glyphs
-// per second ("items").
+// per second ("items"). Our side runs twice: reading the glyph records only (second argument 0),
+// and reading them and building the outlines in ems from them (1), the whole of what a font
+// costs and the closer match to FreeType's load and decompose.
 
 #include <benchmark/benchmark.h>
 
@@ -76,6 +78,7 @@ const Workload& workload(int which) {
 
 void readWithOurs(benchmark::State& state) {
     const int which = int(state.range(0));
+    const bool buildOutlines = state.range(1) != 0;
     const Workload& load = workload(which);
     if (!load.ok) {
         state.SkipWithError("font not installed");
@@ -83,25 +86,32 @@ void readWithOurs(benchmark::State& state) {
     }
     const int kind = kFonts[which].kind;
     tolbrent::CharCodeArray codes;
-    for (int i = 0; i < load.glyphs.count(); ++i) codes.append(uint16_t(256 + i));
-    long points = 0;
+    for (int i = 0; i < load.glyphs.count(); ++i)
+        codes.append(uint16_t(256 + i));
+    long glyphs = 0;
     for (auto _ : state) {
-        tolbrent::Font font;
         if (kind == tolbrent::kFontFileType1) {
             tolbrent::Font type1(true, kind, "", load.bytes.data(), load.bytes.size(), nullptr);
-            points += type1.glyphs.count();
-            benchmark::DoNotOptimize(type1.glyphs.data());
+            glyphs += type1.glyphs.count();
+            if (buildOutlines) type1.buildOutlines();
+            benchmark::DoNotOptimize(type1.outlines.data());
         } else {
+            // One slot per glyph, read by glyph index.
+            tolbrent::Font font;
             font.fileKind = kind;
             font.hasCharCodes = true;
             font.charCodes = codes;
+            font.outlines.setCount(codes.count());
+            font.advanceWidths.setCount(codes.count());
             tolbrent::TrueTypeFontParser parser(&font, -1, -1);
             parser.setGlyphOverride(&load.glyphs);
             parser.parseData(load.bytes.data(), load.bytes.size());
-            points += font.glyphs.count();
-            benchmark::DoNotOptimize(font.glyphs.data());
+            glyphs += font.glyphs.count();
+            if (buildOutlines) font.buildOutlines();
+            benchmark::DoNotOptimize(font.outlines.data());
         }
     }
+    benchmark::DoNotOptimize(glyphs);
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(load.freeTypeGlyphs.size()));
     state.counters["glyphs"] = double(load.freeTypeGlyphs.size());
     state.SetLabel(kFonts[which].path);
@@ -142,8 +152,8 @@ void readWithFreeType(benchmark::State& state) {
     state.SetLabel(kFonts[which].path);
 }
 
-// 0 TrueType, 1 OpenType CFF, 2 Type 1.
-BENCHMARK(readWithOurs)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+// 0 TrueType, 1 OpenType CFF, 2 Type 1; then records only (0) or with the outlines built (1).
+BENCHMARK(readWithOurs)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(readWithFreeType)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/busy_cursor.h"
 #include "text/font_data.h"
 #include "text/font_trace.h"
 #include "text/true_type_font_parser.h"
@@ -391,9 +392,14 @@ int CffReader::fdForGlyph(int glyph) const {
 // ---- Glyphs ----
 
 bool CffReader::readCffGlyphs() {
+    BusyCursor cursor(true, true);
     const int slots = parser_.slotCount();
     font_->glyphs.setCapacity(font_->glyphs.count() + slots);
     for (int slot = 0; slot < slots; ++slot) {
+        if (slot % TrueTypeFontParser::kGlyphsPerCursorStep ==
+            TrueTypeFontParser::kGlyphsPerCursorStep - 1) {
+            cursor.advance();
+        }
         int glyph = parser_.slotGlyph(slot);
         if (glyph < 0 || glyph >= charStrings.count) glyph = 0;
         parser_.setSlotGlyph(slot, glyph);

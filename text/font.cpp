@@ -1,11 +1,14 @@
 #include "text/font.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "core/command_io.h"
 #include "text/font_trace.h"
+#include "text/glyph_outline_builder.h"
 #include "text/true_type_font_parser.h"
 #include "text/type1_font_parser.h"
 
@@ -49,10 +52,29 @@ bool extensionIs(const char* path, std::initializer_list<const char*> extensions
     return false;
 }
 
+// "fontName": the name as one token of at most 255 characters.
+int readFontName(CommandIO& io, Font& font) {
+    char name[Font::kMaxNameLength + 1];
+    if (io.readToken(name, sizeof name) < 0) return -1;
+    font.fontName = name;
+    return 0;
+}
+
+// "fontInfo": the path and the two reserved numbers are read and dropped; the font is rebuilt
+// from the catalogue by its name.
+int readFontInfo(CommandIO& io, Font&) {
+    char path[1024];
+    int reserved1 = 0, reserved2 = 0;
+    if (io.readToken(path, sizeof path) < 0) return -1;
+    if (io.readOnOff(reserved1) != 0 || io.readOnOff(reserved2) != 0) return -1;
+    return 0;
+}
+
 }  // namespace
 
 Font::Font() : glyphs(kDefaultSlots) {
     setUpSlots(nullptr);
+    registerCommands();
 }
 
 Font::Font(bool buildOnly, int kind, const char* name, const char* path,
@@ -63,6 +85,7 @@ Font::Font(bool buildOnly, int kind, const char* name, const char* path,
       glyphs(kDefaultSlots),
       faceIndex(member) {
     setUpSlots(codeList);
+    registerCommands();
     Parser* parser = makeParser();
     if (parser) {
         parser->parseFile(filePath.c_str(), buildOnly);
@@ -75,6 +98,7 @@ Font::Font(bool buildOnly, int kind, const char* name, const uint8_t* data, size
            const CharCodeArray* codeList, int member)
     : fileKind(kind), fontName(limitedText(name)), glyphs(kDefaultSlots), faceIndex(member) {
     setUpSlots(codeList);
+    registerCommands();
     Parser* parser = makeParser();
     if (parser) {
         parser->parseData(data, size);
@@ -85,15 +109,39 @@ Font::Font(bool buildOnly, int kind, const char* name, const uint8_t* data, size
 
 Font::~Font() = default;
 
+void Font::registerCommands() {
+    registerCommand(this, "fontName", &readFontName);
+    registerCommand(this, "fontInfo", &readFontInfo);
+    registerCommand(this, "end", &readBlockEnd);
+}
+
+CommandTable* Font::getCommandTable() {
+    return classCommandTable<Font>();
+}
+
+int Font::writeCommands(CommandIO& io) {
+    // Quotes and trailing backslashes are escaped so that the reader gets the text back whole.
+    io.writeFormatted("fontName \"%s\"\n", escapeQuotes(fontName.c_str()).c_str());
+    io.writeFormatted("fontInfo \"%s\" %d %d\n", escapeQuotes(filePath.c_str()).c_str(), reserved1,
+                      reserved2);
+    return 0;
+}
+
 void Font::setUpSlots(const CharCodeArray* codeList) {
     int slots = kDefaultSlots;
     if (codeList) {
         hasCharCodes = true;
         charCodes = *codeList;
-        for (uint16_t& code : charCodes)
-            code = uint16_t(mapCharCode(code));
+        // Type 1 records are keyed by the font's own encoding: its codes stay as given.
+        if (fileKind != kFontFileType1) {
+            for (uint16_t& code : charCodes)
+                code = uint16_t(mapCharCode(code));
+        }
         slots = charCodes.count();
     }
+    outlines.setCount(slots);
+    for (InputProfile2& outline : outlines)
+        outline.clear();
     advanceWidths.setCount(slots);
     for (float& width : advanceWidths)
         width = 0.0f;
@@ -125,8 +173,12 @@ Font& Font::operator=(const Font& other) {
     filePath = other.filePath;
     unitsPerEm = other.unitsPerEm;
     faceIndex = other.faceIndex;
+    hasCffOutlines = other.hasCffOutlines;
     hasCharCodes = other.hasCharCodes;
     charCodes = other.charCodes;
+    // Emptied first, so that outlines beyond the source's slot count do not linger in storage.
+    outlines.removeAll();
+    outlines = other.outlines;
     advanceWidths = other.advanceWidths;
     glyphs.clear();
     parseFailed = other.parseFailed;
@@ -154,6 +206,14 @@ int Font::slotForLookup(int code) const {
     // sfnt readers' slots hold Mac Roman codes.
     if (fileKind != kFontFileType1) code = mapCharCode(code);
     return slotOfCode(code);
+}
+
+const InputProfile2* Font::getGlyphOutline(int code) const {
+    // A font without slots (an empty code list) still answers with an outline to copy.
+    static const InputProfile2 kNoOutline;
+    if (outlines.count() == 0) return &kNoOutline;
+    const int slot = slotForLookup(code);
+    return &outlines[slot >= 0 && slot < outlines.count() ? slot : 0];
 }
 
 float Font::getAdvanceWidth(int code) const {
@@ -194,8 +254,19 @@ bool Font::isTrueTypeFile(const char* path) {
 int Font::buildOutlines() {
     if (parseFailed || unitsPerEm <= 0) return -1;
     const double scale = 1.0 / unitsPerEm;
+    for (InputProfile2& outline : outlines)
+        outline.clear();
     for (float& width : advanceWidths)
         width = 0.0f;
+
+    // The contours' kind follows what the reader read, not the kind the catalogue gave: an sfnt
+    // file of either kind may hold "glyf" (quadratic) or "CFF " (cubic) outlines.
+    GlyphContourKind contourKind = GlyphContourKind::Quadratic;
+    if (fileKind == kFontFileType1) {
+        contourKind = GlyphContourKind::Type1Cubic;
+    } else if (hasCffOutlines) {
+        contourKind = GlyphContourKind::SfntCubic;
+    }
 
     // With a code list the slot of a code is its first position in the list.
     std::vector<int> firstSlot;
@@ -204,6 +275,7 @@ int Font::buildOutlines() {
         for (int i = charCodes.count() - 1; i >= 0; --i)
             firstSlot[charCodes[i]] = i;
     }
+    const int slots = std::min(outlines.count(), advanceWidths.count());
     for (const GlyphRecord& record : glyphs) {
         int slot;
         if (hasCharCodes) {
@@ -212,10 +284,12 @@ int Font::buildOutlines() {
         } else {
             slot = record.charCode;
         }
-        if (slot < 0 || slot >= advanceWidths.count()) continue;
+        if (slot < 0 || slot >= slots) continue;
+        // A later record of the same slot replaces an earlier one.
         advanceWidths[slot] = float(record.advanceWidth * scale);
+        buildGlyphOutline(record, scale, contourKind, outlines[slot]);
     }
-    // The glyph records stay: they are what the outlines are built from.
+    glyphs.clear();
     return 0;
 }
 

@@ -1,17 +1,25 @@
 #pragma once
-// tolbrent::Font: one font file read into glyph records, one per character slot.
+// tolbrent::Font: one font file read into per-character outlines in ems with advance widths.
 //
 // A font is made for one file and one list of character codes (or, without a list, for the codes
 // 0-255). The constructor picks the file reader by kind, lets it append one GlyphRecord per slot,
-// and then builds the per-slot tables from the records in buildOutlines(). Coordinates in the
-// records are font units; the tables handed out are in ems (font units / unitsPerEm), y up.
+// and then turns the records into one InputProfile2 per slot in buildOutlines(), releasing them.
+// Coordinates in the records are font units; the outlines and widths handed out are in ems (font
+// units / unitsPerEm), y up, contours in the direction the file stores them.
+//
+// A text block stores its fonts as "Font" blocks holding only the name (and the path, which is
+// not read back); a font read from a block is rebuilt from the installed-font catalogue.
 
 #include <cstddef>
 #include <cstdint>
 
 #include "core/a_string.h"
 #include "core/arrays.h"
+#include "core/command_enabler.h"
 #include "core/ptr_array.h"
+#include "profiles/input_profile2.h"
+
+class CommandIO;
 
 namespace tolbrent {
 
@@ -46,8 +54,9 @@ struct GlyphRecord {
 
 using GlyphRecordArray = PtrArray<GlyphRecord>;
 using CharCodeArray = PtrArray<uint16_t>;
+using OutlineArray = PtrArray<InputProfile2>;
 
-class Font {
+class Font : public CommandEnabler {
   public:
     // A file reader. The font constructor creates one for the file's kind, calls parseFile and
     // deletes it. A reader appends one GlyphRecord per glyph it reads to font->glyphs, sets their
@@ -82,13 +91,24 @@ class Font {
     // The same from a file image in memory (filePath stays empty).
     Font(bool buildOnly, int fileKind, const char* fontName, const uint8_t* data, size_t size,
          const CharCodeArray* codeList, int faceIndex = -1);
-    ~Font();
+    ~Font() override;
 
-    // Copies kind, names, units per em, the code list and the slot tables; the target's glyph
-    // records are released, parseFailed is the source's and errorMessage becomes null.
+    // Copies kind, names, units per em, the code list, the outlines and the advance widths; the
+    // target's glyph records are released, parseFailed is the source's and errorMessage becomes
+    // null.
     Font& operator=(const Font& other);
     Font(const Font&) = delete;
 
+    // ---- the "Font" keyword block
+    // Writes the lines fontName "<name>" and fontInfo "<path>" <reserved1> <reserved2>.
+    int writeCommands(CommandIO& io) override;
+    CommandTable* getCommandTable() override;
+    const char* getClassName() override { return "Font"; }
+
+    // The outline of the code's slot, in ems; codes 128-255 are mapped first (sfnt fonts only,
+    // see slotForLookup). A code without a slot gives slot 0's outline (an empty outline when
+    // the font has no slot at all). Callers copy what they keep.
+    const InputProfile2* getGlyphOutline(int code) const;
     // Advance width of the code's slot in ems; 0 for a code without a slot.
     float getAdvanceWidth(int code) const;
     // The glyph record whose charCode is `code`, or null.
@@ -109,12 +129,16 @@ class Font {
     // The slot of a record's charCode: its position in charCodes with a code list, the code itself
     // (0-255) without; -1 when it has none.
     int slotOfCode(int code) const;
-    // The slot a caller's character code reads from (codes 128-255 mapped first); -1 for none.
+    // The slot a caller's character code reads from; -1 for none. For sfnt fonts codes 128-255
+    // are mapped to Mac Roman first, as their records are keyed by the mapped codes; Type 1
+    // records are keyed by the font's own encoding and codes are looked up unchanged.
     int slotForLookup(int code) const;
     int slotCount() const { return advanceWidths.count(); }
 
-    // Builds the per-slot tables from the glyph records. -1 when the read failed (every slot
-    // keeps its empty state), else 0.
+    // Turns every glyph record into its slot's outline and advance width, then releases the
+    // records. -1 when the read failed (every slot keeps its empty outline and zero width, and
+    // the records stay), else 0. Every slot's outline is cleared first, so a second call, with
+    // the records gone, leaves every slot empty.
     int buildOutlines();
 
     // Fields, in the order the font keeps them.
@@ -129,11 +153,16 @@ class Font {
     const char* errorMessage = nullptr;
     bool hasCharCodes = false;
     CharCodeArray charCodes;
+    OutlineArray outlines;
     FloatArray advanceWidths;
     // Collection member to read (-1: chosen by fontName).
     int32_t faceIndex = -1;
+    // Set by the sfnt reader when the records came from a "CFF " table: cubic contours, whatever
+    // the file kind says.
+    bool hasCffOutlines = false;
 
   private:
+    void registerCommands();
     void setUpSlots(const CharCodeArray* codeList);
     Parser* makeParser();
     void finishLoad(bool buildOnly);

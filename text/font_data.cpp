@@ -1,28 +1,26 @@
 #include "text/font_data.h"
 
-#include <cstdio>
 #include <cstring>
+
+#include "core/a_file.h"
 
 namespace tolbrent {
 
 int readFontFile(const char* path, ByteArray& out) {
     out.removeAll();
-    if (!path || !*path) return -1;
-    FILE* file = std::fopen(path, "rb");
-    if (!file) return -1;
-    int result = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0) {
-        long size = std::ftell(file);
-        if (size >= 0 && size_t(size) <= kMaxFontFileSize && std::fseek(file, 0, SEEK_SET) == 0) {
-            out.setCount(int(size));
-            if (size == 0 || std::fread(out.data(), 1, size_t(size), file) == size_t(size)) {
-                result = 0;
-            }
-        }
+    // A path the file layer would have to cut could name another file: refuse it.
+    if (!path || !*path || std::strlen(path) > size_t(APath::kMaxLength)) return -1;
+    AFile file(path);
+    if (file.openRead() != 0) return -1;
+    const int64_t size = file.getSize();
+    if (size < 0 || uint64_t(size) > kMaxFontFileSize) return -1;
+    out.setCount(int(size));
+    // A whole-file read goes past the file's buffer straight into the array.
+    if (size > 0 && file.read(out.data(), int(size)) != int(size)) {
+        out.removeAll();
+        return -1;
     }
-    std::fclose(file);
-    if (result != 0) out.removeAll();
-    return result;
+    return 0;
 }
 
 bool ByteCursor::read(void* out, size_t n) {

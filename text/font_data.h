@@ -4,8 +4,6 @@
 // Every font reader works on the whole file in memory and reads it only through ByteCursor, whose
 // reads never leave the buffer: a read past the end yields zeros and marks the cursor failed, so a
 // reader checks failed() once after a group of reads instead of testing every field.
-//
-// readFontFile stands in for the buffered input file of Core until the readers move onto it.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,8 +16,8 @@ namespace tolbrent {
 // offset and length of the file within 32 bits.
 constexpr size_t kMaxFontFileSize = size_t(1) << 30;
 
-// Reads the whole file into `out`. 0 on success, -1 when it cannot be opened or read or is larger
-// than kMaxFontFileSize.
+// Reads the whole file into `out` (through AFile). 0 on success, -1 when it cannot be opened or
+// read, is larger than kMaxFontFileSize, or its path is longer than APath::kMaxLength.
 int readFontFile(const char* path, ByteArray& out);
 
 // Big-endian values at a pointer the caller has already checked.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/busy_cursor.h"
 #include "text/cff_reader.h"
 #include "text/font_trace.h"
 
@@ -111,6 +112,7 @@ bool TrueTypeFontParser::readFont() {
     if (const TableEntry* cff = findTable("CFF ")) {
         ByteCursor table;
         if (!tableCursor(*cff, table)) return false;
+        font->hasCffOutlines = true;
         CffReader reader(*this, table.data(), table.size());
         if (!reader.readCffTable() || !reader.readCffGlyphs()) return false;
     } else {
@@ -582,9 +584,11 @@ bool TrueTypeFontParser::readLoca() {
 }
 
 bool TrueTypeFontParser::readGlyphs() {
+    BusyCursor cursor(true, true);
     const int slots = glyphIndices.count();
     font->glyphs.setCapacity(font->glyphs.count() + slots);
     for (int slot = 0; slot < slots; ++slot) {
+        if (slot % kGlyphsPerCursorStep == kGlyphsPerCursorStep - 1) cursor.advance();
         int glyph = glyphIndices[slot];
         if (glyph >= numGlyphs) glyph = 0;
         glyphIndices[slot] = glyph;

@@ -19,6 +19,9 @@ class TrueTypeFontParser : public Font::Parser {
         uint32_t length = 0;
     };
 
+    // The wait cursor shows its next frame after this many glyphs (here and in the CFF reader).
+    static constexpr int kGlyphsPerCursorStep = 100;
+
     TrueTypeFontParser(Font* font, int spare1, int spare2);
     ~TrueTypeFontParser() override;
 

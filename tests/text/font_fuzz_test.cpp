@@ -1,10 +1,12 @@
 // Bounded mutation tests: each reader is fed thousands of damaged copies of real and made-up
 // font files (truncations, byte flips, corrupted offsets and lengths), with fixed seeds so that
-// every run reads the same files. A damaged file must give either a named error or glyph
-// records; never a crash, a hang or a read outside the buffer (the sanitizer build checks).
+// every run reads the same files. A damaged file must give either a named error and empty
+// outlines, or glyph records that build into closed outlines; never a crash, a hang or a read
+// outside the buffer (the sanitizer build checks).
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 #include "font_builder.h"
@@ -51,19 +53,41 @@ void fuzz(const Bytes& seed, int kind, const CharCodeArray* codes, unsigned seed
     {
         Font clean(false, kind, "Test", seed.data(), seed.size(), codes);
         ASSERT_FALSE(clean.parseFailed) << clean.getErrorMessage();
+        int contours = 0;
+        for (const InputProfile2& outline : clean.outlines)
+            contours += outline.getCompositeCount();
+        ASSERT_GT(contours, 0);
     }
     std::mt19937 random(seedValue);
     int failed = 0;
     for (int round = 0; round < rounds; ++round) {
         Bytes damaged = mutate(seed, random);
-        Font font(false, kind, "Test", damaged.data(), damaged.size(), codes);
-        if (font.parseFailed) {
-            ++failed;
-            EXPECT_EQ(font.getAdvanceWidth('A'), 0.0f);
-        }
+        Font font(true, kind, "Test", damaged.data(), damaged.size(), codes);
         for (const tolbrent::GlyphRecord& record : font.glyphs) {
             for (const tolbrent::GlyphContour& contour : record.contours) {
                 ASSERT_GT(contour.count(), 0);
+            }
+        }
+        const int built = font.buildOutlines();
+        if (font.parseFailed) {
+            ++failed;
+            ASSERT_EQ(built, -1);
+            EXPECT_EQ(font.getAdvanceWidth('A'), 0.0f);
+            for (const InputProfile2& outline : font.outlines)
+                ASSERT_EQ(outline.getCompositeCount(), 0);
+            continue;
+        }
+        ASSERT_EQ(built, 0);
+        ASSERT_EQ(font.glyphs.count(), 0);
+        for (const InputProfile2& outline : font.outlines) {
+            for (const CompositeCurve2& composite : outline.composites()) {
+                ASSERT_TRUE(composite.isClosed());
+                ASSERT_GT(composite.getCurveCount(), 0);
+                for (const Curve2& curve : composite.curves()) {
+                    ASSERT_GT(curve.getPointCount(), 0);
+                    for (const Curve2Point& p : curve.points())
+                        ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+                }
             }
         }
     }

@@ -6,7 +6,9 @@
 #include <climits>
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "core/busy_cursor.h"
 #include "font_builder.h"
 #include "text/font.h"
 #include "text/font_trace.h"
@@ -287,6 +289,35 @@ TEST(TrueType, CollectionMemberByIndexOrName) {
     Font missing(false, tolbrent::kFontFileTrueType, "Other", file.data(), file.size(), nullptr);
     EXPECT_STREQ(missing.getErrorMessage(),
                  "Invalid TrueType font (no collection member of that name).");
+}
+
+// Reading the glyphs of an sfnt font shows the progress cursor, one frame more every 100 glyphs,
+// and puts the arrow back afterwards.
+TEST(TrueType, ProgressCursorWhileGlyphsAreRead) {
+    struct Display : BusyCursorDisplay {
+        std::vector<int> shown;
+        int arrows = 0;
+        void showCursor(int id) override { shown.push_back(id); }
+        void restoreArrow() override { ++arrows; }
+    } display;
+    BusyCursorDisplay* previous = BusyCursor::setDisplay(&display);
+    CharCodeArray list;
+    for (int code = 0; code < 250; ++code)
+        list.append(uint16_t(code));
+    Bytes glyf = trueTypeFont({Bytes(), simpleGlyph({{{0, 0}, {0, 10}, {10, 0}}})}, {100, 200},
+                              cmapTable({cmapFormat4({{'A', 1}})}));
+    CffSpec spec;
+    spec.charStrings = {Bytes{14}, Bytes{14}};
+    Bytes cff = cffFont(spec, {100, 200}, cmapTable({cmapFormat4({{'A', 1}})}));
+    for (const Bytes* file : {&glyf, &cff}) {
+        display.shown.clear();
+        display.arrows = 0;
+        Font font(false, tolbrent::kFontFileTrueType, "T", file->data(), file->size(), &list);
+        ASSERT_FALSE(font.parseFailed) << font.getErrorMessage();
+        EXPECT_EQ(display.shown, (std::vector<int>{600, 601, 602}));  // at once, 100, 200
+        EXPECT_EQ(display.arrows, 1);
+    }
+    BusyCursor::setDisplay(previous);
 }
 
 // ---- CFF ----

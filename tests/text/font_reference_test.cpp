@@ -1,5 +1,6 @@
 // The readers' glyphs against FreeType's unscaled, unhinted outlines of the same installed
-// fonts: same contours, same points, same advance widths. Fonts that are not installed are
+// fonts: same contours, same points, same advance widths; and the outlines built from them
+// against FreeType's outline decomposition scaled to ems. Fonts that are not installed are
 // skipped with a message.
 
 #include <gtest/gtest.h>
@@ -24,6 +25,12 @@ void readGlyphsByIndex(const std::vector<uint8_t>& bytes, int kind, const IntArr
     font.charCodes.removeAll();
     for (int i = 0; i < glyphs.count(); ++i)
         font.charCodes.append(uint16_t(256 + i));
+    font.outlines.setCount(glyphs.count());
+    font.advanceWidths.setCount(glyphs.count());
+    for (int i = 0; i < glyphs.count(); ++i) {
+        font.outlines[i].clear();
+        font.advanceWidths[i] = 0;
+    }
     tolbrent::TrueTypeFontParser parser(&font, -1, -1);
     parser.setGlyphOverride(&glyphs);
     parser.parseData(bytes.data(), bytes.size());
@@ -131,6 +138,140 @@ TEST(FontReference, Type1GlyphsMatchFreeType) {
                                 << fonttest::describe(b);
             EXPECT_EQ(record.advanceWidth, reference.advance(g)) << record.glyphName.c_str();
             if (!(a == b) || record.advanceWidth != reference.advance(g)) ++failures;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 0);
+}
+
+// Every slot's outline is closed, made of pieces joined end to start, and, when it is the only
+// piece of its contour, marked closed itself.
+void expectClosedContours(const InputProfile2& outline, const std::string& what) {
+    for (const CompositeCurve2& composite : outline.composites()) {
+        EXPECT_TRUE(composite.isClosed()) << what;
+        const int n = composite.getCurveCount();
+        for (int k = 0; k < n; ++k) {
+            const Curve2& curve = *composite.getCurve(k);
+            EXPECT_EQ(curve.hasFlag(Curve2::AttachedHead), k > 0) << what << " piece " << k;
+            EXPECT_EQ(curve.hasFlag(Curve2::AttachedTail), k < n - 1) << what << " piece " << k;
+            EXPECT_EQ(curve.hasFlag(Curve2::Closed), n == 1) << what << " piece " << k;
+        }
+    }
+}
+
+// Builds the outlines of a sample of an sfnt font's glyphs and compares each with FreeType's
+// decomposition of the glyph in ems. Quadratic outlines allow half a font unit: FreeType puts
+// the implied point between two control points on whole units.
+void compareSfntOutlines(const std::vector<std::string>& fonts, int kind, bool quadratic) {
+    int compared = 0;
+    for (size_t f = 0; f < fonts.size() && f < 3; ++f) {
+        SCOPED_TRACE(fonts[f]);
+        ReferenceFace reference(fonts[f]);
+        ASSERT_TRUE(reference.ok());
+        std::vector<uint8_t> bytes = fonttest::readBytes(fonts[f]);
+        IntArray glyphs;
+        for (int g = int(f) % 3; g < reference.glyphCount() && g < 65000; g += 3)
+            glyphs.append(g);
+        tolbrent::Font font;
+        readGlyphsByIndex(bytes, kind, glyphs, font);
+        ASSERT_FALSE(font.parseFailed) << font.getErrorMessage();
+        ASSERT_EQ(font.glyphs.count(), glyphs.count());
+
+        // FreeType's placement of each TrueType glyph, found from the records while they exist.
+        std::vector<int> shifts(size_t(glyphs.count()), 0);
+        std::vector<long> advances(size_t(glyphs.count()));
+        for (int i = 0; i < glyphs.count(); ++i) {
+            advances[i] = font.glyphs[i].advanceWidth;
+            if (!quadratic) continue;
+            int shift = fonttest::trueTypeOriginShift(bytes, glyphs[i]);
+            if (shift == fonttest::kCompositeShift) {
+                ASSERT_TRUE(reference.load(glyphs[i]));
+                auto a = fonttest::rawContours(font.glyphs[i]);
+                auto b = reference.rawContours();
+                shift = !a.empty() && !a[0].empty() && !b.empty() && !b[0].empty()
+                            ? a[0][0].x - b[0][0].x
+                            : 0;
+            }
+            shifts[i] = shift;
+        }
+
+        ASSERT_EQ(font.buildOutlines(), 0);
+        EXPECT_EQ(font.glyphs.count(), 0);
+        const double scale = 1.0 / font.unitsPerEm;
+        const double tolerance = (quadratic ? 0.5 : 0.0) * scale + 1e-12;
+        int failures = 0;
+        for (int i = 0; i < glyphs.count() && failures < 5; ++i) {
+            const int g = glyphs[i];
+            ASSERT_TRUE(reference.load(g)) << "glyph " << g;
+            const InputProfile2& outline = font.outlines[i];
+            auto ours = fonttest::emContours(outline);
+            auto theirs = reference.emContours(scale, shifts[i]);
+            std::string why;
+            const bool same = fonttest::sameEmContours(ours, theirs, tolerance, &why);
+            EXPECT_TRUE(same) << "glyph " << g << ": " << why << "\nours:\n"
+                              << fonttest::describe(ours) << "FreeType:\n"
+                              << fonttest::describe(theirs);
+            expectClosedContours(outline, "glyph " + std::to_string(g));
+            EXPECT_FLOAT_EQ(font.advanceWidths[i], float(advances[i] * scale)) << "glyph " << g;
+            if (!same) ++failures;
+            ++compared;
+        }
+    }
+    if (compared == 0) GTEST_SKIP() << "no installed fonts of this kind";
+}
+
+TEST(FontReference, TrueTypeOutlinesMatchFreeTypeInEms) {
+    auto fonts = fonttest::installedTrueTypeFonts();
+    if (fonts.empty()) GTEST_SKIP() << "no TrueType fonts installed (fonts-dejavu-core)";
+    compareSfntOutlines(fonts, tolbrent::kFontFileTrueType, true);
+}
+
+TEST(FontReference, CffOutlinesMatchFreeTypeInEms) {
+    auto fonts = fonttest::installedCffFonts();
+    if (fonts.empty()) GTEST_SKIP() << "no OpenType CFF fonts installed (fonts-urw-base35)";
+    compareSfntOutlines(fonts, tolbrent::kFontFileOpenType, false);
+}
+
+TEST(FontReference, Type1OutlinesMatchFreeTypeInEms) {
+    auto fonts = fonttest::installedType1Fonts();
+    if (fonts.empty()) GTEST_SKIP() << "no Type 1 fonts installed (fonts-urw-base35)";
+    int compared = 0;
+    for (size_t f = 0; f < fonts.size() && f < 3; ++f) {
+        const std::string& path = fonts[f];
+        SCOPED_TRACE(path);
+        ReferenceFace reference(path);
+        ASSERT_TRUE(reference.ok());
+        std::vector<uint8_t> bytes = fonttest::readBytes(path);
+        tolbrent::Font font(true, tolbrent::kFontFileType1, "", bytes.data(), bytes.size(),
+                            nullptr);
+        ASSERT_FALSE(font.parseFailed) << font.getErrorMessage();
+        // Each code's glyph: the last record of the code has the slot.
+        std::vector<std::string> names(256);
+        std::vector<long> advances(256, 0);
+        for (const tolbrent::GlyphRecord& record : font.glyphs) {
+            if (record.charCode < 0 || record.charCode > 255) continue;
+            names[record.charCode] = record.glyphName.c_str();
+            advances[record.charCode] = record.advanceWidth;
+        }
+        ASSERT_EQ(font.buildOutlines(), 0);
+        int failures = 0;
+        for (int code = 0; code < 256 && failures < 5; ++code) {
+            if (names[code].empty()) continue;
+            const int g = reference.glyphOfName(names[code].c_str());
+            ASSERT_TRUE(reference.load(g)) << names[code];
+            // Type 1 codes are the font's own: no conversion on the way to the slot.
+            const InputProfile2* outline = font.getGlyphOutline(code);
+            ASSERT_EQ(outline, &font.outlines[code]);
+            auto ours = fonttest::emContours(*outline);
+            auto theirs = reference.emContours(1.0 / 1000);
+            std::string why;
+            const bool same = fonttest::sameEmContours(ours, theirs, 1e-12, &why);
+            EXPECT_TRUE(same) << names[code] << ": " << why << "\nours:\n"
+                              << fonttest::describe(ours) << "FreeType:\n"
+                              << fonttest::describe(theirs);
+            expectClosedContours(*outline, names[code]);
+            EXPECT_FLOAT_EQ(font.getAdvanceWidth(code), float(advances[code] / 1000.0));
+            if (!same) ++failures;
             ++compared;
         }
     }

@@ -4,6 +4,7 @@
 #include FT_ADVANCES_H
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -48,6 +49,70 @@ void addSegment(CubicContour& contour, int32_t& x, int32_t& y, Segment segment) 
     x = segment.x;
     y = segment.y;
 }
+
+// Adds a segment from the contour's current point unless it goes nowhere.
+void addEmSegment(EmContour& contour, double& x, double& y, const EmSegment& s) {
+    const double e = 1e-12;
+    auto at = [&](double px, double py) {
+        return std::fabs(px - x) <= e && std::fabs(py - y) <= e;
+    };
+    if (!(at(s.c1x, s.c1y) && at(s.c2x, s.c2y) && at(s.x, s.y))) contour.segments.push_back(s);
+    x = s.x;
+    y = s.y;
+}
+
+void closeEmContour(std::vector<EmContour>& out, EmContour& contour, double x, double y) {
+    addEmSegment(contour, x, y,
+                 {x, y, contour.startX, contour.startY, contour.startX, contour.startY});
+    if (!contour.segments.empty()) out.push_back(contour);
+}
+
+// Collects FreeType's decomposition of an outline.
+struct EmDecomposer {
+    std::vector<EmContour> out;
+    EmContour current;
+    bool open = false;
+    double x = 0, y = 0;
+    double scale = 1;
+    int shiftX = 0;
+
+    double px(const FT_Vector* v) const { return double(v->x + shiftX) * scale; }
+    double py(const FT_Vector* v) const { return double(v->y) * scale; }
+    void finish() {
+        if (open) closeEmContour(out, current, x, y);
+        open = false;
+    }
+
+    static int moveTo(const FT_Vector* to, void* user) {
+        auto* d = static_cast<EmDecomposer*>(user);
+        d->finish();
+        d->current = EmContour();
+        d->current.startX = d->x = d->px(to);
+        d->current.startY = d->y = d->py(to);
+        d->open = true;
+        return 0;
+    }
+    static int lineTo(const FT_Vector* to, void* user) {
+        auto* d = static_cast<EmDecomposer*>(user);
+        const double tx = d->px(to), ty = d->py(to);
+        addEmSegment(d->current, d->x, d->y, {d->x, d->y, tx, ty, tx, ty});
+        return 0;
+    }
+    static int conicTo(const FT_Vector* control, const FT_Vector* to, void* user) {
+        auto* d = static_cast<EmDecomposer*>(user);
+        const double qx = d->px(control), qy = d->py(control), tx = d->px(to), ty = d->py(to);
+        addEmSegment(d->current, d->x, d->y,
+                     {d->x + 2.0 / 3.0 * (qx - d->x), d->y + 2.0 / 3.0 * (qy - d->y),
+                      tx + 2.0 / 3.0 * (qx - tx), ty + 2.0 / 3.0 * (qy - ty), tx, ty});
+        return 0;
+    }
+    static int cubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
+        auto* d = static_cast<EmDecomposer*>(user);
+        addEmSegment(d->current, d->x, d->y,
+                     {d->px(c1), d->py(c1), d->px(c2), d->py(c2), d->px(to), d->py(to)});
+        return 0;
+    }
+};
 
 void closeContour(std::vector<CubicContour>& out, CubicContour& contour, int32_t x, int32_t y) {
     if (x != contour.startX || y != contour.startY) {
@@ -155,6 +220,94 @@ std::string describe(const std::vector<CubicContour>& contours) {
     return out.str();
 }
 
+std::vector<EmContour> emContours(const InputProfile2& outline) {
+    std::vector<EmContour> out;
+    for (const CompositeCurve2& composite : outline.composites()) {
+        EmContour contour;
+        double x = 0, y = 0;
+        bool started = false;
+        for (const Curve2& curve : composite.curves()) {
+            const int n = curve.getPointCount();
+            if (n == 0) continue;
+            const Vector2 first = curve.getPoint(0);
+            if (!started) {
+                contour.startX = x = first[0];
+                contour.startY = y = first[1];
+                started = true;
+            } else if (first[0] != x || first[1] != y) {
+                ++contour.gaps;
+                x = first[0];
+                y = first[1];
+            }
+            if (curve.isLinear()) {
+                for (int i = 1; i < n; ++i) {
+                    const Vector2 p = curve.getPoint(i);
+                    addEmSegment(contour, x, y, {x, y, p[0], p[1], p[0], p[1]});
+                }
+            } else {
+                // The cubic layout: anchor, handle, handle, anchor, ...
+                if ((n - 1) % 3 != 0) ++contour.gaps;
+                for (int i = 1; i + 2 < n; i += 3) {
+                    const Vector2 a = curve.getPoint(i), b = curve.getPoint(i + 1),
+                                  p = curve.getPoint(i + 2);
+                    addEmSegment(contour, x, y, {a[0], a[1], b[0], b[1], p[0], p[1]});
+                }
+            }
+        }
+        if (started) closeEmContour(out, contour, x, y);
+    }
+    return out;
+}
+
+bool sameEmContours(const std::vector<EmContour>& a, const std::vector<EmContour>& b,
+                    double tolerance, std::string* why) {
+    auto fail = [&](const std::string& text) {
+        if (why) *why = text;
+        return false;
+    };
+    if (a.size() != b.size()) {
+        return fail("contour counts " + std::to_string(a.size()) + " and " +
+                    std::to_string(b.size()));
+    }
+    auto near = [&](double p, double q) { return std::fabs(p - q) <= tolerance; };
+    auto same = [&](const EmSegment& s, const EmSegment& t) {
+        return near(s.c1x, t.c1x) && near(s.c1y, t.c1y) && near(s.c2x, t.c2x) &&
+               near(s.c2y, t.c2y) && near(s.x, t.x) && near(s.y, t.y);
+    };
+    for (size_t c = 0; c < a.size(); ++c) {
+        const auto& s = a[c].segments;
+        const auto& t = b[c].segments;
+        const std::string which = "contour " + std::to_string(c);
+        if (a[c].gaps || b[c].gaps) return fail(which + " has gaps");
+        if (s.size() != t.size()) {
+            return fail(which + ": segment counts " + std::to_string(s.size()) + " and " +
+                        std::to_string(t.size()));
+        }
+        bool matched = false;
+        for (size_t r = 0; r < s.size() && !matched; ++r) {
+            matched = true;
+            for (size_t i = 0; i < s.size() && matched; ++i)
+                matched = same(s[(i + r) % s.size()], t[i]);
+        }
+        if (!matched) return fail(which + ": no rotation of the segments matches");
+    }
+    return true;
+}
+
+std::string describe(const std::vector<EmContour>& contours) {
+    std::ostringstream out;
+    out.precision(9);
+    for (const EmContour& contour : contours) {
+        out << "{(" << contour.startX << "," << contour.startY << ")";
+        for (const EmSegment& s : contour.segments) {
+            out << " [" << s.c1x << "," << s.c1y << " " << s.c2x << "," << s.c2y << " " << s.x
+                << "," << s.y << "]";
+        }
+        out << "}\n";
+    }
+    return out.str();
+}
+
 std::string describe(const std::vector<RawContour>& contours) {
     std::ostringstream out;
     for (const RawContour& contour : contours) {
@@ -225,6 +378,21 @@ std::vector<RawContour> ReferenceFace::rawContours() const {
         first = outline.contours[c] + 1;
     }
     return out;
+}
+
+std::vector<EmContour> ReferenceFace::emContours(double scale, int shiftX) const {
+    EmDecomposer decomposer;
+    decomposer.scale = scale;
+    decomposer.shiftX = shiftX;
+    const FT_Outline_Funcs funcs = {&EmDecomposer::moveTo,
+                                    &EmDecomposer::lineTo,
+                                    &EmDecomposer::conicTo,
+                                    &EmDecomposer::cubicTo,
+                                    0,
+                                    0};
+    FT_Outline_Decompose(&face_->glyph->outline, &funcs, &decomposer);
+    decomposer.finish();
+    return decomposer.out;
 }
 
 long ReferenceFace::advance(int glyph) const {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "profiles/input_profile2.h"
 #include "text/font.h"
 
 namespace fonttest {
@@ -53,6 +54,26 @@ std::vector<RawContour> rawContours(const tolbrent::GlyphRecord& record);
 std::string describe(const std::vector<CubicContour>& contours);
 std::string describe(const std::vector<RawContour>& contours);
 
+// An outline in ems as closed contours of cubic segments (a straight line is the cubic whose
+// controls lie on its ends, a quadratic is raised to the cubic), zero-length segments and
+// contours without segments left out. `gaps` counts pieces that do not start where the previous
+// one ended.
+struct EmSegment {
+    double c1x, c1y, c2x, c2y, x, y;
+};
+struct EmContour {
+    double startX = 0, startY = 0;
+    std::vector<EmSegment> segments;
+    int gaps = 0;
+};
+std::vector<EmContour> emContours(const InputProfile2& outline);
+// Whether the two outlines have the same contours in the same order, each the same closed
+// sequence of segments (from any starting segment) with every coordinate within the tolerance;
+// when not, why.
+bool sameEmContours(const std::vector<EmContour>& a, const std::vector<EmContour>& b,
+                    double tolerance, std::string* why);
+std::string describe(const std::vector<EmContour>& contours);
+
 // A FreeType face loading unscaled, unhinted outlines.
 class ReferenceFace {
   public:
@@ -64,6 +85,9 @@ class ReferenceFace {
     bool load(int glyph);
     std::vector<CubicContour> cubicContours() const;
     std::vector<RawContour> rawContours() const;
+    // The loaded glyph as FreeType's outline decomposition gives it, moved by shiftX font units
+    // and then scaled.
+    std::vector<EmContour> emContours(double scale, int shiftX = 0) const;
     long advance(int glyph) const;
     int glyphOfName(const char* name) const;
 
