@@ -38,6 +38,14 @@ void addBoundsMarkers(const InputProfile2& outline, ProfileGeometry& geometry) {
     }
 }
 
+// The standard ports link within their member. A member that lost its name to another member (one
+// read over it) still links by that name; its ports then fail rather than serve the other
+// member's outline.
+bool linksWithinOwner(const PortInput& input, const OutputPort& port) {
+    const OutputPort* source = input.getSourcePort();
+    return source && source->getOwner() == port.getOwner();
+}
+
 }  // namespace
 
 bool Profile::FlattenedProfilePort::compute(const Settings* settings) {
@@ -46,6 +54,7 @@ bool Profile::FlattenedProfilePort::compute(const Settings* settings) {
     const auto* given = dynamic_cast<const FlattenedProfileSettings*>(settings);
     const FlattenedProfileSettings& s = given ? *given : defaults;
 
+    if (!linksWithinOwner(input_, *this)) return false;
     const InputProfile2* source = input_.fetchAs<InputProfile2>();
     if (!source) return false;
 
@@ -77,6 +86,7 @@ bool Profile::FlattenedProfilePort::compute(const Settings* settings) {
 bool Profile::BoundsPort::compute(const Settings* /*settings*/) {
     ++computeCount_;
     box_ = Bounds2D();
+    if (!linksWithinOwner(input_, *this)) return false;
     const ProfileGeometry* geometry = input_.fetchAs<ProfileGeometry>();
     if (!geometry) return false;
     box_ = geometry->getContoursBounds();

@@ -264,8 +264,8 @@ TEST(Flatten, LongChainsAreCoarsenedToFitAContour) {
     // A segment count that could never fit (a setting's value) is cut down before any point is
     // made; it still comes out as fine as fits.
     Shape2DB fixed;
-    ASSERT_EQ(big.flattenWithSegmentCount(false, false, std::numeric_limits<int>::max(), 30.0,
-                                          true, fixed),
+    ASSERT_EQ(big.flattenWithSegmentCount(false, false, std::numeric_limits<int>::max(), 30.0, true,
+                                          fixed),
               0);
     const FlatContour f = readContour(fixed, 0);
     EXPECT_GT(f.points.size(), 2000u);

@@ -418,4 +418,19 @@ TEST_F(ProfilePortsTest, PortsFollowTheMembersOwnName) {
     stray.setName("Stray");
     ASSERT_NE(stray.getFlattenedProfile(kQualityRender), nullptr);
     EXPECT_EQ(stray.getFlattenedProfile(kQualityRender)->getContourCount(), 2);
+
+    // A member read over the holder of a name takes the name; the holder's ports, still linked
+    // by that name, must not serve the newcomer's outline.
+    ASSERT_NE(holder->getFlattenedProfile(kQualityRender), nullptr);
+    ProfileI newcomer(&other, nullptr);
+    const LoadResult r = readBlockInto(
+        "begin ProfileI\n name \"Copy\"\n begin InputProfile2\n  begin CompositeCurve2\n"
+        "   shapeType CIRCLE\n   shapeWidth 5\n   shapeHeight 5\n  end CompositeCurve2\n"
+        " end InputProfile2\nend ProfileI\n",
+        newcomer);
+    EXPECT_EQ(r.failures, 0);
+    EXPECT_TRUE(newcomer.ownsName());
+    EXPECT_FALSE(holder->ownsName());
+    EXPECT_EQ(holder->getFlattenedProfile(kQualityRender), nullptr);
+    EXPECT_EQ(newcomer.getFlattenedProfile(kQualityRender)->getContourCount(), 1);
 }
