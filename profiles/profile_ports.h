@@ -15,6 +15,8 @@
 #include "profiles/profile.h"
 #include "profiles/profile_geometry.h"
 
+// The parameters of one flattening. A record made by the default constructor holds the defaults
+// of the Preview and Render ports.
 struct Profile::FlattenedProfileSettings : public Settings {
     FlattenedProfileSettings() = default;
 
