@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "core/arrays.h"
@@ -139,6 +140,15 @@ int flattenChain(const CurveChain& chain, const FlattenOptions& options, int tag
     if (chain.count() == 0) return 1;
 
     FlattenOptions opts = options;
+    if (opts.fixedSegments) {
+        // Every curved segment gives segmentCount points, so a count that cannot fit is halved
+        // before anything is built: a huge count from a setting would otherwise be allocated.
+        int64_t curved = 0;
+        for (const ChainSegment& s : chain.segments)
+            curved += s.linear ? 0 : 1;
+        while (opts.segmentCount > 1 && curved * opts.segmentCount > int64_t(maxPoints))
+            opts.segmentCount = std::max(1, opts.segmentCount / 2);
+    }
     std::vector<Vertex> verts = Flattener(chain, opts).run();
     // A chain too long for one contour is flattened again, more coarsely, until it fits.
     for (int tries = 0; int(verts.size()) > maxPoints && tries < 40; ++tries) {

@@ -4,6 +4,10 @@
 // ellipse, polygon, star, plus or gear) whose curves buildShape regenerates from its centre,
 // size, rotation and five parameters.
 //
+// A composite is stored as a "CompositeCurve2" keyword block: a free path as its closed flag and
+// its "Curve2" blocks, a parametric shape as its type, placement and parameters only (its curves
+// are rebuilt when the block ends).
+//
 // Besides its own curves a composite keeps the corner-modified curves derived from them
 // (applyPointModification): the editors keep working on the anchors with their corner types and
 // radii, while flattening reads the modified curves.
@@ -15,7 +19,7 @@
 #include "core/vectors.h"
 #include "profiles/curve2.h"
 
-class CompositeCurve2 {
+class CompositeCurve2 : public CommandEnabler {
   public:
     // shapeType
     enum ShapeType : int32_t {
@@ -42,6 +46,19 @@ class CompositeCurve2 {
     };
 
     CompositeCurve2() = default;
+
+    // ---- keyword block "CompositeCurve2"
+    // closed, pointModification; a parametric shape then shapeType, shapeX, shapeY, shapeWidth,
+    // shapeHeight, rotAngle and its parameter keywords; a free path its "Curve2" blocks. 0, or the
+    // first failing curve block's result.
+    int writeCommands(CommandIO& io) override;
+    CommandTable* getCommandTable() override;
+    const char* getClassName() override { return "CompositeCurve2"; }
+    // The texts of shapeType ("CUSTOM", "SQUARE", ..., "GEAR"); "" for other values.
+    static const char* shapeTypeName(int32_t type);
+    // Work done when the block's "end" line is read: a parametric shape is rebuilt from its
+    // parameters; a free path's curves get their lengths.
+    void finishReading();
 
     // Every stored field and the curves (the derived corner-modified curves are not compared).
     bool operator==(const CompositeCurve2& other) const;

@@ -9,9 +9,13 @@
 //
 // Curves are evaluated on one parameter t in [0, 1] over the whole curve: segment k of n covers
 // [k / n, (k + 1) / n]. Lengths and fractions are arc lengths.
+//
+// A curve is stored as a "Curve2" keyword block (outline_keywords.cpp): its type, one "p" line per
+// point (followed by the point's attributes where they are not the defaults), then its flag bits.
 
 #include <cstdint>
 
+#include "core/command_enabler.h"
 #include "core/matrix4.h"
 #include "core/ptr_array.h"
 #include "core/vectors.h"
@@ -38,6 +42,14 @@ struct Curve2Point {
     }
     bool isAnchor() const { return pType == ANCHOR; }
 
+    // The texts of the point and corner types as outline blocks store them ("ANCHOR",
+    // "HANDLE_FIXED", "HANDLE_BROKEN"; "NONE", "BEVEL", "ROUND", "ROUND2"); "" for other values.
+    // Reading compares exactly; an unknown text gives -1.
+    static const char* pointTypeName(int32_t type);
+    static int32_t pointTypeFromName(const char* text);
+    static const char* cornerTypeName(int32_t type);
+    static int32_t cornerTypeFromName(const char* text);
+
     double x = 0.0;
     double y = 0.0;
     int32_t pType = ANCHOR;
@@ -47,7 +59,7 @@ struct Curve2Point {
     double pPointTightness = kDefaultTightness;
 };
 
-class Curve2 {
+class Curve2 : public CommandEnabler {
   public:
     // type
     enum CurveType : int16_t { Linear = 0, Bezier = 2, Empty = 4 };
@@ -56,6 +68,15 @@ class Curve2 {
 
     Curve2() = default;
     explicit Curve2(int16_t curveType) : type_(curveType) {}
+
+    // ---- keyword block "Curve2"
+    // type <Linear|Bezier|Empty>, p <x> <y> per point (pType, pCorner and pTightness lines after
+    // a point whose attributes are not the defaults), attachedHead, attachedTail, closed. 0.
+    int writeCommands(CommandIO& io) override;
+    CommandTable* getCommandTable() override;
+    const char* getClassName() override { return "Curve2"; }
+    // "Linear", "Bezier", "Empty"; "" for other values. Unknown texts read as Linear.
+    static const char* typeName(int16_t type);
 
     // Type, flags and points; the cached length is derived and not compared.
     bool operator==(const Curve2& other) const;

@@ -2,6 +2,9 @@
 // InputProfile2: a whole outline, the list of CompositeCurve2 paths with the outline's options
 // (automatic handles, corner modification, mirroring), the rotation applied so far and the
 // offset it was placed with. Flattening turns it into polygons in a Geo2Interface.
+//
+// Stored as an "InputProfile2" keyword block: its options, rotAngle and originalOffset, then one
+// "CompositeCurve2" block per composite.
 
 #include <cstdint>
 
@@ -11,12 +14,20 @@
 #include "geometry/shape2d_db.h"
 #include "profiles/composite_curve2.h"
 
-class InputProfile2 {
+class InputProfile2 : public CommandEnabler {
   public:
     // A contour holds at most this many points; a longer chain is flattened more coarsely.
     static constexpr int kMaxContourPoints = Geo2Interface::kMaxContourIndices;
 
     InputProfile2() = default;
+
+    // ---- keyword block "InputProfile2"
+    // autoHandle, pointModification, mirror, rotAngle, originalOffset, then the composites'
+    // blocks. Reading appends the composites read to those the outline holds. 0, or the first
+    // failing composite block's result.
+    int writeCommands(CommandIO& io) override;
+    CommandTable* getCommandTable() override;
+    const char* getClassName() override { return "InputProfile2"; }
 
     // The options, rotAngle, originalOffset and every composite, exactly.
     bool operator==(const InputProfile2& other) const;

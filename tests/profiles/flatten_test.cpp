@@ -260,6 +260,16 @@ TEST(Flatten, LongChainsAreCoarsenedToFitAContour) {
     const FlatContour c = readContour(db, 0);
     EXPECT_GT(c.points.size(), 1000u);
     EXPECT_LE(int(c.points.size()), Geo2Interface::kMaxContourIndices);
+
+    // A segment count that could never fit (a setting's value) is cut down before any point is
+    // made; it still comes out as fine as fits.
+    Shape2DB fixed;
+    ASSERT_EQ(big.flattenWithSegmentCount(false, false, std::numeric_limits<int>::max(), 30.0, true,
+                                          fixed),
+              0);
+    const FlatContour f = readContour(fixed, 0);
+    EXPECT_GT(f.points.size(), 2000u);
+    EXPECT_LE(int(f.points.size()), Geo2Interface::kMaxContourIndices);
 }
 
 TEST(Flatten, FailuresAndEmptyOutlines) {

@@ -1,0 +1,22 @@
+#pragma once
+// The "end" lines of the outline blocks ("Curve2", "CompositeCurve2", "InputProfile2") and of the
+// profile members' blocks.
+//
+// These blocks nest four deep inside a scene file, so a damaged file that lost an "end" line
+// would otherwise leave a curve as the reader's target for the rest of the file, and the next
+// profile's points would land in it. An "end" line that names an enclosing block of this family
+// therefore closes the blocks whose own "end" lines are missing as well.
+
+class CommandEnabler;
+class CommandIO;
+
+// Reads the class name (at most 256 bytes). The block's own name closes it: its end work is done
+// and the target popped; 0. The name of an enclosing block of this family (found down the target
+// stack without passing another kind of target) closes every block above it and then that block,
+// each with its end work; the missing lines are recorded as the stream's error; 0. Any other name,
+// or none, fails (-1) and leaves the block open.
+int readProfileBlockEnd(CommandIO& io, CommandEnabler& target);
+
+// The work a block of this family does when it is closed (a curve's length, a parametric shape's
+// rebuild, a profile's normalising); nothing for targets of other kinds.
+void finishProfileBlock(CommandEnabler* target);

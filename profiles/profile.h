@@ -1,0 +1,165 @@
+#pragma once
+// Profile: the scene member that supplies a 2D outline (member type 9). Extruded, lathed and swept
+// objects name one as their face, extrusion styles name them as their bevels, and the outline
+// editors edit a profile's outline in place.
+//
+// A profile serves its outline and its flattenings through seven ports (profile_ports.h): the
+// outline itself ("Profile"), the outline flattened at each quality ("Preview2DFlattenedProfile",
+// "PreviewFlattenedProfile", "RenderFlattenedProfile") and the bounds of each flattening
+// ("Preview2DBounds", "PreviewBounds", "RenderBounds"). Consumers pull from the ports, so an
+// outline is flattened once per change and quality. The "Profile" port's stamp is the profile's
+// change stamp: copying an outline in, or a refresh, advances it, and every port computed before
+// recomputes at its next request.
+//
+// The concrete kinds: ProfileI (an outline stored with the member), ProfileL (an outline copied
+// from the built-in library), and, with the text blocks, ProfileT (one character of a text block,
+// which holds its glyph outline in the same standard ports) and ProfileM (an animated cycle, whose
+// seven ports switch to those of the profile its cycle selects, so it is built without the
+// standard port set and overrides the seven operations below).
+//
+// Ports link to their sources by the member's name. A profile that does not own its name (a copy
+// made under a name that another member holds) leaves its flattened ports unlinked, and they
+// yield nothing, rather than flattening the other member's outline.
+
+#include <cstdint>
+#include <memory>
+
+#include "core/matrix4.h"
+#include "core/member_types.h"
+#include "core/scene_member.h"
+#include "geometry/bounds2d.h"
+
+class InputProfile2;
+class ProfileGeometry;
+class Scene;
+class SceneX;
+
+class Profile : public SceneMember {
+  public:
+    // profileKind
+    enum Kind : int32_t { kKindFile = 1, kKindLibrary = 2, kKindCycle = 3, kKindText = 4 };
+
+    class ProfilePort;
+    class FlattenedProfilePort;
+    class BoundsPort;
+    struct FlattenedProfileSettings;
+
+    // The port names.
+    static constexpr const char* kProfilePortName = "Profile";
+    // "Preview2DFlattenedProfile", "PreviewFlattenedProfile" or "RenderFlattenedProfile" for the
+    // quality level (any level other than Preview2D and Preview is Render); likewise the bounds.
+    static const char* flattenedPortName(int quality);
+    static const char* boundsPortName(int quality);
+
+    ~Profile() override;
+
+    // 9 for every kind.
+    int getMemberType() const final { return kMemberTypeProfile; }
+    // Renames as SceneMember does; the standard ports then link to the member under its new name.
+    void setName(const char* name) override;
+    // Links the standard ports: the flattened ports' "Profile" inputs (Render, Preview,
+    // Preview2D) to the "Profile" port, then the bounds ports' "FlattenedProfile" inputs to the
+    // flattened port of their quality. Without a name of its own the inputs stay unlinked.
+    void connectPorts() override;
+
+    // ---------------------------------------------------------------- profile operations
+    // The stamp of the "Profile" port (the profile's change stamp).
+    virtual uint64_t getStamp();
+    // Re-derives the automatic handles when the outline asks for them (true when it did); the
+    // kinds add their own work (a new stamp, snapping).
+    virtual bool refresh();
+    // The outline, fetched from the "Profile" port (which takes a stamp when it was marked
+    // changed). Null only for a kind without one.
+    virtual InputProfile2* getOutline();
+    // The outline flattened by tolerance through the Preview port, with these settings in place
+    // of the port's (minimum area 0, no fixed segments, no bounds markers). The port's stamp goes
+    // to outStamp when given. Null when the port fails.
+    virtual ProfileGeometry* getFlattenedWith(bool applyPointModification, bool applyMirror,
+                                              bool orientUpward, double chordTolerance,
+                                              double angleLimit, uint64_t* outStamp = nullptr);
+    // The outline flattened with segmentCount segments per curve through the Preview port.
+    virtual ProfileGeometry* getFlattenedForRender(bool applyPointModification, bool applyMirror,
+                                                   int segmentCount, double angleLimit,
+                                                   bool smoothJoin, uint64_t* outStamp = nullptr);
+    // x min, x max, y min, y max of the Preview flattening into out (which is returned); the
+    // empty box {1e20, -1e20, 1e20, -1e20} when the port yields nothing.
+    virtual double* get2DBounds(double out[4]);
+    // The flattening of the quality level (kQualityPreview2D, kQualityPreview, any other value
+    // Render) with the settings that port holds; null when it fails.
+    virtual ProfileGeometry* getFlattenedProfile(int quality);
+
+    // ---------------------------------------------------------------- outline operations
+    // Each works on the outline getOutline returns and, when it changes it, marks the "Profile"
+    // port changed so that the flattenings follow at their next request.
+    // InputProfile2::transform with the flags.
+    void transformOutline(const Matrix4& m, bool addRotation, bool mirror);
+    // The box of the outline's points (anchors only when asked) into out, which is returned; the
+    // empty box for an empty outline.
+    double* getOutlineBounds(double out[4], bool anchorsOnly);
+    // Sets the outline's autoHandle option and re-derives the automatic handles.
+    void setAutoHandle(bool on);
+    // Fills the outline with standard shape kind (1 to 10) of width by height
+    // (profiles/standard_shapes.h) and sets familyCode: 0 for kind 2, else 2. 0.
+    int makeStandardShape(int kind, int width, int height);
+    // Sets the shape handles of parametric composite i (-1 leaves a value unchanged) and rebuilds
+    // it. -1 when there is no such composite or it is not a parametric shape; 0.
+    int setShapeHandles(int compositeIndex, const double values[5]);
+    // Marks the "Profile" port changed after an edit of the outline in place.
+    void markOutlineChanged();
+
+    // ---------------------------------------------------------------- fields
+    // 2 at construction; makeStandardShape sets it.
+    int32_t getFamilyCode() const { return familyCode_; }
+    void setFamilyCode(int32_t code) { familyCode_ = code; }
+    // The concrete kind (Kind), fixed by the constructor.
+    int32_t getProfileKind() const { return profileKind_; }
+
+    // ---------------------------------------------------------------- the standard ports
+    // Null for a kind built without them.
+    ProfilePort* getProfilePort() const;
+    FlattenedProfilePort* getFlattenedPort(int quality) const;
+    BoundsPort* getBoundsPort(int quality) const;
+    bool hasStandardPorts() const { return ports_ != nullptr; }
+
+    // The work of the block's "end" line; ProfileI and ProfileL normalise the outline's Bezier
+    // points and mark the outline changed.
+    virtual void finishReading();
+
+  protected:
+    // A new profile of the kind in the scene; with standardPorts the seven ports are built and
+    // entered in the port table. The concrete constructor ends with setDefaultPortSettings (for
+    // standard ports) and connectPorts.
+    Profile(Scene* scene, const char* name, int32_t kind, bool standardPorts);
+    // A copy of the source in the scene under the name (SceneMember's named copy).
+    Profile(Scene* scene, const char* name, const Profile& source, bool standardPorts);
+    // A copy of the source made into the target scene under the copy mode.
+    Profile(Scene* target, const Profile& source, int copyMode, bool standardPorts);
+
+    // The default settings of the three flattened ports (Preview2D: tolerance 0.1 with bounds
+    // markers; Preview and Render: tolerance 1.5; angle limit 30 and the point modification on).
+    void setDefaultPortSettings();
+    // The "end" handler the kinds register: the block's end work, then the class name.
+    static int readEnd(CommandIO& io, Profile& profile);
+
+  private:
+    struct StandardPorts;
+
+    int32_t familyCode_ = 2;
+    std::unique_ptr<StandardPorts> ports_;
+    int32_t profileKind_;
+};
+
+// ------------------------------------------------------------------------ scene access
+// The profiles of a scene, in the scene's order.
+int getProfileCount(const Scene& scene);
+// The profile at the index, or null outside.
+Profile* getProfile(const Scene& scene, int index);
+// The profile of that name, or null.
+Profile* findProfile(const Scene& scene, const char* name);
+// Refreshes the profiles of the scene whose outlines come from elsewhere (the animated cycles);
+// stored, library and text-character profiles are left alone.
+void refreshProfiles(Scene& scene);
+
+// Registers the profile classes with the scene's member factory ("ProfileI", "ProfileL"); the
+// application calls it once at start-up, before any scene is read.
+void registerProfileClasses();
