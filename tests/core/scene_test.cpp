@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -26,8 +27,7 @@ std::vector<std::string> namesOf(const Scene& scene, int type) {
 
 std::string unique(Scene& scene, const char* name) {
     char buffer[Scene::kNameBufferSize];
-    std::strncpy(buffer, name, sizeof buffer);
-    buffer[sizeof buffer - 1] = '\0';
+    std::snprintf(buffer, sizeof buffer, "%s", name);
     scene.makeUniqueName(buffer);
     return buffer;
 }
