@@ -30,6 +30,29 @@ constexpr uint8_t kWindowsToMacRoman[128] = {
     0xF0, 0x96, 0x98, 0x97, 0x99, 0x9B, 0x9A, 0xD6, 0xBF, 0x9D, 0x9C, 0x9E, 0x9F, 0xFD, 0xFE, 0xD8,
 };
 
+// Windows-1252 codes 0x80-0x9F as Unicode; the five unassigned codes stand for the control
+// characters of their numbers. 0xA0-0xFF are the Unicode characters of the same numbers.
+constexpr uint16_t kWindows1252Unicode[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+// Mac OS Roman codes 0x80-0xFF as Unicode, before the euro sign took 0xDB from the currency sign.
+constexpr uint16_t kMacRomanUnicode[128] = {
+    0x00C4, 0x00C5, 0x00C7, 0x00C9, 0x00D1, 0x00D6, 0x00DC, 0x00E1, 0x00E0, 0x00E2, 0x00E4, 0x00E3,
+    0x00E5, 0x00E7, 0x00E9, 0x00E8, 0x00EA, 0x00EB, 0x00ED, 0x00EC, 0x00EE, 0x00EF, 0x00F1, 0x00F3,
+    0x00F2, 0x00F4, 0x00F6, 0x00F5, 0x00FA, 0x00F9, 0x00FB, 0x00FC, 0x2020, 0x00B0, 0x00A2, 0x00A3,
+    0x00A7, 0x2022, 0x00B6, 0x00DF, 0x00AE, 0x00A9, 0x2122, 0x00B4, 0x00A8, 0x2260, 0x00C6, 0x00D8,
+    0x221E, 0x00B1, 0x2264, 0x2265, 0x00A5, 0x00B5, 0x2202, 0x2211, 0x220F, 0x03C0, 0x222B, 0x00AA,
+    0x00BA, 0x03A9, 0x00E6, 0x00F8, 0x00BF, 0x00A1, 0x00AC, 0x221A, 0x0192, 0x2248, 0x2206, 0x00AB,
+    0x00BB, 0x2026, 0x00A0, 0x00C0, 0x00C3, 0x00D5, 0x0152, 0x0153, 0x2013, 0x2014, 0x201C, 0x201D,
+    0x2018, 0x2019, 0x00F7, 0x25CA, 0x00FF, 0x0178, 0x2044, 0x00A4, 0x2039, 0x203A, 0xFB01, 0xFB02,
+    0x2021, 0x00B7, 0x201A, 0x201E, 0x2030, 0x00C2, 0x00CA, 0x00C1, 0x00CB, 0x00C8, 0x00CD, 0x00CE,
+    0x00CF, 0x00CC, 0x00D3, 0x00D4, 0xF8FF, 0x00D2, 0x00DA, 0x00DB, 0x00D9, 0x0131, 0x02C6, 0x02DC,
+    0x00AF, 0x02D8, 0x02D9, 0x02DA, 0x00B8, 0x02DD, 0x02DB, 0x02C7,
+};
+
 AString limitedText(const char* text) {
     if (!text) return AString();
     size_t length = strnlen(text, Font::kMaxNameLength);
@@ -131,12 +154,10 @@ void Font::setUpSlots(const CharCodeArray* codeList) {
     int slots = kDefaultSlots;
     if (codeList) {
         hasCharCodes = true;
+        // The codes stay as the text holds them: they key the slots, and the readers turn them
+        // into the font's own codes while they look them up. (Converted codes would collide:
+        // Windows-1252 0x8A and 0xE4 are both 0x8A once mapped to Mac Roman.)
         charCodes = *codeList;
-        // Type 1 records are keyed by the font's own encoding: its codes stay as given.
-        if (fileKind != kFontFileType1) {
-            for (uint16_t& code : charCodes)
-                code = uint16_t(mapCharCode(code));
-        }
         slots = charCodes.count();
     }
     outlines.setCount(slots);
@@ -191,6 +212,20 @@ int Font::mapCharCode(int code) {
     return code;
 }
 
+int Font::unicodeOf(int code) {
+    if (code >= 0x80 && code <= 0x9F) return kWindows1252Unicode[code - 0x80];
+    return code;
+}
+
+int Font::macRomanOf(int code) {
+    const int character = unicodeOf(code);
+    if (character >= 0 && character < 0x80) return character;
+    for (int i = 0; i < 128; ++i) {
+        if (kMacRomanUnicode[i] == character) return 0x80 + i;
+    }
+    return -1;
+}
+
 int Font::slotOfCode(int code) const {
     if (hasCharCodes) {
         for (int i = 0; i < charCodes.count(); ++i) {
@@ -201,23 +236,16 @@ int Font::slotOfCode(int code) const {
     return code >= 0 && code < advanceWidths.count() ? code : -1;
 }
 
-int Font::slotForLookup(int code) const {
-    // Type 1 records are keyed by the font's own encoding, which follows Windows-1252; only the
-    // sfnt readers' slots hold Mac Roman codes.
-    if (fileKind != kFontFileType1) code = mapCharCode(code);
-    return slotOfCode(code);
-}
-
 const InputProfile2* Font::getGlyphOutline(int code) const {
     // A font without slots (an empty code list) still answers with an outline to copy.
     static const InputProfile2 kNoOutline;
     if (outlines.count() == 0) return &kNoOutline;
-    const int slot = slotForLookup(code);
+    const int slot = slotOfCode(code);
     return &outlines[slot >= 0 && slot < outlines.count() ? slot : 0];
 }
 
 float Font::getAdvanceWidth(int code) const {
-    int slot = slotForLookup(code);
+    int slot = slotOfCode(code);
     return slot >= 0 && slot < advanceWidths.count() ? advanceWidths[slot] : 0.0f;
 }
 

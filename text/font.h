@@ -105,9 +105,10 @@ class Font : public CommandEnabler {
     CommandTable* getCommandTable() override;
     const char* getClassName() override { return "Font"; }
 
-    // The outline of the code's slot, in ems; codes 128-255 are mapped first (sfnt fonts only,
-    // see slotForLookup). A code without a slot gives slot 0's outline (an empty outline when
-    // the font has no slot at all). Callers copy what they keep.
+    // The outline of the code's slot, in ems. Codes are as the text holds them (0-255
+    // Windows-1252, above Unicode; Type 1 fonts: the font's own encoding). A code without a slot
+    // gives slot 0's outline (an empty outline when the font has no slot at all). Callers copy
+    // what they keep.
     const InputProfile2* getGlyphOutline(int code) const;
     // Advance width of the code's slot in ems; 0 for a code without a slot.
     float getAdvanceWidth(int code) const;
@@ -123,16 +124,21 @@ class Font : public CommandEnabler {
     static bool isType1File(const char* path);
     static bool isTrueTypeFile(const char* path);
 
-    // Windows-1252 code -> Mac OS Roman code for 128-255; other codes are returned unchanged.
+    // Windows-1252 code -> Mac OS Roman code for 128-255 (Mac Roman before the euro sign);
+    // codes whose character Mac Roman lacks, the unassigned ones and codes outside 128-255 are
+    // returned unchanged.
     static int mapCharCode(int code);
+    // The Unicode character of a code as the text holds it: 0-255 are Windows-1252 (an
+    // unassigned code gives the control character of its number), higher codes are Unicode.
+    static int unicodeOf(int code);
+    // The Mac OS Roman code (before the euro sign) of the character of a code as the text holds
+    // it; -1 when Mac Roman has no such character.
+    static int macRomanOf(int code);
 
-    // The slot of a record's charCode: its position in charCodes with a code list, the code itself
-    // (0-255) without; -1 when it has none.
+    // The slot of a code as the text holds it, which is also the charCode of the slot's record:
+    // its position in charCodes with a code list, the code itself (0-255) without; -1 when it
+    // has none.
     int slotOfCode(int code) const;
-    // The slot a caller's character code reads from; -1 for none. For sfnt fonts codes 128-255
-    // are mapped to Mac Roman first, as their records are keyed by the mapped codes; Type 1
-    // records are keyed by the font's own encoding and codes are looked up unchanged.
-    int slotForLookup(int code) const;
     int slotCount() const { return advanceWidths.count(); }
 
     // Turns every glyph record into its slot's outline and advance width, then releases the

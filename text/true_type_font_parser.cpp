@@ -100,7 +100,7 @@ bool TrueTypeFontParser::readFont() {
 
     traceNames();
     if (!readMaxp() || !readCmap()) return false;
-    if (font->hasCharCodes) mapCodesToSlots();
+    mapCodesToSlots();
     if (glyphOverride_) {
         if (!font->hasCharCodes || font->charCodes.count() < glyphOverride_->count()) {
             return fail("Invalid TrueType font (glyph list longer than the code list).");
@@ -384,10 +384,13 @@ bool TrueTypeFontParser::readCmap() {
     if (in.failed() || records > in.remaining() / 8) {
         return fail("Invalid TrueType font (truncated 'cmap' table).");
     }
+    // The walk below reads the subtables in file order into one map, whatever their platform
+    // and encoding; that map answers only for a font without a Unicode, symbol or Macintosh
+    // Roman subtable (chooseCharacterMaps), as a later subtable may give a code another meaning.
     glyphIndices.removeAll();
     glyphIndices.setCapacity(font->hasCharCodes ? 4096 : 256);
     for (int i = 0; i < records; ++i) {
-        in.skip(4);  // platform and encoding do not take part in the choice
+        in.skip(4);  // platform and encoding
         uint32_t offset = in.u32();
         if (offset > in.size() || in.size() - offset < 6) {
             return fail("Invalid TrueType font (bad 'cmap' subtable offset).");
@@ -419,7 +422,56 @@ bool TrueTypeFontParser::readCmap() {
             break;
         }
     }
+    chooseCharacterMaps(in, records);
     return true;
+}
+
+void TrueTypeFontParser::chooseCharacterMaps(const ByteCursor& cmap, int records) {
+    unicodeMap_ = symbolMap_ = macRomanMap_ = CmapSubtable();
+    // Among Unicode maps a full-repertoire one (Windows UCS-4, Unicode 2.0 full) comes first,
+    // then the Windows BMP one, then the other Unicode encodings; the first of a rank wins.
+    int unicodeRank = 0;
+    for (int i = 0; i < records; ++i) {
+        const uint8_t* record = cmap.data() + 4 + 8 * size_t(i);
+        const int platform = peekU16(record), encoding = peekU16(record + 2);
+        const uint32_t offset = peekU32(record + 4);
+        int rank = 0;
+        CmapSubtable* target = nullptr;
+        if (platform == 3 && encoding == 10) {
+            rank = 4;
+        } else if (platform == 0 && (encoding == 4 || encoding == 6)) {
+            rank = 3;
+        } else if (platform == 3 && encoding == 1) {
+            rank = 2;
+        } else if (platform == 0 && encoding <= 3) {
+            rank = 1;
+        } else if (platform == 3 && encoding == 0) {
+            target = symbolMap_.isOpen() ? nullptr : &symbolMap_;
+        } else if (platform == 1 && encoding == 0) {
+            target = macRomanMap_.isOpen() ? nullptr : &macRomanMap_;
+        }
+        if (rank > unicodeRank) target = &unicodeMap_;
+        if (!target || offset >= cmap.size()) continue;
+        CmapSubtable subtable;
+        if (!subtable.open(cmap.data() + offset, cmap.size() - offset)) continue;
+        *target = subtable;
+        if (target == &unicodeMap_) unicodeRank = rank;
+    }
+}
+
+int TrueTypeFontParser::glyphForCode(int code) const {
+    if (unicodeMap_.isOpen()) return unicodeMap_.glyphFor(uint32_t(Font::unicodeOf(code)));
+    if (symbolMap_.isOpen()) {
+        // Symbol fonts put their one-byte codes at 0xF000 and up, a few at the codes themselves.
+        const int glyph = code <= 0xFF ? symbolMap_.glyphFor(0xF000u + uint32_t(code)) : 0;
+        return glyph ? glyph : symbolMap_.glyphFor(uint32_t(code));
+    }
+    if (macRomanMap_.isOpen()) {
+        const int macRoman = Font::macRomanOf(code);
+        return macRoman < 0 ? 0 : macRomanMap_.glyphFor(uint32_t(macRoman));
+    }
+    const int mapped = Font::mapCharCode(code);
+    return mapped >= 0 && mapped < glyphIndices.count() ? glyphIndices[mapped] : 0;
 }
 
 bool TrueTypeFontParser::readCmapFormat0(ByteCursor& sub) {
@@ -544,10 +596,10 @@ bool TrueTypeFontParser::readCmapFormat6(ByteCursor& sub) {
 }
 
 void TrueTypeFontParser::mapCodesToSlots() {
-    IntArray bySlot(font->charCodes.count());
-    for (uint16_t code : font->charCodes) {
-        bySlot.append(code < glyphIndices.count() ? glyphIndices[code] : 0);
-    }
+    const int slots = font->hasCharCodes ? font->charCodes.count() : Font::kDefaultSlots;
+    IntArray bySlot(slots);
+    for (int slot = 0; slot < slots; ++slot)
+        bySlot.append(glyphForCode(slotCode(slot)));
     glyphIndices = std::move(bySlot);
 }
 

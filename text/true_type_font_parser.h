@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/arrays.h"
+#include "text/cmap_subtable.h"
 #include "text/font.h"
 #include "text/font_data.h"
 
@@ -43,7 +44,8 @@ class TrueTypeFontParser : public Font::Parser {
     int32_t numHMetrics = 0;
     int32_t longLocaFormat = 1;
     PtrArray<LocaEntry> locaEntries;
-    // First the character map (glyph by code, dense from 0); then, with a code list, glyph by slot.
+    // First the character map as read in file order (glyph by code, dense from 0); then the
+    // glyph of each slot.
     IntArray glyphIndices;
     int32_t spare1;
     int32_t spare2;
@@ -73,6 +75,8 @@ class TrueTypeFontParser : public Font::Parser {
     bool readCmapFormat4(ByteCursor& sub, size_t available);
     bool readCmapFormat6(ByteCursor& sub);
     void setMapEntry(int code, int glyph);
+    void chooseCharacterMaps(const ByteCursor& cmap, int records);
+    int glyphForCode(int code) const;
     void mapCodesToSlots();
     bool readHead();
     bool readHhea();
@@ -92,6 +96,12 @@ class TrueTypeFontParser : public Font::Parser {
     size_t glyfLength_ = 0;
     int firstRecord_ = 0;  // index in font->glyphs of the record of slot 0
     const IntArray* glyphOverride_ = nullptr;
+    // The subtables that answer for typed characters, whatever their place in the file: the
+    // font's Unicode map, else its Windows symbol map, else its Macintosh Roman map. With none of
+    // them, the map read in file order (glyphIndices) answers by Mac Roman code.
+    CmapSubtable unicodeMap_;
+    CmapSubtable symbolMap_;
+    CmapSubtable macRomanMap_;
     ByteArray flagScratch_;  // the flags of the simple glyph being read
 };
 

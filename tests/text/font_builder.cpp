@@ -220,19 +220,43 @@ Bytes cmapFormat6(int firstCode, const std::vector<int>& glyphs) {
     return out;
 }
 
+Bytes cmapFormat12(const std::vector<std::pair<int, int>>& unsortedMap) {
+    auto map = unsortedMap;
+    std::sort(map.begin(), map.end());
+    Bytes out;
+    put16(out, 12);
+    put16(out, 0);
+    put32(out, 16 + 12 * uint32_t(map.size()));
+    put32(out, 0);
+    put32(out, uint32_t(map.size()));
+    for (auto [code, glyph] : map) {
+        put32(out, uint32_t(code));
+        put32(out, uint32_t(code));
+        put32(out, uint32_t(glyph));
+    }
+    return out;
+}
+
 Bytes cmapTable(const std::vector<Bytes>& subtables) {
+    std::vector<LabelledSubtable> labelled;
+    for (const Bytes& sub : subtables)
+        labelled.push_back({3, 1, sub});
+    return labelledCmapTable(labelled);
+}
+
+Bytes labelledCmapTable(const std::vector<LabelledSubtable>& subtables) {
     Bytes out;
     put16(out, 0);
     put16(out, int(subtables.size()));
     uint32_t offset = 4 + 8 * uint32_t(subtables.size());
-    for (const Bytes& sub : subtables) {
-        put16(out, 3);
-        put16(out, 1);
+    for (const LabelledSubtable& sub : subtables) {
+        put16(out, sub.platform);
+        put16(out, sub.encoding);
         put32(out, offset);
-        offset += uint32_t(sub.size());
+        offset += uint32_t(sub.subtable.size());
     }
-    for (const Bytes& sub : subtables)
-        out.insert(out.end(), sub.begin(), sub.end());
+    for (const LabelledSubtable& sub : subtables)
+        out.insert(out.end(), sub.subtable.begin(), sub.subtable.end());
     return out;
 }
 

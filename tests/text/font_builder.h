@@ -41,7 +41,16 @@ Bytes compositeGlyph(const std::vector<Component>& components);
 Bytes cmapFormat0(const std::vector<std::pair<int, int>>& map);
 Bytes cmapFormat4(const std::vector<std::pair<int, int>>& map);  // one segment per code
 Bytes cmapFormat6(int firstCode, const std::vector<int>& glyphs);
+Bytes cmapFormat12(const std::vector<std::pair<int, int>>& map);  // one group per code
+// A "cmap" table of these subtables in this order, each labelled Windows Unicode BMP (3, 1).
 Bytes cmapTable(const std::vector<Bytes>& subtables);
+// The same with each subtable's platform and encoding given.
+struct LabelledSubtable {
+    int platform;
+    int encoding;
+    Bytes subtable;
+};
+Bytes labelledCmapTable(const std::vector<LabelledSubtable>& subtables);
 
 // A TrueType font of the given glyphs ("glyf" bodies; empty for no outline), advances and cmap.
 Bytes trueTypeFont(const std::vector<Bytes>& glyphs, const std::vector<int>& advances,

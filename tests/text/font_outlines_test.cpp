@@ -249,15 +249,16 @@ TEST(GlyphOutline, TrueTypeSpaceHasNoOutlineButItsWidth) {
     EXPECT_FLOAT_EQ(font.getAdvanceWidth(32), 0.25f);
 }
 
-// Glyphs: 1 a square (500), 2 a triangle (600), 3 a line pair (700); the Macintosh table maps
-// 'A' to 1, the Mac Roman e acute (0x8E) to 2 and 0x80 to 3, and 0xE9 to 1, which only a lookup
-// that forgot to convert would find.
+// Glyphs: 1 a square (500), 2 a triangle (600), 3 a line pair (700); the only table, a
+// Macintosh Roman one, maps 'A' to 1, the Mac Roman e acute (0x8E) to 2, Mac Roman A diaeresis
+// (0x80) to 3, and 0xE9 to 1, which only a lookup that forgot to convert would find.
 Bytes mappedFont() {
     Bytes square = simpleGlyph({{{0, 0}, {0, 100}, {100, 100}, {100, 0}}});
     Bytes triangle = simpleGlyph({{{0, 0}, {50, 100}, {100, 0}}});
     Bytes pair = simpleGlyph({{{0, 0}, {0, 10}, {10, 10}}, {{20, 0}, {20, 10}, {30, 10}}});
-    return trueTypeFont({Bytes(), square, triangle, pair}, {100, 500, 600, 700},
-                        cmapTable({cmapFormat0({{'A', 1}, {0x8E, 2}, {0x80, 3}, {0xE9, 1}})}));
+    return trueTypeFont(
+        {Bytes(), square, triangle, pair}, {100, 500, 600, 700},
+        labelledCmapTable({{1, 0, cmapFormat0({{'A', 1}, {0x8E, 2}, {0x80, 3}, {0xE9, 1}})}}));
 }
 
 TEST(GlyphOutline, CodesAreMappedToSlotsAndMissingOnesReadSlotZero) {
@@ -271,13 +272,18 @@ TEST(GlyphOutline, CodesAreMappedToSlotsAndMissingOnesReadSlotZero) {
 
     for (const Font* font : {&listed, &unlisted}) {
         SCOPED_TRACE(font == &listed ? "with a code list" : "without a code list");
-        // Windows e acute is looked up as Mac Roman 0x8E; the euro sign keeps 0x80.
+        // Windows e acute is looked up as Mac Roman 0x8E. The euro sign, which Mac Roman lacks,
+        // gets glyph 0, not the A diaeresis that Mac Roman keeps at its code.
         const InputProfile2* acute = font->getGlyphOutline(0xE9);
         ASSERT_EQ(acute->getCompositeCount(), 1);
         EXPECT_EQ(acute->getComposite(0)->getCurve(0)->getPointCount(), 4);  // the triangle
         EXPECT_FLOAT_EQ(font->getAdvanceWidth(0xE9), 0.6f);
-        EXPECT_EQ(font->getGlyphOutline(0x80)->getCompositeCount(), 2);
-        EXPECT_FLOAT_EQ(font->getAdvanceWidth(0x80), 0.7f);
+        EXPECT_EQ(font->getGlyphOutline(0x80)->getCompositeCount(), 0);
+        EXPECT_FLOAT_EQ(font->getAdvanceWidth(0x80), 0.1f);
+        // A diaeresis itself reaches the glyph.
+        if (font == &unlisted) {
+            EXPECT_FLOAT_EQ(font->getAdvanceWidth(0xC4), 0.7f);
+        }
         EXPECT_EQ(font->getGlyphOutline('A')->getComposite(0)->getCurve(0)->getPointCount(), 5);
         EXPECT_FLOAT_EQ(font->getAdvanceWidth('A'), 0.5f);
         // A code without a slot: slot 0's outline, no width ('Z' has a slot without a list).

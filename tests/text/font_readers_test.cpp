@@ -65,6 +65,29 @@ TEST(Font, WindowsCodesBecomeMacRoman) {
     for (int kept : {0x80, 0x81, 0x8A, 0x8D, 0x8E, 0x8F, 0x90, 0x9A, 0x9D, 0x9E, 0xA6, 0xAD, 0xB2,
                      0xB3, 0xB9, 0xBC, 0xBD, 0xBE, 0xD0, 0xD7, 0xDD, 0xDE, 0xF0, 0xFD, 0xFE}) {
         EXPECT_EQ(Font::mapCharCode(kept), kept) << kept;
+        // ... as their characters are not in Mac Roman at all.
+        EXPECT_EQ(Font::macRomanOf(kept), -1) << kept;
+    }
+}
+
+TEST(Font, CodesAsCharacters) {
+    // Codes 0-255 are Windows-1252; above, Unicode.
+    struct Case {
+        int code, unicode, macRoman;
+    } cases[] = {{'A', 'A', 'A'},      {0xE9, 0xE9, 0x8E},     {0x80, 0x20AC, -1},
+                 {0x8A, 0x160, -1},    {0x92, 0x2019, 0xD5},   {0x81, 0x81, -1},
+                 {0xA4, 0xA4, 0xDB},   {0xA2, 0xA2, 0xA2},     {0x2122, 0x2122, 0xAA},
+                 {0x3A9, 0x3A9, 0xBD}, {0xF8FF, 0xF8FF, 0xF0}, {0x416, 0x416, -1}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(Font::unicodeOf(c.code), c.unicode) << c.code;
+        EXPECT_EQ(Font::macRomanOf(c.code), c.macRoman) << c.code;
+    }
+    // The Mac Roman code of every Windows-1252 character that Mac Roman has is the one the
+    // conversion table gives.
+    for (int code = 0x80; code <= 0xFF; ++code) {
+        if (Font::macRomanOf(code) >= 0) {
+            EXPECT_EQ(Font::macRomanOf(code), Font::mapCharCode(code)) << code;
+        }
     }
 }
 
@@ -149,6 +172,8 @@ TEST(TrueType, SimpleAndCompositeGlyphs) {
     EXPECT_EQ(font.getAdvanceWidth('Q'), 0.0f);
 }
 
+// A font without a Unicode, symbol or Macintosh Roman subtable (here all are PRC-encoded): the
+// subtables are read in file order into one map, which answers by Mac Roman code.
 TEST(TrueType, CharacterMapSubtablesInFileOrder) {
     Bytes square = simpleGlyph({{{0, 0}, {0, 10}, {10, 0}}});
     std::vector<Bytes> glyphs(4, square);
@@ -171,10 +196,71 @@ TEST(TrueType, CharacterMapSubtablesInFileOrder) {
         {"format 6 leaves lower codes empty", {cmapFormat6(0x8E, {3})}, 'A', 100},
     };
     for (const Case& c : cases) {
-        Bytes file = trueTypeFont(glyphs, advances, cmapTable(c.subtables));
+        std::vector<LabelledSubtable> labelled;
+        for (const Bytes& subtable : c.subtables)
+            labelled.push_back({3, 3, subtable});
+        Bytes file = trueTypeFont(glyphs, advances, labelledCmapTable(labelled));
         Font font(false, tolbrent::kFontFileTrueType, "T", file.data(), file.size(), nullptr);
         ASSERT_FALSE(font.parseFailed) << c.what;
         EXPECT_FLOAT_EQ(font.getAdvanceWidth(c.code), c.advance / 1000.0f) << c.what;
+    }
+}
+
+// A typed character is looked up in the subtable of its own encoding, whatever the order and
+// meaning of the others: the Unicode one, else a Windows symbol one (its one-byte codes at 0xF000
+// and up), else the Macintosh Roman one. Glyph g has the advance (g + 1) x 100.
+TEST(TrueType, CharactersAreLookedUpInTheirOwnEncoding) {
+    Bytes square = simpleGlyph({{{0, 0}, {0, 10}, {10, 0}}});
+    std::vector<Bytes> glyphs(6, square);
+    std::vector<int> advances = {100, 200, 300, 400, 500, 600};
+    const Bytes mac = cmapFormat0({{'A', 1}, {0x8E, 4}, {0x8A, 5}, {0xE9, 3}, {0xAA, 2}});
+    const Bytes unicode =
+        cmapFormat4({{'A', 1}, {0xE9, 2}, {0xC8, 3}, {0x8A, 4}, {0x160, 5}, {0xE4, 3}});
+    struct Case {
+        const char* what;
+        std::vector<LabelledSubtable> subtables;
+        std::vector<std::pair<int, int>> glyphOfCode;
+    } cases[] = {
+        {"Unicode after Macintosh Roman",
+         {{1, 0, mac}, {3, 1, unicode}},
+         {{'A', 1}, {0xE9, 2}, {0xC8, 3}, {0x8A, 5}, {0xE4, 3}}},
+        {"Unicode before Macintosh Roman (format 6)",
+         {{0, 3, unicode},
+          {1, 0, cmapFormat6(0x80, {5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5})}},
+         {{'A', 1}, {0xE9, 2}, {0x8A, 5}, {0x160, 5}}},
+        {"only Unicode: kept Windows codes are characters too",
+         {{3, 1, unicode}},
+         {{0xE9, 2}, {0x8A, 5}, {0xE4, 3}, {0x80, 0}, {0x81, 0}}},
+        {"only Macintosh Roman: a character it lacks has no glyph",
+         {{1, 0, mac}},
+         {{'A', 1}, {0xE9, 4}, {0xE4, 5}, {0x8A, 0}, {0x8E, 0}, {0x2122, 2}, {0x416, 0}}},
+        {"a full Unicode map comes before the BMP one",
+         {{3, 1, unicode}, {3, 10, cmapFormat12({{'A', 4}, {0xE9, 5}})}},
+         {{'A', 4}, {0xE9, 5}, {0xC8, 0}}},
+        {"a Unicode map of a format that cannot be read is passed over",
+         {{3, 10, Bytes{0, 13, 0, 0, 0, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0, 0}}, {3, 1, unicode}},
+         {{'A', 1}, {0xE9, 2}}},
+        {"a symbol font takes its codes as they are",
+         {{3, 0, cmapFormat4({{0xF041, 1}, {0xF0E9, 2}, {0x8A, 3}})}, {1, 0, mac}},
+         {{'A', 1}, {0xE9, 2}, {0x8A, 3}, {'B', 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes file = trueTypeFont(glyphs, advances, labelledCmapTable(c.subtables));
+        CharCodeArray list;
+        for (auto [code, glyph] : c.glyphOfCode)
+            list.append(uint16_t(code));
+        Font listed(false, tolbrent::kFontFileTrueType, "T", file.data(), file.size(), &list);
+        Font unlisted(false, tolbrent::kFontFileTrueType, "T", file.data(), file.size(), nullptr);
+        ASSERT_FALSE(listed.parseFailed) << listed.getErrorMessage();
+        ASSERT_FALSE(unlisted.parseFailed) << unlisted.getErrorMessage();
+        for (auto [code, glyph] : c.glyphOfCode) {
+            const float advance = float(glyph + 1) / 10;
+            EXPECT_FLOAT_EQ(listed.getAdvanceWidth(code), advance) << std::hex << code;
+            if (code <= 0xFF) {
+                EXPECT_FLOAT_EQ(unlisted.getAdvanceWidth(code), advance) << std::hex << code;
+            }
+        }
     }
 }
 

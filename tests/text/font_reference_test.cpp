@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "font_test_support.h"
 #include "text/true_type_font_parser.h"
@@ -142,6 +146,82 @@ TEST(FontReference, Type1GlyphsMatchFreeType) {
         }
     }
     EXPECT_GT(compared, 0);
+}
+
+// What a user types in Windows-1252 (and, above 255, in Unicode) must come out as the character
+// typed: each code's slot shows the glyph that FreeType's Unicode character map gives for the
+// character, read here through the glyph override. A wrong glyph is reported with the character
+// whose glyph it shows, when it is one of those asked for.
+void compareTypedCharacters(const std::vector<std::string>& fonts, int kind) {
+    const auto characters = fonttest::windows1252Characters(32);
+    ASSERT_GT(characters.size(), 200u);
+    std::vector<std::pair<int, uint32_t>> typed = characters;
+    for (uint32_t above : {0x0152u, 0x0160u, 0x20ACu, 0x2122u, 0x03A9u, 0x0416u, 0xFB01u})
+        typed.emplace_back(int(above), above);
+    tolbrent::CharCodeArray codes;
+    for (auto [code, character] : typed)
+        codes.append(uint16_t(code));
+
+    for (const std::string& path : fonts) {
+        SCOPED_TRACE(path);
+        ReferenceFace reference(path);
+        ASSERT_TRUE(reference.ok());
+        std::vector<uint8_t> bytes = fonttest::readBytes(path);
+        IntArray expectedGlyphs;
+        for (auto [code, character] : typed)
+            expectedGlyphs.append(reference.glyphOfCharacter(character));
+        tolbrent::Font expected;
+        readGlyphsByIndex(bytes, kind, expectedGlyphs, expected);
+        ASSERT_FALSE(expected.parseFailed) << expected.getErrorMessage();
+        ASSERT_EQ(expected.buildOutlines(), 0);
+
+        tolbrent::Font listed(false, kind, "", bytes.data(), bytes.size(), &codes);
+        tolbrent::Font unlisted(false, kind, "", bytes.data(), bytes.size(), nullptr);
+        for (const tolbrent::Font* font : {&listed, &unlisted}) {
+            SCOPED_TRACE(font == &listed ? "with a code list" : "without a code list");
+            ASSERT_FALSE(font->parseFailed) << font->getErrorMessage();
+            std::string wrong;
+            int wrongCount = 0;
+            for (size_t i = 0; i < typed.size(); ++i) {
+                const int code = typed[i].first;
+                if (font == &unlisted && code > 255) continue;
+                const InputProfile2& outline = *font->getGlyphOutline(code);
+                const bool same = outline == expected.outlines[int(i)] &&
+                                  font->getAdvanceWidth(code) == expected.advanceWidths[int(i)];
+                if (same) continue;
+                ++wrongCount;
+                char line[160];
+                std::snprintf(line, sizeof line, "  code %#x (U+%04X, glyph %d) shows", code,
+                              unsigned(typed[i].second), expectedGlyphs[int(i)]);
+                wrong += line;
+                bool named = false;
+                for (size_t j = 0; j < typed.size() && !named && outline.getCompositeCount() > 0;
+                     ++j) {
+                    if (expectedGlyphs[int(j)] != 0 && outline == expected.outlines[int(j)]) {
+                        std::snprintf(line, sizeof line, " the glyph of U+%04X\n",
+                                      unsigned(typed[j].second));
+                        wrong += line;
+                        named = true;
+                    }
+                }
+                if (!named)
+                    wrong += outline.getCompositeCount() > 0 ? " another glyph\n" : " nothing\n";
+            }
+            EXPECT_EQ(wrongCount, 0) << "characters that come out wrong:\n" << wrong;
+        }
+    }
+}
+
+TEST(FontReference, TypedTrueTypeCharactersAreFreeTypesGlyphs) {
+    auto fonts = fonttest::installedTrueTypeFonts();
+    if (fonts.empty()) GTEST_SKIP() << "no TrueType fonts installed (fonts-dejavu-core)";
+    compareTypedCharacters(fonts, tolbrent::kFontFileTrueType);
+}
+
+TEST(FontReference, TypedCffCharactersAreFreeTypesGlyphs) {
+    auto fonts = fonttest::installedCffFonts();
+    if (fonts.empty()) GTEST_SKIP() << "no OpenType CFF fonts installed (fonts-urw-base35)";
+    compareTypedCharacters(fonts, tolbrent::kFontFileOpenType);
 }
 
 // Every slot's outline is closed, made of pieces joined end to start, and, when it is the only

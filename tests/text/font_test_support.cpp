@@ -3,6 +3,8 @@
 #include FT_OUTLINE_H
 #include FT_ADVANCES_H
 
+#include <iconv.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -403,6 +405,30 @@ long ReferenceFace::advance(int glyph) const {
 
 int ReferenceFace::glyphOfName(const char* name) const {
     return int(FT_Get_Name_Index(face_, name));
+}
+
+int ReferenceFace::glyphOfCharacter(uint32_t character) const {
+    if (FT_Select_Charmap(face_, FT_ENCODING_UNICODE) != 0) return 0;
+    return int(FT_Get_Char_Index(face_, FT_ULong(character)));
+}
+
+std::vector<std::pair<int, uint32_t>> windows1252Characters(int first) {
+    std::vector<std::pair<int, uint32_t>> out;
+    iconv_t converter = iconv_open("UTF-32LE", "CP1252");
+    if (converter == iconv_t(-1)) return out;
+    for (int code = first; code <= 255; ++code) {
+        char in = char(code);
+        unsigned char bytes[4] = {};
+        char* from = &in;
+        char* to = reinterpret_cast<char*>(bytes);
+        size_t fromLeft = 1, toLeft = sizeof bytes;
+        iconv(converter, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(converter, &from, &fromLeft, &to, &toLeft) == size_t(-1) || toLeft != 0) continue;
+        uint32_t character = bytes[0] | bytes[1] << 8 | bytes[2] << 16 | uint32_t(bytes[3]) << 24;
+        out.emplace_back(code, character);
+    }
+    iconv_close(converter);
+    return out;
 }
 
 }  // namespace fonttest

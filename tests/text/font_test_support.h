@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "profiles/input_profile2.h"
@@ -20,6 +21,10 @@ std::vector<std::string> installedCffFonts();       // ".otf" with "CFF " outlin
 std::vector<std::string> installedType1Fonts();     // ".pfb", ".pfa" and ".t1"
 
 std::vector<uint8_t> readBytes(const std::string& path);
+
+// The codes of Windows-1252 from `first` to 255 that stand for a character, with its Unicode
+// value, as the C library's converter gives them.
+std::vector<std::pair<int, uint32_t>> windows1252Characters(int first);
 
 // A TrueType glyph's box minimum x less its "hmtx" left side bearing: FreeType moves the glyph
 // by this much so that the two agree; the readers keep the points as stored.
@@ -90,6 +95,8 @@ class ReferenceFace {
     std::vector<EmContour> emContours(double scale, int shiftX = 0) const;
     long advance(int glyph) const;
     int glyphOfName(const char* name) const;
+    // The glyph of a Unicode character through the face's Unicode character map; 0 for none.
+    int glyphOfCharacter(uint32_t character) const;
 
   private:
     FT_Library library_ = nullptr;
