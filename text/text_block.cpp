@@ -268,10 +268,12 @@ AString TextBlock::getOfficialName(bool useStored) const {
 }
 
 void TextBlock::setOfficialNameAndName(const char* text) {
-    setOfficialName(text);
+    // Renamed first: under a numbered name ("Hello Block.1") the official name would be taken
+    // from the old name instead of the text.
     char name[kNameBufferSize];
     std::snprintf(name, sizeof name, "%s%s", text ? text : "", kNameSuffix);
     setName(name);
+    setOfficialName(text);
 }
 
 bool TextBlock::makeCharProfileName(int code, char* name, bool makeUnique) const {
