@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <type_traits>
 
 #include "core/command_io.h"
 #include "core/scene.h"
@@ -341,51 +340,6 @@ void TextBlock::appendLine(int start) {
 
 namespace {
 
-// The "Font" sub-blocks: the font reads and writes its own block. Until tolbrent::Font is a
-// persistent class of its own, the block's lines are handled here: the name is kept, the file
-// and the two reserved numbers of "fontInfo" are read and dropped, as the font's own reader does.
-template <typename F>
-int writeFontBlock(F* font, CommandIO& io) {
-    if constexpr (std::is_base_of_v<CommandEnabler, F>) {
-        return writeBlock(font, io);
-    } else {
-        io.writeFormatted("begin Font\n");
-        io.writeFormatted(" fontName \"%s\"\n", escapeQuotes(font->fontName.c_str()).c_str());
-        io.writeFormatted(" fontInfo \"%s\" %d %d\n", escapeQuotes(font->filePath.c_str()).c_str(),
-                          font->reserved1, font->reserved2);
-        io.writeFormatted("end Font\n");
-        return io.hasWriteError() ? -1 : 0;
-    }
-}
-
-template <typename F>
-int pushFontBlock(F* font, CommandIO& io) {
-    if constexpr (std::is_base_of_v<CommandEnabler, F>) {
-        return io.pushTarget(font);
-    } else {
-        char keyword[CommandIO::kKeywordSize];
-        char text[F::kMaxNameLength + 2];
-        for (;;) {
-            if (io.readToken(keyword, sizeof keyword) < 0) return -3;
-            if (std::strcmp(keyword, "fontName") == 0) {
-                if (io.readToken(text, sizeof text) < 0) return -1;
-                font->fontName = AString(text, int(strnlen(text, F::kMaxNameLength)));
-            } else if (std::strcmp(keyword, "fontInfo") == 0) {
-                int reserved = 0;
-                if (io.readToken(text, sizeof text) < 0 || io.readOnOff(reserved) != 0 ||
-                    io.readOnOff(reserved) != 0) {
-                    return -1;
-                }
-            } else if (std::strcmp(keyword, "end") == 0) {
-                if (io.readToken(text, sizeof text) < 0) return -3;
-                return std::strcmp(text, "Font") == 0 ? 0 : -1;
-            } else {
-                io.skipRestOfLine();
-            }
-        }
-    }
-}
-
 int readFlag(CommandIO& io, uint8_t& field) {
     int value = 0;
     if (io.readOnOff(value) != 0) return -1;
@@ -546,7 +500,7 @@ int TextBlock::writeCommands(CommandIO& io) {
     for (TextChar* character : chars)
         note(writeBlock(character, io));
     for (tolbrent::Font* font : fonts)
-        note(writeFontBlock(font, io));
+        note(writeBlock(font, io));
     if (first == 0 && io.hasWriteError()) first = -1;
     return first;
 }
@@ -556,7 +510,7 @@ int TextBlock::readBegin(CommandIO& io, TextBlock& block) {
     if (io.readToken(className, sizeof className) < 0) return -1;
     if (std::strcmp(className, "TextChar") == 0) return io.pushTarget(block.addChar());
     if (std::strcmp(className, "TextAttr") == 0) return io.pushTarget(block.addAttr());
-    if (std::strcmp(className, "Font") == 0) return pushFontBlock(block.addFont(), io);
+    if (std::strcmp(className, "Font") == 0) return io.pushTarget(block.addFont());
     // A block of another class has nothing to read into here; read as the block's own lines,
     // its values would land on the block's settings.
     return skipBlock(io, className) == -3 ? -3 : 0;
