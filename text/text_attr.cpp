@@ -78,9 +78,9 @@ void TextAttr::copySettings(const TextAttr& other) {
 
 bool TextAttr::operator==(const TextAttr& other) const {
     return Name == other.Name && Alignment == other.Alignment && Size == other.Size &&
-           Leading == other.Leading && Spacing == other.Spacing &&
-           WidthScale == other.WidthScale && HeightScale == other.HeightScale &&
-           BaseShift == other.BaseShift && Kerning == other.Kerning;
+           Leading == other.Leading && Spacing == other.Spacing && WidthScale == other.WidthScale &&
+           HeightScale == other.HeightScale && BaseShift == other.BaseShift &&
+           Kerning == other.Kerning;
 }
 
 // ------------------------------------------------------------------------------ screen font
@@ -92,9 +92,8 @@ platform::fonts::ScreenFont* TextAttr::makeScreenFont() {
     const InstalledFontList& list = getFontList();
     if (index < 0 || index >= list.count() || !list[index]) return nullptr;
     const InstalledFont& entry = *list[index];
-    screenFont = platform::fonts::ScreenFont::create(entry.faceName.c_str(),
-                                                     screenHeightOfSize(Size), entry.weight,
-                                                     entry.italic != 0);
+    screenFont = platform::fonts::ScreenFont::create(
+        entry.faceName.c_str(), screenHeightOfSize(Size), entry.weight, entry.italic != 0);
     if (!screenFont) return nullptr;
     const platform::fonts::ScreenFontMetrics& metrics = screenFont->metrics();
     ScreenAscent = metrics.ascent;
@@ -124,7 +123,8 @@ CommandTable* TextAttr::getCommandTable() {
 
 void TextAttr::registerCommands() {
     registerCommand(
-        this, "DisplayName", +[](CommandIO& io, TextAttr& a) { return readText(io, a.DisplayName); });
+        this, "DisplayName",
+        +[](CommandIO& io, TextAttr& a) { return readText(io, a.DisplayName); });
     registerCommand(
         this, "Name", +[](CommandIO& io, TextAttr& a) { return readText(io, a.Name); });
     registerCommand(
@@ -145,8 +145,7 @@ void TextAttr::registerCommands() {
         this, "HeightScale",
         +[](CommandIO& io, TextAttr& a) { return readNumber(io, a.HeightScale); });
     registerCommand(
-        this, "BaseShift",
-        +[](CommandIO& io, TextAttr& a) { return readNumber(io, a.BaseShift); });
+        this, "BaseShift", +[](CommandIO& io, TextAttr& a) { return readNumber(io, a.BaseShift); });
     registerCommand(
         this, "Kerning", +[](CommandIO& io, TextAttr& a) { return readNumber(io, a.Kerning); });
     registerCommand(

@@ -77,9 +77,9 @@ class TextAttr : public CommandEnabler {
     bool hasAutoLeading() const { return Leading == kAutoLeading; }
 
     // Fields, in the order the run keeps them; the first twelve are persistent.
-    AString DisplayName;             // at most 255 bytes
+    AString DisplayName;              // at most 255 bytes
     AString Name{"Times New Roman"};  // the catalogue's full name of the font; at most 255 bytes
-    int32_t Index = 0;               // position of the font in the catalogue's global list
+    int32_t Index = 0;                // position of the font in the catalogue's global list
     int32_t Alignment = kAlignLeft;
     double Size = 72.0;  // character height in points (the screen font's height in pixels)
     double Leading = kAutoLeading;

@@ -16,7 +16,7 @@
 
 namespace {
 
-// The name a copy of text is kept in: at most 255 bytes.
+// Copies text into a 256-byte name buffer, cut to 255 bytes.
 void copyLimited(char* out, const char* text) {
     std::snprintf(out, SceneMember::kNameBufferSize, "%s", text ? text : "");
 }

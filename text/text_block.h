@@ -237,18 +237,18 @@ class TextBlock : public SceneMember {
     bool nextWordGroup(SceneMemberList& list) const;
 
     // ---------------------------------------------------------------- settings
-    uint8_t UniCode = 0;  // saved and copied with the block
-    int32_t MaxWidth = 525;  // soft-wrap width of the layout, in layout units
-    double TopBaseline = 0.0;  // smallest CharPosY of the characters
-    uint8_t LockTopBaseline = 0;  // set by reading its keyword; never written
-    uint8_t CenterTextBlock = 0;  // registration point: the centre, else the top baseline
+    uint8_t UniCode = 0;            // saved and copied with the block
+    int32_t MaxWidth = 525;         // soft-wrap width of the layout, in layout units
+    double TopBaseline = 0.0;       // smallest CharPosY of the characters
+    uint8_t LockTopBaseline = 0;    // set by reading its keyword; never written
+    uint8_t CenterTextBlock = 0;    // registration point: the centre, else the top baseline
     uint8_t CreateWhitespaces = 0;  // whitespace characters get objects of their own
-    int32_t LayoutStep = 5;  // copied, never saved
-    double LayoutOffset = 0.0;  // copied, never saved
+    int32_t LayoutStep = 5;         // copied, never saved
+    double LayoutOffset = 0.0;      // copied, never saved
     Vector3 Origin{0.0, 0.0, 0.0};
-    Vector3 FirstCharOffset{0.0, 0.0, 0.0};  // set when the character objects are placed
+    Vector3 FirstCharOffset{0.0, 0.0, 0.0};   // set when the character objects are placed
     Vector3 LastCenterOffset{0.0, 0.0, 0.0};  // centring offset last applied to them
-    uint8_t HasVariables = 0;  // the last rebuild from the editor met a text variable
+    uint8_t HasVariables = 0;      // the last rebuild from the editor met a text variable
     uint8_t PlaceholderAdded = 0;  // the last rebuild produced no character and added a space
     int32_t IsLinked = kLinkNeverSet;
 

@@ -70,11 +70,9 @@ void TextChar::registerCommands() {
     registerCommand(
         this, "CharPosY", +[](CommandIO& io, TextChar& c) { return readNumber(io, c.CharPosY); });
     registerCommand(
-        this, "CharWidth",
-        +[](CommandIO& io, TextChar& c) { return readNumber(io, c.CharWidth); });
+        this, "CharWidth", +[](CommandIO& io, TextChar& c) { return readNumber(io, c.CharWidth); });
     registerCommand(
-        this, "CharBaseY",
-        +[](CommandIO& io, TextChar& c) { return readNumber(io, c.CharBaseY); });
+        this, "CharBaseY", +[](CommandIO& io, TextChar& c) { return readNumber(io, c.CharBaseY); });
     registerCommand(
         this, "CharBaseShift",
         +[](CommandIO& io, TextChar& c) { return readNumber(io, c.CharBaseShift); });
@@ -101,7 +99,6 @@ int TextChar::writeCommands(CommandIO& io) {
     io.writeFormatted("OrigIndex %d\n", OrigIndex);
     io.writeFormatted("ProfileOffset %g %g %g\n", ProfileOffset[0], ProfileOffset[1],
                       ProfileOffset[2]);
-    io.writeFormatted("ProfileScale %g %g %g\n", ProfileScale[0], ProfileScale[1],
-                      ProfileScale[2]);
+    io.writeFormatted("ProfileScale %g %g %g\n", ProfileScale[0], ProfileScale[1], ProfileScale[2]);
     return io.hasWriteError() ? -1 : 0;
 }

@@ -180,8 +180,8 @@ TEST(TextChar, WhitespaceIsSpacePlaceholderReturnAndLineFeed) {
     const struct {
         int code;
         bool whitespace;
-    } cases[] = {{32, true}, {1, true}, {13, true}, {10, true}, {9, false}, {0, false},
-                 {65, false}, {160, false}};
+    } cases[] = {{32, true}, {1, true},  {13, true},  {10, true},
+                 {9, false}, {0, false}, {65, false}, {160, false}};
     for (const auto& c : cases) {
         EXPECT_EQ(TextChar::isWhitespace(c.code), c.whitespace) << c.code;
         EXPECT_EQ(TextChar(uint16_t(c.code)).isWhitespace(), c.whitespace) << c.code;

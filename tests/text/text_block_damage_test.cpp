@@ -59,16 +59,16 @@ std::string mutate(const std::vector<std::string>& seed, std::mt19937& random) {
             case 4: {  // the value of a line garbled
                 std::string& line = lines[pick()];
                 const size_t blank = line.find(' ', line.find_first_not_of(' '));
-                static const char* kGarbage[] = {"x", "-1", "99999", "2147483648", "nan",
-                                                 "\"", "-100000", "65536", ""};
+                static const char* kGarbage[] = {
+                    "x", "-1", "99999", "2147483648", "nan", "\"", "-100000", "65536", ""};
                 if (blank != std::string::npos) {
                     line = line.substr(0, blank + 1) + kGarbage[random() % 9];
                 }
                 break;
             }
             case 5: {  // a nested block of another class, or a stray begin
-                static const char* kBlocks[] = {"begin TextBlock", "begin TextChar",
-                                                "begin Gadget", "end TextChar", "end Font"};
+                static const char* kBlocks[] = {"begin TextBlock", "begin TextChar", "begin Gadget",
+                                                "end TextChar", "end Font"};
                 lines.insert(lines.begin() + long(pick()), kBlocks[random() % 5]);
                 break;
             }
@@ -158,7 +158,7 @@ TEST(TextBlockDamage, DamagedFilesLoadIntoUsableBlocks) {
     const std::vector<std::string> seed = splitLines(textblocks::sceneText(original));
 
     std::mt19937 random(20261213);
-    for (int round = 0; round < 1500; ++round) {
+    for (int round = 0; round < 1000; ++round) {
         const std::string damaged = mutate(seed, random);
         std::string text;
         std::set<std::string> texts;

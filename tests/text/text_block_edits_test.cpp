@@ -201,8 +201,8 @@ TEST_F(TextBlockEdits, WordAndParagraphRanges) {
     const struct {
         int index, wordStart, wordEnd, paragraphStart, paragraphEnd;
     } cases[] = {
-        {0, 0, 1, 0, 5},  {1, 0, 1, 0, 5},  {3, 3, 4, 0, 5},  {2, 0, 1, 0, 5},
-        {5, 3, 4, 0, 5},  {6, 6, 7, 6, 10}, {9, 9, 9, 6, 10}, {10, 9, 9, 6, 10},
+        {0, 0, 1, 0, 5}, {1, 0, 1, 0, 5},  {3, 3, 4, 0, 5},  {2, 0, 1, 0, 5},
+        {5, 3, 4, 0, 5}, {6, 6, 7, 6, 10}, {9, 9, 9, 6, 10}, {10, 9, 9, 6, 10},
     };
     for (const auto& c : cases) {
         int start = -1, end = -1;
@@ -281,8 +281,8 @@ TEST_F(TextBlockEdits, VariablesAreMarkedFromOpeningToClosingBrackets) {
         const char* marks;
         bool found;
     } cases[] = {
-        {"a<<1>>b", "0111110", true},  {"<<1", "111", true},        {"a<b>>c", "000000", false},
-        {"<<<a>>>", "1111110", true},  {"x<", "00", false},         {"<<a>><<b>>", "1111111111", true},
+        {"a<<1>>b", "0111110", true}, {"<<1", "111", true}, {"a<b>>c", "000000", false},
+        {"<<<a>>>", "1111110", true}, {"x<", "00", false},  {"<<a>><<b>>", "1111111111", true},
     };
     for (const auto& c : cases) {
         TextBlock* block = makeBlock(c.text, std::string(std::strlen(c.text), '0'), 1);

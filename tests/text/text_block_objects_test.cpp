@@ -104,8 +104,7 @@ TEST_F(TextBlockObjects, WordGroups) {
 
 TEST_F(TextBlockObjects, ParagraphGroups) {
     TextBlock* block = makeShownBlock("ab c\rde\r\rf", false);
-    EXPECT_EQ(groups(*block, &TextBlock::nextParagraphGroup, "c0 c1 c3"),
-              "c0 c1 c3 | c5 c6 | c9");
+    EXPECT_EQ(groups(*block, &TextBlock::nextParagraphGroup, "c0 c1 c3"), "c0 c1 c3 | c5 c6 | c9");
     TextBlock* returns = makeShownBlock("a\r\rb", true);
     EXPECT_EQ(groups(*returns, &TextBlock::nextParagraphGroup, "c0 c1 c2"), "c0 c1 c2 | c3");
 }

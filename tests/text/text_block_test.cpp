@@ -186,8 +186,8 @@ TEST_F(TextBlockTest, OfficialNamesFromMemberNames) {
         {"Hello Block.2", "Stored", "Hello"},
         {"TextBlock Block.2", "Stored", "Stored"},
         {"Hello Block", "Stored", "Stored"},
-        {"Block.2", "Stored", "Stored"},        // not longer than 8 characters
-        {"X Block.12", "Stored", "Stored"},     // " Block." must stand right before the last
+        {"Block.2", "Stored", "Stored"},     // not longer than 8 characters
+        {"X Block.12", "Stored", "Stored"},  // " Block." must stand right before the last
         {"a b Block.9", "Stored", "a b"},
     };
     for (const auto& c : cases) {
@@ -220,9 +220,9 @@ TEST_F(TextBlockTest, CharacterProfileNames) {
     const struct {
         int code;
         const char* name;
-    } cases[] = {{'A', "Hi A"}, {' ', "Hi space"}, {'"', "Hi ''"},     {'\\', "Hi /"},
-                 {'/', "Hi /"}, {200, "Hi Char"},  {13, "Hi Char"},   {127, "Hi Char"},
-                 {126, "Hi ~"}};
+    } cases[] = {{'A', "Hi A"},   {' ', "Hi space"}, {'"', "Hi ''"},
+                 {'\\', "Hi /"},  {'/', "Hi /"},     {200, "Hi Char"},
+                 {13, "Hi Char"}, {127, "Hi Char"},  {126, "Hi ~"}};
     for (const auto& c : cases) {
         char name[256] = "";
         EXPECT_TRUE(block->makeCharProfileName(c.code, name, true)) << c.code;
@@ -328,8 +328,7 @@ TEST_F(TextBlockTest, MixedFontsAndSizesSaveAndReloadEqual) {
     block->findEditorBlock()->copyContents(*block);
     const std::string text = sceneText(scene);
     EXPECT_NE(text.find("  begin TextAttr\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("  begin Font\n   fontName \"Liberation Serif Bold\"\n"),
-              std::string::npos)
+    EXPECT_NE(text.find("  begin Font\n   fontName \"Liberation Serif Bold\"\n"), std::string::npos)
         << text;
     EXPECT_EQ(text.find("LockTopBaseline"), std::string::npos);
 
@@ -537,9 +536,10 @@ TEST_F(TextBlockTest, RepeatedLinkLinesNeverDeleteABlockThatIsNotACompanion) {
     // An object block whose file names, twice, a member that is not its companion.
     auto* material = new TestMaterial(&scene, "Shiny");
     TextBlock* other = makeBlock(scene, "Other", "o");
-    ASSERT_EQ(textblocks::readInto(
-                  *other, "EditorTextBlock \"Shiny\"\nEditorTextBlock \"Real Block\"\nend TextBlock\n"),
-              0);
+    ASSERT_EQ(
+        textblocks::readInto(
+            *other, "EditorTextBlock \"Shiny\"\nEditorTextBlock \"Real Block\"\nend TextBlock\n"),
+        0);
     EXPECT_EQ(scene.findMemberByName("Shiny"), material);
     EXPECT_EQ(findTextBlock(&scene, "Real Block"), object);
     EXPECT_EQ(findTextBlock(&scene, "Other Block - Editor TextBlock"), nullptr);

@@ -50,19 +50,19 @@ TEST_F(TextVariables, FieldsReplaceTheVariables) {
         const char* text;
     } cases[] = {
         {"Name: <<1>>!", {"Ann"}, "Name: Ann!"},
-        {"A<<2:city>>B", {"Ann"}, "AB"},                       // a missing field: nothing
-        {"<<x>> and <<>>", {"Ann"}, "<<x>> and <<>>"},          // no number: the text stays
-        {"<< 1>>", {"Ann"}, "Ann"},                             // blanks before the number
+        {"A<<2:city>>B", {"Ann"}, "AB"},                // a missing field: nothing
+        {"<<x>> and <<>>", {"Ann"}, "<<x>> and <<>>"},  // no number: the text stays
+        {"<< 1>>", {"Ann"}, "Ann"},                     // blanks before the number
         {"<<\r1>>", {"Ann"}, "Ann"},
-        {"<<1:city>>", {"Ann"}, "Ann"},                         // the description is dropped
-        {"<<01>>/<<2>>", {"Ann", "Bob", "extra"}, "Ann/Bob"},   // extra fields are not used
-        {"[<<1>>]", {""}, "[]"},                                // an empty field
-        {"<<2x>>", {"a", "b"}, "b"},                            // the number as atoi reads it
-        {"<<0>><<-1>><<3>>!", {"a", "b"}, "<<-1>>!"},           // out of range, not a number
-        {"<<99999999999>>.", {"a"}, "."},                       // too large for any row
-        {"<<1<<2>>", {"a", "b"}, "<<1b"},                       // a second opening
+        {"<<1:city>>", {"Ann"}, "Ann"},                        // the description is dropped
+        {"<<01>>/<<2>>", {"Ann", "Bob", "extra"}, "Ann/Bob"},  // extra fields are not used
+        {"[<<1>>]", {""}, "[]"},                               // an empty field
+        {"<<2x>>", {"a", "b"}, "b"},                           // the number as atoi reads it
+        {"<<0>><<-1>><<3>>!", {"a", "b"}, "<<-1>>!"},          // out of range, not a number
+        {"<<99999999999>>.", {"a"}, "."},                      // too large for any row
+        {"<<1<<2>>", {"a", "b"}, "<<1b"},                      // a second opening
         {"a>>b<c", {"z"}, "a>>b<c"},
-        {"<<1>>\xe9", {"\xc0\xff"}, "\xc0\xff\xe9"},            // bytes as codes 0-255
+        {"<<1>>\xe9", {"\xc0\xff"}, "\xc0\xff\xe9"},  // bytes as codes 0-255
     };
     for (const auto& c : cases) {
         TextBlock* block = makePair(c.editor);
@@ -150,8 +150,8 @@ TEST_F(TextVariables, BlockLeftEmptyByItsVariablesHoldsAPlaceholderSpace) {
     EXPECT_STREQ(name, "Card Empty Placeholder");
 
     // The next rebuild starts afresh.
-    EXPECT_TRUE(block->substituteVariables(row({"a", "b", "c", "d", "e", "f", "g", "h", "i"}),
-                                           error));
+    EXPECT_TRUE(
+        block->substituteVariables(row({"a", "b", "c", "d", "e", "f", "g", "h", "i"}), error));
     EXPECT_EQ(textOf(*block), "i");
     EXPECT_EQ(block->PlaceholderAdded, 0);
 
