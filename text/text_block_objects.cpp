@@ -1,0 +1,130 @@
+// TextBlock: the scene objects that show the characters of a block, found through the hooks the
+// scene-object layer installs, and the element iterators the animation walks them with.
+
+#include <cstring>
+
+#include "core/scene.h"
+#include "text/text_block.h"
+#include "text/text_block_hooks.h"
+
+namespace {
+
+TextBlockHooks& hooks() {
+    static TextBlockHooks installed;
+    return installed;
+}
+
+// The character profile an object shows, or null.
+SceneMember* characterProfileOf(SceneMember* member) {
+    const TextBlockHooks& h = hooks();
+    if (!member || member->getMemberType() != kMemberTypeObject || !h.characterProfile) {
+        return nullptr;
+    }
+    return h.characterProfile(member);
+}
+
+int charIndexOf(SceneMember* object) {
+    SceneMember* profile = characterProfileOf(object);
+    return profile && hooks().profileCharIndex ? hooks().profileCharIndex(profile) : -1;
+}
+
+}  // namespace
+
+void setTextBlockHooks(const TextBlockHooks& installed) {
+    hooks() = installed;
+}
+
+const TextBlockHooks& getTextBlockHooks() {
+    return hooks();
+}
+
+bool isTextObject(SceneMember* member, TextBlock** block) {
+    SceneMember* profile = characterProfileOf(member);
+    if (!profile) return false;
+    if (block) *block = hooks().profileTextBlock ? hooks().profileTextBlock(profile) : nullptr;
+    return true;
+}
+
+TextBlock* getObjectTextBlock(SceneMember* member) {
+    if (!member) return nullptr;
+    if (member->getMemberType() == kMemberTypeObject && hooks().isTextBlockNull &&
+        hooks().isTextBlockNull(member)) {
+        return findTextBlockByText(member->getScene(), member->getName());
+    }
+    TextBlock* block = nullptr;
+    return isTextObject(member, &block) ? block : nullptr;
+}
+
+bool TextBlock::collectObjects(SceneMemberList& list) const {
+    Scene* scene = getScene();
+    const int count = scene ? scene->getMemberCount(kMemberTypeObject) : 0;
+    for (int i = 0; i < count; ++i) {
+        SceneMember* object = scene->getMember(kMemberTypeObject, i);
+        TextBlock* block = nullptr;
+        if (isTextObject(object, &block) && block == this) list.append(object);
+    }
+    return true;
+}
+
+bool TextBlock::nextParagraphGroup(SceneMemberList& list) const {
+    return nextGroup(list, GroupKind::paragraph);
+}
+
+bool TextBlock::nextLineGroup(SceneMemberList& list) const {
+    return nextGroup(list, GroupKind::line);
+}
+
+bool TextBlock::nextWordGroup(SceneMemberList& list) const {
+    return nextGroup(list, GroupKind::word);
+}
+
+bool TextBlock::nextGroup(SceneMemberList& list, GroupKind kind) const {
+    SceneMemberList objects;
+    collectObjects(objects);
+    const int found = list.isEmpty() ? -1 : objects.indexOf(*list.fromEnd(0));
+    list.removeAll();
+    if (found < 0 || found + 1 >= objects.count()) return false;
+
+    auto codeAt = [this](int index) {
+        const TextChar* character = getChar(index);
+        return character ? int(character->Char) : -1;
+    };
+    auto startsLine = [this](int index) {
+        for (const TextLine& line : lines) {
+            if (line.LineCharStart == index) return true;
+        }
+        return false;
+    };
+
+    int expected = charIndexOf(objects[found + 1]);
+    bool marked = false;  // the group met its closing return or whitespace
+    for (int i = found + 1; i < objects.count(); ++i) {
+        SceneMember* object = objects[i];
+        const int index = charIndexOf(object);
+        const int code = codeAt(index);
+        const bool first = i == found + 1;
+        bool ends = false;
+        switch (kind) {
+            case GroupKind::paragraph:
+                if (index > expected) {
+                    for (int k = expected; k < index && !ends; ++k)
+                        ends = codeAt(k) == TextChar::kReturn;
+                }
+                if (!ends && marked && code != TextChar::kReturn) ends = true;
+                if (!ends && code == TextChar::kReturn) marked = true;
+                break;
+            case GroupKind::line:
+                ends = !first && startsLine(index);
+                break;
+            case GroupKind::word:
+                ends = index > expected;
+                if (!ends && marked && !TextChar::isWhitespace(code)) ends = true;
+                if (!ends && TextChar::isWhitespace(code)) marked = true;
+                break;
+        }
+        if (ends) break;
+        list.append(object);
+        ++expected;
+    }
+    return !list.isEmpty();
+}
