@@ -292,7 +292,7 @@ void ProfileM::markInUse() {
     if (marking_) return;
     marking_ = true;
     for (const NameRef& ref : names_) {
-        if (auto* member = static_cast<SceneMember*>(ref.getValue())) member->markInUse();
+        if (Profile* profile = liveProfileOf(ref)) profile->markInUse();
     }
     marking_ = false;
 }

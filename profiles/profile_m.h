@@ -79,7 +79,7 @@ class ProfileM : public Profile {
     int writeCommands(CommandIO& io) override;
     CommandTable* getCommandTable() override;
     const char* getClassName() override { return "ProfileM"; }
-    // Its own mark, then the mark of every listed member that exists.
+    // Its own mark, then the mark of every listed profile that exists.
     void markInUse() override;
     // Selects the profile of the current frame and switches the seven ports to its ports of the
     // same names; each switching port whose target changes takes a new stamp. With nothing

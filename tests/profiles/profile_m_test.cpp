@@ -246,6 +246,27 @@ TEST_F(ProfileMTest, TheRandomOrder) {
     seededRandom(0);
     EXPECT_EQ(play(*m, 13), first);
 
+    // A frame count read from a file can be huge: the table is built as far as the frames asked
+    // for (in large steps), each build extending the one before.
+    m->setRandomSeed(5);
+    setAnimatedProfileFrameCount(2000000000);
+    setAnimatedProfileFrame(nullptr, 7);
+    EXPECT_GE(m->computeCurrentIndex(), 0);
+    const int shortLength = m->getRandomOrder().count();
+    EXPECT_LE(shortLength, 1 << 17);
+    const std::vector<int> prefix(m->getRandomOrder().begin(), m->getRandomOrder().begin() + 30);
+    EXPECT_EQ(prefix, modelRandomOrder(5, 3, 1, 30));
+    setAnimatedProfileFrame(nullptr, 1000000);
+    EXPECT_GE(m->computeCurrentIndex(), 0);
+    EXPECT_GT(m->getRandomOrder().count(), 1000000);
+    EXPECT_LE(m->getRandomOrder().count(), 1 << 21);
+    EXPECT_EQ(std::vector<int>(m->getRandomOrder().begin(), m->getRandomOrder().begin() + 30),
+              prefix);
+    m->setChangeCounter(1000000000);  // blocks of three billion frames
+    EXPECT_GE(m->computeCurrentIndex(), 0);
+    EXPECT_LE(m->getRandomOrder().count(), 1 << 21);
+    setAnimatedProfileFrameCount(13);
+
     // A start beyond a later, lower frame count asks for an entry the table cannot hold.
     twin.setStartFrame(12);
     setAnimatedProfileFrameCount(4);
