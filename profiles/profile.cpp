@@ -8,6 +8,7 @@
 #include "profiles/block_end.h"
 #include "profiles/profile_i.h"
 #include "profiles/profile_l.h"
+#include "profiles/profile_m.h"
 #include "profiles/profile_ports.h"
 #include "profiles/standard_shapes.h"
 
@@ -305,5 +306,8 @@ void registerProfileClasses() {
     });
     registerMemberClass("ProfileL", [](SceneX& scene, const char*) -> SceneMember* {
         return new ProfileL(&scene, nullptr);
+    });
+    registerMemberClass("ProfileM", [](SceneX& scene, const char*) -> SceneMember* {
+        return new ProfileM(&scene, nullptr);
     });
 }

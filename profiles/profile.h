@@ -104,8 +104,9 @@ class Profile : public SceneMember {
     // Sets the shape handles of parametric composite i (-1 leaves a value unchanged) and rebuilds
     // it. -1 when there is no such composite or it is not a parametric shape; 0.
     int setShapeHandles(int compositeIndex, const double values[5]);
-    // Marks the "Profile" port changed after an edit of the outline in place.
-    void markOutlineChanged();
+    // Marks the "Profile" port changed after an edit of the outline in place (a cycle marks the
+    // outline of the profile it selects).
+    virtual void markOutlineChanged();
 
     // ---------------------------------------------------------------- fields
     // 2 at construction; makeStandardShape sets it.
@@ -160,6 +161,6 @@ Profile* findProfile(const Scene& scene, const char* name);
 // stored, library and text-character profiles are left alone.
 void refreshProfiles(Scene& scene);
 
-// Registers the profile classes with the scene's member factory ("ProfileI", "ProfileL"); the
-// application calls it once at start-up, before any scene is read.
+// Registers the profile classes with the scene's member factory ("ProfileI", "ProfileL",
+// "ProfileM"); the application calls it once at start-up, before any scene is read.
 void registerProfileClasses();

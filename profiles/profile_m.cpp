@@ -1,0 +1,575 @@
+#include "profiles/profile_m.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <vector>
+
+#include "core/command_io.h"
+#include "core/scene.h"
+#include "core/seeded_random.h"
+#include "profiles/animated_profile_frame.h"
+#include "profiles/input_profile2.h"
+#include "profiles/profile_i.h"
+#include "profiles/profile_l.h"
+#include "profiles/switch_port.h"
+
+namespace {
+
+// The switching ports, registered in this order.
+constexpr const char* kSwitchPortNames[ProfileM::kSwitchPortCount] = {"Profile",
+                                                                      "Preview2DFlattenedProfile",
+                                                                      "PreviewFlattenedProfile",
+                                                                      "RenderFlattenedProfile",
+                                                                      "Preview2DBounds",
+                                                                      "PreviewBounds",
+                                                                      "RenderBounds"};
+
+// The order in which connectPorts switches them.
+constexpr const char* kSwitchOrder[ProfileM::kSwitchPortCount] = {"Profile",
+                                                                  "RenderFlattenedProfile",
+                                                                  "PreviewFlattenedProfile",
+                                                                  "Preview2DFlattenedProfile",
+                                                                  "RenderBounds",
+                                                                  "PreviewBounds",
+                                                                  "Preview2DBounds"};
+
+constexpr const char* kCycleOptionNames[] = {
+    "PLAY_ONCE",         "PLAY_THEN_HOLD",         "LOOP",        "PING_PONG", "RANDOMIZE",
+    "REVERSE_PLAY_ONCE", "REVERSE_PLAY_THEN_HOLD", "REVERSE_LOOP"};
+
+// The order table is built at least this far at once (when the frame count reaches so far), so
+// that an ordinary project's table is built whole at its first use and later frames never build
+// it again; only very long frame counts are built piecewise, as far as the frames asked for.
+constexpr int64_t kOrderTableChunk = 65536;
+
+// Seed 0 would continue the generator's running stream rather than restart it, so a stored seed of
+// -1 would give a different order at every build. The generator starts from |161803398 - |seed||,
+// so twice that constant restarts it exactly as seed 0 does on its very first use.
+constexpr int32_t kSeedStandingForZero = 2 * 161803398;
+
+NameHashTable* nameTableOf(const SceneMember& member) {
+    Scene* scene = member.getScene();
+    return scene ? scene->getNameTable() : nullptr;
+}
+
+// The live profile a handle resolves to (a profile of any kind), or null.
+Profile* liveProfileOf(const NameRef& ref) {
+    return dynamic_cast<Profile*>(static_cast<SceneMember*>(ref.getValue()));
+}
+
+// Overwrites the profile with the other when both are of a kind with an assignment.
+void overwriteProfile(Profile& target, const Profile& source) {
+    if (&target == &source) return;
+    if (auto* i = dynamic_cast<ProfileI*>(&target)) {
+        if (const auto* from = dynamic_cast<const ProfileI*>(&source)) *i = *from;
+    } else if (auto* l = dynamic_cast<ProfileL*>(&target)) {
+        if (const auto* from = dynamic_cast<const ProfileL*>(&source)) *l = *from;
+    }
+}
+
+// A copy of the profile made into the scene under the copy mode, as a handle to the copy's name.
+// Stored-outline and library profiles are copied as their own kind; a kind that cannot be copied
+// alone (a text character, another cycle), or a copy that could not take a name of its own (it
+// would belong to no scene), leaves the handle naming the profile's name in the scene.
+NameRef copyProfileInto(Scene* scene, const Profile& profile, int copyMode) {
+    Profile* copy = nullptr;
+    if (const auto* i = dynamic_cast<const ProfileI*>(&profile)) {
+        copy = new ProfileI(scene, *i, copyMode);
+    } else if (const auto* l = dynamic_cast<const ProfileL*>(&profile)) {
+        copy = new ProfileL(scene, *l, copyMode);
+    }
+    if (copy && copy->ownsName()) return copy->getNameRef();
+    delete copy;
+    return NameRef(scene ? scene->getNameTable() : nullptr, profile.getName());
+}
+
+// Keyword lines. The numeric readers never fail: a line whose value cannot be read is passed
+// over and the field kept.
+int readStartFrame(CommandIO& io, ProfileM& p) {
+    int frame = 0;
+    if (io.readOnOff(frame) != 0) return 0;
+    // Until "totalFrames" follows, the count must admit the start.
+    setAnimatedProfileFrameCount(frame == INT_MAX ? INT_MAX : frame + 1);
+    if (frame >= 0) p.setStartFrame(frame);
+    return 0;
+}
+
+int readTotalFrames(CommandIO& io, ProfileM& /*p*/) {
+    int count = 0;
+    if (io.readOnOff(count) == 0) setAnimatedProfileFrameCount(count);
+    return 0;
+}
+
+int readChangeCounter(CommandIO& io, ProfileM& p) {
+    int count = 0;
+    if (io.readOnOff(count) == 0) p.setChangeCounter(count);
+    return 0;
+}
+
+int readCycleOption(CommandIO& io, ProfileM& p) {
+    char text[257];
+    if (io.readToken(text, sizeof text) < 0) return -1;
+    p.setCycleOption(ProfileM::cycleOptionFromName(text));
+    return 0;
+}
+
+int readRandomSeed(CommandIO& io, ProfileM& p) {
+    int seed = 0;
+    if (io.readOnOff(seed) == 0) p.setRandomSeed(seed);
+    return 0;
+}
+
+int readShowBeforeStart(CommandIO& io, ProfileM& p) {
+    int on = 0;
+    if (io.readOnOff(on) == 0) p.setShowBeforeStart(on);
+    return 0;
+}
+
+int readProfileName(CommandIO& io, ProfileM& p) {
+    char name[257];
+    if (io.readToken(name, sizeof name) >= 0) p.addProfileName(name);
+    return 0;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------- options
+
+const char* ProfileM::cycleOptionName(int option) {
+    if (option < PLAY_ONCE || option > REVERSE_LOOP) return kCycleOptionNames[LOOP - 1];
+    return kCycleOptionNames[option - 1];
+}
+
+int ProfileM::cycleOptionFromName(const char* text) {
+    if (!text) return LOOP;
+    for (int i = 0; i < REVERSE_LOOP; ++i) {
+        if (std::strcmp(text, kCycleOptionNames[i]) == 0) return i + 1;
+    }
+    return LOOP;
+}
+
+// ---------------------------------------------------------------------------- construction
+
+ProfileM::ProfileM(Scene* scene, const char* name) : Profile(scene, name, kKindCycle, false) {
+    buildSwitchPorts();
+    registerKeywords();
+}
+
+ProfileM::ProfileM(Scene* scene, const char* name, const ProfileM& source)
+    : Profile(scene, name, source, false),
+      names_(source.names_),
+      showBeforeStart_(source.showBeforeStart_),
+      startFrame_(source.startFrame_),
+      changeCounter_(source.changeCounter_),
+      cycleOption_(source.cycleOption_),
+      randomSeed_(source.randomSeed_) {
+    buildSwitchPorts();
+    registerKeywords();
+}
+
+ProfileM::ProfileM(Scene* target, const ProfileM& source, int copyMode)
+    : Profile(target, source, copyMode, false),
+      showBeforeStart_(source.showBeforeStart_),
+      startFrame_(source.startFrame_),
+      changeCounter_(source.changeCounter_),
+      cycleOption_(source.cycleOption_),
+      randomSeed_(source.randomSeed_) {
+    buildSwitchPorts();
+    registerKeywords();
+    copyListFrom(source, copyMode);
+}
+
+ProfileM::~ProfileM() = default;
+
+void ProfileM::buildSwitchPorts() {
+    for (int i = 0; i < kSwitchPortCount; ++i)
+        switches_[i] = std::make_unique<SwitchPort>(kSwitchPortNames[i], this);
+}
+
+void ProfileM::registerKeywords() {
+    registerCommands();
+    registerCommand(this, "profileName", &readProfileName);
+    registerCommand(this, "startFrame", &readStartFrame);
+    registerCommand(this, "totalFrames", &readTotalFrames);
+    registerCommand(this, "showBeforeStart", &readShowBeforeStart);
+    registerCommand(this, "changeCounter", &readChangeCounter);
+    registerCommand(this, "cycleOption", &readCycleOption);
+    registerCommand(this, "randomSeed", &readRandomSeed);
+    registerCommand(this, "end", &Profile::readEnd);
+}
+
+void ProfileM::copyListFrom(const ProfileM& source, int copyMode) {
+    Scene* scene = getScene();
+    NameHashTable* table = scene ? scene->getNameTable() : nullptr;
+    for (const NameRef& ref : source.names_) {
+        if (copyMode == 5) {
+            names_.append(ref);
+            continue;
+        }
+        const Profile* profile = liveProfileOf(ref);
+        if (!profile) {
+            names_.append(NameRef(table, kMissingProfileName));
+            continue;
+        }
+        const char* name = profile->getName();
+        if (copyMode == 2 || !scene || !scene->isNameHeld(name)) {
+            names_.append(copyProfileInto(scene, *profile, copyMode));
+            continue;
+        }
+        Profile* held = findProfile(*scene, name);
+        if (copyMode == 0 && held) {
+            if (scene != source.getScene()) overwriteProfile(*held, *profile);
+            names_.append(held->getNameRef());
+        } else {
+            names_.append(NameRef(table, name));
+        }
+    }
+}
+
+ProfileM& ProfileM::operator=(const ProfileM& other) {
+    if (this == &other) return *this;
+    startFrame_ = other.startFrame_;
+    showBeforeStart_ = other.showBeforeStart_;
+    changeCounter_ = other.changeCounter_;
+    cycleOption_ = other.cycleOption_;
+    randomSeed_ = other.randomSeed_;
+    lastIndex_ = other.lastIndex_;
+    // The table was drawn for the old seed and counter.
+    randomOrder_.removeAll();
+
+    Scene* scene = getScene();
+    NameHashTable* table = nameTableOf(*this);
+    clearProfiles();
+    for (const NameRef& ref : other.names_) {
+        const Profile* profile = liveProfileOf(ref);
+        if (!profile) {
+            names_.append(NameRef(table, kMissingProfileName));
+            continue;
+        }
+        Profile* held = scene ? findProfile(*scene, profile->getName()) : nullptr;
+        if (held) {
+            overwriteProfile(*held, *profile);
+            names_.append(held->getNameRef());
+        } else {
+            names_.append(copyProfileInto(scene, *profile, 0));
+        }
+    }
+    return *this;
+}
+
+// ---------------------------------------------------------------------------- keywords
+
+CommandTable* ProfileM::getCommandTable() {
+    return classCommandTable<ProfileM>();
+}
+
+int ProfileM::writeCommands(CommandIO& io) {
+    SceneMember::writeCommands(io);
+    io.writeFormatted("startFrame %d\n", startFrame_);
+    io.writeFormatted("totalFrames %d\n", getAnimatedProfileFrameCount());
+    io.writeFormatted("changeCounter %d\n", changeCounter_);
+    io.writeFormatted("cycleOption \"%s\"\n", cycleOptionName(cycleOption_));
+    io.writeFormatted("randomSeed %d\n", randomSeed_);
+    io.writeFormatted("showBeforeStart %d\n", showBeforeStart_);
+    for (const NameRef& ref : names_)
+        io.writeFormatted("profileName \"%s\"\n", escapeQuotes(ref.getName()).c_str());
+    return 0;
+}
+
+void ProfileM::finishReading() {
+    InputProfile2* outline = getOutline();
+    if (!outline) return;
+    outline->normalizeBezierPoints();
+    markOutlineChanged();
+}
+
+// ---------------------------------------------------------------------------- use and ports
+
+void ProfileM::markInUse() {
+    setInUse(true);
+    // A cycle listed by a cycle it lists would otherwise mark without end.
+    if (marking_) return;
+    marking_ = true;
+    for (const NameRef& ref : names_) {
+        if (Profile* profile = liveProfileOf(ref)) profile->markInUse();
+    }
+    marking_ = false;
+}
+
+SwitchPort* ProfileM::getSwitchPort(const char* name) const {
+    if (!name) return nullptr;
+    for (const auto& port : switches_) {
+        if (std::strcmp(port->getName(), name) == 0) return port.get();
+    }
+    return nullptr;
+}
+
+void ProfileM::connectPorts() {
+    Profile* selected = selectCurrentProfile();
+    for (const char* name : kSwitchOrder) {
+        SwitchPort* port = getSwitchPort(name);
+        OutputPort* target = selected ? selected->findPort(name) : nullptr;
+        // A target whose member went away counts as a change too: consumers must let go of it.
+        const bool stale = !port->getTarget() && port->hasTarget();
+        if (target == port->getTarget() && !stale) continue;
+        port->setTarget(target);
+        if (target && port->getSettings()) target->setSettings(port->getSettings());
+        port->markComputed();
+    }
+}
+
+// ---------------------------------------------------------------------------- the list
+
+void ProfileM::addProfile(Profile* profile) {
+    NameHashTable* table = nameTableOf(*this);
+    if (!table || !profile) return;
+    names_.append(NameRef::adopt(table, table->findOrInsert(profile->getName(), profile)));
+}
+
+void ProfileM::addProfileName(const char* name) {
+    names_.append(NameRef(nameTableOf(*this), name ? name : ""));
+}
+
+void ProfileM::clearProfiles() {
+    names_.clear();
+}
+
+const NameRef& ProfileM::getProfileName(int index) const {
+    static const NameRef none;
+    return index >= 0 && index < names_.count() ? names_[index] : none;
+}
+
+Profile* ProfileM::getListedProfile(int index) const {
+    if (index < 0 || index >= names_.count()) return nullptr;
+    Profile* profile = liveProfileOf(names_[index]);
+    // A cycle inside a cycle could select itself and forward its requests without end.
+    if (!profile || profile->getProfileKind() == kKindCycle) return nullptr;
+    return profile;
+}
+
+// ---------------------------------------------------------------------------- settings
+
+int ProfileM::setStartFrame(int frame) {
+    if (frame < 0 || frame >= getAnimatedProfileFrameCount()) return -1;
+    startFrame_ = frame;
+    return 0;
+}
+
+void ProfileM::setChangeCounter(int count) {
+    changeCounter_ = count;
+    randomOrder_.removeAll();
+    if (cycleOption_ == RANDOMIZE) buildRandomOrder(0);
+}
+
+void ProfileM::setRandomSeed(int seed) {
+    randomSeed_ = seed;
+    randomOrder_.removeAll();
+}
+
+// ---------------------------------------------------------------------------- selection
+
+int ProfileM::computeCurrentIndex() {
+    const int64_t n = names_.count();
+    if (n < 1) return -1;
+    const int frame = getAnimatedProfileFrame();
+    // A counter below 1 would divide by zero; it plays as 1.
+    const int64_t counter = changeCounter_ > 0 ? changeCounter_ : 1;
+    int64_t index = -1;
+    if (frame < startFrame_) {
+        if (showBeforeStart_ == 0) return -1;
+        switch (cycleOption_) {
+            case RANDOMIZE:
+                index = randomOrderAt(startFrame_);
+                break;
+            case REVERSE_PLAY_ONCE:
+            case REVERSE_PLAY_THEN_HOLD:
+            case REVERSE_LOOP:
+                index = n - 1;
+                break;
+            default:
+                index = 0;
+                break;
+        }
+    } else {
+        const int64_t step = (int64_t{frame} - startFrame_) / counter;
+        // Ping-pong over one profile has no way back: that profile throughout.
+        const int64_t span = cycleOption_ == PING_PONG ? n - 1 : n;
+        const int64_t round = span > 0 ? step / span : 0;
+        const int64_t within = span > 0 ? step % span : 0;
+        switch (cycleOption_) {
+            case PLAY_ONCE:
+                index = round == 0 ? within : -1;
+                break;
+            case PLAY_THEN_HOLD:
+                index = round == 0 ? within : n - 1;
+                break;
+            case LOOP:
+                index = within;
+                break;
+            case PING_PONG:
+                index = round % 2 == 0 ? within : n - 1 - within;
+                break;
+            case RANDOMIZE:
+                index = randomOrderAt(frame);
+                break;
+            case REVERSE_PLAY_ONCE:
+                index = round == 0 ? n - 1 - within : -1;
+                break;
+            case REVERSE_PLAY_THEN_HOLD:
+                index = round == 0 ? n - 1 - within : 0;
+                break;
+            case REVERSE_LOOP:
+                index = n - 1 - within;
+                break;
+            default:
+                index = -1;
+                break;
+        }
+    }
+    return index >= 0 && index < n ? int(index) : -1;
+}
+
+Profile* ProfileM::selectCurrentProfile() {
+    const int index = computeCurrentIndex();
+    if (index < 0) {
+        lastIndex_ = index;
+        return nullptr;
+    }
+    Profile* profile = getListedProfile(index);
+    // A newly selected profile is brought up to date once.
+    if (profile && index != lastIndex_) profile->refresh();
+    lastIndex_ = index;
+    return profile;
+}
+
+const char* ProfileM::getCurrentFilename() {
+    auto* profile = dynamic_cast<ProfileI*>(selectCurrentProfile());
+    return profile ? profile->getFilename().c_str() : nullptr;
+}
+
+void ProfileM::setCurrentFilename(const char* text) {
+    if (auto* profile = dynamic_cast<ProfileI*>(selectCurrentProfile()))
+        profile->setFilename(text ? text : "");
+}
+
+// ---------------------------------------------------------------------------- order table
+
+namespace {
+
+// How far the order table reaches for the frame count: whole blocks of every profile once, enough
+// of them to cover the frame count, and at least the frame equal to the count (the last frame the
+// cycles can be at). 0 when the count is below 1 or there is nothing to order.
+int64_t orderTableReach(int64_t profiles, int64_t counter) {
+    const int64_t frames = getAnimatedProfileFrameCount();
+    if (frames < 1 || profiles < 1) return 0;
+    const int64_t block = profiles * counter;
+    const int64_t whole = (frames + block - 1) / block * block;
+    return std::min<int64_t>(std::max(whole, frames + 1), INT_MAX);
+}
+
+}  // namespace
+
+int ProfileM::randomOrderAt(int frame) {
+    if (frame < 0) return -1;
+    if (frame >= randomOrder_.count()) {
+        const int64_t counter = changeCounter_ > 0 ? changeCounter_ : 1;
+        // A frame beyond what the table can hold is not built for again and again.
+        if (frame >= orderTableReach(names_.count(), counter)) return -1;
+        buildRandomOrder(int64_t{frame} + 1);
+    }
+    return frame < randomOrder_.count() ? randomOrder_[frame] : -1;
+}
+
+void ProfileM::buildRandomOrder(int64_t length) {
+    const int64_t built = randomOrder_.count();
+    randomOrder_.removeAll();
+    const int64_t n = names_.count();
+    const int64_t counter = changeCounter_ > 0 ? changeCounter_ : 1;
+
+    // The value the seeding call returns is not used.
+    int32_t seed = static_cast<int32_t>(static_cast<uint32_t>(int64_t{randomSeed_} + 1));
+    if (seed == 0) seed = kSeedStandingForZero;
+    seededRandom(seed);
+
+    const int64_t reach = orderTableReach(n, counter);
+    if (reach == 0) return;
+    // The draws are the same whatever the length, so a longer table extends a shorter one.
+    const int64_t target = std::min(reach, std::max({length, 2 * built, kOrderTableChunk}));
+    const int64_t block = n * counter;
+    std::vector<char> picked(size_t(n), 0);
+    for (int64_t start = 0; start < target; start += block) {
+        std::fill(picked.begin(), picked.end(), 0);
+        for (int64_t pick = 0; pick < n && randomOrder_.count() < target; ++pick) {
+            int64_t i;
+            do {
+                i = static_cast<int64_t>(double(seededRandom(0)) * double(n));
+            } while (i >= n || picked[size_t(i)]);
+            picked[size_t(i)] = 1;
+            for (int64_t c = 0; c < counter && randomOrder_.count() < target; ++c)
+                randomOrder_.append(int(i));
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------- profile operations
+
+uint64_t ProfileM::getStamp() {
+    Profile* selected = selectCurrentProfile();
+    return selected ? selected->getStamp() : 0;
+}
+
+bool ProfileM::refresh() {
+    Profile* selected = selectCurrentProfile();
+    if (!selected) return false;
+    Profile::refresh();
+    return selected->refresh();
+}
+
+InputProfile2* ProfileM::getOutline() {
+    Profile* selected = selectCurrentProfile();
+    return selected ? selected->getOutline() : nullptr;
+}
+
+ProfileGeometry* ProfileM::getFlattenedWith(bool applyPointModification, bool applyMirror,
+                                            bool orientUpward, double chordTolerance,
+                                            double angleLimit, uint64_t* outStamp) {
+    Profile* selected = selectCurrentProfile();
+    if (!selected) {
+        if (outStamp) *outStamp = 0;
+        return nullptr;
+    }
+    return selected->getFlattenedWith(applyPointModification, applyMirror, orientUpward,
+                                      chordTolerance, angleLimit, outStamp);
+}
+
+ProfileGeometry* ProfileM::getFlattenedForRender(bool applyPointModification, bool applyMirror,
+                                                 int segmentCount, double angleLimit,
+                                                 bool smoothJoin, uint64_t* outStamp) {
+    Profile* selected = selectCurrentProfile();
+    if (!selected) {
+        if (outStamp) *outStamp = 0;
+        return nullptr;
+    }
+    return selected->getFlattenedForRender(applyPointModification, applyMirror, segmentCount,
+                                           angleLimit, smoothJoin, outStamp);
+}
+
+double* ProfileM::get2DBounds(double out[4]) {
+    Profile* selected = selectCurrentProfile();
+    if (selected) return selected->get2DBounds(out);
+    out[0] = out[1] = out[2] = out[3] = 0.0;
+    return out;
+}
+
+ProfileGeometry* ProfileM::getFlattenedProfile(int quality) {
+    selectCurrentProfile();
+    const char* name = quality == kQualityPreview2D ? "Preview2DFlattenedProfile"
+                       : quality == kQualityRender  ? "RenderFlattenedProfile"
+                                                    : "PreviewFlattenedProfile";
+    return static_cast<ProfileGeometry*>(getSwitchPort(name)->fetch());
+}
+
+void ProfileM::markOutlineChanged() {
+    if (Profile* selected = selectCurrentProfile()) selected->markOutlineChanged();
+}
