@@ -8,7 +8,16 @@
 int main() {
     installAllocationFailureHandler();
     std::printf("Tolbrent %s\n", TOLBRENT_VERSION);
-    std::printf("Built so far: Core values, strings, arrays, paths and files; the platform clock,\n"
-                "folders, temporary files and beep. The application window is not built yet.\n");
+    std::printf(
+        "The application window is not built yet. Built and tested so far:\n"
+        "  core       strings, arrays, files, keyword text, names, scene graph, undo, ports\n"
+        "  geometry   matrices, curve fitting, meshes, 2D shapes\n"
+        "  profiles   curves, parametric shapes, flattening, profile members\n"
+        "  text       TrueType, OpenType and Type 1 readers, font catalogue, text blocks\n"
+        "  materials  compositing, in-memory images, paging, sampler, blurs\n"
+        "  io         image files through FreeImage\n"
+        "  render     OpenGL contexts, off-screen buffers and programs on headless EGL\n"
+        "  toolkit    windows, events, loops, painting and pictures (headless)\n"
+        "Run scripts/test to build and run the tests.\n");
     return 0;
 }
