@@ -118,10 +118,9 @@ ProfileGeometry* ProfileT::getFlattenedWith(bool applyPointModification, bool /*
                                      angleLimit, outStamp);
 }
 
-ProfileGeometry* ProfileT::getFlattenedForRender(bool applyPointModification,
-                                                 bool /*applyMirror*/, int segmentCount,
-                                                 double angleLimit, bool smoothJoin,
-                                                 uint64_t* outStamp) {
+ProfileGeometry* ProfileT::getFlattenedForRender(bool applyPointModification, bool /*applyMirror*/,
+                                                 int segmentCount, double angleLimit,
+                                                 bool smoothJoin, uint64_t* outStamp) {
     return Profile::getFlattenedForRender(applyPointModification, false, segmentCount, angleLimit,
                                           smoothJoin, outStamp);
 }
@@ -243,8 +242,8 @@ int ProfileT::readCurve(CommandIO& io, ProfileT& p) {
     if (io.readOnOff(type) != 0 || io.readOnOff(flags) != 0 || io.readOnOff(points) != 0) {
         return -1;
     }
-    if (!p.compositeOpen_ || !isKnownCurveType(type) || flags < 0 || flags > 0xFFFF ||
-        points < 0 || points > kMaxCurvePoints || p.pointsRead_ + points > kMaxReadPoints) {
+    if (!p.compositeOpen_ || !isKnownCurveType(type) || flags < 0 || flags > 0xFFFF || points < 0 ||
+        points > kMaxCurvePoints || p.pointsRead_ + points > kMaxReadPoints) {
         return -1;
     }
     InputProfile2& outline = p.getProfilePort()->outline();

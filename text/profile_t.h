@@ -86,8 +86,9 @@ class ProfileT : public Profile {
     // Copies the outline into the "Profile" port and takes a new stamp.
     void setOutline(const InputProfile2& outline);
     // The glyph of the character in the block's font at the size of its run (characterGlyph in
-    // text/character_glyph.h) becomes the outline, with a new stamp. -1 when there is no such glyph (no block,
-    // character, run or font, or the font lacks the character): the outline is left as it is.
+    // text/character_glyph.h) becomes the outline, with a new stamp. -1 when there is no such glyph
+    // (no block, character, run or font, or the font lacks the character): the outline is left as
+    // it is.
     int loadGlyphOutline();
 
   private:
