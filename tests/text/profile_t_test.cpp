@@ -237,14 +237,18 @@ TEST_F(ProfileTTest, MirroringIsNeverApplied) {
     ASSERT_FALSE(plain.empty());
     ASSERT_NE(plain, mirrored);
 
+    // The Preview port's settings record is replaced by each request: read it afresh.
+    auto previewMirror = [&] {
+        return static_cast<const Profile::FlattenedProfileSettings*>(
+                   profile->getFlattenedPort(kQualityPreview)->getSettings())
+            ->applyMirror;
+    };
     EXPECT_EQ(pointsOf(profile->getFlattenedWith(true, true, false, 1.5, 30.0)), plain);
-    const auto* settings = static_cast<const Profile::FlattenedProfileSettings*>(
-        profile->getFlattenedPort(kQualityPreview)->getSettings());
-    EXPECT_EQ(settings->applyMirror, 0);
+    EXPECT_EQ(previewMirror(), 0);
 
     const auto render = pointsOf(stored->getFlattenedForRender(true, false, 8, 30.0, false));
     EXPECT_EQ(pointsOf(profile->getFlattenedForRender(true, true, 8, 30.0, false)), render);
-    EXPECT_EQ(settings->applyMirror, 0);
+    EXPECT_EQ(previewMirror(), 0);
 }
 
 // ------------------------------------------------------------------------------ compact form
