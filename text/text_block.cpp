@@ -12,6 +12,7 @@
 #include "core/scene_x.h"
 #include "text/font.h"
 #include "text/font_catalogue.h"
+#include "text/profile_t.h"
 #include "text/text_block_hooks.h"
 
 namespace {
@@ -335,6 +336,14 @@ const char* TextBlock::getLastFontName() const {
     return fonts.isEmpty() ? "" : (*fonts.fromEnd(0))->fontName.c_str();
 }
 
+tolbrent::Font* TextBlock::findFont(const char* name) const {
+    if (!name) return nullptr;
+    for (tolbrent::Font* font : fonts) {
+        if (font && font->fontName == name) return font;
+    }
+    return nullptr;
+}
+
 void TextBlock::clearFonts() {
     for (int i = fonts.count() - 1; i >= 0; --i) {
         delete fonts[i];
@@ -586,6 +595,8 @@ void clearAllOriginalIndices(const Scene* scene) {
 }
 
 void registerTextBlockClass() {
+    // The character profiles name their blocks: a scene that reads one reads the other.
+    registerProfileTClass();
     // Blocks read from a file start under the class name: their editor companion is named after
     // it, and its link follows when the "name" line renames the block.
     registerMemberClass(TextBlock::kClassName, [](SceneX& scene, const char*) -> SceneMember* {

@@ -13,9 +13,9 @@
 // text-variable file.
 //
 // Each character of an object block is shown by an extruded object whose face is a
-// text-character profile naming the block and the character's index; the block finds those
-// objects through TextBlockHooks (text/text_block_hooks.h) and names their profiles with
-// makeCharProfileName.
+// text-character profile (ProfileT, text/profile_t.h) naming the block and the character's index;
+// the block asks the scene-object layer for an object's face through TextBlockHooks
+// (text/text_block_hooks.h) and names the profiles with makeCharProfileName.
 //
 // Persistence: the "TextBlock" block, with a nested "TextAttr" block per run, a "TextChar" block
 // per character and a "Font" block per font. A nested block of any other class is passed over.
@@ -87,6 +87,8 @@ class TextBlock : public SceneMember {
 
     // The block a member is, or null (a null member, or one of another kind).
     static TextBlock* fromMember(SceneMember* member);
+    // The block a link names when it is live (not being destroyed), or null.
+    static TextBlock* liveBlock(const NameRef& ref);
 
     // ---------------------------------------------------------------- SceneMember
     int writeCommands(CommandIO& io) override;
@@ -213,6 +215,9 @@ class TextBlock : public SceneMember {
     int getPlainText(char* buffer, int size) const;
     // The name of the last font of the list, "" when there is none.
     const char* getLastFontName() const;
+    // The block's font whose fontName is the name (the catalogue's full name a run names), the
+    // first of them; null when none is.
+    tolbrent::Font* findFont(const char* name) const;
     // Destroys every font, from the last to the first.
     void clearFonts();
     void appendLine(int start);
@@ -276,8 +281,6 @@ class TextBlock : public SceneMember {
     int effectiveRunIndex(int index) const;
     bool nextGroup(SceneMemberList& list, GroupKind kind) const;
 
-    static TextBlock* liveBlock(const NameRef& ref);
-
     AString OfficialName;
     PtrArray<TextAttr*> attrs;
     PtrArray<TextChar*> chars;
@@ -306,5 +309,6 @@ TextBlock* findTextBlockByText(const Scene* scene, const char* text);
 // opened or started).
 void clearAllOriginalIndices(const Scene* scene);
 
-// Registers "TextBlock" with the scene's member factory; the application calls it at start-up.
+// Registers "TextBlock" and the character profiles' "ProfileT" (text/profile_t.h) with the
+// scene's member factory; the application calls it at start-up.
 void registerTextBlockClass();

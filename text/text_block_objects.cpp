@@ -1,9 +1,11 @@
-// TextBlock: the scene objects that show the characters of a block, found through the hooks the
-// scene-object layer installs, and the element iterators the animation walks them with.
+// TextBlock: the scene objects that show the characters of a block (extruded objects whose face,
+// found through the hook the scene-object layer installs, is a character profile), and the
+// element iterators the animation walks them with.
 
 #include <cstring>
 
 #include "core/scene.h"
+#include "text/profile_t.h"
 #include "text/text_block.h"
 #include "text/text_block_hooks.h"
 
@@ -14,18 +16,20 @@ TextBlockHooks& hooks() {
     return installed;
 }
 
-// The character profile an object shows, or null.
-SceneMember* characterProfileOf(SceneMember* member) {
+// The character profile an object shows: its face when that is of the text-character kind; null
+// for anything else.
+ProfileT* characterProfileOf(SceneMember* member) {
     const TextBlockHooks& h = hooks();
     if (!member || member->getMemberType() != kMemberTypeObject || !h.characterProfile) {
         return nullptr;
     }
-    return h.characterProfile(member);
+    ProfileT* profile = ProfileT::fromMember(h.characterProfile(member));
+    return profile && profile->getProfileKind() == Profile::kKindText ? profile : nullptr;
 }
 
 int charIndexOf(SceneMember* object) {
-    SceneMember* profile = characterProfileOf(object);
-    return profile && hooks().profileCharIndex ? hooks().profileCharIndex(profile) : -1;
+    ProfileT* profile = characterProfileOf(object);
+    return profile ? profile->getCharIndex() : -1;
 }
 
 }  // namespace
@@ -39,9 +43,9 @@ const TextBlockHooks& getTextBlockHooks() {
 }
 
 bool isTextObject(SceneMember* member, TextBlock** block) {
-    SceneMember* profile = characterProfileOf(member);
+    ProfileT* profile = characterProfileOf(member);
     if (!profile) return false;
-    if (block) *block = hooks().profileTextBlock ? hooks().profileTextBlock(profile) : nullptr;
+    if (block) *block = profile->getTextBlock();
     return true;
 }
 

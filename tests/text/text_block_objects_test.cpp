@@ -1,10 +1,12 @@
-// The objects that show a block's characters, found through the hooks of the scene-object layer
-// (faked here), and the paragraph, line and word groups the animation walks them in.
+// The objects that show a block's characters (objects whose face, answered by the scene-object
+// layer's hook, faked here, is a character profile), and the paragraph, line and word groups the
+// animation walks them in.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "profiles/profile_i.h"
 #include "tests/text/text_block_support.h"
 #include "text/text_block.h"
 
@@ -81,6 +83,27 @@ TEST_F(TextBlockObjects, CollectsTheObjectsShowingTheBlockInSceneOrder) {
     EXPECT_EQ(getObjectTextBlock(scene.findMemberByName("x0")), other);
     EXPECT_EQ(getObjectTextBlock(scene.findMemberByName("plain")), nullptr);
     EXPECT_EQ(getObjectTextBlock(nullptr), nullptr);
+}
+
+TEST_F(TextBlockObjects, OnlyACharacterProfileFaceMakesATextObject) {
+    TextBlock* block = makeShownBlock("ab", false);
+    TestNode* extruded = objects.addWithFace(scene, "extruded", new ProfileI(&scene, "Square"));
+    TestNode* odd = objects.addWithFace(scene, "odd", new TestNode(&scene, "not a profile"));
+    EXPECT_FALSE(isTextObject(extruded));
+    EXPECT_FALSE(isTextObject(odd));
+    EXPECT_EQ(getObjectTextBlock(extruded), nullptr);
+
+    // A character whose block is gone is still a text object, of no block.
+    auto* gone = new TextBlock(&scene, "Gone Block");
+    TestNode* orphan = objects.add(scene, "orphan", gone, 0);
+    deleteSceneMember(gone);
+    TextBlock* shown = block;
+    EXPECT_TRUE(isTextObject(orphan, &shown));
+    EXPECT_EQ(shown, nullptr);
+    SceneMemberList list;
+    block->collectObjects(list);
+    EXPECT_EQ(list.count(), 2);
+    EXPECT_EQ(list.indexOf(orphan), -1);
 }
 
 TEST_F(TextBlockObjects, NullObjectStandsForTheBlockOfItsName) {

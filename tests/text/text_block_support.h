@@ -1,7 +1,7 @@
 #pragma once
 // Shared by the text block tests: blocks made from plain text, scenes written and read as
-// keyword text, a loader that goes on past failing lines, and character objects that the
-// text block finds through fake hooks.
+// keyword text, a loader that goes on past failing lines, and character objects (test nodes with
+// character profiles as their faces) that the text block finds through a fake hook.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include "core/scene_x.h"
 #include "tests/core/scene_test_members.h"
 #include "text/font_catalogue.h"
+#include "text/profile_t.h"
 #include "text/text_block.h"
 #include "text/text_block_hooks.h"
 
@@ -107,38 +108,38 @@ inline int loadSceneTolerantly(const std::string& text, SceneX& scene, std::stri
     return failures;
 }
 
-// Character objects: test nodes standing for extruded objects whose face profiles name a block
-// and a character index. The hooks take the node itself as its profile.
+// Character objects: test nodes standing for extruded objects whose faces are character profiles
+// naming a block and a character index. The hook answers each node's face.
 class CharacterObjects {
   public:
     CharacterObjects() {
         TextBlockHooks hooks;
         hooks.characterProfile = [](SceneMember* object) -> SceneMember* {
-            return links().count(object) ? object : nullptr;
-        };
-        hooks.profileTextBlock = [](SceneMember* profile) -> TextBlock* {
-            auto found = links().find(profile);
-            return found == links().end() ? nullptr : found->second.first;
-        };
-        hooks.profileCharIndex = [](SceneMember* profile) {
-            auto found = links().find(profile);
-            return found == links().end() ? -1 : found->second.second;
+            auto found = faces().find(object);
+            return found == faces().end() ? nullptr : found->second;
         };
         hooks.isTextBlockNull = [](SceneMember* object) { return nulls().count(object) > 0; };
         setTextBlockHooks(hooks);
     }
     ~CharacterObjects() {
         setTextBlockHooks(TextBlockHooks());
-        links().clear();
+        faces().clear();
         nulls().clear();
     }
     CharacterObjects(const CharacterObjects&) = delete;
     CharacterObjects& operator=(const CharacterObjects&) = delete;
 
-    // An object of the scene showing character index of the block.
+    // An object of the scene showing character index of the block, its face a profile named
+    // after it with " face" appended.
     TestNode* add(Scene& scene, const char* name, TextBlock* block, int index) {
         auto* node = new TestNode(&scene, name);
-        links()[node] = {block, index};
+        faces()[node] = new ProfileT(&scene, (std::string(name) + " face").c_str(), block, index);
+        return node;
+    }
+    // An object whose face is the given member (a profile of another kind, say).
+    TestNode* addWithFace(Scene& scene, const char* name, SceneMember* face) {
+        auto* node = new TestNode(&scene, name);
+        faces()[node] = face;
         return node;
     }
     // A null object standing for a text block.
@@ -149,8 +150,8 @@ class CharacterObjects {
     }
 
   private:
-    static std::map<SceneMember*, std::pair<TextBlock*, int>>& links() {
-        static std::map<SceneMember*, std::pair<TextBlock*, int>> map;
+    static std::map<SceneMember*, SceneMember*>& faces() {
+        static std::map<SceneMember*, SceneMember*> map;
         return map;
     }
     static std::map<SceneMember*, bool>& nulls() {
