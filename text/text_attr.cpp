@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/command_io.h"
+#include "core/keyword_fields.h"
 #include "platform/fonts/screen_font.h"
 #include "text/font_catalogue.h"
 
@@ -17,27 +18,6 @@ int screenHeightOfSize(double size) {
     if (size > kLimit) size = kLimit;
     if (size < -kLimit) size = -kLimit;
     return -static_cast<int>(size);
-}
-
-int readText(CommandIO& io, AString& field) {
-    char text[TextAttr::kMaxNameLength + 1];
-    if (io.readToken(text, sizeof text) < 0) return -1;
-    field = text;
-    return 0;
-}
-
-int readInteger(CommandIO& io, int32_t& field) {
-    int value = 0;
-    if (io.readOnOff(value) != 0) return -1;
-    field = value;
-    return 0;
-}
-
-int readNumber(CommandIO& io, double& field) {
-    double value = 0;
-    if (io.readDouble(value) != 0) return -1;
-    field = value;
-    return 0;
 }
 
 }  // namespace
@@ -122,34 +102,18 @@ CommandTable* TextAttr::getCommandTable() {
 }
 
 void TextAttr::registerCommands() {
-    registerCommand(
-        this, "DisplayName",
-        +[](CommandIO& io, TextAttr& a) { return readText(io, a.DisplayName); });
-    registerCommand(
-        this, "Name", +[](CommandIO& io, TextAttr& a) { return readText(io, a.Name); });
-    registerCommand(
-        this, "Index", +[](CommandIO& io, TextAttr& a) { return readInteger(io, a.Index); });
-    registerCommand(
-        this, "Alignment",
-        +[](CommandIO& io, TextAttr& a) { return readInteger(io, a.Alignment); });
-    registerCommand(
-        this, "Size", +[](CommandIO& io, TextAttr& a) { return readNumber(io, a.Size); });
-    registerCommand(
-        this, "Leading", +[](CommandIO& io, TextAttr& a) { return readNumber(io, a.Leading); });
-    registerCommand(
-        this, "Spacing", +[](CommandIO& io, TextAttr& a) { return readNumber(io, a.Spacing); });
-    registerCommand(
-        this, "WidthScale",
-        +[](CommandIO& io, TextAttr& a) { return readNumber(io, a.WidthScale); });
-    registerCommand(
-        this, "HeightScale",
-        +[](CommandIO& io, TextAttr& a) { return readNumber(io, a.HeightScale); });
-    registerCommand(
-        this, "BaseShift", +[](CommandIO& io, TextAttr& a) { return readNumber(io, a.BaseShift); });
-    registerCommand(
-        this, "Kerning", +[](CommandIO& io, TextAttr& a) { return readNumber(io, a.Kerning); });
-    registerCommand(
-        this, "EmWidth", +[](CommandIO& io, TextAttr& a) { return readInteger(io, a.EmWidth); });
+    registerField<&TextAttr::DisplayName>(this, "DisplayName");
+    registerField<&TextAttr::Name>(this, "Name");
+    registerField<&TextAttr::Index>(this, "Index");
+    registerField<&TextAttr::Alignment>(this, "Alignment");
+    registerField<&TextAttr::Size>(this, "Size");
+    registerField<&TextAttr::Leading>(this, "Leading");
+    registerField<&TextAttr::Spacing>(this, "Spacing");
+    registerField<&TextAttr::WidthScale>(this, "WidthScale");
+    registerField<&TextAttr::HeightScale>(this, "HeightScale");
+    registerField<&TextAttr::BaseShift>(this, "BaseShift");
+    registerField<&TextAttr::Kerning>(this, "Kerning");
+    registerField<&TextAttr::EmWidth>(this, "EmWidth");
     registerCommand(this, "end", &readBlockEnd);
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "core/command_io.h"
+#include "core/keyword_fields.h"
 #include "core/scene.h"
 #include "core/scene_x.h"
 #include "text/font.h"
@@ -362,20 +363,6 @@ void TextBlock::appendLine(int start) {
 
 namespace {
 
-int readFlag(CommandIO& io, uint8_t& field) {
-    int value = 0;
-    if (io.readOnOff(value) != 0) return -1;
-    field = value != 0 ? 1 : 0;
-    return 0;
-}
-
-int readTriple(CommandIO& io, Vector3& field) {
-    Vector3 value{};
-    if (io.readVector3(value) != 0) return -1;
-    field = value;
-    return 0;
-}
-
 int readLinkName(CommandIO& io, char* name) {
     return io.readToken(name, SceneMember::kNameBufferSize) < 0 ? -1 : 0;
 }
@@ -416,9 +403,7 @@ void TextBlock::registerCommands() {
             b.ObjectTextBlock = b.nameInScene(name);
             return 0;
         });
-    registerCommand(
-        this, "HasVariables",
-        +[](CommandIO& io, TextBlock& b) { return readFlag(io, b.HasVariables); });
+    registerFlag<&TextBlock::HasVariables>(this, "HasVariables");
     registerCommand(
         this, "IsLinked", +[](CommandIO& io, TextBlock& b) {
             int value = 0;
@@ -441,13 +426,7 @@ void TextBlock::registerCommands() {
             b.MaxWidth = value;
             return 0;
         });
-    registerCommand(
-        this, "TopBaseline", +[](CommandIO& io, TextBlock& b) {
-            double value = 0;
-            if (io.readDouble(value) != 0) return -1;
-            b.TopBaseline = value;
-            return 0;
-        });
+    registerField<&TextBlock::TopBaseline>(this, "TopBaseline");
     registerCommand(
         this, "CenterTextBlock", +[](CommandIO& io, TextBlock& b) {
             int value = 0;
@@ -455,12 +434,8 @@ void TextBlock::registerCommands() {
             b.CenterTextBlock = static_cast<uint8_t>(value);
             return 0;
         });
-    registerCommand(
-        this, "FirstCharOffset",
-        +[](CommandIO& io, TextBlock& b) { return readTriple(io, b.FirstCharOffset); });
-    registerCommand(
-        this, "LastCenterOffset",
-        +[](CommandIO& io, TextBlock& b) { return readTriple(io, b.LastCenterOffset); });
+    registerField<&TextBlock::FirstCharOffset>(this, "FirstCharOffset");
+    registerField<&TextBlock::LastCenterOffset>(this, "LastCenterOffset");
     registerCommand(
         this, "CreateWhitespaces", +[](CommandIO& io, TextBlock& b) {
             int value = 0;
@@ -468,8 +443,7 @@ void TextBlock::registerCommands() {
             b.CreateWhitespaces = static_cast<uint8_t>(value);
             return 0;
         });
-    registerCommand(
-        this, "Origin", +[](CommandIO& io, TextBlock& b) { return readTriple(io, b.Origin); });
+    registerField<&TextBlock::Origin>(this, "Origin");
     registerCommand(
         this, "LineCharStart", +[](CommandIO& io, TextBlock& b) {
             int start = 0;

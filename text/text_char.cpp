@@ -1,31 +1,7 @@
 #include "text/text_char.h"
 
 #include "core/command_io.h"
-
-namespace {
-
-int readInteger(CommandIO& io, int32_t& field) {
-    int value = 0;
-    if (io.readOnOff(value) != 0) return -1;
-    field = value;
-    return 0;
-}
-
-int readNumber(CommandIO& io, double& field) {
-    double value = 0;
-    if (io.readDouble(value) != 0) return -1;
-    field = value;
-    return 0;
-}
-
-int readTriple(CommandIO& io, Vector3& field) {
-    Vector3 value{};
-    if (io.readVector3(value) != 0) return -1;
-    field = value;
-    return 0;
-}
-
-}  // namespace
+#include "core/keyword_fields.h"
 
 TextChar::TextChar() {
     registerCommands();
@@ -62,29 +38,15 @@ void TextChar::registerCommands() {
             c.Char = static_cast<uint16_t>(code);
             return 0;
         });
-    registerCommand(
-        this, "AttrIndex",
-        +[](CommandIO& io, TextChar& c) { return readInteger(io, c.AttrIndex); });
-    registerCommand(
-        this, "CharPosX", +[](CommandIO& io, TextChar& c) { return readNumber(io, c.CharPosX); });
-    registerCommand(
-        this, "CharPosY", +[](CommandIO& io, TextChar& c) { return readNumber(io, c.CharPosY); });
-    registerCommand(
-        this, "CharWidth", +[](CommandIO& io, TextChar& c) { return readNumber(io, c.CharWidth); });
-    registerCommand(
-        this, "CharBaseY", +[](CommandIO& io, TextChar& c) { return readNumber(io, c.CharBaseY); });
-    registerCommand(
-        this, "CharBaseShift",
-        +[](CommandIO& io, TextChar& c) { return readNumber(io, c.CharBaseShift); });
-    registerCommand(
-        this, "OrigIndex",
-        +[](CommandIO& io, TextChar& c) { return readInteger(io, c.OrigIndex); });
-    registerCommand(
-        this, "ProfileOffset",
-        +[](CommandIO& io, TextChar& c) { return readTriple(io, c.ProfileOffset); });
-    registerCommand(
-        this, "ProfileScale",
-        +[](CommandIO& io, TextChar& c) { return readTriple(io, c.ProfileScale); });
+    registerField<&TextChar::AttrIndex>(this, "AttrIndex");
+    registerField<&TextChar::CharPosX>(this, "CharPosX");
+    registerField<&TextChar::CharPosY>(this, "CharPosY");
+    registerField<&TextChar::CharWidth>(this, "CharWidth");
+    registerField<&TextChar::CharBaseY>(this, "CharBaseY");
+    registerField<&TextChar::CharBaseShift>(this, "CharBaseShift");
+    registerField<&TextChar::OrigIndex>(this, "OrigIndex");
+    registerField<&TextChar::ProfileOffset>(this, "ProfileOffset");
+    registerField<&TextChar::ProfileScale>(this, "ProfileScale");
     registerCommand(this, "end", &readBlockEnd);
 }
 
