@@ -592,32 +592,33 @@ int CommandIO::runOneCommand() {
 
 // ==================================================================== block helpers
 
-int writeBlock(CommandEnabler* object, CommandIO& io) {
-    if (!object) return -1;
-    const char* className = object->getClassName();
-    io.formatLine("begin %s\n", className);
+namespace {
+
+// Writes the object's commands between the "begin" line already formatted into the stream and
+// its "end" line, with the object as the stream's target while it writes.
+int finishBlock(CommandEnabler& object, CommandIO& io) {
     io.writeLine();
-    bool pushed = io.pushTarget(object) == 0;
-    int result = object->writeCommands(io);
+    bool pushed = io.pushTarget(&object) == 0;
+    int result = object.writeCommands(io);
     if (pushed) io.popTarget();
-    io.formatLine("end %s\n", className);
+    io.formatLine("end %s\n", object.getClassName());
     io.writeLine();
     if (result != 0) return result;
     return io.hasWriteError() ? -1 : 0;
 }
 
+}  // namespace
+
+int writeBlock(CommandEnabler* object, CommandIO& io) {
+    if (!object) return -1;
+    io.formatLine("begin %s\n", object->getClassName());
+    return finishBlock(*object, io);
+}
+
 int writeIndexedBlock(CommandEnabler* object, CommandIO& io, int index) {
     if (!object) return -1;
-    const char* className = object->getClassName();
-    io.formatLine("begin %s %d\n", className, index);
-    io.writeLine();
-    bool pushed = io.pushTarget(object) == 0;
-    int result = object->writeCommands(io);
-    if (pushed) io.popTarget();
-    io.formatLine("end %s\n", className);
-    io.writeLine();
-    if (result != 0) return result;
-    return io.hasWriteError() ? -1 : 0;
+    io.formatLine("begin %s %d\n", object->getClassName(), index);
+    return finishBlock(*object, io);
 }
 
 int readBlockEnd(CommandIO& io, CommandEnabler& target) {

@@ -112,10 +112,10 @@ void DAGNode::registerCommands() {
     registerCommand(this, "nodeFlags", &DAGNode::readNodeFlags);
     registerCommand(this, "transformOrder", &DAGNode::readTransformOrder);
     registerCommand(this, "rotateOrder", &DAGNode::readRotateOrder);
-    registerCommand(this, "origin", &DAGNode::readOrigin);
-    registerCommand(this, "translate", &DAGNode::readTranslate);
-    registerCommand(this, "rotate", &DAGNode::readRotate);
-    registerCommand(this, "scale", &DAGNode::readScale);
+    registerCommand(this, "origin", &DAGNode::readTransformVector<&Transform::setOrigin>);
+    registerCommand(this, "translate", &DAGNode::readTransformVector<&Transform::setTranslate>);
+    registerCommand(this, "rotate", &DAGNode::readTransformVector<&Transform::setRotate>);
+    registerCommand(this, "scale", &DAGNode::readTransformVector<&Transform::setScale>);
 }
 
 // ------------------------------------------------------------------------------------ keywords
@@ -205,31 +205,11 @@ int DAGNode::readRotateOrder(CommandIO& io, DAGNode& node) {
     return result;
 }
 
-int DAGNode::readOrigin(CommandIO& io, DAGNode& node) {
+template <void (Transform::*Set)(const Vector3&)>
+int DAGNode::readTransformVector(CommandIO& io, DAGNode& node) {
     Vector3 v{};
     if (io.readVector3(v) != 0) return -1;
-    node.transform_.setOrigin(v);
-    return 0;
-}
-
-int DAGNode::readTranslate(CommandIO& io, DAGNode& node) {
-    Vector3 v{};
-    if (io.readVector3(v) != 0) return -1;
-    node.transform_.setTranslate(v);
-    return 0;
-}
-
-int DAGNode::readRotate(CommandIO& io, DAGNode& node) {
-    Vector3 v{};
-    if (io.readVector3(v) != 0) return -1;
-    node.transform_.setRotate(v);
-    return 0;
-}
-
-int DAGNode::readScale(CommandIO& io, DAGNode& node) {
-    Vector3 v{};
-    if (io.readVector3(v) != 0) return -1;
-    node.transform_.setScale(v);
+    (node.transform_.*Set)(v);
     return 0;
 }
 

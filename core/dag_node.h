@@ -161,10 +161,9 @@ class DAGNode : public SceneMember {
     static int readNodeFlags(CommandIO& io, DAGNode& node);
     static int readTransformOrder(CommandIO& io, DAGNode& node);
     static int readRotateOrder(CommandIO& io, DAGNode& node);
-    static int readOrigin(CommandIO& io, DAGNode& node);
-    static int readTranslate(CommandIO& io, DAGNode& node);
-    static int readRotate(CommandIO& io, DAGNode& node);
-    static int readScale(CommandIO& io, DAGNode& node);
+    // "origin", "translate", "rotate" and "scale": a vector handed to the transform's setter.
+    template <void (Transform::*Set)(const Vector3&)>
+    static int readTransformVector(CommandIO& io, DAGNode& node);
 
   protected:
     // The world matrix last computed (subclasses that place themselves otherwise store theirs).
