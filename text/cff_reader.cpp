@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 #include "core/busy_cursor.h"
@@ -458,8 +457,8 @@ bool CffReader::run(PathState& s, const uint8_t* code, size_t length, int depth)
     auto mapDelta = [&](int32_t& dx, int32_t& dy) {
         if (!hasFontMatrix) return;
         double x = dx, y = dy;
-        dx = int32_t(std::trunc(glyphMatrix[0] * x + glyphMatrix[2] * y));
-        dy = int32_t(std::trunc(glyphMatrix[1] * x + glyphMatrix[3] * y));
+        dx = truncToInt32(glyphMatrix[0] * x + glyphMatrix[2] * y);
+        dy = truncToInt32(glyphMatrix[1] * x + glyphMatrix[3] * y);
     };
     auto closeContour = [&]() { closeOpenContour(record, s.open, s.x, s.y, s.startX, s.startY); };
     auto beginContour = [&]() {
@@ -472,16 +471,16 @@ bool CffReader::run(PathState& s, const uint8_t* code, size_t length, int depth)
     auto moveBy = [&](int32_t dx, int32_t dy) {
         closeContour();
         mapDelta(dx, dy);
-        s.x += dx;
-        s.y += dy;
+        s.x = addClamped(s.x, dx);
+        s.y = addClamped(s.y, dy);
         beginContour();
     };
     auto lineBy = [&](int32_t dx, int32_t dy) {
         if (!s.open) beginContour();
         mapDelta(dx, dy);
         addPoint(record, s.x, s.y, false);
-        s.x += dx;
-        s.y += dy;
+        s.x = addClamped(s.x, dx);
+        s.y = addClamped(s.y, dy);
         addPoint(record, s.x, s.y, false);
         addPoint(record, s.x, s.y, true);
         s.points += 3;
@@ -492,14 +491,14 @@ bool CffReader::run(PathState& s, const uint8_t* code, size_t length, int depth)
         mapDelta(dxa, dya);
         mapDelta(dxb, dyb);
         mapDelta(dxc, dyc);
-        s.x += dxa;
-        s.y += dya;
+        s.x = addClamped(s.x, dxa);
+        s.y = addClamped(s.y, dya);
         addPoint(record, s.x, s.y, false);
-        s.x += dxb;
-        s.y += dyb;
+        s.x = addClamped(s.x, dxb);
+        s.y = addClamped(s.y, dyb);
         addPoint(record, s.x, s.y, false);
-        s.x += dxc;
-        s.y += dyc;
+        s.x = addClamped(s.x, dxc);
+        s.y = addClamped(s.y, dyc);
         addPoint(record, s.x, s.y, true);
         s.points += 3;
     };
@@ -724,7 +723,8 @@ bool CffReader::run(PathState& s, const uint8_t* code, size_t length, int depth)
                 if (p >= end) return fail("Invalid CFF font (truncated charstring).");
                 const int op = *p++;
                 auto need = [&](int k) { return s.count >= k; };
-                int32_t* top = s.stack + s.count - 1;
+                // The top of the stack; with the stack empty, its bottom (need() fails first).
+                int32_t* top = s.stack + std::max(s.count - 1, 0);
                 switch (op) {
                     case 3:     // and
                     case 4:     // or
@@ -763,10 +763,8 @@ bool CffReader::run(PathState& s, const uint8_t* code, size_t length, int depth)
                         } else {
                             r = y == 0 ? 0 : x / y;
                         }
-                        if (r > INT32_MAX) r = INT32_MAX;
-                        if (r < INT32_MIN) r = INT32_MIN;
                         --s.count;
-                        s.stack[s.count - 1] = int32_t(r);
+                        s.stack[s.count - 1] = clampToInt32(r);
                         break;
                     }
                     case 18:  // drop
@@ -834,7 +832,7 @@ bool CffReader::run(PathState& s, const uint8_t* code, size_t length, int depth)
                     case 34: {  // hflex
                         if (!need(7)) return underflow();
                         curveBy(a[0], 0, a[1], a[2], a[3], 0);
-                        curveBy(a[4], 0, a[5], -a[2], a[6], 0);
+                        curveBy(a[4], 0, a[5], clampToInt32(-int64_t(a[2])), a[6], 0);
                         dropBottom(7);
                         break;
                     }
@@ -848,7 +846,8 @@ bool CffReader::run(PathState& s, const uint8_t* code, size_t length, int depth)
                     case 36: {  // hflex1
                         if (!need(9)) return underflow();
                         curveBy(a[0], a[1], a[2], a[3], a[4], 0);
-                        curveBy(a[5], 0, a[6], a[7], a[8], -(a[1] + a[3] + a[7]));
+                        curveBy(a[5], 0, a[6], a[7], a[8],
+                                clampToInt32(-(int64_t(a[1]) + a[3] + a[7])));
                         dropBottom(9);
                         break;
                     }
@@ -862,9 +861,9 @@ bool CffReader::run(PathState& s, const uint8_t* code, size_t length, int depth)
                         int32_t lastX, lastY;
                         if ((dx < 0 ? -dx : dx) > (dy < 0 ? -dy : dy)) {
                             lastX = a[10];
-                            lastY = int32_t(-dy);
+                            lastY = clampToInt32(-dy);
                         } else {
-                            lastX = int32_t(-dx);
+                            lastX = clampToInt32(-dx);
                             lastY = a[10];
                         }
                         curveBy(a[0], a[1], a[2], a[3], a[4], a[5]);

@@ -1,10 +1,13 @@
 #pragma once
-// Bytes of a font file and a bounds-checked cursor over them.
+// Bytes of a font file, a bounds-checked cursor over them, and the clamped arithmetic of the
+// coordinates read from them.
 //
 // Every font reader works on the whole file in memory and reads it only through ByteCursor, whose
 // reads never leave the buffer: a read past the end yields zeros and marks the cursor failed, so a
 // reader checks failed() once after a group of reads instead of testing every field.
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -29,6 +32,22 @@ inline int16_t peekS16(const uint8_t* p) {
 }
 inline uint32_t peekU32(const uint8_t* p) {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
+
+// Outline coordinates are 32-bit font units. A damaged font can ask for sums, products and
+// matrix results beyond that range; the readers hold them at its ends instead of overflowing.
+inline int32_t clampToInt32(int64_t value) {
+    return int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+inline int32_t addClamped(int32_t a, int32_t b) {
+    return clampToInt32(int64_t(a) + b);
+}
+// Truncated toward zero; a value that is not a number gives 0.
+inline int32_t truncToInt32(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= double(INT32_MAX)) return INT32_MAX;
+    if (value <= double(INT32_MIN)) return INT32_MIN;
+    return int32_t(value);
 }
 
 class ByteCursor {

@@ -40,12 +40,12 @@ constexpr const char* kCmapNames[7] = {"Apple Standard", "INVALID (1)",        "
                                        "INVALID (3)",    "Microsoft Standard", "INVALID (5)",
                                        "Trimmed"};
 
-// 16.16 product rounded half away from zero, sign restored.
+// 16.16 product rounded half away from zero, sign restored, held to the int32 range.
 int32_t mulFix(int32_t p, int32_t q) {
     int64_t a = p < 0 ? -int64_t(p) : p;
     int64_t b = q < 0 ? -int64_t(q) : q;
     int64_t r = (a * b + 32768) >> 16;
-    return int32_t((p < 0) != (q < 0) ? -r : r);
+    return clampToInt32((p < 0) != (q < 0) ? -r : r);
 }
 
 }  // namespace
@@ -818,8 +818,8 @@ bool TrueTypeFontParser::loadCompositeGlyph(const uint8_t* p, size_t length, int
             for (GlyphContour& contour : part.contours) {
                 for (GlyphPoint& pt : contour) {
                     int32_t px = pt.x, py = pt.y;
-                    pt.x = mulFix(px, a) + mulFix(py, c);
-                    pt.y = mulFix(px, b) + mulFix(py, d);
+                    pt.x = addClamped(mulFix(px, a), mulFix(py, c));
+                    pt.y = addClamped(mulFix(px, b), mulFix(py, d));
                 }
             }
         }
@@ -842,14 +842,14 @@ bool TrueTypeFontParser::loadCompositeGlyph(const uint8_t* p, size_t length, int
             };
             GlyphPoint base = pointAt(out, arg1, 0);
             GlyphPoint own = pointAt(part, arg2, 0);
-            dx = base.x - own.x;
-            dy = base.y - own.y;
+            dx = clampToInt32(int64_t(base.x) - own.x);
+            dy = clampToInt32(int64_t(base.y) - own.y);
         }
         for (GlyphContour& contour : part.contours) {
             if (dx || dy) {
                 for (GlyphPoint& pt : contour) {
-                    pt.x += dx;
-                    pt.y += dy;
+                    pt.x = addClamped(pt.x, dx);
+                    pt.y = addClamped(pt.y, dy);
                 }
             }
             out.contours.append(std::move(contour));

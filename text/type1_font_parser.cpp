@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -568,17 +567,17 @@ bool Type1FontParser::run(Interp& s, const ByteArray& code) {
     auto mapDelta = [&](int32_t& dx, int32_t& dy) {
         if (!hasMatrix) return;
         double x = dx, y = dy;
-        dx = int32_t(std::trunc(glyphMatrix[0] * x + glyphMatrix[2] * y));
-        dy = int32_t(std::trunc(glyphMatrix[1] * x + glyphMatrix[3] * y));
+        dx = truncToInt32(glyphMatrix[0] * x + glyphMatrix[2] * y);
+        dy = truncToInt32(glyphMatrix[1] * x + glyphMatrix[3] * y);
     };
     auto setPoint = [&](int32_t x, int32_t y) {
         if (hasMatrix) {
             double fx = x, fy = y;
-            x = int32_t(std::trunc(glyphMatrix[0] * fx + glyphMatrix[2] * fy + glyphMatrix[4]));
-            y = int32_t(std::trunc(glyphMatrix[1] * fx + glyphMatrix[3] * fy + glyphMatrix[5]));
+            x = truncToInt32(glyphMatrix[0] * fx + glyphMatrix[2] * fy + glyphMatrix[4]);
+            y = truncToInt32(glyphMatrix[1] * fx + glyphMatrix[3] * fy + glyphMatrix[5]);
         }
-        s.x = x + s.originX;
-        s.y = y + s.originY;
+        s.x = addClamped(x, s.originX);
+        s.y = addClamped(y, s.originY);
     };
     auto addPoint = [&](bool onCurve) {
         if (s.needContour) {
@@ -590,8 +589,8 @@ bool Type1FontParser::run(Interp& s, const ByteArray& code) {
     };
     auto moveBy = [&](int32_t dx, int32_t dy) {
         mapDelta(dx, dy);
-        s.x += dx;
-        s.y += dy;
+        s.x = addClamped(s.x, dx);
+        s.y = addClamped(s.y, dy);
         if (s.lastWasMove && !s.needContour) {
             GlyphPoint* last = record.contours.fromEnd(0)->fromEnd(0);
             last->x = s.x;
@@ -607,8 +606,8 @@ bool Type1FontParser::run(Interp& s, const ByteArray& code) {
         mapDelta(dx, dy);
         if (s.needContour) addPoint(true);
         addPoint(false);
-        s.x += dx;
-        s.y += dy;
+        s.x = addClamped(s.x, dx);
+        s.y = addClamped(s.y, dy);
         addPoint(false);
         addPoint(true);
         s.lastWasMove = false;
@@ -619,14 +618,14 @@ bool Type1FontParser::run(Interp& s, const ByteArray& code) {
         mapDelta(dx2, dy2);
         mapDelta(dx3, dy3);
         if (s.needContour) addPoint(true);
-        s.x += dx1;
-        s.y += dy1;
+        s.x = addClamped(s.x, dx1);
+        s.y = addClamped(s.y, dy1);
         addPoint(false);
-        s.x += dx2;
-        s.y += dy2;
+        s.x = addClamped(s.x, dx2);
+        s.y = addClamped(s.y, dy2);
         addPoint(false);
-        s.x += dx3;
-        s.y += dy3;
+        s.x = addClamped(s.x, dx3);
+        s.y = addClamped(s.y, dy3);
         addPoint(true);
         s.lastWasMove = false;
     };
@@ -744,7 +743,8 @@ bool Type1FontParser::run(Interp& s, const ByteArray& code) {
                         // flex height and the end point, which the curves already reach.
                         const int32_t* a = s.stack;
                         inFlex = 0;
-                        curveBy(a[0] + a[2], a[1] + a[3], a[4], a[5], a[6], a[7]);
+                        curveBy(addClamped(a[0], a[2]), addClamped(a[1], a[3]), a[4], a[5], a[6],
+                                a[7]);
                         curveBy(a[8], a[9], a[10], a[11], a[12], a[13]);
                     }
                     s.count = 0;
@@ -822,7 +822,9 @@ bool Type1FontParser::composeAccented(Interp& s, const SeacRecord& seac) {
         int code;
         int32_t x, y;
     };
-    const Part parts[2] = {{seac.bchar, 0, 0}, {seac.achar, seac.adx - seac.asb + s.x, seac.ady}};
+    const Part parts[2] = {
+        {seac.bchar, 0, 0},
+        {seac.achar, clampToInt32(int64_t(seac.adx) - seac.asb + s.x), seac.ady}};
     closeContour(s);
     for (const Part& part : parts) {
         const char* name = adobeStandardEncodingName(part.code);

@@ -172,6 +172,33 @@ TEST(TrueType, SimpleAndCompositeGlyphs) {
     EXPECT_EQ(font.getAdvanceWidth('Q'), 0.0f);
 }
 
+TEST(TrueType, CompositeCoordinatesBeyondTheIntegerRangeAreHeldAtItsEnds) {
+    // Each level doubles both axes and adds them: the corner grows fourfold per level and passes
+    // the int32 range at the ninth.
+    std::vector<Bytes> glyphs = {Bytes(),
+                                 simpleGlyph({{{0, 0}, {0, 30000}, {30000, 30000}, {30000, 0}}})};
+    for (int level = 1; level <= 9; ++level) {
+        glyphs.push_back(
+            compositeGlyph({{level, 0x0002 | 0x0080, 0, 0, {0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF}}}));
+    }
+    // One more level moves the grown glyph by a point offset that is itself out of range.
+    glyphs.push_back(compositeGlyph({{10, 0x0002, 0, 0, {}}, {10, 0, 2, 0, {}}}));
+    Bytes file = trueTypeFont(glyphs, std::vector<int>(glyphs.size(), 500),
+                              cmapTable({cmapFormat4({{'A', 10}, {'B', 11}})}));
+    CharCodeArray list = codes({'A', 'B'});
+    Font font(true, tolbrent::kFontFileTrueType, "Test", file.data(), file.size(), &list);
+    ASSERT_FALSE(font.parseFailed) << font.getErrorMessage();
+    const GlyphRecord& grown = font.glyphs[0];
+    ASSERT_EQ(grown.contours.count(), 1);
+    EXPECT_EQ(grown.contours[0][0].x, 0);
+    EXPECT_EQ(grown.contours[0][2].x, INT32_MAX);
+    EXPECT_EQ(grown.contours[0][2].y, INT32_MAX);
+    const GlyphRecord& moved = font.glyphs[1];
+    ASSERT_EQ(moved.contours.count(), 2);
+    EXPECT_EQ(moved.contours[1][0].x, INT32_MAX);
+    EXPECT_EQ(moved.contours[1][2].x, INT32_MAX);
+}
+
 // A font without a Unicode, symbol or Macintosh Roman subtable (here all are PRC-encoded): the
 // subtables are read in file order into one map, which answers by Mac Roman code.
 TEST(TrueType, CharacterMapSubtablesInFileOrder) {
@@ -466,6 +493,42 @@ TEST(Cff, OperandsAndOperators) {
     EXPECT_EQ(font.glyphs[2].contours[0][3].x, 7);
 }
 
+TEST(Cff, CoordinatesBeyondTheIntegerRangeAreHeldAtItsEnds) {
+    constexpr int kMul = 2024, kHflex = 2034;
+    auto encode = [](const std::vector<int>& program) {
+        Bytes out;
+        for (int v : program) {
+            Bytes one = charString({v});
+            out.insert(out.end(), one.begin(), one.end());
+        }
+        return out;
+    };
+    // 999^4 is held at INT32_MAX by the arithmetic; a move there and a line as long again stay
+    // at the range's end rather than wrapping to negative.
+    const std::vector<int> huge = {999, 999, kMul, 999, kMul, 999, kMul};
+    std::vector<int> far = huge;
+    far.insert(far.end(), {0, kRmoveto});
+    far.insert(far.end(), huge.begin(), huge.end());
+    far.insert(far.end(), {0, kRlineto, kEndchar});
+    // An hflex whose middle height is INT32_MIN comes back up by its negation.
+    std::vector<int> flex = {0, 0, kRmoveto, 10, 10, -999, 999, kMul, 999, kMul, 999, kMul};
+    flex.insert(flex.end(), {10, 10, 10, 10, kHflex, kEndchar});
+    CffSpec spec;
+    spec.charStrings = {charString({kEndchar}), encode(far), encode(flex)};
+    Bytes file = cffFont(spec, {100, 100, 100}, cmapTable({cmapFormat4({{'A', 1}, {'B', 2}})}));
+    CharCodeArray list = codes({'A', 'B'});
+    Font font(true, tolbrent::kFontFileOpenType, "Test", file.data(), file.size(), &list);
+    ASSERT_FALSE(font.parseFailed) << font.getErrorMessage();
+    const GlyphRecord& a = font.glyphs[0];
+    ASSERT_EQ(a.contours.count(), 1);
+    EXPECT_EQ(a.contours[0][0].x, INT32_MAX);
+    EXPECT_EQ(a.contours[0][3].x, INT32_MAX);
+    const GlyphRecord& b = font.glyphs[1];
+    ASSERT_EQ(b.contours.count(), 1);
+    EXPECT_EQ(b.contours[0][2].y, INT32_MIN);
+    EXPECT_EQ(b.contours[0][5].y, -1);  // INT32_MIN + INT32_MAX
+}
+
 TEST(Cff, CidFontUsesTheFontDictionaryOfEachGlyph) {
     CffSpec spec;
     spec.cid = true;
@@ -606,6 +669,31 @@ TEST(Type1, FontMatrixFlexAndSubroutines) {
     ASSERT_EQ(b->contours.count(), 1);
     EXPECT_EQ(b->contours[0].count(), 7);  // only the closing line after the failed flex
     ASSERT_NE(font.findGlyph('C'), nullptr);
+}
+
+TEST(Type1, CoordinatesBeyondTheIntegerRangeAreHeldAtItsEnds) {
+    Type1Spec spec;
+    spec.charStrings = {{"A",
+                         "0 500 hsbw 2000000000 0 rmoveto 2000000000 0 rlineto closepath "
+                         "endchar"}};
+    Bytes pfa = type1Font(spec, false);
+    Font font(true, tolbrent::kFontFileType1, "", pfa.data(), pfa.size(), nullptr);
+    ASSERT_FALSE(font.parseFailed) << font.getErrorMessage();
+    const GlyphRecord* a = font.findGlyph('A');
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->contours[0][0].x, 2000000000);
+    EXPECT_EQ(a->contours[0][3].x, INT32_MAX);
+
+    // A font matrix far beyond any real one maps every delta out of range.
+    spec.fontMatrix = "[1e30 0 0 -1e30 0 0]";
+    spec.charStrings = {{"A", "0 500 hsbw 10 20 rmoveto 30 0 rlineto closepath endchar"}};
+    pfa = type1Font(spec, false);
+    Font scaled(true, tolbrent::kFontFileType1, "", pfa.data(), pfa.size(), nullptr);
+    ASSERT_FALSE(scaled.parseFailed) << scaled.getErrorMessage();
+    a = scaled.findGlyph('A');
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->contours[0][0].x, INT32_MAX);
+    EXPECT_EQ(a->contours[0][0].y, INT32_MIN);
 }
 
 TEST(Type1, DamagedFilesFailWithNamedErrors) {
