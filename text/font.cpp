@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/command_io.h"
+#include "core/keyword_fields.h"
+#include "text/font_data.h"
 #include "text/font_trace.h"
 #include "text/glyph_outline_builder.h"
 #include "text/true_type_font_parser.h"
@@ -75,14 +77,6 @@ bool extensionIs(const char* path, std::initializer_list<const char*> extensions
     return false;
 }
 
-// "fontName": the name as one token of at most 255 characters.
-int readFontName(CommandIO& io, Font& font) {
-    char name[Font::kMaxNameLength + 1];
-    if (io.readToken(name, sizeof name) < 0) return -1;
-    font.fontName = name;
-    return 0;
-}
-
 // "fontInfo": the path and the two reserved numbers are read and dropped; the font is rebuilt
 // from the catalogue by its name.
 int readFontInfo(CommandIO& io, Font&) {
@@ -133,7 +127,9 @@ Font::Font(bool buildOnly, int kind, const char* name, const uint8_t* data, size
 Font::~Font() = default;
 
 void Font::registerCommands() {
-    registerCommand(this, "fontName", &readFontName);
+    static_assert(kMaxNameLength == kMaxFieldText,
+                  "a name line reads as many bytes as a font keeps");
+    registerField<&Font::fontName>(this, "fontName");
     registerCommand(this, "fontInfo", &readFontInfo);
     registerCommand(this, "end", &readBlockEnd);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/command_io.h"
+#include "core/keyword_fields.h"
 #include "core/scene.h"
 #include "core/scene_x.h"
 #include "profiles/profile_ports.h"
@@ -66,7 +67,7 @@ ProfileT::~ProfileT() = default;
 void ProfileT::registerKeywords() {
     registerCommands();
     registerCommand(this, "textBlock", &ProfileT::readTextBlock);
-    registerCommand(this, "charIndex", &ProfileT::readCharIndex);
+    registerField<&ProfileT::charIndex_>(this, "charIndex");
     registerCommand(this, "ip", &ProfileT::readCompositeCount);
     registerCommand(this, "cc", &ProfileT::readComposite);
     registerCommand(this, "c", &ProfileT::readCurve);
@@ -198,13 +199,6 @@ int ProfileT::readTextBlock(CommandIO& io, ProfileT& p) {
     } else {
         p.textBlock_.clear();
     }
-    return 0;
-}
-
-int ProfileT::readCharIndex(CommandIO& io, ProfileT& p) {
-    int index = 0;
-    if (io.readOnOff(index) != 0) return -1;
-    p.charIndex_ = index;
     return 0;
 }
 

@@ -97,7 +97,6 @@ class ProfileT : public Profile {
 
     // The keyword handlers.
     static int readTextBlock(CommandIO& io, ProfileT& p);
-    static int readCharIndex(CommandIO& io, ProfileT& p);
     static int readCompositeCount(CommandIO& io, ProfileT& p);
     static int readComposite(CommandIO& io, ProfileT& p);
     static int readCurve(CommandIO& io, ProfileT& p);

@@ -411,13 +411,7 @@ void TextBlock::registerCommands() {
             b.IsLinked = value != 0 ? kLinked : kNotLinked;
             return 0;
         });
-    registerCommand(
-        this, "UniCode", +[](CommandIO& io, TextBlock& b) {
-            int value = 0;
-            if (io.readOnOff(value) != 0) return -1;
-            b.UniCode = static_cast<uint8_t>(value);
-            return 0;
-        });
+    registerFlag<&TextBlock::UniCode>(this, "UniCode");
     registerCommand(
         this, "MaxWidth", +[](CommandIO& io, TextBlock& b) {
             if (getTextBlockHooks().ensureFontCatalogue) getTextBlockHooks().ensureFontCatalogue();
@@ -427,22 +421,10 @@ void TextBlock::registerCommands() {
             return 0;
         });
     registerField<&TextBlock::TopBaseline>(this, "TopBaseline");
-    registerCommand(
-        this, "CenterTextBlock", +[](CommandIO& io, TextBlock& b) {
-            int value = 0;
-            if (io.readOnOff(value) != 0) return -1;
-            b.CenterTextBlock = static_cast<uint8_t>(value);
-            return 0;
-        });
+    registerFlag<&TextBlock::CenterTextBlock>(this, "CenterTextBlock");
     registerField<&TextBlock::FirstCharOffset>(this, "FirstCharOffset");
     registerField<&TextBlock::LastCenterOffset>(this, "LastCenterOffset");
-    registerCommand(
-        this, "CreateWhitespaces", +[](CommandIO& io, TextBlock& b) {
-            int value = 0;
-            if (io.readOnOff(value) != 0) return -1;
-            b.CreateWhitespaces = static_cast<uint8_t>(value);
-            return 0;
-        });
+    registerFlag<&TextBlock::CreateWhitespaces>(this, "CreateWhitespaces");
     registerField<&TextBlock::Origin>(this, "Origin");
     registerCommand(
         this, "LineCharStart", +[](CommandIO& io, TextBlock& b) {

@@ -382,6 +382,20 @@ TEST_F(TextBlockTest, MixedFontsAndSizesSaveAndReloadEqual) {
     EXPECT_EQ(sceneText(back), text);
 }
 
+TEST_F(TextBlockTest, FlagLinesSetTheFlagForAnyNonZeroValue) {
+    SceneX scene;
+    TextBlock* block = makeBlock(scene, "Flags", "f");
+    // 256 once truncated to a byte became 0: the flag was lost.
+    ASSERT_EQ(
+        textblocks::readInto(*block, "UniCode 256\nCenterTextBlock 2\nCreateWhitespaces -1\n"), 0);
+    EXPECT_EQ(block->UniCode, 1);
+    EXPECT_EQ(block->CenterTextBlock, 1);
+    EXPECT_EQ(block->CreateWhitespaces, 1);
+    ASSERT_EQ(textblocks::readInto(*block, "UniCode off\nCenterTextBlock 0\n"), 0);
+    EXPECT_EQ(block->UniCode, 0);
+    EXPECT_EQ(block->CenterTextBlock, 0);
+}
+
 TEST_F(TextBlockTest, ObjectBlockSavedWithoutItsEditorGetsOneHoldingItsText) {
     SceneX scene;
     TextBlock* block = makeBlock(scene, "Solo", "abc");
