@@ -89,6 +89,15 @@ int readFontInfo(CommandIO& io, Font&) {
 
 }  // namespace
 
+void Font::Parser::parseFile(const char* path, bool /*buildOnly*/) {
+    ByteArray bytes;
+    if (readFontFile(path, bytes) != 0) {
+        font->setError("Unable to open file for reading.");
+        return;
+    }
+    parseData(bytes.data(), size_t(bytes.count()));
+}
+
 Font::Font() : glyphs(kDefaultSlots) {
     setUpSlots(nullptr);
     registerCommands();

@@ -69,8 +69,9 @@ class Font : public CommandEnabler {
         Parser(const Parser&) = delete;
         Parser& operator=(const Parser&) = delete;
 
-        // Reads the file at `path`; a file that cannot be read sets the font's error.
-        virtual void parseFile(const char* path, bool buildOnly) = 0;
+        // Reads the file at `path` into memory and hands it to parseData; a file that cannot be
+        // read sets the font's error.
+        virtual void parseFile(const char* path, bool buildOnly);
         // Reads a font file already in memory; `data` must stay valid during the call.
         virtual void parseData(const uint8_t* data, size_t size) = 0;
 

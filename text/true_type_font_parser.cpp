@@ -69,15 +69,6 @@ bool TrueTypeFontParser::fail(const char* message) {
     return false;
 }
 
-void TrueTypeFontParser::parseFile(const char* path, bool /*buildOnly*/) {
-    ByteArray bytes;
-    if (readFontFile(path, bytes) != 0) {
-        font->setError("Unable to open file for reading.");
-        return;
-    }
-    parseData(bytes.data(), size_t(bytes.count()));
-}
-
 void TrueTypeFontParser::parseData(const uint8_t* data, size_t size) {
     data_ = data;
     size_ = size;

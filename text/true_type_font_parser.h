@@ -26,7 +26,6 @@ class TrueTypeFontParser : public Font::Parser {
     TrueTypeFontParser(Font* font, int spare1, int spare2);
     ~TrueTypeFontParser() override;
 
-    void parseFile(const char* path, bool buildOnly) override;
     void parseData(const uint8_t* data, size_t size) override;
 
     // Reads these glyph indices, one per slot, in place of the character map's choice (for

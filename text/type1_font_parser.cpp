@@ -163,15 +163,6 @@ bool Type1FontParser::fail(const char* message) {
     return false;
 }
 
-void Type1FontParser::parseFile(const char* path, bool /*buildOnly*/) {
-    ByteArray bytes;
-    if (readFontFile(path, bytes) != 0) {
-        font->setError("Unable to open file for reading.");
-        return;
-    }
-    parseData(bytes.data(), size_t(bytes.count()));
-}
-
 void Type1FontParser::parseData(const uint8_t* data, size_t size) {
     data_ = data;
     size_ = size;

@@ -39,7 +39,6 @@ class Type1FontParser : public Font::Parser {
     Type1FontParser(Font* font, int spare1, int spare2);
     ~Type1FontParser() override;
 
-    void parseFile(const char* path, bool buildOnly) override;
     void parseData(const uint8_t* data, size_t size) override;
 
     int32_t segmentFormat = kFormatUnknown;
