@@ -40,6 +40,34 @@ constexpr const char* kCmapNames[7] = {"Apple Standard", "INVALID (1)",        "
                                        "INVALID (3)",    "Microsoft Standard", "INVALID (5)",
                                        "Trimmed"};
 
+// The text of a "name" record: a Windows name (UTF-16BE) keeps the low byte of each character,
+// which is the whole of the Latin names looked for; the other platforms' bytes stand as they are.
+AString nameRecordText(int platform, const uint8_t* text, int length) {
+    AString name;
+    if (platform == 3) {
+        for (int j = 1; j < length; j += 2)
+            name += char(text[j]);
+    } else {
+        name.append(reinterpret_cast<const char*>(text), length);
+    }
+    return name;
+}
+
+// The tables no glyph can be read without, with the error their absence gives.
+struct RequiredTable {
+    const char* tag;
+    const char* missing;
+};
+constexpr RequiredTable kRequiredTables[] = {
+    {"maxp", "Invalid TrueType font (no 'maxp' table)."},
+    {"cmap", "Invalid TrueType font (no 'cmap' table)."},
+    {"head", "Invalid TrueType font (no 'head' table)."},
+    {"hhea", "Invalid TrueType font (no 'hhea' table)."},
+    {"loca", "Invalid TrueType font (no 'loca' table)."},
+    {"glyf", "Invalid TrueType font (no 'glyf' table)."},
+    {"hmtx", "Invalid TrueType font (no 'hmtx' table)."},
+};
+
 // 16.16 product rounded half away from zero, sign restored, held to the int32 range.
 int32_t mulFix(int32_t p, int32_t q) {
     int64_t a = p < 0 ? -int64_t(p) : p;
@@ -195,14 +223,7 @@ bool TrueTypeFontParser::memberFullName(size_t memberOffset, AString& name) {
         if (!(language == 1033 || (platform == 1 && language == 0))) return false;
         size_t at = size_t(stringOffset) + offset;
         if (at > nameLength || length > nameLength - at) return false;
-        const uint8_t* text = table.data() + at;
-        name = AString();
-        if (platform == 3) {
-            for (int j = 1; j < length; j += 2)
-                name += char(text[j]);
-        } else {
-            name.append(reinterpret_cast<const char*>(text), length);
-        }
+        name = nameRecordText(platform, table.data() + at, length);
         return true;
     }
     return false;
@@ -258,18 +279,11 @@ bool TrueTypeFontParser::tableCursor(const TableEntry& table, ByteCursor& out) {
 }
 
 bool TrueTypeFontParser::requireTable(const char* tag, ByteCursor& out) {
-    const TableEntry* table = findTable(tag);
-    if (!table) {
-        // Static texts, one per table that glyphs cannot be read without.
-        if (!std::strcmp(tag, "maxp")) return fail("Invalid TrueType font (no 'maxp' table).");
-        if (!std::strcmp(tag, "cmap")) return fail("Invalid TrueType font (no 'cmap' table).");
-        if (!std::strcmp(tag, "head")) return fail("Invalid TrueType font (no 'head' table).");
-        if (!std::strcmp(tag, "hhea")) return fail("Invalid TrueType font (no 'hhea' table).");
-        if (!std::strcmp(tag, "loca")) return fail("Invalid TrueType font (no 'loca' table).");
-        if (!std::strcmp(tag, "glyf")) return fail("Invalid TrueType font (no 'glyf' table).");
-        return fail("Invalid TrueType font (no 'hmtx' table).");
+    if (const TableEntry* table = findTable(tag)) return tableCursor(*table, out);
+    for (const RequiredTable& required : kRequiredTables) {
+        if (std::strcmp(tag, required.tag) == 0) return fail(required.missing);
     }
-    return tableCursor(*table, out);
+    return fail("Invalid TrueType font (a table is missing).");
 }
 
 // ---- Small tables ----
@@ -288,15 +302,7 @@ void TrueTypeFontParser::traceNames() {
         uint16_t length = in.u16(), offset = in.u16();
         size_t at = size_t(stringOffset) + offset;
         if (platform >= 4 || length >= 2049 || at > in.size() || length > in.size() - at) continue;
-        const uint8_t* text = in.data() + at;
-        AString name;
-        if (platform == 3) {
-            for (int j = 1; j < length; j += 2)
-                name += char(text[j]);
-        } else {
-            name.append(reinterpret_cast<const char*>(text), length);
-        }
-        fontTrace("  %s\n", name.c_str());
+        fontTrace("  %s\n", nameRecordText(platform, in.data() + at, length).c_str());
     }
 }
 
