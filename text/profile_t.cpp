@@ -17,14 +17,6 @@ namespace {
 constexpr int kMaxReservedComposites = 1024;
 constexpr int kMaxReservedCurves = 4096;
 
-// The name entered in the scene's name table without a value (an empty handle for an empty name
-// or a scene without a table): it names whichever member bears the name there.
-NameRef nameInScene(Scene* scene, const char* name) {
-    NameHashTable* table = scene ? scene->getNameTable() : nullptr;
-    if (!table || !name || name[0] == '\0') return NameRef();
-    return NameRef(table, name);
-}
-
 bool isKnownCurveType(int type) {
     return type == Curve2::Linear || type == Curve2::Bezier || type == Curve2::Empty;
 }
@@ -47,7 +39,7 @@ ProfileT::ProfileT(Scene* scene, const char* name, const ProfileT& source)
     if (scene == source.getScene()) {
         textBlock_ = source.textBlock_;
     } else {
-        textBlock_ = nameInScene(scene, source.textBlock_.getName());
+        textBlock_ = nameRefInScene(scene, source.textBlock_.getName());
     }
     getProfilePort()->setOutline(source.getProfilePort()->outline());
     finishConstruction();
@@ -55,7 +47,7 @@ ProfileT::ProfileT(Scene* scene, const char* name, const ProfileT& source)
 
 ProfileT::ProfileT(Scene* target, const ProfileT& source, int copyMode)
     : Profile(target, source, copyMode, true),
-      textBlock_(nameInScene(target, source.textBlock_.getName())),
+      textBlock_(nameRefInScene(target, source.textBlock_.getName())),
       charIndex_(source.charIndex_) {
     registerKeywords();
     getProfilePort()->setOutline(source.getProfilePort()->outline());
@@ -147,7 +139,7 @@ void ProfileT::setTextBlock(TextBlock* block) {
     } else {
         // A block of another scene, or one whose name another member took: the name alone, so
         // that the link never makes a member of this scene give up its name.
-        textBlock_ = nameInScene(getScene(), block->getName());
+        textBlock_ = nameRefInScene(getScene(), block->getName());
     }
 }
 

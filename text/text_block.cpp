@@ -196,13 +196,6 @@ TextBlock* TextBlock::findObjectBlock() const {
     return block != this ? block : nullptr;
 }
 
-NameRef TextBlock::nameInScene(const char* name) const {
-    Scene* scene = getScene();
-    NameHashTable* table = scene ? scene->getNameTable() : nullptr;
-    if (!table || !name || name[0] == '\0') return NameRef();
-    return NameRef(table, name);
-}
-
 bool TextBlock::isCompanion(const TextBlock* block) const {
     return block && block != this && liveBlock(block->ObjectTextBlock) == this;
 }
@@ -519,6 +512,12 @@ void TextBlock::repairRunIndices() {
 }
 
 // ----------------------------------------------------------------------------- scene helpers
+
+NameRef nameRefInScene(Scene* scene, const char* name) {
+    NameHashTable* table = scene ? scene->getNameTable() : nullptr;
+    if (!table || !name || name[0] == '\0') return NameRef();
+    return NameRef(table, name);
+}
 
 int getTextBlockCount(const Scene* scene) {
     return scene ? scene->getMemberCount(kMemberTypeTextBlock) : 0;

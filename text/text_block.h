@@ -52,6 +52,11 @@ struct TextLine {
 using TextLineArray = PtrArray<TextLine>;
 using SceneMemberList = PtrArray<SceneMember*>;
 
+// A handle to the name in the scene's name table, entered without a member when absent, so that
+// it names whichever member bears the name there (the way a link to a text block is held). Empty
+// without a scene, a name table or a name.
+NameRef nameRefInScene(Scene* scene, const char* name);
+
 class TextBlock : public SceneMember {
   public:
     static constexpr const char* kClassName = "TextBlock";
@@ -271,7 +276,7 @@ class TextBlock : public SceneMember {
     // True when the block is this block's companion: its ObjectTextBlock names this block.
     bool isCompanion(const TextBlock* block) const;
     // A handle to the name in this block's scene (empty without a scene or name).
-    NameRef nameInScene(const char* name) const;
+    NameRef nameInScene(const char* name) const { return nameRefInScene(getScene(), name); }
     void destroyContents();
     // Gives a character whose run index names no run the first run (adding a default one when
     // there is none).
