@@ -86,22 +86,12 @@ void TextBlock::isolateRange(int start, int count) {
 
 TextChar* TextBlock::insertChar(int index, int code, const TextAttr& attrsWanted,
                                 bool forceNewRun) {
-    const int n = chars.count();
-    index = std::clamp(index, 0, n);
+    index = std::clamp(index, 0, chars.count());
     auto* character = new TextChar(static_cast<uint16_t>(code));
 
     // The runs on either side of the insertion point; a return counts with the character after it.
-    const TextAttr* previous = nullptr;
-    if (index - 1 >= 0) {
-        previous = (chars[index - 1]->Char == TextChar::kReturn && index < n)
-                       ? getCharAttr(index)
-                       : getCharAttr(index - 1);
-    }
-    const TextAttr* next = nullptr;
-    if (index < n) {
-        next = (chars[index]->Char == TextChar::kReturn && index + 1 < n) ? getCharAttr(index + 1)
-                                                                          : getCharAttr(index);
-    }
+    const TextAttr* previous = getDisplayAttr(index - 1);
+    const TextAttr* next = getDisplayAttr(index);
 
     bool joined = false;
     if (!forceNewRun) {
