@@ -8,19 +8,15 @@
 
 namespace {
 
-bool isBlankCode(int code) {
-    return code == TextChar::kSpace || code == TextChar::kPlaceholder ||
-           code == TextChar::kReturn || code == TextChar::kLineFeed;
-}
-
 // The field number a variable's name gives: the name read as a decimal number (its first 255
-// bytes, as atoi reads them) once its leading blanks are passed; 0 when it does not begin with a
-// digit. A number too large for an int is held to the int range rather than wrapping around.
+// bytes, as atoi reads them) once its leading whitespace is passed; -1 when it does not begin
+// with a digit. A number too large for an int is held to the int range rather than wrapping
+// around.
 int variableNumber(const AString& name) {
     int i = 0;
-    while (i < name.length() && isBlankCode(static_cast<unsigned char>(name[i])))
+    while (i < name.length() && TextChar::isWhitespace(static_cast<unsigned char>(name[i])))
         ++i;
-    if (i >= name.length() || name[i] < '0' || name[i] > '9') return 0;
+    if (i >= name.length() || name[i] < '0' || name[i] > '9') return -1;
     char digits[256];
     int n = 0;
     for (; i < name.length() && n < int(sizeof digits) - 1; ++i)
@@ -101,16 +97,10 @@ bool TextBlock::substituteVariables(const AStringArray& values, AString& errorTe
         if (!withValues) {
             takeRun(from);
             TextChar* made = insertCode(code);
-            made->CharPosX = from.CharPosX;
-            made->CharPosY = from.CharPosY;
-            made->CharWidth = from.CharWidth;
-            made->GlyphMetrics = from.GlyphMetrics;
-            made->CharBaseY = from.CharBaseY;
-            made->CharBaseShift = from.CharBaseShift;
-            made->OrigIndex = from.OrigIndex;
-            made->NewFlag = from.NewFlag;
-            made->ProfileOffset = from.ProfileOffset;
-            made->ProfileScale = from.ProfileScale;
+            // A copy of the editor's character but for its run, which is one of this block's.
+            const int32_t run = made->AttrIndex;
+            made->copyFrom(from);
+            made->AttrIndex = run;
             from.OrigIndex = chars.count() - 1;
             continue;
         }
@@ -145,12 +135,8 @@ bool TextBlock::substituteVariables(const AStringArray& values, AString& errorTe
         const char byte = static_cast<char>(code & 0xFF);
         if (code == '>' && pairFollows) {
             open = false;
-            int first = 0;
-            while (first < name.length() && isBlankCode(static_cast<unsigned char>(name[first])))
-                ++first;
-            const bool numbered = first < name.length() && name[first] >= '0' && name[first] <= '9';
-            if (numbered) {
-                const int field = variableNumber(name);
+            const int field = variableNumber(name);
+            if (field >= 0) {
                 if (field >= 1 && field <= values.count()) insertBytes(values[field - 1]);
             } else {
                 raw += ">>";
