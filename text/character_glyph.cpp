@@ -1,6 +1,5 @@
 #include "text/character_glyph.h"
 
-#include "core/matrix4.h"
 #include "text/font.h"
 #include "text/text_block.h"
 

@@ -2,8 +2,6 @@
 // found through the hook the scene-object layer installs, is a character profile), and the
 // element iterators the animation walks them with.
 
-#include <cstring>
-
 #include "core/scene.h"
 #include "text/profile_t.h"
 #include "text/text_block.h"
