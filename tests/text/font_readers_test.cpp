@@ -10,6 +10,7 @@
 
 #include "core/busy_cursor.h"
 #include "font_builder.h"
+#include "tests/support/installed_test_fonts.h"
 #include "text/font.h"
 #include "text/font_trace.h"
 
@@ -356,34 +357,10 @@ Bytes namedFont(const std::string& name, int advance) {
     return buildSfnt(0x00010000, tables);
 }
 
-Bytes collection(const std::vector<Bytes>& fonts) {
-    Bytes out = {'t', 't', 'c', 'f'};
-    put32(out, 0x00010000);
-    put32(out, uint32_t(fonts.size()));
-    size_t base = 12 + 4 * fonts.size();
-    std::vector<size_t> starts;
-    for (const Bytes& font : fonts) {
-        starts.push_back(base);
-        put32(out, uint32_t(base));
-        base += font.size();
-    }
-    for (size_t f = 0; f < fonts.size(); ++f) {
-        Bytes font = fonts[f];
-        int count = (font[4] << 8) | font[5];
-        for (int i = 0; i < count; ++i) {
-            uint8_t* e = font.data() + 12 + 16 * i + 8;
-            uint32_t off = ((e[0] << 24) | (e[1] << 16) | (e[2] << 8) | e[3]) + uint32_t(starts[f]);
-            for (int k = 0; k < 4; ++k)
-                e[k] = uint8_t(off >> (24 - 8 * k));
-        }
-        out.insert(out.end(), font.begin(), font.end());
-    }
-    return out;
-}
-
 TEST(TrueType, CollectionMemberByIndexOrName) {
-    Bytes file = collection({namedFont("Test Regular", 111), namedFont("Test Medium", 222),
-                             namedFont("Test ExtraBold", 333)});
+    Bytes file =
+        testfonts::fontCollection({namedFont("Test Regular", 111), namedFont("Test Medium", 222),
+                                   namedFont("Test ExtraBold", 333)});
     struct Case {
         const char* name;
         int index;
