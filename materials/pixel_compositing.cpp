@@ -262,6 +262,12 @@ uint8_t floatToByte(float c) {
     return v >= 255.0 ? 255 : uint8_t(v);
 }
 
+uint8_t displayByte(float c) {
+    const double v = std::trunc(double(c) * 255.0);
+    if (!(v > 0.0)) return 0;
+    return v >= 255.0 ? 255 : uint8_t(v);
+}
+
 void floatToBytes(const float* pixel, uint8_t* bytes) {
     for (int i = 0; i < 4; ++i)
         bytes[i] = floatToByte(pixel[i]);
