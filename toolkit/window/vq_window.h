@@ -305,6 +305,8 @@ class vqWindow {
 
   private:
     void destroyNative();
+    // show and hide: the hidden mark of a windowless window, else the native window's state.
+    void setShown(bool shown);
 
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

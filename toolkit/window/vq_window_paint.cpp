@@ -9,6 +9,7 @@
 #include "platform/ui/window.h"
 #include "platform/ui/window_geometry.h"
 #include "toolkit/graphics/vq_device.h"
+#include "toolkit/graphics/vq_layer_rect.h"
 #include "toolkit/graphics/vq_picture.h"
 #include "toolkit/window/vq_window.h"
 
@@ -98,7 +99,7 @@ void vqWindow::invalidateNative() {
     if (!hostWin) return;
     vqRect r;
     rectInHost(r, true);
-    platform::Rect area{r.left(), r.top(), r.right(), r.bottom()};
+    platform::Rect area = toLayerRect(r);
     platform::invalidate(hostWin, &area, false);
 }
 
