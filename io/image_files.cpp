@@ -4,7 +4,6 @@
 #include <strings.h>
 #include <tiffio.h>
 
-#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +15,7 @@
 #include "io/image_file_headers.h"
 #include "materials/image_file_codec.h"
 #include "materials/pixel_buffer.h"
+#include "materials/pixel_compositing.h"
 #include "materials/raster_image.h"
 
 namespace {
@@ -102,12 +102,18 @@ struct BitmapDeleter {
 };
 using Bitmap = std::unique_ptr<FIBITMAP, BitmapDeleter>;
 
-int fail(RasterImage& image, const char* path, const char* why) {
-    image.releasePixels();
+// Gives the reason for a failed read or write of the file; returns -1.
+int failure(const char* path, const char* why) {
     char text[512];
     std::snprintf(text, sizeof text, "'%.300s': %s", path, why);
     setImageFileError(text);
     return -1;
+}
+
+// A failed read leaves the image without pixels.
+int fail(RasterImage& image, const char* path, const char* why) {
+    image.releasePixels();
+    return failure(path, why);
 }
 
 // A 16-bit colour field: its shift and its largest value.
@@ -256,20 +262,6 @@ int readFile(RasterImage& image, const char* path) {
 // ---------------------------------------------------------------------------------------------
 // Writing
 
-// trunc(v x 255), kept within 0..255 so that over-bright pixels stay white instead of wrapping.
-inline uint8_t fileByte(float v) {
-    const double scaled = std::trunc(double(v) * 255.0);
-    if (!(scaled > 0.0)) return 0;
-    return scaled >= 255.0 ? 255 : uint8_t(scaled);
-}
-
-int writeFailure(const char* path, const char* why) {
-    char text[512];
-    std::snprintf(text, sizeof text, "'%.300s': %s", path, why);
-    setImageFileError(text);
-    return -1;
-}
-
 // The depth to write: 32 bits with alpha when asked and the format keeps it, else 24. JPEG takes
 // 32 bits only as CMYK and writes nothing for RGBA, so a request with alpha writes 24 bits.
 int writeDepth(FREE_IMAGE_FORMAT fif, bool withAlpha) {
@@ -280,14 +272,14 @@ int writeDepth(FREE_IMAGE_FORMAT fif, bool withAlpha) {
 
 int writeFile(const RasterImage& image, const char* path, bool withAlpha) {
     const FREE_IMAGE_FORMAT fif = FreeImage_GetFIFFromFilename(path);
-    if (fif < 0 || fif > kLastFormat) return writeFailure(path, "no image kind has this name");
+    if (fif < 0 || fif > kLastFormat) return failure(path, "no image kind has this name");
     const int bpp = writeDepth(fif, withAlpha);
-    if (bpp == 0) return writeFailure(path, "this kind of image cannot be written");
+    if (bpp == 0) return failure(path, "this kind of image cannot be written");
     const int width = image.getWidth();
     const int height = image.getHeight();
-    if (width < 1 || height < 1) return writeFailure(path, "the image has no pixels");
+    if (width < 1 || height < 1) return failure(path, "the image has no pixels");
     Bitmap dib(FreeImage_Allocate(width, height, bpp, 0, 0, 0));
-    if (!dib) return writeFailure(path, "no memory for the picture");
+    if (!dib) return failure(path, "no memory for the picture");
     std::vector<float> row(size_t(width) * 4);
     const int step = bpp / 8;
     for (int y = 0; y < height; ++y) {
@@ -295,18 +287,18 @@ int writeFile(const RasterImage& image, const char* path, bool withAlpha) {
         uint8_t* out = FreeImage_GetScanLine(dib.get(), height - 1 - y);
         for (int x = 0; x < width; ++x, out += step) {
             const float* p = &row[4 * size_t(x)];
-            out[FI_RGBA_RED] = fileByte(p[0]);
-            out[FI_RGBA_GREEN] = fileByte(p[1]);
-            out[FI_RGBA_BLUE] = fileByte(p[2]);
-            if (bpp == 32) out[FI_RGBA_ALPHA] = fileByte(p[3]);
+            out[FI_RGBA_RED] = displayByte(p[0]);
+            out[FI_RGBA_GREEN] = displayByte(p[1]);
+            out[FI_RGBA_BLUE] = displayByte(p[2]);
+            if (bpp == 32) out[FI_RGBA_ALPHA] = displayByte(p[3]);
         }
     }
     MessageWatch watch;
     if (!FreeImage_Save(fif, dib.get(), path, 0)) {
-        return writeFailure(
+        return failure(
             path, watch.failed() ? watch.firstError().c_str() : "the file could not be written");
     }
-    if (watch.failed()) return writeFailure(path, watch.firstError().c_str());
+    if (watch.failed()) return failure(path, watch.firstError().c_str());
     return 0;
 }
 

@@ -363,7 +363,6 @@ void RasterImage::boxBlur(float radius, double* region, int channels, const doub
         double color[3];
         double alpha;
     };
-    static constexpr double kNothing[4] = {0, 0, 0, 0};
     auto box = [&](int x, int y, int boxReach, int boxOffset) {
         const int bx0 = std::max(x - boxOffset, -1);
         const int by0 = std::max(y - boxOffset, -1);
@@ -374,9 +373,9 @@ void RasterImage::boxBlur(float radius, double* region, int channels, const doub
         const int32_t* topCounts = by0 >= 0 ? counts.row(by0) : nullptr;
         const int32_t* bottomCounts = counts.row(by1);
         const double* a = bottom + 4 * size_t(bx1);
-        const double* b = (top && bx0 >= 0) ? top + 4 * size_t(bx0) : kNothing;
-        const double* c = bx0 >= 0 ? bottom + 4 * size_t(bx0) : kNothing;
-        const double* d = top ? top + 4 * size_t(bx1) : kNothing;
+        const double* b = (top && bx0 >= 0) ? top + 4 * size_t(bx0) : kZeros;
+        const double* c = bx0 >= 0 ? bottom + 4 * size_t(bx0) : kZeros;
+        const double* d = top ? top + 4 * size_t(bx1) : kZeros;
         const int64_t count = int64_t(bottomCounts[bx1]) +
                               ((top && bx0 >= 0) ? topCounts[bx0] : 0) -
                               (bx0 >= 0 ? bottomCounts[bx0] : 0) - (top ? topCounts[bx1] : 0);

@@ -153,10 +153,18 @@ int PixelBuffer::writeRow(int y, const float* in) {
         writeRowBytes(y, in);
         return 0;
     }
-    std::vector<uint8_t> row(size_t(width_) * 4);
+    // An in-memory row takes the bytes in place; a paged one goes through a row of its own.
+    std::vector<uint8_t> row;
+    uint8_t* bytes;
+    if (paged_) {
+        row.resize(size_t(width_) * 4);
+        bytes = row.data();
+    } else {
+        bytes = data_ + size_t(y) * size_t(width_) * 4;
+    }
     for (int x = 0; x < width_; ++x)
-        floatToBytes(in + 4 * x, row.data() + 4 * x);
-    writeRowBytes(y, row.data());
+        floatToBytes(in + 4 * x, bytes + 4 * x);
+    if (paged_) writeRowBytes(y, bytes);
     return 0;
 }
 

@@ -36,6 +36,31 @@ inline float newAlpha(double sa, double da) {
     return float(da * (1.0 - sa) + sa);
 }
 
+// What the Screen, Multiply, Overlay and SoftLight kernels start from: the source as read, the
+// destination's alpha, the weights that premultiply straight colours (1 for premultiplied ones)
+// and the result's alpha.
+struct Operands {
+    Source src;
+    double da;
+    double ks;
+    double kd;
+    float alpha;
+    Operands(const float* s, const float* d, bool straight)
+        : src(s),
+          da(d[3]),
+          ks(straight ? src.a : 1.0),
+          kd(straight ? da : 1.0),
+          alpha(newAlpha(src.a, da)) {}
+};
+
+// Multiply, Overlay, SoftLight and Add lay a source onto a destination of alpha 0 as a copy;
+// true when that happened.
+inline bool copiedOntoEmpty(const float* s, float* d) {
+    if (d[3] != 0.0f) return false;
+    copyFloatPixel(s, d);
+    return true;
+}
+
 // The mode value of Overlay, chosen by the destination.
 inline double overlayValue(double sc, double dc) {
     return dc <= 0.5 ? 2.0 * sc * dc : 1.0 - 2.0 * (1.0 - sc) * (1.0 - dc);
@@ -51,23 +76,17 @@ inline double softLightValue(double sc, double dc) {
 // Overlay and SoftLight share their two steps; only the mode value differs.
 template <typename ModeValue>
 void blendTwoStep(const float* s, float* d, bool straight, ModeValue modeValue) {
-    if (d[3] == 0.0f) {
-        copyFloatPixel(s, d);
-        return;
-    }
-    const Source src(s);
-    const double da = d[3];
-    const double ks = straight ? src.a : 1.0;
-    const double kd = straight ? da : 1.0;
-    const float alpha = newAlpha(src.a, da);
+    if (copiedOntoEmpty(s, d)) return;
+    const Operands o(s, d, straight);
     for (int i = 0; i < 3; ++i) {
         const double dc = d[i];
-        const double m = modeValue(src.c[i], dc);
-        const float c1 = float(unpremultiplied(dc * kd * (1.0 - src.a) + m * ks, straight, alpha));
-        const double c2 = src.c[i] * ks * (1.0 - da) + c1 * kd;
-        d[i] = float(unpremultiplied(c2, straight, alpha));
+        const double m = modeValue(o.src.c[i], dc);
+        const float c1 =
+            float(unpremultiplied(dc * o.kd * (1.0 - o.src.a) + m * o.ks, straight, o.alpha));
+        const double c2 = o.src.c[i] * o.ks * (1.0 - o.da) + c1 * o.kd;
+        d[i] = float(unpremultiplied(c2, straight, o.alpha));
     }
-    d[3] = alpha;
+    d[3] = o.alpha;
 }
 
 }  // namespace
@@ -142,35 +161,24 @@ void blendNormal(const float* s, float* d, bool straight, bool unpremultiplyResu
 }
 
 void blendScreen(const float* s, float* d, bool straight) {
-    const Source src(s);
-    const double da = d[3];
-    const double ks = straight ? src.a : 1.0;
-    const double kd = straight ? da : 1.0;
-    const float alpha = newAlpha(src.a, da);
+    const Operands o(s, d, straight);
     for (int i = 0; i < 3; ++i) {
-        const double c = 1.0 - (1.0 - src.c[i] * ks) * (1.0 - d[i] * kd);
-        d[i] = float(unpremultiplied(c, straight, alpha));
+        const double c = 1.0 - (1.0 - o.src.c[i] * o.ks) * (1.0 - d[i] * o.kd);
+        d[i] = float(unpremultiplied(c, straight, o.alpha));
     }
-    d[3] = alpha;
+    d[3] = o.alpha;
 }
 
 void blendMultiply(const float* s, float* d, bool straight) {
-    if (d[3] == 0.0f) {
-        copyFloatPixel(s, d);
-        return;
-    }
-    const Source src(s);
-    const double da = d[3];
-    const double ks = straight ? src.a : 1.0;
-    const double kd = straight ? da : 1.0;
-    const float alpha = newAlpha(src.a, da);
+    if (copiedOntoEmpty(s, d)) return;
+    const Operands o(s, d, straight);
     for (int i = 0; i < 3; ++i) {
         const double dc = d[i];
-        const float c1 = float(src.c[i] * ks * dc + dc * (1.0 - src.a));
-        const double c2 = src.c[i] * ks * (1.0 - da) + c1 * kd;
-        d[i] = float(unpremultiplied(c2, straight, alpha));
+        const float c1 = float(o.src.c[i] * o.ks * dc + dc * (1.0 - o.src.a));
+        const double c2 = o.src.c[i] * o.ks * (1.0 - o.da) + c1 * o.kd;
+        d[i] = float(unpremultiplied(c2, straight, o.alpha));
     }
-    d[3] = alpha;
+    d[3] = o.alpha;
 }
 
 void blendOverlay(const float* s, float* d, bool straight) {
@@ -182,10 +190,7 @@ void blendSoftLight(const float* s, float* d, bool straight) {
 }
 
 void blendAdd(const float* s, float* d, bool straight) {
-    if (d[3] == 0.0f) {
-        copyFloatPixel(s, d);
-        return;
-    }
+    if (copiedOntoEmpty(s, d)) return;
     const Source src(s);
     if (src.a <= 0.0) return;
     const double da = d[3];
@@ -259,6 +264,12 @@ void bytesToFloat(const uint8_t* bytes, float* pixel) {
 uint8_t floatToByte(float c) {
     const double v = std::trunc(double(c) * 256.0);
     if (!(v > 0.0)) return 0;  // below zero, or not a number
+    return v >= 255.0 ? 255 : uint8_t(v);
+}
+
+uint8_t displayByte(float c) {
+    const double v = std::trunc(double(c) * 255.0);
+    if (!(v > 0.0)) return 0;
     return v >= 255.0 ? 255 : uint8_t(v);
 }
 

@@ -78,6 +78,10 @@ void bytesToFloat(const uint8_t* bytes, float* pixel);
 void floatToBytes(const float* pixel, uint8_t* bytes);
 // One channel of floatToBytes.
 uint8_t floatToByte(float c);
+// The conversion of pictures for the screen and for image files: trunc(c x 255) clamped to
+// 0..255, so that an over-bright or negative value shows as white or black instead of wrapping
+// around; not a number gives 0.
+uint8_t displayByte(float c);
 
 // The factor of bytesToFloat.
 inline constexpr float kByteToFloat = 0.003921569790691137f;

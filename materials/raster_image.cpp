@@ -28,6 +28,20 @@ int bytesPerPixelOf(int pixelFormat) {
     throwAllocationFailure();
 }
 
+// Runs change over every pixel, row by row; a row goes back into the image only when change
+// reports (true) that it altered one of its pixels.
+template <typename Change>
+void changePixels(RasterImage& image, int width, int height, Change change) {
+    Row row = makeRow(width);
+    for (int y = 0; y < height; ++y) {
+        image.readRow(y, row.data());
+        bool changed = false;
+        for (int x = 0; x < width; ++x)
+            changed |= change(&row[4 * size_t(x)]);
+        if (changed) image.writeRow(y, row.data());
+    }
+}
+
 // fg over b, written into fg: straight colours are weighted by the front alpha; the back colour
 // is taken as it stands.
 inline void over(float* fg, const float* b, bool straight) {
@@ -164,39 +178,24 @@ int RasterImage::writeRow(int y, const float* in) {
 
 void RasterImage::premultiplyAlpha() {
     if (!pixels_) return;
-    Row row = makeRow(width_);
-    for (int y = 0; y < height_; ++y) {
-        readRow(y, row.data());
-        bool changed = false;
-        for (int x = 0; x < width_; ++x) {
-            float* p = &row[4 * x];
-            if (p[3] < 1.0f) {
-                premultiply(p);
-                transparent_ = true;
-                changed = true;
-            }
-        }
-        if (changed) writeRow(y, row.data());
-    }
+    changePixels(*this, width_, height_, [this](float* p) {
+        if (!(p[3] < 1.0f)) return false;
+        premultiply(p);
+        transparent_ = true;
+        return true;
+    });
 }
 
 void RasterImage::unpremultiplyAlpha() {
     if (!pixels_) return;
-    Row row = makeRow(width_);
-    for (int y = 0; y < height_; ++y) {
-        readRow(y, row.data());
-        bool changed = false;
-        for (int x = 0; x < width_; ++x) {
-            float* p = &row[4 * x];
-            if (p[3] > 0.0f && p[3] < 1.0f) {
-                for (int i = 0; i < 3; ++i)
-                    p[i] = std::min(float(double(p[i]) / p[3]), 1.0f);
-                transparent_ = true;
-                changed = true;
-            }
-        }
-        if (changed) writeRow(y, row.data());
-    }
+    // Unlike unpremultiply (pixel_compositing.h), each colour channel is clamped at 1.
+    changePixels(*this, width_, height_, [this](float* p) {
+        if (!(p[3] > 0.0f && p[3] < 1.0f)) return false;
+        for (int i = 0; i < 3; ++i)
+            p[i] = std::min(float(double(p[i]) / p[3]), 1.0f);
+        transparent_ = true;
+        return true;
+    });
 }
 
 void RasterImage::updateTransparency() {

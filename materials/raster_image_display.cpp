@@ -13,14 +13,6 @@
 
 namespace {
 
-// The display conversion: trunc(v x 255), kept within 0..255 so that an over-bright or negative
-// value shows as white or black instead of wrapping around.
-inline uint8_t displayByte(float v) {
-    const double scaled = std::trunc(double(v) * 255.0);
-    if (!(scaled > 0.0)) return 0;
-    return scaled >= 255.0 ? 255 : uint8_t(scaled);
-}
-
 std::vector<float> makeRow(int width) {
     return std::vector<float>(size_t(std::max(0, width)) * 4);
 }
@@ -82,7 +74,8 @@ uint8_t* RasterImage::dibPixelAddress(int x, int y) const {
 }
 
 std::unique_ptr<platform::Bitmap> RasterImage::drawToPicture(const RasterImage* background,
-                                                        bool blackFrame, int borderX, int borderY) {
+                                                             bool blackFrame, int borderX,
+                                                             int borderY) {
     borderX = std::max(0, borderX);
     borderY = std::max(0, borderY);
     const int w = std::max(0, getWidth()) + 2 * borderX;

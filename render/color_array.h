@@ -7,9 +7,6 @@
 // block for a count of 0), where PtrArray would take the source's capacity. Copies of the render
 // parameters thereby hold no spare colours.
 
-#include <algorithm>
-#include <utility>
-
 #include "core/ptr_array.h"
 #include "core/vectors.h"
 
@@ -22,20 +19,12 @@ class ColorArray : public PtrArray<ColorF> {
     ColorArray& operator=(ColorArray&& other) noexcept = default;
     ~ColorArray() = default;
 
-    // Nothing when both share one block (assignment to itself included). Otherwise the count is
-    // taken; when it is not below the own capacity the block is replaced by a zero-filled one of
-    // exactly that many colours; then every colour is copied.
+    // A block that must be replaced (the count not below the own capacity, and not one block
+    // shared by both) is replaced by a copy's: exactly the source's colours and growth step.
+    // Otherwise PtrArray's assignment copies into the block as it stands.
     ColorArray& operator=(const ColorArray& other) {
-        if (data_ == other.data_) return *this;
-        if (other.count_ >= capacity_) {
-            ColorF* block = allocateBlock(other.count_);
-            delete[] data_;
-            data_ = block;
-            capacity_ = other.count_;
-            step_ = other.step_;
-        }
-        count_ = other.count_;
-        std::copy(other.data_, other.data_ + other.count_, data_);
+        if (data_ != other.data_ && other.count_ >= capacity_) return *this = ColorArray(other);
+        PtrArray<ColorF>::operator=(other);
         return *this;
     }
 };

@@ -127,8 +127,6 @@ void GLOffscreenBuffer::makeFramebuffers(const ViewRenderParams& params, bool pr
                                             height_);
         e.framebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT,
                                      GL_RENDERBUFFER_EXT, multisampleColorbuffer_);
-        GLint granted = 0;
-        e.getRenderbufferParameterivEXT(GL_RENDERBUFFER_EXT, GL_RENDERBUFFER_SAMPLES_EXT, &granted);
     }
     e.checkFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
 
@@ -143,9 +141,6 @@ void GLOffscreenBuffer::makeFramebuffers(const ViewRenderParams& params, bool pr
     e.framebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT,
                                  depthbuffer_);
     e.checkFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
-    GLint size[2] = {0, 0};
-    e.getRenderbufferParameterivEXT(GL_RENDERBUFFER_EXT, GL_RENDERBUFFER_WIDTH_EXT, &size[0]);
-    e.getRenderbufferParameterivEXT(GL_RENDERBUFFER_EXT, GL_RENDERBUFFER_HEIGHT_EXT, &size[1]);
     e.bindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
 }
 
@@ -270,26 +265,17 @@ void GLOffscreenBuffer::releaseTexImage() {
 }
 
 GLuint GLOffscreenBuffer::addProgram() {
-    if (addProgram_ == 0) addProgram_ = buildArbProgram(GL_FRAGMENT_PROGRAM_ARB, kAddProgramText);
-    return addProgram_;
+    return cachedArbProgram(addProgram_, GL_FRAGMENT_PROGRAM_ARB, kAddProgramText);
 }
 
 GLuint GLOffscreenBuffer::scaleProgram() {
-    if (scaleProgram_ == 0) {
-        scaleProgram_ = buildArbProgram(GL_FRAGMENT_PROGRAM_ARB, kScaleProgramText);
-    }
-    return scaleProgram_;
+    return cachedArbProgram(scaleProgram_, GL_FRAGMENT_PROGRAM_ARB, kScaleProgramText);
 }
 
 GLuint GLOffscreenBuffer::backgroundProgram() {
-    if (backgroundProgram_ == 0) {
-        backgroundProgram_ = buildArbProgram(GL_FRAGMENT_PROGRAM_ARB, kBackgroundProgramText);
-    }
-    return backgroundProgram_;
+    return cachedArbProgram(backgroundProgram_, GL_FRAGMENT_PROGRAM_ARB, kBackgroundProgramText);
 }
 
 GLuint GLOffscreenBuffer::overProgram() {
-    if (overProgram_ == 0)
-        overProgram_ = buildArbProgram(GL_FRAGMENT_PROGRAM_ARB, kOverProgramText);
-    return overProgram_;
+    return cachedArbProgram(overProgram_, GL_FRAGMENT_PROGRAM_ARB, kOverProgramText);
 }

@@ -25,8 +25,9 @@ class GLOffscreenBuffer {
     // Of the render parameters the buffer reads `useFramebufferObjects` (the mode) and
     // `antiAliasLevel` (a multisample framebuffer takes one sample less); `params` null: pbuffer
     // mode. With `adoptContext` a buffer that needs a context uses `shareContext` (and does not
-    // delete it); otherwise it makes its own, sharing with `shareContext` when given. `primary`: a framebuffer-object buffer with its own context and
-    // 8-bit colour (else 16-bit float). `bitsPerChannel` 8 or less: 8-bit pbuffer, else float.
+    // delete it); otherwise it makes its own, sharing with `shareContext` when given. `primary`:
+    // a framebuffer-object buffer with its own context and 8-bit colour (else 16-bit float).
+    // `bitsPerChannel` 8 or less: 8-bit pbuffer, else float.
     GLOffscreenBuffer(const ViewRenderParams* params, platform::gl::Context* shareContext,
                       platform::gl::Drawable* shareDC, int width, int height, int bitsPerChannel,
                       bool adoptContext, bool primary);

@@ -189,7 +189,6 @@ void useSurfaceProgram(bool rebuild) {
         s.linkPending = true;
         return;
     }
-    ensureProgram();
     linkAndBindSamplers();
 }
 
@@ -244,14 +243,17 @@ GLuint buildArbProgram(GLenum target, const char* text) {
     return 0;
 }
 
-GLuint lightingVertexProgram(GLuint& name) {
-    if (name == 0) name = buildArbProgram(GL_VERTEX_PROGRAM_ARB, kLightingVertexProgramText);
+GLuint cachedArbProgram(GLuint& name, GLenum target, const char* text) {
+    if (name == 0) name = buildArbProgram(target, text);
     return name;
 }
 
+GLuint lightingVertexProgram(GLuint& name) {
+    return cachedArbProgram(name, GL_VERTEX_PROGRAM_ARB, kLightingVertexProgramText);
+}
+
 GLuint lightingFragmentProgram(GLuint& name) {
-    if (name == 0) name = buildArbProgram(GL_FRAGMENT_PROGRAM_ARB, kLightingFragmentProgramText);
-    return name;
+    return cachedArbProgram(name, GL_FRAGMENT_PROGRAM_ARB, kLightingFragmentProgramText);
 }
 
 const std::string& lastProgramLog() {

@@ -63,6 +63,10 @@ GLhandleARB compileShaderObject(GLenum type, const char* text);
 // the target; 0 when the entry points are missing or the driver rejects the text.
 GLuint buildArbProgram(GLenum target, const char* text);
 
+// The program in `name`, built from the text (buildArbProgram) first when `name` is 0; a
+// rejected text is tried again at the next call.
+GLuint cachedArbProgram(GLuint& name, GLenum target, const char* text);
+
 // The lighting programs, built into `name` on first use.
 GLuint lightingVertexProgram(GLuint& name);
 GLuint lightingFragmentProgram(GLuint& name);

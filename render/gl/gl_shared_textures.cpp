@@ -61,6 +61,46 @@ GLuint makeLabelTexture(const FloatImage& image) {
     return name;
 }
 
+// Makes the font image white, its alpha holding the bitmap's red, and notes in widths the
+// largest lit column of each character's cell.
+void measureGlyphs(FloatImage& image, IntArray& widths) {
+    // The renderer's set-up fills the widths; a font made before it still needs all 256.
+    if (widths.count() < kGlyphCount) {
+        const int first = widths.count();
+        widths.setCount(kGlyphCount);
+        for (int i = first; i < kGlyphCount; ++i)
+            widths[i] = 0;
+    }
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            float* pixel = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
+            const float red = pixel[3];  // the alpha holds the bitmap's red
+            pixel[0] = pixel[1] = pixel[2] = 1.0f;
+            const int cell = (y / kGlyphCell) * kGlyphCell + x / kGlyphCell;
+            if (cell >= kGlyphCount) continue;
+            if (red > kHudLitRed) widths[cell] = std::max(widths[cell], x % kGlyphCell);
+            if (cell == ' ') widths[cell] = 4;
+        }
+    }
+}
+
+// A label texture: bound when it was made before; else made from the bitmap resource, which
+// prepare may rewrite first, with its size remembered. 0 when the resource is missing.
+template <typename Prepare>
+GLuint labelTexture(GLuint& name, int& width, int& height, int resourceId, Prepare prepare) {
+    if (name != 0) {
+        glBindTexture(GL_TEXTURE_2D, name);
+        return name;
+    }
+    FloatImage image;
+    if (!loadResourceImage(resourceId, image)) return 0;
+    prepare(image);
+    width = image.width;
+    height = image.height;
+    name = makeLabelTexture(image);
+    return name;
+}
+
 }  // namespace
 
 SharedTextures& sharedTextures() {
@@ -109,49 +149,14 @@ GLuint checkerTexture(int width, int height, const float color[4]) {
 
 GLuint offlineLabelTexture() {
     SharedTextures& t = sharedTextures();
-    if (t.offlineLabel != 0) {
-        glBindTexture(GL_TEXTURE_2D, t.offlineLabel);
-        return t.offlineLabel;
-    }
-    FloatImage image;
-    if (!loadResourceImage(kOfflineLabelResource, image)) return 0;
-    t.offlineLabelWidth = image.width;
-    t.offlineLabelHeight = image.height;
-    t.offlineLabel = makeLabelTexture(image);
-    return t.offlineLabel;
+    return labelTexture(t.offlineLabel, t.offlineLabelWidth, t.offlineLabelHeight,
+                        kOfflineLabelResource, [](FloatImage&) {});
 }
 
 GLuint hudFontTexture() {
     SharedTextures& t = sharedTextures();
-    if (t.hudFont != 0) {
-        glBindTexture(GL_TEXTURE_2D, t.hudFont);
-        return t.hudFont;
-    }
-    FloatImage image;
-    if (!loadResourceImage(kHudFontResource, image)) return 0;
-    // The renderer's set-up fills the widths; a font made before it still needs all 256.
-    IntArray& widths = t.hudGlyphWidths;
-    if (widths.count() < kGlyphCount) {
-        const int first = widths.count();
-        widths.setCount(kGlyphCount);
-        for (int i = first; i < kGlyphCount; ++i)
-            widths[i] = 0;
-    }
-    for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x) {
-            float* pixel = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
-            const float red = pixel[3];  // the alpha holds the bitmap's red
-            pixel[0] = pixel[1] = pixel[2] = 1.0f;
-            const int cell = (y / kGlyphCell) * kGlyphCell + x / kGlyphCell;
-            if (cell >= kGlyphCount) continue;
-            if (red > kHudLitRed) widths[cell] = std::max(widths[cell], x % kGlyphCell);
-            if (cell == ' ') widths[cell] = 4;
-        }
-    }
-    t.hudFontWidth = image.width;
-    t.hudFontHeight = image.height;
-    t.hudFont = makeLabelTexture(image);
-    return t.hudFont;
+    return labelTexture(t.hudFont, t.hudFontWidth, t.hudFontHeight, kHudFontResource,
+                        [&t](FloatImage& image) { measureGlyphs(image, t.hudGlyphWidths); });
 }
 
 void releaseSharedTextures() {

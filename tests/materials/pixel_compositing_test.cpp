@@ -184,20 +184,24 @@ TEST(BlendModes, NamesRoundTripAndParseExactly) {
 }
 
 TEST(PixelConversions, ExactRules) {
+    // The store's conversion (x 256) and the display's (x 255), side by side.
     struct Case {
         float value;
         uint8_t byte;
+        uint8_t displayed;
     };
-    for (const Case& c : {Case{1.0f, 255},
-                          {0.5f, 128},
-                          {0.999f, 255},
-                          {-0.1f, 0},
-                          {0.0f, 0},
-                          {2.0f, 255},
-                          {1.0f / 256, 1},
-                          {0.99f / 256, 0},
-                          {NAN, 0}}) {
+    for (const Case& c : {Case{1.0f, 255, 255},
+                          {0.5f, 128, 127},
+                          {0.999f, 255, 254},
+                          {-0.1f, 0, 0},
+                          {0.0f, 0, 0},
+                          {2.0f, 255, 255},
+                          {1.0f / 256, 1, 0},
+                          {0.99f / 256, 0, 0},
+                          {1.0e10f, 255, 255},
+                          {NAN, 0, 0}}) {
         EXPECT_EQ(floatToByte(c.value), c.byte) << c.value;
+        EXPECT_EQ(displayByte(c.value), c.displayed) << c.value;
     }
     const uint8_t bytes[4] = {255, 128, 0, 1};
     float f[4];

@@ -399,32 +399,39 @@ TEST(RasterImage, MemoryBudgetPagesOrRefuses) {
 }
 
 TEST(RasterImage, PagedImageBehavesLikeAnInMemoryOne) {
-    // 320 x 240 float pixels (1,228,800 bytes) over a budget of three tiles: every pixel written
-    // and read back, through single pixels, rows and whole-image operations.
-    const int w = 320, h = 240;
-    RasterImage paged(w, h, RasterImage::kFloatRGBA, nullptr, 1024000 + 16 * 2500 * 3);
-    RasterImage plain(w, h, RasterImage::kFloatRGBA);
-    ASSERT_TRUE(paged.pixels()->isPaged());
-    std::mt19937 random(7);
-    std::uniform_real_distribution<float> value(0, 1);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const Pixel p = {value(random), value(random), value(random), 1};
-            paged.setPixel(x, y, p.data());
-            plain.setPixel(x, y, p.data());
+    // 320 x 240 float pixels and 640 x 480 byte pixels (1,228,800 bytes each) over a budget of
+    // three tiles: every pixel written and read back, through single pixels, rows and whole-image
+    // operations.
+    const struct {
+        int format, width, height, pixelBytes;
+    } cases[] = {{RasterImage::kFloatRGBA, 320, 240, 16}, {RasterImage::kByteRGBA, 640, 480, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        const int w = c.width, h = c.height;
+        RasterImage paged(w, h, c.format, nullptr, 1024000 + int64_t(c.pixelBytes) * 2500 * 3);
+        RasterImage plain(w, h, c.format);
+        ASSERT_TRUE(paged.pixels()->isPaged());
+        std::mt19937 random(7);
+        std::uniform_real_distribution<float> value(0, 1);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const Pixel p = {value(random), value(random), value(random), 1};
+                paged.setPixel(x, y, p.data());
+                plain.setPixel(x, y, p.data());
+            }
         }
+        paged.flipVertical();
+        plain.flipVertical();
+        const float tint[4] = {0.2f, 0.4f, 0.6f, 1};
+        for (RasterImage* image : {&paged, &plain}) {
+            image->compositeOverColor(tint, true);
+            image->blur(2, nullptr);
+        }
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                ASSERT_EQ(pixelAt(paged, x, y), pixelAt(plain, x, y)) << x << "," << y;
+        EXPECT_LE(paged.pixels()->pagedStore()->residentCount(), 3);
     }
-    paged.flipVertical();
-    plain.flipVertical();
-    const float tint[4] = {0.2f, 0.4f, 0.6f, 1};
-    for (RasterImage* image : {&paged, &plain}) {
-        image->compositeOverColor(tint, true);
-        image->blur(2, nullptr);
-    }
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            ASSERT_EQ(pixelAt(paged, x, y), pixelAt(plain, x, y)) << x << "," << y;
-    EXPECT_LE(paged.pixels()->pagedStore()->residentCount(), 3);
 }
 
 TEST(RasterImage, FileOperationsWithoutACodecFailClearly) {

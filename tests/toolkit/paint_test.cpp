@@ -251,6 +251,31 @@ TEST_F(PaintTest, BackgroundsInColourAndPicture) {
                                          TOLBRENT_SCREENSHOTS "/picture-backgrounds.png"));
 }
 
+TEST_F(PaintTest, DrawingOnAGivenCanvasFillsOnlyWithTheWindowsOwnColour) {
+    RecWindow* w = top("onto", {0, 0, 20, 10});
+    w->setBackgroundPicture(patterned(5, 5));
+    vqPicture paper(20, 10, 24);
+    const float white[3] = {1, 1, 1};
+    paper.fill(white);
+    platform::Canvas canvas(*paper.bitmap());
+    vqEvent event;
+    event.wParam = reinterpret_cast<uintptr_t>(&canvas);
+    auto rgbAt = [&paper](int x, int y) {
+        const int64_t v = paper.pixel(x, y);
+        return Rgb{uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
+    };
+
+    // Without a colour of its own the window leaves the canvas alone around its picture.
+    EXPECT_FALSE(w->drawOnDevice(event));
+    EXPECT_EQ(rgbAt(2, 3), patternAt(2, 3));
+    EXPECT_EQ(rgbAt(10, 5), (Rgb{255, 255, 255}));
+    // With one, the colour lies under the picture.
+    w->setBackgroundColor(color8(10, 20, 30), false);
+    w->drawOnDevice(event);
+    EXPECT_EQ(rgbAt(2, 3), patternAt(2, 3));
+    EXPECT_EQ(rgbAt(10, 5), (Rgb{10, 20, 30}));
+}
+
 TEST_F(PaintTest, ABufferedHostKeepsWhatIsDrawnThroughItInItsBackBuffer) {
     RecWindow* host = top("host", {0, 0, 40, 30});
     RecWindow* w = windowless("w", {10, 5, 20, 15}, host);

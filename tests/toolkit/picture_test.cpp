@@ -1,6 +1,7 @@
 // Pictures from bitmap resources and DIB sections, drawn through devices; the drawing device's
 // lines, frames and circles, and its pens and brushes.
 
+#include <cmath>
 #include <cstring>
 
 #include "platform/dib.h"
@@ -121,6 +122,13 @@ TEST_F(PictureTest, DIBSectionsArePixelsToReadAndWrite) {
     EXPECT_FLOAT_EQ(read[1], 127.0f / 255.0f);
     EXPECT_EQ(read[3], 1.0f);
     p.setPixel(9, 9, colour);  // outside: nothing
+    // Channels beyond 0..1, however far, stay white or black.
+    float extreme[4] = {1.0e10f, -1.0e10f, std::nanf(""), 1.0f};
+    p.setPixel(3, 2, extreme);
+    EXPECT_EQ(rgbOf(p.pixel(3, 2)), (Rgb{255, 0, 0}));
+    const float overBright[3] = {3.0e9f, 2.0f, -0.5f};
+    p.fill(overBright);
+    EXPECT_EQ(rgbOf(p.pixel(0, 0)), (Rgb{255, 255, 0}));
 
     // Bit counts a section cannot have, and empty sizes, fail with -1.
     for (auto make : {+[] { vqPicture bad(4, 4, 16); }, +[] { vqPicture bad(0, 4, 24); },

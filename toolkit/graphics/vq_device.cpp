@@ -4,16 +4,9 @@
 
 #include "platform/bitmap.h"
 #include "platform/ui/window_geometry.h"
+#include "toolkit/graphics/vq_layer_rect.h"
 #include "toolkit/graphics/vq_picture.h"
 #include "toolkit/window/vq_window.h"
-
-namespace {
-
-platform::Rect toLayer(const vqRect& r) {
-    return {r.left(), r.top(), r.right(), r.bottom()};
-}
-
-}  // namespace
 
 platform::Rgb vqDrawingColor(const vqColor& color) {
     return {uint8_t(color.getRed() >> 8), uint8_t(color.getGreen() >> 8),
@@ -121,15 +114,15 @@ void vqDevice::drawRect(const vqRect& r) {
 }
 
 void vqDevice::frameRect(const vqRect& r, const vqBrush& brush) {
-    if (dc_) dc_->frameRect(toLayer(r), brush.brush());
+    if (dc_) dc_->frameRect(toLayerRect(r), brush.brush());
 }
 
 void vqDevice::fillRect(const vqRect& r, const vqBrush& brush) {
-    if (dc_) dc_->fillRect(toLayer(r), brush.brush());
+    if (dc_) dc_->fillRect(toLayerRect(r), brush.brush());
 }
 
 void vqDevice::invertRect(const vqRect& r) {
-    if (dc_) dc_->invertRect(toLayer(r));
+    if (dc_) dc_->invertRect(toLayerRect(r));
 }
 
 void vqDevice::drawCircle(const vqRect& r) {
@@ -141,7 +134,7 @@ void vqDevice::drawCircle(const vqRect& r) {
 }
 
 void vqDevice::drawFocusRect(const vqRect& r) {
-    if (dc_) dc_->focusRect(toLayer(r));
+    if (dc_) dc_->focusRect(toLayerRect(r));
 }
 
 void vqDevice::setBackgroundColor(const vqColor& color) {
@@ -167,8 +160,6 @@ vqPaintDevice::~vqPaintDevice() {
 void vqPaintDevice::initialize() {
     vqDevice::initialize();
     painting_ = false;
-    previousContext_ = nullptr;
-    previousOwned_ = false;
     contextAttached_ = false;
     savedClip_.reset();
 }
@@ -192,7 +183,7 @@ void vqPaintDevice::beginPaint() {
     if (!dc_) return;
     savedOrigin_ = dc_->windowOrigin();
     window_->rectInHost(hostRect_, true);
-    platform::Region mine(toLayer(hostRect_));
+    platform::Region mine(toLayerRect(hostRect_));
     platform::Region clip;
     if (dc_->getClip(clip)) {
         savedClip_ = clip;
@@ -222,7 +213,7 @@ void vqPaintDevice::endPaint() {
         if (savedClip_) {
             // What is painted into the host later leaves this window alone.
             platform::Region back = *savedClip_;
-            back.subtract(platform::Region(toLayer(hostRect_)));
+            back.subtract(platform::Region(toLayerRect(hostRect_)));
             dc_->selectClip(&back);
         } else {
             dc_->selectClip(nullptr);
@@ -234,8 +225,7 @@ void vqPaintDevice::endPaint() {
 }
 
 vqRect vqPaintDevice::getPaintRect() const {
-    const platform::Rect& b = session_.bounds;
-    return {b.left, b.top, b.right, b.bottom};
+    return fromLayerRect(session_.bounds);
 }
 
 // ---- Drawing items ----

@@ -96,8 +96,6 @@ class vqPaintDevice : public vqDevice {
     bool windowless_ = false;
     std::shared_ptr<const bool> windowAlive_;
     platform::PaintSession session_;
-    platform::Canvas* previousContext_ = nullptr;
-    bool previousOwned_ = false;
     bool contextAttached_ = false;
     vqRect hostRect_;
     std::optional<platform::Region> savedClip_;

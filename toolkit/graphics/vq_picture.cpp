@@ -14,6 +14,7 @@
 #include "platform/draw/canvas.h"
 #include "platform/ui/resources.h"
 #include "toolkit/graphics/vq_device.h"
+#include "toolkit/graphics/vq_layer_rect.h"
 
 namespace {
 
@@ -22,9 +23,12 @@ int bitmapsDeletedCount = 0;
 int resourcesLoadedCount = 0;
 int resourcesFreedCount = 0;
 
+// trunc(c x 255) within 0..255. Clamped before the conversion to an integer: a value too large
+// for an int (or not a number) has no defined conversion.
 uint8_t channelByte(float c) {
-    int v = static_cast<int>(c * 255.0f);
-    return static_cast<uint8_t>(std::clamp(v, 0, 255));
+    const float v = c * 255.0f;
+    if (!(v > 0.0f)) return 0;
+    return v >= 255.0f ? 255 : static_cast<uint8_t>(v);
 }
 
 }  // namespace
@@ -340,8 +344,7 @@ bool vqPicture::drawPart(vqDevice& device, const vqRect& source, const vqRect& t
     platform::Canvas* canvas = device.getDC();
     const platform::DibView v = view();
     if (!canvas || !v.bits) return true;
-    canvas->drawBitmap(v, {source.left(), source.top(), source.right(), source.bottom()},
-                       {target.left(), target.top()});
+    canvas->drawBitmap(v, toLayerRect(source), {target.left(), target.top()});
     return true;
 }
 

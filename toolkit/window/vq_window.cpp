@@ -12,6 +12,7 @@
 #include "platform/ui/platform_ui.h"
 #include "platform/ui/window.h"
 #include "platform/ui/window_geometry.h"
+#include "toolkit/graphics/vq_layer_rect.h"
 #include "toolkit/graphics/vq_picture.h"
 #include "toolkit/window/vq_loops.h"
 #include "toolkit/window/vq_shell_hooks.h"
@@ -27,10 +28,6 @@ void copyText(char* out, size_t capacity, const char* text) {
     size_t n = text ? std::min(std::strlen(text), capacity - 1) : 0;
     if (n) std::memcpy(out, text, n);
     out[n] = '\0';
-}
-
-platform::Rect toLayer(const vqRect& r) {
-    return {r.left(), r.top(), r.right(), r.bottom()};
 }
 
 }  // namespace
@@ -66,23 +63,18 @@ vqWindow::vqWindow(const vqRect& rect, vqWindow* parent, const char* name, bool 
                    bool topLevel, bool mdiChild, bool windowless, bool flagA, bool flagB,
                    bool resizable) {
     initialize();
-    backgroundColor_ = nullptr;
     isMDIChild_ = mdiChild;
     isTopLevel_ = topLevel;
     visibleAtCreation_ = visible;
-    isToolTipKind_ = false;
     parent_ = parent;
     // Below a window that is drawn through another one, everything is drawn that way.
     windowless_ = windowless || (parent && parent->getWindowedHost()->isWindowless());
     resizable_ = resizable;
     flagA_ = flagA;
     flagB_ = flagB;
-    centerOnCreate_ = true;
     if (name) copyText(name_, sizeof(name_), name);
     rect_ = rect;
     if (parent) parent->addChild(this);
-    trackWhileIdle_ = false;
-    scrollBarMarker_ = false;
 }
 
 vqWindow::~vqWindow() {
@@ -217,7 +209,7 @@ void vqWindow::create() {
     platform::WinSpec spec;
     spec.className = className;
     spec.styles = (style & kStyleVisible) ? platform::WinStyle::Visible : 0;
-    spec.rect = toLayer(rect_);
+    spec.rect = toLayerRect(rect_);
     spec.id = getId();
     spec.title = name_;
     spec.createParam = this;
@@ -244,7 +236,7 @@ void vqWindow::create() {
         int16_t x = int16_t((vqGetScreenWidth() - rect_.width()) / 2);
         int16_t y = int16_t((vqGetScreenHeight() - rect_.height()) / 2);
         rect_.setXYWH(x, y, rect_.width(), rect_.height());
-        spec.rect = toLayer(rect_);
+        spec.rect = toLayerRect(rect_);
     } else {
         spec.kind = platform::WinKind::Child;
         spec.parent = owner;

@@ -305,6 +305,12 @@ class vqWindow {
 
   private:
     void destroyNative();
+    // show and hide: the hidden mark of a windowless window, else the native window's state.
+    void setShown(bool shown);
+    // What draw and drawOnDevice paint: the background picture at the negated background
+    // offset over the window's colour (without one, the interface grey when greyWithoutColor, else
+    // nothing), or drawBackground when there is no picture.
+    void drawPictureOrBackground(vqDevice& device, bool greyWithoutColor);
 
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

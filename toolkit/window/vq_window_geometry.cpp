@@ -7,20 +7,9 @@
 #include "platform/ui/window.h"
 #include "platform/ui/window_focus.h"
 #include "platform/ui/window_geometry.h"
+#include "toolkit/graphics/vq_layer_rect.h"
 #include "toolkit/window/vq_loops.h"
 #include "toolkit/window/vq_window.h"
-
-namespace {
-
-platform::Rect toLayer(const vqRect& r) {
-    return {r.left(), r.top(), r.right(), r.bottom()};
-}
-
-vqRect fromLayer(const platform::Rect& r) {
-    return {r.left, r.top, r.right, r.bottom};
-}
-
-}  // namespace
 
 // ---- Host and native handle ----
 
@@ -68,20 +57,22 @@ void vqWindow::rectInHost(vqRect& out, bool withOrigin) {
     }
     vqRect client;
     getClientRect(client);
-    out = fromLayer(platform::mapRect(nativeHandle_, host->getNativeHandle(), toLayer(client)));
+    out = fromLayerRect(
+        platform::mapRect(nativeHandle_, host->getNativeHandle(), toLayerRect(client)));
 }
 
 // ---- Rectangles and placement ----
 
 void vqWindow::setRect(const vqRect& rect) {
     rect_ = rect;
-    if (!windowless_ && parent_ && nativeHandle_) platform::setRect(nativeHandle_, toLayer(rect));
+    if (!windowless_ && parent_ && nativeHandle_)
+        platform::setRect(nativeHandle_, toLayerRect(rect));
 }
 
 void vqWindow::setRectAndParent(const vqRect& rect, vqWindow* parent) {
     parent_ = parent;
     rect_ = rect;
-    platform::setRect(nativeHandle_, toLayer(rect));
+    platform::setRect(nativeHandle_, toLayerRect(rect));
 }
 
 void vqWindow::getClientRect(vqRect& out) {
@@ -89,7 +80,7 @@ void vqWindow::getClientRect(vqRect& out) {
         out.set(0, 0, rect_.width(), rect_.height());
         return;
     }
-    out = fromLayer(platform::clientRect(nativeHandle_));
+    out = fromLayerRect(platform::clientRect(nativeHandle_));
 }
 
 void vqWindow::getScreenRect(vqRect& out) {
@@ -97,10 +88,10 @@ void vqWindow::getScreenRect(vqRect& out) {
         // Its place in the host, on the screen.
         vqRect inHost;
         rectInHost(inHost, true);
-        out = fromLayer(platform::mapRect(getNativeHandle(), nullptr, toLayer(inHost)));
+        out = fromLayerRect(platform::mapRect(getNativeHandle(), nullptr, toLayerRect(inHost)));
         return;
     }
-    out = fromLayer(platform::windowRect(nativeHandle_));
+    out = fromLayerRect(platform::windowRect(nativeHandle_));
 }
 
 void vqWindow::getScreenPosition(int* x, int* y) {
@@ -187,22 +178,20 @@ void vqWindow::pointToWindow(vqPoint& p, vqWindow* other) {
 // ---- Showing and hiding ----
 
 void vqWindow::show() {
-    if (windowless_) {
-        hidden_ = false;
-        return;
-    }
-    if (!nativeHandle_) return;
-    platform::showWin(nativeHandle_, true);
-    platform::invalidate(nativeHandle_, nullptr, false);
+    setShown(true);
 }
 
 void vqWindow::hide() {
+    setShown(false);
+}
+
+void vqWindow::setShown(bool shown) {
     if (windowless_) {
-        hidden_ = true;
+        hidden_ = !shown;
         return;
     }
     if (!nativeHandle_) return;
-    platform::showWin(nativeHandle_, false);
+    platform::showWin(nativeHandle_, shown);
     platform::invalidate(nativeHandle_, nullptr, false);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/window.h"
 #include "platform/ui/window_geometry.h"
 #include "toolkit/graphics/vq_device.h"
+#include "toolkit/graphics/vq_layer_rect.h"
 #include "toolkit/graphics/vq_picture.h"
 #include "toolkit/window/vq_window.h"
 
@@ -98,7 +99,7 @@ void vqWindow::invalidateNative() {
     if (!hostWin) return;
     vqRect r;
     rectInHost(r, true);
-    platform::Rect area{r.left(), r.top(), r.right(), r.bottom()};
+    platform::Rect area = toLayerRect(r);
     platform::invalidate(hostWin, &area, false);
 }
 
@@ -106,32 +107,28 @@ void vqWindow::invalidateNative() {
 
 bool vqWindow::draw(vqEvent&) {
     vqPaintDevice device(this);
-    if (backgroundPicture_) {
-        vqRect client;
-        getClientRect(client);
-        vqBrush fill(fillColorOf(backgroundColor_));
-        device.fillRect(client, fill);
-        backgroundPicture_->draw(device, -backgroundOffsetX_, -backgroundOffsetY_, 0, 0, 1.0f);
-    } else {
-        drawBackground(device);
-    }
+    drawPictureOrBackground(device, true);
     return false;
 }
 
 bool vqWindow::drawOnDevice(vqEvent& event) {
     vqDevice device(reinterpret_cast<platform::Canvas*>(event.wParam));
-    if (backgroundPicture_) {
-        if (backgroundColor_) {
-            vqRect client;
-            getClientRect(client);
-            vqBrush fill(*backgroundColor_);
-            device.fillRect(client, fill);
-        }
-        backgroundPicture_->draw(device, -backgroundOffsetX_, -backgroundOffsetY_, 0, 0, 1.0f);
-    } else {
-        drawBackground(device);
-    }
+    drawPictureOrBackground(device, false);
     return false;
+}
+
+void vqWindow::drawPictureOrBackground(vqDevice& device, bool greyWithoutColor) {
+    if (!backgroundPicture_) {
+        drawBackground(device);
+        return;
+    }
+    if (backgroundColor_ || greyWithoutColor) {
+        vqRect client;
+        getClientRect(client);
+        vqBrush fill(fillColorOf(backgroundColor_));
+        device.fillRect(client, fill);
+    }
+    backgroundPicture_->draw(device, -backgroundOffsetX_, -backgroundOffsetY_, 0, 0, 1.0f);
 }
 
 bool vqWindow::drawBackground(vqDevice& device) {
