@@ -77,9 +77,7 @@ std::string trashFolder() {
 
 int moveToTrash(const std::string& givenPath) {
     if (givenPath.empty()) return -1;  // never "the current folder"
-    std::string path = absolutePath(givenPath);
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
+    std::string path = withoutTrailingSlashes(absolutePath(givenPath));
     struct stat info {};
     if (path.empty() || path == "/" || lstat(path.c_str(), &info) != 0) return -1;
 
