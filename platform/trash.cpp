@@ -91,6 +91,9 @@ int moveToTrash(const std::string& givenPath) {
     if (!isFolder(files) || !isFolder(infos)) return -1;
 
     std::string base = path.substr(path.rfind('/') + 1);
+    // "dir/." and "dir/.." name a folder through another one: rename refuses them, and the
+    // copy-then-remove across file systems would empty the folder they stand for.
+    if (base == "." || base == "..") return -1;
 
     char date[32];
     time_t now = time(nullptr);
