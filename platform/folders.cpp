@@ -19,12 +19,6 @@ const char* envValue(const char* name) {
     return value && *value ? value : nullptr;
 }
 
-std::string withoutTrailingSlash(std::string path) {
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
-    return path;
-}
-
 std::string parentOf(const std::string& path) {
     size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -85,9 +79,9 @@ std::string buildTreeResources(const std::string& exe) {
 }  // namespace
 
 std::string homeFolder() {
-    if (const char* home = envValue("HOME")) return withoutTrailingSlash(home);
+    if (const char* home = envValue("HOME")) return withoutTrailingSlashes(home);
     if (const passwd* entry = getpwuid(getuid())) {
-        if (entry->pw_dir && *entry->pw_dir) return withoutTrailingSlash(entry->pw_dir);
+        if (entry->pw_dir && *entry->pw_dir) return withoutTrailingSlashes(entry->pw_dir);
     }
     return "/";
 }
@@ -95,7 +89,7 @@ std::string homeFolder() {
 std::string userDataFolder() {
     // Relative values are invalid by the base-directory rules and are ignored.
     const char* data = envValue("XDG_DATA_HOME");
-    if (data && data[0] == '/') return withoutTrailingSlash(data);
+    if (data && data[0] == '/') return withoutTrailingSlashes(data);
     return homeFolder() + "/.local/share";
 }
 
@@ -107,11 +101,11 @@ std::string documentsFolder() {
     std::string home = homeFolder();
     const char* config = envValue("XDG_CONFIG_HOME");
     std::string configFolder =
-        config && config[0] == '/' ? withoutTrailingSlash(config) : home + "/.config";
+        config && config[0] == '/' ? withoutTrailingSlashes(config) : home + "/.config";
     std::string fromFile = documentsFromUserDirs(configFolder + "/user-dirs.dirs", home);
-    if (!fromFile.empty()) return withoutTrailingSlash(fromFile);
+    if (!fromFile.empty()) return withoutTrailingSlashes(fromFile);
     const char* fromEnv = envValue("XDG_DOCUMENTS_DIR");
-    if (fromEnv && fromEnv[0] == '/') return withoutTrailingSlash(fromEnv);
+    if (fromEnv && fromEnv[0] == '/') return withoutTrailingSlashes(fromEnv);
     return home + "/Documents";
 }
 
@@ -135,7 +129,7 @@ std::string executableFolder() {
 
 std::string programDataFolder() {
     if (const char* resources = envValue("TOLBRENT_RESOURCES")) {
-        return withoutTrailingSlash(resources);
+        return withoutTrailingSlashes(resources);
     }
     static const std::string found = [] {
         std::string beside = executableFolder() + "/resources";
@@ -146,6 +140,12 @@ std::string programDataFolder() {
     return found;
 }
 
+std::string withoutTrailingSlashes(std::string path) {
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
 bool isFolder(const std::string& path) {
     struct stat info {};
     return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -154,7 +154,7 @@ bool isFolder(const std::string& path) {
 bool makeFolders(const std::string& path) {
     if (path.empty()) return false;
     if (isFolder(path)) return true;
-    std::string parent = parentOf(withoutTrailingSlash(path));
+    std::string parent = parentOf(withoutTrailingSlashes(path));
     if (parent != path && !isFolder(parent) && !makeFolders(parent)) return false;
     if (mkdir(path.c_str(), 0777) == 0) return true;
     return errno == EEXIST && isFolder(path);

@@ -39,6 +39,9 @@ std::string executableFolder();
 // source tree's "resources" folder. The search runs once; the environment is read at each call.
 std::string programDataFolder();
 
+// The path without trailing '/' characters ("/" itself stays).
+std::string withoutTrailingSlashes(std::string path);
+
 // True when the path names an existing folder (symbolic links followed).
 bool isFolder(const std::string& path);
 

@@ -12,9 +12,8 @@
 namespace platform {
 
 TempFile::TempFile(const std::string& folder, const std::string& prefix) {
-    std::string base = folder.empty() ? tempFolder() : folder;
-    if (base.size() > 1 && base.back() == '/') base.pop_back();
-    std::string pattern = base + "/" + prefix + "XXXXXX";
+    std::string base = withoutTrailingSlashes(folder.empty() ? tempFolder() : folder);
+    std::string pattern = (base == "/" ? "" : base) + "/" + prefix + "XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     int fd = mkostemp(name.data(), O_CLOEXEC);
@@ -47,12 +46,7 @@ int TempFile::renameTo(const std::string& destination) {
 
 std::string TempFile::tempFolder() {
     const char* tmp = std::getenv("TMPDIR");
-    if (tmp && tmp[0] == '/' && isFolder(tmp)) {
-        std::string folder = tmp;
-        while (folder.size() > 1 && folder.back() == '/')
-            folder.pop_back();
-        return folder;
-    }
+    if (tmp && tmp[0] == '/' && isFolder(tmp)) return withoutTrailingSlashes(tmp);
     return "/tmp";
 }
 

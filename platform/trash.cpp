@@ -77,9 +77,7 @@ std::string trashFolder() {
 
 int moveToTrash(const std::string& givenPath) {
     if (givenPath.empty()) return -1;  // never "the current folder"
-    std::string path = absolutePath(givenPath);
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
+    std::string path = withoutTrailingSlashes(absolutePath(givenPath));
     struct stat info {};
     if (path.empty() || path == "/" || lstat(path.c_str(), &info) != 0) return -1;
 
@@ -93,6 +91,9 @@ int moveToTrash(const std::string& givenPath) {
     if (!isFolder(files) || !isFolder(infos)) return -1;
 
     std::string base = path.substr(path.rfind('/') + 1);
+    // "dir/." and "dir/.." name a folder through another one: rename refuses them, and the
+    // copy-then-remove across file systems would empty the folder they stand for.
+    if (base == "." || base == "..") return -1;
 
     char date[32];
     time_t now = time(nullptr);

@@ -14,7 +14,8 @@ namespace platform {
 std::string trashFolder();
 
 // Moves a file, link or folder (with all its contents) to the trash. 0 on success; -1 when the
-// path does not exist or could not be moved, in which case it stays where it was.
+// path does not exist, ends in "." or "..", or could not be moved, in which case it stays where
+// it was.
 int moveToTrash(const std::string& path);
 
 }  // namespace platform

@@ -12,16 +12,16 @@ constexpr char16_t kCp1252High[32] = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-char32_t fromCp1252(unsigned char byte) {
-    if (byte >= 0x80 && byte < 0xA0) return kCp1252High[byte - 0x80];
-    return byte;
-}
-
 bool isContinuation(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
 }
 
 }  // namespace
+
+char32_t fromWindows1252(unsigned char byte) {
+    if (byte >= 0x80 && byte < 0xA0) return kCp1252High[byte - 0x80];
+    return byte;
+}
 
 size_t utf8Decode(std::string_view text, size_t pos, char32_t& character) {
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
@@ -48,19 +48,19 @@ size_t utf8Decode(std::string_view text, size_t pos, char32_t& character) {
         least = 0x10000;
     }
     if (length == 0 || pos + length > n) {
-        character = fromCp1252(lead);
+        character = fromWindows1252(lead);
         return 1;
     }
     for (size_t i = 1; i < length; ++i) {
         if (!isContinuation(s[pos + i])) {
-            character = fromCp1252(lead);
+            character = fromWindows1252(lead);
             return 1;
         }
         value = (value << 6) | (s[pos + i] & 0x3F);
     }
     // Overlong forms, surrogates and values past U+10FFFF are not well formed.
     if (value < least || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF) {
-        character = fromCp1252(lead);
+        character = fromWindows1252(lead);
         return 1;
     }
     character = value;

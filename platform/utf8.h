@@ -16,6 +16,10 @@ size_t utf8Decode(std::string_view text, size_t pos, char32_t& character);
 // Appends the UTF-8 form of a character (surrogates and values past U+10FFFF become U+FFFD).
 void utf8Append(std::string& out, char32_t character);
 
+// The character a single byte of Windows-1252 text stands for (0x80..0x9F are the
+// typographic characters; the five unassigned bytes keep their C1 code points).
+char32_t fromWindows1252(unsigned char byte);
+
 bool isValidUtf8(std::string_view text);
 
 // The text with every byte outside a well-formed sequence replaced by its Windows-1252 character.

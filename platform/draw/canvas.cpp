@@ -36,13 +36,6 @@ bool hatchBit(Hatch hatch, int x, int y) {
     return false;
 }
 
-Rect unionRect(const Rect& a, const Rect& b) {
-    if (a.isEmpty()) return b;
-    if (b.isEmpty()) return a;
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
-}
-
 Rect normalized(const Rect& r) {
     return {std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
             std::max(r.top, r.bottom)};
@@ -50,6 +43,20 @@ Rect normalized(const Rect& r) {
 
 bool thinPen(const Pen& pen) {
     return pen.width <= 1;
+}
+
+void putColor(uint8_t* p, Rgb c) {
+    p[0] = c.b;
+    p[1] = c.g;
+    p[2] = c.r;
+    p[3] = 0xFF;
+}
+
+void invertPixel(uint8_t* p) {
+    p[0] = static_cast<uint8_t>(~p[0]);
+    p[1] = static_cast<uint8_t>(~p[1]);
+    p[2] = static_cast<uint8_t>(~p[2]);
+    p[3] = 0xFF;
 }
 
 void setSource(cairo_t* cr, Rgb c) {
@@ -84,6 +91,28 @@ void strokeWith(Canvas::State& s, cairo_t* cr, const Pen& pen) {
     cairo_stroke_extents(cr, &x0, &y0, &x1, &y1);
     s.touchUser(x0, y0, x1, y1);
     cairo_stroke(cr);
+}
+
+// The rows of the circle of pixels around (cx, cy), as far as the clip can show them.
+std::vector<raster::Span> circleRows(const Canvas::State& s, int cx, int cy, int radius) {
+    std::vector<raster::Span> rows;
+    const Rect lc = s.logicalClip();
+    raster::ellipseRows(Rect{cx - radius, cy - radius, cx + radius + 1, cy + radius + 1},
+                        lc.top - 1, lc.bottom + 1, rows);
+    return rows;
+}
+
+// Paints the pixels of the spans (logical coordinates) whose direction from the centre lies on
+// the arc.
+void paintOnArc(Canvas::State& s, const std::vector<raster::Span>& spans, int cx, int cy,
+                double startDegrees, double sweepDegrees, const Canvas::State::Ink& ink) {
+    for (const raster::Span& span : spans) {
+        for (int x = span.x0; x < span.x1; ++x) {
+            if (raster::onArc(cx, cy, x, span.y, startDegrees, sweepDegrees)) {
+                s.paintPixel(s.sx(x), s.sy(span.y), ink);
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -152,36 +181,19 @@ void Canvas::State::paintSpan(int y, int x0, int x1, const Ink& ink) {
             const int dx = x - deviceOrigin.x;
             switch (ink.paint) {
                 case Paint::Color:
-                    p[0] = ink.color.b;
-                    p[1] = ink.color.g;
-                    p[2] = ink.color.r;
-                    p[3] = 0xFF;
+                    putColor(p, ink.color);
                     break;
                 case Paint::Invert:
-                    p[0] = static_cast<uint8_t>(~p[0]);
-                    p[1] = static_cast<uint8_t>(~p[1]);
-                    p[2] = static_cast<uint8_t>(~p[2]);
-                    p[3] = 0xFF;
+                    invertPixel(p);
                     break;
                 case Paint::FocusDots:
-                    if (((dx + dy) & 1) == 0) {
-                        p[0] = static_cast<uint8_t>(~p[0]);
-                        p[1] = static_cast<uint8_t>(~p[1]);
-                        p[2] = static_cast<uint8_t>(~p[2]);
-                        p[3] = 0xFF;
-                    }
+                    if (((dx + dy) & 1) == 0) invertPixel(p);
                     break;
                 case Paint::Hatch:
                     if (hatchBit(ink.hatch, dx, dy)) {
-                        p[0] = ink.color.b;
-                        p[1] = ink.color.g;
-                        p[2] = ink.color.r;
-                        p[3] = 0xFF;
+                        putColor(p, ink.color);
                     } else if (ink.opaque) {
-                        p[0] = ink.background.b;
-                        p[1] = ink.background.g;
-                        p[2] = ink.background.r;
-                        p[3] = 0xFF;
+                        putColor(p, ink.background);
                     }
                     break;
             }
@@ -196,8 +208,16 @@ void Canvas::State::paintRect(const Rect& r, const Ink& ink) {
         paintSpan(y, c.left, c.right, ink);
 }
 
+void Canvas::State::paintFrame(const Rect& r, const Ink& ink) {
+    // Each pixel of the frame exactly once, so that an inverting ink drawn twice restores it.
+    paintRect(Rect{r.left, r.top, r.right, r.top + 1}, ink);
+    if (r.height() > 1) paintRect(Rect{r.left, r.bottom - 1, r.right, r.bottom}, ink);
+    paintRect(Rect{r.left, r.top + 1, r.left + 1, r.bottom - 1}, ink);
+    if (r.width() > 1) paintRect(Rect{r.right - 1, r.top + 1, r.right, r.bottom - 1}, ink);
+}
+
 void Canvas::State::touch(const Rect& r) {
-    dirty = unionRect(dirty, r);
+    dirty = dirty.united(r);
 }
 
 void Canvas::State::begin() {
@@ -500,18 +520,9 @@ void Canvas::arc(int cx, int cy, int radius, double startDegrees, double sweepDe
         const auto ink = State::colorInk(s.dc.pen.color);
         raster::line(s.sx(from.x), s.sy(from.y), s.sx(start.x), s.sy(start.y), s.clipBounds,
                      [&](int px, int py) { s.paintPixel(px, py, ink); });
-        std::vector<raster::Span> rows, outline, inside;
-        const Rect lc = s.logicalClip();
-        raster::ellipseRows(Rect{cx - radius, cy - radius, cx + radius + 1, cy + radius + 1},
-                            lc.top - 1, lc.bottom + 1, rows);
-        raster::splitOutline(rows, outline, inside);
-        for (const raster::Span& span : outline) {
-            for (int x = span.x0; x < span.x1; ++x) {
-                if (raster::onArc(cx, cy, x, span.y, startDegrees, sweepDegrees)) {
-                    s.paintPixel(s.sx(x), s.sy(span.y), ink);
-                }
-            }
-        }
+        std::vector<raster::Span> outline, inside;
+        raster::splitOutline(circleRows(s, cx, cy, radius), outline, inside);
+        paintOnArc(s, outline, cx, cy, startDegrees, sweepDegrees, ink);
     } else {
         cairo_t* cr = s.cairoForDrawing();
         cairo_move_to(cr, from.x + 0.5, from.y + 0.5);
@@ -538,12 +549,7 @@ void Canvas::rect(const Rect& rIn) {
     }
     if (fill) s.paintRect(sr.inset(1, 1), *fill);
     if (thinPen(pen)) {
-        const auto ink = State::colorInk(pen.color);
-        s.paintRect(Rect{sr.left, sr.top, sr.right, sr.top + 1}, ink);
-        if (sr.height() > 1) s.paintRect(Rect{sr.left, sr.bottom - 1, sr.right, sr.bottom}, ink);
-        s.paintRect(Rect{sr.left, sr.top + 1, sr.left + 1, sr.bottom - 1}, ink);
-        if (sr.width() > 1)
-            s.paintRect(Rect{sr.right - 1, sr.top + 1, sr.right, sr.bottom - 1}, ink);
+        s.paintFrame(sr, State::colorInk(pen.color));
     } else {
         cairo_t* cr = s.cairoForDrawing();
         cairo_rectangle(cr, r.left + 0.5, r.top + 0.5, r.width() - 1, r.height() - 1);
@@ -595,36 +601,19 @@ void Canvas::pie(int cx, int cy, int radius, double startDegrees, double sweepDe
     DrawingCall call(s);
     const Pen& pen = s.dc.pen;
     const auto fill = s.brushInk(s.dc.brush);
-    std::vector<raster::Span> rows, outline, inside;
-    const Rect lc = s.logicalClip();
-    raster::ellipseRows(Rect{cx - radius, cy - radius, cx + radius + 1, cy + radius + 1},
-                        lc.top - 1, lc.bottom + 1, rows);
+    std::vector<raster::Span> rows = circleRows(s, cx, cy, radius), outline, inside;
     const bool thinOutline = pen.style == Pen::Style::Solid && thinPen(pen);
     if (thinOutline) {
         raster::splitOutline(rows, outline, inside);
     } else {
-        inside = rows;
+        inside = std::move(rows);
     }
-    if (fill) {
-        for (const raster::Span& sp : inside) {
-            for (int x = sp.x0; x < sp.x1; ++x) {
-                if (raster::onArc(cx, cy, x, sp.y, startDegrees, sweepDegrees)) {
-                    s.paintPixel(s.sx(x), s.sy(sp.y), *fill);
-                }
-            }
-        }
-    }
+    if (fill) paintOnArc(s, inside, cx, cy, startDegrees, sweepDegrees, *fill);
     const Point a = arcPoint(cx, cy, radius, startDegrees);
     const Point b = arcPoint(cx, cy, radius, startDegrees + sweepDegrees);
     if (thinOutline) {
         const auto ink = State::colorInk(pen.color);
-        for (const raster::Span& sp : outline) {
-            for (int x = sp.x0; x < sp.x1; ++x) {
-                if (raster::onArc(cx, cy, x, sp.y, startDegrees, sweepDegrees)) {
-                    s.paintPixel(s.sx(x), s.sy(sp.y), ink);
-                }
-            }
-        }
+        paintOnArc(s, outline, cx, cy, startDegrees, sweepDegrees, ink);
         // The two radii close the figure; both end on the arc, which holds their end points.
         auto plot = [&](int px, int py) { s.paintPixel(px, py, ink); };
         raster::line(s.sx(cx), s.sy(cy), s.sx(a.x), s.sy(a.y), s.clipBounds, plot);
@@ -691,11 +680,7 @@ void Canvas::frameRect(const Rect& rIn, const Brush& brush) {
     const Rect r = normalized(rIn);
     if (!ink || r.isEmpty()) return;
     DrawingCall call(s);
-    const Rect sr = s.toSurface(r);
-    s.paintRect(Rect{sr.left, sr.top, sr.right, sr.top + 1}, *ink);
-    if (sr.height() > 1) s.paintRect(Rect{sr.left, sr.bottom - 1, sr.right, sr.bottom}, *ink);
-    s.paintRect(Rect{sr.left, sr.top + 1, sr.left + 1, sr.bottom - 1}, *ink);
-    if (sr.width() > 1) s.paintRect(Rect{sr.right - 1, sr.top + 1, sr.right, sr.bottom - 1}, *ink);
+    s.paintFrame(s.toSurface(r), *ink);
 }
 
 void Canvas::invertRect(const Rect& r) {
@@ -710,13 +695,7 @@ void Canvas::focusRect(const Rect& rIn) {
     const Rect r = normalized(rIn);
     if (!s.drawable() || r.isEmpty()) return;
     DrawingCall call(s);
-    const State::Ink ink{State::Paint::FocusDots, {}, {}, false, Hatch::Horizontal};
-    const Rect sr = s.toSurface(r);
-    // Each pixel of the frame exactly once, so that drawing it twice restores the picture.
-    s.paintRect(Rect{sr.left, sr.top, sr.right, sr.top + 1}, ink);
-    if (sr.height() > 1) s.paintRect(Rect{sr.left, sr.bottom - 1, sr.right, sr.bottom}, ink);
-    s.paintRect(Rect{sr.left, sr.top + 1, sr.left + 1, sr.bottom - 1}, ink);
-    if (sr.width() > 1) s.paintRect(Rect{sr.right - 1, sr.top + 1, sr.right, sr.bottom - 1}, ink);
+    s.paintFrame(s.toSurface(r), {State::Paint::FocusDots, {}, {}, false, Hatch::Horizontal});
 }
 
 void Canvas::fillRegion(const Region& region, const Brush& brush) {

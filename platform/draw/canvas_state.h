@@ -82,6 +82,8 @@ struct Canvas::State {
     void paintSpan(int y, int x0, int x1, const Ink& ink);
     void paintPixel(int x, int y, const Ink& ink) { paintSpan(y, x, x + 1, ink); }
     void paintRect(const Rect& surfaceRect, const Ink& ink);
+    // The one-pixel frame along the inside of the rectangle.
+    void paintFrame(const Rect& surfaceRect, const Ink& ink);
     void touch(const Rect& surfaceRect);
 
     // Around every drawing call: begin() before the first pixel is read or written,

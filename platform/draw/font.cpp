@@ -194,6 +194,10 @@ PangoContext* pangoContext(bool smooth) {
     return smooth ? smoothContext : pixelContext;
 }
 
+std::string layoutText(std::string_view text) {
+    return toValidUtf8(text.substr(0, text.find('\0')));
+}
+
 PangoLayout* makeLayout(const ResolvedFont& font, bool smooth, const std::string& text) {
     PangoLayout* layout = pango_layout_new(pangoContext(smooth));
     pango_layout_set_font_description(layout, font.description);
@@ -228,10 +232,8 @@ TextMetrics fontMetrics(const Font& font) {
 Size textExtent(const Font& font, std::string_view text) {
     auto resolved = detail::resolveFont(font);
     const int height = resolved->metrics.height;
-    const size_t end = text.find('\0');
-    if (end != std::string_view::npos) text = text.substr(0, end);
-    if (text.empty()) return {0, height};
-    const std::string valid = toValidUtf8(text);
+    const std::string valid = detail::layoutText(text);
+    if (valid.empty()) return {0, height};
     PangoLayout* layout = detail::makeLayout(*resolved, font.smooth, valid);
     pango_layout_set_single_paragraph_mode(layout, TRUE);
     PangoRectangle logical;
@@ -250,7 +252,9 @@ int charAdvance(const Font& font, char32_t character) {
 Size measureText(const Font& font, std::string_view text, int maxWidth, unsigned format) {
     const int wide = maxWidth > 0 ? maxWidth : 0;
     if (maxWidth <= 0) format &= ~static_cast<unsigned>(TextFormat::WordBreak);
-    detail::TextLayout layout(font, text, Rect{0, 0, wide, 0}, format & ~0xCu);
+    // Measuring places the lines from the top: vertical placement has no box to work in.
+    format &= ~static_cast<unsigned>(TextFormat::VCenter | TextFormat::Bottom);
+    detail::TextLayout layout(font, text, Rect{0, 0, wide, 0}, format);
     return layout.measuredSize();
 }
 

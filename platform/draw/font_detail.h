@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/draw/font.h"
 
@@ -25,6 +26,10 @@ std::shared_ptr<const ResolvedFont> resolveFont(const Font& font);
 
 // The shared Pango context for whole-pixel or smooth text.
 PangoContext* pangoContext(bool smooth);
+
+// Text as the layouts take it: up to the first zero byte (the program's strings end there),
+// bytes outside well-formed UTF-8 read as Windows-1252 characters.
+std::string layoutText(std::string_view text);
 
 // A layout of the font's context for the text, shaped the way interface text was: no kerning
 // and no ligatures, so a string is as wide as its characters' advances.

@@ -6,16 +6,12 @@
 #include <cmath>
 #include <string>
 
-#include "platform/utf8.h"
-
 namespace platform::detail {
 
 TextLayout::TextLayout(const Font& font, std::string_view text, const Rect& box, unsigned format)
     : font_(resolveFont(font)), smooth_(font.smooth) {
-    const size_t end = text.find('\0');
-    if (end != std::string_view::npos) text = text.substr(0, end);
-    if (text.empty()) return;
-    std::string valid = toValidUtf8(text);
+    std::string valid = layoutText(text);
+    if (valid.empty()) return;
     if (format & TextFormat::SingleLine) {
         std::replace(valid.begin(), valid.end(), '\r', ' ');
         std::replace(valid.begin(), valid.end(), '\n', ' ');

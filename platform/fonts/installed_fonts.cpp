@@ -11,6 +11,8 @@
 #include <optional>
 #include <tuple>
 
+#include "platform/folders.h"
+
 namespace platform::fonts {
 
 namespace {
@@ -280,9 +282,7 @@ std::string fontsFolder() {
         FcStrListDone(dirs);
     }
     if (folder.empty()) folder = "/usr/share/fonts";
-    while (folder.size() > 1 && folder.back() == '/')
-        folder.pop_back();
-    return folder;
+    return withoutTrailingSlashes(folder);
 }
 
 void reload() {

@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "platform/fonts/installed_fonts.h"
+#include "platform/utf8.h"
 
 namespace platform::fonts {
 
@@ -128,11 +129,7 @@ int scaled(double units, double scale) {
 }  // namespace
 
 int unicodeOfWindows1252(int code) {
-    static const int kHigh[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                  0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-    if (code >= 128 && code < 160) return kHigh[code - 128];
+    if (code >= 128 && code < 160) return int(fromWindows1252(static_cast<unsigned char>(code)));
     return code;
 }
 

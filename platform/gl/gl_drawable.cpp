@@ -80,14 +80,14 @@ void drainErrors() {
     }
 }
 
+// The binding query of a target a two-dimensional copy can fill; 0 for any other target (binding
+// the texture there first would fix the texture's kind for good).
 GLenum bindingOf(GLenum target) {
     switch (target) {
         case GL_TEXTURE_2D:
             return GL_TEXTURE_BINDING_2D;
         case GL_TEXTURE_RECTANGLE:
             return GL_TEXTURE_BINDING_RECTANGLE;
-        case GL_TEXTURE_1D:
-            return GL_TEXTURE_BINDING_1D;
         default:
             return 0;
     }
@@ -295,11 +295,15 @@ bool Drawable::copyToTexture(unsigned texture, unsigned target) {
         ReadState readState;
         GLint previous = 0;
         glGetIntegerv(binding, &previous);
-        glBindTexture(target, texture);
-        const GLenum internal = config_.floatComponents() ? GL_RGBA16F : GL_RGBA8;
         drainErrors();
-        glCopyTexImage2D(target, 0, internal, 0, 0, width_, height_, 0);
-        copied = glGetError() == GL_NO_ERROR;
+        // A texture of another kind does not bind; the copy would then land in whatever texture
+        // the target held.
+        glBindTexture(target, texture);
+        if (glGetError() == GL_NO_ERROR) {
+            const GLenum internal = config_.floatComponents() ? GL_RGBA16F : GL_RGBA8;
+            glCopyTexImage2D(target, 0, internal, 0, 0, width_, height_, 0);
+            copied = glGetError() == GL_NO_ERROR;
+        }
         glBindTexture(target, static_cast<GLuint>(previous));
     }
     // Other contexts of the share group see the new image only after this one flushed it.

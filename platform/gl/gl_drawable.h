@@ -74,9 +74,10 @@ class Drawable {
     bool readPixels(PixelLayout layout, void* pixels, int rowBytes, bool topRowFirst,
                     Context* via = nullptr);
 
-    // Pbuffer: copies its colour into the texture (of `target`, as RGBA8 or RGBA16F after the
-    // pbuffer's configuration) through the context last current on it, and flushes so that
-    // every context of the share group sees the copy. The texture's other state is kept.
+    // Pbuffer: copies its colour into the texture (of `target`: 2D or rectangle; as RGBA8 or
+    // RGBA16F after the pbuffer's configuration) through the context last current on it, and
+    // flushes so that every context of the share group sees the copy. The texture's other state
+    // is kept.
     bool copyToTexture(unsigned texture, unsigned target);
 
     // The context last made current on the drawable (null when none or no longer alive).

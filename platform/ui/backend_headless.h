@@ -49,7 +49,7 @@ class HeadlessBackend : public Backend {
     std::vector<Damage> damages_;
     Cursor cursor_;
     int topLevels_ = 0;
-    int changes_[5] = {};
+    int changes_[int(TopLevelChange::Activation) + 1] = {};
 };
 
 }  // namespace platform

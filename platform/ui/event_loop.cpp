@@ -13,33 +13,6 @@ using detail::UiState;
 
 namespace {
 
-// The kind a raw input event comes as before routing decides double clicks and Alt: enough to
-// choose what drop() removes.
-MsgKind nominalKind(const InputEvent& e) {
-    auto button = [&](MsgKind left, MsgKind right, MsgKind middle) {
-        return e.button == Button::Left ? left : e.button == Button::Right ? right : middle;
-    };
-    switch (e.kind) {
-        case InputKind::PointerMove:
-            return MsgKind::MouseMove;
-        case InputKind::ButtonDown:
-            return button(MsgKind::LButtonDown, MsgKind::RButtonDown, MsgKind::MButtonDown);
-        case InputKind::ButtonUp:
-            return button(MsgKind::LButtonUp, MsgKind::RButtonUp, MsgKind::MButtonUp);
-        case InputKind::Wheel:
-            return MsgKind::Wheel;
-        case InputKind::HWheel:
-            return MsgKind::HWheel;
-        case InputKind::KeyDown:
-            return MsgKind::KeyDown;
-        case InputKind::KeyUp:
-            return MsgKind::KeyUp;
-        case InputKind::Text:
-            return MsgKind::ImeResult;
-    }
-    return MsgKind::Null;
-}
-
 detail::TimerRec* findTimer(UiState& s, Win* win, int id) {
     for (detail::TimerRec& t : s.timers) {
         if (t.win == win && t.id == id) return &t;
@@ -215,7 +188,7 @@ int EventLoop::drop(MsgKind first, MsgKind last) {
         s->input.pop_front();
         Msg m;
         bool routed = detail::routeInput(event, m, detail::RouteMode::Look);
-        MsgKind kind = routed ? m.kind : nominalKind(event);
+        MsgKind kind = routed ? m.kind : detail::nominalKind(event);
         if (inRange(kind, first, last)) {
             detail::routeInput(event, m, detail::RouteMode::Discard);  // key state follows
             ++dropped;

@@ -17,18 +17,6 @@ using detail::UiState;
 
 namespace {
 
-int buttonKey(Button b) {
-    switch (b) {
-        case Button::Left:
-            return Key::LButton;
-        case Button::Right:
-            return Key::RButton;
-        case Button::Middle:
-            return Key::MButton;
-    }
-    return Key::LButton;
-}
-
 uint32_t modsOf(const bool (&keys)[Key::Count]) {
     uint32_t mods = 0;
     if (keys[Key::Shift]) mods |= Mod::Shift;
@@ -40,25 +28,20 @@ uint32_t modsOf(const bool (&keys)[Key::Count]) {
     return mods;
 }
 
-uint32_t buttonMod(Button b) {
-    switch (b) {
-        case Button::Left:
-            return Mod::LButton;
-        case Button::Right:
-            return Mod::RButton;
-        case Button::Middle:
-            return Mod::MButton;
-    }
-    return 0;
-}
+// What each button (in Button's order) is as a key, a modifier bit and messages.
+struct ButtonInfo {
+    int key;
+    uint32_t mod;
+    MsgKind down, up, doubleClick;
+};
+constexpr ButtonInfo kButtons[3] = {
+    {Key::LButton, Mod::LButton, MsgKind::LButtonDown, MsgKind::LButtonUp, MsgKind::LButtonDblClk},
+    {Key::RButton, Mod::RButton, MsgKind::RButtonDown, MsgKind::RButtonUp, MsgKind::RButtonDblClk},
+    {Key::MButton, Mod::MButton, MsgKind::MButtonDown, MsgKind::MButtonUp, MsgKind::MButtonDblClk},
+};
 
-MsgKind buttonMsg(Button b, bool down, bool dbl) {
-    static constexpr MsgKind kinds[3][3] = {
-        {MsgKind::LButtonDown, MsgKind::LButtonUp, MsgKind::LButtonDblClk},
-        {MsgKind::RButtonDown, MsgKind::RButtonUp, MsgKind::RButtonDblClk},
-        {MsgKind::MButtonDown, MsgKind::MButtonUp, MsgKind::MButtonDblClk},
-    };
-    return kinds[int(b)][dbl ? 2 : down ? 0 : 1];
+const ButtonInfo& buttonInfo(Button b) {
+    return kButtons[int(b)];
 }
 
 // The window under the pointer, starting at the top-level window the display named when it
@@ -83,8 +66,8 @@ bool routePointer(UiState& s, const InputEvent& e, Msg& out, RouteMode mode) {
     bool deliverable = target && acceptsInput(target);
 
     uint32_t mods = modsOf(rs.keys);
-    if (e.kind == InputKind::ButtonDown) mods |= buttonMod(e.button);
-    if (e.kind == InputKind::ButtonUp) mods &= ~buttonMod(e.button);
+    if (e.kind == InputKind::ButtonDown) mods |= buttonInfo(e.button).mod;
+    if (e.kind == InputKind::ButtonUp) mods &= ~buttonInfo(e.button).mod;
 
     bool dbl = false;
     if (e.kind == InputKind::ButtonDown && deliverable) {
@@ -101,8 +84,8 @@ bool routePointer(UiState& s, const InputEvent& e, Msg& out, RouteMode mode) {
     if (mode != RouteMode::Look) {
         rs.pointer = e.screenPt;
         rs.pointerKnown = true;
-        if (e.kind == InputKind::ButtonDown) rs.keys[buttonKey(e.button)] = true;
-        if (e.kind == InputKind::ButtonUp) rs.keys[buttonKey(e.button)] = false;
+        if (e.kind == InputKind::ButtonDown) rs.keys[buttonInfo(e.button).key] = true;
+        if (e.kind == InputKind::ButtonUp) rs.keys[buttonInfo(e.button).key] = false;
         // Leaving is judged by where the pointer is, not by who holds the capture; a window
         // holding the capture hears of it when it lets go.
         if (rs.leaveTracked && rs.leaveTracked != under && s.capture != rs.leaveTracked) {
@@ -142,25 +125,7 @@ bool routePointer(UiState& s, const InputEvent& e, Msg& out, RouteMode mode) {
     }
 
     out = Msg{};
-    switch (e.kind) {
-        case InputKind::PointerMove:
-            out.kind = MsgKind::MouseMove;
-            break;
-        case InputKind::ButtonDown:
-            out.kind = buttonMsg(e.button, true, dbl);
-            break;
-        case InputKind::ButtonUp:
-            out.kind = buttonMsg(e.button, false, false);
-            break;
-        case InputKind::Wheel:
-            out.kind = MsgKind::Wheel;
-            break;
-        case InputKind::HWheel:
-            out.kind = MsgKind::HWheel;
-            break;
-        default:
-            return false;
-    }
+    out.kind = dbl ? buttonInfo(e.button).doubleClick : detail::nominalKind(e);
     out.win = target;
     out.pt = mapPoint(nullptr, target, e.screenPt);
     out.screenPt = e.screenPt;
@@ -213,6 +178,28 @@ bool routeKeyboard(UiState& s, const InputEvent& e, Msg& out, RouteMode mode) {
 }  // namespace
 
 namespace detail {
+
+MsgKind nominalKind(const InputEvent& e) {
+    switch (e.kind) {
+        case InputKind::PointerMove:
+            return MsgKind::MouseMove;
+        case InputKind::ButtonDown:
+            return buttonInfo(e.button).down;
+        case InputKind::ButtonUp:
+            return buttonInfo(e.button).up;
+        case InputKind::Wheel:
+            return MsgKind::Wheel;
+        case InputKind::HWheel:
+            return MsgKind::HWheel;
+        case InputKind::KeyDown:
+            return MsgKind::KeyDown;
+        case InputKind::KeyUp:
+            return MsgKind::KeyUp;
+        case InputKind::Text:
+            return MsgKind::ImeResult;
+    }
+    return MsgKind::Null;
+}
 
 bool routeInput(const InputEvent& event, Msg& out, RouteMode mode) {
     UiState* s = state();

@@ -8,6 +8,7 @@
 #include "platform/ui/platform_ui.h"
 #include "platform/ui/ui_state.h"
 #include "platform/ui/window_geometry.h"
+#include "platform/utf8.h"
 
 namespace platform::test {
 
@@ -28,46 +29,16 @@ void releaseModifiers(uint32_t mods) {
     }
 }
 
+// Moves the pointer to `at` unless injected input left it there already (or always, when asked).
+void movePointer(const detail::UiState& s, Point at, bool always) {
+    if (always || !s.router.injectedPointerKnown || s.router.injectedPointer != at) {
+        injectInput({.kind = InputKind::PointerMove, .screenPt = at});
+    }
+}
+
 void button(Point at, Button b, bool down) {
     injectInput(
         {.kind = down ? InputKind::ButtonDown : InputKind::ButtonUp, .screenPt = at, .button = b});
-}
-
-// Decodes one UTF-8 sequence; a malformed one gives U+FFFD and skips one byte.
-char32_t nextCodePoint(std::string_view s, size_t& i) {
-    unsigned char lead = static_cast<unsigned char>(s[i]);
-    int extra = 0;
-    char32_t cp = 0;
-    if (lead < 0x80) {
-        ++i;
-        return lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-        extra = 1;
-        cp = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2;
-        cp = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3;
-        cp = lead & 0x07;
-    } else {
-        ++i;
-        return 0xFFFD;
-    }
-    if (i + extra >= s.size()) {
-        ++i;
-        return 0xFFFD;
-    }
-    for (int k = 1; k <= extra; ++k) {
-        unsigned char c = static_cast<unsigned char>(s[i + k]);
-        if ((c & 0xC0) != 0x80) {
-            ++i;
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (c & 0x3F);
-    }
-    i += extra + 1;
-    return cp;
 }
 
 }  // namespace
@@ -135,10 +106,7 @@ void mouseAt(Point at, MouseAction action, uint32_t mods) {
     detail::UiState* s = detail::state();
     if (!s) return;
     pressModifiers(mods);
-    if (!s->router.injectedPointerKnown || s->router.injectedPointer != at ||
-        action == MouseAction::Move) {
-        injectInput({.kind = InputKind::PointerMove, .screenPt = at});
-    }
+    movePointer(*s, at, action == MouseAction::Move);
     switch (action) {
         case MouseAction::Move:
             break;
@@ -187,9 +155,7 @@ void wheel(Win* win, Point clientPt, int notches, uint32_t mods) {
     if (!s) return;
     Point at = mapPoint(win, nullptr, clientPt);
     pressModifiers(mods);
-    if (!s->router.injectedPointerKnown || s->router.injectedPointer != at) {
-        injectInput({.kind = InputKind::PointerMove, .screenPt = at});
-    }
+    movePointer(*s, at, false);
     injectInput({.kind = InputKind::Wheel, .screenPt = at, .wheel = notches * 120});
     releaseModifiers(mods);
 }
@@ -210,9 +176,11 @@ void key(int k, uint32_t mods) {
 }
 
 void text(std::string_view utf8) {
-    size_t i = 0;
-    while (i < utf8.size())
-        injectInput({.kind = InputKind::Text, .ch = nextCodePoint(utf8, i)});
+    for (size_t i = 0; i < utf8.size();) {
+        char32_t ch = 0;
+        i += utf8Decode(utf8, i, ch);
+        injectInput({.kind = InputKind::Text, .ch = ch});
+    }
 }
 
 void setKeyState(int key, bool down) {

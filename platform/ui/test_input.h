@@ -44,7 +44,8 @@ void key(int key, uint32_t mods = 0);
 // Only the press or the release; `mods` chooses the typed character, no modifier input is made.
 void keyDown(int key, uint32_t mods = 0);
 void keyUp(int key);
-// Text committed by an input method: one ImeResult per character (UTF-8 in).
+// Text committed by an input method: one ImeResult per character (UTF-8 in; a byte outside a
+// well-formed sequence is read as its Windows-1252 character, as everywhere in the layer).
 void text(std::string_view utf8);
 // The character a key types on a US keyboard with those modifiers (0 for none): Ctrl with a
 // letter gives 1 to 26, Return 13, Backspace 8, Tab 9, Escape 27.

@@ -119,12 +119,20 @@ inline uintptr_t handleKey(Win* win) {
     return reinterpret_cast<uintptr_t>(win);
 }
 
+// The list a window stands in among its siblings: its parent's children, or the top-level
+// windows; null for a child whose parent is gone.
+std::vector<Win*>* siblingList(UiState& s, const WinRec& r);
+
 // Sends a message to a window that exists; 0 otherwise.
 intptr_t sendTo(Win* win, Msg& msg);
 
 // Housekeeping when a window stops existing: its timers, queued messages, router references.
 void forgetWindowInLoop(Win* win);
 void forgetWindowInRouter(Win* win);
+
+// Where the Move message puts the window: its client origin in its parent's client coordinates
+// (on the screen for top-level kinds).
+Point movePoint(const WinRec& r);
 
 // Invalidates `area` (client coordinates of `win`) in win and every shown descendant it covers:
 // what becomes visible when something above it moves away or goes.
@@ -176,6 +184,10 @@ enum class RouteMode {
               // state move on, a press activates its top-level window, the class cursor is set
     Discard,  // the event is thrown away: only the key state, pointer and leave tracking move on
 };
+
+// The kind of message an input event becomes before routing decides double clicks and Alt:
+// enough to choose what drop() removes.
+MsgKind nominalKind(const InputEvent& event);
 
 // Routes one input event to a message. Answers false when the input goes to no window.
 bool routeInput(const InputEvent& event, Msg& out, RouteMode mode);

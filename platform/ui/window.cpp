@@ -17,6 +17,12 @@ using detail::WinRec;
 
 namespace detail {
 
+std::vector<Win*>* siblingList(UiState& s, const WinRec& r) {
+    if (r.kind != WinKind::Child) return &s.topLevels;
+    WinRec* p = rec(r.parent);
+    return p ? &p->children : nullptr;
+}
+
 intptr_t sendTo(Win* win, Msg& msg) {
     std::shared_ptr<WinRec> r = hold(win);
     if (!r) return 0;
@@ -45,18 +51,10 @@ void insertTopLevel(UiState& s, Win* win, bool topMost) {
 }
 
 void unlink(UiState& s, WinRec& r) {
-    std::vector<Win*>* list = &s.topLevels;
-    if (r.kind == WinKind::Child) {
-        WinRec* p = rec(r.parent);
-        if (!p) return;
-        list = &p->children;
-    }
+    std::vector<Win*>* list = detail::siblingList(s, r);
+    if (!list) return;
     auto it = std::find(list->begin(), list->end(), r.handle);
     if (it != list->end()) list->erase(it);
-}
-
-Point clientOriginInParent(const WinRec& r) {
-    return {r.rect.left + r.insets.left, r.rect.top + r.insets.top};
 }
 
 void sendDestroyTree(Win* win) {
@@ -93,13 +91,6 @@ void finishTree(UiState& s, Win* win) {
     if (keep->kind != WinKind::Child) s.backend->topLevelDestroyed(win);
     if (--keep->cls->windows == 0 && keep->cls->users == 0) s.classes.erase(keep->cls->spec.name);
     s.windows.erase(detail::handleKey(win));
-}
-
-// The window that becomes active when the active window `win` goes: its owner, when that can be.
-Win* successorOf(WinRec& r) {
-    WinRec* o = rec(r.owner);
-    if (o && !o->destroying && isVisible(r.owner) && o->enabled) return r.owner;
-    return nullptr;
 }
 
 }  // namespace
@@ -191,8 +182,7 @@ Win* createWin(const WinSpec& spec) {
     Msg size{.kind = MsgKind::Size, .pt = {client.width(), client.height()}};
     detail::sendTo(win, size);
     if (!rec(win)) return nullptr;
-    Msg move{.kind = MsgKind::Move, .pt = clientOrigin(win)};
-    if (spec.kind == WinKind::Child) move.pt = clientOriginInParent(*r);
+    Msg move{.kind = MsgKind::Move, .pt = detail::movePoint(*r)};
     detail::sendTo(win, move);
     if (!rec(win)) return nullptr;
 
@@ -233,13 +223,7 @@ bool destroyWin(Win* win) {
         detail::exposeWindowArea(*r);
         if (r->kind != WinKind::Child) s->backend->topLevelChanged(win, TopLevelChange::Visibility);
     }
-    if (r && s->active == win) {
-        Win* next = successorOf(*r);
-        s->active = nullptr;
-        Msg m{.kind = MsgKind::Activate, .code = 0, .source = next};
-        detail::sendTo(win, m);
-        if (next) setActive(next);
-    }
+    if (r) detail::handOverActivation(win);
 
     if (rec(win)) sendDestroyTree(win);
     finishTree(*s, win);

@@ -25,12 +25,8 @@ Point clientOriginOf(const WinRec& r) {
 
 // Moves win to `front` or the back of its sibling list; top-level windows keep TopMost ones first.
 void restack(UiState& s, WinRec& r, bool front) {
-    std::vector<Win*>* list = &s.topLevels;
-    if (r.kind == WinKind::Child) {
-        WinRec* p = rec(r.parent);
-        if (!p) return;
-        list = &p->children;
-    }
+    std::vector<Win*>* list = detail::siblingList(s, r);
+    if (!list) return;
     auto it = std::find(list->begin(), list->end(), r.handle);
     if (it == list->end()) return;
     list->erase(it);
@@ -49,9 +45,30 @@ void restack(UiState& s, WinRec& r, bool front) {
     }
 }
 
+// After the client area moved or changed size: Move when its origin changed, then Size when its
+// size did. Either handler may destroy the window.
+void sendMoveAndSize(Win* win, Point oldOrigin, Size oldClientSize) {
+    WinRec* r = rec(win);
+    if (r && clientOriginOf(*r) != oldOrigin) {
+        Msg m{.kind = MsgKind::Move, .pt = detail::movePoint(*r)};
+        detail::sendTo(win, m);
+        r = rec(win);
+    }
+    if (r && r->clientSize().size() != oldClientSize) {
+        const Rect client = r->clientSize();
+        Msg m{.kind = MsgKind::Size, .pt = {client.width(), client.height()}};
+        detail::sendTo(win, m);
+    }
+}
+
 }  // namespace
 
 namespace detail {
+
+Point movePoint(const WinRec& r) {
+    if (r.kind != WinKind::Child) return clientOriginOf(r);
+    return {r.rect.left + r.insets.left, r.rect.top + r.insets.top};
+}
 
 void exposeArea(Win* win, const Rect& area) {
     WinRec* r = rec(win);
@@ -106,7 +123,7 @@ bool setRect(Win* win, const Rect& rect) {
     if (!s || !r) return false;
     if (r->rect == rect) return true;
     Point oldOrigin = clientOriginOf(*r);
-    Rect oldClient = r->clientSize();
+    Size oldClient = r->clientSize().size();
     bool shown = isVisible(win);
     if (shown) detail::exposeWindowArea(*r);
     r->rect = rect;
@@ -114,25 +131,11 @@ bool setRect(Win* win, const Rect& rect) {
     Rect client = r->clientSize();
     // A child is drawn into its top-level window's surface, so it paints again wherever it went;
     // a top-level window keeps its surface and paints again only when it changed size.
-    if (shown && (r->kind == WinKind::Child || client.size() != oldClient.size())) {
+    if (shown && (r->kind == WinKind::Child || client.size() != oldClient)) {
         detail::exposeArea(win, client);
     }
     if (r->kind != WinKind::Child) s->backend->topLevelChanged(win, TopLevelChange::Geometry);
-
-    Point origin = clientOriginOf(*r);
-    if (origin != oldOrigin) {
-        Msg m{.kind = MsgKind::Move};
-        m.pt = r->kind == WinKind::Child
-                   ? Point{rect.left + r->insets.left, rect.top + r->insets.top}
-                   : origin;
-        detail::sendTo(win, m);
-        r = rec(win);
-        if (!r) return true;
-    }
-    if (client.size() != oldClient.size()) {
-        Msg m{.kind = MsgKind::Size, .pt = {client.width(), client.height()}};
-        detail::sendTo(win, m);
-    }
+    sendMoveAndSize(win, oldOrigin, oldClient);
     return true;
 }
 
@@ -146,24 +149,11 @@ bool setFrameInsets(Win* win, const Insets& insets) {
     if (!r) return false;
     if (r->insets == insets) return true;
     Point oldOrigin = clientOriginOf(*r);
-    Rect oldClient = r->clientSize();
+    Size oldClient = r->clientSize().size();
     r->insets = insets;
     detail::clipUpdateRegions(win);
-    Rect client = r->clientSize();
-    if (isVisible(win)) detail::exposeArea(win, client);
-    if (clientOriginOf(*r) != oldOrigin) {
-        Msg m{.kind = MsgKind::Move};
-        m.pt = r->kind == WinKind::Child
-                   ? Point{r->rect.left + insets.left, r->rect.top + insets.top}
-                   : clientOriginOf(*r);
-        detail::sendTo(win, m);
-        r = rec(win);
-        if (!r) return true;
-    }
-    if (client.size() != oldClient.size()) {
-        Msg m{.kind = MsgKind::Size, .pt = {client.width(), client.height()}};
-        detail::sendTo(win, m);
-    }
+    if (isVisible(win)) detail::exposeArea(win, r->clientSize());
+    sendMoveAndSize(win, oldOrigin, oldClient);
     return true;
 }
 

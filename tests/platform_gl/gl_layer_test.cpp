@@ -234,6 +234,8 @@ TEST_F(GLLayer, PbufferBindsAsTextureByCopyForAnotherContext) {
     // reader's binding is untouched.
     ASSERT_TRUE(gl::makeCurrent(other.get(), reader.get()));
     glBindTexture(GL_TEXTURE_2D, 0);
+    // A target a two-dimensional copy cannot fill is refused.
+    EXPECT_FALSE(pbuffer->copyToTexture(texture, GL_TEXTURE_1D));
     ASSERT_TRUE(pbuffer->copyToTexture(texture, GL_TEXTURE_RECTANGLE)) << gl::lastError();
     EXPECT_EQ(gl::currentContext(), reader.get());
     EXPECT_EQ(gl::currentDrawable(), other.get());
@@ -250,6 +252,27 @@ TEST_F(GLLayer, PbufferBindsAsTextureByCopyForAnotherContext) {
     EXPECT_EQ(texels[1], 0.75f);
     EXPECT_EQ(texels[4 * 7 + 0], 3.0f);  // pixel (3, 1), the clear colour above 1
     EXPECT_EQ(texels[4 * 7 + 1], 0.5f);
+
+    // A texture of another kind is refused, and the copy does not land in the texture the
+    // pbuffer's context holds on that target instead.
+    GLuint flat = 0;
+    glGenTextures(1, &flat);
+    glBindTexture(GL_TEXTURE_2D, flat);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    GLuint held = 0;
+    glGenTextures(1, &held);
+    ASSERT_TRUE(gl::makeCurrent(pbuffer.get(), owner.get()));
+    glBindTexture(GL_TEXTURE_RECTANGLE, held);
+    const uint8_t texel[4] = {1, 2, 3, 4};
+    glTexImage2D(GL_TEXTURE_RECTANGLE, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+    glFinish();
+    ASSERT_TRUE(gl::makeCurrent(other.get(), reader.get()));
+    EXPECT_FALSE(pbuffer->copyToTexture(flat, GL_TEXTURE_RECTANGLE));
+    glBindTexture(GL_TEXTURE_RECTANGLE, held);
+    glGetTexLevelParameteriv(GL_TEXTURE_RECTANGLE, 0, GL_TEXTURE_WIDTH, &width);
+    EXPECT_EQ(width, 1);
+    glDeleteTextures(1, &held);
+    glDeleteTextures(1, &flat);
     glDeleteTextures(1, &texture);
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/dib.h"
 #include "tools/rescomp/code_writer.h"
 #include "tools/rescomp/dib.h"
 #include "tools/rescomp/png_image.h"
@@ -53,15 +54,23 @@ TEST(Dib, RowsBottomFirstInBlueGreenRedPaddedToFourBytes) {
     img.rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
     std::vector<uint8_t> dib = packDib(img, "x");
     ASSERT_EQ(dib.size(), 40u + 2 * 8);
-    EXPECT_EQ(dibStride(2), 8u);
-    EXPECT_EQ(dibStride(4), 12u);
-    EXPECT_EQ(dibStride(1), 4u);
+    EXPECT_EQ(platform::dibStride(2, 24), 8);
+    EXPECT_EQ(platform::dibStride(4, 24), 12);
+    EXPECT_EQ(platform::dibStride(1, 24), 4);
     const std::vector<uint8_t> pixels(dib.begin() + 40, dib.end());
     EXPECT_EQ(pixels, (std::vector<uint8_t>{255, 0, 0, 255, 255, 255, 0, 0,  // bottom: blue, white
                                             0, 0, 255, 0, 255, 0, 0, 0}));   // top: red, green
     const std::vector<uint8_t> header(dib.begin(), dib.begin() + 24);
     EXPECT_EQ(header, (std::vector<uint8_t>{40, 0, 0,  0, 2, 0, 0, 0, 2,  0, 0, 0,
                                             1,  0, 24, 0, 0, 0, 0, 0, 16, 0, 0, 0}));
+    // The layer's reader of bitmap resources takes it as the same picture.
+    platform::DibView view;
+    ASSERT_EQ(platform::readPackedDib(dib, view), 0);
+    EXPECT_FALSE(view.topDown());
+    EXPECT_EQ(view.pixelRgb(0, 1), 0xFF0000u);  // stored row 1 is the top row: red, green
+    EXPECT_EQ(view.pixelRgb(1, 1), 0x00FF00u);
+    EXPECT_EQ(view.pixelRgb(0, 0), 0x0000FFu);
+    EXPECT_EQ(view.pixelRgb(1, 0), 0xFFFFFFu);
     Image seeThrough = solid(1, 1, 0, 0, 0, 128);
     EXPECT_THROW(packDib(seeThrough, "x"), ResourceError);
 }

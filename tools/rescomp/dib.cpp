@@ -1,17 +1,8 @@
 #include "tools/rescomp/dib.h"
 
-namespace rescomp {
+#include "platform/dib.h"
 
-namespace {
-void put16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(uint8_t(v));
-    out.push_back(uint8_t(v >> 8));
-}
-void put32(std::vector<uint8_t>& out, uint32_t v) {
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
-}
-}  // namespace
+namespace rescomp {
 
 std::vector<uint8_t> packDib(const Image& image, const std::string& fileName) {
     if (image.width <= 0 || image.height <= 0 ||
@@ -25,30 +16,24 @@ std::vector<uint8_t> packDib(const Image& image, const std::string& fileName) {
                                 std::to_string(i / 4 / image.width) + " is not)");
         }
     }
-    uint32_t stride = dibStride(image.width);
-    uint32_t imageSize = stride * uint32_t(image.height);
-    std::vector<uint8_t> out;
-    out.reserve(40 + imageSize);
-    put32(out, 40);
-    put32(out, uint32_t(image.width));
-    put32(out, uint32_t(image.height));
-    put16(out, 1);
-    put16(out, 24);
-    put32(out, 0);  // no compression
-    put32(out, imageSize);
-    put32(out, 2835);
-    put32(out, 2835);
-    put32(out, 0);
-    put32(out, 0);
-    for (int row = image.height - 1; row >= 0; --row) {
-        const uint8_t* src = image.rgba.data() + size_t(row) * image.width * 4;
+    const size_t stride = size_t(platform::dibStride(image.width, 24));
+    if (stride == 0) throw ResourceError(fileName + ": the image is too wide");
+    platform::DibHeader header;
+    header.width = image.width;
+    header.height = image.height;  // positive: bottom-up rows
+    header.sizeImage = uint32_t(stride * size_t(image.height));
+    header.xPelsPerMeter = header.yPelsPerMeter = 2835;  // 72 dots an inch
+
+    std::vector<uint8_t> out(platform::DibHeader::Size + header.sizeImage, 0);
+    header.write(out.data());
+    uint8_t* row = out.data() + platform::DibHeader::Size;
+    for (int y = image.height - 1; y >= 0; --y, row += stride) {
+        const uint8_t* src = image.rgba.data() + size_t(y) * image.width * 4;
         for (int x = 0; x < image.width; ++x) {
-            out.push_back(src[x * 4 + 2]);
-            out.push_back(src[x * 4 + 1]);
-            out.push_back(src[x * 4 + 0]);
+            row[x * 3 + 0] = src[x * 4 + 2];
+            row[x * 3 + 1] = src[x * 4 + 1];
+            row[x * 3 + 2] = src[x * 4 + 0];
         }
-        for (uint32_t pad = uint32_t(image.width) * 3; pad < stride; ++pad)
-            out.push_back(0);
     }
     return out;
 }

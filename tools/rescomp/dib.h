@@ -14,9 +14,4 @@ namespace rescomp {
 // opaque: a bitmap has no alpha to keep.
 std::vector<uint8_t> packDib(const Image& image, const std::string& fileName);
 
-// Bytes a padded 24-bit row takes.
-constexpr uint32_t dibStride(int width) {
-    return (uint32_t(width) * 3 + 3) & ~3u;
-}
-
 }  // namespace rescomp

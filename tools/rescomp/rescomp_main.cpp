@@ -3,6 +3,7 @@
 // text changes, so an unchanged resource folder causes no rebuild.
 
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -18,7 +19,9 @@ int main(int argc, char** argv) {
     std::string text;
     try {
         text = rescomp::generateTables(rescomp::loadResourceFolder(argv[1]));
-    } catch (const rescomp::ResourceError& e) {
+    } catch (const std::exception& e) {
+        // ResourceError names the file and line; the file system's errors (a folder that cannot
+        // be listed) name the path.
         std::fprintf(stderr, "rescomp: %s\n", e.what());
         return 1;
     }
