@@ -1,23 +1,11 @@
 // PackedObjDB::computeVertexNormals: smooth vertex normals with a crease angle.
 
 #include <cmath>
-#include <cstring>
 #include <numbers>
 #include <vector>
 
 #include "core/vector_ops.h"
 #include "geometry/packed_obj_db.h"
-
-namespace {
-
-int floatBits(float f) {
-    if (f == 0.0f) f = 0.0f;  // -0 and +0 are one position
-    int bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    return bits;
-}
-
-}  // namespace
 
 void PackedObjDB::computeVertexNormals(double creaseDegrees, bool keepVertexCount) {
     if (!(creaseDegrees > 0.0)) creaseDegrees = 89.9;
@@ -54,8 +42,7 @@ void PackedObjDB::computeVertexNormals(double creaseDegrees, bool keepVertexCoun
         table.reserve(vertexCount);
         for (int i = 0; i < vertexCount; ++i) {
             const PackedVertex& v = vertices[i];
-            const int found =
-                table.findOrInsert({floatBits(v.x), floatBits(v.y), floatBits(v.z)}, positionCount);
+            const int found = table.findOrInsert(positionKey(v.x, v.y, v.z), positionCount);
             positionId[i] = found >= 0 ? found : positionCount++;
         }
     }

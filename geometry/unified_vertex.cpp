@@ -1,6 +1,22 @@
 #include "geometry/unified_vertex.h"
 
 #include <algorithm>
+#include <cstring>
+
+namespace {
+
+int floatBits(float f) {
+    if (f == 0.0f) f = 0.0f;  // -0 and +0 are one position
+    int bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+
+}  // namespace
+
+UnifiedVertex positionKey(float x, float y, float z) {
+    return {floatBits(x), floatBits(y), floatBits(z)};
+}
 
 uint64_t UnifiedVertexTable::hash(const UnifiedVertex& key) {
     // A multiply-xorshift mix of the three indices; neighbouring indices land far apart.

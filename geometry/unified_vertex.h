@@ -17,6 +17,10 @@ struct UnifiedVertex {
     int normal = -1;
 };
 
+// The key of a single-precision position by the bits of its coordinates, -0 counted as +0, so
+// that a UnifiedVertexTable numbers the distinct positions of a mesh.
+[[nodiscard]] UnifiedVertex positionKey(float x, float y, float z);
+
 // Open addressing with linear probing over a power-of-two table kept at most half full, so a
 // look-up touches one or two slots and a build of n corners allocates O(log n) times.
 class UnifiedVertexTable {
