@@ -21,17 +21,8 @@ void PackedObjDB::computeVertexNormals(double creaseDegrees, bool keepVertexCoun
     for (int f = 0; f < elementCount; ++f) {
         const PackedElement& e = elements[f];
         if (e.kind != 0 || e.count < 3) continue;
-        Vector3 n = {0, 0, 0};
-        const int* c = corners.data() + e.first;
-        for (int k = 0; k < e.count; ++k) {
-            const PackedVertex& p = vertices[c[k]];
-            const PackedVertex& q = vertices[c[k + 1 == e.count ? 0 : k + 1]];
-            n[0] += (double(p.y) - q.y) * (double(p.z) + q.z);
-            n[1] += (double(p.z) - q.z) * (double(p.x) + q.x);
-            n[2] += (double(p.x) - q.x) * (double(p.y) + q.y);
-        }
-        areaNormal[f] = n;
-        unitNormal[f] = normalizeVector3(n);
+        areaNormal[f] = faceAreaNormal(e);
+        unitNormal[f] = normalizeVector3(areaNormal[f]);
     }
 
     // Packed vertices that share a position smooth together, whatever else tells them apart.
