@@ -101,9 +101,8 @@ class MeshSplitter {
         // A frame in the plane whose normal is -n, the outward direction of out1's cut face.
         const Vector3 n = plane_.normal();
         const Vector3 w = {-n[0], -n[1], -n[2]};
-        const Vector3 helper = std::fabs(w[0]) < 0.9 ? Vector3{1, 0, 0} : Vector3{0, 1, 0};
-        const Vector3 u = normalizeVector3(crossVector3(helper, w));
-        const Vector3 v = crossVector3(w, u);
+        Vector3 u, v;
+        planeAxes(w, u, v);
         std::vector<Vector2> flat(cutPoints_.size());
         double minU = 1e300, maxU = -1e300, minV = 1e300, maxV = -1e300;
         for (size_t i = 0; i < cutPoints_.size(); ++i) {
