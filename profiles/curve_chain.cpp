@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "geometry/vector_helpers.h"
@@ -9,7 +10,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kPi = std::numbers::pi;
 
 bool isDegenerate(const CubicPiece& c) {
     return !pointsDiffer2D(c[0], c[1]) && !pointsDiffer2D(c[0], c[2]) &&
