@@ -130,18 +130,10 @@ void PackedObjDB::fillFromBuildLists(PackedVertex& pv, const UnifiedVertex& key)
 int PackedObjDB::addFace(int kind, int part, int vertexCount, const int* vertexList, int texCount,
                          const int* texList, int normalCount, const int* normalList, int extra) {
     if (kind < 0 || kind > 2) return -1;
-    vertexCount = vertexList ? std::clamp(vertexCount, 0, 0xFFFF) : 0;
-    texCount = texList ? std::max(texCount, 0) : 0;
-    normalCount = normalList ? std::max(normalCount, 0) : 0;
-    for (int i = 0; i < vertexCount; ++i) {
-        if (vertexList[i] < 0) return -1;
-    }
-    for (int i = 0; i < texCount; ++i) {
-        if (texList[i] < 0) return -1;
-    }
-    for (int i = 0; i < normalCount; ++i) {
-        if (normalList[i] < 0) return -1;
-    }
+    // An element holds at most 0xFFFF corners.
+    vertexCount = std::min(vertexCount, 0xFFFF);
+    if (!checkCornerLists(vertexCount, vertexList, texCount, texList, normalCount, normalList))
+        return -1;
 
     PackedElement e;
     e.kind = uint16_t(kind);
