@@ -47,10 +47,7 @@ bool isZero(const Vector2& v) {
 }  // namespace
 
 Vector2 point(const CubicPiece& c, double t) {
-    const double s = 1.0 - t;
-    const double b0 = s * s * s, b1 = 3.0 * s * s * t, b2 = 3.0 * s * t * t, b3 = t * t * t;
-    return {b0 * c[0][0] + b1 * c[1][0] + b2 * c[2][0] + b3 * c[3][0],
-            b0 * c[0][1] + b1 * c[1][1] + b2 * c[2][1] + b3 * c[3][1]};
+    return cubicPointAt(c, t);
 }
 
 Vector2 derivative(const CubicPiece& c, double t) {
