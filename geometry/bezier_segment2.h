@@ -30,5 +30,8 @@ struct BezierSegment2 {
 // Four control points: anchor, handle, handle, anchor.
 using CubicPiece = std::array<Vector2, 4>;
 using CubicPieceArray = PtrArray<CubicPiece>;
+// The point at t of the cubic with these control points (Bernstein form).
+[[nodiscard]] Vector2 cubicPointAt(const CubicPiece& c, double t);
+
 // The result of the curve fitter: one list of pieces for each run of the stroke between corners.
 using FittedSegmentArray = PtrArray<CubicPieceArray>;

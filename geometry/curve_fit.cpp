@@ -41,13 +41,6 @@ class CubicFitter {
 
     static double squared(const Vector2& v) { return v[0] * v[0] + v[1] * v[1]; }
 
-    static Vector2 bezierPoint(const CubicPiece& b, double t) {
-        const double s = 1.0 - t;
-        const double b0 = s * s * s, b1 = 3 * s * s * t, b2 = 3 * s * t * t, b3 = t * t * t;
-        return {b0 * b[0][0] + b1 * b[1][0] + b2 * b[2][0] + b3 * b[3][0],
-                b0 * b[0][1] + b1 * b[1][1] + b2 * b[2][1] + b3 * b[3][1]};
-    }
-
     void fit(int first, int last, const Vector2& tangent1, const Vector2& tangent2,
              CubicPieceArray& out) {
         const int n = last - first + 1;
@@ -137,7 +130,7 @@ class CubicFitter {
         double worst = 0.0;
         split = (first + last) / 2;
         for (int i = first + 1; i < last; ++i) {
-            const double e = squared(subtractVectors2(bezierPoint(bezier, u[i - first]), p_[i]));
+            const double e = squared(subtractVectors2(cubicPointAt(bezier, u[i - first]), p_[i]));
             if (e >= worst) {
                 worst = e;
                 split = i;
@@ -157,7 +150,7 @@ class CubicFitter {
         for (int i = first + 1; i < last; ++i) {
             double& t = u[i - first];
             const double s = 1.0 - t;
-            const Vector2 q = bezierPoint(b, t);
+            const Vector2 q = cubicPointAt(b, t);
             const Vector2 q1 = {s * s * d1[0][0] + 2 * s * t * d1[1][0] + t * t * d1[2][0],
                                 s * s * d1[0][1] + 2 * s * t * d1[1][1] + t * t * d1[2][1]};
             const Vector2 q2 = {s * d2[0][0] + t * d2[1][0], s * d2[0][1] + t * d2[1][1]};

@@ -57,7 +57,9 @@ bool intersectSegments2D(const Vector2& a, const Vector2& b, const Vector2& c, c
         out = {a[0] + ua * abx, a[1] + ua * aby};
         return true;
     }
-    if (numA == 0.0 || numB == 0.0) {
+    // Collinear only when each segment lies on the other's line: a segment shrunk to a point
+    // makes one numerator 0 wherever the point lies.
+    if (numA == 0.0 && numB == 0.0) {
         out = d[0] < c[0] ? d : c;
         return true;
     }

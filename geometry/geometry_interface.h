@@ -42,6 +42,11 @@ class GeometryInterface {
     virtual int getFace(int i, int& kind, int& part, IntArray& vertices, IntArray& texCoords,
                         IntArray& normals, int& extra) const = 0;
 
+    // The check both meshes make of addFace's arguments: a missing list or a negative count
+    // becomes count 0; false when a listed index is negative.
+    static bool checkCornerLists(int& vertexCount, const int* vertices, int& texCount,
+                                 const int* texCoords, int& normalCount, const int* normals);
+
     // addFace with the corner lists as arrays.
     int addFace(int kind, int part, const IntArray& vertices, const IntArray& texCoords,
                 const IntArray& normals, int extra = -1) {

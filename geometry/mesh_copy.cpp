@@ -1,6 +1,6 @@
 #include "geometry/mesh_copy.h"
 
-#include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -37,17 +37,23 @@ int pick(const IntArray& list, int i) {
     return i < list.count() ? list[i] : -1;
 }
 
-}  // namespace
-
-void copyMeshTessellated(const GeometryInterface& source, PackedObjDB& target) {
-    const int base[3] = {target.getPositionCount(), target.getTexCoordListCount(),
-                         target.getNormalListCount()};
+// Appends the source's vertices, texture coordinates and normals to the target's lists as they
+// are.
+void appendRawLists(const GeometryInterface& source, GeometryInterface& target) {
     for (int i = 0; i < source.getVertexCount(); ++i)
         target.addVertex(source.getVertex(i));
     for (int i = 0; i < source.getTexCoordCount(); ++i)
         target.addTexCoord(source.getTexCoord(i));
     for (int i = 0; i < source.getNormalCount(); ++i)
         target.addNormal(source.getNormal(i));
+}
+
+}  // namespace
+
+void copyMeshTessellated(const GeometryInterface& source, PackedObjDB& target) {
+    const int base[3] = {target.getPositionCount(), target.getTexCoordListCount(),
+                         target.getNormalListCount()};
+    appendRawLists(source, target);
 
     FaceLists f;
     IntArray v, t, n;
@@ -77,10 +83,8 @@ void copyMeshTessellated(const GeometryInterface& source, PackedObjDB& target) {
             continue;
         }
         // Triangles in the face's own plane, wound like the face.
-        const Vector3 w = plane.normal();
-        const Vector3 helper = std::fabs(w[0]) < 0.9 ? Vector3{1, 0, 0} : Vector3{0, 1, 0};
-        const Vector3 a = normalizeVector3(crossVector3(helper, w));
-        const Vector3 b = crossVector3(w, a);
+        Vector3 a, b;
+        planeAxes(plane.normal(), a, b);
         flat.resize(count);
         loop.resize(count);
         for (int k = 0; k < count; ++k) {
@@ -171,12 +175,7 @@ void quadrangulateMesh(const GeometryInterface& source, GeometryInterface& targe
     std::printf("quadrangulating to %d sides.\n", n);
     const int base[3] = {target.getVertexCount(), target.getTexCoordCount(),
                          target.getNormalCount()};
-    for (int i = 0; i < source.getVertexCount(); ++i)
-        target.addVertex(source.getVertex(i));
-    for (int i = 0; i < source.getTexCoordCount(); ++i)
-        target.addTexCoord(source.getTexCoord(i));
-    for (int i = 0; i < source.getNormalCount(); ++i)
-        target.addNormal(source.getNormal(i));
+    appendRawLists(source, target);
 
     FaceLists f;
     IntArray v, t, nn;

@@ -1,7 +1,5 @@
 #include "geometry/obj_db.h"
 
-#include <algorithm>
-
 namespace {
 
 void copyList(const int* source, int count, IntArray& out) {
@@ -10,13 +8,6 @@ void copyList(const int* source, int count, IntArray& out) {
     out.setCount(count);
     for (int i = 0; i < count; ++i)
         out[i] = source[i];
-}
-
-bool allNonNegative(const int* list, int count) {
-    for (int i = 0; i < count; ++i) {
-        if (list[i] < 0) return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -33,13 +24,8 @@ void ObjDB::clear() {
 int ObjDB::addFace(int kind, int part, int vertexCount, const int* vertexList, int texCount,
                    const int* texList, int normalCount, const int* normalList, int extra) {
     if (kind < 0 || kind > 2) return -1;
-    vertexCount = vertexList ? std::max(vertexCount, 0) : 0;
-    texCount = texList ? std::max(texCount, 0) : 0;
-    normalCount = normalList ? std::max(normalCount, 0) : 0;
-    if (!allNonNegative(vertexList, vertexCount) || !allNonNegative(texList, texCount) ||
-        !allNonNegative(normalList, normalCount)) {
+    if (!checkCornerLists(vertexCount, vertexList, texCount, texList, normalCount, normalList))
         return -1;
-    }
     Element e;
     e.kind = kind;
     e.part = part;

@@ -130,18 +130,10 @@ void PackedObjDB::fillFromBuildLists(PackedVertex& pv, const UnifiedVertex& key)
 int PackedObjDB::addFace(int kind, int part, int vertexCount, const int* vertexList, int texCount,
                          const int* texList, int normalCount, const int* normalList, int extra) {
     if (kind < 0 || kind > 2) return -1;
-    vertexCount = vertexList ? std::clamp(vertexCount, 0, 0xFFFF) : 0;
-    texCount = texList ? std::max(texCount, 0) : 0;
-    normalCount = normalList ? std::max(normalCount, 0) : 0;
-    for (int i = 0; i < vertexCount; ++i) {
-        if (vertexList[i] < 0) return -1;
-    }
-    for (int i = 0; i < texCount; ++i) {
-        if (texList[i] < 0) return -1;
-    }
-    for (int i = 0; i < normalCount; ++i) {
-        if (normalList[i] < 0) return -1;
-    }
+    // An element holds at most 0xFFFF corners.
+    vertexCount = std::min(vertexCount, 0xFFFF);
+    if (!checkCornerLists(vertexCount, vertexList, texCount, texList, normalCount, normalList))
+        return -1;
 
     PackedElement e;
     e.kind = uint16_t(kind);
@@ -276,20 +268,24 @@ int PackedObjDB::getElementCorners(int i, int& kind, int& part, IntArray& out, i
     return e.count;
 }
 
-Vector3 PackedObjDB::getFaceNormal(int i) const {
-    if (i < 0 || i >= elements.count()) return {};
-    const PackedElement& e = elements[i];
-    if (e.count < 3) return {};
+Vector3 PackedObjDB::faceAreaNormal(const PackedElement& e) const {
     Vector3 n = {0, 0, 0};
     const int* c = corners.data() + e.first;
     for (int k = 0; k < e.count; ++k) {
         const PackedVertex& p = vertices[c[k]];
-        const PackedVertex& q = vertices[c[(k + 1) % e.count]];
+        const PackedVertex& q = vertices[c[k + 1 == e.count ? 0 : k + 1]];
         n[0] += (double(p.y) - q.y) * (double(p.z) + q.z);
         n[1] += (double(p.z) - q.z) * (double(p.x) + q.x);
         n[2] += (double(p.x) - q.x) * (double(p.y) + q.y);
     }
-    return normalizeVector3(n);
+    return n;
+}
+
+Vector3 PackedObjDB::getFaceNormal(int i) const {
+    if (i < 0 || i >= elements.count()) return {};
+    const PackedElement& e = elements[i];
+    if (e.count < 3) return {};
+    return normalizeVector3(faceAreaNormal(e));
 }
 
 int PackedObjDB::setTexCoord(int i, float u, float v) {
@@ -388,10 +384,7 @@ void PackedObjDB::dropRayCaches() {
     worldVertices.removeAll();
     worldNormals.removeAll();
     worldDone.removeAll();
-    for (FloatArray& list : elementLists) {
-        if (list.capacity() > 0) list.clear();
-    }
-    elementLists.clear();
+    elementLists.clear();  // frees each list's block with it
 }
 
 void PackedObjDB::applyViewShading(const Matrix4& viewMatrix, const Vector3& lightDirection,

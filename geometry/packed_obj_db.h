@@ -215,6 +215,9 @@ class PackedObjDB final : public GeometryInterface {
     void copyPacked(const PackedObjDB& other);
     void resolvePending(int list, int index);
     void fillFromBuildLists(PackedVertex& pv, const UnifiedVertex& key) const;
+    // The Newell vector of a face's corner positions: its direction the face normal, its length
+    // twice the face's area.
+    Vector3 faceAreaNormal(const PackedElement& e) const;
 
     CornerMergeTable mergeTable_;
     // Corners that named an index beyond its build list: (list << 32 | index) -> packed vertex.

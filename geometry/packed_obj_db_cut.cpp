@@ -4,7 +4,6 @@
 #include <atomic>
 #include <climits>
 #include <cmath>
-#include <cstring>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -34,13 +33,6 @@ bool segmentCrossesTriangle(const Vector3F& orig, const Vector3F& dir, const Pac
     if (v < 0.0f || u + v > 1.0f) return false;
     t = (e2[0] * q[0] + e2[1] * q[1] + e2[2] * q[2]) * inv;
     return t >= 0.0f && t <= 1.0f;
-}
-
-int floatBits(float f) {
-    if (f == 0.0f) f = 0.0f;
-    int bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    return bits;
 }
 
 bool lessByPosition(const PackedVertex& a, const PackedVertex& b) {
@@ -109,9 +101,8 @@ class MeshSplitter {
         // A frame in the plane whose normal is -n, the outward direction of out1's cut face.
         const Vector3 n = plane_.normal();
         const Vector3 w = {-n[0], -n[1], -n[2]};
-        const Vector3 helper = std::fabs(w[0]) < 0.9 ? Vector3{1, 0, 0} : Vector3{0, 1, 0};
-        const Vector3 u = normalizeVector3(crossVector3(helper, w));
-        const Vector3 v = crossVector3(w, u);
+        Vector3 u, v;
+        planeAxes(w, u, v);
         std::vector<Vector2> flat(cutPoints_.size());
         double minU = 1e300, maxU = -1e300, minV = 1e300, maxV = -1e300;
         for (size_t i = 0; i < cutPoints_.size(); ++i) {
@@ -215,7 +206,7 @@ class MeshSplitter {
     // A point on the plane by its position, shared by every face that reaches it.
     int cutPointId(float x, float y, float z) {
         const int next = int(cutPoints_.size());
-        const int found = pointIds_.findOrInsert({floatBits(x), floatBits(y), floatBits(z)}, next);
+        const int found = pointIds_.findOrInsert(positionKey(x, y, z), next);
         if (found >= 0) return found;
         cutPoints_.push_back({x, y, z});
         return next;

@@ -1,23 +1,11 @@
 // PackedObjDB::computeVertexNormals: smooth vertex normals with a crease angle.
 
 #include <cmath>
-#include <cstring>
 #include <numbers>
 #include <vector>
 
 #include "core/vector_ops.h"
 #include "geometry/packed_obj_db.h"
-
-namespace {
-
-int floatBits(float f) {
-    if (f == 0.0f) f = 0.0f;  // -0 and +0 are one position
-    int bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    return bits;
-}
-
-}  // namespace
 
 void PackedObjDB::computeVertexNormals(double creaseDegrees, bool keepVertexCount) {
     if (!(creaseDegrees > 0.0)) creaseDegrees = 89.9;
@@ -33,17 +21,8 @@ void PackedObjDB::computeVertexNormals(double creaseDegrees, bool keepVertexCoun
     for (int f = 0; f < elementCount; ++f) {
         const PackedElement& e = elements[f];
         if (e.kind != 0 || e.count < 3) continue;
-        Vector3 n = {0, 0, 0};
-        const int* c = corners.data() + e.first;
-        for (int k = 0; k < e.count; ++k) {
-            const PackedVertex& p = vertices[c[k]];
-            const PackedVertex& q = vertices[c[k + 1 == e.count ? 0 : k + 1]];
-            n[0] += (double(p.y) - q.y) * (double(p.z) + q.z);
-            n[1] += (double(p.z) - q.z) * (double(p.x) + q.x);
-            n[2] += (double(p.x) - q.x) * (double(p.y) + q.y);
-        }
-        areaNormal[f] = n;
-        unitNormal[f] = normalizeVector3(n);
+        areaNormal[f] = faceAreaNormal(e);
+        unitNormal[f] = normalizeVector3(areaNormal[f]);
     }
 
     // Packed vertices that share a position smooth together, whatever else tells them apart.
@@ -54,8 +33,7 @@ void PackedObjDB::computeVertexNormals(double creaseDegrees, bool keepVertexCoun
         table.reserve(vertexCount);
         for (int i = 0; i < vertexCount; ++i) {
             const PackedVertex& v = vertices[i];
-            const int found =
-                table.findOrInsert({floatBits(v.x), floatBits(v.y), floatBits(v.z)}, positionCount);
+            const int found = table.findOrInsert(positionKey(v.x, v.y, v.z), positionCount);
             positionId[i] = found >= 0 ? found : positionCount++;
         }
     }

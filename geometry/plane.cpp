@@ -2,13 +2,12 @@
 
 #include <cmath>
 
-#include "core/vector_ops.h"
+#include "geometry/vector_helpers.h"
 
 int Plane::setFromPoints(const Vector3& p0, const Vector3& p1, const Vector3& p2) {
-    const Vector3 e1 = {p1[0] - p0[0], p1[1] - p0[1], p1[2] - p0[2]};
-    const Vector3 e2 = {p2[0] - p0[0], p2[1] - p0[1], p2[2] - p0[2]};
     double length = 0.0;
-    const Vector3 n = normalizeVector3(crossVector3(e1, e2), &length);
+    const Vector3 n =
+        normalizeVector3(crossVector3(subtractVectors3(p1, p0), subtractVectors3(p2, p0)), &length);
     if (!(length > 0.0)) {
         a = b = c = d = 0.0;
         return -1;
@@ -18,6 +17,13 @@ int Plane::setFromPoints(const Vector3& p0, const Vector3& p1, const Vector3& p2
     c = n[2];
     d = -dotVector3(n, p0);
     return 0;
+}
+
+void planeAxes(const Vector3& n, Vector3& u, Vector3& v) {
+    // Any direction well away from n serves to start the frame.
+    const Vector3 helper = std::fabs(n[0]) < 0.9 ? Vector3{1, 0, 0} : Vector3{0, 1, 0};
+    u = normalizeVector3(crossVector3(helper, n));
+    v = crossVector3(n, u);
 }
 
 Plane computePolygonPlane(const Vector3* points, int count, int* result) {

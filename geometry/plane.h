@@ -21,6 +21,11 @@ struct Plane {
     double d = 0.0;
 };
 
+// Two unit axes spanning the plane perpendicular to the unit vector n, with u x v = n: points
+// dotted with them get 2D coordinates in which a loop counter-clockwise about n stays
+// counter-clockwise.
+void planeAxes(const Vector3& n, Vector3& u, Vector3& v);
+
 // The plane of a polygon's points by Newell's method (robust for non-convex and slightly
 // non-planar polygons), its normal facing the side from which the points run counter-clockwise,
 // through their centroid. All zero with result -1 when the points span no area.

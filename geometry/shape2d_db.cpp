@@ -81,14 +81,17 @@ Bounds2D Shape2DB::getContourBounds(int i) const {
 void Shape2DB::updateContourLength(int i) {
     if (i < 0 || i >= contours_.count()) return;
     Contour& c = contours_[i];
-    if (c.kind == 3) return;
+    if (c.kind != 3) c.length = polylineLength(c);
+}
+
+double Shape2DB::polylineLength(const Contour& c) const {
     double length = 0.0;
     for (int k = 1; k < c.points.count(); ++k) {
         const int a = c.points[k - 1], b = c.points[k];
         if (a < 0 || b < 0 || a >= points_.count() || b >= points_.count()) continue;
         length += distance2D(points_[a], points_[b]);
     }
-    c.length = length;
+    return length;
 }
 
 double Shape2DB::getContourLength(int i) const {
@@ -159,10 +162,7 @@ int Shape2DB::extractSpan(int i, double startFraction, double endFraction,
     }
     startFraction = std::clamp(startFraction, 0.0, 1.0);
     endFraction = std::clamp(endFraction, 0.0, 1.0);
-    double total = 0.0;
-    for (int k = 1; k < c->points.count(); ++k) {
-        total += distance2D(points_[c->points[k - 1]], points_[c->points[k]]);
-    }
+    const double total = polylineLength(*c);
     if (!(total > 0.0)) return -1;
     const double from = startFraction * total, to = endFraction * total;
     double walked = 0.0;
@@ -198,10 +198,7 @@ double Shape2DB::fractionAtPoint(int i, const Vector2& p) const {
     int segment = 0;
     double t = 0.0, along = 0.0;
     if (!nearestOnPolyline(*c, p, false, segment, t, along)) return -1.0;
-    double total = 0.0;
-    for (int k = 1; k < c->points.count(); ++k) {
-        total += distance2D(points_[c->points[k - 1]], points_[c->points[k]]);
-    }
+    const double total = polylineLength(*c);
     return total > 0.0 ? along / total : -1.0;
 }
 

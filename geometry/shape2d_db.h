@@ -102,6 +102,9 @@ class Shape2DB : public Geo2Interface {
     PtrArray<Contour> contours_;
 
   private:
+    // The summed distances between consecutive points (not closing); pairs with an index out of
+    // range are passed over.
+    double polylineLength(const Contour& c) const;
     // The nearest point of the contour's polyline (closing segment included for kind 0 when
     // closing is set): the segment index, its parameter and the distance along the contour.
     bool nearestOnPolyline(const Contour& c, const Vector2& p, bool closing, int& segment,

@@ -1,6 +1,22 @@
 #include "geometry/unified_vertex.h"
 
 #include <algorithm>
+#include <cstring>
+
+namespace {
+
+int floatBits(float f) {
+    if (f == 0.0f) f = 0.0f;  // -0 and +0 are one position
+    int bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+
+}  // namespace
+
+UnifiedVertex positionKey(float x, float y, float z) {
+    return {floatBits(x), floatBits(y), floatBits(z)};
+}
 
 uint64_t UnifiedVertexTable::hash(const UnifiedVertex& key) {
     // A multiply-xorshift mix of the three indices; neighbouring indices land far apart.
@@ -65,11 +81,23 @@ void UnifiedVertexTable::clear() {
 
 int CornerMergeTable::findOrInsert(const UnifiedVertex& key, int newIndex) {
     const std::size_t v = std::size_t(key.vertex);
-    if (v >= head_.size()) head_.resize(std::max(v + 1, head_.size() * 2), -1);
-    for (int n = head_[v]; n >= 0; n = nodes_[n].next) {
-        if (nodes_[n].texCoord == key.texCoord && nodes_[n].normal == key.normal) {
-            return nodes_[n].value;
+    if (v < head_.size()) {
+        for (int n = head_[v]; n >= 0; n = nodes_[n].next) {
+            if (nodes_[n].texCoord == key.texCoord && nodes_[n].normal == key.normal) {
+                return nodes_[n].value;
+            }
         }
+    }
+    // A triple recorded while the chains did not reach its index is in the hash table, even
+    // after the chains have grown past it.
+    if (far_.count() > 0) {
+        const int found = far_.find(key);
+        if (found >= 0) return found;
+    }
+    const std::size_t reach = std::max<std::size_t>(65536, 4 * (nodes_.size() + far_.count()));
+    if (v >= head_.size()) {
+        if (v >= reach) return far_.findOrInsert(key, newIndex);
+        head_.resize(std::min(std::max(v + 1, head_.size() * 2), reach), -1);
     }
     nodes_.push_back({key.texCoord, key.normal, newIndex, head_[v]});
     head_[v] = int(nodes_.size()) - 1;
@@ -79,4 +107,5 @@ int CornerMergeTable::findOrInsert(const UnifiedVertex& key, int newIndex) {
 void CornerMergeTable::clear() {
     std::vector<int>().swap(head_);
     std::vector<Node>().swap(nodes_);
+    far_.clear();
 }

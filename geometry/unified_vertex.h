@@ -17,6 +17,10 @@ struct UnifiedVertex {
     int normal = -1;
 };
 
+// The key of a single-precision position by the bits of its coordinates, -0 counted as +0, so
+// that a UnifiedVertexTable numbers the distinct positions of a mesh.
+[[nodiscard]] UnifiedVertex positionKey(float x, float y, float z);
+
 // Open addressing with linear probing over a power-of-two table kept at most half full, so a
 // look-up touches one or two slots and a build of n corners allocates O(log n) times.
 class UnifiedVertexTable {
@@ -43,13 +47,16 @@ class UnifiedVertexTable {
     int count_ = 0;
 };
 
-// One chain of (texture coordinate, normal, number) entries per position index.
+// One chain of (texture coordinate, normal, number) entries per position index. The chain heads
+// are sized by the indices the faces name, so an index far beyond the triples recorded so far (a
+// damaged file may name one near INT_MAX) goes to a hash table instead: the memory stays in
+// proportion to the corners.
 class CornerMergeTable {
   public:
     // The number already given to the triple, or -1 after recording it with newIndex. The
     // vertex index must not be negative.
     int findOrInsert(const UnifiedVertex& key, int newIndex);
-    int count() const { return int(nodes_.size()); }
+    int count() const { return int(nodes_.size()) + far_.count(); }
     // Frees the chains.
     void clear();
 
@@ -62,4 +69,5 @@ class CornerMergeTable {
     };
     std::vector<int> head_;  // first node of each position's chain, -1 when none
     std::vector<Node> nodes_;
+    UnifiedVertexTable far_;  // the triples whose position index the chains do not reach
 };

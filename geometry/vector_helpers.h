@@ -39,10 +39,6 @@ inline Vector3 addVector3(Vector3& a, const Vector3& b) {
     return a;
 }
 
-[[nodiscard]] inline Vector3 scaleVector3(const Vector3& v, double s) {
-    return {v[0] * s, v[1] * s, v[2] * s};
-}
-
 // |v|; 0 when the squared length is not positive.
 [[nodiscard]] inline double vector3Length(const Vector3& v) {
     const double squared = dotVector3(v, v);
@@ -56,10 +52,6 @@ inline Vector3 addVector3(Vector3& a, const Vector3& b) {
     if (!(squared > 0.0)) return v;
     const double len = std::sqrt(squared);
     return {float(v[0] / len), float(v[1] / len), float(v[2] / len)};
-}
-
-[[nodiscard]] inline Vector3F crossVector3F(const Vector3F& a, const Vector3F& b) {
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
 }
 
 // True when some component of a - b has magnitude at least the single-precision value of 1e-6:

@@ -16,6 +16,13 @@ bool isProfileBlock(CommandEnabler* target) {
 
 }  // namespace
 
+int refuseNestedBlock(CommandIO& io, const char* className, const char* owner) {
+    recordCommandError(
+        "Profile error: unexpected block <<%s>> in <<%s>> at byte %lld; it is skipped.", className,
+        owner, static_cast<long long>(io.tokenPosition()));
+    return skipBlock(io, className) == -3 ? -3 : -1;
+}
+
 void finishProfileBlock(CommandEnabler* target) {
     if (auto* curve = dynamic_cast<Curve2*>(target)) {
         curve->updateLength();

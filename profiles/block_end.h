@@ -17,6 +17,11 @@ class CommandIO;
 // or none, fails (-1) and leaves the block open.
 int readProfileBlockEnd(CommandIO& io, CommandEnabler& target);
 
+// A nested block whose class the owner block does not hold ("begin" read, the class name given):
+// passed over and recorded as the stream's error, so that its lines are not read as the owner's
+// own. -3 when the stream ends inside it, else -1.
+int refuseNestedBlock(CommandIO& io, const char* className, const char* owner);
+
 // The work a block of this family does when it is closed (a curve's length, a parametric shape's
 // rebuild, a profile's normalising); nothing for targets of other kinds.
 void finishProfileBlock(CommandEnabler* target);

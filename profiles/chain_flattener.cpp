@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <vector>
 
 #include "core/arrays.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr double kRadToDeg = 57.29577951308232;
+constexpr double kRadToDeg = 180.0 / std::numbers::pi;
 // Tolerance subdivision stops at this depth (2^12 chords per segment).
 constexpr int kMaxDepth = 12;
 // Tolerances below this count as it.

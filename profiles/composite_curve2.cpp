@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <utility>
 
-#include "core/arrays.h"
 #include "core/matrix_ops.h"
 #include "geometry/vector_helpers.h"
 #include "profiles/cubic_math.h"
@@ -12,15 +12,11 @@
 
 namespace {
 
-constexpr double kRadToDeg = 57.29577951308232;
+constexpr double kRadToDeg = 180.0 / std::numbers::pi;
 // tidyCurves merges and snaps points closer than this.
 constexpr double kTidyDistance = 0.1;
 // removeDegenerateEnds drops two-point end curves shorter than this (squared).
 constexpr double kDegenerateEndSquared = 0.001;
-
-bool samePosition(const Curve2Point* a, const Curve2Point* b) {
-    return a && b && a->x == b->x && a->y == b->y;
-}
 
 // Whether curve i begins exactly where curve i - 1 ends.
 bool joinsPrevious(const Curve2Array& curves, int i) {
@@ -289,32 +285,13 @@ double CompositeCurve2::getLength() const {
 
 bool CompositeCurve2::getPointAtFraction(double t, Vector2& point, Vector2* normal,
                                          double* length) const {
-    PtrArray<CubicPiece> pieces;
-    DoubleArray lengths;
-    double total = 0.0;
-    for (const Curve2& c : curves_) {
-        CubicPiece piece;
-        for (int k = 0; c.getSegment(k, piece); ++k) {
-            pieces.append(piece);
-            const double len = c.isLinear() ? distance2D(piece[0], piece[3]) : cubic::length(piece);
-            lengths.append(len);
-            total += len;
-        }
-    }
-    if (pieces.count() == 0) return false;
-    double s = std::clamp(t, 0.0, 1.0) * total;
-    int k = 0;
-    while (k < pieces.count() - 1 && s > lengths[k]) {
-        s -= lengths[k];
-        ++k;
-    }
-    const double local = cubic::parameterAtLength(pieces[k], s, lengths[k]);
-    point = cubic::point(pieces[k], local);
-    if (normal) {
-        const Vector2 d = cubic::tangent(pieces[k], local);
-        *normal = {-d[1], d[0]};
-    }
-    if (length) *length = total;
+    MeasuredPath path;
+    for (const Curve2& c : curves_)
+        path.append(c);
+    Vector2 tangent;
+    if (!path.pointAt(t, point, tangent)) return false;
+    if (normal) *normal = {-tangent[1], tangent[0]};
+    if (length) *length = path.totalLength();
     return true;
 }
 

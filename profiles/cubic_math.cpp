@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "geometry/vector_helpers.h"
 #include "profiles/curve2.h"
@@ -9,8 +10,6 @@
 namespace cubic {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 Vector2 lerp(const Vector2& a, const Vector2& b, double t) {
     return {a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t};
@@ -48,10 +47,7 @@ bool isZero(const Vector2& v) {
 }  // namespace
 
 Vector2 point(const CubicPiece& c, double t) {
-    const double s = 1.0 - t;
-    const double b0 = s * s * s, b1 = 3.0 * s * s * t, b2 = 3.0 * s * t * t, b3 = t * t * t;
-    return {b0 * c[0][0] + b1 * c[1][0] + b2 * c[2][0] + b3 * c[3][0],
-            b0 * c[0][1] + b1 * c[1][1] + b2 * c[2][1] + b3 * c[3][1]};
+    return cubicPointAt(c, t);
 }
 
 Vector2 derivative(const CubicPiece& c, double t) {
@@ -177,7 +173,8 @@ CubicPiece filletArc(const Vector2& p0, const Vector2& d0, const Vector2& p1, co
 void appendCircleArc(const Vector2& centre, double radius, double a0, double a1,
                      PtrArray<CubicPiece>& out) {
     const double sweep = a1 - a0;
-    const int pieces = std::max(1, int(std::ceil(std::fabs(sweep) / (0.5 * kPi) - 1e-9)));
+    const int pieces =
+        std::max(1, int(std::ceil(std::fabs(sweep) / (0.5 * std::numbers::pi) - 1e-9)));
     const double step = sweep / pieces;
     const double h = 4.0 / 3.0 * std::tan(0.25 * step) * radius;
     for (int i = 0; i < pieces; ++i) {

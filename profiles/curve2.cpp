@@ -4,7 +4,6 @@
 #include <cmath>
 #include <utility>
 
-#include "core/arrays.h"
 #include "core/matrix_ops.h"
 #include "geometry/vector_helpers.h"
 #include "profiles/cubic_math.h"
@@ -180,26 +179,9 @@ bool Curve2::evaluate(double t, Vector2& point, Vector2* derivative) const {
 }
 
 bool Curve2::getPointAndTangentAtFraction(double t, Vector2& point, Vector2& tangent) const {
-    const int n = getSegmentCount();
-    if (n == 0) return false;
-    PtrArray<CubicPiece> pieces(n);
-    DoubleArray lengths(n);
-    double total = 0.0;
-    CubicPiece piece;
-    for (int k = 0; getSegment(k, piece); ++k) {
-        pieces.append(piece);
-        total += lengths[lengths.append(segmentLength(*this, piece))];
-    }
-    double s = std::clamp(t, 0.0, 1.0) * total;
-    int k = 0;
-    while (k < n - 1 && s > lengths[k]) {
-        s -= lengths[k];
-        ++k;
-    }
-    const double local = cubic::parameterAtLength(pieces[k], s, lengths[k]);
-    point = cubic::point(pieces[k], local);
-    tangent = cubic::tangent(pieces[k], local);
-    return true;
+    MeasuredPath path;
+    path.append(*this);
+    return path.pointAt(t, point, tangent);
 }
 
 bool Curve2::getPointAtX(Vector2& out, double x) const {
@@ -268,4 +250,27 @@ void Curve2::extendBounds(Bounds2D& box, bool anchorsOnly) const {
 void Curve2::setAllSelected(bool on) {
     for (Curve2Point& p : points_)
         p.selected = on ? 1 : 0;
+}
+
+void MeasuredPath::append(const Curve2& curve) {
+    CubicPiece piece;
+    for (int k = 0; curve.getSegment(k, piece); ++k) {
+        pieces_.append(piece);
+        total_ += lengths_[lengths_.append(segmentLength(curve, piece))];
+    }
+}
+
+bool MeasuredPath::pointAt(double t, Vector2& point, Vector2& tangent) const {
+    const int n = pieces_.count();
+    if (n == 0) return false;
+    double s = std::clamp(t, 0.0, 1.0) * total_;
+    int k = 0;
+    while (k < n - 1 && s > lengths_[k]) {
+        s -= lengths_[k];
+        ++k;
+    }
+    const double local = cubic::parameterAtLength(pieces_[k], s, lengths_[k]);
+    point = cubic::point(pieces_[k], local);
+    tangent = cubic::tangent(pieces_[k], local);
+    return true;
 }

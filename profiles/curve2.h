@@ -59,6 +59,11 @@ struct Curve2Point {
     double pPointTightness = kDefaultTightness;
 };
 
+// Both points present and at exactly the same place: how curves tell that they join.
+inline bool samePosition(const Curve2Point* a, const Curve2Point* b) {
+    return a && b && a->x == b->x && a->y == b->y;
+}
+
 class Curve2 : public CommandEnabler {
   public:
     // type
@@ -179,6 +184,23 @@ class Curve2 : public CommandEnabler {
 
 using Curve2Array = PtrArray<Curve2>;
 using Curve2PointPtrArray = PtrArray<Curve2Point*>;
+
+// The segments of one or more curves in order, each with its arc length, for finding the point at
+// a fraction of the whole length.
+class MeasuredPath {
+  public:
+    // Appends the curve's segments.
+    void append(const Curve2& curve);
+    double totalLength() const { return total_; }
+    // The point at fraction t (clamped to [0, 1]) of the total length and the unit tangent there.
+    // False (point and tangent untouched) without segments.
+    bool pointAt(double t, Vector2& point, Vector2& tangent) const;
+
+  private:
+    PtrArray<CubicPiece> pieces_;
+    PtrArray<double> lengths_;
+    double total_ = 0.0;
+};
 
 // The distance from p to the segment a-b and the closest point; a segment of zero length measures
 // to its start.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "geometry/vector_helpers.h"
@@ -9,7 +10,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kPi = std::numbers::pi;
 
 bool isDegenerate(const CubicPiece& c) {
     return !pointsDiffer2D(c[0], c[1]) && !pointsDiffer2D(c[0], c[2]) &&
@@ -239,9 +240,8 @@ bool applyChainCorners(const Curve2Array& curves, const CurveChain& chain, Curve
         Vector2 p0, d0, p1, d1;
     };
     std::vector<Cut> cuts(n + 1);
-    const int firstJ = chain.closed ? 0 : 1;
-    const int lastJ = chain.closed ? n - 1 : n - 1;
-    for (int j = firstJ; j <= lastJ; ++j) {
+    // The junctions between segments: every one of a closed chain, the inner ones of an open one.
+    for (int j = chain.closed ? 0 : 1; j < n; ++j) {
         if (!hasCorner(j)) continue;
         const int inIdx = (j - 1 + n) % n, outIdx = j % n;
         const ChainSegment& in = chain.segments[inIdx];
@@ -280,7 +280,7 @@ bool applyChainCorners(const Curve2Array& curves, const CurveChain& chain, Curve
             out.segments.append(trimmed);
         }
         const int j = chain.closed ? (s + 1) % n : s + 1;
-        if (j < int(cuts.size()) && cuts[j].made && (chain.closed || j < n)) {
+        if (cuts[j].made) {
             const Cut& cut = cuts[j];
             appendCornerPieces(cornerAt(j), chain.segments[j % n].c[0], cut.radius, cut.p0, cut.d0,
                                cut.p1, cut.d1, out.segments);

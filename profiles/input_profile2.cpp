@@ -19,10 +19,6 @@ constexpr double kCollinearSine = 1e-3;
 constexpr double kBevelSnap = 0.05;
 constexpr double kBevelTop = 100.0;
 
-bool samePosition(const Curve2Point* a, const Curve2Point* b) {
-    return a && b && a->x == b->x && a->y == b->y;
-}
-
 double squaredDistance(const Vector2& a, const Vector2& b) {
     const Vector2 d = subtractVectors2(a, b);
     return dotVector2(d, d);

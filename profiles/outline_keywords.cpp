@@ -14,7 +14,7 @@
 #include <cstring>
 
 #include "core/command_io.h"
-#include "core/keyword_globals.h"
+#include "core/keyword_fields.h"
 #include "profiles/block_end.h"
 #include "profiles/input_profile2.h"
 
@@ -33,10 +33,30 @@ class Num {
     char text_[40];
 };
 
+// These tables are filled while their class first asks for them, so keywords go into the table
+// itself rather than through an object (registerCommand would ask the class for its table again).
 template <typename T>
 void addCommand(CommandTable* table, const char* keyword, int (*handler)(CommandIO&, T&)) {
     table->setCommand(keyword, reinterpret_cast<CommandRecord::Erased>(handler),
                       &detail::invokeCommand<T>);
+}
+
+// A keyword that reads its value into the field Member, with the common value readers.
+template <auto Member>
+void addField(CommandTable* table, const char* keyword) {
+    using Target = typename detail::MemberOf<decltype(Member)>::type;
+    addCommand(
+        table, keyword,
+        +[](CommandIO& io, Target& target) { return readField(io, target.*Member); });
+}
+
+// A keyword whose "on"/"off"/integer value sets the flag field Member to 1 or 0.
+template <auto Member>
+void addFlag(CommandTable* table, const char* keyword) {
+    using Target = typename detail::MemberOf<decltype(Member)>::type;
+    addCommand(
+        table, keyword,
+        +[](CommandIO& io, Target& target) { return readFlag(io, target.*Member); });
 }
 
 // Index of the text in the list, or -1.
@@ -45,22 +65,6 @@ int indexOfName(const char* const* names, int count, const char* text) {
         if (names[i][0] != '\0' && std::strcmp(names[i], text) == 0) return i;
     }
     return -1;
-}
-
-int readFlagByte(CommandIO& io, uint8_t& out) {
-    int value = 0;
-    if (io.readOnOff(value) != 0) return -1;
-    out = value != 0 ? 1 : 0;
-    return 0;
-}
-
-// A nested block whose class this block does not hold: passed over and failed, so that its lines
-// are not read as the enclosing block's own.
-int refuseNestedBlock(CommandIO& io, const char* className, const char* owner) {
-    recordCommandError(
-        "Profile error: unexpected block <<%s>> in <<%s>> at byte %lld; it is skipped.", className,
-        owner, static_cast<long long>(io.tokenPosition()));
-    return skipBlock(io, className) == -3 ? -3 : -1;
 }
 
 // ---------------------------------------------------------------------------------- Curve2
@@ -161,20 +165,13 @@ const ShapeParamKeyword kShapeParamKeywords[] = {
 
 template <int Slot>
 int readShapeParam(CommandIO& io, CompositeCurve2& c) {
-    return io.readDouble(c.shapeParams[Slot]);
+    return readField(io, c.shapeParams[Slot]);
 }
 
 using ParamReader = int (*)(CommandIO&, CompositeCurve2&);
 const ParamReader kParamReaders[CompositeCurve2::kShapeParamCount] = {
     &readShapeParam<0>, &readShapeParam<1>, &readShapeParam<2>, &readShapeParam<3>,
     &readShapeParam<4>};
-
-int readDoubleInto(CommandIO& io, double& out) {
-    double value = 0.0;
-    if (io.readDouble(value) != 0) return -1;
-    out = value;
-    return 0;
-}
 
 int readCompositeClosed(CommandIO& io, CompositeCurve2& c) {
     int value = 0;
@@ -288,26 +285,13 @@ CommandTable* CompositeCurve2::getCommandTable() {
     static CommandTable* const table = [] {
         CommandTable* t = classCommandTable<CompositeCurve2>();
         addCommand(t, "closed", &readCompositeClosed);
-        addCommand(
-            t, "pointModification", +[](CommandIO& io, CompositeCurve2& c) {
-                return readFlagByte(io, c.pointModification);
-            });
+        addFlag<&CompositeCurve2::pointModification>(t, "pointModification");
         addCommand(t, "shapeType", &readShapeType);
-        addCommand(
-            t, "shapeX",
-            +[](CommandIO& io, CompositeCurve2& c) { return readDoubleInto(io, c.shapeX); });
-        addCommand(
-            t, "shapeY",
-            +[](CommandIO& io, CompositeCurve2& c) { return readDoubleInto(io, c.shapeY); });
-        addCommand(
-            t, "shapeWidth",
-            +[](CommandIO& io, CompositeCurve2& c) { return readDoubleInto(io, c.shapeWidth); });
-        addCommand(
-            t, "shapeHeight",
-            +[](CommandIO& io, CompositeCurve2& c) { return readDoubleInto(io, c.shapeHeight); });
-        addCommand(
-            t, "rotAngle",
-            +[](CommandIO& io, CompositeCurve2& c) { return readDoubleInto(io, c.rotAngle); });
+        addField<&CompositeCurve2::shapeX>(t, "shapeX");
+        addField<&CompositeCurve2::shapeY>(t, "shapeY");
+        addField<&CompositeCurve2::shapeWidth>(t, "shapeWidth");
+        addField<&CompositeCurve2::shapeHeight>(t, "shapeHeight");
+        addField<&CompositeCurve2::rotAngle>(t, "rotAngle");
         for (const ShapeParamKeyword& k : kShapeParamKeywords)
             addCommand(t, k.keyword, kParamReaders[k.slot]);
         addCommand(t, "begin", &readCompositeBegin);
@@ -358,25 +342,11 @@ void CompositeCurve2::finishReading() {
 CommandTable* InputProfile2::getCommandTable() {
     static CommandTable* const table = [] {
         CommandTable* t = classCommandTable<InputProfile2>();
-        addCommand(
-            t, "autoHandle",
-            +[](CommandIO& io, InputProfile2& o) { return readFlagByte(io, o.autoHandle); });
-        addCommand(
-            t, "pointModification",
-            +[](CommandIO& io, InputProfile2& o) { return readFlagByte(io, o.pointModification); });
-        addCommand(
-            t, "mirror",
-            +[](CommandIO& io, InputProfile2& o) { return readFlagByte(io, o.mirror); });
-        addCommand(
-            t, "rotAngle",
-            +[](CommandIO& io, InputProfile2& o) { return readDoubleInto(io, o.rotAngle); });
-        addCommand(
-            t, "originalOffset", +[](CommandIO& io, InputProfile2& o) {
-                Vector2 offset;
-                if (io.readVector2(offset) != 0) return -1;
-                o.originalOffset = offset;
-                return 0;
-            });
+        addFlag<&InputProfile2::autoHandle>(t, "autoHandle");
+        addFlag<&InputProfile2::pointModification>(t, "pointModification");
+        addFlag<&InputProfile2::mirror>(t, "mirror");
+        addField<&InputProfile2::rotAngle>(t, "rotAngle");
+        addField<&InputProfile2::originalOffset>(t, "originalOffset");
         addCommand(t, "begin", &readOutlineBegin);
         addCommand<CommandEnabler>(t, "end", &readProfileBlockEnd);
         return t;

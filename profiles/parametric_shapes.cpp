@@ -3,13 +3,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "profiles/composite_curve2.h"
 #include "profiles/standard_shapes.h"
 
 namespace {
 
-constexpr double kDegToRad = 0.017453292519943295;
+constexpr double kDegToRad = std::numbers::pi / 180.0;
 
 // Side, point and tooth counts run from 3 to kMaxCount over the handle range [0, 1].
 constexpr int kMinCount = 3;

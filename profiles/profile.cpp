@@ -156,6 +156,26 @@ InputProfile2* Profile::getOutline() {
     return ports_ ? static_cast<InputProfile2*>(ports_->profile.fetch()) : nullptr;
 }
 
+namespace {
+
+// The flattening of the port with the settings in place of its own, and the port's stamp.
+ProfileGeometry* fetchFlattened(Profile::FlattenedProfilePort& port,
+                                const Profile::FlattenedProfileSettings& s, uint64_t* outStamp) {
+    auto* geometry = static_cast<ProfileGeometry*>(port.fetchFor(&s));
+    if (outStamp) *outStamp = port.getStamp();
+    return geometry;
+}
+
+double* writeBox(const Bounds2D& box, double out[4]) {
+    out[0] = box.minX;
+    out[1] = box.maxX;
+    out[2] = box.minY;
+    out[3] = box.maxY;
+    return out;
+}
+
+}  // namespace
+
 ProfileGeometry* Profile::getFlattenedWith(bool applyPointModification, bool applyMirror,
                                            bool orientUpward, double chordTolerance,
                                            double angleLimit, uint64_t* outStamp) {
@@ -166,15 +186,8 @@ ProfileGeometry* Profile::getFlattenedWith(bool applyPointModification, bool app
     s.applyPointModification = applyPointModification ? 1 : 0;
     s.applyMirror = applyMirror ? 1 : 0;
     s.orientUpward = orientUpward ? 1 : 0;
-    s.minContourArea = 0.0;
-    s.fixedSegmentMode = 0;
     s.segmentCount = 20;
-    s.smoothJoinFlag = 0;
-    s.addBoundsMarkers = 0;
-    FlattenedProfilePort& port = ports_->preview;
-    auto* geometry = static_cast<ProfileGeometry*>(port.fetchFor(&s));
-    if (outStamp) *outStamp = port.getStamp();
-    return geometry;
+    return fetchFlattened(ports_->preview, s, outStamp);
 }
 
 ProfileGeometry* Profile::getFlattenedForRender(bool applyPointModification, bool applyMirror,
@@ -182,20 +195,13 @@ ProfileGeometry* Profile::getFlattenedForRender(bool applyPointModification, boo
                                                 bool smoothJoin, uint64_t* outStamp) {
     if (!ports_) return nullptr;
     FlattenedProfileSettings s;
-    s.chordTolerance = 1.5;
     s.angleLimit = angleLimit;
     s.applyPointModification = applyPointModification ? 1 : 0;
     s.applyMirror = applyMirror ? 1 : 0;
-    s.orientUpward = 0;
-    s.minContourArea = 0.0;
     s.fixedSegmentMode = 1;
     s.segmentCount = segmentCount;
     s.smoothJoinFlag = smoothJoin ? 1 : 0;
-    s.addBoundsMarkers = 0;
-    FlattenedProfilePort& port = ports_->preview;
-    auto* geometry = static_cast<ProfileGeometry*>(port.fetchFor(&s));
-    if (outStamp) *outStamp = port.getStamp();
-    return geometry;
+    return fetchFlattened(ports_->preview, s, outStamp);
 }
 
 double* Profile::get2DBounds(double out[4]) {
@@ -203,11 +209,7 @@ double* Profile::get2DBounds(double out[4]) {
     if (ports_) {
         if (const auto* b = static_cast<const Bounds2D*>(ports_->previewBounds.fetch())) box = *b;
     }
-    out[0] = box.minX;
-    out[1] = box.maxX;
-    out[2] = box.minY;
-    out[3] = box.maxY;
-    return out;
+    return writeBox(box, out);
 }
 
 ProfileGeometry* Profile::getFlattenedProfile(int quality) {
@@ -231,11 +233,7 @@ void Profile::transformOutline(const Matrix4& m, bool addRotation, bool mirror) 
 double* Profile::getOutlineBounds(double out[4], bool anchorsOnly) {
     Bounds2D box;
     if (const InputProfile2* outline = getOutline()) box = outline->getPointBounds(anchorsOnly);
-    out[0] = box.minX;
-    out[1] = box.maxX;
-    out[2] = box.minY;
-    out[3] = box.maxY;
-    return out;
+    return writeBox(box, out);
 }
 
 void Profile::setAutoHandle(bool on) {

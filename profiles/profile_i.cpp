@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/command_io.h"
-#include "core/keyword_globals.h"
+#include "profiles/block_end.h"
 #include "profiles/profile_ports.h"
 
 namespace {
@@ -26,13 +26,8 @@ int readLayer(CommandIO& io, ProfileI& p) {
 int readBegin(CommandIO& io, ProfileI& p) {
     char className[CommandIO::kKeywordSize];
     if (io.readToken(className, sizeof className) < 0) return -1;
-    if (std::strcmp(className, "InputProfile2") != 0) {
-        // Its lines would otherwise be read as the profile's own.
-        recordCommandError(
-            "Profile error: unexpected block <<%s>> in <<ProfileI>> at byte %lld; it is skipped.",
-            className, static_cast<long long>(io.tokenPosition()));
-        return skipBlock(io, className) == -3 ? -3 : -1;
-    }
+    if (std::strcmp(className, "InputProfile2") != 0)
+        return refuseNestedBlock(io, className, "ProfileI");
     return io.pushTarget(&p.getProfilePort()->outline());
 }
 

@@ -101,12 +101,6 @@ int readTotalFrames(CommandIO& io, ProfileM& /*p*/) {
     return 0;
 }
 
-int readChangeCounter(CommandIO& io, ProfileM& p) {
-    int count = 0;
-    if (io.readOnOff(count) == 0) p.setChangeCounter(count);
-    return 0;
-}
-
 int readCycleOption(CommandIO& io, ProfileM& p) {
     char text[257];
     if (io.readToken(text, sizeof text) < 0) return -1;
@@ -114,15 +108,11 @@ int readCycleOption(CommandIO& io, ProfileM& p) {
     return 0;
 }
 
-int readRandomSeed(CommandIO& io, ProfileM& p) {
-    int seed = 0;
-    if (io.readOnOff(seed) == 0) p.setRandomSeed(seed);
-    return 0;
-}
-
-int readShowBeforeStart(CommandIO& io, ProfileM& p) {
-    int on = 0;
-    if (io.readOnOff(on) == 0) p.setShowBeforeStart(on);
+// A setting whose value goes through its setter (which empties the order table where it must).
+template <void (ProfileM::*Set)(int)>
+int readSetting(CommandIO& io, ProfileM& p) {
+    int value = 0;
+    if (io.readOnOff(value) == 0) (p.*Set)(value);
     return 0;
 }
 
@@ -192,10 +182,10 @@ void ProfileM::registerKeywords() {
     registerCommand(this, "profileName", &readProfileName);
     registerCommand(this, "startFrame", &readStartFrame);
     registerCommand(this, "totalFrames", &readTotalFrames);
-    registerCommand(this, "showBeforeStart", &readShowBeforeStart);
-    registerCommand(this, "changeCounter", &readChangeCounter);
+    registerCommand(this, "showBeforeStart", &readSetting<&ProfileM::setShowBeforeStart>);
+    registerCommand(this, "changeCounter", &readSetting<&ProfileM::setChangeCounter>);
     registerCommand(this, "cycleOption", &readCycleOption);
-    registerCommand(this, "randomSeed", &readRandomSeed);
+    registerCommand(this, "randomSeed", &readSetting<&ProfileM::setRandomSeed>);
     registerCommand(this, "end", &Profile::readEnd);
 }
 

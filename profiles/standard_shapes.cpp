@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "geometry/vector_helpers.h"
 #include "profiles/cubic_math.h"
@@ -9,7 +10,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kPi = std::numbers::pi;
 constexpr double kKappa = cubic::kQuarterCircleFactor;
 
 // One corner of a polygon being built, with the fillet radius to round it by (0 for none).

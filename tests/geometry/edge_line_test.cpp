@@ -21,6 +21,10 @@ TEST(IntersectSegments2D, Table) {
         {"collinear overlapping", {0, 0}, {4, 0}, {3, 0}, {1, 0}, true, {1, 0}},
         {"collinear apart", {0, 0}, {1, 0}, {5, 0}, {7, 0}, true, {5, 0}},
         {"collinear vertical takes c", {0, 0}, {0, 4}, {0, 3}, {0, 1}, true, {0, 3}},
+        // A segment shrunk to a point meets the other only when it lies on its line.
+        {"point a-b off the line of c-d", {5, 5}, {5, 5}, {0, 0}, {2, 0}, false, {}},
+        {"point c-d off the line of a-b", {0, 0}, {2, 0}, {1, 3}, {1, 3}, false, {}},
+        {"point a-b on the line of c-d", {1, 0}, {1, 0}, {0, 0}, {2, 0}, true, {0, 0}},
     };
     for (const Case& c : cases) {
         Vector2 out = {-99, -99};

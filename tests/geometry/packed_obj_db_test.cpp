@@ -97,6 +97,21 @@ TEST(PackedObjDB, ValuesAddedAfterTheFacesReachTheirCorners) {
     EXPECT_EQ(m.bounds, Bounds3D({0, 0, 0}, {1, 2, 3}));
 }
 
+TEST(PackedObjDB, AHugeCornerIndexCostsNoMoreThanASmallOne) {
+    // A damaged file may name a position near INT_MAX; the merge must not size itself by the index
+    // (that would be gigabytes), and corners of such indices still merge like any other.
+    PackedObjDB m;
+    const int far[3] = {2147483000, 0, 2147483646};
+    const int near[3] = {0, 1, 2};
+    EXPECT_EQ(m.addFace(0, 0, 3, far, 0, nullptr, 0, nullptr, -1), 0);
+    EXPECT_EQ(m.addFace(0, 0, 3, near, 0, nullptr, 0, nullptr, -1), 1);
+    EXPECT_EQ(m.addFace(0, 0, 3, far, 0, nullptr, 0, nullptr, -1), 2);
+    EXPECT_EQ(m.getVertexCount(), 5);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(m.corners[6 + k], m.corners[k]);
+    EXPECT_EQ(m.corners[3], m.corners[1]);
+}
+
 TEST(PackedObjDB, CornerListsOverTheCapReadBackEmpty) {
     PackedObjDB m;
     IntArray big;

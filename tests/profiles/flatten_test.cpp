@@ -15,24 +15,6 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-InputProfile2 outlineOf(std::initializer_list<CompositeCurve2> composites) {
-    InputProfile2 outline;
-    for (const CompositeCurve2& c : composites)
-        outline.appendComposite(c);
-    return outline;
-}
-
-CompositeCurve2 polyline(std::initializer_list<Vector2> pts, bool close = false) {
-    Curve2 c(Curve2::Linear);
-    for (const Vector2& p : pts)
-        c.addPoint(p[0], p[1]);
-    if (close) c.addPoint(pts.begin()[0][0], pts.begin()[0][1]);
-    CompositeCurve2 comp;
-    comp.appendCurve(c);
-    comp.updateConnections();
-    return comp;
-}
-
 // Largest distance of the contour's chords (their midpoints and quarter points) and points from
 // the circle.
 double circleError(const FlatContour& c, const Vector2& centre, double r) {

@@ -50,13 +50,6 @@ CompositeCurve2 shape(int32_t type, std::initializer_list<double> params, double
     return c;
 }
 
-InputProfile2 outlineOf(std::initializer_list<CompositeCurve2> composites) {
-    InputProfile2 outline;
-    for (const CompositeCurve2& c : composites)
-        outline.appendComposite(c);
-    return outline;
-}
-
 // Writes, reads into a fresh object, writes again; the texts and the objects must be equal.
 template <typename T>
 void expectRoundTrip(T& original, const char* label) {

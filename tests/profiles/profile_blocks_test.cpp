@@ -15,13 +15,6 @@
 
 namespace {
 
-InputProfile2 outlineOf(std::initializer_list<CompositeCurve2> composites) {
-    InputProfile2 outline;
-    for (const CompositeCurve2& c : composites)
-        outline.appendComposite(c);
-    return outline;
-}
-
 CompositeCurve2 cornered() {
     Curve2 c(Curve2::Bezier);
     for (const Vector2& v : {Vector2{0, 0}, Vector2{4, 1}, Vector2{8, 9}, Vector2{10, 10},

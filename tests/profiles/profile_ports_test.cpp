@@ -14,17 +14,6 @@
 
 namespace {
 
-CompositeCurve2 polyline(std::initializer_list<Vector2> pts, bool close) {
-    Curve2 c(Curve2::Linear);
-    for (const Vector2& p : pts)
-        c.addPoint(p[0], p[1]);
-    if (close) c.addPoint(pts.begin()[0][0], pts.begin()[0][1]);
-    CompositeCurve2 comp;
-    comp.appendCurve(c);
-    comp.updateConnections();
-    return comp;
-}
-
 CompositeCurve2 gear() {
     CompositeCurve2 c;
     c.shapeType = CompositeCurve2::GEAR;
@@ -35,13 +24,6 @@ CompositeCurve2 gear() {
         c.shapeParams[i] = params[i];
     c.buildShape();
     return c;
-}
-
-InputProfile2 outlineOf(std::initializer_list<CompositeCurve2> composites) {
-    InputProfile2 outline;
-    for (const CompositeCurve2& c : composites)
-        outline.appendComposite(c);
-    return outline;
 }
 
 std::vector<FlatContour> contoursOf(const ProfileGeometry* g) {

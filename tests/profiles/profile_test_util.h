@@ -1,7 +1,8 @@
 #pragma once
-// Reading flattened contours and keyword blocks back in tests.
+// Building outlines, and reading flattened contours and keyword blocks back, in tests.
 
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,27 @@
 #include "core/keyword_globals.h"
 #include "core/mem_cmd_io.h"
 #include "geometry/shape2d_db.h"
+#include "profiles/input_profile2.h"
+
+// An outline holding copies of the composites.
+inline InputProfile2 outlineOf(std::initializer_list<CompositeCurve2> composites) {
+    InputProfile2 outline;
+    for (const CompositeCurve2& c : composites)
+        outline.appendComposite(c);
+    return outline;
+}
+
+// One Linear curve through the points, back to the first when closed, as a composite.
+inline CompositeCurve2 polyline(std::initializer_list<Vector2> pts, bool close = false) {
+    Curve2 c(Curve2::Linear);
+    for (const Vector2& p : pts)
+        c.addPoint(p[0], p[1]);
+    if (close) c.addPoint(pts.begin()[0][0], pts.begin()[0][1]);
+    CompositeCurve2 comp;
+    comp.appendCurve(c);
+    comp.updateConnections();
+    return comp;
+}
 
 struct FlatContour {
     int kind = -1;
