@@ -29,8 +29,8 @@ class AFile {
     const APath& path() const { return *path_; }
     bool isOpen() const { return fd_ >= 0; }
 
-    // Opens the existing file for reading (not a folder). The argument is not used: readers
-    // pass the buffer size the original file layer wanted. 0, or -1.
+    // Opens the existing file for reading (not a folder). The argument, a buffer size some
+    // readers pass, is not used: the read buffer is the file's own. 0, or -1.
     int openRead(int bufferSize = 0);
 
     // Creates the file, or empties an existing one, for writing. The arguments (file type,

@@ -60,10 +60,9 @@ bool AFileReader::fill() {
     if (position_ >= size_ || !block_) return false;
     if (position_ >= blockStart_ && position_ < blockStart_ + blockLength_) return true;
     if (!file_) return false;  // a memory block holds everything
-    if (file_->markPosition() != 0) return false;
-    // The file's mark serves as an absolute seek: mark, then move from the mark.
-    int64_t here = file_->markedPosition();
-    if (file_->seekFromMark(position_ - here) != 0) return false;
+    // An absolute seek measured from the file's mark, which is read but never moved: a caller's
+    // mark on its own file survives the reading.
+    if (file_->seekFromMark(position_ - file_->markedPosition()) != 0) return false;
     int n = file_->read(buffer_.get(), kBufferSize);
     blockStart_ = position_;
     blockLength_ = n > 0 ? n : 0;

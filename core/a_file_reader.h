@@ -60,7 +60,6 @@ class AFileReader {
   private:
     // Makes bytes available at position_; false at the end.
     bool fill();
-    int64_t size() const { return size_; }
 
     std::unique_ptr<APath> path_;
     std::unique_ptr<AFile> ownFile_;

@@ -3,9 +3,8 @@
 //
 // Bytes as stored (single-byte text, no encoding); storage grows in steps of 128 bytes and always
 // holds a terminating NUL, so c_str() hands out the string's own text. That text stays valid until
-// the string is next changed or destroyed, which covers every caller that reads it before the next
-// call (the program was written against one shared buffer; this form is safe with two strings in
-// one expression and across threads).
+// the string is next changed or destroyed, so the texts of two strings may be used in one
+// expression, and strings on different threads share nothing.
 
 #include <cstddef>
 

@@ -19,7 +19,8 @@ void BusyCursor::advance(int step) {
     int previous = frame_.load();
     int next;
     do {
-        next = ((previous + step) % kFrameCount + kFrameCount) % kFrameCount;
+        // The step is reduced first, so no step can overflow the sum.
+        next = (previous + step % kFrameCount + kFrameCount) % kFrameCount;
     } while (!frame_.compare_exchange_weak(previous, next));
     if (BusyCursorDisplay* display = installedDisplay) display->showCursor(firstCursorId_ + next);
 }

@@ -24,7 +24,7 @@ public:
     static constexpr int kProgressFirstCursorId = 600;   // progress frames 600 to 607
 
     // With showNow the first frame is shown at once; progressStyle picks the progress frames over
-    // the plain busy ones. The third argument of the original interface is not used.
+    // the plain busy ones. The third argument is not used.
     explicit BusyCursor(bool showNow = false, bool progressStyle = false, int unused = 0);
     ~BusyCursor();
     BusyCursor(const BusyCursor&) = delete;

@@ -20,23 +20,17 @@ const CommandRecord* CommandTable::findCommand(const char* keyword, int length) 
 
 void CommandTable::setCommand(const char* keyword, CommandRecord::Erased handler,
                               CommandRecord::Invoker invoke) {
+    auto same = [&](const NameHashEntry* entry) {
+        const auto* known = entry ? static_cast<const CommandRecord*>(entry->value()) : nullptr;
+        return known && known->handler == handler && known->invoke == invoke;
+    };
     // Every object of a class registers on construction: the common case finds the same handler
     // and changes nothing, without taking a lock.
-    if (const CommandRecord* known = findCommand(keyword)) {
-        if (known->handler == handler && known->invoke == invoke) return;
-    }
+    if (same(find(keyword))) return;
     std::lock_guard<std::mutex> guard(recordsLock_);
     NameHashEntry* entry = find(keyword);
-    if (entry && entry->value()) {
-        const auto* known = static_cast<const CommandRecord*>(entry->value());
-        if (known->handler == handler && known->invoke == invoke) return;
-        // A record is replaced, never changed in place, so a reader never sees half of one.
-        auto* record = new (std::nothrow) CommandRecord{handler, invoke};
-        if (!record) throwAllocationFailure();
-        records_.append(record);
-        entry->setValue(record);
-        return;
-    }
+    if (same(entry)) return;
+    // A record is replaced, never changed in place, so a reader never sees half of one.
     auto* record = new (std::nothrow) CommandRecord{handler, invoke};
     if (!record) throwAllocationFailure();
     records_.append(record);

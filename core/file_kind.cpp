@@ -1,7 +1,6 @@
 #include "core/file_kind.h"
 
 #include <cstdio>
-#include <cstring>
 
 namespace {
 

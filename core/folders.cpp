@@ -35,8 +35,18 @@ bool writeAll(int fd, const char* data, size_t size) {
     return true;
 }
 
+// out = folder + '/' + name; false when the name did not fit whole.
+bool appendWhole(const APath& folder, const char* name, APath* out) {
+    folder.copyAndAppend(out, name);
+    const int length = folder.length();
+    const int slash = length > 0 && folder.c_str()[length - 1] != '/' ? 1 : 0;
+    return out->length() == length + slash + int(std::strlen(name));
+}
+
 // Copies every entry of a folder into another, creating folders as needed. Entries that are
-// neither files nor folders are passed over.
+// neither files nor folders are passed over, and so are folders reached through a link (a link
+// to a folder above would copy without end) and entries whose path does not fit in an APath
+// (the cut path would name another entry, or the folder itself).
 void copyFolderTree(const APath& source, const APath& destination) {
     if (!destination.exists() && !destination.createFolder(nullptr)) return;
     DIR* dir = opendir(source.c_str());
@@ -46,13 +56,17 @@ void copyFolderTree(const APath& source, const APath& destination) {
             continue;
         }
         APath from, to;
-        source.copyAndAppend(&from, entry->d_name);
-        destination.copyAndAppend(&to, entry->d_name);
+        if (!appendWhole(source, entry->d_name, &from) ||
+            !appendWhole(destination, entry->d_name, &to)) {
+            continue;
+        }
         struct stat info {};
-        if (stat(from.c_str(), &info) != 0) continue;
+        if (lstat(from.c_str(), &info) != 0) continue;
         if (S_ISDIR(info.st_mode)) {
             copyFolderTree(from, to);
-        } else if (S_ISREG(info.st_mode)) {
+        } else if (S_ISREG(info.st_mode) ||
+                   (S_ISLNK(info.st_mode) && stat(from.c_str(), &info) == 0 &&
+                    S_ISREG(info.st_mode))) {
             copyFile(from, to);
         }
     }

@@ -27,7 +27,7 @@ void GlobalMemBlock::free() {
 
 void* GlobalMemBlock::alloc(size_t size) {
     free();
-    // A zero-byte block still has an address, as the system blocks had.
+    // A zero-byte block still has an address: callers take null for a failed allocation.
     data_ = std::malloc(size > 0 ? size : 1);
     if (data_) size_ = size;
     return data_;

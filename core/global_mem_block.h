@@ -1,9 +1,8 @@
 #pragma once
 // GlobalMemBlock: the owner of one block of memory for pixel stores and summed-area tables.
 //
-// The program kept such blocks as movable system blocks, locked while held; here a block is
-// plain heap memory and "locked" is simply its address. Allocation failure gives null (callers
-// of these large blocks check for it) rather than an exception.
+// A block is plain heap memory: holding it "locked" is simply using its address. Allocation
+// failure gives null (callers of these large blocks check for it) rather than an exception.
 
 #include <cstddef>
 

@@ -7,10 +7,8 @@
 // as needed; finishOutput closes it with the line "**EndOfStream**" and cuts the block to the
 // bytes written plus one (a NUL after the text).
 
-#include <memory>
-
-#include "core/reader_command_io.h"
 #include "core/global_mem_block.h"
+#include "core/reader_command_io.h"
 
 class MemCmdIO : public ReaderCommandIO {
   public:

@@ -66,18 +66,22 @@ uint32_t NameHashTable::hashName(const char* name) {
     return hashBytes(name, keyLength(name));
 }
 
-NameHashEntry* NameHashTable::find(const char* name) const {
-    return find(name, hashName(name));
-}
-
-NameHashEntry* NameHashTable::find(const char* name, uint32_t hash) const {
-    if (!name) name = "";
-    int length = keyLength(name);
+NameHashEntry* NameHashTable::lookup(const char* name, int length, uint32_t hash) const {
     NameHashEntry* entry = buckets_[hash % uint32_t(bucketCount_)].load(std::memory_order_acquire);
     for (; entry; entry = entry->next_) {
         if (entry->hash_ == hash && sameKey(entry, name, length)) return entry;
     }
     return nullptr;
+}
+
+NameHashEntry* NameHashTable::find(const char* name) const {
+    if (!name) name = "";
+    return findKey(name, keyLength(name));
+}
+
+NameHashEntry* NameHashTable::find(const char* name, uint32_t hash) const {
+    if (!name) name = "";
+    return lookup(name, keyLength(name), hash);
 }
 
 NameHashEntry* NameHashTable::insertLocked(const char* key, int length, uint32_t hash,
@@ -101,12 +105,7 @@ NameHashEntry* NameHashTable::insertLocked(const char* key, int length, uint32_t
 NameHashEntry* NameHashTable::findKey(const char* name, int length) const {
     if (!name || length < 0) return nullptr;
     if (length > NameHashEntry::kMaxNameLength) length = NameHashEntry::kMaxNameLength;
-    uint32_t hash = hashBytes(name, length);
-    NameHashEntry* entry = buckets_[hash % uint32_t(bucketCount_)].load(std::memory_order_acquire);
-    for (; entry; entry = entry->next_) {
-        if (entry->hash_ == hash && sameKey(entry, name, length)) return entry;
-    }
-    return nullptr;
+    return lookup(name, length, hashBytes(name, length));
 }
 
 NameHashEntry* NameHashTable::findOrInsert(const char* name, void* value) {
@@ -114,7 +113,7 @@ NameHashEntry* NameHashTable::findOrInsert(const char* name, void* value) {
     int length = keyLength(name);
     uint32_t hash = hashBytes(name, length);
     std::lock_guard<std::mutex> guard(lock_);
-    NameHashEntry* entry = find(name, hash);
+    NameHashEntry* entry = lookup(name, length, hash);
     if (!entry) return insertLocked(name, length, hash, value);
     entry->refCount_.fetch_add(1, std::memory_order_relaxed);
     if (value) entry->setValue(value);
@@ -208,7 +207,7 @@ int NameHashTable::rename(NameHashEntry* entry, const char* newName) {
     if (entry->hash_ == hash && sameKey(entry, newName, length)) return 0;
     void* value = entry->value();
     // The forwarding link holds its own reference on the new entry.
-    NameHashEntry* target = find(newName, hash);
+    NameHashEntry* target = lookup(newName, length, hash);
     if (target) {
         target->refCount_.fetch_add(1, std::memory_order_relaxed);
         if (value) target->setValue(value);

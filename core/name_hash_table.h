@@ -108,7 +108,9 @@ class NameHashTable {
     static NameHashEntry* newest(NameHashEntry* entry);
 
   private:
-    // Both run with the lock held.
+    // The entry of a name of known length and hash in its bucket's chain, or null.
+    NameHashEntry* lookup(const char* name, int length, uint32_t hash) const;
+    // These run with the lock held.
     NameHashEntry* insertLocked(const char* key, int length, uint32_t hash, void* value);
     void releaseLocked(NameHashEntry* entry);
     void unlinkLocked(NameHashEntry* entry);

@@ -173,7 +173,7 @@ int SceneX::readBegin(CommandIO& io, SceneX& scene) {
             className, static_cast<long long>(io.tokenPosition()));
         return skipBlock(io, className) == -3 ? -3 : 0;
     }
-    if (!scene.isBeingLoaded(member)) scene.loading_.append(member);
+    scene.loading_.insert(member);
     return io.pushTarget(member);
 }
 
@@ -184,15 +184,12 @@ int SceneX::finishLoading() {
 }
 
 bool SceneX::isBeingLoaded(const SceneMember* member) const {
-    for (const SceneMember* loaded : loading_) {
-        if (loaded == member) return true;
-    }
-    return false;
+    return loading_.count(member) > 0;
 }
 
 bool SceneX::removeMember(SceneMember* member, int type) {
     if (!Scene::removeMember(member, type)) return false;
-    loading_.removeElement(member);
+    loading_.erase(member);
     return true;
 }
 

@@ -19,6 +19,8 @@
 // it), then members of any other kind. Only savable members are written, and of those the
 // members in use, or with the write-all flag every member whose name does not begin with "__".
 
+#include <unordered_set>
+
 #include "core/scene.h"
 
 class CommandIO;
@@ -134,7 +136,8 @@ class SceneX : public Scene {
     void markKind(int type);
     void markDefaults();
 
-    PtrArray<SceneMember*> loading_;  // members the reader made since the last finishLoading
+    // The members the reader made since the last finishLoading; asked about for every member read.
+    std::unordered_set<const SceneMember*> loading_;
     Root* rootNode_ = nullptr;
     UndoHistory* undo_ = nullptr;
     bool writeAllMembers_ = false;

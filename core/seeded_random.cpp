@@ -1,6 +1,5 @@
 #include "core/seeded_random.h"
 
-#include <cmath>
 #include <cstdlib>
 #include <mutex>
 

@@ -48,22 +48,22 @@ void StringsIO::showLine(int index, int64_t offsetInLine) {
 
 int StringsIO::attachInputLines(const char* const* lines) {
     if (!lines || !lines[0]) return -1;
-    lines_ = lines;
-    strings_ = nullptr;
-    lineStartPosition_ = 0;
-    showLine(0, 0);
-    resetInputState();
+    startInput(lines, nullptr);
     return 0;
 }
 
 int StringsIO::attachInputStrings(const AStringArray* lines) {
     if (!lines || lines->count() == 0) return -1;
-    strings_ = lines;
-    lines_ = nullptr;
+    startInput(nullptr, lines);
+    return 0;
+}
+
+void StringsIO::startInput(const char* const* lines, const AStringArray* strings) {
+    lines_ = lines;
+    strings_ = strings;
     lineStartPosition_ = 0;
     showLine(0, 0);
     resetInputState();
-    return 0;
 }
 
 bool StringsIO::loadWindow() {

@@ -35,6 +35,8 @@ class StringsIO : public CommandIO {
     int writeRaw(const char* text, int n) override;
 
   private:
+    // Reads from the first line of one of the two inputs.
+    void startInput(const char* const* lines, const AStringArray* strings);
     // The text and length of line i, or null past the last line.
     const char* lineAt(int i, int* length) const;
     void showLine(int index, int64_t offsetInLine);

@@ -83,6 +83,24 @@ TEST(AFileReader, FileInputCrossesBufferRefillsInBothDirections) {
     EXPECT_EQ(reader.tell(), 1000006);
     EXPECT_EQ(reader.readByte(), int(1000006 % 251));
 
+    // Over the caller's open file: from its position on, and its mark stays where it was set.
+    AFile file(name.c_str());
+    ASSERT_EQ(file.openRead(), 0);
+    uint8_t first[3];
+    ASSERT_EQ(file.read(first, 3), 3);
+    ASSERT_EQ(file.markPosition(), 0);
+    {
+        AFileReader over(file);
+        EXPECT_EQ(over.readByte(), 3);
+        EXPECT_EQ(over.seek(600000), 0);
+        EXPECT_EQ(over.readByte(), int(600000 % 251));
+    }
+    EXPECT_EQ(file.markedPosition(), 3);
+    ASSERT_EQ(file.seekFromMark(1), 0);
+    uint8_t byte = 0;
+    file.readByte(&byte);
+    EXPECT_EQ(byte, 4);
+
     AFileReader missing{APath(folders.path("missing").c_str())};
     EXPECT_FALSE(missing.isOpen());
     EXPECT_FALSE(missing.hasInput());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "core/alert_beep.h"
@@ -35,6 +36,10 @@ TEST_F(BusyCursorTest, ProgressStyleShowsFirstFrameAndWrapsBothWays) {
         EXPECT_EQ(display.shown.back(), 607);
         cursor.advance(0);
         EXPECT_EQ(display.shown.back(), 607);
+        cursor.advance(INT_MAX);  // INT_MAX = 7 (mod 8): 607 + 7 wraps to 606
+        EXPECT_EQ(display.shown.back(), 606);
+        cursor.advance(INT_MIN);  // a multiple of 8
+        EXPECT_EQ(display.shown.back(), 606);
     }
     EXPECT_EQ(display.arrows, 1);
 }

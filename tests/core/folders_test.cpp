@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -215,6 +216,16 @@ TEST_F(InstallFactoryFilesTest, ForcedItemsAreReplacedAndOldFoldersGoToTheTrash)
     EXPECT_TRUE(TestFolders::exists(library("Tolbrent Gradients/mine.vgr")));
     EXPECT_EQ(TestFolders::readFile(appData("User Workspaces")), "factory");
     EXPECT_EQ(TestFolders::readFile(appData("Prefs")), "mine");
+}
+
+TEST_F(InstallFactoryFilesTest, LinksToFilesAreCopiedAndLinkedFoldersNotEntered) {
+    const std::string edges = folders_.path("resources/Support Files - Do not edit/Custom Edges/");
+    ASSERT_EQ(symlink(".", (edges + "loop").c_str()), 0);  // a folder linked into itself
+    ASSERT_EQ(symlink("factory.txt", (edges + "linked.txt").c_str()), 0);
+    installFactoryFiles("Libraries", false, false, false, false, false);
+    EXPECT_EQ(TestFolders::readFile(library("Custom Edges/factory.txt")), "factory");
+    EXPECT_EQ(TestFolders::readFile(library("Custom Edges/linked.txt")), "factory");
+    EXPECT_FALSE(TestFolders::exists(library("Custom Edges/loop")));
 }
 
 TEST_F(InstallFactoryFilesTest, WithoutFactoryCopiesNothingIsTouched) {
