@@ -204,6 +204,11 @@ void InputProfile2::translate(double dx, double dy) {
 
 void InputProfile2::scale(double sx, double sy) {
     transform(makeScaleMatrix(sx, sy, 1.0), false, true);
+    // Unlike a move or a turn, scaling changes the curves' lengths: their stored lengths follow.
+    for (CompositeCurve2& c : composites_) {
+        for (Curve2& curve : c.curves())
+            curve.updateLength();
+    }
 }
 
 // ---------------------------------------------------------------- handles, corners, mirror

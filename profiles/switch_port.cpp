@@ -1,6 +1,6 @@
 #include "profiles/switch_port.h"
 
-#include <cstring>
+#include <cstdio>
 
 #include "core/scene_member.h"
 
@@ -47,7 +47,6 @@ void SwitchPort::setTarget(OutputPort* port) {
         return;
     }
     targetMember_ = member->getNameRef();
-    std::strncpy(targetPortName_, port->getName(), kNameSize - 1);
-    targetPortName_[kNameSize - 1] = '\0';
+    std::snprintf(targetPortName_, kNameSize, "%s", port->getName());
     target_ = port;
 }

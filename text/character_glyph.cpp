@@ -19,11 +19,6 @@ int characterGlyph(const TextBlock& block, int charIndex, InputProfile2& out, do
     const double sy = run->Size * run->HeightScale * 0.01;
     out = *glyph;
     out.scale(sx, sy);
-    // Scaling moves the points only; the curves' stored lengths follow here.
-    for (CompositeCurve2& composite : out.composites()) {
-        for (Curve2& curve : composite.curves())
-            curve.updateLength();
-    }
     if (advance) *advance = double(width) * sx;
     return 0;
 }

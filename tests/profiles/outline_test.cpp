@@ -399,6 +399,19 @@ TEST(Outline, CopyEqualityEndsAndSelection) {
     EXPECT_EQ(t.getComposite(0)->shapeX, 10);
     EXPECT_EQ(t.getComposite(0)->shapeWidth, 20);
     EXPECT_NEAR(t.getPointBounds(true).maxX, 20, 1e-12);
+
+    // Scaling a free curve scales its stored length with it.
+    InputProfile2 line;
+    CompositeCurve2 open;
+    Curve2 segment(Curve2::Linear);
+    segment.setPointCount(2);
+    segment.setPoint(0, 0, 0);
+    segment.setPoint(1, 3, 4);
+    segment.updateLength();
+    open.appendCurve(segment);
+    line.appendComposite(open);
+    line.scale(2, 2);
+    EXPECT_NEAR(line.getComposite(0)->getCurve(0)->getLength(), 10.0, 1e-9);
 }
 
 }  // namespace
