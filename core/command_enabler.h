@@ -86,15 +86,19 @@ int invokeCommand(CommandRecord::Erased handler, CommandIO& io, CommandEnabler& 
 }
 }  // namespace detail
 
-// Enters a keyword and its handler in the keyword table of the object's class. The handler's
-// target type T is the object's class or one of its persistent bases (a base registers its
-// keywords into each derived class's table).
+// Enters a keyword and its handler in a keyword table. The handler's target type T is the table's
+// class or one of its persistent bases.
 template <typename T>
-void registerCommand(CommandEnabler* object, const char* keyword, int (*handler)(CommandIO&, T&)) {
+void registerCommand(CommandTable* table, const char* keyword, int (*handler)(CommandIO&, T&)) {
     static_assert(std::is_base_of_v<CommandEnabler, T>, "handlers take a persistent class");
-    if (!object || !keyword || !handler) return;
-    CommandTable* table = object->getCommandTable();
-    if (!table) return;
+    if (!table || !keyword || !handler) return;
     table->setCommand(keyword, reinterpret_cast<CommandRecord::Erased>(handler),
                       &detail::invokeCommand<T>);
+}
+
+// Enters a keyword and its handler in the keyword table of the object's class (a base registers
+// its keywords into each derived class's table).
+template <typename T>
+void registerCommand(CommandEnabler* object, const char* keyword, int (*handler)(CommandIO&, T&)) {
+    if (object) registerCommand(object->getCommandTable(), keyword, handler);
 }

@@ -38,18 +38,21 @@ struct MemberOf<Field Class::*> {
 };
 }  // namespace detail
 
-// Registers a keyword whose value is read into the field Member of the target.
-template <auto Member>
-void registerField(CommandEnabler* object, const char* keyword) {
+// Registers a keyword whose value is read into the field Member of the target. The keyword goes
+// where registerCommand puts it: into the table of an object's class, or into a table given.
+template <auto Member, typename Destination>
+void registerField(Destination* destination, const char* keyword) {
     using Target = typename detail::MemberOf<decltype(Member)>::type;
-    registerCommand(object, keyword,
-                    +[](CommandIO& io, Target& target) { return readField(io, target.*Member); });
+    registerCommand(
+        destination, keyword,
+        +[](CommandIO& io, Target& target) { return readField(io, target.*Member); });
 }
 
 // Registers a keyword whose "on"/"off"/integer value sets the flag field Member to 1 or 0.
-template <auto Member>
-void registerFlag(CommandEnabler* object, const char* keyword) {
+template <auto Member, typename Destination>
+void registerFlag(Destination* destination, const char* keyword) {
     using Target = typename detail::MemberOf<decltype(Member)>::type;
-    registerCommand(object, keyword,
-                    +[](CommandIO& io, Target& target) { return readFlag(io, target.*Member); });
+    registerCommand(
+        destination, keyword,
+        +[](CommandIO& io, Target& target) { return readFlag(io, target.*Member); });
 }

@@ -33,32 +33,6 @@ class Num {
     char text_[40];
 };
 
-// These tables are filled while their class first asks for them, so keywords go into the table
-// itself rather than through an object (registerCommand would ask the class for its table again).
-template <typename T>
-void addCommand(CommandTable* table, const char* keyword, int (*handler)(CommandIO&, T&)) {
-    table->setCommand(keyword, reinterpret_cast<CommandRecord::Erased>(handler),
-                      &detail::invokeCommand<T>);
-}
-
-// A keyword that reads its value into the field Member, with the common value readers.
-template <auto Member>
-void addField(CommandTable* table, const char* keyword) {
-    using Target = typename detail::MemberOf<decltype(Member)>::type;
-    addCommand(
-        table, keyword,
-        +[](CommandIO& io, Target& target) { return readField(io, target.*Member); });
-}
-
-// A keyword whose "on"/"off"/integer value sets the flag field Member to 1 or 0.
-template <auto Member>
-void addFlag(CommandTable* table, const char* keyword) {
-    using Target = typename detail::MemberOf<decltype(Member)>::type;
-    addCommand(
-        table, keyword,
-        +[](CommandIO& io, Target& target) { return readFlag(io, target.*Member); });
-}
-
 // Index of the text in the list, or -1.
 int indexOfName(const char* const* names, int count, const char* text) {
     for (int i = 0; i < count; ++i) {
@@ -234,18 +208,20 @@ const char* Curve2::typeName(int16_t type) {
     return type >= 0 && type < 5 ? kCurveTypeNames[type] : "";
 }
 
+// The outline classes fill their keyword tables the first time the class asks for them, into the
+// table itself: registering through an object would ask the class for its table again.
 CommandTable* Curve2::getCommandTable() {
     static CommandTable* const table = [] {
         CommandTable* t = classCommandTable<Curve2>();
-        addCommand(t, "type", &readCurveType);
-        addCommand(t, "p", &readCurvePoint);
-        addCommand(t, "pType", &readPointType);
-        addCommand(t, "pCorner", &readPointCorner);
-        addCommand(t, "pTightness", &readPointTightness);
-        addCommand(t, "attachedHead", &readCurveFlag<Curve2::AttachedHead>);
-        addCommand(t, "attachedTail", &readCurveFlag<Curve2::AttachedTail>);
-        addCommand(t, "closed", &readCurveFlag<Curve2::Closed>);
-        addCommand<CommandEnabler>(t, "end", &readProfileBlockEnd);
+        registerCommand(t, "type", &readCurveType);
+        registerCommand(t, "p", &readCurvePoint);
+        registerCommand(t, "pType", &readPointType);
+        registerCommand(t, "pCorner", &readPointCorner);
+        registerCommand(t, "pTightness", &readPointTightness);
+        registerCommand(t, "attachedHead", &readCurveFlag<Curve2::AttachedHead>);
+        registerCommand(t, "attachedTail", &readCurveFlag<Curve2::AttachedTail>);
+        registerCommand(t, "closed", &readCurveFlag<Curve2::Closed>);
+        registerCommand<CommandEnabler>(t, "end", &readProfileBlockEnd);
         return t;
     }();
     return table;
@@ -284,18 +260,18 @@ const char* CompositeCurve2::shapeTypeName(int32_t type) {
 CommandTable* CompositeCurve2::getCommandTable() {
     static CommandTable* const table = [] {
         CommandTable* t = classCommandTable<CompositeCurve2>();
-        addCommand(t, "closed", &readCompositeClosed);
-        addFlag<&CompositeCurve2::pointModification>(t, "pointModification");
-        addCommand(t, "shapeType", &readShapeType);
-        addField<&CompositeCurve2::shapeX>(t, "shapeX");
-        addField<&CompositeCurve2::shapeY>(t, "shapeY");
-        addField<&CompositeCurve2::shapeWidth>(t, "shapeWidth");
-        addField<&CompositeCurve2::shapeHeight>(t, "shapeHeight");
-        addField<&CompositeCurve2::rotAngle>(t, "rotAngle");
+        registerCommand(t, "closed", &readCompositeClosed);
+        registerFlag<&CompositeCurve2::pointModification>(t, "pointModification");
+        registerCommand(t, "shapeType", &readShapeType);
+        registerField<&CompositeCurve2::shapeX>(t, "shapeX");
+        registerField<&CompositeCurve2::shapeY>(t, "shapeY");
+        registerField<&CompositeCurve2::shapeWidth>(t, "shapeWidth");
+        registerField<&CompositeCurve2::shapeHeight>(t, "shapeHeight");
+        registerField<&CompositeCurve2::rotAngle>(t, "rotAngle");
         for (const ShapeParamKeyword& k : kShapeParamKeywords)
-            addCommand(t, k.keyword, kParamReaders[k.slot]);
-        addCommand(t, "begin", &readCompositeBegin);
-        addCommand<CommandEnabler>(t, "end", &readProfileBlockEnd);
+            registerCommand(t, k.keyword, kParamReaders[k.slot]);
+        registerCommand(t, "begin", &readCompositeBegin);
+        registerCommand<CommandEnabler>(t, "end", &readProfileBlockEnd);
         return t;
     }();
     return table;
@@ -342,13 +318,13 @@ void CompositeCurve2::finishReading() {
 CommandTable* InputProfile2::getCommandTable() {
     static CommandTable* const table = [] {
         CommandTable* t = classCommandTable<InputProfile2>();
-        addFlag<&InputProfile2::autoHandle>(t, "autoHandle");
-        addFlag<&InputProfile2::pointModification>(t, "pointModification");
-        addFlag<&InputProfile2::mirror>(t, "mirror");
-        addField<&InputProfile2::rotAngle>(t, "rotAngle");
-        addField<&InputProfile2::originalOffset>(t, "originalOffset");
-        addCommand(t, "begin", &readOutlineBegin);
-        addCommand<CommandEnabler>(t, "end", &readProfileBlockEnd);
+        registerFlag<&InputProfile2::autoHandle>(t, "autoHandle");
+        registerFlag<&InputProfile2::pointModification>(t, "pointModification");
+        registerFlag<&InputProfile2::mirror>(t, "mirror");
+        registerField<&InputProfile2::rotAngle>(t, "rotAngle");
+        registerField<&InputProfile2::originalOffset>(t, "originalOffset");
+        registerCommand(t, "begin", &readOutlineBegin);
+        registerCommand<CommandEnabler>(t, "end", &readProfileBlockEnd);
         return t;
     }();
     return table;
