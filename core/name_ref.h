@@ -7,7 +7,9 @@
 // rename reaches every handle without visiting them. The entry's value is the member that bears
 // the name, or null while none does (a handle may name a member that does not exist yet).
 //
-// The table must outlive its handles.
+// The table must outlive its handles. Because a read may move the handle itself, one handle is
+// read by one thread at a time; threads that share handles resolve them (any read) before they
+// fan out, which leaves nothing to move until the next rename.
 
 #include "core/name_hash_table.h"
 #include "core/ptr_array.h"
