@@ -14,6 +14,7 @@
 #include "platform/folders.h"
 #include "platform/temp_file.h"
 #include "platform/trash.h"
+#include "platform/write_all.h"
 
 namespace {
 
@@ -22,17 +23,6 @@ std::string folderOf(const char* path) {
     if (!slash) return ".";
     if (slash == path) return "/";
     return std::string(path, size_t(slash - path));
-}
-
-bool writeAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= size_t(n);
-    }
-    return true;
 }
 
 // out = folder + '/' + name; false when the name did not fit whole.
@@ -187,7 +177,7 @@ bool copyFile(const APath& source, const APath& destination) {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) ok = false;
         if (n <= 0) break;
-        ok = writeAll(temp.fd(), buffer.data(), size_t(n));
+        ok = platform::writeAll(temp.fd(), buffer.data(), size_t(n));
     }
     close(in);
     if (ok) ok = fchmod(temp.fd(), from.st_mode & 0777) == 0;

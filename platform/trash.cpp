@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/folders.h"
+#include "platform/write_all.h"
 
 namespace platform {
 
@@ -39,17 +40,6 @@ std::string absolutePath(const std::string& path) {
     char cwd[4096];
     if (!getcwd(cwd, sizeof cwd)) return std::string();
     return std::string(cwd) + "/" + path;
-}
-
-bool writeAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += size_t(n);
-    }
-    return true;
 }
 
 enum class CrossMove { Done, CopyFailed, RemoveFailed };
@@ -119,7 +109,7 @@ int moveToTrash(const std::string& givenPath) {
             unlink(infoPath.c_str());
             continue;
         }
-        bool written = writeAll(fd, record);
+        bool written = writeAll(fd, record.data(), record.size());
         if (::close(fd) != 0) written = false;
         if (!written) {
             unlink(infoPath.c_str());
