@@ -2,6 +2,7 @@
 // characters, runs, words, paragraphs and lines.
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "text/text_block.h"
@@ -87,7 +88,9 @@ void TextBlock::isolateRange(int start, int count) {
 TextChar* TextBlock::insertChar(int index, int code, const TextAttr& attrsWanted,
                                 bool forceNewRun) {
     index = std::clamp(index, 0, chars.count());
-    auto* character = new TextChar(static_cast<uint16_t>(code));
+    // Owned here until the list holds it, so a run that cannot be added does not leak it.
+    auto owned = std::make_unique<TextChar>(static_cast<uint16_t>(code));
+    TextChar* character = owned.get();
 
     // The runs on either side of the insertion point; a return counts with the character after it.
     const TextAttr* previous = getDisplayAttr(index - 1);
@@ -107,6 +110,7 @@ TextChar* TextBlock::insertChar(int index, int code, const TextAttr& attrsWanted
         character->AttrIndex = attrs.append(new TextAttr(attrsWanted));
     }
     chars.insertAfter(character, index - 1);
+    owned.release();
 
     // Inserting into the middle of a run splits it: the characters after the new one go on in a
     // copy of the run, so that the two halves can change apart.
