@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "profiles/input_profile2.h"
+#include "tests/support/font_file_bytes.h"
 #include "text/font.h"
 
 namespace fonttest {
@@ -19,8 +20,6 @@ namespace fonttest {
 std::vector<std::string> installedTrueTypeFonts();  // ".ttf" with "glyf" outlines
 std::vector<std::string> installedCffFonts();       // ".otf" with "CFF " outlines
 std::vector<std::string> installedType1Fonts();     // ".pfb", ".pfa" and ".t1"
-
-std::vector<uint8_t> readBytes(const std::string& path);
 
 // The codes of Windows-1252 from `first` to 255 that stand for a character, with its Unicode
 // value, as the C library's converter gives them.
