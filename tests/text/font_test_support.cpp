@@ -148,6 +148,13 @@ std::vector<std::string> installedType1Fonts() {
                    {".pfb", ".pfa", ".t1"});
 }
 
+tolbrent::CharCodeArray codes(std::initializer_list<int> list) {
+    tolbrent::CharCodeArray out;
+    for (int c : list)
+        out.append(uint16_t(c));
+    return out;
+}
+
 int trueTypeOriginShift(const std::vector<uint8_t>& sfnt, int glyph) {
     auto u16 = [&](size_t at) { return int((sfnt.at(at) << 8) | sfnt.at(at + 1)); };
     auto s16 = [&](size_t at) { return int(int16_t(u16(at))); };
