@@ -11,11 +11,10 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "tests/support/font_file_bytes.h"
 #include "text/font.h"
 #include "text/true_type_font_parser.h"
 
@@ -32,11 +31,6 @@ constexpr FontFile kFonts[] = {
     {"/usr/share/fonts/type1/urw-base35/NimbusSans-Regular.t1", tolbrent::kFontFileType1},
 };
 
-std::vector<uint8_t> readBytes(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
 // The glyphs each side reads: every glyph of an sfnt font; for Type 1 the glyphs the reader
 // gives codes to, found by name in FreeType.
 struct Workload {
@@ -50,7 +44,7 @@ const Workload& workload(int which) {
     static Workload loads[3];
     Workload& load = loads[which];
     if (load.ok || load.bytes.size()) return load;
-    load.bytes = readBytes(kFonts[which].path);
+    load.bytes = testfonts::readFile(kFonts[which].path);
     if (load.bytes.empty()) return load;
     FT_Library library;
     FT_Face face;

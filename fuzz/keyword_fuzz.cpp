@@ -13,14 +13,6 @@
 
 namespace {
 
-std::string writeHolder(KwHolder& holder) {
-    GlobalMemBlock block;
-    MemCmdIO io(&holder);
-    io.setOutputBlock(&block);
-    holder.writeCommands(io);
-    return std::string(static_cast<const char*>(block.data()), size_t(io.outputEnd()));
-}
-
 void readForgiving(CommandIO& io, size_t size) {
     for (size_t commands = 0;; ++commands) {
         if (commands > size + 2) std::abort();  // every command consumes input

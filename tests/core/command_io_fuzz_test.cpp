@@ -23,14 +23,6 @@ namespace {
 
 constexpr int kIterations = 2000;
 
-std::string writeHolder(KwHolder& holder) {
-    GlobalMemBlock block;
-    MemCmdIO io(&holder);
-    io.setOutputBlock(&block);
-    holder.writeCommands(io);
-    return std::string(static_cast<const char*>(block.data()), size_t(io.outputEnd()));
-}
-
 KwNode* sampleNode(std::mt19937& random, int depth) {
     auto* node = new KwNode;
     node->name = ("node " + std::to_string(random() % 1000) + " \"q\" \\").c_str();

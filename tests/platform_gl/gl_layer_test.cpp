@@ -12,6 +12,7 @@
 #include "platform/gl/gl_display.h"
 #include "platform/gl/gl_drawable.h"
 #include "tests/support/gl_driver_pin.h"
+#include "tests/support/gl_test_drawing.h"
 
 namespace gl = platform::gl;
 
@@ -31,8 +32,8 @@ gl::ConfigRequest halfFloatRequest() {
     return request;
 }
 
-// Clears to one colour and draws a triangle of another over the lower-left half of a
-// width x height drawable (pixel (x, y) with x + y < width is inside, bottom row 0).
+// The clear and triangle of clearAndDrawTriangle on a width x height drawable, with the pixel
+// projection set up first and the drawing finished before the pixels are read.
 void drawClearAndTriangle(int width, int height, const std::array<float, 4>& clear,
                           const std::array<float, 4>& triangle) {
     glViewport(0, 0, width, height);
@@ -43,14 +44,7 @@ void drawClearAndTriangle(int width, int height, const std::array<float, 4>& cle
     glLoadIdentity();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_TEXTURE_2D);
-    glClearColor(clear[0], clear[1], clear[2], clear[3]);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glColor4f(triangle[0], triangle[1], triangle[2], triangle[3]);
-    glBegin(GL_TRIANGLES);
-    glVertex2f(0, 0);
-    glVertex2f(static_cast<float>(width), 0);
-    glVertex2f(0, static_cast<float>(height));
-    glEnd();
+    test_support::clearAndDrawTriangle(width, height, clear, triangle);
     glFinish();
 }
 

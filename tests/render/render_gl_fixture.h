@@ -19,6 +19,7 @@
 #include "render/gl/gl_programs.h"
 #include "render/gl/gl_setup.h"
 #include "render/gl/gl_shared_textures.h"
+#include "tests/support/gl_test_drawing.h"
 
 class RenderGL : public ::testing::Test {
   protected:
@@ -63,14 +64,7 @@ inline void clearAndTriangle(int width, int height, const std::array<float, 4>& 
                              const std::array<float, 4>& triangle) {
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_TEXTURE_RECTANGLE);
-    glClearColor(clear[0], clear[1], clear[2], clear[3]);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glColor4f(triangle[0], triangle[1], triangle[2], triangle[3]);
-    glBegin(GL_TRIANGLES);
-    glVertex2f(0, 0);
-    glVertex2f(static_cast<float>(width), 0);
-    glVertex2f(0, static_cast<float>(height));
-    glEnd();
+    test_support::clearAndDrawTriangle(width, height, clear, triangle);
     glColor4f(1, 1, 1, 1);
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/fonts/installed_fonts.h"
+#include "tests/support/font_file_bytes.h"
 
 namespace testfonts {
 
@@ -52,16 +53,6 @@ inline std::string missingFontPackages() {
     need(std::string(kUrwOpenType) + "/NimbusSans-Regular.otf", "fonts-urw-base35");
     need(std::string(kUrwType1) + "/NimbusSans-Regular.t1", "fonts-urw-base35");
     return missing;
-}
-
-inline std::vector<uint8_t> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-inline void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 // A TrueType collection of whole sfnt files: the "ttcf" header, then each font with its table

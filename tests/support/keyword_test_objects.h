@@ -1,14 +1,16 @@
 #pragma once
 // Small persistent classes for the keyword stream's tests and benchmark: a holder at the root and
 // nodes that nest, carry numbers, strings, flags, raw bytes and hexadecimal bytes, and own indexed
-// items.
+// items; and the holder's text as a memory stream writes it.
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/arrays.h"
 #include "core/command_io.h"
+#include "core/mem_cmd_io.h"
 
 class KwItem : public CommandEnabler {
   public:
@@ -234,3 +236,12 @@ class KwHolder : public CommandEnabler {
         return io.pushTarget(node);
     }
 };
+
+// The holder as written through a memory stream.
+inline std::string writeHolder(KwHolder& holder) {
+    GlobalMemBlock block;
+    MemCmdIO io(&holder);
+    io.setOutputBlock(&block);
+    holder.writeCommands(io);
+    return std::string(static_cast<const char*>(block.data()), size_t(io.outputEnd()));
+}

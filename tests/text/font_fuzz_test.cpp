@@ -157,11 +157,11 @@ TEST(FontFuzz, InstalledFonts) {
         std::string smallest;
         size_t size = SIZE_MAX;
         for (const std::string& path : seed.fonts) {
-            size_t n = readBytes(path).size();
+            size_t n = testfonts::readFile(path).size();
             if (n < size) size = n, smallest = path;
         }
         SCOPED_TRACE(smallest);
-        Bytes file = readBytes(smallest);
+        Bytes file = testfonts::readFile(smallest);
         fuzz(file, seed.kind, seed.kind == tolbrent::kFontFileType1 ? nullptr : &codes, seed.seed,
              300);
         ++used;

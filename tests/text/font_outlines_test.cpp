@@ -12,6 +12,7 @@
 
 #include "../support/test_folders.h"
 #include "font_builder.h"
+#include "font_test_support.h"
 #include "text/font.h"
 #include "text/font_data.h"
 
@@ -20,13 +21,6 @@ namespace {
 using namespace fonttest;
 using tolbrent::CharCodeArray;
 using tolbrent::Font;
-
-CharCodeArray codes(std::initializer_list<int> list) {
-    CharCodeArray out;
-    for (int c : list)
-        out.append(uint16_t(c));
-    return out;
-}
 
 constexpr uint16_t H = Curve2::AttachedHead, T = Curve2::AttachedTail, C = Curve2::Closed;
 constexpr int16_t L = Curve2::Linear, B = Curve2::Bezier;

@@ -10,6 +10,7 @@
 
 #include "core/busy_cursor.h"
 #include "font_builder.h"
+#include "font_test_support.h"
 #include "tests/support/installed_test_fonts.h"
 #include "text/font.h"
 #include "text/font_trace.h"
@@ -20,13 +21,6 @@ using namespace fonttest;
 using tolbrent::CharCodeArray;
 using tolbrent::Font;
 using tolbrent::GlyphRecord;
-
-CharCodeArray codes(std::initializer_list<int> list) {
-    CharCodeArray out;
-    for (int c : list)
-        out.append(uint16_t(c));
-    return out;
-}
 
 std::vector<Pt> pointsOf(const GlyphRecord& record, int contour) {
     std::vector<Pt> out;

@@ -56,7 +56,7 @@ void compareSfntFonts(const std::vector<std::string>& fonts, int kind, bool cubi
         SCOPED_TRACE(fonts[f]);
         ReferenceFace reference(fonts[f]);
         ASSERT_TRUE(reference.ok());
-        std::vector<uint8_t> bytes = fonttest::readBytes(fonts[f]);
+        std::vector<uint8_t> bytes = testfonts::readFile(fonts[f]);
         IntArray glyphs = sampleGlyphs(reference.glyphCount(), int(f));
         tolbrent::Font font;
         readGlyphsByIndex(bytes, kind, glyphs, font);
@@ -123,7 +123,7 @@ TEST(FontReference, Type1GlyphsMatchFreeType) {
         SCOPED_TRACE(path);
         ReferenceFace reference(path);
         ASSERT_TRUE(reference.ok());
-        std::vector<uint8_t> bytes = fonttest::readBytes(path);
+        std::vector<uint8_t> bytes = testfonts::readFile(path);
         tolbrent::Font font(true, tolbrent::kFontFileType1, "", bytes.data(), bytes.size(),
                             nullptr);
         ASSERT_FALSE(font.parseFailed) << font.getErrorMessage();
@@ -166,7 +166,7 @@ void compareTypedCharacters(const std::vector<std::string>& fonts, int kind) {
         SCOPED_TRACE(path);
         ReferenceFace reference(path);
         ASSERT_TRUE(reference.ok());
-        std::vector<uint8_t> bytes = fonttest::readBytes(path);
+        std::vector<uint8_t> bytes = testfonts::readFile(path);
         IntArray expectedGlyphs;
         for (auto [code, character] : typed)
             expectedGlyphs.append(reference.glyphOfCharacter(character));
@@ -248,7 +248,7 @@ void compareSfntOutlines(const std::vector<std::string>& fonts, int kind, bool q
         SCOPED_TRACE(fonts[f]);
         ReferenceFace reference(fonts[f]);
         ASSERT_TRUE(reference.ok());
-        std::vector<uint8_t> bytes = fonttest::readBytes(fonts[f]);
+        std::vector<uint8_t> bytes = testfonts::readFile(fonts[f]);
         IntArray glyphs;
         for (int g = int(f) % 3; g < reference.glyphCount() && g < 65000; g += 3)
             glyphs.append(g);
@@ -321,7 +321,7 @@ TEST(FontReference, Type1OutlinesMatchFreeTypeInEms) {
         SCOPED_TRACE(path);
         ReferenceFace reference(path);
         ASSERT_TRUE(reference.ok());
-        std::vector<uint8_t> bytes = fonttest::readBytes(path);
+        std::vector<uint8_t> bytes = testfonts::readFile(path);
         tolbrent::Font font(true, tolbrent::kFontFileType1, "", bytes.data(), bytes.size(),
                             nullptr);
         ASSERT_FALSE(font.parseFailed) << font.getErrorMessage();

@@ -8,8 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 namespace fonttest {
@@ -35,7 +33,7 @@ std::vector<std::string> filesIn(const std::vector<std::string>& folders,
 }
 
 bool hasTable(const std::string& path, const char* tag) {
-    std::vector<uint8_t> bytes = readBytes(path);
+    std::vector<uint8_t> bytes = testfonts::readFile(path);
     if (bytes.size() < 12) return false;
     int tables = (bytes[4] << 8) | bytes[5];
     for (int i = 0; i < tables && 12 + 16 * size_t(i) + 16 <= bytes.size(); ++i) {
@@ -150,9 +148,11 @@ std::vector<std::string> installedType1Fonts() {
                    {".pfb", ".pfa", ".t1"});
 }
 
-std::vector<uint8_t> readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+tolbrent::CharCodeArray codes(std::initializer_list<int> list) {
+    tolbrent::CharCodeArray out;
+    for (int c : list)
+        out.append(uint16_t(c));
+    return out;
 }
 
 int trueTypeOriginShift(const std::vector<uint8_t>& sfnt, int glyph) {

@@ -6,11 +6,13 @@
 #include FT_FREETYPE_H
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "profiles/input_profile2.h"
+#include "tests/support/font_file_bytes.h"
 #include "text/font.h"
 
 namespace fonttest {
@@ -20,11 +22,12 @@ std::vector<std::string> installedTrueTypeFonts();  // ".ttf" with "glyf" outlin
 std::vector<std::string> installedCffFonts();       // ".otf" with "CFF " outlines
 std::vector<std::string> installedType1Fonts();     // ".pfb", ".pfa" and ".t1"
 
-std::vector<uint8_t> readBytes(const std::string& path);
-
 // The codes of Windows-1252 from `first` to 255 that stand for a character, with its Unicode
 // value, as the C library's converter gives them.
 std::vector<std::pair<int, uint32_t>> windows1252Characters(int first);
+
+// A code list for the readers, written as a list of numbers.
+tolbrent::CharCodeArray codes(std::initializer_list<int> list);
 
 // A TrueType glyph's box minimum x less its "hmtx" left side bearing: FreeType moves the glyph
 // by this much so that the two agree; the readers keep the points as stored.
