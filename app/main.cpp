@@ -4,9 +4,13 @@
 #include <cstdio>
 
 #include "core/errors.h"
+#include "platform/ui/resources.h"
+#include "resources/product_resources.h"
 
 int main() {
     installAllocationFailureHandler();
+    // The window layer holds no product data of its own: it reads the product's from here on.
+    platform::Resources::install(&productResources());
     std::printf("Tolbrent %s\n", TOLBRENT_VERSION);
     std::printf(
         "The application window is not built yet. Built and tested so far:\n"

@@ -14,8 +14,10 @@
 
 #include "platform/ui/event_loop.h"
 #include "platform/ui/platform_ui.h"
+#include "platform/ui/resources.h"
 #include "platform/ui/test_input.h"
 #include "platform/ui/window.h"
+#include "resources/product_resources.h"
 #include "toolkit/window/vq_event.h"
 #include "toolkit/window/vq_loops.h"
 #include "toolkit/window/vq_shell_hooks.h"
@@ -31,19 +33,13 @@ class RecWindow : public vqWindow {
   public:
     using Hook = std::function<std::optional<bool>(vqEvent&)>;
 
-    struct Options {
-        bool visible = true;
-        bool topLevel = false;
-        bool mdiChild = false;
-        bool windowless = false;
-        bool resizable = false;
+    struct Options : vqWindowOptions {
         bool center = false;  // centre a top-level window on the screen when created
         bool create = true;
     };
 
     RecWindow(Log& log, std::string tag, const vqRect& r, vqWindow* parent, Options o)
-        : vqWindow(r, parent, tag.c_str(), o.visible, o.topLevel, o.mdiChild, o.windowless, false,
-                   false, o.resizable),
+        : vqWindow(r, parent, tag.c_str(), o),
           log_(log),
           tag_(std::move(tag)) {
         setCenterOnCreate(o.center);
@@ -156,6 +152,7 @@ class ToolkitTest : public testing::Test {
         platform::Options o;
         o.testClock = true;
         ASSERT_EQ(platform::init(o), 0);
+        platform::Resources::install(&productResources());
         previousHooks_ = vqSetShellHooks(&shell);
         vqSetAppWindows(nullptr, nullptr, nullptr);
     }
@@ -168,6 +165,7 @@ class ToolkitTest : public testing::Test {
         vqSetAppWindows(nullptr, nullptr, nullptr);
         vqIdleRedrawList().clear();
         platform::shutdown();
+        platform::Resources::install(nullptr);
         vqSetShellHooks(previousHooks_);
     }
 

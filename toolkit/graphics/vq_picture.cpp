@@ -5,11 +5,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
 #include <new>
 #include <stdexcept>
 #include <vector>
 
+#include "core/ptr_array.h"
 #include "platform/bitmap.h"
 #include "platform/draw/canvas.h"
 #include "platform/ui/resources.h"
@@ -351,20 +351,38 @@ bool vqPicture::drawPart(vqDevice& device, const vqRect& source, const vqRect& t
 // ---- The shared cache ----
 
 namespace {
-std::map<int, std::unique_ptr<vqPicture>>& pictureCache() {
-    static std::map<int, std::unique_ptr<vqPicture>> cache;
+
+// One program-wide array indexed directly by bitmap id, with empty entries for ids never asked
+// for; it grows by the growable array's own rule.
+PtrArray<vqPicture*>& pictureCache() {
+    static PtrArray<vqPicture*> cache;
     return cache;
 }
+
 }  // namespace
 
 vqPicture* getCachedPicture(int bitmapId) {
-    auto& cache = pictureCache();
-    auto it = cache.find(bitmapId);
-    if (it == cache.end())
-        it = cache.emplace(bitmapId, std::make_unique<vqPicture>(bitmapId)).first;
-    return it->second.get();
+    if (bitmapId < 0) return nullptr;
+    PtrArray<vqPicture*>& cache = pictureCache();
+    if (bitmapId < cache.count() && cache[bitmapId]) return cache[bitmapId];
+    if (bitmapId >= cache.count()) {
+        int old = cache.count();
+        cache.setCount(bitmapId + 1);
+        for (int i = old; i <= bitmapId; ++i)
+            cache[i] = nullptr;
+    }
+    vqPicture* made = new vqPicture(bitmapId);
+    cache[bitmapId] = made;
+    return made;
 }
 
 void freePictureCache() {
-    pictureCache().clear();
+    PtrArray<vqPicture*>& cache = pictureCache();
+    for (vqPicture* p : cache)
+        delete p;
+    cache.clear();
+}
+
+int pictureCacheCount() {
+    return pictureCache().count();
 }

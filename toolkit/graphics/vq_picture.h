@@ -112,7 +112,11 @@ class vqPicture {
 };
 
 // The shared picture of a bitmap resource, loaded on first use and kept; users never delete it.
-// An id without a bitmap gives a shared empty picture, which draws nothing.
+// An id without a bitmap gives a shared empty picture, which draws nothing; a negative id null.
+// The cache is an array indexed by id: asking for an id past its end grows it, the entries
+// between staying empty.
 vqPicture* getCachedPicture(int bitmapId);
 // Deletes every cached picture (at program exit).
 void freePictureCache();
+// How many entries the cache's array has.
+int pictureCacheCount();

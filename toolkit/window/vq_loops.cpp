@@ -270,33 +270,33 @@ void vqPumpPendingMessages(vqWindow* window) {
 }
 
 bool vqIsMouseButtonDown() {
-    return platform::isKeyDown(Key::LButton) || platform::isKeyDown(Key::RButton);
+    return platform::isKeyDownNow(Key::LButton) || platform::isKeyDownNow(Key::RButton);
 }
 
 bool vqIsShiftKeyDown() {
-    return platform::isKeyDown(Key::Shift);
+    return platform::isKeyDownNow(Key::Shift);
 }
 
 bool vqIsAltKeyDown() {
-    return platform::isKeyDown(Key::Alt);
+    return platform::isKeyDownNow(Key::Alt);
 }
 
 bool vqIsControlKeyDown() {
-    return platform::isKeyDown(Key::Ctrl);
+    return platform::isKeyDownNow(Key::Ctrl);
 }
 
 bool vqIsCommandKeyDown() {
-    return platform::isKeyDown(Key::Ctrl);
+    return platform::isKeyDownNow(Key::Ctrl);
 }
 
 bool vqIsSpaceKeyDown() {
-    return platform::isKeyDown(Key::Space);
+    return platform::isKeyDownNow(Key::Space);
 }
 
 bool vqIsEscapeKeyDown() {
-    return platform::isKeyDown(Key::Escape);
+    return platform::isKeyDownNow(Key::Escape);
 }
 
 bool vqIsCapsLockDown() {
-    return platform::isKeyDown(Key::CapsLock);
+    return platform::isKeyDownNow(Key::CapsLock);
 }

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "toolkit/dialogs/vq_message.h"
+
 namespace {
 vqShellHooks* installedHooks = nullptr;
 }
@@ -15,7 +17,12 @@ vqShellHooks* vqGetShellHooks() {
 }
 
 void vqShowShellMessage(const char* text, vqWindow* owner) {
-    if (installedHooks) installedHooks->showMessage(text, owner);
+    // Installed hooks still answer (tests record the messages); otherwise the toolkit's own box.
+    if (installedHooks) {
+        installedHooks->showMessage(text, owner);
+    } else {
+        vqMessage(text, owner);
+    }
 }
 
 void vqStopTimelinePlayback() {

@@ -1,7 +1,8 @@
 #pragma once
 // What the toolkit asks of the parts of the program that are built on top of it: the message box
 // and the animation timeline. The application installs its implementation at start-up; while
-// none is installed (tests that install none, a tool without a timeline) each call does nothing.
+// none is installed a message shows in the toolkit's own box (vqMessage) and the timeline call
+// does nothing.
 
 class vqWindow;
 
@@ -19,6 +20,7 @@ class vqShellHooks {
 vqShellHooks* vqSetShellHooks(vqShellHooks* hooks);
 vqShellHooks* vqGetShellHooks();
 
-// Calls through the installed hooks, or do nothing without them.
+// Calls through the installed hooks; without them the message goes to vqMessage and the timeline
+// call does nothing.
 void vqShowShellMessage(const char* text, vqWindow* owner);
 void vqStopTimelinePlayback();

@@ -59,19 +59,18 @@ int vqGetScreenHeight() {
 
 // ---- Life ----
 
-vqWindow::vqWindow(const vqRect& rect, vqWindow* parent, const char* name, bool visible,
-                   bool topLevel, bool mdiChild, bool windowless, bool flagA, bool flagB,
-                   bool resizable) {
+vqWindow::vqWindow(const vqRect& rect, vqWindow* parent, const char* name,
+                   const vqWindowOptions& options) {
     initialize();
-    isMDIChild_ = mdiChild;
-    isTopLevel_ = topLevel;
-    visibleAtCreation_ = visible;
+    isMDIChild_ = options.mdiChild;
+    isTopLevel_ = options.topLevel;
+    visibleAtCreation_ = options.visible;
     parent_ = parent;
     // Below a window that is drawn through another one, everything is drawn that way.
-    windowless_ = windowless || (parent && parent->getWindowedHost()->isWindowless());
-    resizable_ = resizable;
-    flagA_ = flagA;
-    flagB_ = flagB;
+    windowless_ = options.windowless || (parent && parent->getWindowedHost()->isWindowless());
+    resizable_ = options.resizable;
+    flagA_ = options.flagA;
+    flagB_ = options.flagB;
     if (name) copyText(name_, sizeof(name_), name);
     rect_ = rect;
     if (parent) parent->addChild(this);

@@ -58,14 +58,25 @@ inline constexpr uint32_t kStyleChild = 0x40000000;
 inline constexpr uint32_t kStylePopup = 0x80000000;
 inline constexpr uint32_t kExStyleDialogFrame = 0x00000001;
 
+// How a window is made: the flags of the constructor, each named.
+struct vqWindowOptions {
+    bool visible = true;      // shown once created
+    bool topLevel = false;    // a window of its own on the screen
+    bool mdiChild = false;    // a document window inside the frame's client area
+    bool windowless = false;  // drawn and hit-tested through its windowed host
+    bool flagA = false;       // kept for derived classes; the base gives them no meaning
+    bool flagB = false;
+    bool resizable = false;  // the display offers a sizing frame
+};
+
 class vqWindow {
   public:
     using ChildFn = void (*)(vqWindow* child, void* arg);
 
     // Does not make the native window: each concrete class calls create() at the end of its own
     // constructor (or its owner does), so that its own class-name and style operations hold.
-    vqWindow(const vqRect& rect, vqWindow* parent, const char* name, bool visible, bool topLevel,
-             bool mdiChild, bool windowless, bool flagA, bool flagB, bool resizable);
+    vqWindow(const vqRect& rect, vqWindow* parent, const char* name,
+             const vqWindowOptions& options = {});
     vqWindow(const vqWindow&) = delete;
     vqWindow& operator=(const vqWindow&) = delete;
 
