@@ -108,6 +108,22 @@ GdkPixbuf* pixbufOf(const ImageResource& image) {
     return p;
 }
 
+// Gives the window the keyboard. A window manager is asked to activate it (and decides about its
+// place); without one the focus moves alone, so that the stacking stays the layer's own.
+void focusWindow(GtkWidget* widget) {
+    GdkWindow* gw = gtk_widget_get_window(widget);
+    if (!gw) return;
+    GdkDisplay* display = gdk_window_get_display(gw);
+    if (gdk_x11_screen_supports_net_wm_hint(gdk_window_get_screen(gw),
+                                            gdk_atom_intern_static_string("_NET_ACTIVE_WINDOW"))) {
+        gdk_window_focus(gw, GDK_CURRENT_TIME);
+        return;
+    }
+    gdk_x11_display_error_trap_push(display);
+    XSetInputFocus(GDK_WINDOW_XDISPLAY(gw), GDK_WINDOW_XID(gw), RevertToParent, CurrentTime);
+    gdk_x11_display_error_trap_pop_ignored(display);
+}
+
 void freeTarget(GtkBackend::TopLevel& t) {
     if (t.target) cairo_surface_destroy(t.target);
     t.target = nullptr;
@@ -293,7 +309,7 @@ void GtkBackend::topLevelChanged(Win* win, TopLevelChange change) {
         case TopLevelChange::Activation:
             if (activeWin() != win) break;
             if (t.mapped) {
-                gdk_window_focus(gtk_widget_get_window(t.widget), GDK_CURRENT_TIME);
+                focusWindow(t.widget);
             } else {
                 t.focusWanted = true;
             }
@@ -697,9 +713,7 @@ int GtkBackend::signalMap(GtkWidget*, void*, void* data) {
     TopLevel* t = topOf(data);
     ++t->owner->signals_;
     t->mapped = true;
-    if (std::exchange(t->focusWanted, false) && activeWin() == t->win) {
-        gdk_window_focus(gtk_widget_get_window(t->widget), GDK_CURRENT_TIME);
-    }
+    if (std::exchange(t->focusWanted, false) && activeWin() == t->win) focusWindow(t->widget);
     return FALSE;
 }
 

@@ -34,8 +34,19 @@ inline bool xdo(const std::vector<std::string>& args) {
     for (std::string& a : copy)
         argv.push_back(a.data());
     argv.push_back(nullptr);
+    // xdotool reads its text in the locale's encoding: UTF-8 here, whatever the test runs in.
+    std::vector<std::string> env{"LC_ALL=C.UTF-8"};
+    for (char** e = environ; *e; ++e) {
+        if (std::string(*e).rfind("LC_ALL=", 0) != 0) env.emplace_back(*e);
+    }
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
     pid_t pid = 0;
-    if (posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv.data(), environ) != 0) return false;
+    if (posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv.data(), envp.data()) != 0) {
+        return false;
+    }
     int status = 0;
     if (waitpid(pid, &status, 0) != pid) return false;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -54,6 +65,9 @@ class DisplayTest : public testing::Test {
         }
         previousResources_ = platform::Resources::install(&productResources());
         previousHooks_ = vqSetShellHooks(nullptr);
+        // The pointer starts where no test puts a window, so that no window gets the focus by
+        // being under it.
+        ASSERT_TRUE(xdo({"mousemove", "1270", "1010"})) << "xdotool is needed (scripts/setup)";
     }
 
     void TearDown() override {

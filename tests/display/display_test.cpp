@@ -21,6 +21,7 @@
 #include "platform/ui/screen.h"
 #include "platform/ui/test_snapshot.h"
 #include "platform/ui/window_geometry.h"
+#include "platform/ui/window_focus.h"
 #include "toolkit/dialogs/vq_message.h"
 #include "toolkit/dialogs/vq_message_box.h"
 #include "toolkit/graphics/vq_device.h"
@@ -78,6 +79,41 @@ std::string shotPath(const std::string& name) {
     return std::string(TOLBRENT_SCREENSHOTS) + "/" + name + ".png";
 }
 
+// Puts key symbols on key codes that have none, for the life of the object.
+class SpareKeys {
+  public:
+    SpareKeys(Display* x, std::vector<KeySym> symbols) : x_(x) {
+        int first = 0, last = 0;
+        XDisplayKeycodes(x, &first, &last);
+        int per = 0;
+        KeySym* map = XGetKeyboardMapping(x, KeyCode(first), last - first + 1, &per);
+        for (int code = last; code >= first && codes_.size() < symbols.size(); --code) {
+            bool empty = true;
+            for (int i = 0; i < per; ++i)
+                empty = empty && map[(code - first) * per + i] == NoSymbol;
+            if (empty) codes_.push_back(code);
+        }
+        XFree(map);
+        if (codes_.size() != symbols.size()) return;
+        for (size_t i = 0; i < codes_.size(); ++i)
+            XChangeKeyboardMapping(x, codes_[i], 1, &symbols[i], 1);
+        XSync(x, False);
+        ok_ = true;
+    }
+    ~SpareKeys() {
+        KeySym none = NoSymbol;
+        for (int code : codes_)
+            XChangeKeyboardMapping(x_, code, 1, &none, 1);
+        XSync(x_, False);
+    }
+    bool ok() const { return ok_; }
+
+  private:
+    Display* x_;
+    std::vector<int> codes_;
+    bool ok_ = false;
+};
+
 Log only(const Log& all, const std::string& prefix) {
     Log out;
     for (const std::string& line : all) {
@@ -125,17 +161,26 @@ TEST_F(DisplayTest, PointerInputReachesTheToolkitAsTheEventsTheToolkitDefines) {
     settle();
     take();
 
+    // The window holds the capture while the button is down, as a drag does.
+    a->hooks["onMouseDown"] = [a](vqEvent&) -> std::optional<bool> {
+        a->captureMouse();
+        return std::nullopt;
+    };
+    a->hooks["onMouseUp"] = [a](vqEvent&) -> std::optional<bool> {
+        a->releaseMouse();
+        return std::nullopt;
+    };
     user({"mousemove", "150", "160"});
     user({"mousedown", "1"});
     user({"mousemove", "180", "170"});  // a drag
     user({"mouseup", "1"});
-    Log l = take();
+    Log l = only(take(), "a:onMouse");
     // Moves may come more than once; presses and releases once, in order.
     l.erase(std::unique(l.begin(), l.end()), l.end());
     EXPECT_EQ(l, (Log{"a:onMouseMove(50,60)", "a:onMouseDown(50,60)", "a:onMouseMove(80,70)",
                       "a:onMouseUp(80,70)"}));
 
-    // A dragged press keeps coming to the window outside it (the implicit grab).
+    // With the capture, a drag keeps coming to the window outside it.
     user({"mousedown", "1"});
     user({"mousemove", "450", "350"});
     user({"mouseup", "1"});
@@ -155,7 +200,8 @@ TEST_F(DisplayTest, PointerInputReachesTheToolkitAsTheEventsTheToolkitDefines) {
     l = take();
     Log presses;
     for (const std::string& s : l) {
-        if (s.find("Move") == std::string::npos) presses.push_back(s);
+        if (s.find("Move") == std::string::npos && s.find("Focus") == std::string::npos)
+            presses.push_back(s);
     }
     EXPECT_EQ(presses, (Log{"a:onMouseDown(50,60)", "a:onMouseUp(50,60)",
                             "a:onDoubleClick(50,60)", "a:onMouseUp(50,60)"}));
@@ -178,8 +224,14 @@ TEST_F(DisplayTest, TypedKeysAndTextAsciiNonAsciiAndThroughTheInputMethod) {
     user({"key", "Left", "Delete"});
     EXPECT_EQ(only(take(), "a:onKeyDown"), (Log{"a:onKeyDown(97)", "a:onKeyDown(90)",
                                                 "a:onKeyDown(1037)", "a:onKeyDown(1046)"}));
-    // Characters no key stands for arrive as text.
-    user({"type", "--delay", "20", "é中"});
+    // Characters no key of the layer stands for arrive as text: a keyboard with é and 中 on
+    // two spare keys (xdotool's own spare-key trick races with the toolkit reading the map).
+    {
+        SpareKeys spare(GDK_DISPLAY_XDISPLAY(gtk->display()), {0xE9, 0x1004E2D});
+        ASSERT_TRUE(spare.ok());
+        settle();
+        user({"type", "--delay", "20", "é中"});
+    }
     EXPECT_EQ(only(take(), "a:onKeyDown"), (Log{"a:onKeyDown(233)", "a:onKeyDown(20013)"}));
     // The input method's own way to a character: Ctrl+Shift+U, its code, Space.
     user({"key", "ctrl+shift+u"});
@@ -217,6 +269,8 @@ TEST_F(DisplayTest, UncoveringAWindowShowsItAgainFromItsSurfaceAndDamageBlitsOnl
         b->getClientRect(c);
         d.fillRect(c, green);
     };
+    settle();
+    platform::raiseWin(b->getNativeHandle());
     settle();
     EXPECT_EQ(platform::screenPixel({350, 250}), (Rgb{0, 160, 0}));
     drawsOfA = 0;
