@@ -61,28 +61,6 @@ void vqControl::notifyParent(int value, int type) {
     parent_->sendCommand(id_, value, type);
 }
 
-namespace {
-
-// The windowless window under a point of a windowed host's coordinates, found as a windowless
-// window's childAtPoint finds it (grandchildren first, then the first child in the list): the
-// host's own childAtPoint looks only at native windows.
-vqWindow* windowlessAt(vqWindow* host, int x, int y) {
-    for (int i = 0; i < host->childCount(); ++i) {
-        vqWindow* child = host->childAt(i);
-        if (!child->isWindowless()) continue;
-        if (child->hasChildren()) {
-            if (vqWindow* inner = child->childAtPoint(x, y)) return inner;
-        }
-        if (child->isHidden()) continue;
-        vqRect r;
-        child->rectInHost(r, true);
-        if (x >= r.left() && x < r.right() && y >= r.top() && y < r.bottom()) return child;
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 bool vqControl::hitTest(const vqPoint& point) {
     vqRect r;
     if (isWindowless()) {
@@ -106,7 +84,8 @@ bool vqControl::pointerOver(const vqEvent& event) {
     if (isWindowless()) {
         // A sibling drawn on top hides the control: only the window the host finds there counts.
         vqWindow* host = getWindowedHost();
-        if (!host || windowlessAt(host, event.point.x, event.point.y) != this) return false;
+        // (The host's own childAtPoint looks only at native windows when the host has one.)
+        if (!host || host->windowlessChildAt(event.point.x, event.point.y) != this) return false;
     }
     return hitTest(event.point);
 }

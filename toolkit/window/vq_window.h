@@ -204,6 +204,10 @@ class vqWindow {
     void idleTree();
     void reapplyRects(bool recurse);
     void setHandleAndOrigin(platform::Win* handle, int x, int y);
+    // The windowless child (or grandchild, asked first) under a point of the host's coordinates,
+    // the first in the child list among overlapping ones; what childAtPoint answers for a
+    // windowless window. Null when none.
+    vqWindow* windowlessChildAt(int x, int y);
     // The deepest window under a point of this window's host coordinates: childAtPoint asked again
     // on each answer until the answer repeats or is null; null when nothing is there.
     vqWindow* deepestChildAt(int x, int y);
