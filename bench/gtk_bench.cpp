@@ -116,6 +116,39 @@ void plainCairo(benchmark::State& state, Rect area) {
     state.SetItemsProcessed(state.iterations() * area.width() * area.height());
 }
 
+// The two halves of the layer's path apart: painting into the window's surface, and blitting
+// damage from it to the screen.
+void BM_LayerPaintOnlyFullWindow(benchmark::State& state) {
+    Fixture& f = fixture();
+    if (!f.ready()) {
+        state.SkipWithError("needs an X display of at least 1920 by 1080");
+        return;
+    }
+    Rect all{0, 0, kWidth, kHeight};
+    for (auto _ : state) {
+        ++shade;
+        invalidate(f.win, &all, false);
+        updateNow(f.win);
+    }
+    Msg m;
+    EventLoop::peek(m, false);
+    XSync(f.xdisplay, False);
+}
+
+void BM_LayerBlitOnlyFullWindow(benchmark::State& state) {
+    Fixture& f = fixture();
+    if (!f.ready()) {
+        state.SkipWithError("needs an X display of at least 1920 by 1080");
+        return;
+    }
+    for (auto _ : state) {
+        f.gtk->damage(f.win, {0, 0, kWidth, kHeight});
+        Msg m;
+        EventLoop::peek(m, false);
+        XSync(f.xdisplay, False);
+    }
+}
+
 void BM_LayerRepaintFullWindow(benchmark::State& state) {
     layerRepaint(state, {0, 0, kWidth, kHeight});
 }
@@ -130,6 +163,8 @@ void BM_PlainCairoArea64(benchmark::State& state) {
 }
 
 BENCHMARK(BM_LayerRepaintFullWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayerPaintOnlyFullWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayerBlitOnlyFullWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainCairoFullWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayerRepaintArea64)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainCairoArea64)->Unit(benchmark::kMicrosecond);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/ui/key.h"
 #include "platform/ui/paint.h"
 #include "platform/ui/test_snapshot.h"
 #include "toolkit/controls/vq_caption.h"
@@ -24,7 +25,7 @@ vqColor color8(int r, int g, int b) {
 }
 
 std::string shot(const std::string& name) {
-    return std::string(TOLBRENT_SCREENSHOTS) + "/" + name + ".png";
+    return std::string(TOLBRENT_SCREENSHOTS) + "/" + name + ".png";  // .../screenshots/toolkit
 }
 
 // Draws every primitive of a device, each in its own cell of a 4 by 4 grid of 100-pixel cells,
@@ -97,9 +98,9 @@ TEST_F(GalleryTest, DevicePrimitives) {
     EXPECT_EQ(platform::windowPixel(n, {50, 150}), (Rgb{40, 80, 200}));     // the fill
     EXPECT_EQ(platform::windowPixel(n, {110, 110}), (Rgb{40, 80, 200}));    // the frame
     EXPECT_EQ(platform::windowPixel(n, {150, 150}), (Rgb{255, 255, 255}));  // inside it
-    EXPECT_EQ(platform::windowPixel(n, {290, 180}), (Rgb{0, 23, 255}));     // inverted yellow
-    EXPECT_TRUE(platform::test::snapshot(n, shot("toolkit/device-primitives")));
-    EXPECT_TRUE(std::filesystem::exists(shot("toolkit/device-primitives")));
+    EXPECT_EQ(platform::windowPixel(n, {250, 150}), (Rgb{0, 23, 255}));     // inverted yellow
+    EXPECT_TRUE(platform::test::snapshot(n, shot("device-primitives")));
+    EXPECT_TRUE(std::filesystem::exists(shot("device-primitives")));
 }
 
 TEST_F(GalleryTest, TabbedPanelWithCaptions) {
@@ -118,14 +119,18 @@ TEST_F(GalleryTest, TabbedPanelWithCaptions) {
     vqCaption off({10, 80, 150, 110}, &panel, "Disabled", 0, kCaptionLeft, &fill, true, 0, 0,
                   nullptr, 0);
     off.disable();
+    // Captions all have the control id -1: their window ids tell them apart in the Tab order.
+    int windowId = 1;
     for (vqWindow* c : {static_cast<vqWindow*>(title.get()), static_cast<vqWindow*>(&filled),
-                        static_cast<vqWindow*>(&faced), static_cast<vqWindow*>(&off)})
+                        static_cast<vqWindow*>(&faced), static_cast<vqWindow*>(&off)}) {
+        c->setWindowId(windowId++);
         EXPECT_EQ(panel.addControl(c), 0);
+    }
     panel.redrawMarked(true);
     platform::test::pumpUntilIdle();
     EXPECT_EQ(platform::windowPixel(panel.getNativeHandle(), {5, 5}), (Rgb{197, 197, 197}));
     EXPECT_EQ(platform::windowPixel(filled.getNativeHandle(), {2, 2}), (Rgb{60, 60, 60}));
-    EXPECT_TRUE(platform::test::snapshot(frame->getNativeHandle(), shot("toolkit/tabbed-panel")));
+    EXPECT_TRUE(platform::test::snapshot(frame->getNativeHandle(), shot("tabbed-panel")));
 }
 
 TEST_F(GalleryTest, MessageBox) {
@@ -135,7 +140,7 @@ TEST_F(GalleryTest, MessageBox) {
         vqWindow* box = vqGetMessageBox();
         if (!box || written) return false;
         platform::test::pumpUntilIdle();
-        written = platform::test::snapshot(box->getNativeHandle(), shot("toolkit/message-box"));
+        written = platform::test::snapshot(box->getNativeHandle(), shot("message-box"));
         EXPECT_EQ(platform::windowPixel(box->getNativeHandle(), {3, 3}), (Rgb{240, 240, 240}));
         platform::test::key(platform::Key::Return);
         return true;
