@@ -197,8 +197,8 @@ int invokeCustomWriter(const CommandWriter& writer, CommandIO& io, CommandEnable
 // line(s) for the target (or none), given the keyword, and returns 0 or a failure code. It takes
 // its place in the written list like a field.
 template <typename T, typename Destination>
-void registerCommand(Destination* destination, const char* keyword,
-                     int (*handler)(CommandIO&, T&), int (*write)(CommandIO&, T&, const char*)) {
+void registerCommand(Destination* destination, const char* keyword, int (*handler)(CommandIO&, T&),
+                     int (*write)(CommandIO&, T&, const char*)) {
     CommandWriter writer;
     writer.invoke = &detail::invokeCustomWriter<T>;
     writer.function = reinterpret_cast<ErasedFunction>(write);

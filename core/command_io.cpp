@@ -583,8 +583,8 @@ int CommandIO::runOneCommand() {
         int status = 0;
         record = recoverFromUnknown(table, keyword, &status);
         if (!record) {
-            recordError("Scene error: unknown command <<%s>> for class <<%s>> at byte %d.",
-                               unknown, className(), clampToInt(keywordAt));
+            recordError("Scene error: unknown command <<%s>> for class <<%s>> at byte %d.", unknown,
+                        className(), clampToInt(keywordAt));
             if (status == -3) return -3;
             skipRestOfLine();
             return -1;
@@ -599,8 +599,8 @@ int CommandIO::runOneCommand() {
     int result = record->run(*this, *target);
     if (broken_) return -1;
     if (result == 0) return 0;
-    recordError("Error processing scene command <<%s>> for class <<%s>> at byte %d.",
-                       keyword, className(), clampToInt(keywordAt));
+    recordError("Error processing scene command <<%s>> for class <<%s>> at byte %d.", keyword,
+                className(), clampToInt(keywordAt));
     // A command cut off by the end of the input ends the read like the end itself.
     if (hitEnd_ || result == -3) return -3;
     skipRestOfLine();

@@ -12,7 +12,7 @@
 //         registerField<&Lamp::Cone>(this, "Cone", kShortest);  // shortest exact text
 //         registerFlag<&Lamp::Shadows>(this, "Shadows");      // 1 or 0 (FlagForm::onOff: on/off)
 //         registerField<&Lamp::Width>(this, "Width", &readWidth);  // own reader, plain line
-//         registerField<&Lamp::Bias>(this, "Bias", "%g", +[](const Lamp& l) { return l.Bias != 0; });
+//         registerField<&Lamp::Bias>(this, "Bias", "%g", &hasBias);  // only when hasBias(lamp)
 //         registerCommand(this, "Range", &readRange, &writeRange);  // a line of its own
 //         registerCommand(this, "end", &readBlockEnd);        // read only: never written
 //     }
@@ -171,8 +171,7 @@ class FieldFormat {
 
   public:
     // "%d" for integers, "%u" for unsigned 32-bit integers, text quoted and escaped.
-    consteval FieldFormat()
-        requires(kKind != detail::ValueKind::floating)
+    consteval FieldFormat() requires(kKind != detail::ValueKind::floating)
         : form_{kKind == detail::ValueKind::text ? FieldStyle::quoted : FieldStyle::printf,
                 kKind == detail::ValueKind::integer           ? "%d"
                 : kKind == detail::ValueKind::unsignedInteger ? "%u"
@@ -180,8 +179,7 @@ class FieldFormat {
     consteval FieldFormat(const char* conversion) : form_{FieldStyle::printf, conversion} {
         if (!detail::suitsKind(conversion, kKind)) detail::conversionDoesNotSuitTheField();
     }
-    constexpr FieldFormat(ShortestForm)
-        requires(kKind == detail::ValueKind::floating)
+    constexpr FieldFormat(ShortestForm) requires(kKind == detail::ValueKind::floating)
         : form_{FieldStyle::shortest, nullptr} {}
 
     constexpr const FieldForm& form() const { return form_; }
@@ -202,8 +200,7 @@ int writeValue(CommandIO& io, const char* keyword, const FieldForm& form, const 
 int writeFlagValue(CommandIO& io, const char* keyword, const FieldForm& form, bool on);
 
 template <typename Value>
-int writeFieldValue(CommandIO& io, const char* keyword, const FieldForm& form,
-                    const Value& value) {
+int writeFieldValue(CommandIO& io, const char* keyword, const FieldForm& form, const Value& value) {
     constexpr ValueKind kind = valueKind<Value>();
     if constexpr (kind == ValueKind::integer) {
         return writeValue(io, keyword, form, static_cast<int>(value));

@@ -16,9 +16,8 @@ bool isProfileBlock(CommandEnabler* target) {
 }  // namespace
 
 int refuseNestedBlock(CommandIO& io, const char* className, const char* owner) {
-    io.recordError(
-        "Profile error: unexpected block <<%s>> in <<%s>> at byte %lld; it is skipped.", className,
-        owner, static_cast<long long>(io.tokenPosition()));
+    io.recordError("Profile error: unexpected block <<%s>> in <<%s>> at byte %lld; it is skipped.",
+                   className, owner, static_cast<long long>(io.tokenPosition()));
     return skipBlock(io, className) == -3 ? -3 : -1;
 }
 

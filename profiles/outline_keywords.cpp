@@ -100,7 +100,8 @@ int writeCurveFlag(CommandIO& io, Curve2& c, const char* keyword) {
 // A type without a name (a damaged value) is written as the type it reads back as.
 int writeCurveType(CommandIO& io, Curve2& c, const char* keyword) {
     const char* type = Curve2::typeName(c.getType());
-    return io.writeFormatted("%s %s\n", keyword, type[0] != '\0' ? type : Curve2::typeName(Curve2::Linear));
+    return io.writeFormatted("%s %s\n", keyword,
+                             type[0] != '\0' ? type : Curve2::typeName(Curve2::Linear));
 }
 
 // Each point, followed by the lines of its attributes that differ from their defaults.

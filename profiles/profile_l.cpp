@@ -48,8 +48,7 @@ void ProfileL::registerKeywords() {
     registerField<&ProfileL::libIdx_>(this, "libIdx", &readLibIdx);
     // The outline is not stored: the line asks the reader to copy it from the library.
     registerCommand(
-        this, "load", &readLoad,
-        +[](CommandIO& io, ProfileL&, const char* keyword) {
+        this, "load", &readLoad, +[](CommandIO& io, ProfileL&, const char* keyword) {
             return io.writeFormatted("%s\n", keyword);
         });
     registerCommand(this, "end", &Profile::readEnd);

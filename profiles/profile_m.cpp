@@ -183,8 +183,7 @@ void ProfileM::registerKeywords() {
     registerField<&ProfileM::startFrame_>(this, "startFrame", &readStartFrame);
     // The frame count of the animation the cycle was saved with.
     registerCommand(
-        this, "totalFrames", &readTotalFrames,
-        +[](CommandIO& io, ProfileM&, const char* keyword) {
+        this, "totalFrames", &readTotalFrames, +[](CommandIO& io, ProfileM&, const char* keyword) {
             return writeField(io, keyword, getAnimatedProfileFrameCount());
         });
     registerField<&ProfileM::changeCounter_>(this, "changeCounter",

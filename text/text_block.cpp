@@ -376,7 +376,8 @@ void TextBlock::registerCommands() {
             return 0;
         });
     registerCommand(
-        this, "EditorTextBlock", +[](CommandIO& io, TextBlock& b) {
+        this, "EditorTextBlock",
+        +[](CommandIO& io, TextBlock& b) {
             char name[kNameBufferSize];
             if (readLinkName(io, name) != 0) return -1;
             // The companion the constructor made gives way to the editor the file names; a live
@@ -391,7 +392,8 @@ void TextBlock::registerCommands() {
             return editor ? writeField(io, keyword, editor->getName()) : 0;
         });
     registerCommand(
-        this, "ObjectTextBlock", +[](CommandIO& io, TextBlock& b) {
+        this, "ObjectTextBlock",
+        +[](CommandIO& io, TextBlock& b) {
             char name[kNameBufferSize];
             if (readLinkName(io, name) != 0) return -1;
             TextBlock* companion = b.findEditorBlock();
@@ -406,7 +408,8 @@ void TextBlock::registerCommands() {
         });
     registerFlag<&TextBlock::HasVariables>(this, "HasVariables");
     registerCommand(
-        this, "IsLinked", +[](CommandIO& io, TextBlock& b) {
+        this, "IsLinked",
+        +[](CommandIO& io, TextBlock& b) {
             int value = 0;
             if (io.readOnOff(value) != 0) return -1;
             b.IsLinked = value != 0 ? kLinked : kNotLinked;

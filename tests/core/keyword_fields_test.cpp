@@ -93,10 +93,10 @@ bool sameBits(const T& a, const T& b) {
 
 TEST(KeywordFields, EachFieldTypeReadsItsValue) {
     FieldHolder holder;
-    const char* lines[] = {"count off",           "seed 4000000000",  "size 2.5",
-                           "scale 0.25",          "offset 1 -2",      "position 1 2 3",
-                           "name \"two words\"", "smallFlag 7",      "flag on",
-                           "color 1 0.5 0 1",     nullptr};
+    const char* lines[] = {
+        "count off",      "seed 4000000000",    "size 2.5",    "scale 0.25", "offset 1 -2",
+        "position 1 2 3", "name \"two words\"", "smallFlag 7", "flag on",    "color 1 0.5 0 1",
+        nullptr};
     EXPECT_EQ(readLines(holder, lines), 0);
     EXPECT_EQ(holder.count, 0);
     EXPECT_EQ(holder.seed, 4000000000u);
@@ -152,11 +152,17 @@ TEST(KeywordFields, OneRegistrationReadsAndWritesEachTypeAndForm) {
          [](const FieldHolder& r) { return sameBits(r.shortest, 1.0 / 3.0); }},
         {"scale 0.25", [](const FieldHolder& r) { return r.scale == 0.25f; }},
         {"offset 0.33333333333333331 -2",
-         [](const FieldHolder& r) { return sameBits(r.offset, Vector2{1.0 / 3.0, -2}); }},
+         [](const FieldHolder& r) {
+             return sameBits(r.offset, Vector2{1.0 / 3.0, -2});
+         }},
         {"position 1.000000 -2.250000 1000000.000000",
-         [](const FieldHolder& r) { return r.position == Vector3{1, -2.25, 1e6}; }},
+         [](const FieldHolder& r) {
+             return r.position == Vector3{1, -2.25, 1e6};
+         }},
         {"color 0.10000000149011612 0.5 1 0",
-         [](const FieldHolder& r) { return sameBits(r.color, ColorF{0.1f, 0.5f, 1, 0}); }},
+         [](const FieldHolder& r) {
+             return sameBits(r.color, ColorF{0.1f, 0.5f, 1, 0});
+         }},
         {"name \"say \\\"hi\\\" \\\\\"",
          [](const FieldHolder& r) { return r.name == "say \"hi\" \\"; }},
         {"smallFlag 1", [](const FieldHolder& r) { return r.smallFlag == 1; }},
@@ -212,8 +218,8 @@ class SpotLamp : public Lamp {
             +[](CommandIO& io, SpotLamp& l, const char* keyword) {
                 return io.writeFormatted("%s %g to %g\n", keyword, l.range[0], l.range[1]);
             });
-        registerField<&SpotLamp::cone>(this, "cone", kShortest,
-                                       +[](const SpotLamp& l) { return l.cone != 45; });
+        registerField<&SpotLamp::cone>(
+            this, "cone", kShortest, +[](const SpotLamp& l) { return l.cone != 45; });
         registerField<&SpotLamp::width>(
             this, "width", +[](CommandIO& io, SpotLamp& l) {
                 int value = 0;

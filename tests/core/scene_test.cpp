@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "core/keyword_globals.h"
 #include "tests/core/scene_test_members.h"
 #include "tests/support/keyword_fixtures.h"
 

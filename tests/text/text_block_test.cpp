@@ -6,9 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "core/keyword_globals.h"
-#include "tests/support/keyword_fixtures.h"
 #include "tests/support/installed_test_fonts.h"
+#include "tests/support/keyword_fixtures.h"
 #include "tests/text/text_block_support.h"
 #include "text/font.h"
 #include "text/font_catalogue.h"
