@@ -22,12 +22,18 @@
 // end and does not clear the buffer, so pieces without a line break continue the current line
 // (each still indented). writeBlock writes a whole nested block.
 //
+// Errors: the stream keeps the warnings and errors its commands meet (recordError): the first
+// message of the command run last, and the first message of its whole read, so that loads on
+// several threads never mix their messages. Code inside a handler that does not have the stream
+// at hand records through recordCommandError.
+//
 // Damaged input never makes the reader fail unsafely: tokens longer than the caller's buffer are
 // cut (the rest is passed over), a target stack deeper than kMaxTargetDepth ends the read with an
 // error, an unknown keyword is skipped up to the next line that starts with a known one (at most
 // kRecoveryTokenLimit tokens), and a failing handler leaves the stream at the next line. Whatever
 // was read before the damage stays with the objects that read it.
 
+#include <cstdarg>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -145,6 +151,22 @@ class CommandIO {
     // command's first warning or error afterwards.
     int runOneCommand();
 
+    // ---------------------------------------------------------------- errors
+    // The longest message kept, without its NUL.
+    static constexpr int kErrorTextLength = 1023;
+    // Formats a message into the error text unless the current command already has one (the
+    // first is kept); the first message of the read is kept as firstError too.
+    void recordError(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void recordErrorV(const char* format, va_list args);
+    // The first warning or error of the command run last, "" when none: what a reader shows
+    // after each command.
+    const char* errorText() const { return errorText_; }
+    bool hasError() const { return errorText_[0] != '\0'; }
+    // The first warning or error the stream met since it was made (or cleared), "" when none:
+    // what a loader reports once the load has ended.
+    const char* firstError() const { return firstError_; }
+    void clearErrors();
+
   protected:
     // Input comes as windows of bytes. A stream calls setWindow when it has new bytes.
     // loadWindow is called when the window is used up: it moves to the next bytes and returns
@@ -204,7 +226,18 @@ class CommandIO {
     std::unique_ptr<char[]> line_;
     int lineSize_ = 0;
     bool writeError_ = false;
+
+    // Commands run from inside a handler of this stream do not empty the error text of the
+    // command around them.
+    int commandNesting_ = 0;
+    char errorText_[kErrorTextLength + 1] = {};
+    char firstError_[kErrorTextLength + 1] = {};
 };
+
+// Records a message (printf) into the stream whose command this thread is running, as
+// CommandIO::recordError does; outside a command nothing is recorded. For code deep inside a
+// handler without the stream at hand.
+void recordCommandError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Free forms of the target and command operations, as the keyword handlers call them.
 inline int pushTarget(CommandIO& io, CommandEnabler* target) {

@@ -164,6 +164,8 @@ class DAGNode : public SceneMember {
     // "origin", "translate", "rotate" and "scale": a vector handed to the transform's setter.
     template <void (Transform::*Set)(const Vector3&)>
     static int readTransformVector(CommandIO& io, DAGNode& node);
+    template <Vector3 (Transform::*Get)() const>
+    static int writeTransformVector(CommandIO& io, DAGNode& node, const char* keyword);
 
   protected:
     // The world matrix last computed (subclasses that place themselves otherwise store theirs).

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/command_io.h"
+#include "core/keyword_fields.h"
 #include "core/keyword_globals.h"
 #include "core/output_port.h"
 #include "core/scene.h"
@@ -208,12 +209,15 @@ OutputPort* SceneMember::getPort(int i) const {
 }
 
 void SceneMember::registerCommands() {
-    registerCommand(this, "name", &SceneMember::readName);
+    registerCommand(
+        this, "name", &SceneMember::readName,
+        +[](CommandIO& io, SceneMember& m, const char* keyword) {
+            return writeField(io, keyword, m.getName());
+        });
 }
 
 int SceneMember::writeCommands(CommandIO& io) {
-    io.writeFormatted("name \"%s\"\n", escapeQuotes(getName()).c_str());
-    return 0;
+    return writeFields(io, *this);
 }
 
 int SceneMember::readName(CommandIO& io, SceneMember& member) {

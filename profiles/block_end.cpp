@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "core/command_io.h"
-#include "core/keyword_globals.h"
 #include "profiles/input_profile2.h"
 #include "profiles/profile.h"
 
@@ -17,9 +16,8 @@ bool isProfileBlock(CommandEnabler* target) {
 }  // namespace
 
 int refuseNestedBlock(CommandIO& io, const char* className, const char* owner) {
-    recordCommandError(
-        "Profile error: unexpected block <<%s>> in <<%s>> at byte %lld; it is skipped.", className,
-        owner, static_cast<long long>(io.tokenPosition()));
+    io.recordError("Profile error: unexpected block <<%s>> in <<%s>> at byte %lld; it is skipped.",
+                   className, owner, static_cast<long long>(io.tokenPosition()));
     return skipBlock(io, className) == -3 ? -3 : -1;
 }
 
@@ -57,7 +55,7 @@ int readProfileBlockEnd(CommandIO& io, CommandEnabler& target) {
         }
     }
     if (found < 0) return -1;
-    recordCommandError(
+    io.recordError(
         "Profile error: <<end %s>> at byte %lld also closes <<%s>>, whose end line is missing.",
         name, static_cast<long long>(io.tokenPosition()), own ? own : "");
     while (io.targetDepth() > found) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/command_io.h"
+#include "core/keyword_fields.h"
 #include "core/scene.h"
 #include "core/seeded_random.h"
 #include "profiles/animated_profile_frame.h"
@@ -179,13 +180,34 @@ void ProfileM::buildSwitchPorts() {
 
 void ProfileM::registerKeywords() {
     registerCommands();
-    registerCommand(this, "profileName", &readProfileName);
-    registerCommand(this, "startFrame", &readStartFrame);
-    registerCommand(this, "totalFrames", &readTotalFrames);
-    registerCommand(this, "showBeforeStart", &readSetting<&ProfileM::setShowBeforeStart>);
-    registerCommand(this, "changeCounter", &readSetting<&ProfileM::setChangeCounter>);
-    registerCommand(this, "cycleOption", &readCycleOption);
-    registerCommand(this, "randomSeed", &readSetting<&ProfileM::setRandomSeed>);
+    registerField<&ProfileM::startFrame_>(this, "startFrame", &readStartFrame);
+    // The frame count of the animation the cycle was saved with.
+    registerCommand(
+        this, "totalFrames", &readTotalFrames, +[](CommandIO& io, ProfileM&, const char* keyword) {
+            return writeField(io, keyword, getAnimatedProfileFrameCount());
+        });
+    registerField<&ProfileM::changeCounter_>(this, "changeCounter",
+                                             &readSetting<&ProfileM::setChangeCounter>);
+    registerCommand(
+        this, "cycleOption", &readCycleOption,
+        +[](CommandIO& io, ProfileM& p, const char* keyword) {
+            return writeField(io, keyword, cycleOptionName(p.cycleOption_));
+        });
+    registerField<&ProfileM::randomSeed_>(this, "randomSeed",
+                                          &readSetting<&ProfileM::setRandomSeed>);
+    registerField<&ProfileM::showBeforeStart_>(this, "showBeforeStart",
+                                               &readSetting<&ProfileM::setShowBeforeStart>);
+    // One line per listed profile, in list order.
+    registerCommand(
+        this, "profileName", &readProfileName,
+        +[](CommandIO& io, ProfileM& p, const char* keyword) {
+            int first = 0;
+            for (const NameRef& ref : p.names_) {
+                const int result = writeField(io, keyword, ref.getName());
+                if (result != 0 && first == 0) first = result;
+            }
+            return first;
+        });
     registerCommand(this, "end", &Profile::readEnd);
 }
 
@@ -255,16 +277,7 @@ CommandTable* ProfileM::getCommandTable() {
 }
 
 int ProfileM::writeCommands(CommandIO& io) {
-    SceneMember::writeCommands(io);
-    io.writeFormatted("startFrame %d\n", startFrame_);
-    io.writeFormatted("totalFrames %d\n", getAnimatedProfileFrameCount());
-    io.writeFormatted("changeCounter %d\n", changeCounter_);
-    io.writeFormatted("cycleOption \"%s\"\n", cycleOptionName(cycleOption_));
-    io.writeFormatted("randomSeed %d\n", randomSeed_);
-    io.writeFormatted("showBeforeStart %d\n", showBeforeStart_);
-    for (const NameRef& ref : names_)
-        io.writeFormatted("profileName \"%s\"\n", escapeQuotes(ref.getName()).c_str());
-    return 0;
+    return writeFields(io, *this);
 }
 
 void ProfileM::finishReading() {

@@ -58,9 +58,33 @@ ProfileT::~ProfileT() = default;
 
 void ProfileT::registerKeywords() {
     registerCommands();
-    registerCommand(this, "textBlock", &ProfileT::readTextBlock);
+    registerCommand(
+        this, "textBlock", &ProfileT::readTextBlock,
+        +[](CommandIO& io, ProfileT& p, const char* keyword) {
+            return writeField(io, keyword, p.textBlock_.getName());
+        });
     registerField<&ProfileT::charIndex_>(this, "charIndex");
-    registerCommand(this, "ip", &ProfileT::readCompositeCount);
+    // The glyph's outline: the composite count, then per composite its "cc" line, per curve its
+    // "c" line and per point its "p" line.
+    registerCommand(
+        this, "ip", &ProfileT::readCompositeCount,
+        +[](CommandIO& io, ProfileT& p, const char* keyword) {
+            const InputProfile2& outline = p.getProfilePort()->outline();
+            io.writeFormatted("%s %d\n", keyword, outline.getCompositeCount());
+            for (const CompositeCurve2& composite : outline.composites()) {
+                io.writeFormatted("cc %d %d\n", composite.isClosed() ? 1 : 0,
+                                  composite.getCurveCount());
+                for (const Curve2& curve : composite.curves()) {
+                    io.writeFormatted("c %d %d %d\n", int(curve.getType()), int(curve.getFlags()),
+                                      curve.getPointCount());
+                    for (int i = 0; i < curve.getPointCount(); ++i) {
+                        const Curve2Point& point = curve.points()[i];
+                        io.writeFormatted("p %d %f %f\n", i, point.x, point.y);
+                    }
+                }
+            }
+            return io.hasWriteError() ? -1 : 0;
+        });
     registerCommand(this, "cc", &ProfileT::readComposite);
     registerCommand(this, "c", &ProfileT::readCurve);
     registerCommand(this, "p", &ProfileT::readPoint);
@@ -159,23 +183,7 @@ int ProfileT::loadGlyphOutline() {
 // ------------------------------------------------------------------------------------ writing
 
 int ProfileT::writeCommands(CommandIO& io) {
-    SceneMember::writeCommands(io);
-    io.writeFormatted("textBlock \"%s\"\n", escapeQuotes(textBlock_.getName()).c_str());
-    io.writeFormatted("charIndex %d\n", charIndex_);
-    const InputProfile2& outline = getProfilePort()->outline();
-    io.writeFormatted("ip %d\n", outline.getCompositeCount());
-    for (const CompositeCurve2& composite : outline.composites()) {
-        io.writeFormatted("cc %d %d\n", composite.isClosed() ? 1 : 0, composite.getCurveCount());
-        for (const Curve2& curve : composite.curves()) {
-            io.writeFormatted("c %d %d %d\n", int(curve.getType()), int(curve.getFlags()),
-                              curve.getPointCount());
-            for (int i = 0; i < curve.getPointCount(); ++i) {
-                const Curve2Point& point = curve.points()[i];
-                io.writeFormatted("p %d %f %f\n", i, point.x, point.y);
-            }
-        }
-    }
-    return io.hasWriteError() ? -1 : 0;
+    return writeFields(io, *this);
 }
 
 // ------------------------------------------------------------------------------------ reading

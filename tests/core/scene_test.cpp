@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/keyword_globals.h"
 #include "tests/core/scene_test_members.h"
+#include "tests/support/keyword_fixtures.h"
 
 namespace {
 
@@ -436,6 +436,7 @@ TEST_F(SceneTest, NestedNodesSaveAndReloadEqual) {
     group->setVisible(false);
 
     std::string text = writeSceneText(scene);
+    EXPECT_EQ(text, keywordFixture("nested_nodes_scene.txt"));  // byte for byte as stored
     SceneX copy;
     std::string error;
     ASSERT_EQ(loadSceneText(text, copy, &error), 0) << error;

@@ -8,7 +8,6 @@
 
 #include "core/command_io.h"
 #include "core/global_mem_block.h"
-#include "core/keyword_globals.h"
 #include "core/mem_cmd_io.h"
 #include "geometry/shape2d_db.h"
 #include "profiles/input_profile2.h"
@@ -114,9 +113,9 @@ inline LoadResult loadText(const std::string& text, CommandEnabler& root) {
     io.setInputBytes(text.data(), int64_t(text.size()));
     for (int guard = 0; io.hasInput() && guard < 100000; ++guard) {
         const int r = io.runOneCommand();
-        if (hasCommandError()) {
-            if (out.firstError.empty()) out.firstError = keywordErrorText();
-            out.errors += keywordErrorText();
+        if (io.hasError()) {
+            if (out.firstError.empty()) out.firstError = io.errorText();
+            out.errors += io.errorText();
             out.errors += '\n';
         }
         if (r == -3) break;

@@ -12,7 +12,6 @@
 
 #include "core/command_io.h"
 #include "core/global_mem_block.h"
-#include "core/keyword_globals.h"
 #include "core/mem_cmd_io.h"
 #include "core/scene_x.h"
 #include "tests/core/scene_test_members.h"
@@ -98,9 +97,7 @@ inline int loadSceneTolerantly(const std::string& text, SceneX& scene, std::stri
     int failures = 0;
     while (io.hasInput()) {
         const int result = io.runOneCommand();
-        if (hasCommandError() && firstError && firstError->empty()) {
-            *firstError = keywordErrorText();
-        }
+        if (io.hasError() && firstError && firstError->empty()) *firstError = io.errorText();
         if (result == -3) break;
         if (result != 0) ++failures;
     }

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "core/keyword_globals.h"
 #include "tests/support/installed_test_fonts.h"
+#include "tests/support/keyword_fixtures.h"
 #include "tests/text/text_block_support.h"
 #include "text/font.h"
 #include "text/font_catalogue.h"
@@ -327,6 +327,9 @@ TEST_F(TextBlockTest, MixedFontsAndSizesSaveAndReloadEqual) {
     // The editor holds the text as typed.
     block->findEditorBlock()->copyContents(*block);
     const std::string text = sceneText(scene);
+    // Both blocks byte for byte as the stored files hold them.
+    EXPECT_EQ(textblocks::blockText(*block) + textblocks::blockText(*block->findEditorBlock()),
+              keywordFixture("mixed_text_block.txt"));
     EXPECT_NE(text.find("  begin TextAttr\n"), std::string::npos) << text;
     EXPECT_NE(text.find("  begin Font\n   fontName \"Liberation Serif Bold\"\n"), std::string::npos)
         << text;
