@@ -43,7 +43,7 @@ int boxFlatAxisCount(const KdBox& box) {
 
 bool rayBoxInterval(const KdBox& box, const Vector3& origin, const std::array<int, 3>& signs,
                     const Vector3& inverses, double& entry, int& entryAxis, double& exit,
-                    int& exitAxis) {
+                    int& exitAxis, double tolerance) {
     entry = -DBL_MAX;
     exit = DBL_MAX;
     entryAxis = -1;
@@ -68,7 +68,7 @@ bool rayBoxInterval(const KdBox& box, const Vector3& origin, const std::array<in
             exitAxis = axis;
         }
     }
-    return entry <= exit;
+    return entry <= exit + tolerance;
 }
 
 bool rayBoxIntervalFromDirection(const KdBox& box, const Vector3& origin, const Vector3& direction,

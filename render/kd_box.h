@@ -32,11 +32,11 @@ void boxUnion(const KdBox& a, const KdBox& b, KdBox& out);
 // axis of sign 0 only asks the origin to lie within that slab (min <= o <= max). Entry is the
 // greatest near-plane parameter and exit the least far-plane one (an axis replaces the current
 // value only when strictly beyond it), with the axis each came from (-1 when no axis set it).
-// True when the ray's line meets the box (entry <= exit); the caller decides what a negative
-// exit means.
+// True when the ray's line meets the box (entry <= exit + tolerance); the caller decides what a
+// negative exit means.
 bool rayBoxInterval(const KdBox& box, const Vector3& origin, const std::array<int, 3>& signs,
                     const Vector3& inverses, double& entry, int& entryAxis, double& exit,
-                    int& exitAxis);
+                    int& exitAxis, double tolerance = 0.0);
 // The same, with the signs and inverses derived from the direction.
 bool rayBoxIntervalFromDirection(const KdBox& box, const Vector3& origin, const Vector3& direction,
                                  double& entry, int& entryAxis, double& exit, int& exitAxis);

@@ -18,6 +18,7 @@
 // A built tree is only read: any number of threads may walk it at once, each with its own
 // KdStack (which also keeps that thread's traversal counters).
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -124,6 +125,8 @@ class KdTree {
                                   double& nearest);
 
     static constexpr int kMaxDepth = 100;
+    // The margin, relative to the coordinates' size, by which a walk widens each plane crossing.
+    static constexpr double kCrossingSlack = 1e-12;
     static constexpr int kDefaultStorageMultiplier = 6;
     // Cost models of the split search. 0: the surface-area cost; 1: the surface-area cost blended
     // with the chance that a ray starting in a child stays there, by the node's share of the
@@ -230,14 +233,28 @@ bool KdTree::traverse(KdStack& stack, const Vector3& origin, const Vector3& dire
     rayDirectionSigns(direction, signs, inverses);
     if (signs[0] == 0 && signs[1] == 0 && signs[2] == 0) return limitGiven;
 
+    // The parameter where the ray crosses a plane is only known to within rounding, and a ray
+    // through an edge or a vertex lying in a split plane must still reach the cells on both
+    // sides: every crossing is taken as an interval of that error (with a wide margin), so cells
+    // that the ray touches are visited.
+    Vector3 slack;
+    double rootSlack = 0.0;
+    for (int axis = 0; axis < 3; ++axis) {
+        double magnitude = std::max(std::fabs(rootBox_[axis]), std::fabs(rootBox_[axis + 3])) +
+                           std::fabs(origin[axis]);
+        slack[axis] = kCrossingSlack * magnitude * std::fabs(inverses[axis]);
+        rootSlack = std::max(rootSlack, slack[axis]);
+    }
+
     // Clip the ray to the root box.
     double entry, exit;
     int entryAxis, exitAxis;
-    if (!rayBoxInterval(rootBox_, origin, signs, inverses, entry, entryAxis, exit, exitAxis) ||
-        exit < 0.0)
+    if (!rayBoxInterval(rootBox_, origin, signs, inverses, entry, entryAxis, exit, exitAxis,
+                        2.0 * rootSlack) ||
+        exit < -rootSlack)
         return limitGiven;
-    double start = entry > 0.0 ? entry : 0.0;
-    double end = exit;
+    double start = std::max(entry - rootSlack, 0.0);
+    double end = exit + rootSlack;
     bool inForce = limitGiven;
     double best = limitGiven ? limit : std::numeric_limits<double>::max();
     if (inForce && limit < end) {
@@ -272,22 +289,24 @@ bool KdTree::traverse(KdStack& stack, const Vector3& origin, const Vector3& dire
             const int axis = static_cast<int>(n.kind);
             if (signs[axis] != 0) {
                 double t = (n.split - origin[axis]) * inverses[axis];
+                double tLow = t - slack[axis];
+                double tHigh = t + slack[axis];
                 uint32_t nearChild = signs[axis] > 0 ? n.left : n.right;
                 uint32_t farChild = signs[axis] > 0 ? n.right : n.left;
-                if (t < start) {
+                if (tHigh < start) {
                     node = farChild;
-                } else if (t > end) {
+                } else if (tLow > end) {
                     node = nearChild;
                 } else if (nearChild == KdNode::kNone) {
                     node = farChild;
-                    start = t;
+                    start = std::max(start, tLow);
                 } else if (farChild == KdNode::kNone) {
                     node = nearChild;
-                    end = t;
+                    end = std::min(end, tHigh);
                 } else {
-                    stack.push(farChild, t, end);
+                    stack.push(farChild, std::max(start, tLow), end);
                     node = nearChild;
-                    end = t;
+                    end = std::min(end, tHigh);
                 }
             } else if (n.split > origin[axis]) {
                 node = n.left;

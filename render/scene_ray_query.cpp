@@ -1,6 +1,8 @@
 #include "render/scene_ray_query.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -39,6 +41,20 @@ bool isIgnored(const TraceRay& ray, const RayTracedObject& object) {
     return false;
 }
 
+// Grows a box by a hair relative to its coordinates' size, so that the slab test of a ray that
+// grazes it (through a vertex or an edge of the mesh on the box's faces) does not fail by rounding.
+void padForRounding(Bounds3D& box) {
+    double size = std::max({std::fabs(box.minX), std::fabs(box.maxX), std::fabs(box.minY),
+                            std::fabs(box.maxY), std::fabs(box.minZ), std::fabs(box.maxZ)});
+    double pad = KdTree::kCrossingSlack * size;
+    box.minX -= pad;
+    box.minY -= pad;
+    box.minZ -= pad;
+    box.maxX += pad;
+    box.maxY += pad;
+    box.maxZ += pad;
+}
+
 // Calls the per-object callback for the objects of a leaf, as KdTree::traverseObjects does.
 template <class Test>
 bool visitEach(const int* indices, int count, double& nearest, bool stopAtFirstHit, Test&& test) {
@@ -63,6 +79,7 @@ bool traceObject(RayTracedScene& scene, TraceRay& ray, int index, double& neares
 
     Bounds3D world;
     object->getRayWorldBounds(world);
+    padForRounding(world);
     const Vector3& o = ray.origin;
     const Vector3& d = ray.direction;
     Vector3 reach = {o[0] + kObjectReachFactor * d[0], o[1] + kObjectReachFactor * d[1],
