@@ -125,6 +125,10 @@ class KdTree {
                                   double& nearest);
 
     static constexpr int kMaxDepth = 100;
+    // Nodes are laid out in clusters of a node and its descendants over kClusterLevels levels,
+    // which a walk fetches from memory at once when it enters them.
+    static constexpr int kClusterLevels = 5;
+    static constexpr int kClusterSize = (1 << kClusterLevels) - 1;
     // The margin, relative to the coordinates' size, by which a walk widens each plane crossing.
     static constexpr double kCrossingSlack = 1e-12;
     static constexpr int kDefaultStorageMultiplier = 6;
@@ -267,32 +271,53 @@ bool KdTree::traverse(KdStack& stack, const Vector3& origin, const Vector3& dire
     // front-to-back order of the stack, so the walk may not end early over it.
     const KdNode* nodes = nodes_.data();
     const int* leafObjects = leafObjects_.data();
+    // Which of a node's two children (left, right) the ray meets first along each axis.
+    int nearSide[3];
+    for (int axis = 0; axis < 3; ++axis)
+        nearSide[axis] = signs[axis] < 0 ? 1 : 0;
+    long nodesVisited = 0, leavesVisited = 0, objectsVisited = 0;
+    auto finish = [&](bool result) {
+        stack.nodesTraversed += nodesVisited;
+        stack.leavesTraversed += leavesVisited;
+        stack.objectsTested += objectsVisited;
+        return result;
+    };
     stack.count_ = 0;
     bool unorderedPushed = false;
     double unorderedEnd = -std::numeric_limits<double>::max();
     uint32_t node = 0;
+    uint32_t clusterBegin = 1;  // none yet
     for (;;) {
         while (node != KdNode::kNone) {
+            // The walk's time goes to waiting for nodes from memory: on entering a cluster, ask
+            // for all of it at once.
+            if (node - clusterBegin >= static_cast<uint32_t>(kClusterSize)) {
+                clusterBegin = node;
+                const char* first = reinterpret_cast<const char*>(nodes + node);
+                for (size_t offset = 0; offset < kClusterSize * sizeof(KdNode); offset += 64)
+                    __builtin_prefetch(first + offset);
+            }
             const KdNode& n = nodes[node];
-            ++stack.nodesTraversed;
+            ++nodesVisited;
             if (n.kind == KdNode::kLeaf) {
                 if (n.right > 0) {
-                    ++stack.leavesTraversed;
-                    stack.objectsTested += n.right;
+                    ++leavesVisited;
+                    objectsVisited += n.right;
                     if (visit(leafObjects + n.left, static_cast<int>(n.right), best)) {
                         inForce = true;
-                        if (stopAtFirstHit) return true;
+                        if (stopAtFirstHit) return finish(true);
                     }
                 }
                 break;
             }
             const int axis = static_cast<int>(n.kind);
+            const uint32_t* children = &n.left;
             if (signs[axis] != 0) {
                 double t = (n.split - origin[axis]) * inverses[axis];
                 double tLow = t - slack[axis];
                 double tHigh = t + slack[axis];
-                uint32_t nearChild = signs[axis] > 0 ? n.left : n.right;
-                uint32_t farChild = signs[axis] > 0 ? n.right : n.left;
+                uint32_t nearChild = children[nearSide[axis]];
+                uint32_t farChild = children[nearSide[axis] ^ 1];
                 if (tHigh < start) {
                     node = farChild;
                 } else if (tLow > end) {
@@ -323,13 +348,14 @@ bool KdTree::traverse(KdStack& stack, const Vector3& origin, const Vector3& dire
                 node = n.left;
             }
         }
-        if (stack.count_ == 0) return inForce;
+        if (stack.count_ == 0) return finish(inForce);
         const KdStackEntry& top = stack.entries_[--stack.count_];
         start = top.start;
         end = top.end;
         // Everything left starts beyond the nearest hit, unless an unordered entry may still
         // hold a nearer part of the ray (its segment reaches at least this far).
-        if (inForce && best < start && !(unorderedPushed && unorderedEnd >= start)) return true;
+        if (inForce && best < start && !(unorderedPushed && unorderedEnd >= start))
+            return finish(true);
         node = top.node;
     }
 }

@@ -101,6 +101,8 @@ class KdTreeBuilder {
     void build(int n);
 
   private:
+    // Renumbers the nodes so that a walk mostly steps to nodes nearby in memory.
+    void layOutInClusters();
     int callerIndex(uint32_t object) const {
         return tree_.indexTable_.empty() ? static_cast<int>(object)
                                          : tree_.indexTable_[object];
@@ -206,6 +208,62 @@ void KdTreeBuilder::build(int n) {
     uint32_t root = appendNode(KdNode::kNone);
     long budget = static_cast<long>(t.storageMultiplier_) * static_cast<long>(m);
     buildNode(0, root, t.rootBox_, t.totalCost_, lists, budget, KdTree::kMaxDepth);
+    layOutInClusters();
+}
+
+void KdTreeBuilder::layOutInClusters() {
+    const std::vector<KdNode>& old = tree_.nodes_;
+    // The order: clusters of a node and its descendants over kClusterLevels levels, placed
+    // breadth first within the cluster (so a cluster is one run of at most kClusterSize nodes that
+    // a walk fetches at once), the clusters below it following depth first.
+    constexpr int kClusterLevels = KdTree::kClusterLevels;
+    std::vector<uint32_t> order;
+    order.reserve(old.size());
+    std::vector<uint32_t> clusters = {0u};
+    std::vector<uint32_t> level, next, frontier;
+    while (!clusters.empty()) {
+        level.assign(1, clusters.back());
+        clusters.pop_back();
+        frontier.clear();
+        for (int depth = 0; depth < kClusterLevels && !level.empty(); ++depth) {
+            next.clear();
+            for (uint32_t index : level) {
+                order.push_back(index);
+                const KdNode& node = old[index];
+                if (node.kind == KdNode::kLeaf) continue;
+                for (uint32_t child : {node.left, node.right})
+                    if (child != KdNode::kNone)
+                        (depth + 1 < kClusterLevels ? next : frontier).push_back(child);
+            }
+            level.swap(next);
+        }
+        clusters.insert(clusters.end(), frontier.rbegin(), frontier.rend());
+    }
+
+    std::vector<uint32_t> placeOf(old.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        placeOf[order[i]] = static_cast<uint32_t>(i);
+    auto remap = [&](uint32_t index) {
+        return index == KdNode::kNone ? KdNode::kNone : placeOf[index];
+    };
+    std::vector<KdNode> nodes(order.size());
+    std::vector<int> objects;
+    objects.reserve(tree_.leafObjects_.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        KdNode node = old[order[i]];
+        node.parent = remap(node.parent);
+        if (node.kind == KdNode::kLeaf) {
+            const int* first = tree_.leafObjects_.data() + node.left;
+            node.left = static_cast<uint32_t>(objects.size());
+            objects.insert(objects.end(), first, first + node.right);
+        } else {
+            node.left = remap(node.left);
+            node.right = remap(node.right);
+        }
+        nodes[i] = node;
+    }
+    tree_.nodes_.swap(nodes);
+    tree_.leafObjects_.swap(objects);
 }
 
 uint32_t KdTreeBuilder::appendNode(uint32_t parent) {
