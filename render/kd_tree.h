@@ -159,9 +159,10 @@ class KdTree {
     // Events per object of build storage beyond the root's lists (at least 0).
     void setStorageMultiplier(int multiplier);
 
-    // Builds the tree over objects 0 to n - 1, replacing what was built. An object whose box is
-    // not finite or is inverted cannot be hit and is left out. Over no object the tree has one
-    // empty leaf and a box that every ray misses.
+    // Builds the tree over objects 0 to n - 1 (at most the index table's count when there is a
+    // table), replacing what was built. An object whose box is not finite or is inverted cannot
+    // be hit and is left out. Over no object the tree has one empty leaf and a box that every ray
+    // misses. When an allocation fails the tree is left empty and the exception goes on.
     void build(int n, BoundsCallback bounds, ClippedBoundsCallback clippedBounds);
     // Frees the index table, the nodes and the leaves' object lists; the tree finds nothing.
     void clear();

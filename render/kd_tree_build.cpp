@@ -146,7 +146,15 @@ class KdTreeBuilder {
 void KdTree::build(int n, BoundsCallback bounds, ClippedBoundsCallback clippedBounds) {
     nodes_.clear();
     leafObjects_.clear();
-    KdTreeBuilder(*this, bounds, clippedBounds).build(n);
+    if (!indexTable_.empty()) n = std::min(n, static_cast<int>(indexTable_.size()));
+    try {
+        KdTreeBuilder(*this, bounds, clippedBounds).build(n);
+    } catch (...) {
+        // A tree half built must not be walked: it finds nothing until built again.
+        nodes_.clear();
+        leafObjects_.clear();
+        throw;
+    }
 }
 
 void KdTreeBuilder::build(int n) {

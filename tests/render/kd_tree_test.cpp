@@ -380,13 +380,12 @@ TEST(KdTree, TheIndexTableNamesTheObjectsToTheCallbacks) {
     for (int i = 0; i < 30; ++i)
         table.push_back(29 - i);
     // Object i of the tree is box 29 - i: the callbacks must get the table's entries.
-    BoxSet reversed;
-    for (int i = 0; i < 30; ++i)
-        reversed.boxes.push_back(set.boxes[29 - i]);
     KdTree tree;
     tree.setObjects(&set, table.data(), 30);
     tree.setFixedCost(8.0);
-    tree.build(30, BoxSet::bounds, BoxSet::clipped);
+    // Asked for more objects than the table names, the tree takes the table's.
+    tree.build(40, BoxSet::bounds, BoxSet::clipped);
+    EXPECT_EQ(tree.getObjectCount(), 30);
     KdStack stack;
     std::mt19937 random(3);
     for (int r = 0; r < 200; ++r) {
