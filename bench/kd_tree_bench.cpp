@@ -85,13 +85,15 @@ RayTestScene& kdScene() {
 
 // ------------------------------------------------------------------------------ Embree
 
-RTCDevice embreeDevice() {
+// Embree's devices: its default one, which builds on all cores, and one held to a single thread.
+RTCDevice embreeDevice(bool singleThread = false) {
     static RTCDevice device = rtcNewDevice(nullptr);
-    return device;
+    static RTCDevice singleThreadDevice = rtcNewDevice("threads=1");
+    return singleThread ? singleThreadDevice : device;
 }
 
-RTCScene buildEmbreeScene(const Triangles& triangles) {
-    RTCDevice device = embreeDevice();
+RTCScene buildEmbreeScene(const Triangles& triangles, bool singleThread = false) {
+    RTCDevice device = embreeDevice(singleThread);
     RTCScene scene = rtcNewScene(device);
     RTCGeometry geometry = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_TRIANGLE);
     auto* vertices = static_cast<float*>(rtcSetNewGeometryBuffer(
@@ -167,16 +169,19 @@ void BM_KdTreeBuild(benchmark::State& state) {
     state.counters["refs_per_face"] = static_cast<double>(stats.objectsAtLeaves) / mesh().size();
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(mesh().size()));
 }
-BENCHMARK(BM_KdTreeBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KdTreeBuild)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Argument 1: one thread, 0: all cores (the kd-tree builds on one thread only).
 void BM_EmbreeBuild(benchmark::State& state) {
+    const bool single = state.range(0) == 1;
     for (auto _ : state) {
-        RTCScene scene = buildEmbreeScene(mesh());
+        RTCScene scene = buildEmbreeScene(mesh(), single);
         rtcReleaseScene(scene);
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(mesh().size()));
+    state.SetLabel(single ? "one thread" : "all cores");
 }
-BENCHMARK(BM_EmbreeBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmbreeBuild)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // ------------------------------------------------------------------------------ rays
 // Argument 0: 0 coherent, 1 random rays. Argument 1: 1 one thread, 0 all cores.

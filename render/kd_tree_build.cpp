@@ -213,6 +213,10 @@ void KdTreeBuilder::build(int n) {
         sortEvents(events, count);
     }
 
+    // Room for what a tree over meshes usually needs, so that the arrays rarely move while they
+    // grow (room never written costs no memory).
+    t.nodes_.reserve(std::max(t.nodes_.capacity(), 16 * m));
+    t.leafObjects_.reserve(std::max(t.leafObjects_.capacity(), 12 * m));
     uint32_t root = appendNode(KdNode::kNone);
     long budget = static_cast<long>(t.storageMultiplier_) * static_cast<long>(m);
     buildNode(0, root, t.rootBox_, t.totalCost_, lists, budget, KdTree::kMaxDepth);
@@ -554,10 +558,18 @@ EventList KdTreeBuilder::rebuildEventList(uint8_t side, int axis, const EventLis
         else
             moved_.push_back(updated);
     }
+    // Merge from the back: the kept events slide up into their places as the moved ones fill
+    // the gaps, so nothing is copied twice and nothing is allocated.
     sortEvents(moved_.data(), moved_.size());
-    std::copy(moved_.begin(), moved_.end(), events + kept);
-    std::inplace_merge(events + destination, events + kept, events + kept + moved_.size(),
-                       eventBefore);
+    size_t write = kept + moved_.size();
+    size_t keptLeft = kept;
+    size_t movedLeft = moved_.size();
+    while (movedLeft > 0) {
+        if (keptLeft > destination && eventBefore(moved_[movedLeft - 1], events[keptLeft - 1]))
+            events[--write] = events[--keptLeft];
+        else
+            events[--write] = moved_[--movedLeft];
+    }
     return out;
 }
 
