@@ -317,22 +317,19 @@ bool KdTree::traverse(KdStack& stack, const Vector3& origin, const Vector3& dire
                 double t = (n.split - origin[axis]) * inverses[axis];
                 double tLow = t - slack[axis];
                 double tHigh = t + slack[axis];
-                uint32_t nearChild = children[nearSide[axis]];
-                uint32_t farChild = children[nearSide[axis] ^ 1];
-                if (tHigh < start) {
-                    node = farChild;
-                } else if (tLow > end) {
-                    node = nearChild;
-                } else if (nearChild == KdNode::kNone) {
-                    node = farChild;
-                    start = std::max(start, tLow);
-                } else if (farChild == KdNode::kNone) {
+                // The near child's part of the segment ends at the crossing, the far child's
+                // starts there; a child whose part is empty (the crossing lies before the
+                // segment, or after it) or that is missing is not visited. Written with few
+                // branches, as their outcome is hard to predict.
+                uint32_t nearChild = tHigh < start ? KdNode::kNone : children[nearSide[axis]];
+                uint32_t farChild = tLow > end ? KdNode::kNone : children[nearSide[axis] ^ 1];
+                if (nearChild != KdNode::kNone) {
+                    if (farChild != KdNode::kNone) stack.push(farChild, std::max(start, tLow), end);
                     node = nearChild;
                     end = std::min(end, tHigh);
                 } else {
-                    stack.push(farChild, std::max(start, tLow), end);
-                    node = nearChild;
-                    end = std::min(end, tHigh);
+                    node = farChild;
+                    start = std::max(start, tLow);
                 }
             } else if (n.split > origin[axis]) {
                 node = n.left;
