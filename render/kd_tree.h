@@ -13,7 +13,9 @@
 // sweep per axis. Building stops at depth 100 and within a fixed budget of event storage (the
 // storage multiplier, 6 events per object beyond the root's lists): a node that would exceed the
 // budget stays a leaf, so hard input makes a slower tree, never a failure. Allocation failure
-// raises the program's allocation exception.
+// raises the program's allocation exception. The nodes are then renumbered so that a node and
+// its descendants over a few levels lie together: a walk spends its time waiting for nodes from
+// memory, and fetches such a cluster at once.
 //
 // A built tree is only read: any number of threads may walk it at once, each with its own
 // KdStack (which also keeps that thread's traversal counters).
@@ -59,7 +61,6 @@ class KdStack {
     // Room for 10 entries; more are made as needed (the room grows to 2 x room + 1).
     KdStack();
 
-    int capacity() const { return capacity_; }
     void resetCounters() { nodesTraversed = leavesTraversed = objectsTested = 0; }
 
     // Counters of every walk made with this stack: nodes entered, non-empty leaves reached and
