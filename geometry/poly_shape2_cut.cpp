@@ -1,0 +1,416 @@
+// PolyShape2's convex cutter.
+//
+// A piece grows from a start record p0 along its loop, p1, p2, ..., as long as it stays convex
+// and the triangle it gains, (p0, pk, q), holds no shape point: a point strictly inside or on the
+// new closing diagonal q-p0 (points on the loop's own edges lie on the piece's border). The piece
+// is then cut off along its diagonal. When its very first triangle (p0, p1, p2) holds points, the
+// one farthest from the line p0-p2 is joined to p1 by a bridge (two records running both ways):
+// nothing lies between it and p1, so the bridge crosses no edge; it splits the loop, or, for a
+// point of another loop (a hole), joins the two loops into one. Each piece removes records and
+// each bridge is a new diagonal, so the cutting ends; the time budget and the record limit guard
+// against damaged input.
+//
+// The shape points are kept in a grid of about one point per cell, and a triangle looks only at
+// the cells its rows cross, so a piece costs in proportion to its own size.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "geometry/poly_shape2.h"
+#include "geometry/poly_shape2_detail.h"
+#include "platform/clock.h"
+
+using polyshape::cross;
+
+class PolyShapeCutter {
+  public:
+    explicit PolyShapeCutter(PolyShape2& shape)
+        : shape_(shape), records_(shape.records_), points_(shape.points_), s_(shape.cut_) {}
+
+    void prepare();
+    int cutPiece(IntArray& out, int maxCorners);
+    int takeLoop(IntArray& out, int maximum);
+
+  private:
+    static constexpr int kAssertion = -2;
+
+    const Vector2& at(int r) const { return points_[records_[r].point]; }
+    // The successor of a live record, or -1 when it is deleted or out of range.
+    int successor(int r) const {
+        const int n = records_[r].next;
+        return n >= 0 && n < records_.count() && !records_[n].isDeleted() ? n : -1;
+    }
+    static bool convexTurn(const Vector2& a, const Vector2& b, const Vector2& c) {
+        const double turn = cross(a, b, c);
+        return turn > 0.0 ||
+               (turn == 0.0 && (b[0] - a[0]) * (c[0] - b[0]) + (b[1] - a[1]) * (c[1] - b[1]) > 0.0);
+    }
+
+    void buildGrid();
+    int cellOf(const Vector2& p) const;
+    // Calls f(point) for every live point in the cells the triangle's rows cross.
+    template <typename F>
+    void forPointsNear(const Vector2& a, const Vector2& b, const Vector2& c, F&& f) const;
+    // The live points strictly inside the counter-clockwise triangle (a, b, c) or on its open
+    // side c-a.
+    bool blocked(const Vector2& a, const Vector2& b, const Vector2& c) const;
+
+    void deleteRecord(int r);
+    int addRecord(int point, int next);
+    // The record of the point whose corner the direction towards `target` enters.
+    int recordFacing(int point, const Vector2& target) const;
+    void bridge(int a, int b);
+    // A live record whose successor turns left, on the cursor's loop or the next one; -1 when no
+    // loop is left, kAssertion on a damaged list. Loops without such a record are removed.
+    int findStart();
+
+    PolyShape2& shape_;
+    PtrArray<PolyShape2::Record>& records_;
+    Vector2Array& points_;
+    PolyShape2::CuttingState& s_;
+};
+
+// ------------------------------------------------------------------------------------ preparing
+
+void PolyShapeCutter::prepare() {
+    shape_.removeZeroLengthEdges();
+    shape_.orientLoops();
+    // Compact the records: the live ones keep their order.
+    std::vector<int> map(records_.count(), -1);
+    int live = 0;
+    for (int r = 0; r < records_.count(); ++r) {
+        if (!records_[r].isDeleted()) map[r] = live++;
+    }
+    PtrArray<PolyShape2::Record> compact(live);
+    for (int r = 0; r < records_.count(); ++r) {
+        if (!records_[r].isDeleted()) compact.append({records_[r].point, map[records_[r].next]});
+    }
+    records_ = std::move(compact);
+    shape_.readMarks_.setCount(0);
+
+    const uint32_t budget = s_.budgetMs;
+    s_ = PolyShape2::CuttingState();
+    s_.budgetMs = budget;
+    s_.prev.assign(records_.count(), -1);
+    s_.samePoint.assign(records_.count(), -1);
+    s_.firstRecord.assign(points_.count(), -1);
+    s_.liveRefs.assign(points_.count(), 0);
+    for (int r = 0; r < records_.count(); ++r) {
+        const int n = records_[r].next;
+        if (n >= 0) s_.prev[n] = r;
+        const int p = records_[r].point;
+        s_.samePoint[r] = s_.firstRecord[p];
+        s_.firstRecord[p] = r;
+        ++s_.liveRefs[p];
+    }
+    buildGrid();
+    s_.prepared = true;
+}
+
+void PolyShapeCutter::buildGrid() {
+    Bounds2D box;
+    int live = 0;
+    for (int p = 0; p < points_.count(); ++p) {
+        if (s_.liveRefs[p] == 0) continue;
+        extendRange2D(box, points_[p][0], points_[p][1]);
+        ++live;
+    }
+    s_.cellOfPoint.assign(points_.count(), -1);
+    if (live == 0) return;
+    const double cellsWanted = std::max(double(PolyShape2::kMinCuttingGrid) *
+                                            PolyShape2::kMinCuttingGrid,
+                                        double(live));
+    const double w = box.width(), h = box.height();
+    double columns = 1.0;
+    if (w > 0.0 && h > 0.0) columns = std::round(std::sqrt(cellsWanted * w / h));
+    else if (w > 0.0) columns = cellsWanted;
+    columns = std::clamp(columns, 1.0, cellsWanted);
+    const double rows = h > 0.0 ? std::clamp(std::round(cellsWanted / columns), 1.0, cellsWanted) : 1.0;
+    s_.columns = int(columns);
+    s_.rows = int(rows);
+    s_.gridX = box.minX;
+    s_.gridY = box.minY;
+    s_.cellW = w > 0.0 ? w / columns : 1.0;
+    s_.cellH = h > 0.0 ? h / rows : 1.0;
+    s_.cells.assign(size_t(s_.columns) * size_t(s_.rows), {});
+    for (int p = 0; p < points_.count(); ++p) {
+        if (s_.liveRefs[p] == 0) continue;
+        s_.cellOfPoint[p] = cellOf(points_[p]);
+        s_.cells[s_.cellOfPoint[p]].push_back(p);
+    }
+}
+
+int PolyShapeCutter::cellOf(const Vector2& p) const {
+    const double cx = std::floor((p[0] - s_.gridX) / s_.cellW);
+    const double cy = std::floor((p[1] - s_.gridY) / s_.cellH);
+    const int column = int(std::clamp(cx, 0.0, double(s_.columns - 1)));
+    const int row = int(std::clamp(cy, 0.0, double(s_.rows - 1)));
+    return column + row * s_.columns;
+}
+
+// ------------------------------------------------------------------------------ point queries
+
+template <typename F>
+void PolyShapeCutter::forPointsNear(const Vector2& a, const Vector2& b, const Vector2& c,
+                                    F&& f) const {
+    if (s_.cells.empty()) return;
+    const Vector2* corners[3] = {&a, &b, &c};
+    const double minY = std::min({a[1], b[1], c[1]}), maxY = std::max({a[1], b[1], c[1]});
+    // A margin of a millionth of a cell keeps points that the rounding of the rows or of the
+    // cell arithmetic would put just outside.
+    const double padX = s_.cellW * 1e-6, padY = s_.cellH * 1e-6;
+    const int row0 = int(std::clamp(std::floor((minY - padY - s_.gridY) / s_.cellH), 0.0,
+                                    double(s_.rows - 1)));
+    const int row1 = int(std::clamp(std::floor((maxY + padY - s_.gridY) / s_.cellH), 0.0,
+                                    double(s_.rows - 1)));
+    for (int row = row0; row <= row1; ++row) {
+        // The triangle's x extent within the row's band (the first and last rows reach out to
+        // the grid's edge, where points outside the box were clamped).
+        double y0 = row == 0 ? -HUGE_VAL : s_.gridY + row * s_.cellH - padY;
+        double y1 = row == s_.rows - 1 ? HUGE_VAL : s_.gridY + (row + 1) * s_.cellH + padY;
+        y0 = std::max(y0, minY);
+        y1 = std::min(y1, maxY);
+        double x0 = HUGE_VAL, x1 = -HUGE_VAL;
+        for (int k = 0; k < 3; ++k) {
+            const Vector2& p = *corners[k];
+            const Vector2& q = *corners[(k + 1) % 3];
+            const double lo = std::min(p[1], q[1]), hi = std::max(p[1], q[1]);
+            if (hi < y0 || lo > y1) continue;
+            if (p[1] == q[1]) {
+                x0 = std::min({x0, p[0], q[0]});
+                x1 = std::max({x1, p[0], q[0]});
+                continue;
+            }
+            for (double y : {std::max(lo, y0), std::min(hi, y1)}) {
+                const double x = p[0] + (q[0] - p[0]) * (y - p[1]) / (q[1] - p[1]);
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+            }
+        }
+        if (x0 > x1) continue;
+        const int col0 = int(std::clamp(std::floor((x0 - padX - s_.gridX) / s_.cellW), 0.0,
+                                        double(s_.columns - 1)));
+        const int col1 = int(std::clamp(std::floor((x1 + padX - s_.gridX) / s_.cellW), 0.0,
+                                        double(s_.columns - 1)));
+        for (int column = col0; column <= col1; ++column) {
+            for (int p : s_.cells[column + row * s_.columns])
+                f(p);
+        }
+    }
+}
+
+bool PolyShapeCutter::blocked(const Vector2& a, const Vector2& b, const Vector2& c) const {
+    bool found = false;
+    forPointsNear(a, b, c, [&](int p) {
+        const Vector2& v = points_[p];
+        if (!found && cross(a, b, v) > 0.0 && cross(b, c, v) > 0.0 && cross(c, a, v) >= 0.0)
+            found = true;
+    });
+    return found;
+}
+
+// ------------------------------------------------------------------------------------ records
+
+void PolyShapeCutter::deleteRecord(int r) {
+    const int p = records_[r].point;
+    records_[r].next = -1;
+    if (--s_.liveRefs[p] > 0 || s_.cellOfPoint[p] < 0) return;
+    std::vector<int>& cell = s_.cells[s_.cellOfPoint[p]];
+    const auto it = std::find(cell.begin(), cell.end(), p);
+    if (it != cell.end()) {
+        *it = cell.back();
+        cell.pop_back();
+    }
+    s_.cellOfPoint[p] = -1;
+}
+
+int PolyShapeCutter::addRecord(int point, int next) {
+    const int r = records_.append({point, next});
+    s_.prev.push_back(-1);
+    s_.samePoint.push_back(s_.firstRecord[point]);
+    s_.firstRecord[point] = r;
+    ++s_.liveRefs[point];
+    return r;
+}
+
+int PolyShapeCutter::recordFacing(int point, const Vector2& target) const {
+    int any = -1;
+    const Vector2& v = points_[point];
+    for (int r = s_.firstRecord[point]; r >= 0; r = s_.samePoint[r]) {
+        if (records_[r].isDeleted() || successor(r) < 0 || s_.prev[r] < 0) continue;
+        if (any < 0) any = r;
+        const Vector2& before = at(s_.prev[r]);
+        const Vector2& after = at(records_[r].next);
+        const bool leftOfOut = cross(v, after, target) > 0.0;
+        const bool leftOfIn = cross(before, v, target) > 0.0;
+        const bool inside = convexTurn(before, v, after) ? leftOfOut && leftOfIn
+                                                         : leftOfOut || leftOfIn;
+        if (inside) return r;
+    }
+    return any;
+}
+
+void PolyShapeCutter::bridge(int a, int b) {
+    const int aNext = records_[a].next, bNext = records_[b].next;
+    const int aCopy = addRecord(records_[a].point, aNext);
+    const int bCopy = addRecord(records_[b].point, bNext);
+    records_[a].next = bCopy;
+    records_[b].next = aCopy;
+    s_.prev[bCopy] = a;
+    s_.prev[aCopy] = b;
+    s_.prev[aNext] = aCopy;
+    s_.prev[bNext] = bCopy;
+}
+
+// ------------------------------------------------------------------------------------- cutting
+
+int PolyShapeCutter::findStart() {
+    for (;;) {
+        int start = s_.cursor;
+        if (start < 0 || start >= records_.count() || records_[start].isDeleted()) {
+            while (s_.scan < records_.count() && records_[s_.scan].isDeleted())
+                ++s_.scan;
+            if (s_.scan == records_.count()) return -1;
+            start = s_.scan;
+        }
+        int r = start;
+        do {
+            const int r1 = successor(r);
+            const int r2 = r1 < 0 ? -1 : successor(r1);
+            if (r2 < 0) return kAssertion;
+            if (cross(at(r), at(r1), at(r2)) > 0.0) {
+                s_.cursor = r;
+                return r;
+            }
+            r = r1;
+        } while (r != start);
+        // No corner turns left: the loop encloses nothing.
+        std::vector<int> loop;
+        shape_.collectLoop(start, loop, records_.count());
+        for (int q : loop)
+            deleteRecord(q);
+        s_.cursor = -1;
+    }
+}
+
+int PolyShapeCutter::cutPiece(IntArray& out, int maxCorners) {
+    out.setCount(0);
+    if (!s_.prepared) prepare();
+    if (maxCorners < 3) return 0;
+    const uint32_t started = platform::tickCount();
+    std::vector<int> chain;
+    for (;;) {
+        if (records_.count() > PolyShape2::kMaxCuttingRecords) return 0;
+        if (platform::tickCount() - started >= s_.budgetMs) return 0;
+        const int r0 = findStart();
+        if (r0 == -1) return 0;
+        if (r0 == kAssertion) break;
+        const int r1 = successor(r0), r2 = successor(r1);
+        const Vector2 p0 = at(r0), p1 = at(r1), p2 = at(r2);
+
+        // Points in the first triangle: bridge p1 to the one farthest from p0-p2.
+        int farthest = -1;
+        double farthestCross = 0.0, farthestDistance = 0.0;
+        forPointsNear(p0, p1, p2, [&](int p) {
+            const Vector2& v = points_[p];
+            if (!(cross(p0, p1, v) > 0.0 && cross(p1, p2, v) > 0.0 && cross(p2, p0, v) >= 0.0))
+                return;
+            const double side = cross(p0, p2, v);
+            const double distance = polyshape::distanceSquared(v, p1);
+            if (farthest < 0 || side < farthestCross ||
+                (side == farthestCross && distance < farthestDistance)) {
+                farthest = p;
+                farthestCross = side;
+                farthestDistance = distance;
+            }
+        });
+        if (farthest >= 0) {
+            const int facing = recordFacing(farthest, p1);
+            if (facing < 0) return 0;
+            bridge(r1, facing);
+            continue;
+        }
+
+        // Grow the piece.
+        chain.assign({r0, r1, r2});
+        bool closed = false;
+        for (;;) {
+            const int rk = chain.back();
+            const int rn = successor(rk);
+            if (rn < 0) {
+                std::printf("ASSERTION: prec list contains deleted entry.\n");
+                return -1;
+            }
+            if (rn == r0) {
+                closed = true;
+                break;
+            }
+            if (int(chain.size()) >= maxCorners) break;
+            const Vector2& before = at(chain[chain.size() - 2]);
+            const Vector2& pk = at(rk);
+            const Vector2& q = at(rn);
+            if (!convexTurn(before, pk, q) || !convexTurn(pk, q, p0) || !convexTurn(q, p0, p1))
+                break;
+            if (blocked(p0, pk, q)) break;
+            chain.push_back(rn);
+        }
+
+        // Cut it off.
+        for (int r : chain)
+            out.append(records_[r].point);
+        if (closed) {
+            for (int r : chain)
+                deleteRecord(r);
+            s_.cursor = -1;
+        } else {
+            for (size_t i = 1; i + 1 < chain.size(); ++i)
+                deleteRecord(chain[i]);
+            records_[r0].next = chain.back();
+            s_.prev[chain.back()] = r0;
+            s_.cursor = chain.back();
+        }
+        return out.count();
+    }
+    std::printf("ASSERTION: prec list contains deleted entry.\n");
+    return -1;
+}
+
+int PolyShapeCutter::takeLoop(IntArray& out, int maximum) {
+    out.setCount(0);
+    if (maximum <= 0) return 0;
+    int start = s_.cursor;
+    if (start < 0 || start >= records_.count() || records_[start].isDeleted()) {
+        start = -1;
+        for (int r = std::max(s_.scan, 0); r < records_.count() && start < 0; ++r) {
+            if (!records_[r].isDeleted()) start = r;
+        }
+        if (start < 0) return 0;
+    }
+    std::vector<int> loop;
+    shape_.collectLoop(start, loop, records_.count());
+    for (int r : loop) {
+        if (out.count() < maximum) out.append(records_[r].point);
+        if (s_.prepared) {
+            deleteRecord(r);
+        } else {
+            records_[r].next = -1;
+        }
+    }
+    s_.cursor = -1;
+    return out.count();
+}
+
+// ------------------------------------------------------------------------------------- members
+
+void PolyShape2::prepareCutting() {
+    PolyShapeCutter(*this).prepare();
+}
+
+int PolyShape2::cutConvexPiece(IntArray& out, int maxCorners) {
+    return PolyShapeCutter(*this).cutPiece(out, maxCorners);
+}
+
+int PolyShape2::takeNextLoop(IntArray& out, int maximum) {
+    return PolyShapeCutter(*this).takeLoop(out, maximum);
+}
