@@ -382,45 +382,47 @@ void PolyShape2::removeNearCollinear(double tolerance) {
     std::vector<int> prev = predecessors();
     std::vector<int> loopOf(records_.count(), -1);
     std::vector<int> loopSize(loops.size());
+    std::vector<int> candidates;
     for (size_t l = 0; l < loops.size(); ++l) {
         loopSize[l] = int(loops[l].size());
         for (int r : loops[l])
             loopOf[r] = int(l);
+        if (loopSize[l] >= 3) candidates.insert(candidates.end(), loops[l].begin(), loops[l].end());
     }
-    // A work list in record order; the neighbours of a removed point are looked at again.
-    std::vector<int> queue;
-    std::vector<char> queued(records_.count(), 0);
-    for (int r = 0; r < records_.count(); ++r) {
-        if (loopOf[r] >= 0) {
-            queue.push_back(r);
-            queued[r] = 1;
-        }
-    }
-    for (size_t head = 0; head < queue.size(); ++head) {
-        const int b = queue[head];
-        queued[b] = 0;
-        if (records_[b].isDeleted() || loopSize[loopOf[b]] < 3) continue;
-        const int a = prev[b], c = records_[b].next;
-        const double d = polyshape::distanceToLine(points_[records_[b].point],
-                                                   points_[records_[a].point],
-                                                   points_[records_[c].point]);
-        if (!(d < tolerance)) continue;
-        if (loopSize[loopOf[b]] == 3) {
-            // What is left encloses almost nothing.
-            records_[a].next = records_[b].next = records_[c].next = -1;
-            loopSize[loopOf[b]] = 0;
-            continue;
-        }
-        records_[a].next = c;
-        prev[c] = a;
-        records_[b].next = -1;
-        --loopSize[loopOf[b]];
-        for (int n : {a, c}) {
-            if (!queued[n]) {
-                queue.push_back(n);
-                queued[n] = 1;
+    std::sort(candidates.begin(), candidates.end());
+    // Rounds in which a point whose neighbour went waits for the next round: removing a run of
+    // points one after another against one fixed neighbour would let the outline drift far from
+    // the points removed first.
+    std::vector<int> mark(records_.count(), -1);  // the round in which a neighbour went
+    for (int round = 0; !candidates.empty(); ++round) {
+        std::vector<int> again;
+        for (int b : candidates) {
+            if (records_[b].isDeleted() || mark[b] == round) continue;
+            const int l = loopOf[b];
+            if (loopSize[l] < 3) continue;
+            const int a = prev[b], c = records_[b].next;
+            const double d = polyshape::distanceToLine(points_[records_[b].point],
+                                                       points_[records_[a].point],
+                                                       points_[records_[c].point]);
+            if (!(d < tolerance)) continue;
+            if (loopSize[l] == 3) {
+                // What is left encloses almost nothing.
+                records_[a].next = records_[b].next = records_[c].next = -1;
+                loopSize[l] = 0;
+                continue;
             }
+            records_[a].next = c;
+            prev[c] = a;
+            records_[b].next = -1;
+            --loopSize[l];
+            mark[a] = mark[c] = round;
+            again.push_back(a);
+            again.push_back(c);
         }
+        std::erase_if(again, [&](int r) { return records_[r].isDeleted(); });
+        std::sort(again.begin(), again.end());
+        again.erase(std::unique(again.begin(), again.end()), again.end());
+        candidates.swap(again);
     }
     dropUnusedPoints();
 }

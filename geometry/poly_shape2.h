@@ -190,7 +190,7 @@ class PolyShape2 {
 
   private:
     friend class PolyShapeLineCut;
-    friend class PolyShapeOverlaps;
+    friend class PolyShapeArrangement;
     friend class PolyShapeCutter;
 
     // The cutter's state; derived from the records, rebuilt by prepareCutting.
@@ -204,6 +204,7 @@ class PolyShape2 {
         std::vector<int> firstRecord;   // per point: a record of the point
         std::vector<int> liveRefs;      // per point: live records using it
         std::vector<int> cellOfPoint;   // per point: its grid cell, -1 when not in the grid
+        std::vector<char> hole;         // per record: on a hole not yet joined to an outline
         std::vector<std::vector<int>> cells;
         double gridX = 0, gridY = 0, cellW = 1, cellH = 1;
         int columns = 0, rows = 0;

@@ -2,8 +2,10 @@
 //
 // A piece grows from a start record p0 along its loop, p1, p2, ..., as long as it stays convex
 // and the triangle it gains, (p0, pk, q), holds no shape point: a point strictly inside or on the
-// new closing diagonal q-p0 (points on the loop's own edges lie on the piece's border). The piece
-// is then cut off along its diagonal. When its very first triangle (p0, p1, p2) holds points, the
+// new closing diagonal q-p0 (points on the loop's own edges lie on the piece's border; the
+// preparation makes every point that lies on an edge a corner of it), and no other record of one
+// of its corners' points has an edge into it (loops that meet at a point). The piece is then cut
+// off along its diagonal, and spikes left where the diagonal meets the rest are removed. When its very first triangle (p0, p1, p2) holds points, the
 // one farthest from the line p0-p2 is joined to p1 by a bridge (two records running both ways):
 // nothing lies between it and p1, so the bridge crosses no edge; it splits the loop, or, for a
 // point of another loop (a hole), joins the two loops into one. Each piece removes records and
@@ -18,6 +20,7 @@
 #include <cstdio>
 
 #include "geometry/poly_shape2.h"
+#include "geometry/poly_shape2_arrangement.h"
 #include "geometry/poly_shape2_detail.h"
 #include "platform/clock.h"
 
@@ -52,9 +55,16 @@ class PolyShapeCutter {
     // Calls f(point) for every live point in the cells the triangle's rows cross.
     template <typename F>
     void forPointsNear(const Vector2& a, const Vector2& b, const Vector2& c, F&& f) const;
-    // The live points strictly inside the counter-clockwise triangle (a, b, c) or on its open
-    // side c-a.
-    bool blocked(const Vector2& a, const Vector2& b, const Vector2& c) const;
+    // Whether a live point lies strictly inside the counter-clockwise triangle of the records
+    // ra, rb, rc or on its open side c-a, or another record of a corner's point has an edge into
+    // it.
+    bool blocked(int ra, int rb, int rc) const;
+    // Whether a record of the point of `own`, other than own, has an edge leaving the point into
+    // the angle from `first` counter-clockwise to `second`.
+    bool edgeEntersCorner(int own, const Vector2& first, const Vector2& second) const;
+    // Removes zero-length edges and spikes (a -> b -> a) at and after r, deleting a loop left
+    // without area.
+    void settle(int r);
 
     void deleteRecord(int r);
     int addRecord(int point, int next);
@@ -74,6 +84,22 @@ class PolyShapeCutter {
 // ------------------------------------------------------------------------------------ preparing
 
 void PolyShapeCutter::prepare() {
+    // Records of points at one place use one of them (the points stay, keeping their indices).
+    std::vector<int> used;
+    for (const auto& r : records_) {
+        if (!r.isDeleted()) used.push_back(r.point);
+    }
+    std::sort(used.begin(), used.end(), [&](int a, int b) {
+        return points_[a] < points_[b] || (points_[a] == points_[b] && a < b);
+    });
+    std::vector<int> same(points_.count());
+    for (size_t i = 0; i < used.size(); ++i)
+        same[used[i]] = i > 0 && points_[used[i]] == points_[used[i - 1]] ? same[used[i - 1]] : used[i];
+    for (auto& r : records_) {
+        if (!r.isDeleted()) r.point = same[r.point];
+    }
+    // A point lying on an edge (loops touching there) becomes a corner of that edge too.
+    PolyShapeArrangement(shape_).splitEdges(0.0, false);
     shape_.removeZeroLengthEdges();
     shape_.orientLoops();
     // Compact the records: the live ones keep their order.
@@ -98,11 +124,18 @@ void PolyShapeCutter::prepare() {
     s_.liveRefs.assign(points_.count(), 0);
     for (int r = 0; r < records_.count(); ++r) {
         const int n = records_[r].next;
-        if (n >= 0) s_.prev[n] = r;
+        if (n < 0) continue;  // a damaged list led to a deleted record
+        s_.prev[n] = r;
         const int p = records_[r].point;
         s_.samePoint[r] = s_.firstRecord[p];
         s_.firstRecord[p] = r;
         ++s_.liveRefs[p];
+    }
+    s_.hole.assign(records_.count(), 0);
+    for (const std::vector<int>& loop : shape_.collectLoops(records_.count())) {
+        if (shape_.loopArea2(loop) >= 0.0) continue;
+        for (int r : loop)
+            s_.hole[r] = 1;
     }
     buildGrid();
     s_.prepared = true;
@@ -200,14 +233,31 @@ void PolyShapeCutter::forPointsNear(const Vector2& a, const Vector2& b, const Ve
     }
 }
 
-bool PolyShapeCutter::blocked(const Vector2& a, const Vector2& b, const Vector2& c) const {
+bool PolyShapeCutter::blocked(int ra, int rb, int rc) const {
+    const Vector2 &a = at(ra), &b = at(rb), &c = at(rc);
     bool found = false;
     forPointsNear(a, b, c, [&](int p) {
         const Vector2& v = points_[p];
         if (!found && cross(a, b, v) > 0.0 && cross(b, c, v) > 0.0 && cross(c, a, v) >= 0.0)
             found = true;
     });
-    return found;
+    return found || edgeEntersCorner(ra, b, c) || edgeEntersCorner(rb, c, a) ||
+           edgeEntersCorner(rc, a, b);
+}
+
+bool PolyShapeCutter::edgeEntersCorner(int own, const Vector2& first, const Vector2& second) const {
+    const int point = records_[own].point;
+    if (s_.firstRecord[point] == own && s_.samePoint[own] < 0) return false;  // the only one
+    const Vector2& x = points_[point];
+    for (int r = s_.firstRecord[point]; r >= 0; r = s_.samePoint[r]) {
+        if (r == own || records_[r].isDeleted()) continue;
+        for (int n : {s_.prev[r], records_[r].next}) {
+            if (n < 0 || records_[n].isDeleted()) continue;
+            const Vector2& y = at(n);
+            if (cross(x, first, y) > 0.0 && cross(x, y, second) > 0.0) return true;
+        }
+    }
+    return false;
 }
 
 // ------------------------------------------------------------------------------------ records
@@ -228,6 +278,7 @@ void PolyShapeCutter::deleteRecord(int r) {
 int PolyShapeCutter::addRecord(int point, int next) {
     const int r = records_.append({point, next});
     s_.prev.push_back(-1);
+    s_.hole.push_back(0);
     s_.samePoint.push_back(s_.firstRecord[point]);
     s_.firstRecord[point] = r;
     ++s_.liveRefs[point];
@@ -261,6 +312,51 @@ void PolyShapeCutter::bridge(int a, int b) {
     s_.prev[aCopy] = b;
     s_.prev[aNext] = aCopy;
     s_.prev[bNext] = bCopy;
+    // A hole joined to an outline is part of it now.
+    if (s_.hole[b]) {
+        for (int r = bCopy; r != aCopy && r >= 0; r = records_[r].next)
+            s_.hole[r] = 0;
+    }
+}
+
+void PolyShapeCutter::settle(int r) {
+    auto unlink = [&](int from, int to) {
+        records_[from].next = to;
+        s_.prev[to] = from;
+    };
+    for (int guard = 0; guard <= records_.count() && !records_[r].isDeleted(); ++guard) {
+        const int n = records_[r].next;
+        if (n == r) {
+            deleteRecord(r);
+            return;
+        }
+        const int nn = records_[n].next;
+        if (records_[n].point == records_[r].point) {  // a zero-length edge
+            unlink(r, nn);
+            deleteRecord(n);
+            continue;
+        }
+        if (nn == r) {  // two records enclose nothing
+            deleteRecord(n);
+            deleteRecord(r);
+            return;
+        }
+        if (records_[nn].point == records_[r].point) {  // a spike r -> n -> r
+            unlink(r, records_[nn].next);
+            deleteRecord(n);
+            deleteRecord(nn);
+            continue;
+        }
+        const int p = s_.prev[r];
+        if (records_[p].point == records_[n].point && p != n) {  // a spike p -> r -> p
+            unlink(p, records_[n].next);
+            deleteRecord(r);
+            deleteRecord(n);
+            r = p;
+            continue;
+        }
+        return;
+    }
 }
 
 // ------------------------------------------------------------------------------------- cutting
@@ -268,14 +364,17 @@ void PolyShapeCutter::bridge(int a, int b) {
 int PolyShapeCutter::findStart() {
     for (;;) {
         int start = s_.cursor;
-        if (start < 0 || start >= records_.count() || records_[start].isDeleted()) {
+        if (start < 0 || start >= records_.count() || records_[start].isDeleted() || s_.hole[start]) {
+            // Pieces start on outlines only; holes join them through bridges.
             while (s_.scan < records_.count() && records_[s_.scan].isDeleted())
                 ++s_.scan;
-            if (s_.scan == records_.count()) return -1;
             start = s_.scan;
+            while (start < records_.count() && (records_[start].isDeleted() || s_.hole[start]))
+                ++start;
+            if (start == records_.count()) return -1;
         }
         int r = start;
-        do {
+        for (int steps = 0; steps <= records_.count(); ++steps) {
             const int r1 = successor(r);
             const int r2 = r1 < 0 ? -1 : successor(r1);
             if (r2 < 0) return kAssertion;
@@ -284,7 +383,9 @@ int PolyShapeCutter::findStart() {
                 return r;
             }
             r = r1;
-        } while (r != start);
+            if (r == start) break;
+        }
+        if (r != start) return kAssertion;  // the walk never came back
         // No corner turns left: the loop encloses nothing.
         std::vector<int> loop;
         shape_.collectLoop(start, loop, records_.count());
@@ -300,6 +401,7 @@ int PolyShapeCutter::cutPiece(IntArray& out, int maxCorners) {
     if (maxCorners < 3) return 0;
     const uint32_t started = platform::tickCount();
     std::vector<int> chain;
+    int stalls = 0;  // starts passed over in a row
     for (;;) {
         if (records_.count() > PolyShape2::kMaxCuttingRecords) return 0;
         if (platform::tickCount() - started >= s_.budgetMs) return 0;
@@ -329,8 +431,17 @@ int PolyShapeCutter::cutPiece(IntArray& out, int maxCorners) {
             const int facing = recordFacing(farthest, p1);
             if (facing < 0) return 0;
             bridge(r1, facing);
+            stalls = 0;
             continue;
         }
+        // Another loop meeting the triangle's corners enters it: not a corner to cut at.
+        if (edgeEntersCorner(r0, p1, p2) || edgeEntersCorner(r1, p2, p0) ||
+            edgeEntersCorner(r2, p0, p1)) {
+            if (++stalls > records_.count()) return 0;
+            s_.cursor = r1;
+            continue;
+        }
+        stalls = 0;
 
         // Grow the piece.
         chain.assign({r0, r1, r2});
@@ -352,7 +463,7 @@ int PolyShapeCutter::cutPiece(IntArray& out, int maxCorners) {
             const Vector2& q = at(rn);
             if (!convexTurn(before, pk, q) || !convexTurn(pk, q, p0) || !convexTurn(q, p0, p1))
                 break;
-            if (blocked(p0, pk, q)) break;
+            if (blocked(r0, rk, rn)) break;
             chain.push_back(rn);
         }
 
@@ -364,11 +475,13 @@ int PolyShapeCutter::cutPiece(IntArray& out, int maxCorners) {
                 deleteRecord(r);
             s_.cursor = -1;
         } else {
+            const int last = chain.back();
             for (size_t i = 1; i + 1 < chain.size(); ++i)
                 deleteRecord(chain[i]);
-            records_[r0].next = chain.back();
-            s_.prev[chain.back()] = r0;
-            s_.cursor = chain.back();
+            records_[r0].next = last;
+            s_.prev[last] = r0;
+            settle(r0);
+            s_.cursor = !records_[last].isDeleted() ? last : !records_[r0].isDeleted() ? r0 : -1;
         }
         return out.count();
     }

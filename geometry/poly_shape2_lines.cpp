@@ -1,17 +1,21 @@
 // PolyShape2's cuts along straight lines: the tile grid and the build-angle sector.
 //
 // A line splits the plane into a negative and a positive side (a point on the line counts as
-// positive, so a loop that only touches the line from the positive side is not cut). Along the
-// line's direction, the loops' crossings alternate between entering ones (negative to positive:
-// the material lies ahead along the line) and leaving ones; each entering crossing and the
-// leaving one after it bound a stretch of the line inside the material. Splitting joins the two
-// crossings by a pair of edges along that stretch, one for each side.
+// positive). Every edge from one side to the other gets its crossing point; with a split, the
+// stretches of the line between consecutive points on it become separators of the shape's
+// arrangement, which rebuilds the loops on each side. Stretches outside the material leave no
+// trace, and loops that touch or run along the line come out right without pairing crossings.
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
+#include <map>
+#include <utility>
+#include <vector>
 
 #include "geometry/poly_shape2.h"
+#include "geometry/poly_shape2_arrangement.h"
 #include "geometry/poly_shape2_detail.h"
 
 class PolyShapeLineCut {
@@ -37,19 +41,22 @@ class PolyShapeLineCut {
         return {c, {std::sin(a), std::cos(a)}, kGeneral};
     }
 
-    // Inserts the crossings of the loops with the line and, with split, splits the loops there.
-    // -1 (after the console message, nothing changed) when the crossings cannot be paired.
-    static int cut(PolyShape2& shape, const Line& line, bool split);
+    // Inserts the crossing points of the loops with the line; given separators, also appends
+    // the stretches of the line between consecutive points on it (splitting edges that run along
+    // the line at the points on them). -1 (after the console message, nothing changed) when the
+    // numbers of entering and leaving crossings differ, as they can only in a damaged list.
+    static int cut(PolyShape2& shape, const Line& line,
+                   std::vector<std::pair<int, int>>* separators);
+    // Cuts along the lines and rebuilds the loops on every side of them; the result of the
+    // first line that fails, else 0.
+    static int split(PolyShape2& shape, const std::vector<Line>& lines);
 
   private:
     struct Crossing {
-        int record;      // the record at the crossing, once it exists
         int edge;        // the record whose edge crosses
-        bool entering;   // negative to positive
         bool atStart;    // the crossing is the edge's start point
         bool atEnd;      // ... its end point
         Vector2 point;
-        double along = 0.0;
     };
 
     static double side(const Line& line, const Vector2& p) {
@@ -81,88 +88,113 @@ class PolyShapeLineCut {
     }
 };
 
-int PolyShapeLineCut::cut(PolyShape2& shape, const Line& line, bool split) {
+int PolyShapeLineCut::cut(PolyShape2& shape, const Line& line,
+                          std::vector<std::pair<int, int>>* separators) {
     auto& records = shape.records_;
     auto& points = shape.points_;
 
     // Find the crossings without changing anything yet.
     std::vector<Crossing> crossings;
+    int entering = 0, leaving = 0;
     const int recordCount = records.count();
     for (int r = 0; r < recordCount; ++r) {
         if (records[r].isDeleted()) continue;
         const int next = records[r].next;
+        if (next >= recordCount || records[next].isDeleted()) continue;  // damaged: no edge
         const Vector2& a = points[records[r].point];
         const Vector2& b = points[records[next].point];
         const double sa = side(line, a), sb = side(line, b);
         const bool positiveA = sa >= 0.0, positiveB = sb >= 0.0;
         if (positiveA == positiveB) continue;
-        Crossing c{-1, r, !positiveA, false, false, {}, 0.0};
-        if (positiveB && sb == 0.0) {
-            c.atEnd = true;
-        } else if (positiveA && sa == 0.0) {
-            c.atStart = true;
-        } else {
-            c.point = crossingPoint(line, a, b, sa, sb);
+        ++(positiveA ? leaving : entering);
+        Crossing c{r, positiveA && sa == 0.0, positiveB && sb == 0.0, {}};
+        if (!c.atStart && !c.atEnd) {
+            // Worked out from the lower point index, so that an edge run both ways (two loops
+            // parted by an earlier cut) gets one crossing point.
+            c.point = records[r].point < records[next].point
+                          ? crossingPoint(line, a, b, sa, sb)
+                          : crossingPoint(line, b, a, sb, sa);
             // A crossing that rounds onto an end is that end.
-            if (c.point == b) c.atEnd = true;
-            if (c.point == a) c.atStart = true;
+            c.atEnd = c.point == b;
+            c.atStart = c.point == a;
         }
-        if (c.atEnd) c.record = next;
-        if (c.atStart) c.record = r;
-        c.along = along(line, c.atEnd ? b : c.atStart ? a : c.point);
         crossings.push_back(c);
     }
+    if (entering != leaving) {
+        std::printf("exception:  number of cuts sites differs in 2d clip.\n");
+        return -1;
+    }
 
-    // A point on the line between two edges on the negative side is touched, not crossed.
-    std::vector<int> entersAt, leavesAt;
+    // Insert the crossing points; note the points on the line.
+    std::vector<std::pair<double, int>> onLine;  // (along, point)
+    std::map<std::pair<int, int>, int> made;  // the crossing point of each edge, both ways
     for (const Crossing& c : crossings) {
-        if (c.record >= 0) (c.entering ? entersAt : leavesAt).push_back(c.record);
-    }
-    std::sort(entersAt.begin(), entersAt.end());
-    std::sort(leavesAt.begin(), leavesAt.end());
-    std::vector<int> touched;
-    std::set_intersection(entersAt.begin(), entersAt.end(), leavesAt.begin(), leavesAt.end(),
-                          std::back_inserter(touched));
-    std::erase_if(crossings, [&](const Crossing& c) {
-        return c.record >= 0 && std::binary_search(touched.begin(), touched.end(), c.record);
-    });
-
-    // Pair them along the line: entering, leaving, entering, ... (a leaving crossing goes first
-    // where two meet, as where two pieces touch at a point of the line).
-    std::stable_sort(crossings.begin(), crossings.end(), [](const Crossing& a, const Crossing& b) {
-        if (a.along != b.along) return a.along < b.along;
-        return !a.entering && b.entering;
-    });
-    if (split) {
-        bool paired = crossings.size() % 2 == 0;
-        for (size_t i = 0; paired && i < crossings.size(); ++i)
-            paired = crossings[i].entering == (i % 2 == 0);
-        if (!paired) {
-            std::printf("exception:  number of cuts sites differs in 2d clip.\n");
-            return -1;
+        int p;
+        if (c.atStart) {
+            p = records[c.edge].point;
+        } else if (c.atEnd) {
+            p = records[records[c.edge].next].point;
+        } else {
+            const int a = records[c.edge].point, b = records[records[c.edge].next].point;
+            const auto [it, isNew] = made.insert({{std::min(a, b), std::max(a, b)}, points.count()});
+            if (isNew) points.append(c.point);
+            p = it->second;
+            records[c.edge].next = records.append({p, records[c.edge].next});
         }
-    }
-
-    // Insert the crossing points.
-    for (Crossing& c : crossings) {
-        if (c.record >= 0) continue;
-        const int p = points.append(c.point);
-        c.record = records.append({p, records[c.edge].next});
-        records[c.edge].next = c.record;
-    }
-    if (split) {
-        for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
-            const int down = crossings[i].record, up = crossings[i + 1].record;
-            if (down == up) continue;
-            const int downNext = records[down].next, upNext = records[up].next;
-            const int upCopy = records.append({records[up].point, upNext});
-            const int downCopy = records.append({records[down].point, downNext});
-            records[down].next = upCopy;
-            records[up].next = downCopy;
-        }
+        onLine.push_back({along(line, points[p]), p});
     }
     shape.invalidateCutting();
+    if (!separators) return 0;
+    for (const auto& r : records) {
+        if (!r.isDeleted() && side(line, points[r.point]) == 0.0)
+            onLine.push_back({along(line, points[r.point]), r.point});
+    }
+    std::sort(onLine.begin(), onLine.end());
+    onLine.erase(std::unique(onLine.begin(), onLine.end()), onLine.end());
+
+    // Edges along the line take the points on the line between their ends.
+    for (int r = 0; r < records.count(); ++r) {
+        if (records[r].isDeleted()) continue;
+        const int next = records[r].next;
+        const Vector2& a = points[records[r].point];
+        const Vector2& b = points[records[next].point];
+        if (side(line, a) != 0.0 || side(line, b) != 0.0) continue;
+        const double ua = along(line, a), ub = along(line, b);
+        auto first = std::upper_bound(onLine.begin(), onLine.end(),
+                                      std::make_pair(std::min(ua, ub), std::numeric_limits<int>::max()));
+        auto last = std::lower_bound(onLine.begin(), onLine.end(),
+                                     std::make_pair(std::max(ua, ub), std::numeric_limits<int>::min()));
+        std::vector<int> inner;
+        for (auto it = first; it < last; ++it)
+            inner.push_back(it->second);
+        if (ua > ub) std::reverse(inner.begin(), inner.end());
+        int after = r;
+        for (int p : inner) {
+            const int added = records.append({p, records[after].next});
+            records[after].next = added;
+            after = added;
+        }
+    }
+    for (size_t i = 0; i + 1 < onLine.size(); ++i) {
+        const int a = onLine[i].second, b = onLine[i + 1].second;
+        if (a != b && points[a] != points[b]) separators->push_back({a, b});
+    }
     return 0;
+}
+
+int PolyShapeLineCut::split(PolyShape2& shape, const std::vector<Line>& lines) {
+    std::vector<std::pair<int, int>> separators;
+    int result = 0;
+    for (const Line& line : lines) {
+        result = cut(shape, line, &separators);
+        if (result != 0) break;
+    }
+    if (separators.empty()) return result;
+    PolyShapeArrangement arrangement(shape);
+    // Loops that crossed or touched one another before become a plane graph first.
+    arrangement.splitEdges(0.0, true);
+    arrangement.keepPositiveRegion(separators, true);
+    return result;
 }
 
 // ------------------------------------------------------------------------------------ the grid
@@ -185,27 +217,34 @@ int PolyShape2::insertGridPoints(double stepX, double stepY, double originX, dou
                                  int mode) {
     const Bounds2D box = getBounds();
     if (box.isEmpty()) return 0;
-    const bool split = mode == kGridSplitLoops;
     double firstX, lastX, firstY, lastY;
     gridRange(box.minX, box.maxX, originX, stepX, firstX, lastX);
     gridRange(box.minY, box.maxY, originY, stepY, firstY, lastY);
     if (lastX - firstX > kMaxGridLines || lastY - firstY > kMaxGridLines) return -1;
-    int result = 0;
-    for (double i = firstX; i <= lastX && result == 0; ++i) {
+    // The vertical lines, then the horizontal ones; the second pass cuts the first one's pieces.
+    std::vector<PolyShapeLineCut::Line> verticals, horizontals;
+    for (double i = firstX; i <= lastX; ++i) {
         const double x = originX + i * stepX;
-        if (x > box.minX && x < box.maxX)
-            result = PolyShapeLineCut::cut(*this, PolyShapeLineCut::vertical(x), split);
+        if (x > box.minX && x < box.maxX) verticals.push_back(PolyShapeLineCut::vertical(x));
     }
-    for (double j = firstY; j <= lastY && result == 0; ++j) {
+    for (double j = firstY; j <= lastY; ++j) {
         const double y = originY + j * stepY;
-        if (y > box.minY && y < box.maxY)
-            result = PolyShapeLineCut::cut(*this, PolyShapeLineCut::horizontal(y), split);
+        if (y > box.minY && y < box.maxY) horizontals.push_back(PolyShapeLineCut::horizontal(y));
     }
-    if (split) {
-        removeZeroLengthEdges();
-        removeShortLoops(3);
-        dropUnusedPoints();
+    if (mode != kGridSplitLoops) {
+        for (const auto* lines : {&verticals, &horizontals}) {
+            for (const auto& line : *lines) {
+                if (PolyShapeLineCut::cut(*this, line, nullptr) != 0) return -1;
+            }
+        }
+        return 0;
     }
+    orientLoops();
+    int result = PolyShapeLineCut::split(*this, verticals);
+    if (result == 0) result = PolyShapeLineCut::split(*this, horizontals);
+    removeZeroLengthEdges();
+    removeShortLoops(3);
+    dropUnusedPoints();
     return result;
 }
 
@@ -229,8 +268,8 @@ void PolyShape2::clipToSector(double startAngle, double endAngle) {
 
     // After the cuts along both lines every loop lies in one of the wedges between them, so a
     // point inside it tells which side of the sector it is on.
-    PolyShapeLineCut::cut(*this, PolyShapeLineCut::atAngle(centre, low), true);
-    if (sweep != 180.0) PolyShapeLineCut::cut(*this, PolyShapeLineCut::atAngle(centre, low + sweep), true);
+    PolyShapeLineCut::split(*this, {PolyShapeLineCut::atAngle(centre, low)});
+    if (sweep != 180.0) PolyShapeLineCut::split(*this, {PolyShapeLineCut::atAngle(centre, low + sweep)});
     removeZeroLengthEdges();
     const double lowAngle = std::fmod(std::fmod(low, 360.0) + 360.0, 360.0);
     for (const std::vector<int>& loop : collectLoops(records_.count())) {

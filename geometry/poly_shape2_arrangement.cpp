@@ -1,12 +1,5 @@
-// PolyShape2::resolveOverlaps: the loops as a planar arrangement, of which the region of positive
-// winding number is kept.
-//
-// After welding, edges are split wherever they cross or an end point lies on another edge (within
-// the tolerance), until no crossing is left. Equal edges are merged with their net multiplicity
-// (an edge run both ways cancels). Tracing the faces of the arrangement and walking across its
-// edges gives every face its winding number, starting from the outside of each connected part
-// (whose number the other parts decide). The edges with positive winding on their left only are
-// the new boundary, traced so that touching loops stay separate loops.
+// PolyShapeArrangement (see its header) and PolyShape2::resolveOverlaps, which keeps the region
+// of positive winding of the welded and split loops.
 
 #include <algorithm>
 #include <cmath>
@@ -15,34 +8,13 @@
 #include <numeric>
 
 #include "geometry/interval_sweep.h"
-#include "geometry/poly_shape2.h"
+#include "geometry/poly_shape2_arrangement.h"
 #include "geometry/poly_shape2_detail.h"
 
 using polyshape::cross;
 using polyshape::distanceSquared;
 
-class PolyShapeOverlaps {
-  public:
-    explicit PolyShapeOverlaps(PolyShape2& shape) : shape_(shape) {}
-
-    // Splits edges where they cross or touch; true when any edge was split.
-    bool splitCrossings(double tolerance);
-    void keepPositiveRegion();
-
-  private:
-    struct Split {
-        double t;
-        int point;
-    };
-    // Splits edge e (from a to b) at p when p lies on it within the tolerance, away from its ends.
-    void splitAtPointOnEdge(int e, int p, double tolerance);
-
-    PolyShape2& shape_;
-    std::vector<int> edgeRecord_;  // per edge: its record
-    std::vector<std::vector<Split>> splits_;
-};
-
-void PolyShapeOverlaps::splitAtPointOnEdge(int e, int p, double tolerance) {
+void PolyShapeArrangement::splitAtPointOnEdge(int e, int p, double tolerance) {
     const auto& records = shape_.records_;
     const auto& points = shape_.points_;
     const int r = edgeRecord_[e];
@@ -55,12 +27,16 @@ void PolyShapeOverlaps::splitAtPointOnEdge(int e, int p, double tolerance) {
     if (length2 == 0.0) return;
     const double t = ((q[0] - a[0]) * (b[0] - a[0]) + (q[1] - a[1]) * (b[1] - a[1])) / length2;
     if (!(t > 0.0 && t < 1.0)) return;
-    const Vector2 foot = {a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1])};
-    if (distanceSquared(foot, q) >= tolerance * tolerance) return;
+    if (tolerance > 0.0) {
+        const Vector2 foot = {a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1])};
+        if (distanceSquared(foot, q) >= tolerance * tolerance) return;
+    } else if (cross(a, b, q) != 0.0) {
+        return;
+    }
     splits_[e].push_back({t, p});
 }
 
-bool PolyShapeOverlaps::splitCrossings(double tolerance) {
+bool PolyShapeArrangement::splitEdges(double tolerance, bool properCrossings) {
     auto& records = shape_.records_;
     auto& points = shape_.points_;
     edgeRecord_.clear();
@@ -90,7 +66,8 @@ bool PolyShapeOverlaps::splitCrossings(double tolerance) {
         splitAtPointOnEdge(e1, b2, tolerance);
         splitAtPointOnEdge(e2, a1, tolerance);
         splitAtPointOnEdge(e2, b1, tolerance);
-        if (splits_[e1].size() != before1 || splits_[e2].size() != before2) continue;
+        if (!properCrossings || splits_[e1].size() != before1 || splits_[e2].size() != before2)
+            continue;
         if (a1 == a2 || a1 == b2 || b1 == a2 || b1 == b2) continue;
         // A proper crossing.
         const double o1 = cross(pa1, pb1, pa2), o2 = cross(pa1, pb1, pb2);
@@ -123,24 +100,37 @@ bool PolyShapeOverlaps::splitCrossings(double tolerance) {
     return any;
 }
 
-void PolyShapeOverlaps::keepPositiveRegion() {
+void PolyShapeArrangement::keepPositiveRegion(const std::vector<std::pair<int, int>>& separators,
+                                              bool keepCuts) {
     auto& records = shape_.records_;
     const auto& points = shape_.points_;
 
     // Undirected edges with their net multiplicity in the direction low point -> high point.
     std::map<std::pair<int, int>, int> multiplicity;
+    std::map<std::pair<int, int>, int> directions;  // bit 1: low -> high seen, bit 2: high -> low
+    std::map<std::pair<int, int>, bool> separator;
     for (const auto& r : records) {
         if (r.isDeleted()) continue;
         const int a = r.point, b = records[r.next].point;
         if (a == b) continue;
-        multiplicity[{std::min(a, b), std::max(a, b)}] += a < b ? 1 : -1;
+        const std::pair<int, int> key = {std::min(a, b), std::max(a, b)};
+        multiplicity[key] += a < b ? 1 : -1;
+        if ((directions[key] |= a < b ? 1 : 2) == 3 && keepCuts) separator[key] = true;
+    }
+    for (const auto& [a, b] : separators) {
+        if (a == b) continue;
+        multiplicity[{std::min(a, b), std::max(a, b)}] += 0;
+        separator[{std::min(a, b), std::max(a, b)}] = true;
     }
     // Half-edges 2e (low -> high) and 2e + 1 (high -> low).
     std::vector<int> from, to, weight;
+    std::vector<char> separates;
     std::map<std::pair<int, int>, int> halfEdgeOf;  // (from, to) -> half-edge
     for (const auto& [key, m] : multiplicity) {
-        if (m == 0) continue;
+        const bool isSeparator = separator.count(key) > 0;
+        if (m == 0 && !isSeparator) continue;
         const int h = int(from.size());
+        separates.insert(separates.end(), {isSeparator, isSeparator});
         from.insert(from.end(), {key.first, key.second});
         to.insert(to.end(), {key.second, key.first});
         weight.insert(weight.end(), {m, -m});
@@ -250,7 +240,7 @@ void PolyShapeOverlaps::keepPositiveRegion() {
     // loops that did not change start where they started.
     std::vector<char> boundary(halfEdges, 0);
     for (int h = 0; h < halfEdges; ++h)
-        boundary[h] = winding[face[h]] > 0 && winding[face[h ^ 1]] <= 0;
+        boundary[h] = winding[face[h]] > 0 && (winding[face[h ^ 1]] <= 0 || separates[h]);
     std::vector<int> starts, recordOf(halfEdges, -1);
     for (int r = 0; r < records.count(); ++r) {
         if (records[r].isDeleted()) continue;
@@ -296,10 +286,11 @@ void PolyShapeOverlaps::keepPositiveRegion() {
 void PolyShape2::resolveOverlaps() {
     constexpr int kMaxRounds = 4;
     weldPoints(kOverlapTolerance);
-    PolyShapeOverlaps overlaps(*this);
+    PolyShapeArrangement arrangement(*this);
     // Points made at crossings may land near others and make new crossings when welded.
-    for (int round = 0; round < kMaxRounds && overlaps.splitCrossings(kOverlapTolerance); ++round)
+    for (int round = 0; round < kMaxRounds && arrangement.splitEdges(kOverlapTolerance, true);
+         ++round)
         weldPoints(kOverlapTolerance);
-    overlaps.keepPositiveRegion();
+    arrangement.keepPositiveRegion({}, false);
     removeNearCollinear(kOverlapTolerance);
 }
