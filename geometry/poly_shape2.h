@@ -56,6 +56,7 @@
 #include "core/ptr_array.h"
 #include "core/vectors.h"
 #include "geometry/bounds2d.h"
+#include "geometry/plane_grid.h"
 
 class PolyShape2 {
   public:
@@ -203,11 +204,13 @@ class PolyShape2 {
         std::vector<int> samePoint;     // per record: the next record of the same point
         std::vector<int> firstRecord;   // per point: a record of the point
         std::vector<int> liveRefs;      // per point: live records using it
-        std::vector<int> cellOfPoint;   // per point: its grid cell, -1 when not in the grid
         std::vector<char> hole;         // per record: on a hole not yet joined to an outline
-        std::vector<std::vector<int>> cells;
-        double gridX = 0, gridY = 0, cellW = 1, cellH = 1;
-        int columns = 0, rows = 0;
+        // The points that can lie inside a candidate piece, by grid cell: cell c holds
+        // cellLive[c] points from cellItems[cellStart[c]] on.
+        PlaneGrid grid;
+        std::vector<int> cellOfPoint;   // per point: its grid cell, -1 when not in the grid
+        std::vector<int> cellStart, cellLive, cellItems;
+        int gridPoints = 0;             // live points in the grid
     };
 
     // Loop walking.

@@ -7,7 +7,7 @@
 #include <map>
 #include <numeric>
 
-#include "geometry/interval_sweep.h"
+#include "geometry/plane_grid.h"
 #include "geometry/poly_shape2_arrangement.h"
 #include "geometry/poly_shape2_detail.h"
 
@@ -36,49 +36,100 @@ void PolyShapeArrangement::splitAtPointOnEdge(int e, int p, double tolerance) {
     splits_[e].push_back({t, p});
 }
 
+void PolyShapeArrangement::examinePair(int e1, int e2, double tolerance) {
+    const auto& records = shape_.records_;
+    auto& points = shape_.points_;
+    const int r1 = edgeRecord_[e1], r2 = edgeRecord_[e2];
+    const int a1 = records[r1].point, b1 = records[records[r1].next].point;
+    const int a2 = records[r2].point, b2 = records[records[r2].next].point;
+    if (a1 == a2 || a1 == b2 || b1 == a2 || b1 == b2) return;
+    const Vector2 pa1 = points[a1], pb1 = points[b1], pa2 = points[a2], pb2 = points[b2];
+    const double o1 = cross(pa1, pb1, pa2), o2 = cross(pa1, pb1, pb2);
+    const double o3 = cross(pa2, pb2, pa1), o4 = cross(pa2, pb2, pb1);
+    if (!((o1 > 0.0 && o2 < 0.0) || (o1 < 0.0 && o2 > 0.0))) return;
+    if (!((o3 > 0.0 && o4 < 0.0) || (o3 < 0.0 && o4 > 0.0))) return;
+    // An end point within the tolerance of the other edge splits it there instead.
+    if (tolerance > 0.0) {
+        const double t2 = tolerance * tolerance;
+        const double l1 = distanceSquared(pa1, pb1), l2 = distanceSquared(pa2, pb2);
+        if (o1 * o1 < t2 * l1 || o2 * o2 < t2 * l1 || o3 * o3 < t2 * l2 || o4 * o4 < t2 * l2)
+            return;
+    }
+    const double t = o3 / (o3 - o4);
+    const double u = o1 / (o1 - o2);
+    const int p = points.append({pa1[0] + t * (pb1[0] - pa1[0]), pa1[1] + t * (pb1[1] - pa1[1])});
+    splits_[e1].push_back({t, p});
+    splits_[e2].push_back({u, p});
+}
+
 bool PolyShapeArrangement::splitEdges(double tolerance, bool properCrossings) {
     auto& records = shape_.records_;
     auto& points = shape_.points_;
     edgeRecord_.clear();
-    Vector2Array intervals;
+    Bounds2D box;
     for (int r = 0; r < records.count(); ++r) {
         if (records[r].isDeleted()) continue;
-        const Vector2& a = points[records[r].point];
-        const Vector2& b = points[records[records[r].next].point];
         edgeRecord_.push_back(r);
-        intervals.append({std::min(a[0], b[0]) - tolerance, std::max(a[0], b[0]) + tolerance});
+        extendRange2D(box, points[records[r].point][0], points[records[r].point][1]);
     }
     splits_.assign(edgeRecord_.size(), {});
-    IntervalSweep sweep;
-    sweep.build(intervals);
-    int e1, e2;
-    while (sweep.nextOverlappingPair(e1, e2)) {
-        const int r1 = edgeRecord_[e1], r2 = edgeRecord_[e2];
-        const int a1 = records[r1].point, b1 = records[records[r1].next].point;
-        const int a2 = records[r2].point, b2 = records[records[r2].next].point;
-        const Vector2 &pa1 = points[a1], &pb1 = points[b1], &pa2 = points[a2], &pb2 = points[b2];
-        if (std::max(pa1[1], pb1[1]) + tolerance < std::min(pa2[1], pb2[1]) ||
-            std::max(pa2[1], pb2[1]) + tolerance < std::min(pa1[1], pb1[1]))
-            continue;
-        const size_t before1 = splits_[e1].size(), before2 = splits_[e2].size();
-        // End points lying on the other edge.
-        splitAtPointOnEdge(e1, a2, tolerance);
-        splitAtPointOnEdge(e1, b2, tolerance);
-        splitAtPointOnEdge(e2, a1, tolerance);
-        splitAtPointOnEdge(e2, b1, tolerance);
-        if (!properCrossings || splits_[e1].size() != before1 || splits_[e2].size() != before2)
-            continue;
-        if (a1 == a2 || a1 == b2 || b1 == a2 || b1 == b2) continue;
-        // A proper crossing.
-        const double o1 = cross(pa1, pb1, pa2), o2 = cross(pa1, pb1, pb2);
-        const double o3 = cross(pa2, pb2, pa1), o4 = cross(pa2, pb2, pb1);
-        if (!((o1 > 0.0 && o2 < 0.0) || (o1 < 0.0 && o2 > 0.0))) continue;
-        if (!((o3 > 0.0 && o4 < 0.0) || (o3 < 0.0 && o4 > 0.0))) continue;
-        const double t = o3 / (o3 - o4);
-        const double u = o1 / (o1 - o2);
-        const int p = points.append({pa1[0] + t * (pb1[0] - pa1[0]), pa1[1] + t * (pb1[1] - pa1[1])});
-        splits_[e1].push_back({t, p});
-        splits_[e2].push_back({u, p});
+    const int edges = int(edgeRecord_.size());
+
+    // Items (points or edges) by the cells of a grid they touch.
+    auto bucket = [](const PlaneGrid& grid, int items, auto&& cellsOf, std::vector<int>& start,
+                     std::vector<int>& list) {
+        start.assign(grid.cellCount() + 1, 0);
+        for (int i = 0; i < items; ++i)
+            cellsOf(i, [&](int c) { ++start[c + 1]; });
+        for (int c = 0; c < grid.cellCount(); ++c)
+            start[c + 1] += start[c];
+        list.resize(start.back());
+        std::vector<int> fill(start.begin(), start.end() - 1);
+        for (int i = 0; i < items; ++i)
+            cellsOf(i, [&](int c) { list[fill[c]++] = i; });
+    };
+    auto edgeCells = [&](const PlaneGrid& grid, int e, auto&& f) {
+        const int r = edgeRecord_[e];
+        const Vector2& a = points[records[r].point];
+        const Vector2& b = points[records[records[r].next].point];
+        grid.forCells(a, b, b, tolerance, f);
+    };
+    std::vector<int> start, list;
+
+    // Points lying on edges, from a grid of about one point per cell.
+    std::vector<int> used;
+    for (int e = 0; e < edges; ++e)
+        used.push_back(records[edgeRecord_[e]].point);
+    std::sort(used.begin(), used.end());
+    used.erase(std::unique(used.begin(), used.end()), used.end());
+    PlaneGrid pointGrid;
+    pointGrid.cover(box, double(used.size()));
+    bucket(pointGrid, int(used.size()),
+           [&](int i, auto&& f) { f(pointGrid.cellOf(points[used[i]])); }, start, list);
+    for (int e = 0; e < edges; ++e) {
+        edgeCells(pointGrid, e, [&](int c) {
+            for (int k = start[c]; k < start[c + 1]; ++k)
+                splitAtPointOnEdge(e, used[list[k]], tolerance);
+        });
+    }
+
+    // Edges crossing, from a grid of about one edge per cell; each pair is looked at once, from
+    // its first edge.
+    if (properCrossings) {
+        PlaneGrid edgeGrid;
+        edgeGrid.cover(box, double(edges));
+        bucket(edgeGrid, edges, [&](int e, auto&& f) { edgeCells(edgeGrid, e, f); }, start, list);
+        std::vector<int> seenFrom(edges, -1);
+        for (int e1 = 0; e1 < edges; ++e1) {
+            edgeCells(edgeGrid, e1, [&](int c) {
+                for (int k = start[c]; k < start[c + 1]; ++k) {
+                    const int e2 = list[k];
+                    if (e2 <= e1 || seenFrom[e2] == e1) continue;
+                    seenFrom[e2] = e1;
+                    examinePair(e1, e2, tolerance);
+                }
+            });
+        }
     }
     bool any = false;
     for (size_t e = 0; e < edgeRecord_.size(); ++e) {

@@ -36,6 +36,9 @@ class PolyShapeArrangement {
         int point;
     };
     void splitAtPointOnEdge(int e, int p, double tolerance);
+    // Notes where edges e1 and e2 cross, unless an end point lies within the tolerance of the
+    // other edge (which splits it there instead).
+    void examinePair(int e1, int e2, double tolerance);
 
     PolyShape2& shape_;
     std::vector<int> edgeRecord_;  // per edge: its record

@@ -12,8 +12,9 @@
 // each bridge is a new diagonal, so the cutting ends; the time budget and the record limit guard
 // against damaged input.
 //
-// The shape points are kept in a grid of about one point per cell, and a triangle looks only at
-// the cells its rows cross, so a piece costs in proportion to its own size.
+// The points that can block a piece are kept in a grid of about one point per cell, and a
+// triangle looks only at the cells its rows cross, so a piece costs in proportion to its own
+// size.
 
 #include <algorithm>
 #include <cmath>
@@ -50,9 +51,12 @@ class PolyShapeCutter {
                (turn == 0.0 && (b[0] - a[0]) * (c[0] - b[0]) + (b[1] - a[1]) * (c[1] - b[1]) > 0.0);
     }
 
+    // The grid of the points that can block a piece: those with a record that does not turn left
+    // (reflex corners, holes' corners). A point inside a triangle whose sides are a loop edge and
+    // diagonals means a loop reaching into it, and the point of that loop farthest in turns back
+    // there; cutting only narrows corners, so no other point can later become such a one.
     void buildGrid();
-    int cellOf(const Vector2& p) const;
-    // Calls f(point) for every live point in the cells the triangle's rows cross.
+    // Calls f(point) for every live point of the grid in the cells the triangle's rows cross.
     template <typename F>
     void forPointsNear(const Vector2& a, const Vector2& b, const Vector2& c, F&& f) const;
     // Whether a live point lies strictly inside the counter-clockwise triangle of the records
@@ -66,7 +70,13 @@ class PolyShapeCutter {
     // without area.
     void settle(int r);
 
+    // Marks r deleted; a point without live records leaves the grid.
     void deleteRecord(int r);
+    void leaveGrid(int p);
+    // Whether the loop turns right at r, or back on itself.
+    bool turnsBack(int r) const;
+    // Takes p out of the grid once none of its records turns back: cuts only narrow corners.
+    void recheckCorner(int p);
     int addRecord(int point, int next);
     // The record of the point whose corner the direction towards `target` enters.
     int recordFacing(int point, const Vector2& target) const;
@@ -142,95 +152,48 @@ void PolyShapeCutter::prepare() {
 }
 
 void PolyShapeCutter::buildGrid() {
+    std::vector<char> blocking(points_.count(), 0);
+    for (int r = 0; r < records_.count(); ++r) {
+        if (!records_[r].isDeleted() && s_.prev[r] >= 0 && turnsBack(r))
+            blocking[records_[r].point] = 1;
+    }
     Bounds2D box;
-    int live = 0;
+    s_.gridPoints = 0;
     for (int p = 0; p < points_.count(); ++p) {
-        if (s_.liveRefs[p] == 0) continue;
+        if (!blocking[p]) continue;
         extendRange2D(box, points_[p][0], points_[p][1]);
-        ++live;
+        ++s_.gridPoints;
     }
+    // About one point per cell keeps a piece's cost to what lies near it.
+    s_.grid.cover(box, std::max(16.0, double(s_.gridPoints)));
+    const int cells = s_.grid.cellCount();
     s_.cellOfPoint.assign(points_.count(), -1);
-    if (live == 0) return;
-    const double cellsWanted = std::max(double(PolyShape2::kMinCuttingGrid) *
-                                            PolyShape2::kMinCuttingGrid,
-                                        double(live));
-    const double w = box.width(), h = box.height();
-    double columns = 1.0;
-    if (w > 0.0 && h > 0.0) columns = std::round(std::sqrt(cellsWanted * w / h));
-    else if (w > 0.0) columns = cellsWanted;
-    columns = std::clamp(columns, 1.0, cellsWanted);
-    const double rows = h > 0.0 ? std::clamp(std::round(cellsWanted / columns), 1.0, cellsWanted) : 1.0;
-    s_.columns = int(columns);
-    s_.rows = int(rows);
-    s_.gridX = box.minX;
-    s_.gridY = box.minY;
-    s_.cellW = w > 0.0 ? w / columns : 1.0;
-    s_.cellH = h > 0.0 ? h / rows : 1.0;
-    s_.cells.assign(size_t(s_.columns) * size_t(s_.rows), {});
+    s_.cellStart.assign(cells + 1, 0);
+    s_.cellLive.assign(cells, 0);
     for (int p = 0; p < points_.count(); ++p) {
-        if (s_.liveRefs[p] == 0) continue;
-        s_.cellOfPoint[p] = cellOf(points_[p]);
-        s_.cells[s_.cellOfPoint[p]].push_back(p);
+        if (!blocking[p]) continue;
+        s_.cellOfPoint[p] = s_.grid.cellOf(points_[p]);
+        ++s_.cellLive[s_.cellOfPoint[p]];
+    }
+    for (int c = 0; c < cells; ++c)
+        s_.cellStart[c + 1] = s_.cellStart[c] + s_.cellLive[c];
+    s_.cellItems.assign(s_.gridPoints, -1);
+    std::fill(s_.cellLive.begin(), s_.cellLive.end(), 0);
+    for (int p = 0; p < points_.count(); ++p) {
+        const int c = s_.cellOfPoint[p];
+        if (c >= 0) s_.cellItems[s_.cellStart[c] + s_.cellLive[c]++] = p;
     }
 }
-
-int PolyShapeCutter::cellOf(const Vector2& p) const {
-    const double cx = std::floor((p[0] - s_.gridX) / s_.cellW);
-    const double cy = std::floor((p[1] - s_.gridY) / s_.cellH);
-    const int column = int(std::clamp(cx, 0.0, double(s_.columns - 1)));
-    const int row = int(std::clamp(cy, 0.0, double(s_.rows - 1)));
-    return column + row * s_.columns;
-}
-
-// ------------------------------------------------------------------------------ point queries
 
 template <typename F>
 void PolyShapeCutter::forPointsNear(const Vector2& a, const Vector2& b, const Vector2& c,
                                     F&& f) const {
-    if (s_.cells.empty()) return;
-    const Vector2* corners[3] = {&a, &b, &c};
-    const double minY = std::min({a[1], b[1], c[1]}), maxY = std::max({a[1], b[1], c[1]});
-    // A margin of a millionth of a cell keeps points that the rounding of the rows or of the
-    // cell arithmetic would put just outside.
-    const double padX = s_.cellW * 1e-6, padY = s_.cellH * 1e-6;
-    const int row0 = int(std::clamp(std::floor((minY - padY - s_.gridY) / s_.cellH), 0.0,
-                                    double(s_.rows - 1)));
-    const int row1 = int(std::clamp(std::floor((maxY + padY - s_.gridY) / s_.cellH), 0.0,
-                                    double(s_.rows - 1)));
-    for (int row = row0; row <= row1; ++row) {
-        // The triangle's x extent within the row's band (the first and last rows reach out to
-        // the grid's edge, where points outside the box were clamped).
-        double y0 = row == 0 ? -HUGE_VAL : s_.gridY + row * s_.cellH - padY;
-        double y1 = row == s_.rows - 1 ? HUGE_VAL : s_.gridY + (row + 1) * s_.cellH + padY;
-        y0 = std::max(y0, minY);
-        y1 = std::min(y1, maxY);
-        double x0 = HUGE_VAL, x1 = -HUGE_VAL;
-        for (int k = 0; k < 3; ++k) {
-            const Vector2& p = *corners[k];
-            const Vector2& q = *corners[(k + 1) % 3];
-            const double lo = std::min(p[1], q[1]), hi = std::max(p[1], q[1]);
-            if (hi < y0 || lo > y1) continue;
-            if (p[1] == q[1]) {
-                x0 = std::min({x0, p[0], q[0]});
-                x1 = std::max({x1, p[0], q[0]});
-                continue;
-            }
-            for (double y : {std::max(lo, y0), std::min(hi, y1)}) {
-                const double x = p[0] + (q[0] - p[0]) * (y - p[1]) / (q[1] - p[1]);
-                x0 = std::min(x0, x);
-                x1 = std::max(x1, x);
-            }
-        }
-        if (x0 > x1) continue;
-        const int col0 = int(std::clamp(std::floor((x0 - padX - s_.gridX) / s_.cellW), 0.0,
-                                        double(s_.columns - 1)));
-        const int col1 = int(std::clamp(std::floor((x1 + padX - s_.gridX) / s_.cellW), 0.0,
-                                        double(s_.columns - 1)));
-        for (int column = col0; column <= col1; ++column) {
-            for (int p : s_.cells[column + row * s_.columns])
-                f(p);
-        }
-    }
+    if (s_.gridPoints == 0) return;
+    s_.grid.forCells(a, b, c, 0.0, [&](int cell) {
+        const int* items = s_.cellItems.data() + s_.cellStart[cell];
+        for (int k = 0; k < s_.cellLive[cell]; ++k)
+            f(items[k]);
+    });
 }
 
 bool PolyShapeCutter::blocked(int ra, int rb, int rc) const {
@@ -265,14 +228,36 @@ bool PolyShapeCutter::edgeEntersCorner(int own, const Vector2& first, const Vect
 void PolyShapeCutter::deleteRecord(int r) {
     const int p = records_[r].point;
     records_[r].next = -1;
-    if (--s_.liveRefs[p] > 0 || s_.cellOfPoint[p] < 0) return;
-    std::vector<int>& cell = s_.cells[s_.cellOfPoint[p]];
-    const auto it = std::find(cell.begin(), cell.end(), p);
-    if (it != cell.end()) {
-        *it = cell.back();
-        cell.pop_back();
+    if (--s_.liveRefs[p] == 0) leaveGrid(p);
+}
+
+void PolyShapeCutter::leaveGrid(int p) {
+    const int c = s_.cellOfPoint[p];
+    if (c < 0) return;
+    int* items = s_.cellItems.data() + s_.cellStart[c];
+    int& live = s_.cellLive[c];
+    for (int k = 0; k < live; ++k) {
+        if (items[k] != p) continue;
+        items[k] = items[--live];
+        break;
     }
     s_.cellOfPoint[p] = -1;
+    --s_.gridPoints;
+}
+
+bool PolyShapeCutter::turnsBack(int r) const {
+    const Vector2 &a = at(s_.prev[r]), &b = at(r), &c = at(records_[r].next);
+    const double turn = cross(a, b, c);
+    return turn < 0.0 ||
+           (turn == 0.0 && (b[0] - a[0]) * (c[0] - b[0]) + (b[1] - a[1]) * (c[1] - b[1]) <= 0.0);
+}
+
+void PolyShapeCutter::recheckCorner(int p) {
+    if (s_.cellOfPoint[p] < 0) return;
+    for (int r = s_.firstRecord[p]; r >= 0; r = s_.samePoint[r]) {
+        if (!records_[r].isDeleted() && s_.prev[r] >= 0 && turnsBack(r)) return;
+    }
+    leaveGrid(p);
 }
 
 int PolyShapeCutter::addRecord(int point, int next) {
@@ -373,17 +358,28 @@ int PolyShapeCutter::findStart() {
                 ++start;
             if (start == records_.count()) return -1;
         }
-        int r = start;
+        // A piece is best begun at a corner that turns back, where the one before it ended: it
+        // then reaches to the next such corner and stays small where the outline is busy. A
+        // corner whose successor turns left will do when none comes soon.
+        constexpr int kLookAhead = 64;
+        int r = start, fallback = -1, sinceFallback = 0;
         for (int steps = 0; steps <= records_.count(); ++steps) {
             const int r1 = successor(r);
             const int r2 = r1 < 0 ? -1 : successor(r1);
             if (r2 < 0) return kAssertion;
             if (cross(at(r), at(r1), at(r2)) > 0.0) {
-                s_.cursor = r;
-                return r;
+                if (turnsBack(r) || fallback < 0) {
+                    fallback = r;
+                    if (turnsBack(r)) break;
+                }
             }
+            if (fallback >= 0 && ++sinceFallback > kLookAhead) break;
             r = r1;
             if (r == start) break;
+        }
+        if (fallback >= 0) {
+            s_.cursor = fallback;
+            return fallback;
         }
         if (r != start) return kAssertion;  // the walk never came back
         // No corner turns left: the loop encloses nothing.
@@ -431,6 +427,8 @@ int PolyShapeCutter::cutPiece(IntArray& out, int maxCorners) {
             const int facing = recordFacing(farthest, p1);
             if (facing < 0) return 0;
             bridge(r1, facing);
+            recheckCorner(records_[r1].point);
+            recheckCorner(farthest);
             stalls = 0;
             continue;
         }
@@ -481,6 +479,8 @@ int PolyShapeCutter::cutPiece(IntArray& out, int maxCorners) {
             records_[r0].next = last;
             s_.prev[last] = r0;
             settle(r0);
+            recheckCorner(out[0]);
+            recheckCorner(out[out.count() - 1]);
             s_.cursor = !records_[last].isDeleted() ? last : !records_[r0].isDeleted() ? r0 : -1;
         }
         return out.count();
