@@ -2,11 +2,14 @@
 // PlaneGrid: a uniform grid of nearly square cells over a box, for finding what lies near a
 // segment or a triangle without looking at everything: the cells that the rows of a triangle
 // (grown by a margin) cross. Points outside the box fall into its edge cells. The polygon set's
-// cutter keeps its points in one, and its arrangement finds edges that may meet with another.
+// cutter keeps its points in one (a PointGrid, below), and its arrangement finds edges that may
+// meet another and points that lie on edges.
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "core/ptr_array.h"
 #include "core/vectors.h"
 #include "geometry/bounds2d.h"
 
@@ -42,6 +45,18 @@ class PlaneGrid {
     template <typename F>
     void forCells(const Vector2& a, const Vector2& b, const Vector2& c, double margin,
                   F&& f) const {
+        forRowSpans(a, b, c, margin, [&](int row, double x0, double x1) {
+            const int c1 = column(x1);
+            for (int col = column(x0); col <= c1; ++col)
+                f(col + row * columns_);
+        });
+    }
+
+    // Calls f(row, x0, x1) for every row of cells that the triangle (a, b, c), grown by margin,
+    // may touch, with the x range it may cover there.
+    template <typename F>
+    void forRowSpans(const Vector2& a, const Vector2& b, const Vector2& c, double margin,
+                     F&& f) const {
         const Vector2* corners[3] = {&a, &b, &c};
         // A millionth of a cell more keeps what the rounding of the cell arithmetic would put
         // just outside.
@@ -71,14 +86,11 @@ class PlaneGrid {
                     x1 = std::max(x1, x);
                 }
             }
-            if (x0 > x1) continue;
-            const int c1 = column(x1 + padX);
-            for (int col = column(x0 - padX); col <= c1; ++col)
-                f(col + r * columns_);
+            if (x0 <= x1) f(r, x0 - padX, x1 + padX);
         }
     }
 
-  private:
+    int columnCount() const { return columns_; }
     int column(double x) const {
         return int(std::clamp(std::floor((x - x0_) / cellW_), 0.0, double(columns_ - 1)));
     }
@@ -86,6 +98,63 @@ class PlaneGrid {
         return int(std::clamp(std::floor((y - y0_) / cellH_), 0.0, double(rows_ - 1)));
     }
 
+  private:
     int columns_ = 1, rows_ = 1;
     double x0_ = 0.0, y0_ = 0.0, cellW_ = 1.0, cellH_ = 1.0;
+};
+
+// PointGrid: points of a point array bucketed by the cells of a PlaneGrid of about one point per
+// cell. Points of outlines lie along curves, many to a cell, so every cell keeps its points by x
+// and a thin triangle looks only at those within its x range in each row.
+class PointGrid {
+  public:
+    // Buckets the listed points (indices into points, which must outlive the grid).
+    void build(const PtrArray<Vector2>& points, const std::vector<int>& indices, double minCells) {
+        points_ = &points;
+        Bounds2D box;
+        for (int p : indices)
+            extendRange2D(box, points[p][0], points[p][1]);
+        grid_.cover(box, std::max(minCells, double(indices.size())));
+        const int cells = grid_.cellCount();
+        start_.assign(cells + 1, 0);
+        for (int p : indices)
+            ++start_[grid_.cellOf(points[p]) + 1];
+        for (int c = 0; c < cells; ++c)
+            start_[c + 1] += start_[c];
+        items_.resize(indices.size());
+        std::vector<int> fill(start_.begin(), start_.end() - 1);
+        for (int p : indices)
+            items_[fill[grid_.cellOf(points[p])]++] = p;
+        for (int c = 0; c < cells; ++c) {
+            std::sort(items_.begin() + start_[c], items_.begin() + start_[c + 1],
+                      [&](int p, int q) { return points[p][0] < points[q][0]; });
+        }
+    }
+
+    // Calls f(point) for every bucketed point that may lie in the triangle (a, b, c) grown by
+    // margin (a segment is (a, b, b)); each point once.
+    template <typename F>
+    void forPointsNear(const Vector2& a, const Vector2& b, const Vector2& c, double margin,
+                       F&& f) const {
+        if (items_.empty()) return;
+        const PtrArray<Vector2>& points = *points_;
+        grid_.forRowSpans(a, b, c, margin, [&](int row, double x0, double x1) {
+            const int c1 = grid_.column(x1);
+            for (int col = grid_.column(x0); col <= c1; ++col) {
+                const int cell = col + row * grid_.columnCount();
+                const int* first = items_.data() + start_[cell];
+                const int* last = items_.data() + start_[cell + 1];
+                const int* from = std::lower_bound(first, last, x0, [&](int p, double x) {
+                    return points[p][0] < x;
+                });
+                for (const int* it = from; it < last && points[*it][0] <= x1; ++it)
+                    f(*it);
+            }
+        });
+    }
+
+  private:
+    const PtrArray<Vector2>* points_ = nullptr;
+    PlaneGrid grid_;
+    std::vector<int> start_, items_;
 };

@@ -205,11 +205,10 @@ class PolyShape2 {
         std::vector<int> firstRecord;   // per point: a record of the point
         std::vector<int> liveRefs;      // per point: live records using it
         std::vector<char> hole;         // per record: on a hole not yet joined to an outline
-        // The points that can lie inside a candidate piece, by grid cell: cell c holds
-        // cellLive[c] points from cellItems[cellStart[c]] on.
-        PlaneGrid grid;
-        std::vector<int> cellOfPoint;   // per point: its grid cell, -1 when not in the grid
-        std::vector<int> cellStart, cellLive, cellItems;
+        // The points that can lie inside a candidate piece; those gone stay in the grid, with
+        // inGrid cleared.
+        PointGrid grid;
+        std::vector<char> inGrid;       // per point
         int gridPoints = 0;             // live points in the grid
     };
 

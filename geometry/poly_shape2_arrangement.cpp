@@ -96,21 +96,18 @@ bool PolyShapeArrangement::splitEdges(double tolerance, bool properCrossings) {
     };
     std::vector<int> start, list;
 
-    // Points lying on edges, from a grid of about one point per cell.
+    // Points lying on edges.
     std::vector<int> used;
     for (int e = 0; e < edges; ++e)
         used.push_back(records[edgeRecord_[e]].point);
     std::sort(used.begin(), used.end());
     used.erase(std::unique(used.begin(), used.end()), used.end());
-    PlaneGrid pointGrid;
-    pointGrid.cover(box, double(used.size()));
-    bucket(pointGrid, int(used.size()),
-           [&](int i, auto&& f) { f(pointGrid.cellOf(points[used[i]])); }, start, list);
+    PointGrid pointGrid;
+    pointGrid.build(points, used, 1.0);
     for (int e = 0; e < edges; ++e) {
-        edgeCells(pointGrid, e, [&](int c) {
-            for (int k = start[c]; k < start[c + 1]; ++k)
-                splitAtPointOnEdge(e, used[list[k]], tolerance);
-        });
+        const int r = edgeRecord_[e];
+        const Vector2 a = points[records[r].point], b = points[records[records[r].next].point];
+        pointGrid.forPointsNear(a, b, b, tolerance, [&](int p) { splitAtPointOnEdge(e, p, tolerance); });
     }
 
     // Edges crossing, from a grid of about one edge per cell; each pair is looked at once, from

@@ -157,42 +157,21 @@ void PolyShapeCutter::buildGrid() {
         if (!records_[r].isDeleted() && s_.prev[r] >= 0 && turnsBack(r))
             blocking[records_[r].point] = 1;
     }
-    Bounds2D box;
-    s_.gridPoints = 0;
+    std::vector<int> listed;
     for (int p = 0; p < points_.count(); ++p) {
-        if (!blocking[p]) continue;
-        extendRange2D(box, points_[p][0], points_[p][1]);
-        ++s_.gridPoints;
+        if (blocking[p]) listed.push_back(p);
     }
-    // About one point per cell keeps a piece's cost to what lies near it.
-    s_.grid.cover(box, std::max(16.0, double(s_.gridPoints)));
-    const int cells = s_.grid.cellCount();
-    s_.cellOfPoint.assign(points_.count(), -1);
-    s_.cellStart.assign(cells + 1, 0);
-    s_.cellLive.assign(cells, 0);
-    for (int p = 0; p < points_.count(); ++p) {
-        if (!blocking[p]) continue;
-        s_.cellOfPoint[p] = s_.grid.cellOf(points_[p]);
-        ++s_.cellLive[s_.cellOfPoint[p]];
-    }
-    for (int c = 0; c < cells; ++c)
-        s_.cellStart[c + 1] = s_.cellStart[c] + s_.cellLive[c];
-    s_.cellItems.assign(s_.gridPoints, -1);
-    std::fill(s_.cellLive.begin(), s_.cellLive.end(), 0);
-    for (int p = 0; p < points_.count(); ++p) {
-        const int c = s_.cellOfPoint[p];
-        if (c >= 0) s_.cellItems[s_.cellStart[c] + s_.cellLive[c]++] = p;
-    }
+    s_.gridPoints = int(listed.size());
+    s_.inGrid.assign(blocking.begin(), blocking.end());
+    s_.grid.build(points_, listed, 16.0);
 }
 
 template <typename F>
 void PolyShapeCutter::forPointsNear(const Vector2& a, const Vector2& b, const Vector2& c,
                                     F&& f) const {
     if (s_.gridPoints == 0) return;
-    s_.grid.forCells(a, b, c, 0.0, [&](int cell) {
-        const int* items = s_.cellItems.data() + s_.cellStart[cell];
-        for (int k = 0; k < s_.cellLive[cell]; ++k)
-            f(items[k]);
+    s_.grid.forPointsNear(a, b, c, 0.0, [&](int p) {
+        if (s_.inGrid[p]) f(p);
     });
 }
 
@@ -232,16 +211,8 @@ void PolyShapeCutter::deleteRecord(int r) {
 }
 
 void PolyShapeCutter::leaveGrid(int p) {
-    const int c = s_.cellOfPoint[p];
-    if (c < 0) return;
-    int* items = s_.cellItems.data() + s_.cellStart[c];
-    int& live = s_.cellLive[c];
-    for (int k = 0; k < live; ++k) {
-        if (items[k] != p) continue;
-        items[k] = items[--live];
-        break;
-    }
-    s_.cellOfPoint[p] = -1;
+    if (!s_.inGrid[p]) return;
+    s_.inGrid[p] = 0;
     --s_.gridPoints;
 }
 
@@ -253,7 +224,7 @@ bool PolyShapeCutter::turnsBack(int r) const {
 }
 
 void PolyShapeCutter::recheckCorner(int p) {
-    if (s_.cellOfPoint[p] < 0) return;
+    if (!s_.inGrid[p]) return;
     for (int r = s_.firstRecord[p]; r >= 0; r = s_.samePoint[r]) {
         if (!records_[r].isDeleted() && s_.prev[r] >= 0 && turnsBack(r)) return;
     }
@@ -360,22 +331,33 @@ int PolyShapeCutter::findStart() {
         }
         // A piece is best begun at a corner that turns back, where the one before it ended: it
         // then reaches to the next such corner and stays small where the outline is busy. A
-        // corner whose successor turns left will do when none comes soon.
+        // corner whose successor turns left will do when none comes soon. The search runs both
+        // ways from the cursor, since the corner sought may lie just behind it.
         constexpr int kLookAhead = 64;
-        int r = start, fallback = -1, sinceFallback = 0;
+        auto candidate = [&](int q) {
+            const int q1 = successor(q);
+            const int q2 = q1 < 0 ? -1 : successor(q1);
+            if (q2 < 0) return -1;
+            return cross(at(q), at(q1), at(q2)) > 0.0 ? 1 : 0;
+        };
+        int r = start, back = start, fallback = -1, sinceFallback = 0;
+        bool damaged = false;
         for (int steps = 0; steps <= records_.count(); ++steps) {
-            const int r1 = successor(r);
-            const int r2 = r1 < 0 ? -1 : successor(r1);
-            if (r2 < 0) return kAssertion;
-            if (cross(at(r), at(r1), at(r2)) > 0.0) {
-                if (turnsBack(r) || fallback < 0) {
-                    fallback = r;
-                    if (turnsBack(r)) break;
+            for (int q : {r, back}) {
+                const int c = q < 0 ? 0 : candidate(q);
+                if (c < 0) damaged = true;
+                if (c <= 0) continue;
+                if (turnsBack(q)) {
+                    s_.cursor = q;
+                    return q;
                 }
+                if (fallback < 0) fallback = q;
             }
+            if (damaged) return kAssertion;
             if (fallback >= 0 && ++sinceFallback > kLookAhead) break;
-            r = r1;
-            if (r == start) break;
+            r = successor(r);
+            if (back >= 0) back = s_.prev[back];
+            if (r == start || r < 0) break;
         }
         if (fallback >= 0) {
             s_.cursor = fallback;
