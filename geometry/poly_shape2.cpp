@@ -387,7 +387,8 @@ void PolyShape2::removeNearCollinear(double tolerance) {
         loopSize[l] = int(loops[l].size());
         for (int r : loops[l])
             loopOf[r] = int(l);
-        if (loopSize[l] >= 3) candidates.insert(candidates.end(), loops[l].begin(), loops[l].end());
+        if (loopSize[l] >= 3 && isClosed(loops[l]))
+            candidates.insert(candidates.end(), loops[l].begin(), loops[l].end());
     }
     std::sort(candidates.begin(), candidates.end());
     // Rounds in which a point whose neighbour went waits for the next round: removing a run of
@@ -437,7 +438,7 @@ void PolyShape2::bluntSpikes(double spikeAngle, double pullBack) {
     std::vector<int> prev = predecessors();
     for (const std::vector<int>& loop : collectLoops(records_.count())) {
         int size = int(loop.size());
-        if (size < 4) continue;
+        if (size < 4 || !isClosed(loop)) continue;
         // The spikes are found on the loop as it was, then blunted one by one.
         std::vector<int> tips;
         for (int i = 0; i < size; ++i) {

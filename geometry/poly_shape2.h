@@ -19,33 +19,44 @@
 //
 // Choices made where the callers leave the working open:
 //  - getLoops gives each loop by its lowest record index and tests containment with the first
-//    point of the loop that the other loop does not share (a hole touching its outline at its
-//    first point is still found inside).
-//  - weldPoints merges greedily in point order: a point joins the first kept point closer than the
-//    tolerance, so points move by less than the tolerance and kept points stay at least the
+//    point of the loop that the other loop does not share and that is not on its edges (a hole
+//    touching its outline at its first point is still found inside).
+//  - weldPoints merges greedily in point order: a point joins the nearest kept point closer than
+//    the tolerance, so points move by less than the tolerance and kept points stay at least the
 //    tolerance apart. Mode kWeldWithinLoop merges only points of one loop.
-//  - removeNearCollinear and the cleaning after cuts remove a loop that drops below three points
-//    (it encloses less than the tolerance times its length); loops that had fewer to begin with are
-//    left alone.
+//  - removeNearCollinear works in rounds in which a point whose neighbour went waits for the next
+//    round, so that a run of nearly straight points is thinned evenly instead of being swallowed
+//    against one fixed neighbour (the outline then stays within about the tolerance of every
+//    point removed). A loop that would drop below three points goes whole (it encloses less than
+//    the tolerance times its length); loops that had fewer to begin with are left alone.
 //  - resolveOverlaps keeps the region of positive winding number of the oriented loops: overlaps of
-//    outlines are merged, folded parts (which run against the orientation) vanish, and nested
-//    loops keep their holes. Loops that it leaves as they were keep their starting point.
+//    outlines merge, folded parts (which run against the orientation) vanish, an edge run both
+//    ways cancels, nested loops keep their holes, and loops that touch at a point stay two loops
+//    sharing that point. Loops that it leaves as they were keep their starting point.
 //  - insertGridPoints mode kGridInsertPoints only inserts the crossing points (every record index
-//    and loop stays, for callers holding a loop list); mode kGridSplitLoops also splits the loops
-//    along each line so that no piece crosses a grid line. A line whose crossings cannot be paired
-//    into entering and leaving ones (self-crossing or wrongly oriented loops) fails as a count
-//    mismatch does. At most kMaxGridLines lines per direction: a finer grid returns -1 uncut.
+//    and loop stays, for callers holding a loop list). Mode kGridSplitLoops orients the loops,
+//    then rebuilds them as the region of positive winding cut along the lines, so no loop crosses
+//    a grid line and neighbouring pieces share the crossing points; it drops loops of fewer than
+//    three records. The crossings can only fail to pair in a damaged list (a live record leading
+//    to a deleted one). At most kMaxGridLines lines per direction: a finer grid returns -1 uncut.
 //  - clipToSector measures angles as pointAngle does (degrees clockwise from +y) and keeps the
 //    angles swept clockwise from the smaller to the larger of the two; a sweep of 360 degrees or
 //    more keeps everything, none keeps nothing. It cuts along both bounding lines through the
-//    centre, so a sector wider than 180 degrees is also cut along the lines' other halves.
+//    centre (pieces parted by earlier cuts stay parted), so a sector wider than 180 degrees is
+//    also cut along the lines' other halves.
 //  - bluntSpikes pulls back by at most half of the remaining edge on each side, so a pull-back
 //    longer than the edge cannot fold the loop; a pull-back that is not positive does nothing.
-//  - The convex cutter orients the loops by nesting when it prepares. Its point grid has nearly
-//    square cells, 50 x 50 of them for a square shape of up to 2500 points and about one point per
-//    cell beyond that, so that the cost of a piece does not grow with the whole shape. A point
-//    counts as inside a candidate piece when it lies strictly inside it or on its closing
-//    diagonal, however near a corner, so that the pieces tile the shape exactly.
+//    The points removed near a tip are those next to it along the loop, and a loop keeps three
+//    records at least.
+//  - The convex cutter starts pieces on outlines only (holes join through bridges), preferring a
+//    corner that turns back. It gives pieces that tile the shape exactly when no two loops cross
+//    and loops meet only at points (as resolveOverlaps and the grid cut leave them); its
+//    preparation makes records of points at one place use one point and makes a point lying on
+//    an edge a corner of it, without renumbering the points. A point counts as inside a
+//    candidate piece when it lies strictly inside it or on its closing diagonal, however near a
+//    corner. Only points where the outline turns back can be inside, so only those are kept in
+//    the point grid, which has about one of them per cell (16 cells at least; the cells keep
+//    their points by x) so that a piece costs in proportion to what lies near it.
 //  - pointAngle clamps the cosine into [-1, 1] and gives 0 instead of 360 for a direction just left
 //    of +y.
 
@@ -77,8 +88,6 @@ class PolyShape2 {
     static constexpr int kMaxCuttingRecords = 10239;
     // The cutter's time budget for one piece, in milliseconds of the system tick count.
     static constexpr uint32_t kCuttingBudgetMs = 1000;
-    // The smallest point grid of the cutter, cells per side.
-    static constexpr int kMinCuttingGrid = 50;
     // The most grid lines per direction insertGridPoints cuts along.
     static constexpr int kMaxGridLines = 4096;
 
@@ -151,7 +160,7 @@ class PolyShape2 {
     // Cuts along the grid lines x = originX + i stepX, then y = originY + j stepY, that cross the
     // inside of the shape's box (none in a direction whose step is not positive), inserting the
     // crossing points, and in kGridSplitLoops mode splitting the loops along each line. When a
-    // line's entering and leaving crossings cannot be paired it prints
+    // line's entering and leaving crossings differ in number it prints
     // "exception:  number of cuts sites differs in 2d clip.\n" and returns -1 at once (the lines
     // before stay cut); else 0.
     int insertGridPoints(double stepX, double stepY, double originX, double originY, int mode);
@@ -171,9 +180,10 @@ class PolyShape2 {
     static double pointAngle(const Vector2& p, const Vector2& c);
 
     // ---- convex pieces
-    // Compacts the records (deleted ones go, record indices change), removes zero-length edges,
-    // orients the loops by nesting and builds the cutter's point grid. The points keep their
-    // indices from here on, so vertices made for them before the cutting stay valid.
+    // Makes records of points at one place use one point and a point lying on an edge a corner of
+    // it, removes zero-length edges, orients the loops by nesting, compacts the records (deleted
+    // ones go, record indices change) and builds the cutter's point grid. Points are neither
+    // added nor renumbered from here on, so vertices made for them before the cutting stay valid.
     void prepareCutting();
     // Cuts one convex piece of at most maxCorners corners off the shape, continuing from where the
     // previous piece ended, and writes its point indices (counter-clockwise) to out. A shape point
@@ -211,6 +221,18 @@ class PolyShape2 {
         std::vector<char> inGrid;       // per point
         int gridPoints = 0;             // live points in the grid
     };
+
+    // Whether record r is live and leads to a live record (only a damaged list has live records
+    // that do not).
+    bool hasEdge(int r) const {
+        if (records_[r].isDeleted()) return false;
+        const int n = records_[r].next;
+        return n < records_.count() && !records_[n].isDeleted();
+    }
+    // Whether the collected records close into a loop.
+    bool isClosed(const std::vector<int>& loop) const {
+        return !loop.empty() && records_[loop.back()].next == loop.front();
+    }
 
     // Loop walking.
     // The records of the loop from `first`, stopping at a repeat, a deleted record or `limit`.

@@ -68,7 +68,7 @@ bool PolyShapeArrangement::splitEdges(double tolerance, bool properCrossings) {
     edgeRecord_.clear();
     Bounds2D box;
     for (int r = 0; r < records.count(); ++r) {
-        if (records[r].isDeleted()) continue;
+        if (!shape_.hasEdge(r)) continue;
         edgeRecord_.push_back(r);
         extendRange2D(box, points[records[r].point][0], points[records[r].point][1]);
     }
@@ -157,8 +157,9 @@ void PolyShapeArrangement::keepPositiveRegion(const std::vector<std::pair<int, i
     std::map<std::pair<int, int>, int> multiplicity;
     std::map<std::pair<int, int>, int> directions;  // bit 1: low -> high seen, bit 2: high -> low
     std::map<std::pair<int, int>, bool> separator;
-    for (const auto& r : records) {
-        if (r.isDeleted()) continue;
+    for (int i = 0; i < records.count(); ++i) {
+        if (!shape_.hasEdge(i)) continue;
+        const PolyShape2::Record& r = records[i];
         const int a = r.point, b = records[r.next].point;
         if (a == b) continue;
         const std::pair<int, int> key = {std::min(a, b), std::max(a, b)};
@@ -291,7 +292,7 @@ void PolyShapeArrangement::keepPositiveRegion(const std::vector<std::pair<int, i
         boundary[h] = winding[face[h]] > 0 && (winding[face[h ^ 1]] <= 0 || separates[h]);
     std::vector<int> starts, recordOf(halfEdges, -1);
     for (int r = 0; r < records.count(); ++r) {
-        if (records[r].isDeleted()) continue;
+        if (!shape_.hasEdge(r)) continue;
         const auto it = halfEdgeOf.find({records[r].point, records[records[r].next].point});
         if (it == halfEdgeOf.end()) continue;
         starts.push_back(it->second);

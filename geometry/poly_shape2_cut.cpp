@@ -120,7 +120,9 @@ void PolyShapeCutter::prepare() {
     }
     PtrArray<PolyShape2::Record> compact(live);
     for (int r = 0; r < records_.count(); ++r) {
-        if (!records_[r].isDeleted()) compact.append({records_[r].point, map[records_[r].next]});
+        if (records_[r].isDeleted()) continue;
+        const int next = records_[r].next;  // a damaged list may lead out of range
+        compact.append({records_[r].point, next < int(map.size()) ? map[next] : -1});
     }
     records_ = std::move(compact);
     shape_.readMarks_.setCount(0);
@@ -163,7 +165,8 @@ void PolyShapeCutter::buildGrid() {
     }
     s_.gridPoints = int(listed.size());
     s_.inGrid.assign(blocking.begin(), blocking.end());
-    s_.grid.build(points_, listed, 16.0);
+    constexpr double kMinCells = 16.0;
+    s_.grid.build(points_, listed, kMinCells);
 }
 
 template <typename F>
@@ -217,6 +220,7 @@ void PolyShapeCutter::leaveGrid(int p) {
 }
 
 bool PolyShapeCutter::turnsBack(int r) const {
+    if (s_.prev[r] < 0 || successor(r) < 0) return false;  // a damaged list
     const Vector2 &a = at(s_.prev[r]), &b = at(r), &c = at(records_[r].next);
     const double turn = cross(a, b, c);
     return turn < 0.0 ||

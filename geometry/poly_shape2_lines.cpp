@@ -154,7 +154,7 @@ int PolyShapeLineCut::cut(PolyShape2& shape, const Line& line,
 
     // Edges along the line take the points on the line between their ends.
     for (int r = 0; r < records.count(); ++r) {
-        if (records[r].isDeleted()) continue;
+        if (!shape.hasEdge(r)) continue;
         const int next = records[r].next;
         const Vector2& a = points[records[r].point];
         const Vector2& b = points[records[next].point];

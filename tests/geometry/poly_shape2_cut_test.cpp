@@ -96,6 +96,31 @@ TEST(PolyShape2Cutting, ConvexLoopsGiveTheFewestPieces) {
     }
 }
 
+TEST(PolyShape2Cutting, FewPiecesWhereFewWillDo) {
+    // The least number of convex pieces of each shape, which the cutter should not exceed much:
+    // an L is two rectangles, a square ring four, a star its spikes and a centre, a comb its
+    // teeth and the two stretches of its base.
+    struct Case {
+        const char* what;
+        PolyShape2 shape;
+        size_t pieces;
+    };
+    const Case cases[] = {
+        {"an L", shapeOf({Loop{{0, 0}, {4, 0}, {4, 1}, {1, 1}, {1, 4}, {0, 4}}}), 2},
+        {"a square ring", shapeOf({rectangle(0, 0, 4, 4), reversed(rectangle(1, 1, 3, 3))}), 4},
+        {"a star of 9 spikes", shapeOf({polysamples::star(0, 0, 10, 3, 9)}), 10},
+        {"a comb of 30 teeth", shapeOf({polysamples::comb(30, 6)}), 32},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PolyShape2 shape = c.shape;
+        const double area = shape.getArea();
+        polysamples::Cutting cut = polysamples::cutLikeCaps(shape, 4096);
+        EXPECT_TRUE(polycheck::tiles(shape, area, cut, 4096));
+        EXPECT_LE(cut.pieces.size(), c.pieces);
+    }
+}
+
 TEST(PolyShape2Cutting, ATileGridGivesOnePiecePerTile) {
     // The cap builder's example: a 2 x 2 square about the origin on tiles of 1.
     PolyShape2 shape = shapeOf({rectangle(-1, -1, 1, 1)});
@@ -246,5 +271,45 @@ TEST(PolyShape2BadInput, EveryOperationGivesASoundShape) {
                     EXPECT_LT(p, cutting.getPointCount());
             }
         }
+    }
+}
+
+TEST(PolyShape2BadInput, DamagedListsAreReportedOrLeftAlone) {
+    // A live record leading to a deleted one, and one leading out of range: the operations that
+    // report damage do, the others leave the broken chain and keep the rest sound.
+    for (int next : {-1, 1000}) {
+        SCOPED_TRACE(next);
+        PolyShape2 base = shapeOf({rectangle(0, 0, 4, 4), rectangle(10, 0, 14, 4)});
+        base.setRecordNext(3, -1);                 // the first square's last record goes
+        base.setRecordNext(2, next == -1 ? 3 : next);  // and the one before leads on regardless
+        const struct {
+            const char* name;
+            void (*run)(PolyShape2&);
+        } steps[] = {
+            {"orient", [](PolyShape2& s) { s.orientLoops(); }},
+            {"weld", [](PolyShape2& s) { s.weldPoints(0.001); }},
+            {"collinear", [](PolyShape2& s) { s.removeNearCollinear(0.001); }},
+            {"overlaps", [](PolyShape2& s) { s.resolveOverlaps(); }},
+            {"split", [](PolyShape2& s) { s.insertGridPoints(3, 3, 0, 0, PolyShape2::kGridSplitLoops); }},
+            {"sector", [](PolyShape2& s) { s.clipToSector(0, 90); }},
+            {"spikes", [](PolyShape2& s) { s.bluntSpikes(60, 0.2); }},
+        };
+        ::testing::internal::CaptureStdout();
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.name);
+            PolyShape2 shape = base;
+            step.run(shape);
+            // The second square stays whole wherever the step does not cut it.
+            EXPECT_GE(shape.getArea(), 0.0);
+            for (int p = 0; p < shape.getPointCount(); ++p)
+                EXPECT_TRUE(std::isfinite(shape.getPoint(p)[0]));
+        }
+        IntArray out;
+        PolyShape2 cutting = base;
+        EXPECT_EQ(cutting.cutConvexPiece(out, 4096), -1);
+        const std::string printed = ::testing::internal::GetCapturedStdout();
+        EXPECT_NE(printed.find("ASSERTION: prec list contains deleted entry.\n"), std::string::npos);
+        EXPECT_NE(printed.find("exception:  number of cuts sites differs in 2d clip.\n"),
+                  std::string::npos);
     }
 }
