@@ -10,43 +10,16 @@
 #include <vector>
 
 #include "geometry/poly_shape2.h"
-#include "geometry/shape2d_db.h"
+#include "tests/support/glyph_faces.h"
 #include "tests/support/poly_shape_samples.h"
-#include "text/font.h"
 
 namespace {
 
-struct FontFile {
-    const char* path;
-    int kind;
-};
+using glyphfaces::kFonts;
 
-constexpr FontFile kFonts[] = {
-    {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", tolbrent::kFontFileTrueType},
-    {"/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf",
-     tolbrent::kFontFileTrueType},
-    {"/usr/share/fonts/opentype/urw-base35/NimbusRoman-Regular.otf", tolbrent::kFontFileOpenType},
-};
-
-// The closed contours of a glyph at 72 units to the em, flattened within the tolerance, as a
-// welded face.
-PolyShape2 glyphFace(const InputProfile2& glyph, double tolerance) {
-    InputProfile2 outline = glyph;
-    outline.scale(72.0, 72.0);
-    Shape2DB flat;
-    outline.flattenWithTolerance(false, false, tolerance, 30.0, flat);
-    PolyShape2 face;
-    for (int i = 0; i < flat.getContourCount(); ++i) {
-        int kind = 0, tag = 0;
-        IntArray points, normals, thirds;
-        flat.getContour(i, kind, tag, points, normals, thirds);
-        if (kind != 0 || points.count() < 3) continue;
-        Vector2Array loop;
-        for (int p : points)
-            loop.append(*flat.getPoint(p));
-        face.addContour(loop);
-    }
-    face.orientLoops();
+// A glyph's face welded as the caps weld it.
+PolyShape2 weldedFace(const InputProfile2& glyph, double tolerance) {
+    PolyShape2 face = glyphfaces::glyphFace(glyph, tolerance);
     face.weldPoints(0.001);
     return face;
 }
@@ -57,13 +30,12 @@ const std::vector<PolyShape2>& fontFaces(int which) {
     if (made[which]) return faces[which];
     made[which] = true;
     if (!std::filesystem::exists(kFonts[which].path)) return faces[which];
-    tolbrent::CharCodeArray codes;
-    for (int code = 33; code < 127; ++code)
-        codes.append(code);
-    tolbrent::Font font(false, kFonts[which].kind, "Bench", kFonts[which].path, &codes);
+    const tolbrent::CharCodeArray codes = glyphfaces::printableCodes();
+    tolbrent::Font font(false, kFonts[which].kind, "Bench", kFonts[which].path,
+                        kFonts[which].kind == tolbrent::kFontFileType1 ? nullptr : &codes);
     if (font.parseFailed) return faces[which];
     for (int code = 33; code < 127; ++code)
-        faces[which].push_back(glyphFace(*font.getGlyphOutline(code), 0.1));
+        faces[which].push_back(weldedFace(*font.getGlyphOutline(code), glyphfaces::kFineTolerance));
     return faces[which];
 }
 
@@ -105,7 +77,7 @@ void glyphRefined(benchmark::State& state) {
             tolbrent::Font font(false, kFonts[0].kind, "Bench", kFonts[0].path, &codes);
             double tolerance = 0.4;
             for (PolyShape2& face : faces) {
-                face = glyphFace(*font.getGlyphOutline('@'), tolerance);
+                face = weldedFace(*font.getGlyphOutline('@'), tolerance);
                 tolerance /= 4.0;
             }
         }

@@ -90,8 +90,9 @@ bool PolyShapeArrangement::splitEdges(double tolerance, bool properCrossings) {
     };
     auto edgeCells = [&](const PlaneGrid& grid, int e, auto&& f) {
         const int r = edgeRecord_[e];
-        const Vector2& a = points[records[r].point];
-        const Vector2& b = points[records[records[r].next].point];
+        // Copies: crossing points are appended to the point array during the walk.
+        const Vector2 a = points[records[r].point];
+        const Vector2 b = points[records[records[r].next].point];
         grid.forCells(a, b, b, tolerance, f);
     };
     std::vector<int> start, list;
