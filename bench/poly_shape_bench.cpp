@@ -123,9 +123,16 @@ void circle(benchmark::State& state) {
         return polysamples::shapeOf({polysamples::regularPolygon(0, 0, 10, n)});
     });
 }
-BENCHMARK(ringOfO)->RangeMultiplier(2)->Range(256, 8192)->Complexity()->Unit(benchmark::kMicrosecond);
-BENCHMARK(combTeeth)->RangeMultiplier(2)->Range(256, 8192)->Complexity()->Unit(benchmark::kMicrosecond);
-BENCHMARK(randomStarShaped)->RangeMultiplier(2)->Range(256, 8192)->Complexity()->Unit(benchmark::kMicrosecond);
-BENCHMARK(circle)->RangeMultiplier(2)->Range(256, 8192)->Complexity()->Unit(benchmark::kMicrosecond);
+BENCHMARK(ringOfO)->RangeMultiplier(2)->Range(256, 8192)->Complexity()->Unit(
+    benchmark::kMicrosecond);
+BENCHMARK(combTeeth)->RangeMultiplier(2)->Range(256, 8192)->Complexity()->Unit(
+    benchmark::kMicrosecond);
+BENCHMARK(randomStarShaped)
+    ->RangeMultiplier(2)
+    ->Range(256, 8192)
+    ->Complexity()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(circle)->RangeMultiplier(2)->Range(256, 8192)->Complexity()->Unit(
+    benchmark::kMicrosecond);
 
 }  // namespace

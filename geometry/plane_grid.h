@@ -144,9 +144,8 @@ class PointGrid {
                 const int cell = col + row * grid_.columnCount();
                 const int* first = items_.data() + start_[cell];
                 const int* last = items_.data() + start_[cell + 1];
-                const int* from = std::lower_bound(first, last, x0, [&](int p, double x) {
-                    return points[p][0] < x;
-                });
+                const int* from = std::lower_bound(
+                    first, last, x0, [&](int p, double x) { return points[p][0] < x; });
                 for (const int* it = from; it < last && points[*it][0] <= x1; ++it)
                     f(*it);
             }

@@ -402,9 +402,8 @@ void PolyShape2::removeNearCollinear(double tolerance) {
             const int l = loopOf[b];
             if (loopSize[l] < 3) continue;
             const int a = prev[b], c = records_[b].next;
-            const double d = polyshape::distanceToLine(points_[records_[b].point],
-                                                       points_[records_[a].point],
-                                                       points_[records_[c].point]);
+            const double d = polyshape::distanceToLine(
+                points_[records_[b].point], points_[records_[a].point], points_[records_[c].point]);
             if (!(d < tolerance)) continue;
             if (loopSize[l] == 3) {
                 // What is left encloses almost nothing.
@@ -470,8 +469,7 @@ void PolyShape2::bluntSpikes(double spikeAngle, double pullBack) {
             };
             // The points next to the tip on both sides, keeping three records at least.
             std::vector<int> before, after;
-            for (int r = prev[t1]; r != t2 && near(r) && size - int(before.size()) > 3;
-                 r = prev[r])
+            for (int r = prev[t1]; r != t2 && near(r) && size - int(before.size()) > 3; r = prev[r])
                 before.push_back(r);
             for (int r = records_[t2].next;
                  r != t1 && near(r) && size - int(before.size() + after.size()) > 3 &&

@@ -159,13 +159,14 @@ class PolyShape2 {
     void resolveOverlaps();
     // Cuts along the grid lines x = originX + i stepX, then y = originY + j stepY, that cross the
     // inside of the shape's box (none in a direction whose step is not positive), inserting the
-    // crossing points, and in kGridSplitLoops mode splitting the loops along each line. When a
-    // line's entering and leaving crossings differ in number it prints
-    // "exception:  number of cuts sites differs in 2d clip.\n" and returns -1 at once (the lines
-    // before stay cut); else 0.
+    // crossing points, and in kGridSplitLoops mode splitting the loops along each line (which
+    // renumbers the records). When a line's entering and leaving crossings differ in number it
+    // prints "exception:  number of cuts sites differs in 2d clip.\n" and returns -1 at once (the
+    // lines before stay cut); else 0.
     int insertGridPoints(double stepX, double stepY, double originX, double originY, int mode);
     // Keeps the part of the shape inside the sector between the two angles (degrees, as
-    // pointAngle measures them) about the centre of its box. Orients the loops first.
+    // pointAngle measures them) about the centre of its box. Orients the loops first and
+    // renumbers the records.
     void clipToSector(double startAngle, double endAngle);
     // In loops of at least 4 records: a tip of two consecutive points closer than 0.001 that turns
     // left and whose edges meet at no more than spikeAngle degrees is a spike. The points next to
@@ -208,18 +209,18 @@ class PolyShape2 {
     struct CuttingState {
         bool prepared = false;
         uint32_t budgetMs = kCuttingBudgetMs;
-        int cursor = -1;   // the record the next piece starts from
-        int scan = 0;      // records below it are deleted
-        std::vector<int> prev;          // per record
-        std::vector<int> samePoint;     // per record: the next record of the same point
-        std::vector<int> firstRecord;   // per point: a record of the point
-        std::vector<int> liveRefs;      // per point: live records using it
-        std::vector<char> hole;         // per record: on a hole not yet joined to an outline
+        int cursor = -1;               // the record the next piece starts from
+        int scan = 0;                  // records below it are deleted
+        std::vector<int> prev;         // per record
+        std::vector<int> samePoint;    // per record: the next record of the same point
+        std::vector<int> firstRecord;  // per point: a record of the point
+        std::vector<int> liveRefs;     // per point: live records using it
+        std::vector<char> hole;        // per record: on a hole not yet joined to an outline
         // The points that can lie inside a candidate piece; those gone stay in the grid, with
         // inGrid cleared.
         PointGrid grid;
-        std::vector<char> inGrid;       // per point
-        int gridPoints = 0;             // live points in the grid
+        std::vector<char> inGrid;  // per point
+        int gridPoints = 0;        // live points in the grid
     };
 
     // Whether record r is live and leads to a live record (only a damaged list has live records

@@ -108,7 +108,8 @@ bool PolyShapeArrangement::splitEdges(double tolerance, bool properCrossings) {
     for (int e = 0; e < edges; ++e) {
         const int r = edgeRecord_[e];
         const Vector2 a = points[records[r].point], b = points[records[records[r].next].point];
-        pointGrid.forPointsNear(a, b, b, tolerance, [&](int p) { splitAtPointOnEdge(e, p, tolerance); });
+        pointGrid.forPointsNear(a, b, b, tolerance,
+                                [&](int p) { splitAtPointOnEdge(e, p, tolerance); });
     }
 
     // Edges crossing, from a grid of about one edge per cell; each pair is looked at once, from
@@ -116,7 +117,8 @@ bool PolyShapeArrangement::splitEdges(double tolerance, bool properCrossings) {
     if (properCrossings) {
         PlaneGrid edgeGrid;
         edgeGrid.cover(box, double(edges));
-        bucket(edgeGrid, edges, [&](int e, auto&& f) { edgeCells(edgeGrid, e, f); }, start, list);
+        bucket(
+            edgeGrid, edges, [&](int e, auto&& f) { edgeCells(edgeGrid, e, f); }, start, list);
         std::vector<int> seenFrom(edges, -1);
         for (int e1 = 0; e1 < edges; ++e1) {
             edgeCells(edgeGrid, e1, [&](int c) {

@@ -5,12 +5,12 @@
 // new closing diagonal q-p0 (points on the loop's own edges lie on the piece's border; the
 // preparation makes every point that lies on an edge a corner of it), and no other record of one
 // of its corners' points has an edge into it (loops that meet at a point). The piece is then cut
-// off along its diagonal, and spikes left where the diagonal meets the rest are removed. When its very first triangle (p0, p1, p2) holds points, the
-// one farthest from the line p0-p2 is joined to p1 by a bridge (two records running both ways):
-// nothing lies between it and p1, so the bridge crosses no edge; it splits the loop, or, for a
-// point of another loop (a hole), joins the two loops into one. Each piece removes records and
-// each bridge is a new diagonal, so the cutting ends; the time budget and the record limit guard
-// against damaged input.
+// off along its diagonal, and spikes left where the diagonal meets the rest are removed. When its
+// very first triangle (p0, p1, p2) holds points, the one farthest from the line p0-p2 is joined to
+// p1 by a bridge (two records running both ways): nothing lies between it and p1, so the bridge
+// crosses no edge; it splits the loop, or, for a point of another loop (a hole), joins the two
+// loops into one. Each piece removes records and each bridge is a new diagonal, so the cutting
+// ends; the time budget and the record limit guard against damaged input.
 //
 // The points that can block a piece are kept in a grid of about one point per cell, and a
 // triangle looks only at the cells its rows cross, so a piece costs in proportion to its own
@@ -104,7 +104,8 @@ void PolyShapeCutter::prepare() {
     });
     std::vector<int> same(points_.count());
     for (size_t i = 0; i < used.size(); ++i)
-        same[used[i]] = i > 0 && points_[used[i]] == points_[used[i - 1]] ? same[used[i - 1]] : used[i];
+        same[used[i]] =
+            i > 0 && points_[used[i]] == points_[used[i - 1]] ? same[used[i - 1]] : used[i];
     for (auto& r : records_) {
         if (!r.isDeleted()) r.point = same[r.point];
     }
@@ -255,8 +256,8 @@ int PolyShapeCutter::recordFacing(int point, const Vector2& target) const {
         const Vector2& after = at(records_[r].next);
         const bool leftOfOut = cross(v, after, target) > 0.0;
         const bool leftOfIn = cross(before, v, target) > 0.0;
-        const bool inside = convexTurn(before, v, after) ? leftOfOut && leftOfIn
-                                                         : leftOfOut || leftOfIn;
+        const bool inside =
+            convexTurn(before, v, after) ? leftOfOut && leftOfIn : leftOfOut || leftOfIn;
         if (inside) return r;
     }
     return any;
@@ -324,7 +325,8 @@ void PolyShapeCutter::settle(int r) {
 int PolyShapeCutter::findStart() {
     for (;;) {
         int start = s_.cursor;
-        if (start < 0 || start >= records_.count() || records_[start].isDeleted() || s_.hole[start]) {
+        if (start < 0 || start >= records_.count() || records_[start].isDeleted() ||
+            s_.hole[start]) {
             // Pieces start on outlines only; holes join them through bridges.
             while (s_.scan < records_.count() && records_[s_.scan].isDeleted())
                 ++s_.scan;

@@ -53,9 +53,9 @@ class PolyShapeLineCut {
 
   private:
     struct Crossing {
-        int edge;        // the record whose edge crosses
-        bool atStart;    // the crossing is the edge's start point
-        bool atEnd;      // ... its end point
+        int edge;      // the record whose edge crosses
+        bool atStart;  // the crossing is the edge's start point
+        bool atEnd;    // ... its end point
         Vector2 point;
     };
 
@@ -111,9 +111,8 @@ int PolyShapeLineCut::cut(PolyShape2& shape, const Line& line,
         if (!c.atStart && !c.atEnd) {
             // Worked out from the lower point index, so that an edge run both ways (two loops
             // parted by an earlier cut) gets one crossing point.
-            c.point = records[r].point < records[next].point
-                          ? crossingPoint(line, a, b, sa, sb)
-                          : crossingPoint(line, b, a, sb, sa);
+            c.point = records[r].point < records[next].point ? crossingPoint(line, a, b, sa, sb)
+                                                             : crossingPoint(line, b, a, sb, sa);
             // A crossing that rounds onto an end is that end.
             c.atEnd = c.point == b;
             c.atStart = c.point == a;
@@ -127,7 +126,7 @@ int PolyShapeLineCut::cut(PolyShape2& shape, const Line& line,
 
     // Insert the crossing points; note the points on the line.
     std::vector<std::pair<double, int>> onLine;  // (along, point)
-    std::map<std::pair<int, int>, int> made;  // the crossing point of each edge, both ways
+    std::map<std::pair<int, int>, int> made;     // the crossing point of each edge, both ways
     for (const Crossing& c : crossings) {
         int p;
         if (c.atStart) {
@@ -136,7 +135,8 @@ int PolyShapeLineCut::cut(PolyShape2& shape, const Line& line,
             p = records[records[c.edge].next].point;
         } else {
             const int a = records[c.edge].point, b = records[records[c.edge].next].point;
-            const auto [it, isNew] = made.insert({{std::min(a, b), std::max(a, b)}, points.count()});
+            const auto [it, isNew] =
+                made.insert({{std::min(a, b), std::max(a, b)}, points.count()});
             if (isNew) points.append(c.point);
             p = it->second;
             records[c.edge].next = records.append({p, records[c.edge].next});
@@ -160,10 +160,12 @@ int PolyShapeLineCut::cut(PolyShape2& shape, const Line& line,
         const Vector2& b = points[records[next].point];
         if (side(line, a) != 0.0 || side(line, b) != 0.0) continue;
         const double ua = along(line, a), ub = along(line, b);
-        auto first = std::upper_bound(onLine.begin(), onLine.end(),
-                                      std::make_pair(std::min(ua, ub), std::numeric_limits<int>::max()));
-        auto last = std::lower_bound(onLine.begin(), onLine.end(),
-                                     std::make_pair(std::max(ua, ub), std::numeric_limits<int>::min()));
+        auto first =
+            std::upper_bound(onLine.begin(), onLine.end(),
+                             std::make_pair(std::min(ua, ub), std::numeric_limits<int>::max()));
+        auto last =
+            std::lower_bound(onLine.begin(), onLine.end(),
+                             std::make_pair(std::max(ua, ub), std::numeric_limits<int>::min()));
         std::vector<int> inner;
         for (auto it = first; it < last; ++it)
             inner.push_back(it->second);
@@ -269,7 +271,8 @@ void PolyShape2::clipToSector(double startAngle, double endAngle) {
     // After the cuts along both lines every loop lies in one of the wedges between them, so a
     // point inside it tells which side of the sector it is on.
     PolyShapeLineCut::split(*this, {PolyShapeLineCut::atAngle(centre, low)});
-    if (sweep != 180.0) PolyShapeLineCut::split(*this, {PolyShapeLineCut::atAngle(centre, low + sweep)});
+    if (sweep != 180.0)
+        PolyShapeLineCut::split(*this, {PolyShapeLineCut::atAngle(centre, low + sweep)});
     removeZeroLengthEdges();
     const double lowAngle = std::fmod(std::fmod(low, 360.0) + 360.0, 360.0);
     for (const std::vector<int>& loop : collectLoops(records_.count())) {

@@ -87,7 +87,8 @@ TEST(PolyShape2Cutting, ConvexLoopsGiveTheFewestPieces) {
     };
     for (const Case& c : {Case{4, 4096}, Case{12, 4}, Case{12, 3}, Case{100, 7}, Case{5000, 4096},
                           Case{5000, 100}}) {
-        SCOPED_TRACE(std::to_string(c.corners) + " corners, at most " + std::to_string(c.maxCorners));
+        SCOPED_TRACE(std::to_string(c.corners) + " corners, at most " +
+                     std::to_string(c.maxCorners));
         PolyShape2 shape = shapeOf({regularPolygon(0, 0, 1, c.corners)});
         const double area = shape.getArea();
         polysamples::Cutting cut = polysamples::cutLikeCaps(shape, c.maxCorners);
@@ -181,8 +182,9 @@ TEST(PolyShape2Cutting, GivingUp) {
 
 TEST(PolyShape2Cutting, LoopsWithoutAreaGiveNoPieces) {
     IntArray out;
-    for (const Loop& loop : {Loop{{0, 0}}, Loop{{0, 0}, {1, 1}}, Loop{{0, 0}, {1, 0}, {2, 0}, {3, 0}},
-                             Loop{{0, 0}, {1, 0}, {0, 0}, {1, 0}}}) {
+    for (const Loop& loop :
+         {Loop{{0, 0}}, Loop{{0, 0}, {1, 1}}, Loop{{0, 0}, {1, 0}, {2, 0}, {3, 0}},
+          Loop{{0, 0}, {1, 0}, {0, 0}, {1, 0}}}) {
         PolyShape2 shape = shapeOf({loop});
         EXPECT_EQ(shape.cutConvexPiece(out, 4096), 0);
         EXPECT_EQ(shape.takeNextLoop(out, 4096), 0);
@@ -209,7 +211,8 @@ TEST(PolyShape2BadInput, EveryOperationGivesASoundShape) {
         {"a bow tie", {Loop{{0, 0}, {2, 2}, {2, 0}, {0, 2}}}},
         {"a pentagram", {[] {
              Loop l;
-             for (int i = 0; i < 5; ++i) l.push_back(regularPolygon(0, 0, 5, 5)[(2 * i) % 5]);
+             for (int i = 0; i < 5; ++i)
+                 l.push_back(regularPolygon(0, 0, 5, 5)[(2 * i) % 5]);
              return l;
          }()}},
         {"a loop without area", {Loop{{0, 0}, {1, 1}, {2, 2}, {1, 1}}}},
@@ -221,7 +224,8 @@ TEST(PolyShape2BadInput, EveryOperationGivesASoundShape) {
         {"far from the origin", {rectangle(1e12, 1e12, 1e12 + 3, 1e12 + 2)}},
         {"huge", {rectangle(-1e15, -1e15, 1e15, 1e15)}},
         {"tiny", {rectangle(0, 0, 1e-9, 1e-9), rectangle(1, 1, 1 + 1e-7, 1 + 1e-7)}},
-        {"overlapping outlines", {rectangle(0, 0, 3, 3), rectangle(1, 1, 4, 4), rectangle(2, -1, 2.5, 5)}},
+        {"overlapping outlines",
+         {rectangle(0, 0, 3, 3), rectangle(1, 1, 4, 4), rectangle(2, -1, 2.5, 5)}},
         {"a hole crossing its outline", {rectangle(0, 0, 4, 4), reversed(rectangle(3, 1, 5, 3))}},
     };
     for (const Case& c : cases) {
@@ -240,11 +244,18 @@ TEST(PolyShape2BadInput, EveryOperationGivesASoundShape) {
             {"weld", [](PolyShape2& s) { s.weldPoints(0.001); }},
             {"collinear", [](PolyShape2& s) { s.removeNearCollinear(0.001); }},
             {"overlaps", [](PolyShape2& s) { s.resolveOverlaps(); }},
-            {"insert", [](PolyShape2& s) { s.insertGridPoints(0.7, 0.7, 0, 0, PolyShape2::kGridInsertPoints); }},
-            {"split", [](PolyShape2& s) { s.insertGridPoints(0.7, 0.7, 0, 0, PolyShape2::kGridSplitLoops); }},
+            {"insert",
+             [](PolyShape2& s) {
+                 s.insertGridPoints(0.7, 0.7, 0, 0, PolyShape2::kGridInsertPoints);
+             }},
+            {"split",
+             [](PolyShape2& s) {
+                 s.insertGridPoints(0.7, 0.7, 0, 0, PolyShape2::kGridSplitLoops);
+             }},
             {"sector", [](PolyShape2& s) { s.clipToSector(10, 200); }},
             {"spikes", [](PolyShape2& s) { s.bluntSpikes(60, 0.2); }},
-            {"box", [](PolyShape2& s) {
+            {"box",
+             [](PolyShape2& s) {
                  Vector2 c;
                  s.normalizeToBox(c, 100, true);
              }},
@@ -280,7 +291,7 @@ TEST(PolyShape2BadInput, DamagedListsAreReportedOrLeftAlone) {
     for (int next : {-1, 1000}) {
         SCOPED_TRACE(next);
         PolyShape2 base = shapeOf({rectangle(0, 0, 4, 4), rectangle(10, 0, 14, 4)});
-        base.setRecordNext(3, -1);                 // the first square's last record goes
+        base.setRecordNext(3, -1);                     // the first square's last record goes
         base.setRecordNext(2, next == -1 ? 3 : next);  // and the one before leads on regardless
         const struct {
             const char* name;
@@ -290,7 +301,8 @@ TEST(PolyShape2BadInput, DamagedListsAreReportedOrLeftAlone) {
             {"weld", [](PolyShape2& s) { s.weldPoints(0.001); }},
             {"collinear", [](PolyShape2& s) { s.removeNearCollinear(0.001); }},
             {"overlaps", [](PolyShape2& s) { s.resolveOverlaps(); }},
-            {"split", [](PolyShape2& s) { s.insertGridPoints(3, 3, 0, 0, PolyShape2::kGridSplitLoops); }},
+            {"split",
+             [](PolyShape2& s) { s.insertGridPoints(3, 3, 0, 0, PolyShape2::kGridSplitLoops); }},
             {"sector", [](PolyShape2& s) { s.clipToSector(0, 90); }},
             {"spikes", [](PolyShape2& s) { s.bluntSpikes(60, 0.2); }},
         };
@@ -308,7 +320,8 @@ TEST(PolyShape2BadInput, DamagedListsAreReportedOrLeftAlone) {
         PolyShape2 cutting = base;
         EXPECT_EQ(cutting.cutConvexPiece(out, 4096), -1);
         const std::string printed = ::testing::internal::GetCapturedStdout();
-        EXPECT_NE(printed.find("ASSERTION: prec list contains deleted entry.\n"), std::string::npos);
+        EXPECT_NE(printed.find("ASSERTION: prec list contains deleted entry.\n"),
+                  std::string::npos);
         EXPECT_NE(printed.find("exception:  number of cuts sites differs in 2d clip.\n"),
                   std::string::npos);
     }

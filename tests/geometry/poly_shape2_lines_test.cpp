@@ -77,9 +77,8 @@ double sectorArea(const Loop& convex, const Vector2& c, double lo, double hi) {
     Loop part = clip(convex, [&](const Vector2& p) {
         return -(dlo[0] * (p[1] - c[1]) - dlo[1] * (p[0] - c[0]));
     });
-    part = clip(part, [&](const Vector2& p) {
-        return dhi[0] * (p[1] - c[1]) - dhi[1] * (p[0] - c[0]);
-    });
+    part = clip(part,
+                [&](const Vector2& p) { return dhi[0] * (p[1] - c[1]) - dhi[1] * (p[0] - c[0]); });
     return area(part);
 }
 
@@ -123,16 +122,16 @@ TEST(PolyShape2Grid, SplittingKeepsTheAreaAndEveryLoopInOneTile) {
         {"a square on four tiles", shapeOf({rectangle(-1, -1, 1, 1)}), 1, 1, 0, 0, 4},
         {"a square hole in a square",
          shapeOf({rectangle(-2, -2, 2, 2), reversed(rectangle(-1, -1, 1, 1))}), 1, 1, 0, 0, 12},
-        {"a hole inside one tile", shapeOf({rectangle(0, 0, 4, 4), reversed(rectangle(1.2, 1.2, 1.8, 1.8))}),
-         2, 2, 0, 0, 5},
+        {"a hole inside one tile",
+         shapeOf({rectangle(0, 0, 4, 4), reversed(rectangle(1.2, 1.2, 1.8, 1.8))}), 2, 2, 0, 0, 5},
         {"an O", polysamples::letterO(64), 3, 3, 0.5, 0.5, -1},
         {"a B", polysamples::letterB(), 2.5, 2.5, 0, 0, -1},
         {"nested rings", polysamples::nestedRings(), 3, 3, 0, 0, -1},
         {"a star", shapeOf({polysamples::star(0, 0, 10, 3, 9)}), 2, 2, 0, 0, -1},
         {"a comb across its teeth", shapeOf({polysamples::comb(6, 5)}), 100, 2, 0, 0, 13},
         {"vertical lines only", shapeOf({rectangle(0, 0, 3, 1)}), 1, 0, 0, 0, 3},
-        {"lines through corners and along sides", shapeOf({rectangle(0, 0, 2, 2), rectangle(2, 0, 3, 1)}),
-         1, 1, 0, 0, 5},
+        {"lines through corners and along sides",
+         shapeOf({rectangle(0, 0, 2, 2), rectangle(2, 0, 3, 1)}), 1, 1, 0, 0, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -268,8 +267,8 @@ TEST(PolyShape2Sector, RingsAndWholeOrEmptySectors) {
         double start, end;
         bool everything;
     };
-    for (const Case& c : {Case{0, 360, true}, Case{-30, 330, true}, Case{0, 720, true},
-                          Case{10, 10, false}}) {
+    for (const Case& c :
+         {Case{0, 360, true}, Case{-30, 330, true}, Case{0, 720, true}, Case{10, 10, false}}) {
         PolyShape2 shape = polysamples::letterB();
         const double area = shape.getArea();
         const int points = shape.getPointCount();

@@ -30,8 +30,9 @@ void expectResolved(const PolyShape2& shape) {
             const Vector2& a = shape.getPoint(loop[(i + n - 1) % n]);
             const Vector2& b = shape.getPoint(loop[i]);
             const Vector2& c = shape.getPoint(loop[(i + 1) % n]);
-            const double d = std::fabs((c[0] - a[0]) * (b[1] - a[1]) - (c[1] - a[1]) * (b[0] - a[0])) /
-                             std::hypot(c[0] - a[0], c[1] - a[1]);
+            const double d =
+                std::fabs((c[0] - a[0]) * (b[1] - a[1]) - (c[1] - a[1]) * (b[0] - a[0])) /
+                std::hypot(c[0] - a[0], c[1] - a[1]);
             EXPECT_GE(d, PolyShape2::kOverlapTolerance);
         }
     }
@@ -51,24 +52,53 @@ TEST(PolyShape2Overlaps, KeepsTheRegionOfPositiveWinding) {
         {"two overlapping squares", {rectangle(0, 0, 2, 2), rectangle(1, 1, 3, 3)}, 7, 1, 8},
         {"a square given twice", {rectangle(0, 0, 1, 1), rectangle(0, 0, 1, 1)}, 1, 1, 4},
         {"a loop run twice round",
-         {Loop{{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}, {1, 0}, {1, 1}, {0, 1}}}, 1, 1, 4},
+         {Loop{{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}, {1, 0}, {1, 1}, {0, 1}}},
+         1,
+         1,
+         4},
         {"squares sharing a side", {rectangle(0, 0, 1, 1), rectangle(1, 0, 2, 1)}, 2, 1, 4},
         {"squares sharing part of a side", {rectangle(0, 0, 2, 2), rectangle(2, 1, 3, 3)}, 6, 1, 8},
         {"squares touching at a corner", {rectangle(0, 0, 1, 1), rectangle(1, 1, 2, 2)}, 2, 2, 7},
-        {"a square with a hole", {rectangle(0, 0, 4, 4), reversed(rectangle(1, 1, 3, 3))}, 12, 2, 8},
-        {"a hole, an island", {rectangle(0, 0, 10, 10), reversed(rectangle(2, 2, 8, 8)), rectangle(4, 4, 6, 6)},
-         68, 3, 12},
-        {"a bow tie keeps its counter-clockwise half", {Loop{{0, 0}, {2, 2}, {2, 0}, {0, 2}}}, 1, 1, 3},
+        {"a square with a hole",
+         {rectangle(0, 0, 4, 4), reversed(rectangle(1, 1, 3, 3))},
+         12,
+         2,
+         8},
+        {"a hole, an island",
+         {rectangle(0, 0, 10, 10), reversed(rectangle(2, 2, 8, 8)), rectangle(4, 4, 6, 6)},
+         68,
+         3,
+         12},
+        {"a bow tie keeps its counter-clockwise half",
+         {Loop{{0, 0}, {2, 2}, {2, 0}, {0, 2}}},
+         1,
+         1,
+         3},
         {"a clockwise fold is cut away",
-         {Loop{{0, 0}, {3, 0}, {3, -1}, {2, -1}, {2, 1}, {4, 1}, {4, 4}, {0, 4}}}, 14, 1, 6},
+         {Loop{{0, 0}, {3, 0}, {3, -1}, {2, -1}, {2, 1}, {4, 1}, {4, 4}, {0, 4}}},
+         14,
+         1,
+         6},
         {"a notch closed by an offset overlapping itself",
-         {Loop{{-1, -1}, {11, -1}, {11, 11}, {5, 11}, {5, 6}, {6, 6}, {6, 11}, {-1, 11}}}, 144, 1, 4},
+         {Loop{{-1, -1}, {11, -1}, {11, 11}, {5, 11}, {5, 6}, {6, 6}, {6, 11}, {-1, 11}}},
+         144,
+         1,
+         4},
         {"a slit run both ways vanishes",
-         {Loop{{0, 0}, {2, 0}, {2, 2}, {1, 2}, {1, 1}, {1, 2}, {0, 2}}}, 4, 1, 4},
+         {Loop{{0, 0}, {2, 0}, {2, 2}, {1, 2}, {1, 1}, {1, 2}, {0, 2}}},
+         4,
+         1,
+         4},
         {"a clockwise loop over the outline cuts a notch",
-         {rectangle(0, 0, 4, 4), reversed(rectangle(3, 1, 5, 2))}, 15, 1, 8},
+         {rectangle(0, 0, 4, 4), reversed(rectangle(3, 1, 5, 2))},
+         15,
+         1,
+         8},
         {"squares apart by less than the tolerance join",
-         {rectangle(0, 0, 2, 2), rectangle(2.0004, 1, 3, 3)}, 6.0, 1, 8},
+         {rectangle(0, 0, 2, 2), rectangle(2.0004, 1, 3, 3)},
+         6.0,
+         1,
+         8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -119,11 +119,12 @@ TEST(PolyShape2, NestingCountsAndOrientation) {
         {"a hole listed before its outline",
          {rectangle(1, 1, 3, 3), reversed(rectangle(0, 0, 4, 4))},
          {1, 0}},
-        {"square, hole, island", {rectangle(0, 0, 10, 10), rectangle(2, 2, 8, 8), rectangle(4, 4, 6, 6)},
+        {"square, hole, island",
+         {rectangle(0, 0, 10, 10), rectangle(2, 2, 8, 8), rectangle(4, 4, 6, 6)},
          {0, 1, 2}},
         {"two separate squares", {rectangle(0, 0, 1, 1), rectangle(2, 0, 3, 1)}, {0, 0}},
-        {"two holes", {regularPolygon(0, 0, 10, 40), regularPolygon(-4, 0, 2, 12),
-                       regularPolygon(4, 0, 2, 12)},
+        {"two holes",
+         {regularPolygon(0, 0, 10, 40), regularPolygon(-4, 0, 2, 12), regularPolygon(4, 0, 2, 12)},
          {0, 1, 1}},
         // The hole's first point lies on the outline: its next point decides.
         {"a hole touching its outline at its first point",
@@ -247,13 +248,21 @@ TEST(PolyShape2, WeldModes) {
     const Case cases[] = {
         {"across loops", {left, right}, PolyShape2::kWeldAll, 6, 2},
         {"within loops", {left, right}, PolyShape2::kWeldWithinLoop, 7, 2},
-        {"a doubled corner", {Loop{{0, 0}, {1, 0}, {1, 0}, {1, 1}}}, PolyShape2::kWeldWithinLoop, 3,
+        {"a doubled corner",
+         {Loop{{0, 0}, {1, 0}, {1, 0}, {1, 1}}},
+         PolyShape2::kWeldWithinLoop,
+         3,
          1},
-        {"a loop within the tolerance of one point", {Loop{{0, 0}, {0.0003, 0}, {0, 0.0002}}},
-         PolyShape2::kWeldAll, 0, 0},
+        {"a loop within the tolerance of one point",
+         {Loop{{0, 0}, {0.0003, 0}, {0, 0.0002}}},
+         PolyShape2::kWeldAll,
+         0,
+         0},
         {"exact duplicates at zero tolerance",
          {Loop{{0, 0}, {0, 0}, {1, 0}, {1, 1}, {0, 0}}},
-         -1, 3, 1},
+         -1,
+         3,
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -277,14 +286,17 @@ TEST(PolyShape2, NearCollinearPointsGoAndTheAreaStaysWithinTheBound) {
         int pointsLeft;
     };
     // A square with points on its sides and one just off a side.
-    const Loop midpoints = {{0, 0}, {1, 0}, {2, 0.0004}, {3, 0}, {4, 0}, {4, 2}, {4, 4}, {2, 4}, {0, 4}, {0, 2}};
+    const Loop midpoints = {{0, 0}, {1, 0}, {2, 0.0004}, {3, 0}, {4, 0},
+                            {4, 2}, {4, 4}, {2, 4},      {0, 4}, {0, 2}};
     const Case cases[] = {
         {"points on and near the sides", midpoints, 0.001, 4},
         {"a fine circle keeps a coarser circle", regularPolygon(0, 0, 10, 2000), 0.01, -1},
         {"a sliver triangle vanishes", Loop{{0, 0}, {10, 0}, {5, 0.0005}}, 0.001, 0},
-        {"a zigzag of small teeth", [] {
+        {"a zigzag of small teeth",
+         [] {
              Loop z;
-             for (int i = 0; i <= 100; ++i) z.push_back({i * 0.1, (i % 2) * 0.0004});
+             for (int i = 0; i <= 100; ++i)
+                 z.push_back({i * 0.1, (i % 2) * 0.0004});
              z.push_back({10, 5});
              z.push_back({0, 5});
              return z;
@@ -332,8 +344,8 @@ TEST(PolyShape2, SpikesAreBluntedAtThePullBackDistance) {
         const char* what;
         Loop loop;
         double angle, pullBack;
-        int points;             // afterwards
-        double tipDistance;     // of the two new points, or 0 when unchanged
+        int points;          // afterwards
+        double tipDistance;  // of the two new points, or 0 when unchanged
     };
     Loop withNearPoint = {{0, 0}, {4, 0}, {2.04, 9.8}, {2, 10}, {2, 10}};  // 0.2 from the tip
     Loop notch = {{0, 0}, {4, 0}, {4, 10}, {2.2, 10}, {2, 1}, {2, 1}, {1.8, 10}, {0, 10}};
@@ -395,7 +407,11 @@ TEST(PolyShape2, NormalizingToTheBox) {
     const Case cases[] = {
         {"moved to the origin", rectangle(10, 20, 14, 22), true, {12, 21}, {-100, 100, -50, 50}},
         {"scaled in place", rectangle(10, 20, 14, 22), false, {12, 21}, {-88, 112, -29, 71}},
-        {"a point: factor 2 h", Loop{{3, 4}, {3, 4.000001}}, true, {3, 4.0000005}, {0, 0, -1e-4, 1e-4}},
+        {"a point: factor 2 h",
+         Loop{{3, 4}, {3, 4.000001}},
+         true,
+         {3, 4.0000005},
+         {0, 0, -1e-4, 1e-4}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -422,9 +438,8 @@ TEST(PolyShape2, PointAngles) {
         double degrees;
     };
     const Case cases[] = {
-        {{0, 1}, 0},          {{1, 1}, 45},       {{1, 0}, 90},   {{0, -1}, 180},
-        {{-1, 0}, 270},       {{-1, 1}, 315},     {{0, 0}, 0},    {{-1e-300, 1}, 0},
-        {{1e-300, -1}, 180},  {{3, 0}, 90},
+        {{0, 1}, 0},    {{1, 1}, 45}, {{1, 0}, 90},      {{0, -1}, 180},      {{-1, 0}, 270},
+        {{-1, 1}, 315}, {{0, 0}, 0},  {{-1e-300, 1}, 0}, {{1e-300, -1}, 180}, {{3, 0}, 90},
     };
     for (const Case& c : cases) {
         // The shape code's degrees per radian are a little short of 180 / pi.
@@ -434,6 +449,7 @@ TEST(PolyShape2, PointAngles) {
         EXPECT_LT(a, 360.0);
     }
     // The conversion factor is the shape code's own.
-    EXPECT_DOUBLE_EQ(PolyShape2::pointAngle({1, 1}, {0, 0}), std::acos(std::sqrt(0.5)) * 57.2957786667);
+    EXPECT_DOUBLE_EQ(PolyShape2::pointAngle({1, 1}, {0, 0}),
+                     std::acos(std::sqrt(0.5)) * 57.2957786667);
     EXPECT_DOUBLE_EQ(PolyShape2::pointAngle({5, 6}, {5, 5}), 0.0);
 }

@@ -74,8 +74,8 @@ inline ::testing::AssertionResult noCrossingEdges(const PolyShape2& shape) {
             if (e.a == f.a || e.a == f.b || e.b == f.a || e.b == f.b) continue;
             if (turn(e.a, e.b, f.a) * turn(e.a, e.b, f.b) < 0 &&
                 turn(f.a, f.b, e.a) * turn(f.a, f.b, e.b) < 0)
-                return ::testing::AssertionFailure() << "edges " << e.a << "-" << e.b << " and "
-                                                     << f.a << "-" << f.b << " cross";
+                return ::testing::AssertionFailure()
+                       << "edges " << e.a << "-" << e.b << " and " << f.a << "-" << f.b << " cross";
         }
     }
     return ::testing::AssertionSuccess();
@@ -83,8 +83,8 @@ inline ::testing::AssertionResult noCrossingEdges(const PolyShape2& shape) {
 
 // Each piece has 3 to maxCorners corners, turns left or goes straight at every corner (within a
 // rounding margin of its size) and has a positive area.
-inline ::testing::AssertionResult convexPiece(const PolyShape2& shape, const std::vector<int>& piece,
-                                              int maxCorners) {
+inline ::testing::AssertionResult convexPiece(const PolyShape2& shape,
+                                              const std::vector<int>& piece, int maxCorners) {
     const int n = int(piece.size());
     if (n < 3 || n > maxCorners)
         return ::testing::AssertionFailure() << "a piece of " << n << " corners";
@@ -95,7 +95,8 @@ inline ::testing::AssertionResult convexPiece(const PolyShape2& shape, const std
         const Vector2& b = shape.getPoint(piece[i]);
         const Vector2& c = shape.getPoint(piece[(i + 1) % n]);
         const double turn = (b[0] - a[0]) * (c[1] - b[1]) - (b[1] - a[1]) * (c[0] - b[0]);
-        const double scale = std::hypot(b[0] - a[0], b[1] - a[1]) * std::hypot(c[0] - b[0], c[1] - b[1]);
+        const double scale =
+            std::hypot(b[0] - a[0], b[1] - a[1]) * std::hypot(c[0] - b[0], c[1] - b[1]);
         if (turn < -1e-9 * scale) {
             std::ostringstream where;
             where << "corner " << i << " of " << n << " turns right (" << turn / scale << ")";
@@ -120,9 +121,8 @@ inline ::testing::AssertionResult tiles(const PolyShape2& shape, double area,
         sum += 0.5 * polysamples::area2(shape, piece);
     }
     if (!(std::fabs(sum - area) <= relative * std::fabs(area)))
-        return ::testing::AssertionFailure()
-               << "pieces cover " << sum << " of " << area << " (" << cut.pieces.size()
-               << " pieces)";
+        return ::testing::AssertionFailure() << "pieces cover " << sum << " of " << area << " ("
+                                             << cut.pieces.size() << " pieces)";
     return ::testing::AssertionSuccess();
 }
 

@@ -101,14 +101,14 @@ inline PolyShape2 letterB() {
         outer.push_back({5 + 3 * std::cos(a), 9 + 3 * std::sin(a)});
     }
     outer.push_back({0, 12});
-    return shapeOf({outer, reversed(regularPolygon(5, 3, 1.2, 16)),
-                    reversed(regularPolygon(5, 9, 1.2, 16))});
+    return shapeOf(
+        {outer, reversed(regularPolygon(5, 3, 1.2, 16)), reversed(regularPolygon(5, 9, 1.2, 16))});
 }
 
 // A square with a square hole and a square island in the hole.
 inline PolyShape2 nestedRings() {
-    return shapeOf({rectangle(0, 0, 10, 10), reversed(rectangle(2, 2, 8, 8)),
-                    rectangle(4, 4, 6, 6)});
+    return shapeOf(
+        {rectangle(0, 0, 10, 10), reversed(rectangle(2, 2, 8, 8)), rectangle(4, 4, 6, 6)});
 }
 
 // Twice the signed area of the polygon through the shape's points with these indices.
