@@ -2,7 +2,6 @@
 
 #include <new>
 
-#include "core/errors.h"
 
 CommandTable::~CommandTable() {
     records_.deleteAll();
@@ -31,8 +30,7 @@ void CommandTable::setCommand(const char* keyword, CommandRecord::Erased handler
     NameHashEntry* entry = find(keyword);
     if (same(entry)) return;
     // A record is replaced, never changed in place, so a reader never sees half of one.
-    auto* record = new (std::nothrow) CommandRecord{handler, invoke};
-    if (!record) throwAllocationFailure();
+    auto* record = new CommandRecord{handler, invoke};
     records_.append(record);
     if (entry) {
         entry->setValue(record);

@@ -101,12 +101,6 @@ int SceneMember::getMemberType() const {
     return memberType_;
 }
 
-void SceneMember::unusedHook6(int /*argument*/) {}
-
-bool SceneMember::unusedTest7(int /*argument*/) {
-    return true;
-}
-
 bool SceneMember::isEqual(const SceneMember& /*other*/) {
     return true;
 }

@@ -14,7 +14,7 @@
 #include "text/font.h"
 #include "text/font_catalogue.h"
 #include "text/profile_t.h"
-#include "text/text_block_hooks.h"
+#include "text/text_services.h"
 
 namespace {
 
@@ -407,7 +407,7 @@ void TextBlock::registerCommands() {
     registerFlag<&TextBlock::UniCode>(this, "UniCode");
     registerCommand(
         this, "MaxWidth", +[](CommandIO& io, TextBlock& b) {
-            if (getTextBlockHooks().ensureFontCatalogue) getTextBlockHooks().ensureFontCatalogue();
+            textServices().ensureFontCatalogue();
             int value = 0;
             if (io.readOnOff(value) != 0) return -1;
             b.MaxWidth = value;

@@ -6,7 +6,6 @@
 
 #include "platform/gl/gl_display.h"
 #include "render/gl/gl_entry_points.h"
-#include "render/gl/gl_host_hooks.h"
 #include "render/gl/gl_offscreen_buffer.h"
 #include "render/gl/gl_programs.h"
 #include "render/gl/gl_shared_textures.h"
@@ -40,11 +39,6 @@ bool setDrawableConfig(gl::Drawable* drawable) {
 }
 
 }  // namespace
-
-GLHostHooks& glHostHooks() {
-    static GLHostHooks hooks;
-    return hooks;
-}
 
 OpenGLSetup& openGLSetup() {
     static OpenGLSetup setup;

@@ -27,7 +27,7 @@ TEST_F(RenderGL, SetUpMakesQueryWindowSharedContextsAndPbufferFormats) {
     EXPECT_EQ(setup.queryDC, setup.queryWindow->getDC());
     EXPECT_EQ(setup.sharedDC1, setup.queryDC);
     EXPECT_EQ(setup.sharedDC2, setup.queryDC);
-    EXPECT_EQ(windowsCreated, 1);
+    EXPECT_EQ(host.windowsCreated, 1);
     // The query window has the window configuration: 8 bits a channel, 32-bit depth.
     EXPECT_EQ(setup.queryDC->config().redBits(), 8);
     EXPECT_EQ(setup.queryDC->config().alphaBits(), 8);
@@ -175,11 +175,11 @@ TEST_F(RenderGL, ShutdownReleasesEverythingOnceAndASecondSetUpStartsAfresh) {
     EXPECT_EQ(gl::liveContextCount(), 0);
     EXPECT_EQ(gl::liveDrawableCount(), 0);
     EXPECT_FALSE(gl::isDisplayOpen());
-    EXPECT_EQ(windowsDestroyed, 1);
+    EXPECT_EQ(host.windowsDestroyed, 1);
 
     shutdownOpenGL();  // nothing left to do
-    EXPECT_EQ(windowsDestroyed, 1);
-    EXPECT_EQ(windowsCreated, 1);
+    EXPECT_EQ(host.windowsDestroyed, 1);
+    EXPECT_EQ(host.windowsCreated, 1);
 
     // As when the Output panel rebuilds the set-up: everything is made again in a new group.
     initOpenGL();

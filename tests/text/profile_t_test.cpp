@@ -122,11 +122,7 @@ class ProfileTTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { registerTextBlockClass(); }
 
-    void SetUp() override {
-        setTextBlockHooks(TextBlockHooks());
-        fontFile = letterOFont();
-    }
-    void TearDown() override { setTextBlockHooks(TextBlockHooks()); }
+    void SetUp() override { fontFile = letterOFont(); }
 
     // A block "Hello Block" of the text in one run of the test font at 72 points, 150 % wide,
     // holding the font read from the test file.

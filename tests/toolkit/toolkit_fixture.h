@@ -18,7 +18,7 @@
 #include "platform/ui/window.h"
 #include "toolkit/window/vq_event.h"
 #include "toolkit/window/vq_loops.h"
-#include "toolkit/window/vq_shell_hooks.h"
+#include "toolkit/window/vq_shell_services.h"
 #include "toolkit/window/vq_window.h"
 
 namespace tktest {
@@ -142,7 +142,7 @@ class RecWindow : public vqWindow {
 };
 
 // Records the shell's answers the toolkit asks for.
-class FakeShell : public vqShellHooks {
+class FakeShell : public vqShellServices {
   public:
     void showMessage(const char* text, vqWindow*) override { messages.push_back(text); }
     void stopTimelinePlayback() override { ++playbackStops; }
@@ -156,7 +156,6 @@ class ToolkitTest : public testing::Test {
         platform::Options o;
         o.testClock = true;
         ASSERT_EQ(platform::init(o), 0);
-        previousHooks_ = vqSetShellHooks(&shell);
         vqSetAppWindows(nullptr, nullptr, nullptr);
     }
 
@@ -168,7 +167,6 @@ class ToolkitTest : public testing::Test {
         vqSetAppWindows(nullptr, nullptr, nullptr);
         vqIdleRedrawList().clear();
         platform::shutdown();
-        vqSetShellHooks(previousHooks_);
     }
 
     RecWindow* make(const std::string& tag, const vqRect& r, vqWindow* parent,
@@ -197,10 +195,10 @@ class ToolkitTest : public testing::Test {
 
     Log log;
     FakeShell shell;
+    ScopedService<vqShellServices> installedShell_{shell};
 
   private:
     std::vector<std::unique_ptr<RecWindow>> owned_;
-    vqShellHooks* previousHooks_ = nullptr;
 };
 
 }  // namespace tktest
