@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/gl/gl_context.h"
+#include "platform/gl/gl_display.h"
 #include "platform/gl/gl_drawable.h"
 
 class HiddenGLWindow;
@@ -35,8 +36,8 @@ struct OpenGLSetup {
     platform::gl::Config pbufferFormat8;
     platform::gl::Config pbufferFormat16;
 
-    // The window-system extension names the set-up found ("" when none).
-    std::string platformExtensions;
+    // What OpenGL offered context #1 at the set-up; all false when it could not be set up.
+    platform::gl::Capabilities capabilities;
     // Why OpenGL could not be set up, for a message; "" when it could.
     std::string failure;
 };
@@ -73,14 +74,6 @@ void noGLWindowHook();
 // False without a drawable or when no configuration fits or another one was set before.
 bool setWindowPixelFormat(platform::gl::Drawable* window);
 bool setBitmapPixelFormat(platform::gl::Drawable* bitmap);
-
-// True when the current context's extension string holds the name as a whole blank-separated
-// token; false without a current context.
-bool hasGLExtension(const char* name);
-
-// True when the name occurs in the extension string followed by a blank or the end of the
-// string (the character before it is not checked); false for a null string.
-bool hasWGLExtension(const char* extensions, const char* name);
 
 // Sets the blit flag; true when framebuffer objects can be made in the current context.
 bool probeFramebufferSupport();

@@ -35,6 +35,10 @@ TEST_F(RenderGL, SetUpMakesQueryWindowSharedContextsAndPbufferFormats) {
 
     EXPECT_TRUE(setup.pbuffers);
     EXPECT_TRUE(setup.blit);
+    EXPECT_TRUE(setup.capabilities.pbuffers);
+    EXPECT_TRUE(setup.capabilities.floatPbuffers);
+    EXPECT_TRUE(setup.capabilities.framebufferObjects);
+    EXPECT_TRUE(setup.capabilities.assemblyPrograms);
     EXPECT_EQ(setup.pbufferFormat8.redBits(), 8);
     EXPECT_FALSE(setup.pbufferFormat8.floatComponents());
     EXPECT_EQ(setup.pbufferFormat16.redBits(), 16);
@@ -49,36 +53,6 @@ TEST_F(RenderGL, SetUpMakesQueryWindowSharedContextsAndPbufferFormats) {
     EXPECT_TRUE(probeFramebufferSupport());
     ASSERT_TRUE(makeSharedContextCurrent(0, 0));
     EXPECT_EQ(gl::currentContext(), setup.sharedContext2.get());
-}
-
-TEST(GLExtensionNames, WindowSystemNamesMustEndAtABlankOrTheEnd) {
-    struct Case {
-        const char* extensions;
-        const char* name;
-        bool found;
-    };
-    const Case cases[] = {
-        {"WGL_ARB_pixel_format WGL_ARB_pbuffer", "WGL_ARB_pbuffer", true},   // at the very end
-        {"WGL_ARB_pbuffer WGL_ARB_pixel_format", "WGL_ARB_pbuffer", true},   // before a blank
-        {"WGL_ARB_pbufferX", "WGL_ARB_pbuffer", false},                      // a longer name
-        {"WGL_ARB_pbuffer_float WGL_ARB_pbuffer", "WGL_ARB_pbuffer", true},  // searched on
-        {"XWGL_ARB_pbuffer", "WGL_ARB_pbuffer", true},  // the character before is not checked
-        {"", "WGL_ARB_pbuffer", false},
-        {nullptr, "WGL_ARB_pbuffer", false},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(hasWGLExtension(c.extensions, c.name), c.found)
-            << (c.extensions ? c.extensions : "(null)");
-    }
-}
-
-TEST_F(RenderGL, OpenGLExtensionNamesAreWholeTokensOfTheCurrentContext) {
-    EXPECT_FALSE(hasGLExtension("GL_ARB_fragment_program"));  // no context current
-    useContext2();
-    EXPECT_TRUE(hasGLExtension("GL_ARB_fragment_program"));
-    EXPECT_TRUE(hasGLExtension("GL_EXT_framebuffer_blit"));
-    EXPECT_FALSE(hasGLExtension("GL_ARB_fragment"));  // a prefix of a token
-    EXPECT_FALSE(hasGLExtension("GL_ARB_fragment_program_shadowX"));
 }
 
 TEST_F(RenderGL, WindowContextSharesTexturesAndListsMadeInTheSharedContexts) {
@@ -219,6 +193,8 @@ TEST(RenderGLFailures, MissingDisplayConfigsOrContextsLeaveOpenGLUnusable) {
         EXPECT_FALSE(setup.sharedContext2);
         EXPECT_FALSE(setup.pbuffers);
         EXPECT_FALSE(setup.blit);
+        EXPECT_FALSE(setup.capabilities.pbuffers);
+        EXPECT_FALSE(setup.capabilities.framebufferObjects);
         EXPECT_FALSE(makeSharedContextCurrent(0, 1));
         EXPECT_FALSE(probeFramebufferSupport());
 
@@ -259,6 +235,8 @@ TEST(RenderGLFailures, NoFloatConfigurationsMeanNoPbuffers) {
     EXPECT_TRUE(openGLSetup().pbufferFormat8.valid());
     EXPECT_FALSE(openGLSetup().pbufferFormat16.valid());
     EXPECT_FALSE(openGLSetup().pbuffers);
+    EXPECT_TRUE(openGLSetup().capabilities.pbuffers);
+    EXPECT_FALSE(openGLSetup().capabilities.floatPbuffers);
     shutdownOpenGL();
     EXPECT_EQ(gl::liveContextCount(), 0);
 }
