@@ -96,7 +96,7 @@ void expectFlatteningFollows(const ProfileGeometry& flat, const InputProfile2& o
     for (int c = 0; c < flat.getContourCount(); ++c) {
         SCOPED_TRACE("contour " + std::to_string(c));
         const FlatContour contour = readContour(flat, c);
-        EXPECT_EQ(contour.kind, 0);
+        EXPECT_EQ(contour.kind, kContourClosed);
         EXPECT_EQ(contour.tag, c + 1);
         ASSERT_GE(contour.points.size(), 3u);
         const CompositeCurve2& composite = *outline.getComposite(c);
