@@ -234,14 +234,6 @@ int SceneMember::readName(CommandIO& io, SceneMember& member) {
     return 0;
 }
 
-void registerPort(SceneMember* member, OutputPort* port, const char* name) {
-    if (member) member->registerPort(port, name);
-}
-
 void deleteSceneMember(SceneMember* member) {
-    delete member;
-}
-
-void deleteSceneMember(Scene* /*scene*/, SceneMember* member) {
     delete member;
 }

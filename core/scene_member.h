@@ -157,10 +157,5 @@ class SceneMember : public CommandEnabler {
     PtrArray<PortRecord> ports_;
 };
 
-// The same as member->registerPort (port, name).
-void registerPort(SceneMember* member, OutputPort* port, const char* name);
-
-// Deletes a member through its virtual destructor, which takes it out of its scene. The scene
-// argument of the second form is only for the callers that name it.
+// Deletes a member through its virtual destructor, which takes it out of its scene.
 void deleteSceneMember(SceneMember* member);
-void deleteSceneMember(Scene* scene, SceneMember* member);

@@ -91,8 +91,6 @@ class PackedObjDB final : public GeometryInterface {
     // normal and texture coordinate of the same index when those lists reach it). The number of
     // packed vertices made.
     int packLooseVertices();
-    // The same for a mesh that was given raw vertices but no face; otherwise nothing.
-    int packRawVertices() { return packLooseVertices(); }
 
     // Removes the elements whose corners run past the corner list or name a packed vertex that
     // does not exist (as a mesh read from a damaged file may hold), so that every other operation

@@ -74,7 +74,6 @@ class InputProfile2 : public CommandEnabler {
     // ---- orientation and bevel snapping
     // Reverses every composite whose last anchor lies lower than its first; true when any did.
     bool orientCompositesUpward();
-    bool orientUpward() { return orientCompositesUpward(); }
     // When an open composite with both ends at y >= 0 ends lower than it starts, every composite
     // is reversed; then snapBevelEnds.
     void orientBevelProfile();

@@ -474,7 +474,7 @@ TEST(PackedObjDB, WorldCopyAndPartTexCoords) {
     loose.addVertex({4, 5, 6});
     EXPECT_EQ(loose.packLooseVertices(), 2);
     EXPECT_EQ(loose.getVertex(1), (Vector3{4, 5, 6}));
-    EXPECT_EQ(loose.packRawVertices(), 0);  // already packed
+    EXPECT_EQ(loose.packLooseVertices(), 0);  // already packed
 }
 
 }  // namespace

@@ -402,7 +402,7 @@ TEST_F(ProfileTTest, PortsRecomputeOnlyAfterTheOutlineChanges) {
     auto fetchAll = [&] {
         for (int q : qualities) {
             EXPECT_NE(profile->getFlattenedProfile(q), nullptr);
-            EXPECT_NE(profile->getBoundsPort(q)->fetch(), nullptr);
+            EXPECT_NE(profile->getBoundsPort(q)->getOutput(), nullptr);
         }
     };
     auto counts = [&] {

@@ -63,7 +63,7 @@ Msg moveAtCursor(Win* win) {
 void continuousMoveStep() {
     vqWindow* focus = vqGetFocusWindow();
     if (!focus || !focus->getTrackWhileIdle()) return;
-    vqWindow* host = focus->getHostWindow();
+    vqWindow* host = focus->getWindowedHost();
     Win* target = host ? host->getNativeHandle() : nullptr;
     if (target) EventLoop::post(target, moveAtCursor(target));
 }
