@@ -2,7 +2,7 @@
 
 #include "core/core_services.h"
 
-BusyCursor::BusyCursor(bool showNow, bool progressStyle, int)
+BusyCursor::BusyCursor(bool showNow, bool progressStyle)
     : firstCursorId_(progressStyle ? kProgressFirstCursorId : kPlainFirstCursorId) {
     if (showNow) coreServices().showBusyCursor(currentCursorId());
 }

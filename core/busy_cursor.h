@@ -14,8 +14,8 @@ public:
     static constexpr int kProgressFirstCursorId = 600;   // progress frames 600 to 607
 
     // With showNow the first frame is shown at once; progressStyle picks the progress frames over
-    // the plain busy ones. The third argument is not used.
-    explicit BusyCursor(bool showNow = false, bool progressStyle = false, int unused = 0);
+    // the plain busy ones.
+    explicit BusyCursor(bool showNow = false, bool progressStyle = false);
     ~BusyCursor();
     BusyCursor(const BusyCursor&) = delete;
     BusyCursor& operator=(const BusyCursor&) = delete;

@@ -131,7 +131,7 @@ void initOpenGL() {
     }
 }
 
-void createSharedContexts(int) {
+void createSharedContexts() {
     OpenGLSetup& setup = openGLSetup();
     gl::Drawable* dc = setup.queryDC;
     if (!setup.sharedContext1 && dc != nullptr && dc->hasSurface()) {
@@ -148,7 +148,7 @@ void createSharedContexts(int) {
 std::unique_ptr<gl::Context> createWindowContext(gl::Drawable* window, gl::Drawable*& dc) {
     OpenGLSetup& setup = openGLSetup();
     if (!setup.initialised) initOpenGL();
-    createSharedContexts(0);
+    createSharedContexts();
     dc = nullptr;
     setWindowPixelFormat(window);
     if (window == nullptr || !window->hasSurface()) return nullptr;
@@ -156,7 +156,7 @@ std::unique_ptr<gl::Context> createWindowContext(gl::Drawable* window, gl::Drawa
     return gl::Context::create(window->config(), setup.sharedContext1.get());
 }
 
-bool makeSharedContextCurrent(int, int selector) {
+bool makeSharedContextCurrent(int selector) {
     OpenGLSetup& setup = openGLSetup();
     gl::Context* context = selector != 0 ? setup.sharedContext1.get() : setup.sharedContext2.get();
     gl::Drawable* dc = selector != 0 ? setup.sharedDC1 : setup.sharedDC2;
@@ -184,5 +184,3 @@ void shutdownOpenGL() {
     }
     gl::closeDisplay();
 }
-
-void noGLWindowHook() {}

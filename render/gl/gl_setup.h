@@ -50,7 +50,7 @@ void initOpenGL();
 
 // Creates context #1 (on the query window's drawable) and context #2 (sharing with #1) when
 // they are missing.
-void createSharedContexts(int unused = 0);
+void createSharedContexts();
 
 // The context of a toolkit OpenGL window: sets OpenGL up when needed, gives the window's
 // drawable the window pixel configuration and creates a context for it that shares with
@@ -59,15 +59,12 @@ std::unique_ptr<platform::gl::Context> createWindowContext(platform::gl::Drawabl
                                                            platform::gl::Drawable*& dc);
 
 // Makes shared context #1 (selector non-zero) or #2 current on its drawable.
-bool makeSharedContextCurrent(int unused, int selector);
+bool makeSharedContextCurrent(int selector);
 
 // Deletes the surface program and its shaders, the shared textures, both shared contexts and
 // the query window, and clears the initialised flag, so that a later initOpenGL starts afresh.
 // The OpenGL display itself closes when nothing else of it is alive. A second call does nothing.
 void shutdownOpenGL();
-
-// Called by the toolkit's OpenGL windows before they release, hide or delete their context.
-void noGLWindowHook();
 
 // Gives a window's (or a bitmap's) drawable the pixel configuration of OpenGL windows: RGBA with
 // 8 bits per channel and alpha, and a 32-bit depth buffer (24 bits where there is none deeper).

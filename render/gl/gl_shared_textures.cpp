@@ -163,7 +163,7 @@ void releaseSharedTextures() {
     auto release = [](GLuint& name) {
         if (name == 0) return;
         platform::gl::ScopedCurrent remembered;
-        makeSharedContextCurrent(0, 1);
+        makeSharedContextCurrent(1);
         deleteTextureName(name);
     };
     release(t.checker);

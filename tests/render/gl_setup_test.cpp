@@ -48,10 +48,10 @@ TEST_F(RenderGL, SetUpMakesQueryWindowSharedContextsAndPbufferFormats) {
 
     // The set-up puts the binding it found back; switching to either shared context works.
     EXPECT_EQ(gl::currentContext(), nullptr);
-    ASSERT_TRUE(makeSharedContextCurrent(0, 1));
+    ASSERT_TRUE(makeSharedContextCurrent(1));
     EXPECT_EQ(gl::currentContext(), setup.sharedContext1.get());
     EXPECT_TRUE(probeFramebufferSupport());
-    ASSERT_TRUE(makeSharedContextCurrent(0, 0));
+    ASSERT_TRUE(makeSharedContextCurrent(0));
     EXPECT_EQ(gl::currentContext(), setup.sharedContext2.get());
 }
 
@@ -60,7 +60,7 @@ TEST_F(RenderGL, WindowContextSharesTexturesAndListsMadeInTheSharedContexts) {
     useContext2();
     const GLuint texture = solidTexture({30, 60, 90, 255});
     glFlush();
-    ASSERT_TRUE(makeSharedContextCurrent(0, 1));
+    ASSERT_TRUE(makeSharedContextCurrent(1));
     const GLuint list = glGenLists(1);
     glNewList(list, GL_COMPILE);
     glBegin(GL_QUADS);
@@ -96,7 +96,6 @@ TEST_F(RenderGL, WindowContextSharesTexturesAndListsMadeInTheSharedContexts) {
     }
     glDeleteLists(list, 1);
     glDeleteTextures(1, &texture);
-    noGLWindowHook();
     context.reset();
     window.reset();
 }
@@ -131,7 +130,7 @@ TEST_F(RenderGL, BitmapDrawableRendersIntoBottomUpRows) {
 
 TEST_F(RenderGL, ShutdownReleasesEverythingOnceAndASecondSetUpStartsAfresh) {
     // Things that live in the share group: the surface program and a shared texture.
-    ASSERT_TRUE(makeSharedContextCurrent(0, 1));
+    ASSERT_TRUE(makeSharedContextCurrent(1));
     useSurfaceProgram(false);
     ASSERT_NE(surfaceProgramHandle(), 0u);
     const float grey[4] = {0.5f, 0.5f, 0.5f, 1};
@@ -157,8 +156,8 @@ TEST_F(RenderGL, ShutdownReleasesEverythingOnceAndASecondSetUpStartsAfresh) {
 
     // As when the Output panel rebuilds the set-up: everything is made again in a new group.
     initOpenGL();
-    createSharedContexts(0);
-    ASSERT_TRUE(makeSharedContextCurrent(0, 1));
+    createSharedContexts();
+    ASSERT_TRUE(makeSharedContextCurrent(1));
     const GLuint again = checkerTexture(16, 16, grey);
     EXPECT_TRUE(glIsTexture(again));
     useSurfaceProgram(false);
@@ -185,7 +184,7 @@ TEST(RenderGLFailures, MissingDisplayConfigsOrContextsLeaveOpenGLUnusable) {
         SCOPED_TRACE(c.name);
         gl::ScopedFaults faults(c.faults);
         initOpenGL();
-        createSharedContexts(0);
+        createSharedContexts();
         const OpenGLSetup& setup = openGLSetup();
         EXPECT_TRUE(setup.initialised);
         EXPECT_NE(setup.failure.find(c.reason), std::string::npos) << setup.failure;
@@ -195,7 +194,7 @@ TEST(RenderGLFailures, MissingDisplayConfigsOrContextsLeaveOpenGLUnusable) {
         EXPECT_FALSE(setup.blit);
         EXPECT_FALSE(setup.capabilities.pbuffers);
         EXPECT_FALSE(setup.capabilities.framebufferObjects);
-        EXPECT_FALSE(makeSharedContextCurrent(0, 1));
+        EXPECT_FALSE(makeSharedContextCurrent(1));
         EXPECT_FALSE(probeFramebufferSupport());
 
         auto window = gl::Drawable::createWindow(4, 4);

@@ -42,7 +42,7 @@ class RenderGL : public ::testing::Test {
     void SetUp() override {
         setGLSLUsable(true);
         initOpenGL();
-        createSharedContexts(0);
+        createSharedContexts();
         ASSERT_TRUE(openGLSetup().sharedContext1) << openGLSetup().failure;
         ASSERT_TRUE(openGLSetup().sharedContext2) << platform::gl::lastError();
     }
@@ -59,7 +59,7 @@ class RenderGL : public ::testing::Test {
     }
 
     // Shared context #2 current: the context off-screen buffers share with.
-    void useContext2() { ASSERT_TRUE(makeSharedContextCurrent(0, 0)); }
+    void useContext2() { ASSERT_TRUE(makeSharedContextCurrent(0)); }
 
     FakeRenderHost host;
     ScopedService<RenderServices> installedHost{host};
