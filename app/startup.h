@@ -6,7 +6,8 @@
 // startTolbrent runs, in this order:
 // 1. The allocation-failure handler (core/errors.h).
 // 2. The class registrations: every scene-member class the scene reader can make, one
-//    registration function per subsystem (kClassRegistrations in startup.cpp).
+//    registration function per subsystem (kClassRegistrations in startup.cpp). A keyword class
+//    whose table is to be registered before any object of it exists joins the same list.
 // 3. The services: the application's implementations of the interfaces through which the lower
 //    layers reach the higher ones (core/services.h, app/app_services.h), installed in
 //    installServices (startup.cpp).

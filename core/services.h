@@ -21,6 +21,10 @@
 //    A new need across a boundary is a new virtual operation of that boundary's interface, with
 //    its default as the body, not a new interface or a new installation point.
 //
+// Not to be confused with registrations: where many providers serve one kind and one is chosen by
+// a name or a file (member classes by class name, registerMemberClass; image codecs by file,
+// registerImageFileCodec), the providers register in a table. The start-up fills those too.
+//
 // Installation happens before the subsystems run and is not changed while they run on other
 // threads; reads are safe from any thread.
 
