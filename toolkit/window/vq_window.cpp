@@ -15,7 +15,7 @@
 #include "toolkit/graphics/vq_layer_rect.h"
 #include "toolkit/graphics/vq_picture.h"
 #include "toolkit/window/vq_loops.h"
-#include "toolkit/window/vq_shell_hooks.h"
+#include "toolkit/window/vq_shell_services.h"
 #include "toolkit/window/vq_window_proc.h"
 
 namespace {
@@ -190,7 +190,7 @@ void vqWindow::unregisterClasses() {
 }
 
 void vqWindow::create() {
-    if (nativeHandle_) vqShowShellMessage("Double create!", nullptr);
+    if (nativeHandle_) vqShell().showMessage("Double create!", nullptr);
     if (windowless_) {
         hidden_ = !visibleAtCreation_;
         created_ = true;
