@@ -1,13 +1,19 @@
 #include "io/decoded_bitmap_conversion.h"
 
 #include <FreeImage.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 
 #include "core/errors.h"
+#include "materials/pixel_buffer.h"
 #include "materials/raster_image.h"
 
 namespace {
+
+// Blocks from this size up are provided ahead of the conversion.
+constexpr size_t kLargeBlock = size_t(4) << 20;
 
 // File bytes to float: b / 255 in double precision, so 255 reads as exactly 1.
 constexpr double kFileByteToFloat = 0.00392156862745098;
@@ -115,11 +121,34 @@ bool convertRow(const DecodedBitmap& b, const uint8_t* in, const FloatPalette& p
 
 }  // namespace
 
+void preparePixels(RasterImage& image, int width, int height) {
+    image.resetPixels(width, height, RasterImage::kFloatRGBA);
+    auto* block = static_cast<uint8_t*>(image.getPixelData());
+    const size_t bytes = size_t(width) * size_t(height) * PixelBuffer::kFloatPixelBytes;
+    if (!block || bytes < kLargeBlock) return;
+    // Whole pages only: the block's first and last pages may hold other data, and are left to be
+    // provided when first written.
+    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t start = (uintptr_t(block) + page - 1) & ~(page - 1);
+    const uintptr_t end = (uintptr_t(block) + bytes) & ~(page - 1);
+    void* first = reinterpret_cast<void*>(start);
+    madvise(first, end - start, MADV_HUGEPAGE);
+#ifdef MADV_POPULATE_WRITE
+    if (madvise(first, end - start, MADV_POPULATE_WRITE) == 0) return;
+#endif
+    // An older system: touching each page has it provided (the block is zero-filled already).
+    for (uintptr_t at = start; at < end; at += page)
+        *reinterpret_cast<volatile uint8_t*>(at) = 0;
+}
+
 void convertDecodedBitmap(const DecodedBitmap& b, const uint8_t* pixels,
                           const PixelMeaning& meaning, RasterImage& image) {
     const int width = int(b.width);
     const int height = int(b.height);
-    image.resetPixels(width, height, RasterImage::kFloatRGBA);
+    if (image.getWidth() != width || image.getHeight() != height ||
+        image.pixelFormat() != RasterImage::kFloatRGBA || !image.getPixelData()) {
+        image.resetPixels(width, height, RasterImage::kFloatRGBA);
+    }
     auto* block = static_cast<float*>(image.getPixelData());
     if (!block) throwAllocationFailure();  // a blank image read from a file is never paged
 
@@ -130,7 +159,7 @@ void convertDecodedBitmap(const DecodedBitmap& b, const uint8_t* pixels,
                              Field(b.alphaMask)};
     bool transparent = false;
     // Rows are independent; large pictures are converted on every core.
-#pragma omp parallel for schedule(static) reduction(|| : transparent) if (int64_t(width) * height > (1 << 16))
+#pragma omp parallel for schedule(dynamic, 16) reduction(|| : transparent) if (int64_t(width) * height > (1 << 16))
     for (int y = 0; y < height; ++y) {
         const bool seen = convertRow(b, pixels + size_t(y) * b.pitch, palette, fields, ignoreAlpha,
                                      meaning.premultiplied, block + size_t(y) * size_t(width) * 4);

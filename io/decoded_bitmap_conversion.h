@@ -20,7 +20,13 @@ struct PixelMeaning {
     bool zeroAlphaIsPadding = false;
 };
 
-// Replaces the image's pixels with the bitmap's, as float RGBA. alphaChannel is set for a source
+// Gives the image float pixels of the size, in memory, and has the system provide every page of
+// them now (in large pages where it can), so that the conversion only writes. Meant to run while
+// the picture is being decoded elsewhere. Raises AllocationFailure.
+void preparePixels(RasterImage& image, int width, int height);
+
+// Replaces the image's pixels with the bitmap's, as float RGBA (pixels already prepared at the
+// bitmap's size are used as they are). alphaChannel is set for a source
 // with alpha (32 bits, a transparency table, an alpha field), transparent when an alpha below 1
 // was read. The bitmap must be convertible and `pixels` hold its pitch x height bytes. Raises
 // AllocationFailure when the image's pixels cannot be had.

@@ -157,7 +157,7 @@ void setImageDecoderProgram(const std::string& path) {
 }
 
 bool decodeInDecoderProcess(int fd, int format, const DecoderLimits& limits, DecodedPicture* out,
-                            std::string* why) {
+                            std::string* why, const DecoderOverlap& overlap) {
     const std::string program = imageDecoderProgram();
     if (program.empty()) {
         *why = std::string("the image decoder program (") + kProgramName +
@@ -227,6 +227,22 @@ bool decodeInDecoderProcess(int fd, int format, const DecoderLimits& limits, Dec
         *why = std::string("cannot start the image decoder ") + program + ": " +
                std::strerror(spawned);
         return false;
+    }
+
+    // While the decoder starts and decodes: pages for the pixels it will hand back (kept beyond
+    // the file's end, so its own sizing of the file decides), and the caller's preparations.
+    if (overlap.expectedPixelBytes > 0) {
+        fallocate(pixels.get(), FALLOC_FL_KEEP_SIZE, 0, off_t(overlap.expectedPixelBytes));
+    }
+    if (overlap.prepare) {
+        try {
+            overlap.prepare();
+        } catch (...) {
+            kill(pid, SIGKILL);
+            while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+            }
+            throw;
+        }
     }
 
     // Collect the report and the error output until both close, within the limits.

@@ -14,6 +14,7 @@
 // build put it. Nothing from the environment or from a file chooses the program to run.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "io/decoder/decoded_bitmap.h"
@@ -23,6 +24,14 @@ struct DecoderLimits {
     int64_t memoryBytes = 0;
     // Seconds of processor time and of waiting.
     int seconds = 60;
+};
+
+// Work this side does while the decoder decodes: the pixels' shared file is given its pages
+// ahead of time (expectedPixelBytes, 0: unknown), and `prepare` runs (the caller readies the
+// image the pixels go to). Both only save time; neither changes the outcome.
+struct DecoderOverlap {
+    int64_t expectedPixelBytes = 0;
+    std::function<void()> prepare;
 };
 
 // The decoder's answer: its report and, when it decoded the picture, the pixel rows mapped
@@ -39,7 +48,7 @@ class DecodedPicture {
 
   private:
     friend bool decodeInDecoderProcess(int, int, const DecoderLimits&, DecodedPicture*,
-                                       std::string*);
+                                       std::string*, const DecoderOverlap&);
     void* mapping_ = nullptr;
     size_t mappedBytes_ = 0;
 };
@@ -49,7 +58,7 @@ class DecodedPicture {
 // pixels are then mapped). False when it could not be started, broke a limit, ended without a
 // well-formed report or sent pixels its report does not cover; `why` then says so.
 bool decodeInDecoderProcess(int fd, int format, const DecoderLimits& limits, DecodedPicture* out,
-                            std::string* why);
+                            std::string* why, const DecoderOverlap& overlap = DecoderOverlap());
 
 // The decoder program's path ("" when it is nowhere to be found).
 std::string imageDecoderProgram();

@@ -127,9 +127,18 @@ class ReadAttempt {
             kDecoderProgramBytes +
             (header.sizeKnown() ? 2 * header.decodingBytes : limits.memoryBudget);
         decoderLimits.seconds = limits.seconds;
+        // While the decoder works, the image's pixels are made ready at the declared size, and
+        // the pages for the decoded bitmap (at most 4 bytes a pixel, rows rounded to 4 bytes).
+        DecoderOverlap overlap;
+        if (header.sizeKnown()) {
+            overlap.expectedPixelBytes = header.height * ((header.width * 4 + 3) & ~int64_t(3));
+            overlap.prepare = [&] {
+                preparePixels(image_, int(header.width), int(header.height));
+            };
+        }
         DecodedPicture picture;
         std::string why;
-        if (!decodeInDecoderProcess(file.fd(), format_, decoderLimits, &picture, &why)) {
+        if (!decodeInDecoderProcess(file.fd(), format_, decoderLimits, &picture, &why, overlap)) {
             return fail(why);
         }
         const DecodeReport& report = picture.report;
