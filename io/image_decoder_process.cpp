@@ -253,10 +253,10 @@ bool decodeInDecoderProcess(int fd, int format, const DecoderLimits& limits, Dec
     bool reportOpen = true, errorOpen = true;
     const char* broken = nullptr;
     // Under AddressSanitizer the decoder's memory also holds the sanitizer's shadow (an eighth
-    // more), its quarantine of freed blocks and its own tables.
+    // more, with the blocks' guard zones), its small quarantine of freed blocks and its tables.
     const int64_t residentLimit =
         limits.memoryBytes <= 0 ? 0
-        : kAddressSanitizerBuild ? limits.memoryBytes + limits.memoryBytes / 4 + (512ll << 20)
+        : kAddressSanitizerBuild ? limits.memoryBytes + limits.memoryBytes / 4 + (128ll << 20)
                                  : limits.memoryBytes;
     const auto deadline = std::chrono::steady_clock::now() +
                           std::chrono::seconds(limits.seconds > 0 ? limits.seconds + 1 : 3600);

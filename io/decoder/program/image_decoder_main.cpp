@@ -78,6 +78,12 @@ bool writePixels(const uint8_t* pixels, uint64_t bytes) {
 
 }  // namespace
 
+// Under AddressSanitizer: freed blocks are held back only a little, so the decoder's resident
+// memory stays near what it uses (image_decoder_process.cpp allows for the rest).
+extern "C" const char* __asan_default_options() {
+    return "quarantine_size_mb=16";
+}
+
 int main(int argc, char** argv) {
     DecodeRequest request;
     if (!DecodeRequest::parse(argc, argv, &request)) {
