@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/mman.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,10 +25,52 @@ extern char** environ;
 namespace {
 
 constexpr const char* kProgramName = "tolbrent-image-decoder";
-// How often the decoder's resident memory is looked at while it works.
-constexpr int kWatchMilliseconds = 25;
-// What is kept of the decoder's own error output (a sanitizer's report, a library's complaint).
+// What is kept of a worker's own error output (a sanitizer's report, a library's complaint).
 constexpr size_t kMostErrorOutput = 4096;
+// How long past a worker's own limit this side waits for the decoder program's word about it.
+constexpr int kGraceSeconds = 10;
+
+using Clock = std::chrono::steady_clock;
+
+// ---------------------------------------------------------------------------------------------
+// Descriptors
+
+class Descriptor {
+  public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    ~Descriptor() { reset(); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    int release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+    void reset(int fd = -1) {
+        if (fd_ >= 0) close(fd_);
+        fd_ = fd;
+    }
+
+  private:
+    int fd_;
+};
+
+// A pipe: the reading end stays here, the writing end travels.
+struct Pipe {
+    Descriptor read, write;
+    bool open() {
+        int ends[2];
+        if (pipe2(ends, O_CLOEXEC) != 0) return false;
+        read.reset(ends[0]);
+        write.reset(ends[1]);
+        return fcntl(ends[0], F_SETFL, O_NONBLOCK) == 0;
+    }
+};
+
+std::string failed(const char* what) {
+    return std::string(what) + ": " + std::strerror(errno);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Finding the program
@@ -55,50 +98,139 @@ std::string searchForProgram() {
     return std::string();
 }
 
-std::mutex programLock;
-std::string chosenProgram;  // set by the tests; empty: search
-
 // ---------------------------------------------------------------------------------------------
-// Descriptors
+// The decoder program, started once and asked for each file
 
-class Descriptor {
+class DecoderServer {
   public:
-    explicit Descriptor(int fd = -1) : fd_(fd) {}
-    ~Descriptor() { reset(); }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    void reset(int fd = -1) {
-        if (fd_ >= 0) close(fd_);
-        fd_ = fd;
+    // Sends the request with its descriptors, starting the program first when it is not running
+    // (or ran another path, or has gone since the last request).
+    bool send(const std::string& program, const DecodeRequest& request, const int (&fds)[5],
+              std::string* why) {
+        std::lock_guard<std::mutex> lock(lock_);
+        if (program != program_) stopLocked();
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            if (control_ < 0 && !startLocked(program, why)) return false;
+            if (sendLocked(request, fds)) return true;
+            if (errno != EPIPE && errno != ECONNRESET && errno != ENOTCONN) break;
+            stopLocked();  // it has gone: once more with a new one
+        }
+        *why = failed("cannot ask the image decoder");
+        return false;
+    }
+
+    void stop() {
+        std::lock_guard<std::mutex> lock(lock_);
+        stopLocked();
+    }
+
+    // Collects the program if it has ended, so that the next request starts it again.
+    void forgetIfGone() {
+        std::lock_guard<std::mutex> lock(lock_);
+        if (pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == pid_) {
+            pid_ = -1;
+            stopLocked();
+        }
+    }
+
+    int process() {
+        std::lock_guard<std::mutex> lock(lock_);
+        return pid_;
     }
 
   private:
-    int fd_;
+    bool startLocked(const std::string& program, std::string* why) {
+        int ends[2];
+        if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) {
+            *why = failed("cannot start the image decoder");
+            return false;
+        }
+        Descriptor mine(ends[0]), theirs(ends[1]);
+        // Its end of the socket goes on descriptor 3 (a copy numbered above, so placing it never
+        // overwrites another); standard input and output lead nowhere.
+        Descriptor high(fcntl(theirs.get(), F_DUPFD_CLOEXEC, 10));
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, high.get(), 3);
+        posix_spawn_file_actions_addclosefrom_np(&actions, 4);
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t signals;
+        sigemptyset(&signals);
+        posix_spawnattr_setsigmask(&attributes, &signals);
+        sigfillset(&signals);
+        posix_spawnattr_setsigdefault(&attributes, &signals);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+        std::string name = program, serve = "--serve";
+        char* argv[] = {name.data(), serve.data(), nullptr};
+        pid_t pid = -1;
+        const int result = high.get() < 0
+                               ? errno
+                               : posix_spawn(&pid, program.c_str(), &actions, &attributes, argv,
+                                             environ);
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attributes);
+        if (result != 0) {
+            *why = std::string("cannot start the image decoder ") + program + ": " +
+                   std::strerror(result);
+            return false;
+        }
+        pid_ = pid;
+        control_ = mine.release();
+        program_ = program;
+        return true;
+    }
+
+    bool sendLocked(const DecodeRequest& request, const int (&fds)[5]) {
+        std::vector<uint8_t> bytes = request.encode();
+        iovec part{bytes.data(), bytes.size()};
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof fds)] = {};
+        msghdr message{};
+        message.msg_iov = &part;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        cmsghdr* c = CMSG_FIRSTHDR(&message);
+        c->cmsg_level = SOL_SOCKET;
+        c->cmsg_type = SCM_RIGHTS;
+        c->cmsg_len = CMSG_LEN(sizeof fds);
+        std::memcpy(CMSG_DATA(c), fds, sizeof fds);
+        ssize_t n;
+        do {
+            n = sendmsg(control_, &message, MSG_NOSIGNAL);
+        } while (n < 0 && errno == EINTR);
+        return n == ssize_t(bytes.size());
+    }
+
+    // Closing the socket ends the program (and its workers); it is then collected.
+    void stopLocked() {
+        if (control_ >= 0) close(control_);
+        control_ = -1;
+        if (pid_ > 0) {
+            while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+            }
+        }
+        pid_ = -1;
+        program_.clear();
+    }
+
+    std::mutex lock_;
+    std::string program_;
+    int control_ = -1;
+    pid_t pid_ = -1;
 };
 
-// A copy of fd numbered 10 or above, so that placing the copies on the decoder's low numbers
-// can never overwrite one with another.
-int highCopy(int fd) {
-    return fcntl(fd, F_DUPFD_CLOEXEC, 10);
-}
+DecoderServer server;
+std::mutex programLock;
+std::string chosenProgram;  // empty: search
 
 // ---------------------------------------------------------------------------------------------
-// Waiting
-
-int64_t residentBytes(pid_t pid) {
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/%d/statm", int(pid));
-    FILE* file = std::fopen(path, "re");
-    if (!file) return 0;
-    long long size = 0, resident = 0;
-    const int read = std::fscanf(file, "%lld %lld", &size, &resident);
-    std::fclose(file);
-    return read == 2 ? resident * sysconf(_SC_PAGESIZE) : 0;
-}
+// Waiting for a worker
 
 // Reads what is ready on fd into text, keeping at most `most` bytes (the rest is drained and
-// dropped); false once the other end is closed.
+// dropped, and noted in overflowed); false once the other end is closed.
 bool drain(int fd, std::string& text, size_t most, bool* overflowed) {
     char buffer[16384];
     for (;;) {
@@ -113,29 +245,82 @@ bool drain(int fd, std::string& text, size_t most, bool* overflowed) {
 }
 
 std::string firstLine(const std::string& text) {
-    const size_t end = text.find('\n');
-    std::string line = text.substr(0, end);
+    std::string line = text.substr(0, text.find('\n'));
     return line.size() > 300 ? line.substr(0, 300) + "..." : line;
 }
 
-std::string describeEnd(int status, const std::string& errorOutput) {
-    char text[160];
-    if (WIFSIGNALED(status)) {
-        const int signal = WTERMSIG(status);
+// Why a worker that did not end well ended; "" when it exited cleanly.
+std::string describeEnd(const WorkerEnd& end, const std::string& errorOutput) {
+    switch (end.reason) {
+        case WorkerEnd::kTookTooLong:
+            return "reading the file took too long";
+        case WorkerEnd::kTookTooMuchMemory:
+            return "reading the picture needs more memory than one picture may take";
+        case WorkerEnd::kOwnEnd:
+            break;
+    }
+    char text[200];
+    if (WIFSIGNALED(end.status)) {
+        const int signal = WTERMSIG(end.status);
         if (signal == SIGXCPU || signal == SIGALRM) return "reading the file took too long";
         std::snprintf(text, sizeof text,
                       "the image library failed on this file (its decoder ended with signal %d, "
                       "%s); the file is damaged or not a picture it can read",
                       signal, strsignal(signal));
-    } else {
+    } else if (WIFEXITED(end.status) && WEXITSTATUS(end.status) != 0) {
         std::snprintf(text, sizeof text,
                       "the image decoder ended without an answer (exit status %d)",
-                      WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+                      WEXITSTATUS(end.status));
+    } else {
+        return std::string();
     }
     std::string why = text;
     const std::string said = firstLine(errorOutput);
     if (!said.empty()) why += ": " + said;
     return why;
+}
+
+// A worker's ends: its report, its error output, the word of how it ended, its pixels.
+struct WorkerChannels {
+    Pipe report, errors, status;
+    Descriptor pixels;
+    int process = -1;
+    std::string statusBytes;  // what came on the status pipe after the process id
+};
+
+// Asks the decoder program for a worker and waits for its process id.
+bool startWorker(const std::string& program, int fd, const DecodeRequest& request,
+                 Clock::time_point deadline, WorkerChannels* worker, std::string* why) {
+    worker->pixels.reset(memfd_create("tolbrent-image-pixels", MFD_CLOEXEC));
+    if (!worker->report.open() || !worker->errors.open() || !worker->status.open() ||
+        worker->pixels.get() < 0) {
+        *why = failed("cannot ask the image decoder");
+        return false;
+    }
+    const int fds[kDecoderRequestFds] = {fd, worker->report.write.get(),
+                                         worker->errors.write.get(), worker->pixels.get(),
+                                         worker->status.write.get()};
+    if (!server.send(program, request, fds, why)) return false;
+    // Only the worker and the decoder program hold the writing ends now: their ends close them.
+    worker->report.write.reset();
+    worker->errors.write.reset();
+    worker->status.write.reset();
+    std::string& bytes = worker->statusBytes;
+    bool open = true;
+    while (open && bytes.size() < sizeof(int64_t) && Clock::now() < deadline) {
+        pollfd watched{worker->status.read.get(), POLLIN, 0};
+        if (poll(&watched, 1, 1000) < 0 && errno != EINTR) break;
+        open = drain(worker->status.read.get(), bytes, 64, nullptr);
+    }
+    if (bytes.size() < sizeof(int64_t)) {
+        *why = "the image decoder could not start a worker for the file";
+        return false;
+    }
+    int64_t process = 0;
+    std::memcpy(&process, bytes.data(), sizeof process);
+    bytes.erase(0, sizeof process);
+    worker->process = int(process);
+    return true;
 }
 
 }  // namespace
@@ -156,6 +341,14 @@ void setImageDecoderProgram(const std::string& path) {
     chosenProgram = path;
 }
 
+int imageDecoderProcess() {
+    return server.process();
+}
+
+void stopImageDecoder() {
+    server.stop();
+}
+
 bool decodeInDecoderProcess(int fd, int format, const DecoderLimits& limits, DecodedPicture* out,
                             std::string* why, const DecoderOverlap& overlap) {
     const std::string program = imageDecoderProgram();
@@ -164,142 +357,70 @@ bool decodeInDecoderProcess(int fd, int format, const DecoderLimits& limits, Dec
                ") is missing from beside the program";
         return false;
     }
-
-    // The decoder's descriptors: the file, the report pipe, its error output, the pixels.
-    int reportPipe[2], errorPipe[2];
-    if (pipe2(reportPipe, O_CLOEXEC) != 0) {
-        *why = std::string("cannot start the image decoder: ") + std::strerror(errno);
-        return false;
-    }
-    Descriptor reportRead(reportPipe[0]), reportWrite(reportPipe[1]);
-    if (pipe2(errorPipe, O_CLOEXEC) != 0) {
-        *why = std::string("cannot start the image decoder: ") + std::strerror(errno);
-        return false;
-    }
-    Descriptor errorRead(errorPipe[0]), errorWrite(errorPipe[1]);
-    Descriptor pixels(memfd_create("tolbrent-image-pixels", MFD_CLOEXEC));
-    Descriptor file(highCopy(fd));
-    Descriptor reportHigh(highCopy(reportWrite.get()));
-    Descriptor errorHigh(highCopy(errorWrite.get()));
-    Descriptor pixelsHigh(pixels.get() >= 0 ? highCopy(pixels.get()) : -1);
-    if (pixels.get() < 0 || file.get() < 0 || reportHigh.get() < 0 || errorHigh.get() < 0 ||
-        pixelsHigh.get() < 0) {
-        *why = std::string("cannot start the image decoder: ") + std::strerror(errno);
-        return false;
-    }
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, file.get(), kDecoderFileFd);
-    posix_spawn_file_actions_adddup2(&actions, reportHigh.get(), kDecoderReportFd);
-    posix_spawn_file_actions_adddup2(&actions, errorHigh.get(), 2);
-    posix_spawn_file_actions_adddup2(&actions, pixelsHigh.get(), kDecoderPixelsFd);
-    posix_spawn_file_actions_addclosefrom_np(&actions, kDecoderPixelsFd + 1);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t signals;
-    sigemptyset(&signals);
-    posix_spawnattr_setsigmask(&attributes, &signals);
-    sigfillset(&signals);
-    posix_spawnattr_setsigdefault(&attributes, &signals);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-
     DecodeRequest request;
     request.format = format;
     request.memoryLimit = limits.memoryBytes;
     request.seconds = limits.seconds;
-    std::vector<std::string> arguments = request.arguments();
-    arguments.insert(arguments.begin(), program);
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-
-    pid_t pid = -1;
-    const int spawned =
-        posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    // Only the decoder holds the writing ends now, so its end closes them.
-    for (Descriptor* mine : {&file, &reportHigh, &errorHigh, &pixelsHigh, &reportWrite, &errorWrite})
-        mine->reset();
-    if (spawned != 0) {
-        *why = std::string("cannot start the image decoder ") + program + ": " +
-               std::strerror(spawned);
-        return false;
+    const Clock::time_point deadline =
+        Clock::now() + std::chrono::seconds((limits.seconds > 0 ? limits.seconds : 3600) +
+                                            kGraceSeconds);
+    // A decoder program that went while the request was on its way is started again, once.
+    WorkerChannels worker;
+    if (!startWorker(program, fd, request, deadline, &worker, why)) {
+        server.forgetIfGone();
+        if (!startWorker(program, fd, request, deadline, &worker, why)) return false;
     }
+    Pipe& report = worker.report;
+    Pipe& errors = worker.errors;
+    Pipe& status = worker.status;
+    Descriptor& pixels = worker.pixels;
+    std::string& statusBytes = worker.statusBytes;
 
-    // While the decoder starts and decodes: pages for the pixels it will hand back (kept beyond
-    // the file's end, so its own sizing of the file decides), and the caller's preparations.
+    // While the worker decodes: pages for the pixels it will hand back (kept beyond the file's
+    // end, so its own sizing of the file decides), and the caller's preparations.
     if (overlap.expectedPixelBytes > 0) {
         fallocate(pixels.get(), FALLOC_FL_KEEP_SIZE, 0, off_t(overlap.expectedPixelBytes));
     }
-    if (overlap.prepare) {
-        try {
-            overlap.prepare();
-        } catch (...) {
-            kill(pid, SIGKILL);
-            while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-            }
-            throw;
-        }
-    }
+    if (overlap.prepare) overlap.prepare(worker.process);
 
-    // Collect the report and the error output until both close, within the limits.
-    fcntl(reportRead.get(), F_SETFL, O_NONBLOCK);
-    fcntl(errorRead.get(), F_SETFL, O_NONBLOCK);
+    // The report and the error output until both close, and the word of how the worker ended.
     std::string record, errorOutput;
     bool recordTooLong = false;
-    bool reportOpen = true, errorOpen = true;
-    const char* broken = nullptr;
-    // Under AddressSanitizer the decoder's memory also holds the sanitizer's shadow (an eighth
-    // more, with the blocks' guard zones), its small quarantine of freed blocks and its tables.
-    const int64_t residentLimit =
-        limits.memoryBytes <= 0 ? 0
-        : kAddressSanitizerBuild ? limits.memoryBytes + limits.memoryBytes / 4 + (128ll << 20)
-                                 : limits.memoryBytes;
-    const auto deadline = std::chrono::steady_clock::now() +
-                          std::chrono::seconds(limits.seconds > 0 ? limits.seconds + 1 : 3600);
-    while ((reportOpen || errorOpen) && !broken) {
-        pollfd watched[2] = {{reportOpen ? reportRead.get() : -1, POLLIN, 0},
-                             {errorOpen ? errorRead.get() : -1, POLLIN, 0}};
-        const int ready = poll(watched, 2, kWatchMilliseconds);
-        if (ready < 0 && errno != EINTR) {
-            broken = "lost touch with the image decoder";
-        } else if (ready > 0) {
-            if (reportOpen && watched[0].revents) {
-                reportOpen = drain(reportRead.get(), record, maxDecodeReportBytes() + 1,
-                                   &recordTooLong);
-            }
-            if (errorOpen && watched[1].revents) {
-                errorOpen = drain(errorRead.get(), errorOutput, kMostErrorOutput, nullptr);
-            }
+    bool reportOpen = true, errorOpen = true, statusOpen = true;
+    while (reportOpen || errorOpen || statusOpen) {
+        pollfd watched[3] = {{reportOpen ? report.read.get() : -1, POLLIN, 0},
+                             {errorOpen ? errors.read.get() : -1, POLLIN, 0},
+                             {statusOpen ? status.read.get() : -1, POLLIN, 0}};
+        const int ready = poll(watched, 3, 1000);
+        if (ready < 0 && errno != EINTR) break;
+        if (reportOpen && watched[0].revents) {
+            reportOpen =
+                drain(report.read.get(), record, maxDecodeReportBytes() + 1, &recordTooLong);
         }
-        if (recordTooLong) broken = "the image decoder's answer is malformed";
-        if (std::chrono::steady_clock::now() > deadline) broken = "reading the file took too long";
-        if (residentLimit > 0 && residentBytes(pid) > residentLimit) {
-            broken = "reading the picture needs more memory than one picture may take";
+        if (errorOpen && watched[1].revents) {
+            errorOpen = drain(errors.read.get(), errorOutput, kMostErrorOutput, nullptr);
+        }
+        if (statusOpen && watched[2].revents) {
+            statusOpen = drain(status.read.get(), statusBytes, 64, nullptr);
+        }
+        if (Clock::now() > deadline) {
+            *why = "the image decoder did not say how reading the file ended";
+            return false;
         }
     }
-    if (broken) kill(pid, SIGKILL);
-    int status = 0;
-    pid_t waited;
-    do {
-        waited = waitpid(pid, &status, 0);
-    } while (waited < 0 && errno == EINTR);
-
-    if (broken) {
-        *why = broken;
+    WorkerEnd end;
+    if (!WorkerEnd::parse(reinterpret_cast<const uint8_t*>(statusBytes.data()),
+                          statusBytes.size(), &end)) {
+        *why = "the image decoder stopped while it read the file";
         return false;
     }
-    // A decoder that ended by a signal or with an error said nothing to be trusted. (When the
-    // program's owner reaps children itself, the status is lost: the report decides alone.)
-    const bool exitedCleanly = waited != pid || (WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    if (!exitedCleanly) {
-        *why = describeEnd(status, errorOutput);
+    const std::string ended = describeEnd(end, errorOutput);
+    if (!ended.empty()) {
+        *why = ended;
         return false;
     }
-    if (!parseDecodeReport(reinterpret_cast<const uint8_t*>(record.data()), record.size(),
+    if (recordTooLong ||
+        !parseDecodeReport(reinterpret_cast<const uint8_t*>(record.data()), record.size(),
                            &out->report)) {
         *why = record.empty() ? "the image decoder ended without an answer"
                               : "the image decoder's answer is malformed";
@@ -318,7 +439,7 @@ bool decodeInDecoderProcess(int fd, int format, const DecoderLimits& limits, Dec
     void* mapping = mmap(nullptr, size_t(bytes), PROT_READ, MAP_SHARED | MAP_POPULATE,
                          pixels.get(), 0);
     if (mapping == MAP_FAILED) {
-        *why = std::string("cannot take the decoded pixels: ") + std::strerror(errno);
+        *why = failed("cannot take the decoded pixels");
         return false;
     }
     out->mapping_ = mapping;

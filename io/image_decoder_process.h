@@ -1,13 +1,14 @@
 #pragma once
-// Running the image decoder program (tolbrent-image-decoder, io/decoder/program/) on one file.
+// Decoding image files in the decoder program (tolbrent-image-decoder, io/decoder/program/).
 //
-// Files from outside are decoded by the image library only in that program, one process per
-// file, so a damaged file that makes the library run past its buffers, loop or ask for
-// gigabytes ends that process and never this one. The program is started directly (no shell),
-// with the file already open on its standard input and nothing from the file's name on its
-// command line; it caps its own address space and processor time before it reads the file, and
-// this side enforces the wall-clock limit and watches its resident memory (which is the only
-// limit in builds with AddressSanitizer). The pixels come back through a shared-memory file.
+// Files from outside are decoded by the image library only there: the program is started once,
+// directly (no shell, nothing from any file's name on its command line), and for each file it
+// forks a worker, a fresh process that caps its own address space and processor time before it
+// reads the file, which it is handed already open. The decoder program stops a worker that takes
+// too long or holds too much memory (the only memory limit in builds with AddressSanitizer), and
+// says how each ended. A damaged file that makes the library fail, run past its buffers, loop or
+// ask for gigabytes ends its worker and never this process. The pixels come back through a
+// shared-memory file. When the decoder program itself is gone, the next request starts it again.
 //
 // Where the program is found: beside the running executable, else in ../libexec/tolbrent/ from
 // it, else (for a program run from its build tree: tests, benchmarks, the fuzzer) where the
@@ -20,21 +21,21 @@
 #include "io/decoder/decoded_bitmap.h"
 
 struct DecoderLimits {
-    // Address space the decoder may take, in bytes (its own program and libraries included).
+    // Address space a worker may take, in bytes (its program and libraries included).
     int64_t memoryBytes = 0;
     // Seconds of processor time and of waiting.
     int seconds = 60;
 };
 
-// Work this side does while the decoder decodes: the pixels' shared file is given its pages
-// ahead of time (expectedPixelBytes, 0: unknown), and `prepare` runs (the caller readies the
-// image the pixels go to). Both only save time; neither changes the outcome.
+// Work this side does while the worker decodes: the pixels' shared file is given its pages ahead
+// of time (expectedPixelBytes, 0: unknown), and `prepare` runs with the worker's process id (the
+// caller readies the image the pixels go to). Neither changes the outcome.
 struct DecoderOverlap {
     int64_t expectedPixelBytes = 0;
-    std::function<void()> prepare;
+    std::function<void(int workerProcess)> prepare;
 };
 
-// The decoder's answer: its report and, when it decoded the picture, the pixel rows mapped
+// The worker's answer: its report and, when it decoded the picture, the pixel rows mapped
 // read-only from the shared-memory file.
 class DecodedPicture {
   public:
@@ -53,15 +54,18 @@ class DecodedPicture {
     size_t mappedBytes_ = 0;
 };
 
-// Decodes the open regular file (its descriptor stays the caller's) as the library's format
-// number. True when the decoder answered: its report tells whether it decoded the picture (the
-// pixels are then mapped). False when it could not be started, broke a limit, ended without a
-// well-formed report or sent pixels its report does not cover; `why` then says so.
+// Decodes the open file (its descriptor stays the caller's) as the library's format number. True
+// when the worker answered: its report tells whether it decoded the picture (the pixels are then
+// mapped). False when no worker could be started, it broke a limit or ended without a
+// well-formed report, or sent pixels its report does not cover; `why` then says so.
 bool decodeInDecoderProcess(int fd, int format, const DecoderLimits& limits, DecodedPicture* out,
                             std::string* why, const DecoderOverlap& overlap = DecoderOverlap());
 
 // The decoder program's path ("" when it is nowhere to be found).
 std::string imageDecoderProgram();
-// Runs another program in the decoder's place (the tests' stand-ins for a decoder that hangs,
-// crashes or lies); "" goes back to the search.
+// Runs another program in the decoder's place; "" goes back to the search.
 void setImageDecoderProgram(const std::string& path);
+// The decoder program's process id while it runs (-1 before it is started and after it stops).
+int imageDecoderProcess();
+// Stops the decoder program (and any worker); the next request starts it again.
+void stopImageDecoder();

@@ -132,7 +132,7 @@ class ReadAttempt {
         DecoderOverlap overlap;
         if (header.sizeKnown()) {
             overlap.expectedPixelBytes = header.height * ((header.width * 4 + 3) & ~int64_t(3));
-            overlap.prepare = [&] {
+            overlap.prepare = [&](int) {
                 preparePixels(image_, int(header.width), int(header.height));
             };
         }

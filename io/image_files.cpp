@@ -10,6 +10,7 @@
 
 #include "io/decoder/library_messages.h"
 #include "io/file_bytes.h"
+#include "io/image_decoder_process.h"
 #include "io/image_file_reader.h"
 #include "io/image_file_signatures.h"
 #include "io/image_file_writer.h"
@@ -95,6 +96,7 @@ void stopImageFiles() {
     std::lock_guard<std::mutex> lock(startLock);
     if (starts == 0 || --starts > 0) return;
     unregisterImageFileCodec(&codec);
+    stopImageDecoder();
     FreeImage_SetOutputMessage(nullptr);
     FreeImage_DeInitialise();
 }

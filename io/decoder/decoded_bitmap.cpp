@@ -6,6 +6,7 @@
 namespace {
 
 constexpr uint8_t kMagic[4] = {'T', 'I', 'D', 'R'};
+constexpr uint8_t kRequestMagic[4] = {'T', 'I', 'D', 'Q'};
 constexpr uint32_t kVersion = 1;
 // Magic, version, status, the thirteen numeric fields, the palette, the message length.
 constexpr size_t kFixedBytes = 4 + 4 + 4 + 13 * 4 + DecodedBitmap::kPaletteSize * 4 + 4;
@@ -62,28 +63,50 @@ bool DecodedBitmap::isConvertible() const {
     return uint64_t(pitch) * 8 >= uint64_t(width) * bitsPerPixel;
 }
 
-std::vector<std::string> DecodeRequest::arguments() const {
-    return {std::to_string(format), std::to_string(memoryLimit), std::to_string(seconds)};
+std::vector<uint8_t> DecodeRequest::encode() const {
+    std::vector<uint8_t> out(kRequestMagic, kRequestMagic + 4);
+    putU32(out, uint32_t(format));
+    putU32(out, uint32_t(uint64_t(memoryLimit)));
+    putU32(out, uint32_t(uint64_t(memoryLimit) >> 32));
+    putU32(out, uint32_t(seconds));
+    return out;
 }
 
-bool DecodeRequest::parse(int argc, const char* const* argv, DecodeRequest* request) {
-    if (argc != 4) return false;
-    int64_t values[3];
-    for (int i = 0; i < 3; ++i) {
-        const char* text = argv[i + 1];
-        if (!text || !*text || std::strlen(text) > 18) return false;
-        int64_t v = 0;
-        for (const char* c = text; *c; ++c) {
-            if (*c < '0' || *c > '9') return false;
-            v = v * 10 + (*c - '0');
-        }
-        values[i] = v;
-    }
-    if (values[0] > 1000 || values[2] > 100000) return false;
-    request->format = int(values[0]);
-    request->memoryLimit = values[1];
-    request->seconds = int(values[2]);
+bool DecodeRequest::parse(const uint8_t* bytes, size_t size, DecodeRequest* request) {
+    if (size != kBytes || std::memcmp(bytes, kRequestMagic, 4) != 0) return false;
+    const uint8_t* p = bytes + 4;
+    const uint32_t format = getU32(p);
+    const uint64_t low = getU32(p);
+    const uint64_t memory = low | uint64_t(getU32(p)) << 32;
+    const uint32_t seconds = getU32(p);
+    if (format > 1000 || memory > (uint64_t(1) << 50) || seconds > 100000) return false;
+    request->format = int(format);
+    request->memoryLimit = int64_t(memory);
+    request->seconds = int(seconds);
     return true;
+}
+
+std::vector<uint8_t> WorkerEnd::encode() const {
+    std::vector<uint8_t> out;
+    putU32(out, uint32_t(status));
+    putU32(out, reason);
+    return out;
+}
+
+bool WorkerEnd::parse(const uint8_t* bytes, size_t size, WorkerEnd* end) {
+    if (size != kBytes) return false;
+    const uint8_t* p = bytes;
+    end->status = int32_t(getU32(p));
+    const uint32_t reason = getU32(p);
+    if (reason > kTookTooMuchMemory) return false;
+    end->reason = Reason(reason);
+    return true;
+}
+
+int64_t residentLimitOf(int64_t memoryLimit) {
+    if (memoryLimit <= 0) return 0;
+    return kAddressSanitizerBuild ? memoryLimit + memoryLimit / 4 + (int64_t(64) << 20)
+                                  : memoryLimit;
 }
 
 size_t maxDecodeReportBytes() {

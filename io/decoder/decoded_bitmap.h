@@ -56,24 +56,45 @@ struct DecodeReport {
     static constexpr size_t kMaxMessage = 1000;
 };
 
-// What the decoding process is asked: the library's format number and the limits it sets on
-// itself before it reads a byte of the file. It gets them as its arguments.
+// One request to the decoder program: the library's format number and the limits the worker
+// that decodes the file sets on itself before it reads a byte of it.
 struct DecodeRequest {
     int format = -1;
     int64_t memoryLimit = 0;  // bytes of address space; 0: none
     int seconds = 0;          // of processor and of wall-clock time; 0: none
 
-    std::vector<std::string> arguments() const;
-    // False unless the arguments (after the program's name) are exactly three plain numbers in
-    // range.
-    static bool parse(int argc, const char* const* argv, DecodeRequest* request);
+    static constexpr size_t kBytes = 4 + 4 + 8 + 4;
+    std::vector<uint8_t> encode() const;
+    // False unless the bytes are exactly one request with values in range.
+    static bool parse(const uint8_t* bytes, size_t size, DecodeRequest* request);
 };
 
-// Where the decoding process finds its file (read-only, at its start), writes its report (then
-// ends), and puts the pixels (a shared-memory file it sizes itself).
+// Descriptors that travel with a request, in this order; the worker finds the first four at
+// these numbers: the file (read-only), the report pipe (it writes one report, then ends), its
+// error output, and the shared-memory file it puts the pixels in. The last, the status pipe,
+// stays with the decoder program, which writes the worker's process id there when it starts it
+// and how it ended (WorkerEnd) when it is gone.
 constexpr int kDecoderFileFd = 0;
 constexpr int kDecoderReportFd = 1;
+constexpr int kDecoderErrorFd = 2;
 constexpr int kDecoderPixelsFd = 3;
+constexpr int kDecoderRequestFds = 5;
+
+// How a worker ended, as its wait status, and why the decoder program stopped it, if it did.
+struct WorkerEnd {
+    enum Reason : uint32_t { kOwnEnd = 0, kTookTooLong = 1, kTookTooMuchMemory = 2 };
+    int32_t status = 0;
+    Reason reason = kOwnEnd;
+
+    static constexpr size_t kBytes = 8;
+    std::vector<uint8_t> encode() const;
+    static bool parse(const uint8_t* bytes, size_t size, WorkerEnd* end);
+};
+
+// The resident memory a worker may hold under the limit: the limit itself, and under
+// AddressSanitizer (whose shadow memory cannot live under an address-space limit) the
+// sanitizer's shadow, guard zones, small quarantine and tables besides.
+int64_t residentLimitOf(int64_t memoryLimit);
 
 // True when this build runs under AddressSanitizer, whose shadow memory cannot live under an
 // address-space limit: the process that waits then watches the decoder's resident memory instead.

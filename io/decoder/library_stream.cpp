@@ -12,10 +12,7 @@ LibraryStream::LibraryStream(int fd, const char* mode) {
     io_.tell_proc = tellProc;
     const int own = fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (own < 0) return;
-    if (lseek(own, 0, SEEK_SET) != 0) {
-        close(own);
-        return;
-    }
+    lseek(own, 0, SEEK_SET);  // a stream that cannot be rewound is read from where it stands
     file_ = fdopen(own, mode);
     if (!file_) close(own);
 }

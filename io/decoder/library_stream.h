@@ -13,7 +13,7 @@
 class LibraryStream {
   public:
     // Takes a descriptor of its own (dup of fd; the caller's stays open) positioned at the start
-    // of the file; mode as fopen's. isOpen() is false when that failed.
+    // of the file where it can be; mode as fopen's. isOpen() is false when that failed.
     LibraryStream(int fd, const char* mode);
     ~LibraryStream();
     LibraryStream(const LibraryStream&) = delete;

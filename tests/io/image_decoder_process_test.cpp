@@ -1,6 +1,7 @@
-// The decoder process: found beside the tests, given the file and nothing from its name, held to
-// its limits, and never trusted: stand-in programs that hang, crash, lie or say too much are
-// refused with a reason, and the program carries on.
+// The decoder program: found beside the tests, given files open and nothing from their names,
+// its workers held to their limits (those that hang, crash or take too much memory are refused
+// with a reason and the program carries on), started again when it has gone; its answers are
+// never trusted unread.
 
 #include "io/image_decoder_process.h"
 
@@ -10,7 +11,8 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <fstream>
+#include <csignal>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,133 +31,110 @@ class ImageDecoderProcess : public ImageFilesTest {
         ImageFilesTest::TearDown();
     }
 
-    // A shell script standing in for the decoder.
-    std::string standIn(const std::string& name, const std::string& body) {
-        const std::string path = file(name);
-        std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
-        chmod(path.c_str(), 0755);
-        return path;
+    // Decodes what comes through a pipe nobody writes to: the worker waits for the file's bytes
+    // until it is stopped. The reason it ended.
+    static std::string refusalOfWaitingWorker(int seconds,
+                                              const std::function<void(int)>& prepare = {}) {
+        int ends[2];
+        EXPECT_EQ(pipe(ends), 0);
+        DecoderLimits limits;
+        limits.memoryBytes = int64_t(512) << 20;
+        limits.seconds = seconds;
+        DecoderOverlap overlap;
+        overlap.prepare = prepare;
+        DecodedPicture picture;
+        std::string why;
+        EXPECT_FALSE(decodeInDecoderProcess(ends[0], 13, limits, &picture, &why, overlap));
+        close(ends[0]);
+        close(ends[1]);
+        return why;
     }
 
-    // Loads a good picture through the stand-in; the reason it gives.
-    std::string refusalThrough(const std::string& program) {
-        setImageDecoderProgram(program);
-        const std::string picture = fileWith("good.png", pngFile(2, 1, 8, 2, {Bytes(6, 7)}));
-        RasterImage image(3, 3, RasterImage::kFloatRGBA);
-        testing::internal::CaptureStderr();
-        const int result = image.loadFromFile(picture.c_str());
-        testing::internal::GetCapturedStderr();
-        EXPECT_EQ(result, -1);
-        EXPECT_FALSE(image.hasPixels());
-        return imageFileError();
+    // A run-length BMP of about 1 KB whose bitmap takes width x height bytes in the library.
+    std::string runLengthBmp(int32_t width, int32_t height) {
+        Bytes runs;
+        for (int i = 0; i < 100; ++i)
+            runs.insert(runs.end(), {255, 1, 0, 0});
+        runs.insert(runs.end(), {0, 1});
+        return fileWith("runs.bmp", bmpFile(width, height, 8, runs, 1, Bytes(1024, 0)));
     }
 };
 
-TEST_F(ImageDecoderProcess, TheDecoderIsFoundBesideTheTests) {
+TEST_F(ImageDecoderProcess, TheDecoderIsFoundBesideTheTestsAndNamesNoFile) {
     const std::string program = imageDecoderProgram();
     ASSERT_FALSE(program.empty());
     EXPECT_EQ(access(program.c_str(), X_OK), 0);
     EXPECT_NE(program.find("tolbrent-image-decoder"), std::string::npos);
+    RasterImage image;
+    ASSERT_EQ(image.loadFromFile(fileWith("a.png", pngFile(1, 1, 8, 0, {Bytes{9}})).c_str()), 0);
+    // It runs with no file's name on its command line: files come to it open.
+    const Bytes commandLine = readFile("/proc/" + std::to_string(imageDecoderProcess()) +
+                                       "/cmdline");
+    EXPECT_EQ(std::string(commandLine.begin(), commandLine.end()),
+              program + std::string(1, '\0') + "--serve" + std::string(1, '\0'));
 }
 
-TEST_F(ImageDecoderProcess, TheDecoderGetsTheFileAndOnlyNumbers) {
-    const std::string program =
-        standIn("recorder", "printf '%s\\n' \"$@\" > \"" + file("arguments") + "\"\ncat > \"" +
-                                file("input") + "\"\nexit 3");
-    refusalThrough(program);
-    std::ifstream arguments(file("arguments"));
-    int count = 0;
-    for (std::string line; std::getline(arguments, line); ++count) {
-        EXPECT_EQ(line.find_first_not_of("0123456789"), std::string::npos) << line;
-    }
-    EXPECT_EQ(count, 3);
-    EXPECT_EQ(readFile(file("input")), readFile(file("good.png")));
-}
+TEST_F(ImageDecoderProcess, WorkersThatHangOrCrashAreStopped) {
+    RasterImage image;
+    ASSERT_EQ(image.loadFromFile(fileWith("a.png", pngFile(1, 1, 8, 0, {Bytes{9}})).c_str()), 0);
+    const int decoder = imageDecoderProcess();
 
-TEST_F(ImageDecoderProcess, StandInsThatMisbehaveAreRefused) {
-    // An answer that claims a decoded picture with no pixels behind it.
-    DecodeReport lie;
-    lie.status = DecodeReport::kDecoded;
-    lie.bitmap.width = lie.bitmap.height = 100;
-    lie.bitmap.bitsPerPixel = 32;
-    lie.bitmap.pitch = 400;
-    writeFile(file("lie.bin"), encodeDecodeReport(lie));
-
-    const ImageFileLimits saved = imageFileLimits();
-    ImageFileLimits quick = saved;
-    quick.seconds = 1;
-    setImageFileLimits(quick);
-    struct Case {
-        const char* what;
-        std::string body;
-        const char* reason;
-    };
-    const Case cases[] = {
-        {"hangs", "exec sleep 30", "too long"},
-        {"crashes", "echo 'a report of what went wrong' >&2\nkill -SEGV $$", "signal 11"},
-        {"ends quietly", "exit 3", "exit status 3"},
-        {"answers nothing", "exit 0", "without an answer"},
-        {"answers garbage", "printf garbage", "malformed"},
-        {"answers at length", "exec head -c 100000 /dev/zero", "malformed"},
-        {"lies about its pixels", "cat \"" + file("lie.bin") + "\"", "malformed"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const auto start = std::chrono::steady_clock::now();
-        const std::string why = refusalThrough(standIn("stand-in", c.body));
-        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-    }
-    // What a crashing decoder said comes with the reason.
-    EXPECT_NE(refusalThrough(standIn("crash", cases[1].body)).find("what went wrong"),
-              std::string::npos);
-    setImageFileLimits(saved);
-
-    setImageDecoderProgram(file("no-such-program"));
-    EXPECT_NE(refusalThrough(file("no-such-program")).find("cannot start"), std::string::npos);
-}
-
-TEST_F(ImageDecoderProcess, ItsResidentMemoryIsWatched) {
-    // A stand-in that doubles a string until it is stopped.
-    setImageDecoderProgram(standIn(
-        "grows", "exec awk 'BEGIN { s = \"xxxxxxxxxxxxxxxx\"; while (1) s = s s }'"));
-    const std::string path = fileWith("good.png", pngFile(2, 1, 8, 2, {Bytes(6, 7)}));
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    DecoderLimits limits;
-    limits.memoryBytes = 32 << 20;
-    limits.seconds = 20;
-    DecodedPicture picture;
-    std::string why;
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(decodeInDecoderProcess(fd, 13, limits, &picture, &why));
-    EXPECT_NE(why.find("more memory"), std::string::npos) << why;
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
-    close(fd);
+    std::string why = refusalOfWaitingWorker(1);
+    EXPECT_NE(why.find("too long"), std::string::npos) << why;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+
+    why = refusalOfWaitingWorker(30, [](int worker) { kill(worker, SIGSEGV); });
+    EXPECT_NE(why.find("signal 11"), std::string::npos) << why;
+    why = refusalOfWaitingWorker(30, [](int worker) { kill(worker, SIGKILL); });
+    EXPECT_NE(why.find("signal 9"), std::string::npos) << why;
+    // Only the workers ended.
+    EXPECT_EQ(imageDecoderProcess(), decoder);
 }
 
-TEST_F(ImageDecoderProcess, TheDecoderKeepsToItsAddressSpace) {
-    if (kAddressSanitizerBuild) {
-        GTEST_SKIP() << "AddressSanitizer's shadow memory cannot live under an address-space "
-                        "limit; the resident-memory watch is tested with a stand-in";
-    }
-    // A 1 KB run-length BMP of 6000 x 6000: the library's bitmap alone takes 36 MB.
-    Bytes runs;
-    for (int i = 0; i < 100; ++i)
-        runs.insert(runs.end(), {255, 1, 0, 0});
-    runs.insert(runs.end(), {0, 1});
-    const std::string path = fileWith("runs.bmp", bmpFile(6000, 6000, 8, runs, 1, Bytes(1024, 0)));
+TEST_F(ImageDecoderProcess, WorkersKeepToTheirMemory) {
+    // The library's bitmap alone takes 128 MB here.
+    const std::string path = runLengthBmp(16000, 8000);
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
-    for (int64_t megabytes : {40, 200}) {
+    for (int64_t megabytes : {32, 1024}) {
+        SCOPED_TRACE(megabytes);
         DecoderLimits limits;
         limits.memoryBytes = megabytes << 20;
         DecodedPicture picture;
         std::string why;
-        ASSERT_TRUE(decodeInDecoderProcess(fd, 0, limits, &picture, &why)) << why;
-        EXPECT_EQ(picture.report.status == DecodeReport::kDecoded, megabytes == 200)
-            << megabytes << " MB: " << picture.report.message;
+        const bool answered = decodeInDecoderProcess(fd, 0, limits, &picture, &why);
+        const bool decoded = answered && picture.report.status == DecodeReport::kDecoded;
+        EXPECT_EQ(decoded, megabytes == 1024) << why << picture.report.message;
+        if (!decoded) {
+            // Refused by the library (its allocation failed) or stopped by the decoder program.
+            const std::string reason = answered ? picture.report.message : why;
+            EXPECT_NE(reason.find("memory"), std::string::npos) << reason;
+        }
     }
     close(fd);
+}
+
+TEST_F(ImageDecoderProcess, TheDecoderIsStartedAgainWhenItHasGone) {
+    const std::string path = fileWith("a.png", pngFile(1, 1, 8, 0, {Bytes{9}}));
+    RasterImage image;
+    ASSERT_EQ(image.loadFromFile(path.c_str()), 0);
+    const int decoder = imageDecoderProcess();
+    ASSERT_GT(decoder, 0);
+    kill(decoder, SIGKILL);
+    ASSERT_EQ(image.loadFromFile(path.c_str()), 0) << imageFileError();
+    EXPECT_NE(imageDecoderProcess(), decoder);
+
+    // A program that is not the decoder, and one that is not there: refusals, not waits.
+    for (const char* program : {"/bin/true", "/nonexistent/decoder"}) {
+        setImageDecoderProgram(program);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(image.loadFromFile(path.c_str()), -1) << program;
+        testing::internal::GetCapturedStderr();
+        EXPECT_STRNE(imageFileError(), "");
+    }
+    setImageDecoderProgram("");
+    EXPECT_EQ(image.loadFromFile(path.c_str()), 0) << imageFileError();
 }
 
 TEST_F(ImageDecoderProcess, ReadsOnSeveralThreadsAtOnce) {
@@ -235,33 +214,32 @@ TEST(DecodeReport, RecordsReadBackAndDamagedOnesAreRefused) {
     }
 }
 
-TEST(DecodeRequest, OnlyPlainNumbersAreArguments) {
+TEST(DecodeRequest, RecordsReadBackAndOthersAreRefused) {
     DecodeRequest request;
     request.format = 13;
-    request.memoryLimit = 123456789;
+    request.memoryLimit = int64_t(5) << 32;
     request.seconds = 60;
-    std::vector<std::string> arguments = request.arguments();
-    arguments.insert(arguments.begin(), "decoder");
-    std::vector<const char*> argv;
-    for (const std::string& a : arguments)
-        argv.push_back(a.c_str());
+    const Bytes record = request.encode();
     DecodeRequest back;
-    ASSERT_TRUE(DecodeRequest::parse(int(argv.size()), argv.data(), &back));
+    ASSERT_TRUE(DecodeRequest::parse(record.data(), record.size(), &back));
     EXPECT_EQ(back.format, 13);
-    EXPECT_EQ(back.memoryLimit, 123456789);
+    EXPECT_EQ(back.memoryLimit, int64_t(5) << 32);
     EXPECT_EQ(back.seconds, 60);
 
-    const std::vector<std::vector<const char*>> refused = {
-        {"decoder", "13", "100"},
-        {"decoder", "13", "100", "60", "extra"},
-        {"decoder", "-1", "100", "60"},
-        {"decoder", "13", "1e9", "60"},
-        {"decoder", "13", "", "60"},
-        {"decoder", "13", "99999999999999999999", "60"},
-        {"decoder", "/etc/passwd", "100", "60"},
+    auto changed = [&record](size_t at, uint8_t value) {
+        Bytes copy = record;
+        copy[at] = value;
+        return copy;
     };
-    for (const auto& args : refused) {
-        EXPECT_FALSE(DecodeRequest::parse(int(args.size()), args.data(), &back)) << args[1];
+    const std::vector<std::pair<const char*, Bytes>> refused = {
+        {"another magic", changed(0, 'X')},
+        {"an unknown format", changed(5, 0x10)},
+        {"an absurd memory limit", changed(15, 0x40)},
+        {"absurdly many seconds", changed(18, 0x10)},
+        {"cut short", Bytes(record.begin(), record.end() - 1)},
+    };
+    for (const auto& [what, bytes] : refused) {
+        EXPECT_FALSE(DecodeRequest::parse(bytes.data(), bytes.size(), &back)) << what;
     }
 }
 
