@@ -291,6 +291,7 @@ struct WorkerChannels {
 // Asks the decoder program for a worker and waits for its process id.
 bool startWorker(const std::string& program, int fd, const DecodeRequest& request,
                  Clock::time_point deadline, WorkerChannels* worker, std::string* why) {
+    worker->statusBytes.clear();
     worker->pixels.reset(memfd_create("tolbrent-image-pixels", MFD_CLOEXEC));
     if (!worker->report.open() || !worker->errors.open() || !worker->status.open() ||
         worker->pixels.get() < 0) {

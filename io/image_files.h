@@ -9,9 +9,9 @@
 // Reading: the format is told from the file's signature (our own table, image_file_signatures.h),
 // else from its name; our own header readers (image_file_headers.h) refuse, before anything is
 // decoded, a file cut short, a damaged header, or a picture whose declared size needs more than
-// the memory budget (the message names the size). The library then decodes the file in the
-// decoder program, a process of its own under memory and time limits (image_decoder_process.h),
-// so a file that makes it fail or overrun ends that process only and is refused with a clear
+// the memory budget (the message names the size). The library then decodes the file in a
+// worker process of the decoder program, under memory and time limits (image_decoder_process.h),
+// so a file that makes it fail or overrun ends that worker only and is refused with a clear
 // reason. Reading gives float RGBA with row 0 at the bottom of the picture: palette pictures
 // through their palette and transparency table, 16-bit ones from their colour fields (a 16-bit
 // Targa's attribute bit as alpha), 24- and 32-bit ones from their bytes x 1/255, TIFF colours
