@@ -2,6 +2,8 @@
 
 #include <FreeImage.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -159,10 +161,21 @@ TEST(ImageFileSignatures, FormatsAsTheLibraryTellsThem) {
         {"text", Bytes{'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'}, -1},
         {"nothing", Bytes{}, -1},
     };
+    char folder[] = "/tmp/tolbrent-signatures-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string path = std::string(folder) + "/file";
+    FreeImage_Initialise(FALSE);
     for (const Case& c : cases) {
         EXPECT_EQ(imageFormatFromSignature(MemoryBytes(c.bytes.data(), c.bytes.size())), c.format)
             << c.what;
+        // The library tells these trusted files apart the same way (it is asked about them only
+        // here, in a test).
+        writeFile(path, c.bytes);
+        EXPECT_EQ(int(FreeImage_GetFileType(path.c_str(), 0)), c.format) << c.what;
     }
+    FreeImage_DeInitialise();
+    unlink(path.c_str());
+    rmdir(folder);
 }
 
 }  // namespace
