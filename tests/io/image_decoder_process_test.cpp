@@ -50,6 +50,21 @@ class ImageDecoderProcess : public ImageFilesTest {
         return why;
     }
 
+    // Waits until the worker has its descriptors in place and sleeps in its read of the pipe.
+    static void waitUntilWaiting(int worker) {
+        const std::string proc = "/proc/" + std::to_string(worker);
+        for (int i = 0; i < 500; ++i) {
+            char target[64] = {};
+            const bool piped = readlink((proc + "/fd/0").c_str(), target, sizeof target - 1) > 0 &&
+                               std::string(target).rfind("pipe:", 0) == 0;
+            const Bytes stat = readFile(proc + "/stat");
+            const std::string text(stat.begin(), stat.end());
+            const size_t state = text.rfind(") ");
+            if (piped && state != std::string::npos && text[state + 2] == 'S') return;
+            usleep(10000);
+        }
+    }
+
     // A run-length BMP of about 1 KB whose bitmap takes width x height bytes in the library.
     std::string runLengthBmp(int32_t width, int32_t height) {
         Bytes runs;
@@ -84,35 +99,47 @@ TEST_F(ImageDecoderProcess, WorkersThatHangOrCrashAreStopped) {
     EXPECT_NE(why.find("too long"), std::string::npos) << why;
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 
-    why = refusalOfWaitingWorker(30, [](int worker) { kill(worker, SIGSEGV); });
-    EXPECT_NE(why.find("signal 11"), std::string::npos) << why;
-    why = refusalOfWaitingWorker(30, [](int worker) { kill(worker, SIGKILL); });
+    // A worker that faults (under AddressSanitizer, the sanitizer reports it and exits instead).
+    why = refusalOfWaitingWorker(30, [](int worker) {
+        waitUntilWaiting(worker);
+        kill(worker, SIGSEGV);
+    });
+    EXPECT_NE(why.find(kAddressSanitizerBuild ? "DEADLYSIGNAL" : "signal 11"), std::string::npos)
+        << why;
+    why = refusalOfWaitingWorker(30, [](int worker) {
+        waitUntilWaiting(worker);
+        kill(worker, SIGKILL);
+    });
     EXPECT_NE(why.find("signal 9"), std::string::npos) << why;
     // Only the workers ended.
     EXPECT_EQ(imageDecoderProcess(), decoder);
 }
 
 TEST_F(ImageDecoderProcess, WorkersKeepToTheirMemory) {
-    // The library's bitmap alone takes 128 MB here.
-    const std::string path = runLengthBmp(16000, 8000);
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(fd, 0);
-    for (int64_t megabytes : {32, 1024}) {
-        SCOPED_TRACE(megabytes);
+    // The library's bitmap takes width x height bytes: 4 MB fits in 1 GB, 128 MB not in 32 MB.
+    struct Case {
+        int32_t width, height;
+        int64_t megabytes;
+        bool decodes;
+    };
+    for (const Case& c : {Case{2000, 2000, 1024, true}, Case{16000, 8000, 32, false}}) {
+        SCOPED_TRACE(c.megabytes);
+        const int fd = open(runLengthBmp(c.width, c.height).c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
         DecoderLimits limits;
-        limits.memoryBytes = megabytes << 20;
+        limits.memoryBytes = c.megabytes << 20;
         DecodedPicture picture;
         std::string why;
         const bool answered = decodeInDecoderProcess(fd, 0, limits, &picture, &why);
+        close(fd);
         const bool decoded = answered && picture.report.status == DecodeReport::kDecoded;
-        EXPECT_EQ(decoded, megabytes == 1024) << why << picture.report.message;
+        EXPECT_EQ(decoded, c.decodes) << why << picture.report.message;
         if (!decoded) {
             // Refused by the library (its allocation failed) or stopped by the decoder program.
             const std::string reason = answered ? picture.report.message : why;
             EXPECT_NE(reason.find("memory"), std::string::npos) << reason;
         }
     }
-    close(fd);
 }
 
 TEST_F(ImageDecoderProcess, TheDecoderIsStartedAgainWhenItHasGone) {
