@@ -1,5 +1,5 @@
 // Image files: reading a 4000 x 3000 PNG and JPEG through the program's loader (header checks,
-// the decoder process, the float conversion) beside libpng's and libjpeg's own decoding of the
+// the decoder worker, the float conversion) beside libpng's and libjpeg's own decoding of the
 // same files to bytes, and the isolation's cost: the same pictures, and a 64 x 64 one, decoded
 // by the image library in this process and converted the same way.
 
@@ -142,7 +142,7 @@ void BM_BareLibjpeg(benchmark::State& state) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The program's loader, and the same decoding without the decoder process
+// The program's loader, and the same decoding without the decoder worker
 
 void loadThroughLoader(benchmark::State& state, const std::string& path, double pixels) {
     RasterImage image;

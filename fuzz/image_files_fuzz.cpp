@@ -1,5 +1,5 @@
 // libFuzzer target for reading image files as the program does: our signature and header
-// readers in this process, the image library in the decoder process under its limits, the
+// readers in this process, the image library in a decoder worker under its limits, the
 // answer checked and converted here. The first byte of an input picks the file name's extension
 // (some formats are known only by it); the rest is the file.
 //

@@ -1,7 +1,7 @@
 #pragma once
 // Reading one image file into an in-memory image, as image_files.h describes: the file opened
-// once by its full name, its format and header checked here, its pixels decoded in the decoder
-// process and converted here.
+// once by its full name, its format and header checked here, its pixels decoded by a worker of
+// the decoder program and converted here.
 
 #include "io/image_files.h"
 

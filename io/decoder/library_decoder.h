@@ -1,8 +1,9 @@
 #pragma once
 // One image file decoded by the image library, in whatever process runs it.
 //
-// The program runs this in the image decoder process (image_decoder_main.cpp), never on a file
-// from outside in its own process; the benchmarks also run it directly to weigh the isolation.
+// The program runs this in the decoder program's workers (image_decoder_main.cpp), never on a
+// file from outside in its own process; the benchmarks also run it directly to weigh the
+// isolation.
 //
 // What is read: JPEG with the accurate transform and smoothed chroma, icons with their AND mask
 // as alpha, 16-bit-per-channel pictures brought to 8 bits, 15- and 16-bit Targa files through
