@@ -24,7 +24,7 @@ constexpr float kByte = 1.0f / 255.0f;
 
 struct ExpectedPixel {
     int x, y;  // y counted from the bottom row, as the image holds it
-    Pixel rgba;
+    Pixel rgba;  // a channel below 0: any value
 };
 
 struct MeaningCase {
@@ -98,6 +98,10 @@ std::vector<MeaningCase> meaningCases() {
     cases.push_back({"TIFF with unassociated alpha", "unassociated.tif",
                      tiffFile(2, 1, 4, 2, Bytes{100, 50, 20, 128, 200, 100, 40, 255}), true, true,
                      {{0, 0, bytesPixel(100, 50, 20, 128)}}});
+    // An icon of 24 bits: its AND mask makes the first pixel clear (whatever colour it is given).
+    cases.push_back({"icon with a mask", "masked.ico",
+                     icoFile(2, 1, Bytes{0, 0, 0, 40, 50, 60, 0, 0}, 24, Bytes{0x80}), true, true,
+                     {{0, 0, {-1, -1, -1, 0}}, {1, 0, bytesPixel(60, 50, 40, 255)}}});
     // 16 bits a channel are brought to 8.
     cases.push_back({"16-bit RGB PNG", "deep.png",
                      pngFile(1, 1, 16, 2, {Bytes{0xff, 0xff, 0x80, 0x00, 0x00, 0x00}}), false,
@@ -115,6 +119,7 @@ TEST_F(ImageReading, PixelsAsTheFileMeansThem) {
         for (const ExpectedPixel& e : c.pixels) {
             const Pixel p = pixelAt(image, e.x, e.y);
             for (int i = 0; i < 4; ++i) {
+                if (e.rgba[i] < 0) continue;
                 EXPECT_NEAR(p[i], e.rgba[i], 0.5f * kByte) << e.x << "," << e.y << " channel " << i;
             }
         }

@@ -342,23 +342,27 @@ inline Bytes pcxFile(uint16_t width, uint16_t height, const Bytes& rgbTopDown) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Icons: one 32-bit picture (BGRA rows bottom-up) with its AND mask.
+// Icons: one picture of 24 or 32 bits (BGR or BGRA rows bottom-up, each padded to 4 bytes) and its
+// AND mask (rows bottom-up of 1 bit a pixel, padded to 4 bytes; 1 is transparent; empty: all 0).
 
-inline Bytes icoFile(uint8_t width, uint8_t height, const Bytes& bgraBottomUp) {
+inline Bytes icoFile(uint8_t width, uint8_t height, const Bytes& pixelsBottomUp, int bits = 32,
+                     const Bytes& maskBottomUp = {}) {
     Bytes image;
     put32le(image, 40);
     put32le(image, width);
     put32le(image, uint32_t(height) * 2);
     put16le(image, 1);
-    put16le(image, 32);
+    put16le(image, uint32_t(bits));
     for (int i = 0; i < 6; ++i)
         put32le(image, 0);
-    append(image, bgraBottomUp);
-    const size_t maskRow = ((width + 31) / 32) * 4;
-    image.resize(image.size() + maskRow * height, 0);
+    append(image, pixelsBottomUp);
+    const size_t maskBytes = ((width + 31) / 32) * 4 * size_t(height);
+    Bytes mask = maskBottomUp;
+    mask.resize(maskBytes, 0);
+    append(image, mask);
     Bytes ico = {0, 0, 1, 0, 1, 0, width, height, 0, 0};
     put16le(ico, 1);
-    put16le(ico, 32);
+    put16le(ico, uint32_t(bits));
     put32le(ico, uint32_t(image.size()));
     put32le(ico, 6 + 16);
     append(ico, image);
