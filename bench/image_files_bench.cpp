@@ -90,8 +90,8 @@ void setPixelCounter(benchmark::State& state, double pixels) {
 
 void BM_BareLibpng(benchmark::State& state) {
     const std::string& path = files().png;
-    std::vector<png_byte> pixels;
     for (auto _ : state) {
+        std::vector<png_byte> pixels;  // fresh memory, as every load has
         FILE* file = std::fopen(path.c_str(), "rb");
         png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
         png_infop info = png_create_info_struct(png);
@@ -117,8 +117,8 @@ void BM_BareLibpng(benchmark::State& state) {
 
 void BM_BareLibjpeg(benchmark::State& state) {
     const std::string& path = files().jpeg;
-    std::vector<JSAMPLE> pixels;
     for (auto _ : state) {
+        std::vector<JSAMPLE> pixels;  // fresh memory, as every load has
         FILE* file = std::fopen(path.c_str(), "rb");
         jpeg_decompress_struct jpeg;
         jpeg_error_mgr errors;
@@ -145,8 +145,8 @@ void BM_BareLibjpeg(benchmark::State& state) {
 // The program's loader, and the same decoding without the decoder worker
 
 void loadThroughLoader(benchmark::State& state, const std::string& path, double pixels) {
-    RasterImage image;
     for (auto _ : state) {
+        RasterImage image;
         if (image.loadFromFile(path.c_str()) != 0) state.SkipWithError("the load failed");
         benchmark::DoNotOptimize(image.getPixelData());
     }
@@ -155,8 +155,8 @@ void loadThroughLoader(benchmark::State& state, const std::string& path, double 
 
 void loadInThisProcess(benchmark::State& state, const std::string& path, int format,
                        double pixels) {
-    RasterImage image;
     for (auto _ : state) {
+        RasterImage image;
         const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
         {
             LibraryDecoding decoding(fd, format);
@@ -171,6 +171,19 @@ void loadInThisProcess(benchmark::State& state, const std::string& path, int for
         benchmark::DoNotOptimize(image.getPixelData());
     }
     setPixelCounter(state, pixels);
+}
+
+// What the float image itself costs, whatever the file: 4000 x 3000 pixels of 16 bytes made and
+// written once each, as every load of such a picture must.
+void BM_FloatImageAlone(benchmark::State& state) {
+    const std::vector<float> row(4000 * 4, 0.5f);
+    for (auto _ : state) {
+        RasterImage image(4000, 3000, RasterImage::kFloatRGBA);
+        for (int y = 0; y < 3000; ++y)
+            image.writeRow(y, row.data());
+        benchmark::DoNotOptimize(image.getPixelData());
+    }
+    setPixelCounter(state, 4000.0 * 3000);
 }
 
 void BM_LoaderPng(benchmark::State& state) {
@@ -192,6 +205,7 @@ void BM_InProcessSmallPng(benchmark::State& state) {
     loadInThisProcess(state, files().small, FIF_PNG, 64.0 * 64);
 }
 
+BENCHMARK(BM_FloatImageAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BareLibpng)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoaderPng)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_InProcessPng)->Unit(benchmark::kMillisecond)->UseRealTime();
