@@ -414,7 +414,7 @@ int RasterImage::loadFromFile(const char* path) {
     return readImageFile(*this, path);
 }
 
-int RasterImage::saveToFile(const char* path, bool withAlpha, int /*quality*/, double /*reserved1*/,
+int RasterImage::saveToFile(const char* path, bool withAlpha, int quality, double /*reserved1*/,
                             double /*reserved2*/) const {
-    return writeImageFile(*this, path, withAlpha);
+    return writeImageFile(*this, path, withAlpha, quality);
 }
