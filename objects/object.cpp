@@ -378,6 +378,7 @@ void Object::addWarpInstance(const WarpInstance& warp) {
 }
 
 void Object::setWarpInstances(const WarpInstanceArray& warps) {
+    if (&warps == &warpInstances_) return;
     warpInstances_.removeAll();
     for (const WarpInstance& warp : warps)
         warpInstances_.append(warp);
