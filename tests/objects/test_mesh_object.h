@@ -66,10 +66,12 @@ class TestMeshObject : public Object {
         : Object(target, source, copyMode), ports_(this) {
         registerCommands();
         updateFlags_ = source.updateFlags_;
+        // The working stacks follow the saved ones (copying both would copy each material
+        // twice in a duplicating mode).
         copyStacksToScene(savedFront, source.savedFront, target, copyMode);
         copyStacksToScene(savedBack, source.savedBack, target, copyMode);
-        copyStacksToScene(workingFront, source.workingFront, target, copyMode);
-        copyStacksToScene(workingBack, source.workingBack, target, copyMode);
+        workingFront = savedFront;
+        workingBack = savedBack;
         ports_.mesh.setMesh(source.ports_.mesh.mesh());
         finish();
     }
