@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int kQualities[] = {kQualityPreview2D, kQualityPreview, kQualityRender};
-
 double dot(const Vector3& a, const Vector3& b) {
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
