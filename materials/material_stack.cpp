@@ -139,8 +139,7 @@ MaterialStackItem& MaterialStackItem::operator=(const MaterialStackItem& other) 
     return *this;
 }
 
-MaterialStackItem::MaterialStackItem(MaterialStackItem&& other) noexcept
-    : MaterialStackItem() {
+MaterialStackItem::MaterialStackItem(MaterialStackItem&& other) noexcept : MaterialStackItem() {
     *this = std::move(other);
 }
 
@@ -184,8 +183,7 @@ bool MaterialStackItem::operator==(const MaterialStackItem& other) const {
            mappingStyle == other.mappingStyle && blendingStyle == other.blendingStyle &&
            blendingAmount == other.blendingAmount &&
            hasTextureTransform_ == other.hasTextureTransform_ && transform == other.transform &&
-           tilingStyle == other.tilingStyle && tilingX == other.tilingX &&
-           tilingY == other.tilingY;
+           tilingStyle == other.tilingStyle && tilingX == other.tilingX && tilingY == other.tilingY;
 }
 
 SceneMember* MaterialStackItem::getMaterial() const {
@@ -249,10 +247,11 @@ int MaterialStackItem::readTransform(CommandIO& io, MaterialStackItem& item) {
 }
 
 void MaterialStackItem::registerKeywords(CommandTable* table) {
-    registerCommand(table, "material", &readMaterial,
-                    +[](CommandIO& io, MaterialStackItem& item, const char* keyword) {
-                        return writeField(io, keyword, item.getMaterialName());
-                    });
+    registerCommand(
+        table, "material", &readMaterial,
+        +[](CommandIO& io, MaterialStackItem& item, const char* keyword) {
+            return writeField(io, keyword, item.getMaterialName());
+        });
     registerFlag<&MaterialStackItem::applySpread>(table, "applySpread");
     registerField<&MaterialStackItem::applyWidth>(table, "applyWidth", "%g");
     registerField<&MaterialStackItem::applyHeight>(table, "applyHeight", "%g");
@@ -310,16 +309,16 @@ void MaterialStackItem::registerKeywords(CommandTable* table) {
         });
     registerField<&MaterialStackItem::tilingX>(table, "tilingX", "%g");
     registerField<&MaterialStackItem::tilingY>(table, "tilingY", "%g");
-    registerCommand(table, "transform", &readTransform,
-                    +[](CommandIO& io, MaterialStackItem& item, const char* keyword) {
-                        if (!item.hasTextureTransform()) return 0;
-                        const Transform& t = item.transform;
-                        io.formatLine("%s\n", keyword);
-                        for (const Vector3& v :
-                             {t.getOrigin(), t.getTranslate(), t.getRotate(), t.getScale()})
-                            io.appendLine("\t%g %g %g\n", v[0], v[1], v[2]);
-                        return io.writeLine();
-                    });
+    registerCommand(
+        table, "transform", &readTransform,
+        +[](CommandIO& io, MaterialStackItem& item, const char* keyword) {
+            if (!item.hasTextureTransform()) return 0;
+            const Transform& t = item.transform;
+            io.formatLine("%s\n", keyword);
+            for (const Vector3& v : {t.getOrigin(), t.getTranslate(), t.getRotate(), t.getScale()})
+                io.appendLine("\t%g %g %g\n", v[0], v[1], v[2]);
+            return io.writeLine();
+        });
     registerCommand(table, "end", &readBlockEnd);
 }
 

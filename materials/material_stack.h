@@ -51,7 +51,12 @@ enum MappingStyle : int32_t {
 };
 
 // Tiling styles: what happens outside the unit texture square.
-enum TilingStyle : int32_t { kTilingNone = 1, kTilingRepeat = 2, kTilingMirror = 3, kTilingNoneClip = 4 };
+enum TilingStyle : int32_t {
+    kTilingNone = 1,
+    kTilingRepeat = 2,
+    kTilingMirror = 3,
+    kTilingNoneClip = 4
+};
 
 // The written names. A mapping code outside 2..15 is written "UV"; a tiling code outside 1..4
 // "Repeat". (Blending styles are the blend modes of materials/pixel_compositing.h.)
@@ -112,7 +117,9 @@ class MaterialStackItem : public CommandEnabler {
     // Tiling Repeat or Mirror.
     bool isTiled() const { return tilingStyle == kTilingRepeat || tilingStyle == kTilingMirror; }
     // Projection styles 3 to 15.
-    bool isProjected() const { return mappingStyle >= kMappingSpherical && mappingStyle <= kMappingDrawing; }
+    bool isProjected() const {
+        return mappingStyle >= kMappingSpherical && mappingStyle <= kMappingDrawing;
+    }
     // Raises width and height to the material's largest texture size over its channels (nothing
     // without a material).
     void raiseToTextureResolution(int& width, int& height) const;

@@ -514,32 +514,36 @@ int writeOne(CommandIO& io, const char* keyword) {
 void Object::registerCommands() {
     DAGNode::registerCommands();
     // An object both fragmented and a fragment writes only the fragmented pair.
-    registerCommand(this, "has_fragments", &readHasFragments,
-                    +[](CommandIO& io, Object& o, const char* keyword) {
-                        return isFragmented(o) ? writeOne(io, keyword) : 0;
-                    });
-    registerCommand(this, "num_fragments",
-                    +[](CommandIO& io, Object& o) { return readField(io, o.numFragments_); },
-                    +[](CommandIO& io, Object& o, const char* keyword) {
-                        return isFragmented(o) ? writeField(io, keyword, o.numFragments_) : 0;
-                    });
-    registerCommand(this, "is_fragment", &readIsFragment,
-                    +[](CommandIO& io, Object& o, const char* keyword) {
-                        return isFragmentOnly(o) ? writeOne(io, keyword) : 0;
-                    });
-    registerCommand(this, "fragment_index",
-                    +[](CommandIO& io, Object& o) { return readField(io, o.fragmentIndex_); },
-                    +[](CommandIO& io, Object& o, const char* keyword) {
-                        return isFragmentOnly(o) ? writeField(io, keyword, o.fragmentIndex_) : 0;
-                    });
-    registerCommand(this, "hardShadingAngle", &readHardShadingAngle,
-                    +[](CommandIO& io, Object& o, const char* keyword) {
-                        // Every negative angle (and one that is not a number) is written -1.0.
-                        if (o.hardShadingAngle_ >= 0.0)
-                            return writeField(io, keyword, o.hardShadingAngle_, "%f");
-                        io.formatLine("%s -1.0\n", keyword);
-                        return io.writeLine();
-                    });
+    registerCommand(
+        this, "has_fragments", &readHasFragments,
+        +[](CommandIO& io, Object& o, const char* keyword) {
+            return isFragmented(o) ? writeOne(io, keyword) : 0;
+        });
+    registerCommand(
+        this, "num_fragments",
+        +[](CommandIO& io, Object& o) { return readField(io, o.numFragments_); },
+        +[](CommandIO& io, Object& o, const char* keyword) {
+            return isFragmented(o) ? writeField(io, keyword, o.numFragments_) : 0;
+        });
+    registerCommand(
+        this, "is_fragment", &readIsFragment, +[](CommandIO& io, Object& o, const char* keyword) {
+            return isFragmentOnly(o) ? writeOne(io, keyword) : 0;
+        });
+    registerCommand(
+        this, "fragment_index",
+        +[](CommandIO& io, Object& o) { return readField(io, o.fragmentIndex_); },
+        +[](CommandIO& io, Object& o, const char* keyword) {
+            return isFragmentOnly(o) ? writeField(io, keyword, o.fragmentIndex_) : 0;
+        });
+    registerCommand(
+        this, "hardShadingAngle", &readHardShadingAngle,
+        +[](CommandIO& io, Object& o, const char* keyword) {
+            // Every negative angle (and one that is not a number) is written -1.0.
+            if (o.hardShadingAngle_ >= 0.0)
+                return writeField(io, keyword, o.hardShadingAngle_, "%f");
+            io.formatLine("%s -1.0\n", keyword);
+            return io.writeLine();
+        });
     registerCommand(this, "animate_fragments", &readAnimateFragments);
 }
 

@@ -65,7 +65,8 @@ void addTo(Vector3F& sum, const Vector3& v) {
 }
 
 void normalizeInPlace(Vector3F& v) {
-    const double length = std::sqrt(double(v[0]) * v[0] + double(v[1]) * v[1] + double(v[2]) * v[2]);
+    const double length =
+        std::sqrt(double(v[0]) * v[0] + double(v[1]) * v[1] + double(v[2]) * v[2]);
     if (length > 0.0) {
         v[0] = float(v[0] / length);
         v[1] = float(v[1] / length);
@@ -198,7 +199,8 @@ bool Object::DisplayGeometryPort::compute(const Settings* settings) {
     // the same settings without it find the port up to date.
     static const DisplayGeometrySettings kNone;
     const auto* given = dynamic_cast<const DisplayGeometrySettings*>(settings);
-    if (given) const_cast<DisplayGeometrySettings*>(given)->flags &= ~DisplayGeometrySettings::kForce;
+    if (given)
+        const_cast<DisplayGeometrySettings*>(given)->flags &= ~DisplayGeometrySettings::kForce;
     const DisplayGeometrySettings& s = given ? *given : kNone;
     if (s.flags == 0) {
         record_.drawMesh = geometry;
@@ -264,8 +266,8 @@ bool Object::WorldNormalPort::compute(const Settings* settings) {
         const Vector3 v = geometry->getNormal(i);
         Vector3 turned;
         for (int row = 0; row < 3; ++row)
-            turned[row] = v[0] * inverse.at(row, 0) + v[1] * inverse.at(row, 1) +
-                          v[2] * inverse.at(row, 2);
+            turned[row] =
+                v[0] * inverse.at(row, 0) + v[1] * inverse.at(row, 1) + v[2] * inverse.at(row, 2);
         normals_[i] = toFloat(turned);
     }
     return true;
@@ -330,8 +332,7 @@ bool Object::GradientsPort::compute(const Settings* /*settings*/) {
                 const int c0 = corners[0], c1 = corners[k + 1], c2 = corners[k + 2];
                 Vector3 gu, gv;
                 if (!triangleGradients(positions[0], positions[size_t(k) + 1],
-                                       positions[size_t(k) + 2], tex(c0), tex(c1), tex(c2), gu,
-                                       gv))
+                                       positions[size_t(k) + 2], tex(c0), tex(c1), tex(c2), gu, gv))
                     continue;
                 for (int c : {c0, c1, c2}) {
                     if (c < 0 || c >= n) continue;

@@ -28,11 +28,11 @@
 
 struct Object::DisplayGeometrySettings : public Settings {
     // flags
-    static constexpr uint32_t kViewShading = 0x01;     // shading coordinates from the view
+    static constexpr uint32_t kViewShading = 0x01;  // shading coordinates from the view
     static constexpr uint32_t kElementOutlines = 0x04;
-    static constexpr uint32_t kSilhouette = 0x08;      // outline edges of silhouetteInput
+    static constexpr uint32_t kSilhouette = 0x08;  // outline edges of silhouetteInput
     static constexpr uint32_t kSortBackToFront = 0x10;
-    static constexpr uint32_t kForce = 0x40;           // compute at every request passing it
+    static constexpr uint32_t kForce = 0x40;  // compute at every request passing it
 
     // True with kForce here, for other flags, and for a different light direction (1e-6 per
     // component) or view rotation with kViewShading, or a different view rotation or eye point
@@ -82,7 +82,7 @@ struct Object::DisplayGeometry {
     }
     int getElementOutlineCount() const { return elementOutlines.count(); }
 
-    PackedObjDB mesh;                          // filled when the geometry has to change
+    PackedObjDB mesh;                           // filled when the geometry has to change
     PtrArray<EdgeList> elementOutlines{0, 10};  // by element id
     OutlineEdgeSet silhouette;
     const PackedObjDB* drawMesh = nullptr;  // mesh, or the input geometry itself

@@ -41,10 +41,10 @@ class ObjectRayTree {
 
 // Deforms target by one warp, reading the positions of reference, with the warp layer's values,
 // the matrix handed with the warps, the object's world and local matrices and its pivot.
-using WarpDeformer = void (*)(const WarpUnit& layer, const WarpInstance& warp,
-                              PackedObjDB& target, const PackedObjDB& reference,
-                              const Matrix4& warpMatrix, const Matrix4& worldMatrix,
-                              const Matrix4& localMatrix, const Vector3& pivot);
+using WarpDeformer = void (*)(const WarpUnit& layer, const WarpInstance& warp, PackedObjDB& target,
+                              const PackedObjDB& reference, const Matrix4& warpMatrix,
+                              const Matrix4& worldMatrix, const Matrix4& localMatrix,
+                              const Vector3& pivot);
 
 // Installs the deformer (null removes it); the previous one. Without one, warps listed on an
 // object leave its geometry as it is.

@@ -33,7 +33,8 @@ int OutlineEdgeSet::toggleEdge(int a, int b) {
     const int ra = standingVertex(a);
     const int rb = standingVertex(b);
     // The sum is taken unsigned so that any pair of indices lands in a bucket.
-    const size_t bucket = (uint64_t(uint32_t(ra)) + uint64_t(uint32_t(rb))) % uint64_t(bucketCount_);
+    const size_t bucket =
+        (uint64_t(uint32_t(ra)) + uint64_t(uint32_t(rb))) % uint64_t(bucketCount_);
     Entry** link = &buckets_[bucket];
     for (Entry* e = *link; e; link = &e->next, e = e->next) {
         if (e->from == rb && e->to == ra) {
@@ -79,7 +80,8 @@ int OutlineEdgeSet::build(const GeometryInterface& mesh, const Vector3FArray& po
         const Vector3 pa = mesh.getVertex(a);
         const Vector3 pb = mesh.getVertex(b);
         const double dx = pa[0] - pb[0], dy = pa[1] - pb[1], dz = pa[2] - pb[2];
-        if (dx * dx + dy * dy + dz * dz < 1e-8) vertexMap_[std::max(a, b)] = vertexMap_[std::min(a, b)];
+        if (dx * dx + dy * dy + dz * dz < 1e-8)
+            vertexMap_[std::max(a, b)] = vertexMap_[std::min(a, b)];
     }
 
     // Toggle the edges of every front-facing fan triangle.

@@ -10,9 +10,11 @@
 namespace {
 
 constexpr const char* kStyleNames[] = {
-    "None",       "BendFromCenter", "BendOneSide",  "FoldFromCenter",   "FoldOneSide",
-    "TwistFromCenter", "TwistOneSide", "Bulge",     "Hump",             "Flatten",
-    "Taper",      "LinearWave",     "RadialWave",   "Spherify",         "Spherify_800x600",
+    "None",           "BendFromCenter", "BendOneSide",
+    "FoldFromCenter", "FoldOneSide",    "TwistFromCenter",
+    "TwistOneSide",   "Bulge",          "Hump",
+    "Flatten",        "Taper",          "LinearWave",
+    "RadialWave",     "Spherify",       "Spherify_800x600",
     "SpherifyCustom", "Adventure",
 };
 constexpr const char* kAxisNames[] = {"X", "Y", "Z"};
@@ -145,15 +147,15 @@ bool WarpInstance::operator==(const WarpInstance& other) const {
     for (int i = 0; i < 3; ++i) {
         if (!near(center[i], other.center[i], kCenterTolerance, false)) return false;
     }
-    return overrideWarpUnitValues == other.overrideWarpUnitValues &&
-           hasTarget == other.hasTarget && targetFrame == other.targetFrame &&
-           targetMatrix == other.targetMatrix && style == other.style && axis == other.axis &&
-           amount == other.amount && limits == other.limits && smoothing == other.smoothing &&
+    return overrideWarpUnitValues == other.overrideWarpUnitValues && hasTarget == other.hasTarget &&
+           targetFrame == other.targetFrame && targetMatrix == other.targetMatrix &&
+           style == other.style && axis == other.axis && amount == other.amount &&
+           limits == other.limits && smoothing == other.smoothing &&
            waveLength == other.waveLength && propagation == other.propagation &&
-           direction == other.direction && rotation == other.rotation &&
-           globLoc == other.globLoc && whatToWarp == other.whatToWarp &&
-           useRippleControls == other.useRippleControls && numWaves == other.numWaves &&
-           fadeWaves == other.fadeWaves && spherifyCustomWidth == other.spherifyCustomWidth &&
+           direction == other.direction && rotation == other.rotation && globLoc == other.globLoc &&
+           whatToWarp == other.whatToWarp && useRippleControls == other.useRippleControls &&
+           numWaves == other.numWaves && fadeWaves == other.fadeWaves &&
+           spherifyCustomWidth == other.spherifyCustomWidth &&
            spherifyCustomHeight == other.spherifyCustomHeight &&
            near(extentLeft, other.extentLeft, 0.001, true) &&
            near(extentRight, other.extentRight, 0.001, true) &&
@@ -162,9 +164,9 @@ bool WarpInstance::operator==(const WarpInstance& other) const {
 }
 
 void WarpInstance::appendAnimatedValues(Vector3Array& values, double frame) const {
-    const double animated[kAnimatedValueCount] = {amount,    limits,    smoothing, waveLength,
+    const double animated[kAnimatedValueCount] = {amount,      limits,    smoothing, waveLength,
                                                   propagation, center[0], center[1], center[2],
-                                                  direction, rotation};
+                                                  direction,   rotation};
     for (double v : animated)
         values.append(Vector3{frame, v, 0.0});
 }

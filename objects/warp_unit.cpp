@@ -12,9 +12,8 @@ namespace {
 
 constexpr const char* kLinesVisibleNames[] = {"All", "U", "V", "None"};
 constexpr const char* kLineLayoutNames[] = {"Grid", "Circle", "Square", "Triangle"};
-constexpr const char* kRenderingStyleNames[] = {"Solid",           "SolidWithLines",
-                                                "Wireframe",       "FilledWireframe",
-                                                "HiddenLine",      "FilledHiddenLine"};
+constexpr const char* kRenderingStyleNames[] = {
+    "Solid", "SolidWithLines", "Wireframe", "FilledWireframe", "HiddenLine", "FilledHiddenLine"};
 constexpr const char* kRenderingShadingNames[] = {"Absolute", "Shaded", "Highlights"};
 constexpr const char* kDisplacementChannelNames[] = {"RGB", "R", "G", "B", "A"};
 constexpr const char* kCameraModeNames[] = {"Orbit", "Handheld", "LookAt"};
@@ -324,8 +323,8 @@ bool WarpUnit::operator==(const WarpUnit& o) const {
            UseBackAlpha == o.UseBackAlpha && std::strcmp(RotOrder, o.RotOrder) == 0 &&
            forceXyzOrder == o.forceXyzOrder && near3(TransCenter, o.TransCenter) &&
            near3(TransPos, o.TransPos) && near3(TransRot, o.TransRot) &&
-           near3(TransScale, o.TransScale) && SizeLeft == o.SizeLeft &&
-           SizeRight == o.SizeRight && SizeTop == o.SizeTop && SizeBottom == o.SizeBottom &&
+           near3(TransScale, o.TransScale) && SizeLeft == o.SizeLeft && SizeRight == o.SizeRight &&
+           SizeTop == o.SizeTop && SizeBottom == o.SizeBottom &&
            DraftGeometryDivisions == o.DraftGeometryDivisions &&
            BestGeometryDivisions == o.BestGeometryDivisions && LinesVisible == o.LinesVisible &&
            LineLayout == o.LineLayout && near2(LineWidth, o.LineWidth) &&
@@ -335,26 +334,24 @@ bool WarpUnit::operator==(const WarpUnit& o) const {
            nearColor(LineUColor, o.LineUColor) && nearColor(LineVColor, o.LineVColor) &&
            nearColor(FillColor, o.FillColor) && hasFrontMedia == o.hasFrontMedia &&
            hasBackMedia == o.hasBackMedia && Reflectivity == o.Reflectivity &&
-           SpecularSharpness == o.SpecularSharpness &&
-           SpecularBrightness == o.SpecularBrightness && Displacement == o.Displacement &&
-           DisplacementOffset == o.DisplacementOffset &&
+           SpecularSharpness == o.SpecularSharpness && SpecularBrightness == o.SpecularBrightness &&
+           Displacement == o.Displacement && DisplacementOffset == o.DisplacementOffset &&
            DisplacementSmoothness == o.DisplacementSmoothness &&
            DisplacementChannel == o.DisplacementChannel &&
            DisplacementRemovePixels == o.DisplacementRemovePixels &&
            DisplacementRemoveTolerance == o.DisplacementRemoveTolerance && GlobLoc == o.GlobLoc &&
            UseCompCamera == o.UseCompCamera && UseCompLights == o.UseCompLights &&
-           ShowLights == o.ShowLights && CameraMode == o.CameraMode &&
-           CameraLens == o.CameraLens && CameraTumbleLR == o.CameraTumbleLR &&
-           CameraTumbleUD == o.CameraTumbleUD && CameraDistance == o.CameraDistance &&
-           near3(CameraTarget, o.CameraTarget) && near3(CameraEye, o.CameraEye) &&
-           CameraRoll == o.CameraRoll && nearColor(Light1Color, o.Light1Color) &&
-           Light1Intensity == o.Light1Intensity && Light1Direction == o.Light1Direction &&
-           Light1Elevation == o.Light1Elevation && nearColor(Light2Color, o.Light2Color) &&
-           Light2Intensity == o.Light2Intensity && Light2Direction == o.Light2Direction &&
-           Light2Elevation == o.Light2Elevation && shadowEnabled == o.shadowEnabled &&
-           geometryDirty == o.geometryDirty && planeAspect == o.planeAspect &&
-           hasReflectionMedia == o.hasReflectionMedia && displaceFromMedia == o.displaceFromMedia &&
-           displacementSampler == o.displacementSampler;
+           ShowLights == o.ShowLights && CameraMode == o.CameraMode && CameraLens == o.CameraLens &&
+           CameraTumbleLR == o.CameraTumbleLR && CameraTumbleUD == o.CameraTumbleUD &&
+           CameraDistance == o.CameraDistance && near3(CameraTarget, o.CameraTarget) &&
+           near3(CameraEye, o.CameraEye) && CameraRoll == o.CameraRoll &&
+           nearColor(Light1Color, o.Light1Color) && Light1Intensity == o.Light1Intensity &&
+           Light1Direction == o.Light1Direction && Light1Elevation == o.Light1Elevation &&
+           nearColor(Light2Color, o.Light2Color) && Light2Intensity == o.Light2Intensity &&
+           Light2Direction == o.Light2Direction && Light2Elevation == o.Light2Elevation &&
+           shadowEnabled == o.shadowEnabled && geometryDirty == o.geometryDirty &&
+           planeAspect == o.planeAspect && hasReflectionMedia == o.hasReflectionMedia &&
+           displaceFromMedia == o.displaceFromMedia && displacementSampler == o.displacementSampler;
 }
 
 // ---------------------------------------------------------------------------------- keywords
@@ -398,15 +395,15 @@ void WarpUnit::registerKeywords(CommandTable* t) {
                     &writeDivisions<&WarpUnit::BestGeometryDivisions>);
     registerEnumeration<&WarpUnit::LinesVisible, &linesVisibleFromName, &linesVisibleName>(
         t, "LinesVisible");
-    registerEnumeration<&WarpUnit::LineLayout, &lineLayoutFromName, &lineLayoutName>(
-        t, "LineLayout");
+    registerEnumeration<&WarpUnit::LineLayout, &lineLayoutFromName, &lineLayoutName>(t,
+                                                                                     "LineLayout");
     registerField<&WarpUnit::LineWidth>(t, "LineWidth", "%f");
     registerField<&WarpUnit::LineSpacing>(t, "LineSpacing", "%f");
     registerField<&WarpUnit::LineCenter>(t, "LineCenter", "%f");
     registerField<&WarpUnit::LinePhaseShift>(t, "LinePhaseShift", "%f");
     registerField<&WarpUnit::LineRotation>(t, "LineRotation", "%f");
-    registerEnumeration<&WarpUnit::RenderingStyle, &renderingStyleFromName,
-                        &renderingStyleName>(t, "RenderingStyle");
+    registerEnumeration<&WarpUnit::RenderingStyle, &renderingStyleFromName, &renderingStyleName>(
+        t, "RenderingStyle");
     registerEnumeration<&WarpUnit::RenderingShading, &renderingShadingFromName,
                         &renderingShadingName>(t, "RenderingShading");
     registerField<&WarpUnit::LineUColor>(t, "LineUColor", "%f");
@@ -426,8 +423,8 @@ void WarpUnit::registerKeywords(CommandTable* t) {
     registerFlag<&WarpUnit::UseCompCamera>(t, "UseCompCamera");
     registerFlag<&WarpUnit::UseCompLights>(t, "UseCompLights");
     registerFlag<&WarpUnit::ShowLights>(t, "ShowLights");
-    registerEnumeration<&WarpUnit::CameraMode, &cameraModeFromName, &cameraModeName>(
-        t, "CameraMode");
+    registerEnumeration<&WarpUnit::CameraMode, &cameraModeFromName, &cameraModeName>(t,
+                                                                                     "CameraMode");
     registerField<&WarpUnit::CameraLens>(t, "CameraLens", "%f");
     registerField<&WarpUnit::CameraTumbleLR>(t, "CameraTumbleLR", "%f");
     registerField<&WarpUnit::CameraTumbleUD>(t, "CameraTumbleUD", "%f");

@@ -31,9 +31,9 @@ const char* linesVisibleName(int value);  // All, U, V, None
 const char* lineLayoutName(int value);    // Grid, Circle, Square, Triangle
 // Solid, SolidWithLines, Wireframe, FilledWireframe, HiddenLine, FilledHiddenLine
 const char* renderingStyleName(int value);
-const char* renderingShadingName(int value);      // Absolute, Shaded, Highlights
-const char* displacementChannelName(int value);   // RGB, R, G, B, A
-const char* cameraModeName(int value);            // Orbit, Handheld, LookAt
+const char* renderingShadingName(int value);     // Absolute, Shaded, Highlights
+const char* displacementChannelName(int value);  // RGB, R, G, B, A
+const char* cameraModeName(int value);           // Orbit, Handheld, LookAt
 int linesVisibleFromName(const char* text);
 int lineLayoutFromName(const char* text);
 int renderingStyleFromName(const char* text);

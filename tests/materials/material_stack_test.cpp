@@ -157,17 +157,22 @@ TEST_F(MaterialStackTest, StyleNamesReadAndWriteThroughTheirTables) {
         int code;
         const char* written;
     };
-    const Case mappings[] = {{"UV", 1, "UV"},           {"UVP", 2, "UVP"},
-                             {"PlanarZLocal", 6, "PlanarZ"}, {"SphericalLocal", 3, "Spherical"},
-                             {"Drawing", 15, "Drawing"},    {"planarz", 2, "UVP"},
+    const Case mappings[] = {{"UV", 1, "UV"},
+                             {"UVP", 2, "UVP"},
+                             {"PlanarZLocal", 6, "PlanarZ"},
+                             {"SphericalLocal", 3, "Spherical"},
+                             {"Drawing", 15, "Drawing"},
+                             {"planarz", 2, "UVP"},
                              {"Unknown", 2, "UVP"}};
     for (const Case& c : mappings) {
         EXPECT_EQ(mappingStyleFromName(c.read), c.code) << c.read;
         EXPECT_STREQ(mappingStyleName(c.code), c.written) << c.read;
     }
     // Codes outside the written range.
-    for (int code : {0, 16, -3}) EXPECT_STREQ(mappingStyleName(code), "UV") << code;
-    const Case tilings[] = {{"None", 1, "None"}, {"NoneClip", 4, "NoneClip"}, {"Bogus", 2, "Repeat"}};
+    for (int code : {0, 16, -3})
+        EXPECT_STREQ(mappingStyleName(code), "UV") << code;
+    const Case tilings[] = {
+        {"None", 1, "None"}, {"NoneClip", 4, "NoneClip"}, {"Bogus", 2, "Repeat"}};
     for (const Case& c : tilings) {
         EXPECT_EQ(tilingStyleFromName(c.read), c.code) << c.read;
         EXPECT_STREQ(tilingStyleName(c.code), c.written) << c.read;
@@ -329,15 +334,14 @@ TEST_F(MaterialStackTest, CopiesIntoAnotherSceneFollowTheCopyMode) {
 
     struct Case {
         int mode;
-        double targetGoldShine;   // after the copy
-        const char* firstName;    // the material the first layer names in the target
-        bool jadeCopied;          // the target gained a "Jade"
+        double targetGoldShine;  // after the copy
+        const char* firstName;   // the material the first layer names in the target
+        bool jadeCopied;         // the target gained a "Jade"
     } cases[] = {
-        {0, 0.75, "Gold", true},     // update: the target's Gold takes the source's settings
-        {1, 0.25, "Gold", true},     // share: the target's Gold is used unchanged
-        {2, 0.25, "Gold.1", true},   // duplicate: always a new material
-        {3, 0.25, "Gold", true},
-        {4, 0.25, "Gold", true},
+        {0, 0.75, "Gold", true},    // update: the target's Gold takes the source's settings
+        {1, 0.25, "Gold", true},    // share: the target's Gold is used unchanged
+        {2, 0.25, "Gold.1", true},  // duplicate: always a new material
+        {3, 0.25, "Gold", true},   {4, 0.25, "Gold", true},
     };
     for (const Case& c : cases) {
         SceneX target;
@@ -411,9 +415,9 @@ TEST_F(MaterialStackTest, DamagedBlocksLoadWhatTheyCanAndSayWhatWentWrong) {
     struct Case {
         const char* label;
         const char* text;
-        int items;            // read into the stack
-        double firstWidth;    // applyWidth of the first item
-        const char* error;    // part of the first error
+        int items;          // read into the stack
+        double firstWidth;  // applyWidth of the first item
+        const char* error;  // part of the first error
     } cases[] = {
         {"foreign block inside the stack",
          "begin MaterialStack\n begin Shader\n  applyWidth 5\n end Shader\n"
@@ -478,7 +482,8 @@ TEST_F(MaterialStackTest, IndexedStacksOfAnOwnerAreBoundedAndReadInPlace) {
     ASSERT_EQ(owner.stacks[2].getItemCount(), 1);
     EXPECT_EQ(owner.stacks[2].getItem(0)->tilingX, 2.0);
     const std::string written = blockText(owner);
-    EXPECT_NE(written.find(" begin MaterialStack 2\n  begin MaterialStackItem\n"), std::string::npos);
+    EXPECT_NE(written.find(" begin MaterialStack 2\n  begin MaterialStackItem\n"),
+              std::string::npos);
     Owner again;
     EXPECT_EQ(readBlockInto(written, again).failures, 0);
     EXPECT_EQ(blockText(again), written);

@@ -195,8 +195,8 @@ TEST_F(ObjectPortsTest, WorldCoordinatesFollowParentsAndMirrors) {
     object->getTransform().setTranslate({0, 5, 1});
     object->updateWorldCoordinates(0);
 
-    const Matrix4 world = multiplyMatrices(object->getTransform().getMatrix(),
-                                           parent->getTransform().getMatrix());
+    const Matrix4 world =
+        multiplyMatrices(object->getTransform().getMatrix(), parent->getTransform().getMatrix());
     const PackedObjDB* local = object->getDynamicGeometry(kQualityPreview, nullptr);
     ASSERT_NE(local, nullptr);
     const auto* points =
@@ -246,7 +246,8 @@ TEST(ObjectGradientsTest, TriangleGradientsGiveTheRateOfEachCoordinate) {
     EXPECT_NEAR(dot(gu, Vector3{1, 0, -1}), 0.0, 1e-12);  // the normal is (-1, 0, 1) / sqrt 2
     EXPECT_NEAR(dot(gu, Vector3{1, 0, 1}), 1.0, 1e-12);   // u grows by 1 along the first edge
     // No area, no gradients.
-    EXPECT_FALSE(triangleGradients({0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {0, 0}, {1, 0}, {0, 1}, gu, gv));
+    EXPECT_FALSE(
+        triangleGradients({0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {0, 0}, {1, 0}, {0, 1}, gu, gv));
     EXPECT_FALSE(
         triangleGradients({0, 0, 0}, {1e-4, 0, 0}, {0, 1e-4, 0}, {0, 0}, {1, 0}, {0, 1}, gu, gv));
 }
@@ -255,13 +256,14 @@ TEST_F(ObjectPortsTest, GradientsAreUnitDirectionsAndSkipDegenerateFaces) {
     PackedObjDB mesh;
     addTestRectangle(mesh, 0, 0, 8, 2);  // u = x / 8, v = y / 2
     // A quad whose corners lie on one line.
-    addTestFace(mesh, {{{0, 0, 1}, {0, 0}}, {{1, 1, 1}, {1, 0}}, {{2, 2, 1}, {1, 1}},
-                       {{3, 3, 1}, {0, 1}}});
+    addTestFace(
+        mesh, {{{0, 0, 1}, {0, 0}}, {{1, 1, 1}, {1, 0}}, {{2, 2, 1}, {1, 1}}, {{3, 3, 1}, {0, 1}}});
     // A pentagon in the plane z = 2, with u = x and v = y.
-    std::initializer_list<TestCorner> pentagon = {
-        {{1, 0, 2}, {1, 0}},        {{0.309, 0.951, 2}, {0.309, 0.951}},
-        {{-0.809, 0.588, 2}, {-0.809, 0.588}}, {{-0.809, -0.588, 2}, {-0.809, -0.588}},
-        {{0.309, -0.951, 2}, {0.309, -0.951}}};
+    std::initializer_list<TestCorner> pentagon = {{{1, 0, 2}, {1, 0}},
+                                                  {{0.309, 0.951, 2}, {0.309, 0.951}},
+                                                  {{-0.809, 0.588, 2}, {-0.809, 0.588}},
+                                                  {{-0.809, -0.588, 2}, {-0.809, -0.588}},
+                                                  {{0.309, -0.951, 2}, {0.309, -0.951}}};
     addTestFace(mesh, pentagon);
     object->setMesh(mesh);
     const auto* g = static_cast<const Object::GradientsPort::Gradients*>(
@@ -319,7 +321,8 @@ TEST_F(ObjectPortsTest, DisplayGeometryPassesTheGeometryThroughUnlessAskedForMor
     record = object->getDisplayGeometry(kQualityPreview, &sort);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->drawMesh, &record->mesh);
-    EXPECT_EQ(record->mesh.getVertex(record->mesh.corners[record->mesh.elements[0].first])[2], -5.0);
+    EXPECT_EQ(record->mesh.getVertex(record->mesh.corners[record->mesh.elements[0].first])[2],
+              -5.0);
     // Another eye point recomputes; moving the view's translation alone does not.
     sort.eyePoint = {0, 0, -100};
     record = object->getDisplayGeometry(kQualityPreview, &sort);
@@ -339,12 +342,10 @@ TEST_F(ObjectPortsTest, ElementOutlinesBoundTheFacesOfEachElement) {
     PackedObjDB mesh;
     // Two unit squares of element 7 side by side, sharing the edge x = 1 (by their corner
     // indices), and one face of no element.
-    const int a[] = {mesh.addPackedVertex(0, 0, 0, 0, 0, 0, 0, 1),
-                     mesh.addPackedVertex(1, 0, 0, 0, 0, 0, 0, 1),
-                     mesh.addPackedVertex(1, 1, 0, 0, 0, 0, 0, 1),
-                     mesh.addPackedVertex(0, 1, 0, 0, 0, 0, 0, 1),
-                     mesh.addPackedVertex(2, 0, 0, 0, 0, 0, 0, 1),
-                     mesh.addPackedVertex(2, 1, 0, 0, 0, 0, 0, 1)};
+    const int a[] = {
+        mesh.addPackedVertex(0, 0, 0, 0, 0, 0, 0, 1), mesh.addPackedVertex(1, 0, 0, 0, 0, 0, 0, 1),
+        mesh.addPackedVertex(1, 1, 0, 0, 0, 0, 0, 1), mesh.addPackedVertex(0, 1, 0, 0, 0, 0, 0, 1),
+        mesh.addPackedVertex(2, 0, 0, 0, 0, 0, 0, 1), mesh.addPackedVertex(2, 1, 0, 0, 0, 0, 0, 1)};
     const int left[] = {a[0], a[1], a[2], a[3]};
     const int right[] = {a[1], a[4], a[5], a[2]};
     mesh.addElement(4, left, 0, 0, 7);
@@ -475,7 +476,10 @@ TEST_F(ObjectPortsTest, AnAttachedSimulationDeformsAndPlacesTheGeometry) {
         double time;
         bool on;
         int frame;
-    } cases[] = {{12.9, true, 12}, {12.9, false, 0}, {-3.5, true, -3}, {std::nan(""), true, 0},
+    } cases[] = {{12.9, true, 12},
+                 {12.9, false, 0},
+                 {-3.5, true, -3},
+                 {std::nan(""), true, 0},
                  {1e300, true, 2000000000}};
     for (const Case& c : cases) {
         object->simulateToTime(c.time, c.on);
@@ -499,5 +503,6 @@ TEST_F(ObjectPortsTest, ReseededDynamicGeometryTakesBackItsPreviousResult) {
     ASSERT_NE(mesh, nullptr);
     EXPECT_EQ(mesh->getVertexCount(), 4);
     EXPECT_EQ(cage.bounds, 1);
-    EXPECT_EQ(static_cast<PackedObjDB*>(object->findPort("Mesh")->getOutput())->getVertexCount(), 4);
+    EXPECT_EQ(static_cast<PackedObjDB*>(object->findPort("Mesh")->getOutput())->getVertexCount(),
+              4);
 }

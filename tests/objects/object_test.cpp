@@ -156,7 +156,7 @@ TEST_F(ObjectTest, SceneOfObjectsSavesAndReloadsEqual) {
     under->applyObjectMatrix = makeTranslationMatrix(5, 6, 7);
     base->setMaterialStack(0, &layered, Object::kFront);
     base->setMaterialStack(2, &layered, Object::kFront);  // part 1 in between, empty
-    hand->getMaterialStack(1, Object::kFront);             // a default stack per part
+    hand->getMaterialStack(1, Object::kFront);            // a default stack per part
     // Warps are the animation's, evaluated per frame: not part of the saved object.
     WarpInstance warp;
     base->addWarpInstance(warp);
@@ -520,7 +520,8 @@ TEST_F(ObjectTest, ShadingSettersUpdateThePortsOnlyForChanges) {
 
     // Applying an angle at once recomputes the preview geometry's normals with it.
     PackedObjDB mesh;
-    addTestFace(mesh, {{{0, 0, 0}, {0, 0}, {1, 0, 0}}, {{1, 0, 0}, {0, 0}, {1, 0, 0}},
+    addTestFace(mesh, {{{0, 0, 0}, {0, 0}, {1, 0, 0}},
+                       {{1, 0, 0}, {0, 0}, {1, 0, 0}},
                        {{0, 1, 0}, {0, 0}, {1, 0, 0}}});
     o->setMesh(mesh);
     o->clearUpdateFlag(0xffffffff);
@@ -553,8 +554,8 @@ TEST_F(ObjectTest, HierarchyAndQualityTests) {
         int quality;
         uint32_t flags;
         bool other;
-    } cases[] = {{1, 0, true},  {1, 0x10, false}, {0, 0x10, true},
-                 {2, 0x10, true}, {0, 0, false},  {5, 0x10, false}};
+    } cases[] = {{1, 0, true},    {1, 0x10, false}, {0, 0x10, true},
+                 {2, 0x10, true}, {0, 0, false},    {5, 0x10, false}};
     for (const Case& c : cases)
         EXPECT_EQ(Object::isBuiltForOtherQuality(c.quality, c.flags), c.other)
             << c.quality << " " << c.flags;

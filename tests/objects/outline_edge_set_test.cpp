@@ -23,7 +23,7 @@ PtrArray<Edge> edgesOf(const OutlineEdgeSet& set) {
 
 // The edges as pairs of positions, so that tests name them by their corners.
 std::set<std::pair<Vector3, Vector3>> edgePositions(const OutlineEdgeSet& set,
-                                                     const PackedObjDB& mesh) {
+                                                    const PackedObjDB& mesh) {
     std::set<std::pair<Vector3, Vector3>> out;
     for (const Edge& e : edgesOf(set))
         out.insert({mesh.getVertex(e[0]), mesh.getVertex(e[1])});

@@ -81,10 +81,10 @@ class TestMeshObject : public Object {
 
     void registerCommands() override {
         Object::registerCommands();
-        registerCommand(this, "begin", &readBegin,
-                        +[](CommandIO& io, TestMeshObject& o, const char*) {
-                            return writeIndexedStacks(io, o.savedFront);
-                        });
+        registerCommand(
+            this, "begin", &readBegin, +[](CommandIO& io, TestMeshObject& o, const char*) {
+                return writeIndexedStacks(io, o.savedFront);
+            });
         registerCommand(this, "end", &readEnd);
     }
 

@@ -44,9 +44,9 @@ inline PackedObjDB makeTestCube(bool withTop = true) {
     struct Side {
         Vector3 n, u, v;
     };
-    const Side sides[] = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},   {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-                          {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},   {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-                          {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},   {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}}};
+    const Side sides[] = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+                          {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+                          {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}}};
     int part = 0;
     for (const Side& s : sides) {
         if (!withTop && s.n[2] > 0.5) continue;
@@ -56,8 +56,7 @@ inline PackedObjDB makeTestCube(bool withTop = true) {
                 p[i] = s.n[i] + a * s.u[i] + b * s.v[i];
             return TestCorner{p, {(a + 1) / 2, (b + 1) / 2}, s.n};
         };
-        addTestFace(mesh, {corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, 1)},
-                    part++ % 6);
+        addTestFace(mesh, {corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, 1)}, part++ % 6);
     }
     return mesh;
 }

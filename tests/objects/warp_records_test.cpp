@@ -105,9 +105,9 @@ TEST(WarpInstanceTest, HandWrittenBlockReadsBackAndRoundTrips) {
 
 TEST(WarpInstanceTest, ATargetFrameAloneWritesTheFrameAndAnIdentityMatrix) {
     WarpInstance warp;
-    EXPECT_EQ(readBlockInto("begin WarpInstance\n WarpTargetFrame 12\nend WarpInstance\n", warp)
-                  .failures,
-              0);
+    EXPECT_EQ(
+        readBlockInto("begin WarpInstance\n WarpTargetFrame 12\nend WarpInstance\n", warp).failures,
+        0);
     EXPECT_EQ(warp.hasTarget, 1);
     // Each piece of the matrix carries the block's indentation.
     EXPECT_EQ(between(blockText(warp), " WarpTargetFrame", " Style"),
@@ -222,8 +222,7 @@ TEST(WarpUnitTest, DefaultRecordWritesItsSettingsInOrder) {
     WarpUnit unit;
     const std::string text = blockText(unit);
     EXPECT_EQ(text.rfind("begin WarpUnit\n GlobLoc \"Local\"\n CullFront 0\n", 0), 0u) << text;
-    EXPECT_NE(text.find(" ZClipFar 0.000000\n UseBackAlpha 0\n RotOrder xyz\n"),
-              std::string::npos);
+    EXPECT_NE(text.find(" ZClipFar 0.000000\n UseBackAlpha 0\n RotOrder xyz\n"), std::string::npos);
     EXPECT_EQ(text.find("NumMotionBlurPasses"), std::string::npos);
     EXPECT_NE(text.find(" DraftGeometryDivisions 0\n BestGeometryDivisions 0\n"),
               std::string::npos);
