@@ -21,6 +21,31 @@ void appendList(IntArray& out, int count, const int* list) {
 
 }  // namespace
 
+int Geo2Interface::addContourWithPoints(int kind, int tag, int n, const Vector2* points,
+                                        const Vector2* normals, const Vector2* thirds) {
+    std::vector<int> p(size_t(std::max(n, 0))), m(p.size()), t(p.size());
+    for (int i = 0; i < n; ++i) {
+        p[size_t(i)] = addPoint(points[i]);
+        m[size_t(i)] = addNormal(normals[i]);
+        t[size_t(i)] = addTexCoord(thirds[i]);
+    }
+    return addContour(kind, tag, n, p.data(), n, m.data(), n, t.data());
+}
+
+int Shape2DB::addContourWithPoints(int kind, int tag, int n, const Vector2* points,
+                                   const Vector2* normals, const Vector2* thirds) {
+    // Element by element, so that the arrays grow exactly as through addPoint and addContour.
+    Contour c;
+    c.kind = kind;
+    c.tag = tag;
+    for (int i = 0; i < n; ++i) {
+        c.points.append(points_.append(points[i]));
+        c.normals.append(normals_.append(normals[i]));
+        c.thirds.append(thirds_.append(thirds[i]));
+    }
+    return contours_.append(std::move(c));
+}
+
 void Shape2DB::clear() {
     points_.removeAll();
     normals_.removeAll();

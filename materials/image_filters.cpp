@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <new>
+#include <omp.h>
 #include <vector>
 
 #include "core/errors.h"
@@ -259,29 +260,74 @@ int RasterImage::blur(float radius, double* region) {
 
 namespace {
 
-// One row of the summed-area table from the pixels of image row y and the table's row y - 1
-// (null for the first row): the selected colour channels and alpha of the visible pixels, and
-// their count.
-void summedAreaRow(const float* pixels, int width, int channels, const double* below,
-                   const int32_t* belowCounts, double* sums, int32_t* counts) {
+// The running sums along one image row: at each pixel, the sums from the row's start of the
+// selected colour channels and of alpha over the visible pixels, and their count.
+void rowRuns(const float* pixels, int width, int channels, double* sums, int32_t* counts) {
+    const bool red = channels & kBlurRed, green = channels & kBlurGreen;
+    const bool blue = channels & kBlurBlue;
     double run[4] = {0, 0, 0, 0};
     int32_t runCount = 0;
     for (int x = 0; x < width; ++x) {
         const float* p = pixels + 4 * size_t(x);
         if (p[3] >= kVisibleAlpha) {
-            for (int i = 0; i < 3; ++i) {
-                if (channels & (1 << i)) run[i] += p[i];
-            }
+            if (red) run[0] += p[0];
+            if (green) run[1] += p[1];
+            if (blue) run[2] += p[2];
             // Alpha is summed whether or not it is blurred: the blend of the two boxes looks at
             // it.
             run[3] += p[3];
             ++runCount;
         }
-        for (int i = 0; i < 4; ++i)
-            sums[4 * x + i] = run[i] + (below ? below[4 * x + i] : 0.0);
-        counts[x] = runCount + (belowCounts ? belowCounts[x] : 0);
+        double* s = sums + 4 * size_t(x);
+        s[0] = run[0];
+        s[1] = run[1];
+        s[2] = run[2];
+        s[3] = run[3];
+        counts[x] = runCount;
     }
 }
+
+// Columns [from, to) of a row of running sums become a row of the summed-area table: the table's
+// row before it (zeros above the first row) is added.
+void addRowBefore(const double* before, const int32_t* beforeCounts, int from, int to,
+                  double* sums, int32_t* counts) {
+    for (size_t k = 4 * size_t(from); k < 4 * size_t(to); ++k)
+        sums[k] = sums[k] + before[k];
+    for (int x = from; x < to; ++x)
+        counts[x] = counts[x] + beforeCounts[x];
+}
+
+// The rows of the summed-area table that a box blur keeps: a ring of rows, each with a cell of
+// zeros before its first pixel, and a row of zeros standing for row -1, so that boxes reaching
+// past the top or the left edge read zeros where the whole table has its border.
+class SummedBand {
+  public:
+    SummedBand(int rows, int width)
+        : rows_(rows), stride_(size_t(width) + 1) {
+        try {
+            sums_.resize((size_t(rows) + 1) * stride_ * 4);
+            counts_.resize((size_t(rows) + 1) * stride_);
+        } catch (const std::bad_alloc&) {
+            throwAllocationFailure();
+        }
+    }
+    int rows() const { return rows_; }
+    // Row y of the table (y >= -1); index -1 of the row reads zeros.
+    double* sums(int y) { return sums_.data() + slot(y) * stride_ * 4 + 4; }
+    int32_t* counts(int y) { return counts_.data() + slot(y) * stride_ + 1; }
+
+  private:
+    size_t slot(int y) const { return y < 0 ? size_t(rows_) : size_t(y % rows_); }
+
+    int rows_;
+    size_t stride_;
+    std::vector<double> sums_;
+    std::vector<int32_t> counts_;
+};
+
+// Output rows blurred between two extensions of the band: enough for every thread to have a
+// share, few enough that the band stays in cache.
+constexpr int kStripRows = 64;
 
 }  // namespace
 
@@ -289,10 +335,14 @@ void RasterImage::buildSummedArea(SummedAreaTable& table, int channels) const {
     if (!pixels_) return;
     table.resize(width_, height_);
     std::vector<float> row(size_t(width_) * 4);
+    const std::vector<double> zeros(size_t(width_) * 4, 0.0);
+    const std::vector<int32_t> zeroCounts(size_t(width_), 0);
     for (int y = 0; y < height_; ++y) {
         readRow(y, row.data());
-        summedAreaRow(row.data(), width_, channels, y > 0 ? table.row(y - 1) : nullptr,
-                      y > 0 ? table.countRow(y - 1) : nullptr, table.row(y), table.countRow(y));
+        rowRuns(row.data(), width_, channels, table.row(y), table.countRow(y));
+        addRowBefore(y > 0 ? table.row(y - 1) : zeros.data(),
+                     y > 0 ? table.countRow(y - 1) : zeroCounts.data(), 0, width_, table.row(y),
+                     table.countRow(y));
     }
 }
 
@@ -339,87 +389,136 @@ void RasterImage::boxBlur(float radius, double* region, int channels, const doub
     }
     if (x0 > x1 || y0 > y1) return;
 
-    // The summed-area table over the whole image, kept as a band of the rows the boxes reach:
-    // from farOffset + 1 rows above the pixel to nearReach + 1 below. A row of the table is made
-    // from its image row before that row is overwritten.
+    // The boxes reach from farOffset + 1 rows above a pixel to nearReach + 1 below it. The table is
+    // made a batch of rows at a time, each table row from its image row before that row is
+    // overwritten; then a strip of output rows is blurred from the band. Image rows are copied in
+    // and out whole, so threads work on rows of their own; a paged image is worked on one row at a
+    // time from one thread.
     const int reach = nearReach + (single ? 0 : 1);
     const int offset = farOffset + (single ? 0 : 1);
-    const int bandRows = reach + offset + 2;
-    RowBand<double> sums(bandRows, size_t(width_) * 4);
-    RowBand<int32_t> counts(bandRows, size_t(width_));
-    std::vector<float> row(size_t(width_) * 4);
+    SummedBand band(kStripRows + reach + offset + 2, width_);
+    const bool threaded = getPixelData() != nullptr && int64_t(width_) * height_ >= 65536;
+    const int threads = threaded ? std::max(1, omp_get_max_threads()) : 1;
+    std::vector<std::vector<float>> rowBuffers(static_cast<size_t>(threads));
+    for (std::vector<float>& row : rowBuffers)
+        row.resize(size_t(width_) * 4);
+    auto ownRow = [&] { return rowBuffers[size_t(omp_get_thread_num())].data(); };
+
+    // With a whole radius the far box weighs nothing, so a pixel whose near box is visible takes
+    // the near box as it stands: the blend would add zero times the far box to it. That holds
+    // while every table value is finite (zero times an infinity is not zero); sums only ever
+    // carry a non-finite value onwards, so the last cell of each row made tells.
+    const bool wholeRadius = !single && frac == 0.0;
+    bool tableFinite = true;
+
     int made = -1;
-    auto makeRow = [&](int y) {
-        readRow(y, row.data());
-        summedAreaRow(row.data(), width_, channels, y > 0 ? sums.row(y - 1) : nullptr,
-                      y > 0 ? counts.row(y - 1) : nullptr, sums.row(y), counts.row(y));
+    auto makeRows = [&](int last) {
+        while (made < last) {
+            const int first = made + 1;
+            const int batchEnd = std::min(last, first + band.rows() - 2);
+#pragma omp parallel for if (threaded) num_threads(threads) schedule(static)
+            for (int r = first; r <= batchEnd; ++r) {
+                float* row = ownRow();
+                readRow(r, row);
+                rowRuns(row, width_, channels, band.sums(r), band.counts(r));
+            }
+            const int chunks = threaded ? threads * 4 : 1;
+#pragma omp parallel for if (threaded) num_threads(threads) schedule(static)
+            for (int chunk = 0; chunk < chunks; ++chunk) {
+                const int from = int(int64_t(width_) * chunk / chunks);
+                const int to = int(int64_t(width_) * (chunk + 1) / chunks);
+                for (int r = first; r <= batchEnd; ++r)
+                    addRowBefore(band.sums(r - 1), band.counts(r - 1), from, to, band.sums(r),
+                                 band.counts(r));
+            }
+            for (int r = first; r <= batchEnd && tableFinite; ++r) {
+                const double* last = band.sums(r) + 4 * (size_t(width_) - 1);
+                tableFinite = std::isfinite(last[0]) && std::isfinite(last[1]) &&
+                              std::isfinite(last[2]) && std::isfinite(last[3]);
+            }
+            made = batchEnd;
+        }
     };
 
-    // The box around (x, y) reaching `boxReach` pixels towards the far corner and
-    // `boxOffset` - 1 towards the near one: the average colour of its visible pixels and its
-    // average alpha. The near corner may sit at -1, so that the first row and column of the
-    // image take part like any other.
-    struct Box {
-        double color[3];
-        double alpha;
+    // The rows of the table that bound one output row's boxes.
+    struct BoxRows {
+        const double* top;
+        const double* bottom;
+        const int32_t* topCounts;
+        const int32_t* bottomCounts;
+        int64_t height;
     };
-    auto box = [&](int x, int y, int boxReach, int boxOffset) {
-        const int bx0 = std::max(x - boxOffset, -1);
+    auto boxRows = [&](int y, int boxReach, int boxOffset) {
         const int by0 = std::max(y - boxOffset, -1);
-        const int bx1 = std::min(x + boxReach, width_ - 1);
         const int by1 = std::min(y + boxReach, height_ - 1);
-        const double* top = by0 >= 0 ? sums.row(by0) : nullptr;
-        const double* bottom = sums.row(by1);
-        const int32_t* topCounts = by0 >= 0 ? counts.row(by0) : nullptr;
-        const int32_t* bottomCounts = counts.row(by1);
-        const double* a = bottom + 4 * size_t(bx1);
-        const double* b = (top && bx0 >= 0) ? top + 4 * size_t(bx0) : kZeros;
-        const double* c = bx0 >= 0 ? bottom + 4 * size_t(bx0) : kZeros;
-        const double* d = top ? top + 4 * size_t(bx1) : kZeros;
-        const int64_t count = int64_t(bottomCounts[bx1]) +
-                              ((top && bx0 >= 0) ? topCounts[bx0] : 0) -
-                              (bx0 >= 0 ? bottomCounts[bx0] : 0) - (top ? topCounts[bx1] : 0);
-        const int64_t area = int64_t(bx1 - bx0) * int64_t(by1 - by0);
-        Box result;
+        return BoxRows{band.sums(by0), band.sums(by1), band.counts(by0), band.counts(by1),
+                       int64_t(by1 - by0)};
+    };
+    // The box around x reaching `boxReach` pixels towards the far corner and `boxOffset` - 1
+    // towards the near one: the average colour of its visible pixels and its average alpha.
+    auto box = [&](const BoxRows& rows, int x, int boxReach, int boxOffset, double color[3]) {
+        const int bx0 = std::max(x - boxOffset, -1);
+        const int bx1 = std::min(x + boxReach, width_ - 1);
+        const double* a = rows.bottom + 4 * ptrdiff_t(bx1);
+        const double* b = rows.top + 4 * ptrdiff_t(bx0);
+        const double* c = rows.bottom + 4 * ptrdiff_t(bx0);
+        const double* d = rows.top + 4 * ptrdiff_t(bx1);
+        const int64_t count = int64_t(rows.bottomCounts[bx1]) + rows.topCounts[bx0] -
+                              rows.bottomCounts[bx0] - rows.topCounts[bx1];
+        const int64_t area = int64_t(bx1 - bx0) * rows.height;
         const double perCount = reciprocal(count);
         for (int i = 0; i < 3; ++i)
-            result.color[i] = (a[i] + b[i] - c[i] - d[i]) * perCount;
-        result.alpha = (a[3] + b[3] - c[3] - d[3]) * reciprocal(area);
-        return result;
+            color[i] = (a[i] + b[i] - c[i] - d[i]) * perCount;
+        return (a[3] + b[3] - c[3] - d[3]) * reciprocal(area);
     };
-
-    for (int y = y0; y <= y1; ++y) {
-        while (made < std::min(height_ - 1, y + reach))
-            makeRow(++made);
-        readRow(y, row.data());
+    // Blurs row y in the row buffer; true when an alpha written is below 1.
+    auto blurRow = [&](int y, float* row, bool oneBoxWhenVisible) {
+        readRow(y, row);
+        const BoxRows nearRows = boxRows(y, nearReach, farOffset);
+        const BoxRows farRows = single ? nearRows : boxRows(y, nearReach + 1, farOffset + 1);
+        bool transparent = false;
         for (int x = x0; x <= x1; ++x) {
-            const Box b1 = box(x, y, nearReach, farOffset);
-            double color[3] = {b1.color[0], b1.color[1], b1.color[2]};
-            double alpha = b1.alpha;
-            if (!single) {
-                const Box b2 = box(x, y, nearReach + 1, farOffset + 1);
-                const bool visible1 = b1.alpha >= kVisibleAlpha;
-                const bool visible2 = b2.alpha >= kVisibleAlpha;
-                alpha = b2.alpha * frac + b1.alpha * (1.0 - frac);
+            double color[3];
+            double alpha = box(nearRows, x, nearReach, farOffset, color);
+            const bool visible1 = alpha >= kVisibleAlpha;
+            if (!single && !(oneBoxWhenVisible && visible1)) {
+                double color2[3];
+                const double alpha2 = box(farRows, x, nearReach + 1, farOffset + 1, color2);
+                const bool visible2 = alpha2 >= kVisibleAlpha;
+                alpha = alpha2 * frac + alpha * (1.0 - frac);
                 for (int i = 0; i < 3; ++i) {
                     if (visible1 && visible2) {
-                        color[i] = b2.color[i] * frac + b1.color[i] * (1.0 - frac);
+                        color[i] = color2[i] * frac + color[i] * (1.0 - frac);
                     } else if (!visible1) {
-                        color[i] = b2.color[i];
+                        color[i] = color2[i];
                     }
                 }
             }
-            float* p = &row[4 * size_t(x)];
+            float* p = row + 4 * size_t(x);
             for (int i = 0; i < 3; ++i) {
                 if (channels & (1 << i)) p[i] = float(std::clamp(color[i], 0.0, 1.0));
             }
             if (channels & kBlurAlpha) {
                 p[3] = float(std::clamp(alpha, 0.0, 1.0));
-                noteAlpha(p[3]);
+                if (!(p[3] >= 1.0f)) transparent = true;
             }
         }
-        writeRow(y, row.data());
+        writeRow(y, row);
+        return transparent;
+    };
+
+    bool anyTransparent = false;
+    for (int stripStart = y0; stripStart <= y1; stripStart += kStripRows) {
+        const int stripEnd = std::min(y1, stripStart + kStripRows - 1);
+        makeRows(std::min(height_ - 1, stripEnd + reach));
+        const bool oneBox = wholeRadius && tableFinite;
+#pragma omp parallel for if (threaded) num_threads(threads) schedule(static) \
+    reduction(|| : anyTransparent)
+        for (int y = stripStart; y <= stripEnd; ++y) {
+            if (blurRow(y, ownRow(), oneBox)) anyTransparent = true;
+        }
     }
+    if (anyTransparent) noteAlpha(0.0f);
 }
 
 int RasterImage::smoothBlur(float radius, double* region, int channels) {

@@ -6,7 +6,8 @@
 // cost for any radius, and three box passes make the smooth blur. Every filter keeps the colour
 // of fully transparent pixels out of the average, so blurred edges do not darken. The filters
 // themselves are RasterImage operations (raster_image.h: blur, buildSummedArea, boxBlur,
-// smoothBlur); they change the image in place from one thread.
+// smoothBlur); they change the image in place. The box blurs work on rows in parallel (OpenMP)
+// when the image's pixels are in memory, with the same results as on one thread.
 
 #include <cstdint>
 #include <memory>
