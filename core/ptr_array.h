@@ -120,6 +120,31 @@ public:
         return count_++;
     }
 
+    // Adds n slots at the end for the caller to fill (they hold what the block held there) and
+    // returns the first; the block grows exactly as n appends one by one would grow it.
+    T* appendSlots(int n) {
+        if (n <= 0) return data_ + count_;
+        const int needed = count_ + n;
+        if (needed > capacity_) {
+            // Each append that finds the block full grows it for one more than it holds.
+            int capacity = capacity_, step = step_;
+            while (capacity < needed) {
+                if (capacity > 0) step *= 2;
+                capacity = ((capacity + 1) / step + 1) * step;
+            }
+            step_ = step;
+            reallocate(capacity);
+        }
+        T* first = data_ + count_;
+        count_ = needed;
+        return first;
+    }
+    // Appends copies of n elements that do not lie in this array, growing as appendSlots.
+    void appendAll(const T* items, int n) {
+        T* to = appendSlots(n);
+        if (n > 0) copyElements(items, n, to);
+    }
+
     // Appends unless an equal element is present; the new index, or -1 when it was present.
     int appendUnique(const T& element) {
         if (indexOf(element) >= 0) return -1;

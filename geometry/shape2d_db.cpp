@@ -34,14 +34,24 @@ int Geo2Interface::addContourWithPoints(int kind, int tag, int n, const Vector2*
 
 int Shape2DB::addContourWithPoints(int kind, int tag, int n, const Vector2* points,
                                    const Vector2* normals, const Vector2* thirds) {
-    // Element by element, so that the arrays grow exactly as through addPoint and addContour.
+    // The arrays grow as they would through addPoint, addNormal, addTexCoord and addContour.
     Contour c;
     c.kind = kind;
     c.tag = tag;
-    for (int i = 0; i < n; ++i) {
-        c.points.append(points_.append(points[i]));
-        c.normals.append(normals_.append(normals[i]));
-        c.thirds.append(thirds_.append(thirds[i]));
+    if (n > 0) {
+        const int firstPoint = points_.count(), firstNormal = normals_.count();
+        const int firstThird = thirds_.count();
+        points_.appendAll(points, n);
+        normals_.appendAll(normals, n);
+        thirds_.appendAll(thirds, n);
+        int* p = c.points.appendSlots(n);
+        int* m = c.normals.appendSlots(n);
+        int* t = c.thirds.appendSlots(n);
+        for (int i = 0; i < n; ++i) {
+            p[i] = firstPoint + i;
+            m[i] = firstNormal + i;
+            t[i] = firstThird + i;
+        }
     }
     return contours_.append(std::move(c));
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -75,26 +76,110 @@ Vector2 interiorTangent(const CubicPiece& c, double t) {
     return cubic::tangent(c, t);
 }
 
+// The test whether a piece lies within the chord tolerance: 0.75 x cubic::flatness <= the
+// tolerance. The curve lies within 3/4 of its handles' distance from the chord, so that bound is
+// tested. Most pieces are far from the bound either way, and for them squared distances,
+// compared without a root or a division, decide; a piece near the bound (or with a chord too
+// short to divide by) is measured exactly as cubic::flatness measures it, so every decision is
+// the one that measure gives.
+class ChordTest {
+  public:
+    explicit ChordTest(double tolerance)
+        : tolerance_(tolerance), limit2_((tolerance / 0.75) * (tolerance / 0.75)) {}
+
+    bool withinTolerance(const CubicPiece& c) const {
+        const Vector2 chord = {c[3][0] - c[0][0], c[3][1] - c[0][1]};
+        const double len2 = chord[0] * chord[0] + chord[1] * chord[1];
+        if (len2 > 1e-20 && std::isfinite(limit2_)) {
+            const Side first = side(c[1], c[0], c[3], chord, len2);
+            const Side second = side(c[2], c[0], c[3], chord, len2);
+            if (first == Side::Beyond || second == Side::Beyond) return false;
+            if (first == Side::Within && second == Side::Within) return true;
+        }
+        return 0.75 * cubic::flatness(c) <= tolerance_;
+    }
+
+  private:
+    enum class Side { Within, Beyond, Near };
+
+    // Where a handle's squared distance from the chord segment lies against the bound, with a
+    // margin far above the rounding of either way of measuring it.
+    Side side(const Vector2& p, const Vector2& a, const Vector2& b, const Vector2& chord,
+              double len2) const {
+        const double vx = p[0] - a[0], vy = p[1] - a[1];
+        const double along = vx * chord[0] + vy * chord[1];
+        const double vv = vx * vx + vy * vy;
+        // distance^2 = num / den
+        double num, den = 1.0;
+        if (along <= 0.0) {
+            num = vv;
+        } else if (along >= len2) {
+            const double wx = p[0] - b[0], wy = p[1] - b[1];
+            num = wx * wx + wy * wy;
+        } else {
+            const double cross = vx * chord[1] - vy * chord[0];
+            num = cross * cross;
+            den = len2;
+        }
+        const double margin = 1e-9 * limit2_ + 1e-12 * (vv + len2);
+        if (num <= (limit2_ - margin) * den) return Side::Within;
+        if (num >= (limit2_ + margin) * den) return Side::Beyond;
+        return Side::Near;
+    }
+
+    double tolerance_;
+    double limit2_;
+};
+
 // Appends the parameters (after t0, up to and including t1) at which the piece is cut so that
-// each chord stays within the tolerance. The curve lies within 3/4 of its handles' distance
-// from the chord, so that bound is tested.
-void subdivide(const CubicPiece& piece, double t0, double t1, double tolerance, int depth,
+// each chord stays within the tolerance.
+void subdivide(const CubicPiece& piece, double t0, double t1, const ChordTest& test, int depth,
                std::vector<double>& params) {
-    if (depth >= kMaxDepth || 0.75 * cubic::flatness(piece) <= tolerance) {
+    if (depth >= kMaxDepth || test.withinTolerance(piece)) {
         params.push_back(t1);
         return;
     }
     CubicPiece left, right;
     cubic::split(piece, 0.5, left, right);
     const double tm = 0.5 * (t0 + t1);
-    subdivide(left, t0, tm, tolerance, depth + 1, params);
-    subdivide(right, tm, t1, tolerance, depth + 1, params);
+    subdivide(left, t0, tm, test, depth + 1, params);
+    subdivide(right, tm, t1, test, depth + 1, params);
 }
+
+// Whether the turn from one direction to the other (both non-zero) reaches the angle limit:
+// cubic::turnAngle in degrees >= the limit. Away from the limit the cosine of the turn decides;
+// near it (or for a limit outside (0, 180)) the angle is measured as turnAngle measures it.
+class CornerTest {
+  public:
+    explicit CornerTest(double angleLimit)
+        : limit_(angleLimit),
+          cosine_(angleLimit > 0.0 && angleLimit < 180.0 ? std::cos(angleLimit / kRadToDeg)
+                                                         : std::numeric_limits<double>::quiet_NaN()) {}
+
+    bool isCorner(const Vector2& arriving, const Vector2& leaving) const {
+        if (!std::isnan(cosine_)) {
+            const double dot = dotVector2(arriving, leaving);
+            const double cross = crossVector2(arriving, leaving);
+            const double norm = std::sqrt(dot * dot + cross * cross);
+            if (dot <= (cosine_ - 1e-9) * norm) return true;
+            if (dot >= (cosine_ + 1e-9) * norm) return false;
+        }
+        return cubic::turnAngle(arriving, leaving) * kRadToDeg >= limit_;
+    }
+
+  private:
+    double limit_;
+    double cosine_;
+};
 
 class Flattener {
   public:
     Flattener(const CurveChain& chain, const FlattenOptions& options, std::vector<double>& params)
-        : chain_(chain), options_(options), params_(params) {}
+        : chain_(chain),
+          options_(options),
+          params_(params),
+          chordTest_(std::max(options.chordTolerance, kMinTolerance)),
+          cornerTest_(options.angleLimit) {}
 
     void run(VertexList& out) {
         const int n = chain_.count();
@@ -146,7 +231,7 @@ class Flattener {
             return;
         }
         params_.clear();
-        subdivide(seg.c, 0.0, 1.0, std::max(options_.chordTolerance, kMinTolerance), 0, params_);
+        subdivide(seg.c, 0.0, 1.0, chordTest_, 0, params_);
         params_.pop_back();  // the end is the join's business
         for (double t : params_)
             out.push({cubic::point(seg.c, t), leftNormal(interiorTangent(seg.c, t))});
@@ -157,8 +242,7 @@ class Flattener {
         Vector2 nIn = leftNormal(arriving), nOut = leftNormal(leaving);
         if (isZero(nIn)) nIn = nOut;
         if (isZero(nOut)) nOut = nIn;
-        const double turn = cubic::turnAngle(arriving, leaving) * kRadToDeg;
-        if (!isZero(arriving) && !isZero(leaving) && turn >= options_.angleLimit) {
+        if (!isZero(arriving) && !isZero(leaving) && cornerTest_.isCorner(arriving, leaving)) {
             join.v[join.count++] = {p, nIn};
             join.v[join.count++] = {p, nOut};
             return join;
@@ -175,6 +259,8 @@ class Flattener {
     const CurveChain& chain_;
     const FlattenOptions& options_;
     std::vector<double>& params_;
+    ChordTest chordTest_;
+    CornerTest cornerTest_;
 };
 
 }  // namespace
