@@ -160,7 +160,9 @@ class CornerTest {
         if (!std::isnan(cosine_)) {
             const double dot = dotVector2(arriving, leaving);
             const double cross = crossVector2(arriving, leaving);
-            const double norm = std::sqrt(dot * dot + cross * cross);
+            // |a| |b|; the directions are unit vectors, whose product needs no root.
+            const double norm2 = dot * dot + cross * cross;
+            const double norm = std::fabs(norm2 - 1.0) < 1e-12 ? 1.0 : std::sqrt(norm2);
             if (dot <= (cosine_ - 1e-9) * norm) return true;
             if (dot >= (cosine_ + 1e-9) * norm) return false;
         }
@@ -249,8 +251,15 @@ class Flattener {
         }
         Vector2 n = nIn;
         if (!options_.fixedSegments || options_.smoothJoin) {
-            n = normalizeVector2(addVectors2(nIn, nOut));
-            if (vectorLength2D(n) < 0.5) n = nOut;
+            // The mean direction; where the two normals cancel, the leaving side's. (A unit
+            // vector is never shorter than a half, so only a sum of length 0 falls back.)
+            const Vector2 sum = addVectors2(nIn, nOut);
+            const double length = vectorLength2D(sum);
+            if (length > 0.0) {
+                n = {sum[0] / length, sum[1] / length};
+            } else {
+                n = length == 0.0 ? nOut : sum;
+            }
         }
         join.v[join.count++] = {p, n};
         return join;
