@@ -45,9 +45,13 @@ void setPixelCounters(benchmark::State& state) {
 void blurOurs(benchmark::State& state, int radius, int threads, bool smooth) {
     const int before = omp_get_max_threads();
     omp_set_num_threads(threads > 0 ? threads : omp_get_num_procs());
+    // One image for every run, its pixels put back between runs (as the reference's are), so
+    // that neither side's time holds making or freeing a picture.
+    RasterImage image(kWidth, kHeight, RasterImage::kFloatRGBA, picture().data());
     for (auto _ : state) {
         state.PauseTiming();
-        RasterImage image(kWidth, kHeight, RasterImage::kFloatRGBA, picture().data());
+        for (int y = 0; y < kHeight; ++y)
+            image.writeRow(y, &picture()[size_t(y) * kWidth * 4]);
         state.ResumeTiming();
         if (smooth) {
             image.smoothBlur(float(radius), nullptr, kBlurRGBA);
@@ -65,7 +69,7 @@ void blurReference(benchmark::State& state, int radius) {
     const int half = radius / 2;
     const size_t w1 = kWidth + 1;
     std::vector<double> table(w1 * (kHeight + 1) * 4);
-    std::vector<float> pixels;
+    std::vector<float> pixels = picture();
     for (auto _ : state) {
         state.PauseTiming();
         pixels = picture();
