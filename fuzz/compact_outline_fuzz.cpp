@@ -1,6 +1,7 @@
 // libFuzzer target for the compact outline form of character profiles ("ip", "cc", "c" and "p"
-// lines in a "ProfileT" block): any input is read into a profile, which must then write out,
-// read back to the same outline and write again byte for byte, and flatten through its ports.
+// lines in a "ProfileT" block): any input is read into a profile, which must then write out and
+// read back to as many composites; written again, read and written once more, the text must stay
+// byte for byte; and the outline must flatten through the ports to usable points.
 // The reader's bounds on what counts in the input may allocate are the point: run it with a
 // memory limit, e.g.
 //   build/fuzz/fuzz/fuzz_compact_outline -rss_limit_mb=2048 -timeout=10 \
@@ -15,6 +16,7 @@
 #include "core/member_types.h"
 #include "core/mem_cmd_io.h"
 #include "core/scene_x.h"
+#include "profiles/input_profile2.h"
 #include "profiles/profile_geometry.h"
 #include "text/profile_t.h"
 
@@ -68,12 +70,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     readForgiving(read, data, size);
     const std::string once = written(read);
 
+    // The input may leave its block open (its outline then not normalised as a closed block's
+    // is), so the fixed point is the second writing: reading it back writes it again unchanged.
     ProfileT again(&scene, nullptr, nullptr, 0);
     readForgiving(again, once.data(), once.size());
     if (again.getOutline()->getCompositeCount() != read.getOutline()->getCompositeCount()) {
         std::abort();
     }
-    if (written(again) != once) std::abort();
+    const std::string twice = written(again);
+    ProfileT third(&scene, nullptr, nullptr, 0);
+    readForgiving(third, twice.data(), twice.size());
+    if (written(third) != twice) std::abort();
 
     for (int quality : {kQualityPreview2D, kQualityPreview, kQualityRender}) {
         if (const ProfileGeometry* flat = read.getFlattenedProfile(quality)) {

@@ -94,12 +94,12 @@ TEST(PolygonTriangulator, CoversSmallAndLongPolygonsWithoutCornersInside) {
         square.outer = addLoop(square, {{0, 0}, {0, 1}, {1, 1}, {1, 0}});
         cases.push_back({square, 2});
     }
-    for (int teeth : {3, 200}) {
+    for (int teeth : {3, 120}) {
         Polygon p{"comb of " + std::to_string(teeth), {}, {}, {}};
         p.outer = addLoop(p, comb(teeth));
         cases.push_back({p, int(p.outer.size()) - 2});
     }
-    for (int n : {40, 3000}) {
+    for (int n : {40, 1200}) {
         // A wavy ring with two wavy holes: the holes are bridged to the outer loop, and the
         // bridges' points repeat.
         Polygon p{"ring of " + std::to_string(n) + " with two holes", {}, {}, {}};

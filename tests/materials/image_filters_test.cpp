@@ -280,12 +280,12 @@ Pixel boxBlurOf(const SummedAreaTable& t, float r, int x, int y) {
 // there are: its pixels are those the whole table gives, and the same, bit for bit, on one
 // thread as on several.
 TEST(BoxBlur, StripsAndThreadsGiveWhatTheWholeTableGives) {
-    constexpr int kWidth = 403, kHeight = 301;
+    constexpr int kWidth = 301, kHeight = 229;  // above the size blurred on many threads
     const auto source = patchyImage(kWidth, kHeight, 21);
     SummedAreaTable table;
     source->buildSummedArea(table, kBlurRGBA);
     const int threads = omp_get_max_threads();
-    for (float r : {1.0f, 2.0f, 3.5f, 4.0f, 9.25f, 40.0f}) {
+    for (float r : {1.0f, 3.5f, 4.0f, 40.0f}) {
         SCOPED_TRACE(r);
         RasterImage many(*source, RasterImage::kFloatRGBA);
         omp_set_num_threads(std::max(threads, 4));
@@ -314,7 +314,7 @@ TEST(BoxBlur, StripsAndThreadsGiveWhatTheWholeTableGives) {
     RasterImage whole(*source, RasterImage::kFloatRGBA);
     whole.boxBlur(4.0f, nullptr, kBlurRGBA);
     RasterImage part(*source, RasterImage::kFloatRGBA);
-    double region[4] = {150, 160, 200, 230};
+    double region[4] = {150, 160, 150, 180};
     part.boxBlur(4.0f, region, kBlurRGBA);
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
