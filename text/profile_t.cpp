@@ -266,9 +266,10 @@ int ProfileT::readPoint(CommandIO& io, ProfileT& p) {
     CompositeCurve2* composite = outline.getComposite(outline.getCompositeCount() - 1);
     Curve2* curve = composite ? composite->getCurve(composite->getCurveCount() - 1) : nullptr;
     if (!p.curveOpen_ || !curve || index < 0 || index >= p.curvePoints_) return -1;
-    if (!acceptCoordinates(io, x, y)) return -1;
-    // The points up to this one are made now; a point whose line is missing stays at the origin.
-    if (index >= curve->getPointCount()) curve->setPointCount(index + 1);
+    // Points are made one line at a time, in order: a line may set a point made already or make
+    // the next one, never make the points before it on its own.
+    if (index > curve->getPointCount() || !acceptCoordinates(io, x, y)) return -1;
+    if (index == curve->getPointCount()) curve->setPointCount(index + 1);
     curve->setPoint(index, x, y);
     if (index == p.curvePoints_ - 1) curve->updateLength();
     p.getProfilePort()->markComputed();

@@ -354,7 +354,8 @@ TEST_F(ProfileTTest, DamagedLinesFailWithoutWritingOutsideTheOutline) {
         {"point before any curve", "ip 1\ncc 0 1\np 0 1 2\n", 1, "0:"},
         // Points are made as their lines arrive: a curve whose lines fail holds none.
         {"point index past the count", "ip 1\ncc 1 1\nc 0 0 2\np 2 1 2\np -1 1 2\n", 2, "1:0"},
-        {"a gap is filled from the origin", "ip 1\ncc 1 1\nc 0 0 3\np 2 1 2\n", 0, "1:3"},
+        {"a point out of order makes nothing", "ip 1\ncc 1 1\nc 0 0 3\np 2 1 2\np 0 1 2\n", 1,
+         "1:1"},
         {"a missing last line leaves the curve short", "ip 1\ncc 1 1\nc 0 0 3\np 0 1 2\n", 0,
          "1:1"},
         {"coordinates an outline cannot hold",
