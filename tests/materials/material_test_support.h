@@ -206,16 +206,18 @@ class FunctionShader : public Shader {
     const char* getHelpText() const override { return ""; }
     bool hasEditor() const override { return false; }
     bool hasTransparency() const override { return true; }
-    void evaluate(float out[4], bool grayscale, double ua, double va, double, double, double,
-                  bool, int, int) const override {
+    void evaluate(float out[4], bool grayscale, double ua, double va, double ub, double vb,
+                  double, bool, int, int) const override {
         ++calls;
         lastU = ua;
         lastV = va;
+        lastUB = ub;
+        lastVB = vb;
         colour_(ua, va, grayscale, out);
     }
 
     mutable int calls = 0;
-    mutable double lastU = 0.0, lastV = 0.0;
+    mutable double lastU = 0.0, lastV = 0.0, lastUB = 0.0, lastVB = 0.0;
 
   private:
     Colour colour_;
