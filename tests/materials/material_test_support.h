@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,33 @@ class TempFolder {
     std::string path_;
 };
 
+// A movie of width x height frames whose every pixel in frame f (at the movie's time units) is
+// grey level f % 256, opaque; it counts the frames drawn.
+class TestMovie : public MovieSource {
+  public:
+    TestMovie(int w, int h, int32_t scale, int64_t units, int* framesDrawn)
+        : w_(w), h_(h), scale_(scale), units_(units), framesDrawn_(framesDrawn) {}
+    int width() const override { return w_; }
+    int height() const override { return h_; }
+    int32_t timeScale() const override { return scale_; }
+    int64_t durationUnits() const override { return units_; }
+    bool hasMoreThanOneFrame() const override { return units_ > 1; }
+    bool drawFrame(int64_t t, uint8_t* argb) override {
+        if (framesDrawn_) ++*framesDrawn_;
+        for (int i = 0; i < w_ * h_; ++i) {
+            argb[i * 4] = 255;
+            argb[i * 4 + 1] = argb[i * 4 + 2] = argb[i * 4 + 3] = uint8_t(t % 256);
+        }
+        return true;
+    }
+
+  private:
+    int w_, h_;
+    int32_t scale_;
+    int64_t units_;
+    int* framesDrawn_;
+};
+
 // ------------------------------------------------------------------------- services
 
 // A thumbnail written as its size, then "JPEGThumbnail" with the raw pixel bytes in hexadecimal:
@@ -164,8 +192,22 @@ class TestMaterialServices : public MaterialServices {
         return 0;
     }
 
+    std::unique_ptr<MovieSource> openMovie(const char* path) override {
+        if (std::string(path).find(".mov") == std::string::npos) return nullptr;
+        return std::make_unique<TestMovie>(2, 2, 600, movieUnits, &framesDrawn);
+    }
+    bool rendererHasGLContexts() override { return rendererContext != nullptr; }
+    bool makeRendererContextCurrent() override {
+        ++guardSwitches;
+        return rendererContext && rendererContext();
+    }
+
     std::map<int, platform::Bitmap> resources;
     double sceneTime = 0.0;
+    int64_t movieUnits = 6000;  // ten seconds at 600 units a second
+    int framesDrawn = 0;
+    std::function<bool()> rendererContext;
+    int guardSwitches = 0;
     Scene* scene = nullptr;
     ImageCache* cache = nullptr;
     int flushes = 0;
