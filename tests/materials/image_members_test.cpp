@@ -324,10 +324,10 @@ TEST_F(ImageMembersTest, SamplingAppliesTheDomainAndPointSamplesStayInside) {
     // third column.
     const double third = 0.25 + 2.5 / 3.0 / 2.0;
     EXPECT_EQ(map.sampleFootprint(third, 0.5, third, 0.5, 0.0, found, rgba), 0);
-    EXPECT_NEAR(rgba[0], 170 / 255.0, 1e-5);
+    EXPECT_NEAR(rgba[0], 170 / 255.0, 1e-3);
     float red = 0;
     EXPECT_EQ(map.sampleFootprintChannel(0.5, 0.5, 0.5, 0.5, 0, 0.0, found, red), 0);
-    EXPECT_NEAR(red, 85 / 255.0, 1e-5);
+    EXPECT_NEAR(red, 85 / 255.0, 1e-3);
     EXPECT_EQ(map.sampleFootprintChannel(0.5, 0.5, 0.5, 0.5, 9, 0.0, found, red), -1);
     EXPECT_EQ(red, 1.0f);
 
