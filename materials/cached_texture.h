@@ -108,6 +108,10 @@ class CachedTexture {
     // of a kind that keeps no entries (an internal error of the caller).
     bool detachOwner();
 
+    // Alive while the entry is: members that link to an entry they do not own (a file shown the
+    // missing picture) hold it, so that a link never outlives its entry.
+    std::weak_ptr<const int> lifeToken() const { return alive_; }
+
     // The cache holding the entry (set when it is added), or null.
     ImageCache* cache() const { return cache_; }
     void setCache(ImageCache* cache) { cache_ = cache; }
@@ -133,4 +137,5 @@ class CachedTexture {
     bool dynamic_ = false;
     SceneMember* owner_ = nullptr;
     ImageCache* cache_ = nullptr;
+    std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
 };

@@ -49,16 +49,21 @@ ImageFile::ImageFile(Scene* scene, const ImageFile& source, int copyMode)
 }
 
 ImageFile::~ImageFile() {
-    if (CachedTexture* entry = cachedTexture_) {
-        cachedTexture_ = nullptr;
-        entry->setOwner(nullptr);
+    if (CachedTexture* entry = getCachedTexture()) {
+        setCachedTexture(nullptr);
+        if (entry->owner() == this) entry->setOwner(nullptr);
         ImageCache* cache = entry->cache() ? entry->cache() : materialServices().imageCache();
         if (cache) cache->removeEntry(entry);
     }
 }
 
+void ImageFile::setCachedTexture(CachedTexture* entry) {
+    cachedTexture_ = entry;
+    cachedTextureAlive_ = entry ? entry->lifeToken() : std::weak_ptr<const int>();
+}
+
 void ImageFile::forgetCachedTexture(CachedTexture* entry) {
-    if (cachedTexture_ == entry) cachedTexture_ = nullptr;
+    if (cachedTexture_ == entry) setCachedTexture(nullptr);
 }
 
 void ImageFile::registerCommands() {
@@ -203,7 +208,7 @@ int ImageFile::refreshThumbnail(LocateCallback locate, bool* changed, void* argu
                 if (!holdsPixels(found.get())) found = pictureOfFile(path_.c_str());
                 setThumbnail(std::move(found));
                 missing_ = false;
-                cachedTexture_ = nullptr;
+                setCachedTexture(nullptr);
                 return 0;
             }
         }
@@ -213,7 +218,7 @@ int ImageFile::refreshThumbnail(LocateCallback locate, bool* changed, void* argu
     }
     if (!thumbnail_ || !isPlaceholderThumbnail()) return 0;
     missing_ = false;
-    cachedTexture_ = nullptr;
+    setCachedTexture(nullptr);
     setThumbnail(pictureOfFile(path_.c_str()));
     return 0;
 }

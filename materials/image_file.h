@@ -70,9 +70,12 @@ class ImageFile : public SceneMember, public CachedTextureOwner {
     bool isMissing() const { return missing_; }
     void setMissing(bool on) { missing_ = on; }
 
-    CachedTexture* getCachedTexture() const { return cachedTexture_; }
+    // The linked entry; null once that entry is gone.
+    CachedTexture* getCachedTexture() const {
+        return cachedTextureAlive_.expired() ? nullptr : cachedTexture_;
+    }
     // Links the file to an image cache entry (the cache calls it), or unlinks it (null).
-    void setCachedTexture(CachedTexture* entry) { cachedTexture_ = entry; }
+    void setCachedTexture(CachedTexture* entry);
     void forgetCachedTexture(CachedTexture* entry) override;
 
     // Called when a file cannot be found: with its file name, its path (which the callback may
@@ -101,6 +104,7 @@ class ImageFile : public SceneMember, public CachedTextureOwner {
     std::unique_ptr<platform::Bitmap> thumbnail_;
     bool missing_ = false;
     CachedTexture* cachedTexture_ = nullptr;
+    std::weak_ptr<const int> cachedTextureAlive_;
 };
 
 // The scene's image files in order.

@@ -161,6 +161,13 @@ TEST_F(ImageCacheTest, UnreadableFilesShowTheMissingPictureWithoutRetrying) {
     EXPECT_NE(cache->getTexture(mapOf(picture, "Good"), 0.0, true, true),
               cache->missingPicture());
     EXPECT_EQ(cache->entryCount(), 1);
+
+    // The files shown the missing picture outlive the cache without holding on to it.
+    ImageFile* shown = getImageFile(scene, 0);
+    ASSERT_EQ(shown->getCachedTexture(), cache->missingPicture());
+    cache.reset();
+    services.cache = nullptr;
+    EXPECT_EQ(shown->getCachedTexture(), nullptr);
 }
 
 TEST_F(ImageCacheTest, SamplerTakesThePicturesPlace) {
