@@ -44,14 +44,11 @@ CachedTexture::~CachedTexture() {
 }
 
 void CachedTexture::deleteContents() {
-    if (owns_) {
-        if (sampler_) {
-            delete sampler_;
-        } else {
-            delete image_;
-        }
-        releaseTexture();
-    }
+    // The sampler and a texture the entry made are always its own; the picture and a texture it
+    // was handed only when it owns them. An owned picture given to the sampler is gone already.
+    delete sampler_;
+    if (owns_) delete image_;
+    if (owns_ || madeTexture_) releaseTexture();
     sampler_ = nullptr;
     image_ = nullptr;
     texture_ = 0;
@@ -187,12 +184,14 @@ GLuint CachedTexture::getTextureName() {
     glContext_ = platform::gl::currentContext();
     glDrawable_ = platform::gl::currentDrawable();
     textureGenNames(1, &texture_);
+    madeTexture_ = true;
     textureUploadImage(texture_, picture);
     return texture_;
 }
 
 void CachedTexture::setTexture(GLuint texture, int width, int height) {
     texture_ = texture;
+    madeTexture_ = false;
     if (texture != 0) {
         width_ = width;
         height_ = height;
