@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <omp.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -119,7 +120,7 @@ void BM_ChannelOfThreeLayers(benchmark::State& state) {
     state.counters["threads"] = threads;
     state.SetItemsProcessed(int64_t(state.iterations()) * kFootprints);
 }
-BENCHMARK(BM_ChannelOfThreeLayers)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ChannelOfThreeLayers)->Arg(1)->Arg(2)->Arg(4)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A 4096 x 4096 picture file read by the cache, then its mipmapped texture made.
 void BM_FirstLoadIntoMipmappedTexture(benchmark::State& state) {
@@ -149,18 +150,27 @@ void BM_FirstLoadIntoMipmappedTexture(benchmark::State& state) {
     }
     BenchServices services;
     MaterialServices* previous = installMaterialServices(&services);
+    double readSeconds = 0.0, uploadSeconds = 0.0;
     for (auto _ : state) {
         ImageCache cache;
         services.cache = &cache;
         SceneX scene;
         auto* map = new ImageMap(&scene, "Big");
         map->setImagePath(path.c_str());
+        const auto start = std::chrono::steady_clock::now();
         CachedTexture* entry = cache.getTexture(map, 0.0, true, false);
+        const auto loaded = std::chrono::steady_clock::now();
         const GLuint texture = entry ? entry->getTextureName() : 0;
         glFinish();
+        const auto uploaded = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(texture);
+        readSeconds += std::chrono::duration<double>(loaded - start).count();
+        uploadSeconds += std::chrono::duration<double>(uploaded - loaded).count();
         services.cache = nullptr;
     }
+    // The share of the file's reading and of the texture with its mipmaps, in milliseconds.
+    state.counters["read_ms"] = readSeconds * 1000.0 / double(state.iterations());
+    state.counters["texture_ms"] = uploadSeconds * 1000.0 / double(state.iterations());
     installMaterialServices(previous);
     gl::makeCurrent(nullptr, nullptr);
     context.reset();
