@@ -92,6 +92,14 @@ void ImageMap::copySettings(const ImageMap& source) {
 
 // ------------------------------------------------------------------------------ keyword lines
 
+template <void (Transform::*Set)(const Vector3&)>
+int ImageMap::readPlacement(CommandIO& io, ImageMap& map) {
+    Vector3 v;
+    if (io.readVector3(v) != 0) return -1;
+    (map.transform_.*Set)(v);
+    return 0;
+}
+
 void ImageMap::registerCommands() {
     SceneMember::registerCommands();
     registerCommand(this, "imageFile", &ImageMap::readImageFile, &ImageMap::writeImageFile);
@@ -100,27 +108,9 @@ void ImageMap::registerCommands() {
     registerFlag<&ImageMap::holdLastFrame_>(this, "holdLastFrame");
     registerFlag<&ImageMap::loop_>(this, "loop");
     registerCommand(this, "domain", &ImageMap::readDomain);
-    registerCommand(
-        this, "translate", +[](CommandIO& io, ImageMap& map) {
-            Vector3 v;
-            if (io.readVector3(v) != 0) return -1;
-            map.transform_.setTranslate(v);
-            return 0;
-        });
-    registerCommand(
-        this, "rotate", +[](CommandIO& io, ImageMap& map) {
-            Vector3 v;
-            if (io.readVector3(v) != 0) return -1;
-            map.transform_.setRotate(v);
-            return 0;
-        });
-    registerCommand(
-        this, "scale", +[](CommandIO& io, ImageMap& map) {
-            Vector3 v;
-            if (io.readVector3(v) != 0) return -1;
-            map.transform_.setScale(v);
-            return 0;
-        });
+    registerCommand(this, "translate", &ImageMap::readPlacement<&Transform::setTranslate>);
+    registerCommand(this, "rotate", &ImageMap::readPlacement<&Transform::setRotate>);
+    registerCommand(this, "scale", &ImageMap::readPlacement<&Transform::setScale>);
     registerCommand(this, "end", &ImageMap::readEnd);
 }
 

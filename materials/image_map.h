@@ -117,6 +117,9 @@ class ImageMap : public SceneMember {
     static int readImageFile(CommandIO& io, ImageMap& map);
     static int writeImageFile(CommandIO& io, ImageMap& map, const char* keyword);
     static int readDomain(CommandIO& io, ImageMap& map);
+    // "translate", "rotate" and "scale" of older files: three numbers into the transform.
+    template <void (Transform::*Set)(const Vector3&)>
+    static int readPlacement(CommandIO& io, ImageMap& map);
     static int readEnd(CommandIO& io, ImageMap& map);
 
     NameRef imageFile_;

@@ -22,21 +22,11 @@ void setColour(float out[4], const float* colour) {
         out[i] = colour[i];
 }
 
-// A new channel of the kind copied from the source and moved to the target scene.
-template <typename Kind>
-std::unique_ptr<MaterialChannel> cloneChannel(const Kind& source, Scene* target, Scene* from,
-                                              int copyMode) {
-    auto copy = std::make_unique<Kind>();
-    copy->copyFrom(source);
-    copy->moveToScene(target, from, copyMode);
-    return copy;
-}
-
 }  // namespace
 
 // ----------------------------------------------------------------------- MaterialChannelColor
 
-MaterialChannelColor::MaterialChannelColor() : MaterialChannel(kValueColor) {
+MaterialChannelColor::MaterialChannelColor() : MaterialChannelKind(kValueColor) {
     releaseLayerShaders();
     setDefaultLayerColor(color_.data());
     registerField<&MaterialChannelColor::color_>(this, "color", "%g");
@@ -47,11 +37,6 @@ MaterialChannelColor::MaterialChannelColor() : MaterialChannel(kValueColor) {
 void MaterialChannelColor::restoreOwnDefaults() {
     useBaseColor_ = true;
     color_ = {0.8f, 0.8f, 0.8f, 1.0f};
-}
-
-MaterialChannel& MaterialChannelColor::assign(const MaterialChannel& other) {
-    if (const auto* same = dynamic_cast<const MaterialChannelColor*>(&other)) copyFrom(*same);
-    return *this;
 }
 
 void MaterialChannelColor::copyFrom(const MaterialChannelColor& other) {
@@ -71,11 +56,6 @@ bool MaterialChannelColor::isEquivalent(const MaterialChannel& other) const {
     const auto* same = dynamic_cast<const MaterialChannelColor*>(&other);
     return same && rgbaNearlyEqual(color_.data(), same->color_.data()) &&
            MaterialChannel::isEquivalent(other);
-}
-
-std::unique_ptr<MaterialChannel> MaterialChannelColor::clone(Scene* target, Scene* source,
-                                                             int copyMode) const {
-    return cloneChannel(*this, target, source, copyMode);
 }
 
 ShaderBlock* MaterialChannelColor::getDefaultLayer() {
@@ -99,7 +79,7 @@ void MaterialChannelColor::evaluateWithDefaults(float out[4], bool grayscale, do
 
 // -------------------------------------------------------------------- MaterialChannelSpecular
 
-MaterialChannelSpecular::MaterialChannelSpecular() : MaterialChannel(kValueColor) {
+MaterialChannelSpecular::MaterialChannelSpecular() : MaterialChannelKind(kValueColor) {
     releaseLayerShaders();
     setDefaultLayerColor(kWhite);
     MaterialChannel::getDefaultLayer()->setUseLumForAlpha(false);
@@ -111,11 +91,6 @@ MaterialChannelSpecular::MaterialChannelSpecular() : MaterialChannel(kValueColor
 void MaterialChannelSpecular::restoreOwnDefaults() {
     brightness_ = 0.2;
     sharpness_ = 80.0;
-}
-
-MaterialChannel& MaterialChannelSpecular::assign(const MaterialChannel& other) {
-    if (const auto* same = dynamic_cast<const MaterialChannelSpecular*>(&other)) copyFrom(*same);
-    return *this;
 }
 
 void MaterialChannelSpecular::copyFrom(const MaterialChannelSpecular& other) {
@@ -137,11 +112,6 @@ bool MaterialChannelSpecular::isEquivalent(const MaterialChannel& other) const {
            MaterialChannel::isEquivalent(other);
 }
 
-std::unique_ptr<MaterialChannel> MaterialChannelSpecular::clone(Scene* target, Scene* source,
-                                                                int copyMode) const {
-    return cloneChannel(*this, target, source, copyMode);
-}
-
 bool MaterialChannelSpecular::isEmpty() const {
     return brightness_ == 0.0 || MaterialChannel::isEmpty();
 }
@@ -161,7 +131,7 @@ void MaterialChannelSpecular::evaluateWithDefaults(float out[4], bool grayscale,
 
 // ------------------------------------------------------------------------ MaterialChannelBump
 
-MaterialChannelBump::MaterialChannelBump() : MaterialChannel(kValueSingle) {
+MaterialChannelBump::MaterialChannelBump() : MaterialChannelKind(kValueSingle) {
     releaseLayerShaders();
     setDefaultLayerColor(kClear);
     registerField<&MaterialChannelBump::amount_>(this, "amount", "%g");
@@ -170,11 +140,6 @@ MaterialChannelBump::MaterialChannelBump() : MaterialChannel(kValueSingle) {
 
 void MaterialChannelBump::restoreOwnDefaults() {
     amount_ = 0.0;
-}
-
-MaterialChannel& MaterialChannelBump::assign(const MaterialChannel& other) {
-    if (const auto* same = dynamic_cast<const MaterialChannelBump*>(&other)) copyFrom(*same);
-    return *this;
 }
 
 void MaterialChannelBump::copyFrom(const MaterialChannelBump& other) {
@@ -191,11 +156,6 @@ bool MaterialChannelBump::isEqual(const MaterialChannel& other) const {
 bool MaterialChannelBump::isEquivalent(const MaterialChannel& other) const {
     const auto* same = dynamic_cast<const MaterialChannelBump*>(&other);
     return same && near(amount_, same->amount_) && MaterialChannel::isEquivalent(other);
-}
-
-std::unique_ptr<MaterialChannel> MaterialChannelBump::clone(Scene* target, Scene* source,
-                                                            int copyMode) const {
-    return cloneChannel(*this, target, source, copyMode);
 }
 
 bool MaterialChannelBump::isEmpty() const {
@@ -270,7 +230,7 @@ void RayTracedChannel::registerSpread() {
 
 // ---------------------------------------------------------------- MaterialChannelTransparency
 
-MaterialChannelTransparency::MaterialChannelTransparency() : RayTracedChannel(kValueSingle) {
+MaterialChannelTransparency::MaterialChannelTransparency() : MaterialChannelKind(kValueSingle) {
     releaseLayerShaders();
     setDefaultLayerColor(kWhite);
     registerField<&MaterialChannelTransparency::amount_>(this, "amount", "%g");
@@ -284,12 +244,6 @@ void MaterialChannelTransparency::restoreOwnDefaults() {
     amount_ = 0.0;
     refraction_ = 1.0;
     restoreRayDefaults();
-}
-
-MaterialChannel& MaterialChannelTransparency::assign(const MaterialChannel& other) {
-    if (const auto* same = dynamic_cast<const MaterialChannelTransparency*>(&other))
-        copyFrom(*same);
-    return *this;
 }
 
 void MaterialChannelTransparency::copyFrom(const MaterialChannelTransparency& other) {
@@ -312,11 +266,6 @@ bool MaterialChannelTransparency::isEquivalent(const MaterialChannel& other) con
            raysEquivalent(*same) && MaterialChannel::isEquivalent(other);
 }
 
-std::unique_ptr<MaterialChannel> MaterialChannelTransparency::clone(Scene* target, Scene* source,
-                                                                    int copyMode) const {
-    return cloneChannel(*this, target, source, copyMode);
-}
-
 bool MaterialChannelTransparency::isEmpty() const {
     return amount_ <= 0.0 && refraction_ == 1.0 && MaterialChannel::isEmpty();
 }
@@ -335,7 +284,7 @@ void MaterialChannelTransparency::evaluateWithDefaults(float out[4], bool graysc
 
 // ---------------------------------------------------------------- MaterialChannelReflectivity
 
-MaterialChannelReflectivity::MaterialChannelReflectivity() : RayTracedChannel(kValueColor) {
+MaterialChannelReflectivity::MaterialChannelReflectivity() : MaterialChannelKind(kValueColor) {
     releaseLayerShaders();
     const float tint[4] = {0.8f, 0.8f, 1.0f, 1.0f};
     setDefaultLayerColor(tint);
@@ -352,12 +301,6 @@ MaterialChannelReflectivity::MaterialChannelReflectivity() : RayTracedChannel(kV
 void MaterialChannelReflectivity::restoreOwnDefaults() {
     amount_ = raytraceAmount_ = falloffStart_ = falloffEnd_ = 0.0;
     restoreRayDefaults();
-}
-
-MaterialChannel& MaterialChannelReflectivity::assign(const MaterialChannel& other) {
-    if (const auto* same = dynamic_cast<const MaterialChannelReflectivity*>(&other))
-        copyFrom(*same);
-    return *this;
 }
 
 void MaterialChannelReflectivity::copyFrom(const MaterialChannelReflectivity& other) {
@@ -382,11 +325,6 @@ bool MaterialChannelReflectivity::isEquivalent(const MaterialChannel& other) con
     return same && near(amount_, same->amount_) && near(raytraceAmount_, same->raytraceAmount_) &&
            near(falloffStart_, same->falloffStart_) && near(falloffEnd_, same->falloffEnd_) &&
            raysEquivalent(*same) && MaterialChannel::isEquivalent(other);
-}
-
-std::unique_ptr<MaterialChannel> MaterialChannelReflectivity::clone(Scene* target, Scene* source,
-                                                                    int copyMode) const {
-    return cloneChannel(*this, target, source, copyMode);
 }
 
 bool MaterialChannelReflectivity::isEmpty() const {

@@ -21,21 +21,39 @@
 #include "core/vectors.h"
 #include "materials/material_channel.h"
 
-class MaterialChannelColor : public MaterialChannel {
+// What every kind answers the same way: its keyword table and class name, assign from a channel
+// of the same kind (others change nothing), and clone.
+template <typename Kind, typename Base = MaterialChannel>
+class MaterialChannelKind : public Base {
+  public:
+    CommandTable* getCommandTable() override { return classCommandTable<Kind>(); }
+    const char* getClassName() override { return Kind::kClassName; }
+    MaterialChannel& assign(const MaterialChannel& other) override {
+        if (const auto* same = dynamic_cast<const Kind*>(&other))
+            static_cast<Kind*>(this)->copyFrom(*same);
+        return *this;
+    }
+    std::unique_ptr<MaterialChannel> clone(Scene* target, Scene* source,
+                                           int copyMode) const override {
+        auto copy = std::make_unique<Kind>();
+        copy->copyFrom(static_cast<const Kind&>(*this));
+        copy->moveToScene(target, source, copyMode);
+        return copy;
+    }
+
+  protected:
+    using Base::Base;
+};
+
+class MaterialChannelColor : public MaterialChannelKind<MaterialChannelColor> {
   public:
     static constexpr const char* kClassName = "MaterialChannelColor";
 
     MaterialChannelColor();
 
-    CommandTable* getCommandTable() override { return classCommandTable<MaterialChannelColor>(); }
-    const char* getClassName() override { return kClassName; }
-
-    MaterialChannel& assign(const MaterialChannel& other) override;
     void copyFrom(const MaterialChannelColor& other);
     bool isEqual(const MaterialChannel& other) const override;
     bool isEquivalent(const MaterialChannel& other) const override;
-    std::unique_ptr<MaterialChannel> clone(Scene* target, Scene* source,
-                                           int copyMode) const override;
 
     // Gives the default layer a new ShaderColor of the channel's colour first.
     ShaderBlock* getDefaultLayer() override;
@@ -64,23 +82,15 @@ class MaterialChannelColor : public MaterialChannel {
     ColorF color_{0.8f, 0.8f, 0.8f, 1.0f};
 };
 
-class MaterialChannelSpecular : public MaterialChannel {
+class MaterialChannelSpecular : public MaterialChannelKind<MaterialChannelSpecular> {
   public:
     static constexpr const char* kClassName = "MaterialChannelSpecular";
 
     MaterialChannelSpecular();
 
-    CommandTable* getCommandTable() override {
-        return classCommandTable<MaterialChannelSpecular>();
-    }
-    const char* getClassName() override { return kClassName; }
-
-    MaterialChannel& assign(const MaterialChannel& other) override;
     void copyFrom(const MaterialChannelSpecular& other);
     bool isEqual(const MaterialChannel& other) const override;
     bool isEquivalent(const MaterialChannel& other) const override;
-    std::unique_ptr<MaterialChannel> clone(Scene* target, Scene* source,
-                                           int copyMode) const override;
     // brightness exactly 0, else every layer empty.
     bool isEmpty() const override;
 
@@ -104,21 +114,15 @@ class MaterialChannelSpecular : public MaterialChannel {
     double sharpness_ = 80.0;
 };
 
-class MaterialChannelBump : public MaterialChannel {
+class MaterialChannelBump : public MaterialChannelKind<MaterialChannelBump> {
   public:
     static constexpr const char* kClassName = "MaterialChannelBump";
 
     MaterialChannelBump();
 
-    CommandTable* getCommandTable() override { return classCommandTable<MaterialChannelBump>(); }
-    const char* getClassName() override { return kClassName; }
-
-    MaterialChannel& assign(const MaterialChannel& other) override;
     void copyFrom(const MaterialChannelBump& other);
     bool isEqual(const MaterialChannel& other) const override;
     bool isEquivalent(const MaterialChannel& other) const override;
-    std::unique_ptr<MaterialChannel> clone(Scene* target, Scene* source,
-                                           int copyMode) const override;
     // amount exactly 0, else every layer empty.
     bool isEmpty() const override;
 
@@ -165,23 +169,16 @@ class RayTracedChannel : public MaterialChannel {
     Vector3Array directions_;
 };
 
-class MaterialChannelTransparency : public RayTracedChannel {
+class MaterialChannelTransparency
+    : public MaterialChannelKind<MaterialChannelTransparency, RayTracedChannel> {
   public:
     static constexpr const char* kClassName = "MaterialChannelTransparency";
 
     MaterialChannelTransparency();
 
-    CommandTable* getCommandTable() override {
-        return classCommandTable<MaterialChannelTransparency>();
-    }
-    const char* getClassName() override { return kClassName; }
-
-    MaterialChannel& assign(const MaterialChannel& other) override;
     void copyFrom(const MaterialChannelTransparency& other);
     bool isEqual(const MaterialChannel& other) const override;
     bool isEquivalent(const MaterialChannel& other) const override;
-    std::unique_ptr<MaterialChannel> clone(Scene* target, Scene* source,
-                                           int copyMode) const override;
     // amount not above 0, refraction exactly 1 and every layer empty.
     bool isEmpty() const override;
 
@@ -204,23 +201,16 @@ class MaterialChannelTransparency : public RayTracedChannel {
     double refraction_ = 1.0;
 };
 
-class MaterialChannelReflectivity : public RayTracedChannel {
+class MaterialChannelReflectivity
+    : public MaterialChannelKind<MaterialChannelReflectivity, RayTracedChannel> {
   public:
     static constexpr const char* kClassName = "MaterialChannelReflectivity";
 
     MaterialChannelReflectivity();
 
-    CommandTable* getCommandTable() override {
-        return classCommandTable<MaterialChannelReflectivity>();
-    }
-    const char* getClassName() override { return kClassName; }
-
-    MaterialChannel& assign(const MaterialChannel& other) override;
     void copyFrom(const MaterialChannelReflectivity& other);
     bool isEqual(const MaterialChannel& other) const override;
     bool isEquivalent(const MaterialChannel& other) const override;
-    std::unique_ptr<MaterialChannel> clone(Scene* target, Scene* source,
-                                           int copyMode) const override;
     bool usesRaytracing() const override { return true; }
     // amount and raytraceAmount both exactly 0: empty; raytraceAmount not 0: not empty; else
     // every layer empty.
