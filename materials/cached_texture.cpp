@@ -1,6 +1,7 @@
 #include "materials/cached_texture.h"
 
 #include <cmath>
+#include <new>
 #include <vector>
 
 #include "core/errors.h"
@@ -82,7 +83,7 @@ void CachedTexture::load(const char* path) {
     std::unique_ptr<RasterImage> picture;
     try {
         picture = RasterImage::fromFile(path_.c_str(), premultiply_);
-    } catch (const AllocationFailure&) {
+    } catch (const std::bad_alloc&) {
         // A picture too large for this machine counts as one that cannot be read: the scene
         // shows the missing picture in its place.
         picture.reset();
@@ -175,7 +176,7 @@ GLuint CachedTexture::getTextureName() {
         // The sampler took the picture's place: it is read again for the texture.
         try {
             reread = RasterImage::fromFile(path_.c_str(), premultiply_);
-        } catch (const AllocationFailure&) {
+        } catch (const std::bad_alloc&) {
             reread.reset();
         }
         picture = reread.get();
