@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "animation/anim_globals.h"
 #include "app/app_services.h"
 #include "core/errors.h"
 #include "core/services.h"
@@ -21,6 +22,7 @@ namespace {
 constexpr void (*kClassRegistrations[])() = {
     registerProfileClasses,  // profiles: ProfileI, ProfileL, ProfileM
     registerTextBlockClass,  // text: TextBlock, ProfileT
+    registerAnimGlobalsClass,  // animation: AnimGlobals
 };
 
 // ------------------------------------------------------------------------------------ starts
