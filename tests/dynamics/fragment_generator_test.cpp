@@ -1,14 +1,16 @@
-// The fragment generator on closed primitives: closed fragments whose volumes add up to the
+// The fragment generator on closed primitives and extruded glyphs: closed fragments whose volumes add up to the
 // object's, the counts each pattern gives, the seeded draws, and the inputs that cut nothing.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "core/matrix_ops.h"
 #include "dynamics/fragment_generator.h"
 #include "tests/dynamics/closed_meshes.h"
+#include "tests/dynamics/extruded_glyphs.h"
 #include "tests/geometry/mesh_test_util.h"
 
 namespace {
@@ -325,4 +327,47 @@ TEST(FragmentGeneratorTest, TenThousandCutsStayFiniteAndQuick) {
     }
     EXPECT_NEAR(totalVolume(wedges), meshtest::enclosedVolume(cylinder),
                 1e-6 * meshtest::enclosedVolume(cylinder));
+}
+
+TEST(FragmentGeneratorTest, ExtrudedGlyphsBreakIntoClosedPieces) {
+    const glyphfaces::FontFile& file = glyphfaces::kFonts[0];
+    if (!std::filesystem::exists(file.path)) GTEST_SKIP() << file.path << " is not installed";
+    const tolbrent::CharCodeArray codes = glyphfaces::printableCodes();
+    tolbrent::Font font(false, file.kind, "Test", file.path, &codes);
+    ASSERT_FALSE(font.parseFailed) << font.getErrorMessage();
+    // Holes, several outer loops, curves and a counter inside a bowl.
+    for (const char letter : {'O', 'A', 'g', 'i', '8', '%'}) {
+        PolyShape2 face = glyphfaces::glyphFace(*font.getGlyphOutline(letter));
+        face.weldPoints(0.001);
+        const PackedObjDB glyph = closedmesh::extrudeFace(face, 12.0);
+        ASSERT_TRUE(meshtest::isClosedSurface(glyph)) << letter;
+        ASSERT_NEAR(meshtest::enclosedVolume(glyph), 12.0 * face.getArea(),
+                    1e-6 * 12.0 * face.getArea())
+            << letter;
+        struct Pattern {
+            const char* name;
+            void (*set)(FragmentationParams&);
+        };
+        const Pattern patterns[] = {
+            {"linear", [](FragmentationParams&) {}},
+            {"radial",
+             [](FragmentationParams& s) {
+                 s.Style = kFragmentRadial;
+                 s.chops[1].NumSlices = 2;
+             }},
+            {"random", [](FragmentationParams& s) { s.Style = kFragmentRandom; }},
+            {"three chops tilted",
+             [](FragmentationParams& s) {
+                 s.chops[2].Enabled = 1;
+                 s.chops[2].NumSlices = 1;
+                 s.chops[0].RotationOffsetStyle = kOffsetRandom;
+             }},
+        };
+        for (const Pattern& pattern : patterns) {
+            FragmentationParams settings = enabledSettings();
+            pattern.set(settings);
+            expectClosedPartition(fragment(settings, glyph), glyph,
+                                  std::string(pattern.name) + " glyph " + letter);
+        }
+    }
 }
