@@ -79,13 +79,6 @@ void reseed(int32_t seed) {
     seededRandom(seed);
 }
 
-bool allVerticesOnPlane(const PackedObjDB& mesh, const Plane& plane) {
-    for (const PackedVertex& v : mesh.vertices) {
-        if (std::fabs(plane.signedDistance({v.x, v.y, v.z})) >= kOnPlane) return false;
-    }
-    return true;
-}
-
 // One call of the generator: one piece cut by one chop.
 class FragmentCall {
   public:
@@ -112,6 +105,8 @@ class FragmentCall {
     // that misses the piece or only touches it leaves the piece whole on its side.
     void cut(const PackedObjDB& piece, const Plane& plane, PackedObjDB& nearPart,
              PackedObjDB& farPart) const;
+    // Which sides of the plane the piece's vertices reach (a vertex in the plane reaches none).
+    static void sidesOf(const PackedObjDB& piece, const Plane& plane, bool& anyNear, bool& anyFar);
     void splitEarlierFragments(const Plane& plane, double a, double p);
     void radialCompletion();
 
@@ -390,12 +385,7 @@ void FragmentCall::cut(const PackedObjDB& piece, const Plane& plane, PackedObjDB
 
     // A piece wholly on one side needs no split (faces lying in the plane count with either).
     bool anyNear = false, anyFar = false;
-    for (const PackedVertex& v : piece.vertices) {
-        const double d = plane.signedDistance({v.x, v.y, v.z});
-        anyNear = anyNear || d >= kOnPlane;
-        anyFar = anyFar || d <= -kOnPlane;
-        if (anyNear && anyFar) break;
-    }
+    sidesOf(piece, plane, anyNear, anyFar);
     if (!anyFar) {
         nearPart = piece;
         return;
@@ -413,14 +403,38 @@ void FragmentCall::cut(const PackedObjDB& piece, const Plane& plane, PackedObjDB
     (void)crossed;
 }
 
+void FragmentCall::sidesOf(const PackedObjDB& piece, const Plane& plane, bool& anyNear,
+                           bool& anyFar) {
+    anyNear = anyFar = false;
+    for (const PackedVertex& v : piece.vertices) {
+        const double d = plane.signedDistance({v.x, v.y, v.z});
+        anyNear = anyNear || d >= kOnPlane;
+        anyFar = anyFar || d <= -kOnPlane;
+        if (anyNear && anyFar) break;
+    }
+}
+
 void FragmentCall::splitEarlierFragments(const Plane& plane, double a, double p) {
     const int existing = output_.count() - base_;
     std::vector<int> splitOnes;
+    static const bool emptyDegenerate = PackedObjDB().isDegenerate();
     for (int j = 0; j < existing; ++j) {
+        // Most earlier wedges lie wholly on one side of a new plane: they are judged without
+        // being copied, which keeps many cuts from copying every wedge for every plane.
+        const PackedObjDB& piece = output_[base_ + j];
+        bool anyNear = false, anyFar = false;
+        sidesOf(piece, plane, anyNear, anyFar);
         PackedObjDB nearPart, farPart;
-        cut(output_[base_ + j], plane, nearPart, farPart);
-        const bool nearDegenerate = nearPart.isDegenerate();
-        const bool farDegenerate = farPart.isDegenerate();
+        bool nearDegenerate = emptyDegenerate, farDegenerate = emptyDegenerate;
+        if (anyNear && anyFar) {
+            cut(piece, plane, nearPart, farPart);
+            nearDegenerate = nearPart.isDegenerate();
+            farDegenerate = farPart.isDegenerate();
+        } else if (anyFar) {
+            farDegenerate = piece.isDegenerate();
+        } else if (piece.getVertexCount() > 0) {
+            nearDegenerate = piece.isDegenerate();
+        }
         if (nearPart.getVertexCount() > 0 && farPart.getVertexCount() > 0 && !nearDegenerate &&
             !farDegenerate) {
             rebuildIfAsked(nearPart);
