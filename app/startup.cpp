@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "animation/anim_globals.h"
 #include "app/app_services.h"
 #include "core/errors.h"
 #include "core/services.h"
@@ -23,6 +24,7 @@ constexpr void (*kClassRegistrations[])() = {
     registerProfileClasses,  // profiles: ProfileI, ProfileL, ProfileM
     registerTextBlockClass,  // text: TextBlock, ProfileT
     registerMaterialClasses,  // materials: shaders, shader blocks, channels, image files and maps
+    registerAnimGlobalsClass,  // animation: AnimGlobals
 };
 
 // ------------------------------------------------------------------------------------ starts

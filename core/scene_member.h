@@ -86,6 +86,10 @@ class SceneMember : public CommandEnabler {
     // Clears the in-use marks the member keeps outside its own mark (SceneX::updateMemberLinks
     // with the clear-other-marks flag); the base keeps none.
     virtual void clearOtherMarks() {}
+    // Whether the scene writer writes the member's block when it writes the member's kind; the
+    // base always has something to write. A member that only keeps defaults until it is first
+    // changed (the animation globals) answers false until then.
+    virtual bool hasContentToWrite() const { return true; }
 
     // ---------------------------------------------------------------- names
     // The name text, following renames; "" when the member has none.

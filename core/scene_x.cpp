@@ -285,7 +285,7 @@ int SceneX::relinkNodes() {
 // ------------------------------------------------------------------------------------ writing
 
 bool SceneX::shouldWrite(SceneMember* member) const {
-    if (!member->isSavable()) return false;
+    if (!member->isSavable() || !member->hasContentToWrite()) return false;
     if (writeAllMembers_) return std::strncmp(member->getName(), "__", 2) != 0;
     return member->isInUse();
 }

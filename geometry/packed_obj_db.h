@@ -176,7 +176,8 @@ class PackedObjDB final : public GeometryInterface {
     // Empties both outputs, then fills out1 with the part of the mesh on the side the plane's
     // normal points to (signed distance >= 0) and out2 with the rest, faces that cross the plane
     // cut along it. With solid, each output is closed by faces on the cut whose part is
-    // materialIndex. 1 when the plane crossed the mesh, else 0.
+    // materialIndex, also where the plane crosses no face but parts the mesh along its edges.
+    // 1 when the plane crossed a face of the mesh, else 0.
     int splitByPlane(bool solid, int materialIndex, const Plane& plane, PackedObjDB& out1,
                      PackedObjDB& out2) const;
     // Looks in parallel for packed vertices no element uses and, with flag bit 1, faces with fewer

@@ -133,7 +133,7 @@ class MeshSplitter {
         }
         std::vector<std::array<int, 3>> triangles;
         for (size_t k = 0; k < outers.size(); ++k) {
-            triangulatePolygon2D(flat, loops[outers[k]], holes[k], triangles);
+            triangulatePolygon2D(flat, loops[outers[k]], holes[k], triangles, true);
         }
         if (triangles.empty()) return;
 
@@ -380,7 +380,10 @@ int PackedObjDB::splitByPlane(bool solid, int materialIndex, const Plane& plane,
     out1.flags = out2.flags = flags;
     MeshSplitter splitter(*this, plane, out1, out2);
     const int crossed = splitter.split();
-    if (solid && crossed) splitter.closeCut(materialIndex);
+    // A plane that runs only along edges and through vertices crosses no face, yet it still
+    // parts a closed mesh into two open halves that need their cut faces.
+    const bool parted = out1.elements.count() > 0 && out2.elements.count() > 0;
+    if (solid && (crossed || parted)) splitter.closeCut(materialIndex);
     out1.computeBounds();
     out2.computeBounds();
     return crossed;

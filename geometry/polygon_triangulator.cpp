@@ -256,7 +256,7 @@ bool pointInLoop(const std::vector<Vector2>& points, const std::vector<int>& loo
 
 bool triangulatePolygon2D(const std::vector<Vector2>& points, const std::vector<int>& outer,
                           const std::vector<std::vector<int>>& holes,
-                          std::vector<std::array<int, 3>>& out) {
+                          std::vector<std::array<int, 3>>& out, bool watertight) {
     if (outer.size() < 3) return false;
     const double area = loopArea2(points, outer);
     if (area == 0.0) return false;
@@ -302,7 +302,9 @@ bool triangulatePolygon2D(const std::vector<Vector2>& points, const std::vector<
         // Nothing clipped for a whole round (a self-crossing or collinear rest): drop the corner,
         // keeping its triangle only when it turns the right way.
         if (ear || sinceLastEar > remaining) {
-            if (cross(pa, pb, pc) > 0.0) out.push_back({polygon[a], polygon[current], polygon[c]});
+            if (watertight || cross(pa, pb, pc) > 0.0) {
+                out.push_back({polygon[a], polygon[current], polygon[c]});
+            }
             next[a] = c;
             prev[c] = a;
             grid.remove(current);
@@ -315,7 +317,8 @@ bool triangulatePolygon2D(const std::vector<Vector2>& points, const std::vector<
         }
     }
     const int a = prev[current], c = next[current];
-    if (cross(points[polygon[a]], points[polygon[current]], points[polygon[c]]) > 0.0) {
+    if (watertight ||
+        cross(points[polygon[a]], points[polygon[current]], points[polygon[c]]) > 0.0) {
         out.push_back({polygon[a], polygon[current], polygon[c]});
     }
     return true;

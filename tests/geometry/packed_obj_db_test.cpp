@@ -352,6 +352,32 @@ TEST(PackedObjDB, SplitThroughVerticesOnThePlane) {
         EXPECT_LE(v.y - v.x, 1e-6);
 }
 
+TEST(PackedObjDB, SplitAlongEdgesOnlyStillClosesBothHalves) {
+    // An octahedron parted at its equator: the plane meets four vertices and crosses no face.
+    PackedObjDB octahedron;
+    const Vector3 points[6] = {{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (const Vector3& p : points)
+        octahedron.addVertex(p);
+    for (int k = 0; k < 4; ++k) {
+        const int up[3] = {k, (k + 1) % 4, 4};
+        const int down[3] = {(k + 1) % 4, k, 5};
+        octahedron.addFace(kElementFace, 0, 3, up, 0, nullptr, 0, nullptr, -1);
+        octahedron.addFace(kElementFace, 0, 3, down, 0, nullptr, 0, nullptr, -1);
+    }
+    octahedron.endBuild();
+    ASSERT_TRUE(meshtest::isClosedSurface(octahedron));
+    Plane plane{0, 0, 1, 0};  // z = 0, normal +z: out1 is the upper half
+    PackedObjDB upper, lower;
+    EXPECT_EQ(octahedron.splitByPlane(true, 3, plane, upper, lower), 0);
+    EXPECT_TRUE(meshtest::isClosedSurface(upper));
+    EXPECT_TRUE(meshtest::isClosedSurface(lower));
+    EXPECT_NEAR(meshtest::enclosedVolume(upper), 2.0 / 3.0, 1e-6);
+    EXPECT_NEAR(meshtest::enclosedVolume(lower), 2.0 / 3.0, 1e-6);
+    // Without the solid flag the halves stay open.
+    octahedron.splitByPlane(false, 3, plane, upper, lower);
+    EXPECT_FALSE(meshtest::isClosedSurface(upper));
+}
+
 // A square ring (a block with a square hole along z): its cut across z is a face with a hole.
 PackedObjDB makeRing() {
     PackedObjDB m;

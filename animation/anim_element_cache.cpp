@@ -1,0 +1,612 @@
+#include "animation/anim_element_cache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "animation/anim_globals.h"
+#include "animation/anim_group.h"
+#include "animation/anim_scene_lookup.h"
+#include "animation/anim_track_segment.h"
+#include "core/command_io.h"
+#include "core/dag_node.h"
+#include "core/scene.h"
+#include "objects/object.h"
+
+namespace {
+
+constexpr double kTinyScale = 1e-5;
+constexpr int kTokenSize = 256;
+
+const char* const kGroupTypeNames[] = {nullptr, "HARD", "SOFT"};
+const char* const kAnimateByNames[] = {nullptr, "BLOCK", "PARAGRAPH", "LINE", "WORD", "CHARACTER"};
+const char* const kFragmentsByNames[] = {nullptr, "OBJECT", "FRAGMENT"};
+
+template <size_t N>
+int codeOf(const char* const (&names)[N], const char* text) {
+    for (size_t i = 1; i < N; ++i) {
+        if (std::strcmp(names[i], text) == 0) return int(i);
+    }
+    return 0;
+}
+
+template <size_t N>
+const char* nameOf(const char* const (&names)[N], int code) {
+    return code >= 1 && code < int(N) ? names[code] : nullptr;
+}
+
+Object* asObject(DAGNode* node) {
+    return dynamic_cast<Object*>(node);
+}
+
+DAGNode* resolveNode(const NameRef& ref) {
+    return DAGNode::fromMember(ref.getValueAs<SceneMember>());
+}
+
+// The handle takes the member's name in the member's own scene table.
+void nameMember(NameRef& ref, SceneMember* member) {
+    if (!member || !member->getScene()) {
+        ref.clear();
+        return;
+    }
+    ref.set(member->getScene()->getNameTable(), member->getName());
+}
+
+// The handle takes the text of another handle (of any scene) in this table; empty stays empty.
+void nameByText(NameRef& ref, NameHashTable* table, const NameRef& other) {
+    if (other.isEmpty() || !table) {
+        ref.clear();
+        return;
+    }
+    ref.set(table, other.getName());
+}
+
+// Three numbers into a vector; the vector is left as it was when one cannot be read.
+bool readVector(CommandIO& io, Vector3& out) {
+    Vector3 v;
+    if (io.readVector3(v) != 0) return false;
+    out = v;
+    return true;
+}
+
+int readViewNumbers(CommandIO& io, CameraView& view) {
+    Vector3 eye, target;
+    double d[4];
+    if (io.readVector3(eye) != 0 || io.readVector3(target) != 0) return 0;
+    for (double& value : d) {
+        if (io.readDouble(value) != 0) return 0;
+    }
+    view = {eye, target, d[0], d[1], d[2], d[3]};
+    return 0;
+}
+
+int writeView(CommandIO& io, const char* keyword, const CameraView& v) {
+    return io.writeFormatted("%s  %g %g %g  %g %g %g  %g %g %g %g\n", keyword, v.eye[0], v.eye[1],
+                             v.eye[2], v.target[0], v.target[1], v.target[2], v.distance,
+                             v.tumbleLeftRight, v.tumbleUpDown, v.roll);
+}
+
+int writeVector(CommandIO& io, const char* keyword, const Vector3& v) {
+    return io.writeFormatted("%s %g %g %g\n", keyword, v[0], v[1], v[2]);
+}
+
+int readToken(CommandIO& io, char (&token)[kTokenSize]) {
+    return io.readToken(token, kTokenSize) < 0 ? -1 : 0;
+}
+
+}  // namespace
+
+// The keyword table; handlers that only set a value live here.
+struct ElementCacheKeywords {
+    using C = AnimElementCache;
+
+    template <bool C::*Field>
+    static int readTrueUnlessFalse(CommandIO& io, C& cache) {
+        char token[kTokenSize];
+        if (readToken(io, token) != 0) return -1;
+        cache.*Field = std::strcmp(token, "false") != 0;
+        return 0;
+    }
+
+    template <void (Transform::*Set)(const Vector3&), Transform C::*Which>
+    static int readTransformVector(CommandIO& io, C& cache) {
+        Vector3 v;
+        if (readVector(io, v)) ((cache.*Which).*Set)(v);
+        return 0;
+    }
+
+    static int readStartRotateOrder(CommandIO& io, C& cache) {
+        char token[kTokenSize];
+        if (readToken(io, token) != 0) return -1;
+        token[7] = '\0';
+        if (token[0]) cache.startTransform_.setRotateOrder(token);
+        return 0;
+    }
+
+    template <CameraView C::*Which>
+    static int readView(CommandIO& io, C& cache) {
+        return readViewNumbers(io, cache.*Which);
+    }
+
+    template <bool C::*Field>
+    static int readOnOffFlag(CommandIO& io, C& cache) {
+        int value = 0;
+        if (io.readOnOff(value) == 0) cache.*Field = value != 0;
+        return 0;
+    }
+
+    static int readBegin(CommandIO& io, C&) {
+        char token[kTokenSize];
+        io.readToken(token, kTokenSize);
+        return -1;
+    }
+
+    static void registerAll(C* cache) {
+        registerCommand(cache, "isAnimated", &readTrueUnlessFalse<&C::isAnimated_>);
+        registerCommand(cache, "isInherited", &readTrueUnlessFalse<&C::isInherited_>);
+        registerCommand(cache, "groupType", &readCodeOf<&C::groupType_, kGroupTypeNames>);
+        registerCommand(cache, "animateBy", &readCodeOf<&C::animateBy_, kAnimateByNames>);
+        registerCommand(cache, "animateFragmentsBy",
+                        &readCodeOf<&C::animateFragmentsBy_, kFragmentsByNames>);
+        registerCommand(cache, "group", &C::readGroup);
+        registerCommand(cache, "object", &C::readObject);
+        registerCommand(cache, "camera", &C::readCamera);
+        registerCommand(cache, "parent", &C::readParent);
+        registerCommand(cache, "startTranslate",
+                        &readTransformVector<&Transform::setTranslate, &C::startTransform_>);
+        registerCommand(cache, "startRotate",
+                        &readTransformVector<&Transform::setRotate, &C::startTransform_>);
+        registerCommand(cache, "startRotateOrder", &readStartRotateOrder);
+        registerCommand(cache, "startScale",
+                        &readTransformVector<&Transform::setScale, &C::startTransform_>);
+        registerCommand(cache, "startOrigin", &C::readStartOrigin);
+        registerCommand(cache, "tweakTranslate",
+                        &readTransformVector<&Transform::setTranslate, &C::tweakTransform_>);
+        registerCommand(cache, "tweakRotate",
+                        &readTransformVector<&Transform::setRotate, &C::tweakTransform_>);
+        registerCommand(cache, "tweakScale",
+                        &readTransformVector<&Transform::setScale, &C::tweakTransform_>);
+        registerCommand(cache, "tweakOrigin", &C::readTweakOrigin);
+        registerCommand(cache, "cameraCache", &readView<&C::cameraCache_>);
+        registerCommand(cache, "tweakCameraCache", &readView<&C::tweakCameraCache_>);
+        registerCommand(cache, "tweakCameraCacheUsed", &readOnOffFlag<&C::tweakCameraCacheUsed_>);
+        registerCommand(cache, "reverseArch", &readOnOffFlag<&C::reverseArch_>);
+        registerCommand(cache, "begin", &readBegin);
+        registerCommand(cache, "end", &readBlockEnd);
+    }
+
+    // An enumeration read by name; any other text is 0.
+    template <int32_t C::*Field, const auto& Names>
+    static int readCodeOf(CommandIO& io, C& cache) {
+        char token[kTokenSize];
+        if (readToken(io, token) != 0) return -1;
+        cache.*Field = codeOf(Names, token);
+        return 0;
+    }
+};
+
+AnimElementCache::AnimElementCache(Scene* scene, int versionMajor, int versionMinor)
+    : scene_(scene), versionMajor_(versionMajor), versionMinor_(versionMinor) {
+    initialize();
+}
+
+AnimElementCache::AnimElementCache(const AnimElementCache& other)
+    : CommandEnabler(),
+      scene_(other.scene_),
+      versionMajor_(other.versionMajor_),
+      versionMinor_(other.versionMinor_) {
+    initialize();
+    *this = other;
+    motionPathPoints_ = other.motionPathPoints_;
+    parentIsTextBlock_ = other.parentIsTextBlock_;
+}
+
+void AnimElementCache::initialize() {
+    isInherited_ = true;
+    isAnimated_ = true;
+    poseTransforms_.setCount(0);
+    parentIsTextBlock_ = false;
+    tweakCameraCacheUsed_ = false;
+    reverseArch_ = false;
+    groupType_ = kGroupNone;
+    animateBy_ = kAnimateByNone;
+    animateFragmentsBy_ = kFragmentsByFragment;
+    ElementCacheKeywords::registerAll(this);
+}
+
+AnimElementCache& AnimElementCache::operator=(const AnimElementCache& other) {
+    if (this == &other) return *this;
+    versionMajor_ = other.versionMajor_;
+    versionMinor_ = other.versionMinor_;
+    parent_ = other.parent_;
+    group_ = other.group_;
+    object_ = other.object_;
+    camera_ = other.camera_;
+    copySettings(other);
+    poseTransforms_ = other.poseTransforms_;
+    return *this;
+}
+
+void AnimElementCache::assignFrom(const AnimElementCache& other) {
+    if (this == &other) return;
+    versionMajor_ = other.versionMajor_;
+    versionMinor_ = other.versionMinor_;
+    NameHashTable* table = scene_ ? scene_->getNameTable() : nullptr;
+    nameByText(parent_, table, other.parent_);
+    nameByText(group_, table, other.group_);
+    nameByText(object_, table, other.object_);
+    nameByText(camera_, table, other.camera_);
+    copySettings(other);
+    poseTransforms_ = other.poseTransforms_;
+}
+
+void AnimElementCache::copySettings(const AnimElementCache& other) {
+    isInherited_ = other.isInherited_;
+    isAnimated_ = other.isAnimated_;
+    cameraCache_ = other.cameraCache_;
+    tweakCameraCache_ = other.tweakCameraCache_;
+    tweakCameraCacheUsed_ = other.tweakCameraCacheUsed_;
+    reverseArch_ = other.reverseArch_;
+    groupType_ = other.groupType_;
+    animateBy_ = other.animateBy_;
+    animateFragmentsBy_ = other.animateFragmentsBy_;
+    startTransform_ = other.startTransform_;
+    tweakTransform_ = other.tweakTransform_;
+}
+
+// ---------------------------------------------------------------- handles
+
+void AnimElementCache::setGroup(SceneMember* group) {
+    nameMember(group_, group);
+}
+void AnimElementCache::setObject(SceneMember* object) {
+    nameMember(object_, object);
+}
+void AnimElementCache::setCamera(SceneMember* camera) {
+    nameMember(camera_, camera);
+}
+
+bool AnimElementCache::setParent(DAGNode* node) {
+    parentIsTextBlock_ = false;
+    DAGNode* object = getObject();
+    if (object && object == node) {
+        DAGNode* root = scene_ ? scene_->getRoot() : nullptr;
+        nameMember(parent_, root);
+        return false;
+    }
+    if (!node) {
+        parent_.clear();
+        return false;
+    }
+    nameMember(parent_, node);
+    parentIsTextBlock_ = node->isTextBlockNull();
+    return parentIsTextBlock_;
+}
+
+DAGNode* AnimElementCache::getObject() const {
+    return resolveNode(object_);
+}
+DAGNode* AnimElementCache::getCamera() const {
+    return resolveNode(camera_);
+}
+DAGNode* AnimElementCache::getGroupNode() const {
+    return resolveNode(group_);
+}
+DAGNode* AnimElementCache::getParentNode() const {
+    return resolveNode(parent_);
+}
+
+DAGNode* AnimElementCache::getElementNode() const {
+    if (DAGNode* object = getObject()) return object;
+    if (DAGNode* camera = getCamera()) return camera;
+    return getGroupNode();
+}
+
+void AnimElementCache::remapReferences(const DAGNode* oldTrackNode, const DAGNode* newTrackNode,
+                                       const PtrArray<DAGNode*>& oldNodes,
+                                       const PtrArray<DAGNode*>& newNodes,
+                                       const PtrArray<AnimGroup*>& oldGroups,
+                                       const NameRefArray& newGroupNames) {
+    NameHashTable* table = scene_ ? scene_->getNameTable() : nullptr;
+    auto sameEntry = [](const NameRef& ref, const SceneMember* member) {
+        return member && !ref.isEmpty() && ref.getEntry() == member->getNameRef().getEntry();
+    };
+    auto indexOfNode = [&](const NameRef& ref) {
+        const int n = std::min(oldNodes.count(), newNodes.count());
+        for (int i = 0; i < n; ++i) {
+            if (sameEntry(ref, oldNodes[i])) return i;
+        }
+        return -1;
+    };
+    if (getObject()) {
+        const int i = indexOfNode(object_);
+        if (i >= 0 && newNodes[i]) object_.set(table, newNodes[i]->getName());
+    } else if (getGroupNode()) {
+        const int n = std::min(oldGroups.count(), newGroupNames.count());
+        for (int k = 0; k < n; ++k) {
+            if (oldGroups[k] && oldGroups[k]->getGroupName() == group_) {
+                group_.set(table, newGroupNames[k].getName());
+                break;
+            }
+        }
+    }
+    if (!getParentNode()) {
+        parent_.clear();
+    } else if (oldTrackNode && sameEntry(parent_, oldTrackNode)) {
+        if (newTrackNode) {
+            parent_.set(table, newTrackNode->getName());
+        } else {
+            parent_.clear();
+        }
+    } else {
+        const int i = indexOfNode(parent_);
+        if (i >= 0 && newNodes[i]) parent_.set(table, newNodes[i]->getName());
+    }
+}
+
+// ---------------------------------------------------------------- transforms
+
+Transform& AnimElementCache::getNodeTransform() const {
+    if (DAGNode* node = getElementNode()) return node->getTransform();
+    static Transform identity;
+    identity = Transform();
+    return identity;
+}
+
+void AnimElementCache::setStartTransform(const Transform& t) {
+    startTransform_ = t;
+    poseTransforms_.setCount(0);
+}
+
+const Transform& AnimElementCache::getFirstPoseTransform() const {
+    return poseTransforms_.count() > 0 ? poseTransforms_[0] : startTransform_;
+}
+
+const Transform* AnimElementCache::getLastPoseTransform() const {
+    const int n = poseTransforms_.count();
+    return n > 0 ? &poseTransforms_[n - 1] : nullptr;
+}
+
+const Transform* AnimElementCache::getPoseTransform(int i) const {
+    return i >= 0 && i < poseTransforms_.count() ? &poseTransforms_[i] : nullptr;
+}
+
+namespace {
+
+Vector3 add(const Vector3& a, const Vector3& b) {
+    return {a[0] + b[0], a[1] + b[1], a[2] + b[2]};
+}
+Vector3 sub(const Vector3& a, const Vector3& b) {
+    return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+}
+bool scaleDivides(const Vector3& s) {
+    return std::fabs(s[0]) >= kTinyScale && std::fabs(s[1]) >= kTinyScale &&
+           std::fabs(s[2]) >= kTinyScale;
+}
+Vector3 divide(const Vector3& a, const Vector3& b) {
+    return {a[0] / b[0], a[1] / b[1], a[2] / b[2]};
+}
+
+}  // namespace
+
+Transform& AnimElementCache::applyTweak(Transform& t) const {
+    const Transform& w = tweakTransform_;
+    if (versionMajor_ >= 5) t.setOrigin(add(t.getOrigin(), w.getOrigin()));
+    t.setTranslate(add(t.getTranslate(), w.getTranslate()));
+    t.setRotate(add(t.getRotate(), w.getRotate()));
+    const Vector3 s = t.getScale(), k = w.getScale();
+    t.setScale({s[0] * k[0], s[1] * k[1], s[2] * k[2]});
+    return t;
+}
+
+Transform& AnimElementCache::removeTweak(Transform& t) const {
+    const Transform& w = tweakTransform_;
+    t.setOrigin(sub(t.getOrigin(), w.getOrigin()));
+    t.setTranslate(sub(t.getTranslate(), w.getTranslate()));
+    t.setRotate(sub(t.getRotate(), w.getRotate()));
+    if (scaleDivides(w.getScale())) t.setScale(divide(t.getScale(), w.getScale()));
+    return t;
+}
+
+Transform& subtractTransform(Transform& a, const Transform& b) {
+    a.setOrigin(sub(a.getOrigin(), b.getOrigin()));
+    a.setTranslate(sub(a.getTranslate(), b.getTranslate()));
+    a.setRotate(sub(a.getRotate(), b.getRotate()));
+    if (scaleDivides(b.getScale())) a.setScale(divide(a.getScale(), b.getScale()));
+    return a;
+}
+
+void AnimElementCache::captureState(Vector3Array& out) const {
+    if (DAGNode* camera = getCamera()) {
+        CameraView view;
+        if (animationServices().getCameraView(camera, view)) {
+            out.append(view.eye);
+            out.append(view.target);
+            out.append(Vector3{view.distance, 0.0, 0.0});
+            out.append(Vector3{view.tumbleLeftRight, 0.0, 0.0});
+            out.append(Vector3{view.tumbleUpDown, 0.0, 0.0});
+            out.append(Vector3{view.roll, 0.0, 0.0});
+            return;
+        }
+    }
+    const Transform& t = getNodeTransform();
+    out.append(t.getOrigin());
+    out.append(t.getTranslate());
+    out.append(t.getRotate());
+    out.append(t.getScale());
+}
+
+void AnimElementCache::applyState(const Vector3Array& in) const {
+    if (DAGNode* camera = getCamera()) {
+        CameraView view;
+        if (animationServices().getCameraView(camera, view)) {
+            if (in.count() < 6) return;
+            view = {in[0], in[1], in[2][0], in[3][0], in[4][0], in[5][0]};
+            animationServices().setCameraView(camera, view);
+            return;
+        }
+    }
+    DAGNode* object = getObject();
+    if (!object || in.count() < 4) return;
+    Transform& t = object->getTransform();
+    t.setOrigin(in[0]);
+    t.setTranslate(in[1]);
+    t.setRotate(in[2]);
+    t.setScale(in[3]);
+}
+
+void AnimElementCache::copyStartOriginToNode(const AnimElementCache& other) const {
+    if (!getElementNode()) return;
+    getNodeTransform().setOrigin(other.startTransform_.getOrigin());
+}
+
+// ---------------------------------------------------------------- settings on the scene
+
+const Transform& AnimElementCache::applyToNode(int index) const {
+    if (DAGNode* node = getObject()) {
+        const bool textBlock =
+            node->isTextBlockNull() &&
+            animationServices().setTextBlockAnimateBy(scene_, node->getName(), animateBy_);
+        Object* object = asObject(node);
+        if (!textBlock && object) {
+            applyFragmentMode();
+            object->setGroupType(groupType_);
+        }
+        if (object) object->setStateFlag(Object::kStateAnimated, isAnimated_);
+    }
+    const int n = poseTransforms_.count();
+    if (index < 0 || n == 0) return startTransform_;
+    return poseTransforms_[std::min(index, n - 1)];
+}
+
+void AnimElementCache::applyFragmentMode() const {
+    if (Object* object = asObject(getObject())) {
+        object->setStateFlag(Object::kStateAnimateFragments,
+                             animateFragmentsBy_ == kFragmentsByFragment);
+    }
+}
+
+bool AnimElementCache::takeIsAnimated(const AnimElementCache& other) {
+    const bool changed = isAnimated_ != other.isAnimated_;
+    isAnimated_ = other.isAnimated_;
+    return changed;
+}
+
+// ---------------------------------------------------------------- motion path
+
+const Vector3& AnimElementCache::appendMotionPathPoint(const Vector3& p) {
+    return motionPathPoints_[motionPathPoints_.append(p)];
+}
+
+const Vector3* AnimElementCache::getMotionPathPoint(int i) const {
+    return i >= 0 && i < motionPathPoints_.count() ? &motionPathPoints_[i] : nullptr;
+}
+
+// ---------------------------------------------------------------- keywords
+
+int AnimElementCache::writeCommands(CommandIO& io) {
+    int r = 0;
+    auto keep = [&r](int result) {
+        if (r == 0 && result < 0) r = -1;
+    };
+    keep(io.writeFormatted("isInherited \"%s\"\n", isInherited_ ? "true" : "false"));
+    keep(io.writeFormatted("isAnimated \"%s\"\n", isAnimated_ ? "true" : "false"));
+    if (const char* name = nameOf(kGroupTypeNames, groupType_)) {
+        keep(io.writeFormatted("groupType %s\n", name));
+    }
+    if (const char* name = nameOf(kAnimateByNames, animateBy_)) {
+        keep(io.writeFormatted("animateBy %s\n", name));
+    }
+    Object* object = asObject(getObject());
+    if (object && object->hasStateFlag(Object::kStateHasFragments)) {
+        if (const char* name = nameOf(kFragmentsByNames, animateFragmentsBy_)) {
+            keep(io.writeFormatted("animateFragmentsBy %s\n", name));
+        }
+    }
+    if (DAGNode* group = getGroupNode()) {
+        keep(io.writeFormatted("group \"%s\"\n", escapeQuotes(group->getName()).c_str()));
+    }
+    auto writeMember = [&](const char* keyword, DAGNode* node, bool camera) {
+        if (!node) return;
+        if (io.presetMode()) {
+            const int index = camera ? animlookup::cameraIndex(scene_, node)
+                                     : animlookup::objectIndex(scene_, node);
+            keep(io.writeFormatted("%s \"%d\"\n", keyword, index));
+        } else {
+            keep(io.writeFormatted("%s \"%s\"\n", keyword, escapeQuotes(node->getName()).c_str()));
+        }
+    };
+    writeMember("object", getObject(), false);
+    writeMember("camera", getCamera(), true);
+    writeMember("parent", getParentNode(), false);
+    keep(writeVector(io, "startTranslate", startTransform_.getTranslate()));
+    keep(writeVector(io, "startRotate", startTransform_.getRotate()));
+    keep(io.writeFormatted("startRotateOrder %s\n", startTransform_.getRotateOrder()));
+    keep(writeVector(io, "startScale", startTransform_.getScale()));
+    keep(writeVector(io, "startOrigin", startTransform_.getOrigin()));
+    keep(writeVector(io, "tweakTranslate", tweakTransform_.getTranslate()));
+    keep(writeVector(io, "tweakRotate", tweakTransform_.getRotate()));
+    keep(writeVector(io, "tweakScale", tweakTransform_.getScale()));
+    keep(writeVector(io, "tweakOrigin", tweakTransform_.getOrigin()));
+    keep(writeView(io, "cameraCache", cameraCache_));
+    keep(io.writeFormatted("tweakCameraCacheUsed %d\n", tweakCameraCacheUsed_ ? 1 : 0));
+    keep(writeView(io, "tweakCameraCache", tweakCameraCache_));
+    keep(io.writeFormatted("reverseArch %d\n", reverseArch_ ? 1 : 0));
+    return r;
+}
+
+int AnimElementCache::readStartOrigin(CommandIO& io, AnimElementCache& cache) {
+    Vector3 origin;
+    if (!readVector(io, origin)) return 0;
+    cache.startTransform_.setOrigin(origin);
+    if (cache.versionMajor_ > 3) return 0;
+    // Older files kept an extruded object's pivot on its front face; it now sits half the
+    // style's depth further in, and the object's own placement moves into the start origin.
+    DAGNode* object = cache.getObject();
+    double depth = 0.0;
+    if (!object || !animationServices().getExtrusionDepth(object, depth)) return 0;
+    object->getTransform().setOrigin({0.0, 0.0, 0.0});
+    object->getTransform().setTranslate({0.0, 0.0, 0.0});
+    cache.startTransform_.setOrigin(
+        {origin[0], origin[1], origin[2] + double(truncateToInt32(depth)) * 0.5});
+    return 0;
+}
+
+int AnimElementCache::readTweakOrigin(CommandIO& io, AnimElementCache& cache) {
+    Vector3 origin;
+    if (!readVector(io, origin)) return 0;
+    cache.tweakTransform_.setOrigin(cache.versionMajor_ <= 4 ? Vector3{0.0, 0.0, 0.0} : origin);
+    return 0;
+}
+
+int AnimElementCache::readGroup(CommandIO& io, AnimElementCache& cache) {
+    char token[kTokenSize];
+    if (readToken(io, token) != 0) return -1;
+    if (DAGNode* group = animlookup::findGroup(cache.scene_, token)) cache.setGroup(group);
+    return 0;
+}
+
+int AnimElementCache::readObject(CommandIO& io, AnimElementCache& cache) {
+    char token[kTokenSize];
+    if (readToken(io, token) != 0) return -1;
+    DAGNode* object = animlookup::findObject(cache.scene_, token);
+    if (!object && io.presetMode()) object = animlookup::makePlaceholderObject(cache.scene_, token);
+    if (object) cache.setObject(object);
+    return 0;
+}
+
+int AnimElementCache::readCamera(CommandIO& io, AnimElementCache& cache) {
+    char token[kTokenSize];
+    if (readToken(io, token) != 0) return -1;
+    DAGNode* camera = animlookup::findCamera(cache.scene_, token);
+    if (!camera && io.presetMode()) camera = animlookup::getCamera(cache.scene_, 0);
+    if (camera) cache.setCamera(camera);
+    return 0;
+}
+
+int AnimElementCache::readParent(CommandIO& io, AnimElementCache& cache) {
+    char token[kTokenSize];
+    if (readToken(io, token) != 0) return -1;
+    if (DAGNode* parent = animlookup::findObject(cache.scene_, token)) cache.setParent(parent);
+    return 0;
+}

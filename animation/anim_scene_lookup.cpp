@@ -1,0 +1,59 @@
+#include "animation/anim_scene_lookup.h"
+
+#include "core/dag_node.h"
+#include "core/scene_x.h"
+
+namespace animlookup {
+
+namespace {
+
+DAGNode* findNode(const Scene* scene, int type, const char* name) {
+    if (!scene || !name) return nullptr;
+    return DAGNode::fromMember(scene->findMember(type, name));
+}
+
+DAGNode* makeNode(Scene* scene, const char* className, const char* name) {
+    auto* sceneX = dynamic_cast<SceneX*>(scene);
+    if (!sceneX) return nullptr;
+    SceneMember* member = sceneX->createMember(className);
+    DAGNode* node = DAGNode::fromMember(member);
+    if (!node) {
+        if (member) deleteSceneMember(member);
+        return nullptr;
+    }
+    node->setName(name ? name : "");
+    return node;
+}
+
+}  // namespace
+
+DAGNode* findGroup(const Scene* scene, const char* name) {
+    return findNode(scene, kMemberTypeGroup, name);
+}
+DAGNode* findObject(const Scene* scene, const char* name) {
+    return findNode(scene, kMemberTypeObject, name);
+}
+DAGNode* findCamera(const Scene* scene, const char* name) {
+    return findNode(scene, kMemberTypeCamera, name);
+}
+DAGNode* getCamera(const Scene* scene, int index) {
+    return scene ? DAGNode::fromMember(scene->getMember(kMemberTypeCamera, index)) : nullptr;
+}
+DAGNode* getObject(const Scene* scene, int index) {
+    return scene ? DAGNode::fromMember(scene->getMember(kMemberTypeObject, index)) : nullptr;
+}
+int objectIndex(const Scene* scene, const SceneMember* member) {
+    return scene && member ? scene->indexOfMember(member, kMemberTypeObject) : -1;
+}
+int cameraIndex(const Scene* scene, const SceneMember* member) {
+    return scene && member ? scene->indexOfMember(member, kMemberTypeCamera) : -1;
+}
+
+DAGNode* makeGroup(Scene* scene, const char* name) {
+    return makeNode(scene, kGroupClass, name);
+}
+DAGNode* makePlaceholderObject(Scene* scene, const char* name) {
+    return makeNode(scene, kPlaceholderObjectClass, name);
+}
+
+}  // namespace animlookup

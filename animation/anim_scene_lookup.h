@@ -1,0 +1,35 @@
+#pragma once
+// The scene members the animation records name, found and made by kind: group nodes, objects
+// and cameras by name, their indexes in the scene's arrays (animation presets name members by
+// index), and the members a record makes when it names one that does not exist: a group node, or
+// a placeholder null object for a preset's element. Members are made through the scene's member
+// factory ("Group", "ObjectP"), so a scene without those classes makes none and the record keeps
+// only the name.
+
+class DAGNode;
+class Scene;
+class SceneMember;
+
+namespace animlookup {
+
+inline constexpr const char* kGroupClass = "Group";
+inline constexpr const char* kPlaceholderObjectClass = "ObjectP";
+
+// The live node of that name and kind; null when none.
+DAGNode* findGroup(const Scene* scene, const char* name);
+DAGNode* findObject(const Scene* scene, const char* name);
+DAGNode* findCamera(const Scene* scene, const char* name);
+// The camera at an index of the scene's camera array; null outside.
+DAGNode* getCamera(const Scene* scene, int index);
+// The member's index in the object or camera array; -1 when absent.
+int objectIndex(const Scene* scene, const SceneMember* member);
+int cameraIndex(const Scene* scene, const SceneMember* member);
+// The object at an index of the object array; null outside.
+DAGNode* getObject(const Scene* scene, int index);
+
+// A new group node, or placeholder object, of the name in the scene; null when the scene cannot
+// make one (no factory for the class, or a scene that is no SceneX).
+DAGNode* makeGroup(Scene* scene, const char* name);
+DAGNode* makePlaceholderObject(Scene* scene, const char* name);
+
+}  // namespace animlookup

@@ -1,0 +1,194 @@
+#pragma once
+// AnimTrackSegment: the base of the two kinds of segment a track holds in frame order, the pose
+// (a held arrangement) and the transition (the motion from one pose to the next). It keeps what
+// both share: the frame range, the node that is the parent of the track's node while the segment
+// is in force (with a matrix and a flag), a free description, the version of the animation data,
+// the fragmentation settings in force, the segment's groups and one element cache per animated
+// element. It writes the shared part of the segment's block, reads the shared keywords, copies
+// segments (within a scene and across scenes), reports itself as text and records the motion
+// paths the preview draws.
+//
+// The shared lines: animVersion "5.0", frameStart and frameEnd ("%f"; the last frame is
+// frameStart + duration - 1), parentNode "<name>" 1/0, parentMatrix (four rows), description,
+// then the FragmentationParams block, one AnimGroup block per group and one AnimElementCache
+// block per element cache. A subclass writes these first (writeCommands here), then its own
+// lines; it registers the shared keywords (registerSharedKeywords) and hands "begin" lines of
+// the shared child blocks to readSharedChildBlock.
+//
+// Versions: a block newer than 5.5 is refused with a message and fails the load. The minor
+// version is read to the nearest tenth (a "5.6" read as 5.5999... is still 5.6).
+//
+// needsUpdate marks a segment whose run-time state must be rebuilt from its settings: reading
+// frameStart or frameEnd, every child block read and the editing commands set it.
+
+#include <cstdint>
+#include <string>
+
+#include "core/arrays.h"
+
+#include "animation/anim_element_cache.h"
+#include "animation/anim_group.h"
+#include "core/command_enabler.h"
+#include "core/matrix4.h"
+#include "core/name_ref.h"
+#include "core/ptr_array.h"
+#include "dynamics/records/fragmentation_params.h"
+
+class AFile;
+class CommandIO;
+class DAGNode;
+class Scene;
+class WarpInstance;
+
+class AnimTrackSegment : public CommandEnabler {
+  public:
+    static constexpr int kVersionMajor = 5;
+    static constexpr int kVersionMinor = 0;
+    static constexpr int kDescriptionSize = 256;
+    // The message shown when a block is newer than this program reads.
+    static constexpr const char* kIncompatibleMessage =
+        "\rThe animation information in this file is incompatible with this version of the "
+        "software.";
+    // Frame-elements above which motion-path recording shows the busy cursor and polls Escape.
+    static constexpr int kLongRun = 2000;
+
+    // A segment of the scene for a track of the given type (0 object, 1 camera, 2 light, 3
+    // warp); frameStart and duration are set by the creator.
+    AnimTrackSegment(Scene* scene, int trackType);
+    // Deletes the groups and the element caches.
+    ~AnimTrackSegment() override;
+    AnimTrackSegment(const AnimTrackSegment&) = delete;
+    AnimTrackSegment& operator=(const AnimTrackSegment&) = delete;
+
+    int writeCommands(CommandIO& io) override;
+    const char* getClassName() override { return "AnimTrackSegment"; }
+
+    // ---------------------------------------------------------------- what the kinds answer
+    virtual bool isTransition() const = 0;
+    // The pose's warp, or the transition's first warp; null when none.
+    virtual WarpInstance* getAttachedBlock() = 0;
+    // A pose takes a copy of the warp (making its own when it has none); a transition nothing.
+    virtual void ensureWarp(const WarpInstance& warp) = 0;
+    // True when some element cache carries a hand adjustment; the base has none.
+    virtual bool hasTweaks() const { return false; }
+
+    // ---------------------------------------------------------------- settings
+    // Version 5.0, no description, not marked, no parent (zero matrix, flag on), empty lists
+    // (their records are not deleted: for a segment whose lists are empty).
+    void reset();
+    Scene* getScene() const { return scene_; }
+    int getTrackType() const { return trackType_; }
+    bool getNeedsUpdate() const { return needsUpdate_; }
+    void setNeedsUpdate(bool on) { needsUpdate_ = on; }
+    int getFrameStart() const { return frameStart_; }
+    void setFrameStart(int frame) { frameStart_ = frame; }
+    int getDuration() const { return duration_; }
+    void setDuration(int frames) { duration_ = frames; }
+    // The last frame: frameStart + duration - 1.
+    int getFrameEnd() const;
+    const char* getDescription() const { return description_; }
+    // At most 255 characters; each character that is not printable becomes '_' and each double
+    // quote a single quote, so the text can always be written between double quotes.
+    void setDescription(const char* text);
+    const NameRef& getParentNode() const { return parentNode_; }
+    const Matrix4& getParentMatrix() const { return parentMatrix_; }
+    bool getParentFlag() const { return parentFlag_; }
+    // The parent becomes the name the handle names (in this scene's table; empty for null).
+    void setParent(const NameRef* parent, const Matrix4& matrix, bool flag);
+    void copyParentFrom(const AnimTrackSegment& other);
+    int getVersionMajor() const { return versionMajor_; }
+    int getVersionMinor() const { return versionMinor_; }
+    bool isSelected() const { return selected_; }
+    void setSelected(bool on) { selected_ = on; }
+    bool isCurrent() const { return current_; }
+    void setCurrent(bool on) { current_ = on; }
+    FragmentationParams& getFragmentationParams() { return fragmentationParams_; }
+    const FragmentationParams& getFragmentationParams() const { return fragmentationParams_; }
+
+    // ---------------------------------------------------------------- groups and caches
+    PtrArray<AnimGroup*>& getGroups() { return groups_; }
+    const PtrArray<AnimGroup*>& getGroups() const { return groups_; }
+    PtrArray<AnimElementCache*>& getElementCaches() { return elementCaches_; }
+    const PtrArray<AnimElementCache*>& getElementCaches() const { return elementCaches_; }
+    // A new group of the name ("__grp" for none), soft, appended.
+    AnimGroup* addGroup(const char* name = nullptr);
+    // A new element cache of the segment's scene and version, appended.
+    AnimElementCache* addElementCache();
+    // The group whose node is node; null.
+    AnimGroup* findGroupOfNode(const DAGNode* node) const;
+    // The element cache whose object is node; null.
+    AnimElementCache* findCacheOfObject(const DAGNode* node) const;
+    // Makes the group node of every group whose node does not resolve.
+    void ensureGroupNodes();
+    // out becomes the names of the groups' nodes, in order.
+    void collectGroupNames(AStringArray& out) const;
+    // Sets isInherited on the cache and, through its group, on the caches of the group's
+    // members, and so on down.
+    void setIsInheritedRecursive(AnimElementCache& cache, bool value);
+
+    // ---------------------------------------------------------------- copies
+    // Copies a just-made segment from another (scene, marks, frames, parent, fragmentation,
+    // description, groups and caches re-entered in this scene); trackType and the version stay.
+    AnimTrackSegment& assign(const AnimTrackSegment& other);
+    // After a track was copied from another scene under new names: description, parent and
+    // fragmentation from the source, then the groups and caches re-pointed (old node i became
+    // new node i, the node of old group k is now named newGroupNames[k]), and the source's warp
+    // copied when both segments carry one.
+    void copyFromOtherScene(const DAGNode* sourceTrackNode, const DAGNode* targetTrackNode,
+                            AnimTrackSegment& source, const PtrArray<DAGNode*>& oldNodes,
+                            const PtrArray<DAGNode*>& newNodes,
+                            const PtrArray<AnimGroup*>& oldGroups,
+                            const NameRefArray& newGroupNames);
+
+    // ---------------------------------------------------------------- reports and paths
+    // The plain-text report of the segment and its elements (elements without an object left
+    // out), into the text or the file.
+    void dump(std::string& out) const;
+    void dump(AFile& file) const;
+    // Records one motion-path point per flagged element at the frame (the element node's origin
+    // in the world); at the first frame without keepPaths the paths flagged in clearFlags are
+    // emptied first. A long run shows the busy cursor and can be cancelled with Escape, which
+    // empties every path and returns false. The flag lists hold one entry per element cache;
+    // missing entries count as not set.
+    bool recordMotionPaths(int frame, const PtrArray<uint8_t>& recordFlags,
+                           const PtrArray<uint8_t>& clearFlags, bool keepPaths);
+    void clearMotionPaths();
+    // True without element caches, else when cache index has a motion-path point (false for an
+    // index outside the list).
+    bool hasMotionPath(int index) const;
+
+    // ---------------------------------------------------------------- keywords
+    // Registers the shared keywords (animVersion, frameStart, frameEnd, parentNode,
+    // parentMatrix, description, end) in a subclass's table.
+    static void registerSharedKeywords(CommandTable* table);
+    // For a subclass's "begin" handler: when className is one of the shared child blocks
+    // (FragmentationParams, AnimGroup, AnimElementCache) the record is made or taken, pushed as
+    // the stream's target, needsUpdate set, and the push's result returned (0); otherwise 1
+    // (not a shared block; nothing done).
+    int readSharedChildBlock(CommandIO& io, const char* className);
+
+    static int readAnimVersion(CommandIO& io, AnimTrackSegment& segment);
+    static int readFrameStart(CommandIO& io, AnimTrackSegment& segment);
+    static int readFrameEnd(CommandIO& io, AnimTrackSegment& segment);
+    static int readParentNode(CommandIO& io, AnimTrackSegment& segment);
+    static int readParentMatrix(CommandIO& io, AnimTrackSegment& segment);
+    static int readDescription(CommandIO& io, AnimTrackSegment& segment);
+
+  protected:
+    bool needsUpdate_ = false;
+    Scene* scene_;
+    int32_t frameStart_ = 0;
+    int32_t duration_ = 1;
+    int32_t trackType_;
+    char description_[kDescriptionSize] = {};
+    NameRef parentNode_;
+    Matrix4 parentMatrix_;
+    bool parentFlag_ = true;
+    FragmentationParams fragmentationParams_;
+    PtrArray<AnimGroup*> groups_{0, 10};
+    PtrArray<AnimElementCache*> elementCaches_{0, 10};
+    bool selected_ = false;
+    bool current_ = false;
+    int32_t versionMajor_ = kVersionMajor;
+    int32_t versionMinor_ = kVersionMinor;
+};

@@ -1,0 +1,52 @@
+#pragma once
+// What the animation records need of the subsystems beside and above them: the message box,
+// the Escape key, the view state of cameras, the animate-by unit of text blocks and the depth of
+// an extruded object's style. Each operation's body is what the records do while nothing is
+// installed (tests, tools): no message, no Escape, no camera, no text block, no extrusion style.
+// The start-up installs the application's implementation (core/services.h).
+
+#include "core/services.h"
+#include "core/vectors.h"
+
+class Scene;
+class SceneMember;
+
+// The view state of a camera as the animation keeps it: eye, target, orbit distance, the two
+// tumble angles and the roll (degrees).
+struct CameraView {
+    Vector3 eye{0.0, 0.0, 100.0};
+    Vector3 target{0.0, 0.0, 0.0};
+    double distance = 100.0;
+    double tumbleLeftRight = 0.0;
+    double tumbleUpDown = 0.0;
+    double roll = 0.0;
+
+    bool operator==(const CameraView&) const = default;
+};
+
+class AnimationServices {
+  public:
+    virtual ~AnimationServices() = default;
+    // The plain message box with the text ("\r" breaks lines).
+    virtual void showMessage(const char* /*text*/) {}
+    // Whether the user holds Escape down now (polled during long work to cancel it).
+    virtual bool isEscapeKeyDown() { return false; }
+    // The view of a camera member; false (out unchanged) when the member is no camera.
+    virtual bool getCameraView(SceneMember* /*camera*/, CameraView& /*out*/) { return false; }
+    // Moves a camera member to the view; false when the member is no camera.
+    virtual bool setCameraView(SceneMember* /*camera*/, const CameraView& /*view*/) {
+        return false;
+    }
+    // Sets the animate-by unit (1 block ... 5 character) of the scene's text block whose text is
+    // the given name; false when the scene has no such block.
+    virtual bool setTextBlockAnimateBy(Scene* /*scene*/, const char* /*name*/, int /*unit*/) {
+        return false;
+    }
+    // The depth of the extrusion style of an extruded object; false for any other member or an
+    // object without a style.
+    virtual bool getExtrusionDepth(SceneMember* /*object*/, double& /*depth*/) { return false; }
+};
+
+inline AnimationServices& animationServices() {
+    return Service<AnimationServices>::get();
+}
