@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/app_services.h"
+#include "app/ui_strings.h"
 #include "core/errors.h"
 #include "core/services.h"
 #include "io/image_files.h"
@@ -41,6 +42,7 @@ void removeProductResources() {
 constexpr Start kStarts[] = {
     {installProductResources, removeProductResources},  // platform: menus, dialogs, bitmaps, strings
     {startImageFiles, stopImageFiles},                   // io: the image library and its codec
+    {startUIStrings, stopUIStrings},                     // app: the interface texts by number
 };
 
 // ---------------------------------------------------------------------------------- services

@@ -212,6 +212,11 @@ Menu parseMenu(std::string_view text, int id, const std::string& file) {
             e.node.id = number(l, 1, file, "the command id", 1);
             e.node.text = quoted(l, 2, file, "the item text");
             e.node.flags = flags(l, 3, file, menuFlags);
+            // A shortcut shown in the menu names a key the program can make work.
+            size_t tab = e.node.text.find('\t');
+            if (tab != std::string::npos && !platform::parseShortcut(e.node.text.substr(tab + 1))) {
+                fail(file, l.number, "unknown shortcut '" + e.node.text.substr(tab + 1) + "'");
+            }
         } else if (!word.quoted && word.text == "SEPARATOR") {
             e.node.kind = MenuEntryKind::Separator;
             expectCount(l, 1, file);
@@ -232,42 +237,6 @@ Menu parseMenu(std::string_view text, int id, const std::string& file) {
     size_t i = 0;
     menu.roots = buildMenuLevel(flat, i, 0);
     return menu;
-}
-
-int keyFromName(std::string_view name) {
-    namespace Key = platform::Key;
-    if (name.size() == 1) {
-        char c = char(std::toupper(static_cast<unsigned char>(name[0])));
-        if (c >= 'A' && c <= 'Z') return Key::letter(c);
-        if (c >= '0' && c <= '9') return Key::digit(c - '0');
-        return 0;
-    }
-    std::string n = lower(name);
-    if (n.size() >= 2 && n[0] == 'f') {
-        int f = 0;
-        auto [ptr, ec] = std::from_chars(n.data() + 1, n.data() + n.size(), f);
-        if (ec == std::errc() && ptr == n.data() + n.size() && f >= 1 && f <= 24) {
-            return Key::function(f);
-        }
-    }
-    if (n.size() == 4 && n.rfind("num", 0) == 0 && n[3] >= '0' && n[3] <= '9') {
-        return Key::Numpad0 + (n[3] - '0');
-    }
-    static constexpr std::pair<const char*, int> names[] = {
-        {"back", Key::Back},         {"backspace", Key::Back}, {"tab", Key::Tab},
-        {"return", Key::Return},     {"enter", Key::Return},   {"escape", Key::Escape},
-        {"esc", Key::Escape},        {"space", Key::Space},    {"pageup", Key::PageUp},
-        {"pagedown", Key::PageDown}, {"end", Key::End},        {"home", Key::Home},
-        {"left", Key::Left},         {"up", Key::Up},          {"right", Key::Right},
-        {"down", Key::Down},         {"insert", Key::Insert},  {"ins", Key::Insert},
-        {"delete", Key::Delete},     {"del", Key::Delete},     {"nummul", Key::NumMul},
-        {"numadd", Key::NumAdd},     {"numsub", Key::NumSub},  {"numdecimal", Key::NumDecimal},
-        {"numdiv", Key::NumDiv},
-    };
-    for (const auto& [keyName, code] : names) {
-        if (n == keyName) return code;
-    }
-    return 0;
 }
 
 Accelerators parseAccelerators(std::string_view text, int id, const std::string& file) {
