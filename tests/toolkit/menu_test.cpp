@@ -19,20 +19,15 @@ namespace {
 using platform::test::MouseAction;
 namespace test = platform::test;
 
-class MenuTest : public ToolkitTest {
+class MenuTest : public ControlHostTest {
   protected:
     void SetUp() override {
-        ToolkitTest::SetUp();
-        parent = top("parent", {100, 100, 400, 300});
-        parent->logMoves = false;
-        parent->logOther = false;
+        ControlHostTest::SetUp();
         test::onUnansweredPopup([this](const std::string& what) { unanswered.push_back(what); });
-        test::pumpUntilIdle();
-        take();
     }
     void TearDown() override {
         menus_.clear();
-        ToolkitTest::TearDown();
+        ControlHostTest::TearDown();
     }
 
     vqMenu* menu(const vqRect& r = {10, 10, 130, 30}, const vqColor* color = nullptr) {
@@ -73,17 +68,9 @@ class MenuTest : public ToolkitTest {
             }
         }
     }
-    // The parent's notifications since the last call ("value" each).
-    std::vector<int> notified() {
-        std::vector<int> out;
-        for (const std::string& line : take()) {
-            std::string prefix = "parent:onCommand(7,";
-            if (line.rfind(prefix, 0) == 0) out.push_back(std::stoi(line.substr(prefix.size())));
-        }
-        return out;
-    }
+    // The parent's notifications since the last call.
+    std::vector<int> notified() { return notifications(take(), "parent", 7); }
 
-    RecWindow* parent = nullptr;
     std::vector<std::string> shown;
     std::vector<std::string> unanswered;
 

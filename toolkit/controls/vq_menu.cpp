@@ -478,7 +478,13 @@ bool vqMenu::onMouseDown(vqEvent& event) {
     getScreenRect(onScreen);
     platform::Menu native;
     buildNativeMenu(native, firstValue_, submenuIndex_, showCheckMark_);
-    int chosen = native.trackPopup(getNativeHandle(), {onScreen.left() + 1, onScreen.bottom()});
+    // A windowless menu's pop-up belongs to the window that hosts it.
+    platform::Win* owner = getNativeHandle();
+    if (!owner) {
+        vqWindow* host = getWindowedHost();
+        owner = host ? host->getNativeHandle() : nullptr;
+    }
+    int chosen = native.trackPopup(owner, {onScreen.left() + 1, onScreen.bottom()});
     // The pop-up's loop may have closed the window that holds the menu.
     if (!*alive) return false;
 
