@@ -186,9 +186,12 @@ TEST_F(MenuTest, SubMenusHoldTheChoice) {
                           Case{"other", true, false, 2}, Case{"Navy", true, false, -1}}) {
         EXPECT_EQ(m->selectItemByText(c.text, c.path, c.prefix), c.value) << c.text;
     }
-    // No match: the first item, no sub-menu.
+    // No match: the first item, no sub-menu, and its value with it, so that the value read
+    // back is the one the face shows.
     EXPECT_EQ(m->getFirstIndex(), 0);
     EXPECT_EQ(m->getSubmenuIndex(), -1);
+    EXPECT_EQ(m->getSelectedValue(nullptr), 1);
+    EXPECT_EQ(m->labelText(), "None");
     m->selectItemById(11);
     EXPECT_EQ(m->getSubmenuIndex(), 1);
     EXPECT_EQ(m->getSelectedValue(nullptr), 11);
