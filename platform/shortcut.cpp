@@ -56,15 +56,17 @@ int keyFromName(std::string_view name) {
     return 0;
 }
 
+uint32_t modifierFromName(std::string_view name) {
+    std::string n = lower(name);
+    return n == "ctrl" ? Mod::Ctrl : n == "shift" ? Mod::Shift : n == "alt" ? Mod::Alt : 0;
+}
+
 std::optional<Shortcut> parseShortcut(std::string_view text) {
     Shortcut out;
     size_t plus;
     // Every '+' separates: no key is named "+".
     while ((plus = text.find('+')) != std::string_view::npos) {
-        std::string mod = lower(text.substr(0, plus));
-        uint32_t bit = mod == "ctrl" ? Mod::Ctrl : mod == "shift" ? Mod::Shift
-                                                   : mod == "alt"   ? Mod::Alt
-                                                                    : 0;
+        uint32_t bit = modifierFromName(text.substr(0, plus));
         if (!bit || (out.mods & bit)) return std::nullopt;
         out.mods |= bit;
         text.remove_prefix(plus + 1);

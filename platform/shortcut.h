@@ -16,6 +16,8 @@ struct Shortcut {
 
 // Nothing when the text names no key, names a modifier twice or an unknown one.
 std::optional<Shortcut> parseShortcut(std::string_view text);
+// The Mod bit of a modifier name ("Ctrl", "Shift", "Alt", in any case); 0 for none.
+uint32_t modifierFromName(std::string_view name);
 // The key code of a key name ("A", "7", "F12", "PageUp", "Backspace"...); 0 for none.
 int keyFromName(std::string_view name);
 

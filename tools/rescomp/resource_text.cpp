@@ -30,13 +30,6 @@ struct Line {
     throw ResourceError(file + ":" + std::to_string(line) + ": " + what);
 }
 
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 std::vector<Token> tokenize(std::string_view s, const std::string& file, int line) {
     std::vector<Token> out;
     size_t i = 0;
@@ -249,17 +242,12 @@ Accelerators parseAccelerators(std::string_view text, int id, const std::string&
         uint32_t mods = 0;
         size_t plus;
         while ((plus = combo.find('+')) != std::string_view::npos) {
-            std::string mod = lower(combo.substr(0, plus));
-            if (mod == "ctrl") {
-                mods |= platform::Mod::Ctrl;
-            } else if (mod == "shift") {
-                mods |= platform::Mod::Shift;
-            } else if (mod == "alt") {
-                mods |= platform::Mod::Alt;
-            } else {
+            uint32_t bit = platform::modifierFromName(combo.substr(0, plus));
+            if (!bit) {
                 fail(file, l.number,
                      "unknown modifier '" + std::string(combo.substr(0, plus)) + "'");
             }
+            mods |= bit;
             combo.remove_prefix(plus + 1);
         }
         int key = keyFromName(combo);
