@@ -306,6 +306,7 @@ void GtkBackend::topLevelChanged(Win* win, TopLevelChange change) {
             } else {
                 gdk_window_raise(gw);
             }
+            menus_.raiseShown();
             break;
         }
         case TopLevelChange::Activation:

@@ -436,6 +436,31 @@ Rect GtkMenus::barEntryScreenRect(Win* win, int index) const {
     return r;
 }
 
+namespace {
+
+// The GtkMenu's own window and those of its open sub-menus, bottom first.
+void raiseMenu(GtkWidget* shell) {
+    if (!gtk_widget_get_mapped(shell)) return;
+    if (GTK_IS_MENU(shell)) {
+        GtkWidget* top = gtk_widget_get_toplevel(shell);
+        if (GdkWindow* gw = top ? gtk_widget_get_window(top) : nullptr) gdk_window_raise(gw);
+    }
+    GList* children = gtk_container_get_children(GTK_CONTAINER(shell));
+    for (GList* l = children; l; l = l->next) {
+        if (!GTK_IS_MENU_ITEM(l->data)) continue;
+        if (GtkWidget* sub = gtk_menu_item_get_submenu(GTK_MENU_ITEM(l->data))) raiseMenu(sub);
+    }
+    g_list_free(children);
+}
+
+}  // namespace
+
+void GtkMenus::raiseShown() {
+    for (const auto& h : hosts_) {
+        if (h->shell) raiseMenu(h->shell);
+    }
+}
+
 bool GtkMenus::popupShown() const {
     for (const auto& h : hosts_) {
         if (h->session && h->shell && gtk_widget_get_mapped(h->shell)) return true;

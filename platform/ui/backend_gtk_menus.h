@@ -47,6 +47,9 @@ class GtkMenus {
 
     // Brings every bar up to date with its menu.
     void sync();
+    // Puts the menus shown now back on top of the windows, after the layer restacked a window:
+    // a menu under its window would take no pointer input.
+    void raiseShown();
     // Hands what the user did to the layer.
     void deliver();
 

@@ -165,26 +165,40 @@ TEST_F(MenuDisplayTest, TheMenuBarAsksBeforeItOpensAndCommandsTheFrame) {
     EXPECT_EQ(client.height(), 300 - bar);
     take();
 
-    // The File menu opens on a click on its title: the frame hears of it first.
+    // The File menu opens on a click on its title: the frame hears of it first, also when the
+    // click brought the frame to the top.
     platform::Rect file = gtk->menus().barEntryScreenRect(win, 0);
     ASSERT_FALSE(file.isEmpty());
     EXPECT_LT(file.top, platform::windowRect(win).top + bar);
-    platform::Point p = centre(file);
-    user({"mousemove", std::to_string(p.x), std::to_string(p.y), "click", "1"});
+    platform::Point title = centre(file);
+    auto openFile = [&] {
+        user({"mousemove", std::to_string(title.x), std::to_string(title.y), "click", "1"});
+    };
+    openFile();
     Log l = take();
     EXPECT_TRUE(has(l, "frame:onOtherMessage(InitMenu)")) << l.size();
     EXPECT_FALSE(has(l, "frame:onCommand("));
-    EXPECT_FALSE(gtk->menus().itemScreenRect(1014).isEmpty());
+
+    // Render Frame clicked with the mouse.
+    platform::Rect render = gtk->menus().itemScreenRect(1014);
+    ASSERT_FALSE(render.isEmpty());
+    platform::Point p = centre(render);
+    user({"mousemove", std::to_string(p.x), std::to_string(p.y), "sleep", "0.3", "click", "1"});
+    l = take();
+    EXPECT_TRUE(has(l, "frame:onCommand(1014,")) << l.size();
+    EXPECT_FALSE(has(l, "frame:onOtherMessage(InitMenu)"));
+    EXPECT_TRUE(gtk->menus().itemScreenRect(1014).isEmpty());
 
     // The application greys Save Scene As while the menu is open: the display follows, and the
     // keys step over it. From the top: New, Open, Open Recent, Close, Save, (Save As), Save
     // Picture.
+    openFile();
+    EXPECT_TRUE(has(take(), "frame:onOtherMessage(InitMenu)"));
     platform::MenuBar::of(win)->enable(1008, false);
     settle();
     user({"key", "Down", "Down", "Down", "Down", "Down", "Down", "Return"});
     l = take();
     EXPECT_TRUE(has(l, "frame:onCommand(1009,")) << l.size();
-    EXPECT_FALSE(has(l, "frame:onOtherMessage(InitMenu)"));
     EXPECT_TRUE(gtk->menus().itemScreenRect(1014).isEmpty());
 
     // Alt with the access key of Edit opens it from the keyboard; Escape twice leaves the bar.
