@@ -9,6 +9,7 @@
 #include "core/errors.h"
 #include "core/services.h"
 #include "io/image_files.h"
+#include "materials/material_classes.h"
 #include "platform/ui/resources.h"
 #include "profiles/profile.h"
 #include "resources/product_resources.h"
@@ -22,6 +23,7 @@ namespace {
 constexpr void (*kClassRegistrations[])() = {
     registerProfileClasses,  // profiles: ProfileI, ProfileL, ProfileM
     registerTextBlockClass,  // text: TextBlock, ProfileT
+    registerMaterialClasses,  // materials: shaders, shader blocks, channels, image files and maps
 };
 
 // ------------------------------------------------------------------------------------ starts
@@ -52,6 +54,7 @@ struct ProgramServices {
     AppCoreServices core;
     AppTextServices text;
     AppRenderServices render;
+    AppMaterialServices materials;
 
     // Each installation puts back what it replaced when the program stops.
     std::vector<std::function<void()>> restores;
@@ -66,6 +69,7 @@ void installServices(ProgramServices& services) {
     services.install<CoreServices>(services.core);
     services.install<TextServices>(services.text);
     services.install<RenderServices>(services.render);
+    services.install<MaterialServices>(services.materials);
 }
 
 std::unique_ptr<ProgramServices> started;
