@@ -6,6 +6,7 @@
 
 #include "animation/anim_globals.h"
 #include "app/app_services.h"
+#include "app/ui_strings.h"
 #include "core/errors.h"
 #include "core/services.h"
 #include "io/image_files.h"
@@ -45,6 +46,7 @@ void removeProductResources() {
 constexpr Start kStarts[] = {
     {installProductResources, removeProductResources},  // platform: menus, dialogs, bitmaps, strings
     {startImageFiles, stopImageFiles},                   // io: the image library and its codec
+    {startUIStrings, stopUIStrings},                     // app: the interface texts by number
 };
 
 // ---------------------------------------------------------------------------------- services

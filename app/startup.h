@@ -12,7 +12,7 @@
 //    layers reach the higher ones (core/services.h, app/app_services.h), installed in
 //    installServices (startup.cpp).
 // 4. The starts: what must run while the program runs, each with the stop that undoes it
-//    (kStarts in startup.cpp): the product's resources for the window layer, the image library.
+//    (kStarts in startup.cpp): the product's resources for the window layer, the image library, the interface string table.
 // stopTolbrent undoes 4 and 3, the last first; registrations are tables of the program and stay.
 //
 // Adding to it is one line: a subsystem's registration function to kClassRegistrations, a

@@ -19,7 +19,15 @@
 namespace platform {
 
 class Bitmap;
+class Menu;
 struct Win;
+
+namespace detail {
+struct PopupSession;
+}
+
+// The height of a menu bar on a display that draws none (the headless backend).
+inline constexpr int kPlainMenuBarHeight = 20;
 
 enum class TopLevelChange { Geometry, Visibility, Title, ZOrder, Activation };
 
@@ -43,6 +51,19 @@ class Backend {
     virtual void damage(Win* topLevel, const Rect& area) = 0;
 
     virtual void setCursor(const Cursor& cursor) = 0;
+
+    // Menus (platform/ui/menu.h). A top-level window got `menu` as its bar (null: lost its bar);
+    // the display shows it above the client area and catches up with the menu's changes (its
+    // revision) at each poll and wait. Answers the bar's height in pixels, 0 for null.
+    virtual int showMenuBar(Win* /*win*/, Menu* menu) { return menu ? kPlainMenuBarHeight : 0; }
+    // Opens the bar's entry at `index` as the keyboard does; false when the display cannot.
+    virtual bool openMenuBar(Win* /*win*/, int /*index*/) { return false; }
+    // Shows a pop-up menu; false when the display shows no menus. As the user answers (in poll
+    // and wait) the display sets the session's `chosen` and `closed` and posts a message, so that
+    // a loop waiting for the answer wakes.
+    virtual bool showPopup(detail::PopupSession& /*session*/) { return false; }
+    // Takes the session's pop-up off the screen without an answer.
+    virtual void closePopup(detail::PopupSession& /*session*/) {}
 
     // Takes what the display has queued (handing input to injectInput) without waiting; every
     // peek starts with it, so loops that only peek and sleep still see the display's input.

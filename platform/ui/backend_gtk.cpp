@@ -19,6 +19,7 @@
 #include "platform/ui/event_loop.h"
 #include "platform/ui/gtk_keys.h"
 #include "platform/ui/key.h"
+#include "platform/ui/menu_state.h"
 #include "platform/ui/msg.h"
 #include "platform/ui/paint.h"
 #include "platform/ui/resources.h"
@@ -204,6 +205,7 @@ GtkBackend::~GtkBackend() {
         if (cursor) g_object_unref(cursor);
     }
     setBeepHandler(nullptr);
+    if (lastPress_) gdk_event_free(lastPress_);
     // What the windows' destruction asked of the display is done before the layer goes.
     gdk_display_flush(display_);
     while (g_main_context_iteration(nullptr, FALSE)) {
@@ -304,6 +306,7 @@ void GtkBackend::topLevelChanged(Win* win, TopLevelChange change) {
             } else {
                 gdk_window_raise(gw);
             }
+            menus_.raiseShown();
             break;
         }
         case TopLevelChange::Activation:
@@ -325,6 +328,7 @@ void GtkBackend::topLevelDestroyed(Win* win) {
     freeTarget(*t);
     if (t->damage) cairo_region_destroy(t->damage);
     // Nothing the display still says about the window reaches the layer.
+    menus_.forget(win);
     g_signal_handlers_disconnect_by_data(t->widget, t.get());
     g_signal_handlers_disconnect_by_data(t->im, t.get());
     gtk_im_context_set_client_window(t->im, nullptr);
@@ -362,6 +366,11 @@ void GtkBackend::blitDamage() {
         cairo_region_t* area = std::exchange(t->damage, nullptr);
         cairo_surface_t* pixels = topLevelSurface(win);
         Rect r = windowRect(win);
+        // The menu bar is GTK's to draw.
+        if (int bar = menus_.barHeight(win)) {
+            cairo_rectangle_int_t strip{0, 0, r.width(), bar};
+            cairo_region_subtract_rectangle(area, &strip);
+        }
         // A window not on the screen yet is drawn whole when it arrives there.
         if (pixels && t->mapped && isVisible(win)) {
             if (cairo_surface_t* target = targetOf(*t, r.size())) {
@@ -407,6 +416,11 @@ int GtkBackend::signalDraw(GtkWidget*, void* crp, void* data) {
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_surface(cr, pixels, 0, 0);
     cairo_paint(cr);
+    // A menu bar draws over the layer's pixels of the frame.
+    if (GtkWidget* bar = t->owner->menus_.barContainer(t->win)) {
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        gtk_container_propagate_draw(GTK_CONTAINER(t->widget), bar, cr);
+    }
     return TRUE;
 }
 
@@ -420,12 +434,14 @@ void GtkBackend::iterate(bool mayBlock) {
 }
 
 void GtkBackend::poll() {
+    menus_.sync();
     blitDamage();
     iterate(false);
     deliverReports();
 }
 
 bool GtkBackend::wait(uint32_t timeoutMs) {
+    menus_.sync();
     blitDamage();
     if (!reports_.empty()) {
         deliverReports();
@@ -451,6 +467,7 @@ bool GtkBackend::wait(uint32_t timeoutMs) {
 void GtkBackend::flush(uint32_t timeoutMs) {
     gint64 start = g_get_monotonic_time();
     for (;;) {
+        menus_.sync();
         blitDamage();
         gdk_display_sync(display_);
         uint64_t before = signals_;
@@ -472,6 +489,7 @@ void GtkBackend::flush(uint32_t timeoutMs) {
 }
 
 void GtkBackend::deliverReports() {
+    menus_.deliver();
     std::deque<Report> now;
     now.swap(reports_);
     for (const Report& r : now) {
@@ -529,6 +547,10 @@ int GtkBackend::signalButton(GtkWidget*, void* event, void* data) {
             break;
         default:
             return TRUE;
+    }
+    if (e->type == GDK_BUTTON_PRESS) {
+        if (t->owner->lastPress_) gdk_event_free(t->owner->lastPress_);
+        t->owner->lastPress_ = gdk_event_copy(reinterpret_cast<GdkEvent*>(e));
     }
     InputEvent in{.kind = e->type == GDK_BUTTON_PRESS ? InputKind::ButtonDown : InputKind::ButtonUp,
                   .screenPt = rootPoint(e->x_root, e->y_root),
@@ -715,6 +737,34 @@ int GtkBackend::signalMap(GtkWidget*, void*, void* data) {
     t->mapped = true;
     if (std::exchange(t->focusWanted, false) && activeWin() == t->win) focusWindow(t->widget);
     return FALSE;
+}
+
+// ---- Menus ----
+
+int GtkBackend::showMenuBar(Win* win, Menu* menu) {
+    auto it = tops_.find(win);
+    if (it == tops_.end()) return 0;
+    return menus_.showBar(win, it->second->widget, menu);
+}
+
+bool GtkBackend::openMenuBar(Win* win, int index) {
+    return menus_.openBar(win, index);
+}
+
+bool GtkBackend::showPopup(detail::PopupSession& session) {
+    GtkWidget* owner = widgetOf(topLevelOf(session.owner));
+    // The press that is still held opens the menu, so that its release lands in the menu as
+    // the release of that press; a menu opened otherwise gets a press made up for it.
+    GdkEvent* trigger = nullptr;
+    if (lastPress_ && (keyState(Key::LButton).value_or(false) ||
+                       keyState(Key::RButton).value_or(false))) {
+        trigger = gdk_event_copy(lastPress_);
+    }
+    return menus_.showPopup(session, owner, trigger);
+}
+
+void GtkBackend::closePopup(detail::PopupSession& session) {
+    menus_.closePopup(session);
 }
 
 // ---- Pointer shape, key state, screen ----

@@ -22,12 +22,14 @@
 #include <vector>
 
 #include "platform/ui/backend.h"
+#include "platform/ui/backend_gtk_menus.h"
 #include "platform/ui/input.h"
 #include "platform/ui/platform_ui.h"
 
 typedef struct _GtkWidget GtkWidget;
 typedef struct _GdkCursor GdkCursor;
 typedef struct _GdkDisplay GdkDisplay;
+typedef union _GdkEvent GdkEvent;
 
 namespace platform {
 
@@ -46,6 +48,10 @@ class GtkBackend : public Backend {
     void topLevelDestroyed(Win* win) override;
     void damage(Win* topLevel, const Rect& area) override;
     void setCursor(const Cursor& cursor) override;
+    int showMenuBar(Win* win, Menu* menu) override;
+    bool openMenuBar(Win* win, int index) override;
+    bool showPopup(detail::PopupSession& session) override;
+    void closePopup(detail::PopupSession& session) override;
     void poll() override;
     bool wait(uint32_t timeoutMs) override;
     std::optional<bool> keyState(int key) const override;
@@ -66,6 +72,8 @@ class GtkBackend : public Backend {
     // The GTK window that shows a top-level window; null when it has none.
     GtkWidget* widgetOf(Win* win) const;
     GdkDisplay* display() const { return display_; }
+    // The menus shown now: where their items are, for tests that click them.
+    const GtkMenus& menus() const { return menus_; }
 
     struct TopLevel;  // the GTK side of one top-level window
 
@@ -108,6 +116,8 @@ class GtkBackend : public Backend {
     std::deque<Report> reports_;
     std::map<int, GdkCursor*> cursors_;  // by resource id, or -1 - standard cursor
     GdkCursor* current_ = nullptr;
+    GtkMenus menus_;
+    GdkEvent* lastPress_ = nullptr;  // a copy of the last button press: what opens pop-ups
     Stats stats_;
     uint64_t signals_ = 0;  // display reports seen, to tell when the display has gone quiet
     // Keys whose press reached the layer, by X key code: their release does too, whatever the

@@ -1,5 +1,7 @@
 #include "platform/ui/msg.h"
 
+#include "platform/ui/key.h"
+#include "platform/ui/menu.h"
 #include "platform/ui/paint.h"
 #include "platform/ui/ui_state.h"
 #include "platform/ui/window.h"
@@ -31,10 +33,22 @@ intptr_t defProc(Win* win, Msg& msg) {
             Msg m{.kind = MsgKind::SysCommand, .ch = msg.ch, .code = SysCmd::KeyMenu};
             return detail::sendTo(win, m);
         }
+        case MsgKind::SysKeyDown:
+            // F10 enters the menu bar as Alt alone does.
+            if (msg.key == Key::function(10) && !(msg.mods & (Mod::Ctrl | Mod::Alt))) {
+                Msg m{.kind = MsgKind::SysCommand, .code = SysCmd::KeyMenu};
+                return detail::sendTo(win, m);
+            }
+            return 0;
         case MsgKind::SysCommand:
             if (msg.code == SysCmd::Close) {
                 Msg m{.kind = MsgKind::Close};
                 detail::sendTo(win, m);
+            } else if (msg.code == SysCmd::KeyMenu) {
+                // The menu bar is the top-level window's: a child hands the key up to it.
+                Win* top = topLevelOf(win);
+                if (top && top != win) return detail::sendTo(top, msg);
+                MenuBar::openByKey(win, msg.ch);
             }
             return 0;
         case MsgKind::Wheel:

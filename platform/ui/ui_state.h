@@ -96,6 +96,7 @@ struct UiState {
     Win* capture = nullptr;
     Win* active = nullptr;
     Cursor cursor;
+    std::shared_ptr<void> menus;  // menu bars and the open pop-up (menu_state.h)
 
     std::deque<Msg> posted;
     std::deque<InputEvent> input;

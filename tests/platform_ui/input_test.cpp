@@ -250,11 +250,14 @@ TEST_F(InputTest, KeysGoToTheFocusWindowWithTheModifiersHeldThen) {
     // Alt makes system keys; the typed letter becomes the key-menu request.
     test::key(Key::letter('X'), Mod::Alt);
     test::pumpUntilIdle();
-    ASSERT_EQ(rec.msgs.size(), 6u);
+    // The child hands the request up to its top-level window, which holds the menu bar.
+    ASSERT_EQ(rec.msgs.size(), 7u);
     EXPECT_EQ(rec.msgs[3].code, SysCmd::KeyMenu);
     EXPECT_EQ(rec.msgs[3].ch, U'x');
+    EXPECT_EQ(rec.msgs[4].code, SysCmd::KeyMenu);
+    EXPECT_EQ(rec.msgs[4].ch, U'x');
     EXPECT_EQ(rec.take(), (Log{"ag:SysKeyDown", "ag:SysKeyDown", "ag:SysChar", "ag:SysCommand",
-                               "ag:SysKeyUp", "ag:SysKeyUp"}));
+                               "t:SysCommand", "ag:SysKeyUp", "ag:SysKeyUp"}));
 
     // Text from an input method arrives character by character.
     test::text("a\xC3\xA9\xE2\x82\xAC");

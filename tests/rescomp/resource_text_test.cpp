@@ -69,6 +69,9 @@ TEST(MenuText, FaultsNameTheirLine) {
         {"SEPARATOR 3\n", "m:1: unexpected '3'"},
         {"MENUITEM 1 \"x\"\n", "m:1: expected ITEM, SEPARATOR or POPUP"},
         {"# nothing\n", "m:1: the menu has no entries"},
+        // A shortcut the menu shows must name a key the program can make work.
+        {"ITEM 1 \"x\\tCtrl+Hyper\"\n", "m:1: unknown shortcut 'Ctrl+Hyper'"},
+        {"ITEM 1 \"x\\tCtrl+\"\n", "m:1: unknown shortcut 'Ctrl+'"},
     };
     for (const Case& c : cases) {
         std::string error = errorOf([&] { parseMenu(c.text, 1, "m"); });

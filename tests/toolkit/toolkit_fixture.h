@@ -137,6 +137,17 @@ class RecWindow : public vqWindow {
     std::string tag_;
 };
 
+// The values `tag` was notified with by the control `id`, in order: the lines
+// "tag:onCommand(id,value,...)" of a log.
+inline std::vector<int> notifications(const Log& log, const std::string& tag, int id) {
+    std::vector<int> out;
+    std::string prefix = tag + ":onCommand(" + std::to_string(id) + ",";
+    for (const std::string& line : log) {
+        if (line.rfind(prefix, 0) == 0) out.push_back(std::stoi(line.substr(prefix.size())));
+    }
+    return out;
+}
+
 // Records the shell's answers the toolkit asks for.
 class FakeShell : public vqShellServices {
   public:
@@ -200,6 +211,22 @@ class ToolkitTest : public testing::Test {
 
   private:
     std::vector<std::unique_ptr<RecWindow>> owned_;
+};
+
+// A top-level window "parent" that logs everything but moves and other messages, for the
+// controls a test puts into it.
+class ControlHostTest : public ToolkitTest {
+  protected:
+    void SetUp() override {
+        ToolkitTest::SetUp();
+        parent = top("parent", {100, 100, 400, 300});
+        parent->logMoves = false;
+        parent->logOther = false;
+        platform::test::pumpUntilIdle();
+        take();
+    }
+
+    RecWindow* parent = nullptr;
 };
 
 }  // namespace tktest

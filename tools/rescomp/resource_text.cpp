@@ -30,13 +30,6 @@ struct Line {
     throw ResourceError(file + ":" + std::to_string(line) + ": " + what);
 }
 
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 std::vector<Token> tokenize(std::string_view s, const std::string& file, int line) {
     std::vector<Token> out;
     size_t i = 0;
@@ -212,6 +205,11 @@ Menu parseMenu(std::string_view text, int id, const std::string& file) {
             e.node.id = number(l, 1, file, "the command id", 1);
             e.node.text = quoted(l, 2, file, "the item text");
             e.node.flags = flags(l, 3, file, menuFlags);
+            // A shortcut shown in the menu names a key the program can make work.
+            size_t tab = e.node.text.find('\t');
+            if (tab != std::string::npos && !platform::parseShortcut(e.node.text.substr(tab + 1))) {
+                fail(file, l.number, "unknown shortcut '" + e.node.text.substr(tab + 1) + "'");
+            }
         } else if (!word.quoted && word.text == "SEPARATOR") {
             e.node.kind = MenuEntryKind::Separator;
             expectCount(l, 1, file);
@@ -234,42 +232,6 @@ Menu parseMenu(std::string_view text, int id, const std::string& file) {
     return menu;
 }
 
-int keyFromName(std::string_view name) {
-    namespace Key = platform::Key;
-    if (name.size() == 1) {
-        char c = char(std::toupper(static_cast<unsigned char>(name[0])));
-        if (c >= 'A' && c <= 'Z') return Key::letter(c);
-        if (c >= '0' && c <= '9') return Key::digit(c - '0');
-        return 0;
-    }
-    std::string n = lower(name);
-    if (n.size() >= 2 && n[0] == 'f') {
-        int f = 0;
-        auto [ptr, ec] = std::from_chars(n.data() + 1, n.data() + n.size(), f);
-        if (ec == std::errc() && ptr == n.data() + n.size() && f >= 1 && f <= 24) {
-            return Key::function(f);
-        }
-    }
-    if (n.size() == 4 && n.rfind("num", 0) == 0 && n[3] >= '0' && n[3] <= '9') {
-        return Key::Numpad0 + (n[3] - '0');
-    }
-    static constexpr std::pair<const char*, int> names[] = {
-        {"back", Key::Back},         {"backspace", Key::Back}, {"tab", Key::Tab},
-        {"return", Key::Return},     {"enter", Key::Return},   {"escape", Key::Escape},
-        {"esc", Key::Escape},        {"space", Key::Space},    {"pageup", Key::PageUp},
-        {"pagedown", Key::PageDown}, {"end", Key::End},        {"home", Key::Home},
-        {"left", Key::Left},         {"up", Key::Up},          {"right", Key::Right},
-        {"down", Key::Down},         {"insert", Key::Insert},  {"ins", Key::Insert},
-        {"delete", Key::Delete},     {"del", Key::Delete},     {"nummul", Key::NumMul},
-        {"numadd", Key::NumAdd},     {"numsub", Key::NumSub},  {"numdecimal", Key::NumDecimal},
-        {"numdiv", Key::NumDiv},
-    };
-    for (const auto& [keyName, code] : names) {
-        if (n == keyName) return code;
-    }
-    return 0;
-}
-
 Accelerators parseAccelerators(std::string_view text, int id, const std::string& file) {
     Accelerators out;
     out.id = id;
@@ -280,17 +242,12 @@ Accelerators parseAccelerators(std::string_view text, int id, const std::string&
         uint32_t mods = 0;
         size_t plus;
         while ((plus = combo.find('+')) != std::string_view::npos) {
-            std::string mod = lower(combo.substr(0, plus));
-            if (mod == "ctrl") {
-                mods |= platform::Mod::Ctrl;
-            } else if (mod == "shift") {
-                mods |= platform::Mod::Shift;
-            } else if (mod == "alt") {
-                mods |= platform::Mod::Alt;
-            } else {
+            uint32_t bit = platform::modifierFromName(combo.substr(0, plus));
+            if (!bit) {
                 fail(file, l.number,
                      "unknown modifier '" + std::string(combo.substr(0, plus)) + "'");
             }
+            mods |= bit;
             combo.remove_prefix(plus + 1);
         }
         int key = keyFromName(combo);

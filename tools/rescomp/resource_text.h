@@ -6,7 +6,7 @@
 // in double quotes with the escapes \" \\ \t \r \n; numbers are decimal.
 //
 //   menus/<id>.menu        POPUP "&File" [flags]      entries indented below it (spaces only)
-//                          ITEM <id> "&New\tCtrl+N" [flags]
+//                          ITEM <id> "&New\tCtrl+N" [flags]   (a shortcut after \t must name a key)
 //                          SEPARATOR
 //                          flags: GRAYED DISABLED CHECKED DEFAULT
 //   accelerators/<id>.acc  Ctrl+Shift+C 1012         (Ctrl, Shift, Alt; a letter, a digit or a
@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/shortcut.h"
 #include "tools/rescomp/resource_model.h"
 
 namespace rescomp {
@@ -40,6 +41,6 @@ struct Hotspot {
 std::vector<Hotspot> parseHotspots(std::string_view text, const std::string& fileName);
 
 // The key code of a key name as accelerator files write it ("R", "5", "F5", "Delete"); 0 if none.
-int keyFromName(std::string_view name);
+using platform::keyFromName;
 
 }  // namespace rescomp
