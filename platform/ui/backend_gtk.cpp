@@ -779,6 +779,23 @@ std::optional<Point> GtkBackend::pointerPosition() const {
     return Point{x, y};
 }
 
+std::optional<std::string> GtkBackend::clipboardText() {
+    // Waiting turns GTK's main context until the owner answers; the signals it runs meanwhile
+    // only collect reports, which reach the layer afterwards as always.
+    GtkClipboard* clipboard = gtk_clipboard_get_for_display(display_, GDK_SELECTION_CLIPBOARD);
+    gchar* text = gtk_clipboard_wait_for_text(clipboard);
+    if (!text) return std::string();
+    std::string out(text);
+    g_free(text);
+    return out;
+}
+
+bool GtkBackend::setClipboardText(std::string_view utf8) {
+    GtkClipboard* clipboard = gtk_clipboard_get_for_display(display_, GDK_SELECTION_CLIPBOARD);
+    gtk_clipboard_set_text(clipboard, utf8.data(), gint(utf8.size()));
+    return true;
+}
+
 bool GtkBackend::grabScreen(const Rect& area, Bitmap& out) const {
     GdkWindow* root = gdk_get_default_root_window();
     GdkPixbuf* p =
