@@ -49,7 +49,8 @@ void vqToolTipWindow::popUp(vqWindow* owner, const char* tip, const char* help, 
     setHelpText(help, false);
     expanded_ = expanded;
 
-    const char* shown = expanded_ ? getHelpText() : getToolTip();
+    // Collapsed it shows the tip alone: the help text is what expanding it is for.
+    const char* shown = expanded_ ? getHelpText() : plainToolTip_;
     platform::Size text = platform::measureText(popupFont(), shown, 1 << 20, 0);
     int width = text.width + 10;
     int height = text.height + 5;
@@ -108,7 +109,7 @@ bool vqToolTipWindow::draw(vqEvent&) {
             dc->line(kMarkerWidth, r.top() - 1, kMarkerWidth, r.bottom());
         }
         r.inset(5, 5);
-        const char* text = expanded_ ? getHelpText() : getToolTip();
+        const char* text = expanded_ ? getHelpText() : plainToolTip_;
         dc->drawText(text, toLayerRect(r), centred);
     }
     vqPaintDevice paint(this);
