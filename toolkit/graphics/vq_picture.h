@@ -130,6 +130,11 @@ class vqPicture {
     bool isDIBSection_ = false;
     std::unique_ptr<platform::Bitmap> bitmap_;
     platform::DibHeader header_{};  // the header the DIB section was made with
+    // The JPEG a thumbnail was read from, and the pixels it decoded to: while the pixels are
+    // unchanged the same bytes are written again, so a thumbnail that is only read and written
+    // stays byte for byte what it was (JPEG is lossy; encoding it again would not be).
+    std::vector<uint8_t> jpegSource_;
+    std::vector<uint8_t> jpegDecodedPixels_;
 };
 
 // The shared picture of a bitmap resource, loaded on first use and kept; users never delete it.

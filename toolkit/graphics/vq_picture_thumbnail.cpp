@@ -77,6 +77,13 @@ int readBinaryData(CommandIO& io, int count, std::vector<uint8_t>& data) {
 }  // namespace
 
 int vqPicture::compressToJPEG(std::vector<uint8_t>& out, int quality) {
+    if (!jpegSource_.empty() && bitmap_ &&
+        std::equal(jpegDecodedPixels_.begin(), jpegDecodedPixels_.end(), bitmap_->bytes(),
+                   bitmap_->bytes() + bitmap_->byteCount()) &&
+        jpegDecodedPixels_.size() == bitmap_->byteCount()) {
+        out = jpegSource_;
+        return 0;
+    }
     int w = width_;
     int h = height_;
     auto row = [this, w](int y, uint8_t* rgb) {
@@ -111,7 +118,13 @@ int vqPicture::decompressJPEG(const uint8_t* data, int size, std::string* error)
     vqJpegResult result =
         vqJpegDecompress(data, static_cast<unsigned int>(size), width_, height_, row);
     if (error) *error = result.message;
+    jpegSource_.clear();
+    jpegDecodedPixels_.clear();
     if (!result.ok) return -1;
+    if (result.warnings == 0) {
+        jpegSource_.assign(data, data + size);
+        jpegDecodedPixels_.assign(bitmap_->bytes(), bitmap_->bytes() + bitmap_->byteCount());
+    }
     return 0;
 }
 
