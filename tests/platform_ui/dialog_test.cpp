@@ -40,7 +40,14 @@ const DialogResource kDialogs[] = {
     {500, "Ask", 180, 72, "MS Sans Serif", 8, kAskItems, 5, false, 0, 0},
     {501, "Note", 100, 80, "MS Sans Serif", 8, kNoteItems, 2, true, 400, 200},
 };
-const ResourceTables kTables{.dialogs = kDialogs};
+const ResourceTables& tables() {
+    static const ResourceTables t = [] {
+        ResourceTables made{};
+        made.dialogs = kDialogs;
+        return made;
+    }();
+    return t;
+}
 
 // Records the commands a dialog receives; answers them as told.
 class Handler : public DialogHandler {
@@ -66,7 +73,7 @@ class DialogTest : public UiTest {
   protected:
     void SetUp() override {
         UiTest::SetUp();
-        previous_ = Resources::install(&kTables);
+        previous_ = Resources::install(&tables());
         T::onUnanswered([this](const std::string& what) { unanswered.push_back(what); });
     }
     void TearDown() override {

@@ -286,7 +286,9 @@ TEST(Thumbnail, DamagedDataIsReportedAndTheRestOfTheBlockStillRead) {
         ThumbHolder& h = *shelf->holders[0];
         EXPECT_STREQ(h.label.c_str(), "x") << c.what;  // what came before stays
         EXPECT_EQ(h.thumbnail != nullptr, c.pictureKept) << c.what;
-        if (c.countRead) EXPECT_EQ(h.count, 5) << c.what;
+        if (c.countRead) {
+            EXPECT_EQ(h.count, 5) << c.what;
+        }
         EXPECT_NE(error, "") << c.what;
     }
 }
