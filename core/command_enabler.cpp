@@ -2,7 +2,6 @@
 
 #include <new>
 
-#include "core/errors.h"
 
 CommandTable::~CommandTable() {
     records_.deleteAll();
@@ -57,8 +56,7 @@ void CommandTable::setCommand(const char* keyword, CommandRecord::Erased handler
 // Runs with recordsLock_ held.
 void CommandTable::store(const char* keyword, const CommandRecord& fields) {
     // A record is replaced, never changed in place, so a reader never sees half of one.
-    auto* record = new (std::nothrow) CommandRecord(fields);
-    if (!record) throwAllocationFailure();
+    auto* record = new CommandRecord(fields);
     records_.append(record);
     NameHashEntry* entry = find(keyword);
     if (entry) {
@@ -71,8 +69,7 @@ void CommandTable::store(const char* keyword, const CommandRecord& fields) {
          node = node->next.load(std::memory_order_relaxed)) {
         if (node->entry == entry) return;  // it keeps its place
     }
-    auto* node = new (std::nothrow) WrittenKeyword;
-    if (!node) throwAllocationFailure();
+    auto* node = new WrittenKeyword;
     node->entry = entry;
     if (lastWritten_) {
         lastWritten_->next.store(node, std::memory_order_release);

@@ -102,8 +102,7 @@ CommandIO::~CommandIO() = default;
 void CommandIO::reserveLineBuffer(int size) {
     if (size <= lineSize_) return;
     int newSize = std::max(size, lineSize_ * 2);
-    auto buffer = std::unique_ptr<char[]>(new (std::nothrow) char[size_t(newSize)]);
-    if (!buffer) throwAllocationFailure();
+    auto buffer = std::make_unique_for_overwrite<char[]>(size_t(newSize));
     if (line_) {
         std::memcpy(buffer.get(), line_.get(), size_t(lineSize_));
     } else {

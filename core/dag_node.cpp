@@ -370,6 +370,10 @@ DAGNode* DAGNode::fromMember(SceneMember* member) {
     return dynamic_cast<DAGNode*>(member);
 }
 
+DAGNode* DAGNode::getLinkedSelectionRoot() {
+    return parent_ && !parent_->isRoot() && parent_->hasFlag(kLinkChildren) ? parent_ : nullptr;
+}
+
 // ---------------------------------------------------------------------------------------- Root
 
 Root::Root(Scene* scene) : DAGNode(scene, kMemberTypeRoot, kName) {

@@ -85,6 +85,15 @@ class DAGNode : public SceneMember {
     virtual void getWorldBounds(Bounds3D& out);
     // Registers the member's and the node's keywords in the calling class's table.
     virtual void registerCommands();
+    // The node whose whole subtree a linked selection takes in place of this node
+    // (Scene::extendSelectionToLinked): the parent when it links its children (kLinkChildren,
+    // the fragments of an object), else none. Text characters answer their block's group node.
+    virtual DAGNode* getLinkedSelectionRoot();
+    // The face profile of an extruded object (a text character's is a text-character profile);
+    // other nodes have none.
+    virtual SceneMember* getFaceProfile() { return nullptr; }
+    // True for a null object that stands for a text block; other nodes are not.
+    virtual bool isTextBlockNull() const { return false; }
 
     int writeCommands(CommandIO& io) override;
 

@@ -18,7 +18,6 @@
 #include <type_traits>
 #include <utility>
 
-#include "core/errors.h"
 
 template <typename T>
 class PtrArray {
@@ -202,9 +201,7 @@ public:
 protected:
     static T* allocateBlock(int n) {
         if (n <= 0) return nullptr;
-        T* block = new (std::nothrow) T[n]();
-        if (!block) throwAllocationFailure();
-        return block;
+        return new T[n]();
     }
 
     // Grows the block so that it holds `needed` elements, by the growth rule.

@@ -102,12 +102,6 @@ int SceneMember::getMemberType() const {
     return memberType_;
 }
 
-void SceneMember::unusedHook6(int /*argument*/) {}
-
-bool SceneMember::unusedTest7(int /*argument*/) {
-    return true;
-}
-
 bool SceneMember::isEqual(const SceneMember& /*other*/) {
     return true;
 }
@@ -244,14 +238,6 @@ int SceneMember::readName(CommandIO& io, SceneMember& member) {
     return 0;
 }
 
-void registerPort(SceneMember* member, OutputPort* port, const char* name) {
-    if (member) member->registerPort(port, name);
-}
-
 void deleteSceneMember(SceneMember* member) {
-    delete member;
-}
-
-void deleteSceneMember(Scene* /*scene*/, SceneMember* member) {
     delete member;
 }

@@ -81,7 +81,7 @@ Bounds2D Shape2DB::getContourBounds(int i) const {
 void Shape2DB::updateContourLength(int i) {
     if (i < 0 || i >= contours_.count()) return;
     Contour& c = contours_[i];
-    if (c.kind != 3) c.length = polylineLength(c);
+    if (c.kind != kContourFixedLength) c.length = polylineLength(c);
 }
 
 double Shape2DB::polylineLength(const Contour& c) const {
@@ -156,7 +156,9 @@ bool Shape2DB::nearestOnPolyline(const Contour& c, const Vector2& p, bool closin
 int Shape2DB::extractSpan(int i, double startFraction, double endFraction,
                           Vector2Array& out) const {
     const Contour* c = contour(i);
-    if (!c || c->kind == 3 || c->points.count() < 2 || startFraction > endFraction) return -1;
+    if (!c || c->kind == kContourFixedLength || c->points.count() < 2 ||
+        startFraction > endFraction)
+        return -1;
     for (int p : c->points) {
         if (p < 0 || p >= points_.count()) return -1;
     }
@@ -205,10 +207,10 @@ double Shape2DB::fractionAtPoint(int i, const Vector2& p) const {
 int Shape2DB::nearestPointOnContour(int i, const Vector2& p, Vector2& nearest,
                                     Vector2& normal) const {
     const Contour* c = contour(i);
-    if (!c || c->kind == 3) return -1;
+    if (!c || c->kind == kContourFixedLength) return -1;
     int segment = 0;
     double t = 0.0, along = 0.0;
-    if (!nearestOnPolyline(*c, p, c->kind == 0, segment, t, along)) return -1;
+    if (!nearestOnPolyline(*c, p, c->kind == kContourClosed, segment, t, along)) return -1;
     const int n = c->points.count();
     const int ia = segment, ib = (segment + 1) % n;
     const Vector2& a = points_[c->points[ia]];

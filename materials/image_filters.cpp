@@ -6,7 +6,6 @@
 #include <new>
 #include <vector>
 
-#include "core/errors.h"
 #include "materials/raster_image.h"
 
 namespace {
@@ -17,9 +16,7 @@ constexpr float kVisibleAlpha = 0.001f;
 
 template <typename T>
 std::unique_ptr<T[]> allocateArray(size_t count) {
-    std::unique_ptr<T[]> block(new (std::nothrow) T[count > 0 ? count : 1]);
-    if (!block) throwAllocationFailure();
-    return block;
+    return std::unique_ptr<T[]>(new T[count > 0 ? count : 1]);
 }
 
 void normalise(float* kernel, int count) {
@@ -139,13 +136,8 @@ namespace {
 template <typename T>
 class RowBand {
   public:
-    RowBand(int rows, size_t rowLength) : rows_(rows), length_(rowLength) {
-        try {
-            data_.resize(size_t(rows) * rowLength);
-        } catch (const std::bad_alloc&) {
-            throwAllocationFailure();
-        }
-    }
+    RowBand(int rows, size_t rowLength)
+        : rows_(rows), length_(rowLength), data_(size_t(rows) * rowLength) {}
     T* row(int r) { return data_.data() + size_t(r % rows_) * length_; }
 
   private:

@@ -176,7 +176,7 @@ int flattenChain(const CurveChain& chain, const FlattenOptions& options, int tag
         normals.append(target.addNormal(verts[i].n));
         thirds.append(target.addTexCoord({along[i] / total, 0.0}));
     }
-    target.addContour(chain.closed ? 0 : 2, tag, m, points.data(), m, normals.data(), m,
+    target.addContour(chain.closed ? kContourClosed : kContourOpen, tag, m, points.data(), m, normals.data(), m,
                       thirds.data());
     return 0;
 }

@@ -220,7 +220,7 @@ bool InputProfile2::applyAutoHandles() {
     return true;
 }
 
-bool InputProfile2::pullHandlesFromAnchor(Curve2Point* anchor, bool broken, bool /*unused*/) {
+bool InputProfile2::pullHandlesFromAnchor(Curve2Point* anchor, bool broken) {
     // Find the anchor.
     int compIdx = -1, curveIdx = -1, pointIdx = -1;
     for (int i = 0; i < composites_.count() && compIdx < 0; ++i) {

@@ -74,7 +74,6 @@ class InputProfile2 : public CommandEnabler {
     // ---- orientation and bevel snapping
     // Reverses every composite whose last anchor lies lower than its first; true when any did.
     bool orientCompositesUpward();
-    bool orientUpward() { return orientCompositesUpward(); }
     // When an open composite with both ends at y >= 0 ends lower than it starts, every composite
     // is reversed; then snapBevelEnds.
     void orientBevelProfile();
@@ -97,7 +96,7 @@ class InputProfile2 : public CommandEnabler {
     // with handles at the thirds), the anchor's tightness becomes 1/3 and the handles on both
     // sides (across a joined neighbouring curve too) take the automatic directions, typed
     // HANDLE_BROKEN when broken, else HANDLE_FIXED. False when the anchor is not in the outline.
-    bool pullHandlesFromAnchor(Curve2Point* anchor, bool broken, bool unused = false);
+    bool pullHandlesFromAnchor(Curve2Point* anchor, bool broken);
     // When pointModification is set, rebuilds every composite's corner-modified curves; true
     // when any corner was built.
     bool applyPointModification();

@@ -570,7 +570,7 @@ ProfileGeometry* ProfileM::getFlattenedProfile(int quality) {
     const char* name = quality == kQualityPreview2D ? "Preview2DFlattenedProfile"
                        : quality == kQualityRender  ? "RenderFlattenedProfile"
                                                     : "PreviewFlattenedProfile";
-    return static_cast<ProfileGeometry*>(getSwitchPort(name)->fetch());
+    return static_cast<ProfileGeometry*>(getSwitchPort(name)->getOutput());
 }
 
 void ProfileM::markOutlineChanged() {

@@ -14,7 +14,7 @@
 #include "text/font.h"
 #include "text/font_catalogue.h"
 #include "text/profile_t.h"
-#include "text/text_block_hooks.h"
+#include "text/text_services.h"
 
 namespace {
 
@@ -422,7 +422,7 @@ void TextBlock::registerCommands() {
     registerFlag<&TextBlock::UniCode>(this, "UniCode");
     registerField<&TextBlock::MaxWidth>(
         this, "MaxWidth", +[](CommandIO& io, TextBlock& b) {
-            if (getTextBlockHooks().ensureFontCatalogue) getTextBlockHooks().ensureFontCatalogue();
+            textServices().ensureFontCatalogue();
             int value = 0;
             if (io.readOnOff(value) != 0) return -1;
             b.MaxWidth = value;

@@ -64,7 +64,8 @@ class DisplayTest : public testing::Test {
             GTEST_SKIP() << "the display could not be opened";
         }
         previousResources_ = platform::Resources::install(&productResources());
-        previousHooks_ = vqSetShellHooks(nullptr);
+        // The services' defaults: the toolkit's own message box.
+        previousShell_ = Service<vqShellServices>::install(nullptr);
         // The pointer starts where no test puts a window, so that no window gets the focus by
         // being under it.
         ASSERT_TRUE(xdo({"mousemove", "1270", "1010"})) << "xdotool is needed (scripts/setup)";
@@ -76,7 +77,7 @@ class DisplayTest : public testing::Test {
         owned_.clear();
         if (platform::isInitialised()) platform::shutdown();
         platform::Resources::install(previousResources_);
-        vqSetShellHooks(previousHooks_);
+        Service<vqShellServices>::install(previousShell_);
     }
 
     // A shown top-level toolkit window at r (screen coordinates) that fills itself with `fill`.
@@ -115,7 +116,7 @@ class DisplayTest : public testing::Test {
   private:
     std::vector<std::unique_ptr<RecWindow>> owned_;
     const platform::ResourceTables* previousResources_ = nullptr;
-    vqShellHooks* previousHooks_ = nullptr;
+    vqShellServices* previousShell_ = nullptr;
 };
 
 }  // namespace displaytest

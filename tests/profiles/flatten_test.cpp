@@ -46,7 +46,7 @@ TEST(Flatten, CirclesStayWithinTheChordToleranceAtEachQuality) {
             ASSERT_EQ(outline.flattenWithTolerance(true, false, q.tolerance, 30.0, db), 0);
             ASSERT_EQ(db.getContourCount(), 1);
             const FlatContour c = readContour(db, 0);
-            EXPECT_EQ(c.kind, 0);
+            EXPECT_EQ(c.kind, kContourClosed);
             EXPECT_EQ(c.tag, 1);
             EXPECT_GT(c.signedArea(), 0.0) << q.name;
             ASSERT_EQ(c.normals.size(), c.points.size());
@@ -108,7 +108,7 @@ TEST(Flatten, BezierOutlinesGiveOneContourPerPathWithItsTagAndOrientation) {
     ASSERT_EQ(lathe.flattenWithTolerance(true, false, 0.1, 30.0, l), 0);
     ASSERT_EQ(l.getContourCount(), 1);
     const FlatContour path = readContour(l, 0);
-    EXPECT_EQ(path.kind, 2);
+    EXPECT_EQ(path.kind, kContourOpen);
     EXPECT_EQ(path.points.front(), (Vector2{0, 0}));
     EXPECT_EQ(path.points.back(), (Vector2{0, 100}));
     EXPECT_DOUBLE_EQ(path.thirds.back()[0], 1.0);
@@ -152,7 +152,7 @@ TEST(Flatten, ASquaresCornersAreAllDoubledIncludingItsStart) {
     Shape2DB db;
     ASSERT_EQ(outline.flattenWithTolerance(true, false, 0.1, 30.0, db), 0);
     const FlatContour c = readContour(db, 0);
-    EXPECT_EQ(c.kind, 0);
+    EXPECT_EQ(c.kind, kContourClosed);
     ASSERT_EQ(c.points.size(), 8u);
     EXPECT_EQ(c.points.front(), c.points.back());   // the start corner, leaving then arriving
     EXPECT_NEAR(c.normals.front()[1], 1.0, 1e-12);  // leaving along the bottom, (+1, 0)
@@ -203,7 +203,7 @@ TEST(Flatten, MirroringJoinsALathePathToItsImage) {
     ASSERT_EQ(lathe.flattenWithTolerance(true, true, 0.1, 30.0, db), 0);
     ASSERT_EQ(db.getContourCount(), 1);
     const FlatContour c = readContour(db, 0);
-    EXPECT_EQ(c.kind, 0);
+    EXPECT_EQ(c.kind, kContourClosed);
     EXPECT_GT(c.signedArea(), 0.0);
     // Symmetric about x = 0: every point has its image.
     double minX = 0, maxX = 0;
@@ -217,7 +217,7 @@ TEST(Flatten, MirroringJoinsALathePathToItsImage) {
     // Without the outline's option, or without the request, nothing is mirrored.
     Shape2DB p;
     plain.flattenWithTolerance(true, false, 0.1, 30.0, p);
-    EXPECT_EQ(readContour(p, 0).kind, 2);
+    EXPECT_EQ(readContour(p, 0).kind, kContourOpen);
 
     // A closed path gets its image as a second, equally oriented path; an open one off the axis
     // is bridged across.

@@ -336,7 +336,7 @@ TEST_F(ProfileMTest, PortsSwitchToTheSelectedProfile) {
         EXPECT_EQ(m->findPort(names[i]), m->getSwitchPort(names[i]));
         // No target until the first switching: nothing is served.
         EXPECT_EQ(m->getSwitchPort(names[i])->getTarget(), nullptr);
-        EXPECT_EQ(m->getPort(i)->fetch(), nullptr);
+        EXPECT_EQ(m->getPort(i)->getOutput(), nullptr);
         EXPECT_TRUE(m->getPort(i)->isUpToDate());
         EXPECT_TRUE(m->getPort(i)->hasUnconnectedInput());
     }
@@ -373,7 +373,7 @@ TEST_F(ProfileMTest, PortsSwitchToTheSelectedProfile) {
     EXPECT_EQ(m->getFlattenedProfile(kQualityRender), renderA);
     EXPECT_EQ(m->getFlattenedProfile(kQualityPreview), a->getFlattenedProfile(kQualityPreview));
     EXPECT_EQ(m->getFlattenedProfile(7), a->getFlattenedProfile(kQualityPreview));
-    const auto* box = static_cast<const Bounds2D*>(m->findPort("RenderBounds")->fetch());
+    const auto* box = static_cast<const Bounds2D*>(m->findPort("RenderBounds")->getOutput());
     ASSERT_NE(box, nullptr);
     EXPECT_DOUBLE_EQ(box->maxX - box->minX, 10.0);
 

@@ -96,7 +96,7 @@ void expectFlatteningFollows(const ProfileGeometry& flat, const InputProfile2& o
     for (int c = 0; c < flat.getContourCount(); ++c) {
         SCOPED_TRACE("contour " + std::to_string(c));
         const FlatContour contour = readContour(flat, c);
-        EXPECT_EQ(contour.kind, 0);
+        EXPECT_EQ(contour.kind, kContourClosed);
         EXPECT_EQ(contour.tag, c + 1);
         ASSERT_GE(contour.points.size(), 3u);
         const CompositeCurve2& composite = *outline.getComposite(c);
@@ -122,11 +122,7 @@ class ProfileTTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { registerTextBlockClass(); }
 
-    void SetUp() override {
-        setTextBlockHooks(TextBlockHooks());
-        fontFile = letterOFont();
-    }
-    void TearDown() override { setTextBlockHooks(TextBlockHooks()); }
+    void SetUp() override { fontFile = letterOFont(); }
 
     // A block "Hello Block" of the text in one run of the test font at 72 points, 150 % wide,
     // holding the font read from the test file.
@@ -406,7 +402,7 @@ TEST_F(ProfileTTest, PortsRecomputeOnlyAfterTheOutlineChanges) {
     auto fetchAll = [&] {
         for (int q : qualities) {
             EXPECT_NE(profile->getFlattenedProfile(q), nullptr);
-            EXPECT_NE(profile->getBoundsPort(q)->fetch(), nullptr);
+            EXPECT_NE(profile->getBoundsPort(q)->getOutput(), nullptr);
         }
     };
     auto counts = [&] {

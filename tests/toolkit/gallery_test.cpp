@@ -134,7 +134,7 @@ TEST_F(GalleryTest, TabbedPanelWithCaptions) {
 }
 
 TEST_F(GalleryTest, MessageBox) {
-    vqSetShellHooks(nullptr);
+    useToolkitMessageBox();
     bool written = false;
     platform::test::whenIdle([&] {
         vqWindow* box = vqGetMessageBox();

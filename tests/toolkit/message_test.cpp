@@ -25,7 +25,7 @@ class MessageTest : public ToolkitTest {
     void SetUp() override {
         ToolkitTest::SetUp();
         // The toolkit's own box, not the recording shell.
-        vqSetShellHooks(nullptr);
+        useToolkitMessageBox();
     }
     void TearDown() override {
         platform::test::whenIdle(nullptr);
@@ -179,11 +179,11 @@ TEST_F(MessageTest, TheBoxStandsOverItsOwnerAWindowlessOwnersHostOrTheLoopWindow
     }
 }
 
-TEST_F(MessageTest, WithHooksInstalledTheShellStillAnswersShellMessages) {
-    vqSetShellHooks(&shell);
-    vqShowShellMessage("to the shell", nullptr);
+TEST_F(MessageTest, AnInstalledShellAnswersShellMessages) {
+    Service<vqShellServices>::install(&shell);
+    vqShell().showMessage("to the shell", nullptr);
     EXPECT_EQ(shell.messages, std::vector<std::string>{"to the shell"});
-    vqSetShellHooks(nullptr);
+    useToolkitMessageBox();
     showAndAnswer("to the box", nullptr, [](vqMessageBox*) {
         platform::test::key(platform::Key::Return);
     });
@@ -195,7 +195,7 @@ TEST_F(MessageTest, WithHooksInstalledTheShellStillAnswersShellMessages) {
         platform::test::key(platform::Key::Return);
         return true;
     });
-    vqShowShellMessage("Double create!", nullptr);
+    vqShell().showMessage("Double create!", nullptr);
     EXPECT_TRUE(answered);
 }
 

@@ -21,7 +21,7 @@
 #include "resources/product_resources.h"
 #include "toolkit/window/vq_event.h"
 #include "toolkit/window/vq_loops.h"
-#include "toolkit/window/vq_shell_hooks.h"
+#include "toolkit/window/vq_shell_services.h"
 #include "toolkit/window/vq_window.h"
 
 namespace tktest {
@@ -139,7 +139,7 @@ class RecWindow : public vqWindow {
 };
 
 // Records the shell's answers the toolkit asks for.
-class FakeShell : public vqShellHooks {
+class FakeShell : public vqShellServices {
   public:
     void showMessage(const char* text, vqWindow*) override { messages.push_back(text); }
     void stopTimelinePlayback() override { ++playbackStops; }
@@ -154,7 +154,6 @@ class ToolkitTest : public testing::Test {
         o.testClock = true;
         ASSERT_EQ(platform::init(o), 0);
         platform::Resources::install(&productResources());
-        previousHooks_ = vqSetShellHooks(&shell);
         vqSetAppWindows(nullptr, nullptr, nullptr);
         // A dialog no responder answers fails the test instead of blocking it.
         platform::test::onUnanswered([](const std::string& what) { ADD_FAILURE() << what; });
@@ -170,7 +169,6 @@ class ToolkitTest : public testing::Test {
         vqIdleRedrawList().clear();
         platform::shutdown();
         platform::Resources::install(nullptr);
-        vqSetShellHooks(previousHooks_);
     }
 
     RecWindow* make(const std::string& tag, const vqRect& r, vqWindow* parent,
@@ -199,10 +197,13 @@ class ToolkitTest : public testing::Test {
 
     Log log;
     FakeShell shell;
+    ScopedService<vqShellServices> installedShell_{shell};
+    // The toolkit's own message box in place of the recording shell (the services' defaults).
+    vqShellServices toolkitBox;
+    void useToolkitMessageBox() { Service<vqShellServices>::install(&toolkitBox); }
 
   private:
     std::vector<std::unique_ptr<RecWindow>> owned_;
-    vqShellHooks* previousHooks_ = nullptr;
 };
 
 }  // namespace tktest

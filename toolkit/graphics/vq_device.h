@@ -54,7 +54,6 @@ class vqDevice {
     virtual void moveTo(int x, int y);
     // A line with the selected pen to (x, y), the end point excluded.
     virtual void lineTo(int x, int y);
-    virtual void reservedA() {}
     // The outline through (left, top), (left, bottom - 1), (right - 1, bottom - 1),
     // (right - 1, top) and back, with the selected pen.
     virtual void drawRect(const vqRect& r);

@@ -25,7 +25,8 @@ class CommandIO;
 
 class vqPicture {
   public:
-    // An empty picture over a new DIB section of the size (see makeDIBSection).
+    // A picture over a new DIB section of the size (see makeDIBSection); an empty picture when
+    // no section can be made.
     vqPicture(int width, int height, int bitsPerPixel);
     // The bitmap resource of the id, read in place; an id of 0 or one without a bitmap gives an
     // empty picture, which draws nothing.
@@ -52,7 +53,6 @@ class vqPicture {
     // (Re)loads a bitmap resource (id 0: the stored one); with makeDIB its pixels are copied into
     // a new 24-bit DIB section, which replaces the resource.
     virtual void loadFromResource(int id, bool makeDIB);
-    virtual void reservedHook() {}
     // Every pixel becomes the colour (channels 0 to 1, times 255, truncated).
     virtual void fill(const float rgb[3]);
     // Colour times alpha (the red channel of the alpha picture over 255) into this picture.
@@ -72,10 +72,9 @@ class vqPicture {
 
     int getWidth() const;
     int getHeight() const;
-    // Makes the picture a top-down DIB section of the size with 24 or 32 bits per pixel;
-    // throws the integer -1 when no section can be made (another bit count, a size beyond what
-    // can be held).
-    void makeDIBSection(int width, int height, int bitsPerPixel);
+    // Makes the picture a top-down DIB section of the size with 24 or 32 bits per pixel; 0, or -1
+    // (the picture unchanged) for another bit count or a size below 1.
+    int makeDIBSection(int width, int height, int bitsPerPixel);
     // The header of the DIB section, else of the resource; null for an empty picture.
     const platform::DibHeader* getHeaderPointer() const;
     // width × bytes per pixel, unpadded.

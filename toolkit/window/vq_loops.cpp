@@ -13,7 +13,7 @@
 #include "platform/ui/window_focus.h"
 #include "platform/ui/window_geometry.h"
 #include "toolkit/window/vq_busy_cursor.h"
-#include "toolkit/window/vq_shell_hooks.h"
+#include "toolkit/window/vq_shell_services.h"
 #include "toolkit/window/vq_window.h"
 #include "toolkit/window/vq_window_proc.h"
 
@@ -63,7 +63,7 @@ Msg moveAtCursor(Win* win) {
 void continuousMoveStep() {
     vqWindow* focus = vqGetFocusWindow();
     if (!focus || !focus->getTrackWhileIdle()) return;
-    vqWindow* host = focus->getHostWindow();
+    vqWindow* host = focus->getWindowedHost();
     Win* target = host ? host->getNativeHandle() : nullptr;
     if (target) EventLoop::post(target, moveAtCursor(target));
 }
@@ -177,7 +177,7 @@ int vqRunModalLoop(vqWindow* dialog) {
     LoopState& s = loops();
     s.savedLoopWindows.push_back(s.loopWindow);
     platform::releaseCapture();
-    vqStopTimelinePlayback();
+    vqShell().stopTimelinePlayback();
     // The dialog may go while its loop runs; its handle stays safe to name.
     Win* dialogWin = dialog ? dialog->getNativeHandle() : nullptr;
     vqDisableThreadWindows(dialogWin, false);

@@ -16,7 +16,7 @@
 #include "toolkit/graphics/vq_layer_rect.h"
 #include "toolkit/graphics/vq_picture.h"
 #include "toolkit/window/vq_loops.h"
-#include "toolkit/window/vq_shell_hooks.h"
+#include "toolkit/window/vq_shell_services.h"
 #include "toolkit/window/vq_window_proc.h"
 
 namespace {
@@ -70,8 +70,6 @@ vqWindow::vqWindow(const vqRect& rect, vqWindow* parent, const char* name,
     // Below a window that is drawn through another one, everything is drawn that way.
     windowless_ = options.windowless || (parent && parent->getWindowedHost()->isWindowless());
     resizable_ = options.resizable;
-    flagA_ = options.flagA;
-    flagB_ = options.flagB;
     if (name) copyText(name_, sizeof(name_), name);
     rect_ = rect;
     if (parent) parent->addChild(this);
@@ -132,7 +130,6 @@ void vqWindow::initialize() {
     hidden_ = windowless_ = false;
     visibleAtCreation_ = true;
     trackWhileIdle_ = scrollBarMarker_ = resizable_ = false;
-    flagA_ = flagB_ = false;
     delete backgroundColor_;
     backgroundColor_ = nullptr;
     drawingContext_ = nullptr;
@@ -192,7 +189,7 @@ void vqWindow::unregisterClasses() {
 }
 
 void vqWindow::create() {
-    if (nativeHandle_) vqShowShellMessage("Double create!", nullptr);
+    if (nativeHandle_) vqShell().showMessage("Double create!", nullptr);
     if (windowless_) {
         hidden_ = !visibleAtCreation_;
         created_ = true;

@@ -67,8 +67,6 @@ struct vqWindowOptions {
     bool topLevel = false;    // a window of its own on the screen
     bool mdiChild = false;    // a document window inside the frame's client area
     bool windowless = false;  // drawn and hit-tested through its windowed host
-    bool flagA = false;       // kept for derived classes; the base gives them no meaning
-    bool flagB = false;
     bool resizable = false;  // the display offers a sizing frame
 };
 
@@ -113,7 +111,6 @@ class vqWindow {
     virtual void moveTo(int x, int y);
     virtual void setClientSize(int w, int h);
     virtual void centerOnScreen();
-    virtual void reservedHookA() {}
     virtual void centerOnScreenLow();
     virtual void moveToOnScreen(int x, int y);
     virtual void setBackgroundPicture(int bitmapId);
@@ -122,7 +119,6 @@ class vqWindow {
     virtual const char* getName() const { return name_; }
     virtual void setName(const char* name);
     virtual void setFocus(int) {}
-    virtual void reservedHookB() {}
     virtual void show();
     virtual void hide();
     virtual void notifyActivation(int) {}
@@ -130,7 +126,8 @@ class vqWindow {
     virtual vqWindow* getParent() const { return parent_; }
     virtual vqWindow* setParent(vqWindow* parent);
     virtual int getId() const { return id_; }
-    virtual int getWindowId() const { return id_; }
+    // The window's own id, which a control's getId (its control id) does not answer.
+    int getWindowId() const { return id_; }
     virtual void getMinimumSize(vqPoint& out) { out.set(0, 0); }
     virtual void getMaximumSize(vqPoint& out) { out.set(0, 0); }
     virtual vqWindow* childAtPoint(int x, int y);
@@ -147,8 +144,6 @@ class vqWindow {
     virtual void getOffsetTo(vqPoint& out, vqWindow* other);
     virtual void forEachChild(ChildFn fn, void* arg);
     virtual bool isHidden();
-    virtual bool reservedQueryA(int) { return true; }
-    virtual bool reservedQueryB(int) { return true; }
     virtual bool onCreate(vqEvent& event);
     virtual bool draw(vqEvent& event);
     virtual bool drawOnDevice(vqEvent& event);
@@ -159,7 +154,6 @@ class vqWindow {
     virtual bool onMouseDown(vqEvent& event);
     virtual void onFocusGained() {}
     virtual void onFocusLost() {}
-    virtual void reservedHookC(int) {}
     // Drops what the window keeps of the document's scene before the scene is replaced.
     virtual void releaseSceneReferences() {}
     virtual bool onMouseUp(vqEvent&) { return true; }
@@ -188,7 +182,6 @@ class vqWindow {
     virtual void setBackgroundColor(const vqColor& color, bool applyToChildren);
     virtual vqColor* getBackgroundColor() const { return backgroundColor_; }
     virtual void onIdle() {}
-    virtual void reservedHookD(int) {}
     virtual platform::Win* setNativeParent(platform::Win* parent);
     virtual void setUserValues(int v1, int v2);
     virtual int getUserValue1() const { return userValue1_; }
@@ -208,7 +201,6 @@ class vqWindow {
     // drawing origin (windowless windows).
     void rectInHost(vqRect& out, bool withOrigin);
     void accumulateParentOffsets(vqRect& r);
-    vqWindow* getHostWindow() { return getWindowedHost(); }
     // Moves the keyboard focus to w (this window when null).
     void setKeyboardFocus(vqWindow* w);
     void idleTree();
@@ -313,8 +305,6 @@ class vqWindow {
     bool trackWhileIdle_ = false;
     bool scrollBarMarker_ = false;
     bool resizable_ = false;
-    bool flagA_ = false;
-    bool flagB_ = false;
     vqColor* backgroundColor_ = nullptr;  // owned; null: the interface grey
     PtrArray<vqWindow*> children_{0, 10};
     platform::Canvas* drawingContext_ = nullptr;
