@@ -287,7 +287,7 @@ void vqEditField::commit() {
     }
     std::shared_ptr<const bool> alive = lifeToken();
     if (keepFocusAfterCommit_) {
-        vqWindow* host = getHostWindow();
+        vqWindow* host = getWindowedHost();
         if (host) platform::setFocus(host->getNativeHandle());
         if (!*alive) return;
         setKeyboardFocus(nullptr);
@@ -309,7 +309,7 @@ void vqEditField::revert() {
     std::string kept = committed_;
     setText(kept.c_str());
     std::shared_ptr<const bool> alive = lifeToken();
-    if (vqWindow* host = getHostWindow()) platform::setFocus(host->getNativeHandle());
+    if (vqWindow* host = getWindowedHost()) platform::setFocus(host->getNativeHandle());
     if (!*alive) return;
     notifyParent(kNotifyClicked, kControlNotification);
     if (!*alive) return;
@@ -407,7 +407,7 @@ intptr_t vqEditField::editWindowProc(Win* win, Msg& msg) {
                 if (!field->multiLine_) {
                     field->commit();
                     if (!*alive) return 0;
-                    if (vqWindow* host = field->getHostWindow()) field->setKeyboardFocus(host);
+                    if (vqWindow* host = field->getWindowedHost()) field->setKeyboardFocus(host);
                     return 0;
                 }
                 if (!field->acceptsLineBreak()) return 0;

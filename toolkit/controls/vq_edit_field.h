@@ -81,7 +81,6 @@ class vqEditField : public vqControl {
     virtual bool getPassSpaceToParent() { return passSpaceToParent_; }
     virtual void setAuxFlag(bool on) { auxFlag_ = on; }
     virtual bool getAuxFlag() { return auxFlag_; }
-    virtual void reservedHook() {}
 
     // The procedure that replaces the native window's own.
     static intptr_t editWindowProc(platform::Win* win, platform::Msg& msg);
