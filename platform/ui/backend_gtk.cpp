@@ -650,7 +650,8 @@ void GtkBackend::keyEvent(TopLevel& t, const void* event, bool press) {
     bool plainTyping = taken && text.size() == 1 && key && text[0] == keyvalChar;
     if (key && (!taken || plainTyping)) {
         keysDown_[e->hardware_keycode] = key;
-        report({.input = {.kind = InputKind::KeyDown, .key = key, .ch = ch}});
+        bool keypad = e->keyval >= GDK_KEY_KP_Space && e->keyval <= GDK_KEY_KP_9;
+        report({.input = {.kind = InputKind::KeyDown, .key = key, .ch = ch, .keypad = keypad}});
         return;
     }
     if (!taken && !key && keyvalChar) text = std::u32string(1, keyvalChar);

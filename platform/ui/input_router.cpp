@@ -174,7 +174,7 @@ bool routeKeyboard(UiState& s, const InputEvent& e, Msg& out, RouteMode mode) {
     out.win = target;
     out.key = e.key;
     out.ch = down ? e.ch : 0;
-    out.mods = modsOf(after);
+    out.mods = modsOf(after) | (down && e.keypad ? Mod::Keypad : 0);
     out.screenPt = rs.pointer;
     out.pt = mapPoint(nullptr, target, rs.pointer);
     out.time = e.time;

@@ -112,6 +112,8 @@ inline constexpr uint32_t Alt = 4;
 inline constexpr uint32_t LButton = 8;
 inline constexpr uint32_t RButton = 16;
 inline constexpr uint32_t MButton = 32;
+// Key messages only: the key is on the numeric keypad (its Enter is the main Return otherwise).
+inline constexpr uint32_t Keypad = 64;
 inline constexpr uint32_t Keys = Shift | Ctrl | Alt;
 inline constexpr uint32_t Buttons = LButton | RButton | MButton;
 }  // namespace Mod

@@ -219,6 +219,27 @@ TEST_F(ControlsDisplayTest, TypingSelectingAndTheClipboardOfOtherPrograms) {
     EXPECT_EQ(platform::winText(native), "hello world" "pasted \xC3\xA9");
 }
 
+TEST_F(ControlsDisplayTest, AMultilineFieldBreaksLinesOnReturnAndCommitsOnTheKeypadsEnter) {
+    RecWindow* w = window("w", {100, 100, 500, 300});
+    controls.push_back(std::make_unique<vqEditField>(vqRect(20, 20, 320, 120), w, 9, false, true,
+                                                     false, false, 0, 0, 0, false, false));
+    auto* field = static_cast<vqEditField*>(controls.back().get());
+    platform::Win* native = field->getNativeHandle();
+    settle();
+    clickAt(native, {5, 10});
+    ASSERT_TRUE(field->hasFocus());
+    take();
+    user({"type", "--delay", "20", "one"});
+    user({"key", "Return"});
+    user({"type", "--delay", "20", "two"});
+    EXPECT_EQ(platform::winText(native), "one\r\ntwo");
+    EXPECT_TRUE(commandsOf(take()).empty());
+    user({"key", "KP_Enter"});
+    EXPECT_STREQ(field->committedText(), "one\r\ntwo");
+    EXPECT_EQ(commandsOf(take()),
+              (Log{"w:onCommand(9,-12345,t6)", "w:onCommand(9,1,t6)", "w:onCommand(9,0,t6)"}));
+}
+
 TEST_F(ControlsDisplayTest, ClickingAButtonAndACheckBox) {
     RecWindow* w = window("w", {100, 100, 500, 300});
     w->logMoves = false;

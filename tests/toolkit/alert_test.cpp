@@ -1,6 +1,7 @@
 // The alert and the input dialogs on the product's templates, answered by responders as a user
 // would; and the tool tips and help pop-up of toolkit windows.
 
+#include <climits>
 #include <stdexcept>
 #include <string>
 
@@ -148,6 +149,9 @@ TEST_F(AlertTest, InputDialogsReturnTextOrAnIntegerAndCancelLeavesTheOutputAlone
         {1084, "-7", Key::Return, 0, -7},
         {1083, "x", Key::Escape, -1, -5},
         {172, "abc", Key::Return, -1, -5},  // no number: no value
+        // Numbers beyond int are held at its limits.
+        {172, "99999999999", Key::Return, 0, INT_MAX},
+        {172, "-99999999999", Key::Return, 0, INT_MIN},
     };
     for (const Case& c : cases) {
         vqInputDialog input(c.dialogId, nullptr, "Count:", vqInputDialog::kPromptItem,

@@ -238,6 +238,11 @@ TEST_F(EditFieldTest, TheTagLimitsLineBreaksOfAMultilineField) {
     press(Key::Return);  // a third line break passes the limit
     EXPECT_EQ(text(f), "a\r\nb\r\nc");
     EXPECT_TRUE(take().empty());  // Return in a multi-line field is a line break, not a commit
+    // The keypad's Enter commits it instead, line breaks and all.
+    press(Key::Return, Mod::Keypad);
+    EXPECT_EQ(take(), (Log{"5:-12345", "5:1", "5:0"}));
+    EXPECT_STREQ(f->committedText(), "a\r\nb\r\nc");
+    EXPECT_EQ(text(f), "a\r\nb\r\nc");
 }
 
 TEST_F(EditFieldTest, TextAndNumbersGoInAndComeOut) {

@@ -5,16 +5,21 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/a_file.h"
+#include "core/a_file_io.h"
 #include "core/keyword_fields.h"
 #include "core/keyword_globals.h"
 #include "core/mem_cmd_io.h"
 #include "toolkit/graphics/vq_jpeg_memory.h"
 #include "toolkit/graphics/vq_picture.h"
 #include "toolkit/graphics/vq_thumbnail_keywords.h"
+#include "tests/support/test_folders.h"
 
 namespace {
 
@@ -79,6 +84,30 @@ std::unique_ptr<Shelf> read(const std::string& text, std::string* error = nullpt
     io.setInputBytes(text.data(), int64_t(text.size()));
     runCommands(io, 0);
     if (error) *error = io.firstError();
+    return shelf;
+}
+
+// The shelf written into a keyword file at path; the file's bytes.
+std::string writeFile(Shelf& shelf, const std::string& path) {
+    {
+        AFile file(path.c_str());
+        if (file.create() != 0) return {};
+        AFileIO io(&shelf);
+        io.attachOutputFile(&file);
+        shelf.writeCommands(io);
+        io.flush();
+        file.close();
+    }
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::unique_ptr<Shelf> readFile(const std::string& path, std::string* error) {
+    auto shelf = std::make_unique<Shelf>();
+    AFileIO io(shelf.get());
+    if (io.openInputFile(APath(path.c_str())) != 0) return nullptr;
+    runCommands(io, 0);
+    *error = io.firstError();
     return shelf;
 }
 
@@ -197,6 +226,19 @@ TEST(Thumbnail, BothFormsReadBackWithinJpegErrorAndWriteAgainByteForByte) {
         EXPECT_EQ(r.thumbnail->getHeight(), 30);
         EXPECT_LE(largestDifference(*h.thumbnail, *r.thumbnail), 6) << asText;
         EXPECT_EQ(write(*back), first) << asText;
+
+        // Through a keyword file: the same bytes as in memory, read back, written again alike.
+        TestFolders folders;
+        std::string path = folders.root() + "/shelf.txt";
+        EXPECT_EQ(writeFile(shelf, path), first) << asText;
+        auto fromFile = readFile(path, &error);
+        ASSERT_NE(fromFile, nullptr);
+        EXPECT_EQ(error, "");
+        ASSERT_EQ(fromFile->holders.size(), 1u);
+        ASSERT_NE(fromFile->holders[0]->thumbnail, nullptr);
+        EXPECT_EQ(fromFile->holders[0]->count, 9);
+        EXPECT_LE(largestDifference(*h.thumbnail, *fromFile->holders[0]->thumbnail), 6);
+        EXPECT_EQ(writeFile(*fromFile, folders.root() + "/again.txt"), first) << asText;
 
         // A picture changed after reading is encoded again.
         float white[4] = {1, 1, 1, 1};

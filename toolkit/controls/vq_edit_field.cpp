@@ -404,7 +404,9 @@ intptr_t vqEditField::editWindowProc(Win* win, Msg& msg) {
                 field->notifyParent(kNotifyEditTab, kControlNotification);
                 if (!*alive || !platform::isWin(win)) return 0;
             } else if (ch == 13) {
-                if (!field->multiLine_) {
+                // The keypad's Enter commits a multi-line field too; the main Return breaks
+                // its line.
+                if (!field->multiLine_ || (msg.mods & platform::Mod::Keypad)) {
                     field->commit();
                     if (!*alive) return 0;
                     if (vqWindow* host = field->getWindowedHost()) field->setKeyboardFocus(host);

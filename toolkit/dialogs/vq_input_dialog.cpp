@@ -2,7 +2,10 @@
 
 #include "toolkit/dialogs/vq_input_dialog.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/ui/edit_control.h"
@@ -82,8 +85,11 @@ int vqInputDialog::runForText(char* out, int) {
 int vqInputDialog::runForInt(int* out) {
     int result = run();
     if (result != 0) return result;
-    int value = 0;
-    if (std::sscanf(resultText_, "%d", &value) != 1) return -1;
-    if (out) *out = value;
+    // As "%d" reads it, but a number beyond int is held at its limit rather than left undefined.
+    char* end = nullptr;
+    errno = 0;
+    long value = std::strtol(resultText_, &end, 10);
+    if (end == resultText_) return -1;
+    if (out) *out = int(std::clamp<long>(value, INT_MIN, INT_MAX));
     return 0;
 }

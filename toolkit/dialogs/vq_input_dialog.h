@@ -21,8 +21,9 @@ class vqInputDialog : public platform::DialogHandler {
     // OK: at most 255 bytes of the entry into out (room for 256 needed; size is not consulted)
     // and 0; Cancel: -1; without a dialog id -1 at once.
     virtual int runForText(char* out, int size);
-    // OK: the integer at the start of the entry ("%d") into out and 0; Cancel, no dialog id, or
-    // an entry that does not begin with a number: -1 with out untouched.
+    // OK: the integer at the start of the entry ("%d") into out and 0, a number beyond int held
+    // at int's limit; Cancel, no dialog id, or an entry that does not begin with a number: -1
+    // with out untouched.
     virtual int runForInt(int* out);
     // Every text empty, both item ids, the dialog id and the owner 0 and null.
     virtual void reset();
