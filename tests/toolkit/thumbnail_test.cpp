@@ -137,7 +137,9 @@ int largestDifference(const vqPicture& a, const vqPicture& b) {
 }
 
 // A JPEG made by the library's own memory destination, not by ours.
-std::vector<uint8_t> libraryJpeg(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
+// With grey, a one-component JPEG of the grey level r.
+std::vector<uint8_t> libraryJpeg(int w, int h, uint8_t r, uint8_t g, uint8_t b,
+                                 bool grey = false) {
     jpeg_compress_struct cinfo{};
     jpeg_error_mgr err{};
     cinfo.err = jpeg_std_error(&err);
@@ -147,12 +149,16 @@ std::vector<uint8_t> libraryJpeg(int w, int h, uint8_t r, uint8_t g, uint8_t b) 
     jpeg_mem_dest(&cinfo, &out, &size);
     cinfo.image_width = JDIMENSION(w);
     cinfo.image_height = JDIMENSION(h);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
+    cinfo.input_components = grey ? 1 : 3;
+    cinfo.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_set_defaults(&cinfo);
     jpeg_start_compress(&cinfo, TRUE);
     std::vector<uint8_t> row(size_t(w) * 3);
     for (int x = 0; x < w; ++x) {
+        if (grey) {
+            row[x] = r;
+            continue;
+        }
         row[3 * x] = r;
         row[3 * x + 1] = g;
         row[3 * x + 2] = b;
@@ -258,18 +264,28 @@ TEST(Thumbnail, HandWrittenTextInBothFormsIsRead) {
     std::string text = "begin ThumbHolder\n Label \"hex\"\n ThumbnailSize 8 8\n JPEGThumbnail\n " +
                        std::to_string(2 * jpeg.size()) + "\n   " + hex(jpeg) +
                        " Count 5\nend ThumbHolder\n";
-    for (const std::string& fixture : {binary, text}) {
+    // A one-component JPEG is taken as grey.
+    std::vector<uint8_t> greyJpeg = libraryJpeg(8, 8, 120, 0, 0, true);
+    std::string grey = "begin ThumbHolder\n ThumbnailSize 8 8\n JPEGThumbnail\n " +
+                       std::to_string(2 * greyJpeg.size()) + "\n " + hex(greyJpeg) +
+                       "\n Count 5\nend ThumbHolder\n";
+    struct Case {
+        std::string fixture;
+        int r, g, b;
+    };
+    for (const Case& c : {Case{binary, 200, 100, 50}, Case{text, 200, 100, 50},
+                          Case{grey, 120, 120, 120}}) {
         std::string error;
-        auto shelf = read(fixture, &error);
+        auto shelf = read(c.fixture, &error);
         EXPECT_EQ(error, "");
         ASSERT_EQ(shelf->holders.size(), 1u);
         ThumbHolder& h = *shelf->holders[0];
         EXPECT_EQ(h.count, 5);
         ASSERT_NE(h.thumbnail, nullptr);
-        int64_t c = h.thumbnail->pixel(4, 4);
-        EXPECT_NEAR(int((c >> 16) & 255), 200, 3);
-        EXPECT_NEAR(int((c >> 8) & 255), 100, 3);
-        EXPECT_NEAR(int(c & 255), 50, 3);
+        int64_t px = h.thumbnail->pixel(4, 4);
+        EXPECT_NEAR(int((px >> 16) & 255), c.r, 3);
+        EXPECT_NEAR(int((px >> 8) & 255), c.g, 3);
+        EXPECT_NEAR(int(px & 255), c.b, 3);
     }
 }
 
