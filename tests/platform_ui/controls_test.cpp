@@ -204,10 +204,23 @@ TEST_F(ControlsTest, TheViewScrollsToKeepTheCaretInsideTheField) {
     EXPECT_TRUE(clientRect(e).contains(caret)) << caret.x;
     press(Key::Home);
     EXPECT_EQ(editScrollX(e), 0);
-    // Right-aligned short text ends at the right edge.
-    Win* right = edit(EditStyle::Right, {10, 40, 210, 64});
-    sendText(right, "12");
-    EXPECT_GT(editCaretPoint(right).x, 150);
+    // Short text starts at the left edge, sits in the middle or ends at the right edge (the
+    // caret after it, in a field 200 pixels wide).
+    struct Aligned {
+        uint32_t style;
+        int caretMin, caretMax;
+    };
+    int top = 40;
+    for (const Aligned& a : {Aligned{0, 3, 40}, Aligned{EditStyle::Center, 100, 130},
+                             Aligned{EditStyle::Right, 190, 200}}) {
+        Win* field = edit(a.style, {10, top, 210, top + 24});
+        top += 30;
+        sendText(field, "12");
+        setEditSelection(field, 2, 2);
+        int x = editCaretPoint(field).x;
+        EXPECT_GE(x, a.caretMin) << a.style;
+        EXPECT_LE(x, a.caretMax) << a.style;
+    }
 }
 
 TEST_F(ControlsTest, TheMouseSelectsByDraggingShiftClickingAndDoubleClicking) {
