@@ -320,6 +320,9 @@ TEST(Thumbnail, DamagedDataIsReportedAndTheRestOfTheBlockStillRead) {
         const char* what;
     };
     const std::string n = std::to_string(digits.size());
+    const std::string binaryHead =
+        "begin ThumbHolder\n Label \"x\"\n ThumbnailSize 32 32\n JPEGBinaryThumbnail\n " +
+        std::to_string(jpeg.size()) + "\n";
     const Case cases[] = {
         {block("32 32", n, badDigit), false, true, "a digit that is not hexadecimal"},
         {block("32 32", n, garbage), false, true, "bytes that are no JPEG"},
@@ -336,6 +339,10 @@ TEST(Thumbnail, DamagedDataIsReportedAndTheRestOfTheBlockStillRead) {
         {"begin ThumbHolder\n Label \"x\"\n ThumbnailSize 32 32\n JPEGThumbnail\n " + n + "\n " +
              digits.substr(0, 100),
          false, false, "the text ends inside the digits"},
+        {binaryHead + std::string(jpeg.size(), '7') + "\n Count 5\nend ThumbHolder\n", false,
+         true, "raw bytes that are no JPEG"},
+        {binaryHead + std::string(jpeg.begin(), jpeg.begin() + 100), false, false,
+         "the file ends inside the raw bytes"},
     };
     for (const Case& c : cases) {
         std::string error;
