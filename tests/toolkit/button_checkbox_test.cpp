@@ -1,5 +1,6 @@
 // The push button and the check box: clicks and notifications, faces and layout in pixels.
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/ui/paint.h"
@@ -39,6 +40,18 @@ class ButtonTest : public ToolkitTest {
     }
     static platform::Rgb at(vqWindow* w, int x, int y) {
         return platform::windowPixel(w->getNativeHandle(), {x, y}).value_or(platform::Rgb{1, 2, 3});
+    }
+    // The darkest grey level inside r: the ink of text drawn there, within a few levels (its
+    // edges are smoothed).
+    static int darkest(vqWindow* w, const vqRect& r) {
+        int level = 255;
+        for (int y = r.top(); y < r.bottom(); ++y) {
+            for (int x = r.left(); x < r.right(); ++x) {
+                platform::Rgb c = at(w, x, y);
+                level = std::min({level, int(c.r), int(c.g), int(c.b)});
+            }
+        }
+        return level;
     }
     // The log's commands only.
     Log commands() {
@@ -98,6 +111,27 @@ TEST_F(ButtonTest, FacesFollowThePressedAndDisabledStates) {
     EXPECT_TRUE(commands().empty());  // a disabled control notifies nothing
     // A face colour fills the face, its pressed form when pressed.
     EXPECT_EQ(at(coloured, 40, 3), (platform::Rgb{255, 156, 0}));
+}
+
+TEST_F(ButtonTest, LabelsAreBlackAndGreyWhenDisabled) {
+    auto* button = make<vqButton>(vqRect(10, 10, 110, 34), parent, "Render", 1, false, nullptr);
+    auto* box = make<vqCheckbox>(vqRect(10, 40, 160, 61), parent, "Shadows", 2, true, false,
+                                 nullptr, false, 0);
+    struct Case {
+        vqControl* control;
+        vqRect label;  // inside the faces' and the box's lines
+        int disabledInk;
+    };
+    for (const Case& c : {Case{button, vqRect(3, 3, 97, 21), 100},
+                          Case{box, box->labelRect(), 0x80}}) {
+        c.control->redrawMarked(false);
+        EXPECT_LE(darkest(c.control, c.label), 24);
+        c.control->disable();
+        c.control->redrawMarked(false);
+        int ink = darkest(c.control, c.label);
+        EXPECT_GE(ink, c.disabledInk);
+        EXPECT_LE(ink, c.disabledInk + 8);  // below the face or background around the text
+    }
 }
 
 TEST_F(ButtonTest, ACheckboxTogglesOnAClickInsideAndReportsTheNewState) {
