@@ -166,14 +166,18 @@ class ControlsDisplayTest : public DisplayTest {
             platform::sleepMs(10);
         }
     }
+    // An edit field of id 9 in w.
+    vqEditField* editField(RecWindow* w, const vqRect& r, bool multiLine) {
+        controls.push_back(std::make_unique<vqEditField>(r, w, 9, false, multiLine, false, false,
+                                                         0, 0, 0, false, false));
+        return static_cast<vqEditField*>(controls.back().get());
+    }
     std::vector<std::unique_ptr<vqWindow>> controls;
 };
 
 TEST_F(ControlsDisplayTest, TypingSelectingAndTheClipboardOfOtherPrograms) {
     RecWindow* w = window("w", {100, 100, 500, 300});
-    controls.push_back(std::make_unique<vqEditField>(vqRect(20, 20, 320, 44), w, 9, false, false,
-                                                     false, false, 0, 0, 0, false, false));
-    auto* field = static_cast<vqEditField*>(controls.back().get());
+    vqEditField* field = editField(w, {20, 20, 320, 44}, false);
     platform::Win* native = field->getNativeHandle();
     settle();
     clickAt(native, {5, 10});
@@ -221,9 +225,7 @@ TEST_F(ControlsDisplayTest, TypingSelectingAndTheClipboardOfOtherPrograms) {
 
 TEST_F(ControlsDisplayTest, AMultilineFieldBreaksLinesOnReturnAndCommitsOnTheKeypadsEnter) {
     RecWindow* w = window("w", {100, 100, 500, 300});
-    controls.push_back(std::make_unique<vqEditField>(vqRect(20, 20, 320, 120), w, 9, false, true,
-                                                     false, false, 0, 0, 0, false, false));
-    auto* field = static_cast<vqEditField*>(controls.back().get());
+    vqEditField* field = editField(w, {20, 20, 320, 120}, true);
     platform::Win* native = field->getNativeHandle();
     settle();
     clickAt(native, {5, 10});
