@@ -214,17 +214,24 @@ Rect placeDialog(const DialogResource& res, Size size, Win* ownerTop) {
 }
 
 // Puts back what running the dialog changed, however the run ends (an exception of the handler
-// included): the other windows enabled, the dialog gone, the owner active.
+// included): the other windows enabled, the dialog gone, the owner active and the focus back on
+// the owner's window that had it.
 class DialogRun {
   public:
-    DialogRun(Win* dialog, Win* owner) : dialog_(dialog), owner_(owner) {}
+    DialogRun(Win* dialog, Win* owner) : dialog_(dialog), owner_(owner), focusBefore_(focusWin()) {}
     ~DialogRun() {
         if (ModalShared* m = shared()) std::erase(m->running, dialog_);
         for (Win* w : disabled_) {
             if (isWin(w)) enableWin(w, true);
         }
         if (isWin(dialog_)) destroyWin(dialog_);
-        if (isWin(owner_)) setActive(owner_);
+        if (!isWin(owner_)) return;
+        setActive(owner_);
+        bool ownersOwn = focusBefore_ == owner_ || isDescendant(owner_, focusBefore_);
+        if (ownersOwn && isWin(focusBefore_) && focusWin() != focusBefore_ &&
+            isVisible(focusBefore_) && acceptsInput(focusBefore_)) {
+            setFocus(focusBefore_);
+        }
     }
     void disableOthers() {
         for (Win* top : children(nullptr)) {
@@ -240,6 +247,7 @@ class DialogRun {
   private:
     Win* dialog_;
     Win* owner_;
+    Win* focusBefore_;
     std::vector<Win*> disabled_;
 };
 

@@ -187,6 +187,8 @@ TEST_F(DialogTest, OtherWindowsAreDisabledWhileTimersAndPaintsGoOn) {
     Win* a = top("a");
     Win* b = top("b", {600, 100, 800, 300});
     enableWin(b, false);  // stays disabled afterwards
+    Win* focused = child("focused", a, {10, 10, 100, 30});
+    setFocus(focused);
     int ticks = 0;
     EventLoop::setTimer(nullptr, 0, 40, [&](Win*, int, uint32_t) { ++ticks; });
     Handler h;
@@ -212,6 +214,7 @@ TEST_F(DialogTest, OtherWindowsAreDisabledWhileTimersAndPaintsGoOn) {
     EXPECT_TRUE(isEnabled(a));
     EXPECT_FALSE(isEnabled(b));
     EXPECT_EQ(activeWin(), a);
+    EXPECT_EQ(focusWin(), focused);  // back where it was before the dialog
 }
 
 TEST_F(DialogTest, ADialogWithoutAnswerFailsInsteadOfWaiting) {
