@@ -112,6 +112,10 @@ class vqPicture {
     // Decodes a JPEG of exactly this picture's size into its pixels. 0, or -1 (the message in
     // *error when given); rows decoded before a failure stay.
     int decompressJPEG(const uint8_t* data, int size, std::string* error = nullptr);
+    // The JPEG the pixels were last decoded from (empty when none, or when it ended early).
+    const std::vector<uint8_t>& thumbnailSource() const { return jpegSource_; }
+    // Takes jpeg as the JPEG of the present pixels: written again while they stay unchanged.
+    void adoptThumbnailSource(std::vector<uint8_t> jpeg);
 
     // Counters of DIB sections made, bitmaps deleted, resources loaded and resources freed.
     static int dibSectionsMade();

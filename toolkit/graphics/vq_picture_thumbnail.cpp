@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/command_io.h"
@@ -126,6 +127,12 @@ int vqPicture::decompressJPEG(const uint8_t* data, int size, std::string* error)
         jpegDecodedPixels_.assign(bitmap_->bytes(), bitmap_->bytes() + bitmap_->byteCount());
     }
     return 0;
+}
+
+void vqPicture::adoptThumbnailSource(std::vector<uint8_t> jpeg) {
+    if (!bitmap_) return;
+    jpegSource_ = std::move(jpeg);
+    jpegDecodedPixels_.assign(bitmap_->bytes(), bitmap_->bytes() + bitmap_->byteCount());
 }
 
 int vqPicture::writeThumbnail(CommandIO& io, bool binary) {
