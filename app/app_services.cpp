@@ -2,6 +2,7 @@
 
 #include "platform/bitmap.h"
 #include "text/font_catalogue.h"
+#include "toolkit/graphics/vq_bitmap_thumbnail.h"
 #include "toolkit/graphics/vq_picture.h"
 #include "toolkit/window/vq_shell_services.h"
 #include "toolkit/window/vq_window.h"
@@ -47,6 +48,15 @@ bool AppMaterialServices::pictureResource(int resourceId, platform::Bitmap& pict
         }
     }
     return true;
+}
+
+int AppMaterialServices::writeThumbnail(CommandIO& io, const platform::Bitmap& picture,
+                                        bool binary) {
+    return vqWriteBitmapThumbnail(io, picture, binary);
+}
+
+int AppMaterialServices::readThumbnail(CommandIO& io, platform::Bitmap& picture, bool binary) {
+    return vqReadBitmapThumbnail(io, picture, binary);
 }
 
 void AppMaterialServices::showMessage(const char* text) {

@@ -5,7 +5,7 @@
 // Still served by their defaults, for want of a provider: CoreServices::linkedSelectionEnabled
 // (the option lives in the preferences), vqShellServices (the message box and the animation
 // timeline), and of MaterialServices everything but resources and messages (the document, its
-// image cache, the renderer's contexts, thumbnails, the colour chooser and movies).
+// image cache, the renderer's contexts, the colour chooser and movies).
 
 #include "core/core_services.h"
 #include "materials/material_services.h"
@@ -44,10 +44,12 @@ class AppRenderServices : public RenderServices {
     bool resourceAlphaImage(int resourceId, FloatImage& image) override;
 };
 
-// Material pictures come from the program's bitmap resources; their messages go to the shell's
-// message box.
+// Material pictures come from the program's bitmap resources, their thumbnails go through the
+// toolkit's JPEG thumbnails, and their messages go to the shell's message box.
 class AppMaterialServices : public MaterialServices {
   public:
     bool pictureResource(int resourceId, platform::Bitmap& picture) override;
+    int writeThumbnail(CommandIO& io, const platform::Bitmap& picture, bool binary) override;
+    int readThumbnail(CommandIO& io, platform::Bitmap& picture, bool binary) override;
     void showMessage(const char* text) override;
 };

@@ -12,6 +12,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "platform/rect.h"
 #include "platform/ui/cursor.h"
@@ -82,6 +84,11 @@ class Backend {
     // The pixels the display shows in `area` (screen coordinates) as a 32-bit top-down bitmap;
     // false when the display cannot tell, and the layer then composes its own windows.
     virtual bool grabScreen(const Rect& /*area*/, Bitmap& /*out*/) const { return false; }
+
+    // The display's clipboard as UTF-8 text: nothing when the display has none, and the layer
+    // then keeps a clipboard of its own. Reading may wait for the program that owns the text.
+    virtual std::optional<std::string> clipboardText() { return std::nullopt; }
+    virtual bool setClipboardText(std::string_view /*utf8*/) { return false; }
 
     // Shows what was painted, then takes what the display answers until it has been quiet for a
     // moment (at most timeoutMs): after it, a shown window is on the screen as drawn, and the

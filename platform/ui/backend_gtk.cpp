@@ -672,7 +672,8 @@ void GtkBackend::keyEvent(TopLevel& t, const void* event, bool press) {
     bool plainTyping = taken && text.size() == 1 && key && text[0] == keyvalChar;
     if (key && (!taken || plainTyping)) {
         keysDown_[e->hardware_keycode] = key;
-        report({.input = {.kind = InputKind::KeyDown, .key = key, .ch = ch}});
+        bool keypad = e->keyval >= GDK_KEY_KP_Space && e->keyval <= GDK_KEY_KP_9;
+        report({.input = {.kind = InputKind::KeyDown, .key = key, .ch = ch, .keypad = keypad}});
         return;
     }
     if (!taken && !key && keyvalChar) text = std::u32string(1, keyvalChar);
@@ -827,6 +828,23 @@ std::optional<Point> GtkBackend::pointerPosition() const {
     int x = 0, y = 0;
     gdk_device_get_position(pointer, nullptr, &x, &y);
     return Point{x, y};
+}
+
+std::optional<std::string> GtkBackend::clipboardText() {
+    // Waiting turns GTK's main context until the owner answers; the signals it runs meanwhile
+    // only collect reports, which reach the layer afterwards as always.
+    GtkClipboard* clipboard = gtk_clipboard_get_for_display(display_, GDK_SELECTION_CLIPBOARD);
+    gchar* text = gtk_clipboard_wait_for_text(clipboard);
+    if (!text) return std::string();
+    std::string out(text);
+    g_free(text);
+    return out;
+}
+
+bool GtkBackend::setClipboardText(std::string_view utf8) {
+    GtkClipboard* clipboard = gtk_clipboard_get_for_display(display_, GDK_SELECTION_CLIPBOARD);
+    gtk_clipboard_set_text(clipboard, utf8.data(), gint(utf8.size()));
+    return true;
 }
 
 bool GtkBackend::grabScreen(const Rect& area, Bitmap& out) const {

@@ -57,6 +57,8 @@ class GtkBackend : public Backend {
     std::optional<bool> keyState(int key) const override;
     std::optional<Point> pointerPosition() const override;
     bool grabScreen(const Rect& area, Bitmap& out) const override;
+    std::optional<std::string> clipboardText() override;
+    bool setClipboardText(std::string_view utf8) override;
     void flush(uint32_t timeoutMs) override;
 
     // What reached the screen: blits of painted areas, and exposures the display asked for.

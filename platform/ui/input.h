@@ -24,6 +24,7 @@ struct InputEvent {
     int wheel = 0;            // Wheel, HWheel: delta, 120 a notch
     int key = 0;              // KeyDown, KeyUp
     char32_t ch = 0;          // KeyDown: the character the key types (0 none); Text: one character
+    bool keypad = false;      // KeyDown: the key is on the numeric keypad
     uint32_t time = 0;        // tick count; 0 means now
     Win* topLevel = nullptr;  // the top-level window the display saw the pointer in, if known
 };

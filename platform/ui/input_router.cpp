@@ -4,6 +4,7 @@
 
 #include "platform/clock.h"
 #include "platform/ui/input.h"
+#include "platform/ui/tooltip.h"
 #include "platform/ui/ui_state.h"
 #include "platform/ui/window_focus.h"
 
@@ -91,6 +92,7 @@ bool routePointer(UiState& s, const InputEvent& e, Msg& out, RouteMode mode) {
         if (rs.leaveTracked && rs.leaveTracked != under && s.capture != rs.leaveTracked) {
             postLeave(s, rs.leaveTracked);
         }
+        detail::tooltipsSeeInput(e, under);
         if (e.kind == InputKind::ButtonDown) {
             if (deliverable && mode == RouteMode::Take) {
                 if (dbl) {
@@ -141,6 +143,7 @@ bool routeKeyboard(UiState& s, const InputEvent& e, Msg& out, RouteMode mode) {
 
     if (e.kind == InputKind::Text) {
         if (!target || !acceptsInput(target)) return false;
+        if (mode != RouteMode::Look) detail::tooltipsSeeInput(e, nullptr);
         out = Msg{.kind = MsgKind::ImeResult, .win = target, .ch = e.ch, .mods = modsOf(rs.keys)};
         out.screenPt = rs.pointer;
         out.pt = mapPoint(nullptr, target, rs.pointer);
@@ -154,7 +157,10 @@ bool routeKeyboard(UiState& s, const InputEvent& e, Msg& out, RouteMode mode) {
     bool after[Key::Count];
     std::copy(std::begin(rs.keys), std::end(rs.keys), after);
     after[e.key] = down;
-    if (mode != RouteMode::Look) rs.keys[e.key] = down;
+    if (mode != RouteMode::Look) {
+        rs.keys[e.key] = down;
+        detail::tooltipsSeeInput(e, nullptr);
+    }
 
     // Alt turns keys into system keys (not with Ctrl, which makes AltGr combinations); the
     // release of Alt itself is one too, and F10 always is.
@@ -168,7 +174,7 @@ bool routeKeyboard(UiState& s, const InputEvent& e, Msg& out, RouteMode mode) {
     out.win = target;
     out.key = e.key;
     out.ch = down ? e.ch : 0;
-    out.mods = modsOf(after);
+    out.mods = modsOf(after) | (down && e.keypad ? Mod::Keypad : 0);
     out.screenPt = rs.pointer;
     out.pt = mapPoint(nullptr, target, rs.pointer);
     out.time = e.time;

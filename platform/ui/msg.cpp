@@ -24,6 +24,9 @@ intptr_t defProc(Win* win, Msg& msg) {
         case MsgKind::Close:
             destroyWin(win);
             return 0;
+        case MsgKind::SetText:
+            if (auto* text = static_cast<const std::string*>(msg.data)) setWinText(win, *text);
+            return 1;
         case MsgKind::Activate: {
             Win* focus = focusWin();
             if (msg.code != 0 && focus != win && !isDescendant(win, focus)) setFocus(win);
@@ -118,6 +121,9 @@ std::string msgKindName(MsgKind kind) {
         TOLBRENT_MSG_NAME(VScroll)
         TOLBRENT_MSG_NAME(InitMenu)
         TOLBRENT_MSG_NAME(Timer)
+        TOLBRENT_MSG_NAME(SetText)
+        TOLBRENT_MSG_NAME(SetFont)
+        TOLBRENT_MSG_NAME(EditSetSel)
         TOLBRENT_MSG_NAME(Quit)
         TOLBRENT_MSG_NAME(User)
 #undef TOLBRENT_MSG_NAME

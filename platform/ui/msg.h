@@ -76,6 +76,11 @@ enum class MsgKind : uint32_t {
     InitMenu = 74,  // data = the menu about to open
     Timer = 75,     // id = timer id, time = now; a timer with a callback calls it instead
 
+    // Control requests (sent, except where a caller posts one).
+    SetText = 80,    // data = const std::string* (UTF-8): the window's text becomes it
+    SetFont = 81,    // data = const Font*: the control draws its text in that font
+    EditSetSel = 82, // value = first byte, param = end byte (-1: to the end); value -1 deselects
+
     Quit = 90,  // value = exit code; ends the loop that takes it
 
     User = 0x8000,  // User + n: the program's own messages
@@ -107,6 +112,8 @@ inline constexpr uint32_t Alt = 4;
 inline constexpr uint32_t LButton = 8;
 inline constexpr uint32_t RButton = 16;
 inline constexpr uint32_t MButton = 32;
+// Key messages only: the key is on the numeric keypad (its Enter is the main Return otherwise).
+inline constexpr uint32_t Keypad = 64;
 inline constexpr uint32_t Keys = Shift | Ctrl | Alt;
 inline constexpr uint32_t Buttons = LButton | RButton | MButton;
 }  // namespace Mod

@@ -1,6 +1,7 @@
 #include "platform/ui/platform_ui.h"
 
 #include "platform/ui/backend_choice.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/ui_state.h"
 
 namespace platform {
@@ -45,6 +46,7 @@ int init(const Options& options, std::unique_ptr<Backend> backend) {
     s->backend = std::move(backend);
     if (options.testClock) s->clock = std::make_unique<TestClock>(options.testClockStart);
     slot = std::move(s);
+    detail::registerControlClasses();
     return 0;
 }
 

@@ -93,6 +93,8 @@ struct DialogResource {
     int fontSize;  // points
     const DialogItem* items;
     int itemCount;
+    bool positioned;  // where the dialog opens when it has no owner, in dialog units
+    int x, y;
 
     std::span<const DialogItem> all() const { return {items, size_t(itemCount)}; }
 };

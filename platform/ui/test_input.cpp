@@ -110,7 +110,10 @@ void wheel(Win* win, Point clientPt, int notches, uint32_t mods) {
 }
 
 void keyDown(int key, uint32_t mods) {
-    injectInput({.kind = InputKind::KeyDown, .key = key, .ch = typedChar(key, mods)});
+    injectInput({.kind = InputKind::KeyDown,
+                 .key = key,
+                 .ch = typedChar(key, mods),
+                 .keypad = (mods & Mod::Keypad) != 0});
 }
 
 void keyUp(int key) {

@@ -39,7 +39,8 @@ void mouseAt(Point screenPt, MouseAction action, uint32_t mods = 0);
 void wheel(Win* win, Point clientPt, int notches, uint32_t mods = 0);
 
 // A key pressed and released with the modifiers in `mods` held around it (their key input too).
-// The character it types is the one of a US keyboard (typedChar).
+// The character it types is the one of a US keyboard (typedChar). Mod::Keypad makes it the
+// numeric keypad's key of that number (the keypad's Enter for Return).
 void key(int key, uint32_t mods = 0);
 // Only the press or the release; `mods` chooses the typed character, no modifier input is made.
 void keyDown(int key, uint32_t mods = 0);

@@ -47,6 +47,10 @@ struct WinRec {
     std::string text;
     std::vector<std::pair<std::string, void*>> props;
     intptr_t userData = 0;
+    uint32_t controlStyles = 0;
+    // What a predefined control (edit field, button, tool tip, dialog) keeps for the window; it
+    // goes with the record, also when the layer shuts down without messages.
+    std::shared_ptr<void> classData;
     Region update;  // client coordinates
     bool eraseNeeded = false;
     uint64_t paintSessions = 0;  // counts beginPaint, so dispatch can see a Paint went unanswered
@@ -106,6 +110,9 @@ struct UiState {
     int nextLoopTimerId = 1;
 
     RouterState router;
+    std::string clipboard;  // the clipboard of a display that has none
+    std::shared_ptr<void> tooltips;  // the tool tips' shared state (tooltip.cpp)
+    std::shared_ptr<void> dialogs;   // the running dialogs and test responders (dialog.cpp)
 };
 
 // The running layer's state; null outside init/shutdown.

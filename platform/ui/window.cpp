@@ -160,6 +160,7 @@ Win* createWin(const WinSpec& spec) {
     r->owner = owner;
     r->id = spec.id;
     r->text = spec.title;
+    r->controlStyles = spec.controlStyles;
     ++r->cls->windows;
     s->windows.emplace(detail::handleKey(win), r);
 
@@ -359,6 +360,19 @@ bool setWinText(Win* win, std::string_view text) {
     r->text = std::string(text);
     if (r->kind != WinKind::Child) state()->backend->topLevelChanged(win, TopLevelChange::Title);
     return true;
+}
+
+bool sendText(Win* win, std::string_view text) {
+    if (!rec(win)) return false;
+    std::string copy(text);
+    Msg m{.kind = MsgKind::SetText, .data = &copy};
+    detail::sendTo(win, m);
+    return true;
+}
+
+uint32_t winControlStyles(Win* win) {
+    WinRec* r = rec(win);
+    return r ? r->controlStyles : 0;
 }
 
 std::string winClassName(Win* win) {

@@ -71,6 +71,8 @@ struct WinSpec {
     int id = 0;
     std::string title{};
     void* createParam = nullptr;  // handed to the Create message in Msg::data
+    // The class's own style bits: those of the predefined controls (controls.h), free for others.
+    uint32_t controlStyles = 0;
 };
 
 // Makes a window. Null when the class is unknown, a child has no living parent, the parent is
@@ -112,12 +114,17 @@ void setWinId(Win* win, int id);
 
 std::string winText(Win* win);
 bool setWinText(Win* win, std::string_view text);
+// Sends SetText, so that a control redraws (and an edit field resets its caret) with its new
+// text; the default procedure stores it. False when win is not a window.
+bool sendText(Win* win, std::string_view text);
 
 std::string winClassName(Win* win);
 uint32_t winClassStyles(Win* win);  // ClassStyle bits
 int winClassIcon(Win* win);         // the class's icon resource, 0 for none
 // The window's WinStyle bits as they are now (Visible: its own flag, see isVisible).
 uint32_t winStyles(Win* win);
+// The controlStyles the window was made with.
+uint32_t winControlStyles(Win* win);
 
 // Named properties. setProp answers false when win is not a window; removeProp answers the value.
 bool setProp(Win* win, std::string_view name, void* value);

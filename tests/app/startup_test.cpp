@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -12,6 +15,7 @@
 #include "core/busy_cursor.h"
 #include "core/core_services.h"
 #include "core/errors.h"
+#include "core/keyword_globals.h"
 #include "core/scene_x.h"
 #include "materials/image_file.h"
 #include "materials/image_file_codec.h"
@@ -97,6 +101,43 @@ TEST(Startup, SceneReaderMakesEveryRegisteredClass) {
     EXPECT_NE(back.findMember(kMemberTypeImageFile, "Marble"), nullptr);
     EXPECT_NE(back.findMember(kMemberTypeImageMap, "Marble Map"), nullptr);
     EXPECT_EQ(writeSceneText(back), text);
+}
+
+TEST(Startup, ImageFileThumbnailsRoundTripAsJpegInBothForms) {
+    StartedProgram program;
+    for (bool asText : {true, false}) {
+        SaveModeScope mode(asText);
+        SceneX scene;
+        auto* file = new ImageFile(&scene, "Marble");
+        auto picture = std::make_unique<platform::Bitmap>(37, 32, 24, true);
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 37; ++x)
+                picture->setPixel(x, y, {uint8_t(x * 6), uint8_t(y * 7), 128});
+        }
+        const platform::Bitmap original = *picture;
+        file->setThumbnail(std::move(picture));
+        const std::string text = writeSceneText(scene);
+        EXPECT_NE(text.find(asText ? "JPEGThumbnail" : "JPEGBinaryThumbnail"), std::string::npos);
+
+        SceneX back;
+        std::string error;
+        ASSERT_EQ(loadSceneText(text, back, &error), 0) << error;
+        EXPECT_EQ(error, "");
+        auto* read = static_cast<ImageFile*>(back.findMember(kMemberTypeImageFile, "Marble"));
+        ASSERT_NE(read, nullptr);
+        ASSERT_NE(read->getThumbnail(), nullptr);
+        int worst = 0;
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 37; ++x) {
+                platform::Rgb a = original.pixel(x, y), b = read->getThumbnail()->pixel(x, y);
+                worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g),
+                                  std::abs(a.b - b.b)});
+            }
+        }
+        EXPECT_LE(worst, 6) << asText;
+        // Written again, the thumbnail is the JPEG it was read from.
+        EXPECT_EQ(writeSceneText(back), text) << asText;
+    }
 }
 
 TEST(Startup, TheTextManagerBuildsAnEmptyFontCatalogue) {

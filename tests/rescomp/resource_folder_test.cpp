@@ -126,7 +126,7 @@ TEST(ResourceFolder, ReadsEveryKindSortedById) {
     EXPECT_NE(code.find("{5, 4, 4, cursor5}, 3, 2}"), std::string::npos);
     EXPECT_NE(
         code.find(
-            "const DialogResource dialogs[] = {\n    {9, \"t\", 10, 10, \"f\", 8, nullptr, 0},"),
+            "const DialogResource dialogs[] = {\n    {9, \"t\", 10, 10, \"f\", 8, nullptr, 0, false, 0, 0},"),
         std::string::npos);
 }
 

@@ -161,6 +161,9 @@ TEST(Resources, TheAlertAndInputDialogTemplates) {
     for (int id : {172, 1083, 1084}) {
         const platform::DialogResource* input = Resources::dialog(id);
         ASSERT_NE(input, nullptr) << id;
+        // Without an owner the input dialogs open at (400, 200) dialog units.
+        EXPECT_TRUE(input->positioned) << id;
+        EXPECT_EQ((std::array<int, 2>{input->x, input->y}), (std::array<int, 2>{400, 200})) << id;
         int found = 0;
         for (const platform::DialogItem& item : input->all()) {
             if (item.id == 1003) {

@@ -1,13 +1,23 @@
 // Pictures for a person to look at (build/<preset>/screenshots/toolkit): every drawing primitive
-// of the devices, a tabbed panel of captions and a control, and the message box, each also
-// checked at a few pixels.
+// of the devices, a tabbed panel of captions and a control, the message box, the controls in
+// their states and the alert, each also checked at a few pixels.
 
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 #include "platform/ui/key.h"
 #include "platform/ui/paint.h"
 #include "platform/ui/test_snapshot.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/edit_control.h"
+#include "platform/ui/test_modal.h"
+#include "platform/ui/window_focus.h"
+#include "toolkit/controls/vq_button.h"
 #include "toolkit/controls/vq_caption.h"
+#include "toolkit/controls/vq_checkbox.h"
+#include "toolkit/controls/vq_edit_field.h"
+#include "toolkit/dialogs/vq_alert.h"
 #include "toolkit/dialogs/vq_message.h"
 #include "toolkit/dialogs/vq_message_box.h"
 #include "toolkit/graphics/vq_device.h"
@@ -149,6 +159,69 @@ TEST_F(GalleryTest, MessageBox) {
               "an existing file. Save to a new file name.",
               nullptr);
     platform::test::whenIdle(nullptr);
+    EXPECT_TRUE(written);
+}
+
+TEST_F(GalleryTest, ControlsInTheirStates) {
+    RecWindow* frame = top("controls", {0, 0, 360, 200});
+    frame->logOther = false;
+    frame->logMoves = false;
+    platform::setActive(frame->getNativeHandle());
+    vqColor face = color8(90, 140, 220);
+    std::vector<std::unique_ptr<vqWindow>> shown;
+    auto add = [&](auto* w) {
+        shown.emplace_back(w);
+        return w;
+    };
+    add(new vqButton({10, 10, 110, 34}, frame, "Normal", 1, false, nullptr));
+    vqWindow* pressed = add(new vqButton({120, 10, 220, 34}, frame, "Pressed", 2, false, nullptr));
+    add(new vqButton({230, 10, 350, 34}, frame, "Disabled", 3, false, nullptr))->disable();
+    vqButton* coloured = add(new vqButton({10, 40, 110, 64}, frame, "Coloured", 4, true, &face));
+    add(new vqCheckbox({10, 75, 170, 96}, frame, "Unchecked", 5, true, false, nullptr, false, 0));
+    vqCheckbox* checked =
+        add(new vqCheckbox({180, 75, 350, 96}, frame, "Checked", 6, true, false, nullptr, false, 0));
+    checked->check();
+    vqCheckbox* radio =
+        add(new vqCheckbox({10, 100, 170, 121}, frame, "Radio", 7, true, true, nullptr, false, 0));
+    radio->check();
+    add(new vqCheckbox({180, 100, 350, 121}, frame, "Disabled, box right", 8, false, false, nullptr,
+                       false, 0))
+        ->disable();
+    vqEditField* field = add(new vqEditField({10, 135, 350, 157}, frame, 9, false, false, false,
+                                             false, 0, 0, 0, false, false));
+    field->setText("Focused, with a selection");
+    // The press first: it takes the focus, which the field then takes back.
+    platform::test::mouse(pressed->getNativeHandle(), platform::test::MouseAction::LeftDown,
+                          {50, 12});
+    platform::test::pumpUntilIdle();
+    field->setFocus(0);
+    platform::test::pumpUntilIdle();
+    platform::setEditSelection(field->getNativeHandle(), 9, 13);
+    for (auto& w : shown) w->redrawMarked(false);
+    platform::test::pumpUntilIdle();
+    EXPECT_EQ(platform::windowPixel(pressed->getNativeHandle(), {50, 3}), Rgb::grey(0x66));
+    EXPECT_EQ(platform::windowPixel(coloured->getNativeHandle(), {50, 3}), (Rgb{90, 140, 220}));
+    // The focused field shows its selection: the caret stands at its end.
+    platform::Point caret = platform::editCaretPoint(field->getNativeHandle());
+    EXPECT_EQ(platform::windowPixel(field->getNativeHandle(), {caret.x - 2, caret.y + 1}),
+              (Rgb{0, 120, 215}));
+    EXPECT_TRUE(platform::test::snapshot(frame->getNativeHandle(), shot("controls")));
+    platform::test::mouse(pressed->getNativeHandle(), platform::test::MouseAction::LeftUp,
+                          {50, 12});
+    platform::test::pumpUntilIdle();
+}
+
+TEST_F(GalleryTest, Alert) {
+    bool written = false;
+    platform::test::respond([&](const platform::test::ModalRequest& r) {
+        platform::test::pumpUntilIdle();
+        written = platform::test::snapshot(r.dialog, shot("alert"));
+        EXPECT_EQ(platform::dialogItemText(r.dialog, 1), "Save");
+        platform::endDialog(r.dialog, 1);
+    });
+    EXPECT_EQ(vqAlert(nullptr, "\rSave the changes to \"Logo\" before closing?", "Save",
+                      "Cancel", "Don't Save", 1, ""),
+              1);
     EXPECT_TRUE(written);
 }
 

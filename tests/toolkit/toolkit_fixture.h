@@ -16,6 +16,7 @@
 #include "platform/ui/platform_ui.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/test_input.h"
+#include "platform/ui/test_modal.h"
 #include "platform/ui/window.h"
 #include "resources/product_resources.h"
 #include "toolkit/window/vq_event.h"
@@ -165,9 +166,12 @@ class ToolkitTest : public testing::Test {
         ASSERT_EQ(platform::init(o), 0);
         platform::Resources::install(&productResources());
         vqSetAppWindows(nullptr, nullptr, nullptr);
+        // A dialog no responder answers fails the test instead of blocking it.
+        platform::test::onUnanswered([](const std::string& what) { ADD_FAILURE() << what; });
     }
 
     void TearDown() override {
+        EXPECT_EQ(platform::test::pendingResponders(), 0) << "an expected dialog did not come";
         // Children first: the objects are owned here, not by their parents.
         for (auto it = owned_.rbegin(); it != owned_.rend(); ++it)
             it->reset();

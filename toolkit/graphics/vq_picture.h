@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "core/vq_rect.h"
 #include "platform/dib.h"
@@ -19,6 +21,7 @@ class Bitmap;
 }
 
 class vqDevice;
+class CommandIO;
 
 class vqPicture {
   public:
@@ -92,6 +95,28 @@ class vqPicture {
     // Colour of pixel (x, y) (rows from the top) of either kind as 0x00RRGGBB; -1 outside.
     int64_t pixel(int x, int y) const;
 
+    // ---- Thumbnails in keyword text (vq_picture_thumbnail.cpp) ----
+    // Writes "ThumbnailSize <w> <h>", then "JPEGThumbnail", the count 2n and the n JPEG bytes as
+    // lower-case hexadecimal digits on one line after the indentation, or (binary)
+    // "JPEGBinaryThumbnail", the count n and the raw bytes. 0; -1 when the picture has no size or
+    // the stream could not take it.
+    int writeThumbnail(CommandIO& io, bool binary);
+    // Reads the count and the data after a kind line into this picture (made at the size of the
+    // size line). 0; -1 when the picture has no size or the data cannot be read or decoded, with
+    // the reason recorded in the stream. Data that ends early is decoded as far as it goes, with
+    // a warning recorded.
+    int readThumbnail(CommandIO& io, bool binary);
+    // The picture as a baseline JPEG (RGB, the library's defaults, baseline tables forced). 0, or
+    // -1 with out empty.
+    int compressToJPEG(std::vector<uint8_t>& out, int quality);
+    // Decodes a JPEG of exactly this picture's size into its pixels. 0, or -1 (the message in
+    // *error when given); rows decoded before a failure stay.
+    int decompressJPEG(const uint8_t* data, int size, std::string* error = nullptr);
+    // The JPEG the pixels were last decoded from (empty when none, or when it ended early).
+    const std::vector<uint8_t>& thumbnailSource() const { return jpegSource_; }
+    // Takes jpeg as the JPEG of the present pixels: written again while they stay unchanged.
+    void adoptThumbnailSource(std::vector<uint8_t> jpeg);
+
     // Counters of DIB sections made, bitmaps deleted, resources loaded and resources freed.
     static int dibSectionsMade();
     static int bitmapsDeleted();
@@ -108,6 +133,11 @@ class vqPicture {
     bool isDIBSection_ = false;
     std::unique_ptr<platform::Bitmap> bitmap_;
     platform::DibHeader header_{};  // the header the DIB section was made with
+    // The JPEG a thumbnail was read from, and the pixels it decoded to: while the pixels are
+    // unchanged the same bytes are written again, so a thumbnail that is only read and written
+    // stays byte for byte what it was (JPEG is lossy; encoding it again would not be).
+    std::vector<uint8_t> jpegSource_;
+    std::vector<uint8_t> jpegDecodedPixels_;
 };
 
 // The shared picture of a bitmap resource, loaded on first use and kept; users never delete it.

@@ -9,6 +9,7 @@
 #include "platform/bitmap.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/font.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/platform_ui.h"
 #include "platform/ui/window.h"
 #include "platform/ui/window_geometry.h"
@@ -117,6 +118,7 @@ void vqWindow::initialize() {
     rect_ = vqRect();
     toolTip_[0] = '\0';
     helpText_[0] = '\0';
+    plainToolTip_[0] = '\0';
     mouseCaptured_ = false;
     id_ = 0;
     backgroundPictureId_ = 0;
@@ -209,10 +211,14 @@ void vqWindow::create() {
     spec.id = getId();
     spec.title = name_;
     spec.createParam = this;
+    spec.controlStyles = style & kStyleClassBits;
+    if (getExtendedStyle() & kExStyleClientEdge) {
+        spec.controlStyles |= platform::ControlStyle::ClientEdge;
+    }
 
     if (isToolTipKind_) {
-        // The tip control's class comes with the layer's tool tips; until then this makes none.
-        spec.className = "tooltips_class32";
+        // A pop-up above the others that draws itself: the toolkit's own class, so that the
+        // window's operations paint it (the layer's tip class would draw its own text instead).
         spec.kind = platform::WinKind::Popup;
         spec.styles |= platform::WinStyle::TopMost;
         spec.parent = mdiClient;

@@ -57,6 +57,9 @@ inline constexpr uint32_t kStyleVisible = 0x10000000;
 inline constexpr uint32_t kStyleChild = 0x40000000;
 inline constexpr uint32_t kStylePopup = 0x80000000;
 inline constexpr uint32_t kExStyleDialogFrame = 0x00000001;
+inline constexpr uint32_t kExStyleClientEdge = 0x00000200;
+// The low word of a window style belongs to the window's class (the layer's controls read it).
+inline constexpr uint32_t kStyleClassBits = 0x0000FFFF;
 
 // How a window is made: the flags of the constructor, each named.
 struct vqWindowOptions {
@@ -82,6 +85,13 @@ class vqWindow {
     virtual void setWindowless(bool windowless) { windowless_ = windowless; }
     virtual const char* getToolTip() const { return toolTip_; }
     virtual const char* getHelpText() const { return helpText_; }
+    // The tip the window's tool-tip control shows while the pointer rests in the window's top-left
+    // 500 by 20 pixels (vq_tool_tips.cpp): the tip (at most 254 bytes) and, when there is a help
+    // text, a rule and the help text. An empty tip, or the show-tool-tips switch off while force
+    // is false, removes the control.
+    virtual void setToolTip(const char* text, bool force);
+    // At most 1023 bytes; the tip is made again with it.
+    virtual void setHelpText(const char* text, bool force);
     virtual ~vqWindow();
     virtual bool isHoverHighlightEnabled() { return false; }
     virtual platform::Win* getNativeHandle();
@@ -255,6 +265,7 @@ class vqWindow {
     bool getCenterOnCreate() const { return centerOnCreate_; }
     void setCenterOnCreate(bool on) { centerOnCreate_ = on; }
     bool isToolTipKind() const { return isToolTipKind_; }
+    platform::Win* getToolTipControl() const { return toolTipControl_; }
     vqPicture* getBackgroundPicture() const { return backgroundPicture_; }
     int getBackgroundPictureId() const { return backgroundPictureId_; }
     void getDrawingOrigin(int* x, int* y) const;
@@ -275,6 +286,7 @@ class vqWindow {
     vqRect rect_;
     char toolTip_[1024] = {};
     char helpText_[1024] = {};
+    char plainToolTip_[256] = {};  // the tip without the help text
     bool centerOnCreate_ = true;
     bool mouseCaptured_ = false;
     int32_t id_ = 0;
@@ -319,6 +331,11 @@ class vqWindow {
 
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
+
+// The program-wide switch of tool tips (the "ShowToolTips" preference); on at first. It holds for
+// tips set afterwards.
+void vqSetShowToolTips(bool on);
+bool vqGetShowToolTips();
 
 // The toolkit window a native window carries ("VQPROP"), or null.
 vqWindow* vqWindowFromNative(platform::Win* win);

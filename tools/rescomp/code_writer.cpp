@@ -186,7 +186,8 @@ std::string generateTables(const ResourceSet& set) {
             out << "    {" << d.id << ", " << cppString(d.title) << ", " << d.width << ", "
                 << d.height << ", " << cppString(d.fontFace) << ", " << d.fontSize << ", "
                 << (d.items.empty() ? "nullptr" : "dialog" + std::to_string(d.id)) << ", "
-                << d.items.size() << "},\n";
+                << d.items.size() << ", " << (d.positioned ? "true" : "false") << ", " << d.x
+                << ", " << d.y << "},\n";
         }
         out << "};\n\n";
     }

@@ -46,6 +46,8 @@ struct Dialog {
     int id = 0;
     std::string title;
     int width = 0, height = 0;
+    bool positioned = false;  // AT x y: where the dialog opens when it has no owner
+    int x = 0, y = 0;
     std::string fontFace;
     int fontSize = 0;
     std::vector<DialogItemDef> items;

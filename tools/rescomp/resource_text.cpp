@@ -293,12 +293,19 @@ Dialog parseDialog(std::string_view text, int id, const std::string& file) {
             d.title = quoted(l, 2, file, "the title");
             d.width = number(l, 3, file, "the width", 1);
             d.height = number(l, 4, file, "the height", 1);
-            if (l.tokens.size() < 6 || l.tokens[5].quoted || l.tokens[5].text != "FONT") {
+            size_t at = 5;
+            if (l.tokens.size() > at && !l.tokens[at].quoted && l.tokens[at].text == "AT") {
+                d.positioned = true;
+                d.x = number(l, at + 1, file, "x", 0);
+                d.y = number(l, at + 2, file, "y", 0);
+                at += 3;
+            }
+            if (l.tokens.size() <= at || l.tokens[at].quoted || l.tokens[at].text != "FONT") {
                 fail(file, l.number, "expected FONT after the size");
             }
-            d.fontFace = quoted(l, 6, file, "the font face");
-            d.fontSize = number(l, 7, file, "the font size", 1);
-            expectCount(l, 8, file);
+            d.fontFace = quoted(l, at + 1, file, "the font face");
+            d.fontSize = number(l, at + 2, file, "the font size", 1);
+            expectCount(l, at + 3, file);
             header = true;
             continue;
         }
