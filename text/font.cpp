@@ -264,6 +264,11 @@ void Font::setError(const char* message) {
     fontTrace("%s\n", message ? message : "");
 }
 
+void Font::setWarning(const char* message) {
+    if (!errorMessage) errorMessage = message;
+    fontTrace("%s\n", message ? message : "");
+}
+
 const char* Font::getErrorMessage() const {
     if (errorMessage) return errorMessage;
     return parseFailed ? "Error parsing font file." : "Font parsed successfully.";

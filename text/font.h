@@ -49,7 +49,7 @@ struct GlyphRecord {
     int32_t charCode = 0;             // the code whose slot receives the glyph
     AString glyphName;                // PostScript name without "/" (Type 1 only)
     PtrArray<GlyphContour> contours;  // in file order
-    int32_t advanceWidth = 0;         // font units
+    double advanceWidth = 0;          // font units, with the fraction a charstring gives
 };
 
 using GlyphRecordArray = PtrArray<GlyphRecord>;
@@ -119,6 +119,10 @@ class Font : public CommandEnabler {
 
     // Marks the read failed with `message` (static text) and writes it to the trace.
     void setError(const char* message);
+    // Reports damage that left part of the font unread (a glyph emptied, encoding entries
+    // passed over) without failing it: the first such message becomes the error message while
+    // parseFailed stays 0. Written to the trace too.
+    void setWarning(const char* message);
     const char* getErrorMessage() const;
 
     // Extension tests, case-insensitive: ".pfa" / ".pfb"; ".ttf" / ".otf" / ".ttc".

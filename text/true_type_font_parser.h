@@ -10,6 +10,7 @@
 #include "text/cmap_subtable.h"
 #include "text/font.h"
 #include "text/font_data.h"
+#include "text/font_read_budget.h"
 
 namespace tolbrent {
 
@@ -58,6 +59,8 @@ class TrueTypeFontParser : public Font::Parser {
     struct GlyphBudget;
 
     bool fail(const char* message);
+    // Records why the glyph being loaded cannot be read; false.
+    bool glyphFail(const char* message);
     bool readFont();
     bool chooseCollectionMember(size_t& memberOffset);
     bool memberFullName(size_t memberOffset, AString& name);
@@ -102,6 +105,8 @@ class TrueTypeFontParser : public Font::Parser {
     CmapSubtable symbolMap_;
     CmapSubtable macRomanMap_;
     ByteArray flagScratch_;  // the flags of the simple glyph being read
+    FontReadBudget fontBudget_;
+    const char* glyphError_ = nullptr;
 };
 
 }  // namespace tolbrent

@@ -572,7 +572,8 @@ TEST(Type1, PfaAndPfbReadAlike) {
     Font b(true, tolbrent::kFontFileType1, "", pfb.data(), pfb.size(), nullptr);
     ASSERT_FALSE(a.parseFailed) << a.getErrorMessage();
     ASSERT_FALSE(b.parseFailed) << b.getErrorMessage();
-    ASSERT_EQ(a.glyphs.count(), 6);  // .notdef has no code
+    // .notdef has no code; quoteright has two (39 and 146 in the standard table).
+    ASSERT_EQ(a.glyphs.count(), 7);
     ASSERT_EQ(b.glyphs.count(), a.glyphs.count());
     for (int i = 0; i < a.glyphs.count(); ++i) {
         EXPECT_TRUE(a.glyphs[i].glyphName == b.glyphs[i].glyphName);
