@@ -298,7 +298,9 @@ CffCharstringInterpreter::Next CffCharstringInterpreter::callSubroutine(int op, 
     const double number = stack_[--count_];
     const CffSubrs& subrs = op == 29 ? globalSubrs_ : localSubrs_;
     size_t start, size;
-    if (!subrs.index || !subrs.index->item(int(held(number)) + subrs.bias, start, size)) {
+    const int64_t biased = int64_t(held(number)) + subrs.bias;
+    const int at = int(std::clamp<int64_t>(biased, -1, INT32_MAX));
+    if (!subrs.index || !subrs.index->item(at, start, size)) {
         return fail("Invalid CFF font (call of a missing subroutine).");
     }
     if (depth >= kMaxSubrDepth) return fail("Invalid CFF font (subroutines nested too deeply).");

@@ -10,6 +10,7 @@
 #include "core/keyword_fields.h"
 #include "platform/utf8.h"
 #include "text/font_data.h"
+#include "text/font_file_cache.h"
 #include "text/font_trace.h"
 #include "text/glyph_outline_builder.h"
 #include "text/true_type_font_parser.h"
@@ -83,12 +84,12 @@ int readFontInfo(CommandIO& io, Font&) {
 }  // namespace
 
 void Font::Parser::parseFile(const char* path, bool /*buildOnly*/) {
-    ByteArray bytes;
-    if (readFontFile(path, bytes) != 0) {
+    const FontFileBytes bytes = FontFileCache::load(path);
+    if (!bytes) {
         font->setError("Unable to open file for reading.");
         return;
     }
-    parseData(bytes.data(), size_t(bytes.count()));
+    parseData(bytes->data(), size_t(bytes->count()));
 }
 
 Font::Font() : glyphs(kDefaultSlots) {

@@ -69,7 +69,8 @@ class Font : public CommandEnabler {
         Parser(const Parser&) = delete;
         Parser& operator=(const Parser&) = delete;
 
-        // Reads the file at `path` into memory and hands it to parseData; a file that cannot be
+        // Takes the bytes of the file at `path` (through FontFileCache, so that fonts made from
+        // one file in a row read it once) and hands them to parseData; a file that cannot be
         // read sets the font's error.
         virtual void parseFile(const char* path, bool buildOnly);
         // Reads a font file already in memory; `data` must stay valid during the call.
