@@ -308,6 +308,7 @@ int Font::buildOutlines() {
             firstSlot[charCodes[i]] = i;
     }
     const int slots = std::min(outlines.count(), advanceWidths.count());
+    GlyphOutlineBuilder builder;
     for (const GlyphRecord& record : glyphs) {
         int slot;
         if (hasCharCodes) {
@@ -319,7 +320,7 @@ int Font::buildOutlines() {
         if (slot < 0 || slot >= slots) continue;
         // A later record of the same slot replaces an earlier one.
         advanceWidths[slot] = float(record.advanceWidth * scale);
-        buildGlyphOutline(record, scale, contourKind, outlines[slot]);
+        builder.build(record, scale, contourKind, outlines[slot]);
     }
     glyphs.clear();
     return 0;
