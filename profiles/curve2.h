@@ -24,8 +24,9 @@
 #include "core/vectors.h"
 #include "geometry/bezier_segment2.h"
 #include "geometry/bounds2d.h"
+#include "profiles/outline_storage.h"
 
-struct Curve2Point {
+struct Curve2Point : OutlineArrays {
     // pType
     enum PointType : int32_t { ANCHOR = 0, HANDLE_FIXED = 1, HANDLE_BROKEN = 2 };
     // pCornerType: how the corner modification shapes the outline at an anchor.
@@ -67,7 +68,7 @@ inline bool samePosition(const Curve2Point* a, const Curve2Point* b) {
     return a && b && a->x == b->x && a->y == b->y;
 }
 
-class Curve2 : public CommandEnabler {
+class Curve2 : public CommandEnabler, public OutlineArrays {
   public:
     // type
     enum CurveType : int16_t { Linear = 0, Bezier = 2, Empty = 4 };
@@ -197,8 +198,8 @@ class Curve2 : public CommandEnabler {
     class StoredLength {
       public:
         StoredLength() = default;
-        StoredLength(const StoredLength& other) : value_(other.load()) {}
-        StoredLength& operator=(const StoredLength& other) {
+        StoredLength(const StoredLength& other) noexcept : value_(other.load()) {}
+        StoredLength& operator=(const StoredLength& other) noexcept {
             store(other.load());
             return *this;
         }

@@ -8,6 +8,7 @@
 
 #include "core/command_io.h"
 #include "core/keyword_fields.h"
+#include "profiles/outline_storage.h"
 #include "platform/utf8.h"
 #include "text/font_data.h"
 #include "text/font_file_cache.h"
@@ -309,6 +310,8 @@ int Font::buildOutlines() {
     }
     const int slots = std::min(outlines.count(), advanceWidths.count());
     GlyphOutlineBuilder builder;
+    // The outlines are built together and kept together: their arrays share slabs.
+    OutlineStorage::Batch batch;
     for (const GlyphRecord& record : glyphs) {
         int slot;
         if (hasCharCodes) {

@@ -179,11 +179,14 @@ void GlyphOutlineBuilder::buildComposite(CompositeCurve2& out) const {
         curve.setFlags(piece.flags);
         const bool raised =
             piece.type == Curve2::Bezier && Curve2::endsInQuadraticRun(piece.count);
+        // A fresh block holds default points: only the positions are set.
         PtrArray<Curve2Point>& points = curve.points();
         points.setCapacity(piece.count + (raised ? 1 : 0));
+        points.setCount(piece.count);
         for (int i = 0; i < piece.count; ++i) {
             const Point& p = points_[size_t(piece.first + i)];
-            points.append(Curve2Point(p.x, p.y));
+            points[i].x = p.x;
+            points[i].y = p.y;
         }
     }
     if (curves.count() == 1) curves[0].setFlag(Curve2::Closed, true);
