@@ -5,11 +5,19 @@
 #include <mutex>
 #include <vector>
 
-// Each block is preceded by a header naming the slab it was cut from (null for a heap block);
-// headers and block sizes are multiples of 16, so blocks keep malloc's alignment.
+namespace {
+
+// While its batch cuts arrays from a slab, the slab's holds stand at kCutting less the arrays
+// freed since, and only the batch's thread counts the arrays it cuts (cut, without atomics);
+// when the batch moves on it takes kCutting less that count off the holds, which then count the
+// arrays still alive. Whoever brings the holds to 0 frees the slab.
+constexpr long kCutting = 1L << 40;
+
+}  // namespace
+
 struct OutlineStorage::Batch::Slab {
-    // Arrays cut from the slab and not yet freed, plus one while a batch cuts from it.
-    std::atomic<long> holds{1};
+    std::atomic<long> holds{kCutting};
+    long cut = 0;
     std::size_t used = 0;
 };
 
@@ -17,6 +25,8 @@ namespace {
 
 using Slab = OutlineStorage::Batch::Slab;
 
+// Each block is preceded by a header naming the slab it was cut from (null for a heap block);
+// headers and block sizes are multiples of 16, so blocks keep malloc's alignment.
 struct alignas(16) BlockHeader {
     Slab* slab;
 };
@@ -60,8 +70,8 @@ void* takeSlabMemory() {
     return std::malloc(kSlabHeader + OutlineStorage::kSlabBytes);
 }
 
-void dropHold(Slab* slab) {
-    if (slab->holds.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+void dropHolds(Slab* slab, long n) {
+    if (slab->holds.fetch_sub(n, std::memory_order_acq_rel) != n) return;
     slab->~Slab();
     SpareSlabs& spare = spareSlabs();
     {
@@ -80,8 +90,13 @@ OutlineStorage::Batch::Batch() : outer_(openBatch) {
     openBatch = this;
 }
 
+// The batch is done cutting from the slab.
+void stopCutting(Slab* slab) {
+    dropHolds(slab, kCutting - slab->cut);
+}
+
 OutlineStorage::Batch::~Batch() {
-    if (slab_) dropHold(slab_);
+    if (slab_) stopCutting(slab_);
     openBatch = outer_;
 }
 
@@ -93,7 +108,7 @@ void* OutlineStorage::allocate(std::size_t bytes, const std::nothrow_t&) noexcep
         if (!slab || slab->used + need > kSlabBytes) {
             void* raw = takeSlabMemory();
             if (raw) {
-                if (slab) dropHold(slab);
+                if (slab) stopCutting(slab);
                 slab = new (raw) Slab();
                 batch->slab_ = slab;
             } else {
@@ -103,7 +118,7 @@ void* OutlineStorage::allocate(std::size_t bytes, const std::nothrow_t&) noexcep
         if (slab) {
             auto* header = reinterpret_cast<BlockHeader*>(slabBytes(slab) + slab->used);
             slab->used += need;
-            slab->holds.fetch_add(1, std::memory_order_relaxed);
+            ++slab->cut;
             header->slab = slab;
             return header + 1;
         }
@@ -124,7 +139,7 @@ void OutlineStorage::release(void* block) noexcept {
     if (!block) return;
     BlockHeader* header = static_cast<BlockHeader*>(block) - 1;
     if (Slab* slab = header->slab) {
-        dropHold(slab);
+        dropHolds(slab, 1);
     } else {
         std::free(header);
     }

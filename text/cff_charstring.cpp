@@ -35,9 +35,7 @@ bool CffIndex::item(int i, size_t& start, size_t& length) const {
 
 const char* CffCharstringInterpreter::interpret(const uint8_t* code, size_t length,
                                                 const CffSubrs& localSubrs, GlyphRecord& record) {
-    PsOutlineBuilder path(record, budget_);
-    path.setMatrix(matrix_);
-    path_ = &path;
+    path_.begin(record);
     localSubrs_ = localSubrs;
     count_ = 0;
     widthPending_ = true;
@@ -47,9 +45,8 @@ const char* CffCharstringInterpreter::interpret(const uint8_t* code, size_t leng
     work_ = 0;
     error_ = nullptr;
     const Next next = run(Cursor{code, code + length}, 0);
-    path.closeContour();
+    path_.closeContour();
     budget_.spendWork(work_);
-    path_ = nullptr;
     return next == Next::Fail ? error_ : nullptr;
 }
 
@@ -86,8 +83,8 @@ void CffCharstringInterpreter::takeWidth(bool present) {
 CffCharstringInterpreter::Next CffCharstringInterpreter::run(Cursor code, int depth) {
     while (code.p < code.end) {
         if (++work_ > kMaxGlyphWork) return fail("Invalid CFF font (charstring runs too long).");
-        if (path_->overGlyphLimit()) return fail("Invalid CFF font (too many points).");
-        if (path_->overFontBudget() || budget_.work + work_ > FontReadBudget::kMaxWork) {
+        if (path_.overGlyphLimit()) return fail("Invalid CFF font (too many points).");
+        if (path_.overFontBudget() || budget_.work + work_ > FontReadBudget::kMaxWork) {
             return fail("Invalid CFF font (charstrings run too long).");
         }
         const int b0 = *code.p++;
@@ -195,13 +192,13 @@ CffCharstringInterpreter::Next CffCharstringInterpreter::moveOperator(int op) {
     const double* top = stack_ + count_ - operands;
     switch (op) {
         case 4:  // vmoveto
-            path_->moveBy(0, top[0]);
+            path_.moveBy(0, top[0]);
             break;
         case 21:  // rmoveto
-            path_->moveBy(top[0], top[1]);
+            path_.moveBy(top[0], top[1]);
             break;
         default:  // hmoveto
-            path_->moveBy(top[0], 0);
+            path_.moveBy(top[0], 0);
             break;
     }
     count_ -= operands;
@@ -214,7 +211,7 @@ void CffCharstringInterpreter::lineOperator(int op) {
     if (op == 5) {  // rlineto: pairs
         int i = 0;
         for (; n - i >= 2; i += 2)
-            path_->lineBy(a[i], a[i + 1]);
+            path_.lineBy(a[i], a[i + 1]);
         dropBottom(i);
         return;
     }
@@ -222,16 +219,16 @@ void CffCharstringInterpreter::lineOperator(int op) {
     bool horizontal = op == 6;
     for (int i = 0; i < n; ++i, horizontal = !horizontal) {
         if (horizontal) {
-            path_->lineBy(a[i], 0);
+            path_.lineBy(a[i], 0);
         } else {
-            path_->lineBy(0, a[i]);
+            path_.lineBy(0, a[i]);
         }
     }
     count_ = 0;
 }
 
 void CffCharstringInterpreter::curveOperator(int op) {
-    PsOutlineBuilder& path = *path_;
+    PsOutlineBuilder& path = path_;
     const double* a = stack_;
     const int n = count_;
     int i = 0;
@@ -437,7 +434,7 @@ CffCharstringInterpreter::Next CffCharstringInterpreter::stackOperator(int op) {
 
 CffCharstringInterpreter::Next CffCharstringInterpreter::flexOperator(int op) {
     // Two curves each; the depth operand of flex and flex1 is not used.
-    PsOutlineBuilder& path = *path_;
+    PsOutlineBuilder& path = path_;
     const double* a = stack_;
     switch (op) {
         case 34:  // hflex

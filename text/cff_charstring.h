@@ -42,7 +42,9 @@ class CffCharstringInterpreter {
     // array carries over from glyph to glyph.
     CffCharstringInterpreter(const uint8_t* table, const CffSubrs& globalSubrs,
                              const double* matrix, FontReadBudget& budget)
-        : table_(table), globalSubrs_(globalSubrs), matrix_(matrix), budget_(budget) {}
+        : table_(table), globalSubrs_(globalSubrs), budget_(budget), path_(budget) {
+        path_.setMatrix(matrix);
+    }
 
     // Draws the charstring at `code` into the record with the glyph's local subroutines. Null
     // when it was read; else the error, and the record is left for the caller to empty.
@@ -76,9 +78,8 @@ class CffCharstringInterpreter {
     const uint8_t* table_;
     CffSubrs globalSubrs_;
     CffSubrs localSubrs_;
-    const double* matrix_;
     FontReadBudget& budget_;
-    PsOutlineBuilder* path_ = nullptr;
+    PsOutlineBuilder path_;
     double stack_[kMaxStack] = {};
     int count_ = 0;
     bool widthPending_ = false;

@@ -1,5 +1,6 @@
 #include "text/ps_outline_builder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -16,8 +17,10 @@ double heldCoordinate(double value) {
     return value;
 }
 
+// The whole unit at or below a held coordinate.
 int32_t storedCoordinate(double value) {
-    return int32_t(std::floor(value));
+    const int32_t whole = int32_t(value);  // toward zero, within range as the value is held
+    return whole > value ? whole - 1 : whole;
 }
 
 }  // namespace
@@ -34,15 +37,23 @@ void PsOutlineBuilder::advance(double dx, double dy) {
     y_ = heldCoordinate(y_ + dy);
 }
 
+void PsOutlineBuilder::begin(GlyphRecord& record) {
+    record_ = &record;
+    originX_ = originY_ = 0;
+    x_ = y_ = 0;
+    open_ = false;
+    points_ = 0;
+    contour_.clear();
+}
+
 void PsOutlineBuilder::addPoint(bool onCurve) {
-    record_.contours.fromEnd(0)->append(
-        GlyphPoint{storedCoordinate(x_), storedCoordinate(y_), uint8_t(onCurve)});
+    contour_.push_back(GlyphPoint{storedCoordinate(x_), storedCoordinate(y_), uint8_t(onCurve)});
     ++points_;
     budget_.spendPoints(1);
 }
 
 void PsOutlineBuilder::beginContour() {
-    record_.contours.append(GlyphContour());
+    contour_.clear();
     open_ = true;
     addPoint(true);
 }
@@ -50,19 +61,20 @@ void PsOutlineBuilder::beginContour() {
 void PsOutlineBuilder::closeContour() {
     if (!open_) return;
     open_ = false;
-    GlyphContour& contour = *record_.contours.fromEnd(0);
-    if (contour.count() < 2) {
-        record_.contours.remove(record_.contours.count() - 1);
-        return;
+    if (contour_.size() < 2) return;
+    const GlyphPoint first = contour_.front();
+    const GlyphPoint last = contour_.back();
+    if (first.x != last.x || first.y != last.y) {
+        contour_.push_back(GlyphPoint{last.x, last.y, 0});
+        contour_.push_back(GlyphPoint{first.x, first.y, 0});
+        contour_.push_back(GlyphPoint{first.x, first.y, 1});
+        points_ += 3;
+        budget_.spendPoints(3);
     }
-    const GlyphPoint first = contour[0];
-    const GlyphPoint last = *contour.fromEnd(0);
-    if (first.x == last.x && first.y == last.y) return;
-    contour.append(GlyphPoint{last.x, last.y, 0});
-    contour.append(GlyphPoint{first.x, first.y, 0});
-    contour.append(GlyphPoint{first.x, first.y, 1});
-    points_ += 3;
-    budget_.spendPoints(3);
+    GlyphContour& stored = record_->contours[record_->contours.append(GlyphContour())];
+    stored.setCapacity(int(contour_.size()));
+    stored.setCount(int(contour_.size()));
+    std::copy(contour_.begin(), contour_.end(), stored.begin());
 }
 
 void PsOutlineBuilder::moveBy(double dx, double dy) {

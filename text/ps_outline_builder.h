@@ -13,9 +13,11 @@
 // back to the start unless the contour ends there, and a contour that drew nothing (a move
 // followed by another move or by the end) is dropped.
 //
-// Every stored point is counted against the glyph's limit and the font's budget.
+// Every stored point is counted against the glyph's limit and the font's budget. One builder
+// draws glyph after glyph.
 
 #include <cstdint>
+#include <vector>
 
 #include "text/font.h"
 #include "text/font_read_budget.h"
@@ -27,8 +29,10 @@ class PsOutlineBuilder {
     // Points one glyph may hold.
     static constexpr int kMaxGlyphPoints = 1 << 20;
 
-    PsOutlineBuilder(GlyphRecord& record, FontReadBudget& budget)
-        : record_(record), budget_(budget) {}
+    explicit PsOutlineBuilder(FontReadBudget& budget) : budget_(budget) {}
+
+    // Starts drawing a glyph into the record: the current point at the origin, no contour open.
+    void begin(GlyphRecord& record);
 
     // The font matrix times 1000 (six numbers), or null for the standard matrix.
     void setMatrix(const double* matrix) { matrix_ = matrix; }
@@ -47,6 +51,7 @@ class PsOutlineBuilder {
     // Sets the current point to an absolute position (side bearings, setcurrentpoint) without
     // drawing or starting a contour.
     void setCurrentPoint(double x, double y);
+    // Closes the open contour and stores it in the record.
     void closeContour();
 
     // True once the glyph holds more points than it may, or the font has spent its budget.
@@ -59,13 +64,15 @@ class PsOutlineBuilder {
     void beginContour();
     void addPoint(bool onCurve);
 
-    GlyphRecord& record_;
+    GlyphRecord* record_ = nullptr;
     FontReadBudget& budget_;
     const double* matrix_ = nullptr;
     double originX_ = 0, originY_ = 0;
     double x_ = 0, y_ = 0;
     bool open_ = false;
     int points_ = 0;
+    // The open contour, stored at its final size when it closes.
+    std::vector<GlyphPoint> contour_;
 };
 
 }  // namespace tolbrent

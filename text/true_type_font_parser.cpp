@@ -387,10 +387,13 @@ bool TrueTypeFontParser::readCmap() {
     if (in.failed() || records > in.remaining() / 8) {
         return fail("Invalid TrueType font (truncated 'cmap' table).");
     }
-    // The walk below reads the subtables in file order into one map, whatever their platform
-    // and encoding; that map answers only for a font without a Unicode, symbol or Macintosh
-    // Roman subtable (chooseCharacterMaps), as a later subtable may give a code another meaning.
+    // Typed characters are looked up in the subtable of their own encoding when the font has
+    // one. Only a font without a Unicode, symbol or Macintosh Roman subtable needs the walk
+    // below, which reads the subtables in file order into one map whatever their platform and
+    // encoding (a later subtable may give a code another meaning).
     glyphIndices.removeAll();
+    chooseCharacterMaps(in, records);
+    if (unicodeMap_.isOpen() || symbolMap_.isOpen() || macRomanMap_.isOpen()) return true;
     glyphIndices.setCapacity(font->hasCharCodes ? 4096 : 256);
     for (int i = 0; i < records; ++i) {
         in.skip(4);  // platform and encoding
@@ -425,7 +428,6 @@ bool TrueTypeFontParser::readCmap() {
             break;
         }
     }
-    chooseCharacterMaps(in, records);
     return true;
 }
 

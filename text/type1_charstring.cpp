@@ -85,8 +85,8 @@ int Type1Charstrings::findGlyph(std::string_view name) const {
 // ---- Interpretation ----
 
 const char* Type1CharstringInterpreter::interpret(int glyph, GlyphRecord& record) {
-    PsOutlineBuilder path(record, budget_);
-    if (program_.hasMatrix) path.setMatrix(program_.matrix);
+    PsOutlineBuilder& path = glyphPath_;
+    path.begin(record);
     path_ = &path;
     record_ = &record;
     count_ = otherCount_ = callDepth_ = 0;
@@ -361,8 +361,8 @@ Type1CharstringInterpreter::Next Type1CharstringInterpreter::composeAccented() {
             continue;
         }
         Type1CharstringInterpreter drawer(program_, budget_);
-        PsOutlineBuilder path(*record_, budget_);
-        if (program_.hasMatrix) path.setMatrix(program_.matrix);
+        PsOutlineBuilder& path = drawer.glyphPath_;
+        path.begin(*record_);
         path.setOrigin(part.x, part.y);
         drawer.path_ = &path;
         drawer.record_ = record_;

@@ -55,7 +55,9 @@ class Type1CharstringInterpreter {
     static constexpr long kMaxGlyphWork = 1 << 20;
 
     Type1CharstringInterpreter(const Type1Charstrings& program, FontReadBudget& budget)
-        : program_(program), budget_(budget) {}
+        : program_(program), budget_(budget), glyphPath_(budget) {
+        if (program.hasMatrix) glyphPath_.setMatrix(program.matrix);
+    }
 
     // Draws glyph `glyph` of the program into the record, its advance from hsbw or sbw. Null when
     // it was read; else the error, and the record is left for the caller to empty.
@@ -79,7 +81,8 @@ class Type1CharstringInterpreter {
 
     const Type1Charstrings& program_;
     FontReadBudget& budget_;
-    PsOutlineBuilder* path_ = nullptr;
+    PsOutlineBuilder glyphPath_;
+    PsOutlineBuilder* path_ = nullptr;  // the glyph's, or an accent part's
     GlyphRecord* record_ = nullptr;
     double stack_[kMaxStack] = {};
     int count_ = 0;
