@@ -12,6 +12,8 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <map>
 #include <string>
@@ -155,6 +157,9 @@ constexpr const char* kKindNames[3] = {"TrueType", "OpenType CFF", "Type 1"};
 // console output.
 class TimeKeeper : public benchmark::ConsoleReporter {
   public:
+    // In colour on a terminal only, as the library's own console output.
+    TimeKeeper() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {

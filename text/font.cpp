@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "core/command_io.h"
@@ -301,13 +302,19 @@ int Font::buildOutlines() {
         contourKind = GlyphContourKind::SfntCubic;
     }
 
-    // With a code list the slot of a code is its first position in the list.
-    std::vector<int> firstSlot;
+    // With a code list the slot of a code is its first position in the list: the pairs of code
+    // and position, sorted, the first of each code found by binary search.
+    std::vector<std::pair<int, int>> codeSlots;
     if (hasCharCodes) {
-        firstSlot.assign(65536, -1);
-        for (int i = charCodes.count() - 1; i >= 0; --i)
-            firstSlot[charCodes[i]] = i;
+        codeSlots.reserve(size_t(charCodes.count()));
+        for (int i = 0; i < charCodes.count(); ++i)
+            codeSlots.emplace_back(charCodes[i], i);
+        std::sort(codeSlots.begin(), codeSlots.end());
     }
+    auto firstSlot = [&](int code) {
+        auto found = std::lower_bound(codeSlots.begin(), codeSlots.end(), std::make_pair(code, 0));
+        return found != codeSlots.end() && found->first == code ? found->second : -1;
+    };
     const int slots = std::min(outlines.count(), advanceWidths.count());
     GlyphOutlineBuilder builder;
     // The outlines are built together and kept together: their arrays share slabs.
@@ -315,8 +322,7 @@ int Font::buildOutlines() {
     for (const GlyphRecord& record : glyphs) {
         int slot;
         if (hasCharCodes) {
-            slot =
-                record.charCode >= 0 && record.charCode < 65536 ? firstSlot[record.charCode] : -1;
+            slot = firstSlot(record.charCode);
         } else {
             slot = record.charCode;
         }

@@ -49,7 +49,6 @@ void PsOutlineBuilder::begin(GlyphRecord& record) {
 void PsOutlineBuilder::addPoint(bool onCurve) {
     contour_.push_back(GlyphPoint{storedCoordinate(x_), storedCoordinate(y_), uint8_t(onCurve)});
     ++points_;
-    budget_.spendPoints(1);
 }
 
 void PsOutlineBuilder::beginContour() {
@@ -69,8 +68,8 @@ void PsOutlineBuilder::closeContour() {
         contour_.push_back(GlyphPoint{first.x, first.y, 0});
         contour_.push_back(GlyphPoint{first.x, first.y, 1});
         points_ += 3;
-        budget_.spendPoints(3);
     }
+    budget_.spendPoints(long(contour_.size()));
     GlyphContour& stored = record_->contours[record_->contours.append(GlyphContour())];
     stored.setCapacity(int(contour_.size()));
     stored.setCount(int(contour_.size()));

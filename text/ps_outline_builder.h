@@ -13,8 +13,8 @@
 // back to the start unless the contour ends there, and a contour that drew nothing (a move
 // followed by another move or by the end) is dropped.
 //
-// Every stored point is counted against the glyph's limit and the font's budget. One builder
-// draws glyph after glyph.
+// Every stored point is counted against the glyph's limit and the font's budget (a contour is
+// spent from the budget when it closes). One builder draws glyph after glyph.
 
 #include <cstdint>
 #include <vector>
@@ -56,7 +56,10 @@ class PsOutlineBuilder {
 
     // True once the glyph holds more points than it may, or the font has spent its budget.
     bool overGlyphLimit() const { return points_ > kMaxGlyphPoints; }
-    bool overFontBudget() const { return budget_.spent(); }
+    bool overFontBudget() const {
+        return budget_.points + long(contour_.size()) > FontReadBudget::kMaxPoints ||
+               budget_.spent();
+    }
 
   private:
     void mapDelta(double& dx, double& dy) const;

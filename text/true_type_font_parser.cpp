@@ -748,8 +748,12 @@ bool TrueTypeFontParser::loadSimpleGlyph(const uint8_t* p, size_t length, int co
     int point = 0;
     for (int c = 0; c < contourCount; ++c) {
         const int last = peekU16(endPoints + 2 * c);
+        // The contour's points, then its first point again, written in place.
         GlyphContour& contour = out.contours[firstContour + c];
-        contour = GlyphContour(last - point + 2);
+        const int count = last - point + 1;
+        contour.setCapacity(count + 1);
+        contour.setCount(count + 1);
+        GlyphPoint* target = contour.data();
         for (; point <= last; ++point) {
             const uint8_t flag = flags[point];
             if (flag & 0x02) {
@@ -768,9 +772,9 @@ bool TrueTypeFontParser::loadSimpleGlyph(const uint8_t* p, size_t length, int co
                 y += peekS16(ys);
                 ys += 2;
             }
-            contour.append(GlyphPoint{x, y, uint8_t(flag & 0x01)});
+            *target++ = GlyphPoint{x, y, uint8_t(flag & 0x01)};
         }
-        contour.append(contour[0]);
+        *target = contour[0];
     }
 
     if (isFontTraceEnabled()) {
