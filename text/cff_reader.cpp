@@ -401,12 +401,7 @@ bool CffReader::readCffGlyphs() {
         const char* error =
             interpreter.interpret(table_ + start, length, localSubrsFor(glyph), record);
         if (budget.spent()) return fail("Invalid CFF font (charstrings run too long).");
-        if (error) {
-            record.contours.clear();
-            failures.glyphFailed(error);
-        } else if (record.contours.count() > 0) {
-            failures.glyphRead();
-        }
+        failures.settle(record, error);
     }
     failures.report(*font_);
     return !font_->parseFailed;

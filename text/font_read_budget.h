@@ -38,13 +38,17 @@ struct FontReadBudget {
 
 class GlyphFailures {
   public:
-    void glyphRead() { ++read_; }
-    // `message` is static text naming what was wrong with the glyph.
-    void glyphFailed(const char* message) {
-        if (!first_) first_ = message;
-        ++failed_;
+    // After a glyph was read into its record: `error` (static text) null when it was read; else
+    // the record is emptied and the error counted.
+    void settle(GlyphRecord& record, const char* error) {
+        if (error) {
+            record.contours.clear();
+            if (!first_) first_ = error;
+            ++failed_;
+        } else if (record.contours.count() > 0) {
+            ++read_;
+        }
     }
-    int failedCount() const { return failed_; }
 
     // Fails the font when glyphs failed and none was read; else leaves the first failure as its
     // warning.

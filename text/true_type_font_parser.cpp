@@ -656,12 +656,7 @@ bool TrueTypeFontParser::readGlyphs() {
         GlyphBudget budget;
         const bool loaded = loadGlyph(glyph, record, 0, budget);
         if (fontBudget_.spent()) return fail(kFontBudgetSpent);
-        if (!loaded) {
-            record.contours.clear();
-            failures.glyphFailed(glyphError_);
-        } else if (record.contours.count() > 0) {
-            failures.glyphRead();
-        }
+        failures.settle(record, loaded ? nullptr : glyphError_);
     }
     failures.report(*font);
     return !font->parseFailed;

@@ -118,18 +118,33 @@ const char* const kDataNames[3] = {"ASCII", "Binary", "End-of-file"};
 
 }  // namespace
 
+void Type1FontParser::traceSegmentHeader() const {
+    fontTrace("----------------------------------------\n");
+    fontTrace("  TYPE 1 SEGMENT HEADER: %s: %s, length: %d\n", kFormatNames[segmentFormat],
+              kDataNames[segmentData], segmentLength);
+    fontTrace("----------------------------------------\n");
+}
+
+bool Type1FontParser::checkFirstLine(const uint8_t* p, const uint8_t* end) {
+    // A PostScript font's text begins "%!" (after blanks).
+    while (p < end && (*p == ' ' || *p == '\t'))
+        ++p;
+    const uint8_t* line = p;
+    while (p < end && *p != '\r' && *p != '\n')
+        ++p;
+    if (isFontTraceEnabled()) {
+        fontTrace("%.*s\n", int(std::min<size_t>(size_t(p - line), 1000)), line);
+    }
+    if (p - line < 2 || line[0] != '%' || line[1] != '!') return fail("Invalid Type 1 font (3).");
+    return true;
+}
+
 bool Type1FontParser::splitSegments(ClearText& clearText, ByteArray& plain) {
     if (size_ == 0) return fail("Invalid Type 1 font (2).");
     if (data_[0] == '%') return splitPfa(clearText, plain);
 
     // PFB: segments of 0x80, kind, 32-bit little-endian length. The clear text is the first
     // ASCII segments; the binary segments that follow hold the encrypted part.
-    auto traceHeader = [&]() {
-        fontTrace("----------------------------------------\n");
-        fontTrace("  TYPE 1 SEGMENT HEADER: %s: %s, length: %d\n", kFormatNames[segmentFormat],
-                  kDataNames[segmentData], segmentLength);
-        fontTrace("----------------------------------------\n");
-    };
     EexecDecryptor decryptor(plain);
     bool encrypted = false;
     size_t pos = 0;
@@ -148,7 +163,7 @@ bool Type1FontParser::splitSegments(ClearText& clearText, ByteArray& plain) {
         if (kind != 1 && kind != 2) {
             segmentData = kDataEndOfFile;
             segmentLength = 0;
-            traceHeader();
+            traceSegmentHeader();
             break;
         }
         if (size_ - pos < 6) return fail("Invalid Type 1 font (truncated segment header).");
@@ -160,23 +175,10 @@ bool Type1FontParser::splitSegments(ClearText& clearText, ByteArray& plain) {
         segmentData = kind == 1 ? kDataAscii : kDataBinary;
         segmentLength = int32_t(length);
         segmentEnd = pos + length;
-        traceHeader();
+        traceSegmentHeader();
         const uint8_t* bytes = data_ + pos;
         if (kind == 1) {
-            if (first) {
-                const uint8_t* line = bytes;
-                while (line < bytes + length && (*line == ' ' || *line == '\t'))
-                    ++line;
-                const uint8_t* lineEnd = line;
-                while (lineEnd < bytes + length && *lineEnd != '\r' && *lineEnd != '\n')
-                    ++lineEnd;
-                if (isFontTraceEnabled()) {
-                    fontTrace("%.*s\n", int(std::min<size_t>(size_t(lineEnd - line), 1000)), line);
-                }
-                if (lineEnd - line < 2 || line[0] != '%' || line[1] != '!') {
-                    return fail("Invalid Type 1 font (3).");
-                }
-            }
+            if (first && !checkFirstLine(bytes, bytes + length)) return false;
             // ASCII segments after the encrypted part (the trailer) are not the font's text.
             if (!encrypted) {
                 if (!clearText.begin) {
@@ -213,25 +215,9 @@ bool Type1FontParser::splitPfa(ClearText& clearText, ByteArray& plain) {
     segmentData = kDataAscii;
     segmentLength = INT_MAX;
     segmentEnd = size_;
-    fontTrace("----------------------------------------\n");
-    fontTrace("  TYPE 1 SEGMENT HEADER: %s: %s, length: %d\n", kFormatNames[segmentFormat],
-              kDataNames[segmentData], segmentLength);
-    fontTrace("----------------------------------------\n");
+    traceSegmentHeader();
     const uint8_t* end = data_ + size_;
-    {
-        const uint8_t* line = data_;
-        while (line < end && (*line == ' ' || *line == '\t'))
-            ++line;
-        const uint8_t* lineEnd = line;
-        while (lineEnd < end && *lineEnd != '\r' && *lineEnd != '\n')
-            ++lineEnd;
-        if (isFontTraceEnabled()) {
-            fontTrace("%.*s\n", int(std::min<size_t>(size_t(lineEnd - line), 1000)), line);
-        }
-        if (lineEnd - line < 2 || line[0] != '%' || line[1] != '!') {
-            return fail("Invalid Type 1 font (3).");
-        }
-    }
+    if (!checkFirstLine(data_, end)) return false;
     PostScriptTokens tokens(data_, end);
     std::string_view token;
     while (tokens.next(token) && token != "eexec") {
@@ -495,12 +481,7 @@ bool Type1FontParser::readGlyphs() {
         record.glyphName = name;
         const char* error = interpreter.interpret(glyph, record);
         if (budget_.spent()) return fail(kFontBudgetSpent);
-        if (error) {
-            record.contours.clear();
-            failures.glyphFailed(error);
-        } else if (record.contours.count() > 0) {
-            failures.glyphRead();
-        }
+        failures.settle(record, error);
         long points = 0;
         for (const GlyphContour& contour : record.contours)
             points += contour.count();

@@ -54,6 +54,8 @@ class Type1FontParser : public Font::Parser {
     class EexecDecryptor;
 
     bool fail(const char* message);
+    void traceSegmentHeader() const;
+    bool checkFirstLine(const uint8_t* begin, const uint8_t* end);
     bool splitSegments(ClearText& clearText, ByteArray& plain);
     bool splitPfa(ClearText& clearText, ByteArray& plain);
     bool readClearText(const ClearText& clearText);
