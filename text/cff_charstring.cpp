@@ -84,7 +84,7 @@ CffCharstringInterpreter::Next CffCharstringInterpreter::run(Cursor code, int de
     while (code.p < code.end) {
         if (++work_ > kMaxGlyphWork) return fail("Invalid CFF font (charstring runs too long).");
         if (path_.overGlyphLimit()) return fail("Invalid CFF font (too many points).");
-        if (path_.overFontBudget() || budget_.work + work_ > FontReadBudget::kMaxWork) {
+        if (path_.overFontBudget() || budget_.work + work_ > budget_.maxWork) {
             return fail("Invalid CFF font (charstrings run too long).");
         }
         const int b0 = *code.p++;

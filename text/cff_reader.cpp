@@ -379,12 +379,12 @@ CffSubrs CffReader::localSubrsFor(int glyph) const {
 
 bool CffReader::readCffGlyphs() {
     BusyCursor cursor(true, true);
-    FontReadBudget budget;
+    const int slots = parser_.slotCount();
+    FontReadBudget budget(slots);
     const CffSubrs globals{&globalSubrs, globalSubrBias};
     CffCharstringInterpreter interpreter(table_, globals, hasFontMatrix ? glyphMatrix : nullptr,
                                          budget);
     GlyphFailures failures;
-    const int slots = parser_.slotCount();
     font_->glyphs.setCapacity(font_->glyphs.count() + slots);
     for (int slot = 0; slot < slots; ++slot) {
         if (slot % TrueTypeFontParser::kGlyphsPerCursorStep ==

@@ -57,7 +57,7 @@ class PsOutlineBuilder {
     // True once the glyph holds more points than it may, or the font has spent its budget.
     bool overGlyphLimit() const { return points_ > kMaxGlyphPoints; }
     bool overFontBudget() const {
-        return budget_.points + long(contour_.size()) > FontReadBudget::kMaxPoints ||
+        return budget_.points + long(contour_.size()) > budget_.maxPoints ||
                budget_.spent();
     }
 

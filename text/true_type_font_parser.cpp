@@ -644,6 +644,7 @@ bool TrueTypeFontParser::readGlyphs() {
     BusyCursor cursor(true, true);
     GlyphFailures failures;
     const int slots = glyphIndices.count();
+    fontBudget_ = FontReadBudget(slots);
     font->glyphs.setCapacity(font->glyphs.count() + slots);
     for (int slot = 0; slot < slots; ++slot) {
         if (slot % kGlyphsPerCursorStep == kGlyphsPerCursorStep - 1) cursor.advance();

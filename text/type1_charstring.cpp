@@ -112,7 +112,7 @@ Type1CharstringInterpreter::Next Type1CharstringInterpreter::run(ByteSpan code) 
     while (p < end) {
         if (++work_ > kMaxGlyphWork) return fail("Invalid Type 1 font (charstring runs too long).");
         if (path_->overGlyphLimit()) return fail("Invalid Type 1 font (too many points).");
-        if (path_->overFontBudget() || budget_.work + work_ > FontReadBudget::kMaxWork) {
+        if (path_->overFontBudget() || budget_.work + work_ > budget_.maxWork) {
             return fail(kFontBudgetSpent);
         }
         const int v = *p++;

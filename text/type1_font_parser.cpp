@@ -35,17 +35,25 @@ int hexValue(uint8_t c) {
     return -1;
 }
 
-// The key after one encrypted byte; the arithmetic is the format's, modulo 2^16.
-uint16_t nextKey(uint8_t cipher, uint16_t key) {
-    return uint16_t((uint32_t(cipher) + key) * kC1 + kC2);
-}
+// The format's cipher: a plain byte is the cipher byte XOR the key's high byte, and the key
+// then moves on with the cipher byte (the arithmetic modulo 2^16, never signed).
+class Type1Cipher {
+  public:
+    explicit Type1Cipher(uint16_t key) : key_(key) {}
+    uint8_t decrypt(uint8_t cipher) {
+        const uint8_t plain = uint8_t(cipher ^ (key_ >> 8));
+        key_ = uint16_t((uint32_t(cipher) + key_) * kC1 + kC2);
+        return plain;
+    }
+
+  private:
+    uint16_t key_;
+};
 
 void decryptInPlace(uint8_t* bytes, size_t n, uint16_t key) {
-    for (size_t i = 0; i < n; ++i) {
-        const uint8_t cipher = bytes[i];
-        bytes[i] = uint8_t(cipher ^ (key >> 8));
-        key = nextKey(cipher, key);
-    }
+    Type1Cipher cipher(key);
+    for (size_t i = 0; i < n; ++i)
+        bytes[i] = cipher.decrypt(bytes[i]);
 }
 
 bool contains(std::string_view token, const char* what) {
@@ -65,19 +73,13 @@ class Type1FontParser::EexecDecryptor {
         int at = out_.count();
         out_.setCount(at + int(n));
         for (size_t i = 0; i < n; ++i)
-            out_[at++] = decrypt(bytes[i]);
+            out_[at++] = cipher_.decrypt(bytes[i]);
     }
-    void add(uint8_t cipher) { out_.append(decrypt(cipher)); }
+    void add(uint8_t cipher) { out_.append(cipher_.decrypt(cipher)); }
 
   private:
-    uint8_t decrypt(uint8_t cipher) {
-        const uint8_t plain = uint8_t(cipher ^ (key_ >> 8));
-        key_ = nextKey(cipher, key_);
-        return plain;
-    }
-
     ByteArray& out_;
-    uint16_t key_ = kEexecKey;
+    Type1Cipher cipher_{kEexecKey};
 };
 
 Type1FontParser::Type1FontParser(Font* font, int /*spare1*/, int /*spare2*/) : Font::Parser(font) {
@@ -465,6 +467,7 @@ bool Type1FontParser::readGlyphs() {
 
     const int firstRecord = font->glyphs.count();
     font->glyphs.setCapacity(firstRecord + pairs);
+    budget_ = FontReadBudget(pairs);
     Type1CharstringInterpreter interpreter(program_, budget_);
     GlyphFailures failures;
     int pair = 0;
