@@ -102,7 +102,7 @@ void readWithOurs(benchmark::State& state) {
             font.charCodes = codes;
             font.outlines.setCount(codes.count());
             font.advanceWidths.setCount(codes.count());
-            tolbrent::TrueTypeFontParser parser(&font, -1, -1);
+            tolbrent::TrueTypeFontParser parser(&font);
             parser.setGlyphOverride(&load.glyphs);
             parser.parseData(load.bytes.data(), load.bytes.size());
             glyphs += font.glyphs.count();

@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         font.outlines[g].clear();
         font.advanceWidths[g] = 0;
     }
-    tolbrent::TrueTypeFontParser parser(&font, -1, -1);
+    tolbrent::TrueTypeFontParser parser(&font);
     parser.setGlyphOverride(&glyphs);
     parser.parseData(file.data(), file.size());
     checkFontRead(font);

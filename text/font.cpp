@@ -172,10 +172,10 @@ void Font::setUpSlots(const CharCodeArray* codeList) {
 Font::Parser* Font::makeParser() {
     switch (fileKind) {
         case kFontFileType1:
-            return new Type1FontParser(this, -1, -1);
+            return new Type1FontParser(this);
         case kFontFileTrueType:
         case kFontFileOpenType:
-            return new TrueTypeFontParser(this, -1, -1);
+            return new TrueTypeFontParser(this);
         default:
             std::fprintf(stderr, "Unrecognized font file type: %s\n", filePath.c_str());
             return nullptr;

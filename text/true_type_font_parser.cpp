@@ -85,8 +85,7 @@ struct TrueTypeFontParser::GlyphBudget {
     int points = 0;
 };
 
-TrueTypeFontParser::TrueTypeFontParser(Font* font, int spare1, int spare2)
-    : Font::Parser(font), spare1(spare1), spare2(spare2) {}
+TrueTypeFontParser::TrueTypeFontParser(Font* font) : Font::Parser(font) {}
 
 TrueTypeFontParser::~TrueTypeFontParser() = default;
 

@@ -24,7 +24,7 @@ class TrueTypeFontParser : public Font::Parser {
     // The wait cursor shows its next frame after this many glyphs (here and in the CFF reader).
     static constexpr int kGlyphsPerCursorStep = 100;
 
-    TrueTypeFontParser(Font* font, int spare1, int spare2);
+    explicit TrueTypeFontParser(Font* font);
     ~TrueTypeFontParser() override;
 
     void parseData(const uint8_t* data, size_t size) override;
@@ -47,8 +47,6 @@ class TrueTypeFontParser : public Font::Parser {
     // First the character map as read in file order (glyph by code, dense from 0); then the
     // glyph of each slot.
     IntArray glyphIndices;
-    int32_t spare1;
-    int32_t spare2;
 
   private:
     struct TableEntry {

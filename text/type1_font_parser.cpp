@@ -82,7 +82,7 @@ class Type1FontParser::EexecDecryptor {
     Type1Cipher cipher_{kEexecKey};
 };
 
-Type1FontParser::Type1FontParser(Font* font, int /*spare1*/, int /*spare2*/) : Font::Parser(font) {
+Type1FontParser::Type1FontParser(Font* font) : Font::Parser(font) {
     font->unitsPerEm = 1000;
     setStandardEncoding(kType1StandardTable);
 }

@@ -30,7 +30,7 @@ class Type1FontParser : public Font::Parser {
     enum SegmentFormat { kFormatUnknown = 0, kFormatPfa = 1, kFormatMac = 2, kFormatPfb = 3 };
     enum SegmentData { kDataAscii = 0, kDataBinary = 1, kDataEndOfFile = 2 };
 
-    Type1FontParser(Font* font, int spare1, int spare2);
+    explicit Type1FontParser(Font* font);
     ~Type1FontParser() override;
 
     void parseData(const uint8_t* data, size_t size) override;
