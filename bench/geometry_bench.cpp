@@ -26,8 +26,8 @@ void buildGrid(PackedObjDB& m, int n) {
         for (int i = 0; i < n; ++i) {
             const int a = j * row + i, b = a + 1, c = a + row + 1, d = a + row;
             const int t1[3] = {a, b, c}, t2[3] = {a, c, d};
-            m.addFace(0, 0, 3, t1, 3, t1, 3, t1, -1);
-            m.addFace(0, 0, 3, t2, 3, t2, 3, t2, -1);
+            m.addFace(kElementFace, 0, 3, t1, 3, t1, 3, t1, -1);
+            m.addFace(kElementFace, 0, 3, t2, 3, t2, 3, t2, -1);
         }
     }
     m.endBuild();

@@ -10,17 +10,21 @@ function(tolbrent_compile_options target)
   endif()
 endfunction()
 
-# tolbrent_library(<name> [DEPENDS <libs...>] [SUBDIRS <folders...>])
+# tolbrent_library(<name> [DEPENDS <libs...>] [SUBDIRS <folders...>] [EXCLUDE <files...>])
 # A static library made of every .cpp file in the calling folder and in the listed subfolders
-# (a subfolder not listed may hold a library of its own with its own CMakeLists.txt).
+# (a subfolder not listed may hold a library of its own with its own CMakeLists.txt), less the
+# excluded files (named relative to the calling folder: a program's main, say).
 # Headers are included from the repository root: #include "core/a_string.h".
 function(tolbrent_library name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;SUBDIRS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPENDS;SUBDIRS;EXCLUDE" ${ARGN})
   set(patterns "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   foreach(sub IN LISTS ARG_SUBDIRS)
     list(APPEND patterns "${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp")
   endforeach()
   file(GLOB sources CONFIGURE_DEPENDS ${patterns})
+  foreach(excluded IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources "${CMAKE_CURRENT_SOURCE_DIR}/${excluded}")
+  endforeach()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <new>
 
-#include "core/errors.h"
 
 AFileIO::AFileIO(CommandEnabler* root, bool presetMode) : ReaderCommandIO(root, presetMode) {}
 
@@ -28,8 +27,7 @@ int AFileIO::attachOutputFile(AFile* file) {
     output_ = file;
     flushDepth_ = targetDepth();
     if (!outBuffer_) {
-        outBuffer_.reset(new (std::nothrow) char[kOutputBufferSize]);
-        if (!outBuffer_) throwAllocationFailure();
+        outBuffer_.reset(new char[kOutputBufferSize]);
     }
     return 0;
 }

@@ -76,7 +76,6 @@ class APath {
     // characters of the file name, not at its first position), then appends the file kind's
     // extension (core/file_kind.h); for a kind without one the path stays as it was.
     void setKindExtension(int fileKind);
-    void setFileKindExtension(int fileKind) { setKindExtension(fileKind); }
 
     // On the file name: when it is longer than 4 characters, a '.' stands at one of its last
     // five positions (nearest the end first) and at least strlen(text) characters precede that

@@ -1,18 +1,14 @@
 #include "core/busy_cursor.h"
 
-namespace {
-std::atomic<BusyCursorDisplay*> installedDisplay{nullptr};
-}
+#include "core/core_services.h"
 
-BusyCursor::BusyCursor(bool showNow, bool progressStyle, int)
+BusyCursor::BusyCursor(bool showNow, bool progressStyle)
     : firstCursorId_(progressStyle ? kProgressFirstCursorId : kPlainFirstCursorId) {
-    if (showNow) {
-        if (BusyCursorDisplay* display = installedDisplay) display->showCursor(currentCursorId());
-    }
+    if (showNow) coreServices().showBusyCursor(currentCursorId());
 }
 
 BusyCursor::~BusyCursor() {
-    if (BusyCursorDisplay* display = installedDisplay) display->restoreArrow();
+    coreServices().restoreArrowCursor();
 }
 
 void BusyCursor::advance(int step) {
@@ -22,11 +18,7 @@ void BusyCursor::advance(int step) {
         // The step is reduced first, so no step can overflow the sum.
         next = (previous + step % kFrameCount + kFrameCount) % kFrameCount;
     } while (!frame_.compare_exchange_weak(previous, next));
-    if (BusyCursorDisplay* display = installedDisplay) display->showCursor(firstCursorId_ + next);
+    coreServices().showBusyCursor(firstCursorId_ + next);
 }
 
 int BusyCursor::currentCursorId() const { return firstCursorId_ + frame_; }
-
-BusyCursorDisplay* BusyCursor::setDisplay(BusyCursorDisplay* display) {
-    return installedDisplay.exchange(display);
-}

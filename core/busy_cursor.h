@@ -1,21 +1,11 @@
 #pragma once
 // BusyCursor: the animated wait cursor shown during long work.
 //
-// Core only counts frames; how a frame reaches the screen is up to the interface, which installs
-// a BusyCursorDisplay at start-up (without one, nothing is shown). The sampling renderers advance
-// the cursor from worker threads, so the frame counter is atomic and the display must accept calls
-// from any thread.
+// Core only counts frames; how a frame reaches the screen is up to the interface
+// (CoreServices::showBusyCursor; without one, nothing is shown). The sampling renderers advance
+// the cursor from worker threads, so the frame counter is atomic.
 
 #include <atomic>
-
-class BusyCursorDisplay {
-public:
-    virtual ~BusyCursorDisplay() = default;
-    // Shows the cursor picture with the given resource id.
-    virtual void showCursor(int cursorId) = 0;
-    // Puts the standard arrow back.
-    virtual void restoreArrow() = 0;
-};
 
 class BusyCursor {
 public:
@@ -24,8 +14,8 @@ public:
     static constexpr int kProgressFirstCursorId = 600;   // progress frames 600 to 607
 
     // With showNow the first frame is shown at once; progressStyle picks the progress frames over
-    // the plain busy ones. The third argument is not used.
-    explicit BusyCursor(bool showNow = false, bool progressStyle = false, int unused = 0);
+    // the plain busy ones.
+    explicit BusyCursor(bool showNow = false, bool progressStyle = false);
     ~BusyCursor();
     BusyCursor(const BusyCursor&) = delete;
     BusyCursor& operator=(const BusyCursor&) = delete;
@@ -35,9 +25,6 @@ public:
 
     int frame() const { return frame_; }
     int currentCursorId() const;
-
-    // The display used by every busy cursor; returns the previous one.
-    static BusyCursorDisplay* setDisplay(BusyCursorDisplay* display);
 
 private:
     std::atomic<int> frame_{0};

@@ -2,10 +2,15 @@
 
 #include <new>
 
-#include "core/errors.h"
 
 CommandTable::~CommandTable() {
     records_.deleteAll();
+    WrittenKeyword* node = firstWritten_.load(std::memory_order_relaxed);
+    while (node) {
+        WrittenKeyword* next = node->next.load(std::memory_order_relaxed);
+        delete node;
+        node = next;
+    }
 }
 
 const CommandRecord* CommandTable::findCommand(const char* keyword) const {
@@ -20,23 +25,68 @@ const CommandRecord* CommandTable::findCommand(const char* keyword, int length) 
 
 void CommandTable::setCommand(const char* keyword, CommandRecord::Erased handler,
                               CommandRecord::Invoker invoke) {
-    auto same = [&](const NameHashEntry* entry) {
-        const auto* known = entry ? static_cast<const CommandRecord*>(entry->value()) : nullptr;
+    auto same = [&](const CommandRecord* known) {
         return known && known->handler == handler && known->invoke == invoke;
     };
     // Every object of a class registers on construction: the common case finds the same handler
     // and changes nothing, without taking a lock.
-    if (same(find(keyword))) return;
+    if (same(findCommand(keyword))) return;
     std::lock_guard<std::mutex> guard(recordsLock_);
-    NameHashEntry* entry = find(keyword);
-    if (same(entry)) return;
+    const CommandRecord* known = findCommand(keyword);
+    if (same(known)) return;
+    CommandRecord record;
+    record.handler = handler;
+    record.invoke = invoke;
+    if (known) record.writer = known->writer;
+    store(keyword, record);
+}
+
+void CommandTable::setCommand(const char* keyword, CommandRecord::Erased handler,
+                              CommandRecord::Invoker invoke, const CommandWriter& writer) {
+    auto same = [&](const CommandRecord* known) {
+        return known && known->handler == handler && known->invoke == invoke &&
+               known->writer == writer;
+    };
+    if (same(findCommand(keyword))) return;
+    std::lock_guard<std::mutex> guard(recordsLock_);
+    if (same(findCommand(keyword))) return;
+    store(keyword, CommandRecord{handler, invoke, writer});
+}
+
+// Runs with recordsLock_ held.
+void CommandTable::store(const char* keyword, const CommandRecord& fields) {
     // A record is replaced, never changed in place, so a reader never sees half of one.
-    auto* record = new (std::nothrow) CommandRecord{handler, invoke};
-    if (!record) throwAllocationFailure();
+    auto* record = new CommandRecord(fields);
     records_.append(record);
+    NameHashEntry* entry = find(keyword);
     if (entry) {
         entry->setValue(record);
     } else {
-        findOrInsert(keyword, record);
+        entry = findOrInsert(keyword, record);
     }
+    if (!record->writes()) return;
+    for (WrittenKeyword* node = firstWritten_.load(std::memory_order_relaxed); node;
+         node = node->next.load(std::memory_order_relaxed)) {
+        if (node->entry == entry) return;  // it keeps its place
+    }
+    auto* node = new WrittenKeyword;
+    node->entry = entry;
+    if (lastWritten_) {
+        lastWritten_->next.store(node, std::memory_order_release);
+    } else {
+        firstWritten_.store(node, std::memory_order_release);
+    }
+    lastWritten_ = node;
+}
+
+int CommandTable::writeKeywords(CommandIO& io, CommandEnabler& target) const {
+    int first = 0;
+    for (const WrittenKeyword* node = firstWritten_.load(std::memory_order_acquire); node;
+         node = node->next.load(std::memory_order_acquire)) {
+        const auto* record = static_cast<const CommandRecord*>(node->entry->value());
+        if (!record || !record->writes()) continue;
+        int result = record->writer.invoke(record->writer, io, target, node->entry->name());
+        if (result != 0 && first == 0) first = result;
+    }
+    return first;
 }

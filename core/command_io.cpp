@@ -9,6 +9,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/errors.h"
@@ -17,15 +18,8 @@ namespace {
 
 constexpr int kEndOfStreamLength = 15;  // "**EndOfStream**"
 
-// Commands run from inside a handler do not empty the error text of the command around them.
-thread_local int commandNesting = 0;
-
-struct CommandNestingGuard {
-    CommandNestingGuard() { ++commandNesting; }
-    ~CommandNestingGuard() { --commandNesting; }
-    CommandNestingGuard(const CommandNestingGuard&) = delete;
-    CommandNestingGuard& operator=(const CommandNestingGuard&) = delete;
-};
+// The stream whose command this thread is running (the innermost one), for recordCommandError.
+thread_local CommandIO* runningStream = nullptr;
 
 // Bytes up to the blank count as blanks: space, tab, line ends and the other control bytes.
 inline bool isBlank(uint8_t c) {
@@ -108,8 +102,7 @@ CommandIO::~CommandIO() = default;
 void CommandIO::reserveLineBuffer(int size) {
     if (size <= lineSize_) return;
     int newSize = std::max(size, lineSize_ * 2);
-    auto buffer = std::unique_ptr<char[]>(new (std::nothrow) char[size_t(newSize)]);
-    if (!buffer) throwAllocationFailure();
+    auto buffer = std::make_unique_for_overwrite<char[]>(size_t(newSize));
     if (line_) {
         std::memcpy(buffer.get(), line_.get(), size_t(lineSize_));
     } else {
@@ -202,7 +195,7 @@ int CommandIO::pushTarget(CommandEnabler* target) {
     if (!target) return -1;
     if (targets_.count() >= kMaxTargetDepth) {
         if (!broken_) {
-            recordCommandError(
+            recordError(
                 "Scene error: blocks nested deeper than %d levels for class <<%s>> at byte %d.",
                 kMaxTargetDepth, target->getClassName(), clampToInt(commandStart_));
         }
@@ -232,6 +225,13 @@ void CommandIO::resetInputState() {
     ended_ = false;
     tokenStart_ = inputPosition();
     tokenStartsLine_ = true;
+    readItems_ = 0;
+}
+
+bool CommandIO::chargeReadItems(int64_t items) {
+    if (items < 0 || items > kMaxReadItems - readItems_) return false;
+    readItems_ += items;
+    return true;
 }
 
 bool CommandIO::hasInput() {
@@ -540,9 +540,32 @@ const CommandRecord* CommandIO::recoverFromUnknown(CommandTable* table, char* ke
     return nullptr;
 }
 
+namespace {
+
+// Marks a command of the stream as running, on the stream and for the thread, while it lives.
+class RunningCommand {
+  public:
+    RunningCommand(CommandIO& io, int& nesting)
+        : nesting_(nesting), previous_(std::exchange(runningStream, &io)) {
+        ++nesting_;
+    }
+    ~RunningCommand() {
+        --nesting_;
+        runningStream = previous_;
+    }
+    RunningCommand(const RunningCommand&) = delete;
+    RunningCommand& operator=(const RunningCommand&) = delete;
+
+  private:
+    int& nesting_;
+    CommandIO* previous_;
+};
+
+}  // namespace
+
 int CommandIO::runOneCommand() {
-    if (commandNesting == 0) clearCommandErrorText();
-    CommandNestingGuard guard;
+    if (commandNesting_ == 0) errorText_[0] = '\0';
+    RunningCommand running(*this, commandNesting_);
     if (broken_) return -1;
     hitEnd_ = false;
 
@@ -566,13 +589,13 @@ int CommandIO::runOneCommand() {
         int status = 0;
         record = recoverFromUnknown(table, keyword, &status);
         if (!record) {
-            recordCommandError("Scene error: unknown command <<%s>> for class <<%s>> at byte %d.",
-                               unknown, className(), clampToInt(keywordAt));
+            recordError("Scene error: unknown command <<%s>> for class <<%s>> at byte %d.", unknown,
+                        className(), clampToInt(keywordAt));
             if (status == -3) return -3;
             skipRestOfLine();
             return -1;
         }
-        recordCommandError(
+        recordError(
             "Warning: Recovering from scene data error for command <<%s>> for class <<%s>> at "
             "byte %d.",
             unknown, className(), clampToInt(keywordAt));
@@ -582,12 +605,40 @@ int CommandIO::runOneCommand() {
     int result = record->run(*this, *target);
     if (broken_) return -1;
     if (result == 0) return 0;
-    recordCommandError("Error processing scene command <<%s>> for class <<%s>> at byte %d.",
-                       keyword, className(), clampToInt(keywordAt));
+    recordError("Error processing scene command <<%s>> for class <<%s>> at byte %d.", keyword,
+                className(), clampToInt(keywordAt));
     // A command cut off by the end of the input ends the read like the end itself.
     if (hitEnd_ || result == -3) return -3;
     skipRestOfLine();
     return result;
+}
+
+// ==================================================================== errors
+
+void CommandIO::recordErrorV(const char* format, va_list args) {
+    if (errorText_[0] != '\0' || !format) return;
+    std::vsnprintf(errorText_, sizeof errorText_, format, args);
+    if (firstError_[0] == '\0') std::memcpy(firstError_, errorText_, sizeof firstError_);
+}
+
+void CommandIO::recordError(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    recordErrorV(format, args);
+    va_end(args);
+}
+
+void CommandIO::clearErrors() {
+    errorText_[0] = '\0';
+    firstError_[0] = '\0';
+}
+
+void recordCommandError(const char* format, ...) {
+    if (!runningStream) return;
+    va_list args;
+    va_start(args, format);
+    runningStream->recordErrorV(format, args);
+    va_end(args);
 }
 
 // ==================================================================== block helpers
@@ -663,7 +714,7 @@ int skipBlock(CommandIO& io, const char* className) {
 int runCommands(CommandIO& io, int stopDepth, const std::function<void(const char*)>& report) {
     while (io.targetDepth() > stopDepth && io.hasInput()) {
         int result = io.runOneCommand();
-        if (report && hasCommandError()) report(keywordErrorText());
+        if (report && io.hasError()) report(io.errorText());
         if (result == -3) return 0;
         if (result != 0) return result;
     }

@@ -22,12 +22,18 @@
 // end and does not clear the buffer, so pieces without a line break continue the current line
 // (each still indented). writeBlock writes a whole nested block.
 //
+// Errors: the stream keeps the warnings and errors its commands meet (recordError): the first
+// message of the command run last, and the first message of its whole read, so that loads on
+// several threads never mix their messages. Code inside a handler that does not have the stream
+// at hand records through recordCommandError.
+//
 // Damaged input never makes the reader fail unsafely: tokens longer than the caller's buffer are
 // cut (the rest is passed over), a target stack deeper than kMaxTargetDepth ends the read with an
 // error, an unknown keyword is skipped up to the next line that starts with a known one (at most
 // kRecoveryTokenLimit tokens), and a failing handler leaves the stream at the next line. Whatever
 // was read before the damage stays with the objects that read it.
 
+#include <cstdarg>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -138,12 +144,38 @@ class CommandIO {
     // True once runaway nesting ended the read.
     bool isBroken() const { return broken_; }
 
+    // ---------------------------------------------------------------- read budget
+    // What one read may build, summed over every block it reads: readers that make items from
+    // the counts and lines of their input (the points of outlines, ...) charge them here, so that
+    // many blocks together stay within a bound as each block stays within its own. True when the
+    // items fit (they are then counted), false when they would pass kMaxReadItems. A new input
+    // starts a new budget.
+    static constexpr int64_t kMaxReadItems = int64_t(1) << 23;
+    bool chargeReadItems(int64_t items);
+    int64_t readItemsCharged() const { return readItems_; }
+
     // Reads one keyword and runs its handler on the top target: 0; -3 at the end of the input
     // (also when it ended inside the command); otherwise the failure code (the handler's, or -1
     // for an unknown keyword that recovery could not get past, or for runaway nesting). The
     // error text is emptied when a command starts from outside a handler and holds the
     // command's first warning or error afterwards.
     int runOneCommand();
+
+    // ---------------------------------------------------------------- errors
+    // The longest message kept, without its NUL.
+    static constexpr int kErrorTextLength = 1023;
+    // Formats a message into the error text unless the current command already has one (the
+    // first is kept); the first message of the read is kept as firstError too.
+    void recordError(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void recordErrorV(const char* format, va_list args);
+    // The first warning or error of the command run last, "" when none: what a reader shows
+    // after each command.
+    const char* errorText() const { return errorText_; }
+    bool hasError() const { return errorText_[0] != '\0'; }
+    // The first warning or error the stream met since it was made (or cleared), "" when none:
+    // what a loader reports once the load has ended.
+    const char* firstError() const { return firstError_; }
+    void clearErrors();
 
   protected:
     // Input comes as windows of bytes. A stream calls setWindow when it has new bytes.
@@ -199,12 +231,24 @@ class CommandIO {
 
     PtrArray<CommandEnabler*> targets_;
     bool presetMode_;
+    int64_t readItems_ = 0;
     AString inputPath_;
 
     std::unique_ptr<char[]> line_;
     int lineSize_ = 0;
     bool writeError_ = false;
+
+    // Commands run from inside a handler of this stream do not empty the error text of the
+    // command around them.
+    int commandNesting_ = 0;
+    char errorText_[kErrorTextLength + 1] = {};
+    char firstError_[kErrorTextLength + 1] = {};
 };
+
+// Records a message (printf) into the stream whose command this thread is running, as
+// CommandIO::recordError does; outside a command nothing is recorded. For code deep inside a
+// handler without the stream at hand.
+void recordCommandError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Free forms of the target and command operations, as the keyword handlers call them.
 inline int pushTarget(CommandIO& io, CommandEnabler* target) {

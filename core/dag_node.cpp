@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/command_io.h"
+#include "core/keyword_fields.h"
 #include "core/matrix_ops.h"
 #include "core/scene.h"
 
@@ -107,40 +108,48 @@ void DAGNode::getWorldBounds(Bounds3D& out) {
 
 void DAGNode::registerCommands() {
     SceneMember::registerCommands();
-    registerCommand(this, "parent", &DAGNode::readParent);
-    registerCommand(this, "childIndex", &DAGNode::readChildIndex);
-    registerCommand(this, "nodeFlags", &DAGNode::readNodeFlags);
-    registerCommand(this, "transformOrder", &DAGNode::readTransformOrder);
-    registerCommand(this, "rotateOrder", &DAGNode::readRotateOrder);
-    registerCommand(this, "origin", &DAGNode::readTransformVector<&Transform::setOrigin>);
-    registerCommand(this, "translate", &DAGNode::readTransformVector<&Transform::setTranslate>);
-    registerCommand(this, "rotate", &DAGNode::readTransformVector<&Transform::setRotate>);
-    registerCommand(this, "scale", &DAGNode::readTransformVector<&Transform::setScale>);
+    // A node without a parent name has neither line.
+    registerCommand(
+        this, "parent", &DAGNode::readParent,
+        +[](CommandIO& io, DAGNode& node, const char* keyword) {
+            const char* parentName = node.getParentName();
+            return parentName[0] != '\0' ? writeField(io, keyword, parentName) : 0;
+        });
+    registerCommand(
+        this, "childIndex", &DAGNode::readChildIndex,
+        +[](CommandIO& io, DAGNode& node, const char* keyword) {
+            if (node.getParentName()[0] == '\0' || !node.parent_) return 0;
+            return writeField(io, keyword, node.parent_->indexOfChild(&node));
+        });
+    registerCommand(
+        this, "nodeFlags", &DAGNode::readNodeFlags,
+        +[](CommandIO& io, DAGNode& node, const char* keyword) {
+            return writeField(io, keyword, static_cast<int>(node.flags_ & ~kTransientFlags));
+        });
+    registerCommand(
+        this, "transformOrder", &DAGNode::readTransformOrder,
+        +[](CommandIO& io, DAGNode& node, const char* keyword) {
+            return writeField(io, keyword, node.transform_.getTransformOrder());
+        });
+    registerCommand(
+        this, "rotateOrder", &DAGNode::readRotateOrder,
+        +[](CommandIO& io, DAGNode& node, const char* keyword) {
+            return writeField(io, keyword, node.transform_.getRotateOrder());
+        });
+    registerCommand(this, "origin", &DAGNode::readTransformVector<&Transform::setOrigin>,
+                    &DAGNode::writeTransformVector<&Transform::getOrigin>);
+    registerCommand(this, "translate", &DAGNode::readTransformVector<&Transform::setTranslate>,
+                    &DAGNode::writeTransformVector<&Transform::getTranslate>);
+    registerCommand(this, "rotate", &DAGNode::readTransformVector<&Transform::setRotate>,
+                    &DAGNode::writeTransformVector<&Transform::getRotate>);
+    registerCommand(this, "scale", &DAGNode::readTransformVector<&Transform::setScale>,
+                    &DAGNode::writeTransformVector<&Transform::getScale>);
 }
 
 // ------------------------------------------------------------------------------------ keywords
 
 int DAGNode::writeCommands(CommandIO& io) {
-    int result = SceneMember::writeCommands(io);
-    if (result != 0) return result;
-    const char* parentName = getParentName();
-    if (parentName[0] != '\0') {
-        io.writeFormatted("parent \"%s\"\n", escapeQuotes(parentName).c_str());
-        if (parent_) io.writeFormatted("childIndex %d\n", parent_->indexOfChild(this));
-    }
-    io.writeFormatted("nodeFlags %d\n", static_cast<int>(flags_ & ~kTransientFlags));
-    io.writeFormatted("transformOrder \"%s\"\n",
-                      escapeQuotes(transform_.getTransformOrder()).c_str());
-    io.writeFormatted("rotateOrder \"%s\"\n", escapeQuotes(transform_.getRotateOrder()).c_str());
-    // Seventeen digits give every double back exactly.
-    const Vector3 values[4] = {transform_.getOrigin(), transform_.getTranslate(),
-                               transform_.getRotate(), transform_.getScale()};
-    const char* keywords[4] = {"origin", "translate", "rotate", "scale"};
-    for (int i = 0; i < 4; ++i) {
-        io.writeFormatted("%s %.17g %.17g %.17g\n", keywords[i], values[i][0], values[i][1],
-                          values[i][2]);
-    }
-    return 0;
+    return writeFields(io, *this);
 }
 
 int DAGNode::readParent(CommandIO& io, DAGNode& node) {
@@ -211,6 +220,12 @@ int DAGNode::readTransformVector(CommandIO& io, DAGNode& node) {
     if (io.readVector3(v) != 0) return -1;
     (node.transform_.*Set)(v);
     return 0;
+}
+
+template <Vector3 (Transform::*Get)() const>
+int DAGNode::writeTransformVector(CommandIO& io, DAGNode& node, const char* keyword) {
+    // Seventeen digits give every double back exactly.
+    return writeField(io, keyword, (node.transform_.*Get)(), "%.17g");
 }
 
 // ----------------------------------------------------------------------------------- hierarchy
@@ -353,6 +368,10 @@ bool DAGNode::anyHas(unsigned bits, bool withAncestors) const {
 
 DAGNode* DAGNode::fromMember(SceneMember* member) {
     return dynamic_cast<DAGNode*>(member);
+}
+
+DAGNode* DAGNode::getLinkedSelectionRoot() {
+    return parent_ && !parent_->isRoot() && parent_->hasFlag(kLinkChildren) ? parent_ : nullptr;
 }
 
 // ---------------------------------------------------------------------------------------- Root

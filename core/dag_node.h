@@ -85,6 +85,15 @@ class DAGNode : public SceneMember {
     virtual void getWorldBounds(Bounds3D& out);
     // Registers the member's and the node's keywords in the calling class's table.
     virtual void registerCommands();
+    // The node whose whole subtree a linked selection takes in place of this node
+    // (Scene::extendSelectionToLinked): the parent when it links its children (kLinkChildren,
+    // the fragments of an object), else none. Text characters answer their block's group node.
+    virtual DAGNode* getLinkedSelectionRoot();
+    // The face profile of an extruded object (a text character's is a text-character profile);
+    // other nodes have none.
+    virtual SceneMember* getFaceProfile() { return nullptr; }
+    // True for a null object that stands for a text block; other nodes are not.
+    virtual bool isTextBlockNull() const { return false; }
 
     int writeCommands(CommandIO& io) override;
 
@@ -164,6 +173,8 @@ class DAGNode : public SceneMember {
     // "origin", "translate", "rotate" and "scale": a vector handed to the transform's setter.
     template <void (Transform::*Set)(const Vector3&)>
     static int readTransformVector(CommandIO& io, DAGNode& node);
+    template <Vector3 (Transform::*Get)() const>
+    static int writeTransformVector(CommandIO& io, DAGNode& node, const char* keyword);
 
   protected:
     // The world matrix last computed (subclasses that place themselves otherwise store theirs).

@@ -1,5 +1,7 @@
 #include "core/keyword_fields.h"
 
+#include <charconv>
+
 namespace {
 
 // Reads into a local value first, so a failed read leaves the field as it was.
@@ -37,6 +39,14 @@ int readField(CommandIO& io, Vector3& field) {
     return readInto(field, [&](Vector3& v) { return io.readVector3(v); });
 }
 
+int readField(CommandIO& io, Vector3F& field) {
+    return readInto(field, [&](Vector3F& v) { return io.readFloats(v.data(), int(v.size())); });
+}
+
+int readField(CommandIO& io, ColorF& field) {
+    return readInto(field, [&](ColorF& v) { return io.readFloats(v.data(), int(v.size())); });
+}
+
 int readField(CommandIO& io, AString& field) {
     char text[kMaxFieldText + 1];
     if (io.readToken(text, sizeof text) < 0) return -1;
@@ -56,4 +66,92 @@ int readFlag(CommandIO& io, bool& field) {
     if (io.readOnOff(value) != 0) return -1;
     field = value != 0;
     return 0;
+}
+
+// ==================================================================== writing
+
+ShortestText::ShortestText(double value) {
+    auto result = std::to_chars(text_, text_ + sizeof text_ - 1, value);
+    *result.ptr = '\0';
+}
+
+namespace detail {
+
+namespace {
+
+// Starts the line with the keyword.
+void beginLine(CommandIO& io, const char* keyword) {
+    io.formatLine("%s", keyword);
+}
+
+int endLine(CommandIO& io) {
+    io.appendLine("\n");
+    return io.writeLine();
+}
+
+// One number after a blank, in the field's form (a printf conversion checked while compiling, or
+// the shortest exact text).
+void appendNumber(CommandIO& io, const FieldForm& form, double value) {
+    if (form.style == FieldStyle::shortest) {
+        io.appendLine(" %s", ShortestText(value).c_str());
+        return;
+    }
+    io.appendLine(" ");
+    io.appendLine(form.conversion ? form.conversion : "%g", value);
+}
+
+}  // namespace
+
+int writeValue(CommandIO& io, const char* keyword, const FieldForm& form, int value) {
+    beginLine(io, keyword);
+    io.appendLine(" ");
+    io.appendLine(form.conversion ? form.conversion : "%d", value);
+    return endLine(io);
+}
+
+int writeValue(CommandIO& io, const char* keyword, const FieldForm& form, unsigned value) {
+    beginLine(io, keyword);
+    io.appendLine(" ");
+    io.appendLine(form.conversion ? form.conversion : "%u", value);
+    return endLine(io);
+}
+
+int writeValue(CommandIO& io, const char* keyword, const FieldForm& form, const double* values,
+               int count) {
+    beginLine(io, keyword);
+    for (int i = 0; i < count; ++i)
+        appendNumber(io, form, values[i]);
+    return endLine(io);
+}
+
+int writeValue(CommandIO& io, const char* keyword, const FieldForm& form, const float* values,
+               int count) {
+    beginLine(io, keyword);
+    for (int i = 0; i < count; ++i)
+        appendNumber(io, form, double(values[i]));
+    return endLine(io);
+}
+
+int writeValue(CommandIO& io, const char* keyword, const FieldForm& /*form*/, const char* text) {
+    // Quotes and trailing backslashes are escaped so that the reader gets the text back whole.
+    beginLine(io, keyword);
+    io.appendLine(" \"%s\"", escapeQuotes(text).c_str());
+    return endLine(io);
+}
+
+int writeFlagValue(CommandIO& io, const char* keyword, const FieldForm& form, bool on) {
+    beginLine(io, keyword);
+    if (form.style == FieldStyle::onOff) {
+        io.appendLine(on ? " on" : " off");
+    } else {
+        io.appendLine(on ? " 1" : " 0");
+    }
+    return endLine(io);
+}
+
+}  // namespace detail
+
+int writeFields(CommandIO& io, CommandEnabler& object) {
+    CommandTable* table = object.getCommandTable();
+    return table ? table->writeKeywords(io, object) : 0;
 }

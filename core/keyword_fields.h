@@ -1,13 +1,42 @@
 #pragma once
-// Keywords that set one field of their target: the value readers, and registration of a keyword
-// by the field it sets, so a class's keyword table reads as a list of its stored fields:
+// One registration per stored field: the keyword, the field and the form it is written in, so the
+// reader and the writer of a field cannot drift apart and a class's keyword code reads as the
+// list of its stored fields. The registration order is the written order:
 //
-//     registerField<&TextAttr::Size>(this, "Size");
-//     registerFlag<&TextBlock::HasVariables>(this, "HasVariables");
+//     void Lamp::registerCommands() {
+//         SceneMember::registerCommands();                    // "name": the bases' lines first
+//         registerField<&Lamp::Label>(this, "Label");         // "Label \"...\"", escaped
+//         registerField<&Lamp::Count>(this, "Count");         // "%d" ("%u" for uint32_t)
+//         registerField<&Lamp::Power>(this, "Power", "%f");   // numbers name their conversion
+//         registerField<&Lamp::Spot>(this, "Spot", "%.17g");  // Vector2/Vector3: one per value
+//         registerField<&Lamp::Cone>(this, "Cone", kShortest);  // shortest exact text
+//         registerFlag<&Lamp::Shadows>(this, "Shadows");      // 1 or 0 (FlagForm::onOff: on/off)
+//         registerField<&Lamp::Width>(this, "Width", &readWidth);  // own reader, plain line
+//         registerField<&Lamp::Bias>(this, "Bias", "%g", &hasBias);  // only when hasBias(lamp)
+//         registerCommand(this, "Range", &readRange, &writeRange);  // a line of its own
+//         registerCommand(this, "end", &readBlockEnd);        // read only: never written
+//     }
+//     int Lamp::writeCommands(CommandIO& io) { return writeFields(io, *this); }  // + nested blocks
 //
-// Each reader leaves the field unchanged and returns -1 when the value cannot be read, else 0.
+// - A custom entry (registerCommand with a write function int (CommandIO&, T&, const char*
+//   keyword)) writes the lines that are not one plain field: several values, a computed value, a
+//   list. It receives its keyword, so the keyword is spelled once; writeField writes one line in
+//   the forms above.
+// - A condition (bool (const T&), the last argument) writes the field only when it holds: fields
+//   that exist only in some states, or are left out while they keep their default.
+// - writeFields writes the whole written list of the object's class table, the keywords its
+//   bases registered into that table included; so it is called once per object, by the
+//   writeCommands that starts the object's lines (a derived class that calls its base's
+//   writeCommands, which calls writeFields, does not call it again).
+// - Formats are checked while compiling: a conversion must suit the field ("%f" for a double,
+//   "%d" for an int), and floating-point fields have no default form.
+//
+// The readers leave the field unchanged and return -1 when the value cannot be read, else 0.
 
+#include <array>
+#include <concepts>
 #include <cstdint>
+#include <type_traits>
 
 #include "core/a_string.h"
 #include "core/command_enabler.h"
@@ -22,6 +51,8 @@ int readField(CommandIO& io, double& field);
 int readField(CommandIO& io, float& field);
 int readField(CommandIO& io, Vector2& field);
 int readField(CommandIO& io, Vector3& field);
+int readField(CommandIO& io, Vector3F& field);
+int readField(CommandIO& io, ColorF& field);
 // One token of at most kMaxFieldText bytes (a quoted text keeps its blanks).
 inline constexpr int kMaxFieldText = 255;
 int readField(CommandIO& io, AString& field);
@@ -29,30 +60,251 @@ int readField(CommandIO& io, AString& field);
 int readFlag(CommandIO& io, uint8_t& field);
 int readFlag(CommandIO& io, bool& field);
 
+// The written form of numbers in their shortest text that reads back as the same double.
+struct ShortestForm {};
+inline constexpr ShortestForm kShortest{};
+
+// That text of one number, for lines that mix it with other values.
+class ShortestText {
+  public:
+    explicit ShortestText(double value);
+    const char* c_str() const { return text_; }
+
+  private:
+    char text_[40];
+};
+
+// The written form of a flag.
+enum class FlagForm : uint8_t { digit, onOff };
+
+// Writes a field only when it returns true.
+template <typename T>
+using WriteCondition = bool (*)(const T&);
+
 namespace detail {
+
 template <typename>
 struct MemberOf;
 template <typename Class, typename Field>
 struct MemberOf<Field Class::*> {
     using type = Class;
+    using value = Field;
 };
+
+template <typename>
+inline constexpr bool isNumberArray = false;
+template <typename Number, std::size_t N>
+inline constexpr bool isNumberArray<std::array<Number, N>> = std::is_floating_point_v<Number>;
+
+// Text fields: AString, APath and the like.
+template <typename Value>
+concept hasText = requires(const Value& v) {
+    { v.c_str() } -> std::convertible_to<const char*>;
+};
+
+// What printf conversions a value takes: integers that promote to int take "%d" and "%i", 32-bit
+// unsigned ones "%u", "%x", "%X" and "%o", floating-point values and arrays of them "%f", "%e",
+// "%g", "%a" (either case).
+enum class ValueKind { unsupported, integer, unsignedInteger, floating, text };
+
+template <typename Value>
+constexpr ValueKind valueKind() {
+    if constexpr (std::is_same_v<Value, bool>) {
+        return ValueKind::unsupported;
+    } else if constexpr (std::is_integral_v<Value>) {
+        if constexpr (sizeof(Value) < sizeof(int)) return ValueKind::integer;
+        if constexpr (sizeof(Value) > sizeof(int)) return ValueKind::unsupported;
+        return std::is_signed_v<Value> ? ValueKind::integer : ValueKind::unsignedInteger;
+    } else if constexpr (std::is_floating_point_v<Value> || isNumberArray<Value>) {
+        return ValueKind::floating;
+    } else if constexpr (std::is_same_v<Value, const char*> || hasText<Value>) {
+        return ValueKind::text;
+    } else {
+        return ValueKind::unsupported;
+    }
+}
+
+// Whether the text is one printf conversion, with flags, width and precision, for the kind.
+consteval bool suitsKind(const char* text, ValueKind kind) {
+    if (!text || text[0] != '%') return false;
+    const char* p = text + 1;
+    while (*p == '-' || *p == '+' || *p == ' ' || *p == '#' || *p == '0')
+        ++p;
+    while (*p >= '0' && *p <= '9')
+        ++p;
+    if (*p == '.') {
+        ++p;
+        while (*p >= '0' && *p <= '9')
+            ++p;
+    }
+    const char conversion = *p;
+    if (conversion == '\0' || p[1] != '\0') return false;
+    auto oneOf = [conversion](const char* set) {
+        for (; *set; ++set) {
+            if (*set == conversion) return true;
+        }
+        return false;
+    };
+    switch (kind) {
+        case ValueKind::integer:
+            return oneOf("di");
+        case ValueKind::unsignedInteger:
+            return oneOf("uxXo");
+        case ValueKind::floating:
+            return oneOf("fFeEgGaA");
+        default:
+            return false;
+    }
+}
+
+// Not constexpr: a format that does not suit its field stops the compilation here.
+void conversionDoesNotSuitTheField();
+
 }  // namespace detail
 
-// Registers a keyword whose value is read into the field Member of the target. The keyword goes
-// where registerCommand puts it: into the table of an object's class, or into a table given.
-template <auto Member, typename Destination>
-void registerField(Destination* destination, const char* keyword) {
-    using Target = typename detail::MemberOf<decltype(Member)>::type;
-    registerCommand(
-        destination, keyword,
-        +[](CommandIO& io, Target& target) { return readField(io, target.*Member); });
+// The written form of a value of type Value: made while compiling from a printf conversion
+// ("%f", "%.17g", "%d"), from kShortest, or (for integers and text) by default.
+template <typename Value>
+class FieldFormat {
+    static constexpr detail::ValueKind kKind = detail::valueKind<Value>();
+    static_assert(kKind != detail::ValueKind::unsupported, "no written form for this field type");
+
+  public:
+    // "%d" for integers, "%u" for unsigned 32-bit integers, text quoted and escaped.
+    consteval FieldFormat() requires(kKind != detail::ValueKind::floating)
+        : form_{kKind == detail::ValueKind::text ? FieldStyle::quoted : FieldStyle::printf,
+                kKind == detail::ValueKind::integer           ? "%d"
+                : kKind == detail::ValueKind::unsignedInteger ? "%u"
+                                                              : nullptr} {}
+    consteval FieldFormat(const char* conversion) : form_{FieldStyle::printf, conversion} {
+        if (!detail::suitsKind(conversion, kKind)) detail::conversionDoesNotSuitTheField();
+    }
+    constexpr FieldFormat(ShortestForm) requires(kKind == detail::ValueKind::floating)
+        : form_{FieldStyle::shortest, nullptr} {}
+
+    constexpr const FieldForm& form() const { return form_; }
+
+  private:
+    FieldForm form_;
+};
+
+namespace detail {
+
+int writeValue(CommandIO& io, const char* keyword, const FieldForm& form, int value);
+int writeValue(CommandIO& io, const char* keyword, const FieldForm& form, unsigned value);
+int writeValue(CommandIO& io, const char* keyword, const FieldForm& form, const double* values,
+               int count);
+int writeValue(CommandIO& io, const char* keyword, const FieldForm& form, const float* values,
+               int count);
+int writeValue(CommandIO& io, const char* keyword, const FieldForm& form, const char* text);
+int writeFlagValue(CommandIO& io, const char* keyword, const FieldForm& form, bool on);
+
+template <typename Value>
+int writeFieldValue(CommandIO& io, const char* keyword, const FieldForm& form, const Value& value) {
+    constexpr ValueKind kind = valueKind<Value>();
+    if constexpr (kind == ValueKind::integer) {
+        return writeValue(io, keyword, form, static_cast<int>(value));
+    } else if constexpr (kind == ValueKind::unsignedInteger) {
+        return writeValue(io, keyword, form, static_cast<unsigned>(value));
+    } else if constexpr (std::is_floating_point_v<Value>) {
+        return writeValue(io, keyword, form, &value, 1);
+    } else if constexpr (isNumberArray<Value>) {
+        return writeValue(io, keyword, form, value.data(), static_cast<int>(value.size()));
+    } else if constexpr (hasText<Value>) {
+        return writeValue(io, keyword, form, value.c_str());
+    } else {
+        return writeValue(io, keyword, form, value);
+    }
 }
 
-// Registers a keyword whose "on"/"off"/integer value sets the flag field Member to 1 or 0.
+template <auto Member>
+using FieldClass = typename MemberOf<decltype(Member)>::type;
+template <auto Member>
+using FieldValue = typename MemberOf<decltype(Member)>::value;
+
+template <auto Member>
+bool writtenNow(const CommandWriter& writer, const FieldClass<Member>& object) {
+    return !writer.condition ||
+           reinterpret_cast<WriteCondition<FieldClass<Member>>>(writer.condition)(object);
+}
+
+template <auto Member>
+int invokeFieldWriter(const CommandWriter& writer, CommandIO& io, CommandEnabler& target,
+                      const char* keyword) {
+    const auto& object = static_cast<FieldClass<Member>&>(target);
+    if (!writtenNow<Member>(writer, object)) return 0;
+    return writeFieldValue(io, keyword, writer.form, object.*Member);
+}
+
+template <auto Member>
+int invokeFlagWriter(const CommandWriter& writer, CommandIO& io, CommandEnabler& target,
+                     const char* keyword) {
+    const auto& object = static_cast<FieldClass<Member>&>(target);
+    if (!writtenNow<Member>(writer, object)) return 0;
+    return writeFlagValue(io, keyword, writer.form, (object.*Member) != 0);
+}
+
+template <auto Member>
+CommandWriter fieldWriter(CommandWriter::Invoker invoke, const FieldForm& form,
+                          WriteCondition<FieldClass<Member>> when) {
+    CommandWriter writer;
+    writer.invoke = invoke;
+    writer.condition = reinterpret_cast<ErasedFunction>(when);
+    writer.form = form;
+    return writer;
+}
+
+}  // namespace detail
+
+// Registers the keyword of the field Member of the target: read with readField, written as
+// "<keyword> <value>" in the form given. The keyword goes where registerCommand puts it: into the
+// table of an object's class, or into a table given.
 template <auto Member, typename Destination>
-void registerFlag(Destination* destination, const char* keyword) {
-    using Target = typename detail::MemberOf<decltype(Member)>::type;
+void registerField(Destination* destination, const char* keyword,
+                   FieldFormat<detail::FieldValue<Member>> format = {},
+                   WriteCondition<detail::FieldClass<Member>> when = nullptr) {
+    using Target = detail::FieldClass<Member>;
     registerCommand(
         destination, keyword,
-        +[](CommandIO& io, Target& target) { return readFlag(io, target.*Member); });
+        +[](CommandIO& io, Target& target) { return readField(io, target.*Member); },
+        detail::fieldWriter<Member>(&detail::invokeFieldWriter<Member>, format.form(), when));
 }
+
+// The same for a field read through a handler of its own (a setter, a check, a side effect),
+// written as a plain field.
+template <auto Member, typename Destination, typename T>
+void registerField(Destination* destination, const char* keyword, int (*handler)(CommandIO&, T&),
+                   FieldFormat<detail::FieldValue<Member>> format = {},
+                   WriteCondition<detail::FieldClass<Member>> when = nullptr) {
+    static_assert(std::is_base_of_v<T, detail::FieldClass<Member>> ||
+                      std::is_base_of_v<detail::FieldClass<Member>, T>,
+                  "the handler reads the field's class");
+    registerCommand(
+        destination, keyword, handler,
+        detail::fieldWriter<Member>(&detail::invokeFieldWriter<Member>, format.form(), when));
+}
+
+// Registers a flag field: "on", "off" or an integer sets it to 1 or 0; written as 1 or 0, or as
+// "on"/"off".
+template <auto Member, typename Destination>
+void registerFlag(Destination* destination, const char* keyword, FlagForm form = FlagForm::digit,
+                  WriteCondition<detail::FieldClass<Member>> when = nullptr) {
+    using Target = detail::FieldClass<Member>;
+    const FieldForm written{form == FlagForm::onOff ? FieldStyle::onOff : FieldStyle::digit};
+    registerCommand(
+        destination, keyword,
+        +[](CommandIO& io, Target& target) { return readFlag(io, target.*Member); },
+        detail::fieldWriter<Member>(&detail::invokeFlagWriter<Member>, written, when));
+}
+
+// Writes one line "<keyword> <value>" in the form given; for custom entries' write functions.
+// 0, or -1 when the stream's output failed.
+template <typename Value>
+int writeField(CommandIO& io, const char* keyword, const Value& value,
+               std::type_identity_t<FieldFormat<Value>> format = {}) {
+    return detail::writeFieldValue(io, keyword, format.form(), value);
+}
+
+// Writes the lines of the object's written list (its class table's fields and custom entries, in
+// registration order). 0, or the first failure (-1 when the stream's output failed).
+int writeFields(CommandIO& io, CommandEnabler& object);

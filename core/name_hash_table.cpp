@@ -3,7 +3,6 @@
 #include <cstring>
 #include <new>
 
-#include "core/errors.h"
 
 namespace {
 
@@ -38,8 +37,7 @@ bool sameKeyIgnoringCase(const char* key, const char* name, int length) {
 }  // namespace
 
 NameHashTable::NameHashTable(int buckets) : bucketCount_(buckets > 0 ? buckets : kDefaultBuckets) {
-    buckets_ = new (std::nothrow) std::atomic<NameHashEntry*>[size_t(bucketCount_)];
-    if (!buckets_) throwAllocationFailure();
+    buckets_ = new std::atomic<NameHashEntry*>[size_t(bucketCount_)];
     for (int i = 0; i < bucketCount_; ++i)
         buckets_[i].store(nullptr, std::memory_order_relaxed);
 }
@@ -86,8 +84,7 @@ NameHashEntry* NameHashTable::find(const char* name, uint32_t hash) const {
 
 NameHashEntry* NameHashTable::insertLocked(const char* key, int length, uint32_t hash,
                                            void* value) {
-    auto* entry = new (std::nothrow) NameHashEntry;
-    if (!entry) throwAllocationFailure();
+    auto* entry = new NameHashEntry;
     std::memcpy(entry->key_, key, size_t(length));
     entry->key_[length] = '\0';
     entry->hash_ = hash;

@@ -93,6 +93,4 @@ class NameRefArray : public PtrArray<NameRef> {
 
     // Appends a handle to the table's entry for a name.
     int appendName(NameHashTable* table, const char* name) { return append(NameRef(table, name)); }
-    // The index of the first handle resolving to the same entry, or -1.
-    int find(const NameRef& ref) const { return indexOf(ref); }
 };

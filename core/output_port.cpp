@@ -125,15 +125,6 @@ void* OutputPort::getOutput() {
     return getResult();
 }
 
-void* OutputPort::fetch() {
-    return getOutput();
-}
-
-void* OutputPort::fetchFor(const Settings* settings) {
-    setSettings(settings);
-    return fetch();
-}
-
 // ------------------------------------------------------------------------------------- PortInput
 
 PortInput::PortInput(const char* name, OutputPort* owner) : owner_(owner) {
@@ -187,5 +178,6 @@ void* PortInput::fetch() {
     OutputPort* source = getSourcePort();
     if (!source) return nullptr;
     lastSource_ = source;  // the consumer computes from this one now
-    return settings_ ? source->fetchFor(settings_) : source->fetch();
+    if (settings_) source->setSettings(settings_);
+    return source->getOutput();
 }

@@ -14,7 +14,7 @@
 //
 // Threads: ports are computed on one thread. Parallel loops that read ports (the renderers'
 // OpenMP loops) set the program-wide freeze flag first: while it is set every port counts as up
-// to date, getOutput and fetch only return the cached result, and setSettings changes nothing, so
+// to date, getOutput only returns the cached result, and setSettings changes nothing, so
 // a frozen port is read without any write.
 
 #include <atomic>
@@ -97,10 +97,6 @@ class OutputPort {
     // otherwise markComputed. Returns getResult. Sources are not marked. A port that is asked
     // for its output while it computes (a cycle of links) answers null.
     virtual void* getOutput();
-    // The same as getOutput.
-    virtual void* fetch();
-    // setSettings, then fetch.
-    virtual void* fetchFor(const Settings* settings);
     // Leaves the owner's port table and detaches the remaining inputs.
     virtual ~OutputPort();
 

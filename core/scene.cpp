@@ -1,15 +1,16 @@
 #include "core/scene.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "core/core_services.h"
+#include "core/dag_node.h"
 #include "core/scene_member.h"
 
 namespace {
-
-SelectionHooks selectionHooks;
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -25,14 +26,6 @@ void moveToFront(PtrArray<SceneMember*>& list, int from) {
 }
 
 }  // namespace
-
-void setSelectionHooks(const SelectionHooks& hooks) {
-    selectionHooks = hooks;
-}
-
-const SelectionHooks& getSelectionHooks() {
-    return selectionHooks;
-}
 
 Scene::Scene(const char* sceneName) : sceneName_(sceneName ? sceneName : "") {}
 
@@ -198,10 +191,9 @@ const PtrArray<SceneMember*>* Scene::getMemberArray(int type) const {
 // --------------------------------------------------------------------------------- selection
 
 SceneMember* Scene::selectableUnit(SceneMember* member) {
-    if (member && selectionHooks.selectableUnit) {
-        if (SceneMember* unit = selectionHooks.selectableUnit(member)) return unit;
-    }
-    return member;
+    if (!member) return nullptr;
+    SceneMember* unit = member->getSelectableUnit();
+    return unit ? unit : member;
 }
 
 SceneMember* Scene::getSelected(int index) const {
@@ -217,25 +209,20 @@ bool Scene::isInSelection(const SceneMember* member) const {
 }
 
 void Scene::clearSelection(bool notify) {
-    // The hook may look at the selection: it is emptied first and told afterwards.
+    // A member told may look at the selection: it is emptied first and told afterwards.
     std::vector<SceneMember*> left;
-    if (notify && selectionHooks.selectionChanged)
-        left.assign(selection_.begin(), selection_.end());
+    if (notify) left.assign(selection_.begin(), selection_.end());
     selection_.setCount(0);
     for (SceneMember* member : left)
-        selectionHooks.selectionChanged(member, false, 1);
+        member->onSelectionChanged(false, 1);
 }
 
 bool Scene::addToSelection(SceneMember* member, int notify, bool asUnit, bool extend) {
     if (asUnit) member = selectableUnit(member);
     if (!member || isInSelection(member)) return false;
     selection_.append(member);
-    if (notify != 0 && selectionHooks.selectionChanged) {
-        selectionHooks.selectionChanged(member, true, notify);
-    }
-    if (extend && selectionHooks.linkingEnabled && selectionHooks.linkingEnabled()) {
-        extendSelectionToLinked();
-    }
+    if (notify != 0) member->onSelectionChanged(true, notify);
+    if (extend && coreServices().linkedSelectionEnabled()) extendSelectionToLinked();
     return true;
 }
 
@@ -243,9 +230,7 @@ bool Scene::removeFromSelection(SceneMember* member, bool notify) {
     int at = selection_.indexOf(member);
     if (!member || at < 0) return false;
     selection_.remove(at);
-    if (notify && selectionHooks.selectionChanged) {
-        selectionHooks.selectionChanged(member, false, 1);
-    }
+    if (notify) member->onSelectionChanged(false, 1);
     return true;
 }
 
@@ -270,7 +255,7 @@ void Scene::makePrimarySelected(SceneMember* member) {
     int at = selection_.indexOf(unit);
     if (at < 0) {
         selection_.insertAfter(unit, -1);
-        if (selectionHooks.selectionChanged) selectionHooks.selectionChanged(unit, true, 1);
+        unit->onSelectionChanged(true, 1);
         return;
     }
     moveToFront(selection_, at);
@@ -288,13 +273,47 @@ void Scene::makePrimarySelection(SceneMember* member) {
 
 void Scene::selectForClick(SceneMember* member) {
     makePrimarySelection(member);
-    if (selectionHooks.linkingEnabled && selectionHooks.linkingEnabled()) {
-        extendSelectionToLinked();
-    }
+    if (coreServices().linkedSelectionEnabled()) extendSelectionToLinked();
 }
 
 bool Scene::extendSelectionToLinked() {
-    return selectionHooks.extendToLinked ? selectionHooks.extendToLinked(*this) : false;
+    PtrArray<SceneMember*> extended;
+    std::vector<DAGNode*> roots;
+    for (SceneMember* member : selection_) {
+        DAGNode* node = DAGNode::fromMember(member);
+        DAGNode* root = node ? node->getLinkedSelectionRoot() : nullptr;
+        extended.appendUnique(root ? root : member);
+        if (root && std::find(roots.begin(), roots.end(), root) == roots.end()) {
+            roots.push_back(root);
+        }
+    }
+    // Each root's subtree, parents before children, without recursion (hierarchies run deep).
+    for (DAGNode* root : roots) {
+        std::vector<DAGNode*> pending;
+        for (int i = root->countChildren(false) - 1; i >= 0; --i)
+            pending.push_back(root->getChild(i));
+        while (!pending.empty()) {
+            DAGNode* node = pending.back();
+            pending.pop_back();
+            extended.appendUnique(node);
+            for (int i = node->countChildren(false) - 1; i >= 0; --i)
+                pending.push_back(node->getChild(i));
+        }
+    }
+
+    bool same = extended.count() == selection_.count();
+    for (int i = 0; same && i < extended.count(); ++i)
+        same = extended[i] == selection_[i];
+    if (same) return false;
+    PtrArray<SceneMember*> before = selection_;
+    selection_ = extended;
+    for (SceneMember* member : before) {
+        if (!isInSelection(member)) member->onSelectionChanged(false, 1);
+    }
+    for (SceneMember* member : extended) {
+        if (before.indexOf(member) < 0) member->onSelectionChanged(true, 1);
+    }
+    return true;
 }
 
 int makeUniqueSceneName(Scene* scene, const char* base, char* buffer, Scene* other) {

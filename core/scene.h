@@ -12,9 +12,10 @@
 // (makeUniqueName); names beginning with '|' are internal and never made unique.
 //
 // Selection: an ordered list of member pointers, the first entry being the primary selection. A
-// member leaves the selection when it is deleted. What selecting means beyond the list (an
-// object's selectable unit, telling an object it was selected, extending the selection to linked
-// members) belongs to the scene-object and application layers, which install SelectionHooks.
+// member leaves the selection when it is deleted. What selecting means beyond the list is asked
+// of the members (SceneMember::getSelectableUnit, SceneMember::onSelectionChanged,
+// DAGNode::getLinkedSelectionRoot); whether linked selection is on is asked of the application
+// (CoreServices::linkedSelectionEnabled).
 
 #include "core/a_string.h"
 #include "core/command_enabler.h"
@@ -25,22 +26,6 @@
 class DAGNode;
 class SceneMember;
 class Scene;
-
-// What the selection operations ask of the layers above Core. Every hook may be null.
-struct SelectionHooks {
-    // The member that stands for the member in the selection (an object's selectable unit); null
-    // or no hook keeps the member.
-    SceneMember* (*selectableUnit)(SceneMember* member) = nullptr;
-    // Tells a member that it entered (selected true) or left the selection; flag is the
-    // caller's notify value.
-    void (*selectionChanged)(SceneMember* member, bool selected, int flag) = nullptr;
-    // Extends the scene's selection to linked members; true when it changed.
-    bool (*extendToLinked)(Scene& scene) = nullptr;
-    // Whether the application's linked-selection switch is on.
-    bool (*linkingEnabled)() = nullptr;
-};
-void setSelectionHooks(const SelectionHooks& hooks);
-const SelectionHooks& getSelectionHooks();
 
 class Scene : public CommandEnabler {
   public:
@@ -126,7 +111,7 @@ class Scene : public CommandEnabler {
     virtual void clearSelection(bool notify);
     // Adds the member (its selectable unit with asUnit) when it is not selected; an added member
     // is told with the notify value when that is not 0. With extend, when the application's
-    // linking switch is on, the selection is then extended to linked members. True when the
+    // linked selection is on, the selection is then extended to linked members. True when the
     // member was added.
     virtual bool addToSelection(SceneMember* member, int notify = 1, bool asUnit = true,
                                 bool extend = false);
@@ -142,9 +127,13 @@ class Scene : public CommandEnabler {
     // Moves a selected member to the front; a member that is not selected becomes the whole
     // selection (selectOnly with notify).
     void makePrimarySelection(SceneMember* member);
-    // makePrimarySelection, then the linked extension when the linking switch is on.
+    // makePrimarySelection, then the linked extension when linked selection is on.
     void selectForClick(SceneMember* member);
-    // Extends the selection to linked members through the installed hook; true when it changed.
+    // Each selected node that has a linked-selection root (DAGNode::getLinkedSelectionRoot) is
+    // replaced by that root, in its place in the order; then every root's descendants that are
+    // not selected are appended, parents before children. Members that come into the selection
+    // are told (notify value 1), and so are members that leave it. True when the selection
+    // changed.
     bool extendSelectionToLinked();
 
     // True while the scene deletes all its members (its destructor runs).

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/command_io.h"
+#include "core/keyword_fields.h"
 #include "core/keyword_globals.h"
 #include "core/output_port.h"
 #include "core/scene.h"
@@ -99,12 +100,6 @@ void SceneMember::setMemberType(int type) {
 
 int SceneMember::getMemberType() const {
     return memberType_;
-}
-
-void SceneMember::unusedHook6(int /*argument*/) {}
-
-bool SceneMember::unusedTest7(int /*argument*/) {
-    return true;
 }
 
 bool SceneMember::isEqual(const SceneMember& /*other*/) {
@@ -208,12 +203,15 @@ OutputPort* SceneMember::getPort(int i) const {
 }
 
 void SceneMember::registerCommands() {
-    registerCommand(this, "name", &SceneMember::readName);
+    registerCommand(
+        this, "name", &SceneMember::readName,
+        +[](CommandIO& io, SceneMember& m, const char* keyword) {
+            return writeField(io, keyword, m.getName());
+        });
 }
 
 int SceneMember::writeCommands(CommandIO& io) {
-    io.writeFormatted("name \"%s\"\n", escapeQuotes(getName()).c_str());
-    return 0;
+    return writeFields(io, *this);
 }
 
 int SceneMember::readName(CommandIO& io, SceneMember& member) {
@@ -240,14 +238,6 @@ int SceneMember::readName(CommandIO& io, SceneMember& member) {
     return 0;
 }
 
-void registerPort(SceneMember* member, OutputPort* port, const char* name) {
-    if (member) member->registerPort(port, name);
-}
-
 void deleteSceneMember(SceneMember* member) {
-    delete member;
-}
-
-void deleteSceneMember(Scene* /*scene*/, SceneMember* member) {
     delete member;
 }

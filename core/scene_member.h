@@ -59,9 +59,6 @@ class SceneMember : public CommandEnabler {
     // Changes the type code; a member in the scene's arrays moves to the array of the new type.
     virtual void setMemberType(int type);
     virtual int getMemberType() const;
-    // Two spare hooks: the first does nothing, the second answers true.
-    virtual void unusedHook6(int argument);
-    virtual bool unusedTest7(int argument);
     // True when the other member has equal settings; the base answers true.
     virtual bool isEqual(const SceneMember& other);
     // Renames the member: control characters become '_' (at most 255 bytes kept); nothing when
@@ -78,6 +75,17 @@ class SceneMember : public CommandEnabler {
     // ports; the base has no ports to wire.
     virtual void connectPorts();
     virtual void updatePortSettings();
+
+    // ---------------------------------------------------------------- selection and marks
+    // The member that stands for this one in the selection (an object's selectable unit, the
+    // nearest ancestor object marked as one); the base stands for itself.
+    virtual SceneMember* getSelectableUnit() { return this; }
+    // Told when the member entered (selected true) or left its scene's selection; flag is the
+    // selecting caller's notify value. The base does nothing.
+    virtual void onSelectionChanged(bool /*selected*/, int /*flag*/) {}
+    // Clears the in-use marks the member keeps outside its own mark (SceneX::updateMemberLinks
+    // with the clear-other-marks flag); the base keeps none.
+    virtual void clearOtherMarks() {}
 
     // ---------------------------------------------------------------- names
     // The name text, following renames; "" when the member has none.
@@ -149,10 +157,5 @@ class SceneMember : public CommandEnabler {
     PtrArray<PortRecord> ports_;
 };
 
-// The same as member->registerPort (port, name).
-void registerPort(SceneMember* member, OutputPort* port, const char* name);
-
-// Deletes a member through its virtual destructor, which takes it out of its scene. The scene
-// argument of the second form is only for the callers that name it.
+// Deletes a member through its virtual destructor, which takes it out of its scene.
 void deleteSceneMember(SceneMember* member);
-void deleteSceneMember(Scene* scene, SceneMember* member);

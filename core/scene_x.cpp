@@ -28,8 +28,6 @@ FactoryRegistry& factories() {
     return registry;
 }
 
-ClearOtherMarksHook clearOtherMarksHook = nullptr;
-
 // The kinds in the order the scene writes them: a member comes before the members that name it.
 constexpr int kWriteOrder[] = {
     kMemberTypeAnimGlobals, kMemberTypeCamera,    kMemberTypeImageFile,    kMemberTypeImageMap,
@@ -85,10 +83,6 @@ MemberFactory findMemberFactory(const char* className) {
         if (entry.first(className)) return entry.second;
     }
     return nullptr;
-}
-
-void setClearOtherMarksHook(ClearOtherMarksHook hook) {
-    clearOtherMarksHook = hook;
 }
 
 // ------------------------------------------------------------------------------- construction
@@ -334,10 +328,11 @@ int SceneX::writeMembers(CommandIO& io) {
 
 void SceneX::clearMarks(bool clearOther) {
     for (auto& array : members_) {
-        for (SceneMember* member : array)
+        for (SceneMember* member : array) {
             member->setInUse(false);
+            if (clearOther) member->clearOtherMarks();
+        }
     }
-    if (clearOther && clearOtherMarksHook) clearOtherMarksHook(*this);
 }
 
 void SceneX::markKind(int type) {

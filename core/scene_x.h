@@ -42,11 +42,6 @@ void registerMemberClassMatcher(MemberClassMatcher matches, MemberFactory factor
 // The factory for a class name, or null.
 MemberFactory findMemberFactory(const char* className);
 
-// Called with every scene whose in-use marks are cleared with the clear-other-marks flag, for
-// the kinds that keep marks of their own.
-using ClearOtherMarksHook = void (*)(SceneX& scene);
-void setClearOtherMarksHook(ClearOtherMarksHook hook);
-
 class SceneX : public Scene {
   public:
     static constexpr const char* kAnimGlobalsName = "Animation Globals";
@@ -94,7 +89,8 @@ class SceneX : public Scene {
     void setWritingPrefs(bool on) { writingPrefs_ = on; }
 
     // ---------------------------------------------------------------- use marks
-    // Clears every in-use mark (with clearOther also the marks the kinds keep elsewhere), then
+    // Clears every in-use mark (with clearOther also the marks the members keep elsewhere,
+    // SceneMember::clearOtherMarks), then
     // lets these members mark themselves and what they use: with bit 1 of kindBits the objects,
     // profiles, tracks and text blocks; always the groups, cameras and lights; then the members
     // named "defaultMtl", "defaultObjXStyle" and "defaultBGImageMap". Deletes nothing.

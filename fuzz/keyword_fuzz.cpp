@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         MemCmdIO io(&again);
         io.setInputBytes(once.data(), int64_t(once.size()));
-        if (runCommands(io, 0) != 0 || hasCommandError()) std::abort();
+        if (runCommands(io, 0) != 0 || io.firstError()[0] != '\0') std::abort();
     }
     if (again.nodes.count() != read.nodes.count()) std::abort();
     for (int i = 0; i < read.nodes.count(); ++i) {

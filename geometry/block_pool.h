@@ -3,7 +3,6 @@
 // that make many small records (edge sets, merge lists) allocate rarely. The records live until
 // the pool is reset.
 
-#include "core/errors.h"
 #include "core/ptr_array.h"
 
 template <typename T, int BlockSize = 1024>
@@ -17,8 +16,7 @@ class BlockPool {
     // A default-constructed record from the current block; a new block when it is used up.
     T* take() {
         if (blocks_.isEmpty() || used_ == BlockSize) {
-            T* block = new (std::nothrow) T[BlockSize]();
-            if (!block) throwAllocationFailure();
+            T* block = new T[BlockSize]();
             blocks_.append(block);
             used_ = 0;
         }

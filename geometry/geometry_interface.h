@@ -4,11 +4,22 @@
 // it: raw lists of vertices, normals and texture coordinates, and elements whose corners index
 // those lists.
 //
-// Element kinds: 0 a polygon face, 1 a polyline, 2 a point set. An element carries a part (its
-// material group, -1 for none) and an extra word (-1 when unset).
+// Every element has a kind (ElementKind), a part (its material group, -1 for none) and an extra
+// word (-1 when unset).
 
 #include "core/arrays.h"
 #include "core/vectors.h"
+
+// The kinds of mesh elements; the codes are those the mesh files store.
+enum ElementKind : int {
+    kElementFace = 0,      // a polygon face
+    kElementPolyline = 1,  // an open line through its corners
+    kElementPointSet = 2,  // loose points
+};
+
+inline bool isValidElementKind(int kind) {
+    return kind >= kElementFace && kind <= kElementPointSet;
+}
 
 class GeometryInterface {
   public:
@@ -23,7 +34,7 @@ class GeometryInterface {
     virtual int addTexCoord(const Vector3& t) = 0;
     // Appends an element. The corner lists are 0-based indices into the vertex, texture-coordinate
     // and normal lists; a list of count 0 means the element has none of those. Returns the new
-    // element's index, or -1 when it is refused (a negative index, or a kind outside 0 to 2).
+    // element's index, or -1 when it is refused (a negative index, or not an ElementKind).
     virtual int addFace(int kind, int part, int vertexCount, const int* vertices, int texCount,
                         const int* texCoords, int normalCount, const int* normals, int extra) = 0;
 

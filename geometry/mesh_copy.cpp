@@ -77,7 +77,7 @@ void copyMeshTessellated(const GeometryInterface& source, PackedObjDB& target) {
             points.push_back(source.getVertex(f.v[k]));
         int planeResult = -1;
         const Plane plane = computePolygonPlane(points.data(), count, &planeResult);
-        if (f.kind != 0 || count <= 3 || planeResult != 0 ||
+        if (f.kind != kElementFace || count <= 3 || planeResult != 0 ||
             isStrictlyConvex(points, plane.normal())) {
             target.addFace(f.kind, f.part, v, t, n, f.extra);
             continue;
@@ -105,7 +105,7 @@ void copyMeshTessellated(const GeometryInterface& source, PackedObjDB& target) {
             }
             if (tt.count() != 3) tt.removeAll();
             if (tn.count() != 3) tn.removeAll();
-            target.addFace(0, f.part, tv, tt, tn, f.extra);
+            target.addFace(kElementFace, f.part, tv, tt, tn, f.extra);
         }
     }
 }
@@ -196,8 +196,8 @@ void quadrangulateMesh(const GeometryInterface& source, GeometryInterface& targe
                 add(k);
             target.addFace(f.kind, f.part, v, t, nn, f.extra);
         };
-        if (f.kind != 0 || count <= n) {
-            if (f.kind != 0 || count >= 3) piece(0, count - 1);
+        if (f.kind != kElementFace || count <= n) {
+            if (f.kind != kElementFace || count >= 3) piece(0, count - 1);
             continue;
         }
         if (n < 3) continue;

@@ -23,7 +23,7 @@ void ObjDB::clear() {
 
 int ObjDB::addFace(int kind, int part, int vertexCount, const int* vertexList, int texCount,
                    const int* texList, int normalCount, const int* normalList, int extra) {
-    if (kind < 0 || kind > 2) return -1;
+    if (!isValidElementKind(kind)) return -1;
     if (!checkCornerLists(vertexCount, vertexList, texCount, texList, normalCount, normalList))
         return -1;
     Element e;

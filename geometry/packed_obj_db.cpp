@@ -57,7 +57,7 @@ int PackedObjDB::addPackedVertex(float x, float y, float z, float u, float v, fl
 int PackedObjDB::addElement(int count, const int* cornerList, int part, int part2, int extra) {
     count = std::clamp(count, 0, 0xFFFF);
     PackedElement e;
-    e.kind = 0;
+    e.kind = kElementFace;
     e.count = uint16_t(count);
     e.first = uint32_t(corners.count());
     e.part = int16_t(part);
@@ -129,7 +129,7 @@ void PackedObjDB::fillFromBuildLists(PackedVertex& pv, const UnifiedVertex& key)
 
 int PackedObjDB::addFace(int kind, int part, int vertexCount, const int* vertexList, int texCount,
                          const int* texList, int normalCount, const int* normalList, int extra) {
-    if (kind < 0 || kind > 2) return -1;
+    if (!isValidElementKind(kind)) return -1;
     // An element holds at most 0xFFFF corners.
     vertexCount = std::min(vertexCount, 0xFFFF);
     if (!checkCornerLists(vertexCount, vertexList, texCount, texList, normalCount, normalList))

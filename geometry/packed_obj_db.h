@@ -33,7 +33,7 @@ static_assert(sizeof(PackedVertex) == 32, "eight floats");
 
 // One element of a packed mesh; its corners are corners[first] to corners[first + count - 1].
 struct PackedElement {
-    uint16_t kind = 0;  // 0 face, 1 polyline, 2 point set
+    uint16_t kind = kElementFace;  // an ElementKind
     uint16_t count = 0;
     uint32_t first = 0;
     int16_t part = 0;    // material group
@@ -67,7 +67,7 @@ class PackedObjDB final : public GeometryInterface {
     // Building.
     // Appends a packed vertex (extending the bounds); its index.
     int addPackedVertex(float x, float y, float z, float u, float v, float nx, float ny, float nz);
-    // Appends a face element (kind 0) of the given corners; its index.
+    // Appends a face element of the given corners; its index.
     int addElement(int count, const int* cornerList, int part, int part2, int extra);
     using GeometryInterface::addFace;
     // Each appends to its build list, as floats; the texture coordinate keeps all three values
@@ -91,8 +91,6 @@ class PackedObjDB final : public GeometryInterface {
     // normal and texture coordinate of the same index when those lists reach it). The number of
     // packed vertices made.
     int packLooseVertices();
-    // The same for a mesh that was given raw vertices but no face; otherwise nothing.
-    int packRawVertices() { return packLooseVertices(); }
 
     // Removes the elements whose corners run past the corner list or name a packed vertex that
     // does not exist (as a mesh read from a damaged file may hold), so that every other operation

@@ -71,15 +71,15 @@ class MeshSplitter {
                 hi = std::max(hi, side_[c[k]]);
                 sum += side_[c[k]];
             }
-            if (e.kind != 0 || e.count < 3 || lo >= 0.0 || hi <= 0.0) {
+            if (e.kind != kElementFace || e.count < 3 || lo >= 0.0 || hi <= 0.0) {
                 // Whole on one side (faces in the plane and lines by their mean go with out1).
                 const int s =
-                    (e.kind != 0 || e.count < 3) ? (sum >= 0.0 ? 0 : 1) : (lo >= 0.0 ? 0 : 1);
+                    (e.kind != kElementFace || e.count < 3) ? (sum >= 0.0 ? 0 : 1) : (lo >= 0.0 ? 0 : 1);
                 poly[s].clear();
                 for (int k = 0; k < e.count; ++k)
                     poly[s].push_back(vertexIn(s, c[k]));
                 addElement(s, e, poly[s]);
-                if (s == 0 && e.kind == 0) notePlaneEdges(e, c);
+                if (s == 0 && e.kind == kElementFace) notePlaneEdges(e, c);
                 continue;
             }
             crossed = 1;
@@ -271,7 +271,7 @@ class MeshSplitter {
     }
 
     void addElement(int s, const PackedElement& e, const std::vector<int>& poly) {
-        if (e.kind == 0 && poly.size() < 3) return;
+        if (e.kind == kElementFace && poly.size() < 3) return;
         PackedObjDB& out = *out_[s];
         PackedElement copy;
         copy.kind = e.kind;
@@ -350,7 +350,7 @@ bool PackedObjDB::intersectSegment(const Vector3F& from, const Vector3F& to, Vec
         // Faces above one already crossed cannot win: the search stops there.
         if (f > best.load(std::memory_order_relaxed)) continue;
         const PackedElement& e = elements[f];
-        if (e.kind != 0 || e.count < 3) continue;
+        if (e.kind != kElementFace || e.count < 3) continue;
         const int* c = corners.data() + e.first;
         for (int k = 1; k + 1 < e.count; ++k) {
             float t = 0.0f;
@@ -394,7 +394,7 @@ bool PackedObjDB::rebuildAfterCut(PackedObjDB& out, int flag) const {
 #pragma omp parallel for schedule(dynamic, 256)
         for (int f = 0; f < elementCount; ++f) {
             const PackedElement& e = elements[f];
-            if (e.kind != 0) continue;
+            if (e.kind != kElementFace) continue;
             const int* c = corners.data() + e.first;
             int distinct = 0;
             for (int k = 0; k < e.count; ++k) {

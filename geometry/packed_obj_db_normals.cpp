@@ -20,7 +20,7 @@ void PackedObjDB::computeVertexNormals(double creaseDegrees, bool keepVertexCoun
     std::vector<Vector3> unitNormal(elementCount, Vector3{0, 0, 0});
     for (int f = 0; f < elementCount; ++f) {
         const PackedElement& e = elements[f];
-        if (e.kind != 0 || e.count < 3) continue;
+        if (e.kind != kElementFace || e.count < 3) continue;
         areaNormal[f] = faceAreaNormal(e);
         unitNormal[f] = normalizeVector3(areaNormal[f]);
     }
@@ -42,7 +42,7 @@ void PackedObjDB::computeVertexNormals(double creaseDegrees, bool keepVertexCoun
     std::vector<int> rowStart(positionCount + 1, 0);
     for (int f = 0; f < elementCount; ++f) {
         const PackedElement& e = elements[f];
-        if (e.kind != 0 || e.count < 3) continue;
+        if (e.kind != kElementFace || e.count < 3) continue;
         for (int k = 0; k < e.count; ++k)
             ++rowStart[positionId[corners[e.first + k]] + 1];
     }
@@ -53,7 +53,7 @@ void PackedObjDB::computeVertexNormals(double creaseDegrees, bool keepVertexCoun
         std::vector<int> fill(rowStart.begin(), rowStart.end() - 1);
         for (int f = 0; f < elementCount; ++f) {
             const PackedElement& e = elements[f];
-            if (e.kind != 0 || e.count < 3) continue;
+            if (e.kind != kElementFace || e.count < 3) continue;
             for (int k = 0; k < e.count; ++k)
                 faceAt[fill[positionId[corners[e.first + k]]]++] = f;
         }
@@ -84,7 +84,7 @@ void PackedObjDB::computeVertexNormals(double creaseDegrees, bool keepVertexCoun
     std::vector<int> nextCopy(vertexCount, -1);
     for (int f = 0; f < elementCount; ++f) {
         const PackedElement& e = elements[f];
-        if (e.kind != 0 || e.count < 3) continue;
+        if (e.kind != kElementFace || e.count < 3) continue;
         const Vector3& own = unitNormal[f];
         for (int k = 0; k < e.count; ++k) {
             int& corner = corners[e.first + k];

@@ -21,6 +21,41 @@ void appendList(IntArray& out, int count, const int* list) {
 
 }  // namespace
 
+int Geo2Interface::addContourWithPoints(int kind, int tag, int n, const Vector2* points,
+                                        const Vector2* normals, const Vector2* thirds) {
+    std::vector<int> p(size_t(std::max(n, 0))), m(p.size()), t(p.size());
+    for (int i = 0; i < n; ++i) {
+        p[size_t(i)] = addPoint(points[i]);
+        m[size_t(i)] = addNormal(normals[i]);
+        t[size_t(i)] = addTexCoord(thirds[i]);
+    }
+    return addContour(kind, tag, n, p.data(), n, m.data(), n, t.data());
+}
+
+int Shape2DB::addContourWithPoints(int kind, int tag, int n, const Vector2* points,
+                                   const Vector2* normals, const Vector2* thirds) {
+    // The arrays grow as they would through addPoint, addNormal, addTexCoord and addContour.
+    Contour c;
+    c.kind = kind;
+    c.tag = tag;
+    if (n > 0) {
+        const int firstPoint = points_.count(), firstNormal = normals_.count();
+        const int firstThird = thirds_.count();
+        points_.appendAll(points, n);
+        normals_.appendAll(normals, n);
+        thirds_.appendAll(thirds, n);
+        int* p = c.points.appendSlots(n);
+        int* m = c.normals.appendSlots(n);
+        int* t = c.thirds.appendSlots(n);
+        for (int i = 0; i < n; ++i) {
+            p[i] = firstPoint + i;
+            m[i] = firstNormal + i;
+            t[i] = firstThird + i;
+        }
+    }
+    return contours_.append(std::move(c));
+}
+
 void Shape2DB::clear() {
     points_.removeAll();
     normals_.removeAll();
@@ -81,7 +116,7 @@ Bounds2D Shape2DB::getContourBounds(int i) const {
 void Shape2DB::updateContourLength(int i) {
     if (i < 0 || i >= contours_.count()) return;
     Contour& c = contours_[i];
-    if (c.kind != 3) c.length = polylineLength(c);
+    if (c.kind != kContourFixedLength) c.length = polylineLength(c);
 }
 
 double Shape2DB::polylineLength(const Contour& c) const {
@@ -156,7 +191,9 @@ bool Shape2DB::nearestOnPolyline(const Contour& c, const Vector2& p, bool closin
 int Shape2DB::extractSpan(int i, double startFraction, double endFraction,
                           Vector2Array& out) const {
     const Contour* c = contour(i);
-    if (!c || c->kind == 3 || c->points.count() < 2 || startFraction > endFraction) return -1;
+    if (!c || c->kind == kContourFixedLength || c->points.count() < 2 ||
+        startFraction > endFraction)
+        return -1;
     for (int p : c->points) {
         if (p < 0 || p >= points_.count()) return -1;
     }
@@ -205,10 +242,10 @@ double Shape2DB::fractionAtPoint(int i, const Vector2& p) const {
 int Shape2DB::nearestPointOnContour(int i, const Vector2& p, Vector2& nearest,
                                     Vector2& normal) const {
     const Contour* c = contour(i);
-    if (!c || c->kind == 3) return -1;
+    if (!c || c->kind == kContourFixedLength) return -1;
     int segment = 0;
     double t = 0.0, along = 0.0;
-    if (!nearestOnPolyline(*c, p, c->kind == 0, segment, t, along)) return -1;
+    if (!nearestOnPolyline(*c, p, c->kind == kContourClosed, segment, t, along)) return -1;
     const int n = c->points.count();
     const int ia = segment, ib = (segment + 1) % n;
     const Vector2& a = points_[c->points[ia]];

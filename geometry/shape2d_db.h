@@ -1,14 +1,20 @@
 #pragma once
 // Geo2Interface and Shape2DB: the 2D shape database that a flattened outline is written into.
 // Points, normals and a third array (texture coordinates) of two doubles each, and contour records
-// whose index lists refer into the three arrays. A contour's kind is 0 for a closed and 2 for an
-// open contour; kind 3 marks a contour that length updates leave alone. Points that no contour
+// whose index lists refer into the three arrays, each of a ContourKind. Points that no contour
 // refers to ("loose points") may be added too, such as bounds markers.
 
 #include "core/arrays.h"
 #include "core/ptr_array.h"
 #include "core/vectors.h"
 #include "geometry/bounds2d.h"
+
+// The kinds of contours.
+enum ContourKind : int {
+    kContourClosed = 0,
+    kContourOpen = 2,
+    kContourFixedLength = 3,  // left alone by length updates, and by the walks along a length
+};
 
 class Geo2Interface {
   public:
@@ -39,13 +45,20 @@ class Geo2Interface {
     virtual int getContour(int i, int& kind, int& tag, IntArray& points, IntArray& normals,
                            IntArray& thirds) const = 0;
     virtual ~Geo2Interface() = default;
+
+    // Appends n points with their normals and third-array entries and a contour through them
+    // (its i-th point, normal and entry being the i-th given); the contour's index. The same as
+    // n calls of each of addPoint, addNormal and addTexCoord followed by addContour with the
+    // indices they returned, which is what this default does; a database may do it at once.
+    virtual int addContourWithPoints(int kind, int tag, int n, const Vector2* points,
+                                     const Vector2* normals, const Vector2* thirds);
 };
 
 class Shape2DB : public Geo2Interface {
   public:
     struct Contour {
         double length = 0.0;
-        int kind = 0;  // 0 closed, 2 open, 3 skipped by length updates
+        int kind = kContourClosed;  // a ContourKind
         int tag = 0;   // the index of the source composite + 1 after flattening
         IntArray points;
         IntArray normals;
@@ -67,13 +80,15 @@ class Shape2DB : public Geo2Interface {
     Vector2 getNormal(int i) const override;
     int getContour(int i, int& kind, int& tag, IntArray& points, IntArray& normals,
                    IntArray& thirds) const override;
+    int addContourWithPoints(int kind, int tag, int n, const Vector2* points,
+                             const Vector2* normals, const Vector2* thirds) override;
 
     // The record itself (all indices, no cap); null out of range.
     const Contour* contour(int i) const;
     // x min, x max, y min, y max of the points the contour refers to; the empty box for a contour
     // without points or an index out of range.
     [[nodiscard]] Bounds2D getContourBounds(int i) const;
-    // For a contour whose kind is not 3, stores the summed distances between consecutive points
+    // For a contour that is not kContourFixedLength, stores the summed distances between consecutive points
     // (not closing) as its length. Out-of-range indices do nothing.
     void updateContourLength(int i);
     // The stored length; 0 out of range.
@@ -84,7 +99,7 @@ class Shape2DB : public Geo2Interface {
     void getLoosePoints(IntArray& out) const;
 
     // The points of the contour between two fractions of its length (0 <= start <= end <= 1),
-    // the ends interpolated: 0, or -1 when the contour is out of range, of kind 3, has fewer than
+    // the ends interpolated: 0, or -1 when the contour is out of range, of kContourFixedLength, has fewer than
     // two points or no length, or the fractions are not in order.
     int extractSpan(int i, double startFraction, double endFraction, Vector2Array& out) const;
     // The arc-length fraction (0 to 1) of the point of the contour nearest to p; -1 when the
@@ -92,7 +107,7 @@ class Shape2DB : public Geo2Interface {
     [[nodiscard]] double fractionAtPoint(int i, const Vector2& p) const;
     // The point of the contour's polyline nearest to p and the unit normal there, the vertex
     // normals interpolated along the segment (the segment's own normal when the contour has none).
-    // 0, or -1 for a contour of kind 3, out of range or without points.
+    // 0, or -1 for a kContourFixedLength contour, out of range or without points.
     int nearestPointOnContour(int i, const Vector2& p, Vector2& nearest, Vector2& normal) const;
 
   protected:
@@ -105,7 +120,7 @@ class Shape2DB : public Geo2Interface {
     // The summed distances between consecutive points (not closing); pairs with an index out of
     // range are passed over.
     double polylineLength(const Contour& c) const;
-    // The nearest point of the contour's polyline (closing segment included for kind 0 when
+    // The nearest point of the contour's polyline (closing segment included for kContourClosed when
     // closing is set): the segment index, its parameter and the distance along the contour.
     bool nearestOnPolyline(const Contour& c, const Vector2& p, bool closing, int& segment,
                            double& t, double& along) const;

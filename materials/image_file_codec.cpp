@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <new>
 #include <vector>
 
 #include "materials/raster_image.h"
@@ -15,6 +17,30 @@ std::vector<const ImageFileCodec*>& codecs() {
 }
 
 thread_local char lastError[512] = "";
+
+// A reason to refuse the name before any codec sees it; null when it is usable.
+const char* unusableName(const char* path) {
+    if (!path || !path[0]) return "no file name";
+    if (std::strlen(path) > kLongestImageFilePath) return "the file name is too long";
+    return nullptr;
+}
+
+// Runs a codec's read or write; an exception it raises becomes a failure with a reason.
+template <typename Call>
+int guarded(const char* path, Call call) {
+    try {
+        return call();
+    } catch (const std::bad_alloc&) {
+        char text[400];
+        std::snprintf(text, sizeof text, "'%.300s': not enough memory", path);
+        setImageFileError(text);
+    } catch (const std::exception& e) {
+        char text[400];
+        std::snprintf(text, sizeof text, "'%.300s': %.80s", path, e.what());
+        setImageFileError(text);
+    }
+    return -1;
+}
 
 bool isMovieName(const char* path) {
     const size_t n = std::strlen(path);
@@ -38,7 +64,7 @@ void unregisterImageFileCodec(const ImageFileCodec* codec) {
 }
 
 bool canReadImageFile(const char* path) {
-    if (!path || !path[0]) return false;
+    if (unusableName(path)) return false;
     if (isMovieName(path)) return true;
     for (const ImageFileCodec* codec : codecs()) {
         if (codec->canRead(path)) return true;
@@ -48,13 +74,17 @@ bool canReadImageFile(const char* path) {
 
 int readImageFile(RasterImage& image, const char* path) {
     setImageFileError("");
-    if (!path || !path[0]) {
+    if (const char* why = unusableName(path)) {
         image.releasePixels();
-        setImageFileError("no file name");
+        setImageFileError(why);
         return -1;
     }
     for (const ImageFileCodec* codec : codecs()) {
-        if (codec->canRead(path)) return codec->read(image, path);
+        if (codec->canRead(path)) {
+            const int result = guarded(path, [&] { return codec->read(image, path); });
+            if (result != 0) image.releasePixels();
+            return result;
+        }
     }
     image.releasePixels();
     if (codecs().empty()) {
@@ -68,14 +98,16 @@ int readImageFile(RasterImage& image, const char* path) {
     return -1;
 }
 
-int writeImageFile(const RasterImage& image, const char* path, bool withAlpha) {
+int writeImageFile(const RasterImage& image, const char* path, bool withAlpha, int quality) {
     setImageFileError("");
-    if (!path || !path[0]) {
-        setImageFileError("no file name");
+    if (const char* why = unusableName(path)) {
+        setImageFileError(why);
         return -1;
     }
     for (const ImageFileCodec* codec : codecs()) {
-        if (codec->canWrite(path)) return codec->write(image, path, withAlpha);
+        if (codec->canWrite(path)) {
+            return guarded(path, [&] { return codec->write(image, path, withAlpha, quality); });
+        }
     }
     setImageFileError(codecs().empty() ? "no image-file writer is registered"
                                        : "no writer for this kind of image file");

@@ -7,8 +7,17 @@
 // reads and writes files only through the registry, so materials never links the image library.
 // Codecs are registered before images are read and not changed while images are read or written
 // on other threads.
+//
+// Every entry point refuses a file name longer than kLongestImageFilePath bytes with a clear
+// reason (a longer name cannot be opened on this system), and a codec that raises an exception
+// (allocation failure included) fails the read or write instead of letting it escape.
+
+#include <cstddef>
 
 class RasterImage;
+
+// The longest file name, in bytes, that the entry points accept.
+constexpr size_t kLongestImageFilePath = 4095;
 
 class ImageFileCodec {
   public:
@@ -22,8 +31,10 @@ class ImageFileCodec {
     // True when the codec writes the format the file name asks for.
     virtual bool canWrite(const char* path) const = 0;
     // Writes the image, row 0 as the top row of the file, with alpha when asked and the format
-    // keeps it. 0, or -1 with the reason given to setImageFileError.
-    virtual int write(const RasterImage& image, const char* path, bool withAlpha) const = 0;
+    // keeps it; quality (1 to 100) is the JPEG quality. A failed write leaves what the file held
+    // before. 0, or -1 with the reason given to setImageFileError.
+    virtual int write(const RasterImage& image, const char* path, bool withAlpha,
+                      int quality) const = 0;
 };
 
 // Adds a codec (not owned) after those registered before; the first that accepts a file serves.
@@ -36,8 +47,9 @@ bool canReadImageFile(const char* path);
 
 // Reads through the first codec that can read the file. 0, or -1 (no pixels; see imageFileError).
 int readImageFile(RasterImage& image, const char* path);
-// Writes through the first codec that writes the file name's format. 0, or -1.
-int writeImageFile(const RasterImage& image, const char* path, bool withAlpha);
+// Writes through the first codec that writes the file name's format (quality: see the codec).
+// 0, or -1.
+int writeImageFile(const RasterImage& image, const char* path, bool withAlpha, int quality = 100);
 
 // Why the last read or write on this thread failed ("" after a success).
 const char* imageFileError();

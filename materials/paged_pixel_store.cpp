@@ -81,8 +81,7 @@ PagedPixelStore::Tile* PagedPixelStore::getTile(int index) {
         int slot = -1;
         if (slotBlocks_.count() < maxResident_) {
             // Memory left: the tile takes a new slot.
-            uint8_t* block = new (std::nothrow) uint8_t[size_t(tileBytes_)]();
-            if (!block) throwAllocationFailure();
+            uint8_t* block = new uint8_t[size_t(tileBytes_)]();
             slot = slotBlocks_.append(block);
             resident_.append(-1);
         } else {

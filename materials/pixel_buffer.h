@@ -49,28 +49,14 @@ class PixelBuffer {
     // True when a block of that many bytes could be held in this machine's memory at all.
     static bool fitsInMemory(int64_t bytes);
 
-    // Pixel and row access in the store's own format, as floats.
+    // Pixel and row access in the store's own format, as floats. Byte stores read channel x 1/255
+    // and write trunc(v x 256) clamped to 0..255.
     int getPixel(int x, int y, float* out) const;
     int setPixel(int x, int y, const float* in);
     // One row as 4 x width floats; -1 for a row outside 0..height - 1.
     int readRow(int y, float* out) const;
     int writeRow(int y, const float* in);
     void flipRows();
-
-    // The accessors by format, as the owning image chooses them. The store knows the size of its
-    // pixels, so an accessor of the other format still reads and writes this store's pixels
-    // correctly instead of running past them.
-    int getFloatPixel(int x, int y, float* out) const { return getPixel(x, y, out); }
-    int setFloatPixel(int x, int y, const float* in) { return setPixel(x, y, in); }
-    // Byte stores: reads give channel x 1/255, writes trunc(v x 256) clamped to 0..255.
-    int getBytePixel(int x, int y, float* out) const { return getPixel(x, y, out); }
-    int setBytePixel(int x, int y, const float* in) { return setPixel(x, y, in); }
-    int readFloatRow(int y, float* out) const { return readRow(y, out); }
-    int readByteRow(int y, float* out) const { return readRow(y, out); }
-    int writeFloatRow(int y, const float* in) { return writeRow(y, in); }
-    int writeByteRow(int y, const float* in) { return writeRow(y, in); }
-    void flipFloatRows() { flipRows(); }
-    void flipByteRows() { flipRows(); }
 
   private:
     // Clamps (x, y) into the store; true when it had to.

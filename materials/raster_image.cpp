@@ -279,12 +279,7 @@ int RasterImage::resampleInto(RasterImage& destination) const {
     if (sw < 1 || sh < 1 || dw < 1 || dh < 1) return 0;
     // Each source pixel spreads its colour over the destination pixels its footprint covers,
     // weighted by the covered fraction of each.
-    std::vector<double> sum;
-    try {
-        sum.assign(size_t(dw) * size_t(dh) * 4, 0.0);
-    } catch (const std::bad_alloc&) {
-        throwAllocationFailure();
-    }
+    std::vector<double> sum(size_t(dw) * size_t(dh) * 4, 0.0);
     // Column spans and weights are the same for every source row.
     struct Span {
         int first, last;
@@ -410,8 +405,7 @@ int RasterImage::copyFieldRows(const RasterImage& source, bool odd) {
 uint8_t* RasterImage::allocAuxPlane() {
     if (!auxPlane_) {
         const size_t bytes = size_t(std::max(0, width_)) * size_t(std::max(0, height_)) * 8;
-        auxPlane_.reset(new (std::nothrow) uint8_t[bytes > 0 ? bytes : 1]());
-        if (!auxPlane_) throwAllocationFailure();
+        auxPlane_.reset(new uint8_t[bytes > 0 ? bytes : 1]());
     }
     return auxPlane_.get();
 }
@@ -420,7 +414,7 @@ int RasterImage::loadFromFile(const char* path) {
     return readImageFile(*this, path);
 }
 
-int RasterImage::saveToFile(const char* path, bool withAlpha, int /*quality*/, double /*reserved1*/,
+int RasterImage::saveToFile(const char* path, bool withAlpha, int quality, double /*reserved1*/,
                             double /*reserved2*/) const {
-    return writeImageFile(*this, path, withAlpha);
+    return writeImageFile(*this, path, withAlpha, quality);
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
-#include <stdexcept>
 
 namespace platform {
 
@@ -12,10 +11,7 @@ Bitmap::Bitmap(int width, int height, int bitCount, bool topDown)
       height_(std::max(height, 0)),
       bitCount_(bitCount),
       topDown_(topDown) {
-    if (bitCount != 24 && bitCount != 32) {
-        throw std::invalid_argument("Bitmap: 24 or 32 bits per pixel");
-    }
-    if (width_ == 0 || height_ == 0) {
+    if (width_ == 0 || height_ == 0 || (bitCount != 24 && bitCount != 32)) {
         width_ = height_ = 0;
         return;
     }

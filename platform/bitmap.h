@@ -14,9 +14,9 @@ namespace platform {
 class Bitmap {
   public:
     Bitmap() = default;
-    // A black bitmap. bitCount must be 24 or 32 (anything else throws std::invalid_argument);
-    // a negative size counts as 0, and a size of 0 gives an empty bitmap that draws nothing.
-    // Pixels that cannot be allocated raise std::bad_alloc.
+    // A black bitmap of 24 or 32 bits per pixel. A negative size counts as 0; a size of 0, or
+    // another bit count, gives an empty bitmap that draws nothing. Pixels that cannot be
+    // allocated raise std::bad_alloc.
     Bitmap(int width, int height, int bitCount, bool topDown);
 
     int width() const { return width_; }

@@ -4,6 +4,7 @@
 
 #include "core/command_io.h"
 #include "core/keyword_globals.h"
+#include "profiles/cubic_math.h"
 #include "profiles/input_profile2.h"
 #include "profiles/profile.h"
 
@@ -17,10 +18,18 @@ bool isProfileBlock(CommandEnabler* target) {
 }  // namespace
 
 int refuseNestedBlock(CommandIO& io, const char* className, const char* owner) {
-    recordCommandError(
-        "Profile error: unexpected block <<%s>> in <<%s>> at byte %lld; it is skipped.", className,
-        owner, static_cast<long long>(io.tokenPosition()));
+    io.recordError("Profile error: unexpected block <<%s>> in <<%s>> at byte %lld; it is skipped.",
+                   className, owner, static_cast<long long>(io.tokenPosition()));
     return skipBlock(io, className) == -3 ? -3 : -1;
+}
+
+bool acceptCoordinates(CommandIO& io, double x, double y) {
+    if (cubic::isUsableCoordinate(x) && cubic::isUsableCoordinate(y)) return true;
+    recordCommandError(
+        "Profile error: the point at byte %lld lies outside the coordinates an outline can hold "
+        "(%g, %g); it is passed over.",
+        static_cast<long long>(io.tokenPosition()), x, y);
+    return false;
 }
 
 void finishProfileBlock(CommandEnabler* target) {
@@ -57,7 +66,7 @@ int readProfileBlockEnd(CommandIO& io, CommandEnabler& target) {
         }
     }
     if (found < 0) return -1;
-    recordCommandError(
+    io.recordError(
         "Profile error: <<end %s>> at byte %lld also closes <<%s>>, whose end line is missing.",
         name, static_cast<long long>(io.tokenPosition()), own ? own : "");
     while (io.targetDepth() > found) {

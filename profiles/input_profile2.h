@@ -12,6 +12,7 @@
 #include "core/vectors.h"
 #include "geometry/bounds2d.h"
 #include "geometry/shape2d_db.h"
+#include "profiles/chain_flattener.h"
 #include "profiles/composite_curve2.h"
 
 class InputProfile2 : public CommandEnabler {
@@ -75,7 +76,6 @@ class InputProfile2 : public CommandEnabler {
     // ---- orientation and bevel snapping
     // Reverses every composite whose last anchor lies lower than its first; true when any did.
     bool orientCompositesUpward();
-    bool orientUpward() { return orientCompositesUpward(); }
     // When an open composite with both ends at y >= 0 ends lower than it starts, every composite
     // is reversed; then snapBevelEnds.
     void orientBevelProfile();
@@ -99,7 +99,7 @@ class InputProfile2 : public CommandEnabler {
     // with handles at the thirds), the anchor's tightness becomes 1/3 and the handles on both
     // sides (across a joined neighbouring curve too) take the automatic directions, typed
     // HANDLE_BROKEN when broken, else HANDLE_FIXED. False when the anchor is not in the outline.
-    bool pullHandlesFromAnchor(Curve2Point* anchor, bool broken, bool unused = false);
+    bool pullHandlesFromAnchor(Curve2Point* anchor, bool broken);
     // When pointModification is set, rebuilds every composite's corner-modified curves; true
     // when any corner was built.
     bool applyPointModification();
@@ -138,6 +138,14 @@ class InputProfile2 : public CommandEnabler {
     // sides; without it, the normal of the side it ends.
     int flattenWithSegmentCount(bool applyPointMod, bool applyMirror, int segmentCount,
                                 double angleLimit, bool smoothJoin, Geo2Interface& target);
+
+    // The flattening that a copy of this outline would give: the copy's composites reversed where
+    // they run downward (with orientUpward, as orientCompositesUpward does), then flattened with
+    // the options as flattenWithTolerance or flattenWithSegmentCount flatten (by
+    // options.fixedSegments). This outline is left as it is; only the composites that the
+    // orientation, the corner modification or the mirroring change are copied, one at a time.
+    int flattenCopy(bool applyPointMod, bool applyMirror, bool orientUpward,
+                    const FlattenOptions& options, Geo2Interface& target) const;
 
   private:
     void prepareForFlattening(bool applyPointMod, bool applyMirror);

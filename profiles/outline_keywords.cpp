@@ -10,7 +10,6 @@
 // Outlines are value types that are copied all the time (every flattening copies one), so their
 // keyword tables are filled once, on the first request, instead of by every constructor.
 
-#include <charconv>
 #include <cstring>
 
 #include "core/command_io.h"
@@ -19,19 +18,6 @@
 #include "profiles/input_profile2.h"
 
 namespace {
-
-// The shortest text of a double that reads back as the same value.
-class Num {
-  public:
-    explicit Num(double v) {
-        auto result = std::to_chars(text_, text_ + sizeof text_ - 1, v);
-        *result.ptr = '\0';
-    }
-    const char* c_str() const { return text_; }
-
-  private:
-    char text_[40];
-};
 
 // Index of the text in the list, or -1.
 int indexOfName(const char* const* names, int count, const char* text) {
@@ -62,6 +48,7 @@ int readCurveType(CommandIO& io, Curve2& c) {
 int readCurvePoint(CommandIO& io, Curve2& c) {
     double x = 0.0, y = 0.0;
     if (io.readDouble(x) != 0 || io.readDouble(y) != 0) return -1;
+    if (!acceptCoordinates(io, x, y)) return -1;
     c.addPoint(x, y);
     return 0;
 }
@@ -106,6 +93,42 @@ int readCurveFlag(CommandIO& io, Curve2& c) {
     return 0;
 }
 
+template <Curve2::Flag F>
+int writeCurveFlag(CommandIO& io, Curve2& c, const char* keyword) {
+    return writeField(io, keyword, c.hasFlag(F) ? 1 : 0);
+}
+
+// A type without a name (a damaged value) is written as the type it reads back as.
+int writeCurveType(CommandIO& io, Curve2& c, const char* keyword) {
+    const char* type = Curve2::typeName(c.getType());
+    return io.writeFormatted("%s %s\n", keyword,
+                             type[0] != '\0' ? type : Curve2::typeName(Curve2::Linear));
+}
+
+// Each point, followed by the lines of its attributes that differ from their defaults.
+int writeCurvePoints(CommandIO& io, Curve2& c, const char* keyword) {
+    int first = 0;
+    auto note = [&first](int result) {
+        if (result != 0 && first == 0) first = result;
+    };
+    for (int i = 0; i < c.getPointCount(); ++i) {
+        const Curve2Point& p = c.points()[i];
+        note(writeField(io, keyword, Vector2{p.x, p.y}, kShortest));
+        if (p.pType != Curve2Point::ANCHOR) {
+            const char* name = Curve2Point::pointTypeName(p.pType);
+            note(io.writeFormatted("pType %s\n", name[0] != '\0' ? name : "ANCHOR"));
+        }
+        if (p.pCornerType != Curve2Point::NONE || p.pCornerRadius != 0.0) {
+            const char* name = Curve2Point::cornerTypeName(p.pCornerType);
+            note(io.writeFormatted("pCorner %s %s\n", name[0] != '\0' ? name : "NONE",
+                                   ShortestText(p.pCornerRadius).c_str()));
+        }
+        if (p.pPointTightness != Curve2Point::kDefaultTightness)
+            note(writeField(io, "pTightness", p.pPointTightness, kShortest));
+    }
+    return first;
+}
+
 // ------------------------------------------------------------------------- CompositeCurve2
 
 const char* const kShapeTypeNames[] = {"CUSTOM",  "SQUARE", "RECT", "ROUND_RECT", "CIRCLE",
@@ -146,6 +169,33 @@ using ParamReader = int (*)(CommandIO&, CompositeCurve2&);
 const ParamReader kParamReaders[CompositeCurve2::kShapeParamCount] = {
     &readShapeParam<0>, &readShapeParam<1>, &readShapeParam<2>, &readShapeParam<3>,
     &readShapeParam<4>};
+
+// A shape of a known type is stored by its parameters, and the reader rebuilds its curves; a
+// type without a name (a damaged value) is stored as the free path it reads back as.
+bool storedAsShape(const CompositeCurve2& c) {
+    return c.isParametric() && CompositeCurve2::shapeTypeName(c.shapeType)[0] != '\0';
+}
+
+// A parameter keyword is written for the shapes of its own type.
+template <int Slot>
+int writeShapeParam(CommandIO& io, CompositeCurve2& c, const char* keyword) {
+    if (!storedAsShape(c)) return 0;
+    for (const ShapeParamKeyword& k : kShapeParamKeywords) {
+        if (k.shapeType == c.shapeType && k.slot == Slot && std::strcmp(k.keyword, keyword) == 0)
+            return writeField(io, keyword, c.shapeParams[Slot], kShortest);
+    }
+    return 0;
+}
+
+using ParamWriter = int (*)(CommandIO&, CompositeCurve2&, const char*);
+const ParamWriter kParamWriters[CompositeCurve2::kShapeParamCount] = {
+    &writeShapeParam<0>, &writeShapeParam<1>, &writeShapeParam<2>, &writeShapeParam<3>,
+    &writeShapeParam<4>};
+
+int writeShapeType(CommandIO& io, CompositeCurve2& c, const char* keyword) {
+    if (!storedAsShape(c)) return 0;
+    return io.writeFormatted("%s %s\n", keyword, CompositeCurve2::shapeTypeName(c.shapeType));
+}
 
 int readCompositeClosed(CommandIO& io, CompositeCurve2& c) {
     int value = 0;
@@ -213,14 +263,18 @@ const char* Curve2::typeName(int16_t type) {
 CommandTable* Curve2::getCommandTable() {
     static CommandTable* const table = [] {
         CommandTable* t = classCommandTable<Curve2>();
-        registerCommand(t, "type", &readCurveType);
-        registerCommand(t, "p", &readCurvePoint);
+        registerCommand(t, "type", &readCurveType, &writeCurveType);
+        registerCommand(t, "p", &readCurvePoint, &writeCurvePoints);
+        // The point attribute lines are written by "p", after their point.
         registerCommand(t, "pType", &readPointType);
         registerCommand(t, "pCorner", &readPointCorner);
         registerCommand(t, "pTightness", &readPointTightness);
-        registerCommand(t, "attachedHead", &readCurveFlag<Curve2::AttachedHead>);
-        registerCommand(t, "attachedTail", &readCurveFlag<Curve2::AttachedTail>);
-        registerCommand(t, "closed", &readCurveFlag<Curve2::Closed>);
+        registerCommand(t, "attachedHead", &readCurveFlag<Curve2::AttachedHead>,
+                        &writeCurveFlag<Curve2::AttachedHead>);
+        registerCommand(t, "attachedTail", &readCurveFlag<Curve2::AttachedTail>,
+                        &writeCurveFlag<Curve2::AttachedTail>);
+        registerCommand(t, "closed", &readCurveFlag<Curve2::Closed>,
+                        &writeCurveFlag<Curve2::Closed>);
         registerCommand<CommandEnabler>(t, "end", &readProfileBlockEnd);
         return t;
     }();
@@ -228,27 +282,7 @@ CommandTable* Curve2::getCommandTable() {
 }
 
 int Curve2::writeCommands(CommandIO& io) {
-    // A type without a name (a damaged value) is written as the type it reads back as.
-    const char* type = typeName(type_);
-    io.writeFormatted("type %s\n", type[0] != '\0' ? type : typeName(Linear));
-    for (const Curve2Point& p : points_) {
-        io.writeFormatted("p %s %s\n", Num(p.x).c_str(), Num(p.y).c_str());
-        if (p.pType != Curve2Point::ANCHOR) {
-            const char* name = Curve2Point::pointTypeName(p.pType);
-            io.writeFormatted("pType %s\n", name[0] != '\0' ? name : "ANCHOR");
-        }
-        if (p.pCornerType != Curve2Point::NONE || p.pCornerRadius != 0.0) {
-            const char* name = Curve2Point::cornerTypeName(p.pCornerType);
-            io.writeFormatted("pCorner %s %s\n", name[0] != '\0' ? name : "NONE",
-                              Num(p.pCornerRadius).c_str());
-        }
-        if (p.pPointTightness != Curve2Point::kDefaultTightness)
-            io.writeFormatted("pTightness %s\n", Num(p.pPointTightness).c_str());
-    }
-    io.writeFormatted("attachedHead %d\n", hasFlag(AttachedHead) ? 1 : 0);
-    io.writeFormatted("attachedTail %d\n", hasFlag(AttachedTail) ? 1 : 0);
-    io.writeFormatted("closed %d\n", hasFlag(Closed) ? 1 : 0);
-    return 0;
+    return writeFields(io, *this);
 }
 
 // -------------------------------------------------------------------------- CompositeCurve2
@@ -260,16 +294,20 @@ const char* CompositeCurve2::shapeTypeName(int32_t type) {
 CommandTable* CompositeCurve2::getCommandTable() {
     static CommandTable* const table = [] {
         CommandTable* t = classCommandTable<CompositeCurve2>();
-        registerCommand(t, "closed", &readCompositeClosed);
+        registerCommand(
+            t, "closed", &readCompositeClosed,
+            +[](CommandIO& io, CompositeCurve2& c, const char* keyword) {
+                return writeField(io, keyword, c.isClosed() ? 1 : 0);
+            });
         registerFlag<&CompositeCurve2::pointModification>(t, "pointModification");
-        registerCommand(t, "shapeType", &readShapeType);
-        registerField<&CompositeCurve2::shapeX>(t, "shapeX");
-        registerField<&CompositeCurve2::shapeY>(t, "shapeY");
-        registerField<&CompositeCurve2::shapeWidth>(t, "shapeWidth");
-        registerField<&CompositeCurve2::shapeHeight>(t, "shapeHeight");
-        registerField<&CompositeCurve2::rotAngle>(t, "rotAngle");
+        registerCommand(t, "shapeType", &readShapeType, &writeShapeType);
+        registerField<&CompositeCurve2::shapeX>(t, "shapeX", kShortest, &storedAsShape);
+        registerField<&CompositeCurve2::shapeY>(t, "shapeY", kShortest, &storedAsShape);
+        registerField<&CompositeCurve2::shapeWidth>(t, "shapeWidth", kShortest, &storedAsShape);
+        registerField<&CompositeCurve2::shapeHeight>(t, "shapeHeight", kShortest, &storedAsShape);
+        registerField<&CompositeCurve2::rotAngle>(t, "rotAngle", kShortest, &storedAsShape);
         for (const ShapeParamKeyword& k : kShapeParamKeywords)
-            registerCommand(t, k.keyword, kParamReaders[k.slot]);
+            registerCommand(t, k.keyword, kParamReaders[k.slot], kParamWriters[k.slot]);
         registerCommand(t, "begin", &readCompositeBegin);
         registerCommand<CommandEnabler>(t, "end", &readProfileBlockEnd);
         return t;
@@ -278,25 +316,8 @@ CommandTable* CompositeCurve2::getCommandTable() {
 }
 
 int CompositeCurve2::writeCommands(CommandIO& io) {
-    io.writeFormatted("closed %d\n", isClosed() ? 1 : 0);
-    io.writeFormatted("pointModification %d\n", pointModification ? 1 : 0);
-    // A shape of a known type is stored by its parameters, and the reader rebuilds its curves; a
-    // type without a name (a damaged value) is stored as the free path it reads back as.
-    const char* type = shapeTypeName(shapeType);
-    if (isParametric() && type[0] != '\0') {
-        io.writeFormatted("shapeType %s\n", type);
-        io.writeFormatted("shapeX %s\n", Num(shapeX).c_str());
-        io.writeFormatted("shapeY %s\n", Num(shapeY).c_str());
-        io.writeFormatted("shapeWidth %s\n", Num(shapeWidth).c_str());
-        io.writeFormatted("shapeHeight %s\n", Num(shapeHeight).c_str());
-        io.writeFormatted("rotAngle %s\n", Num(rotAngle).c_str());
-        for (const ShapeParamKeyword& k : kShapeParamKeywords) {
-            if (k.shapeType == shapeType)
-                io.writeFormatted("%s %s\n", k.keyword, Num(shapeParams[k.slot]).c_str());
-        }
-        return 0;
-    }
-    int result = 0;
+    int result = writeFields(io, *this);
+    if (storedAsShape(*this)) return result;
     for (Curve2& c : curves_) {
         const int r = writeBlock(&c, io);
         if (r != 0 && result == 0) result = r;
@@ -321,8 +342,8 @@ CommandTable* InputProfile2::getCommandTable() {
         registerFlag<&InputProfile2::autoHandle>(t, "autoHandle");
         registerFlag<&InputProfile2::pointModification>(t, "pointModification");
         registerFlag<&InputProfile2::mirror>(t, "mirror");
-        registerField<&InputProfile2::rotAngle>(t, "rotAngle");
-        registerField<&InputProfile2::originalOffset>(t, "originalOffset");
+        registerField<&InputProfile2::rotAngle>(t, "rotAngle", kShortest);
+        registerField<&InputProfile2::originalOffset>(t, "originalOffset", kShortest);
         registerCommand(t, "begin", &readOutlineBegin);
         registerCommand<CommandEnabler>(t, "end", &readProfileBlockEnd);
         return t;
@@ -331,13 +352,7 @@ CommandTable* InputProfile2::getCommandTable() {
 }
 
 int InputProfile2::writeCommands(CommandIO& io) {
-    io.writeFormatted("autoHandle %d\n", autoHandle ? 1 : 0);
-    io.writeFormatted("pointModification %d\n", pointModification ? 1 : 0);
-    io.writeFormatted("mirror %d\n", mirror ? 1 : 0);
-    io.writeFormatted("rotAngle %s\n", Num(rotAngle).c_str());
-    io.writeFormatted("originalOffset %s %s\n", Num(originalOffset[0]).c_str(),
-                      Num(originalOffset[1]).c_str());
-    int result = 0;
+    int result = writeFields(io, *this);
     for (CompositeCurve2& c : composites_) {
         const int r = writeBlock(&c, io);
         if (r != 0 && result == 0) result = r;

@@ -153,7 +153,7 @@ bool Profile::refresh() {
 }
 
 InputProfile2* Profile::getOutline() {
-    return ports_ ? static_cast<InputProfile2*>(ports_->profile.fetch()) : nullptr;
+    return ports_ ? static_cast<InputProfile2*>(ports_->profile.getOutput()) : nullptr;
 }
 
 namespace {
@@ -161,7 +161,7 @@ namespace {
 // The flattening of the port with the settings in place of its own, and the port's stamp.
 ProfileGeometry* fetchFlattened(Profile::FlattenedProfilePort& port,
                                 const Profile::FlattenedProfileSettings& s, uint64_t* outStamp) {
-    auto* geometry = static_cast<ProfileGeometry*>(port.fetchFor(&s));
+    auto* geometry = static_cast<ProfileGeometry*>(port.getOutputFor(&s));
     if (outStamp) *outStamp = port.getStamp();
     return geometry;
 }
@@ -207,14 +207,14 @@ ProfileGeometry* Profile::getFlattenedForRender(bool applyPointModification, boo
 double* Profile::get2DBounds(double out[4]) {
     Bounds2D box;
     if (ports_) {
-        if (const auto* b = static_cast<const Bounds2D*>(ports_->previewBounds.fetch())) box = *b;
+        if (const auto* b = static_cast<const Bounds2D*>(ports_->previewBounds.getOutput())) box = *b;
     }
     return writeBox(box, out);
 }
 
 ProfileGeometry* Profile::getFlattenedProfile(int quality) {
     if (!ports_) return nullptr;
-    return static_cast<ProfileGeometry*>(ports_->flattened(quality).fetch());
+    return static_cast<ProfileGeometry*>(ports_->flattened(quality).getOutput());
 }
 
 // --------------------------------------------------------------------- outline operations

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/command_io.h"
+#include "core/keyword_fields.h"
 #include "profiles/block_end.h"
 #include "profiles/profile_ports.h"
 
@@ -61,8 +62,8 @@ ProfileI::~ProfileI() = default;
 
 void ProfileI::registerKeywords() {
     registerCommands();
-    registerCommand(this, "filename", &readFilename);
-    registerCommand(this, "layer", &readLayer);
+    registerField<&ProfileI::filename_>(this, "filename", &readFilename);
+    registerField<&ProfileI::layer_>(this, "layer", &readLayer);
     registerCommand(this, "begin", &readBegin);
     registerCommand(this, "end", &Profile::readEnd);
     registerCommand(this, "load", &readLoad);
@@ -87,11 +88,9 @@ CommandTable* ProfileI::getCommandTable() {
 }
 
 int ProfileI::writeCommands(CommandIO& io) {
-    SceneMember::writeCommands(io);
-    io.writeFormatted("filename \"%s\"\n", escapeQuotes(filename_.c_str()).c_str());
-    io.writeFormatted("layer \"%s\"\n", escapeQuotes(layer_.c_str()).c_str());
-    writeBlock(&getProfilePort()->outline(), io);
-    return 0;
+    int result = writeFields(io, *this);
+    int outline = writeBlock(&getProfilePort()->outline(), io);
+    return result != 0 ? result : outline;
 }
 
 bool ProfileI::refresh() {

@@ -1,6 +1,7 @@
 #include "profiles/profile_l.h"
 
 #include "core/command_io.h"
+#include "core/keyword_fields.h"
 #include "profiles/profile_library.h"
 #include "profiles/profile_ports.h"
 
@@ -44,9 +45,13 @@ ProfileL::~ProfileL() = default;
 
 void ProfileL::registerKeywords() {
     registerCommands();
-    registerCommand(this, "libIdx", &readLibIdx);
+    registerField<&ProfileL::libIdx_>(this, "libIdx", &readLibIdx);
+    // The outline is not stored: the line asks the reader to copy it from the library.
+    registerCommand(
+        this, "load", &readLoad, +[](CommandIO& io, ProfileL&, const char* keyword) {
+            return io.writeFormatted("%s\n", keyword);
+        });
     registerCommand(this, "end", &Profile::readEnd);
-    registerCommand(this, "load", &readLoad);
 }
 
 void ProfileL::finishConstruction() {
@@ -66,10 +71,7 @@ CommandTable* ProfileL::getCommandTable() {
 }
 
 int ProfileL::writeCommands(CommandIO& io) {
-    SceneMember::writeCommands(io);
-    io.writeFormatted("libIdx %d\n", libIdx_);
-    io.writeFormatted("load\n");
-    return 0;
+    return writeFields(io, *this);
 }
 
 bool ProfileL::refresh() {

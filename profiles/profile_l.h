@@ -29,7 +29,6 @@ class ProfileL : public Profile {
     int getLibIdx() const { return libIdx_; }
     // Sets the index and takes a new stamp; the outline is not copied again.
     void setLibIdx(int index);
-    void setLibIndex(int index) { setLibIdx(index); }
     // Copies the outline of library entry libIdx into this profile's outline (no stamp: setting
     // the index took one). -1 when the library has no such entry; the outline is left as it was.
     int loadFromLibrary();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/command_io.h"
+#include "core/keyword_fields.h"
 
 // ------------------------------------------------------------------------- ProfilePropertyPart
 
@@ -165,7 +166,20 @@ ProfileProperty& ProfileProperty::operator=(const ProfileProperty& other) {
 }
 
 void ProfileProperty::registerKeywords() {
-    registerCommand(this, "mtlInterval", &readMtlInterval);
+    // One line per interval: parts in list order, intervals in order.
+    registerCommand(
+        this, "mtlInterval", &readMtlInterval,
+        +[](CommandIO& io, ProfileProperty& p, const char* keyword) {
+            int first = 0;
+            for (const ProfilePropertyPart& part : p.parts_) {
+                for (const MtlInterval& iv : part.intervals) {
+                    const int result = io.writeFormatted("%s %d %f %f %d\n", keyword, part.partKey,
+                                                         iv.start, iv.end, iv.mtlIndex);
+                    if (result != 0 && first == 0) first = result;
+                }
+            }
+            return first;
+        });
     registerCommand(this, "end", &readEnd);
 }
 
@@ -174,12 +188,7 @@ CommandTable* ProfileProperty::getCommandTable() {
 }
 
 int ProfileProperty::writeCommands(CommandIO& io) {
-    for (const ProfilePropertyPart& part : parts_) {
-        for (const MtlInterval& iv : part.intervals)
-            io.writeFormatted("mtlInterval %d %f %f %d\n", part.partKey, iv.start, iv.end,
-                              iv.mtlIndex);
-    }
-    return 0;
+    return writeFields(io, *this);
 }
 
 ProfilePropertyPart* ProfileProperty::findPart(int32_t partKey) {

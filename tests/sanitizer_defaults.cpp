@@ -1,5 +1,10 @@
 // Built into every test program: what LeakSanitizer is told to ignore in the sanitizer runs.
 //
+// The sanitizer runtime of GCC 12 follows the dynamic thread-local blocks of libraries it sees
+// loaded (Mesa's driver, loaded by EGL) and can read a stale block's bounds while it looks for
+// leaks at exit, crashing the leak check of a test that passed. Not intercepting __tls_get_addr
+// leaves those blocks alone; the only memory they could hold is Mesa's, listed below anyway.
+//
 // Only leaks of third-party libraries we cannot fix are listed; our own code is never suppressed.
 // - Fontconfig keeps parts of its patterns behind offsets instead of pointers, so the patterns
 //   Pango caches for the life of the process look unreferenced at exit.
@@ -8,4 +13,8 @@
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n"
            "leak:_dri.so\n";
+}
+
+extern "C" const char* __asan_default_options() {
+    return "intercept_tls_get_addr=0";
 }

@@ -135,7 +135,12 @@ void Font::registerCommands() {
     static_assert(kMaxNameLength == kMaxFieldText,
                   "a name line reads as many bytes as a font keeps");
     registerField<&Font::fontName>(this, "fontName");
-    registerCommand(this, "fontInfo", &readFontInfo);
+    registerCommand(
+        this, "fontInfo", &readFontInfo, +[](CommandIO& io, Font& font, const char* keyword) {
+            return io.writeFormatted("%s \"%s\" %d %d\n", keyword,
+                                     escapeQuotes(font.filePath.c_str()).c_str(), font.reserved1,
+                                     font.reserved2);
+        });
     registerCommand(this, "end", &readBlockEnd);
 }
 
@@ -144,11 +149,7 @@ CommandTable* Font::getCommandTable() {
 }
 
 int Font::writeCommands(CommandIO& io) {
-    // Quotes and trailing backslashes are escaped so that the reader gets the text back whole.
-    io.writeFormatted("fontName \"%s\"\n", escapeQuotes(fontName.c_str()).c_str());
-    io.writeFormatted("fontInfo \"%s\" %d %d\n", escapeQuotes(filePath.c_str()).c_str(), reserved1,
-                      reserved2);
-    return 0;
+    return writeFields(io, *this);
 }
 
 void Font::setUpSlots(const CharCodeArray* codeList) {

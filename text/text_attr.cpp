@@ -106,29 +106,17 @@ void TextAttr::registerCommands() {
     registerField<&TextAttr::Name>(this, "Name");
     registerField<&TextAttr::Index>(this, "Index");
     registerField<&TextAttr::Alignment>(this, "Alignment");
-    registerField<&TextAttr::Size>(this, "Size");
-    registerField<&TextAttr::Leading>(this, "Leading");
-    registerField<&TextAttr::Spacing>(this, "Spacing");
-    registerField<&TextAttr::WidthScale>(this, "WidthScale");
-    registerField<&TextAttr::HeightScale>(this, "HeightScale");
-    registerField<&TextAttr::BaseShift>(this, "BaseShift");
-    registerField<&TextAttr::Kerning>(this, "Kerning");
+    registerField<&TextAttr::Size>(this, "Size", "%f");
+    registerField<&TextAttr::Leading>(this, "Leading", "%f");
+    registerField<&TextAttr::Spacing>(this, "Spacing", "%f");
+    registerField<&TextAttr::WidthScale>(this, "WidthScale", "%f");
+    registerField<&TextAttr::HeightScale>(this, "HeightScale", "%f");
+    registerField<&TextAttr::BaseShift>(this, "BaseShift", "%f");
+    registerField<&TextAttr::Kerning>(this, "Kerning", "%f");
     registerField<&TextAttr::EmWidth>(this, "EmWidth");
     registerCommand(this, "end", &readBlockEnd);
 }
 
 int TextAttr::writeCommands(CommandIO& io) {
-    io.writeFormatted("DisplayName \"%s\"\n", escapeQuotes(DisplayName.c_str()).c_str());
-    io.writeFormatted("Name \"%s\"\n", escapeQuotes(Name.c_str()).c_str());
-    io.writeFormatted("Index %d\n", Index);
-    io.writeFormatted("Alignment %d\n", Alignment);
-    io.writeFormatted("Size %f\n", Size);
-    io.writeFormatted("Leading %f\n", Leading);
-    io.writeFormatted("Spacing %f\n", Spacing);
-    io.writeFormatted("WidthScale %f\n", WidthScale);
-    io.writeFormatted("HeightScale %f\n", HeightScale);
-    io.writeFormatted("BaseShift %f\n", BaseShift);
-    io.writeFormatted("Kerning %f\n", Kerning);
-    io.writeFormatted("EmWidth %d\n", EmWidth);
-    return io.hasWriteError() ? -1 : 0;
+    return writeFields(io, *this);
 }

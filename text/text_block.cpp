@@ -14,7 +14,7 @@
 #include "text/font.h"
 #include "text/font_catalogue.h"
 #include "text/profile_t.h"
-#include "text/text_block_hooks.h"
+#include "text/text_services.h"
 
 namespace {
 
@@ -368,7 +368,7 @@ CommandTable* TextBlock::getCommandTable() {
 
 void TextBlock::registerCommands() {
     SceneMember::registerCommands();
-    registerCommand(
+    registerField<&TextBlock::OfficialName>(
         this, "OfficialName", +[](CommandIO& io, TextBlock& b) {
             char text[kMaxOfficialNameLength + 1];
             if (io.readToken(text, sizeof text) < 0) return -1;
@@ -376,7 +376,8 @@ void TextBlock::registerCommands() {
             return 0;
         });
     registerCommand(
-        this, "EditorTextBlock", +[](CommandIO& io, TextBlock& b) {
+        this, "EditorTextBlock",
+        +[](CommandIO& io, TextBlock& b) {
             char name[kNameBufferSize];
             if (readLinkName(io, name) != 0) return -1;
             // The companion the constructor made gives way to the editor the file names; a live
@@ -385,9 +386,14 @@ void TextBlock::registerCommands() {
             if (b.isCompanion(current)) b.deleteLinkedBlock(current);
             b.EditorTextBlock = b.nameInScene(name);
             return 0;
+        },
+        +[](CommandIO& io, TextBlock& b, const char* keyword) {
+            TextBlock* editor = b.findEditorBlock();
+            return editor ? writeField(io, keyword, editor->getName()) : 0;
         });
     registerCommand(
-        this, "ObjectTextBlock", +[](CommandIO& io, TextBlock& b) {
+        this, "ObjectTextBlock",
+        +[](CommandIO& io, TextBlock& b) {
             char name[kNameBufferSize];
             if (readLinkName(io, name) != 0) return -1;
             TextBlock* companion = b.findEditorBlock();
@@ -395,36 +401,55 @@ void TextBlock::registerCommands() {
             b.EditorTextBlock.clear();
             b.ObjectTextBlock = b.nameInScene(name);
             return 0;
+        },
+        +[](CommandIO& io, TextBlock& b, const char* keyword) {
+            TextBlock* object = b.findObjectBlock();
+            return object ? writeField(io, keyword, object->getName()) : 0;
         });
     registerFlag<&TextBlock::HasVariables>(this, "HasVariables");
     registerCommand(
-        this, "IsLinked", +[](CommandIO& io, TextBlock& b) {
+        this, "IsLinked",
+        +[](CommandIO& io, TextBlock& b) {
             int value = 0;
             if (io.readOnOff(value) != 0) return -1;
             b.IsLinked = value != 0 ? kLinked : kNotLinked;
             return 0;
+        },
+        // Written as a flag: "never set" reads back as linked.
+        +[](CommandIO& io, TextBlock& b, const char* keyword) {
+            return writeField(io, keyword, b.IsLinked == kNotLinked ? 0 : 1);
         });
     registerFlag<&TextBlock::UniCode>(this, "UniCode");
-    registerCommand(
+    registerField<&TextBlock::MaxWidth>(
         this, "MaxWidth", +[](CommandIO& io, TextBlock& b) {
-            if (getTextBlockHooks().ensureFontCatalogue) getTextBlockHooks().ensureFontCatalogue();
+            textServices().ensureFontCatalogue();
             int value = 0;
             if (io.readOnOff(value) != 0) return -1;
             b.MaxWidth = value;
             return 0;
         });
-    registerField<&TextBlock::TopBaseline>(this, "TopBaseline");
+    registerField<&TextBlock::TopBaseline>(this, "TopBaseline", "%f");
     registerFlag<&TextBlock::CenterTextBlock>(this, "CenterTextBlock");
-    registerField<&TextBlock::FirstCharOffset>(this, "FirstCharOffset");
-    registerField<&TextBlock::LastCenterOffset>(this, "LastCenterOffset");
+    registerField<&TextBlock::FirstCharOffset>(this, "FirstCharOffset", "%f");
+    registerField<&TextBlock::LastCenterOffset>(this, "LastCenterOffset", "%f");
     registerFlag<&TextBlock::CreateWhitespaces>(this, "CreateWhitespaces");
-    registerField<&TextBlock::Origin>(this, "Origin");
+    registerField<&TextBlock::Origin>(this, "Origin", "%f");
+    // One line per text line, each read as a new line.
     registerCommand(
-        this, "LineCharStart", +[](CommandIO& io, TextBlock& b) {
+        this, "LineCharStart",
+        +[](CommandIO& io, TextBlock& b) {
             int start = 0;
             if (io.readOnOff(start) != 0) return -1;
             b.appendLine(start);
             return 0;
+        },
+        +[](CommandIO& io, TextBlock& b, const char* keyword) {
+            int first = 0;
+            for (const TextLine& line : b.lines) {
+                const int result = writeField(io, keyword, line.LineCharStart);
+                if (result != 0 && first == 0) first = result;
+            }
+            return first;
         });
     registerCommand(
         this, "LockTopBaseline", +[](CommandIO& io, TextBlock& b) {
@@ -438,31 +463,7 @@ void TextBlock::registerCommands() {
 }
 
 int TextBlock::writeCommands(CommandIO& io) {
-    int result = SceneMember::writeCommands(io);
-    if (result != 0) return result;
-    io.writeFormatted("OfficialName \"%s\"\n", escapeQuotes(OfficialName.c_str()).c_str());
-    if (TextBlock* editor = findEditorBlock()) {
-        io.writeFormatted("EditorTextBlock \"%s\"\n", escapeQuotes(editor->getName()).c_str());
-    }
-    if (TextBlock* object = findObjectBlock()) {
-        io.writeFormatted("ObjectTextBlock \"%s\"\n", escapeQuotes(object->getName()).c_str());
-    }
-    io.writeFormatted("HasVariables %d\n", HasVariables ? 1 : 0);
-    io.writeFormatted("IsLinked %d\n", IsLinked == kNotLinked ? 0 : 1);
-    io.writeFormatted("UniCode %d\n", UniCode ? 1 : 0);
-    io.writeFormatted("MaxWidth %d\n", MaxWidth);
-    io.writeFormatted("TopBaseline %f\n", TopBaseline);
-    io.writeFormatted("CenterTextBlock %d\n", CenterTextBlock ? 1 : 0);
-    io.writeFormatted("FirstCharOffset %f %f %f\n", FirstCharOffset[0], FirstCharOffset[1],
-                      FirstCharOffset[2]);
-    io.writeFormatted("LastCenterOffset %f %f %f\n", LastCenterOffset[0], LastCenterOffset[1],
-                      LastCenterOffset[2]);
-    io.writeFormatted("CreateWhitespaces %d\n", CreateWhitespaces ? 1 : 0);
-    io.writeFormatted("Origin %f %f %f\n", Origin[0], Origin[1], Origin[2]);
-    for (const TextLine& line : lines)
-        io.writeFormatted("LineCharStart %d\n", line.LineCharStart);
-
-    int first = 0;
+    int first = writeFields(io, *this);
     auto note = [&first](int blockResult) {
         if (blockResult != 0 && first == 0) first = blockResult;
     };

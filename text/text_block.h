@@ -14,8 +14,8 @@
 //
 // Each character of an object block is shown by an extruded object whose face is a
 // text-character profile (ProfileT, text/profile_t.h) naming the block and the character's index;
-// the block asks the scene-object layer for an object's face through TextBlockHooks
-// (text/text_block_hooks.h) and names the profiles with makeCharProfileName.
+// the block asks each object for its face (DAGNode::getFaceProfile) and names the profiles with
+// makeCharProfileName.
 //
 // Persistence: the "TextBlock" block, with a nested "TextAttr" block per run, a "TextChar" block
 // per character and a "Font" block per font. A nested block of any other class is passed over.

@@ -1,27 +1,19 @@
-// TextBlock: the scene objects that show the characters of a block (extruded objects whose face,
-// found through the hook the scene-object layer installs, is a character profile), and the
-// element iterators the animation walks them with.
+// TextBlock: the scene objects that show the characters of a block (extruded objects whose face
+// is a character profile), and the element iterators the animation walks them with.
 
+#include "core/dag_node.h"
 #include "core/scene.h"
 #include "text/profile_t.h"
 #include "text/text_block.h"
-#include "text/text_block_hooks.h"
 
 namespace {
-
-TextBlockHooks& hooks() {
-    static TextBlockHooks installed;
-    return installed;
-}
 
 // The character profile an object shows: its face when that is of the text-character kind; null
 // for anything else.
 ProfileT* characterProfileOf(SceneMember* member) {
-    const TextBlockHooks& h = hooks();
-    if (!member || member->getMemberType() != kMemberTypeObject || !h.characterProfile) {
-        return nullptr;
-    }
-    ProfileT* profile = ProfileT::fromMember(h.characterProfile(member));
+    if (!member || member->getMemberType() != kMemberTypeObject) return nullptr;
+    DAGNode* object = DAGNode::fromMember(member);
+    ProfileT* profile = object ? ProfileT::fromMember(object->getFaceProfile()) : nullptr;
     return profile && profile->getProfileKind() == Profile::kKindText ? profile : nullptr;
 }
 
@@ -32,14 +24,6 @@ int charIndexOf(SceneMember* object) {
 
 }  // namespace
 
-void setTextBlockHooks(const TextBlockHooks& installed) {
-    hooks() = installed;
-}
-
-const TextBlockHooks& getTextBlockHooks() {
-    return hooks();
-}
-
 bool isTextObject(SceneMember* member, TextBlock** block) {
     ProfileT* profile = characterProfileOf(member);
     if (!profile) return false;
@@ -49,8 +33,8 @@ bool isTextObject(SceneMember* member, TextBlock** block) {
 
 TextBlock* getObjectTextBlock(SceneMember* member) {
     if (!member) return nullptr;
-    if (member->getMemberType() == kMemberTypeObject && hooks().isTextBlockNull &&
-        hooks().isTextBlockNull(member)) {
+    const DAGNode* node = DAGNode::fromMember(member);
+    if (member->getMemberType() == kMemberTypeObject && node && node->isTextBlockNull()) {
         return findTextBlockByText(member->getScene(), member->getName());
     }
     TextBlock* block = nullptr;

@@ -31,7 +31,7 @@ CommandTable* TextChar::getCommandTable() {
 }
 
 void TextChar::registerCommands() {
-    registerCommand(
+    registerField<&TextChar::Char>(
         this, "Char", +[](CommandIO& io, TextChar& c) {
             int code = 0;
             if (io.readOnOff(code) != 0) return -1;
@@ -39,28 +39,17 @@ void TextChar::registerCommands() {
             return 0;
         });
     registerField<&TextChar::AttrIndex>(this, "AttrIndex");
-    registerField<&TextChar::CharPosX>(this, "CharPosX");
-    registerField<&TextChar::CharPosY>(this, "CharPosY");
-    registerField<&TextChar::CharWidth>(this, "CharWidth");
-    registerField<&TextChar::CharBaseY>(this, "CharBaseY");
-    registerField<&TextChar::CharBaseShift>(this, "CharBaseShift");
+    registerField<&TextChar::CharPosX>(this, "CharPosX", "%f");
+    registerField<&TextChar::CharPosY>(this, "CharPosY", "%f");
+    registerField<&TextChar::CharWidth>(this, "CharWidth", "%f");
+    registerField<&TextChar::CharBaseY>(this, "CharBaseY", "%f");
+    registerField<&TextChar::CharBaseShift>(this, "CharBaseShift", "%f");
     registerField<&TextChar::OrigIndex>(this, "OrigIndex");
-    registerField<&TextChar::ProfileOffset>(this, "ProfileOffset");
-    registerField<&TextChar::ProfileScale>(this, "ProfileScale");
+    registerField<&TextChar::ProfileOffset>(this, "ProfileOffset", "%g");
+    registerField<&TextChar::ProfileScale>(this, "ProfileScale", "%g");
     registerCommand(this, "end", &readBlockEnd);
 }
 
 int TextChar::writeCommands(CommandIO& io) {
-    io.writeFormatted("Char %d\n", Char);
-    io.writeFormatted("AttrIndex %d\n", AttrIndex);
-    io.writeFormatted("CharPosX %f\n", CharPosX);
-    io.writeFormatted("CharPosY %f\n", CharPosY);
-    io.writeFormatted("CharWidth %f\n", CharWidth);
-    io.writeFormatted("CharBaseY %f\n", CharBaseY);
-    io.writeFormatted("CharBaseShift %f\n", CharBaseShift);
-    io.writeFormatted("OrigIndex %d\n", OrigIndex);
-    io.writeFormatted("ProfileOffset %g %g %g\n", ProfileOffset[0], ProfileOffset[1],
-                      ProfileOffset[2]);
-    io.writeFormatted("ProfileScale %g %g %g\n", ProfileScale[0], ProfileScale[1], ProfileScale[2]);
-    return io.hasWriteError() ? -1 : 0;
+    return writeFields(io, *this);
 }

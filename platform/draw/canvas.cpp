@@ -1,6 +1,7 @@
 #include "platform/draw/canvas.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -177,6 +178,17 @@ void Canvas::State::paintSpan(int y, int x0, int x1, const Ink& ink) {
         if (a >= b) continue;
         uint8_t* p = data + static_cast<size_t>(y) * stride + static_cast<size_t>(a) * 4;
         const int dy = y - deviceOrigin.y;
+        if (ink.paint == Paint::Color) {
+            // Solid fills are most of what windows paint: one word a pixel, in one pass.
+            uint8_t pixel[4];
+            putColor(pixel, ink.color);
+            uint32_t word;
+            std::memcpy(&word, pixel, 4);
+            // Surface rows are whole 32-bit words (the stride is a multiple of 4).
+            std::fill_n(reinterpret_cast<uint32_t*>(p), b - a, word);
+            touch(Rect{a, y, b, y + 1});
+            continue;
+        }
         for (int x = a; x < b; ++x, p += 4) {
             const int dx = x - deviceOrigin.x;
             switch (ink.paint) {

@@ -188,22 +188,32 @@ std::string driverDescription() {
     return text;
 }
 
-std::string platformExtensions() {
-    if (!ensureDisplay()) return "";
-    // Pbuffers are the display's own; pixel-format choice comes with them. The names are the
-    // ones the renderer's start-up looks for.
-    std::string names = "WGL_ARB_extensions_string";
-    ConfigRequest fixed;
+Capabilities capabilities() {
+    Capabilities caps;
+    if (!ensureDisplay()) return caps;
+    // Pbuffers are the display's own: they exist when their configurations do.
     const std::string keptError = lastError();
-    if (chooseConfig(fixed).valid()) {
-        names += " WGL_ARB_pixel_format WGL_ARB_pbuffer";
-        ConfigRequest half;
-        half.redBits = half.greenBits = half.blueBits = half.alphaBits = 16;
-        half.floatComponents = true;
-        if (chooseConfig(half).valid()) names += " WGL_NV_float_buffer";
-    }
+    ConfigRequest fixed;
+    caps.pbuffers = chooseConfig(fixed).valid();
+    ConfigRequest half;
+    half.redBits = half.greenBits = half.blueBits = half.alphaBits = 16;
+    half.floatComponents = true;
+    caps.floatPbuffers = caps.pbuffers && chooseConfig(half).valid();
     displayState().lastError = keptError;  // a missing capability is not a failure here
-    return names;
+
+    if (currentContext() == nullptr) return caps;
+    const auto* names = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    auto has = [names](const char* name) { return hasWord(names, name); };
+    caps.framebufferObjects = has("GL_EXT_framebuffer_object");
+    caps.framebufferBlit = has("GL_EXT_framebuffer_blit");
+    caps.framebufferMultisample = has("GL_EXT_framebuffer_multisample");
+    caps.rectangleTextures = has("GL_NV_texture_rectangle") || has("GL_ARB_texture_rectangle");
+    caps.floatTextures = has("GL_ARB_texture_float");
+    caps.multitexture = has("GL_ARB_multitexture");
+    caps.assemblyPrograms = has("GL_ARB_vertex_program") && has("GL_ARB_fragment_program");
+    caps.shaderObjects = has("GL_ARB_shader_objects") && has("GL_ARB_vertex_shader") &&
+                         has("GL_ARB_fragment_shader");
+    return caps;
 }
 
 void* procAddress(const char* name) {

@@ -29,11 +29,24 @@ int liveDrawableCount();
 // The version and renderer strings of the driver, for logs ("" when no display).
 std::string driverDescription();
 
-// The window-system extension names the renderer tests for, blank-separated, as the extension
-// strings of a desktop window system read: the names of pixel-format choice and pbuffers are
-// present when the display has pbuffer configurations, the float-buffer name when it has
-// floating-point ones. "" without a display.
-std::string platformExtensions();
+// What OpenGL here offers the renderer: the display's off-screen drawables, and the features of
+// the context that is current. Every capability is false when it is not there (no display, no
+// current context, a driver without it).
+struct Capabilities {
+    // Of the display.
+    bool pbuffers = false;       // off-screen drawables with 8-bit configurations of their own
+    bool floatPbuffers = false;  // the same with 16-bit float channels
+    // Of the current context.
+    bool framebufferObjects = false;      // framebuffer and renderbuffer objects
+    bool framebufferBlit = false;         // copies between framebuffers
+    bool framebufferMultisample = false;  // multisample renderbuffers
+    bool rectangleTextures = false;       // textures addressed in texels
+    bool floatTextures = false;           // 16- and 32-bit float texture formats
+    bool multitexture = false;            // several texture units
+    bool assemblyPrograms = false;        // vertex and fragment programs in assembly
+    bool shaderObjects = false;           // vertex and fragment shaders in the shading language
+};
+Capabilities capabilities();
 
 // The address of an OpenGL entry point; null without a display or when the driver lacks it.
 void* procAddress(const char* name);

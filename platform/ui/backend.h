@@ -4,9 +4,11 @@
 // and all window state itself; a backend only mirrors top-level windows and feeds input back
 // through injectInput (platform/ui/input.h).
 //
-// Two backends exist: the headless one (tests, no display) and, later, the GTK one. A backend is
-// told about changes after the layer made them, so it can read the new state through the public
-// window functions (windowRect, winText, isVisible, ...).
+// Two backends exist: the headless one (tests, no display) and the GTK one (an X display). A
+// backend is told about changes after the layer made them, so it can read the new state through
+// the public window functions (windowRect, winText, isVisible, ...). What the display reports
+// (input, a window closed, moved or activated by the user) reaches the layer only between the
+// layer's own calls: in poll() and wait(), never from inside a layer operation.
 
 #include <cstdint>
 #include <optional>
@@ -16,6 +18,7 @@
 
 namespace platform {
 
+class Bitmap;
 struct Win;
 
 enum class TopLevelChange { Geometry, Visibility, Title, ZOrder, Activation };
@@ -28,6 +31,7 @@ class Backend {
 
     virtual const char* name() const = 0;
     virtual Size screenSize() const = 0;
+    virtual int screenDepth() const { return 24; }
 
     // A top-level or pop-up window was made (still hidden), changed, or is going away.
     virtual void topLevelCreated(Win* win) = 0;
@@ -53,6 +57,15 @@ class Backend {
     // tell, and the layer then answers from the input it was given.
     virtual std::optional<bool> keyState(int /*key*/) const { return std::nullopt; }
     virtual std::optional<Point> pointerPosition() const { return std::nullopt; }
+
+    // The pixels the display shows in `area` (screen coordinates) as a 32-bit top-down bitmap;
+    // false when the display cannot tell, and the layer then composes its own windows.
+    virtual bool grabScreen(const Rect& /*area*/, Bitmap& /*out*/) const { return false; }
+
+    // Shows what was painted, then takes what the display answers until it has been quiet for a
+    // moment (at most timeoutMs): after it, a shown window is on the screen as drawn, and the
+    // input the display had is queued. Tests call it; loops never need to.
+    virtual void flush(uint32_t /*timeoutMs*/) {}
 };
 
 }  // namespace platform

@@ -31,8 +31,13 @@ struct InputEvent {
 // Queues one event of input.
 void injectInput(const InputEvent& event);
 
-// Whether the key (platform/ui/key.h; mouse buttons are keys 1, 2 and 4) is down now.
+// Whether the key (platform/ui/key.h; mouse buttons are keys 1, 2 and 4) was down when the input
+// taken so far happened: what the handler of the message being handled sees.
 bool isKeyDown(int key);
+// Whether the key is down at this moment, as the display's keyboard says (input not taken yet
+// included): what a long operation polls between its steps. Without a display that can tell, the
+// same as isKeyDown.
+bool isKeyDownNow(int key);
 // Whether the left or the right button is down.
 bool isButtonDown();
 // The pointer's last known position on the screen.

@@ -276,6 +276,12 @@ void injectInput(const InputEvent& event) {
 bool isKeyDown(int key) {
     UiState* s = state();
     if (!s || key <= 0 || key >= Key::Count) return false;
+    return s->router.keys[key];
+}
+
+bool isKeyDownNow(int key) {
+    UiState* s = state();
+    if (!s || key <= 0 || key >= Key::Count) return false;
     if (std::optional<bool> shown = s->backend->keyState(key)) return *shown;
     return s->router.keys[key];
 }

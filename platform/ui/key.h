@@ -7,6 +7,17 @@
 // function keys from 112 and the punctuation keys of a US keyboard from 186. The toolkit adds 1000
 // to some of them, so they stay plain ints.
 
+#include <cstdint>
+
+namespace platform {
+
+// The character a key types on a US keyboard with the Mod bits in mods held (0 for none): Ctrl
+// with a letter gives 1 to 26, Return 13, Backspace 8, Tab 9, Escape 27; navigation, function and
+// modifier keys type nothing.
+char32_t typedCharacter(int key, uint32_t mods);
+
+}  // namespace platform
+
 namespace platform::Key {
 
 inline constexpr int LButton = 1;

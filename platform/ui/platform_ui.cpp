@@ -1,6 +1,6 @@
 #include "platform/ui/platform_ui.h"
 
-#include "platform/ui/backend_headless.h"
+#include "platform/ui/backend_choice.h"
 #include "platform/ui/ui_state.h"
 
 namespace platform {
@@ -39,17 +39,7 @@ using detail::state;
 int init(const Options& options, std::unique_ptr<Backend> backend) {
     auto& slot = detail::stateSlot();
     if (slot) return -1;
-    if (!backend) {
-        switch (options.backend) {
-            case BackendKind::Headless:
-                backend = std::make_unique<HeadlessBackend>(options.screenSize);
-                break;
-            case BackendKind::Gtk:
-                // The GTK backend lives in a module of its own; until it is linked in, its
-                // maker hands it to init as `backend`.
-                return -1;
-        }
-    }
+    if (!backend) backend = detail::makeBackend(options);
     auto s = std::make_unique<detail::UiState>();
     s->options = options;
     s->backend = std::move(backend);
@@ -90,6 +80,11 @@ TestClock* testClock() {
 Size screenSize() {
     detail::UiState* s = state();
     return s ? s->backend->screenSize() : Size{};
+}
+
+int screenDepth() {
+    detail::UiState* s = state();
+    return s ? s->backend->screenDepth() : 0;
 }
 
 void setCursor(const Cursor& cursor) {

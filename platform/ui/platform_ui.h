@@ -13,7 +13,14 @@
 
 namespace platform {
 
-enum class BackendKind { Gtk, Headless };
+enum class BackendKind {
+    Headless,  // no display: tests
+    Gtk,       // an X display through GTK; without one the layer runs headless
+    Auto,      // GTK when a display is there, else headless
+};
+
+// The exit status of a program whose display connection was lost (after a message on stderr).
+inline constexpr int DisplayLostExitCode = 3;
 
 struct Options {
     BackendKind backend = BackendKind::Headless;
@@ -22,11 +29,15 @@ struct Options {
     uint32_t testClockStart = 1000;
     uint32_t doubleClickMs = 500;  // longest time between the two presses of a double click
     int doubleClickDistance = 4;   // width and height of the box the second press must hit
+    // Called when the display's connection is lost, before the program ends with
+    // DisplayLostExitCode: the last chance to save what can be saved. It must not return to the
+    // display (the connection is gone) and must not throw.
+    void (*displayLost)() = nullptr;
 };
 
-// Starts the layer. `backend` replaces the one Options names (a test's own backend, or the GTK
-// backend made by its module). Answers 0, or -1 when the layer runs already or the backend asked
-// for is not available in this build.
+// Starts the layer. `backend` replaces the one Options names (a test's own backend). Asked for GTK
+// without a display to reach, the layer runs headless (backend()->name() tells which one runs).
+// Answers 0, or -1 when the layer runs already.
 int init(const Options& options, std::unique_ptr<Backend> backend = nullptr);
 
 // Ends the layer: remaining windows are dropped without messages (their procedures may belong to
@@ -40,7 +51,8 @@ Backend* backend();
 // The layer's own test clock when Options::testClock was set, else null.
 TestClock* testClock();
 
-// Size of the (primary) screen in pixels.
+// Size of the (primary) screen in pixels, and its colour depth in bits a pixel.
 Size screenSize();
+int screenDepth();
 
 }  // namespace platform

@@ -1,13 +1,14 @@
 #pragma once
-// The tables the resource compiler generates (resources_gen.cpp) and Resources reads. Each table
-// is sorted by id. Internal to platform/ui.
+// The tables behind Resources: what a program hands the layer at start-up (Resources::install).
+// The product's own tables are generated from resources/ by tools/rescomp into the `resources`
+// library; tests may build small tables of their own. Each table is sorted by id.
 
 #include <cstdint>
 #include <span>
 
 #include "platform/ui/resources.h"
 
-namespace platform::detail {
+namespace platform {
 
 struct BitmapEntry {
     int id;
@@ -26,7 +27,4 @@ struct ResourceTables {
     std::span<const ImageResource> icons;
 };
 
-// Defined in the generated resources_gen.cpp.
-const ResourceTables& resourceTables();
-
-}  // namespace platform::detail
+}  // namespace platform

@@ -1,9 +1,11 @@
 #pragma once
-// The program's own resources by id: menus, accelerator tables, dialog templates, the string
-// table, cursors, icons and bitmaps. They are the text and PNG files of resources/, compiled into
-// the program at build time (tools/rescomp), so looking one up never touches the disk.
+// The program's resources by id: menus, accelerator tables, dialog templates, the string table,
+// cursors, icons and bitmaps. The layer holds no data of its own: the program hands it its tables
+// at start-up (install; the product's are compiled from resources/ by tools/rescomp into the
+// `resources` library), so looking one up never touches the disk.
 //
-// A missing id is an ordinary answer: null, or an empty span.
+// A missing id is an ordinary answer: null, or an empty span; so is every lookup before any
+// tables were installed.
 
 #include <cstdint>
 #include <span>
@@ -116,8 +118,15 @@ struct CursorResource {
     int hotX, hotY;
 };
 
+struct ResourceTables;
+
 class Resources {
   public:
+    // Makes `tables` the ones every lookup reads (null: none); they must outlive their use.
+    // Answers the tables installed before.
+    static const ResourceTables* install(const ResourceTables* tables);
+    static const ResourceTables* installed();
+
     // A bitmap as a packed DIB: a 40-byte header (width, positive height, 1 plane, 24 bits, no
     // compression, image size), then the rows bottom first, 3 bytes a pixel (blue, green, red),
     // each row padded to a multiple of 4 bytes. Empty when there is no such bitmap.

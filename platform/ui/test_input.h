@@ -62,6 +62,10 @@ int pumpUntilIdle(int limit = 100000);
 // Moves the layer's test clock on by ms and pumps; -1 without a test clock.
 int advance(uint32_t ms);
 
+// Shows everything painted so far on the display and takes what the display answers (its input
+// queued, not dispatched) until it is quiet, at most timeoutMs; nothing on the headless backend.
+void syncDisplay(uint32_t timeoutMs = 3000);
+
 // While a loop waits with nothing to do (headless backend), calls handler; it answers whether it
 // made something happen. Null removes it.
 void whenIdle(std::function<bool()> handler);

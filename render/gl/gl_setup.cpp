@@ -2,11 +2,9 @@
 
 #include <GL/gl.h>
 
-#include <cstring>
 
 #include "platform/gl/gl_display.h"
 #include "render/gl/gl_entry_points.h"
-#include "render/gl/gl_host_hooks.h"
 #include "render/gl/gl_offscreen_buffer.h"
 #include "render/gl/gl_programs.h"
 #include "render/gl/gl_shared_textures.h"
@@ -41,39 +39,9 @@ bool setDrawableConfig(gl::Drawable* drawable) {
 
 }  // namespace
 
-GLHostHooks& glHostHooks() {
-    static GLHostHooks hooks;
-    return hooks;
-}
-
 OpenGLSetup& openGLSetup() {
     static OpenGLSetup setup;
     return setup;
-}
-
-bool hasGLExtension(const char* name) {
-    if (name == nullptr || gl::currentContext() == nullptr) return false;
-    const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    if (extensions == nullptr) return false;
-    const size_t length = std::strlen(name);
-    const char* token = extensions;
-    while (*token != '\0') {
-        const char* end = std::strchr(token, ' ');
-        const size_t tokenLength = end ? static_cast<size_t>(end - token) : std::strlen(token);
-        if (tokenLength == length && std::strncmp(token, name, length) == 0) return true;
-        if (end == nullptr) break;
-        token = end + 1;
-    }
-    return false;
-}
-
-bool hasWGLExtension(const char* extensions, const char* name) {
-    if (extensions == nullptr || name == nullptr || *name == '\0') return false;
-    const size_t length = std::strlen(name);
-    for (const char* p = extensions; (p = std::strstr(p, name)) != nullptr; ++p) {
-        if (p[length] == ' ' || p[length] == '\0') return true;
-    }
-    return false;
 }
 
 bool probeFramebufferSupport() {
@@ -84,8 +52,9 @@ bool probeFramebufferSupport() {
         setup.blit = false;
         return false;
     }
-    setup.blit = hasGLExtension("GL_EXT_framebuffer_blit");
-    if (hasGLExtension("GL_EXT_framebuffer_object")) return true;
+    const gl::Capabilities caps = gl::capabilities();
+    setup.blit = caps.framebufferBlit;
+    if (caps.framebufferObjects) return true;
     const GLEntryPoints& e = glEntryPoints();
     if (e.genFramebuffersEXT == nullptr) return false;
     clearGLErrors();
@@ -126,6 +95,7 @@ void initOpenGL() {
     if (!setup.sharedContext1 || !gl::makeCurrent(setup.sharedDC1, setup.sharedContext1.get())) {
         // Nothing of OpenGL can be used; the renderer takes the paths that need none.
         setup.failure = gl::lastError().empty() ? "OpenGL: no context" : gl::lastError();
+        setup.capabilities = {};
         setup.blit = false;
         setup.framebufferObjects = false;
         setup.pbuffers = false;
@@ -136,12 +106,9 @@ void initOpenGL() {
     probeFramebufferSupport();
     fetchGLEntryPoints();
 
-    // Pbuffer support: the pixel-format and pbuffer extension names, then the two formats.
-    setup.platformExtensions = gl::platformExtensions();
-    const char* names =
-        setup.platformExtensions.empty() ? nullptr : setup.platformExtensions.c_str();
-    setup.pbuffers =
-        hasWGLExtension(names, "WGL_ARB_pixel_format") && hasWGLExtension(names, "WGL_ARB_pbuffer");
+    // Pbuffer support: the display's pbuffers, then the two formats.
+    setup.capabilities = gl::capabilities();
+    setup.pbuffers = setup.capabilities.pbuffers;
     if (setup.pbuffers && setup.sharedDC1 != nullptr) {
         gl::ConfigRequest eightBit;
         eightBit.depthBits = 24;
@@ -164,7 +131,7 @@ void initOpenGL() {
     }
 }
 
-void createSharedContexts(int) {
+void createSharedContexts() {
     OpenGLSetup& setup = openGLSetup();
     gl::Drawable* dc = setup.queryDC;
     if (!setup.sharedContext1 && dc != nullptr && dc->hasSurface()) {
@@ -181,7 +148,7 @@ void createSharedContexts(int) {
 std::unique_ptr<gl::Context> createWindowContext(gl::Drawable* window, gl::Drawable*& dc) {
     OpenGLSetup& setup = openGLSetup();
     if (!setup.initialised) initOpenGL();
-    createSharedContexts(0);
+    createSharedContexts();
     dc = nullptr;
     setWindowPixelFormat(window);
     if (window == nullptr || !window->hasSurface()) return nullptr;
@@ -189,7 +156,7 @@ std::unique_ptr<gl::Context> createWindowContext(gl::Drawable* window, gl::Drawa
     return gl::Context::create(window->config(), setup.sharedContext1.get());
 }
 
-bool makeSharedContextCurrent(int, int selector) {
+bool makeSharedContextCurrent(int selector) {
     OpenGLSetup& setup = openGLSetup();
     gl::Context* context = selector != 0 ? setup.sharedContext1.get() : setup.sharedContext2.get();
     gl::Drawable* dc = selector != 0 ? setup.sharedDC1 : setup.sharedDC2;
@@ -217,5 +184,3 @@ void shutdownOpenGL() {
     }
     gl::closeDisplay();
 }
-
-void noGLWindowHook() {}

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/gl/gl_context.h"
+#include "platform/gl/gl_display.h"
 #include "platform/gl/gl_drawable.h"
 
 class HiddenGLWindow;
@@ -35,8 +36,8 @@ struct OpenGLSetup {
     platform::gl::Config pbufferFormat8;
     platform::gl::Config pbufferFormat16;
 
-    // The window-system extension names the set-up found ("" when none).
-    std::string platformExtensions;
+    // What OpenGL offered context #1 at the set-up; all false when it could not be set up.
+    platform::gl::Capabilities capabilities;
     // Why OpenGL could not be set up, for a message; "" when it could.
     std::string failure;
 };
@@ -49,7 +50,7 @@ void initOpenGL();
 
 // Creates context #1 (on the query window's drawable) and context #2 (sharing with #1) when
 // they are missing.
-void createSharedContexts(int unused = 0);
+void createSharedContexts();
 
 // The context of a toolkit OpenGL window: sets OpenGL up when needed, gives the window's
 // drawable the window pixel configuration and creates a context for it that shares with
@@ -58,29 +59,18 @@ std::unique_ptr<platform::gl::Context> createWindowContext(platform::gl::Drawabl
                                                            platform::gl::Drawable*& dc);
 
 // Makes shared context #1 (selector non-zero) or #2 current on its drawable.
-bool makeSharedContextCurrent(int unused, int selector);
+bool makeSharedContextCurrent(int selector);
 
 // Deletes the surface program and its shaders, the shared textures, both shared contexts and
 // the query window, and clears the initialised flag, so that a later initOpenGL starts afresh.
 // The OpenGL display itself closes when nothing else of it is alive. A second call does nothing.
 void shutdownOpenGL();
 
-// Called by the toolkit's OpenGL windows before they release, hide or delete their context.
-void noGLWindowHook();
-
 // Gives a window's (or a bitmap's) drawable the pixel configuration of OpenGL windows: RGBA with
 // 8 bits per channel and alpha, and a 32-bit depth buffer (24 bits where there is none deeper).
 // False without a drawable or when no configuration fits or another one was set before.
 bool setWindowPixelFormat(platform::gl::Drawable* window);
 bool setBitmapPixelFormat(platform::gl::Drawable* bitmap);
-
-// True when the current context's extension string holds the name as a whole blank-separated
-// token; false without a current context.
-bool hasGLExtension(const char* name);
-
-// True when the name occurs in the extension string followed by a blank or the end of the
-// string (the character before it is not checked); false for a null string.
-bool hasWGLExtension(const char* extensions, const char* name);
 
 // Sets the blit flag; true when framebuffer objects can be made in the current context.
 bool probeFramebufferSupport();

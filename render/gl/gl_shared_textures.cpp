@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/gl/gl_context.h"
-#include "render/gl/gl_host_hooks.h"
+#include "render/render_services.h"
 #include "render/gl/gl_setup.h"
 
 namespace {
@@ -44,8 +44,7 @@ void buildMipmaps(const FloatImage& image) {
 }
 
 bool loadResourceImage(int resourceId, FloatImage& image) {
-    const auto& hook = glHostHooks().resourceAlphaImage;
-    if (!hook || !hook(resourceId, image)) return false;
+    if (!renderServices().resourceAlphaImage(resourceId, image)) return false;
     return image.width > 0 && image.height > 0 &&
            image.rgba.size() >= static_cast<size_t>(image.width) * image.height * 4;
 }
@@ -164,7 +163,7 @@ void releaseSharedTextures() {
     auto release = [](GLuint& name) {
         if (name == 0) return;
         platform::gl::ScopedCurrent remembered;
-        makeSharedContextCurrent(0, 1);
+        makeSharedContextCurrent(1);
         deleteTextureName(name);
     };
     release(t.checker);

@@ -1,11 +1,11 @@
 #include "render/gl/hidden_gl_window.h"
 
-#include "render/gl/gl_host_hooks.h"
+#include "render/render_services.h"
 #include "render/gl/gl_setup.h"
 
 HiddenGLWindow::HiddenGLWindow(const char* title) : title_(title ? title : "") {
     window_ = platform::gl::Drawable::createWindow(kWidth, kHeight);
-    if (glHostHooks().hiddenWindowCreated) glHostHooks().hiddenWindowCreated();
+    renderServices().hiddenWindowCreated();
     dc_ = window_.get();
     setWindowPixelFormat(dc_);
 }
@@ -17,7 +17,7 @@ HiddenGLWindow::~HiddenGLWindow() {
 void HiddenGLWindow::destroy() {
     releaseDC();
     if (owned_ && window_) {
-        if (glHostHooks().hiddenWindowDestroyed) glHostHooks().hiddenWindowDestroyed();
+        renderServices().hiddenWindowDestroyed();
         window_.reset();
     }
 }

@@ -234,7 +234,7 @@ TEST(APath, SetKindExtensionTable) {
         path.setKindExtension(c.kind);
         EXPECT_EQ(text(path), c.expected) << c.path << " kind " << c.kind;
         APath same(c.path);
-        same.setFileKindExtension(c.kind);
+        same.setKindExtension(c.kind);
         EXPECT_TRUE(same == path);
     }
 }

@@ -7,22 +7,13 @@
 
 #include "core/alert_beep.h"
 #include "platform/beep.h"
+#include "tests/support/busy_cursor_recorder.h"
 
 namespace {
 
-struct RecordingDisplay : BusyCursorDisplay {
-    std::vector<int> shown;
-    int arrows = 0;
-    void showCursor(int id) override { shown.push_back(id); }
-    void restoreArrow() override { ++arrows; }
-};
-
 class BusyCursorTest : public ::testing::Test {
 protected:
-    void SetUp() override { previous = BusyCursor::setDisplay(&display); }
-    void TearDown() override { BusyCursor::setDisplay(previous); }
-    RecordingDisplay display;
-    BusyCursorDisplay* previous = nullptr;
+    BusyCursorRecorder display;
 };
 
 TEST_F(BusyCursorTest, ProgressStyleShowsFirstFrameAndWrapsBothWays) {

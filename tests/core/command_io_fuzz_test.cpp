@@ -140,7 +140,7 @@ int readAll(CommandIO& io, size_t inputSize, std::mt19937& random) {
         if (random() % 8 == 0) io.peekToken(token, sizeof token);
         int result = io.runOneCommand();
         ++commands;
-        if ((result != 0 && result != -3) || hasCommandError()) ++troubled;
+        if ((result != 0 && result != -3) || io.hasError()) ++troubled;
         EXPECT_LE(size_t(commands), inputSize + 2);
         if (result == -3 || io.isBroken() || size_t(commands) > inputSize + 2) break;
     }
@@ -175,7 +175,7 @@ TEST(CommandIOFuzz, MutatedFilesReadSafelyAndWhatIsReadRoundTrips) {
         MemCmdIO io(&again);
         io.setInputBytes(once.data(), int64_t(once.size()));
         EXPECT_EQ(runCommands(io, 0), 0);
-        EXPECT_FALSE(hasCommandError()) << keywordErrorText();
+        EXPECT_STREQ(io.firstError(), "");
         ASSERT_EQ(again.nodes.count(), read.nodes.count());
         for (int i = 0; i < read.nodes.count(); ++i) {
             EXPECT_TRUE(again.nodes[i]->sameAs(*read.nodes[i])) << "node " << i;

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -94,7 +97,7 @@ TEST(CommandIO, WriteReadWriteRoundTripIsByteIdentical) {
     MemCmdIO reader(&copy);
     ASSERT_EQ(reader.setInputBlock(&first), 0);
     EXPECT_EQ(runCommands(reader, 0), 0);
-    EXPECT_FALSE(hasCommandError()) << keywordErrorText();
+    EXPECT_STREQ(reader.firstError(), "");
     EXPECT_EQ(reader.targetDepth(), 1);
     EXPECT_FALSE(reader.hasInput());  // the end-of-stream line ended it
     ASSERT_EQ(copy.nodes.count(), 2);
@@ -395,15 +398,15 @@ TEST(CommandIO, UnknownKeywordsRecoverAtTheNextKnownLine) {
         "end KwNode\n";
     TextInput input(text, &holder);
     EXPECT_EQ(input.io.runOneCommand(), 0);
-    EXPECT_FALSE(hasCommandError());
+    EXPECT_FALSE(input.io.hasError());
     EXPECT_EQ(input.io.runOneCommand(), 0);
-    EXPECT_STREQ(keywordErrorText(),
+    EXPECT_STREQ(input.io.errorText(),
                  "Warning: Recovering from scene data error for command <<newerKeyword>> for "
                  "class <<KwNode>> at byte 13.");
     ASSERT_EQ(holder.nodes.count(), 1);
     EXPECT_EQ(holder.nodes[0]->value, 5);  // the recovered keyword ran
     EXPECT_EQ(input.io.runOneCommand(), 0);
-    EXPECT_FALSE(hasCommandError());  // emptied when the next command started
+    EXPECT_FALSE(input.io.hasError());  // emptied when the next command started
     EXPECT_EQ(holder.nodes[0]->count, 2);
     EXPECT_EQ(runAll(input.io), (std::vector<int>{0, -3}));
     EXPECT_EQ(input.io.targetDepth(), 1);
@@ -418,14 +421,14 @@ TEST(CommandIO, RecoveryGivesUpAfterAHundredTokens) {
     TextInput input(text, &holder);
     EXPECT_EQ(input.io.runOneCommand(), 0);
     EXPECT_EQ(input.io.runOneCommand(), -1);
-    EXPECT_STREQ(keywordErrorText(),
+    EXPECT_STREQ(input.io.errorText(),
                  "Scene error: unknown command <<unknown>> for class <<KwNode>> at byte 13.");
     // The stream is left at the next line, which reads normally.
     EXPECT_EQ(input.io.runOneCommand(), 0);
     EXPECT_EQ(holder.nodes[0]->value, 9);
     // An unknown keyword at the end of the input reports and ends the read.
     EXPECT_EQ(input.io.runOneCommand(), -3);
-    EXPECT_STREQ(keywordErrorText(),
+    EXPECT_STREQ(input.io.errorText(),
                  "Scene error: unknown command <<alsoUnknown>> for class <<KwNode>> at byte 269.");
 }
 
@@ -451,22 +454,25 @@ TEST(CommandIO, FailingHandlersReportAndLeaveTheStreamAtTheNextLine) {
     TextInput again("begin KwNode\nfail\n", &holder);
     again.io.runOneCommand();
     again.io.runOneCommand();
-    EXPECT_STREQ(keywordErrorText(),
+    EXPECT_STREQ(again.io.errorText(),
                  "Error processing scene command <<fail>> for class <<KwNode>> at byte 13.");
 }
 
 TEST(CommandIO, TheFirstErrorOfACommandIsKept) {
-    clearCommandErrorText();
-    recordCommandError("first %d", 1);
-    recordCommandError("second");
-    EXPECT_STREQ(loadErrorMessage(), "first 1");
-    char copy[6];
-    getCommandErrorText(copy, sizeof copy);
-    EXPECT_STREQ(copy, "first");
-    clearCommandErrorText();
-    EXPECT_FALSE(hasCommandError());
+    TextInput direct("");
+    CommandIO& io = direct.io;
+    io.recordError("first %d", 1);
+    io.recordError("second");
+    EXPECT_STREQ(io.errorText(), "first 1");
+    EXPECT_STREQ(io.firstError(), "first 1");
+    io.clearErrors();
+    EXPECT_FALSE(io.hasError());
+    EXPECT_STREQ(io.firstError(), "");
+    io.recordError("%s", std::string(3000, 'x').c_str());
+    EXPECT_EQ(std::string(io.errorText()), std::string(CommandIO::kErrorTextLength, 'x'));
 
-    // A command run by a handler does not empty the text of the command around it.
+    // A command run by a handler does not empty the text of the command around it, and a handler
+    // without the stream at hand records into the stream running it.
     struct Nested : CommandEnabler {
         Nested() {
             registerCommand(
@@ -483,10 +489,55 @@ TEST(CommandIO, TheFirstErrorOfACommandIsKept) {
     } nested;
     TextInput input("outer inner\nbad\n", &nested);
     EXPECT_EQ(input.io.runOneCommand(), 0);
-    EXPECT_STREQ(keywordErrorText(), "outer message");
+    EXPECT_STREQ(input.io.errorText(), "outer message");
     EXPECT_EQ(input.io.runOneCommand(), -3);
-    EXPECT_STREQ(keywordErrorText(),
-                 "Scene error: unknown command <<bad>> for class <<Nested>> at byte 12.");
+    const char* unknown = "Scene error: unknown command <<bad>> for class <<Nested>> at byte 12.";
+    EXPECT_STREQ(input.io.errorText(), unknown);
+    // The read's first message stays for the loader to report once the read has ended.
+    EXPECT_STREQ(input.io.firstError(), "outer message");
+    // Outside a command there is no stream to record into.
+    recordCommandError("lost");
+    EXPECT_STREQ(input.io.errorText(), unknown);
+    EXPECT_STREQ(direct.io.errorText(), std::string(CommandIO::kErrorTextLength, 'x').c_str());
+}
+
+// Loads on several threads at once each keep their own messages: the first error of each read is
+// its own, never the other thread's.
+TEST(CommandIO, ParallelReadsKeepTheirOwnErrors) {
+    struct Load {
+        std::string text;
+        const char* firstError;
+        const char* lastError;
+    };
+    const Load loads[] = {
+        {"begin KwNode\nfail\nvalue 2\ncount x\nend KwNode\n",
+         "Error processing scene command <<fail>> for class <<KwNode>> at byte 13.",
+         "Error processing scene command <<count>> for class <<KwNode>> at byte 26."},
+        {"begin KwNode\nvalue 1\nvalue x\nfail\n",
+         "Error processing scene command <<value>> for class <<KwNode>> at byte 21.",
+         "Error processing scene command <<fail>> for class <<KwNode>> at byte 29."},
+    };
+    constexpr int kRounds = 300;
+    std::atomic<int> mixed{0};
+    auto readMany = [&](const Load& load) {
+        for (int round = 0; round < kRounds; ++round) {
+            KwHolder holder;
+            TextInput input(load.text, &holder);
+            std::string last;
+            while (input.io.hasInput()) {
+                const int result = input.io.runOneCommand();
+                if (input.io.hasError()) last = input.io.errorText();
+                if (result == -3) break;
+            }
+            if (std::strcmp(input.io.firstError(), load.firstError) != 0 || last != load.lastError)
+                ++mixed;
+        }
+    };
+    std::thread first(readMany, std::cref(loads[0]));
+    std::thread second(readMany, std::cref(loads[1]));
+    first.join();
+    second.join();
+    EXPECT_EQ(mixed.load(), 0);
 }
 
 TEST(CommandIO, TruncatedInputEndsWithWhatWasReadKept) {
@@ -515,7 +566,7 @@ TEST(CommandIO, TruncatedInputEndsWithWhatWasReadKept) {
     KwHolder other;
     TextInput cutValue("begin KwNode\nposition 1 2", &other);
     EXPECT_EQ(runAll(cutValue.io), (std::vector<int>{0, -3}));
-    EXPECT_STREQ(keywordErrorText(),
+    EXPECT_STREQ(cutValue.io.errorText(),
                  "Error processing scene command <<position>> for class <<KwNode>> at byte 13.");
     // Raw bytes cut short.
     KwHolder third;
@@ -576,13 +627,13 @@ TEST(CommandIO, RunawayNestingEndsTheReadWithTheFirstError) {
     }
     EXPECT_EQ(result, -1);
     EXPECT_EQ(commands, CommandIO::kMaxTargetDepth);
-    EXPECT_STREQ(keywordErrorText(),
+    EXPECT_STREQ(input.io.errorText(),
                  "Scene error: blocks nested deeper than 512 levels for class <<KwNode>> at byte "
                  "6643.");
     EXPECT_TRUE(input.io.isBroken());
     EXPECT_FALSE(input.io.hasInput());
     EXPECT_EQ(input.io.runOneCommand(), -1);
-    EXPECT_STREQ(keywordErrorText(), "");  // each later command starts afresh
+    EXPECT_STREQ(input.io.errorText(), "");  // each later command starts afresh
     EXPECT_EQ(input.io.targetDepth(), CommandIO::kMaxTargetDepth);
     // Everything created stays with its parent.
     int depth = 0;
@@ -608,7 +659,7 @@ TEST(CommandIO, UnknownBlocksCanBeSkipped) {
     TextInput input(text, &holder);
     EXPECT_EQ(runAll(input.io), (std::vector<int>{0, 0, 0, 0, -3}));
     EXPECT_EQ(holder.nodes[0]->value, 1);
-    EXPECT_FALSE(hasCommandError());
+    EXPECT_FALSE(input.io.hasError());
 }
 
 TEST(CommandIO, RunCommandsReportsAndStops) {

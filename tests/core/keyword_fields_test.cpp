@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/global_mem_block.h"
+#include "core/mem_cmd_io.h"
 #include "core/strings_io.h"
 
 namespace {
@@ -11,30 +19,39 @@ class FieldHolder : public CommandEnabler {
     FieldHolder() {
         registerField<&FieldHolder::count>(this, "count");
         registerField<&FieldHolder::seed>(this, "seed");
-        registerField<&FieldHolder::size>(this, "size");
-        registerField<&FieldHolder::scale>(this, "scale");
-        registerField<&FieldHolder::offset>(this, "offset");
-        registerField<&FieldHolder::position>(this, "position");
+        registerField<&FieldHolder::size>(this, "size", "%f");
+        registerField<&FieldHolder::general>(this, "general", "%g");
+        registerField<&FieldHolder::exact>(this, "exact", "%.17g");
+        registerField<&FieldHolder::shortest>(this, "shortest", kShortest);
+        registerField<&FieldHolder::scale>(this, "scale", "%g");
+        registerField<&FieldHolder::offset>(this, "offset", "%.17g");
+        registerField<&FieldHolder::position>(this, "position", "%f");
+        registerField<&FieldHolder::color>(this, "color", kShortest);
         registerField<&FieldHolder::name>(this, "name");
         registerFlag<&FieldHolder::smallFlag>(this, "smallFlag");
-        registerFlag<&FieldHolder::flag>(this, "flag");
+        registerFlag<&FieldHolder::flag>(this, "flag", FlagForm::onOff);
+        registerCommand(this, "end", &readBlockEnd);
     }
-    int writeCommands(CommandIO&) override { return 0; }
+    int writeCommands(CommandIO& io) override { return writeFields(io, *this); }
     CommandTable* getCommandTable() override { return classCommandTable<FieldHolder>(); }
     const char* getClassName() override { return "FieldHolder"; }
 
     int32_t count = -1;
     uint32_t seed = 0;
     double size = 0;
+    double general = 0;
+    double exact = 0;
+    double shortest = 0;
     float scale = 0;
     Vector2 offset{};
     Vector3 position{};
+    ColorF color{};
     AString name;
     uint8_t smallFlag = 0;
     bool flag = false;
 };
 
-int readLines(FieldHolder& holder, const char* const* lines) {
+int readLines(CommandEnabler& holder, const char* const* lines) {
     StringsIO io(&holder);
     if (io.attachInputLines(lines) != 0) return -1;
     int worst = 0;
@@ -46,12 +63,40 @@ int readLines(FieldHolder& holder, const char* const* lines) {
     return worst;
 }
 
+int readText(CommandEnabler& holder, const std::string& text) {
+    MemCmdIO io(&holder);
+    io.setInputBytes(text.data(), int64_t(text.size()));
+    return runCommands(io, 0);
+}
+
+// The object's own lines (writeCommands) as a memory stream writes them.
+std::string written(CommandEnabler& object) {
+    GlobalMemBlock block;
+    MemCmdIO io(nullptr);
+    io.setOutputBlock(&block);
+    EXPECT_EQ(object.writeCommands(io), 0);
+    return std::string(static_cast<const char*>(block.data()), size_t(io.outputEnd()));
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+template <typename T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
 TEST(KeywordFields, EachFieldTypeReadsItsValue) {
     FieldHolder holder;
-    const char* lines[] = {"count off",           "seed 4000000000",  "size 2.5",
-                           "scale 0.25",          "offset 1 -2",      "position 1 2 3",
-                           "name \"two words\"", "smallFlag 7",      "flag on",
-                           nullptr};
+    const char* lines[] = {
+        "count off",      "seed 4000000000",    "size 2.5",    "scale 0.25", "offset 1 -2",
+        "position 1 2 3", "name \"two words\"", "smallFlag 7", "flag on",    "color 1 0.5 0 1",
+        nullptr};
     EXPECT_EQ(readLines(holder, lines), 0);
     EXPECT_EQ(holder.count, 0);
     EXPECT_EQ(holder.seed, 4000000000u);
@@ -62,6 +107,7 @@ TEST(KeywordFields, EachFieldTypeReadsItsValue) {
     EXPECT_TRUE(holder.name == "two words");
     EXPECT_EQ(holder.smallFlag, 1);
     EXPECT_TRUE(holder.flag);
+    EXPECT_EQ(holder.color, (ColorF{1, 0.5f, 0, 1}));
 }
 
 TEST(KeywordFields, AFailedReadLeavesTheFieldAndReportsTheKeyword) {
@@ -72,6 +118,168 @@ TEST(KeywordFields, AFailedReadLeavesTheFieldAndReportsTheKeyword) {
     EXPECT_NE(readLines(holder, lines), 0);
     EXPECT_DOUBLE_EQ(holder.size, 9);
     EXPECT_EQ(holder.position, (Vector3{4, 5, 6}));
+}
+
+// Each registered field is written in its form, in registration order, and reads back: exactly
+// for the exact forms, to the written precision for the others (a second write is the same text).
+TEST(KeywordFields, OneRegistrationReadsAndWritesEachTypeAndForm) {
+    FieldHolder original;
+    original.count = -7;
+    original.seed = 4000000000u;
+    original.size = 2.5;
+    original.general = 1e-7;
+    original.exact = 0.1;
+    original.shortest = 1.0 / 3.0;
+    original.scale = 0.25f;
+    original.offset = {1.0 / 3.0, -2};
+    original.position = {1, -2.25, 1e6};
+    original.color = {0.1f, 0.5f, 1, 0};
+    original.name = "say \"hi\" \\";  // a quote inside and a backslash at the end
+    original.smallFlag = 7;
+    original.flag = true;
+
+    struct Case {
+        const char* line;
+        std::function<bool(const FieldHolder& read)> same;
+    };
+    const Case cases[] = {
+        {"count -7", [](const FieldHolder& r) { return r.count == -7; }},
+        {"seed 4000000000", [](const FieldHolder& r) { return r.seed == 4000000000u; }},
+        {"size 2.500000", [](const FieldHolder& r) { return r.size == 2.5; }},
+        {"general 1e-07", [](const FieldHolder& r) { return r.general == 1e-7; }},
+        {"exact 0.10000000000000001", [](const FieldHolder& r) { return sameBits(r.exact, 0.1); }},
+        {"shortest 0.3333333333333333",
+         [](const FieldHolder& r) { return sameBits(r.shortest, 1.0 / 3.0); }},
+        {"scale 0.25", [](const FieldHolder& r) { return r.scale == 0.25f; }},
+        {"offset 0.33333333333333331 -2",
+         [](const FieldHolder& r) {
+             return sameBits(r.offset, Vector2{1.0 / 3.0, -2});
+         }},
+        {"position 1.000000 -2.250000 1000000.000000",
+         [](const FieldHolder& r) {
+             return r.position == Vector3{1, -2.25, 1e6};
+         }},
+        {"color 0.10000000149011612 0.5 1 0",
+         [](const FieldHolder& r) {
+             return sameBits(r.color, ColorF{0.1f, 0.5f, 1, 0});
+         }},
+        {"name \"say \\\"hi\\\" \\\\\"",
+         [](const FieldHolder& r) { return r.name == "say \"hi\" \\"; }},
+        {"smallFlag 1", [](const FieldHolder& r) { return r.smallFlag == 1; }},
+        {"flag on", [](const FieldHolder& r) { return r.flag; }},
+    };
+
+    const std::string text = written(original);
+    const std::vector<std::string> lines = linesOf(text);
+    ASSERT_EQ(lines.size(), std::size(cases)) << text;
+    FieldHolder read;
+    ASSERT_EQ(readText(read, text), 0);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(lines[i], cases[i].line);
+        EXPECT_TRUE(cases[i].same(read)) << cases[i].line;
+    }
+    EXPECT_EQ(written(read), text);
+
+    // The other flag values.
+    read.smallFlag = 0;
+    read.flag = false;
+    const std::vector<std::string> off = linesOf(written(read));
+    EXPECT_EQ(off[11], "smallFlag 0");
+    EXPECT_EQ(off[12], "flag off");
+}
+
+// A base class registering into the derived class's table, fields mixed with custom entries,
+// a conditional field, a field read through its own handler, and a read-only keyword.
+class Lamp : public CommandEnabler {
+  public:
+    int writeCommands(CommandIO& io) override { return writeFields(io, *this); }
+    const char* getClassName() override { return "Lamp"; }
+
+    AString label;
+    int32_t kind = 0;
+
+  protected:
+    void registerLampCommands() {
+        registerField<&Lamp::label>(this, "label");
+        registerField<&Lamp::kind>(this, "kind");
+    }
+};
+
+class SpotLamp : public Lamp {
+  public:
+    SpotLamp() {
+        registerLampCommands();
+        registerField<&SpotLamp::power>(this, "power", "%g");
+        registerCommand(
+            this, "range",
+            +[](CommandIO& io, SpotLamp& l) {
+                return io.readDouble(l.range[0]) == 0 && io.readDouble(l.range[1]) == 0 ? 0 : -1;
+            },
+            +[](CommandIO& io, SpotLamp& l, const char* keyword) {
+                return io.writeFormatted("%s %g to %g\n", keyword, l.range[0], l.range[1]);
+            });
+        registerField<&SpotLamp::cone>(
+            this, "cone", kShortest, +[](const SpotLamp& l) { return l.cone != 45; });
+        registerField<&SpotLamp::width>(
+            this, "width", +[](CommandIO& io, SpotLamp& l) {
+                int value = 0;
+                if (io.readOnOff(value) != 0 || value < 0) return -1;
+                l.width = value;
+                return 0;
+            });
+        registerCommand(
+            this, "bulbs", +[](CommandIO& io, SpotLamp& l) { return io.readOnOff(l.bulbs); },
+            +[](CommandIO& io, SpotLamp& l, const char* keyword) {
+                for (int i = 0; i < l.bulbs; ++i)
+                    io.writeFormatted("%s %d\n", keyword, i);
+                return 0;
+            });
+        registerCommand(this, "end", &readBlockEnd);
+    }
+    CommandTable* getCommandTable() override { return classCommandTable<SpotLamp>(); }
+
+    double power = 0;
+    double range[2] = {0, 0};
+    double cone = 45;
+    int32_t width = 0;
+    int bulbs = 0;
+};
+
+TEST(KeywordFields, CustomEntriesAndConditionsKeepTheRegistrationOrder) {
+    SpotLamp lamp;
+    SpotLamp another;  // a second object registers again: nothing is added twice
+    lamp.label = "Key";
+    lamp.kind = 2;
+    lamp.power = 1.5;
+    lamp.range[0] = 0.5;
+    lamp.range[1] = 12;
+    lamp.width = 3;
+    lamp.bulbs = 2;
+    EXPECT_EQ(written(lamp),
+              "label \"Key\"\nkind 2\npower 1.5\nrange 0.5 to 12\nwidth 3\nbulbs 0\nbulbs 1\n");
+    lamp.cone = 30;
+    const std::string text = written(lamp);
+    EXPECT_EQ(text,
+              "label \"Key\"\nkind 2\npower 1.5\nrange 0.5 to 12\ncone 30\nwidth 3\nbulbs 0\n"
+              "bulbs 1\n");
+
+    // Re-registering a keyword for reading only keeps its writer and its place.
+    registerCommand(
+        &another, "kind", +[](CommandIO& io, SpotLamp& l) { return io.readOnOff(l.kind); });
+    EXPECT_EQ(linesOf(written(lamp))[1], "kind 2");
+
+    // The field with its own reader reads through it.
+    SpotLamp read;
+    EXPECT_EQ(readText(read, "width -4\n"), -1);
+    EXPECT_EQ(read.width, 0);
+    EXPECT_EQ(readText(read, "label \"Fill\"\ncone 30\nwidth 7\n"), 0);
+    EXPECT_EQ(read.width, 7);
+    EXPECT_TRUE(read.label == "Fill");
+    EXPECT_EQ(read.cone, 30);
+
+    // A stream whose output fails reports it.
+    CommandIO noOutput(nullptr);
+    EXPECT_EQ(writeFields(noOutput, lamp), -1);
 }
 
 }  // namespace

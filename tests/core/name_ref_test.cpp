@@ -111,7 +111,7 @@ TEST(NameRefArray, RemovalAndClearingRelease) {
     names.remove(1);
     EXPECT_EQ(table.find("b"), nullptr);
     EXPECT_STREQ(names[1].getName(), "c");
-    EXPECT_EQ(names.find(NameRef(&table, "d")), 2);
+    EXPECT_EQ(names.indexOf(NameRef(&table, "d")), 2);
 
     names.insertAfter(NameRef(&table, "e"), -1);
     EXPECT_STREQ(names[0].getName(), "e");

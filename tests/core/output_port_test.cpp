@@ -89,7 +89,7 @@ TEST(OutputPort, InputSettingsAreHandedToTheSource) {
     EXPECT_EQ(ch.computed(), (Counts{0, 0, 0}));
     // Somebody else asks the source for other settings: the input's request wins again.
     NumberSettings two(2);
-    EXPECT_EQ(*static_cast<long*>(ch.a->render.fetchFor(&two)), 2);
+    EXPECT_EQ(*static_cast<long*>(ch.a->render.getOutputFor(&two)), 2);
     EXPECT_EQ(ch.output(), 5);
     EXPECT_EQ(ch.computed(), (Counts{2, 1, 1}));
     // getOutputFor is setSettings then getOutput.
@@ -177,7 +177,7 @@ TEST(OutputPort, FrozenPortsAreReadWithoutComputing) {
         int stale = 0;
 #pragma omp parallel for reduction(+ : sum, nulls, stale)
         for (int i = 0; i < 2000; ++i) {
-            long* out = static_cast<long*>(ch.c->preview.fetch());
+            long* out = static_cast<long*>(ch.c->preview.getOutput());
             if (out) {
                 sum += *out;
             } else {

@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/keyword_globals.h"
+#include "core/core_services.h"
 #include "tests/core/scene_test_members.h"
+#include "tests/support/keyword_fixtures.h"
 
 namespace {
 
@@ -292,38 +293,144 @@ TEST_F(SceneTest, SelectionOrderAndOperations) {
     EXPECT_EQ(order(), "C");
 }
 
-TEST_F(SceneTest, SelectionHooksChooseUnitsAndHearChanges) {
-    static std::vector<std::string> events;
-    events.clear();
-    SelectionHooks hooks;
-    // A member whose name starts with "part" is selected as its parent.
-    hooks.selectableUnit = [](SceneMember* m) -> SceneMember* {
-        auto* node = DAGNode::fromMember(m);
-        return std::strncmp(m->getName(), "part", 4) == 0 && node ? node->getParent() : m;
-    };
-    hooks.selectionChanged = [](SceneMember* m, bool on, int flag) {
-        events.push_back(std::string(on ? "+" : "-") + m->getName() + std::to_string(flag));
-    };
-    hooks.linkingEnabled = [] { return true; };
-    hooks.extendToLinked = [](Scene& scene) {
-        events.push_back("extend");
-        return scene.getSelectionCount() > 0;
-    };
-    setSelectionHooks(hooks);
+// A node that records what it is told of the selection into a shared log. A node named "part..."
+// is selected as its parent; one named "char..." links its selection to its grandparent.
+class SelectingNode : public TestNode {
+  public:
+    SelectingNode(Scene* scene, const char* name, std::vector<std::string>& log)
+        : TestNode(scene, name), log_(log) {}
+    SceneMember* getSelectableUnit() override {
+        return std::strncmp(getName(), "part", 4) == 0 ? getParent() : this;
+    }
+    void onSelectionChanged(bool selected, int flag) override {
+        log_.push_back(std::string(selected ? "+" : "-") + getName() + std::to_string(flag));
+    }
+    DAGNode* getLinkedSelectionRoot() override {
+        if (std::strncmp(getName(), "char", 4) == 0 && getParent()) return getParent()->getParent();
+        return TestNode::getLinkedSelectionRoot();
+    }
+    void clearOtherMarks() override { log_.push_back(std::string("clear ") + getName()); }
+
+  private:
+    std::vector<std::string>& log_;
+};
+
+struct LinkingServices : CoreServices {
+    bool linkedSelectionEnabled() override { return linking; }
+    bool linking = true;
+};
+
+// The selection in order, names separated by blanks.
+std::string selectionOf(const Scene& scene) {
+    std::string out;
+    for (int i = 0; i < scene.getSelectionCount(); ++i)
+        out += (out.empty() ? "" : " ") + std::string(scene.getSelected(i)->getName());
+    return out;
+}
+
+TEST_F(SceneTest, MembersChooseTheirUnitsAndHearSelectionChanges) {
+    std::vector<std::string> events;
+    LinkingServices services;
+    services.linking = false;
+    ScopedService<CoreServices> installed(services);
 
     SceneX scene;
-    auto* flag = new TestNode(&scene, "Flag");
-    flag->setParentByName("root");
-    auto* part = new TestNode(&scene, "part1");
+    auto* flag = new SelectingNode(&scene, "Flag", events);
+    auto* part = new SelectingNode(&scene, "part1", events);
     part->setParentByName("Flag");
     EXPECT_TRUE(scene.addToSelection(part, 2, true, false));
     EXPECT_EQ(scene.getSelected(0), flag);
-    EXPECT_TRUE(scene.addToSelection(part, 1, false, true));  // as itself, then extended
+    EXPECT_TRUE(scene.addToSelection(part, 1, false, true));  // as itself; linking off
+    EXPECT_FALSE(scene.addToSelection(part, 1, false, true));
     scene.selectForClick(flag);
     scene.clearSelection(true);
-    EXPECT_THAT(events,
-                testing::ElementsAre("+Flag2", "+part11", "extend", "extend", "-Flag1", "-part11"));
-    setSelectionHooks(SelectionHooks());
+    scene.addToSelection(flag, 0);  // notify 0: not told
+    scene.removeFromSelection(flag, false);
+    EXPECT_THAT(events, testing::ElementsAre("+Flag2", "+part11", "-Flag1", "-part11"));
+}
+
+TEST_F(SceneTest, LinkedSelectionTakesWholeLinkedGroups) {
+    std::vector<std::string> events;
+    LinkingServices services;
+    ScopedService<CoreServices> installed(services);
+
+    // A fragmented object whose parent links its children, and a text group whose characters
+    // link to the group above their line.
+    SceneX scene;
+    auto* broken = new SelectingNode(&scene, "Broken", events);
+    broken->setFlag(DAGNode::kLinkChildren, true);
+    for (const char* name : {"frag1", "frag2"})
+        (new SelectingNode(&scene, name, events))->setParentByName("Broken");
+    (new SelectingNode(&scene, "shard", events))->setParentByName("frag2");
+    new SelectingNode(&scene, "Text", events);
+    auto* line = new SelectingNode(&scene, "Line", events);
+    line->setParentByName("Text");
+    for (const char* name : {"charA", "charB"})
+        (new SelectingNode(&scene, name, events))->setParentByName("Line");
+    auto* loose = new SelectingNode(&scene, "Loose", events);
+
+    struct Case {
+        std::vector<const char*> selected;
+        bool changes;
+        std::string expected;
+    };
+    const Case cases[] = {
+        // A fragment stands in for its parent, which comes with every descendant.
+        {{"Loose", "frag2"}, true, "Loose Broken frag1 frag2 shard"},
+        // Two characters of one group give the group once, in the first one's place.
+        {{"charB", "Loose", "charA"}, true, "Text Loose Line charA charB"},
+        // Nothing linked: nothing changes.
+        {{"Loose", "Line"}, false, "Loose Line"},
+        // A group's own top, and a node under a fragment, link to nothing.
+        {{"Broken"}, false, "Broken"},
+        {{"Text", "shard"}, false, "Text shard"},
+    };
+    for (const Case& c : cases) {
+        scene.clearSelection(false);
+        for (const char* name : c.selected)
+            scene.addToSelection(scene.findMemberByName(name), 0);
+        events.clear();
+        EXPECT_EQ(scene.extendSelectionToLinked(), c.changes) << c.expected;
+        EXPECT_EQ(selectionOf(scene), c.expected);
+        if (!c.changes) {
+            EXPECT_TRUE(events.empty());
+        }
+    }
+
+    // Members told: only those that came in or left.
+    scene.clearSelection(false);
+    scene.addToSelection(loose, 0);
+    scene.addToSelection(scene.findMemberByName("charA"), 0);
+    events.clear();
+    scene.extendSelectionToLinked();
+    EXPECT_THAT(events, testing::UnorderedElementsAre("+Text1", "+Line1", "+charB1"));
+
+    // A click, and an added member with extend, run the extension while linking is on.
+    scene.clearSelection(false);
+    scene.selectForClick(scene.findMemberByName("frag1"));
+    EXPECT_EQ(selectionOf(scene), "Broken frag1 frag2 shard");
+    scene.clearSelection(false);
+    scene.addToSelection(scene.findMemberByName("charB"), 0, true, true);
+    EXPECT_EQ(selectionOf(scene), "Text Line charA charB");
+    services.linking = false;
+    scene.clearSelection(false);
+    scene.addToSelection(scene.findMemberByName("charB"), 0, true, true);
+    EXPECT_EQ(selectionOf(scene), "charB");
+}
+
+TEST_F(SceneTest, OtherMarksAreClearedOnlyWhenAsked) {
+    std::vector<std::string> events;
+    SceneX scene;
+    new SelectingNode(&scene, "A", events);
+    new SelectingNode(&scene, "B", events);
+    scene.updateMemberLinks(1, false);
+    scene.purgeUnusedMembers(1, false);
+    EXPECT_TRUE(events.empty());
+    scene.updateMemberLinks(1, true);
+    EXPECT_THAT(events, testing::ElementsAre("clear A", "clear B"));
+    events.clear();
+    scene.purgeUnusedMembers(1, true);
+    EXPECT_THAT(events, testing::ElementsAre("clear A", "clear B"));
 }
 
 // ------------------------------------------------------------------------------ use and purge
@@ -436,6 +543,7 @@ TEST_F(SceneTest, NestedNodesSaveAndReloadEqual) {
     group->setVisible(false);
 
     std::string text = writeSceneText(scene);
+    EXPECT_EQ(text, keywordFixture("nested_nodes_scene.txt"));  // byte for byte as stored
     SceneX copy;
     std::string error;
     ASSERT_EQ(loadSceneText(text, copy, &error), 0) << error;

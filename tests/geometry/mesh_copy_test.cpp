@@ -113,9 +113,9 @@ TEST(MeshCopy, TessellationSplitsOnlyWhatIsNotStrictlyConvex) {
     const int lf[6] = {0, 1, 2, 3, 4, 5};
     const int sf[4] = {6, 7, 8, 9};
     const int straight[5] = {6, 7, 8, 9, 10};
-    source.addFace(0, 3, 6, lf, 0, nullptr, 0, nullptr, -1);
-    source.addFace(0, 3, 4, sf, 0, nullptr, 0, nullptr, -1);
-    source.addFace(0, 3, 5, straight, 0, nullptr, 0, nullptr, -1);
+    source.addFace(kElementFace, 3, 6, lf, 0, nullptr, 0, nullptr, -1);
+    source.addFace(kElementFace, 3, 4, sf, 0, nullptr, 0, nullptr, -1);
+    source.addFace(kElementFace, 3, 5, straight, 0, nullptr, 0, nullptr, -1);
     PackedObjDB out;
     copyMeshTessellated(source, out);
     // L: 4 triangles; square unchanged; the straight corner makes the pentagon split into 3.
@@ -144,10 +144,10 @@ TEST(MeshCopy, QuadrangulateFansIntoPieces) {
     for (int i = 0; i < 7; ++i)
         source.addVertex({std::cos(i * 0.9), std::sin(i * 0.9), 0});
     const int hept[7] = {0, 1, 2, 3, 4, 5, 6};
-    source.addFace(0, 2, 7, hept, 0, nullptr, 0, nullptr, 4);
+    source.addFace(kElementFace, 2, 7, hept, 0, nullptr, 0, nullptr, 4);
     const int two[2] = {0, 1};
-    source.addFace(0, 2, 2, two, 0, nullptr, 0, nullptr, -1);  // too few corners: dropped
-    source.addFace(1, 2, 2, two, 0, nullptr, 0, nullptr, -1);  // a line passes
+    source.addFace(kElementFace, 2, 2, two, 0, nullptr, 0, nullptr, -1);  // too few corners: dropped
+    source.addFace(kElementPolyline, 2, 2, two, 0, nullptr, 0, nullptr, -1);  // a line passes
     ObjDB quads;
     testing::internal::CaptureStdout();
     quadrangulateMesh(source, quads, 4);
@@ -166,7 +166,7 @@ TEST(MeshCopy, QuadrangulateFansIntoPieces) {
     EXPECT_EQ(v.count(), 3);
     EXPECT_EQ(v[2], 6);
     quads.getFace(3, kind, part, v, t, n, extra);
-    EXPECT_EQ(kind, 1);
+    EXPECT_EQ(kind, kElementPolyline);
 
     ObjDB tris;
     testing::internal::CaptureStdout();

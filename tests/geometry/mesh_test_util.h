@@ -16,7 +16,7 @@ inline void addCube(GeometryInterface& g, double size = 1.0) {
     const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
                              {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
     for (const auto& f : faces)
-        g.addFace(0, 0, 4, f, 0, nullptr, 0, nullptr, -1);
+        g.addFace(kElementFace, 0, 4, f, 0, nullptr, 0, nullptr, -1);
 }
 
 // The signed volume enclosed by the faces (fan triangles), by the divergence theorem; equals the
@@ -24,7 +24,7 @@ inline void addCube(GeometryInterface& g, double size = 1.0) {
 inline double enclosedVolume(const PackedObjDB& m) {
     double v = 0.0;
     for (const PackedElement& e : m.elements) {
-        if (e.kind != 0) continue;
+        if (e.kind != kElementFace) continue;
         const Vector3 a = m.getVertex(m.corners[e.first]);
         for (int k = 1; k + 1 < e.count; ++k) {
             const Vector3 b = m.getVertex(m.corners[e.first + k]);

@@ -43,12 +43,12 @@ TEST(PackedObjDB, AddFaceMergesEqualCorners) {
     // Two triangles over the square sharing the diagonal: same (v, t, n) -> same packed vertex.
     const int v1[3] = {0, 1, 3}, t1[3] = {0, 0, 0}, n1[3] = {0, 0, 0};
     const int v2[3] = {0, 3, 2}, t2[3] = {0, 0, 0}, n2[3] = {0, 0, 0};
-    EXPECT_EQ(m.addFace(0, 2, 3, v1, 3, t1, 3, n1, -1), 0);
-    EXPECT_EQ(m.addFace(0, 2, 3, v2, 3, t2, 3, n2, 7), 1);
+    EXPECT_EQ(m.addFace(kElementFace, 2, 3, v1, 3, t1, 3, n1, -1), 0);
+    EXPECT_EQ(m.addFace(kElementFace, 2, 3, v2, 3, t2, 3, n2, 7), 1);
     EXPECT_EQ(m.getVertexCount(), 4);
     // The same position with another texture coordinate is another packed vertex.
     const int v3[3] = {0, 1, 2}, t3[3] = {1, 1, 1};
-    EXPECT_EQ(m.addFace(0, 2, 3, v3, 3, t3, 0, nullptr, -1), 2);
+    EXPECT_EQ(m.addFace(kElementFace, 2, 3, v3, 3, t3, 0, nullptr, -1), 2);
     EXPECT_EQ(m.getVertexCount(), 7);
     EXPECT_EQ(m.flags, PackedObjDB::kHasTexCoords | PackedObjDB::kHasNormals);
     EXPECT_EQ(m.getTexCoordCount(), 7);
@@ -57,7 +57,7 @@ TEST(PackedObjDB, AddFaceMergesEqualCorners) {
     int kind = -1, part = -1, extra = 0;
     IntArray v, t, n;
     ASSERT_EQ(m.getFace(1, kind, part, v, t, n, extra), 0);
-    EXPECT_EQ(kind, 0);
+    EXPECT_EQ(kind, kElementFace);
     EXPECT_EQ(part, 2);
     EXPECT_EQ(extra, 7);
     ASSERT_EQ(v.count(), 3);
@@ -73,7 +73,7 @@ TEST(PackedObjDB, AddFaceMergesEqualCorners) {
 
     // Refused: negative indices or an unknown kind.
     const int bad[3] = {0, -1, 2};
-    EXPECT_EQ(m.addFace(0, 0, 3, bad, 0, nullptr, 0, nullptr, -1), -1);
+    EXPECT_EQ(m.addFace(kElementFace, 0, 3, bad, 0, nullptr, 0, nullptr, -1), -1);
     EXPECT_EQ(m.addFace(5, 0, 3, v1, 0, nullptr, 0, nullptr, -1), -1);
     EXPECT_EQ(m.getFaceCount(), 3);
 
@@ -86,7 +86,7 @@ TEST(PackedObjDB, ValuesAddedAfterTheFacesReachTheirCorners) {
     // Some model formats give texture coordinates after the faces that use them.
     PackedObjDB m;
     const int v[3] = {0, 1, 2};
-    EXPECT_EQ(m.addFace(0, 0, 3, v, 3, v, 0, nullptr, -1), 0);
+    EXPECT_EQ(m.addFace(kElementFace, 0, 3, v, 3, v, 0, nullptr, -1), 0);
     m.addVertex({1, 0, 0});
     m.addVertex({0, 2, 0});
     m.addVertex({0, 0, 3});
@@ -103,9 +103,9 @@ TEST(PackedObjDB, AHugeCornerIndexCostsNoMoreThanASmallOne) {
     PackedObjDB m;
     const int far[3] = {2147483000, 0, 2147483646};
     const int near[3] = {0, 1, 2};
-    EXPECT_EQ(m.addFace(0, 0, 3, far, 0, nullptr, 0, nullptr, -1), 0);
-    EXPECT_EQ(m.addFace(0, 0, 3, near, 0, nullptr, 0, nullptr, -1), 1);
-    EXPECT_EQ(m.addFace(0, 0, 3, far, 0, nullptr, 0, nullptr, -1), 2);
+    EXPECT_EQ(m.addFace(kElementFace, 0, 3, far, 0, nullptr, 0, nullptr, -1), 0);
+    EXPECT_EQ(m.addFace(kElementFace, 0, 3, near, 0, nullptr, 0, nullptr, -1), 1);
+    EXPECT_EQ(m.addFace(kElementFace, 0, 3, far, 0, nullptr, 0, nullptr, -1), 2);
     EXPECT_EQ(m.getVertexCount(), 5);
     for (int k = 0; k < 3; ++k)
         EXPECT_EQ(m.corners[6 + k], m.corners[k]);
@@ -367,7 +367,7 @@ PackedObjDB makeRing() {
     auto I = [](int k, int z) { return z * 8 + 4 + (k % 4); };
     auto quad = [&](int a, int b, int c, int d) {
         const int q[4] = {a, b, c, d};
-        m.addFace(0, 0, 4, q, 0, nullptr, 0, nullptr, -1);
+        m.addFace(kElementFace, 0, 4, q, 0, nullptr, 0, nullptr, -1);
     };
     for (int k = 0; k < 4; ++k) {
         quad(O(k, 1), O(k + 1, 1), I(k + 1, 1), I(k, 1));  // top
@@ -474,7 +474,7 @@ TEST(PackedObjDB, WorldCopyAndPartTexCoords) {
     loose.addVertex({4, 5, 6});
     EXPECT_EQ(loose.packLooseVertices(), 2);
     EXPECT_EQ(loose.getVertex(1), (Vector3{4, 5, 6}));
-    EXPECT_EQ(loose.packRawVertices(), 0);  // already packed
+    EXPECT_EQ(loose.packLooseVertices(), 0);  // already packed
 }
 
 }  // namespace

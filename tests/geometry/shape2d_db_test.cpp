@@ -16,7 +16,7 @@ Shape2DB makeTriangle() {
     s.addNormal({1, 0});
     s.addNormal({1, 0});
     const int idx[3] = {0, 1, 2};
-    EXPECT_EQ(s.addContour(0, 1, 3, idx, 3, idx, 0, nullptr), 0);
+    EXPECT_EQ(s.addContour(kContourClosed, 1, 3, idx, 3, idx, 0, nullptr), 0);
     return s;
 }
 
@@ -25,7 +25,7 @@ TEST(Shape2DB, LengthsDoNotCloseAndSkipKindThree) {
     s.updateContourLength(0);
     EXPECT_DOUBLE_EQ(s.getContourLength(0), 3.0 + 4.0);  // not closing: no hypotenuse
     const int idx[3] = {0, 1, 2};
-    s.addContour(3, 2, 3, idx, 0, nullptr, 0, nullptr);
+    s.addContour(kContourFixedLength, 2, 3, idx, 0, nullptr, 0, nullptr);
     s.updateContourLength(1);
     EXPECT_EQ(s.getContourLength(1), 0.0);  // kind 3 is left alone
     s.updateContourLength(2);               // out of range: nothing
@@ -38,12 +38,12 @@ TEST(Shape2DB, ContoursReadBackUpToTheCap) {
     IntArray points;
     for (int i = 0; i < 4097; ++i)
         points.append(s.addPoint({double(i), 0}));
-    s.addContour(2, 7, 4096, points.data(), 4096, points.data(), 2, points.data());
-    s.addContour(0, 8, 4097, points.data(), 4097, points.data(), 0, nullptr);
+    s.addContour(kContourOpen, 7, 4096, points.data(), 4096, points.data(), 2, points.data());
+    s.addContour(kContourClosed, 8, 4097, points.data(), 4097, points.data(), 0, nullptr);
     int kind = -1, tag = -1;
     IntArray p, n, t;
     ASSERT_EQ(s.getContour(0, kind, tag, p, n, t), 0);
-    EXPECT_EQ(kind, 2);
+    EXPECT_EQ(kind, kContourOpen);
     EXPECT_EQ(tag, 7);
     EXPECT_EQ(p.count(), 4096);
     EXPECT_EQ(n.count(), 4096);
@@ -59,7 +59,7 @@ TEST(Shape2DB, BoundsRemovalAndLoosePoints) {
     Shape2DB s = makeTriangle();
     const int loose = s.addPoint({-10, 50});  // a bounds marker: no contour refers to it
     EXPECT_EQ(s.getContourBounds(0), Bounds2D(0, 3, 0, 4));
-    s.addContour(2, 2, 0, nullptr, 0, nullptr, 0, nullptr);
+    s.addContour(kContourOpen, 2, 0, nullptr, 0, nullptr, 0, nullptr);
     EXPECT_EQ(s.getContourBounds(1), Bounds2D(1e20, -1e20, 1e20, -1e20));
     EXPECT_EQ(s.getContourBounds(9), Bounds2D());
     IntArray free;
@@ -68,7 +68,7 @@ TEST(Shape2DB, BoundsRemovalAndLoosePoints) {
     EXPECT_EQ(free[0], loose);
 
     const int second[2] = {1, 2};
-    s.addContour(2, 3, 2, second, 0, nullptr, 0, nullptr);
+    s.addContour(kContourOpen, 3, 2, second, 0, nullptr, 0, nullptr);
     EXPECT_EQ(s.removeContour(1), 0);
     EXPECT_EQ(s.getContourCount(), 2);
     int kind, tag;
@@ -113,7 +113,7 @@ TEST(Shape2DB, SpansFractionsAndNearestPoints) {
     EXPECT_NEAR(nearest[1], 2.56, 1e-12);
 
     const int idx[3] = {0, 1, 2};
-    s.addContour(3, 0, 3, idx, 3, idx, 0, nullptr);
+    s.addContour(kContourFixedLength, 0, 3, idx, 3, idx, 0, nullptr);
     EXPECT_EQ(s.nearestPointOnContour(1, {4, 1}, nearest, normal), -1);
 }
 

@@ -1,44 +1,22 @@
 #include "io/image_files.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <array>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "materials/image_file_codec.h"
-#include "materials/raster_image.h"
+#include "tests/io/image_files_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Pixel = std::array<float, 4>;
-using Bytes = std::vector<uint8_t>;
+using testimages::readFile;
+using testimages::writeFile;
 
 std::string fixture(const char* name) {
     return std::string(TOLBRENT_TEST_DATA) + "/images/" + name;
-}
-
-Bytes readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeBytes(const std::string& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-Pixel pixelAt(const RasterImage& image, int x, int y) {
-    Pixel p;
-    image.getPixel(x, y, p.data());
-    return p;
 }
 
 // The fixtures' pattern (make_fixtures.sh), column c and row r from the top, as bytes.
@@ -60,31 +38,7 @@ std::unique_ptr<RasterImage> steppedImage(int w, int h) {
     return image;
 }
 
-class ImageFiles : public testing::Test {
-  protected:
-    static void SetUpTestSuite() { startImageFiles(); }
-    static void TearDownTestSuite() { stopImageFiles(); }
-
-    void SetUp() override {
-        char pattern[] = "/tmp/tolbrent-images-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
-    std::string file(const std::string& name) const { return folder_ + "/" + name; }
-
-    // Expects the load to fail clearly: -1, no pixels, a reason.
-    void expectRefused(const std::string& path, const char* what) {
-        RasterImage image(2, 2, RasterImage::kFloatRGBA);
-        EXPECT_EQ(image.loadFromFile(path.c_str()), -1) << what;
-        EXPECT_EQ(image.getWidth(), -1) << what;
-        EXPECT_FALSE(image.hasPixels()) << what;
-        EXPECT_STRNE(imageFileError(), "") << what;
-    }
-
-    std::string folder_;
-};
+using ImageFiles = ImageFilesTest;
 
 TEST_F(ImageFiles, ReadsFilesWrittenByAnotherProgram) {
     struct Case {
@@ -157,7 +111,7 @@ TEST_F(ImageFiles, GreyAndPaletteAndSixteenBitPictures) {
         bmp.push_back(uint8_t(v >> 8));
     }
     bmp[2] = uint8_t(bmp.size());
-    writeBytes(file("565.bmp"), bmp);
+    writeFile(file("565.bmp"), bmp);
     auto sixteen = RasterImage::fromFile(file("565.bmp").c_str(), false);
     ASSERT_EQ(sixteen->getWidth(), 3);
     EXPECT_EQ(pixelAt(*sixteen, 0, 0), Pixel({1, 0, 0, 1}));
@@ -232,7 +186,7 @@ TEST_F(ImageFiles, WriterConversionsAndRowOrder) {
     RasterImage image(2, 2, RasterImage::kFloatRGBA, pixels);
     const std::string bmp = file("rows.bmp");
     ASSERT_EQ(image.saveToFile(bmp.c_str(), false), 0);
-    const Bytes bytes = readBytes(bmp);
+    const Bytes bytes = readFile(bmp);
     ASSERT_GE(bytes.size(), 54u + 16u);
     EXPECT_EQ(bytes[28], 24);  // bits per pixel
     const int offset = bytes[10] | bytes[11] << 8;
@@ -249,7 +203,7 @@ TEST_F(ImageFiles, WriterConversionsAndRowOrder) {
     // A Targa without alpha is a 24-bit file whose top row is row 0.
     const std::string tga = file("rows.tga");
     ASSERT_EQ(image.saveToFile(tga.c_str(), false), 0);
-    EXPECT_EQ(readBytes(tga)[16], 24);
+    EXPECT_EQ(readFile(tga)[16], 24);
     RasterImage back;
     ASSERT_EQ(back.loadFromFile(tga.c_str()), 0);
     EXPECT_FALSE(back.hasAlpha());
@@ -291,22 +245,22 @@ TEST_F(ImageFiles, PagedImagesWriteAndReadLikeOthers) {
 
 TEST_F(ImageFiles, BadFilesFailClearly) {
     expectRefused(file("missing.png"), "missing file");
-    writeBytes(file("empty.png"), {});
+    writeFile(file("empty.png"), {});
     expectRefused(file("empty.png"), "empty file");
-    writeBytes(file("words.png"),
+    writeFile(file("words.png"),
                Bytes{'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'});
     expectRefused(file("words.png"), "text named .png");
-    writeBytes(file("words.tga"), Bytes(40, 'x'));
+    writeFile(file("words.tga"), Bytes(40, 'x'));
     expectRefused(file("words.tga"), "text named .tga");
     EXPECT_FALSE(canReadImageFile(file("words.txt").c_str()));
 
     // Every fixture cut short.
     for (const char* name : {"pattern.png", "pattern.tga", "pattern.tif", "pattern.bmp",
                              "pattern.jp2", "pattern.jpg"}) {
-        Bytes bytes = readBytes(fixture(name));
+        Bytes bytes = readFile(fixture(name));
         for (size_t keep : {bytes.size() / 2, bytes.size() - 6}) {
             const std::string cut = file(std::string("cut-") + name);
-            writeBytes(cut, Bytes(bytes.begin(), bytes.begin() + long(keep)));
+            writeFile(cut, Bytes(bytes.begin(), bytes.begin() + long(keep)));
             expectRefused(cut, (std::string(name) + " cut to " + std::to_string(keep)).c_str());
         }
     }
@@ -317,41 +271,9 @@ TEST_F(ImageFiles, BadFilesFailClearly) {
     EXPECT_EQ(relabelled->getWidth(), 8);
 }
 
-// A PNG whose header announces far more pixels than any memory holds.
-Bytes hugePng() {
-    auto crc = [](const uint8_t* data, size_t n) {
-        uint32_t c = 0xffffffffu;
-        for (size_t i = 0; i < n; ++i) {
-            c ^= data[i];
-            for (int k = 0; k < 8; ++k)
-                c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
-        }
-        return c ^ 0xffffffffu;
-    };
-    auto bigEndian = [](Bytes& out, uint32_t v) {
-        for (int shift = 24; shift >= 0; shift -= 8)
-            out.push_back(uint8_t(v >> shift));
-    };
-    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    auto chunk = [&](const char* type, const Bytes& data) {
-        bigEndian(png, uint32_t(data.size()));
-        Bytes body(type, type + 4);
-        body.insert(body.end(), data.begin(), data.end());
-        png.insert(png.end(), body.begin(), body.end());
-        bigEndian(png, crc(body.data(), body.size()));
-    };
-    Bytes header;
-    bigEndian(header, 200000);
-    bigEndian(header, 200000);
-    header.insert(header.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA
-    chunk("IHDR", header);
-    chunk("IDAT", {0x78, 0x9c, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01});
-    chunk("IEND", {});
-    return png;
-}
-
 TEST_F(ImageFiles, PicturesTooLargeForMemoryAreRefused) {
-    writeBytes(file("huge.png"), hugePng());
+    // A PNG whose header announces far more pixels than any memory holds.
+    writeFile(file("huge.png"), testimages::pngFile(200000, 200000, 8, 6, {}));
     testing::internal::CaptureStderr();
     expectRefused(file("huge.png"), "huge PNG");
     const std::string said = testing::internal::GetCapturedStderr();
@@ -366,7 +288,7 @@ TEST_F(ImageFiles, TiffWarningsAreQuietButErrorsAreSaid) {
     EXPECT_EQ(image->getWidth(), 8);
 
     // Damaged compressed pixels: libtiff's error is said and the file refused.
-    Bytes bytes = readBytes(fixture("pattern.tif"));
+    Bytes bytes = readFile(fixture("pattern.tif"));
     auto littleEndian32 = [&bytes](size_t at) {
         return int(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | bytes[at + 3] << 24);
     };
@@ -375,7 +297,7 @@ TEST_F(ImageFiles, TiffWarningsAreQuietButErrorsAreSaid) {
     const int strip = littleEndian32(entry + 8);
     for (int i = strip; i < strip + 40; ++i)
         bytes[size_t(i)] = 0xff;
-    writeBytes(file("damaged.tif"), bytes);
+    writeFile(file("damaged.tif"), bytes);
     testing::internal::CaptureStderr();
     expectRefused(file("damaged.tif"), "damaged TIFF");
     EXPECT_NE(testing::internal::GetCapturedStderr().find("TIFF"), std::string::npos);

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "core/errors.h"
@@ -445,6 +447,48 @@ TEST(RasterImage, FileOperationsWithoutACodecFailClearly) {
     EXPECT_TRUE(canReadImageFile("clip.Mov"));
     EXPECT_FALSE(canReadImageFile("clip.MoV"));
     EXPECT_FALSE(canReadImageFile(".mov"));
+}
+
+// A codec that fails the way code can fail: by raising.
+class RaisingCodec : public ImageFileCodec {
+  public:
+    mutable int calls = 0;
+    mutable int quality = 0;
+    bool canRead(const char*) const override { return true; }
+    int read(RasterImage& image, const char*) const override {
+        ++calls;
+        image.resetPixels(4, 4, RasterImage::kFloatRGBA);  // half read when it fails
+        throwAllocationFailure();
+    }
+    bool canWrite(const char*) const override { return true; }
+    int write(const RasterImage&, const char*, bool, int q) const override {
+        ++calls;
+        quality = q;
+        throw std::runtime_error("the disk went away");
+    }
+};
+
+TEST(RasterImage, CodecFailuresAndLongNamesAreContained) {
+    RaisingCodec codec;
+    registerImageFileCodec(&codec);
+    RasterImage image(2, 2, RasterImage::kFloatRGBA);
+    EXPECT_EQ(image.loadFromFile("picture.png"), -1);
+    EXPECT_FALSE(image.hasPixels());
+    EXPECT_NE(std::string(imageFileError()).find("not enough memory"), std::string::npos);
+    RasterImage blank(2, 2, RasterImage::kFloatRGBA);
+    EXPECT_EQ(blank.saveToFile("picture.jpg", false, 42), -1);
+    EXPECT_EQ(codec.quality, 42);
+    EXPECT_NE(std::string(imageFileError()).find("the disk went away"), std::string::npos);
+
+    // A name longer than any file name is refused before a codec sees it.
+    const std::string tooLong(kLongestImageFilePath + 1, 'n');
+    const int calls = codec.calls;
+    EXPECT_FALSE(canReadImageFile(tooLong.c_str()));
+    EXPECT_EQ(image.loadFromFile(tooLong.c_str()), -1);
+    EXPECT_EQ(blank.saveToFile(tooLong.c_str(), false), -1);
+    EXPECT_NE(std::string(imageFileError()).find("too long"), std::string::npos);
+    EXPECT_EQ(codec.calls, calls);
+    unregisterImageFileCodec(&codec);
 }
 
 }  // namespace

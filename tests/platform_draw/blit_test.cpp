@@ -299,7 +299,7 @@ TEST(Bitmaps, LayoutHeaderAndPackedForm) {
     }
     EXPECT_TRUE(Bitmap(0, 7, 24, false).isEmpty());
     EXPECT_TRUE(Bitmap(-3, 7, 24, false).isEmpty());
-    EXPECT_THROW(Bitmap(2, 2, 16, false), std::invalid_argument);
+    EXPECT_TRUE(Bitmap(2, 2, 16, false).isEmpty());
     // An empty bitmap gives a null canvas.
     Bitmap empty(0, 0, 24, false);
     EXPECT_TRUE(Canvas(empty).isNull());

@@ -64,12 +64,35 @@ class GLLayer : public ::testing::Test {
     gl::Config config8;
 };
 
-TEST_F(GLLayer, DisplayNamesTheEmulatedPixelFormatAndPbufferExtensions) {
-    const std::string names = " " + gl::platformExtensions() + " ";
-    for (const char* name : {"WGL_ARB_extensions_string", "WGL_ARB_pixel_format", "WGL_ARB_pbuffer",
-                             "WGL_NV_float_buffer"}) {
-        EXPECT_NE(names.find(std::string(" ") + name + " "), std::string::npos) << name;
-    }
+TEST_F(GLLayer, CapabilitiesOfTheDisplayAndOfTheCurrentContext) {
+    // Without a context only the display's own capabilities are known.
+    gl::Capabilities caps = gl::capabilities();
+    EXPECT_TRUE(caps.pbuffers);
+    EXPECT_TRUE(caps.floatPbuffers);
+    EXPECT_FALSE(caps.framebufferObjects);
+    EXPECT_FALSE(caps.shaderObjects);
+
+    // With one, what the renderer draws with; this machine's Mesa offers all of it.
+    auto context = gl::Context::create(config8);
+    ASSERT_TRUE(context) << gl::lastError();
+    ASSERT_TRUE(gl::makeCurrent(nullptr, context.get())) << gl::lastError();
+    caps = gl::capabilities();
+    const struct {
+        const char* name;
+        bool present;
+    } features[] = {
+        {"framebufferObjects", caps.framebufferObjects},
+        {"framebufferBlit", caps.framebufferBlit},
+        {"framebufferMultisample", caps.framebufferMultisample},
+        {"rectangleTextures", caps.rectangleTextures},
+        {"floatTextures", caps.floatTextures},
+        {"multitexture", caps.multitexture},
+        {"assemblyPrograms", caps.assemblyPrograms},
+        {"shaderObjects", caps.shaderObjects},
+    };
+    for (const auto& feature : features)
+        EXPECT_TRUE(feature.present) << feature.name;
+    gl::makeCurrent(nullptr, nullptr);
     EXPECT_NE(gl::driverDescription().find("EGL"), std::string::npos);
 }
 
@@ -399,11 +422,13 @@ TEST(GLLayerFaults, InjectedFailuresGiveClearErrorsAndNullResults) {
         EXPECT_EQ(pbuffer != nullptr, c.pbuffer);
         EXPECT_NE(firstError.find(c.message), std::string::npos) << firstError;
         EXPECT_EQ(gl::procAddress("glBindTexture") != nullptr, c.displayOpens);
-        const std::string names = gl::platformExtensions();
-        EXPECT_EQ(names.find("WGL_ARB_pbuffer") != std::string::npos, c.fixedConfig);
-        EXPECT_EQ(names.find("WGL_NV_float_buffer") != std::string::npos, c.floatConfig);
+        const gl::Capabilities caps = gl::capabilities();
+        EXPECT_EQ(caps.pbuffers, c.fixedConfig);
+        EXPECT_EQ(caps.floatPbuffers, c.floatConfig);
+        EXPECT_FALSE(caps.framebufferObjects);  // no context current
         if (context && pbuffer) {
             EXPECT_TRUE(gl::makeCurrent(pbuffer.get(), context.get()));
+            EXPECT_TRUE(gl::capabilities().framebufferObjects);
             gl::makeCurrent(nullptr, nullptr);
         }
     }

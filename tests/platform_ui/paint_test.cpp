@@ -140,8 +140,10 @@ TEST_F(PaintTest, TopLevelSurfaceFollowsTheWindowSizeAndKeepsItsPixels) {
 
 TEST_F(PaintTest, AcceleratorTableTurnsMatchingKeysIntoCommands) {
     Win* a = top("a");
-    const AccelResource* table = Resources::accel(209);
-    ASSERT_NE(table, nullptr);
+    // A table of the test's own: the layer carries no product data.
+    const AccelEntry entries[] = {{Mod::Ctrl, Key::letter('M'), 1015}};
+    const AccelResource own{209, entries, 1};
+    const AccelResource* table = &own;
     rec.only = {MsgKind::Command};
     rec.take();
 

@@ -1,3 +1,6 @@
+#include <cstdlib>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "platform/ui/event_loop.h"
@@ -26,8 +29,18 @@ TEST(WindowLayer, EverythingFailsQuietlyBeforeInit) {
     EXPECT_FALSE(isKeyDown(Key::Shift));
 }
 
-TEST(WindowLayer, InitTwiceAndUnavailableBackendFail) {
-    EXPECT_EQ(init({.backend = BackendKind::Gtk}), -1);  // not linked into this build
+TEST(WindowLayer, InitTwiceFailsAndNoDisplayFallsBackToHeadless) {
+    // Without a display to reach, asking for GTK (or for the best there is) runs headless.
+    const char* display = std::getenv("DISPLAY");
+    std::string saved = display ? display : "";
+    unsetenv("DISPLAY");
+    for (BackendKind kind : {BackendKind::Gtk, BackendKind::Auto}) {
+        ASSERT_EQ(init({.backend = kind}), 0);
+        EXPECT_STREQ(backend()->name(), "headless");
+        EXPECT_EQ(screenDepth(), 24);
+        shutdown();
+    }
+    if (display) setenv("DISPLAY", saved.c_str(), 1);
     EXPECT_FALSE(isInitialised());
     ASSERT_EQ(init({}), 0);
     EXPECT_EQ(init({}), -1);

@@ -46,7 +46,7 @@ TEST(Flatten, CirclesStayWithinTheChordToleranceAtEachQuality) {
             ASSERT_EQ(outline.flattenWithTolerance(true, false, q.tolerance, 30.0, db), 0);
             ASSERT_EQ(db.getContourCount(), 1);
             const FlatContour c = readContour(db, 0);
-            EXPECT_EQ(c.kind, 0);
+            EXPECT_EQ(c.kind, kContourClosed);
             EXPECT_EQ(c.tag, 1);
             EXPECT_GT(c.signedArea(), 0.0) << q.name;
             ASSERT_EQ(c.normals.size(), c.points.size());
@@ -108,7 +108,7 @@ TEST(Flatten, BezierOutlinesGiveOneContourPerPathWithItsTagAndOrientation) {
     ASSERT_EQ(lathe.flattenWithTolerance(true, false, 0.1, 30.0, l), 0);
     ASSERT_EQ(l.getContourCount(), 1);
     const FlatContour path = readContour(l, 0);
-    EXPECT_EQ(path.kind, 2);
+    EXPECT_EQ(path.kind, kContourOpen);
     EXPECT_EQ(path.points.front(), (Vector2{0, 0}));
     EXPECT_EQ(path.points.back(), (Vector2{0, 100}));
     EXPECT_DOUBLE_EQ(path.thirds.back()[0], 1.0);
@@ -152,7 +152,7 @@ TEST(Flatten, ASquaresCornersAreAllDoubledIncludingItsStart) {
     Shape2DB db;
     ASSERT_EQ(outline.flattenWithTolerance(true, false, 0.1, 30.0, db), 0);
     const FlatContour c = readContour(db, 0);
-    EXPECT_EQ(c.kind, 0);
+    EXPECT_EQ(c.kind, kContourClosed);
     ASSERT_EQ(c.points.size(), 8u);
     EXPECT_EQ(c.points.front(), c.points.back());   // the start corner, leaving then arriving
     EXPECT_NEAR(c.normals.front()[1], 1.0, 1e-12);  // leaving along the bottom, (+1, 0)
@@ -203,7 +203,7 @@ TEST(Flatten, MirroringJoinsALathePathToItsImage) {
     ASSERT_EQ(lathe.flattenWithTolerance(true, true, 0.1, 30.0, db), 0);
     ASSERT_EQ(db.getContourCount(), 1);
     const FlatContour c = readContour(db, 0);
-    EXPECT_EQ(c.kind, 0);
+    EXPECT_EQ(c.kind, kContourClosed);
     EXPECT_GT(c.signedArea(), 0.0);
     // Symmetric about x = 0: every point has its image.
     double minX = 0, maxX = 0;
@@ -217,7 +217,7 @@ TEST(Flatten, MirroringJoinsALathePathToItsImage) {
     // Without the outline's option, or without the request, nothing is mirrored.
     Shape2DB p;
     plain.flattenWithTolerance(true, false, 0.1, 30.0, p);
-    EXPECT_EQ(readContour(p, 0).kind, 2);
+    EXPECT_EQ(readContour(p, 0).kind, kContourOpen);
 
     // A closed path gets its image as a second, equally oriented path; an open one off the axis
     // is bridged across.
@@ -260,11 +260,17 @@ TEST(Flatten, FailuresAndEmptyOutlines) {
     EXPECT_EQ(empty.flattenWithTolerance(true, false, 0.1, 30.0, db), 0);
     EXPECT_EQ(db.getContourCount(), 0);
 
-    // A coordinate that is not finite fails its composite; the ones before it stay.
-    CompositeCurve2 bad = polyline({{0, 0}, {std::numeric_limits<double>::quiet_NaN(), 1}});
-    InputProfile2 outline = outlineOf({makeRectangleShape(4, 4), bad, makeRectangleShape(2, 2)});
-    EXPECT_EQ(outline.flattenWithTolerance(true, false, 0.1, 30.0, db), -1);
-    EXPECT_EQ(db.getContourCount(), 1);
+    // A coordinate that is not finite, or too large to measure, fails its composite; the ones
+    // before it stay.
+    for (double bad : {std::numeric_limits<double>::quiet_NaN(), 1e300, -1e101}) {
+        SCOPED_TRACE(bad);
+        Shape2DB d;
+        CompositeCurve2 broken = polyline({{0, 0}, {bad, 1}, {2, 2}});
+        InputProfile2 outline =
+            outlineOf({makeRectangleShape(4, 4), broken, makeRectangleShape(2, 2)});
+        EXPECT_EQ(outline.flattenWithTolerance(true, false, 0.1, 30.0, d), -1);
+        EXPECT_EQ(d.getContourCount(), 1);
+    }
 
     // A single point or a zero-length path gives no contour.
     Shape2DB d2;

@@ -248,6 +248,15 @@ TEST(OutlineKeywords, DamagedBlocksLoadWhatTheyCan) {
          {{1}, {2}},
          0,
          "missing"},
+        // Points a curve could not be measured or flattened through are refused, each with a
+        // message; the curve keeps its other points.
+        {"coordinates an outline cannot hold",
+         "begin InputProfile2\n begin CompositeCurve2\n  begin Curve2\n   type Bezier\n"
+         "   p nan 1\n   p 0 0\n   p 1e300 2\n   p 1 inf\n   p 3 4\n  end Curve2\n"
+         " end CompositeCurve2\nend InputProfile2\n",
+         {{2}},
+         3,
+         "outside the coordinates an outline can hold"},
         {"cut short inside a curve",
          "begin InputProfile2\n begin CompositeCurve2\n  begin Curve2\n   type Bezier\n   p 1 1\n"
          "   p 2",
@@ -274,4 +283,73 @@ TEST(OutlineKeywords, DamagedBlocksLoadWhatTheyCan) {
             EXPECT_EQ(r.finalDepth, 1);
         }
     }
+}
+
+// The blocks as the stored files hold them, byte for byte.
+TEST(OutlineKeywords, TheBlocksAsWritten) {
+    Curve2 bezier = decoratedBezier();
+    CompositeCurve2 free;
+    free.appendCurve(linearCurve({{0, 0}, {10, 0.1}}));
+    free.pointModification = 1;
+    free.updateConnections();
+    CompositeCurve2 star = shape(CompositeCurve2::STAR, {5, 0.6666667, 0.2, 0.1}, 90.0);
+    InputProfile2 outline = outlineOf({free, star});
+    outline.autoHandle = 1;
+    outline.mirror = 1;
+    outline.rotAngle = 22.5;
+    outline.originalOffset = {-3.5, 1e-9};
+    EXPECT_EQ(blockText(bezier),
+              "begin Curve2\n"
+              " type Bezier\n"
+              " p 0 0\n"
+              " p 3.25 1e-07\n"
+              " pType HANDLE_FIXED\n"
+              " p 6 4\n"
+              " pType HANDLE_FIXED\n"
+              " p 10 5\n"
+              " pCorner ROUND2 2.5\n"
+              " p 14 6\n"
+              " pType HANDLE_BROKEN\n"
+              " p 17 0.3333333333333333\n"
+              " pType HANDLE_FIXED\n"
+              " p 20 0\n"
+              " pTightness 0.75\n"
+              " attachedHead 1\n"
+              " attachedTail 0\n"
+              " closed 1\n"
+              "end Curve2\n");
+    EXPECT_EQ(blockText(outline),
+              "begin InputProfile2\n"
+              " autoHandle 1\n"
+              " pointModification 0\n"
+              " mirror 1\n"
+              " rotAngle 22.5\n"
+              " originalOffset -3.5 1e-09\n"
+              " begin CompositeCurve2\n"
+              "  closed 0\n"
+              "  pointModification 1\n"
+              "  begin Curve2\n"
+              "   type Linear\n"
+              "   p 0 0\n"
+              "   p 10 0.1\n"
+              "   attachedHead 0\n"
+              "   attachedTail 0\n"
+              "   closed 0\n"
+              "  end Curve2\n"
+              " end CompositeCurve2\n"
+              " begin CompositeCurve2\n"
+              "  closed 1\n"
+              "  pointModification 0\n"
+              "  shapeType STAR\n"
+              "  shapeX 12.5\n"
+              "  shapeY -4\n"
+              "  shapeWidth 40\n"
+              "  shapeHeight 30\n"
+              "  rotAngle 90\n"
+              "  starNumSides 5\n"
+              "  starValleyPercent 0.6666667\n"
+              "  starTipRoundness 0.2\n"
+              "  starValleyRoundness 0.1\n"
+              " end CompositeCurve2\n"
+              "end InputProfile2\n");
 }

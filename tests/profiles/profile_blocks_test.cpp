@@ -323,3 +323,43 @@ TEST_F(ProfileBlocksTest, TheFactoryMakesEachClass) {
     i->setName("Named");
     EXPECT_NE(static_cast<Profile*>(i)->getFlattenedProfile(kQualityRender), nullptr);
 }
+
+TEST_F(ProfileBlocksTest, TheFileProfileBlockAsWritten) {
+    SceneX scene;
+    ProfileI profile(&scene, "Art \"1\"");
+    profile.setFilenameFromText("/art/logo \"a\".ai");
+    profile.setLayer("Layer\\");
+    profile.getProfilePort()->setOutline(outlineOf({cornered()}));
+    EXPECT_EQ(blockText(profile),
+              "begin ProfileI\n"
+              " name \"Art \\\"1\\\"\"\n"
+              " filename \"/art/logo \\\"a\\\".ai\"\n"
+              " layer \"Layer\\\\\"\n"
+              " begin InputProfile2\n"
+              "  autoHandle 0\n"
+              "  pointModification 0\n"
+              "  mirror 0\n"
+              "  rotAngle 0\n"
+              "  originalOffset 0 0\n"
+              "  begin CompositeCurve2\n"
+              "   closed 0\n"
+              "   pointModification 0\n"
+              "   begin Curve2\n"
+              "    type Bezier\n"
+              "    p 0 0\n"
+              "    p 4 1\n"
+              "    p 8 9\n"
+              "    p 10 10\n"
+              "    pCorner ROUND 1.5\n"
+              "    pTightness 0.5\n"
+              "    p 12 11\n"
+              "    p 18 3\n"
+              "    p 20 0\n"
+              "    attachedHead 0\n"
+              "    attachedTail 0\n"
+              "    closed 0\n"
+              "   end Curve2\n"
+              "  end CompositeCurve2\n"
+              " end InputProfile2\n"
+              "end ProfileI\n");
+}

@@ -154,7 +154,7 @@ TEST_F(ProfilePortsTest, PortsRecomputeOnlyAfterAChange) {
     auto fetchAll = [&] {
         for (int q : {kQualityPreview2D, kQualityPreview, kQualityRender}) {
             EXPECT_NE(p->getFlattenedProfile(q), nullptr);
-            EXPECT_NE(p->getBoundsPort(q)->fetch(), nullptr);
+            EXPECT_NE(p->getBoundsPort(q)->getOutput(), nullptr);
         }
     };
     auto expectComputes = [&](int n) {
@@ -283,7 +283,7 @@ TEST_F(ProfilePortsTest, EmptyAndFlatOutlinesAndTheBoundsMarkers) {
     EXPECT_EQ(*g->getPoint(loose[1]), (Vector2{12, 7}));
     EXPECT_EQ(looseCount(*p->getFlattenedProfile(kQualityPreview)), 0);
     // The bounds ignore the markers.
-    const auto* b = static_cast<const Bounds2D*>(p->getBoundsPort(kQualityPreview2D)->fetch());
+    const auto* b = static_cast<const Bounds2D*>(p->getBoundsPort(kQualityPreview2D)->getOutput());
     EXPECT_EQ(*b, Bounds2D(0, 10, 5, 5));
 
     // Handles above the curve widen neither the markers (anchors only) nor the bounds (the
@@ -302,7 +302,7 @@ TEST_F(ProfilePortsTest, EmptyAndFlatOutlinesAndTheBoundsMarkers) {
     ASSERT_EQ(loose.count(), 2);
     EXPECT_EQ(*g->getPoint(loose[0]), (Vector2{-2, -2}));
     EXPECT_EQ(*g->getPoint(loose[1]), (Vector2{12, 2}));
-    b = static_cast<const Bounds2D*>(p->getBoundsPort(kQualityPreview2D)->fetch());
+    b = static_cast<const Bounds2D*>(p->getBoundsPort(kQualityPreview2D)->getOutput());
     EXPECT_NEAR(b->maxY, 15.0, 1e-9);
 }
 
@@ -313,7 +313,7 @@ TEST_F(ProfilePortsTest, SmallContoursAreDroppedByArea) {
     Profile::FlattenedProfileSettings s;
     s.minContourArea = 5.0;
     const auto* g =
-        static_cast<ProfileGeometry*>(p->getFlattenedPort(kQualityRender)->fetchFor(&s));
+        static_cast<ProfileGeometry*>(p->getFlattenedPort(kQualityRender)->getOutputFor(&s));
     ASSERT_NE(g, nullptr);
     const std::vector<FlatContour> cs = contoursOf(g);
     ASSERT_EQ(cs.size(), 2u);
@@ -322,7 +322,7 @@ TEST_F(ProfilePortsTest, SmallContoursAreDroppedByArea) {
     // Not in fixed-segment mode.
     s.fixedSegmentMode = 1;
     s.segmentCount = 4;
-    g = static_cast<ProfileGeometry*>(p->getFlattenedPort(kQualityRender)->fetchFor(&s));
+    g = static_cast<ProfileGeometry*>(p->getFlattenedPort(kQualityRender)->getOutputFor(&s));
     EXPECT_EQ(g->getContourCount(), 3);
 }
 

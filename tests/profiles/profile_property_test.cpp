@@ -39,7 +39,14 @@ TEST(ProfileProperty, LinesReadBackIntoTheWrittenPartition) {
     EXPECT_EQ(p.findPart(3)->highlight[0], -1);
 
     const std::string text = blockText(p);
-    EXPECT_NE(text.find("mtlInterval 0 0.000000 0.250000 2\n"), std::string::npos) << text;
+    EXPECT_EQ(text,
+              "begin ProfileProperty\n"
+              " mtlInterval 0 0.000000 0.250000 2\n"
+              " mtlInterval 0 0.250000 0.500000 0\n"
+              " mtlInterval 0 0.500000 1.000000 1\n"
+              " mtlInterval 3 0.000000 0.500000 4\n"
+              " mtlInterval 3 0.500000 1.000000 5\n"
+              "end ProfileProperty\n");
     ProfileProperty again;
     EXPECT_EQ(readBlockInto(text, again).failures, 0);
     EXPECT_EQ(blockText(again), text);

@@ -41,7 +41,7 @@ class OffscreenBuffers : public RenderGL {
         openGLSetup().blit = mode.blit;
         params.useFramebufferObjects = mode.framebuffer;
         params.antiAliasLevel = mode.antiAliasLevel;
-        makeSharedContextCurrent(0, 0);
+        makeSharedContextCurrent(0);
         const OpenGLSetup& setup = openGLSetup();
         return std::make_unique<GLOffscreenBuffer>(&params, setup.sharedContext2.get(),
                                                    setup.sharedDC2, kWidth, kHeight, mode.bits,
@@ -84,10 +84,10 @@ TEST_F(OffscreenBuffers, EveryModeRendersAndBindsExactPixels) {
         }
 
         // A clearing begin leaves transparent black.
-        makeSharedContextCurrent(0, 0);
+        makeSharedContextCurrent(0);
         buffer->beginDraw(true);
         buffer->endDraw();
-        makeSharedContextCurrent(0, 0);
+        makeSharedContextCurrent(0);
         buffer->bindAsTexture();
         for (float v : rectangleTexels(kWidth, kHeight))
             ASSERT_EQ(v, 0.0f);
@@ -104,7 +104,7 @@ TEST_F(OffscreenBuffers, EveryModeRendersAndBindsExactPixels) {
         buffer->beginDraw(false);
         clearAndTriangle(kWidth, kHeight, clear, triangle);
         buffer->endDraw();
-        makeSharedContextCurrent(0, 0);
+        makeSharedContextCurrent(0);
         buffer->bindAsTexture();
         GLint bound = 0;
         glGetIntegerv(GL_TEXTURE_BINDING_RECTANGLE, &bound);
@@ -157,7 +157,7 @@ TEST_F(OffscreenBuffers, DeletionFreesTheObjectsAndTheOwnContextButNotAnAdoptedO
     }
     {
         // An adopted context draws into the pbuffer and survives the buffer.
-        makeSharedContextCurrent(0, 0);
+        makeSharedContextCurrent(0);
         gl::Context* shared2 = openGLSetup().sharedContext2.get();
         GLOffscreenBuffer buffer(nullptr, shared2, openGLSetup().sharedDC2, 4, 4, 16, true, false);
         EXPECT_EQ(buffer.getContext(), shared2);
@@ -168,7 +168,7 @@ TEST_F(OffscreenBuffers, DeletionFreesTheObjectsAndTheOwnContextButNotAnAdoptedO
         buffer.endDraw();
     }
     EXPECT_EQ(gl::liveContextCount(), contextsBefore);
-    EXPECT_TRUE(makeSharedContextCurrent(0, 0));
+    EXPECT_TRUE(makeSharedContextCurrent(0));
 }
 
 // The buffer programs, each used for one draw between float buffers.
@@ -185,7 +185,7 @@ TEST_F(OffscreenBuffers, ArbProgramsScaleAddAndCompositeKeepingValuesAboveOne) {
         bottom->beginDraw(false);
         clearAndTriangle(kWidth, kHeight, {0, 0.5f, 0, 1}, {0, 0.5f, 0, 1});
         bottom->endDraw();
-        makeSharedContextCurrent(0, 0);
+        makeSharedContextCurrent(0);
         const GLuint blue = solidTexture({0, 0, 255, 255});
 
         struct Use {
@@ -223,7 +223,7 @@ TEST_F(OffscreenBuffers, ArbProgramsScaleAddAndCompositeKeepingValuesAboveOne) {
             drawQuad(kWidth, kHeight);
             glDisable(GL_FRAGMENT_PROGRAM_ARB);
             target->endDraw();
-            makeSharedContextCurrent(0, 0);
+            makeSharedContextCurrent(0);
             target->bindAsTexture();
             const std::vector<float> texels = rectangleTexels(kWidth, kHeight);
             EXPECT_RGBA_NEAR(texelAt(texels, kWidth, 3, 5), use.expected, 0.0f);

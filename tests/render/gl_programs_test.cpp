@@ -22,7 +22,7 @@ class SurfaceProgram : public RenderGL {
     void SetUp() override {
         RenderGL::SetUp();
         if (HasFatalFailure()) return;
-        makeSharedContextCurrent(0, 0);
+        makeSharedContextCurrent(0);
         target = std::make_unique<GLOffscreenBuffer>(nullptr, openGLSetup().sharedContext2.get(),
                                                      openGLSetup().sharedDC2, kSize, kSize, 16,
                                                      false, false);
@@ -81,7 +81,7 @@ class SurfaceProgram : public RenderGL {
         glEnd();
         releaseSurfaceProgram();
         target->endDraw();
-        makeSharedContextCurrent(0, 0);
+        makeSharedContextCurrent(0);
         target->bindAsTexture();
         const std::vector<float> texels = rectangleTexels(kSize, kSize);
         target->releaseTexImage();
@@ -123,7 +123,7 @@ TEST_F(SurfaceProgram, BuildsOnceBindsTheNineSamplersAndIsShared) {
     EXPECT_EQ(current, 0);
 
     // Another context of the share group uses the same program.
-    ASSERT_TRUE(makeSharedContextCurrent(0, 1));
+    ASSERT_TRUE(makeSharedContextCurrent(1));
     useSurfaceProgram(false);
     EXPECT_EQ(surfaceProgramHandle(), program);
     glGetIntegerv(GL_CURRENT_PROGRAM, &current);
@@ -315,7 +315,7 @@ TEST_F(RenderGL, MissingShaderEntryPointsClearTheFlagInsteadOfCrashing) {
     faults.missingProcs = {"glCreateShaderObjectARB", "glGenProgramsARB"};
     gl::ScopedFaults missing(faults);
     initOpenGL();
-    ASSERT_TRUE(makeSharedContextCurrent(0, 1));
+    ASSERT_TRUE(makeSharedContextCurrent(1));
     useSurfaceProgram(false);
     EXPECT_FALSE(isGLSLUsable());
     EXPECT_EQ(surfaceVertexShaderHandle(), 0u);

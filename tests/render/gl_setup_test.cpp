@@ -27,7 +27,7 @@ TEST_F(RenderGL, SetUpMakesQueryWindowSharedContextsAndPbufferFormats) {
     EXPECT_EQ(setup.queryDC, setup.queryWindow->getDC());
     EXPECT_EQ(setup.sharedDC1, setup.queryDC);
     EXPECT_EQ(setup.sharedDC2, setup.queryDC);
-    EXPECT_EQ(windowsCreated, 1);
+    EXPECT_EQ(host.windowsCreated, 1);
     // The query window has the window configuration: 8 bits a channel, 32-bit depth.
     EXPECT_EQ(setup.queryDC->config().redBits(), 8);
     EXPECT_EQ(setup.queryDC->config().alphaBits(), 8);
@@ -35,6 +35,10 @@ TEST_F(RenderGL, SetUpMakesQueryWindowSharedContextsAndPbufferFormats) {
 
     EXPECT_TRUE(setup.pbuffers);
     EXPECT_TRUE(setup.blit);
+    EXPECT_TRUE(setup.capabilities.pbuffers);
+    EXPECT_TRUE(setup.capabilities.floatPbuffers);
+    EXPECT_TRUE(setup.capabilities.framebufferObjects);
+    EXPECT_TRUE(setup.capabilities.assemblyPrograms);
     EXPECT_EQ(setup.pbufferFormat8.redBits(), 8);
     EXPECT_FALSE(setup.pbufferFormat8.floatComponents());
     EXPECT_EQ(setup.pbufferFormat16.redBits(), 16);
@@ -44,41 +48,11 @@ TEST_F(RenderGL, SetUpMakesQueryWindowSharedContextsAndPbufferFormats) {
 
     // The set-up puts the binding it found back; switching to either shared context works.
     EXPECT_EQ(gl::currentContext(), nullptr);
-    ASSERT_TRUE(makeSharedContextCurrent(0, 1));
+    ASSERT_TRUE(makeSharedContextCurrent(1));
     EXPECT_EQ(gl::currentContext(), setup.sharedContext1.get());
     EXPECT_TRUE(probeFramebufferSupport());
-    ASSERT_TRUE(makeSharedContextCurrent(0, 0));
+    ASSERT_TRUE(makeSharedContextCurrent(0));
     EXPECT_EQ(gl::currentContext(), setup.sharedContext2.get());
-}
-
-TEST(GLExtensionNames, WindowSystemNamesMustEndAtABlankOrTheEnd) {
-    struct Case {
-        const char* extensions;
-        const char* name;
-        bool found;
-    };
-    const Case cases[] = {
-        {"WGL_ARB_pixel_format WGL_ARB_pbuffer", "WGL_ARB_pbuffer", true},   // at the very end
-        {"WGL_ARB_pbuffer WGL_ARB_pixel_format", "WGL_ARB_pbuffer", true},   // before a blank
-        {"WGL_ARB_pbufferX", "WGL_ARB_pbuffer", false},                      // a longer name
-        {"WGL_ARB_pbuffer_float WGL_ARB_pbuffer", "WGL_ARB_pbuffer", true},  // searched on
-        {"XWGL_ARB_pbuffer", "WGL_ARB_pbuffer", true},  // the character before is not checked
-        {"", "WGL_ARB_pbuffer", false},
-        {nullptr, "WGL_ARB_pbuffer", false},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(hasWGLExtension(c.extensions, c.name), c.found)
-            << (c.extensions ? c.extensions : "(null)");
-    }
-}
-
-TEST_F(RenderGL, OpenGLExtensionNamesAreWholeTokensOfTheCurrentContext) {
-    EXPECT_FALSE(hasGLExtension("GL_ARB_fragment_program"));  // no context current
-    useContext2();
-    EXPECT_TRUE(hasGLExtension("GL_ARB_fragment_program"));
-    EXPECT_TRUE(hasGLExtension("GL_EXT_framebuffer_blit"));
-    EXPECT_FALSE(hasGLExtension("GL_ARB_fragment"));  // a prefix of a token
-    EXPECT_FALSE(hasGLExtension("GL_ARB_fragment_program_shadowX"));
 }
 
 TEST_F(RenderGL, WindowContextSharesTexturesAndListsMadeInTheSharedContexts) {
@@ -86,7 +60,7 @@ TEST_F(RenderGL, WindowContextSharesTexturesAndListsMadeInTheSharedContexts) {
     useContext2();
     const GLuint texture = solidTexture({30, 60, 90, 255});
     glFlush();
-    ASSERT_TRUE(makeSharedContextCurrent(0, 1));
+    ASSERT_TRUE(makeSharedContextCurrent(1));
     const GLuint list = glGenLists(1);
     glNewList(list, GL_COMPILE);
     glBegin(GL_QUADS);
@@ -122,7 +96,6 @@ TEST_F(RenderGL, WindowContextSharesTexturesAndListsMadeInTheSharedContexts) {
     }
     glDeleteLists(list, 1);
     glDeleteTextures(1, &texture);
-    noGLWindowHook();
     context.reset();
     window.reset();
 }
@@ -157,7 +130,7 @@ TEST_F(RenderGL, BitmapDrawableRendersIntoBottomUpRows) {
 
 TEST_F(RenderGL, ShutdownReleasesEverythingOnceAndASecondSetUpStartsAfresh) {
     // Things that live in the share group: the surface program and a shared texture.
-    ASSERT_TRUE(makeSharedContextCurrent(0, 1));
+    ASSERT_TRUE(makeSharedContextCurrent(1));
     useSurfaceProgram(false);
     ASSERT_NE(surfaceProgramHandle(), 0u);
     const float grey[4] = {0.5f, 0.5f, 0.5f, 1};
@@ -175,16 +148,16 @@ TEST_F(RenderGL, ShutdownReleasesEverythingOnceAndASecondSetUpStartsAfresh) {
     EXPECT_EQ(gl::liveContextCount(), 0);
     EXPECT_EQ(gl::liveDrawableCount(), 0);
     EXPECT_FALSE(gl::isDisplayOpen());
-    EXPECT_EQ(windowsDestroyed, 1);
+    EXPECT_EQ(host.windowsDestroyed, 1);
 
     shutdownOpenGL();  // nothing left to do
-    EXPECT_EQ(windowsDestroyed, 1);
-    EXPECT_EQ(windowsCreated, 1);
+    EXPECT_EQ(host.windowsDestroyed, 1);
+    EXPECT_EQ(host.windowsCreated, 1);
 
     // As when the Output panel rebuilds the set-up: everything is made again in a new group.
     initOpenGL();
-    createSharedContexts(0);
-    ASSERT_TRUE(makeSharedContextCurrent(0, 1));
+    createSharedContexts();
+    ASSERT_TRUE(makeSharedContextCurrent(1));
     const GLuint again = checkerTexture(16, 16, grey);
     EXPECT_TRUE(glIsTexture(again));
     useSurfaceProgram(false);
@@ -211,7 +184,7 @@ TEST(RenderGLFailures, MissingDisplayConfigsOrContextsLeaveOpenGLUnusable) {
         SCOPED_TRACE(c.name);
         gl::ScopedFaults faults(c.faults);
         initOpenGL();
-        createSharedContexts(0);
+        createSharedContexts();
         const OpenGLSetup& setup = openGLSetup();
         EXPECT_TRUE(setup.initialised);
         EXPECT_NE(setup.failure.find(c.reason), std::string::npos) << setup.failure;
@@ -219,7 +192,9 @@ TEST(RenderGLFailures, MissingDisplayConfigsOrContextsLeaveOpenGLUnusable) {
         EXPECT_FALSE(setup.sharedContext2);
         EXPECT_FALSE(setup.pbuffers);
         EXPECT_FALSE(setup.blit);
-        EXPECT_FALSE(makeSharedContextCurrent(0, 1));
+        EXPECT_FALSE(setup.capabilities.pbuffers);
+        EXPECT_FALSE(setup.capabilities.framebufferObjects);
+        EXPECT_FALSE(makeSharedContextCurrent(1));
         EXPECT_FALSE(probeFramebufferSupport());
 
         auto window = gl::Drawable::createWindow(4, 4);
@@ -259,6 +234,8 @@ TEST(RenderGLFailures, NoFloatConfigurationsMeanNoPbuffers) {
     EXPECT_TRUE(openGLSetup().pbufferFormat8.valid());
     EXPECT_FALSE(openGLSetup().pbufferFormat16.valid());
     EXPECT_FALSE(openGLSetup().pbuffers);
+    EXPECT_TRUE(openGLSetup().capabilities.pbuffers);
+    EXPECT_FALSE(openGLSetup().capabilities.floatPbuffers);
     shutdownOpenGL();
     EXPECT_EQ(gl::liveContextCount(), 0);
 }

@@ -1,7 +1,7 @@
 #pragma once
-// A fixture for the OpenGL set-up: the host hooks filled with fakes that count hidden windows
-// and serve made-up bitmap resources, OpenGL set up with both shared contexts, and a shutdown
-// afterwards that must leave nothing of OpenGL alive.
+// A fixture for the OpenGL set-up: host services faked to count hidden windows and serve made-up
+// bitmap resources, OpenGL set up with both shared contexts, and a shutdown afterwards that must
+// leave nothing of OpenGL alive.
 
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
@@ -15,26 +15,34 @@
 
 #include "platform/gl/gl_context.h"
 #include "platform/gl/gl_display.h"
-#include "render/gl/gl_host_hooks.h"
+#include "render/render_services.h"
 #include "render/gl/gl_programs.h"
 #include "render/gl/gl_setup.h"
 #include "render/gl/gl_shared_textures.h"
 #include "tests/support/gl_test_drawing.h"
 
+// Counts the hidden windows and serves the bitmap resources a test puts in `resources`.
+class FakeRenderHost : public RenderServices {
+  public:
+    void hiddenWindowCreated() override { ++windowsCreated; }
+    void hiddenWindowDestroyed() override { ++windowsDestroyed; }
+    bool resourceAlphaImage(int id, FloatImage& image) override {
+        auto found = resources.find(id);
+        if (found == resources.end()) return false;
+        image = found->second;
+        return true;
+    }
+    int windowsCreated = 0;
+    int windowsDestroyed = 0;
+    std::map<int, FloatImage> resources;
+};
+
 class RenderGL : public ::testing::Test {
   protected:
     void SetUp() override {
-        glHostHooks().hiddenWindowCreated = [this] { ++windowsCreated; };
-        glHostHooks().hiddenWindowDestroyed = [this] { ++windowsDestroyed; };
-        glHostHooks().resourceAlphaImage = [this](int id, FloatImage& image) {
-            auto found = resources.find(id);
-            if (found == resources.end()) return false;
-            image = found->second;
-            return true;
-        };
         setGLSLUsable(true);
         initOpenGL();
-        createSharedContexts(0);
+        createSharedContexts();
         ASSERT_TRUE(openGLSetup().sharedContext1) << openGLSetup().failure;
         ASSERT_TRUE(openGLSetup().sharedContext2) << platform::gl::lastError();
     }
@@ -45,18 +53,17 @@ class RenderGL : public ::testing::Test {
         EXPECT_EQ(platform::gl::liveContextCount(), 0);
         EXPECT_EQ(platform::gl::liveDrawableCount(), 0);
         EXPECT_FALSE(platform::gl::isDisplayOpen()) << platform::gl::lastError();
-        EXPECT_EQ(windowsCreated, windowsDestroyed);
-        glHostHooks() = {};
+        EXPECT_EQ(host.windowsCreated, host.windowsDestroyed);
         setGLSLUsable(true);
         sharedTextures().hudGlyphWidths = IntArray();
     }
 
     // Shared context #2 current: the context off-screen buffers share with.
-    void useContext2() { ASSERT_TRUE(makeSharedContextCurrent(0, 0)); }
+    void useContext2() { ASSERT_TRUE(makeSharedContextCurrent(0)); }
 
-    int windowsCreated = 0;
-    int windowsDestroyed = 0;
-    std::map<int, FloatImage> resources;
+    FakeRenderHost host;
+    ScopedService<RenderServices> installedHost{host};
+    std::map<int, FloatImage>& resources = host.resources;
 };
 
 // Pixel-exact drawing in a width x height target whose projection maps pixels to units.

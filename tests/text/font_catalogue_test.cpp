@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/busy_cursor.h"
+#include "tests/support/busy_cursor_recorder.h"
 #include "text/font.h"
 #include "text/font_families.h"
 #include "text/orvik_text_manager.h"
@@ -396,17 +397,8 @@ TEST_F(TextManagerList, AnUnreadableListLeavesOnlyFavourites) {
     EXPECT_EQ(menu.text(), (std::vector<std::string>{"item <unknown>=1", "---"}));
 }
 
-class CursorRecorder : public BusyCursorDisplay {
-  public:
-    std::vector<int> shown;
-    int restored = 0;
-    void showCursor(int id) override { shown.push_back(id); }
-    void restoreArrow() override { ++restored; }
-};
-
 TEST_F(TextManagerList, TheCatalogueIsBuiltOnceUnlessRebuilt) {
-    CursorRecorder cursor;
-    BusyCursorDisplay* previous = BusyCursor::setDisplay(&cursor);
+    BusyCursorRecorder cursor;
     // 60 more fonts: the cursor turns at the 25th and 50th record of the grouping walk.
     for (int i = 0; i < 60; ++i) {
         source.values.push_back(
@@ -414,7 +406,7 @@ TEST_F(TextManagerList, TheCatalogueIsBuiltOnceUnlessRebuilt) {
     }
     manager.buildFontList(nullptr, false);
     EXPECT_EQ(cursor.shown, (std::vector<int>{600, 601, 602}));
-    EXPECT_EQ(cursor.restored, 1);
+    EXPECT_EQ(cursor.arrows, 1);
     manager.buildFontList(nullptr, false);
     EXPECT_EQ(source.listReads, 1);
     EXPECT_EQ(source.refreshes, 0);
@@ -432,7 +424,6 @@ TEST_F(TextManagerList, TheCatalogueIsBuiltOnceUnlessRebuilt) {
     manager.buildFontList(nullptr, true);
     manager.buildFontList(nullptr, false);
     EXPECT_EQ(source.listReads, 4);
-    BusyCursor::setDisplay(previous);
 }
 
 TEST(TextManager, DialogPlaceDefaultsAndAccessors) {

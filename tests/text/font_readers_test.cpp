@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/busy_cursor.h"
+#include "tests/support/busy_cursor_recorder.h"
 #include "font_builder.h"
 #include "font_test_support.h"
 #include "tests/support/installed_test_fonts.h"
@@ -378,13 +379,7 @@ TEST(TrueType, CollectionMemberByIndexOrName) {
 // Reading the glyphs of an sfnt font shows the progress cursor, one frame more every 100 glyphs,
 // and puts the arrow back afterwards.
 TEST(TrueType, ProgressCursorWhileGlyphsAreRead) {
-    struct Display : BusyCursorDisplay {
-        std::vector<int> shown;
-        int arrows = 0;
-        void showCursor(int id) override { shown.push_back(id); }
-        void restoreArrow() override { ++arrows; }
-    } display;
-    BusyCursorDisplay* previous = BusyCursor::setDisplay(&display);
+    BusyCursorRecorder display;
     CharCodeArray list;
     for (int code = 0; code < 250; ++code)
         list.append(uint16_t(code));
@@ -401,7 +396,6 @@ TEST(TrueType, ProgressCursorWhileGlyphsAreRead) {
         EXPECT_EQ(display.shown, (std::vector<int>{600, 601, 602}));  // at once, 100, 200
         EXPECT_EQ(display.arrows, 1);
     }
-    BusyCursor::setDisplay(previous);
 }
 
 // ---- CFF ----

@@ -273,3 +273,35 @@ TEST_F(TextAttrScreenFont, SizesFromDamagedFilesStayUsable) {
 }
 
 }  // namespace
+
+TEST(TextAttr, TheBlockAsWritten) {
+    textblocks::EmptyCatalogue catalogue;
+    TextAttr run;
+    run.DisplayName = "Say \"hi\" \\";
+    run.Name = "DejaVu Sans";
+    run.Index = 2;
+    run.Alignment = TextAttr::kAlignRight;
+    run.Size = 36.5;
+    run.Leading = -1000;
+    run.Spacing = 1.0 / 3.0;
+    run.WidthScale = 80;
+    run.HeightScale = 120;
+    run.BaseShift = -4.25;
+    run.Kerning = 1e-7;
+    run.EmWidth = 11;
+    EXPECT_EQ(blockText(run),
+              "begin TextAttr\n"
+              " DisplayName \"Say \\\"hi\\\" \\\\\"\n"
+              " Name \"DejaVu Sans\"\n"
+              " Index 2\n"
+              " Alignment 2\n"
+              " Size 36.500000\n"
+              " Leading -1000.000000\n"
+              " Spacing 0.333333\n"
+              " WidthScale 80.000000\n"
+              " HeightScale 120.000000\n"
+              " BaseShift -4.250000\n"
+              " Kerning 0.000000\n"
+              " EmWidth 11\n"
+              "end TextAttr\n");
+}

@@ -137,7 +137,6 @@ void exercise(SceneX& scene) {
 
 TEST(TextBlockDamage, DamagedFilesLoadIntoUsableBlocks) {
     textblocks::EmptyCatalogue catalogue;
-    setTextBlockHooks(TextBlockHooks());
     registerTextBlockClass();
 
     // The seed: a pair with several runs, lines and a font, and a second pair.

@@ -18,8 +18,6 @@ namespace {
 
 class TextBlockEdits : public ::testing::Test {
   protected:
-    void SetUp() override { setTextBlockHooks(TextBlockHooks()); }
-
     // A block of runs named by their DisplayName and sized 10, 20, 30 ...; the text in runs
     // given by the digits of `runs`.
     TextBlock* makeBlock(const std::string& text, const std::string& runs, int runCount) {

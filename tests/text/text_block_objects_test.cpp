@@ -153,9 +153,8 @@ TEST_F(TextBlockObjects, NoNextGroupAfterTheLastObjectOrForAStranger) {
     EXPECT_TRUE(list.isEmpty());
 }
 
-TEST(TextBlockObjectsWithoutHooks, NothingShowsACharacter) {
+TEST(TextBlockObjectsOfPlainNodes, NothingShowsACharacter) {
     textblocks::EmptyCatalogue catalogue;
-    setTextBlockHooks(TextBlockHooks());
     SceneX scene;
     auto* block = new TextBlock(&scene, "Plain Block");
     auto* node = new TestNode(&scene, "n");

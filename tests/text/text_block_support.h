@@ -1,7 +1,7 @@
 #pragma once
 // Shared by the text block tests: blocks made from plain text, scenes written and read as
 // keyword text, a loader that goes on past failing lines, and character objects (test nodes with
-// character profiles as their faces) that the text block finds through a fake hook.
+// character profiles as their faces, answered through DAGNode::getFaceProfile).
 
 #include <gtest/gtest.h>
 
@@ -12,14 +12,12 @@
 
 #include "core/command_io.h"
 #include "core/global_mem_block.h"
-#include "core/keyword_globals.h"
 #include "core/mem_cmd_io.h"
 #include "core/scene_x.h"
 #include "tests/core/scene_test_members.h"
 #include "text/font_catalogue.h"
 #include "text/profile_t.h"
 #include "text/text_block.h"
-#include "text/text_block_hooks.h"
 
 namespace textblocks {
 
@@ -98,9 +96,7 @@ inline int loadSceneTolerantly(const std::string& text, SceneX& scene, std::stri
     int failures = 0;
     while (io.hasInput()) {
         const int result = io.runOneCommand();
-        if (hasCommandError() && firstError && firstError->empty()) {
-            *firstError = keywordErrorText();
-        }
+        if (io.hasError() && firstError && firstError->empty()) *firstError = io.errorText();
         if (result == -3) break;
         if (result != 0) ++failures;
     }
@@ -108,55 +104,36 @@ inline int loadSceneTolerantly(const std::string& text, SceneX& scene, std::stri
     return failures;
 }
 
-// Character objects: test nodes standing for extruded objects whose faces are character profiles
-// naming a block and a character index. The hook answers each node's face.
+// A test node standing for an extruded object with a face, or for a text-block null object.
+class CharacterNode : public TestNode {
+  public:
+    CharacterNode(Scene* scene, const char* name, SceneMember* face, bool textBlockNull)
+        : TestNode(scene, name), face_(face), textBlockNull_(textBlockNull) {}
+    SceneMember* getFaceProfile() override { return face_; }
+    bool isTextBlockNull() const override { return textBlockNull_; }
+
+  private:
+    SceneMember* face_;
+    bool textBlockNull_;
+};
+
+// Character objects: nodes standing for extruded objects whose faces are character profiles
+// naming a block and a character index.
 class CharacterObjects {
   public:
-    CharacterObjects() {
-        TextBlockHooks hooks;
-        hooks.characterProfile = [](SceneMember* object) -> SceneMember* {
-            auto found = faces().find(object);
-            return found == faces().end() ? nullptr : found->second;
-        };
-        hooks.isTextBlockNull = [](SceneMember* object) { return nulls().count(object) > 0; };
-        setTextBlockHooks(hooks);
-    }
-    ~CharacterObjects() {
-        setTextBlockHooks(TextBlockHooks());
-        faces().clear();
-        nulls().clear();
-    }
-    CharacterObjects(const CharacterObjects&) = delete;
-    CharacterObjects& operator=(const CharacterObjects&) = delete;
-
     // An object of the scene showing character index of the block, its face a profile named
     // after it with " face" appended.
     TestNode* add(Scene& scene, const char* name, TextBlock* block, int index) {
-        auto* node = new TestNode(&scene, name);
-        faces()[node] = new ProfileT(&scene, (std::string(name) + " face").c_str(), block, index);
-        return node;
+        auto* face = new ProfileT(&scene, (std::string(name) + " face").c_str(), block, index);
+        return new CharacterNode(&scene, name, face, false);
     }
     // An object whose face is the given member (a profile of another kind, say).
     TestNode* addWithFace(Scene& scene, const char* name, SceneMember* face) {
-        auto* node = new TestNode(&scene, name);
-        faces()[node] = face;
-        return node;
+        return new CharacterNode(&scene, name, face, false);
     }
     // A null object standing for a text block.
     TestNode* addNull(Scene& scene, const char* name) {
-        auto* node = new TestNode(&scene, name);
-        nulls()[node] = true;
-        return node;
-    }
-
-  private:
-    static std::map<SceneMember*, SceneMember*>& faces() {
-        static std::map<SceneMember*, SceneMember*> map;
-        return map;
-    }
-    static std::map<SceneMember*, bool>& nulls() {
-        static std::map<SceneMember*, bool> map;
-        return map;
+        return new CharacterNode(&scene, name, nullptr, true);
     }
 };
 

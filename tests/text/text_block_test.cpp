@@ -6,13 +6,14 @@
 #include <cstring>
 #include <string>
 
-#include "core/keyword_globals.h"
 #include "tests/support/installed_test_fonts.h"
+#include "tests/support/keyword_fixtures.h"
 #include "tests/text/text_block_support.h"
 #include "text/font.h"
 #include "text/font_catalogue.h"
 #include "text/orvik_text_manager.h"
 #include "text/text_block.h"
+#include "text/text_services.h"
 
 using textblocks::appendText;
 using textblocks::runsAreConsistent;
@@ -26,12 +27,10 @@ class TextBlockTest : public ::testing::Test {
   protected:
     void SetUp() override {
         getFontList().deleteAll();
-        setTextBlockHooks(TextBlockHooks());
         registerTextBlockClass();
     }
     void TearDown() override {
         getFontList().deleteAll();
-        setTextBlockHooks(TextBlockHooks());
     }
 
     // A pair named after the official name, holding the text in one run.
@@ -327,6 +326,9 @@ TEST_F(TextBlockTest, MixedFontsAndSizesSaveAndReloadEqual) {
     // The editor holds the text as typed.
     block->findEditorBlock()->copyContents(*block);
     const std::string text = sceneText(scene);
+    // Both blocks byte for byte as the stored files hold them.
+    EXPECT_EQ(textblocks::blockText(*block) + textblocks::blockText(*block->findEditorBlock()),
+              keywordFixture("mixed_text_block.txt"));
     EXPECT_NE(text.find("  begin TextAttr\n"), std::string::npos) << text;
     EXPECT_NE(text.find("  begin Font\n   fontName \"Liberation Serif Bold\"\n"), std::string::npos)
         << text;
@@ -419,17 +421,17 @@ TEST_F(TextBlockTest, ObjectBlockSavedWithoutItsEditorGetsOneHoldingItsText) {
 }
 
 TEST_F(TextBlockTest, FontCatalogueIsBuiltBeforeTheWidthIsRead) {
-    static int builds = 0;
-    builds = 0;
-    TextBlockHooks hooks;
-    hooks.ensureFontCatalogue = [] { ++builds; };
-    setTextBlockHooks(hooks);
+    struct CountingServices : TextServices {
+        void ensureFontCatalogue() override { ++builds; }
+        int builds = 0;
+    } services;
+    ScopedService<TextServices> installed(services);
     SceneX scene;
     makeBlock(scene, "W", "w");
     const std::string text = sceneText(scene);
     SceneX back;
     ASSERT_EQ(loadSceneText(text, back, nullptr), 0);
-    EXPECT_EQ(builds, 2);  // the object block and its editor
+    EXPECT_EQ(services.builds, 2);  // the object block and its editor
 }
 
 // ------------------------------------------------------------------------- missing fonts

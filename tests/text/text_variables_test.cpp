@@ -18,8 +18,6 @@ namespace {
 
 class TextVariables : public ::testing::Test {
   protected:
-    void SetUp() override { setTextBlockHooks(TextBlockHooks()); }
-
     // An object block named "Card Block" whose editor holds the text in one run.
     TextBlock* makePair(const std::string& editorText) {
         auto* block = new TextBlock(&scene, "Card Block");

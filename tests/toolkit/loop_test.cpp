@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <thread>
 
+#include "core/busy_cursor.h"
+#include "core/core_services.h"
 #include "platform/clock.h"
 #include "platform/ui/cursor.h"
 #include "platform/ui/input.h"
@@ -448,7 +450,13 @@ TEST_F(LoopTest, RenderWindowsOfTheIdleListAreRedrawnAndLeaveItWhenDeleted) {
 }
 
 TEST_F(LoopTest, BusyCursorShowsThroughTheLayerFromAnyThread) {
-    BusyCursorDisplay* previous = vqInstallBusyCursorDisplay();
+    // The application hands Core's busy cursor to the toolkit's display.
+    struct ToolkitCursor : CoreServices {
+        vqBusyCursorDisplay display;
+        void showBusyCursor(int cursorId) override { display.showCursor(cursorId); }
+        void restoreArrowCursor() override { display.restoreArrow(); }
+    } services;
+    ScopedService<CoreServices> installed(services);
     const platform::Cursor wait = platform::Cursor::of(platform::StdCursor::Wait);
     const platform::Cursor arrow = platform::Cursor::of(platform::StdCursor::Arrow);
     {
@@ -467,8 +475,6 @@ TEST_F(LoopTest, BusyCursorShowsThroughTheLayerFromAnyThread) {
     vqBusyCursorDisplay display;
     display.showCursor(360);
     EXPECT_EQ(platform::currentCursor(), platform::Cursor::fromResource(360));
-    vqRemoveBusyCursorDisplay();
-    BusyCursor::setDisplay(previous);
 }
 
 }  // namespace

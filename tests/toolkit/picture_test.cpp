@@ -130,15 +130,17 @@ TEST_F(PictureTest, DIBSectionsArePixelsToReadAndWrite) {
     p.fill(overBright);
     EXPECT_EQ(rgbOf(p.pixel(0, 0)), (Rgb{255, 255, 0}));
 
-    // Bit counts a section cannot have, and empty sizes, fail with -1.
-    for (auto make : {+[] { vqPicture bad(4, 4, 16); }, +[] { vqPicture bad(0, 4, 24); },
-                      +[] { vqPicture bad(4, -1, 32); }}) {
-        try {
-            make();
-            ADD_FAILURE() << "no failure";
-        } catch (int code) {
-            EXPECT_EQ(code, -1);
-        }
+    // Bit counts a section cannot have, and empty sizes, fail with -1 and change nothing; a
+    // picture made with them is empty.
+    const struct {
+        int width, height, bits;
+    } refused[] = {{4, 4, 16}, {0, 4, 24}, {4, -1, 32}, {4, 4, 8}};
+    for (const auto& r : refused) {
+        const vqPicture bad(r.width, r.height, r.bits);
+        EXPECT_TRUE(bad.isEmpty()) << r.width << "x" << r.height << "x" << r.bits;
+        EXPECT_FALSE(bad.isDIBSection());
+        EXPECT_EQ(p.makeDIBSection(r.width, r.height, r.bits), -1);
+        EXPECT_EQ(rgbOf(p.pixel(2, 2)), (Rgb{255, 255, 0}));  // the fill above is still there
     }
 
     // Flipping and alternate rows.

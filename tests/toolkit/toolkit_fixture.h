@@ -14,11 +14,13 @@
 
 #include "platform/ui/event_loop.h"
 #include "platform/ui/platform_ui.h"
+#include "platform/ui/resources.h"
 #include "platform/ui/test_input.h"
 #include "platform/ui/window.h"
+#include "resources/product_resources.h"
 #include "toolkit/window/vq_event.h"
 #include "toolkit/window/vq_loops.h"
-#include "toolkit/window/vq_shell_hooks.h"
+#include "toolkit/window/vq_shell_services.h"
 #include "toolkit/window/vq_window.h"
 
 namespace tktest {
@@ -31,19 +33,13 @@ class RecWindow : public vqWindow {
   public:
     using Hook = std::function<std::optional<bool>(vqEvent&)>;
 
-    struct Options {
-        bool visible = true;
-        bool topLevel = false;
-        bool mdiChild = false;
-        bool windowless = false;
-        bool resizable = false;
+    struct Options : vqWindowOptions {
         bool center = false;  // centre a top-level window on the screen when created
         bool create = true;
     };
 
     RecWindow(Log& log, std::string tag, const vqRect& r, vqWindow* parent, Options o)
-        : vqWindow(r, parent, tag.c_str(), o.visible, o.topLevel, o.mdiChild, o.windowless, false,
-                   false, o.resizable),
+        : vqWindow(r, parent, tag.c_str(), o),
           log_(log),
           tag_(std::move(tag)) {
         setCenterOnCreate(o.center);
@@ -142,7 +138,7 @@ class RecWindow : public vqWindow {
 };
 
 // Records the shell's answers the toolkit asks for.
-class FakeShell : public vqShellHooks {
+class FakeShell : public vqShellServices {
   public:
     void showMessage(const char* text, vqWindow*) override { messages.push_back(text); }
     void stopTimelinePlayback() override { ++playbackStops; }
@@ -156,7 +152,7 @@ class ToolkitTest : public testing::Test {
         platform::Options o;
         o.testClock = true;
         ASSERT_EQ(platform::init(o), 0);
-        previousHooks_ = vqSetShellHooks(&shell);
+        platform::Resources::install(&productResources());
         vqSetAppWindows(nullptr, nullptr, nullptr);
     }
 
@@ -168,7 +164,7 @@ class ToolkitTest : public testing::Test {
         vqSetAppWindows(nullptr, nullptr, nullptr);
         vqIdleRedrawList().clear();
         platform::shutdown();
-        vqSetShellHooks(previousHooks_);
+        platform::Resources::install(nullptr);
     }
 
     RecWindow* make(const std::string& tag, const vqRect& r, vqWindow* parent,
@@ -197,10 +193,13 @@ class ToolkitTest : public testing::Test {
 
     Log log;
     FakeShell shell;
+    ScopedService<vqShellServices> installedShell_{shell};
+    // The toolkit's own message box in place of the recording shell (the services' defaults).
+    vqShellServices toolkitBox;
+    void useToolkitMessageBox() { Service<vqShellServices>::install(&toolkitBox); }
 
   private:
     std::vector<std::unique_ptr<RecWindow>> owned_;
-    vqShellHooks* previousHooks_ = nullptr;
 };
 
 }  // namespace tktest

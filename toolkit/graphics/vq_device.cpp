@@ -2,11 +2,39 @@
 
 #include "toolkit/graphics/vq_device.h"
 
+#include <algorithm>
+#include <cstring>
+#include <string>
+
 #include "platform/bitmap.h"
+#include "platform/utf8.h"
 #include "platform/ui/window_geometry.h"
 #include "toolkit/graphics/vq_layer_rect.h"
 #include "toolkit/graphics/vq_picture.h"
 #include "toolkit/window/vq_window.h"
+
+namespace {
+
+// What smooth drawing takes of a text: at most kMaxSmoothText UTF-16 units, carriage returns
+// turned into line breaks.
+std::string smoothText(const char* text) {
+    std::string_view all(text);
+    size_t units = 0;
+    size_t pos = 0;
+    while (pos < all.size()) {
+        char32_t c;
+        size_t len = platform::utf8Decode(all, pos, c);
+        size_t need = c > 0xFFFF ? 2 : 1;
+        if (units + need > vqDevice::kMaxSmoothText) break;
+        units += need;
+        pos += len;
+    }
+    std::string s = platform::toValidUtf8(all.substr(0, pos));
+    std::replace(s.begin(), s.end(), '\r', '\n');
+    return s;
+}
+
+}  // namespace
 
 platform::Rgb vqDrawingColor(const vqColor& color) {
     return {uint8_t(color.getRed() >> 8), uint8_t(color.getGreen() >> 8),
@@ -46,6 +74,8 @@ vqDevice::~vqDevice() {
 }
 
 void vqDevice::initialize() {
+    textFont_.reset();
+    textBrush_ = {0, 0, 0};
     window_ = nullptr;
     savedOrigin_ = {};
     dc_ = nullptr;
@@ -119,6 +149,81 @@ void vqDevice::frameRect(const vqRect& r, const vqBrush& brush) {
 
 void vqDevice::fillRect(const vqRect& r, const vqBrush& brush) {
     if (dc_) dc_->fillRect(toLayerRect(r), brush.brush());
+}
+
+void vqDevice::drawSelectionFrame(const vqRect& r) {
+    vqBrush red(0xFFFF, 0, 0);
+    vqBrush white(0xFFFF, 0xFFFF, 0xFFFF);
+    drawMarquee(r, red, white);
+}
+
+void vqDevice::drawMarquee(const vqRect& r, const vqBrush& background, const vqBrush& hatch) {
+    if (!dc_) return;
+    int saved = dc_->save();
+    dc_->setBackgroundColor({background.red, background.green, background.blue});
+    dc_->setBackgroundMode(platform::BackgroundMode::Opaque);
+    dc_->frameRect(toLayerRect(r), platform::Brush::hatched(platform::Hatch::ForwardDiagonal,
+                                                            {hatch.red, hatch.green, hatch.blue}));
+    dc_->restore(saved);
+}
+
+void vqDevice::fillRegion(const vqRegion& region, const vqBrush& brush) {
+    if (dc_) dc_->fillRegion(region.region(), brush.brush());
+}
+
+void vqDevice::frameRegion(const vqRegion& region, const vqBrush& brush) {
+    if (dc_) dc_->frameRegion(region.region(), brush.brush(), 1, 1);
+}
+
+void vqDevice::drawText(const char* text, const vqRect& r, int flags) {
+    drawTextWith(text, r, flags, false, true);
+}
+
+void vqDevice::drawTextTransparent(const char* text, const vqRect& r, int flags, bool wordBreak) {
+    drawTextWith(text, r, flags, true, wordBreak);
+}
+
+void vqDevice::drawTextWith(const char* text, const vqRect& r, int flags, bool transparent,
+                            bool wordBreak) {
+    if (!dc_ || !text) return;
+    // Vertical centring is asked for with bit 1, but the multi-line layout starts at the top.
+    unsigned format = (flags & kTextCentered) ? unsigned(platform::TextFormat::Center) : 0u;
+    int saved = dc_->save();
+    if (textFont_) {
+        // Smooth text: carriage returns break lines, and only so much text fits the conversion.
+        std::string s = smoothText(text);
+        dc_->setFont(*textFont_);
+        dc_->setTextColor(textBrush_);
+        dc_->setBackgroundMode(platform::BackgroundMode::Transparent);
+        dc_->drawText(s, toLayerRect(r), format | platform::TextFormat::WordBreak);
+    } else {
+        if (transparent) dc_->setBackgroundMode(platform::BackgroundMode::Transparent);
+        if (wordBreak) format |= platform::TextFormat::WordBreak;
+        dc_->drawText(text, toLayerRect(r), format);
+    }
+    dc_->restore(saved);
+}
+
+int vqDevice::getTextWidth(const char* text) {
+    if (!textFont_ || !text) return 0;
+    std::string s = smoothText(text);
+    return platform::measureText(*textFont_, s, 32767, platform::TextFormat::WordBreak).width;
+}
+
+int vqDevice::getTextHeight(const char* text) {
+    if (!dc_ || !text) return 0;
+    // Tabs count as the spaces they open up to, eight columns apart.
+    std::string expanded;
+    for (const char* c = text; *c; ++c) {
+        if (*c == '\t') {
+            do {
+                expanded += ' ';
+            } while (expanded.size() % 8 != 0);
+        } else {
+            expanded += *c;
+        }
+    }
+    return dc_->textExtent(expanded).height;
 }
 
 void vqDevice::invertRect(const vqRect& r) {
@@ -270,4 +375,74 @@ vqBrush::vqBrush(int r, int g, int b)
 
 vqBrush::~vqBrush() {
     deselect();
+}
+
+void vqBrush::selectInto(vqDevice* device) {
+    vqDrawingItem::selectInto(device);
+    if (device) device->setTextBrush({red, green, blue});
+}
+
+// ---- Fonts ----
+
+vqFont::vqFont(int style) {
+    bool large = style == 2 || style == 3;
+    bool bold = style == 1 || style == 3;
+    make("Arial", large ? 14 : 11, bold, false);
+    std::strcpy(faceName_, "Arial");
+}
+
+vqFont::vqFont(const char* face, int height, bool bold, bool italic) {
+    make(face, height, bold, italic);
+}
+
+vqFont::vqFont(int, int, int height, const char* face) {
+    make(face, height, false, false);
+}
+
+vqFont::~vqFont() {
+    deselect();
+}
+
+void vqFont::make(const char* face, int height, bool bold, bool italic) {
+    height_ = height;
+    bold_ = bold;
+    font_.face = face ? face : "";
+    font_.px = height;
+    font_.heightIsCell = true;
+    font_.weight = bold ? 700 : 400;
+    font_.italic = italic;
+    font_.smooth = false;
+}
+
+void vqFont::selectInto(vqDevice* device) {
+    vqDrawingItem::selectInto(device);
+    if (!device) return;
+    if (!faceName_[0]) {
+        device->setTextFont(std::nullopt);
+        return;
+    }
+    // The smooth typeface is sized by its em, as the anti-aliased text asked for it.
+    platform::Font smooth = font_;
+    smooth.face = faceName_;
+    smooth.heightIsCell = false;
+    smooth.italic = false;
+    smooth.smooth = true;
+    device->setTextFont(smooth);
+}
+
+// ---- Regions ----
+
+vqRegion::vqRegion(const vqPoint* points, int count) {
+    if (!points || count < 3) return;
+    std::vector<platform::Point> corners;
+    corners.reserve(size_t(count));
+    for (int i = 0; i < count; ++i)
+        corners.push_back({points[i].x, points[i].y});
+    region_ = platform::Region::polygon(corners, platform::FillMode::Alternate);
+}
+
+vqRegion::~vqRegion() = default;
+
+void vqRegion::detachHandle() {
+    region_ = platform::Region();
 }

@@ -5,11 +5,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
-#include <new>
-#include <stdexcept>
 #include <vector>
 
+#include "core/ptr_array.h"
 #include "platform/bitmap.h"
 #include "platform/draw/canvas.h"
 #include "platform/ui/resources.h"
@@ -72,7 +70,7 @@ vqPicture::vqPicture(const vqPicture* source, int width, int height) {
     } else {
         offset = static_cast<int>((srcWidth - width) * 0.5);
     }
-    makeDIBSection(width, height, source->bitmap_->bitCount());
+    if (makeDIBSection(width, height, source->bitmap_->bitCount()) != 0) return;
     if (offset == 0 && width == srcWidth && height == srcHeight) {
         // Every padded row, so that rows whose length is not a multiple of 4 come over whole.
         std::memcpy(bitmap_->bytes(), source->bitmap_->bytes(), bitmap_->byteCount());
@@ -93,16 +91,9 @@ vqPicture::~vqPicture() {
     deleteBitmap();
 }
 
-void vqPicture::makeDIBSection(int width, int height, int bitsPerPixel) {
-    if (width <= 0 || height <= 0) throw -1;
-    std::unique_ptr<platform::Bitmap> made;
-    try {
-        made = std::make_unique<platform::Bitmap>(width, height, bitsPerPixel, true);
-    } catch (const std::invalid_argument&) {
-        throw -1;
-    } catch (const std::bad_alloc&) {
-        throw -1;
-    }
+int vqPicture::makeDIBSection(int width, int height, int bitsPerPixel) {
+    if (width <= 0 || height <= 0 || (bitsPerPixel != 24 && bitsPerPixel != 32)) return -1;
+    auto made = std::make_unique<platform::Bitmap>(width, height, bitsPerPixel, true);
     deleteBitmap();
     isDIBSection_ = true;
     header_ = {};
@@ -116,6 +107,7 @@ void vqPicture::makeDIBSection(int width, int height, int bitsPerPixel) {
     width_ = width;
     height_ = height;
     ++dibSectionsMadeCount;
+    return 0;
 }
 
 // ---- Resources ----
@@ -145,7 +137,7 @@ void vqPicture::loadFromResource(int id, bool makeDIB) {
     // The section is top-down where the resource is bottom-up: rows are copied so that the
     // picture looks the same, colour tables expanded.
     const platform::DibView src = resourceView_;
-    makeDIBSection(src.width, src.rows(), 24);
+    if (makeDIBSection(src.width, src.rows(), 24) != 0) return;
     for (int y = 0; y < src.rows(); ++y) {
         const int stored = src.topDown() ? y : src.rows() - 1 - y;
         for (int x = 0; x < src.width; ++x) {
@@ -351,20 +343,38 @@ bool vqPicture::drawPart(vqDevice& device, const vqRect& source, const vqRect& t
 // ---- The shared cache ----
 
 namespace {
-std::map<int, std::unique_ptr<vqPicture>>& pictureCache() {
-    static std::map<int, std::unique_ptr<vqPicture>> cache;
+
+// One program-wide array indexed directly by bitmap id, with empty entries for ids never asked
+// for; it grows by the growable array's own rule.
+PtrArray<vqPicture*>& pictureCache() {
+    static PtrArray<vqPicture*> cache;
     return cache;
 }
+
 }  // namespace
 
 vqPicture* getCachedPicture(int bitmapId) {
-    auto& cache = pictureCache();
-    auto it = cache.find(bitmapId);
-    if (it == cache.end())
-        it = cache.emplace(bitmapId, std::make_unique<vqPicture>(bitmapId)).first;
-    return it->second.get();
+    if (bitmapId < 0) return nullptr;
+    PtrArray<vqPicture*>& cache = pictureCache();
+    if (bitmapId < cache.count() && cache[bitmapId]) return cache[bitmapId];
+    if (bitmapId >= cache.count()) {
+        int old = cache.count();
+        cache.setCount(bitmapId + 1);
+        for (int i = old; i <= bitmapId; ++i)
+            cache[i] = nullptr;
+    }
+    vqPicture* made = new vqPicture(bitmapId);
+    cache[bitmapId] = made;
+    return made;
 }
 
 void freePictureCache() {
-    pictureCache().clear();
+    PtrArray<vqPicture*>& cache = pictureCache();
+    for (vqPicture* p : cache)
+        delete p;
+    cache.clear();
+}
+
+int pictureCacheCount() {
+    return pictureCache().count();
 }

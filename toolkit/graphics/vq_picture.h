@@ -22,7 +22,8 @@ class vqDevice;
 
 class vqPicture {
   public:
-    // An empty picture over a new DIB section of the size (see makeDIBSection).
+    // A picture over a new DIB section of the size (see makeDIBSection); an empty picture when
+    // no section can be made.
     vqPicture(int width, int height, int bitsPerPixel);
     // The bitmap resource of the id, read in place; an id of 0 or one without a bitmap gives an
     // empty picture, which draws nothing.
@@ -49,7 +50,6 @@ class vqPicture {
     // (Re)loads a bitmap resource (id 0: the stored one); with makeDIB its pixels are copied into
     // a new 24-bit DIB section, which replaces the resource.
     virtual void loadFromResource(int id, bool makeDIB);
-    virtual void reservedHook() {}
     // Every pixel becomes the colour (channels 0 to 1, times 255, truncated).
     virtual void fill(const float rgb[3]);
     // Colour times alpha (the red channel of the alpha picture over 255) into this picture.
@@ -69,10 +69,9 @@ class vqPicture {
 
     int getWidth() const;
     int getHeight() const;
-    // Makes the picture a top-down DIB section of the size with 24 or 32 bits per pixel;
-    // throws the integer -1 when no section can be made (another bit count, a size beyond what
-    // can be held).
-    void makeDIBSection(int width, int height, int bitsPerPixel);
+    // Makes the picture a top-down DIB section of the size with 24 or 32 bits per pixel; 0, or -1
+    // (the picture unchanged) for another bit count or a size below 1.
+    int makeDIBSection(int width, int height, int bitsPerPixel);
     // The header of the DIB section, else of the resource; null for an empty picture.
     const platform::DibHeader* getHeaderPointer() const;
     // width × bytes per pixel, unpadded.
@@ -112,7 +111,11 @@ class vqPicture {
 };
 
 // The shared picture of a bitmap resource, loaded on first use and kept; users never delete it.
-// An id without a bitmap gives a shared empty picture, which draws nothing.
+// An id without a bitmap gives a shared empty picture, which draws nothing; a negative id null.
+// The cache is an array indexed by id: asking for an id past its end grows it, the entries
+// between staying empty.
 vqPicture* getCachedPicture(int bitmapId);
 // Deletes every cached picture (at program exit).
 void freePictureCache();
+// How many entries the cache's array has.
+int pictureCacheCount();

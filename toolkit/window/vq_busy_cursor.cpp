@@ -11,7 +11,6 @@ namespace {
 constexpr int kNothingPending = 0;
 constexpr int kArrowPending = -1;
 
-vqBusyCursorDisplay theDisplay;
 std::thread::id interfaceThread;
 std::atomic<int> pending{kNothingPending};
 
@@ -36,23 +35,17 @@ void request(int cursorId) {
 
 }  // namespace
 
+vqBusyCursorDisplay::vqBusyCursorDisplay() {
+    interfaceThread = std::this_thread::get_id();
+    pending.store(kNothingPending);
+}
+
 void vqBusyCursorDisplay::showCursor(int cursorId) {
     request(cursorId);
 }
 
 void vqBusyCursorDisplay::restoreArrow() {
     request(kArrowPending);
-}
-
-BusyCursorDisplay* vqInstallBusyCursorDisplay() {
-    interfaceThread = std::this_thread::get_id();
-    pending.store(kNothingPending);
-    return BusyCursor::setDisplay(&theDisplay);
-}
-
-void vqRemoveBusyCursorDisplay() {
-    BusyCursorDisplay* previous = BusyCursor::setDisplay(nullptr);
-    if (previous != &theDisplay) BusyCursor::setDisplay(previous);
 }
 
 void vqApplyPendingBusyCursor() {

@@ -13,7 +13,7 @@
 #include "platform/ui/window_focus.h"
 #include "platform/ui/window_geometry.h"
 #include "toolkit/window/vq_busy_cursor.h"
-#include "toolkit/window/vq_shell_hooks.h"
+#include "toolkit/window/vq_shell_services.h"
 #include "toolkit/window/vq_window.h"
 #include "toolkit/window/vq_window_proc.h"
 
@@ -63,7 +63,7 @@ Msg moveAtCursor(Win* win) {
 void continuousMoveStep() {
     vqWindow* focus = vqGetFocusWindow();
     if (!focus || !focus->getTrackWhileIdle()) return;
-    vqWindow* host = focus->getHostWindow();
+    vqWindow* host = focus->getWindowedHost();
     Win* target = host ? host->getNativeHandle() : nullptr;
     if (target) EventLoop::post(target, moveAtCursor(target));
 }
@@ -177,7 +177,7 @@ int vqRunModalLoop(vqWindow* dialog) {
     LoopState& s = loops();
     s.savedLoopWindows.push_back(s.loopWindow);
     platform::releaseCapture();
-    vqStopTimelinePlayback();
+    vqShell().stopTimelinePlayback();
     // The dialog may go while its loop runs; its handle stays safe to name.
     Win* dialogWin = dialog ? dialog->getNativeHandle() : nullptr;
     vqDisableThreadWindows(dialogWin, false);
@@ -270,33 +270,33 @@ void vqPumpPendingMessages(vqWindow* window) {
 }
 
 bool vqIsMouseButtonDown() {
-    return platform::isKeyDown(Key::LButton) || platform::isKeyDown(Key::RButton);
+    return platform::isKeyDownNow(Key::LButton) || platform::isKeyDownNow(Key::RButton);
 }
 
 bool vqIsShiftKeyDown() {
-    return platform::isKeyDown(Key::Shift);
+    return platform::isKeyDownNow(Key::Shift);
 }
 
 bool vqIsAltKeyDown() {
-    return platform::isKeyDown(Key::Alt);
+    return platform::isKeyDownNow(Key::Alt);
 }
 
 bool vqIsControlKeyDown() {
-    return platform::isKeyDown(Key::Ctrl);
+    return platform::isKeyDownNow(Key::Ctrl);
 }
 
 bool vqIsCommandKeyDown() {
-    return platform::isKeyDown(Key::Ctrl);
+    return platform::isKeyDownNow(Key::Ctrl);
 }
 
 bool vqIsSpaceKeyDown() {
-    return platform::isKeyDown(Key::Space);
+    return platform::isKeyDownNow(Key::Space);
 }
 
 bool vqIsEscapeKeyDown() {
-    return platform::isKeyDown(Key::Escape);
+    return platform::isKeyDownNow(Key::Escape);
 }
 
 bool vqIsCapsLockDown() {
-    return platform::isKeyDown(Key::CapsLock);
+    return platform::isKeyDownNow(Key::CapsLock);
 }

@@ -57,7 +57,8 @@ void vqRunIdlePass();
 // The loops' references to a window that is being deleted are dropped (called by ~vqWindow).
 void vqForgetWindowInLoops(vqWindow* window);
 
-// Key and button state at the moment of the call.
+// Key and button state at the moment of the call, as the keyboard and mouse are now (what long
+// operations poll between steps), not as of the message being handled.
 bool vqIsMouseButtonDown();  // left or right
 bool vqIsShiftKeyDown();
 bool vqIsAltKeyDown();

@@ -15,7 +15,7 @@
 #include "toolkit/graphics/vq_layer_rect.h"
 #include "toolkit/graphics/vq_picture.h"
 #include "toolkit/window/vq_loops.h"
-#include "toolkit/window/vq_shell_hooks.h"
+#include "toolkit/window/vq_shell_services.h"
 #include "toolkit/window/vq_window_proc.h"
 
 namespace {
@@ -59,19 +59,16 @@ int vqGetScreenHeight() {
 
 // ---- Life ----
 
-vqWindow::vqWindow(const vqRect& rect, vqWindow* parent, const char* name, bool visible,
-                   bool topLevel, bool mdiChild, bool windowless, bool flagA, bool flagB,
-                   bool resizable) {
+vqWindow::vqWindow(const vqRect& rect, vqWindow* parent, const char* name,
+                   const vqWindowOptions& options) {
     initialize();
-    isMDIChild_ = mdiChild;
-    isTopLevel_ = topLevel;
-    visibleAtCreation_ = visible;
+    isMDIChild_ = options.mdiChild;
+    isTopLevel_ = options.topLevel;
+    visibleAtCreation_ = options.visible;
     parent_ = parent;
     // Below a window that is drawn through another one, everything is drawn that way.
-    windowless_ = windowless || (parent && parent->getWindowedHost()->isWindowless());
-    resizable_ = resizable;
-    flagA_ = flagA;
-    flagB_ = flagB;
+    windowless_ = options.windowless || (parent && parent->getWindowedHost()->isWindowless());
+    resizable_ = options.resizable;
     if (name) copyText(name_, sizeof(name_), name);
     rect_ = rect;
     if (parent) parent->addChild(this);
@@ -131,7 +128,6 @@ void vqWindow::initialize() {
     hidden_ = windowless_ = false;
     visibleAtCreation_ = true;
     trackWhileIdle_ = scrollBarMarker_ = resizable_ = false;
-    flagA_ = flagB_ = false;
     delete backgroundColor_;
     backgroundColor_ = nullptr;
     drawingContext_ = nullptr;
@@ -191,7 +187,7 @@ void vqWindow::unregisterClasses() {
 }
 
 void vqWindow::create() {
-    if (nativeHandle_) vqShowShellMessage("Double create!", nullptr);
+    if (nativeHandle_) vqShell().showMessage("Double create!", nullptr);
     if (windowless_) {
         hidden_ = !visibleAtCreation_;
         created_ = true;

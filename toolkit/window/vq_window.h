@@ -58,14 +58,23 @@ inline constexpr uint32_t kStyleChild = 0x40000000;
 inline constexpr uint32_t kStylePopup = 0x80000000;
 inline constexpr uint32_t kExStyleDialogFrame = 0x00000001;
 
+// How a window is made: the flags of the constructor, each named.
+struct vqWindowOptions {
+    bool visible = true;      // shown once created
+    bool topLevel = false;    // a window of its own on the screen
+    bool mdiChild = false;    // a document window inside the frame's client area
+    bool windowless = false;  // drawn and hit-tested through its windowed host
+    bool resizable = false;  // the display offers a sizing frame
+};
+
 class vqWindow {
   public:
     using ChildFn = void (*)(vqWindow* child, void* arg);
 
     // Does not make the native window: each concrete class calls create() at the end of its own
     // constructor (or its owner does), so that its own class-name and style operations hold.
-    vqWindow(const vqRect& rect, vqWindow* parent, const char* name, bool visible, bool topLevel,
-             bool mdiChild, bool windowless, bool flagA, bool flagB, bool resizable);
+    vqWindow(const vqRect& rect, vqWindow* parent, const char* name,
+             const vqWindowOptions& options = {});
     vqWindow(const vqWindow&) = delete;
     vqWindow& operator=(const vqWindow&) = delete;
 
@@ -92,7 +101,6 @@ class vqWindow {
     virtual void moveTo(int x, int y);
     virtual void setClientSize(int w, int h);
     virtual void centerOnScreen();
-    virtual void reservedHookA() {}
     virtual void centerOnScreenLow();
     virtual void moveToOnScreen(int x, int y);
     virtual void setBackgroundPicture(int bitmapId);
@@ -101,7 +109,6 @@ class vqWindow {
     virtual const char* getName() const { return name_; }
     virtual void setName(const char* name);
     virtual void setFocus(int) {}
-    virtual void reservedHookB() {}
     virtual void show();
     virtual void hide();
     virtual void notifyActivation(int) {}
@@ -109,7 +116,8 @@ class vqWindow {
     virtual vqWindow* getParent() const { return parent_; }
     virtual vqWindow* setParent(vqWindow* parent);
     virtual int getId() const { return id_; }
-    virtual int getWindowId() const { return id_; }
+    // The window's own id, which a control's getId (its control id) does not answer.
+    int getWindowId() const { return id_; }
     virtual void getMinimumSize(vqPoint& out) { out.set(0, 0); }
     virtual void getMaximumSize(vqPoint& out) { out.set(0, 0); }
     virtual vqWindow* childAtPoint(int x, int y);
@@ -126,8 +134,6 @@ class vqWindow {
     virtual void getOffsetTo(vqPoint& out, vqWindow* other);
     virtual void forEachChild(ChildFn fn, void* arg);
     virtual bool isHidden();
-    virtual bool reservedQueryA(int) { return true; }
-    virtual bool reservedQueryB(int) { return true; }
     virtual bool onCreate(vqEvent& event);
     virtual bool draw(vqEvent& event);
     virtual bool drawOnDevice(vqEvent& event);
@@ -138,7 +144,6 @@ class vqWindow {
     virtual bool onMouseDown(vqEvent& event);
     virtual void onFocusGained() {}
     virtual void onFocusLost() {}
-    virtual void reservedHookC(int) {}
     // Drops what the window keeps of the document's scene before the scene is replaced.
     virtual void releaseSceneReferences() {}
     virtual bool onMouseUp(vqEvent&) { return true; }
@@ -167,7 +172,6 @@ class vqWindow {
     virtual void setBackgroundColor(const vqColor& color, bool applyToChildren);
     virtual vqColor* getBackgroundColor() const { return backgroundColor_; }
     virtual void onIdle() {}
-    virtual void reservedHookD(int) {}
     virtual platform::Win* setNativeParent(platform::Win* parent);
     virtual void setUserValues(int v1, int v2);
     virtual int getUserValue1() const { return userValue1_; }
@@ -187,12 +191,15 @@ class vqWindow {
     // drawing origin (windowless windows).
     void rectInHost(vqRect& out, bool withOrigin);
     void accumulateParentOffsets(vqRect& r);
-    vqWindow* getHostWindow() { return getWindowedHost(); }
     // Moves the keyboard focus to w (this window when null).
     void setKeyboardFocus(vqWindow* w);
     void idleTree();
     void reapplyRects(bool recurse);
     void setHandleAndOrigin(platform::Win* handle, int x, int y);
+    // The windowless child (or grandchild, asked first) under a point of the host's coordinates,
+    // the first in the child list among overlapping ones; what childAtPoint answers for a
+    // windowless window. Null when none.
+    vqWindow* windowlessChildAt(int x, int y);
     // The deepest window under a point of this window's host coordinates: childAtPoint asked again
     // on each answer until the answer repeats or is null; null when nothing is there.
     vqWindow* deepestChildAt(int x, int y);
@@ -286,8 +293,6 @@ class vqWindow {
     bool trackWhileIdle_ = false;
     bool scrollBarMarker_ = false;
     bool resizable_ = false;
-    bool flagA_ = false;
-    bool flagB_ = false;
     vqColor* backgroundColor_ = nullptr;  // owned; null: the interface grey
     PtrArray<vqWindow*> children_{0, 10};
     platform::Canvas* drawingContext_ = nullptr;

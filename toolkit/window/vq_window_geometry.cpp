@@ -222,21 +222,23 @@ platform::Win* vqWindow::setNativeParent(platform::Win* parent) {
 
 // ---- Hit testing ----
 
-vqWindow* vqWindow::childAtPoint(int x, int y) {
-    if (windowless_) {
-        if (hidden_) return nullptr;
-        std::vector<vqWindow*> kids(children_.begin(), children_.end());
-        for (vqWindow* child : kids) {
-            if (child->hasChildren()) {
-                if (vqWindow* inner = child->childAtPoint(x, y)) return inner;
-            }
-            if (child->isHidden()) continue;
-            vqRect r;
-            child->rectInHost(r, true);
-            if (x >= r.left() && x < r.right() && y >= r.top() && y < r.bottom()) return child;
+vqWindow* vqWindow::windowlessChildAt(int x, int y) {
+    std::vector<vqWindow*> kids(children_.begin(), children_.end());
+    for (vqWindow* child : kids) {
+        if (!child->windowless_) continue;
+        if (child->hasChildren()) {
+            if (vqWindow* inner = child->childAtPoint(x, y)) return inner;
         }
-        return nullptr;
+        if (child->isHidden()) continue;
+        vqRect r;
+        child->rectInHost(r, true);
+        if (x >= r.left() && x < r.right() && y >= r.top() && y < r.bottom()) return child;
     }
+    return nullptr;
+}
+
+vqWindow* vqWindow::childAtPoint(int x, int y) {
+    if (windowless_) return hidden_ ? nullptr : windowlessChildAt(x, y);
 
     platform::Win* own = nativeHandle_;
     if (!own) return nullptr;

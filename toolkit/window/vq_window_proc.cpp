@@ -293,10 +293,6 @@ int vqGetActiveWindowAux() {
     return activeAux;
 }
 
-bool vqIsMouseButtonDownAlias() {
-    return vqIsMouseButtonDown();
-}
-
 // The active-window record forgets a window that is being deleted.
 void vqForgetActiveWindow(vqWindow* window) {
     if (activeWindow == window) activeWindow = nullptr;

@@ -33,7 +33,5 @@ vqWindow* vqGetActiveWindow();
 void vqSetActiveWindow(vqWindow* window, int aux);
 int vqGetActiveWindowAux();
 
-bool vqIsMouseButtonDownAlias();
-
 // The active-window record drops a window that is being deleted (called by ~vqWindow).
 void vqForgetActiveWindow(vqWindow* window);

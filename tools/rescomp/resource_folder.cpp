@@ -65,8 +65,10 @@ int idFromFileName(const std::string& fileName) {
 ResourceSet loadResourceFolder(const std::string& folderName) {
     fs::path folder(folderName);
     if (!fs::is_directory(folder)) throw ResourceError(folderName + ": not a folder");
-    static const char* known[] = {"strings.txt", "menus", "accelerators", "dialogs",
-                                  "bitmaps",     "icons", "cursors",      "README.md"};
+    // The folder is also the `resources` library: its build file and header sit beside the data.
+    static const char* known[] = {"strings.txt", "menus",     "accelerators",   "dialogs",
+                                  "bitmaps",     "icons",     "cursors",        "README.md",
+                                  "CMakeLists.txt", "product_resources.h"};
     for (const auto& e : fs::directory_iterator(folder)) {
         std::string name = e.path().filename().string();
         if (std::find(std::begin(known), std::end(known), name) == std::end(known)) {

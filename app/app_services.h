@@ -1,0 +1,43 @@
+#pragma once
+// The application's side of the services the lower layers ask for (core/services.h): one class
+// per interface whose provider exists, each installed by the start-up (app/startup.h).
+//
+// Still served by their defaults, for want of a provider: CoreServices::linkedSelectionEnabled
+// (the option lives in the preferences) and vqShellServices (the message box and the animation
+// timeline).
+
+#include "core/core_services.h"
+#include "render/render_services.h"
+#include "text/orvik_text_manager.h"
+#include "text/text_services.h"
+#include "toolkit/window/vq_busy_cursor.h"
+
+// Core's busy cursor is shown through the toolkit's display (made on the interface thread: the
+// thread that starts the program).
+class AppCoreServices : public CoreServices {
+  public:
+    void showBusyCursor(int cursorId) override { cursor_.showCursor(cursorId); }
+    void restoreArrowCursor() override { cursor_.restoreArrow(); }
+
+  private:
+    vqBusyCursorDisplay cursor_;
+};
+
+// The text manager the application owns builds the font catalogue.
+class AppTextServices : public TextServices {
+  public:
+    void ensureFontCatalogue() override;
+    OrvikTextManager& textManager() { return textManager_; }
+
+  private:
+    OrvikTextManager textManager_;
+};
+
+// Hidden OpenGL windows count in the toolkit's window counters; label images come from the
+// program's bitmap resources.
+class AppRenderServices : public RenderServices {
+  public:
+    void hiddenWindowCreated() override;
+    void hiddenWindowDestroyed() override;
+    bool resourceAlphaImage(int resourceId, FloatImage& image) override;
+};

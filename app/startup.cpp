@@ -1,0 +1,99 @@
+#include "app/startup.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/app_services.h"
+#include "core/errors.h"
+#include "core/services.h"
+#include "io/image_files.h"
+#include "platform/ui/resources.h"
+#include "profiles/profile.h"
+#include "resources/product_resources.h"
+#include "text/text_block.h"
+
+namespace {
+
+// ------------------------------------------------------------------------ class registrations
+
+// Every subsystem's member classes, lowest subsystem first.
+constexpr void (*kClassRegistrations[])() = {
+    registerProfileClasses,  // profiles: ProfileI, ProfileL, ProfileM
+    registerTextBlockClass,  // text: TextBlock, ProfileT
+};
+
+// ------------------------------------------------------------------------------------ starts
+
+struct Start {
+    void (*start)();
+    void (*stop)();
+};
+
+// The window layer holds no product data of its own: it reads the product's while the program runs.
+void installProductResources() {
+    platform::Resources::install(&productResources());
+}
+void removeProductResources() {
+    platform::Resources::install(nullptr);
+}
+
+constexpr Start kStarts[] = {
+    {installProductResources, removeProductResources},  // platform: menus, dialogs, bitmaps, strings
+    {startImageFiles, stopImageFiles},                   // io: the image library and its codec
+};
+
+// ---------------------------------------------------------------------------------- services
+
+// The application's implementations, owned for the time the program is started.
+struct ProgramServices {
+    AppCoreServices core;
+    AppTextServices text;
+    AppRenderServices render;
+
+    // Each installation puts back what it replaced when the program stops.
+    std::vector<std::function<void()>> restores;
+    template <typename Interface>
+    void install(Interface& implementation) {
+        Interface* previous = Service<Interface>::install(&implementation);
+        restores.push_back([previous] { Service<Interface>::install(previous); });
+    }
+};
+
+void installServices(ProgramServices& services) {
+    services.install<CoreServices>(services.core);
+    services.install<TextServices>(services.text);
+    services.install<RenderServices>(services.render);
+}
+
+std::unique_ptr<ProgramServices> started;
+
+}  // namespace
+
+void startTolbrent() {
+    if (started) return;
+    installAllocationFailureHandler();
+    for (auto registration : kClassRegistrations)
+        registration();
+    started = std::make_unique<ProgramServices>();
+    installServices(*started);
+    for (const Start& start : kStarts)
+        start.start();
+}
+
+void stopTolbrent() {
+    if (!started) return;
+    for (auto it = std::rbegin(kStarts); it != std::rend(kStarts); ++it)
+        it->stop();
+    for (auto it = started->restores.rbegin(); it != started->restores.rend(); ++it)
+        (*it)();
+    started.reset();
+}
+
+bool isTolbrentStarted() {
+    return started != nullptr;
+}
+
+AppTextServices* startedTextServices() {
+    return started ? &started->text : nullptr;
+}

@@ -1,0 +1,218 @@
+// Image files: reading a 4000 x 3000 PNG and JPEG through the program's loader (header checks,
+// the decoder worker, the float conversion) beside libpng's and libjpeg's own decoding of the
+// same files to bytes, and the isolation's cost: the same pictures, and a 64 x 64 one, decoded
+// by the image library in this process and converted the same way.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <jpeglib.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <FreeImage.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "io/decoded_bitmap_conversion.h"
+#include "io/decoder/library_decoder.h"
+#include "io/image_files.h"
+#include "materials/raster_image.h"
+#include "platform/temp_file.h"
+
+namespace {
+
+// A photograph-like picture: soft gradients, a ring, and a little noise, so the files compress
+// as real pictures do.
+std::unique_ptr<RasterImage> photograph(int width, int height) {
+    auto image = std::make_unique<RasterImage>(width, height, RasterImage::kFloatRGBA);
+    std::vector<float> row(size_t(width) * 4);
+    uint32_t seed = 1;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            const float noise = float(int(seed >> 16) % 9 - 4) / 255.0f;
+            const double v = 0.5 + 0.25 * std::sin(x * 0.003 + y * 0.002) +
+                             0.2 * std::cos(std::hypot(x - width * 0.4, y - height * 0.4) * 0.01);
+            float* p = &row[4 * size_t(x)];
+            for (int c = 0; c < 3; ++c)
+                p[c] = float(v * (0.6 + 0.2 * c)) + noise * float(c + 1);
+            p[3] = 1.0f;
+        }
+        image->writeRow(y, row.data());
+    }
+    return image;
+}
+
+// The pictures, written once into a temporary folder.
+struct Files {
+    std::string folder;
+    std::string png, jpeg, small;
+    Files() {
+        startImageFiles();
+        char pattern[] = "/tmp/tolbrent-image-bench-XXXXXX";
+        folder = mkdtemp(pattern);
+        png = folder + "/photo.png";
+        jpeg = folder + "/photo.jpg";
+        small = folder + "/small.png";
+        auto large = photograph(4000, 3000);
+        if (large->saveToFile(png.c_str(), false) != 0 ||
+            large->saveToFile(jpeg.c_str(), false, 90) != 0 ||
+            photograph(64, 64)->saveToFile(small.c_str(), false) != 0) {
+            std::fprintf(stderr, "could not write the benchmark's pictures\n");
+            std::abort();
+        }
+    }
+    ~Files() {
+        for (const std::string& f : {png, jpeg, small})
+            unlink(f.c_str());
+        rmdir(folder.c_str());
+        stopImageFiles();
+    }
+};
+
+const Files& files() {
+    static const Files made;
+    return made;
+}
+
+void setPixelCounter(benchmark::State& state, double pixels) {
+    state.counters["Mpixels/s"] =
+        benchmark::Counter(pixels / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The bare decoders, to bytes
+
+void BM_BareLibpng(benchmark::State& state) {
+    const std::string& path = files().png;
+    for (auto _ : state) {
+        std::vector<png_byte> pixels;  // fresh memory, as every load has
+        FILE* file = std::fopen(path.c_str(), "rb");
+        png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        png_infop info = png_create_info_struct(png);
+        png_init_io(png, file);
+        png_read_info(png, info);
+        png_set_expand(png);
+        png_set_strip_16(png);
+        png_read_update_info(png, info);
+        const size_t rowBytes = png_get_rowbytes(png, info);
+        const png_uint_32 height = png_get_image_height(png, info);
+        pixels.resize(rowBytes * height);
+        std::vector<png_bytep> rows(height);
+        for (png_uint_32 y = 0; y < height; ++y)
+            rows[y] = &pixels[y * rowBytes];
+        png_read_image(png, rows.data());
+        png_read_end(png, nullptr);
+        png_destroy_read_struct(&png, &info, nullptr);
+        std::fclose(file);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    setPixelCounter(state, 4000.0 * 3000);
+}
+
+void BM_BareLibjpeg(benchmark::State& state) {
+    const std::string& path = files().jpeg;
+    for (auto _ : state) {
+        std::vector<JSAMPLE> pixels;  // fresh memory, as every load has
+        FILE* file = std::fopen(path.c_str(), "rb");
+        jpeg_decompress_struct jpeg;
+        jpeg_error_mgr errors;
+        jpeg.err = jpeg_std_error(&errors);
+        jpeg_create_decompress(&jpeg);
+        jpeg_stdio_src(&jpeg, file);
+        jpeg_read_header(&jpeg, TRUE);
+        jpeg_start_decompress(&jpeg);
+        const size_t rowBytes = size_t(jpeg.output_width) * jpeg.output_components;
+        pixels.resize(rowBytes * jpeg.output_height);
+        while (jpeg.output_scanline < jpeg.output_height) {
+            JSAMPROW row = &pixels[jpeg.output_scanline * rowBytes];
+            jpeg_read_scanlines(&jpeg, &row, 1);
+        }
+        jpeg_finish_decompress(&jpeg);
+        jpeg_destroy_decompress(&jpeg);
+        std::fclose(file);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    setPixelCounter(state, 4000.0 * 3000);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The program's loader, and the same decoding without the decoder worker
+
+void loadThroughLoader(benchmark::State& state, const std::string& path, double pixels) {
+    for (auto _ : state) {
+        RasterImage image;
+        if (image.loadFromFile(path.c_str()) != 0) state.SkipWithError("the load failed");
+        benchmark::DoNotOptimize(image.getPixelData());
+    }
+    setPixelCounter(state, pixels);
+}
+
+void loadInThisProcess(benchmark::State& state, const std::string& path, int format,
+                       double pixels) {
+    for (auto _ : state) {
+        RasterImage image;
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        {
+            LibraryDecoding decoding(fd, format);
+            if (decoding.report().status != DecodeReport::kDecoded) {
+                state.SkipWithError("the decoding failed");
+            } else {
+                convertDecodedBitmap(decoding.report().bitmap, decoding.pixels(), PixelMeaning(),
+                                     image);
+            }
+        }
+        close(fd);
+        benchmark::DoNotOptimize(image.getPixelData());
+    }
+    setPixelCounter(state, pixels);
+}
+
+// What the float image itself costs, whatever the file: 4000 x 3000 pixels of 16 bytes made and
+// written once each, as every load of such a picture must.
+void BM_FloatImageAlone(benchmark::State& state) {
+    const std::vector<float> row(4000 * 4, 0.5f);
+    for (auto _ : state) {
+        RasterImage image(4000, 3000, RasterImage::kFloatRGBA);
+        for (int y = 0; y < 3000; ++y)
+            image.writeRow(y, row.data());
+        benchmark::DoNotOptimize(image.getPixelData());
+    }
+    setPixelCounter(state, 4000.0 * 3000);
+}
+
+void BM_LoaderPng(benchmark::State& state) {
+    loadThroughLoader(state, files().png, 4000.0 * 3000);
+}
+void BM_LoaderJpeg(benchmark::State& state) {
+    loadThroughLoader(state, files().jpeg, 4000.0 * 3000);
+}
+void BM_LoaderSmallPng(benchmark::State& state) {
+    loadThroughLoader(state, files().small, 64.0 * 64);
+}
+void BM_InProcessPng(benchmark::State& state) {
+    loadInThisProcess(state, files().png, FIF_PNG, 4000.0 * 3000);
+}
+void BM_InProcessJpeg(benchmark::State& state) {
+    loadInThisProcess(state, files().jpeg, FIF_JPEG, 4000.0 * 3000);
+}
+void BM_InProcessSmallPng(benchmark::State& state) {
+    loadInThisProcess(state, files().small, FIF_PNG, 64.0 * 64);
+}
+
+BENCHMARK(BM_FloatImageAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareLibpng)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoaderPng)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_InProcessPng)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareLibjpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoaderJpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_InProcessJpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoaderSmallPng)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_InProcessSmallPng)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

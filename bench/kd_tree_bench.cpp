@@ -1,0 +1,286 @@
+// Ray queries through the kd-trees beside Intel Embree on the same triangles and rays: the build
+// of a 180,000-triangle mesh's face tree, and nearest-hit rays per second (items_per_second) for
+// coherent camera rays and random rays, on one thread and on all cores.
+//
+// The kd-tree side is the renderers' full path: castSceneRay through the scene tree and the
+// object's face tree, with the face test of the ray-query fake (Moller-Trumbore in double
+// precision). Embree answers rtcIntersect1 on the same triangles in single precision. Built only
+// when Embree is installed (Debian's libembree-dev).
+
+#include <benchmark/benchmark.h>
+#include <embree3/rtcore.h>
+#include <omp.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "tests/support/ray_test_meshes.h"
+
+namespace {
+
+using raytest::RayTestScene;
+using raytest::Triangles;
+
+struct Ray {
+    Vector3 origin;
+    Vector3 direction;
+};
+
+const Triangles& mesh() {
+    static const Triangles triangles = raytest::bumpyTorusTriangles(600, 150);
+    return triangles;
+}
+
+// A pinhole camera's rays over 600 x 300 pixels, looking down at the torus.
+const std::vector<Ray>& coherentRays() {
+    static const std::vector<Ray> rays = [] {
+        std::vector<Ray> out;
+        const Vector3 eye = {0, -3.2, 1.8};
+        const Vector3 forward = normalizeVector3(raytest::sub({0, 0, 0}, eye));
+        const Vector3 right = normalizeVector3(crossVector3(forward, {0, 0, 1}));
+        const Vector3 up = crossVector3(right, forward);
+        const int width = 600, height = 300;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                double u = (x + 0.5) / width * 2 - 1;
+                double v = ((y + 0.5) / height * 2 - 1) * 0.5;
+                Vector3 d = raytest::add(forward, raytest::add(raytest::scale(right, u * 0.8),
+                                                               raytest::scale(up, v * 0.8)));
+                out.push_back({eye, normalizeVector3(d)});
+            }
+        }
+        return out;
+    }();
+    return rays;
+}
+
+// 180,000 rays from points around and inside the torus in directions uniform over the sphere.
+const std::vector<Ray>& randomRays() {
+    static const std::vector<Ray> rays = [] {
+        std::mt19937 random(12345);
+        std::uniform_real_distribution<double> xy(-1.6, 1.6), z(-0.6, 0.6);
+        std::vector<Ray> out;
+        for (int i = 0; i < 180000; ++i)
+            out.push_back({{xy(random), xy(random), z(random)}, raytest::randomDirection(random)});
+        return out;
+    }();
+    return rays;
+}
+
+const std::vector<Ray>& raysOf(int kind) {
+    return kind == 0 ? coherentRays() : randomRays();
+}
+
+RayTestScene& kdScene() {
+    static RayTestScene* scene = [] {
+        auto* s = new RayTestScene;
+        s->add(mesh());
+        s->rebuild();
+        return s;
+    }();
+    return *scene;
+}
+
+// ------------------------------------------------------------------------------ Embree
+
+// Embree's devices: its default one, which builds on all cores, and one held to a single thread.
+RTCDevice embreeDevice(bool singleThread = false) {
+    static RTCDevice device = rtcNewDevice(nullptr);
+    static RTCDevice singleThreadDevice = rtcNewDevice("threads=1");
+    return singleThread ? singleThreadDevice : device;
+}
+
+RTCScene buildEmbreeScene(const Triangles& triangles, bool singleThread = false) {
+    RTCDevice device = embreeDevice(singleThread);
+    RTCScene scene = rtcNewScene(device);
+    RTCGeometry geometry = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_TRIANGLE);
+    auto* vertices = static_cast<float*>(rtcSetNewGeometryBuffer(
+        geometry, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 3 * sizeof(float),
+        3 * triangles.size()));
+    auto* indices = static_cast<unsigned*>(rtcSetNewGeometryBuffer(
+        geometry, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, 3 * sizeof(unsigned),
+        triangles.size()));
+    for (size_t i = 0; i < triangles.size(); ++i) {
+        const raytest::Triangle& t = triangles[i];
+        const Vector3* corners[3] = {&t.a, &t.b, &t.c};
+        for (int c = 0; c < 3; ++c) {
+            for (int k = 0; k < 3; ++k)
+                vertices[9 * i + 3 * c + k] = static_cast<float>((*corners[c])[k]);
+            indices[3 * i + c] = static_cast<unsigned>(3 * i + c);
+        }
+    }
+    rtcCommitGeometry(geometry);
+    rtcAttachGeometry(scene, geometry);
+    rtcReleaseGeometry(geometry);
+    rtcCommitScene(scene);
+    return scene;
+}
+
+RTCScene embreeScene() {
+    static RTCScene scene = buildEmbreeScene(mesh());
+    return scene;
+}
+
+bool embreeNearest(RTCScene scene, const Ray& r, float& distance) {
+    RTCIntersectContext context;
+    rtcInitIntersectContext(&context);
+    RTCRayHit hit;
+    hit.ray.org_x = static_cast<float>(r.origin[0]);
+    hit.ray.org_y = static_cast<float>(r.origin[1]);
+    hit.ray.org_z = static_cast<float>(r.origin[2]);
+    hit.ray.dir_x = static_cast<float>(r.direction[0]);
+    hit.ray.dir_y = static_cast<float>(r.direction[1]);
+    hit.ray.dir_z = static_cast<float>(r.direction[2]);
+    hit.ray.tnear = 0.0f;
+    hit.ray.tfar = std::numeric_limits<float>::infinity();
+    hit.ray.mask = ~0u;
+    hit.ray.flags = 0;
+    hit.ray.time = 0;
+    hit.hit.geomID = RTC_INVALID_GEOMETRY_ID;
+    hit.hit.instID[0] = RTC_INVALID_GEOMETRY_ID;
+    rtcIntersect1(scene, &context, &hit);
+    distance = hit.ray.tfar;
+    return hit.hit.geomID != RTC_INVALID_GEOMETRY_ID;
+}
+
+bool kdNearest(RayTestScene& scene, const Ray& r, double& distance) {
+    TraceRay ray;
+    ray.origin = r.origin;
+    ray.direction = r.direction;
+    bool hit = castSceneRay(ray, scene, 0);
+    distance = ray.distance;
+    return hit;
+}
+
+// ------------------------------------------------------------------------------ builds
+
+void BM_KdTreeBuild(benchmark::State& state) {
+    raytest::TriangleRayObject object(mesh());
+    object.prepareRayData();
+    for (auto _ : state) {
+        std::unique_ptr<KdTree> tree = buildObjectKdTree(object);
+        benchmark::DoNotOptimize(tree.get());
+    }
+    KdTreeStatistics stats = object.faceTree()->getStatistics();
+    state.counters["nodes"] = static_cast<double>(stats.nodes);
+    state.counters["depth"] = static_cast<double>(stats.depth);
+    state.counters["refs_per_face"] = static_cast<double>(stats.objectsAtLeaves) / mesh().size();
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(mesh().size()));
+}
+BENCHMARK(BM_KdTreeBuild)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Argument 1: one thread, 0: all cores (the kd-tree builds on one thread only).
+void BM_EmbreeBuild(benchmark::State& state) {
+    const bool single = state.range(0) == 1;
+    for (auto _ : state) {
+        RTCScene scene = buildEmbreeScene(mesh(), single);
+        rtcReleaseScene(scene);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(mesh().size()));
+    state.SetLabel(single ? "one thread" : "all cores");
+}
+BENCHMARK(BM_EmbreeBuild)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ------------------------------------------------------------------------------ rays
+// Argument 0: 0 coherent, 1 random rays. Argument 1: 1 one thread, 0 all cores.
+
+template <class Trace>
+void runRays(benchmark::State& state, Trace&& trace) {
+    const std::vector<Ray>& rays = raysOf(static_cast<int>(state.range(0)));
+    const bool single = state.range(1) == 1;
+    const int count = static_cast<int>(rays.size());
+    long hits = 0;
+    for (auto _ : state) {
+        hits = 0;
+        if (single) {
+            for (int i = 0; i < count; ++i)
+                hits += trace(rays[i]);
+        } else {
+#pragma omp parallel for schedule(dynamic, 256) reduction(+ : hits)
+            for (int i = 0; i < count; ++i)
+                hits += trace(rays[i]);
+        }
+    }
+    state.counters["hit_fraction"] = static_cast<double>(hits) / count;
+    state.counters["threads"] = single ? 1 : omp_get_max_threads();
+    state.SetItemsProcessed(state.iterations() * count);
+    state.SetLabel(std::string(state.range(0) == 0 ? "coherent" : "random") +
+                   (single ? ", one thread" : ", all cores"));
+}
+
+void BM_KdTreeNearest(benchmark::State& state) {
+    RayTestScene& scene = kdScene();
+    runRays(state, [&](const Ray& r) {
+        double distance;
+        return kdNearest(scene, r, distance) ? 1 : 0;
+    });
+}
+BENCHMARK(BM_KdTreeNearest)
+    ->ArgsProduct({{0, 1}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_EmbreeNearest(benchmark::State& state) {
+    RTCScene scene = embreeScene();
+    runRays(state, [&](const Ray& r) {
+        float distance;
+        return embreeNearest(scene, r, distance) ? 1 : 0;
+    });
+}
+BENCHMARK(BM_EmbreeNearest)
+    ->ArgsProduct({{0, 1}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The object's face tree alone (no scene level), on one thread, with what a ray visits on average.
+void BM_KdFaceTreeNearest(benchmark::State& state) {
+    RayTestScene& scene = kdScene();
+    const raytest::TriangleRayObject& object = *scene.objects[0];
+    const KdTree& tree = *object.faceTree();
+    const std::vector<Ray>& rays = raysOf(static_cast<int>(state.range(0)));
+    KdStack stack;
+    long hits = 0;
+    for (auto _ : state) {
+        stack.resetCounters();
+        hits = 0;
+        for (const Ray& r : rays) {
+            TraceRay ray;
+            ray.origin = r.origin;
+            ray.direction = r.direction;
+            hits += tree.traverseObjects(&ray, stack, r.origin, r.direction, intersectFaceCallback,
+                                         0, false);
+        }
+    }
+    double count = static_cast<double>(rays.size());
+    state.counters["nodes_per_ray"] = stack.nodesTraversed / count;
+    state.counters["leaves_per_ray"] = stack.leavesTraversed / count;
+    state.counters["faces_per_ray"] = stack.objectsTested / count;
+    state.counters["hit_fraction"] = hits / count;
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(rays.size()));
+}
+BENCHMARK(BM_KdFaceTreeNearest)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Both answer the same rays alike: the share of rays on which they differ in hitting or in the
+// distance (beyond Embree's single precision).
+void BM_AgreementWithEmbree(benchmark::State& state) {
+    RayTestScene& scene = kdScene();
+    RTCScene embree = embreeScene();
+    const std::vector<Ray>& rays = raysOf(static_cast<int>(state.range(0)));
+    long differ = 0;
+    for (auto _ : state) {
+        differ = 0;
+        for (const Ray& r : rays) {
+            double kd;
+            float em;
+            bool a = kdNearest(scene, r, kd);
+            bool b = embreeNearest(embree, r, em);
+            if (a != b || (a && std::fabs(kd - em) > 1e-4 * (1 + kd))) ++differ;
+        }
+    }
+    state.counters["differing_fraction"] = static_cast<double>(differ) / rays.size();
+}
+BENCHMARK(BM_AgreementWithEmbree)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

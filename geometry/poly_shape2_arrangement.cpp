@@ -1,0 +1,348 @@
+// PolyShapeArrangement (see its header) and PolyShape2::resolveOverlaps, which keeps the region
+// of positive winding of the welded and split loops.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <numeric>
+
+#include "geometry/plane_grid.h"
+#include "geometry/poly_shape2_arrangement.h"
+#include "geometry/poly_shape2_detail.h"
+
+using polyshape::cross;
+using polyshape::distanceSquared;
+
+void PolyShapeArrangement::splitAtPointOnEdge(int e, int p, double tolerance) {
+    const auto& records = shape_.records_;
+    const auto& points = shape_.points_;
+    const int r = edgeRecord_[e];
+    const int ia = records[r].point, ib = records[records[r].next].point;
+    if (p == ia || p == ib) return;
+    const Vector2& a = points[ia];
+    const Vector2& b = points[ib];
+    const Vector2& q = points[p];
+    const double length2 = distanceSquared(a, b);
+    if (length2 == 0.0) return;
+    const double t = ((q[0] - a[0]) * (b[0] - a[0]) + (q[1] - a[1]) * (b[1] - a[1])) / length2;
+    if (!(t > 0.0 && t < 1.0)) return;
+    if (tolerance > 0.0) {
+        const Vector2 foot = {a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1])};
+        if (distanceSquared(foot, q) >= tolerance * tolerance) return;
+    } else if (cross(a, b, q) != 0.0) {
+        return;
+    }
+    splits_[e].push_back({t, p});
+}
+
+void PolyShapeArrangement::examinePair(int e1, int e2, double tolerance) {
+    const auto& records = shape_.records_;
+    auto& points = shape_.points_;
+    const int r1 = edgeRecord_[e1], r2 = edgeRecord_[e2];
+    const int a1 = records[r1].point, b1 = records[records[r1].next].point;
+    const int a2 = records[r2].point, b2 = records[records[r2].next].point;
+    if (a1 == a2 || a1 == b2 || b1 == a2 || b1 == b2) return;
+    const Vector2 pa1 = points[a1], pb1 = points[b1], pa2 = points[a2], pb2 = points[b2];
+    const double o1 = cross(pa1, pb1, pa2), o2 = cross(pa1, pb1, pb2);
+    const double o3 = cross(pa2, pb2, pa1), o4 = cross(pa2, pb2, pb1);
+    if (!((o1 > 0.0 && o2 < 0.0) || (o1 < 0.0 && o2 > 0.0))) return;
+    if (!((o3 > 0.0 && o4 < 0.0) || (o3 < 0.0 && o4 > 0.0))) return;
+    // An end point within the tolerance of the other edge splits it there instead.
+    if (tolerance > 0.0) {
+        const double t2 = tolerance * tolerance;
+        const double l1 = distanceSquared(pa1, pb1), l2 = distanceSquared(pa2, pb2);
+        if (o1 * o1 < t2 * l1 || o2 * o2 < t2 * l1 || o3 * o3 < t2 * l2 || o4 * o4 < t2 * l2)
+            return;
+    }
+    const double t = o3 / (o3 - o4);
+    const double u = o1 / (o1 - o2);
+    const int p = points.append({pa1[0] + t * (pb1[0] - pa1[0]), pa1[1] + t * (pb1[1] - pa1[1])});
+    splits_[e1].push_back({t, p});
+    splits_[e2].push_back({u, p});
+}
+
+bool PolyShapeArrangement::splitEdges(double tolerance, bool properCrossings) {
+    auto& records = shape_.records_;
+    auto& points = shape_.points_;
+    edgeRecord_.clear();
+    Bounds2D box;
+    for (int r = 0; r < records.count(); ++r) {
+        if (!shape_.hasEdge(r)) continue;
+        edgeRecord_.push_back(r);
+        extendRange2D(box, points[records[r].point][0], points[records[r].point][1]);
+    }
+    splits_.assign(edgeRecord_.size(), {});
+    const int edges = int(edgeRecord_.size());
+
+    // Items (points or edges) by the cells of a grid they touch.
+    auto bucket = [](const PlaneGrid& grid, int items, auto&& cellsOf, std::vector<int>& start,
+                     std::vector<int>& list) {
+        start.assign(grid.cellCount() + 1, 0);
+        for (int i = 0; i < items; ++i)
+            cellsOf(i, [&](int c) { ++start[c + 1]; });
+        for (int c = 0; c < grid.cellCount(); ++c)
+            start[c + 1] += start[c];
+        list.resize(start.back());
+        std::vector<int> fill(start.begin(), start.end() - 1);
+        for (int i = 0; i < items; ++i)
+            cellsOf(i, [&](int c) { list[fill[c]++] = i; });
+    };
+    auto edgeCells = [&](const PlaneGrid& grid, int e, auto&& f) {
+        const int r = edgeRecord_[e];
+        // Copies: crossing points are appended to the point array during the walk.
+        const Vector2 a = points[records[r].point];
+        const Vector2 b = points[records[records[r].next].point];
+        grid.forCells(a, b, b, tolerance, f);
+    };
+    std::vector<int> start, list;
+
+    // Points lying on edges.
+    std::vector<int> used;
+    for (int e = 0; e < edges; ++e)
+        used.push_back(records[edgeRecord_[e]].point);
+    std::sort(used.begin(), used.end());
+    used.erase(std::unique(used.begin(), used.end()), used.end());
+    PointGrid pointGrid;
+    pointGrid.build(points, used, 1.0);
+    for (int e = 0; e < edges; ++e) {
+        const int r = edgeRecord_[e];
+        const Vector2 a = points[records[r].point], b = points[records[records[r].next].point];
+        pointGrid.forPointsNear(a, b, b, tolerance,
+                                [&](int p) { splitAtPointOnEdge(e, p, tolerance); });
+    }
+
+    // Edges crossing, from a grid of about one edge per cell; each pair is looked at once, from
+    // its first edge.
+    if (properCrossings) {
+        PlaneGrid edgeGrid;
+        edgeGrid.cover(box, double(edges));
+        bucket(
+            edgeGrid, edges, [&](int e, auto&& f) { edgeCells(edgeGrid, e, f); }, start, list);
+        std::vector<int> seenFrom(edges, -1);
+        for (int e1 = 0; e1 < edges; ++e1) {
+            edgeCells(edgeGrid, e1, [&](int c) {
+                for (int k = start[c]; k < start[c + 1]; ++k) {
+                    const int e2 = list[k];
+                    if (e2 <= e1 || seenFrom[e2] == e1) continue;
+                    seenFrom[e2] = e1;
+                    examinePair(e1, e2, tolerance);
+                }
+            });
+        }
+    }
+    bool any = false;
+    for (size_t e = 0; e < edgeRecord_.size(); ++e) {
+        std::vector<Split>& list = splits_[e];
+        if (list.empty()) continue;
+        std::sort(list.begin(), list.end(),
+                  [](const Split& a, const Split& b) { return a.t < b.t; });
+        int after = edgeRecord_[e];
+        for (const Split& s : list) {
+            if (s.point == records[after].point || s.point == records[records[after].next].point)
+                continue;
+            const int added = records.append({s.point, records[after].next});
+            records[after].next = added;
+            after = added;
+            any = true;
+        }
+    }
+    shape_.invalidateCutting();
+    return any;
+}
+
+void PolyShapeArrangement::keepPositiveRegion(const std::vector<std::pair<int, int>>& separators,
+                                              bool keepCuts) {
+    auto& records = shape_.records_;
+    const auto& points = shape_.points_;
+
+    // Undirected edges with their net multiplicity in the direction low point -> high point.
+    std::map<std::pair<int, int>, int> multiplicity;
+    std::map<std::pair<int, int>, int> directions;  // bit 1: low -> high seen, bit 2: high -> low
+    std::map<std::pair<int, int>, bool> separator;
+    for (int i = 0; i < records.count(); ++i) {
+        if (!shape_.hasEdge(i)) continue;
+        const PolyShape2::Record& r = records[i];
+        const int a = r.point, b = records[r.next].point;
+        if (a == b) continue;
+        const std::pair<int, int> key = {std::min(a, b), std::max(a, b)};
+        multiplicity[key] += a < b ? 1 : -1;
+        if ((directions[key] |= a < b ? 1 : 2) == 3 && keepCuts) separator[key] = true;
+    }
+    for (const auto& [a, b] : separators) {
+        if (a == b) continue;
+        multiplicity[{std::min(a, b), std::max(a, b)}] += 0;
+        separator[{std::min(a, b), std::max(a, b)}] = true;
+    }
+    // Half-edges 2e (low -> high) and 2e + 1 (high -> low).
+    std::vector<int> from, to, weight;
+    std::vector<char> separates;
+    std::map<std::pair<int, int>, int> halfEdgeOf;  // (from, to) -> half-edge
+    for (const auto& [key, m] : multiplicity) {
+        const bool isSeparator = separator.count(key) > 0;
+        if (m == 0 && !isSeparator) continue;
+        const int h = int(from.size());
+        separates.insert(separates.end(), {isSeparator, isSeparator});
+        from.insert(from.end(), {key.first, key.second});
+        to.insert(to.end(), {key.second, key.first});
+        weight.insert(weight.end(), {m, -m});
+        halfEdgeOf[{key.first, key.second}] = h;
+        halfEdgeOf[{key.second, key.first}] = h + 1;
+    }
+    const int halfEdges = int(from.size());
+
+    // Outgoing half-edges of every point, counter-clockwise.
+    std::vector<std::vector<int>> around(points.count());
+    for (int h = 0; h < halfEdges; ++h)
+        around[from[h]].push_back(h);
+    std::vector<double> angle(halfEdges);
+    for (int h = 0; h < halfEdges; ++h) {
+        const Vector2& a = points[from[h]];
+        const Vector2& b = points[to[h]];
+        angle[h] = std::atan2(b[1] - a[1], b[0] - a[0]);
+    }
+    std::vector<int> slot(halfEdges);
+    for (auto& list : around) {
+        std::sort(list.begin(), list.end(), [&](int a, int b) { return angle[a] < angle[b]; });
+        for (size_t i = 0; i < list.size(); ++i)
+            slot[list[i]] = int(i);
+    }
+    // The half-edge met first turning clockwise from the reverse of h, among those accepted.
+    auto turnFrom = [&](int h, const std::vector<char>* accepted) {
+        const std::vector<int>& list = around[to[h]];
+        const int n = int(list.size());
+        const int twinSlot = slot[h ^ 1];
+        for (int k = 1; k <= n; ++k) {
+            const int g = list[(twinSlot - k + n) % n];
+            if (!accepted || (*accepted)[g]) return g;
+        }
+        return -1;
+    };
+
+    // Faces: each half-edge has its face on the left.
+    std::vector<int> face(halfEdges, -1);
+    std::vector<double> faceArea2;
+    for (int h = 0; h < halfEdges; ++h) {
+        if (face[h] >= 0) continue;
+        const int f = int(faceArea2.size());
+        double area2 = 0.0;
+        const Vector2& o = points[from[h]];
+        for (int g = h; face[g] < 0; g = turnFrom(g, nullptr)) {
+            face[g] = f;
+            area2 += cross(o, points[from[g]], points[to[g]]);
+        }
+        faceArea2.push_back(area2);
+    }
+    const int faces = int(faceArea2.size());
+
+    // Connected parts, by their points.
+    std::vector<int> part(points.count());
+    std::iota(part.begin(), part.end(), 0);
+    auto root = [&](int p) {
+        while (part[p] != p)
+            p = part[p] = part[part[p]];
+        return p;
+    };
+    for (int h = 0; h < halfEdges; h += 2)
+        part[root(from[h])] = root(to[h]);
+
+    // Winding numbers: the outside face of each part from the other parts' edges, then across
+    // the part's edges.
+    std::vector<int> winding(faces, 0);
+    std::vector<char> known(faces, 0);
+    std::map<int, int> outsideFace;  // part -> its face of least area
+    for (int h = 0; h < halfEdges; ++h) {
+        const int p = root(from[h]);
+        auto it = outsideFace.find(p);
+        if (it == outsideFace.end() || faceArea2[face[h]] < faceArea2[it->second])
+            outsideFace[p] = face[h];
+    }
+    std::vector<int> queue;
+    for (const auto& [p, f] : outsideFace) {
+        int w = 0;
+        if (outsideFace.size() > 1) {
+            const Vector2& q = points[p];
+            for (int h = 0; h < halfEdges; h += 2) {
+                if (root(from[h]) == p) continue;
+                const Vector2& a = points[from[h]];
+                const Vector2& b = points[to[h]];
+                if (a[1] <= q[1] && b[1] > q[1] && cross(a, b, q) > 0.0) w += weight[h];
+                if (b[1] <= q[1] && a[1] > q[1] && cross(a, b, q) < 0.0) w -= weight[h];
+            }
+        }
+        winding[f] = w;
+        known[f] = 1;
+        queue.push_back(f);
+    }
+    std::vector<std::vector<int>> faceEdges(faces);
+    for (int h = 0; h < halfEdges; ++h)
+        faceEdges[face[h]].push_back(h);
+    for (size_t head = 0; head < queue.size(); ++head) {
+        const int f = queue[head];
+        for (int h : faceEdges[f]) {
+            const int across = face[h ^ 1];
+            if (known[across]) continue;
+            winding[across] = winding[f] - weight[h];
+            known[across] = 1;
+            queue.push_back(across);
+        }
+    }
+
+    // The boundary of the positive region, traced from the old records' edges in order so that
+    // loops that did not change start where they started.
+    std::vector<char> boundary(halfEdges, 0);
+    for (int h = 0; h < halfEdges; ++h)
+        boundary[h] = winding[face[h]] > 0 && (winding[face[h ^ 1]] <= 0 || separates[h]);
+    std::vector<int> starts, recordOf(halfEdges, -1);
+    for (int r = 0; r < records.count(); ++r) {
+        if (!shape_.hasEdge(r)) continue;
+        const auto it = halfEdgeOf.find({records[r].point, records[records[r].next].point});
+        if (it == halfEdgeOf.end()) continue;
+        starts.push_back(it->second);
+        if (recordOf[it->second] < 0) recordOf[it->second] = r;
+    }
+    for (int h = 0; h < halfEdges; ++h)
+        starts.push_back(h);
+    PtrArray<PolyShape2::Record> rebuilt;
+    std::vector<char> used(halfEdges, 0);
+    for (int start : starts) {
+        if (!boundary[start] || used[start]) continue;
+        std::vector<int> loop;
+        bool closed = false;
+        for (int h = start;;) {
+            loop.push_back(h);
+            used[h] = 1;
+            const int next = turnFrom(h, &boundary);
+            if (next == start) {
+                closed = true;
+                break;
+            }
+            if (next < 0 || used[next]) {
+                const int r = recordOf[h];
+                std::printf("  prec[%d].vertexID = %d, .next = %d\n", r, to[h],
+                            r >= 0 ? records[r].next : -1);
+                break;
+            }
+            h = next;
+        }
+        if (!closed) continue;
+        const int first = rebuilt.count();
+        for (size_t i = 0; i < loop.size(); ++i)
+            rebuilt.append({from[loop[i]], first + int((i + 1) % loop.size())});
+    }
+    records = std::move(rebuilt);
+    shape_.readMarks_.setCount(0);
+    shape_.invalidateCutting();
+}
+
+void PolyShape2::resolveOverlaps() {
+    constexpr int kMaxRounds = 4;
+    weldPoints(kOverlapTolerance);
+    PolyShapeArrangement arrangement(*this);
+    // Points made at crossings may land near others and make new crossings when welded.
+    for (int round = 0; round < kMaxRounds && arrangement.splitEdges(kOverlapTolerance, true);
+         ++round)
+        weldPoints(kOverlapTolerance);
+    arrangement.keepPositiveRegion({}, false);
+    removeNearCollinear(kOverlapTolerance);
+}

@@ -1,0 +1,173 @@
+#include "io/decoded_bitmap_conversion.h"
+
+#include <FreeImage.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "core/errors.h"
+#include "materials/pixel_buffer.h"
+#include "materials/raster_image.h"
+
+namespace {
+
+// Blocks from this size up are provided ahead of the conversion.
+constexpr size_t kLargeBlock = size_t(4) << 20;
+
+// File bytes to float: b / 255 in double precision, so 255 reads as exactly 1.
+constexpr double kFileByteToFloat = 0.00392156862745098;
+
+struct ByteValues {
+    float v[256];
+    ByteValues() {
+        for (int i = 0; i < 256; ++i)
+            v[i] = float(i * kFileByteToFloat);
+    }
+};
+
+const float* byteValues() {
+    static const ByteValues table;
+    return table.v;
+}
+
+// A 16-bit colour field: its shift and its largest value.
+struct Field {
+    int shift = 0;
+    uint32_t max = 0;
+    explicit Field(uint32_t mask) {
+        if (!mask) return;
+        while (!(mask & 1u)) {
+            mask >>= 1;
+            ++shift;
+        }
+        max = mask;
+    }
+    float value(uint32_t pixel) const {
+        return max ? float(double((pixel >> shift) & max) / max) : 1.0f;
+    }
+};
+
+// The palette as float RGBA.
+struct FloatPalette {
+    float rgba[DecodedBitmap::kPaletteSize][4];
+    explicit FloatPalette(const DecodedBitmap& b) {
+        const float* byte = byteValues();
+        for (int i = 0; i < DecodedBitmap::kPaletteSize; ++i) {
+            rgba[i][0] = byte[b.palette[i][2]];
+            rgba[i][1] = byte[b.palette[i][1]];
+            rgba[i][2] = byte[b.palette[i][0]];
+            rgba[i][3] = b.paletteHasAlpha ? byte[b.palette[i][3]] : 1.0f;
+        }
+    }
+};
+
+int paletteIndex(const uint8_t* row, uint32_t x, uint32_t bits) {
+    switch (bits) {
+        case 1:
+            return (row[x >> 3] >> (7 - (x & 7))) & 1;
+        case 4:
+            return (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15;
+        default:
+            return row[x];
+    }
+}
+
+bool allAlphaZero(const DecodedBitmap& b, const uint8_t* pixels) {
+    for (uint32_t y = 0; y < b.height; ++y) {
+        const uint8_t* row = pixels + size_t(y) * b.pitch;
+        for (uint32_t x = 0; x < b.width; ++x) {
+            if (row[4 * size_t(x) + FI_RGBA_ALPHA] != 0) return false;
+        }
+    }
+    return true;
+}
+
+// Converts one row; true when an alpha below 1 was written.
+bool convertRow(const DecodedBitmap& b, const uint8_t* in, const FloatPalette& palette,
+                const Field (&fields)[4], bool ignoreAlpha, bool premultiplied, float* out) {
+    const float* byte = byteValues();
+    bool transparent = false;
+    for (uint32_t x = 0; x < b.width; ++x, out += 4) {
+        switch (b.bitsPerPixel) {
+            case 1:
+            case 4:
+            case 8:
+                std::copy_n(palette.rgba[paletteIndex(in, x, b.bitsPerPixel)], 4, out);
+                break;
+            case 16: {
+                const uint32_t v = uint32_t(in[2 * x]) | uint32_t(in[2 * x + 1]) << 8;
+                for (int i = 0; i < 4; ++i)
+                    out[i] = fields[i].value(v);
+                break;
+            }
+            default: {
+                const uint8_t* px = in + size_t(x) * (b.bitsPerPixel / 8);
+                out[0] = byte[px[FI_RGBA_RED]];
+                out[1] = byte[px[FI_RGBA_GREEN]];
+                out[2] = byte[px[FI_RGBA_BLUE]];
+                out[3] = (b.bitsPerPixel == 32 && !ignoreAlpha) ? byte[px[FI_RGBA_ALPHA]] : 1.0f;
+                if (premultiplied && out[3] > 0.0f && out[3] < 1.0f) {
+                    for (int i = 0; i < 3; ++i)
+                        out[i] = std::min(float(double(out[i]) / out[3]), 1.0f);
+                }
+                break;
+            }
+        }
+        if (out[3] < 1.0f) transparent = true;
+    }
+    return transparent;
+}
+
+}  // namespace
+
+void preparePixels(RasterImage& image, int width, int height) {
+    image.resetPixels(width, height, RasterImage::kFloatRGBA);
+    auto* block = static_cast<uint8_t*>(image.getPixelData());
+    const size_t bytes = size_t(width) * size_t(height) * PixelBuffer::kFloatPixelBytes;
+    if (!block || bytes < kLargeBlock) return;
+    // Whole pages only: the block's first and last pages may hold other data, and are left to be
+    // provided when first written.
+    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t start = (uintptr_t(block) + page - 1) & ~(page - 1);
+    const uintptr_t end = (uintptr_t(block) + bytes) & ~(page - 1);
+    void* first = reinterpret_cast<void*>(start);
+    madvise(first, end - start, MADV_HUGEPAGE);
+#ifdef MADV_POPULATE_WRITE
+    if (madvise(first, end - start, MADV_POPULATE_WRITE) == 0) return;
+#endif
+    // An older system: touching each page has it provided (the block is zero-filled already).
+    for (uintptr_t at = start; at < end; at += page)
+        *reinterpret_cast<volatile uint8_t*>(at) = 0;
+}
+
+void convertDecodedBitmap(const DecodedBitmap& b, const uint8_t* pixels,
+                          const PixelMeaning& meaning, RasterImage& image) {
+    const int width = int(b.width);
+    const int height = int(b.height);
+    if (image.getWidth() != width || image.getHeight() != height ||
+        image.pixelFormat() != RasterImage::kFloatRGBA || !image.getPixelData()) {
+        image.resetPixels(width, height, RasterImage::kFloatRGBA);
+    }
+    auto* block = static_cast<float*>(image.getPixelData());
+    if (!block) throwAllocationFailure();  // a blank image read from a file is never paged
+
+    const bool ignoreAlpha =
+        b.bitsPerPixel == 32 && meaning.zeroAlphaIsPadding && allAlphaZero(b, pixels);
+    const FloatPalette palette(b);
+    const Field fields[4] = {Field(b.redMask), Field(b.greenMask), Field(b.blueMask),
+                             Field(b.alphaMask)};
+    bool transparent = false;
+    // Rows are independent; large pictures are converted on every core.
+#pragma omp parallel for schedule(dynamic, 16) reduction(|| : transparent) if (int64_t(width) * height > (1 << 16))
+    for (int y = 0; y < height; ++y) {
+        const bool seen = convertRow(b, pixels + size_t(y) * b.pitch, palette, fields, ignoreAlpha,
+                                     meaning.premultiplied, block + size_t(y) * size_t(width) * 4);
+        transparent = transparent || seen;
+    }
+    const bool alpha = (b.bitsPerPixel == 32 && !ignoreAlpha) ||
+                       (b.bitsPerPixel <= 8 && b.paletteHasAlpha) ||
+                       (b.bitsPerPixel == 16 && b.alphaMask != 0);
+    image.setHasAlpha(alpha);
+    image.setHasTransparency(transparent);
+}

@@ -1,0 +1,449 @@
+#include "io/image_decoder_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/mman.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "platform/folders.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr const char* kProgramName = "tolbrent-image-decoder";
+// What is kept of a worker's own error output (a sanitizer's report, a library's complaint).
+constexpr size_t kMostErrorOutput = 4096;
+// How long past a worker's own limit this side waits for the decoder program's word about it.
+constexpr int kGraceSeconds = 10;
+
+using Clock = std::chrono::steady_clock;
+
+// ---------------------------------------------------------------------------------------------
+// Descriptors
+
+class Descriptor {
+  public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    ~Descriptor() { reset(); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    int release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+    void reset(int fd = -1) {
+        if (fd_ >= 0) close(fd_);
+        fd_ = fd;
+    }
+
+  private:
+    int fd_;
+};
+
+// A pipe: the reading end stays here, the writing end travels.
+struct Pipe {
+    Descriptor read, write;
+    bool open() {
+        int ends[2];
+        if (pipe2(ends, O_CLOEXEC) != 0) return false;
+        read.reset(ends[0]);
+        write.reset(ends[1]);
+        return fcntl(ends[0], F_SETFL, O_NONBLOCK) == 0;
+    }
+};
+
+std::string failed(const char* what) {
+    return std::string(what) + ": " + std::strerror(errno);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Finding the program
+
+bool isExecutableFile(const std::string& path) {
+    struct stat info {};
+    return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+           access(path.c_str(), X_OK) == 0;
+}
+
+std::string searchForProgram() {
+    const std::string folder = platform::executableFolder();
+    for (const std::string& candidate :
+         {folder + "/" + kProgramName, folder + "/../libexec/tolbrent/" + kProgramName}) {
+        if (isExecutableFile(candidate)) return candidate;
+    }
+#if defined(TOLBRENT_BINARY_DIR) && defined(TOLBRENT_IMAGE_DECODER_IN_BUILD)
+    const std::string binary = TOLBRENT_BINARY_DIR;
+    const std::string exe = platform::executablePath();
+    if (exe.compare(0, binary.size() + 1, binary + "/") == 0 &&
+        isExecutableFile(TOLBRENT_IMAGE_DECODER_IN_BUILD)) {
+        return TOLBRENT_IMAGE_DECODER_IN_BUILD;
+    }
+#endif
+    return std::string();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The decoder program, started once and asked for each file
+
+class DecoderServer {
+  public:
+    // Sends the request with its descriptors, starting the program first when it is not running
+    // (or ran another path, or has gone since the last request).
+    bool send(const std::string& program, const DecodeRequest& request, const int (&fds)[5],
+              std::string* why) {
+        std::lock_guard<std::mutex> lock(lock_);
+        if (program != program_) stopLocked();
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            if (control_ < 0 && !startLocked(program, why)) return false;
+            if (sendLocked(request, fds)) return true;
+            if (errno != EPIPE && errno != ECONNRESET && errno != ENOTCONN) break;
+            stopLocked();  // it has gone: once more with a new one
+        }
+        *why = failed("cannot ask the image decoder");
+        return false;
+    }
+
+    void stop() {
+        std::lock_guard<std::mutex> lock(lock_);
+        stopLocked();
+    }
+
+    // Collects the program if it has ended, so that the next request starts it again.
+    void forgetIfGone() {
+        std::lock_guard<std::mutex> lock(lock_);
+        if (pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == pid_) {
+            pid_ = -1;
+            stopLocked();
+        }
+    }
+
+    int process() {
+        std::lock_guard<std::mutex> lock(lock_);
+        return pid_;
+    }
+
+  private:
+    bool startLocked(const std::string& program, std::string* why) {
+        int ends[2];
+        if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) {
+            *why = failed("cannot start the image decoder");
+            return false;
+        }
+        Descriptor mine(ends[0]), theirs(ends[1]);
+        // Its end of the socket goes on descriptor 3 (a copy numbered above, so placing it never
+        // overwrites another); standard input and output lead nowhere.
+        Descriptor high(fcntl(theirs.get(), F_DUPFD_CLOEXEC, 10));
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, high.get(), 3);
+        posix_spawn_file_actions_addclosefrom_np(&actions, 4);
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t signals;
+        sigemptyset(&signals);
+        posix_spawnattr_setsigmask(&attributes, &signals);
+        sigfillset(&signals);
+        posix_spawnattr_setsigdefault(&attributes, &signals);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+        std::string name = program, serve = "--serve";
+        char* argv[] = {name.data(), serve.data(), nullptr};
+        pid_t pid = -1;
+        const int result = high.get() < 0
+                               ? errno
+                               : posix_spawn(&pid, program.c_str(), &actions, &attributes, argv,
+                                             environ);
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attributes);
+        if (result != 0) {
+            *why = std::string("cannot start the image decoder ") + program + ": " +
+                   std::strerror(result);
+            return false;
+        }
+        pid_ = pid;
+        control_ = mine.release();
+        program_ = program;
+        return true;
+    }
+
+    bool sendLocked(const DecodeRequest& request, const int (&fds)[5]) {
+        std::vector<uint8_t> bytes = request.encode();
+        iovec part{bytes.data(), bytes.size()};
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof fds)] = {};
+        msghdr message{};
+        message.msg_iov = &part;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        cmsghdr* c = CMSG_FIRSTHDR(&message);
+        c->cmsg_level = SOL_SOCKET;
+        c->cmsg_type = SCM_RIGHTS;
+        c->cmsg_len = CMSG_LEN(sizeof fds);
+        std::memcpy(CMSG_DATA(c), fds, sizeof fds);
+        ssize_t n;
+        do {
+            n = sendmsg(control_, &message, MSG_NOSIGNAL);
+        } while (n < 0 && errno == EINTR);
+        return n == ssize_t(bytes.size());
+    }
+
+    // Closing the socket ends the program (and its workers); it is then collected.
+    void stopLocked() {
+        if (control_ >= 0) close(control_);
+        control_ = -1;
+        if (pid_ > 0) {
+            while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+            }
+        }
+        pid_ = -1;
+        program_.clear();
+    }
+
+    std::mutex lock_;
+    std::string program_;
+    int control_ = -1;
+    pid_t pid_ = -1;
+};
+
+DecoderServer server;
+std::mutex programLock;
+std::string chosenProgram;  // empty: search
+
+// ---------------------------------------------------------------------------------------------
+// Waiting for a worker
+
+// Reads what is ready on fd into text, keeping at most `most` bytes (the rest is drained and
+// dropped, and noted in overflowed); false once the other end is closed.
+bool drain(int fd, std::string& text, size_t most, bool* overflowed) {
+    char buffer[16384];
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno == EAGAIN;
+        if (n == 0) return false;
+        const size_t keep = std::min(size_t(n), most - std::min(most, text.size()));
+        text.append(buffer, keep);
+        if (keep < size_t(n) && overflowed) *overflowed = true;
+    }
+}
+
+std::string firstLine(const std::string& text) {
+    std::string line = text.substr(0, text.find('\n'));
+    return line.size() > 300 ? line.substr(0, 300) + "..." : line;
+}
+
+// Why a worker that did not end well ended; "" when it exited cleanly.
+std::string describeEnd(const WorkerEnd& end, const std::string& errorOutput) {
+    switch (end.reason) {
+        case WorkerEnd::kTookTooLong:
+            return "reading the file took too long";
+        case WorkerEnd::kTookTooMuchMemory:
+            return "reading the picture needs more memory than one picture may take";
+        case WorkerEnd::kOwnEnd:
+            break;
+    }
+    char text[200];
+    if (WIFSIGNALED(end.status)) {
+        const int signal = WTERMSIG(end.status);
+        if (signal == SIGXCPU || signal == SIGALRM) return "reading the file took too long";
+        std::snprintf(text, sizeof text,
+                      "the image library failed on this file (its decoder ended with signal %d, "
+                      "%s); the file is damaged or not a picture it can read",
+                      signal, strsignal(signal));
+    } else if (WIFEXITED(end.status) && WEXITSTATUS(end.status) != 0) {
+        std::snprintf(text, sizeof text,
+                      "the image decoder ended without an answer (exit status %d)",
+                      WEXITSTATUS(end.status));
+    } else {
+        return std::string();
+    }
+    std::string why = text;
+    const std::string said = firstLine(errorOutput);
+    if (!said.empty()) why += ": " + said;
+    return why;
+}
+
+// A worker's ends: its report, its error output, the word of how it ended, its pixels.
+struct WorkerChannels {
+    Pipe report, errors, status;
+    Descriptor pixels;
+    int process = -1;
+    std::string statusBytes;  // what came on the status pipe after the process id
+};
+
+// Asks the decoder program for a worker and waits for its process id.
+bool startWorker(const std::string& program, int fd, const DecodeRequest& request,
+                 Clock::time_point deadline, WorkerChannels* worker, std::string* why) {
+    worker->statusBytes.clear();
+    worker->pixels.reset(memfd_create("tolbrent-image-pixels", MFD_CLOEXEC));
+    if (!worker->report.open() || !worker->errors.open() || !worker->status.open() ||
+        worker->pixels.get() < 0) {
+        *why = failed("cannot ask the image decoder");
+        return false;
+    }
+    const int fds[kDecoderRequestFds] = {fd, worker->report.write.get(),
+                                         worker->errors.write.get(), worker->pixels.get(),
+                                         worker->status.write.get()};
+    if (!server.send(program, request, fds, why)) return false;
+    // Only the worker and the decoder program hold the writing ends now: their ends close them.
+    worker->report.write.reset();
+    worker->errors.write.reset();
+    worker->status.write.reset();
+    std::string& bytes = worker->statusBytes;
+    bool open = true;
+    while (open && bytes.size() < sizeof(int64_t) && Clock::now() < deadline) {
+        pollfd watched{worker->status.read.get(), POLLIN, 0};
+        if (poll(&watched, 1, 1000) < 0 && errno != EINTR) break;
+        open = drain(worker->status.read.get(), bytes, 64, nullptr);
+    }
+    if (bytes.size() < sizeof(int64_t)) {
+        *why = "the image decoder could not start a worker for the file";
+        return false;
+    }
+    int64_t process = 0;
+    std::memcpy(&process, bytes.data(), sizeof process);
+    bytes.erase(0, sizeof process);
+    worker->process = int(process);
+    return true;
+}
+
+}  // namespace
+
+DecodedPicture::~DecodedPicture() {
+    if (mapping_) munmap(mapping_, mappedBytes_);
+}
+
+std::string imageDecoderProgram() {
+    std::lock_guard<std::mutex> lock(programLock);
+    if (!chosenProgram.empty()) return chosenProgram;
+    static const std::string found = searchForProgram();
+    return found;
+}
+
+void setImageDecoderProgram(const std::string& path) {
+    std::lock_guard<std::mutex> lock(programLock);
+    chosenProgram = path;
+}
+
+int imageDecoderProcess() {
+    return server.process();
+}
+
+void stopImageDecoder() {
+    server.stop();
+}
+
+bool decodeInDecoderProcess(int fd, int format, const DecoderLimits& limits, DecodedPicture* out,
+                            std::string* why, const DecoderOverlap& overlap) {
+    const std::string program = imageDecoderProgram();
+    if (program.empty()) {
+        *why = std::string("the image decoder program (") + kProgramName +
+               ") is missing from beside the program";
+        return false;
+    }
+    DecodeRequest request;
+    request.format = format;
+    request.memoryLimit = limits.memoryBytes;
+    request.seconds = limits.seconds;
+    const Clock::time_point deadline =
+        Clock::now() + std::chrono::seconds((limits.seconds > 0 ? limits.seconds : 3600) +
+                                            kGraceSeconds);
+    // A decoder program that went while the request was on its way is started again, once.
+    WorkerChannels worker;
+    if (!startWorker(program, fd, request, deadline, &worker, why)) {
+        server.forgetIfGone();
+        if (!startWorker(program, fd, request, deadline, &worker, why)) return false;
+    }
+    Pipe& report = worker.report;
+    Pipe& errors = worker.errors;
+    Pipe& status = worker.status;
+    Descriptor& pixels = worker.pixels;
+    std::string& statusBytes = worker.statusBytes;
+
+    // While the worker decodes: pages for the pixels it will hand back (kept beyond the file's
+    // end, so its own sizing of the file decides), and the caller's preparations.
+    if (overlap.expectedPixelBytes > 0) {
+        fallocate(pixels.get(), FALLOC_FL_KEEP_SIZE, 0, off_t(overlap.expectedPixelBytes));
+    }
+    if (overlap.prepare) overlap.prepare(worker.process);
+
+    // The report and the error output until both close, and the word of how the worker ended.
+    std::string record, errorOutput;
+    bool recordTooLong = false;
+    bool reportOpen = true, errorOpen = true, statusOpen = true;
+    while (reportOpen || errorOpen || statusOpen) {
+        pollfd watched[3] = {{reportOpen ? report.read.get() : -1, POLLIN, 0},
+                             {errorOpen ? errors.read.get() : -1, POLLIN, 0},
+                             {statusOpen ? status.read.get() : -1, POLLIN, 0}};
+        const int ready = poll(watched, 3, 1000);
+        if (ready < 0 && errno != EINTR) break;
+        if (reportOpen && watched[0].revents) {
+            reportOpen =
+                drain(report.read.get(), record, maxDecodeReportBytes() + 1, &recordTooLong);
+        }
+        if (errorOpen && watched[1].revents) {
+            errorOpen = drain(errors.read.get(), errorOutput, kMostErrorOutput, nullptr);
+        }
+        if (statusOpen && watched[2].revents) {
+            statusOpen = drain(status.read.get(), statusBytes, 64, nullptr);
+        }
+        if (Clock::now() > deadline) {
+            *why = "the image decoder did not say how reading the file ended";
+            return false;
+        }
+    }
+    WorkerEnd end;
+    if (!WorkerEnd::parse(reinterpret_cast<const uint8_t*>(statusBytes.data()),
+                          statusBytes.size(), &end)) {
+        *why = "the image decoder stopped while it read the file";
+        return false;
+    }
+    const std::string ended = describeEnd(end, errorOutput);
+    if (!ended.empty()) {
+        *why = ended;
+        return false;
+    }
+    if (recordTooLong ||
+        !parseDecodeReport(reinterpret_cast<const uint8_t*>(record.data()), record.size(),
+                           &out->report)) {
+        *why = record.empty() ? "the image decoder ended without an answer"
+                              : "the image decoder's answer is malformed";
+        return false;
+    }
+    if (out->report.status != DecodeReport::kDecoded) return true;
+
+    // The pixels must all be in the shared file before any is read.
+    const uint64_t bytes = out->report.bitmap.pixelBytes();
+    struct stat info {};
+    if (fstat(pixels.get(), &info) != 0 || uint64_t(info.st_size) < bytes ||
+        (limits.memoryBytes > 0 && bytes > uint64_t(limits.memoryBytes))) {
+        *why = "the image decoder's answer is malformed";
+        return false;
+    }
+    void* mapping = mmap(nullptr, size_t(bytes), PROT_READ, MAP_SHARED | MAP_POPULATE,
+                         pixels.get(), 0);
+    if (mapping == MAP_FAILED) {
+        *why = failed("cannot take the decoded pixels");
+        return false;
+    }
+    out->mapping_ = mapping;
+    out->mappedBytes_ = size_t(bytes);
+    return true;
+}

@@ -1,0 +1,71 @@
+#pragma once
+// Decoding image files in the decoder program (tolbrent-image-decoder, io/decoder/program/).
+//
+// Files from outside are decoded by the image library only there: the program is started once,
+// directly (no shell, nothing from any file's name on its command line), and for each file it
+// forks a worker, a fresh process that caps its own address space and processor time before it
+// reads the file, which it is handed already open. The decoder program stops a worker that takes
+// too long or holds too much memory (the only memory limit in builds with AddressSanitizer), and
+// says how each ended. A damaged file that makes the library fail, run past its buffers, loop or
+// ask for gigabytes ends its worker and never this process. The pixels come back through a
+// shared-memory file. When the decoder program itself is gone, the next request starts it again.
+//
+// Where the program is found: beside the running executable, else in ../libexec/tolbrent/ from
+// it, else (for a program run from its build tree: tests, benchmarks, the fuzzer) where the
+// build put it. Nothing from the environment or from a file chooses the program to run.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "io/decoder/decoded_bitmap.h"
+
+struct DecoderLimits {
+    // Address space a worker may take, in bytes (its program and libraries included).
+    int64_t memoryBytes = 0;
+    // Seconds of processor time and of waiting.
+    int seconds = 60;
+};
+
+// Work this side does while the worker decodes: the pixels' shared file is given its pages ahead
+// of time (expectedPixelBytes, 0: unknown), and `prepare` runs with the worker's process id (the
+// caller readies the image the pixels go to). Neither changes the outcome.
+struct DecoderOverlap {
+    int64_t expectedPixelBytes = 0;
+    std::function<void(int workerProcess)> prepare;
+};
+
+// The worker's answer: its report and, when it decoded the picture, the pixel rows mapped
+// read-only from the shared-memory file.
+class DecodedPicture {
+  public:
+    DecodedPicture() = default;
+    ~DecodedPicture();
+    DecodedPicture(const DecodedPicture&) = delete;
+    DecodedPicture& operator=(const DecodedPicture&) = delete;
+
+    DecodeReport report;
+    const uint8_t* pixels() const { return static_cast<const uint8_t*>(mapping_); }
+
+  private:
+    friend bool decodeInDecoderProcess(int, int, const DecoderLimits&, DecodedPicture*,
+                                       std::string*, const DecoderOverlap&);
+    void* mapping_ = nullptr;
+    size_t mappedBytes_ = 0;
+};
+
+// Decodes the open file (its descriptor stays the caller's) as the library's format number. True
+// when the worker answered: its report tells whether it decoded the picture (the pixels are then
+// mapped). False when no worker could be started, it broke a limit or ended without a
+// well-formed report, or sent pixels its report does not cover; `why` then says so.
+bool decodeInDecoderProcess(int fd, int format, const DecoderLimits& limits, DecodedPicture* out,
+                            std::string* why, const DecoderOverlap& overlap = DecoderOverlap());
+
+// The decoder program's path ("" when it is nowhere to be found).
+std::string imageDecoderProgram();
+// Runs another program in the decoder's place; "" goes back to the search.
+void setImageDecoderProgram(const std::string& path);
+// The decoder program's process id while it runs (-1 before it is started and after it stops).
+int imageDecoderProcess();
+// Stops the decoder program (and any worker); the next request starts it again.
+void stopImageDecoder();

@@ -1,0 +1,156 @@
+#include "io/image_file_writer.h"
+
+#include <FreeImage.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "io/decoder/library_messages.h"
+#include "io/decoder/library_stream.h"
+#include "io/image_file_reader.h"
+#include "materials/pixel_compositing.h"
+#include "materials/raster_image.h"
+#include "platform/temp_file.h"
+
+namespace {
+
+// The library's format identifiers this program accepts.
+constexpr int kLastFormat = 34;
+
+struct BitmapDeleter {
+    void operator()(FIBITMAP* bitmap) const { FreeImage_Unload(bitmap); }
+};
+using Bitmap = std::unique_ptr<FIBITMAP, BitmapDeleter>;
+
+// The depth to write: 32 bits with alpha when asked and the format keeps it, else 24. JPEG takes
+// 32 bits only as CMYK and writes nothing for RGBA, so a request with alpha writes 24 bits.
+int writeDepth(FREE_IMAGE_FORMAT fif, bool withAlpha) {
+    if (!FreeImage_FIFSupportsWriting(fif)) return 0;
+    if (withAlpha && fif != FIF_JPEG && FreeImage_FIFSupportsExportBPP(fif, 32)) return 32;
+    return FreeImage_FIFSupportsExportBPP(fif, 24) ? 24 : 0;
+}
+
+FREE_IMAGE_FORMAT formatOfName(const char* path) {
+    const FREE_IMAGE_FORMAT fif = FreeImage_GetFIFFromFilename(path);
+    return (fif < 0 || fif > kLastFormat) ? FIF_UNKNOWN : fif;
+}
+
+// The library's save flags: JPEG takes its quality (1 to 100) in the low bits.
+int saveFlags(FREE_IMAGE_FORMAT fif, int quality) {
+    return fif == FIF_JPEG ? std::clamp(quality, 1, 100) : 0;
+}
+
+Bitmap makeBitmap(const RasterImage& image, int bpp) {
+    const int width = image.getWidth();
+    const int height = image.getHeight();
+    Bitmap dib(FreeImage_Allocate(width, height, bpp, 0, 0, 0));
+    if (!dib) return dib;
+    std::vector<float> row(size_t(width) * 4);
+    const int step = bpp / 8;
+    for (int y = 0; y < height; ++y) {
+        image.readRow(y, row.data());
+        uint8_t* out = FreeImage_GetScanLine(dib.get(), height - 1 - y);
+        for (int x = 0; x < width; ++x, out += step) {
+            const float* p = &row[4 * size_t(x)];
+            out[FI_RGBA_RED] = displayByte(p[0]);
+            out[FI_RGBA_GREEN] = displayByte(p[1]);
+            out[FI_RGBA_BLUE] = displayByte(p[2]);
+            if (bpp == 32) out[FI_RGBA_ALPHA] = displayByte(p[3]);
+        }
+    }
+    return dib;
+}
+
+// The file a save replaces: the destination, or the file a symbolic link there leads to (the
+// link stays a link).
+std::string replacedFile(const char* path) {
+    struct stat info {};
+    if (lstat(path, &info) == 0 && S_ISLNK(info.st_mode)) {
+        if (char* target = realpath(path, nullptr)) {
+            std::string resolved = target;
+            std::free(target);
+            return resolved;
+        }
+    }
+    return path;
+}
+
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The creation mask, read without changing it (umask() would, for every thread at once).
+mode_t creationMask() {
+    FILE* status = std::fopen("/proc/self/status", "re");
+    unsigned mask = 022;
+    if (status) {
+        char line[128];
+        while (std::fgets(line, sizeof line, status)) {
+            if (std::sscanf(line, "Umask: %o", &mask) == 1) break;
+        }
+        std::fclose(status);
+    }
+    return mode_t(mask);
+}
+
+// The permissions the written file takes: the replaced file's, or those of a new file.
+mode_t permissionsFor(const std::string& destination) {
+    struct stat info {};
+    if (stat(destination.c_str(), &info) == 0) return info.st_mode & 07777;
+    return 0666 & ~creationMask();
+}
+
+}  // namespace
+
+bool canWriteImageFileName(const char* path) {
+    const FREE_IMAGE_FORMAT fif = formatOfName(path);
+    return fif != FIF_UNKNOWN && writeDepth(fif, false) != 0;
+}
+
+int writeImageFileSafely(const RasterImage& image, const char* path, bool withAlpha,
+                         int quality) {
+    const FREE_IMAGE_FORMAT fif = formatOfName(path);
+    if (fif == FIF_UNKNOWN) return imageFileFailure(path, "no image kind has this name");
+    const int bpp = writeDepth(fif, withAlpha);
+    if (bpp == 0) return imageFileFailure(path, "this kind of image cannot be written");
+    if (image.getWidth() < 1 || image.getHeight() < 1) {
+        return imageFileFailure(path, "the image has no pixels");
+    }
+    const Bitmap dib = makeBitmap(image, bpp);
+    if (!dib) return imageFileFailure(path, "no memory for the picture");
+
+    const std::string destination = replacedFile(path);
+    platform::TempFile temp(folderOf(destination), ".tolbrent-image-");
+    if (!temp.isValid()) return imageFileFailure(path, std::strerror(errno));
+    {
+        LibraryStream stream(temp.fd(), "w+b");
+        if (!stream.isOpen()) return imageFileFailure(path, std::strerror(errno));
+        LibraryMessages messages;
+        const bool saved = FreeImage_SaveToHandle(fif, dib.get(), stream.io(), stream.handle(),
+                                                  saveFlags(fif, quality));
+        const bool flushed = stream.flush();
+        if (!flushed) return imageFileFailure(path, std::strerror(stream.error()));
+        if (!saved || messages.failed()) {
+            return imageFileFailure(path, messages.failed() ? messages.firstError().c_str()
+                                                            : "the file could not be written");
+        }
+    }
+    // On disk before it takes the destination's place.
+    if (fsync(temp.fd()) != 0 || fchmod(temp.fd(), permissionsFor(destination)) != 0 ||
+        temp.renameTo(destination) != 0) {
+        return imageFileFailure(path, std::strerror(errno));
+    }
+    return 0;
+}

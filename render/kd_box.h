@@ -1,0 +1,47 @@
+#pragma once
+// KdBox: the axis-aligned box of the ray-query trees, six doubles in the order min x, min y,
+// min z, max x, max y, max z (corner order, unlike Bounds3D's per-axis pairs), and the few box
+// and ray-box operations the trees are built and walked with.
+
+#include <array>
+
+#include "core/bounds3d.h"
+#include "core/vectors.h"
+
+using KdBox = std::array<double, 6>;
+
+// The box of a Bounds3D, reordered into corner order.
+[[nodiscard]] inline KdBox kdBoxFromBounds(const Bounds3D& b) {
+    return {b.minX, b.minY, b.minZ, b.maxX, b.maxY, b.maxZ};
+}
+
+// out = a intersected with b; false when the result is empty on some axis (min > max). A zero
+// extent is not empty: boxes that touch in a face, an edge or a corner intersect.
+bool boxIntersect(const KdBox& a, const KdBox& b, KdBox& out);
+// out = the smallest box holding a and b.
+void boxUnion(const KdBox& a, const KdBox& b, KdBox& out);
+// 2 (dx dy + dx dz + dy dz).
+[[nodiscard]] double boxSurfaceArea(const KdBox& box);
+// True when every value is finite and no minimum exceeds its maximum.
+[[nodiscard]] bool boxIsUsable(const KdBox& box);
+// The number of axes along which max <= min.
+[[nodiscard]] int boxFlatAxisCount(const KdBox& box);
+
+// The parameter interval [entry, exit] over which the ray origin + t direction lies in the box,
+// given per axis the sign of the direction (-1, 0, +1) and, for a non-zero sign, its inverse. An
+// axis of sign 0 only asks the origin to lie within that slab (min <= o <= max). Entry is the
+// greatest near-plane parameter and exit the least far-plane one (an axis replaces the current
+// value only when strictly beyond it), with the axis each came from (-1 when no axis set it).
+// True when the ray's line meets the box (entry <= exit + tolerance); the caller decides what a
+// negative exit means.
+bool rayBoxInterval(const KdBox& box, const Vector3& origin, const std::array<int, 3>& signs,
+                    const Vector3& inverses, double& entry, int& entryAxis, double& exit,
+                    int& exitAxis, double tolerance = 0.0);
+// The same, with the signs and inverses derived from the direction.
+bool rayBoxIntervalFromDirection(const KdBox& box, const Vector3& origin, const Vector3& direction,
+                                 double& entry, int& entryAxis, double& exit, int& exitAxis);
+
+// The per-axis sign of a direction and the inverse of each non-zero component. A component
+// that is not finite, or whose inverse would not be (zero, a denormal too small to invert),
+// counts as zero: the ray runs parallel to that axis' planes.
+void rayDirectionSigns(const Vector3& direction, std::array<int, 3>& signs, Vector3& inverses);

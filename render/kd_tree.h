@@ -1,0 +1,360 @@
+#pragma once
+// KdTree: the ray-query index of the renderers. The scene keeps one over its objects' world boxes
+// and every ray-traced object one over its faces' world boxes; a ray walks the scene's tree front
+// to back and, in the leaves it reaches, the trees of the objects there (render/scene_ray_query.h).
+//
+// The tree knows nothing of scenes or faces: it indexes n abstract objects through callbacks
+// that give an object's box and its box clipped to a node's box, and answers a ray by calling a
+// caller's callback for the objects (or leaves) the ray passes, nearest first, stopping as soon as
+// the nearest hit found lies before everything left to visit.
+//
+// Building chooses at each node the split that minimises a surface-area cost (the cost model,
+// 0 unless set otherwise), with events kept sorted per axis so that each node's search is one
+// sweep per axis. Building stops at depth 100 and within a fixed budget of event storage (the
+// storage multiplier, 6 events per object beyond the root's lists): a node that would exceed the
+// budget stays a leaf, so hard input makes a slower tree, never a failure. Allocation failure
+// raises the program's allocation exception. The nodes are then renumbered so that a node and
+// its descendants over a few levels lie together: a walk spends its time waiting for nodes from
+// memory, and fetches such a cluster at once.
+//
+// A built tree is only read: any number of threads may walk it at once, each with its own
+// KdStack (which also keeps that thread's traversal counters).
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "core/vectors.h"
+#include "render/kd_box.h"
+
+// One node. Node 0 is the root.
+struct KdNode {
+    static constexpr uint32_t kLeaf = 3;
+    static constexpr uint32_t kNone = 0xFFFFFFFFu;
+
+    uint32_t kind;    // 0, 1, 2: split along x, y, z; kLeaf: leaf
+    uint32_t parent;  // kNone for the root
+    // Split node: the child below the split, or kNone when that side is empty.
+    // Leaf: the first of its objects in the tree's leaf object list.
+    uint32_t left;
+    // Split node: the child above the split, or kNone. Leaf: the number of its objects.
+    uint32_t right;
+    double split;  // position along the split axis (unused in a leaf)
+};
+
+// One entry of the traversal stack: a node still to visit and its segment of the ray.
+struct KdStackEntry {
+    uint32_t node;
+    double start;
+    double end;
+};
+
+// The per-thread state of tree walks: the stack of nodes still to visit and the counters of what
+// the walks visited. One stack serves any number of walks, one after another.
+class KdStack {
+  public:
+    // Room for 10 entries; more are made as needed (the room grows to 2 x room + 1).
+    KdStack();
+
+    void resetCounters() { nodesTraversed = leavesTraversed = objectsTested = 0; }
+
+    // Counters of every walk made with this stack: nodes entered, non-empty leaves reached and
+    // objects handed to callbacks.
+    long nodesTraversed = 0;
+    long leavesTraversed = 0;
+    long objectsTested = 0;
+
+  private:
+    friend class KdTree;
+    void push(uint32_t node, double start, double end) {
+        if (count_ == capacity_) grow();
+        entries_[count_++] = {node, start, end};
+    }
+    void grow();
+
+    std::unique_ptr<KdStackEntry[]> entries_;
+    int count_ = 0;
+    int capacity_ = 0;
+};
+
+// What the tree's shape is, as KdTree::printStatistics reports it.
+struct KdTreeStatistics {
+    long objects = 0;
+    long nodes = 0;
+    long leaves = 0;
+    long emptyLeaves = 0;  // missing children of split nodes
+    long objectsAtLeaves = 0;
+    long depth = 0;  // of the deepest node, the root at 0
+    double meanDepthAllNodes = 0;
+    double meanDepthLeaves = 0;
+};
+
+// Counters of ray queries over a run.
+struct KdRayStats {
+    long raysTraced = 0;
+    long shadowFeelers = 0;
+    long nodesTraversed = 0;
+    long leavesTraversed = 0;
+    long objectsTested = 0;
+
+    void clear() { *this = KdRayStats(); }
+    // Copies the traversal counters kept in a stack.
+    void takeTreeCounters(const KdStack& stack);
+    void print(FILE* stream) const;
+};
+
+class KdTree {
+  public:
+    // The object's cost (the work of testing it against a ray).
+    using CostCallback = double (*)(void* context, int index);
+    // The object's box.
+    using BoundsCallback = void (*)(void* context, int index, KdBox& box);
+    // The object's box intersected with clip; false when nothing of it lies in clip.
+    using ClippedBoundsCallback = bool (*)(void* context, int index, const KdBox& clip,
+                                           KdBox& box);
+    // Per-object traversal: tests the object against the ray. nearest comes in as the nearest hit
+    // found so far (or the limit, or the largest double); true when the object was hit nearer,
+    // with nearest lowered to that hit.
+    using ObjectCallback = bool (*)(void* context, void* argument, int index, double& nearest);
+    // Per-leaf traversal: the same for all objects of a leaf at once.
+    using LeafCallback = bool (*)(void* context, void* argument, int count, const int* indices,
+                                  double& nearest);
+
+    static constexpr int kMaxDepth = 100;
+    // Nodes are laid out in clusters of a node and its descendants over kClusterLevels levels,
+    // which a walk fetches from memory at once when it enters them.
+    static constexpr int kClusterLevels = 5;
+    static constexpr int kClusterSize = (1 << kClusterLevels) - 1;
+    // The margin, relative to the coordinates' size, by which a walk widens each plane crossing.
+    static constexpr double kCrossingSlack = 1e-12;
+    static constexpr int kDefaultStorageMultiplier = 6;
+    // Cost models of the split search. 0: the surface-area cost; 1: the surface-area cost blended
+    // with the chance that a ray starting in a child stays there, by the node's share of the
+    // total cost; 2: the cost of a subtree as a power of its share of the node's cost, the power
+    // solved from the children's areas and costs; 3: model 2 blended with model 1's terms.
+    static constexpr int kCostSurfaceArea = 0;
+    static constexpr int kCostBlended = 1;
+    static constexpr int kCostPower = 2;
+    static constexpr int kCostPowerBlended = 3;
+
+    // An empty tree (no node: every ray misses it), fixed object cost 2.0, cost model 0.
+    KdTree();
+    ~KdTree();
+    KdTree(const KdTree&) = delete;
+    KdTree& operator=(const KdTree&) = delete;
+
+    // The context handed first to every callback, and the caller's index table: the callbacks
+    // receive table[i] for object i of the tree, or i without a table. The table is copied.
+    void setObjects(void* context, const int* table, int count);
+    // Every object costs the same (sets the fixed-cost flag).
+    void setFixedCost(double cost);
+    // Each object's cost from the callback (clears the fixed-cost flag).
+    void setCostCallback(CostCallback callback);
+    // One of the kCost* models; other values are taken as 0.
+    void setCostModel(int model);
+    // Events per object of build storage beyond the root's lists (at least 0).
+    void setStorageMultiplier(int multiplier);
+
+    // Builds the tree over objects 0 to n - 1 (at most the index table's count when there is a
+    // table), replacing what was built. An object whose box is not finite or is inverted cannot
+    // be hit and is left out. Over no object the tree has one empty leaf and a box that every ray
+    // misses. When an allocation fails the tree is left empty and the exception goes on.
+    void build(int n, BoundsCallback bounds, ClippedBoundsCallback clippedBounds);
+    // Frees the index table, the nodes and the leaves' object lists; the tree finds nothing.
+    void clear();
+
+    // Walks the ray origin + t direction (t >= 0) through the tree, calling the callback for
+    // every object of every leaf the ray passes, nearest leaves first. With limitGiven the walk
+    // ends at t = limit and the callbacks get the limit as the nearest distance until something
+    // is hit. With stopAtFirstHit the walk ends at the first hit a callback reports (a shadow
+    // query). The result is whether a limit is in force at the end: something was hit, or a limit
+    // was given. A ray with a component that is not finite, or with no direction, visits nothing.
+    bool traverseObjects(void* argument, KdStack& stack, const Vector3& origin,
+                         const Vector3& direction, ObjectCallback callback, double limit,
+                         bool limitGiven, bool stopAtFirstHit = false) const;
+    // The same with one call per leaf.
+    bool traverseLeaves(void* argument, KdStack& stack, const Vector3& origin,
+                        const Vector3& direction, LeafCallback callback, double limit,
+                        bool limitGiven, bool stopAtFirstHit = false) const;
+    // The walk itself, with the leaf visitor a callable
+    //   bool visit(const int* indices, int count, double& nearest)
+    // that returns true when it lowered nearest; callers in C++ pass a lambda and get it inlined.
+    template <class LeafVisitor>
+    bool traverse(KdStack& stack, const Vector3& origin, const Vector3& direction, double limit,
+                  bool limitGiven, bool stopAtFirstHit, LeafVisitor&& visit) const;
+
+    // Reading the built tree.
+    int getObjectCount() const { return objectCount_; }
+    void* getContext() const { return context_; }
+    int getNodeCount() const { return static_cast<int>(nodes_.size()); }
+    const KdNode& getNode(int i) const { return nodes_[i]; }
+    // The caller indices (table entries) of a leaf's objects.
+    const int* getLeafObjects(const KdNode& leaf) const { return leafObjects_.data() + leaf.left; }
+    const KdBox& getRootBox() const { return rootBox_; }
+    double getTotalCost() const { return totalCost_; }
+    KdTreeStatistics getStatistics() const;
+    // Writes the statistics as a report to the stream.
+    void printStatistics(FILE* stream) const;
+
+  private:
+    friend class KdTreeBuilder;
+
+    int objectCount_ = 0;
+    double totalCost_ = 0;
+    void* context_ = nullptr;
+    std::vector<int> indexTable_;
+    std::vector<KdNode> nodes_;
+    std::vector<int> leafObjects_;
+    KdBox rootBox_;
+    int costModel_ = kCostSurfaceArea;
+    double traversalCostFactor_ = 4e-6;
+    bool fixedCost_ = true;
+    double fixedObjectCost_ = 2.0;
+    CostCallback costCallback_ = nullptr;
+    int storageMultiplier_ = kDefaultStorageMultiplier;
+    double rootSurfaceArea_ = 0;
+};
+
+// ------------------------------------------------------------------------------ the walk
+
+template <class LeafVisitor>
+bool KdTree::traverse(KdStack& stack, const Vector3& origin, const Vector3& direction,
+                      double limit, bool limitGiven, bool stopAtFirstHit,
+                      LeafVisitor&& visit) const {
+    if (limitGiven && limit != limit) limitGiven = false;  // a limit that is not a number
+    if (nodes_.empty()) return limitGiven;
+
+    // Refuse rays that have no direction or hold a value that is not a number or infinite:
+    // no answer about them would mean anything.
+    for (int axis = 0; axis < 3; ++axis)
+        if (!std::isfinite(origin[axis]) || !std::isfinite(direction[axis]))
+            return limitGiven;
+    std::array<int, 3> signs;
+    Vector3 inverses;
+    rayDirectionSigns(direction, signs, inverses);
+    if (signs[0] == 0 && signs[1] == 0 && signs[2] == 0) return limitGiven;
+
+    // The parameter where the ray crosses a plane is only known to within rounding, and a ray
+    // through an edge or a vertex lying in a split plane must still reach the cells on both
+    // sides: every crossing is taken as an interval of that error (with a wide margin), so cells
+    // that the ray touches are visited.
+    Vector3 slack;
+    double rootSlack = 0.0;
+    for (int axis = 0; axis < 3; ++axis) {
+        double magnitude = std::max(std::fabs(rootBox_[axis]), std::fabs(rootBox_[axis + 3])) +
+                           std::fabs(origin[axis]);
+        slack[axis] = kCrossingSlack * magnitude * std::fabs(inverses[axis]);
+        rootSlack = std::max(rootSlack, slack[axis]);
+    }
+
+    // Clip the ray to the root box.
+    double entry, exit;
+    int entryAxis, exitAxis;
+    if (!rayBoxInterval(rootBox_, origin, signs, inverses, entry, entryAxis, exit, exitAxis,
+                        2.0 * rootSlack) ||
+        exit < -rootSlack)
+        return limitGiven;
+    double start = std::max(entry - rootSlack, 0.0);
+    double end = exit + rootSlack;
+    bool inForce = limitGiven;
+    double best = limitGiven ? limit : std::numeric_limits<double>::max();
+    if (inForce && limit < end) {
+        if (start > limit) return true;
+        end = limit;
+    }
+
+    // Descend front to back; the far sides wait on the stack. A ray lying in a split plane
+    // visits both sides, one of them pushed with the same segment: such an entry breaks the
+    // front-to-back order of the stack, so the walk may not end early over it.
+    const KdNode* nodes = nodes_.data();
+    const int* leafObjects = leafObjects_.data();
+    // Which of a node's two children (left, right) the ray meets first along each axis.
+    int nearSide[3];
+    for (int axis = 0; axis < 3; ++axis)
+        nearSide[axis] = signs[axis] < 0 ? 1 : 0;
+    long nodesVisited = 0, leavesVisited = 0, objectsVisited = 0;
+    auto finish = [&](bool result) {
+        stack.nodesTraversed += nodesVisited;
+        stack.leavesTraversed += leavesVisited;
+        stack.objectsTested += objectsVisited;
+        return result;
+    };
+    stack.count_ = 0;
+    bool unorderedPushed = false;
+    double unorderedEnd = -std::numeric_limits<double>::max();
+    uint32_t node = 0;
+    uint32_t clusterBegin = 1;  // none yet
+    for (;;) {
+        while (node != KdNode::kNone) {
+            // The walk's time goes to waiting for nodes from memory: on entering a cluster, ask
+            // for all of it at once.
+            if (node - clusterBegin >= static_cast<uint32_t>(kClusterSize)) {
+                clusterBegin = node;
+                const char* first = reinterpret_cast<const char*>(nodes + node);
+                for (size_t offset = 0; offset < kClusterSize * sizeof(KdNode); offset += 64)
+                    __builtin_prefetch(first + offset);
+            }
+            const KdNode& n = nodes[node];
+            ++nodesVisited;
+            if (n.kind == KdNode::kLeaf) {
+                if (n.right > 0) {
+                    ++leavesVisited;
+                    objectsVisited += n.right;
+                    if (visit(leafObjects + n.left, static_cast<int>(n.right), best)) {
+                        inForce = true;
+                        if (stopAtFirstHit) return finish(true);
+                    }
+                }
+                break;
+            }
+            const int axis = static_cast<int>(n.kind);
+            const uint32_t* children = &n.left;
+            if (signs[axis] != 0) {
+                double t = (n.split - origin[axis]) * inverses[axis];
+                double tLow = t - slack[axis];
+                double tHigh = t + slack[axis];
+                // The near child's part of the segment ends at the crossing, the far child's
+                // starts there; a child whose part is empty (the crossing lies before the
+                // segment, or after it) or that is missing is not visited. Written with few
+                // branches, as their outcome is hard to predict.
+                uint32_t nearChild = tHigh < start ? KdNode::kNone : children[nearSide[axis]];
+                uint32_t farChild = tLow > end ? KdNode::kNone : children[nearSide[axis] ^ 1];
+                if (nearChild != KdNode::kNone) {
+                    if (farChild != KdNode::kNone) stack.push(farChild, std::max(start, tLow), end);
+                    node = nearChild;
+                    end = std::min(end, tHigh);
+                } else {
+                    node = farChild;
+                    start = std::max(start, tLow);
+                }
+            } else if (n.split > origin[axis]) {
+                node = n.left;
+            } else if (n.split < origin[axis]) {
+                node = n.right;
+            } else if (n.left == KdNode::kNone) {
+                node = n.right;
+            } else {
+                if (n.right != KdNode::kNone) {
+                    stack.push(n.right, start, end);
+                    unorderedPushed = true;
+                    if (end > unorderedEnd) unorderedEnd = end;
+                }
+                node = n.left;
+            }
+        }
+        if (stack.count_ == 0) return finish(inForce);
+        const KdStackEntry& top = stack.entries_[--stack.count_];
+        start = top.start;
+        end = top.end;
+        // Everything left starts beyond the nearest hit, unless an unordered entry may still
+        // hold a nearer part of the ray (its segment reaches at least this far).
+        if (inForce && best < start && !(unorderedPushed && unorderedEnd >= start))
+            return finish(true);
+        node = top.node;
+    }
+}

@@ -1,0 +1,52 @@
+#pragma once
+// What the ray queries (render/scene_ray_query.h) need of the scene and of its objects. The scene
+// objects and the scene implement these; the queries use nothing else of them.
+//
+// An object takes part in ray queries through its ray data: its render geometry in world space
+// with one world box per face, and its face tree built over those boxes with buildObjectKdTree.
+// The object builds them before a ray-traced pass (on one thread, or in a loop over objects) and
+// throws them away when its geometry or its world placement changes; while rays are traced they
+// are only read, from many threads at once, so every operation here must be safe to call
+// concurrently.
+
+#include "core/bounds3d.h"
+
+class KdTree;
+struct TraceRay;
+
+class RayTracedObject {
+  public:
+    // The object's world box at render quality.
+    virtual void getRayWorldBounds(Bounds3D& out) const = 0;
+    // The number of faces of the ray data (0 without ray data).
+    virtual int getRayFaceCount() const = 0;
+    // The world box of face i of the ray data.
+    virtual const Bounds3D& getRayFaceBounds(int face) const = 0;
+    // The ray-face test: true when face i is hit at a ray parameter below nearest (never at one
+    // below 0); it then sets the ray's distance to that parameter, its hit element to the face and
+    // fills its hit data (TraceRay::kHit*), which a ray with TraceRay::kFlagFirstHitOnly set may
+    // leave out. False otherwise, with the ray unchanged.
+    virtual bool intersectRayFace(int face, TraceRay& ray, double nearest) const = 0;
+    // The face tree the object keeps (built with buildObjectKdTree), null when it has none: such
+    // an object is never hit.
+    virtual const KdTree* getRayFaceTree() const = 0;
+    // A fragment of a chopped object, and the object it was chopped from (null when none).
+    virtual bool isRayFragment() const = 0;
+    virtual const RayTracedObject* getRayFragmentParent() const = 0;
+    // The object's current fade (visibility amount), 1 when fully shown.
+    virtual double getRayFadeValue() const = 0;
+
+  protected:
+    ~RayTracedObject() = default;
+};
+
+class RayTracedScene {
+  public:
+    // The scene's object at an index of its object list, null when there is none.
+    virtual RayTracedObject* getRayObject(int index) = 0;
+    // The tree the scene keeps over its objects (built with buildSceneKdTree), null when none.
+    virtual const KdTree* getRayTree() const = 0;
+
+  protected:
+    ~RayTracedScene() = default;
+};

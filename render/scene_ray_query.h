@@ -1,0 +1,58 @@
+#pragma once
+// Ray queries through a scene: the scene's tree over its objects' world boxes leads a ray to the
+// objects it may meet, nearest first; each object's tree over its faces leads it to the faces,
+// which the object tests itself (render/ray_traced_object.h). The nearest hit is kept in the
+// ray's record (render/trace_ray.h).
+//
+// Queries only read the trees and the objects' ray data, so the renderers' parallel loops cast
+// rays from many threads at once; each thread walks with its own stacks.
+
+#include <memory>
+
+#include "render/kd_box.h"
+#include "render/kd_tree.h"
+#include "render/ray_traced_object.h"
+#include "render/trace_ray.h"
+
+// The object cost both builders give their trees.
+constexpr double kRayTreeObjectCost = 8.0;
+// Objects farther along a ray than this many direction lengths are not tested.
+constexpr double kObjectReachFactor = 1000000.0;
+
+// The program-wide maximum ray depth (the preference "MaxBounces", 2 until set): a ray whose depth
+// exceeds it finds nothing.
+void setMaxRayDepth(int depth);
+int getMaxRayDepth();
+
+// A tree over the listed scene objects (indices into the scene's object list), with their world
+// boxes; null for an empty list. The scene keeps it.
+std::unique_ptr<KdTree> buildSceneKdTree(RayTracedScene& scene, const int* objectIndices,
+                                         int count);
+// A tree over the faces of the object's ray data, with their world boxes; null when it has no
+// face. The object keeps it.
+std::unique_ptr<KdTree> buildObjectKdTree(RayTracedObject& object);
+
+// Traces the ray through the scene: true when it hit something within maxDistance (no limit
+// when maxDistance is not above 0). The ray's hit object must start null; on a hit the ray holds
+// the distance, object, object index, face and hit data of the nearest hit (of any hit with
+// TraceRay::kFlagFirstHitOnly). False without looking when the ray is deeper than the maximum ray
+// depth or the scene has no tree. A ray without a direction, or with a value that is not finite,
+// finds nothing.
+bool castSceneRay(TraceRay& ray, RayTracedScene& scene, double maxDistance);
+
+// The scene tree's per-object callback (context: the scene, argument: the ray): traces the ray
+// through object index's face tree and, when the object's nearest hit is not farther than
+// nearest, puts it in the ray and lowers nearest. Objects on the ray's ignore list, and objects
+// whose world box the ray does not reach within kObjectReachFactor, are not tested. True when
+// the object was hit.
+bool intersectObjectTree(void* scene, void* ray, int index, double& nearest);
+// The face tree's per-object callback (context: the object, argument: the ray): the object's
+// ray-face test; on a hit nearest becomes the ray's distance.
+bool intersectFaceCallback(void* object, void* ray, int face, double& nearest);
+
+// The box callbacks of the two trees: an object's world box, or a face's, as a KdBox, and that box
+// intersected with a clip box (false when empty on some axis).
+void sceneObjectBounds(void* scene, int index, KdBox& box);
+bool sceneObjectClippedBounds(void* scene, int index, const KdBox& clip, KdBox& box);
+void faceBounds(void* object, int face, KdBox& box);
+bool faceClippedBounds(void* object, int face, const KdBox& clip, KdBox& box);

@@ -1,0 +1,188 @@
+#include "app/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/app_services.h"
+#include "app/run_guard.h"
+#include "core/busy_cursor.h"
+#include "core/core_services.h"
+#include "core/errors.h"
+#include "core/scene_x.h"
+#include "materials/image_file_codec.h"
+#include "profiles/profile_i.h"
+#include "render/render_services.h"
+#include "tests/core/scene_test_members.h"
+#include "tests/support/installed_test_fonts.h"
+#include "text/font_catalogue.h"
+#include "text/text_block.h"
+#include "text/text_services.h"
+#include "toolkit/graphics/vq_picture.h"
+#include "toolkit/window/vq_window.h"
+
+namespace {
+
+const std::string kPicture = std::string(TOLBRENT_TEST_DATA) + "/images/pattern.png";
+
+// A scene holding a member of each class the start-up registers, as keyword text.
+std::string sceneOfEveryClass() {
+    SceneX scene;
+    new ProfileI(&scene, "Square");
+    new TextBlock(&scene, "Title Block");
+    return writeSceneText(scene);
+}
+
+TEST(Startup, WiresEveryServiceAndStartAndUndoesThem) {
+    ASSERT_FALSE(isTolbrentStarted());
+    EXPECT_FALSE(Service<CoreServices>::isInstalled());
+    EXPECT_FALSE(Service<TextServices>::isInstalled());
+    EXPECT_FALSE(Service<RenderServices>::isInstalled());
+    EXPECT_FALSE(canReadImageFile(kPicture.c_str()));
+    {
+        StartedProgram program;
+        EXPECT_TRUE(isTolbrentStarted());
+        EXPECT_TRUE(Service<CoreServices>::isInstalled());
+        EXPECT_TRUE(Service<TextServices>::isInstalled());
+        EXPECT_TRUE(Service<RenderServices>::isInstalled());
+        EXPECT_TRUE(canReadImageFile(kPicture.c_str()));
+        AppTextServices* text = startedTextServices();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(&textServices(), text);
+
+        // A second start changes nothing; the first stop undoes it all.
+        startTolbrent();
+        EXPECT_EQ(startedTextServices(), text);
+    }
+    EXPECT_FALSE(isTolbrentStarted());
+    EXPECT_EQ(startedTextServices(), nullptr);
+    EXPECT_FALSE(Service<CoreServices>::isInstalled());
+    EXPECT_FALSE(Service<TextServices>::isInstalled());
+    EXPECT_FALSE(Service<RenderServices>::isInstalled());
+    EXPECT_FALSE(canReadImageFile(kPicture.c_str()));
+    stopTolbrent();  // not started: nothing
+}
+
+TEST(Startup, PutsBackTheServicesATestInstalledBefore) {
+    TextServices fake;
+    ScopedService<TextServices> installed(fake);
+    {
+        StartedProgram program;
+        EXPECT_NE(&textServices(), &fake);
+    }
+    EXPECT_EQ(&textServices(), &fake);
+}
+
+TEST(Startup, SceneReaderMakesEveryRegisteredClass) {
+    const std::string text = sceneOfEveryClass();
+    StartedProgram program;
+    SceneX back;
+    std::string error;
+    ASSERT_EQ(loadSceneText(text, back, &error), 0) << error;
+    EXPECT_EQ(error, "");
+    EXPECT_NE(back.findMember(kMemberTypeProfile, "Square"), nullptr);
+    EXPECT_NE(back.findMember(kMemberTypeTextBlock, "Title Block"), nullptr);
+    EXPECT_EQ(writeSceneText(back), text);
+}
+
+TEST(Startup, TheTextManagerBuildsAnEmptyFontCatalogue) {
+    REQUIRE_TEST_FONT_PACKAGES();
+    getFontList().deleteAll();
+    {
+        StartedProgram program;
+        textServices().ensureFontCatalogue();
+        ASSERT_GT(getFontList().count(), 0);
+        EXPECT_TRUE(startedTextServices()->textManager().isListBuilt());
+        // A catalogue that is there stays as it is.
+        const InstalledFont* first = getFontList()[0];
+        textServices().ensureFontCatalogue();
+        EXPECT_EQ(getFontList()[0], first);
+    }
+    getFontList().deleteAll();
+}
+
+TEST(Startup, HiddenGLWindowsCountAsToolkitWindows) {
+    StartedProgram program;
+    const int created = vqWindow::createdWindowCount();
+    const int destroyed = vqWindow::destroyedWindowCount();
+    renderServices().hiddenWindowCreated();
+    renderServices().hiddenWindowDestroyed();
+    EXPECT_EQ(vqWindow::createdWindowCount(), created + 1);
+    EXPECT_EQ(vqWindow::destroyedWindowCount(), destroyed + 1);
+}
+
+TEST(Startup, ResourceImagesAreWhiteWithTheBitmapsRedAsAlpha) {
+    StartedProgram program;  // the product's bitmaps reach the window layer at start-up
+    constexpr int kTabClose = 22010;
+    const vqPicture picture(kTabClose);
+    ASSERT_FALSE(picture.isEmpty()) << "the bitmap resource is missing";
+    AppRenderServices services;
+    FloatImage image;
+    ASSERT_TRUE(services.resourceAlphaImage(kTabClose, image));
+    ASSERT_EQ(image.width, picture.getWidth());
+    ASSERT_EQ(image.height, picture.getHeight());
+    ASSERT_EQ(image.rgba.size(), size_t(image.width) * size_t(image.height) * 4);
+    bool sawPartAlpha = false;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const float* p = &image.rgba[(size_t(y) * size_t(image.width) + size_t(x)) * 4];
+            EXPECT_EQ(p[0], 1.0f);
+            EXPECT_EQ(p[1], 1.0f);
+            EXPECT_EQ(p[2], 1.0f);
+            EXPECT_FLOAT_EQ(p[3], float((picture.pixel(x, y) >> 16) & 0xFF) / 255.0f)
+                << x << ", " << y;
+            sawPartAlpha = sawPartAlpha || (p[3] > 0.0f && p[3] < 1.0f);
+        }
+    }
+    EXPECT_TRUE(sawPartAlpha) << "a test of the red channel needs more than black and white";
+    EXPECT_FALSE(services.resourceAlphaImage(1, image));  // no such bitmap
+}
+
+// ------------------------------------------------------------------------------- run guard
+
+TEST(RunGuard, ReportsWhateverEscapesAndEndsTheRunWith100) {
+    struct Case {
+        const char* name;
+        std::function<int()> body;
+        int result;
+        const char* what;  // null: nothing reported
+    };
+    const Case cases[] = {
+        {"normal end", [] { return 0; }, 0, nullptr},
+        {"failed run", [] { return -1; }, -1, nullptr},
+        {"allocation failure", [] () -> int { throwAllocationFailure(); }, 100,
+         "allocation failure"},
+        {"plain bad_alloc", [] () -> int { throw std::bad_alloc(); }, 100, "allocation failure"},
+        {"library error", [] () -> int { throw std::runtime_error("broken"); }, 100, "broken"},
+        {"anything", [] () -> int { throw 7; }, 100, "unknown"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> reports;
+        const int result = runGuarded(c.body, [&](const char* text, const char* what) {
+            reports.push_back(std::string(text) + "|" + what);
+        });
+        EXPECT_EQ(result, c.result) << c.name;
+        if (c.what) {
+            EXPECT_EQ(reports, std::vector<std::string>{std::string(kRunFailedText) + "|" + c.what})
+                << c.name;
+        } else {
+            EXPECT_TRUE(reports.empty()) << c.name;
+        }
+    }
+}
+
+TEST(Startup, OperatorNewRaisesTheProgramsAllocationFailure) {
+    std::new_handler before = std::get_new_handler();
+    {
+        StartedProgram program;
+        std::new_handler handler = std::get_new_handler();
+        ASSERT_NE(handler, nullptr);
+        EXPECT_THROW(handler(), AllocationFailure);
+    }
+    std::set_new_handler(before);
+}
+
+}  // namespace

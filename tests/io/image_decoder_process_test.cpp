@@ -1,0 +1,273 @@
+// The decoder program: found beside the tests, given files open and nothing from their names,
+// its workers held to their limits (those that hang, crash or take too much memory are refused
+// with a reason and the program carries on), started again when it has gone; its answers are
+// never trusted unread.
+
+#include "io/image_decoder_process.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "io/decoder/decoded_bitmap.h"
+#include "tests/io/image_files_fixture.h"
+
+namespace {
+
+using namespace testimages;
+
+class ImageDecoderProcess : public ImageFilesTest {
+  protected:
+    void TearDown() override {
+        setImageDecoderProgram("");
+        ImageFilesTest::TearDown();
+    }
+
+    // Decodes what comes through a pipe nobody writes to: the worker waits for the file's bytes
+    // until it is stopped. The reason it ended.
+    static std::string refusalOfWaitingWorker(int seconds,
+                                              const std::function<void(int)>& prepare = {}) {
+        int ends[2];
+        EXPECT_EQ(pipe(ends), 0);
+        DecoderLimits limits;
+        limits.memoryBytes = int64_t(512) << 20;
+        limits.seconds = seconds;
+        DecoderOverlap overlap;
+        overlap.prepare = prepare;
+        DecodedPicture picture;
+        std::string why;
+        EXPECT_FALSE(decodeInDecoderProcess(ends[0], 13, limits, &picture, &why, overlap));
+        close(ends[0]);
+        close(ends[1]);
+        return why;
+    }
+
+    // Waits until the worker has its descriptors in place and sleeps in its read of the pipe.
+    static void waitUntilWaiting(int worker) {
+        const std::string proc = "/proc/" + std::to_string(worker);
+        for (int i = 0; i < 500; ++i) {
+            char target[64] = {};
+            const bool piped = readlink((proc + "/fd/0").c_str(), target, sizeof target - 1) > 0 &&
+                               std::string(target).rfind("pipe:", 0) == 0;
+            const Bytes stat = readFile(proc + "/stat");
+            const std::string text(stat.begin(), stat.end());
+            const size_t state = text.rfind(") ");
+            if (piped && state != std::string::npos && text[state + 2] == 'S') return;
+            usleep(10000);
+        }
+    }
+
+    // A run-length BMP of about 1 KB whose bitmap takes width x height bytes in the library.
+    std::string runLengthBmp(int32_t width, int32_t height) {
+        Bytes runs;
+        for (int i = 0; i < 100; ++i)
+            runs.insert(runs.end(), {255, 1, 0, 0});
+        runs.insert(runs.end(), {0, 1});
+        return fileWith("runs.bmp", bmpFile(width, height, 8, runs, 1, Bytes(1024, 0)));
+    }
+};
+
+TEST_F(ImageDecoderProcess, TheDecoderIsFoundBesideTheTestsAndNamesNoFile) {
+    const std::string program = imageDecoderProgram();
+    ASSERT_FALSE(program.empty());
+    EXPECT_EQ(access(program.c_str(), X_OK), 0);
+    EXPECT_NE(program.find("tolbrent-image-decoder"), std::string::npos);
+    RasterImage image;
+    ASSERT_EQ(image.loadFromFile(fileWith("a.png", pngFile(1, 1, 8, 0, {Bytes{9}})).c_str()), 0);
+    // It runs with no file's name on its command line: files come to it open.
+    const Bytes commandLine = readFile("/proc/" + std::to_string(imageDecoderProcess()) +
+                                       "/cmdline");
+    EXPECT_EQ(std::string(commandLine.begin(), commandLine.end()),
+              program + std::string(1, '\0') + "--serve" + std::string(1, '\0'));
+}
+
+TEST_F(ImageDecoderProcess, WorkersThatHangOrCrashAreStopped) {
+    RasterImage image;
+    ASSERT_EQ(image.loadFromFile(fileWith("a.png", pngFile(1, 1, 8, 0, {Bytes{9}})).c_str()), 0);
+    const int decoder = imageDecoderProcess();
+
+    const auto start = std::chrono::steady_clock::now();
+    std::string why = refusalOfWaitingWorker(1);
+    EXPECT_NE(why.find("too long"), std::string::npos) << why;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+
+    // A worker that faults (under AddressSanitizer, the sanitizer reports it and exits instead).
+    why = refusalOfWaitingWorker(30, [](int worker) {
+        waitUntilWaiting(worker);
+        kill(worker, SIGSEGV);
+    });
+    EXPECT_NE(why.find(kAddressSanitizerBuild ? "DEADLYSIGNAL" : "signal 11"), std::string::npos)
+        << why;
+    why = refusalOfWaitingWorker(30, [](int worker) {
+        waitUntilWaiting(worker);
+        kill(worker, SIGKILL);
+    });
+    EXPECT_NE(why.find("signal 9"), std::string::npos) << why;
+    // Only the workers ended.
+    EXPECT_EQ(imageDecoderProcess(), decoder);
+}
+
+TEST_F(ImageDecoderProcess, WorkersKeepToTheirMemory) {
+    // The library's bitmap takes width x height bytes: 4 MB fits in 1 GB, 128 MB not in 32 MB.
+    struct Case {
+        int32_t width, height;
+        int64_t megabytes;
+        bool decodes;
+    };
+    for (const Case& c : {Case{2000, 2000, 1024, true}, Case{16000, 8000, 32, false}}) {
+        SCOPED_TRACE(c.megabytes);
+        const int fd = open(runLengthBmp(c.width, c.height).c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        DecoderLimits limits;
+        limits.memoryBytes = c.megabytes << 20;
+        DecodedPicture picture;
+        std::string why;
+        const bool answered = decodeInDecoderProcess(fd, 0, limits, &picture, &why);
+        close(fd);
+        const bool decoded = answered && picture.report.status == DecodeReport::kDecoded;
+        EXPECT_EQ(decoded, c.decodes) << why << picture.report.message;
+        if (!decoded) {
+            // Refused by the library (its allocation failed) or stopped by the decoder program.
+            const std::string reason = answered ? picture.report.message : why;
+            EXPECT_NE(reason.find("memory"), std::string::npos) << reason;
+        }
+    }
+}
+
+TEST_F(ImageDecoderProcess, TheDecoderIsStartedAgainWhenItHasGone) {
+    const std::string path = fileWith("a.png", pngFile(1, 1, 8, 0, {Bytes{9}}));
+    RasterImage image;
+    ASSERT_EQ(image.loadFromFile(path.c_str()), 0);
+    const int decoder = imageDecoderProcess();
+    ASSERT_GT(decoder, 0);
+    kill(decoder, SIGKILL);
+    ASSERT_EQ(image.loadFromFile(path.c_str()), 0) << imageFileError();
+    EXPECT_NE(imageDecoderProcess(), decoder);
+
+    // A program that is not the decoder, and one that is not there: refusals, not waits.
+    for (const char* program : {"/bin/true", "/nonexistent/decoder"}) {
+        setImageDecoderProgram(program);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(image.loadFromFile(path.c_str()), -1) << program;
+        testing::internal::GetCapturedStderr();
+        EXPECT_STRNE(imageFileError(), "");
+    }
+    setImageDecoderProgram("");
+    EXPECT_EQ(image.loadFromFile(path.c_str()), 0) << imageFileError();
+}
+
+TEST_F(ImageDecoderProcess, ReadsOnSeveralThreadsAtOnce) {
+    std::vector<std::string> paths;
+    for (int i = 0; i < 4; ++i) {
+        paths.push_back(fileWith("picture" + std::to_string(i) + ".png",
+                                 pngFile(3, 1, 8, 2, {Bytes(9, uint8_t(40 * i))})));
+    }
+    std::vector<int> failures(paths.size(), 0);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < paths.size(); ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 3; ++round) {
+                RasterImage image;
+                if (image.loadFromFile(paths[t].c_str()) != 0 ||
+                    pixelAt(image, 2, 0)[1] != float(40 * t / 255.0)) {
+                    ++failures[t];
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (size_t t = 0; t < paths.size(); ++t)
+        EXPECT_EQ(failures[t], 0) << t;
+}
+
+TEST(DecodeReport, RecordsReadBackAndDamagedOnesAreRefused) {
+    DecodeReport report;
+    report.status = DecodeReport::kDecoded;
+    report.bitmap.width = 3;
+    report.bitmap.height = 2;
+    report.bitmap.bitsPerPixel = 8;
+    report.bitmap.pitch = 4;
+    report.bitmap.paletteCount = 2;
+    report.bitmap.paletteHasAlpha = true;
+    report.bitmap.palette[1][3] = 77;
+    report.message = "fine";
+    const Bytes record = encodeDecodeReport(report);
+    DecodeReport back;
+    ASSERT_TRUE(parseDecodeReport(record.data(), record.size(), &back));
+    EXPECT_EQ(back.bitmap.width, 3u);
+    EXPECT_EQ(back.bitmap.palette[1][3], 77);
+    EXPECT_TRUE(back.bitmap.paletteHasAlpha);
+    EXPECT_EQ(back.message, "fine");
+
+    // Offsets of fields in the record: magic 0, version 4, status 8, width 12, height 16,
+    // bits 20, pitch 24, palette count 48; the message's length just before the message.
+    auto changed = [&record](size_t at, uint8_t value) {
+        Bytes copy = record;
+        copy[at] = value;
+        return copy;
+    };
+    const size_t lengthAt = record.size() - 4 - 4;
+    struct Case {
+        const char* what;
+        Bytes bytes;
+    };
+    const Case cases[] = {
+        {"another magic", changed(0, 'X')},
+        {"another version", changed(4, 9)},
+        {"an unknown status", changed(8, 7)},
+        {"no width", changed(12, 0)},
+        {"7 bits a pixel", changed(20, 7)},
+        {"rows too short for their pixels", changed(24, 2)},
+        {"a palette picture without a palette", changed(48, 0)},
+        {"a message longer than sent", changed(lengthAt, 200)},
+        {"cut short", Bytes(record.begin(), record.end() - 1)},
+        {"a byte too many", [&] {
+             Bytes longer = record;
+             longer.push_back(0);
+             return longer;
+         }()},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(parseDecodeReport(c.bytes.data(), c.bytes.size(), &back)) << c.what;
+    }
+}
+
+TEST(DecodeRequest, RecordsReadBackAndOthersAreRefused) {
+    DecodeRequest request;
+    request.format = 13;
+    request.memoryLimit = int64_t(5) << 32;
+    request.seconds = 60;
+    const Bytes record = request.encode();
+    DecodeRequest back;
+    ASSERT_TRUE(DecodeRequest::parse(record.data(), record.size(), &back));
+    EXPECT_EQ(back.format, 13);
+    EXPECT_EQ(back.memoryLimit, int64_t(5) << 32);
+    EXPECT_EQ(back.seconds, 60);
+
+    auto changed = [&record](size_t at, uint8_t value) {
+        Bytes copy = record;
+        copy[at] = value;
+        return copy;
+    };
+    const std::vector<std::pair<const char*, Bytes>> refused = {
+        {"another magic", changed(0, 'X')},
+        {"an unknown format", changed(5, 0x10)},
+        {"an absurd memory limit", changed(15, 0x40)},
+        {"absurdly many seconds", changed(18, 0x10)},
+        {"cut short", Bytes(record.begin(), record.end() - 1)},
+    };
+    for (const auto& [what, bytes] : refused) {
+        EXPECT_FALSE(DecodeRequest::parse(bytes.data(), bytes.size(), &back)) << what;
+    }
+}
+
+}  // namespace

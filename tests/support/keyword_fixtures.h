@@ -1,0 +1,14 @@
+#pragma once
+// Stored keyword texts (tests/data/keywords) that the writers must give back byte for byte.
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+// The fixture's bytes ("" when it cannot be read, which no writer's text equals).
+inline std::string keywordFixture(const std::string& name) {
+    std::ifstream in(std::string(TOLBRENT_TEST_DATA) + "/keywords/" + name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}

@@ -1,0 +1,156 @@
+// Pictures for a person to look at (build/<preset>/screenshots/toolkit): every drawing primitive
+// of the devices, a tabbed panel of captions and a control, and the message box, each also
+// checked at a few pixels.
+
+#include <filesystem>
+
+#include "platform/ui/key.h"
+#include "platform/ui/paint.h"
+#include "platform/ui/test_snapshot.h"
+#include "toolkit/controls/vq_caption.h"
+#include "toolkit/dialogs/vq_message.h"
+#include "toolkit/dialogs/vq_message_box.h"
+#include "toolkit/graphics/vq_device.h"
+#include "toolkit/graphics/vq_offscreen_device.h"
+#include "toolkit/window/vq_tabbed_window.h"
+#include "toolkit_fixture.h"
+
+namespace tktest {
+namespace {
+
+using platform::Rgb;
+
+vqColor color8(int r, int g, int b) {
+    return vqColor(uint16_t(r * 257), uint16_t(g * 257), uint16_t(b * 257), vqColor::kRGB);
+}
+
+std::string shot(const std::string& name) {
+    return std::string(TOLBRENT_SCREENSHOTS) + "/" + name + ".png";  // .../screenshots/toolkit
+}
+
+// Draws every primitive of a device, each in its own cell of a 4 by 4 grid of 100-pixel cells,
+// through an off-screen buffer copied to the paint.
+void drawPrimitives(vqWindow* w) {
+    vqPaintDevice paint(w);
+    vqOffscreenDevice d(w);
+    vqBrush white(color8(255, 255, 255)), blue(color8(40, 80, 200)), yellow(color8(255, 232, 0));
+    vqBrush black(color8(0, 0, 0));
+    d.fillRect(vqRect(0, 0, 400, 400), white);
+    vqColor red = color8(220, 30, 30);
+    vqPen pen(1, &red);
+    vqPen wide(4, &red);
+    auto cell = [](int i) { return vqRect(i % 4 * 100 + 10, i / 4 * 100 + 10, i % 4 * 100 + 90, i / 4 * 100 + 90); };
+    pen.selectInto(&d);
+    vqRect c = cell(0);  // lines
+    for (int i = 0; i < 8; ++i) {
+        d.moveTo(c.left(), c.top() + i * 10);
+        d.lineTo(c.right(), c.bottom() - i * 10);
+    }
+    d.drawRect(cell(1));
+    d.drawCircle(cell(2));
+    pen.deselect();
+    wide.selectInto(&d);
+    c = cell(3);
+    d.moveTo(c.left(), c.bottom());
+    d.lineTo(c.right(), c.top());
+    wide.deselect();
+    d.fillRect(cell(4), blue);
+    d.frameRect(cell(5), blue);
+    d.fillRect(cell(6), yellow);
+    d.invertRect(vqRect(cell(6).left() + 20, cell(6).top() + 20, cell(6).right(), cell(6).bottom()));
+    d.drawFocusRect(cell(7));
+    d.drawSelectionFrame(cell(8));
+    d.drawMarquee(cell(9), blue, yellow);
+    c = cell(10);
+    const vqPoint star[5] = {{c.left() + 40, c.top()}, {c.left() + 64, c.bottom()},
+                             {c.left(), c.top() + 28}, {c.right(), c.top() + 28},
+                             {c.left() + 16, c.bottom()}};
+    vqRegion region(star, 5);
+    d.fillRegion(region, blue);
+    c = cell(11);
+    const vqPoint tri[3] = {{c.left(), c.bottom()}, {c.left() + 40, c.top()}, {c.right(), c.bottom()}};
+    vqRegion triangle(tri, 3);
+    d.frameRegion(triangle, black);
+    d.drawText("Plain text, wrapped in its box", cell(12), 0);
+    vqFont smooth(2);
+    smooth.selectInto(&d);
+    d.drawText("Smooth\rcentred", cell(13), kTextCentered);
+    vqBrush green(color8(0, 140, 0));
+    green.selectInto(&d);
+    d.drawTextTransparent("Green smooth words", cell(14), 0, true);
+    green.deselect();
+    smooth.deselect();
+    vqFont bold("Times New Roman", 18, true, true);
+    bold.selectInto(&d);
+    d.drawTextTransparent("Serif bold italic", cell(15), 0, true);
+    bold.deselect();
+    d.copyToDevice(&paint);
+}
+
+class GalleryTest : public ToolkitTest {};
+
+TEST_F(GalleryTest, DevicePrimitives) {
+    RecWindow* w = top("primitives", {0, 0, 400, 400});
+    w->logOther = false;
+    w->drawHook = [w](vqEvent&) { drawPrimitives(w); };
+    platform::test::pumpUntilIdle();
+    platform::Win* n = w->getNativeHandle();
+    EXPECT_EQ(platform::windowPixel(n, {50, 150}), (Rgb{40, 80, 200}));     // the fill
+    EXPECT_EQ(platform::windowPixel(n, {110, 110}), (Rgb{40, 80, 200}));    // the frame
+    EXPECT_EQ(platform::windowPixel(n, {150, 150}), (Rgb{255, 255, 255}));  // inside it
+    EXPECT_EQ(platform::windowPixel(n, {250, 150}), (Rgb{0, 23, 255}));     // inverted yellow
+    EXPECT_TRUE(platform::test::snapshot(n, shot("device-primitives")));
+    EXPECT_TRUE(std::filesystem::exists(shot("device-primitives")));
+}
+
+TEST_F(GalleryTest, TabbedPanelWithCaptions) {
+    RecWindow* frame = top("frame", {0, 0, 320, 140});
+    frame->logOther = false;
+    vqTabbedWindow panel({0, 0, 320, 140}, frame, "panel");
+    panel.create();
+    panel.setBackgroundColor(color8(197, 197, 197), false);
+    std::unique_ptr<vqCaption> title(vqMakeCaption(&panel, 10, 10, 300, "Object Controls"));
+    title->setFontStyle(2);
+    vqColor fill = color8(60, 60, 60);
+    vqCaption filled({10, 40, 150, 70}, &panel, "Filled caption", 0, kCaptionCenter, &fill, true,
+                     0, 8, nullptr, 0);
+    vqCaption faced({160, 40, 310, 70}, &panel, "Named face", 0, kCaptionLeft, nullptr, false, 0,
+                    0, "Times New Roman", 20);
+    vqCaption off({10, 80, 150, 110}, &panel, "Disabled", 0, kCaptionLeft, &fill, true, 0, 0,
+                  nullptr, 0);
+    off.disable();
+    // Captions all have the control id -1: their window ids tell them apart in the Tab order.
+    int windowId = 1;
+    for (vqWindow* c : {static_cast<vqWindow*>(title.get()), static_cast<vqWindow*>(&filled),
+                        static_cast<vqWindow*>(&faced), static_cast<vqWindow*>(&off)}) {
+        c->setWindowId(windowId++);
+        EXPECT_EQ(panel.addControl(c), 0);
+    }
+    panel.redrawMarked(true);
+    platform::test::pumpUntilIdle();
+    EXPECT_EQ(platform::windowPixel(panel.getNativeHandle(), {5, 5}), (Rgb{197, 197, 197}));
+    EXPECT_EQ(platform::windowPixel(filled.getNativeHandle(), {2, 2}), (Rgb{60, 60, 60}));
+    EXPECT_TRUE(platform::test::snapshot(frame->getNativeHandle(), shot("tabbed-panel")));
+}
+
+TEST_F(GalleryTest, MessageBox) {
+    useToolkitMessageBox();
+    bool written = false;
+    platform::test::whenIdle([&] {
+        vqWindow* box = vqGetMessageBox();
+        if (!box || written) return false;
+        platform::test::pumpUntilIdle();
+        written = platform::test::snapshot(box->getNativeHandle(), shot("message-box"));
+        EXPECT_EQ(platform::windowPixel(box->getNativeHandle(), {3, 3}), (Rgb{240, 240, 240}));
+        platform::test::key(platform::Key::Return);
+        return true;
+    });
+    vqMessage("\rThis Tolbrent product has experienced an error.\rDO NOT save this project over "
+              "an existing file. Save to a new file name.",
+              nullptr);
+    platform::test::whenIdle(nullptr);
+    EXPECT_TRUE(written);
+}
+
+}  // namespace
+}  // namespace tktest
