@@ -3,7 +3,8 @@
 // Both sides start from the file in memory and set up the face on every run; the rate is glyphs
 // per second ("items"). Our side runs twice: reading the glyph records only (second argument 0),
 // and reading them and building the outlines in ems from them (1), the whole of what a font
-// costs and the closer match to FreeType's load and decompose.
+// costs and the closer match to FreeType's load and decompose. The program ends with the ratios
+// of the two sides' times, from this one run (use --benchmark_repetitions for medians).
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,10 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -97,7 +102,7 @@ void readWithOurs(benchmark::State& state) {
             font.charCodes = codes;
             font.outlines.setCount(codes.count());
             font.advanceWidths.setCount(codes.count());
-            tolbrent::TrueTypeFontParser parser(&font, -1, -1);
+            tolbrent::TrueTypeFontParser parser(&font);
             parser.setGlyphOverride(&load.glyphs);
             parser.parseData(load.bytes.data(), load.bytes.size());
             glyphs += font.glyphs.count();
@@ -146,8 +151,72 @@ void readWithFreeType(benchmark::State& state) {
     state.SetLabel(kFonts[which].path);
 }
 
-// 0 TrueType, 1 OpenType CFF, 2 Type 1; then records only (0) or with the outlines built (1).
-BENCHMARK(readWithOurs)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
-BENCHMARK(readWithFreeType)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+constexpr const char* kKindNames[3] = {"TrueType", "OpenType CFF", "Type 1"};
+
+// Keeps each benchmark's CPU time per run (the median when runs are repeated) beside the usual
+// console output.
+class TimeKeeper : public benchmark::ConsoleReporter {
+  public:
+    // In colour on a terminal only, as the library's own console output.
+    TimeKeeper() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            const std::string name = run.run_name.str();
+            if (run.run_type == Run::RT_Aggregate) {
+                if (run.aggregate_name == "median") medians[name] = run.GetAdjustedCPUTime();
+            } else {
+                singles[name] = run.GetAdjustedCPUTime();
+            }
+        }
+    }
+    // The time of a benchmark, or a negative value when it did not run.
+    double time(const std::string& name) const {
+        auto median = medians.find(name);
+        if (median != medians.end()) return median->second;
+        auto single = singles.find(name);
+        return single != singles.end() ? single->second : -1;
+    }
+
+  private:
+    std::map<std::string, double> medians, singles;
+};
 
 }  // namespace
+
+// Each font's three benchmarks run one after the other (FreeType, ours reading records, ours
+// building outlines too), so that both sides see the machine in the same state; then the ratios:
+// FreeType's time over ours, above 1 where ours is faster.
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    for (int which = 0; which < 3; ++which) {
+        benchmark::RegisterBenchmark("readWithFreeType", readWithFreeType)
+            ->Arg(which)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("readWithOurs", readWithOurs)
+            ->Args({which, 0})
+            ->Args({which, 1})
+            ->Unit(benchmark::kMillisecond);
+    }
+    TimeKeeper keeper;
+    benchmark::RunSpecifiedBenchmarks(&keeper);
+    benchmark::Shutdown();
+
+    std::printf("\nFreeType time / ours (above 1: ours faster)\n");
+    std::printf("%-14s %10s %18s\n", "font", "records", "records+outlines");
+    for (int which = 0; which < 3; ++which) {
+        const std::string index = std::to_string(which);
+        const double freeType = keeper.time("readWithFreeType/" + index);
+        const double records = keeper.time("readWithOurs/" + index + "/0");
+        const double outlines = keeper.time("readWithOurs/" + index + "/1");
+        auto ratio = [&](double ours) {
+            return freeType > 0 && ours > 0 ? freeType / ours : 0.0;
+        };
+        if (freeType < 0 || (records < 0 && outlines < 0)) continue;
+        std::printf("%-14s %10.2f %18.2f\n", kKindNames[which], ratio(records), ratio(outlines));
+    }
+    return 0;
+}

@@ -13,7 +13,8 @@
 // count move into it and only the slots beyond the count are made anew. Trivially copyable
 // elements move as their bytes, in blocks of the C heap that can grow where they lie; other
 // elements are move-assigned into default-constructed slots, so element types with owning
-// assignment (name handles, strings, nested arrays) keep their invariants.
+// assignment (name handles, strings, nested arrays) keep their invariants. An element type with
+// its own array storage (a class operator new[] and delete[]) gets every block from it.
 
 #include <algorithm>
 #include <cassert>
@@ -244,7 +245,12 @@ protected:
     static constexpr bool kZeroDefault =
         kPlainBytes && std::is_trivially_default_constructible_v<T>;
     // Plain elements of ordinary alignment live in blocks of the C heap, which can grow in place.
-    static constexpr bool kResizable = kPlainBytes && alignof(T) <= alignof(std::max_align_t);
+    static constexpr bool kOwnStorage = requires(std::size_t n, void* block) {
+        T::operator new[](n, std::nothrow);
+        T::operator delete[](block);
+    };
+    static constexpr bool kResizable =
+        kPlainBytes && alignof(T) <= alignof(std::max_align_t) && !kOwnStorage;
 
     // A block of n default-constructed elements (null for n <= 0), to be freed by freeBlock with
     // the same n.
@@ -261,7 +267,9 @@ protected:
             for (int i = 0; i < n; ++i)
                 block[i].~T();
         }
-        if constexpr (kResizable) {
+        if constexpr (kOwnStorage) {
+            T::operator delete[](static_cast<void*>(block));
+        } else if constexpr (kResizable) {
             std::free(block);
         } else {
             ::operator delete(static_cast<void*>(block), std::align_val_t(alignof(T)));
@@ -310,7 +318,9 @@ protected:
 private:
     static T* allocateRaw(int n) {
         void* block;
-        if constexpr (kResizable) {
+        if constexpr (kOwnStorage) {
+            block = T::operator new[](size_t(n) * sizeof(T), std::nothrow);
+        } else if constexpr (kResizable) {
             block = std::malloc(size_t(n) * sizeof(T));
         } else {
             block = ::operator new(size_t(n) * sizeof(T), std::align_val_t(alignof(T)));

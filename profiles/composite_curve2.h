@@ -19,7 +19,7 @@
 #include "core/vectors.h"
 #include "profiles/curve2.h"
 
-class CompositeCurve2 : public CommandEnabler {
+class CompositeCurve2 : public CommandEnabler, public OutlineArrays {
   public:
     // shapeType
     enum ShapeType : int32_t {

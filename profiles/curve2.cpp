@@ -126,6 +126,19 @@ const Curve2Point* Curve2::getLastAnchor() const {
     return nullptr;
 }
 
+bool Curve2::raiseTrailingQuadratic() {
+    const int n = points_.count();
+    if (!endsInQuadraticRun(n)) return false;
+    const Curve2Point a = points_[n - 3], q = points_[n - 2], b = points_[n - 1];
+    const CubicPiece cubicRun = cubic::raiseQuadratic(a.position(), q.position(), b.position());
+    Curve2Point h1 = q, h2 = q;
+    h1.setPosition(cubicRun[1]);
+    h2.setPosition(cubicRun[2]);
+    points_[n - 2] = h1;
+    points_.insertAfter(h2, n - 2);
+    return true;
+}
+
 int Curve2::getSegmentCount() const {
     const int n = points_.count();
     if (n < 2) return 0;
@@ -162,8 +175,16 @@ double Curve2::computeLength() const {
 }
 
 double Curve2::updateLength() {
-    length_ = computeLength();
-    return length_;
+    const double length = computeLength();
+    length_.store(length);
+    return length;
+}
+
+double Curve2::getLength() const {
+    if (length_.isKnown()) return length_.load();
+    const double length = computeLength();
+    length_.store(length);
+    return length;
 }
 
 bool Curve2::evaluate(double t, Vector2& point, Vector2* derivative) const {

@@ -13,7 +13,10 @@
 // A curve is stored as a "Curve2" keyword block (outline_keywords.cpp): its type, one "p" line per
 // point (followed by the point's attributes where they are not the defaults), then its flag bits.
 
+#include <atomic>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "core/command_enabler.h"
 #include "core/matrix4.h"
@@ -21,8 +24,9 @@
 #include "core/vectors.h"
 #include "geometry/bezier_segment2.h"
 #include "geometry/bounds2d.h"
+#include "profiles/outline_storage.h"
 
-struct Curve2Point {
+struct Curve2Point : OutlineArrays {
     // pType
     enum PointType : int32_t { ANCHOR = 0, HANDLE_FIXED = 1, HANDLE_BROKEN = 2 };
     // pCornerType: how the corner modification shapes the outline at an anchor.
@@ -64,7 +68,7 @@ inline bool samePosition(const Curve2Point* a, const Curve2Point* b) {
     return a && b && a->x == b->x && a->y == b->y;
 }
 
-class Curve2 : public CommandEnabler {
+class Curve2 : public CommandEnabler, public OutlineArrays {
   public:
     // type
     enum CurveType : int16_t { Linear = 0, Bezier = 2, Empty = 4 };
@@ -134,6 +138,15 @@ class Curve2 : public CommandEnabler {
     const Curve2Point* getFirstAnchor() const;
     const Curve2Point* getLastAnchor() const;
 
+    // ---- layout
+    // Whether a Bezier curve of n points ends in a quadratic run (anchor, control, anchor)
+    // rather than a complete cubic segment.
+    static bool endsInQuadraticRun(int n) { return n >= 3 && (n - 1) % 3 == 2; }
+    // Raises such a trailing quadratic run to the cubic layout: the control point becomes two
+    // handles 2/3 of the way from each anchor towards it (the point count grows by one). True
+    // when it did.
+    bool raiseTrailingQuadratic();
+
     // ---- segments
     // The segments the curve describes: a Linear curve one per pair of consecutive points, a
     // Bezier curve one per complete anchor-handle-handle-anchor run (a trailing quadratic run of
@@ -146,8 +159,12 @@ class Curve2 : public CommandEnabler {
     // ---- measures
     // Recomputes and stores the arc length; returns it.
     double updateLength();
-    // The stored length (as of the last updateLength or copy).
-    double getLength() const { return length_; }
+    // The stored length (as of the last updateLength or copy); after forgetLength, the length
+    // computed when it is first asked for, then stored.
+    double getLength() const;
+    // Leaves the length to be computed when it is first asked for: outlines made by the
+    // thousand (the glyphs of a font) need no lengths until something measures them.
+    void forgetLength() { length_.forget(); }
     // The length computed now.
     double computeLength() const;
     // Point and derivative at the curve parameter t in [0, 1] (clamped). False without segments.
@@ -176,9 +193,28 @@ class Curve2 : public CommandEnabler {
     void setAllSelected(bool on);
 
   private:
+    // A stored arc length, or none yet. A const curve may compute and store it, from several
+    // threads at once (each stores the same value), so the value is atomic.
+    class StoredLength {
+      public:
+        StoredLength() = default;
+        StoredLength(const StoredLength& other) noexcept : value_(other.load()) {}
+        StoredLength& operator=(const StoredLength& other) noexcept {
+            store(other.load());
+            return *this;
+        }
+        bool isKnown() const { return !std::isnan(load()); }
+        double load() const { return value_.load(std::memory_order_relaxed); }
+        void store(double value) const { value_.store(value, std::memory_order_relaxed); }
+        void forget() { store(std::numeric_limits<double>::quiet_NaN()); }
+
+      private:
+        mutable std::atomic<double> value_{0.0};
+    };
+
     int16_t type_ = Linear;
     uint16_t flags_ = 0;
-    double length_ = 0.0;
+    StoredLength length_;
     PtrArray<Curve2Point> points_;
 };
 

@@ -61,21 +61,6 @@ int32_t handleTypeFor(const Vector2& anchor, const Vector2& handle, const Curve2
     return smooth ? Curve2Point::HANDLE_FIXED : Curve2Point::HANDLE_BROKEN;
 }
 
-// Brings one Bezier curve to the cubic layout (see normalizeBezierPoints).
-void raiseToCubicLayout(Curve2& c) {
-    PtrArray<Curve2Point>& pts = c.points();
-    const int n = pts.count();
-    if (n < 3 || (n - 1) % 3 != 2) return;
-    // The last three points are a quadratic run: anchor, control, anchor.
-    const Curve2Point a = pts[n - 3], q = pts[n - 2], b = pts[n - 1];
-    const CubicPiece cubicRun = cubic::raiseQuadratic(a.position(), q.position(), b.position());
-    Curve2Point h1 = q, h2 = q;
-    h1.setPosition(cubicRun[1]);
-    h2.setPosition(cubicRun[2]);
-    pts[n - 2] = h1;
-    pts.insertAfter(h2, n - 2);
-}
-
 }  // namespace
 
 bool InputProfile2::operator==(const InputProfile2& o) const {
@@ -113,7 +98,7 @@ bool InputProfile2::isCompositeSelected(int i, bool* parametric) const {
 void InputProfile2::normalizeBezierPoints() {
     for (CompositeCurve2& comp : composites_) {
         for (Curve2& c : comp.curves()) {
-            if (c.isBezier()) raiseToCubicLayout(c);
+            if (c.isBezier()) c.raiseTrailingQuadratic();
         }
         // Handle types, now that every curve has its layout (neighbours may be other curves).
         for (int ci = 0; ci < comp.getCurveCount(); ++ci) {
@@ -143,7 +128,7 @@ void InputProfile2::normalizeBezierPoints() {
             }
         }
         for (Curve2& c : comp.curves())
-            c.updateLength();
+            c.forgetLength();
     }
 }
 
@@ -204,10 +189,11 @@ void InputProfile2::translate(double dx, double dy) {
 
 void InputProfile2::scale(double sx, double sy) {
     transform(makeScaleMatrix(sx, sy, 1.0), false, true);
-    // Unlike a move or a turn, scaling changes the curves' lengths: their stored lengths follow.
+    // Unlike a move or a turn, scaling changes the curves' lengths: their stored lengths follow
+    // when next asked for.
     for (CompositeCurve2& c : composites_) {
         for (Curve2& curve : c.curves())
-            curve.updateLength();
+            curve.forgetLength();
     }
 }
 

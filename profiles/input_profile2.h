@@ -69,7 +69,8 @@ class InputProfile2 : public CommandEnabler {
     // Prepares loaded Bezier curves: 2 points become anchor and handle, 3 points (a quadratic)
     // are raised to a cubic with the handles 2/3 of the way to the control point, longer curves
     // take the anchor-handle-handle-anchor layout; then each handle's type is set from the
-    // directions at its anchor (see the implementation).
+    // directions at its anchor (see the implementation). Every curve's length is left to be
+    // computed when first asked for.
     void normalizeBezierPoints();
 
     // ---- orientation and bevel snapping
@@ -86,7 +87,8 @@ class InputProfile2 : public CommandEnabler {
     // Every composite (CompositeCurve2::transform).
     void transform(const Matrix4& m, bool addRotation, bool mirror);
     void translate(double dx, double dy);
-    // Scales every point about the origin (parametric shapes: centre and size).
+    // Scales every point about the origin (parametric shapes: centre and size); the curves'
+    // lengths are computed anew when next asked for.
     void scale(double sx, double sy);
 
     // ---- handles, corners, mirroring

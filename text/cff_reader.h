@@ -7,8 +7,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "core/arrays.h"
+#include "text/cff_charstring.h"
 #include "text/font.h"
 
 namespace tolbrent {
@@ -23,16 +25,12 @@ class CffReader {
 
     // Reads header, INDEXes and dictionaries; false (with the font's error set) on failure.
     bool readCffTable();
-    // Interprets the charstring of every slot's glyph into a new glyph record.
+    // Interprets the charstring of every slot's glyph into a new glyph record. A glyph whose
+    // charstring cannot be interpreted is left empty; false (with the font's error set) when no
+    // glyph could be read or the font's budget ran out.
     bool readCffGlyphs();
 
-    // An INDEX: count items at dataStart + offsets[i] - 1, offsets as stored (from 1).
-    struct Index {
-        int count = 0;
-        PtrArray<uint32_t> offsets;
-        size_t dataStart = 0;  // table position of the byte before the first item
-        bool item(int i, size_t& start, size_t& length) const;
-    };
+    using Index = CffIndex;
 
     struct TopDict {
         int charstringType = 2;
@@ -62,7 +60,6 @@ class CffReader {
     };
 
   private:
-    struct PathState;
     struct Operand {
         bool isReal = false;
         double value = 0;
@@ -73,11 +70,13 @@ class CffReader {
     bool readDict(size_t start, size_t length, bool isTop, TopDict* top, PrivateDict* priv);
     bool readPrivate(uint32_t size, uint32_t offset, Index& subrs, int& bias, bool& present);
     bool readFdSelect();
+    // The font dictionary of a glyph of a CID-keyed font (-1 for none), by binary search over
+    // the FDSelect ranges.
     int fdForGlyph(int glyph) const;
+    // The local subroutines a glyph's charstring calls: the font's own, or those of the glyph's
+    // font dictionary.
+    CffSubrs localSubrsFor(int glyph) const;
     static int biasFor(int count);
-
-    bool interpretGlyph(int glyph, GlyphRecord& record);
-    bool run(PathState& state, const uint8_t* code, size_t length, int depth);
 
     TrueTypeFontParser& parser_;
     Font* font_;
@@ -93,18 +92,13 @@ class CffReader {
     int localSubrBias = 0;
     bool hasLocalSubrs = false;
     Index charStrings;
-    int currentGlyph = 0;
     // FDSelect ranges (first glyph, font dictionary), ending with (glyph count or sentinel, -1).
     PtrArray<std::pair<int, int>> fdRanges;
     PtrArray<FdSubrs> fdSubrs;
-    bool widthPending = false;
-    bool firstHintMask = false;
-    int hintCount = 0;
-    int32_t transientArray[32] = {};
-    // FontMatrix scaled by 1000, applied to every delta when the top dictionary held one.
+    // FontMatrix scaled by 1000, its linear part applied to every delta when the top dictionary
+    // held one.
     bool hasFontMatrix = false;
-    double glyphMatrix[4] = {1, 0, 0, 1};
-    uint32_t randomState_ = 1;
+    double glyphMatrix[6] = {1, 0, 0, 1, 0, 0};
 };
 
 }  // namespace tolbrent

@@ -4,12 +4,15 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "core/command_io.h"
 #include "core/keyword_fields.h"
+#include "profiles/outline_storage.h"
 #include "platform/utf8.h"
 #include "text/font_data.h"
+#include "text/font_file_cache.h"
 #include "text/font_trace.h"
 #include "text/glyph_outline_builder.h"
 #include "text/true_type_font_parser.h"
@@ -83,12 +86,12 @@ int readFontInfo(CommandIO& io, Font&) {
 }  // namespace
 
 void Font::Parser::parseFile(const char* path, bool /*buildOnly*/) {
-    ByteArray bytes;
-    if (readFontFile(path, bytes) != 0) {
+    const FontFileBytes bytes = FontFileCache::load(path);
+    if (!bytes) {
         font->setError("Unable to open file for reading.");
         return;
     }
-    parseData(bytes.data(), size_t(bytes.count()));
+    parseData(bytes->data(), size_t(bytes->count()));
 }
 
 Font::Font() : glyphs(kDefaultSlots) {
@@ -170,10 +173,10 @@ void Font::setUpSlots(const CharCodeArray* codeList) {
 Font::Parser* Font::makeParser() {
     switch (fileKind) {
         case kFontFileType1:
-            return new Type1FontParser(this, -1, -1);
+            return new Type1FontParser(this);
         case kFontFileTrueType:
         case kFontFileOpenType:
-            return new TrueTypeFontParser(this, -1, -1);
+            return new TrueTypeFontParser(this);
         default:
             std::fprintf(stderr, "Unrecognized font file type: %s\n", filePath.c_str());
             return nullptr;
@@ -265,6 +268,11 @@ void Font::setError(const char* message) {
     fontTrace("%s\n", message ? message : "");
 }
 
+void Font::setWarning(const char* message) {
+    if (!errorMessage) errorMessage = message;
+    fontTrace("%s\n", message ? message : "");
+}
+
 const char* Font::getErrorMessage() const {
     if (errorMessage) return errorMessage;
     return parseFailed ? "Error parsing font file." : "Font parsed successfully.";
@@ -295,26 +303,34 @@ int Font::buildOutlines() {
         contourKind = GlyphContourKind::SfntCubic;
     }
 
-    // With a code list the slot of a code is its first position in the list.
-    std::vector<int> firstSlot;
+    // With a code list the slot of a code is its first position in the list: the pairs of code
+    // and position, sorted, the first of each code found by binary search.
+    std::vector<std::pair<int, int>> codeSlots;
     if (hasCharCodes) {
-        firstSlot.assign(65536, -1);
-        for (int i = charCodes.count() - 1; i >= 0; --i)
-            firstSlot[charCodes[i]] = i;
+        codeSlots.reserve(size_t(charCodes.count()));
+        for (int i = 0; i < charCodes.count(); ++i)
+            codeSlots.emplace_back(charCodes[i], i);
+        std::sort(codeSlots.begin(), codeSlots.end());
     }
+    auto firstSlot = [&](int code) {
+        auto found = std::lower_bound(codeSlots.begin(), codeSlots.end(), std::make_pair(code, 0));
+        return found != codeSlots.end() && found->first == code ? found->second : -1;
+    };
     const int slots = std::min(outlines.count(), advanceWidths.count());
+    GlyphOutlineBuilder builder;
+    // The outlines are built together and kept together: their arrays share slabs.
+    OutlineStorage::Batch batch;
     for (const GlyphRecord& record : glyphs) {
         int slot;
         if (hasCharCodes) {
-            slot =
-                record.charCode >= 0 && record.charCode < 65536 ? firstSlot[record.charCode] : -1;
+            slot = firstSlot(record.charCode);
         } else {
             slot = record.charCode;
         }
         if (slot < 0 || slot >= slots) continue;
         // A later record of the same slot replaces an earlier one.
         advanceWidths[slot] = float(record.advanceWidth * scale);
-        buildGlyphOutline(record, scale, contourKind, outlines[slot]);
+        builder.build(record, scale, contourKind, outlines[slot]);
     }
     glyphs.clear();
     return 0;

@@ -49,7 +49,7 @@ struct GlyphRecord {
     int32_t charCode = 0;             // the code whose slot receives the glyph
     AString glyphName;                // PostScript name without "/" (Type 1 only)
     PtrArray<GlyphContour> contours;  // in file order
-    int32_t advanceWidth = 0;         // font units
+    double advanceWidth = 0;          // font units, with the fraction a charstring gives
 };
 
 using GlyphRecordArray = PtrArray<GlyphRecord>;
@@ -69,7 +69,8 @@ class Font : public CommandEnabler {
         Parser(const Parser&) = delete;
         Parser& operator=(const Parser&) = delete;
 
-        // Reads the file at `path` into memory and hands it to parseData; a file that cannot be
+        // Takes the bytes of the file at `path` (through FontFileCache, so that fonts made from
+        // one file in a row read it once) and hands them to parseData; a file that cannot be
         // read sets the font's error.
         virtual void parseFile(const char* path, bool buildOnly);
         // Reads a font file already in memory; `data` must stay valid during the call.
@@ -119,6 +120,10 @@ class Font : public CommandEnabler {
 
     // Marks the read failed with `message` (static text) and writes it to the trace.
     void setError(const char* message);
+    // Reports damage that left part of the font unread (a glyph emptied, encoding entries
+    // passed over) without failing it: the first such message becomes the error message while
+    // parseFailed stays 0. Written to the trace too.
+    void setWarning(const char* message);
     const char* getErrorMessage() const;
 
     // Extension tests, case-insensitive: ".pfa" / ".pfb"; ".ttf" / ".otf" / ".ttc".

@@ -1,85 +1,89 @@
 #include "text/glyph_outline_builder.h"
 
-#include <utility>
-
 namespace tolbrent {
 
 namespace {
 
-Curve2Point scaledPoint(const GlyphPoint& p, double scale) {
-    return Curve2Point(p.x * scale, p.y * scale);
+using Point = GlyphOutlineBuilder::Point;
+
+Point scaledPoint(const GlyphPoint& p, double scale) {
+    return Point{p.x * scale, p.y * scale};
 }
 
-Curve2Point midpoint(const Curve2Point& a, const Curve2Point& b) {
-    return Curve2Point((a.x + b.x) * 0.5, (a.y + b.y) * 0.5);
+Point midpoint(const Point& a, const Point& b) {
+    return Point{(a.x + b.x) * 0.5, (a.y + b.y) * 0.5};
 }
 
-// Moves the piece to the end of the composite and leaves an empty piece in its place.
-void appendPiece(Curve2& piece, CompositeCurve2& composite) {
-    composite.curves().append(std::move(piece));
-    piece = Curve2();
+}  // namespace
+
+// Moves the open piece into the list as it stands and opens an empty Linear one.
+void GlyphOutlineBuilder::closePiece() {
+    pieces_.push_back(Piece{openType_, openFlags_, openStart_, openCount()});
+    openStart_ = int(points_.size());
+    openType_ = Curve2::Linear;
+    openFlags_ = 0;
 }
 
 // Ends a piece that a later piece continues: Bezier when it holds a control point, else Linear.
-void endPiece(Curve2& piece, bool curved, CompositeCurve2& composite) {
-    piece.setType(curved ? Curve2::Bezier : Curve2::Linear);
-    piece.setFlag(Curve2::AttachedTail, true);
-    appendPiece(piece, composite);
+void GlyphOutlineBuilder::endPiece(bool curved) {
+    openType_ = curved ? Curve2::Bezier : Curve2::Linear;
+    openSetFlag(Curve2::AttachedTail);
+    closePiece();
 }
 
 // Starts the piece that continues the previous one at `from`.
-void beginAttachedPiece(Curve2& piece, const Curve2Point& from) {
-    piece.setFlag(Curve2::AttachedHead, true);
-    piece.addPoint(from);
+void GlyphOutlineBuilder::beginAttachedPiece(const Point& from) {
+    openSetFlag(Curve2::AttachedHead);
+    points_.push_back(from);
 }
 
 // Splits a curved quadratic run p0 ... pk (on-curve ends, control points between) at the implied
 // on-curve midpoints between consecutive control points: q = p0, p1, then mid(p(j-1), pj), pj for
 // j = 2 .. k-1, then pk, cut into the 3-point Bezier pieces (q0 q1 q2), (q2 q3 q4), ... that is
 // (p0, p1, m12), (m12, p2, m23), ..., (m(k-2)(k-1), p(k-1), pk). A run of fewer than 4 points
-// stays one piece. Every piece but the last is appended to the composite (attached to its
-// neighbours); the last stays in `piece`, typed Bezier, for the caller to end.
-void expandQuadraticRun(Curve2& piece, CompositeCurve2& composite) {
-    piece.setType(Curve2::Bezier);
-    const int count = piece.getPointCount();
+// stays one piece. Every piece but the last is closed (attached to its neighbours); the last
+// stays open, typed Bezier, for the caller to end.
+void GlyphOutlineBuilder::expandQuadraticRun() {
+    openType_ = Curve2::Bezier;
+    const int count = openCount();
     if (count < 4) return;
-    const PtrArray<Curve2Point> run = std::move(piece.points());
+    run_.assign(points_.begin() + openStart_, points_.end());
+    points_.resize(size_t(openStart_));
     const int last = count - 3;  // one piece per control point
     for (int t = 0; t <= last; ++t) {
-        piece.addPoint(t == 0 ? run[0] : midpoint(run[t], run[t + 1]));
-        piece.addPoint(run[t + 1]);
-        piece.addPoint(t == last ? run[count - 1] : midpoint(run[t + 1], run[t + 2]));
+        points_.push_back(t == 0 ? run_[0] : midpoint(run_[t], run_[t + 1]));
+        points_.push_back(run_[t + 1]);
+        points_.push_back(t == last ? run_[count - 1] : midpoint(run_[t + 1], run_[t + 2]));
         if (t == last) break;
-        piece.setFlag(Curve2::AttachedTail, true);
-        appendPiece(piece, composite);
-        piece.setType(Curve2::Bezier);
-        piece.setFlag(Curve2::AttachedHead, true);
+        openSetFlag(Curve2::AttachedTail);
+        closePiece();
+        openType_ = Curve2::Bezier;
+        openSetFlag(Curve2::AttachedHead);
     }
 }
 
 // A cubic contour (Type 1): a piece ends at every on-curve point that closes a curve segment or
 // is followed by a control point; straight runs of on-curve points stay one Linear piece.
-void appendType1Contour(const GlyphContour& contour, double scale, CompositeCurve2& composite) {
+void GlyphOutlineBuilder::cutType1Contour(const GlyphContour& contour, double scale) {
     const int n = contour.count();
-    const Curve2Point start = scaledPoint(contour[0], scale);
-    Curve2 piece;
+    const Point start = scaledPoint(contour[0], scale);
     bool curved = false;
     for (int i = 0; i < n; ++i) {
-        const Curve2Point p = scaledPoint(contour[i], scale);
-        piece.addPoint(p);
+        const Point p = scaledPoint(contour[i], scale);
+        points_.push_back(p);
         if (!contour[i].onCurve) {
             if (i > 0) curved = true;
             continue;
         }
         if (i == 0 || i == n - 1) continue;
         if (contour[i + 1].onCurve && !curved) continue;  // a straight run goes on
-        endPiece(piece, curved, composite);
-        beginAttachedPiece(piece, p);
+        endPiece(curved);
+        beginAttachedPiece(p);
         curved = false;
     }
-    if (piece.getPointCount() == 1) piece.addPoint(start);
-    piece.setType(curved ? Curve2::Bezier : Curve2::Linear);
-    appendPiece(piece, composite);
+    if (openCount() == 1) points_.push_back(start);
+    openType_ = curved ? Curve2::Bezier : Curve2::Linear;
+    closePiece();
 }
 
 // A contour of an sfnt file. Quadratic contours repeat their first point at the end; one that
@@ -87,22 +91,21 @@ void appendType1Contour(const GlyphContour& contour, double scale, CompositeCurv
 // at the implied point between the first two control points, and its last piece closes through
 // the dropped start. With cubicRuns (CFF contours) an on, off, off, on run ending at a multiple
 // of 3 is one cubic piece rather than a quadratic run.
-void appendSfntContour(const GlyphContour& contour, double scale, bool cubicRuns,
-                       CompositeCurve2& composite) {
+void GlyphOutlineBuilder::cutSfntContour(const GlyphContour& contour, double scale,
+                                         bool cubicRuns) {
     const int n = contour.count();
     auto on = [&](int i) { return contour[i].onCurve != 0; };
     auto cubicRunEndsAt = [&](int i) {
         return cubicRuns && i >= 3 && i % 3 == 0 && on(i - 3) && !on(i - 2) && !on(i - 1) && on(i);
     };
-    const Curve2Point start = scaledPoint(contour[0], scale);
-    Curve2 piece;
+    const Point start = scaledPoint(contour[0], scale);
     int offCount = 0;
     bool curved = false;
     bool offStart = false;
     bool midpointStart = false;
     for (int i = 0; i < n; ++i) {
-        const Curve2Point p = scaledPoint(contour[i], scale);
-        piece.addPoint(p);
+        const Point p = scaledPoint(contour[i], scale);
+        points_.push_back(p);
         if (i == 0) {
             if (!on(0)) offCount = 1;
             continue;
@@ -111,15 +114,15 @@ void appendSfntContour(const GlyphContour& contour, double scale, bool cubicRuns
             ++offCount;
             curved = true;
             if (i == 1 && offCount == 2) {
-                piece.removePoint(0);
-                piece.insertPoint(midpoint(start, p), -1);
+                // The piece holds the two control points: it starts between them instead.
+                points_[size_t(openStart_)] = midpoint(start, p);
                 midpointStart = true;
                 offCount = 0;
             }
             continue;
         }
         if (i == 1 && offCount == 1) {
-            piece.removePoint(0);
+            points_.erase(points_.begin() + openStart_);
             offStart = true;
         }
         offCount = 0;
@@ -127,63 +130,93 @@ void appendSfntContour(const GlyphContour& contour, double scale, bool cubicRuns
         if (on(i + 1) && !curved) continue;  // a straight run goes on
         // After a dropped first control point the piece holds only this point: it goes on from
         // here rather than leaving a piece of one point behind.
-        if (piece.getPointCount() == 1) continue;
-        if (!cubicRunEndsAt(i) && curved && piece.getPointCount() > 3) {
-            expandQuadraticRun(piece, composite);
-        }
-        endPiece(piece, curved, composite);
-        beginAttachedPiece(piece, p);
+        if (openCount() == 1) continue;
+        if (!cubicRunEndsAt(i) && curved && openCount() > 3) expandQuadraticRun();
+        endPiece(curved);
+        beginAttachedPiece(p);
         curved = false;
     }
 
     // The final piece.
     bool expand = false;
-    if (piece.getPointCount() == 1) {
-        piece.addPoint(start);
-        piece.setType(Curve2::Linear);
+    if (openCount() == 1) {
+        points_.push_back(start);
+        openType_ = Curve2::Linear;
     } else if (offStart || midpointStart) {
         // Close through the contour's first point as the first piece begins.
-        const Curve2& first = composite.getCurveCount() > 0 ? composite.curves()[0] : piece;
-        const Curve2Point closing = first.points()[0];
-        piece.addPoint(closing);
+        const int firstPoint = pieces_.empty() ? openStart_ : pieces_[0].first;
+        points_.push_back(points_[size_t(firstPoint)]);
         expand = true;
     } else if (!curved) {
-        piece.setType(Curve2::Linear);
-    } else if (piece.getPointCount() <= 3) {
-        piece.setType(Curve2::Bezier);
+        openType_ = Curve2::Linear;
+    } else if (openCount() <= 3) {
+        openType_ = Curve2::Bezier;
     } else {
         expand = true;
     }
     if (expand) {
-        const bool cubicEnd = cubicRuns && piece.getPointCount() % 4 == 0 && n >= 4 && on(n - 4) &&
+        const bool cubicEnd = cubicRuns && openCount() % 4 == 0 && n >= 4 && on(n - 4) &&
                               !on(n - 3) && !on(n - 2) && on(n - 1);
         if (cubicEnd) {
-            piece.setType(curved ? Curve2::Bezier : Curve2::Linear);
+            openType_ = curved ? Curve2::Bezier : Curve2::Linear;
         } else {
-            expandQuadraticRun(piece, composite);
+            expandQuadraticRun();
         }
     }
-    appendPiece(piece, composite);
+    closePiece();
 }
 
-}  // namespace
+// The sketch's pieces as curves, each point array at the size it keeps, with room for the
+// handle that normalizeBezierPoints adds to a piece ending in a quadratic run.
+void GlyphOutlineBuilder::buildComposite(CompositeCurve2& out) const {
+    Curve2Array& curves = out.curves();
+    curves.setCapacity(int(pieces_.size()));
+    curves.setCount(int(pieces_.size()));
+    for (size_t k = 0; k < pieces_.size(); ++k) {
+        const Piece& piece = pieces_[k];
+        Curve2& curve = curves[int(k)];
+        curve.setType(piece.type);
+        curve.setFlags(piece.flags);
+        const bool raised =
+            piece.type == Curve2::Bezier && Curve2::endsInQuadraticRun(piece.count);
+        // A fresh block holds default points: only the positions are set.
+        PtrArray<Curve2Point>& points = curve.points();
+        points.setCapacity(piece.count + (raised ? 1 : 0));
+        points.setCount(piece.count);
+        for (int i = 0; i < piece.count; ++i) {
+            const Point& p = points_[size_t(piece.first + i)];
+            points[i].x = p.x;
+            points[i].y = p.y;
+        }
+    }
+    if (curves.count() == 1) curves[0].setFlag(Curve2::Closed, true);
+    out.setClosed(true);
+}
 
-void buildGlyphOutline(const GlyphRecord& record, double scale, GlyphContourKind kind,
-                       InputProfile2& out) {
+void GlyphOutlineBuilder::build(const GlyphRecord& record, double scale, GlyphContourKind kind,
+                                InputProfile2& out) {
     out.clear();
-    out.composites().setCapacity(record.contours.count());
+    CompositeCurve2Array& composites = out.composites();
+    int contours = 0;
+    for (const GlyphContour& contour : record.contours)
+        contours += contour.count() > 0 ? 1 : 0;
+    composites.setCapacity(contours);
+    composites.setCount(contours);
+    int at = 0;
     for (const GlyphContour& contour : record.contours) {
         // An empty contour draws nothing (the readers make none; damaged input might).
         if (contour.count() == 0) continue;
-        CompositeCurve2 composite;
+        points_.clear();
+        pieces_.clear();
+        openStart_ = 0;
+        openType_ = Curve2::Linear;
+        openFlags_ = 0;
         if (kind == GlyphContourKind::Type1Cubic) {
-            appendType1Contour(contour, scale, composite);
+            cutType1Contour(contour, scale);
         } else {
-            appendSfntContour(contour, scale, kind == GlyphContourKind::SfntCubic, composite);
+            cutSfntContour(contour, scale, kind == GlyphContourKind::SfntCubic);
         }
-        if (composite.getCurveCount() == 1) composite.curves()[0].setFlag(Curve2::Closed, true);
-        composite.setClosed(true);
-        out.composites().append(std::move(composite));
+        buildComposite(composites[at++]);
     }
     out.normalizeBezierPoints();
 }

@@ -8,6 +8,13 @@
 // with the first point repeated at the end; a run of consecutive control points is split at the
 // implied on-curve midpoints into 3-point Bezier pieces. The outline is finally brought to the
 // cubic layout of Curve2 by InputProfile2::normalizeBezierPoints.
+//
+// A contour is first cut into a sketch (the pieces as ranges of one point list, kept from glyph
+// to glyph), then built with every array at its final size; the curves' lengths are computed
+// when first asked for.
+
+#include <cstdint>
+#include <vector>
 
 #include "profiles/input_profile2.h"
 #include "text/font.h"
@@ -21,8 +28,39 @@ enum class GlyphContourKind {
     SfntCubic,   // CFF contours of an sfnt file: the quadratic rules with cubic runs kept whole
 };
 
-// Replaces `out` by the record's contours, every coordinate times `scale`, normalised.
-void buildGlyphOutline(const GlyphRecord& record, double scale, GlyphContourKind kind,
-                       InputProfile2& out);
+class GlyphOutlineBuilder {
+  public:
+    // Replaces `out` by the record's contours, every coordinate times `scale`, normalised.
+    void build(const GlyphRecord& record, double scale, GlyphContourKind kind, InputProfile2& out);
+
+    struct Point {
+        double x, y;
+    };
+    struct Piece {
+        int16_t type;
+        uint16_t flags;
+        int first;  // in the point list
+        int count;
+    };
+
+  private:
+    // The piece being cut: the points from openStart_ on.
+    int openCount() const { return int(points_.size()) - openStart_; }
+    void openSetFlag(uint16_t flag) { openFlags_ |= flag; }
+    void closePiece();
+    void endPiece(bool curved);
+    void beginAttachedPiece(const Point& from);
+    void expandQuadraticRun();
+    void cutType1Contour(const GlyphContour& contour, double scale);
+    void cutSfntContour(const GlyphContour& contour, double scale, bool cubicRuns);
+    void buildComposite(CompositeCurve2& out) const;
+
+    std::vector<Point> points_;
+    std::vector<Piece> pieces_;
+    std::vector<Point> run_;  // a quadratic run being split
+    int openStart_ = 0;
+    int16_t openType_ = 0;
+    uint16_t openFlags_ = 0;
+};
 
 }  // namespace tolbrent

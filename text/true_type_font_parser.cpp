@@ -36,6 +36,9 @@ constexpr int kMaxComponentDepth = 16;
 constexpr int kMaxComponentLoads = 4096;
 constexpr int kMaxGlyphPoints = 1 << 20;
 
+constexpr const char* kTruncatedGlyph = "Invalid TrueType font (truncated glyph).";
+constexpr const char* kFontBudgetSpent = "Invalid TrueType font (too many points in the font).";
+
 constexpr const char* kCmapNames[7] = {"Apple Standard", "INVALID (1)",        "High-byte",
                                        "INVALID (3)",    "Microsoft Standard", "INVALID (5)",
                                        "Trimmed"};
@@ -65,7 +68,6 @@ constexpr RequiredTable kRequiredTables[] = {
     {"hhea", "Invalid TrueType font (no 'hhea' table)."},
     {"loca", "Invalid TrueType font (no 'loca' table)."},
     {"glyf", "Invalid TrueType font (no 'glyf' table)."},
-    {"hmtx", "Invalid TrueType font (no 'hmtx' table)."},
 };
 
 // 16.16 product rounded half away from zero, sign restored, held to the int32 range.
@@ -83,8 +85,7 @@ struct TrueTypeFontParser::GlyphBudget {
     int points = 0;
 };
 
-TrueTypeFontParser::TrueTypeFontParser(Font* font, int spare1, int spare2)
-    : Font::Parser(font), spare1(spare1), spare2(spare2) {}
+TrueTypeFontParser::TrueTypeFontParser(Font* font) : Font::Parser(font) {}
 
 TrueTypeFontParser::~TrueTypeFontParser() = default;
 
@@ -94,6 +95,11 @@ int TrueTypeFontParser::slotCode(int slot) const {
 
 bool TrueTypeFontParser::fail(const char* message) {
     font->setError(message);
+    return false;
+}
+
+bool TrueTypeFontParser::glyphFail(const char* message) {
+    glyphError_ = message;
     return false;
 }
 
@@ -357,7 +363,6 @@ bool TrueTypeFontParser::readHhea() {
     fontTrace("  min right sidebearing: %hd\n", values[5]);
     fontTrace("  max x extent: %hd\n", values[6]);
     fontTrace("  num horizontal metrics: %d\n", numHMetrics);
-    if (numHMetrics == 0) return fail("Invalid TrueType font (no horizontal metrics).");
     return true;
 }
 
@@ -381,10 +386,13 @@ bool TrueTypeFontParser::readCmap() {
     if (in.failed() || records > in.remaining() / 8) {
         return fail("Invalid TrueType font (truncated 'cmap' table).");
     }
-    // The walk below reads the subtables in file order into one map, whatever their platform
-    // and encoding; that map answers only for a font without a Unicode, symbol or Macintosh
-    // Roman subtable (chooseCharacterMaps), as a later subtable may give a code another meaning.
+    // Typed characters are looked up in the subtable of their own encoding when the font has
+    // one. Only a font without a Unicode, symbol or Macintosh Roman subtable needs the walk
+    // below, which reads the subtables in file order into one map whatever their platform and
+    // encoding (a later subtable may give a code another meaning).
     glyphIndices.removeAll();
+    chooseCharacterMaps(in, records);
+    if (unicodeMap_.isOpen() || symbolMap_.isOpen() || macRomanMap_.isOpen()) return true;
     glyphIndices.setCapacity(font->hasCharCodes ? 4096 : 256);
     for (int i = 0; i < records; ++i) {
         in.skip(4);  // platform and encoding
@@ -419,7 +427,6 @@ bool TrueTypeFontParser::readCmap() {
             break;
         }
     }
-    chooseCharacterMaps(in, records);
     return true;
 }
 
@@ -634,7 +641,9 @@ bool TrueTypeFontParser::readLoca() {
 
 bool TrueTypeFontParser::readGlyphs() {
     BusyCursor cursor(true, true);
+    GlyphFailures failures;
     const int slots = glyphIndices.count();
+    fontBudget_ = FontReadBudget(slots);
     font->glyphs.setCapacity(font->glyphs.count() + slots);
     for (int slot = 0; slot < slots; ++slot) {
         if (slot % kGlyphsPerCursorStep == kGlyphsPerCursorStep - 1) cursor.advance();
@@ -645,9 +654,12 @@ bool TrueTypeFontParser::readGlyphs() {
         record.charCode = slotCode(slot);
         fontTrace("\n");
         GlyphBudget budget;
-        if (!loadGlyph(glyph, record, 0, budget)) return false;
+        const bool loaded = loadGlyph(glyph, record, 0, budget);
+        if (fontBudget_.spent()) return fail(kFontBudgetSpent);
+        failures.settle(record, loaded ? nullptr : glyphError_);
     }
-    return true;
+    failures.report(*font);
+    return !font->parseFailed;
 }
 
 bool TrueTypeFontParser::loadGlyph(int glyph, GlyphRecord& out, int depth, GlyphBudget& budget) {
@@ -656,10 +668,11 @@ bool TrueTypeFontParser::loadGlyph(int glyph, GlyphRecord& out, int depth, Glyph
         fontTrace("  %3x empty glyph (A)\n", glyph);
         return true;
     }
+    // A decreasing "loca" offset gives the glyph a length beyond the table too.
     if (entry.offset > glyfLength_ || entry.length > glyfLength_ - entry.offset) {
-        return fail("Invalid TrueType font (glyph outside the 'glyf' table).");
+        return glyphFail("Invalid TrueType font (glyph outside the 'glyf' table).");
     }
-    if (entry.length < 10) return fail("Invalid TrueType font (truncated glyph).");
+    if (entry.length < 10) return glyphFail(kTruncatedGlyph);
     const uint8_t* p = glyf_ + entry.offset;
     int contours = peekS16(p);
     if (contours > 0) {
@@ -680,24 +693,27 @@ bool TrueTypeFontParser::loadSimpleGlyph(const uint8_t* p, size_t length, int co
     const int xMin = peekS16(p + 2), yMin = peekS16(p + 4);
     const int xMax = peekS16(p + 6), yMax = peekS16(p + 8);
     p += 10;
-    if (size_t(end - p) < size_t(contourCount) * 2 + 2) {
-        return fail("Invalid TrueType font (truncated glyph).");
-    }
+    if (size_t(end - p) < size_t(contourCount) * 2 + 2) return glyphFail(kTruncatedGlyph);
     const uint8_t* endPoints = p;
     int previous = -1;
     for (int c = 0; c < contourCount; ++c) {
         int endPoint = peekU16(endPoints + 2 * c);
-        if (endPoint <= previous) return fail("Invalid TrueType font (bad contour end points).");
+        if (endPoint <= previous) {
+            return glyphFail("Invalid TrueType font (bad contour end points).");
+        }
         previous = endPoint;
     }
     const int points = previous + 1;
     p += 2 * contourCount;
     const int instructionLength = peekU16(p);
     p += 2;
-    if (end - p < instructionLength) return fail("Invalid TrueType font (truncated glyph).");
+    if (end - p < instructionLength) return glyphFail(kTruncatedGlyph);
     p += instructionLength;
     budget.points += points + contourCount;
-    if (budget.points > kMaxGlyphPoints) return fail("Invalid TrueType font (too many points).");
+    if (budget.points > kMaxGlyphPoints) {
+        return glyphFail("Invalid TrueType font (too many points).");
+    }
+    if (!fontBudget_.spendPoints(points + contourCount)) return glyphFail(kFontBudgetSpent);
     fontTrace("  %3x simple glyph (%d curves, %d points)\n", glyph, contourCount, points);
 
     // Flags, with repeats; then the x deltas and the y deltas, whose sizes the flags give.
@@ -705,20 +721,20 @@ bool TrueTypeFontParser::loadSimpleGlyph(const uint8_t* p, size_t length, int co
     uint8_t* flags = flagScratch_.data();
     size_t xBytes = 0;
     for (int i = 0; i < points;) {
-        if (p >= end) return fail("Invalid TrueType font (truncated glyph).");
+        if (p >= end) return glyphFail(kTruncatedGlyph);
         uint8_t flag = *p++;
         int repeat = 1;
         if (flag & 0x08) {
-            if (p >= end) return fail("Invalid TrueType font (truncated glyph).");
+            if (p >= end) return glyphFail(kTruncatedGlyph);
             repeat += *p++;
         }
-        if (repeat > points - i) return fail("Invalid TrueType font (bad glyph flags).");
+        if (repeat > points - i) return glyphFail("Invalid TrueType font (bad glyph flags).");
         size_t size = (flag & 0x02) ? 1 : ((flag & 0x10) ? 0 : 2);
         xBytes += size * size_t(repeat);
         while (repeat--)
             flags[i++] = flag;
     }
-    if (size_t(end - p) < xBytes) return fail("Invalid TrueType font (truncated glyph).");
+    if (size_t(end - p) < xBytes) return glyphFail(kTruncatedGlyph);
     const uint8_t* ys = p + xBytes;
 
     const int firstContour = out.contours.count();
@@ -727,8 +743,12 @@ bool TrueTypeFontParser::loadSimpleGlyph(const uint8_t* p, size_t length, int co
     int point = 0;
     for (int c = 0; c < contourCount; ++c) {
         const int last = peekU16(endPoints + 2 * c);
+        // The contour's points, then its first point again, written in place.
         GlyphContour& contour = out.contours[firstContour + c];
-        contour = GlyphContour(last - point + 2);
+        const int count = last - point + 1;
+        contour.setCapacity(count + 1);
+        contour.setCount(count + 1);
+        GlyphPoint* target = contour.data();
         for (; point <= last; ++point) {
             const uint8_t flag = flags[point];
             if (flag & 0x02) {
@@ -739,17 +759,17 @@ bool TrueTypeFontParser::loadSimpleGlyph(const uint8_t* p, size_t length, int co
                 p += 2;
             }
             if (flag & 0x04) {
-                if (ys >= end) return fail("Invalid TrueType font (truncated glyph).");
+                if (ys >= end) return glyphFail(kTruncatedGlyph);
                 y += (flag & 0x20) ? *ys : -int(*ys);
                 ++ys;
             } else if (!(flag & 0x20)) {
-                if (end - ys < 2) return fail("Invalid TrueType font (truncated glyph).");
+                if (end - ys < 2) return glyphFail(kTruncatedGlyph);
                 y += peekS16(ys);
                 ys += 2;
             }
-            contour.append(GlyphPoint{x, y, uint8_t(flag & 0x01)});
+            *target++ = GlyphPoint{x, y, uint8_t(flag & 0x01)};
         }
-        contour.append(contour[0]);
+        *target = contour[0];
     }
 
     if (isFontTraceEnabled()) {
@@ -769,7 +789,7 @@ bool TrueTypeFontParser::loadSimpleGlyph(const uint8_t* p, size_t length, int co
 bool TrueTypeFontParser::loadCompositeGlyph(const uint8_t* p, size_t length, int glyph,
                                             GlyphRecord& out, int depth, GlyphBudget& budget) {
     if (depth >= kMaxComponentDepth) {
-        return fail("Invalid TrueType font (composite glyphs nested too deeply).");
+        return glyphFail("Invalid TrueType font (composite glyphs nested too deeply).");
     }
     fontTrace("  %3x composite glyph\n", glyph);
     ByteCursor in(p, length);
@@ -801,10 +821,10 @@ bool TrueTypeFontParser::loadCompositeGlyph(const uint8_t* p, size_t length, int
             c = in.s16() * 4;
             d = in.s16() * 4;
         }
-        if (in.failed()) return fail("Invalid TrueType font (truncated composite glyph).");
+        if (in.failed()) return glyphFail("Invalid TrueType font (truncated composite glyph).");
         if (component >= numGlyphs) continue;
         if (++budget.componentLoads > kMaxComponentLoads) {
-            return fail("Invalid TrueType font (too many glyph components).");
+            return glyphFail("Invalid TrueType font (too many glyph components).");
         }
 
         GlyphRecord part;
@@ -859,27 +879,38 @@ bool TrueTypeFontParser::loadCompositeGlyph(const uint8_t* p, size_t length, int
 
 bool TrueTypeFontParser::readHmtx() {
     if (font->glyphs.count() == firstRecord_) return true;
-    ByteCursor in;
-    if (!requireTable("hmtx", in)) return false;
-    const int longMetrics = std::min(numHMetrics, numGlyphs);
-    if (!in.has(size_t(longMetrics) * 4)) {
-        return fail("Invalid TrueType font (truncated 'hmtx' table).");
-    }
+    // Without "hmtx", or past its end, glyphs advance by nothing: the outlines stay readable.
     IntArray advances(numGlyphs);
     advances.setCount(numGlyphs);
-    int advance = 0;
-    for (int g = 0; g < numGlyphs; ++g) {
-        int lsb;
-        if (g < longMetrics) {
-            advance = in.u16();
-            lsb = in.s16();
-            fontTrace("  %3d: width: %5d, lsb: %5d\n", g, advance, lsb);
-        } else {
-            // Fonts often cut the trailing side bearings short; only the trace reads them.
-            lsb = in.has(2) ? in.s16() : 0;
-            fontTrace("- %3d: width: %5d, lsb: %5d\n", g, advance, lsb);
+    for (int& advance : advances)
+        advance = 0;
+    const TableEntry* table = findTable("hmtx");
+    ByteCursor in;
+    if (!table) {
+        font->setWarning("Invalid TrueType font (no 'hmtx' table).");
+    } else if (!tableCursor(*table, in)) {
+        return false;
+    } else {
+        const int longMetrics = std::min(numHMetrics, numGlyphs);
+        if (longMetrics == 0) font->setWarning("Invalid TrueType font (no horizontal metrics).");
+        if (!in.has(size_t(longMetrics) * 4)) {
+            font->setWarning("Invalid TrueType font (truncated 'hmtx' table).");
         }
-        advances[g] = advance;
+        int advance = 0;
+        for (int g = 0; g < numGlyphs; ++g) {
+            int lsb;
+            if (g < longMetrics) {
+                if (!in.has(4)) break;
+                advance = in.u16();
+                lsb = in.s16();
+                fontTrace("  %3d: width: %5d, lsb: %5d\n", g, advance, lsb);
+            } else {
+                // Fonts often cut the trailing side bearings short; only the trace reads them.
+                lsb = in.has(2) ? in.s16() : 0;
+                fontTrace("- %3d: width: %5d, lsb: %5d\n", g, advance, lsb);
+            }
+            advances[g] = advance;
+        }
     }
     // Every slot showing a glyph carries its advance.
     GlyphRecord* returnRecord = nullptr;

@@ -10,6 +10,7 @@
 #include "text/cmap_subtable.h"
 #include "text/font.h"
 #include "text/font_data.h"
+#include "text/font_read_budget.h"
 
 namespace tolbrent {
 
@@ -23,7 +24,7 @@ class TrueTypeFontParser : public Font::Parser {
     // The wait cursor shows its next frame after this many glyphs (here and in the CFF reader).
     static constexpr int kGlyphsPerCursorStep = 100;
 
-    TrueTypeFontParser(Font* font, int spare1, int spare2);
+    explicit TrueTypeFontParser(Font* font);
     ~TrueTypeFontParser() override;
 
     void parseData(const uint8_t* data, size_t size) override;
@@ -46,8 +47,6 @@ class TrueTypeFontParser : public Font::Parser {
     // First the character map as read in file order (glyph by code, dense from 0); then the
     // glyph of each slot.
     IntArray glyphIndices;
-    int32_t spare1;
-    int32_t spare2;
 
   private:
     struct TableEntry {
@@ -58,6 +57,8 @@ class TrueTypeFontParser : public Font::Parser {
     struct GlyphBudget;
 
     bool fail(const char* message);
+    // Records why the glyph being loaded cannot be read; false.
+    bool glyphFail(const char* message);
     bool readFont();
     bool chooseCollectionMember(size_t& memberOffset);
     bool memberFullName(size_t memberOffset, AString& name);
@@ -102,6 +103,8 @@ class TrueTypeFontParser : public Font::Parser {
     CmapSubtable symbolMap_;
     CmapSubtable macRomanMap_;
     ByteArray flagScratch_;  // the flags of the simple glyph being read
+    FontReadBudget fontBudget_;
+    const char* glyphError_ = nullptr;
 };
 
 }  // namespace tolbrent

@@ -5,9 +5,10 @@
 #include <cmath>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
-#include "text/font_data.h"
 #include "text/font_trace.h"
+#include "text/postscript_tokens.h"
 #include "text/type1_encodings.h"
 
 namespace tolbrent {
@@ -17,20 +18,14 @@ namespace {
 // Decryption constants of the Type 1 format.
 constexpr uint16_t kEexecKey = 55665;
 constexpr uint16_t kCharStringKey = 4330;
-constexpr uint16_t kC1 = 52845;
-constexpr uint16_t kC2 = 22719;
+constexpr uint32_t kC1 = 52845;
+constexpr uint32_t kC2 = 22719;
 
-// Limits that keep a damaged font from running away: the operand stack, the subroutine nesting
-// (deeper calls are ignored), the bytes one glyph may interpret with its subroutines, the points
-// of one glyph, and the number of Subrs and CharStrings entries.
-constexpr int kMaxStack = 256;
-constexpr int kMaxCallDepth = 10;
-constexpr long kMaxGlyphWork = 1 << 20;
-constexpr int kMaxGlyphPoints = 1 << 20;
+// Entries of the Subrs array and of the CharStrings dictionary a font may have.
 constexpr int kMaxEntries = 1 << 16;
 
 bool isBlank(uint8_t c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == 0;
+    return PostScriptTokens::isBlank(c);
 }
 
 int hexValue(uint8_t c) {
@@ -40,118 +35,54 @@ int hexValue(uint8_t c) {
     return -1;
 }
 
-void decrypt(const uint8_t* in, size_t n, uint16_t key, ByteArray& out) {
-    out.setCount(int(n));
-    uint16_t r = key;
-    for (size_t i = 0; i < n; ++i) {
-        uint8_t c = in[i];
-        out[int(i)] = uint8_t(c ^ (r >> 8));
-        r = uint16_t((c + r) * kC1 + kC2);
+// The format's cipher: a plain byte is the cipher byte XOR the key's high byte, and the key
+// then moves on with the cipher byte (the arithmetic modulo 2^16, never signed).
+class Type1Cipher {
+  public:
+    explicit Type1Cipher(uint16_t key) : key_(key) {}
+    uint8_t decrypt(uint8_t cipher) {
+        const uint8_t plain = uint8_t(cipher ^ (key_ >> 8));
+        key_ = uint16_t((uint32_t(cipher) + key_) * kC1 + kC2);
+        return plain;
     }
-}
 
-// Parses a decimal integer token as atoi does: leading sign and digits, anything after ignored.
-int tokenToInt(std::string_view token) {
-    long value = 0;
-    size_t i = 0;
-    bool negative = false;
-    if (i < token.size() && (token[i] == '-' || token[i] == '+')) negative = token[i++] == '-';
-    for (; i < token.size() && token[i] >= '0' && token[i] <= '9'; ++i) {
-        value = value * 10 + (token[i] - '0');
-        if (value > INT_MAX) return negative ? INT_MIN : INT_MAX;
-    }
-    return int(negative ? -value : value);
+  private:
+    uint16_t key_;
+};
+
+void decryptInPlace(uint8_t* bytes, size_t n, uint16_t key) {
+    Type1Cipher cipher(key);
+    for (size_t i = 0; i < n; ++i)
+        bytes[i] = cipher.decrypt(bytes[i]);
 }
 
 bool contains(std::string_view token, const char* what) {
     return token.find(what) != std::string_view::npos;
 }
 
-const char* commandName(int op) {
-    static const char* const names[32] = {
-        nullptr,   "hstem",     nullptr,     "vstem",    "vmoveto", "rlineto", "hlineto",
-        "vlineto", "rrcurveto", "closepath", "callsubr", "return",  nullptr,   "hsbw",
-        "endchar", nullptr,     nullptr,     nullptr,    nullptr,   nullptr,   nullptr,
-        "rmoveto", "hmoveto",   nullptr,     nullptr,    nullptr,   nullptr,   nullptr,
-        nullptr,   nullptr,     "vhcurveto", "hvcurveto"};
-    switch (op) {
-        case 1200:
-            return "dotsection";
-        case 1201:
-            return "vstem3";
-        case 1202:
-            return "hstem3";
-        case 1206:
-            return "seac";
-        case 1207:
-            return "sbw";
-        case 1212:
-            return "div";
-        case 1216:
-            return "callothersubr";
-        case 1217:
-            return "pop";
-        case 1233:
-            return "setcurrentpoint";
-        default:
-            return op >= 0 && op < 32 ? names[op] : nullptr;
-    }
-}
+constexpr const char* kFontBudgetSpent = "Invalid Type 1 font (charstrings run too long).";
 
 }  // namespace
 
-// Whitespace-separated tokens over a byte range, with the binary strings that follow "RD".
-class Type1FontParser::Tokens {
+// Decrypts the eexec part as it is found, appending the plain bytes.
+class Type1FontParser::EexecDecryptor {
   public:
-    Tokens(const uint8_t* begin, const uint8_t* end) : p_(begin), end_(end) {}
+    explicit EexecDecryptor(ByteArray& out) : out_(out) {}
 
-    bool next(std::string_view& token) {
-        while (p_ < end_ && isBlank(*p_))
-            ++p_;
-        const uint8_t* start = p_;
-        while (p_ < end_ && !isBlank(*p_))
-            ++p_;
-        token = std::string_view(reinterpret_cast<const char*>(start), size_t(p_ - start));
-        return !token.empty();
+    void add(const uint8_t* bytes, size_t n) {
+        int at = out_.count();
+        out_.setCount(at + int(n));
+        for (size_t i = 0; i < n; ++i)
+            out_[at++] = cipher_.decrypt(bytes[i]);
     }
-
-    // The n bytes after the one blank that ends an RD token.
-    bool takeBytes(size_t n, const uint8_t*& out) {
-        if (p_ >= end_) return false;
-        ++p_;
-        if (size_t(end_ - p_) < n) return false;
-        out = p_;
-        p_ += n;
-        return true;
-    }
-
-    const uint8_t* position() const { return p_; }
-    const uint8_t* end() const { return end_; }
-    void moveTo(const uint8_t* p) { p_ = p; }
+    void add(uint8_t cipher) { out_.append(cipher_.decrypt(cipher)); }
 
   private:
-    const uint8_t* p_;
-    const uint8_t* end_;
+    ByteArray& out_;
+    Type1Cipher cipher_{kEexecKey};
 };
 
-// The path and stacks of one glyph being interpreted.
-struct Type1FontParser::Interp {
-    GlyphRecord* record = nullptr;
-    int32_t x = 0, y = 0;
-    bool needContour = true;  // the next point begins a contour
-    bool lastWasMove = false;
-    int32_t stack[kMaxStack];
-    int count = 0;
-    int32_t psStack[kMaxStack];
-    int psCount = 0;
-    long work = 0;
-    int points = 0;
-    // Accent placement inside an accented character; components keep the glyph's advance.
-    int32_t originX = 0, originY = 0;
-    bool component = false;
-};
-
-Type1FontParser::Type1FontParser(Font* font, int /*spare1*/, int /*spare2*/) : Font::Parser(font) {
+Type1FontParser::Type1FontParser(Font* font) : Font::Parser(font) {
     font->unitsPerEm = 1000;
     setStandardEncoding(kType1StandardTable);
 }
@@ -166,16 +97,14 @@ bool Type1FontParser::fail(const char* message) {
 void Type1FontParser::parseData(const uint8_t* data, size_t size) {
     data_ = data;
     size_ = size;
-    ByteArray clearText, encrypted;
-    if (splitSegments(clearText, encrypted) && readClearText(clearText)) {
-        if (encrypted.count() < 4) {
+    ClearText clearText;
+    ByteArray plain;
+    if (splitSegments(clearText, plain) && readClearText(clearText)) {
+        if (plain.count() < 4) {
             fontTrace("Unable to locate \"eexec\" section.\n");
             fail("Unable to locate font outline data.");
-        } else {
-            ByteArray plain;
-            decrypt(encrypted.data(), size_t(encrypted.count()), kEexecKey, plain);
-            cryptKey = kEexecKey;
-            readPrivate(plain);
+        } else if (readPrivate(plain)) {
+            readGlyphs();
         }
     }
     data_ = nullptr;
@@ -184,76 +113,42 @@ void Type1FontParser::parseData(const uint8_t* data, size_t size) {
 
 // ---- Segments ----
 
-bool Type1FontParser::splitSegments(ByteArray& clearText, ByteArray& encrypted) {
-    static const char* const formatNames[4] = {"Unknown", "Basic Postscript", "Mac Format",
-                                               "PC Format"};
-    static const char* const dataNames[3] = {"ASCII", "Binary", "End-of-file"};
-    auto traceHeader = [&]() {
-        fontTrace("----------------------------------------\n");
-        fontTrace("  TYPE 1 SEGMENT HEADER: %s: %s, length: %d\n", formatNames[segmentFormat],
-                  dataNames[segmentData], segmentLength);
-        fontTrace("----------------------------------------\n");
-    };
-    auto checkFirstLine = [&](const uint8_t* p, const uint8_t* end) -> bool {
-        while (p < end && (*p == ' ' || *p == '\t'))
-            ++p;
-        const uint8_t* line = p;
-        while (p < end && *p != '\r' && *p != '\n')
-            ++p;
-        if (isFontTraceEnabled()) {
-            fontTrace("%.*s\n", int(std::min<size_t>(size_t(p - line), 1000)), line);
-        }
-        if (p - line < 2 || line[0] != '%' || line[1] != '!') {
-            return fail("Invalid Type 1 font (3).");
-        }
-        return true;
-    };
-    if (size_ == 0) return fail("Invalid Type 1 font (2).");
+namespace {
 
-    if (data_[0] == '%') {
-        // PFA: one text; the encrypted part follows "eexec", as hexadecimal digits or raw bytes.
-        segmentFormat = kFormatPfa;
-        segmentData = kDataAscii;
-        segmentLength = INT_MAX;
-        segmentEnd = size_;
-        traceHeader();
-        if (!checkFirstLine(data_, data_ + size_)) return false;
-        Tokens tokens(data_, data_ + size_);
-        std::string_view token;
-        while (tokens.next(token) && token != "eexec") {
-        }
-        const uint8_t* p = tokens.position();
-        clearText.setCount(int(p - data_));
-        if (p > data_) std::memcpy(clearText.data(), data_, size_t(p - data_));
-        const uint8_t* end = data_ + size_;
-        while (p < end && isBlank(*p))
-            ++p;
-        bool hex = end - p >= 4;
-        for (int i = 0; i < 4 && hex; ++i)
-            hex = hexValue(p[i]) >= 0;
-        if (hex) {
-            encrypted.setCapacity(int((end - p) / 2));
-            int high = -1;
-            for (; p < end; ++p) {
-                if (isBlank(*p)) continue;
-                int v = hexValue(*p);
-                if (v < 0) break;
-                if (high < 0) {
-                    high = v;
-                } else {
-                    encrypted.append(uint8_t(high * 16 + v));
-                    high = -1;
-                }
-            }
-        } else if (p < end) {
-            encrypted.setCount(int(end - p));
-            std::memcpy(encrypted.data(), p, size_t(end - p));
-        }
-        return true;
+const char* const kFormatNames[4] = {"Unknown", "Basic Postscript", "Mac Format", "PC Format"};
+const char* const kDataNames[3] = {"ASCII", "Binary", "End-of-file"};
+
+}  // namespace
+
+void Type1FontParser::traceSegmentHeader() const {
+    fontTrace("----------------------------------------\n");
+    fontTrace("  TYPE 1 SEGMENT HEADER: %s: %s, length: %d\n", kFormatNames[segmentFormat],
+              kDataNames[segmentData], segmentLength);
+    fontTrace("----------------------------------------\n");
+}
+
+bool Type1FontParser::checkFirstLine(const uint8_t* p, const uint8_t* end) {
+    // A PostScript font's text begins "%!" (after blanks).
+    while (p < end && (*p == ' ' || *p == '\t'))
+        ++p;
+    const uint8_t* line = p;
+    while (p < end && *p != '\r' && *p != '\n')
+        ++p;
+    if (isFontTraceEnabled()) {
+        fontTrace("%.*s\n", int(std::min<size_t>(size_t(p - line), 1000)), line);
     }
+    if (p - line < 2 || line[0] != '%' || line[1] != '!') return fail("Invalid Type 1 font (3).");
+    return true;
+}
+
+bool Type1FontParser::splitSegments(ClearText& clearText, ByteArray& plain) {
+    if (size_ == 0) return fail("Invalid Type 1 font (2).");
+    if (data_[0] == '%') return splitPfa(clearText, plain);
 
     // PFB: segments of 0x80, kind, 32-bit little-endian length. The clear text is the first
-    // ASCII segment; the binary segments that follow hold the encrypted part.
+    // ASCII segments; the binary segments that follow hold the encrypted part.
+    EexecDecryptor decryptor(plain);
+    bool encrypted = false;
     size_t pos = 0;
     bool first = true;
     while (pos < size_) {
@@ -266,35 +161,49 @@ bool Type1FontParser::splitSegments(ByteArray& clearText, ByteArray& encrypted) 
         }
         if (size_ - pos < 2) return fail("Invalid Type 1 font (truncated segment header).");
         segmentFormat = kFormatPfb;
-        int kind = data_[pos + 1];
+        const int kind = data_[pos + 1];
         if (kind != 1 && kind != 2) {
             segmentData = kDataEndOfFile;
             segmentLength = 0;
-            traceHeader();
+            traceSegmentHeader();
             break;
         }
         if (size_ - pos < 6) return fail("Invalid Type 1 font (truncated segment header).");
-        uint32_t length = uint32_t(data_[pos + 2]) | (uint32_t(data_[pos + 3]) << 8) |
-                          (uint32_t(data_[pos + 4]) << 16) | (uint32_t(data_[pos + 5]) << 24);
+        const uint32_t length = uint32_t(data_[pos + 2]) | (uint32_t(data_[pos + 3]) << 8) |
+                                (uint32_t(data_[pos + 4]) << 16) |
+                                (uint32_t(data_[pos + 5]) << 24);
         pos += 6;
         if (length > size_ - pos) return fail("Invalid Type 1 font (truncated segment).");
         segmentData = kind == 1 ? kDataAscii : kDataBinary;
         segmentLength = int32_t(length);
         segmentEnd = pos + length;
-        traceHeader();
+        traceSegmentHeader();
         const uint8_t* bytes = data_ + pos;
         if (kind == 1) {
             if (first && !checkFirstLine(bytes, bytes + length)) return false;
-            if (encrypted.isEmpty()) {
-                int at = clearText.count();
-                clearText.setCount(at + int(length));
-                if (length) std::memcpy(clearText.data() + at, bytes, length);
+            // ASCII segments after the encrypted part (the trailer) are not the font's text.
+            if (!encrypted) {
+                if (!clearText.begin) {
+                    clearText.begin = bytes;
+                    clearText.end = bytes + length;
+                } else {
+                    // A clear text in several segments is gathered into one.
+                    ByteArray& gathered = clearText.gathered;
+                    if (gathered.isEmpty()) {
+                        gathered.setCount(int(clearText.end - clearText.begin));
+                        std::memcpy(gathered.data(), clearText.begin, size_t(gathered.count()));
+                    }
+                    const int at = gathered.count();
+                    gathered.setCount(at + int(length));
+                    if (length) std::memcpy(gathered.data() + at, bytes, length);
+                    clearText.begin = gathered.data();
+                    clearText.end = gathered.data() + gathered.count();
+                }
             }
         } else {
             if (first) return fail("Invalid Type 1 font (3).");
-            int at = encrypted.count();
-            encrypted.setCount(at + int(length));
-            if (length) std::memcpy(encrypted.data() + at, bytes, length);
+            decryptor.add(bytes, length);
+            encrypted = true;
         }
         first = false;
         pos += length;
@@ -302,21 +211,62 @@ bool Type1FontParser::splitSegments(ByteArray& clearText, ByteArray& encrypted) 
     return true;
 }
 
+bool Type1FontParser::splitPfa(ClearText& clearText, ByteArray& plain) {
+    // One text; the encrypted part follows "eexec", as hexadecimal digits or raw bytes.
+    segmentFormat = kFormatPfa;
+    segmentData = kDataAscii;
+    segmentLength = INT_MAX;
+    segmentEnd = size_;
+    traceSegmentHeader();
+    const uint8_t* end = data_ + size_;
+    if (!checkFirstLine(data_, end)) return false;
+    PostScriptTokens tokens(data_, end);
+    std::string_view token;
+    while (tokens.next(token) && token != "eexec") {
+    }
+    const uint8_t* p = tokens.position();
+    clearText.begin = data_;
+    clearText.end = p;
+    while (p < end && isBlank(*p))
+        ++p;
+    bool hex = end - p >= 4;
+    for (int i = 0; i < 4 && hex; ++i)
+        hex = hexValue(p[i]) >= 0;
+    EexecDecryptor decryptor(plain);
+    if (hex) {
+        plain.setCapacity(int((end - p) / 2));
+        int high = -1;
+        for (; p < end; ++p) {
+            if (isBlank(*p)) continue;
+            const int v = hexValue(*p);
+            if (v < 0) break;
+            if (high < 0) {
+                high = v;
+            } else {
+                decryptor.add(uint8_t(high * 16 + v));
+                high = -1;
+            }
+        }
+    } else if (p < end) {
+        decryptor.add(p, size_t(end - p));
+    }
+    return true;
+}
+
 // ---- Clear text ----
 
 void Type1FontParser::setStandardEncoding(const Type1EncodingEntry* table) {
-    encoding.removeAll();
-    encodingNames.removeAll();
+    encoding_.removeAll();
     for (const Type1EncodingEntry* entry = table; entry->code >= 0; ++entry) {
         EncodingEntry own;
         own.code = entry->code;
         own.name = entry->name;
-        encoding.append(own);
+        encoding_.append(std::move(own));
     }
 }
 
-bool Type1FontParser::readClearText(const ByteArray& clearText) {
-    Tokens tokens(clearText.data(), clearText.data() + clearText.count());
+bool Type1FontParser::readClearText(const ClearText& clearText) {
+    PostScriptTokens tokens(clearText.begin, clearText.end);
     std::string_view token;
     while (tokens.next(token)) {
         if (isFontTraceEnabled()) fontTrace("%.*s\n", int(token.size()), token.data());
@@ -327,7 +277,7 @@ bool Type1FontParser::readClearText(const ByteArray& clearText) {
             } else if (token == "ISOLatin1Encoding") {
                 setStandardEncoding(kType1IsoLatin1Table);
             } else {
-                readOwnEncoding(tokens, tokenToInt(token));
+                readOwnEncoding(tokens, postScriptInteger(token));
             }
         } else if (token == "/FontMatrix") {
             readFontMatrix(tokens);
@@ -338,7 +288,8 @@ bool Type1FontParser::readClearText(const ByteArray& clearText) {
     return true;
 }
 
-void Type1FontParser::readOwnEncoding(Tokens& tokens, int size) {
+void Type1FontParser::readOwnEncoding(PostScriptTokens& tokens, int size) {
+    // "dup <code> /<name> put" entries, the last one of a code counting.
     AString names[256];
     std::string_view token;
     int entries = 0;
@@ -347,24 +298,27 @@ void Type1FontParser::readOwnEncoding(Tokens& tokens, int size) {
         if (token != "dup") continue;
         std::string_view codeToken, nameToken;
         if (!tokens.next(codeToken) || !tokens.next(nameToken)) break;
-        int code = tokenToInt(codeToken);
+        const int code = postScriptInteger(codeToken);
         ++entries;
-        if (code < 0 || code > 255 || nameToken.empty() || nameToken[0] != '/') continue;
+        const bool isCode = !codeToken.empty() && (std::isdigit(uint8_t(codeToken[0])) ||
+                                                   codeToken[0] == '+' || codeToken[0] == '-');
+        if (!isCode || code < 0 || code > 255 || nameToken.size() < 2 || nameToken[0] != '/') {
+            ++unreadableEncodingEntries_;
+            continue;
+        }
         names[code] = AString(nameToken.data() + 1, int(nameToken.size() - 1));
     }
-    encoding.removeAll();
-    encodingNames.removeAll();
+    encoding_.removeAll();
     for (int code = 0; code < 256; ++code) {
         if (names[code].isEmpty()) continue;
-        encodingNames.append(names[code]);
         EncodingEntry entry;
         entry.code = code;
-        entry.name = names[code];
-        encoding.append(entry);
+        entry.name = std::move(names[code]);
+        encoding_.append(std::move(entry));
     }
 }
 
-bool Type1FontParser::readFontMatrix(Tokens& tokens) {
+bool Type1FontParser::readFontMatrix(PostScriptTokens& tokens) {
     const uint8_t* p = tokens.position();
     const uint8_t* end = tokens.end();
     int skipped = 0;
@@ -390,458 +344,165 @@ bool Type1FontParser::readFontMatrix(Tokens& tokens) {
     const bool standard = std::fabs(m[0] - 0.001) < 1e-6 && std::fabs(m[3] - 0.001) < 1e-6 &&
                           std::fabs(m[1]) < 1e-6 && std::fabs(m[2]) < 1e-6 &&
                           std::fabs(m[4]) < 1e-6 && std::fabs(m[5]) < 1e-6;
-    hasMatrix = !standard;
+    program_.hasMatrix = !standard;
     for (int i = 0; i < 6; ++i)
-        glyphMatrix[i] = standard ? (i == 0 || i == 3) : m[i] * 1000.0;
+        program_.matrix[i] = standard ? (i == 0 || i == 3) : m[i] * 1000.0;
     return true;
 }
 
 // ---- Private part ----
 
-bool Type1FontParser::readPrivate(const ByteArray& plain) {
-    // The first four decrypted bytes are random padding.
-    Tokens tokens(plain.data() + 4, plain.data() + plain.count());
-    lenIV = 4;
-    std::string_view token;
-    auto charStringBytes = [&](const uint8_t* bytes, size_t n, ByteArray& out) {
-        if (lenIV < 0) {
-            // Charstrings stored in the clear, as the format allows.
-            out.setCount(int(n));
-            if (n) std::memcpy(out.data(), bytes, n);
-        } else {
-            decrypt(bytes, n, kCharStringKey, out);
-        }
-    };
+bool Type1FontParser::takeCharstring(PostScriptTokens& tokens, std::string_view length,
+                                     ByteSpan& out) {
+    // The charstring is decrypted where it lies in the decrypted private part, which the program
+    // then views.
+    const int n = postScriptInteger(length);
+    const uint8_t* bytes;
+    if (n < 0 || !tokens.takeBytes(size_t(n), bytes)) return false;
+    uint8_t* own = const_cast<uint8_t*>(bytes);
+    if (program_.lenIV >= 0) decryptInPlace(own, size_t(n), kCharStringKey);
+    out = ByteSpan(bytes, size_t(n));
+    return true;
+}
 
+bool Type1FontParser::readPrivate(ByteArray& plain) {
+    // The first four decrypted bytes are random padding.
+    PostScriptTokens tokens(plain.data() + 4, plain.data() + plain.count());
+    program_.lenIV = 4;
+    std::string_view token;
     while (tokens.next(token)) {
         if (contains(token, "/lenIV")) {
-            if (tokens.next(token)) lenIV = tokenToInt(token);
+            if (tokens.next(token)) program_.lenIV = postScriptInteger(token);
         } else if (contains(token, "/Subrs")) {
-            if (!tokens.next(token)) break;
-            int count = tokenToInt(token);
-            if (count > kMaxEntries) return fail("Invalid Type 1 font (too many Subrs).");
-            subrs.setCapacity(std::max(count, 0));
-            for (int i = 0; i < count; ++i) {
-                while (tokens.next(token) && token != "dup") {
-                }
-                std::string_view number, length, rd;
-                if (token != "dup" || !tokens.next(number) || !tokens.next(length) ||
-                    !tokens.next(rd)) {
-                    return fail("Invalid Type 1 font (truncated Subrs).");
-                }
-                int n = tokenToInt(length);
-                const uint8_t* bytes;
-                if (n < 0 || !tokens.takeBytes(size_t(n), bytes)) {
-                    return fail("Invalid Type 1 font (truncated Subrs).");
-                }
-                Subr subr;
-                subr.number = tokenToInt(number);
-                charStringBytes(bytes, size_t(n), subr.bytes);
-                subrs.append(std::move(subr));
-            }
+            if (!readSubrs(tokens)) return false;
         } else if (contains(token, "/CharStrings")) {
-            int count = -1;
-            while (tokens.next(token)) {
-                if (token.find_first_not_of("0123456789") == std::string_view::npos) {
-                    count = tokenToInt(token);
-                    break;
-                }
-            }
-            if (count > kMaxEntries) return fail("Invalid Type 1 font (too many CharStrings).");
-            for (int i = 0; i < 3; ++i)
-                tokens.next(token);  // dict dup begin
-            charStrings_.setCapacity(std::max(count, 0));
-            for (int i = 0; i < count; ++i) {
-                std::string_view name, length, rd, end;
-                // The dictionary ends early in some fonts: its "end" comes where a name would.
-                if (!tokens.next(name) || name[0] != '/') break;
-                if (!tokens.next(length) || !tokens.next(rd)) {
-                    return fail("Invalid Type 1 font (truncated CharStrings).");
-                }
-                int n = tokenToInt(length);
-                const uint8_t* bytes;
-                if (n < 0 || !tokens.takeBytes(size_t(n), bytes)) {
-                    return fail("Invalid Type 1 font (truncated CharStrings).");
-                }
-                CharString entry;
-                entry.name = AString(name.data() + 1, int(name.size() - 1));
-                charStringBytes(bytes, size_t(n), entry.bytes);
-                charStrings_.append(std::move(entry));
-                tokens.next(end);  // ND
-            }
+            return readCharStrings(tokens);
+        }
+    }
+    return true;
+}
+
+bool Type1FontParser::readSubrs(PostScriptTokens& tokens) {
+    // "dup <number> <length> RD <bytes> NP" entries, kept by number; a later entry of a number
+    // replaces an earlier one, as "put" does.
+    std::string_view token;
+    if (!tokens.next(token)) return true;
+    const int count = postScriptInteger(token);
+    if (count > kMaxEntries) return fail("Invalid Type 1 font (too many Subrs).");
+    PtrArray<ByteSpan>& subrs = program_.subrs;
+    subrs.setCapacity(std::max(count, 0));
+    subrs.setCount(std::max(count, 0));
+    for (ByteSpan& subr : subrs)
+        subr = ByteSpan();
+    for (int i = 0; i < count; ++i) {
+        while (tokens.next(token) && token != "dup") {
+        }
+        std::string_view number, length, rd;
+        if (token != "dup" || !tokens.next(number) || !tokens.next(length) || !tokens.next(rd)) {
+            return fail("Invalid Type 1 font (truncated Subrs).");
+        }
+        ByteSpan bytes;
+        if (!takeCharstring(tokens, length, bytes)) {
+            return fail("Invalid Type 1 font (truncated Subrs).");
+        }
+        const int at = postScriptInteger(number);
+        if (at < 0 || at >= kMaxEntries) continue;
+        if (at >= subrs.count()) {
+            const int old = subrs.count();
+            subrs.setCount(at + 1);
+            for (int k = old; k < subrs.count(); ++k)
+                subrs[k] = ByteSpan();
+        }
+        subrs[at] = bytes;
+    }
+    return true;
+}
+
+bool Type1FontParser::readCharStrings(PostScriptTokens& tokens) {
+    std::string_view token;
+    int count = -1;
+    while (tokens.next(token)) {
+        if (token.find_first_not_of("0123456789") == std::string_view::npos) {
+            count = postScriptInteger(token);
             break;
         }
     }
+    if (count > kMaxEntries) return fail("Invalid Type 1 font (too many CharStrings).");
+    for (int i = 0; i < 3; ++i)
+        tokens.next(token);  // dict dup begin
+    program_.glyphs.setCapacity(std::max(count, 0));
+    for (int i = 0; i < count; ++i) {
+        std::string_view name, length, rd, end;
+        // The dictionary ends early in some fonts: its "end" comes where a name would.
+        if (!tokens.next(name) || name[0] != '/') break;
+        if (!tokens.next(length) || !tokens.next(rd)) {
+            return fail("Invalid Type 1 font (truncated CharStrings).");
+        }
+        Type1Charstrings::Glyph glyph;
+        if (!takeCharstring(tokens, length, glyph.bytes)) {
+            return fail("Invalid Type 1 font (truncated CharStrings).");
+        }
+        glyph.name = AString(name.data() + 1, int(name.size() - 1));
+        program_.glyphs.append(std::move(glyph));
+        tokens.next(end);  // ND
+    }
+    return true;
+}
 
-    // Every charstring whose name the encoding holds becomes the glyph of that code.
-    font->glyphs.setCapacity(font->glyphs.count() + charStrings_.count());
-    for (const CharString& entry : charStrings_) {
-        int code = codeOfName(entry.name.c_str(), entry.name.length());
-        if (code < 0) {
-            fontTrace("## Unable to find '%s' in the encoding vector. ## ", entry.name.c_str());
+// ---- Glyphs ----
+
+bool Type1FontParser::readGlyphs() {
+    // Each glyph goes to every code whose name in the encoding is the glyph's: the pairs of
+    // glyph and code, in glyph order and then code order.
+    program_.indexNames();
+    PtrArray<std::pair<int, int>> codesOfGlyphs(encoding_.count());
+    for (const EncodingEntry& entry : encoding_) {
+        const int glyph = program_.findGlyph(
+            std::string_view(entry.name.c_str(), size_t(entry.name.length())));
+        if (glyph >= 0) codesOfGlyphs.append({glyph, entry.code});
+    }
+    std::sort(codesOfGlyphs.begin(), codesOfGlyphs.end());
+    auto last = std::unique(codesOfGlyphs.begin(), codesOfGlyphs.end());
+    const int pairs = int(last - codesOfGlyphs.begin());
+
+    const int firstRecord = font->glyphs.count();
+    font->glyphs.setCapacity(firstRecord + pairs);
+    budget_ = FontReadBudget(pairs);
+    Type1CharstringInterpreter interpreter(program_, budget_);
+    GlyphFailures failures;
+    int pair = 0;
+    for (int glyph = 0; glyph < program_.glyphs.count(); ++glyph) {
+        const AString& name = program_.glyphs[glyph].name;
+        if (pair >= pairs || codesOfGlyphs[pair].first != glyph) {
+            fontTrace("## Unable to find '%s' in the encoding vector. ## ", name.c_str());
             continue;
         }
-        GlyphRecord& record = font->glyphs[font->glyphs.append(GlyphRecord())];
-        record.charCode = code;
-        record.glyphName = entry.name;
-        if (!interpretGlyph(entry.bytes, record)) return false;
-    }
-    return true;
-}
-
-int Type1FontParser::codeOfName(const char* name, int length) const {
-    for (const EncodingEntry& entry : encoding) {
-        if (entry.name.length() == length &&
-            std::memcmp(entry.name.c_str(), name, size_t(length)) == 0) {
-            return entry.code;
+        // Drawn once, copied to the glyph's other codes.
+        const int drawn = font->glyphs.append(GlyphRecord());
+        GlyphRecord& record = font->glyphs[drawn];
+        record.charCode = codesOfGlyphs[pair++].second;
+        record.glyphName = name;
+        const char* error = interpreter.interpret(glyph, record);
+        if (budget_.spent()) return fail(kFontBudgetSpent);
+        failures.settle(record, error);
+        long points = 0;
+        for (const GlyphContour& contour : record.contours)
+            points += contour.count();
+        for (; pair < pairs && codesOfGlyphs[pair].first == glyph; ++pair) {
+            if (!budget_.spendPoints(points)) return fail(kFontBudgetSpent);
+            GlyphRecord copy = font->glyphs[drawn];
+            copy.charCode = codesOfGlyphs[pair].second;
+            font->glyphs.append(std::move(copy));
         }
     }
-    return -1;
-}
-
-const Type1FontParser::CharString* Type1FontParser::findCharString(const char* name) const {
-    for (const CharString& entry : charStrings_) {
-        if (entry.name == name) return &entry;
+    if (font->glyphs.count() == firstRecord) {
+        return fail("Invalid Type 1 font (no glyph for any code of its encoding).");
     }
-    return nullptr;
-}
-
-const Type1FontParser::Subr* Type1FontParser::findSubr(int number) const {
-    // Subrs are nearly always stored in order: try the entry at that position first.
-    if (number >= 0 && number < subrs.count() && subrs[number].number == number) {
-        return &subrs[number];
+    failures.report(*font);
+    if (!font->parseFailed && unreadableEncodingEntries_ > 0) {
+        font->setWarning("Invalid Type 1 font (unreadable encoding entries).");
     }
-    for (const Subr& subr : subrs) {
-        if (subr.number == number) return &subr;
-    }
-    return nullptr;
-}
-
-// ---- Charstrings ----
-
-bool Type1FontParser::interpretGlyph(const ByteArray& charString, GlyphRecord& record) {
-    Interp state;
-    state.record = &record;
-    callDepth = 0;
-    inFlex = 0;
-    if (!run(state, charString)) return false;
-    closeContour(state);
-    return true;
-}
-
-void Type1FontParser::closeContour(Interp& s) {
-    if (s.needContour) return;
-    s.needContour = true;
-    s.lastWasMove = false;
-    GlyphContour& contour = *s.record->contours.fromEnd(0);
-    if (contour.count() < 2) {
-        // A move that drew nothing is no contour.
-        s.record->contours.remove(s.record->contours.count() - 1);
-        return;
-    }
-    GlyphPoint first = contour[0];
-    GlyphPoint last = *contour.fromEnd(0);
-    if (first.x != last.x || first.y != last.y) {
-        contour.append(GlyphPoint{last.x, last.y, 0});
-        contour.append(GlyphPoint{first.x, first.y, 0});
-        contour.append(GlyphPoint{first.x, first.y, 1});
-    }
-}
-
-bool Type1FontParser::run(Interp& s, const ByteArray& code) {
-    GlyphRecord& record = *s.record;
-    const uint8_t* p = code.data() + std::min(std::max(lenIV, 0), code.count());
-    const uint8_t* end = code.data() + code.count();
-    const bool trace = isFontTraceEnabled();
-
-    // The font matrix (times 1000) maps deltas by its linear part and absolute points in full.
-    auto mapDelta = [&](int32_t& dx, int32_t& dy) {
-        if (!hasMatrix) return;
-        double x = dx, y = dy;
-        dx = truncToInt32(glyphMatrix[0] * x + glyphMatrix[2] * y);
-        dy = truncToInt32(glyphMatrix[1] * x + glyphMatrix[3] * y);
-    };
-    auto setPoint = [&](int32_t x, int32_t y) {
-        if (hasMatrix) {
-            double fx = x, fy = y;
-            x = truncToInt32(glyphMatrix[0] * fx + glyphMatrix[2] * fy + glyphMatrix[4]);
-            y = truncToInt32(glyphMatrix[1] * fx + glyphMatrix[3] * fy + glyphMatrix[5]);
-        }
-        s.x = addClamped(x, s.originX);
-        s.y = addClamped(y, s.originY);
-    };
-    auto addPoint = [&](bool onCurve) {
-        if (s.needContour) {
-            record.contours.append(GlyphContour());
-            s.needContour = false;
-        }
-        record.contours.fromEnd(0)->append(GlyphPoint{s.x, s.y, uint8_t(onCurve)});
-        ++s.points;
-    };
-    auto moveBy = [&](int32_t dx, int32_t dy) {
-        mapDelta(dx, dy);
-        s.x = addClamped(s.x, dx);
-        s.y = addClamped(s.y, dy);
-        if (s.lastWasMove && !s.needContour) {
-            GlyphPoint* last = record.contours.fromEnd(0)->fromEnd(0);
-            last->x = s.x;
-            last->y = s.y;
-            return;
-        }
-        // A move after drawing without closepath still starts a new contour.
-        closeContour(s);
-        addPoint(true);
-        s.lastWasMove = true;
-    };
-    auto lineBy = [&](int32_t dx, int32_t dy) {
-        mapDelta(dx, dy);
-        if (s.needContour) addPoint(true);
-        addPoint(false);
-        s.x = addClamped(s.x, dx);
-        s.y = addClamped(s.y, dy);
-        addPoint(false);
-        addPoint(true);
-        s.lastWasMove = false;
-    };
-    auto curveBy = [&](int32_t dx1, int32_t dy1, int32_t dx2, int32_t dy2, int32_t dx3,
-                       int32_t dy3) {
-        mapDelta(dx1, dy1);
-        mapDelta(dx2, dy2);
-        mapDelta(dx3, dy3);
-        if (s.needContour) addPoint(true);
-        s.x = addClamped(s.x, dx1);
-        s.y = addClamped(s.y, dy1);
-        addPoint(false);
-        s.x = addClamped(s.x, dx2);
-        s.y = addClamped(s.y, dy2);
-        addPoint(false);
-        s.x = addClamped(s.x, dx3);
-        s.y = addClamped(s.y, dy3);
-        addPoint(true);
-        s.lastWasMove = false;
-    };
-    auto arg = [&](int i) -> int32_t { return i < s.count ? s.stack[i] : 0; };
-
-    while (p < end) {
-        if (++s.work > kMaxGlyphWork)
-            return fail("Invalid Type 1 font (charstring runs too long).");
-        if (s.points > kMaxGlyphPoints) return fail("Invalid Type 1 font (too many points).");
-        const int v = *p++;
-        if (v >= 32) {
-            int32_t value;
-            if (v <= 246) {
-                value = v - 139;
-            } else if (v <= 254) {
-                if (p >= end) break;
-                int w = *p++;
-                value = v <= 250 ? (v - 247) * 256 + w + 108 : -(v - 251) * 256 - w - 108;
-            } else {
-                if (end - p < 4) break;
-                value = int32_t(peekU32(p));
-                p += 4;
-            }
-            if (s.count >= kMaxStack)
-                return fail("Invalid Type 1 font (charstring stack overflow).");
-            s.stack[s.count++] = value;
-            if (trace) fontTrace(" %d", value);
-            continue;
-        }
-        int op = v;
-        if (v == 12) {
-            if (p >= end) break;
-            op = 1200 + *p++;
-        }
-        if (trace) {
-            const char* name = commandName(op);
-            if (name) {
-                fontTrace(" %s", name);
-            } else {
-                fontTrace(" UNKNOWN_CMD(%d,%d)", op >= 1200 ? 12 : op, op >= 1200 ? op - 1200 : 0);
-            }
-        }
-        bool keepStack = false;
-        const int n = s.count;
-        switch (op) {
-            case 1:     // hstem
-            case 3:     // vstem
-            case 1200:  // dotsection
-            case 1201:  // vstem3
-            case 1202:  // hstem3
-            case 11:    // return
-            case 14:    // endchar
-                keepStack = op == 11;
-                break;
-            case 4:  // vmoveto
-                if (inFlex) {
-                    int32_t dy = arg(n - 1);
-                    if (n >= 1) s.count--;
-                    if (s.count + 2 > kMaxStack)
-                        return fail("Invalid Type 1 font (charstring stack overflow).");
-                    s.stack[s.count++] = 0;
-                    s.stack[s.count++] = dy;
-                } else {
-                    moveBy(0, arg(0));
-                }
-                break;
-            case 21:  // rmoveto
-                if (!inFlex) moveBy(arg(0), arg(1));
-                break;
-            case 22:  // hmoveto
-                if (inFlex) {
-                    if (n < 1) break;
-                    if (s.count + 1 > kMaxStack)
-                        return fail("Invalid Type 1 font (charstring stack overflow).");
-                    s.stack[s.count++] = 0;
-                } else {
-                    moveBy(arg(0), 0);
-                }
-                break;
-            case 5:  // rlineto
-                lineBy(arg(0), arg(1));
-                break;
-            case 6:  // hlineto
-                lineBy(arg(0), 0);
-                break;
-            case 7:  // vlineto
-                lineBy(0, arg(0));
-                break;
-            case 8:  // rrcurveto
-                curveBy(arg(0), arg(1), arg(2), arg(3), arg(4), arg(5));
-                break;
-            case 30:  // vhcurveto
-                curveBy(0, arg(0), arg(1), arg(2), arg(3), 0);
-                break;
-            case 31:  // hvcurveto
-                curveBy(arg(0), 0, arg(1), arg(2), 0, arg(3));
-                break;
-            case 9:  // closepath
-                closeContour(s);
-                break;
-            case 10: {  // callsubr
-                keepStack = true;
-                if (s.count < 1 || callDepth > kMaxCallDepth) break;
-                int number = s.stack[--s.count];
-                if (number == 1) {
-                    inFlex = 1;
-                    s.count = 0;
-                    if (trace) fontTrace(" FLEX[");
-                } else if (number == 0) {
-                    if (s.count != 17) {
-                        fontTrace(" >> ERROR: expecting 17 flex points, found: %d <<", s.count);
-                    }
-                    if (s.count >= 17) {
-                        // Pairs: the reference point, six control and end points; then the
-                        // flex height and the end point, which the curves already reach.
-                        const int32_t* a = s.stack;
-                        inFlex = 0;
-                        curveBy(addClamped(a[0], a[2]), addClamped(a[1], a[3]), a[4], a[5], a[6],
-                                a[7]);
-                        curveBy(a[8], a[9], a[10], a[11], a[12], a[13]);
-                    }
-                    s.count = 0;
-                    inFlex = 0;
-                    if (trace) fontTrace("]FLEX");
-                } else if (number != 2) {
-                    const Subr* subr = findSubr(number);
-                    if (!subr) {
-                        fontTrace(" >> ERROR: can't find subr: %d <<", number);
-                        break;
-                    }
-                    bool wasTracing = setFontTraceEnabled(false);
-                    ++callDepth;
-                    bool ok = run(s, subr->bytes);
-                    --callDepth;
-                    setFontTraceEnabled(wasTracing);
-                    if (!ok) return false;
-                }
-                break;
-            }
-            case 1206: {  // seac
-                SeacRecord seac{arg(0), arg(1), arg(2), arg(3), arg(4)};
-                if (!s.component && !composeAccented(s, seac)) return false;
-                break;
-            }
-            case 1207:  // sbw
-                if (!s.component) record.advanceWidth = arg(2);
-                setPoint(arg(0), arg(1));
-                break;
-            case 13:  // hsbw
-                if (!s.component) record.advanceWidth = arg(1);
-                setPoint(arg(0), 0);
-                break;
-            case 1212: {  // div
-                keepStack = true;
-                if (s.count < 2) break;
-                int64_t num2 = s.stack[--s.count];
-                int64_t num1 = s.stack[s.count - 1];
-                int64_t q = num2 == 0 ? INT32_MAX : num1 / num2;
-                s.stack[s.count - 1] = int32_t(std::clamp<int64_t>(q, INT32_MIN, INT32_MAX));
-                break;
-            }
-            case 1216: {  // callothersubr
-                keepStack = true;
-                if (s.count < 2) break;
-                s.psCount = 0;
-                s.count--;  // the other-subroutine number
-                int k = s.stack[--s.count];
-                for (int i = 0; i < k && s.count > 0; ++i)
-                    s.psStack[s.psCount++] = s.stack[--s.count];
-                break;
-            }
-            case 1217:  // pop
-                keepStack = true;
-                if (s.count >= kMaxStack)
-                    return fail("Invalid Type 1 font (charstring stack overflow).");
-                s.stack[s.count++] = s.psCount > 0 ? s.psStack[--s.psCount] : -1;
-                break;
-            case 1233:  // setcurrentpoint
-                setPoint(arg(0), arg(1));
-                break;
-            default:
-                break;
-        }
-        if (!keepStack && !inFlex) s.count = 0;
-    }
-    return true;
-}
-
-bool Type1FontParser::composeAccented(Interp& s, const SeacRecord& seac) {
-    // The base and the accent are named by their Adobe StandardEncoding codes, whatever the
-    // font's own encoding. The base keeps its own side bearing; the accent's side-bearing point
-    // lands (adx, ady) from the accented character's, which hsbw has just made the current point.
-    struct Part {
-        int code;
-        int32_t x, y;
-    };
-    const Part parts[2] = {
-        {seac.bchar, 0, 0},
-        {seac.achar, clampToInt32(int64_t(seac.adx) - seac.asb + s.x), seac.ady}};
-    closeContour(s);
-    for (const Part& part : parts) {
-        const char* name = adobeStandardEncodingName(part.code);
-        const CharString* charString = name ? findCharString(name) : nullptr;
-        if (!charString) {
-            fontTrace(" >> ERROR: no glyph for seac code %d <<", part.code);
-            continue;
-        }
-        Interp component;
-        component.record = s.record;
-        component.component = true;
-        component.originX = part.x;
-        component.originY = part.y;
-        component.work = s.work;
-        int savedDepth = callDepth;
-        uint8_t savedFlex = inFlex;
-        callDepth = 0;
-        inFlex = 0;
-        bool ok = run(component, charString->bytes);
-        callDepth = savedDepth;
-        inFlex = savedFlex;
-        if (!ok) return false;
-        closeContour(component);
-        s.work = component.work;
-    }
-    return true;
+    return !font->parseFailed;
 }
 
 }  // namespace tolbrent

@@ -2,7 +2,13 @@
 // tolbrent::Type1FontParser: reads a PostScript Type 1 font, PFA (hexadecimal text) or PFB
 // (binary segments), into the glyph records of a Font. The clear-text part gives the encoding
 // and the font matrix; the eexec-encrypted private part gives lenIV, the subroutines and the
-// charstrings, which are interpreted into cubic contours in units of a 1000-unit em.
+// charstrings, which Type1CharstringInterpreter draws into cubic contours in units of a 1000-unit
+// em. Every code of the encoding gets the glyph its name names, a name listed at several codes
+// going to each of them.
+//
+// A glyph whose charstring cannot be interpreted is left empty (see GlyphFailures); a font that
+// yields no glyph at all fails, and encoding entries that cannot be read are reported as the
+// font's warning.
 
 #include <climits>
 #include <cstddef>
@@ -10,8 +16,13 @@
 
 #include "core/arrays.h"
 #include "text/font.h"
+#include "text/font_read_budget.h"
+#include "text/type1_charstring.h"
 
 namespace tolbrent {
+
+class PostScriptTokens;
+struct Type1EncodingEntry;
 
 class Type1FontParser : public Font::Parser {
   public:
@@ -19,24 +30,7 @@ class Type1FontParser : public Font::Parser {
     enum SegmentFormat { kFormatUnknown = 0, kFormatPfa = 1, kFormatMac = 2, kFormatPfb = 3 };
     enum SegmentData { kDataAscii = 0, kDataBinary = 1, kDataEndOfFile = 2 };
 
-    struct EncodingEntry {
-        int code = -1;
-        AString name;
-    };
-    struct Subr {
-        int number = 0;
-        ByteArray bytes;  // decrypted, lenIV bytes included
-    };
-    struct CharString {
-        AString name;
-        ByteArray bytes;
-    };
-    // An accented character: the seac operands.
-    struct SeacRecord {
-        int asb = 0, adx = 0, ady = 0, bchar = 0, achar = 0;
-    };
-
-    Type1FontParser(Font* font, int spare1, int spare2);
+    explicit Type1FontParser(Font* font);
     ~Type1FontParser() override;
 
     void parseData(const uint8_t* data, size_t size) override;
@@ -45,39 +39,41 @@ class Type1FontParser : public Font::Parser {
     int32_t segmentData = kDataAscii;
     int32_t segmentLength = INT_MAX;
     size_t segmentEnd = 0;
-    uint16_t cryptKey = 0;
-    int32_t lenIV = 4;
-    int32_t hasMatrix = 0;
-    double glyphMatrix[6] = {1, 0, 0, 1, 0, 0};  // the font matrix times 1000
-    PtrArray<EncodingEntry> encoding;
-    AStringArray encodingNames;
-    PtrArray<Subr> subrs;
-    int32_t callDepth = 0;
-    uint8_t inFlex = 0;
 
   private:
-    struct Interp;
-    class Tokens;
+    struct EncodingEntry {
+        int code = -1;
+        AString name;
+    };
+    // The clear text, in place in the file or gathered from several segments.
+    struct ClearText {
+        const uint8_t* begin = nullptr;
+        const uint8_t* end = nullptr;
+        ByteArray gathered;
+    };
+    class EexecDecryptor;
 
     bool fail(const char* message);
-    bool splitSegments(ByteArray& clearText, ByteArray& encrypted);
-    bool readClearText(const ByteArray& clearText);
-    void readOwnEncoding(Tokens& tokens, int size);
-    bool readFontMatrix(Tokens& tokens);
-    bool readPrivate(const ByteArray& plain);
-    void setStandardEncoding(const struct Type1EncodingEntry* table);
-    int codeOfName(const char* name, int length) const;
-    const CharString* findCharString(const char* name) const;
-    const Subr* findSubr(int number) const;
-
-    bool interpretGlyph(const ByteArray& charString, GlyphRecord& record);
-    bool run(Interp& state, const ByteArray& code);
-    void closeContour(Interp& state);
-    bool composeAccented(Interp& state, const SeacRecord& seac);
+    void traceSegmentHeader() const;
+    bool checkFirstLine(const uint8_t* begin, const uint8_t* end);
+    bool splitSegments(ClearText& clearText, ByteArray& plain);
+    bool splitPfa(ClearText& clearText, ByteArray& plain);
+    bool readClearText(const ClearText& clearText);
+    void readOwnEncoding(PostScriptTokens& tokens, int size);
+    bool readFontMatrix(PostScriptTokens& tokens);
+    bool readPrivate(ByteArray& plain);
+    bool readSubrs(PostScriptTokens& tokens);
+    bool readCharStrings(PostScriptTokens& tokens);
+    bool takeCharstring(PostScriptTokens& tokens, std::string_view length, ByteSpan& out);
+    void setStandardEncoding(const Type1EncodingEntry* table);
+    bool readGlyphs();
 
     const uint8_t* data_ = nullptr;
     size_t size_ = 0;
-    PtrArray<CharString> charStrings_;
+    PtrArray<EncodingEntry> encoding_;
+    int unreadableEncodingEntries_ = 0;
+    Type1Charstrings program_;
+    FontReadBudget budget_;
 };
 
 }  // namespace tolbrent

@@ -3,7 +3,6 @@
 #include <cairo.h>
 
 #include <algorithm>
-#include <ranges>
 
 #include "platform/ui/paint.h"
 #include "platform/ui/ui_state.h"
@@ -19,7 +18,9 @@ void composeWindows(detail::UiState& s, const Rect& area, Bitmap& out) {
         out.bytes(), CAIRO_FORMAT_RGB24, out.width(), out.height(), out.stride());
     cairo_t* cr = cairo_create(target);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    for (Win* top : std::views::reverse(s.topLevels)) {
+    // Reverse iterators rather than a reversed view: clang 14 cannot read libstdc++ 12's views.
+    for (auto it = s.topLevels.rbegin(); it != s.topLevels.rend(); ++it) {
+        Win* top = *it;
         if (!isVisible(top)) continue;
         cairo_surface_t* pixels = topLevelSurface(top);
         if (!pixels) continue;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 #include <memory>
 #include <vector>
 
@@ -186,6 +188,38 @@ TEST(PtrArray, GrowthKeepsElementsAndMakesDefaults) {
     EXPECT_EQ(points[40], (Vector3{1, 2, 3}));
     points.insertAfter(points[3], 39);
     EXPECT_EQ(points[40], (Vector3{1, 2, 3}));
+}
+
+// An element type with its own array storage gets every block from it, through growth, copies
+// and clearing, and returns each block there (a plain trivially copyable type included).
+struct OwnStored {
+    static void* operator new[](std::size_t bytes, const std::nothrow_t&) noexcept {
+        ++blocks;
+        return std::malloc(bytes);
+    }
+    static void operator delete[](void* block) noexcept {
+        if (block) --blocks;
+        std::free(block);
+    }
+    static int blocks;
+    double x = 1.0;
+};
+int OwnStored::blocks = 0;
+
+TEST(PtrArray, ElementsWithTheirOwnStorageTakeEveryBlockFromIt) {
+    {
+        PtrArray<OwnStored> a;
+        a.append(OwnStored{});
+        EXPECT_EQ(OwnStored::blocks, 1);
+        a.setCount(50);  // grows into a new block, the old one returned
+        EXPECT_EQ(OwnStored::blocks, 1);
+        EXPECT_EQ(a[49].x, 1.0);
+        PtrArray<OwnStored> b(a);
+        EXPECT_EQ(OwnStored::blocks, 2);
+        b.clear();
+        EXPECT_EQ(OwnStored::blocks, 1);
+    }
+    EXPECT_EQ(OwnStored::blocks, 0);
 }
 
 TEST(AStringArray, CopyRangeClipsAndSetsCapacity) {

@@ -97,7 +97,7 @@ uint16_t encrypt(const Bytes& plain, uint16_t key, Bytes& out) {
     for (uint8_t p : plain) {
         uint8_t c = uint8_t(p ^ (r >> 8));
         out.push_back(c);
-        r = uint16_t((c + r) * 52845 + 22719);
+        r = uint16_t((uint32_t(c) + r) * 52845u + 22719u);  // modulo 2^16, never signed
     }
     return r;
 }
@@ -260,8 +260,8 @@ Bytes labelledCmapTable(const std::vector<LabelledSubtable>& subtables) {
     return out;
 }
 
-Bytes trueTypeFont(const std::vector<Bytes>& glyphs, const std::vector<int>& advances,
-                   const Bytes& cmap, int unitsPerEm) {
+std::vector<Table> trueTypeTables(const std::vector<Bytes>& glyphs, const std::vector<int>& advances,
+                                  const Bytes& cmap, int unitsPerEm) {
     Bytes glyf, loca;
     for (const Bytes& glyph : glyphs) {
         put32(loca, uint32_t(glyf.size()));
@@ -270,13 +270,18 @@ Bytes trueTypeFont(const std::vector<Bytes>& glyphs, const std::vector<int>& adv
             glyf.push_back(0);
     }
     put32(loca, uint32_t(glyf.size()));
-    return buildSfnt(0x00010000, {{"cmap", cmap},
-                                  {"glyf", glyf},
-                                  {"head", head(unitsPerEm)},
-                                  {"hhea", hhea(int(advances.size()))},
-                                  {"hmtx", hmtx(advances)},
-                                  {"loca", loca},
-                                  {"maxp", maxp(int(glyphs.size()))}});
+    return {{"cmap", cmap},
+            {"glyf", glyf},
+            {"head", head(unitsPerEm)},
+            {"hhea", hhea(int(advances.size()))},
+            {"hmtx", hmtx(advances)},
+            {"loca", loca},
+            {"maxp", maxp(int(glyphs.size()))}};
+}
+
+Bytes trueTypeFont(const std::vector<Bytes>& glyphs, const std::vector<int>& advances,
+                   const Bytes& cmap, int unitsPerEm) {
+    return buildSfnt(0x00010000, trueTypeTables(glyphs, advances, cmap, unitsPerEm));
 }
 
 void t2Number(Bytes& out, int value) {
@@ -359,13 +364,19 @@ Bytes cffFont(const CffSpec& spec, const std::vector<int>& advances, const Bytes
         Bytes fdArray = index(fds);
         tail.insert(tail.end(), fdArray.begin(), fdArray.end());
         fdSelectAt = at + uint32_t(tail.size());
-        tail.push_back(3);
-        put16(tail, 2);
-        put16(tail, 0);
-        tail.push_back(0);
-        put16(tail, spec.secondFdFrom);
-        tail.push_back(1);
-        put16(tail, glyphs);
+        if (spec.fdSelectFormat0) {
+            tail.push_back(0);
+            for (int g = 0; g < glyphs; ++g)
+                tail.push_back(g < spec.secondFdFrom ? 0 : 1);
+        } else {
+            tail.push_back(3);
+            put16(tail, 2);
+            put16(tail, 0);
+            tail.push_back(0);
+            put16(tail, spec.secondFdFrom);
+            tail.push_back(1);
+            put16(tail, glyphs);
+        }
     }
     Bytes top = index({topDict(charStringsAt, priv, fdArrayAt, fdSelectAt)});
     Bytes cff = header;

@@ -52,7 +52,10 @@ struct LabelledSubtable {
 };
 Bytes labelledCmapTable(const std::vector<LabelledSubtable>& subtables);
 
-// A TrueType font of the given glyphs ("glyf" bodies; empty for no outline), advances and cmap.
+// The tables of a TrueType font of the given glyphs ("glyf" bodies; empty for no outline),
+// advances and cmap, for a test to change before buildSfnt; trueTypeFont builds them as they are.
+std::vector<Table> trueTypeTables(const std::vector<Bytes>& glyphs, const std::vector<int>& advances,
+                                  const Bytes& cmap, int unitsPerEm = 1000);
 Bytes trueTypeFont(const std::vector<Bytes>& glyphs, const std::vector<int>& advances,
                    const Bytes& cmap, int unitsPerEm = 1000);
 
@@ -66,6 +69,7 @@ struct CffSpec {
     bool cid = false;
     int secondFdFrom = 1;
     std::vector<Bytes> subrs2;
+    bool fdSelectFormat0 = false;  // one entry per glyph instead of two ranges
 };
 Bytes cffFont(const CffSpec& spec, const std::vector<int>& advances, const Bytes& cmap);
 

@@ -15,6 +15,7 @@
 #include "font_test_support.h"
 #include "text/font.h"
 #include "text/font_data.h"
+#include "text/font_file_cache.h"
 
 namespace {
 
@@ -393,6 +394,33 @@ TEST(GlyphOutline, FontFilesAreReadWholeFromTheirPath) {
         EXPECT_EQ(bytes.count(), 0);
     }
     EXPECT_EQ(tolbrent::readFontFile(nullptr, bytes), -1);
+}
+
+// Fonts made from one file in a row read it from disk once; a file changed since is read anew.
+TEST(GlyphOutline, FontsMadeFromOneFileReadItOnce) {
+    TestFolders folders;
+    const std::string path = folders.root() + "/Shared.ttf";
+    auto write = [&](const Bytes& file) {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+    };
+    write(trueTypeFont({Bytes(), simpleGlyph({{{0, 0}, {0, 100}, {100, 0}}})}, {100, 500},
+                       cmapTable({cmapFormat4({{'A', 1}})})));
+    const long before = tolbrent::FontFileCache::diskReads();
+    CharCodeArray one = codes({'A'}), two = codes({'A', 'B'});
+    Font first(false, tolbrent::kFontFileTrueType, "Test", path.c_str(), &one);
+    Font second(false, tolbrent::kFontFileTrueType, "Test", path.c_str(), &two);
+    Font third(false, tolbrent::kFontFileTrueType, "Test", path.c_str(), nullptr);
+    EXPECT_EQ(tolbrent::FontFileCache::diskReads(), before + 1);
+    for (const Font* font : {&first, &second, &third})
+        EXPECT_FLOAT_EQ(font->getAdvanceWidth('A'), 0.5f);
+
+    // Another file at the same path, one point longer.
+    write(trueTypeFont({Bytes(), simpleGlyph({{{0, 0}, {0, 100}, {100, 0}, {50, -20}}})},
+                       {100, 700}, cmapTable({cmapFormat4({{'A', 1}})})));
+    Font fourth(false, tolbrent::kFontFileTrueType, "Test", path.c_str(), &one);
+    EXPECT_EQ(tolbrent::FontFileCache::diskReads(), before + 2);
+    EXPECT_FLOAT_EQ(fourth.getAdvanceWidth('A'), 0.7f);
 }
 
 }  // namespace

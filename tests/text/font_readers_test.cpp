@@ -495,22 +495,27 @@ TEST(Cff, CoordinatesBeyondTheIntegerRangeAreHeldAtItsEnds) {
 }
 
 TEST(Cff, CidFontUsesTheFontDictionaryOfEachGlyph) {
-    CffSpec spec;
-    spec.cid = true;
-    spec.secondFdFrom = 2;
-    spec.subrs = {charString({10, 10, kRmoveto, 1011})};   // first dictionary: move to (10, 10)
-    spec.subrs2 = {charString({20, 20, kRmoveto, 1011})};  // second: move to (20, 20)
-    Bytes body = charString({-107, kCallsubr, 5, 0, kRlineto, kEndchar});
-    spec.charStrings = {charString({kEndchar}), body, body, body};
-    Bytes file = cffFont(spec, {100, 100, 100, 100},
-                         cmapTable({cmapFormat4({{'A', 1}, {'B', 2}, {'C', 3}})}));
-    CharCodeArray list = codes({'A', 'B', 'C'});
-    Font font(true, tolbrent::kFontFileOpenType, "Test", file.data(), file.size(), &list);
-    ASSERT_FALSE(font.parseFailed) << font.getErrorMessage();
-    ASSERT_EQ(font.glyphs.count(), 3);
-    EXPECT_EQ(font.glyphs[0].contours[0][0].x, 10);
-    EXPECT_EQ(font.glyphs[1].contours[0][0].x, 20);  // glyph 2 starts the second range
-    EXPECT_EQ(font.glyphs[2].contours[0][0].x, 20);
+    // FDSelect as two ranges and as one entry per glyph.
+    for (bool perGlyph : {false, true}) {
+        SCOPED_TRACE(perGlyph ? "format 0" : "format 3");
+        CffSpec spec;
+        spec.cid = true;
+        spec.fdSelectFormat0 = perGlyph;
+        spec.secondFdFrom = 2;
+        spec.subrs = {charString({10, 10, kRmoveto, 1011})};   // first dictionary: to (10, 10)
+        spec.subrs2 = {charString({20, 20, kRmoveto, 1011})};  // second: move to (20, 20)
+        Bytes body = charString({-107, kCallsubr, 5, 0, kRlineto, kEndchar});
+        spec.charStrings = {charString({kEndchar}), body, body, body};
+        Bytes file = cffFont(spec, {100, 100, 100, 100},
+                             cmapTable({cmapFormat4({{'A', 1}, {'B', 2}, {'C', 3}})}));
+        CharCodeArray list = codes({'A', 'B', 'C'});
+        Font font(true, tolbrent::kFontFileOpenType, "Test", file.data(), file.size(), &list);
+        ASSERT_FALSE(font.parseFailed) << font.getErrorMessage();
+        ASSERT_EQ(font.glyphs.count(), 3);
+        EXPECT_EQ(font.glyphs[0].contours[0][0].x, 10);
+        EXPECT_EQ(font.glyphs[1].contours[0][0].x, 20);  // glyph 2 starts the second range
+        EXPECT_EQ(font.glyphs[2].contours[0][0].x, 20);
+    }
 }
 
 TEST(Cff, RunawayCharstringsFailWithNamedErrors) {
@@ -566,7 +571,8 @@ TEST(Type1, PfaAndPfbReadAlike) {
     Font b(true, tolbrent::kFontFileType1, "", pfb.data(), pfb.size(), nullptr);
     ASSERT_FALSE(a.parseFailed) << a.getErrorMessage();
     ASSERT_FALSE(b.parseFailed) << b.getErrorMessage();
-    ASSERT_EQ(a.glyphs.count(), 6);  // .notdef has no code
+    // .notdef has no code; quoteright has two (39 and 146 in the standard table).
+    ASSERT_EQ(a.glyphs.count(), 7);
     ASSERT_EQ(b.glyphs.count(), a.glyphs.count());
     for (int i = 0; i < a.glyphs.count(); ++i) {
         EXPECT_TRUE(a.glyphs[i].glyphName == b.glyphs[i].glyphName);

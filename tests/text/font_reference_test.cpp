@@ -35,7 +35,7 @@ void readGlyphsByIndex(const std::vector<uint8_t>& bytes, int kind, const IntArr
         font.outlines[i].clear();
         font.advanceWidths[i] = 0;
     }
-    tolbrent::TrueTypeFontParser parser(&font, -1, -1);
+    tolbrent::TrueTypeFontParser parser(&font);
     parser.setGlyphOverride(&glyphs);
     parser.parseData(bytes.data(), bytes.size());
 }

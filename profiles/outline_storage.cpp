@@ -1,0 +1,146 @@
+#include "profiles/outline_storage.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+// While its batch cuts arrays from a slab, the slab's holds stand at kCutting less the arrays
+// freed since, and only the batch's thread counts the arrays it cuts (cut, without atomics);
+// when the batch moves on it takes kCutting less that count off the holds, which then count the
+// arrays still alive. Whoever brings the holds to 0 frees the slab.
+constexpr long kCutting = 1L << 40;
+
+}  // namespace
+
+struct OutlineStorage::Batch::Slab {
+    std::atomic<long> holds{kCutting};
+    long cut = 0;
+    std::size_t used = 0;
+};
+
+namespace {
+
+using Slab = OutlineStorage::Batch::Slab;
+
+// Each block is preceded by a header naming the slab it was cut from (null for a heap block);
+// headers and block sizes are multiples of 16, so blocks keep malloc's alignment.
+struct alignas(16) BlockHeader {
+    Slab* slab;
+};
+static_assert(sizeof(BlockHeader) == 16);
+
+constexpr std::size_t kSlabHeader = (sizeof(Slab) + 15) & ~std::size_t(15);
+constexpr std::size_t kLargestInSlab = OutlineStorage::kSlabBytes / 4;
+
+thread_local OutlineStorage::Batch* openBatch = nullptr;
+
+std::size_t roundedTo16(std::size_t bytes) {
+    return (bytes + 15) & ~std::size_t(15);
+}
+
+unsigned char* slabBytes(Slab* slab) {
+    return reinterpret_cast<unsigned char*>(slab) + kSlabHeader;
+}
+
+// Slabs whose arrays are all freed wait here for the next batch, up to kKeptSlabs of them.
+struct SpareSlabs {
+    SpareSlabs() { slabs.reserve(OutlineStorage::kKeptSlabs); }  // keeping one never allocates
+    std::mutex lock;
+    std::vector<void*> slabs;
+};
+
+SpareSlabs& spareSlabs() {
+    static SpareSlabs* spare = new SpareSlabs();  // never destroyed: arrays may die at exit
+    return *spare;
+}
+
+void* takeSlabMemory() {
+    SpareSlabs& spare = spareSlabs();
+    {
+        std::lock_guard<std::mutex> guard(spare.lock);
+        if (!spare.slabs.empty()) {
+            void* raw = spare.slabs.back();
+            spare.slabs.pop_back();
+            return raw;
+        }
+    }
+    return std::malloc(kSlabHeader + OutlineStorage::kSlabBytes);
+}
+
+void dropHolds(Slab* slab, long n) {
+    if (slab->holds.fetch_sub(n, std::memory_order_acq_rel) != n) return;
+    slab->~Slab();
+    SpareSlabs& spare = spareSlabs();
+    {
+        std::lock_guard<std::mutex> guard(spare.lock);
+        if (int(spare.slabs.size()) < OutlineStorage::kKeptSlabs) {
+            spare.slabs.push_back(slab);
+            return;
+        }
+    }
+    std::free(slab);
+}
+
+}  // namespace
+
+OutlineStorage::Batch::Batch() : outer_(openBatch) {
+    openBatch = this;
+}
+
+// The batch is done cutting from the slab.
+void stopCutting(Slab* slab) {
+    dropHolds(slab, kCutting - slab->cut);
+}
+
+OutlineStorage::Batch::~Batch() {
+    if (slab_) stopCutting(slab_);
+    openBatch = outer_;
+}
+
+void* OutlineStorage::allocate(std::size_t bytes, const std::nothrow_t&) noexcept {
+    const std::size_t need = sizeof(BlockHeader) + roundedTo16(bytes);
+    Batch* batch = openBatch;
+    if (batch && need <= kLargestInSlab) {
+        Slab* slab = batch->slab_;
+        if (!slab || slab->used + need > kSlabBytes) {
+            void* raw = takeSlabMemory();
+            if (raw) {
+                if (slab) stopCutting(slab);
+                slab = new (raw) Slab();
+                batch->slab_ = slab;
+            } else {
+                slab = nullptr;
+            }
+        }
+        if (slab) {
+            auto* header = reinterpret_cast<BlockHeader*>(slabBytes(slab) + slab->used);
+            slab->used += need;
+            ++slab->cut;
+            header->slab = slab;
+            return header + 1;
+        }
+    }
+    auto* header = static_cast<BlockHeader*>(std::malloc(need));
+    if (!header) return nullptr;
+    header->slab = nullptr;
+    return header + 1;
+}
+
+void* OutlineStorage::allocate(std::size_t bytes) {
+    void* block = allocate(bytes, std::nothrow);
+    if (!block) throw std::bad_alloc();
+    return block;
+}
+
+void OutlineStorage::release(void* block) noexcept {
+    if (!block) return;
+    BlockHeader* header = static_cast<BlockHeader*>(block) - 1;
+    if (Slab* slab = header->slab) {
+        dropHolds(slab, 1);
+    } else {
+        std::free(header);
+    }
+}
