@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/types.h>
 #include <new>
 #include <string>
 #include <utility>
@@ -114,8 +116,167 @@ void CommandIO::reserveLineBuffer(int size) {
 
 namespace {
 
-// vsnprintf into the line buffer at offset `at`, growing the buffer until the text fits.
+// One printf conversion of a format: what the fast formatter needs of it.
+struct Conversion {
+    char type = 0;       // d i u s c f e g %
+    char length = 0;     // 0, 'l' (l), 'L' (ll), 'z'
+    int precision = -1;  // -1 when not given
+    const char* end = nullptr;  // the byte after the conversion
+};
+
+// Parses the conversion at p (just past its '%'). False for the forms the fast formatter leaves
+// to vsnprintf: flags, widths, '*', the conversions other than those above, and precisions long
+// enough to need a large buffer.
+bool parseConversion(const char* p, Conversion& out) {
+    if (*p == '.') {
+        ++p;
+        int precision = 0;
+        while (*p >= '0' && *p <= '9') {
+            precision = precision * 10 + (*p++ - '0');
+            if (precision > 40) return false;
+        }
+        out.precision = precision;
+    }
+    if (*p == 'l') {
+        ++p;
+        out.length = 'l';
+        if (*p == 'l') {
+            ++p;
+            out.length = 'L';
+        }
+    } else if (*p == 'z') {
+        ++p;
+        out.length = 'z';
+    }
+    switch (*p) {
+        case 'd':
+        case 'i':
+        case 'u':
+            break;
+        case 'f':
+        case 'e':
+        case 'g':
+            if (out.length == 'L' || out.length == 'z') return false;
+            break;
+        case 's':
+        case 'c':
+        case '%':
+            if (out.length != 0 || out.precision >= 0) return false;
+            break;
+        default:
+            return false;
+    }
+    out.type = *p;
+    out.end = p + 1;
+    return true;
+}
+
+// True when every conversion of the format is one the fast formatter writes.
+bool fastFormattable(const char* format) {
+    for (const char* p = std::strchr(format, '%'); p; p = std::strchr(p, '%')) {
+        Conversion conversion;
+        if (!parseConversion(p + 1, conversion)) return false;
+        p = conversion.end;
+    }
+    return true;
+}
+
+// The text printf gives a double in %f, %e or %g with the precision: std::to_chars with a
+// precision rounds as printf does; the non-finite values are spelled as glibc spells them.
+int formatDouble(char* out, int room, double value, char type, int precision) {
+    if (!std::isfinite(value)) {
+        const char* text = std::isnan(value) ? (std::signbit(value) ? "-nan" : "nan")
+                                             : (value < 0 ? "-inf" : "inf");
+        int n = int(std::strlen(text));
+        std::memcpy(out, text, size_t(n));
+        return n;
+    }
+    if (precision < 0) precision = 6;
+    std::chars_format format = type == 'f'   ? std::chars_format::fixed
+                               : type == 'e' ? std::chars_format::scientific
+                                             : std::chars_format::general;
+    auto result = std::to_chars(out, out + room, value, format, precision);
+    return result.ec == std::errc() ? int(result.ptr - out) : -1;
+}
+
+template <typename Integer>
+int formatInteger(char* out, int room, Integer value) {
+    auto result = std::to_chars(out, out + room, value);
+    return result.ec == std::errc() ? int(result.ptr - out) : -1;
+}
+
+// Writes the format into the line buffer at `at` without vsnprintf, for the formats
+// fastFormattable accepts. The length of the text, or -1 when a number did not fit its scratch
+// buffer (the caller then formats with vsnprintf).
+int formatFast(CommandIO& io, int at, const char* format, va_list args) {
+    // Fixed text up to 400 digits: "%.40f" of the largest double.
+    char number[400];
+    auto put = [&io, &at](const char* text, int n) {
+        if (at + n + 1 > io.lineBufferSize()) io.reserveLineBuffer(at + n + 1);
+        std::memcpy(io.lineBuffer() + at, text, size_t(n));
+        at += n;
+    };
+    const char* p = format;
+    for (;;) {
+        const char* percent = std::strchr(p, '%');
+        int literal = int(percent ? percent - p : std::strlen(p));
+        if (literal > 0) put(p, literal);
+        if (!percent) break;
+        Conversion c;
+        parseConversion(percent + 1, c);
+        p = c.end;
+        int n = 0;
+        switch (c.type) {
+            case '%':
+                put("%", 1);
+                continue;
+            case 's': {
+                const char* text = va_arg(args, const char*);
+                if (!text) text = "(null)";
+                put(text, int(std::strlen(text)));
+                continue;
+            }
+            case 'c': {
+                char byte = char(va_arg(args, int));
+                put(&byte, 1);
+                continue;
+            }
+            case 'd':
+            case 'i':
+                n = c.length == 'L'   ? formatInteger(number, sizeof number, va_arg(args, long long))
+                    : c.length == 'l' ? formatInteger(number, sizeof number, va_arg(args, long))
+                    : c.length == 'z' ? formatInteger(number, sizeof number, va_arg(args, ssize_t))
+                                      : formatInteger(number, sizeof number, va_arg(args, int));
+                break;
+            case 'u':
+                n = c.length == 'L'
+                        ? formatInteger(number, sizeof number, va_arg(args, unsigned long long))
+                    : c.length == 'l' ? formatInteger(number, sizeof number, va_arg(args, unsigned long))
+                    : c.length == 'z' ? formatInteger(number, sizeof number, va_arg(args, size_t))
+                                      : formatInteger(number, sizeof number, va_arg(args, unsigned));
+                break;
+            default:
+                n = formatDouble(number, sizeof number, va_arg(args, double), c.type, c.precision);
+                break;
+        }
+        if (n < 0) return -1;
+        put(number, n);
+    }
+    io.lineBuffer()[at] = '\0';
+    return at;
+}
+
+// Formats into the line buffer at offset `at`, growing the buffer until the text fits: the
+// common conversions through formatFast (std::to_chars gives the same text much faster), the
+// rest through vsnprintf.
 int formatInto(CommandIO& io, int at, const char* format, va_list args) {
+    if (fastFormattable(format)) {
+        va_list copy;
+        va_copy(copy, args);
+        int end = formatFast(io, at, format, copy);
+        va_end(copy);
+        if (end >= 0) return end;
+    }
     for (;;) {
         va_list copy;
         va_copy(copy, args);
@@ -724,6 +885,11 @@ int runCommands(CommandIO& io, int stopDepth, const std::function<void(const cha
 AString escapeQuotes(const char* text) {
     AString out;
     if (!text) return out;
+    // Most texts have neither a quote nor a trailing backslash: they are taken whole.
+    size_t length = std::strlen(text);
+    if (!std::memchr(text, '"', length) && (length == 0 || text[length - 1] != '\\')) {
+        return AString(text, int(length));
+    }
     int run = 0;  // backslashes just passed
     for (const char* p = text;; ++p) {
         char c = *p;

@@ -319,6 +319,46 @@ TEST(CommandIO, ValueReaders) {
     EXPECT_EQ(input.io.readVector3(v3), -1);  // only two numbers left
 }
 
+TEST(CommandIO, FormattedLinesMatchPrintfByteForByte) {
+    // The line formatter writes the common conversions itself: each must give printf's text.
+    const double values[] = {0.0,       -0.0,        1.0,     0.1,      1.0 / 3,  2.5,
+                             1e-9,      123456789.0, 1e21,    1e-310,   -7.25e300, 0.5,
+                             1.5,       2.675,       1e15 + 0.3, 5e-324, HUGE_VAL, -HUGE_VAL,
+                             std::nan(""), -std::nan(""), 100.0,  999999.5, 0.000123456789};
+    const char* doubleFormats[] = {"%f", "%g", "%e", "%.17g", "%.9g", "%.3f", "%.0f",
+                                   "%.0e", "%.1g", "%.40f", "%lf", "x %f y"};
+    char expected[512];
+    MemCmdIO io(nullptr);
+    for (const char* format : doubleFormats) {
+        for (double value : values) {
+            std::snprintf(expected, sizeof expected, format, value);
+            io.formatLine(format, value);
+            EXPECT_STREQ(io.lineBuffer(), expected) << format << " " << value;
+        }
+    }
+    const long long integers[] = {0, 1, -1, INT_MAX, INT_MIN, 4000000000LL, LLONG_MIN};
+    for (long long value : integers) {
+        std::snprintf(expected, sizeof expected, "%d|%i|%u|%lld|%llu|%ld|%zu|%c|%%|%s",
+                      int(value), int(value), unsigned(value), value,
+                      static_cast<unsigned long long>(value), long(value), size_t(value),
+                      'A' + int(value & 7), "text");
+        io.formatLine("%d|%i|%u|%lld|%llu|%ld|%zu|%c|%%|%s", int(value), int(value),
+                      unsigned(value), value, static_cast<unsigned long long>(value), long(value),
+                      size_t(value), 'A' + int(value & 7), "text");
+        EXPECT_STREQ(io.lineBuffer(), expected) << value;
+    }
+    // Forms it leaves to vsnprintf, appended after text already in the buffer.
+    io.formatLine("start");
+    io.appendLine(" %5d|%-4s|%08.3f|%x|%p", 42, "ab", 3.14159, 255u, static_cast<void*>(nullptr));
+    std::snprintf(expected, sizeof expected, "start %5d|%-4s|%08.3f|%x|%p", 42, "ab", 3.14159,
+                  255u, static_cast<void*>(nullptr));
+    EXPECT_STREQ(io.lineBuffer(), expected);
+    // A long text grows the buffer.
+    const std::string longText(20000, 'q');
+    EXPECT_EQ(io.formatLine("%s %g", longText.c_str(), 0.25), 20005);
+    EXPECT_EQ(std::string(io.lineBuffer()), longText + " 0.25");
+}
+
 TEST(CommandIO, PeekTokenLeavesTheToken) {
     TextInput input("first \"second token\"");
     char token[32];
