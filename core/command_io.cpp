@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cfloat>
 #include <climits>
+#include <cerrno>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -32,61 +34,62 @@ int clampToInt(int64_t value) {
     return value > INT_MAX ? INT_MAX : int(value);
 }
 
-// "%d": an optional sign and at least one digit; a longer number saturates.
-bool parseInt(const char* text, int& out) {
+// How a number token read.
+enum class Parsed { number, notANumber, tooLarge };
+
+// "%d": an optional sign and at least one digit (what follows them is ignored). A number outside
+// the int range does not fit and is refused.
+Parsed parseInt(const char* text, int& out) {
     const char* p = text;
     bool negative = false;
     if (*p == '+' || *p == '-') negative = *p++ == '-';
-    if (*p < '0' || *p > '9') return false;
+    if (*p < '0' || *p > '9') return Parsed::notANumber;
     int64_t value = 0;
     for (; *p >= '0' && *p <= '9'; ++p) {
         value = value * 10 + (*p - '0');
-        if (value > int64_t(INT_MAX) + 1) value = int64_t(INT_MAX) + 1;
+        if (value > int64_t(INT_MAX) + 1) return Parsed::tooLarge;
     }
     if (negative) value = -value;
-    out = int(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
-    return true;
+    if (value > INT_MAX) return Parsed::tooLarge;
+    out = int(value);
+    return Parsed::number;
 }
 
 // "%lu" for a 32-bit value: an optional sign and at least one digit; a minus negates modulo
-// 2^32 and a number too large gives the largest value, as strtoul does.
-bool parseUnsigned32(const char* text, uint32_t& out) {
+// 2^32, as strtoul does. A number beyond 32 bits does not fit and is refused.
+Parsed parseUnsigned32(const char* text, uint32_t& out) {
     const char* p = text;
     bool negative = false;
     if (*p == '+' || *p == '-') negative = *p++ == '-';
-    if (*p < '0' || *p > '9') return false;
+    if (*p < '0' || *p > '9') return Parsed::notANumber;
     uint64_t value = 0;
-    bool overflow = false;
     for (; *p >= '0' && *p <= '9'; ++p) {
         value = value * 10 + uint64_t(*p - '0');
-        if (value > 0xFFFFFFFFull) {
-            overflow = true;
-            value = 0xFFFFFFFFull;
-        }
+        if (value > 0xFFFFFFFFull) return Parsed::tooLarge;
     }
-    if (overflow) {
-        out = 0xFFFFFFFFu;
-    } else {
-        out = negative ? uint32_t(0u - uint32_t(value)) : uint32_t(value);
-    }
-    return true;
+    out = negative ? uint32_t(0u - uint32_t(value)) : uint32_t(value);
+    return Parsed::number;
 }
 
 // "%lf": the longest leading number. from_chars is fast and ignores the locale; the forms it
-// does not take (a leading '+', hexadecimal, out-of-range values) go to strtod.
-bool parseDouble(const char* text, int length, double& out) {
+// does not take (a leading '+', hexadecimal, out-of-range values) go to strtod. A finite number
+// too large for a double (it would read as infinity) does not fit and is refused; "inf" and
+// "nan" are numbers.
+Parsed parseDouble(const char* text, int length, double& out) {
     const char* end = text + length;
     auto [ptr, error] = std::from_chars(text, end, out);
     if (error == std::errc() && ptr != text) {
         // "0x1p3" reads as 0 followed by letters; let strtod decide such forms.
         bool hexadecimal = ptr - text <= 2 && ptr < end && (*ptr == 'x' || *ptr == 'X');
-        if (!hexadecimal) return true;
+        if (!hexadecimal) return Parsed::number;
     }
     char* stop = nullptr;
+    errno = 0;
     double value = std::strtod(text, &stop);
-    if (stop == text) return false;
+    if (stop == text) return Parsed::notANumber;
+    if (errno == ERANGE && std::isinf(value)) return Parsed::tooLarge;
     out = value;
-    return true;
+    return Parsed::number;
 }
 
 }  // namespace
@@ -515,6 +518,7 @@ int CommandIO::readToken(char* buf, int size) {
             for (int64_t i = 0; i < take; ++i)
                 tokenOut_[i] = char(start[i]);
             tokenStored_ = take;
+            tokenLength_ = length;
             lastConsumed_ = *p;
             in_ = p + 1;  // the ending byte is consumed
             if (length == kEndOfStreamLength &&
@@ -575,11 +579,29 @@ int CommandIO::peekToken(char* buf, int size) {
     return result;
 }
 
+bool CommandIO::refuseNumber(const char* token, int parsed) {
+    if (parsed == int(Parsed::number)) return false;
+    if (parsed == int(Parsed::tooLarge)) {
+        recordError("Scene error: number <<%s%s>> does not fit its field at byte %d.", token,
+                    tokenLength_ > tokenStored_ ? "..." : "", clampToInt(tokenStart_));
+    }
+    return true;
+}
+
 int CommandIO::readDouble(double& out) {
     char token[128];
     int n = readToken(token, sizeof token);
     if (n <= 0) return -1;
-    return parseDouble(token, n, out) ? 0 : -1;
+    double value = 0;
+    Parsed parsed = parseDouble(token, n, value);
+    // A number that runs on past the buffer would read as another value.
+    if (parsed == Parsed::number && tokenLength_ > tokenStored_ &&
+        std::strchr("0123456789.eE+-", token[n - 1])) {
+        parsed = Parsed::tooLarge;
+    }
+    if (refuseNumber(token, int(parsed))) return -1;
+    out = value;
+    return 0;
 }
 
 int CommandIO::readOnOff(int& out) {
@@ -594,14 +616,31 @@ int CommandIO::readOnOff(int& out) {
         out = 0;
         return 0;
     }
-    return parseInt(token, out) ? 0 : -1;
+    int value = 0;
+    Parsed parsed = parseInt(token, value);
+    // Digits beyond the buffer make the number larger than any int.
+    if (parsed == Parsed::number && tokenLength_ > tokenStored_ && token[n - 1] >= '0' &&
+        token[n - 1] <= '9') {
+        parsed = Parsed::tooLarge;
+    }
+    if (refuseNumber(token, int(parsed))) return -1;
+    out = value;
+    return 0;
 }
 
 int CommandIO::readUnsignedLong(uint32_t& out) {
     char token[64];
     int n = readToken(token, sizeof token);
     if (n <= 0) return -1;
-    return parseUnsigned32(token, out) ? 0 : -1;
+    uint32_t value = 0;
+    Parsed parsed = parseUnsigned32(token, value);
+    if (parsed == Parsed::number && tokenLength_ > tokenStored_ && token[n - 1] >= '0' &&
+        token[n - 1] <= '9') {
+        parsed = Parsed::tooLarge;
+    }
+    if (refuseNumber(token, int(parsed))) return -1;
+    out = value;
+    return 0;
 }
 
 int CommandIO::readFloats(float* out, int count) {
@@ -609,6 +648,13 @@ int CommandIO::readFloats(float* out, int count) {
     for (int i = 0; i < count; ++i) {
         double value;
         if (readDouble(value) != 0) return -1;
+        // A finite value beyond the float range would be stored as infinity.
+        if (std::isfinite(value) && std::fabs(value) > double(FLT_MAX)) {
+            char token[64];
+            std::snprintf(token, sizeof token, "%g", value);
+            refuseNumber(token, int(Parsed::tooLarge));
+            return -1;
+        }
         out[i] = float(value);
     }
     return 0;
