@@ -233,6 +233,15 @@ int SceneMember::readName(CommandIO& io, SceneMember& member) {
             member.setName(unique);
             return 0;
         }
+        if (holder && holder != &member && scene->isLoadCompanion(holder)) {
+            // A companion made during this load took the name before the member that bears it
+            // in the file was read: the companion gives it up, and the links to the companion
+            // follow it to its new name.
+            char other[kNameBufferSize];
+            std::memcpy(other, name, sizeof other);
+            scene->makeUnreferencedName(other);
+            holder->setName(other);
+        }
     }
     member.setName(name);
     return 0;

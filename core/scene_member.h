@@ -17,6 +17,8 @@
 // registered by the concrete class's constructor (registerCommands of each base, then its own):
 // a base constructor cannot reach the class's keyword table.
 
+#include <cstdint>
+
 #include "core/command_enabler.h"
 #include "core/member_types.h"
 #include "core/name_ref.h"
@@ -75,6 +77,11 @@ class SceneMember : public CommandEnabler {
     // ports; the base has no ports to wire.
     virtual void connectPorts();
     virtual void updatePortSettings();
+    // Told when the load that read the member has ended (SceneX::finishLoading), its whole file
+    // read: a member mends here what damage left dangling (links to members the file never
+    // held, values outside their lists), so that the scene is at once what the next load of it
+    // would give. The base has nothing to mend.
+    virtual void finishLoad() {}
 
     // ---------------------------------------------------------------- selection and marks
     // The member that stands for this one in the selection (an object's selectable unit, the
@@ -148,8 +155,13 @@ class SceneMember : public CommandEnabler {
         bool operator==(const PortRecord& other) const { return port == other.port; }
     };
 
+    friend class Scene;
+
     NameRef name_;
     Scene* scene_;
+    // One bit per member-type array of the scene that holds the member, so that adding a member
+    // does not search the array.
+    uint32_t inArrays_ = 0;
     int memberType_;
     bool inUse_ = true;
     bool permanent_ = false;
