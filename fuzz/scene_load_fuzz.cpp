@@ -38,15 +38,23 @@ void registerEveryClass() {
     (void)registered;
 }
 
-// Reads as a loader that goes on past failing lines; every command consumes input.
+// Reads as a loader that goes on past failing lines, up to the end of the first scene block (a
+// second one would be read into a scene that is no longer empty, where a member read takes over
+// the name of a member that was there before). Every command consumes input.
 void loadForgiving(SceneX& scene, const void* data, size_t size) {
     SceneLoader loader(&scene);
     MemCmdIO io(&loader);
     io.setInputBytes(data, int64_t(size));
+    bool inScene = false;
     for (size_t commands = 0;; ++commands) {
         if (commands > size + 2) std::abort();
         const int result = io.runOneCommand();
         if (result == -3 || io.isBroken()) break;
+        if (io.targetDepth() > 1) {
+            inScene = true;
+        } else if (inScene) {
+            break;
+        }
     }
     if (io.targetDepth() > 1) scene.finishLoading();
 }
