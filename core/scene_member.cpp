@@ -222,7 +222,9 @@ int SceneMember::readName(CommandIO& io, SceneMember& member) {
     Scene* scene = member.scene_;
     if (scene && name[0] != '\0') {
         SceneMember* holder = scene->findMemberByName(name);
-        if (holder && holder != &member && scene->isBeingLoaded(holder)) {
+        // A permanent member (the root, the animation globals) never gives its name up.
+        if (holder && holder != &member &&
+            (scene->isBeingLoaded(holder) || holder->isPermanent())) {
             char unique[kNameBufferSize];
             std::memcpy(unique, name, sizeof unique);
             scene->makeUniqueName(unique);

@@ -136,8 +136,9 @@ class SceneMember : public CommandEnabler {
     // The "name" handler: the name read is given to the member with setName, so a member read
     // into a scene that already holds the name takes it over, as a rename onto a held name does.
     // When the holder was itself read during the same load (two members of one name in one file,
-    // a damaged or hand-edited file), the member takes the name made unique instead and the clash
-    // is recorded as the stream's error.
+    // a damaged or hand-edited file), or is a permanent member (the root), the member takes the
+    // name made unique instead and the clash is recorded as the stream's error. A companion made
+    // during the load gives the name up (Scene::isLoadCompanion).
     static int readName(CommandIO& io, SceneMember& member);
 
     // In place: control characters (below 32, and 127) become '_'; cut to 255 bytes.

@@ -156,6 +156,21 @@ TEST_F(SceneCycleTest, BlockNamedLikeACompanionKeepsItsEditor) {
     EXPECT_EQ(writeSceneText(read), text);
 }
 
+TEST_F(SceneCycleTest, MemberNamedLikeTheRootIsRenamed) {
+    const std::string text =
+        "begin SceneX\n begin TestNode\n  name \"root\"\n  parent \"root\"\n end TestNode\nend SceneX\n";
+    SceneX read;
+    std::string error;
+    ASSERT_EQ(loadSceneText(text, read, &error), 0);
+    EXPECT_NE(error.find("duplicate member name <<root>>"), std::string::npos) << error;
+    EXPECT_EQ(read.findMemberByName("root"), read.getRoot());
+    SceneMember* node = read.findMemberByName("root.1");
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(DAGNode::fromMember(node)->getParent(), read.getRoot());
+    EXPECT_TRUE(namesAreUnique(read));
+    expectStableCycles(writeSceneText(read), "root");
+}
+
 TEST_F(SceneCycleTest, DamagedLoadIsRepairedAtOnce) {
     // Each block ends the file without its "end" lines: a character names a run that does not
     // exist, and the link names an editor (or an object block) that the file never holds.
