@@ -1,9 +1,13 @@
 // Keyword text speed: reading and writing a generated file of some 30 MB of nested blocks with
 // numbers, quoted strings, indexed blocks and hexadecimal lines, from memory and from a file.
 // Rates are in bytes of keyword text per second. The read figures include making the objects
-// (some 120,000 nodes and items), which is mostly allocation; glibc's adaptive malloc thresholds
-// make the file reader's 512000-byte buffer, freed each round, slow down those allocations, so the
-// file figure is lower than the memory figure although both read the same way.
+// (some 120,000 nodes and items), which is mostly allocation: tokenizing alone runs at several
+// hundred MB/s. Each round frees the objects it read, and glibc gives the freed top of the heap
+// back to the system, so the next round faults its pages in again; on machines where a fresh page
+// is expensive that dominates the read figures (run with
+// GLIBC_TUNABLES=glibc.malloc.trim_threshold=4000000000 to see the figures without it). The
+// file reader's 512000-byte buffer, mapped and unmapped once per read, raises glibc's dynamic
+// thresholds, which is why the file figure is above the memory figure.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>

@@ -1,11 +1,23 @@
 #include "core/a_file_reader.h"
 
 #include <cstring>
+#include <memory>
+#include <utility>
 
 namespace {
 
 bool isBlank(int c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
+
+// The read buffer of the thread's last reader, kept for the next one: a file read after another
+// (a scene, its fonts, its images) neither allocates nor faults in half a megabyte again, and
+// freeing it does not hand the top of the heap back to the system after every read.
+thread_local std::unique_ptr<uint8_t[]> spareBuffer;
+
+std::unique_ptr<uint8_t[]> takeBuffer() {
+    if (spareBuffer) return std::move(spareBuffer);
+    return std::make_unique_for_overwrite<uint8_t[]>(AFileReader::kBufferSize);
 }
 
 }  // namespace
@@ -18,7 +30,7 @@ AFileReader::AFileReader(const APath& path)
     }
     file_ = ownFile_.get();
     size_ = file_->getSize();
-    buffer_ = std::make_unique<uint8_t[]>(kBufferSize);
+    buffer_ = takeBuffer();
     block_ = buffer_.get();
 }
 
@@ -29,7 +41,7 @@ AFileReader::AFileReader(AFile& file) {
     size_ = file.getSize();
     position_ = here > 0 ? here : 0;
     blockStart_ = position_;
-    buffer_ = std::make_unique<uint8_t[]>(kBufferSize);
+    buffer_ = takeBuffer();
     block_ = buffer_.get();
 }
 
@@ -43,7 +55,10 @@ AFileReader::AFileReader(const void* block, int64_t length)
     blockLength_ = length;
 }
 
-AFileReader::~AFileReader() = default;  // an owned AFile closes itself
+AFileReader::~AFileReader() {
+    // An owned AFile closes itself; the buffer waits for the thread's next reader.
+    if (buffer_ && !spareBuffer) spareBuffer = std::move(buffer_);
+}
 
 const uint8_t* AFileReader::window(int64_t* length) {
     if (!fill()) {

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cfloat>
 #include <climits>
+#include <cerrno>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/types.h>
 #include <new>
 #include <string>
 #include <utility>
@@ -30,61 +34,62 @@ int clampToInt(int64_t value) {
     return value > INT_MAX ? INT_MAX : int(value);
 }
 
-// "%d": an optional sign and at least one digit; a longer number saturates.
-bool parseInt(const char* text, int& out) {
+// How a number token read.
+enum class Parsed { number, notANumber, tooLarge };
+
+// "%d": an optional sign and at least one digit (what follows them is ignored). A number outside
+// the int range does not fit and is refused.
+Parsed parseInt(const char* text, int& out) {
     const char* p = text;
     bool negative = false;
     if (*p == '+' || *p == '-') negative = *p++ == '-';
-    if (*p < '0' || *p > '9') return false;
+    if (*p < '0' || *p > '9') return Parsed::notANumber;
     int64_t value = 0;
     for (; *p >= '0' && *p <= '9'; ++p) {
         value = value * 10 + (*p - '0');
-        if (value > int64_t(INT_MAX) + 1) value = int64_t(INT_MAX) + 1;
+        if (value > int64_t(INT_MAX) + 1) return Parsed::tooLarge;
     }
     if (negative) value = -value;
-    out = int(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
-    return true;
+    if (value > INT_MAX) return Parsed::tooLarge;
+    out = int(value);
+    return Parsed::number;
 }
 
 // "%lu" for a 32-bit value: an optional sign and at least one digit; a minus negates modulo
-// 2^32 and a number too large gives the largest value, as strtoul does.
-bool parseUnsigned32(const char* text, uint32_t& out) {
+// 2^32, as strtoul does. A number beyond 32 bits does not fit and is refused.
+Parsed parseUnsigned32(const char* text, uint32_t& out) {
     const char* p = text;
     bool negative = false;
     if (*p == '+' || *p == '-') negative = *p++ == '-';
-    if (*p < '0' || *p > '9') return false;
+    if (*p < '0' || *p > '9') return Parsed::notANumber;
     uint64_t value = 0;
-    bool overflow = false;
     for (; *p >= '0' && *p <= '9'; ++p) {
         value = value * 10 + uint64_t(*p - '0');
-        if (value > 0xFFFFFFFFull) {
-            overflow = true;
-            value = 0xFFFFFFFFull;
-        }
+        if (value > 0xFFFFFFFFull) return Parsed::tooLarge;
     }
-    if (overflow) {
-        out = 0xFFFFFFFFu;
-    } else {
-        out = negative ? uint32_t(0u - uint32_t(value)) : uint32_t(value);
-    }
-    return true;
+    out = negative ? uint32_t(0u - uint32_t(value)) : uint32_t(value);
+    return Parsed::number;
 }
 
 // "%lf": the longest leading number. from_chars is fast and ignores the locale; the forms it
-// does not take (a leading '+', hexadecimal, out-of-range values) go to strtod.
-bool parseDouble(const char* text, int length, double& out) {
+// does not take (a leading '+', hexadecimal, out-of-range values) go to strtod. A finite number
+// too large for a double (it would read as infinity) does not fit and is refused; "inf" and
+// "nan" are numbers.
+Parsed parseDouble(const char* text, int length, double& out) {
     const char* end = text + length;
     auto [ptr, error] = std::from_chars(text, end, out);
     if (error == std::errc() && ptr != text) {
         // "0x1p3" reads as 0 followed by letters; let strtod decide such forms.
         bool hexadecimal = ptr - text <= 2 && ptr < end && (*ptr == 'x' || *ptr == 'X');
-        if (!hexadecimal) return true;
+        if (!hexadecimal) return Parsed::number;
     }
     char* stop = nullptr;
+    errno = 0;
     double value = std::strtod(text, &stop);
-    if (stop == text) return false;
+    if (stop == text) return Parsed::notANumber;
+    if (errno == ERANGE && std::isinf(value)) return Parsed::tooLarge;
     out = value;
-    return true;
+    return Parsed::number;
 }
 
 }  // namespace
@@ -114,8 +119,167 @@ void CommandIO::reserveLineBuffer(int size) {
 
 namespace {
 
-// vsnprintf into the line buffer at offset `at`, growing the buffer until the text fits.
+// One printf conversion of a format: what the fast formatter needs of it.
+struct Conversion {
+    char type = 0;       // d i u s c f e g %
+    char length = 0;     // 0, 'l' (l), 'L' (ll), 'z'
+    int precision = -1;  // -1 when not given
+    const char* end = nullptr;  // the byte after the conversion
+};
+
+// Parses the conversion at p (just past its '%'). False for the forms the fast formatter leaves
+// to vsnprintf: flags, widths, '*', the conversions other than those above, and precisions long
+// enough to need a large buffer.
+bool parseConversion(const char* p, Conversion& out) {
+    if (*p == '.') {
+        ++p;
+        int precision = 0;
+        while (*p >= '0' && *p <= '9') {
+            precision = precision * 10 + (*p++ - '0');
+            if (precision > 40) return false;
+        }
+        out.precision = precision;
+    }
+    if (*p == 'l') {
+        ++p;
+        out.length = 'l';
+        if (*p == 'l') {
+            ++p;
+            out.length = 'L';
+        }
+    } else if (*p == 'z') {
+        ++p;
+        out.length = 'z';
+    }
+    switch (*p) {
+        case 'd':
+        case 'i':
+        case 'u':
+            break;
+        case 'f':
+        case 'e':
+        case 'g':
+            if (out.length == 'L' || out.length == 'z') return false;
+            break;
+        case 's':
+        case 'c':
+        case '%':
+            if (out.length != 0 || out.precision >= 0) return false;
+            break;
+        default:
+            return false;
+    }
+    out.type = *p;
+    out.end = p + 1;
+    return true;
+}
+
+// True when every conversion of the format is one the fast formatter writes.
+bool fastFormattable(const char* format) {
+    for (const char* p = std::strchr(format, '%'); p; p = std::strchr(p, '%')) {
+        Conversion conversion;
+        if (!parseConversion(p + 1, conversion)) return false;
+        p = conversion.end;
+    }
+    return true;
+}
+
+// The text printf gives a double in %f, %e or %g with the precision: std::to_chars with a
+// precision rounds as printf does; the non-finite values are spelled as glibc spells them.
+int formatDouble(char* out, int room, double value, char type, int precision) {
+    if (!std::isfinite(value)) {
+        const char* text = std::isnan(value) ? (std::signbit(value) ? "-nan" : "nan")
+                                             : (value < 0 ? "-inf" : "inf");
+        int n = int(std::strlen(text));
+        std::memcpy(out, text, size_t(n));
+        return n;
+    }
+    if (precision < 0) precision = 6;
+    std::chars_format format = type == 'f'   ? std::chars_format::fixed
+                               : type == 'e' ? std::chars_format::scientific
+                                             : std::chars_format::general;
+    auto result = std::to_chars(out, out + room, value, format, precision);
+    return result.ec == std::errc() ? int(result.ptr - out) : -1;
+}
+
+template <typename Integer>
+int formatInteger(char* out, int room, Integer value) {
+    auto result = std::to_chars(out, out + room, value);
+    return result.ec == std::errc() ? int(result.ptr - out) : -1;
+}
+
+// Writes the format into the line buffer at `at` without vsnprintf, for the formats
+// fastFormattable accepts. The length of the text, or -1 when a number did not fit its scratch
+// buffer (the caller then formats with vsnprintf).
+int formatFast(CommandIO& io, int at, const char* format, va_list args) {
+    // Fixed text up to 400 digits: "%.40f" of the largest double.
+    char number[400];
+    auto put = [&io, &at](const char* text, int n) {
+        if (at + n + 1 > io.lineBufferSize()) io.reserveLineBuffer(at + n + 1);
+        std::memcpy(io.lineBuffer() + at, text, size_t(n));
+        at += n;
+    };
+    const char* p = format;
+    for (;;) {
+        const char* percent = std::strchr(p, '%');
+        int literal = int(percent ? percent - p : std::strlen(p));
+        if (literal > 0) put(p, literal);
+        if (!percent) break;
+        Conversion c;
+        parseConversion(percent + 1, c);
+        p = c.end;
+        int n = 0;
+        switch (c.type) {
+            case '%':
+                put("%", 1);
+                continue;
+            case 's': {
+                const char* text = va_arg(args, const char*);
+                if (!text) text = "(null)";
+                put(text, int(std::strlen(text)));
+                continue;
+            }
+            case 'c': {
+                char byte = char(va_arg(args, int));
+                put(&byte, 1);
+                continue;
+            }
+            case 'd':
+            case 'i':
+                n = c.length == 'L'   ? formatInteger(number, sizeof number, va_arg(args, long long))
+                    : c.length == 'l' ? formatInteger(number, sizeof number, va_arg(args, long))
+                    : c.length == 'z' ? formatInteger(number, sizeof number, va_arg(args, ssize_t))
+                                      : formatInteger(number, sizeof number, va_arg(args, int));
+                break;
+            case 'u':
+                n = c.length == 'L'
+                        ? formatInteger(number, sizeof number, va_arg(args, unsigned long long))
+                    : c.length == 'l' ? formatInteger(number, sizeof number, va_arg(args, unsigned long))
+                    : c.length == 'z' ? formatInteger(number, sizeof number, va_arg(args, size_t))
+                                      : formatInteger(number, sizeof number, va_arg(args, unsigned));
+                break;
+            default:
+                n = formatDouble(number, sizeof number, va_arg(args, double), c.type, c.precision);
+                break;
+        }
+        if (n < 0) return -1;
+        put(number, n);
+    }
+    io.lineBuffer()[at] = '\0';
+    return at;
+}
+
+// Formats into the line buffer at offset `at`, growing the buffer until the text fits: the
+// common conversions through formatFast (std::to_chars gives the same text much faster), the
+// rest through vsnprintf.
 int formatInto(CommandIO& io, int at, const char* format, va_list args) {
+    if (fastFormattable(format)) {
+        va_list copy;
+        va_copy(copy, args);
+        int end = formatFast(io, at, format, copy);
+        va_end(copy);
+        if (end >= 0) return end;
+    }
     for (;;) {
         va_list copy;
         va_copy(copy, args);
@@ -354,6 +518,7 @@ int CommandIO::readToken(char* buf, int size) {
             for (int64_t i = 0; i < take; ++i)
                 tokenOut_[i] = char(start[i]);
             tokenStored_ = take;
+            tokenLength_ = length;
             lastConsumed_ = *p;
             in_ = p + 1;  // the ending byte is consumed
             if (length == kEndOfStreamLength &&
@@ -414,11 +579,29 @@ int CommandIO::peekToken(char* buf, int size) {
     return result;
 }
 
+bool CommandIO::refuseNumber(const char* token, int parsed) {
+    if (parsed == int(Parsed::number)) return false;
+    if (parsed == int(Parsed::tooLarge)) {
+        recordError("Scene error: number <<%s%s>> does not fit its field at byte %d.", token,
+                    tokenLength_ > tokenStored_ ? "..." : "", clampToInt(tokenStart_));
+    }
+    return true;
+}
+
 int CommandIO::readDouble(double& out) {
     char token[128];
     int n = readToken(token, sizeof token);
     if (n <= 0) return -1;
-    return parseDouble(token, n, out) ? 0 : -1;
+    double value = 0;
+    Parsed parsed = parseDouble(token, n, value);
+    // A number that runs on past the buffer would read as another value.
+    if (parsed == Parsed::number && tokenLength_ > tokenStored_ &&
+        std::strchr("0123456789.eE+-", token[n - 1])) {
+        parsed = Parsed::tooLarge;
+    }
+    if (refuseNumber(token, int(parsed))) return -1;
+    out = value;
+    return 0;
 }
 
 int CommandIO::readOnOff(int& out) {
@@ -433,14 +616,31 @@ int CommandIO::readOnOff(int& out) {
         out = 0;
         return 0;
     }
-    return parseInt(token, out) ? 0 : -1;
+    int value = 0;
+    Parsed parsed = parseInt(token, value);
+    // Digits beyond the buffer make the number larger than any int.
+    if (parsed == Parsed::number && tokenLength_ > tokenStored_ && token[n - 1] >= '0' &&
+        token[n - 1] <= '9') {
+        parsed = Parsed::tooLarge;
+    }
+    if (refuseNumber(token, int(parsed))) return -1;
+    out = value;
+    return 0;
 }
 
 int CommandIO::readUnsignedLong(uint32_t& out) {
     char token[64];
     int n = readToken(token, sizeof token);
     if (n <= 0) return -1;
-    return parseUnsigned32(token, out) ? 0 : -1;
+    uint32_t value = 0;
+    Parsed parsed = parseUnsigned32(token, value);
+    if (parsed == Parsed::number && tokenLength_ > tokenStored_ && token[n - 1] >= '0' &&
+        token[n - 1] <= '9') {
+        parsed = Parsed::tooLarge;
+    }
+    if (refuseNumber(token, int(parsed))) return -1;
+    out = value;
+    return 0;
 }
 
 int CommandIO::readFloats(float* out, int count) {
@@ -448,6 +648,13 @@ int CommandIO::readFloats(float* out, int count) {
     for (int i = 0; i < count; ++i) {
         double value;
         if (readDouble(value) != 0) return -1;
+        // A finite value beyond the float range would be stored as infinity.
+        if (std::isfinite(value) && std::fabs(value) > double(FLT_MAX)) {
+            char token[64];
+            std::snprintf(token, sizeof token, "%g", value);
+            refuseNumber(token, int(Parsed::tooLarge));
+            return -1;
+        }
         out[i] = float(value);
     }
     return 0;
@@ -724,6 +931,11 @@ int runCommands(CommandIO& io, int stopDepth, const std::function<void(const cha
 AString escapeQuotes(const char* text) {
     AString out;
     if (!text) return out;
+    // Most texts have neither a quote nor a trailing backslash: they are taken whole.
+    size_t length = std::strlen(text);
+    if (!std::memchr(text, '"', length) && (length == 0 || text[length - 1] != '\\')) {
+        return AString(text, int(length));
+    }
     int run = 0;  // backslashes just passed
     for (const char* p = text;; ++p) {
         char c = *p;

@@ -100,13 +100,19 @@ class CommandIO {
     int readToken(char* buf, int size);
     // The same without consuming the token. -3 when the input is exhausted.
     int peekToken(char* buf, int size);
+    // The number readers leave `out` unchanged and return -1 for a token that is no number, and
+    // refuse a number that does not fit the value (one read whole would be another value): a
+    // token longer than the reader's buffer, an integer outside its type, a finite text beyond
+    // the range of a double (or of a float for readFloats). A refused number is recorded as the
+    // stream's error ("Scene error: number <<...>> does not fit its field at byte N.").
     // One token read as a number ("%lf" rules: a leading number is enough). 0, or -1.
     int readDouble(double& out);
     // "on" gives 1, "off" 0, any other token is read as a decimal integer ("%d" rules). 0, or -1.
     int readOnOff(int& out);
-    // One unsigned 32-bit integer ("%lu" rules). 0, or -1.
+    // One unsigned 32-bit integer ("%lu" rules: a minus negates modulo 2^32). 0, or -1.
     int readUnsignedLong(uint32_t& out);
-    // count numbers as floats (3 or 4 in use). 0, or -1 when one could not be read.
+    // count numbers as floats (3 or 4 in use). 0, or -1 when one could not be read (the values
+    // before it are stored).
     int readFloats(float* out, int count);
     int readVector2(double* out);
     int readVector2(Vector2& out) { return readVector2(out.data()); }
@@ -201,6 +207,9 @@ class CommandIO {
     void resetInputState();
 
   private:
+    // For the number readers: false when the parse (an int of the enum in command_io.cpp) gave a
+    // number; otherwise true, recording the error when the number did not fit.
+    bool refuseNumber(const char* token, int parsed);
     int windowBoundaryByte();
     void emitTokenBytes(const uint8_t* bytes, int64_t n);
     int finishToken();

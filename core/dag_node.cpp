@@ -42,6 +42,7 @@ DAGNode::~DAGNode() {
     // own has links to mend.
     DAGNode* parent = parent_;
     unlinkFromParent();
+    Transform::noteChange();
     for (DAGNode* child : children_) {
         child->parent_ = parent;
         if (parent) {
@@ -72,13 +73,22 @@ Transform& DAGNode::getWorldTransform(Transform& out) {
 }
 
 const Matrix4& DAGNode::getWorldMatrix() {
-    const Matrix4& local = transform_.getMatrix();
-    if (!parent_ || parent_->isRoot()) {
-        worldMatrix_ = local;
-    } else {
-        const Matrix4& parentWorld = parent_->getWorldMatrix();
-        worldMatrix_ = multiplyMatrices(local, parentWorld);
+    const uint64_t epoch = Transform::changeEpoch();
+    if (worldEpoch_ == epoch) return worldMatrix_;
+    const bool underRoot = !parent_ || parent_->isRoot();
+    if (!underRoot) {
+        // The stale ancestors are brought up to date from the highest one down, each finding its
+        // parent's matrix cached: no recursion through hierarchies thousands of levels deep.
+        std::vector<DAGNode*> stale;
+        for (DAGNode* at = parent_; at && !at->isRoot() && at->worldEpoch_ != epoch;
+             at = at->parent_)
+            stale.push_back(at);
+        for (auto at = stale.rbegin(); at != stale.rend(); ++at)
+            (*at)->getWorldMatrix();
     }
+    const Matrix4& local = transform_.getMatrix();
+    worldMatrix_ = underRoot ? local : multiplyMatrices(local, parent_->getWorldMatrix());
+    worldEpoch_ = epoch;
     return worldMatrix_;
 }
 
@@ -167,10 +177,13 @@ int DAGNode::readParent(CommandIO& io, DAGNode& node) {
     node.parentName_.set(scene->getNameTable(), name);
     // A parent read earlier is linked at once; the others when the scene finishes loading.
     DAGNode* parent = fromMember(static_cast<SceneMember*>(node.parentName_.getValue()));
-    if (parent && parent != &node && !parent->isDescendantOf(&node) &&
-        parent->getScene() == scene) {
+    // A node without children cannot be its parent's ancestor: the usual node read in order
+    // needs no walk up the parent's ancestors.
+    if (parent && parent != &node && parent->getScene() == scene &&
+        (node.children_.isEmpty() || !parent->isDescendantOf(&node))) {
         node.parent_ = parent;
         parent->children_.append(&node);
+        Transform::noteChange();
     }
     return 0;
 }
@@ -291,6 +304,7 @@ void DAGNode::unlinkFromParent() {
     if (!parent_) return;
     parent_->children_.removeElement(this);
     parent_ = nullptr;
+    Transform::noteChange();
 }
 
 bool DAGNode::linkParent(DAGNode* parent, int childIndex) {
@@ -302,6 +316,7 @@ bool DAGNode::linkParent(DAGNode* parent, int childIndex) {
     }
     unlinkFromParent();
     parent_ = parent;
+    Transform::noteChange();
     if (!parent) {
         parentName_.clear();
         return true;

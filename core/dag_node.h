@@ -70,8 +70,9 @@ class DAGNode : public SceneMember {
     virtual Transform& getTransform();
     // A copy of the transform whose matrix is the world matrix; returns out.
     virtual Transform& getWorldTransform(Transform& out);
-    // Recomputes the world matrix, caches and returns it (valid until the next call). It writes
-    // the caches of the node and its ancestors, so parallel loops read matrices taken before.
+    // The world matrix, cached until a transform or a parent link changes anywhere (see
+    // Transform::changeEpoch); the reference stays valid until the next call. It writes the
+    // caches of the node and its ancestors, so parallel loops read matrices taken before.
     virtual const Matrix4& getWorldMatrix();
     // Picking: true when the segment from start to end (world space) meets the node's surface
     // before the parameter inOutT, which then receives the nearer parameter. A plain node has
@@ -177,8 +178,10 @@ class DAGNode : public SceneMember {
     static int writeTransformVector(CommandIO& io, DAGNode& node, const char* keyword);
 
   protected:
-    // The world matrix last computed (subclasses that place themselves otherwise store theirs).
+    // The world matrix last computed (subclasses that place themselves otherwise store theirs),
+    // valid while Transform::changeEpoch () is still worldEpoch_ (0: never computed).
     Matrix4 worldMatrix_;
+    uint64_t worldEpoch_ = 0;
 
   private:
     friend class SceneX;

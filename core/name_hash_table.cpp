@@ -19,6 +19,16 @@ uint32_t hashBytes(const char* name, int length) {
     return hash;
 }
 
+// Where the table files a name: FNV-1a over its bytes. The name hash of hashName, kept for its
+// callers, gives long runs of numbered names ("Node 1" ... "Node 99999") a few thousand values at
+// most, and filing by it made every look-up compare the names of a long chain.
+uint32_t placementHash(const char* name, int length) {
+    uint32_t hash = 2166136261u;
+    for (int i = 0; i < length; ++i)
+        hash = (hash ^ uint8_t(name[i])) * 16777619u;
+    return hash;
+}
+
 bool sameKey(const NameHashEntry* entry, const char* name, int length) {
     return std::memcmp(entry->name(), name, size_t(length)) == 0 && entry->name()[length] == '\0';
 }
@@ -77,9 +87,9 @@ NameHashEntry* NameHashTable::find(const char* name) const {
     return findKey(name, keyLength(name));
 }
 
-NameHashEntry* NameHashTable::find(const char* name, uint32_t hash) const {
-    if (!name) name = "";
-    return lookup(name, keyLength(name), hash);
+NameHashEntry* NameHashTable::find(const char* name, uint32_t /*hash*/) const {
+    // The caller's hashName value is not where the table files the name.
+    return find(name);
 }
 
 NameHashEntry* NameHashTable::insertLocked(const char* key, int length, uint32_t hash,
@@ -102,13 +112,13 @@ NameHashEntry* NameHashTable::insertLocked(const char* key, int length, uint32_t
 NameHashEntry* NameHashTable::findKey(const char* name, int length) const {
     if (!name || length < 0) return nullptr;
     if (length > NameHashEntry::kMaxNameLength) length = NameHashEntry::kMaxNameLength;
-    return lookup(name, length, hashBytes(name, length));
+    return lookup(name, length, placementHash(name, length));
 }
 
 NameHashEntry* NameHashTable::findOrInsert(const char* name, void* value) {
     if (!name) name = "";
     int length = keyLength(name);
-    uint32_t hash = hashBytes(name, length);
+    uint32_t hash = placementHash(name, length);
     std::lock_guard<std::mutex> guard(lock_);
     NameHashEntry* entry = lookup(name, length, hash);
     if (!entry) return insertLocked(name, length, hash, value);
@@ -198,7 +208,7 @@ int NameHashTable::rename(NameHashEntry* entry, const char* newName) {
     if (!entry) return -1;
     if (!newName) newName = "";
     int length = keyLength(newName);
-    uint32_t hash = hashBytes(newName, length);
+    uint32_t hash = placementHash(newName, length);
     std::lock_guard<std::mutex> guard(lock_);
     entry = newest(entry);
     if (entry->hash_ == hash && sameKey(entry, newName, length)) return 0;

@@ -38,7 +38,7 @@ class NameHashEntry {
     NameHashEntry() = default;
 
     char key_[kKeySize];
-    uint32_t hash_ = 0;  // the full hash, before the bucket modulus
+    uint32_t hash_ = 0;  // the placement hash of the name, before the bucket modulus
     std::atomic<void*> value_{nullptr};
     std::atomic<int> refCount_{0};
     std::atomic<NameHashEntry*> forward_{nullptr};
@@ -71,7 +71,8 @@ class NameHashTable {
 
     // The entry of a name, or null; adds no reference.
     NameHashEntry* find(const char* name) const;
-    // The same with the hash already computed (hashName (name)).
+    // The same for a caller that computed hashName (name); the table files names by a hash of
+    // its own, so the value is not needed.
     NameHashEntry* find(const char* name, uint32_t hash) const;
     // The entry of the first length bytes of name (a length above 259 counts as 259), or null.
     NameHashEntry* findKey(const char* name, int length) const;

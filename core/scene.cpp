@@ -66,6 +66,19 @@ int Scene::makeUniqueNameAcross(Scene* other, char* name) {
     return 0;
 }
 
+void Scene::makeUnreferencedName(char* name) const {
+    if (!name || !names_.contains(name, NameCase::exact, NullValues::count)) return;
+    char base[kNameBufferSize];
+    std::snprintf(base, sizeof base, "%s", name);
+    for (int n = 1;; ++n) {
+        char suffix[16];
+        const int suffixLength = std::snprintf(suffix, sizeof suffix, ".%d", n);
+        std::snprintf(name, kNameBufferSize, "%.*s%s", kNameBufferSize - 1 - suffixLength, base,
+                      suffix);
+        if (!names_.contains(name, NameCase::exact, NullValues::count)) return;
+    }
+}
+
 int Scene::highestNumberedName(const char* prefix) const {
     if (!prefix) prefix = "";
     size_t prefixLength = std::strlen(prefix);
@@ -94,8 +107,9 @@ void Scene::addMember(SceneMember* member) {
     if (!member) return;
     int type = member->getMemberType();
     if (!isValidMemberType(type)) return;
-    if (indexOfMember(member, type) >= 0) return;
+    if (member->inArrays_ & (1u << type)) return;
     members_[type].append(member);
+    member->inArrays_ |= 1u << type;
 }
 
 int Scene::insertMember(SceneMember* member, int type, int afterIndex) {
@@ -108,6 +122,7 @@ int Scene::insertMember(SceneMember* member, int type, int afterIndex) {
     }
     if (afterIndex >= array.count()) afterIndex = array.count() - 1;
     if (afterIndex < -1) afterIndex = -1;
+    member->inArrays_ |= 1u << type;
     return array.insertAfter(member, afterIndex);
 }
 
@@ -121,6 +136,7 @@ bool Scene::removeMember(SceneMember* member, int type) {
         int at = indexOfMember(member, type);
         if (at < 0) return false;
         members_[type].remove(at);
+        member->inArrays_ &= ~(1u << type);
         return true;
     }
     int own = member->getMemberType();
@@ -167,7 +183,7 @@ int Scene::getMemberIndex(int type, const char* name) const {
 }
 
 int Scene::indexOfMember(const SceneMember* member, int type) const {
-    if (!isValidMemberType(type)) return -1;
+    if (!isValidMemberType(type) || !member || !(member->inArrays_ & (1u << type))) return -1;
     const PtrArray<SceneMember*>& array = members_[type];
     // From the end: members are most often removed in reverse order of their making.
     for (int i = array.count() - 1; i >= 0; --i) {
@@ -178,8 +194,12 @@ int Scene::indexOfMember(const SceneMember* member, int type) const {
 
 bool Scene::containsMember(const SceneMember* member) const {
     if (!member) return false;
-    for (int t = 0; t < kMemberTypeCount; ++t) {
-        if (indexOfMember(member, t) >= 0) return true;
+    // The arrays are searched rather than the member asked: callers ask about members that may
+    // have been deleted meanwhile (a purge whose deletions take companions with them).
+    for (const auto& array : members_) {
+        for (int i = array.count() - 1; i >= 0; --i) {
+            if (array[i] == member) return true;
+        }
     }
     return false;
 }

@@ -56,6 +56,11 @@ class Scene : public CommandEnabler {
     virtual int makeUniqueName(char* name);
     // The same, a candidate having to be free in the other scene as well (null: this one only).
     virtual int makeUniqueNameAcross(Scene* other, char* name);
+    // Numbers the name in place (".1", ".2" ... appended to it, cut to fit 255 bytes) until the
+    // name table holds it neither as a member's name nor as a name some link refers to; a name
+    // that is neither is kept. For members made beside others (companions): they must take no
+    // name a member holds, nor one a member read later in the same file may bear.
+    void makeUnreferencedName(char* name) const;
     // The largest N such that some member's name is the prefix followed by the decimal digits of
     // N and nothing else; 0 when there is none.
     int highestNumberedName(const char* prefix) const;
@@ -63,6 +68,10 @@ class Scene : public CommandEnabler {
     // member of its name in the same file is damage, where a member read over a member that was
     // there before takes its name (see SceneMember::readName). A plain Scene reads nothing.
     virtual bool isBeingLoaded(const SceneMember* /*member*/) const { return false; }
+    // True for a member that a member made by the reader made along with it during the load going
+    // on now (a text block's editor companion): when a member read later bears its name, the
+    // companion gives the name up (see SceneMember::readName). A plain Scene reads nothing.
+    virtual bool isLoadCompanion(const SceneMember* /*member*/) const { return false; }
 
     // ---------------------------------------------------------------- members by kind
     // Appends the member to the array of its type (nothing when it is there already).

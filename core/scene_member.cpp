@@ -222,7 +222,9 @@ int SceneMember::readName(CommandIO& io, SceneMember& member) {
     Scene* scene = member.scene_;
     if (scene && name[0] != '\0') {
         SceneMember* holder = scene->findMemberByName(name);
-        if (holder && holder != &member && scene->isBeingLoaded(holder)) {
+        // A permanent member (the root, the animation globals) never gives its name up.
+        if (holder && holder != &member &&
+            (scene->isBeingLoaded(holder) || holder->isPermanent())) {
             char unique[kNameBufferSize];
             std::memcpy(unique, name, sizeof unique);
             scene->makeUniqueName(unique);
@@ -232,6 +234,15 @@ int SceneMember::readName(CommandIO& io, SceneMember& member) {
                 name, member.getClassName(), static_cast<long long>(io.tokenPosition()), unique);
             member.setName(unique);
             return 0;
+        }
+        if (holder && holder != &member && scene->isLoadCompanion(holder)) {
+            // A companion made during this load took the name before the member that bears it
+            // in the file was read: the companion gives it up, and the links to the companion
+            // follow it to its new name.
+            char other[kNameBufferSize];
+            std::memcpy(other, name, sizeof other);
+            scene->makeUnreferencedName(other);
+            holder->setName(other);
         }
     }
     member.setName(name);

@@ -17,6 +17,8 @@
 // registered by the concrete class's constructor (registerCommands of each base, then its own):
 // a base constructor cannot reach the class's keyword table.
 
+#include <cstdint>
+
 #include "core/command_enabler.h"
 #include "core/member_types.h"
 #include "core/name_ref.h"
@@ -75,6 +77,11 @@ class SceneMember : public CommandEnabler {
     // ports; the base has no ports to wire.
     virtual void connectPorts();
     virtual void updatePortSettings();
+    // Told when the load that read the member has ended (SceneX::finishLoading), its whole file
+    // read: a member mends here what damage left dangling (links to members the file never
+    // held, values outside their lists), so that the scene is at once what the next load of it
+    // would give. The base has nothing to mend.
+    virtual void finishLoad() {}
 
     // ---------------------------------------------------------------- selection and marks
     // The member that stands for this one in the selection (an object's selectable unit, the
@@ -133,8 +140,9 @@ class SceneMember : public CommandEnabler {
     // The "name" handler: the name read is given to the member with setName, so a member read
     // into a scene that already holds the name takes it over, as a rename onto a held name does.
     // When the holder was itself read during the same load (two members of one name in one file,
-    // a damaged or hand-edited file), the member takes the name made unique instead and the clash
-    // is recorded as the stream's error.
+    // a damaged or hand-edited file), or is a permanent member (the root), the member takes the
+    // name made unique instead and the clash is recorded as the stream's error. A companion made
+    // during the load gives the name up (Scene::isLoadCompanion).
     static int readName(CommandIO& io, SceneMember& member);
 
     // In place: control characters (below 32, and 127) become '_'; cut to 255 bytes.
@@ -152,8 +160,13 @@ class SceneMember : public CommandEnabler {
         bool operator==(const PortRecord& other) const { return port == other.port; }
     };
 
+    friend class Scene;
+
     NameRef name_;
     Scene* scene_;
+    // One bit per member-type array of the scene that holds the member, so that adding a member
+    // does not search the array.
+    uint32_t inArrays_ = 0;
     int memberType_;
     bool inUse_ = true;
     bool permanent_ = false;

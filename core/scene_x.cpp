@@ -159,7 +159,18 @@ int SceneX::readBegin(CommandIO& io, SceneX& scene) {
     char className[256];
     int n = io.readToken(className, sizeof className);
     if (n < 0) return n;
+    // The members the factory adds beside the one it returns are its companions: they are
+    // appended to the ends of their arrays.
+    int counts[kMemberTypeCount];
+    for (int type = 0; type < kMemberTypeCount; ++type)
+        counts[type] = scene.members_[type].count();
     SceneMember* member = scene.createMember(className);
+    for (int type = 0; type < kMemberTypeCount; ++type) {
+        const PtrArray<SceneMember*>& array = scene.members_[type];
+        for (int i = counts[type]; i < array.count(); ++i) {
+            if (array[i] != member) scene.loadCompanions_.insert(array[i]);
+        }
+    }
     if (!member) {
         recordCommandError(
             "Scene error: unknown member class <<%s>> for class <<SceneX>> at byte %lld; its "
@@ -168,13 +179,25 @@ int SceneX::readBegin(CommandIO& io, SceneX& scene) {
         return skipBlock(io, className) == -3 ? -3 : 0;
     }
     scene.loading_.insert(member);
+    scene.loadOrder_.push_back(member);
     return io.pushTarget(member);
 }
 
 int SceneX::finishLoading() {
     int placed = relinkNodes();
+    // In the order read, so that what the members make (companions) is named the same each time.
+    std::vector<SceneMember*> read;
+    read.swap(loadOrder_);
+    for (SceneMember* member : read) {
+        if (loading_.count(member) > 0) member->finishLoad();
+    }
     loading_.clear();
+    loadCompanions_.clear();
     return placed;
+}
+
+bool SceneX::isLoadCompanion(const SceneMember* member) const {
+    return loadCompanions_.count(member) > 0;
 }
 
 bool SceneX::isBeingLoaded(const SceneMember* member) const {
@@ -184,6 +207,7 @@ bool SceneX::isBeingLoaded(const SceneMember* member) const {
 bool SceneX::removeMember(SceneMember* member, int type) {
     if (!Scene::removeMember(member, type)) return false;
     loading_.erase(member);
+    loadCompanions_.erase(member);
     return true;
 }
 
@@ -212,7 +236,8 @@ int SceneX::relinkNodes() {
         const char* problem = nullptr;
         if (!target || target == node || target->getScene() != this) {
             problem = "is missing";
-        } else if (target->isDescendantOf(node)) {
+        } else if (!node->children_.isEmpty() && target->isDescendantOf(node)) {
+            // (A node without children is nobody's ancestor: no walk up the target's chain.)
             problem = "would close a cycle";
         }
         if (problem) {
@@ -227,6 +252,7 @@ int SceneX::relinkNodes() {
         node->parent_ = target;
         node->parentName_ = target->getNameRef();
         target->children_.append(node);
+        Transform::noteChange();
     }
 
     // No hierarchy deeper than the limit: the world matrix is computed through every level.
@@ -258,6 +284,7 @@ int SceneX::relinkNodes() {
             node->parent_ = rootNode_;
             node->parentName_ = rootNode_->getNameRef();
             rootNode_->children_.append(node);
+            Transform::noteChange();
             ++placed;
         }
     }

@@ -20,6 +20,7 @@
 // members in use, or with the write-all flag every member whose name does not begin with "__".
 
 #include <unordered_set>
+#include <vector>
 
 #include "core/scene.h"
 
@@ -75,6 +76,7 @@ class SceneX : public Scene {
     // loaded. Loaders that read members without a closing "end SceneX" call it themselves.
     int finishLoading();
     bool isBeingLoaded(const SceneMember* member) const override;
+    bool isLoadCompanion(const SceneMember* member) const override;
     bool removeMember(SceneMember* member, int type = -1) override;
 
     // ---------------------------------------------------------------- writing
@@ -134,6 +136,10 @@ class SceneX : public Scene {
 
     // The members the reader made since the last finishLoading; asked about for every member read.
     std::unordered_set<const SceneMember*> loading_;
+    // The same in the order they were made (entries deleted since are no longer in loading_).
+    std::vector<SceneMember*> loadOrder_;
+    // The members those members made along with them (their companions), until finishLoading.
+    std::unordered_set<const SceneMember*> loadCompanions_;
     Root* rootNode_ = nullptr;
     UndoHistory* undo_ = nullptr;
     bool writeAllMembers_ = false;

@@ -201,24 +201,28 @@ Vector3 Transform::getScale() const {
 }
 
 void Transform::setOrigin(const Vector3& origin) {
+    noteChange();
     ensureComponents();
     origin_ = origin;
     matrixValid_ = false;
 }
 
 void Transform::setTranslate(const Vector3& translate) {
+    noteChange();
     ensureComponents();
     translate_ = translate;
     matrixValid_ = false;
 }
 
 void Transform::setRotate(const Vector3& degrees) {
+    noteChange();
     ensureComponents();
     rotate_ = degrees;
     matrixValid_ = false;
 }
 
 void Transform::setScale(const Vector3& scale) {
+    noteChange();
     ensureComponents();
     scale_ = scale;
     matrixValid_ = false;
@@ -233,6 +237,7 @@ const Matrix4& Transform::getMatrix() const {
 }
 
 void Transform::setMatrix(const Matrix4& matrix) {
+    noteChange();
     matrix_ = matrix;
     matrixValid_ = true;
     componentsValid_ = false;

@@ -33,6 +33,9 @@
 // Threads: getMatrix and the getters are const but fill the caches, so a Transform must not be
 // read on one thread while it is read or written on another. Copies may go to other threads.
 
+#include <atomic>
+#include <cstdint>
+
 #include "core/matrix4.h"
 #include "core/ptr_array.h"
 #include "core/vectors.h"
@@ -98,8 +101,25 @@ class Transform {
     Transform& lookAt(Transform& out, const Transform& target, bool addOrigins,
                       bool withScale) const;
 
+    // A count that grows whenever any transform's placement may have changed (a setter, setMatrix,
+    // an assignment), so that caches built from placements (the nodes' world matrices) know when
+    // to recompute. Node hierarchies bump it as well when a parent link changes.
+    static uint64_t changeEpoch() { return changeEpoch_.load(std::memory_order_relaxed); }
+    static void noteChange() { changeEpoch_.fetch_add(1, std::memory_order_relaxed); }
+
   private:
-    static constexpr int kOrderSize = 5;  // up to four characters and the terminator
+    static constexpr int kOrderSize = 5;
+    static inline std::atomic<uint64_t> changeEpoch_{1};
+
+    // Assigning a transform is a change of placement.
+    struct ChangeNote {
+        ChangeNote() = default;
+        ChangeNote(const ChangeNote&) = default;
+        ChangeNote& operator=(const ChangeNote&) {
+            noteChange();
+            return *this;
+        }
+    };  // up to four characters and the terminator
 
     // Brings the components up to date from the matrix when only the matrix is valid.
     void ensureComponents() const;
@@ -116,6 +136,7 @@ class Transform {
     // At least one of the two is always true.
     mutable bool componentsValid_ = true;
     mutable bool matrixValid_ = true;
+    [[no_unique_address]] ChangeNote changeNote_;
 };
 
 using TransformArray = PtrArray<Transform>;

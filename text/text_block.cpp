@@ -30,22 +30,6 @@ bool hasNumberedBlockSuffix(const char* name) {
     return length > 8 && std::memcmp(name + length - 8, " Block.", 7) == 0;
 }
 
-// Numbers the name (".1", ".2" ...) until the table holds it neither as a member's name nor as
-// a name some link refers to. A companion must take neither: the holder would lose its name to
-// it, and a member of a linked name may still be read later in the same file.
-void makeUnreferencedName(const NameHashTable& table, char* name) {
-    if (!table.contains(name, NameCase::exact, NullValues::count)) return;
-    char base[SceneMember::kNameBufferSize];
-    std::memcpy(base, name, sizeof base);
-    for (int n = 1;; ++n) {
-        char suffix[16];
-        const int suffixLength = std::snprintf(suffix, sizeof suffix, ".%d", n);
-        std::snprintf(name, SceneMember::kNameBufferSize, "%.*s%s",
-                      SceneMember::kMaxNameLength - suffixLength, base, suffix);
-        if (!table.contains(name, NameCase::exact, NullValues::count)) return;
-    }
-}
-
 }  // namespace
 
 // ------------------------------------------------------------------------------- construction
@@ -221,7 +205,7 @@ void TextBlock::createEditorTextBlock(const TextBlock* source) {
     auto* editor = new TextBlock(*this);
     char name[kNameBufferSize];
     std::snprintf(name, sizeof name, "%s%s", getName(), kEditorSuffix);
-    makeUnreferencedName(*scene->getNameTable(), name);
+    scene->makeUnreferencedName(name);
     editor->setName(name);
     editor->ObjectTextBlock = getNameRef();
     editor->EditorTextBlock.clear();
@@ -497,6 +481,13 @@ int TextBlock::readEnd(CommandIO& io, TextBlock& block) {
     TextBlock* editor = block.findEditorBlock();
     if (editor && editor->chars.isEmpty() && !block.chars.isEmpty()) editor->copyContents(block);
     return 0;
+}
+
+void TextBlock::finishLoad() {
+    repairRunIndices();
+    if (!EditorTextBlock.isEmpty() && !findEditorBlock()) EditorTextBlock.clear();
+    if (!ObjectTextBlock.isEmpty() && !findObjectBlock()) ObjectTextBlock.clear();
+    if (EditorTextBlock.isEmpty() && ObjectTextBlock.isEmpty()) createEditorTextBlock(nullptr);
 }
 
 void TextBlock::repairRunIndices() {

@@ -102,6 +102,11 @@ class TextBlock : public SceneMember {
     int getMemberType() const override { return kMemberTypeTextBlock; }
     // Marks the block only: its linked block is not marked through it.
     void markInUse() override;
+    // The end of the load that read the block: characters whose run index names no run get run 0
+    // (also when the file ended before the block's "end" line), a link to a block the scene does
+    // not hold is dropped, and a block left with neither link is given a new editor companion,
+    // as the block's next load would give it.
+    void finishLoad() override;
 
     // ---------------------------------------------------------------- copying
     // Takes the source's official name (made unique in the scene when the scene's name table

@@ -93,16 +93,21 @@ TextChar* TextBlock::insertChar(int index, int code, const TextAttr& attrsWanted
     TextChar* character = owned.get();
 
     // The runs on either side of the insertion point; a return counts with the character after it.
-    const TextAttr* previous = getDisplayAttr(index - 1);
-    const TextAttr* next = getDisplayAttr(index);
+    const int previousRun = index > 0 ? effectiveRunIndex(index - 1) : -1;
+    const int nextRun = effectiveRunIndex(index);
+    const TextAttr* previous = index > 0 ? getAttr(previousRun) : nullptr;
+    const TextAttr* next = getAttr(nextRun);
 
+    // A character joins the run a neighbour shows, which for a return is the run of the
+    // character after it: the index taken must be the run compared, or the character would get
+    // the return's own attributes (right after a paragraph return) while it was matched to others.
     bool joined = false;
     if (!forceNewRun) {
         if (previous && *previous == attrsWanted) {
-            character->AttrIndex = chars[index - 1]->AttrIndex;
+            character->AttrIndex = previousRun;
             joined = true;
         } else if (next && *next == attrsWanted) {
-            character->AttrIndex = chars[index]->AttrIndex;
+            character->AttrIndex = nextRun;
             joined = true;
         }
     }
@@ -115,7 +120,7 @@ TextChar* TextBlock::insertChar(int index, int code, const TextAttr& attrsWanted
     // Inserting into the middle of a run splits it: the characters after the new one go on in a
     // copy of the run, so that the two halves can change apart.
     if (!joined && previous && previous == next) {
-        const int splitRun = chars[index - 1]->AttrIndex;
+        const int splitRun = previousRun;
         const int copy = attrs.append(new TextAttr(*previous));
         for (int i = index + 1; i < chars.count() && chars[i]->AttrIndex == splitRun; ++i)
             chars[i]->AttrIndex = copy;

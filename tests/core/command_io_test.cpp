@@ -248,7 +248,7 @@ TEST(CommandIO, ValueReaders) {
         double value;
     } doubles[] = {
         {"1.5", 0, 1.5}, {"+2", 0, 2},    {"-3e2", 0, -300}, {"1.5abc", 0, 1.5},
-        {"0x10", 0, 16}, {"\"7\"", 0, 7}, {"abc", -1, 0},    {"1e999", 0, HUGE_VAL},
+        {"0x10", 0, 16}, {"\"7\"", 0, 7}, {"abc", -1, 0},    {"1e999", -1, 0},
         {".5", 0, 0.5},  {"-", -1, 0},
     };
     for (const DoubleCase& c : doubles) {
@@ -272,8 +272,10 @@ TEST(CommandIO, ValueReaders) {
         {"12.9", 0, 12},
         {"+3", 0, 3},
         {"x1", -1, 0},
-        {"99999999999", 0, INT_MAX},
-        {"-99999999999", 0, INT_MIN},
+        {"2147483647", 0, INT_MAX},
+        {"-2147483648", 0, INT_MIN},
+        {"2147483648", -1, 0},
+        {"-99999999999", -1, 0},
     };
     for (const IntCase& c : ints) {
         TextInput input(c.token);
@@ -290,7 +292,8 @@ TEST(CommandIO, ValueReaders) {
     } unsigneds[] = {
         {"4000000000", 0, 4000000000u},
         {"-1", 0, 0xffffffffu},
-        {"99999999999", 0, 0xffffffffu},
+        {"4294967295", 0, 0xffffffffu},
+        {"4294967296", -1, 0},
         {"seed", -1, 0},
     };
     for (const UnsignedCase& c : unsigneds) {
@@ -317,6 +320,85 @@ TEST(CommandIO, ValueReaders) {
     EXPECT_EQ(input.io.readMatrix(m), 0);
     EXPECT_EQ(m.getTranslation(), (Vector3{4, 5, 6}));
     EXPECT_EQ(input.io.readVector3(v3), -1);  // only two numbers left
+}
+
+TEST(CommandIO, NumbersThatDoNotFitAreRefusedWithTheError) {
+    // Each would read as another value: cut to the reader's buffer, saturated, or infinite.
+    const std::string digits(200, '7');
+    struct Case {
+        std::string token;
+        char reader;  // d double, i int, u unsigned, f float
+    } cases[] = {
+        {digits, 'd'},   {"1" + digits + "e-190", 'd'}, {"-1e999", 'd'}, {digits, 'i'},
+        {"2147483648", 'i'}, {digits, 'u'},           {"4294967296", 'u'}, {"1e40", 'f'},
+        {"-3.5e38", 'f'},
+    };
+    for (const Case& c : cases) {
+        TextInput input(c.token + " 5");
+        double d = 1;
+        int i = 1;
+        uint32_t u = 1;
+        float f = 1;
+        int result = c.reader == 'd'   ? input.io.readDouble(d)
+                     : c.reader == 'i' ? input.io.readOnOff(i)
+                     : c.reader == 'u' ? input.io.readUnsignedLong(u)
+                                       : input.io.readFloats(&f, 1);
+        EXPECT_EQ(result, -1) << c.reader << " " << c.token.substr(0, 20);
+        EXPECT_TRUE(d == 1 && i == 1 && u == 1 && f == 1) << c.token.substr(0, 20);
+        EXPECT_NE(std::strstr(input.io.errorText(), "does not fit its field at byte 0"), nullptr)
+            << input.io.errorText();
+        // The stream goes on after the refused token.
+        EXPECT_EQ(input.io.readDouble(d), 0);
+        EXPECT_EQ(d, 5.0);
+    }
+    // A long token whose number ends within the buffer reads as before; a long non-number is
+    // no number, without the message.
+    TextInput longTokens("1.5" + std::string(200, 'x') + " " + std::string(200, 'y'));
+    double d = 0;
+    EXPECT_EQ(longTokens.io.readDouble(d), 0);
+    EXPECT_EQ(d, 1.5);
+    EXPECT_EQ(longTokens.io.readDouble(d), -1);
+    EXPECT_STREQ(longTokens.io.errorText(), "");
+}
+
+TEST(CommandIO, FormattedLinesMatchPrintfByteForByte) {
+    // The line formatter writes the common conversions itself: each must give printf's text.
+    const double values[] = {0.0,       -0.0,        1.0,     0.1,      1.0 / 3,  2.5,
+                             1e-9,      123456789.0, 1e21,    1e-310,   -7.25e300, 0.5,
+                             1.5,       2.675,       1e15 + 0.3, 5e-324, HUGE_VAL, -HUGE_VAL,
+                             std::nan(""), -std::nan(""), 100.0,  999999.5, 0.000123456789};
+    const char* doubleFormats[] = {"%f", "%g", "%e", "%.17g", "%.9g", "%.3f", "%.0f",
+                                   "%.0e", "%.1g", "%.40f", "%lf", "x %f y"};
+    char expected[512];
+    MemCmdIO io(nullptr);
+    for (const char* format : doubleFormats) {
+        for (double value : values) {
+            std::snprintf(expected, sizeof expected, format, value);
+            io.formatLine(format, value);
+            EXPECT_STREQ(io.lineBuffer(), expected) << format << " " << value;
+        }
+    }
+    const long long integers[] = {0, 1, -1, INT_MAX, INT_MIN, 4000000000LL, LLONG_MIN};
+    for (long long value : integers) {
+        std::snprintf(expected, sizeof expected, "%d|%i|%u|%lld|%llu|%ld|%zu|%c|%%|%s",
+                      int(value), int(value), unsigned(value), value,
+                      static_cast<unsigned long long>(value), long(value), size_t(value),
+                      'A' + int(value & 7), "text");
+        io.formatLine("%d|%i|%u|%lld|%llu|%ld|%zu|%c|%%|%s", int(value), int(value),
+                      unsigned(value), value, static_cast<unsigned long long>(value), long(value),
+                      size_t(value), 'A' + int(value & 7), "text");
+        EXPECT_STREQ(io.lineBuffer(), expected) << value;
+    }
+    // Forms it leaves to vsnprintf, appended after text already in the buffer.
+    io.formatLine("start");
+    io.appendLine(" %5d|%-4s|%08.3f|%x|%p", 42, "ab", 3.14159, 255u, static_cast<void*>(nullptr));
+    std::snprintf(expected, sizeof expected, "start %5d|%-4s|%08.3f|%x|%p", 42, "ab", 3.14159,
+                  255u, static_cast<void*>(nullptr));
+    EXPECT_STREQ(io.lineBuffer(), expected);
+    // A long text grows the buffer.
+    const std::string longText(20000, 'q');
+    EXPECT_EQ(io.formatLine("%s %g", longText.c_str(), 0.25), 20005);
+    EXPECT_EQ(std::string(io.lineBuffer()), longText + " 0.25");
 }
 
 TEST(CommandIO, PeekTokenLeavesTheToken) {

@@ -86,6 +86,34 @@ TEST_F(TextBlockEdits, InsertedCharacterJoinsAnEqualNeighbourOrGetsARunOfItsOwn)
         }
         EXPECT_EQ(block->getAttrCount(), c.runCount) << c.what;
         EXPECT_TRUE(runsAreConsistent(*block)) << c.what;
+        // Whichever run it took, the character has the attributes asked for.
+        EXPECT_DOUBLE_EQ(block->getCharAttr(c.index)->Size, c.size) << c.what;
+        delete block;
+    }
+}
+
+TEST_F(TextBlockEdits, TypingAfterAReturnTakesTheRunTheCaretShows) {
+    // The return keeps the run of its paragraph (A, size 10) while it shows the run of the next
+    // character (B, size 20): a character typed after it with B's attributes takes B's run.
+    struct Case {
+        double size;
+        const char* runNames;
+        int runCount;
+    } cases[] = {
+        {20, "AABB", 2},
+        {10, "AA+B", 4},  // a run of its own; the next paragraph goes on in a copy of B
+        {30, "AA+B", 4},
+    };
+    for (const Case& c : cases) {
+        TextBlock* block = makeBlock("a\rb", "001", 2);
+        TextChar* typed = block->insertChar(2, 'X', runOfSize(c.size), false);
+        EXPECT_EQ(textOf(*block), "a\rXb");
+        EXPECT_EQ(block->getChar(2), typed);
+        EXPECT_DOUBLE_EQ(block->getCharAttr(2)->Size, c.size) << c.size;
+        EXPECT_DOUBLE_EQ(block->getDisplayAttr(1)->Size, c.size) << c.size;
+        EXPECT_EQ(runNamesOf(*block), c.runNames) << c.size;
+        EXPECT_EQ(block->getAttrCount(), c.runCount) << c.size;
+        EXPECT_TRUE(runsAreConsistent(*block)) << c.size;
         delete block;
     }
 }

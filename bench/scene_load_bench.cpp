@@ -1,0 +1,83 @@
+// Loading large scenes: 100,000 nodes read from keyword text, flat under the root or as chains
+// thousands of levels deep, and the world matrices of a deep chain asked for again and again.
+// Adding a member must not search the member list, linking a node must not walk its ancestors,
+// and a world matrix is computed once until a transform changes, so the figures grow linearly.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "core/dag_node.h"
+#include "core/scene_x.h"
+#include "tests/core/scene_test_members.h"
+
+namespace {
+
+// The text of a scene of `count` nodes in chains of `chainLength` (1: every node under the root),
+// each node parented to the one before it in its chain and moved one unit along x.
+std::string sceneOfNodes(int count, int chainLength) {
+    std::string text = "begin SceneX\n";
+    text.reserve(size_t(count) * 120);
+    for (int i = 0; i < count; ++i) {
+        const bool chainStart = i % chainLength == 0;
+        text += " begin TestNode\n  name \"N";
+        text += std::to_string(i);
+        text += "\"\n  parent \"";
+        text += chainStart ? "root" : "N" + std::to_string(i - 1);
+        text += "\"\n  nodeFlags 4368\n  translate 1 0 0\n  value 0\n end TestNode\n";
+    }
+    text += "end SceneX\n";
+    return text;
+}
+
+void loadScene(benchmark::State& state, int chainLength) {
+    registerTestMemberClasses();
+    const int count = int(state.range(0));
+    const std::string text = sceneOfNodes(count, chainLength);
+    for (auto _ : state) {
+        auto* scene = new SceneX;
+        std::string error;
+        if (loadSceneText(text, *scene, &error) != 0 || !error.empty()) {
+            state.SkipWithError(("the scene did not load: " + error).c_str());
+            delete scene;
+            break;
+        }
+        benchmark::DoNotOptimize(scene->getMemberCount(kMemberTypeObject));
+        state.PauseTiming();  // deleting the scene is not loading it
+        delete scene;
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * count);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+
+void BM_LoadFlatScene(benchmark::State& state) {
+    loadScene(state, 1);
+}
+
+void BM_LoadDeepChains(benchmark::State& state) {
+    loadScene(state, DAGNode::kMaxDepth);
+}
+
+// The world matrix of every node of a 10,000-level chain, bottom first: each is the product of
+// all the levels above it, and asked again each comes from its cache.
+void BM_WorldMatricesOfDeepChain(benchmark::State& state) {
+    registerTestMemberClasses();
+    SceneX scene;
+    std::string error;
+    loadSceneText(sceneOfNodes(DAGNode::kMaxDepth, DAGNode::kMaxDepth), scene, &error);
+    const PtrArray<SceneMember*>* nodes = scene.getMemberArray(kMemberTypeObject);
+    double sum = 0;
+    for (auto _ : state) {
+        for (int i = nodes->count() - 1; i >= 0; --i)
+            sum += DAGNode::fromMember((*nodes)[i])->getWorldMatrix()[12];
+    }
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(int64_t(state.iterations()) * nodes->count());
+}
+
+}  // namespace
+
+BENCHMARK(BM_LoadFlatScene)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadDeepChains)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorldMatricesOfDeepChain)->Unit(benchmark::kMillisecond);
