@@ -8,6 +8,7 @@
 #include "core/matrix_ops.h"
 #include "core/scene_x.h"
 #include "core/vector_ops.h"
+#include "objects/keyword_names.h"
 
 namespace {
 
@@ -183,8 +184,9 @@ Matrix4 Camera::viewMatrix() const {
                                  makeTranslationMatrix(target_[0], target_[1], target_[2])));
         case HANDHELD:
             return multiplyMatrices(
-                multiplyMatrices(makeEulerRotationMatrix(0, 0, roll_),
-                                 makeEulerRotationMatrix(tumbleUpDown_, tumbleLeftRight_, 0, "zyx")),
+                multiplyMatrices(
+                    makeEulerRotationMatrix(0, 0, roll_),
+                    makeEulerRotationMatrix(tumbleUpDown_, tumbleLeftRight_, 0, "zyx")),
                 makeTranslationMatrix(eye_[0], eye_[1], eye_[2]));
         default: {
             Vector3 z = normalizeVector3(
@@ -204,8 +206,7 @@ Matrix4 Camera::viewMatrix() const {
 
 Transform& Camera::getTransform() {
     Transform& transform = DAGNode::getTransform();
-    if (mode_ == ORBIT || mode_ == HANDHELD || mode_ == LOOKAT)
-        transform.setMatrix(viewMatrix());
+    if (mode_ == ORBIT || mode_ == HANDHELD || mode_ == LOOKAT) transform.setMatrix(viewMatrix());
     return transform;
 }
 
@@ -221,17 +222,11 @@ void Camera::registerCommands() {
     registerCommand(
         this, "mode",
         +[](CommandIO& io, Camera& camera) {
-            char token[256];
-            if (io.readToken(token, sizeof token) < 0) return -1;
-            // The order in which the names are tried.
-            for (int32_t mode : {TRANSFORM, HANDHELD, LOOKAT, ORBIT}) {
-                if (std::strcmp(token, kModeNames[mode]) == 0) {
-                    camera.setMode(mode);
-                    return 0;
-                }
-            }
-            io.recordError("unknown camera mode \"%s\"", token);
-            return -1;
+            const int mode =
+                readNamedCode(io, kModeNames, {TRANSFORM, HANDHELD, LOOKAT, ORBIT}, "camera mode");
+            if (mode < 0) return -1;
+            camera.setMode(mode);
+            return 0;
         },
         +[](CommandIO& io, Camera& camera, const char* keyword) {
             return writeName(io, keyword, kModeNames, camera.mode_);
@@ -251,16 +246,11 @@ void Camera::registerCommands() {
     registerCommand(
         this, "projection",
         +[](CommandIO& io, Camera& camera) {
-            char token[256];
-            if (io.readToken(token, sizeof token) < 0) return -1;
-            for (int32_t projection : {ORTHOGRAPHIC, PERSPECTIVE}) {
-                if (std::strcmp(token, kProjectionNames[projection]) == 0) {
-                    camera.setProjection(projection);
-                    return 0;
-                }
-            }
-            io.recordError("unknown camera projection \"%s\"", token);
-            return -1;
+            const int projection = readNamedCode(io, kProjectionNames, {ORTHOGRAPHIC, PERSPECTIVE},
+                                                 "camera projection");
+            if (projection < 0) return -1;
+            camera.setProjection(projection);
+            return 0;
         },
         +[](CommandIO& io, Camera& camera, const char* keyword) {
             return writeName(io, keyword, kProjectionNames, camera.projection_);
@@ -285,8 +275,8 @@ void Camera::registerCommands() {
     // answers with its own distance.
     registerField<&Camera::distance_>(this, "distance", &readNumberInto<&Camera::setDistance>,
                                       "%f");
-    registerField<&Camera::tumbleLeftRight_>(
-        this, "tumble-left-right", &readNumberInto<&Camera::setTumbleLeftRight>, "%f");
+    registerField<&Camera::tumbleLeftRight_>(this, "tumble-left-right",
+                                             &readNumberInto<&Camera::setTumbleLeftRight>, "%f");
     registerField<&Camera::tumbleUpDown_>(this, "tumble-up-down",
                                           &readNumberInto<&Camera::setTumbleUpDown>, "%f");
     registerField<&Camera::roll_>(this, "roll", &readNumberInto<&Camera::setRoll>, "%f");

@@ -149,8 +149,7 @@ class Camera : public DAGNode {
                                         bool depthPass = false) const;
     // The same with the aperture (or ortho width) spanning the image height.
     virtual Matrix4 getProjectionMatrixUnderScan(double scale, double offsetX, double offsetY,
-                                                 double areaAspect,
-                                                 Window* window = nullptr) const;
+                                                 double areaAspect, Window* window = nullptr) const;
     // A sub-rectangle of the image whose aspect is viewAspect x pixelAspect.
     virtual Matrix4 getSubRectProjectionMatrix(double viewAspect, double pixelAspect,
                                                double offsetX, double offsetY,
@@ -190,8 +189,7 @@ class Camera : public DAGNode {
     //
     // The visible objects of the scene (nulls and top-level objects counted by the rule in
     // camera_framing.cpp); nothing unless force or one of them counts.
-    virtual void frameVisibleObjects(double margin, bool useIdentity, bool use2DBounds,
-                                     bool force);
+    virtual void frameVisibleObjects(double margin, bool useIdentity, bool use2DBounds, bool force);
     // The first selected member when it is a node.
     virtual void frameSelected(double margin, bool useIdentity, bool use2DBounds);
     // Each selected node, or its direct child nodes in its place when it has children.

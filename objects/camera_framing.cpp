@@ -81,7 +81,8 @@ void Camera::frameNodes(const PtrArray<DAGNode*>& nodes, double margin, bool use
     Bounds3D box;
     Vector3Array points;
     if (extraPoints)
-        for (int i = 0; i < extraPoints->count(); ++i) box.extend((*extraPoints)[i]);
+        for (int i = 0; i < extraPoints->count(); ++i)
+            box.extend((*extraPoints)[i]);
     for (int i = nodes.count() - 1; i >= 0; --i) {
         DAGNode* node = nodes[i];
         Bounds3D local;
@@ -160,9 +161,10 @@ void Camera::frameBounds(const Bounds3D& box, const Vector3Array& points, double
             break;
     }
 
-    double width = 2.0 * (1.0 + margin) *
-                   std::max({std::fabs(inCamera.maxX), std::fabs(inCamera.minX),
-                             std::fabs(inCamera.maxY) * aspect_, std::fabs(inCamera.minY) * aspect_});
+    double width =
+        2.0 * (1.0 + margin) *
+        std::max({std::fabs(inCamera.maxX), std::fabs(inCamera.minX),
+                  std::fabs(inCamera.maxY) * aspect_, std::fabs(inCamera.minY) * aspect_});
     if (divideByAspect) width /= aspect_;
     setOrthoWidth(width);
 }

@@ -51,8 +51,8 @@ double narrowAreaScale(double cameraAspect, double areaAspect) {
 
 }  // namespace
 
-Matrix4 Camera::getProjectionMatrix(double scale, double offsetX, double offsetY,
-                                    double areaAspect, Window* window, bool depthPass) const {
+Matrix4 Camera::getProjectionMatrix(double scale, double offsetX, double offsetY, double areaAspect,
+                                    Window* window, bool depthPass) const {
     const double imageAspect = scale * aspect_;
     const double s = narrowAreaScale(aspect_, areaAspect);
     const double grow = 1.0 + underScan_;
@@ -83,8 +83,8 @@ Matrix4 Camera::getSubRectProjectionMatrix(double viewAspect, double pixelAspect
     const double halfWidth = projection_ == PERSPECTIVE
                                  ? grow * aperture_ * nearClip_ / (2.0 * lens_)
                                  : grow * orthoWidth_ / 2.0;
-    return projectionFromWindow(halfWidth, halfWidth / (viewAspect * pixelAspect), offsetX,
-                                offsetY, window);
+    return projectionFromWindow(halfWidth, halfWidth / (viewAspect * pixelAspect), offsetX, offsetY,
+                                window);
 }
 
 Matrix4 Camera::getSubRectProjectionMatrixSimple(double viewAspect, double pixelAspect,
@@ -107,9 +107,8 @@ Matrix4 Camera::getSubRectProjectionMatrixSimple(double viewAspect, double pixel
 }
 
 Matrix4 Camera::getBasicProjectionMatrix(double aspect) const {
-    const double halfWidth = projection_ == PERSPECTIVE
-                                 ? aperture_ * nearClip_ / (2.0 * lens_)
-                                 : orthoWidth_ / 2.0;
+    const double halfWidth =
+        projection_ == PERSPECTIVE ? aperture_ * nearClip_ / (2.0 * lens_) : orthoWidth_ / 2.0;
     return projectionFromWindow(halfWidth, halfWidth / aspect, 0.0, 0.0, nullptr);
 }
 
@@ -120,8 +119,8 @@ Camera::Ray Camera::getViewRay(double u, double v) const {
     if (projection_ == PERSPECTIVE) {
         const double nearHalfWidth = aperture_ * nearClip_ / (2.0 * lens_);
         const double farHalfWidth = aperture_ * farClip_ / (2.0 * lens_);
-        ray.nearPoint = {(2.0 * u - 1.0) * nearHalfWidth,
-                         (2.0 * v - 1.0) * nearHalfWidth / aspect_, -nearClip_};
+        ray.nearPoint = {(2.0 * u - 1.0) * nearHalfWidth, (2.0 * v - 1.0) * nearHalfWidth / aspect_,
+                         -nearClip_};
         ray.farPoint = {(2.0 * u - 1.0) * farHalfWidth, (2.0 * v - 1.0) * farHalfWidth / aspect_,
                         -farClip_};
     } else {

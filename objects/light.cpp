@@ -9,6 +9,7 @@
 #include "core/matrix_ops.h"
 #include "core/scene_x.h"
 #include "core/vector_ops.h"
+#include "objects/keyword_names.h"
 
 namespace {
 
@@ -20,14 +21,6 @@ constexpr double kRadiansPerDegree = 0.01745329278;
 // The default cones: 15 and 30 degrees.
 constexpr double kDefaultInnerRadians = 0.2617993917;
 constexpr double kDefaultOuterRadians = 0.5235987834;
-
-// The code of a name in the table, tried in the given order; -1 for none.
-template <std::size_t N>
-int findName(const char* token, const char* const (&names)[N], std::initializer_list<int> order) {
-    for (int code : order)
-        if (std::strcmp(token, names[code]) == 0) return code;
-    return -1;
-}
 
 Vector3 difference(const Vector3& a, const Vector3& b) {
     return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
@@ -48,8 +41,7 @@ Light::Light(Scene* scene, const char* name, const Light& source) : Camera(scene
     copyLightFields(source);
 }
 
-Light::Light(Scene* target, const Light& source, int copyMode)
-    : Camera(target, source, copyMode) {
+Light::Light(Scene* target, const Light& source, int copyMode) : Camera(target, source, copyMode) {
     copyLightFields(source);
 }
 
@@ -196,64 +188,57 @@ double Light::coneFactor(double c) const {
     return 3.0 * t * t - 2.0 * t * t * t;
 }
 
-float Light::computeAttenuation(const Vector3& point, const Vector3& normal) const {
-    double intensity = fallenOffIntensity(point);
+bool Light::incidentLight(const Vector3& point, bool spotAlongAxis, double& intensity,
+                          Vector3& toLight) const {
+    intensity = fallenOffIntensity(point);
     // Also a value that is not a number: no light rather than a poisoned pixel.
-    if (!(intensity > 0.0)) return 0.0f;
-    Vector3 toLight;
+    if (!(intensity > 0.0)) return false;
     switch (type_) {
         case kPoint:
             toLight = normalizeVector3(difference(worldPosition_, point));
-            break;
+            return true;
         case kDirectional:
             toLight = worldDirection_;
-            break;
+            return true;
         case kSpot: {
             const Vector3 away = normalizeVector3(difference(point, worldPosition_));
             intensity *= coneFactor(-dotVector3(worldDirection_, away));
-            toLight = normalizeVector3(difference(worldPosition_, point));
-            break;
+            if (!(intensity > 0.0)) return false;
+            toLight = spotAlongAxis ? worldDirection_
+                                    : normalizeVector3(difference(worldPosition_, point));
+            return true;
         }
         default:
             // An ambient light lights every point alike; the shading adds it on its own.
-            return 0.0f;
+            return false;
     }
+}
+
+float Light::computeAttenuation(const Vector3& point, const Vector3& normal) const {
+    double intensity = 0.0;
+    Vector3 toLight;
+    if (!incidentLight(point, false, intensity, toLight)) return 0.0f;
     const float amount = float(dotVector3(normal, toLight) * intensity);
     return amount > 0.0f ? amount : 0.0f;
 }
 
 void Light::computeHighlight(float out[4], const Vector3& eye, const Vector3& point,
                              const Vector3& normal, double exponent, const float* color) const {
-    for (int i = 0; i < 4; ++i) out[i] = 0.0f;
-    double intensity = fallenOffIntensity(point);
-    if (!(intensity > 0.0)) return;
-    const Vector3 toEye = normalizeVector3(difference(eye, point));
+    for (int i = 0; i < 4; ++i)
+        out[i] = 0.0f;
+    double intensity = 0.0;
     Vector3 toLight;
-    switch (type_) {
-        case kPoint:
-            toLight = normalizeVector3(difference(worldPosition_, point));
-            break;
-        case kDirectional:
-            toLight = worldDirection_;
-            break;
-        case kSpot: {
-            const Vector3 away = normalizeVector3(difference(point, worldPosition_));
-            intensity *= coneFactor(-dotVector3(worldDirection_, away));
-            if (!(intensity > 0.0)) return;
-            toLight = worldDirection_;
-            break;
-        }
-        default:
-            return;
-    }
-    const Vector3 halfway = normalizeVector3(
-        {toEye[0] + toLight[0], toEye[1] + toLight[1], toEye[2] + toLight[2]});
+    if (!incidentLight(point, true, intensity, toLight)) return;
+    const Vector3 toEye = normalizeVector3(difference(eye, point));
+    const Vector3 halfway =
+        normalizeVector3({toEye[0] + toLight[0], toEye[1] + toLight[1], toEye[2] + toLight[2]});
     const double s = dotVector3(normalizeVector3(normal), halfway);
     if (!(s > 0.0)) return;
     // The rational approximation of s to the power of the exponent.
     const double k = s / (exponent - exponent * s + s) * intensity;
     const float* tint = color ? color : color_;
-    for (int i = 0; i < 4; ++i) out[i] = float(tint[i] * k);
+    for (int i = 0; i < 4; ++i)
+        out[i] = float(tint[i] * k);
 }
 
 // ------------------------------------------------------------------------------------ LightX
@@ -262,8 +247,7 @@ LightX::LightX(Scene* scene, const char* name) : Light(scene, name) {
     registerLightCommands();
 }
 
-LightX::LightX(Scene* scene, const char* name, const LightX& source)
-    : Light(scene, name, source) {
+LightX::LightX(Scene* scene, const char* name, const LightX& source) : Light(scene, name, source) {
     registerLightCommands();
 }
 
@@ -292,72 +276,74 @@ void LightX::registerLightCommands() {
     // The light's lines are written by writeCommands by type, so they are registered for reading
     // only; "distance" keeps the camera's writer (the orbit distance) and reads into
     // setDistance, the light's distance.
-    registerCommand(this, "type", +[](CommandIO& io, LightX& light) {
-        char token[256];
-        if (io.readToken(token, sizeof token) < 0) return -1;
-        const int type = findName(token, kTypeNames, {kDirectional, kPoint, kSpot, kAmbient});
-        if (type < 0) {
-            io.recordError("unknown light type \"%s\"", token);
-            return -1;
-        }
-        light.setType(type);
-        return 0;
-    });
-    registerCommand(this, "color", +[](CommandIO& io, LightX& light) {
-        float color[4] = {0, 0, 0, 0};
-        io.readFloats(color, 4);
-        light.setColor(color);
-        return 0;
-    });
-    registerCommand(this, "intensity", +[](CommandIO& io, LightX& light) {
-        double value = 0;
-        if (io.readDouble(value) == 0) light.setIntensity(value);
-        return 0;
-    });
-    registerCommand(this, "falloff", +[](CommandIO& io, LightX& light) {
-        char token[256];
-        if (io.readToken(token, sizeof token) < 0) return -1;
-        const int falloff =
-            findName(token, kFalloffNames, {ABRUPT, LINEAR, INVERSE_SQUARE, NONE});
-        if (falloff < 0) {
-            io.recordError("unknown light falloff \"%s\"", token);
-            return -1;
-        }
-        light.setFalloff(falloff);
-        return 0;
-    });
-    registerCommand(this, "distance", +[](CommandIO& io, LightX& light) {
-        double value = 0;
-        if (io.readDouble(value) == 0) light.setDistance(value);
-        return 0;
-    });
-    registerCommand(this, "angles", +[](CommandIO& io, LightX& light) {
-        Vector2 angles{};
-        if (readField(io, angles) == 0) light.setSpotAngles(angles[0], angles[1]);
-        return 0;
-    });
-    registerCommand(this, "shadow", +[](CommandIO& io, LightX& light) {
-        int on = 0;
-        io.readOnOff(on);
-        light.setCastsShadows(on == 1);
-        return 0;
-    });
-    registerCommand(this, "shadow-softness", +[](CommandIO& io, LightX& light) {
-        readField(io, light.shadowSoftness_);
-        return 0;
-    });
-    registerCommand(this, "shadow-darkness", +[](CommandIO& io, LightX& light) {
-        readField(io, light.shadowDarkness_);
-        return 0;
-    });
-    registerCommand(this, "shadowmap-xres", +[](CommandIO& io, LightX& light) {
-        readField(io, light.shadowMapXRes_);
-        return 0;
-    });
-    registerCommand(this, "shadowmap-yres", +[](CommandIO& io, LightX& light) {
-        readField(io, light.shadowMapYRes_);
-        return 0;
-    });
+    registerCommand(
+        this, "type", +[](CommandIO& io, LightX& light) {
+            const int type = readNamedCode(io, kTypeNames, {kDirectional, kPoint, kSpot, kAmbient},
+                                           "light type");
+            if (type < 0) return -1;
+            light.setType(type);
+            return 0;
+        });
+    registerCommand(
+        this, "color", +[](CommandIO& io, LightX& light) {
+            float color[4] = {0, 0, 0, 0};
+            io.readFloats(color, 4);
+            light.setColor(color);
+            return 0;
+        });
+    registerCommand(
+        this, "intensity", +[](CommandIO& io, LightX& light) {
+            double value = 0;
+            if (io.readDouble(value) == 0) light.setIntensity(value);
+            return 0;
+        });
+    registerCommand(
+        this, "falloff", +[](CommandIO& io, LightX& light) {
+            const int falloff = readNamedCode(
+                io, kFalloffNames, {ABRUPT, LINEAR, INVERSE_SQUARE, NONE}, "light falloff");
+            if (falloff < 0) return -1;
+            light.setFalloff(falloff);
+            return 0;
+        });
+    registerCommand(
+        this, "distance", +[](CommandIO& io, LightX& light) {
+            double value = 0;
+            if (io.readDouble(value) == 0) light.setDistance(value);
+            return 0;
+        });
+    registerCommand(
+        this, "angles", +[](CommandIO& io, LightX& light) {
+            Vector2 angles{};
+            if (readField(io, angles) == 0) light.setSpotAngles(angles[0], angles[1]);
+            return 0;
+        });
+    registerCommand(
+        this, "shadow", +[](CommandIO& io, LightX& light) {
+            int on = 0;
+            io.readOnOff(on);
+            light.setCastsShadows(on == 1);
+            return 0;
+        });
+    registerCommand(
+        this, "shadow-softness", +[](CommandIO& io, LightX& light) {
+            readField(io, light.shadowSoftness_);
+            return 0;
+        });
+    registerCommand(
+        this, "shadow-darkness", +[](CommandIO& io, LightX& light) {
+            readField(io, light.shadowDarkness_);
+            return 0;
+        });
+    registerCommand(
+        this, "shadowmap-xres", +[](CommandIO& io, LightX& light) {
+            readField(io, light.shadowMapXRes_);
+            return 0;
+        });
+    registerCommand(
+        this, "shadowmap-yres", +[](CommandIO& io, LightX& light) {
+            readField(io, light.shadowMapYRes_);
+            return 0;
+        });
     registerCommand(this, "end", &readBlockEnd);
 }
 

@@ -133,6 +133,11 @@ class Light : public Camera, public ShadingLight {
     // The spot's smoothing between the cones for c, the cosine of the angle off its axis: 1
     // inside the inner cone, 0 outside the outer cone.
     double coneFactor(double c) const;
+    // The intensity that reaches the point (after the falloff and a spot light's cone) and the
+    // direction toward the light (a spot light's axis with spotAlongAxis); false when none
+    // reaches it, and always for an ambient light, which has no direction.
+    bool incidentLight(const Vector3& point, bool spotAlongAxis, double& intensity,
+                       Vector3& toLight) const;
     float shadowFromBuffer(const Vector3& point) const;
     float tracedShadow(const Vector3& point, const Vector3& normal, int rayCount,
                        bool transparent) const;

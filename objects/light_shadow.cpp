@@ -109,7 +109,8 @@ float Light::tracedShadow(const Vector3& point, const Vector3& normal, int rayCo
             Vector3 source = worldPosition_;
             if (spread) {
                 const Vector3 offset = transformVector(worldRotation_, o);
-                for (int k = 0; k < 3; ++k) source[k] += radius * offset[k];
+                for (int k = 0; k < 3; ++k)
+                    source[k] += radius * offset[k];
             }
             toLight = normalizeVector3(difference(source, point), &reach);
             if (type_ == kSpot) {

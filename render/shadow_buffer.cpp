@@ -34,8 +34,7 @@ Bounds3D objectsBoxIn(Scene& scene, const Matrix4& toSpace) {
 
 }  // namespace
 
-ShadowBuffer::ShadowBuffer(Light& light, int width, int height, int maxFilterSize,
-                           bool oddSoftness)
+ShadowBuffer::ShadowBuffer(Light& light, int width, int height, int maxFilterSize, bool oddSoftness)
     : RasterImage(width, height, kFloatRGBA) {
     const int type = light.getLightType();
     if (type != ShadingLight::kDirectional && type != ShadingLight::kSpot) return;
@@ -117,7 +116,8 @@ void ShadowBuffer::makeFilter(int softness, int maxFilterSize, bool oddSoftness)
             filterWeights_[std::size_t(r) * n + c] = w;
             sum += w;
         }
-    for (float& w : filterWeights_) w /= sum;
+    for (float& w : filterWeights_)
+        w /= sum;
 }
 
 void ShadowBuffer::getProjectionBounds(double out[6]) const {
@@ -167,7 +167,8 @@ double ShadowBuffer::shadowFactor(int x, int y, double d) const {
             getPixel(int(px), int(py), pixel);
             const double z = pixel[0];
             if (z <= 1e-5) continue;  // nothing drawn there
-            if (z + 0.001 < d) occlusion += filterWeights_[std::size_t(j) * filterSize_ + k] * pixel[3];
+            if (z + 0.001 < d)
+                occlusion += filterWeights_[std::size_t(j) * filterSize_ + k] * pixel[3];
         }
     }
     return 1.0 - occlusion;

@@ -52,9 +52,9 @@ Vector3 gluWindowPoint(CameraX& camera, const Matrix4& projection, const Vector3
     const Matrix4 view = invertMatrix(camera.getWorldMatrix());
     const GLint viewport[4] = {0, 0, kWidth, kHeight};
     double x = 0, y = 0, z = 0;
-    EXPECT_EQ(gluProject(p[0], p[1], p[2], view.m.data(), projection.m.data(), viewport, &x, &y,
-                         &z),
-              GL_TRUE);
+    EXPECT_EQ(
+        gluProject(p[0], p[1], p[2], view.m.data(), projection.m.data(), viewport, &x, &y, &z),
+        GL_TRUE);
     return {x, y, z};
 }
 
@@ -105,16 +105,16 @@ TEST_F(CameraProjectionTest, PixelCentreRaysProjectBackOntoTheirPixels) {
                 const Camera::Ray ray = c->getWorldRay(pixel[0] / kWidth, pixel[1] / kHeight);
                 for (const Vector3& end : {ray.nearPoint, ray.farPoint}) {
                     const Vector3 win = gluWindowPoint(*c, p, end);
-                    worst = std::max({worst, std::fabs(win[0] - pixel[0]),
-                                      std::fabs(win[1] - pixel[1])});
+                    worst = std::max(
+                        {worst, std::fabs(win[0] - pixel[0]), std::fabs(win[1] - pixel[1])});
                 }
                 // The point GLU unprojects from the pixel lies on the ray.
                 double x = 0, y = 0, z = 0;
-                ASSERT_EQ(gluUnProject(pixel[0], pixel[1], 0.5, view.m.data(), p.m.data(),
-                                       viewport, &x, &y, &z),
+                ASSERT_EQ(gluUnProject(pixel[0], pixel[1], 0.5, view.m.data(), p.m.data(), viewport,
+                                       &x, &y, &z),
                           GL_TRUE);
-                worstLine = std::max(worstLine,
-                                     distanceToLine({x, y, z}, ray.nearPoint, ray.farPoint));
+                worstLine =
+                    std::max(worstLine, distanceToLine({x, y, z}, ray.nearPoint, ray.farPoint));
             }
         EXPECT_LT(worst, 1e-9) << "projection " << projection;
         EXPECT_LT(worstLine, 1e-9) << "projection " << projection;
@@ -200,14 +200,15 @@ TEST_F(CameraProjectionTest, BoxesAgainstTheViewVolume) {
         // The far distance clips nothing.
         {"beyond the far clip", Bounds3D({-1, -1, -900}, {1, 1, -800}), true},
     };
-    for (const Case& k : cases) EXPECT_EQ(c->intersectsFrustum(k.box), k.visible) << k.label;
+    for (const Case& k : cases)
+        EXPECT_EQ(c->intersectsFrustum(k.box), k.visible) << k.label;
 }
 
 TEST_F(CameraProjectionTest, FramingAnOrbitCameraOnASquare) {
     CameraX camera(&scene, "Orbit");
     Vector3Array points;
-    for (const Vector3& p : {Vector3{-1, -1, 0}, Vector3{1, -1, 0}, Vector3{1, 1, 0},
-                             Vector3{-1, 1, 0}})
+    for (const Vector3& p :
+         {Vector3{-1, -1, 0}, Vector3{1, -1, 0}, Vector3{1, 1, 0}, Vector3{-1, 1, 0}})
         points.append(p);
     const Bounds3D box({-1, -1, 0}, {1, 1, 0});
     camera.frameBounds(box, points, 0.0, false);
@@ -218,7 +219,8 @@ TEST_F(CameraProjectionTest, FramingAnOrbitCameraOnASquare) {
     for (int round = 0; round < 3; ++round) {
         const double before = camera.getDistance();
         if (round == 0) camera.frameBounds(Bounds3D(), points, 0.0, false);
-        if (round == 1) camera.frameBounds(Bounds3D({0, 0, 0}, {5, 5, 5}), Vector3Array(), 0.0, false);
+        if (round == 1)
+            camera.frameBounds(Bounds3D({0, 0, 0}, {5, 5, 5}), Vector3Array(), 0.0, false);
         if (round == 2) camera.frameNodes(PtrArray<DAGNode*>(), 0.0, false, false);
         EXPECT_EQ(camera.getDistance(), before) << round;
     }
@@ -243,20 +245,21 @@ TEST_F(CameraProjectionTest, FramedPointsFillTheViewWithTheMargin) {
             c->setTumbleUpDown(-10);
             c->setScaleVertically(vertical);
             c->frameBounds(box, points, margin, false);
-            // Each point's tangent within the view's half-angle over 1 + margin; the tightest on it.
+            // Each point's tangent within the view's half-angle over 1 + margin; the tightest on
+            // it.
             const Matrix4 toCamera = invertMatrix(c->getWorldMatrix());
             const double halfTan = c->getAperture() / (2.0 * c->getLens());
             double tightest = 0;
             for (int i = 0; i < points.count(); ++i) {
                 const Vector3 q = transformPoint(toCamera, points[i]);
                 ASSERT_LT(q[2], 0.0) << "in front of the camera";
-                const double extent = vertical ? std::max(std::fabs(q[0]) / c->getAspect(),
-                                                          std::fabs(q[1]))
-                                               : std::max(std::fabs(q[1]) * c->getAspect(),
-                                                          std::fabs(q[0]));
+                const double extent =
+                    vertical ? std::max(std::fabs(q[0]) / c->getAspect(), std::fabs(q[1]))
+                             : std::max(std::fabs(q[1]) * c->getAspect(), std::fabs(q[0]));
                 tightest = std::max(tightest, extent / -q[2] * (1 + margin));
             }
-            EXPECT_NEAR(tightest, halfTan, 1e-9) << "mode " << mode << " vertical " << int(vertical);
+            EXPECT_NEAR(tightest, halfTan, 1e-9)
+                << "mode " << mode << " vertical " << int(vertical);
             scene.removeMember(c);
             delete c;
         }

@@ -33,7 +33,8 @@ class CameraTest : public ::testing::Test {
 
 void expectNear(const Vector3& actual, const Vector3& expected, double tolerance,
                 const char* label) {
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(actual[i], expected[i], tolerance) << label << " " << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(actual[i], expected[i], tolerance) << label << " " << i;
 }
 
 }  // namespace
@@ -72,7 +73,8 @@ TEST_F(CameraTest, SettersRefuseValuesNoLensGives) {
         {"field of view 270", c->setFieldOfView(270)},
         {"field of view NaN", c->setFieldOfView(std::nan(""))},
     };
-    for (const Case& k : cases) EXPECT_EQ(k.result, -1) << k.label;
+    for (const Case& k : cases)
+        EXPECT_EQ(k.result, -1) << k.label;
     EXPECT_EQ(c->getLens(), 50.0);
     EXPECT_EQ(c->getAperture(), 35.0);
 
@@ -144,7 +146,8 @@ TEST_F(CameraTest, HandWrittenLinesAndTheirRefusals) {
         const char* line;
     } refused[] = {{" mode lookat\n"}, {" mode\n"}, {" projection Perspective\n"}};
     for (const Case& k : refused) {
-        LoadResult bad = readBlockInto(std::string("begin CameraX\n") + k.line + "end CameraX\n", *c);
+        LoadResult bad =
+            readBlockInto(std::string("begin CameraX\n") + k.line + "end CameraX\n", *c);
         EXPECT_EQ(bad.failures, 1) << k.line;
     }
     EXPECT_EQ(c->getMode(), Camera::HANDHELD);

@@ -25,8 +25,8 @@ class LightTest : public ::testing::Test {
     LightX* make(int type, const Vector3& position = {0, 0, 0}) {
         LightX* light = new LightX(&scene, "Light");
         light->setType(type);
-        light->getTransform().setMatrix(makeTranslationMatrix(position[0], position[1],
-                                                              position[2]));
+        light->getTransform().setMatrix(
+            makeTranslationMatrix(position[0], position[1], position[2]));
         light->prepareWorldDirection();
         return light;
     }
@@ -45,9 +45,8 @@ class BlockerScene : public ObjectServices {
     int traced = 0;
 
     LightShadowSettings lightShadowSettings() override { return settings; }
-    bool traceShadowRay(Scene*, const Vector3& origin, const Vector3& direction,
-                        double maxDistance, bool, double& hitDistance,
-                        double* hitOpacity) override {
+    bool traceShadowRay(Scene*, const Vector3& origin, const Vector3& direction, double maxDistance,
+                        bool, double& hitDistance, double* hitOpacity) override {
         ++traced;
         if (direction[2] == 0.0) return false;
         const double t = (height - origin[2]) / direction[2];
@@ -73,7 +72,8 @@ class RecordingMap : public LightShadowMap {
 
     const Matrix4& getLightMatrix() const override { return matrix; }
     void getProjectionBounds(double out[6]) const override {
-        for (int i = 0; i < 6; ++i) out[i] = bounds[i];
+        for (int i = 0; i < 6; ++i)
+            out[i] = bounds[i];
     }
     double getFocalValue() const override { return focal; }
     int getMapWidth() const override { return 200; }
@@ -216,8 +216,8 @@ TEST_F(LightTest, HandWrittenLinesAndTheirLimits) {
         const char* line;
     } refused[] = {{" type point\n"}, {" falloff Linear\n"}, {" type\n"}};
     for (const Refused& k : refused) {
-        LoadResult bad = readBlockInto(std::string("begin LightX\n") + k.line + "end LightX\n",
-                                       *light);
+        LoadResult bad =
+            readBlockInto(std::string("begin LightX\n") + k.line + "end LightX\n", *light);
         EXPECT_EQ(bad.failures, 1) << k.line;
     }
     EXPECT_EQ(light->getLightType(), ShadingLight::kAmbient);
@@ -240,24 +240,66 @@ TEST_F(LightTest, DiffuseAmountWithFalloffAndCone) {
         double expected;
     } cases[] = {
         {"point, facing", ShadingLight::kPoint, Light::NONE, 0, 2.0, {0, 0, -3}, up, 2.0},
-        {"point, at 60 degrees", ShadingLight::kPoint, Light::NONE, 0, 1.0,
-         {std::sqrt(3.0), 0, -1}, up, 0.5},
-        {"point, behind the surface", ShadingLight::kPoint, Light::NONE, 0, 1.0, {0, 0, 3}, up,
+        {"point, at 60 degrees",
+         ShadingLight::kPoint,
+         Light::NONE,
+         0,
+         1.0,
+         {std::sqrt(3.0), 0, -1},
+         up,
+         0.5},
+        {"point, behind the surface",
+         ShadingLight::kPoint,
+         Light::NONE,
+         0,
+         1.0,
+         {0, 0, 3},
+         up,
          0.0},
-        {"linear at the distance", ShadingLight::kPoint, Light::LINEAR, 4, 1.0, {0, 0, -4}, up,
+        {"linear at the distance",
+         ShadingLight::kPoint,
+         Light::LINEAR,
+         4,
+         1.0,
+         {0, 0, -4},
+         up,
          0.0},
-        {"linear just inside", ShadingLight::kPoint, Light::LINEAR, 4, 1.0, {0, 0, -3.96}, up,
+        {"linear just inside",
+         ShadingLight::kPoint,
+         Light::LINEAR,
+         4,
+         1.0,
+         {0, 0, -3.96},
+         up,
          0.01},
         {"abrupt inside", ShadingLight::kPoint, Light::ABRUPT, 4, 1.0, {0, 0, -3.96}, up, 1.0},
         {"abrupt beyond", ShadingLight::kPoint, Light::ABRUPT, 4, 1.0, {0, 0, -4.01}, up, 0.0},
-        {"inverse square at 0.5", ShadingLight::kPoint, Light::INVERSE_SQUARE, 0, 1.0,
-         {0, 0, -0.5}, up, 4.0},
+        {"inverse square at 0.5",
+         ShadingLight::kPoint,
+         Light::INVERSE_SQUARE,
+         0,
+         1.0,
+         {0, 0, -0.5},
+         up,
+         4.0},
         {"negative intensity", ShadingLight::kPoint, Light::NONE, 0, -1.0, {0, 0, -3}, up, 0.0},
         {"directional", ShadingLight::kDirectional, Light::NONE, 0, 1.0, {7, 7, -30}, up, 1.0},
-        {"ambient has no direction", ShadingLight::kAmbient, Light::NONE, 0, 1.0, {0, 0, -3}, up,
+        {"ambient has no direction",
+         ShadingLight::kAmbient,
+         Light::NONE,
+         0,
+         1.0,
+         {0, 0, -3},
+         up,
          0.0},
         {"spot on its axis", ShadingLight::kSpot, Light::NONE, 0, 1.0, {0, 0, -3}, up, 1.0},
-        {"spot outside the outer cone", ShadingLight::kSpot, Light::NONE, 0, 1.0, {3, 0, -3}, up,
+        {"spot outside the outer cone",
+         ShadingLight::kSpot,
+         Light::NONE,
+         0,
+         1.0,
+         {3, 0, -3},
+         up,
          0.0},
     };
     for (const Case& k : cases) {
@@ -339,7 +381,8 @@ TEST_F(LightTest, SampleTables) {
     const double h = 0.5 * std::sqrt(0.5);
     const Vector3 expected[4] = {{-h, -h, 0}, {h, -h, 0}, {-h, h, 0}, {h, h, 0}};
     for (int i = 0; i < 4; ++i)
-        for (int k = 0; k < 3; ++k) EXPECT_NEAR(four[i][k], expected[i][k], 1e-12) << i;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(four[i][k], expected[i][k], 1e-12) << i;
     EXPECT_EQ(getLightSampleTable(1).count(), 1);
     EXPECT_EQ(getLightSampleTable(1)[0], (Vector3{0, 1, 0}));
     EXPECT_EQ(getLightSampleTable(256).count(), 256);

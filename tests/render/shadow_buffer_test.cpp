@@ -68,7 +68,8 @@ TEST_F(ShadowBufferTest, FilterSizesAndWeights) {
         ASSERT_EQ(n, k.size) << k.label;
         EXPECT_EQ(buffer.getFilterRadius(), n / 2) << k.label;
         double sum = 0;
-        for (int i = 0; i < n * n; ++i) sum += buffer.getFilterWeights()[i];
+        for (int i = 0; i < n * n; ++i)
+            sum += buffer.getFilterWeights()[i];
         EXPECT_NEAR(sum, 1.0, 1e-6) << k.label;
         if (n > 1) {
             // 2^(-2 (u^2 + v^2)) with u, v from -1 to 1: the corner 2^-4 of the centre.
@@ -123,7 +124,8 @@ TEST_F(ShadowBufferTest, SpotViewAndNoViewForPointLights) {
     EXPECT_NEAR(buffer.getLightCamera()->getFarClip(), 10.5, 1e-9);
     double bounds[6];
     buffer.getProjectionBounds(bounds);
-    for (double b : bounds) EXPECT_EQ(b, 0.0);
+    for (double b : bounds)
+        EXPECT_EQ(b, 0.0);
 
     // A cone of 90 degrees still gives a view.
     spot->setSpotAngles(90, 90);

@@ -33,9 +33,8 @@ class TracedShadows : public ObjectServices {
         settings.rayTraceShadows = true;
         return settings;
     }
-    bool traceShadowRay(Scene*, const Vector3& origin, const Vector3& direction,
-                        double maxDistance, bool firstHitOnly, double& hitDistance,
-                        double* hitOpacity) override {
+    bool traceShadowRay(Scene*, const Vector3& origin, const Vector3& direction, double maxDistance,
+                        bool firstHitOnly, double& hitDistance, double* hitOpacity) override {
         TraceRay hit;
         if (!::traceShadowRay(scene_, origin, direction, maxDistance, firstHitOnly, 0, hit))
             return false;
