@@ -1,6 +1,7 @@
 // The camera's view computations: projection matrices, view rays, the image fitted into a pixel
 // rectangle, and the view-volume planes with their box test.
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/matrix_ops.h"
@@ -158,8 +159,9 @@ Camera::PixelRect Camera::computeViewport(const PixelRect& rect, double aspect) 
         out = {rect.x0, rect.x1, margin, h - margin - 1};
     }
     if (underScan_ > 0.0) {
-        const int32_t dw = int32_t(double(w) * underScan_) / 2;
-        const int32_t dh = int32_t(double(h) * underScan_) / 2;
+        // Held to the rectangle itself, so that no under-scan overflows the pixel counts.
+        const int32_t dw = int32_t(std::min(double(w), double(w) * underScan_)) / 2;
+        const int32_t dh = int32_t(std::min(double(h), double(h) * underScan_)) / 2;
         out.x0 += dw;
         out.x1 -= dw;
         out.y0 += dh;

@@ -96,11 +96,14 @@ ShadowBuffer::~ShadowBuffer() {
 }
 
 void ShadowBuffer::makeFilter(int softness, int maxFilterSize, bool oddSoftness) {
-    int n = 2 * softness - 1;
-    if (oddSoftness) n = softness % 2 == 0 ? softness - 1 : softness;
-    if (maxFilterSize >= 0) n = std::min(n, maxFilterSize);
-    // A softness of 0 (or less) would leave no filter: one tap looks at the pixel itself.
-    n = std::max(n, 1);
+    int64_t wanted = 2 * int64_t(softness) - 1;
+    if (oddSoftness) wanted = softness % 2 == 0 ? int64_t(softness) - 1 : softness;
+    if (maxFilterSize >= 0) wanted = std::min<int64_t>(wanted, maxFilterSize);
+    // A filter wider than twice the image reaches nothing more, and the softness comes from
+    // stored files: it is held there. A softness of 0 (or less) would leave no filter: one tap
+    // looks at the pixel itself.
+    wanted = std::min<int64_t>(wanted, 2 * int64_t(std::max(getWidth(), getHeight())) + 1);
+    const int n = int(std::max<int64_t>(wanted, 1));
     filterSize_ = n;
     filterRadius_ = n / 2;
     filterStep_ = 1.0;

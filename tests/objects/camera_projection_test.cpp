@@ -170,6 +170,7 @@ TEST_F(CameraProjectionTest, ViewportFitsTheImageWithBarsAndUnderScan) {
         {"empty", {0, 0, 0, 100}, 1.0, 0.0, {}},
         {"aspect 0", {0, 100, 0, 100}, 0.0, 0.0, {}},
         {"aspect NaN", {0, 100, 0, 100}, std::nan(""), 0.0, {}},
+        {"under-scan beyond the rectangle", {0, 200, 10, 110}, 1.0, 1e300, {150, 49, 60, 60}},
     };
     for (const Case& k : cases) {
         camera.setUnderScan(k.underScan);

@@ -60,6 +60,7 @@ TEST_F(ShadowBufferTest, FilterSizesAndWeights) {
         {"softness 1", 1, -1, false, 1},
         {"softness 20 held to 11", 20, 11, false, 11},
         {"softness 0", 0, -1, false, 1},
+        {"a softness no image needs", 1000000000, -1, false, 33},
     };
     for (const Case& k : cases) {
         LightX* l = light(ShadingLight::kSpot, {0, 0, 10}, k.softness);
