@@ -234,14 +234,17 @@ void Camera::registerCommands() {
     registerCommand(
         this, "lens-type",
         +[](CommandIO& io, Camera& camera) {
-            // An empty lens type is written as the bare keyword: it reads back empty.
-            char token[256] = "";
-            if (io.readToken(token, sizeof token) < 0) token[0] = 0;
+            char token[256];
+            if (io.readToken(token, sizeof token) < 0) return -1;
             camera.setLensType(token);
             return 0;
         },
         +[](CommandIO& io, Camera& camera, const char* keyword) {
-            return io.writeFormatted("%s %s\n", keyword, camera.lensType_);
+            // A bare token unless it would not read back as one: an empty text (the reader would
+            // take the next line's keyword for it) or one with blanks goes in quotes.
+            const char* text = camera.lensType_;
+            const bool quoted = text[0] == 0 || std::strpbrk(text, " \t") != nullptr;
+            return io.writeFormatted(quoted ? "%s \"%s\"\n" : "%s %s\n", keyword, text);
         });
     registerCommand(
         this, "projection",

@@ -142,6 +142,18 @@ TEST_F(CameraTest, HandWrittenLinesAndTheirRefusals) {
     EXPECT_EQ(c->getNearClip(), 900.0) << "no ordering check";
     EXPECT_EQ(c->getEye(), (Vector3{4, 5, 6}));
 
+    // Lens types that would not read back as one token are written in quotes.
+    for (const char* type : {"", "35 mm"}) {
+        c->setLensType(type);
+        const std::string written = blockText(*c);
+        EXPECT_NE(written.find(std::string(" lens-type \"") + type + "\"\n"), std::string::npos);
+        c->setLensType("other");
+        LoadResult back = readBlockInto(written, *c);
+        EXPECT_EQ(back.failures, 0) << back.errors;
+        EXPECT_STREQ(c->getLensType(), type);
+        EXPECT_EQ(c->getProjection(), Camera::PERSPECTIVE);
+    }
+
     struct Case {
         const char* line;
     } refused[] = {{" mode lookat\n"}, {" mode\n"}, {" projection Perspective\n"}};
