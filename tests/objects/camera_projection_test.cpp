@@ -319,3 +319,35 @@ TEST_F(CameraProjectionTest, VisibleObjectsFramingTakesAndCountsByTheRule) {
     c->frameVisibleObjects(0, false, false, true);
     EXPECT_NEAR(c->getTarget()[0], 1.0, 1e-9);
 }
+
+TEST_F(CameraProjectionTest, FramingTheSelectionOrItsChildren) {
+    auto square = [&](const char* name, double x) {
+        TestMeshObject* o = new TestMeshObject(&scene, name);
+        PackedObjDB mesh;
+        addTestRectangle(mesh, x, 0, 2, 2);
+        o->setMesh(mesh);
+        return o;
+    };
+    TestMeshObject* parent = square("Parent", 100);
+    TestMeshObject* left = square("Left", 0);
+    TestMeshObject* right = square("Right", 10);
+    ASSERT_TRUE(left->linkParent(parent));
+    ASSERT_TRUE(right->linkParent(parent));
+    CameraX* c = new CameraX(&scene, "Selection");
+
+    // Nothing selected: nothing moves.
+    c->frameSelected(0, false, false);
+    EXPECT_EQ(c->getTarget(), (Vector3{0, 0, 0}));
+
+    // The first selected node alone.
+    scene.selectOnly(right, false);
+    c->frameSelected(0, false, false);
+    EXPECT_NEAR(c->getTarget()[0], 11.0, 1e-9);
+
+    // A selected node with children is framed through its children, not its own box.
+    scene.selectOnly(parent, false);
+    c->frameSelectedHierarchy(0, false, false);
+    EXPECT_NEAR(c->getTarget()[0], 6.0, 1e-9);
+    c->frameSelected(0, false, false);
+    EXPECT_NEAR(c->getTarget()[0], 101.0, 1e-9);
+}
