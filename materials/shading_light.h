@@ -7,8 +7,10 @@
 // these operations only read the light, so the renderers' parallel loops call them from many
 // threads at once.
 
+#include "core/ptr_array.h"
 #include "core/vectors.h"
 
+class Scene;
 class SceneMember;
 
 class ShadingLight {
@@ -37,3 +39,8 @@ class ShadingLight {
   protected:
     ~ShadingLight() = default;
 };
+
+// The lights of the scene that shine on its surfaces: the members of its light list (member
+// type 3), in list order, that are lights and are visible with all their ancestors. Appended to
+// out.
+void collectShadingLights(Scene& scene, PtrArray<ShadingLight*>& out);

@@ -508,3 +508,17 @@ TEST_F(LightTest, ShadowMapLookups) {
     EXPECT_DOUBLE_EQ(map.depth, 10.0);
     EXPECT_EQ(spot->computeShadow({NAN, 0, -10}, {0, 0, 1}), 1.0f) << "not a number: outside";
 }
+
+TEST_F(LightTest, TheShadingFindsTheVisibleLightsInListOrder) {
+    LightX* key = new LightX(&scene, "Key");
+    LightX* hidden = new LightX(&scene, "Hidden");
+    LightX* fill = new LightX(&scene, "Fill");
+    LightX* underHidden = new LightX(&scene, "Under Hidden");
+    hidden->setVisible(false);
+    ASSERT_TRUE(underHidden->linkParent(hidden));
+    PtrArray<ShadingLight*> lights;
+    collectShadingLights(scene, lights);
+    ASSERT_EQ(lights.count(), 2);
+    EXPECT_EQ(lights[0], static_cast<ShadingLight*>(key));
+    EXPECT_EQ(lights[1], static_cast<ShadingLight*>(fill));
+}
