@@ -8,29 +8,13 @@
 #include "core/matrix_ops.h"
 #include "core/scene_x.h"
 #include "core/vector_ops.h"
-#include "objects/keyword_names.h"
+#include "objects/keyword_readers.h"
 
 namespace {
 
 // The names of the modes and projections, by code.
 constexpr const char* kModeNames[] = {"ORBIT", "HANDHELD", "LOOKAT", "TRANSFORM"};
 constexpr const char* kProjectionNames[] = {"PERSPECTIVE", "ORTHOGRAPHIC"};
-
-// A number line whose value goes through a setter. The line is accepted whatever the setter
-// answers, and a value that cannot be read leaves the setting as it is.
-template <auto Set>
-int readNumberInto(CommandIO& io, Camera& camera) {
-    double value = 0;
-    if (io.readDouble(value) == 0) (camera.*Set)(value);
-    return 0;
-}
-
-template <auto Set>
-int readVectorInto(CommandIO& io, Camera& camera) {
-    Vector3 value{};
-    if (io.readVector3(value) == 0) (camera.*Set)(value);
-    return 0;
-}
 
 // At most kLensTypeSize - 1 characters of text, zero-filled (null: empty).
 void copyLensType(char (&out)[Camera::kLensTypeSize], const char* text) {

@@ -9,7 +9,7 @@
 #include "core/matrix_ops.h"
 #include "core/scene_x.h"
 #include "core/vector_ops.h"
-#include "objects/keyword_names.h"
+#include "objects/keyword_readers.h"
 
 namespace {
 
@@ -291,12 +291,7 @@ void LightX::registerLightCommands() {
             light.setColor(color);
             return 0;
         });
-    registerCommand(
-        this, "intensity", +[](CommandIO& io, LightX& light) {
-            double value = 0;
-            if (io.readDouble(value) == 0) light.setIntensity(value);
-            return 0;
-        });
+    registerCommand(this, "intensity", &readNumberInto<&Light::setIntensity>);
     registerCommand(
         this, "falloff", +[](CommandIO& io, LightX& light) {
             const int falloff = readNamedCode(
@@ -305,12 +300,7 @@ void LightX::registerLightCommands() {
             light.setFalloff(falloff);
             return 0;
         });
-    registerCommand(
-        this, "distance", +[](CommandIO& io, LightX& light) {
-            double value = 0;
-            if (io.readDouble(value) == 0) light.setDistance(value);
-            return 0;
-        });
+    registerCommand(this, "distance", &readNumberInto<&LightX::setDistance>);
     registerCommand(
         this, "angles", +[](CommandIO& io, LightX& light) {
             Vector2 angles{};

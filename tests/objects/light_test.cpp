@@ -206,6 +206,8 @@ TEST_F(LightTest, HandWrittenLinesAndTheirLimits) {
         "begin LightX\n type AMBIENT\n color 0.5 0.5 0.5 1\n intensity 0.25\nend LightX\n", *light);
     EXPECT_EQ(ambient.failures, 0) << ambient.errors;
     EXPECT_EQ(light->getLightType(), ShadingLight::kAmbient);
+    EXPECT_EQ(light->getIntensity(), 0.25);
+    EXPECT_EQ(light->getColor()[0], 0.5f);
     EXPECT_TRUE(light->castsShadows());
     EXPECT_EQ(light->getShadowDarkness(), 0.3);
 

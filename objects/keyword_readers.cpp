@@ -1,4 +1,4 @@
-#include "objects/keyword_names.h"
+#include "objects/keyword_readers.h"
 
 #include <cstring>
 
