@@ -11,6 +11,8 @@
 #include "core/services.h"
 #include "io/image_files.h"
 #include "materials/material_classes.h"
+#include "objects/camera.h"
+#include "objects/light.h"
 #include "platform/ui/resources.h"
 #include "profiles/profile.h"
 #include "resources/product_resources.h"
@@ -26,6 +28,8 @@ constexpr void (*kClassRegistrations[])() = {
     registerTextBlockClass,  // text: TextBlock, ProfileT
     registerMaterialClasses,  // materials: shaders, shader blocks, channels, image files and maps
     registerAnimGlobalsClass,  // animation: AnimGlobals
+    registerCameraClass,      // objects: CameraX
+    registerLightClass,       // objects: LightX
 };
 
 // ------------------------------------------------------------------------------------ starts

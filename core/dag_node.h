@@ -93,6 +93,9 @@ class DAGNode : public SceneMember {
     // The face profile of an extruded object (a text character's is a text-character profile);
     // other nodes have none.
     virtual SceneMember* getFaceProfile() { return nullptr; }
+    // True for a null object (a primitive of kind NULL or GROUP_NULL), which only groups and
+    // places its children; other nodes are not.
+    virtual bool isNullObject() const { return false; }
     // True for a null object that stands for a text block; other nodes are not.
     virtual bool isTextBlockNull() const { return false; }
 

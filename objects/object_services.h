@@ -8,9 +8,11 @@
 #include <cstdint>
 
 #include "core/matrix4.h"
+#include "core/services.h"
 #include "core/vectors.h"
 
 class PackedObjDB;
+class Scene;
 class WarpInstance;
 class WarpUnit;
 
@@ -50,3 +52,42 @@ using WarpDeformer = void (*)(const WarpUnit& layer, const WarpInstance& warp, P
 // object leave its geometry as it is.
 WarpDeformer setWarpDeformer(WarpDeformer deformer);
 WarpDeformer getWarpDeformer();
+
+// The render-wide shadow settings every light reads when it shades a point: kept by the project's
+// scene settings ("RenderShadows", "NumShadowRays", "RayTraceShadows", "ShadowsHaveTransparency")
+// and set by the lighting panel.
+struct LightShadowSettings {
+    bool renderShadows = true;
+    // The soft-shadow sample count: 1, 4, 16, 36, 64, 144 or 256 (any other count takes 36).
+    int numShadowRays = 36;
+    // Shadow rays through the scene's ray tree instead of the lights' shadow buffers.
+    bool rayTraceShadows = false;
+    // Shadow rays let light through the surfaces they hit, by the surfaces' opacity.
+    bool shadowsHaveTransparency = false;
+};
+
+// What objects and lights ask of the layers above them while a frame renders (the services
+// pattern of core/services.h). The bodies are the answers while nothing is installed.
+class ObjectServices {
+  public:
+    virtual ~ObjectServices() = default;
+
+    // The render-wide shadow settings: the initial ones.
+    virtual LightShadowSettings lightShadowSettings() { return {}; }
+
+    // One shadow ray through the scene's ray tree, from the origin along the unit direction, up
+    // to maxDistance (no limit when it is not above 0); with firstHitOnly any hit within the
+    // limit answers. True on a hit, with the distance along the direction and, when hitOpacity is
+    // given, the opacity (the alpha of the shaded surface) of the surface hit. Called from many
+    // threads at once. None: without a ray tree nothing is ever hit.
+    virtual bool traceShadowRay(Scene* /*scene*/, const Vector3& /*origin*/,
+                                const Vector3& /*direction*/, double /*maxDistance*/,
+                                bool /*firstHitOnly*/, double& /*hitDistance*/,
+                                double* /*hitOpacity*/) {
+        return false;
+    }
+};
+
+inline ObjectServices& objectServices() {
+    return Service<ObjectServices>::get();
+}

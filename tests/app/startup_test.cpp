@@ -21,6 +21,8 @@
 #include "materials/image_file_codec.h"
 #include "materials/image_map.h"
 #include "materials/material_services.h"
+#include "objects/camera.h"
+#include "objects/light.h"
 #include "platform/bitmap.h"
 #include "profiles/profile_i.h"
 #include "render/render_services.h"
@@ -43,6 +45,9 @@ std::string sceneOfEveryClass() {
     new TextBlock(&scene, "Title Block");
     new ImageFile(&scene, "Marble");
     new ImageMap(&scene, "Marble Map");
+    new CameraX(&scene, "Render Camera");
+    LightX* spot = new LightX(&scene, "Key Light");
+    spot->setType(ShadingLight::kSpot);
     return writeSceneText(scene);
 }
 
@@ -100,6 +105,10 @@ TEST(Startup, SceneReaderMakesEveryRegisteredClass) {
     EXPECT_NE(back.findMember(kMemberTypeTextBlock, "Title Block"), nullptr);
     EXPECT_NE(back.findMember(kMemberTypeImageFile, "Marble"), nullptr);
     EXPECT_NE(back.findMember(kMemberTypeImageMap, "Marble Map"), nullptr);
+    EXPECT_NE(CameraX::fromMember(back.findMember(kMemberTypeCamera, "Render Camera")), nullptr);
+    LightX* spot = LightX::fromMember(back.findMember(kMemberTypeLight, "Key Light"));
+    ASSERT_NE(spot, nullptr);
+    EXPECT_EQ(spot->getLightType(), ShadingLight::kSpot);
     EXPECT_EQ(writeSceneText(back), text);
 }
 
