@@ -238,6 +238,15 @@ class Object : public DAGNode {
     // The largest number of layers in any saved stack of either side, at least 1.
     int getMaxLayerCount();
 
+    // ------------------------------------------------------------ finishing
+    // Binds a freshly built local mesh to the object's materials: per part of the saved front
+    // stacks the supplying stack (the object's own or, with parent mapping inherited, the first
+    // ancestor's with a material of its own) refreshes the working front stack, the mesh keeps a
+    // copy of its incoming texture coordinates per part, a selected child's first layer is
+    // fitted to the mesh; then every packed vertex is mapped by the first layer of its part, and
+    // the poles and seams of wrapping mappings are repaired. A mesh without faces is left alone.
+    void finishObjectGeometry(PackedObjDB& mesh);
+
     // ------------------------------------------------------------ warps and simulation
     const WarpInstanceArray& getWarpInstances() const { return warpInstances_; }
     // Empties the list (its storage kept).

@@ -6,6 +6,15 @@ namespace {
 
 std::atomic<WarpDeformer> installedDeformer{nullptr};
 
+class NoMaterialCaches : public MaterialCacheServices {
+  public:
+    void markTexturesStale(SceneMember&, int) override {}
+    void rebuildRayTables(SceneMember&) override {}
+};
+
+NoMaterialCaches noMaterialCaches;
+std::atomic<MaterialCacheServices*> installedCaches{nullptr};
+
 }  // namespace
 
 WarpDeformer setWarpDeformer(WarpDeformer deformer) {
@@ -14,4 +23,13 @@ WarpDeformer setWarpDeformer(WarpDeformer deformer) {
 
 WarpDeformer getWarpDeformer() {
     return installedDeformer.load();
+}
+
+MaterialCacheServices* setMaterialCacheServices(MaterialCacheServices* services) {
+    return installedCaches.exchange(services);
+}
+
+MaterialCacheServices& materialCacheServices() {
+    MaterialCacheServices* services = installedCaches.load();
+    return services ? *services : noMaterialCaches;
 }

@@ -11,6 +11,7 @@
 #include "core/vectors.h"
 
 class PackedObjDB;
+class SceneMember;
 class WarpInstance;
 class WarpUnit;
 
@@ -50,3 +51,20 @@ using WarpDeformer = void (*)(const WarpUnit& layer, const WarpInstance& warp, P
 // object leave its geometry as it is.
 WarpDeformer setWarpDeformer(WarpDeformer deformer);
 WarpDeformer getWarpDeformer();
+
+// What extrusion styles ask of the materials their stacks name: the cached textures and the
+// sampling-ray tables a material keeps. The material class installs its answers at start-up;
+// until then a material keeps no such caches and both calls leave it as it is.
+class MaterialCacheServices {
+  public:
+    virtual ~MaterialCacheServices() = default;
+    // Marks the material's cached textures stale with the value (1: rebuild at the next use).
+    virtual void markTexturesStale(SceneMember& material, int value) = 0;
+    // Rebuilds the material's sampling-ray tables.
+    virtual void rebuildRayTables(SceneMember& material) = 0;
+};
+
+// Installs the services (null restores the plain answers); the previous services.
+MaterialCacheServices* setMaterialCacheServices(MaterialCacheServices* services);
+// The installed services, never null.
+MaterialCacheServices& materialCacheServices();
