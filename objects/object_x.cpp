@@ -38,6 +38,14 @@ struct QualityTriple {
 
 constexpr int kQualities[] = {kQualityPreview2D, kQualityPreview, kQualityRender};
 
+// Links the input to the member's port; an empty name is no link rather than a bad one.
+void linkInput(PortInput& input, const NameRef& member, const char* portName) {
+    if (member.isEmpty() || member.getName()[0] == '\0')
+        input.disconnect();
+    else
+        input.connect(member, portName);
+}
+
 }  // namespace
 
 const char* objectXPortName(ObjectXPortKind kind, int quality) {
@@ -581,14 +589,14 @@ void ObjectX::connectPorts() {
         const NameRef& faceSource = q == kQualityPreview2D && style && style->isLathe()
                                         ? style->getPerimProfileRef()
                                         : face_;
-        ports_->face.at(q).profileInput().connect(faceSource, Profile::flattenedPortName(q));
+        linkInput(ports_->face.at(q).profileInput(), faceSource, Profile::flattenedPortName(q));
         ports_->frontBack.at(q).faceInput().connect(self, objectXPortName(kObjectXFace, q));
         GeometryPort& geometry = ports_->geometry.at(q);
         geometry.capsInput().connect(self, objectXPortName(kObjectXFrontBack, q));
         geometry.faceInput().connect(self, objectXPortName(kObjectXFace, q));
-        geometry.perimeterInput().connect(style_,
-                                          flattenedStylePortName(ObjectXStyle::kPerimeter, q));
-        geometry.holeInput().connect(style_, flattenedStylePortName(ObjectXStyle::kHole, q));
+        linkInput(geometry.perimeterInput(), style_,
+                  flattenedStylePortName(ObjectXStyle::kPerimeter, q));
+        linkInput(geometry.holeInput(), style_, flattenedStylePortName(ObjectXStyle::kHole, q));
     }
     connectStandardPorts(objectXPortName(kObjectXDyn, kQualityPreview2D),
                          objectXPortName(kObjectXDyn, kQualityPreview),

@@ -72,6 +72,14 @@ size_t copySuffixLength(const char* name) {
     return 0;
 }
 
+// Links the input to the member's port; an empty name is no link rather than a bad one.
+void linkInput(PortInput& input, const NameRef& member, const char* portName) {
+    if (member.isEmpty() || member.getName()[0] == '\0')
+        input.disconnect();
+    else
+        input.connect(member, portName);
+}
+
 MaterialStack stackOfDefaultMaterial(Scene* scene) {
     MaterialStack stack;
     stack.appendItem(MaterialStackItem(scene));
@@ -417,7 +425,10 @@ int ObjectXStyle::writeNestedBlocks(CommandIO& io, ObjectXStyle& s, const char* 
     };
     auto writeProperties = [&](const char* blockName, ProfileProperty& property) {
         note(io.writeFormatted("begin %s\n", blockName));
+        // Pushed while its lines are written, so they are indented as a nested block's.
+        const bool pushed = io.pushTarget(&property) == 0;
         note(property.writeCommands(io));
+        if (pushed) io.popTarget();
         note(io.writeFormatted("end %s\n", blockName));
     };
     writeProperties("perimProperties", s.perimProperties_);
@@ -520,8 +531,8 @@ void ObjectXStyle::markInUse() {
 void ObjectXStyle::connectPorts() {
     if (!ports_) return;
     for (int q : {kQualityPreview2D, kQualityPreview, kQualityRender}) {
-        ports_->at(kPerimeter, q).input().connect(perimProfile_, Profile::kProfilePortName);
-        ports_->at(kHole, q).input().connect(holeProfile_, Profile::kProfilePortName);
+        linkInput(ports_->at(kPerimeter, q).input(), perimProfile_, Profile::kProfilePortName);
+        linkInput(ports_->at(kHole, q).input(), holeProfile_, Profile::kProfilePortName);
     }
     // A lathe revolves the whole of its path: the perimeter outline is mirrored.
     if (isLathe()) {

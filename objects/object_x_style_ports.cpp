@@ -19,9 +19,12 @@ bool ObjectXStyle::FlattenedProfilePort::compute(const Settings* settings) {
     const InputProfile2* outline =
         input_.getSourcePort() ? input_.fetchAs<InputProfile2>() : nullptr;
     if (!outline) {
-        // The profile may have been made or renamed since the last link.
+        // The profile may have been made or renamed since the last link: the flattening goes on
+        // with it at once.
         static_cast<ObjectXStyle*>(getOwner())->connectPorts();
-        if (input_.getSourcePort()) input_.fetch();
+        if (input_.getSourcePort()) outline = input_.fetchAs<InputProfile2>();
+    }
+    if (!outline) {
         result_.clear();
         return false;
     }
