@@ -90,6 +90,8 @@ bool ObjectX::FacePort::compute(const Settings* settings) {
     faces_.setCount(0);
     const auto* s = dynamic_cast<const FaceSettings*>(settings);
     ObjectXGeometryBuilders* builders = getObjectXGeometryBuilders();
+    // The face may be read after the object, or made later under its name: link again.
+    if (!profileInput_.getSourcePort()) owner()->connectPorts();
     const auto* flattened = profileInput_.fetchAs<ProfileGeometry>();
     if (!s || !builders || !flattened) return false;
     return builders->buildFace(*owner(), *s, *flattened, faces_);
