@@ -345,6 +345,12 @@ class Object : public DAGNode {
     std::unique_ptr<StandardPorts> ports_;
 };
 
+// The repairs of a face's packed texture coordinates after a wrapping mapping: a corner whose u
+// is exactly 0 (a pole) takes a neighbour's u; a face whose u (or v) runs from below 0.15 to
+// 0.85 or more across the seam has its values below 0.5 raised by 1.
+void repairMappingPoles(PackedObjDB& mesh, const IntArray& corners);
+void repairMappingSeams(PackedObjDB& mesh, const IntArray& corners);
+
 // The node itself when it is its scene's root; otherwise the first node up its parents whose
 // parent is the root; null when the chain ends before.
 DAGNode* findTopLevelAncestor(DAGNode* node);

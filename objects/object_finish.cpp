@@ -22,8 +22,10 @@ bool isObjectNode(DAGNode* node) {
     return node && node->getMemberType() == kMemberTypeObject;
 }
 
+}  // namespace
+
 // The wrapping mappings leave u = 0 at the poles: such a corner takes a neighbour's u.
-void repairPoles(PackedObjDB& mesh, const IntArray& c) {
+void repairMappingPoles(PackedObjDB& mesh, const IntArray& c) {
     const int n = c.count();
     auto u = [&](int k) -> float& { return mesh.vertices[c[k]].u; };
     auto v = [&](int k) { return mesh.vertices[c[k]].v; };
@@ -44,7 +46,7 @@ void repairPoles(PackedObjDB& mesh, const IntArray& c) {
 }
 
 // A face whose corners straddle the wrap (some near 0, some near 1) is moved to one side.
-void repairSeams(PackedObjDB& mesh, const IntArray& c) {
+void repairMappingSeams(PackedObjDB& mesh, const IntArray& c) {
     bool lowU = false, highU = false, lowV = false, highV = false;
     for (int k = 0; k < c.count(); ++k) {
         const PackedVertex& pv = mesh.vertices[c[k]];
@@ -61,7 +63,6 @@ void repairSeams(PackedObjDB& mesh, const IntArray& c) {
     }
 }
 
-}  // namespace
 
 void Object::finishObjectGeometry(PackedObjDB& mesh) {
     if (mesh.getFaceCount() == 0) return;
@@ -164,7 +165,7 @@ void Object::finishObjectGeometry(PackedObjDB& mesh) {
         int kind = 0, p = 0;
         corners.removeAll();
         if (mesh.getElementCorners(f, kind, p, corners) < 0 || p < 0) continue;
-        repairPoles(mesh, corners);
-        repairSeams(mesh, corners);
+        repairMappingPoles(mesh, corners);
+        repairMappingSeams(mesh, corners);
     }
 }
