@@ -238,6 +238,43 @@ class Object : public DAGNode {
     // The largest number of layers in any saved stack of either side, at least 1.
     int getMaxLayerCount();
 
+    // ------------------------------------------------------------ bounds and placement
+    // Boxes of the object's own geometry (computeBounds, or computeGeometryBounds for the world
+    // box) at the resolved quality, carried through a matrix by their eight corners. An empty
+    // own box comes back as the box from -1e20 to 1e20.
+    using DAGNode::getWorldBounds;
+    // In the own frame.
+    Bounds3D getBounds(int quality) override;
+    // In the parent's frame (through the local transform).
+    void getParentSpaceBounds(Bounds3D& out, int quality);
+    // The geometry's box in the world frame.
+    void getWorldBounds(Bounds3D& out, int quality);
+    // The own box in the world frame; a null primitive's is shifted by its pivot.
+    virtual void getWorldBoundsAt(Bounds3D& out, int quality);
+    // The box of the own geometry for bounds in the world frame; the box of computeBounds unless
+    // a kind says otherwise.
+    virtual void computeGeometryBounds(Bounds3D& out, int quality) { computeBounds(out, quality); }
+    // computeBounds at Preview.
+    virtual void getPreviewBounds(Bounds3D& out) { computeBounds(out, kQualityPreview); }
+    // True for the null and group-null primitives, which stand for a place and have no surface.
+    virtual bool isNullPrimitive() const { return false; }
+    // The box of the visible hierarchy under the object as if the object had the given transform
+    // matrix (or none) of its own: the visible children's world boxes (their subtrees too, unless
+    // childrenOnly) and the object's own. Empty for a hidden object.
+    void computeLocalSubtreeBounds(Bounds3D& out, int quality, bool childrenOnly,
+                                   const Matrix4* matrix);
+    // The world box of the visible hierarchy under the object (fragments by the fragment test).
+    void computeSubtreeBounds(Bounds3D& out, int quality, bool childrenOnly);
+    // The hierarchy's size as a box standing on y = 0 and centred on the y axis; outCentre its
+    // centre. skipChildren is the extruded object's.
+    virtual void getHierarchyBounds(Bounds3D& out, Vector3& outCentre, bool skipChildren);
+    // Moves the pivot (transform origin) to the centre of the world boxes of the nodes (the
+    // object's descendants when null, the object itself when it has none); the nodes given are
+    // then put under the object. outCentre receives the centre in the object's frame.
+    virtual void centerOrigin(Vector3& outCentre, const NameRefArray* nodes);
+    // Whether the object stands for an element at the top of its hierarchy for the animation.
+    static bool isTopElement(Object* object, bool ignoreFragments);
+
     // ------------------------------------------------------------ finishing
     // Binds a freshly built local mesh to the object's materials: per part of the saved front
     // stacks the supplying stack (the object's own or, with parent mapping inherited, the first
