@@ -1,7 +1,9 @@
 #include "app/app_services.h"
 
+#include "platform/bitmap.h"
 #include "text/font_catalogue.h"
 #include "toolkit/graphics/vq_picture.h"
+#include "toolkit/window/vq_shell_services.h"
 #include "toolkit/window/vq_window.h"
 
 void AppTextServices::ensureFontCatalogue() {
@@ -31,4 +33,22 @@ bool AppRenderServices::resourceAlphaImage(int resourceId, FloatImage& image) {
         }
     }
     return true;
+}
+
+bool AppMaterialServices::pictureResource(int resourceId, platform::Bitmap& picture) {
+    const vqPicture resource(resourceId);
+    if (resource.isEmpty()) return false;
+    picture = platform::Bitmap(resource.getWidth(), resource.getHeight(), 24, true);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const int64_t rgb = resource.pixel(x, y);  // 0x00RRGGBB
+            picture.setPixel(x, y, {uint8_t((rgb >> 16) & 0xFF), uint8_t((rgb >> 8) & 0xFF),
+                                    uint8_t(rgb & 0xFF)});
+        }
+    }
+    return true;
+}
+
+void AppMaterialServices::showMessage(const char* text) {
+    Service<vqShellServices>::get().showMessage(text, nullptr);
 }

@@ -3,10 +3,12 @@
 // per interface whose provider exists, each installed by the start-up (app/startup.h).
 //
 // Still served by their defaults, for want of a provider: CoreServices::linkedSelectionEnabled
-// (the option lives in the preferences) and vqShellServices (the message box and the animation
-// timeline).
+// (the option lives in the preferences), vqShellServices (the message box and the animation
+// timeline), and of MaterialServices everything but resources and messages (the document, its
+// image cache, the renderer's contexts, thumbnails, the colour chooser and movies).
 
 #include "core/core_services.h"
+#include "materials/material_services.h"
 #include "render/render_services.h"
 #include "text/orvik_text_manager.h"
 #include "text/text_services.h"
@@ -40,4 +42,12 @@ class AppRenderServices : public RenderServices {
     void hiddenWindowCreated() override;
     void hiddenWindowDestroyed() override;
     bool resourceAlphaImage(int resourceId, FloatImage& image) override;
+};
+
+// Material pictures come from the program's bitmap resources; their messages go to the shell's
+// message box.
+class AppMaterialServices : public MaterialServices {
+  public:
+    bool pictureResource(int resourceId, platform::Bitmap& picture) override;
+    void showMessage(const char* text) override;
 };

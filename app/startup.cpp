@@ -8,6 +8,7 @@
 #include "core/errors.h"
 #include "core/services.h"
 #include "io/image_files.h"
+#include "materials/material_classes.h"
 #include "platform/ui/resources.h"
 #include "profiles/profile.h"
 #include "resources/product_resources.h"
@@ -21,6 +22,7 @@ namespace {
 constexpr void (*kClassRegistrations[])() = {
     registerProfileClasses,  // profiles: ProfileI, ProfileL, ProfileM
     registerTextBlockClass,  // text: TextBlock, ProfileT
+    registerMaterialClasses,  // materials: shaders, shader blocks, channels, image files and maps
 };
 
 // ------------------------------------------------------------------------------------ starts
@@ -50,6 +52,7 @@ struct ProgramServices {
     AppCoreServices core;
     AppTextServices text;
     AppRenderServices render;
+    AppMaterialServices materials;
 
     // Each installation puts back what it replaced when the program stops.
     std::vector<std::function<void()>> restores;
@@ -64,6 +67,7 @@ void installServices(ProgramServices& services) {
     services.install<CoreServices>(services.core);
     services.install<TextServices>(services.text);
     services.install<RenderServices>(services.render);
+    services.install<MaterialServices>(services.materials);
 }
 
 std::unique_ptr<ProgramServices> started;

@@ -225,6 +225,13 @@ void CommandIO::resetInputState() {
     ended_ = false;
     tokenStart_ = inputPosition();
     tokenStartsLine_ = true;
+    readItems_ = 0;
+}
+
+bool CommandIO::chargeReadItems(int64_t items) {
+    if (items < 0 || items > kMaxReadItems - readItems_) return false;
+    readItems_ += items;
+    return true;
 }
 
 bool CommandIO::hasInput() {

@@ -144,6 +144,16 @@ class CommandIO {
     // True once runaway nesting ended the read.
     bool isBroken() const { return broken_; }
 
+    // ---------------------------------------------------------------- read budget
+    // What one read may build, summed over every block it reads: readers that make items from
+    // the counts and lines of their input (the points of outlines, ...) charge them here, so that
+    // many blocks together stay within a bound as each block stays within its own. True when the
+    // items fit (they are then counted), false when they would pass kMaxReadItems. A new input
+    // starts a new budget.
+    static constexpr int64_t kMaxReadItems = int64_t(1) << 23;
+    bool chargeReadItems(int64_t items);
+    int64_t readItemsCharged() const { return readItems_; }
+
     // Reads one keyword and runs its handler on the top target: 0; -3 at the end of the input
     // (also when it ended inside the command); otherwise the failure code (the handler's, or -1
     // for an unknown keyword that recovery could not get past, or for runaway nesting). The
@@ -221,6 +231,7 @@ class CommandIO {
 
     PtrArray<CommandEnabler*> targets_;
     bool presetMode_;
+    int64_t readItems_ = 0;
     AString inputPath_;
 
     std::unique_ptr<char[]> line_;

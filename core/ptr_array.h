@@ -8,15 +8,23 @@
 //    the new count: ((n / step) + 1) * step;
 //  - setCapacity (n) reallocates to exactly n when n is at least the count and differs from the
 //    capacity, and sets the step to 10 below 40 elements and n / 4 from 40 on.
-// Elements are moved and copied by assignment, so element types with owning assignment (name
-// handles, strings, nested arrays) keep their invariants. A fresh block holds default-constructed
-// elements (zeros for numbers).
+// Every slot of the block, up to the capacity, holds a live element: a fresh block's slots are
+// default-constructed (zeros for numbers). When the block changes size, the elements up to the
+// count move into it and only the slots beyond the count are made anew. Trivially copyable
+// elements move as their bytes, in blocks of the C heap that can grow where they lie; other
+// elements are move-assigned into default-constructed slots, so element types with owning
+// assignment (name handles, strings, nested arrays) keep their invariants.
 
 #include <algorithm>
 #include <cassert>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
 #include <new>
 #include <type_traits>
 #include <utility>
+
+#include "core/errors.h"
 
 
 template <typename T>
@@ -36,7 +44,7 @@ public:
         if (other.count_ > 0) {
             data_ = allocateBlock(other.count_);
             capacity_ = other.count_;
-            std::copy(other.data_, other.data_ + other.count_, data_);
+            copyElements(other.data_, other.count_, data_);
         }
     }
 
@@ -53,19 +61,19 @@ public:
         if (data_ == other.data_) return *this;
         if (other.count_ >= capacity_) {
             T* block = allocateBlock(other.capacity_);
-            delete[] data_;
+            freeBlock(data_, capacity_);
             data_ = block;
             capacity_ = other.capacity_;
             step_ = other.step_;
         }
         count_ = other.count_;
-        std::copy(other.data_, other.data_ + other.count_, data_);
+        copyElements(other.data_, other.count_, data_);
         return *this;
     }
 
     PtrArray& operator=(PtrArray&& other) noexcept {
         if (this != &other) {
-            delete[] data_;
+            freeBlock(data_, capacity_);
             data_ = std::exchange(other.data_, nullptr);
             count_ = std::exchange(other.count_, 0);
             capacity_ = std::exchange(other.capacity_, 0);
@@ -74,7 +82,7 @@ public:
         return *this;
     }
 
-    ~PtrArray() { delete[] data_; }
+    ~PtrArray() { freeBlock(data_, capacity_); }
 
     int count() const { return count_; }
     int capacity() const { return capacity_; }
@@ -101,16 +109,41 @@ public:
     T* fromEnd(int i) { return count_ == 0 ? data_ : data_ + (count_ - 1 - i); }
     const T* fromEnd(int i) const { return count_ == 0 ? data_ : data_ + (count_ - 1 - i); }
 
-    // Appends a copy and returns its index.
+    // Appends a copy and returns its index. The element may be one of the array's own.
     int append(const T& element) {
-        growFor(count_ + 1);
+        if (count_ >= capacity_) return appendGrowing(T(element));
         data_[count_] = element;
         return count_++;
     }
     int append(T&& element) {
-        growFor(count_ + 1);
+        if (count_ >= capacity_) return appendGrowing(std::move(element));
         data_[count_] = std::move(element);
         return count_++;
+    }
+
+    // Adds n slots at the end for the caller to fill (they hold what the block held there) and
+    // returns the first; the block grows exactly as n appends one by one would grow it.
+    T* appendSlots(int n) {
+        if (n <= 0) return data_ + count_;
+        const int needed = count_ + n;
+        if (needed > capacity_) {
+            // Each append that finds the block full grows it for one more than it holds.
+            int capacity = capacity_, step = step_;
+            while (capacity < needed) {
+                if (capacity > 0) step *= 2;
+                capacity = ((capacity + 1) / step + 1) * step;
+            }
+            step_ = step;
+            reallocate(capacity);
+        }
+        T* first = data_ + count_;
+        count_ = needed;
+        return first;
+    }
+    // Appends copies of n elements that do not lie in this array, growing as appendSlots.
+    void appendAll(const T* items, int n) {
+        T* to = appendSlots(n);
+        if (n > 0) copyElements(items, n, to);
     }
 
     // Appends unless an equal element is present; the new index, or -1 when it was present.
@@ -120,11 +153,13 @@ public:
     }
 
     // Inserts after position i (-1 inserts at the front, count - 1 appends); returns the index.
+    // The element may be one of the array's own.
     int insertAfter(const T& element, int i) {
+        T value(element);
         int at = std::clamp(i + 1, 0, count_);
         growFor(count_ + 1);
         std::move_backward(data_ + at, data_ + count_, data_ + count_ + 1);
-        data_[at] = element;
+        data_[at] = std::move(value);
         ++count_;
         return at;
     }
@@ -176,13 +211,17 @@ public:
 
     // Empties the array keeping its storage.
     void removeAll() {
-        for (int i = 0; i < count_; ++i) data_[i] = T();
+        if constexpr (!kZeroDefault) {
+            for (int i = 0; i < count_; ++i) data_[i] = T();
+        } else if (count_ > 0) {
+            std::memset(static_cast<void*>(data_), 0, size_t(count_) * sizeof(T));
+        }
         count_ = 0;
     }
 
     // Frees the storage: count and capacity become 0.
     void clear() {
-        delete[] data_;
+        freeBlock(data_, capacity_);
         data_ = nullptr;
         count_ = capacity_ = 0;
     }
@@ -199,9 +238,34 @@ public:
     }
 
 protected:
+    // Element types copied and moved as their bytes.
+    static constexpr bool kPlainBytes = std::is_trivially_copyable_v<T>;
+    // Plain element types whose default-constructed value is all zero bytes.
+    static constexpr bool kZeroDefault =
+        kPlainBytes && std::is_trivially_default_constructible_v<T>;
+    // Plain elements of ordinary alignment live in blocks of the C heap, which can grow in place.
+    static constexpr bool kResizable = kPlainBytes && alignof(T) <= alignof(std::max_align_t);
+
+    // A block of n default-constructed elements (null for n <= 0), to be freed by freeBlock with
+    // the same n.
     static T* allocateBlock(int n) {
         if (n <= 0) return nullptr;
-        return new T[n]();
+        T* block = allocateRaw(n);
+        constructDefaults(block, 0, n);
+        return block;
+    }
+
+    static void freeBlock(T* block, int n) {
+        if (!block) return;
+        if constexpr (!std::is_trivially_destructible_v<T>) {
+            for (int i = 0; i < n; ++i)
+                block[i].~T();
+        }
+        if constexpr (kResizable) {
+            std::free(block);
+        } else {
+            ::operator delete(static_cast<void*>(block), std::align_val_t(alignof(T)));
+        }
     }
 
     // Grows the block so that it holds `needed` elements, by the growth rule.
@@ -211,16 +275,83 @@ protected:
         reallocate((needed / step_ + 1) * step_);
     }
 
+    // Moves the elements into a block of exactly n slots; the slots beyond the count are made
+    // default.
     void reallocate(int n) {
-        T* block = allocateBlock(n);
-        std::move(data_, data_ + count_, block);
-        delete[] data_;
-        data_ = block;
-        capacity_ = n;
+        if constexpr (kResizable) {
+            // The block is resized where it lies when the heap allows, else copied once.
+            T* block = nullptr;
+            if (n > 0) {
+                void* grown = std::realloc(static_cast<void*>(data_), size_t(n) * sizeof(T));
+                if (!grown) throwAllocationFailure();
+                block = static_cast<T*>(grown);
+            } else {
+                std::free(data_);
+            }
+            constructDefaults(block, count_, n);
+            data_ = block;
+            capacity_ = n;
+            return;
+        } else {
+            T* block = n > 0 ? allocateRaw(n) : nullptr;
+            constructDefaults(block, 0, n);
+            std::move(data_, data_ + count_, block);
+            freeBlock(data_, capacity_);
+            data_ = block;
+            capacity_ = n;
+        }
     }
 
     T* data_ = nullptr;
     int count_ = 0;
     int capacity_ = 0;
     int step_ = kDefaultStep;
+
+private:
+    static T* allocateRaw(int n) {
+        void* block;
+        if constexpr (kResizable) {
+            block = std::malloc(size_t(n) * sizeof(T));
+        } else {
+            block = ::operator new(size_t(n) * sizeof(T), std::align_val_t(alignof(T)));
+        }
+        // malloc reports failure by null; operator new raises the allocation failure itself.
+        if (!block) throwAllocationFailure();
+        return static_cast<T*>(block);
+    }
+
+    // Default-constructs the slots [from, to) of raw storage. When a constructor throws, the
+    // slots made are destroyed and the storage freed (slots below `from` must be made already).
+    static void constructDefaults(T* block, int from, int to) {
+        if (to <= from) return;
+        if constexpr (kZeroDefault) {
+            std::memset(static_cast<void*>(block + from), 0, size_t(to - from) * sizeof(T));
+        } else {
+            int made = from;
+            try {
+                for (; made < to; ++made)
+                    new (block + made) T();
+            } catch (...) {
+                freeBlock(block, made);
+                throw;
+            }
+        }
+    }
+
+    static void copyElements(const T* from, int n, T* to) {
+        if constexpr (kPlainBytes) {
+            if (n > 0) std::memcpy(static_cast<void*>(to), from, size_t(n) * sizeof(T));
+        } else {
+            std::copy(from, from + n, to);
+        }
+    }
+
+    // The slow path of append: the element is taken before the block it may live in goes.
+    template <typename U>
+    [[gnu::noinline]] int appendGrowing(U&& element) {
+        T value(std::forward<U>(element));
+        growFor(count_ + 1);
+        data_[count_] = std::move(value);
+        return count_++;
+    }
 };

@@ -16,7 +16,8 @@
 //    start-up (app/startup.h); a test installs a fake for its own scope with ScopedService.
 //
 //    The interface is declared beside the subsystem that asks (core/core_services.h,
-//    text/text_services.h, render/render_services.h, toolkit/window/vq_shell_services.h);
+//    text/text_services.h, materials/material_services.h, render/render_services.h,
+//    toolkit/window/vq_shell_services.h);
 //    the implementation lives with the layer that provides it, and is installed by the start-up.
 //    A new need across a boundary is a new virtual operation of that boundary's interface, with
 //    its default as the body, not a new interface or a new installation point.

@@ -91,6 +91,141 @@ void bridgeHole(const std::vector<Vector2>& pts, std::vector<int>& polygon,
     polygon.swap(joined);
 }
 
+// A uniform grid over the points of the polygon being clipped, so that an ear test looks only
+// at the points near its triangle instead of at every remaining point. Points leave the grid as
+// their corners are clipped. A point whose coordinates are not finite cannot be placed, so it is
+// tested by every ear, as all points were before the grid.
+class PointGrid {
+  public:
+    static constexpr int kGridFrom = 64;
+
+    PointGrid(const std::vector<Vector2>& points, const std::vector<int>& polygon)
+        : points_(points), polygon_(polygon), alive_(polygon.size(), 1) {
+        const int n = int(polygon.size());
+        // A small polygon is scanned whole: one cell.
+        if (n < kGridFrom) {
+            unplaced_.resize(size_t(n));
+            for (int k = 0; k < n; ++k)
+                unplaced_[size_t(k)] = k;
+            start_.assign(2, 0);
+            return;
+        }
+        double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+        for (int k = 0; k < n; ++k) {
+            const Vector2& p = points[polygon[k]];
+            if (!std::isfinite(p[0]) || !std::isfinite(p[1])) continue;
+            x0 = std::min(x0, p[0]);
+            x1 = std::max(x1, p[0]);
+            y0 = std::min(y0, p[1]);
+            y1 = std::max(y1, p[1]);
+        }
+        if (x0 <= x1 && y0 <= y1) {
+            // About one point per cell, the cells as square as the box allows.
+            const double w = x1 - x0, h = y1 - y0;
+            const double cells = std::max(1.0, double(n));
+            double aspect = (w > 0.0 && h > 0.0) ? w / h : 1.0;
+            if (!std::isfinite(aspect)) aspect = 1.0;
+            columns_ = int(std::clamp(std::sqrt(cells * aspect), 1.0, cells));
+            rows_ = int(std::clamp(cells / columns_, 1.0, cells));
+            minX_ = x0;
+            minY_ = y0;
+            scaleX_ = w > 0.0 ? columns_ / w : 0.0;
+            scaleY_ = h > 0.0 ? rows_ / h : 0.0;
+            // A box too thin to divide (or too wide to measure) is one cell across.
+            if (!std::isfinite(scaleX_) || scaleX_ == 0.0) {
+                scaleX_ = 0.0;
+                columns_ = 1;
+            }
+            if (!std::isfinite(scaleY_) || scaleY_ == 0.0) {
+                scaleY_ = 0.0;
+                rows_ = 1;
+            }
+        }
+        // Bucket the points by cell (a counting sort).
+        start_.assign(size_t(columns_) * rows_ + 1, 0);
+        std::vector<int> cellOf(size_t(n), -1);
+        for (int k = 0; k < n; ++k) {
+            const Vector2& p = points[polygon[k]];
+            if (!std::isfinite(p[0]) || !std::isfinite(p[1])) {
+                unplaced_.push_back(k);
+                continue;
+            }
+            cellOf[size_t(k)] = cellIndex(column(p[0]), row(p[1]));
+            ++start_[size_t(cellOf[size_t(k)]) + 1];
+        }
+        for (size_t c = 1; c < start_.size(); ++c)
+            start_[c] += start_[c - 1];
+        items_.resize(size_t(start_.back()));
+        std::vector<int> fill(start_.begin(), start_.end() - 1);
+        for (int k = 0; k < n; ++k) {
+            if (cellOf[size_t(k)] >= 0) items_[size_t(fill[size_t(cellOf[size_t(k)])]++)] = k;
+        }
+    }
+
+    void remove(int k) { alive_[size_t(k)] = 0; }
+
+    // Whether a remaining point other than the triangle's own corners (by point index: bridge
+    // points repeat) lies inside the triangle or on its edges.
+    bool anyInside(const Vector2& pa, const Vector2& pb, const Vector2& pc, int ia, int ib,
+                   int ic) const {
+        auto blocks = [&](int k) {
+            if (!alive_[size_t(k)]) return false;
+            const int idx = polygon_[size_t(k)];
+            if (idx == ia || idx == ib || idx == ic) return false;
+            return insideTriangle(pa, pb, pc, points_[size_t(idx)]);
+        };
+        for (int k : unplaced_) {
+            if (blocks(k)) return true;
+        }
+        // The triangle's box, widened a little: a point just outside the box can still pass the
+        // rounded edge tests of a nearly flat triangle.
+        const double lx = std::min({pa[0], pb[0], pc[0]}), hx = std::max({pa[0], pb[0], pc[0]});
+        const double ly = std::min({pa[1], pb[1], pc[1]}), hy = std::max({pa[1], pb[1], pc[1]});
+        const double margin = 1e-9 * (hx - lx + hy - ly + std::fabs(lx) + std::fabs(hx) +
+                                      std::fabs(ly) + std::fabs(hy));
+        const int c0 = lowCell((lx - margin - minX_) * scaleX_, columns_);
+        const int c1 = highCell((hx + margin - minX_) * scaleX_, columns_);
+        const int r0 = lowCell((ly - margin - minY_) * scaleY_, rows_);
+        const int r1 = highCell((hy + margin - minY_) * scaleY_, rows_);
+        for (int r = r0; r <= r1; ++r) {
+            for (int c = c0; c <= c1; ++c) {
+                const int cell = cellIndex(c, r);
+                for (int i = start_[size_t(cell)]; i < start_[size_t(cell) + 1]; ++i) {
+                    if (blocks(items_[size_t(i)])) return true;
+                }
+            }
+        }
+        return false;
+    }
+
+  private:
+    // The cell of a point (finite coordinates), clamped into the grid. Rounding is monotonic, so
+    // a point inside a box lands in a cell between those of the box's corners; a box corner that
+    // is not a number widens the search to the grid's edge.
+    int column(double x) const { return lowCell((x - minX_) * scaleX_, columns_); }
+    int row(double y) const { return lowCell((y - minY_) * scaleY_, rows_); }
+    static int lowCell(double v, int cells) {
+        if (!(v > 0.0)) return 0;
+        if (v >= cells - 1) return cells - 1;
+        return int(v);
+    }
+    static int highCell(double v, int cells) {
+        if (!(v < cells - 1)) return cells - 1;
+        if (v <= 0.0) return 0;
+        return int(v);
+    }
+    int cellIndex(int c, int r) const { return r * columns_ + c; }
+
+    const std::vector<Vector2>& points_;
+    const std::vector<int>& polygon_;
+    std::vector<char> alive_;
+    int columns_ = 1, rows_ = 1;
+    double minX_ = 0.0, minY_ = 0.0, scaleX_ = 0.0, scaleY_ = 0.0;
+    std::vector<int> start_;
+    std::vector<int> items_;
+    std::vector<int> unplaced_;
+};
+
 }  // namespace
 
 double loopArea2(const std::vector<Vector2>& points, const std::vector<int>& loop) {
@@ -154,30 +289,23 @@ bool triangulatePolygon2D(const std::vector<Vector2>& points, const std::vector<
         prev[i] = (i + n - 1) % n;
         next[i] = (i + 1) % n;
     }
+    PointGrid grid(points, polygon);
     int current = 0, remaining = n, sinceLastEar = 0;
     while (remaining > 3) {
         const int a = prev[current], c = next[current];
         const Vector2& pa = points[polygon[a]];
         const Vector2& pb = points[polygon[current]];
         const Vector2& pc = points[polygon[c]];
-        bool ear = cross(pa, pb, pc) > 0.0;
-        if (ear) {
-            for (int k = next[c]; k != a; k = next[k]) {
-                const int idx = polygon[k];
-                // Bridge points repeat: a copy of a corner does not block its own ear.
-                if (idx == polygon[a] || idx == polygon[current] || idx == polygon[c]) continue;
-                if (insideTriangle(pa, pb, pc, points[idx])) {
-                    ear = false;
-                    break;
-                }
-            }
-        }
+        // Bridge points repeat: a copy of a corner does not block its own ear.
+        const bool ear = cross(pa, pb, pc) > 0.0 &&
+                         !grid.anyInside(pa, pb, pc, polygon[a], polygon[current], polygon[c]);
         // Nothing clipped for a whole round (a self-crossing or collinear rest): drop the corner,
         // keeping its triangle only when it turns the right way.
         if (ear || sinceLastEar > remaining) {
             if (cross(pa, pb, pc) > 0.0) out.push_back({polygon[a], polygon[current], polygon[c]});
             next[a] = c;
             prev[c] = a;
+            grid.remove(current);
             --remaining;
             current = c;
             sinceLastEar = 0;

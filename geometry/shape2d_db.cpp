@@ -21,6 +21,41 @@ void appendList(IntArray& out, int count, const int* list) {
 
 }  // namespace
 
+int Geo2Interface::addContourWithPoints(int kind, int tag, int n, const Vector2* points,
+                                        const Vector2* normals, const Vector2* thirds) {
+    std::vector<int> p(size_t(std::max(n, 0))), m(p.size()), t(p.size());
+    for (int i = 0; i < n; ++i) {
+        p[size_t(i)] = addPoint(points[i]);
+        m[size_t(i)] = addNormal(normals[i]);
+        t[size_t(i)] = addTexCoord(thirds[i]);
+    }
+    return addContour(kind, tag, n, p.data(), n, m.data(), n, t.data());
+}
+
+int Shape2DB::addContourWithPoints(int kind, int tag, int n, const Vector2* points,
+                                   const Vector2* normals, const Vector2* thirds) {
+    // The arrays grow as they would through addPoint, addNormal, addTexCoord and addContour.
+    Contour c;
+    c.kind = kind;
+    c.tag = tag;
+    if (n > 0) {
+        const int firstPoint = points_.count(), firstNormal = normals_.count();
+        const int firstThird = thirds_.count();
+        points_.appendAll(points, n);
+        normals_.appendAll(normals, n);
+        thirds_.appendAll(thirds, n);
+        int* p = c.points.appendSlots(n);
+        int* m = c.normals.appendSlots(n);
+        int* t = c.thirds.appendSlots(n);
+        for (int i = 0; i < n; ++i) {
+            p[i] = firstPoint + i;
+            m[i] = firstNormal + i;
+            t[i] = firstThird + i;
+        }
+    }
+    return contours_.append(std::move(c));
+}
+
 void Shape2DB::clear() {
     points_.removeAll();
     normals_.removeAll();

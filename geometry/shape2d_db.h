@@ -45,6 +45,13 @@ class Geo2Interface {
     virtual int getContour(int i, int& kind, int& tag, IntArray& points, IntArray& normals,
                            IntArray& thirds) const = 0;
     virtual ~Geo2Interface() = default;
+
+    // Appends n points with their normals and third-array entries and a contour through them
+    // (its i-th point, normal and entry being the i-th given); the contour's index. The same as
+    // n calls of each of addPoint, addNormal and addTexCoord followed by addContour with the
+    // indices they returned, which is what this default does; a database may do it at once.
+    virtual int addContourWithPoints(int kind, int tag, int n, const Vector2* points,
+                                     const Vector2* normals, const Vector2* thirds);
 };
 
 class Shape2DB : public Geo2Interface {
@@ -73,6 +80,8 @@ class Shape2DB : public Geo2Interface {
     Vector2 getNormal(int i) const override;
     int getContour(int i, int& kind, int& tag, IntArray& points, IntArray& normals,
                    IntArray& thirds) const override;
+    int addContourWithPoints(int kind, int tag, int n, const Vector2* points,
+                             const Vector2* normals, const Vector2* thirds) override;
 
     // The record itself (all indices, no cap); null out of range.
     const Contour* contour(int i) const;

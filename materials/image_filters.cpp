@@ -4,8 +4,10 @@
 #include <climits>
 #include <cmath>
 #include <new>
+#include <omp.h>
 #include <vector>
 
+#include "core/errors.h"
 #include "materials/raster_image.h"
 
 namespace {
@@ -251,29 +253,224 @@ int RasterImage::blur(float radius, double* region) {
 
 namespace {
 
-// One row of the summed-area table from the pixels of image row y and the table's row y - 1
-// (null for the first row): the selected colour channels and alpha of the visible pixels, and
-// their count.
-void summedAreaRow(const float* pixels, int width, int channels, const double* below,
-                   const int32_t* belowCounts, double* sums, int32_t* counts) {
+// The running sums along one image row: at each pixel, the sums from the row's start of the
+// selected colour channels and of alpha over the visible pixels, and their count. With the table's
+// row before it (not null) added, this is the table's row.
+void rowRuns(const float* pixels, int width, int channels, const double* before,
+             const int32_t* beforeCounts, double* sums, int32_t* counts) {
+    const bool red = channels & kBlurRed, green = channels & kBlurGreen;
+    const bool blue = channels & kBlurBlue;
     double run[4] = {0, 0, 0, 0};
     int32_t runCount = 0;
     for (int x = 0; x < width; ++x) {
         const float* p = pixels + 4 * size_t(x);
-        if (p[3] >= kVisibleAlpha) {
-            for (int i = 0; i < 3; ++i) {
-                if (channels & (1 << i)) run[i] += p[i];
-            }
-            // Alpha is summed whether or not it is blurred: the blend of the two boxes looks at
-            // it.
-            run[3] += p[3];
-            ++runCount;
+        // Alpha is summed whether or not it is blurred: the blend of the two boxes looks at it.
+        // Adding zero leaves a run as it is (a run is never -0), so a pixel left out adds 0.
+        const bool visible = p[3] >= kVisibleAlpha;
+        run[0] += (visible && red) ? double(p[0]) : 0.0;
+        run[1] += (visible && green) ? double(p[1]) : 0.0;
+        run[2] += (visible && blue) ? double(p[2]) : 0.0;
+        run[3] += visible ? double(p[3]) : 0.0;
+        runCount += visible ? 1 : 0;
+        double* s = sums + 4 * size_t(x);
+        if (before) {
+            const double* b = before + 4 * size_t(x);
+            s[0] = run[0] + b[0];
+            s[1] = run[1] + b[1];
+            s[2] = run[2] + b[2];
+            s[3] = run[3] + b[3];
+            counts[x] = runCount + beforeCounts[x];
+        } else {
+            s[0] = run[0];
+            s[1] = run[1];
+            s[2] = run[2];
+            s[3] = run[3];
+            counts[x] = runCount;
         }
-        for (int i = 0; i < 4; ++i)
-            sums[4 * x + i] = run[i] + (below ? below[4 * x + i] : 0.0);
-        counts[x] = runCount + (belowCounts ? belowCounts[x] : 0);
     }
 }
+
+// Columns [from, to) of a row of running sums become a row of the summed-area table: the table's
+// row before it (zeros above the first row) is added.
+void addRowBefore(const double* before, const int32_t* beforeCounts, int from, int to,
+                  double* sums, int32_t* counts) {
+    for (size_t k = 4 * size_t(from); k < 4 * size_t(to); ++k)
+        sums[k] = sums[k] + before[k];
+    for (int x = from; x < to; ++x)
+        counts[x] = counts[x] + beforeCounts[x];
+}
+
+// The storage of the box blurs' bands, kept on each thread from one blur to the next (a blur
+// after another of a like size touches no fresh memory), unless it grew beyond this.
+constexpr size_t kKeptBandBytes = size_t(64) << 20;
+struct BandStorage {
+    std::vector<double> sums;
+    std::vector<int32_t> counts;
+};
+BandStorage& bandStorage() {
+    thread_local BandStorage storage;
+    return storage;
+}
+
+// The rows of the summed-area table that a box blur keeps: a ring of rows, each with a cell of
+// zeros before its first pixel, and a row of zeros standing for row -1, so that boxes reaching
+// past the top or the left edge read zeros where the whole table has its border.
+class SummedBand {
+  public:
+    SummedBand(int rows, int width)
+        : rows_(rows), stride_(size_t(width) + 1), storage_(bandStorage()) {
+        try {
+            if (storage_.sums.size() < (size_t(rows) + 1) * stride_ * 4)
+                storage_.sums.resize((size_t(rows) + 1) * stride_ * 4);
+            if (storage_.counts.size() < (size_t(rows) + 1) * stride_)
+                storage_.counts.resize((size_t(rows) + 1) * stride_);
+        } catch (const std::bad_alloc&) {
+            throwAllocationFailure();
+        }
+        // The borders: the cell before each row and the whole row -1.
+        for (int slot = 0; slot < rows; ++slot) {
+            std::fill_n(storage_.sums.data() + slot * stride_ * 4, 4, 0.0);
+            storage_.counts[slot * stride_] = 0;
+        }
+        std::fill_n(storage_.sums.data() + rows * stride_ * 4, stride_ * 4, 0.0);
+        std::fill_n(storage_.counts.data() + rows * stride_, stride_, 0);
+    }
+    ~SummedBand() {
+        if (storage_.sums.capacity() * sizeof(double) > kKeptBandBytes) storage_ = BandStorage();
+    }
+    SummedBand(const SummedBand&) = delete;
+    SummedBand& operator=(const SummedBand&) = delete;
+
+    int rows() const { return rows_; }
+    // Row y of the table (y >= -1); index -1 of the row reads zeros.
+    double* sums(int y) { return storage_.sums.data() + slot(y) * stride_ * 4 + 4; }
+    int32_t* counts(int y) { return storage_.counts.data() + slot(y) * stride_ + 1; }
+
+  private:
+    size_t slot(int y) const { return y < 0 ? size_t(rows_) : size_t(y % rows_); }
+
+    int rows_;
+    size_t stride_;
+    BandStorage& storage_;
+};
+
+// The rows of the table that bound one output row's boxes: the row above the box (-1: zeros)
+// and its last row, and the box's height.
+struct BoxRows {
+    const double* top;
+    const double* bottom;
+    const int32_t* topCounts;
+    const int32_t* bottomCounts;
+    int64_t height;
+};
+
+// The per-pixel work of the box blur on one row.
+class BoxKernel {
+  public:
+    BoxKernel(int width, int channels, bool single, int nearReach, int farOffset, double frac,
+              const double* reciprocals, int reciprocalCount)
+        : width_(width),
+          single_(single),
+          nearReach_(nearReach),
+          farOffset_(farOffset),
+          frac_(frac),
+          reciprocals_(reciprocals),
+          reciprocalCount_(reciprocalCount) {
+        for (int i = 0; i < 3; ++i)
+            colors_[i] = (channels & (1 << i)) != 0;
+        alpha_ = (channels & kBlurAlpha) != 0;
+    }
+
+    // Blurs the pixels x0 to x1 of the row (read from the image, written back by the caller);
+    // true when an alpha written is below 1. With oneBoxWhenVisible a pixel whose near box is
+    // visible takes that box alone (see boxBlur).
+    bool blurRow(const BoxRows& nearRows, const BoxRows& farRows, float* row, int x0, int x1,
+                 bool oneBoxWhenVisible) const {
+        const bool all = colors_[0] && colors_[1] && colors_[2] && alpha_;
+        if (single_) {
+            return all ? blurRowAs<true, true>(nearRows, farRows, row, x0, x1, false)
+                       : blurRowAs<true, false>(nearRows, farRows, row, x0, x1, false);
+        }
+        return all ? blurRowAs<false, true>(nearRows, farRows, row, x0, x1, oneBoxWhenVisible)
+                   : blurRowAs<false, false>(nearRows, farRows, row, x0, x1, oneBoxWhenVisible);
+    }
+
+  private:
+    // The loop for one box or two, and for every channel or a selection of them.
+    template <bool kSingle, bool kAllChannels>
+    bool blurRowAs(const BoxRows& nearRows, const BoxRows& farRows, float* row, int x0, int x1,
+                   bool oneBoxWhenVisible) const {
+        bool transparent = false;
+        for (int x = x0; x <= x1; ++x) {
+            double color[3];
+            double alpha = box(nearRows, x, nearReach_, farOffset_, color);
+            const bool visible1 = alpha >= kVisibleAlpha;
+            if (!kSingle && !(oneBoxWhenVisible && visible1)) {
+                double color2[3];
+                const double alpha2 = box(farRows, x, nearReach_ + 1, farOffset_ + 1, color2);
+                const bool visible2 = alpha2 >= kVisibleAlpha;
+                alpha = alpha2 * frac_ + alpha * (1.0 - frac_);
+                for (int i = 0; i < 3; ++i) {
+                    if (visible1 && visible2) {
+                        color[i] = color2[i] * frac_ + color[i] * (1.0 - frac_);
+                    } else if (!visible1) {
+                        color[i] = color2[i];
+                    }
+                }
+            }
+            float* p = row + 4 * size_t(x);
+            for (int i = 0; i < 3; ++i) {
+                if (kAllChannels || colors_[i]) p[i] = float(std::clamp(color[i], 0.0, 1.0));
+            }
+            if (kAllChannels || alpha_) {
+                p[3] = float(std::clamp(alpha, 0.0, 1.0));
+                transparent |= !(p[3] >= 1.0f);
+            }
+        }
+        return transparent;
+    }
+
+    double reciprocal(int64_t k) const {
+        if (k < reciprocalCount_) return reciprocals_[k];
+        return k > 0 ? 1.0 / double(k) : reciprocals_[0];
+    }
+
+    // The box around x reaching `boxReach` pixels towards the far corner and `boxOffset` - 1
+    // towards the near one: the average colour of its visible pixels and its average alpha.
+    [[gnu::always_inline]] double box(const BoxRows& rows, int x, int boxReach, int boxOffset,
+                                      double color[3]) const {
+        const int bx0 = std::max(x - boxOffset, -1);
+        const int bx1 = std::min(x + boxReach, width_ - 1);
+        const double* a = rows.bottom + 4 * ptrdiff_t(bx1);
+        const double* b = rows.top + 4 * ptrdiff_t(bx0);
+        const double* c = rows.bottom + 4 * ptrdiff_t(bx0);
+        const double* d = rows.top + 4 * ptrdiff_t(bx1);
+        const int64_t count = int64_t(rows.bottomCounts[bx1]) + rows.topCounts[bx0] -
+                              rows.bottomCounts[bx0] - rows.topCounts[bx1];
+        const int64_t area = int64_t(bx1 - bx0) * rows.height;
+        double sum[4];
+        for (int i = 0; i < 4; ++i)
+            sum[i] = a[i] + b[i] - c[i] - d[i];
+        const double perCount = reciprocal(count);
+        for (int i = 0; i < 3; ++i)
+            color[i] = sum[i] * perCount;
+        return sum[3] * reciprocal(area);
+    }
+
+    int width_;
+    bool single_;
+    int nearReach_;
+    int farOffset_;
+    double frac_;
+    const double* reciprocals_;
+    int64_t reciprocalCount_;
+    bool colors_[3];
+    bool alpha_;
+};
+
+// Output rows blurred between two extensions of the band: enough for every thread to have a
+// share, few enough that the band stays in cache.
+constexpr int kStripRows = 64;
 
 }  // namespace
 
@@ -281,10 +478,13 @@ void RasterImage::buildSummedArea(SummedAreaTable& table, int channels) const {
     if (!pixels_) return;
     table.resize(width_, height_);
     std::vector<float> row(size_t(width_) * 4);
+    const std::vector<double> zeros(size_t(width_) * 4, 0.0);
+    const std::vector<int32_t> zeroCounts(size_t(width_), 0);
     for (int y = 0; y < height_; ++y) {
         readRow(y, row.data());
-        summedAreaRow(row.data(), width_, channels, y > 0 ? table.row(y - 1) : nullptr,
-                      y > 0 ? table.countRow(y - 1) : nullptr, table.row(y), table.countRow(y));
+        rowRuns(row.data(), width_, channels, y > 0 ? table.row(y - 1) : zeros.data(),
+                y > 0 ? table.countRow(y - 1) : zeroCounts.data(), table.row(y),
+                table.countRow(y));
     }
 }
 
@@ -308,10 +508,6 @@ void RasterImage::boxBlur(float radius, double* region, int channels, const doub
             ownReciprocals[size_t(k)] = 1.0 / k;
         reciprocals = ownReciprocals.data();
     }
-    auto reciprocal = [&](int64_t k) {
-        if (k < reciprocalCount) return reciprocals[k];
-        return k > 0 ? 1.0 / double(k) : reciprocals[0];
-    };
 
     int x0 = 0, x1 = width_ - 1, y0 = 0, y1 = height_ - 1;
     if (region) {
@@ -331,87 +527,118 @@ void RasterImage::boxBlur(float radius, double* region, int channels, const doub
     }
     if (x0 > x1 || y0 > y1) return;
 
-    // The summed-area table over the whole image, kept as a band of the rows the boxes reach:
-    // from farOffset + 1 rows above the pixel to nearReach + 1 below. A row of the table is made
-    // from its image row before that row is overwritten.
+    // The boxes reach from farOffset + 1 rows above a pixel to nearReach + 1 below it. The table is
+    // made a batch of rows at a time, each table row from its image row before that row is
+    // overwritten; then a strip of output rows is blurred from the band. In-memory images are
+    // worked on in place, their rows shared out among the threads (each output row and each table
+    // row is one thread's); a paged image goes one row at a time through a copy, on one thread.
     const int reach = nearReach + (single ? 0 : 1);
     const int offset = farOffset + (single ? 0 : 1);
-    const int bandRows = reach + offset + 2;
-    RowBand<double> sums(bandRows, size_t(width_) * 4);
-    RowBand<int32_t> counts(bandRows, size_t(width_));
-    std::vector<float> row(size_t(width_) * 4);
+    const bool threaded = getPixelData() != nullptr && int64_t(width_) * height_ >= 65536;
+    const int threads = threaded ? std::max(1, omp_get_max_threads()) : 1;
+    // Threads meet once per strip and phase, so their strips are long: a share of the rows for
+    // each thread, as far as the band stays within the storage kept between blurs.
+    int strip = kStripRows;
+    if (threads > 1) {
+        const int64_t rowBytes = (int64_t(width_) + 1) * int64_t(4 * sizeof(double) + sizeof(int32_t));
+        const int64_t fits = int64_t(kKeptBandBytes) / rowBytes - reach - offset - 2;
+        const int64_t share = (int64_t(y1 - y0) + threads) / threads;
+        strip = int(std::max<int64_t>(2 * kStripRows, std::min(share, fits)));
+    }
+    SummedBand band(strip + reach + offset + 2, width_);
+    float* const inPlace =
+        pixelFormat_ == kFloatRGBA ? static_cast<float*>(getPixelData()) : nullptr;
+    std::vector<std::vector<float>> rowBuffers(static_cast<size_t>(inPlace ? 0 : threads));
+    for (std::vector<float>& row : rowBuffers)
+        row.resize(size_t(width_) * 4);
+    // Image row y to read (and, for a copy, to write back with putRow).
+    auto takeRow = [&](int y) {
+        if (inPlace) return inPlace + size_t(y) * size_t(width_) * 4;
+        float* row = rowBuffers[size_t(omp_get_thread_num())].data();
+        readRow(y, row);
+        return row;
+    };
+    auto putRow = [&](int y, const float* row) {
+        if (!inPlace) writeRow(y, row);
+    };
+
+    // With a whole radius the far box weighs nothing, so a pixel whose near box is visible takes
+    // the near box as it stands: the blend would add zero times the far box to it. That holds
+    // while every table value is finite (zero times an infinity is not zero); sums only ever
+    // carry a non-finite value onwards, so the last cell of each row made tells.
+    const bool wholeRadius = !single && frac == 0.0;
+    bool tableFinite = true;
+
     int made = -1;
-    auto makeRow = [&](int y) {
-        readRow(y, row.data());
-        summedAreaRow(row.data(), width_, channels, y > 0 ? sums.row(y - 1) : nullptr,
-                      y > 0 ? counts.row(y - 1) : nullptr, sums.row(y), counts.row(y));
-    };
-
-    // The box around (x, y) reaching `boxReach` pixels towards the far corner and
-    // `boxOffset` - 1 towards the near one: the average colour of its visible pixels and its
-    // average alpha. The near corner may sit at -1, so that the first row and column of the
-    // image take part like any other.
-    struct Box {
-        double color[3];
-        double alpha;
-    };
-    auto box = [&](int x, int y, int boxReach, int boxOffset) {
-        const int bx0 = std::max(x - boxOffset, -1);
-        const int by0 = std::max(y - boxOffset, -1);
-        const int bx1 = std::min(x + boxReach, width_ - 1);
-        const int by1 = std::min(y + boxReach, height_ - 1);
-        const double* top = by0 >= 0 ? sums.row(by0) : nullptr;
-        const double* bottom = sums.row(by1);
-        const int32_t* topCounts = by0 >= 0 ? counts.row(by0) : nullptr;
-        const int32_t* bottomCounts = counts.row(by1);
-        const double* a = bottom + 4 * size_t(bx1);
-        const double* b = (top && bx0 >= 0) ? top + 4 * size_t(bx0) : kZeros;
-        const double* c = bx0 >= 0 ? bottom + 4 * size_t(bx0) : kZeros;
-        const double* d = top ? top + 4 * size_t(bx1) : kZeros;
-        const int64_t count = int64_t(bottomCounts[bx1]) +
-                              ((top && bx0 >= 0) ? topCounts[bx0] : 0) -
-                              (bx0 >= 0 ? bottomCounts[bx0] : 0) - (top ? topCounts[bx1] : 0);
-        const int64_t area = int64_t(bx1 - bx0) * int64_t(by1 - by0);
-        Box result;
-        const double perCount = reciprocal(count);
-        for (int i = 0; i < 3; ++i)
-            result.color[i] = (a[i] + b[i] - c[i] - d[i]) * perCount;
-        result.alpha = (a[3] + b[3] - c[3] - d[3]) * reciprocal(area);
-        return result;
-    };
-
-    for (int y = y0; y <= y1; ++y) {
-        while (made < std::min(height_ - 1, y + reach))
-            makeRow(++made);
-        readRow(y, row.data());
-        for (int x = x0; x <= x1; ++x) {
-            const Box b1 = box(x, y, nearReach, farOffset);
-            double color[3] = {b1.color[0], b1.color[1], b1.color[2]};
-            double alpha = b1.alpha;
-            if (!single) {
-                const Box b2 = box(x, y, nearReach + 1, farOffset + 1);
-                const bool visible1 = b1.alpha >= kVisibleAlpha;
-                const bool visible2 = b2.alpha >= kVisibleAlpha;
-                alpha = b2.alpha * frac + b1.alpha * (1.0 - frac);
-                for (int i = 0; i < 3; ++i) {
-                    if (visible1 && visible2) {
-                        color[i] = b2.color[i] * frac + b1.color[i] * (1.0 - frac);
-                    } else if (!visible1) {
-                        color[i] = b2.color[i];
+    auto makeRows = [&](int last) {
+        while (made < last) {
+            const int first = made + 1;
+            const int batchEnd = std::min(last, first + band.rows() - 2);
+            if (threads == 1) {
+                for (int r = first; r <= batchEnd; ++r) {
+                    rowRuns(takeRow(r), width_, channels, band.sums(r - 1), band.counts(r - 1),
+                            band.sums(r), band.counts(r));
+                }
+            } else {
+                // The runs along the rows, row by row; then the rows before are added, column
+                // range by column range (the same sums as row after row).
+#pragma omp parallel num_threads(threads)
+                {
+#pragma omp for schedule(static)
+                    for (int r = first; r <= batchEnd; ++r) {
+                        rowRuns(takeRow(r), width_, channels, nullptr, nullptr, band.sums(r),
+                                band.counts(r));
+                    }
+                    const int chunks = threads * 4;
+#pragma omp for schedule(static)
+                    for (int chunk = 0; chunk < chunks; ++chunk) {
+                        const int from = int(int64_t(width_) * chunk / chunks);
+                        const int to = int(int64_t(width_) * (chunk + 1) / chunks);
+                        for (int r = first; r <= batchEnd; ++r)
+                            addRowBefore(band.sums(r - 1), band.counts(r - 1), from, to,
+                                         band.sums(r), band.counts(r));
                     }
                 }
             }
-            float* p = &row[4 * size_t(x)];
-            for (int i = 0; i < 3; ++i) {
-                if (channels & (1 << i)) p[i] = float(std::clamp(color[i], 0.0, 1.0));
+            for (int r = first; r <= batchEnd && tableFinite; ++r) {
+                const double* last = band.sums(r) + 4 * (size_t(width_) - 1);
+                tableFinite = std::isfinite(last[0]) && std::isfinite(last[1]) &&
+                              std::isfinite(last[2]) && std::isfinite(last[3]);
             }
-            if (channels & kBlurAlpha) {
-                p[3] = float(std::clamp(alpha, 0.0, 1.0));
-                noteAlpha(p[3]);
-            }
+            made = batchEnd;
         }
-        writeRow(y, row.data());
+    };
+
+    auto boxRows = [&](int y, int boxReach, int boxOffset) {
+        const int by0 = std::max(y - boxOffset, -1);
+        const int by1 = std::min(y + boxReach, height_ - 1);
+        return BoxRows{band.sums(by0), band.sums(by1), band.counts(by0), band.counts(by1),
+                       int64_t(by1 - by0)};
+    };
+    const BoxKernel kernel(width_, channels, single, nearReach, farOffset, frac, reciprocals,
+                           reciprocalCount);
+    // Blurs row y; true when an alpha written is below 1.
+    auto blurRow = [&](int y, bool oneBoxWhenVisible) {
+        float* row = takeRow(y);
+        const BoxRows nearRows = boxRows(y, nearReach, farOffset);
+        const BoxRows farRows = single ? nearRows : boxRows(y, nearReach + 1, farOffset + 1);
+        const bool transparent = kernel.blurRow(nearRows, farRows, row, x0, x1, oneBoxWhenVisible);
+        putRow(y, row);
+        return transparent;
+    };
+
+    bool anyTransparent = false;
+    for (int stripStart = y0; stripStart <= y1; stripStart += strip) {
+        const int stripEnd = std::min(y1, stripStart + strip - 1);
+        makeRows(std::min(height_ - 1, stripEnd + reach));
+        const bool oneBox = wholeRadius && tableFinite;
+#pragma omp parallel for if (threads > 1) num_threads(threads) schedule(static) \
+    reduction(|| : anyTransparent)
+        for (int y = stripStart; y <= stripEnd; ++y) {
+            if (blurRow(y, oneBox)) anyTransparent = true;
+        }
     }
+    if (anyTransparent) noteAlpha(0.0f);
 }
 
 int RasterImage::smoothBlur(float radius, double* region, int channels) {

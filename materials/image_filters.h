@@ -6,7 +6,8 @@
 // cost for any radius, and three box passes make the smooth blur. Every filter keeps the colour
 // of fully transparent pixels out of the average, so blurred edges do not darken. The filters
 // themselves are RasterImage operations (raster_image.h: blur, buildSummedArea, boxBlur,
-// smoothBlur); they change the image in place from one thread.
+// smoothBlur); they change the image in place. The box blurs work on rows in parallel (OpenMP)
+// when the image's pixels are in memory, with the same results as on one thread.
 
 #include <cstdint>
 #include <memory>
@@ -40,7 +41,8 @@ void convolvePixel(const float* kernel, int n, int x, int y, const RasterImage& 
 // the selected colour channels and of alpha (a pixel whose alpha is below 0.001 adds nothing) and
 // the count of pixels whose alpha is at least 0.001, over all pixels at or before it in both
 // directions. Sums are doubles, so large images keep their precision. The box blur itself keeps
-// only the band of rows of this table that its boxes reach.
+// only the band of rows of this table that its boxes reach, in storage that each thread keeps
+// from one blur to the next (up to 64 MB).
 class SummedAreaTable {
   public:
     SummedAreaTable() = default;

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "core/command_io.h"
+#include "core/keyword_globals.h"
+#include "profiles/cubic_math.h"
 #include "profiles/input_profile2.h"
 #include "profiles/profile.h"
 
@@ -19,6 +21,15 @@ int refuseNestedBlock(CommandIO& io, const char* className, const char* owner) {
     io.recordError("Profile error: unexpected block <<%s>> in <<%s>> at byte %lld; it is skipped.",
                    className, owner, static_cast<long long>(io.tokenPosition()));
     return skipBlock(io, className) == -3 ? -3 : -1;
+}
+
+bool acceptCoordinates(CommandIO& io, double x, double y) {
+    if (cubic::isUsableCoordinate(x) && cubic::isUsableCoordinate(y)) return true;
+    recordCommandError(
+        "Profile error: the point at byte %lld lies outside the coordinates an outline can hold "
+        "(%g, %g); it is passed over.",
+        static_cast<long long>(io.tokenPosition()), x, y);
+    return false;
 }
 
 void finishProfileBlock(CommandEnabler* target) {

@@ -1,6 +1,6 @@
 #pragma once
 // The "end" lines of the outline blocks ("Curve2", "CompositeCurve2", "InputProfile2") and of the
-// profile members' blocks.
+// profile members' blocks, and the check of the coordinates their point lines read.
 //
 // These blocks nest four deep inside a scene file, so a damaged file that lost an "end" line
 // would otherwise leave a curve as the reader's target for the rest of the file, and the next
@@ -25,3 +25,9 @@ int refuseNestedBlock(CommandIO& io, const char* className, const char* owner);
 // The work a block of this family does when it is closed (a curve's length, a parametric shape's
 // rebuild, a profile's normalising); nothing for targets of other kinds.
 void finishProfileBlock(CommandEnabler* target);
+
+// A point read from an outline line: true when both coordinates are usable
+// (cubic::isUsableCoordinate); otherwise the line is refused with a message that names its place,
+// so that no curve is measured or flattened through a value that is not a number or that
+// overflows its arithmetic.
+bool acceptCoordinates(CommandIO& io, double x, double y);

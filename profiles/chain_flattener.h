@@ -24,11 +24,28 @@ struct FlattenOptions {
     // Fixed-segment mode: a smooth join takes the mean of its two normals (else the arriving
     // side's). Tolerance mode always takes the mean.
     bool smoothJoin = true;
+
+    // Tolerance mode.
+    static FlattenOptions byTolerance(double chordTolerance, double angleLimit) {
+        FlattenOptions o;
+        o.chordTolerance = chordTolerance;
+        o.angleLimit = angleLimit;
+        return o;
+    }
+    // Fixed-segment mode.
+    static FlattenOptions bySegmentCount(int segmentCount, double angleLimit, bool smoothJoin) {
+        FlattenOptions o;
+        o.fixedSegments = true;
+        o.segmentCount = segmentCount;
+        o.angleLimit = angleLimit;
+        o.smoothJoin = smoothJoin;
+        return o;
+    }
 };
 
 // Appends the chain as one contour (kind 0 closed, 2 open) with the tag. 0 when a contour was
-// added, 1 when the chain gave no contour (no length), -1 when a coordinate is not finite
-// (nothing added). A chain that would give more than maxPoints points is flattened again more
+// added, 1 when the chain gave no contour (no length), -1 when a coordinate is not usable
+// (cubic::isUsableCoordinate: not finite, or too large to measure; nothing added). A chain that would give more than maxPoints points is flattened again more
 // coarsely (tolerance doubled, step count halved) until it fits or cannot be made coarser.
 int flattenChain(const CurveChain& chain, const FlattenOptions& options, int tag,
                  Geo2Interface& target, int maxPoints = Geo2Interface::kMaxContourIndices);

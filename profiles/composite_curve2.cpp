@@ -266,10 +266,14 @@ void CompositeCurve2::reverse() {
     modified_.reverse();
 }
 
-bool CompositeCurve2::orientUpward() {
+bool CompositeCurve2::runsDownward() const {
     const Curve2Point* first = getFirstAnchor();
     const Curve2Point* last = getLastAnchor();
-    if (!first || !last || !(last->y < first->y)) return false;
+    return first && last && last->y < first->y;
+}
+
+bool CompositeCurve2::orientUpward() {
+    if (!runsDownward()) return false;
     reverse();
     return true;
 }

@@ -135,6 +135,8 @@ class CompositeCurve2 : public CommandEnabler {
     const Curve2Point* getLastAnchor() const;
     // Reverses every curve's points and the order of the curves.
     void reverse();
+    // Whether the last anchor lies lower (smaller y) than the first.
+    bool runsDownward() const;
     // Reverses when the last anchor lies lower (smaller y) than the first; true when it did.
     bool orientUpward();
 

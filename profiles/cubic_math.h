@@ -11,6 +11,16 @@ namespace cubic {
 // The handle length factor of a quarter circle (4/3 (sqrt 2 - 1)).
 inline constexpr double kQuarterCircleFactor = 0.55228474983;
 
+// Coordinates beyond this size overflow the squares that lengths and flatness are measured
+// with. Outline readers refuse them, as they refuse values that are not numbers, and curves
+// holding them measure 0 and are not flattened.
+inline constexpr double kMaxCoordinate = 1e100;
+// False for a value that is not a number, infinite or beyond kMaxCoordinate.
+[[nodiscard]] inline bool isUsableCoordinate(double v) {
+    return v >= -kMaxCoordinate && v <= kMaxCoordinate;
+}
+[[nodiscard]] bool isUsablePiece(const CubicPiece& c);
+
 [[nodiscard]] Vector2 point(const CubicPiece& c, double t);
 [[nodiscard]] Vector2 derivative(const CubicPiece& c, double t);
 
@@ -32,7 +42,8 @@ void split(const CubicPiece& c, double t, CubicPiece& left, CubicPiece& right);
 // Unit direction of travel at t, with the same fallbacks at the ends.
 [[nodiscard]] Vector2 tangent(const CubicPiece& c, double t);
 
-// Arc length between parameters t0 <= t1 (adaptive Gauss-Legendre, relative error ~1e-10).
+// Arc length between parameters t0 <= t1 (adaptive Gauss-Legendre, relative error ~1e-10); 0
+// for a piece that is not usable (isUsablePiece).
 [[nodiscard]] double length(const CubicPiece& c, double t0 = 0.0, double t1 = 1.0);
 // The parameter at which the arc length from 0 reaches s (0 <= s <= total, clamped); total is
 // the piece's length.

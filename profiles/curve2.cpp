@@ -13,8 +13,10 @@ namespace {
 // The bisections of the ease-curve queries stop within this distance of their target.
 constexpr double kBisectionTolerance = 0.0001;
 
+// A segment through a coordinate that cannot be measured (cubic::isUsableCoordinate) counts 0.
 double segmentLength(const Curve2& c, const CubicPiece& piece) {
-    return c.isLinear() ? distance2D(piece[0], piece[3]) : cubic::length(piece);
+    if (c.isLinear()) return cubic::isUsablePiece(piece) ? distance2D(piece[0], piece[3]) : 0.0;
+    return cubic::length(piece);
 }
 
 }  // namespace

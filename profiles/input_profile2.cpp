@@ -401,16 +401,23 @@ void InputProfile2::prepareForFlattening(bool applyPointMod, bool applyMirrorFla
 
 namespace {
 
+// The composite's contours, tagged with its index + 1; its corner-modified curves when asked for
+// and there are any.
+int flattenComposite(const CompositeCurve2& comp, int index, bool useModified,
+                     const FlattenOptions& options, Geo2Interface& target) {
+    const bool modified = useModified && comp.modifiedCurves().count() > 0;
+    CurveChainArray chains;
+    extractChains(modified ? comp.modifiedCurves() : comp.curves(), comp.isClosed(), chains);
+    for (const CurveChain& chain : chains) {
+        if (flattenChain(chain, options, index + 1, target) < 0) return -1;
+    }
+    return 0;
+}
+
 int flattenComposites(const CompositeCurve2Array& composites, bool useModified,
                       const FlattenOptions& options, Geo2Interface& target) {
     for (int i = 0; i < composites.count(); ++i) {
-        const CompositeCurve2& comp = composites[i];
-        const bool modified = useModified && comp.modifiedCurves().count() > 0;
-        CurveChainArray chains;
-        extractChains(modified ? comp.modifiedCurves() : comp.curves(), comp.isClosed(), chains);
-        for (const CurveChain& chain : chains) {
-            if (flattenChain(chain, options, i + 1, target) < 0) return -1;
-        }
+        if (flattenComposite(composites[i], i, useModified, options, target) < 0) return -1;
     }
     return 0;
 }
@@ -421,21 +428,35 @@ int InputProfile2::flattenWithTolerance(bool applyPointMod, bool applyMirrorFlag
                                         double chordTolerance, double angleLimit,
                                         Geo2Interface& target) {
     prepareForFlattening(applyPointMod, applyMirrorFlag);
-    FlattenOptions options;
-    options.fixedSegments = false;
-    options.chordTolerance = chordTolerance;
-    options.angleLimit = angleLimit;
-    return flattenComposites(composites_, applyPointMod && pointModification, options, target);
+    return flattenComposites(composites_, applyPointMod && pointModification,
+                             FlattenOptions::byTolerance(chordTolerance, angleLimit), target);
 }
 
 int InputProfile2::flattenWithSegmentCount(bool applyPointMod, bool applyMirrorFlag,
                                            int segmentCount, double angleLimit, bool smoothJoin,
                                            Geo2Interface& target) {
     prepareForFlattening(applyPointMod, applyMirrorFlag);
-    FlattenOptions options;
-    options.fixedSegments = true;
-    options.segmentCount = segmentCount;
-    options.angleLimit = angleLimit;
-    options.smoothJoin = smoothJoin;
-    return flattenComposites(composites_, applyPointMod && pointModification, options, target);
+    return flattenComposites(composites_, applyPointMod && pointModification,
+                             FlattenOptions::bySegmentCount(segmentCount, angleLimit, smoothJoin),
+                             target);
+}
+
+int InputProfile2::flattenCopy(bool applyPointMod, bool applyMirrorFlag, bool orientUpward,
+                               const FlattenOptions& options, Geo2Interface& target) const {
+    const bool corners = applyPointMod && pointModification;
+    const bool mirrored = applyMirrorFlag && mirror;
+    for (int i = 0; i < composites_.count(); ++i) {
+        const CompositeCurve2& source = composites_[i];
+        const bool reverse = orientUpward && source.runsDownward();
+        if (!reverse && !corners && !mirrored) {
+            if (flattenComposite(source, i, false, options, target) < 0) return -1;
+            continue;
+        }
+        CompositeCurve2 work = source;
+        if (reverse) work.reverse();
+        if (corners) work.applyPointModification();
+        if (mirrored) work.applyMirror();
+        if (flattenComposite(work, i, corners, options, target) < 0) return -1;
+    }
+    return 0;
 }

@@ -12,6 +12,7 @@
 #include "core/vectors.h"
 #include "geometry/bounds2d.h"
 #include "geometry/shape2d_db.h"
+#include "profiles/chain_flattener.h"
 #include "profiles/composite_curve2.h"
 
 class InputProfile2 : public CommandEnabler {
@@ -135,6 +136,14 @@ class InputProfile2 : public CommandEnabler {
     // sides; without it, the normal of the side it ends.
     int flattenWithSegmentCount(bool applyPointMod, bool applyMirror, int segmentCount,
                                 double angleLimit, bool smoothJoin, Geo2Interface& target);
+
+    // The flattening that a copy of this outline would give: the copy's composites reversed where
+    // they run downward (with orientUpward, as orientCompositesUpward does), then flattened with
+    // the options as flattenWithTolerance or flattenWithSegmentCount flatten (by
+    // options.fixedSegments). This outline is left as it is; only the composites that the
+    // orientation, the corner modification or the mirroring change are copied, one at a time.
+    int flattenCopy(bool applyPointMod, bool applyMirror, bool orientUpward,
+                    const FlattenOptions& options, Geo2Interface& target) const;
 
   private:
     void prepareForFlattening(bool applyPointMod, bool applyMirror);

@@ -48,6 +48,7 @@ int readCurveType(CommandIO& io, Curve2& c) {
 int readCurvePoint(CommandIO& io, Curve2& c) {
     double x = 0.0, y = 0.0;
     if (io.readDouble(x) != 0 || io.readDouble(y) != 0) return -1;
+    if (!acceptCoordinates(io, x, y)) return -1;
     c.addPoint(x, y);
     return 0;
 }

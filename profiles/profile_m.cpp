@@ -39,11 +39,6 @@ constexpr const char* kCycleOptionNames[] = {
     "PLAY_ONCE",         "PLAY_THEN_HOLD",         "LOOP",        "PING_PONG", "RANDOMIZE",
     "REVERSE_PLAY_ONCE", "REVERSE_PLAY_THEN_HOLD", "REVERSE_LOOP"};
 
-// The order table is built at least this far at once (when the frame count reaches so far), so
-// that an ordinary project's table is built whole at its first use and later frames never build
-// it again; only very long frame counts are built piecewise, as far as the frames asked for.
-constexpr int64_t kOrderTableChunk = 65536;
-
 // Seed 0 would continue the generator's running stream rather than restart it, so a stored seed of
 // -1 would give a different order at every build. The generator starts from |161803398 - |seed||,
 // so twice that constant restarts it exactly as seed 0 does on its very first use.
@@ -117,6 +112,13 @@ int readSetting(CommandIO& io, ProfileM& p) {
     return 0;
 }
 
+// Reading builds no order table: it is drawn when a frame is asked for.
+int readChangeCounter(CommandIO& io, ProfileM& p) {
+    int value = 0;
+    if (io.readOnOff(value) == 0) p.setChangeCounter(value, false);
+    return 0;
+}
+
 int readProfileName(CommandIO& io, ProfileM& p) {
     char name[257];
     if (io.readToken(name, sizeof name) >= 0) p.addProfileName(name);
@@ -187,7 +189,7 @@ void ProfileM::registerKeywords() {
             return writeField(io, keyword, getAnimatedProfileFrameCount());
         });
     registerField<&ProfileM::changeCounter_>(this, "changeCounter",
-                                             &readSetting<&ProfileM::setChangeCounter>);
+                                             &readChangeCounter);
     registerCommand(
         this, "cycleOption", &readCycleOption,
         +[](CommandIO& io, ProfileM& p, const char* keyword) {
@@ -248,7 +250,7 @@ ProfileM& ProfileM::operator=(const ProfileM& other) {
     randomSeed_ = other.randomSeed_;
     lastIndex_ = other.lastIndex_;
     // The table was drawn for the old seed and counter.
-    randomOrder_.removeAll();
+    emptyOrderTable();
 
     Scene* scene = getScene();
     NameHashTable* table = nameTableOf(*this);
@@ -359,15 +361,15 @@ int ProfileM::setStartFrame(int frame) {
     return 0;
 }
 
-void ProfileM::setChangeCounter(int count) {
+void ProfileM::setChangeCounter(int count, bool rebuild) {
     changeCounter_ = count;
-    randomOrder_.removeAll();
-    if (cycleOption_ == RANDOMIZE) buildRandomOrder(0);
+    emptyOrderTable();
+    if (rebuild && cycleOption_ == RANDOMIZE) randomOrderAt(0);
 }
 
 void ProfileM::setRandomSeed(int seed) {
     randomSeed_ = seed;
-    randomOrder_.removeAll();
+    emptyOrderTable();
 }
 
 // ---------------------------------------------------------------------------- selection
@@ -471,48 +473,95 @@ int64_t orderTableReach(int64_t profiles, int64_t counter) {
     return std::min<int64_t>(std::max(whole, frames + 1), INT_MAX);
 }
 
-}  // namespace
-
-int ProfileM::randomOrderAt(int frame) {
-    if (frame < 0) return -1;
-    if (frame >= randomOrder_.count()) {
-        const int64_t counter = changeCounter_ > 0 ? changeCounter_ : 1;
-        // A frame beyond what the table can hold is not built for again and again.
-        if (frame >= orderTableReach(names_.count(), counter)) return -1;
-        buildRandomOrder(int64_t{frame} + 1);
+// The generator's seed for a chunk of the table. Chunk 0 starts from the cycle's seed + 1 (seed 0
+// would continue the running stream, so the value restarting it as seed 0 does stands in); later
+// chunks from a mix of the cycle's seed and the chunk's number.
+int32_t chunkSeed(int32_t randomSeed, int64_t chunk) {
+    int32_t seed;
+    if (chunk == 0) {
+        seed = static_cast<int32_t>(static_cast<uint32_t>(int64_t{randomSeed} + 1));
+    } else {
+        uint64_t z = (uint64_t(uint32_t(randomSeed)) << 32) ^ uint64_t(chunk);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+        z ^= z >> 31;
+        seed = static_cast<int32_t>(z & 0x3fffffff);
     }
-    return frame < randomOrder_.count() ? randomOrder_[frame] : -1;
+    return seed == 0 ? kSeedStandingForZero : seed;
 }
 
-void ProfileM::buildRandomOrder(int64_t length) {
-    const int64_t built = randomOrder_.count();
-    randomOrder_.removeAll();
+}  // namespace
+
+void ProfileM::emptyOrderTable() {
+    orderPicks_.removeAll();
+    orderChunk_ = -1;
+    orderBlocks_ = 0;
+    orderReach_ = 0;
+}
+
+int ProfileM::randomOrderAt(int frame) {
     const int64_t n = names_.count();
     const int64_t counter = changeCounter_ > 0 ? changeCounter_ : 1;
+    // The table covers whole blocks up to the frame count as it stood when it was drawn, or as it
+    // stands now; a frame beyond both is not drawn for.
+    const int64_t reach = std::max(orderReach_, orderTableReach(n, counter));
+    if (frame < 0 || frame >= reach) return -1;
+    const int64_t block = n * counter;
+    const int64_t blocksPerChunk = std::max<int64_t>(1, (kOrderChunkFrames + block - 1) / block);
+    const int64_t blockIndex = frame / block;
+    const int64_t chunk = blockIndex / blocksPerChunk;
+    const int64_t local = blockIndex - chunk * blocksPerChunk;
+    if (chunk != orderChunk_ || local >= orderBlocks_) buildOrderChunk(chunk, reach);
+    if (chunk != orderChunk_ || local >= orderBlocks_) return -1;
+    return orderPicks_[int(local * n + (frame % block) / counter)];
+}
+
+void ProfileM::buildOrderChunk(int64_t chunk, int64_t reach) {
+    const int64_t n = names_.count();
+    const int64_t counter = changeCounter_ > 0 ? changeCounter_ : 1;
+    orderPicks_.removeAll();
+    orderChunk_ = -1;
+    orderBlocks_ = 0;
+    if (n < 1 || reach < 1) return;
+    const int64_t block = n * counter;
+    const int64_t blocksPerChunk = std::max<int64_t>(1, (kOrderChunkFrames + block - 1) / block);
+    const int64_t firstBlock = chunk * blocksPerChunk;
+    // The blocks of the chunk that start below the reach.
+    const int64_t blocks =
+        std::min(blocksPerChunk, std::max<int64_t>(0, (reach - 1) / block + 1 - firstBlock));
+    if (blocks < 1) return;
 
     // The value the seeding call returns is not used.
-    int32_t seed = static_cast<int32_t>(static_cast<uint32_t>(int64_t{randomSeed_} + 1));
-    if (seed == 0) seed = kSeedStandingForZero;
-    seededRandom(seed);
-
-    const int64_t reach = orderTableReach(n, counter);
-    if (reach == 0) return;
-    // The draws are the same whatever the length, so a longer table extends a shorter one.
-    const int64_t target = std::min(reach, std::max({length, 2 * built, kOrderTableChunk}));
-    const int64_t block = n * counter;
+    seededRandom(chunkSeed(randomSeed_, chunk));
+    orderPicks_.setCapacity(int(blocks * n));
     std::vector<char> picked(size_t(n), 0);
-    for (int64_t start = 0; start < target; start += block) {
+    // A generator of single-precision values cannot reach every index of a very long list, so
+    // after this many misses in a row the lowest index not yet picked is taken.
+    const int64_t patience = 64 * n + 1024;
+    for (int64_t b = 0; b < blocks; ++b) {
         std::fill(picked.begin(), picked.end(), 0);
-        for (int64_t pick = 0; pick < n && randomOrder_.count() < target; ++pick) {
-            int64_t i;
-            do {
-                i = static_cast<int64_t>(double(seededRandom(0)) * double(n));
-            } while (i >= n || picked[size_t(i)]);
+        int64_t lowest = 0;
+        for (int64_t pick = 0; pick < n; ++pick) {
+            int64_t i = -1;
+            for (int64_t misses = 0; misses < patience; ++misses) {
+                const int64_t drawn = static_cast<int64_t>(double(seededRandom(0)) * double(n));
+                if (drawn < n && !picked[size_t(drawn)]) {
+                    i = drawn;
+                    break;
+                }
+            }
+            if (i < 0) {
+                while (picked[size_t(lowest)])
+                    ++lowest;
+                i = lowest;
+            }
             picked[size_t(i)] = 1;
-            for (int64_t c = 0; c < counter && randomOrder_.count() < target; ++c)
-                randomOrder_.append(int(i));
+            orderPicks_.append(int(i));
         }
     }
+    orderChunk_ = chunk;
+    orderBlocks_ = blocks;
+    orderReach_ = std::max(orderReach_, reach);
 }
 
 // ---------------------------------------------------------------------------- profile operations

@@ -128,8 +128,9 @@ class ProfileM : public Profile {
     // 0 when 0 <= frame < the frame count; otherwise -1 and the start is kept.
     int setStartFrame(int frame);
     int getChangeCounter() const { return changeCounter_; }
-    // Empties the order table; under RANDOMIZE it is rebuilt at once.
-    void setChangeCounter(int count);
+    // Empties the order table; under RANDOMIZE it is rebuilt at once (the chunk of frame 0),
+    // unless rebuild is false (reading a file, which builds nothing until a frame is asked for).
+    void setChangeCounter(int count, bool rebuild = true);
     int getRandomSeed() const { return randomSeed_; }
     // Empties the order table (rebuilt at the next selection).
     void setRandomSeed(int seed);
@@ -150,8 +151,19 @@ class ProfileM : public Profile {
     // or the selected profile has no artwork file (not a stored-outline profile).
     const char* getCurrentFilename();
     void setCurrentFilename(const char* text);
-    // The order table as built so far (RANDOMIZE): for each frame, the index of its profile.
-    const IntArray& getRandomOrder() const { return randomOrder_; }
+    // The order table (RANDOMIZE): the index of the profile of a frame, drawing the table's chunk
+    // that holds the frame when it is not at hand; -1 for a frame the table does not cover.
+    //
+    // The table is built in chunks of whole blocks (kOrderChunkFrames frames or more, at least
+    // one block) and holds one chunk at a time, so that a cycle starting near the end of a huge
+    // frame count costs one chunk, not every frame before it. The first chunk is drawn from the
+    // cycle's seed exactly as one sequence over the frames; each later chunk restarts the
+    // generator from a seed made of the cycle's seed and the chunk's number.
+    int getRandomOrderEntry(int frame) { return randomOrderAt(frame); }
+    // The profile picks the table holds now: the profile count for each block of the chunk at
+    // hand (0 when the table is empty).
+    int getRandomOrderSize() const { return orderPicks_.count(); }
+    static constexpr int64_t kOrderChunkFrames = 65536;
 
     // The switching port of a name ("Profile", "Preview2DFlattenedProfile", ...), or null.
     SwitchPort* getSwitchPort(const char* name) const;
@@ -159,17 +171,23 @@ class ProfileM : public Profile {
   private:
     void registerKeywords();
     void buildSwitchPorts();
-    // The order table's entry for a frame, building the table first when it does not reach it;
-    // -1 for a frame beyond what the table covers.
+    // The order table's entry for a frame, drawing its chunk first when it is not at hand; -1 for
+    // a frame beyond what the table covers.
     int randomOrderAt(int frame);
-    // Rebuilds the table from the seed, holding at least `length` entries when the frame count
-    // allows.
-    void buildRandomOrder(int64_t length);
+    // Draws the blocks of the chunk that lie within the reach.
+    void buildOrderChunk(int64_t chunk, int64_t reach);
+    void emptyOrderTable();
     // The list rebuilt from the source's under a copy mode (the copy constructor's rule).
     void copyListFrom(const ProfileM& source, int copyMode);
 
     NameRefArray names_;
-    IntArray randomOrder_;
+    // The order table's chunk at hand: its number, how many of its blocks were drawn, and their
+    // picks (the profile count per block); the frames the table reaches (whole blocks from
+    // frame 0, as the frame count stood when chunks were drawn). Chunk -1: the table is empty.
+    int64_t orderChunk_ = -1;
+    int64_t orderBlocks_ = 0;
+    int64_t orderReach_ = 0;
+    IntArray orderPicks_;
     int32_t showBeforeStart_ = 1;
     int32_t startFrame_ = 0;
     int32_t changeCounter_ = 1;

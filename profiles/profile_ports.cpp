@@ -58,22 +58,15 @@ bool Profile::FlattenedProfilePort::compute(const Settings* settings) {
     const InputProfile2* source = input_.fetchAs<InputProfile2>();
     if (!source) return false;
 
-    // The flatteners apply the point modification and the mirroring to the outline they are
-    // called on, so they work on a copy.
-    InputProfile2 work = *source;
-    if (s.orientUpward) {
-        for (CompositeCurve2& c : work.composites())
-            c.orientUpward();
-    }
+    // The outline is flattened as a copy would be (corners, mirroring and the upward orientation
+    // applied to the copy), without copying more than the composites those change.
     geometry_.clear();
-    if (s.fixedSegmentMode) {
-        work.flattenWithSegmentCount(s.applyPointModification != 0, s.applyMirror != 0,
-                                     s.segmentCount, s.angleLimit, s.smoothJoinFlag != 0,
-                                     geometry_);
-    } else {
-        work.flattenWithTolerance(s.applyPointModification != 0, s.applyMirror != 0,
-                                  s.chordTolerance, s.angleLimit, geometry_);
-    }
+    const FlattenOptions options =
+        s.fixedSegmentMode
+            ? FlattenOptions::bySegmentCount(s.segmentCount, s.angleLimit, s.smoothJoinFlag != 0)
+            : FlattenOptions::byTolerance(s.chordTolerance, s.angleLimit);
+    source->flattenCopy(s.applyPointModification != 0, s.applyMirror != 0, s.orientUpward != 0,
+                        options, geometry_);
     if (s.addBoundsMarkers) addBoundsMarkers(*source, geometry_);
     if (s.minContourArea != 0.0 && !s.fixedSegmentMode)
         geometry_.removeSmallContours(s.minContourArea);

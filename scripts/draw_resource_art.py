@@ -208,7 +208,43 @@ LETTERS = {
     "I": ["###", ".#.", ".#.", ".#.", "###"], "L": ["#..", "#..", "#..", "#..", "###"],
     "M": ["#.#", "###", "###", "#.#", "#.#"], "S": [".##", "#..", ".#.", "..#", "##."],
     "O": [".#.", "#.#", "#.#", "#.#", ".#."],
+    "G": [".##", "#..", "#.#", "#.#", ".##"], "E": ["###", "#..", "##.", "#..", "###"],
+    "Y": ["#.#", "#.#", ".#.", ".#.", ".#."], "R": ["##.", "#.#", "##.", "#.#", "#.#"],
+    "?": ["##.", "..#", ".#.", "...", ".#."], " ": ["...", "...", "...", "...", "..."],
 }
+
+
+def text(p, word, x0, y0, cell, colour):
+    """Draws the word in the 3 x 5 letters, each dot a cell x cell square."""
+    for n, letter in enumerate(word):
+        for y, row in enumerate(LETTERS[letter]):
+            for x, ch in enumerate(row):
+                if ch == "#":
+                    left = x0 + (n * 4 + x) * cell
+                    top = y0 + y * cell
+                    p.rect(left, top, left + cell, top + cell, colour)
+
+
+def missing_picture(w, h, cell):
+    """The picture shown for a file that cannot be read: a dark question mark on light grey."""
+    p = Picture(w, h, (225, 225, 225, 255))
+    p.frame(0, 0, w, h, (120, 120, 120))
+    text(p, "?", (w - 3 * cell) // 2, (h - 5 * cell) // 2, cell, (60, 60, 60))
+    return p
+
+
+def banded_placeholder(word, cell):
+    """A texture placeholder: a word over coloured bands."""
+    p = Picture(256, 256, (0, 0, 0, 255))
+    bands = [(200, 70, 70), (220, 160, 50), (230, 220, 80), (80, 180, 90), (70, 130, 220),
+             (140, 90, 200), (200, 200, 200), (90, 90, 90)]
+    for n, colour in enumerate(bands):
+        p.rect(0, n * 32, 256, n * 32 + 32, colour)
+    width = (len(word) * 4 - 1) * cell
+    x0, y0 = (256 - width) // 2, (256 - 5 * cell) // 2
+    p.rect(x0 - cell, y0 - cell, x0 + width + cell, y0 + 6 * cell, (255, 255, 255))
+    text(p, word, x0, y0, cell, (20, 20, 20))
+    return p
 
 
 def main():
@@ -227,6 +263,10 @@ def main():
     bar(16, 20, False).save(os.path.join(b, "22020-workspace-bar.png"))
     bar(16, 20, False).save(os.path.join(b, "22021-workspace-bar-spare.png"))
     bar(20, 25, True).save(os.path.join(b, "22022-top-bar.png"))
+    missing_picture(200, 200, 24).save(os.path.join(b, "20824-missing-picture.png"))
+    missing_picture(37, 32, 4).save(os.path.join(b, "1080-missing-thumbnail.png"))
+    banded_placeholder("IMAGE", 10).save(os.path.join(b, "365-image-placeholder.png"))
+    banded_placeholder("LAYER MAP", 6).save(os.path.join(b, "339-layer-map-placeholder.png"))
 
     c = os.path.join(ROOT, "cursors")
     arrow_cursor("reorder").save(os.path.join(c, "360-tab-reorder.png"))

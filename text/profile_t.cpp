@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "core/command_io.h"
+#include "core/keyword_globals.h"
 #include "core/keyword_fields.h"
 #include "core/scene.h"
 #include "core/scene_x.h"
+#include "profiles/block_end.h"
 #include "profiles/profile_ports.h"
 #include "text/character_glyph.h"
 #include "text/text_block.h"
@@ -13,12 +15,20 @@
 namespace {
 
 // Counts a line asks room for are honoured up to these; a larger outline still reads, growing
-// as its lines arrive, but a damaged count does not allocate ahead.
+// as its lines arrive, but a damaged count does not allocate ahead. Room for composites is made
+// only in an empty outline: later "ip" lines would move every composite read so far.
 constexpr int kMaxReservedComposites = 1024;
-constexpr int kMaxReservedCurves = 4096;
+constexpr int kMaxReservedCurves = 16;
 
 bool isKnownCurveType(int type) {
     return type == Curve2::Linear || type == Curve2::Bezier || type == Curve2::Empty;
+}
+
+int refuseOverBudget(CommandIO& io) {
+    recordCommandError("Profile error: the file holds more outline points than one read takes "
+                       "(line at byte %lld); the rest are passed over.",
+                       static_cast<long long>(io.tokenPosition()));
+    return -1;
 }
 
 }  // namespace
@@ -147,6 +157,7 @@ void ProfileT::finishReading() {
     getProfilePort()->markComputed();
     compositeOpen_ = false;
     curveOpen_ = false;
+    pointsRead_ = 0;
 }
 
 // ------------------------------------------------------------------------------ the character
@@ -206,8 +217,8 @@ int ProfileT::readCompositeCount(CommandIO& io, ProfileT& p) {
     int count = 0;
     if (io.readOnOff(count) != 0 || count < 0) return -1;
     CompositeCurve2Array& composites = p.getProfilePort()->outline().composites();
-    const int wanted = composites.count() + std::min(count, kMaxReservedComposites);
-    if (wanted > composites.capacity()) composites.setCapacity(wanted);
+    const int wanted = std::min(count, kMaxReservedComposites);
+    if (composites.count() == 0 && wanted > composites.capacity()) composites.setCapacity(wanted);
     // The composites listed after this line begin with their own "cc" lines.
     p.compositeOpen_ = false;
     p.curveOpen_ = false;
@@ -221,10 +232,12 @@ int ProfileT::readComposite(CommandIO& io, ProfileT& p) {
     p.curveOpen_ = false;
     int closed = 0, curves = 0;
     if (io.readOnOff(closed) != 0 || io.readOnOff(curves) != 0 || curves < 0) return -1;
+    const int reserved = std::min(curves, kMaxReservedCurves);
+    if (!io.chargeReadItems(1 + reserved)) return refuseOverBudget(io);
     InputProfile2& outline = p.getProfilePort()->outline();
     CompositeCurve2& composite = outline.composites()[outline.appendComposite(CompositeCurve2())];
     composite.setClosed(closed != 0);
-    composite.curves().setCapacity(std::min(curves, kMaxReservedCurves));
+    composite.curves().setCapacity(reserved);
     p.compositeOpen_ = true;
     p.getProfilePort()->markComputed();
     return 0;
@@ -243,9 +256,10 @@ int ProfileT::readCurve(CommandIO& io, ProfileT& p) {
     InputProfile2& outline = p.getProfilePort()->outline();
     CompositeCurve2* composite = outline.getComposite(outline.getCompositeCount() - 1);
     if (!composite) return -1;
+    if (!io.chargeReadItems(1 + int64_t(points))) return refuseOverBudget(io);
     Curve2& curve = composite->curves()[composite->appendCurve(Curve2(int16_t(type)))];
     curve.setFlags(uint16_t(flags));
-    curve.setPointCount(points);
+    p.curvePoints_ = points;
     p.pointsRead_ += points;
     p.curveOpen_ = true;
     p.getProfilePort()->markComputed();
@@ -259,9 +273,13 @@ int ProfileT::readPoint(CommandIO& io, ProfileT& p) {
     InputProfile2& outline = p.getProfilePort()->outline();
     CompositeCurve2* composite = outline.getComposite(outline.getCompositeCount() - 1);
     Curve2* curve = composite ? composite->getCurve(composite->getCurveCount() - 1) : nullptr;
-    if (!p.curveOpen_ || !curve || index < 0 || index >= curve->getPointCount()) return -1;
+    if (!p.curveOpen_ || !curve || index < 0 || index >= p.curvePoints_) return -1;
+    // Points are made one line at a time, in order: a line may set a point made already or make
+    // the next one, never make the points before it on its own.
+    if (index > curve->getPointCount() || !acceptCoordinates(io, x, y)) return -1;
+    if (index == curve->getPointCount()) curve->setPointCount(index + 1);
     curve->setPoint(index, x, y);
-    if (index == curve->getPointCount() - 1) curve->updateLength();
+    if (index == p.curvePoints_ - 1) curve->updateLength();
     p.getProfilePort()->markComputed();
     return 0;
 }

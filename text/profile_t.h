@@ -26,9 +26,11 @@ class TextBlock;
 class ProfileT : public Profile {
   public:
     // A curve read from the compact form holds at most this many points (the largest TrueType
-    // contour raised to the cubic layout), and one profile reads at most kMaxReadPoints points
-    // in all: a "c" line makes its points before their "p" lines arrive, so a damaged count must
-    // not become a huge allocation.
+    // contour raised to the cubic layout), and one reading of a profile's block at most
+    // kMaxReadPoints points in all. A "c" line's count is charged against these bounds and
+    // against the stream's read budget (CommandIO::chargeReadItems, with each composite and
+    // curve), but the points themselves are made as their "p" lines arrive, so no count in a
+    // file becomes an allocation on its own.
     static constexpr int kMaxCurvePoints = 3 * 65535 + 1;
     static constexpr int kMaxReadPoints = 1 << 20;
 
@@ -105,9 +107,11 @@ class ProfileT : public Profile {
     NameRef textBlock_;
     int32_t charIndex_ = 0;
     // Reading the compact form: whether the last "cc" and "c" lines opened a composite and a
-    // curve for the lines after them, and how many points the lines have made so far.
+    // curve for the lines after them, the open curve's point count, and how many points this
+    // reading of the block has charged so far.
     bool compositeOpen_ = false;
     bool curveOpen_ = false;
+    int curvePoints_ = 0;
     int64_t pointsRead_ = 0;
 };
 

@@ -13,7 +13,11 @@
 #include "core/core_services.h"
 #include "core/errors.h"
 #include "core/scene_x.h"
+#include "materials/image_file.h"
 #include "materials/image_file_codec.h"
+#include "materials/image_map.h"
+#include "materials/material_services.h"
+#include "platform/bitmap.h"
 #include "profiles/profile_i.h"
 #include "render/render_services.h"
 #include "tests/core/scene_test_members.h"
@@ -33,6 +37,8 @@ std::string sceneOfEveryClass() {
     SceneX scene;
     new ProfileI(&scene, "Square");
     new TextBlock(&scene, "Title Block");
+    new ImageFile(&scene, "Marble");
+    new ImageMap(&scene, "Marble Map");
     return writeSceneText(scene);
 }
 
@@ -41,6 +47,7 @@ TEST(Startup, WiresEveryServiceAndStartAndUndoesThem) {
     EXPECT_FALSE(Service<CoreServices>::isInstalled());
     EXPECT_FALSE(Service<TextServices>::isInstalled());
     EXPECT_FALSE(Service<RenderServices>::isInstalled());
+    EXPECT_FALSE(Service<MaterialServices>::isInstalled());
     EXPECT_FALSE(canReadImageFile(kPicture.c_str()));
     {
         StartedProgram program;
@@ -48,6 +55,7 @@ TEST(Startup, WiresEveryServiceAndStartAndUndoesThem) {
         EXPECT_TRUE(Service<CoreServices>::isInstalled());
         EXPECT_TRUE(Service<TextServices>::isInstalled());
         EXPECT_TRUE(Service<RenderServices>::isInstalled());
+        EXPECT_TRUE(Service<MaterialServices>::isInstalled());
         EXPECT_TRUE(canReadImageFile(kPicture.c_str()));
         AppTextServices* text = startedTextServices();
         ASSERT_NE(text, nullptr);
@@ -62,6 +70,7 @@ TEST(Startup, WiresEveryServiceAndStartAndUndoesThem) {
     EXPECT_FALSE(Service<CoreServices>::isInstalled());
     EXPECT_FALSE(Service<TextServices>::isInstalled());
     EXPECT_FALSE(Service<RenderServices>::isInstalled());
+    EXPECT_FALSE(Service<MaterialServices>::isInstalled());
     EXPECT_FALSE(canReadImageFile(kPicture.c_str()));
     stopTolbrent();  // not started: nothing
 }
@@ -85,6 +94,8 @@ TEST(Startup, SceneReaderMakesEveryRegisteredClass) {
     EXPECT_EQ(error, "");
     EXPECT_NE(back.findMember(kMemberTypeProfile, "Square"), nullptr);
     EXPECT_NE(back.findMember(kMemberTypeTextBlock, "Title Block"), nullptr);
+    EXPECT_NE(back.findMember(kMemberTypeImageFile, "Marble"), nullptr);
+    EXPECT_NE(back.findMember(kMemberTypeImageMap, "Marble Map"), nullptr);
     EXPECT_EQ(writeSceneText(back), text);
 }
 
@@ -186,3 +197,23 @@ TEST(Startup, OperatorNewRaisesTheProgramsAllocationFailure) {
 }
 
 }  // namespace
+
+TEST(Startup, MaterialPicturesAreTheProgramsBitmapResources) {
+    StartedProgram program;
+    constexpr int kTabClose = 22010;
+    const vqPicture resource(kTabClose);
+    ASSERT_FALSE(resource.isEmpty()) << "the bitmap resource is missing";
+    platform::Bitmap picture;
+    ASSERT_TRUE(Service<MaterialServices>::get().pictureResource(kTabClose, picture));
+    ASSERT_EQ(picture.width(), resource.getWidth());
+    ASSERT_EQ(picture.height(), resource.getHeight());
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const int64_t rgb = resource.pixel(x, y);
+            const platform::Rgb got = picture.pixel(x, y);
+            EXPECT_EQ(got, (platform::Rgb{uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb)}))
+                << x << ", " << y;
+        }
+    }
+    EXPECT_FALSE(Service<MaterialServices>::get().pictureResource(1, picture));
+}

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "core/arrays.h"
 
@@ -117,6 +119,73 @@ TEST(PtrArray, ClearFreesAndDeleteAllDeletesOwnedElements) {
     EXPECT_GT(owned.capacity(), 0);
     owned.clear();
     EXPECT_EQ(owned.capacity(), 0);
+}
+
+// Appending many at once grows the block exactly as appending them one by one does, whatever the
+// block held before.
+TEST(PtrArray, AppendAllGrowsAsAppendsDo) {
+    const struct {
+        int capacity, step, count, n;
+    } cases[] = {{0, 10, 0, 1},  {0, 10, 0, 10},  {0, 10, 0, 11},    {0, 10, 0, 1000},
+                 {5, 10, 5, 1},  {5, 10, 3, 40},  {100, 25, 100, 1}, {0, 3, 0, 70000},
+                 {40, 7, 12, 0}, {12, 7, 12, 28}};
+    for (const auto& c : cases) {
+        PtrArray<int> one(c.capacity, c.step), all(c.capacity, c.step);
+        for (int i = 0; i < c.count; ++i) {
+            one.append(i);
+            all.append(i);
+        }
+        std::vector<int> more(size_t(c.n));
+        for (int i = 0; i < c.n; ++i) {
+            more[size_t(i)] = 1000 + i;
+            one.append(1000 + i);
+        }
+        all.appendAll(more.data(), c.n);
+        EXPECT_EQ(all.count(), one.count());
+        EXPECT_EQ(all.capacity(), one.capacity()) << c.count << " + " << c.n;
+        EXPECT_EQ(all.step(), one.step()) << c.count << " + " << c.n;
+        EXPECT_TRUE(std::equal(all.begin(), all.end(), one.begin(), one.end()));
+    }
+}
+
+// Slots made by growth hold default elements (not just zero bytes), elements keep their values
+// across growth, and an element of the array itself can be appended while the block moves.
+TEST(PtrArray, GrowthKeepsElementsAndMakesDefaults) {
+    struct Marked {
+        int value = -1;
+        double weight = 0.5;
+    };
+    PtrArray<Marked> marked;
+    marked.append({7, 2.0});
+    marked.setCount(25);
+    EXPECT_EQ(marked[0].value, 7);
+    EXPECT_EQ(marked[0].weight, 2.0);
+    for (int i = 1; i < 25; ++i) {
+        EXPECT_EQ(marked[i].value, -1);
+        EXPECT_EQ(marked[i].weight, 0.5);
+    }
+
+    PtrArray<double> numbers;
+    numbers.setCapacity(3);
+    for (double v : {1.5, 2.5, 3.5})
+        numbers.append(v);
+    numbers.setCount(1);
+    numbers.setCount(200);  // the block moves: what lay beyond the count is not kept
+    EXPECT_EQ(numbers[0], 1.5);
+    EXPECT_EQ(numbers[150], 0.0);
+
+    AStringArray names;
+    names.append(AString("first"));
+    for (int i = 0; i < 40; ++i)
+        names.append(names[0]);  // the source moves with the block at 10, 20 and 40
+    EXPECT_TRUE(names[40] == "first");
+    PtrArray<Vector3> points;
+    points.append({1, 2, 3});
+    for (int i = 0; i < 40; ++i)
+        points.append(points[i]);
+    EXPECT_EQ(points[40], (Vector3{1, 2, 3}));
+    points.insertAfter(points[3], 39);
+    EXPECT_EQ(points[40], (Vector3{1, 2, 3}));
 }
 
 TEST(AStringArray, CopyRangeClipsAndSetsCapacity) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <omp.h>
+
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <random>
@@ -211,6 +214,116 @@ TEST(BoxBlur, ChannelSelection) {
     EXPECT_NE(after[1], p[1]);
     EXPECT_NEAR(after[3], (8 + 0.5) / 9, 1e-6);
     EXPECT_EQ(pixelAt(*image, 6, 2)[0], pixelAt(*before, 6, 2)[0]);
+}
+
+// A picture large enough for the box blurs to work strip by strip on several threads: random
+// colours, a transparent band, patches of nearly transparent pixels and a fully clear corner.
+std::unique_ptr<RasterImage> patchyImage(int width, int height, unsigned seed) {
+    auto image = std::make_unique<RasterImage>(width, height, RasterImage::kFloatRGBA);
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> value(0, 1);
+    std::vector<float> row(size_t(width) * 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            float* p = &row[4 * size_t(x)];
+            for (int c = 0; c < 3; ++c)
+                p[c] = value(random);
+            p[3] = value(random);
+            if (y >= 100 && y < 110) p[3] = 0.0f;
+            if ((x / 7 + y / 5) % 11 == 0) p[3] = 0.0005f;
+            if (x < 40 && y < 40) p[3] = 0.0f;
+        }
+        image->writeRow(y, row.data());
+    }
+    return image;
+}
+
+// One pixel of the box blur of radius r computed from the whole summed-area table: the near box
+// reaches r / 2 (whole) pixels each way, the far box one more; their alphas blend by
+// frac = (r - 2 (r / 2)) / 2, their colours too where both are visible, else the far box's
+// colour stands where the near box is not visible.
+Pixel boxBlurOf(const SummedAreaTable& t, float r, int x, int y) {
+    const int w = t.width(), h = t.height();
+    const int half = int(r) / 2;
+    const double frac = (double(r) - 2.0 * half) * 0.5;
+    struct Box {
+        double color[3];
+        double alpha;
+    };
+    auto box = [&](int reach) {
+        const int x0 = std::max(x - reach - 1, -1), x1 = std::min(x + reach, w - 1);
+        const int y0 = std::max(y - reach - 1, -1), y1 = std::min(y + reach, h - 1);
+        Box b;
+        const int count = t.count(x1, y1) + t.count(x0, y0) - t.count(x0, y1) - t.count(x1, y0);
+        for (int c = 0; c < 4; ++c) {
+            const double sum = t.sums(x1, y1)[c] + t.sums(x0, y0)[c] - t.sums(x0, y1)[c] -
+                               t.sums(x1, y0)[c];
+            if (c < 3) b.color[c] = count > 0 ? sum / count : sum;
+            if (c == 3) b.alpha = sum / double((x1 - x0) * (y1 - y0));
+        }
+        return b;
+    };
+    const Box nearBox = box(half), farBox = box(half + 1);
+    const bool visible1 = nearBox.alpha >= 0.001, visible2 = farBox.alpha >= 0.001;
+    Pixel out;
+    for (int c = 0; c < 3; ++c) {
+        double v = nearBox.color[c];
+        if (visible1 && visible2) v = farBox.color[c] * frac + nearBox.color[c] * (1 - frac);
+        if (!visible1) v = farBox.color[c];
+        out[c] = float(std::clamp(v, 0.0, 1.0));
+    }
+    out[3] = float(std::clamp(farBox.alpha * frac + nearBox.alpha * (1 - frac), 0.0, 1.0));
+    return out;
+}
+
+// The box blur works on a band of the summed-area table, strip by strip, on as many threads as
+// there are: its pixels are those the whole table gives, and the same, bit for bit, on one
+// thread as on several.
+TEST(BoxBlur, StripsAndThreadsGiveWhatTheWholeTableGives) {
+    constexpr int kWidth = 301, kHeight = 229;  // above the size blurred on many threads
+    const auto source = patchyImage(kWidth, kHeight, 21);
+    SummedAreaTable table;
+    source->buildSummedArea(table, kBlurRGBA);
+    const int threads = omp_get_max_threads();
+    for (float r : {1.0f, 3.5f, 4.0f, 40.0f}) {
+        SCOPED_TRACE(r);
+        RasterImage many(*source, RasterImage::kFloatRGBA);
+        omp_set_num_threads(std::max(threads, 4));
+        many.boxBlur(r, nullptr, kBlurRGBA);
+        RasterImage one(*source, RasterImage::kFloatRGBA);
+        omp_set_num_threads(1);
+        one.boxBlur(r, nullptr, kBlurRGBA);
+        omp_set_num_threads(threads);
+        std::vector<float> a(size_t(kWidth) * 4), b(a.size());
+        int off = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            many.readRow(y, a.data());
+            one.readRow(y, b.data());
+            ASSERT_EQ(a, b) << "row " << y;
+            for (int x = 0; x < kWidth; ++x) {
+                const Pixel expected = boxBlurOf(table, r, x, y);
+                for (int c = 0; c < 4; ++c) {
+                    if (!(std::fabs(a[4 * size_t(x) + c] - expected[c]) <= 1e-6)) ++off;
+                }
+            }
+        }
+        EXPECT_EQ(off, 0);
+    }
+
+    // A region blurs only its rows and columns, with the same values as the whole image there.
+    RasterImage whole(*source, RasterImage::kFloatRGBA);
+    whole.boxBlur(4.0f, nullptr, kBlurRGBA);
+    RasterImage part(*source, RasterImage::kFloatRGBA);
+    double region[4] = {150, 160, 150, 180};
+    part.boxBlur(4.0f, region, kBlurRGBA);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const bool inside = x >= region[0] && x <= region[1] && y >= region[2] &&
+                                y <= region[3];
+            ASSERT_EQ(pixelAt(part, x, y), pixelAt(inside ? whole : *source, x, y))
+                << x << "," << y;
+        }
+    }
 }
 
 TEST(Blurs, RegionsWidenAndBoundTheChange) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "profiles/cubic_math.h"
@@ -124,6 +125,22 @@ TEST(Curve2, LengthsAndFractionsMatchAnalyticValues) {
     const double k = cubic::kQuarterCircleFactor * 10;
     Curve2 quarter = bezier({{10, 0}, {10, k}, {k, 10}, {0, 10}});
     EXPECT_NEAR(quarter.updateLength(), 5 * kPi, 5 * kPi * 2e-4);
+
+    // A curve through a point that is not a number, or that overflows the squares of the
+    // quadrature, measures 0 (the quadrature would otherwise never agree with itself and split
+    // to its depth limit); as large a curve as can be measured still measures right.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (double bad : {nan, std::numeric_limits<double>::infinity(), 1e300, -2e100}) {
+        SCOPED_TRACE(bad);
+        Curve2 broken = bezier({{0, 0}, {bad, 1}, {2, 2}, {3, 0}});
+        EXPECT_EQ(broken.updateLength(), 0.0);
+        Curve2 brokenLine;
+        brokenLine.addPoint(0, bad);
+        brokenLine.addPoint(1, 1);
+        EXPECT_EQ(brokenLine.updateLength(), 0.0);
+    }
+    Curve2 huge = bezier({{0, 0}, {1e100 / 3, 0}, {2e100 / 3, 0}, {1e100, 0}});
+    EXPECT_NEAR(huge.updateLength(), 1e100, 1e90);
 }
 
 TEST(Curve2, EaseCurveQueriesBisectToTheirTolerance) {

@@ -260,11 +260,17 @@ TEST(Flatten, FailuresAndEmptyOutlines) {
     EXPECT_EQ(empty.flattenWithTolerance(true, false, 0.1, 30.0, db), 0);
     EXPECT_EQ(db.getContourCount(), 0);
 
-    // A coordinate that is not finite fails its composite; the ones before it stay.
-    CompositeCurve2 bad = polyline({{0, 0}, {std::numeric_limits<double>::quiet_NaN(), 1}});
-    InputProfile2 outline = outlineOf({makeRectangleShape(4, 4), bad, makeRectangleShape(2, 2)});
-    EXPECT_EQ(outline.flattenWithTolerance(true, false, 0.1, 30.0, db), -1);
-    EXPECT_EQ(db.getContourCount(), 1);
+    // A coordinate that is not finite, or too large to measure, fails its composite; the ones
+    // before it stay.
+    for (double bad : {std::numeric_limits<double>::quiet_NaN(), 1e300, -1e101}) {
+        SCOPED_TRACE(bad);
+        Shape2DB d;
+        CompositeCurve2 broken = polyline({{0, 0}, {bad, 1}, {2, 2}});
+        InputProfile2 outline =
+            outlineOf({makeRectangleShape(4, 4), broken, makeRectangleShape(2, 2)});
+        EXPECT_EQ(outline.flattenWithTolerance(true, false, 0.1, 30.0, d), -1);
+        EXPECT_EQ(d.getContourCount(), 1);
+    }
 
     // A single point or a zero-length path gives no contour.
     Shape2DB d2;

@@ -248,6 +248,15 @@ TEST(OutlineKeywords, DamagedBlocksLoadWhatTheyCan) {
          {{1}, {2}},
          0,
          "missing"},
+        // Points a curve could not be measured or flattened through are refused, each with a
+        // message; the curve keeps its other points.
+        {"coordinates an outline cannot hold",
+         "begin InputProfile2\n begin CompositeCurve2\n  begin Curve2\n   type Bezier\n"
+         "   p nan 1\n   p 0 0\n   p 1e300 2\n   p 1 inf\n   p 3 4\n  end Curve2\n"
+         " end CompositeCurve2\nend InputProfile2\n",
+         {{2}},
+         3,
+         "outside the coordinates an outline can hold"},
         {"cut short inside a curve",
          "begin InputProfile2\n begin CompositeCurve2\n  begin Curve2\n   type Bezier\n   p 1 1\n"
          "   p 2",

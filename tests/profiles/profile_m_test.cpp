@@ -209,7 +209,7 @@ TEST_F(ProfileMTest, TheRandomOrder) {
     const std::vector<int> seen = play(*m, 14);
     EXPECT_EQ(seen, std::vector<int>(model.begin(), model.begin() + 14));
     for (size_t i = 0; i < model.size(); ++i)
-        EXPECT_EQ(m->getRandomOrder()[int(i)], model[i]) << "entry " << i;
+        EXPECT_EQ(m->getRandomOrderEntry(int(i)), model[i]) << "entry " << i;
 
     // The same seed gives the same table whatever was drawn in between; before the start the
     // entry at the start is shown.
@@ -227,14 +227,15 @@ TEST_F(ProfileMTest, TheRandomOrder) {
 
     // A new seed empties the table, rebuilt at the next selection with other draws.
     m->setRandomSeed(8);
-    EXPECT_EQ(m->getRandomOrder().count(), 0);
+    EXPECT_EQ(m->getRandomOrderSize(), 0);
     const std::vector<int> reseeded = modelRandomOrder(8, 3, 2, 13);
     EXPECT_EQ(play(*m, 14), std::vector<int>(reseeded.begin(), reseeded.begin() + 14));
-    // Under RANDOMIZE a new counter rebuilds the table at once.
+    // Under RANDOMIZE a new counter rebuilds the table at once: five blocks of the three.
     m->setChangeCounter(1);
     const std::vector<int> rebuilt = modelRandomOrder(8, 3, 1, 13);
-    ASSERT_EQ(m->getRandomOrder().count(), 15);
-    EXPECT_EQ(std::vector<int>(m->getRandomOrder().begin(), m->getRandomOrder().end()), rebuilt);
+    ASSERT_EQ(m->getRandomOrderSize(), 15);
+    for (int f = 0; f < 15; ++f)
+        EXPECT_EQ(m->getRandomOrderEntry(f), rebuilt[size_t(f)]) << "frame " << f;
 
     // A seed of -1 (seeded with 0) still restarts the generator: the table does not depend on
     // what was drawn before.
@@ -246,25 +247,36 @@ TEST_F(ProfileMTest, TheRandomOrder) {
     seededRandom(0);
     EXPECT_EQ(play(*m, 13), first);
 
-    // A frame count read from a file can be huge: the table is built as far as the frames asked
-    // for (in large steps), each build extending the one before.
+    // A frame count read from a file can be huge: the table holds one chunk of blocks at a time,
+    // the first drawn as one sequence from the seed, so a project's first 65536 frames play as
+    // they always did; a far frame costs only the chunk that holds it.
     m->setRandomSeed(5);
     setAnimatedProfileFrameCount(2000000000);
     setAnimatedProfileFrame(nullptr, 7);
     EXPECT_GE(m->computeCurrentIndex(), 0);
-    const int shortLength = m->getRandomOrder().count();
-    EXPECT_LE(shortLength, 1 << 17);
-    const std::vector<int> prefix(m->getRandomOrder().begin(), m->getRandomOrder().begin() + 30);
-    EXPECT_EQ(prefix, modelRandomOrder(5, 3, 1, 30));
-    setAnimatedProfileFrame(nullptr, 1000000);
-    EXPECT_GE(m->computeCurrentIndex(), 0);
-    EXPECT_GT(m->getRandomOrder().count(), 1000000);
-    EXPECT_LE(m->getRandomOrder().count(), 1 << 21);
-    EXPECT_EQ(std::vector<int>(m->getRandomOrder().begin(), m->getRandomOrder().begin() + 30),
-              prefix);
+    EXPECT_LE(m->getRandomOrderSize(), ProfileM::kOrderChunkFrames + 3);
+    const std::vector<int> firstChunk = modelRandomOrder(5, 3, 1, 65536);
+    for (int f : {0, 1, 2, 29, 1000, 65535})
+        EXPECT_EQ(m->getRandomOrderEntry(f), firstChunk[size_t(f)]) << "frame " << f;
+    for (int f : {1000000, 1999999999, 2000000000}) {
+        const int entry = m->getRandomOrderEntry(f);
+        EXPECT_GE(entry, 0) << "frame " << f;
+        EXPECT_LE(m->getRandomOrderSize(), ProfileM::kOrderChunkFrames + 3);
+        // The aligned block holding the frame plays each profile once, and asking again (after
+        // another chunk was at hand) gives the same entries.
+        const int start = f - f % 3;
+        std::vector<int> block;
+        for (int g = start; g < start + 3; ++g)
+            block.push_back(m->getRandomOrderEntry(g));
+        std::sort(block.begin(), block.end());
+        EXPECT_EQ(block, (std::vector<int>{0, 1, 2})) << "frame " << f;
+        m->getRandomOrderEntry(0);
+        EXPECT_EQ(m->getRandomOrderEntry(f), entry);
+    }
+    EXPECT_EQ(m->getRandomOrderEntry(0), firstChunk[0]);
     m->setChangeCounter(1000000000);  // blocks of three billion frames
     EXPECT_GE(m->computeCurrentIndex(), 0);
-    EXPECT_LE(m->getRandomOrder().count(), 1 << 21);
+    EXPECT_EQ(m->getRandomOrderSize(), 3);
     setAnimatedProfileFrameCount(13);
 
     // A start beyond a later, lower frame count asks for an entry the table cannot hold.
@@ -275,6 +287,31 @@ TEST_F(ProfileMTest, TheRandomOrder) {
     EXPECT_EQ(twin.computeCurrentIndex(), -1);
     EXPECT_EQ(twin.selectCurrentProfile(), nullptr);
     delete m;
+}
+
+// A randomized cycle read from a file draws no order table, however late it starts; the first
+// frame asked for draws only the chunk of the table that holds it.
+TEST_F(ProfileMTest, ReadingDrawsNoOrderTable) {
+    ProfileM* m = makeCycle(3, ProfileM::LOOP);
+    // The block without its end line: the lines alone.
+    const LoadResult lr = readBlockInto(
+        "begin ProfileM\nstartFrame 2147483645\ntotalFrames 2147483647\n"
+        "cycleOption \"RANDOMIZE\"\nchangeCounter 1\nrandomSeed 9\nchangeCounter 2\n",
+        *m);
+    EXPECT_EQ(lr.failures, 0) << lr.firstError;
+    EXPECT_EQ(m->getStartFrame(), 2147483645);
+    EXPECT_EQ(m->getRandomOrderSize(), 0);
+
+    // Before its start the cycle shows the profile of the start frame.
+    const int index = m->computeCurrentIndex();
+    EXPECT_GE(index, 0);
+    EXPECT_LE(m->getRandomOrderSize(), ProfileM::kOrderChunkFrames + 6);
+    EXPECT_EQ(index, m->getRandomOrderEntry(2147483645));
+
+    // The end line selects the profile of the current frame the same way.
+    EXPECT_EQ(readBlockInto("begin ProfileM\nend ProfileM\n", *m).failures, 0);
+    EXPECT_EQ(m->getLastIndex(), index);
+    EXPECT_LE(m->getRandomOrderSize(), ProfileM::kOrderChunkFrames + 6);
 }
 
 // The frame globals: clamping to the count, negative frames, the count lowering the frame, and

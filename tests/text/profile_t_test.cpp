@@ -348,16 +348,23 @@ TEST_F(ProfileTTest, DamagedLinesFailWithoutWritingOutsideTheOutline) {
         {"well formed", "ip 1\ncc 1 1\nc 0 4 2\np 0 1 2\np 1 3 4\n", 0, "1:2"},
         {"curve before any composite", "ip 1\nc 0 0 2\np 0 1 2\n", 2, ""},
         {"point before any curve", "ip 1\ncc 0 1\np 0 1 2\n", 1, "0:"},
-        {"point index past the count", "ip 1\ncc 1 1\nc 0 0 2\np 2 1 2\np -1 1 2\n", 2, "1:2"},
+        // Points are made as their lines arrive: a curve whose lines fail holds none.
+        {"point index past the count", "ip 1\ncc 1 1\nc 0 0 2\np 2 1 2\np -1 1 2\n", 2, "1:0"},
+        {"a point out of order makes nothing", "ip 1\ncc 1 1\nc 0 0 3\np 2 1 2\np 0 1 2\n", 1,
+         "1:1"},
+        {"a missing last line leaves the curve short", "ip 1\ncc 1 1\nc 0 0 3\np 0 1 2\n", 0,
+         "1:1"},
+        {"coordinates an outline cannot hold",
+         "ip 1\ncc 1 1\nc 0 0 3\np 0 nan 2\np 1 1 inf\np 2 1e300 2\n", 3, "1:0"},
         {"negative counts", "ip -1\ncc 1 -2\nc 0 0 -1\n", 3, ""},
         {"unknown curve type", "ip 1\ncc 1 1\nc 9 0 2\np 0 1 2\n", 2, "1:"},
         {"flag word too wide", "ip 1\ncc 1 1\nc 0 65536 2\n", 1, "1:"},
         {"huge point count", "ip 1\ncc 1 1\nc 2 0 2000000000\np 0 1 2\n", 2, "1:"},
-        {"unreadable values", "charIndex x\nip 1\ncc 1 1\nc 0 0 1\np 0 x 2\n", 2, "1:1"},
+        {"unreadable values", "charIndex x\nip 1\ncc 1 1\nc 0 0 1\np 0 x 2\n", 2, "1:0"},
         // A failed curve line leaves its points nowhere to go, not in the curve before it.
         {"points of a failed curve", "ip 1\ncc 1 2\nc 0 0 1\np 0 5 5\nc 9 0 1\np 0 7 7\n", 2,
          "1:1"},
-        {"curves of a failed composite", "ip 2\ncc 1 1\nc 0 0 1\ncc 1 -1\nc 0 0 1\n", 2, "1:1"},
+        {"curves of a failed composite", "ip 2\ncc 1 1\nc 0 0 1\ncc 1 -1\nc 0 0 1\n", 2, "1:0"},
         {"a later ip closes the composite", "ip 1\ncc 1 1\nip 0\nc 0 0 1\n", 1, "1:"},
     };
     for (const Case& c : cases) {
@@ -389,6 +396,44 @@ TEST_F(ProfileTTest, DamagedLinesFailWithoutWritingOutsideTheOutline) {
     EXPECT_EQ(result.failures, 8 - ProfileT::kMaxReadPoints / ProfileT::kMaxCurvePoints);
     EXPECT_EQ(greedy.getOutline()->getComposite(0)->getCurveCount(),
               ProfileT::kMaxReadPoints / ProfileT::kMaxCurvePoints);
+
+    // ... and so are the points of every profile one read makes together: the same block read
+    // nine times in one stream (each reading within the bound of one profile) passes the
+    // stream's budget in the ninth.
+    const int curves = ProfileT::kMaxReadPoints / ProfileT::kMaxCurvePoints;
+    std::string block = "begin ProfileT\nip 1\ncc 1 " + std::to_string(curves) + "\n";
+    for (int i = 0; i < curves; ++i)
+        block += "c 0 0 " + std::to_string(ProfileT::kMaxCurvePoints) + "\n";
+    block += "end ProfileT\n";
+    std::string nine;
+    for (int i = 0; i < 9; ++i)
+        nine += block;
+    ProfileT many(&scene, nullptr, nullptr, 0);
+    const LoadResult together = readBlockInto(nine, many);
+    const int64_t perBlock = 1 + curves + curves * int64_t(1 + ProfileT::kMaxCurvePoints);
+    const int64_t perCurve = 1 + ProfileT::kMaxCurvePoints;
+    const int64_t left = CommandIO::kMaxReadItems - 8 * perBlock - (1 + curves);
+    EXPECT_EQ(together.failures, curves - int(left / perCurve));
+    EXPECT_NE(together.firstError.find("more outline points than one read takes"),
+              std::string::npos)
+        << together.firstError;
+}
+
+// Lines that only ask for room allocate no more than the outline they describe: many "ip" lines
+// do not each make room for their count again, and a composite's curve count is not taken at
+// its word.
+TEST_F(ProfileTTest, CountsInTheFileAllocateNothingAhead) {
+    std::string lines = "begin ProfileT\n";
+    for (int i = 0; i < 5000; ++i)
+        lines += "cc 1 100000\nip 1000000\n";
+    ProfileT profile(&scene, nullptr, nullptr, 0);
+    const LoadResult result = readBlockInto(lines + "end ProfileT\n", profile);
+    EXPECT_EQ(result.failures, 0) << result.firstError;
+    const CompositeCurve2Array& composites = profile.getOutline()->composites();
+    ASSERT_EQ(composites.count(), 5000);
+    EXPECT_LE(composites.capacity(), 2 * composites.count() + 1024);
+    for (const CompositeCurve2& composite : composites)
+        EXPECT_LE(composite.curves().capacity(), 16);
 }
 
 // ------------------------------------------------------------------------------ stamps and ports

@@ -69,8 +69,6 @@ vqWindow::vqWindow(const vqRect& rect, vqWindow* parent, const char* name,
     // Below a window that is drawn through another one, everything is drawn that way.
     windowless_ = options.windowless || (parent && parent->getWindowedHost()->isWindowless());
     resizable_ = options.resizable;
-    flagA_ = options.flagA;
-    flagB_ = options.flagB;
     if (name) copyText(name_, sizeof(name_), name);
     rect_ = rect;
     if (parent) parent->addChild(this);
@@ -130,7 +128,6 @@ void vqWindow::initialize() {
     hidden_ = windowless_ = false;
     visibleAtCreation_ = true;
     trackWhileIdle_ = scrollBarMarker_ = resizable_ = false;
-    flagA_ = flagB_ = false;
     delete backgroundColor_;
     backgroundColor_ = nullptr;
     drawingContext_ = nullptr;

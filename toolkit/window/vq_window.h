@@ -64,8 +64,6 @@ struct vqWindowOptions {
     bool topLevel = false;    // a window of its own on the screen
     bool mdiChild = false;    // a document window inside the frame's client area
     bool windowless = false;  // drawn and hit-tested through its windowed host
-    bool flagA = false;       // kept for derived classes; the base gives them no meaning
-    bool flagB = false;
     bool resizable = false;  // the display offers a sizing frame
 };
 
@@ -295,8 +293,6 @@ class vqWindow {
     bool trackWhileIdle_ = false;
     bool scrollBarMarker_ = false;
     bool resizable_ = false;
-    bool flagA_ = false;
-    bool flagB_ = false;
     vqColor* backgroundColor_ = nullptr;  // owned; null: the interface grey
     PtrArray<vqWindow*> children_{0, 10};
     platform::Canvas* drawingContext_ = nullptr;

@@ -1,0 +1,6 @@
+#pragma once
+// The registrations of the materials subsystem: the scene-member classes the scene reader makes
+// ("ImageFile", "ImageMap") and the shader classes a ShaderBlock's "begin" line makes
+// ("ShaderColor"). The program's start-up calls it once; tests of the subsystem call it too. A
+// second call changes nothing.
+void registerMaterialClasses();
