@@ -9,6 +9,7 @@
 #include "core/services.h"
 #include "io/image_files.h"
 #include "materials/material_classes.h"
+#include "objects/object_x.h"
 #include "platform/ui/resources.h"
 #include "profiles/profile.h"
 #include "resources/product_resources.h"
@@ -23,6 +24,7 @@ constexpr void (*kClassRegistrations[])() = {
     registerProfileClasses,  // profiles: ProfileI, ProfileL, ProfileM
     registerTextBlockClass,  // text: TextBlock, ProfileT
     registerMaterialClasses,  // materials: shaders, shader blocks, channels, image files and maps
+    registerObjectXClasses,   // objects: ObjectX, ObjectXStyle
 };
 
 // ------------------------------------------------------------------------------------ starts

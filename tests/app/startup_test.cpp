@@ -24,6 +24,8 @@
 #include "tests/support/installed_test_fonts.h"
 #include "text/font_catalogue.h"
 #include "text/text_block.h"
+#include "objects/object_x.h"
+#include "objects/object_x_style.h"
 #include "text/text_services.h"
 #include "toolkit/graphics/vq_picture.h"
 #include "toolkit/window/vq_window.h"
@@ -39,6 +41,10 @@ std::string sceneOfEveryClass() {
     new TextBlock(&scene, "Title Block");
     new ImageFile(&scene, "Marble");
     new ImageMap(&scene, "Marble Map");
+    new ObjectXStyle(&scene, "Bevelled");
+    auto* slab = new ObjectX(&scene, "Slab");
+    slab->setFace("Square");
+    slab->setStyle("Bevelled");
     return writeSceneText(scene);
 }
 
@@ -96,6 +102,8 @@ TEST(Startup, SceneReaderMakesEveryRegisteredClass) {
     EXPECT_NE(back.findMember(kMemberTypeTextBlock, "Title Block"), nullptr);
     EXPECT_NE(back.findMember(kMemberTypeImageFile, "Marble"), nullptr);
     EXPECT_NE(back.findMember(kMemberTypeImageMap, "Marble Map"), nullptr);
+    EXPECT_NE(back.findMember(kMemberTypeObjectXStyle, "Bevelled"), nullptr);
+    EXPECT_NE(back.findMember(kMemberTypeObject, "Slab"), nullptr);
     EXPECT_EQ(writeSceneText(back), text);
 }
 
