@@ -134,6 +134,41 @@ class Object : public DAGNode {
     // Copies every saved stack into its working stack (front, then back), sets update bits 0x004
     // and 0x001, then updatePortSettings and connectPorts.
     virtual void syncMaterialStacks();
+    // Each saved front stack's first layer takes its transform as its start transform.
+    virtual void resetMappingTransforms();
+    // Spreads the first layer of every front part over the object's world box: spread on, the
+    // world matrix as the layer's object matrix (not for Camera), the box's projected sides as its
+    // size and its centre as its centre; then the working stacks follow the saved ones.
+    virtual void computeMappingBounds();
+    // True when the first layer of some saved front stack projects, has a texture transform or
+    // is tiled: the mesh then needs per-vertex mapping coordinates.
+    virtual bool needsMappingCoordinates();
+    // The part of the object that the member stands for: the part itself unless a cluster says
+    // otherwise.
+    virtual int getMemberPartIndex(SceneMember* /*member*/, int part) { return part; }
+    // True when the object builds all of its parts.
+    virtual bool hasCompleteCaps() = 0;
+    // The quality whose finished geometry is ready for a request of the quality.
+    virtual int chooseReadyQuality(int quality) = 0;
+    // The materials the stacks of the side refer to.
+    virtual NameRefArray collectReferencedMembers(int side) = 0;
+    // Whether the other object is the same in the aspect (0 face, 1 materials for extrusions).
+    virtual bool isEquivalentTo(int aspect, Object& other) = 0;
+    // Every part back to "defaultMtl".
+    virtual void resetMaterials() = 0;
+    // The named material becomes the part's on that side.
+    virtual void setPartMaterial(int part, const char* materialName, int side) = 0;
+    void setPartMaterialAt(int /*ignored*/, int part, const char* materialName, int side) {
+        setPartMaterial(part, materialName, side);
+    }
+    // True when the finished geometry of the quality would compute at its next request.
+    virtual bool isDynamicGeometryStale(int quality) = 0;
+    // Hooks of the kinds that have text, clusters or editable faces; nothing for the others.
+    virtual int rebuildGeometry(int /*argument*/) { return 0; }
+    virtual int computeClusterBounds(int /*argument*/) { return 0; }
+    virtual bool isEmptyText() { return false; }
+    virtual void selectAllFaceCurves() {}
+    virtual void invertFaceCurveSelection(int /*argument*/) {}
     // Pushes the world placement into the world-coordinate ports; the base has nothing to push.
     virtual void updateWorldCoordinates(int argument);
     // With a simulation attached: runs it to the frame time truncated (on), or back to frame 0.

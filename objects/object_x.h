@@ -83,18 +83,18 @@ class ObjectX : public Object {
     void setSmoothnessRender(double value) override;
 
     // True without a style, else when the style builds all four parts.
-    bool hasCompleteCaps();
+    bool hasCompleteCaps() override;
     // The quality itself when its dynamic geometry is current; for a preview request the Render
     // quality when that is current; else Preview.
-    int chooseReadyQuality(int quality);
+    int chooseReadyQuality(int quality) override;
     // The materials the style's stacks of the side use.
-    NameRefArray collectReferencedMembers(int side);
+    NameRefArray collectReferencedMembers(int side) override;
     // Aspect 0 same face entry, 1 same style or equal stacks; false for another object kind.
-    bool isEquivalentTo(int aspect, Object& other);
-    void resetMaterials();
+    bool isEquivalentTo(int aspect, Object& other) override;
+    void resetMaterials() override;
     // The style's part material, then a rebuild of part and ports.
-    void setPartMaterial(int part, const char* materialName, int side);
-    bool isDynamicGeometryStale(int quality);
+    void setPartMaterial(int part, const char* materialName, int side) override;
+    bool isDynamicGeometryStale(int quality) override;
 
     // ---------------------------------------------------------------- references
     Profile* getFace() const;

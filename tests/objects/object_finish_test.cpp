@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -215,4 +216,44 @@ TEST_F(FinishTest, ASelectedParentFitsItsChildsFirstLayer) {
     child->setStateFlag(Object::kStateIsFragment, true);
     child->finishObjectGeometry(again);
     EXPECT_EQ(child->savedFront[0].getItem(0)->applyWidth, 7.0);
+}
+
+TEST_F(FinishTest, MappingSpreadOverTheObjectAndItsNeeds) {
+    TestMeshObject* o = make("Spread");
+    o->setMesh(boxMesh({0, 0, 0}, {40, 20, 6}));
+    o->getTransform().setTranslate({10, 0, 0});
+    // Default layers are UVP but tiled (Repeat): they need coordinates.
+    EXPECT_TRUE(o->needsMappingCoordinates());
+    o->savedFront[0].getItem(0)->tilingStyle = kTilingNone;
+    o->savedFront[0].getItem(0)->mappingStyle = kMappingUV;
+    // Only first layers count.
+    MaterialStackItem* second = o->savedFront[0].appendItem();
+    second->mappingStyle = kMappingSpherical;
+    EXPECT_FALSE(o->needsMappingCoordinates());
+    o->savedFront[0].getItem(0)->mappingStyle = kMappingPlanarZ;
+    EXPECT_TRUE(o->needsMappingCoordinates());
+
+    o->computeMappingBounds();
+    const MaterialStackItem* first = o->savedFront[0].getItem(0);
+    EXPECT_EQ(first->applySpread, 1);
+    EXPECT_EQ(first->applyWidth, 40.0);
+    EXPECT_EQ(first->applyHeight, 20.0);
+    EXPECT_EQ(first->applyCenter, (Vector3{30, 10, 3}));
+    EXPECT_EQ(first->applyObjectMatrix, o->getWorldMatrix());
+    EXPECT_EQ(o->workingFront[0], o->savedFront[0]);
+    // A spread layer maps world points: the object's corner at x = 10 maps to u = 0.
+    PackedObjDB mesh = boxMesh({0, 0, 0}, {40, 20, 6});
+    o->finishObjectGeometry(mesh);
+    float lowest = 1.0f;
+    for (const PackedVertex& v : mesh.vertices)
+        lowest = std::min(lowest, v.u);
+    EXPECT_FLOAT_EQ(lowest, 0.0f);
+
+    // The start transforms follow the transforms.
+    Transform turned;
+    turned.setRotate({0, 0, 15});
+    o->savedFront[0].getItem(0)->setTextureTransform(turned);
+    o->resetMappingTransforms();
+    EXPECT_EQ(o->savedFront[0].getItem(0)->startTransform, turned);
+    EXPECT_EQ(o->getMemberPartIndex(o, 3), 3);
 }
