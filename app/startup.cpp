@@ -21,8 +21,8 @@ namespace {
 
 // Every subsystem's member classes, lowest subsystem first.
 constexpr void (*kClassRegistrations[])() = {
-    registerProfileClasses,  // profiles: ProfileI, ProfileL, ProfileM
-    registerTextBlockClass,  // text: TextBlock, ProfileT
+    registerProfileClasses,   // profiles: ProfileI, ProfileL, ProfileM
+    registerTextBlockClass,   // text: TextBlock, ProfileT
     registerMaterialClasses,  // materials: shaders, shader blocks, channels, image files and maps
     registerObjectXClasses,   // objects: ObjectX, ObjectXStyle
 };

@@ -198,12 +198,12 @@ void computeMappingCoordinate(const MaterialStackItem& layer, MappingPoint& p, b
     }
     applyTiling(layer, p, wrap);
 
-    const bool negativePlanar = s == kMappingPlanarNX || s == kMappingPlanarNY || s == kMappingPlanarNZ;
+    const bool negativePlanar =
+        s == kMappingPlanarNX || s == kMappingPlanarNY || s == kMappingPlanarNZ;
     if (negativePlanar || layer.hasTextureTransform()) {
-        const Matrix4 m = negativePlanar
-                              ? multiplyMatrices(makeScaleMatrix(-1.0, 1.0, 1.0),
-                                                 layer.getTextureMatrix())
-                              : layer.getTextureMatrix();
+        const Matrix4 m = negativePlanar ? multiplyMatrices(makeScaleMatrix(-1.0, 1.0, 1.0),
+                                                            layer.getTextureMatrix())
+                                         : layer.getTextureMatrix();
         p.uvMin = transformPoint(m, p.uvMin);
         p.uvMax = transformPoint(m, p.uvMax);
     }

@@ -25,7 +25,7 @@ void extendBy(Bounds3D& out, const Bounds3D& box) {
 
 Object* objectOf(DAGNode* node) {
     return node && node->getMemberType() == kMemberTypeObject ? static_cast<Object*>(node)
-                                                               : nullptr;
+                                                              : nullptr;
 }
 
 // The fragment test of the subtree box: an object of a fragmented hierarchy counts where it is
@@ -183,8 +183,7 @@ void Object::centerOrigin(Vector3& outCentre, const NameRefArray* nodes) {
 bool Object::isTopElement(Object* object, bool ignoreFragments) {
     if (!object || object->getObjectKind() == kKindCluster || object->isTextBlockNull())
         return false;
-    if (ignoreFragments ? object->hasStateFlag(kStateIsFragment)
-                        : !object->isShownGivenFragments())
+    if (ignoreFragments ? object->hasStateFlag(kStateIsFragment) : !object->isShownGivenFragments())
         return false;
     int depth = 1;
     DAGNode* parent = object->getParent();

@@ -63,7 +63,6 @@ void repairMappingSeams(PackedObjDB& mesh, const IntArray& c) {
     }
 }
 
-
 void Object::finishObjectGeometry(PackedObjDB& mesh) {
     if (mesh.getFaceCount() == 0) return;
     const Matrix4 world = getWorldMatrix();

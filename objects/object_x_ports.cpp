@@ -50,9 +50,8 @@ bool ObjectX::FrontBackGeometrySettings::differs(const Settings& other) const {
     if ((capParts & kFrontCap) &&
         (frontMtlidx != o->frontMtlidx || !(headCapOffset == o->headCapOffset)))
         return true;
-    if ((capParts & kBackCap) &&
-        (backMtlidx != o->backMtlidx || hasDepth != o->hasDepth || !(depth == o->depth) ||
-         !(tailCapOffset == o->tailCapOffset)))
+    if ((capParts & kBackCap) && (backMtlidx != o->backMtlidx || hasDepth != o->hasDepth ||
+                                  !(depth == o->depth) || !(tailCapOffset == o->tailCapOffset)))
         return true;
     if (!(buildAngleStart == o->buildAngleStart) || !(buildAngleEnd == o->buildAngleEnd))
         return true;

@@ -19,7 +19,7 @@ namespace {
 constexpr int kMaxStackCount = 256;
 constexpr int kBlockNameSize = 65;
 
-const char* const kCapNames[] = {"Flat", "Beveled", "Pointed", "Rounded",
+const char* const kCapNames[] = {"Flat",  "Beveled",     "Pointed",    "Rounded",
                                  "Domed", "NotchedHead", "NotchedTail"};
 
 bool latheOnly(const ObjectXStyle& s) {
@@ -57,8 +57,7 @@ int writePartFlag(CommandIO& io, ObjectXStyle& style, const char* keyword) {
 template <void (ObjectXStyle::*Setter)(int32_t)>
 int readCapType(CommandIO& io, ObjectXStyle& style) {
     char name[kBlockNameSize];
-    if (io.readToken(name, sizeof name) >= 0)
-        (style.*Setter)(ObjectXStyle::capTypeFromName(name));
+    if (io.readToken(name, sizeof name) >= 0) (style.*Setter)(ObjectXStyle::capTypeFromName(name));
     return 0;
 }
 
@@ -93,8 +92,8 @@ MaterialStack stackOfDefaultMaterial(Scene* scene) {
 struct ObjectXStyle::Ports {
     // Built (and entered in the port table) perimeter first, Preview2D, Preview, Render.
     explicit Ports(ObjectXStyle* owner)
-        : ports{{port(kPerimeter, kQualityPreview2D, owner), port(kPerimeter, kQualityPreview, owner),
-                 port(kPerimeter, kQualityRender, owner)},
+        : ports{{port(kPerimeter, kQualityPreview2D, owner),
+                 port(kPerimeter, kQualityPreview, owner), port(kPerimeter, kQualityRender, owner)},
                 {port(kHole, kQualityPreview2D, owner), port(kHole, kQualityPreview, owner),
                  port(kHole, kQualityRender, owner)}} {}
 
@@ -219,14 +218,16 @@ void ObjectXStyle::resetToDefaults() {
 // ------------------------------------------------------------------------------ names
 
 const char* ObjectXStyle::extrusionStyleName(int32_t kind) {
-    return kind == kNoodle ? "ExtrusionNoodle" : kind == kLathe ? "ExtrusionOrvikLathe"
-                                                                : "ExtrusionOrvik";
+    return kind == kNoodle  ? "ExtrusionNoodle"
+           : kind == kLathe ? "ExtrusionOrvikLathe"
+                            : "ExtrusionOrvik";
 }
 
 int32_t ObjectXStyle::extrusionStyleFromName(const char* name) {
     if (std::strcmp(name, "ExtrusionNoodle") == 0) return kNoodle;
     // The older name of the lathe.
-    if (std::strcmp(name, "ExtrusionOrvikLathe") == 0 || std::strcmp(name, "ExtrusionOrvikLong") == 0)
+    if (std::strcmp(name, "ExtrusionOrvikLathe") == 0 ||
+        std::strcmp(name, "ExtrusionOrvikLong") == 0)
         return kLathe;
     return kVectorExtrusion;
 }
@@ -259,7 +260,8 @@ void ObjectXStyle::registerCommands() {
         this, "extrusionStyle",
         +[](CommandIO& io, S& s) {
             char name[kBlockNameSize];
-            if (io.readToken(name, sizeof name) >= 0) s.extrusionStyle_ = extrusionStyleFromName(name);
+            if (io.readToken(name, sizeof name) >= 0)
+                s.extrusionStyle_ = extrusionStyleFromName(name);
             return 0;
         },
         +[](CommandIO& io, S& s, const char* keyword) {
@@ -325,26 +327,26 @@ void ObjectXStyle::registerCommands() {
     registerCommand(this, "holePart", &readPartFlag<kHolePart>, &writePartFlag<kHolePart>);
     registerField<&S::frontMtlidx_>(this, "frontMtlidx", &readIntWith<&S::setFrontMtlIdx>);
     registerField<&S::backMtlidx_>(this, "backMtlidx", &readIntWith<&S::setBackMtlIdx>);
-    registerCommand(this, "headCapType", &readCapType<&S::setHeadCapType>,
-                    +[](CommandIO& io, S& s, const char* keyword) {
-                        return s.isLathe() ? io.writeFormatted("%s %s\n", keyword,
-                                                               capTypeName(s.headCapType_))
-                                           : 0;
-                    });
+    registerCommand(
+        this, "headCapType", &readCapType<&S::setHeadCapType>,
+        +[](CommandIO& io, S& s, const char* keyword) {
+            return s.isLathe() ? io.writeFormatted("%s %s\n", keyword, capTypeName(s.headCapType_))
+                               : 0;
+        });
     registerField<&S::headCapScale_>(this, "headCapScale", &readDoubleWith<&S::setHeadCapScale>,
                                      "%g", &latheOnly);
-    registerField<&S::headCapOffset_>(this, "headCapOffset",
-                                      &readDoubleWith<&S::setHeadCapOffset>, "%g", &latheOnly);
-    registerCommand(this, "tailCapType", &readCapType<&S::setTailCapType>,
-                    +[](CommandIO& io, S& s, const char* keyword) {
-                        return s.isLathe() ? io.writeFormatted("%s %s\n", keyword,
-                                                               capTypeName(s.tailCapType_))
-                                           : 0;
-                    });
+    registerField<&S::headCapOffset_>(this, "headCapOffset", &readDoubleWith<&S::setHeadCapOffset>,
+                                      "%g", &latheOnly);
+    registerCommand(
+        this, "tailCapType", &readCapType<&S::setTailCapType>,
+        +[](CommandIO& io, S& s, const char* keyword) {
+            return s.isLathe() ? io.writeFormatted("%s %s\n", keyword, capTypeName(s.tailCapType_))
+                               : 0;
+        });
     registerField<&S::tailCapScale_>(this, "tailCapScale", &readDoubleWith<&S::setTailCapScale>,
                                      "%g", &latheOnly);
-    registerField<&S::tailCapOffset_>(this, "tailCapOffset",
-                                      &readDoubleWith<&S::setTailCapOffset>, "%g", &latheOnly);
+    registerField<&S::tailCapOffset_>(this, "tailCapOffset", &readDoubleWith<&S::setTailCapOffset>,
+                                      "%g", &latheOnly);
     registerCommand(
         this, "buildAxis",
         +[](CommandIO& io, S& s) {
@@ -842,12 +844,10 @@ ProfileGeometry* ObjectXStyle::getFlattened(int role, double chordTolerance,
         if (port.getSettings() && !wanted.differs(*port.getSettings()))
             return static_cast<ProfileGeometry*>(port.getOutput());
     }
-    return static_cast<ProfileGeometry*>(
-        ports_->at(role, kQualityPreview).getOutputFor(&wanted));
+    return static_cast<ProfileGeometry*>(ports_->at(role, kQualityPreview).getOutputFor(&wanted));
 }
 
-ProfileGeometry* ObjectXStyle::getFlattenedPerimeter(double chordTolerance,
-                                                     double angleTolerance) {
+ProfileGeometry* ObjectXStyle::getFlattenedPerimeter(double chordTolerance, double angleTolerance) {
     return getFlattened(kPerimeter, chordTolerance, angleTolerance);
 }
 

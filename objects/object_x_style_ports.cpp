@@ -6,8 +6,8 @@ bool ObjectXStyle::FlattenedProfileSettings::differs(const Settings& other) cons
     const auto* o = dynamic_cast<const FlattenedProfileSettings*>(&other);
     if (!o) return true;
     return !(chordTolerance == o->chordTolerance) || !(angleTolerance == o->angleTolerance) ||
-           applyPointModification != o->applyPointModification ||
-           applyMirror != o->applyMirror || orientUpward != o->orientUpward;
+           applyPointModification != o->applyPointModification || applyMirror != o->applyMirror ||
+           orientUpward != o->orientUpward;
 }
 
 bool ObjectXStyle::FlattenedProfilePort::compute(const Settings* settings) {

@@ -13,8 +13,8 @@
 
 struct ObjectXStyle::FlattenedProfileSettings : public Settings {
     FlattenedProfileSettings() = default;
-    FlattenedProfileSettings(double chord, double angle, uint8_t pointModification,
-                             uint8_t mirror, uint8_t upward)
+    FlattenedProfileSettings(double chord, double angle, uint8_t pointModification, uint8_t mirror,
+                             uint8_t upward)
         : chordTolerance(chord),
           angleTolerance(angle),
           applyPointModification(pointModification),

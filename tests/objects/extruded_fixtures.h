@@ -35,8 +35,8 @@ inline PackedObjDB boxMesh(const Vector3& lo, const Vector3& hi, int part = 0) {
         {{0, 1, 0}, {0, 1, 1}, {1, 1, 1}, {1, 1, 0}},  // +y
         {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}},  // -y
     };
-    const float normals[6][3] = {{0, 0, 1}, {0, 0, -1}, {1, 0, 0},
-                                 {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
+    const float normals[6][3] = {{0, 0, 1},  {0, 0, -1}, {1, 0, 0},
+                                 {-1, 0, 0}, {0, 1, 0},  {0, -1, 0}};
     for (int s = 0; s < 6; ++s) {
         int idx[4];
         for (int c = 0; c < 4; ++c) {
@@ -133,7 +133,8 @@ struct PortCounts {
 };
 
 inline PortCounts portCounts(ObjectX& o, int quality) {
-    return {o.getFacePort(quality)->getComputeCount(), o.getFrontBackPort(quality)->getComputeCount(),
+    return {o.getFacePort(quality)->getComputeCount(),
+            o.getFrontBackPort(quality)->getComputeCount(),
             o.getGeometryPort(quality)->getComputeCount()};
 }
 

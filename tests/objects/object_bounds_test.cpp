@@ -26,7 +26,8 @@ class BoundsTest : public ::testing::Test {
     // The box of the object's mesh vertices carried by its world matrix.
     static void extendByVertices(Bounds3D& box, TestMeshObject& o) {
         const Matrix4 world = o.getWorldMatrix();
-        for (const PackedVertex& v : o.dynPort(kQualityPreview).input().fetchAs<PackedObjDB>()->vertices)
+        for (const PackedVertex& v :
+             o.dynPort(kQualityPreview).input().fetchAs<PackedObjDB>()->vertices)
             box.extend(transformPoint(world, Vector3{v.x, v.y, v.z}));
     }
 

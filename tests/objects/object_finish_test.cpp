@@ -44,8 +44,8 @@ class FinishTest : public ::testing::Test {
         for (size_t i = 0; i < points.size(); ++i) {
             const Vector2 t = i < uv.size() ? uv[i] : Vector2{0, 0};
             idx.push_back(mesh.addPackedVertex(float(points[i][0]), float(points[i][1]),
-                                               float(points[i][2]), float(t[0]), float(t[1]), 0,
-                                               0, 1));
+                                               float(points[i][2]), float(t[0]), float(t[1]), 0, 0,
+                                               1));
         }
         mesh.addElement(int(idx.size()), idx.data(), 0, 0, -1);
         mesh.flags = PackedObjDB::kHasTexCoords | PackedObjDB::kHasNormals;
@@ -103,7 +103,8 @@ TEST_F(FinishTest, TheFirstLayerMapsButTheUVBitDecidesWhatIsRead) {
     second->setMaterialName(scene.getNameTable(), "Wood");
     second->mappingStyle = kMappingSpherical;
     o->savedFront[0] = stack;
-    PackedObjDB mesh = faceMesh({{0, 50, 0}, {50, 0, 0}, {0, 0, 50}}, {{0.1, 0.2}, {0.9, 0.2}, {0.95, 0.5}});
+    PackedObjDB mesh =
+        faceMesh({{0, 50, 0}, {50, 0, 0}, {0, 0, 50}}, {{0.1, 0.2}, {0.9, 0.2}, {0.95, 0.5}});
     o->finishObjectGeometry(mesh);
     EXPECT_FLOAT_EQ(mesh.vertices[0].u, 0.1f);
     EXPECT_FLOAT_EQ(mesh.vertices[1].u, 0.9f);
@@ -111,7 +112,8 @@ TEST_F(FinishTest, TheFirstLayerMapsButTheUVBitDecidesWhatIsRead) {
 }
 
 TEST_F(FinishTest, SeamsAndPolesAreRepairedFaceByFace) {
-    PackedObjDB triangle = faceMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0.1, 0.3}, {0.9, 0.3}, {0.95, 0.4}});
+    PackedObjDB triangle =
+        faceMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0.1, 0.3}, {0.9, 0.3}, {0.95, 0.4}});
     repairMappingSeams(triangle, cornersOf(triangle, 0));
     EXPECT_FLOAT_EQ(triangle.vertices[0].u, 1.1f);
     EXPECT_FLOAT_EQ(triangle.vertices[1].u, 0.9f);
@@ -136,7 +138,9 @@ TEST_F(FinishTest, SeamsAndPolesAreRepairedFaceByFace) {
         {"first takes next", {{0, 1}, {0.3, 0.8}, {0.4, 0.8}}, {0.3f, 0.3f, 0.4f}},
         {"first takes last when next is level", {{0, 1}, {0.3, 1}, {0.4, 0.8}}, {0.4f, 0.3f, 0.4f}},
         {"last takes previous", {{0.2, 0.8}, {0.3, 0.8}, {0, 1}}, {0.2f, 0.3f, 0.3f}},
-        {"last takes first when previous is level", {{0.2, 0.8}, {0.3, 1}, {0, 1}}, {0.2f, 0.3f, 0.2f}},
+        {"last takes first when previous is level",
+         {{0.2, 0.8}, {0.3, 1}, {0, 1}},
+         {0.2f, 0.3f, 0.2f}},
         {"repaired corners feed the next", {{0, 0.5}, {0.6, 1}, {0, 1}}, {0.6f, 0.6f, 0.6f}},
         {"last takes second when first stays 0",
          {{0, 0.3}, {0.6, 0.3}, {0, 1}, {0, 1}},
@@ -145,8 +149,8 @@ TEST_F(FinishTest, SeamsAndPolesAreRepairedFaceByFace) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         const std::vector<Vector3> square = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
-        PackedObjDB mesh =
-            faceMesh(std::vector<Vector3>(square.begin(), square.begin() + long(c.uv.size())), c.uv);
+        PackedObjDB mesh = faceMesh(
+            std::vector<Vector3>(square.begin(), square.begin() + long(c.uv.size())), c.uv);
         repairMappingPoles(mesh, cornersOf(mesh, 0));
         for (int i = 0; i < int(c.u.size()); ++i)
             EXPECT_FLOAT_EQ(mesh.vertices[i].u, c.u[i]) << i;

@@ -26,9 +26,9 @@ class ObjectXStyleTest : public ::testing::Test {
     // A style read from the lines of its block (after the name line).
     ObjectXStyle* read(const char* name, const std::string& lines, LoadResult* result = nullptr) {
         ObjectXStyle* s = make(name);
-        const LoadResult r = readBlockInto(
-            "begin ObjectXStyle\n name \"" + std::string(name) + "\"\n" + lines + "end ObjectXStyle\n",
-            *s);
+        const LoadResult r = readBlockInto("begin ObjectXStyle\n name \"" + std::string(name) +
+                                               "\"\n" + lines + "end ObjectXStyle\n",
+                                           *s);
         if (result) *result = r;
         return s;
     }
@@ -140,7 +140,8 @@ TEST_F(ObjectXStyleTest, LatheWithEveryFieldSavedAndReloadedEqual) {
     ASSERT_NE(r->findPerimProperty(0), nullptr);
     EXPECT_EQ(r->findPerimProperty(0)->intervals.count(), 2);
     ASSERT_EQ(r->getSavedStacks(1).count(), 3);
-    EXPECT_EQ(r->getSavedStacks(1)[2].getFirstMaterial(), again.findMember(kMemberTypeMaterial, "Gold"));
+    EXPECT_EQ(r->getSavedStacks(1)[2].getFirstMaterial(),
+              again.findMember(kMemberTypeMaterial, "Gold"));
     // A second write gives the same bytes.
     EXPECT_EQ(writeSceneText(again), text);
 }
@@ -153,7 +154,8 @@ TEST_F(ObjectXStyleTest, NamesOfKindsCapsAndAxesReadAsTheReaderMapsThem) {
         int32_t axis;
         const char* written;  // a line the style then writes
     } cases[] = {
-        {" extrusionStyle \"ExtrusionOrvikLong\"\n", 2, 2, 3, "extrusionStyle \"ExtrusionOrvikLathe\""},
+        {" extrusionStyle \"ExtrusionOrvikLong\"\n", 2, 2, 3,
+         "extrusionStyle \"ExtrusionOrvikLathe\""},
         {" extrusionStyle \"ExtrusionNoodle\"\n", 1, 2, 3, "extrusionStyle \"ExtrusionNoodle\""},
         {" extrusionStyle \"Sculpted\"\n", 0, 2, 3, "extrusionStyle \"ExtrusionOrvik\""},
         {" extrusionStyle \"ExtrusionOrvikLathe\"\n headCapType Roundd\n buildAxis W\n", 2, 1, 2,
@@ -211,8 +213,8 @@ TEST_F(ObjectXStyleTest, ProfileNamesWithACopySuffixReferToTheLibraryProfile) {
         const char* name;
         const char* refers;
     } cases[] = {
-        {"Bevel.2", "Bevel"},      {"Bevel.12", "Bevel"},     {"Bevel.123", "Bevel.123"},
-        {"Stored.1", "Stored.1"},  {"Other.4", "Other.4"},    {".5", ".5"},
+        {"Bevel.2", "Bevel"},     {"Bevel.12", "Bevel"},  {"Bevel.123", "Bevel.123"},
+        {"Stored.1", "Stored.1"}, {"Other.4", "Other.4"}, {".5", ".5"},
         {"Bevel", "Bevel"},
     };
     for (const Case& c : cases) {
@@ -253,8 +255,9 @@ TEST_F(ObjectXStyleTest, PartStacksAreMadeOnDemandAndOnlyWithinTheParts) {
 
 TEST_F(ObjectXStyleTest, OlderMaterialLinesMakeOneLayerStacks) {
     new FakeMaterial(&scene, "Chrome");
-    ObjectXStyle* s = read("Old", " material 2 \"Chrome\"\n backMaterial 0 \"Chrome\"\n"
-                                  " material 4 \"Missing\"\n");
+    ObjectXStyle* s = read("Old",
+                           " material 2 \"Chrome\"\n backMaterial 0 \"Chrome\"\n"
+                           " material 4 \"Missing\"\n");
     SceneMember* chrome = scene.findMember(kMemberTypeMaterial, "Chrome");
     ASSERT_GE(s->getSavedStacks(1).count(), 3);
     EXPECT_EQ(s->getSavedStacks(1)[2].getItemCount(), 1);
@@ -359,8 +362,10 @@ TEST_F(ObjectXStyleTest, PortsRecomputeOnlyForOtherSettingsOrAChangedOutline) {
     Profile* bevel = makeBevelProfile(scene, "Bevel", 4);
     ObjectXStyle* s = make("R");
     s->setPerimProfile("Bevel");
-    ObjectXStyle::FlattenedProfilePort* preview = s->getFlattenedPort(ObjectXStyle::kPerimeter, kQualityPreview);
-    ObjectXStyle::FlattenedProfilePort* render = s->getFlattenedPort(ObjectXStyle::kPerimeter, kQualityRender);
+    ObjectXStyle::FlattenedProfilePort* preview =
+        s->getFlattenedPort(ObjectXStyle::kPerimeter, kQualityPreview);
+    ObjectXStyle::FlattenedProfilePort* render =
+        s->getFlattenedPort(ObjectXStyle::kPerimeter, kQualityRender);
     const ObjectXStyle::FlattenedProfileSettings fine(0.05, 20.0, 1, 0, 1);
     ASSERT_NE(render->getOutputFor(&fine), nullptr);
     EXPECT_EQ(render->getComputeCount(), 1);

@@ -255,8 +255,7 @@ TEST_F(ObjectXTest, SettingsFollowTheObjectAndTheStyle) {
             o->getFrontBackPort(q)->getSettings());
     };
     auto geometryOf = [&](int q) {
-        return *static_cast<const ObjectX::GeometrySettings*>(
-            o->getGeometryPort(q)->getSettings());
+        return *static_cast<const ObjectX::GeometrySettings*>(o->getGeometryPort(q)->getSettings());
     };
     EXPECT_EQ(faceOf(kQualityPreview2D).chordTolerance, 0.1);
     EXPECT_EQ(faceOf(kQualityPreview2D).frontFaceOffset, 0.0);
@@ -304,8 +303,9 @@ TEST_F(ObjectXTest, ChangingTheBevelProfileRecomputesOnlyTheGeometryPorts) {
         EXPECT_EQ(portCounts(*o, kQualities[i]), (PortCounts{1, 1, 2}));
     }
     // An edit of the bevel's outline does the same through the stamps.
-    findProfile(scene, "Chisel")->getProfilePort()->setOutline(
-        outlineOf({polyline({{0, 0}, {2, 2}, {2, 4}})}));
+    findProfile(scene, "Chisel")
+        ->getProfilePort()
+        ->setOutline(outlineOf({polyline({{0, 0}, {2, 2}, {2, 4}})}));
     computeAll(*o);
     for (int q : kQualities)
         EXPECT_EQ(portCounts(*o, q), (PortCounts{1, 1, 3})) << q;
@@ -321,24 +321,44 @@ TEST_F(ObjectXTest, EachChangeRecomputesWhatDependsOnIt) {
         void (*change)(ObjectX&, ObjectXStyle&);
         PortCounts preview2D, preview, render;  // computations added by the change
     } cases[] = {
-        {"best edge meshing", [](ObjectX& o, ObjectXStyle&) { o.setBestEdgeMeshing(1.0); },
-         {0, 0, 0}, {0, 0, 0}, {0, 0, 1}},
-        {"equal smoothness", [](ObjectX& o, ObjectXStyle&) { o.setSmoothnessPreview(20.0); },
-         {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
-        {"depth", [](ObjectX&, ObjectXStyle& s) { s.setDepth(3.0); },
-         {0, 0, 0}, {0, 1, 1}, {0, 1, 1}},
-        {"spike angle", [](ObjectX&, ObjectXStyle& s) { s.setSpikeAngle(20.0); },
-         {1, 1, 1}, {1, 1, 1}, {1, 1, 1}},
+        {"best edge meshing",
+         [](ObjectX& o, ObjectXStyle&) { o.setBestEdgeMeshing(1.0); },
+         {0, 0, 0},
+         {0, 0, 0},
+         {0, 0, 1}},
+        {"equal smoothness",
+         [](ObjectX& o, ObjectXStyle&) { o.setSmoothnessPreview(20.0); },
+         {0, 0, 0},
+         {0, 0, 0},
+         {0, 0, 0}},
+        {"depth",
+         [](ObjectX&, ObjectXStyle& s) { s.setDepth(3.0); },
+         {0, 0, 0},
+         {0, 1, 1},
+         {0, 1, 1}},
+        {"spike angle",
+         [](ObjectX&, ObjectXStyle& s) { s.setSpikeAngle(20.0); },
+         {1, 1, 1},
+         {1, 1, 1},
+         {1, 1, 1}},
         {"face outline",
          [](ObjectX& o, ObjectXStyle&) {
              o.getFace()->getProfilePort()->setOutline(
                  outlineOf({polyline({{0, 0}, {5, 0}, {5, 5}}, true)}));
          },
-         {1, 1, 1}, {1, 1, 1}, {1, 1, 1}},
-        {"hole scale while tracking", [](ObjectX&, ObjectXStyle& s) { s.setHoleXScale(3.0); },
-         {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
-        {"mitre", [](ObjectX&, ObjectXStyle& s) { s.setMitreMethod(1); },
-         {0, 0, 1}, {0, 0, 1}, {0, 0, 1}},
+         {1, 1, 1},
+         {1, 1, 1},
+         {1, 1, 1}},
+        {"hole scale while tracking",
+         [](ObjectX&, ObjectXStyle& s) { s.setHoleXScale(3.0); },
+         {0, 0, 0},
+         {0, 0, 0},
+         {0, 0, 0}},
+        {"mitre",
+         [](ObjectX&, ObjectXStyle& s) { s.setMitreMethod(1); },
+         {0, 0, 1},
+         {0, 0, 1},
+         {0, 0, 1}},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -489,11 +509,15 @@ TEST_F(ObjectXTest, DamagedInputNeverCrashesOrLoops) {
              s.setBuildAngleEnd(0.0);
          }},
         {"NaN translate",
-         [](ObjectX& o, ObjectXStyle&, double v) { o.getTransform().setTranslate({v, 0, v}); }},
+         [](ObjectX& o, ObjectXStyle&, double v) {
+             o.getTransform().setTranslate({v, 0, v});
+         }},
         {"NaN depth", [](ObjectX&, ObjectXStyle& s, double v) { s.setDepth(v); }},
         {"NaN smoothness", [](ObjectX& o, ObjectXStyle&, double v) { o.setSmoothnessRender(v); }},
         {"NaN tiles",
-         [](ObjectX& o, ObjectXStyle&, double v) { o.setBestTileResolution({v, v}); }},
+         [](ObjectX& o, ObjectXStyle&, double v) {
+             o.setBestTileResolution({v, v});
+         }},
     };
     int n = 0;
     for (const Case& c : cases) {
