@@ -536,3 +536,77 @@ TEST_F(ObjectXTest, DamagedInputNeverCrashesOrLoops) {
         d->computeBounds(box, kQualityPreview);
     }
 }
+
+TEST_F(ObjectXTest, TheBuiltMeshIsFinishedWithTheStylesMaterials) {
+    ObjectX* o = make("Mapped");
+    fixture.defaultStyle->setDepth(10.0);
+    new FakeMaterial(&scene, "Oak");
+    o->setPartMaterial(0, "Oak", 1);
+    MaterialStack* stack = fixture.defaultStyle->getMaterialStack(0, 1);
+    MaterialStackItem* first = stack->getItem(0);
+    first->mappingStyle = kMappingPlanarZ;
+    first->tilingStyle = kTilingNone;
+    first->applyWidth = first->applyHeight = 100.0;
+    o->syncMaterialStacks();
+    PackedObjDB* mesh = o->getDynamicGeometry(kQualityRender, nullptr);
+    ASSERT_NE(mesh, nullptr);
+    // The box spans the plate (40 x 20): u = x / 100 + 0.5.
+    for (const PackedVertex& v : mesh->vertices) {
+        EXPECT_FLOAT_EQ(v.u, v.x / 100.0f + 0.5f);
+        EXPECT_FLOAT_EQ(v.v, v.y / 100.0f + 0.5f);
+    }
+    EXPECT_EQ(fixture.defaultStyle->getWorkingStacks(1)[0], *stack);
+    EXPECT_FALSE(o->hasUpdateFlag(Object::kUpdateRebuild));
+
+    // A part material change and a sync each build the mesh again.
+    const int before = builders.geometries;
+    o->setPartMaterial(0, "defaultMtl", 1);
+    o->getDynamicGeometry(kQualityRender, nullptr);
+    EXPECT_EQ(builders.geometries, before + 1);
+    o->syncMaterialStacks();
+    o->getDynamicGeometry(kQualityRender, nullptr);
+    EXPECT_EQ(builders.geometries, before + 2);
+}
+
+TEST_F(ObjectXTest, AStyleNamingAMissingBevelStillBuildsWithoutSides) {
+    auto* s = new ObjectXStyle(&scene, "NoBevel");
+    s->setPerimProfile("Nowhere");
+    ObjectX* o = make("Flat", "Plate", "NoBevel");
+    EXPECT_EQ(s->getPerimProfile(), nullptr);
+    ASSERT_NE(o->getDynamicGeometry(kQualityPreview, nullptr), nullptr);
+    EXPECT_EQ(builders.lastPerimeterContours, -1);
+    EXPECT_EQ(o->getFlattenedPerimeter(kQualityPreview, true, false), nullptr);
+    // Once the profile exists it is flattened for the geometry.
+    makeBevelProfile(scene, "Nowhere", 2);
+    s->connectPorts();
+    o->getDynamicGeometry(kQualityPreview, nullptr);
+    EXPECT_EQ(builders.lastPerimeterContours, 1);
+    EXPECT_NE(o->getFlattenedPerimeter(kQualityPreview, true, false), nullptr);
+    ASSERT_NE(o->getFlattenedSection(), nullptr);
+    ASSERT_NE(o->getFlattenedOutline(true, false), nullptr);
+
+    // A copy of the style in the scene is equal to it and flattens the same profile.
+    auto* copy = new ObjectXStyle(&scene, "NoBevelCopy", *s);
+    EXPECT_TRUE(copy->isEqual(*s));
+    EXPECT_NE(copy->getFlattenedPerimeter(0.5, 30.0), nullptr);
+}
+
+TEST_F(ObjectXTest, AnObjectKeepsItsFaceAndStyleThroughAPurge) {
+    auto* used = new ObjectXStyle(&scene, "Used");
+    used->setPerimProfile("Chisel");
+    new ObjectXStyle(&scene, "Spare");
+    makeRectProfile(scene, "Loose", 1, 1);
+    make("Keeper", "Plate", "Used");
+    scene.purgeUnusedMembers(1, true);
+    EXPECT_NE(findObjectXStyle(scene, "Used"), nullptr);
+    EXPECT_NE(findProfile(scene, "Plate"), nullptr);
+    EXPECT_NE(findProfile(scene, "Chisel"), nullptr);
+    EXPECT_EQ(findObjectXStyle(scene, "Spare"), nullptr);
+    EXPECT_EQ(findProfile(scene, "Loose"), nullptr);
+    // Not savable: the face and style follow, unless permanent.
+    ObjectX* o = ObjectX::fromMember(scene.findMember(kMemberTypeObject, "Keeper"));
+    findProfile(scene, "Plate")->setPermanent(true);
+    o->setSavable(false);
+    EXPECT_FALSE(findObjectXStyle(scene, "Used")->isSavable());
+    EXPECT_TRUE(findProfile(scene, "Plate")->isSavable());
+}
