@@ -313,6 +313,10 @@ Profile* ObjectX::getFace() const {
     return dynamic_cast<Profile*>(static_cast<SceneMember*>(face_.getValue()));
 }
 
+SceneMember* ObjectX::getFaceProfile() {
+    return getFace();
+}
+
 ObjectXStyle* ObjectX::getStyle() const {
     return dynamic_cast<ObjectXStyle*>(static_cast<SceneMember*>(style_.getValue()));
 }

@@ -64,6 +64,8 @@ class ObjectX : public Object {
     void connectPorts() override;
     void updatePortSettings() override;
     void onSelectionChanged(bool selected, int flag) override;
+    // The face: the text subsystem recognises a text character's object by it.
+    SceneMember* getFaceProfile() override;
 
     // ---------------------------------------------------------------- Object operations
     // The Bounds port's box; the node's translate point as a degenerate box without one.

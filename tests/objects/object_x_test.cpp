@@ -187,6 +187,7 @@ TEST_F(ObjectXTest, TextCharacterObjectsSavedAndReloadedEqual) {
     glyph->setOutline(outlineOf({polyline({{0, 0}, {10, 0}, {10, 12}, {0, 12}}, true),
                                  polyline({{3, 3}, {3, 9}, {7, 9}, {7, 3}}, true)}));
     ObjectX* o = make("O", "Title_O");
+    make("Slab");
     o->getDynamicGeometry(kQualityRender, nullptr);
     EXPECT_EQ(builders.lastFaceBox.maxY, 12.0);
 
@@ -196,6 +197,12 @@ TEST_F(ObjectXTest, TextCharacterObjectsSavedAndReloadedEqual) {
     ASSERT_EQ(loadSceneText(text, again, &error), 0) << error;
     auto* o2 = ObjectX::fromMember(again.findMember(kMemberTypeObject, "O"));
     ASSERT_NE(o2, nullptr);
+    // The text subsystem knows it for a character of its block.
+    TextBlock* title = nullptr;
+    EXPECT_TRUE(isTextObject(o2, &title));
+    EXPECT_EQ(title, again.findMember(kMemberTypeTextBlock, "Title"));
+    EXPECT_EQ(getObjectTextBlock(o2), title);
+    EXPECT_FALSE(isTextObject(again.findMember(kMemberTypeObject, "Slab")));
     auto* face = ProfileT::fromMember(o2->getFace());
     ASSERT_NE(face, nullptr);
     EXPECT_EQ(face->getTextBlock(), again.findMember(kMemberTypeTextBlock, "Title"));
