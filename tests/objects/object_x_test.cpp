@@ -617,3 +617,26 @@ TEST_F(ObjectXTest, AnObjectKeepsItsFaceAndStyleThroughAPurge) {
     EXPECT_FALSE(findObjectXStyle(scene, "Used")->isSavable());
     EXPECT_TRUE(findProfile(scene, "Plate")->isSavable());
 }
+
+TEST_F(ObjectXTest, ACopyUnderANameSharesTheFaceAndStyleAndBuildsItsOwnMesh) {
+    ObjectX* o = make("Original");
+    o->setMeshingOn(true);
+    o->setBestEdgeMeshing(3.0);
+    o->setDraftTileResolution({6, 7});
+    auto* copy = new ObjectX(&scene, "Copy", *o);
+    EXPECT_EQ(copy->getObjectKind(), Object::kKindExtruded);
+    EXPECT_EQ(copy->getFace(), o->getFace());
+    EXPECT_EQ(copy->getStyle(), o->getStyle());
+    EXPECT_TRUE(copy->isMeshingOn());
+    EXPECT_EQ(copy->getBestEdgeMeshing(), 3.0);
+    EXPECT_EQ(copy->getDraftTileResolution(), (Vector2{6, 7}));
+    EXPECT_EQ(copy->getFoldRepairMode(), 2);
+    PackedObjDB* a = o->getDynamicGeometry(kQualityPreview, nullptr);
+    PackedObjDB* b = copy->getDynamicGeometry(kQualityPreview, nullptr);
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a->getVertexCount(), b->getVertexCount());
+    // Its ports are its own: the copy's geometry port reads the copy's face port.
+    EXPECT_EQ(copy->getGeometryPort(kQualityPreview)->faceInput().getSourcePort(),
+              copy->getFacePort(kQualityPreview));
+}
