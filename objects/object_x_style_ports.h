@@ -47,8 +47,11 @@ class ObjectXStyle::FlattenedProfilePort : public OutputPort {
     PortInput& input() { return input_; }
     const ProfileGeometry& result() const { return result_; }
     int getComputeCount() const { return computeCount_; }
-    // A new stamp without computing: readers computed before it recompute.
-    void markChanged() { markComputed(); }
+    // A new stamp without computing: readers computed before it recompute. A port that has not
+    // computed its result yet stays due to compute.
+    void markChanged() {
+        if (!isDirty()) markComputed();
+    }
 
   private:
     ProfileGeometry result_;

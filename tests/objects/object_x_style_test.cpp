@@ -394,6 +394,24 @@ TEST_F(ObjectXStyleTest, PortsRecomputeOnlyForOtherSettingsOrAChangedOutline) {
     EXPECT_EQ(s->findPerimProperty(0)->intervals[0].mtlIndex, 3);
 }
 
+TEST_F(ObjectXStyleTest, ANewSplitLeavesAPortDueToComputeStillDue) {
+    makeBevelProfile(scene, "Early", 2);
+    ObjectXStyle* s = make("EarlySplit");
+    s->setPerimProfile("Early");
+    ObjectXStyle::FlattenedProfilePort* port =
+        s->getFlattenedPort(ObjectXStyle::kPerimeter, kQualityRender);
+    const ObjectXStyle::FlattenedProfileSettings coarse(1.0, 30.0, 1, 0, 1);
+    const ObjectXStyle::FlattenedProfileSettings fine(0.01, 30.0, 1, 0, 1);
+    ASSERT_NE(port->getOutputFor(&coarse), nullptr);
+    port->setSettings(&fine);
+    MtlIntervalArray split;
+    split.append(MtlInterval(0.0, 1.0, 1));
+    s->setPerimProperty(-1, split);
+    // The new stamp does not pass the coarse result off as the fine one.
+    ASSERT_NE(port->getOutput(), nullptr);
+    EXPECT_EQ(port->getComputeCount(), 2);
+}
+
 TEST_F(ObjectXStyleTest, LatheMirrorsItsPath) {
     Profile* path = makeBevelProfile(scene, "Path", 4);
     ObjectXStyle* s = make("L");
