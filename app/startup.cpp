@@ -13,6 +13,7 @@
 #include "materials/material_classes.h"
 #include "objects/camera.h"
 #include "objects/light.h"
+#include "objects/object_x.h"
 #include "platform/ui/resources.h"
 #include "profiles/profile.h"
 #include "resources/product_resources.h"
@@ -24,12 +25,13 @@ namespace {
 
 // Every subsystem's member classes, lowest subsystem first.
 constexpr void (*kClassRegistrations[])() = {
-    registerProfileClasses,  // profiles: ProfileI, ProfileL, ProfileM
-    registerTextBlockClass,  // text: TextBlock, ProfileT
+    registerProfileClasses,   // profiles: ProfileI, ProfileL, ProfileM
+    registerTextBlockClass,   // text: TextBlock, ProfileT
     registerMaterialClasses,  // materials: shaders, shader blocks, channels, image files and maps
     registerAnimGlobalsClass,  // animation: AnimGlobals
     registerCameraClass,      // objects: CameraX
     registerLightClass,       // objects: LightX
+    registerObjectXClasses,   // objects: ObjectX, ObjectXStyle
 };
 
 // ------------------------------------------------------------------------------------ starts

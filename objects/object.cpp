@@ -7,6 +7,7 @@
 #include "core/keyword_fields.h"
 #include "core/scene.h"
 #include "geometry/packed_obj_db.h"
+#include "materials/material_mapping.h"
 #include "objects/object_ports.h"
 
 namespace {
@@ -549,4 +550,51 @@ void Object::registerCommands() {
 
 int Object::writeCommands(CommandIO& io) {
     return writeFields(io, *this);
+}
+
+// ------------------------------------------------------------------------------ mapping
+
+void Object::resetMappingTransforms() {
+    MaterialStackArray* saved = getMaterialStacks(kFront);
+    if (!saved) return;
+    for (MaterialStack& stack : *saved) {
+        if (MaterialStackItem* first = stack.getItem(0)) first->startTransform = first->transform;
+    }
+}
+
+void Object::computeMappingBounds() {
+    Bounds3D box;
+    if (!isNullPrimitive() && isShownGivenFragments()) getWorldBounds(box, kQualityPreview);
+    const Vector3 centre{(box.minX + box.maxX) / 2, (box.minY + box.maxY) / 2,
+                         (box.minZ + box.maxZ) / 2};
+    const double sides[6] = {box.minX, box.maxX, box.minY, box.maxY, box.minZ, box.maxZ};
+    MaterialStackArray* saved = getMaterialStacks(kFront);
+    if (!saved) return;
+    const Matrix4 world = getWorldMatrix();
+    for (MaterialStack& stack : *saved) {
+        MaterialStackItem* first = stack.getItem(0);
+        if (!first) continue;
+        int w = 0, h = 0;
+        getMappingExtent(first->mappingStyle, sides, w, h);
+        first->applySpread = 1;
+        if (first->mappingStyle != kMappingCamera) first->applyObjectMatrix = world;
+        first->applyWidth = w;
+        first->applyHeight = h;
+        first->applyCenter = centre;
+    }
+    if (MaterialStackArray* working = getStyleMaterialStacks(kFront)) *working = *saved;
+    syncMaterialStacks();
+}
+
+bool Object::needsMappingCoordinates() {
+    MaterialStackArray* saved = getMaterialStacks(kFront);
+    if (!saved) return false;
+    for (const MaterialStack& stack : *saved) {
+        const MaterialStackItem* first = stack.getItem(0);
+        if (!first) continue;
+        if ((first->mappingStyle != kMappingUV && first->mappingStyle != kMappingUVP) ||
+            first->hasTextureTransform() || first->isTiled())
+            return true;
+    }
+    return false;
 }

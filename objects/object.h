@@ -134,6 +134,41 @@ class Object : public DAGNode {
     // Copies every saved stack into its working stack (front, then back), sets update bits 0x004
     // and 0x001, then updatePortSettings and connectPorts.
     virtual void syncMaterialStacks();
+    // Each saved front stack's first layer takes its transform as its start transform.
+    virtual void resetMappingTransforms();
+    // Spreads the first layer of every front part over the object's world box: spread on, the
+    // world matrix as the layer's object matrix (not for Camera), the box's projected sides as its
+    // size and its centre as its centre; then the working stacks follow the saved ones.
+    virtual void computeMappingBounds();
+    // True when the first layer of some saved front stack projects, has a texture transform or
+    // is tiled: the mesh then needs per-vertex mapping coordinates.
+    virtual bool needsMappingCoordinates();
+    // The part of the object that the member stands for: the part itself unless a cluster says
+    // otherwise.
+    virtual int getMemberPartIndex(SceneMember* /*member*/, int part) { return part; }
+    // True when the object builds all of its parts.
+    virtual bool hasCompleteCaps() = 0;
+    // The quality whose finished geometry is ready for a request of the quality.
+    virtual int chooseReadyQuality(int quality) = 0;
+    // The materials the stacks of the side refer to.
+    virtual NameRefArray collectReferencedMembers(int side) = 0;
+    // Whether the other object is the same in the aspect (0 face, 1 materials for extrusions).
+    virtual bool isEquivalentTo(int aspect, Object& other) = 0;
+    // Every part back to "defaultMtl".
+    virtual void resetMaterials() = 0;
+    // The named material becomes the part's on that side.
+    virtual void setPartMaterial(int part, const char* materialName, int side) = 0;
+    void setPartMaterialAt(int /*ignored*/, int part, const char* materialName, int side) {
+        setPartMaterial(part, materialName, side);
+    }
+    // True when the finished geometry of the quality would compute at its next request.
+    virtual bool isDynamicGeometryStale(int quality) = 0;
+    // Hooks of the kinds that have text, clusters or editable faces; nothing for the others.
+    virtual int rebuildGeometry(int /*argument*/) { return 0; }
+    virtual int computeClusterBounds(int /*argument*/) { return 0; }
+    virtual bool isEmptyText() { return false; }
+    virtual void selectAllFaceCurves() {}
+    virtual void invertFaceCurveSelection(int /*argument*/) {}
     // Pushes the world placement into the world-coordinate ports; the base has nothing to push.
     virtual void updateWorldCoordinates(int argument);
     // With a simulation attached: runs it to the frame time truncated (on), or back to frame 0.
@@ -238,6 +273,52 @@ class Object : public DAGNode {
     // The largest number of layers in any saved stack of either side, at least 1.
     int getMaxLayerCount();
 
+    // ------------------------------------------------------------ bounds and placement
+    // Boxes of the object's own geometry (computeBounds, or computeGeometryBounds for the world
+    // box) at the resolved quality, carried through a matrix by their eight corners. An empty
+    // own box comes back as the box from -1e20 to 1e20.
+    using DAGNode::getWorldBounds;
+    // In the own frame.
+    Bounds3D getBounds(int quality) override;
+    // In the parent's frame (through the local transform).
+    void getParentSpaceBounds(Bounds3D& out, int quality);
+    // The geometry's box in the world frame.
+    void getWorldBounds(Bounds3D& out, int quality);
+    // The own box in the world frame; a null primitive's is shifted by its pivot.
+    virtual void getWorldBoundsAt(Bounds3D& out, int quality);
+    // The box of the own geometry for bounds in the world frame; the box of computeBounds unless
+    // a kind says otherwise.
+    virtual void computeGeometryBounds(Bounds3D& out, int quality) { computeBounds(out, quality); }
+    // computeBounds at Preview.
+    virtual void getPreviewBounds(Bounds3D& out) { computeBounds(out, kQualityPreview); }
+    // True for the null and group-null primitives, which stand for a place and have no surface.
+    virtual bool isNullPrimitive() const { return false; }
+    // The box of the visible hierarchy under the object as if the object had the given transform
+    // matrix (or none) of its own: the visible children's world boxes (their subtrees too, unless
+    // childrenOnly) and the object's own. Empty for a hidden object.
+    void computeLocalSubtreeBounds(Bounds3D& out, int quality, bool childrenOnly,
+                                   const Matrix4* matrix);
+    // The world box of the visible hierarchy under the object (fragments by the fragment test).
+    void computeSubtreeBounds(Bounds3D& out, int quality, bool childrenOnly);
+    // The hierarchy's size as a box standing on y = 0 and centred on the y axis; outCentre its
+    // centre. skipChildren is the extruded object's.
+    virtual void getHierarchyBounds(Bounds3D& out, Vector3& outCentre, bool skipChildren);
+    // Moves the pivot (transform origin) to the centre of the world boxes of the nodes (the
+    // object's descendants when null, the object itself when it has none); the nodes given are
+    // then put under the object. outCentre receives the centre in the object's frame.
+    virtual void centerOrigin(Vector3& outCentre, const NameRefArray* nodes);
+    // Whether the object stands for an element at the top of its hierarchy for the animation.
+    static bool isTopElement(Object* object, bool ignoreFragments);
+
+    // ------------------------------------------------------------ finishing
+    // Binds a freshly built local mesh to the object's materials: per part of the saved front
+    // stacks the supplying stack (the object's own or, with parent mapping inherited, the first
+    // ancestor's with a material of its own) refreshes the working front stack, the mesh keeps a
+    // copy of its incoming texture coordinates per part, a selected child's first layer is
+    // fitted to the mesh; then every packed vertex is mapped by the first layer of its part, and
+    // the poles and seams of wrapping mappings are repaired. A mesh without faces is left alone.
+    void finishObjectGeometry(PackedObjDB& mesh);
+
     // ------------------------------------------------------------ warps and simulation
     const WarpInstanceArray& getWarpInstances() const { return warpInstances_; }
     // Empties the list (its storage kept).
@@ -335,6 +416,12 @@ class Object : public DAGNode {
     int32_t groupType_ = 0;
     std::unique_ptr<StandardPorts> ports_;
 };
+
+// The repairs of a face's packed texture coordinates after a wrapping mapping: a corner whose u
+// is exactly 0 (a pole) takes a neighbour's u; a face whose u (or v) runs from below 0.15 to
+// 0.85 or more across the seam has its values below 0.5 raised by 1.
+void repairMappingPoles(PackedObjDB& mesh, const IntArray& corners);
+void repairMappingSeams(PackedObjDB& mesh, const IntArray& corners);
 
 // The node itself when it is its scene's root; otherwise the first node up its parents whose
 // parent is the root; null when the chain ends before.

@@ -13,6 +13,7 @@
 
 class PackedObjDB;
 class Scene;
+class SceneMember;
 class WarpInstance;
 class WarpUnit;
 
@@ -86,6 +87,13 @@ class ObjectServices {
                                 double* /*hitOpacity*/) {
         return false;
     }
+
+    // What extrusion styles ask of the materials their stacks name, whose class answers here once
+    // it keeps such caches. Marks the material's cached textures stale with the value (1: rebuild
+    // at the next use): nothing.
+    virtual void markTexturesStale(SceneMember& /*material*/, int /*value*/) {}
+    // Rebuilds the material's sampling-ray tables: nothing.
+    virtual void rebuildRayTables(SceneMember& /*material*/) {}
 };
 
 inline ObjectServices& objectServices() {

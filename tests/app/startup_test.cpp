@@ -23,6 +23,8 @@
 #include "materials/material_services.h"
 #include "objects/camera.h"
 #include "objects/light.h"
+#include "objects/object_x.h"
+#include "objects/object_x_style.h"
 #include "platform/bitmap.h"
 #include "profiles/profile_i.h"
 #include "render/render_services.h"
@@ -48,6 +50,10 @@ std::string sceneOfEveryClass() {
     new CameraX(&scene, "Render Camera");
     LightX* spot = new LightX(&scene, "Key Light");
     spot->setType(ShadingLight::kSpot);
+    new ObjectXStyle(&scene, "Bevelled");
+    auto* slab = new ObjectX(&scene, "Slab");
+    slab->setFace("Square");
+    slab->setStyle("Bevelled");
     return writeSceneText(scene);
 }
 
@@ -109,6 +115,8 @@ TEST(Startup, SceneReaderMakesEveryRegisteredClass) {
     LightX* spot = LightX::fromMember(back.findMember(kMemberTypeLight, "Key Light"));
     ASSERT_NE(spot, nullptr);
     EXPECT_EQ(spot->getLightType(), ShadingLight::kSpot);
+    EXPECT_NE(back.findMember(kMemberTypeObjectXStyle, "Bevelled"), nullptr);
+    EXPECT_NE(back.findMember(kMemberTypeObject, "Slab"), nullptr);
     EXPECT_EQ(writeSceneText(back), text);
 }
 

@@ -114,6 +114,31 @@ class TestMeshObject : public Object {
         return side == kFront ? &savedFront : &savedBack;
     }
 
+    bool hasCompleteCaps() override { return true; }
+    int chooseReadyQuality(int quality) override {
+        return isDynamicGeometryStale(quality) ? kQualityPreview : quality;
+    }
+    NameRefArray collectReferencedMembers(int side) override {
+        NameRefArray refs;
+        for (const MaterialStack& s : *getMaterialStacks(side))
+            s.collectMaterialRefs(refs);
+        return refs;
+    }
+    // The same mesh object: the same stacks.
+    bool isEquivalentTo(int /*aspect*/, Object& other) override {
+        auto* o = dynamic_cast<TestMeshObject*>(&other);
+        return o && o->savedFront.count() == savedFront.count();
+    }
+    void resetMaterials() override {
+        for (int i = 0; i < savedFront.count(); ++i)
+            setPartMaterial(i, kDefaultMaterialName, kFront);
+    }
+    void setPartMaterial(int part, const char* name, int side) override {
+        MaterialStack* stack = getMaterialStack(part, side);
+        if (stack) stack->setItemMaterial(0, NameRef(getScene()->getNameTable(), name));
+    }
+    bool isDynamicGeometryStale(int quality) override { return !ports_.dyn(quality).isUpToDate(); }
+
     void connectPorts() override {
         for (int q : {kQualityPreview2D, kQualityPreview, kQualityRender}) {
             if (ownsName()) {

@@ -1,0 +1,198 @@
+#pragma once
+// ObjectX: the extruded object, the central object kind. Its face is a profile of any class (a
+// drawn or imported outline, a library or animated outline, or one character of a text block); its
+// extrusion style (ObjectXStyle, shared by name) says how the face becomes a solid: extruded with
+// bevels, a noodle, or a lathe that revolves the style's perimeter profile. The object holds only
+// references and a few meshing values; its geometry is computed lazily through a chain of ports
+// per quality (object_x_ports.h): the face profile's flattening becomes the face, the face the
+// front and back caps, face, caps and the style's flattened bevels the full mesh, and the full
+// mesh the dynamic (warped, simulated) geometry that the Object ports read.
+//
+// The object has no material stacks of its own: the per-part stacks are its style's.
+//
+// Block "ObjectX": the node's and the Object's lines, then face, style, the two smoothness
+// values, selected, meshingOn, the tile resolutions and the edge meshing values. Older keywords
+// (extrusionStyle, flatPreview, flatRender and the map lines) are read and never written.
+
+#include <cstdint>
+#include <memory>
+
+#include "core/name_ref.h"
+#include "core/transform.h"
+#include "core/vectors.h"
+#include "objects/object.h"
+
+class ObjectXStyle;
+class Profile;
+class ProfileGeometry;
+
+// One section of a noodle. No keyword or operation adds one yet, so noodles have none.
+struct NoodleSection {
+    double sectionParam = 0.0;
+    Transform placement;
+    Transform normalPlacement;
+    NameRef profile;
+};
+using NoodleSectionArray = PtrArray<NoodleSection>;
+
+class ObjectX : public Object {
+  public:
+    class FacePort;
+    class FrontBackGeometryPort;
+    class GeometryPort;
+    struct FaceSettings;
+    struct FrontBackGeometrySettings;
+    struct GeometrySettings;
+
+    static constexpr const char* kClassName = "ObjectX";
+
+    // A new object: no face, no style (its ports compute nothing until setStyle).
+    ObjectX(Scene* scene, const char* name);
+    // A copy within the scene under the name: the same face and style references.
+    ObjectX(Scene* scene, const char* name, const ObjectX& source);
+    ~ObjectX() override;
+
+    static ObjectX* fromMember(SceneMember* member);
+
+    // ---------------------------------------------------------------- member operations
+    int writeCommands(CommandIO& io) override;
+    CommandTable* getCommandTable() override;
+    const char* getClassName() override { return kClassName; }
+    void registerCommands() override;
+    void setSavable(bool on) override;
+    void markInUse() override;
+    void connectPorts() override;
+    void updatePortSettings() override;
+    void onSelectionChanged(bool selected, int flag) override;
+    // The face: the text subsystem recognises a text character's object by it.
+    SceneMember* getFaceProfile() override;
+
+    // ---------------------------------------------------------------- Object operations
+    // The Bounds port's box; the node's translate point as a degenerate box without one.
+    void computeBounds(Bounds3D& out, int quality) override;
+    // The base's copy, then a forced rebuild of the geometry.
+    void syncMaterialStacks() override;
+    void updateWorldCoordinates(int argument) override;
+    void simulateToTime(double time, bool on) override;
+    // Stores the angle and pushes the settings (applyNow has no effect here).
+    void setHardShadingAngle(double degrees, bool applyNow) override;
+    PackedObjDB* getDynamicGeometry(int quality, uint64_t* outStamp) override;
+    MaterialStackArray* getStyleMaterialStacks(int side) override;
+    MaterialStackArray* getMaterialStacks(int side) override;
+    void restoreSmoothness(double value) override;
+    // Both store and push always (equal settings rebuild nothing).
+    void setSmoothnessPreview(double value) override;
+    void setSmoothnessRender(double value) override;
+
+    // True without a style, else when the style builds all four parts.
+    bool hasCompleteCaps() override;
+    // The quality itself when its dynamic geometry is current; for a preview request the Render
+    // quality when that is current; else Preview.
+    int chooseReadyQuality(int quality) override;
+    // The materials the style's stacks of the side use.
+    NameRefArray collectReferencedMembers(int side) override;
+    // Aspect 0 same face entry, 1 same style or equal stacks; false for another object kind.
+    bool isEquivalentTo(int aspect, Object& other) override;
+    void resetMaterials() override;
+    // The style's part material, then a rebuild of part and ports.
+    void setPartMaterial(int part, const char* materialName, int side) override;
+    bool isDynamicGeometryStale(int quality) override;
+
+    // ---------------------------------------------------------------- references
+    Profile* getFace() const;
+    ObjectXStyle* getStyle() const;
+    const NameRef& getFaceRef() const { return face_; }
+    const NameRef& getStyleRef() const { return style_; }
+    // Names the face (the entry made when absent); a profile found gets its Bezier points
+    // normalised. Re-links the ports. 0.
+    int setFace(const char* name);
+    // Names the style; "defaultObjXStyle" when the name names no member. A change of style makes
+    // the faces stale. Re-links and pushes. 0.
+    int setStyle(const char* name);
+    bool isVectorExtrusion() const;
+    bool isNoodle() const;
+    bool isLathe() const;
+    // The style's kind; the faces become stale.
+    void setExtrusionKind(int32_t kind);
+    // Drawn in the 2D views: the face (the lathe path for a lathe).
+    Profile* getOutlineProfile() const;
+    // The cross-section: the style's perimeter profile (the face for a lathe).
+    Profile* getSectionProfile() const;
+    // Marks the three face ports stale and clears their results.
+    void invalidateFaces();
+    // The number after "|ORVIK_GROUP" in the parent's name, else 0.
+    int getParentGroupNumber();
+
+    // ---------------------------------------------------------------- port outputs
+    FacePort* getFacePort(int quality) const;
+    FrontBackGeometryPort* getFrontBackPort(int quality) const;
+    GeometryPort* getGeometryPort(int quality) const;
+    Object::ObjectDynPort* getDynPort(int quality) const;
+    PackedObjDB* fetchDynamicGeometry(int quality);
+    // The face profile's flattening of the quality, with the settings the face port asks for.
+    ProfileGeometry* getFlattenedFace(int quality);
+    // The style's flattened bevels through the geometry port's inputs of the quality.
+    ProfileGeometry* getFlattenedPerimeter(int quality, bool applyPointModification,
+                                           bool applyMirror);
+    ProfileGeometry* getFlattenedHole(int quality);
+    ProfileGeometry* getFlattenedOutline(bool applyPointModification, bool applyMirror);
+    ProfileGeometry* getFlattenedSection();
+
+    // ---------------------------------------------------------------- fields
+    bool isMeshingOn() const { return meshingOn_ != 0; }
+    void setMeshingOn(bool on);
+    Vector2 getDraftTileResolution() const { return draftTileResolution_; }
+    Vector2 getBestTileResolution() const { return bestTileResolution_; }
+    void setDraftTileResolution(const Vector2& size);
+    void setBestTileResolution(const Vector2& size);
+    double getDraftEdgeMeshing() const { return draftEdgeMeshing_; }
+    double getBestEdgeMeshing() const { return bestEdgeMeshing_; }
+    void setDraftEdgeMeshing(double value);
+    void setBestEdgeMeshing(double value);
+    int32_t getFoldRepairMode() const { return foldRepairMode_; }
+    uint8_t getReverseSections() const { return reverseSections_; }
+    const NoodleSectionArray& getSections(int quality) const {
+        return quality == kQualityRender ? renderSections_ : previewSections_;
+    }
+
+    // The smoothness a flatness value of an older file stands for (fallback when negative).
+    static double smoothnessFromFlatness(double flatness, double fallback);
+    // The chord tolerance of a smoothness: 10 / s, or 10 when s is not positive.
+    static double toleranceOf(double smoothness);
+    // The smoothness as a whole number of segments per curve, at least 1.
+    static int32_t segmentsOf(double smoothness);
+    // The cap mask of a style: bit 1 needs a flat tail, bit 2 a flat head.
+    static int capMask(const ObjectXStyle& style);
+
+  private:
+    struct Ports;
+
+    void initDefaults();
+    void finish();
+    // The warps force the tile grid on: the values are clamped and kept.
+    void forceMeshingForWarps();
+    // Pushes the settings of every port from the object and its style.
+    void pushSettings(ObjectXStyle& style);
+    ProfileGeometry* requestStyleProfile(int quality, bool hole, bool applyPointModification,
+                                         bool applyMirror, double smoothness);
+    double smoothnessAt(int quality) const;
+
+    static int readEnd(CommandIO& io, ObjectX& object);
+
+    uint8_t reverseSections_ = 0;
+    uint8_t meshingOn_ = 0;
+    Vector2 draftTileResolution_{25.0, 25.0};
+    Vector2 bestTileResolution_{15.0, 15.0};
+    double draftEdgeMeshing_ = 10.0;
+    double bestEdgeMeshing_ = 5.0;
+    NameRef face_;
+    NameRef style_;
+    NoodleSectionArray previewSections_{0, 10};
+    NoodleSectionArray renderSections_{0, 10};
+    int32_t foldRepairMode_ = 2;
+    std::unique_ptr<Ports> ports_;
+};
+
+// Registers "ObjectX" and "ObjectXStyle" with the scene's member factory; the application calls
+// it once at start-up.
+void registerObjectXClasses();

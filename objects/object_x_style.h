@@ -1,0 +1,280 @@
+#pragma once
+// ObjectXStyle: the extrusion style (member type 2). It says how an extruded object (ObjectX)
+// turns its flat face into a solid: the kind (extruded with bevels, noodle or lathe), which parts
+// exist (front and back faces, perimeter and hole sides), the depth, the bevel profiles of the
+// perimeter and of the holes with their horizontal scales and material splits, the caps and the
+// revolution of lathes, the corner method of the side walls, and the material stacks of the
+// object's parts. Objects share a style by name; a scene's default style is "defaultObjXStyle".
+//
+// The style flattens its two bevel profiles through six ports (one per profile and quality,
+// object_x_style_ports.h), which the objects' geometry ports read.
+//
+// Setters store their value and then ask every object using the style to push its port
+// settings again (updatePortSettings), so the geometry recomputes where the value matters.
+//
+// Material stacks: saved (edited and written) and working (drawn) arrays for the front (side 1)
+// and back (side 0), by part index 0 to 5. Only the saved front stacks are written.
+//
+// Block "ObjectXStyle": the member's name, then extrusionStyle, the three track flags, perim,
+// hole (unless tracking), the scales, offsets and depth, the four part flags, the two material
+// indices, the caps, axis and angles (lathes only), the perimeter and hole material splits
+// ("begin perimProperties" ... ), the saved front stacks ("begin MaterialStack n" ... ) and
+// mitreMethod. Values that cannot be read leave the field as it was.
+
+#include <cstdint>
+#include <memory>
+
+#include "core/name_ref.h"
+#include "core/scene_member.h"
+#include "materials/material_stack.h"
+#include "profiles/profile_property.h"
+
+class Profile;
+class ProfileGeometry;
+
+class ObjectXStyle : public SceneMember {
+  public:
+    class FlattenedProfilePort;
+    struct FlattenedProfileSettings;
+
+    static constexpr const char* kClassName = "ObjectXStyle";
+    static constexpr const char* kDefaultStyleName = "defaultObjXStyle";
+    // The part flags every creator passes.
+    static constexpr uint16_t kAllParts = 15;
+
+    enum Kind : int32_t { kVectorExtrusion = 0, kNoodle = 1, kLathe = 2 };
+    enum PartFlag : uint16_t { kFrontPart = 1, kBackPart = 2, kPerimPart = 4, kHolePart = 8 };
+    enum CapType : int32_t {
+        kCapNone = 1,
+        kCapFlat = 2,
+        kCapBeveled = 3,
+        kCapPointed = 4,
+        kCapRounded = 5,
+        kCapDomed = 6,
+        kCapNotchedHead = 7,
+        kCapNotchedTail = 8,
+    };
+    enum Axis : int32_t { kAxisX = 1, kAxisY = 2, kAxisZ = 3 };
+    enum MitreMethod : int32_t { kMitreFast = 0, kMitreComplex = 1 };
+    // Which profile a port flattens.
+    enum ProfileRole : int { kPerimeter = 0, kHole = 1 };
+
+    // A new style with the defaults: a default material split per profile, one front stack of
+    // "defaultMtl" (saved and working), no back stacks.
+    ObjectXStyle(Scene* scene, const char* name, uint16_t partFlags = kAllParts);
+    // A copy of the source in the same scene under the name (every field, stacks and splits
+    // element by element; fresh ports).
+    ObjectXStyle(Scene* scene, const char* name, const ObjectXStyle& source);
+    ~ObjectXStyle() override;
+
+    // The style of a member, or null.
+    static ObjectXStyle* fromMember(SceneMember* member);
+
+    // ---------------------------------------------------------------- member operations
+    int writeCommands(CommandIO& io) override;
+    CommandTable* getCommandTable() override;
+    const char* getClassName() override { return kClassName; }
+    int getMemberType() const override { return kMemberTypeObjectXStyle; }
+    // Profile names (as written), material indices, part flags, depth, spike angle, face offset,
+    // scales, caps, axis, and the saved stacks by material names up to a numeric suffix. The kind,
+    // pull-back distance, corner method, track flags, lathe angles and splits are not compared.
+    bool isEqual(const SceneMember& other) override;
+    // Marks the style, its profiles and the materials of all four stack arrays.
+    void markInUse() override;
+    // Links the perimeter ports to the "Profile" port of the perimeter profile and the hole ports
+    // to the hole profile's; a lathe's perimeter outline is mirrored.
+    void connectPorts() override;
+    // Asks every object of the scene using this style to push its port settings.
+    void updatePortSettings() override;
+    void registerCommands();
+
+    // Defaults for every field; four parts; each stack array becomes six empty stacks.
+    void resetToDefaults();
+
+    // ---------------------------------------------------------------- comparisons
+    // Aspect 0 same perimeter profile, 1 same effective hole profile, 2 equivalent perimeter
+    // splits, 3 equivalent effective hole splits, 4 equal saved stacks (a stack present on one
+    // side only must start with "defaultMtl"); other aspects false.
+    bool isEquivalentTo(int aspect, ObjectXStyle& other);
+
+    // ---------------------------------------------------------------- kind and parts
+    int32_t getExtrusionStyle() const { return extrusionStyle_; }
+    bool isVectorExtrusion() const { return extrusionStyle_ == kVectorExtrusion; }
+    bool isNoodle() const { return extrusionStyle_ == kNoodle; }
+    bool isLathe() const { return extrusionStyle_ == kLathe; }
+    // The kind only: nothing is pushed.
+    void setExtrusionStyle(int32_t kind) { extrusionStyle_ = kind; }
+    uint16_t getPartFlags() const { return partFlags_; }
+    void setPartFlag(bool on, uint16_t bits);
+
+    // ---------------------------------------------------------------- profiles
+    // The profile bound to the perimeter name, or null.
+    Profile* getPerimProfile() const;
+    // The perimeter profile while tracking, else the hole profile; null when unbound.
+    Profile* getHoleProfile() const;
+    const NameRef& getPerimProfileRef() const { return perimProfile_; }
+    const NameRef& getHoleProfileRef() const { return holeProfile_; }
+    // The perimeter name (the hole name follows while tracking); re-links the ports. 0.
+    int setPerimProfile(const char* name);
+    // Nothing while tracking the perimeter; re-links the ports. 0.
+    int setHoleProfile(const char* name);
+    bool getTrackProfile() const { return trackProfile_ != 0; }
+    void setTrackProfile(bool on);
+    bool getTrackProperties() const { return trackProperties_ != 0; }
+    void setTrackProperties(bool on);
+    bool getTrackXScale() const { return trackXScale_ != 0; }
+    void setTrackXScale(bool on);
+
+    // ---------------------------------------------------------------- material splits
+    ProfileProperty& getPerimProperties() { return perimProperties_; }
+    ProfileProperty& getHoleProperties() { return holeProperties_; }
+    // The part of the split with the key (a profile contour index), or null; the hole's comes
+    // from the perimeter split while tracking it.
+    ProfilePropertyPart* findPerimProperty(int32_t key);
+    ProfilePropertyPart* findHoleProperty(int32_t key);
+    // Copies the intervals into the part of the key (made when missing; a negative index means
+    // every contour of the profile's outline), gives the profile's three ports new stamps and
+    // pushes the settings. 0.
+    int setPerimProperty(int index, const MtlIntervalArray& intervals);
+    // The same for the holes; while the holes track the perimeter split only the stamps change.
+    int setHoleProperty(int index, const MtlIntervalArray& intervals);
+    // Adds default parts up to the perimeter outline's contour count.
+    void syncPerimProperties();
+    // Adds parts up to the hole outline's contour count, each a copy of the one before.
+    void syncHoleProperties();
+
+    // ---------------------------------------------------------------- numbers
+    int32_t getFrontMtlIdx() const { return frontMtlidx_; }
+    int32_t getBackMtlIdx() const { return backMtlidx_; }
+    void setFrontMtlIdx(int32_t part);
+    void setBackMtlIdx(int32_t part);
+    int32_t getMitreMethod() const { return mitreMethod_; }
+    // Nothing for the current value.
+    void setMitreMethod(int32_t method);
+    double getSpikeAngle() const { return spikeAngle_; }
+    void setSpikeAngle(double degrees);
+    double getPullBackDistance() const { return pullBackDistance_; }
+    void setPullBackDistance(double distance);
+    double getFrontFaceOffset() const { return frontFaceOffset_; }
+    void setFrontFaceOffset(double offset);
+    double getDepth() const { return depth_; }
+    void setDepth(double depth);
+    double getPerimXScale() const { return perimXScale_; }
+    // The hole scale follows while tracking.
+    void setPerimXScale(double scale);
+    double getHoleXScale() const { return holeXScale_; }
+    // Nothing while tracking the perimeter scale.
+    void setHoleXScale(double scale);
+    int32_t getHeadCapType() const { return headCapType_; }
+    void setHeadCapType(int32_t type);
+    double getHeadCapScale() const { return headCapScale_; }
+    void setHeadCapScale(double scale);
+    double getHeadCapOffset() const { return headCapOffset_; }
+    void setHeadCapOffset(double offset);
+    int32_t getTailCapType() const { return tailCapType_; }
+    void setTailCapType(int32_t type);
+    double getTailCapScale() const { return tailCapScale_; }
+    void setTailCapScale(double scale);
+    double getTailCapOffset() const { return tailCapOffset_; }
+    void setTailCapOffset(double offset);
+    int32_t getBuildAxis() const { return buildAxis_; }
+    void setBuildAxis(int32_t axis);
+    double getBuildAngleStart() const { return buildAngleStart_; }
+    void setBuildAngleStart(double degrees);
+    double getBuildAngleEnd() const { return buildAngleEnd_; }
+    void setBuildAngleEnd(double degrees);
+
+    // ---------------------------------------------------------------- material stacks
+    // Side 1 front, 0 back.
+    MaterialStackArray& getSavedStacks(int side) { return side != 0 ? savedFront_ : savedBack_; }
+    MaterialStackArray& getWorkingStacks(int side) {
+        return side != 0 ? workingFront_ : workingBack_;
+    }
+    // The part's stack (0 to 5), the side's array grown with "defaultMtl" stacks up to it; null
+    // outside 0..5.
+    MaterialStack* getMaterialStack(int part, int side);
+    MaterialStack* getWorkingMaterialStack(int part, int side);
+    // Grows the side's array with empty stacks up to the part, then copies the stack in.
+    void setMaterialStack(int part, const MaterialStack& stack, int side);
+    void setWorkingMaterialStack(int part, const MaterialStack& stack, int side);
+    // The scene's material of the name becomes the part's material on that side (first layer of
+    // parts 0 to 5, a stack of its own above); its textures are marked stale. A name the scene
+    // does not have changes nothing. Then the settings are pushed.
+    void setPartMaterial(int part, const char* materialName, int side);
+    // Every saved part of both sides back to "defaultMtl".
+    void resetMaterials();
+    NameRefArray collectMaterialRefs(int side);
+    // Over the materials of the saved front stacks (material texture services).
+    void markTexturesStale(int value);
+    void rebuildRayTables();
+    bool hasMovie();
+    void collectMovies(PtrArray<SceneMember*>& out);
+
+    // ---------------------------------------------------------------- flattened profiles
+    FlattenedProfilePort* getFlattenedPort(int role, int quality) const;
+    // The result of the first of the Preview, Render and Preview2D ports of the profile whose
+    // settings equal (tolerances, 1, 0, 1); otherwise the Preview port computed with them. Null
+    // when the port fails.
+    ProfileGeometry* getFlattenedPerimeter(double chordTolerance, double angleTolerance);
+    ProfileGeometry* getFlattenedHole(double chordTolerance, double angleTolerance);
+    // New stamps for the three ports of the profile, so their readers recompute.
+    void markProfilePortsChanged(int role);
+
+    // ---------------------------------------------------------------- written names
+    static const char* extrusionStyleName(int32_t kind);
+    static int32_t extrusionStyleFromName(const char* name);
+    static const char* capTypeName(int32_t type);
+    static int32_t capTypeFromName(const char* name);
+
+  private:
+    struct Ports;
+
+    void initDefaults(uint16_t partFlags);
+    void copyFields(const ObjectXStyle& source);
+    MaterialStack* stackOnDemand(int part, int side, bool working);
+    ProfileGeometry* getFlattened(int role, double chordTolerance, double angleTolerance);
+    // The profile named by the reference, following the name table.
+    static Profile* profileOf(const NameRef& ref);
+    // Reads a profile name, shortening a library profile's name carrying a copy suffix.
+    static int readProfileName(CommandIO& io, ObjectXStyle& style, char* name);
+    static int readBegin(CommandIO& io, ObjectXStyle& style);
+    static int readEnd(CommandIO& io, ObjectXStyle& style);
+    static int readPartMaterial(CommandIO& io, ObjectXStyle& style, int side);
+    static int writeNestedBlocks(CommandIO& io, ObjectXStyle& style, const char* keyword);
+
+    int32_t extrusionStyle_ = kVectorExtrusion;
+    NameRef perimProfile_;
+    NameRef holeProfile_;
+    int32_t frontMtlidx_ = 0;
+    int32_t backMtlidx_ = 0;
+    ProfileProperty perimProperties_;
+    ProfileProperty holeProperties_;
+    MaterialStackArray savedFront_{0, 10};
+    MaterialStackArray savedBack_{0, 10};
+    MaterialStackArray workingFront_{0, 10};
+    MaterialStackArray workingBack_{0, 10};
+    uint16_t partFlags_ = kAllParts;
+    int32_t mitreMethod_ = kMitreFast;
+    double spikeAngle_ = 0.0;
+    double pullBackDistance_ = 0.1;
+    double frontFaceOffset_ = 0.0;
+    double perimXScale_ = 1.0;
+    double holeXScale_ = 1.0;
+    double depth_ = 8.0;
+    uint8_t trackProfile_ = 1;
+    uint8_t trackProperties_ = 1;
+    uint8_t trackXScale_ = 1;
+    int32_t headCapType_ = kCapFlat;
+    double headCapScale_ = 50.0;
+    double headCapOffset_ = 0.0;
+    int32_t tailCapType_ = kCapFlat;
+    double tailCapScale_ = 50.0;
+    double tailCapOffset_ = 0.0;
+    int32_t buildAxis_ = kAxisZ;
+    double buildAngleStart_ = 0.0;
+    double buildAngleEnd_ = 360.0;
+    std::unique_ptr<Ports> ports_;
+};
+
+// The style of that name in the scene, or null.
+ObjectXStyle* findObjectXStyle(const Scene& scene, const char* name);
