@@ -1,5 +1,6 @@
 #include "materials/shader_layer_map.h"
 
+#include <atomic>
 #include <mutex>
 
 #include "core/command_io.h"
@@ -13,8 +14,9 @@
 
 namespace {
 
-std::once_flag placeholderMade;
+std::mutex placeholderLock;
 std::unique_ptr<RasterImage> placeholderImage;
+std::atomic<const RasterImage*> placeholderReady{nullptr};
 
 CachedTexture* externalEntry(int index) {
     ImageCache* cache = Service<MaterialServices>::get().imageCache();
@@ -23,13 +25,19 @@ CachedTexture* externalEntry(int index) {
 
 }  // namespace
 
+// Made once; while the program's resources are not there yet (a shader made before start-up
+// finished) it is asked for again.
 const RasterImage* ShaderLayerMap::placeholder() {
-    std::call_once(placeholderMade, [] {
+    if (const RasterImage* ready = placeholderReady.load(std::memory_order_acquire)) return ready;
+    std::lock_guard<std::mutex> hold(placeholderLock);
+    if (!placeholderImage) {
         platform::Bitmap picture;
-        if (!Service<MaterialServices>::get().pictureResource(kPlaceholderResource, picture)) return;
-        placeholderImage = RasterImage::fromPicture(picture);
-        if (placeholderImage) placeholderImage->setName("ProxyLayerMap");
-    });
+        if (Service<MaterialServices>::get().pictureResource(kPlaceholderResource, picture)) {
+            placeholderImage = RasterImage::fromPicture(picture);
+            if (placeholderImage) placeholderImage->setName("ProxyLayerMap");
+        }
+    }
+    placeholderReady.store(placeholderImage.get(), std::memory_order_release);
     return placeholderImage.get();
 }
 
@@ -106,7 +114,7 @@ void ShaderLayerMap::evaluate(float out[4], bool grayscale, double ua, double va
         const TextureSampler* sampler = entry->getSampler();
         if (!sampler) return;
         const double w = sampler->getWidth() - 1, h = sampler->getHeight() - 1;
-        sampler->filteredAverage(ua * w, va * h, ub * w, vb * h, out);
+        sampler->sample(ua * w, va * h, ub * w, vb * h, out);
         if (grayscale) sampler->selectChannel(out, 4, &grey);
     } else {
         const RasterImage* picture =
