@@ -524,7 +524,10 @@ void MaterialX::setSlotTexture(int slot, CachedTexture* texture, bool first) {
     if (slot < 0 || slot > 3) return;
     textures_[first ? 0 : 1][slot] = texture;
     stale_[first ? 0 : 1][slot] = false;
-    if (texture) texture->setTime(getTimeValue());
+    if (!texture) return;
+    texture->setTime(getTimeValue());
+    // The cache tells the owner when it frees the entry, so the slot never outlives it.
+    if (!texture->owner()) texture->setOwner(this);
 }
 
 void MaterialX::setCachedTexture(int channel, CachedTexture* texture) {

@@ -8,7 +8,9 @@
 #include <string>
 
 #include "core/scene_x.h"
+#include "materials/image_cache.h"
 #include "materials/image_map.h"
+#include "materials/raster_image.h"
 #include "materials/material_classes.h"
 #include "materials/shader_block.h"
 #include "materials/shader_color.h"
@@ -374,4 +376,37 @@ TEST_F(MaterialXTest, MissingImageMapsAndPreviewSetUps) {
     ASSERT_NE(pictureShader, nullptr);
     ASSERT_NE(pictureShader->getImageMap(), nullptr);
     EXPECT_STREQ(pictureShader->getImageMap()->getName(), "ImageMap.1");
+}
+
+TEST_F(MaterialXTest, PreviewTexturesFollowTheirCacheEntries) {
+    services.resources[ImageCache::kMissingPictureResource] = solidPicture(8, 8, {0, 0, 255});
+    services.resources[ImageCache::kImagePlaceholderResource] = solidPicture(4, 4, {0, 255, 0});
+    services.resources[ImageCache::kLayerMapPlaceholderResource] = solidPicture(4, 4, {255, 0, 0});
+    ImageCache cache;
+    services.cache = &cache;
+    auto* m = new MaterialX(&scene, "Baked");
+    EXPECT_TRUE(m->isSlotStale(0, true));
+    auto entry = [&] {
+        auto* e = new CachedTexture(new RasterImage(2, 2, RasterImage::kFloatRGBA), false, true);
+        cache.addEntry(e);
+        return e;
+    };
+    CachedTexture* specular = entry();
+    m->setCachedTexture(6, specular);
+    EXPECT_EQ(m->getSlotTexture(1, false), specular);
+    EXPECT_FALSE(m->isSlotStale(1, false));
+    m->setCachedTexture(3, entry());  // transparency has no slot
+    for (int slot = 0; slot < 4; ++slot)
+        EXPECT_EQ(m->getSlotTexture(slot, true), nullptr) << slot;
+    cache.removeEntry(specular);  // the cache frees it: the slot forgets it
+    EXPECT_EQ(m->getSlotTexture(1, false), nullptr);
+    EXPECT_FALSE(m->hasCachedTextures());
+
+    m->setCachedTexture(0, entry());
+    const int before = cache.entryCount();
+    m->markTexturesStale(true);
+    EXPECT_TRUE(m->isSlotStale(2, false));
+    deleteSceneMember(m);  // the material releases what it holds
+    EXPECT_EQ(cache.entryCount(), before - 1);
+    services.cache = nullptr;
 }
