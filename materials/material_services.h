@@ -1,7 +1,9 @@
 #pragma once
 // What the materials subsystem asks of the layers above it: the program's bitmap resources, the
 // scene time, the document scene and its image cache, the renderer's shared OpenGL context, the
-// picture thumbnails of keyword text, the colour chooser, movie decoding and the message box.
+// picture thumbnails of keyword text, the colour and image choosers, the movie timing dialog,
+// movie decoding, the message box, and for the shading the scene's lights, two preferences, the
+// ray caster and the render's cancel flag.
 //
 // One interface for the whole boundary, reached through Service<MaterialServices> (core/services.h):
 // the bodies below are what the subsystem does while nothing is installed.
