@@ -294,3 +294,35 @@ TEST_F(MaterialShadingTest, SingleMapRequestsReadRawChannels) {
     shade(out, options);
     expectColour(out, {0.9f, 0.8f, 0.7f, 1});
 }
+
+namespace {
+
+// A shader that keeps the time it was last evaluated at.
+class TimeShader : public FunctionShader {
+  public:
+    TimeShader() : FunctionShader([](double, double, bool, float out[4]) {
+        out[0] = out[1] = out[2] = out[3] = 1.0f;
+    }) {}
+    void evaluate(float out[4], bool grey, double ua, double va, double ub, double vb, double time,
+                  bool pointSample, int passA, int passB) const override {
+        lastTime = time;
+        FunctionShader::evaluate(out, grey, ua, va, ub, vb, time, pointSample, passA, passB);
+    }
+    mutable double lastTime = 0.0;
+};
+
+}  // namespace
+
+TEST_F(MaterialShadingTest, StaticTimeEvaluatesAtTheFixedTime) {
+    auto shader = std::make_unique<TimeShader>();
+    TimeShader* probe = shader.get();
+    material->colorChannel()->addLayer()->setColorShader(std::move(shader));
+    services.sceneTime = 2.5;
+    float out[4];
+    shade(out);
+    EXPECT_EQ(probe->lastTime, 2.5);
+    ShadeOptions still;
+    still.staticTime = true;
+    shade(out, still);
+    EXPECT_EQ(probe->lastTime, -10.0);
+}
