@@ -410,3 +410,31 @@ TEST_F(MaterialXTest, PreviewTexturesFollowTheirCacheEntries) {
     EXPECT_EQ(cache.entryCount(), before - 1);
     services.cache = nullptr;
 }
+
+TEST_F(MaterialXTest, SceneWithMaterialsAndTheirMapsRoundTrips) {
+    auto* map = new ImageMap(&scene, "WoodMap");
+    map->setImagePath("/pictures/wood.tpic");
+    auto* wood = new MaterialX(&scene, "Wood");
+    wood->setStyle(MaterialX::kCartoon);
+    wood->assignMap(MaterialX::kColor, "WoodMap");
+    wood->assignMap(MaterialX::kBump, "|ExtMap2", 0.3);
+    auto* glass = new MaterialX(&scene, "Glass");
+    glass->setTransparency(0.8);
+    glass->transparencyChannel()->setRefraction(1.5);
+
+    const std::string first = blockText(scene);
+    SceneX loaded;
+    const LoadResult r = readBlockInto(first, loaded);
+    EXPECT_EQ(r.failures, 0) << r.errors;
+    auto* woodAgain = dynamic_cast<MaterialX*>(loaded.findMember(kMemberTypeMaterial, "Wood"));
+    auto* glassAgain = dynamic_cast<MaterialX*>(loaded.findMember(kMemberTypeMaterial, "Glass"));
+    ASSERT_NE(woodAgain, nullptr);
+    ASSERT_NE(glassAgain, nullptr);
+    EXPECT_TRUE(woodAgain->isEqual(*wood));
+    EXPECT_TRUE(glassAgain->isEqual(*glass));
+    auto* shader =
+        dynamic_cast<ShaderImage*>(woodAgain->colorChannel()->getLayer(0)->getColorShader());
+    ASSERT_NE(shader, nullptr);
+    EXPECT_EQ(shader->getImageMap(), loaded.findMember(kMemberTypeImageMap, "WoodMap"));
+    EXPECT_EQ(blockText(loaded), first);
+}
