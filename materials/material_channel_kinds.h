@@ -126,6 +126,16 @@ class MaterialChannelBump : public MaterialChannelKind<MaterialChannelBump> {
     // amount exactly 0, else every layer empty.
     bool isEmpty() const override;
 
+    // The layers' grey value is a height field. Tilts the point's normal (and its corner normals
+    // when it carries them) by the slope at the footprint's first corner, and gives the layers'
+    // value there; an inactive channel, amount 0 or no layer gives (0, 0, 0, 0) and leaves the
+    // normals untouched. (surface_effects.cpp)
+    void evaluate(float out[4], Scene* scene, SurfacePoint& point, double time, bool lit,
+                  int passA, int passB) const override;
+    // Tilts the given normal by the slope across the point's whole footprint (the material
+    // shading tilts its view direction with it). Nothing for amount 0 or no layer.
+    void perturbNormal(const SurfacePoint& point, double time, Vector3& normal) const;
+
     double getAmount() const { return amount_; }
     void setAmount(double value) { amount_ = value; }
 
@@ -133,6 +143,9 @@ class MaterialChannelBump : public MaterialChannelKind<MaterialChannelBump> {
     void restoreOwnDefaults() override;
 
   private:
+    // The height (grey value of the composite) over a footprint.
+    double heightAt(double ua, double va, double ub, double vb, double time, float* rgba) const;
+
     double amount_ = 0.0;
 };
 
@@ -215,6 +228,13 @@ class MaterialChannelReflectivity
     // amount and raytraceAmount both exactly 0: empty; raytraceAmount not 0: not empty; else
     // every layer empty.
     bool isEmpty() const override;
+
+    // The reflection at the point, premultiplied: the layers read as an environment picture
+    // looked up by the reflected view direction (times amount), under the traced reflection of
+    // the scene (times raytraceAmount, blurred over numRays rays when spread is above 0, faded
+    // between falloffStart and falloffEnd). (surface_effects.cpp)
+    void evaluate(float out[4], Scene* scene, SurfacePoint& point, double time, bool lit,
+                  int passA, int passB) const override;
 
     double getAmount() const { return amount_; }
     void setAmount(double value) { amount_ = value; }

@@ -3,7 +3,21 @@
 #include "core/scene_x.h"
 #include "materials/image_file.h"
 #include "materials/image_map.h"
+#include "materials/material_x.h"
 #include "materials/shader_color.h"
+#include "materials/shader_grid.h"
+#include "materials/shader_image.h"
+#include "materials/shader_layer_map.h"
+
+namespace {
+
+template <typename Class>
+void registerShader() {
+    registerShaderClass(Class::kClassName,
+                        []() -> std::unique_ptr<Shader> { return std::make_unique<Class>(); });
+}
+
+}  // namespace
 
 void registerMaterialClasses() {
     registerMemberClass(ImageFile::kClassName, [](SceneX& scene, const char*) -> SceneMember* {
@@ -12,6 +26,12 @@ void registerMaterialClasses() {
     registerMemberClass(ImageMap::kClassName, [](SceneX& scene, const char*) -> SceneMember* {
         return new ImageMap(&scene, nullptr);
     });
-    registerShaderClass(ShaderColor::kClassName,
-                        []() -> std::unique_ptr<Shader> { return std::make_unique<ShaderColor>(); });
+    registerMemberClass(MaterialX::kClassName, [](SceneX& scene, const char*) -> SceneMember* {
+        return new MaterialX(&scene, nullptr);
+    });
+    registerShader<ShaderColor>();
+    registerShader<ShaderGrid>();
+    registerShader<ShaderImage>();
+    registerShader<ShaderLayerMap>();
+    setMaterialStackServices(&materialXStackServices());
 }

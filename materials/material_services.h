@@ -1,7 +1,9 @@
 #pragma once
 // What the materials subsystem asks of the layers above it: the program's bitmap resources, the
 // scene time, the document scene and its image cache, the renderer's shared OpenGL context, the
-// picture thumbnails of keyword text, the colour chooser, movie decoding and the message box.
+// picture thumbnails of keyword text, the colour and image choosers, the movie timing dialog,
+// movie decoding, the message box, and for the shading the scene's lights, two preferences, the
+// ray caster and the render's cancel flag.
 //
 // One interface for the whole boundary, reached through Service<MaterialServices> (core/services.h):
 // the bodies below are what the subsystem does while nothing is installed.
@@ -11,8 +13,12 @@
 
 #include "core/services.h"
 
+class AString;
 class CommandIO;
 class ImageCache;
+class ImageMap;
+class ShadingLight;
+struct TracedRay;
 class MovieSource;
 class Scene;
 class vqWindow;
@@ -72,8 +78,34 @@ class MaterialServices {
                              uint8_t /*chosen*/[3]) {
         return false;
     }
+    // The image chooser over the owner with the title and line prefix, starting at the path; true
+    // with the chosen path when the user chose one. False: cancelled.
+    virtual bool chooseImageFile(vqWindow* /*owner*/, const char* /*title*/,
+                                 const char* /*prefix*/, const char* /*start*/, AString& /*chosen*/) {
+        return false;
+    }
+    // The modal movie timing dialog ("Movie Options") of the map at the document's frame rate.
+    // Nothing.
+    virtual void openMovieOptions(vqWindow* /*owner*/, ImageMap& /*map*/) {}
     // The plain "Attention !" message box. Nothing.
     virtual void showMessage(const char* /*text*/) {}
+
+    // ---------------------------------------------------------------- shading
+    // The lights of the scene that are visible with all their ancestors, in list order. None.
+    virtual int shadingLightCount(Scene* /*scene*/) { return 0; }
+    virtual const ShadingLight* shadingLight(Scene* /*scene*/, int /*index*/) { return nullptr; }
+    // The "MaxShadowBounces" and "ReflectivityBlendingStyle" preferences: 2 and 6 (Add).
+    virtual int maxShadowBounces() { return 2; }
+    virtual int reflectivityBlendingStyle() { return 6; }
+    // Draft OpenGL shaders are in use (the preference with the shader support). False.
+    virtual bool draftGLShaders() { return false; }
+    // Casts the ray into the scene up to the distance (0: no limit), filling its hit fields; true
+    // on a hit. The caster refuses rays deeper than the renderer's bounce limit. No hit.
+    virtual bool castRay(TracedRay& /*ray*/, Scene* /*scene*/, double /*maxDistance*/) {
+        return false;
+    }
+    // Reports progress (none) to the render in progress; true when the user cancelled. False.
+    virtual bool pollCancelled() { return false; }
 
     // ---------------------------------------------------------------- movies
     // Opens the file as a movie when it is one (and not a still picture). Null: no movie layer,

@@ -1,0 +1,110 @@
+// Material shading: a million surface points of a material whose colour channel holds three
+// layers (a colour, a grid, a colour multiplied over them), lit by two directional lights with
+// highlights, on one thread and on 2, 4 and every core, as the renderers call it (OpenMP, a point
+// per thread). Points per second and the scaling against one thread are printed.
+
+#include <benchmark/benchmark.h>
+#include <omp.h>
+
+#include <cmath>
+#include <memory>
+
+#include "core/scene_x.h"
+#include "core/vector_ops.h"
+#include "materials/material_classes.h"
+#include "materials/material_services.h"
+#include "materials/material_x.h"
+#include "materials/shader_block.h"
+#include "materials/shader_color.h"
+#include "materials/shader_grid.h"
+#include "materials/shading_interfaces.h"
+#include "materials/surface_point.h"
+
+namespace {
+
+constexpr int kPoints = 1000000;
+
+// A white directional light: Lambert diffuse and a Phong highlight, no shadows.
+class DirectionalLight : public ShadingLight {
+  public:
+    explicit DirectionalLight(Vector3 toLight) : toLight_(normalizeVector3(toLight)) {}
+    int type() const override { return 1; }
+    ColorF color() const override { return {1, 1, 1, 1}; }
+    double intensity() const override { return 1.0; }
+    double shadowFactor(const Vector3&, const Vector3&) const override { return 1.0; }
+    double diffuse(const Vector3&, const Vector3& n) const override {
+        return std::max(0.0, dotVector3(n, toLight_));
+    }
+    void highlight(float out[4], const Vector3& eye, const Vector3& p, const Vector3& n,
+                   double sharpness, const float tint[4]) const override {
+        const Vector3 v = normalizeVector3({eye[0] - p[0], eye[1] - p[1], eye[2] - p[2]});
+        const Vector3 h = normalizeVector3(
+            {v[0] + toLight_[0], v[1] + toLight_[1], v[2] + toLight_[2]});
+        const float k = float(std::pow(std::max(0.0, dotVector3(n, h)), sharpness));
+        for (int i = 0; i < 4; ++i)
+            out[i] = k * tint[i];
+    }
+
+  private:
+    Vector3 toLight_;
+};
+
+class BenchServices : public MaterialServices {
+  public:
+    int shadingLightCount(Scene*) override { return 2; }
+    const ShadingLight* shadingLight(Scene*, int i) override { return i == 0 ? &key : &fill; }
+    DirectionalLight key{{1, 1, 2}};
+    DirectionalLight fill{{-2, 0.5, 1}};
+};
+
+void BM_ShadeThreeLayerMaterial(benchmark::State& state) {
+    registerMaterialClasses();
+    BenchServices services;
+    ScopedService<MaterialServices> installed(services);
+    SceneX scene;
+    auto* material = new MaterialX(&scene, "Bench");
+    MaterialChannel* colour = material->colorChannel();
+    colour->addLayer()->setColorShader(std::make_unique<ShaderColor>(ColorF{0.9f, 0.6f, 0.3f, 1}));
+    colour->addLayer()->setColorShader(std::make_unique<ShaderGrid>());
+    ShaderBlock* tint = colour->addLayer();
+    tint->setColorShader(std::make_unique<ShaderColor>(ColorF{0.8f, 0.9f, 1.0f, 0.5f}));
+    tint->setBlendingStyle(3);
+    material->setSpecular(40, 0.5);
+
+    const int threads = state.range(0) == 0 ? omp_get_max_threads() : int(state.range(0));
+    const int side = 1000;
+    double sum = 0.0;
+    for (auto _ : state) {
+        sum = 0.0;
+#pragma omp parallel for num_threads(threads) reduction(+ : sum) schedule(static)
+        for (int i = 0; i < kPoints; ++i) {
+            SurfacePoint p;
+            const double u = (i % side + 0.5) / side, v = (i / side + 0.5) / side;
+            p.ua = u;
+            p.va = v;
+            p.ub = u + 1.0 / side;
+            p.vb = v + 1.0 / side;
+            p.u = u;
+            p.v = v;
+            p.position = {u * 10 - 5, v * 10 - 5, 0};
+            p.eye = {0, 0, 20};
+            p.normal = normalizeVector3({0.3 * (u - 0.5), 0.3 * (v - 0.5), 1});
+            float out[4];
+            material->shade(out, p, ShadeOptions{});
+            sum += out[0] + out[3];
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["threads"] = threads;
+    state.counters["points_per_s"] =
+        benchmark::Counter(double(kPoints), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_ShadeThreeLayerMaterial)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace

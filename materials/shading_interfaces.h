@@ -1,0 +1,69 @@
+#pragma once
+// What the material shading needs of the renderers, lights and scene objects, as narrow
+// interfaces the layers above implement: a light as the shading sees it, the record of a traced
+// ray and of its hit, and the surface that was hit. The lights of a scene, the ray caster and the
+// cancel poll are reached through MaterialServices.
+
+#include <cstdint>
+
+#include "core/matrix4.h"
+#include "core/ptr_array.h"
+#include "core/vectors.h"
+
+class MaterialStack;
+class Scene;
+class SceneMember;
+
+// A light of the scene, visible with all its ancestors.
+class ShadingLight {
+  public:
+    static constexpr int kTypeAmbient = 3;
+
+    virtual ~ShadingLight() = default;
+    virtual int type() const = 0;
+    // RGBA.
+    virtual ColorF color() const = 0;
+    virtual double intensity() const = 0;
+    // 1 where the light reaches the position unhindered, 0 in full shadow.
+    virtual double shadowFactor(const Vector3& position, const Vector3& normal) const = 0;
+    // The light's diffuse amount at the position.
+    virtual double diffuse(const Vector3& position, const Vector3& normal) const = 0;
+    // The highlight seen from the eye with the exponent, in the tint (RGBA out).
+    virtual void highlight(float out[4], const Vector3& eye, const Vector3& position,
+                           const Vector3& normal, double sharpness, const float tint[4]) const = 0;
+};
+
+// The surface a traced ray hit: the object as the ray-hit shading asks it.
+class RayHitSurface {
+  public:
+    virtual ~RayHitSurface() = default;
+    // The material stack of the part (material group), or null.
+    virtual const MaterialStack* elementMaterial(int part) const = 0;
+    virtual double opacity() const = 0;
+    // What a ray passing through the surface excludes: the object, or a fragment's parent.
+    virtual SceneMember* exclusionMember() = 0;
+    // World position and world normal to object space, for projected mappings.
+    virtual Matrix4 positionMappingMatrix() const = 0;
+    virtual Matrix4 normalMappingMatrix() const = 0;
+};
+
+// A traced ray and, once cast, its hit.
+struct TracedRay {
+    int32_t depth = 0;
+    bool traced = false;
+    bool noShadow = false;
+    bool otherFlag = false;
+    Vector3 origin{};
+    Vector3 direction{};
+    // Objects the ray passes through (extended by the ray-hit shading).
+    PtrArray<SceneMember*> exclusions;
+
+    // Filled by the caster.
+    double distance = 0.0;
+    RayHitSurface* surface = nullptr;
+    int32_t part = 0;
+    Vector3 hitPoint{};
+    Vector3 hitNormal{};
+    // u, v, w, then the tangents Pu and Pv.
+    double texCoords[9] = {};
+};
