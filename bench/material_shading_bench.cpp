@@ -28,15 +28,16 @@ constexpr int kPoints = 1000000;
 class DirectionalLight : public ShadingLight {
   public:
     explicit DirectionalLight(Vector3 toLight) : toLight_(normalizeVector3(toLight)) {}
-    int type() const override { return 1; }
-    ColorF color() const override { return {1, 1, 1, 1}; }
-    double intensity() const override { return 1.0; }
-    double shadowFactor(const Vector3&, const Vector3&) const override { return 1.0; }
-    double diffuse(const Vector3&, const Vector3& n) const override {
-        return std::max(0.0, dotVector3(n, toLight_));
+    int getLightType() const override { return kDirectional; }
+    const float* getColor() const override { return kWhite; }
+    double getIntensity() const override { return 1.0; }
+    float computeShadow(const Vector3&, const Vector3&) const override { return 1.0f; }
+    float computeAttenuation(const Vector3&, const Vector3& n) const override {
+        return float(std::max(0.0, dotVector3(n, toLight_)));
     }
-    void highlight(float out[4], const Vector3& eye, const Vector3& p, const Vector3& n,
-                   double sharpness, const float tint[4]) const override {
+    void computeHighlight(float out[4], const Vector3& eye, const Vector3& p, const Vector3& n,
+                          double sharpness, const float* tint) const override {
+        if (!tint) tint = kWhite;
         const Vector3 v = normalizeVector3({eye[0] - p[0], eye[1] - p[1], eye[2] - p[2]});
         const Vector3 h = normalizeVector3(
             {v[0] + toLight_[0], v[1] + toLight_[1], v[2] + toLight_[2]});
@@ -46,6 +47,7 @@ class DirectionalLight : public ShadingLight {
     }
 
   private:
+    static constexpr float kWhite[4] = {1, 1, 1, 1};
     Vector3 toLight_;
 };
 

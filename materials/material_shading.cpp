@@ -262,10 +262,10 @@ float* MaterialX::shade(float F[4], SurfacePoint& point, const ShadeOptions& o) 
         for (int i = 0; i < lights; ++i) {
             const ShadingLight* light = services.shadingLight(scene, i);
             if (!light) continue;
-            const ColorF lc = light->color();
-            if (light->type() == ShadingLight::kTypeAmbient) {
+            const float* lc = light->getColor();
+            if (light->getLightType() == ShadingLight::kAmbient) {
                 if (style == kShadowCatcher) continue;
-                const double intensity = light->intensity();
+                const double intensity = light->getIntensity();
                 for (int c = 0; c < 3; ++c)
                     A[c] += float(lc[c] * intensity);
                 A[3] += float(lc[3] * intensity);
@@ -276,9 +276,9 @@ float* MaterialX::shade(float F[4], SurfacePoint& point, const ShadeOptions& o) 
             }
             double s = 1.0;
             if (!point.noShadow && point.traceDepth < shadowDepth && isLit())
-                s = light->shadowFactor(point.position, point.normal);
+                s = light->computeShadow(point.position, point.normal);
             if (colourEvaluated) {
-                const double d = s <= 0.0 ? 0.0 : light->diffuse(point.position, point.normal) * s;
+                const double d = s <= 0.0 ? 0.0 : light->computeAttenuation(point.position, point.normal) * s;
                 if (style == kCartoon) {
                     dsum += d;
                     if (firstCartoonLight) std::memcpy(L, C, sizeof L);
@@ -294,8 +294,8 @@ float* MaterialX::shade(float F[4], SurfacePoint& point, const ShadeOptions& o) 
             const double w = s * brightness;
             if (!(w > 0.0) || !(S[3] > 0.0f)) continue;
             float h[4];
-            light->highlight(h, point.eye, point.position, point.normal, sharpness,
-                             style == kCartoon ? white : lc.data());
+            light->computeHighlight(h, point.eye, point.position, point.normal, sharpness,
+                                    style == kCartoon ? white : lc);
             float P[4];
             for (int c = 0; c < 4; ++c)
                 P[c] = h[c] * S[c];

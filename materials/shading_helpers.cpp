@@ -62,36 +62,6 @@ void makeCartoonRamp(const float color[4], int n, float* out) {
     }
 }
 
-double fastAtan2(double y, double x) {
-    const double a = std::fabs(y) + 1e-10;
-    double angle;
-    if (x >= 0.0) {
-        const double r = (x - a) / (x + a);
-        angle = 0.785398175 - 0.785398175 * r;
-    } else {
-        const double r = double(float((x + a) / (a - x)));
-        angle = 2.356194525 - 0.785398175 * r;
-    }
-    return y >= 0.0 ? angle : -angle;
-}
-
-double tableAsin(double x) {
-    static const auto table = [] {
-        std::array<double, 1001> t{};
-        for (int i = 0; i <= 1000; ++i)
-            t[i] = std::asin(i * 0.001);
-        return t;
-    }();
-    if (x == 0.0) return 0.0;
-    if (!(std::fabs(x) <= 1.0)) x = x > 0.0 ? 1.0 : -1.0;  // also NaN: the edge, not a bad index
-    const double ax = std::fabs(x);
-    const int i = int(ax * 1000.0);
-    if (i >= 1000) return x < 0.0 ? -1.57079635 : 1.57079635;
-    const double f = (ax - i * 0.001) * 1000.0;
-    const double r = (1.0 - f) * table[i] + f * table[i + 1];
-    return x < 0.0 ? -r : r;
-}
-
 void scaleColor(float color[4], double factor, float* out) {
     for (int i = 0; i < 4; ++i) {
         color[i] = float(color[i] * factor);

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "materials/fast_angles.h"  // fastAtan2, tableAsin
+
 class RasterImage;
 
 // Hue in 0..1 (below 1), saturation and value of an RGB colour.
@@ -14,10 +16,6 @@ void cartoonDarkTone(const float in[4], float out[4]);
 // n RGB triples: the dark tone up to 0.4 of the ramp, the colour up to 0.75, then the colour
 // lightened halfway to white.
 void makeCartoonRamp(const float color[4], int n, float* out);
-// A quick arc tangent (radians) of y / x, good to about 0.07 radians.
-double fastAtan2(double y, double x);
-// The arc sine (radians) from a table of 1001 entries, interpolated.
-double tableAsin(double x);
 // Multiplies the four components in place and copies the result out (out may be null).
 void scaleColor(float color[4], double factor, float* out = nullptr);
 // The built-in 50 x 50 grey picture of the material swatch preview.

@@ -1,37 +1,20 @@
 #pragma once
 // What the material shading needs of the renderers, lights and scene objects, as narrow
-// interfaces the layers above implement: a light as the shading sees it, the record of a traced
+// interfaces the layers above implement: the record of a traced
 // ray and of its hit, and the surface that was hit. The lights of a scene, the ray caster and the
-// cancel poll are reached through MaterialServices.
+// cancel poll are reached through MaterialServices; a light as the shading sees it is
+// ShadingLight (materials/shading_light.h).
 
 #include <cstdint>
 
 #include "core/matrix4.h"
 #include "core/ptr_array.h"
 #include "core/vectors.h"
+#include "materials/shading_light.h"
 
 class MaterialStack;
 class Scene;
 class SceneMember;
-
-// A light of the scene, visible with all its ancestors.
-class ShadingLight {
-  public:
-    static constexpr int kTypeAmbient = 3;
-
-    virtual ~ShadingLight() = default;
-    virtual int type() const = 0;
-    // RGBA.
-    virtual ColorF color() const = 0;
-    virtual double intensity() const = 0;
-    // 1 where the light reaches the position unhindered, 0 in full shadow.
-    virtual double shadowFactor(const Vector3& position, const Vector3& normal) const = 0;
-    // The light's diffuse amount at the position.
-    virtual double diffuse(const Vector3& position, const Vector3& normal) const = 0;
-    // The highlight seen from the eye with the exponent, in the tint (RGBA out).
-    virtual void highlight(float out[4], const Vector3& eye, const Vector3& position,
-                           const Vector3& normal, double sharpness, const float tint[4]) const = 0;
-};
 
 // The surface a traced ray hit: the object as the ray-hit shading asks it.
 class RayHitSurface {

@@ -20,19 +20,21 @@ class FakeLight : public ShadingLight {
         : type_(type), colour_(colour), intensity_(intensity), shadow_(shadow),
           diffuse_(diffuse), highlight_(highlight) {}
 
-    int type() const override { return type_; }
-    ColorF color() const override { return colour_; }
-    double intensity() const override { return intensity_; }
-    double shadowFactor(const Vector3&, const Vector3&) const override {
+    int getLightType() const override { return type_; }
+    const float* getColor() const override { return colour_.data(); }
+    double getIntensity() const override { return intensity_; }
+    float computeShadow(const Vector3&, const Vector3&) const override {
         ++shadowTests;
-        return shadow_;
+        return float(shadow_);
     }
-    double diffuse(const Vector3&, const Vector3&) const override { return diffuse_; }
-    void highlight(float out[4], const Vector3&, const Vector3&, const Vector3&, double sharpness,
-                   const float tint[4]) const override {
+    float computeAttenuation(const Vector3&, const Vector3&) const override {
+        return float(diffuse_);
+    }
+    void computeHighlight(float out[4], const Vector3&, const Vector3&, const Vector3&,
+                          double sharpness, const float* tint) const override {
         lastSharpness = sharpness;
         for (int i = 0; i < 4; ++i)
-            out[i] = highlight_ * tint[i];
+            out[i] = highlight_ * (tint ? tint[i] : colour_[i]);
     }
 
     mutable int shadowTests = 0;
@@ -46,7 +48,7 @@ class FakeLight : public ShadingLight {
 };
 
 inline FakeLight ambientLight(double intensity) {
-    return FakeLight(ShadingLight::kTypeAmbient, {1, 1, 1, 1}, intensity, 1, 0);
+    return FakeLight(ShadingLight::kAmbient, {1, 1, 1, 1}, intensity, 1, 0);
 }
 inline FakeLight directionalLight(double diffuse, double shadow = 1.0, float highlight = 0.0f) {
     return FakeLight(1, {1, 1, 1, 1}, 1, shadow, diffuse, highlight);
