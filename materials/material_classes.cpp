@@ -3,6 +3,7 @@
 #include "core/scene_x.h"
 #include "materials/image_file.h"
 #include "materials/image_map.h"
+#include "materials/material_layer_shading.h"
 #include "materials/material_x.h"
 #include "materials/shader_color.h"
 #include "materials/shader_grid.h"
@@ -34,4 +35,5 @@ void registerMaterialClasses() {
     registerShader<ShaderImage>();
     registerShader<ShaderLayerMap>();
     setMaterialStackServices(&materialXStackServices());
+    setLayerMaterialShading(&materialXLayerShading());
 }

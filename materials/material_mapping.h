@@ -13,6 +13,7 @@
 #include "core/vectors.h"
 
 class MaterialStackItem;
+struct SurfacePoint;
 
 // What a mapping reads and writes at one point. The placement values are the layer's, copied in
 // by the caller (copyLayerPlacement) before the mapping runs.
@@ -33,6 +34,9 @@ struct MappingPoint {
     // The footprint of the mesh's own texture coordinates.
     Vector3 meshUVMin{0.0, 0.0, 0.0};
     Vector3 meshUVMax{0.0, 0.0, 0.0};
+    // The renderer's point being shaded, or null. The material reads from it what a mapping does
+    // not know (the eye, the world position and normal for lighting, the pass and trace depth).
+    const SurfacePoint* surface = nullptr;
 };
 
 // Copies the layer's spread flag, sizes (and their reciprocals, 1 for a size of 0), centre and

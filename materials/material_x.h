@@ -234,3 +234,7 @@ class MaterialX : public Material {
 // The material stack services answered by MaterialX; installed by registerMaterialClasses.
 MaterialStackServices& materialXStackServices();
 
+class LayerMaterialShading;
+// The material layers' shading answered by Material::shade; installed by registerMaterialClasses.
+LayerMaterialShading& materialXLayerShading();
+

@@ -6,6 +6,7 @@
 
 #include "core/matrix_ops.h"
 #include "core/vector_ops.h"
+#include "materials/material_layer_shading.h"
 #include "materials/material_services.h"
 #include "materials/material_stack.h"
 #include "materials/material_x.h"
@@ -128,8 +129,15 @@ void shadeRayHit(TracedRay& ray, float result[4]) {
     RayHitSurface* surface = ray.surface;
     if (!surface) return;
     const MaterialStack* stack = surface->elementMaterial(ray.part);
-    const MaterialStackItem* item = stack ? stack->getItem(0) : nullptr;
-    if (!item) return;
+    if (!stack) return;
+    bool shades = false, projected = false;
+    for (int i = 0; i < stack->getItemCount(); ++i) {
+        const MaterialStackItem* item = stack->getItem(i);
+        shades = shades || dynamic_cast<const Material*>(item->getMaterial());
+        projected = projected || item->isProjected();
+    }
+    // A part with no material leaves the result as it was.
+    if (!shades) return;
 
     SurfacePoint point;
     point.traceDepth = ray.depth;
@@ -153,7 +161,7 @@ void shadeRayHit(TracedRay& ray, float result[4]) {
         point.cornerPositions[i] = ray.hitPoint;
         point.cornerNormals[i] = point.normal;
     }
-    if (item->isProjected()) {
+    if (projected) {
         point.objectPosition = transformPoint(surface->positionMappingMatrix(), ray.hitPoint);
         point.objectNormal = transformVector(surface->normalMappingMatrix(), ray.hitNormal);
     }
@@ -162,9 +170,13 @@ void shadeRayHit(TracedRay& ray, float result[4]) {
         if (SceneMember* excluded = surface->exclusionMember()) ray.exclusions.append(excluded);
     point.exclusions = ray.exclusions;
 
-    const auto* material = dynamic_cast<const Material*>(item->getMaterial());
-    if (!material) return;
-    ShadeOptions options;
-    options.depthArgument = ray.depth + 1;
-    material->shade(result, point, options);
+    // Every layer of the stack, with its mapping, tiling and blend, as the renderers shade it.
+    MappingPoint mapping;
+    mapping.surface = &point;
+    mapping.position = point.objectPosition;
+    mapping.normal = point.objectNormal;
+    mapping.meshUVMin = mapping.meshUVMax = {ray.texCoords[0], ray.texCoords[1], ray.texCoords[2]};
+    LayerShadingOptions options;
+    options.b = -1;  // each material's own style
+    shadeMaterialStack(*stack, result, mapping, options);
 }

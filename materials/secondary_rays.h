@@ -28,8 +28,8 @@ float* traceSecondaryRays(float out[4], Scene* scene, SurfacePoint& point, doubl
                           double falloffEnd, const Vector3* sampleDirection,
                           const Vector3* incomingDirection);
 
-// Shades the hit of a cast ray through the first layer of the hit part's material stack. The
-// result is left as it was when the surface has no material there. A surface that is not opaque
+// Shades the hit of a cast ray through the hit part's whole material stack (each layer's mapping,
+// tiling and blend). The result is left as it was when no layer there has a material. A surface that is not opaque
 // is added to the ray's exclusions (a fragment's parent in its place).
 void shadeRayHit(TracedRay& ray, float result[4]);
 
