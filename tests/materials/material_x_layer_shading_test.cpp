@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
+#include <vector>
 
 #include "core/scene_x.h"
 #include "materials/material_classes.h"
@@ -48,6 +50,22 @@ class MaterialXLayerShadingTest : public ::testing::Test {
     ScopedService<MaterialServices> installed{services};
     SceneX scene;
     MaterialStack stack;
+};
+
+// A white shader that keeps every footprint and time it was evaluated at.
+class FootprintShader : public FunctionShader {
+  public:
+    FootprintShader() : FunctionShader([](double, double, bool, float out[4]) {
+        out[0] = out[1] = out[2] = out[3] = 1.0f;
+    }) {}
+    void evaluate(float out[4], bool grey, double ua, double va, double ub, double vb, double time,
+                  bool pointSample, int passA, int passB) const override {
+        footprints.push_back({ua, va, ub, vb});
+        times.push_back(time);
+        FunctionShader::evaluate(out, grey, ua, va, ub, vb, time, pointSample, passA, passB);
+    }
+    mutable std::vector<std::array<double, 4>> footprints;
+    mutable std::vector<double> times;
 };
 
 void expectColour(const std::array<float, 4>& got, std::array<float, 4> want) {
@@ -101,4 +119,30 @@ TEST_F(MaterialXLayerShadingTest, TwoLayersCompositeAsTheirBlendSays) {
     // An inactive top layer takes no part.
     top->active = 0;
     expectColour(shadeStack(point, ownStyle()), {1, 0, 0, 1});
+}
+
+TEST_F(MaterialXLayerShadingTest, TheLayersFootprintAndOptionsReachTheMaterial) {
+    MaterialStackItem* layer = addLayer("Probe", {1, 1, 1, 1});
+    auto shader = std::make_unique<FootprintShader>();
+    FootprintShader* probe = shader.get();
+    auto* material = dynamic_cast<MaterialX*>(layer->getMaterial());
+    ASSERT_NE(material, nullptr);
+    material->colorChannel()->addLayer()->setColorShader(std::move(shader));
+    services.sceneTime = 2.5;
+
+    MappingPoint point;
+    point.meshUVMin = {0.2, 0.6, 0};
+    point.meshUVMax = {0.3, 0.7, 0};
+    shadeStack(point, ownStyle());
+    ASSERT_FALSE(probe->footprints.empty());
+    const std::array<double, 4> want{0.2, 0.6, 0.3, 0.7};
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_NEAR(probe->footprints.back()[i], want[i], 1e-12) << "corner value " << i;
+    EXPECT_EQ(probe->times.back(), 2.5);
+
+    // The static-time option passes through to the material.
+    LayerShadingOptions still = ownStyle();
+    still.a = 1;
+    shadeStack(point, still);
+    EXPECT_EQ(probe->times.back(), -10.0);
 }

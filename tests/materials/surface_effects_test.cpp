@@ -12,6 +12,7 @@
 #include "core/vector_ops.h"
 #include "materials/material_classes.h"
 #include "materials/material_x.h"
+#include "materials/pixel_compositing.h"
 #include "materials/secondary_rays.h"
 #include "materials/shader_block.h"
 #include "materials/surface_point.h"
@@ -264,12 +265,23 @@ TEST_F(SurfaceEffectsTest, RayHitShadingBuildsThePointFromTheHit) {
     EXPECT_EQ(ray.exclusions[0], &parent);
     EXPECT_FLOAT_EQ(out[3], 0.5f);
 
-    // Only the first layer of the stack is shaded.
-    new MaterialX(&scene, "Second");
+    // An opaque first layer laid on normally hides the second...
+    auto* second = new MaterialX(&scene, "Second");
+    second->setStyle(MaterialX::kAbsolute);
+    second->colorChannel()->setColor({0, 0, 1, 1});
     wall.stack.appendItem()->setMaterialName(scene.getNameTable(), "Second");
     wall.surfaceOpacity = 1.0;
     shadeRayHit(ray, out);
     EXPECT_FLOAT_EQ(out[1], 0.5f);
+    EXPECT_FLOAT_EQ(out[2], 0.0f);
+
+    // ...and screened over it, the second layer counts.
+    wall.stack.getItem(0)->blendingStyle = kBlendScreen;
+    shadeRayHit(ray, out);
+    EXPECT_FLOAT_EQ(out[0], 1.0f);
+    EXPECT_FLOAT_EQ(out[1], 0.5f);
+    EXPECT_FLOAT_EQ(out[2], 1.0f);
+    EXPECT_FLOAT_EQ(out[3], 1.0f);
 }
 
 TEST_F(SurfaceEffectsTest, CancelAndDepthLimitStopTracingAtOnce) {
