@@ -1,9 +1,13 @@
 #include "app/app_services.h"
 
+#include "objects/camera.h"
+#include "objects/object_x.h"
+#include "objects/object_x_style.h"
 #include "platform/bitmap.h"
 #include "text/font_catalogue.h"
 #include "toolkit/graphics/vq_bitmap_thumbnail.h"
 #include "toolkit/graphics/vq_picture.h"
+#include "toolkit/window/vq_loops.h"
 #include "toolkit/window/vq_shell_services.h"
 #include "toolkit/window/vq_window.h"
 
@@ -61,4 +65,44 @@ int AppMaterialServices::readThumbnail(CommandIO& io, platform::Bitmap& picture,
 
 void AppMaterialServices::showMessage(const char* text) {
     Service<vqShellServices>::get().showMessage(text, nullptr);
+}
+
+void AppAnimationServices::showMessage(const char* text) {
+    Service<vqShellServices>::get().showMessage(text, nullptr);
+}
+
+bool AppAnimationServices::isEscapeKeyDown() {
+    return vqIsEscapeKeyDown();
+}
+
+bool AppAnimationServices::getCameraView(SceneMember* member, CameraView& out) {
+    const CameraX* camera = CameraX::fromMember(member);
+    if (!camera) return false;
+    out.eye = camera->getEye();
+    out.target = camera->getTarget();
+    out.distance = camera->getDistance();
+    out.tumbleLeftRight = camera->getTumbleLeftRight();
+    out.tumbleUpDown = camera->getTumbleUpDown();
+    out.roll = camera->getRoll();
+    return true;
+}
+
+bool AppAnimationServices::setCameraView(SceneMember* member, const CameraView& view) {
+    CameraX* camera = CameraX::fromMember(member);
+    if (!camera) return false;
+    camera->setEye(view.eye);
+    camera->setTarget(view.target);
+    camera->setDistance(view.distance);
+    camera->setTumbleLeftRight(view.tumbleLeftRight);
+    camera->setTumbleUpDown(view.tumbleUpDown);
+    camera->setRoll(view.roll);
+    return true;
+}
+
+bool AppAnimationServices::getExtrusionDepth(SceneMember* member, double& depth) {
+    const ObjectX* object = ObjectX::fromMember(member);
+    const ObjectXStyle* style = object ? object->getStyle() : nullptr;
+    if (!style) return false;
+    depth = style->getDepth();
+    return true;
 }

@@ -7,6 +7,7 @@
 // timeline), and of MaterialServices everything but resources and messages (the document, its
 // image cache, the renderer's contexts, the colour chooser and movies).
 
+#include "animation/animation_services.h"
 #include "core/core_services.h"
 #include "materials/material_services.h"
 #include "render/render_services.h"
@@ -52,4 +53,15 @@ class AppMaterialServices : public MaterialServices {
     int writeThumbnail(CommandIO& io, const platform::Bitmap& picture, bool binary) override;
     int readThumbnail(CommandIO& io, platform::Bitmap& picture, bool binary) override;
     void showMessage(const char* text) override;
+};
+
+// The animation records reach cameras, extruded objects, the Escape key and the message box
+// through the subsystems that own them. A text block's animate-by unit has no provider yet.
+class AppAnimationServices : public AnimationServices {
+  public:
+    void showMessage(const char* text) override;
+    bool isEscapeKeyDown() override;
+    bool getCameraView(SceneMember* camera, CameraView& out) override;
+    bool setCameraView(SceneMember* camera, const CameraView& view) override;
+    bool getExtrusionDepth(SceneMember* object, double& depth) override;
 };

@@ -63,6 +63,7 @@ struct ProgramServices {
     AppTextServices text;
     AppRenderServices render;
     AppMaterialServices materials;
+    AppAnimationServices animation;
 
     // Each installation puts back what it replaced when the program stops.
     std::vector<std::function<void()>> restores;
@@ -78,6 +79,7 @@ void installServices(ProgramServices& services) {
     services.install<TextServices>(services.text);
     services.install<RenderServices>(services.render);
     services.install<MaterialServices>(services.materials);
+    services.install<AnimationServices>(services.animation);
 }
 
 std::unique_ptr<ProgramServices> started;

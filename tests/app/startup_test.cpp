@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/app_services.h"
+#include "animation/animation_services.h"
 #include "app/run_guard.h"
 #include "core/busy_cursor.h"
 #include "core/core_services.h"
@@ -274,4 +275,35 @@ TEST(Startup, MaterialPicturesAreTheProgramsBitmapResources) {
         }
     }
     EXPECT_FALSE(Service<MaterialServices>::get().pictureResource(1, picture));
+}
+
+TEST(Startup, AnimationReachesCamerasAndExtrusionStyles) {
+    StartedProgram program;
+    ASSERT_TRUE(Service<AnimationServices>::isInstalled());
+    AnimationServices& services = animationServices();
+    SceneX scene;
+    CameraX* camera = new CameraX(&scene, "Shot");
+    CameraView view;
+    view.eye = {1, 2, 3};
+    view.target = {4, 5, 6};
+    view.distance = 7;
+    view.tumbleLeftRight = 8;
+    view.tumbleUpDown = 9;
+    view.roll = 10;
+    ASSERT_TRUE(services.setCameraView(camera, view));
+    CameraView back;
+    ASSERT_TRUE(services.getCameraView(camera, back));
+    EXPECT_EQ(back, view);
+
+    auto* style = new ObjectXStyle(&scene, "Deep");
+    style->setDepth(12.5);
+    auto* slab = new ObjectX(&scene, "Slab");
+    slab->setStyle("Deep");
+    double depth = 0.0;
+    ASSERT_TRUE(services.getExtrusionDepth(slab, depth));
+    EXPECT_EQ(depth, 12.5);
+
+    // Members of other kinds answer no.
+    EXPECT_FALSE(services.getCameraView(slab, back));
+    EXPECT_FALSE(services.getExtrusionDepth(camera, depth));
 }
