@@ -1,7 +1,6 @@
 #include "materials/shading_helpers.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "materials/raster_image.h"

@@ -4,8 +4,6 @@
 
 #include <memory>
 
-#include "materials/fast_angles.h"  // fastAtan2, tableAsin
-
 class RasterImage;
 
 // Hue in 0..1 (below 1), saturation and value of an RGB colour.

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "materials/fast_angles.h"
 #include "materials/raster_image.h"
 
 TEST(ShadingHelpersTest, HsvAndCartoonTones) {
