@@ -25,6 +25,7 @@
 class ObjectXStyle;
 class Profile;
 class ProfileGeometry;
+struct ElementInterpResult;
 
 // One section of a noodle. No keyword or operation adds one yet, so noodles have none.
 struct NoodleSection {
@@ -40,6 +41,8 @@ class ObjectX : public Object {
     class FacePort;
     class FrontBackGeometryPort;
     class GeometryPort;
+    class ElementInterpPort;
+    using ElementInterpResult = ::ElementInterpResult;
     struct FaceSettings;
     struct FrontBackGeometrySettings;
     struct GeometrySettings;
@@ -72,7 +75,9 @@ class ObjectX : public Object {
     void computeBounds(Bounds3D& out, int quality) override;
     // The base's copy, then a forced rebuild of the geometry.
     void syncMaterialStacks() override;
-    void updateWorldCoordinates(int argument) override;
+    // Hands the world placement to the element-interpolation port of the quality and fetches it
+    // (elementInterpResult: null when it fails).
+    void updateWorldCoordinates(int quality) override;
     void simulateToTime(double time, bool on) override;
     // Stores the angle and pushes the settings (applyNow has no effect here).
     void setHardShadingAngle(double degrees, bool applyNow) override;
@@ -97,6 +102,27 @@ class ObjectX : public Object {
     // The style's part material, then a rebuild of part and ports.
     void setPartMaterial(int part, const char* materialName, int side) override;
     bool isDynamicGeometryStale(int quality) override;
+
+    // ---------------------------------------------------------------- element interpolation
+    // (object_x_interpolation.cpp)
+    // evaluateElementSample with the result last fetched; -1 before any.
+    int evaluateElementInterp(ElementHit& hit, ElementSample& sample) override;
+    int getElementPartIndex(int element, bool front, int quality) override;
+    // The style's saved stack of the element's part on that side; null without one.
+    MaterialStack* getElementMaterial(int element, bool front, int quality) override;
+    ElementInterpPort* getElementInterpPort(int quality) const;
+    const ElementInterpResult* getElementInterpResult() const { return elementInterpResult_; }
+    // The sample of a hit: 0, or -1 when the result has no world vertices (or the hit names no
+    // triangle of its mesh).
+    static int evaluateElementSample(const ElementInterpResult& result, ElementHit& hit,
+                                     ElementSample& sample);
+    // The style's stack for an element: the working or saved arrays, the side's (the back falls
+    // back on the front when it has none), at the element's first part index (the first stack
+    // for an element beyond the mesh); null without a style, for an empty array or a part outside.
+    static MaterialStack* getElementMaterialStack(const ElementInterpResult& result, int element,
+                                                  bool front, bool working);
+    // The element's first part index in the result's mesh; 0 beyond it.
+    static int getInterpElementPart(const ElementInterpResult& result, int element);
 
     // ---------------------------------------------------------------- references
     Profile* getFace() const;
@@ -191,6 +217,7 @@ class ObjectX : public Object {
     NoodleSectionArray renderSections_{0, 10};
     int32_t foldRepairMode_ = 2;
     std::unique_ptr<Ports> ports_;
+    const ElementInterpResult* elementInterpResult_ = nullptr;
 };
 
 // Registers "ObjectX" and "ObjectXStyle" with the scene's member factory; the application calls
