@@ -94,13 +94,16 @@ ObjectX::ObjectX(Scene* scene, const char* name, const ObjectX& source)
     reverseSections_ = source.reverseSections_;
     face_ = source.face_;
     style_ = source.style_;
-    meshingOn_ = source.meshingOn_;
-    draftTileResolution_ = source.draftTileResolution_;
-    bestTileResolution_ = source.bestTileResolution_;
-    draftEdgeMeshing_ = source.draftEdgeMeshing_;
-    bestEdgeMeshing_ = source.bestEdgeMeshing_;
+    copyMeshingFields(source);
     foldRepairMode_ = source.foldRepairMode_;
     finish();
+}
+
+ObjectX::ObjectX(Scene* target, const ObjectX& source, int copyMode)
+    : Object(target, source, copyMode), ports_(std::make_unique<Ports>(this)) {
+    objectKind_ = kKindExtruded;
+    registerCommands();
+    copyIntoScene(source, copyMode);
 }
 
 ObjectX::~ObjectX() {
