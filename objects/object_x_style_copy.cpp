@@ -61,8 +61,12 @@ void ObjectXStyle::copyIntoScene(const ObjectXStyle& source, int copyMode) {
     if (target) {
         perimProfile_ = carryProfileToScene(*target, source.getScene(), source.perimProfile_,
                                             copyMode);
-        holeProfile_ = carryProfileToScene(*target, source.getScene(), source.holeProfile_,
-                                           copyMode);
+        // One profile named by both references is carried once (a duplicating mode would
+        // otherwise make two copies of it).
+        holeProfile_ = source.holeProfile_ == source.perimProfile_
+                           ? perimProfile_
+                           : carryProfileToScene(*target, source.getScene(),
+                                                 source.holeProfile_, copyMode);
     }
     // The working stacks are what drawing uses of the saved ones: copying them separately would
     // duplicate each of their materials a second time in a duplicating mode.
