@@ -551,10 +551,23 @@ TEST(PoseLayoutTest, NoElementsOneElementAndBadNumbersGiveFiniteTransforms) {
     }
 }
 
-TEST(PoseLayoutTest, AHundredThousandElementsAreLaidOutByEveryShape) {
-    for (int32_t type : kEveryShape) {
+// The shapes whose arithmetic grows with the count (rows of a line, the arc search of a circle,
+// the rows and columns of a grid); the benchmark lays out 100,000 elements with every shape.
+TEST(PoseLayoutTest, AHundredThousandElementsAreLaidOutInRowsOnArcsAndInGrids) {
+    for (int32_t type : {S::kHorizontalLine, S::kCircleZ, S::kFilledSquareZ}) {
         FakeLayoutNodes nodes = FakeLayoutNodes::row(100000, {1, 1, 1}, 0, 1);
         arrange(nodes, shape(type, 500, 40, 10));
         EXPECT_TRUE(allFinite(nodes)) << S::distributeTypeName(type);
+        // The first and last elements at the ends of the shape.
+        const Vector3 first = nodes.pivot(0), last = nodes.pivot(99999);
+        if (type == S::kHorizontalLine) {
+            EXPECT_NEAR(first[0], -249.5, 1e-6);
+            EXPECT_NEAR(last[0], 249.5, 1e-6);
+        } else if (type == S::kFilledSquareZ) {
+            EXPECT_NEAR(first[0], -250, 1e-6);
+            EXPECT_NEAR(last[1], -250 / (1 + 0.04 * 4e-06 * 40 * 40 * 40), 1e-6);
+        } else {
+            EXPECT_NEAR(std::hypot(first[0], first[1]), std::hypot(last[0], last[1]), 1.0);
+        }
     }
 }
