@@ -17,7 +17,10 @@ Object* asObject(DAGNode* node) {
 ScenePoseLayoutNodes::ScenePoseLayoutNodes(Scene* scene, const PtrArray<DAGNode*>& nodes,
                                            const PtrArray<AnimGroup*>& groups,
                                            CenterOfNodes centerOfNodes)
-    : scene_(scene), nodes_(nodes), centerOfNodes_(std::move(centerOfNodes)) {
+    : scene_(scene), centerOfNodes_(std::move(centerOfNodes)) {
+    for (DAGNode* node : nodes) {
+        if (node) nodes_.append(node);
+    }
     PtrArray<DAGNode*> members;
     for (const AnimGroup* group : groups) {
         if (!group) continue;

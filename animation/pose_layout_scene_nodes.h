@@ -19,7 +19,8 @@ class ScenePoseLayoutNodes : public PoseLayoutNodes {
     // The centre of the nodes in the frame of their top-level ancestor.
     using CenterOfNodes = std::function<Vector3(const PtrArray<DAGNode*>& nodes)>;
 
-    // The nodes must not be null. Group membership is looked up once, here.
+    // Null entries (elements whose nodes were deleted) are left out. Group membership is looked
+    // up once, here.
     ScenePoseLayoutNodes(Scene* scene, const PtrArray<DAGNode*>& nodes,
                          const PtrArray<AnimGroup*>& groups, CenterOfNodes centerOfNodes);
 
@@ -36,7 +37,7 @@ class ScenePoseLayoutNodes : public PoseLayoutNodes {
 
   private:
     Scene* scene_;
-    const PtrArray<DAGNode*>& nodes_;
+    PtrArray<DAGNode*> nodes_{0, 10};
     std::unordered_set<const DAGNode*> grouped_;
     CenterOfNodes centerOfNodes_;
 };

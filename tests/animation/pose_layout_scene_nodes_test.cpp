@@ -22,6 +22,7 @@ TEST_F(PoseLayoutSceneNodesTest, TheLayoutMovesTheScenesNodesAndSparesGroupMembe
         nodes.append(object(name));
     AnimGroup group(&scene, "word", 0);
     group.addMember(nodes[2]);
+    nodes.insertAfter(nullptr, 0);  // an element whose node was deleted
     PtrArray<AnimGroup*> groups;
     groups.append(&group);
     int centreCalls = 0;
@@ -31,6 +32,7 @@ TEST_F(PoseLayoutSceneNodesTest, TheLayoutMovesTheScenesNodesAndSparesGroupMembe
         return Vector3{10, 0, 0};
     });
     EXPECT_EQ(view.count(), 3);
+    nodes.remove(1);
     EXPECT_EQ(&view.transform(1), &nodes[1]->getTransform());
     EXPECT_FALSE(view.inGroup(0));
     EXPECT_TRUE(view.inGroup(2));
