@@ -1,6 +1,7 @@
 #include "animation/pose_layout_scene_nodes.h"
 
 #include "animation/anim_group.h"
+#include "animation/anim_track_segment.h"
 #include "core/dag_node.h"
 #include "core/member_types.h"
 #include "core/scene.h"
@@ -79,4 +80,15 @@ bool ScenePoseLayoutNodes::inGroup(int i) {
 
 int ScenePoseLayoutNodes::cameraCount() {
     return scene_ ? scene_->getMemberCount(kMemberTypeCamera) : 0;
+}
+
+void arrangeSegmentNodes(AnimTrackSegment& segment, const PtrArray<DAGNode*>& nodes,
+                         const AnimPoseSettings& settings, AnimPathAction& action,
+                         Vector3& layoutCenter) {
+    Scene* scene = segment.getScene();
+    ScenePoseLayoutNodes view(scene, nodes, segment.getGroups(),
+                              [&segment, scene](const PtrArray<DAGNode*>& asked) {
+                                  return segment.computeCenter(scene, asked, nullptr, nullptr);
+                              });
+    arrangePoseElements(view, settings, segment.getVersionMajor() <= 3, action, layoutCenter);
 }

@@ -11,6 +11,9 @@
 #include "core/ptr_array.h"
 
 class AnimGroup;
+class AnimPathAction;
+class AnimPoseSettings;
+class AnimTrackSegment;
 class DAGNode;
 class Scene;
 
@@ -41,3 +44,11 @@ class ScenePoseLayoutNodes : public PoseLayoutNodes {
     std::unordered_set<const DAGNode*> grouped_;
     CenterOfNodes centerOfNodes_;
 };
+
+// Arranges the segment's element nodes (in layout order) by the settings: the segment's groups,
+// its centre of a set of nodes, its scene's cameras, and the older layout for data of animation
+// version 3 or less. The pose's layoutCenter and its action's centre are set as
+// arrangePoseElements sets them.
+void arrangeSegmentNodes(AnimTrackSegment& segment, const PtrArray<DAGNode*>& nodes,
+                         const AnimPoseSettings& settings, AnimPathAction& action,
+                         Vector3& layoutCenter);

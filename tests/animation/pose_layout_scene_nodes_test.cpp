@@ -9,6 +9,7 @@
 #include "animation/anim_path_action.h"
 #include "animation/anim_pose_settings.h"
 #include "tests/animation/anim_fixture.h"
+#include "tests/animation/test_segment.h"
 
 namespace {
 
@@ -52,4 +53,29 @@ TEST_F(PoseLayoutSceneNodesTest, TheLayoutMovesTheScenesNodesAndSparesGroupMembe
     const Vector3 turned = nodes[0]->getTransform().getTranslate();
     EXPECT_NEAR(turned[0], 8, 1e-5);  // half a turn about (10, 0, 0)
     EXPECT_NEAR(nodes[2]->getTransform().getTranslate()[0], 12, 0);  // the group member stays
+}
+
+TEST_F(PoseLayoutSceneNodesTest, ASegmentsNodesTurnAboutItsCentreUnlessTheyAreInItsGroups) {
+    TestSegment segment(&scene);
+    DAGNode* letter = object("letter");
+    letter->getTransform().setTranslate({2, 3, 0});
+    PtrArray<DAGNode*> nodes;
+    nodes.append(letter);
+    AnimPoseSettings settings;
+    settings.globalCenterRotation = {0, 0, 90};
+    AnimPathAction action;
+    Vector3 centre{0, 0, 0};
+    arrangeSegmentNodes(segment, nodes, settings, action, centre);
+    // One node: the centre is its pivot, about which it turns in place.
+    EXPECT_EQ(centre, (Vector3{2, 3, 0}));
+    EXPECT_EQ(action.actionCenter, centre);
+    const Vector3 r = letter->getTransform().getRotate(), t = letter->getTransform().getTranslate();
+    EXPECT_NEAR(r[2], 90, 1e-5);
+    EXPECT_NEAR(t[0], 2, 1e-6);
+    EXPECT_NEAR(t[1], 3, 1e-6);
+
+    letter->getTransform() = Transform();
+    segment.addGroup("word")->addMember(letter);
+    arrangeSegmentNodes(segment, nodes, settings, action, centre);
+    EXPECT_EQ(letter->getTransform().getRotate(), (Vector3{0, 0, 0}));
 }
