@@ -296,6 +296,11 @@ DAGNode* AnimElementCache::getParentNode() const {
     return resolveNode(parent_);
 }
 
+bool AnimElementCache::isTopLevelElement(bool wholeObjects) const {
+    const Object* object = asObject(getObject());
+    return object && object->isTopLevelElement(wholeObjects);
+}
+
 DAGNode* AnimElementCache::getElementNode() const {
     if (DAGNode* object = getObject()) return object;
     if (DAGNode* camera = getCamera()) return camera;

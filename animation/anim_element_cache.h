@@ -94,6 +94,8 @@ class AnimElementCache : public CommandEnabler {
     bool getParentIsTextBlock() const { return parentIsTextBlock_; }
     // The node the element moves: its object, else its camera, else its group node; null.
     DAGNode* getElementNode() const;
+    // False when the object does not resolve or is no Object; else Object::isTopLevelElement.
+    bool isTopLevelElement(bool wholeObjects) const;
 
     // Re-points the handles after a track's elements were rebuilt on other nodes (oldNodes[i]
     // became newNodes[i], the node of oldGroups[k] is now named newGroupNames[k]); a parent that
@@ -162,6 +164,10 @@ class AnimElementCache : public CommandEnabler {
     void setTweakCameraCacheUsed(bool on) { tweakCameraCacheUsed_ = on; }
     int getVersionMajor() const { return versionMajor_; }
     int getVersionMinor() const { return versionMinor_; }
+    void setVersion(int major, int minor) {
+        versionMajor_ = major;
+        versionMinor_ = minor;
+    }
     Scene* getScene() const { return scene_; }
 
     // ---------------------------------------------------------------- motion path

@@ -55,5 +55,8 @@ DAGNode* makeGroup(Scene* scene, const char* name) {
 DAGNode* makePlaceholderObject(Scene* scene, const char* name) {
     return makeNode(scene, kPlaceholderObjectClass, name);
 }
+DAGNode* makeNullObject(Scene* scene, const char* name) {
+    return makeNode(scene, kNullObjectClass, name);
+}
 
 }  // namespace animlookup

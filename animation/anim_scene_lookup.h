@@ -14,6 +14,8 @@ namespace animlookup {
 
 inline constexpr const char* kGroupClass = "Group";
 inline constexpr const char* kPlaceholderObjectClass = "ObjectP";
+// The primitive object class, whose new member is a null until told otherwise.
+inline constexpr const char* kNullObjectClass = "ObjectP";
 
 // The live node of that name and kind; null when none.
 DAGNode* findGroup(const Scene* scene, const char* name);
@@ -31,5 +33,8 @@ DAGNode* getObject(const Scene* scene, int index);
 // make one (no factory for the class, or a scene that is no SceneX).
 DAGNode* makeGroup(Scene* scene, const char* name);
 DAGNode* makePlaceholderObject(Scene* scene, const char* name);
+// A plain null object of the name (the nulls that hold a text unit's characters); null when the
+// scene cannot make one.
+DAGNode* makeNullObject(Scene* scene, const char* name);
 
 }  // namespace animlookup

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "animation/anim_globals.h"
+#include "animation/anim_version.h"
 #include "animation/animation_services.h"
 #include "core/a_file.h"
 #include "core/busy_cursor.h"
@@ -360,18 +361,8 @@ int AnimTrackSegment::readSharedChildBlock(CommandIO& io, const char* className)
 }
 
 int AnimTrackSegment::readAnimVersion(CommandIO& io, AnimTrackSegment& segment) {
-    double v = 0.0;
-    if (io.readDouble(v) != 0 || !std::isfinite(v)) return -1;
-    const double whole = std::trunc(v);
-    const int major = truncateToInt32(whole);
-    // To the nearest tenth: 5.6 is stored as 5.5999..., whose tenths truncate to 5.
-    const int minor = truncateToInt32(std::floor((v - whole) * 10.0 + 1e-6));
-    if (major >= 6 || (major == 5 && minor > 5)) {
-        animationServices().showMessage(kIncompatibleMessage);
-        io.recordError("The animation information (version %g) is newer than this program reads.",
-                       v);
-        return -1;
-    }
+    int major = 0, minor = 0;
+    if (::readAnimVersion(io, &major, &minor) != 0) return -1;
     segment.versionMajor_ = major;
     segment.versionMinor_ = minor;
     return 0;

@@ -71,6 +71,9 @@ class AnimTrackSegment : public CommandEnabler {
     virtual void ensureWarp(const WarpInstance& warp) = 0;
     // True when some element cache carries a hand adjustment; the base has none.
     virtual bool hasTweaks() const { return false; }
+    // Moves every element node to the segment's arrangement at the time (a frame, fractions for
+    // motion blur); startOnly puts the start transforms, withTweak lays the tweaks on. 0.
+    virtual int evaluateAt(double time, bool startOnly, bool withTweak) = 0;
 
     // ---------------------------------------------------------------- settings
     // Version 5.0, no description, not marked, no parent (zero matrix, flag on), empty lists
@@ -126,6 +129,143 @@ class AnimTrackSegment : public CommandEnabler {
     // members, and so on down.
     void setIsInheritedRecursive(AnimElementCache& cache, bool value);
 
+    // ---------------------------------------------------------------- the element list
+    // (segment_element_caches.cpp). Elements are compared by the members their object handles
+    // resolve to; lookups answer null (the index out-pointer left alone) when nothing is found.
+
+    // The first group of which node is a member / whose group node is node.
+    static AnimGroup* findGroupContaining(const PtrArray<AnimGroup*>& groups, const DAGNode* node,
+                                          int* index = nullptr);
+    static AnimGroup* findGroupByNode(const PtrArray<AnimGroup*>& groups, const DAGNode* node,
+                                      int* index = nullptr);
+    // The cache whose group handle / object handle resolves to node.
+    static AnimElementCache* findCacheByGroup(const PtrArray<AnimElementCache*>& caches,
+                                              const DAGNode* node, int* index = nullptr);
+    static AnimElementCache* findCacheByObject(const PtrArray<AnimElementCache*>& caches,
+                                               const DAGNode* node, int* index = nullptr);
+
+    // The parent of cache index; -1 for an index outside the list.
+    virtual int setElementParent(int index, DAGNode* node);
+    // The list follows the other's element for element: caches of elements the other lacks are
+    // deleted, the rest reordered, missing ones made from the other's; each takes the other's
+    // parent.
+    virtual void matchElementCaches(const AnimTrackSegment& other);
+    // The caches become new ones for the nodes (object or camera nodes).
+    virtual int setObjectElements(const PtrArray<DAGNode*>& nodes);
+    virtual int setCameraElements(const PtrArray<DAGNode*>& nodes);
+    // Fill list (emptied first when nodes is not; the records it held are not deleted) with one
+    // new cache per node: its object (or camera), its parent, its current transform as start.
+    int makeObjectCaches(const PtrArray<DAGNode*>& nodes, PtrArray<AnimElementCache*>& list);
+    int makeCameraCaches(const PtrArray<DAGNode*>& nodes, PtrArray<AnimElementCache*>& list);
+    // The lists become copies of the other's (handles resolved to members; no tweaks or camera
+    // views), and the general form from any source lists into any target lists.
+    void copyElementsFrom(const AnimTrackSegment& other);
+    void copyElementLists(const PtrArray<AnimElementCache*>& sourceCaches,
+                          const PtrArray<AnimGroup*>& sourceGroups,
+                          PtrArray<AnimElementCache*>& targetCaches,
+                          PtrArray<AnimGroup*>& targetGroups);
+    // An element for node near anchor's (after its whole subtree with after); the index of the
+    // element, or of the one node already had.
+    int addElement(DAGNode* node, DAGNode* anchor, bool after, bool copyTweak);
+    // Takes cache from out and inserts it at to (counted in the shortened list).
+    void moveElementCache(int from, int to);
+    // The element of node moves to to (appended when to is past the end).
+    void moveElementOfNode(DAGNode* node, int to);
+    // Drops the nodes from the groups (keeping their parents) and deletes their elements; an
+    // element whose parent was one of them takes that node's own parent.
+    void removeElements(const PtrArray<DAGNode*>& nodes);
+    // The elements of node's children are replaced by fresh ones right after node's element.
+    void expandElement(DAGNode* node);
+    // Puts every element object under its recorded parent (the root when it has none).
+    void applyElementParents(const PtrArray<AnimElementCache*>& caches);
+    // out becomes the list less the caches whose elements are not top-level elements (their pose
+    // transforms emptied); returns out.
+    PtrArray<AnimElementCache*>& getTopLevelCaches(PtrArray<AnimElementCache*>& out);
+    void clearElementWarps();
+    void setAllInherited();
+    void setElementAnimated(DAGNode* node, bool flag);
+    // The element of node takes the object's group type.
+    void setElementGroupType(DAGNode* node);
+    // In every segment, the element of node animates by fragment when the object animates its
+    // fragments, else by object.
+    static void setAnimateFragmentsForNode(DAGNode* node,
+                                           const PtrArray<AnimTrackSegment*>& segments);
+    // The start origin of node's element becomes origin; the elements of children take node as
+    // parent. 0.
+    int setElementOriginAndChildren(DAGNode* node, const Vector3& origin,
+                                    const NameRefArray& children);
+    // The start transform of node's element becomes the node's transform. 0.
+    int setElementStartFromNode(DAGNode* node);
+    // Every element starts at its object's transform, without tweak.
+    void adoptNodeTransforms();
+    // Evaluated at the first frame, then every element node put at its start transform.
+    void applyStartTransforms();
+    // Every tweak becomes the identity; the caches take version 5.0.
+    void resetTweaks();
+    // Data before version 4: the start origins of extruded objects lose their whole z into the
+    // translate; the segment takes version 5.0.
+    void convertOldOrigins();
+    void markElementNodesInUse();
+    // out becomes the element objects that have fragments and animate them; returns out.
+    PtrArray<DAGNode*>& collectFragmentAnimatedObjects(PtrArray<DAGNode*>& out) const;
+    // Where node goes when nodes move to a new track (see the source); parent receives its parent.
+    DAGNode* resolveElementAndParent(DAGNode* node, DAGNode*& parent, bool useFirst) const;
+    // The settings of a preset's elements laid onto this segment's top-level elements, keeping
+    // their animate-by, start transforms and tweak origins.
+    void applyPresetSegment(const AnimTrackSegment& preset);
+    // out becomes the nodes in the order the preset's elements name them by index ("0", "1"...),
+    // then the others in index order.
+    void matchPresetNodes(int count, PtrArray<DAGNode*>& out, const PtrArray<DAGNode*>& nodes) const;
+    // The centre of the nodes in the frame of the first node's top-level ancestor; with
+    // matricesB, both arrays receive each node's matrix in that frame (several nodes only).
+    Vector3 computeCenter(Scene* scene, const PtrArray<DAGNode*>& nodes, Matrix4Array* matricesA,
+                          Matrix4Array* matricesB) const;
+
+    // ---------------------------------------------------------------- grouping
+    // (element_grouping.cpp). Text animated by block, paragraph, line or word gets a null per
+    // unit under its text-block null, standing as an element of every segment of the track;
+    // chosen nodes are gathered into groups that move as one element.
+
+    // The text block's animate-by unit reaches textNull's element in every segment; with rebuild
+    // the unit nulls are made anew (the first segment makes them, the others copy its elements)
+    // and the former ones deleted. Nothing unless textNull stands for a text block.
+    static void applyTextAnimateBy(DAGNode* textNull, const PtrArray<AnimTrackSegment*>& segments,
+                                   bool rebuild);
+    // The decomposition of one segment: the former unit nulls are dissolved (and, in the first
+    // segment, listed in nullsToDelete), then one unit null and element per unit is made (first)
+    // or copied from unitCaches, which the first segment fills.
+    void buildTextUnitGroups(DAGNode* textNull, PtrArray<AnimElementCache*>& unitCaches,
+                             PtrArray<DAGNode*>& nullsToDelete, bool first);
+    // Makes the group of that name from the nodes (object nodes, and the object children of
+    // group nodes), hard or soft, with an element of its own; an existing group is placed anew; a
+    // lone group node is retyped.
+    void groupNodes(Scene* scene, const char* name, const PtrArray<DAGNode*>& nodes, bool hard);
+    // Every group node placed at its members' centre again, and every start recaptured.
+    void replaceGroupNodes();
+    // The elements of the nodes start from the nodes' transforms as they stand.
+    void recaptureStarts(const PtrArray<DAGNode*>& nodes);
+    // The groups of the group nodes are placed at their members' centres and their elements
+    // start there.
+    void recenterGroups(const PtrArray<DAGNode*>& groupNodes);
+    // The nodes leave every group and join the group of groupNode.
+    void addNodesToGroup(DAGNode* groupNode, const PtrArray<DAGNode*>& nodes);
+    // The groups follow those of the previous segment for the inheriting elements; true when
+    // anything changed.
+    bool inheritGroupsFrom(const AnimTrackSegment& previous);
+    // Whether a member of the group has an inheriting element here that no group of this
+    // segment holds.
+    bool hasInheritedUngroupedMembers(const AnimGroup& group) const;
+    // This segment's group of the same node, and its element, are deleted.
+    void removeGroupWithCache(const AnimGroup* group);
+    // Groups without members from segment from on are removed there; a group node no segment
+    // names any more is deleted from the scene (this is segments[from]).
+    void removeEmptyGroups(const PtrArray<AnimTrackSegment*>& segments, int from);
+    // The group nodes of the first groups holding the nodes / the members of the groups of the
+    // group nodes, each appended once.
+    void collectGroupsOfNodes(PtrArray<DAGNode*>& out, const PtrArray<DAGNode*>& nodes) const;
+    void collectMembersOfGroups(const PtrArray<DAGNode*>& groupNodes,
+                                PtrArray<DAGNode*>& out) const;
+
     // ---------------------------------------------------------------- copies
     // Copies a just-made segment from another (scene, marks, frames, parent, fragmentation,
     // description, groups and caches re-entered in this scene); trackType and the version stay.
@@ -173,6 +313,11 @@ class AnimTrackSegment : public CommandEnabler {
     static int readParentNode(CommandIO& io, AnimTrackSegment& segment);
     static int readParentMatrix(CommandIO& io, AnimTrackSegment& segment);
     static int readDescription(CommandIO& io, AnimTrackSegment& segment);
+
+  private:
+    // A new cache of the segment's scene and version for an object node: its start transform,
+    // animated, inheriting, and the text block's animate-by for a text-block null.
+    AnimElementCache* makeNodeCache(DAGNode* node);
 
   protected:
     bool needsUpdate_ = false;

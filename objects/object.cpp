@@ -288,6 +288,37 @@ bool Object::isTopLevel() const {
     return findTopLevelAncestor(const_cast<Object*>(this)) == this;
 }
 
+bool Object::isTopLevelElement(bool wholeObjects) const {
+    if (objectKind_ == kKindCluster || isTextBlockNull()) return false;
+    const bool fragment = hasStateFlag(kStateIsFragment);
+    if (wholeObjects && fragment) return false;
+    if (!wholeObjects && !isShownGivenFragments()) return false;
+    DAGNode* parent = getParent();
+    DAGNode* grandparent = parent ? parent->getParent() : nullptr;
+    int levels = 1;
+    if (!wholeObjects) {
+        const auto* holder = dynamic_cast<const Object*>(fragment ? parent : this);
+        if (holder && holder->hasStateFlag(kStateHasFragments) &&
+            holder->hasStateFlag(kStateAnimateFragments)) {
+            levels = 2;
+        }
+    }
+    if (grandparent && grandparent->isTextBlockNull()) {
+        levels = 3;
+        const auto* above = dynamic_cast<const Object*>(grandparent->getParent());
+        if (above && above->getObjectKind() == kKindCluster) ++levels;
+    }
+    if (parent && parent->isTextBlockNull()) ++levels;
+    // The node that should stand directly under the root.
+    const DAGNode* node = this;
+    for (int i = 1; i < levels; ++i) {
+        node = node->getParent();
+        if (!node) return false;
+    }
+    const DAGNode* top = node->getParent();
+    return top && top->isRoot();
+}
+
 // -------------------------------------------------------------------------- material stacks
 
 MaterialStackArray* Object::stacksOf(int side, bool working) {

@@ -265,6 +265,13 @@ class Object : public DAGNode {
     // ------------------------------------------------------------ hierarchy
     // The object is its own top-level ancestor.
     bool isTopLevel() const;
+    // Whether the object is an element a track animates on its own at the top of its hierarchy:
+    // never a cluster or a text-block null; with wholeObjects never a fragment, without it never
+    // an object hidden by its fragments. The object stands so many levels below the root: one;
+    // two for a fragment (or object) whose fragments are animated (without wholeObjects); three
+    // under a text unit's null, four when the text stands in a cluster; one more directly under
+    // a text-block null.
+    bool isTopLevelElement(bool wholeObjects) const;
 
     // ------------------------------------------------------------ material stacks
     // The saved or working stack of a part (0 to 5), made on demand: missing parts up to it are

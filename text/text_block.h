@@ -250,6 +250,11 @@ class TextBlock : public SceneMember {
     bool nextParagraphGroup(SceneMemberList& list) const;
     bool nextLineGroup(SceneMemberList& list) const;
     bool nextWordGroup(SceneMemberList& list) const;
+    // The walks' first steps: the list becomes the objects of the paragraph, line or word that
+    // starts with the block's first object. False (and an empty list) without objects.
+    bool firstParagraphGroup(SceneMemberList& list) const;
+    bool firstLineGroup(SceneMemberList& list) const;
+    bool firstWordGroup(SceneMemberList& list) const;
 
     // ---------------------------------------------------------------- settings
     uint8_t UniCode = 0;            // saved and copied with the block
@@ -266,6 +271,9 @@ class TextBlock : public SceneMember {
     uint8_t HasVariables = 0;      // the last rebuild from the editor met a text variable
     uint8_t PlaceholderAdded = 0;  // the last rebuild produced no character and added a space
     int32_t IsLinked = kLinkNeverSet;
+    // The unit the animation moves the text by: 1 block, 2 paragraph, 3 line, 4 word, 5
+    // character (0 unset). Kept by the animation's element caches, not written with the block.
+    int32_t AnimateBy = 5;
 
     // Keyword handlers of the block.
     static int readBegin(CommandIO& io, TextBlock& block);
@@ -290,6 +298,10 @@ class TextBlock : public SceneMember {
     // another character counts with that character's run.
     int effectiveRunIndex(int index) const;
     bool nextGroup(SceneMemberList& list, GroupKind kind) const;
+    bool firstGroup(SceneMemberList& list, GroupKind kind) const;
+    // The list becomes the group of the kind that starts at objects[start].
+    bool groupFrom(const SceneMemberList& objects, int start, SceneMemberList& list,
+                   GroupKind kind) const;
 
     AString OfficialName;
     PtrArray<TextAttr*> attrs;

@@ -64,12 +64,37 @@ bool TextBlock::nextWordGroup(SceneMemberList& list) const {
     return nextGroup(list, GroupKind::word);
 }
 
+bool TextBlock::firstParagraphGroup(SceneMemberList& list) const {
+    return firstGroup(list, GroupKind::paragraph);
+}
+
+bool TextBlock::firstLineGroup(SceneMemberList& list) const {
+    return firstGroup(list, GroupKind::line);
+}
+
+bool TextBlock::firstWordGroup(SceneMemberList& list) const {
+    return firstGroup(list, GroupKind::word);
+}
+
+bool TextBlock::firstGroup(SceneMemberList& list, GroupKind kind) const {
+    SceneMemberList objects;
+    collectObjects(objects);
+    list.removeAll();
+    return groupFrom(objects, 0, list, kind);
+}
+
 bool TextBlock::nextGroup(SceneMemberList& list, GroupKind kind) const {
     SceneMemberList objects;
     collectObjects(objects);
     const int found = list.isEmpty() ? -1 : objects.indexOf(*list.fromEnd(0));
     list.removeAll();
-    if (found < 0 || found + 1 >= objects.count()) return false;
+    if (found < 0) return false;
+    return groupFrom(objects, found + 1, list, kind);
+}
+
+bool TextBlock::groupFrom(const SceneMemberList& objects, int start, SceneMemberList& list,
+                          GroupKind kind) const {
+    if (start < 0 || start >= objects.count()) return false;
 
     auto codeAt = [this](int index) {
         const TextChar* character = getChar(index);
@@ -82,13 +107,13 @@ bool TextBlock::nextGroup(SceneMemberList& list, GroupKind kind) const {
         return false;
     };
 
-    int expected = charIndexOf(objects[found + 1]);
+    int expected = charIndexOf(objects[start]);
     bool marked = false;  // the group met its closing return or whitespace
-    for (int i = found + 1; i < objects.count(); ++i) {
+    for (int i = start; i < objects.count(); ++i) {
         SceneMember* object = objects[i];
         const int index = charIndexOf(object);
         const int code = codeAt(index);
-        const bool first = i == found + 1;
+        const bool first = i == start;
         bool ends = false;
         switch (kind) {
             case GroupKind::paragraph:

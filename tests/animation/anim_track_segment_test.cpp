@@ -9,38 +9,9 @@
 #include <string>
 
 #include "tests/animation/anim_fixture.h"
+#include "tests/animation/test_segment.h"
 
 namespace {
-
-// The smallest segment kind: the shared keywords and child blocks, nothing of its own.
-class TestSegment : public AnimTrackSegment {
-  public:
-    explicit TestSegment(Scene* scene, int trackType = 0) : AnimTrackSegment(scene, trackType) {
-        registerSharedKeywords(getCommandTable());
-        registerCommand(getCommandTable(), "begin", &readBegin);
-    }
-    CommandTable* getCommandTable() override { return classCommandTable<TestSegment>(); }
-    const char* getClassName() override { return "TestSegment"; }
-    bool isTransition() const override { return transition; }
-    WarpInstance* getAttachedBlock() override { return warp ? &ownWarp : nullptr; }
-    void ensureWarp(const WarpInstance& w) override {
-        ownWarp = w;
-        warp = true;
-        ++warpsTaken;
-    }
-
-    static int readBegin(CommandIO& io, TestSegment& segment) {
-        char name[256];
-        if (io.readToken(name, sizeof name) < 0) return -1;
-        const int r = segment.readSharedChildBlock(io, name);
-        return r == 1 ? -1 : r;
-    }
-
-    bool transition = false;
-    bool warp = false;
-    int warpsTaken = 0;
-    WarpInstance ownWarp;
-};
 
 class AnimTrackSegmentTest : public AnimSceneTest {
   protected:

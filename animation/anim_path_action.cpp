@@ -1,0 +1,588 @@
+#include "animation/anim_path_action.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "animation/anim_code_names.h"
+#include "animation/anim_scene_lookup.h"
+#include "animation/anim_seed.h"
+#include "animation/anim_vectors.h"
+#include "animation/anim_version.h"
+#include "core/command_io.h"
+#include "core/dag_node.h"
+#include "core/keyword_fields.h"
+#include "core/matrix_ops.h"
+#include "core/seeded_random.h"
+#include "core/vector_ops.h"
+
+namespace {
+
+using PA = AnimPathAction;
+
+constexpr AnimCodeName kActionTypes[] = {
+    {PA::kNone, "None"},
+    {PA::kPitch, "Pitch"},
+    {PA::kSpin, "Spin"},
+    {PA::kTwirl, "Twirl"},
+    {PA::kFreeTumble, "FreeTumble"},
+    {PA::kFollow2D, "Follow2D"},
+    {PA::kFollow3D, "Follow3D"},
+    {PA::kFollow3DTwirl, "Follow3DTwirl"},
+    {PA::kFaceCamera, "FaceCamera"},
+    {PA::kPathWander, "PathWander"},
+    {PA::kPathFreeWander, "PathFreeWander"},
+    {PA::kPathFreeWanderTumble, "PathFreeWanderTumble"},
+    {PA::kPathFreeWanderTumble2, "PathFreeWanderTumble2"},
+    {PA::kPoseNone, "PoseNone"},
+    {PA::kPoseTitleRollUp, "PoseTitleRollUp"},
+    {PA::kPoseTitleRollDown, "PoseTitleRollDown"},
+    {PA::kPoseTitleCrawlRight, "PoseTitleCrawlRight"},
+    {PA::kPoseTitleCrawlLeft, "PoseTitleCrawlLeft"},
+    {PA::kPosePitch, "PosePitch"},
+    {PA::kPoseSpin, "PoseSpin"},
+    {PA::kPoseTwirl, "PoseTwirl"},
+    {PA::kPoseFreeTumble, "PoseFreeTumble"},
+    {PA::kPoseWander, "PoseWander"},
+    {PA::kPoseFreeWander, "PoseFreeWander"},
+    {PA::kPoseFreeWanderTumble, "PoseFreeWanderTumble"},
+    {PA::kPoseFreeWanderTumble2, "PoseFreeWanderTumble2"},
+};
+
+constexpr AnimCodeName kFaces[] = {
+    {PA::kFaceFront, "Front"}, {PA::kFaceBack, "Back"}, {PA::kFaceTop, "Top"},
+    {PA::kFaceBottom, "Bottom"}, {PA::kFaceLeft, "Left"}, {PA::kFaceRight, "Right"},
+};
+
+constexpr int kTokenSize = 257;
+constexpr double kTwoPi = 6.2831854;
+
+// ---------------------------------------------------------------- keywords
+
+int readVersion(CommandIO& io, PA&) {
+    return readAnimVersion(io);
+}
+
+int readActionType(CommandIO& io, PA& action) {
+    char token[kTokenSize];
+    if (io.readToken(token, sizeof token) < 0) return -1;
+    action.actionType = PA::actionTypeFromName(token);
+    return 0;
+}
+
+int writeActionType(CommandIO& io, PA& action, const char* keyword) {
+    return io.writeFormatted("%s \"%s\"\n", keyword, PA::actionTypeName(action.actionType));
+}
+
+int readFace(CommandIO& io, PA& action) {
+    char token[kTokenSize];
+    if (io.readToken(token, sizeof token) < 0) return -1;
+    action.faceValue = animCodeOf(kFaces, token, PA::kFaceFront);
+    return 0;
+}
+
+int writeFace(CommandIO& io, PA& action, const char* keyword) {
+    return io.writeFormatted("%s \"%s\"\n", keyword, PA::faceName(action.faceValue));
+}
+
+// Times and amounts are kept in single precision; a number beyond a float's range is refused.
+int readSingle(CommandIO& io, double& field) {
+    float value = 0.0f;
+    if (io.readFloats(&value, 1) != 0) return -1;
+    field = double(value);
+    return 0;
+}
+
+template <double PA::*Field>
+int readSingleField(CommandIO& io, PA& action) {
+    return readSingle(io, action.*Field);
+}
+
+// amount2 ... amount4 also set the far ends of their ranges (amount5 ... amount7), so a block
+// without those keywords has single-valued ranges.
+template <double PA::*Field, double PA::*RangeEnd>
+int readRangeStart(CommandIO& io, PA& action) {
+    if (readSingle(io, action.*Field) != 0) return -1;
+    action.*RangeEnd = action.*Field;
+    return 0;
+}
+
+// ---------------------------------------------------------------- evaluation helpers
+
+using animvec::add;
+using animvec::mul;
+using animvec::sub;
+
+double finiteOr(double v) {
+    return animvec::finiteOr(v, 0.0);
+}
+
+Vector3 wrap(const Vector3& a) {
+    return {wrapAngle360(a[0]), wrapAngle360(a[1]), wrapAngle360(a[2])};
+}
+// Each angle of a moved by a turn toward b's when the two are more than half a turn apart.
+Vector3 toward(const Vector3& a, const Vector3& b) {
+    Vector3 out = a;
+    for (int i = 0; i < 3; ++i) {
+        if (out[i] - b[i] > 180.0) {
+            out[i] -= 360.0;
+        } else if (b[i] - out[i] > 180.0) {
+            out[i] += 360.0;
+        }
+    }
+    return out;
+}
+
+// The axis (0 x, 1 y, 2 z) a turning type turns about; -1 for the other types.
+int turnAxis(int32_t type) {
+    switch (type) {
+        case PA::kPitch:
+        case PA::kPosePitch:
+            return 0;
+        case PA::kSpin:
+        case PA::kPoseSpin:
+            return 1;
+        case PA::kTwirl:
+        case PA::kPoseTwirl:
+            return 2;
+        default:
+            return -1;
+    }
+}
+
+bool isPathWander(int32_t type) {
+    return type >= PA::kPathWander && type <= PA::kPathFreeWanderTumble2;
+}
+
+// The per-element random values: the stream restarted from the seed plus the index plus 1 (the
+// first value discarded), then its next values in order.
+class ElementDraws {
+  public:
+    ElementDraws(int32_t seed, int index) {
+        seededRandom(int32_t(uint32_t(seed) + uint32_t(index) + 1u));
+    }
+    double next() { return double(seededRandom(0)); }
+    Vector3 next3() {
+        const double a = next();
+        const double b = next();
+        return {a, b, next()};
+    }
+    // Three values each brought to [-1, 1).
+    Vector3 nextSigned3() {
+        const Vector3 r = next3();
+        return {2.0 * r[0] - 1.0, 2.0 * r[1] - 1.0, 2.0 * r[2] - 1.0};
+    }
+};
+
+// An identity transform in the orders the actions write.
+Transform identityTransform() {
+    return Transform("trs", "xyz");
+}
+
+}  // namespace
+
+double wrapAngle360(double angle) {
+    if (!std::isfinite(angle)) return 0.0;
+    // Whole turns at once: stepping a turn at a time never ends for a huge angle.
+    double a = std::fmod(angle, 360.0);
+    if (a < 0.0) a += 360.0;
+    if (a >= 360.0) a -= 360.0;
+    return a == 0.0 ? 0.0 : a;  // no -0
+}
+
+// ---------------------------------------------------------------- record
+
+AnimPathAction::AnimPathAction() {
+    static const bool registered = (registerKeywords(classCommandTable<AnimPathAction>()), true);
+    (void)registered;
+}
+
+void AnimPathAction::registerKeywords(CommandTable* table) {
+    registerCommand(table, "animVersion", &readVersion);
+    registerCommand(table, "actionType", &readActionType, &writeActionType);
+    registerField<&PA::blendingRange>(table, "blendingRange", "%f");
+    registerField<&PA::randomSeed>(table, "randomSeed");
+    registerField<&PA::startTime>(table, "startTime", &readSingleField<&PA::startTime>, "%f");
+    registerField<&PA::endTime>(table, "endTime", &readSingleField<&PA::endTime>, "%f");
+    registerField<&PA::amount1>(table, "amount1", &readSingleField<&PA::amount1>, "%f");
+    registerField<&PA::amount2>(table, "amount2", &readRangeStart<&PA::amount2, &PA::amount5>,
+                                "%f");
+    registerField<&PA::amount3>(table, "amount3", &readRangeStart<&PA::amount3, &PA::amount6>,
+                                "%f");
+    registerField<&PA::amount4>(table, "amount4", &readRangeStart<&PA::amount4, &PA::amount7>,
+                                "%f");
+    registerField<&PA::amount5>(table, "amount5", &readSingleField<&PA::amount5>, "%f");
+    registerField<&PA::amount6>(table, "amount6", &readSingleField<&PA::amount6>, "%f");
+    registerField<&PA::amount7>(table, "amount7", &readSingleField<&PA::amount7>, "%f");
+    registerFlag<&PA::useCommonCenter>(table, "useCommonCenter");
+    registerCommand(table, "faceValue", &readFace, &writeFace);
+    registerCommand(table, "end", &readBlockEnd);
+}
+
+AnimPathAction& AnimPathAction::operator=(const AnimPathAction& other) {
+    if (this != &other) {
+        actionType = other.actionType;
+        blendingRange = other.blendingRange;
+        startTime = other.startTime;
+        endTime = other.endTime;
+        amount1 = other.amount1;
+        amount2 = other.amount2;
+        amount3 = other.amount3;
+        amount4 = other.amount4;
+        amount5 = other.amount5;
+        amount6 = other.amount6;
+        amount7 = other.amount7;
+        useCommonCenter = other.useCommonCenter;
+        faceValue = other.faceValue;
+        if (other.randomSeed != 0) randomSeed = other.randomSeed;
+    }
+    if (randomSeed == 1) randomSeed = newAnimSeed();
+    return *this;
+}
+
+bool AnimPathAction::operator==(const AnimPathAction& o) const {
+    return blendingRange == o.blendingRange && actionType == o.actionType &&
+           randomSeed == o.randomSeed && startTime == o.startTime && endTime == o.endTime &&
+           amount1 == o.amount1 && amount2 == o.amount2 && amount3 == o.amount3 &&
+           amount4 == o.amount4 && amount5 == o.amount5 && amount6 == o.amount6 &&
+           amount7 == o.amount7 && useCommonCenter == o.useCommonCenter &&
+           faceValue == o.faceValue;
+}
+
+void AnimPathAction::resetToDefaults() {
+    blendingRange = 0.25;
+    actionType = kNone;
+    randomSeed = 0;
+    startTime = 0.0;
+    endTime = 100.0;
+    amount1 = amount2 = amount3 = amount4 = amount5 = amount6 = amount7 = 0.0;
+    useCommonCenter = false;
+    faceValue = kFaceFront;
+}
+
+int AnimPathAction::writeCommands(CommandIO& io) {
+    return writeFields(io, *this);
+}
+
+const char* AnimPathAction::actionTypeName(int32_t code) {
+    return animCodeName(kActionTypes, code, "None");
+}
+
+int32_t AnimPathAction::actionTypeFromName(const char* name) {
+    return animCodeOf(kActionTypes, name, kNone);
+}
+
+const char* AnimPathAction::faceName(int32_t code) {
+    return animCodeName(kFaces, code, "Front");
+}
+
+// ---------------------------------------------------------------- evaluation
+
+void AnimPathAction::evaluate(Transform& out, const Inputs& in) const {
+    evaluateWith(out, in, false);
+}
+
+void AnimPathAction::evaluateLegacy(Transform& out, const Inputs& in) const {
+    evaluateWith(out, in, true);
+}
+
+Vector3 AnimPathAction::computeFacingRotation(const Transform& current, const Transform& frame,
+                                              const Vector3& dirA, const Vector3& dirB,
+                                              double roll, double rollRate) const {
+    const Matrix4& frameMatrix = frame.getMatrix();
+    Vector3 x = transformPoint(frameMatrix, crossVector3(dirA, dirB));
+    Vector3 y = transformPoint(frameMatrix, dirA);
+    Vector3 z = transformPoint(frameMatrix, dirB);
+    const Vector3 oldX = x, oldY = y;
+    switch (faceValue) {
+        case kFaceBack:
+            x = mul(x, -1.0);
+            z = mul(z, -1.0);
+            break;
+        case kFaceTop:
+            x = mul(x, -1.0);
+            std::swap(y, z);
+            break;
+        case kFaceBottom:
+            y = mul(z, -1.0);
+            z = oldY;
+            break;
+        case kFaceLeft:
+            x = mul(z, -1.0);
+            z = oldX;
+            break;
+        case kFaceRight:
+            x = z;
+            z = mul(oldX, -1.0);
+            break;
+        default:
+            break;
+    }
+    Matrix4 m = current.getMatrix();
+    const Vector3* rows[3] = {&x, &y, &z};
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            const double v = (*rows[r])[c];
+            m.at(r, c) = std::fabs(v) < 1e-5 ? 0.0 : v;
+        }
+    }
+    Vector3 angles = m.getEulerAngles("xyz");
+    angles[2] += roll * rollRate;
+    return angles;
+}
+
+void AnimPathAction::evaluateWith(Transform& out, const Inputs& in, bool legacy) const {
+    out = in.source ? *in.source : identityTransform();
+    ElementState* state = in.state;
+    const bool transition = state != nullptr;
+    const int32_t type = animCodeName(kActionTypes, actionType, nullptr) ? actionType : kNone;
+
+    // Settings that are not numbers act as 0 (a window that is not one does nothing).
+    const double U = finiteOr(in.U);
+    const double A = legacy ? U : finiteOr(in.A);
+    const double b = std::min(finiteOr(blendingRange), 0.49);
+    const double invB = b > 0.0 ? 1.0 / b : 0.0;
+    const double s = finiteOr(startTime) * 0.01, e = finiteOr(endTime) * 0.01;
+    const double a1 = finiteOr(amount1), a2 = finiteOr(amount2), a3 = finiteOr(amount3);
+    const double a4 = finiteOr(amount4), a5 = finiteOr(amount5), a6 = finiteOr(amount6);
+    const double a7 = finiteOr(amount7);
+
+    // Steps 1 to 3: no action, an empty window or a path not begun.
+    if (type == kNone && state) state->settleTaken = true;
+    if (type == kNone || !(e > s)) {
+        if (!transition) out = identityTransform();
+        return;
+    }
+    const Vector3 S = in.startTransform ? in.startTransform->getRotate() : Vector3{0, 0, 0};
+    const Vector3 E = in.endTransform ? in.endTransform->getRotate() : Vector3{0, 0, 0};
+    if (!(U > 0.0)) {
+        if (!transition) {
+            out = identityTransform();
+        } else if (in.startTransform) {
+            out.setRotate(S);
+        }
+        return;
+    }
+    const Vector3 D = sub(E, S);
+    const Vector3 pathRotation = add(S, mul(D, U));
+    // The transition's own form of a rotation: along the path, not about the common centre.
+    const bool transitionForm = transition && !useCommonCenter;
+    const bool pathWander = isPathWander(type);
+    const double pi2 = kTwoPi;
+    const double w = pathWander ? (2.5 / std::sqrt(pi2)) * std::exp(-25.0 * (A - 0.5) * (A - 0.5))
+                                : A;
+    const Vector3 B0 = pathWander ? out.getTranslate() : Vector3{0, 0, 0};
+    const bool settlingPhase = transition && U >= 1.0 - b;
+
+    Vector3 R{0, 0, 0};
+    Vector3 T{0, 0, 0};
+    bool hasT = false;
+    bool settles = false;
+    bool wholeTurn = false;  // a turn of whole revolutions needs no easing into the end pose
+    bool written = false;    // the rotation was written at once (steps 5 and 6 skipped)
+
+    // The rotation of the tumbling types; the hold at the settling values once they are taken.
+    auto tumbleRotation = [&](const Vector3& rho) {
+        Vector3 r;
+        if (transitionForm) {
+            r = legacy ? add(S, mul(add(D, rho), U)) : add(pathRotation, mul(rho, A));
+        } else {
+            r = mul(rho, A);
+        }
+        if (transition && state->settleTaken && settlingPhase) r = state->settleFrom;
+        return r;
+    };
+
+    switch (type) {
+        case kPitch:
+        case kSpin:
+        case kTwirl:
+        case kPosePitch:
+        case kPoseSpin:
+        case kPoseTwirl: {
+            const int axis = turnAxis(type);
+            Vector3 turn{0, 0, 0};
+            turn[axis] = a1;
+            if (transitionForm && legacy) {
+                R = add(S, mul(add(D, turn), U));
+            } else if (transitionForm) {
+                // The element turns about its own axis: the axis turn applied before the path's
+                // rotation (row vectors).
+                Transform along = in.startTransform ? *in.startTransform : identityTransform();
+                along.setRotate(pathRotation);
+                Vector3 angles{0, 0, 0};
+                angles[axis] = a1 * A;
+                const Matrix4 m = multiplyMatrices(
+                    makeEulerRotationMatrix(angles[0], angles[1], angles[2], "xyz"),
+                    along.getMatrix());
+                R = Transform::fromMatrix(m, {0, 0, 0}, "trs", "xyz").getRotate();
+            } else {
+                R[axis] = a1 * A;
+                if (useCommonCenter && in.result && !legacy) *in.result = 1;
+            }
+            settles = true;
+            wholeTurn = !legacy && std::fmod(std::fabs(a1), 360.0) == 0.0;
+            break;
+        }
+        case kFreeTumble:
+        case kPoseFreeTumble: {
+            ElementDraws draws(randomSeed, in.elementIndex);
+            const Vector3 rho = mul(draws.nextSigned3(), a1);
+            R = transitionForm ? (legacy ? add(S, mul(add(D, rho), U))
+                                         : add(pathRotation, mul(rho, A)))
+                               : mul(rho, A);
+            settles = true;
+            break;
+        }
+        case kFollow2D:
+        case kFollow3D:
+        case kFollow3DTwirl:
+        case kFaceCamera: {
+            // A pose gives no path frame, directions or follow store: the element stays as it is.
+            if (!transition) {
+                out = identityTransform();
+                return;
+            }
+            settles = true;
+            if (A < b) {
+                const double f = A * invB;
+                out.setRotate(add(mul(state->followStart, f), mul(wrap(S), 1.0 - f)));
+                R = state->followStart;
+                written = true;
+            } else if (type == kFaceCamera) {
+                R = out.getRotate();
+                if (DAGNode* camera = animlookup::getCamera(in.scene, 0)) {
+                    Transform facing;
+                    camera->getTransform().lookAt(facing, out, true, true);
+                    R = facing.getRotate();
+                }
+            } else if (in.frameTransform && in.dirA && in.dirB) {
+                R = computeFacingRotation(out, *in.frameTransform, *in.dirA, *in.dirB, A,
+                                          type == kFollow3DTwirl ? a1 : 0.0);
+            } else {
+                R = out.getRotate();  // no path frame given: the rotation stays
+            }
+            break;
+        }
+        case kPoseTitleRollUp:
+        case kPoseTitleRollDown:
+        case kPoseTitleCrawlRight:
+        case kPoseTitleCrawlLeft: {
+            const double d = a1 * A;
+            T = type == kPoseTitleRollUp     ? Vector3{0, d, 0}
+                : type == kPoseTitleRollDown ? Vector3{0, -d, 0}
+                : type == kPoseTitleCrawlRight ? Vector3{d, 0, 0}
+                                               : Vector3{-d, 0, 0};
+            hasT = true;
+            R = transitionForm ? pathRotation : Vector3{0, 0, 0};
+            break;
+        }
+        case kPathWander:
+        case kPoseWander: {
+            Vector3 o{a4, a3, a2};
+            if (!legacy) {
+                ElementDraws draws(randomSeed, in.elementIndex);
+                const Vector3 r = draws.next3();
+                o = {(a7 - a4) * r[0] + a4, (a6 - a3) * r[1] + a3, (a5 - a2) * r[2] + a2};
+            }
+            T = add(B0, mul(o, w));
+            hasT = true;
+            R = transitionForm ? pathRotation : Vector3{0, 0, 0};
+            break;
+        }
+        case kPathFreeWander:
+        case kPoseFreeWander: {
+            ElementDraws draws(randomSeed, in.elementIndex);
+            T = add(B0, mul(draws.nextSigned3(), a2 * w));
+            hasT = true;
+            R = transitionForm ? pathRotation : Vector3{0, 0, 0};
+            break;
+        }
+        case kPathFreeWanderTumble:
+        case kPoseFreeWanderTumble: {
+            ElementDraws draws(randomSeed, in.elementIndex);
+            const Vector3 rho = mul(draws.nextSigned3(), a1);
+            const Vector3 o = draws.nextSigned3();
+            T = add(B0, mul(o, a2 * w));
+            hasT = true;
+            R = tumbleRotation(rho);
+            settles = true;
+            break;
+        }
+        case kPathFreeWanderTumble2:
+        case kPoseFreeWanderTumble2: {
+            ElementDraws draws(randomSeed, in.elementIndex);
+            const Vector3 rho = mul(draws.nextSigned3(), a1);
+            const Vector3 k = draws.next3();
+            const Vector3 o = draws.nextSigned3();
+            Vector3 omega{0, 0, 0};
+            if (transition && A > 0.5) omega = mul(k, 0.5 * a1 * std::sin(pi2 * (A - 0.5)));
+            const Vector3 spin = add(mul(rho, w), omega);
+            const Matrix4 turn = makeEulerRotationMatrix(spin[0], spin[1], spin[2], "xyz");
+            T = add(B0, transformPoint(turn, mul(o, a2 * w)));
+            hasT = true;
+            R = tumbleRotation(rho);
+            settles = true;
+            break;
+        }
+        case kPoseNone:
+        default:
+            R = transition ? out.getRotate() : Vector3{0, 0, 0};
+            break;
+    }
+
+    if (!written && !transition) {
+        // Step 5: the pose's own transform of the action.
+        out = identityTransform();
+        if (!useCommonCenter) {
+            out.setRotate(R);
+            if (hasT) out.setTranslate(T);
+        }
+    } else if (!written && !useCommonCenter) {
+        // Step 6: along the path, then easing into the end pose over the last part of it.
+        if (settlingPhase) {
+            if (!state->settleTaken) {
+                state->settleTaken = true;
+                state->settleFrom = wrap(R);
+                state->settleTo = toward(wrap(E), state->settleFrom);
+            }
+            if (legacy) {
+                const Vector3 C = toward(wrap(R), state->settleFrom);
+                const double f = (1.0 - U) * invB;
+                R = add(mul(state->settleTo, U * (1.0 - f)), mul(C, f));
+            } else if (settles && !wholeTurn) {
+                const double q = std::min(1.0 - (1.0 - U) * invB, 1.0);
+                const double h = 3.0 * q * q - 2.0 * q * q * q;
+                R = add(state->settleFrom, mul(sub(state->settleTo, state->settleFrom), h));
+            }
+        }
+        out.setRotate(R);
+        if (hasT) out.setTranslate(T);
+    }
+
+    // Step 7: the rotation about the common centre.
+    if (!useCommonCenter || !in.centreMode) return;
+    Vector3 c = animvec::isFinite(actionCenter) ? actionCenter : Vector3{0, 0, 0};
+    if (in.centreRelative && in.reference) {
+        c = sub(c, add(in.reference->getOrigin(), in.reference->getTranslate()));
+    }
+    const Matrix4 about = multiplyMatrices(
+        multiplyMatrices(makeTranslationMatrix(-c[0], -c[1], -c[2]),
+                         makeEulerRotationMatrix(R[0], R[1], R[2], "xyz")),
+        makeTranslationMatrix(c[0], c[1], c[2]));
+    out.setMatrix(multiplyMatrices(out.getMatrix(), about));
+    if (!settlingPhase) return;
+    if (!state->settleTaken) {
+        state->settleTaken = true;
+        state->settleTo = out.getRotate();
+    }
+    const double g = U >= 1.0 ? 1.0 : (U - (1.0 - b)) * invB;
+    const Vector3 G = wrap(E);
+    const Vector3 F = toward(wrap(state->settleTo), G);
+    if (settles) out.setRotate(add(mul(F, 1.0 - g), mul(G, g)));
+    if (in.endTransform) {
+        out.setTranslate(
+            add(mul(out.getTranslate(), 1.0 - g), mul(in.endTransform->getTranslate(), g)));
+        out.setOrigin(add(mul(out.getOrigin(), 1.0 - g), mul(in.endTransform->getOrigin(), g)));
+    }
+}

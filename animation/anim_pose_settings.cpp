@@ -1,0 +1,253 @@
+#include "animation/anim_pose_settings.h"
+
+#include <cstring>
+
+#include "animation/anim_code_names.h"
+#include "animation/anim_seed.h"
+#include "animation/anim_version.h"
+#include "core/command_io.h"
+#include "core/keyword_fields.h"
+
+namespace {
+
+using S = AnimPoseSettings;
+
+constexpr AnimCodeName kDistributeTypes[] = {
+    {S::kDistributeNone, "None"},
+    {S::kHorizontalLine, "HorizontalLine"},
+    {S::kVerticalLine, "VerticalLine"},
+    {S::kCircleX, "CircleX"},
+    {S::kCircleY, "CircleY"},
+    {S::kCircleZ, "CircleZ"},
+    {S::kFilledCircleX, "FilledCircleX"},
+    {S::kFilledCircleY, "FilledCircleY"},
+    {S::kFilledCircleZ, "FilledCircleZ"},
+    {S::kSquareX, "SquareX"},
+    {S::kSquareY, "SquareY"},
+    {S::kSquareZ, "SquareZ"},
+    {S::kFilledSquareX, "FilledSquareX"},
+    {S::kFilledSquareY, "FilledSquareY"},
+    {S::kFilledSquareZ, "FilledSquareZ"},
+    {S::kSphereVolume, "SphereVolume"},
+    {S::kSphereShell, "SphereShell"},
+    {S::kPushOut, "PushOut"},
+    {S::kSpreadOnGround, "SpreadOnGround"},
+    {S::kSpreadOnWall, "SpreadOnWall"},
+    {S::kCylinder, "Cylinder"},
+    {S::kDepthLine, "DepthLine"},
+    // Older names, read only: the table is searched from the start, so codes find the names above.
+    {S::kCircleZ, "Circle"},
+    {S::kSquareZ, "Square"},
+};
+
+constexpr AnimCodeName kSides[] = {
+    {S::kSideTop, "Top"},
+    {S::kSideTopConstrained, "TopConstrained"},
+    {S::kSideBottom, "Bottom"},
+    {S::kSideBottomConstrained, "BottomConstrained"},
+    {S::kSideFront, "Front"},
+    {S::kSideFrontConstrained, "FrontConstrained"},
+    {S::kSideBack, "Back"},
+    {S::kSideBackConstrained, "BackConstrained"},
+    {S::kSideLeft, "Left"},
+    {S::kSideLeftConstrained, "LeftConstrained"},
+    {S::kSideRight, "Right"},
+    {S::kSideRightConstrained, "RightConstrained"},
+};
+
+constexpr int kTokenSize = 257;  // up to 256 characters
+
+int writeQuoted(CommandIO& io, const char* keyword, const char* text) {
+    return io.writeFormatted("%s \"%s\"\n", keyword, text);
+}
+
+int writeAxes(CommandIO& io, const char* keyword, const std::array<bool, 3>& axes) {
+    return io.writeFormatted("%s %d %d %d\n", keyword, axes[0] ? 1 : 0, axes[1] ? 1 : 0,
+                             axes[2] ? 1 : 0);
+}
+
+template <std::array<bool, 3> S::*Field>
+int readAxes(CommandIO& io, S& settings) {
+    Vector3 v;
+    if (io.readVector3(v) != 0) return -1;
+    for (int i = 0; i < 3; ++i)
+        (settings.*Field)[i] = v[i] != 0.0;
+    return 0;
+}
+
+template <std::array<bool, 3> S::*Field>
+int writeAxesField(CommandIO& io, S& settings, const char* keyword) {
+    return writeAxes(io, keyword, settings.*Field);
+}
+
+int readVersion(CommandIO& io, S&) {
+    return readAnimVersion(io);
+}
+
+int readMoveToCenter(CommandIO& io, S& settings) {
+    char token[kTokenSize];
+    if (io.readToken(token, sizeof token) < 0) return -1;
+    settings.moveToCenter = std::strcmp(token, "false") != 0;
+    return 0;
+}
+
+int writeMoveToCenter(CommandIO& io, S& settings, const char* keyword) {
+    return writeQuoted(io, keyword, settings.moveToCenter ? "true" : "false");
+}
+
+int readDistributeType(CommandIO& io, S& settings) {
+    char token[kTokenSize];
+    if (io.readToken(token, sizeof token) < 0) return -1;
+    settings.distributeType = S::distributeTypeFromName(token);
+    return 0;
+}
+
+int writeDistributeType(CommandIO& io, S& settings, const char* keyword) {
+    return writeQuoted(io, keyword, S::distributeTypeName(settings.distributeType));
+}
+
+int readMenu1(CommandIO& io, S& settings) {
+    char token[kTokenSize];
+    if (io.readToken(token, sizeof token) < 0) return -1;
+    settings.distributeMenu1 = std::strcmp(token, "YAxis") == 0 ? S::kYAxis : S::kXAxis;
+    return 0;
+}
+
+int writeMenu1(CommandIO& io, S& settings, const char* keyword) {
+    return writeQuoted(io, keyword, settings.distributeMenu1 == S::kYAxis ? "YAxis" : "XAxis");
+}
+
+int readMenu2(CommandIO& io, S& settings) {
+    char token[kTokenSize];
+    if (io.readToken(token, sizeof token) < 0) return -1;
+    settings.distributeMenu2 = animCodeOf(kSides, token, settings.distributeMenu2);
+    return 0;
+}
+
+// A side without a name cannot be read back as itself; it is written as the default side.
+int writeMenu2(CommandIO& io, S& settings, const char* keyword) {
+    const char* name = S::distributeSideName(settings.distributeMenu2);
+    return writeQuoted(io, keyword, name ? name : "Front");
+}
+
+int readEnd(CommandIO& io, S& settings) {
+    if (readBlockEnd(io, settings) != 0) return -1;
+    if (!(settings.distributeParam2b > S::kEndAngleUnset)) {
+        settings.distributeParam2b = settings.distributeParam2 > 0.0
+                                         ? settings.distributeParam2 - 360.0
+                                         : settings.distributeParam2 + 360.0;
+    }
+    return 0;
+}
+
+}  // namespace
+
+AnimPoseSettings::AnimPoseSettings() {
+    static const bool registered =
+        (registerKeywords(classCommandTable<AnimPoseSettings>()), true);
+    (void)registered;
+}
+
+void AnimPoseSettings::registerKeywords(CommandTable* table) {
+    registerCommand(table, "animVersion", &readVersion);
+    registerCommand(table, "moveToCenter", &readMoveToCenter, &writeMoveToCenter);
+    registerField<&S::spread>(table, "spread", "%f");
+    registerCommand(table, "spreadXYZ", &readAxes<&S::spreadXYZ>, &writeAxesField<&S::spreadXYZ>);
+    registerField<&S::shuffleSeed>(table, "shuffleSeed");
+    registerField<&S::shuffleType>(table, "shuffleType");
+    registerField<&S::distributeSeed>(table, "distributeSeed");
+    registerCommand(table, "distributeType", &readDistributeType, &writeDistributeType);
+    registerField<&S::distributeSize>(table, "distributeSize", "%f");
+    registerField<&S::distributeParam1>(table, "distributeParam1", "%f");
+    registerField<&S::distributeParam2>(table, "distributeParam2", "%f");
+    registerField<&S::distributeParam2b>(table, "distributeParam2b", "%f");
+    registerCommand(table, "distributeMenu1", &readMenu1, &writeMenu1);
+    registerCommand(table, "distributeMenu2", &readMenu2, &writeMenu2);
+    registerFlag<&S::distributeCheck1>(table, "distributeCheck1");
+    registerField<&S::randomizeSeed>(table, "randomizeSeed");
+    registerField<&S::randomizeDistance>(table, "randomizeDistance", "%f");
+    registerCommand(table, "randomizeXYZ", &readAxes<&S::randomizeXYZ>,
+                    &writeAxesField<&S::randomizeXYZ>);
+    registerFlag<&S::moveXYZ>(table, "moveXYZ");
+    registerField<&S::moveDistance>(table, "moveDistance", "%f");
+    registerField<&S::moveDirection>(table, "moveDirection", "%f");
+    registerField<&S::moveDirectionVector>(table, "moveDirectionVector", "%f");
+    registerField<&S::localScale>(table, "localScale", "%f");
+    registerField<&S::globalScale>(table, "globalScale", "%f");
+    registerField<&S::globalCenterRotation>(table, "globalCenterRotation", "%f");
+    registerField<&S::localCenterRotation>(table, "localCenterRotation", "%f");
+    registerCommand(table, "end", &readEnd);
+}
+
+AnimPoseSettings& AnimPoseSettings::operator=(const AnimPoseSettings& other) {
+    if (this != &other) copyFields(other);
+    // A seed of 0 asks for a new one; the copy keeps the one it takes.
+    if (shuffleSeed == 0) shuffleSeed = newAnimSeed();
+    if (distributeSeed == 0) distributeSeed = newAnimSeed();
+    if (randomizeSeed == 0) randomizeSeed = newAnimSeed();
+    return *this;
+}
+
+void AnimPoseSettings::copyFields(const AnimPoseSettings& other) {
+    moveToCenter = other.moveToCenter;
+    spread = other.spread;
+    spreadXYZ = other.spreadXYZ;
+    shuffleSeed = other.shuffleSeed;
+    shuffleType = other.shuffleType;
+    distributeSeed = other.distributeSeed;
+    distributeType = other.distributeType;
+    distributeSize = other.distributeSize;
+    distributeParam1 = other.distributeParam1;
+    distributeParam2 = other.distributeParam2;
+    distributeParam2b = other.distributeParam2b;
+    distributeMenu1 = other.distributeMenu1;
+    distributeMenu2 = other.distributeMenu2;
+    distributeCheck1 = other.distributeCheck1;
+    randomizeSeed = other.randomizeSeed;
+    randomizeDistance = other.randomizeDistance;
+    randomizeXYZ = other.randomizeXYZ;
+    moveXYZ = other.moveXYZ;
+    moveDistance = other.moveDistance;
+    moveDirection = other.moveDirection;
+    moveDirectionVector = other.moveDirectionVector;
+    localScale = other.localScale;
+    globalScale = other.globalScale;
+    globalCenterRotation = other.globalCenterRotation;
+    localCenterRotation = other.localCenterRotation;
+}
+
+bool AnimPoseSettings::operator==(const AnimPoseSettings& o) const {
+    return moveToCenter == o.moveToCenter && spread == o.spread && spreadXYZ == o.spreadXYZ &&
+           shuffleSeed == o.shuffleSeed && shuffleType == o.shuffleType &&
+           distributeSeed == o.distributeSeed && distributeType == o.distributeType &&
+           distributeSize == o.distributeSize && distributeParam1 == o.distributeParam1 &&
+           distributeParam2 == o.distributeParam2 && distributeParam2b == o.distributeParam2b &&
+           distributeMenu1 == o.distributeMenu1 && distributeMenu2 == o.distributeMenu2 &&
+           distributeCheck1 == o.distributeCheck1 && randomizeSeed == o.randomizeSeed &&
+           randomizeDistance == o.randomizeDistance && randomizeXYZ == o.randomizeXYZ &&
+           moveXYZ == o.moveXYZ && moveDistance == o.moveDistance &&
+           moveDirection == o.moveDirection && moveDirectionVector == o.moveDirectionVector &&
+           localScale == o.localScale && globalScale == o.globalScale &&
+           globalCenterRotation == o.globalCenterRotation &&
+           localCenterRotation == o.localCenterRotation;
+}
+
+void AnimPoseSettings::reset() {
+    copyFields(AnimPoseSettings());
+}
+
+int AnimPoseSettings::writeCommands(CommandIO& io) {
+    return writeFields(io, *this);
+}
+
+const char* AnimPoseSettings::distributeTypeName(int32_t code) {
+    return animCodeName(kDistributeTypes, code, "None");
+}
+
+int32_t AnimPoseSettings::distributeTypeFromName(const char* name) {
+    return animCodeOf(kDistributeTypes, name, kDistributeNone);
+}
+
+const char* AnimPoseSettings::distributeSideName(int32_t code) {
+    return animCodeName(kSides, code, nullptr);
+}
