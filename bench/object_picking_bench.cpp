@@ -47,8 +47,10 @@ struct PickScene {
             starts.push_back({target[0] * 0.5, target[1] * 0.5, 40.0});
             ends.push_back({target[0], target[1], -20.0});
         }
+        // The ports compute once, outside the measured loops.
         Bounds3D b;
-        object->computeBounds(b, kQualityPreview);  // the ports compute once, outside the loop
+        object->computeBounds(b, kQualityPreview);
+        object->prepareForRayTracing();
     }
 
     SceneX scene;

@@ -111,10 +111,14 @@ bool ConvexVolume::intersectsGeometry(const PackedObjDB* mesh) const {
         int kind = 0, part = 0;
         corners.setCount(0);
         if (mesh->getElementCorners(f, kind, part, corners) < 3 || kind != kElementFace) continue;
+        // A corner naming no vertex (a damaged mesh) leaves the face out.
         int faceCode = 0;
-        for (int c : corners)
-            faceCode |= codes[c];
-        if (faceCode != kAllInside) continue;
+        bool valid = true;
+        for (int c : corners) {
+            valid = valid && c >= 0 && c < vertexCount;
+            if (valid) faceCode |= codes[c];
+        }
+        if (!valid || faceCode != kAllInside) continue;
         points.setCount(0);
         for (int c : corners)
             points.append(positionOf(mesh->vertices[c]));
@@ -193,18 +197,27 @@ void Object::hitTestRayDetailed(const Vector3& start, const Vector3& end, int& o
     const Vector3 d = subtractVectors3(e, s);
     IntArray corners;
     Vector3Array points;
+    const int vertexCount = mesh->getVertexCount();
     for (int f = 0; f < mesh->getFaceCount(); ++f) {
-        int kind = 0, part = 0;
-        corners.setCount(0);
-        const int n = mesh->getElementCorners(f, kind, part, corners);
-        if (n < 3 || kind != kElementFace) continue;
-        points.setCount(0);
+        // The face's box first, straight from the packed lists: most faces end here.
+        const PackedElement& element = mesh->elements[f];
+        const int n = element.count;
+        const int first = int(element.first);
+        if (n < 3 || element.kind != kElementFace || first + n > mesh->corners.count()) continue;
         Bounds3D faceBox;
-        for (int c : corners) {
-            points.append(positionOf(mesh->vertices[c]));
-            faceBox.extend(points[points.count() - 1]);
+        bool valid = true;
+        for (int i = 0; i < n && valid; ++i) {
+            const int c = mesh->corners[first + i];
+            valid = c >= 0 && c < vertexCount;
+            if (valid) faceBox.extend(positionOf(mesh->vertices[c]));
         }
-        if (!segmentIntersectsBox(s, e, faceBox)) continue;
+        if (!valid || !segmentIntersectsBox(s, e, faceBox)) continue;
+        corners.setCount(0);
+        points.setCount(0);
+        for (int i = 0; i < n; ++i) {
+            corners.append(mesh->corners[first + i]);
+            points.append(positionOf(mesh->vertices[corners[i]]));
+        }
 
         if (!outPoint) {
             static thread_local IntArray order;

@@ -444,3 +444,28 @@ TEST_F(PickingTest, FaceTestFillsTheHitAndHonoursDetailAndLimit) {
     ObjectRayHit again = ray;
     EXPECT_FALSE(o->intersectRayFace(0, again, -1.0));
 }
+
+TEST_F(PickingTest, FacesNamingMissingVerticesAreLeftOut) {
+    // A damaged mesh: the second face's corners run to a vertex that does not exist.
+    PackedObjDB mesh;
+    addTestRectangle(mesh, -1, -1, 2, 2);
+    const int bad[3] = {0, 1, 99};
+    mesh.addElement(3, bad, 0, 0, -1);
+    auto* o = new TestMeshObject(&scene, "Damaged");
+    o->setMesh(mesh);
+
+    int face = -1;
+    double t = 1.0;
+    Vector3 point{};
+    o->hitTestRayDetailed({0.3, -0.2, 5}, {0.3, -0.2, -5}, face, t, &point, nullptr, nullptr,
+                          true, false);
+    EXPECT_EQ(face, 0);
+    const auto corners = getBoxCorners(Bounds3D({-0.5, -0.5, -0.5}, {0.5, 0.5, 0.5}));
+    EXPECT_TRUE(o->intersectsVolume(corners.data(), true));
+    o->prepareForRayTracing();
+    ObjectRayHit hit;
+    hit.origin = {0, 0, 5};
+    hit.direction = {0, 0, -1};
+    EXPECT_TRUE(o->intersectRayFace(0, hit, -1.0));
+    EXPECT_FALSE(o->intersectRayFace(1, hit, -1.0));
+}
