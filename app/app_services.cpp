@@ -71,6 +71,10 @@ void AppAnimationServices::showMessage(const char* text) {
     Service<vqShellServices>::get().showMessage(text, nullptr);
 }
 
+void AppObjectServices::showMessage(const char* text) {
+    Service<vqShellServices>::get().showMessage(text, nullptr);
+}
+
 bool AppAnimationServices::isEscapeKeyDown() {
     return vqIsEscapeKeyDown();
 }

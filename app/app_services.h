@@ -10,6 +10,7 @@
 #include "animation/animation_services.h"
 #include "core/core_services.h"
 #include "materials/material_services.h"
+#include "objects/object_services.h"
 #include "render/render_services.h"
 #include "text/orvik_text_manager.h"
 #include "text/text_services.h"
@@ -64,4 +65,10 @@ class AppAnimationServices : public AnimationServices {
     bool getCameraView(SceneMember* camera, CameraView& out) override;
     bool setCameraView(SceneMember* camera, const CameraView& view) override;
     bool getExtrusionDepth(SceneMember* object, double& depth) override;
+};
+
+// The objects' messages (a cluster's rename error) go to the shell's message box.
+class AppObjectServices : public ObjectServices {
+  public:
+    void showMessage(const char* text) override;
 };

@@ -12,7 +12,9 @@
 #include "io/image_files.h"
 #include "materials/material_classes.h"
 #include "objects/camera.h"
+#include "objects/group.h"
 #include "objects/light.h"
+#include "objects/object_c.h"
 #include "objects/object_x.h"
 #include "platform/ui/resources.h"
 #include "profiles/profile.h"
@@ -32,6 +34,8 @@ constexpr void (*kClassRegistrations[])() = {
     registerCameraClass,      // objects: CameraX
     registerLightClass,       // objects: LightX
     registerObjectXClasses,   // objects: ObjectX, ObjectXStyle
+    registerObjectCClass,     // objects: ObjectC
+    registerGroupClass,       // objects: Group
 };
 
 // ------------------------------------------------------------------------------------ starts
@@ -64,6 +68,7 @@ struct ProgramServices {
     AppRenderServices render;
     AppMaterialServices materials;
     AppAnimationServices animation;
+    AppObjectServices objects;
 
     // Each installation puts back what it replaced when the program stops.
     std::vector<std::function<void()>> restores;
@@ -80,6 +85,7 @@ void installServices(ProgramServices& services) {
     services.install<RenderServices>(services.render);
     services.install<MaterialServices>(services.materials);
     services.install<AnimationServices>(services.animation);
+    services.install<ObjectServices>(services.objects);
 }
 
 std::unique_ptr<ProgramServices> started;

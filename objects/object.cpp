@@ -144,6 +144,7 @@ void Object::copyObjectSettings(const Object& source) {
     opacity_ = source.opacity_;
     stateFlags_ = source.stateFlags_;
     rayTree_.reset();
+    rayGeometry_ = nullptr;
 }
 
 // -------------------------------------------------------------------------- virtual operations
@@ -432,6 +433,7 @@ void Object::dropRayTracingCaches() {
             geometry->dropRayCaches();
     }
     faceBoxes_.setCount(0);
+    rayGeometry_ = nullptr;
 }
 
 // ------------------------------------------------------------------------------------ ports

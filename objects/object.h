@@ -56,6 +56,7 @@ class CommandIO;
 class PackedObjDB;
 struct ElementHit;
 struct ElementSample;
+struct ObjectRayHit;
 
 // The program-wide default crease angle in degrees (40 at start): new objects copy it, and the
 // dynamic geometry smooths deformed meshes with it.
@@ -353,6 +354,36 @@ class Object : public DAGNode {
     // Not owned.
     void setSpringSystem(AttachedSimulation* system) { springSystem_ = system; }
 
+    // ------------------------------------------------------------ picking and ray tracing
+    // (object_picking.cpp)
+    // Picking: hitTestRayDetailed without the point outputs, against the preview geometry; true
+    // when a face was hit before inOutT.
+    bool hitTestRay(const Vector3& start, const Vector3& end, double& inOutT) override;
+    // The face the segment from start to end (world space; the object's own frame with
+    // useIdentity) meets first before the parameter inOutT, which then takes the hit's
+    // parameter; outFace -1 when none. The geometry is the Preview one, or Preview2D with
+    // usePreview2D. Without outPoint each face is tested as one polygon; with it as its fan
+    // triangles, and the hit's point (on the given segment), texture coordinate (u, v, 0) and
+    // normal (turned by the world rotation, not normalised) are filled.
+    void hitTestRayDetailed(const Vector3& start, const Vector3& end, int& outFace,
+                            double& inOutT, Vector3* outPoint, Vector3* outTexCoord,
+                            Vector3* outNormal, bool useIdentity, bool usePreview2D);
+    // Marquee selection: true when the preview geometry reaches into the volume of the eight
+    // world-space corners (the object's own frame with useIdentity), ordered as ConvexVolume's.
+    bool intersectsVolume(const Vector3 corners[8], bool useIdentity);
+    // The world matrix and its rotation for the ray data.
+    void updateRenderMatrices();
+    // Brings the render geometry into world space (each packed vertex once), boxes every face
+    // and has the ray tree built over them (ObjectServices::buildRayTree); the new tree, null
+    // without render geometry or without a tree builder.
+    ObjectRayTree* prepareForRayTracing();
+    // The tracer's face test against the prepared ray data: true when the ray of hit meets the
+    // face (fan triangles, single precision, parameters from 0.001 on); hit then takes the
+    // distance, object and face and, unless hit.skipDetail, the point, normal, texture
+    // coordinate, gradients and per-vertex value. A face hit farther than limit (when limit is
+    // not negative and below 1e6) answers false. Safe from many threads once prepared.
+    bool intersectRayFace(int face, ObjectRayHit& hit, double limit) const;
+
     // ------------------------------------------------------------ render caches
     ObjectRayTree* getRayTree() const { return rayTree_.get(); }
     void setRayTree(std::unique_ptr<ObjectRayTree> tree) { rayTree_ = std::move(tree); }
@@ -414,6 +445,8 @@ class Object : public DAGNode {
     int32_t numFragments_ = 0;
     int32_t fragmentIndex_ = 0;
     std::unique_ptr<ObjectRayTree> rayTree_;
+    // The render geometry the ray data was prepared from; null while there is none.
+    PackedObjDB* rayGeometry_ = nullptr;
     Matrix4 renderWorldMatrix_;
     Matrix4 renderWorldRotation_;
     BoxArray faceBoxes_{0, 10};

@@ -6,11 +6,13 @@
 // deformer at start-up; objects only call through them.
 
 #include <cstdint>
+#include <memory>
 
 #include "core/matrix4.h"
 #include "core/services.h"
 #include "core/vectors.h"
 
+class Object;
 class PackedObjDB;
 class Scene;
 class SceneMember;
@@ -94,6 +96,13 @@ class ObjectServices {
     virtual void markTexturesStale(SceneMember& /*material*/, int /*value*/) {}
     // Rebuilds the material's sampling-ray tables: nothing.
     virtual void rebuildRayTables(SceneMember& /*material*/) {}
+
+    // The ray tree over an object's prepared ray data (its face boxes and world-space render
+    // geometry, Object::prepareForRayTracing), which the renderer builds: none.
+    virtual std::unique_ptr<ObjectRayTree> buildRayTree(Object& /*object*/) { return nullptr; }
+
+    // The plain message box with the text ("\r" breaks lines): nothing.
+    virtual void showMessage(const char* /*text*/) {}
 };
 
 inline ObjectServices& objectServices() {

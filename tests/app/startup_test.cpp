@@ -23,7 +23,9 @@
 #include "materials/image_map.h"
 #include "materials/material_services.h"
 #include "objects/camera.h"
+#include "objects/group.h"
 #include "objects/light.h"
+#include "objects/object_c.h"
 #include "objects/object_x.h"
 #include "objects/object_x_style.h"
 #include "platform/bitmap.h"
@@ -35,6 +37,7 @@
 #include "text/text_block.h"
 #include "text/text_services.h"
 #include "toolkit/graphics/vq_picture.h"
+#include "toolkit/window/vq_shell_services.h"
 #include "toolkit/window/vq_window.h"
 
 namespace {
@@ -55,6 +58,12 @@ std::string sceneOfEveryClass() {
     auto* slab = new ObjectX(&scene, "Slab");
     slab->setFace("Square");
     slab->setStyle("Bevelled");
+    auto* letters = new Group(&scene, "Letters");
+    auto* sign = new ObjectC(&scene, "Sign");
+    sign->setParentByName("Letters");
+    slab->setParentByName("Sign");
+    sign->addMember("Slab");
+    (void)letters;
     return writeSceneText(scene);
 }
 
@@ -64,6 +73,7 @@ TEST(Startup, WiresEveryServiceAndStartAndUndoesThem) {
     EXPECT_FALSE(Service<TextServices>::isInstalled());
     EXPECT_FALSE(Service<RenderServices>::isInstalled());
     EXPECT_FALSE(Service<MaterialServices>::isInstalled());
+    EXPECT_FALSE(Service<ObjectServices>::isInstalled());
     EXPECT_FALSE(canReadImageFile(kPicture.c_str()));
     {
         StartedProgram program;
@@ -72,6 +82,7 @@ TEST(Startup, WiresEveryServiceAndStartAndUndoesThem) {
         EXPECT_TRUE(Service<TextServices>::isInstalled());
         EXPECT_TRUE(Service<RenderServices>::isInstalled());
         EXPECT_TRUE(Service<MaterialServices>::isInstalled());
+        EXPECT_TRUE(Service<ObjectServices>::isInstalled());
         EXPECT_TRUE(canReadImageFile(kPicture.c_str()));
         AppTextServices* text = startedTextServices();
         ASSERT_NE(text, nullptr);
@@ -87,6 +98,7 @@ TEST(Startup, WiresEveryServiceAndStartAndUndoesThem) {
     EXPECT_FALSE(Service<TextServices>::isInstalled());
     EXPECT_FALSE(Service<RenderServices>::isInstalled());
     EXPECT_FALSE(Service<MaterialServices>::isInstalled());
+    EXPECT_FALSE(Service<ObjectServices>::isInstalled());
     EXPECT_FALSE(canReadImageFile(kPicture.c_str()));
     stopTolbrent();  // not started: nothing
 }
@@ -118,6 +130,13 @@ TEST(Startup, SceneReaderMakesEveryRegisteredClass) {
     EXPECT_EQ(spot->getLightType(), ShadingLight::kSpot);
     EXPECT_NE(back.findMember(kMemberTypeObjectXStyle, "Bevelled"), nullptr);
     EXPECT_NE(back.findMember(kMemberTypeObject, "Slab"), nullptr);
+    EXPECT_NE(Group::fromMember(back.findMember(kMemberTypeGroup, "Letters")), nullptr);
+    auto* sign = ObjectC::fromMember(back.findMember(kMemberTypeObject, "Sign"));
+    ASSERT_NE(sign, nullptr);
+    PtrArray<Object*> members;
+    sign->getMemberObjects(members);
+    ASSERT_EQ(members.count(), 1);
+    EXPECT_EQ(members[0], back.findMember(kMemberTypeObject, "Slab"));
     EXPECT_EQ(writeSceneText(back), text);
 }
 
@@ -306,4 +325,26 @@ TEST(Startup, AnimationReachesCamerasAndExtrusionStyles) {
     // Members of other kinds answer no.
     EXPECT_FALSE(services.getCameraView(slab, back));
     EXPECT_FALSE(services.getExtrusionDepth(camera, depth));
+}
+
+TEST(Startup, ClusterRenameErrorsReachTheShellMessageBox) {
+    struct Shell : vqShellServices {
+        void showMessage(const char* text, vqWindow* owner) override {
+            shown.push_back(text);
+            owners.push_back(owner);
+        }
+        std::vector<std::string> shown;
+        std::vector<vqWindow*> owners;
+    } shell;
+    ScopedService<vqShellServices> installed(shell);
+    StartedProgram program;
+    SceneX scene;
+    auto* sign = new ObjectC(&scene, "Sign");
+    new ObjectX(&scene, "Elsewhere");
+    sign->addMember("Elsewhere");
+    sign->setName("Banner");
+    ASSERT_EQ(shell.shown.size(), 1u);
+    EXPECT_EQ(shell.shown[0],
+              "\rSerious error during object rename:\r\rCurr: 'Elsewhere'\rNew Prefix: 'Banner'");
+    EXPECT_EQ(shell.owners[0], nullptr);
 }

@@ -1,0 +1,109 @@
+// Picking against an object of 200,000 faces: rays per second through the whole object (each
+// ray tests the object's box, then every face's box, then the faces its segment reaches), in the
+// two forms the views use (faces whole; fan triangles with the hit's point, texture coordinate
+// and normal), and the tracer's face test over the prepared ray data.
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+#include "core/scene_x.h"
+#include "objects/object_picking.h"
+#include "tests/objects/picking_meshes.h"
+#include "tests/objects/test_mesh_object.h"
+
+namespace {
+
+constexpr int kGrid = 317;  // 100,489 quads per sheet
+constexpr double kHalf = 50.0;
+
+struct PickScene {
+    PickScene() {
+        // Two sheets of quads, one above the other, 200,978 faces in all.
+        PackedObjDB mesh = picktest::makeWavyGrid(kGrid, kHalf);
+        const PackedObjDB upper = picktest::makeWavyGrid(kGrid, kHalf);
+        const int base = mesh.getVertexCount();
+        for (const PackedVertex& v : upper.vertices)
+            mesh.addPackedVertex(v.x, v.y, v.z + 5.0f, v.u, v.v, v.nx, v.ny, v.nz);
+        IntArray quad;
+        for (int f = 0; f < upper.getFaceCount(); ++f) {
+            int kind = 0, part = 0;
+            quad.setCount(0);
+            upper.getElementCorners(f, kind, part, quad);
+            for (int& c : quad)
+                c += base;
+            mesh.addElement(quad.count(), quad.data(), 0, 0, -1);
+        }
+        object = new TestMeshObject(&scene, "Sheets");
+        object->setMesh(mesh);
+        object->getTransform().setRotate({10, 0, 5});
+        faces = mesh.getFaceCount();
+        // Rays from above towards random points of the sheets.
+        std::mt19937 rng(1);
+        std::uniform_real_distribution<double> d(-kHalf, kHalf);
+        for (int i = 0; i < 4096; ++i) {
+            const Vector3 target{d(rng), d(rng), 0.0};
+            starts.push_back({target[0] * 0.5, target[1] * 0.5, 40.0});
+            ends.push_back({target[0], target[1], -20.0});
+        }
+        // The ports compute once, outside the measured loops.
+        Bounds3D b;
+        object->computeBounds(b, kQualityPreview);
+        object->prepareForRayTracing();
+    }
+
+    SceneX scene;
+    TestMeshObject* object = nullptr;
+    int faces = 0;
+    std::vector<Vector3> starts;
+    std::vector<Vector3> ends;
+};
+
+PickScene& pickScene() {
+    static PickScene s;
+    return s;
+}
+
+void pick(benchmark::State& state, bool detailed) {
+    PickScene& s = pickScene();
+    size_t i = 0;
+    int hits = 0;
+    for (auto _ : state) {
+        int face = -1;
+        double t = 1.0;
+        Vector3 point{}, uv{}, normal{};
+        s.object->hitTestRayDetailed(s.starts[i], s.ends[i], face, t,
+                                     detailed ? &point : nullptr, detailed ? &uv : nullptr,
+                                     detailed ? &normal : nullptr, false, false);
+        hits += face >= 0;
+        benchmark::DoNotOptimize(face);
+        i = (i + 1) % s.starts.size();
+    }
+    state.counters["faces"] = s.faces;
+    state.counters["rays/s"] = benchmark::Counter(double(state.iterations()),
+                                                  benchmark::Counter::kIsRate);
+    state.counters["hit%"] = 100.0 * hits / double(state.iterations());
+}
+
+void BM_PickFacesWhole(benchmark::State& state) {
+    pick(state, false);
+}
+BENCHMARK(BM_PickFacesWhole)->Unit(benchmark::kMillisecond);
+
+void BM_PickTrianglesWithDetail(benchmark::State& state) {
+    pick(state, true);
+}
+BENCHMARK(BM_PickTrianglesWithDetail)->Unit(benchmark::kMillisecond);
+
+void BM_PrepareRayData(benchmark::State& state) {
+    PickScene& s = pickScene();
+    for (auto _ : state) {
+        s.object->dropRayTracingCaches();
+        benchmark::DoNotOptimize(s.object->prepareForRayTracing());
+    }
+    state.counters["faces"] = s.faces;
+}
+BENCHMARK(BM_PrepareRayData)->Unit(benchmark::kMillisecond);
+
+}  // namespace

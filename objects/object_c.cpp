@@ -1,0 +1,549 @@
+#include "objects/object_c.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "core/command_io.h"
+#include "core/keyword_fields.h"
+#include "core/matrix_ops.h"
+#include "core/scene_x.h"
+#include "core/transform.h"
+#include "objects/object_x.h"
+
+namespace {
+
+constexpr int kTokenSize = 256;
+constexpr int kBeginTokenSize = 64;
+
+// Marks a cluster as being walked by one kind of walk for the life of the guard; a walk that
+// reaches a cluster it marked already has gone round a ring of members. Each kind has its own
+// bit, since one walk starts others (the bounds ask the members' staleness).
+class VisitGuard {
+  public:
+    VisitGuard(uint8_t& walks, uint8_t kind) : walks_(walks), kind_(kind) {
+        entered_ = (walks_ & kind_) == 0;
+        walks_ |= kind_;
+    }
+    ~VisitGuard() {
+        if (entered_) walks_ &= uint8_t(~kind_);
+    }
+    VisitGuard(const VisitGuard&) = delete;
+    VisitGuard& operator=(const VisitGuard&) = delete;
+    // False when the cluster was being walked by this kind already.
+    bool entered() const { return entered_; }
+
+  private:
+    uint8_t& walks_;
+    uint8_t kind_;
+    bool entered_ = false;
+};
+
+constexpr uint8_t kWalkBounds = 0x1;
+constexpr uint8_t kWalkStale = 0x2;
+constexpr uint8_t kWalkMarks = 0x4;
+constexpr uint8_t kWalkMaterials = 0x8;
+
+// Two stack arrays are equivalent when, index by index, stacks present on both sides are equal
+// and a stack present on one side only holds the default material first.
+bool stackArraysEquivalent(const MaterialStackArray& a, const MaterialStackArray& b) {
+    const int n = std::max(a.count(), b.count());
+    for (int i = 0; i < n; ++i) {
+        const bool inA = i < a.count();
+        const bool inB = i < b.count();
+        if (inA && inB) {
+            if (!(a[i] == b[i])) return false;
+        } else if (!(inA ? a[i] : b[i]).firstIsDefaultMaterial()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void appendDefaultStack(MaterialStackArray& stacks, const NameRef& material) {
+    stacks.append(Object::makeDefaultMaterialStack(material));
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------------------ construction
+
+ObjectC::ObjectC(Scene* scene, const char* name) : Object(scene, name) {
+    objectKind_ = kKindCluster;
+    clusterType_ = kClusterNone;
+    registerCommands();
+    setHardShadingAngle(-1.0, false);
+    updateFlags_ = kUpdateMembers | kUpdateBounds;
+    changeStamp_ = 1;
+    initStacks();
+    getTransform().setTransformOrder("trs");
+}
+
+ObjectC::ObjectC(Scene* scene, const char* name, const ObjectC& source)
+    : Object(scene, name, source) {
+    objectKind_ = kKindCluster;
+    clusterType_ = kClusterNone;
+    registerCommands();
+    setHardShadingAngle(source.getHardShadingAngle(), false);
+    updateFlags_ = source.updateFlags_ | kUpdateBounds;
+    changeStamp_ = 1;
+    frontStacks_ = source.frontStacks_;
+    backStacks_ = source.backStacks_;
+    styleFrontStacks_ = source.styleFrontStacks_;
+    styleBackStacks_ = source.styleBackStacks_;
+    getTransform().setTransformOrder("trs");
+}
+
+ObjectC::ObjectC(Scene* target, const ObjectC& source, int copyMode)
+    : Object(target, source, copyMode) {
+    objectKind_ = kKindCluster;
+    clusterType_ = kClusterNone;
+    registerCommands();
+    setHardShadingAngle(source.getHardShadingAngle(), false);
+    updateFlags_ = source.updateFlags_ | kUpdateMembers | kUpdateBounds;
+    changeStamp_ = 1;
+    copyStacksToScene(frontStacks_, source.frontStacks_, target, copyMode);
+    copyStacksToScene(backStacks_, source.backStacks_, target, copyMode);
+    copyStacksToScene(styleFrontStacks_, source.styleFrontStacks_, target, copyMode);
+    copyStacksToScene(styleBackStacks_, source.styleBackStacks_, target, copyMode);
+    getTransform().setTransformOrder("trs");
+}
+
+void ObjectC::initStacks() {
+    Scene* scene = getScene();
+    const NameRef material(scene ? scene->getNameTable() : nullptr, kDefaultMaterialName);
+    appendDefaultStack(frontStacks_, material);
+    appendDefaultStack(styleFrontStacks_, material);
+}
+
+ObjectC::~ObjectC() {
+    destroying_ = true;
+    Scene* scene = getScene();
+    const bool tearingDown = scene && scene->isTearingDown();
+    DAGNode* root = scene ? scene->getRoot() : nullptr;
+    for (int i = 0; i < members_.count(); ++i) {
+        Object* member = memberObject(members_[i]);
+        if (!member || member == this) continue;
+        // A cluster among the members that is being destroyed already (a ring) goes its own way.
+        if (auto* cluster = dynamic_cast<ObjectC*>(member); cluster && cluster->destroying_)
+            continue;
+        // While the scene goes, its links are gone and every member is deleted in turn.
+        if (root && !tearingDown) member->setParentByName(root->getName());
+        deleteSceneMember(member);
+    }
+    members_.clear();
+}
+
+ObjectC* ObjectC::fromMember(SceneMember* member) {
+    return dynamic_cast<ObjectC*>(member);
+}
+
+// ------------------------------------------------------------------------------ names
+
+const char* ObjectC::clusterTypeName(int32_t type) {
+    return type == kClusterFlag ? "Flag" : "None";
+}
+
+bool ObjectC::isFlagTypeName(const char* text) {
+    return text && std::strcmp(text, "Flag") == 0;
+}
+
+int ObjectC::findLastNameSeparator(const char* text) {
+    if (!text) return -1;
+    const char* last = std::strrchr(text, kNameSeparator);
+    return last ? int(last - text) : -1;
+}
+
+void ObjectC::cleanClusterName(char* name) {
+    if (!name) return;
+    for (unsigned char* p = reinterpret_cast<unsigned char*>(name); *p; ++p) {
+        if (*p < 32 || *p > 126 || *p == '\\' || *p == '"') *p = '_';
+    }
+}
+
+void ObjectC::setName(const char* name) {
+    char current[kNameBufferSize];
+    std::snprintf(current, sizeof current, "%s", getName());
+    const size_t length = std::strlen(current);
+    char clean[kNameBufferSize];
+    std::snprintf(clean, sizeof clean, "%s", name ? name : "");
+    cleanClusterName(clean);
+    if (std::strcmp(clean, current) == 0) return;
+
+    Scene* scene = getScene();
+    for (int i = 0; i < members_.count(); ++i) {
+        const char* memberName = members_[i].getName();
+        SceneMember* found = scene ? scene->findMember(kMemberTypeObject, memberName) : nullptr;
+        if (!found) continue;
+        if (std::strncmp(found->getName(), current, length) != 0) {
+            char message[3 * kNameBufferSize];
+            std::snprintf(message, sizeof message,
+                          "\rSerious error during object rename:\r\rCurr: '%s'\rNew Prefix: '%s'",
+                          found->getName(), clean);
+            objectServices().showMessage(message);
+            continue;
+        }
+        // Names are at most 255 bytes: a long prefix cuts the member's suffix.
+        char renamed[kNameBufferSize];
+        std::snprintf(renamed, sizeof renamed, "%s%s", clean, found->getName() + length);
+        // The member's own entry is renamed (not the member's rename): a nested cluster's
+        // members keep their names, as its own rename would otherwise take them along.
+        found->SceneMember::setName(renamed);
+    }
+    SceneMember::setName(clean);
+}
+
+// ------------------------------------------------------------------------------ members
+
+Object* ObjectC::memberObject(const NameRef& member) const {
+    return Object::fromMember(static_cast<SceneMember*>(member.getValue()));
+}
+
+void ObjectC::addMember(const char* name) {
+    Scene* scene = getScene();
+    members_.append(NameRef(scene ? scene->getNameTable() : nullptr, name ? name : ""));
+}
+
+void ObjectC::getMemberObjects(PtrArray<Object*>& out) const {
+    out.setCount(0);
+    for (const NameRef& member : members_)
+        out.append(memberObject(member));
+}
+
+void ObjectC::pushMaterialsToMembers() {
+    VisitGuard guard(walks_, kWalkMaterials);
+    if (!guard.entered()) return;
+    for (const NameRef& ref : members_) {
+        Object* member = memberObject(ref);
+        if (!member || member == this) continue;
+        MaterialStackArray* memberStacks = member->getMaterialStacks(kFront);
+        if (!memberStacks) continue;
+        const int parts = std::min(memberStacks->count(), int(kPartCount));
+        for (int part = 0; part < parts; ++part) {
+            const MaterialStack* stack =
+                getMaterialStack(getMemberPartIndex(member, part), kFront);
+            if (stack) member->setMaterialStack(part, stack, kFront);
+        }
+        member->syncMaterialStacks();
+    }
+}
+
+void ObjectC::markInUse() {
+    VisitGuard guard(walks_, kWalkMarks);
+    if (!guard.entered()) return;
+    setInUse(true);
+    for (const MaterialStackArray* stacks :
+         {&frontStacks_, &backStacks_, &styleFrontStacks_, &styleBackStacks_}) {
+        for (const MaterialStack& stack : *stacks)
+            stack.markInUse();
+    }
+    for (const NameRef& ref : members_) {
+        if (Object* member = memberObject(ref)) member->markInUse();
+    }
+}
+
+// ------------------------------------------------------------------------------ geometry
+
+void ObjectC::advanceChangeStamp() {
+    changeStamp_ = changeStamp_ == UINT32_MAX ? 1 : changeStamp_ + 1;
+}
+
+bool ObjectC::isDynamicGeometryStale(int quality) {
+    if (hasUpdateFlag(kUpdateMembers)) return true;
+    if (isBuiltForOtherQuality(quality, getUpdateFlags())) return true;
+    VisitGuard guard(walks_, kWalkStale);
+    if (!guard.entered()) return false;
+    for (const NameRef& ref : members_) {
+        Object* member = memberObject(ref);
+        if (!member) return true;
+        if (member != this && member->isDynamicGeometryStale(quality)) return true;
+    }
+    return false;
+}
+
+int ObjectC::rebuildGeometry(int quality) {
+    clearUpdateFlag(kUpdateMembers);
+    setUpdateFlag(kUpdateBounds | kUpdateRebuilt);
+    if (quality != kQualityPreview) {
+        setUpdateFlag(kUpdateOtherQuality);
+    } else {
+        clearUpdateFlag(kUpdateOtherQuality);
+    }
+    advanceChangeStamp();
+    return 0;
+}
+
+int ObjectC::chooseReadyQuality(int quality) {
+    if (!isDynamicGeometryStale(quality)) return quality;
+    const int other = quality != kQualityRender ? kQualityRender : kQualityPreview;
+    if (!isDynamicGeometryStale(other)) return other;
+    return kQualityPreview;
+}
+
+PackedObjDB* ObjectC::getDynamicGeometry(int quality, uint64_t* outStamp) {
+    if (isDynamicGeometryStale(quality) && rebuildGeometry(quality) != 0) return nullptr;
+    if (outStamp) *outStamp = changeStamp_;
+    return nullptr;
+}
+
+int ObjectC::computeClusterBounds(int quality) {
+    VisitGuard guard(walks_, kWalkBounds);
+    if (!guard.entered()) return 0;
+    if (isDynamicGeometryStale(quality)) {
+        if (const int result = rebuildGeometry(quality); result != 0) return result;
+    }
+    Bounds3D box;
+    for (const NameRef& ref : members_) {
+        Object* member = memberObject(ref);
+        if (!member || member == this) continue;
+        (void)member->computeClusterBounds(quality);
+        Bounds3D own;
+        member->computeBounds(own, quality);
+        // A member without geometry adds nothing (its empty box has no corners to carry).
+        if (own.isEmpty()) continue;
+        const Matrix4& m = member->getTransform().getMatrix();
+        for (const Vector3& corner : getBoxCorners(own))
+            box.extend(transformPoint(m, corner));
+    }
+    clusterBounds_ = box;
+    clearUpdateFlag(kUpdateBounds);
+    return 0;
+}
+
+void ObjectC::computeBounds(Bounds3D& out, int quality) {
+    if (hasUpdateFlag(kUpdateBounds)) (void)computeClusterBounds(quality);
+    out = clusterBounds_;
+}
+
+// ------------------------------------------------------------------------------ materials
+
+MaterialStackArray* ObjectC::getStyleMaterialStacks(int side) {
+    return side == kFront ? &styleFrontStacks_ : &styleBackStacks_;
+}
+
+MaterialStackArray* ObjectC::getMaterialStacks(int side) {
+    return side == kFront ? &frontStacks_ : &backStacks_;
+}
+
+NameRefArray ObjectC::collectReferencedMembers(int side) {
+    NameRefArray refs(0, 10);
+    for (const MaterialStack& stack : *getMaterialStacks(side))
+        stack.collectMaterialRefs(refs);
+    return refs;
+}
+
+bool ObjectC::isEquivalentTo(int aspect, Object& other) {
+    if (aspect != 1 || other.getObjectKind() != kKindCluster) return false;
+    const MaterialStackArray* front = other.getMaterialStacks(kFront);
+    const MaterialStackArray* back = other.getMaterialStacks(kBack);
+    if (!front || !back) return false;
+    return stackArraysEquivalent(frontStacks_, *front) && stackArraysEquivalent(backStacks_, *back);
+}
+
+void ObjectC::resetMaterials() {
+    for (int i = 0; i < frontStacks_.count(); ++i)
+        setPartMaterial(i, kDefaultMaterialName, kFront);
+    for (int i = 0; i < backStacks_.count(); ++i)
+        setPartMaterial(i, kDefaultMaterialName, kBack);
+}
+
+void ObjectC::setPartMaterial(int part, const char* materialName, int side) {
+    Scene* scene = getScene();
+    if (!scene || !materialName || part < 0 || part >= kPartCount) return;
+    if (!scene->findMember(kMemberTypeMaterial, materialName)) return;
+    const MaterialStack stack =
+        makeDefaultMaterialStack(NameRef(scene->getNameTable(), materialName));
+    setMaterialStack(part, &stack, side);
+}
+
+void ObjectC::syncMaterialStacks() {
+    Object::syncMaterialStacks();
+    pushMaterialsToMembers();
+}
+
+void ObjectC::assign(const ObjectC& other) {
+    if (&other == this) return;
+    copyObjectSettings(other);
+    clusterType_ = other.clusterType_;
+    updateFlags_ = other.updateFlags_ | kUpdateBounds;
+    Scene* scene = getScene();
+    // The source's arrays are copied first: a stack of this cluster may be what they name.
+    const ObjectC& source = other;
+    copyStacksToScene(frontStacks_, source.frontStacks_, scene, 0);
+    copyStacksToScene(backStacks_, source.backStacks_, scene, 0);
+    copyStacksToScene(styleFrontStacks_, source.styleFrontStacks_, scene, 0);
+    copyStacksToScene(styleBackStacks_, source.styleBackStacks_, scene, 0);
+    advanceChangeStamp();
+}
+
+// ------------------------------------------------------------------------------ keywords
+
+CommandTable* ObjectC::getCommandTable() {
+    return classCommandTable<ObjectC>();
+}
+
+int ObjectC::writeCommands(CommandIO& io) {
+    return writeFields(io, *this);
+}
+
+void ObjectC::registerCommands() {
+    Object::registerCommands();
+    using C = ObjectC;
+    registerCommand(
+        this, "clusterType",
+        +[](CommandIO& io, C& c) {
+            char token[kTokenSize];
+            if (io.readToken(token, sizeof token) >= 0)
+                c.clusterType_ = isFlagTypeName(token) ? kClusterFlag : kClusterNone;
+            return 0;
+        },
+        +[](CommandIO& io, C& c, const char* keyword) {
+            return writeField(io, keyword, clusterTypeName(c.clusterType_));
+        });
+    registerCommand(
+        this, "hardShadingAngle", +[](CommandIO& io, C& c) {
+            double degrees = 0.0;
+            if (io.readDouble(degrees) == 0) c.setHardShadingAngle(degrees, false);
+            return 0;
+        });
+    // The older spellings of the fragment lines; a value that cannot be read changes nothing.
+    registerCommand(
+        this, "hasFragments", +[](CommandIO& io, C& c) {
+            (void)readHasFragments(io, c);
+            return 0;
+        });
+    registerCommand(
+        this, "isFragment", +[](CommandIO& io, C& c) {
+            (void)readIsFragment(io, c);
+            return 0;
+        });
+    registerCommand(
+        this, "animateFragments", +[](CommandIO& io, C& c) {
+            (void)readAnimateFragments(io, c);
+            return 0;
+        });
+    registerCommand(
+        this, "selected",
+        +[](CommandIO& io, C& c) {
+            int on = 0;
+            if (io.readOnOff(on) == 0 && on != 0 && c.getScene())
+                c.getScene()->addToSelection(&c, 1, true, true);
+            return 0;
+        },
+        +[](CommandIO& io, C& c, const char* keyword) {
+            return writeField(io, keyword, c.isSelected() ? 1 : 0);
+        });
+    registerCommand(
+        this, "material", +[](CommandIO& io, C& c) {
+            int part = 0;
+            char name[kTokenSize];
+            if (io.readOnOff(part) != 0 || io.readToken(name, sizeof name) < 0) return 0;
+            cleanClusterName(name);
+            c.setPartMaterial(part, name, kFront);
+            return 0;
+        });
+    registerCommand(
+        this, "flatPreview", +[](CommandIO& io, C& c) {
+            double f = 0.0;
+            if (io.readDouble(f) == 0)
+                c.setSmoothnessPreview(ObjectX::smoothnessFromFlatness(f, 20.0));
+            return 0;
+        });
+    registerCommand(
+        this, "flatRender", +[](CommandIO& io, C& c) {
+            double f = 0.0;
+            if (io.readDouble(f) == 0)
+                c.setSmoothnessRender(ObjectX::smoothnessFromFlatness(f, 50.0));
+            return 0;
+        });
+    registerCommand(
+        this, "smoothnessPreview",
+        +[](CommandIO& io, C& c) {
+            double s = 0.0;
+            if (io.readDouble(s) == 0) c.setSmoothnessPreview(s);
+            return 0;
+        },
+        +[](CommandIO& io, C& c, const char* keyword) {
+            return writeField(io, keyword, c.getSmoothnessPreview(), "%f");
+        });
+    registerCommand(
+        this, "smoothnessRender",
+        +[](CommandIO& io, C& c) {
+            double s = 0.0;
+            if (io.readDouble(s) == 0) c.setSmoothnessRender(s);
+            return 0;
+        },
+        +[](CommandIO& io, C& c, const char* keyword) {
+            return writeField(io, keyword, c.getSmoothnessRender(), "%f");
+        });
+    // The texture placement of older files is the material layers' now: read and dropped.
+    auto ignoreOnOff = +[](CommandIO& io, C&) {
+        int v = 0;
+        io.readOnOff(v);
+        return 0;
+    };
+    auto ignoreVector = +[](CommandIO& io, C&) {
+        Vector3 v{};
+        io.readVector3(v);
+        return 0;
+    };
+    registerCommand(this, "mapAutoFit", ignoreOnOff);
+    registerCommand(
+        this, "mapType", +[](CommandIO& io, C&) {
+            char token[kTokenSize];
+            io.readToken(token, sizeof token);
+            return 0;
+        });
+    registerCommand(this, "mapScale", ignoreVector);
+    registerCommand(this, "mapPosition", ignoreVector);
+    registerCommand(this, "mapRotation", ignoreVector);
+    for (const char* keyword :
+         {"mapRepeatX", "mapRepeatY", "mapMirrorX", "mapMirrorY", "mapProportional"})
+        registerCommand(this, keyword, ignoreOnOff);
+    // The saved front stacks, then the members.
+    registerCommand(this, "begin", &readBegin, +[](CommandIO& io, C& c, const char*) {
+        return writeIndexedStacks(io, c.frontStacks_);
+    });
+    registerCommand(
+        this, "object",
+        +[](CommandIO& io, C& c) {
+            char name[kTokenSize];
+            if (io.readToken(name, sizeof name) >= 0) c.addMember(name);
+            return 0;
+        },
+        +[](CommandIO& io, C& c, const char* keyword) {
+            for (const NameRef& member : c.members_) {
+                if (int result = writeField(io, keyword, member.getName()); result != 0)
+                    return result;
+            }
+            return 0;
+        });
+    registerCommand(this, "end", &readEnd);
+}
+
+int ObjectC::readBegin(CommandIO& io, ObjectC& cluster) {
+    char name[kBeginTokenSize];
+    if (io.readToken(name, sizeof name) < 0) return -1;
+    return readIndexedStackBegin(io, name, cluster.frontStacks_, kPartCount,
+                                 cluster.getClassName());
+}
+
+int ObjectC::readEnd(CommandIO& io, ObjectC& cluster) {
+    if (const int result = readBlockEnd(io, cluster); result != 0) return result;
+    cluster.setUpdateFlag(kUpdateMembers | kUpdateBounds);
+    resolvePendingNames(cluster.frontStacks_, cluster.getScene());
+    // The working stacks follow the saved ones read; the members keep the stacks they were
+    // saved with (they may not have been read yet).
+    cluster.styleFrontStacks_ = cluster.frontStacks_;
+    cluster.styleBackStacks_ = cluster.backStacks_;
+    return 0;
+}
+
+// ------------------------------------------------------------------------------ factory
+
+void registerObjectCClass() {
+    registerMemberClass(ObjectC::kClassName, [](SceneX& scene, const char*) -> SceneMember* {
+        return new ObjectC(&scene, nullptr);
+    });
+}

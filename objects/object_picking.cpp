@@ -1,0 +1,412 @@
+// Picking with rays and marquee volumes, and the ray data an object keeps for the tracer.
+
+#include "objects/object_picking.h"
+
+#include <cmath>
+
+#include "core/matrix_ops.h"
+#include "core/transform.h"
+#include "core/vector_ops.h"
+#include "geometry/packed_obj_db.h"
+#include "geometry/vector_helpers.h"
+#include "objects/object.h"
+#include "objects/object_ports.h"
+
+namespace {
+
+// Edges shorter than this (squared) say nothing about the side a segment passes on.
+constexpr double kMinEdgeLengthSquared = 0.001;
+
+Vector3 positionOf(const PackedVertex& v) {
+    return {v.x, v.y, v.z};
+}
+
+Vector3 scaled(const Vector3& v, double s) {
+    return {v[0] * s, v[1] * s, v[2] * s};
+}
+
+// Whether the line of the segment (s, direction d) passes inside the polygon: the side of every
+// edge (a, b), a each corner and b the one before it, is the sign of ((a - b) x d) . (b - s),
+// zero counting as positive; the line passes outside when both signs occur.
+bool linePassesInside(const Vector3* p, const int* order, int count, const Vector3& s,
+                      const Vector3& d) {
+    bool positive = false;
+    bool negative = false;
+    for (int i = 0; i < count; ++i) {
+        const Vector3& a = p[order[i]];
+        const Vector3& b = p[order[(i + count - 1) % count]];
+        const Vector3 edge = subtractVectors3(a, b);
+        if (dotVector3(edge, edge) < kMinEdgeLengthSquared) continue;
+        const double side = dotVector3(crossVector3(edge, d), subtractVectors3(b, s));
+        if (side < 0.0) {
+            negative = true;
+        } else {
+            positive = true;
+        }
+        if (positive && negative) return false;
+    }
+    return true;
+}
+
+// The parameter along the segment where it crosses the plane of the points, when the points
+// span a plane, the segment is not parallel to it and the crossing lies within the segment.
+bool segmentPlaneParameter(const Vector3* points, int count, const Vector3& s, const Vector3& e,
+                           double& t) {
+    const Plane plane = computePolygonPlane(points, count);
+    if (plane.a == 0.0 && plane.b == 0.0 && plane.c == 0.0) return false;
+    const double d0 = plane.signedDistance(s);
+    const double d1 = plane.signedDistance(e);
+    if (d0 == d1) return false;
+    t = d0 / (d0 - d1);
+    return t >= 0.0 && t <= 1.0;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------------------ ConvexVolume
+
+ConvexVolume::ConvexVolume(const Vector3 nearPoints[4], const Vector3 farPoints[4]) {
+    for (int i = 0; i < 4; ++i) {
+        corners[i] = nearPoints[i];
+        corners[i + 4] = farPoints[i];
+    }
+    computePlanes();
+}
+
+void ConvexVolume::computePlanes() {
+    static constexpr int kTriples[kPlaneCount][3] = {{1, 0, 2}, {7, 6, 4}, {6, 2, 0},
+                                                     {7, 5, 1}, {5, 4, 0}, {7, 3, 2}};
+    for (int k = 0; k < kPlaneCount; ++k) {
+        planes[k] = Plane();
+        (void)planes[k].setFromPoints(corners[kTriples[k][0]], corners[kTriples[k][1]],
+                                      corners[kTriples[k][2]]);
+    }
+}
+
+int ConvexVolume::insideCode(const Vector3& p) const {
+    int code = 0;
+    for (int k = 0; k < kPlaneCount; ++k) {
+        if (planes[k].signedDistance(p) <= 0.0) code |= 1 << k;
+    }
+    return code;
+}
+
+bool ConvexVolume::intersectsGeometry(const PackedObjDB* mesh) const {
+    if (!mesh || mesh->getVertexCount() == 0) return false;
+    const int vertexCount = mesh->getVertexCount();
+    IntArray codes;
+    codes.setCount(vertexCount);
+    int any = 0;
+    for (int i = 0; i < vertexCount; ++i) {
+        const int code = insideCode(positionOf(mesh->vertices[i]));
+        if (code == kAllInside) return true;
+        codes[i] = code;
+        any |= code;
+    }
+    // Some plane has every vertex outside it.
+    if (any != kAllInside) return false;
+    IntArray corners;
+    Vector3Array points;
+    for (int f = 0; f < mesh->getFaceCount(); ++f) {
+        int kind = 0, part = 0;
+        corners.setCount(0);
+        if (mesh->getElementCorners(f, kind, part, corners) < 3 || kind != kElementFace) continue;
+        // A corner naming no vertex (a damaged mesh) leaves the face out.
+        int faceCode = 0;
+        bool valid = true;
+        for (int c : corners) {
+            valid = valid && c >= 0 && c < vertexCount;
+            if (valid) faceCode |= codes[c];
+        }
+        if (!valid || faceCode != kAllInside) continue;
+        points.setCount(0);
+        for (int c : corners)
+            points.append(positionOf(mesh->vertices[c]));
+        if (clipPolygon(points.data(), points.count())) return true;
+    }
+    return false;
+}
+
+bool ConvexVolume::clipPolygon(const Vector3* points, int count) const {
+    if (!points || count < 3) return false;
+    Vector3Array current;
+    for (int i = 0; i < count; ++i)
+        current.append(points[i]);
+    Vector3Array next;
+    for (const Plane& plane : planes) {
+        next.setCount(0);
+        const int n = current.count();
+        Vector3 prev = current[n - 1];
+        double vPrev = plane.signedDistance(prev);
+        for (int i = 0; i < n; ++i) {
+            const Vector3 cur = current[i];
+            const double vCur = plane.signedDistance(cur);
+            if (vPrev * vCur < 0.0)
+                next.append(addVectors3(
+                    prev, scaled(subtractVectors3(cur, prev), vPrev / (vPrev - vCur))));
+            if (vCur < 0.0) next.append(cur);
+            prev = cur;
+            vPrev = vCur;
+        }
+        if (next.count() < 3) return false;
+        std::swap(current, next);
+    }
+    return true;
+}
+
+std::array<double, 3> triangleWeights(const Vector3& p, const Vector3& p0, const Vector3& p1,
+                                      const Vector3& p2) {
+    const Vector3 e1 = subtractVectors3(p1, p0);
+    const Vector3 e2 = subtractVectors3(p2, p0);
+    const Vector3 r = subtractVectors3(p, p0);
+    const double a11 = dotVector3(e1, e1), a12 = dotVector3(e1, e2), a22 = dotVector3(e2, e2);
+    const double b1 = dotVector3(r, e1), b2 = dotVector3(r, e2);
+    double det = a11 * a22 - a12 * a12;
+    if (std::fabs(det) < 1e-5) det = 1.0;
+    const double w1 = (a22 * b1 - a12 * b2) / det;
+    const double w2 = (a11 * b2 - a12 * b1) / det;
+    return {1.0 - w1 - w2, w1, w2};
+}
+
+// ------------------------------------------------------------------------------ picking
+
+bool Object::hitTestRay(const Vector3& start, const Vector3& end, double& inOutT) {
+    int face = -1;
+    hitTestRayDetailed(start, end, face, inOutT, nullptr, nullptr, nullptr, false, false);
+    return face >= 0;
+}
+
+void Object::hitTestRayDetailed(const Vector3& start, const Vector3& end, int& outFace,
+                                double& inOutT, Vector3* outPoint, Vector3* outTexCoord,
+                                Vector3* outNormal, bool useIdentity, bool usePreview2D) {
+    outFace = -1;
+    Vector3 s = start;
+    Vector3 e = end;
+    if (!useIdentity) {
+        const Matrix4 inverse = invertMatrix(getWorldMatrix());
+        s = transformPoint(inverse, start);
+        e = transformPoint(inverse, end);
+    }
+    const int quality = usePreview2D ? kQualityPreview2D : kQualityPreview;
+    Bounds3D box;
+    computeBounds(box, quality);
+    if (!segmentIntersectsBox(s, e, box) || isNullPrimitive()) return;
+    PackedObjDB* mesh = getDynamicGeometry(quality, nullptr);
+    if (!mesh || mesh->getFaceCount() == 0) return;
+
+    const Vector3 d = subtractVectors3(e, s);
+    IntArray corners;
+    Vector3Array points;
+    const int vertexCount = mesh->getVertexCount();
+    for (int f = 0; f < mesh->getFaceCount(); ++f) {
+        // The face's box first, straight from the packed lists: most faces end here.
+        const PackedElement& element = mesh->elements[f];
+        const int n = element.count;
+        const int first = int(element.first);
+        if (n < 3 || element.kind != kElementFace || first + n > mesh->corners.count()) continue;
+        Bounds3D faceBox;
+        bool valid = true;
+        for (int i = 0; i < n && valid; ++i) {
+            const int c = mesh->corners[first + i];
+            valid = c >= 0 && c < vertexCount;
+            if (valid) faceBox.extend(positionOf(mesh->vertices[c]));
+        }
+        if (!valid || !segmentIntersectsBox(s, e, faceBox)) continue;
+        corners.setCount(0);
+        points.setCount(0);
+        for (int i = 0; i < n; ++i) {
+            corners.append(mesh->corners[first + i]);
+            points.append(positionOf(mesh->vertices[corners[i]]));
+        }
+
+        if (!outPoint) {
+            static thread_local IntArray order;
+            order.setCount(n);
+            for (int i = 0; i < n; ++i)
+                order[i] = i;
+            double t = 0.0;
+            if (linePassesInside(points.data(), order.data(), n, s, d) &&
+                segmentPlaneParameter(points.data(), n, s, e, t) && t < inOutT) {
+                outFace = f;
+                inOutT = t;
+            }
+            continue;
+        }
+        for (int k = 0; k + 2 < n; ++k) {
+            const int order[3] = {0, k + 1, k + 2};
+            const Vector3 triangle[3] = {points[0], points[k + 1], points[k + 2]};
+            double t = 0.0;
+            if (!linePassesInside(points.data(), order, 3, s, d) ||
+                !segmentPlaneParameter(triangle, 3, s, e, t) || t >= inOutT)
+                continue;
+            outFace = f;
+            inOutT = t;
+            *outPoint = addVectors3(start, scaled(subtractVectors3(end, start), t));
+            const Vector3 local = addVectors3(s, scaled(d, t));
+            const auto w = triangleWeights(local, triangle[0], triangle[1], triangle[2]);
+            Vector3 uv{0, 0, 0};
+            Vector3 normal{0, 0, 0};
+            for (int i = 0; i < 3; ++i) {
+                const PackedVertex& v = mesh->vertices[corners[order[i]]];
+                uv[0] += w[i] * v.u;
+                uv[1] += w[i] * v.v;
+                normal = addVectors3(normal, scaled({v.nx, v.ny, v.nz}, w[i]));
+            }
+            if (outTexCoord) *outTexCoord = uv;
+            if (outNormal) {
+                Transform world;
+                *outNormal = transformVector(getWorldTransform(world).getRotationMatrix(), normal);
+            }
+        }
+    }
+}
+
+bool Object::intersectsVolume(const Vector3 corners[8], bool useIdentity) {
+    const Matrix4 m = useIdentity ? Matrix4() : invertMatrix(getWorldMatrix());
+    ConvexVolume volume;
+    for (int i = 0; i < ConvexVolume::kCornerCount; ++i)
+        volume.corners[i] = transformPoint(m, corners[i]);
+    volume.computePlanes();
+    return volume.intersectsGeometry(getDynamicGeometry(kQualityPreview, nullptr));
+}
+
+// ------------------------------------------------------------------------------ ray tracing
+
+void Object::updateRenderMatrices() {
+    Transform world;
+    getWorldTransform(world);
+    renderWorldMatrix_ = world.getMatrix();
+    renderWorldRotation_ = world.getRotationMatrix();
+}
+
+ObjectRayTree* Object::prepareForRayTracing() {
+    updateRenderMatrices();
+    PackedObjDB* mesh = getDynamicGeometry(kQualityRender, nullptr);
+    rayGeometry_ = mesh;
+    if (!mesh) return nullptr;
+    // The gradients are computed now, so that the face tests only read them.
+    (void)getGradientsPort(kQualityRender)->getOutput();
+
+    // Every packed vertex is carried into the world once, before the faces, which share them.
+    mesh->transformWorldCopy(renderWorldMatrix_, renderWorldRotation_);
+    const int faceCount = mesh->getFaceCount();
+    faceBoxes_.setCount(0);
+    faceBoxes_.setCapacity(faceCount);
+    faceBoxes_.setCount(faceCount);
+    const PackedObjDB& geometry = *mesh;
+    BoxArray& boxes = faceBoxes_;
+#pragma omp parallel for schedule(dynamic, 10)
+    for (int f = 0; f < faceCount; ++f) {
+        Bounds3D box;
+        const PackedElement& e = geometry.elements[f];
+        const int last = int(e.first) + int(e.count);
+        if (last <= geometry.corners.count()) {
+            for (int c = int(e.first); c < last; ++c) {
+                const int v = geometry.corners[c];
+                if (v < 0 || v >= geometry.worldVertices.count()) continue;
+                const Vector3F& p = geometry.worldVertices[v];
+                box.extend({p[0], p[1], p[2]});
+            }
+        }
+        boxes[f] = box;
+    }
+    setRayTree(objectServices().buildRayTree(*this));
+    return getRayTree();
+}
+
+bool Object::intersectRayFace(int face, ObjectRayHit& hit, double limit) const {
+    const PackedObjDB* mesh = rayGeometry_;
+    if (!mesh || face < 0 || face >= mesh->getFaceCount() || face >= faceBoxes_.count())
+        return false;
+    const Vector3 reach = addVectors3(hit.origin, scaled(hit.direction, 100000.0));
+    if (!segmentIntersectsBox(hit.origin, reach, faceBoxes_[face])) return false;
+
+    const PackedElement& e = mesh->elements[face];
+    const int first = int(e.first);
+    const int count = int(e.count);
+    if (count < 3 || first + count > mesh->corners.count()) return false;
+    const int vertexCount = mesh->worldVertices.count();
+    const Vector3F origin{float(hit.origin[0]), float(hit.origin[1]), float(hit.origin[2])};
+    const Vector3F dir{float(hit.direction[0]), float(hit.direction[1]), float(hit.direction[2])};
+    auto sub = [](const Vector3F& a, const Vector3F& b) {
+        return Vector3F{a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+    };
+    auto cross = [](const Vector3F& a, const Vector3F& b) {
+        return Vector3F{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2],
+                        a[0] * b[1] - a[1] * b[0]};
+    };
+    auto dot = [](const Vector3F& a, const Vector3F& b) {
+        return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+    };
+    const int i0 = mesh->corners[first];
+    if (i0 < 0 || i0 >= vertexCount) return false;
+    for (int k = 0; k + 2 < count; ++k) {
+        const int i1 = mesh->corners[first + k + 1];
+        const int i2 = mesh->corners[first + k + 2];
+        if (i1 < 0 || i1 >= vertexCount || i2 < 0 || i2 >= vertexCount) continue;
+        const Vector3F& p0 = mesh->worldVertices[i0];
+        const Vector3F& p1 = mesh->worldVertices[i1];
+        const Vector3F& p2 = mesh->worldVertices[i2];
+        // Moller-Trumbore.
+        const Vector3F e1 = sub(p1, p0);
+        const Vector3F e2 = sub(p2, p0);
+        const Vector3F pv = cross(dir, e2);
+        // Each test is written so that a value that is not a number (a ray or a vertex that is
+        // not) fails it too.
+        const float det = dot(e1, pv);
+        if (!(std::fabs(det) >= 0.0001f)) continue;
+        const float inv = 1.0f / det;
+        const Vector3F tv = sub(origin, p0);
+        const float u = dot(tv, pv) * inv;
+        if (!(u >= 0.0f && u <= 1.0f)) continue;
+        const Vector3F qv = cross(tv, e1);
+        const float v = dot(dir, qv) * inv;
+        if (!(v >= 0.0f && u + v <= 1.0f)) continue;
+        const float t = dot(e2, qv) * inv;
+        if (!(t >= 0.001f)) continue;
+
+        if (limit >= 0.0 && limit < 1e6 && limit < double(t)) return false;
+        hit.distance = t;
+        hit.hitObject = const_cast<Object*>(this);
+        hit.hitFace = face;
+        if (hit.skipDetail) return true;
+
+        hit.hitPoint = addVectors3(hit.origin, scaled(hit.direction, double(t)));
+        const int ids[3] = {i0, i1, i2};
+        const Vector3 wp[3] = {{p0[0], p0[1], p0[2]}, {p1[0], p1[1], p1[2]},
+                               {p2[0], p2[1], p2[2]}};
+        const auto w = triangleWeights(hit.hitPoint, wp[0], wp[1], wp[2]);
+        hit.hitNormal = {0, 0, 0};
+        hit.hitTexCoord = {0, 0, 0};
+        for (int i = 0; i < 3; ++i) {
+            const Vector3F& n =
+                ids[i] < mesh->worldNormals.count() ? mesh->worldNormals[ids[i]] : Vector3F{};
+            hit.hitNormal = addVectors3(hit.hitNormal, scaled({n[0], n[1], n[2]}, w[i]));
+            const PackedVertex& pv2 = mesh->vertices[ids[i]];
+            hit.hitTexCoord[0] += w[i] * pv2.u;
+            hit.hitTexCoord[1] += w[i] * pv2.v;
+        }
+        const Object::GradientsPort::Gradients& g =
+            getGradientsPort(kQualityRender)->gradients();
+        hit.gradientU = {0, 0, 0};
+        hit.gradientV = {0, 0, 0};
+        if (g.u.count() == mesh->getVertexCount() && g.v.count() == mesh->getVertexCount()) {
+            for (int i = 0; i < 3; ++i) {
+                const Vector3F& gu = g.u[ids[i]];
+                const Vector3F& gv = g.v[ids[i]];
+                hit.gradientU = addVectors3(hit.gradientU, scaled({gu[0], gu[1], gu[2]}, w[i]));
+                hit.gradientV = addVectors3(hit.gradientV, scaled({gv[0], gv[1], gv[2]}, w[i]));
+            }
+            hit.gradientU = normalizeVector3(hit.gradientU);
+            hit.gradientV = normalizeVector3(hit.gradientV);
+        }
+        hit.hitValue = -1.0;
+        if (mesh->vertexValues.count() == mesh->getVertexCount()) {
+            hit.hitValue = 0.0;
+            for (int i = 0; i < 3; ++i)
+                hit.hitValue += w[i] * mesh->vertexValues[ids[i]];
+        }
+        return true;
+    }
+    return false;
+}
