@@ -225,7 +225,7 @@ void vqSpringSystem::pushAwayFromPinned(vqTriangle& t, int i, double skin) {
 void vqSpringSystem::buildParticleGrid() {
     gridValid_ = false;
     const double radius = std::sqrt(squaredRadius);
-    if (!(radius > 0.0) || !std::isfinite(radius)) return;
+    if (!collisionGrid || !(radius > 0.0) || !std::isfinite(radius)) return;
     const int n = workingParticles.count();
     gridCell_ = radius;
     gridKeys_.setCount(n);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "core/busy_cursor.h"
@@ -438,13 +439,17 @@ void vqSpringSystem::guardDivergence(int frame) {
         repaired = true;
     }
     if (!repaired) return;
+    updateDerivedData();
+    // One note for the first frame that diverged: a run that keeps diverging would repeat it.
+    static constexpr const char* kDiverged = "The simulation diverged at frame";
+    for (const AString& note : notes_) {
+        if (std::strncmp(note.c_str(), kDiverged, std::strlen(kDiverged)) == 0) return;
+    }
     char text[160];
     std::snprintf(text, sizeof text,
-                  "The simulation diverged at frame %d: particles that left every bound were "
-                  "held where the frame began.",
-                  frame);
+                  "%s %d: particles that left every bound were held where the frame began.",
+                  kDiverged, frame);
     addNote(text);
-    updateDerivedData();
 }
 
 void vqSpringSystem::stepFrame(int frame) {
@@ -524,7 +529,7 @@ int vqSpringSystem::lastCachedFrame() const {
 int vqSpringSystem::effectiveCacheLimit() const {
     const int64_t perRecord =
         std::max<int64_t>(1, int64_t(workingParticles.count()) * int64_t(sizeof(vqParticle)));
-    const int64_t byBudget = std::max<int64_t>(1, kCacheMemoryBudget / perRecord);
+    const int64_t byBudget = std::max<int64_t>(1, cacheMemoryBudget / perRecord);
     if (cacheLimit < 0) return int(std::min<int64_t>(byBudget, INT32_MAX));
     return int(std::min<int64_t>(cacheLimit, byBudget));
 }

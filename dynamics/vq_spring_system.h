@@ -21,7 +21,7 @@
 //  - a frame whose step leaves a particle's position not finite (or beyond 1e100) takes that
 //    particle back to where the frame started and stops its motion, so positions stay finite;
 //  - a spring whose two particles coincide has no direction to act along and moves nothing;
-//  - the snapshots are held within a memory budget (kCacheMemoryBudget): beyond it the cache
+//  - the snapshots are held within a memory budget (cacheMemoryBudget): beyond it the cache
 //    counts as full, which costs re-simulation when jumping back, never a different result;
 //  - the cache interval is at least 1.
 
@@ -152,7 +152,7 @@ class vqSpringSystem : public CommandEnabler {
     // Asked before every frame with (0, frames of the run, 0); true stops the run.
     using AbortCallback = std::function<bool(int, int, int)>;
 
-    // Snapshots beyond this many bytes count as a full cache.
+    // Snapshots beyond this many bytes count as a full cache (the default of cacheMemoryBudget).
     static constexpr int64_t kCacheMemoryBudget = int64_t(512) << 20;
     // Runs of more frames than this show the wait cursor.
     static constexpr int kBusyCursorFrames = 200;
@@ -283,6 +283,7 @@ class vqSpringSystem : public CommandEnabler {
     vqCachedFrameArray cache;
     int32_t cacheInterval = 30;
     int32_t cacheLimit = 200;  // negative: no limit
+    int64_t cacheMemoryBudget = kCacheMemoryBudget;
     vqTriangleArray triangles;
     Matrix4Array colliderInverseMatrices;
     Matrix4Array colliderMatrices;
@@ -304,6 +305,9 @@ class vqSpringSystem : public CommandEnabler {
     uint8_t preRolling = 0;
     uint8_t ignorePins = 0;
     AbortCallback abortCallback;
+    // Whether the particle-particle pass finds its candidates through a grid of the start
+    // positions (the same collisions, found faster) or by visiting every particle.
+    bool collisionGrid = true;
 
   protected:
     // Every field to its default.
