@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int kParallelParticles = 4096;
 const Vector3 kDefaultGravity{0.0, -9.8, 0.0};
 
 Vector3 sub(const Vector3& a, const Vector3& b) {
@@ -377,7 +376,7 @@ void vqFlag::updateDerivedData() {
     const int C = columns, R = rows;
     if (workingParticles.count() < C * R) return;
     vqParticle* particles = workingParticles.data();
-#pragma omp parallel for schedule(static) if (C * R >= kParallelParticles)
+#pragma omp parallel for schedule(static) if (C * R >= parallelParticles)
     for (int v = 0; v < R; ++v) {
         for (int u = 0; u < C; ++u) {
             const Vector3& left = particles[v * C + std::max(u - 1, 0)].position;
@@ -412,7 +411,7 @@ void vqFlag::blendWith(const vqParticleArray& from, double w) {
     const int n = std::min(from.count(), workingParticles.count());
     vqParticle* particles = workingParticles.data();
     const vqParticle* copy = from.data();
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if (n >= parallelParticles)
     for (int i = 0; i < n; ++i) {
         vqParticle& p = particles[i];
         for (int k = 0; k < 3; ++k) {
@@ -430,7 +429,8 @@ int vqFlag::simulateToFrame(int frame, bool restart, bool simulate, int* /*resto
     auto loopValue = [this](int value, const char* name) {
         if (value < -kMaxLoopFrames || value > kMaxLoopFrames) {
             char text[120];
-            std::snprintf(text, sizeof text, "%s was held within -1000000 ... 1000000.", name);
+            std::snprintf(text, sizeof text, "%s was held within -%d ... %d.", name,
+                          kMaxLoopFrames, kMaxLoopFrames);
             addNote(text);
             return int64_t(std::clamp(value, -kMaxLoopFrames, kMaxLoopFrames));
         }
@@ -479,7 +479,8 @@ int vqFlag::simulateToFrame(int frame, bool restart, bool simulate, int* /*resto
     if (frame <= P || flatten <= 0.0) return result;
     const vqParticleArray animated = workingParticles;
     result = baseSimulate(0, restart, simulate);
-    blendWith(animated, 1.0 - flatten * 0.01);
+    // Flatten 100 keeps the flat state, 0 the animated one.
+    blendWith(animated, flatten * 0.01);
     return result;
 }
 

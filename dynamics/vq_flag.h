@@ -38,10 +38,10 @@
 
 class vqFlag : public vqSpringSystem {
   public:
-    static constexpr int kMaxGridSide = 512;
+    static constexpr int kMaxGridSide = 256;
     static constexpr int kMaxRelaxationPasses = 1000;
     static constexpr int kMaxPreRollFrames = 100000;
-    static constexpr int kMaxLoopFrames = 1000000;
+    static constexpr int kMaxLoopFrames = 100000;
     static constexpr double kMaxForce = 1e6;
 
     // Built from the unit (not owned; it must outlive the flag). A null unit builds from a

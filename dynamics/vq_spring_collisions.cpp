@@ -266,6 +266,131 @@ void vqSpringSystem::particleCandidates(const Vector3& p, IntArray& out) const {
     std::sort(out.begin(), out.end());
 }
 
+bool vqSpringSystem::pushPass(int i, Vector3& candidate) {
+    bool pushed = false;
+    if (!triangleGridValid_) {
+        for (const vqTriangle& t : triangles) {
+            if (pushParticle(t, i, candidate, thickness, squaredRadius)) pushed = true;
+        }
+        return pushed;
+    }
+    IntArray list;
+    int after = -1;
+    for (;;) {
+        triangleCandidates(candidate, after, list);
+        bool moved = false;
+        for (int t : list) {
+            if (pushParticle(triangles[t], i, candidate, thickness, squaredRadius)) {
+                pushed = moved = true;
+                after = t;
+                break;
+            }
+        }
+        if (!moved) return pushed;
+    }
+}
+
+void vqSpringSystem::buildTriangleGrid() {
+    triangleGridValid_ = false;
+    const int n = workingParticles.count();
+    if (!collisionGrid || triangles.isEmpty() || !(thickness > 0.0) || !std::isfinite(thickness))
+        return;
+    // The reach, with a margin for the rounding of the push tests.
+    double largest = thickness;
+    for (const vqParticle& p : workingParticles) {
+        for (double c : p.start)
+            if (std::isfinite(c)) largest = std::max(largest, std::fabs(c));
+    }
+    triangleReach_ = 2.0 * thickness + 1e-9 * largest + 1e-12;
+    triangleCell_ = triangleReach_;
+    triangleKeys_.setCount(0);
+    triangleCells_.setCount(0);
+    alwaysTriangles_.setCount(0);
+    // (key, triangle) pairs, sorted together through an index.
+    PtrArray<uint64_t> keys;
+    IntArray owners;
+    constexpr int64_t kMostCellsAnAxis = 8;
+    for (int t = 0; t < triangles.count(); ++t) {
+        const vqTriangle& tri = triangles[t];
+        const int ids[3] = {tri.i0, tri.i1, tri.i2};
+        bool valid = true;
+        for (int v : ids)
+            valid = valid && v >= 0 && v < n;
+        if (!valid) continue;  // pushParticle would not read it either way; keep the plain order
+        if (tri.vertexMask != 0) {
+            alwaysTriangles_.append(t);
+            continue;
+        }
+        Bounds3D box;
+        for (int v : ids)
+            box.extend(workingParticles[v].start);
+        const int64_t x0 = cellOf(box.minX, triangleCell_), x1 = cellOf(box.maxX, triangleCell_);
+        const int64_t y0 = cellOf(box.minY, triangleCell_), y1 = cellOf(box.maxY, triangleCell_);
+        const int64_t z0 = cellOf(box.minZ, triangleCell_), z1 = cellOf(box.maxZ, triangleCell_);
+        const bool finite = std::isfinite(box.minX + box.maxX + box.minY + box.maxY + box.minZ +
+                                          box.maxZ);
+        if (!finite || x1 - x0 >= kMostCellsAnAxis || y1 - y0 >= kMostCellsAnAxis ||
+            z1 - z0 >= kMostCellsAnAxis) {
+            alwaysTriangles_.append(t);
+            continue;
+        }
+        for (int64_t x = x0; x <= x1; ++x)
+            for (int64_t y = y0; y <= y1; ++y)
+                for (int64_t z = z0; z <= z1; ++z) {
+                    keys.append(cellKey(x, y, z));
+                    owners.append(t);
+                }
+    }
+    IntArray order;
+    order.setCount(keys.count());
+    for (int k = 0; k < keys.count(); ++k)
+        order[k] = k;
+    std::sort(order.begin(), order.end(), [&keys, &owners](int a, int b) {
+        return keys[a] != keys[b] ? keys[a] < keys[b] : owners[a] < owners[b];
+    });
+    triangleKeys_.setCount(keys.count());
+    triangleCells_.setCount(keys.count());
+    for (int k = 0; k < keys.count(); ++k) {
+        triangleKeys_[k] = keys[order[k]];
+        triangleCells_[k] = owners[order[k]];
+    }
+    triangleGridValid_ = true;
+}
+
+void vqSpringSystem::triangleCandidates(const Vector3& point, int after, IntArray& out) const {
+    out.setCount(0);
+    const int64_t x0 = cellOf(point[0] - triangleReach_, triangleCell_);
+    const int64_t x1 = cellOf(point[0] + triangleReach_, triangleCell_);
+    const int64_t y0 = cellOf(point[1] - triangleReach_, triangleCell_);
+    const int64_t y1 = cellOf(point[1] + triangleReach_, triangleCell_);
+    const int64_t z0 = cellOf(point[2] - triangleReach_, triangleCell_);
+    const int64_t z1 = cellOf(point[2] + triangleReach_, triangleCell_);
+    const uint64_t* keys = triangleKeys_.data();
+    const int n = triangleKeys_.count();
+    if (x1 - x0 <= 3 && y1 - y0 <= 3 && z1 - z0 <= 3) {
+        for (int64_t x = x0; x <= x1; ++x)
+            for (int64_t y = y0; y <= y1; ++y)
+                for (int64_t z = z0; z <= z1; ++z) {
+                    const uint64_t key = cellKey(x, y, z);
+                    for (const uint64_t* k = std::lower_bound(keys, keys + n, key);
+                         k != keys + n && *k == key; ++k) {
+                        const int t = triangleCells_[int(k - keys)];
+                        if (t > after) out.append(t);
+                    }
+                }
+    } else {
+        // A point the cells cannot place (not a number, or beyond the cells' range): every
+        // triangle.
+        for (int k = 0; k < n; ++k)
+            if (triangleCells_[k] > after) out.append(triangleCells_[k]);
+    }
+    for (int t : alwaysTriangles_)
+        if (t > after) out.append(t);
+    std::sort(out.begin(), out.end());
+    int* last = std::unique(out.begin(), out.end());
+    out.setCount(int(last - out.begin()));
+}
+
 void vqSpringSystem::refreshTrianglesOf(int i) {
     if (triangleIndexCount_ != triangles.count() || i + 1 >= triangleStarts_.count()) {
         for (vqTriangle& t : triangles) {
@@ -321,13 +446,8 @@ void vqSpringSystem::resolveCollisions(Vector3& out, int i, const Vector3& start
     } else if (collisionMode == kCollideTriangles && triangles.count() > 0) {
         bool pushedInPass = true;
         for (int pass = 0; pass < 5 && pushedInPass; ++pass) {
-            pushedInPass = false;
-            for (const vqTriangle& t : triangles) {
-                if (pushParticle(t, i, out, thickness, squaredRadius)) {
-                    pushedInPass = true;
-                    changed = true;
-                }
-            }
+            pushedInPass = pushPass(i, out);
+            if (pushedInPass) changed = true;
         }
         // The particle's own triangles take their boxes from the frame's normals; the pushes
         // above never read them (a particle is never pushed by its own triangles).

@@ -13,10 +13,6 @@
 
 namespace {
 
-// Particle loops run in parallel from this many particles on; below it a thread team costs more
-// than the loop.
-constexpr int kParallelParticles = 4096;
-
 // Positions beyond this are taken as a diverged simulation.
 constexpr double kDivergedCoordinate = 1e100;
 
@@ -356,7 +352,7 @@ void vqSpringSystem::integrate() {
     vqParticle* particles = workingParticles.data();
     const double dt = timeStep, dt2 = timeStep * timeStep, carry = 1.0 - damping;
     const bool honourPins = !ignorePins;
-#pragma omp parallel for schedule(static) if (n >= kParallelParticles)
+#pragma omp parallel for schedule(static) if (n >= parallelParticles)
     for (int i = 0; i < n; ++i) {
         vqParticle& p = particles[i];
         if (honourPins && p.pinned) continue;
@@ -411,6 +407,8 @@ void vqSpringSystem::resolveAllCollisions() {
             triangleIndexCount_ = triangles.count();
         }
     }
+    triangleGridValid_ = false;
+    if (collisionMode == kCollideTriangles && !preRolling) buildTriangleGrid();
     bool changed = false;
     Vector3 scratch;
     for (int i = 0; i < n; ++i) {
@@ -419,6 +417,7 @@ void vqSpringSystem::resolveAllCollisions() {
         resolveCollisions(scratch, i, start, current, changed);
     }
     gridValid_ = false;
+    triangleGridValid_ = false;
     for (vqParticle& p : workingParticles) {
         if (p.collisionCount > 0) {
             for (int k = 0; k < 3; ++k)
@@ -460,8 +459,11 @@ void vqSpringSystem::stepFrame(int frame) {
         p.start = p.position;
     }
     applyFrameForces(frame, 1);
-    for (vqParticle& p : workingParticles)
-        applyParticleForce(p, frame);
+    const int n = workingParticles.count();
+    vqParticle* particles = workingParticles.data();
+#pragma omp parallel for schedule(static) if (n >= parallelParticles)
+    for (int i = 0; i < n; ++i)
+        applyParticleForce(particles[i], frame);
     if (!preRolling && collisionMode == kCollideTriangles) {
         for (vqTriangle& t : triangles)
             updateBounds(t, thickness);

@@ -154,6 +154,7 @@ class vqSpringSystem : public CommandEnabler {
 
     // Snapshots beyond this many bytes count as a full cache (the default of cacheMemoryBudget).
     static constexpr int64_t kCacheMemoryBudget = int64_t(512) << 20;
+    static constexpr int32_t kParallelParticles = 16384;
     // Runs of more frames than this show the wait cursor.
     static constexpr int kBusyCursorFrames = 200;
 
@@ -305,9 +306,12 @@ class vqSpringSystem : public CommandEnabler {
     uint8_t preRolling = 0;
     uint8_t ignorePins = 0;
     AbortCallback abortCallback;
-    // Whether the particle-particle pass finds its candidates through a grid of the start
-    // positions (the same collisions, found faster) or by visiting every particle.
+    // Whether the collision passes find their candidates through grids of the frame's start
+    // positions (the same collisions, found faster) or by visiting every particle and triangle.
     bool collisionGrid = true;
+    // Loops over at least this many particles run on all cores; below it a thread team costs
+    // more than the loop saves. The results are the same either way.
+    int32_t parallelParticles = kParallelParticles;
 
   protected:
     // Every field to its default.
@@ -344,6 +348,19 @@ class vqSpringSystem : public CommandEnabler {
     void buildParticleGrid();
     void particleCandidates(const Vector3& point, IntArray& out) const;
     void refreshTrianglesOf(int i);
+    // The particle-triangle search. A triangle can push a candidate position only when the
+    // position lies within twice the skin of the box of the triangle's frame starts (its skin
+    // faces and border edges lie within one skin of them, and a face push moves along at most
+    // one skin), or when it has a corner vertex (whose test reads the corner's current position).
+    // A grid of the triangles' start boxes, made once per pass (the starts do not change during
+    // it), gives every triangle that can push; they are tried in ascending order as the plain
+    // loop tries them, and after a push the search starts again from the new position for the
+    // triangles after the one that pushed, so the pushes are exactly those of the plain loop.
+    void buildTriangleGrid();
+    // The triangles after `after` that can push the point, ascending.
+    void triangleCandidates(const Vector3& point, int after, IntArray& out) const;
+    // The pushes of one pass over the triangles for particle i; true when one pushed.
+    bool pushPass(int i, Vector3& candidate);
 
     AStringArray notes_;
     uint32_t changeCounter_ = 0;
@@ -357,4 +374,12 @@ class vqSpringSystem : public CommandEnabler {
     IntArray triangleStarts_;
     IntArray triangleList_;
     int triangleIndexCount_ = -1;
+    // The triangle grid: (cell key, triangle) pairs sorted, the triangles always tried, the cell
+    // size and the reach (twice the skin, with a margin for rounding).
+    PtrArray<uint64_t> triangleKeys_;
+    IntArray triangleCells_;
+    IntArray alwaysTriangles_;
+    double triangleCell_ = 0.0;
+    double triangleReach_ = 0.0;
+    bool triangleGridValid_ = false;
 };

@@ -85,8 +85,12 @@ TEST(VqSpringTest, RelaxationFollowsTheBandRule) {
         particles[1].position = {c.distance, 0, 0};
         Vector3 outA{-7, -7, -7}, outB{-7, -7, -7};
         EXPECT_EQ(spring.satisfyInto(particles, 1.0 / 30, c.force, outA, outB), c.result);
-        if (c.result && (c.force || !c.pinA)) EXPECT_NEAR(outA[0], c.newA, 1e-12) << c.what;
-        if (c.result && (c.force || !c.pinB)) EXPECT_NEAR(outB[0], c.newB, 1e-12) << c.what;
+        if (c.result && (c.force || !c.pinA)) {
+            EXPECT_NEAR(outA[0], c.newA, 1e-12) << c.what;
+        }
+        if (c.result && (c.force || !c.pinB)) {
+            EXPECT_NEAR(outB[0], c.newB, 1e-12) << c.what;
+        }
     }
 }
 
