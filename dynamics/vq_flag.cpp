@@ -7,14 +7,13 @@
 #include "core/command_io.h"
 #include "core/matrix_ops.h"
 #include "core/vector_ops.h"
+#include "geometry/vector_helpers.h"
 
 namespace {
 
 const Vector3 kDefaultGravity{0.0, -9.8, 0.0};
 
-Vector3 sub(const Vector3& a, const Vector3& b) {
-    return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-}
+constexpr auto sub = subtractVectors3;
 
 bool finiteVector(const Vector3& v) {
     return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]);

@@ -7,20 +7,15 @@
 #include "core/matrix_ops.h"
 #include "core/vector_ops.h"
 #include "dynamics/vq_spring_system.h"
+#include "geometry/vector_helpers.h"
 
 namespace {
 
-Vector3 sub(const Vector3& a, const Vector3& b) {
-    return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-}
-Vector3 add(const Vector3& a, const Vector3& b) {
-    return {a[0] + b[0], a[1] + b[1], a[2] + b[2]};
-}
+constexpr auto sub = subtractVectors3;
+constexpr auto add = addVectors3;
+constexpr auto dot = dotVector3;
 Vector3 scale(const Vector3& a, double s) {
     return {a[0] * s, a[1] * s, a[2] * s};
-}
-double dot(const Vector3& a, const Vector3& b) {
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 
 // Grid cells are addressed by 21 bits an axis; coordinates beyond are clamped, which only puts

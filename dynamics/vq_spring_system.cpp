@@ -10,6 +10,7 @@
 #include "core/command_io.h"
 #include "core/matrix_ops.h"
 #include "core/vector_ops.h"
+#include "geometry/vector_helpers.h"
 
 namespace {
 
@@ -29,9 +30,7 @@ bool finiteMatrix(const Matrix4& m) {
     return true;
 }
 
-Vector3 add(const Vector3& a, const Vector3& b) {
-    return {a[0] + b[0], a[1] + b[1], a[2] + b[2]};
-}
+constexpr auto add = addVectors3;
 
 // The working particles take the record's state element by element, so that their pinned bytes
 // stay whatever the block's capacity.

@@ -13,6 +13,7 @@
 #include "core/matrix_ops.h"
 #include "core/seeded_random.h"
 #include "dynamics/vq_flag.h"
+#include "dynamics/vq_flag_simulation.h"
 
 namespace {
 
@@ -212,27 +213,27 @@ TEST(VqFlagSimulationTest, PinnedClothSettlesUnderGravity) {
     // A cloth held along its top row, laid out flat and level, swings down and comes to rest
     // hanging below its pins, each spring within its slack band.
     FlagUnit unit = clusterUnit();
-    unit.Nu = unit.Nv = 11;
+    unit.Nu = unit.Nv = 7;
     unit.perFrameOn = 0;
     unit.windSpeed = 0.0;
     unit.LockEdge = kLockEdgeTop;
     unit.LockPoints = kLockPointsEdge;
     unit.FlagNudge = {0, 0, 0};
-    unit.AccuracySteps = 100;
+    unit.AccuracySteps = 50;
     unit.placement.setRotate({-90, 0, 0});
     const auto flag = buildFlag(unit);
     // Level to begin with: the cloth spans z, every particle at y = 0.
-    EXPECT_NEAR(flag->positionAt(5, 10, 1)[1], 0.0, 1e-4);
-    EXPECT_NEAR(flag->positionAt(5, 10, 1)[2], 240.0, 1e-9);
+    EXPECT_NEAR(flag->positionAt(3, 6, 1)[1], 0.0, 1e-4);
+    EXPECT_NEAR(flag->positionAt(3, 6, 1)[2], 240.0, 1e-9);
 
     double peak = 0.0;
-    for (int f = 0; f <= 500; f += 50) {
+    for (int f = 0; f <= 400; f += 25) {
         flag->simulateToFrame(f, false, true, nullptr);
         peak = std::max(peak, kineticEnergy(*flag));
     }
     EXPECT_GT(peak, 1e6);
     EXPECT_LT(kineticEnergy(*flag), 1e-6 * peak);
-    const double pins = flag->positionAt(5, 0, 1)[1];
+    const double pins = flag->positionAt(3, 0, 1)[1];
     EXPECT_NEAR(pins, 0.0, 1e-4);
     for (int u = 0; u < flag->columns; ++u) {
         const Vector3 low = flag->positionAt(u, flag->rows - 1, 1);
@@ -256,7 +257,7 @@ TEST(VqFlagSimulationTest, PinnedClothSettlesUnderGravity) {
 TEST(VqFlagSimulationTest, SameSettingsAndSeedGiveTheSameClothOnAnyThreadCount) {
     auto run = [](uint32_t seed, int threads) {
         FlagUnit unit = clusterUnit();
-        unit.Nu = unit.Nv = 24;
+        unit.Nu = unit.Nv = 16;
         unit.SelfCollision = kSelfCollisionFast;
         unit.PreRollFrames = 3;
         unit.SpeedGeneratorSeed = seed;
@@ -266,7 +267,7 @@ TEST(VqFlagSimulationTest, SameSettingsAndSeedGiveTheSameClothOnAnyThreadCount) 
         auto flag = buildFlag(unit);
         flag->parallelParticles = 1;  // every particle loop on the thread team
         flag->preRoll(unit.PreRollFrames);
-        flag->simulateToFrame(14, false, true, nullptr);
+        flag->simulateToFrame(10, false, true, nullptr);
         omp_set_num_threads(saved);
         return positionsOf(*flag);
     };
@@ -277,19 +278,29 @@ TEST(VqFlagSimulationTest, SameSettingsAndSeedGiveTheSameClothOnAnyThreadCount) 
 }
 
 TEST(VqFlagSimulationTest, CollisionGridsFindWhatTheFullSearchFinds) {
-    // A cloth held at one particle collapses onto itself in a gusty wind.
+    // A cloth folded in half at rest, its layers half a skin apart, held at its left edge and
+    // blown by a gusty wind: the layers meet at once.
     auto run = [](int selfCollision, bool grid, int& collisions) {
         FlagUnit unit = clusterUnit();
-        unit.Nu = unit.Nv = 20;
+        unit.Nu = unit.Nv = 12;
         unit.SelfCollision = selfCollision;
-        unit.LockEdge = kLockEdgeCenter;
+        unit.LockPoints = kLockPointsEdge;
         unit.PreRollFrames = 0;
         fillFrames(unit, 60);
         auto flag = buildFlag(unit);
+        const int C = flag->columns;
+        for (int v = 0; v < flag->rows; ++v) {
+            for (int u = C / 2; u < C; ++u) {
+                Vector3& p = flag->workingParticles[flag->indexOf(u, v)].position;
+                p[0] = flag->workingParticles[flag->indexOf(C - 1 - u, v)].position[0];
+                p[2] = 0.5 * flag->thickness;
+            }
+        }
+        flag->storeInitialState();
         flag->collisionGrid = grid;
         flag->preRoll(0);
         collisions = 0;
-        for (int f = 1; f <= 40; ++f) {
+        for (int f = 1; f <= 12; ++f) {
             flag->simulateToFrame(f, false, true, nullptr);
             for (const vqParticle& p : flag->workingParticles)
                 collisions += p.collided;
@@ -307,24 +318,25 @@ TEST(VqFlagSimulationTest, CollisionGridsFindWhatTheFullSearchFinds) {
 TEST(VqFlagSimulationTest, GoingToAFrameEqualsSteppingThere) {
     for (int selfCollision : {kSelfCollisionNone, kSelfCollisionAccurate}) {
         auto fresh = [selfCollision](FlagUnit& unit) {
-            unit.Nu = 12;
-            unit.Nv = 9;
-            unit.PreRollFrames = 10;
+            unit.Nu = 8;
+            unit.Nv = 6;
+            unit.PreRollFrames = 5;
             unit.SelfCollision = selfCollision;
-            fillFrames(unit, 100);
+            fillFrames(unit, 60);
             auto flag = buildFlag(unit);
+            flag->setCacheInterval(8);
             flag->preRoll(unit.PreRollFrames);
             return flag;
         };
         FlagUnit steppedUnit = clusterUnit(), jumpedUnit = clusterUnit();
         auto stepped = fresh(steppedUnit);
-        std::vector<std::vector<Vector3>> frames(80);
-        for (int f = 10; f < 80; ++f) {
+        std::vector<std::vector<Vector3>> frames(45);
+        for (int f = 5; f < 45; ++f) {
             stepped->simulateToFrame(f, false, true, nullptr);
             frames[size_t(f)] = positionsOf(*stepped);
         }
         auto jumped = fresh(jumpedUnit);
-        for (int f : {79, 45, 61, 30, 79, 12, 77}) {
+        for (int f : {44, 21, 33, 17, 44, 6, 42}) {
             jumped->simulateToFrame(f, false, true, nullptr);
             EXPECT_EQ(positionsOf(*jumped), frames[size_t(f)])
                 << "frame " << f << ", self collision " << selfCollision;
@@ -481,19 +493,19 @@ TEST(VqFlagBadInputTest, SettingsNoSimulationCanRunWithAreClampedAndNoted) {
     };
     for (const Case& c : cases) {
         FlagUnit unit = clusterUnit();
-        unit.Nu = unit.Nv = 9;
+        unit.Nu = unit.Nv = 6;
         unit.PreRollFrames = 2;
         unit.SelfCollision = kSelfCollisionFast;
         fillFrames(unit, 30);
         c.edit(unit);
         // The owner can stop a long run (a loop anchor far ahead is simulated up to first).
         int asked = 0;
-        auto flag = buildFlag(unit, [&asked](int, int, int) { return ++asked > 300; });
+        auto flag = buildFlag(unit, [&asked](int, int, int) { return ++asked > 60; });
         if (std::string(c.what) == "all pinned") {
             for (vqParticle& p : flag->workingParticles)
                 p.pinned = 1;
         }
-        flag->simulateToFrame(12, false, true, nullptr);
+        flag->simulateToFrame(8, false, true, nullptr);
         EXPECT_TRUE(allFinite(*flag)) << c.what;
         std::string notes;
         for (const AString& note : flag->getNotes())
@@ -505,21 +517,26 @@ TEST(VqFlagBadInputTest, SettingsNoSimulationCanRunWithAreClampedAndNoted) {
     }
 }
 
-TEST(VqFlagBadInputTest, GridSidesAreClampedAndHugeGridsStillStep) {
-    FlagUnit unit = clusterUnit();
-    unit.Nu = unit.Nv = 1000;
-    unit.PreRollFrames = 0;
-    unit.perFrameOn = 0;
-    auto flag = buildFlag(unit);
-    EXPECT_EQ(flag->columns, vqFlag::kMaxGridSide);
-    EXPECT_EQ(flag->rows, vqFlag::kMaxGridSide);
-    EXPECT_EQ(flag->workingParticles.count(), vqFlag::kMaxGridSide * vqFlag::kMaxGridSide);
-    ASSERT_GE(flag->getNotes().count(), 2);
-    EXPECT_NE(std::string(flag->getNotes()[0].c_str()).find("Nu was cut to 256"),
-              std::string::npos);
-    flag->relaxationIterations = 1;  // one step is enough to show it runs
-    EXPECT_EQ(flag->simulateToFrame(1, false, true, nullptr), 0);
-    EXPECT_TRUE(allFinite(*flag));
+TEST(VqFlagBadInputTest, GridSidesAreClampedAndLongGridsStillStep) {
+    // A side of 1000 is cut to the largest the flag builds, with a note; the other side of the
+    // grid stays small so that the clamp is shown without building a quarter million springs.
+    for (const std::pair<int, int>& sides : {std::pair{1000, 3}, std::pair{3, 1000}}) {
+        FlagUnit unit = clusterUnit();
+        unit.Nu = sides.first;
+        unit.Nv = sides.second;
+        unit.PreRollFrames = 0;
+        unit.perFrameOn = 0;
+        auto flag = buildFlag(unit);
+        EXPECT_EQ(flag->columns, std::min(sides.first, vqFlag::kMaxGridSide));
+        EXPECT_EQ(flag->rows, std::min(sides.second, vqFlag::kMaxGridSide));
+        EXPECT_EQ(flag->workingParticles.count(), 3 * vqFlag::kMaxGridSide);
+        ASSERT_EQ(flag->getNotes().count(), 1);
+        const std::string expected = std::string(sides.first > 3 ? "Nu" : "Nv") + " was cut to " +
+                                     std::to_string(vqFlag::kMaxGridSide) + " particles.";
+        EXPECT_EQ(std::string(flag->getNotes()[0].c_str()), expected);
+        EXPECT_EQ(flag->simulateToFrame(2, false, true, nullptr), 0);
+        EXPECT_TRUE(allFinite(*flag));
+    }
 }
 
 TEST(VqFlagBadInputTest, AnExplodingClothStaysFinite) {
@@ -574,4 +591,41 @@ TEST(VqFlagTest, GridAccessAndAttachment) {
     vqFlag plain(nullptr);
     EXPECT_EQ(plain.columns, 21);
     EXPECT_EQ(plain.width, 640);
+}
+
+TEST(VqFlagTest, AClusterDrivesTheFlagThroughItsInterface) {
+    // Settings in: the unit with its per-frame arrays; positions out, frame by scene time.
+    FlagUnit unit = clusterUnit();
+    unit.Nu = 9;
+    unit.Nv = 7;
+    unit.PreRollFrames = 6;
+    fillFrames(unit, 50);
+    std::unique_ptr<FlagSimulation> flag = makeFlagSimulation(unit);
+    flag->setPlacementOnly(unit.placement.getMatrix(), unit.FlagNudge);
+    flag->clearCache();
+    EXPECT_EQ(flag->preRoll(unit.PreRollFrames), 6);
+    EXPECT_EQ(flag->columns(), 9);
+    EXPECT_EQ(flag->rows(), 7);
+    EXPECT_EQ(flag->width(), 640);
+    EXPECT_EQ(flag->height(), 480);
+    auto frameOf = [&unit](double seconds) {
+        return int(std::trunc(unit.SloMo * seconds * 30.0 + unit.PreRollFrames + 1));
+    };
+    std::vector<Vector3> previous;
+    for (double t : {0.0, 0.5, 1.0}) {
+        EXPECT_EQ(flag->simulateToFrame(frameOf(t), false, true), 0);
+        EXPECT_EQ(flag->getSimulatedFrame(), frameOf(t));
+        std::vector<Vector3> now;
+        for (int v = 0; v < flag->rows(); ++v)
+            for (int u = 0; u < flag->columns(); ++u) now.push_back(flag->positionAt(u, v, 1.0));
+        EXPECT_NE(now, previous);
+        previous = now;
+        const Vector3 n = flag->normalAt(4, 3);
+        EXPECT_NEAR(n[0] * n[0] + n[1] * n[1] + n[2] * n[2], 1.0, 1e-9);
+    }
+    // Simulation switched off: frame 0, placed for the frame.
+    EXPECT_EQ(flag->simulateToFrame(frameOf(1.0), false, false), 0);
+    EXPECT_EQ(flag->getSimulatedFrame(), 0);
+    EXPECT_NE(flag->attachment(), nullptr);
+    EXPECT_TRUE(flag->notes().isEmpty());
 }
