@@ -1,7 +1,9 @@
 // Simulating a cloth flag: frame steps per second for square grids from 16 x 16 to 256 x 256
 // particles, without self collision and with each of the two self-collision tests, on one thread
 // and on all cores. Without self collision the cost per particle stays flat as the grid grows
-// (the "ns_per_particle" counter): the frame step is linear in the particles.
+// (the "ns_per_particle" counter): the frame step is linear in the particles. The self-collision
+// tests find their candidates through grids of the frame's start positions, so they stay close to
+// linear too (a plain search would be quadratic: vqSpringSystem::collisionGrid off).
 //
 // Each iteration is one frame step of a flag already in motion (gusty wind from the unit's seed,
 // the left edge pinned at three points, seven relaxation passes), cache snapshots included.
@@ -88,7 +90,9 @@ BENCHMARK(fast1)->Name("cloth/fast_self_collision/1_thread")->Arg(64)->Arg(256)
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(fastAll)->Name("cloth/fast_self_collision/all_cores")->Arg(64)->Arg(256)
     ->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(accurate1)->Name("cloth/accurate_self_collision/1_thread")->Arg(16)->Arg(32)->Arg(64)
+BENCHMARK(fast1)->Name("cloth/fast_self_collision/1_thread")->Arg(16)->Arg(32)->Arg(128)
     ->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(accurateAll)->Name("cloth/accurate_self_collision/all_cores")->Arg(64)
+BENCHMARK(accurate1)->Name("cloth/accurate_self_collision/1_thread")->RangeMultiplier(2)
+    ->Range(16, 256)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(accurateAll)->Name("cloth/accurate_self_collision/all_cores")->Arg(64)->Arg(256)
     ->Unit(benchmark::kMillisecond)->UseRealTime();
