@@ -14,6 +14,7 @@
 #include "core/seeded_random.h"
 #include "dynamics/vq_flag.h"
 #include "dynamics/vq_flag_simulation.h"
+#include "tests/support/keyword_blocks.h"
 
 namespace {
 
@@ -628,4 +629,54 @@ TEST(VqFlagTest, AClusterDrivesTheFlagThroughItsInterface) {
     EXPECT_EQ(flag->getSimulatedFrame(), 0);
     EXPECT_NE(flag->attachment(), nullptr);
     EXPECT_TRUE(flag->notes().isEmpty());
+}
+
+TEST(VqFlagSimulationTest, LoopPreparationEndsWhenTheCacheIsFull) {
+    // The frames up to the loop's anchor are cached first; a cache that cannot take them must not
+    // stall that preparation.
+    FlagUnit unit = clusterUnit();
+    unit.Nu = unit.Nv = 4;
+    unit.PreRollFrames = 2;
+    unit.LoopOn = 1;
+    unit.LoopAnchor = 100;
+    unit.LoopRepeat = 140;
+    fillFrames(unit, 200);
+    auto flag = buildFlag(unit);
+    flag->cacheLimit = 1;
+    flag->preRoll(unit.PreRollFrames);
+    EXPECT_EQ(flag->simulateToFrame(20, false, true, nullptr), 0);
+    EXPECT_EQ(flag->cache.count(), 1);
+    EXPECT_TRUE(allFinite(*flag));
+}
+
+TEST(VqFlagSimulationTest, AnAbortStopsThePreRoll) {
+    FlagUnit unit = clusterUnit();
+    unit.Nu = unit.Nv = 4;
+    int asked = 0;
+    auto flag = buildFlag(unit, [&asked](int, int, int) { return ++asked > 5; });
+    // Frames 0 to 4 are stepped, the sixth is refused: the state says frame 4.
+    EXPECT_EQ(flag->preRoll(50), 4);
+    EXPECT_EQ(flag->getSimulatedFrame(), 4);
+    EXPECT_EQ(flag->preRolling, 0);
+}
+
+TEST(VqFlagTest, SimulationRecordsAreEndOnlyBlocks) {
+    FlagUnit unit = clusterUnit();
+    vqFlag flag(&unit);
+    vqParticle particle;
+    vqSpring spring;
+    for (CommandEnabler* record : std::initializer_list<CommandEnabler*>{&flag, &particle, &spring}) {
+        const std::string name = record->getClassName();
+        EXPECT_EQ(blockText(*record), "begin " + name + "\nend " + name + "\n");
+        const LoadResult load = readBlockInto(blockText(*record), *record);
+        EXPECT_EQ(load.failures, 0) << name;
+        EXPECT_EQ(load.finalDepth, 1) << name;
+        EXPECT_EQ(readBlockInto("begin " + name + "\nend Other\n", *record).failures, 1) << name;
+    }
+    // The base's defaults under the flag's own.
+    EXPECT_EQ(flag.cacheInterval, 30);
+    EXPECT_EQ(flag.cacheLimit, 200);
+    EXPECT_EQ(flag.windSpeed, 11.0);
+    EXPECT_EQ(flag.gravity, (Vector3{0, -9.8, 0}));
+    EXPECT_EQ(flag.simulatedFrame, -1);
 }
