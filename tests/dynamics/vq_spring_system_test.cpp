@@ -5,9 +5,11 @@
 
 #include <cmath>
 
+#include "core/busy_cursor.h"
 #include "core/matrix_ops.h"
 #include "dynamics/vq_spring_system.h"
 #include "tests/dynamics/closed_meshes.h"
+#include "tests/support/busy_cursor_recorder.h"
 
 namespace {
 
@@ -435,4 +437,19 @@ TEST(VqSpringSystemTest, CacheLimitsAndMeanDistance) {
     budgeted.simulateToFrame(3, false, true, nullptr);
     budgeted.simulateToFrame(5, false, true, nullptr);
     EXPECT_EQ(positionsOf(budgeted), at5);
+}
+
+TEST(VqSpringSystemTest, LongRunsShowTheProgressCursor) {
+    BusyCursorRecorder cursor;
+    ChainSystem s(2);
+    s.storeInitialState();
+    s.simulateToFrame(150, false, true, nullptr);
+    EXPECT_TRUE(cursor.shown.empty()) << "150 frames need no cursor";
+    s.simulateToFrame(400, false, true, nullptr);  // 250 frames: an image every 10 frames
+    ASSERT_EQ(cursor.shown.size(), 25u);
+    for (int id : cursor.shown) {
+        EXPECT_GE(id, BusyCursor::kProgressFirstCursorId);
+        EXPECT_LT(id, BusyCursor::kProgressFirstCursorId + BusyCursor::kFrameCount);
+    }
+    EXPECT_EQ(cursor.arrows, 1);
 }
