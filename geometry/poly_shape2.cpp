@@ -322,20 +322,19 @@ std::vector<int> weldInOrder(const Vector2Array& points, const std::vector<int>&
         const Vector2& p = points[order[i]];
         int best = -1;
         double bestDistance = 0.0;
+        // The three cells of each neighbouring column lie together in the sorted list.
         for (int64_t dx = -1; dx <= 1; ++dx) {
-            for (int64_t dy = -1; dy <= 1; ++dy) {
-                const Entry from = {entries[i].cx + dx, entries[i].cy + dy, 0};
-                for (auto it = std::lower_bound(sorted.begin(), sorted.end(), from);
-                     it != sorted.end() && it->cx == from.cx && it->cy == from.cy && it->rank < i;
-                     ++it) {
-                    if (!kept[it->rank]) continue;
-                    const int q = order[it->rank];
-                    const double d = distanceSquared(p, points[q]);
-                    if (!(d < limit)) continue;
-                    if (best < 0 || d < bestDistance || (d == bestDistance && q < best)) {
-                        bestDistance = d;
-                        best = q;
-                    }
+            const int64_t column = entries[i].cx + dx, lowRow = entries[i].cy - 1;
+            const Entry from = {column, lowRow, 0};
+            for (auto it = std::lower_bound(sorted.begin(), sorted.end(), from);
+                 it != sorted.end() && it->cx == column && it->cy <= lowRow + 2; ++it) {
+                if (it->rank >= i || !kept[it->rank]) continue;
+                const int q = order[it->rank];
+                const double d = distanceSquared(p, points[q]);
+                if (!(d < limit)) continue;
+                if (best < 0 || d < bestDistance || (d == bestDistance && q < best)) {
+                    bestDistance = d;
+                    best = q;
                 }
             }
         }
