@@ -47,13 +47,10 @@ const Workload& workload(int which) {
     Workload& load = loads[which];
     if (made[which]) return load;
     made[which] = true;
-    if (!std::filesystem::exists(kFonts[which].path)) return load;
-    const tolbrent::CharCodeArray codes = glyphfaces::printableCodes();
-    tolbrent::Font font(false, kFonts[which].kind, "Bench", kFonts[which].path,
-                        kFonts[which].kind == tolbrent::kFontFileType1 ? nullptr : &codes);
-    if (font.parseFailed) return load;
+    const auto font = glyphfaces::printableFont(kFonts[which], "Bench");
+    if (!font || font->parseFailed) return load;
     for (int code = 33; code < 127; ++code) {
-        InputProfile2 outline = *font.getGlyphOutline(code);
+        InputProfile2 outline = *font->getGlyphOutline(code);
         outline.scale(72.0, 72.0);
         ProfileGeometry flat;
         outline.flattenWithTolerance(false, false, kRenderTolerance, 40.0, flat);

@@ -118,14 +118,12 @@ class GlyphCaps : public ::testing::TestWithParam<int> {};
 
 TEST_P(GlyphCaps, PrintableCharacters) {
     const glyphfaces::FontFile& file = glyphfaces::kFonts[GetParam()];
-    if (!std::filesystem::exists(file.path)) GTEST_SKIP() << file.path << " is not installed";
-    const tolbrent::CharCodeArray codes = glyphfaces::printableCodes();
-    tolbrent::Font font(false, file.kind, "Test", file.path,
-                        file.kind == tolbrent::kFontFileType1 ? nullptr : &codes);
-    ASSERT_FALSE(font.parseFailed) << font.getErrorMessage();
+    const auto font = glyphfaces::printableFont(file, "Test");
+    if (!font) GTEST_SKIP() << file.path << " is not installed";
+    ASSERT_FALSE(font->parseFailed) << font->getErrorMessage();
     for (int code = 33; code < 127; ++code) {
         SCOPED_TRACE(std::string("character ") + char(code));
-        const ProfileGeometry flat = flattenedGlyph(*font.getGlyphOutline(code), kRenderTolerance);
+        const ProfileGeometry flat = flattenedGlyph(*font->getGlyphOutline(code), kRenderTolerance);
         PolyShape2Array faces;
         faces.append(PolyShape2());
         buildFaceMesh(FaceShapeOptions(), flat, faces[0]);
