@@ -179,3 +179,39 @@ TEST(GlyphCapsThroughPorts, RenderFaceAndCaps) {
     }
     setObjectXGeometryBuilders(previous);
 }
+
+// A lathe's caps through its ports: the perimeter's open curve runs from (2, -1) up to (3, 1),
+// so the face (a 2 x 1 plate) is capped scaled to a larger side of 4 at z = -1 facing +z and
+// scaled to 6 at z = 1 facing -z.
+TEST(GlyphCapsThroughPorts, LatheCapsAtThePerimeterEnds) {
+    ObjectXGeometryBuilderSet builders;
+    ObjectXGeometryBuilders* previous = setObjectXGeometryBuilders(&builders);
+    {
+        ExtrudedScene fixture;
+        makeRectProfile(fixture.scene, "Plate", 2, 1);
+        auto* path = new ProfileI(&fixture.scene, "Path");
+        path->getProfilePort()->setOutline(outlineOf({polyline({{2, -1}, {3, 1}})}));
+        auto* style = new ObjectXStyle(&fixture.scene, "Lathe");
+        style->setExtrusionStyle(ObjectXStyle::kLathe);
+        style->setPerimProfile("Path");
+        style->setDepth(2.0);
+        auto* object = new ObjectX(&fixture.scene, "Vase");
+        object->setFace("Plate");
+        object->setStyle("Lathe");
+
+        auto* caps = object->getFrontBackPort(kQualityRender)->getOutputAs<PackedObjDB>();
+        ASSERT_NE(caps, nullptr);
+        double front = 0.0, back = 0.0;
+        for (int e = 0; e < caps->getFaceCount(); ++e) {
+            const std::vector<Vector2> polygon = polygonOf(*caps, e);
+            const PackedVertex& v = caps->vertices[caps->corners[caps->getElement(e).first]];
+            (v.nz > 0 ? front : back) += signedArea(polygon);
+            EXPECT_EQ(v.z, v.nz > 0 ? -1.0f : 1.0f);
+        }
+        // The face was offset by 0.03 before it was scaled.
+        EXPECT_NEAR(front, 4.0 * 2.0, 0.5);
+        EXPECT_NEAR(-back, 6.0 * 3.0, 1.0);
+        EXPECT_NEAR(-back / front, 9.0 / 4.0, 1e-3);
+    }
+    setObjectXGeometryBuilders(previous);
+}
