@@ -223,22 +223,26 @@ void buildFrontBackCaps(const CapSettings& s, const CapObjectInfo& info, const P
 
     // The cap pairs: one per open curve of a lathe's perimeter, else the face's own.
     std::vector<CapPlacement> fronts, backs;
+    // A depth that is not a number builds flat caps; curve ends that are not finite none.
+    const double depth = std::isfinite(s.depth) ? s.depth : 0.0;
+    auto finite = [](const Vector2& p) { return std::isfinite(p[0]) && std::isfinite(p[1]); };
     if (lathe && s.hasDepth) {
         const int pairs = std::min(info.latheHeads.count(), info.latheTails.count());
         for (int i = 0; i < pairs; ++i) {
             const Vector2& h = info.latheHeads[i];
             const Vector2& t = info.latheTails[i];
+            if (!finite(h) || !finite(t)) continue;
             Vector2 centre;
             CapPlacement f{front, h[1]};
             f.shape.normalizeToBox(centre, h[0], false);
-            CapPlacement b{back, s.depth > 0.0 ? t[1] : -s.depth / 2.0};
+            CapPlacement b{back, depth > 0.0 ? t[1] : -depth / 2.0};
             b.shape.normalizeToBox(centre, t[0], false);
             fronts.push_back(std::move(f));
             backs.push_back(std::move(b));
         }
     } else {
-        fronts.push_back({front, s.depth / 2.0});
-        backs.push_back({back, -s.depth / 2.0});
+        fronts.push_back({front, depth / 2.0});
+        backs.push_back({back, -depth / 2.0});
     }
     const Matrix4 turn = latheTurn(s.buildAxis);
     const Matrix4* turnOrNull = lathe && s.buildAxis != ObjectXStyle::kAxisZ ? &turn : nullptr;

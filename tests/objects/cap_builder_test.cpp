@@ -251,6 +251,37 @@ TEST(CapBuilder, LatheCapsSitAtThePerimeterEnds) {
     EXPECT_EQ(build(s, face, info).mesh.getVertexCount(), 0);
 }
 
+TEST(CapBuilder, SettingsThatAreNotNumbersGiveFiniteCaps) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const PolyShape2Array face = facesOf({rectangle(0, 0, 4, 2)});
+    auto allFinite = [](const PackedObjDB& mesh) {
+        for (const PackedVertex& v : mesh.vertices) {
+            for (float f : {v.u, v.v, v.nx, v.ny, v.nz, v.x, v.y, v.z}) {
+                if (!std::isfinite(f)) return false;
+            }
+        }
+        return true;
+    };
+    CapSettings s = capSettings(nan);
+    s.hasDepth = 1;
+    s.meshingOn = 1;
+    s.tileResolutionX = inf;
+    s.tileResolutionY = nan;
+    const CapMesh flat = build(s, face);
+    EXPECT_TRUE(allFinite(flat.mesh));
+    EXPECT_NEAR(totalArea(flat.mesh, flat.front), 8.0, 1e-6);
+
+    CapObjectInfo lathe;
+    lathe.extrusionKind = ObjectXStyle::kLathe;
+    lathe.latheHeads.append({nan, 0});
+    lathe.latheTails.append({1, 1});
+    lathe.latheHeads.append({1, -1});
+    lathe.latheTails.append({2, inf});
+    s = capSettings(2.0);
+    EXPECT_EQ(build(s, face, lathe).mesh.getVertexCount(), 0);
+}
+
 TEST(CapBuilder, NothingToCap) {
     CapSettings s = capSettings(1.0);
     PackedObjDB mesh;

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <string>
 
 #include "objects/cap_builder.h"
@@ -17,6 +18,7 @@
 #include "tests/objects/extruded_fixtures.h"
 #include "tests/support/glyph_faces.h"
 #include "tests/support/poly_shape_checks.h"
+#include "tests/support/poly_shape_samples.h"
 
 namespace {
 
@@ -214,4 +216,51 @@ TEST(GlyphCapsThroughPorts, LatheCapsAtThePerimeterEnds) {
         EXPECT_NEAR(-back / front, 9.0 / 4.0, 1e-3);
     }
     setObjectXGeometryBuilders(previous);
+}
+
+// Damaged outlines through the face and the caps: whatever survives is capped with finite, unit
+// facing vertices and convex polygons covering the face.
+TEST(FaceAndCaps, DamagedOutlines) {
+    using polysamples::Loop;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    Loop withNaN = polysamples::rectangle(0, 0, 4, 4);
+    withNaN.insert(withNaN.begin() + 2, {nan, 1});
+    const Loop star = polysamples::star(0, 0, 10, 0.2, 40);
+    struct Case {
+        const char* name;
+        std::vector<Loop> loops;
+    } cases[] = {
+        {"bow tie", {{{0, 0}, {4, 4}, {4, 0}, {0, 4}}}},
+        {"self-crossing star", {{{0, 0}, {10, 3}, {2, -4}, {5, 6}, {8, -4}}}},
+        {"zero-area loop beside an outline",
+         {{{0, 0}, {4, 0}, {8, 0}}, polysamples::rectangle(1, 1, 2, 2)}},
+        {"duplicate points", {{{0, 0}, {0, 0}, {4, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 4}}}},
+        {"one-point loops", {{{1, 1}}, {{2, 2}}}},
+        {"not a number", {withNaN}},
+        {"4097 points", {polysamples::regularPolygon(0, 0, 50, 4097)}},
+        {"4096 points", {polysamples::regularPolygon(0, 0, 50, 4096)}},
+        {"thin spikes", {star}},
+        {"overlapping outlines",
+         {polysamples::rectangle(0, 0, 3, 3), polysamples::rectangle(2, 2, 5, 5)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProfileGeometry outline;
+        for (const Loop& loop : c.loops) {
+            const Loop normals(loop.size(), Vector2{0, 1});
+            outline.addContourWithPoints(kContourClosed, 1, int(loop.size()), loop.data(),
+                                         normals.data(), normals.data());
+        }
+        PolyShape2Array faces;
+        faces.append(PolyShape2());
+        testing::internal::CaptureStdout();
+        buildFaceMesh(FaceShapeOptions(), outline, faces[0]);
+        PackedObjDB mesh;
+        EXPECT_TRUE(buildCapMesh(capSettings(), {}, faces, mesh));
+        testing::internal::GetCapturedStdout();
+        const double area = faces[0].getArea();
+        const CapCheck caps = checkCaps(mesh);
+        EXPECT_NEAR(caps.frontArea, area, 1e-6 * area + 1e-9);
+        EXPECT_NEAR(-caps.backArea, area, 1e-6 * area + 1e-9);
+    }
 }
