@@ -16,6 +16,7 @@
 #include "objects/light.h"
 #include "objects/object_c.h"
 #include "objects/object_x.h"
+#include "objects/object_x_geometry_builders.h"
 #include "platform/ui/resources.h"
 #include "profiles/profile.h"
 #include "resources/product_resources.h"
@@ -69,6 +70,7 @@ struct ProgramServices {
     AppMaterialServices materials;
     AppAnimationServices animation;
     AppObjectServices objects;
+    ObjectXGeometryBuilderSet geometryBuilders;
 
     // Each installation puts back what it replaced when the program stops.
     std::vector<std::function<void()>> restores;
@@ -86,6 +88,8 @@ void installServices(ProgramServices& services) {
     services.install<MaterialServices>(services.materials);
     services.install<AnimationServices>(services.animation);
     services.install<ObjectServices>(services.objects);
+    ObjectXGeometryBuilders* builders = setObjectXGeometryBuilders(&services.geometryBuilders);
+    services.restores.push_back([builders] { setObjectXGeometryBuilders(builders); });
 }
 
 std::unique_ptr<ProgramServices> started;

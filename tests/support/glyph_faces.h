@@ -3,6 +3,9 @@
 // the fonts to read (looked for at test time) and a glyph's closed contours, at 72 units to the
 // em and flattened within a chord tolerance, as an oriented PolyShape2.
 
+#include <filesystem>
+#include <memory>
+
 #include "geometry/poly_shape2.h"
 #include "geometry/shape2d_db.h"
 #include "text/font.h"
@@ -52,6 +55,16 @@ inline tolbrent::CharCodeArray printableCodes() {
     for (int code = 33; code < 127; ++code)
         codes.append(uint16_t(code));
     return codes;
+}
+
+// The font read for its printable characters (Type 1 fonts take no code list); null when the
+// file is not installed. The caller checks parseFailed.
+inline std::unique_ptr<tolbrent::Font> printableFont(const FontFile& file, const char* name) {
+    if (!std::filesystem::exists(file.path)) return nullptr;
+    const tolbrent::CharCodeArray codes = printableCodes();
+    return std::make_unique<tolbrent::Font>(
+        false, file.kind, name, file.path,
+        file.kind == tolbrent::kFontFileType1 ? nullptr : &codes);
 }
 
 }  // namespace glyphfaces

@@ -33,14 +33,12 @@ class GlyphFaceCutting : public ::testing::TestWithParam<int> {};
 
 TEST_P(GlyphFaceCutting, PrintableCharacters) {
     const glyphfaces::FontFile& file = glyphfaces::kFonts[GetParam()];
-    if (!std::filesystem::exists(file.path)) GTEST_SKIP() << file.path << " is not installed";
-    const tolbrent::CharCodeArray codes = glyphfaces::printableCodes();
-    tolbrent::Font font(false, file.kind, "Test", file.path,
-                        file.kind == tolbrent::kFontFileType1 ? nullptr : &codes);
-    ASSERT_FALSE(font.parseFailed) << font.getErrorMessage();
+    const auto font = glyphfaces::printableFont(file, "Test");
+    if (!font) GTEST_SKIP() << file.path << " is not installed";
+    ASSERT_FALSE(font->parseFailed) << font->getErrorMessage();
     for (int code = 33; code < 127; ++code) {
         SCOPED_TRACE(std::string("character ") + char(code));
-        PolyShape2 face = glyphfaces::glyphFace(*font.getGlyphOutline(code));
+        PolyShape2 face = glyphfaces::glyphFace(*font->getGlyphOutline(code));
         face.weldPoints(0.001);
         ASSERT_TRUE(polycheck::wellFormed(face));
         PolyShape2 caps = face;
