@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <deque>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -183,18 +182,30 @@ void AnimTrackSegment::matchElementCaches(const AnimTrackSegment& other) {
     if (&other == this) return;
     const CacheList& theirs = other.elementCaches_;
     // Each element of the other list takes the first unused cache of the same object here;
-    // elements without an object (groups) pair up in order among themselves.
-    std::unordered_map<const DAGNode*, std::deque<AnimElementCache*>> mine;
-    for (AnimElementCache* cache : elementCaches_)
-        mine[cache->getObject()].push_back(cache);
+    // elements without an object (groups) pair up in order among themselves. The caches of one
+    // object are chained by index, first to last.
+    const int count = elementCaches_.count();
+    std::unordered_map<const DAGNode*, std::pair<int, int>> chains;  // first and last index
+    chains.reserve(size_t(count));
+    std::vector<int> next(size_t(count), -1);
+    for (int i = 0; i < count; ++i) {
+        auto [entry, fresh] = chains.try_emplace(elementCaches_[i]->getObject(), i, i);
+        if (!fresh) {
+            next[size_t(entry->second.second)] = i;
+            entry->second.second = i;
+        }
+    }
+    std::vector<bool> used(size_t(count), false);
     CacheList result(0, 10);
     result.setCapacity(theirs.count());
     for (const AnimElementCache* source : theirs) {
         AnimElementCache* cache = nullptr;
-        auto found = mine.find(source->getObject());
-        if (found != mine.end() && !found->second.empty()) {
-            cache = found->second.front();
-            found->second.pop_front();
+        auto found = chains.find(source->getObject());
+        if (found != chains.end() && found->second.first >= 0) {
+            const int i = found->second.first;
+            found->second.first = next[size_t(i)];
+            used[size_t(i)] = true;
+            cache = elementCaches_[i];
         } else {
             DAGNode* object = source->getObject();
             Scene* scene = object && object->getScene() ? object->getScene() : scene_;
@@ -206,9 +217,8 @@ void AnimTrackSegment::matchElementCaches(const AnimTrackSegment& other) {
         result.append(cache);
     }
     // What is left had no counterpart: the list holds exactly the other's elements.
-    for (auto& entry : mine) {
-        for (AnimElementCache* cache : entry.second)
-            delete cache;
+    for (int i = 0; i < count; ++i) {
+        if (!used[size_t(i)]) delete elementCaches_[i];
     }
     elementCaches_ = std::move(result);
 }

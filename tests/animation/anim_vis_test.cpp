@@ -118,8 +118,9 @@ TEST_F(AnimVisTest, RefusesBlocksNewerThanItReads) {
         const char* version;
         bool accepted;
     };
-    // The first decimal is taken from the value as read: 5.6 reads just below 5.6 and passes.
-    const Case cases[] = {{"4.9", true}, {"5.0", true}, {"5.5", true}, {"5.6", true},
+    // The tenths count to the nearest tenth, as in every animation block: 5.6, read just below
+    // 5.6, is still 5.6.
+    const Case cases[] = {{"4.9", true}, {"5.0", true}, {"5.5", true}, {"5.6", false},
                           {"5.7", false}, {"6", false}, {"6.0", false}, {"nan", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
