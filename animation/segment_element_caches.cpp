@@ -57,6 +57,16 @@ void compactCaches(CacheList& list, Keep keep) {
     list.setCount(kept);
 }
 
+// Empties a list; the records go with it when the list is one the segment owns.
+template <typename Record>
+void emptyList(PtrArray<Record*>& list, bool owned) {
+    if (owned) {
+        for (int i = list.count() - 1; i >= 0; --i)
+            delete list[i];
+    }
+    list.clear();
+}
+
 void insertAt(CacheList& list, AnimElementCache* cache, int index) {
     list.insertAfter(cache, index - 1);
 }
@@ -145,7 +155,7 @@ int AnimTrackSegment::setCameraElements(const PtrArray<DAGNode*>& nodes) {
 }
 
 int AnimTrackSegment::makeObjectCaches(const PtrArray<DAGNode*>& nodes, CacheList& list) {
-    if (nodes.count() > 0) list.clear();
+    if (nodes.count() > 0) emptyList(list, &list == &elementCaches_);
     DAGNode* root = scene_ ? scene_->getRoot() : nullptr;
     for (DAGNode* node : nodes) {
         if (!node) continue;
@@ -163,7 +173,7 @@ int AnimTrackSegment::makeObjectCaches(const PtrArray<DAGNode*>& nodes, CacheLis
 }
 
 int AnimTrackSegment::makeCameraCaches(const PtrArray<DAGNode*>& nodes, CacheList& list) {
-    if (nodes.count() > 0) list.clear();
+    if (nodes.count() > 0) emptyList(list, &list == &elementCaches_);
     for (DAGNode* node : nodes) {
         if (!node) continue;
         auto* cache = new AnimElementCache(scene_, versionMajor_, versionMinor_);
@@ -232,8 +242,8 @@ void AnimTrackSegment::copyElementLists(const CacheList& sourceCaches,
                                         CacheList& targetCaches,
                                         PtrArray<AnimGroup*>& targetGroups) {
     if (&sourceCaches == &targetCaches || &sourceGroups == &targetGroups) return;
-    targetCaches.clear();
-    targetGroups.clear();
+    emptyList(targetCaches, &targetCaches == &elementCaches_);
+    emptyList(targetGroups, &targetGroups == &groups_);
     for (const AnimElementCache* source : sourceCaches) {
         auto* cache = new AnimElementCache(scene_, versionMajor_, versionMinor_);
         targetCaches.append(cache);

@@ -386,8 +386,9 @@ TEST_F(AnimPoseTest, BadInputGivesFiniteTransformsAndNoCrash) {
     EXPECT_EQ(back.getGroups()[0]->getMemberNames().count(), 0);
 }
 
-TEST_F(AnimPoseTest, HundredThousandElementsEvaluatedAndCopied) {
-    constexpr int kCount = 100000;
+// 100,000 elements are measured in bench/segment_element_caches_bench.cpp.
+TEST_F(AnimPoseTest, ManyElementsEvaluatedAndCopied) {
+    constexpr int kCount = 20000;
     PtrArray<DAGNode*> all;
     for (int i = 0; i < kCount; ++i) {
         auto* node = new TestNode(&scene, ("E" + std::to_string(i)).c_str(), kMemberTypeObject);
