@@ -84,6 +84,9 @@ class AnimPose : public AnimTrackSegment {
     void setStartBounds(const Bounds3D& b) { startBounds_ = b; }
     const Vector3& getLayoutCenter() const { return layoutCenter_; }
     void setLayoutCenter(const Vector3& c) { layoutCenter_ = c; }
+    // Arranges the element nodes (in layout order) by the layout settings and sets the layout
+    // centre and the path action's centre (pose_layout.h; anim_pose_layout.cpp).
+    void arrangeElements(const PtrArray<DAGNode*>& nodes);
 
     // ---------------------------------------------------------------- capturing the scene
     // Every element starts where its node stands now (cameras keep their view); the start centre
