@@ -153,12 +153,14 @@ class AnimTrackSegment : public CommandEnabler {
     // The caches become new ones for the nodes (object or camera nodes).
     virtual int setObjectElements(const PtrArray<DAGNode*>& nodes);
     virtual int setCameraElements(const PtrArray<DAGNode*>& nodes);
-    // Fill list (emptied first when nodes is not; the records it held are not deleted) with one
-    // new cache per node: its object (or camera), its parent, its current transform as start.
+    // Fill list (emptied first when nodes is not; the records go with it when it is the
+    // segment's own list) with one new cache per node: its object (or camera), its parent, its
+    // current transform as start.
     int makeObjectCaches(const PtrArray<DAGNode*>& nodes, PtrArray<AnimElementCache*>& list);
     int makeCameraCaches(const PtrArray<DAGNode*>& nodes, PtrArray<AnimElementCache*>& list);
     // The lists become copies of the other's (handles resolved to members; no tweaks or camera
-    // views), and the general form from any source lists into any target lists.
+    // views), and the general form from any source lists into any target lists (the records of
+    // the segment's own lists are deleted first).
     void copyElementsFrom(const AnimTrackSegment& other);
     void copyElementLists(const PtrArray<AnimElementCache*>& sourceCaches,
                           const PtrArray<AnimGroup*>& sourceGroups,

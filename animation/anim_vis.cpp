@@ -1,10 +1,8 @@
 #include "animation/anim_vis.h"
 
-#include <cmath>
 #include <cstring>
 
-#include "animation/anim_track_segment.h"
-#include "animation/animation_services.h"
+#include "animation/anim_version.h"
 #include "core/command_io.h"
 #include "core/keyword_fields.h"
 
@@ -33,26 +31,10 @@ int readVisType(CommandIO& io, AnimVis& vis) {
 }
 
 int readVersionLine(CommandIO& io, AnimVis&) {
-    return readEmbeddedAnimVersion(io);
+    return readAnimVersion(io);
 }
 
 }  // namespace
-
-int readEmbeddedAnimVersion(CommandIO& io) {
-    double v = 0.0;
-    if (io.readDouble(v) != 0) return -1;
-    // NaN compares false everywhere and would pass; it is no version this program wrote.
-    bool refused = !std::isfinite(v);
-    if (!refused) {
-        const double major = std::trunc(v);
-        if (major > 5.0) refused = true;
-        if (major == 5.0 && std::trunc((v - 5.0) * 10.0) > 5.0) refused = true;
-    }
-    if (!refused) return 0;
-    animationServices().showMessage(AnimTrackSegment::kIncompatibleMessage);
-    io.recordError("The animation information (version %g) is newer than this program reads.", v);
-    return -1;
-}
 
 AnimVis::AnimVis() {
     registerCommands();

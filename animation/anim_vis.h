@@ -6,7 +6,8 @@
 // Block "AnimVis": visType On/Off/FadeOn/FadeOff (unquoted; a code outside them is written
 // "On"), startTime and endTime ("%f"). Reading: an unknown visType name reads as On; the two
 // times are kept to single precision, as the stored format has always held them; an
-// "animVersion" line newer than 5.5 refuses the block with the incompatibility message.
+// "animVersion" line newer than 5.5 refuses the block with the incompatibility message, as every
+// animation block does (anim_version.h).
 
 #include <cstdint>
 
@@ -62,8 +63,3 @@ class AnimVis : public CommandEnabler {
     double startTime_ = 0.0;
     double endTime_ = 100.0;
 };
-
-// The "animVersion" line of the settings blocks a segment embeds: a version above 5.5 (by the
-// first decimal of the value as read, so 5.6, read just below, still passes) shows the
-// incompatibility message and fails; any other version is accepted and changes nothing.
-int readEmbeddedAnimVersion(CommandIO& io);

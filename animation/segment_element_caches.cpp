@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <deque>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -56,6 +55,16 @@ void compactCaches(CacheList& list, Keep keep) {
         }
     }
     list.setCount(kept);
+}
+
+// Empties a list; the records go with it when the list is one the segment owns.
+template <typename Record>
+void emptyList(PtrArray<Record*>& list, bool owned) {
+    if (owned) {
+        for (int i = list.count() - 1; i >= 0; --i)
+            delete list[i];
+    }
+    list.clear();
 }
 
 void insertAt(CacheList& list, AnimElementCache* cache, int index) {
@@ -146,7 +155,7 @@ int AnimTrackSegment::setCameraElements(const PtrArray<DAGNode*>& nodes) {
 }
 
 int AnimTrackSegment::makeObjectCaches(const PtrArray<DAGNode*>& nodes, CacheList& list) {
-    if (nodes.count() > 0) list.clear();
+    if (nodes.count() > 0) emptyList(list, &list == &elementCaches_);
     DAGNode* root = scene_ ? scene_->getRoot() : nullptr;
     for (DAGNode* node : nodes) {
         if (!node) continue;
@@ -164,7 +173,7 @@ int AnimTrackSegment::makeObjectCaches(const PtrArray<DAGNode*>& nodes, CacheLis
 }
 
 int AnimTrackSegment::makeCameraCaches(const PtrArray<DAGNode*>& nodes, CacheList& list) {
-    if (nodes.count() > 0) list.clear();
+    if (nodes.count() > 0) emptyList(list, &list == &elementCaches_);
     for (DAGNode* node : nodes) {
         if (!node) continue;
         auto* cache = new AnimElementCache(scene_, versionMajor_, versionMinor_);
@@ -183,18 +192,30 @@ void AnimTrackSegment::matchElementCaches(const AnimTrackSegment& other) {
     if (&other == this) return;
     const CacheList& theirs = other.elementCaches_;
     // Each element of the other list takes the first unused cache of the same object here;
-    // elements without an object (groups) pair up in order among themselves.
-    std::unordered_map<const DAGNode*, std::deque<AnimElementCache*>> mine;
-    for (AnimElementCache* cache : elementCaches_)
-        mine[cache->getObject()].push_back(cache);
+    // elements without an object (groups) pair up in order among themselves. The caches of one
+    // object are chained by index, first to last.
+    const int count = elementCaches_.count();
+    std::unordered_map<const DAGNode*, std::pair<int, int>> chains;  // first and last index
+    chains.reserve(size_t(count));
+    std::vector<int> next(size_t(count), -1);
+    for (int i = 0; i < count; ++i) {
+        auto [entry, fresh] = chains.try_emplace(elementCaches_[i]->getObject(), i, i);
+        if (!fresh) {
+            next[size_t(entry->second.second)] = i;
+            entry->second.second = i;
+        }
+    }
+    std::vector<bool> used(size_t(count), false);
     CacheList result(0, 10);
     result.setCapacity(theirs.count());
     for (const AnimElementCache* source : theirs) {
         AnimElementCache* cache = nullptr;
-        auto found = mine.find(source->getObject());
-        if (found != mine.end() && !found->second.empty()) {
-            cache = found->second.front();
-            found->second.pop_front();
+        auto found = chains.find(source->getObject());
+        if (found != chains.end() && found->second.first >= 0) {
+            const int i = found->second.first;
+            found->second.first = next[size_t(i)];
+            used[size_t(i)] = true;
+            cache = elementCaches_[i];
         } else {
             DAGNode* object = source->getObject();
             Scene* scene = object && object->getScene() ? object->getScene() : scene_;
@@ -206,9 +227,8 @@ void AnimTrackSegment::matchElementCaches(const AnimTrackSegment& other) {
         result.append(cache);
     }
     // What is left had no counterpart: the list holds exactly the other's elements.
-    for (auto& entry : mine) {
-        for (AnimElementCache* cache : entry.second)
-            delete cache;
+    for (int i = 0; i < count; ++i) {
+        if (!used[size_t(i)]) delete elementCaches_[i];
     }
     elementCaches_ = std::move(result);
 }
@@ -222,8 +242,8 @@ void AnimTrackSegment::copyElementLists(const CacheList& sourceCaches,
                                         CacheList& targetCaches,
                                         PtrArray<AnimGroup*>& targetGroups) {
     if (&sourceCaches == &targetCaches || &sourceGroups == &targetGroups) return;
-    targetCaches.clear();
-    targetGroups.clear();
+    emptyList(targetCaches, &targetCaches == &elementCaches_);
+    emptyList(targetGroups, &targetGroups == &groups_);
     for (const AnimElementCache* source : sourceCaches) {
         auto* cache = new AnimElementCache(scene_, versionMajor_, versionMinor_);
         targetCaches.append(cache);

@@ -5,6 +5,7 @@
 #include "objects/object_x_style.h"
 #include "platform/bitmap.h"
 #include "text/font_catalogue.h"
+#include "text/text_block.h"
 #include "toolkit/graphics/vq_bitmap_thumbnail.h"
 #include "toolkit/graphics/vq_picture.h"
 #include "toolkit/window/vq_loops.h"
@@ -77,6 +78,13 @@ void AppObjectServices::showMessage(const char* text) {
 
 bool AppAnimationServices::isEscapeKeyDown() {
     return vqIsEscapeKeyDown();
+}
+
+bool AppAnimationServices::setTextBlockAnimateBy(Scene* scene, const char* name, int unit) {
+    TextBlock* block = findTextBlockByText(scene, name);
+    if (!block) return false;
+    block->AnimateBy = unit;
+    return true;
 }
 
 bool AppAnimationServices::getCameraView(SceneMember* member, CameraView& out) {

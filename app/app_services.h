@@ -57,11 +57,12 @@ class AppMaterialServices : public MaterialServices {
 };
 
 // The animation records reach cameras, extruded objects, the Escape key and the message box
-// through the subsystems that own them. A text block's animate-by unit has no provider yet.
+// through the subsystems that own them.
 class AppAnimationServices : public AnimationServices {
   public:
     void showMessage(const char* text) override;
     bool isEscapeKeyDown() override;
+    bool setTextBlockAnimateBy(Scene* scene, const char* name, int unit) override;
     bool getCameraView(SceneMember* camera, CameraView& out) override;
     bool setCameraView(SceneMember* camera, const CameraView& view) override;
     bool getExtrusionDepth(SceneMember* object, double& depth) override;

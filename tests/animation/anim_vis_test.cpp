@@ -117,10 +117,13 @@ TEST_F(AnimVisTest, RefusesBlocksNewerThanItReads) {
     struct Case {
         const char* version;
         bool accepted;
+        size_t messages;
     };
-    // The first decimal is taken from the value as read: 5.6 reads just below 5.6 and passes.
-    const Case cases[] = {{"4.9", true}, {"5.0", true}, {"5.5", true}, {"5.6", true},
-                          {"5.7", false}, {"6", false}, {"6.0", false}, {"nan", false}};
+    // The tenths count to the nearest tenth, as in every animation block: 5.6, read just below
+    // 5.6, is still 5.6. A version that is no number fails without a message.
+    const Case cases[] = {{"4.9", true, 0},  {"5.0", true, 0},  {"5.5", true, 0},
+                          {"5.6", false, 1}, {"5.7", false, 1}, {"6", false, 1},
+                          {"6.0", false, 1}, {"nan", false, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
         fake.messages.clear();
@@ -128,8 +131,8 @@ TEST_F(AnimVisTest, RefusesBlocksNewerThanItReads) {
         const LoadResult r = readBlockInto(
             visBlock((std::string("animVersion ") + c.version + "\nvisType Off\n").c_str()), vis);
         EXPECT_EQ(r.failures, c.accepted ? 0 : 1);
-        EXPECT_EQ(fake.messages.size(), c.accepted ? 0u : 1u);
-        if (!c.accepted) {
+        ASSERT_EQ(fake.messages.size(), c.messages);
+        if (c.messages > 0) {
             EXPECT_EQ(fake.messages[0], AnimTrackSegment::kIncompatibleMessage);
         }
         EXPECT_EQ(vis.getVisType(), AnimVis::kOff);  // the stream goes on after a refusal

@@ -7,6 +7,7 @@
 
 #include "animation/anim_group.h"
 #include "animation/anim_path_action.h"
+#include "animation/anim_pose.h"
 #include "animation/anim_pose_settings.h"
 #include "tests/animation/anim_fixture.h"
 #include "tests/animation/test_segment.h"
@@ -78,4 +79,23 @@ TEST_F(PoseLayoutSceneNodesTest, ASegmentsNodesTurnAboutItsCentreUnlessTheyAreIn
     segment.addGroup("word")->addMember(letter);
     arrangeSegmentNodes(segment, nodes, settings, action, centre);
     EXPECT_EQ(letter->getTransform().getRotate(), (Vector3{0, 0, 0}));
+}
+
+TEST_F(PoseLayoutSceneNodesTest, APoseArrangesItsNodesAndKeepsTheCentreForItsAction) {
+    AnimPose pose(&scene);
+    DAGNode* a = object("a");
+    a->getTransform().setTranslate({1, 2, 3});
+    PtrArray<DAGNode*> nodes;
+    nodes.append(a);
+    pose.getPoseSettings().moveDistance = 5;
+    pose.getPoseSettings().moveDirectionVector = {0, 0, 1};
+    pose.getPoseSettings().localCenterRotation = {0, 30, 0};
+    pose.getPathAction().actionType = AnimPathAction::kPoseSpin;
+    pose.getPathAction().useCommonCenter = true;
+    pose.arrangeElements(nodes);
+    EXPECT_EQ(a->getTransform().getTranslate(), (Vector3{1, 2, 8}));
+    EXPECT_EQ(a->getTransform().getRotate(), (Vector3{0, 30, 0}));
+    // No shape: the centre is the segment's centre of the nodes (the one node's pivot).
+    EXPECT_EQ(pose.getLayoutCenter(), (Vector3{1, 2, 8}));
+    EXPECT_EQ(pose.getPathAction().actionCenter, pose.getLayoutCenter());
 }

@@ -514,8 +514,10 @@ TEST_F(SegmentElementCachesTest, CentreOfNodesInTheirTopLevelFrame) {
     EXPECT_NEAR(transformPoint(ma[1], {0, 0, 0})[0], -5.0, 1e-9);
 }
 
-TEST_F(SegmentElementCachesTest, HundredThousandElementsStayFast) {
-    constexpr int kCount = 100000;
+// Long lists (a long text by character) are followed, cut and copied without walking the list
+// once per element; 100,000 elements are measured in bench/segment_element_caches_bench.cpp.
+TEST_F(SegmentElementCachesTest, LongListsAreMatchedCutAndCopied) {
+    constexpr int kCount = 20000;
     PtrArray<DAGNode*> all;
     DAGNode* root = scene.getRoot();
     for (int i = 0; i < kCount; ++i) {

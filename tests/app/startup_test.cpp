@@ -325,6 +325,13 @@ TEST(Startup, AnimationReachesCamerasAndExtrusionStyles) {
     // Members of other kinds answer no.
     EXPECT_FALSE(services.getCameraView(slab, back));
     EXPECT_FALSE(services.getExtrusionDepth(camera, depth));
+
+    // A text block's animate-by unit, by the text its null is named after.
+    auto* block = new TextBlock(&scene, "Title Block");
+    block->setOfficialName("Title");
+    EXPECT_TRUE(services.setTextBlockAnimateBy(&scene, "Title", 3));
+    EXPECT_EQ(block->AnimateBy, 3);
+    EXPECT_FALSE(services.setTextBlockAnimateBy(&scene, "Nothing", 3));
 }
 
 TEST(Startup, ClusterRenameErrorsReachTheShellMessageBox) {

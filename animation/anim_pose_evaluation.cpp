@@ -1,0 +1,150 @@
+// A pose at a time: each element node put at the pose's arrangement, moved by the path action
+// within its window, with the hand adjustment laid on and the visibility ramp set on its objects.
+
+#include <algorithm>
+#include <cmath>
+
+#include "animation/anim_globals.h"
+#include "animation/anim_pose.h"
+#include "animation/animation_services.h"
+#include "core/dag_node.h"
+#include "core/matrix_ops.h"
+#include "core/scene_x.h"
+#include "objects/object.h"
+
+namespace {
+
+// The place of u in a window given in percent: 0 before it, 1 after it, linear inside. A window
+// that is empty or not a number is a step at its start.
+double windowPosition(double u, double startPercent, double endPercent) {
+    const double a = startPercent / 100.0, b = endPercent / 100.0;
+    if (!(u > a)) return 0.0;
+    if (!(u < b)) return 1.0;
+    return (u - a) / (b - a);
+}
+
+bool isTitleMotion(int32_t type) {
+    return type == AnimPathAction::kPoseTitleRollUp || type == AnimPathAction::kPoseTitleRollDown ||
+           type == AnimPathAction::kPoseTitleCrawlRight ||
+           type == AnimPathAction::kPoseTitleCrawlLeft;
+}
+
+// The visibility value reaches the object and every object below it.
+void setVisibility(DAGNode* node, double value) {
+    if (auto* object = dynamic_cast<Object*>(node)) object->setOpacity(value);
+    for (int i = 0; i < node->countChildren(false); ++i) {
+        if (DAGNode* child = node->getChild(i)) setVisibility(child, value);
+    }
+}
+
+bool isFiniteTransform(const Transform& t) {
+    for (const Vector3& v : {t.getOrigin(), t.getTranslate(), t.getRotate(), t.getScale()}) {
+        if (!std::isfinite(v[0]) || !std::isfinite(v[1]) || !std::isfinite(v[2])) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+double AnimPose::progressAt(double time) const {
+    if (duration_ == 0) return 0.0;
+    const double u = (time - double(frameStart_)) / double(duration_ - 1);
+    if (std::isnan(u)) return 1.0;  // a pose of one frame at its own frame
+    return std::clamp(u, 0.0, 1.0);
+}
+
+void AnimPose::evaluateElement(Transform& out, double time, AnimElementCache& cache, int index,
+                               bool startOnly, bool withTweak, bool withVis) {
+    const Transform S = cache.applyToNode(0);
+    if (DAGNode* camera = cache.getCamera()) {
+        const CameraView& view =
+            cache.getTweakCameraCacheUsed() ? cache.getTweakCameraCache() : cache.getCameraCache();
+        animationServices().setCameraView(camera, view);
+        out = camera->getTransform();
+        return;
+    }
+    const double u = progressAt(time);
+    if (withVis) {
+        if (DAGNode* object = cache.getObject()) {
+            const double v = windowPosition(u, vis_.getStartTime(), vis_.getEndTime());
+            setVisibility(object, vis_.valueAt(v));
+        }
+    }
+    if (startOnly) {
+        out = cache.getStartTransform();
+        if (withTweak) cache.applyTweak(out);
+        return;
+    }
+    out = S;
+    DAGNode* object = cache.getObject();
+    const bool grouped = object && findGroupContaining(groups_, object);
+    const bool active = cache.getIsAnimated() && cache.isTopLevelElement(false) &&
+                        (cache.getGroupNode() || !grouped);
+    if (active) {
+        const double s = windowPosition(u, pathAction_.startTime, pathAction_.endTime);
+        double parameter = s;
+        if (isTitleMotion(pathAction_.actionType)) {
+            const AnimGlobals* globals = getAnimGlobals(dynamic_cast<const SceneX*>(scene_));
+            const double fps = globals ? double(globals->getFramesPerSecond()) : 30.0;
+            parameter = fps > 0.0 ? double(duration_) / fps * s : 0.0;
+        }
+        int mode = 0;
+        AnimPathAction::Inputs in;
+        in.scene = scene_;
+        in.U = parameter;
+        in.A = parameter;
+        in.elementIndex = index;
+        in.centreMode = true;
+        in.reference = &S;
+        in.source = &out;
+        in.startTransform = &S;
+        Transform D;
+        if (versionMajor_ <= 3) {
+            pathAction_.evaluateLegacy(D, in);
+        } else {
+            in.result = &mode;
+            pathAction_.evaluate(D, in);
+        }
+        if (mode == 0) {
+            const Vector3 t = out.getTranslate(), dt = D.getTranslate();
+            const Vector3 r = out.getRotate(), dr = D.getRotate();
+            out.setTranslate({t[0] + dt[0], t[1] + dt[1], t[2] + dt[2]});
+            out.setRotate({r[0] + dr[0], r[1] + dr[1], r[2] + dr[2]});
+        } else {
+            const Vector3 o = out.getOrigin();
+            const Vector3 t = out.getTranslate(), dt = D.getTranslate();
+            Transform turned = Transform::fromMatrix(multiplyMatrices(out.getMatrix(), D.getMatrix()),
+                                                     {0.0, 0.0, 0.0}, "trs", "xyz");
+            turned.setOrigin(o);
+            turned.setTranslate({t[0] + dt[0], t[1] + dt[1], t[2] + dt[2]});
+            out = turned;
+        }
+    }
+    cache.applyTweak(out);
+}
+
+int AnimPose::evaluateAt(double time, bool startOnly, bool withTweak) {
+    if (duration_ < 1) return 0;
+    for (AnimElementCache* cache : elementCaches_)
+        cache->applyToNode(-1);
+    applyElementParents(elementCaches_);
+    for (int i = 0; i < elementCaches_.count(); ++i) {
+        AnimElementCache* cache = elementCaches_[i];
+        DAGNode* node = cache->getElementNode();
+        if (!node) continue;  // nothing to move
+        Object* object = dynamic_cast<Object*>(cache->getObject());
+        if (cache->getObject() && !cache->getObject()->isVisibleInTree()) continue;
+        if (object && !cache->isTopLevelElement(false) &&
+            object->hasStateFlag(Object::kStateHasFragments) && !object->isShownGivenFragments()) {
+            object->getTransform() = Transform("trs", "xyz");
+            continue;
+        }
+        if (object) object->setStateFlag(Object::kStateAnimated, cache->getIsAnimated());
+        Transform result = node->getTransform();
+        evaluateElement(result, time, *cache, i, startOnly, withTweak, true);
+        // Settings that are not numbers must not carry the node off: it keeps its place.
+        if (isFiniteTransform(result)) node->getTransform() = result;
+    }
+    applyElementParents(elementCaches_);
+    return 0;
+}
