@@ -13,6 +13,7 @@
 #include "materials/material_classes.h"
 #include "objects/camera.h"
 #include "objects/light.h"
+#include "objects/object_p.h"
 #include "objects/object_x.h"
 #include "platform/ui/resources.h"
 #include "profiles/profile.h"
@@ -32,6 +33,7 @@ constexpr void (*kClassRegistrations[])() = {
     registerCameraClass,      // objects: CameraX
     registerLightClass,       // objects: LightX
     registerObjectXClasses,   // objects: ObjectX, ObjectXStyle
+    registerObjectPClass,     // objects: ObjectP
 };
 
 // ------------------------------------------------------------------------------------ starts
