@@ -504,6 +504,11 @@ void buildPrimitiveMesh(const PrimitiveShape& requested, PackedObjDB& mesh,
     mesh.clear();
     mesh.flags = PackedObjDB::kHasTexCoords | PackedObjDB::kHasNormals;
     const PrimitiveShape shape = limitPrimitiveShape(requested);
+    // One block each, sized for the mesh, instead of a run of growing copies.
+    const int vertices = int(primitiveVertexCount(shape));
+    if (mesh.vertices.capacity() < vertices) mesh.vertices.setCapacity(vertices);
+    if (mesh.elements.capacity() < vertices) mesh.elements.setCapacity(vertices);
+    if (mesh.corners.capacity() < 4 * vertices) mesh.corners.setCapacity(4 * vertices);
     Builder b(shape, mesh, fitAspect);
     switch (shape.kind) {
         case kPrimitivePlane:

@@ -504,10 +504,11 @@ TEST(PrimitiveMeshes, OutOfRangeCountsAndSizesStayBoundedAndFinite) {
     grid.gridRows = 1 << 30;
     EXPECT_LE(primitiveVertexCount(limitPrimitiveShape(grid)), kMaxPrimitiveVertices);
 
-    // One mesh built at the bound: the count asked for is not what is allocated.
-    PackedObjDB big = build(shapeOf(kPrimitiveCube, 10, 10, 10, 100000));
-    EXPECT_LE(big.getVertexCount(), kMaxPrimitiveVertices);
-    EXPECT_GT(big.getVertexCount(), kMaxPrimitiveVertices / 2);
+    // The lowered count is the largest that fits (the build at the bound is measured in bench/).
+    PrimitiveShape cube = shapeOf(kPrimitiveCube, 10, 10, 10, 100000);
+    const PrimitiveShape limited = limitPrimitiveShape(cube);
+    cube.segments = limited.segments + 1;
+    EXPECT_GT(primitiveVertexCount(cube), kMaxPrimitiveVertices);
 
     // Negative, zero and not-a-number sizes: meshes of the sizes as given, finite where the
     // sizes are, nothing else.
