@@ -54,6 +54,8 @@
 
 class CommandIO;
 class PackedObjDB;
+struct ElementHit;
+struct ElementSample;
 
 // The program-wide default crease angle in degrees (40 at start): new objects copy it, and the
 // dynamic geometry smooths deformed meshes with it.
@@ -171,6 +173,16 @@ class Object : public DAGNode {
     virtual void invertFaceCurveSelection(int /*argument*/) {}
     // Pushes the world placement into the world-coordinate ports; the base has nothing to push.
     virtual void updateWorldCoordinates(int argument);
+    // Fills the renderer's sample of a hit on the geometry last prepared by
+    // updateWorldCoordinates (element_interp.h): 0, or -1 when there is nothing to sample (the
+    // base has no element data).
+    virtual int evaluateElementInterp(ElementHit& /*hit*/, ElementSample& /*sample*/) { return -1; }
+    // The first (front) or second part index of an element of the finished geometry of the
+    // quality, and the saved stack of that part; -1 and null where there is none.
+    virtual int getElementPartIndex(int /*element*/, bool /*front*/, int /*quality*/) { return -1; }
+    virtual MaterialStack* getElementMaterial(int /*element*/, bool /*front*/, int /*quality*/) {
+        return nullptr;
+    }
     // With a simulation attached: runs it to the frame time truncated (on), or back to frame 0.
     virtual void simulateToTime(double time, bool on);
     // Copies the node state, the render caches, the simulation link, the hard-shading angle, the

@@ -49,14 +49,15 @@ void linkInput(PortInput& input, const NameRef& member, const char* portName) {
 }  // namespace
 
 const char* objectXPortName(ObjectXPortKind kind, int quality) {
-    static const char* const kNames[4][3] = {
+    static const char* const kNames[5][3] = {
         {"Preview2DFace", "PreviewFace", "RenderFace"},
         {"Preview2DFrontBackGeometry", "PreviewFrontBackGeometry", "RenderFrontBackGeometry"},
         {"Preview2DGeometry", "PreviewGeometry", "RenderGeometry"},
         {"Preview2DDynGeometry", "PreviewDynGeometry", "RenderDynGeometry"},
+        {"Preview2DElementInterp", "PreviewElementInterp", "RenderElementInterp"},
     };
     const int column = quality == kQualityPreview2D ? 0 : quality == kQualityPreview ? 1 : 2;
-    const int k = kind >= kObjectXFace && kind <= kObjectXDyn ? kind : kObjectXFace;
+    const int k = kind >= kObjectXFace && kind <= kObjectXElementInterp ? kind : kObjectXFace;
     return kNames[k][column];
 }
 
@@ -66,11 +67,13 @@ struct ObjectX::Ports {
         : face(kObjectXFace, owner),
           frontBack(kObjectXFrontBack, owner),
           geometry(kObjectXGeometry, owner),
-          dyn(kObjectXDyn, owner) {}
+          dyn(kObjectXDyn, owner),
+          interp(kObjectXElementInterp, owner) {}
     QualityTriple<FacePort> face;
     QualityTriple<FrontBackGeometryPort> frontBack;
     QualityTriple<GeometryPort> geometry;
     QualityTriple<Object::ObjectDynPort> dyn;
+    QualityTriple<ElementInterpPort> interp;
 };
 
 // ------------------------------------------------------------------------------ construction
@@ -91,16 +94,20 @@ ObjectX::ObjectX(Scene* scene, const char* name, const ObjectX& source)
     reverseSections_ = source.reverseSections_;
     face_ = source.face_;
     style_ = source.style_;
-    meshingOn_ = source.meshingOn_;
-    draftTileResolution_ = source.draftTileResolution_;
-    bestTileResolution_ = source.bestTileResolution_;
-    draftEdgeMeshing_ = source.draftEdgeMeshing_;
-    bestEdgeMeshing_ = source.bestEdgeMeshing_;
+    copyMeshingFields(source);
     foldRepairMode_ = source.foldRepairMode_;
     finish();
 }
 
+ObjectX::ObjectX(Scene* target, const ObjectX& source, int copyMode)
+    : Object(target, source, copyMode), ports_(std::make_unique<Ports>(this)) {
+    objectKind_ = kKindExtruded;
+    registerCommands();
+    copyIntoScene(source, copyMode);
+}
+
 ObjectX::~ObjectX() {
+    elementInterpResult_ = nullptr;
     ports_.reset();
 }
 
@@ -436,8 +443,11 @@ void ObjectX::syncMaterialStacks() {
     updatePortSettings();
 }
 
-void ObjectX::updateWorldCoordinates(int /*argument*/) {
+void ObjectX::updateWorldCoordinates(int quality) {
     pushWorldCoordinateSettings();
+    ElementInterpPort& port = ports_->interp.at(quality);
+    port.setWorldCoordinateSettings(makeWorldCoordinateSettings());
+    elementInterpResult_ = static_cast<const ElementInterpResult*>(port.getOutput());
 }
 
 void ObjectX::simulateToTime(double time, bool on) {
@@ -575,6 +585,10 @@ Object::ObjectDynPort* ObjectX::getDynPort(int quality) const {
     return &ports_->dyn.at(quality);
 }
 
+ObjectX::ElementInterpPort* ObjectX::getElementInterpPort(int quality) const {
+    return &ports_->interp.at(quality);
+}
+
 void ObjectX::connectPorts() {
     if (!ports_) return;
     const NameRef& self = getNameRef();
@@ -586,8 +600,10 @@ void ObjectX::connectPorts() {
             ports_->frontBack.at(q).faceInput().disconnect();
             ports_->geometry.at(q).faceInput().disconnect();
             ports_->geometry.at(q).capsInput().disconnect();
+            ports_->interp.at(q).disconnectAll();
             continue;
         }
+        ports_->interp.at(q).connectTo(self, objectXPortName(kObjectXDyn, q), q);
         ports_->dyn.at(q).input().connect(self, objectXPortName(kObjectXGeometry, q));
         // At Preview2D a lathe shows the silhouette of its path instead of its section.
         const NameRef& faceSource = q == kQualityPreview2D && style && style->isLathe()

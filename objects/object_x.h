@@ -25,6 +25,7 @@
 class ObjectXStyle;
 class Profile;
 class ProfileGeometry;
+struct ElementInterpResult;
 
 // One section of a noodle. No keyword or operation adds one yet, so noodles have none.
 struct NoodleSection {
@@ -40,6 +41,8 @@ class ObjectX : public Object {
     class FacePort;
     class FrontBackGeometryPort;
     class GeometryPort;
+    class ElementInterpPort;
+    using ElementInterpResult = ::ElementInterpResult;
     struct FaceSettings;
     struct FrontBackGeometrySettings;
     struct GeometrySettings;
@@ -50,6 +53,12 @@ class ObjectX : public Object {
     ObjectX(Scene* scene, const char* name);
     // A copy within the scene under the name: the same face and style references.
     ObjectX(Scene* scene, const char* name, const ObjectX& source);
+    // A copy into the target scene under a copy mode (object_x_copy.cpp): the face and the style
+    // are shared, reused by name, updated or duplicated as the mode says (0 update same-named
+    // members, 1, 3 and 4 use them, 2 duplicate, 5 keep the references within one scene); lathe
+    // and noodle styles are always duplicated. A text character copied within its scene gets a
+    // character of its own in the block.
+    ObjectX(Scene* target, const ObjectX& source, int copyMode);
     ~ObjectX() override;
 
     static ObjectX* fromMember(SceneMember* member);
@@ -72,7 +81,9 @@ class ObjectX : public Object {
     void computeBounds(Bounds3D& out, int quality) override;
     // The base's copy, then a forced rebuild of the geometry.
     void syncMaterialStacks() override;
-    void updateWorldCoordinates(int argument) override;
+    // Hands the world placement to the element-interpolation port of the quality and fetches it
+    // (elementInterpResult: null when it fails).
+    void updateWorldCoordinates(int quality) override;
     void simulateToTime(double time, bool on) override;
     // Stores the angle and pushes the settings (applyNow has no effect here).
     void setHardShadingAngle(double degrees, bool applyNow) override;
@@ -97,6 +108,56 @@ class ObjectX : public Object {
     // The style's part material, then a rebuild of part and ports.
     void setPartMaterial(int part, const char* materialName, int side) override;
     bool isDynamicGeometryStale(int quality) override;
+    // The editors' face selection (object_x_face_curves.cpp): every composite of the face's
+    // outline selected, with the points of the free ones.
+    void selectAllFaceCurves() override;
+    // With invert: every composite's selection reversed (a newly selected one with its points).
+    // Without: nothing changes unless nothing is selected, and then, unless the object is a
+    // lathe, the first composite becomes selected.
+    void invertFaceCurveSelection(int invert) override;
+
+    // ---------------------------------------------------------------- element interpolation
+    // (object_x_interpolation.cpp)
+    // evaluateElementSample with the result last fetched; -1 before any.
+    int evaluateElementInterp(ElementHit& hit, ElementSample& sample) override;
+    int getElementPartIndex(int element, bool front, int quality) override;
+    // The style's saved stack of the element's part on that side; null without one.
+    MaterialStack* getElementMaterial(int element, bool front, int quality) override;
+    ElementInterpPort* getElementInterpPort(int quality) const;
+    const ElementInterpResult* getElementInterpResult() const { return elementInterpResult_; }
+    // The sample of a hit: 0, or -1 when the result has no world vertices (or the hit names no
+    // triangle of its mesh).
+    static int evaluateElementSample(const ElementInterpResult& result, ElementHit& hit,
+                                     ElementSample& sample);
+    // The style's stack for an element: the working or saved arrays, the side's (the back falls
+    // back on the front when it has none), at the element's first part index (the first stack
+    // for an element beyond the mesh); null without a style, for an empty array or a part outside.
+    static MaterialStack* getElementMaterialStack(const ElementInterpResult& result, int element,
+                                                  bool front, bool working);
+    // The element's first part index in the result's mesh; 0 beyond it.
+    static int getInterpElementPart(const ElementInterpResult& result, int element);
+
+    // ---------------------------------------------------------------- copying and conversion
+    // (object_x_copy.cpp, object_x_conversion.cpp)
+    // Make the object equal to the source, which may be of another scene (merging scenes): its
+    // settings, and its face and style carried into this scene; assignFrom updates same-named
+    // members (duplicates made with copy mode 0), assignFromReusingNames uses them as they are.
+    void assignFrom(const ObjectX& source);
+    void assignFromReusingNames(const ObjectX& source);
+    // A vector object becomes a lathe revolving its old face, with a new rectangular face
+    // "<name>-faceProfile"; a lathe becomes a vector object whose new face "<name>-faceProfile"
+    // is its old lathe path, with the bevel profile as both bevels. A noodle is left alone.
+    void toggleLatheExtrusion(const char* bevelProfile);
+    // A text character becomes an ordinary outline object: the face becomes a copy of the
+    // character's outline named "Converted <face>", and the object "Converted <name>" (both made
+    // unique). Nothing for other objects.
+    virtual void convertToVectorProfile();
+    // A text character's block takes the official name, and the object the name of the
+    // character's profile composed from it (made unique). Nothing for other objects.
+    virtual void updateTextProfileName(const char* name);
+    // A text character showing white space is never empty; otherwise an object without an
+    // outline, or whose first composite's first curve has no point, is.
+    bool isEmptyText() override;
 
     // ---------------------------------------------------------------- references
     Profile* getFace() const;
@@ -169,6 +230,10 @@ class ObjectX : public Object {
 
     void initDefaults();
     void finish();
+    // The steps of the copy into a scene after the Object copy.
+    void copyIntoScene(const ObjectX& source, int copyMode);
+    void assignFromScene(const ObjectX& source, bool reuseNames);
+    void copyMeshingFields(const ObjectX& source);
     // The warps force the tile grid on: the values are clamped and kept.
     void forceMeshingForWarps();
     // Pushes the settings of every port from the object and its style.
@@ -191,6 +256,7 @@ class ObjectX : public Object {
     NoodleSectionArray renderSections_{0, 10};
     int32_t foldRepairMode_ = 2;
     std::unique_ptr<Ports> ports_;
+    const ElementInterpResult* elementInterpResult_ = nullptr;
 };
 
 // Registers "ObjectX" and "ObjectXStyle" with the scene's member factory; the application calls

@@ -24,6 +24,7 @@
 #include "core/output_port.h"
 #include "geometry/packed_obj_db.h"
 #include "geometry/poly_shape2.h"
+#include "objects/element_interp.h"
 #include "objects/object_x.h"
 #include "profiles/profile_geometry.h"
 
@@ -213,6 +214,20 @@ class ObjectX::GeometryPort : public ObjectXPortBase {
     PackedObjDB mesh_;
 };
 
+// The element interpolation of the finished geometry for the renderers (element_interp.h); it
+// fails without the gradients.
+class ObjectX::ElementInterpPort : public MeshElementInterpPort {
+  public:
+    ElementInterpPort(const char* name, ObjectX* owner)
+        : MeshElementInterpPort(name, owner, true) {}
+};
+
 // "Preview2DFace", "PreviewFace", "RenderFace" and the like, by kind and quality.
-enum ObjectXPortKind : int { kObjectXFace, kObjectXFrontBack, kObjectXGeometry, kObjectXDyn };
+enum ObjectXPortKind : int {
+    kObjectXFace,
+    kObjectXFrontBack,
+    kObjectXGeometry,
+    kObjectXDyn,
+    kObjectXElementInterp
+};
 const char* objectXPortName(ObjectXPortKind kind, int quality);

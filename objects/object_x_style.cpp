@@ -138,6 +138,13 @@ ObjectXStyle::ObjectXStyle(Scene* scene, const char* name, const ObjectXStyle& s
     connectPorts();
 }
 
+ObjectXStyle::ObjectXStyle(Scene* target, const ObjectXStyle& source, int copyMode)
+    : SceneMember(target, source, copyMode) {
+    ports_ = std::make_unique<Ports>(this);
+    registerCommands();
+    copyIntoScene(source, copyMode);
+}
+
 ObjectXStyle::~ObjectXStyle() {
     ports_.reset();
 }

@@ -65,7 +65,18 @@ class ObjectXStyle : public SceneMember {
     // A copy of the source in the same scene under the name (every field, stacks and splits
     // element by element; fresh ports).
     ObjectXStyle(Scene* scene, const char* name, const ObjectXStyle& source);
+    // A copy made into the target scene under a copy mode (object_x_style_copy.cpp): named by
+    // SceneMember's copy rules, every value copied, the two profiles and the materials of the
+    // stacks carried into the target as the mode says (0 update same-named members, 1, 3 and 4
+    // use them, 2 duplicate, 5 keep the names unresolved; a library profile is never duplicated
+    // when the target has one of its name).
+    ObjectXStyle(Scene* target, const ObjectXStyle& source, int copyMode);
     ~ObjectXStyle() override;
+
+    // Makes the style equal to the source (of any scene), carrying its references into this
+    // style's scene with copy mode 0 (same-named members updated) or 1 (used as they are).
+    void assignFromUpdating(const ObjectXStyle& source);
+    void assignFromLinking(const ObjectXStyle& source);
 
     // The style of a member, or null.
     static ObjectXStyle* fromMember(SceneMember* member);
@@ -231,6 +242,8 @@ class ObjectXStyle : public SceneMember {
 
     void initDefaults(uint16_t partFlags);
     void copyFields(const ObjectXStyle& source);
+    // The values of the source, its references carried into this style's scene under the mode.
+    void copyIntoScene(const ObjectXStyle& source, int copyMode);
     MaterialStack* stackOnDemand(int part, int side, bool working);
     ProfileGeometry* getFlattened(int role, double chordTolerance, double angleTolerance);
     // The profile named by the reference, following the name table.
