@@ -8,6 +8,7 @@
 #include "core/command_io.h"
 #include "core/keyword_fields.h"
 #include "core/scene_x.h"
+#include "objects/element_interp.h"
 #include "objects/geometry_cmd.h"
 #include "objects/keyword_readers.h"
 #include "objects/object_p_ports.h"
@@ -61,8 +62,8 @@ struct ObjectP::Ports {
           previewDyn(kPreviewPrimitiveDyn, owner),
           renderDyn(kRenderPrimitiveDyn, owner),
           customDyn(kCustomGeometryDyn, owner),
-          previewInterp(kPreviewElementInterp, owner),
-          renderInterp(kRenderElementInterp, owner) {}
+          previewInterp(kPreviewElementInterp, owner, false),
+          renderInterp(kRenderElementInterp, owner, false) {}
 
     PrimitivePort& primitive(int quality) {
         return quality == kQualityPreview ? previewPrimitive : renderPrimitive;
@@ -70,7 +71,7 @@ struct ObjectP::Ports {
     Object::ObjectDynPort& dyn(int quality) {
         return quality == kQualityPreview ? previewDyn : renderDyn;
     }
-    ElementInterpPort& interp(int quality) {
+    MeshElementInterpPort& interp(int quality) {
         return quality == kQualityPreview ? previewInterp : renderInterp;
     }
 
@@ -80,8 +81,8 @@ struct ObjectP::Ports {
     Object::ObjectDynPort previewDyn;
     Object::ObjectDynPort renderDyn;
     Object::ObjectDynPort customDyn;
-    ElementInterpPort previewInterp;
-    ElementInterpPort renderInterp;
+    MeshElementInterpPort previewInterp;
+    MeshElementInterpPort renderInterp;
 };
 
 // ------------------------------------------------------------------------------ construction
@@ -387,6 +388,10 @@ void ObjectP::setName(const char* name) {
     std::snprintf(blockName, sizeof blockName, "%s Block", getName());
     if (scene->isNameHeld(blockName)) scene->makeUniqueName(blockName);
     block->setName(blockName);
+    for (int i = 0; i < countChildren(false); ++i) {
+        if (auto* character = dynamic_cast<ObjectX*>(getChild(i)))
+            character->updateTextProfileName(getName());
+    }
 }
 
 void ObjectP::markInUse() {
@@ -478,7 +483,7 @@ Object::ObjectDynPort* ObjectP::getCustomGeometryDynPort() const {
     return &ports_->customDyn;
 }
 
-ObjectP::ElementInterpPort* ObjectP::getElementInterpPort(int quality) const {
+MeshElementInterpPort* ObjectP::getElementInterpPort(int quality) const {
     return &ports_->interp(quality);
 }
 
@@ -512,11 +517,11 @@ void ObjectP::connectPorts() {
     const char* render = custom ? kCustomGeometryDyn : kRenderPrimitiveDyn;
     connectStandardPorts(nullptr, preview, render);
     for (int q : {kQualityPreview, kQualityRender}) {
-        ElementInterpPort& interp = p.interp(q);
-        link(interp.geometryInput(), q == kQualityPreview ? preview : render);
-        link(interp.worldVerticesInput(), Object::portName(kWorldVertex, q));
-        link(interp.worldNormalsInput(), Object::portName(kWorldNormal, q));
-        link(interp.gradientsInput(), Object::portName(kGradients, q));
+        if (linkable) {
+            p.interp(q).connectTo(self, q == kQualityPreview ? preview : render, q);
+        } else {
+            p.interp(q).disconnectAll();
+        }
     }
 }
 
@@ -595,12 +600,21 @@ const Object::GradientsPort::Gradients* ObjectP::getGradients(int quality) {
 }
 
 void ObjectP::updateWorldCoordinates(int quality) {
-    pushWorldCoordinateSettings();
-    const WorldCoordinateSettings s = makeWorldCoordinateSettings();
-    ElementInterpPort& port = ports_->interp(resolveQuality(quality));
-    port.worldVerticesInput().setSettings(&s);
-    port.worldNormalsInput().setSettings(&s);
-    elementInterpResult_ = static_cast<ElementInterpData*>(port.getOutput());
+    MeshElementInterpPort& port = ports_->interp(resolveQuality(quality));
+    port.setWorldCoordinateSettings(makeWorldCoordinateSettings());
+    elementInterpResult_ = static_cast<const ElementInterpResult*>(port.getOutput());
+}
+
+int ObjectP::evaluateElementInterp(ElementHit& hit, ElementSample& sample) {
+    if (!elementInterpResult_) return -1;
+    const bool front = hit.backSide == 0;
+    MaterialStackArray* stacks = chooseSideStacks(&workingFront_, &workingBack_, front);
+    MaterialStack* stack = stackAtPart(stacks, getElementPartIndex(hit.element, front,
+                                                                    kQualityRender));
+    ElementSampleRules rules;
+    rules.localFaceNormalWithoutNormals = true;
+    rules.backSideNegatesLocalNormals = true;
+    return fillElementSample(*elementInterpResult_, hit, stack, rules, sample);
 }
 
 void ObjectP::simulateToTime(double time, bool on) {
@@ -661,18 +675,13 @@ int ObjectP::rebuildGeometry(int quality) {
     return 0;
 }
 
-MaterialStack* ObjectP::getElementMaterial(int element, int side, int quality) {
-    MaterialStackArray& array = stacks(side, false);
-    if (array.isEmpty()) return nullptr;
-    const int part = getElementPartIndex(element, side, quality);
-    return part >= 0 && part < array.count() ? &array[part] : nullptr;
+MaterialStack* ObjectP::getElementMaterial(int element, bool front, int quality) {
+    return stackAtPart(&stacks(front ? kFront : kBack, false),
+                       getElementPartIndex(element, front, quality));
 }
 
-int ObjectP::getElementPartIndex(int element, int side, int quality) {
-    const PackedObjDB* mesh = getDynamicGeometry(quality, nullptr);
-    if (!mesh || element < 0 || element >= mesh->elements.count()) return -1;
-    const PackedElement& e = mesh->elements[element];
-    return side == kFront ? e.part : e.part2;
+int ObjectP::getElementPartIndex(int element, bool front, int quality) {
+    return elementPartIndex(getDynamicGeometry(quality, nullptr), element, front);
 }
 
 bool ObjectP::partImageAspect(int part, double& aspect) {

@@ -39,15 +39,15 @@
 #include "objects/primitive_meshes.h"
 
 class GeometryCmd;
+class MeshElementInterpPort;
+struct ElementInterpResult;
 
 class ObjectP : public Object {
   public:
     class PrimitivePort;
     class CustomGeometryPort;
-    class ElementInterpPort;
     struct PrimitiveSettings;
     struct CustomGeometrySettings;
-    struct ElementInterpData;
 
     static constexpr const char* kClassName = "ObjectP";
 
@@ -141,12 +141,16 @@ class ObjectP : public Object {
     // The quality itself for a primitive kind (nulls included); 0 for CUSTOM.
     int resolveQuality(int quality) override;
 
+    // Fills the renderer's sample of a hit (element_interp.h): the stack of the hit's side and
+    // part; without mesh normals the face normal in both spaces; a back-side hit negates every
+    // normal. -1 before updateWorldCoordinates or without world vertices.
+    int evaluateElementInterp(ElementHit& hit, ElementSample& sample) override;
+    // The saved stack (of the side) of the element's part, or null.
+    MaterialStack* getElementMaterial(int element, bool front, int quality) override;
+    // The element's first part index (front) or second, in the finished geometry; -1 outside.
+    int getElementPartIndex(int element, bool front, int quality) override;
     // The texture gradients of the resolved quality.
     const Object::GradientsPort::Gradients* getGradients(int quality);
-    // The saved stack (of the side) of the element's part, or null.
-    MaterialStack* getElementMaterial(int element, int side, int quality);
-    // The element's first part index (front) or second; -1 outside.
-    int getElementPartIndex(int element, int side, int quality);
 
     // ---------------------------------------------------------------- fields
     const APath& getFilename() const { return filename_; }
@@ -213,7 +217,7 @@ class ObjectP : public Object {
     CustomGeometryPort* getCustomGeometryPort() const;
     Object::ObjectDynPort* getPrimitiveDynPort(int quality) const;
     Object::ObjectDynPort* getCustomGeometryDynPort() const;
-    ElementInterpPort* getElementInterpPort(int quality) const;
+    MeshElementInterpPort* getElementInterpPort(int quality) const;
     // The image aspect of the part for fitting texture coordinates (primitive_meshes.h).
     bool partImageAspect(int part, double& aspect);
     // The mesh reader of a load in progress, or null.
@@ -258,7 +262,7 @@ class ObjectP : public Object {
     MaterialStackArray workingBack_;
     std::vector<std::array<float, 2>> savedTexCoords_;
     std::unique_ptr<Ports> ports_;
-    ElementInterpData* elementInterpResult_ = nullptr;
+    const ElementInterpResult* elementInterpResult_ = nullptr;
 };
 
 // Registers "ObjectP" with the scene's member factory; the application calls it once at start-up.

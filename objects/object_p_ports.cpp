@@ -71,14 +71,3 @@ bool ObjectP::CustomGeometryPort::compute(const Settings* settings) {
 void ObjectP::CustomGeometryPort::restamp() {
     if (!isDirty()) markComputed();
 }
-
-bool ObjectP::ElementInterpPort::compute(const Settings* /*settings*/) {
-    countComputation();
-    data_ = ElementInterpData();
-    data_.object = owner();
-    data_.geometry = geometry_.fetchAs<PackedObjDB>();
-    data_.worldVertices = worldVertices_.fetchAs<Vector3FArray>();
-    data_.worldNormals = worldNormals_.fetchAs<Vector3FArray>();
-    data_.gradients = gradients_.fetchAs<Object::GradientsPort::Gradients>();
-    return data_.geometry && data_.worldVertices && data_.worldNormals;
-}

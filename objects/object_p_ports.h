@@ -6,8 +6,8 @@
 // smooths its normals with the crease angle when hard shading is on (0 or above) and hands it to
 // an attached simulation's bounds. CustomGeometryPort ("CustomGeometry") keeps the imported mesh
 // as its result and recomputes in place: the mesh's own texture coordinates put back, the faces
-// naming missing vertices dropped, then the same finishing. ElementInterpPort gathers, for the
-// renderers, the object's dynamic mesh with its world vertices, normals and gradients.
+// naming missing vertices dropped, then the same finishing. The two element-interpolation ports
+// are MeshElementInterpPorts (element_interp.h).
 //
 // Each port counts its computations (getComputeCount).
 
@@ -37,16 +37,7 @@ struct ObjectP::CustomGeometrySettings : public Settings {
     double hardShadingAngle = -1.0;
 };
 
-// What the renderers interpolate over a ray hit on the object (pointers, none owned).
-struct ObjectP::ElementInterpData {
-    ObjectP* object = nullptr;
-    PackedObjDB* geometry = nullptr;
-    Vector3FArray* worldVertices = nullptr;
-    Vector3FArray* worldNormals = nullptr;
-    Object::GradientsPort::Gradients* gradients = nullptr;
-};
-
-// The base of the three port kinds: the owner and a computation count.
+// The base of the two geometry port kinds: the owner and a computation count.
 class ObjectPPortBase : public OutputPort {
   public:
     ObjectPPortBase(const char* name, ObjectP* owner) : OutputPort(name, owner) {}
@@ -89,35 +80,4 @@ class ObjectP::CustomGeometryPort : public ObjectPPortBase {
 
   private:
     PackedObjDB mesh_;
-};
-
-class ObjectP::ElementInterpPort : public ObjectPPortBase {
-  public:
-    static constexpr const char* kGeometryInput = "GeometryInput";
-    static constexpr const char* kWorldVerticesInput = "WorldVerticesInput";
-    static constexpr const char* kWorldNormalsInput = "WorldNormalsInput";
-    static constexpr const char* kGradientsInput = "GradientsInput";
-
-    ElementInterpPort(const char* name, ObjectP* owner)
-        : ObjectPPortBase(name, owner),
-          geometry_(kGeometryInput, this),
-          worldVertices_(kWorldVerticesInput, this),
-          worldNormals_(kWorldNormalsInput, this),
-          gradients_(kGradientsInput, this) {}
-    // Succeeds when the geometry, the world vertices and the world normals are there (the
-    // gradients may be missing).
-    bool compute(const Settings* settings) override;
-    void* getResult() override { return &data_; }
-    void clearResult() override { data_ = ElementInterpData(); }
-    PortInput& geometryInput() { return geometry_; }
-    PortInput& worldVerticesInput() { return worldVertices_; }
-    PortInput& worldNormalsInput() { return worldNormals_; }
-    PortInput& gradientsInput() { return gradients_; }
-
-  private:
-    PortInput geometry_;
-    PortInput worldVertices_;
-    PortInput worldNormals_;
-    PortInput gradients_;
-    ElementInterpData data_;
 };

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/scene_x.h"
+#include "objects/element_interp.h"
 #include "objects/geometry_cmd.h"
 #include "objects/object_p_ports.h"
 #include "tests/core/scene_test_members.h"
@@ -216,7 +217,7 @@ TEST_F(ObjectPTest, ScenesOfPrimitivesAndMeshesReloadIdentical) {
     torus->setPrimVal1(40);
     torus->setPrimVal2(30);
     torus->setPrimVal3(6);
-    ObjectP* group = ObjectP::createNullObject(&scene, "Group", ObjectP::kNullTextBlock);
+    ObjectP::createNullObject(&scene, "Group", ObjectP::kNullTextBlock);
     auto* ship = new ObjectP(&scene, "Ship", importedMesh());
     ship->setFileType("OBJ");
     ship->setFilename(APath("/models/ship.obj"));
@@ -496,4 +497,41 @@ TEST_F(ObjectPTest, DamagedMeshBlocksLeaveTheRestOfTheSceneLoading) {
     ASSERT_NE(broken, nullptr);
     EXPECT_NE(broken->getDynamicGeometry(kQualityPreview, nullptr), nullptr);
     EXPECT_EQ(broken->getCustomMesh().elements.count(), 0);
+}
+
+TEST_F(ObjectPTest, RayHitsSampleTheWorldMeshWithTheStackOfTheirSideAndPart) {
+    auto* ship = new ObjectP(&scene, "Ship", importedMesh());
+    ship->setPartMaterial(3, "Red", Object::kFront);
+    ship->getTransform().setTranslate({100, 0, 0});
+    ElementHit hit;
+    hit.element = 1;
+    hit.triangle = 1;  // corners 0, 3 and 4 of the quad's fan
+    ElementSample sample;
+    EXPECT_EQ(ship->evaluateElementInterp(hit, sample), -1);  // nothing prepared yet
+
+    ship->updateWorldCoordinates(kQualityRender);
+    ASSERT_EQ(ship->evaluateElementInterp(hit, sample), 0);
+    EXPECT_EQ(sample.object, ship);
+    EXPECT_EQ(sample.worldBase, (Vector3F{105, 5, 5}));
+    EXPECT_EQ(sample.worldEdge0, (Vector3F{-5, -5, -5}));  // vertex 0 minus vertex 4
+    EXPECT_EQ(sample.localBase, (Vector3F{5, 5, 5}));
+    EXPECT_EQ(sample.normalBase, (Vector3F{1, 0, 0}));
+    ASSERT_NE(sample.materialStack, nullptr);
+    EXPECT_EQ(sample.materialStack->getFirstMaterial(), red);
+    EXPECT_EQ(sample.materialStack, &(*ship->getStyleMaterialStacks(Object::kFront))[3]);
+    EXPECT_EQ(ship->getElementMaterial(1, true, kQualityRender)->getFirstMaterial(), red);
+    EXPECT_EQ(ship->getElementPartIndex(9, true, kQualityRender), -1);
+
+    // The back of the triangle: no back stacks, so the front stack of its part; every normal
+    // turned over, in the world and in the object.
+    hit.backSide = 1;
+    ASSERT_EQ(ship->evaluateElementInterp(hit, sample), 0);
+    EXPECT_EQ(sample.backSide, 1);
+    EXPECT_EQ(sample.materialStack, &(*ship->getStyleMaterialStacks(Object::kFront))[3]);
+    EXPECT_EQ(sample.normalBase, (Vector3F{-1, 0, 0}));
+    EXPECT_EQ(sample.localNormalBase, (Vector3F{-1, 0, 0}));
+
+    // A hit on no element of the mesh fails without reading past it.
+    hit.element = 7;
+    EXPECT_EQ(ship->evaluateElementInterp(hit, sample), -1);
 }
