@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "core/command_io.h"
 #include "core/keyword_fields.h"
@@ -199,67 +200,53 @@ ObjectP* createOfKind(Scene* scene, const char* name, int32_t kind) {
 
 }  // namespace
 
-ObjectP* ObjectP::createSphereObject(Scene* scene, const char* name, double radius) {
-    ObjectP* o = createOfKind(scene, name, kPrimitiveSphere);
-    o->setPrimVal1(radius);
-    o->finish();
-    return o;
-}
-
-ObjectP* ObjectP::createCylinderObject(Scene* scene, const char* name, double radius,
-                                       double height) {
-    ObjectP* o = createOfKind(scene, name, kPrimitiveCylinder);
-    o->setPrimVal1(radius);
-    o->setPrimVal2(height);
-    o->finish();
-    return o;
-}
-
-ObjectP* ObjectP::createConeObject(Scene* scene, const char* name, double radius,
-                                   double height) {
-    ObjectP* o = createOfKind(scene, name, kPrimitiveCone);
-    o->setPrimVal1(radius);
-    o->setPrimVal2(height);
-    o->finish();
-    return o;
-}
-
-ObjectP* ObjectP::createCubeObject(Scene* scene, const char* name, double width, double height,
-                                   double depth) {
-    ObjectP* o = createOfKind(scene, name, kPrimitiveCube);
-    o->setPrimVal1(width);
-    o->setPrimVal2(height);
-    o->setPrimVal3(depth);
-    o->finish();
-    return o;
-}
-
 namespace {
 
-ObjectP* createGrid(Scene* scene, const char* name, int32_t kind, double width, double height,
-                    int32_t meshType) {
+// A new object of the kind with the sizes given applied in order through the setters (so the
+// proportion rule holds), then linked and set.
+ObjectP* createSized(Scene* scene, const char* name, int32_t kind,
+                     std::initializer_list<double> sizes, int32_t meshType = 0) {
     ObjectP* o = createOfKind(scene, name, kind);
-    o->setPrimVal1(width);
-    o->setPrimVal2(height);
-    o->setPrimVal3(width);
+    void (ObjectP::*const setters[])(double) = {&ObjectP::setPrimVal1, &ObjectP::setPrimVal2,
+                                                &ObjectP::setPrimVal3};
+    int k = 0;
+    for (double size : sizes)
+        (o->*setters[k++])(size);
     o->setMeshType(meshType);
+    o->connectPorts();
     return o;
 }
 
 }  // namespace
 
+ObjectP* ObjectP::createSphereObject(Scene* scene, const char* name, double radius) {
+    return createSized(scene, name, kPrimitiveSphere, {radius});
+}
+
+ObjectP* ObjectP::createCylinderObject(Scene* scene, const char* name, double radius,
+                                       double height) {
+    return createSized(scene, name, kPrimitiveCylinder, {radius, height});
+}
+
+ObjectP* ObjectP::createConeObject(Scene* scene, const char* name, double radius,
+                                   double height) {
+    return createSized(scene, name, kPrimitiveCone, {radius, height});
+}
+
+ObjectP* ObjectP::createCubeObject(Scene* scene, const char* name, double width, double height,
+                                   double depth) {
+    return createSized(scene, name, kPrimitiveCube, {width, height, depth});
+}
+
+// The third value of a grid is set equal to its width.
 ObjectP* ObjectP::createPlaneObject(Scene* scene, const char* name, double width, double height,
                                     int32_t meshType) {
-    ObjectP* o = createGrid(scene, name, kPrimitivePlane, width, height, meshType);
-    o->finish();
-    return o;
+    return createSized(scene, name, kPrimitivePlane, {width, height, width}, meshType);
 }
 
 ObjectP* ObjectP::createFloorObject(Scene* scene, const char* name, double width, double depth,
                                     int32_t meshType) {
-    ObjectP* o = createGrid(scene, name, kPrimitiveFloor, width, depth, meshType);
-    o->finish();
-    return o;
+    return createSized(scene, name, kPrimitiveFloor, {width, depth, width}, meshType);
 }
 
 ObjectP* ObjectP::createNullObject(Scene* scene, const char* name, int32_t nullType) {

@@ -70,6 +70,17 @@ class Builder {
         }
     }
 
+    // One square grid face of the segment count when its switch is on: vertices, quads of the
+    // pattern and the fit of its coordinates.
+    template <typename F>
+    void face(int switchNumber, int part, double aspect, const int (&pattern)[4][2], F vertexAt) {
+        if (!on(switchNumber)) return;
+        const int n = s_.segments;
+        const int first = mesh_.getVertexCount();
+        quads(grid(n, n, vertexAt), n, n, pattern, part);
+        fitAspect(first, part, aspect);
+    }
+
     void triangle(int a, int b, int c, int part) {
         const int corners[3] = {a, b, c};
         mesh_.addElement(3, corners, part, part, -1);
@@ -226,15 +237,11 @@ void Builder::box() {
              return Vec{-w, P2 * fr - h, P3 * fc - d};
          }},
     };
-    for (const Face& face : faces) {
-        if (!on(face.switchNumber)) continue;
-        const int first = mesh_.getVertexCount();
-        const int base = grid(n, n, [&](int j, int i) {
+    for (const Face& f : faces) {
+        face(f.switchNumber, f.part, f.aspect, kHighFirst, [&](int j, int i) {
             const double fr = double(j) / n, fc = double(i) / n;
-            return Vertex{face.position(fc, fr, P1, P2, P3, w, h, d), fc, flip(fr), face.normal};
+            return Vertex{f.position(fc, fr, P1, P2, P3, w, h, d), fc, flip(fr), f.normal};
         });
-        quads(base, n, n, kHighFirst, face.part);
-        fitAspect(first, face.part, face.aspect);
     }
 }
 
@@ -355,16 +362,11 @@ void Builder::pyramid3() {
          }},
     };
     for (const Side& side : sides) {
-        if (!on(side.switchNumber)) continue;
-        const int first = mesh_.getVertexCount();
-        const int base = grid(n, n, [&](int j, int i) {
+        face(side.switchNumber, side.part, side.aspect, *side.pattern, [&](int j, int i) {
             const double t = double(j) / n, q = 1.0 - t, f = double(i) / n;
-            const double y = P2 * t - h;
-            return Vertex{side.position(q, f, y, a, d, h, t), side.mirroredU ? 1.0 - f : f,
-                          flip(t), side.normal};
+            return Vertex{side.position(q, f, P2 * t - h, a, d, h, t),
+                          side.mirroredU ? 1.0 - f : f, flip(t), side.normal};
         });
-        quads(base, n, n, *side.pattern, side.part);
-        fitAspect(first, side.part, side.aspect);
     }
 }
 
@@ -406,16 +408,11 @@ void Builder::pyramid4() {
          }},
     };
     for (const Side& side : sides) {
-        if (!on(side.switchNumber)) continue;
-        const int first = mesh_.getVertexCount();
-        const int base = grid(n, n, [&](int j, int i) {
+        face(side.switchNumber, side.part, side.aspect, *side.pattern, [&](int j, int i) {
             const double t = double(j) / n, q = 1.0 - t, f = double(i) / n;
-            const double y = P2 * t - h;
-            return Vertex{side.position(q, f, y, t, P1, P3, w, h, d),
+            return Vertex{side.position(q, f, P2 * t - h, t, P1, P3, w, h, d),
                           side.mirroredU ? 1.0 - f : f, flip(t), side.normal};
         });
-        quads(base, n, n, *side.pattern, side.part);
-        fitAspect(first, side.part, side.aspect);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "geometry/packed_obj_db.h"
+#include "tests/objects/mesh_corners.h"
 #include "tests/support/keyword_blocks.h"
 
 namespace {
@@ -18,14 +19,6 @@ namespace {
 LoadResult readMesh(const std::string& body, PackedObjDB& mesh) {
     GeometryCmd reader(&mesh);
     return readBlockInto("begin GeometryCmd\n" + body + "end GeometryCmd\n", reader);
-}
-
-std::vector<int> cornersOf(const PackedObjDB& m, int f) {
-    const PackedElement& e = m.elements[f];
-    std::vector<int> c;
-    for (int k = 0; k < e.count; ++k)
-        c.push_back(m.corners[int(e.first) + k]);
-    return c;
 }
 
 }  // namespace

@@ -16,8 +16,11 @@
 #include "objects/geometry_cmd.h"
 #include "objects/object_p_ports.h"
 #include "tests/core/scene_test_members.h"
+#include "tests/objects/extruded_fixtures.h"
 #include "tests/support/fake_materials.h"
 #include "tests/support/keyword_blocks.h"
+#include "text/profile_t.h"
+#include "text/text_block.h"
 
 namespace {
 
@@ -534,4 +537,28 @@ TEST_F(ObjectPTest, RayHitsSampleTheWorldMeshWithTheStackOfTheirSideAndPart) {
     // A hit on no element of the mesh fails without reading past it.
     hit.element = 7;
     EXPECT_EQ(ship->evaluateElementInterp(hit, sample), -1);
+}
+
+TEST(ObjectPTextBlockNull, RenamingTheNullRenamesTheBlockItShows) {
+    registerTextBlockClass();
+    ExtrudedScene fixture;
+    SceneX& scene = fixture.scene;
+    auto* block = new TextBlock(&scene, "Title");
+    new ProfileT(&scene, "Title_O", block, 0);
+    auto* character = new ObjectX(&scene, "O");
+    character->setFace("Title_O");
+    ObjectP* null = ObjectP::createNullObject(&scene, "Headline", ObjectP::kNullTextBlock);
+    EXPECT_TRUE(null->isTextBlockNull());
+    character->setParentByName("Headline");
+    ASSERT_EQ(null->countChildren(false), 1);
+    new ObjectP(&scene, "Caption Block");  // the name the block would take is held
+
+    null->setName("Caption");
+    EXPECT_STREQ(null->getName(), "Caption");
+    EXPECT_STREQ(block->getName(), "Caption Block.1");
+    // A plain null renames nothing else.
+    ObjectP* plain = ObjectP::createNullObject(&scene, "Plain", ObjectP::kNull3D);
+    character->setParentByName("Plain");
+    plain->setName("Other");
+    EXPECT_STREQ(block->getName(), "Caption Block.1");
 }

@@ -17,6 +17,7 @@
 #include <tuple>
 
 #include "geometry/packed_obj_db.h"
+#include "tests/objects/mesh_corners.h"
 
 namespace {
 
@@ -44,14 +45,6 @@ double length(V3 a) {
 V3 positionOf(const PackedObjDB& m, int i) {
     const PackedVertex& v = m.vertices[i];
     return {v.x, v.y, v.z};
-}
-
-std::vector<int> cornersOf(const PackedObjDB& m, int f) {
-    const PackedElement& e = m.elements[f];
-    std::vector<int> c;
-    for (int k = 0; k < e.count; ++k)
-        c.push_back(m.corners[int(e.first) + k]);
-    return c;
 }
 
 // Area and signed volume (divergence theorem) over the faces' fan triangles.
