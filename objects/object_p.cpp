@@ -737,6 +737,8 @@ int ObjectP::writeCommands(CommandIO& io) {
     return writeFields(io, *this);
 }
 
+// A value that cannot be read leaves its setting as it was and the line is passed over (a load
+// stops at a failing line); only wrong block names and impossible part indices fail.
 void ObjectP::registerCommands() {
     Object::registerCommands();
     using P = ObjectP;
@@ -747,7 +749,7 @@ void ObjectP::registerCommands() {
         this, "filename",
         +[](CommandIO& io, P& o) {
             char text[APath::kBufferSize];
-            if (io.readToken(text, sizeof text) < 0) return -1;
+            if (io.readToken(text, sizeof text) < 0) return 0;
             o.filename_.setFromText(text);
             return 0;
         },
@@ -758,7 +760,7 @@ void ObjectP::registerCommands() {
         this, "fileType",
         +[](CommandIO& io, P& o) {
             char text[APath::kBufferSize];
-            if (io.readToken(text, sizeof text) < 0) return -1;
+            if (io.readToken(text, sizeof text) < 0) return 0;
             o.setFileType(text);
             return 0;
         },
@@ -770,7 +772,7 @@ void ObjectP::registerCommands() {
         this, "selected",
         +[](CommandIO& io, P& o) {
             int on = 0;
-            if (io.readOnOff(on) != 0) return -1;
+            if (io.readOnOff(on) != 0) return 0;
             if (on != 0 && o.getScene()) o.getScene()->addToSelection(&o, 1, true, true);
             return 0;
         },
@@ -781,7 +783,7 @@ void ObjectP::registerCommands() {
         this, "primitiveType",
         +[](CommandIO& io, P& o) {
             char name[kTokenSize];
-            if (io.readToken(name, sizeof name) < 0) return -1;
+            if (io.readToken(name, sizeof name) < 0) return 0;
             const int32_t kind = primitiveTypeOf(name);
             // "CUSTOM" and unknown names keep the kind.
             if (kind > kPrimitiveCustom) o.setPrimitiveType(kind);
@@ -795,7 +797,7 @@ void ObjectP::registerCommands() {
         this, "nullType",
         +[](CommandIO& io, P& o) {
             char name[kTokenSize];
-            if (io.readToken(name, sizeof name) < 0) return -1;
+            if (io.readToken(name, sizeof name) < 0) return 0;
             if (std::strcmp(name, "3D") == 0) o.nullType_ = kNull3D;
             if (std::strcmp(name, "TEXTBLOCK") == 0) o.nullType_ = kNullTextBlock;
             o.updatePortSettings();
@@ -821,7 +823,7 @@ void ObjectP::registerCommands() {
         this, "smoothnessPreview",
         +[](CommandIO& io, P& o) {
             double value = 0.0;
-            if (io.readDouble(value) != 0) return -1;
+            if (io.readDouble(value) != 0) return 0;
             o.setSmoothnessPreview(value);
             return 0;
         },
@@ -832,7 +834,7 @@ void ObjectP::registerCommands() {
         this, "smoothnessRender",
         +[](CommandIO& io, P& o) {
             double value = 0.0;
-            if (io.readDouble(value) != 0) return -1;
+            if (io.readDouble(value) != 0) return 0;
             o.setSmoothnessRender(value);
             return 0;
         },
@@ -843,7 +845,7 @@ void ObjectP::registerCommands() {
     registerCommand(
         this, "flatPreview", +[](CommandIO& io, P& o) {
             double f = 0.0;
-            if (io.readDouble(f) != 0) return -1;
+            if (io.readDouble(f) != 0) return 0;
             o.setSmoothnessPreview(ObjectX::smoothnessFromFlatness(f, 20.0));
             o.updatePortSettings();
             return 0;
@@ -851,7 +853,7 @@ void ObjectP::registerCommands() {
     registerCommand(
         this, "flatRender", +[](CommandIO& io, P& o) {
             double f = 0.0;
-            if (io.readDouble(f) != 0) return -1;
+            if (io.readDouble(f) != 0) return 0;
             o.setSmoothnessRender(ObjectX::smoothnessFromFlatness(f, 50.0));
             o.updatePortSettings();
             return 0;
@@ -859,7 +861,7 @@ void ObjectP::registerCommands() {
     registerCommand(
         this, "meshType", +[](CommandIO& io, P& o) {
             int type = 0;
-            if (io.readOnOff(type) != 0) return -1;
+            if (io.readOnOff(type) != 0) return 0;
             o.setMeshType(type);
             return 0;
         });
@@ -870,16 +872,19 @@ void ObjectP::registerCommands() {
     // The texture placement of older files is the material layers' now: read and dropped.
     auto ignoreOnOff = +[](CommandIO& io, P&) {
         int v = 0;
-        return io.readOnOff(v) == 0 ? 0 : -1;
+        io.readOnOff(v);
+        return 0;
     };
     auto ignoreVector = +[](CommandIO& io, P&) {
         Vector3 v{};
-        return io.readVector3(v) == 0 ? 0 : -1;
+        io.readVector3(v);
+        return 0;
     };
     registerCommand(
         this, "mapType", +[](CommandIO& io, P&) {
             char token[kTokenSize];
-            return io.readToken(token, sizeof token) < 0 ? -1 : 0;
+            io.readToken(token, sizeof token);
+            return 0;
         });
     for (const char* keyword : {"mapAutoFit", "mapRepeatX", "mapRepeatY", "mapMirrorX",
                                 "mapMirrorY", "mapProportional"})
@@ -894,7 +899,7 @@ namespace {
 template <int index>
 int readFaceOn(CommandIO& io, ObjectP& o) {
     int on = 0;
-    if (io.readOnOff(on) != 0) return -1;
+    if (io.readOnOff(on) != 0) return 0;
     o.setFaceOn(index, on != 0 ? 1 : 0);
     return 0;
 }
@@ -918,7 +923,7 @@ void ObjectP::registerFaceSwitches() {
 int ObjectP::readPartMaterial(CommandIO& io, ObjectP& object, int side) {
     int part = 0;
     char name[kTokenSize];
-    if (io.readOnOff(part) != 0 || io.readToken(name, sizeof name) < 0) return -1;
+    if (io.readOnOff(part) != 0 || io.readToken(name, sizeof name) < 0) return 0;
     if (part < 0 || part >= kPartCount) {
         io.recordError("Scene error: material of part %d of \"%s\".", part, object.getName());
         return -1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "geometry/packed_obj_db.h"
 
@@ -423,8 +424,21 @@ int countOn(const PrimitiveShape& shape, int switches) {
     return n;
 }
 
+// Counts for segment counts far beyond any mesh are held at the largest value rather than
+// wrapping, so that they still compare as too large.
+constexpr int64_t kCountCeiling = std::numeric_limits<int64_t>::max();
+
+int64_t times(int64_t a, int64_t b) {
+    if (a != 0 && b > kCountCeiling / a) return kCountCeiling;
+    return a * b;
+}
+
+int64_t plus(int64_t a, int64_t b) {
+    return a > kCountCeiling - b ? kCountCeiling : a + b;
+}
+
 int64_t gridCount(int64_t columns, int64_t rows) {
-    return (columns + 1) * (rows + 1);
+    return times(columns + 1, rows + 1);
 }
 
 }  // namespace
@@ -439,22 +453,22 @@ int64_t primitiveVertexCount(const PrimitiveShape& shape) {
                              shape.gridRows > 0 ? shape.gridRows : s);
         case kPrimitiveCube:
         case kPrimitiveSlab:
-            return countOn(shape, 6) * gridCount(s, s);
+            return times(countOn(shape, 6), gridCount(s, s));
         case kPrimitiveCylinder:
         case kPrimitiveCone: {
             const int64_t m = 4 * half, around = m + 4;
             const bool cone = shape.kind == kPrimitiveCone;
             int64_t n = shape.faceOn[0] ? gridCount(around, m + 1) : 0;
-            n += (shape.faceOn[1] ? around + 2 : 0);
-            if (!cone) n += shape.faceOn[2] ? around + 2 : 0;
+            n = plus(n, shape.faceOn[1] ? around + 2 : 0);
+            if (!cone) n = plus(n, shape.faceOn[2] ? around + 2 : 0);
             return n;
         }
         case kPrimitiveTorus:
             return gridCount(4 * ((6 * s) / 4) + 4, 4 * half + 4);
         case kPrimitivePyramid3:
-            return countOn(shape, 4) * gridCount(s, s);
+            return times(countOn(shape, 4), gridCount(s, s));
         case kPrimitivePyramid4:
-            return countOn(shape, 5) * gridCount(s, s);
+            return times(countOn(shape, 5), gridCount(s, s));
         case kPrimitiveDisk:
         case kPrimitiveNull:
         case kPrimitiveGroupNull:

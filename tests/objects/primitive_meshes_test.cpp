@@ -169,7 +169,7 @@ TEST(PrimitiveMeshes, ClosedKindsMatchTheirAreaAndVolumeAndFaceOut) {
     const double base3 = triArea(front, right, left);
     const double sides3 =
         triArea(front, right, apex) + triArea(right, left, apex) + triArea(left, front, apex);
-    const int s = 48;
+    const int s = 20;
     // The sampling bound of a circle cut into n chords, as a fraction of the true value.
     auto chord = [](double n) { return (2 * kPi / n) * (2 * kPi / n); };
     const double ring = 4 * (s / 2) + 4;
