@@ -158,6 +158,15 @@ class ObjectX : public Object {
     // A text character showing white space is never empty; otherwise an object without an
     // outline, or whose first composite's first curve has no point, is.
     bool isEmptyText() override;
+    // (object_x_text_bounds.cpp) The Preview box; a character's x range is its advance, from 0.
+    void getPreviewBounds(Bounds3D& out) override;
+    // A character's box follows the layout: its advance wide from the left of the geometry, from
+    // its baseline, as deep as the geometry and centred in z (a fixed box 1 by 0.5 by 1 for a
+    // character without advance). Other objects, or with skipChildren, as every object.
+    void getHierarchyBounds(Bounds3D& out, Vector3& outCentre, bool skipChildren) override;
+    // The pivot moves to the box's centre (not for a character, nor without a box) and the
+    // transform order becomes "trs", the placement unchanged. Nothing without a face.
+    void centreOriginOnBox(const Bounds3D* box);
 
     // ---------------------------------------------------------------- references
     Profile* getFace() const;
@@ -234,6 +243,7 @@ class ObjectX : public Object {
     void copyIntoScene(const ObjectX& source, int copyMode);
     void assignFromScene(const ObjectX& source, bool reuseNames);
     void copyMeshingFields(const ObjectX& source);
+    Bounds3D geometryBoxKeepingTransform();
     // The warps force the tile grid on: the values are clamped and kept.
     void forceMeshingForWarps();
     // Pushes the settings of every port from the object and its style.

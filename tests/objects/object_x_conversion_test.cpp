@@ -169,3 +169,65 @@ TEST_F(ObjectXConversionTest, Emptiness) {
     path->getProfilePort()->setOutline(hollow);
     EXPECT_TRUE(object->isEmptyText());
 }
+
+// A character's boxes follow the layout: the advance and the baseline, not the glyph's ink.
+TEST_F(ObjectXConversionTest, CharacterBoxesFollowTheLayout) {
+    ScopedBuilders builders;  // the geometry is the glyph's box, 8 deep
+    ObjectX* o = character("Word O", 'O',
+                           outlineOf({polyline({{0, 0}, {10, 0}, {10, 12}, {0, 12}}, true)}));
+    TextChar* c = block->getChar(0);
+    c->CharWidth = 11.0;
+    c->CharBaseY = 2.0;
+    c->CharBaseShift = 3.0;
+    o->getTransform().setTranslate({50, 0, 0});
+    const Transform placed = o->getTransform();
+
+    Bounds3D preview;
+    o->getPreviewBounds(preview);
+    EXPECT_EQ(preview, Bounds3D(Vector3{0, 0, 0}, Vector3{11, 12, 8}));
+
+    Bounds3D box;
+    Vector3 centre;
+    o->getHierarchyBounds(box, centre, false);
+    EXPECT_EQ(box, Bounds3D(Vector3{-5, -2, -4}, Vector3{6, 13, 4}));
+    EXPECT_EQ(centre, (Vector3{0, 9, 0}));
+    EXPECT_TRUE(o->getTransform() == placed);
+
+    // No advance: the fixed box, centred on the geometry.
+    c->CharWidth = 0.0;
+    o->getHierarchyBounds(box, centre, false);
+    EXPECT_EQ(box, Bounds3D(Vector3{-0.5, 0, -0.5}, Vector3{0.5, 0.5, 0.5}));
+    EXPECT_EQ(centre, (Vector3{5, 6, 4}));
+
+    // An outline object's boxes are the geometry's.
+    object->getPreviewBounds(preview);
+    EXPECT_EQ(preview, Bounds3D(Vector3{0, 0, 0}, Vector3{30, 60, 8}));
+}
+
+TEST_F(ObjectXConversionTest, CentringTheOriginKeepsThePlacement) {
+    object->getTransform().setTranslate({5, 6, 7});
+    object->getTransform().setRotate({0, 0, 30});
+    object->getTransform().setTransformOrder("srt");
+    const Matrix4 before = object->getTransform().getMatrix();
+    const Bounds3D box(Vector3{0, 0, 0}, Vector3{30, 60, 8});
+    object->centreOriginOnBox(&box);
+    EXPECT_EQ(object->getTransform().getOrigin(), (Vector3{15, 30, 4}));
+    EXPECT_STREQ(object->getTransform().getTransformOrder(), "trs");
+    const Matrix4& after = object->getTransform().getMatrix();
+    for (int r = 0; r < 4; ++r)
+        for (int k = 0; k < 4; ++k)
+            EXPECT_NEAR(after.at(r, k), before.at(r, k), 1e-9);
+
+    // Without a box only the order changes; a character's pivot never moves.
+    object->getTransform().setTransformOrder("rst");
+    object->centreOriginOnBox(nullptr);
+    EXPECT_STREQ(object->getTransform().getTransformOrder(), "rst");
+    ObjectX* o = character("Word O", 'O', outlineOf({polyline({{0, 0}, {1, 1}}, true)}));
+    o->getTransform().setTransformOrder("rst");
+    o->centreOriginOnBox(&box);
+    EXPECT_EQ(o->getTransform().getOrigin(), (Vector3{0, 0, 0}));
+    EXPECT_STREQ(o->getTransform().getTransformOrder(), "trs");
+    auto* bare = new ObjectX(&scene, "Bare");
+    bare->centreOriginOnBox(&box);
+    EXPECT_EQ(bare->getTransform().getOrigin(), (Vector3{0, 0, 0}));
+}

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "core/scene_x.h"
@@ -88,7 +89,10 @@ class ObjectXCopyTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(ObjectXCopyTest, UpdateWithinTheSceneSharesFaceAndStyle) {
-    auto* copy = new ObjectX(&source, *object, 0);
+    // An update copy does not take a name that is held: the caller keeps it.
+    auto owned = std::make_unique<ObjectX>(&source, *object, 0);
+    ObjectX* copy = owned.get();
+    EXPECT_FALSE(source.containsMember(copy));
     EXPECT_EQ(copy->getFace(), plate);
     EXPECT_EQ(copy->getStyle(), style);
     EXPECT_TRUE(copy->isMeshingOn());

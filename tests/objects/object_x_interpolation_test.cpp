@@ -250,6 +250,22 @@ TEST_F(ObjectXInterpolationTest, BackSideHits) {
     EXPECT_EQ(back.attributes, 0u);
 }
 
+// A world copy of the normals that does not reach the corners (stale, or of another mesh) is not
+// read: the sample falls back on the face normal, and the gradients on zero.
+TEST_F(ObjectXInterpolationTest, ShortWorldListsAreNotRead) {
+    normals.remove(1, normals.count());
+    gradients.u.removeAll();
+    ElementHit hit;
+    hit.triangle = 1;
+    ElementSample s;
+    ASSERT_EQ(ObjectX::evaluateElementSample(result, hit, s), 0);
+    expectVec(s.normalEdge0, {0, 0, 1}, "normalEdge0");
+    expectVec(s.normalBase, {0, 0, 1}, "normalBase");
+    expectVec(s.gradUBase, {0, 0, 0}, "gradUBase");
+    expectVec(s.gradVBase, {0, 0, 0}, "gradVBase");
+    expectVec(s.uvBase, {0, 1, 0}, "uvBase");
+}
+
 TEST_F(ObjectXInterpolationTest, MeshWithoutValuesMarksThemAbsent) {
     mesh.vertexValues.removeAll();
     ElementHit hit;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "core/scene_x.h"
@@ -117,7 +118,9 @@ TEST_F(ObjectXStyleCopyTest, SnapshotKeepsTheNamesAndOwnSceneUpdateKeepsTheRefer
     EXPECT_TRUE(snapshot->getPerimProfileRef() == style->getPerimProfileRef());
     EXPECT_EQ(profileCount(dest), 0);
 
-    auto* again = new ObjectXStyle(&source, *style, 0);
+    // An update copy does not take a name that is held: the caller keeps it.
+    auto again = std::make_unique<ObjectXStyle>(&source, *style, 0);
+    EXPECT_FALSE(source.containsMember(again.get()));
     EXPECT_TRUE(again->getPerimProfileRef() == style->getPerimProfileRef());
     EXPECT_EQ(profileCount(source), 1);
 }
