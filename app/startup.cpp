@@ -15,6 +15,7 @@
 #include "objects/group.h"
 #include "objects/light.h"
 #include "objects/object_c.h"
+#include "objects/object_p.h"
 #include "objects/object_x.h"
 #include "objects/object_x_geometry_builders.h"
 #include "platform/ui/resources.h"
@@ -37,6 +38,7 @@ constexpr void (*kClassRegistrations[])() = {
     registerObjectXClasses,   // objects: ObjectX, ObjectXStyle
     registerObjectCClass,     // objects: ObjectC
     registerGroupClass,       // objects: Group
+    registerObjectPClass,     // objects: ObjectP
 };
 
 // ------------------------------------------------------------------------------------ starts
