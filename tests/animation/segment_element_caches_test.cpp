@@ -416,6 +416,47 @@ TEST_F(SegmentElementCachesTest, FlagsGroupTypesAndFragmentModes) {
     EXPECT_TRUE(s.getElementCaches()[0]->getIsInherited());
 }
 
+TEST_F(SegmentElementCachesTest, WhereNodesGoWhenTheyMoveToAnotherTrack) {
+    TestMeshObject* top = child("Top");
+    TestMeshObject* a = child("A", top);
+    TestMeshObject* stranger = child("Stranger");
+    TestSegment& s = segment();
+    s.setObjectElements(nodes({top, a}));
+    struct Case {
+        const char* what;
+        DAGNode* node;
+        DAGNode* parentIn;
+        bool useFirst;
+        DAGNode* result;
+        DAGNode* parentOut;
+    };
+    const Case cases[] = {
+        {"an element whose given parent is an element", a, top, false, a, top},
+        {"an element: its recorded parent", a, stranger, false, a, top},
+        {"the first element has no parent", top, nullptr, false, top, nullptr},
+        {"no element, the first one asked for", stranger, nullptr, true, top, nullptr},
+        {"no element: the first element's object as parent", stranger, nullptr, false, nullptr,
+         top},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DAGNode* parent = c.parentIn;
+        EXPECT_EQ(s.resolveElementAndParent(c.node, parent, c.useFirst), c.result);
+        EXPECT_EQ(parent, c.parentOut);
+    }
+    TestSegment empty(&scene);
+    DAGNode* parent = top;
+    EXPECT_EQ(empty.resolveElementAndParent(a, parent, true), nullptr);
+    EXPECT_EQ(parent, nullptr);
+
+    // Children named by a node take it as their elements' parent.
+    NameRefArray children;
+    children.appendName(scene.getNameTable(), "Stranger");
+    s.addElement(stranger, nullptr, false, false);
+    s.setElementOriginAndChildren(a, {1, 1, 1}, children);
+    EXPECT_EQ(parentOf(s.getElementCaches()[2]), "A");
+}
+
 TEST_F(SegmentElementCachesTest, CopiesTheListsOfAnotherSegment) {
     TestMeshObject* a = child("A");
     TestMeshObject* b = child("B", a);
