@@ -72,6 +72,7 @@ void comparePicksWithReference(TestMeshObject& o, const PackedObjDB& mesh, bool 
                                int rays, unsigned seed) {
     std::mt19937 rng(seed);
     const Matrix4 world = o.getWorldMatrix();
+    const picktest::WorldMesh reference(mesh, world);
     int hits = 0;
     int edgeCases = 0;
     for (int r = 0; r < rays; ++r) {
@@ -80,7 +81,7 @@ void comparePicksWithReference(TestMeshObject& o, const PackedObjDB& mesh, bool 
         const Vector3 start = add(centre, scale(picktest::randomUnit(rng), 40.0));
         const Vector3 end = add(centre, picktest::randomPoint(rng, 14.0));
         const Vector3 d = sub(end, start);
-        const picktest::ReferenceHit want = picktest::bruteForceHit(mesh, world, start, d, 0, 1);
+        const picktest::ReferenceHit want = picktest::bruteForceHit(reference, start, d, 0, 1);
 
         int face = -1;
         double t = 1.0;
@@ -99,7 +100,7 @@ void comparePicksWithReference(TestMeshObject& o, const PackedObjDB& mesh, bool 
         // A disagreement is allowed only for a ray that grazes an edge of one of the two faces.
         const double wantEdge = want.face >= 0 ? std::fabs(want.edgeWeight) : 1.0;
         const double gotEdge =
-            face >= 0 ? std::fabs(picktest::faceEdgeWeight(mesh, world, start, d, face)) : 1.0;
+            face >= 0 ? std::fabs(picktest::faceEdgeWeight(reference, start, d, face)) : 1.0;
         EXPECT_LT(std::fmin(wantEdge, gotEdge), 1e-5)
             << "ray " << r << ": picked " << face << " at " << t << ", reference " << want.face
             << " at " << want.t;
@@ -327,6 +328,7 @@ TEST_F(PickingTest, FaceTestAgreesWithTheReferenceInSinglePrecision) {
     TestMeshObject* o = placedObject(soup);
     o->prepareForRayTracing();
     const Matrix4 world = o->getWorldMatrix();
+    const picktest::WorldMesh reference(soup, world);
     int hits = 0;
     for (int r = 0; r < 1500; ++r) {
         ObjectRayHit ray;
@@ -344,7 +346,7 @@ TEST_F(PickingTest, FaceTestAgreesWithTheReferenceInSinglePrecision) {
             }
         }
         const picktest::ReferenceHit want =
-            picktest::bruteForceHit(soup, world, ray.origin, ray.direction, 0.001, 1e9);
+            picktest::bruteForceHit(reference, ray.origin, ray.direction, 0.001, 1e9);
         if (best == want.face) {
             if (best >= 0) {
                 ++hits;
@@ -352,9 +354,9 @@ TEST_F(PickingTest, FaceTestAgreesWithTheReferenceInSinglePrecision) {
             }
         } else {
             const double gotEdge =
-                best >= 0 ? std::fabs(picktest::faceEdgeWeight(soup, world, ray.origin,
-                                                               ray.direction, best))
-                          : 1.0;
+                best >= 0
+                    ? std::fabs(picktest::faceEdgeWeight(reference, ray.origin, ray.direction, best))
+                    : 1.0;
             EXPECT_LT(std::fmin(want.face >= 0 ? std::fabs(want.edgeWeight) : 1.0, gotEdge), 1e-3)
                 << r;
         }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <random>
+#include <vector>
 
 #include "core/matrix_ops.h"
 #include "core/vector_ops.h"
@@ -110,17 +111,28 @@ inline PackedObjDB makeWavyGrid(int n, double half) {
     return mesh;
 }
 
+// The mesh's positions carried by m, in double precision, as the reference reads them.
+struct WorldMesh {
+    WorldMesh(const PackedObjDB& mesh, const Matrix4& m) : mesh(mesh) {
+        for (int i = 0; i < mesh.getVertexCount(); ++i)
+            positions.push_back(transformPoint(m, mesh.getVertex(i)));
+    }
+    const PackedObjDB& mesh;
+    std::vector<Vector3> positions;
+};
+
 // The nearest crossing of the segment from s (direction d, parameters tMin to tMax) with the
-// faces' fan triangles, positions carried by m: its face (-1 for none), parameter and the
-// smallest barycentric weight at the hit (how near an edge it lies).
+// faces' fan triangles: its face (-1 for none), parameter and the smallest barycentric weight at
+// the hit (how near an edge it lies).
 struct ReferenceHit {
     int face = -1;
     double t = 0.0;
     double edgeWeight = 0.0;
 };
 
-inline ReferenceHit bruteForceHit(const PackedObjDB& mesh, const Matrix4& m, const Vector3& s,
-                                  const Vector3& d, double tMin, double tMax) {
+inline ReferenceHit bruteForceHit(const WorldMesh& world, const Vector3& s, const Vector3& d,
+                                  double tMin, double tMax) {
+    const PackedObjDB& mesh = world.mesh;
     ReferenceHit best;
     best.t = tMax;
     IntArray corners;
@@ -129,9 +141,9 @@ inline ReferenceHit bruteForceHit(const PackedObjDB& mesh, const Matrix4& m, con
         corners.setCount(0);
         const int n = mesh.getElementCorners(f, kind, part, corners);
         for (int k = 0; k + 2 < n; ++k) {
-            const Vector3 p0 = transformPoint(m, mesh.getVertex(corners[0]));
-            const Vector3 p1 = transformPoint(m, mesh.getVertex(corners[k + 1]));
-            const Vector3 p2 = transformPoint(m, mesh.getVertex(corners[k + 2]));
+            const Vector3& p0 = world.positions[size_t(corners[0])];
+            const Vector3& p1 = world.positions[size_t(corners[k + 1])];
+            const Vector3& p2 = world.positions[size_t(corners[k + 2])];
             const Vector3 e1 = sub(p1, p0), e2 = sub(p2, p0);
             const Vector3 pv = crossVector3(d, e2);
             const double det = dotVector3(e1, pv);
@@ -155,16 +167,15 @@ namespace picktest {
 
 // How far inside face f the line (s, d) passes: the largest, over its fan triangles, of the
 // smallest barycentric weight of the crossing (negative outside every triangle).
-inline double faceEdgeWeight(const PackedObjDB& mesh, const Matrix4& m, const Vector3& s,
-                             const Vector3& d, int f) {
+inline double faceEdgeWeight(const WorldMesh& world, const Vector3& s, const Vector3& d, int f) {
     double best = -1e300;
     IntArray corners;
     int kind = 0, part = 0;
-    const int n = mesh.getElementCorners(f, kind, part, corners);
+    const int n = world.mesh.getElementCorners(f, kind, part, corners);
     for (int k = 0; k + 2 < n; ++k) {
-        const Vector3 p0 = transformPoint(m, mesh.getVertex(corners[0]));
-        const Vector3 p1 = transformPoint(m, mesh.getVertex(corners[k + 1]));
-        const Vector3 p2 = transformPoint(m, mesh.getVertex(corners[k + 2]));
+        const Vector3& p0 = world.positions[size_t(corners[0])];
+        const Vector3& p1 = world.positions[size_t(corners[k + 1])];
+        const Vector3& p2 = world.positions[size_t(corners[k + 2])];
         const Vector3 e1 = sub(p1, p0), e2 = sub(p2, p0);
         const Vector3 pv = crossVector3(d, e2);
         const double det = dotVector3(e1, pv);
