@@ -2,6 +2,7 @@
 
 #include "core/dag_node.h"
 #include "core/scene_x.h"
+#include "objects/object_p.h"
 
 namespace animlookup {
 
@@ -52,11 +53,18 @@ int cameraIndex(const Scene* scene, const SceneMember* member) {
 DAGNode* makeGroup(Scene* scene, const char* name) {
     return makeNode(scene, kGroupClass, name);
 }
+// The primitive class's new member is a custom mesh: the records want a plain null.
+DAGNode* makeNull(Scene* scene, const char* className, const char* name) {
+    DAGNode* node = makeNode(scene, className, name);
+    if (auto* primitive = dynamic_cast<ObjectP*>(node)) primitive->becomeNull(ObjectP::kNull3D);
+    return node;
+}
+
 DAGNode* makePlaceholderObject(Scene* scene, const char* name) {
-    return makeNode(scene, kPlaceholderObjectClass, name);
+    return makeNull(scene, kPlaceholderObjectClass, name);
 }
 DAGNode* makeNullObject(Scene* scene, const char* name) {
-    return makeNode(scene, kNullObjectClass, name);
+    return makeNull(scene, kNullObjectClass, name);
 }
 
 }  // namespace animlookup

@@ -14,7 +14,7 @@ namespace animlookup {
 
 inline constexpr const char* kGroupClass = "Group";
 inline constexpr const char* kPlaceholderObjectClass = "ObjectP";
-// The primitive object class, whose new member is a null until told otherwise.
+// The primitive object class; the members made of it are turned into plain nulls.
 inline constexpr const char* kNullObjectClass = "ObjectP";
 
 // The live node of that name and kind; null when none.

@@ -250,12 +250,16 @@ ObjectP* ObjectP::createFloorObject(Scene* scene, const char* name, double width
 }
 
 ObjectP* ObjectP::createNullObject(Scene* scene, const char* name, int32_t nullType) {
-    ObjectP* o = createOfKind(scene, name,
-                              nullType == kNullTextBlock ? kPrimitiveGroupNull : kPrimitiveNull);
-    o->primVal_ = {0.0, 0.0, 0.0};
-    o->nullType_ = nullType;
-    o->finish();
+    ObjectP* o = new ObjectP(scene, name);
+    o->becomeNull(nullType);
     return o;
+}
+
+void ObjectP::becomeNull(int32_t nullType) {
+    setPrimitiveType(nullType == kNullTextBlock ? kPrimitiveGroupNull : kPrimitiveNull);
+    primVal_ = {0.0, 0.0, 0.0};
+    nullType_ = nullType;
+    finish();
 }
 
 // ------------------------------------------------------------------------------ fields

@@ -103,6 +103,9 @@ class ObjectP : public Object {
                                       int32_t meshType);
     // Kind GROUP_NULL for a text-block null, NULL otherwise; sizes 0.
     static ObjectP* createNullObject(Scene* scene, const char* name, int32_t nullType);
+    // Turns this object into such a null (a member the class registry made starts as a custom
+    // mesh).
+    void becomeNull(int32_t nullType);
 
     // ---------------------------------------------------------------- member operations
     int writeCommands(CommandIO& io) override;
