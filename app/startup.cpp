@@ -14,6 +14,7 @@
 #include "objects/camera.h"
 #include "objects/light.h"
 #include "objects/object_x.h"
+#include "objects/object_x_geometry_builders.h"
 #include "platform/ui/resources.h"
 #include "profiles/profile.h"
 #include "resources/product_resources.h"
@@ -64,6 +65,7 @@ struct ProgramServices {
     AppRenderServices render;
     AppMaterialServices materials;
     AppAnimationServices animation;
+    ObjectXGeometryBuilderSet geometryBuilders;
 
     // Each installation puts back what it replaced when the program stops.
     std::vector<std::function<void()>> restores;
@@ -80,6 +82,8 @@ void installServices(ProgramServices& services) {
     services.install<RenderServices>(services.render);
     services.install<MaterialServices>(services.materials);
     services.install<AnimationServices>(services.animation);
+    ObjectXGeometryBuilders* builders = setObjectXGeometryBuilders(&services.geometryBuilders);
+    services.restores.push_back([builders] { setObjectXGeometryBuilders(builders); });
 }
 
 std::unique_ptr<ProgramServices> started;

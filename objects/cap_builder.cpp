@@ -1,0 +1,305 @@
+#include "objects/cap_builder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "core/matrix_ops.h"
+#include "objects/object_x_style.h"
+
+using CapSettings = ObjectX::FrontBackGeometrySettings;
+
+namespace {
+
+// Points closer than this are welded before the caps are cut.
+constexpr double kCapWeldTolerance = 0.001;
+// Points this close to the line through their neighbours are removed before the caps are cut.
+constexpr double kCapCollinearTolerance = 0.001;
+// Cutting stops when the records have grown past this many times their prepared number.
+constexpr int kRecordGrowthLimit = 3;
+// Grid indices beyond this are not trusted (a tile size far below the face's size).
+constexpr double kLargestGridIndex = 1e9;
+
+bool isLatheKind(const CapObjectInfo& info) {
+    return info.extrusionKind == ObjectXStyle::kLathe;
+}
+
+// The tile grid over a cap's box, origin (0, 0).
+class TileGrid {
+  public:
+    TileGrid(const Bounds2D& box, double stepX, double stepY) : stepX_(stepX), stepY_(stepY) {
+        if (!(stepX > 0.0) || !(stepY > 0.0) || !std::isfinite(stepX) || !std::isfinite(stepY))
+            return;
+        const double c0 = std::trunc(box.minX / stepX - 0.5);
+        const double c1 = std::trunc(box.maxX / stepX + 0.5);
+        const double r0 = std::trunc(box.minY / stepY - 0.5);
+        const double r1 = std::trunc(box.maxY / stepY + 0.5);
+        for (double v : {c0, c1, r0, r1}) {
+            if (!(std::fabs(v) < kLargestGridIndex)) return;
+        }
+        col0_ = int(c0);
+        row0_ = int(r0);
+        columns_ = int(c1) - col0_ + 1;
+        rows_ = int(r1) - row0_ + 1;
+        usable_ = columns_ > 0 && rows_ > 0 && double(columns_) * rows_ < kLargestGridIndex;
+        if (!usable_) columns_ = rows_ = 1;
+    }
+
+    int cellCount() const { return columns_ * rows_; }
+
+    // The tile of the point: 1 + column + row x columns; 1 when the grid is not usable.
+    int tileOf(double x, double y) const {
+        if (!usable_) return 1;
+        const double col = std::trunc((x - col0_ * stepX_) / stepX_);
+        const double row = std::trunc((y - row0_ * stepY_) / stepY_);
+        const double tile = 1.0 + col + row * columns_;
+        if (!(std::fabs(tile) < kLargestGridIndex)) return 1;
+        return int(tile);
+    }
+
+  private:
+    double stepX_, stepY_;
+    bool usable_ = false;
+    int col0_ = 0, row0_ = 0;
+    int columns_ = 1, rows_ = 1;
+};
+
+struct CapPlacement {
+    PolyShape2 shape;
+    double z = 0.0;
+};
+
+// The lathe's turn to its build axis.
+Matrix4 latheTurn(int buildAxis) {
+    if (buildAxis == ObjectXStyle::kAxisX) return makeEulerRotationMatrix(0, 90, 0);
+    if (buildAxis == ObjectXStyle::kAxisY) return makeEulerRotationMatrix(-90, 0, 0);
+    return Matrix4();
+}
+
+// (value - low) / (high - low), or 0 for an empty range.
+double fraction(double value, double low, double high) {
+    return high == low ? 0.0 : (value - low) / (high - low);
+}
+
+// One vertex per point of the shape; their first index.
+int appendCapVertices(const PolyShape2& shape, double z, const Bounds2D& box, bool flipU,
+                      float normalZ, const Matrix4* turn, PackedObjDB& mesh,
+                      std::vector<int>& indices) {
+    const int base = mesh.getVertexCount();
+    for (int i = 0; i < shape.getPointCount(); ++i) {
+        const Vector2& p = shape.getPoint(i);
+        double u = fraction(p[0], box.minX, box.maxX);
+        const double v = fraction(p[1], box.minY, box.maxY);
+        if (flipU) u = 1.0 - u;
+        Vector3 position = {p[0], p[1], z};
+        Vector3 normal = {0.0, 0.0, normalZ};
+        if (turn) {
+            position = transformPoint(*turn, position);
+            normal = transformVector(*turn, normal);
+        }
+        indices.push_back(mesh.addPackedVertex(
+            float(position[0]), float(position[1]), float(position[2]), float(u), float(v),
+            float(normal[0]), float(normal[1]), float(normal[2])));
+    }
+    return base;
+}
+
+// Drops the corners that make a piece degenerate: a corner between two uses of one point takes
+// that point (a spike), then runs of one position keep one corner.
+void cleanPiece(const PolyShape2& shape, IntArray& piece) {
+    const int n = piece.count();
+    for (int k = 0; k < n; ++k) {
+        if (piece[k] == piece[(k + 2) % n]) piece[(k + 1) % n] = piece[k];
+    }
+    IntArray kept;
+    for (int k = 0; k < n; ++k) {
+        if (kept.count() > 0 &&
+            shape.getPoint(piece[k]) == shape.getPoint(kept[kept.count() - 1]))
+            continue;
+        kept.append(piece[k]);
+    }
+    if (kept.count() > 1 && shape.getPoint(kept[kept.count() - 1]) == shape.getPoint(kept[0]))
+        kept.setCount(kept.count() - 1);
+    piece = kept;
+}
+
+struct PolygonEmission {
+    int base = 0;          // the shape's first vertex
+    int part = 0;
+    bool emit = true;      // false: the shape is cut but no element is added
+    bool reverse = false;  // corners in reverse order (the back)
+    bool meshing = false;
+    int tileOffset = 0;
+    int recordLimit = 0;
+};
+
+void emitCapPolygons(PolyShape2& shape, const TileGrid& grid, const PolygonEmission& how,
+                     PackedObjDB& mesh) {
+    IntArray piece;
+    std::vector<int> corners;
+    while (shape.getRecordCount() <= how.recordLimit) {
+        piece.setCount(0);
+        int n = shape.cutConvexPiece(piece, kMaxCapCorners);
+        if (n < 0) break;
+        if (n == 0) {
+            piece.setCount(0);
+            if (shape.takeNextLoop(piece, kMaxCapCorners) <= 0) break;
+        }
+        cleanPiece(shape, piece);
+        if (piece.count() < 3) continue;
+        int tile = 1;
+        if (how.meshing) {
+            double cx = 0.0, cy = 0.0;
+            for (int p : piece) {
+                cx += shape.getPoint(p)[0];
+                cy += shape.getPoint(p)[1];
+            }
+            tile = grid.tileOf(cx / piece.count(), cy / piece.count());
+        }
+        tile += how.tileOffset;
+        if (!how.emit) continue;
+        corners.clear();
+        for (int p : piece)
+            corners.push_back(how.base + p);
+        if (how.reverse) std::reverse(corners.begin(), corners.end());
+        mesh.addElement(int(corners.size()), corners.data(), how.part, how.part, tile);
+    }
+}
+
+void growBox(Bounds2D& box, const Bounds2D& more) {
+    if (more.isEmpty()) return;
+    box.minX = std::min(box.minX, more.minX);
+    box.maxX = std::max(box.maxX, more.maxX);
+    box.minY = std::min(box.minY, more.minY);
+    box.maxY = std::max(box.maxY, more.maxY);
+}
+
+// Squeezes the texture coordinates of the vertices into the aspect of the part's image.
+void fitToImage(PackedObjDB& mesh, const std::vector<int>& vertices, double f, bool squeezeV) {
+    for (int i : vertices) {
+        PackedVertex& v = mesh.vertices[i];
+        if (squeezeV)
+            v.v = float((v.v - 0.5) / f + 0.5);
+        else
+            v.u = float((v.u - 0.5) * f + 0.5);
+    }
+}
+
+void trimToCounts(PackedObjDB& mesh) {
+    mesh.vertices.setCapacity(mesh.vertices.count());
+    mesh.corners.setCapacity(mesh.corners.count());
+    mesh.elements.setCapacity(mesh.elements.count());
+}
+
+}  // namespace
+
+void buildFrontBackCaps(const CapSettings& s, const CapObjectInfo& info, const PolyShape2& front,
+                        const PolyShape2& back, PackedObjDB& mesh) {
+    const int both = CapSettings::kFrontCap | CapSettings::kBackCap;
+    if (s.buildAngleStart == s.buildAngleEnd || (s.capParts & both) == 0) return;
+    if (info.extrusionKind == ObjectXStyle::kNoodle && !info.hasNoodleSections) return;
+    const bool lathe = isLatheKind(info);
+
+    // The cap pairs: one per open curve of a lathe's perimeter, else the face's own.
+    std::vector<CapPlacement> fronts, backs;
+    if (lathe && s.hasDepth) {
+        const int pairs = std::min(info.latheHeads.count(), info.latheTails.count());
+        for (int i = 0; i < pairs; ++i) {
+            const Vector2& h = info.latheHeads[i];
+            const Vector2& t = info.latheTails[i];
+            Vector2 centre;
+            CapPlacement f{front, h[1]};
+            f.shape.normalizeToBox(centre, h[0], false);
+            CapPlacement b{back, s.depth > 0.0 ? t[1] : -s.depth / 2.0};
+            b.shape.normalizeToBox(centre, t[0], false);
+            fronts.push_back(std::move(f));
+            backs.push_back(std::move(b));
+        }
+    } else {
+        fronts.push_back({front, s.depth / 2.0});
+        backs.push_back({back, -s.depth / 2.0});
+    }
+    const Matrix4 turn = latheTurn(s.buildAxis);
+    const Matrix4* turnOrNull = lathe && s.buildAxis != ObjectXStyle::kAxisZ ? &turn : nullptr;
+    const int frontBit = lathe ? CapSettings::kBackCap : CapSettings::kFrontCap;
+    const int backBit = lathe ? CapSettings::kFrontCap : CapSettings::kBackCap;
+    const bool sector = std::fabs(s.buildAngleStart - s.buildAngleEnd) < 360.0;
+
+    Bounds2D frontBox;
+    std::vector<int> frontVertices, backVertices;
+    for (size_t pair = 0; pair < fronts.size(); ++pair) {
+        PolyShape2& f = fronts[pair].shape;
+        PolyShape2& b = backs[pair].shape;
+        f.removeNearCollinear(kCapCollinearTolerance);
+        b.removeNearCollinear(kCapCollinearTolerance);
+        if (sector) {
+            f.clipToSector(s.buildAngleStart, s.buildAngleEnd);
+            b.clipToSector(s.buildAngleStart, s.buildAngleEnd);
+        }
+        growBox(frontBox, f.getBounds());
+        const Bounds2D backBox = b.getBounds();
+
+        const int frontBase = appendCapVertices(f, fronts[pair].z, frontBox, lathe, 1.0f,
+                                                turnOrNull, mesh, frontVertices);
+        int backBase = 0;
+        if (s.hasDepth)
+            backBase = appendCapVertices(b, backs[pair].z, backBox, !lathe, -1.0f, turnOrNull,
+                                         mesh, backVertices);
+
+        PolygonEmission how;
+        how.meshing = s.meshingOn != 0;
+        f.prepareCutting();
+        how.recordLimit = kRecordGrowthLimit * f.getRecordCount();
+        how.base = frontBase;
+        how.part = s.frontMtlidx;
+        how.emit = (s.capParts & frontBit) != 0;
+        emitCapPolygons(f, TileGrid(frontBox, s.tileResolutionX, s.tileResolutionY), how, mesh);
+        if (s.hasDepth) {
+            const TileGrid backGrid(backBox, s.tileResolutionX, s.tileResolutionY);
+            b.prepareCutting();
+            how.base = backBase;
+            how.part = s.backMtlidx;
+            how.emit = (s.capParts & backBit) != 0;
+            how.reverse = true;
+            how.tileOffset = backGrid.cellCount();
+            emitCapPolygons(b, backGrid, how, mesh);
+        }
+    }
+    if (!mesh.vertices.isEmpty()) mesh.flags |= PackedObjDB::kHasTexCoords | PackedObjDB::kHasNormals;
+
+    // The texture's aspect, for the parts mapped UVP.
+    if (lathe || !info.partImageSize) return;
+    const double width = frontBox.width(), height = frontBox.height();
+    const double aspect = (width == 0.0 || !(height > 0.0)) ? 1.0 : width / height;
+    int w = 0, h = 0;
+    if (info.partImageSize(s.frontMtlidx, w, h) && w > 0 && h > 0) {
+        const double f = aspect / (double(w) / h);
+        fitToImage(mesh, frontVertices, f, f >= 1.0);
+    }
+    if (s.hasDepth && s.backMtlidx != s.frontMtlidx &&
+        info.partImageSize(s.backMtlidx, w, h) && w > 0 && h > 0) {
+        const double fb = aspect / (double(w) / h);
+        fitToImage(mesh, backVertices, fb, aspect >= 1.0);
+    }
+}
+
+bool buildCapMesh(const CapSettings& s, const CapObjectInfo& info, const PolyShape2Array& faces,
+                  PackedObjDB& out) {
+    out.clear();
+    if ((s.capParts & (CapSettings::kFrontCap | CapSettings::kBackCap)) != 0) {
+        if (faces.count() == 0) return false;
+        PolyShape2 front = faces[0];
+        PolyShape2 back = faces[faces.count() - 1];
+        front.weldPoints(kCapWeldTolerance);
+        back.weldPoints(kCapWeldTolerance);
+        if (s.meshingOn) {
+            front.insertGridPoints(s.tileResolutionX, s.tileResolutionY, 0.0, 0.0,
+                                   PolyShape2::kGridSplitLoops);
+            back.insertGridPoints(s.tileResolutionX, s.tileResolutionY, 0.0, 0.0,
+                                  PolyShape2::kGridSplitLoops);
+        }
+        buildFrontBackCaps(s, info, front, back, out);
+    }
+    trimToCounts(out);
+    return true;
+}

@@ -1,0 +1,453 @@
+#include "objects/contour_offset.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "geometry/edge_line.h"
+
+namespace contouroffset {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// Corners turning by more than this (degrees) are sharp.
+constexpr double kSharpTurn = 30.0;
+// Neighbours closer than this make a sharp corner take one edge's normal instead of the mitre.
+constexpr double kNearNeighbour = 0.01;
+// Straight on: the mitre is not intersected.
+constexpr double kStraightDot = 0.9999;
+// Edges shorter than this are left out of the fold test.
+constexpr double kShortestTestedEdge = 0.001;
+// The bisection stops when its interval is shorter than this.
+constexpr double kBisectionInterval = 0.001;
+// Mode 2 collapses a run only when it ends this close (in points around the loop) to the edge
+// that stops it.
+constexpr int kFanReach = 6;
+
+double squaredDistance(const Vector2& a, const Vector2& b) {
+    const double dx = b[0] - a[0], dy = b[1] - a[1];
+    return dx * dx + dy * dy;
+}
+
+Vector2 unitOf(const Vector2& v) {
+    const double length = std::hypot(v[0], v[1]);
+    if (!(length > 0.0)) return {0.0, 0.0};
+    return {v[0] / length, v[1] / length};
+}
+
+Vector2 along(const Vector2& p, const Vector2& direction, double distance) {
+    return {p[0] + direction[0] * distance, p[1] + direction[1] * distance};
+}
+
+Vector2 midpoint(const Vector2& a, const Vector2& b) {
+    return {0.5 * (a[0] + b[0]), 0.5 * (a[1] + b[1])};
+}
+
+bool isFinite(const Vector2& p) {
+    return std::isfinite(p[0]) && std::isfinite(p[1]);
+}
+
+// The loop's points with every point that is not finite replaced by the nearest finite one before
+// it (after it for the leading ones).
+std::vector<Vector2> finitePoints(const Vector2Array& loop) {
+    std::vector<Vector2> points(loop.begin(), loop.end());
+    int firstFinite = -1;
+    for (int i = 0; i < int(points.size()); ++i) {
+        if (isFinite(points[i])) {
+            firstFinite = i;
+            break;
+        }
+    }
+    if (firstFinite < 0) {
+        for (Vector2& p : points)
+            p = {0.0, 0.0};
+        return points;
+    }
+    for (int i = 0; i < firstFinite; ++i)
+        points[i] = points[firstFinite];
+    for (int i = firstFinite + 1; i < int(points.size()); ++i) {
+        if (!isFinite(points[i])) points[i] = points[i - 1];
+    }
+    return points;
+}
+
+// The distance test of the repair: which input edge a point comes too close to. The edges sit
+// in a uniform grid of about one cell per edge, each in every cell its box grown by the limit
+// touches, so a query looks at the edges near it only; when the grown boxes are so large that
+// the grid would hold many times the edge count (offsets as large as the shape), it scans them all.
+class FoldTest {
+  public:
+    FoldTest(const std::vector<Vector2>& points, double distance)
+        : limit_(kFoldFactor * distance) {
+        if (!(limit_ > 0.0)) return;
+        const int n = int(points.size());
+        slotOf_.assign(n, -1);
+        for (int e = 0; e < n; ++e) {
+            const Vector2& a = points[e];
+            const Vector2& b = points[(e + 1) % n];
+            if (!(squaredDistance(a, b) >= kShortestTestedEdge * kShortestTestedEdge)) continue;
+            slotOf_[e] = int(edges_.size());
+            edges_.push_back({a, b, e});
+        }
+        buildGrid();
+    }
+
+    // The index + 1 of the first edge (in loop order) closer to q than the limit, trying the
+    // hinted edge first; 0 when none is.
+    int operator()(const Vector2& q, int hint = -1) const {
+        if (edges_.empty()) return 0;
+        if (hint >= 0 && hint < int(slotOf_.size()) && slotOf_[hint] >= 0 &&
+            tooClose(edges_[slotOf_[hint]], q))
+            return hint + 1;
+        if (columns_ == 0) {
+            for (const Edge& edge : edges_) {
+                if (tooClose(edge, q)) return edge.index + 1;
+            }
+            return 0;
+        }
+        const double fx = (q[0] - originX_) / cell_, fy = (q[1] - originY_) / cell_;
+        if (!(fx >= 0.0 && fy >= 0.0 && fx < columns_ && fy < rows_)) return 0;
+        const int c = int(fy) * columns_ + int(fx);
+        for (int k = cellStart_[c]; k < cellStart_[c + 1]; ++k) {
+            const Edge& edge = edges_[cellEdges_[k]];
+            if (tooClose(edge, q)) return edge.index + 1;
+        }
+        return 0;
+    }
+
+  private:
+    struct Edge {
+        Vector2 a, b;
+        int index;
+    };
+
+    // The cells an edge's grown box covers, as column and row ranges.
+    void cellRange(const Edge& edge, int& c0, int& c1, int& r0, int& r1) const {
+        auto clampIndex = [](double v, int count) {
+            return int(std::clamp(std::floor(v), 0.0, double(count - 1)));
+        };
+        c0 = clampIndex((std::fmin(edge.a[0], edge.b[0]) - limit_ - originX_) / cell_, columns_);
+        c1 = clampIndex((std::fmax(edge.a[0], edge.b[0]) + limit_ - originX_) / cell_, columns_);
+        r0 = clampIndex((std::fmin(edge.a[1], edge.b[1]) - limit_ - originY_) / cell_, rows_);
+        r1 = clampIndex((std::fmax(edge.a[1], edge.b[1]) + limit_ - originY_) / cell_, rows_);
+    }
+
+    void buildGrid() {
+        const int count = int(edges_.size());
+        if (count < 32) return;
+        double x0 = edges_[0].a[0], x1 = x0, y0 = edges_[0].a[1], y1 = y0;
+        for (const Edge& edge : edges_) {
+            for (const Vector2& p : {edge.a, edge.b}) {
+                x0 = std::fmin(x0, p[0]);
+                x1 = std::fmax(x1, p[0]);
+                y0 = std::fmin(y0, p[1]);
+                y1 = std::fmax(y1, p[1]);
+            }
+        }
+        x0 -= limit_;
+        y0 -= limit_;
+        x1 += limit_;
+        y1 += limit_;
+        const double side = std::fmax(x1 - x0, y1 - y0);
+        const double perSide = std::ceil(std::sqrt(double(count)));
+        cell_ = side / perSide;
+        if (!(cell_ > 0.0) || !std::isfinite(cell_)) return;
+        originX_ = x0;
+        originY_ = y0;
+        // One cell more than the box needs, so that its far edge lies inside.
+        columns_ = int(std::fmin((x1 - x0) / cell_, perSide)) + 1;
+        rows_ = int(std::fmin((y1 - y0) / cell_, perSide)) + 1;
+        const double most = 16.0 * count + 4096.0;
+        double entries = 0.0;
+        for (const Edge& edge : edges_) {
+            int c0, c1, r0, r1;
+            cellRange(edge, c0, c1, r0, r1);
+            entries += double(c1 - c0 + 1) * (r1 - r0 + 1);
+        }
+        if (entries > most) {
+            columns_ = rows_ = 0;
+            return;
+        }
+        cellStart_.assign(size_t(columns_) * rows_ + 1, 0);
+        for (const Edge& edge : edges_) {
+            int c0, c1, r0, r1;
+            cellRange(edge, c0, c1, r0, r1);
+            for (int r = r0; r <= r1; ++r) {
+                for (int c = c0; c <= c1; ++c)
+                    ++cellStart_[r * columns_ + c + 1];
+            }
+        }
+        for (size_t c = 1; c < cellStart_.size(); ++c)
+            cellStart_[c] += cellStart_[c - 1];
+        cellEdges_.resize(cellStart_.back());
+        std::vector<int> fill(cellStart_.begin(), cellStart_.end() - 1);
+        for (int slot = 0; slot < count; ++slot) {
+            int c0, c1, r0, r1;
+            cellRange(edges_[slot], c0, c1, r0, r1);
+            for (int r = r0; r <= r1; ++r) {
+                for (int c = c0; c <= c1; ++c)
+                    cellEdges_[fill[r * columns_ + c]++] = slot;
+            }
+        }
+    }
+
+    bool tooClose(const Edge& edge, const Vector2& q) const {
+        // The edge's box grown by the limit.
+        if (q[0] < std::fmin(edge.a[0], edge.b[0]) - limit_ ||
+            q[0] > std::fmax(edge.a[0], edge.b[0]) + limit_ ||
+            q[1] < std::fmin(edge.a[1], edge.b[1]) - limit_ ||
+            q[1] > std::fmax(edge.a[1], edge.b[1]) + limit_)
+            return false;
+        const double dx = edge.b[0] - edge.a[0], dy = edge.b[1] - edge.a[1];
+        const double t = ((q[0] - edge.a[0]) * dx + (q[1] - edge.a[1]) * dy) / (dx * dx + dy * dy);
+        Vector2 nearest;
+        if (t <= 0.0)
+            nearest = edge.a;
+        else if (t >= 1.0)
+            nearest = edge.b;
+        else
+            nearest = {edge.a[0] + t * dx, edge.a[1] + t * dy};
+        return squaredDistance(nearest, q) < limit_ * limit_;
+    }
+
+    double limit_;
+    std::vector<Edge> edges_;
+    std::vector<int> slotOf_;  // per input edge: its place in edges_, -1 when not tested
+    // The grid (none while columns_ is 0).
+    double originX_ = 0.0, originY_ = 0.0, cell_ = 0.0;
+    int columns_ = 0, rows_ = 0;
+    std::vector<int> cellStart_;  // per cell, then the end
+    std::vector<int> cellEdges_;  // slots of edges_, ascending within each cell
+};
+
+// The loop's edges (edge e runs from point e to point e + 1) and, for every point, the nearest
+// edge of some length before and after it.
+struct LoopEdges {
+    std::vector<EdgeLine> lines;
+    std::vector<int> incoming;  // per point
+    std::vector<int> outgoing;  // per point
+
+    // False when no edge has a length.
+    bool build(const std::vector<Vector2>& points) {
+        const int n = int(points.size());
+        lines.resize(n);
+        std::vector<char> hasLength(n);
+        int anyEdge = -1;
+        for (int e = 0; e < n; ++e) {
+            lines[e].set(points[e], points[(e + 1) % n]);
+            hasLength[e] = squaredDistance(points[e], points[(e + 1) % n]) > kZeroEdgeSquared;
+            if (hasLength[e]) anyEdge = e;
+        }
+        if (anyEdge < 0) return false;
+        incoming.assign(n, anyEdge);
+        outgoing.assign(n, anyEdge);
+        // Point i's incoming edge is the last edge of length up to i - 1; walking twice round
+        // carries the last one of the loop over to the first points.
+        int last = anyEdge;
+        for (int k = 0; k < 2 * n; ++k) {
+            const int i = k % n;
+            const int before = (i + n - 1) % n;
+            if (hasLength[before]) last = before;
+            incoming[i] = last;
+        }
+        int next = anyEdge;
+        for (int k = 2 * n - 1; k >= 0; --k) {
+            const int i = k % n;
+            if (hasLength[i]) next = i;
+            outgoing[i] = next;
+        }
+        return true;
+    }
+};
+
+Vector2 rightNormal(const EdgeLine& line) {
+    return {-line.normal()[0], -line.normal()[1]};
+}
+
+// Where the two edge lines meet once both are moved to the right by the distance; the outgoing
+// line's normal offset of p when they are parallel.
+Vector2 mitre(const EdgeLine& in, const EdgeLine& out, const Vector2& p, double distance) {
+    double t = 0.0;
+    Vector2 point;
+    if (in.shifted(-distance).intersectLine(out.shifted(-distance), t, point)) return point;
+    return along(p, rightNormal(out), distance);
+}
+
+Vector2 offsetPoint(const std::vector<Vector2>& points, const LoopEdges& edges, int i,
+                    double distance, CornerRule rule) {
+    const int n = int(points.size());
+    const Vector2& p = points[i];
+    const EdgeLine& in = edges.lines[edges.incoming[i]];
+    const EdgeLine& out = edges.lines[edges.outgoing[i]];
+    const Vector2 a = unitOf(in.direction()), b = unitOf(out.direction());
+    const double cross = a[0] * b[1] - a[1] * b[0];
+    const double dot = a[0] * b[0] + a[1] * b[1];
+    const double turn = std::atan2(cross, dot) * 180.0 / kPi;
+    const bool sharp = (rule == CornerRule::kFace && distance < 0.0) ? turn > kSharpTurn
+                                                                      : turn < -kSharpTurn;
+    if (sharp) {
+        const double nearSquared = kNearNeighbour * kNearNeighbour;
+        if (squaredDistance(points[(i + n - 1) % n], p) < nearSquared)
+            return along(p, rightNormal(out), distance);
+        if (squaredDistance(points[(i + 1) % n], p) < nearSquared)
+            return along(p, rightNormal(in), distance);
+    }
+    if (dot <= kStraightDot) return mitre(in, out, p, distance);
+    return along(p, rightNormal(out), distance);
+}
+
+// Two close points forming one sharp right-turning corner (a doubled corner): the mitre of the
+// edges on either side of the pair, when it does not fold. Used when every point folded.
+bool unfoldDoubledCorners(const std::vector<Vector2>& points, const LoopEdges& edges,
+                          double distance, const FoldTest& folds, std::vector<Vector2>& offset,
+                          std::vector<char>& folded) {
+    const int n = int(points.size());
+    const double sharpCross = std::sin(-10.0 * kPi / 180.0);
+    bool unfolded = false;
+    for (int i = 0; i < n; ++i) {
+        const int j = (i + 1) % n;
+        if (!(squaredDistance(points[j], points[i]) < kNearNeighbour * kNearNeighbour)) continue;
+        const EdgeLine& in = edges.lines[edges.incoming[i]];
+        const EdgeLine& out = edges.lines[edges.outgoing[j]];
+        const Vector2 a = unitOf(in.direction()), b = unitOf(out.direction());
+        if (!(a[0] * b[1] - a[1] * b[0] < sharpCross)) continue;
+        double t = 0.0;
+        Vector2 point;
+        if (!in.shifted(-distance).intersectLine(out.shifted(-distance), t, point)) continue;
+        if (!isFinite(point) || folds(point)) continue;
+        offset[i] = offset[j] = point;
+        folded[i] = folded[j] = 0;
+        unfolded = true;
+    }
+    return unfolded;
+}
+
+void repairFolds(const std::vector<Vector2>& points, const LoopEdges& edges, double distance,
+                 int mode, std::vector<Vector2>& offset) {
+    const int n = int(points.size());
+    const FoldTest folds(points, distance);
+    std::vector<char> folded(n);
+    std::vector<int> foldEdge(n, -1);
+    int foldedCount = 0;
+    for (int i = 0; i < n; ++i) {
+        const int e = folds(offset[i]);
+        folded[i] = e > 0;
+        foldEdge[i] = e - 1;
+        foldedCount += folded[i];
+    }
+    if (foldedCount == 0) return;
+    if (foldedCount == n &&
+        !unfoldDoubledCorners(points, edges, distance, folds, offset, folded)) {
+        Vector2 centroid = {0.0, 0.0};
+        for (const Vector2& p : points) {
+            centroid[0] += p[0] / n;
+            centroid[1] += p[1] / n;
+        }
+        for (Vector2& q : offset)
+            q = centroid;
+        return;
+    }
+
+    const std::vector<Vector2> before = offset;
+    // Whether the midpoint of pair (i, i + 1) folds too: a run of folded points continues only
+    // over folded pairs.
+    std::vector<char> foldedPair(n);
+    for (int i = 0; i < n; ++i) {
+        const int j = (i + 1) % n;
+        foldedPair[i] = folded[i] && folded[j] && folds(midpoint(before[i], before[j])) > 0;
+    }
+
+    int start = 0;
+    while (folded[start])
+        ++start;
+    for (int k = 0; k < n; ++k) {
+        const int i = (start + k) % n;
+        if (!folded[i]) continue;
+        const int previous = (i + n - 1) % n;
+        Vector2 from;
+        if (!folded[previous]) {
+            from = offset[previous];
+        } else {
+            if (foldedPair[previous]) continue;
+            from = midpoint(before[previous], before[i]);
+        }
+        // The farthest position from `from` towards the folded point that does not fold.
+        const Vector2& to = before[i];
+        int stopEdge = foldEdge[i];
+        double reached = 0.0, blocked = 1.0;
+        while (blocked - reached >= kBisectionInterval) {
+            const double t = 0.5 * (reached + blocked);
+            const Vector2 probe = {from[0] + t * (to[0] - from[0]), from[1] + t * (to[1] - from[1])};
+            const int e = folds(probe, stopEdge);
+            if (e > 0) {
+                blocked = t;
+                stopEdge = e - 1;
+            } else {
+                reached = t;
+            }
+        }
+        const Vector2 found = {from[0] + reached * (to[0] - from[0]),
+                               from[1] + reached * (to[1] - from[1])};
+        int runLength = 1;
+        while (k + runLength < n) {
+            const int last = (i + runLength - 1) % n;
+            const int next = (i + runLength) % n;
+            if (!folded[next] || !foldedPair[last]) break;
+            ++runLength;
+        }
+        const int runEnd = (i + runLength - 1) % n;
+        bool collapse = mode == 1;
+        if (mode == 2) {
+            int apart = std::abs(runEnd - stopEdge) % n;
+            apart = std::min(apart, n - apart);
+            collapse = apart < kFanReach;
+            if (!collapse) std::printf("no fan %d %d (diff %d/%d)\n", runEnd, stopEdge, apart, n);
+        }
+        if (collapse) {
+            for (int r = 0; r < runLength; ++r)
+                offset[(i + r) % n] = found;
+        }
+        k += runLength - 1;
+    }
+}
+
+}  // namespace
+
+void offsetLoop(const Vector2Array& loop, double distance, Vector2Array& out, int foldRepairMode,
+                CornerRule rule) {
+    const int n = loop.count();
+    const std::vector<Vector2> points = finitePoints(loop);
+    out.setCount(n);
+    if (n == 0) return;
+    if (!std::isfinite(distance)) distance = 0.0;
+    LoopEdges edges;
+    if (!edges.build(points)) {
+        for (int i = 0; i < n; ++i)
+            out[i] = points[i];
+        return;
+    }
+    std::vector<Vector2> offset(n);
+    for (int i = 0; i < n; ++i) {
+        offset[i] = offsetPoint(points, edges, i, distance, rule);
+        // Only coordinates near the limits of a double can overflow here.
+        if (!isFinite(offset[i])) offset[i] = points[i];
+    }
+    repairFolds(points, edges, distance, foldRepairMode, offset);
+    for (int i = 0; i < n; ++i)
+        out[i] = offset[i];
+}
+
+}  // namespace contouroffset
+
+void offsetContour(const Vector2Array& loop, double distance, Vector2Array& out,
+                   int foldRepairMode) {
+    contouroffset::offsetLoop(loop, distance, out, foldRepairMode,
+                              contouroffset::CornerRule::kContour);
+}
+
+void offsetFaceContour(const Vector2Array& loop, double distance, Vector2Array& out,
+                       int foldRepairMode) {
+    contouroffset::offsetLoop(loop, distance, out, foldRepairMode,
+                              contouroffset::CornerRule::kFace);
+}

@@ -1,0 +1,56 @@
+#include "objects/object_x_geometry_builders.h"
+
+#include "objects/cap_builder.h"
+#include "objects/face_shape.h"
+#include "objects/object_x_style.h"
+#include "profiles/input_profile2.h"
+#include "profiles/profile.h"
+
+namespace {
+
+int extrusionKindOf(const ObjectX& object) {
+    const ObjectXStyle* style = object.getStyle();
+    return style ? style->getExtrusionStyle() : ObjectXStyle::kVectorExtrusion;
+}
+
+}  // namespace
+
+bool ObjectXGeometryBuilderSet::buildFace(ObjectX& object, const ObjectX::FaceSettings& settings,
+                                          const ProfileGeometry& flattenedFace,
+                                          PolyShape2Array& out) {
+    FaceShapeOptions options;
+    options.hardShadingAngle = settings.hardShadingAngle;
+    options.spikeAngle = settings.spikeAngle;
+    options.pullBackDistance = settings.pullBackDistance;
+    options.frontFaceOffset = settings.frontFaceOffset;
+    options.foldRepairMode = settings.foldRepairMode;
+    options.noodle = extrusionKindOf(object) == ObjectXStyle::kNoodle;
+    // The array keeps its elements' storage: the one face starts empty.
+    out.setCount(1);
+    out[0].clear();
+    buildFaceMesh(options, flattenedFace, out[0]);
+    return true;
+}
+
+bool ObjectXGeometryBuilderSet::buildCaps(ObjectX& object,
+                                          const ObjectX::FrontBackGeometrySettings& settings,
+                                          const PolyShape2Array& face, PackedObjDB& out) {
+    CapObjectInfo info;
+    info.extrusionKind = extrusionKindOf(object);
+    info.hasNoodleSections = settings.noodleSections && settings.noodleSections->count() > 0;
+    if (info.extrusionKind == ObjectXStyle::kLathe) {
+        const ObjectXStyle* style = object.getStyle();
+        Profile* perimeter = style ? style->getPerimProfile() : nullptr;
+        const InputProfile2* outline = perimeter ? perimeter->getOutline() : nullptr;
+        if (outline) outline->collectOpenEnds(info.latheHeads, info.latheTails);
+    }
+    info.partImageSize = [&object](int part, int& width, int& height) {
+        return object.getPartImageSize(part, width, height, false);
+    };
+    return buildCapMesh(settings, info, face, out);
+}
+
+bool ObjectXGeometryBuilderSet::buildGeometry(ObjectX&, const ObjectX::GeometrySettings&,
+                                              const ObjectXGeometryInputs&, PackedObjDB&) {
+    return false;  // the side-wall builder plugs in here
+}
