@@ -30,17 +30,31 @@ void keepFinite(const Vector2Array& points, Vector2Array& out) {
         if (!std::isfinite(out[k][0]) || !std::isfinite(out[k][1])) out[k] = points[k];
 }
 
+// The loop offset by the distance. A loop closed by a copy of its first point is offset without
+// the copy, which then takes the first point's offset: the offsetting reads a point next to its
+// own copy as a corner with a very short edge and would place the seam as one.
+void offsetLoop(const BevelRingContext& context, const Vector2Array& points, double distance,
+                Vector2Array& out) {
+    const int n = points.count();
+    if (n > 2 && points[0] == points[n - 1]) {
+        Vector2Array open;
+        open.appendAll(points.data(), n - 1);
+        context.offset(open, distance, out);
+        if (out.count() == n - 1) out.append(Vector2(out[0]));
+    } else {
+        context.offset(points, distance, out);
+    }
+    keepFinite(points, out);
+}
+
 // The offset loop of one ring.
 void offsetRing(const PreparedLoop& loop, double distance, double largest,
                 const Vector2Array& far, const BevelRingContext& context, Vector2Array& out) {
     const Vector2Array& points = loop.ring.points;
     if (context.settings->mitreMethod == ObjectXStyle::kMitreComplex && distance != 0.0 &&
         context.offset) {
-        context.offset(points, distance, out);
-        if (out.count() == points.count()) {
-            keepFinite(points, out);
-            return;
-        }
+        offsetLoop(context, points, distance, out);
+        if (out.count() == points.count()) return;
     }
     const double t = largest != 0.0 && far.count() == points.count() ? distance / largest : 0.0;
     out.setCount(points.count());
@@ -162,9 +176,8 @@ bool buildBevelRings(const PreparedLoop& loop, const SweepRecord& sweep,
             const double o = depth * p[0] * xscale;
             if (std::fabs(o) > std::fabs(largest)) largest = o;
         }
-        if (largest != 0.0 && context.offset) context.offset(loop.ring.points, largest, far);
+        if (largest != 0.0 && context.offset) offsetLoop(context, loop.ring.points, largest, far);
         if (far.count() != loop.ring.points.count()) largest = 0.0;
-        keepFinite(loop.ring.points, far);
     }
 
     const bool partial = isPartialRevolution(s);

@@ -1,5 +1,6 @@
 #include "objects/extrusion_mesh.h"
 
+#include "objects/contour_offset.h"
 #include "objects/object_x.h"
 #include "objects/object_x_style.h"
 #include "profiles/profile.h"
@@ -24,6 +25,13 @@ SideProfileInput sideOf(ObjectXStyle& style, Profile* profile, const ProfileGeom
 }
 
 }  // namespace
+
+ContourOffsetter sideWallOffsetter(const ObjectX::GeometrySettings& settings) {
+    const int mode = settings.foldRepairMode;
+    return [mode](const Vector2Array& loop, double distance, Vector2Array& out) {
+        offsetContour(loop, distance, out, mode);
+    };
+}
 
 ExtrusionSideInputs makeExtrusionSideInputs(ObjectX& object, const ObjectXGeometryInputs& inputs,
                                             ContourOffsetter offset) {

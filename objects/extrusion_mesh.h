@@ -5,6 +5,9 @@
 
 #include "objects/extrusion_sides.h"
 
+// The side walls' offsetting: the contour offset with the settings' fold repair.
+ContourOffsetter sideWallOffsetter(const ObjectX::GeometrySettings& settings);
+
 // The side builder's inputs taken from the object's style: the two flattened bevels, the
 // outlines, the material intervals, the offsetting of the given kind and the parts' image sizes.
 ExtrusionSideInputs makeExtrusionSideInputs(ObjectX& object, const ObjectXGeometryInputs& inputs,

@@ -1,8 +1,7 @@
 #pragma once
 // Side-wall builds in tests: faces made directly as polygon sets, bevel profiles as flattened
-// contours, the settings of a Render build, a plain mitred offset standing in where no fold repair
-// is wanted, and the measures the tests compare: volumes by the divergence theorem, vertex
-// normals, finiteness.
+// contours, the settings of a Render build, and the measures the tests compare: volumes by the
+// divergence theorem, vertex normals, finiteness.
 
 #include <cmath>
 #include <initializer_list>
@@ -10,6 +9,7 @@
 
 #include "geometry/packed_obj_db.h"
 #include "geometry/poly_shape2.h"
+#include "objects/contour_offset.h"
 #include "objects/extrusion_sides.h"
 #include "profiles/profile_geometry.h"
 
@@ -55,33 +55,6 @@ inline ProfileGeometry profileOf(std::initializer_list<std::vector<Vector2>> con
     return g;
 }
 
-// The mitred offset of a closed loop (zero-length edges skipped), with no fold repair.
-inline void mitreOffset(const Vector2Array& loop, double d, Vector2Array& out) {
-    const int n = loop.count();
-    out.setCount(n);
-    auto edgeDir = [&](int from, int step) -> Vector2 {
-        for (int k = 0; k < n; ++k) {
-            const int a = ((from + (step > 0 ? k : -k)) % n + n) % n;
-            const int b = ((a + step) % n + n) % n;
-            const Vector2 e = step > 0 ? Vector2{loop[b][0] - loop[a][0], loop[b][1] - loop[a][1]}
-                                       : Vector2{loop[a][0] - loop[b][0], loop[a][1] - loop[b][1]};
-            const double len = std::hypot(e[0], e[1]);
-            if (len > 1e-9) return {e[0] / len, e[1] / len};
-        }
-        return {0.0, 0.0};
-    };
-    for (int i = 0; i < n; ++i) {
-        const Vector2 a = edgeDir(i, -1), b = edgeDir(i, 1);
-        const Vector2 na = {a[1], -a[0]}, nb = {b[1], -b[0]};
-        const double c = 1.0 + na[0] * nb[0] + na[1] * nb[1];
-        if (c < 1e-6) {
-            out[i] = {loop[i][0] + nb[0] * d, loop[i][1] + nb[1] * d};
-        } else {
-            out[i] = {loop[i][0] + (na[0] + nb[0]) * d / c, loop[i][1] + (na[1] + nb[1]) * d / c};
-        }
-    }
-}
-
 inline ObjectX::GeometrySettings renderSettings(double depth) {
     ObjectX::GeometrySettings s;
     s.depth = depth;
@@ -98,7 +71,9 @@ inline ExtrusionSideInputs inputsOf(const ProfileGeometry* perimeter,
     in.kind = kind;
     in.perimeter.flattened = perimeter;
     in.hole.flattened = hole ? hole : perimeter;
-    in.offset = mitreOffset;
+    in.offset = [](const Vector2Array& loop, double d, Vector2Array& out) {
+        offsetContour(loop, d, out, 2);
+    };
     return in;
 }
 
