@@ -4,6 +4,7 @@
 #include "objects/object_x.h"
 #include "objects/object_x_style.h"
 #include "profiles/profile.h"
+#include "profiles/profile_geometry.h"
 
 namespace {
 
@@ -22,6 +23,18 @@ SideProfileInput sideOf(ObjectXStyle& style, Profile* profile, const ProfileGeom
         return part ? int(part->highlight[0]) : -1;
     };
     return side;
+}
+
+// The sides of a style that names no bevel profile: straight through the depth.
+const ProfileGeometry& flatSides() {
+    static const ProfileGeometry flat = [] {
+        ProfileGeometry g;
+        const Vector2 points[2] = {{0.0, 0.0}, {0.0, 100.0}};
+        const Vector2 normals[2] = {{-1.0, 0.0}, {-1.0, 0.0}};
+        g.addContourWithPoints(kContourOpen, 1, 2, points, normals, normals);
+        return g;
+    }();
+    return flat;
 }
 
 }  // namespace
@@ -43,8 +56,10 @@ ExtrusionSideInputs makeExtrusionSideInputs(ObjectX& object, const ObjectXGeomet
     ObjectXStyle* style = object.getStyle();
     if (!style) return side;
     side.kind = style->getExtrusionStyle();
-    side.perimeter = sideOf(*style, style->getPerimProfile(), inputs.perimeter, false);
-    side.hole = sideOf(*style, style->getHoleProfile(), inputs.hole, true);
+    Profile* perimeter = style->getPerimProfile();
+    Profile* hole = style->getHoleProfile();
+    side.perimeter = sideOf(*style, perimeter, perimeter ? inputs.perimeter : &flatSides(), false);
+    side.hole = sideOf(*style, hole, hole ? inputs.hole : &flatSides(), true);
     return side;
 }
 

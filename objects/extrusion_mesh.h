@@ -9,7 +9,8 @@
 ContourOffsetter sideWallOffsetter(const ObjectX::GeometrySettings& settings);
 
 // The side builder's inputs taken from the object's style: the two flattened bevels, the
-// outlines, the material intervals, the offsetting of the given kind and the parts' image sizes.
+// outlines, the material intervals, the offsetting and the parts' image sizes. A side whose
+// profile the style does not name (or names a profile the scene lacks) has flat sides.
 ExtrusionSideInputs makeExtrusionSideInputs(ObjectX& object, const ObjectXGeometryInputs& inputs,
                                             ContourOffsetter offset);
 

@@ -90,7 +90,7 @@ inline Vector3 at(const PackedVertex& v) {
     return {v.x, v.y, v.z};
 }
 
-// The flux of (x, 0, 0) (axis 0) or (0, y, 0) (axis 1) through the faces, each taken as the fan
+// The flux of (x, 0, 0) (axis 0), (0, y, 0) (axis 1) or (0, 0, z) (axis 2) through the faces, each taken as the fan
 // of its corners: the enclosed volume when the faces close a solid, and over side walls alone
 // the volume of a solid whose remaining faces are horizontal.
 inline double flux(const PackedObjDB& mesh, int axis, int firstElement = 0) {
