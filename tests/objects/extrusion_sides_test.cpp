@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 
+#include "objects/cap_builder.h"
 #include "objects/object_x_style.h"
 #include "profiles/profile_property.h"
 #include "tests/objects/side_wall_fixtures.h"
@@ -175,6 +176,10 @@ TEST(ExtrusionSides, MaterialsAndTextureAlongTheWall) {
     // Depth 1.5: R = 4 / 2 = 2, so v is squeezed about 0.5.
     const PackedObjDB squeezed = buildSides(renderSettings(1.5), in, faceOf({rectangle(0, 0, 2, 1)}));
     EXPECT_FLOAT_EQ(squeezed.vertices[0].v, 0.75f);
+    // Depth 6: R = 1 / 2, so u is squeezed about 0.5 instead.
+    const PackedObjDB narrow = buildSides(renderSettings(6.0), in, faceOf({rectangle(0, 0, 2, 1)}));
+    EXPECT_FLOAT_EQ(narrow.vertices[1].u, float(0.5 + (2.0 / 6.0 - 0.5) * 0.5));
+    EXPECT_FLOAT_EQ(narrow.vertices[0].v, 1.0f);
 }
 
 TEST(ExtrusionSides, SmoothlyClosedProfilesShareTheirSeam) {
@@ -262,4 +267,32 @@ TEST(ExtrusionSides, BadInputGivesAValidMesh) {
     // The long loop is built from its first 4096 points.
     const PackedObjDB mesh = buildSides(renderSettings(10.0), inputsOf(&kFlat), bigFace);
     EXPECT_EQ(mesh.vertices.count(), 2 * 4097);
+}
+
+TEST(ExtrusionSides, HalfRevolutionOfABevelledBoxIsClosedByCapsAndCutFaces) {
+    // Build angles 0 to 180 keep the half of the face right of its centre's vertical line; with
+    // the caps clipped the same way, the chamfered half box closes.
+    const std::vector<Vector2> profile = {{0, 0}, {10, 10}, {10, 90}, {0, 100}};
+    PolyShape2Array faces;
+    faces.append(faceOf({rectangle(-20, -10, 20, 10)}));
+    ObjectX::FrontBackGeometrySettings capSettings;
+    capSettings.depth = 10.0;
+    capSettings.hasDepth = 1;
+    capSettings.buildAngleStart = 0.0;
+    capSettings.buildAngleEnd = 180.0;
+    PackedObjDB mesh;
+    ASSERT_TRUE(buildCapMesh(capSettings, {}, faces, mesh));
+    const int capFaces = mesh.elements.count();
+    ObjectX::GeometrySettings s = renderSettings(10.0);
+    s.buildAngleStart = 0.0;
+    s.buildAngleEnd = 180.0;
+    buildExtrusionSides(s, inputsOf(&kChamfer), faces, mesh);
+    ASSERT_GT(mesh.elements.count(), capFaces);
+    EXPECT_TRUE(allFinite(mesh));
+    EXPECT_EQ(nonUnitNormals(mesh), 0);
+    const double half = chamferedBoxVolume(40, 20, 10, profile) / 2;
+    for (int axis = 0; axis < 3; ++axis)
+        EXPECT_NEAR(flux(mesh, axis), half, 1e-6 * half) << axis;
+    for (const PackedVertex& v : mesh.vertices)
+        EXPECT_GE(v.x, -1e-5f);
 }

@@ -209,3 +209,24 @@ TEST(LatheCaps, TypesAndPartsThatBuildNothing) {
                   .vertices.count(),
               0);
 }
+
+TEST(LatheCaps, ReversedSectionsTurnTheCapsInward) {
+    const ProfileGeometry path = profileOf({{{20, 0}, {20, 40}}});
+    const PolyShape2 face = faceOf({circle(0, 0, 20, kSides)});
+    ObjectX::GeometrySettings s = latheSettings();
+    s.buildCaps = 1;
+    s.headCapType = s.tailCapType = ObjectXStyle::kCapPointed;
+    s.headCapScale = s.tailCapScale = 50.0;
+    s.reverseSections = 1;
+    const PackedObjDB mesh = lathe(s, path, face);
+    EXPECT_TRUE(allFinite(mesh));
+    EXPECT_EQ(nonUnitNormals(mesh), 0);
+    const Bounds3D box = PackedObjDB(mesh).computeBounds();
+    EXPECT_NEAR(box.minZ, 0.0, 1e-5);
+    EXPECT_NEAR(box.maxZ, 40.0, 1e-5);
+    // The cones reach half the radius into the tube from both ends.
+    float lowestTip = 100.0f;
+    for (const PackedVertex& v : mesh.vertices)
+        if (std::fabs(v.x) < 1e-4f && std::fabs(v.y) < 1e-4f) lowestTip = std::min(lowestTip, v.z);
+    EXPECT_NEAR(lowestTip, 10.0f, 1e-4);
+}
