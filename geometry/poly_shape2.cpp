@@ -291,49 +291,60 @@ void PolyShape2::dropUnusedPoints() {
 
 namespace {
 
-// The kept points of a weld, bucketed by cells of the tolerance's size.
-class WeldGrid {
-  public:
-    explicit WeldGrid(double tolerance) : tolerance_(tolerance) {}
-
-    // The kept point closer than the tolerance to p (the nearest, the lowest index on a tie), or
-    // -1 after keeping p itself.
-    int findOrKeep(const Vector2Array& points, int p) {
-        const int64_t cx = cell(points[p][0]), cy = cell(points[p][1]);
-        const double limit = tolerance_ * tolerance_;
+// Greedy welding in a given order: each point joins the nearest point kept before it that is
+// closer than the tolerance (the lowest index on a tie), or is kept itself. The points are sorted
+// once by cells of the tolerance's size, so that a point looks only at the nine cells around it.
+std::vector<int> weldInOrder(const Vector2Array& points, const std::vector<int>& order,
+                             double tolerance) {
+    struct Entry {
+        int64_t cx, cy;
+        int rank;  // position in the order
+        bool operator<(const Entry& o) const {
+            if (cx != o.cx) return cx < o.cx;
+            if (cy != o.cy) return cy < o.cy;
+            return rank < o.rank;
+        }
+    };
+    auto cell = [tolerance](double v) {
+        // Far-off cells share clamped keys; the distance test keeps the result exact.
+        return int64_t(std::clamp(std::floor(v / tolerance), -1e15, 1e15));
+    };
+    const int n = int(order.size());
+    std::vector<Entry> entries(n);
+    for (int i = 0; i < n; ++i)
+        entries[i] = {cell(points[order[i]][0]), cell(points[order[i]][1]), i};
+    std::vector<Entry> sorted = entries;
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<char> kept(n, 0);
+    std::vector<int> keepOf(n, -1);  // per position: the point it joins, -1 when kept
+    const double limit = tolerance * tolerance;
+    for (int i = 0; i < n; ++i) {
+        const Vector2& p = points[order[i]];
         int best = -1;
         double bestDistance = 0.0;
+        // The three cells of each neighbouring column lie together in the sorted list.
         for (int64_t dx = -1; dx <= 1; ++dx) {
-            for (int64_t dy = -1; dy <= 1; ++dy) {
-                const auto it = cells_.find(key(cx + dx, cy + dy));
-                if (it == cells_.end()) continue;
-                for (int q : it->second) {
-                    const double d = distanceSquared(points[p], points[q]);
-                    if (!(d < limit)) continue;
-                    if (best < 0 || d < bestDistance || (d == bestDistance && q < best)) {
-                        bestDistance = d;
-                        best = q;
-                    }
+            const int64_t column = entries[i].cx + dx, lowRow = entries[i].cy - 1;
+            const Entry from = {column, lowRow, 0};
+            for (auto it = std::lower_bound(sorted.begin(), sorted.end(), from);
+                 it != sorted.end() && it->cx == column && it->cy <= lowRow + 2; ++it) {
+                if (it->rank >= i || !kept[it->rank]) continue;
+                const int q = order[it->rank];
+                const double d = distanceSquared(p, points[q]);
+                if (!(d < limit)) continue;
+                if (best < 0 || d < bestDistance || (d == bestDistance && q < best)) {
+                    bestDistance = d;
+                    best = q;
                 }
             }
         }
-        if (best < 0) cells_[key(cx, cy)].push_back(p);
-        return best;
+        if (best < 0)
+            kept[i] = 1;
+        else
+            keepOf[i] = best;
     }
-
-  private:
-    int64_t cell(double v) const {
-        // Far-off cells share clamped keys; the distance test keeps the result exact.
-        const double c = std::floor(v / tolerance_);
-        return int64_t(std::clamp(c, -1e15, 1e15));
-    }
-    static uint64_t key(int64_t x, int64_t y) {
-        return uint64_t(x) * 0x9E3779B97F4A7C15ull ^ (uint64_t(y) + 0x632BE59BD9B4E019ull);
-    }
-
-    double tolerance_;
-    std::unordered_map<uint64_t, std::vector<int>> cells_;
-};
+    return keepOf;
+}
 
 }  // namespace
 
@@ -341,16 +352,17 @@ void PolyShape2::weldPoints(double tolerance, int mode) {
     if (tolerance > 0.0 && std::isfinite(tolerance)) {
         if (mode == kWeldWithinLoop) {
             for (const std::vector<int>& loop : collectLoops(records_.count())) {
-                WeldGrid grid(tolerance);
-                std::unordered_map<int, int> map;
+                // The loop's points in the order the loop first meets them.
+                std::unordered_map<int, int> position;
+                std::vector<int> order;
                 for (int r : loop) {
-                    const int p = records_[r].point;
-                    auto [it, added] = map.emplace(p, p);
-                    if (added) {
-                        const int keep = grid.findOrKeep(points_, p);
-                        if (keep >= 0) it->second = keep;
-                    }
-                    records_[r].point = it->second;
+                    if (position.emplace(records_[r].point, int(order.size())).second)
+                        order.push_back(records_[r].point);
+                }
+                const std::vector<int> keepOf = weldInOrder(points_, order, tolerance);
+                for (int r : loop) {
+                    const int keep = keepOf[position[records_[r].point]];
+                    if (keep >= 0) records_[r].point = keep;
                 }
             }
         } else {
@@ -358,13 +370,16 @@ void PolyShape2::weldPoints(double tolerance, int mode) {
             for (const Record& r : records_) {
                 if (!r.isDeleted()) used[r.point] = 1;
             }
-            std::vector<int> map(points_.count());
-            WeldGrid grid(tolerance);
+            std::vector<int> order;
             for (int p = 0; p < points_.count(); ++p) {
+                if (used[p]) order.push_back(p);
+            }
+            const std::vector<int> keepOf = weldInOrder(points_, order, tolerance);
+            std::vector<int> map(points_.count());
+            for (int p = 0; p < points_.count(); ++p)
                 map[p] = p;
-                if (!used[p]) continue;
-                const int keep = grid.findOrKeep(points_, p);
-                if (keep >= 0) map[p] = keep;
+            for (size_t i = 0; i < order.size(); ++i) {
+                if (keepOf[i] >= 0) map[order[i]] = keepOf[i];
             }
             for (Record& r : records_) {
                 if (!r.isDeleted()) r.point = map[r.point];

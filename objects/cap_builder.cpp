@@ -123,23 +123,21 @@ void cleanPiece(const PolyShape2& shape, IntArray& piece) {
     piece = kept;
 }
 
-struct PolygonEmission {
-    int base = 0;          // the shape's first vertex
-    int part = 0;
-    bool emit = true;      // false: the shape is cut but no element is added
-    bool reverse = false;  // corners in reverse order (the back)
-    bool meshing = false;
-    int tileOffset = 0;
-    int recordLimit = 0;
+// One convex piece of a cap: its point indices (counter-clockwise) and its tile number.
+struct CapPiece {
+    std::vector<int> points;
+    int tile = 1;
 };
 
-void emitCapPolygons(PolyShape2& shape, const TileGrid& grid, const PolygonEmission& how,
-                     PackedObjDB& mesh) {
+// Cuts the shape into its cap pieces, until the cutter gives none or the records have grown past
+// the limit.
+std::vector<CapPiece> cutCapPieces(PolyShape2& shape, const TileGrid& grid, bool meshing,
+                                   int recordLimit) {
+    std::vector<CapPiece> pieces;
     IntArray piece;
-    std::vector<int> corners;
-    while (shape.getRecordCount() <= how.recordLimit) {
+    while (shape.getRecordCount() <= recordLimit) {
         piece.setCount(0);
-        int n = shape.cutConvexPiece(piece, kMaxCapCorners);
+        const int n = shape.cutConvexPiece(piece, kMaxCapCorners);
         if (n < 0) break;
         if (n == 0) {
             piece.setCount(0);
@@ -147,23 +145,46 @@ void emitCapPolygons(PolyShape2& shape, const TileGrid& grid, const PolygonEmiss
         }
         cleanPiece(shape, piece);
         if (piece.count() < 3) continue;
-        int tile = 1;
-        if (how.meshing) {
+        CapPiece& cap = pieces.emplace_back();
+        cap.points.assign(piece.begin(), piece.end());
+        if (meshing) {
             double cx = 0.0, cy = 0.0;
             for (int p : piece) {
                 cx += shape.getPoint(p)[0];
                 cy += shape.getPoint(p)[1];
             }
-            tile = grid.tileOf(cx / piece.count(), cy / piece.count());
+            cap.tile = grid.tileOf(cx / piece.count(), cy / piece.count());
         }
-        tile += how.tileOffset;
-        if (!how.emit) continue;
-        corners.clear();
-        for (int p : piece)
-            corners.push_back(how.base + p);
-        if (how.reverse) std::reverse(corners.begin(), corners.end());
-        mesh.addElement(int(corners.size()), corners.data(), how.part, how.part, tile);
     }
+    return pieces;
+}
+
+// Appends one element per piece, its corners the vertices from base on (in reverse order for
+// the back).
+void emitCapPieces(const std::vector<CapPiece>& pieces, int base, int part, bool reverse,
+                   int tileOffset, PackedObjDB& mesh) {
+    std::vector<int> corners;
+    for (const CapPiece& piece : pieces) {
+        corners.clear();
+        for (int p : piece.points)
+            corners.push_back(base + p);
+        if (reverse) std::reverse(corners.begin(), corners.end());
+        mesh.addElement(int(corners.size()), corners.data(), part, part, piece.tile + tileOffset);
+    }
+}
+
+// Whether the two shapes hold the same points and records.
+bool sameShape(const PolyShape2& a, const PolyShape2& b) {
+    if (&a == &b) return true;
+    if (a.getPointCount() != b.getPointCount() || a.getRecordCount() != b.getRecordCount())
+        return false;
+    for (int i = 0; i < a.getPointCount(); ++i) {
+        if (a.getPoint(i) != b.getPoint(i)) return false;
+    }
+    for (int i = 0; i < a.getRecordCount(); ++i) {
+        if (!(a.getRecord(i) == b.getRecord(i))) return false;
+    }
+    return true;
 }
 
 void growBox(Bounds2D& box, const Bounds2D& more) {
@@ -225,16 +246,21 @@ void buildFrontBackCaps(const CapSettings& s, const CapObjectInfo& info, const P
     const int backBit = lathe ? CapSettings::kFrontCap : CapSettings::kBackCap;
     const bool sector = std::fabs(s.buildAngleStart - s.buildAngleEnd) < 360.0;
 
+    // The cap pairs of a plain object share one shape unless the face array had several: the
+    // cleaning and cutting are then done once for both caps.
+    const bool shared = !lathe && sameShape(front, back);
     Bounds2D frontBox;
     std::vector<int> frontVertices, backVertices;
     for (size_t pair = 0; pair < fronts.size(); ++pair) {
         PolyShape2& f = fronts[pair].shape;
         PolyShape2& b = backs[pair].shape;
         f.removeNearCollinear(kCapCollinearTolerance);
-        b.removeNearCollinear(kCapCollinearTolerance);
-        if (sector) {
-            f.clipToSector(s.buildAngleStart, s.buildAngleEnd);
-            b.clipToSector(s.buildAngleStart, s.buildAngleEnd);
+        if (sector) f.clipToSector(s.buildAngleStart, s.buildAngleEnd);
+        if (shared) {
+            b = f;
+        } else {
+            b.removeNearCollinear(kCapCollinearTolerance);
+            if (sector) b.clipToSector(s.buildAngleStart, s.buildAngleEnd);
         }
         growBox(frontBox, f.getBounds());
         const Bounds2D backBox = b.getBounds();
@@ -246,24 +272,23 @@ void buildFrontBackCaps(const CapSettings& s, const CapObjectInfo& info, const P
             backBase = appendCapVertices(b, backs[pair].z, backBox, !lathe, -1.0f, turnOrNull,
                                          mesh, backVertices);
 
-        PolygonEmission how;
-        how.meshing = s.meshingOn != 0;
+        const bool meshing = s.meshingOn != 0;
+        const TileGrid frontGrid(frontBox, s.tileResolutionX, s.tileResolutionY);
         f.prepareCutting();
-        how.recordLimit = kRecordGrowthLimit * f.getRecordCount();
-        how.base = frontBase;
-        how.part = s.frontMtlidx;
-        how.emit = (s.capParts & frontBit) != 0;
-        emitCapPolygons(f, TileGrid(frontBox, s.tileResolutionX, s.tileResolutionY), how, mesh);
-        if (s.hasDepth) {
-            const TileGrid backGrid(backBox, s.tileResolutionX, s.tileResolutionY);
+        const int recordLimit = kRecordGrowthLimit * f.getRecordCount();
+        const std::vector<CapPiece> frontPieces = cutCapPieces(f, frontGrid, meshing, recordLimit);
+        if (s.capParts & frontBit)
+            emitCapPieces(frontPieces, frontBase, s.frontMtlidx, false, 0, mesh);
+        if (!s.hasDepth) continue;
+        const TileGrid backGrid(backBox, s.tileResolutionX, s.tileResolutionY);
+        std::vector<CapPiece> backPieces;
+        if (!shared) {
             b.prepareCutting();
-            how.base = backBase;
-            how.part = s.backMtlidx;
-            how.emit = (s.capParts & backBit) != 0;
-            how.reverse = true;
-            how.tileOffset = backGrid.cellCount();
-            emitCapPolygons(b, backGrid, how, mesh);
+            backPieces = cutCapPieces(b, backGrid, meshing, recordLimit);
         }
+        if (s.capParts & backBit)
+            emitCapPieces(shared ? frontPieces : backPieces, backBase, s.backMtlidx, true,
+                          backGrid.cellCount(), mesh);
     }
     if (!mesh.vertices.isEmpty()) mesh.flags |= PackedObjDB::kHasTexCoords | PackedObjDB::kHasNormals;
 
@@ -288,16 +313,17 @@ bool buildCapMesh(const CapSettings& s, const CapObjectInfo& info, const PolySha
     out.clear();
     if ((s.capParts & (CapSettings::kFrontCap | CapSettings::kBackCap)) != 0) {
         if (faces.count() == 0) return false;
-        PolyShape2 front = faces[0];
-        PolyShape2 back = faces[faces.count() - 1];
-        front.weldPoints(kCapWeldTolerance);
-        back.weldPoints(kCapWeldTolerance);
-        if (s.meshingOn) {
-            front.insertGridPoints(s.tileResolutionX, s.tileResolutionY, 0.0, 0.0,
-                                   PolyShape2::kGridSplitLoops);
-            back.insertGridPoints(s.tileResolutionX, s.tileResolutionY, 0.0, 0.0,
-                                  PolyShape2::kGridSplitLoops);
-        }
+        // The face welded (and cut along the grid) as the caps take it; one face serves both.
+        auto prepared = [&s](const PolyShape2& face) {
+            PolyShape2 shape = face;
+            shape.weldPoints(kCapWeldTolerance);
+            if (s.meshingOn)
+                shape.insertGridPoints(s.tileResolutionX, s.tileResolutionY, 0.0, 0.0,
+                                       PolyShape2::kGridSplitLoops);
+            return shape;
+        };
+        const PolyShape2 front = prepared(faces[0]);
+        const PolyShape2 back = faces.count() == 1 ? front : prepared(faces[faces.count() - 1]);
         buildFrontBackCaps(s, info, front, back, out);
     }
     trimToCounts(out);
