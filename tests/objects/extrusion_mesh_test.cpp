@@ -67,6 +67,26 @@ TEST_F(ExtrusionMeshTest, StyleBevelWidensTheWalls) {
     EXPECT_NEAR(box.maxZ - box.minZ, 6.0, 1e-5);
 }
 
+TEST_F(ExtrusionMeshTest, AttachedCageFitsTheRebuiltMesh) {
+    struct Cage : AttachedSimulation {
+        uint32_t getChangeCounter() const override { return 0; }
+        void simulateToFrame(int, int, int, int) override {}
+        void computeBounds(PackedObjDB& mesh) override {
+            ++fits;
+            vertices = mesh.vertices.count();
+        }
+        void deformVertices(PackedObjDB&) override {}
+        int fits = 0;
+        int vertices = 0;
+    } cage;
+    object_->setSpringSystem(&cage);
+    const PackedObjDB* mesh = renderMesh();
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(cage.fits, 1);
+    EXPECT_EQ(cage.vertices, mesh->vertices.count());
+    object_->setSpringSystem(nullptr);
+}
+
 TEST(OutlineBoundsVertices, BoxOrWidenedFlatBox) {
     PackedObjDB mesh;
     addOutlineBoundsVertices(Bounds2D(1, 5, 2, 3), mesh);

@@ -1,7 +1,8 @@
 // Whole extruded glyphs: the face shape, its caps and the side walls of every printable character
 // of the installed test fonts at the Render quality's tolerance, 72 units to the em. Flat sides
 // enclose exactly face area x depth; every standard bevel gives finite positions, unit normals and
-// a closed surface (the divergence theorem gives one volume for each coordinate field).
+// a closed surface (the divergence theorem gives one volume for each coordinate field), with the
+// fast mitre and, for the chamfer, the complex one.
 
 #include <gtest/gtest.h>
 
@@ -75,29 +76,16 @@ ObjectX::FrontBackGeometrySettings capSettings() {
     return s;
 }
 
-}  // namespace
-
-class GlyphSides : public ::testing::TestWithParam<int> {};
-
-TEST_P(GlyphSides, PrintableCharactersWithEveryBevel) {
-    const glyphfaces::FontFile& file = glyphfaces::kFonts[GetParam()];
+// The face shape and caps of every printable character of the font, handed to check with the
+// face's area x depth. False (with a message) when the font is not installed.
+template <typename Check>
+void forEachGlyph(int which, Check check) {
+    const glyphfaces::FontFile& file = glyphfaces::kFonts[which];
     if (!std::filesystem::exists(file.path)) GTEST_SKIP() << file.path << " is not installed";
     const tolbrent::CharCodeArray codes = glyphfaces::printableCodes();
     tolbrent::Font font(false, file.kind, "Test", file.path,
                         file.kind == tolbrent::kFontFileType1 ? nullptr : &codes);
     ASSERT_FALSE(font.parseFailed) << font.getErrorMessage();
-    std::vector<ProfileGeometry> bevels;
-    const std::vector<Bevel> table = standardBevels();
-    for (const Bevel& b : table) {
-        ProfileGeometry g;
-        std::vector<Vector2> normals(b.points.size());
-        g.addContourWithPoints(kContourOpen, 1, int(b.points.size()), b.points.data(),
-                               normals.data(), normals.data());
-        bevels.push_back(g);
-    }
-    ObjectX::GeometrySettings fast = renderSettings(kDepth);
-    ObjectX::GeometrySettings complex = fast;
-    complex.mitreMethod = ObjectXStyle::kMitreComplex;
     for (int code = 33; code < 127; ++code) {
         SCOPED_TRACE(std::string("character ") + char(code));
         PolyShape2Array faces;
@@ -106,29 +94,78 @@ TEST_P(GlyphSides, PrintableCharactersWithEveryBevel) {
         const double volume = faces[0].getArea() * kDepth;
         ASSERT_GT(volume, 0.0);
         PackedObjDB caps;
-        ASSERT_TRUE(buildCapMesh(capSettings(), {}, faces, caps));
-        for (size_t b = 0; b < table.size(); ++b) {
-            for (const ObjectX::GeometrySettings* settings : {&fast, &complex}) {
-                SCOPED_TRACE(testing::Message() << table[b].name << ", mitre method "
-                                                << settings->mitreMethod);
-                PackedObjDB mesh = caps;
-                buildExtrusionSides(*settings, inputsOf(&bevels[b]), faces, mesh);
-                ASSERT_GT(mesh.elements.count(), caps.elements.count());
-                EXPECT_TRUE(allFinite(mesh));
-                EXPECT_EQ(nonUnitNormals(mesh), 0);
-                if (!table[b].closes) continue;
-                const double fx = flux(mesh, 0), fy = flux(mesh, 1), fz = flux(mesh, 2);
-                EXPECT_NEAR(fx, fz, 1e-6 * volume);
-                EXPECT_NEAR(fy, fz, 1e-6 * volume);
-                if (b == 0) {
-                    EXPECT_NEAR(fz, volume, 1e-6 * volume);
-                    EXPECT_NEAR(fx, volume, 1e-6 * volume);
-                    EXPECT_EQ(facesAgainstNormals(mesh), 0);
-                }
-            }
-        }
+        ASSERT_TRUE(buildCapMesh(capSettings(), CapObjectInfo(), faces, caps));
+        check(faces, caps, volume);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(InstalledFonts, GlyphSides,
+ProfileGeometry profileOfBevel(const Bevel& b) {
+    ProfileGeometry g;
+    std::vector<Vector2> normals(b.points.size());
+    g.addContourWithPoints(kContourOpen, 1, int(b.points.size()), b.points.data(), normals.data(),
+                           normals.data());
+    return g;
+}
+
+// Caps and walls: finite, unit normals, and (for a bevel that closes) one volume for each field.
+PackedObjDB checkedSolid(const ObjectX::GeometrySettings& settings, const Bevel& bevel,
+                         const ProfileGeometry& profile, const PolyShape2Array& faces,
+                         const PackedObjDB& caps, double volume) {
+    PackedObjDB mesh = caps;
+    buildExtrusionSides(settings, inputsOf(&profile), faces, mesh);
+    EXPECT_GT(mesh.elements.count(), caps.elements.count());
+    EXPECT_TRUE(allFinite(mesh));
+    EXPECT_EQ(nonUnitNormals(mesh), 0);
+    if (bevel.closes) {
+        const double fz = flux(mesh, 2);
+        EXPECT_NEAR(flux(mesh, 0), fz, 1e-6 * volume);
+        EXPECT_NEAR(flux(mesh, 1), fz, 1e-6 * volume);
+    }
+    return mesh;
+}
+
+}  // namespace
+
+class GlyphFlatSides : public ::testing::TestWithParam<int> {};
+
+TEST_P(GlyphFlatSides, EncloseFaceAreaTimesDepth) {
+    const Bevel flat = standardBevels()[0];
+    const ProfileGeometry profile = profileOfBevel(flat);
+    forEachGlyph(GetParam(), [&](const PolyShape2Array& faces, const PackedObjDB& caps,
+                                 double volume) {
+        const PackedObjDB mesh =
+            checkedSolid(renderSettings(kDepth), flat, profile, faces, caps, volume);
+        EXPECT_NEAR(flux(mesh, 2), volume, 1e-6 * volume);
+        EXPECT_NEAR(flux(mesh, 0), volume, 1e-6 * volume);
+        EXPECT_EQ(facesAgainstNormals(mesh), 0);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(InstalledFonts, GlyphFlatSides,
+                         ::testing::Range(0, int(std::size(glyphfaces::kFonts))));
+
+class GlyphBevelSides : public ::testing::TestWithParam<int> {};
+
+TEST_P(GlyphBevelSides, EveryStandardBevel) {
+    const std::vector<Bevel> table = standardBevels();
+    std::vector<ProfileGeometry> profiles;
+    for (size_t b = 1; b < table.size(); ++b)
+        profiles.push_back(profileOfBevel(table[b]));
+    const ObjectX::GeometrySettings fast = renderSettings(kDepth);
+    ObjectX::GeometrySettings complex = fast;
+    complex.mitreMethod = ObjectXStyle::kMitreComplex;
+    forEachGlyph(GetParam(), [&](const PolyShape2Array& faces, const PackedObjDB& caps,
+                                 double volume) {
+        for (size_t b = 1; b < table.size(); ++b) {
+            SCOPED_TRACE(table[b].name);
+            checkedSolid(fast, table[b], profiles[b - 1], faces, caps, volume);
+            // The complex mitre offsets once per profile point: the chamfer shows it here (the
+            // benchmark runs it with every bevel).
+            if (std::string(table[b].name) == "chamfer")
+                checkedSolid(complex, table[b], profiles[b - 1], faces, caps, volume);
+        }
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(InstalledFonts, GlyphBevelSides,
                          ::testing::Range(0, int(std::size(glyphfaces::kFonts))));
