@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "objects/object_x_geometry_builders.h"
+#include "tests/profiles/profile_test_util.h"
 #include "tests/objects/extruded_fixtures.h"
 #include "tests/objects/side_wall_fixtures.h"
 
@@ -65,6 +66,30 @@ TEST_F(ExtrusionMeshTest, StyleBevelWidensTheWalls) {
     const Bounds3D box = PackedObjDB(*mesh).computeBounds();
     EXPECT_NEAR(box.maxX - box.minX, 20.06 + 2 * 0.6, 1e-4);
     EXPECT_NEAR(box.maxZ - box.minZ, 6.0, 1e-5);
+}
+
+TEST_F(ExtrusionMeshTest, LatheStyleRevolvesThePathWithPointedCaps) {
+    // An open path straight up at 30 % of the face's half size, 50 units high.
+    auto* path = new ProfileI(&fixture_.scene, "Path");
+    path->getProfilePort()->setOutline(outlineOf({polyline({{30, 0}, {30, 50}})}));
+    ObjectXStyle* style = fixture_.defaultStyle;
+    style->setExtrusionStyle(ObjectXStyle::kLathe);
+    style->setPerimProfile("Path");
+    style->setHeadCapType(ObjectXStyle::kCapPointed);
+    style->setTailCapType(ObjectXStyle::kCapPointed);
+    style->setHeadCapScale(100.0);
+    style->setTailCapScale(100.0);
+    const PackedObjDB* mesh = renderMesh();
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_TRUE(allFinite(*mesh));
+    EXPECT_EQ(nonUnitNormals(*mesh), 0);
+    const Bounds3D box = PackedObjDB(*mesh).computeBounds();
+    // The face (20 x 10, centred at (10, 5)) scaled so its larger side is 60.
+    EXPECT_NEAR(box.maxX - box.minX, 60.0, 0.5);
+    EXPECT_NEAR((box.minX + box.maxX) / 2, 10.0, 0.01);
+    // The cones reach the face's half size (about 10) beyond the path's ends.
+    EXPECT_NEAR(box.minZ, -10.03, 0.01);
+    EXPECT_NEAR(box.maxZ, 60.03, 0.01);
 }
 
 TEST_F(ExtrusionMeshTest, AttachedCageFitsTheRebuiltMesh) {
