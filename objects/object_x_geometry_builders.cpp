@@ -1,6 +1,7 @@
 #include "objects/object_x_geometry_builders.h"
 
 #include "objects/cap_builder.h"
+#include "objects/extrusion_mesh.h"
 #include "objects/face_shape.h"
 #include "objects/object_x_style.h"
 #include "profiles/input_profile2.h"
@@ -50,7 +51,9 @@ bool ObjectXGeometryBuilderSet::buildCaps(ObjectX& object,
     return buildCapMesh(settings, info, face, out);
 }
 
-bool ObjectXGeometryBuilderSet::buildGeometry(ObjectX&, const ObjectX::GeometrySettings&,
-                                              const ObjectXGeometryInputs&, PackedObjDB&) {
-    return false;  // the side-wall builder plugs in here
+bool ObjectXGeometryBuilderSet::buildGeometry(ObjectX& object,
+                                              const ObjectX::GeometrySettings& settings,
+                                              const ObjectXGeometryInputs& inputs,
+                                              PackedObjDB& out) {
+    return buildObjectXGeometry(object, settings, inputs, sideWallOffsetter(settings), out);
 }

@@ -1,7 +1,6 @@
 #pragma once
 // The geometry builders of extruded objects that the object's ports call: the face shape and the
-// front and back caps. The side walls are not built here yet: buildGeometry answers that it could
-// not build the mesh, as the ports do without builders.
+// front and back caps, and the full mesh with the side walls.
 
 #include "objects/object_x_ports.h"
 

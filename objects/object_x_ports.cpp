@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cmath>
 
+#include "objects/object_services.h"
 #include "objects/object_x_style.h"
 #include "objects/object_x_style_ports.h"
 
@@ -126,6 +127,9 @@ bool ObjectX::GeometryPort::compute(const Settings* settings) {
     inputs.hole = holeInput_.fetchAs<ProfileGeometry>();
     if (!builders->buildGeometry(*owner(), *s, inputs, mesh_)) return false;
     owner()->finishObjectGeometry(mesh_);
+    // A cage simulation fits its box to the rebuilt mesh.
+    AttachedSimulation* springs = owner()->getSpringSystem();
+    if (springs && mesh_.vertices.count() > 0) springs->computeBounds(mesh_);
     owner()->clearUpdateFlag(kUpdateRebuild);
     return true;
 }

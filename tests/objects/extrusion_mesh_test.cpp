@@ -1,0 +1,133 @@
+// The full mesh of an extruded object out of its Render geometry port with the builders
+// installed: caps and side walls closing the solid, the style's bevel, and the outline-bounds
+// vertices.
+
+#include "objects/extrusion_mesh.h"
+
+#include <gtest/gtest.h>
+
+#include "objects/object_x_geometry_builders.h"
+#include "tests/profiles/profile_test_util.h"
+#include "tests/objects/extruded_fixtures.h"
+#include "tests/objects/side_wall_fixtures.h"
+
+using namespace sidewalls;
+
+namespace {
+
+class ExtrusionMeshTest : public ::testing::Test {
+  protected:
+    ExtrusionMeshTest() : previous_(setObjectXGeometryBuilders(&builders_)) {
+        fixture_.defaultStyle->setDepth(6.0);
+        makeRectProfile(fixture_.scene, "Rect", 20, 10);
+        object_ = new ObjectX(&fixture_.scene, "Box");
+        object_->setFace("Rect");
+        object_->setStyle(ObjectXStyle::kDefaultStyleName);
+    }
+    ~ExtrusionMeshTest() override { setObjectXGeometryBuilders(previous_); }
+
+    const PackedObjDB* renderMesh() {
+        return object_->getGeometryPort(kQualityRender)->getOutputAs<PackedObjDB>();
+    }
+
+    ObjectXGeometryBuilderSet builders_;
+    ObjectXGeometryBuilders* previous_;
+    ExtrudedScene fixture_;
+    ObjectX* object_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ExtrusionMeshTest, StyleWithoutBevelGivesAClosedBox) {
+    const PackedObjDB* mesh = renderMesh();
+    ASSERT_NE(mesh, nullptr);
+    const PolyShape2Array* faces =
+        object_->getFacePort(kQualityRender)->getOutputAs<PolyShape2Array>();
+    ASSERT_NE(faces, nullptr);
+    const double volume = (*faces)[0].getArea() * 6.0;
+    // The face builder grows the outline by its smallest offset, 0.03.
+    EXPECT_NEAR(volume, 20.06 * 10.06 * 6.0, 1e-6 * volume);
+    // Caps and walls together: each coordinate field gives the same volume.
+    for (int axis = 0; axis < 3; ++axis)
+        EXPECT_NEAR(flux(*mesh, axis), volume, 1e-6 * volume) << axis;
+    EXPECT_EQ(mesh->flags, PackedObjDB::kHasTexCoords | PackedObjDB::kHasNormals);
+    EXPECT_EQ(nonUnitNormals(*mesh), 0);
+    EXPECT_EQ(facesAgainstNormals(*mesh), 0);
+}
+
+TEST_F(ExtrusionMeshTest, StyleBevelWidensTheWalls) {
+    makeBevelProfile(fixture_.scene, "Bevel", 10.0);
+    fixture_.defaultStyle->setPerimProfile("Bevel");
+    const PackedObjDB* mesh = renderMesh();
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_TRUE(allFinite(*mesh));
+    EXPECT_EQ(nonUnitNormals(*mesh), 0);
+    // The bevel steps out by 10 % of the depth from the face (grown by 0.03).
+    const Bounds3D box = PackedObjDB(*mesh).computeBounds();
+    EXPECT_NEAR(box.maxX - box.minX, 20.06 + 2 * 0.6, 1e-4);
+    EXPECT_NEAR(box.maxZ - box.minZ, 6.0, 1e-5);
+}
+
+TEST_F(ExtrusionMeshTest, LatheStyleRevolvesThePathWithPointedCaps) {
+    // An open path straight up at 30 % of the face's half size, 50 units high.
+    auto* path = new ProfileI(&fixture_.scene, "Path");
+    path->getProfilePort()->setOutline(outlineOf({polyline({{30, 0}, {30, 50}})}));
+    ObjectXStyle* style = fixture_.defaultStyle;
+    style->setExtrusionStyle(ObjectXStyle::kLathe);
+    style->setPerimProfile("Path");
+    style->setHeadCapType(ObjectXStyle::kCapPointed);
+    style->setTailCapType(ObjectXStyle::kCapPointed);
+    style->setHeadCapScale(100.0);
+    style->setTailCapScale(100.0);
+    const PackedObjDB* mesh = renderMesh();
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_TRUE(allFinite(*mesh));
+    EXPECT_EQ(nonUnitNormals(*mesh), 0);
+    const Bounds3D box = PackedObjDB(*mesh).computeBounds();
+    // The face (20 x 10, centred at (10, 5)) scaled so its larger side is 60.
+    EXPECT_NEAR(box.maxX - box.minX, 60.0, 0.5);
+    EXPECT_NEAR((box.minX + box.maxX) / 2, 10.0, 0.01);
+    // The cones reach the face's half size (about 10) beyond the path's ends.
+    EXPECT_NEAR(box.minZ, -10.03, 0.01);
+    EXPECT_NEAR(box.maxZ, 60.03, 0.01);
+}
+
+TEST_F(ExtrusionMeshTest, AttachedCageFitsTheRebuiltMesh) {
+    struct Cage : AttachedSimulation {
+        uint32_t getChangeCounter() const override { return 0; }
+        void simulateToFrame(int, int, int, int) override {}
+        void computeBounds(PackedObjDB& mesh) override {
+            ++fits;
+            vertices = mesh.vertices.count();
+        }
+        void deformVertices(PackedObjDB&) override {}
+        int fits = 0;
+        int vertices = 0;
+    } cage;
+    object_->setSpringSystem(&cage);
+    const PackedObjDB* mesh = renderMesh();
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(cage.fits, 1);
+    EXPECT_EQ(cage.vertices, mesh->vertices.count());
+    object_->setSpringSystem(nullptr);
+}
+
+TEST(OutlineBoundsVertices, BoxOrWidenedFlatBox) {
+    PackedObjDB mesh;
+    addOutlineBoundsVertices(Bounds2D(1, 5, 2, 3), mesh);
+    ASSERT_EQ(mesh.vertices.count(), 2);
+    EXPECT_EQ(mesh.vertices[0], (PackedVertex{0, 0, 0, 0, 0, 1, 2, 0}));
+    EXPECT_EQ(mesh.vertices[1], (PackedVertex{0, 0, 0, 0, 0, 5, 3, 0}));
+    // A horizontal line is flat in y: both corners move out by 2.
+    PackedObjDB line;
+    addOutlineBoundsVertices(Bounds2D(1, 5, 2, 2), line);
+    ASSERT_EQ(line.vertices.count(), 2);
+    EXPECT_EQ(line.vertices[0].x, -1.0f);
+    EXPECT_EQ(line.vertices[0].y, 0.0f);
+    EXPECT_EQ(line.vertices[1].x, 7.0f);
+    EXPECT_EQ(line.vertices[1].y, 4.0f);
+    EXPECT_EQ(line.elements.count(), 0);
+    PackedObjDB none;
+    addOutlineBoundsVertices(Bounds2D(), none);
+    EXPECT_EQ(none.vertices.count(), 0);
+}
