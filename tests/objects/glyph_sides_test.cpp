@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 #include "objects/cap_builder.h"
@@ -144,28 +145,49 @@ TEST_P(GlyphFlatSides, EncloseFaceAreaTimesDepth) {
 INSTANTIATE_TEST_SUITE_P(InstalledFonts, GlyphFlatSides,
                          ::testing::Range(0, int(std::size(glyphfaces::kFonts))));
 
-class GlyphBevelSides : public ::testing::TestWithParam<int> {};
-
-TEST_P(GlyphBevelSides, EveryStandardBevel) {
+// Every glyph of the font with the bevels of the table named (the chamfer with both mitres: the
+// complex mitre offsets once per profile point, and the benchmark runs it with every bevel).
+void checkBevels(int font, std::initializer_list<const char*> names) {
     const std::vector<Bevel> table = standardBevels();
+    std::vector<const Bevel*> chosen;
     std::vector<ProfileGeometry> profiles;
-    for (size_t b = 1; b < table.size(); ++b)
-        profiles.push_back(profileOfBevel(table[b]));
+    for (const Bevel& b : table)
+        for (const char* name : names)
+            if (std::string(b.name) == name) {
+                chosen.push_back(&b);
+                profiles.push_back(profileOfBevel(b));
+            }
+    ASSERT_EQ(chosen.size(), names.size());
     const ObjectX::GeometrySettings fast = renderSettings(kDepth);
     ObjectX::GeometrySettings complex = fast;
     complex.mitreMethod = ObjectXStyle::kMitreComplex;
-    forEachGlyph(GetParam(), [&](const PolyShape2Array& faces, const PackedObjDB& caps,
-                                 double volume) {
-        for (size_t b = 1; b < table.size(); ++b) {
-            SCOPED_TRACE(table[b].name);
-            checkedSolid(fast, table[b], profiles[b - 1], faces, caps, volume);
-            // The complex mitre offsets once per profile point: the chamfer shows it here (the
-            // benchmark runs it with every bevel).
-            if (std::string(table[b].name) == "chamfer")
-                checkedSolid(complex, table[b], profiles[b - 1], faces, caps, volume);
+    forEachGlyph(font, [&](const PolyShape2Array& faces, const PackedObjDB& caps, double volume) {
+        for (size_t b = 0; b < chosen.size(); ++b) {
+            SCOPED_TRACE(chosen[b]->name);
+            checkedSolid(fast, *chosen[b], profiles[b], faces, caps, volume);
+            if (std::string(chosen[b]->name) == "chamfer")
+                checkedSolid(complex, *chosen[b], profiles[b], faces, caps, volume);
         }
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(InstalledFonts, GlyphBevelSides,
+class GlyphChamferSides : public ::testing::TestWithParam<int> {};
+TEST_P(GlyphChamferSides, BothMitres) {
+    checkBevels(GetParam(), {"chamfer"});
+}
+INSTANTIATE_TEST_SUITE_P(InstalledFonts, GlyphChamferSides,
+                         ::testing::Range(0, int(std::size(glyphfaces::kFonts))));
+
+class GlyphRoundedSides : public ::testing::TestWithParam<int> {};
+TEST_P(GlyphRoundedSides, FastMitre) {
+    checkBevels(GetParam(), {"rounded"});
+}
+INSTANTIATE_TEST_SUITE_P(InstalledFonts, GlyphRoundedSides,
+                         ::testing::Range(0, int(std::size(glyphfaces::kFonts))));
+
+class GlyphSteppedSides : public ::testing::TestWithParam<int> {};
+TEST_P(GlyphSteppedSides, StepsInsetsAndOpenBacks) {
+    checkBevels(GetParam(), {"step", "inset", "front bevel only"});
+}
+INSTANTIATE_TEST_SUITE_P(InstalledFonts, GlyphSteppedSides,
                          ::testing::Range(0, int(std::size(glyphfaces::kFonts))));
