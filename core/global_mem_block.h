@@ -3,6 +3,11 @@
 //
 // A block is plain heap memory: holding it "locked" is simply using its address. Allocation
 // failure gives null (callers of these large blocks check for it) rather than an exception.
+//
+// Fresh memory is costly where every new page faults in from the host, so one freed block of
+// 1 MB to 64 MB is kept (process-wide) and taken by the next block that grows past its own
+// memory: a keyword text written into memory after another of a like size touches no fresh page.
+// A block grown within the memory it holds keeps it; shrinking cuts the memory as before.
 
 #include <cstddef>
 
@@ -35,4 +40,5 @@ class GlobalMemBlock {
   private:
     void* data_ = nullptr;
     size_t size_ = 0;
+    size_t capacity_ = 0;  // bytes the held memory has (at least size_)
 };

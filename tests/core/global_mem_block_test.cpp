@@ -49,4 +49,49 @@ TEST(GlobalMemBlock, MovingHandsOverTheBlock) {
     EXPECT_EQ(c.size(), 64u);
 }
 
+// A freed block of the kept sizes serves the next block that grows past its memory: the grown
+// block keeps its bytes, uses the kept memory, and growing it again within that memory neither
+// moves it nor loses what was written. Small blocks and shrinking go through the heap as before.
+TEST(GlobalMemBlock, AFreedLargeBlockServesTheNextGrowingBlock) {
+    constexpr size_t kLarge = size_t(64) << 20;  // the largest kept: it replaces any kept before
+    void* keptAddress = nullptr;
+    {
+        GlobalMemBlock first;
+        keptAddress = first.alloc(kLarge);
+        ASSERT_NE(keptAddress, nullptr);
+    }
+    GlobalMemBlock growing;
+    auto* start = static_cast<uint8_t*>(growing.resize(4096));
+    ASSERT_NE(start, nullptr);
+    for (int i = 0; i < 4096; ++i)
+        start[i] = uint8_t(i * 7);
+    auto* grown = static_cast<uint8_t*>(growing.resize(size_t(2) << 20));
+    ASSERT_EQ(grown, keptAddress);
+    EXPECT_EQ(growing.size(), size_t(2) << 20);
+    std::memset(grown + 4096, 0x5A, (size_t(2) << 20) - 4096);
+    EXPECT_EQ(growing.resize(kLarge), keptAddress);  // within its memory: no move
+    EXPECT_EQ(growing.size(), kLarge);
+    grown[kLarge - 1] = 1;
+    for (int i = 0; i < 4096; ++i)
+        ASSERT_EQ(grown[i], uint8_t(i * 7)) << i;
+    EXPECT_EQ(grown[(size_t(2) << 20) - 1], 0x5A);
+
+    // Shrinking cuts the block; growing it again keeps the first bytes.
+    auto* cut = static_cast<uint8_t*>(growing.resize(100));
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(growing.size(), 100u);
+    auto* regrown = static_cast<uint8_t*>(growing.resize(300000));
+    ASSERT_NE(regrown, nullptr);
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ(regrown[i], uint8_t(i * 7)) << i;
+
+    // Moving hands over the memory the block holds, and freeing it twice is harmless.
+    GlobalMemBlock moved(std::move(growing));
+    EXPECT_EQ(moved.data(), regrown);
+    EXPECT_EQ(moved.resize(300000), regrown);
+    moved.free();
+    moved.free();
+    EXPECT_EQ(moved.data(), nullptr);
+}
+
 }  // namespace
