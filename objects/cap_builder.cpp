@@ -111,29 +111,31 @@ void cleanPiece(const PolyShape2& shape, IntArray& piece) {
     for (int k = 0; k < n; ++k) {
         if (piece[k] == piece[(k + 2) % n]) piece[(k + 1) % n] = piece[k];
     }
-    IntArray kept;
+    // Kept corners are compacted in place: the kept count never passes the read position.
+    int kept = 0;
     for (int k = 0; k < n; ++k) {
-        if (kept.count() > 0 &&
-            shape.getPoint(piece[k]) == shape.getPoint(kept[kept.count() - 1]))
-            continue;
-        kept.append(piece[k]);
+        if (kept > 0 && shape.getPoint(piece[k]) == shape.getPoint(piece[kept - 1])) continue;
+        piece[kept++] = piece[k];
     }
-    if (kept.count() > 1 && shape.getPoint(kept[kept.count() - 1]) == shape.getPoint(kept[0]))
-        kept.setCount(kept.count() - 1);
-    piece = kept;
+    if (kept > 1 && shape.getPoint(piece[kept - 1]) == shape.getPoint(piece[0])) --kept;
+    piece.setCount(kept);
 }
 
-// One convex piece of a cap: its point indices (counter-clockwise) and its tile number.
-struct CapPiece {
+// The convex pieces of a cap: their point indices (counter-clockwise) one after another, where
+// each begins, and their tile numbers. Kept flat so that the pieces of a cap make no allocation
+// each.
+struct CapPieces {
     std::vector<int> points;
-    int tile = 1;
+    std::vector<int> starts;  // per piece, and one past the last
+    std::vector<int> tiles;   // per piece
+    CapPieces() : starts{0} {}
+    int count() const { return int(tiles.size()); }
 };
 
 // Cuts the shape into its cap pieces, until the cutter gives none or the records have grown past
 // the limit.
-std::vector<CapPiece> cutCapPieces(PolyShape2& shape, const TileGrid& grid, bool meshing,
-                                   int recordLimit) {
-    std::vector<CapPiece> pieces;
+CapPieces cutCapPieces(PolyShape2& shape, const TileGrid& grid, bool meshing, int recordLimit) {
+    CapPieces pieces;
     IntArray piece;
     while (shape.getRecordCount() <= recordLimit) {
         piece.setCount(0);
@@ -145,31 +147,34 @@ std::vector<CapPiece> cutCapPieces(PolyShape2& shape, const TileGrid& grid, bool
         }
         cleanPiece(shape, piece);
         if (piece.count() < 3) continue;
-        CapPiece& cap = pieces.emplace_back();
-        cap.points.assign(piece.begin(), piece.end());
+        pieces.points.insert(pieces.points.end(), piece.begin(), piece.end());
+        pieces.starts.push_back(int(pieces.points.size()));
+        int tile = 1;
         if (meshing) {
             double cx = 0.0, cy = 0.0;
             for (int p : piece) {
                 cx += shape.getPoint(p)[0];
                 cy += shape.getPoint(p)[1];
             }
-            cap.tile = grid.tileOf(cx / piece.count(), cy / piece.count());
+            tile = grid.tileOf(cx / piece.count(), cy / piece.count());
         }
+        pieces.tiles.push_back(tile);
     }
     return pieces;
 }
 
 // Appends one element per piece, its corners the vertices from base on (in reverse order for
 // the back).
-void emitCapPieces(const std::vector<CapPiece>& pieces, int base, int part, bool reverse,
-                   int tileOffset, PackedObjDB& mesh) {
+void emitCapPieces(const CapPieces& pieces, int base, int part, bool reverse, int tileOffset,
+                   PackedObjDB& mesh) {
     std::vector<int> corners;
-    for (const CapPiece& piece : pieces) {
+    for (int i = 0; i < pieces.count(); ++i) {
         corners.clear();
-        for (int p : piece.points)
-            corners.push_back(base + p);
+        for (int k = pieces.starts[i]; k < pieces.starts[i + 1]; ++k)
+            corners.push_back(base + pieces.points[k]);
         if (reverse) std::reverse(corners.begin(), corners.end());
-        mesh.addElement(int(corners.size()), corners.data(), part, part, piece.tile + tileOffset);
+        mesh.addElement(int(corners.size()), corners.data(), part, part,
+                        pieces.tiles[i] + tileOffset);
     }
 }
 
@@ -221,6 +226,10 @@ void buildFrontBackCaps(const CapSettings& s, const CapObjectInfo& info, const P
     if (info.extrusionKind == ObjectXStyle::kNoodle && !info.hasNoodleSections) return;
     const bool lathe = isLatheKind(info);
 
+    // The cap pairs of a plain object share one shape unless the face array had several: the
+    // cleaning and cutting are then done once for both caps.
+    const bool shared = !lathe && sameShape(front, back);
+
     // The cap pairs: one per open curve of a lathe's perimeter, else the face's own.
     std::vector<CapPlacement> fronts, backs;
     // A depth that is not a number builds flat caps; curve ends that are not finite none.
@@ -242,7 +251,8 @@ void buildFrontBackCaps(const CapSettings& s, const CapObjectInfo& info, const P
         }
     } else {
         fronts.push_back({front, depth / 2.0});
-        backs.push_back({back, -depth / 2.0});
+        // A shared back is copied from the cleaned front below.
+        backs.push_back({shared ? PolyShape2() : back, -depth / 2.0});
     }
     const Matrix4 turn = latheTurn(s.buildAxis);
     const Matrix4* turnOrNull = lathe && s.buildAxis != ObjectXStyle::kAxisZ ? &turn : nullptr;
@@ -250,9 +260,6 @@ void buildFrontBackCaps(const CapSettings& s, const CapObjectInfo& info, const P
     const int backBit = lathe ? CapSettings::kFrontCap : CapSettings::kBackCap;
     const bool sector = std::fabs(s.buildAngleStart - s.buildAngleEnd) < 360.0;
 
-    // The cap pairs of a plain object share one shape unless the face array had several: the
-    // cleaning and cutting are then done once for both caps.
-    const bool shared = !lathe && sameShape(front, back);
     Bounds2D frontBox;
     std::vector<int> frontVertices, backVertices;
     for (size_t pair = 0; pair < fronts.size(); ++pair) {
@@ -280,12 +287,12 @@ void buildFrontBackCaps(const CapSettings& s, const CapObjectInfo& info, const P
         const TileGrid frontGrid(frontBox, s.tileResolutionX, s.tileResolutionY);
         f.prepareCutting();
         const int recordLimit = kRecordGrowthLimit * f.getRecordCount();
-        const std::vector<CapPiece> frontPieces = cutCapPieces(f, frontGrid, meshing, recordLimit);
+        const CapPieces frontPieces = cutCapPieces(f, frontGrid, meshing, recordLimit);
         if (s.capParts & frontBit)
             emitCapPieces(frontPieces, frontBase, s.frontMtlidx, false, 0, mesh);
         if (!s.hasDepth) continue;
         const TileGrid backGrid(backBox, s.tileResolutionX, s.tileResolutionY);
-        std::vector<CapPiece> backPieces;
+        CapPieces backPieces;
         if (!shared) {
             b.prepareCutting();
             backPieces = cutCapPieces(b, backGrid, meshing, recordLimit);
@@ -327,8 +334,11 @@ bool buildCapMesh(const CapSettings& s, const CapObjectInfo& info, const PolySha
             return shape;
         };
         const PolyShape2 front = prepared(faces[0]);
-        const PolyShape2 back = faces.count() == 1 ? front : prepared(faces[faces.count() - 1]);
-        buildFrontBackCaps(s, info, front, back, out);
+        if (faces.count() == 1) {
+            buildFrontBackCaps(s, info, front, front, out);
+        } else {
+            buildFrontBackCaps(s, info, front, prepared(faces[faces.count() - 1]), out);
+        }
     }
     trimToCounts(out);
     return true;
