@@ -1,4 +1,5 @@
 #include "app/app_services.h"
+#include "dynamics/vq_flag_simulation.h"
 
 #include "objects/camera.h"
 #include "objects/object_x.h"
@@ -74,6 +75,10 @@ void AppAnimationServices::showMessage(const char* text) {
 
 void AppObjectServices::showMessage(const char* text) {
     Service<vqShellServices>::get().showMessage(text, nullptr);
+}
+
+std::unique_ptr<FlagSimulation> AppObjectServices::makeFlagSimulation(FlagUnit& unit) {
+    return ::makeFlagSimulation(unit);
 }
 
 bool AppAnimationServices::isEscapeKeyDown() {

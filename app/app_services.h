@@ -68,8 +68,10 @@ class AppAnimationServices : public AnimationServices {
     bool getExtrusionDepth(SceneMember* object, double& depth) override;
 };
 
-// The objects' messages (a cluster's rename error) go to the shell's message box.
+// The objects' messages (a cluster's rename error) go to the shell's message box; flag clusters
+// get their cloth from the dynamics.
 class AppObjectServices : public ObjectServices {
   public:
     void showMessage(const char* text) override;
+    std::unique_ptr<FlagSimulation> makeFlagSimulation(FlagUnit& unit) override;
 };

@@ -14,6 +14,7 @@
 #include "objects/camera.h"
 #include "objects/group.h"
 #include "objects/light.h"
+#include "objects/flag_cluster.h"
 #include "objects/object_c.h"
 #include "objects/object_p.h"
 #include "objects/object_x.h"
@@ -37,6 +38,7 @@ constexpr void (*kClassRegistrations[])() = {
     registerLightClass,       // objects: LightX
     registerObjectXClasses,   // objects: ObjectX, ObjectXStyle
     registerObjectCClass,     // objects: ObjectC
+    registerFlagClusterClass,  // objects: ObjectC-FlagCluster
     registerGroupClass,       // objects: Group
     registerObjectPClass,     // objects: ObjectP
 };

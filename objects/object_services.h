@@ -11,7 +11,9 @@
 #include "core/matrix4.h"
 #include "core/services.h"
 #include "core/vectors.h"
+#include "objects/flag_simulation.h"
 
+class FlagUnit;
 class Object;
 class PackedObjDB;
 class Scene;
@@ -103,6 +105,31 @@ class ObjectServices {
 
     // The plain message box with the text ("\r" breaks lines): nothing.
     virtual void showMessage(const char* /*text*/) {}
+
+    // ---------------------------------------------------------------- flag clusters
+    // The cloth of a flag unit, built by the dynamics (the unit must outlive it): none.
+    virtual std::unique_ptr<FlagSimulation> makeFlagSimulation(FlagUnit& /*unit*/) {
+        return nullptr;
+    }
+    // The flag-unit manager's current unit and cloth (what its panel edits): nothing.
+    virtual void setCurrentFlag(FlagUnit* /*unit*/, FlagSimulation* /*simulation*/) {}
+    // The animation manager, as a flag cluster records its motion: the timeline row that animates
+    // the node (-1: none); the scene's current frame and frame range (end excluded); the scene
+    // evaluated at a frame for the simulation through the row; the scene taken to a frame; the
+    // simulation switch. None: no row, frame 0, an empty range, the switch on.
+    virtual int findTrackRowForNode(SceneMember* /*node*/) { return -1; }
+    virtual int sceneCurrentFrame(Scene* /*scene*/) { return 0; }
+    virtual int sceneFrameStart(Scene* /*scene*/) { return 0; }
+    virtual int sceneFrameEnd(Scene* /*scene*/) { return 0; }
+    virtual void evaluateForSimulation(Scene* /*scene*/, int /*frame*/, int /*row*/) {}
+    virtual void goToFrame(Scene* /*scene*/, int /*frame*/) {}
+    virtual bool isSimulationOn() { return true; }
+    // The forces manager: the wind speed at a frame, the wind heading and elevation in degrees,
+    // and the gravity. None: still air, gravity 9.8.
+    virtual double windSpeedAt(int /*frame*/) { return 0.0; }
+    virtual double windDirectionAngle() { return 0.0; }
+    virtual double windDirectionElevation() { return 0.0; }
+    virtual double gravity() { return 9.8; }
 };
 
 inline ObjectServices& objectServices() {

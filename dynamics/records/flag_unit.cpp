@@ -118,6 +118,9 @@ void FlagUnit::setDefaults(double width, double height, double scale) {
     Width = width;
     Height = height;
     ScaleX = ScaleY = scale;
+    flagPosition = {0.0, height, 0.0};
+    flagPositionExtra = 0.0;
+    simulatedInWorld = 0;
     Nu = Nv = 21;
     extraFactor = 1.0;
     MeshType = kMeshOneDiagonal;
@@ -242,6 +245,9 @@ void FlagUnit::copySettings(const FlagUnit& o) {
     Height = o.Height;
     ScaleX = o.ScaleX;
     ScaleY = o.ScaleY;
+    flagPosition = o.flagPosition;
+    flagPositionExtra = o.flagPositionExtra;
+    simulatedInWorld = o.simulatedInWorld;
     Nu = o.Nu;
     Nv = o.Nv;
     extraFactor = o.extraFactor;

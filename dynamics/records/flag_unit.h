@@ -189,6 +189,11 @@ class FlagUnit : public CommandEnabler {
     int32_t LoopBlend = 10;
     double Flatten = 0.0;  // percent
     double limitValue = 100.0;  // kept and copied; nothing reads it
+    // Working values of the flag's owner: the flag's offset along its pole (y starts at Height),
+    // an extra offset value, and whether the last recording placed the cloth in world space.
+    Vector3 flagPosition{0.0, 0.0, 0.0};
+    double flagPositionExtra = 0.0;
+    uint8_t simulatedInWorld = 0;
 
     // The per-frame arrays, one entry per simulated frame after the pre-roll.
     DoubleArray frameWindSpeed;          // 1

@@ -1,0 +1,282 @@
+// The first half of a flag cluster's rebuild: the flag, poles and caps that the flag settings ask
+// for made (or resized) as primitives of the scene and placed around the cluster's origin by the
+// lock edge, the others destroyed, the cluster's materials pushed to them, and the member list,
+// hierarchy and the scene's object order following. The cloth half is flag_cluster_cloth.cpp.
+
+#include <array>
+#include <cmath>
+
+#include "core/matrix_ops.h"
+#include "core/scene.h"
+#include "core/transform.h"
+#include "materials/material_stack.h"
+#include "objects/flag_cluster.h"
+#include "objects/object_p.h"
+#include "objects/object_services.h"
+
+struct FlagCluster::Layout {
+    Transform savedTransform;
+    std::array<ObjectP*, kSlotCount> slots{};
+    std::array<bool, kSlotCount> used{};
+};
+
+namespace {
+
+// A primitive member's wanted shape: its kind and three values (0 kind: not wanted).
+struct MemberShape {
+    int32_t kind = 0;
+    double values[3] = {0.0, 0.0, 0.0};
+};
+
+MemberShape poleShape(int32_t type, double radius, double length) {
+    switch (type) {
+        case kFlagpoleCylinder:
+            return {kPrimitiveCylinder, {radius, length, radius}};
+        case kFlagpolePlane:
+            return {kPrimitivePlane, {2.0 * radius, length, 2.0 * radius}};
+        case kFlagpoleCube:
+            return {kPrimitiveCube, {2.0 * radius, length, 2.0 * radius}};
+        default:
+            return {};
+    }
+}
+
+MemberShape capShape(int32_t style, double size) {
+    switch (style) {
+        case kCapBall:
+            return {kPrimitiveSphere, {size, size, size}};
+        case kCapCube:
+            return {kPrimitiveCube, {2.0 * size, 2.0 * size, 2.0 * size}};
+        default:
+            return {};
+    }
+}
+
+ObjectP* createShape(Scene* scene, const char* name, const MemberShape& shape) {
+    switch (shape.kind) {
+        case kPrimitiveCylinder:
+            return ObjectP::createCylinderObject(scene, name, shape.values[0], shape.values[1]);
+        case kPrimitivePlane:
+            return ObjectP::createPlaneObject(scene, name, shape.values[0], shape.values[1], 0);
+        case kPrimitiveCube:
+            return ObjectP::createCubeObject(scene, name, shape.values[0], shape.values[1],
+                                             shape.values[2]);
+        case kPrimitiveSphere:
+            return ObjectP::createSphereObject(scene, name, shape.values[0]);
+        default:
+            return nullptr;
+    }
+}
+
+void destroyMember(ObjectP*& member) {
+    if (!member) return;
+    deleteSceneMember(member);
+    member = nullptr;
+}
+
+// A default transform moved by the position, rotated about z when asked (lying poles).
+void placeAt(Object& member, const Vector3& position, bool lying) {
+    Transform placed("trs", "xyz");
+    placed.setTranslate(position);
+    if (lying) placed.setRotate({0.0, 0.0, 90.0});
+    member.getTransform() = placed;
+}
+
+// A value the layout can use: NaN and infinities (damaged settings) count as 0.
+double finiteOr0(double value) {
+    return std::isfinite(value) ? value : 0.0;
+}
+
+}  // namespace
+
+int FlagCluster::rebuildGeometry(int quality) {
+    objectServices().setCurrentFlag(nullptr, nullptr);
+    const bool newSimulation = hasUpdateFlag(kUpdateSettings) || !simulation_;
+    if (newSimulation) setUpdateFlag(kUpdateCapture);
+    Layout layout;
+    layout.savedTransform = getTransform();
+    getTransform() = Transform("trs", "xyz");
+    layOutMembers(quality, newSimulation, layout);
+    placeMembers(quality, layout);
+
+    const Matrix4 inverseClusterMatrix = invertMatrix(layout.savedTransform.getMatrix());
+    ObjectC::rebuildGeometry(quality);
+    if (hasUpdateFlag(kUpdateCapture)) recordMotion();
+    copyClothToFlag(quality, inverseClusterMatrix);
+    clearUpdateFlag(kUpdateCapture);
+    ObjectC::setUpdateFlag(kUpdateBounds);
+    if (ObjectP* flag = getFlagObject()) {
+        const uint32_t stamp = flag->getChangeStamp();
+        flag->setChangeStamp(stamp == UINT32_MAX ? 1 : stamp + 1);
+    }
+    getTransform() = layout.savedTransform;
+    advanceChangeStamp();
+    objectServices().setCurrentFlag(flagUnit_.get(), simulation_.get());
+    return 0;
+}
+
+void FlagCluster::layOutMembers(int /*quality*/, bool newSimulation, Layout& layout) {
+    Scene* scene = getScene();
+    const FlagUnit& unit = *flagUnit_;
+    for (int slot = 0; slot < kSlotCount; ++slot) layout.slots[slot] = findSlotObject(slot);
+
+    const double W = std::trunc(finiteOr0(unit.Width));
+    const double H = std::trunc(finiteOr0(unit.Height));
+    const double R = finiteOr0(unit.FlagpoleRadius);
+    const double L = finiteOr0(unit.FlagpoleLength);
+    const double P = finiteOr0(unit.flagPosition[1]);
+    const int edge = unit.LockEdge;
+
+    double x = 0.0, y = 0.0;
+    switch (edge) {
+        case kLockEdgeLeft: x = W / 2 + R, y = P; break;
+        case kLockEdgeRight: x = -(W / 2 + R), y = P; break;
+        case kLockEdgeTop: x = P, y = -(H / 2 + R); break;
+        case kLockEdgeBottom: x = P, y = H / 2 + R; break;
+        case kLockEdgeLeftRight: y = P; break;
+        case kLockEdgeTopBottom: x = P; break;
+        default: break;
+    }
+    const double z = 0.0;
+
+    ObjectP*& flag = layout.slots[kSlotFlag];
+    if (flag && (flag->getPrimitiveType() != kPrimitivePlane ||
+                 flag->getMeshType() != unit.MeshType))
+        destroyMember(flag);
+    if (!flag)
+        flag = ObjectP::createPlaneObject(scene, slotName(kSlotFlag).c_str(), W, H,
+                                          unit.MeshType);
+    layout.used[kSlotFlag] = true;
+
+    ensureSimulation(newSimulation, flag);
+    placeAt(*flag, {x, y, z}, false);
+
+    // Each slot wanted with its shape and place; an unwanted slot keeps a zero kind.
+    std::array<MemberShape, kSlotCount> wanted{};
+    std::array<Vector3, kSlotCount> where{};
+    const bool all = edge == kLockEdgeAll;
+    if (unit.ShowFlagpole && unit.FlagpoleType != kFlagpoleNone) {
+        const bool left = edge == kLockEdgeLeft || edge == kLockEdgeLeftRight || all;
+        const bool right = edge == kLockEdgeRight || edge == kLockEdgeLeftRight || all;
+        const bool top = edge == kLockEdgeTop || edge == kLockEdgeTopBottom || all;
+        const bool bottom = edge == kLockEdgeBottom || edge == kLockEdgeTopBottom || all;
+        const double upright = all ? H : L, lying = all ? W : L;
+        const bool on[kPoleCount] = {left, right, top, bottom};
+        const Vector3 at[kPoleCount] = {{x - W / 2 - R, y, z},
+                                        {x + W / 2 + R, y, z},
+                                        {x, y + H / 2 + R, z},
+                                        {x, y - H / 2 - R, z}};
+        for (int i = 0; i < kPoleCount; ++i) {
+            if (!on[i]) continue;
+            wanted[kSlotPole1 + i] = poleShape(unit.FlagpoleType, R, i < 2 ? upright : lying);
+            where[kSlotPole1 + i] = at[i];
+        }
+    }
+    if (unit.ShowFlagpoleCap) {
+        const MemberShape topCap = capShape(unit.FlagpoleTopCapStyle,
+                                            finiteOr0(unit.FlagpoleTopCapScale) * R);
+        const MemberShape bottomCap = capShape(unit.FlagpoleBottomCapStyle,
+                                               finiteOr0(unit.FlagpoleBottomCapScale) * R);
+        auto want = [&](int cap, const MemberShape& shape, const Vector3& at) {
+            wanted[kSlotCap1 + cap] = shape;
+            where[kSlotCap1 + cap] = at;
+        };
+        switch (edge) {
+            case kLockEdgeLeft:
+            case kLockEdgeRight:
+            case kLockEdgeLeftRight:
+                if (edge != kLockEdgeRight) {
+                    want(0, topCap, {x - W / 2 - R, y + L / 2, z});
+                    want(2, bottomCap, {x - W / 2 - R, y - L / 2, z});
+                }
+                if (edge != kLockEdgeLeft) {
+                    want(1, topCap, {x + W / 2 + R, y + L / 2, z});
+                    want(3, bottomCap, {x + W / 2 + R, y - L / 2, z});
+                }
+                break;
+            case kLockEdgeTop:
+            case kLockEdgeBottom:
+            case kLockEdgeTopBottom:
+                if (edge != kLockEdgeBottom) {
+                    want(0, topCap, {x - L / 2, y + H / 2 + R, z});
+                    want(1, bottomCap, {x + L / 2, y + H / 2 + R, z});
+                }
+                if (edge != kLockEdgeTop) {
+                    want(2, topCap, {x - L / 2, y - H / 2 - R, z});
+                    want(3, bottomCap, {x + L / 2, y - H / 2 - R, z});
+                }
+                break;
+            case kLockEdgeAll:
+                want(0, topCap, {x - W / 2 - R, y + H / 2 + R, z});
+                want(1, topCap, {x + W / 2 + R, y + H / 2 + R, z});
+                want(2, topCap, {x - W / 2 - R, y - H / 2 - R, z});
+                want(3, topCap, {x + W / 2 + R, y - H / 2 - R, z});
+                break;
+            default:
+                break;
+        }
+    }
+
+    for (int slot = kSlotPole1; slot < kSlotCount; ++slot) {
+        ObjectP*& member = layout.slots[slot];
+        const MemberShape& shape = wanted[slot];
+        if (shape.kind == 0) continue;
+        if (member && member->getPrimitiveType() != shape.kind) destroyMember(member);
+        if (member) {
+            member->setPrimVal1(shape.values[0]);
+            member->setPrimVal2(shape.values[1]);
+            member->setPrimVal3(shape.values[2]);
+        } else {
+            member = createShape(scene, slotName(slot).c_str(), shape);
+        }
+        if (!member) continue;
+        const bool lying = slot == kSlotPole1 + 2 || slot == kSlotPole1 + 3;
+        placeAt(*member, where[slot], lying);
+        layout.used[slot] = true;
+    }
+    for (int slot = kSlotPole1; slot < kSlotCount; ++slot) {
+        if (!layout.used[slot]) destroyMember(layout.slots[slot]);
+    }
+
+    // Hierarchy, selection and materials: each member goes to the cluster and takes the stack
+    // of its cluster part.
+    const char* clusterName = getName();
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        ObjectP* member = layout.slots[slot];
+        if (!member) continue;
+        member->setParentByName(clusterName);
+        member->setStateFlag(kStateStandalone, false);
+        if (slot == kSlotFlag) {
+            member->setMaterialStack(0, getMaterialStack(kPartFlag, kFront), kFront);
+            continue;
+        }
+        const MaterialStack* stack =
+            getMaterialStack(slot < kSlotCap1 ? kPartPoles : kPartCaps, kFront);
+        for (int i = 0; i < kPartCount; ++i) member->setMaterialStack(i, stack, kFront);
+    }
+
+    getMembers().clear();
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        if (layout.slots[slot]) addMember(layout.slots[slot]->getName());
+    }
+    clearUpdateFlag(kUpdateSettings | kUpdateFlagMesh | kUpdateRead);
+}
+
+void FlagCluster::placeMembers(int quality, Layout& layout) {
+    Scene* scene = getScene();
+    if (!scene) return;
+    const int clusterIndex = scene->indexOfMember(this, kMemberTypeObject);
+    int i = 0;
+    for (ObjectP* member : layout.slots) {
+        if (!member) continue;
+        member->setSmoothnessPreview(getSmoothnessPreview());
+        member->setSmoothnessRender(getSmoothnessRender());
+        member->rebuildGeometry(quality);
+        if (clusterIndex >= 0) {
+            scene->removeMember(member, kMemberTypeObject);
+            scene->insertMember(member, kMemberTypeObject, clusterIndex + i - 1);
+        }
+        member->setParentByName(getName());
+        ++i;
+    }
+}
