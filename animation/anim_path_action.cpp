@@ -109,9 +109,7 @@ int readRangeStart(CommandIO& io, PA& action) {
 
 // ---------------------------------------------------------------- evaluation helpers
 
-using animvec::add;
 using animvec::mul;
-using animvec::sub;
 
 double finiteOr(double v) {
     return animvec::finiteOr(v, 0.0);
@@ -363,8 +361,8 @@ void AnimPathAction::evaluateWith(Transform& out, const Inputs& in, bool legacy)
         }
         return;
     }
-    const Vector3 D = sub(E, S);
-    const Vector3 pathRotation = add(S, mul(D, U));
+    const Vector3 D = subtractVectors3(E, S);
+    const Vector3 pathRotation = addVectors3(S, mul(D, U));
     // The transition's own form of a rotation: along the path, not about the common centre.
     const bool transitionForm = transition && !useCommonCenter;
     const bool pathWander = isPathWander(type);
@@ -385,7 +383,7 @@ void AnimPathAction::evaluateWith(Transform& out, const Inputs& in, bool legacy)
     auto tumbleRotation = [&](const Vector3& rho) {
         Vector3 r;
         if (transitionForm) {
-            r = legacy ? add(S, mul(add(D, rho), U)) : add(pathRotation, mul(rho, A));
+            r = legacy ? addVectors3(S, mul(addVectors3(D, rho), U)) : addVectors3(pathRotation, mul(rho, A));
         } else {
             r = mul(rho, A);
         }
@@ -404,7 +402,7 @@ void AnimPathAction::evaluateWith(Transform& out, const Inputs& in, bool legacy)
             Vector3 turn{0, 0, 0};
             turn[axis] = a1;
             if (transitionForm && legacy) {
-                R = add(S, mul(add(D, turn), U));
+                R = addVectors3(S, mul(addVectors3(D, turn), U));
             } else if (transitionForm) {
                 // The element turns about its own axis: the axis turn applied before the path's
                 // rotation (row vectors).
@@ -428,8 +426,8 @@ void AnimPathAction::evaluateWith(Transform& out, const Inputs& in, bool legacy)
         case kPoseFreeTumble: {
             ElementDraws draws(randomSeed, in.elementIndex);
             const Vector3 rho = mul(draws.nextSigned3(), a1);
-            R = transitionForm ? (legacy ? add(S, mul(add(D, rho), U))
-                                         : add(pathRotation, mul(rho, A)))
+            R = transitionForm ? (legacy ? addVectors3(S, mul(addVectors3(D, rho), U))
+                                         : addVectors3(pathRotation, mul(rho, A)))
                                : mul(rho, A);
             settles = true;
             break;
@@ -446,7 +444,7 @@ void AnimPathAction::evaluateWith(Transform& out, const Inputs& in, bool legacy)
             settles = true;
             if (A < b) {
                 const double f = A * invB;
-                out.setRotate(add(mul(state->followStart, f), mul(wrap(S), 1.0 - f)));
+                out.setRotate(addVectors3(mul(state->followStart, f), mul(wrap(S), 1.0 - f)));
                 R = state->followStart;
                 written = true;
             } else if (type == kFaceCamera) {
@@ -485,7 +483,7 @@ void AnimPathAction::evaluateWith(Transform& out, const Inputs& in, bool legacy)
                 const Vector3 r = draws.next3();
                 o = {(a7 - a4) * r[0] + a4, (a6 - a3) * r[1] + a3, (a5 - a2) * r[2] + a2};
             }
-            T = add(B0, mul(o, w));
+            T = addVectors3(B0, mul(o, w));
             hasT = true;
             R = transitionForm ? pathRotation : Vector3{0, 0, 0};
             break;
@@ -493,7 +491,7 @@ void AnimPathAction::evaluateWith(Transform& out, const Inputs& in, bool legacy)
         case kPathFreeWander:
         case kPoseFreeWander: {
             ElementDraws draws(randomSeed, in.elementIndex);
-            T = add(B0, mul(draws.nextSigned3(), a2 * w));
+            T = addVectors3(B0, mul(draws.nextSigned3(), a2 * w));
             hasT = true;
             R = transitionForm ? pathRotation : Vector3{0, 0, 0};
             break;
@@ -503,7 +501,7 @@ void AnimPathAction::evaluateWith(Transform& out, const Inputs& in, bool legacy)
             ElementDraws draws(randomSeed, in.elementIndex);
             const Vector3 rho = mul(draws.nextSigned3(), a1);
             const Vector3 o = draws.nextSigned3();
-            T = add(B0, mul(o, a2 * w));
+            T = addVectors3(B0, mul(o, a2 * w));
             hasT = true;
             R = tumbleRotation(rho);
             settles = true;
@@ -517,9 +515,9 @@ void AnimPathAction::evaluateWith(Transform& out, const Inputs& in, bool legacy)
             const Vector3 o = draws.nextSigned3();
             Vector3 omega{0, 0, 0};
             if (transition && A > 0.5) omega = mul(k, 0.5 * a1 * std::sin(pi2 * (A - 0.5)));
-            const Vector3 spin = add(mul(rho, w), omega);
+            const Vector3 spin = addVectors3(mul(rho, w), omega);
             const Matrix4 turn = makeEulerRotationMatrix(spin[0], spin[1], spin[2], "xyz");
-            T = add(B0, transformPoint(turn, mul(o, a2 * w)));
+            T = addVectors3(B0, transformPoint(turn, mul(o, a2 * w)));
             hasT = true;
             R = tumbleRotation(rho);
             settles = true;
@@ -549,11 +547,11 @@ void AnimPathAction::evaluateWith(Transform& out, const Inputs& in, bool legacy)
             if (legacy) {
                 const Vector3 C = toward(wrap(R), state->settleFrom);
                 const double f = (1.0 - U) * invB;
-                R = add(mul(state->settleTo, U * (1.0 - f)), mul(C, f));
+                R = addVectors3(mul(state->settleTo, U * (1.0 - f)), mul(C, f));
             } else if (settles && !wholeTurn) {
                 const double q = std::min(1.0 - (1.0 - U) * invB, 1.0);
                 const double h = 3.0 * q * q - 2.0 * q * q * q;
-                R = add(state->settleFrom, mul(sub(state->settleTo, state->settleFrom), h));
+                R = addVectors3(state->settleFrom, mul(subtractVectors3(state->settleTo, state->settleFrom), h));
             }
         }
         out.setRotate(R);
@@ -564,7 +562,7 @@ void AnimPathAction::evaluateWith(Transform& out, const Inputs& in, bool legacy)
     if (!useCommonCenter || !in.centreMode) return;
     Vector3 c = animvec::isFinite(actionCenter) ? actionCenter : Vector3{0, 0, 0};
     if (in.centreRelative && in.reference) {
-        c = sub(c, add(in.reference->getOrigin(), in.reference->getTranslate()));
+        c = subtractVectors3(c, addVectors3(in.reference->getOrigin(), in.reference->getTranslate()));
     }
     const Matrix4 about = multiplyMatrices(
         multiplyMatrices(makeTranslationMatrix(-c[0], -c[1], -c[2]),
@@ -579,10 +577,10 @@ void AnimPathAction::evaluateWith(Transform& out, const Inputs& in, bool legacy)
     const double g = U >= 1.0 ? 1.0 : (U - (1.0 - b)) * invB;
     const Vector3 G = wrap(E);
     const Vector3 F = toward(wrap(state->settleTo), G);
-    if (settles) out.setRotate(add(mul(F, 1.0 - g), mul(G, g)));
+    if (settles) out.setRotate(addVectors3(mul(F, 1.0 - g), mul(G, g)));
     if (in.endTransform) {
         out.setTranslate(
-            add(mul(out.getTranslate(), 1.0 - g), mul(in.endTransform->getTranslate(), g)));
-        out.setOrigin(add(mul(out.getOrigin(), 1.0 - g), mul(in.endTransform->getOrigin(), g)));
+            addVectors3(mul(out.getTranslate(), 1.0 - g), mul(in.endTransform->getTranslate(), g)));
+        out.setOrigin(addVectors3(mul(out.getOrigin(), 1.0 - g), mul(in.endTransform->getOrigin(), g)));
     }
 }

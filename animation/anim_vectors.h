@@ -1,19 +1,15 @@
 #pragma once
-// The componentwise 3-vector arithmetic the animation's motions and layouts are written in
-// (angles in degrees, positions, percentages), by value.
+// The scaling and finite-value guards the animation's motions and layouts are written in
+// (angles in degrees, positions, percentages), by value; sums and differences are
+// geometry/vector_helpers.h's.
 
 #include <cmath>
 
 #include "core/vectors.h"
+#include "geometry/vector_helpers.h"
 
 namespace animvec {
 
-[[nodiscard]] inline Vector3 add(const Vector3& a, const Vector3& b) {
-    return {a[0] + b[0], a[1] + b[1], a[2] + b[2]};
-}
-[[nodiscard]] inline Vector3 sub(const Vector3& a, const Vector3& b) {
-    return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-}
 [[nodiscard]] inline Vector3 mul(const Vector3& a, double s) {
     return {a[0] * s, a[1] * s, a[2] * s};
 }

@@ -10,10 +10,8 @@
 #include "core/matrix_ops.h"
 #include "core/seeded_random.h"
 
-using animvec::add;
 using animvec::finiteOr;
 using animvec::mul;
-using animvec::sub;
 
 namespace {
 
@@ -106,7 +104,7 @@ void measureNodes(PoseLayoutWork& w) {
         w.boxes[i] = box;
         w.sizes[i] = extents(box);
         w.centres[i] = finiteOr(centre, kZero);
-        w.totals = add(w.totals, w.sizes[i]);
+        w.totals = addVectors3(w.totals, w.sizes[i]);
     }
 }
 
@@ -212,11 +210,11 @@ PoseLayoutWork::PoseLayoutWork(PoseLayoutNodes& n, const AnimPoseSettings& s, bo
 }
 
 Vector3 pivotOf(const Transform& t) {
-    return add(t.getOrigin(), t.getTranslate());
+    return addVectors3(t.getOrigin(), t.getTranslate());
 }
 
 void placeNode(Transform& t, const Vector3& p) {
-    t.setTranslate(sub(p, t.getOrigin()));
+    t.setTranslate(subtractVectors3(p, t.getOrigin()));
 }
 
 void placeNode(Transform& t, const Vector3& p, const Vector3& rotation) {
@@ -251,7 +249,7 @@ void arrangePoseElements(PoseLayoutNodes& nodes, const AnimPoseSettings& given, 
         const Vector3 c = finiteCenter(nodes);
         for (int i = 0; i < n; ++i) {
             Transform& t = nodes.transform(i);
-            t.setTranslate(sub(t.getTranslate(), c));
+            t.setTranslate(subtractVectors3(t.getTranslate(), c));
         }
     }
 
@@ -259,11 +257,11 @@ void arrangePoseElements(PoseLayoutNodes& nodes, const AnimPoseSettings& given, 
         const Vector3 c = finiteCenter(nodes);
         for (int i = 0; i < n; ++i) {
             Transform& t = nodes.transform(i);
-            Vector3 d = sub(pivotOf(t), c);
+            Vector3 d = subtractVectors3(pivotOf(t), c);
             for (int k = 0; k < 3; ++k) {
                 if (!s.spreadXYZ[k]) d[k] = 0.0;
             }
-            t.setTranslate(add(t.getTranslate(), mul(d, s.spread / 100.0)));
+            t.setTranslate(addVectors3(t.getTranslate(), mul(d, s.spread / 100.0)));
         }
     }
 
@@ -279,7 +277,7 @@ void arrangePoseElements(PoseLayoutNodes& nodes, const AnimPoseSettings& given, 
                 if (!s.randomizeXYZ[k]) offset[k] = 0.0;
             }
             Transform& t = nodes.transform(i);
-            t.setTranslate(add(t.getTranslate(), offset));
+            t.setTranslate(addVectors3(t.getTranslate(), offset));
         }
     }
 
@@ -288,7 +286,7 @@ void arrangePoseElements(PoseLayoutNodes& nodes, const AnimPoseSettings& given, 
         move = mul(s.moveDirectionVector, s.moveDistance);
         for (int i = 0; i < n; ++i) {
             Transform& t = nodes.transform(i);
-            t.setTranslate(add(t.getTranslate(), move));
+            t.setTranslate(addVectors3(t.getTranslate(), move));
         }
     }
 
@@ -333,7 +331,7 @@ void arrangePoseElements(PoseLayoutNodes& nodes, const AnimPoseSettings& given, 
     if (s.localCenterRotation != kZero) {
         for (int i = 0; i < n; ++i) {
             Transform& t = nodes.transform(i);
-            t.setRotate(add(t.getRotate(), s.localCenterRotation));
+            t.setRotate(addVectors3(t.getRotate(), s.localCenterRotation));
         }
     }
 }

@@ -8,9 +8,7 @@
 #include "animation/pose_layout_work.h"
 #include "core/matrix_ops.h"
 
-using animvec::add;
 using animvec::mul;
-using animvec::sub;
 
 namespace {
 
@@ -153,12 +151,12 @@ void pushOut(PoseLayoutWork& w) {
     const double p1 = w.p1(), p2 = w.p2();
     for (int i = 0; i < w.count; ++i) {
         Transform& t = w.nodes.transform(i);
-        Vector3 d = mul(sub(boxCenter(worldBox(w.nodes, i)), w.W), w.S() / 100.0);
+        Vector3 d = mul(subtractVectors3(boxCenter(worldBox(w.nodes, i)), w.W), w.S() / 100.0);
         if (p1 != 0.0) {
             restartRandom(seedOf(double(i) + p2 + 1.0));
-            d = add(d, mul(d, p1 * 0.01 * nextRandom()));
+            d = addVectors3(d, mul(d, p1 * 0.01 * nextRandom()));
         }
-        t.setTranslate(add(t.getTranslate(), d));
+        t.setTranslate(addVectors3(t.getTranslate(), d));
     }
 }
 
@@ -176,10 +174,10 @@ void spreadOnPlane(PoseLayoutWork& w) {
             Vector3 tilt;
             for (int k = 0; k < 3; ++k)
                 tilt[k] = mask[k] * p2 * (nextRandom() - 0.5);
-            t.setRotate(add(t.getRotate(), tilt));
+            t.setRotate(addVectors3(t.getRotate(), tilt));
         }
         const Bounds3D box = worldBox(w.nodes, i);
-        Vector3 d = sub(boxCenter(box), w.W);
+        Vector3 d = subtractVectors3(boxCenter(box), w.W);
         d[wall ? 2 : 1] = 0.0;
         Vector3 D = mul(d, w.S() / 100.0);
         if (p1 != 0.0) {
@@ -188,7 +186,7 @@ void spreadOnPlane(PoseLayoutWork& w) {
             D[0] += (r1 - 0.5) * p1;
             D[wall ? 1 : 2] += (r2 - 0.5) * p1;
         }
-        Vector3 translate = add(t.getTranslate(), D);
+        Vector3 translate = addVectors3(t.getTranslate(), D);
         // The bottom of the element's box onto the plane.
         if (wall) {
             translate[2] -= box.minZ;
