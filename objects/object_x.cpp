@@ -1,12 +1,12 @@
 #include "objects/object_x.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 #include "core/command_io.h"
 #include "core/keyword_fields.h"
 #include "core/scene_x.h"
+#include "objects/group.h"
 #include "objects/object_ports.h"
 #include "objects/object_x_ports.h"
 #include "objects/object_x_style.h"
@@ -389,13 +389,8 @@ void ObjectX::invalidateFaces() {
 }
 
 int ObjectX::getParentGroupNumber() {
-    static const char kPrefix[] = "|ORVIK_GROUP";
     DAGNode* parent = getParent();
-    if (!parent) return 0;
-    const char* name = parent->getName();
-    if (std::strncmp(name, kPrefix, sizeof kPrefix - 1) != 0) return 0;
-    int number = 0;
-    return std::sscanf(name + sizeof kPrefix - 1, "%d", &number) == 1 ? number : 0;
+    return parent ? Group::internalGroupNumber(parent->getName()) : 0;
 }
 
 // ------------------------------------------------------------------------------ member operations
