@@ -20,9 +20,7 @@
 #include "tests/objects/test_meshes.h"
 #include "tests/support/fake_materials.h"
 
-using picktest::add;
 using picktest::scale;
-using picktest::sub;
 
 namespace {
 
@@ -78,9 +76,9 @@ void comparePicksWithReference(TestMeshObject& o, const PackedObjDB& mesh, bool 
     for (int r = 0; r < rays; ++r) {
         // From around the object towards a point within it, sometimes stopping short.
         const Vector3 centre = transformPoint(world, {0, 0, 0});
-        const Vector3 start = add(centre, scale(picktest::randomUnit(rng), 40.0));
-        const Vector3 end = add(centre, picktest::randomPoint(rng, 14.0));
-        const Vector3 d = sub(end, start);
+        const Vector3 start = addVectors3(centre, scale(picktest::randomUnit(rng), 40.0));
+        const Vector3 end = addVectors3(centre, picktest::randomPoint(rng, 14.0));
+        const Vector3 d = subtractVectors3(end, start);
         const picktest::ReferenceHit want = picktest::bruteForceHit(reference, start, d, 0, 1);
 
         int face = -1;
@@ -93,7 +91,7 @@ void comparePicksWithReference(TestMeshObject& o, const PackedObjDB& mesh, bool 
             if (face >= 0) {
                 ++hits;
                 EXPECT_NEAR(t, want.t, 1e-6) << "ray " << r;
-                if (asTriangles) expectNear(point, add(start, scale(d, want.t)), 1e-5, "point");
+                if (asTriangles) expectNear(point, addVectors3(start, scale(d, want.t)), 1e-5, "point");
             }
             continue;
         }
@@ -142,8 +140,8 @@ TEST_F(PickingTest, HitGivesThePointTextureCoordinateAndTurnedNormalOfTheTriangl
         {"lower triangle (0, 1, 2)", {1.5, 0.5, 0}, {0.4, 0.7, 0}, {0.5, 0, 0.5}},
     };
     for (const Case& c : cases) {
-        const Vector3 start = transformPoint(world, add(c.local, {0, 0, 5}));
-        const Vector3 end = transformPoint(world, add(c.local, {0, 0, -3}));
+        const Vector3 start = transformPoint(world, addVectors3(c.local, {0, 0, 5}));
+        const Vector3 end = transformPoint(world, addVectors3(c.local, {0, 0, -3}));
         int face = -1;
         double t = 1.0;
         Vector3 point{}, uv{}, normal{};
@@ -332,9 +330,9 @@ TEST_F(PickingTest, FaceTestAgreesWithTheReferenceInSinglePrecision) {
     int hits = 0;
     for (int r = 0; r < 1500; ++r) {
         ObjectRayHit ray;
-        ray.origin = add(transformPoint(world, {0, 0, 0}), scale(picktest::randomUnit(rng), 30));
+        ray.origin = addVectors3(transformPoint(world, {0, 0, 0}), scale(picktest::randomUnit(rng), 30));
         ray.direction = normalizeVector3(
-            sub(add(transformPoint(world, {0, 0, 0}), picktest::randomPoint(rng, 8)), ray.origin));
+            subtractVectors3(addVectors3(transformPoint(world, {0, 0, 0}), picktest::randomPoint(rng, 8)), ray.origin));
         ray.skipDetail = 1;
         int best = -1;
         double bestT = 0;
@@ -373,7 +371,7 @@ TEST_F(PickingTest, FaceTestGradientsFollowTheTextureDirections) {
     const Matrix4 world = o->getWorldMatrix();
     ObjectRayHit hit;
     hit.origin = transformPoint(world, {1, 1, 3});
-    hit.direction = sub(transformPoint(world, {1, 1, 0}), hit.origin);
+    hit.direction = subtractVectors3(transformPoint(world, {1, 1, 0}), hit.origin);
     ASSERT_TRUE(o->intersectRayFace(0, hit, -1.0));
     expectNear(hit.gradientU, {1, 0, 0}, 1e-5, "u");
     expectNear(hit.gradientV, {0, 1, 0}, 1e-5, "v");
@@ -396,7 +394,7 @@ TEST_F(PickingTest, FaceTestFillsTheHitAndHonoursDetailAndLimit) {
     const Vector3 local{0.5, 1.5, 0};
     ObjectRayHit ray;
     ray.origin = transformPoint(world, {0.5, 1.5, 4});
-    ray.direction = sub(transformPoint(world, local), ray.origin);  // the hit at t = 1
+    ray.direction = subtractVectors3(transformPoint(world, local), ray.origin);  // the hit at t = 1
     ObjectRayHit hit = ray;
     ASSERT_TRUE(o->intersectRayFace(0, hit, -1.0));
     EXPECT_EQ(hit.hitObject, o);

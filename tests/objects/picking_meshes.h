@@ -10,16 +10,11 @@
 #include "core/matrix_ops.h"
 #include "core/vector_ops.h"
 #include "geometry/packed_obj_db.h"
+#include "geometry/vector_helpers.h"
 #include "tests/objects/test_meshes.h"
 
 namespace picktest {
 
-inline Vector3 add(const Vector3& a, const Vector3& b) {
-    return {a[0] + b[0], a[1] + b[1], a[2] + b[2]};
-}
-inline Vector3 sub(const Vector3& a, const Vector3& b) {
-    return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-}
 inline Vector3 scale(const Vector3& a, double s) {
     return {a[0] * s, a[1] * s, a[2] * s};
 }
@@ -48,10 +43,10 @@ inline PackedObjDB makeTriangleSoup(std::mt19937& rng, int count, double half, d
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     while (mesh.getFaceCount() < count) {
         const Vector3 c = randomPoint(rng, half - size);
-        const Vector3 p[3] = {add(c, randomPoint(rng, size)), add(c, randomPoint(rng, size)),
-                              add(c, randomPoint(rng, size))};
-        if (length(sub(p[1], p[0])) < minEdge || length(sub(p[2], p[1])) < minEdge ||
-            length(sub(p[0], p[2])) < minEdge)
+        const Vector3 p[3] = {addVectors3(c, randomPoint(rng, size)), addVectors3(c, randomPoint(rng, size)),
+                              addVectors3(c, randomPoint(rng, size))};
+        if (length(subtractVectors3(p[1], p[0])) < minEdge || length(subtractVectors3(p[2], p[1])) < minEdge ||
+            length(subtractVectors3(p[0], p[2])) < minEdge)
             continue;
         addTestFace(mesh,
                     {{p[0], {unit(rng), unit(rng)}, randomUnit(rng)},
@@ -76,7 +71,7 @@ inline PackedObjDB makePlanarPolygons(std::mt19937& rng, int count, double half,
         IntArray list;
         for (int i = 0; i < k; ++i) {
             const double a = 2.0 * M_PI * i / k;
-            const Vector3 p = add(c, add(scale(u, r * std::cos(a)), scale(v, r * std::sin(a))));
+            const Vector3 p = addVectors3(c, addVectors3(scale(u, r * std::cos(a)), scale(v, r * std::sin(a))));
             list.append(mesh.addPackedVertex(float(p[0]), float(p[1]), float(p[2]),
                                              float(0.5 + 0.5 * std::cos(a)),
                                              float(0.5 + 0.5 * std::sin(a)), float(n[0]),
@@ -144,11 +139,11 @@ inline ReferenceHit bruteForceHit(const WorldMesh& world, const Vector3& s, cons
             const Vector3& p0 = world.positions[size_t(corners[0])];
             const Vector3& p1 = world.positions[size_t(corners[k + 1])];
             const Vector3& p2 = world.positions[size_t(corners[k + 2])];
-            const Vector3 e1 = sub(p1, p0), e2 = sub(p2, p0);
+            const Vector3 e1 = subtractVectors3(p1, p0), e2 = subtractVectors3(p2, p0);
             const Vector3 pv = crossVector3(d, e2);
             const double det = dotVector3(e1, pv);
             if (std::fabs(det) < 1e-14) continue;
-            const Vector3 tv = sub(s, p0);
+            const Vector3 tv = subtractVectors3(s, p0);
             const double u = dotVector3(tv, pv) / det;
             const Vector3 qv = crossVector3(tv, e1);
             const double v = dotVector3(d, qv) / det;
@@ -176,11 +171,11 @@ inline double faceEdgeWeight(const WorldMesh& world, const Vector3& s, const Vec
         const Vector3& p0 = world.positions[size_t(corners[0])];
         const Vector3& p1 = world.positions[size_t(corners[k + 1])];
         const Vector3& p2 = world.positions[size_t(corners[k + 2])];
-        const Vector3 e1 = sub(p1, p0), e2 = sub(p2, p0);
+        const Vector3 e1 = subtractVectors3(p1, p0), e2 = subtractVectors3(p2, p0);
         const Vector3 pv = crossVector3(d, e2);
         const double det = dotVector3(e1, pv);
         if (std::fabs(det) < 1e-14) continue;
-        const Vector3 tv = sub(s, p0);
+        const Vector3 tv = subtractVectors3(s, p0);
         const double u = dotVector3(tv, pv) / det;
         const double v = dotVector3(d, crossVector3(tv, e1)) / det;
         best = std::fmax(best, std::fmin(std::fmin(u, v), 1.0 - u - v));
