@@ -1,9 +1,11 @@
 #pragma once
-// Readers of the cameras' and lights' keyword values that go through the members' setters.
+// Readers of the objects', cameras' and lights' keyword values that go through the members'
+// setters, and of older lines that are read and dropped.
 
 #include <initializer_list>
 
 #include "core/command_io.h"
+#include "core/command_enabler.h"
 #include "core/vectors.h"
 
 // Reads one token and answers the code whose name in `names` (indexed by code) it equals
@@ -38,3 +40,7 @@ int readVectorInto(CommandIO& io, typename detail::SetterOf<decltype(Set)>::type
     if (io.readVector3(value) == 0) (target.*Set)(value);
     return 0;
 }
+
+// Older files placed an object's texture on the object ("mapType", "mapScale", "mapAutoFit" ...);
+// the material layers hold the placement now, so these lines are read and dropped.
+void registerDroppedTexturePlacement(CommandEnabler* object);

@@ -10,6 +10,7 @@
 #include "core/matrix_ops.h"
 #include "core/scene_x.h"
 #include "core/transform.h"
+#include "objects/keyword_readers.h"
 #include "objects/object_x.h"
 
 namespace {
@@ -477,30 +478,7 @@ void ObjectC::registerCommands() {
         +[](CommandIO& io, C& c, const char* keyword) {
             return writeField(io, keyword, c.getSmoothnessRender(), "%f");
         });
-    // The texture placement of older files is the material layers' now: read and dropped.
-    auto ignoreOnOff = +[](CommandIO& io, C&) {
-        int v = 0;
-        io.readOnOff(v);
-        return 0;
-    };
-    auto ignoreVector = +[](CommandIO& io, C&) {
-        Vector3 v{};
-        io.readVector3(v);
-        return 0;
-    };
-    registerCommand(this, "mapAutoFit", ignoreOnOff);
-    registerCommand(
-        this, "mapType", +[](CommandIO& io, C&) {
-            char token[kTokenSize];
-            io.readToken(token, sizeof token);
-            return 0;
-        });
-    registerCommand(this, "mapScale", ignoreVector);
-    registerCommand(this, "mapPosition", ignoreVector);
-    registerCommand(this, "mapRotation", ignoreVector);
-    for (const char* keyword :
-         {"mapRepeatX", "mapRepeatY", "mapMirrorX", "mapMirrorY", "mapProportional"})
-        registerCommand(this, keyword, ignoreOnOff);
+    registerDroppedTexturePlacement(this);
     // The saved front stacks, then the members.
     registerCommand(this, "begin", &readBegin, +[](CommandIO& io, C& c, const char*) {
         return writeIndexedStacks(io, c.frontStacks_);

@@ -873,28 +873,7 @@ void ObjectP::registerCommands() {
         this, "material", +[](CommandIO& io, P& o) { return readPartMaterial(io, o, kFront); });
     registerCommand(
         this, "backMaterial", +[](CommandIO& io, P& o) { return readPartMaterial(io, o, kBack); });
-    // The texture placement of older files is the material layers' now: read and dropped.
-    auto ignoreOnOff = +[](CommandIO& io, P&) {
-        int v = 0;
-        io.readOnOff(v);
-        return 0;
-    };
-    auto ignoreVector = +[](CommandIO& io, P&) {
-        Vector3 v{};
-        io.readVector3(v);
-        return 0;
-    };
-    registerCommand(
-        this, "mapType", +[](CommandIO& io, P&) {
-            char token[kTokenSize];
-            io.readToken(token, sizeof token);
-            return 0;
-        });
-    for (const char* keyword : {"mapAutoFit", "mapRepeatX", "mapRepeatY", "mapMirrorX",
-                                "mapMirrorY", "mapProportional"})
-        registerCommand(this, keyword, ignoreOnOff);
-    for (const char* keyword : {"mapScale", "mapPosition", "mapRotation"})
-        registerCommand(this, keyword, ignoreVector);
+    registerDroppedTexturePlacement(this);
     registerCommand(this, "end", &readEnd);
 }
 

@@ -7,6 +7,7 @@
 #include "core/keyword_fields.h"
 #include "core/scene_x.h"
 #include "objects/group.h"
+#include "objects/keyword_readers.h"
 #include "objects/object_ports.h"
 #include "objects/object_x_ports.h"
 #include "objects/object_x_style.h"
@@ -278,30 +279,7 @@ void ObjectX::registerCommands() {
             return 0;
         },
         "%f");
-    // The texture placement of older files is the material layers' now: read and dropped.
-    auto ignoreOnOff = +[](CommandIO& io, X&) {
-        int v = 0;
-        io.readOnOff(v);
-        return 0;
-    };
-    auto ignoreVector = +[](CommandIO& io, X&) {
-        Vector3 v{};
-        io.readVector3(v);
-        return 0;
-    };
-    registerCommand(this, "mapAutoFit", ignoreOnOff);
-    registerCommand(
-        this, "mapType", +[](CommandIO& io, X&) {
-            char token[kTokenSize];
-            io.readToken(token, sizeof token);
-            return 0;
-        });
-    registerCommand(this, "mapScale", ignoreVector);
-    registerCommand(this, "mapPosition", ignoreVector);
-    registerCommand(this, "mapRotation", ignoreVector);
-    for (const char* keyword :
-         {"mapRepeatX", "mapRepeatY", "mapMirrorX", "mapMirrorY", "mapProportional"})
-        registerCommand(this, keyword, ignoreOnOff);
+    registerDroppedTexturePlacement(this);
     registerCommand(this, "end", &readEnd);
 }
 
