@@ -193,17 +193,17 @@ void GlyphOutlineBuilder::buildComposite(CompositeCurve2& out) const {
     out.setClosed(true);
 }
 
-void GlyphOutlineBuilder::build(const GlyphRecord& record, double scale, GlyphContourKind kind,
-                                InputProfile2& out) {
+void GlyphOutlineBuilder::build(const GlyphContourArray& contours, double scale,
+                                GlyphContourKind kind, InputProfile2& out) {
     out.clear();
     CompositeCurve2Array& composites = out.composites();
-    int contours = 0;
-    for (const GlyphContour& contour : record.contours)
-        contours += contour.count() > 0 ? 1 : 0;
-    composites.setCapacity(contours);
-    composites.setCount(contours);
+    int drawn = 0;
+    for (const GlyphContour& contour : contours)
+        drawn += contour.count() > 0 ? 1 : 0;
+    composites.setCapacity(drawn);
+    composites.setCount(drawn);
     int at = 0;
-    for (const GlyphContour& contour : record.contours) {
+    for (const GlyphContour& contour : contours) {
         // An empty contour draws nothing (the readers make none; damaged input might).
         if (contour.count() == 0) continue;
         points_.clear();

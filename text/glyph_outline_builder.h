@@ -17,21 +17,15 @@
 #include <vector>
 
 #include "profiles/input_profile2.h"
-#include "text/font.h"
+#include "text/glyph_record.h"
 
 namespace tolbrent {
 
-// How the contours of a record are read.
-enum class GlyphContourKind {
-    Type1Cubic,  // Type 1 contours
-    Quadratic,   // TrueType "glyf" contours
-    SfntCubic,   // CFF contours of an sfnt file: the quadratic rules with cubic runs kept whole
-};
-
 class GlyphOutlineBuilder {
   public:
-    // Replaces `out` by the record's contours, every coordinate times `scale`, normalised.
-    void build(const GlyphRecord& record, double scale, GlyphContourKind kind, InputProfile2& out);
+    // Replaces `out` by the contours, every coordinate times `scale`, normalised.
+    void build(const GlyphContourArray& contours, double scale, GlyphContourKind kind,
+               InputProfile2& out);
 
     struct Point {
         double x, y;
