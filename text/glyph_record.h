@@ -5,10 +5,16 @@
 
 #include "core/a_string.h"
 #include "core/ptr_array.h"
+#include "profiles/outline_storage.h"
 
 namespace tolbrent {
 
-struct GlyphPoint {
+// Contours are many small arrays made by the thousand: their points come from OutlineStorage, in
+// slabs while a reader holds a batch open.
+struct GlyphPoint : OutlineArrays {
+    GlyphPoint() = default;
+    GlyphPoint(int32_t px, int32_t py, uint8_t on) : x(px), y(py), onCurve(on) {}
+
     int32_t x = 0;
     int32_t y = 0;
     uint8_t onCurve = 0;

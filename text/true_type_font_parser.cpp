@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/busy_cursor.h"
+#include "profiles/outline_storage.h"
 #include "text/cff_reader.h"
 #include "text/font_trace.h"
 
@@ -108,6 +109,8 @@ void TrueTypeFontParser::parseData(const uint8_t* data, size_t size) {
     data_ = data;
     size_ = size;
     firstRecord_ = font->glyphs.count();
+    // The glyphs' contours are read together and kept together until their outlines are built.
+    OutlineStorage::Batch batch;
     readFont();
     data_ = nullptr;
     size_ = 0;
