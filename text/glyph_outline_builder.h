@@ -6,8 +6,8 @@
 // make. Cubic contours (Type 1, and CFF inside an sfnt file) are on, off, off, on runs closed back
 // to their start. Quadratic contours ("glyf") hold on-curve points and quadratic control points
 // with the first point repeated at the end; a run of consecutive control points is split at the
-// implied on-curve midpoints into 3-point Bezier pieces. The outline is finally brought to the
-// cubic layout of Curve2 by InputProfile2::normalizeBezierPoints.
+// implied on-curve midpoints into 3-point Bezier pieces, raised to the cubic layout of Curve2 as
+// they are built; InputProfile2::normalizeBezierPoints then types the handles.
 //
 // A contour is first cut into a sketch (the pieces as ranges of one point list, kept from glyph
 // to glyph), then built with every array at its final size; the curves' lengths are computed
