@@ -146,7 +146,7 @@ class Font : public CommandEnabler {
     const char* errorMessage = nullptr;
     bool hasCharCodes = false;
     CharCodeArray charCodes;
-    GlyphOutlines outlines;
+    GlyphOutlines outlines;  // one per slot, each built when first read
     FloatArray advanceWidths;
     // Collection member to read (-1: chosen by fontName).
     int32_t faceIndex = -1;
