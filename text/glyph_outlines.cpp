@@ -50,7 +50,8 @@ void GlyphOutlines::setGlyph(int slot, GlyphContourArray&& contours, double scal
                              GlyphContourKind kind) {
     if (slot < 0 || slot >= outlines_.count()) return;
     outlines_[slot].clear();
-    if (contours_.empty()) contours_.resize(size_t(outlines_.count()));
+    // Room for every slot, made when a slot first waits (and again once slots were added).
+    if (contours_.size() < size_t(outlines_.count())) contours_.resize(size_t(outlines_.count()));
     Contours& waiting = contours_[size_t(slot)];
     if (waiting.waits) waiting_.fetch_sub(1, std::memory_order_relaxed);
     waiting.contours = std::move(contours);

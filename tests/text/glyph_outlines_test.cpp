@@ -82,12 +82,17 @@ TEST(GlyphOutlines, ReplacingEmptyingAndDroppingSlotsSettleWhatWaits) {
     EXPECT_EQ(outlines.waitingCount(), 0) << "a slot cut off waits no more";
     outlines.setCount(3);
     EXPECT_EQ(outlines[2].getCompositeCount(), 0) << "a slot added again is empty";
+    outlines.setCount(4);
+    outlines.setGlyph(3, contours(800), kScale, GlyphContourKind::Quadratic);
+    EXPECT_EQ(outlines.waitingCount(), 1) << "a slot added after others waited can wait too";
+    EXPECT_EQ(outlines[3], builtAtOnce(contours(800)));
 
     outlines.setGlyph(0, contours(500), kScale, GlyphContourKind::Quadratic);
     outlines.clearAll();
     EXPECT_EQ(outlines.waitingCount(), 0);
-    EXPECT_EQ(outlines.count(), 3);
+    EXPECT_EQ(outlines.count(), 4);
     EXPECT_EQ(outlines[0].getCompositeCount(), 0);
+    EXPECT_EQ(outlines[3].getCompositeCount(), 0);
 }
 
 TEST(GlyphOutlines, CopiesKeepWaitingSlotsAndBuildThemTheSame) {
