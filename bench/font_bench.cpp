@@ -1,9 +1,10 @@
 // Reading every glyph of a TrueType, an OpenType CFF and a Type 1 font with the system's readers,
 // beside FreeType loading (unscaled, unhinted) and decomposing the same glyphs from the same bytes.
 // Both sides start from the file in memory and set up the face on every run; the rate is glyphs
-// per second ("items"). Our side runs twice: reading the glyph records only (second argument 0),
-// and reading them and building the outlines in ems from them (1), the whole of what a font
-// costs and the closer match to FreeType's load and decompose. The program ends with the ratios
+// per second ("items"). Our side runs three times: reading the glyph records only (second
+// argument 0); reading them and setting up the outlines in ems (1), which is what making a font
+// costs, each outline being built when it is first read; and that with every outline read, so
+// built, too (2), the cost of a font whose every glyph is used. The program ends with the ratios
 // of the two sides' times, from this one run (use --benchmark_repetitions for medians).
 
 #include <benchmark/benchmark.h>
@@ -78,6 +79,7 @@ const Workload& workload(int which) {
 void readWithOurs(benchmark::State& state) {
     const int which = int(state.range(0));
     const bool buildOutlines = state.range(1) != 0;
+    const bool readOutlines = state.range(1) == 2;
     const Workload& load = workload(which);
     if (!load.ok) {
         state.SkipWithError("font not installed");
@@ -93,7 +95,8 @@ void readWithOurs(benchmark::State& state) {
             tolbrent::Font type1(true, kind, "", load.bytes.data(), load.bytes.size(), nullptr);
             glyphs += type1.glyphs.count();
             if (buildOutlines) type1.buildOutlines();
-            benchmark::DoNotOptimize(type1.outlines.data());
+            if (readOutlines) type1.outlines.buildAll();
+            benchmark::DoNotOptimize(type1.outlines.waitingCount());
         } else {
             // One slot per glyph, read by glyph index.
             tolbrent::Font font;
@@ -107,7 +110,8 @@ void readWithOurs(benchmark::State& state) {
             parser.parseData(load.bytes.data(), load.bytes.size());
             glyphs += font.glyphs.count();
             if (buildOutlines) font.buildOutlines();
-            benchmark::DoNotOptimize(font.outlines.data());
+            if (readOutlines) font.outlines.buildAll();
+            benchmark::DoNotOptimize(font.outlines.waitingCount());
         }
     }
     benchmark::DoNotOptimize(glyphs);
@@ -186,8 +190,8 @@ class TimeKeeper : public benchmark::ConsoleReporter {
 
 }  // namespace
 
-// Each font's three benchmarks run one after the other (FreeType, ours reading records, ours
-// building outlines too), so that both sides see the machine in the same state; then the ratios:
+// Each font's four benchmarks run one after the other (FreeType, ours reading records, ours
+// setting up the outlines too, ours building every outline), so that both sides see the machine in the same state; then the ratios:
 // FreeType's time over ours, above 1 where ours is faster.
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
@@ -199,6 +203,7 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark("readWithOurs", readWithOurs)
             ->Args({which, 0})
             ->Args({which, 1})
+            ->Args({which, 2})
             ->Unit(benchmark::kMillisecond);
     }
     TimeKeeper keeper;
@@ -206,17 +211,19 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
 
     std::printf("\nFreeType time / ours (above 1: ours faster)\n");
-    std::printf("%-14s %10s %18s\n", "font", "records", "records+outlines");
+    std::printf("%-14s %10s %18s %15s\n", "font", "records", "records+outlines", "outlines read");
     for (int which = 0; which < 3; ++which) {
         const std::string index = std::to_string(which);
         const double freeType = keeper.time("readWithFreeType/" + index);
         const double records = keeper.time("readWithOurs/" + index + "/0");
         const double outlines = keeper.time("readWithOurs/" + index + "/1");
+        const double everyOutline = keeper.time("readWithOurs/" + index + "/2");
         auto ratio = [&](double ours) {
             return freeType > 0 && ours > 0 ? freeType / ours : 0.0;
         };
         if (freeType < 0 || (records < 0 && outlines < 0)) continue;
-        std::printf("%-14s %10.2f %18.2f\n", kKindNames[which], ratio(records), ratio(outlines));
+        std::printf("%-14s %10.2f %18.2f %15.2f\n", kKindNames[which], ratio(records),
+                    ratio(outlines), ratio(everyOutline));
     }
     return 0;
 }

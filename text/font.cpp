@@ -9,12 +9,10 @@
 
 #include "core/command_io.h"
 #include "core/keyword_fields.h"
-#include "profiles/outline_storage.h"
 #include "platform/utf8.h"
 #include "text/font_data.h"
 #include "text/font_file_cache.h"
 #include "text/font_trace.h"
-#include "text/glyph_outline_builder.h"
 #include "text/true_type_font_parser.h"
 #include "text/type1_font_parser.h"
 
@@ -163,8 +161,7 @@ void Font::setUpSlots(const CharCodeArray* codeList) {
         slots = charCodes.count();
     }
     outlines.setCount(slots);
-    for (InputProfile2& outline : outlines)
-        outline.clear();
+    outlines.clearAll();
     advanceWidths.setCount(slots);
     for (float& width : advanceWidths)
         width = 0.0f;
@@ -289,8 +286,7 @@ bool Font::isTrueTypeFile(const char* path) {
 int Font::buildOutlines() {
     if (parseFailed || unitsPerEm <= 0) return -1;
     const double scale = 1.0 / unitsPerEm;
-    for (InputProfile2& outline : outlines)
-        outline.clear();
+    outlines.clearAll();
     for (float& width : advanceWidths)
         width = 0.0f;
 
@@ -317,10 +313,7 @@ int Font::buildOutlines() {
         return found != codeSlots.end() && found->first == code ? found->second : -1;
     };
     const int slots = std::min(outlines.count(), advanceWidths.count());
-    GlyphOutlineBuilder builder;
-    // The outlines are built together and kept together: their arrays share slabs.
-    OutlineStorage::Batch batch;
-    for (const GlyphRecord& record : glyphs) {
+    for (GlyphRecord& record : glyphs) {
         int slot;
         if (hasCharCodes) {
             slot = firstSlot(record.charCode);
@@ -330,7 +323,7 @@ int Font::buildOutlines() {
         if (slot < 0 || slot >= slots) continue;
         // A later record of the same slot replaces an earlier one.
         advanceWidths[slot] = float(record.advanceWidth * scale);
-        builder.build(record, scale, contourKind, outlines[slot]);
+        outlines.setGlyph(slot, std::move(record.contours), scale, contourKind);
     }
     glyphs.clear();
     return 0;

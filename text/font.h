@@ -3,7 +3,8 @@
 //
 // A font is made for one file and one list of character codes (or, without a list, for the codes
 // 0-255). The constructor picks the file reader by kind, lets it append one GlyphRecord per slot,
-// and then turns the records into one InputProfile2 per slot in buildOutlines(), releasing them.
+// and then turns the records into one InputProfile2 per slot in buildOutlines(), releasing them
+// (each slot's outline is built from its record's contours when first read: see GlyphOutlines).
 // Coordinates in the records are font units; the outlines and widths handed out are in ems (font
 // units / unitsPerEm), y up, contours in the direction the file stores them.
 //
@@ -18,6 +19,8 @@
 #include "core/command_enabler.h"
 #include "core/ptr_array.h"
 #include "profiles/input_profile2.h"
+#include "text/glyph_outlines.h"
+#include "text/glyph_record.h"
 
 class CommandIO;
 
@@ -31,30 +34,8 @@ enum FontFileKind : int32_t {
     kFontFileNone = 3,
 };
 
-struct GlyphPoint {
-    int32_t x = 0;
-    int32_t y = 0;
-    uint8_t onCurve = 0;
-
-    bool operator==(const GlyphPoint& other) const = default;
-};
-
-// One closed contour. TrueType contours hold on-curve points and quadratic control points and
-// repeat their first point at the end; Type 1 and CFF contours are cubic segments (on, off, off,
-// on ...), a straight line being a cubic whose controls lie on its ends, closed back to the start.
-using GlyphContour = PtrArray<GlyphPoint>;
-
-// What a reader produces for one glyph.
-struct GlyphRecord {
-    int32_t charCode = 0;             // the code whose slot receives the glyph
-    AString glyphName;                // PostScript name without "/" (Type 1 only)
-    PtrArray<GlyphContour> contours;  // in file order
-    double advanceWidth = 0;          // font units, with the fraction a charstring gives
-};
-
 using GlyphRecordArray = PtrArray<GlyphRecord>;
 using CharCodeArray = PtrArray<uint16_t>;
-using OutlineArray = PtrArray<InputProfile2>;
 
 class Font : public CommandEnabler {
   public:
@@ -147,8 +128,8 @@ class Font : public CommandEnabler {
     int slotOfCode(int code) const;
     int slotCount() const { return advanceWidths.count(); }
 
-    // Turns every glyph record into its slot's outline and advance width, then releases the
-    // records. -1 when the read failed (every slot keeps its empty outline and zero width, and
+    // Turns every glyph record into its slot's outline (built when the slot is first read) and
+    // advance width, then releases the records. -1 when the read failed (every slot keeps its empty outline and zero width, and
     // the records stay), else 0. Every slot's outline is cleared first, so a second call, with
     // the records gone, leaves every slot empty.
     int buildOutlines();
@@ -165,7 +146,7 @@ class Font : public CommandEnabler {
     const char* errorMessage = nullptr;
     bool hasCharCodes = false;
     CharCodeArray charCodes;
-    OutlineArray outlines;
+    GlyphOutlines outlines;  // one per slot, each built when first read
     FloatArray advanceWidths;
     // Collection member to read (-1: chosen by fontName).
     int32_t faceIndex = -1;

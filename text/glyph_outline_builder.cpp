@@ -1,5 +1,7 @@
 #include "text/glyph_outline_builder.h"
 
+#include "profiles/cubic_math.h"
+
 namespace tolbrent {
 
 namespace {
@@ -166,8 +168,10 @@ void GlyphOutlineBuilder::cutSfntContour(const GlyphContour& contour, double sca
     closePiece();
 }
 
-// The sketch's pieces as curves, each point array at the size it keeps, with room for the
-// handle that normalizeBezierPoints adds to a piece ending in a quadratic run.
+// The sketch's pieces as curves, each point array at its final size. A Bezier piece ending in a
+// quadratic run is raised to the cubic layout here, as InputProfile2::normalizeBezierPoints would
+// raise it (the same arithmetic), so that its points are written once, not moved up for the
+// added handle.
 void GlyphOutlineBuilder::buildComposite(CompositeCurve2& out) const {
     Curve2Array& curves = out.curves();
     curves.setCapacity(int(pieces_.size()));
@@ -179,31 +183,41 @@ void GlyphOutlineBuilder::buildComposite(CompositeCurve2& out) const {
         curve.setFlags(piece.flags);
         const bool raised =
             piece.type == Curve2::Bezier && Curve2::endsInQuadraticRun(piece.count);
+        const int count = piece.count + (raised ? 1 : 0);
         // A fresh block holds default points: only the positions are set.
         PtrArray<Curve2Point>& points = curve.points();
-        points.setCapacity(piece.count + (raised ? 1 : 0));
-        points.setCount(piece.count);
-        for (int i = 0; i < piece.count; ++i) {
-            const Point& p = points_[size_t(piece.first + i)];
-            points[i].x = p.x;
-            points[i].y = p.y;
+        points.setCapacity(count);
+        points.setCount(count);
+        const Point* from = &points_[size_t(piece.first)];
+        const int copied = raised ? piece.count - 2 : piece.count;
+        for (int i = 0; i < copied; ++i) {
+            points[i].x = from[i].x;
+            points[i].y = from[i].y;
+        }
+        if (raised) {
+            const Point& a = from[copied - 1];
+            const Point& q = from[copied];
+            const Point& b = from[copied + 1];
+            const CubicPiece cubic = cubic::raiseQuadratic({a.x, a.y}, {q.x, q.y}, {b.x, b.y});
+            for (int i = 1; i <= 3; ++i)
+                points[copied - 1 + i].setPosition(cubic[i]);
         }
     }
     if (curves.count() == 1) curves[0].setFlag(Curve2::Closed, true);
     out.setClosed(true);
 }
 
-void GlyphOutlineBuilder::build(const GlyphRecord& record, double scale, GlyphContourKind kind,
-                                InputProfile2& out) {
+void GlyphOutlineBuilder::build(const GlyphContourArray& contours, double scale,
+                                GlyphContourKind kind, InputProfile2& out) {
     out.clear();
     CompositeCurve2Array& composites = out.composites();
-    int contours = 0;
-    for (const GlyphContour& contour : record.contours)
-        contours += contour.count() > 0 ? 1 : 0;
-    composites.setCapacity(contours);
-    composites.setCount(contours);
+    int drawn = 0;
+    for (const GlyphContour& contour : contours)
+        drawn += contour.count() > 0 ? 1 : 0;
+    composites.setCapacity(drawn);
+    composites.setCount(drawn);
     int at = 0;
-    for (const GlyphContour& contour : record.contours) {
+    for (const GlyphContour& contour : contours) {
         // An empty contour draws nothing (the readers make none; damaged input might).
         if (contour.count() == 0) continue;
         points_.clear();

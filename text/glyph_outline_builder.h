@@ -6,8 +6,8 @@
 // make. Cubic contours (Type 1, and CFF inside an sfnt file) are on, off, off, on runs closed back
 // to their start. Quadratic contours ("glyf") hold on-curve points and quadratic control points
 // with the first point repeated at the end; a run of consecutive control points is split at the
-// implied on-curve midpoints into 3-point Bezier pieces. The outline is finally brought to the
-// cubic layout of Curve2 by InputProfile2::normalizeBezierPoints.
+// implied on-curve midpoints into 3-point Bezier pieces, raised to the cubic layout of Curve2 as
+// they are built; InputProfile2::normalizeBezierPoints then types the handles.
 //
 // A contour is first cut into a sketch (the pieces as ranges of one point list, kept from glyph
 // to glyph), then built with every array at its final size; the curves' lengths are computed
@@ -17,21 +17,15 @@
 #include <vector>
 
 #include "profiles/input_profile2.h"
-#include "text/font.h"
+#include "text/glyph_record.h"
 
 namespace tolbrent {
 
-// How the contours of a record are read.
-enum class GlyphContourKind {
-    Type1Cubic,  // Type 1 contours
-    Quadratic,   // TrueType "glyf" contours
-    SfntCubic,   // CFF contours of an sfnt file: the quadratic rules with cubic runs kept whole
-};
-
 class GlyphOutlineBuilder {
   public:
-    // Replaces `out` by the record's contours, every coordinate times `scale`, normalised.
-    void build(const GlyphRecord& record, double scale, GlyphContourKind kind, InputProfile2& out);
+    // Replaces `out` by the contours, every coordinate times `scale`, normalised.
+    void build(const GlyphContourArray& contours, double scale, GlyphContourKind kind,
+               InputProfile2& out);
 
     struct Point {
         double x, y;

@@ -1,9 +1,11 @@
 #include "text/true_type_font_parser.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "core/busy_cursor.h"
+#include "profiles/outline_storage.h"
 #include "text/cff_reader.h"
 #include "text/font_trace.h"
 
@@ -107,6 +109,8 @@ void TrueTypeFontParser::parseData(const uint8_t* data, size_t size) {
     data_ = data;
     size_ = size;
     firstRecord_ = font->glyphs.count();
+    // The glyphs' contours are read together and kept together until their outlines are built.
+    OutlineStorage::Batch batch;
     readFont();
     data_ = nullptr;
     size_ = 0;
@@ -687,6 +691,43 @@ bool TrueTypeFontParser::loadGlyph(int glyph, GlyphRecord& out, int depth, Glyph
     return true;
 }
 
+namespace {
+
+// How a simple glyph's flag stores one coordinate's change: one byte with the sign in the flag,
+// two bytes, or none (the same value again). The change is found without branching on the form,
+// whose mix in a glyph a processor cannot foresee; it reads two bytes whatever the form.
+struct CoordinateForm {
+    uint8_t size = 0;
+    int8_t byteSign = 0;    // of a one-byte change; 0 otherwise
+    int32_t wordMask = 0;   // all ones for a two-byte change
+
+    int32_t delta(const uint8_t* q) const {
+        const int32_t word = int32_t(int16_t(uint16_t(q[0] << 8 | q[1])));
+        return byteSign * int32_t(q[0]) + (word & wordMask);
+    }
+};
+
+// The form of a coordinate for each flag, given the flag's "short" and "same or positive" bits.
+constexpr std::array<CoordinateForm, 256> coordinateForms(uint8_t shortBit, uint8_t sameBit) {
+    std::array<CoordinateForm, 256> forms{};
+    for (int flag = 0; flag < 256; ++flag) {
+        CoordinateForm& form = forms[size_t(flag)];
+        if (flag & shortBit) {
+            form.size = 1;
+            form.byteSign = (flag & sameBit) ? 1 : -1;
+        } else if (!(flag & sameBit)) {
+            form.size = 2;
+            form.wordMask = -1;
+        }
+    }
+    return forms;
+}
+
+constexpr std::array<CoordinateForm, 256> kXForms = coordinateForms(0x02, 0x10);
+constexpr std::array<CoordinateForm, 256> kYForms = coordinateForms(0x04, 0x20);
+
+}  // namespace
+
 bool TrueTypeFontParser::loadSimpleGlyph(const uint8_t* p, size_t length, int contourCount,
                                          int glyph, GlyphRecord& out, GlyphBudget& budget) {
     const uint8_t* end = p + length;
@@ -719,7 +760,7 @@ bool TrueTypeFontParser::loadSimpleGlyph(const uint8_t* p, size_t length, int co
     // Flags, with repeats; then the x deltas and the y deltas, whose sizes the flags give.
     if (flagScratch_.count() < points) flagScratch_.setCount(points);
     uint8_t* flags = flagScratch_.data();
-    size_t xBytes = 0;
+    size_t xBytes = 0, yBytes = 0;
     for (int i = 0; i < points;) {
         if (p >= end) return glyphFail(kTruncatedGlyph);
         uint8_t flag = *p++;
@@ -729,13 +770,20 @@ bool TrueTypeFontParser::loadSimpleGlyph(const uint8_t* p, size_t length, int co
             repeat += *p++;
         }
         if (repeat > points - i) return glyphFail("Invalid TrueType font (bad glyph flags).");
-        size_t size = (flag & 0x02) ? 1 : ((flag & 0x10) ? 0 : 2);
-        xBytes += size * size_t(repeat);
-        while (repeat--)
-            flags[i++] = flag;
+        xBytes += size_t(kXForms[flag].size) * size_t(repeat);
+        yBytes += size_t(kYForms[flag].size) * size_t(repeat);
+        std::memset(flags + i, flag, size_t(repeat));
+        i += repeat;
     }
-    if (size_t(end - p) < xBytes) return glyphFail(kTruncatedGlyph);
-    const uint8_t* ys = p + xBytes;
+    if (size_t(end - p) < xBytes + yBytes) return glyphFail(kTruncatedGlyph);
+    // The deltas, copied where reading a byte past the last one is safe.
+    if (coordinateScratch_.count() < int(xBytes + yBytes) + 2) {
+        coordinateScratch_.setCount(int(xBytes + yBytes) + 2);
+    }
+    uint8_t* xs = coordinateScratch_.data();
+    std::memcpy(xs, p, xBytes + yBytes);
+    xs[xBytes + yBytes] = xs[xBytes + yBytes + 1] = 0;
+    const uint8_t* ys = xs + xBytes;
 
     const int firstContour = out.contours.count();
     out.contours.setCount(firstContour + contourCount);
@@ -751,22 +799,10 @@ bool TrueTypeFontParser::loadSimpleGlyph(const uint8_t* p, size_t length, int co
         GlyphPoint* target = contour.data();
         for (; point <= last; ++point) {
             const uint8_t flag = flags[point];
-            if (flag & 0x02) {
-                x += (flag & 0x10) ? *p : -int(*p);
-                ++p;
-            } else if (!(flag & 0x10)) {
-                x += peekS16(p);
-                p += 2;
-            }
-            if (flag & 0x04) {
-                if (ys >= end) return glyphFail(kTruncatedGlyph);
-                y += (flag & 0x20) ? *ys : -int(*ys);
-                ++ys;
-            } else if (!(flag & 0x20)) {
-                if (end - ys < 2) return glyphFail(kTruncatedGlyph);
-                y += peekS16(ys);
-                ys += 2;
-            }
+            x += kXForms[flag].delta(xs);
+            xs += kXForms[flag].size;
+            y += kYForms[flag].delta(ys);
+            ys += kYForms[flag].size;
             *target++ = GlyphPoint{x, y, uint8_t(flag & 0x01)};
         }
         *target = contour[0];

@@ -102,7 +102,8 @@ class TrueTypeFontParser : public Font::Parser {
     CmapSubtable unicodeMap_;
     CmapSubtable symbolMap_;
     CmapSubtable macRomanMap_;
-    ByteArray flagScratch_;  // the flags of the simple glyph being read
+    ByteArray flagScratch_;        // the flags of the simple glyph being read
+    ByteArray coordinateScratch_;  // its coordinate changes, with two bytes to spare
     FontReadBudget fontBudget_;
     const char* glyphError_ = nullptr;
 };

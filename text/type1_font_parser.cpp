@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "profiles/outline_storage.h"
 #include "text/font_trace.h"
 #include "text/postscript_tokens.h"
 #include "text/type1_encodings.h"
@@ -104,6 +105,9 @@ void Type1FontParser::parseData(const uint8_t* data, size_t size) {
             fontTrace("Unable to locate \"eexec\" section.\n");
             fail("Unable to locate font outline data.");
         } else if (readPrivate(plain)) {
+            // The glyphs' contours are read together and kept together until their outlines
+            // are built.
+            OutlineStorage::Batch batch;
             readGlyphs();
         }
     }
