@@ -319,7 +319,8 @@ int flattenChain(const CurveChain& chain, const FlattenOptions& options, int tag
     for (Vector2& t : thirds)
         t[0] /= total;
 
-    target.addContourWithPoints(chain.closed ? kContourClosed : kContourOpen, tag, m, verts.points.data(),
-                                verts.normals.data(), thirds.data());
+    // `along` is the contour's polyline length as the target would measure it, in the same order.
+    target.addContourWithPoints(chain.closed ? kContourClosed : kContourOpen, tag, m,
+                                verts.points.data(), verts.normals.data(), thirds.data(), along);
     return 0;
 }
