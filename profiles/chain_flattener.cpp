@@ -43,7 +43,6 @@ struct VertexList {
 // The working storage of the flattenings, kept from chain to chain (one per thread).
 struct FlattenScratch {
     VertexList verts;
-    std::vector<double> params;
     std::vector<Vector2> thirds;
 };
 
@@ -131,19 +130,21 @@ class ChordTest {
     double limit2_;
 };
 
-// Appends the parameters (after t0, up to and including t1) at which the piece is cut so that
-// each chord stays within the tolerance.
+// Calls cut(t) for each parameter strictly inside the piece at which it is cut so that each
+// chord stays within the tolerance, in order (t0 and t1 are the piece's parameters on its
+// segment, and a piece ending at 1 ends the segment, whose end is not a cut).
+template <typename Cut>
 void subdivide(const CubicPiece& piece, double t0, double t1, const ChordTest& test, int depth,
-               std::vector<double>& params) {
+               Cut&& cut) {
     if (depth >= kMaxDepth || test.withinTolerance(piece)) {
-        params.push_back(t1);
+        if (t1 < 1.0) cut(t1);
         return;
     }
     CubicPiece left, right;
     cubic::split(piece, 0.5, left, right);
     const double tm = 0.5 * (t0 + t1);
-    subdivide(left, t0, tm, test, depth + 1, params);
-    subdivide(right, tm, t1, test, depth + 1, params);
+    subdivide(left, t0, tm, test, depth + 1, cut);
+    subdivide(right, tm, t1, test, depth + 1, cut);
 }
 
 // Whether the turn from one direction to the other (both non-zero) reaches the angle limit:
@@ -176,10 +177,9 @@ class CornerTest {
 
 class Flattener {
   public:
-    Flattener(const CurveChain& chain, const FlattenOptions& options, std::vector<double>& params)
+    Flattener(const CurveChain& chain, const FlattenOptions& options)
         : chain_(chain),
           options_(options),
-          params_(params),
           chordTest_(std::max(options.chordTolerance, kMinTolerance)),
           cornerTest_(options.angleLimit) {}
 
@@ -232,11 +232,9 @@ class Flattener {
             }
             return;
         }
-        params_.clear();
-        subdivide(seg.c, 0.0, 1.0, chordTest_, 0, params_);
-        params_.pop_back();  // the end is the join's business
-        for (double t : params_)
+        subdivide(seg.c, 0.0, 1.0, chordTest_, 0, [&](double t) {
             out.push({cubic::point(seg.c, t), leftNormal(interiorTangent(seg.c, t))});
+        });
     }
 
     Join joinVertices(const Vector2& p, const Vector2& arriving, const Vector2& leaving) const {
@@ -267,7 +265,6 @@ class Flattener {
 
     const CurveChain& chain_;
     const FlattenOptions& options_;
-    std::vector<double>& params_;
     ChordTest chordTest_;
     CornerTest cornerTest_;
 };
@@ -291,7 +288,7 @@ int flattenChain(const CurveChain& chain, const FlattenOptions& options, int tag
     }
     FlattenScratch& scratch = flattenScratch();
     VertexList& verts = scratch.verts;
-    Flattener(chain, opts, scratch.params).run(verts);
+    Flattener(chain, opts).run(verts);
     // A chain too long for one contour is flattened again, more coarsely, until it fits.
     for (int tries = 0; verts.size() > maxPoints && tries < 40; ++tries) {
         if (opts.fixedSegments) {
@@ -300,7 +297,7 @@ int flattenChain(const CurveChain& chain, const FlattenOptions& options, int tag
         } else {
             opts.chordTolerance = std::max(opts.chordTolerance, kMinTolerance) * 2.0;
         }
-        Flattener(chain, opts, scratch.params).run(verts);
+        Flattener(chain, opts).run(verts);
     }
 
     // The third-array entries: each point's arc-length fraction along the contour.

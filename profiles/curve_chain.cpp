@@ -169,15 +169,16 @@ void extractChains(const Curve2Array& curves, bool compositeClosed, CurveChainAr
                 // marked closed.
                 out[building].closed = buildingCurves == 1 && curve.hasFlag(Curve2::Closed);
             }
-            CurveChain& chain = out[building];
-            ChainSegment s;
+            // Filled where it lies: a whole record copied right after its fields were written
+            // waits for those writes.
+            PtrArray<ChainSegment>& segs = out[building].segments;
+            ChainSegment& s = *segs.appendSlots(1);
             s.c = piece;
+            // Join exactly onto the chain so that tiny gaps do not open between pieces.
+            if (segs.count() > 1) s.c[0] = segs[segs.count() - 2].c[3];
             s.linear = curve.isLinear();
             s.curve = ci;
             s.firstPoint = curve.isLinear() ? k : 3 * k;
-            // Join exactly onto the chain so that tiny gaps do not open between pieces.
-            if (chain.count() > 0) s.c[0] = chain.end();
-            chain.segments.append(s);
         }
     }
 
