@@ -40,9 +40,16 @@ struct VertexList {
     int size() const { return int(points.size()); }
 };
 
+// The unit directions of travel at a segment's start and end.
+struct EndDirections {
+    Vector2 start;
+    Vector2 end;
+};
+
 // The working storage of the flattenings, kept from chain to chain (one per thread).
 struct FlattenScratch {
     VertexList verts;
+    std::vector<EndDirections> ends;
     std::vector<Vector2> thirds;
 };
 
@@ -177,37 +184,38 @@ class CornerTest {
 
 class Flattener {
   public:
-    Flattener(const CurveChain& chain, const FlattenOptions& options)
+    Flattener(const CurveChain& chain, const FlattenOptions& options,
+              std::vector<EndDirections>& ends)
         : chain_(chain),
           options_(options),
+          ends_(ends),
           chordTest_(std::max(options.chordTolerance, kMinTolerance)),
           cornerTest_(options.angleLimit) {}
 
     void run(VertexList& out) {
         const int n = chain_.count();
+        measureEndDirections();
         out.clear();
         bool startCorner = false;
         Vertex startArriving;
         if (chain_.closed) {
             // The start is the join of the last segment with the first.
-            const Join join = joinVertices(chain_.start(), cubic::endTangent(chain_.segments[n - 1].c),
-                                           cubic::startTangent(chain_.segments[0].c));
+            const Join join = joinVertices(chain_.start(), ends_[n - 1].end, ends_[0].start);
             startCorner = join.count == 2;
             out.push(join.v[join.count - 1]);
             if (startCorner) startArriving = join.v[0];
         } else {
-            out.push({chain_.start(), leftNormal(cubic::startTangent(chain_.segments[0].c))});
+            out.push({chain_.start(), leftNormal(ends_[0].start)});
         }
         for (int s = 0; s < n; ++s) {
             const ChainSegment& seg = chain_.segments[s];
             appendInterior(seg, out);
             if (s + 1 < n) {
-                const Join join = joinVertices(seg.c[3], cubic::endTangent(seg.c),
-                                               cubic::startTangent(chain_.segments[s + 1].c));
+                const Join join = joinVertices(seg.c[3], ends_[s].end, ends_[s + 1].start);
                 for (int k = 0; k < join.count; ++k)
                     out.push(join.v[k]);
             } else if (!chain_.closed) {
-                out.push({seg.c[3], leftNormal(cubic::endTangent(seg.c))});
+                out.push({seg.c[3], leftNormal(ends_[s].end)});
             } else if (startCorner) {
                 out.push(startArriving);
             }
@@ -220,6 +228,16 @@ class Flattener {
         int count = 0;
         Vertex v[2];
     };
+
+    // Every segment's end directions, in a pass of their own: there the roots and divisions do
+    // not wait on one another (nor on the joins' decisions) and overlap.
+    void measureEndDirections() {
+        ends_.resize(size_t(chain_.count()));
+        for (int s = 0; s < chain_.count(); ++s) {
+            const CubicPiece& c = chain_.segments[s].c;
+            ends_[size_t(s)] = {cubic::startTangent(c), cubic::endTangent(c)};
+        }
+    }
 
     // The points strictly inside a segment.
     void appendInterior(const ChainSegment& seg, VertexList& out) const {
@@ -265,6 +283,7 @@ class Flattener {
 
     const CurveChain& chain_;
     const FlattenOptions& options_;
+    std::vector<EndDirections>& ends_;
     ChordTest chordTest_;
     CornerTest cornerTest_;
 };
@@ -288,7 +307,7 @@ int flattenChain(const CurveChain& chain, const FlattenOptions& options, int tag
     }
     FlattenScratch& scratch = flattenScratch();
     VertexList& verts = scratch.verts;
-    Flattener(chain, opts).run(verts);
+    Flattener(chain, opts, scratch.ends).run(verts);
     // A chain too long for one contour is flattened again, more coarsely, until it fits.
     for (int tries = 0; verts.size() > maxPoints && tries < 40; ++tries) {
         if (opts.fixedSegments) {
@@ -297,7 +316,7 @@ int flattenChain(const CurveChain& chain, const FlattenOptions& options, int tag
         } else {
             opts.chordTolerance = std::max(opts.chordTolerance, kMinTolerance) * 2.0;
         }
-        Flattener(chain, opts).run(verts);
+        Flattener(chain, opts, scratch.ends).run(verts);
     }
 
     // The third-array entries: each point's arc-length fraction along the contour.
