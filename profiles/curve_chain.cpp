@@ -133,12 +133,13 @@ const Curve2Point* CurveChain::endRecord(const Curve2Array& curves, const ChainS
 
 namespace {
 
-// An empty chain appended to the array; a slot that held a chain before keeps its storage.
-CurveChain& appendEmptyChain(CurveChainArray& out) {
+// Appends an empty chain and returns its index; a slot that held a chain before keeps its
+// storage.
+int appendEmptyChain(CurveChainArray& out) {
     CurveChain& chain = *out.appendSlots(1);
     chain.segments.setCount(0);
     chain.closed = false;
-    return chain;
+    return out.count() - 1;
 }
 
 }  // namespace
@@ -160,8 +161,7 @@ void extractChains(const Curve2Array& curves, bool compositeClosed, CurveChainAr
                 startedHere = true;
                 if (building >= 0 && pointsDiffer2D(out[building].end(), piece[0])) building = -1;
                 if (building < 0) {
-                    appendEmptyChain(out);
-                    building = out.count() - 1;
+                    building = appendEmptyChain(out);
                     buildingCurves = 0;
                 }
                 ++buildingCurves;
