@@ -22,7 +22,8 @@ void appendList(IntArray& out, int count, const int* list) {
 }  // namespace
 
 int Geo2Interface::addContourWithPoints(int kind, int tag, int n, const Vector2* points,
-                                        const Vector2* normals, const Vector2* thirds) {
+                                        const Vector2* normals, const Vector2* thirds,
+                                        double /*polylineLength*/) {
     std::vector<int> p(size_t(std::max(n, 0))), m(p.size()), t(p.size());
     for (int i = 0; i < n; ++i) {
         p[size_t(i)] = addPoint(points[i]);
@@ -32,12 +33,23 @@ int Geo2Interface::addContourWithPoints(int kind, int tag, int n, const Vector2*
     return addContour(kind, tag, n, p.data(), n, m.data(), n, t.data());
 }
 
-int Shape2DB::addContourWithPoints(int kind, int tag, int n, const Vector2* points,
-                                   const Vector2* normals, const Vector2* thirds) {
-    // The arrays grow as they would through addPoint, addNormal, addTexCoord and addContour.
-    Contour c;
+Shape2DB::Contour& Shape2DB::appendContourRecord(int kind, int tag) {
+    Contour& c = *contours_.appendSlots(1);
+    c.length = 0.0;
     c.kind = kind;
     c.tag = tag;
+    c.points.setCount(0);
+    c.normals.setCount(0);
+    c.thirds.setCount(0);
+    c.measuredLength = -1.0;
+    return c;
+}
+
+int Shape2DB::addContourWithPoints(int kind, int tag, int n, const Vector2* points,
+                                   const Vector2* normals, const Vector2* thirds,
+                                   double measuredLength) {
+    // The arrays grow as they would through addPoint, addNormal, addTexCoord and addContour.
+    Contour& c = appendContourRecord(kind, tag);
     if (n > 0) {
         const int firstPoint = points_.count(), firstNormal = normals_.count();
         const int firstThird = thirds_.count();
@@ -53,25 +65,26 @@ int Shape2DB::addContourWithPoints(int kind, int tag, int n, const Vector2* poin
             t[i] = firstThird + i;
         }
     }
-    return contours_.append(std::move(c));
+    c.measuredLength = measuredLength;
+    return contours_.count() - 1;
 }
 
 void Shape2DB::clear() {
-    points_.removeAll();
-    normals_.removeAll();
-    thirds_.removeAll();
-    contours_.removeAll();
+    // setCount keeps the blocks (and the contour records their index lists): a port refills its
+    // geometry on every change of its outline, and fresh blocks cost more than the filling.
+    points_.setCount(0);
+    normals_.setCount(0);
+    thirds_.setCount(0);
+    contours_.setCount(0);
 }
 
 int Shape2DB::addContour(int kind, int tag, int pointCount, const int* points, int normalCount,
                          const int* normals, int thirdCount, const int* thirds) {
-    Contour c;
-    c.kind = kind;
-    c.tag = tag;
+    Contour& c = appendContourRecord(kind, tag);
     appendList(c.points, pointCount, points);
     appendList(c.normals, normalCount, normals);
     appendList(c.thirds, thirdCount, thirds);
-    return contours_.append(std::move(c));
+    return contours_.count() - 1;
 }
 
 const Vector2* Shape2DB::getPoint(int i) const {
@@ -120,6 +133,7 @@ void Shape2DB::updateContourLength(int i) {
 }
 
 double Shape2DB::polylineLength(const Contour& c) const {
+    if (c.measuredLength >= 0.0) return c.measuredLength;
     double length = 0.0;
     for (int k = 1; k < c.points.count(); ++k) {
         const int a = c.points[k - 1], b = c.points[k];

@@ -50,8 +50,16 @@ class Geo2Interface {
     // (its i-th point, normal and entry being the i-th given); the contour's index. The same as
     // n calls of each of addPoint, addNormal and addTexCoord followed by addContour with the
     // indices they returned, which is what this default does; a database may do it at once.
+    // polylineLength, when not negative, is the caller's sum of the distances between consecutive
+    // points, summed from the first as Shape2DB::updateContourLength sums them: a database may
+    // keep it instead of measuring the contour again.
     virtual int addContourWithPoints(int kind, int tag, int n, const Vector2* points,
-                                     const Vector2* normals, const Vector2* thirds);
+                                     const Vector2* normals, const Vector2* thirds,
+                                     double polylineLength);
+    int addContourWithPoints(int kind, int tag, int n, const Vector2* points,
+                             const Vector2* normals, const Vector2* thirds) {
+        return addContourWithPoints(kind, tag, n, points, normals, thirds, -1.0);
+    }
 };
 
 class Shape2DB : public Geo2Interface {
@@ -63,8 +71,13 @@ class Shape2DB : public Geo2Interface {
         IntArray points;
         IntArray normals;
         IntArray thirds;
+        // The summed distances between consecutive points when the contour came with them
+        // measured (addContourWithPoints), else negative. A contour's points never change once
+        // added, so the sum stays true.
+        double measuredLength = -1.0;
     };
 
+    // Empties the database, keeping its storage for the next filling.
     void clear() override;
     int addPoint(const Vector2& p) override { return points_.append(p); }
     int addNormal(const Vector2& n) override { return normals_.append(n); }
@@ -80,8 +93,10 @@ class Shape2DB : public Geo2Interface {
     Vector2 getNormal(int i) const override;
     int getContour(int i, int& kind, int& tag, IntArray& points, IntArray& normals,
                    IntArray& thirds) const override;
+    using Geo2Interface::addContourWithPoints;
     int addContourWithPoints(int kind, int tag, int n, const Vector2* points,
-                             const Vector2* normals, const Vector2* thirds) override;
+                             const Vector2* normals, const Vector2* thirds,
+                             double measuredLength) override;
 
     // The record itself (all indices, no cap); null out of range.
     const Contour* contour(int i) const;
@@ -117,6 +132,9 @@ class Shape2DB : public Geo2Interface {
     PtrArray<Contour> contours_;
 
   private:
+    // A record appended to the list, with the storage of the index lists a cleared record left
+    // in its slot.
+    Contour& appendContourRecord(int kind, int tag);
     // The summed distances between consecutive points (not closing); pairs with an index out of
     // range are passed over.
     double polylineLength(const Contour& c) const;

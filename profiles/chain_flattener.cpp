@@ -40,10 +40,16 @@ struct VertexList {
     int size() const { return int(points.size()); }
 };
 
+// The unit directions of travel at a segment's start and end.
+struct EndDirections {
+    Vector2 start;
+    Vector2 end;
+};
+
 // The working storage of the flattenings, kept from chain to chain (one per thread).
 struct FlattenScratch {
     VertexList verts;
-    std::vector<double> params;
+    std::vector<EndDirections> ends;
     std::vector<Vector2> thirds;
 };
 
@@ -131,19 +137,21 @@ class ChordTest {
     double limit2_;
 };
 
-// Appends the parameters (after t0, up to and including t1) at which the piece is cut so that
-// each chord stays within the tolerance.
+// Calls cut(t) for each parameter strictly inside the piece at which it is cut so that each
+// chord stays within the tolerance, in order (t0 and t1 are the piece's parameters on its
+// segment, and a piece ending at 1 ends the segment, whose end is not a cut).
+template <typename Cut>
 void subdivide(const CubicPiece& piece, double t0, double t1, const ChordTest& test, int depth,
-               std::vector<double>& params) {
+               Cut&& cut) {
     if (depth >= kMaxDepth || test.withinTolerance(piece)) {
-        params.push_back(t1);
+        if (t1 < 1.0) cut(t1);
         return;
     }
     CubicPiece left, right;
     cubic::split(piece, 0.5, left, right);
     const double tm = 0.5 * (t0 + t1);
-    subdivide(left, t0, tm, test, depth + 1, params);
-    subdivide(right, tm, t1, test, depth + 1, params);
+    subdivide(left, t0, tm, test, depth + 1, cut);
+    subdivide(right, tm, t1, test, depth + 1, cut);
 }
 
 // Whether the turn from one direction to the other (both non-zero) reaches the angle limit:
@@ -176,38 +184,38 @@ class CornerTest {
 
 class Flattener {
   public:
-    Flattener(const CurveChain& chain, const FlattenOptions& options, std::vector<double>& params)
+    Flattener(const CurveChain& chain, const FlattenOptions& options,
+              std::vector<EndDirections>& ends)
         : chain_(chain),
           options_(options),
-          params_(params),
+          ends_(ends),
           chordTest_(std::max(options.chordTolerance, kMinTolerance)),
           cornerTest_(options.angleLimit) {}
 
     void run(VertexList& out) {
         const int n = chain_.count();
+        measureEndDirections();
         out.clear();
         bool startCorner = false;
         Vertex startArriving;
         if (chain_.closed) {
             // The start is the join of the last segment with the first.
-            const Join join = joinVertices(chain_.start(), cubic::endTangent(chain_.segments[n - 1].c),
-                                           cubic::startTangent(chain_.segments[0].c));
+            const Join join = joinVertices(chain_.start(), ends_[n - 1].end, ends_[0].start);
             startCorner = join.count == 2;
             out.push(join.v[join.count - 1]);
             if (startCorner) startArriving = join.v[0];
         } else {
-            out.push({chain_.start(), leftNormal(cubic::startTangent(chain_.segments[0].c))});
+            out.push({chain_.start(), leftNormal(ends_[0].start)});
         }
         for (int s = 0; s < n; ++s) {
             const ChainSegment& seg = chain_.segments[s];
             appendInterior(seg, out);
             if (s + 1 < n) {
-                const Join join = joinVertices(seg.c[3], cubic::endTangent(seg.c),
-                                               cubic::startTangent(chain_.segments[s + 1].c));
+                const Join join = joinVertices(seg.c[3], ends_[s].end, ends_[s + 1].start);
                 for (int k = 0; k < join.count; ++k)
                     out.push(join.v[k]);
             } else if (!chain_.closed) {
-                out.push({seg.c[3], leftNormal(cubic::endTangent(seg.c))});
+                out.push({seg.c[3], leftNormal(ends_[s].end)});
             } else if (startCorner) {
                 out.push(startArriving);
             }
@@ -221,6 +229,16 @@ class Flattener {
         Vertex v[2];
     };
 
+    // Every segment's end directions, in a pass of their own: there the roots and divisions do
+    // not wait on one another (nor on the joins' decisions) and overlap.
+    void measureEndDirections() {
+        ends_.resize(size_t(chain_.count()));
+        for (int s = 0; s < chain_.count(); ++s) {
+            const CubicPiece& c = chain_.segments[s].c;
+            ends_[size_t(s)] = {cubic::startTangent(c), cubic::endTangent(c)};
+        }
+    }
+
     // The points strictly inside a segment.
     void appendInterior(const ChainSegment& seg, VertexList& out) const {
         if (seg.linear) return;
@@ -232,11 +250,9 @@ class Flattener {
             }
             return;
         }
-        params_.clear();
-        subdivide(seg.c, 0.0, 1.0, chordTest_, 0, params_);
-        params_.pop_back();  // the end is the join's business
-        for (double t : params_)
+        subdivide(seg.c, 0.0, 1.0, chordTest_, 0, [&](double t) {
             out.push({cubic::point(seg.c, t), leftNormal(interiorTangent(seg.c, t))});
+        });
     }
 
     Join joinVertices(const Vector2& p, const Vector2& arriving, const Vector2& leaving) const {
@@ -267,7 +283,7 @@ class Flattener {
 
     const CurveChain& chain_;
     const FlattenOptions& options_;
-    std::vector<double>& params_;
+    std::vector<EndDirections>& ends_;
     ChordTest chordTest_;
     CornerTest cornerTest_;
 };
@@ -291,7 +307,7 @@ int flattenChain(const CurveChain& chain, const FlattenOptions& options, int tag
     }
     FlattenScratch& scratch = flattenScratch();
     VertexList& verts = scratch.verts;
-    Flattener(chain, opts, scratch.params).run(verts);
+    Flattener(chain, opts, scratch.ends).run(verts);
     // A chain too long for one contour is flattened again, more coarsely, until it fits.
     for (int tries = 0; verts.size() > maxPoints && tries < 40; ++tries) {
         if (opts.fixedSegments) {
@@ -300,7 +316,7 @@ int flattenChain(const CurveChain& chain, const FlattenOptions& options, int tag
         } else {
             opts.chordTolerance = std::max(opts.chordTolerance, kMinTolerance) * 2.0;
         }
-        Flattener(chain, opts, scratch.params).run(verts);
+        Flattener(chain, opts, scratch.ends).run(verts);
     }
 
     // The third-array entries: each point's arc-length fraction along the contour.
@@ -319,7 +335,8 @@ int flattenChain(const CurveChain& chain, const FlattenOptions& options, int tag
     for (Vector2& t : thirds)
         t[0] /= total;
 
-    target.addContourWithPoints(chain.closed ? kContourClosed : kContourOpen, tag, m, verts.points.data(),
-                                verts.normals.data(), thirds.data());
+    // `along` is the contour's polyline length as the target would measure it, in the same order.
+    target.addContourWithPoints(chain.closed ? kContourClosed : kContourOpen, tag, m,
+                                verts.points.data(), verts.normals.data(), thirds.data(), along);
     return 0;
 }

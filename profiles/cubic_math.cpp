@@ -115,13 +115,6 @@ Vector2 tangent(const CubicPiece& c, double t) {
     return isZero(chord) ? startTangent(c) : normalizeVector2(chord);
 }
 
-bool isUsablePiece(const CubicPiece& c) {
-    for (const Vector2& p : c) {
-        if (!isUsableCoordinate(p[0]) || !isUsableCoordinate(p[1])) return false;
-    }
-    return true;
-}
-
 double length(const CubicPiece& c, double t0, double t1) {
     // A value that is not a number would keep the quadrature from ever agreeing with itself.
     if (!(t1 > t0) || !isUsablePiece(c)) return 0.0;

@@ -19,7 +19,14 @@ inline constexpr double kMaxCoordinate = 1e100;
 [[nodiscard]] inline bool isUsableCoordinate(double v) {
     return v >= -kMaxCoordinate && v <= kMaxCoordinate;
 }
-[[nodiscard]] bool isUsablePiece(const CubicPiece& c);
+// Checked for every piece of every flattening, hence inline and without early exits (eight
+// comparisons side by side cost less than the branches).
+[[nodiscard]] inline bool isUsablePiece(const CubicPiece& c) {
+    bool usable = true;
+    for (const Vector2& p : c)
+        usable &= isUsableCoordinate(p[0]) & isUsableCoordinate(p[1]);
+    return usable;
+}
 
 [[nodiscard]] Vector2 point(const CubicPiece& c, double t);
 [[nodiscard]] Vector2 derivative(const CubicPiece& c, double t);

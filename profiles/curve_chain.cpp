@@ -131,51 +131,62 @@ const Curve2Point* CurveChain::endRecord(const Curve2Array& curves, const ChainS
     return c.getPointRecord(end);
 }
 
+namespace {
+
+// Appends an empty chain and returns its index; a slot that held a chain before keeps its
+// storage.
+int appendEmptyChain(CurveChainArray& out) {
+    CurveChain& chain = *out.appendSlots(1);
+    chain.segments.setCount(0);
+    chain.closed = false;
+    return out.count() - 1;
+}
+
+}  // namespace
+
 void extractChains(const Curve2Array& curves, bool compositeClosed, CurveChainArray& out) {
     const int first = out.count();
-    // Per chain: how many source curves it took and whether its one curve is marked closed.
-    std::vector<int> curveCounts;
-    std::vector<bool> curveClosed;
-    CurveChain current;
-    auto finish = [&]() {
-        if (current.count() == 0) return;
-        out.append(std::move(current));
-        current = CurveChain();
-    };
+    // The chain being built (an index: appending may move the chains), and how many source curves
+    // it has taken.
+    int building = -1;
+    int buildingCurves = 0;
     for (int ci = 0; ci < curves.count(); ++ci) {
         const Curve2& curve = curves[ci];
+        const int segments = curve.getSegmentCount();
         CubicPiece piece;
         bool startedHere = false;
-        for (int k = 0; curve.getSegment(k, piece); ++k) {
+        for (int k = 0; k < segments && curve.getSegment(k, piece); ++k) {
             if (isDegenerate(piece)) continue;
             if (!startedHere) {
                 startedHere = true;
-                if (current.count() > 0 && pointsDiffer2D(current.end(), piece[0])) finish();
-                if (current.count() == 0) {
-                    curveCounts.push_back(0);
-                    curveClosed.push_back(false);
+                if (building >= 0 && pointsDiffer2D(out[building].end(), piece[0])) building = -1;
+                if (building < 0) {
+                    building = appendEmptyChain(out);
+                    buildingCurves = 0;
                 }
-                ++curveCounts.back();
-                curveClosed.back() = curve.hasFlag(Curve2::Closed);
+                ++buildingCurves;
+                // Until every chain is known, `closed` holds whether the chain is one curve
+                // marked closed.
+                out[building].closed = buildingCurves == 1 && curve.hasFlag(Curve2::Closed);
             }
-            ChainSegment s;
+            // Filled where it lies: a whole record copied right after its fields were written
+            // waits for those writes.
+            PtrArray<ChainSegment>& segs = out[building].segments;
+            ChainSegment& s = *segs.appendSlots(1);
             s.c = piece;
+            // Join exactly onto the chain so that tiny gaps do not open between pieces.
+            if (segs.count() > 1) s.c[0] = segs[segs.count() - 2].c[3];
             s.linear = curve.isLinear();
             s.curve = ci;
             s.firstPoint = curve.isLinear() ? k : 3 * k;
-            // Join exactly onto the chain so that tiny gaps do not open between pieces.
-            if (current.count() > 0) s.c[0] = current.end();
-            current.segments.append(s);
         }
     }
-    finish();
 
     const int chains = out.count() - first;
     for (int i = 0; i < chains; ++i) {
         CurveChain& chain = out[first + i];
         const bool returns = !pointsDiffer2D(chain.start(), chain.end());
-        const bool byFlag =
-            (chains == 1 && compositeClosed) || (curveCounts[i] == 1 && curveClosed[i]);
+        const bool byFlag = (chains == 1 && compositeClosed) || chain.closed;
         if (returns) {
             chain.segments[chain.count() - 1].c[3] = chain.start();
         } else if (byFlag) {

@@ -392,7 +392,10 @@ namespace {
 int flattenComposite(const CompositeCurve2& comp, int index, bool useModified,
                      const FlattenOptions& options, Geo2Interface& target) {
     const bool modified = useModified && comp.modifiedCurves().count() > 0;
-    CurveChainArray chains;
+    // One array per thread holds the chains of every composite in turn, so that its blocks (and
+    // those of its chains) serve again instead of being allocated per composite.
+    thread_local CurveChainArray chains;
+    chains.setCount(0);
     extractChains(modified ? comp.modifiedCurves() : comp.curves(), comp.isClosed(), chains);
     for (const CurveChain& chain : chains) {
         if (flattenChain(chain, options, index + 1, target) < 0) return -1;
