@@ -105,12 +105,22 @@ class PlaneGrid {
 
 // PointGrid: points of a point array bucketed by the cells of a PlaneGrid of about one point per
 // cell. Points of outlines lie along curves, many to a cell, so every cell keeps its points by x
-// and a thin triangle looks only at those within its x range in each row.
+// and a thin triangle looks only at those within its x range in each row. A few points are kept
+// in a plain list instead, tested against the triangle's box: the cell arithmetic of a query
+// costs more than that.
 class PointGrid {
   public:
+    // Up to this many points go in the plain list.
+    static constexpr int kListedPoints = 32;
+
     // Buckets the listed points (indices into points, which must outlive the grid).
     void build(const PtrArray<Vector2>& points, const std::vector<int>& indices, double minCells) {
         points_ = &points;
+        listed_ = int(indices.size()) <= kListedPoints;
+        if (listed_) {
+            items_.assign(indices.begin(), indices.end());
+            return;
+        }
         Bounds2D box;
         for (int p : indices)
             extendRange2D(box, points[p][0], points[p][1]);
@@ -138,6 +148,17 @@ class PointGrid {
                        F&& f) const {
         if (items_.empty()) return;
         const PtrArray<Vector2>& points = *points_;
+        if (listed_) {
+            const double x0 = std::min({a[0], b[0], c[0]}) - margin;
+            const double x1 = std::max({a[0], b[0], c[0]}) + margin;
+            const double y0 = std::min({a[1], b[1], c[1]}) - margin;
+            const double y1 = std::max({a[1], b[1], c[1]}) + margin;
+            for (int p : items_) {
+                const Vector2& v = points[p];
+                if (v[0] >= x0 && v[0] <= x1 && v[1] >= y0 && v[1] <= y1) f(p);
+            }
+            return;
+        }
         grid_.forRowSpans(a, b, c, margin, [&](int row, double x0, double x1) {
             const int c1 = grid_.column(x1);
             for (int col = grid_.column(x0); col <= c1; ++col) {
@@ -154,6 +175,7 @@ class PointGrid {
 
   private:
     const PtrArray<Vector2>* points_ = nullptr;
+    bool listed_ = false;
     PlaneGrid grid_;
     std::vector<int> start_, items_;
 };

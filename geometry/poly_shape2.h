@@ -221,6 +221,7 @@ class PolyShape2 {
         PointGrid grid;
         std::vector<char> inGrid;  // per point
         int gridPoints = 0;        // live points in the grid
+        std::vector<int> chain;    // the records of the piece being grown (storage reused)
     };
 
     // Whether record r is live and leads to a live record (only a damaged list has live records

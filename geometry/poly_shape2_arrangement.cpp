@@ -97,19 +97,37 @@ bool PolyShapeArrangement::splitEdges(double tolerance, bool properCrossings) {
     };
     std::vector<int> start, list;
 
-    // Points lying on edges.
-    std::vector<int> used;
-    for (int e = 0; e < edges; ++e)
-        used.push_back(records[edgeRecord_[e]].point);
-    std::sort(used.begin(), used.end());
-    used.erase(std::unique(used.begin(), used.end()), used.end());
-    PointGrid pointGrid;
-    pointGrid.build(points, used, 1.0);
+    // Points lying on edges. The edges' points sorted by x: an edge looks at those within its x
+    // range (grown by the tolerance and a little more; splitAtPointOnEdge decides).
+    struct Candidate {
+        double x, y;
+        int point;
+    };
+    std::vector<Candidate> byX;
+    std::vector<char> listed(points.count(), 0);
+    for (int e = 0; e < edges; ++e) {
+        const int p = records[edgeRecord_[e]].point;
+        if (listed[p]) continue;
+        listed[p] = 1;
+        byX.push_back({points[p][0], points[p][1], p});
+    }
+    std::sort(byX.begin(), byX.end(), [](const Candidate& a, const Candidate& b) {
+        return a.x < b.x || (a.x == b.x && a.point < b.point);
+    });
+    const double magnitude = box.isEmpty() ? 0.0
+                                           : std::max({std::fabs(box.minX), std::fabs(box.maxX),
+                                                       std::fabs(box.minY), std::fabs(box.maxY)});
+    const double reach = tolerance + 1e-9 * magnitude;
     for (int e = 0; e < edges; ++e) {
         const int r = edgeRecord_[e];
         const Vector2 a = points[records[r].point], b = points[records[records[r].next].point];
-        pointGrid.forPointsNear(a, b, b, tolerance,
-                                [&](int p) { splitAtPointOnEdge(e, p, tolerance); });
+        const double x1 = std::max(a[0], b[0]) + reach;
+        const double y0 = std::min(a[1], b[1]) - reach, y1 = std::max(a[1], b[1]) + reach;
+        auto it = std::lower_bound(byX.begin(), byX.end(), std::min(a[0], b[0]) - reach,
+                                   [](const Candidate& c, double x) { return c.x < x; });
+        for (; it != byX.end() && it->x <= x1; ++it) {
+            if (it->y >= y0 && it->y <= y1) splitAtPointOnEdge(e, it->point, tolerance);
+        }
     }
 
     // Edges crossing, from a grid of about one edge per cell; each pair is looked at once, from

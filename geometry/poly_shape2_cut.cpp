@@ -383,12 +383,16 @@ int PolyShapeCutter::cutPiece(IntArray& out, int maxCorners) {
     out.setCount(0);
     if (!s_.prepared) prepare();
     if (maxCorners < 3) return 0;
-    const uint32_t started = platform::tickCount();
-    std::vector<int> chain;
+    if (s_.budgetMs == 0) return 0;
+    // The clock is read from the second attempt on: one attempt takes far less than the budget's
+    // millisecond, and most pieces are cut at the first, so a piece costs no clock reading.
+    uint32_t started = 0;
+    std::vector<int>& chain = s_.chain;
     int stalls = 0;  // starts passed over in a row
-    for (;;) {
+    for (int attempt = 0;; ++attempt) {
         if (records_.count() > PolyShape2::kMaxCuttingRecords) return 0;
-        if (platform::tickCount() - started >= s_.budgetMs) return 0;
+        if (attempt == 1) started = platform::tickCount();
+        if (attempt > 1 && platform::tickCount() - started >= s_.budgetMs) return 0;
         const int r0 = findStart();
         if (r0 == -1) return 0;
         if (r0 == kAssertion) break;
@@ -404,8 +408,10 @@ int PolyShapeCutter::cutPiece(IntArray& out, int maxCorners) {
                 return;
             const double side = cross(p0, p2, v);
             const double distance = polyshape::distanceSquared(v, p1);
+            // Full ties go to the lowest point index, whatever order the grid gives points in.
             if (farthest < 0 || side < farthestCross ||
-                (side == farthestCross && distance < farthestDistance)) {
+                (side == farthestCross &&
+                 (distance < farthestDistance || (distance == farthestDistance && p < farthest)))) {
                 farthest = p;
                 farthestCross = side;
                 farthestDistance = distance;
