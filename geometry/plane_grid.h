@@ -117,8 +117,11 @@ class PointGrid {
     void build(const PtrArray<Vector2>& points, const std::vector<int>& indices, double minCells) {
         points_ = &points;
         listed_ = int(indices.size()) <= kListedPoints;
+        list_.clear();
+        items_.clear();
         if (listed_) {
-            items_.assign(indices.begin(), indices.end());
+            for (int p : indices)
+                list_.push_back({points[p][0], points[p][1], p});
             return;
         }
         Bounds2D box;
@@ -146,19 +149,18 @@ class PointGrid {
     template <typename F>
     void forPointsNear(const Vector2& a, const Vector2& b, const Vector2& c, double margin,
                        F&& f) const {
-        if (items_.empty()) return;
-        const PtrArray<Vector2>& points = *points_;
         if (listed_) {
             const double x0 = std::min({a[0], b[0], c[0]}) - margin;
             const double x1 = std::max({a[0], b[0], c[0]}) + margin;
             const double y0 = std::min({a[1], b[1], c[1]}) - margin;
             const double y1 = std::max({a[1], b[1], c[1]}) + margin;
-            for (int p : items_) {
-                const Vector2& v = points[p];
-                if (v[0] >= x0 && v[0] <= x1 && v[1] >= y0 && v[1] <= y1) f(p);
+            for (const Listed& l : list_) {
+                if (l.x >= x0 && l.x <= x1 && l.y >= y0 && l.y <= y1) f(l.point);
             }
             return;
         }
+        if (items_.empty()) return;
+        const PtrArray<Vector2>& points = *points_;
         grid_.forRowSpans(a, b, c, margin, [&](int row, double x0, double x1) {
             const int c1 = grid_.column(x1);
             for (int col = grid_.column(x0); col <= c1; ++col) {
@@ -175,7 +177,13 @@ class PointGrid {
 
   private:
     const PtrArray<Vector2>* points_ = nullptr;
+    // The plain list keeps the coordinates with the points, sparing a look-up per point.
+    struct Listed {
+        double x, y;
+        int point;
+    };
     bool listed_ = false;
+    std::vector<Listed> list_;
     PlaneGrid grid_;
     std::vector<int> start_, items_;
 };

@@ -97,23 +97,28 @@ bool PolyShapeArrangement::splitEdges(double tolerance, bool properCrossings) {
     };
     std::vector<int> start, list;
 
-    // Points lying on edges. The edges' points sorted by x: an edge looks at those within its x
-    // range (grown by the tolerance and a little more; splitAtPointOnEdge decides).
+    // Points lying on edges. The edges' points sorted by x and by y: an edge looks at those within
+    // its range along the axis in which it is shorter (grown by the tolerance and a little more;
+    // splitAtPointOnEdge decides). Outline edges mostly run near one axis, so few points are in
+    // the way.
     struct Candidate {
-        double x, y;
+        double along, across;  // the coordinates along the list's axis and across it
         int point;
     };
-    std::vector<Candidate> byX;
+    std::vector<Candidate> byAxis[2];
     std::vector<char> listed(points.count(), 0);
     for (int e = 0; e < edges; ++e) {
         const int p = records[edgeRecord_[e]].point;
         if (listed[p]) continue;
         listed[p] = 1;
-        byX.push_back({points[p][0], points[p][1], p});
+        byAxis[0].push_back({points[p][0], points[p][1], p});
+        byAxis[1].push_back({points[p][1], points[p][0], p});
     }
-    std::sort(byX.begin(), byX.end(), [](const Candidate& a, const Candidate& b) {
-        return a.x < b.x || (a.x == b.x && a.point < b.point);
-    });
+    for (std::vector<Candidate>& list : byAxis) {
+        std::sort(list.begin(), list.end(), [](const Candidate& a, const Candidate& b) {
+            return a.along < b.along || (a.along == b.along && a.point < b.point);
+        });
+    }
     const double magnitude = box.isEmpty() ? 0.0
                                            : std::max({std::fabs(box.minX), std::fabs(box.maxX),
                                                        std::fabs(box.minY), std::fabs(box.maxY)});
@@ -121,12 +126,17 @@ bool PolyShapeArrangement::splitEdges(double tolerance, bool properCrossings) {
     for (int e = 0; e < edges; ++e) {
         const int r = edgeRecord_[e];
         const Vector2 a = points[records[r].point], b = points[records[records[r].next].point];
-        const double x1 = std::max(a[0], b[0]) + reach;
-        const double y0 = std::min(a[1], b[1]) - reach, y1 = std::max(a[1], b[1]) + reach;
-        auto it = std::lower_bound(byX.begin(), byX.end(), std::min(a[0], b[0]) - reach,
-                                   [](const Candidate& c, double x) { return c.x < x; });
-        for (; it != byX.end() && it->x <= x1; ++it) {
-            if (it->y >= y0 && it->y <= y1) splitAtPointOnEdge(e, it->point, tolerance);
+        const int axis = std::fabs(b[0] - a[0]) <= std::fabs(b[1] - a[1]) ? 0 : 1;
+        const std::vector<Candidate>& list = byAxis[axis];
+        const double lo = std::min(a[axis], b[axis]) - reach;
+        const double hi = std::max(a[axis], b[axis]) + reach;
+        const double acrossLo = std::min(a[1 - axis], b[1 - axis]) - reach;
+        const double acrossHi = std::max(a[1 - axis], b[1 - axis]) + reach;
+        auto it = std::lower_bound(list.begin(), list.end(), lo,
+                                   [](const Candidate& c, double v) { return c.along < v; });
+        for (; it != list.end() && it->along <= hi; ++it) {
+            if (it->across >= acrossLo && it->across <= acrossHi)
+                splitAtPointOnEdge(e, it->point, tolerance);
         }
     }
 
