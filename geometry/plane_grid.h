@@ -107,7 +107,8 @@ class PlaneGrid {
 // cell. Points of outlines lie along curves, many to a cell, so every cell keeps its points by x
 // and a thin triangle looks only at those within its x range in each row. A few points are kept
 // in a plain list instead, tested against the triangle's box: the cell arithmetic of a query
-// costs more than that.
+// costs more than that. Points can be taken out; the order in which a query reports points is
+// not fixed.
 class PointGrid {
   public:
     // Up to this many points go in the plain list.
@@ -142,6 +143,29 @@ class PointGrid {
             std::sort(items_.begin() + start_[c], items_.begin() + start_[c + 1],
                       [&](int p, int q) { return points[p][0] < points[q][0]; });
         }
+        end_.assign(start_.begin() + 1, start_.end());
+    }
+
+    // Takes the point out (it is no longer reported); nothing when it is not in. The points must
+    // not have moved since the build.
+    void remove(int point) {
+        if (listed_) {
+            for (Listed& l : list_) {
+                if (l.point != point) continue;
+                l = list_.back();
+                list_.pop_back();
+                return;
+            }
+            return;
+        }
+        if (items_.empty()) return;
+        const int cell = grid_.cellOf((*points_)[point]);
+        int* first = items_.data() + start_[cell];
+        int* last = items_.data() + end_[cell];
+        int* at = std::find(first, last, point);
+        if (at == last) return;
+        std::move(at + 1, last, at);  // the cell stays sorted by x
+        --end_[cell];
     }
 
     // Calls f(point) for every bucketed point that may lie in the triangle (a, b, c) grown by
@@ -155,7 +179,8 @@ class PointGrid {
             const double y0 = std::min({a[1], b[1], c[1]}) - margin;
             const double y1 = std::max({a[1], b[1], c[1]}) + margin;
             for (const Listed& l : list_) {
-                if (l.x >= x0 && l.x <= x1 && l.y >= y0 && l.y <= y1) f(l.point);
+                // One branch, mostly not taken, instead of four.
+                if ((l.x >= x0) & (l.x <= x1) & (l.y >= y0) & (l.y <= y1)) f(l.point);
             }
             return;
         }
@@ -166,7 +191,7 @@ class PointGrid {
             for (int col = grid_.column(x0); col <= c1; ++col) {
                 const int cell = col + row * grid_.columnCount();
                 const int* first = items_.data() + start_[cell];
-                const int* last = items_.data() + start_[cell + 1];
+                const int* last = items_.data() + end_[cell];
                 const int* from = std::lower_bound(
                     first, last, x0, [&](int p, double x) { return points[p][0] < x; });
                 for (const int* it = from; it < last && points[*it][0] <= x1; ++it)
@@ -185,5 +210,5 @@ class PointGrid {
     bool listed_ = false;
     std::vector<Listed> list_;
     PlaneGrid grid_;
-    std::vector<int> start_, items_;
+    std::vector<int> start_, end_, items_;  // per cell: where its points begin and end in items_
 };

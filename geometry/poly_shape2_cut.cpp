@@ -174,9 +174,7 @@ template <typename F>
 void PolyShapeCutter::forPointsNear(const Vector2& a, const Vector2& b, const Vector2& c,
                                     F&& f) const {
     if (s_.gridPoints == 0) return;
-    s_.grid.forPointsNear(a, b, c, 0.0, [&](int p) {
-        if (s_.inGrid[p]) f(p);
-    });
+    s_.grid.forPointsNear(a, b, c, 0.0, f);
 }
 
 bool PolyShapeCutter::blocked(int ra, int rb, int rc) const {
@@ -217,6 +215,7 @@ void PolyShapeCutter::deleteRecord(int r) {
 void PolyShapeCutter::leaveGrid(int p) {
     if (!s_.inGrid[p]) return;
     s_.inGrid[p] = 0;
+    s_.grid.remove(p);
     --s_.gridPoints;
 }
 
