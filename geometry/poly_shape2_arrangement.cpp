@@ -97,47 +97,19 @@ bool PolyShapeArrangement::splitEdges(double tolerance, bool properCrossings) {
     };
     std::vector<int> start, list;
 
-    // Points lying on edges. The edges' points sorted by x and by y: an edge looks at those within
-    // its range along the axis in which it is shorter (grown by the tolerance and a little more;
-    // splitAtPointOnEdge decides). Outline edges mostly run near one axis, so few points are in
-    // the way.
-    struct Candidate {
-        double along, across;  // the coordinates along the list's axis and across it
-        int point;
-    };
-    std::vector<Candidate> byAxis[2];
-    std::vector<char> listed(points.count(), 0);
-    for (int e = 0; e < edges; ++e) {
-        const int p = records[edgeRecord_[e]].point;
-        if (listed[p]) continue;
-        listed[p] = 1;
-        byAxis[0].push_back({points[p][0], points[p][1], p});
-        byAxis[1].push_back({points[p][1], points[p][0], p});
-    }
-    for (std::vector<Candidate>& list : byAxis) {
-        std::sort(list.begin(), list.end(), [](const Candidate& a, const Candidate& b) {
-            return a.along < b.along || (a.along == b.along && a.point < b.point);
-        });
-    }
-    const double magnitude = box.isEmpty() ? 0.0
-                                           : std::max({std::fabs(box.minX), std::fabs(box.maxX),
-                                                       std::fabs(box.minY), std::fabs(box.maxY)});
-    const double reach = tolerance + 1e-9 * magnitude;
+    // Points lying on edges.
+    std::vector<int> used;
+    for (int e = 0; e < edges; ++e)
+        used.push_back(records[edgeRecord_[e]].point);
+    std::sort(used.begin(), used.end());
+    used.erase(std::unique(used.begin(), used.end()), used.end());
+    PointGrid pointGrid;
+    pointGrid.build(points, used, 1.0);
     for (int e = 0; e < edges; ++e) {
         const int r = edgeRecord_[e];
         const Vector2 a = points[records[r].point], b = points[records[records[r].next].point];
-        const int axis = std::fabs(b[0] - a[0]) <= std::fabs(b[1] - a[1]) ? 0 : 1;
-        const std::vector<Candidate>& list = byAxis[axis];
-        const double lo = std::min(a[axis], b[axis]) - reach;
-        const double hi = std::max(a[axis], b[axis]) + reach;
-        const double acrossLo = std::min(a[1 - axis], b[1 - axis]) - reach;
-        const double acrossHi = std::max(a[1 - axis], b[1 - axis]) + reach;
-        auto it = std::lower_bound(list.begin(), list.end(), lo,
-                                   [](const Candidate& c, double v) { return c.along < v; });
-        for (; it != list.end() && it->along <= hi; ++it) {
-            if (it->across >= acrossLo && it->across <= acrossHi)
-                splitAtPointOnEdge(e, it->point, tolerance);
-        }
+        pointGrid.forPointsNear(a, b, b, tolerance,
+                                [&](int p) { splitAtPointOnEdge(e, p, tolerance); });
     }
 
     // Edges crossing, from a grid of about one edge per cell; each pair is looked at once, from
