@@ -178,10 +178,16 @@ class PointGrid {
             const double x1 = std::max({a[0], b[0], c[0]}) + margin;
             const double y0 = std::min({a[1], b[1], c[1]}) - margin;
             const double y1 = std::max({a[1], b[1], c[1]}) + margin;
+            // The points in the box are gathered without a branch per point (most are not in
+            // it, but which ones is hard to predict), then reported.
+            int hits[kListedPoints];
+            int count = 0;
             for (const Listed& l : list_) {
-                // One branch, mostly not taken, instead of four.
-                if ((l.x >= x0) & (l.x <= x1) & (l.y >= y0) & (l.y <= y1)) f(l.point);
+                hits[count] = l.point;
+                count += (l.x >= x0) & (l.x <= x1) & (l.y >= y0) & (l.y <= y1);
             }
+            for (int k = 0; k < count; ++k)
+                f(hits[k]);
             return;
         }
         if (items_.empty()) return;
