@@ -130,10 +130,9 @@ std::vector<int> PolyShape2::predecessors() const {
 }
 
 double PolyShape2::loopArea2(const std::vector<int>& loop) const {
-    std::vector<int> polygon(loop.size());
-    for (size_t i = 0; i < loop.size(); ++i)
-        polygon[i] = records_[int(loop[i])].point;
-    return polyshape::polygonArea2(points_, polygon);
+    return polyshape::polygonArea2(int(loop.size()), [&](int i) -> const Vector2& {
+        return points_[records_[loop[i]].point];
+    });
 }
 
 void PolyShape2::reverseLoop(const std::vector<int>& loop) {

@@ -95,17 +95,27 @@ class PolyShapeCutter {
 
 void PolyShapeCutter::prepare() {
     // Records of points at one place use one of them (the points stay, keeping their indices).
-    std::vector<int> used;
+    // The used points are sorted by place, then index, with their coordinates beside them.
+    struct Used {
+        double x, y;
+        int point;
+        bool operator<(const Used& o) const {
+            if (x != o.x) return x < o.x;
+            if (y != o.y) return y < o.y;
+            return point < o.point;
+        }
+    };
+    std::vector<Used> used;
     for (const auto& r : records_) {
-        if (!r.isDeleted()) used.push_back(r.point);
+        if (!r.isDeleted()) used.push_back({points_[r.point][0], points_[r.point][1], r.point});
     }
-    std::sort(used.begin(), used.end(), [&](int a, int b) {
-        return points_[a] < points_[b] || (points_[a] == points_[b] && a < b);
-    });
+    std::sort(used.begin(), used.end());
     std::vector<int> same(points_.count());
-    for (size_t i = 0; i < used.size(); ++i)
-        same[used[i]] =
-            i > 0 && points_[used[i]] == points_[used[i - 1]] ? same[used[i - 1]] : used[i];
+    for (size_t i = 0; i < used.size(); ++i) {
+        const Used& u = used[i];
+        const bool samePlace = i > 0 && u.x == used[i - 1].x && u.y == used[i - 1].y;
+        same[u.point] = samePlace ? same[used[i - 1].point] : u.point;
+    }
     for (auto& r : records_) {
         if (!r.isDeleted()) r.point = same[r.point];
     }
