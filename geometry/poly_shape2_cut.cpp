@@ -393,8 +393,9 @@ int PolyShapeCutter::cutPiece(IntArray& out, int maxCorners) {
     if (!s_.prepared) prepare();
     if (maxCorners < 3) return 0;
     if (s_.budgetMs == 0) return 0;
-    // The clock is read from the second attempt on: one attempt takes far less than the budget's
-    // millisecond, and most pieces are cut at the first, so a piece costs no clock reading.
+    // The clock is read from the second attempt on: one attempt takes far less than a
+    // millisecond, the clock's step, and most pieces are cut at the first, so most cost no
+    // clock reading.
     uint32_t started = 0;
     std::vector<int>& chain = s_.chain;
     int stalls = 0;  // starts passed over in a row
