@@ -105,12 +105,26 @@ class PlaneGrid {
 
 // PointGrid: points of a point array bucketed by the cells of a PlaneGrid of about one point per
 // cell. Points of outlines lie along curves, many to a cell, so every cell keeps its points by x
-// and a thin triangle looks only at those within its x range in each row.
+// and a thin triangle looks only at those within its x range in each row. A few points are kept
+// in a plain list instead, tested against the triangle's box: the cell arithmetic of a query
+// costs more than that. Points can be taken out; the order in which a query reports points is
+// not fixed.
 class PointGrid {
   public:
+    // Up to this many points go in the plain list.
+    static constexpr int kListedPoints = 64;
+
     // Buckets the listed points (indices into points, which must outlive the grid).
     void build(const PtrArray<Vector2>& points, const std::vector<int>& indices, double minCells) {
         points_ = &points;
+        listed_ = int(indices.size()) <= kListedPoints;
+        list_.clear();
+        items_.clear();
+        if (listed_) {
+            for (int p : indices)
+                list_.push_back({points[p][0], points[p][1], p});
+            return;
+        }
         Bounds2D box;
         for (int p : indices)
             extendRange2D(box, points[p][0], points[p][1]);
@@ -129,6 +143,29 @@ class PointGrid {
             std::sort(items_.begin() + start_[c], items_.begin() + start_[c + 1],
                       [&](int p, int q) { return points[p][0] < points[q][0]; });
         }
+        end_.assign(start_.begin() + 1, start_.end());
+    }
+
+    // Takes the point out (it is no longer reported); nothing when it is not in. The points must
+    // not have moved since the build.
+    void remove(int point) {
+        if (listed_) {
+            for (Listed& l : list_) {
+                if (l.point != point) continue;
+                l = list_.back();
+                list_.pop_back();
+                return;
+            }
+            return;
+        }
+        if (items_.empty()) return;
+        const int cell = grid_.cellOf((*points_)[point]);
+        int* first = items_.data() + start_[cell];
+        int* last = items_.data() + end_[cell];
+        int* at = std::find(first, last, point);
+        if (at == last) return;
+        std::move(at + 1, last, at);  // the cell stays sorted by x
+        --end_[cell];
     }
 
     // Calls f(point) for every bucketed point that may lie in the triangle (a, b, c) grown by
@@ -136,6 +173,23 @@ class PointGrid {
     template <typename F>
     void forPointsNear(const Vector2& a, const Vector2& b, const Vector2& c, double margin,
                        F&& f) const {
+        if (listed_) {
+            const double x0 = std::min({a[0], b[0], c[0]}) - margin;
+            const double x1 = std::max({a[0], b[0], c[0]}) + margin;
+            const double y0 = std::min({a[1], b[1], c[1]}) - margin;
+            const double y1 = std::max({a[1], b[1], c[1]}) + margin;
+            // The points in the box are gathered without a branch per point (most are not in
+            // it, but which ones is hard to predict), then reported.
+            int hits[kListedPoints];
+            int count = 0;
+            for (const Listed& l : list_) {
+                hits[count] = l.point;
+                count += (l.x >= x0) & (l.x <= x1) & (l.y >= y0) & (l.y <= y1);
+            }
+            for (int k = 0; k < count; ++k)
+                f(hits[k]);
+            return;
+        }
         if (items_.empty()) return;
         const PtrArray<Vector2>& points = *points_;
         grid_.forRowSpans(a, b, c, margin, [&](int row, double x0, double x1) {
@@ -143,7 +197,7 @@ class PointGrid {
             for (int col = grid_.column(x0); col <= c1; ++col) {
                 const int cell = col + row * grid_.columnCount();
                 const int* first = items_.data() + start_[cell];
-                const int* last = items_.data() + start_[cell + 1];
+                const int* last = items_.data() + end_[cell];
                 const int* from = std::lower_bound(
                     first, last, x0, [&](int p, double x) { return points[p][0] < x; });
                 for (const int* it = from; it < last && points[*it][0] <= x1; ++it)
@@ -154,6 +208,13 @@ class PointGrid {
 
   private:
     const PtrArray<Vector2>* points_ = nullptr;
+    // The plain list keeps the coordinates with the points, sparing a look-up per point.
+    struct Listed {
+        double x, y;
+        int point;
+    };
+    bool listed_ = false;
+    std::vector<Listed> list_;
     PlaneGrid grid_;
-    std::vector<int> start_, items_;
+    std::vector<int> start_, end_, items_;  // per cell: where its points begin and end in items_
 };

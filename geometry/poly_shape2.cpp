@@ -130,10 +130,9 @@ std::vector<int> PolyShape2::predecessors() const {
 }
 
 double PolyShape2::loopArea2(const std::vector<int>& loop) const {
-    std::vector<int> polygon(loop.size());
-    for (size_t i = 0; i < loop.size(); ++i)
-        polygon[i] = records_[int(loop[i])].point;
-    return polyshape::polygonArea2(points_, polygon);
+    return polyshape::polygonArea2(int(loop.size()), [&](int i) -> const Vector2& {
+        return points_[records_[loop[i]].point];
+    });
 }
 
 void PolyShape2::reverseLoop(const std::vector<int>& loop) {
@@ -293,51 +292,45 @@ namespace {
 
 // Greedy welding in a given order: each point joins the nearest point kept before it that is
 // closer than the tolerance (the lowest index on a tie), or is kept itself. The points are sorted
-// once by cells of the tolerance's size, so that a point looks only at the nine cells around it.
+// once by x, so that a point looks only at those within the tolerance of its x: outline points
+// spread along x, and that window holds hardly more than the point itself.
 std::vector<int> weldInOrder(const Vector2Array& points, const std::vector<int>& order,
                              double tolerance) {
-    struct Entry {
-        int64_t cx, cy;
-        int rank;  // position in the order
-        bool operator<(const Entry& o) const {
-            if (cx != o.cx) return cx < o.cx;
-            if (cy != o.cy) return cy < o.cy;
-            return rank < o.rank;
-        }
-    };
-    auto cell = [tolerance](double v) {
-        // Far-off cells share clamped keys; the distance test keeps the result exact.
-        return int64_t(std::clamp(std::floor(v / tolerance), -1e15, 1e15));
-    };
     const int n = int(order.size());
-    std::vector<Entry> entries(n);
+    struct Entry {
+        double x;
+        int rank;  // position in the order
+    };
+    std::vector<Entry> byX(n);
     for (int i = 0; i < n; ++i)
-        entries[i] = {cell(points[order[i]][0]), cell(points[order[i]][1]), i};
-    std::vector<Entry> sorted = entries;
-    std::sort(sorted.begin(), sorted.end());
+        byX[i] = {points[order[i]][0], i};
+    std::sort(byX.begin(), byX.end(), [](const Entry& a, const Entry& b) { return a.x < b.x; });
+    std::vector<int> slot(n);  // per position: its entry in byX
+    for (int k = 0; k < n; ++k)
+        slot[byX[k].rank] = k;
     std::vector<char> kept(n, 0);
     std::vector<int> keepOf(n, -1);  // per position: the point it joins, -1 when kept
     const double limit = tolerance * tolerance;
+    // The window is a little wider than the tolerance; the distance test decides.
+    const double reach = tolerance * (1.0 + 1e-9);
     for (int i = 0; i < n; ++i) {
         const Vector2& p = points[order[i]];
         int best = -1;
         double bestDistance = 0.0;
-        // The three cells of each neighbouring column lie together in the sorted list.
-        for (int64_t dx = -1; dx <= 1; ++dx) {
-            const int64_t column = entries[i].cx + dx, lowRow = entries[i].cy - 1;
-            const Entry from = {column, lowRow, 0};
-            for (auto it = std::lower_bound(sorted.begin(), sorted.end(), from);
-                 it != sorted.end() && it->cx == column && it->cy <= lowRow + 2; ++it) {
-                if (it->rank >= i || !kept[it->rank]) continue;
-                const int q = order[it->rank];
-                const double d = distanceSquared(p, points[q]);
-                if (!(d < limit)) continue;
-                if (best < 0 || d < bestDistance || (d == bestDistance && q < best)) {
-                    bestDistance = d;
-                    best = q;
-                }
+        auto consider = [&](int j) {
+            if (j >= i || !kept[j]) return;
+            const int q = order[j];
+            const double d = distanceSquared(p, points[q]);
+            if (!(d < limit)) return;
+            if (best < 0 || d < bestDistance || (d == bestDistance && q < best)) {
+                bestDistance = d;
+                best = q;
             }
-        }
+        };
+        for (int k = slot[i] - 1; k >= 0 && byX[k].x >= p[0] - reach; --k)
+            consider(byX[k].rank);
+        for (int k = slot[i] + 1; k < n && byX[k].x <= p[0] + reach; ++k)
+            consider(byX[k].rank);
         if (best < 0)
             kept[i] = 1;
         else

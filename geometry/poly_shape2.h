@@ -56,7 +56,10 @@
 //    candidate piece when it lies strictly inside it or on its closing diagonal, however near a
 //    corner. Only points where the outline turns back can be inside, so only those are kept in
 //    the point grid, which has about one of them per cell (16 cells at least; the cells keep
-//    their points by x) so that a piece costs in proportion to what lies near it.
+//    their points by x) so that a piece costs in proportion to what lies near it; a shape with
+//    few of them keeps them in a plain list. Where two points inside the first triangle of a
+//    piece are equally far from its diagonal and from its corner, the lower point index is
+//    bridged to.
 //  - pointAngle clamps the cosine into [-1, 1] and gives 0 instead of 360 for a direction just left
 //    of +y.
 
@@ -216,11 +219,11 @@ class PolyShape2 {
         std::vector<int> firstRecord;  // per point: a record of the point
         std::vector<int> liveRefs;     // per point: live records using it
         std::vector<char> hole;        // per record: on a hole not yet joined to an outline
-        // The points that can lie inside a candidate piece; those gone stay in the grid, with
-        // inGrid cleared.
+        // The points that can lie inside a candidate piece; those gone leave the grid.
         PointGrid grid;
-        std::vector<char> inGrid;  // per point
+        std::vector<char> inGrid;  // per point: still in the grid
         int gridPoints = 0;        // live points in the grid
+        std::vector<int> chain;    // the records of the piece being grown (storage reused)
     };
 
     // Whether record r is live and leads to a live record (only a damaged list has live records

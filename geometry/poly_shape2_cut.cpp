@@ -95,17 +95,27 @@ class PolyShapeCutter {
 
 void PolyShapeCutter::prepare() {
     // Records of points at one place use one of them (the points stay, keeping their indices).
-    std::vector<int> used;
+    // The used points are sorted by place, then index, with their coordinates beside them.
+    struct Used {
+        double x, y;
+        int point;
+        bool operator<(const Used& o) const {
+            if (x != o.x) return x < o.x;
+            if (y != o.y) return y < o.y;
+            return point < o.point;
+        }
+    };
+    std::vector<Used> used;
     for (const auto& r : records_) {
-        if (!r.isDeleted()) used.push_back(r.point);
+        if (!r.isDeleted()) used.push_back({points_[r.point][0], points_[r.point][1], r.point});
     }
-    std::sort(used.begin(), used.end(), [&](int a, int b) {
-        return points_[a] < points_[b] || (points_[a] == points_[b] && a < b);
-    });
+    std::sort(used.begin(), used.end());
     std::vector<int> same(points_.count());
-    for (size_t i = 0; i < used.size(); ++i)
-        same[used[i]] =
-            i > 0 && points_[used[i]] == points_[used[i - 1]] ? same[used[i - 1]] : used[i];
+    for (size_t i = 0; i < used.size(); ++i) {
+        const Used& u = used[i];
+        const bool samePlace = i > 0 && u.x == used[i - 1].x && u.y == used[i - 1].y;
+        same[u.point] = samePlace ? same[used[i - 1].point] : u.point;
+    }
     for (auto& r : records_) {
         if (!r.isDeleted()) r.point = same[r.point];
     }
@@ -174,9 +184,7 @@ template <typename F>
 void PolyShapeCutter::forPointsNear(const Vector2& a, const Vector2& b, const Vector2& c,
                                     F&& f) const {
     if (s_.gridPoints == 0) return;
-    s_.grid.forPointsNear(a, b, c, 0.0, [&](int p) {
-        if (s_.inGrid[p]) f(p);
-    });
+    s_.grid.forPointsNear(a, b, c, 0.0, f);
 }
 
 bool PolyShapeCutter::blocked(int ra, int rb, int rc) const {
@@ -217,6 +225,7 @@ void PolyShapeCutter::deleteRecord(int r) {
 void PolyShapeCutter::leaveGrid(int p) {
     if (!s_.inGrid[p]) return;
     s_.inGrid[p] = 0;
+    s_.grid.remove(p);
     --s_.gridPoints;
 }
 
@@ -383,12 +392,17 @@ int PolyShapeCutter::cutPiece(IntArray& out, int maxCorners) {
     out.setCount(0);
     if (!s_.prepared) prepare();
     if (maxCorners < 3) return 0;
-    const uint32_t started = platform::tickCount();
-    std::vector<int> chain;
+    if (s_.budgetMs == 0) return 0;
+    // The clock is read from the second attempt on: one attempt takes far less than a
+    // millisecond, the clock's step, and most pieces are cut at the first, so most cost no
+    // clock reading.
+    uint32_t started = 0;
+    std::vector<int>& chain = s_.chain;
     int stalls = 0;  // starts passed over in a row
-    for (;;) {
+    for (int attempt = 0;; ++attempt) {
         if (records_.count() > PolyShape2::kMaxCuttingRecords) return 0;
-        if (platform::tickCount() - started >= s_.budgetMs) return 0;
+        if (attempt == 1) started = platform::tickCount();
+        if (attempt > 1 && platform::tickCount() - started >= s_.budgetMs) return 0;
         const int r0 = findStart();
         if (r0 == -1) return 0;
         if (r0 == kAssertion) break;
@@ -404,8 +418,10 @@ int PolyShapeCutter::cutPiece(IntArray& out, int maxCorners) {
                 return;
             const double side = cross(p0, p2, v);
             const double distance = polyshape::distanceSquared(v, p1);
+            // Full ties go to the lowest point index, whatever order the grid gives points in.
             if (farthest < 0 || side < farthestCross ||
-                (side == farthestCross && distance < farthestDistance)) {
+                (side == farthestCross &&
+                 (distance < farthestDistance || (distance == farthestDistance && p < farthest)))) {
                 farthest = p;
                 farthestCross = side;
                 farthestDistance = distance;

@@ -52,15 +52,22 @@ inline Location locatePoint(const Vector2Array& points, const std::vector<int>& 
     return inside ? Location::Inside : Location::Outside;
 }
 
-// Twice the signed area of the polygon through the points (counter-clockwise positive).
-inline double polygonArea2(const Vector2Array& points, const std::vector<int>& polygon) {
+// Twice the signed area of the polygon of n corners, corner(i) giving the i-th (counter-clockwise
+// positive).
+template <typename Corner>
+double polygonArea2(int n, Corner&& corner) {
     // Measured from the first point, which keeps the products small for shapes far from the
     // origin.
     double area = 0.0;
-    const int n = int(polygon.size());
     for (int i = 1; i + 1 < n; ++i)
-        area += cross(points[polygon[0]], points[polygon[i]], points[polygon[i + 1]]);
+        area += cross(corner(0), corner(i), corner(i + 1));
     return area;
+}
+
+// The same for the polygon through the points.
+inline double polygonArea2(const Vector2Array& points, const std::vector<int>& polygon) {
+    return polygonArea2(int(polygon.size()),
+                        [&](int i) -> const Vector2& { return points[polygon[i]]; });
 }
 
 }  // namespace polyshape

@@ -217,18 +217,22 @@ void trimToCounts(PackedObjDB& mesh) {
     mesh.elements.setCapacity(mesh.elements.count());
 }
 
-}  // namespace
-
-void buildFrontBackCaps(const CapSettings& s, const CapObjectInfo& info, const PolyShape2& front,
-                        const PolyShape2& back, PackedObjDB& mesh) {
+// Whether the settings and the object ask for any cap.
+bool capsWanted(const CapSettings& s, const CapObjectInfo& info) {
     const int both = CapSettings::kFrontCap | CapSettings::kBackCap;
-    if (s.buildAngleStart == s.buildAngleEnd || (s.capParts & both) == 0) return;
-    if (info.extrusionKind == ObjectXStyle::kNoodle && !info.hasNoodleSections) return;
-    const bool lathe = isLatheKind(info);
+    if (s.buildAngleStart == s.buildAngleEnd || (s.capParts & both) == 0) return false;
+    return info.extrusionKind != ObjectXStyle::kNoodle || info.hasNoodleSections;
+}
 
+// The caps of buildFrontBackCaps, taking the front shape to clean and cut (a plain object's caps
+// cut it in place instead of a copy); back is null when it is the same shape as the front.
+void buildCaps(const CapSettings& s, const CapObjectInfo& info, PolyShape2&& front,
+               const PolyShape2* back, PackedObjDB& mesh) {
+    const bool lathe = isLatheKind(info);
     // The cap pairs of a plain object share one shape unless the face array had several: the
     // cleaning and cutting are then done once for both caps.
-    const bool shared = !lathe && sameShape(front, back);
+    const bool shared = !lathe && (!back || sameShape(front, *back));
+    if (!back) back = &front;
 
     // The cap pairs: one per open curve of a lathe's perimeter, else the face's own.
     std::vector<CapPlacement> fronts, backs;
@@ -244,15 +248,15 @@ void buildFrontBackCaps(const CapSettings& s, const CapObjectInfo& info, const P
             Vector2 centre;
             CapPlacement f{front, h[1]};
             f.shape.normalizeToBox(centre, h[0], false);
-            CapPlacement b{back, depth > 0.0 ? t[1] : -depth / 2.0};
+            CapPlacement b{*back, depth > 0.0 ? t[1] : -depth / 2.0};
             b.shape.normalizeToBox(centre, t[0], false);
             fronts.push_back(std::move(f));
             backs.push_back(std::move(b));
         }
     } else {
-        fronts.push_back({front, depth / 2.0});
-        // A shared back is copied from the cleaned front below.
-        backs.push_back({shared ? PolyShape2() : back, -depth / 2.0});
+        // A shared back is the cleaned front (before it is cut).
+        backs.push_back({shared ? PolyShape2() : *back, -depth / 2.0});
+        fronts.push_back({std::move(front), depth / 2.0});
     }
     const Matrix4 turn = latheTurn(s.buildAxis);
     const Matrix4* turnOrNull = lathe && s.buildAxis != ObjectXStyle::kAxisZ ? &turn : nullptr;
@@ -264,15 +268,14 @@ void buildFrontBackCaps(const CapSettings& s, const CapObjectInfo& info, const P
     std::vector<int> frontVertices, backVertices;
     for (size_t pair = 0; pair < fronts.size(); ++pair) {
         PolyShape2& f = fronts[pair].shape;
-        PolyShape2& b = backs[pair].shape;
         f.removeNearCollinear(kCapCollinearTolerance);
         if (sector) f.clipToSector(s.buildAngleStart, s.buildAngleEnd);
-        if (shared) {
-            b = f;
-        } else {
-            b.removeNearCollinear(kCapCollinearTolerance);
-            if (sector) b.clipToSector(s.buildAngleStart, s.buildAngleEnd);
+        if (!shared) {
+            backs[pair].shape.removeNearCollinear(kCapCollinearTolerance);
+            if (sector) backs[pair].shape.clipToSector(s.buildAngleStart, s.buildAngleEnd);
         }
+        // Read before the front is cut: the cutting leaves its points where they are.
+        PolyShape2& b = shared ? f : backs[pair].shape;
         growBox(frontBox, f.getBounds());
         const Bounds2D backBox = b.getBounds();
 
@@ -319,6 +322,14 @@ void buildFrontBackCaps(const CapSettings& s, const CapObjectInfo& info, const P
     }
 }
 
+}  // namespace
+
+void buildFrontBackCaps(const CapSettings& s, const CapObjectInfo& info, const PolyShape2& front,
+                        const PolyShape2& back, PackedObjDB& mesh) {
+    if (!capsWanted(s, info)) return;
+    buildCaps(s, info, PolyShape2(front), &back, mesh);
+}
+
 bool buildCapMesh(const CapSettings& s, const CapObjectInfo& info, const PolyShape2Array& faces,
                   PackedObjDB& out) {
     out.clear();
@@ -333,11 +344,13 @@ bool buildCapMesh(const CapSettings& s, const CapObjectInfo& info, const PolySha
                                        PolyShape2::kGridSplitLoops);
             return shape;
         };
-        const PolyShape2 front = prepared(faces[0]);
-        if (faces.count() == 1) {
-            buildFrontBackCaps(s, info, front, front, out);
-        } else {
-            buildFrontBackCaps(s, info, front, prepared(faces[faces.count() - 1]), out);
+        if (capsWanted(s, info)) {
+            if (faces.count() == 1) {
+                buildCaps(s, info, prepared(faces[0]), nullptr, out);
+            } else {
+                const PolyShape2 back = prepared(faces[faces.count() - 1]);
+                buildCaps(s, info, prepared(faces[0]), &back, out);
+            }
         }
     }
     trimToCounts(out);
