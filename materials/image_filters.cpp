@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <new>
+#include <type_traits>
 #include <omp.h>
 #include <vector>
 
@@ -396,38 +397,85 @@ class BoxKernel {
     }
 
   private:
-    // The loop for one box or two, and for every channel or a selection of them.
+    // A box's average: the colour of its visible pixels and its alpha.
+    struct BoxMean {
+        double color[3];
+        double alpha;
+    };
+
+    // One row's boxes of one size: the table rows that bound them, how far they reach each way
+    // from their pixel, and 1 / their area where the image's sides do not cut them.
+    struct RowBoxes {
+        const BoxRows& rows;
+        int reach;
+        int offset;
+        double perWholeArea;
+    };
+
+    RowBoxes rowBoxes(const BoxRows& rows, int reach, int offset) const {
+        return {rows, reach, offset, reciprocal(int64_t(reach + offset) * rows.height)};
+    }
+
+    // The row in three spans: the pixels whose boxes the left side cuts, those whose boxes lie
+    // within the image (no clamping and one area for all, which the compiler turns into a tight
+    // loop) and those the right side cuts.
     template <bool kSingle, bool kAllChannels>
     bool blurRowAs(const BoxRows& nearRows, const BoxRows& farRows, float* row, int x0, int x1,
                    bool oneBoxWhenVisible) const {
+        const RowBoxes nearBoxes = rowBoxes(nearRows, nearReach_, farOffset_);
+        const RowBoxes farBoxes = rowBoxes(farRows, nearReach_ + 1, farOffset_ + 1);
+        const RowBoxes& widest = kSingle ? nearBoxes : farBoxes;
+        // A box around x starts after column x - offset, which must be -1 or more.
+        const int from = std::clamp(widest.offset - 1, x0, x1 + 1);
+        const int to = std::clamp(width_ - 1 - widest.reach, from - 1, x1);
+        auto span = [&](auto cut, int first, int last) {
+            return blurSpan<kSingle, kAllChannels, decltype(cut)::value>(
+                nearBoxes, farBoxes, row, first, last, oneBoxWhenVisible);
+        };
+        bool transparent = span(std::true_type(), x0, from - 1);
+        transparent |= span(std::false_type(), from, to);
+        transparent |= span(std::true_type(), to + 1, x1);
+        return transparent;
+    }
+
+    // The pixels first to last; kCut: the image's sides may cut their boxes.
+    template <bool kSingle, bool kAllChannels, bool kCut>
+    bool blurSpan(const RowBoxes& nearBoxes, const RowBoxes& farBoxes, float* row, int first,
+                  int last, bool oneBoxWhenVisible) const {
         bool transparent = false;
-        for (int x = x0; x <= x1; ++x) {
-            double color[3];
-            double alpha = box(nearRows, x, nearReach_, farOffset_, color);
-            const bool visible1 = alpha >= kVisibleAlpha;
-            if (!kSingle && !(oneBoxWhenVisible && visible1)) {
-                double color2[3];
-                const double alpha2 = box(farRows, x, nearReach_ + 1, farOffset_ + 1, color2);
-                const bool visible2 = alpha2 >= kVisibleAlpha;
-                alpha = alpha2 * frac_ + alpha * (1.0 - frac_);
-                for (int i = 0; i < 3; ++i) {
-                    if (visible1 && visible2) {
-                        color[i] = color2[i] * frac_ + color[i] * (1.0 - frac_);
-                    } else if (!visible1) {
-                        color[i] = color2[i];
-                    }
-                }
-            }
-            float* p = row + 4 * size_t(x);
-            for (int i = 0; i < 3; ++i) {
-                if (kAllChannels || colors_[i]) p[i] = float(std::clamp(color[i], 0.0, 1.0));
-            }
-            if (kAllChannels || alpha_) {
-                p[3] = float(std::clamp(alpha, 0.0, 1.0));
-                transparent |= !(p[3] >= 1.0f);
-            }
+        for (int x = first; x <= last; ++x) {
+            BoxMean mean = box<kCut>(nearBoxes, x);
+            if (!kSingle && !(oneBoxWhenVisible && mean.alpha >= kVisibleAlpha))
+                blend(mean, box<kCut>(farBoxes, x));
+            transparent |= store<kAllChannels>(mean, row + 4 * size_t(x));
         }
         return transparent;
+    }
+
+    // The near box's mean blended with the far box's by frac: alpha always; the colours where
+    // both boxes are visible, and the far box's colour stands where the near box is not.
+    void blend(BoxMean& mean, const BoxMean& far) const {
+        const bool visible1 = mean.alpha >= kVisibleAlpha;
+        const bool visible2 = far.alpha >= kVisibleAlpha;
+        mean.alpha = far.alpha * frac_ + mean.alpha * (1.0 - frac_);
+        if (!visible1) {
+            for (int i = 0; i < 3; ++i)
+                mean.color[i] = far.color[i];
+        } else if (visible2) {
+            for (int i = 0; i < 3; ++i)
+                mean.color[i] = far.color[i] * frac_ + mean.color[i] * (1.0 - frac_);
+        }
+    }
+
+    // Writes the selected channels, clamped to 0..1; true when the alpha written is below 1.
+    template <bool kAllChannels>
+    bool store(const BoxMean& mean, float* p) const {
+        for (int i = 0; i < 3; ++i) {
+            if (kAllChannels || colors_[i]) p[i] = float(std::clamp(mean.color[i], 0.0, 1.0));
+        }
+        if (!kAllChannels && !alpha_) return false;
+        p[3] = float(std::clamp(mean.alpha, 0.0, 1.0));
+        return !(p[3] >= 1.0f);
     }
 
     double reciprocal(int64_t k) const {
@@ -435,26 +483,34 @@ class BoxKernel {
         return k > 0 ? 1.0 / double(k) : reciprocals_[0];
     }
 
-    // The box around x reaching `boxReach` pixels towards the far corner and `boxOffset` - 1
-    // towards the near one: the average colour of its visible pixels and its average alpha.
-    [[gnu::always_inline]] double box(const BoxRows& rows, int x, int boxReach, int boxOffset,
-                                      double color[3]) const {
-        const int bx0 = std::max(x - boxOffset, -1);
-        const int bx1 = std::min(x + boxReach, width_ - 1);
+    // The box around x reaching `reach` pixels towards the far corner and `offset` - 1 towards
+    // the near one: the average colour of its visible pixels and its average alpha.
+    template <bool kCut>
+    [[gnu::always_inline]] BoxMean box(const RowBoxes& boxes, int x) const {
+        const BoxRows& rows = boxes.rows;
+        int bx0 = x - boxes.offset;
+        int bx1 = x + boxes.reach;
+        double perArea = boxes.perWholeArea;
+        if (kCut) {
+            bx0 = std::max(bx0, -1);
+            bx1 = std::min(bx1, width_ - 1);
+            perArea = reciprocal(int64_t(bx1 - bx0) * rows.height);
+        }
         const double* a = rows.bottom + 4 * ptrdiff_t(bx1);
         const double* b = rows.top + 4 * ptrdiff_t(bx0);
         const double* c = rows.bottom + 4 * ptrdiff_t(bx0);
         const double* d = rows.top + 4 * ptrdiff_t(bx1);
         const int64_t count = int64_t(rows.bottomCounts[bx1]) + rows.topCounts[bx0] -
                               rows.bottomCounts[bx0] - rows.topCounts[bx1];
-        const int64_t area = int64_t(bx1 - bx0) * rows.height;
         double sum[4];
         for (int i = 0; i < 4; ++i)
             sum[i] = a[i] + b[i] - c[i] - d[i];
         const double perCount = reciprocal(count);
+        BoxMean mean;
         for (int i = 0; i < 3; ++i)
-            color[i] = sum[i] * perCount;
-        return sum[3] * reciprocal(area);
+            mean.color[i] = sum[i] * perCount;
+        mean.alpha = sum[3] * perArea;
+        return mean;
     }
 
     int width_;
