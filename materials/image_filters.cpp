@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <type_traits>
 #include <omp.h>
@@ -365,6 +366,25 @@ struct BoxRows {
     int64_t height;
 };
 
+// Two channels of a table cell or a pixel at once: each row's boxes go two channels to an
+// instruction (the compiler does not find this itself through the visibility tests and clamps).
+using Lanes = double __attribute__((vector_size(16)));
+using LanesF = float __attribute__((vector_size(8)));
+
+Lanes lanes(const double* p) {
+    Lanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// Clamped to 0..1 (a NaN stays NaN, as std::clamp leaves it) and narrowed to floats.
+LanesF narrowed(Lanes v) {
+    const Lanes zero = {0.0, 0.0}, one = {1.0, 1.0};
+    v = v < zero ? zero : v;
+    v = one < v ? one : v;
+    return __builtin_convertvector(v, LanesF);
+}
+
 // The per-pixel work of the box blur on one row.
 class BoxKernel {
   public:
@@ -397,10 +417,12 @@ class BoxKernel {
     }
 
   private:
-    // A box's average: the colour of its visible pixels and its alpha.
+    // A box's average: the colour of its visible pixels and its alpha, as (red, green) and
+    // (blue, alpha).
     struct BoxMean {
-        double color[3];
-        double alpha;
+        Lanes rg;
+        Lanes ba;
+        double alpha() const { return ba[1]; }
     };
 
     // One row's boxes of one size: the table rows that bound them, how far they reach each way
@@ -445,7 +467,7 @@ class BoxKernel {
         bool transparent = false;
         for (int x = first; x <= last; ++x) {
             BoxMean mean = box<kCut>(nearBoxes, x);
-            if (!kSingle && !(oneBoxWhenVisible && mean.alpha >= kVisibleAlpha))
+            if (!kSingle && !(oneBoxWhenVisible && mean.alpha() >= kVisibleAlpha))
                 blend(mean, box<kCut>(farBoxes, x));
             transparent |= store<kAllChannels>(mean, row + 4 * size_t(x));
         }
@@ -455,27 +477,35 @@ class BoxKernel {
     // The near box's mean blended with the far box's by frac: alpha always; the colours where
     // both boxes are visible, and the far box's colour stands where the near box is not.
     void blend(BoxMean& mean, const BoxMean& far) const {
-        const bool visible1 = mean.alpha >= kVisibleAlpha;
-        const bool visible2 = far.alpha >= kVisibleAlpha;
-        mean.alpha = far.alpha * frac_ + mean.alpha * (1.0 - frac_);
+        const bool visible1 = mean.alpha() >= kVisibleAlpha;
+        const bool visible2 = far.alpha() >= kVisibleAlpha;
+        const double alpha = far.alpha() * frac_ + mean.alpha() * (1.0 - frac_);
         if (!visible1) {
-            for (int i = 0; i < 3; ++i)
-                mean.color[i] = far.color[i];
+            mean = far;
         } else if (visible2) {
-            for (int i = 0; i < 3; ++i)
-                mean.color[i] = far.color[i] * frac_ + mean.color[i] * (1.0 - frac_);
+            mean.rg = far.rg * frac_ + mean.rg * (1.0 - frac_);
+            mean.ba = far.ba * frac_ + mean.ba * (1.0 - frac_);
         }
+        mean.ba[1] = alpha;
     }
 
     // Writes the selected channels, clamped to 0..1; true when the alpha written is below 1.
     template <bool kAllChannels>
     bool store(const BoxMean& mean, float* p) const {
-        for (int i = 0; i < 3; ++i) {
-            if (kAllChannels || colors_[i]) p[i] = float(std::clamp(mean.color[i], 0.0, 1.0));
+        const LanesF rg = narrowed(mean.rg);
+        const LanesF ba = narrowed(mean.ba);
+        if (kAllChannels) {
+            const float rgba[4] = {rg[0], rg[1], ba[0], ba[1]};
+            std::memcpy(p, rgba, sizeof rgba);
+            return !(ba[1] >= 1.0f);
         }
-        if (!kAllChannels && !alpha_) return false;
-        p[3] = float(std::clamp(mean.alpha, 0.0, 1.0));
-        return !(p[3] >= 1.0f);
+        for (int i = 0; i < 2; ++i) {
+            if (colors_[i]) p[i] = rg[i];
+        }
+        if (colors_[2]) p[2] = ba[0];
+        if (!alpha_) return false;
+        p[3] = ba[1];
+        return !(ba[1] >= 1.0f);
     }
 
     double reciprocal(int64_t k) const {
@@ -502,15 +532,11 @@ class BoxKernel {
         const double* d = rows.top + 4 * ptrdiff_t(bx1);
         const int64_t count = int64_t(rows.bottomCounts[bx1]) + rows.topCounts[bx0] -
                               rows.bottomCounts[bx0] - rows.topCounts[bx1];
-        double sum[4];
-        for (int i = 0; i < 4; ++i)
-            sum[i] = a[i] + b[i] - c[i] - d[i];
         const double perCount = reciprocal(count);
-        BoxMean mean;
-        for (int i = 0; i < 3; ++i)
-            mean.color[i] = sum[i] * perCount;
-        mean.alpha = sum[3] * perArea;
-        return mean;
+        const Lanes perRG = {perCount, perCount};
+        const Lanes perBA = {perCount, perArea};
+        return {(lanes(a) + lanes(b) - lanes(c) - lanes(d)) * perRG,
+                (lanes(a + 2) + lanes(b + 2) - lanes(c + 2) - lanes(d + 2)) * perBA};
     }
 
     int width_;
