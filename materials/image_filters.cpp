@@ -255,38 +255,66 @@ int RasterImage::blur(float radius, double* region) {
 
 namespace {
 
+// Two channels of a table cell or a pixel at once: the table's rows and each row's boxes go two
+// channels to an instruction (the compiler does not find this itself through the visibility
+// tests and clamps). The arithmetic is the same, lane by lane, as on one channel at a time.
+using Lanes = double __attribute__((vector_size(16)));
+using LanesF = float __attribute__((vector_size(8)));
+using LanesMask = int64_t __attribute__((vector_size(16)));
+
+Lanes lanes(const double* p) {
+    Lanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+void storeLanes(Lanes v, double* p) { std::memcpy(p, &v, sizeof v); }
+
+// Two floats widened to doubles.
+Lanes widened(const float* p) {
+    LanesF v;
+    std::memcpy(&v, p, sizeof v);
+    return __builtin_convertvector(v, Lanes);
+}
+
+// The lanes where the mask is set, +0 in the others.
+Lanes kept(Lanes v, LanesMask mask) { return Lanes(LanesMask(v) & mask); }
+
+// Clamped to 0..1 (a NaN stays NaN, as std::clamp leaves it) and narrowed to floats.
+LanesF narrowed(Lanes v) {
+    const Lanes zero = {0.0, 0.0}, one = {1.0, 1.0};
+    v = v < zero ? zero : v;
+    v = one < v ? one : v;
+    return __builtin_convertvector(v, LanesF);
+}
+
 // The running sums along one image row: at each pixel, the sums from the row's start of the
 // selected colour channels and of alpha over the visible pixels, and their count. With the table's
 // row before it (not null) added, this is the table's row.
 void rowRuns(const float* pixels, int width, int channels, const double* before,
              const int32_t* beforeCounts, double* sums, int32_t* counts) {
-    const bool red = channels & kBlurRed, green = channels & kBlurGreen;
-    const bool blue = channels & kBlurBlue;
-    double run[4] = {0, 0, 0, 0};
+    // Alpha is summed whether or not it is blurred: the blend of the two boxes looks at it.
+    // A pixel or a channel left out adds +0, which leaves a run as it is (a run is never -0).
+    const LanesMask pickRG = {(channels & kBlurRed) ? -1 : 0, (channels & kBlurGreen) ? -1 : 0};
+    const LanesMask pickBA = {(channels & kBlurBlue) ? -1 : 0, -1};
+    const LanesMask none = {0, 0};
+    Lanes runRG = {0, 0}, runBA = {0, 0};
     int32_t runCount = 0;
     for (int x = 0; x < width; ++x) {
         const float* p = pixels + 4 * size_t(x);
-        // Alpha is summed whether or not it is blurred: the blend of the two boxes looks at it.
-        // Adding zero leaves a run as it is (a run is never -0), so a pixel left out adds 0.
         const bool visible = p[3] >= kVisibleAlpha;
-        run[0] += (visible && red) ? double(p[0]) : 0.0;
-        run[1] += (visible && green) ? double(p[1]) : 0.0;
-        run[2] += (visible && blue) ? double(p[2]) : 0.0;
-        run[3] += visible ? double(p[3]) : 0.0;
+        runRG += kept(widened(p), visible ? pickRG : none);
+        runBA += kept(widened(p + 2), visible ? pickBA : none);
         runCount += visible ? 1 : 0;
         double* s = sums + 4 * size_t(x);
         if (before) {
             const double* b = before + 4 * size_t(x);
-            s[0] = run[0] + b[0];
-            s[1] = run[1] + b[1];
-            s[2] = run[2] + b[2];
-            s[3] = run[3] + b[3];
+            storeLanes(runRG + lanes(b), s);
+            storeLanes(runBA + lanes(b + 2), s + 2);
             counts[x] = runCount + beforeCounts[x];
         } else {
-            s[0] = run[0];
-            s[1] = run[1];
-            s[2] = run[2];
-            s[3] = run[3];
+            storeLanes(runRG, s);
+            storeLanes(runBA, s + 2);
             counts[x] = runCount;
         }
     }
@@ -365,25 +393,6 @@ struct BoxRows {
     const int32_t* bottomCounts;
     int64_t height;
 };
-
-// Two channels of a table cell or a pixel at once: each row's boxes go two channels to an
-// instruction (the compiler does not find this itself through the visibility tests and clamps).
-using Lanes = double __attribute__((vector_size(16)));
-using LanesF = float __attribute__((vector_size(8)));
-
-Lanes lanes(const double* p) {
-    Lanes v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-// Clamped to 0..1 (a NaN stays NaN, as std::clamp leaves it) and narrowed to floats.
-LanesF narrowed(Lanes v) {
-    const Lanes zero = {0.0, 0.0}, one = {1.0, 1.0};
-    v = v < zero ? zero : v;
-    v = one < v ? one : v;
-    return __builtin_convertvector(v, LanesF);
-}
 
 // The per-pixel work of the box blur on one row.
 class BoxKernel {
