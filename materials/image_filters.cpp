@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <new>
+#include <type_traits>
 #include <omp.h>
 #include <vector>
 
@@ -253,38 +255,66 @@ int RasterImage::blur(float radius, double* region) {
 
 namespace {
 
+// Two channels of a table cell or a pixel at once: the table's rows and each row's boxes go two
+// channels to an instruction (the compiler does not find this itself through the visibility
+// tests and clamps). The arithmetic is the same, lane by lane, as on one channel at a time.
+using Lanes = double __attribute__((vector_size(16)));
+using LanesF = float __attribute__((vector_size(8)));
+using LanesMask = int64_t __attribute__((vector_size(16)));
+
+Lanes lanes(const double* p) {
+    Lanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+void storeLanes(Lanes v, double* p) { std::memcpy(p, &v, sizeof v); }
+
+// Two floats widened to doubles.
+Lanes widened(const float* p) {
+    LanesF v;
+    std::memcpy(&v, p, sizeof v);
+    return __builtin_convertvector(v, Lanes);
+}
+
+// The lanes where the mask is set, +0 in the others.
+Lanes kept(Lanes v, LanesMask mask) { return Lanes(LanesMask(v) & mask); }
+
+// Clamped to 0..1 (a NaN stays NaN, as std::clamp leaves it) and narrowed to floats.
+LanesF narrowed(Lanes v) {
+    const Lanes zero = {0.0, 0.0}, one = {1.0, 1.0};
+    v = v < zero ? zero : v;
+    v = one < v ? one : v;
+    return __builtin_convertvector(v, LanesF);
+}
+
 // The running sums along one image row: at each pixel, the sums from the row's start of the
 // selected colour channels and of alpha over the visible pixels, and their count. With the table's
 // row before it (not null) added, this is the table's row.
 void rowRuns(const float* pixels, int width, int channels, const double* before,
              const int32_t* beforeCounts, double* sums, int32_t* counts) {
-    const bool red = channels & kBlurRed, green = channels & kBlurGreen;
-    const bool blue = channels & kBlurBlue;
-    double run[4] = {0, 0, 0, 0};
+    // Alpha is summed whether or not it is blurred: the blend of the two boxes looks at it.
+    // A pixel or a channel left out adds +0, which leaves a run as it is (a run is never -0).
+    const LanesMask pickRG = {(channels & kBlurRed) ? -1 : 0, (channels & kBlurGreen) ? -1 : 0};
+    const LanesMask pickBA = {(channels & kBlurBlue) ? -1 : 0, -1};
+    const LanesMask none = {0, 0};
+    Lanes runRG = {0, 0}, runBA = {0, 0};
     int32_t runCount = 0;
     for (int x = 0; x < width; ++x) {
         const float* p = pixels + 4 * size_t(x);
-        // Alpha is summed whether or not it is blurred: the blend of the two boxes looks at it.
-        // Adding zero leaves a run as it is (a run is never -0), so a pixel left out adds 0.
         const bool visible = p[3] >= kVisibleAlpha;
-        run[0] += (visible && red) ? double(p[0]) : 0.0;
-        run[1] += (visible && green) ? double(p[1]) : 0.0;
-        run[2] += (visible && blue) ? double(p[2]) : 0.0;
-        run[3] += visible ? double(p[3]) : 0.0;
+        runRG += kept(widened(p), visible ? pickRG : none);
+        runBA += kept(widened(p + 2), visible ? pickBA : none);
         runCount += visible ? 1 : 0;
         double* s = sums + 4 * size_t(x);
         if (before) {
             const double* b = before + 4 * size_t(x);
-            s[0] = run[0] + b[0];
-            s[1] = run[1] + b[1];
-            s[2] = run[2] + b[2];
-            s[3] = run[3] + b[3];
+            storeLanes(runRG + lanes(b), s);
+            storeLanes(runBA + lanes(b + 2), s + 2);
             counts[x] = runCount + beforeCounts[x];
         } else {
-            s[0] = run[0];
-            s[1] = run[1];
-            s[2] = run[2];
-            s[3] = run[3];
+            storeLanes(runRG, s);
+            storeLanes(runBA, s + 2);
             counts[x] = runCount;
         }
     }
@@ -396,38 +426,95 @@ class BoxKernel {
     }
 
   private:
-    // The loop for one box or two, and for every channel or a selection of them.
+    // A box's average: the colour of its visible pixels and its alpha, as (red, green) and
+    // (blue, alpha).
+    struct BoxMean {
+        Lanes rg;
+        Lanes ba;
+        double alpha() const { return ba[1]; }
+    };
+
+    // One row's boxes of one size: the table rows that bound them, how far they reach each way
+    // from their pixel, and 1 / their area where the image's sides do not cut them.
+    struct RowBoxes {
+        const BoxRows& rows;
+        int reach;
+        int offset;
+        double perWholeArea;
+    };
+
+    RowBoxes rowBoxes(const BoxRows& rows, int reach, int offset) const {
+        return {rows, reach, offset, reciprocal(int64_t(reach + offset) * rows.height)};
+    }
+
+    // The row in three spans: the pixels whose boxes the left side cuts, those whose boxes lie
+    // within the image (no clamping and one area for all, which the compiler turns into a tight
+    // loop) and those the right side cuts.
     template <bool kSingle, bool kAllChannels>
     bool blurRowAs(const BoxRows& nearRows, const BoxRows& farRows, float* row, int x0, int x1,
                    bool oneBoxWhenVisible) const {
+        const RowBoxes nearBoxes = rowBoxes(nearRows, nearReach_, farOffset_);
+        const RowBoxes farBoxes = rowBoxes(farRows, nearReach_ + 1, farOffset_ + 1);
+        const RowBoxes& widest = kSingle ? nearBoxes : farBoxes;
+        // A box around x starts after column x - offset, which must be -1 or more.
+        const int from = std::clamp(widest.offset - 1, x0, x1 + 1);
+        const int to = std::clamp(width_ - 1 - widest.reach, from - 1, x1);
+        auto span = [&](auto cut, int first, int last) {
+            return blurSpan<kSingle, kAllChannels, decltype(cut)::value>(
+                nearBoxes, farBoxes, row, first, last, oneBoxWhenVisible);
+        };
+        bool transparent = span(std::true_type(), x0, from - 1);
+        transparent |= span(std::false_type(), from, to);
+        transparent |= span(std::true_type(), to + 1, x1);
+        return transparent;
+    }
+
+    // The pixels first to last; kCut: the image's sides may cut their boxes.
+    template <bool kSingle, bool kAllChannels, bool kCut>
+    bool blurSpan(const RowBoxes& nearBoxes, const RowBoxes& farBoxes, float* row, int first,
+                  int last, bool oneBoxWhenVisible) const {
         bool transparent = false;
-        for (int x = x0; x <= x1; ++x) {
-            double color[3];
-            double alpha = box(nearRows, x, nearReach_, farOffset_, color);
-            const bool visible1 = alpha >= kVisibleAlpha;
-            if (!kSingle && !(oneBoxWhenVisible && visible1)) {
-                double color2[3];
-                const double alpha2 = box(farRows, x, nearReach_ + 1, farOffset_ + 1, color2);
-                const bool visible2 = alpha2 >= kVisibleAlpha;
-                alpha = alpha2 * frac_ + alpha * (1.0 - frac_);
-                for (int i = 0; i < 3; ++i) {
-                    if (visible1 && visible2) {
-                        color[i] = color2[i] * frac_ + color[i] * (1.0 - frac_);
-                    } else if (!visible1) {
-                        color[i] = color2[i];
-                    }
-                }
-            }
-            float* p = row + 4 * size_t(x);
-            for (int i = 0; i < 3; ++i) {
-                if (kAllChannels || colors_[i]) p[i] = float(std::clamp(color[i], 0.0, 1.0));
-            }
-            if (kAllChannels || alpha_) {
-                p[3] = float(std::clamp(alpha, 0.0, 1.0));
-                transparent |= !(p[3] >= 1.0f);
-            }
+        for (int x = first; x <= last; ++x) {
+            BoxMean mean = box<kCut>(nearBoxes, x);
+            if (!kSingle && !(oneBoxWhenVisible && mean.alpha() >= kVisibleAlpha))
+                blend(mean, box<kCut>(farBoxes, x));
+            transparent |= store<kAllChannels>(mean, row + 4 * size_t(x));
         }
         return transparent;
+    }
+
+    // The near box's mean blended with the far box's by frac: alpha always; the colours where
+    // both boxes are visible, and the far box's colour stands where the near box is not.
+    void blend(BoxMean& mean, const BoxMean& far) const {
+        const bool visible1 = mean.alpha() >= kVisibleAlpha;
+        const bool visible2 = far.alpha() >= kVisibleAlpha;
+        const double alpha = far.alpha() * frac_ + mean.alpha() * (1.0 - frac_);
+        if (!visible1) {
+            mean = far;
+        } else if (visible2) {
+            mean.rg = far.rg * frac_ + mean.rg * (1.0 - frac_);
+            mean.ba = far.ba * frac_ + mean.ba * (1.0 - frac_);
+        }
+        mean.ba[1] = alpha;
+    }
+
+    // Writes the selected channels, clamped to 0..1; true when the alpha written is below 1.
+    template <bool kAllChannels>
+    bool store(const BoxMean& mean, float* p) const {
+        const LanesF rg = narrowed(mean.rg);
+        const LanesF ba = narrowed(mean.ba);
+        if (kAllChannels) {
+            const float rgba[4] = {rg[0], rg[1], ba[0], ba[1]};
+            std::memcpy(p, rgba, sizeof rgba);
+            return !(ba[1] >= 1.0f);
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (colors_[i]) p[i] = rg[i];
+        }
+        if (colors_[2]) p[2] = ba[0];
+        if (!alpha_) return false;
+        p[3] = ba[1];
+        return !(ba[1] >= 1.0f);
     }
 
     double reciprocal(int64_t k) const {
@@ -435,26 +522,30 @@ class BoxKernel {
         return k > 0 ? 1.0 / double(k) : reciprocals_[0];
     }
 
-    // The box around x reaching `boxReach` pixels towards the far corner and `boxOffset` - 1
-    // towards the near one: the average colour of its visible pixels and its average alpha.
-    [[gnu::always_inline]] double box(const BoxRows& rows, int x, int boxReach, int boxOffset,
-                                      double color[3]) const {
-        const int bx0 = std::max(x - boxOffset, -1);
-        const int bx1 = std::min(x + boxReach, width_ - 1);
+    // The box around x reaching `reach` pixels towards the far corner and `offset` - 1 towards
+    // the near one: the average colour of its visible pixels and its average alpha.
+    template <bool kCut>
+    [[gnu::always_inline]] BoxMean box(const RowBoxes& boxes, int x) const {
+        const BoxRows& rows = boxes.rows;
+        int bx0 = x - boxes.offset;
+        int bx1 = x + boxes.reach;
+        double perArea = boxes.perWholeArea;
+        if (kCut) {
+            bx0 = std::max(bx0, -1);
+            bx1 = std::min(bx1, width_ - 1);
+            perArea = reciprocal(int64_t(bx1 - bx0) * rows.height);
+        }
         const double* a = rows.bottom + 4 * ptrdiff_t(bx1);
         const double* b = rows.top + 4 * ptrdiff_t(bx0);
         const double* c = rows.bottom + 4 * ptrdiff_t(bx0);
         const double* d = rows.top + 4 * ptrdiff_t(bx1);
         const int64_t count = int64_t(rows.bottomCounts[bx1]) + rows.topCounts[bx0] -
                               rows.bottomCounts[bx0] - rows.topCounts[bx1];
-        const int64_t area = int64_t(bx1 - bx0) * rows.height;
-        double sum[4];
-        for (int i = 0; i < 4; ++i)
-            sum[i] = a[i] + b[i] - c[i] - d[i];
         const double perCount = reciprocal(count);
-        for (int i = 0; i < 3; ++i)
-            color[i] = sum[i] * perCount;
-        return sum[3] * reciprocal(area);
+        const Lanes perRG = {perCount, perCount};
+        const Lanes perBA = {perCount, perArea};
+        return {(lanes(a) + lanes(b) - lanes(c) - lanes(d)) * perRG,
+                (lanes(a + 2) + lanes(b + 2) - lanes(c + 2) - lanes(d + 2)) * perBA};
     }
 
     int width_;

@@ -241,18 +241,23 @@ std::unique_ptr<RasterImage> patchyImage(int width, int height, unsigned seed) {
 // One pixel of the box blur of radius r computed from the whole summed-area table: the near box
 // reaches r / 2 (whole) pixels each way, the far box one more; their alphas blend by
 // frac = (r - 2 (r / 2)) / 2, their colours too where both are visible, else the far box's
-// colour stands where the near box is not visible.
-Pixel boxBlurOf(const SummedAreaTable& t, float r, int x, int y) {
+// colour stands where the near box is not visible. A single box (kBlurSingleBox) is the near box
+// widened by one pixel towards the far corner when r is odd. Channels not selected keep the
+// source's value.
+Pixel boxBlurOf(const SummedAreaTable& t, float r, int channels, const Pixel& source, int x,
+                int y) {
     const int w = t.width(), h = t.height();
+    const bool single = (channels & kBlurSingleBox) != 0;
     const int half = int(r) / 2;
     const double frac = (double(r) - 2.0 * half) * 0.5;
     struct Box {
         double color[3];
         double alpha;
     };
-    auto box = [&](int reach) {
-        const int x0 = std::max(x - reach - 1, -1), x1 = std::min(x + reach, w - 1);
-        const int y0 = std::max(y - reach - 1, -1), y1 = std::min(y + reach, h - 1);
+    // The box from `before` pixels before (x, y) to `after` pixels after it.
+    auto box = [&](int before, int after) {
+        const int x0 = std::max(x - before - 1, -1), x1 = std::min(x + after, w - 1);
+        const int y0 = std::max(y - before - 1, -1), y1 = std::min(y + after, h - 1);
         Box b;
         const int count = t.count(x1, y1) + t.count(x0, y0) - t.count(x0, y1) - t.count(x1, y0);
         for (int c = 0; c < 4; ++c) {
@@ -263,36 +268,62 @@ Pixel boxBlurOf(const SummedAreaTable& t, float r, int x, int y) {
         }
         return b;
     };
-    const Box nearBox = box(half), farBox = box(half + 1);
-    const bool visible1 = nearBox.alpha >= 0.001, visible2 = farBox.alpha >= 0.001;
     Pixel out;
-    for (int c = 0; c < 3; ++c) {
-        double v = nearBox.color[c];
-        if (visible1 && visible2) v = farBox.color[c] * frac + nearBox.color[c] * (1 - frac);
-        if (!visible1) v = farBox.color[c];
-        out[c] = float(std::clamp(v, 0.0, 1.0));
+    if (single) {
+        const Box only = box(half, half + (int(r) & 1));
+        for (int c = 0; c < 3; ++c)
+            out[c] = float(std::clamp(only.color[c], 0.0, 1.0));
+        out[3] = float(std::clamp(only.alpha, 0.0, 1.0));
+    } else {
+        const Box nearBox = box(half, half), farBox = box(half + 1, half + 1);
+        const bool visible1 = nearBox.alpha >= 0.001, visible2 = farBox.alpha >= 0.001;
+        for (int c = 0; c < 3; ++c) {
+            double v = nearBox.color[c];
+            if (visible1 && visible2) v = farBox.color[c] * frac + nearBox.color[c] * (1 - frac);
+            if (!visible1) v = farBox.color[c];
+            out[c] = float(std::clamp(v, 0.0, 1.0));
+        }
+        out[3] = float(std::clamp(farBox.alpha * frac + nearBox.alpha * (1 - frac), 0.0, 1.0));
     }
-    out[3] = float(std::clamp(farBox.alpha * frac + nearBox.alpha * (1 - frac), 0.0, 1.0));
+    for (int c = 0; c < 4; ++c) {
+        if (!(channels & (1 << c))) out[c] = source[c];
+    }
     return out;
 }
 
 // The box blur works on a band of the summed-area table, strip by strip, on as many threads as
 // there are: its pixels are those the whole table gives, and the same, bit for bit, on one
-// thread as on several.
+// thread as on several. The radii give boxes cut by the image's sides on one side, on both, and
+// (40) wider than the image's margin everywhere; blends of two boxes and single boxes, every
+// channel and selections of them.
 TEST(BoxBlur, StripsAndThreadsGiveWhatTheWholeTableGives) {
     constexpr int kWidth = 301, kHeight = 229;  // above the size blurred on many threads
     const auto source = patchyImage(kWidth, kHeight, 21);
-    SummedAreaTable table;
-    source->buildSummedArea(table, kBlurRGBA);
     const int threads = omp_get_max_threads();
-    for (float r : {1.0f, 3.5f, 4.0f, 40.0f}) {
-        SCOPED_TRACE(r);
+    const struct {
+        float radius;
+        int channels;
+    } cases[] = {
+        {1.0f, kBlurRGBA},
+        {3.5f, kBlurRGBA},
+        {4.0f, kBlurRGBA},
+        {40.0f, kBlurRGBA},
+        {5.0f, kBlurGreen | kBlurAlpha},
+        {2.5f, kBlurRed | kBlurGreen | kBlurBlue},
+        {3.0f, kBlurRGBA | kBlurSingleBox},
+        {40.0f, kBlurRed | kBlurBlue | kBlurSingleBox},
+    };
+    for (const auto& blur : cases) {
+        SCOPED_TRACE(testing::Message() << "radius " << blur.radius << " channels "
+                                        << blur.channels);
+        SummedAreaTable table;
+        source->buildSummedArea(table, blur.channels);
         RasterImage many(*source, RasterImage::kFloatRGBA);
         omp_set_num_threads(std::max(threads, 4));
-        many.boxBlur(r, nullptr, kBlurRGBA);
+        many.boxBlur(blur.radius, nullptr, blur.channels);
         RasterImage one(*source, RasterImage::kFloatRGBA);
         omp_set_num_threads(1);
-        one.boxBlur(r, nullptr, kBlurRGBA);
+        one.boxBlur(blur.radius, nullptr, blur.channels);
         omp_set_num_threads(threads);
         std::vector<float> a(size_t(kWidth) * 4), b(a.size());
         int off = 0;
@@ -301,7 +332,8 @@ TEST(BoxBlur, StripsAndThreadsGiveWhatTheWholeTableGives) {
             one.readRow(y, b.data());
             ASSERT_EQ(a, b) << "row " << y;
             for (int x = 0; x < kWidth; ++x) {
-                const Pixel expected = boxBlurOf(table, r, x, y);
+                const Pixel expected =
+                    boxBlurOf(table, blur.radius, blur.channels, pixelAt(*source, x, y), x, y);
                 for (int c = 0; c < 4; ++c) {
                     if (!(std::fabs(a[4 * size_t(x) + c] - expected[c]) <= 1e-6)) ++off;
                 }
