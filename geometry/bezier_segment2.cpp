@@ -15,13 +15,6 @@ Vector2 BezierSegment2::pointAt(double t) const {
     return {((A[0] * t + B[0]) * t + C[0]) * t + D[0], ((A[1] * t + B[1]) * t + C[1]) * t + D[1]};
 }
 
-Vector2 cubicPointAt(const CubicPiece& c, double t) {
-    const double s = 1.0 - t;
-    const double b0 = s * s * s, b1 = 3.0 * s * s * t, b2 = 3.0 * s * t * t, b3 = t * t * t;
-    return {b0 * c[0][0] + b1 * c[1][0] + b2 * c[2][0] + b3 * c[3][0],
-            b0 * c[0][1] + b1 * c[1][1] + b2 * c[2][1] + b3 * c[3][1]};
-}
-
 Vector2 BezierSegment2::derivativeAt(double t) const {
     return {(3.0 * A[0] * t + 2.0 * B[0]) * t + C[0], (3.0 * A[1] * t + 2.0 * B[1]) * t + C[1]};
 }

@@ -30,8 +30,14 @@ struct BezierSegment2 {
 // Four control points: anchor, handle, handle, anchor.
 using CubicPiece = std::array<Vector2, 4>;
 using CubicPieceArray = PtrArray<CubicPiece>;
-// The point at t of the cubic with these control points (Bernstein form).
-[[nodiscard]] Vector2 cubicPointAt(const CubicPiece& c, double t);
+// The point at t of the cubic with these control points (Bernstein form). Inline: every
+// flattened point is evaluated through it.
+[[nodiscard]] inline Vector2 cubicPointAt(const CubicPiece& c, double t) {
+    const double s = 1.0 - t;
+    const double b0 = s * s * s, b1 = 3.0 * s * s * t, b2 = 3.0 * s * t * t, b3 = t * t * t;
+    return {b0 * c[0][0] + b1 * c[1][0] + b2 * c[2][0] + b3 * c[3][0],
+            b0 * c[0][1] + b1 * c[1][1] + b2 * c[2][1] + b3 * c[3][1]};
+}
 
 // The result of the curve fitter: one list of pieces for each run of the stroke between corners.
 using FittedSegmentArray = PtrArray<CubicPieceArray>;

@@ -46,17 +46,6 @@ bool isZero(const Vector2& v) {
 
 }  // namespace
 
-Vector2 point(const CubicPiece& c, double t) {
-    return cubicPointAt(c, t);
-}
-
-Vector2 derivative(const CubicPiece& c, double t) {
-    const double s = 1.0 - t;
-    const double d0 = 3.0 * s * s, d1 = 6.0 * s * t, d2 = 3.0 * t * t;
-    return {d0 * (c[1][0] - c[0][0]) + d1 * (c[2][0] - c[1][0]) + d2 * (c[3][0] - c[2][0]),
-            d0 * (c[1][1] - c[0][1]) + d1 * (c[2][1] - c[1][1]) + d2 * (c[3][1] - c[2][1])};
-}
-
 CubicPiece line(const Vector2& a, const Vector2& b) {
     return {a, lerp(a, b, 1.0 / 3.0), lerp(a, b, 2.0 / 3.0), b};
 }
@@ -86,22 +75,6 @@ CubicPiece subPiece(const CubicPiece& c, double t0, double t1) {
     // t0 measured within the left piece [0, t1].
     split(left, t1 > 0.0 ? t0 / t1 : 0.0, right, left);
     return left;
-}
-
-Vector2 startTangent(const CubicPiece& c) {
-    for (int i = 1; i < 4; ++i) {
-        const Vector2 d = subtractVectors2(c[i], c[0]);
-        if (pointsDiffer2D(c[i], c[0])) return normalizeVector2(d);
-    }
-    return {0.0, 0.0};
-}
-
-Vector2 endTangent(const CubicPiece& c) {
-    for (int i = 2; i >= 0; --i) {
-        const Vector2 d = subtractVectors2(c[3], c[i]);
-        if (pointsDiffer2D(c[3], c[i])) return normalizeVector2(d);
-    }
-    return {0.0, 0.0};
 }
 
 Vector2 tangent(const CubicPiece& c, double t) {

@@ -5,6 +5,7 @@
 
 #include "core/vectors.h"
 #include "geometry/bezier_segment2.h"
+#include "geometry/vector_helpers.h"
 
 namespace cubic {
 
@@ -28,8 +29,16 @@ inline constexpr double kMaxCoordinate = 1e100;
     return usable;
 }
 
-[[nodiscard]] Vector2 point(const CubicPiece& c, double t);
-[[nodiscard]] Vector2 derivative(const CubicPiece& c, double t);
+// The evaluations below are inline: the flattening calls them for every point it makes.
+[[nodiscard]] inline Vector2 point(const CubicPiece& c, double t) {
+    return cubicPointAt(c, t);
+}
+[[nodiscard]] inline Vector2 derivative(const CubicPiece& c, double t) {
+    const double s = 1.0 - t;
+    const double d0 = 3.0 * s * s, d1 = 6.0 * s * t, d2 = 3.0 * t * t;
+    return {d0 * (c[1][0] - c[0][0]) + d1 * (c[2][0] - c[1][0]) + d2 * (c[3][0] - c[2][0]),
+            d0 * (c[1][1] - c[0][1]) + d1 * (c[2][1] - c[1][1]) + d2 * (c[3][1] - c[2][1])};
+}
 
 // A straight cubic from a to b with its handles at the thirds.
 [[nodiscard]] CubicPiece line(const Vector2& a, const Vector2& b);
@@ -44,8 +53,18 @@ void split(const CubicPiece& c, double t, CubicPiece& left, CubicPiece& right);
 // Unit direction of travel at the start (and at the end) of the piece: the derivative, or the
 // direction to the first control point that differs from the end when the derivative vanishes.
 // (0, 0) for a piece whose four points coincide.
-[[nodiscard]] Vector2 startTangent(const CubicPiece& c);
-[[nodiscard]] Vector2 endTangent(const CubicPiece& c);
+[[nodiscard]] inline Vector2 startTangent(const CubicPiece& c) {
+    for (int i = 1; i < 4; ++i) {
+        if (pointsDiffer2D(c[i], c[0])) return normalizeVector2(subtractVectors2(c[i], c[0]));
+    }
+    return {0.0, 0.0};
+}
+[[nodiscard]] inline Vector2 endTangent(const CubicPiece& c) {
+    for (int i = 2; i >= 0; --i) {
+        if (pointsDiffer2D(c[3], c[i])) return normalizeVector2(subtractVectors2(c[3], c[i]));
+    }
+    return {0.0, 0.0};
+}
 // Unit direction of travel at t, with the same fallbacks at the ends.
 [[nodiscard]] Vector2 tangent(const CubicPiece& c, double t);
 

@@ -139,33 +139,6 @@ bool Curve2::raiseTrailingQuadratic() {
     return true;
 }
 
-int Curve2::getSegmentCount() const {
-    const int n = points_.count();
-    if (n < 2) return 0;
-    if (type_ == Linear) return n - 1;
-    if (type_ != Bezier) return 0;
-    const int full = (n - 1) / 3;
-    return full + ((n - 1) % 3 == 2 ? 1 : 0);
-}
-
-bool Curve2::getSegment(int k, CubicPiece& out) const {
-    if (k < 0 || k >= getSegmentCount()) return false;
-    if (type_ == Linear) {
-        out = cubic::line(points_[k].position(), points_[k + 1].position());
-        return true;
-    }
-    const int i = 3 * k;
-    if (i + 3 < points_.count()) {
-        out = {points_[i].position(), points_[i + 1].position(), points_[i + 2].position(),
-               points_[i + 3].position()};
-    } else {
-        // The trailing quadratic run: anchor, control, anchor.
-        out = cubic::raiseQuadratic(points_[i].position(), points_[i + 1].position(),
-                                    points_[i + 2].position());
-    }
-    return true;
-}
-
 double Curve2::computeLength() const {
     double total = 0.0;
     CubicPiece piece;
@@ -193,7 +166,7 @@ bool Curve2::evaluate(double t, Vector2& point, Vector2* derivative) const {
     t = std::clamp(t, 0.0, 1.0);
     const double u = t * n;
     const int k = std::min(int(u), n - 1);
-    CubicPiece piece;
+    CubicPiece piece{};
     getSegment(k, piece);
     const double local = u - k;
     point = cubic::point(piece, local);
@@ -230,7 +203,7 @@ double Curve2::getXAtY(double y) const {
     if (getSegmentCount() == 0) return 0.0;
     y = std::clamp(y, 0.0, 1.0);
     double lo = 0.0, hi = 1.0, t = y;
-    Vector2 p;
+    Vector2 p{};
     for (int i = 0; i < 100; ++i) {
         evaluate(t, p);
         if (std::fabs(p[1] - y) <= kBisectionTolerance || hi - lo < kBisectionTolerance) break;

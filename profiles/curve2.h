@@ -24,6 +24,7 @@
 #include "core/vectors.h"
 #include "geometry/bezier_segment2.h"
 #include "geometry/bounds2d.h"
+#include "profiles/cubic_math.h"
 #include "profiles/outline_storage.h"
 
 struct Curve2Point : OutlineArrays {
@@ -242,3 +243,31 @@ class MeasuredPath {
 // to its start.
 double pointSegmentDistance2D(const Vector2& p, const Vector2& a, const Vector2& b,
                               Vector2* closest = nullptr);
+
+// The segment reads are inline: chain extraction reads every segment of every outline.
+inline int Curve2::getSegmentCount() const {
+    const int n = points_.count();
+    if (n < 2) return 0;
+    if (type_ == Linear) return n - 1;
+    if (type_ != Bezier) return 0;
+    const int full = (n - 1) / 3;
+    return full + ((n - 1) % 3 == 2 ? 1 : 0);
+}
+
+inline bool Curve2::getSegment(int k, CubicPiece& out) const {
+    if (k < 0 || k >= getSegmentCount()) return false;
+    if (type_ == Linear) {
+        out = cubic::line(points_[k].position(), points_[k + 1].position());
+        return true;
+    }
+    const int i = 3 * k;
+    if (i + 3 < points_.count()) {
+        out = {points_[i].position(), points_[i + 1].position(), points_[i + 2].position(),
+               points_[i + 3].position()};
+    } else {
+        // The trailing quadratic run: anchor, control, anchor.
+        out = cubic::raiseQuadratic(points_[i].position(), points_[i + 1].position(),
+                                    points_[i + 2].position());
+    }
+    return true;
+}
