@@ -132,7 +132,7 @@ TEST_P(GlyphCaps, PrintableCharacters) {
         const double area = faces[0].getArea();
         ASSERT_GT(area, 0.0);
         PackedObjDB mesh;
-        ASSERT_TRUE(buildCapMesh(capSettings(), Vector2Array(), faces, mesh));
+        ASSERT_TRUE(buildCapMesh(capSettings(), CapObjectInfo(), faces, mesh));
         const CapCheck caps = checkCaps(mesh);
         EXPECT_GT(caps.frontPolygons, 0);
         EXPECT_EQ(caps.frontPolygons, caps.backPolygons);
@@ -256,7 +256,7 @@ TEST(FaceAndCaps, DamagedOutlines) {
         testing::internal::CaptureStdout();
         buildFaceMesh(FaceShapeOptions(), outline, faces[0]);
         PackedObjDB mesh;
-        EXPECT_TRUE(buildCapMesh(capSettings(), Vector2Array(), faces, mesh));
+        EXPECT_TRUE(buildCapMesh(capSettings(), CapObjectInfo(), faces, mesh));
         testing::internal::GetCapturedStdout();
         const double area = faces[0].getArea();
         const CapCheck caps = checkCaps(mesh);
