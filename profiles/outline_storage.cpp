@@ -84,6 +84,54 @@ void dropHolds(Slab* slab, long n) {
     std::free(slab);
 }
 
+// The arrays this thread freed from one slab, not yet taken off its holds. Freeing a font's
+// outlines frees thousands of arrays of each slab in a row: one atomic subtraction per slab
+// rather than per array. Plain data, so that it stays usable while the thread ends.
+struct PendingReleases {
+    Slab* slab = nullptr;
+    long count = 0;
+    bool threadEnded = false;  // from then on each array is taken off at once
+};
+
+thread_local PendingReleases pendingReleases;
+
+void takeOffPending() {
+    PendingReleases& pending = pendingReleases;
+    if (pending.slab) dropHolds(pending.slab, pending.count);
+    pending.slab = nullptr;
+    pending.count = 0;
+}
+
+// Takes the thread's pending releases off when the thread ends.
+struct PendingReleasesAtThreadEnd {
+    ~PendingReleasesAtThreadEnd() {
+        takeOffPending();
+        pendingReleases.threadEnded = true;
+    }
+};
+
+// Counts one array freed from the slab.
+void releaseFromSlab(Slab* slab) {
+    PendingReleases& pending = pendingReleases;
+    if (pending.slab == slab) {
+        ++pending.count;
+        return;
+    }
+    if (pending.threadEnded) {
+        dropHolds(slab, 1);
+        return;
+    }
+    if (pending.slab) {
+        dropHolds(pending.slab, pending.count);
+    } else {
+        // The first slab array this thread frees: the thread's end is to take off what waits.
+        static thread_local PendingReleasesAtThreadEnd atThreadEnd;
+        (void)atThreadEnd;
+    }
+    pending.slab = slab;
+    pending.count = 1;
+}
+
 }  // namespace
 
 OutlineStorage::Batch::Batch() : outer_(openBatch) {
@@ -139,7 +187,7 @@ void OutlineStorage::release(void* block) noexcept {
     if (!block) return;
     BlockHeader* header = static_cast<BlockHeader*>(block) - 1;
     if (Slab* slab = header->slab) {
-        dropHolds(slab, 1);
+        releaseFromSlab(slab);
     } else {
         std::free(header);
     }

@@ -12,6 +12,9 @@
 // room unused until then, so a batch suits outlines built once and kept together. Free slabs are
 // kept for later batches (up to 32 MiB of them) rather than handed back to the C library, which
 // would return the memory to the system and have the next font fault it in page by page.
+// A thread counts the arrays it frees from one slab in a row and takes them off the slab's holds
+// at once, when it frees an array of another slab or ends: so each thread may hold back one slab
+// from reuse until then.
 
 #include <cstddef>
 #include <new>

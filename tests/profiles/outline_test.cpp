@@ -249,6 +249,42 @@ TEST(Normalize, RaisesQuadraticsAndTypesHandles) {
               Curve2Point::HANDLE_BROKEN);
 }
 
+// Handles on both sides of an anchor are one smooth line when they point opposite ways with a
+// sine below 1e-3 between them; the cases sit on both sides of that limit, some within a hair of
+// it, with handles of unequal lengths.
+TEST(Normalize, HandlesInLineWithinTheSineLimitAreSmooth) {
+    struct Case {
+        double sine;      // of the angle between the leaving handle and the straight line on
+        double outward;   // +1: the leaving handle goes on ahead; -1: it turns back
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {0.0, 1, Curve2Point::HANDLE_FIXED},        {0.5e-3, 1, Curve2Point::HANDLE_FIXED},
+        {0.98e-3, 1, Curve2Point::HANDLE_FIXED},    {0.9999e-3, 1, Curve2Point::HANDLE_FIXED},
+        {1.0001e-3, 1, Curve2Point::HANDLE_BROKEN}, {1.02e-3, 1, Curve2Point::HANDLE_BROKEN},
+        {0.1, 1, Curve2Point::HANDLE_BROKEN},       {1.0, 1, Curve2Point::HANDLE_BROKEN},
+        {0.5e-3, -1, Curve2Point::HANDLE_BROKEN},   {0.0, -1, Curve2Point::HANDLE_BROKEN},
+    };
+    for (const Case& c : cases) {
+        // Anchor (1, 0.5) entered from the left along the x axis, left at the case's angle.
+        const double cosine = std::sqrt(1.0 - c.sine * c.sine);
+        const Vector2 anchor{1.0, 0.5};
+        const Vector2 leaving{anchor[0] + 2.5 * c.outward * cosine, anchor[1] + 2.5 * c.sine};
+        Curve2 curve(Curve2::Bezier);
+        for (const Vector2& p : {Vector2{-3, 2}, Vector2{-2, 1}, Vector2{0.25, 0.5}, anchor,
+                                 leaving, Vector2{6, 3}, Vector2{7, 2}})
+            curve.addPoint(p[0], p[1]);
+        CompositeCurve2 comp;
+        comp.appendCurve(curve);
+        InputProfile2 outline;
+        outline.appendComposite(comp);
+        outline.normalizeBezierPoints();
+        const Curve2& typed = *outline.getComposite(0)->getCurve(0);
+        EXPECT_EQ(typed.getPointRecord(2)->pType, c.expected) << c.sine << " " << c.outward;
+        EXPECT_EQ(typed.getPointRecord(4)->pType, c.expected) << c.sine << " " << c.outward;
+    }
+}
+
 TEST(Bevel, OrientationAndEndSnapping) {
     // A bevel drawn downwards is turned to rise; its ends snap onto (0, 0) and (0, 100).
     InputProfile2 outline;
