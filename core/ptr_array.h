@@ -33,7 +33,9 @@ class PtrArray {
 public:
     static constexpr int kDefaultStep = 10;
 
-    explicit PtrArray(int capacity = 0, int step = kDefaultStep) : step_(step > 0 ? step : kDefaultStep) {
+    // Not explicit, so that `{}` stands for an empty array where one is passed or returned.
+    PtrArray() = default;
+    explicit PtrArray(int capacity, int step = kDefaultStep) : step_(step > 0 ? step : kDefaultStep) {
         if (capacity > 0) {
             data_ = allocateBlock(capacity);
             capacity_ = capacity;

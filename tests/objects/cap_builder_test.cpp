@@ -154,7 +154,9 @@ TEST(CapBuilder, PartsDepthAndBuildAngles) {
         expectCount(caps.back.size(), c.backs);
         EXPECT_NEAR(totalArea(caps.mesh, caps.front), c.fronts ? c.area : 0.0, 1e-6);
         EXPECT_NEAR(-totalArea(caps.mesh, caps.back), c.backs ? c.area : 0.0, 1e-6);
-        if (c.depth == 0.0) EXPECT_EQ(caps.mesh.getVertexCount(), 4);  // no back vertices
+        if (c.depth == 0.0) {
+            EXPECT_EQ(caps.mesh.getVertexCount(), 4);  // no back vertices
+        }
     }
 }
 

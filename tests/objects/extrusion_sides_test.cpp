@@ -119,7 +119,9 @@ TEST(ExtrusionSides, PartFlagsChooseThePasses) {
         s.partFlags = c.flags;
         const PackedObjDB mesh = buildSides(s, inputsOf(&kFlat), face);
         EXPECT_NEAR(flux(mesh, 0), c.volume, 1e-9);
-        if (c.volume == 0.0) EXPECT_EQ(mesh.vertices.count(), 0);
+        if (c.volume == 0.0) {
+            EXPECT_EQ(mesh.vertices.count(), 0);
+        }
     }
 }
 

@@ -448,8 +448,9 @@ TEST_F(FlagClusterTest, DamagedBlocksAreErrors) {
         const LoadResult r = readBlockInto(k.text, *c);
         EXPECT_GE(r.failures, 1) << k.what;
         // The lines after a passed-over block still read: the block closes.
-        if (std::string(k.text).find("end ObjectC-FlagCluster") != std::string::npos)
+        if (std::string(k.text).find("end ObjectC-FlagCluster") != std::string::npos) {
             EXPECT_EQ(r.finalDepth, 1) << k.what;
+        }
         deleteSceneMember(c);
     }
 }
