@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "geometry/poly_shape2.h"
@@ -29,13 +30,10 @@ const std::vector<PolyShape2>& fontFaces(int which) {
     static bool made[std::size(kFonts)] = {};
     if (made[which]) return faces[which];
     made[which] = true;
-    if (!std::filesystem::exists(kFonts[which].path)) return faces[which];
-    const tolbrent::CharCodeArray codes = glyphfaces::printableCodes();
-    tolbrent::Font font(false, kFonts[which].kind, "Bench", kFonts[which].path,
-                        kFonts[which].kind == tolbrent::kFontFileType1 ? nullptr : &codes);
-    if (font.parseFailed) return faces[which];
+    const std::unique_ptr<tolbrent::Font> font = glyphfaces::printableFont(kFonts[which], "Bench");
+    if (!font || font->parseFailed) return faces[which];
     for (int code = 33; code < 127; ++code)
-        faces[which].push_back(weldedFace(*font.getGlyphOutline(code), glyphfaces::kFineTolerance));
+        faces[which].push_back(weldedFace(*font->getGlyphOutline(code), glyphfaces::kFineTolerance));
     return faces[which];
 }
 

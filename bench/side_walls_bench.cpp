@@ -7,7 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "objects/contour_offset.h"
@@ -29,13 +29,10 @@ const std::vector<PolyShape2Array>& fontFaces(int which) {
     static bool made[std::size(kFonts)] = {};
     if (made[which]) return faces[which];
     made[which] = true;
-    if (!std::filesystem::exists(kFonts[which].path)) return faces[which];
-    const tolbrent::CharCodeArray codes = glyphfaces::printableCodes();
-    tolbrent::Font font(false, kFonts[which].kind, "Bench", kFonts[which].path,
-                        kFonts[which].kind == tolbrent::kFontFileType1 ? nullptr : &codes);
-    if (font.parseFailed) return faces[which];
+    const std::unique_ptr<tolbrent::Font> font = glyphfaces::printableFont(kFonts[which], "Bench");
+    if (!font || font->parseFailed) return faces[which];
     for (int code = 33; code < 127; ++code) {
-        InputProfile2 outline = *font.getGlyphOutline(code);
+        InputProfile2 outline = *font->getGlyphOutline(code);
         outline.scale(72.0, 72.0);
         ProfileGeometry flat;
         outline.flattenWithTolerance(false, false, kRenderTolerance, 40.0, flat);
