@@ -1,8 +1,8 @@
 #include "core/name_hash_table.h"
 
+#include <climits>
 #include <cstring>
 #include <new>
-
 
 namespace {
 
@@ -44,29 +44,61 @@ bool sameKeyIgnoringCase(const char* key, const char* name, int length) {
     return key[length] == '\0';
 }
 
-}  // namespace
-
-NameHashTable::NameHashTable(int buckets) : bucketCount_(buckets > 0 ? buckets : kDefaultBuckets) {
-    buckets_ = new std::atomic<NameHashEntry*>[size_t(bucketCount_)];
-    for (int i = 0; i < bucketCount_; ++i)
-        buckets_[i].store(nullptr, std::memory_order_relaxed);
+// The bucket count after `count`: the first prime above twice it, so that chains halve.
+int grownBucketCount(int count) {
+    constexpr int kLargest = 1 << 30;
+    if (count >= kLargest / 2) return kLargest;
+    auto isPrime = [](int n) {
+        if (n % 2 == 0) return n == 2;
+        for (int d = 3; d <= n / d; d += 2) {
+            if (n % d == 0) return false;
+        }
+        return n > 1;
+    };
+    int next = 2 * count + 1;
+    while (!isPrime(next))
+        next += 2;
+    return next;
 }
 
+}  // namespace
+
+NameHashTable::Buckets* NameHashTable::makeBuckets(int count, int slot, Buckets* outgrown) {
+    auto* buckets = new Buckets;
+    buckets->count = count;
+    buckets->slot = slot;
+    buckets->heads = new std::atomic<NameHashEntry*>[size_t(count)];
+    for (int i = 0; i < count; ++i)
+        buckets->heads[i].store(nullptr, std::memory_order_relaxed);
+    buckets->outgrown = outgrown;
+    return buckets;
+}
+
+NameHashTable::NameHashTable(int buckets, NameTableGrowth growth)
+    : buckets_(makeBuckets(buckets > 0 ? buckets : kDefaultBuckets, 0, nullptr)),
+      grows_(growth == NameTableGrowth::grows) {}
+
 NameHashTable::~NameHashTable() {
-    for (int i = 0; i < bucketCount_; ++i) {
-        NameHashEntry* entry = buckets_[i].load(std::memory_order_relaxed);
+    Buckets* buckets = buckets_.load(std::memory_order_relaxed);
+    for (int i = 0; i < buckets->count; ++i) {
+        NameHashEntry* entry = buckets->heads[i].load(std::memory_order_relaxed);
         while (entry) {
-            NameHashEntry* next = entry->next_;
+            NameHashEntry* next = entry->next_[buckets->slot].load(std::memory_order_relaxed);
             delete entry;
             entry = next;
         }
     }
     while (detached_) {
-        NameHashEntry* next = detached_->next_;
+        NameHashEntry* next = detached_->nextDetached_;
         delete detached_;
         detached_ = next;
     }
-    delete[] buckets_;
+    while (buckets) {
+        Buckets* outgrown = buckets->outgrown;
+        delete[] buckets->heads;
+        delete buckets;
+        buckets = outgrown;
+    }
 }
 
 uint32_t NameHashTable::hashName(const char* name) {
@@ -74,12 +106,36 @@ uint32_t NameHashTable::hashName(const char* name) {
     return hashBytes(name, keyLength(name));
 }
 
-NameHashEntry* NameHashTable::lookup(const char* name, int length, uint32_t hash) const {
-    NameHashEntry* entry = buckets_[hash % uint32_t(bucketCount_)].load(std::memory_order_acquire);
-    for (; entry; entry = entry->next_) {
+NameHashEntry* NameHashTable::walkChain(const Buckets& buckets, const char* name, int length,
+                                        uint32_t hash, int limit, bool& cut) {
+    const int slot = buckets.slot;
+    NameHashEntry* entry =
+        buckets.heads[hash % uint32_t(buckets.count)].load(std::memory_order_acquire);
+    for (int walked = 0; entry; entry = entry->next_[slot].load(std::memory_order_acquire)) {
         if (entry->hash_ == hash && sameKey(entry, name, length)) return entry;
+        if (++walked > limit) {
+            cut = true;
+            return nullptr;
+        }
     }
     return nullptr;
+}
+
+NameHashEntry* NameHashTable::lookupLocked(const char* name, int length, uint32_t hash) const {
+    bool cut = false;
+    return walkChain(*buckets_.load(std::memory_order_relaxed), name, length, hash, INT_MAX, cut);
+}
+
+NameHashEntry* NameHashTable::lookup(const char* name, int length, uint32_t hash) const {
+    // A name found is the name asked for, whatever the table did meanwhile. A miss counts only
+    // when the table did not grow during the walk: the chains walked may have been re-linked.
+    for (;;) {
+        Buckets* buckets = buckets_.load(std::memory_order_acquire);
+        bool cut = false;
+        const int limit = entryCount_.load(std::memory_order_relaxed) + 1;
+        NameHashEntry* entry = walkChain(*buckets, name, length, hash, limit, cut);
+        if (entry || (!cut && buckets_.load(std::memory_order_acquire) == buckets)) return entry;
+    }
 }
 
 NameHashEntry* NameHashTable::find(const char* name) const {
@@ -102,11 +158,33 @@ NameHashEntry* NameHashTable::insertLocked(const char* key, int length, uint32_t
     entry->refCount_.store(1, std::memory_order_relaxed);
     entry->linked_ = true;
     // Publishing at the head of the chain lets lock-free readers see a whole entry or none.
-    std::atomic<NameHashEntry*>& head = buckets_[hash % uint32_t(bucketCount_)];
-    entry->next_ = head.load(std::memory_order_relaxed);
+    Buckets* buckets = buckets_.load(std::memory_order_relaxed);
+    std::atomic<NameHashEntry*>& head = buckets->heads[hash % uint32_t(buckets->count)];
+    entry->next_[buckets->slot].store(head.load(std::memory_order_relaxed),
+                                      std::memory_order_relaxed);
     head.store(entry, std::memory_order_release);
-    entryCount_.fetch_add(1, std::memory_order_relaxed);
+    const int entries = entryCount_.fetch_add(1, std::memory_order_relaxed) + 1;
+    if (grows_ && entries > buckets->count) growLocked();
     return entry;
+}
+
+void NameHashTable::growLocked() {
+    Buckets* old = buckets_.load(std::memory_order_relaxed);
+    const int count = grownBucketCount(old->count);
+    if (count <= old->count) return;
+    // The new chains run through the other link slot, so the old ones stay whole for readers
+    // still walking them.
+    Buckets* grown = makeBuckets(count, 1 - old->slot, old);
+    for (int i = 0; i < old->count; ++i) {
+        NameHashEntry* entry = old->heads[i].load(std::memory_order_relaxed);
+        for (; entry; entry = entry->next_[old->slot].load(std::memory_order_relaxed)) {
+            std::atomic<NameHashEntry*>& head = grown->heads[entry->hash_ % uint32_t(count)];
+            entry->next_[grown->slot].store(head.load(std::memory_order_relaxed),
+                                            std::memory_order_relaxed);
+            head.store(entry, std::memory_order_relaxed);
+        }
+    }
+    buckets_.store(grown, std::memory_order_release);
 }
 
 NameHashEntry* NameHashTable::findKey(const char* name, int length) const {
@@ -120,7 +198,7 @@ NameHashEntry* NameHashTable::findOrInsert(const char* name, void* value) {
     int length = keyLength(name);
     uint32_t hash = placementHash(name, length);
     std::lock_guard<std::mutex> guard(lock_);
-    NameHashEntry* entry = lookup(name, length, hash);
+    NameHashEntry* entry = lookupLocked(name, length, hash);
     if (!entry) return insertLocked(name, length, hash, value);
     entry->refCount_.fetch_add(1, std::memory_order_relaxed);
     if (value) entry->setValue(value);
@@ -146,9 +224,10 @@ bool NameHashTable::contains(const char* name, NameCase compare, NullValues null
     }
     // The hash depends on case, so a case-blind search walks every chain.
     int length = keyLength(name);
-    for (int i = 0; i < bucketCount_; ++i) {
-        NameHashEntry* entry = buckets_[i].load(std::memory_order_acquire);
-        for (; entry; entry = entry->next_) {
+    const Buckets& buckets = *buckets_.load(std::memory_order_acquire);
+    for (int i = 0; i < buckets.count; ++i) {
+        NameHashEntry* entry = buckets.heads[i].load(std::memory_order_acquire);
+        for (; entry; entry = entry->next_[buckets.slot].load(std::memory_order_acquire)) {
             if (sameKeyIgnoringCase(entry->key_, name, length) && counts(entry)) return true;
         }
     }
@@ -168,29 +247,26 @@ void NameHashTable::release(NameHashEntry* entry) {
 
 void NameHashTable::unlinkLocked(NameHashEntry* entry) {
     if (entry->linked_) {
-        std::atomic<NameHashEntry*>& head = buckets_[entry->hash_ % uint32_t(bucketCount_)];
-        NameHashEntry* at = head.load(std::memory_order_relaxed);
-        if (at == entry) {
-            head.store(entry->next_, std::memory_order_release);
-        } else {
-            while (at && at->next_ != entry)
-                at = at->next_;
-            if (at) at->next_ = entry->next_;
-        }
+        Buckets* buckets = buckets_.load(std::memory_order_relaxed);
+        const int slot = buckets->slot;
+        std::atomic<NameHashEntry*>* link =
+            &buckets->heads[entry->hash_ % uint32_t(buckets->count)];
+        for (NameHashEntry* at = link->load(std::memory_order_relaxed); at && at != entry;
+             at = link->load(std::memory_order_relaxed))
+            link = &at->next_[slot];
+        if (link->load(std::memory_order_relaxed) == entry)
+            link->store(entry->next_[slot].load(std::memory_order_relaxed),
+                        std::memory_order_release);
         entry->linked_ = false;
         entryCount_.fetch_sub(1, std::memory_order_relaxed);
     } else {
         // A renamed entry waits in the detached list until its last handle lets go.
-        if (detached_ == entry) {
-            detached_ = entry->next_;
-        } else {
-            NameHashEntry* at = detached_;
-            while (at && at->next_ != entry)
-                at = at->next_;
-            if (at) at->next_ = entry->next_;
-        }
+        NameHashEntry** link = &detached_;
+        while (*link && *link != entry)
+            link = &(*link)->nextDetached_;
+        if (*link) *link = entry->nextDetached_;
+        entry->nextDetached_ = nullptr;
     }
-    entry->next_ = nullptr;
 }
 
 void NameHashTable::releaseLocked(NameHashEntry* entry) {
@@ -214,7 +290,7 @@ int NameHashTable::rename(NameHashEntry* entry, const char* newName) {
     if (entry->hash_ == hash && sameKey(entry, newName, length)) return 0;
     void* value = entry->value();
     // The forwarding link holds its own reference on the new entry.
-    NameHashEntry* target = lookup(newName, length, hash);
+    NameHashEntry* target = lookupLocked(newName, length, hash);
     if (target) {
         target->refCount_.fetch_add(1, std::memory_order_relaxed);
         if (value) target->setValue(value);
@@ -223,7 +299,7 @@ int NameHashTable::rename(NameHashEntry* entry, const char* newName) {
     }
     if (entry->linked_) {
         unlinkLocked(entry);
-        entry->next_ = detached_;
+        entry->nextDetached_ = detached_;
         detached_ = entry;
     }
     entry->setValue(nullptr);

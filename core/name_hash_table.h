@@ -10,10 +10,14 @@
 // Names are compared as exact bytes; a name longer than 259 bytes is cut to its first 259 bytes,
 // both when it is entered and when it is looked up.
 //
+// The table starts with 4093 buckets and grows as names are entered, so that a chain holds about
+// one name whatever the table's size: a scene of 100,000 members looks names up as fast as one of
+// 100.
+//
 // Threads: findOrInsert, release, rename and addRef may run from several threads at once (OpenMP
 // loops intern names); they share the table's lock. find, contains and the value readers do not
-// lock: they are safe against concurrent inserts, but not against a release or rename that frees
-// or unlinks an entry at the same time.
+// lock: they are safe against concurrent inserts (also an insert that grows the table), but not
+// against a release or rename that frees or unlinks an entry at the same time.
 
 #include <atomic>
 #include <cstdint>
@@ -42,10 +46,17 @@ class NameHashEntry {
     std::atomic<void*> value_{nullptr};
     std::atomic<int> refCount_{0};
     std::atomic<NameHashEntry*> forward_{nullptr};
-    NameHashEntry* next_ = nullptr;  // the bucket chain
-    bool linked_ = false;            // in its bucket's chain (a renamed entry is taken out)
+    // The bucket chains. Each bucket array of the table links its chains through one of the two
+    // slots, and a growing table links the new array through the other: readers still walking
+    // the old chains meanwhile find them as they were.
+    std::atomic<NameHashEntry*> next_[2] = {nullptr, nullptr};
+    NameHashEntry* nextDetached_ = nullptr;  // the list of renamed entries still referenced
+    bool linked_ = false;                    // in its bucket's chain (a renamed entry is taken out)
 };
 
+// Whether a table adds buckets as names are entered (a fixed table keeps its chains growing; for
+// tests of the chains themselves).
+enum class NameTableGrowth { grows, fixed };
 // How contains compares names.
 enum class NameCase { exact, ignoreCase };
 // Whether contains counts entries whose value is null (names that no member bears).
@@ -55,7 +66,8 @@ class NameHashTable {
   public:
     static constexpr int kDefaultBuckets = 4093;
 
-    explicit NameHashTable(int buckets = kDefaultBuckets);
+    explicit NameHashTable(int buckets = kDefaultBuckets,
+                           NameTableGrowth growth = NameTableGrowth::grows);
     // Frees every entry, referenced or not: handles into the table must be gone by then.
     virtual ~NameHashTable();
     NameHashTable(const NameHashTable&) = delete;
@@ -65,7 +77,8 @@ class NameHashTable {
     // (over the first 259 bytes).
     static uint32_t hashName(const char* name);
 
-    int bucketCount() const { return bucketCount_; }
+    // The buckets the table files names in now: 4093 to start with, more as it grows.
+    int bucketCount() const { return buckets_.load(std::memory_order_acquire)->count; }
     // Entries reachable by name (renamed entries still referenced are not counted).
     int entryCount() const { return entryCount_.load(std::memory_order_relaxed); }
 
@@ -109,15 +122,33 @@ class NameHashTable {
     static NameHashEntry* newest(NameHashEntry* entry);
 
   private:
-    // The entry of a name of known length and hash in its bucket's chain, or null.
+    // One array of chain heads, and the link slot of the entries that its chains run through.
+    // Arrays outgrown stay (linked from the newer one) until the table goes: a reader may still
+    // be walking them.
+    struct Buckets {
+        int count = 0;
+        int slot = 0;
+        std::atomic<NameHashEntry*>* heads = nullptr;
+        Buckets* outgrown = nullptr;
+    };
+    static Buckets* makeBuckets(int count, int slot, Buckets* outgrown);
+
+    // The entry of a name of known length and hash, or null. Without the lock a miss is checked
+    // against a table that grew meanwhile.
     NameHashEntry* lookup(const char* name, int length, uint32_t hash) const;
+    // The walk of one chain of one bucket array; stops after `limit` entries (a chain that an
+    // insert re-links under a slow reader could lead it in a circle), setting `cut`.
+    static NameHashEntry* walkChain(const Buckets& buckets, const char* name, int length,
+                                    uint32_t hash, int limit, bool& cut);
     // These run with the lock held.
+    NameHashEntry* lookupLocked(const char* name, int length, uint32_t hash) const;
     NameHashEntry* insertLocked(const char* key, int length, uint32_t hash, void* value);
+    void growLocked();
     void releaseLocked(NameHashEntry* entry);
     void unlinkLocked(NameHashEntry* entry);
 
-    int bucketCount_;
-    std::atomic<NameHashEntry*>* buckets_;
+    std::atomic<Buckets*> buckets_;
+    const bool grows_;
     NameHashEntry* detached_ = nullptr;  // renamed entries that handles still hold
     std::atomic<int> entryCount_{0};
     mutable std::mutex lock_;

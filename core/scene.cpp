@@ -110,6 +110,7 @@ void Scene::addMember(SceneMember* member) {
     if (member->inArrays_ & (1u << type)) return;
     members_[type].append(member);
     member->inArrays_ |= 1u << type;
+    memberSet_.insert(member);
 }
 
 int Scene::insertMember(SceneMember* member, int type, int afterIndex) {
@@ -123,6 +124,7 @@ int Scene::insertMember(SceneMember* member, int type, int afterIndex) {
     if (afterIndex >= array.count()) afterIndex = array.count() - 1;
     if (afterIndex < -1) afterIndex = -1;
     member->inArrays_ |= 1u << type;
+    memberSet_.insert(member);
     return array.insertAfter(member, afterIndex);
 }
 
@@ -137,6 +139,7 @@ bool Scene::removeMember(SceneMember* member, int type) {
         if (at < 0) return false;
         members_[type].remove(at);
         member->inArrays_ &= ~(1u << type);
+        if (member->inArrays_ == 0) memberSet_.erase(member);
         return true;
     }
     int own = member->getMemberType();
@@ -193,15 +196,9 @@ int Scene::indexOfMember(const SceneMember* member, int type) const {
 }
 
 bool Scene::containsMember(const SceneMember* member) const {
-    if (!member) return false;
-    // The arrays are searched rather than the member asked: callers ask about members that may
+    // The scene's own set is asked rather than the member: callers ask about members that may
     // have been deleted meanwhile (a purge whose deletions take companions with them).
-    for (const auto& array : members_) {
-        for (int i = array.count() - 1; i >= 0; --i) {
-            if (array[i] == member) return true;
-        }
-    }
-    return false;
+    return member && memberSet_.count(member) != 0;
 }
 
 const PtrArray<SceneMember*>* Scene::getMemberArray(int type) const {

@@ -17,6 +17,8 @@
 // DAGNode::getLinkedSelectionRoot); whether linked selection is on is asked of the application
 // (CoreServices::linkedSelectionEnabled).
 
+#include <unordered_set>
+
 #include "core/a_string.h"
 #include "core/command_enabler.h"
 #include "core/member_types.h"
@@ -155,6 +157,9 @@ class Scene : public CommandEnabler {
 
     NameHashTable names_;
     PtrArray<SceneMember*> members_[kMemberTypeCount];
+    // Every member that is in at least one of the arrays: whether a member is in the scene is
+    // asked for each copy and each purge, and must not search the arrays.
+    std::unordered_set<const SceneMember*> memberSet_;
     PtrArray<SceneMember*> selection_;
     AString sceneName_;
     DAGNode* root_ = nullptr;

@@ -131,6 +131,7 @@ SceneX::~SceneX() {
                 delete member;
                 if (array.count() == before && *array.fromEnd(0) == member) {
                     array.setCount(before - 1);
+                    memberSet_.erase(member);
                 }
             }
         }

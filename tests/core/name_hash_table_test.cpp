@@ -62,8 +62,8 @@ TEST(NameHashTable, ReferencesCountAndFreeEntries) {
 }
 
 TEST(NameHashTable, CollidingNamesShareABucketAndStayApart) {
-    // With one bucket every name collides; lookups still compare whole names.
-    NameHashTable table(1);
+    // With one bucket that never grows every name collides; lookups still compare whole names.
+    NameHashTable table(1, NameTableGrowth::fixed);
     NameHashEntry* a = table.findOrInsert("ab", &memberA);
     NameHashEntry* b = table.findOrInsert("ba", &memberB);
     NameHashEntry* c = table.findOrInsert("a", nullptr);
@@ -78,6 +78,34 @@ TEST(NameHashTable, CollidingNamesShareABucketAndStayApart) {
     EXPECT_EQ(table.find("ba"), nullptr);
     table.release(a);
     table.release(c);
+}
+
+TEST(NameHashTable, GrowsWithItsNamesAndKeepsEveryEntry) {
+    NameHashTable table;
+    constexpr int kNames = 50000;
+    std::vector<NameHashEntry*> entries;
+    for (int i = 0; i < kNames; ++i)
+        entries.push_back(table.findOrInsert(("Node " + std::to_string(i)).c_str(), &memberA));
+    // About one name per chain, whatever the count.
+    EXPECT_GE(table.bucketCount(), kNames);
+    EXPECT_LE(table.bucketCount(), 4 * kNames);
+    EXPECT_EQ(table.entryCount(), kNames);
+    for (int i = 0; i < kNames; i += 97)
+        EXPECT_EQ(table.find(("Node " + std::to_string(i)).c_str()), entries[size_t(i)]);
+    EXPECT_TRUE(table.contains("node 4999", NameCase::ignoreCase));
+
+    // A rename made before the table grows is still followed after it; releases unlink from
+    // the grown chains.
+    NameHashEntry* renamed = entries[7];
+    table.rename(renamed, "Seven");
+    for (int i = kNames; i < 2 * kNames; ++i)
+        entries.push_back(table.findOrInsert(("Node " + std::to_string(i)).c_str(), nullptr));
+    EXPECT_STREQ(NameHashTable::newest(renamed)->name(), "Seven");
+    EXPECT_EQ(NameHashTable::newest(renamed)->value(), &memberA);
+    EXPECT_EQ(table.find("Node 7"), nullptr);
+    for (NameHashEntry* entry : entries)
+        table.release(entry);
+    EXPECT_EQ(table.entryCount(), 0);
 }
 
 TEST(NameHashTable, LongNamesAreCutTo259Bytes) {
@@ -174,7 +202,8 @@ TEST(NameHashTable, RenameOntoAnAwaitedNameBindsIt) {
 }
 
 TEST(NameHashTable, ConcurrentFindOrInsertFromAnOpenMPLoop) {
-    NameHashTable table(61);  // few buckets: long chains and many collisions
+    // Few buckets to start with: the table grows several times while other threads look up.
+    NameHashTable table(61);
     constexpr int kNames = 400;
     constexpr int kRounds = 20;
     std::vector<NameHashEntry*> seen(size_t(kNames * kRounds));
