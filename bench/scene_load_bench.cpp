@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <string>
 
 #include "core/dag_node.h"
@@ -76,8 +77,51 @@ void BM_WorldMatricesOfDeepChain(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * nodes->count());
 }
 
+// Members named alike, each given the first free numbered name ("Block.1", "Block.2"...), as
+// new text blocks and copies are: the search for a free number must not start over each time.
+void BM_NumberedNamesAlike(benchmark::State& state) {
+    registerTestMemberClasses();
+    const int count = int(state.range(0));
+    for (auto _ : state) {
+        auto* scene = new SceneX;
+        char name[Scene::kNameBufferSize];
+        for (int i = 0; i < count; ++i) {
+            std::snprintf(name, sizeof name, "Block");
+            scene->makeUniqueName(name);
+            new TestNode(scene, name);
+        }
+        state.PauseTiming();
+        delete scene;
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * count);
+}
+
+// Whether each of a scene's members is in it, as copying and purging ask.
+void BM_ContainsMember(benchmark::State& state) {
+    registerTestMemberClasses();
+    SceneX scene;
+    std::string error;
+    loadSceneText(sceneOfNodes(int(state.range(0)), 1), scene, &error);
+    const PtrArray<SceneMember*>* nodes = scene.getMemberArray(kMemberTypeObject);
+    int found = 0;
+    for (auto _ : state) {
+        for (SceneMember* member : *nodes)
+            found += scene.containsMember(member);
+    }
+    benchmark::DoNotOptimize(found);
+    state.SetItemsProcessed(int64_t(state.iterations()) * nodes->count());
+}
+
 }  // namespace
 
-BENCHMARK(BM_LoadFlatScene)->Arg(25000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFlatScene)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(25000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NumberedNamesAlike)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ContainsMember)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadDeepChains)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WorldMatricesOfDeepChain)->Unit(benchmark::kMillisecond);

@@ -101,6 +101,11 @@ NameHashTable::~NameHashTable() {
     }
 }
 
+void NameHashEntry::setValue(void* value) {
+    value_.store(value, std::memory_order_release);
+    if (!value) NameHashTable::vacancies_.fetch_add(1, std::memory_order_acq_rel);
+}
+
 uint32_t NameHashTable::hashName(const char* name) {
     if (!name) return 0;
     return hashBytes(name, keyLength(name));
@@ -259,6 +264,7 @@ void NameHashTable::unlinkLocked(NameHashEntry* entry) {
                         std::memory_order_release);
         entry->linked_ = false;
         entryCount_.fetch_sub(1, std::memory_order_relaxed);
+        vacancies_.fetch_add(1, std::memory_order_acq_rel);
     } else {
         // A renamed entry waits in the detached list until its last handle lets go.
         NameHashEntry** link = &detached_;

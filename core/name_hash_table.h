@@ -32,7 +32,8 @@ class NameHashEntry {
 
     const char* name() const { return key_; }
     void* value() const { return value_.load(std::memory_order_acquire); }
-    void setValue(void* value) { value_.store(value, std::memory_order_release); }
+    // Clearing the value frees the name for a member to take (see NameHashTable::vacancies).
+    void setValue(void* value);
     int refCount() const { return refCount_.load(std::memory_order_relaxed); }
     // The entry this one forwards to after a rename, or null.
     NameHashEntry* forward() const { return forward_.load(std::memory_order_acquire); }
@@ -121,6 +122,11 @@ class NameHashTable {
     // The newest entry reached from this one through forwarding links.
     static NameHashEntry* newest(NameHashEntry* entry);
 
+    // A count, over every table, of the names that members gave up (an entry left its table or
+    // its value was cleared). While it stays the same, a name found taken is still taken: a
+    // search for a free name may go on from where the last one stopped.
+    static uint64_t vacancies() { return vacancies_.load(std::memory_order_acquire); }
+
   private:
     // One array of chain heads, and the link slot of the entries that its chains run through.
     // Arrays outgrown stay (linked from the newer one) until the table goes: a reader may still
@@ -146,6 +152,9 @@ class NameHashTable {
     void growLocked();
     void releaseLocked(NameHashEntry* entry);
     void unlinkLocked(NameHashEntry* entry);
+
+    friend class NameHashEntry;
+    static inline std::atomic<uint64_t> vacancies_{0};
 
     std::atomic<Buckets*> buckets_;
     const bool grows_;

@@ -53,7 +53,17 @@ int Scene::makeUniqueNameAcross(Scene* other, char* name) {
     int baseLength =
         (digits < length && digits > 0 && name[digits - 1] == '.') ? digits - 1 : length;
     char candidate[kNameBufferSize];
-    for (long number = 1;; ++number) {
+    // Names taken in another scene are not tracked by this one's hints.
+    const uint64_t vacancies = NameHashTable::vacancies();
+    std::unique_lock<std::mutex> hintGuard(numberedNameHintsLock_, std::defer_lock);
+    NumberedNameHint* hint = nullptr;
+    long number = 1;
+    if (!other) {
+        hintGuard.lock();
+        hint = &numberedNameHints_[std::string(name, size_t(baseLength))];
+        if (hint->vacancies == vacancies) number = hint->next;
+    }
+    for (;; ++number) {
         char suffix[24];
         int suffixLength = std::snprintf(suffix, sizeof suffix, ".%ld", number);
         int keep = baseLength;
@@ -62,6 +72,9 @@ int Scene::makeUniqueNameAcross(Scene* other, char* name) {
         std::memcpy(candidate + keep, suffix, static_cast<size_t>(suffixLength) + 1);
         if (!isNameHeld(candidate) && !(other && other->isNameHeld(candidate))) break;
     }
+    // The number found is not taken yet (the caller may not take it): the next search tries it
+    // again first.
+    if (hint) *hint = {number, vacancies};
     std::memcpy(name, candidate, std::strlen(candidate) + 1);
     return 0;
 }

@@ -17,6 +17,9 @@
 // DAGNode::getLinkedSelectionRoot); whether linked selection is on is asked of the application
 // (CoreServices::linkedSelectionEnabled).
 
+#include <mutex>
+#include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "core/a_string.h"
@@ -160,6 +163,15 @@ class Scene : public CommandEnabler {
     // Every member that is in at least one of the arrays: whether a member is in the scene is
     // asked for each copy and each purge, and must not search the arrays.
     std::unordered_set<const SceneMember*> memberSet_;
+    // Where the last search for a free numbered name of each base stopped, and the vacancy count
+    // (NameHashTable::vacancies) then: while nothing was given up since, the numbers below it
+    // are all taken and the next search starts there, so naming n members alike costs n, not n².
+    struct NumberedNameHint {
+        long next = 1;
+        uint64_t vacancies = 0;
+    };
+    std::unordered_map<std::string, NumberedNameHint> numberedNameHints_;
+    std::mutex numberedNameHintsLock_;
     PtrArray<SceneMember*> selection_;
     AString sceneName_;
     DAGNode* root_ = nullptr;

@@ -156,6 +156,27 @@ TEST_F(SceneTest, MakeUniqueNameRules) {
     EXPECT_STREQ(buffer, "Box.1");
 }
 
+TEST_F(SceneTest, NumberedNamesTakeTheLowestFreeNumberAsMembersComeAndGo) {
+    SceneX scene;
+    new TestNode(&scene, "Block");
+    std::vector<SceneMember*> blocks;
+    for (int i = 1; i <= 2000; ++i) {
+        const std::string name = unique(scene, "Block");
+        ASSERT_EQ(name, "Block." + std::to_string(i));
+        blocks.push_back(new TestNode(&scene, name.c_str()));
+    }
+    // A name asked for but not taken is offered again.
+    EXPECT_EQ(unique(scene, "Block"), "Block.2001");
+    EXPECT_EQ(unique(scene, "Block.7"), "Block.2001");
+    // A name given up is the lowest free again, whether its member went or was renamed.
+    delete blocks[4];
+    EXPECT_EQ(unique(scene, "Block"), "Block.5");
+    new TestNode(&scene, "Block.5");
+    blocks[9]->setName("Other");
+    EXPECT_EQ(unique(scene, "Block"), "Block.10");
+    EXPECT_EQ(unique(scene, "Other"), "Other.1");
+}
+
 TEST_F(SceneTest, HighestNumberedName) {
     SceneX scene;
     for (const char* name :
