@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "core/dag_node.h"
 #include "core/scene_x.h"
@@ -113,6 +114,39 @@ void BM_ContainsMember(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * nodes->count());
 }
 
+// The nodes of a flat scene regrouped ten by ten under new groups, as the characters of a text
+// are placed under word nulls: taking each child out of the root must not shift the rest.
+void BM_RegroupChildren(benchmark::State& state) {
+    registerTestMemberClasses();
+    const int count = int(state.range(0));
+    const std::string text = sceneOfNodes(count, 1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* scene = new SceneX;
+        std::string error;
+        loadSceneText(text, *scene, &error);
+        std::vector<DAGNode*> nodes;
+        for (SceneMember* member : *scene->getMemberArray(kMemberTypeObject))
+            nodes.push_back(DAGNode::fromMember(member));
+        state.ResumeTiming();
+        DAGNode* group = nullptr;
+        for (int i = 0; i < count; ++i) {
+            if (i % 10 == 0) {
+                std::string name = "G";
+                name += std::to_string(i);
+                group = new TestNode(scene, name.c_str(), kMemberTypeGroup);
+                group->linkParent(scene->getRoot());
+            }
+            nodes[i]->linkParent(group);
+        }
+        benchmark::DoNotOptimize(scene->getRoot()->countChildren(false));
+        state.PauseTiming();
+        delete scene;
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * count);
+}
+
 }  // namespace
 
 BENCHMARK(BM_LoadFlatScene)
@@ -123,5 +157,6 @@ BENCHMARK(BM_LoadFlatScene)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NumberedNamesAlike)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ContainsMember)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegroupChildren)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadDeepChains)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WorldMatricesOfDeepChain)->Unit(benchmark::kMillisecond);

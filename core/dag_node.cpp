@@ -1,6 +1,7 @@
 #include "core/dag_node.h"
 
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include "core/command_io.h"
@@ -43,16 +44,83 @@ DAGNode::~DAGNode() {
     DAGNode* parent = parent_;
     unlinkFromParent();
     Transform::noteChange();
-    for (DAGNode* child : children_) {
+    for (DAGNode* child : children()) {
         child->parent_ = parent;
         if (parent) {
-            parent->children_.append(child);
+            parent->appendChild(child);
             child->parentName_ = parent->getNameRef();
         } else {
             child->parentName_.clear();
         }
     }
+    clearChildren();
+}
+
+// ------------------------------------------------------------------------------- children
+
+namespace {
+// Closing holes is rare and short: one lock for every node serves.
+std::mutex childHolesLock;
+}  // namespace
+
+const PtrArray<DAGNode*>& DAGNode::children() const {
+    if (childHoles_.load(std::memory_order_acquire) == 0) return children_;
+    std::lock_guard<std::mutex> guard(childHolesLock);
+    if (childHoles_.load(std::memory_order_relaxed) != 0) {
+        int kept = 0;
+        for (DAGNode* child : children_) {
+            if (child) children_[kept++] = child;
+        }
+        children_.setCount(kept);
+        numberChildren(0);
+        childHoles_.store(0, std::memory_order_release);
+    }
+    return children_;
+}
+
+bool DAGNode::hasChildren() const {
+    return children_.count() > childHoles_.load(std::memory_order_acquire);
+}
+
+void DAGNode::numberChildren(int from) const {
+    for (int i = from; i < children_.count(); ++i)
+        children_[i]->childSlot_ = i;
+}
+
+void DAGNode::appendChild(DAGNode* child) {
+    // Holes stay where they are: the slots of the children before them do not move.
+    child->childSlot_ = children_.count();
+    children_.append(child);
+}
+
+void DAGNode::insertChild(DAGNode* child, int index) {
+    if (index < 0 || index >= children().count()) {
+        appendChild(child);
+        return;
+    }
+    children_.insertAfter(child, index - 1);
+    numberChildren(index);
+}
+
+void DAGNode::removeChild(DAGNode* child) {
+    const int slot = child->childSlot_;
+    if (slot >= 0 && slot < children_.count() && children_[slot] == child) {
+        children_[slot] = nullptr;
+        childHoles_.fetch_add(1, std::memory_order_acq_rel);
+    } else {
+        // Not where it was numbered: not a child of this node after all.
+        const int at = children().indexOf(child);
+        if (at >= 0) {
+            children_.remove(at);
+            numberChildren(at);
+        }
+    }
+    child->childSlot_ = -1;
+}
+
+void DAGNode::clearChildren() {
     children_.clear();
+    childHoles_.store(0, std::memory_order_release);
 }
 
 // ------------------------------------------------------------------------- virtual operations
@@ -180,9 +248,9 @@ int DAGNode::readParent(CommandIO& io, DAGNode& node) {
     // A node without children cannot be its parent's ancestor: the usual node read in order
     // needs no walk up the parent's ancestors.
     if (parent && parent != &node && parent->getScene() == scene &&
-        (node.children_.isEmpty() || !parent->isDescendantOf(&node))) {
+        (!node.hasChildren() || !parent->isDescendantOf(&node))) {
         node.parent_ = parent;
-        parent->children_.append(&node);
+        parent->appendChild(&node);
         Transform::noteChange();
     }
     return 0;
@@ -248,28 +316,28 @@ const char* DAGNode::getParentName() const {
 }
 
 DAGNode* DAGNode::getChild(int index) const {
-    return index >= 0 && index < children_.count() ? children_[index] : nullptr;
+    const PtrArray<DAGNode*>& list = children();
+    return index >= 0 && index < list.count() ? list[index] : nullptr;
 }
 
 int DAGNode::countChildren(bool recursive) const {
-    if (!recursive) return children_.count();
+    if (!recursive) return children().count();
     int count = 0;
     std::vector<const DAGNode*> pending{this};
     while (!pending.empty()) {
         const DAGNode* node = pending.back();
         pending.pop_back();
-        count += node->children_.count();
-        for (const DAGNode* child : node->children_)
+        count += node->children().count();
+        for (const DAGNode* child : node->children())
             pending.push_back(child);
     }
     return count;
 }
 
 int DAGNode::indexOfChild(const DAGNode* child) const {
-    for (int i = 0; i < children_.count(); ++i) {
-        if (children_[i] == child) return i;
-    }
-    return -1;
+    if (!child || child->parent_ != this) return -1;
+    children();
+    return child->childSlot_;
 }
 
 bool DAGNode::isDescendantOf(const DAGNode* node) const {
@@ -294,7 +362,7 @@ int DAGNode::subtreeHeight() const {
         auto [node, level] = pending.back();
         pending.pop_back();
         if (level > height) height = level;
-        for (const DAGNode* child : node->children_)
+        for (const DAGNode* child : node->children())
             pending.emplace_back(child, level + 1);
     }
     return height;
@@ -302,7 +370,7 @@ int DAGNode::subtreeHeight() const {
 
 void DAGNode::unlinkFromParent() {
     if (!parent_) return;
-    parent_->children_.removeElement(this);
+    parent_->removeChild(this);
     parent_ = nullptr;
     Transform::noteChange();
 }
@@ -322,11 +390,7 @@ bool DAGNode::linkParent(DAGNode* parent, int childIndex) {
         return true;
     }
     parentName_ = parent->getNameRef();
-    if (childIndex >= 0 && childIndex < parent->children_.count()) {
-        parent->children_.insertAfter(this, childIndex - 1);
-    } else {
-        parent->children_.append(this);
-    }
+    parent->insertChild(this, childIndex);
     return true;
 }
 

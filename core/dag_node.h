@@ -22,6 +22,9 @@
 // the flag word less its transient bits, "transformOrder" and "rotateOrder" in double quotes,
 // then "origin", "translate", "rotate" and "scale" with three numbers each.
 
+#include <algorithm>
+#include <atomic>
+
 #include "core/bounds3d.h"
 #include "core/matrix4.h"
 #include "core/name_ref.h"
@@ -198,11 +201,33 @@ class DAGNode : public SceneMember {
     // Takes the node out of its parent's children.
     void unlinkFromParent();
 
+    // The children in order. Taking a child out leaves a hole where it stood, and the next
+    // reader of the list closes every hole at once: a node whose children leave one after
+    // another (regrouped under word or line nulls, say) pays once for its list, not once per
+    // child. Readers may run on many threads; the writers below run on one.
+    const PtrArray<DAGNode*>& children() const;
+    bool hasChildren() const;
+    void appendChild(DAGNode* child);
+    // At index (within the list), else appended.
+    void insertChild(DAGNode* child, int index);
+    void removeChild(DAGNode* child);
+    void clearChildren();
+    // Sorts the children (settled first) and renumbers them.
+    template <typename Less>
+    void sortChildren(Less less) {
+        children();
+        std::stable_sort(children_.begin(), children_.end(), less);
+        numberChildren(0);
+    }
+    void numberChildren(int from) const;
+
     Transform transform_;
     unsigned flags_ = kDefaultFlags;
     NameRef parentName_;         // the parent as named
     DAGNode* parent_ = nullptr;  // the parent as linked
-    PtrArray<DAGNode*> children_;
+    mutable PtrArray<DAGNode*> children_;  // with holes (null) while childHoles_ is not 0
+    mutable std::atomic<int> childHoles_{0};
+    mutable int childSlot_ = -1;  // where the node stands in its parent's children_
     TransformArray passTransforms_;
     int loadChildIndex_ = -1;  // the "childIndex" read, until the scene links its nodes
 };

@@ -115,7 +115,7 @@ SceneX::~SceneX() {
         for (SceneMember* member : array) {
             if (DAGNode* node = DAGNode::fromMember(member)) {
                 node->parent_ = nullptr;
-                node->children_.clear();
+                node->clearChildren();
             }
         }
     }
@@ -237,7 +237,7 @@ int SceneX::relinkNodes() {
         const char* problem = nullptr;
         if (!target || target == node || target->getScene() != this) {
             problem = "is missing";
-        } else if (!node->children_.isEmpty() && target->isDescendantOf(node)) {
+        } else if (node->hasChildren() && target->isDescendantOf(node)) {
             // (A node without children is nobody's ancestor: no walk up the target's chain.)
             problem = "would close a cycle";
         }
@@ -252,7 +252,7 @@ int SceneX::relinkNodes() {
         node->unlinkFromParent();
         node->parent_ = target;
         node->parentName_ = target->getNameRef();
-        target->children_.append(node);
+        target->appendChild(node);
         Transform::noteChange();
     }
 
@@ -267,7 +267,7 @@ int SceneX::relinkNodes() {
         while (!pending.empty()) {
             auto [node, level] = pending.back();
             pending.pop_back();
-            for (DAGNode* child : node->children_) {
+            for (DAGNode* child : node->children()) {
                 if (level + 1 > DAGNode::kMaxDepth) {
                     tooDeep.push_back(child);
                 } else {
@@ -284,7 +284,7 @@ int SceneX::relinkNodes() {
             node->unlinkFromParent();
             node->parent_ = rootNode_;
             node->parentName_ = rootNode_->getNameRef();
-            rootNode_->children_.append(node);
+            rootNode_->appendChild(node);
             Transform::noteChange();
             ++placed;
         }
@@ -293,12 +293,11 @@ int SceneX::relinkNodes() {
     // The children's order as written; children without a position keep theirs, after the rest.
     nodes.push_back(rootNode_);
     for (DAGNode* node : nodes) {
-        PtrArray<DAGNode*>& children = node->children_;
         bool positioned = false;
-        for (DAGNode* child : children)
+        for (DAGNode* child : node->children())
             positioned = positioned || child->loadChildIndex_ >= 0;
         if (positioned) {
-            std::stable_sort(children.begin(), children.end(), [](DAGNode* a, DAGNode* b) {
+            node->sortChildren([](DAGNode* a, DAGNode* b) {
                 unsigned ka = static_cast<unsigned>(a->loadChildIndex_);
                 unsigned kb = static_cast<unsigned>(b->loadChildIndex_);
                 return ka < kb;  // -1 becomes the largest key

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/matrix_ops.h"
 #include "tests/core/scene_test_members.h"
@@ -151,6 +152,54 @@ TEST(DAGNode, DeletingANodeHandsItsChildrenToItsParent) {
     delete top;
     EXPECT_EQ(under->getParent(), nullptr);
     EXPECT_STREQ(under->getParentName(), "");
+}
+
+TEST(DAGNode, ChildrenKeepOrderAndIndicesWhileSiblingsComeAndGo) {
+    // Children leave one after another (every third, then from the back), others are
+    // inserted at positions in between: after each step the order is the expected one and
+    // every child knows its own index.
+    SceneX scene;
+    TestNode* parent = new TestNode(&scene, "P", kMemberTypeGroup);
+    TestNode* other = new TestNode(&scene, "Q", kMemberTypeGroup);
+    std::vector<TestNode*> expected;
+    for (int i = 0; i < 30; ++i) {
+        std::string name = "C";
+        name += std::to_string(i);
+        TestNode* child = new TestNode(&scene, name.c_str());
+        ASSERT_TRUE(child->linkParent(parent));
+        expected.push_back(child);
+    }
+    auto check = [&](const char* step) {
+        ASSERT_EQ(parent->countChildren(false), static_cast<int>(expected.size())) << step;
+        for (int i = 0; i < static_cast<int>(expected.size()); ++i) {
+            EXPECT_EQ(parent->getChild(i), expected[i]) << step << " at " << i;
+            EXPECT_EQ(parent->indexOfChild(expected[i]), i) << step;
+        }
+    };
+    for (int i = 27; i >= 0; i -= 3) {
+        ASSERT_TRUE(expected[i]->linkParent(other));
+        expected.erase(expected.begin() + i);
+    }
+    EXPECT_EQ(parent->indexOfChild(other), -1);
+    check("every third moved away");
+
+    TestNode* second = new TestNode(&scene, "Second");
+    ASSERT_TRUE(second->linkParent(parent, 1));
+    expected.insert(expected.begin() + 1, second);
+    TestNode* last = expected.back();
+    delete last;
+    expected.pop_back();
+    TestNode* appended = new TestNode(&scene, "Appended");
+    ASSERT_TRUE(appended->linkParent(parent));
+    expected.push_back(appended);
+    check("inserted, deleted and appended");
+
+    while (expected.size() > 1) {
+        ASSERT_TRUE(expected.back()->linkParent(other));
+        expected.pop_back();
+    }
+    check("all but the first moved away");
+    EXPECT_EQ(other->countChildren(false), 30);
 }
 
 TEST(DAGNode, FlagsWithAncestors) {
