@@ -25,7 +25,12 @@ std::string sceneOfNodes(int count, int chainLength) {
         text += " begin TestNode\n  name \"N";
         text += std::to_string(i);
         text += "\"\n  parent \"";
-        text += chainStart ? "root" : "N" + std::to_string(i - 1);
+        if (chainStart) {
+            text += "root";
+        } else {
+            text += 'N';
+            text += std::to_string(i - 1);
+        }
         text += "\"\n  nodeFlags 4368\n  translate 1 0 0\n  value 0\n end TestNode\n";
     }
     text += "end SceneX\n";
