@@ -125,19 +125,23 @@ class RingSet {
 // Whether the rings of every loop offset by factor x its extreme on one side keep clear.
 bool keepsClear(const std::vector<ReachLoop>& loops, const ContourOffsetter& offset, double factor,
                 bool outward, RingSet& rings, Vector2Array& ring) {
+    auto distance = [&](const ReachLoop& loop) {
+        return factor * (outward ? loop.outward : loop.inward);
+    };
+    if (std::none_of(loops.begin(), loops.end(),
+                     [&](const ReachLoop& loop) { return distance(loop) != 0.0; }))
+        return true;
     rings.clear();
-    bool any = false;
     for (const ReachLoop& loop : loops) {
-        const double d = factor * (outward ? loop.outward : loop.inward);
+        const double d = distance(loop);
         if (d != 0.0) {
             offset(*loop.points, d, ring);
-            any = true;
+            rings.addRing(ring);
         } else {
-            ring = *loop.points;
+            rings.addRing(*loop.points);
         }
-        rings.addRing(ring);
     }
-    return !any || !rings.collides();
+    return !rings.collides();
 }
 
 }  // namespace
