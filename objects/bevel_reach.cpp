@@ -122,9 +122,56 @@ class RingSet {
     std::vector<double> lengths_;
 };
 
-// Whether the rings of every loop offset by factor x its extreme on one side keep clear.
+// Whether p lies inside the closed polygon (crossings of a ray towards +x).
+bool inside(const Vector2& p, const Vector2Array& polygon) {
+    bool in = false;
+    const int n = polygon.count();
+    for (int i = 0, j = n - 1; i < n; j = i++) {
+        const Vector2& a = polygon[i];
+        const Vector2& b = polygon[j];
+        if ((a[1] > p[1]) != (b[1] > p[1]) &&
+            p[0] < (b[0] - a[0]) * (p[1] - a[1]) / (b[1] - a[1]) + a[0])
+            in = !in;
+    }
+    return in;
+}
+
+// Which loop lies inside which, by the first point of each: row i, column j is 1 when loop i
+// lies inside loop j.
+std::vector<char> containment(const std::vector<const Vector2Array*>& loops) {
+    const size_t n = loops.size();
+    std::vector<char> in(n * n, 0);
+    for (size_t i = 0; i < n; ++i) {
+        if (loops[i]->count() == 0) continue;
+        for (size_t j = 0; j < n; ++j)
+            if (i != j) in[i * n + j] = inside((*loops[i])[0], *loops[j]);
+    }
+    return in;
+}
+
+// Whether an edge of the ring runs against the loop's edge it was offset from: the offset went
+// past where the edge shrinks to nothing (a stroke inset by more than half its width, a notch
+// filled past its end), and the wall between them twists through itself. Edges the offset or its
+// repair collapsed onto a point run nowhere and pass.
+bool turnsAnEdge(const Vector2Array& loop, const Vector2Array& ring) {
+    const int n = loop.count();
+    if (ring.count() != n) return false;
+    for (int i = 0; i < n; ++i) {
+        const int j = (i + 1) % n;
+        const double dx = loop[j][0] - loop[i][0], dy = loop[j][1] - loop[i][1];
+        const double ex = ring[j][0] - ring[i][0], ey = ring[j][1] - ring[i][1];
+        if (dx * ex + dy * ey < 0.0) return true;
+    }
+    return false;
+}
+
+// Whether the rings of every loop offset by factor x its extreme on one side keep clear: no two
+// cross or come too close, none turns an edge round, and each lies inside the same rings as its
+// loop lies inside (walls that passed through each other on the way may leave rings that do not
+// cross, one swallowing the other).
 bool keepsClear(const std::vector<ReachLoop>& loops, const ContourOffsetter& offset, double factor,
-                bool outward, RingSet& rings, Vector2Array& ring) {
+                bool outward, const std::vector<char>& nesting, RingSet& rings,
+                std::vector<Vector2Array>& made) {
     auto distance = [&](const ReachLoop& loop) {
         return factor * (outward ? loop.outward : loop.inward);
     };
@@ -132,27 +179,34 @@ bool keepsClear(const std::vector<ReachLoop>& loops, const ContourOffsetter& off
                      [&](const ReachLoop& loop) { return distance(loop) != 0.0; }))
         return true;
     rings.clear();
-    for (const ReachLoop& loop : loops) {
-        const double d = distance(loop);
+    made.resize(loops.size());
+    std::vector<const Vector2Array*> ringOf(loops.size());
+    for (size_t i = 0; i < loops.size(); ++i) {
+        const double d = distance(loops[i]);
+        ringOf[i] = loops[i].points;
         if (d != 0.0) {
-            offset(*loop.points, d, ring);
-            rings.addRing(ring);
-        } else {
-            rings.addRing(*loop.points);
+            offset(*loops[i].points, d, made[i]);
+            if (turnsAnEdge(*loops[i].points, made[i])) return false;
+            ringOf[i] = &made[i];
         }
+        rings.addRing(*ringOf[i]);
     }
-    return !rings.collides();
+    return !rings.collides() && containment(ringOf) == nesting;
 }
 
 }  // namespace
 
 double bevelReachFactor(const std::vector<ReachLoop>& loops, const ContourOffsetter& offset) {
     if (!offset || loops.empty()) return 1.0;
+    std::vector<const Vector2Array*> points;
+    for (const ReachLoop& loop : loops)
+        points.push_back(loop.points);
+    const std::vector<char> nesting = containment(points);
     RingSet rings;
-    Vector2Array ring;
+    std::vector<Vector2Array> made;
     auto clear = [&](double factor) {
-        return keepsClear(loops, offset, factor, true, rings, ring) &&
-               keepsClear(loops, offset, factor, false, rings, ring);
+        return keepsClear(loops, offset, factor, true, nesting, rings, made) &&
+               keepsClear(loops, offset, factor, false, nesting, rings, made);
     };
     if (clear(1.0)) return 1.0;
     double reached = 0.0, blocked = 1.0;

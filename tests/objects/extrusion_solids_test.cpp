@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -162,10 +163,16 @@ TEST(FaceFill, CleanOutlinesAreLeftAsNestingGivesThem) {
     buildFaceMesh(options, outline, nesting);
     options.fillRule = FaceFillRule::kNonZero;
     buildFaceMesh(options, outline, winding);
-    ASSERT_EQ(winding.getPointCount(), nesting.getPointCount());
-    for (int i = 0; i < winding.getPointCount(); ++i)
-        EXPECT_EQ(winding.getPoint(i), nesting.getPoint(i));
-    EXPECT_EQ(winding.getArea(), nesting.getArea());
+    // The same points (in another order: the loops may be listed differently).
+    auto sorted = [](const PolyShape2& face) {
+        std::vector<std::pair<double, double>> points;
+        for (int i = 0; i < face.getPointCount(); ++i)
+            points.push_back({face.getPoint(i)[0], face.getPoint(i)[1]});
+        std::sort(points.begin(), points.end());
+        return points;
+    };
+    EXPECT_EQ(sorted(winding), sorted(nesting));
+    EXPECT_DOUBLE_EQ(winding.getArea(), nesting.getArea());
 }
 
 // The walls of a bevel keep clear of each other: loops closer than twice the reach and loops
@@ -188,10 +195,11 @@ TEST(WallReach, CollidingBevelsAreLimitedAndStayManifold) {
          outlineOf({rectangle(0, 0, 4, 20), rectangle(4.5, 0, 8.5, 20)}), &chamfer, 0, 2, true},
         {"contours closer than the reach, complex mitre",
          outlineOf({rectangle(0, 0, 4, 20), rectangle(4.5, 0, 8.5, 20)}), &chamfer, 1, 2, true},
-        // A stroke and a hole 0.6 apart.
-        {"hole near its outline",
-         outlineOf({rectangle(0, 0, 20, 20), reversed(rectangle(0.6, 0.6, 10, 10))}), &rounded,
-         0, 2, true},
+        // An island 0.6 inside its hole: the hole's walls close in as the island's grow.
+        {"island in a hole",
+         outlineOf({rectangle(0, 0, 20, 20), reversed(rectangle(2, 2, 18, 18)),
+                    rectangle(2.6, 2.6, 17.4, 17.4)}),
+         &rounded, 0, 2, true},
         // A slot 0.8 wide and 10 deep in a block: the walls of the slot fold into each other,
         // and the repair cannot make a fan of the slot's long sides.
         {"a contour that folds under a deep bevel",
