@@ -9,6 +9,8 @@ namespace {
 
 // Halvings of the factor's interval once the full reach collides.
 constexpr int kBisections = 8;
+// Ring edges shorter than this (and not collapsed) would not survive welding.
+constexpr double kShortestRingEdge = 1e-4;
 
 struct RingEdge {
     Vector2 a, b;
@@ -149,18 +151,22 @@ std::vector<char> containment(const std::vector<const Vector2Array*>& loops) {
     return in;
 }
 
-// Whether an edge of the ring runs against the loop's edge it was offset from: the offset went
-// past where the edge shrinks to nothing (a stroke inset by more than half its width, a notch
-// filled past its end), and the wall between them twists through itself. Edges the offset or its
-// repair collapsed onto a point run nowhere and pass.
-bool turnsAnEdge(const Vector2Array& loop, const Vector2Array& ring) {
+// Whether an edge of the ring runs against the loop's edge it was offset from, or has shrunk to
+// a sliver: the offset went past (or up to) where the edge shrinks to nothing (a stroke inset by
+// more than half its width, a notch filled past its end), and the wall between them twists
+// through itself or leaves an edge too short to weld. Edges the offset or its repair collapsed
+// onto one point run nowhere and pass.
+bool spoilsAnEdge(const Vector2Array& loop, const Vector2Array& ring) {
     const int n = loop.count();
     if (ring.count() != n) return false;
+    const double shortest2 = kShortestRingEdge * kShortestRingEdge;
     for (int i = 0; i < n; ++i) {
         const int j = (i + 1) % n;
         const double dx = loop[j][0] - loop[i][0], dy = loop[j][1] - loop[i][1];
         const double ex = ring[j][0] - ring[i][0], ey = ring[j][1] - ring[i][1];
         if (dx * ex + dy * ey < 0.0) return true;
+        const double e2 = ex * ex + ey * ey;
+        if (e2 > 0.0 && e2 < shortest2 && dx * dx + dy * dy > e2) return true;
     }
     return false;
 }
@@ -186,7 +192,7 @@ bool keepsClear(const std::vector<ReachLoop>& loops, const ContourOffsetter& off
         ringOf[i] = loops[i].points;
         if (d != 0.0) {
             offset(*loops[i].points, d, made[i]);
-            if (turnsAnEdge(*loops[i].points, made[i])) return false;
+            if (spoilsAnEdge(*loops[i].points, made[i])) return false;
             ringOf[i] = &made[i];
         }
         rings.addRing(*ringOf[i]);

@@ -26,6 +26,7 @@ constexpr double kRingClearance = 1e-3;
 // The factor in [0, 1] the loops' offsets are scaled by so that no two rings at either extreme
 // cross or come within kRingClearance of each other (nor a ring of itself away from its
 // neighbouring edges), and no ring edge runs against the loop edge it was offset from (an inset
-// past half a stroke's width turns the stroke inside out without any crossing). 1 when nothing
+// past half a stroke's width turns the stroke inside out without any crossing) or shrinks under
+// 1e-4 without collapsing onto a point. 1 when nothing
 // collides; 0 when even the smallest reach collides (loops that touch).
 double bevelReachFactor(const std::vector<ReachLoop>& loops, const ContourOffsetter& offset);
