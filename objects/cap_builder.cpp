@@ -143,10 +143,11 @@ bool isStraightCorner(const Vector2& a, const Vector2& b, const Vector2& c) {
     return !(std::fabs(cross) > kStraightCorner * base);
 }
 
-// Appends the piece so that the fan from its first corner, as meshes are drawn, has no triangle of
-// no area: a convex piece with corners in a straight line (points its neighbours share) starts at
-// a corner from which no other edge is in line; where every start has one, triangles are cut off
-// at corners beside such a line until one has. Every corner stays a corner of some element, so
+// Appends the piece so that the fan from its first corner (and, for the back, which takes the
+// corners in reverse, from its last), as meshes are drawn, has no triangle of no area: a convex
+// piece with corners in a straight line (points its neighbours share) starts where neither apex
+// has another edge in line; where no start is such, triangles are cut off at corners beside such
+// a line until one is. Every corner stays a corner of some element, so
 // the neighbouring pieces and walls still meet it.
 void appendFannable(const PolyShape2& shape, const IntArray& piece, int tile, CapPieces& out) {
     std::vector<int> corners(piece.begin(), piece.end());
@@ -162,9 +163,12 @@ void appendFannable(const PolyShape2& shape, const IntArray& piece, int tile, Ca
         straight.assign(n, 0);
         for (int i = 0; i < n; ++i)
             straight[i] = isStraightCorner(at(i - 1), at(i), at(i + 1));
+        // The front fans from the first corner, the back (the corners reversed) from the last, so
+        // both need their neighbours to turn.
+        auto turns = [&](int i) { return !straight[(i + n) % n]; };
         int start = -1;
         for (int i = 0; i < n && start < 0; ++i)
-            if (!straight[(i + n - 1) % n] && !straight[(i + 1) % n]) start = i;
+            if (turns(i - 1) && turns(i + 1) && turns(i - 2) && turns(i)) start = i;
         if (n <= 3 || start >= 0) {
             std::rotate(corners.begin(), corners.begin() + std::max(start, 0), corners.end());
             append(corners.data(), n);
@@ -222,8 +226,7 @@ void emitCapPieces(const CapPieces& pieces, int base, int part, bool reverse, in
         corners.clear();
         for (int k = pieces.starts[i]; k < pieces.starts[i + 1]; ++k)
             corners.push_back(base + pieces.points[k]);
-        // The back runs the other way from the same first corner, so its fan is the front's.
-        if (reverse) std::reverse(corners.begin() + 1, corners.end());
+        if (reverse) std::reverse(corners.begin(), corners.end());
         mesh.addElement(int(corners.size()), corners.data(), part, part,
                         pieces.tiles[i] + tileOffset);
     }

@@ -17,6 +17,9 @@
 #include "objects/cap_builder.h"
 #include "objects/extrusion_sides.h"
 #include "objects/face_shape.h"
+#include "objects/object_x_geometry_builders.h"
+#include "tests/objects/extruded_fixtures.h"
+#include "text/profile_t.h"
 #include "tests/objects/glyph_solids.h"
 #include "tests/objects/side_wall_fixtures.h"
 #include "tests/objects/solid_checks.h"
@@ -29,7 +32,7 @@ namespace {
 constexpr double kDepth = 10.0;
 
 // An outline of closed contours, each given in its own direction, as the face builder reads it.
-ProfileGeometry outlineOf(std::initializer_list<Loop> loops) {
+ProfileGeometry contoursOf(std::initializer_list<Loop> loops) {
     ProfileGeometry g;
     for (const Loop& loop : loops) {
         std::vector<Vector2> normals(loop.size(), Vector2{0.0, 0.0});
@@ -122,20 +125,20 @@ TEST(FaceFill, GlyphFacesFollowTheNonzeroRule) {
     } cases[] = {
         // Two clockwise circles, one inside the other (a disc symbol): a disc, not a ring.
         {"two clockwise circles",
-         outlineOf({reversed(circle(0, 0, 10, 64)), reversed(circle(0, 0, 6, 64))}),
+         contoursOf({reversed(circle(0, 0, 10, 64)), reversed(circle(0, 0, 6, 64))}),
          polygonArea(circle(0, 0, 10, 64)), ringArea},
         // Two overlapping squares drawn the same way (an accent on its letter): their union.
-        {"overlapping contours", outlineOf({square, rectangle(5, 5, 15, 15)}), 175.0, 175.0},
+        {"overlapping contours", contoursOf({square, rectangle(5, 5, 15, 15)}), 175.0, 175.0},
         // A square over the inner corner of an L, starting inside it and drawn the same way:
         // nesting takes it for a hole, cuts it out of the L and loses its outside part; the
         // winding adds it.
         {"reversed contour",
-         outlineOf({{{0, 0}, {10, 0}, {10, 4}, {4, 4}, {4, 10}, {0, 10}}, rectangle(3, 3, 6, 6)}),
+         contoursOf({{{0, 0}, {10, 0}, {10, 4}, {4, 4}, {4, 10}, {0, 10}}, rectangle(3, 3, 6, 6)}),
          68.0, 59.0},
         // Clean outlines: a square with a hole (TrueType's clockwise outer contour and a
         // counter-clockwise hole) and a separate island.
         {"clean square with hole",
-         outlineOf({reversed(square), rectangle(2, 2, 8, 8), reversed(rectangle(20, 0, 22, 2))}),
+         contoursOf({reversed(square), rectangle(2, 2, 8, 8), reversed(rectangle(20, 0, 22, 2))}),
          68.0, 68.0},
     };
     for (const Case& c : cases) {
@@ -154,10 +157,44 @@ TEST(FaceFill, GlyphFacesFollowTheNonzeroRule) {
     }
 }
 
+// Through the object's ports: a text character's face (its profile a ProfileT) fills by winding,
+// a drawn outline's by nesting. Two clockwise squares, one inside the other: a filled square
+// for the character, a square frame for the drawing.
+TEST(FaceFill, TextCharactersFillByWindingThroughTheirPorts) {
+    ObjectXGeometryBuilderSet builders;
+    ObjectXGeometryBuilders* previous = setObjectXGeometryBuilders(&builders);
+    {
+        ExtrudedScene fixture;
+        const InputProfile2 outline =
+            outlineOf({polyline({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, true),
+                       polyline({{3, 3}, {3, 7}, {7, 7}, {7, 3}}, true)});
+        auto* glyph = new ProfileT(&fixture.scene, "Glyph", nullptr, 0);
+        glyph->getProfilePort()->setOutline(outline);
+        auto* drawn = new ProfileI(&fixture.scene, "Drawn");
+        drawn->getProfilePort()->setOutline(outline);
+        struct Case {
+            const char* face;
+            double low, high;  // the area, grown by the face's 0.03
+        } cases[] = {{"Glyph", 100.0, 102.0}, {"Drawn", 84.0, 86.0}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.face);
+            auto* object = new ObjectX(&fixture.scene, (std::string("Object ") + c.face).c_str());
+            object->setFace(c.face);
+            object->setStyle(ObjectXStyle::kDefaultStyleName);
+            auto* faces = object->getFacePort(kQualityRender)->getOutputAs<PolyShape2Array>();
+            ASSERT_NE(faces, nullptr);
+            ASSERT_EQ(faces->count(), 1);
+            EXPECT_GT((*faces)[0].getArea(), c.low);
+            EXPECT_LT((*faces)[0].getArea(), c.high);
+        }
+    }
+    setObjectXGeometryBuilders(previous);
+}
+
 // A clean outline keeps its points and loops under the winding rule: the same face as nesting.
 TEST(FaceFill, CleanOutlinesAreLeftAsNestingGivesThem) {
     const ProfileGeometry outline =
-        outlineOf({reversed(circle(0, 0, 10, 40)), circle(0, 0, 5, 40), circle(30, 0, 3, 12)});
+        contoursOf({reversed(circle(0, 0, 10, 40)), circle(0, 0, 5, 40), circle(30, 0, 3, 12)});
     PolyShape2 winding, nesting;
     FaceShapeOptions options;
     buildFaceMesh(options, outline, nesting);
@@ -192,25 +229,25 @@ TEST(WallReach, CollidingBevelsAreLimitedAndStayManifold) {
     } cases[] = {
         // Two strokes 0.5 apart, each grown by 1.
         {"contours closer than the reach",
-         outlineOf({rectangle(0, 0, 4, 20), rectangle(4.5, 0, 8.5, 20)}), &chamfer, 0, 2, true},
+         contoursOf({rectangle(0, 0, 4, 20), rectangle(4.5, 0, 8.5, 20)}), &chamfer, 0, 2, true},
         {"contours closer than the reach, complex mitre",
-         outlineOf({rectangle(0, 0, 4, 20), rectangle(4.5, 0, 8.5, 20)}), &chamfer, 1, 2, true},
+         contoursOf({rectangle(0, 0, 4, 20), rectangle(4.5, 0, 8.5, 20)}), &chamfer, 1, 2, true},
         // An island 0.6 inside its hole: the hole's walls close in as the island's grow.
         {"island in a hole",
-         outlineOf({rectangle(0, 0, 20, 20), reversed(rectangle(2, 2, 18, 18)),
+         contoursOf({rectangle(0, 0, 20, 20), reversed(rectangle(2, 2, 18, 18)),
                     rectangle(2.6, 2.6, 17.4, 17.4)}),
          &rounded, 0, 2, true},
         // A slot 0.8 wide and 10 deep in a block: the walls of the slot fold into each other,
         // and the repair cannot make a fan of the slot's long sides.
         {"a contour that folds under a deep bevel",
-         outlineOf({{{0, 0}, {20, 0}, {20, 20}, {10.4, 20}, {10.4, 10}, {9.6, 10}, {9.6, 20},
+         contoursOf({{{0, 0}, {20, 0}, {20, 20}, {10.4, 20}, {10.4, 10}, {9.6, 10}, {9.6, 20},
                      {0, 20}}}),
          &chamfer, 0, 2, true},
         // Strokes 0.5 wide, inset by 1.
-        {"inset through a thin stroke", outlineOf({rectangle(0, 0, 0.5, 20)}), &inset, 0, 2,
+        {"inset through a thin stroke", contoursOf({rectangle(0, 0, 0.5, 20)}), &inset, 0, 2,
          true},
         // Far apart: nothing collides and nothing changes.
-        {"far apart", outlineOf({rectangle(0, 0, 4, 20), rectangle(10, 0, 14, 20)}), &chamfer, 0,
+        {"far apart", contoursOf({rectangle(0, 0, 4, 20), rectangle(10, 0, 14, 20)}), &chamfer, 0,
          2, false},
     };
     for (const Case& c : cases) {
@@ -269,7 +306,7 @@ TEST(WallReach, FactorIsTheLargestClearFraction) {
 // Every closed style meets its caps exactly: the default round bevel's flattened ends come back
 // to the face, so its mesh is watertight.
 TEST(ExtrudedSolid, DefaultBevelClosesOntoItsCaps) {
-    const PolyShape2Array faces = faceArray(outlineOf({rectangle(0, 0, 30, 20),
+    const PolyShape2Array faces = faceArray(contoursOf({rectangle(0, 0, 30, 20),
                                                        reversed(circle(15, 10, 5, 32))}),
                                             FaceFillRule::kNesting);
     const ProfileGeometry bevel = glyphsolids::defaultBevel();
@@ -280,6 +317,30 @@ TEST(ExtrudedSolid, DefaultBevelClosesOntoItsCaps) {
     EXPECT_EQ(r.misorientedEdges, 0);
     EXPECT_EQ(r.intersectingPairs, 0);
     EXPECT_EQ(r.shortEdges, 0);
+}
+
+// Cap pieces with corners in a straight line (where a stroke meets a bar, the corners of the
+// neighbouring pieces lie on the bar's edge) are drawn as fans without zero-area triangles, front
+// and back, and still close onto every wall.
+TEST(ExtrudedSolid, CapPiecesHaveNoZeroAreaTriangles) {
+    const ProfileGeometry flat = profileOf({{{0, 0}, {0, 100}}});
+    const std::vector<ProfileGeometry> outlines = {
+        // A T: the bar's lower edge holds the stem's two corners.
+        contoursOf({{{0, 8}, {4, 8}, {4, 0}, {6, 0}, {6, 8}, {10, 8}, {10, 10}, {0, 10}}}),
+        // A cross: every arm's root lies on the other arms' edges.
+        contoursOf({{{4, 0}, {6, 0}, {6, 4}, {10, 4}, {10, 6}, {6, 6}, {6, 10}, {4, 10}, {4, 6},
+                    {0, 6}, {0, 4}, {4, 4}}}),
+    };
+    for (const ProfileGeometry& outline : outlines) {
+        const PolyShape2Array faces = faceArray(outline, FaceFillRule::kNesting);
+        int firstWall = 0;
+        const PackedObjDB mesh = solidOf(faces, flat, firstWall);
+        const solidchecks::SolidReport r = solidchecks::checkSolid(mesh, firstWall);
+        EXPECT_EQ(r.degenerateTriangles, 0);
+        EXPECT_TRUE(r.closed());
+        EXPECT_TRUE(r.oriented());
+        EXPECT_NEAR(flux(mesh, 2), faces[0].getArea() * kDepth, 1e-4 * faces[0].getArea() * kDepth);
+    }
 }
 
 // A sample of real glyphs (every fifth printable character of each test font, at the Render
