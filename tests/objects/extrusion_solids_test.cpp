@@ -303,20 +303,30 @@ TEST(WallReach, FactorIsTheLargestClearFraction) {
     EXPECT_GT(g * 3.0, 2.0 - 3.0 / 128);
 }
 
-// Every closed style meets its caps exactly: the default round bevel's flattened ends come back
-// to the face, so its mesh is watertight.
-TEST(ExtrudedSolid, DefaultBevelClosesOntoItsCaps) {
+// Every closed style meets its caps exactly: a round bevel whose flattening ends a hair off the
+// face (0.013% of the depth inside it, 0.01% short of the back) still closes onto its caps, with
+// no slit and no sliver edge; the face's own round bevel does too.
+TEST(ExtrudedSolid, BevelEndsMeetTheCaps) {
     const PolyShape2Array faces = faceArray(contoursOf({rectangle(0, 0, 30, 20),
-                                                       reversed(circle(15, 10, 5, 32))}),
+                                                        reversed(circle(15, 10, 5, 32))}),
                                             FaceFillRule::kNesting);
-    const ProfileGeometry bevel = glyphsolids::defaultBevel();
-    int firstWall = 0;
-    const PackedObjDB mesh = solidOf(faces, bevel, firstWall);
-    const solidchecks::SolidReport r = solidchecks::checkSolid(mesh, firstWall);
-    EXPECT_EQ(r.openEdges, 0);
-    EXPECT_EQ(r.misorientedEdges, 0);
-    EXPECT_EQ(r.intersectingPairs, 0);
-    EXPECT_EQ(r.shortEdges, 0);
+    const ProfileGeometry hair = profileOf(
+        {{{0.004, 0}, {3, 10}, {5.2, 30}, {6, 50}, {5.2, 70}, {3, 90}, {-0.013, 99.99}}});
+    const ProfileGeometry round = glyphsolids::defaultBevel();
+    for (const ProfileGeometry* bevel : {&hair, &round}) {
+        int firstWall = 0;
+        const PackedObjDB mesh = solidOf(faces, *bevel, firstWall);
+        const solidchecks::SolidReport r = solidchecks::checkSolid(mesh, firstWall);
+        EXPECT_EQ(r.openEdges, 0);
+        EXPECT_EQ(r.nonManifoldEdges, 0);
+        EXPECT_EQ(r.misorientedEdges, 0);
+        EXPECT_EQ(r.intersectingPairs, 0);
+        EXPECT_EQ(r.shortEdges, 0);
+        // The walls' first and last rings lie on the caps' outline and planes.
+        const Bounds3D box = PackedObjDB(mesh).computeBounds();
+        EXPECT_FLOAT_EQ(box.maxZ, float(kDepth / 2));
+        EXPECT_FLOAT_EQ(box.minZ, float(-kDepth / 2));
+    }
 }
 
 // Cap pieces with corners in a straight line (where a stroke meets a bar, the corners of the
