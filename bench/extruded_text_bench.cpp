@@ -1,8 +1,8 @@
 // Extruding set text as the object ports do for every character: the face shape (glyph outlines
 // filled by the nonzero rule), the front and back caps and the side walls with a bevel, from the
 // glyph outlines already flattened (at the Render quality's tolerance, 72 units to the em). A
-// 1,000-character paragraph and a 20-character title, each with the flat sides and with the
-// default round bevel; the time is for the whole text.
+// 1,000-character paragraph and a 20-character title, each with the flat sides, the default
+// round bevel and the rounded bevel of 14 rings; the time is for the whole text.
 
 #include <benchmark/benchmark.h>
 
@@ -40,7 +40,7 @@ std::vector<ProfileGeometry> flattenedText(int length) {
     return out;
 }
 
-// Arguments: the text's length, the style (0 flat, 1 the default round bevel).
+// Arguments: the text's length, the style (an index of glyphsolids::standardStyles).
 void extrudedText(benchmark::State& state) {
     const std::vector<ProfileGeometry> text = flattenedText(int(state.range(0)));
     if (text.empty()) {
@@ -69,7 +69,7 @@ void extrudedText(benchmark::State& state) {
     state.SetLabel(style.name);
 }
 BENCHMARK(extrudedText)
-    ->ArgsProduct({{1000, 20}, {0, 1}})
+    ->ArgsProduct({{1000, 20}, {0, 1, 5}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
