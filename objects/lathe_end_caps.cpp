@@ -35,10 +35,9 @@ Vector2 boxCentre(const Vector2Array& points) {
 
 // The unit direction from a to b, or zero when they are one place.
 Vector3 unitFrom(const Vector3& a, const Vector3& b) {
-    const Vector3 d = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-    const double length = std::sqrt(dotVector3(d, d));
-    if (!(length > 1e-12)) return {0.0, 0.0, 0.0};
-    return {d[0] / length, d[1] / length, d[2] / length};
+    double length = 0.0;
+    const Vector3 d = normalizeVector3({b[0] - a[0], b[1] - a[1], b[2] - a[2]}, &length);
+    return length > 1e-12 ? d : Vector3{0.0, 0.0, 0.0};
 }
 
 // The outward normal of a cap vertex, from the cap's own shape: the loop's direction of travel
@@ -55,11 +54,11 @@ Vector3 capNormal(const Vector3& t3, const Placed& placed, int j, int m, const V
     const Vector3 in = j > 0 ? unitFrom(placed(j - 1, lp), here) : Vector3{0.0, 0.0, 0.0};
     const Vector3 out = j + 1 < m ? unitFrom(here, placed(j + 1, lp)) : Vector3{0.0, 0.0, 0.0};
     const Vector3 along = {in[0] + out[0], in[1] + out[1], in[2] + out[2]};
-    Vector3 normal = crossVector3(t, along);
-    const double length = std::sqrt(dotVector3(normal, normal));
+    double length = 0.0;
+    const Vector3 normal = normalizeVector3(crossVector3(t, along), &length);
     if (!(length > 1e-12)) return reversed ? Vector3{0.0, 0.0, 1.0} : Vector3{0.0, 0.0, -1.0};
     const double sign = reversed ? 1.0 : -1.0;
-    return {sign * normal[0] / length, sign * normal[1] / length, sign * normal[2] / length};
+    return {sign * normal[0], sign * normal[1], sign * normal[2]};
 }
 
 }  // namespace
