@@ -2,8 +2,8 @@
 // outlines, nonzero winding for glyphs), bevels whose walls never pass through each other (the
 // reach limited for the whole object where loops lie too close or fold), and closed, consistently
 // oriented meshes without zero-area triangles or edges too short to weld. Fixtures are outlines
-// written out here; a sample of real glyphs at two qualities with every standard style closes the
-// file (the sweep over every glyph is bench_extruded_solids).
+// written out here; a sample of real glyphs at two qualities with the standard styles closes the
+// file (the sweep over every glyph with every style is bench_extruded_solids).
 
 #include <gtest/gtest.h>
 
@@ -353,9 +353,10 @@ TEST(ExtrudedSolid, CapPiecesHaveNoZeroAreaTriangles) {
     }
 }
 
-// A sample of real glyphs (every fifth printable character of each test font, at the Render
-// quality and the finest) with every standard style: closed, consistently oriented, walls that do
-// not intersect, no zero-area triangles or short edges, and volumes within the face's bounds.
+// A sample of real glyphs (every fourth printable character of each test font, at the Render
+// quality and the finest, each with one of the standard styles in turn, so that every style
+// meets several glyphs): closed, consistently oriented, walls that do not intersect, no zero-area
+// triangles or short edges, and volumes within the face's bounds.
 class GlyphSolids : public ::testing::TestWithParam<int> {};
 
 TEST_P(GlyphSolids, SampleIsSound) {
@@ -365,22 +366,21 @@ TEST_P(GlyphSolids, SampleIsSound) {
     ASSERT_FALSE(font->parseFailed) << font->getErrorMessage();
     const std::vector<glyphsolids::Style> styles = glyphsolids::standardStyles();
     for (int quality = 0; quality < 2; ++quality) {
-        for (int code = 33 + GetParam(); code < 127; code += 5) {
+        for (int code = 33 + GetParam(); code < 127; code += 4) {
             const PolyShape2Array faces =
                 glyphsolids::glyphFace(*font->getGlyphOutline(code), glyphsolids::kQualities[quality]);
-            for (const glyphsolids::Style& style : styles) {
-                SCOPED_TRACE(std::string("character ") + char(code) + ", " + style.name +
-                             (quality ? ", finest" : ", render"));
-                solidchecks::SolidReport r;
-                const glyphsolids::Failures f = glyphsolids::checkGlyphSolid(faces, style, &r);
-                EXPECT_FALSE(f.open) << r.openEdges << " open, " << r.nonManifoldEdges
-                                     << " non-manifold edges";
-                EXPECT_FALSE(f.misoriented) << r.misorientedEdges;
-                EXPECT_FALSE(f.intersecting) << r.intersectingPairs;
-                EXPECT_FALSE(f.degenerate) << r.degenerateTriangles;
-                EXPECT_FALSE(f.shortEdges) << r.shortEdges;
-                EXPECT_FALSE(f.volume);
-            }
+            const glyphsolids::Style& style = styles[(code + 5 * quality) % styles.size()];
+            SCOPED_TRACE(std::string("character ") + char(code) + ", " + style.name +
+                         (quality ? ", finest" : ", render"));
+            solidchecks::SolidReport r;
+            const glyphsolids::Failures f = glyphsolids::checkGlyphSolid(faces, style, &r);
+            EXPECT_FALSE(f.open) << r.openEdges << " open, " << r.nonManifoldEdges
+                                 << " non-manifold edges";
+            EXPECT_FALSE(f.misoriented) << r.misorientedEdges;
+            EXPECT_FALSE(f.intersecting) << r.intersectingPairs;
+            EXPECT_FALSE(f.degenerate) << r.degenerateTriangles;
+            EXPECT_FALSE(f.shortEdges) << r.shortEdges;
+            EXPECT_FALSE(f.volume);
         }
     }
 }
