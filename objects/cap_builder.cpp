@@ -150,13 +150,24 @@ bool isStraightCorner(const Vector2& a, const Vector2& b, const Vector2& c) {
 // a line until one is. Every corner stays a corner of some element, so
 // the neighbouring pieces and walls still meet it.
 void appendFannable(const PolyShape2& shape, const IntArray& piece, int tile, CapPieces& out) {
-    std::vector<int> corners(piece.begin(), piece.end());
-    std::vector<char> straight;
     auto append = [&](const int* first, int count) {
         out.points.insert(out.points.end(), first, first + count);
         out.starts.push_back(int(out.points.size()));
         out.tiles.push_back(tile);
     };
+    // Most pieces turn at every corner: they go as they are.
+    const int count = piece.count();
+    bool anyStraight = false;
+    for (int i = 0; i < count && !anyStraight; ++i)
+        anyStraight = isStraightCorner(shape.getPoint(piece[(i + count - 1) % count]),
+                                       shape.getPoint(piece[i]),
+                                       shape.getPoint(piece[(i + 1) % count]));
+    if (!anyStraight) {
+        append(piece.data(), count);
+        return;
+    }
+    std::vector<int> corners(piece.begin(), piece.end());
+    std::vector<char> straight;
     while (true) {
         const int n = int(corners.size());
         auto at = [&](int i) -> const Vector2& { return shape.getPoint(corners[(i + n) % n]); };
