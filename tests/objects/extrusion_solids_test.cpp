@@ -85,20 +85,11 @@ double polygonArea(const Loop& loop) {
     return 0.5 * a;
 }
 
-ObjectX::FrontBackGeometrySettings capSettings() {
-    ObjectX::FrontBackGeometrySettings s;
-    s.depth = kDepth;
-    s.hasDepth = 1;
-    s.capParts = ObjectX::FrontBackGeometrySettings::kFrontCap |
-                 ObjectX::FrontBackGeometrySettings::kBackCap;
-    return s;
-}
-
 // Caps and walls of the faces with the bevel (points in percent of the depth).
 PackedObjDB solidOf(const PolyShape2Array& faces, const ProfileGeometry& bevel, int& firstWall,
                     int mitre = 0, int foldRepair = 2) {
     PackedObjDB mesh;
-    buildCapMesh(capSettings(), CapObjectInfo(), faces, mesh);
+    buildCapMesh(glyphsolids::capSettings(), CapObjectInfo(), faces, mesh);
     firstWall = mesh.elements.count();
     ObjectX::GeometrySettings s = renderSettings(kDepth);
     s.mitreMethod = mitre;
