@@ -1,7 +1,8 @@
 #pragma once
 // What the renderers ask of the layers above them (the services pattern is in core/services.h):
-// so far, for the OpenGL set-up, the toolkit's window counters and the program's bitmap
-// resources. The defaults are those of a program without a toolkit or resources.
+// for the OpenGL set-up, the toolkit's window counters and the program's bitmap resources; for
+// the OpenGL drawing, the preferences it reads. The defaults are those of a program without a
+// toolkit or resources.
 
 #include <vector>
 
@@ -24,6 +25,11 @@ class RenderServices {
     // A bitmap resource of the program as a float image: white, with the alpha taken from the
     // bitmap's red channel. False when there is no such resource: none without resources.
     virtual bool resourceAlphaImage(int /*resourceId*/, FloatImage& /*image*/) { return false; }
+
+    // ---------------------------------------------------------------- the OpenGL drawing
+    // The user's largest preview texture (the preferences' preview texture width and height) for
+    // materials that set no size of their own. 256 by 256.
+    virtual void previewTextureSize(int& width, int& height) { width = height = 256; }
 };
 
 inline RenderServices& renderServices() {

@@ -1,0 +1,366 @@
+// The channel textures of material layers: built on demand from the material's channels, kept in
+// the material's texture slots and the image cache while they stay current, and bound to the
+// texture units of the surface program or of the fixed-function drawing.
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "materials/cached_texture.h"
+#include "materials/image_cache.h"
+#include "materials/material_services.h"
+#include "materials/material_stack.h"
+#include "materials/material_x.h"
+#include "materials/raster_image.h"
+#include "materials/shading_helpers.h"
+#include "materials/surface_point.h"
+#include "objects/object.h"
+#include "render/gl/gl_entry_points.h"
+#include "render/gl/gl_layer_setup.h"
+#include "render/gl/gl_programs.h"
+#include "render/render_services.h"
+#include "render/view_render_params.h"
+
+namespace {
+
+constexpr int kSmallestChannelTexture = 8;
+constexpr double kSameTextureTime = 0.001;
+
+// The program's texture units of the channel slots.
+constexpr int kShadowMapUnit = 4;
+struct SlotUnit {
+    int slot, unit;
+};
+constexpr SlotUnit kFirstMaterialUnits[] = {{0, 0}, {1, 1}, {2, 2}, {4, 3}};
+constexpr SlotUnit kSecondMaterialUnits[] = {{5, 5}, {6, 6}, {7, 7}, {9, 8}};
+
+MaterialX* layerMaterial(const MaterialStackItem& item) {
+    return dynamic_cast<MaterialX*>(item.getMaterial());
+}
+
+// A channel slot (0..9) as the material's texture slot of its material.
+int materialSlot(int slot) {
+    return MaterialX::textureSlot(slot % 5);
+}
+bool isFirstMaterial(int slot) {
+    return slot < 5;
+}
+
+// The single-map shading of each channel slot (the colour's transparency folded into its alpha).
+int channelMask(int slot) {
+    switch (slot) {
+        case 0:
+            return ShadeOptions::kColor;
+        case 1:
+            return ShadeOptions::kSpecular;
+        case 2:
+            return ShadeOptions::kBump;
+        case 4:
+            return ShadeOptions::kReflectivity;
+        case 5:
+            return ShadeOptions::kSecondColor;
+        case 6:
+            return ShadeOptions::kSecondSpecular;
+        case 7:
+            return ShadeOptions::kSecondBump;
+        case 9:
+            return ShadeOptions::kSecondReflectivity;
+        default:
+            return 0;
+    }
+}
+
+double currentTextureTime() {
+    return Service<MaterialServices>::get().sceneTimeSeconds();
+}
+
+// A texture of a material whose textures change with time, made at another time.
+bool isOutOfDate(const MaterialX& m, const CachedTexture& texture) {
+    const bool timeDependent = m.getTimeValue() > 0.0 || texture.isAnimated();
+    return timeDependent && std::fabs(texture.time() - currentTextureTime()) > kSameTextureTime;
+}
+
+// Takes the texture off the slot and out of the image cache, which frees it.
+void dropTexture(MaterialX& m, int slot, CachedTexture* texture) {
+    m.setSlotTexture(materialSlot(slot), nullptr, isFirstMaterial(slot));
+    ImageCache* cache = Service<MaterialServices>::get().imageCache();
+    if (cache) cache->removeEntry(texture);
+}
+
+// Stores a new texture in the slot and the image cache, stamped with the current texture time.
+void keepTexture(MaterialX& m, int slot, CachedTexture* texture, ImageCache& cache) {
+    texture->setOwner(&m);
+    m.setSlotTexture(materialSlot(slot), texture, isFirstMaterial(slot));
+    texture->setTime(currentTextureTime());
+    cache.addEntry(texture);
+}
+
+// The channel in texture space, one point sample a texel, straight colour: the surface program
+// premultiplies what it reads.
+std::unique_ptr<RasterImage> renderChannelImage(const MaterialX& m, int slot, int width,
+                                                int height) {
+    auto image = std::make_unique<RasterImage>(width, height, RasterImage::kByteRGBA);
+    ShadeOptions options;
+    options.styleOverride = MaterialX::kAbsolute;
+    options.singleMap = true;
+    options.channelMask = channelMask(slot);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            SurfacePoint point;
+            point.u = point.ua = point.ub = (x + 0.5) / width;
+            point.v = point.va = point.vb = (y + 0.5) / height;
+            float texel[4] = {0, 0, 0, 0};
+            m.shade(texel, point, options);
+            if (texel[3] > 0.0f)
+                for (int i = 0; i < 3; ++i)
+                    texel[i] = std::min(texel[i] / texel[3], 1.0f);
+            image->setPixel(x, y, texel);
+        }
+    }
+    return image;
+}
+
+// The Cartoon shading ramp as a 1D texture of its own.
+void buildCartoonRamp(MaterialX& m, ImageCache& cache) {
+    float colour[4];
+    m.getColor(colour);
+    float ramp[kCartoonRampSize * 3];
+    makeCartoonRamp(colour, kCartoonRampSize, ramp);
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_1D, name);
+    glTexImage1D(GL_TEXTURE_1D, 0, 3, kCartoonRampSize, 0, GL_RGB, GL_FLOAT, ramp);
+    glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    keepTexture(m, 0, new CachedTexture(name, kCartoonRampSize, 1, false, true), cache);
+}
+
+void buildChannelTexture(MaterialX& m, int slot, ImageCache& cache) {
+    int width = 0, height = 0;
+    m.getChannelTextureSize(width, height, slot);
+    if (width <= 0 || height <= 0) return;
+    int preferredWidth = 0, preferredHeight = 0;
+    renderServices().previewTextureSize(preferredWidth, preferredHeight);
+    limitChannelTextureSize(width, height, m.getShaderTextureWidth(), m.getShaderTextureHeight(),
+                            preferredWidth, preferredHeight);
+    std::unique_ptr<RasterImage> image = renderChannelImage(m, slot, width, height);
+    keepTexture(m, slot, new CachedTexture(image.release(), false, true), cache);
+}
+
+void disableTextureTargets() {
+    glDisable(GL_TEXTURE_1D);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_TEXTURE_RECTANGLE);
+}
+
+void enableOnly(GLenum target) {
+    disableTextureTargets();
+    glEnable(target);
+}
+
+void setActiveUnit(int unit) {
+    const GLEntryPoints& e = glEntryPoints();
+    if (e.activeTextureARB) e.activeTextureARB(GL_TEXTURE0_ARB + unit);
+}
+
+GLint wrapOfTiling(int tilingStyle) {
+    switch (tilingStyle) {
+        case kTilingRepeat:
+            return GL_REPEAT;
+        case kTilingMirror:
+            return GL_MIRRORED_REPEAT;
+        case kTilingNoneClip:
+            return GL_CLAMP_TO_BORDER;
+        default:
+            return GL_CLAMP_TO_EDGE;
+    }
+}
+
+void setFilterAndWrap(const MaterialStackItem& item) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    const GLint wrap = wrapOfTiling(item.tilingStyle);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+}
+
+void setDiffuse(float r, float g, float b, float a) {
+    const GLfloat diffuse[4] = {r, g, b, a};
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, diffuse);
+}
+
+// The surface program's textures on units 0 to 8.
+void bindProgramTextures(const MaterialX& m, const MaterialStackItem& item,
+                         const ViewRenderParams& params, double visibility) {
+    enableOnly(GL_TEXTURE_2D);
+    glColor4f(1, 1, 1, float(visibility));
+    setDiffuse(1, 1, 1, 1);
+    for (const SlotUnit& s : kFirstMaterialUnits)
+        bindChannelTexture(params, item, s.unit, channelTexture(m, s.slot), true);
+    if (params.shadowMapTexture != 0) {
+        setActiveUnit(kShadowMapUnit);
+        glBindTexture(GL_TEXTURE_2D, params.shadowMapTexture);
+    }
+    if (m.getStyle() == MaterialX::kFresnel)
+        for (const SlotUnit& s : kSecondMaterialUnits)
+            bindChannelTexture(params, item, s.unit, channelTexture(m, s.slot), true);
+    setActiveUnit(0);
+}
+
+// The colour texture of the fixed-function drawing: the Cartoon ramp (1D) or the colour map.
+bool bindFixedFunctionTexture(const MaterialX& m, const MaterialStackItem& item,
+                              double visibility) {
+    CachedTexture* texture = channelTexture(m, 0);
+    const GLuint name = texture ? texture->getTextureName() : 0;
+    if (name == 0) return false;
+    if (m.getStyle() == MaterialX::kCartoon) {
+        const float opacity = float((1.0 - m.getTransparency(true)) * visibility);
+        enableOnly(GL_TEXTURE_1D);
+        glColor4f(1, 1, 1, opacity);
+        glBindTexture(GL_TEXTURE_1D, name);
+        glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        setDiffuse(1, 1, 1, opacity);
+        return true;
+    }
+    enableOnly(GL_TEXTURE_2D);
+    glColor4f(1, 1, 1, float(visibility));
+    setDiffuse(1, 1, 1, 1);
+    glBindTexture(GL_TEXTURE_2D, name);
+    setFilterAndWrap(item);
+    return true;
+}
+
+}  // namespace
+
+CachedTexture* channelTexture(const MaterialX& material, int slot) {
+    return material.getSlotTexture(materialSlot(slot), isFirstMaterial(slot));
+}
+
+void limitChannelTextureSize(int& width, int& height, int materialWidth, int materialHeight,
+                             int preferredWidth, int preferredHeight) {
+    if (materialWidth > 0) {
+        width = std::clamp(std::min(width, materialWidth), kSmallestChannelTexture,
+                           kLargestChannelTexture);
+        height = std::clamp(std::min(height, materialHeight), kSmallestChannelTexture,
+                            kLargestChannelTexture);
+    } else {
+        width = std::max(std::min(width, preferredWidth), kSmallestChannelTexture);
+        height = std::max(std::min(height, preferredHeight), kSmallestChannelTexture);
+    }
+}
+
+void prepareChannelTexture(MaterialStackItem& item, int slot, bool wanted) {
+    MaterialX* m = layerMaterial(item);
+    if (!m || channelMask(slot) == 0) return;
+    CachedTexture* texture = channelTexture(*m, slot);
+    const bool rebuild = m->isSlotStale(materialSlot(slot), isFirstMaterial(slot));
+    if (texture && (!wanted || rebuild || isOutOfDate(*m, *texture))) {
+        dropTexture(*m, slot, texture);
+        texture = nullptr;
+    }
+    if (!wanted) return;
+    if (texture) {
+        if (texture->hasImage() || texture->hasSampler() || texture->texture() != 0) return;
+        dropTexture(*m, slot, texture);
+    }
+    // Textures live in the image cache, which frees them; without one none is made.
+    ImageCache* cache = Service<MaterialServices>::get().imageCache();
+    if (!cache) return;
+    if (m->getStyle() == MaterialX::kCartoon && slot == 0)
+        buildCartoonRamp(*m, *cache);
+    else
+        buildChannelTexture(*m, slot, *cache);
+}
+
+void prepareLayerTextures(MaterialStackItem& item, bool finalQuality) {
+    const MaterialX* m = layerMaterial(item);
+    if (!m) return;
+    struct Want {
+        int slot;
+        bool wanted;
+    };
+    auto ask = [&item](std::initializer_list<Want> wants) {
+        for (const Want& w : wants)
+            prepareChannelTexture(item, w.slot, w.wanted);
+    };
+    if (!isShaderShadingEnabled(finalQuality) || !usesSurfaceProgram(*m)) {
+        ask({{0, true}, {4, true}});
+        return;
+    }
+    switch (m->getStyle()) {
+        case MaterialX::kStandard:
+            ask({{0, true}, {1, true}, {2, true}, {4, true}});
+            break;
+        case MaterialX::kAbsolute:
+            ask({{0, true}, {1, false}, {2, true}, {4, true}});
+            break;
+        case MaterialX::kShadowCatcher:
+            ask({{0, false}});
+            break;
+        case MaterialX::kFresnel:
+            ask({{0, true},
+                 {1, true},
+                 {2, true},
+                 {4, true},
+                 {5, true},
+                 {6, true},
+                 {7, true},
+                 {9, true}});
+            break;
+        default:
+            break;
+    }
+}
+
+void bindChannelTexture(const ViewRenderParams& /*params*/, const MaterialStackItem& item, int unit,
+                        CachedTexture* texture, bool is2D) {
+    setActiveUnit(unit);
+    const GLuint name = texture ? texture->getTextureName() : 0;
+    if (name == 0) {
+        glBindTexture(GL_TEXTURE_2D, 0);
+        return;
+    }
+    if (!is2D) {
+        glBindTexture(GL_TEXTURE_1D, name);
+        return;
+    }
+    // Bound first, so that the filter and the wrap go to this texture and not to the one bound
+    // before it.
+    glBindTexture(GL_TEXTURE_2D, name);
+    setFilterAndWrap(item);
+}
+
+bool layerUsesTextures(const MaterialX* material, const ViewRenderParams& params) {
+    if (!material) return false;
+    const bool shaders = isShaderShadingEnabled(params.finalQuality != 0);
+    switch (material->getStyle()) {
+        case MaterialX::kShadowCatcher:
+            if (!shaders) return false;
+            break;
+        case MaterialX::kMatte:
+            return false;
+        case MaterialX::kCartoon:
+            return params.displayMode != 0;
+        default:
+            break;
+    }
+    return params.displayMode == 2;
+}
+
+bool bindLayerTextures(Object& object, MaterialStackItem& item, const ViewRenderParams& params) {
+    const MaterialX* m = layerMaterial(item);
+    if (!layerUsesTextures(m, params)) {
+        disableTextureTargets();
+        return false;
+    }
+    const double visibility = layerVisibility(object, params);
+    if (!params.draw2D && usesSurfaceProgram(*m) &&
+        isShaderShadingEnabled(params.finalQuality != 0)) {
+        bindProgramTextures(*m, item, params, visibility);
+        return false;
+    }
+    return bindFixedFunctionTexture(*m, item, visibility);
+}
