@@ -1,12 +1,14 @@
 #pragma once
 // What the renderers ask of the layers above them (the services pattern is in core/services.h):
 // for the OpenGL set-up, the toolkit's window counters and the program's bitmap resources; for
-// the OpenGL drawing, the preferences it reads. The defaults are those of a program without a
-// toolkit or resources.
+// the OpenGL drawing, the preferences it reads and the track manager's solo state. The defaults
+// are those of a program without a toolkit, resources or tracks.
 
 #include <vector>
 
 #include "core/services.h"
+
+class DAGNode;
 
 // A float RGBA image, top row first, four floats per pixel.
 struct FloatImage {
@@ -30,6 +32,12 @@ class RenderServices {
     // The user's largest preview texture (the preferences' preview texture width and height) for
     // materials that set no size of their own. 256 by 256.
     virtual void previewTextureSize(int& width, int& height) { width = height = 256; }
+    // Whether the application has its track manager, whose solo and shown answers then count.
+    // False.
+    virtual bool hasTrackManager() { return false; }
+    // The solo state of the node's track (1 the normal solo state, which ghosts what is not
+    // soloed). 0.
+    virtual int nodeSoloState(DAGNode& /*node*/) { return 0; }
 };
 
 inline RenderServices& renderServices() {
