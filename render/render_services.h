@@ -38,6 +38,9 @@ class RenderServices {
     // The solo state of the node's track (1 the normal solo state, which ghosts what is not
     // soloed). 0.
     virtual int nodeSoloState(DAGNode& /*node*/) { return 0; }
+    // A drag in the Animation Timeline panel's controls is under way (the views then leave out
+    // their ground grid). False.
+    virtual bool timelineDragging() { return false; }
 };
 
 inline RenderServices& renderServices() {
