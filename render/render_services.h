@@ -35,12 +35,27 @@ class RenderServices {
     // Whether the application has its track manager, whose solo and shown answers then count.
     // False.
     virtual bool hasTrackManager() { return false; }
+    // Whether a track is soloed; anyGhost receives whether one is ghosted. False and false.
+    virtual bool anyTrackSoloed(bool& anyGhost) {
+        anyGhost = false;
+        return false;
+    }
+    // Whether the node's track shows it at the current time. True.
+    virtual bool isNodeShown(DAGNode& /*node*/) { return true; }
     // The solo state of the node's track (1 the normal solo state, which ghosts what is not
     // soloed). 0.
     virtual int nodeSoloState(DAGNode& /*node*/) { return 0; }
     // A drag in the Animation Timeline panel's controls is under way (the views then leave out
     // their ground grid). False.
     virtual bool timelineDragging() { return false; }
+    // The Animation Timeline panel plays the animation (the views then leave out their selection
+    // axes). False.
+    virtual bool timelinePlaying() { return false; }
+    // The scene's current frame, which attached simulations are brought to. 0.
+    virtual double sceneCurrentFrame() { return 0.0; }
+    // Lets the document report the progress of a long drawing; true when the user cancelled it.
+    // False.
+    virtual bool pollDrawCancelled() { return false; }
 };
 
 inline RenderServices& renderServices() {

@@ -11,12 +11,12 @@
 
 #include "materials/cached_texture.h"
 #include "materials/image_cache.h"
+#include "materials/material_channel_kinds.h"
 #include "materials/material_services.h"
 #include "materials/material_stack.h"
 #include "materials/material_x.h"
 #include "materials/raster_image.h"
 #include "materials/shading_helpers.h"
-#include "materials/surface_point.h"
 #include "objects/object.h"
 #include "render/gl/gl_entry_points.h"
 #include "render/gl/gl_layer_setup.h"
@@ -49,28 +49,10 @@ bool isFirstMaterial(int slot) {
     return slot < 5;
 }
 
-// The single-map shading of each channel slot (the colour's transparency folded into its alpha).
-int channelMask(int slot) {
-    switch (slot) {
-        case 0:
-            return ShadeOptions::kColor;
-        case 1:
-            return ShadeOptions::kSpecular;
-        case 2:
-            return ShadeOptions::kBump;
-        case 4:
-            return ShadeOptions::kReflectivity;
-        case 5:
-            return ShadeOptions::kSecondColor;
-        case 6:
-            return ShadeOptions::kSecondSpecular;
-        case 7:
-            return ShadeOptions::kSecondBump;
-        case 9:
-            return ShadeOptions::kSecondReflectivity;
-        default:
-            return 0;
-    }
+// Channel slots that have a texture: 0, 1, 2, 4 of the first material, 5, 6, 7, 9 of the second.
+bool isChannelSlot(int slot) {
+    const int channel = slot % 5;
+    return slot >= 0 && slot < 10 && channel != MaterialX::kTransparency;
 }
 
 double currentTextureTime() {
@@ -98,25 +80,41 @@ void keepTexture(MaterialX& m, int slot, CachedTexture* texture, ImageCache& cac
     cache.addEntry(texture);
 }
 
-// The channel in texture space, one point sample a texel, straight colour: the surface program
-// premultiplies what it reads.
+// One texel of a channel, straight. The colour carries the transparency channel's map (its
+// amount reaches the surface program as the opacity amount); a bump map its height in alpha.
+void channelTexel(const MaterialX& m, int slot, double u, double v, double time, float out[4]) {
+    const int material = slot < 5 ? 0 : 1;
+    switch (slot % 5) {
+        case MaterialX::kColor: {
+            m.colorChannel(material)->evaluateWithDefaults(out, false, u, v, time);
+            float opacity[4];
+            m.transparencyChannel(material)->evaluateWithDefaults(opacity, true, u, v, time);
+            out[3] *= opacity[3];
+            break;
+        }
+        case MaterialX::kSpecular:
+            m.specularChannel(material)->evaluateWithDefaults(out, false, u, v, time);
+            break;
+        case MaterialX::kBump:
+            m.bumpChannel(material)->evaluateWithDefaults(out, true, u, v, time);
+            break;
+        default:
+            m.reflectivityChannel(material)->evaluateWithDefaults(out, false, u, v, time);
+            break;
+    }
+    for (int i = 0; i < 4; ++i)
+        out[i] = std::clamp(out[i], 0.0f, 1.0f);
+}
+
+// The channel in texture space, one point sample a texel.
 std::unique_ptr<RasterImage> renderChannelImage(const MaterialX& m, int slot, int width,
                                                 int height) {
     auto image = std::make_unique<RasterImage>(width, height, RasterImage::kByteRGBA);
-    ShadeOptions options;
-    options.styleOverride = MaterialX::kAbsolute;
-    options.singleMap = true;
-    options.channelMask = channelMask(slot);
+    const double time = currentTextureTime();
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            SurfacePoint point;
-            point.u = point.ua = point.ub = (x + 0.5) / width;
-            point.v = point.va = point.vb = (y + 0.5) / height;
             float texel[4] = {0, 0, 0, 0};
-            m.shade(texel, point, options);
-            if (texel[3] > 0.0f)
-                for (int i = 0; i < 3; ++i)
-                    texel[i] = std::min(texel[i] / texel[3], 1.0f);
+            channelTexel(m, slot, (x + 0.5) / width, (y + 0.5) / height, time, texel);
             image->setPixel(x, y, texel);
         }
     }
@@ -254,7 +252,7 @@ void limitChannelTextureSize(int& width, int& height, int materialWidth, int mat
 
 void prepareChannelTexture(MaterialStackItem& item, int slot, bool wanted) {
     MaterialX* m = layerMaterial(item);
-    if (!m || channelMask(slot) == 0) return;
+    if (!m || !isChannelSlot(slot)) return;
     CachedTexture* texture = channelTexture(*m, slot);
     const bool rebuild = m->isSlotStale(materialSlot(slot), isFirstMaterial(slot));
     if (texture && (!wanted || rebuild || isOutOfDate(*m, *texture))) {
@@ -352,13 +350,16 @@ bool layerUsesTextures(const MaterialX* material, const ViewRenderParams& params
 
 bool bindLayerTextures(Object& object, MaterialStackItem& item, const ViewRenderParams& params) {
     const MaterialX* m = layerMaterial(item);
-    if (!layerUsesTextures(m, params)) {
+    // The surface program takes its colour from the colour texture alone: it gets its textures
+    // in the shaded display too, where a layer without them would come out black.
+    const bool program = m && !params.draw2D && usesSurfaceProgram(*m) &&
+                         isShaderShadingEnabled(params.finalQuality != 0);
+    if (!program && !layerUsesTextures(m, params)) {
         disableTextureTargets();
         return false;
     }
     const double visibility = layerVisibility(object, params);
-    if (!params.draw2D && usesSurfaceProgram(*m) &&
-        isShaderShadingEnabled(params.finalQuality != 0)) {
+    if (program) {
         bindProgramTextures(*m, item, params, visibility);
         return false;
     }

@@ -526,6 +526,18 @@ TEST_F(GLLayers, TexturesAreBoundToTheirUnitsWithTheTilingOfTheLayer) {
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
 }
 
+TEST_F(GLLayers, ProgramGetsItsColourTextureInTheShadedDisplayToo) {
+    // The program's colour is its colour texture: without it the layer would be black.
+    material->setStyle(MaterialX::kStandard);
+    params.displayMode = 1;
+    setupLayerGL(*object, item, record);
+    GLint bound = 0;
+    glActiveTexture(GL_TEXTURE0);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    ASSERT_NE(material->getSlotTexture(0, true), nullptr);
+    EXPECT_EQ(GLuint(bound), material->getSlotTexture(0, true)->texture());
+}
+
 TEST_F(GLLayers, ReflectionPassOfLayersTheProgramDoesNotShade) {
     material->setStyle(MaterialX::kStandard);
     material->reflectivityChannel()->addLayer()->setColorShader(
