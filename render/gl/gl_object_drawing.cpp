@@ -4,6 +4,7 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "core/matrix_ops.h"
 #include "core/scene.h"
@@ -213,6 +214,8 @@ void drawOutlineLoops(const PackedObjDB& mesh, const ColorF& colour) {
     glColor4f(colour[0], colour[1], colour[2], colour[3]);
     for (const PackedElement& group : mesh.elements)
         glDrawElements(GL_LINE_LOOP, group.count, GL_UNSIGNED_INT, groupIndexes(mesh, group));
+    glDrawCounts().faceGroups += mesh.elements.count();
+    glDrawCounts().drawCalls += mesh.elements.count();
 }
 
 // An extruded object in 2D drawing: its outline, and when selected its points and handles.
@@ -308,9 +311,38 @@ void drawHiddenFill(const PackedObjDB& mesh, const PackedElement& group,
     if (fill) glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
 }
 
+// The polygons of consecutive face groups of one layer, gathered as triangle fans (as OpenGL
+// draws a polygon) and drawn with one call where each group would take its own.
+class FaceBatch {
+  public:
+    void add(const PackedObjDB& mesh, const PackedElement& group) {
+        const int* corners = mesh.corners.data() + group.first;
+        for (int i = 1; i + 1 < group.count; ++i)
+            for (int corner : {corners[0], corners[i], corners[i + 1]})
+                indexes_.push_back(GLuint(corner));
+        ++groups_;
+    }
+    // Draws what was gathered; called before anything changes the drawing state.
+    void flush() {
+        GLDrawCounts& counts = glDrawCounts();
+        if (!indexes_.empty()) {
+            glDrawElements(GL_TRIANGLES, GLsizei(indexes_.size()), GL_UNSIGNED_INT,
+                           indexes_.data());
+            ++counts.drawCalls;
+        }
+        counts.faceGroups += groups_;
+        groups_ = 0;
+        indexes_.clear();
+    }
+
+  private:
+    std::vector<GLuint> indexes_;
+    long groups_ = 0;
+};
+
 void drawGroupByStyle(Object& object, const Object::DisplayGeometry& geometry,
                       const PackedElement& group, const MaterialX& material, int pass,
-                      const ViewRenderParams& params) {
+                      const ViewRenderParams& params, FaceBatch& batch) {
     const PackedObjDB& mesh = *geometry.drawMesh;
     const bool shaders = isShaderShadingEnabled(params.finalQuality != 0);
     switch (material.getStyle()) {
@@ -326,9 +358,11 @@ void drawGroupByStyle(Object& object, const Object::DisplayGeometry& geometry,
             }
             break;
         case MaterialX::kWireframe:
+            batch.flush();
             drawGroupLines(object, geometry, group, material, false, params);
             return;
         case MaterialX::kHiddenLine:
+            batch.flush();
             if (pass == kDepthPrepass)
                 drawHiddenFill(mesh, group, material);
             else
@@ -337,7 +371,7 @@ void drawGroupByStyle(Object& object, const Object::DisplayGeometry& geometry,
         default:
             break;
     }
-    drawFaceGroup(mesh, group.kind, group.count, groupIndexes(mesh, group));
+    batch.add(mesh, group);
 }
 
 // Consecutive groups of one layer share its set-up; the textures of a program style still want
@@ -371,6 +405,11 @@ int layerCount(Object& object) {
 
 // ---------------------------------------------------------------------- public operations
 
+GLDrawCounts& glDrawCounts() {
+    static GLDrawCounts counts;
+    return counts;
+}
+
 GLFrameSoloState& glFrameSoloState() {
     static GLFrameSoloState state;
     return state;
@@ -398,6 +437,8 @@ const StippleMask& ghostStipple() {
 void drawFaceGroup(const PackedObjDB& /*mesh*/, int groupKind, int count, const uint32_t* indexes) {
     const GLenum mode = groupKind == kElementPolyline ? GL_LINE_LOOP : GL_POLYGON;
     glDrawElements(mode, count, GL_UNSIGNED_INT, indexes);
+    ++glDrawCounts().faceGroups;
+    ++glDrawCounts().drawCalls;
 }
 
 void drawObjectLayersGL(const ViewRenderParams& params, Object& object,
@@ -416,8 +457,11 @@ void drawObjectLayersGL(const ViewRenderParams& params, Object& object,
     if (culling) glEnable(GL_CULL_FACE);
 
     const MaterialStackItem* previous = nullptr;
+    bool filtersRefreshed = false;
+    FaceBatch batch;
     const int layers = layerCount(object);
     for (int side = 0; side < (twoSides ? 2 : 1); ++side) {
+        batch.flush();
         if ((twoSides && side == 1) || hideFront) glCullFace(GL_FRONT);
         if ((twoSides && side == 0) || hideBack) glCullFace(GL_BACK);
         if ((side == 0 && hideFront) || (side == 1 && hideBack)) continue;
@@ -435,16 +479,23 @@ void drawObjectLayersGL(const ViewRenderParams& params, Object& object,
                 if (pass == kOpaquePass &&
                     (visibility < 1.0 || material->getTransparency(true) > 0.0))
                     continue;
-                if (item != previous)
+                if (item != previous) {
+                    batch.flush();
                     draw = callback(object, *item, record);
-                else
+                    ++glDrawCounts().layerSetups;
+                    filtersRefreshed = false;
+                } else if (!filtersRefreshed) {
+                    // The same filter for the rest of the run: once is enough.
                     refreshProgramFilters(*material, params);
+                    filtersRefreshed = true;
+                }
                 previous = item;
                 if (draw && !suppressed)
-                    drawGroupByStyle(object, geometry, group, *material, pass, params);
+                    drawGroupByStyle(object, geometry, group, *material, pass, params, batch);
             }
         }
     }
+    batch.flush();
     // The next object culls by its own flags.
     if (culling) glDisable(GL_CULL_FACE);
 }

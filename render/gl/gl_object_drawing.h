@@ -33,6 +33,16 @@ struct GLFrameSoloState {
 };
 GLFrameSoloState& glFrameSoloState();
 
+// What the drawing did, for measurements: face groups drawn, the draw calls they took (the
+// groups of one layer go together) and layer set-ups run (each a change of material state).
+// Counted from program start; a measurement resets them.
+struct GLDrawCounts {
+    long faceGroups = 0;
+    long drawCalls = 0;
+    long layerSetups = 0;
+};
+GLDrawCounts& glDrawCounts();
+
 // A polygon stipple: 32 rows of 32 pixels, bottom row first, the leftmost pixel in the most
 // significant bit of a row's first byte.
 using StippleMask = std::array<uint8_t, 128>;
