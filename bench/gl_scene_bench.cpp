@@ -32,6 +32,7 @@
 #include "render/gl/gl_scene_drawing.h"
 #include "render/gl/gl_setup.h"
 #include "render/view_render_params.h"
+#include "tests/render/gl_frame_target.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ struct GLTitleScene {
     std::unique_ptr<ScopedService<MaterialServices>> installed;
     std::unique_ptr<ImageCache> cache;
     SceneX scene;
-    GLuint framebuffer = 0, renderbuffers[2] = {0, 0};
+    std::unique_ptr<GLFrameTarget> target;
 
     GLTitleScene() {
         registerMaterialClasses();
@@ -68,20 +69,8 @@ struct GLTitleScene {
     }
 
     void makeTarget() {
-        glGenFramebuffers(1, &framebuffer);
-        glGenRenderbuffers(2, renderbuffers);
-        glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[0]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWidth, kHeight);
-        glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[1]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kWidth, kHeight);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                  renderbuffers[0]);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                                  renderbuffers[1]);
-        glViewport(0, 0, kWidth, kHeight);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-            whyNot = "no 1920 x 1080 framebuffer";
+        target = std::make_unique<GLFrameTarget>(kWidth, kHeight);
+        if (!target->isComplete()) whyNot = "no 1920 x 1080 framebuffer";
     }
 
     void dress(ObjectP* object, const char* material) {
@@ -123,11 +112,7 @@ struct GLTitleScene {
     }
 
     ~GLTitleScene() {
-        if (framebuffer) {
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            glDeleteRenderbuffers(2, renderbuffers);
-            glDeleteFramebuffers(1, &framebuffer);
-        }
+        target.reset();
         services.cache = nullptr;
         cache.reset();
         platform::gl::makeCurrent(nullptr, nullptr);

@@ -1,4 +1,5 @@
 #include "render/gl/gl_background.h"
+#include "render/gl/gl_frame_state.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -59,12 +60,6 @@ void setBackgroundBlending() {
                                GL_ONE_MINUS_SRC_ALPHA);
     else
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-}
-
-void disableTextureTargets() {
-    glDisable(GL_TEXTURE_1D);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_TEXTURE_RECTANGLE);
 }
 
 void drawTexturedQuad(const std::array<Vector3, 4>& corners, double opacity) {

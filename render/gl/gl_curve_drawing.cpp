@@ -1,4 +1,5 @@
 #include "render/gl/gl_curve_drawing.h"
+#include "render/gl/gl_frame_state.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -58,12 +59,6 @@ void drawPointSquare(double x, double y, double p) {
     glVertex3d(x + s - p, y + s, 0);
     glVertex3d(x - s, y + s, 0);
     glEnd();
-}
-
-void disableTextureTargets() {
-    glDisable(GL_TEXTURE_1D);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_TEXTURE_RECTANGLE);
 }
 
 double squaredDistance(const Curve2Point& a, const Curve2Point& b) {

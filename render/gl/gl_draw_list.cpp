@@ -41,10 +41,6 @@ bool hasTransparency(const MaterialStack& stack) {
     return false;
 }
 
-bool isNullPrimitive(Object& object) {
-    return object.getObjectKind() == Object::kKindPrimitive && object.isNullObject();
-}
-
 bool isAnimatedCycleFace(Object& object) {
     auto* extruded = dynamic_cast<ObjectX*>(&object);
     const Profile* face = extruded ? extruded->getFace() : nullptr;
@@ -89,6 +85,10 @@ struct SortedPass {
 };
 
 }  // namespace
+
+bool isNullPrimitive(const Object& object) {
+    return object.getObjectKind() == Object::kKindPrimitive && object.isNullObject();
+}
 
 void collectDrawObjects(Object* object, DrawList* a, DrawList* b, DrawList* c) {
     if (!object) return;

@@ -33,6 +33,9 @@ void collectDrawObjects(Object* object, DrawList* a, DrawList* b, DrawList* c);
 bool isOutsideView(Camera& camera, Object& object, const ViewRenderParams& params, int levelA,
                    int levelB);
 
+// A NULL or GROUP_NULL primitive: a place in the scene without a surface.
+bool isNullPrimitive(const Object& object);
+
 // Empties the three pass lists and fills them from the draw list. While shader shading is on,
 // null primitives join no list.
 void sortDrawPasses(const DrawList& list, IntArray& depthPass, IntArray& opaquePass,

@@ -76,3 +76,9 @@ void beginFrameGL(Scene* /*scene*/, const ViewRenderParams& params) {
     if (hasClipVolumeHint()) glHint(GL_CLIP_VOLUME_CLIPPING_HINT_EXT, GL_FASTEST);
     glDisable(GL_TEXTURE_RECTANGLE);
 }
+
+void disableTextureTargets() {
+    glDisable(GL_TEXTURE_1D);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_TEXTURE_RECTANGLE);
+}

@@ -23,3 +23,6 @@ ColorF shiftClearColor(const ColorF& color);
 // black when the frame is not composed into the output (`composeIntoOutput` clear). The scene is
 // not read.
 void beginFrameGL(Scene* scene, const ViewRenderParams& params);
+
+// Turns off the 1D, 2D and rectangle texture targets of the active texture unit.
+void disableTextureTargets();

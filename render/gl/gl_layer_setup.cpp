@@ -27,10 +27,6 @@ namespace {
 constexpr int kLargestShadowFilter = 11;
 constexpr int kShadowFilterEntries = kLargestShadowFilter * kLargestShadowFilter;
 
-MaterialX* layerMaterial(const MaterialStackItem& item) {
-    return dynamic_cast<MaterialX*>(item.getMaterial());
-}
-
 // m1's colour, (0, 0, 0, 0) without its base colour.
 std::array<float, 4> firstColour(const MaterialX& m) {
     std::array<float, 4> c{};
@@ -292,6 +288,10 @@ void setUnlitState(const MaterialX& m, const ViewRenderParams& params, bool shad
 }
 
 }  // namespace
+
+MaterialX* layerMaterial(const MaterialStackItem& item) {
+    return dynamic_cast<MaterialX*>(item.getMaterial());
+}
 
 double layerVisibility(Object& object, const ViewRenderParams& params) {
     if (params.draw2D)

@@ -65,6 +65,8 @@ void prepareChannelTexture(MaterialStackItem& item, int slot, bool wanted);
 void bindChannelTexture(const ViewRenderParams& params, const MaterialStackItem& item, int unit,
                         CachedTexture* texture, bool is2D);
 
+// The layer's material, or null.
+MaterialX* layerMaterial(const MaterialStackItem& item);
 // The visibility the layer is drawn at: a 2D drawing's ghost opacity by the object's selection,
 // the object's own opacity at final quality, else 1.
 double layerVisibility(Object& object, const ViewRenderParams& params);

@@ -19,6 +19,7 @@
 #include "materials/shading_helpers.h"
 #include "objects/object.h"
 #include "render/gl/gl_entry_points.h"
+#include "render/gl/gl_frame_state.h"
 #include "render/gl/gl_layer_setup.h"
 #include "render/gl/gl_programs.h"
 #include "render/render_services.h"
@@ -36,10 +37,6 @@ struct SlotUnit {
 };
 constexpr SlotUnit kFirstMaterialUnits[] = {{0, 0}, {1, 1}, {2, 2}, {4, 3}};
 constexpr SlotUnit kSecondMaterialUnits[] = {{5, 5}, {6, 6}, {7, 7}, {9, 8}};
-
-MaterialX* layerMaterial(const MaterialStackItem& item) {
-    return dynamic_cast<MaterialX*>(item.getMaterial());
-}
 
 // A channel slot (0..9) as the material's texture slot of its material.
 int materialSlot(int slot) {
@@ -146,12 +143,6 @@ void buildChannelTexture(MaterialX& m, int slot, ImageCache& cache) {
                             preferredWidth, preferredHeight);
     std::unique_ptr<RasterImage> image = renderChannelImage(m, slot, width, height);
     keepTexture(m, slot, new CachedTexture(image.release(), false, true), cache);
-}
-
-void disableTextureTargets() {
-    glDisable(GL_TEXTURE_1D);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_TEXTURE_RECTANGLE);
 }
 
 void enableOnly(GLenum target) {

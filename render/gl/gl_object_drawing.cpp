@@ -1,4 +1,6 @@
 #include "render/gl/gl_object_drawing.h"
+#include "render/gl/gl_draw_list.h"
+#include "render/gl/gl_frame_state.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -56,10 +58,6 @@ bool hasState(Object& object, uint32_t bits) {
     return (object.getStateFlags() & bits) == bits;
 }
 
-bool isNullPrimitive(Object& object) {
-    return object.getObjectKind() == Object::kKindPrimitive && object.isNullObject();
-}
-
 // A parent below the scene's root is selected.
 bool isChildOfSelection(Object& object) {
     for (DAGNode* parent = object.getParent(); parent && !parent->isRoot();
@@ -114,12 +112,6 @@ int indexInList(Object& object, const NameRefArray& list) {
 
 uint8_t entryByte(const ByteArray& bytes, const NameRefArray& list, int index) {
     return bytes.count() == list.count() ? bytes[index] : 0;
-}
-
-void disableTextureTargets() {
-    glDisable(GL_TEXTURE_1D);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_TEXTURE_RECTANGLE);
 }
 
 void enablePolygonStipple(const StippleMask& mask) {

@@ -38,18 +38,8 @@ constexpr GLushort kSecondProfileStipple = 0x0F0F;
 
 using Settings = Object::DisplayGeometrySettings;
 
-void disableTextureTargets() {
-    glDisable(GL_TEXTURE_1D);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_TEXTURE_RECTANGLE);
-}
-
 Object* objectOf(const NameRef& ref) {
     return Object::fromMember(ref.getValueAs<SceneMember>());
-}
-
-bool isNullPrimitive(const Object& object) {
-    return object.getObjectKind() == Object::kKindPrimitive && object.isNullObject();
 }
 
 bool hasSelectedComposite(Profile& profile) {

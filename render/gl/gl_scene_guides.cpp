@@ -1,4 +1,5 @@
 #include "render/gl/gl_scene_guides.h"
+#include "render/gl/gl_frame_state.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -42,12 +43,6 @@ void setRgba(const ColorF& c) {
 }
 void setRgb(const ColorF& c) {
     glColor3f(c[0], c[1], c[2]);
-}
-
-void disableTextureTargets() {
-    glDisable(GL_TEXTURE_1D);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_TEXTURE_RECTANGLE);
 }
 
 void vertex(const Vector3& p) {

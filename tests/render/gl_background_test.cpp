@@ -4,7 +4,7 @@
 // EGL.
 
 // The fixture comes first: it asks the OpenGL headers for the entry-point prototypes.
-#include "tests/render/render_gl_fixture.h"
+#include "tests/render/render_gl_materials.h"
 
 #include "render/gl/gl_background.h"
 
@@ -81,17 +81,12 @@ TEST(BackgroundQuad, AttachedQuadFillsTheCameraFrameNearItsFarClip) {
 // A 64 x 64 view through a camera at the origin, its frame filled by an attached background of a
 // 4 x 4 picture: red, green, blue and yellow quarters (from the top left, clockwise: red, green,
 // yellow, blue).
-class GLBackground : public RenderGL {
+class GLBackground : public RenderGLMaterials {
   protected:
     static constexpr int kSize = 64;
 
-    static void SetUpTestSuite() { registerMaterialClasses(); }
     void SetUp() override {
-        RenderGL::SetUp();
-        useContext2();
-        cache = std::make_unique<ImageCache>();
-        services.cache = cache.get();
-        services.scene = &scene;
+        RenderGLMaterials::SetUp();
         picture = folder.file("quarters.tpic");
         writeTestPicture(picture, 4, 4, [](int x, int y) -> std::array<uint8_t, 4> {
             if (y < 2)
@@ -119,9 +114,7 @@ class GLBackground : public RenderGL {
     }
     void TearDown() override {
         target.reset();
-        services.cache = nullptr;
-        cache.reset();  // its textures go while their context lives
-        RenderGL::TearDown();
+        RenderGLMaterials::TearDown();
     }
 
     // A frame as the scene drawing begins it: cleared, the camera set up, then the background.
@@ -138,12 +131,8 @@ class GLBackground : public RenderGL {
                 target->pixel(48, 16)};
     }
 
-    TestMaterialServices services;
-    ScopedService<MaterialServices> installedMaterials{services};
     TestPictureCodec codec;
     TempFolder folder;
-    SceneX scene;
-    std::unique_ptr<ImageCache> cache;
     std::string picture;
     ImageMap* map = nullptr;
     CameraX* camera = nullptr;

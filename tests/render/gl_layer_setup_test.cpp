@@ -4,7 +4,7 @@
 // built, kept, dropped and bound to their units.
 
 // The fixture comes first: it asks the OpenGL headers for the entry-point prototypes.
-#include "tests/render/render_gl_fixture.h"
+#include "tests/render/render_gl_materials.h"
 
 #include "render/gl/gl_layer_setup.h"
 
@@ -34,15 +34,10 @@ namespace {
 
 using RGBA = std::array<float, 4>;
 
-class GLLayers : public RenderGL {
+class GLLayers : public RenderGLMaterials {
   protected:
-    static void SetUpTestSuite() { registerMaterialClasses(); }
     void SetUp() override {
-        RenderGL::SetUp();
-        useContext2();
-        cache = std::make_unique<ImageCache>();
-        services.cache = cache.get();
-        services.scene = &scene;
+        RenderGLMaterials::SetUp();
         object = ObjectP::createCubeObject(&scene, "Cube", 10, 10, 10);
         material = new MaterialX(&scene, "Mat");
         item.setMaterialName(scene.getNameTable(), "Mat");
@@ -53,9 +48,7 @@ class GLLayers : public RenderGL {
     void TearDown() override {
         releaseSurfaceProgram();
         glShadingSettings() = GLShadingSettings();
-        services.cache = nullptr;
-        cache.reset();
-        RenderGL::TearDown();
+        RenderGLMaterials::TearDown();
     }
 
     static void setShaders(bool on) {
@@ -115,10 +108,6 @@ class GLLayers : public RenderGL {
         return texture;
     }
 
-    TestMaterialServices services;
-    ScopedService<MaterialServices> installedMaterials{services};
-    SceneX scene;
-    std::unique_ptr<ImageCache> cache;
     ObjectP* object = nullptr;
     MaterialX* material = nullptr;
     MaterialStackItem item;

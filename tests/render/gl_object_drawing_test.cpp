@@ -3,7 +3,7 @@
 // drawn in, the outline display, and the additive reflection pass.
 
 // The fixture comes first: it asks the OpenGL headers for the entry-point prototypes.
-#include "tests/render/render_gl_fixture.h"
+#include "tests/render/render_gl_materials.h"
 
 #include "render/gl/gl_object_drawing.h"
 
@@ -63,15 +63,10 @@ TEST(Stipples, FadeMasksByVisibility) {
 // A 40-unit cube in front of a 64 x 64 orthographic view (a unit a pixel), its front face from
 // the centre of pixel 12 to that of pixel 52, so that its edges draw on column and row 12; the
 // part facing the view in the material "Mat".
-class GLObjects : public RenderGL {
+class GLObjects : public RenderGLMaterials {
   protected:
-    static void SetUpTestSuite() { registerMaterialClasses(); }
     void SetUp() override {
-        RenderGL::SetUp();
-        useContext2();
-        cache = std::make_unique<ImageCache>();
-        services.cache = cache.get();
-        services.scene = &scene;
+        RenderGLMaterials::SetUp();
         new MaterialX(&scene, Object::kDefaultMaterialName);
         material = new MaterialX(&scene, "Mat");
         material->setStyle(MaterialX::kAbsolute);
@@ -98,9 +93,7 @@ class GLObjects : public RenderGL {
     void TearDown() override {
         target.reset();
         glShadingSettings() = GLShadingSettings();
-        services.cache = nullptr;
-        cache.reset();
-        RenderGL::TearDown();
+        RenderGLMaterials::TearDown();
     }
 
     static void clear() {
@@ -128,10 +121,6 @@ class GLObjects : public RenderGL {
         drawObjectGL(*cube, params, 0, nullptr, pass, mark);
     }
 
-    TestMaterialServices services;
-    ScopedService<MaterialServices> installedMaterials{services};
-    SceneX scene;
-    std::unique_ptr<ImageCache> cache;
     MaterialX* material = nullptr;
     ObjectP* cube = nullptr;
     std::unique_ptr<GLFrameTarget> target;

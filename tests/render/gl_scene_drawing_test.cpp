@@ -4,7 +4,7 @@
 // views and none in a final render, the orthographic rectangle, cancelling, and bad input.
 
 // The fixture comes first: it asks the OpenGL headers for the entry-point prototypes.
-#include "tests/render/render_gl_fixture.h"
+#include "tests/render/render_gl_materials.h"
 
 #include "render/gl/gl_scene_drawing.h"
 
@@ -44,18 +44,13 @@ class CancellingHost : public FakeRenderHost {
     int cancelAfter = 0;
 };
 
-class GLScenes : public RenderGL {
+class GLScenes : public RenderGLMaterials {
   protected:
     static constexpr int kWidth = 96;
     static constexpr int kHeight = 72;
 
-    static void SetUpTestSuite() { registerMaterialClasses(); }
     void SetUp() override {
-        RenderGL::SetUp();
-        useContext2();
-        cache = std::make_unique<ImageCache>();
-        services.cache = cache.get();
-        services.scene = &scene;
+        RenderGLMaterials::SetUp();
         new MaterialX(&scene, Object::kDefaultMaterialName);
         camera = new CameraX(&scene, "Camera");
         camera->setMode(Camera::TRANSFORM);
@@ -74,9 +69,7 @@ class GLScenes : public RenderGL {
     void TearDown() override {
         target.reset();
         glShadingSettings() = GLShadingSettings();
-        services.cache = nullptr;
-        cache.reset();
-        RenderGL::TearDown();
+        RenderGLMaterials::TearDown();
     }
 
     // A flat (unlit) material of the colour.
@@ -88,26 +81,15 @@ class GLScenes : public RenderGL {
         m->transparencyChannel()->setActive(transparency > 0);
         return m;
     }
-    // Every part (each face of a cube is one) in the material.
-    void dress(ObjectP* object, const char* material) {
-        for (int part = 0; part < Object::kPartCount; ++part)
-            object->getMaterialStack(part, Object::kFront)
-                ->getItem(0)
-                ->setMaterialName(scene.getNameTable(), material);
-    }
     ObjectP* cube(const char* name, double size, const Vector3& at, const char* material) {
         ObjectP* o = ObjectP::createCubeObject(&scene, name, size, size, size);
         o->getTransform().setTranslate(at);
-        dress(o, material);
+        dressAllParts(*o, scene, material);
         return o;
     }
 
     RGBA at(int x, int y) const { return target->pixel(x, y); }
 
-    TestMaterialServices services;
-    ScopedService<MaterialServices> installedMaterials{services};
-    SceneX scene;
-    std::unique_ptr<ImageCache> cache;
     CameraX* camera = nullptr;
     std::unique_ptr<GLFrameTarget> target;
     ViewRenderParams params;
@@ -174,7 +156,7 @@ TEST_F(GLScenes, EachPixelShowsTheObjectTheSoftwareCameraPutsInFront) {
     box->getTransform().setRotate({0, 30, 0});
     ObjectP* floor = ObjectP::createFloorObject(&scene, "Floor", 300, 300, 0);
     floor->getTransform().setTranslate({0, -40, 0});
-    dress(floor, "Green");
+    dressAllParts(*floor, scene, "Green");
     camera->getTransform().setMatrix(
         multiplyMatrices(makeEulerRotationMatrix(-12, 0, 0), makeTranslationMatrix(0, 40, 260)));
 
