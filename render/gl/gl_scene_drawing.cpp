@@ -16,6 +16,7 @@
 #include "objects/object.h"
 #include "objects/object_ports.h"
 #include "objects/object_x.h"
+#include "platform/gl/gl_context.h"
 #include "profiles/input_profile2.h"
 #include "profiles/profile.h"
 #include "render/gl/gl_background.h"
@@ -446,12 +447,15 @@ class SceneFrame {
 int drawSceneObjectsGL(Scene* scene, ViewRenderParams& params, bool progress) {
     Camera* camera = findCameraByName(scene, params.cameraName.c_str());
     if (!camera) return kNoSuchCamera;
+    // Without a context every OpenGL call does nothing: a frame would pass for drawn.
+    if (!platform::gl::currentContext()) return kNoGLContext;
     return SceneFrame(*scene, params, *camera, progress).draw();
 }
 
 int drawSceneGL(Scene* scene, ViewRenderParams& params) {
     Camera* camera = findCameraByName(scene, params.cameraName.c_str());
     if (!camera) return kNoSuchCamera;
+    if (!platform::gl::currentContext()) return kNoGLContext;
     params.eyePosition = camera->getTransform().getTranslate();
     return drawSceneObjectsGL(scene, params, false);
 }

@@ -16,10 +16,12 @@ class ViewRenderParams;
 constexpr int kFrameDrawn = 0;
 constexpr int kNoSuchCamera = -1;
 constexpr int kFrameCancelled = -2;
+// No OpenGL context is current on this thread: nothing can be drawn.
+constexpr int kNoGLContext = -3;
 
 // The camera's translate becomes the eye position, then the frame is drawn without progress
 // reports. kNoSuchCamera, with nothing drawn or touched, when the scene has no camera of the
-// parameters' camera name.
+// parameters' camera name; kNoGLContext without a current context.
 int drawSceneGL(Scene* scene, ViewRenderParams& params);
 
 // The frame; with `progress` the busy cursor turns and the document is asked for a cancel

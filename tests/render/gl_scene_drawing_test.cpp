@@ -295,7 +295,7 @@ TEST_F(GLScenes, OrthographicViewsWriteTheirVisibleRectangle) {
     EXPECT_EQ(params.orthoTop, params.orthoBottom);
 }
 
-TEST_F(GLScenes, MissingCameraTouchesNothing) {
+TEST_F(GLScenes, MissingCameraOrContextTouchesNothing) {
     glClearColor(0.2f, 0.4f, 0.6f, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_DEPTH_TEST);
@@ -309,6 +309,14 @@ TEST_F(GLScenes, MissingCameraTouchesNothing) {
     EXPECT_RGBA_NEAR(at(48, 36), (RGBA{0.2f, 0.4f, 0.6f, 1}), kByte);
     EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
     EXPECT_EQ(params.eyePosition, (Vector3{1, 2, 3}));
+
+    // Without a current context nothing can be drawn, and the frame does not pass for drawn.
+    params.cameraName = "Camera";
+    platform::gl::makeCurrent(nullptr, nullptr);
+    EXPECT_EQ(drawSceneGL(&scene, params), kNoGLContext);
+    EXPECT_EQ(drawSceneObjectsGL(&scene, params, false), kNoGLContext);
+    EXPECT_EQ(params.eyePosition, (Vector3{1, 2, 3}));
+    useContext2();
 }
 
 TEST_F(GLScenes, CancelEndsTheFrameWithTheAttributesRestored) {
