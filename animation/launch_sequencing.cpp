@@ -128,10 +128,9 @@ void AnimTransition::computeLaunchOrder() {
             DAGNode* node = DAGNode::fromMember(member);
             if (!node) continue;
             int index = -1;
-            const AnimElementCache* cache =
-                node->getMemberType() == kMemberTypeGroup
-                    ? findCacheByGroup(elementCaches_, node, &index)
-                    : findCacheByObject(elementCaches_, node, &index);
+            const AnimElementCache* cache = node->getMemberType() == kMemberTypeGroup
+                                                ? findCacheByGroup(elementCaches_, node, &index)
+                                                : findCacheByObject(elementCaches_, node, &index);
             if (cache && takesPart(cache)) launchOrder_.appendUnique(index);
         }
         for (int s = 0; s < n; ++s) {
@@ -269,8 +268,8 @@ void AnimTransition::computeLaunchWindow(int, int e) {
     int before = 0;
     for (int32_t k : evaluationOrder_) {
         if (k == e) break;
-        const DAGNode* other = k >= 0 && k < elementCaches_.count() ? elementCaches_[k]->getObject()
-                                                                   : nullptr;
+        const DAGNode* other =
+            k >= 0 && k < elementCaches_.count() ? elementCaches_[k]->getObject() : nullptr;
         if (other && other->getParent() == parent) ++before;
     }
     const Object* parentObject = dynamic_cast<const Object*>(parent);
@@ -306,8 +305,7 @@ void AnimTransition::applyGapsAndClumps(int slot, int e, double& clumpLeader, in
     }
     if (clumps > 1.0) {
         if (clumpCount > 0) {
-            const double b =
-                std::min(usable(sequencing_.blendingRange, 0.25, -1e9, 1e9), 0.49);
+            const double b = std::min(usable(sequencing_.blendingRange, 0.25, -1e9, 1e9), 0.49);
             run.launchStart = clumpLeader + (run.launchStart - clumpLeader) * b;
             --clumpCount;
         } else {

@@ -78,8 +78,8 @@ void SmoothingPath::buildSamples(int n) {
     for (int i = 0; i < n; ++i) {
         evaluateCurve(positions_[i], (i + 1) * step, &tangents_[i], &ups_[i]);
         const Vector3& before = i == 0 ? start : positions_[i - 1];
-        params_[i] = (i == 0 ? 0.0 : params_[i - 1]) +
-                     lengthOf(subtractVectors3(positions_[i], before));
+        params_[i] =
+            (i == 0 ? 0.0 : params_[i - 1]) + lengthOf(subtractVectors3(positions_[i], before));
     }
     positions_[n] = end;
     tangents_[n] = endTangent;

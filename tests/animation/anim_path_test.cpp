@@ -34,7 +34,8 @@ TEST(AnimPathShape, DefaultsGiveAStraightPathTraversedEvenly) {
     path.prepareForElement(0, 1);
     EXPECT_NEAR(path.getBowCurve().getPoint(1)[0], 0.218, 5e-4);
     EXPECT_NEAR(path.getBowCurve().getPoint(2)[0], 0.782, 5e-4);
-    EXPECT_NEAR(path.getBowCurve().getPoint(1)[1], 0.0, 1e-8);  // straight to the constants' precision
+    EXPECT_NEAR(path.getBowCurve().getPoint(1)[1], 0.0,
+                1e-8);  // straight to the constants' precision
     for (double t : {0.0, 0.1, 0.5, 0.9, 1.0}) {
         Vector3 tangent, normal;
         const Vector3 p = path.evaluate(t, 0, 1, &tangent, &normal, false, 1.0, false, 1.0);

@@ -146,10 +146,8 @@ TEST_F(AnimPoseApplicationTest, LettersLeftOutOfTheLayoutKeepTheirStartsAndTheTw
     p->applyToScene(segments, 0, 0);
     // The hidden letter takes no part: no arranged transform, the other two span the row.
     EXPECT_EQ(cacheOf(*p, 1).getPoseTransforms().count(), 0);
-    expectVector(cacheOf(*p, 0).getPoseTransforms()[0].getTranslate(), {-4, 1, 0}, kTol,
-                 "first");
-    expectVector(cacheOf(*p, 2).getPoseTransforms()[0].getTranslate(), {4, 1, 0}, kTol,
-                 "last");
+    expectVector(cacheOf(*p, 0).getPoseTransforms()[0].getTranslate(), {-4, 1, 0}, kTol, "first");
+    expectVector(cacheOf(*p, 2).getPoseTransforms()[0].getTranslate(), {4, 1, 0}, kTol, "last");
     // The scene shows the arrangement with the tweak; the arranged transform is without it.
     expectVector(letters[2]->getTransform().getTranslate(), {4, 1, 1}, kTol, "tweaked");
     expectVector(letters[2]->getTransform().getRotate(), {0, 10, 0}, kTol, "tweaked");

@@ -26,7 +26,8 @@ void expectNearMatrices(const std::vector<Matrix4>& got, const std::vector<Matri
     ASSERT_EQ(got.size(), want.size());
     for (size_t i = 0; i < got.size(); ++i) {
         for (int k = 0; k < 16; ++k)
-            EXPECT_NEAR(got[i].m[k], want[i].m[k], tol) << what << " element " << i << " [" << k << "]";
+            EXPECT_NEAR(got[i].m[k], want[i].m[k], tol)
+                << what << " element " << i << " [" << k << "]";
     }
 }
 
@@ -49,7 +50,8 @@ class TransitionEvaluationTest : public TransitionSceneTest {
     AnimPose& previousPose() { return *static_cast<AnimPose*>(segments[0]); }
     AnimPose& nextPose() { return *static_cast<AnimPose*>(segments[2]); }
 
-    // One letter from the origin to the point, frames 10 to 18: frame 10 + k is at T = (k + 1) / 10.
+    // One letter from the origin to the point, frames 10 to 18: frame 10 + k is at T = (k + 1)
+    // / 10.
     AnimTransition* oneLetterTo(const Vector3& end,
                                 const std::function<void(AnimTransition&)>& settings = {}) {
         startOver();
@@ -191,23 +193,27 @@ TEST_F(TransitionEvaluationTest, AnyFrameEqualsTheSameFrameReachedAnotherWay) {
              s.endGaps = 20;
              s.clumps = 2;
          }},
-        {"wandering and tumbling with a fade", [&](AnimTransition& t) {
+        {"wandering and tumbling with a fade",
+         [&](AnimTransition& t) {
              action(PA::kPathFreeWanderTumble2, 120)(t);
              t.getVis().setVisType(AnimVis::kFadeOn);
              t.getVis().setEndTime(60);
          }},
         {"following the path", action(PA::kFollow3DTwirl, 45)},
         {"facing the camera", action(PA::kFaceCamera, 0)},
-        {"spinning about the common centre", [&](AnimTransition& t) {
+        {"spinning about the common centre",
+         [&](AnimTransition& t) {
              action(PA::kSpin, 200)(t);
              t.getPathAction().useCommonCenter = true;
          }},
-        {"settling later than the sequencing blends", [&](AnimTransition& t) {
+        {"settling later than the sequencing blends",
+         [&](AnimTransition& t) {
              action(PA::kPitch, 100)(t);
              t.getPathAction().blendingRange = 0.1;
              t.getSequenceParams().blendingRange = 0.4;
          }},
-        {"random order and random bow directions", [&](AnimTransition& t) {
+        {"random order and random bow directions",
+         [&](AnimTransition& t) {
              action(PA::kPathWander, 0)(t);
              t.getSequenceParams().launchType = SP::kRandom;
              t.getSequenceParams().launchSeed = 555;

@@ -119,16 +119,17 @@ TEST_F(AnimTransitionTest, OlderAndDamagedBlocksReadAsThePartsSay) {
     AnimTransition wrongEnd(&scene);
     EXPECT_GT(readBlockInto(head + "end AnimPose\n", wrongEnd).failures, 0);
     AnimTransition newer(&scene);
-    EXPECT_GT(readBlockInto("begin AnimTransition\nanimVersion \"5.6\"\nend AnimTransition\n",
-                            newer)
-                  .failures,
-              0);
+    EXPECT_GT(
+        readBlockInto("begin AnimTransition\nanimVersion \"5.6\"\nend AnimTransition\n", newer)
+            .failures,
+        0);
     EXPECT_EQ(fake.messages.size(), 1u);
     // A launch order that names no element is read as it stands; preparing cannot take an
     // element twice from it.
     AnimTransition damaged(&scene);
-    readBlockInto(head + "launchOrder 7\nlaunchOrder -2\nlaunchOrder 0\nlaunchOrder 0\n"
-                         "end AnimTransition\n",
+    readBlockInto(head +
+                      "launchOrder 7\nlaunchOrder -2\nlaunchOrder 0\nlaunchOrder 0\n"
+                      "end AnimTransition\n",
                   damaged);
     EXPECT_EQ(orderOf(damaged), (std::vector<int>{7, -2, 0, 0}));
 }

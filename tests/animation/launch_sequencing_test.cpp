@@ -19,8 +19,7 @@ using SP = AnimSequenceParams;
 class LaunchSequencingTest : public TransitionSceneTest {
   protected:
     // n letters moving from a row at y = 0 to a row at y = 10, placed as given in the first pose.
-    AnimTransition* prepared(int n, const SP& sequencing,
-                             std::vector<Vector3> first = {}) {
+    AnimTransition* prepared(int n, const SP& sequencing, std::vector<Vector3> first = {}) {
         word(n);
         if (first.empty()) {
             for (int i = 0; i < n; ++i)
@@ -87,14 +86,14 @@ TEST_F(LaunchSequencingTest, TheBlockIsWrittenAndReadBackByName) {
     EXPECT_NE(blockText(params).find("launchType \"Birth\""), std::string::npos);
 
     SP fine, newer;
-    EXPECT_EQ(readBlockInto("begin AnimSequenceParams\nanimVersion 5.5\nend AnimSequenceParams\n",
-                            fine)
-                  .failures,
-              0);
-    EXPECT_GT(readBlockInto("begin AnimSequenceParams\nanimVersion 5.6\nend AnimSequenceParams\n",
-                            newer)
-                  .failures,
-              0);
+    EXPECT_EQ(
+        readBlockInto("begin AnimSequenceParams\nanimVersion 5.5\nend AnimSequenceParams\n", fine)
+            .failures,
+        0);
+    EXPECT_GT(
+        readBlockInto("begin AnimSequenceParams\nanimVersion 5.6\nend AnimSequenceParams\n", newer)
+            .failures,
+        0);
     EXPECT_EQ(fake.messages.size(), 1u);
 }
 
@@ -237,8 +236,7 @@ TEST_F(LaunchSequencingTest, GapsMoveTheEndsAtRandomAndClumpsPullStartsTogether)
     EXPECT_NEAR(runOf(*t, 1).launchStart, 0.2 + (0.5 - 0.01 * 40 * r) * 0.2, 1e-12);
     seededRandom(4 + 2000);
     const double q = double(seededRandom(0));
-    EXPECT_NEAR(runOf(*t, 3).launchEnd,
-                std::min(1.0, 1.0 + (0.5 - 0.01 * 30 * q) * 0.2), 1e-12);
+    EXPECT_NEAR(runOf(*t, 3).launchEnd, std::min(1.0, 1.0 + (0.5 - 0.01 * 30 * q) * 0.2), 1e-12);
 
     startOver();
     SP clumped = overlapping(100);
@@ -276,10 +274,19 @@ TEST_F(LaunchSequencingTest, TheEaseCurveHasItsPoints) {
         std::vector<Vector2> want;
     };
     const Case cases[] = {
-        {50, 0, 0,
-         {{0, 0}, {0, 0}, {0.33, 0}, {0.495, 0.495}, {0.66333, 0.66333}, {0.83167, 0.83167},
+        {50,
+         0,
+         0,
+         {{0, 0},
+          {0, 0},
+          {0.33, 0},
+          {0.495, 0.495},
+          {0.66333, 0.66333},
+          {0.83167, 0.83167},
           {1, 1}}},
-        {20, 20, 60,
+        {20,
+         20,
+         60,
          {{0, 0},
           {0.11761, 0},
           {0.17498, 0},

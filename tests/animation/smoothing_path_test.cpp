@@ -97,10 +97,10 @@ TEST(SmoothingPathTest, ThePathsOfAnElementHoldItsEndTransforms) {
     EXPECT_TRUE(transformFromSmoothingPaths(three, true) == Transform("trs", "xyz"));
 
     SmoothingPathList four;
-    four.append(pathThrough({1, 0, 0}, {}, {}, {2, 0, 0}));     // origin
-    four.append(pathThrough({0, 5, 0}, {}, {}, {0, 6, 0}));     // translate
-    four.append(pathThrough({0, 0, 30}, {}, {}, {0, 0, 60}));   // rotate
-    four.append(pathThrough({1, 1, 1}, {}, {}, {2, 2, 2}));     // scale
+    four.append(pathThrough({1, 0, 0}, {}, {}, {2, 0, 0}));    // origin
+    four.append(pathThrough({0, 5, 0}, {}, {}, {0, 6, 0}));    // translate
+    four.append(pathThrough({0, 0, 30}, {}, {}, {0, 0, 60}));  // rotate
+    four.append(pathThrough({1, 1, 1}, {}, {}, {2, 2, 2}));    // scale
     const Transform start = transformFromSmoothingPaths(four, true);
     const Transform end = transformFromSmoothingPaths(four, false);
     EXPECT_EQ(start.getOrigin(), (Vector3{1, 0, 0}));
