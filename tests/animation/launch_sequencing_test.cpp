@@ -313,3 +313,36 @@ TEST_F(LaunchSequencingTest, TheEaseCurveHasItsPoints) {
         }
     }
 }
+
+TEST_F(LaunchSequencingTest, EachOrderGivesEachLetterTheFramesOfItsPlace) {
+    // One after another (overlap 100) over 20 frames (10 to 29, frame f at T = (f - 9) / 21):
+    // the letter launched k-th of 4 moves during [k / 4, (k + 1) / 4] of the transition, so it
+    // leaves its start at the first frame past T = k / 4 and arrives at the first frame from
+    // T = (k + 1) / 4 on.
+    const std::vector<Vector3> at{{0, 0, 0}, {3, 0, 0}, {9, 0, 0}, {6, 0, 0}};
+    const SP types[] = {launching(SP::kBirth), launching(SP::kRevBirth), launching(SP::kInOut),
+                        launching(SP::kRandom, 4321)};
+    for (SP s : types) {
+        s.overlap = 100;
+        startOver();
+        AnimTransition* t = prepared(4, s, at);
+        const std::vector<int> order = lettersOf(*t);
+        for (int k = 0; k < 4; ++k) {
+            const int letter = order[k];
+            SCOPED_TRACE(std::string(SP::launchTypeName(s.launchType)) + " letter " +
+                         std::to_string(letter));
+            EXPECT_NEAR(runOf(*t, letter).launchStart, k / 4.0, 1e-12);
+            EXPECT_NEAR(runOf(*t, letter).launchEnd, (k + 1) / 4.0, 1e-12);
+            const Matrix4 start = runOf(*t, letter).startTransform.getMatrix();
+            const Matrix4 end = runOf(*t, letter).endTransform.getMatrix();
+            int leaves = -1, arrives = -1;
+            for (int f = 10; f <= 30; ++f) {  // 30: T = 1, where the next pose takes over
+                const Matrix4 m = matricesAt(*t, f)[letter];
+                if (leaves < 0 && !sameBits(m, start)) leaves = f;
+                if (arrives < 0 && sameBits(m, end)) arrives = f;
+            }
+            EXPECT_EQ(leaves, 9 + int(std::floor(21.0 * k / 4.0)) + 1);
+            EXPECT_EQ(arrives, 9 + int(std::ceil(21.0 * (k + 1) / 4.0)));
+        }
+    }
+}
