@@ -367,11 +367,26 @@ double AnimPath::parameterAtFraction(double t) const {
         const double x2 = x * x, x3 = x2 * x;
         u = u0 + (-2 * x3 + 3 * x2) * h + (x3 - 2 * x2 + x) * m0 + (x3 - x2) * m1;
     }
-    u = std::clamp(u, u0, u0 + h);
-    const double speed = vectorLength2D(cubic::derivative(piece_, u));
-    if (speed > 1e-9) {
+    // Newton steps on the stretch's own length, kept inside a bisection bracket. From the
+    // interpolated guess one step suffices; where the curve stops at a knot (a pinched end) the
+    // guess is poor and the steps go on until the length agrees.
+    double lo = u0, hi = u0 + h;
+    u = std::clamp(u, lo, hi);
+    const double tolerance = 1e-12 * std::max(1.0, length_);
+    for (int i = 0; i < 40; ++i) {
         const double f = s0 + cubic::length(piece_, u0, u) - s;
-        u = std::clamp(u - f / speed, u0, u0 + h);
+        if (std::fabs(f) <= tolerance) break;
+        if (f < 0.0) {
+            lo = u;
+        } else {
+            hi = u;
+        }
+        const double speed = vectorLength2D(cubic::derivative(piece_, u));
+        double next = speed > 1e-12 ? u - f / speed : 0.5 * (lo + hi);
+        if (!(next >= lo && next <= hi)) next = 0.5 * (lo + hi);
+        u = next;
+        // Close enough for the step just taken to have landed: its error is of the order f^2.
+        if (std::fabs(f) <= 1e-6 * std::max(1.0, length_) || hi - lo < 1e-15) break;
     }
     return u;
 }

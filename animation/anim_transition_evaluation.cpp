@@ -139,7 +139,8 @@ AnimTransition::ElementNodes AnimTransition::resolveNodes(const AnimElementCache
     ElementNodes nodes;
     nodes.object = cache.getObject();
     nodes.camera = nodes.object ? nullptr : cache.getCamera();
-    nodes.topLevel = cache.isTopLevelElement(false);
+    const Object* object = asObject(nodes.object);
+    nodes.topLevel = object && object->isTopLevelElement(false);
     nodes.carried = !nodes.topLevel && movesWithAncestor(cache);
     return nodes;
 }

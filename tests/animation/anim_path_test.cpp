@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 
+#include "profiles/cubic_math.h"
 #include "tests/animation/anim_fixture.h"
 
 namespace {
@@ -67,6 +68,34 @@ TEST(AnimPathShape, TheBowRisesWithItsAmountAndPeaksWhereItsCentreSays) {
     path.prepareForElement(0, 1);
     EXPECT_NEAR(path.getBowCurve().getPoint(1)[0], 1.0, 1e-6);
     EXPECT_EQ(path.getBowCurve().getPoint(2)[0], 1.0);
+}
+
+TEST(AnimPathShape, PointsLieAtTheirFractionOfTheLength) {
+    // Against the curve's own length measure, for bows either way, pinched ends (where the curve
+    // stops at its start) and overshoots.
+    for (double bow : {0.0, 30.0, 100.0, 200.0, -150.0}) {
+        for (double pinch : {0.0, 100.0}) {
+            for (double overshoot : {0.0, 60.0}) {
+                AnimPath path;
+                path.bowAmount = bow;
+                path.startPinch = pinch;
+                path.startOvershoot = overshoot;
+                path.prepareForElement(0, 1);
+                CubicPiece c{};
+                path.getBowCurve().getSegment(0, c);
+                const double total = cubic::length(c);
+                for (int i = 0; i <= 100; ++i) {
+                    const double t = i / 100.0;
+                    const Vector2 want =
+                        cubic::point(c, cubic::parameterAtLength(c, t * total, total));
+                    const Vector3 got =
+                        path.evaluate(t, 0, 1, nullptr, nullptr, true, 1.0, false, 1.0);
+                    EXPECT_NEAR(got[0], want[0], 1e-9) << bow << " " << pinch << " " << overshoot;
+                    EXPECT_NEAR(got[1], want[1], 1e-9) << bow << " " << pinch << " " << overshoot;
+                }
+            }
+        }
+    }
 }
 
 TEST(AnimPathShape, DirectionsTurnTheBowAndAReversedArchTurnsOnlyThePoint) {
