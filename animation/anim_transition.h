@@ -241,6 +241,7 @@ class AnimTransition : public AnimTrackSegment {
     PtrArray<int32_t> launchOrder_{0, 10};
     double pathTangentWeight_ = 1.0;
     int32_t movingCount_ = 0;
+    int32_t ownPathCount_ = 0;  // elements with a path of their own
     PtrArray<AnimPath> elementPaths_{0, 10};
     PtrArray<int32_t> evaluationOrder_{0, 10};
     PtrArray<ElementRun> runs_{0, 10};

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "animation/anim_scene_lookup.h"
 #include "animation/anim_transition.h"
@@ -21,6 +22,15 @@ Transform defaultTransform() {
 
 Object* asObject(DAGNode* node) {
     return dynamic_cast<Object*>(node);
+}
+
+// The objects a pose holds elements for.
+std::unordered_set<const DAGNode*> objectsOf(const AnimTrackSegment& pose) {
+    std::unordered_set<const DAGNode*> out;
+    for (const AnimElementCache* cache : pose.getElementCaches()) {
+        if (const DAGNode* object = cache->getObject()) out.insert(object);
+    }
+    return out;
 }
 
 // The centre of the object's own visible hierarchy, in its own frame; none for an empty box.
@@ -151,11 +161,11 @@ void AnimTransition::takeStartTransforms(AnimTrackSegment& previous) {
     previous.evaluateAt(last, false, false);
 
     // Elements that the previous pose does not hold come from their own place.
-    const PtrArray<AnimElementCache*>& before = previous.getElementCaches();
+    const std::unordered_set<const DAGNode*> before = objectsOf(previous);
     PtrArray<uint8_t> arriving(0, 10);
     for (AnimElementCache* cache : elementCaches_) {
         DAGNode* object = cache->getObject();
-        const bool arrives = object && !findCacheByObject(before, object);
+        const bool arrives = object && before.count(object) == 0;
         arriving.append(arrives ? 1 : 0);
         if (arrives) object->getTransform() = defaultTransform();
     }
@@ -178,11 +188,10 @@ void AnimTransition::takeStartTransforms(AnimTrackSegment& previous) {
 
 void AnimTransition::takeEndTransforms(AnimTrackSegment& next) {
     next.evaluateAt(double(next.getFrameStart()), false, false);
-    const PtrArray<AnimElementCache*>& after = next.getElementCaches();
+    const std::unordered_set<const DAGNode*> after = objectsOf(next);
     for (AnimElementCache* cache : elementCaches_) {
         DAGNode* object = cache->getObject();
-        if (object && !findCacheByObject(after, object))
-            object->getTransform() = defaultTransform();
+        if (object && after.count(object) == 0) object->getTransform() = defaultTransform();
     }
     applyElementParents(elementCaches_);
 
@@ -192,7 +201,7 @@ void AnimTransition::takeEndTransforms(AnimTrackSegment& next) {
         Object* object = asObject(cache.getObject());
         if (!cache.getObject()) {
             end = cache.getNodeTransform();
-        } else if (findCacheByObject(after, cache.getObject())) {
+        } else if (after.count(cache.getObject()) != 0) {
             end = movesWithAncestor(cache) ? cache.getStartTransform() : standingTransform(cache);
         } else if (object) {
             // The element leaves: it ends about its own centre, from its start's pivot. Its
@@ -220,10 +229,12 @@ void AnimTransition::takeEndTransforms(AnimTrackSegment& next) {
 
 void AnimTransition::computeOrders() {
     const int n = elementCaches_.count();
+    ownPathCount_ = 0;
     for (int e = 0; e < n; ++e) {
         const AnimElementCache& cache = *elementCaches_[e];
         runs_[e].ownPath =
             cache.getIsAnimated() && (!cache.getObject() || cache.isTopLevelElement(false));
+        ownPathCount_ += runs_[e].ownPath ? 1 : 0;
     }
 
     // Top-level elements are taken in launch order, the others keep their places. An order read

@@ -228,9 +228,7 @@ void AnimTransition::computeLaunchWindow(int, int e) {
     ElementRun& run = runs_[e];
     const double overlap = usable(sequencing_.overlap, 0.0, 0.0, 1e9);
     const double P = (100.0 - overlap) / 100.0;
-    int N = 0;
-    for (const ElementRun& r : runs_)
-        N += r.ownPath ? 1 : 0;
+    const int N = ownPathCount_;
     auto window = [P](int rank, int count, double& start, double& end) {
         const double D = P + (1.0 - P) * count;
         if (rank < 0 || !(D > 0.0)) {
@@ -285,9 +283,7 @@ void AnimTransition::applyGapsAndClumps(int slot, int e, double& clumpLeader, in
     ElementRun& run = runs_[e];
     const double overlap = usable(sequencing_.overlap, 0.0, 0.0, 1e9);
     const double P = (100.0 - overlap) / 100.0;
-    int N = 0;
-    for (const ElementRun& r : runs_)
-        N += r.ownPath ? 1 : 0;
+    const int N = ownPathCount_;
     const double D = P + (1.0 - P) * N;
     const double G = D > 0.0 ? P / D : 0.0;
     const double startGaps = usable(sequencing_.startGaps, 0.0, -1e9, 1e9);
