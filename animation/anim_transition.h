@@ -21,6 +21,10 @@
 // of its own, the AnimPathAction and AnimVis blocks. Reading also takes the pose's
 // "animateTextBy" line (ignored). A block met twice is read twice into the one record.
 //
+// On a warp track (the previous pose carries a warp) a transition with automatic smoothing moves
+// the warp's settings instead: that form of the preparation and its evaluation belong to the warp
+// evaluation, and until they are bound such a transition stays marked and unprepared.
+//
 // Bad input: a transition of no frames does nothing; one without a pose on each side is not
 // prepared (-1) and, never prepared, is left alone when evaluated; elements that are in only one
 // of the two poses come from (or go to) their own place; settings that are not finite numbers act
