@@ -347,12 +347,10 @@ void AnimTransition::prepareFacingStores(int e) {
         run.startTransform.interpolate(placement, run.endTransform, progress, false);
         placement.setRotate({0, 0, 0});
         Vector3 dirA{0, 1, 0}, dirB{0, 0, 1};
-        const Transform Q = computePathTransform(
-            e, progress, dirA, dirB, pathAction_.actionType == AnimPathAction::kFollow2D, arch);
+        const Vector3 Q = pathPoint(e, progress, dirA, dirB,
+                                    pathAction_.actionType == AnimPathAction::kFollow2D, arch);
         placement.setTranslate(
-            doAutoSmooth_
-                ? Q.getTranslate()
-                : addVectors3(S, transformPoint(run.pathFrame.getMatrix(), Q.getTranslate())));
+            doAutoSmooth_ ? Q : addVectors3(S, transformPoint(run.pathFrame.getMatrix(), Q)));
         if (pathAction_.actionType == AnimPathAction::kFaceCamera) {
             Vector3 r = placement.getRotate();
             if (DAGNode* camera = animlookup::getCamera(scene_, 0)) {
