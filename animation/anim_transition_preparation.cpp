@@ -337,9 +337,9 @@ void AnimTransition::prepareFacingStores(int e) {
     pathTangentWeight_ = animvec::finiteOr(pathAction_.amount2, 0.0) / 100.0;
     const double rollRate =
         pathAction_.actionType == AnimPathAction::kFollow3DTwirl ? pathAction_.amount1 : 0.0;
-    const Vector3 S = run.startTransform.getTranslate(), E = run.endTransform.getTranslate();
-    bool arch = E[2] > S[2] || (E[2] == S[2] && (E[0] > S[0] || (E[0] == S[0] && E[1] > S[1])));
-    if (cache.getReverseArch()) arch = !arch;
+    const Vector3 S = run.startTransform.getTranslate();
+    // The element's own arch flag gives the side of the bow here.
+    const bool arch = cache.getReverseArch();
 
     // The facing rotation of the element at a progress of its journey and of the action.
     auto facingAt = [&](double progress, double actionProgress) {
