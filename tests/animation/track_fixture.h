@@ -43,7 +43,8 @@ class TrackSceneTest : public AnimSceneTest {
     AnimTrack* track(const char* name, int type = AnimTrack::kObjectTrack) {
         return new AnimTrack(&scene, name, type);
     }
-    // Appends a pose or a transition over the frames first..last.
+    // Appends a pose or a transition over the frames first..last, marked for preparation as a
+    // segment read or inserted is.
     static AnimTrackSegment* addSegment(AnimTrack& t, int first, int last, bool transition = false) {
         if (transition) {
             t.appendTransition();
@@ -53,6 +54,7 @@ class TrackSceneTest : public AnimSceneTest {
         AnimTrackSegment* s = t.getSegment(t.getSegmentCount() - 1);
         s->setFrameStart(first);
         s->setDuration(last - first + 1);
+        s->setNeedsUpdate(true);
         return s;
     }
     // An object under the root (or the given parent) at a translation.
