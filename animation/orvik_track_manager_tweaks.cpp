@@ -133,10 +133,15 @@ int OrvikTrackManager::reparentNodeInPoses(DAGNode* newParent, DAGNode* node) {
     SceneX* scene = getScene();
     DAGNode* parent = newParent ? newParent : (scene ? scene->getRoot() : nullptr);
     for (int i = 0; i < track->getSegmentCount(); ++i) {
-        const AnimTrackSegment* pose = track->getSegment(i);
+        AnimTrackSegment* pose = track->getSegment(i);
         if (pose->isTransition()) continue;
         goToTime(pose->getFrameStart(), false, false, true);
         if (parent) node->setParent(parent->getNameRef());
+        // The pose records the new parent too: every evaluation puts an element back under its
+        // recorded parent, which would carry the placement recorded below into the old frame.
+        int element = -1;
+        if (AnimTrackSegment::findCacheByObject(pose->getElementCaches(), node, &element))
+            pose->setElementParent(element, parent && !parent->isRoot() ? parent : nullptr);
         PtrArray<DAGNode*> list;
         list.append(node);
         NameRefArray descendants;

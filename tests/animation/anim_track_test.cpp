@@ -16,17 +16,6 @@
 
 namespace {
 
-// Pose settings that write as they read: fixed seeds (0 asks for a new one) and an end angle
-// that is set.
-AnimTrackSegment* settled(AnimTrackSegment* segment) {
-    if (auto* pose = dynamic_cast<AnimPose*>(segment)) {
-        AnimPoseSettings& s = pose->getPoseSettings();
-        s.shuffleSeed = s.distributeSeed = s.randomizeSeed = 11;
-        s.distributeParam2b = 90.0;
-    }
-    return segment;
-}
-
 class AnimTrackTest : public TrackSceneTest {
   protected:
     // Segments [0, 9] and [20, 29].

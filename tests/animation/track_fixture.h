@@ -81,6 +81,17 @@ class TrackSceneTest : public AnimSceneTest {
     ScopedService<AnimationServices> trackServices_;
 };
 
+// Pose settings that copy and write as they read: fixed seeds (0 asks for a new one whenever the
+// settings are copied) and an end angle that is set.
+inline AnimTrackSegment* settled(AnimTrackSegment* segment) {
+    if (auto* pose = dynamic_cast<AnimPose*>(segment)) {
+        AnimPoseSettings& s = pose->getPoseSettings();
+        s.shuffleSeed = s.distributeSeed = s.randomizeSeed = 11;
+        s.distributeParam2b = 90.0;
+    }
+    return segment;
+}
+
 inline PtrArray<DAGNode*> nodeList(std::initializer_list<DAGNode*> list) {
     PtrArray<DAGNode*> out;
     for (DAGNode* n : list)
