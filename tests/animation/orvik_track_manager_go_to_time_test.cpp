@@ -217,6 +217,30 @@ TEST_F(GoToTimeTest, EveryFrameIsTheSameHoweverItIsReached) {
     }
 }
 
+TEST_F(GoToTimeTest, DamagedTracksEvaluateWithoutHarmAndLoseNothing) {
+    // Overlapping segments, an empty one, one with its end before its start, one far past the
+    // scene's end, and a track whose node was deleted.
+    AnimTrack* damaged = movingTrack("D", {1.0, 0.0, 0.0}, {4.0, 0.0, 0.0});
+    addSegment(*damaged, 15, 34)->setObjectElements(nodeList({damaged->getTrackNode()}));
+    AnimTrackSegment* empty = addSegment(*damaged, 36, 36);
+    empty->setDuration(0);
+    AnimTrackSegment* backwards = addSegment(*damaged, 40, 40);
+    backwards->setDuration(-7);
+    addSegment(*damaged, 500, 600, true);
+    damaged->updateSegments(-1);
+    AnimTrack* orphan = movingTrack("O", {2.0, 0.0, 0.0}, {1.0, 0.0, 0.0});
+    deleteSceneMember(orphan->getTrackNode());
+    const std::string before = blockText(*damaged) + blockText(*orphan);
+
+    OrvikMultiTrackControl timeline(manager);  // no clamp: frames past the end are asked too
+    for (double f : {0.0, 12.5, 16.0, 25.0, 36.0, 39.9, 550.0, 1e9, -3.0}) {
+        EXPECT_EQ(manager.goToTime(f, true, false, true), 0);
+        const Vector3 t = damaged->getTrackNode()->getTransform().getTranslate();
+        EXPECT_TRUE(std::isfinite(t[0]) && std::isfinite(t[1]) && std::isfinite(t[2])) << f;
+    }
+    EXPECT_EQ(blockText(*damaged) + blockText(*orphan), before);
+}
+
 TEST_F(GoToTimeTest, WarpsReachTheElementsOfTheObjectTrackBeforeThem) {
     TestMeshObject* a = placedObject("a", 0.0);
     a->setMesh(makeTestCube());
