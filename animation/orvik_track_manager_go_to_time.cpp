@@ -120,12 +120,14 @@ int OrvikTrackManager::goToTime(double time, bool force, bool startOnly, bool ap
     if (auto* camera = dynamic_cast<Camera*>(scene->getMember(kMemberTypeCamera, 0)))
         camera->setMode(0);
 
-    // 4. Warps of the last frame off every object.
+    // 4. Warps of the last frame off every object. An object that carried none keeps the port
+    // settings it has, so only the warped ones are brought up to date (a title of a thousand
+    // characters would otherwise refresh every port of every character on every frame).
     for (int i = 0; i < scene->getMemberCount(kMemberTypeObject); ++i) {
-        if (auto* object = dynamic_cast<Object*>(scene->getMember(kMemberTypeObject, i))) {
-            object->clearWarpInstances();
-            object->updateAfterWarps();
-        }
+        auto* object = dynamic_cast<Object*>(scene->getMember(kMemberTypeObject, i));
+        if (!object || object->getWarpInstances().isEmpty()) continue;
+        object->clearWarpInstances();
+        object->updateAfterWarps();
     }
 
     // 5. The tracks, parents first when some segment in force has a parent.
@@ -278,7 +280,12 @@ void OrvikTrackManager::simulateObjects(double time, const PtrArray<AnimTrack*>&
     const NodeTracks nodeTracks(tracks);
     for (int i = 0; i < scene->getMemberCount(kMemberTypeObject); ++i) {
         auto* object = dynamic_cast<Object*>(scene->getMember(kMemberTypeObject, i));
-        if (!object) continue;
+        // Only clusters (a flag's cloth) and objects with an attached simulation have anything
+        // to advance; asking every other object too would refresh the ports of every character
+        // of a title on every frame for nothing.
+        if (!object ||
+            (object->getObjectKind() != Object::kKindCluster && !object->getSpringSystem()))
+            continue;
         DAGNode* root = findSimulationRoot(object);
         if (!root->isVisible(true)) continue;
         const AnimTrack* track = nodeTracks.find(root);
