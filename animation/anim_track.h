@@ -9,10 +9,11 @@
 // Segment list: a segment covers the whole frames frameStart .. frameStart + duration - 1; the
 // list stays in ascending frameStart order, gaps are allowed, and every lookup takes the first
 // segment in list order that covers a frame. insertSegment clips a new segment at the next one
-// and splits or shortens a segment that the new range falls into; the part of a segment left
-// after the new range keeps its former duration (so it reaches past its former last frame, and
-// the row code trims it), and a range that is exactly an existing segment gives a new segment of
-// duration 0 placed before it, which the row code removes.
+// and splits or shortens a segment that the new range falls into; what is left of a segment
+// after the new range keeps the segment's former last frame, and a range that is exactly an
+// existing segment gives a new segment of duration 0 placed before it, which the row code
+// removes. A range that starts inside a segment and reaches past it is clipped away to an empty
+// segment, never to a negative length.
 //
 // Block "AnimTrack": name, trackType, vis, solo, lock, animType (each by its name, nothing for a
 // value without one), trackNode, one associatedObject line per element, then one "AnimPose" or

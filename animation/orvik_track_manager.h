@@ -16,7 +16,7 @@
 //
 // The manager keeps no keyword block of its own. Everything runs on the interface thread.
 //
-// The parts (one file each): orvik_track_manager.cpp (rows and tracks, node queries, solo and
+// One file per concern: orvik_track_manager.cpp (rows and tracks, node queries, solo and
 // visibility, evaluation for the simulations), orvik_track_manager_timeline.cpp (timeline glue,
 // scene-wide queries, removing every track), orvik_track_manager_go_to_time.cpp,
 // orvik_track_manager_selection.cpp (row and segment selection), orvik_track_manager_elements.cpp
