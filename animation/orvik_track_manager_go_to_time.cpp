@@ -441,7 +441,7 @@ void OrvikTrackManager::snapshotSceneTransforms(void* /*ignored*/) {
 
     snapshot_.setCount(objects + 1);
     // Each entry is written by its own iteration and the scene is only read.
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if (objects >= 256)
     for (int i = 0; i <= objects; ++i)
         snapshot_[i] = transformAt(i);
     snapshotFrame_ = getSceneCurrentFrame();

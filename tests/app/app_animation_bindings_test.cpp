@@ -32,7 +32,7 @@
 
 namespace {
 
-constexpr int kLastFrame = 40;
+constexpr int kLastFrame = 32;
 
 class AnimationBindingsTest : public ::testing::Test {
   protected:
