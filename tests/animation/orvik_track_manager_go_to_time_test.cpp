@@ -241,6 +241,22 @@ TEST_F(GoToTimeTest, DamagedTracksEvaluateWithoutHarmAndLoseNothing) {
     EXPECT_EQ(blockText(*damaged) + blockText(*orphan), before);
 }
 
+TEST_F(GoToTimeTest, TracksParentedToEachOtherStayOutOfTheOrderAndRecomputeOnce) {
+    AnimTrack* a = movingTrack("A", {0.0, 0.0, 0.0}, {1.0, 0.0, 0.0});
+    AnimTrack* b = movingTrack("B", {0.0, 2.0, 0.0}, {0.0, 1.0, 0.0});
+    parentTo(*a, b->getTrackNode());
+    parentTo(*b, a->getTrackNode());
+    EXPECT_EQ(manager.recomputeParentMatrices(a, -1), 0);  // returns: the ring is walked once
+    EXPECT_EQ(manager.recomputeParentMatrices(nullptr, -1), -1);
+    a->getTrackNode()->getTransform().setTranslate({0.0, 0.0, 9.0});
+    manager.goToTime(12.0, true, false, true);
+    EXPECT_EQ(a->getTrackNode()->getTransform().getTranslate()[2], 9.0);  // never placed
+    // A frame rate that is no positive number counts as 30 for the scene time.
+    setSceneFramesPerSecond(0.0);
+    manager.goToTime(15.0, true, false, true);
+    EXPECT_DOUBLE_EQ(manager.getSceneTimeSeconds(), 0.5);
+}
+
 TEST_F(GoToTimeTest, WarpsReachTheElementsOfTheObjectTrackBeforeThem) {
     TestMeshObject* a = placedObject("a", 0.0);
     a->setMesh(makeTestCube());
