@@ -6,16 +6,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "animation/anim_element_cache.h"
+#include "animation/anim_group.h"
 #include "animation/anim_scene_lookup.h"
 #include "animation/anim_track.h"
 #include "animation/anim_transition.h"
 #include "core/matrix_ops.h"
 #include "tests/animation/track_fixture.h"
+#include "tests/objects/test_meshes.h"
 
 namespace {
+
+constexpr double kRadians = 3.14159265358979323846 / 180.0;
 
 class AnimTrackElementsTest : public TrackSceneTest {
   protected:
@@ -231,6 +236,56 @@ TEST_F(AnimTrackElementsTest, ElementOrderAndAnimatedFlagsFollowTheSegmentAtTheT
     EXPECT_TRUE(AnimTrackSegment::findCacheByObject(p2->getElementCaches(), a)->getIsAnimated());
     t->setElementAnimatedAtTime(a, -1.0, false);
     EXPECT_FALSE(AnimTrackSegment::findCacheByObject(p2->getElementCaches(), a)->getIsAnimated());
+}
+
+TEST_F(AnimTrackElementsTest, ThePivotOfTheElementsIsTheirBoxCentreWithTheMeanTurnAndScale) {
+    TestMeshObject* a = placedObject("a", 0.0);
+    TestMeshObject* b = placedObject("b", 10.0);
+    for (TestMeshObject* o : {a, b})
+        o->setMesh(makeTestCube());
+    a->getTransform().setRotate({0.0, 0.0, 20.0});
+    b->getTransform().setRotate({0.0, 0.0, 40.0});
+    b->getTransform().setScale({3.0, 3.0, 3.0});
+    AnimTrack* t = track("T");
+    t->setAssociatedObjects(nodeList({a, b}));
+    Matrix4 pivot;
+    t->computeElementsPivot(pivot, 0.0);
+    // The cubes' world boxes reach cos + sin of their turn (times the scale) about their places.
+    const double reachA = std::cos(20.0 * kRadians) + std::sin(20.0 * kRadians);
+    const double reachB = 3.0 * (std::cos(40.0 * kRadians) + std::sin(40.0 * kRadians));
+    Transform expected;
+    expected.setTranslate({(-reachA + 10.0 + reachB) / 2.0, 0.0, 0.0});
+    expected.setRotate({0.0, 0.0, 30.0});
+    expected.setScale({2.0, 2.0, 2.0});
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(pivot[i], expected.getMatrix()[i], 1e-5) << i;
+    // Nothing to measure: the identity about the origin.
+    track("Empty")->computeElementsPivot(pivot, 0.0);
+    EXPECT_TRUE(pivot.isIdentity());
+}
+
+TEST_F(AnimTrackElementsTest, ACopiedTrackTakesItsNewNodesAndGroups) {
+    TestMeshObject* a = placedObject("a", 0.0);
+    TestMeshObject* b = placedObject("b", 5.0);
+    AnimTrack* source = trackWithNode("Source", {a});
+    AnimPose* p = pose(*source, 0, 9, {a});
+    AnimGroup* group = p->addGroup("Gang");
+    group->addMember(a);
+    p->setDescription("first");
+    AnimTrack* copy = track("Copy");
+    *copy = *source;
+    copy->copyFromOtherTrack(*source, nodeList({a}), nodeList({b}));
+    EXPECT_EQ(listed(*copy), "Source b");
+    const AnimTrackSegment* copied = copy->getSegment(0);
+    EXPECT_STREQ(copied->getDescription(), "first");
+    ASSERT_EQ(copied->getElementCaches().count(), 1);
+    EXPECT_EQ(copied->getElementCaches()[0]->getObject(), b);
+    // The group was made anew under a name of its own, with the new member.
+    ASSERT_EQ(copied->getGroups().count(), 1);
+    const DAGNode* node = copied->getGroups()[0]->getGroupNode();
+    ASSERT_NE(node, nullptr);
+    EXPECT_NE(node, group->getGroupNode());
+    EXPECT_TRUE(copied->getGroups()[0]->isMember(b));
 }
 
 }  // namespace
