@@ -10,13 +10,17 @@
 #include "core/keyword_fields.h"
 #include "core/matrix_ops.h"
 #include "core/seeded_random.h"
+#include "geometry/vector_helpers.h"
 
 namespace {
 
 constexpr AnimCodeName kStyles[] = {
-    {AnimPath::kSame, "same"},         {AnimPath::kEven, "even"},
-    {AnimPath::kReverse, "reverse"},   {AnimPath::kTwoPoint, "two_point"},
-    {AnimPath::kThreePoint, "three_point"}, {AnimPath::kRandom, "random"},
+    {AnimPath::kSame, "same"},
+    {AnimPath::kEven, "even"},
+    {AnimPath::kReverse, "reverse"},
+    {AnimPath::kTwoPoint, "two_point"},
+    {AnimPath::kThreePoint, "three_point"},
+    {AnimPath::kRandom, "random"},
 };
 
 constexpr int kTokenSize = 257;
@@ -43,9 +47,11 @@ Vector2 turned(double x, double y, double degrees) {
 }
 
 // Turns the point about the x axis by the angle in degrees, as the path's twist and direction
-// turn it.
+// turn it. No turn leaves the point exactly as it is.
 Vector3 aboutX(const Vector3& p, double degrees) {
-    return transformPointTransposed(makeAxisAngleMatrix({1, 0, 0}, usable(degrees) * kDegrees), p);
+    const double angle = usable(degrees);
+    if (angle == 0.0) return p;
+    return transformPointTransposed(makeAxisAngleMatrix({1, 0, 0}, angle * kDegrees), p);
 }
 
 int readVersion(CommandIO& io, AnimPath&) {
@@ -141,7 +147,10 @@ AnimPath& AnimPath::operator=(const AnimPath& other) {
     directionOrder = other.directionOrder;
     transform = other.transform;
     bowCurve_ = other.bowCurve_;
-    measured_ = other.measured_;
+    piece_ = other.piece_;
+    length_ = other.length_;
+    knotLength_ = other.knotLength_;
+    knotSpeed_ = other.knotSpeed_;
     holdSinglePrecision();
     return *this;
 }
@@ -151,9 +160,9 @@ bool AnimPath::operator==(const AnimPath& o) const {
            bowAmountStyle == o.bowAmountStyle && bowAmountStyleSeed == o.bowAmountStyleSeed &&
            bowCenter == o.bowCenter && bowDirection == o.bowDirection &&
            bowDirection2 == o.bowDirection2 && bowDirectionStyle == o.bowDirectionStyle &&
-           bowDirectionStyleSeed == o.bowDirectionStyleSeed &&
-           startOvershoot == o.startOvershoot && endOvershoot == o.endOvershoot &&
-           startPinch == o.startPinch && endPinch == o.endPinch && twist == o.twist;
+           bowDirectionStyleSeed == o.bowDirectionStyleSeed && startOvershoot == o.startOvershoot &&
+           endOvershoot == o.endOvershoot && startPinch == o.startPinch && endPinch == o.endPinch &&
+           twist == o.twist;
 }
 
 void AnimPath::holdSinglePrecision() {
@@ -197,8 +206,8 @@ void AnimPath::registerKeywords(CommandTable* table) {
     registerCommand(table, "bowDirectionStyle", &readStyle<&P::bowDirectionStyle>,
                     &writeStyle<&P::bowDirectionStyle>);
     registerField<&P::bowDirectionStyleSeed>(table, "bowDirectionStyleSeed");
-    registerField<&P::startOvershoot>(table, "startOvershoot",
-                                      &readSingleField<&P::startOvershoot>, "%f");
+    registerField<&P::startOvershoot>(table, "startOvershoot", &readSingleField<&P::startOvershoot>,
+                                      "%f");
     registerField<&P::endOvershoot>(table, "endOvershoot", &readSingleField<&P::endOvershoot>,
                                     "%f");
     registerField<&P::startPinch>(table, "startPinch", &readSingleField<&P::startPinch>, "%f");
@@ -276,8 +285,8 @@ void AnimPath::prepareRandomOrders(bool newAmountSeed, bool newDirectionSeed, in
 }
 
 void AnimPath::applyBowAmount(int index, int count) {
-    const double a = usable(styleValue(bowAmountStyle, index, count, bowAmount, bowAmount2,
-                                       amountOrder));
+    const double a =
+        usable(styleValue(bowAmountStyle, index, count, bowAmount, bowAmount2, amountOrder));
     const Vector2 p = turned(1.0, 0.0, a * 0.9 - kStraightAngle);
     double d = 0.0, h = p[1] + (0.75 - p[0]) + 0.25;
     if (p[0] >= 0.75) {
@@ -325,15 +334,69 @@ void AnimPath::prepareForElement(int index, int count) {
 }
 
 void AnimPath::measure() {
-    measured_ = MeasuredPath();
-    measured_.append(bowCurve_);
+    piece_ = {};
+    bowCurve_.getSegment(0, piece_);
+    knotLength_[0] = 0.0;
+    for (int k = 0; k <= kLengthKnots; ++k) {
+        const double u = double(k) / kLengthKnots;
+        if (k > 0) {
+            knotLength_[k] =
+                knotLength_[k - 1] + cubic::length(piece_, double(k - 1) / kLengthKnots, u);
+        }
+        knotSpeed_[k] = vectorLength2D(cubic::derivative(piece_, u));
+    }
+    length_ = knotLength_[kLengthKnots];
 }
 
-Vector3 AnimPath::evaluate(double t, int index, int count, Vector3* tangentOut,
-                           Vector3* normalOut, bool plainDirections, double tangentScale,
-                           bool reversed, double heightScale) const {
-    Vector2 point{t, 0.0}, tangent{1.0, 0.0};
-    measured_.pointAt(std::isfinite(t) ? t : 0.0, point, tangent);
+double AnimPath::parameterAtFraction(double t) const {
+    if (!(length_ > 0.0)) return 0.0;
+    const double s = std::clamp(t, 0.0, 1.0) * length_;
+    // The stretch of the table that holds the length.
+    const auto above = std::upper_bound(knotLength_.begin(), knotLength_.end(), s);
+    const int k = std::clamp(int(above - knotLength_.begin()) - 1, 0, kLengthKnots - 1);
+    const double h = 1.0 / kLengthKnots;
+    const double u0 = k * h, s0 = knotLength_[k], ds = knotLength_[k + 1] - s0;
+    if (!(ds > 0.0)) return u0;
+    // The parameter by the cubic through both knots with their slopes (1 / speed), where the
+    // curve moves at both; then one Newton step on the stretch's own length.
+    const double x = (s - s0) / ds;
+    double u = u0 + x * h;
+    const double v0 = knotSpeed_[k], v1 = knotSpeed_[k + 1];
+    if (v0 > 1e-9 && v1 > 1e-9) {
+        const double m0 = ds / v0, m1 = ds / v1;
+        const double x2 = x * x, x3 = x2 * x;
+        u = u0 + (-2 * x3 + 3 * x2) * h + (x3 - 2 * x2 + x) * m0 + (x3 - x2) * m1;
+    }
+    // Newton steps on the stretch's own length, kept inside a bisection bracket. From the
+    // interpolated guess one step suffices; where the curve stops at a knot (a pinched end) the
+    // guess is poor and the steps go on until the length agrees.
+    double lo = u0, hi = u0 + h;
+    u = std::clamp(u, lo, hi);
+    const double tolerance = 1e-12 * std::max(1.0, length_);
+    for (int i = 0; i < 40; ++i) {
+        const double f = s0 + cubic::length(piece_, u0, u) - s;
+        if (std::fabs(f) <= tolerance) break;
+        if (f < 0.0) {
+            lo = u;
+        } else {
+            hi = u;
+        }
+        const double speed = vectorLength2D(cubic::derivative(piece_, u));
+        double next = speed > 1e-12 ? u - f / speed : 0.5 * (lo + hi);
+        if (!(next >= lo && next <= hi)) next = 0.5 * (lo + hi);
+        u = next;
+        // Close enough for the step just taken to have landed: its error is of the order f^2.
+        if (std::fabs(f) <= 1e-6 * std::max(1.0, length_) || hi - lo < 1e-15) break;
+    }
+    return u;
+}
+
+Vector3 AnimPath::evaluate(double t, int index, int count, Vector3* tangentOut, Vector3* normalOut,
+                           bool plainDirections, double tangentScale, bool reversed,
+                           double heightScale) const {
+    const double u = parameterAtFraction(std::isfinite(t) ? t : 0.0);
+    const Vector2 point = cubic::point(piece_, u);
+    const Vector2 tangent = cubic::tangent(piece_, u);
     Vector3 out{point[0], point[1] * usable(heightScale, 1.0), 0.0};
     double tx = tangent[0], ty = tangent[1];
     if (tangentScale != 1.0) {

@@ -14,8 +14,9 @@
 // (6 "random", drawn from the stored seed; a seed of 0 draws a new one, which is then kept).
 //
 // The bow curve is a cubic Bezier from (0, 0) to (1, 0) whose two inner control points carry the
-// bow; it is rebuilt, never stored. Its length table is kept with it, so that evaluating a point
-// by the fraction of the length costs no measuring.
+// bow; it is rebuilt, never stored. A table of its length at evenly spaced parameters is kept with
+// it, so that the point at a fraction of the length is found by interpolating the table and
+// refining once on the short stretch around it, not by measuring the whole curve again.
 //
 // Block "AnimPath": bowAmount, bowAmount2 ("%f"), bowAmountStyle (by name, quoted),
 // bowAmountStyleSeed, bowCenter, bowDirection, bowDirection2, bowDirectionStyle,
@@ -26,6 +27,7 @@
 // Bad input: numbers that are not finite act as their defaults and magnitudes beyond 1e9 as 1e9
 // when the curve is built and evaluated, so a path is always finite.
 
+#include <array>
 #include <cstdint>
 
 #include "core/command_enabler.h"
@@ -106,7 +108,7 @@ class AnimPath : public CommandEnabler {
     double bowAmount2 = 100.0;
     int32_t bowAmountStyle = kSame;
     int32_t bowAmountStyleSeed = 0;
-    double bowCenter = 0.0;  // -100 toward the start, 100 toward the end
+    double bowCenter = 0.0;     // -100 toward the start, 100 toward the end
     double bowDirection = 0.0;  // degrees about the path's x axis
     double bowDirection2 = 360.0;
     int32_t bowDirectionStyle = kSame;
@@ -123,10 +125,18 @@ class AnimPath : public CommandEnabler {
 
   private:
     static void registerKeywords(CommandTable* table);
+    static constexpr int kLengthKnots = 32;
+
     // The curve's length table, after the curve changed.
     void measure();
+    // The curve's parameter at a fraction of its length.
+    double parameterAtFraction(double t) const;
     void holdSinglePrecision();
 
     Curve2 bowCurve_{Curve2::Bezier};
-    MeasuredPath measured_;
+    CubicPiece piece_{};
+    double length_ = 0.0;
+    // The length from the start to parameter k / kLengthKnots, and the speed there.
+    std::array<double, kLengthKnots + 1> knotLength_{};
+    std::array<double, kLengthKnots + 1> knotSpeed_{};
 };

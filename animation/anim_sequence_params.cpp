@@ -10,12 +10,18 @@ namespace {
 using SP = AnimSequenceParams;
 
 constexpr AnimCodeName kLaunchTypes[] = {
-    {SP::kBirth, "Birth"},         {SP::kRevBirth, "RevBirth"},
-    {SP::kRandom, "Random"},       {SP::kSelection, "Selection"},
-    {SP::kRevSelection, "RevSelection"}, {SP::kTopBottom, "TopBottom"},
-    {SP::kBottomTop, "BottomTop"}, {SP::kLeftRight, "LeftRight"},
-    {SP::kRightLeft, "RightLeft"}, {SP::kFrontBack, "FrontBack"},
-    {SP::kBackFront, "BackFront"}, {SP::kInOut, "InOut"},
+    {SP::kBirth, "Birth"},
+    {SP::kRevBirth, "RevBirth"},
+    {SP::kRandom, "Random"},
+    {SP::kSelection, "Selection"},
+    {SP::kRevSelection, "RevSelection"},
+    {SP::kTopBottom, "TopBottom"},
+    {SP::kBottomTop, "BottomTop"},
+    {SP::kLeftRight, "LeftRight"},
+    {SP::kRightLeft, "RightLeft"},
+    {SP::kFrontBack, "FrontBack"},
+    {SP::kBackFront, "BackFront"},
+    {SP::kInOut, "InOut"},
     {SP::kOutIn, "OutIn"},
 };
 

@@ -55,7 +55,9 @@ class AnimSequenceParams : public CommandEnabler {
     static const char* launchTypeName(int32_t code);
     static int32_t launchTypeFromName(const char* name);
     // The two orders taken from the scene's selection.
-    static bool isSelectionType(int32_t code) { return code == kSelection || code == kRevSelection; }
+    static bool isSelectionType(int32_t code) {
+        return code == kSelection || code == kRevSelection;
+    }
 
     bool minimizeRotations = true;
     // How far a clump's followers are pulled toward their leader's start, and where the facing
@@ -69,8 +71,8 @@ class AnimSequenceParams : public CommandEnabler {
     double startGaps = 0.0;
     double endGaps = 0.0;
     double clumps = 0.0;
-    double startEase = 0.0;   // percent
-    double endEase = 0.0;     // percent
+    double startEase = 0.0;    // percent
+    double endEase = 0.0;      // percent
     double easeAmount = 50.0;  // percent
 
   private:

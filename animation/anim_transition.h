@@ -21,6 +21,10 @@
 // of its own, the AnimPathAction and AnimVis blocks. Reading also takes the pose's
 // "animateTextBy" line (ignored). A block met twice is read twice into the one record.
 //
+// On a warp track (the previous pose carries a warp) a transition with automatic smoothing moves
+// the warp's settings instead: that form of the preparation and its evaluation belong to the warp
+// evaluation, and until they are bound such a transition stays marked and unprepared.
+//
 // Bad input: a transition of no frames does nothing; one without a pose on each side is not
 // prepared (-1) and, never prepared, is left alone when evaluated; elements that are in only one
 // of the two poses come from (or go to) their own place; settings that are not finite numbers act
@@ -55,10 +59,10 @@ class AnimTransition : public AnimTrackSegment {
         // scale of the distance (pathFrame) or without it (pathRotation).
         Transform pathFrame;
         Transform pathRotation;
-        bool ownPath = false;  // it travels a path of its own
-        int32_t pathIndex = -1;  // its rank among those, in evaluation order
+        bool ownPath = false;                 // it travels a path of its own
+        int32_t pathIndex = -1;               // its rank among those, in evaluation order
         AnimPathAction::ElementState action;  // the path action's stores
-        bool primed = false;  // the stores were taken at the priming point
+        bool primed = false;                  // the stores were taken at the priming point
     };
 
     // The four progress values of an element at a frame, each 0 to 1: T of the whole
@@ -196,12 +200,23 @@ class AnimTransition : public AnimTrackSegment {
     void applyGapsAndClumps(int slot, int e, double& clumpLeader, int& clumpCount);
 
     // Evaluation steps (anim_transition_evaluation.cpp).
+    // What the evaluation asks of an element's nodes, found once per frame.
+    struct ElementNodes {
+        DAGNode* object = nullptr;
+        DAGNode* camera = nullptr;
+        bool topLevel = false;  // a top-level element (not counting whole objects)
+        bool carried = false;   // carried by an ancestor: no motion of its own
+    };
+    ElementNodes resolveNodes(const AnimElementCache& cache) const;
+    void evaluateResolved(Transform& out, double frame, AnimElementCache& cache, int e,
+                          const ElementNodes& nodes, bool startOnly, bool withTweak, bool withVis);
     // The progress at which an element's path action takes its settling values.
     double primingPoint() const;
     Progress primingProgress(int e) const;
     // The element's transform at the progress values (the path, the blend, the action and the
     // pivot), recording the action's settling values when they are due.
-    Transform elementAt(int e, AnimElementCache& cache, const Progress& progress);
+    Transform elementAt(int e, AnimElementCache& cache, const ElementNodes& nodes,
+                        const Progress& progress);
     // Takes element e's settling values at the priming point, whatever frame comes first.
     void primeElement(int e);
     void primeElements();
@@ -210,6 +225,9 @@ class AnimTransition : public AnimTrackSegment {
     // forces it (forced).
     bool forcesFragmentCentres() const;
     bool runsCommonCentrePass(bool centreOn, bool forced) const;
+    // The path action on element e's transform R (in place), drawing the values of actionIndex.
+    void runPathAction(Transform& R, int e, int actionIndex, const Progress& progress,
+                       bool centreMode, const Vector3* dirA, const Vector3* dirB);
     // The path action about the common centre on top of the element's transform N.
     void applyCommonCentre(Transform& N, int e, int actionIndex, const Progress& progress);
 
@@ -227,7 +245,10 @@ class AnimTransition : public AnimTrackSegment {
     PtrArray<int32_t> launchOrder_{0, 10};
     double pathTangentWeight_ = 1.0;
     int32_t movingCount_ = 0;
+    int32_t ownPathCount_ = 0;  // elements with a path of their own
     PtrArray<AnimPath> elementPaths_{0, 10};
     PtrArray<int32_t> evaluationOrder_{0, 10};
     PtrArray<ElementRun> runs_{0, 10};
+    // The elements' nodes at the frame being evaluated; rebuilt by every evaluation.
+    PtrArray<ElementNodes> frameNodes_{0, 10};
 };

@@ -116,7 +116,8 @@ Transform AnimTransition::computePathTransform(int e, double U, Vector3& dirA, V
 double AnimTransition::primingPoint() const {
     // Where the sequencing starts to settle, and never before the action itself settles, so the
     // action's values are always taken there.
-    const double sequenced = 1.0 - std::min(animvec::finiteOr(sequencing_.blendingRange, 0.25), 0.49);
+    const double sequenced =
+        1.0 - std::min(animvec::finiteOr(sequencing_.blendingRange, 0.25), 0.49);
     const double acting = 1.0 - std::min(animvec::finiteOr(pathAction_.blendingRange, 0.25), 0.49);
     return std::max(sequenced, acting);
 }
@@ -134,22 +135,35 @@ AnimTransition::Progress AnimTransition::primingProgress(int e) const {
     return p;
 }
 
-Transform AnimTransition::elementAt(int e, AnimElementCache& cache, const Progress& p) {
+AnimTransition::ElementNodes AnimTransition::resolveNodes(const AnimElementCache& cache) const {
+    ElementNodes nodes;
+    nodes.object = cache.getObject();
+    nodes.camera = nodes.object ? nullptr : cache.getCamera();
+    const Object* object = asObject(nodes.object);
+    nodes.topLevel = object && object->isTopLevelElement(false);
+    nodes.carried = !nodes.topLevel && movesWithAncestor(cache);
+    return nodes;
+}
+
+Transform AnimTransition::elementAt(int e, AnimElementCache& cache, const ElementNodes& nodes,
+                                    const Progress& p) {
     ElementRun& run = runs_[e];
     Transform R;
     if (p.U >= kArrived) {
         R = run.endTransform;
     } else {
-        run.startTransform.interpolate(R, run.endTransform, p.U, !cache.isTopLevelElement(false));
+        run.startTransform.interpolate(R, run.endTransform, p.U, !nodes.topLevel);
         Vector3 dirA, dirB;
-        const bool arch = archDirection(run.startTransform, run.endTransform, cache.getReverseArch());
-        const Transform Q = computePathTransform(
-            e, p.U, dirA, dirB, pathAction_.actionType == PA::kFollow2D, arch);
+        const bool arch =
+            archDirection(run.startTransform, run.endTransform, cache.getReverseArch());
+        const Transform Q =
+            computePathTransform(e, p.U, dirA, dirB, pathAction_.actionType == PA::kFollow2D, arch);
         const bool smoothed = doAutoSmooth_ && e < smoothingPaths_.count();
-        DAGNode* camera = cache.getCamera();
+        DAGNode* camera = nodes.camera;
         if (!smoothed) {
-            R.setTranslate(addVectors3(run.startTransform.getTranslate(),
-                                       transformPoint(run.pathFrame.getMatrix(), Q.getTranslate())));
+            R.setTranslate(
+                addVectors3(run.startTransform.getTranslate(),
+                            transformPoint(run.pathFrame.getMatrix(), Q.getTranslate())));
         } else if (camera && smoothingPaths_[e].count() >= 6) {
             const SmoothingPathList& paths = smoothingPaths_[e];
             CameraView view;
@@ -169,25 +183,7 @@ Transform AnimTransition::elementAt(int e, AnimElementCache& cache, const Progre
             R.setTranslate(Q.getTranslate());
         }
         if (run.ownPath) {
-            PA::Inputs in;
-            in.scene = scene_;
-            in.U = versionMajor_ <= 3 ? p.A : p.U;
-            in.A = p.A;
-            in.elementIndex = e;
-            const Transform source = R;
-            in.reference = &source;
-            in.source = &source;
-            in.startTransform = &run.startTransform;
-            in.endTransform = &run.endTransform;
-            in.frameTransform = &run.pathRotation;
-            in.dirA = &dirA;
-            in.dirB = &dirB;
-            in.state = &run.action;
-            if (versionMajor_ <= 3) {
-                pathAction_.evaluateLegacy(R, in);
-            } else {
-                pathAction_.evaluate(R, in);
-            }
+            runPathAction(R, e, e, p, false, &dirA, &dirB);
         } else {
             run.action.settleTaken = true;
         }
@@ -201,23 +197,27 @@ Transform AnimTransition::elementAt(int e, AnimElementCache& cache, const Progre
 void AnimTransition::evaluateElement(Transform& out, double frame, AnimElementCache& cache, int e,
                                      bool startOnly, bool withTweak, bool withVis) {
     if (e < 0 || e >= runs_.count() || runs_.count() != elementCaches_.count()) return;
+    evaluateResolved(out, frame, cache, e, resolveNodes(cache), startOnly, withTweak, withVis);
+}
+
+void AnimTransition::evaluateResolved(Transform& out, double frame, AnimElementCache& cache, int e,
+                                      const ElementNodes& nodes, bool startOnly, bool withTweak,
+                                      bool withVis) {
     ElementRun& run = runs_[e];
-    const bool topLevel = cache.isTopLevelElement(false);
-    const bool carried = !topLevel && movesWithAncestor(cache);
-    const bool moves = !startOnly && cache.getIsAnimated() && !carried;
+    const bool moves = !startOnly && cache.getIsAnimated() && !nodes.carried;
     if (moves && !run.primed) primeElement(e);
 
     Progress p;
     computeElementTiming(frame, e, p, false);
-    if (withVis && topLevel) {
-        if (DAGNode* object = cache.getObject()) setElementVisibility(object, vis_.valueAt(p.V));
+    if (withVis && nodes.topLevel && nodes.object) {
+        setElementVisibility(nodes.object, vis_.valueAt(p.V));
     }
     if (!moves) {
         out = run.startTransform;
         if (withTweak) cache.applyTweak(out);
         return;
     }
-    out = elementAt(e, cache, p);
+    out = elementAt(e, cache, nodes, p);
 }
 
 // ---------------------------------------------------------------- priming
@@ -233,27 +233,34 @@ bool AnimTransition::runsCommonCentrePass(bool centreOn, bool forced) const {
     return centreOn && (isTurningType(pathAction_.actionType) || forced);
 }
 
-void AnimTransition::applyCommonCentre(Transform& N, int e, int actionIndex, const Progress& p) {
+void AnimTransition::runPathAction(Transform& R, int e, int actionIndex, const Progress& p,
+                                   bool centreMode, const Vector3* dirA, const Vector3* dirB) {
     ElementRun& run = runs_[e];
-    if (!run.ownPath) return;
     PA::Inputs in;
     in.scene = scene_;
+    // The older rules take the action's progress for both.
     in.U = versionMajor_ <= 3 ? p.A : p.U;
     in.A = p.A;
     in.elementIndex = actionIndex;
-    in.centreMode = true;
-    const Transform source = N;
+    in.centreMode = centreMode;
+    const Transform source = R;
     in.reference = &source;
     in.source = &source;
     in.startTransform = &run.startTransform;
     in.endTransform = &run.endTransform;
     in.frameTransform = &run.pathRotation;
+    in.dirA = dirA;
+    in.dirB = dirB;
     in.state = &run.action;
     if (versionMajor_ <= 3) {
-        pathAction_.evaluateLegacy(N, in);
+        pathAction_.evaluateLegacy(R, in);
     } else {
-        pathAction_.evaluate(N, in);
+        pathAction_.evaluate(R, in);
     }
+}
+
+void AnimTransition::applyCommonCentre(Transform& N, int e, int actionIndex, const Progress& p) {
+    if (runs_[e].ownPath) runPathAction(N, e, actionIndex, p, true, nullptr, nullptr);
 }
 
 void AnimTransition::primeElement(int e) {
@@ -268,7 +275,7 @@ void AnimTransition::primeElement(int e) {
     const bool forced = !centreWasOn && forcesFragmentCentres();
     pathAction_.useCommonCenter = centreWasOn || forced;
     const Progress p = primingProgress(e);
-    Transform primed = elementAt(e, cache, p);
+    Transform primed = elementAt(e, cache, resolveNodes(cache), p);
     if (runsCommonCentrePass(pathAction_.useCommonCenter, forced) && !run.action.settleTaken) {
         int index = e;
         const Object* object = asObject(cache.getObject());
@@ -282,7 +289,7 @@ void AnimTransition::primeElement(int e) {
 
 void AnimTransition::primeElements() {
     for (int32_t e : evaluationOrder_) {
-        if (e < 0 || e >= elementCaches_.count()) continue;
+        if (e < 0 || e >= elementCaches_.count() || runs_[e].primed) continue;
         AnimElementCache& cache = *elementCaches_[e];
         const bool carried = !cache.isTopLevelElement(false) && movesWithAncestor(cache);
         if (cache.getIsAnimated() && !carried && !runs_[e].primed) primeElement(e);
@@ -298,12 +305,17 @@ int AnimTransition::evaluateAt(double frame, bool startOnly, bool withTweak) {
     if (!isPrepared() || runs_.count() != elementCaches_.count()) return 0;
     const int n = elementCaches_.count();
 
+    // Every element's settings go onto its object first, so that no element is evaluated with
+    // the settings of an earlier frame on another.
+    for (AnimElementCache* cache : elementCaches_)
+        cache->applyToNode(-1);
     applyElementParents(elementCaches_);
-    {
-        PtrArray<AnimElementCache*> topLevel(0, 10);
-        getTopLevelCaches(topLevel);
+    frameNodes_.setCount(n);
+    for (int e = 0; e < n; ++e) {
+        frameNodes_[e] = resolveNodes(*elementCaches_[e]);
+        // Only a top-level element keeps its arranged transforms.
+        if (!frameNodes_[e].topLevel) elementCaches_[e]->clearPoseTransforms();
     }
-    applyElementParents(elementCaches_);
 
     if (!startOnly) primeElements();
     const bool centreWasOn = pathAction_.useCommonCenter;
@@ -314,20 +326,15 @@ int AnimTransition::evaluateAt(double frame, bool startOnly, bool withTweak) {
     auto shown = [](DAGNode* object) {
         return !object || object->isSelected() || object->isVisibleInTree();
     };
-    for (int i = 0; i < n; ++i) {
-        AnimElementCache& cache = *elementCaches_[i];
-        cache.applyToNode(-1);
-        if (Object* object = asObject(cache.getObject())) {
-            object->setStateFlag(Object::kStateAnimated, cache.getIsAnimated());
-        }
-        if (i >= evaluationOrder_.count()) continue;
+    for (int i = 0; i < n && i < evaluationOrder_.count(); ++i) {
         const int k = evaluationOrder_[i];
         if (k < 0 || k >= n) continue;
         AnimElementCache& moved = *elementCaches_[k];
-        if (!shown(moved.getObject())) continue;
+        const ElementNodes& nodes = frameNodes_[k];
+        if (!shown(nodes.object)) continue;
         Transform result;
-        evaluateElement(result, frame, moved, k, startOnly, withTweak, true);
-        placeNode(moved.getNodeTransform(), result);
+        evaluateResolved(result, frame, moved, k, nodes, startOnly, withTweak, true);
+        placeNode(nodes.object ? nodes.object->getTransform() : moved.getNodeTransform(), result);
     }
 
     if (runsCommonCentrePass(pathAction_.useCommonCenter, forced) && !startOnly) {
@@ -364,9 +371,9 @@ int AnimTransition::evaluateAt(double frame, bool startOnly, bool withTweak) {
         }
         // The centre of every animated, shown top-level element.
         PtrArray<DAGNode*> movers(0, 10);
-        for (AnimElementCache* cache : elementCaches_) {
-            DAGNode* object = cache->getObject();
-            if (cache->getIsAnimated() && cache->isTopLevelElement(false) && object &&
+        for (int e = 0; e < n; ++e) {
+            DAGNode* object = frameNodes_[e].object;
+            if (elementCaches_[e]->getIsAnimated() && frameNodes_[e].topLevel && object &&
                 object->isVisible(true)) {
                 movers.append(object);
             }
@@ -376,12 +383,12 @@ int AnimTransition::evaluateAt(double frame, bool startOnly, bool withTweak) {
             const int k = evaluationOrder_[i];
             if (k < 0 || k >= n) continue;
             AnimElementCache& cache = *elementCaches_[k];
-            if (!cache.getIsAnimated() || !shown(cache.getObject())) continue;
+            if (!cache.getIsAnimated() || !shown(frameNodes_[k].object)) continue;
             // Each element turns about the centre of all, a fragment about its object's pieces.
             pathAction_.actionCenter = allCentre;
             pathAction_.useCommonCenter = true;
             int index = k;
-            const Object* object = asObject(cache.getObject());
+            const Object* object = asObject(frameNodes_[k].object);
             if (forced && object && object->hasStateFlag(Object::kStateIsFragment)) {
                 pathAction_.actionCenter = fragmentCentres[k];
                 pathAction_.useCommonCenter = isTurningType(pathAction_.actionType);

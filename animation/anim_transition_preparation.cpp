@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "animation/anim_scene_lookup.h"
 #include "animation/anim_transition.h"
@@ -21,6 +22,15 @@ Transform defaultTransform() {
 
 Object* asObject(DAGNode* node) {
     return dynamic_cast<Object*>(node);
+}
+
+// The objects a pose holds elements for.
+std::unordered_set<const DAGNode*> objectsOf(const AnimTrackSegment& pose) {
+    std::unordered_set<const DAGNode*> out;
+    for (const AnimElementCache* cache : pose.getElementCaches()) {
+        if (const DAGNode* object = cache->getObject()) out.insert(object);
+    }
+    return out;
 }
 
 // The centre of the object's own visible hierarchy, in its own frame; none for an empty box.
@@ -51,29 +61,12 @@ Transform standingTransform(AnimElementCache& cache) {
     return t;
 }
 
-Vector3 wrap3(const Vector3& a) {
-    return {wrapAngle360(a[0]), wrapAngle360(a[1]), wrapAngle360(a[2])};
-}
-
 // A rotation that turns x and z by a half turn each is the same as a turn about y alone.
 void simplifyHalfTurns(Transform& t) {
     const Vector3 r = t.getRotate();
     if (std::fabs(r[0] + 180.0) <= 0.001 && std::fabs(r[2] + 180.0) <= 0.001) {
         t.setRotate({0.0, -wrapAngle360(r[1] + 180.0), 0.0});
     }
-}
-
-// Each angle of a moved by a whole turn toward b's when they are more than half a turn apart.
-Vector3 turnToward(const Vector3& a, const Vector3& b) {
-    Vector3 out = a;
-    for (int i = 0; i < 3; ++i) {
-        if (out[i] - b[i] > 180.0) {
-            out[i] -= 360.0;
-        } else if (b[i] - out[i] > 180.0) {
-            out[i] += 360.0;
-        }
-    }
-    return out;
 }
 
 // Each angle of a moved by whole turns until it is within half a turn of b's.
@@ -96,8 +89,8 @@ bool isFacingAction(int32_t type) {
 bool AnimTransition::movesWithAncestor(const AnimElementCache& cache) {
     if (cache.isTopLevelElement(false)) return false;
     int guard = 0;
-    for (DAGNode* node = cache.getParentNode(); node && !node->isRoot() && guard < DAGNode::kMaxDepth;
-         node = node->getParent(), ++guard) {
+    for (DAGNode* node = cache.getParentNode();
+         node && !node->isRoot() && guard < DAGNode::kMaxDepth; node = node->getParent(), ++guard) {
         const Object* object = dynamic_cast<const Object*>(node);
         if (object && object->isTopLevelElement(false) &&
             object->getGroupType() != AnimElementCache::kGroupSoft) {
@@ -137,7 +130,8 @@ int AnimTransition::applyToScene(const PtrArray<AnimTrackSegment*>& segments, in
         const int e = evaluationOrder_[slot];
         prepareElement(slot, e);
         AnimElementCache& cache = *elementCaches_[e];
-        if (cache.getIsAnimated() && (cache.isTopLevelElement(false) || !movesWithAncestor(cache))) {
+        if (cache.getIsAnimated() &&
+            (cache.isTopLevelElement(false) || !movesWithAncestor(cache))) {
             applyGapsAndClumps(slot, e, clumpLeader, clumpCount);
             prepareFacingStores(e);
         }
@@ -167,11 +161,11 @@ void AnimTransition::takeStartTransforms(AnimTrackSegment& previous) {
     previous.evaluateAt(last, false, false);
 
     // Elements that the previous pose does not hold come from their own place.
-    const PtrArray<AnimElementCache*>& before = previous.getElementCaches();
+    const std::unordered_set<const DAGNode*> before = objectsOf(previous);
     PtrArray<uint8_t> arriving(0, 10);
     for (AnimElementCache* cache : elementCaches_) {
         DAGNode* object = cache->getObject();
-        const bool arrives = object && !findCacheByObject(before, object);
+        const bool arrives = object && before.count(object) == 0;
         arriving.append(arrives ? 1 : 0);
         if (arrives) object->getTransform() = defaultTransform();
     }
@@ -194,10 +188,10 @@ void AnimTransition::takeStartTransforms(AnimTrackSegment& previous) {
 
 void AnimTransition::takeEndTransforms(AnimTrackSegment& next) {
     next.evaluateAt(double(next.getFrameStart()), false, false);
-    const PtrArray<AnimElementCache*>& after = next.getElementCaches();
+    const std::unordered_set<const DAGNode*> after = objectsOf(next);
     for (AnimElementCache* cache : elementCaches_) {
         DAGNode* object = cache->getObject();
-        if (object && !findCacheByObject(after, object)) object->getTransform() = defaultTransform();
+        if (object && after.count(object) == 0) object->getTransform() = defaultTransform();
     }
     applyElementParents(elementCaches_);
 
@@ -207,7 +201,7 @@ void AnimTransition::takeEndTransforms(AnimTrackSegment& next) {
         Object* object = asObject(cache.getObject());
         if (!cache.getObject()) {
             end = cache.getNodeTransform();
-        } else if (findCacheByObject(after, cache.getObject())) {
+        } else if (after.count(cache.getObject()) != 0) {
             end = movesWithAncestor(cache) ? cache.getStartTransform() : standingTransform(cache);
         } else if (object) {
             // The element leaves: it ends about its own centre, from its start's pivot. Its
@@ -235,9 +229,12 @@ void AnimTransition::takeEndTransforms(AnimTrackSegment& next) {
 
 void AnimTransition::computeOrders() {
     const int n = elementCaches_.count();
+    ownPathCount_ = 0;
     for (int e = 0; e < n; ++e) {
         const AnimElementCache& cache = *elementCaches_[e];
-        runs_[e].ownPath = cache.getIsAnimated() && (!cache.getObject() || cache.isTopLevelElement(false));
+        runs_[e].ownPath =
+            cache.getIsAnimated() && (!cache.getObject() || cache.isTopLevelElement(false));
+        ownPathCount_ += runs_[e].ownPath ? 1 : 0;
     }
 
     // Top-level elements are taken in launch order, the others keep their places. An order read
@@ -280,7 +277,8 @@ void AnimTransition::computeOrders() {
 
     int counter = -1;
     for (int32_t e : evaluationOrder_) {
-        runs_[e].pathIndex = elementCaches_[e]->getIsAnimated() && runs_[e].ownPath ? ++counter : -1;
+        runs_[e].pathIndex =
+            elementCaches_[e]->getIsAnimated() && runs_[e].ownPath ? ++counter : -1;
     }
     movingCount_ = counter + 1;
     path_.prepareForElement(0, movingCount_);
@@ -301,8 +299,8 @@ void AnimTransition::prepareElement(int slot, int e) {
     const bool carried = movesWithAncestor(cache);
     if (carried) end.setOrigin(start.getOrigin());
     if (sequencing_.minimizeRotations) {
-        const Vector3 a = wrap3(start.getRotate());
-        Vector3 b = wrap3(end.getRotate());
+        const Vector3 a = wrapAngles360(start.getRotate());
+        Vector3 b = wrapAngles360(end.getRotate());
         for (int i = 0; i < 3; ++i) {
             if (std::fabs(b[i] - a[i]) >= 180.0) b[i] += a[i] <= b[i] ? -360.0 : 360.0;
         }
@@ -352,9 +350,9 @@ void AnimTransition::prepareFacingStores(int e) {
         const Transform Q = computePathTransform(
             e, progress, dirA, dirB, pathAction_.actionType == AnimPathAction::kFollow2D, arch);
         placement.setTranslate(
-            doAutoSmooth_ ? Q.getTranslate()
-                          : addVectors3(S, transformPoint(run.pathFrame.getMatrix(),
-                                                          Q.getTranslate())));
+            doAutoSmooth_
+                ? Q.getTranslate()
+                : addVectors3(S, transformPoint(run.pathFrame.getMatrix(), Q.getTranslate())));
         if (pathAction_.actionType == AnimPathAction::kFaceCamera) {
             Vector3 r = placement.getRotate();
             if (DAGNode* camera = animlookup::getCamera(scene_, 0)) {
@@ -369,8 +367,9 @@ void AnimTransition::prepareFacingStores(int e) {
                                                  actionProgress, rollRate);
     };
 
-    const Vector3 startRotation = wrap3(run.startTransform.getRotate());
-    run.action.followStart = turnToward(wrap3(facingAt(s + (t - s) * b, b)), startRotation);
+    const Vector3 startRotation = wrapAngles360(run.startTransform.getRotate());
+    run.action.followStart =
+        turnAnglesToward(wrapAngles360(facingAt(s + (t - s) * b, b)), startRotation);
     run.action.settleTo = facingAt(s + (t - s) * (1.0 - b), 1.0 - b);
     run.endTransform.setRotate(withinHalfTurn(run.endTransform.getRotate(), run.action.settleTo));
 }

@@ -54,16 +54,16 @@ void setControlPoints(SmoothingPath& path, const Vector3& A, const Vector3& B, c
     if (Z) {
         cp1 = addVectors3(A, animvec::mul(unit(subtractVectors3(B, *Z)), Ls));
     } else if (C) {
-        cp1 = addVectors3(A, turnedTangent(unit(subtractVectors3(A, B)),
-                                           unit(subtractVectors3(A, *C)), Ls));
+        cp1 = addVectors3(
+            A, turnedTangent(unit(subtractVectors3(A, B)), unit(subtractVectors3(A, *C)), Ls));
     } else {
         cp1 = addVectors3(A, animvec::mul(unit(subtractVectors3(B, A)), Ls));
     }
     if (C) {
         cp2 = addVectors3(B, animvec::mul(unit(subtractVectors3(A, *C)), Le));
     } else if (Z) {
-        cp2 = addVectors3(B, turnedTangent(unit(subtractVectors3(B, A)),
-                                           unit(subtractVectors3(B, *Z)), Le));
+        cp2 = addVectors3(
+            B, turnedTangent(unit(subtractVectors3(B, A)), unit(subtractVectors3(B, *Z)), Le));
     } else {
         cp2 = addVectors3(B, animvec::mul(unit(subtractVectors3(A, B)), Le));
     }
@@ -105,8 +105,10 @@ void AnimTransition::computeAutoSmoothing(const PtrArray<AnimTrackSegment*>& seg
         const PtrArray<Vector3>& A = captures[1][e];
         const PtrArray<Vector3>& B = captures[2][e];
         for (int j = 0; j < A.count() && j < B.count(); ++j) {
-            const Vector3* Z = poses[0] && j < captures[0][e].count() ? &captures[0][e][j] : nullptr;
-            const Vector3* C = poses[3] && j < captures[3][e].count() ? &captures[3][e][j] : nullptr;
+            const Vector3* Z =
+                poses[0] && j < captures[0][e].count() ? &captures[0][e][j] : nullptr;
+            const Vector3* C =
+                poses[3] && j < captures[3][e].count() ? &captures[3][e][j] : nullptr;
             SmoothingPath& path = list[list.append(SmoothingPath())];
             setControlPoints(path, A[j], B[j], Z, C, startSmooth, endSmooth);
             path.buildSamples(samples);

@@ -128,10 +128,9 @@ void AnimTransition::computeLaunchOrder() {
             DAGNode* node = DAGNode::fromMember(member);
             if (!node) continue;
             int index = -1;
-            const AnimElementCache* cache =
-                node->getMemberType() == kMemberTypeGroup
-                    ? findCacheByGroup(elementCaches_, node, &index)
-                    : findCacheByObject(elementCaches_, node, &index);
+            const AnimElementCache* cache = node->getMemberType() == kMemberTypeGroup
+                                                ? findCacheByGroup(elementCaches_, node, &index)
+                                                : findCacheByObject(elementCaches_, node, &index);
             if (cache && takesPart(cache)) launchOrder_.appendUnique(index);
         }
         for (int s = 0; s < n; ++s) {
@@ -229,9 +228,7 @@ void AnimTransition::computeLaunchWindow(int, int e) {
     ElementRun& run = runs_[e];
     const double overlap = usable(sequencing_.overlap, 0.0, 0.0, 1e9);
     const double P = (100.0 - overlap) / 100.0;
-    int N = 0;
-    for (const ElementRun& r : runs_)
-        N += r.ownPath ? 1 : 0;
+    const int N = ownPathCount_;
     auto window = [P](int rank, int count, double& start, double& end) {
         const double D = P + (1.0 - P) * count;
         if (rank < 0 || !(D > 0.0)) {
@@ -269,8 +266,8 @@ void AnimTransition::computeLaunchWindow(int, int e) {
     int before = 0;
     for (int32_t k : evaluationOrder_) {
         if (k == e) break;
-        const DAGNode* other = k >= 0 && k < elementCaches_.count() ? elementCaches_[k]->getObject()
-                                                                   : nullptr;
+        const DAGNode* other =
+            k >= 0 && k < elementCaches_.count() ? elementCaches_[k]->getObject() : nullptr;
         if (other && other->getParent() == parent) ++before;
     }
     const Object* parentObject = dynamic_cast<const Object*>(parent);
@@ -286,9 +283,7 @@ void AnimTransition::applyGapsAndClumps(int slot, int e, double& clumpLeader, in
     ElementRun& run = runs_[e];
     const double overlap = usable(sequencing_.overlap, 0.0, 0.0, 1e9);
     const double P = (100.0 - overlap) / 100.0;
-    int N = 0;
-    for (const ElementRun& r : runs_)
-        N += r.ownPath ? 1 : 0;
+    const int N = ownPathCount_;
     const double D = P + (1.0 - P) * N;
     const double G = D > 0.0 ? P / D : 0.0;
     const double startGaps = usable(sequencing_.startGaps, 0.0, -1e9, 1e9);
@@ -306,8 +301,7 @@ void AnimTransition::applyGapsAndClumps(int slot, int e, double& clumpLeader, in
     }
     if (clumps > 1.0) {
         if (clumpCount > 0) {
-            const double b =
-                std::min(usable(sequencing_.blendingRange, 0.25, -1e9, 1e9), 0.49);
+            const double b = std::min(usable(sequencing_.blendingRange, 0.25, -1e9, 1e9), 0.49);
             run.launchStart = clumpLeader + (run.launchStart - clumpLeader) * b;
             --clumpCount;
         } else {

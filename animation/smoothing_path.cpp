@@ -71,14 +71,15 @@ void SmoothingPath::buildSamples(int n) {
     tangents_.setCount(n + 1);
     ups_.setCount(n + 1);
     const double step = 1.0 / (n + 1);
-    Vector3 start, end, endTangent, endUp;
-    evaluateCurve(start, 0.0, nullptr, nullptr);
+    Vector3 end, endTangent, endUp;
+    evaluateCurve(startPosition_, 0.0, &startTangent_, &startUp_);
+    const Vector3& start = startPosition_;
     evaluateCurve(end, 1.0, &endTangent, &endUp);
     for (int i = 0; i < n; ++i) {
         evaluateCurve(positions_[i], (i + 1) * step, &tangents_[i], &ups_[i]);
         const Vector3& before = i == 0 ? start : positions_[i - 1];
-        params_[i] = (i == 0 ? 0.0 : params_[i - 1]) +
-                     lengthOf(subtractVectors3(positions_[i], before));
+        params_[i] =
+            (i == 0 ? 0.0 : params_[i - 1]) + lengthOf(subtractVectors3(positions_[i], before));
     }
     positions_[n] = end;
     tangents_[n] = endTangent;
@@ -104,16 +105,15 @@ Vector3& SmoothingPath::pointAtFraction(Vector3& outPosition, double s, Vector3*
         outPosition = positions_[n - 1];
         return outPosition;
     }
-    if (i == 0) {
-        outPosition = positions_[0];
-        if (outTangent) *outTangent = tangents_[0];
-        if (outUp) *outUp = ups_[0];
-        return outPosition;
-    }
-    const double span = params_[i] - params_[i - 1];
-    const double f = span > 0.0 ? (s - params_[i - 1]) / span : 0.0;
-    outPosition = lerp(positions_[i - 1], positions_[i], f);
-    if (outTangent) *outTangent = normalizeVector3(lerp(tangents_[i - 1], tangents_[i], f));
-    if (outUp) *outUp = normalizeVector3(lerp(ups_[i - 1], ups_[i], f));
+    // The stretch from the sample (or the curve's start) before the fraction to the one at it.
+    const double from = i == 0 ? 0.0 : params_[i - 1];
+    const Vector3& p0 = i == 0 ? startPosition_ : positions_[i - 1];
+    const Vector3& t0 = i == 0 ? startTangent_ : tangents_[i - 1];
+    const Vector3& u0 = i == 0 ? startUp_ : ups_[i - 1];
+    const double span = params_[i] - from;
+    const double f = span > 0.0 ? std::clamp((s - from) / span, 0.0, 1.0) : 1.0;
+    outPosition = lerp(p0, positions_[i], f);
+    if (outTangent) *outTangent = normalizeVector3(lerp(t0, tangents_[i], f));
+    if (outUp) *outUp = normalizeVector3(lerp(u0, ups_[i], f));
     return outPosition;
 }

@@ -8,9 +8,10 @@
 // The table: buildSamples (n) takes n + 1 samples, sample i at curve parameter (i + 1) / (n + 1)
 // and the last at the curve's end; params holds each sample's polyline length from the curve's
 // start as a fraction of the whole (the last exactly 1). pointAtFraction interpolates linearly
-// between the samples around the fraction; before the first sample it answers the first sample
-// (not the curve's start), beyond the last fraction the last position, leaving the directions
-// as they were. Without samples it evaluates the curve at the fraction taken as the parameter.
+// between the samples around the fraction, and before the first sample between the curve's start
+// and the first sample, so that a path begins exactly at its start; beyond the last fraction it
+// answers the last position, leaving the directions as they were. Without samples it evaluates
+// the curve at the fraction taken as the parameter.
 //
 // The second direction is (Y x T) x T for the tangent T and Y = (0, 1, 0), not normalised.
 // Nothing here is shared between paths, so paths may be read on several threads.
@@ -50,6 +51,10 @@ class SmoothingPath {
     PtrArray<Vector3> positions_{0, 10};
     PtrArray<Vector3> tangents_{0, 10};
     PtrArray<Vector3> ups_{0, 10};
+    // The curve's start, from which the first stretch of the table is interpolated.
+    Vector3 startPosition_{0.0, 0.0, 0.0};
+    Vector3 startTangent_{0.0, 0.0, 0.0};
+    Vector3 startUp_{0.0, 0.0, 0.0};
 };
 
 // One element's smoothing paths (origin, translate, rotate, scale for an object; eye, target,
