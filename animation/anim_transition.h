@@ -225,6 +225,9 @@ class AnimTransition : public AnimTrackSegment {
     // forces it (forced).
     bool forcesFragmentCentres() const;
     bool runsCommonCentrePass(bool centreOn, bool forced) const;
+    // Element e's point on its path (computePathTransform's translate).
+    Vector3 pathPoint(int e, double U, Vector3& dirA, Vector3& dirB, bool plainDirections,
+                      bool reversed) const;
     // The path action on element e's transform R (in place), drawing the values of actionIndex.
     void runPathAction(Transform& R, int e, int actionIndex, const Progress& progress,
                        bool centreMode, const Vector3* dirA, const Vector3* dirB);

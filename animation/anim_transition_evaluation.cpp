@@ -88,11 +88,16 @@ void AnimTransition::computeElementTiming(double frame, int e, Progress& p,
 Transform AnimTransition::computePathTransform(int e, double U, Vector3& dirA, Vector3& dirB,
                                                bool plainDirections, bool reversed) const {
     Transform out("trs", "xyz");
+    out.setTranslate(pathPoint(e, U, dirA, dirB, plainDirections, reversed));
+    return out;
+}
+
+Vector3 AnimTransition::pathPoint(int e, double U, Vector3& dirA, Vector3& dirB,
+                                  bool plainDirections, bool reversed) const {
     if (doAutoSmooth_ && e < smoothingPaths_.count() && smoothingPaths_[e].count() >= 2) {
         Vector3 point;
         smoothingPaths_[e][1].pointAtFraction(point, U, &dirA, &dirB);
-        out.setTranslate(point);
-        return out;
+        return point;
     }
     Vector3 p{U, 0.0, 0.0};
     dirA = {0.0, 1.0, 0.0};
@@ -107,8 +112,7 @@ Transform AnimTransition::computePathTransform(int e, double U, Vector3& dirA, V
     auto turn = [](const Vector3& v) { return Vector3{v[2], v[1], -v[0]}; };
     dirA = turn(dirA);
     dirB = turn(dirB);
-    out.setTranslate(turn(p));
-    return out;
+    return turn(p);
 }
 
 // ---------------------------------------------------------------- one element
@@ -156,14 +160,13 @@ Transform AnimTransition::elementAt(int e, AnimElementCache& cache, const Elemen
         Vector3 dirA, dirB;
         const bool arch =
             archDirection(run.startTransform, run.endTransform, cache.getReverseArch());
-        const Transform Q =
-            computePathTransform(e, p.U, dirA, dirB, pathAction_.actionType == PA::kFollow2D, arch);
+        const Vector3 Q =
+            pathPoint(e, p.U, dirA, dirB, pathAction_.actionType == PA::kFollow2D, arch);
         const bool smoothed = doAutoSmooth_ && e < smoothingPaths_.count();
         DAGNode* camera = nodes.camera;
         if (!smoothed) {
-            R.setTranslate(
-                addVectors3(run.startTransform.getTranslate(),
-                            transformPoint(run.pathFrame.getMatrix(), Q.getTranslate())));
+            R.setTranslate(addVectors3(run.startTransform.getTranslate(),
+                                       transformPoint(run.pathFrame.getMatrix(), Q)));
         } else if (camera && smoothingPaths_[e].count() >= 6) {
             const SmoothingPathList& paths = smoothingPaths_[e];
             CameraView view;
@@ -180,7 +183,7 @@ Transform AnimTransition::elementAt(int e, AnimElementCache& cache, const Elemen
             const SmoothingPathList& paths = smoothingPaths_[e];
             transformFromSmoothingPaths(paths, true)
                 .interpolate(R, transformFromSmoothingPaths(paths, false), p.U, false);
-            R.setTranslate(Q.getTranslate());
+            R.setTranslate(Q);
         }
         if (run.ownPath) {
             runPathAction(R, e, e, p, false, &dirA, &dirB);
@@ -324,7 +327,7 @@ int AnimTransition::evaluateAt(double frame, bool startOnly, bool withTweak) {
 
     // The elements move in launch order; a hidden element moves only while selected.
     auto shown = [](DAGNode* object) {
-        return !object || object->isSelected() || object->isVisibleInTree();
+        return !object || object->isVisibleInTree() || object->isSelected();
     };
     for (int i = 0; i < n && i < evaluationOrder_.count(); ++i) {
         const int k = evaluationOrder_[i];

@@ -337,9 +337,9 @@ void AnimTransition::prepareFacingStores(int e) {
     pathTangentWeight_ = animvec::finiteOr(pathAction_.amount2, 0.0) / 100.0;
     const double rollRate =
         pathAction_.actionType == AnimPathAction::kFollow3DTwirl ? pathAction_.amount1 : 0.0;
-    const Vector3 S = run.startTransform.getTranslate(), E = run.endTransform.getTranslate();
-    bool arch = E[2] > S[2] || (E[2] == S[2] && (E[0] > S[0] || (E[0] == S[0] && E[1] > S[1])));
-    if (cache.getReverseArch()) arch = !arch;
+    const Vector3 S = run.startTransform.getTranslate();
+    // The element's own arch flag gives the side of the bow here.
+    const bool arch = cache.getReverseArch();
 
     // The facing rotation of the element at a progress of its journey and of the action.
     auto facingAt = [&](double progress, double actionProgress) {
@@ -347,12 +347,10 @@ void AnimTransition::prepareFacingStores(int e) {
         run.startTransform.interpolate(placement, run.endTransform, progress, false);
         placement.setRotate({0, 0, 0});
         Vector3 dirA{0, 1, 0}, dirB{0, 0, 1};
-        const Transform Q = computePathTransform(
-            e, progress, dirA, dirB, pathAction_.actionType == AnimPathAction::kFollow2D, arch);
+        const Vector3 Q = pathPoint(e, progress, dirA, dirB,
+                                    pathAction_.actionType == AnimPathAction::kFollow2D, arch);
         placement.setTranslate(
-            doAutoSmooth_
-                ? Q.getTranslate()
-                : addVectors3(S, transformPoint(run.pathFrame.getMatrix(), Q.getTranslate())));
+            doAutoSmooth_ ? Q : addVectors3(S, transformPoint(run.pathFrame.getMatrix(), Q)));
         if (pathAction_.actionType == AnimPathAction::kFaceCamera) {
             Vector3 r = placement.getRotate();
             if (DAGNode* camera = animlookup::getCamera(scene_, 0)) {

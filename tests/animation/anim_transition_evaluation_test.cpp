@@ -457,6 +457,16 @@ TEST_F(TransitionEvaluationTest, StartsOnlyStillElementsAndHiddenOnes) {
     t->evaluateAt(15, true, true);
     EXPECT_EQ(letters[0]->getTransform().getTranslate()[1], start0.getTranslate()[1] + 1);
 
+    // Turning about the common centre does not take the letters off their starts either.
+    t->getPathAction().actionType = PA::kSpin;
+    t->getPathAction().amount1 = 90;
+    t->getPathAction().useCommonCenter = true;
+    t->setNeedsUpdate(true);
+    prepare();
+    t->evaluateAt(15, true, false);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(letters[i]->getTransform() == runOf(*t, i).startTransform) << i;
+
     // A letter that is not animated stays at its start.
     cacheOf(*t, 1).setIsAnimated(false);
     t->setNeedsUpdate(true);

@@ -94,7 +94,7 @@ TEST_F(AnimTransitionTest, WritesReadsAndWritesTheSameBytes) {
     EXPECT_EQ(blockText(back), text);
 }
 
-TEST_F(AnimTransitionTest, OlderAndDamagedBlocksReadAsThePartsSay) {
+TEST_F(AnimTransitionTest, OlderAndDamagedBlocksReadAsFarAsTheyGo) {
     const std::string head = "begin AnimTransition\nanimVersion \"5.0\"\n";
     // A pose's line is accepted and ignored; a block met twice is read twice into one record.
     AnimTransition older(&scene);
