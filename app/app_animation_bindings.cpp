@@ -83,6 +83,35 @@ bool AppObjectServices::isSimulationOn() {
     return !manager || manager->isSimulationOn();
 }
 
+// ------------------------------------------------------------------------ render services
+
+bool AppRenderServices::hasTrackManager() {
+    return startedTrackManager() != nullptr;
+}
+
+bool AppRenderServices::anyTrackSoloed(bool& anyGhost) {
+    anyGhost = false;
+    OrvikTrackManager* manager = startedTrackManager();
+    return manager && manager->anyTrackSoloed(&anyGhost);
+}
+
+bool AppRenderServices::isNodeShown(DAGNode& node) {
+    OrvikTrackManager* manager = startedTrackManager();
+    return !manager || manager->isNodeShown(&node);
+}
+
+// The views ghost what answers 1 (a track that is not soloed while another is): the node's own
+// track state, 1 for a node without a track.
+int AppRenderServices::nodeSoloState(DAGNode& node) {
+    OrvikTrackManager* manager = startedTrackManager();
+    return manager ? manager->getNodeSoloState(&node) : 0;
+}
+
+double AppRenderServices::sceneCurrentFrame() {
+    const AnimGlobals* globals = getAnimGlobals(OrvikTrackManager::getScene());
+    return globals ? globals->getCurrFrame() : 0.0;
+}
+
 // ------------------------------------------------------------------------ material services
 
 double AppMaterialServices::sceneTimeSeconds() {

@@ -2,8 +2,8 @@
 // The application's track manager as the other layers reach it: the scene it works on (the
 // document's, set when a document opens) and the one way the renderers and drivers move that
 // scene to a time before they draw it. The object services' side of the manager (a flag
-// cluster's motion recorded frame by frame, the simulation switch) and the materials' scene time
-// are bound in app_animation_bindings.cpp.
+// cluster's motion recorded frame by frame, the simulation switch), the materials' scene time and
+// the views' solo, shown and current-frame questions are bound in app_animation_bindings.cpp.
 
 class OrvikTrackManager;
 class SceneX;

@@ -39,12 +39,18 @@ class AppTextServices : public TextServices {
 };
 
 // Hidden OpenGL windows count in the toolkit's window counters; label images come from the
-// program's bitmap resources.
+// program's bitmap resources; the views ask the track manager what is soloed and shown.
 class AppRenderServices : public RenderServices {
   public:
     void hiddenWindowCreated() override;
     void hiddenWindowDestroyed() override;
     bool resourceAlphaImage(int resourceId, FloatImage& image) override;
+    // The track manager's solo, shown and current-frame answers (app_animation_bindings.cpp).
+    bool hasTrackManager() override;
+    bool anyTrackSoloed(bool& anyGhost) override;
+    bool isNodeShown(DAGNode& node) override;
+    int nodeSoloState(DAGNode& node) override;
+    double sceneCurrentFrame() override;
 };
 
 // Material pictures come from the program's bitmap resources, their thumbnails go through the

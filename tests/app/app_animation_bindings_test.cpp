@@ -28,6 +28,7 @@
 #include "objects/flag_cluster.h"
 #include "objects/flag_simulation.h"
 #include "objects/object_p.h"
+#include "render/render_services.h"
 #include "tests/core/scene_test_members.h"
 
 namespace {
@@ -210,6 +211,36 @@ TEST_F(AnimationBindingsTest, ClustersOfOtherScenesAndAStoppedProgramAreLeftAlon
     manager->setSimulationOn(false);
     EXPECT_FALSE(Service<ObjectServices>::get().isSimulationOn());
     manager->setSimulationOn(true);
+}
+
+TEST_F(AnimationBindingsTest, TheViewsSeeTheSoloStateAndFrameOfTheTracks) {
+    ObjectP* a = node("a", 1.0);
+    ObjectP* b = node("b", 2.0);
+    ObjectP* loose = node("loose", 3.0);
+    PtrArray<DAGNode*> listA, listB;
+    listA.append(a);
+    listB.append(b);
+    AnimTrack* ta = track("A", listA, [](DAGNode*) {});
+    track("B", listB, [](DAGNode*) {});
+    RenderServices& render = Service<RenderServices>::get();
+    ASSERT_TRUE(render.hasTrackManager());
+    bool ghost = true;
+    EXPECT_FALSE(render.anyTrackSoloed(ghost));
+    EXPECT_FALSE(ghost);
+    EXPECT_TRUE(render.isNodeShown(*b));
+
+    // A soloes: the views hide b and ghost whatever answers 1.
+    ta->setSoloState(AnimTrack::kStateOn);
+    EXPECT_TRUE(render.anyTrackSoloed(ghost));
+    EXPECT_FALSE(ghost);
+    EXPECT_TRUE(render.isNodeShown(*a));
+    EXPECT_FALSE(render.isNodeShown(*b));
+    EXPECT_EQ(render.nodeSoloState(*a), AnimTrack::kStateOn);
+    EXPECT_EQ(render.nodeSoloState(*b), AnimTrack::kStateOff);
+    EXPECT_EQ(render.nodeSoloState(*loose), AnimTrack::kStateOff);
+
+    ASSERT_EQ(goToSceneTime(7.0, false), 0);
+    EXPECT_EQ(render.sceneCurrentFrame(), 7.0);
 }
 
 TEST(AnimationBindings, WithoutAStartedProgramNothingMoves) {
