@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <random>
 #include <string>
@@ -33,6 +34,13 @@ class SceneServices : public AnimationServices {
     SceneX* currentScene() override { return scene; }
     SceneX* scene = nullptr;
 };
+
+// A name from a pattern and a number (snprintf: GCC 12 warns falsely on string concatenation).
+std::string numbered(const char* pattern, int n) {
+    char name[64];
+    std::snprintf(name, sizeof name, pattern, n);
+    return name;
+}
 
 ObjectP* makeNode(SceneX& scene, const std::string& name, DAGNode* parent, double x, double y) {
     auto* node = new ObjectP(&scene, name.c_str());
@@ -89,14 +97,15 @@ struct BenchScene {
 // 20 tracks, each its node and five objects under it.
 void buildObjects(BenchScene& b) {
     for (int t = 0; t < 20; ++t) {
-        const std::string name = "Track" + std::to_string(t);
-        auto* track = new AnimTrack(&b.scene, (name + "_AnimTrack").c_str(), AnimTrack::kObjectTrack);
+        const std::string name = numbered("Track%d", t);
+        auto* track = new AnimTrack(&b.scene, numbered("Track%d_AnimTrack", t).c_str(),
+                                    AnimTrack::kObjectTrack);
         ObjectP* node = makeNode(b.scene, name, nullptr, 10.0 * t, 0.0);
         node->becomeNull(ObjectP::kNull3D);
         track->setTrackNode(node);
         PtrArray<DAGNode*> objects;
         for (int k = 0; k < 5; ++k)
-            objects.append(makeNode(b.scene, name + "." + std::to_string(k), node, k, 0.0));
+            objects.append(makeNode(b.scene, numbered((name + ".%d").c_str(), k), node, k, 0.0));
         track->setAssociatedObjects(objects);
         PtrArray<DAGNode*> elements;
         track->collectElements(elements, -1.0);
@@ -119,7 +128,7 @@ void buildTitle(BenchScene& b) {
     PtrArray<DAGNode*> elements;
     elements.append(text);
     for (int i = 0; i < 1000; ++i)
-        elements.append(makeNode(b.scene, "c" + std::to_string(i), text, 0.6 * (i % 50), -(i / 50)));
+        elements.append(makeNode(b.scene, numbered("c%d", i), text, 0.6 * (i % 50), -(i / 50)));
     animate(*track, elements, [&](int step) {
         for (int i = 1; i < elements.count(); ++i) {
             const double a = 0.1 * i * step;
