@@ -162,9 +162,9 @@ void FlagCluster::setPartMaterialAt(SceneMember* /*member*/, int part, const cha
 
 // ------------------------------------------------------------------------------ updates
 
-bool FlagCluster::isDynamicGeometryStale(int quality) {
+bool FlagCluster::ownGeometryStale(int quality) {
     if (hasUpdateFlag(kUpdateFlagMesh | kUpdateSettings | kUpdateRead)) return true;
-    return ObjectC::isDynamicGeometryStale(quality);
+    return ObjectC::ownGeometryStale(quality);
 }
 
 void FlagCluster::setUpdateFlag(uint32_t bits) {

@@ -68,7 +68,8 @@ class FlagCluster : public ObjectC {
     // the poles, 2 the caps, any other the flag); nothing, not even the cluster's own stack, when
     // no member of the kind exists.
     void setPartMaterialAt(SceneMember* member, int part, const char* materialName, int side);
-    bool isDynamicGeometryStale(int quality) override;
+    // Stale also for the flag mesh, settings and read bits.
+    bool ownGeometryStale(int quality) override;
     // The layout of the members, then the cloth. Always 0.
     int rebuildGeometry(int quality) override;
     void setUpdateFlag(uint32_t bits) override;
