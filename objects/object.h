@@ -378,10 +378,12 @@ class Object : public DAGNode {
     // without render geometry or without a tree builder.
     ObjectRayTree* prepareForRayTracing();
     // The tracer's face test against the prepared ray data: true when the ray of hit meets the
-    // face (fan triangles, single precision, parameters from 0.001 on); hit then takes the
+    // face (fan triangles, parameters from 0.001 on); hit then takes the
     // distance, object and face and, unless hit.skipDetail, the point, normal, texture
     // coordinate, gradients and per-vertex value. A face hit farther than limit (when limit is
-    // not negative and below 1e6) answers false. Safe from many threads once prepared.
+    // not negative and below 1e6) answers false. Watertight: a ray through an edge or a corner
+    // that faces (or fan triangles) share meets exactly one of them, whatever its direction, and
+    // a triangle of any size is hit. Safe from many threads once prepared.
     bool intersectRayFace(int face, ObjectRayHit& hit, double limit) const;
 
     // ------------------------------------------------------------ render caches
