@@ -118,6 +118,8 @@ class ReadAttempt {
                 return fail("the file is cut short");
             case HeaderCheck::kMalformed:
                 return fail("the file's header is damaged");
+            case HeaderCheck::kUnsupported:
+                return fail(header.reason ? header.reason : "this form of picture is not supported");
             case HeaderCheck::kFine:
                 break;
         }
