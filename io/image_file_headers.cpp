@@ -149,7 +149,9 @@ ImageFileHeader readIcon(const FileBytes& file) {
 
 // ---------------------------------------------------------------------------------------------
 // JPEG: the frame header gives the size. Progressive files, and files whose components come in
-// separate scans, are decoded through a buffer of every coefficient of the picture.
+// separate scans, are decoded through a buffer of every coefficient of the picture. A file whose
+// data after its first scan header is too short for the blocks its frame declares is cut short
+// (or lies): refused before anything is decoded.
 
 bool isStartOfFrame(int marker) {
     return marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
@@ -165,7 +167,9 @@ ImageFileHeader readJpeg(const FileBytes& file) {
     ImageFileHeader header = failed(HeaderCheck::kMalformed);
     int components = 0;
     int64_t coefficientBytes = 0;
+    int64_t blocks = 0;
     bool progressive = false;
+    bool huffman = false;
     int64_t at = 2;
     int64_t strayBytes = 0;
     while (at < file.size()) {
@@ -211,14 +215,23 @@ ImageFileHeader readJpeg(const FileBytes& file) {
                 const int64_t blocksAcross = (width * sh / maxH + 7) / 8 + 1;
                 const int64_t blocksDown = (height * sv / maxV + 7) / 8 + 1;
                 coefficientBytes = sum(coefficientBytes, product(blocksAcross * blocksDown, 128));
+                blocks += ((width * sh + maxH - 1) / maxH + 7) / 8 *
+                          (((height * sv + maxV - 1) / maxV + 7) / 8);
             }
             progressive = marker == 0xc2 || marker == 0xc6 || marker == 0xca || marker == 0xce;
+            huffman = marker <= 0xc7;
             header = declared(width, height, 4);
         } else if (marker == 0xda) {  // the first scan
             if (!header.sizeKnown()) return failed(HeaderCheck::kMalformed);
             if (!file.readExactly(at + 2, b, 1)) return failed(HeaderCheck::kTruncated);
             if (progressive || b[0] < components) {
                 header.decodingBytes = sum(header.decodingBytes, coefficientBytes);
+            }
+            // Huffman codes spend at least a bit on every block (the code of its first
+            // coefficient), so data shorter than an eighth of a byte a block cannot hold the
+            // picture its frame declares. (Arithmetic codes have no such floor.)
+            if (huffman && file.size() - (at + length) < blocks / 8) {
+                header.check = HeaderCheck::kTruncated;
             }
             return header;
         }
