@@ -94,6 +94,10 @@ class FlagCluster : public ObjectC {
     void assign(const FlagCluster& other);
 
   private:
+    // At the end of the block: a grid beyond what a cloth takes is reported, and the particles
+    // are charged to the load's budget (the stream's read items), the grid lowered (and
+    // reported) where the rest of it does not allow them.
+    void holdToTheLoadsBudget(CommandIO& io);
     void setUp();
     void registerFlagCommands();
     static int readBegin(CommandIO& io, FlagCluster& cluster);
