@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -549,6 +550,61 @@ TEST_F(ObjectCTest, MissingAndCyclicMembersLoadAndNothingLoops) {
     EXPECT_EQ(copy.findMember(kMemberTypeObject, "Loop"), nullptr);
     EXPECT_EQ(copy.findMember(kMemberTypeObject, "Loop|Cube"), nullptr);
     EXPECT_NE(copy.findMember(kMemberTypeObject, "After"), nullptr);
+}
+
+// A chain of ten thousand clusters, each the only member of the one before, read from a small
+// file: every walk down the members (bounds, staleness, use marks, materials, destruction)
+// goes once through the chain, in time proportional to its length and without a call per level.
+TEST_F(ObjectCTest, LongChainsOfNestedClustersAreWalkedOnceWithoutDepth) {
+    constexpr int kDepth = 10000;
+    std::string text = "begin SceneX\n";
+    for (int i = 0; i < kDepth; ++i) {
+        text += "begin ObjectC\nname \"C" + std::to_string(i) + "\"\nobject \"" +
+                (i + 1 < kDepth ? "C" + std::to_string(i + 1) : std::string("Leaf")) +
+                "\"\nend ObjectC\n";
+    }
+    text += "begin TestMeshObject\nname \"Leaf\"\nend TestMeshObject\nend SceneX\n";
+    const auto start = std::chrono::steady_clock::now();
+    SceneX copy;
+    new FakeMaterial(&copy, "defaultMtl");
+    new FakeMaterial(&copy, "Gold");
+    std::string error;
+    ASSERT_EQ(loadSceneText(text, copy, &error), 0) << error;
+    auto* top = ObjectC::fromMember(copy.findMember(kMemberTypeObject, "C0"));
+    auto* leaf = static_cast<TestMeshObject*>(copy.findMember(kMemberTypeObject, "Leaf"));
+    ASSERT_TRUE(top && leaf);
+    leaf->setMesh(makeTestCube());
+    leaf->getTransform().setTranslate({0, 3, 0});
+
+    EXPECT_TRUE(top->isDynamicGeometryStale(kQualityPreview));  // read from a file: not built
+    Bounds3D b;
+    top->computeBounds(b, kQualityPreview);
+    expectBox(b, box(-1, 1, 2, 4, -1, 1));
+    EXPECT_FALSE(top->isDynamicGeometryStale(kQualityPreview));
+    auto* middle = ObjectC::fromMember(copy.findMember(kMemberTypeObject, "C5000"));
+    ASSERT_NE(middle, nullptr);
+    expectBox(middle->getClusterBounds(), box(-1, 1, 2, 4, -1, 1));
+    EXPECT_EQ(top->chooseReadyQuality(kQualityPreview), kQualityPreview);
+    uint64_t stamp = 0;
+    EXPECT_EQ(top->getDynamicGeometry(kQualityPreview, &stamp), nullptr);
+    EXPECT_NE(stamp, 0u);
+    // A change at the bottom is seen at the top.
+    leaf->setMesh(makeTestCube());
+    EXPECT_TRUE(top->isDynamicGeometryStale(kQualityRender));
+
+    copy.updateMemberLinks(1, false);
+    EXPECT_TRUE(leaf->isInUse());
+    top->setPartMaterial(0, "Gold", Object::kFront);
+    top->syncMaterialStacks();
+    EXPECT_STREQ(firstMaterialName(frontStack(*leaf, 0)), "Gold");
+
+    // Destroying the top destroys the whole chain, the leaf included.
+    deleteSceneMember(top);
+    EXPECT_EQ(copy.findMember(kMemberTypeObject, "C9999"), nullptr);
+    EXPECT_EQ(copy.findMember(kMemberTypeObject, "Leaf"), nullptr);
+    // Each walk once through the chain: seconds would mean one walk per level.
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+              10.0);
 }
 
 TEST_F(ObjectCTest, DestroyingAClusterDestroysItsMembersOnly) {
