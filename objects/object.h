@@ -374,7 +374,8 @@ class Object : public DAGNode {
     // The world matrix and its rotation for the ray data.
     void updateRenderMatrices();
     // Brings the render geometry into world space (each packed vertex once), boxes every face
-    // and has the ray tree built over them (ObjectServices::buildRayTree); the new tree, null
+    // (a hair wider than its corners, so that no box test turns away a ray through a corner on
+    // its edge) and has the ray tree built over them (ObjectServices::buildRayTree); the new tree, null
     // without render geometry or without a tree builder.
     ObjectRayTree* prepareForRayTracing();
     // The tracer's face test against the prepared ray data: true when the ray of hit meets the

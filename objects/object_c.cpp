@@ -273,7 +273,7 @@ void ObjectC::getMemberObjects(PtrArray<Object*>& out) const {
         out.append(memberObject(member));
 }
 
-std::vector<ObjectC*> ObjectC::clustersBelow() {
+std::vector<ObjectC*> ObjectC::clustersBelow(bool skipMarked) {
     std::vector<ObjectC*> order;
     std::unordered_set<const ObjectC*> seen{this};
     struct Frame {
@@ -289,7 +289,8 @@ std::vector<ObjectC*> ObjectC::clustersBelow() {
             continue;
         }
         auto* nested = dynamic_cast<ObjectC*>(memberObject(frame.cluster->members_[frame.next++]));
-        if (nested && seen.insert(nested).second) stack.push_back({nested, 0});
+        if (!nested || (skipMarked && nested->isInUse())) continue;
+        if (seen.insert(nested).second) stack.push_back({nested, 0});
     }
     return order;
 }
@@ -328,7 +329,10 @@ void ObjectC::pushMaterialsToOwnMembers() {
 void ObjectC::markInUse() {
     VisitGuard guard(walks_, kWalkMarks);
     if (!guard.entered()) return;
-    for (ObjectC* cluster : clustersBelow()) {
+    // A marking round starts with every mark cleared, so a nested cluster marked already has had
+    // its own walk (or is in this one): marking every object of a chain of clusters then walks
+    // each cluster once in all.
+    for (ObjectC* cluster : clustersBelow(true)) {
         cluster->setInUse(true);
         for (const MaterialStackArray* stacks :
              {&cluster->frontStacks_, &cluster->backStacks_, &cluster->styleFrontStacks_,

@@ -155,8 +155,9 @@ class ObjectC : public Object {
     void initStacks();
     Object* memberObject(const NameRef& member) const;
     // This cluster and every cluster below it through members, each once, members before the
-    // clusters that hold them (this one last); a member closing a ring is not entered again.
-    std::vector<ObjectC*> clustersBelow();
+    // clusters that hold them (this one last); a member closing a ring is not entered again, nor
+    // with skipMarked one marked in use (and what lies below it).
+    std::vector<ObjectC*> clustersBelow(bool skipMarked = false);
     // The handles of every object below this cluster, members before their clusters; the nested
     // clusters among them are marked as destroyed by this one.
     NameRefArray doomedMembers();

@@ -2,6 +2,7 @@
 
 #include "objects/object_picking.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -60,6 +61,23 @@ bool segmentPlaneParameter(const Vector3* points, int count, const Vector3& s, c
     if (d0 == d1) return false;
     t = d0 / (d0 - d1);
     return t >= 0.0 && t <= 1.0;
+}
+
+// A face's box a little wider than its corners: a ray through a corner that stands on the box's
+// edge must not be turned away by the rounding of the box test, or it would slip between the
+// faces that share the corner.
+Bounds3D paddedFaceBox(Bounds3D box) {
+    if (box.isEmpty()) return box;
+    const double reach = std::max({std::fabs(box.minX), std::fabs(box.maxX), std::fabs(box.minY),
+                                   std::fabs(box.maxY), std::fabs(box.minZ), std::fabs(box.maxZ)});
+    const double pad = 1e-6 * (1.0 + reach);
+    box.minX -= pad;
+    box.minY -= pad;
+    box.minZ -= pad;
+    box.maxX += pad;
+    box.maxY += pad;
+    box.maxZ += pad;
+    return box;
 }
 
 // A ray seen along its own direction: the axis it runs most along becomes depth (kz) and the
@@ -380,7 +398,7 @@ ObjectRayTree* Object::prepareForRayTracing() {
                 box.extend({p[0], p[1], p[2]});
             }
         }
-        boxes[f] = box;
+        boxes[f] = paddedFaceBox(box);
     }
     setRayTree(objectServices().buildRayTree(*this));
     return getRayTree();

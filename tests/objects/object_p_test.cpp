@@ -146,7 +146,7 @@ TEST_F(ObjectPTest, ProportionsSwitchesAndSegmentCounts) {
     struct Case {
         double smoothness;
         int32_t segments;
-    } cases[] = {{0.4, 1}, {7.9, 7}, {-3, 1}, {1e12, 2147483647}, {NAN, 1}};
+    } cases[] = {{0.4, 1}, {7.9, 7}, {-3, 1}, {100.9, 100}, {1e12, 100}, {NAN, 1}};
     for (const Case& c : cases) {
         sphere->setSmoothnessRender(c.smoothness);
         EXPECT_EQ(sphere->makePrimitiveSettings(kQualityRender).shape.segments, c.segments)
@@ -460,7 +460,9 @@ TEST_F(ObjectPTest, TheGeometryALoadAsksForIsBounded) {
         }
         total += box->primitiveVertices(box->getSmoothnessPreview(), box->getSmoothnessRender());
     }
-    EXPECT_LE(total, CommandIO::kMaxReadItems);
+    // Past the budget each cube takes the least it can be built with (2 x 6 x 4 vertices).
+    EXPECT_LE(total, CommandIO::kMaxReadItems + 100 * 48);
+    EXPECT_EQ(findP(crowded, "Box 99")->getSmoothnessRender(), 1.0);
     // Built from code, nothing is lowered: the budget is a load's.
     auto* made = ObjectP::createCubeObject(&scene, "Made", 10, 10, 10);
     made->setSmoothnessRender(1e300);

@@ -363,7 +363,7 @@ TEST_F(PickingTest, FaceTestAgreesWithTheReferenceInSinglePrecision) {
 }
 
 // The number of faces of the object the ray meets.
-int facesMet(const TestMeshObject& o, const Vector3& origin, const Vector3& direction) {
+int facesMet(TestMeshObject& o, const Vector3& origin, const Vector3& direction) {
     int met = 0;
     for (int f = 0; f < o.getFaceBoxes().count(); ++f) {
         ObjectRayHit h;

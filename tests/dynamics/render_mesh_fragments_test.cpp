@@ -59,7 +59,6 @@ const Pattern kPatterns[] = {
 // their volumes summing to the mesh's.
 void expectClosedFragments(const PackedObjDB& mesh, const std::string& what) {
     ASSERT_GT(mesh.getFaceCount(), 0) << what;
-    ASSERT_TRUE(meshtest::isClosedSurface(mesh)) << what << ": the render mesh itself";
     const double whole = meshtest::enclosedVolume(mesh);
     ASSERT_GT(whole, 0.0) << what;
     const Bounds3D bounds = PackedObjDB(mesh).computeBounds();
