@@ -361,27 +361,14 @@ bool ObjectC::isDynamicGeometryStale(int quality) {
     if (ownGeometryStale(quality)) return true;
     VisitGuard guard(walks_, kWalkStale);
     if (!guard.entered()) return false;
-    // Depth first in member order, each nested cluster once; the first stale one ends the walk.
-    std::unordered_set<const ObjectC*> seen{this};
-    struct Frame {
-        ObjectC* cluster;
-        int next;
-    };
-    std::vector<Frame> stack{{this, 0}};
-    while (!stack.empty()) {
-        Frame& frame = stack.back();
-        if (frame.next == frame.cluster->members_.count()) {
-            stack.pop_back();
-            continue;
-        }
-        Object* member = memberObject(frame.cluster->members_[frame.next++]);
-        if (!member) return true;
-        if (auto* nested = dynamic_cast<ObjectC*>(member)) {
-            if (!seen.insert(nested).second) continue;
-            if (nested->ownGeometryStale(quality)) return true;
-            stack.push_back({nested, 0});
-        } else if (member->isDynamicGeometryStale(quality)) {
-            return true;
+    // Each nested cluster once; the first stale one, or stale member, ends the walk.
+    for (ObjectC* cluster : clustersBelow()) {
+        if (cluster != this && cluster->ownGeometryStale(quality)) return true;
+        for (const NameRef& ref : cluster->members_) {
+            Object* member = memberObject(ref);
+            if (!member) return true;
+            if (!dynamic_cast<ObjectC*>(member) && member->isDynamicGeometryStale(quality))
+                return true;
         }
     }
     return false;

@@ -89,6 +89,17 @@ class MenuDisplayTest : public DisplayTest {
         settle();
     }
 
+    // A frame window with the program's menu bar; its native window.
+    platform::Win* frameWithTheMenuBar(RecWindow*& frame) {
+        frame = window("frame", {100, 100, 600, 400});
+        frame->logMoves = false;
+        settle();
+        platform::Win* win = frame->getNativeHandle();
+        EXPECT_TRUE(platform::MenuBar::attach(win, platform::Menu::load(100)));
+        settle();
+        return win;
+    }
+
     // The parent's notifications since the last call.
     std::vector<int> notified() { return tktest::notifications(take(), "owner", 7); }
 
@@ -152,12 +163,8 @@ TEST_F(MenuDisplayTest, APopupAnsweredWithTheKeyboard) {
 }
 
 TEST_F(MenuDisplayTest, TheMenuBarAsksBeforeItOpensAndCommandsTheFrame) {
-    RecWindow* frame = window("frame", {100, 100, 600, 400});
-    frame->logMoves = false;
-    settle();
-    platform::Win* win = frame->getNativeHandle();
-    ASSERT_TRUE(platform::MenuBar::attach(win, platform::Menu::load(100)));
-    settle();
+    RecWindow* frame = nullptr;
+    platform::Win* win = frameWithTheMenuBar(frame);
     int bar = platform::MenuBar::height(win);
     EXPECT_GT(bar, 0);
     vqRect client;
@@ -214,12 +221,8 @@ TEST_F(MenuDisplayTest, TheMenuBarAsksBeforeItOpensAndCommandsTheFrame) {
 // by a click (no item selected yet) as in one opened from the keyboard; a letter that marks two
 // items selects the next of them and chooses nothing.
 TEST_F(MenuDisplayTest, AccessLettersInAnOpenMenuOfTheBarChooseItsItems) {
-    RecWindow* frame = window("frame", {100, 100, 600, 400});
-    frame->logMoves = false;
-    settle();
-    platform::Win* win = frame->getNativeHandle();
-    ASSERT_TRUE(platform::MenuBar::attach(win, platform::Menu::load(100)));
-    settle();
+    RecWindow* frame = nullptr;
+    platform::Win* win = frameWithTheMenuBar(frame);
     take();
     platform::Rect file = gtk->menus().barEntryScreenRect(win, 0);
     ASSERT_FALSE(file.isEmpty());

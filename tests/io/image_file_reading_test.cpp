@@ -107,122 +107,98 @@ std::vector<MeaningCase> meaningCases() {
     cases.push_back({"16-bit RGB PNG", "deep.png",
                      pngFile(1, 1, 16, 2, {Bytes{0xff, 0xff, 0x80, 0x00, 0x00, 0x00}}), false,
                      false, {{0, 0, bytesPixel(255, 128, 0, 255)}}});
-    return cases;
-}
-
-// A BMP of the info header of the size (40, 52, 56, 108 or 124 bytes), the masks in it (or after
-// a 40-byte one, for bit fields), the palette and the pixels.
-Bytes bmpWithInfo(int32_t width, int32_t height, int bits, const Bytes& pixels,
-                  uint32_t compression, uint32_t infoSize, std::vector<uint32_t> masks = {},
-                  const Bytes& palette = {}) {
-    using testimages::put16le;
-    using testimages::put32le;
-    masks.resize(4, 0);
-    const bool fields = compression == 3 || compression == 6;
-    const uint32_t masksAfter = infoSize == 40 && fields ? (compression == 6 ? 16 : 12) : 0;
-    const uint32_t offset = 14 + infoSize + masksAfter + uint32_t(palette.size());
-    Bytes bmp = {'B', 'M'};
-    put32le(bmp, offset + uint32_t(pixels.size()));
-    put32le(bmp, 0);
-    put32le(bmp, offset);
-    put32le(bmp, infoSize);
-    put32le(bmp, uint32_t(width));
-    put32le(bmp, uint32_t(height));
-    put16le(bmp, 1);
-    put16le(bmp, uint32_t(bits));
-    put32le(bmp, compression);
-    put32le(bmp, uint32_t(pixels.size()));
-    put32le(bmp, 2835);
-    put32le(bmp, 2835);
-    put32le(bmp, uint32_t(palette.size() / 4));
-    put32le(bmp, 0);
-    for (uint32_t i = 0; i < masksAfter / 4; ++i)
-        put32le(bmp, masks[i]);
-    // The version 2 to 5 fields: masks, colour space "sRGB", endpoints, gammas, intent,
-    // profile (none).
-    for (uint32_t at = 40, i = 0; at < infoSize; at += 4, ++i) {
-        uint32_t value = 0;
-        if (i < 4) value = masks[i];
-        if (i == 4) value = 0x73524742;
-        if (at == 108) value = 4;
-        put32le(bmp, value);
-    }
-    testimages::append(bmp, palette);
-    testimages::append(bmp, pixels);
-    return bmp;
-}
-
-// What most programs write today: version 4 and 5 headers, 32 bits with alpha bit fields, 16
-// bits of 565 or 555 fields, and the 40-byte header with alpha bit fields. The bit fields name
-// each channel wherever it lies.
-TEST_F(ImageReading, BmpFilesOfTheNewerHeaders) {
+    // What most programs write today: version 4 and 5 headers, 32 bits with alpha bit fields, 16
+    // bits of 565 or 555 fields, and the 40-byte header with alpha bit fields (read by our own
+    // reader, the library refusing them). The bit fields name each channel wherever it lies.
     const std::vector<uint32_t> bgra = {0x00ff0000, 0x0000ff00, 0x000000ff, 0xff000000};
     const std::vector<uint32_t> rgba = {0x000000ff, 0x0000ff00, 0x00ff0000, 0xff000000};
     const Bytes twoPixels = {10, 20, 30, 0, 40, 50, 60, 255};
     const Bytes threeColours = {255, 0, 0, 0, 0, 255, 0, 0, 0, 0, 255, 0};
-    std::vector<MeaningCase> cases;
-    cases.push_back({"version 5, 32 bits with alpha", "v5-alpha.bmp",
-                     bmpWithInfo(2, 1, 32, twoPixels, 3, 124, bgra), true, true,
+    cases.push_back({"version 5, 32 bits with alpha",
+                     "v5-alpha.bmp",
+                     bmpFile(2, 1, 32, twoPixels, 3, {}, 124, bgra),
+                     true,
+                     true,
                      {{0, 0, bytesPixel(30, 20, 10, 0)}, {1, 0, bytesPixel(60, 50, 40, 255)}}});
     // Named alpha is alpha even where it is 0 throughout.
-    cases.push_back({"version 5, 32 bits, clear", "v5-clear.bmp",
-                     bmpWithInfo(2, 1, 32, Bytes{10, 20, 30, 0, 40, 50, 60, 0}, 3, 124, bgra),
-                     true, true, {{1, 0, bytesPixel(60, 50, 40, 0)}}});
-    cases.push_back({"version 5, 32 bits in red, green, blue, alpha order", "v5-rgba.bmp",
-                     bmpWithInfo(2, 1, 32, Bytes{30, 20, 10, 128, 60, 50, 40, 255}, 3, 124, rgba),
-                     true, true, {{0, 0, bytesPixel(30, 20, 10, 128)}}});
-    cases.push_back({"version 5, 32 bits without alpha", "v5-opaque.bmp",
-                     bmpWithInfo(2, 1, 32, twoPixels, 3, 124,
-                                 {0x00ff0000, 0x0000ff00, 0x000000ff, 0}),
-                     false, false, {{0, 0, bytesPixel(30, 20, 10, 255)}}});
-    cases.push_back({"version 4, 32 bits of plain bytes", "v4-plain.bmp",
-                     bmpWithInfo(2, 1, 32, Bytes{10, 20, 30, 0, 40, 50, 60, 0}, 0, 108), false,
-                     false, {{0, 0, bytesPixel(30, 20, 10, 255)}}});
-    cases.push_back({"version 5, 16 bits of 565 fields", "v5-565.bmp",
-                     bmpWithInfo(2, 1, 16, Bytes{0x00, 0xf8, 0xe0, 0x07}, 3, 124,
-                                 {0xf800, 0x07e0, 0x001f, 0}),
-                     false, false, {{0, 0, {1, 0, 0, 1}}, {1, 0, {0, 1, 0, 1}}}});
-    cases.push_back({"version 5, 16 bits of 555 fields", "v5-555.bmp",
-                     bmpWithInfo(2, 1, 16, Bytes{0x00, 0x7c, 0x1f, 0x00}, 0, 124), false, false,
+    cases.push_back({"version 5, 32 bits, clear",
+                     "v5-clear.bmp",
+                     bmpFile(2, 1, 32, Bytes{10, 20, 30, 0, 40, 50, 60, 0}, 3, {}, 124, bgra),
+                     true,
+                     true,
+                     {{1, 0, bytesPixel(60, 50, 40, 0)}}});
+    cases.push_back({"version 5, 32 bits in red, green, blue, alpha order",
+                     "v5-rgba.bmp",
+                     bmpFile(2, 1, 32, Bytes{30, 20, 10, 128, 60, 50, 40, 255}, 3, {}, 124, rgba),
+                     true,
+                     true,
+                     {{0, 0, bytesPixel(30, 20, 10, 128)}}});
+    cases.push_back(
+        {"version 5, 32 bits without alpha",
+         "v5-opaque.bmp",
+         bmpFile(2, 1, 32, twoPixels, 3, {}, 124, {0x00ff0000, 0x0000ff00, 0x000000ff, 0}),
+         false,
+         false,
+         {{0, 0, bytesPixel(30, 20, 10, 255)}}});
+    cases.push_back({"version 4, 32 bits of plain bytes",
+                     "v4-plain.bmp",
+                     bmpFile(2, 1, 32, Bytes{10, 20, 30, 0, 40, 50, 60, 0}, 0, {}, 108),
+                     false,
+                     false,
+                     {{0, 0, bytesPixel(30, 20, 10, 255)}}});
+    cases.push_back(
+        {"version 5, 16 bits of 565 fields",
+         "v5-565.bmp",
+         bmpFile(2, 1, 16, Bytes{0x00, 0xf8, 0xe0, 0x07}, 3, {}, 124, {0xf800, 0x07e0, 0x001f, 0}),
+         false,
+         false,
+         {{0, 0, {1, 0, 0, 1}}, {1, 0, {0, 1, 0, 1}}}});
+    cases.push_back({"version 5, 16 bits of 555 fields",
+                     "v5-555.bmp",
+                     bmpFile(2, 1, 16, Bytes{0x00, 0x7c, 0x1f, 0x00}, 0, {}, 124),
+                     false,
+                     false,
                      {{0, 0, {1, 0, 0, 1}}, {1, 0, {0, 0, 1, 1}}}});
-    cases.push_back({"version 3, 16 bits with an alpha bit", "v3-1555.bmp",
-                     bmpWithInfo(2, 1, 16, Bytes{0x00, 0xfc, 0x1f, 0x00}, 3, 56,
-                                 {0x7c00, 0x03e0, 0x001f, 0x8000}),
-                     true, true, {{0, 0, {1, 0, 0, 1}}, {1, 0, {0, 0, 1, 0}}}});
-    cases.push_back({"40-byte header with alpha bit fields", "alpha-fields.bmp",
-                     bmpWithInfo(2, 1, 32, twoPixels, 6, 40, bgra), true, true,
+    cases.push_back({"version 3, 16 bits with an alpha bit",
+                     "v3-1555.bmp",
+                     bmpFile(2, 1, 16, Bytes{0x00, 0xfc, 0x1f, 0x00}, 3, {}, 56,
+                             {0x7c00, 0x03e0, 0x001f, 0x8000}),
+                     true,
+                     true,
+                     {{0, 0, {1, 0, 0, 1}}, {1, 0, {0, 0, 1, 0}}}});
+    cases.push_back({"40-byte header with alpha bit fields",
+                     "alpha-fields.bmp",
+                     bmpFile(2, 1, 32, twoPixels, 6, {}, 40, bgra),
+                     true,
+                     true,
                      {{0, 0, bytesPixel(30, 20, 10, 0)}, {1, 0, bytesPixel(60, 50, 40, 255)}}});
-    cases.push_back({"version 5, 24 bits, top row first", "v5-top-down.bmp",
-                     bmpWithInfo(1, -2, 24, Bytes{1, 2, 3, 0, 4, 5, 6, 0}, 0, 124), false, false,
+    cases.push_back({"version 5, 24 bits, top row first",
+                     "v5-top-down.bmp",
+                     bmpFile(1, -2, 24, Bytes{1, 2, 3, 0, 4, 5, 6, 0}, 0, {}, 124),
+                     false,
+                     false,
                      {{0, 1, bytesPixel(3, 2, 1, 255)}, {0, 0, bytesPixel(6, 5, 4, 255)}}});
-    cases.push_back({"version 5, 8-bit palette", "v5-palette.bmp",
-                     bmpWithInfo(3, 1, 8, Bytes{2, 1, 0, 0}, 0, 124, {}, threeColours), false,
+    cases.push_back({"version 5, 8-bit palette",
+                     "v5-palette.bmp",
+                     bmpFile(3, 1, 8, Bytes{2, 1, 0, 0}, 0, threeColours, 124, {}),
+                     false,
                      false,
                      {{0, 0, bytesPixel(255, 0, 0, 255)},
                       {1, 0, bytesPixel(0, 255, 0, 255)},
                       {2, 0, bytesPixel(0, 0, 255, 255)}}});
-    for (const MeaningCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        RasterImage image;
-        ASSERT_EQ(image.loadFromFile(fileWith(c.name, c.bytes).c_str()), 0) << imageFileError();
-        EXPECT_EQ(image.hasAlpha(), c.alpha);
-        EXPECT_EQ(image.hasTransparency(), c.transparent);
-        for (const ExpectedPixel& e : c.pixels) {
-            const Pixel p = pixelAt(image, e.x, e.y);
-            for (int i = 0; i < 4; ++i)
-                EXPECT_NEAR(p[i], e.rgba[i], 0.5f * kByte) << e.x << "," << e.y << " channel " << i;
-        }
-    }
+    return cases;
+}
 
-    // Valid forms nothing here reads are said to be not supported, not damaged.
-    Bytes sixtyFour = bmpWithInfo(1, 1, 64, Bytes(8, 0), 0, 124);
+// Valid BMP forms nothing here reads are said to be not supported, not damaged.
+TEST_F(ImageReading, BmpFormsNotReadAreNotSupported) {
+    const Bytes threeColours = {255, 0, 0, 0, 0, 255, 0, 0, 0, 0, 255, 0};
     const struct {
         const char* name;
         Bytes bytes;
     } unread[] = {
-        {"v5-runs.bmp", bmpWithInfo(2, 1, 8, Bytes{2, 1, 0, 1}, 1, 124, {}, threeColours)},
-        {"v5-64.bmp", sixtyFour},
-        {"v5-cmyk.bmp", bmpWithInfo(1, 1, 32, Bytes(4, 0), 12, 124)},
+        {"v5-runs.bmp", bmpFile(2, 1, 8, Bytes{2, 1, 0, 1}, 1, threeColours, 124, {})},
+        {"v5-64.bmp", bmpFile(1, 1, 64, Bytes(8, 0), 0, {}, 124)},
+        {"v5-cmyk.bmp", bmpFile(1, 1, 32, Bytes(4, 0), 12, {}, 124)},
     };
     testing::internal::CaptureStderr();
     for (const auto& u : unread) {
