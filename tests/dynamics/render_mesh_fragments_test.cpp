@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -107,31 +108,42 @@ class PrimitiveFragmentsTest : public ::testing::Test {
     SceneX scene;
 };
 
+struct ClosedKind {
+    const char* name;
+    int32_t kind;
+    double p1, p2, p3;
+};
+
+// One test per kind, so that each stays short under the sanitizers.
+class EveryClosedPrimitiveKind : public PrimitiveFragmentsTest,
+                                 public ::testing::WithParamInterface<ClosedKind> {};
+
 }  // namespace
 
-TEST_F(PrimitiveFragmentsTest, EveryClosedPrimitiveKind) {
-    struct Kind {
-        const char* name;
-        int32_t kind;
-        double p1, p2, p3;
-    };
-    const Kind kinds[] = {
-        {"sphere", kPrimitiveSphere, 50, 50, 50},
-        {"cube", kPrimitiveCube, 100, 80, 60},
-        {"slab", kPrimitiveSlab, 100, 5, 100},
-        {"cylinder", kPrimitiveCylinder, 50, 100, 50},
-        {"cone", kPrimitiveCone, 50, 100, 50},
-        {"torus", kPrimitiveTorus, 50, 50, 12},
-        {"three-sided pyramid", kPrimitivePyramid3, 100, 100, 100},
-        {"four-sided pyramid", kPrimitivePyramid4, 100, 80, 100},
-    };
-    for (const Kind& k : kinds) {
-        ObjectP* o = primitive(k.name, k.kind, k.p1, k.p2, k.p3);
-        const PackedObjDB* mesh = o->getDynamicGeometry(kQualityRender, nullptr);
-        ASSERT_NE(mesh, nullptr) << k.name;
-        expectClosedFragments(*mesh, k.name);
-    }
+TEST_P(EveryClosedPrimitiveKind, BreaksIntoClosedFragments) {
+    const ClosedKind& k = GetParam();
+    ObjectP* o = primitive(k.name, k.kind, k.p1, k.p2, k.p3);
+    const PackedObjDB* mesh = o->getDynamicGeometry(kQualityRender, nullptr);
+    ASSERT_NE(mesh, nullptr) << k.name;
+    expectClosedFragments(*mesh, k.name);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    PrimitiveFragments, EveryClosedPrimitiveKind,
+    ::testing::Values(ClosedKind{"sphere", kPrimitiveSphere, 50, 50, 50},
+                      ClosedKind{"cube", kPrimitiveCube, 100, 80, 60},
+                      ClosedKind{"slab", kPrimitiveSlab, 100, 5, 100},
+                      ClosedKind{"cylinder", kPrimitiveCylinder, 50, 100, 50},
+                      ClosedKind{"cone", kPrimitiveCone, 50, 100, 50},
+                      ClosedKind{"torus", kPrimitiveTorus, 50, 50, 12},
+                      ClosedKind{"three-sided pyramid", kPrimitivePyramid3, 100, 100, 100},
+                      ClosedKind{"four-sided pyramid", kPrimitivePyramid4, 100, 80, 100}),
+    [](const ::testing::TestParamInfo<ClosedKind>& info) {
+        std::string name;
+        for (const char* c = info.param.name; *c; ++c)
+            if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+        return name;
+    });
 
 TEST(ExtrudedGlyphFragments, GlyphsOfAnInstalledFont) {
     const glyphfaces::FontFile& file = glyphfaces::kFonts[0];
