@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -19,8 +20,73 @@ namespace {
 constexpr int kMaxCuts = 10000;
 constexpr int kMaxRadialCuts = 1000;
 
-// Vertices closer to a plane than this count as lying in it (as the plane split counts them).
+// Vertices closer to a plane than this count as lying in it (as the plane split counts them),
+// at the least; a mesh far from the origin, whose single-precision positions are coarser, takes
+// more (kRoundingsOnPlane of their rounding).
 constexpr double kOnPlane = 1e-7;
+constexpr double kRoundingsOnPlane = 16.0;
+// Vertices closer than this fraction of the mesh's largest extent (or a few roundings of its
+// positions) are welded into one position.
+constexpr double kWeldFraction = 1e-6;
+constexpr double kRoundingsWelded = 4.0;
+constexpr double kFloatRounding = 1.1920928955078125e-07;
+
+// The largest magnitude of any coordinate of the mesh's positions.
+double largestCoordinate(const PackedObjDB& mesh) {
+    double most = 0.0;
+    for (const PackedVertex& v : mesh.vertices)
+        most = std::max({most, double(std::fabs(v.x)), double(std::fabs(v.y)), double(std::fabs(v.z))});
+    return most;
+}
+
+// The mesh with every vertex closer than the weld distance to an earlier one put onto that
+// one's position; texture coordinates and normals stay. Positions are hashed by cells of the
+// weld distance, so a vertex looks at its own cell and the 26 around it.
+PackedObjDB weldedPositions(const PackedObjDB& mesh) {
+    PackedObjDB welded = mesh;
+    const int n = welded.getVertexCount();
+    if (n == 0) return welded;
+    Bounds3D box;
+    for (const PackedVertex& v : welded.vertices)
+        box.extend({v.x, v.y, v.z});
+    const double extent =
+        std::max({box.maxX - box.minX, box.maxY - box.minY, box.maxZ - box.minZ});
+    const double reach = std::max(kWeldFraction * extent,
+                                  kRoundingsWelded * kFloatRounding * largestCoordinate(welded));
+    if (!(reach > 0.0) || !std::isfinite(reach)) return welded;
+    auto cellOf = [&](double c) { return int64_t(std::floor(c / reach)); };
+    std::map<std::array<int64_t, 3>, std::vector<int>> kept;
+    for (int i = 0; i < n; ++i) {
+        PackedVertex& v = welded.vertices[i];
+        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) continue;
+        const std::array<int64_t, 3> cell = {cellOf(v.x), cellOf(v.y), cellOf(v.z)};
+        const PackedVertex* onto = nullptr;
+        for (int dx = -1; dx <= 1 && !onto; ++dx)
+            for (int dy = -1; dy <= 1 && !onto; ++dy)
+                for (int dz = -1; dz <= 1 && !onto; ++dz) {
+                    const auto found = kept.find({cell[0] + dx, cell[1] + dy, cell[2] + dz});
+                    if (found == kept.end()) continue;
+                    for (int k : found->second) {
+                        const PackedVertex& w = welded.vertices[k];
+                        if (std::fabs(double(w.x) - v.x) <= reach &&
+                            std::fabs(double(w.y) - v.y) <= reach &&
+                            std::fabs(double(w.z) - v.z) <= reach) {
+                            onto = &w;
+                            break;
+                        }
+                    }
+                }
+        if (onto) {
+            v.x = onto->x;
+            v.y = onto->y;
+            v.z = onto->z;
+        } else {
+            kept[cell].push_back(i);
+        }
+    }
+    welded.computeBounds();
+    return welded;
+}
 
 // Where a fragment came from, for radial cutting: its angular range and its slice index.
 struct FragmentRecord {
@@ -106,7 +172,7 @@ class FragmentCall {
     void cut(const PackedObjDB& piece, const Plane& plane, PackedObjDB& nearPart,
              PackedObjDB& farPart) const;
     // Which sides of the plane the piece's vertices reach (a vertex in the plane reaches none).
-    static void sidesOf(const PackedObjDB& piece, const Plane& plane, bool& anyNear, bool& anyFar);
+    void sidesOf(const PackedObjDB& piece, const Plane& plane, bool& anyNear, bool& anyFar) const;
     void splitEarlierFragments(const Plane& plane, double a, double p);
     void radialCompletion();
 
@@ -397,19 +463,21 @@ void FragmentCall::cut(const PackedObjDB& piece, const Plane& plane, PackedObjDB
 
     const bool solid = settings_.ShellSolid == kFragmentSolid;
     const int crossed =
-        piece.splitByPlane(solid, settings_.SolidMtlIdx - 1, plane, nearPart, farPart);
+        piece.splitByPlane(solid, settings_.SolidMtlIdx - 1, plane, nearPart, farPart,
+                           std::max(level_.onPlane, kOnPlane));
     // No face crosses and the vertices off the plane lie on both sides: the plane runs along
     // edges between parts of the piece, or between parts that do not touch.
     (void)crossed;
 }
 
 void FragmentCall::sidesOf(const PackedObjDB& piece, const Plane& plane, bool& anyNear,
-                           bool& anyFar) {
+                           bool& anyFar) const {
+    const double onPlane = std::max(level_.onPlane, kOnPlane);
     anyNear = anyFar = false;
     for (const PackedVertex& v : piece.vertices) {
         const double d = plane.signedDistance({v.x, v.y, v.z});
-        anyNear = anyNear || d >= kOnPlane;
-        anyFar = anyFar || d <= -kOnPlane;
+        anyNear = anyNear || d >= onPlane;
+        anyFar = anyFar || d <= -onPlane;
         if (anyNear && anyFar) break;
     }
 }
@@ -517,6 +585,15 @@ void FragmentCall::rebuildIfAsked(PackedObjDB& part) {
 void generateFragments(FragmentationParams& settings, const PackedObjDB& mesh,
                        PackedObjDBArray& output, const Vector3& centre, const Bounds3D& bounds,
                        const FragmentLevel& level) {
-    FragmentCall call(settings, mesh, output, centre, bounds, level);
+    if (level.chopIndex > 0) {
+        FragmentCall call(settings, mesh, output, centre, bounds, level);
+        call.run();
+        return;
+    }
+    // The top of the chops: the mesh welded, and the on-plane distance of its positions.
+    const PackedObjDB welded = weldedPositions(mesh);
+    FragmentLevel top = level;
+    top.onPlane = std::max(kOnPlane, kRoundingsOnPlane * kFloatRounding * largestCoordinate(welded));
+    FragmentCall call(settings, welded, output, centre, bounds, top);
     call.run();
 }

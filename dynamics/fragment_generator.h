@@ -10,7 +10,11 @@
 // the same inputs always give the same fragments.
 //
 // With ShellSolid Solid every cut is closed by faces of material SolidMtlIdx - 1, so a closed
-// mesh gives closed fragments whose volumes add up to the object's.
+// mesh gives closed fragments whose volumes add up to the object's. Closed means closed by
+// position: before the first chop, vertices that lie a rounding apart (the two sides of a
+// primitive's seam, edges an object's builders or an importer computed twice) are welded onto
+// one position (texture coordinates and normals stay), and a vertex within the rounding of its
+// coordinates of a cut plane counts as lying in it.
 //
 // Pieces that the chops do not cut (a disabled chop, no cuts, no extent along the cutting axis)
 // go on whole. A plane that misses a piece, or only touches it along a face or at vertices,
@@ -35,6 +39,9 @@ struct FragmentLevel {
     int objectOrdinal = 1;
     double rangeStart = 0.0;
     double rangeEnd = 0.0;
+    // The distance within which a vertex counts as lying in a cut plane: set by the top-level
+    // call from the mesh's size (single-precision positions are only so exact).
+    double onPlane = 0.0;
 };
 
 // Appends the fragments of the mesh to output. centre and bounds are the object's: with GlobLoc

@@ -35,10 +35,11 @@
 #include "core/arrays.h"
 #include "dynamics/records/flag_unit.h"
 #include "dynamics/vq_spring_system.h"
+#include "objects/flag_simulation.h"
 
 class vqFlag : public vqSpringSystem {
   public:
-    static constexpr int kMaxGridSide = 256;
+    static constexpr int kMaxGridSide = FlagSimulation::kMaxGridSide;
     static constexpr int kMaxRelaxationPasses = 1000;
     static constexpr int kMaxPreRollFrames = 100000;
     static constexpr int kMaxLoopFrames = 100000;

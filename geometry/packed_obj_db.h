@@ -177,9 +177,10 @@ class PackedObjDB final : public GeometryInterface {
     // normal points to (signed distance >= 0) and out2 with the rest, faces that cross the plane
     // cut along it. With solid, each output is closed by faces on the cut whose part is
     // materialIndex, also where the plane crosses no face but parts the mesh along its edges.
-    // 1 when the plane crossed a face of the mesh, else 0.
+    // 1 when the plane crossed a face of the mesh, else 0. A vertex closer to the plane than
+    // onPlane counts as lying in it (and goes with both sides).
     int splitByPlane(bool solid, int materialIndex, const Plane& plane, PackedObjDB& out1,
-                     PackedObjDB& out2) const;
+                     PackedObjDB& out2, double onPlane = 1e-7) const;
     // Looks in parallel for packed vertices no element uses and, with flag bit 1, faces with fewer
     // than three distinct corners or no area. False when there are none; otherwise out becomes the
     // mesh without them and the result is true.

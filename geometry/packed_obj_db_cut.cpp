@@ -45,14 +45,14 @@ bool lessByPosition(const PackedVertex& a, const PackedVertex& b) {
 class MeshSplitter {
   public:
     MeshSplitter(const PackedObjDB& source, const Plane& plane, PackedObjDB& out1,
-                 PackedObjDB& out2)
+                 PackedObjDB& out2, double onPlane)
         : src_(source), plane_(plane), out_{&out1, &out2} {
         const int n = source.vertices.count();
         side_.resize(n);
         for (int i = 0; i < n; ++i) {
             const PackedVertex& v = source.vertices[i];
             double s = plane.signedDistance({v.x, v.y, v.z});
-            if (std::fabs(s) < 1e-7) s = 0.0;  // on the plane: belongs to both sides
+            if (std::fabs(s) < onPlane) s = 0.0;  // on the plane: belongs to both sides
             side_[i] = s;
         }
         map_[0].assign(n, -1);
@@ -374,11 +374,11 @@ bool PackedObjDB::intersectSegment(const Vector3F& from, const Vector3F& to, Vec
 }
 
 int PackedObjDB::splitByPlane(bool solid, int materialIndex, const Plane& plane, PackedObjDB& out1,
-                              PackedObjDB& out2) const {
+                              PackedObjDB& out2, double onPlane) const {
     out1 = PackedObjDB();
     out2 = PackedObjDB();
     out1.flags = out2.flags = flags;
-    MeshSplitter splitter(*this, plane, out1, out2);
+    MeshSplitter splitter(*this, plane, out1, out2, onPlane);
     const int crossed = splitter.split();
     // A plane that runs only along edges and through vertices crosses no face, yet it still
     // parts a closed mesh into two open halves that need their cut faces.

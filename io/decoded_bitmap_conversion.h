@@ -21,8 +21,9 @@ struct PixelMeaning {
 };
 
 // Gives the image float pixels of the size, in memory, and has the system provide every page of
-// them now (in large pages where it can), so that the conversion only writes. Meant to run while
-// the picture is being decoded elsewhere. Raises AllocationFailure.
+// them now (in large pages where it can), so that the conversion only writes. Run once the
+// picture is decoded, at the size the decoding found (never at a size a header only declares).
+// Raises AllocationFailure.
 void preparePixels(RasterImage& image, int width, int height);
 
 // Replaces the image's pixels with the bitmap's, as float RGBA (pixels already prepared at the

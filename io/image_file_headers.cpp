@@ -58,8 +58,14 @@ ImageFileHeader declared(int64_t width, int64_t height, int64_t bytesPerPixel,
 // ---------------------------------------------------------------------------------------------
 // BMP
 
+ImageFileHeader unsupported(const char* reason) {
+    ImageFileHeader header = failed(HeaderCheck::kUnsupported);
+    header.reason = reason;
+    return header;
+}
+
 ImageFileHeader readBmp(const FileBytes& file) {
-    uint8_t h[54] = {};
+    uint8_t h[14 + 56] = {};
     const size_t got = file.readAt(0, h, sizeof h);
     if (got < 26 || h[0] != 'B' || h[1] != 'M') return failed(HeaderCheck::kMalformed);
     const uint32_t pixelOffset = littleEndian32(h + 10);
@@ -79,17 +85,29 @@ ImageFileHeader readBmp(const FileBytes& file) {
         return failed(HeaderCheck::kMalformed);
     }
     height = std::llabs(height);  // negative: rows stored from the top
+    if (width <= 0 || height == 0) return failed(HeaderCheck::kMalformed);
+    // Valid forms that nothing here reads: CMYK and other device compressions, and 2- and
+    // 64-bit pixels.
+    if (compression > 6) return unsupported("BMP files of this compression are not supported");
+    if (bitsPerPixel == 2 || bitsPerPixel == 64) {
+        return unsupported("BMP files of 2 or 64 bits a pixel are not supported");
+    }
     const bool knownDepth = bitsPerPixel == 1 || bitsPerPixel == 4 || bitsPerPixel == 8 ||
                             bitsPerPixel == 16 || bitsPerPixel == 24 || bitsPerPixel == 32;
-    if (width <= 0 || height == 0 || !knownDepth) return failed(HeaderCheck::kMalformed);
+    if (!knownDepth) return failed(HeaderCheck::kMalformed);
     // Embedded JPEG or PNG pixels (compressions 4 and 5) may decode to 32 bits.
     const int64_t bytesPerPixel = (compression == 4 || compression == 5)
                                       ? 4
                                       : std::max<int64_t>(1, bitsPerPixel / 8);
     ImageFileHeader header = declared(width, height, bytesPerPixel);
-    header.alphaMayBePadding = bitsPerPixel == 32;
+    // A fourth byte that bit fields name as alpha is alpha, even where it is 0 throughout;
+    // otherwise it is often padding.
+    const bool fields = compression == 3 || compression == 6;
+    const bool alphaMaskGiven = fields && (infoSize >= 56 || compression == 6) && got >= 14 + 56 &&
+                                littleEndian32(h + 14 + 52) != 0;
+    header.alphaMayBePadding = bitsPerPixel == 32 && !alphaMaskGiven;
     // Run-length and embedded pixels have no size known in advance; plain ones must all be there.
-    const bool plain = compression == 0 || compression == 3 || compression == 6;
+    const bool plain = compression == 0 || fields;
     if (plain) {
         const int64_t rowBytes = (width * bitsPerPixel + 31) / 32 * 4;
         if (file.size() < sum(pixelOffset, product(rowBytes, height))) {
@@ -131,7 +149,9 @@ ImageFileHeader readIcon(const FileBytes& file) {
 
 // ---------------------------------------------------------------------------------------------
 // JPEG: the frame header gives the size. Progressive files, and files whose components come in
-// separate scans, are decoded through a buffer of every coefficient of the picture.
+// separate scans, are decoded through a buffer of every coefficient of the picture. A file whose
+// data after its first scan header is too short for the blocks its frame declares is cut short
+// (or lies): refused before anything is decoded.
 
 bool isStartOfFrame(int marker) {
     return marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
@@ -147,7 +167,9 @@ ImageFileHeader readJpeg(const FileBytes& file) {
     ImageFileHeader header = failed(HeaderCheck::kMalformed);
     int components = 0;
     int64_t coefficientBytes = 0;
+    int64_t blocks = 0;
     bool progressive = false;
+    bool huffman = false;
     int64_t at = 2;
     int64_t strayBytes = 0;
     while (at < file.size()) {
@@ -193,14 +215,23 @@ ImageFileHeader readJpeg(const FileBytes& file) {
                 const int64_t blocksAcross = (width * sh / maxH + 7) / 8 + 1;
                 const int64_t blocksDown = (height * sv / maxV + 7) / 8 + 1;
                 coefficientBytes = sum(coefficientBytes, product(blocksAcross * blocksDown, 128));
+                blocks += ((width * sh + maxH - 1) / maxH + 7) / 8 *
+                          (((height * sv + maxV - 1) / maxV + 7) / 8);
             }
             progressive = marker == 0xc2 || marker == 0xc6 || marker == 0xca || marker == 0xce;
+            huffman = marker <= 0xc7;
             header = declared(width, height, 4);
         } else if (marker == 0xda) {  // the first scan
             if (!header.sizeKnown()) return failed(HeaderCheck::kMalformed);
             if (!file.readExactly(at + 2, b, 1)) return failed(HeaderCheck::kTruncated);
             if (progressive || b[0] < components) {
                 header.decodingBytes = sum(header.decodingBytes, coefficientBytes);
+            }
+            // Huffman codes spend at least a bit on every block (the code of its first
+            // coefficient), so data shorter than an eighth of a byte a block cannot hold the
+            // picture its frame declares. (Arithmetic codes have no such floor.)
+            if (huffman && file.size() - (at + length) < blocks / 8) {
+                header.check = HeaderCheck::kTruncated;
             }
             return header;
         }

@@ -17,6 +17,7 @@ enum class HeaderCheck {
     kFine,       // nothing wrong found (or not a kind these checks know)
     kTruncated,  // the file ends before the pixels its header announces
     kMalformed,  // the header itself cannot be right
+    kUnsupported,  // a valid form this program does not read (the reason says which)
 };
 
 // The kinds of file these readers know; the rest are kOther.
@@ -51,6 +52,8 @@ struct ImageFileHeader {
     // Targa is often padding, left 0 by the program that wrote it.
     bool associatedAlpha = false;
     bool alphaMayBePadding = false;
+    // kUnsupported: what is not supported (static text).
+    const char* reason = nullptr;
 
     bool sizeKnown() const { return width > 0 && height > 0; }
 };

@@ -118,6 +118,8 @@ class ReadAttempt {
                 return fail("the file is cut short");
             case HeaderCheck::kMalformed:
                 return fail("the file's header is damaged");
+            case HeaderCheck::kUnsupported:
+                return fail(header.reason ? header.reason : "this form of picture is not supported");
             case HeaderCheck::kFine:
                 break;
         }
@@ -127,18 +129,12 @@ class ReadAttempt {
             kDecoderProgramBytes +
             (header.sizeKnown() ? 2 * header.decodingBytes : limits.memoryBudget);
         decoderLimits.seconds = limits.seconds;
-        // While the decoder works, the image's pixels are made ready at the declared size, and
-        // the pages for the decoded bitmap (at most 4 bytes a pixel, rows rounded to 4 bytes).
-        DecoderOverlap overlap;
-        if (header.sizeKnown()) {
-            overlap.expectedPixelBytes = header.height * ((header.width * 4 + 3) & ~int64_t(3));
-            overlap.prepare = [&](int) {
-                preparePixels(image_, int(header.width), int(header.height));
-            };
-        }
+        // Nothing is made ready at the size the header declares while the worker decodes: a few
+        // bytes may declare a picture of gigabytes that the worker then refuses. The pixels are
+        // made once it has decoded the file, at the size it found.
         DecodedPicture picture;
         std::string why;
-        if (!decodeInDecoderProcess(file.fd(), format_, decoderLimits, &picture, &why, overlap)) {
+        if (!decodeInDecoderProcess(file.fd(), format_, decoderLimits, &picture, &why)) {
             return fail(why);
         }
         const DecodeReport& report = picture.report;
@@ -151,6 +147,7 @@ class ReadAttempt {
         PixelMeaning meaning;
         meaning.premultiplied = header.associatedAlpha;
         meaning.zeroAlphaIsPadding = header.alphaMayBePadding;
+        preparePixels(image_, int(report.bitmap.width), int(report.bitmap.height));
         convertDecodedBitmap(report.bitmap, picture.pixels(), meaning, image_);
         return 0;
     }

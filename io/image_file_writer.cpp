@@ -21,6 +21,7 @@
 #include "materials/pixel_compositing.h"
 #include "materials/raster_image.h"
 #include "platform/temp_file.h"
+#include "platform/write_all.h"
 
 namespace {
 
@@ -112,6 +113,89 @@ mode_t permissionsFor(const std::string& destination) {
     return 0666 & ~creationMask();
 }
 
+// The new file's bytes, encoded whole in memory; "" or the reason it failed.
+std::string encodeInMemory(FREE_IMAGE_FORMAT fif, FIBITMAP* dib, int flags,
+                           std::vector<uint8_t>& bytes) {
+    FIMEMORY* memory = FreeImage_OpenMemory(nullptr, 0);
+    if (!memory) return "no memory for the picture";
+    LibraryMessages messages;
+    const bool saved = FreeImage_SaveToMemory(fif, dib, memory, flags);
+    BYTE* data = nullptr;
+    DWORD size = 0;
+    std::string why;
+    if (!saved || messages.failed() || !FreeImage_AcquireMemory(memory, &data, &size)) {
+        why = messages.failed() ? messages.firstError() : "the file could not be written";
+    } else {
+        bytes.assign(data, data + size);
+    }
+    FreeImage_CloseMemory(memory);
+    return why;
+}
+
+// Copies every byte of `from` over the start of `to`; false (errno set) on a failure.
+bool copyContent(int from, int to) {
+    if (lseek(to, 0, SEEK_SET) < 0) return false;
+    std::vector<char> buffer(size_t(1) << 16);
+    for (off_t at = 0;;) {
+        const ssize_t n = pread(from, buffer.data(), buffer.size(), at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        if (!platform::writeAll(to, buffer.data(), size_t(n))) return false;
+        at += n;
+    }
+}
+
+// The new bytes over the old ones of the open file, cut to their length and on disk.
+bool replaceContent(int fd, const std::vector<uint8_t>& bytes) {
+    return lseek(fd, 0, SEEK_SET) == 0 && platform::writeAll(fd, bytes.data(), bytes.size()) &&
+           ftruncate(fd, off_t(bytes.size())) == 0 && fsync(fd) == 0;
+}
+
+// A file the user may write in a folder where no file can be made beside it: written in place.
+// The new bytes are encoded whole first (nothing is touched when that fails); the old ones are
+// copied aside into the temporary folder and put on disk before the first write; a write that
+// fails part-way puts them back, and should that fail too, the copy is kept and named in the
+// message. (A crash in between leaves the copy in the temporary folder.)
+int writeInPlace(const char* path, const std::string& destination, FREE_IMAGE_FORMAT fif,
+                 FIBITMAP* dib, int flags) {
+    std::vector<uint8_t> bytes;
+    if (const std::string why = encodeInMemory(fif, dib, flags, bytes); !why.empty()) {
+        return imageFileFailure(path, why.c_str());
+    }
+    const int fd = open(destination.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return imageFileFailure(path, std::strerror(errno));
+    struct Closer {
+        int fd;
+        ~Closer() { close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        return imageFileFailure(path, "not a file a picture can be written to");
+    }
+    platform::TempFile backup(std::string(), "tolbrent-image-backup-");
+    if (!backup.isValid() || !copyContent(fd, backup.fd()) || fsync(backup.fd()) != 0) {
+        const std::string why =
+            std::string("the file's content could not be kept aside while it is replaced: ") +
+            std::strerror(errno);
+        return imageFileFailure(path, why.c_str());
+    }
+    if (replaceContent(fd, bytes)) return 0;
+    const int error = errno;
+    if (copyContent(backup.fd(), fd) && ftruncate(fd, info.st_size) == 0 && fsync(fd) == 0) {
+        return imageFileFailure(path, std::strerror(error));
+    }
+    backup.keep();
+    const std::string why = std::string(std::strerror(error)) +
+                            "; the file's former content is kept in " + backup.path();
+    return imageFileFailure(path, why.c_str());
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 }  // namespace
 
 bool canWriteImageFileName(const char* path) {
@@ -133,7 +217,13 @@ int writeImageFileSafely(const RasterImage& image, const char* path, bool withAl
 
     const std::string destination = replacedFile(path);
     platform::TempFile temp(folderOf(destination), ".tolbrent-image-");
-    if (!temp.isValid()) return imageFileFailure(path, std::strerror(errno));
+    if (!temp.isValid()) {
+        const int error = errno;
+        if ((error == EACCES || error == EPERM) && isRegularFile(destination)) {
+            return writeInPlace(path, destination, fif, dib.get(), saveFlags(fif, quality));
+        }
+        return imageFileFailure(path, std::strerror(error));
+    }
     {
         LibraryStream stream(temp.fd(), "w+b");
         if (!stream.isOpen()) return imageFileFailure(path, std::strerror(errno));

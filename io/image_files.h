@@ -23,7 +23,10 @@
 // 0..255, at 32 bits with alpha when asked and the format keeps it, at 24 bits otherwise, JPEG at
 // the quality asked. The file is written beside the destination under a temporary name and
 // renamed over it only when the library, every write, the flush to disk and the close succeeded;
-// otherwise the temporary file is removed and the destination keeps what it held.
+// otherwise the temporary file is removed and the destination keeps what it held. A file the
+// user may write in a folder the user may not (no file can be made beside it) is written in
+// place: the new bytes encoded whole first, the old ones copied aside into the temporary folder
+// and synced before the first write, and put back should a write fail part-way.
 
 #include <cstdint>
 

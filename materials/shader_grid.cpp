@@ -260,6 +260,30 @@ double ShaderGrid::lineCoverage(double lo, double hi, double h) {
     return (h - lo) / (hi - lo);
 }
 
+namespace {
+
+// The covered length of [0, x] for lines of half width h (0 < h < 0.5) at every whole number.
+double coveredLength(double whole, double fraction, double h) {
+    return whole * 2.0 * h + std::min(fraction, h) + std::max(0.0, fraction - (1.0 - h));
+}
+
+}  // namespace
+
+double ShaderGrid::periodicCoverage(double lo, double hi, double h) {
+    const double span = hi - lo;
+    // A point (and a range that is not a finite number of periods) looks at the nearest line.
+    if (!(span > 0.0) || !std::isfinite(span)) {
+        reducePeriodic(lo, hi);
+        return lineCoverage(lo, hi, h);
+    }
+    if (!(h > 0.0)) return 0.0;
+    if (h >= 0.5) return 1.0;
+    const double wholeLo = std::floor(lo), wholeHi = std::floor(hi);
+    const double covered = coveredLength(wholeHi - wholeLo, hi - wholeHi, h) -
+                           coveredLength(0.0, lo - wholeLo, h);
+    return std::clamp(covered / span, 0.0, 1.0);
+}
+
 void ShaderGrid::coverage(double ua, double va, double ub, double vb, double& cH,
                           double& cV) const {
     const GridPreset& p = p_;
@@ -284,13 +308,9 @@ void ShaderGrid::coverage(double ua, double va, double ub, double vb, double& cH
     order(b);
 
     if (grid) {
-        double lo = b.x0 - p.vShift / 100.0, hi = b.x1 - p.vShift / 100.0;
-        reducePeriodic(lo, hi);
-        cV = lineCoverage(lo, hi, wV / 2.0 * iA);
-        lo = b.y0 - p.hShift / 100.0;
-        hi = b.y1 - p.hShift / 100.0;
-        reducePeriodic(lo, hi);
-        cH = lineCoverage(lo, hi, wH / 2.0 * iB * W / H);
+        const double vShift = p.vShift / 100.0, hShift = p.hShift / 100.0;
+        cV = periodicCoverage(b.x0 - vShift, b.x1 - vShift, wV / 2.0 * iA);
+        cH = periodicCoverage(b.y0 - hShift, b.y1 - hShift, wH / 2.0 * iB * W / H);
         return;
     }
 
@@ -316,8 +336,7 @@ void ShaderGrid::coverage(double ua, double va, double ub, double vb, double& cH
     }
     r0 -= p.hShift / 100.0;
     r1 -= p.hShift / 100.0;
-    reducePeriodic(r0, r1);
-    cH = lineCoverage(r0, r1, wH / 2.0 * iA);
+    cH = periodicCoverage(r0, r1, wH / 2.0 * iA);
 
     // Spokes: the nearest one turned onto +y.
     const double hV = wV / 2.0;

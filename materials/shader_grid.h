@@ -72,6 +72,11 @@ class ShaderGrid : public Shader {
     static double lineCoverage(double lo, double hi, double h);
     // Brings a range onto the period around the line at 0.
     static void reducePeriodic(double& lo, double& hi);
+    // The fraction of the range [lo, hi] (lo <= hi) covered by lines of half width h at every
+    // whole number: the integral of the pattern over the range divided by its length, so a range
+    // of whole periods gives 2h (width over spacing) however many lines it holds. A point range
+    // gives 1 inside a line and 0 outside, as lineCoverage does.
+    static double periodicCoverage(double lo, double hi, double h);
 
   private:
     void registerCommands();

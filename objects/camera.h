@@ -137,9 +137,9 @@ class Camera : public DAGNode {
 
     // ------------------------------------------------------------ projections
     // Projection matrices (row-major 16 doubles that OpenGL takes as its column-major matrix):
-    // perspective with element 10 = -1 (nothing is clipped at the far distance, which enters
-    // through element 14 only), or orthographic. offsetX and offsetY shift the window by
-    // fractions of its width and height.
+    // perspective (elements 10 and 14 -(f + n) / (f - n) and -2 f n / (f - n): depth -1 at the
+    // near clip and +1 at the far clip, so both clip) or orthographic. offsetX and offsetY shift
+    // the window by fractions of its width and height.
     //
     // The camera's image at the aspect scale x aspect; when 0 < areaAspect < aspect, both extents
     // grow by aspect / areaAspect so that a narrower area still shows all of it (for an

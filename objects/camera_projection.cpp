@@ -26,9 +26,9 @@ Matrix4 Camera::projectionFromWindow(double halfWidth, double halfHeight, double
         m[5] = 2.0 * n / (w.top - w.bottom);
         m[8] = (w.right + w.left) / (w.right - w.left);
         m[9] = (w.top + w.bottom) / (w.top - w.bottom);
-        // Not the usual -(f + n) / (f - n): the far distance enters through element 14 only, so
-        // nothing in front of the camera is ever clipped at the far plane.
-        m[10] = -1.0;
+        // Depth -1 at the near distance and +1 at the far one: what lies beyond the far clip is
+        // clipped, as the camera's clip range says.
+        m[10] = -(f + n) / (f - n);
         m[11] = -1.0;
         m[14] = -2.0 * f * n / (f - n);
     } else {

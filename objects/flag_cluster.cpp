@@ -1,5 +1,6 @@
 #include "objects/flag_cluster.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -104,11 +105,33 @@ int FlagCluster::readBegin(CommandIO& io, FlagCluster& cluster) {
 
 int FlagCluster::readEnd(CommandIO& io, FlagCluster& cluster) {
     if (const int result = readBlockEnd(io, cluster); result != 0) return result;
+    cluster.holdToTheLoadsBudget(io);
     cluster.setUpdateFlag(kUpdateMembers | kUpdateBounds | kUpdateFlagMesh | kUpdateRead);
     resolvePendingNames(*cluster.getMaterialStacks(kFront), cluster.getScene());
     *cluster.getStyleMaterialStacks(kFront) = *cluster.getMaterialStacks(kFront);
     *cluster.getStyleMaterialStacks(kBack) = *cluster.getMaterialStacks(kBack);
     return 0;
+}
+
+void FlagCluster::holdToTheLoadsBudget(CommandIO& io) {
+    FlagUnit& unit = *flagUnit_;
+    const int columns = FlagSimulation::gridSide(unit.Nu);
+    const int rows = FlagSimulation::gridSide(unit.Nv);
+    if (unit.Nu > columns || unit.Nv > rows) {
+        io.recordError("FlagCluster \"%s\": a flag of %d x %d particles is built with %d x %d",
+                       getName(), unit.Nu, unit.Nv, columns, rows);
+    }
+    // The particles (and the plane's vertices, one each) come out of what the load may build.
+    if (io.chargeReadItems(int64_t(columns) * rows)) return;
+    const int64_t left = CommandIO::kMaxReadItems - io.readItemsCharged();
+    const int side = std::max(2, int(std::min<double>(std::sqrt(double(std::max<int64_t>(left, 0))),
+                                                      FlagSimulation::kMaxGridSide)));
+    unit.Nu = std::min(columns, side);
+    unit.Nv = std::min(rows, side);
+    (void)io.chargeReadItems(int64_t(unit.Nu) * unit.Nv);
+    io.recordError("FlagCluster \"%s\": the scene asks for more geometry than one load may "
+                   "build; the flag is lowered to %d x %d particles",
+                   getName(), unit.Nu, unit.Nv);
 }
 
 // ------------------------------------------------------------------------------ members
@@ -162,9 +185,9 @@ void FlagCluster::setPartMaterialAt(SceneMember* /*member*/, int part, const cha
 
 // ------------------------------------------------------------------------------ updates
 
-bool FlagCluster::isDynamicGeometryStale(int quality) {
+bool FlagCluster::ownGeometryStale(int quality) {
     if (hasUpdateFlag(kUpdateFlagMesh | kUpdateSettings | kUpdateRead)) return true;
-    return ObjectC::isDynamicGeometryStale(quality);
+    return ObjectC::ownGeometryStale(quality);
 }
 
 void FlagCluster::setUpdateFlag(uint32_t bits) {

@@ -68,7 +68,8 @@ class FlagCluster : public ObjectC {
     // the poles, 2 the caps, any other the flag); nothing, not even the cluster's own stack, when
     // no member of the kind exists.
     void setPartMaterialAt(SceneMember* member, int part, const char* materialName, int side);
-    bool isDynamicGeometryStale(int quality) override;
+    // Stale also for the flag mesh, settings and read bits.
+    bool ownGeometryStale(int quality) override;
     // The layout of the members, then the cloth. Always 0.
     int rebuildGeometry(int quality) override;
     void setUpdateFlag(uint32_t bits) override;
@@ -93,6 +94,10 @@ class FlagCluster : public ObjectC {
     void assign(const FlagCluster& other);
 
   private:
+    // At the end of the block: a grid beyond what a cloth takes is reported, and the particles
+    // are charged to the load's budget (the stream's read items), the grid lowered (and
+    // reported) where the rest of it does not allow them.
+    void holdToTheLoadsBudget(CommandIO& io);
     void setUp();
     void registerFlagCommands();
     static int readBegin(CommandIO& io, FlagCluster& cluster);

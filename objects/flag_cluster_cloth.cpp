@@ -24,8 +24,10 @@ void FlagCluster::ensureSimulation(bool rebuildAsked, ObjectP* flag) {
     const FlagUnit& unit = *flagUnit_;
     if (rebuildAsked) {
         if (flag) {
-            // The plane carries one vertex per particle, in the cloth's grid order.
-            flag->setGridSize(unit.Nu - 1, unit.Nv - 1);
+            // The plane carries one vertex per particle, in the cloth's grid order: the unit's
+            // counts held as the cloth holds them.
+            flag->setGridSize(FlagSimulation::gridSide(unit.Nu) - 1,
+                              FlagSimulation::gridSide(unit.Nv) - 1);
             flag->setFlagPart(1);
             flag->updatePortSettings();
         }
@@ -35,7 +37,8 @@ void FlagCluster::ensureSimulation(bool rebuildAsked, ObjectP* flag) {
     if (!simulation_) return;
     const bool fits = simulation_->width() == std::trunc(unit.Width) * unit.ScaleX &&
                       simulation_->height() == std::trunc(unit.Height) * unit.ScaleY &&
-                      simulation_->columns() == unit.Nu && simulation_->rows() == unit.Nv;
+                      simulation_->columns() == FlagSimulation::gridSide(unit.Nu) &&
+                      simulation_->rows() == FlagSimulation::gridSide(unit.Nv);
     if (!fits) replaceSimulation();
 }
 

@@ -10,6 +10,9 @@
 // outlive the flag and keep its layout while the flag exists; the flag writes only the unit's
 // current per-frame index.
 
+#include <algorithm>
+#include <cstdint>
+
 #include "core/a_string.h"
 #include "core/arrays.h"
 #include "core/matrix4.h"
@@ -19,6 +22,11 @@ class AttachedSimulation;
 
 class FlagSimulation {
   public:
+    // The particles a side of the cloth's grid has for the count a unit asks (Nu, Nv): at least
+    // 2, at most kMaxGridSide. The flag's plane takes the same grid, a vertex per particle.
+    static constexpr int kMaxGridSide = 256;
+    static int gridSide(int32_t count) { return count < 2 ? 2 : std::min(count, kMaxGridSide); }
+
     virtual ~FlagSimulation() = default;
 
     // Brings the cloth to the simulation frame (below 1 counts as 0); with simulate false it

@@ -374,14 +374,17 @@ class Object : public DAGNode {
     // The world matrix and its rotation for the ray data.
     void updateRenderMatrices();
     // Brings the render geometry into world space (each packed vertex once), boxes every face
-    // and has the ray tree built over them (ObjectServices::buildRayTree); the new tree, null
+    // (a hair wider than its corners, so that no box test turns away a ray through a corner on
+    // its edge) and has the ray tree built over them (ObjectServices::buildRayTree); the new tree, null
     // without render geometry or without a tree builder.
     ObjectRayTree* prepareForRayTracing();
     // The tracer's face test against the prepared ray data: true when the ray of hit meets the
-    // face (fan triangles, single precision, parameters from 0.001 on); hit then takes the
+    // face (fan triangles, parameters from 0.001 on); hit then takes the
     // distance, object and face and, unless hit.skipDetail, the point, normal, texture
     // coordinate, gradients and per-vertex value. A face hit farther than limit (when limit is
-    // not negative and below 1e6) answers false. Safe from many threads once prepared.
+    // not negative and below 1e6) answers false. Watertight: a ray through an edge or a corner
+    // that faces (or fan triangles) share meets exactly one of them, whatever its direction, and
+    // a triangle of any size is hit. Safe from many threads once prepared.
     bool intersectRayFace(int face, ObjectRayHit& hit, double limit) const;
 
     // ------------------------------------------------------------ render caches

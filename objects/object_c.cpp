@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "core/command_io.h"
 #include "core/keyword_fields.h"
@@ -66,6 +69,25 @@ void appendDefaultStack(MaterialStackArray& stacks, const NameRef& material) {
     stacks.append(Object::makeDefaultMaterialStack(material));
 }
 
+// A cluster's staleness from its own state and its members, its nested clusters' answers taken
+// from those already given (members come first in a walk from the bottom up). A nested cluster
+// not answered yet closes a ring back to one being asked: it is not followed.
+bool isStaleGiven(ObjectC& cluster, int quality,
+                  const std::unordered_map<const ObjectC*, bool>& nestedStale) {
+    if (cluster.ownGeometryStale(quality)) return true;
+    for (const NameRef& ref : cluster.getMembers()) {
+        Object* member = Object::fromMember(static_cast<SceneMember*>(ref.getValue()));
+        if (!member) return true;
+        if (auto* nested = dynamic_cast<ObjectC*>(member)) {
+            const auto answer = nestedStale.find(nested);
+            if (answer != nestedStale.end() && answer->second) return true;
+        } else if (member->isDynamicGeometryStale(quality)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------------------ construction
@@ -120,20 +142,59 @@ void ObjectC::initStacks() {
 
 ObjectC::~ObjectC() {
     destroying_ = true;
+    // A cluster destroyed along with the cluster that holds it: that one destroyed its members.
+    if (membersTaken_) {
+        members_.clear();
+        return;
+    }
     Scene* scene = getScene();
     const bool tearingDown = scene && scene->isTearingDown();
     DAGNode* root = scene ? scene->getRoot() : nullptr;
-    for (int i = 0; i < members_.count(); ++i) {
-        Object* member = memberObject(members_[i]);
+    // Every object below, members before the clusters that hold them, destroyed from here without
+    // the nested clusters' own destructors going down again (a chain of thousands of clusters
+    // would otherwise nest as many destructors). Handles, not pointers: each is looked up again
+    // when its turn comes, in case an earlier destruction took it along.
+    for (const NameRef& ref : doomedMembers()) {
+        Object* member = memberObject(ref);
         if (!member || member == this) continue;
-        // A cluster among the members that is being destroyed already (a ring) goes its own way.
-        if (auto* cluster = dynamic_cast<ObjectC*>(member); cluster && cluster->destroying_)
-            continue;
         // While the scene goes, its links are gone and every member is deleted in turn.
         if (root && !tearingDown) member->setParentByName(root->getName());
         deleteSceneMember(member);
     }
     members_.clear();
+}
+
+NameRefArray ObjectC::doomedMembers() {
+    NameRefArray doomed(0, 10);
+    std::unordered_set<const Object*> seen{this};
+    struct Frame {
+        ObjectC* cluster;
+        int next;
+    };
+    std::vector<Frame> stack{{this, 0}};
+    while (!stack.empty()) {
+        const int top = int(stack.size()) - 1;
+        ObjectC* cluster = stack[size_t(top)].cluster;
+        if (stack[size_t(top)].next == cluster->members_.count()) {
+            if (cluster != this) doomed.append(cluster->getNameRef());
+            stack.pop_back();
+            continue;
+        }
+        const NameRef& ref = cluster->members_[stack[size_t(top)].next++];
+        Object* member = memberObject(ref);
+        if (!member || !seen.insert(member).second) continue;
+        auto* nested = dynamic_cast<ObjectC*>(member);
+        // A cluster among the members that is being destroyed already (a ring) goes its own way.
+        if (nested && nested->destroying_) continue;
+        if (nested) {
+            nested->destroying_ = true;
+            nested->membersTaken_ = true;
+            stack.push_back({nested, 0});
+        } else {
+            doomed.append(ref);
+        }
+    }
+    return doomed;
 }
 
 ObjectC* ObjectC::fromMember(SceneMember* member) {
@@ -212,9 +273,39 @@ void ObjectC::getMemberObjects(PtrArray<Object*>& out) const {
         out.append(memberObject(member));
 }
 
+std::vector<ObjectC*> ObjectC::clustersBelow(bool skipMarked) {
+    std::vector<ObjectC*> order;
+    std::unordered_set<const ObjectC*> seen{this};
+    struct Frame {
+        ObjectC* cluster;
+        int next;
+    };
+    std::vector<Frame> stack{{this, 0}};
+    while (!stack.empty()) {
+        Frame& frame = stack.back();
+        if (frame.next == frame.cluster->members_.count()) {
+            order.push_back(frame.cluster);
+            stack.pop_back();
+            continue;
+        }
+        auto* nested = dynamic_cast<ObjectC*>(memberObject(frame.cluster->members_[frame.next++]));
+        if (!nested || (skipMarked && nested->isInUse())) continue;
+        if (seen.insert(nested).second) stack.push_back({nested, 0});
+    }
+    return order;
+}
+
 void ObjectC::pushMaterialsToMembers() {
     VisitGuard guard(walks_, kWalkMaterials);
     if (!guard.entered()) return;
+    // Holders before their members, so that a cluster held by two others passes on the stacks
+    // the last of them gave it, as it would if each pushed down in turn.
+    const std::vector<ObjectC*> below = clustersBelow();
+    for (auto it = below.rbegin(); it != below.rend(); ++it)
+        (*it)->pushMaterialsToOwnMembers();
+}
+
+void ObjectC::pushMaterialsToOwnMembers() {
     for (const NameRef& ref : members_) {
         Object* member = memberObject(ref);
         if (!member || member == this) continue;
@@ -226,21 +317,33 @@ void ObjectC::pushMaterialsToMembers() {
                 getMaterialStack(getMemberPartIndex(member, part), kFront);
             if (stack) member->setMaterialStack(part, stack, kFront);
         }
-        member->syncMaterialStacks();
+        // A nested cluster's own members take its stacks when its turn in the walk comes.
+        if (dynamic_cast<ObjectC*>(member)) {
+            member->Object::syncMaterialStacks();
+        } else {
+            member->syncMaterialStacks();
+        }
     }
 }
 
 void ObjectC::markInUse() {
     VisitGuard guard(walks_, kWalkMarks);
     if (!guard.entered()) return;
-    setInUse(true);
-    for (const MaterialStackArray* stacks :
-         {&frontStacks_, &backStacks_, &styleFrontStacks_, &styleBackStacks_}) {
-        for (const MaterialStack& stack : *stacks)
-            stack.markInUse();
-    }
-    for (const NameRef& ref : members_) {
-        if (Object* member = memberObject(ref)) member->markInUse();
+    // A marking round starts with every mark cleared, so a nested cluster marked already has had
+    // its own walk (or is in this one): marking every object of a chain of clusters then walks
+    // each cluster once in all.
+    for (ObjectC* cluster : clustersBelow(true)) {
+        cluster->setInUse(true);
+        for (const MaterialStackArray* stacks :
+             {&cluster->frontStacks_, &cluster->backStacks_, &cluster->styleFrontStacks_,
+              &cluster->styleBackStacks_}) {
+            for (const MaterialStack& stack : *stacks)
+                stack.markInUse();
+        }
+        for (const NameRef& ref : cluster->members_) {
+            Object* member = memberObject(ref);
+            if (member && !dynamic_cast<ObjectC*>(member)) member->markInUse();
+        }
     }
 }
 
@@ -250,15 +353,23 @@ void ObjectC::advanceChangeStamp() {
     changeStamp_ = changeStamp_ == UINT32_MAX ? 1 : changeStamp_ + 1;
 }
 
+bool ObjectC::ownGeometryStale(int quality) {
+    return hasUpdateFlag(kUpdateMembers) || isBuiltForOtherQuality(quality, getUpdateFlags());
+}
+
 bool ObjectC::isDynamicGeometryStale(int quality) {
-    if (hasUpdateFlag(kUpdateMembers)) return true;
-    if (isBuiltForOtherQuality(quality, getUpdateFlags())) return true;
+    if (ownGeometryStale(quality)) return true;
     VisitGuard guard(walks_, kWalkStale);
     if (!guard.entered()) return false;
-    for (const NameRef& ref : members_) {
-        Object* member = memberObject(ref);
-        if (!member) return true;
-        if (member != this && member->isDynamicGeometryStale(quality)) return true;
+    // Each nested cluster once; the first stale one, or stale member, ends the walk.
+    for (ObjectC* cluster : clustersBelow()) {
+        if (cluster != this && cluster->ownGeometryStale(quality)) return true;
+        for (const NameRef& ref : cluster->members_) {
+            Object* member = memberObject(ref);
+            if (!member) return true;
+            if (!dynamic_cast<ObjectC*>(member) && member->isDynamicGeometryStale(quality))
+                return true;
+        }
     }
     return false;
 }
@@ -291,16 +402,39 @@ PackedObjDB* ObjectC::getDynamicGeometry(int quality, uint64_t* outStamp) {
 int ObjectC::computeClusterBounds(int quality) {
     VisitGuard guard(walks_, kWalkBounds);
     if (!guard.entered()) return 0;
-    if (isDynamicGeometryStale(quality)) {
+    const std::vector<ObjectC*> below = clustersBelow();
+    // Whether each cluster is stale, asked of every one before any is rebuilt, members first so
+    // that each cluster reads its nested clusters' answers instead of walking them again.
+    std::unordered_map<const ObjectC*, bool> stale;
+    for (ObjectC* cluster : below)
+        stale[cluster] = isStaleGiven(*cluster, quality, stale);
+    // Rebuilt from the top down; a nested cluster whose rebuild fails keeps its cached box.
+    if (stale[this]) {
         if (const int result = rebuildGeometry(quality); result != 0) return result;
     }
+    std::unordered_set<const ObjectC*> failed;
+    for (auto it = below.rbegin() + 1; it != below.rend(); ++it) {
+        if (stale[*it] && (*it)->rebuildGeometry(quality) != 0) failed.insert(*it);
+    }
+    // The boxes from the bottom up: each nested cluster's box is ready before its holder's.
+    for (ObjectC* cluster : below) {
+        if (!failed.count(cluster)) cluster->gatherMemberBounds(quality);
+    }
+    return 0;
+}
+
+void ObjectC::gatherMemberBounds(int quality) {
     Bounds3D box;
     for (const NameRef& ref : members_) {
         Object* member = memberObject(ref);
         if (!member || member == this) continue;
-        (void)member->computeClusterBounds(quality);
         Bounds3D own;
-        member->computeBounds(own, quality);
+        if (auto* nested = dynamic_cast<ObjectC*>(member)) {
+            // Ready, or (closing a ring, or after a failed rebuild) the box it had.
+            own = nested->clusterBounds_;
+        } else {
+            member->computeBounds(own, quality);
+        }
         // A member without geometry adds nothing (its empty box has no corners to carry).
         if (own.isEmpty()) continue;
         const Matrix4& m = member->getTransform().getMatrix();
@@ -309,7 +443,6 @@ int ObjectC::computeClusterBounds(int quality) {
     }
     clusterBounds_ = box;
     clearUpdateFlag(kUpdateBounds);
-    return 0;
 }
 
 void ObjectC::computeBounds(Bounds3D& out, int quality) {

@@ -25,8 +25,14 @@
 // other clusters) are damage the cluster survives: a cluster that its own bounds, staleness or
 // use marking reaches again answers from what it has (its cached box, not stale, already
 // marked), and one being destroyed is not destroyed again.
+//
+// Nested clusters are walked with a stack of their own, never by one call per level, and each
+// cluster a walk reaches is visited once: a chain of thousands of clusters costs each walk time
+// in proportion to its length and no depth of the program's stack (bounds, staleness, use marks,
+// material pushes and destruction alike).
 
 #include <cstdint>
+#include <vector>
 
 #include "core/bounds3d.h"
 #include "core/name_ref.h"
@@ -94,6 +100,9 @@ class ObjectC : public Object {
     // Stale for bit 0x1, for a last build of the other quality, or for a member that no longer
     // resolves to an object or is stale itself.
     bool isDynamicGeometryStale(int quality) override;
+    // What the cluster's own state says, its members not asked: bit 0x1, or a last build of the
+    // other quality. Concrete kinds add their own bits.
+    virtual bool ownGeometryStale(int quality);
     // The bookkeeping of a rebuild: clears 0x1, sets 0x2 and 0x8, sets 0x10 unless the quality is
     // Preview (clears it then), and advances the change stamp. 0. Concrete kinds rebuild their
     // members first, then call it.
@@ -145,6 +154,17 @@ class ObjectC : public Object {
   private:
     void initStacks();
     Object* memberObject(const NameRef& member) const;
+    // This cluster and every cluster below it through members, each once, members before the
+    // clusters that hold them (this one last); a member closing a ring is not entered again, nor
+    // with skipMarked one marked in use (and what lies below it).
+    std::vector<ObjectC*> clustersBelow(bool skipMarked = false);
+    // The handles of every object below this cluster, members before their clusters; the nested
+    // clusters among them are marked as destroyed by this one.
+    NameRefArray doomedMembers();
+    // The members take this cluster's stacks; a nested cluster passes them on in its own turn.
+    void pushMaterialsToOwnMembers();
+    // The union of the members' boxes into the cached box; nested clusters give their cached box.
+    void gatherMemberBounds(int quality);
 
     static int readBegin(CommandIO& io, ObjectC& cluster);
     static int readEnd(CommandIO& io, ObjectC& cluster);
@@ -161,6 +181,8 @@ class ObjectC : public Object {
     // started.
     uint8_t walks_ = 0;
     bool destroying_ = false;
+    // Set on a nested cluster whose members the cluster destroying it destroys.
+    bool membersTaken_ = false;
 };
 
 // Registers "ObjectC" with the scene's member factory; the application calls it once at start-up.

@@ -517,7 +517,46 @@ void ObjectP::connectPorts() {
 }
 
 int32_t ObjectP::segmentsOf(double smoothness) {
-    return ObjectX::segmentsOf(smoothness);
+    return std::min(ObjectX::segmentsOf(smoothness), kMaxPrimitiveSegments);
+}
+
+int64_t ObjectP::primitiveVertices(double preview, double render) {
+    PrimitiveSettings s = makePrimitiveSettings(kQualityPreview);
+    s.shape.segments = segmentsOf(preview);
+    int64_t count = primitiveVertexCount(limitPrimitiveShape(s.shape));
+    s.shape.segments = segmentsOf(render);
+    return count + primitiveVertexCount(limitPrimitiveShape(s.shape));
+}
+
+void ObjectP::holdToTheLoadsBudget(CommandIO& io) {
+    if (!isPrimitiveKind(primitiveType_)) return;
+    const double preview = getSmoothnessPreview(), render = getSmoothnessRender();
+    const double most = std::max(preview, render);
+    if (most > kMaxPrimitiveSegments) {
+        io.recordError("ObjectP \"%s\": a smoothness of %g builds %d segments, the most a "
+                       "primitive takes",
+                       getName(), most, kMaxPrimitiveSegments);
+    }
+    // The vertices both meshes will hold come out of what the whole load may build. Past it,
+    // the smoothness comes down to the most the rest allows.
+    if (io.chargeReadItems(primitiveVertices(preview, render))) return;
+    const int64_t left = CommandIO::kMaxReadItems - io.readItemsCharged();
+    int32_t lo = 1, hi = kMaxPrimitiveSegments;
+    while (lo < hi) {
+        const int32_t mid = lo + (hi - lo + 1) / 2;
+        if (primitiveVertices(std::min(preview, double(mid)), std::min(render, double(mid))) <=
+            left) {
+            lo = mid;
+        } else {
+            hi = mid - 1;
+        }
+    }
+    setSmoothnessPreview(std::min(preview, double(lo)));
+    setSmoothnessRender(std::min(render, double(lo)));
+    (void)io.chargeReadItems(primitiveVertices(getSmoothnessPreview(), getSmoothnessRender()));
+    io.recordError("ObjectP \"%s\": the scene asks for more geometry than one load may build; "
+                   "its smoothness is lowered to %d",
+                   getName(), lo);
 }
 
 ObjectP::PrimitiveSettings ObjectP::makePrimitiveSettings(int quality) {
@@ -963,6 +1002,7 @@ int ObjectP::finishBlock(CommandIO& io, CommandEnabler& target) {
     io.popTarget();
     object.ports_->customGeometry.restamp();
     resolvePendingNames(object.savedFront_, object.getScene());
+    object.holdToTheLoadsBudget(io);
     // The ports link by the object's name, which a loaded object has only now.
     object.connectPorts();
     object.updatePortSettings();

@@ -228,8 +228,14 @@ class ObjectP : public Object {
 
     // The primitive-port settings of a quality from the object now.
     PrimitiveSettings makePrimitiveSettings(int quality);
-    // The smoothness as a segment count: raised to 1, truncated.
+    // The smoothness as a segment count: raised to 1, truncated, at most kMaxPrimitiveSegments.
     static int32_t segmentsOf(double smoothness);
+    // The vertices the preview and render meshes hold at these smoothness values.
+    int64_t primitiveVertices(double preview, double render);
+    // At the end of the object's block: a smoothness beyond what a primitive is built with is
+    // reported, and the vertices of both meshes are charged to the load's budget (the stream's
+    // read items), the smoothness lowered (and reported) where the rest of it does not allow them.
+    void holdToTheLoadsBudget(CommandIO& io);
 
   private:
     struct Ports;

@@ -2,7 +2,9 @@
 
 #include "objects/object_picking.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/matrix_ops.h"
 #include "core/transform.h"
@@ -59,6 +61,94 @@ bool segmentPlaneParameter(const Vector3* points, int count, const Vector3& s, c
     if (d0 == d1) return false;
     t = d0 / (d0 - d1);
     return t >= 0.0 && t <= 1.0;
+}
+
+// A face's box a little wider than its corners: a ray through a corner that stands on the box's
+// edge must not be turned away by the rounding of the box test, or it would slip between the
+// faces that share the corner.
+Bounds3D paddedFaceBox(Bounds3D box) {
+    if (box.isEmpty()) return box;
+    const double reach = std::max({std::fabs(box.minX), std::fabs(box.maxX), std::fabs(box.minY),
+                                   std::fabs(box.maxY), std::fabs(box.minZ), std::fabs(box.maxZ)});
+    const double pad = 1e-6 * (1.0 + reach);
+    box.minX -= pad;
+    box.minY -= pad;
+    box.minZ -= pad;
+    box.maxX += pad;
+    box.maxY += pad;
+    box.maxZ += pad;
+    return box;
+}
+
+// A ray seen along its own direction: the axis it runs most along becomes depth (kz) and the
+// other two are sheared so that the ray is the depth axis through the origin. A triangle's
+// corners carried into this frame give the signed areas (edge functions) that tell on which side
+// of each edge the ray passes. Each corner is carried alone, so two triangles that share an
+// edge compute its function from the same numbers and get exactly opposite values: no ray slips
+// between them.
+struct RayFrame {
+    int kx = 0, ky = 1, kz = 2;
+    double sx = 0.0, sy = 0.0, sz = 0.0;
+    Vector3 origin{0, 0, 0};
+};
+
+RayFrame makeRayFrame(const Vector3& origin, const Vector3& direction) {
+    RayFrame f;
+    f.origin = origin;
+    const double ax = std::fabs(direction[0]), ay = std::fabs(direction[1]),
+                 az = std::fabs(direction[2]);
+    f.kz = ax > ay ? (ax > az ? 0 : 2) : (ay > az ? 1 : 2);
+    f.kx = (f.kz + 1) % 3;
+    f.ky = (f.kx + 1) % 3;
+    // Looking down a negative axis mirrors the picture: the other two axes swap to undo it.
+    if (direction[f.kz] < 0.0) std::swap(f.kx, f.ky);
+    f.sx = direction[f.kx] / direction[f.kz];
+    f.sy = direction[f.ky] / direction[f.kz];
+    f.sz = 1.0 / direction[f.kz];
+    return f;
+}
+
+struct FramedCorner {
+    double x, y, z;
+};
+
+FramedCorner inRayFrame(const RayFrame& f, const Vector3F& p) {
+    const double dx = double(p[f.kx]) - f.origin[f.kx];
+    const double dy = double(p[f.ky]) - f.origin[f.ky];
+    const double dz = double(p[f.kz]) - f.origin[f.kz];
+    return {dx - f.sx * dz, dy - f.sy * dz, f.sz * dz};
+}
+
+// The signed area for the directed edge a -> b, seen from the ray.
+double edgeFunction(const FramedCorner& a, const FramedCorner& b) {
+    return b.x * a.y - b.y * a.x;
+}
+
+// Whether a ray passing exactly over the edge a -> b counts it as inside the triangle, for a
+// triangle whose areas have the sign `sign`. The neighbour across the edge runs it the other way
+// with the same sign, so exactly one of the two takes the ray (for a vertex shared by a fan of
+// triangles, exactly one of the fan).
+bool takesEdge(const FramedCorner& a, const FramedCorner& b, double sign) {
+    const double dx = sign * (b.x - a.x), dy = sign * (b.y - a.y);
+    return dy > 0.0 || (dy == 0.0 && dx > 0.0);
+}
+
+// The ray's parameter where it meets the triangle (in units of its direction), when it does.
+bool rayMeetsTriangle(const RayFrame& f, const Vector3F& p0, const Vector3F& p1,
+                      const Vector3F& p2, double& t) {
+    const FramedCorner a = inRayFrame(f, p0), b = inRayFrame(f, p1), c = inRayFrame(f, p2);
+    const double u = edgeFunction(b, c), v = edgeFunction(c, a), w = edgeFunction(a, b);
+    const double det = u + v + w;
+    // Seen edge-on, or not a number (a ray or a corner that is not): no hit.
+    if (det == 0.0 || !std::isfinite(det)) return false;
+    const double sign = det > 0.0 ? 1.0 : -1.0;
+    auto inside = [&](double e, const FramedCorner& from, const FramedCorner& to) {
+        const double signed_ = sign * e;
+        return signed_ > 0.0 || (signed_ == 0.0 && takesEdge(from, to, sign));
+    };
+    if (!inside(u, b, c) || !inside(v, c, a) || !inside(w, a, b)) return false;
+    t = (u * a.z + v * b.z + w * c.z) / det;
+    return std::isfinite(t);
 }
 
 }  // namespace
@@ -308,7 +398,7 @@ ObjectRayTree* Object::prepareForRayTracing() {
                 box.extend({p[0], p[1], p[2]});
             }
         }
-        boxes[f] = box;
+        boxes[f] = paddedFaceBox(box);
     }
     setRayTree(objectServices().buildRayTree(*this));
     return getRayTree();
@@ -326,18 +416,7 @@ bool Object::intersectRayFace(int face, ObjectRayHit& hit, double limit) const {
     const int count = int(e.count);
     if (count < 3 || first + count > mesh->corners.count()) return false;
     const int vertexCount = mesh->worldVertices.count();
-    const Vector3F origin{float(hit.origin[0]), float(hit.origin[1]), float(hit.origin[2])};
-    const Vector3F dir{float(hit.direction[0]), float(hit.direction[1]), float(hit.direction[2])};
-    auto sub = [](const Vector3F& a, const Vector3F& b) {
-        return Vector3F{a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-    };
-    auto cross = [](const Vector3F& a, const Vector3F& b) {
-        return Vector3F{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2],
-                        a[0] * b[1] - a[1] * b[0]};
-    };
-    auto dot = [](const Vector3F& a, const Vector3F& b) {
-        return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-    };
+    const RayFrame frame = makeRayFrame(hit.origin, hit.direction);
     const int i0 = mesh->corners[first];
     if (i0 < 0 || i0 >= vertexCount) return false;
     for (int k = 0; k + 2 < count; ++k) {
@@ -347,23 +426,8 @@ bool Object::intersectRayFace(int face, ObjectRayHit& hit, double limit) const {
         const Vector3F& p0 = mesh->worldVertices[i0];
         const Vector3F& p1 = mesh->worldVertices[i1];
         const Vector3F& p2 = mesh->worldVertices[i2];
-        // Moller-Trumbore.
-        const Vector3F e1 = sub(p1, p0);
-        const Vector3F e2 = sub(p2, p0);
-        const Vector3F pv = cross(dir, e2);
-        // Each test is written so that a value that is not a number (a ray or a vertex that is
-        // not) fails it too.
-        const float det = dot(e1, pv);
-        if (!(std::fabs(det) >= 0.0001f)) continue;
-        const float inv = 1.0f / det;
-        const Vector3F tv = sub(origin, p0);
-        const float u = dot(tv, pv) * inv;
-        if (!(u >= 0.0f && u <= 1.0f)) continue;
-        const Vector3F qv = cross(tv, e1);
-        const float v = dot(dir, qv) * inv;
-        if (!(v >= 0.0f && u + v <= 1.0f)) continue;
-        const float t = dot(e2, qv) * inv;
-        if (!(t >= 0.001f)) continue;
+        double t = 0.0;
+        if (!rayMeetsTriangle(frame, p0, p1, p2, t) || !(t >= 0.001)) continue;
 
         if (limit >= 0.0 && limit < 1e6 && limit < double(t)) return false;
         hit.distance = t;

@@ -73,7 +73,11 @@ void ObjectX::copyIntoScene(const ObjectX& S, int m) {
                 face_ = refTo(duplicateProfileInScene(T, *P, kCopyCopy));
             } else if (m == kCopyUpdate) {
                 auto* same = dynamic_cast<Profile*>(Q);
-                if (sameScene)
+                if (sameScene && P->getProfileKind() == Profile::kKindText)
+                    // A character's profile is never shared: the copy shows a character of its
+                    // own (below) through a profile of its own, under a name free in the scene.
+                    face_ = refTo(duplicateProfileInScene(T, *P, kCopyDuplicate));
+                else if (sameScene)
                     face_ = S.face_;
                 else if (same && assignProfileOfSameClass(*same, *P))
                     face_ = same->getNameRef();

@@ -40,9 +40,11 @@ class Builder {
     double flip(double v) const { return s_.flagPart ? 1.0 - v : v; }
     bool on(int face) const { return s_.faceOn[size_t(face - 1)] != 0; }
 
+    // Positions of zero are stored as +0, so that a point reached through a factor of zero
+    // (a cone's apex, a pole) is the very same point from every side.
     int add(const Vertex& v) {
-        return mesh_.addPackedVertex(float(v.position.x), float(v.position.y),
-                                     float(v.position.z), float(v.u), float(v.v),
+        return mesh_.addPackedVertex(float(v.position.x + 0.0), float(v.position.y + 0.0),
+                                     float(v.position.z + 0.0), float(v.u), float(v.v),
                                      float(v.normal.x), float(v.normal.y), float(v.normal.z));
     }
 
@@ -142,7 +144,8 @@ void Builder::sphere() {
     const int base = grid(L, M, [&](int j, int i) {
         const double t = double(j) / L;
         const double theta = t * kHalfTurn;
-        const double ring = std::sin(theta);
+        // Both poles are single points (the single-precision half turn is a little past pi).
+        const double ring = j == 0 || j == L ? 0.0 : std::sin(theta);
         const double u = double(i) / M;
         // The seam column repeats the first column's positions exactly.
         const double phi = (i == M ? 0.0 : u) * kFullTurn;
@@ -252,7 +255,8 @@ void Builder::cap(int steps, double y, bool top, int part) {
     const int first = mesh_.getVertexCount();
     const int centre = add({{0.0, y, 0.0}, 0.5, 0.5, normal});
     for (int i = 0; i <= steps; ++i) {
-        const double phi = double(i) / steps * kFullTurn;
+        // The last rim point closes the rim on the first one exactly.
+        const double phi = (i == steps ? 0.0 : double(i) / steps) * kFullTurn;
         // x / (2 P1) + 0.5 and z / (2 P3) + 0.5 without the division, so a radius of 0 still
         // gives coordinates.
         const double cu = -std::sin(phi) / 2 + 0.5;
@@ -285,7 +289,8 @@ void Builder::cylinder(bool cone) {
             const double Rx = cone ? P1 - t * P1 : P1;
             const double Rz = cone ? P3 - t * P3 : P3;
             const double u = double(i) / M;
-            const double phi = u * kFullTurn;
+            // The seam column repeats the first column's positions exactly.
+            const double phi = (i == M ? 0.0 : u) * kFullTurn;
             const double sn = std::sin(phi), cs = std::cos(phi);
             const Vec p{-sn * Rx, P2 * t - h, -cs * Rz};
             Vec normal;
@@ -318,8 +323,9 @@ void Builder::torus() {
     const int M = 4 * (s_.segments / 2) + 4;
     const int first = mesh_.getVertexCount();
     const int base = grid(N, M, [&](int j, int i) {
-        const double t = double(j) / N, alpha = t * kFullTurn;
-        const double w = double(i) / M, beta = w * kFullTurn;
+        // The last row and column repeat the first ones' positions exactly.
+        const double t = double(j) / N, alpha = (j == N ? 0.0 : t) * kFullTurn;
+        const double w = double(i) / M, beta = (i == M ? 0.0 : w) * kFullTurn;
         const double sa = std::sin(alpha), ca = std::cos(alpha);
         const double sb = std::sin(beta), cb = std::cos(beta);
         const Vec p{-(P1 + P3 * sb) * sa, -P3 * cb, -(P2 + P3 * sb) * ca};

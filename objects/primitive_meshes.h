@@ -6,7 +6,10 @@
 // out row by row (the vertex of row j and column i of a grid that starts at b with C columns is
 // b + j*C + i), with quads or triangles that carry the part index of their face or cap, so that
 // each face of a box, cap of a cylinder or side of a pyramid takes its own material stack. The
-// faces of the closed kinds wind counter-clockwise seen from outside.
+// faces of the closed kinds wind counter-clockwise seen from outside. Where a surface meets
+// itself (the seam of a round kind, a rim, a pole, an apex) the vertices on both sides hold the
+// very same position, so the closed kinds are closed surfaces for whatever follows positions
+// (cutting into fragments, watertight ray tests).
 //
 // Sizes (p1, p2, p3): sphere radii along x, y, z; plane and floor width and height; box width,
 // height and depth; cylinder and cone radius along x, height, radius along z; torus ring radii
@@ -42,6 +45,9 @@ enum PrimitiveKind : int32_t {
 
 // The largest number of packed vertices a primitive is built with.
 inline constexpr int64_t kMaxPrimitiveVertices = int64_t(1) << 21;
+// The most segments a primitive's smoothness gives: where the smoothness sliders end. A stored
+// smoothness beyond it builds this many.
+inline constexpr int32_t kMaxPrimitiveSegments = 100;
 
 // What a primitive mesh is built from.
 struct PrimitiveShape {

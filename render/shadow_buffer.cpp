@@ -13,6 +13,8 @@ namespace {
 // The widest view a perspective light camera can take: a spot cone of 90 degrees would ask for
 // 180, which no lens gives.
 constexpr double kWidestSpotView = 179.0;
+// The near clip of a light camera.
+constexpr double kNearClip = 1.0;
 
 // The box, in the space of the matrix, of the world boxes of the displayed objects of the scene
 // that are not nulls, at render quality. Empty when there are none.
@@ -41,54 +43,65 @@ ShadowBuffer::ShadowBuffer(Light& light, int width, int height, int maxFilterSiz
     Scene* scene = light.getScene();
     const Matrix4 lightWorld = light.getWorldMatrix();
 
-    // The objects' extent in the light's own space.
-    Bounds3D box;
-    if (scene) box = objectsBoxIn(*scene, invertMatrix(lightWorld));
-    if (box.isEmpty()) box = Bounds3D({0, 0, 0}, {0, 0, 0});
-    double halfWidth = 0, halfHeight = 0, depth = 0, pad = 0, farClip;
-    if (type == ShadingLight::kDirectional) {
-        halfWidth = (box.maxX - box.minX) / 2.0;
-        halfHeight = (box.maxY - box.minY) / 2.0;
-        depth = box.maxZ - box.minZ;
-        pad = 0.05 * depth;
-        farClip = depth + 2.0 * pad;
-    } else {
-        // The light looks down its -z axis: the farthest point in front of it has the lowest z.
-        farClip = 1.05 * -box.minZ;
-    }
-
     // The light camera, at the light and looking where it shines.
     char name[256] = "shadowmapLight.1";
     if (scene) scene->makeUniqueName(name);
     lightCamera_ = new CameraX(scene, name);
-    lightCamera_->setClip(1.0, farClip);
     lightCamera_->setEye(transformPoint(lightWorld, {0, 0, 0}));
     lightCamera_->setTarget(transformPoint(lightWorld, {0, 0, -1}));
     lightCamera_->setMode(Camera::LOOKAT);
     double innerAngle = 0, outerAngle = 0;
     light.getSpotAngles(false, innerAngle, outerAngle);
-    if (type == ShadingLight::kDirectional) {
-        lightCamera_->setProjection(Camera::ORTHOGRAPHIC);
-        lightCamera_->setOrthoWidth(2.0 * halfWidth);
-        lightCamera_->setAspect(halfHeight > 0.0 ? halfWidth / halfHeight : 1.0);
-        lightCamera_->setScaleVertically(1);
+    isOrthographic_ = type == ShadingLight::kDirectional;
+    if (isOrthographic_) {
+        frameDirectionalView(scene);
     } else {
+        // The light looks down its -z axis: the farthest point in front of it has the lowest z.
+        Bounds3D box;
+        if (scene) box = objectsBoxIn(*scene, invertMatrix(lightWorld));
+        if (box.isEmpty()) box = Bounds3D({0, 0, 0}, {0, 0, 0});
+        lightCamera_->setClip(kNearClip, 1.05 * -box.minZ);
         lightCamera_->setProjection(Camera::PERSPECTIVE);
         lightCamera_->setAspect(1.0);
         lightCamera_->setScaleVertically(0);
         lightCamera_->setAperture(1.0);
         lightCamera_->setFieldOfView(std::min(2.0 * outerAngle, kWidestSpotView));
-    }
-    lightMatrix_ = invertMatrix(lightCamera_->getWorldMatrix());
-
-    isOrthographic_ = type == ShadingLight::kDirectional;
-    if (type == ShadingLight::kSpot) {
         coneAngle_ = outerAngle;
         focalValue_ = lightCamera_->getLens();
+        const double bounds[6] = {0, 0, 0, 0, 0, 0};
+        setProjectionBounds(bounds);
     }
-    const double bounds[6] = {-halfWidth, -halfHeight, 0.0, halfWidth, halfHeight, depth + pad};
-    setProjectionBounds(bounds);
+    lightMatrix_ = invertMatrix(lightCamera_->getWorldMatrix());
     makeFilter(light.getShadowSoftness(), maxFilterSize, oddSoftness);
+}
+
+void ShadowBuffer::frameDirectionalView(Scene* scene) {
+    // The objects' extent across the light's direction, in the light camera's own frame (whose
+    // axes the window is laid out on) while it stands at the light.
+    const Matrix4 cameraWorld = lightCamera_->getWorldMatrix();
+    Bounds3D box;
+    if (scene) box = objectsBoxIn(*scene, invertMatrix(cameraWorld));
+    if (box.isEmpty()) box = Bounds3D({0, 0, 0}, {0, 0, 0});
+    const double halfWidth = (box.maxX - box.minX) / 2.0;
+    const double halfHeight = (box.maxY - box.minY) / 2.0;
+    const double depth = box.maxZ - box.minZ;
+    const double pad = 0.05 * depth;
+    // A directional light shines alike wherever it stands: the camera moves along its own axes
+    // until its window is centred on the objects, and back until the nearest of them lies the
+    // pad beyond the near clip (1 unit), so the clip range holds them all, the pad on both sides.
+    const Vector3 centre = {(box.minX + box.maxX) / 2.0, (box.minY + box.maxY) / 2.0,
+                            box.maxZ + pad + kNearClip};
+    lightCamera_->setEye(transformPoint(cameraWorld, centre));
+    lightCamera_->setTarget(transformPoint(cameraWorld, {centre[0], centre[1], centre[2] - 1.0}));
+    const double farClip = kNearClip + depth + 2.0 * pad;
+    lightCamera_->setClip(kNearClip, farClip);
+    lightCamera_->setProjection(Camera::ORTHOGRAPHIC);
+    lightCamera_->setOrthoWidth(2.0 * halfWidth);
+    lightCamera_->setAspect(halfHeight > 0.0 ? halfWidth / halfHeight : 1.0);
+    lightCamera_->setScaleVertically(1);
+    const double bounds[6] = {-halfWidth, -halfHeight, kNearClip,
+                              halfWidth,  halfHeight,  farClip};
+    setProjectionBounds(bounds);
 }
 
 ShadowBuffer::~ShadowBuffer() {

@@ -2,8 +2,16 @@
 // ShadowBuffer: the shadow map of one DIRECTIONAL or SPOT light for one frame. It is a float RGBA
 // image seen from the light (the red channel holds the depth of the nearest occluder along the
 // light's view, 0 where nothing was drawn, and the alpha channel the occluder's strength), with
-// what is needed to look at the scene from the light: a camera placed at the light, the world to
-// light-camera matrix, the bounds of the light's view and a normalised soft-shadow filter.
+// what is needed to look at the scene from the light: a camera looking where the light shines,
+// the world to light-camera matrix, the bounds of the light's view and a normalised soft-shadow
+// filter.
+//
+// A SPOT light's camera stands at the light. A DIRECTIONAL light shines alike from wherever it
+// stands, so its orthographic camera is moved across and along the light's direction until its
+// window is centred on the displayed objects and all of them lie inside its clip range: every
+// object the light shines on can cast and receive a shadow, however far from the light's own
+// axis it stands. The projection bounds are then the window (left, bottom, right, top, centred
+// on the camera's axis) and the clip range (near, far).
 //
 // The renderer that makes a buffer fills it (the software renderer's shadow pass through
 // setOccluder, the OpenGL pass with a depth map of its own from the light camera), hands it to
@@ -19,6 +27,7 @@
 #include "objects/light.h"
 
 class CameraX;
+class Scene;
 
 class ShadowBuffer : public RasterImage, public LightShadowMap {
   public:
@@ -72,6 +81,8 @@ class ShadowBuffer : public RasterImage, public LightShadowMap {
     double shadowFactor(int x, int y, double d) const override;
 
   private:
+    // A DIRECTIONAL light's orthographic view: the window and the clip range over every object.
+    void frameDirectionalView(Scene* scene);
     void makeFilter(int softness, int maxFilterSize, bool oddSoftness);
 
     bool isOrthographic_ = false;

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "io/decoder/bmp_reader.h"
+#include "io/decoder/descriptor_reads.h"
 #include "io/decoder/library_messages.h"
 #include "io/decoder/library_stream.h"
 #include "io/decoder/targa16_reader.h"
@@ -25,11 +27,12 @@ int loadFlags(FREE_IMAGE_FORMAT format) {
 
 bool startsSixteenBitTarga(int fd) {
     uint8_t header[18];
-    ssize_t n;
-    do {
-        n = pread(fd, header, sizeof header, 0);
-    } while (n < 0 && errno == EINTR);
-    return isSixteenBitTarga(header, int(n));
+    return isSixteenBitTarga(header, int(readAt(fd, 0, header, sizeof header)));
+}
+
+bool startsBmpTheLibraryLacks(int fd) {
+    uint8_t header[34];
+    return isBmpTheLibraryLacks(header, int(readAt(fd, 0, header, sizeof header)));
 }
 
 }  // namespace
@@ -38,6 +41,10 @@ LibraryDecoding::LibraryDecoding(int fd, int format) {
     const FREE_IMAGE_FORMAT fif = FREE_IMAGE_FORMAT(format);
     if (fif == FIF_TARGA && startsSixteenBitTarga(fd)) {
         report_ = readSixteenBitTarga(fd, ownPixels_);
+        return;
+    }
+    if (fif == FIF_BMP && startsBmpTheLibraryLacks(fd)) {
+        report_ = readBmpTheLibraryLacks(fd, ownPixels_);
         return;
     }
     decodeWithLibrary(fd, fif);

@@ -6,8 +6,9 @@
 // isolation.
 //
 // What is read: JPEG with the accurate transform and smoothed chroma, icons with their AND mask
-// as alpha, 16-bit-per-channel pictures brought to 8 bits, 15- and 16-bit Targa files through
-// our own reader (targa16_reader.h). The library must be started (FreeImage_Initialise) with its
+// as alpha, 16-bit-per-channel pictures brought to 8 bits, 15- and 16-bit Targa files and BMP
+// files of the newer headers through our own readers (targa16_reader.h, bmp_reader.h). The
+// library must be started (FreeImage_Initialise) with its
 // message handlers installed (library_messages.h).
 
 #include <FreeImage.h>

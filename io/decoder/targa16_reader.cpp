@@ -1,36 +1,18 @@
 #include "io/decoder/targa16_reader.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
+
+#include "io/decoder/descriptor_reads.h"
 
 namespace {
 
 constexpr int kHeaderBytes = 18;
-
-uint32_t littleEndian16(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8;
-}
 
 DecodeReport refused(const char* why) {
     DecodeReport report;
     report.status = DecodeReport::kRefused;
     report.message = why;
     return report;
-}
-
-// Reads up to size bytes from offset; the count read.
-size_t readAt(int fd, int64_t offset, uint8_t* out, size_t size) {
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t n = pread(fd, out + done, size - done, off_t(offset + int64_t(done)));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += size_t(n);
-    }
-    return done;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/ui/event_loop.h"
 #include "platform/ui/menu.h"
@@ -122,6 +123,39 @@ struct MenuSignals {
         auto* host = static_cast<GtkMenus::Host*>(data);
         if (!host->session) host->owner->post({GtkMenus::Event::Kind::Enter, host, 0});
     }
+    // An access letter typed in an open menu: the one item of the menu it marks is chosen (its
+    // sub-menu opened); of several, the next after the selected one is selected. GTK answers
+    // access letters itself only once an item of the menu is selected: a menu of the bar opened
+    // by a click has none, and its keys would go to the bar.
+    static gboolean accessLetter(GtkWidget* menu, GdkEventKey* event, gpointer) {
+        if (event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK)) return FALSE;
+        const guint key = gdk_keyval_to_lower(event->keyval);
+        if (gdk_keyval_to_unicode(key) == 0) return FALSE;
+        GtkWidget* selected = gtk_menu_shell_get_selected_item(GTK_MENU_SHELL(menu));
+        std::vector<GtkWidget*> marked;
+        size_t next = 0;
+        GList* children = gtk_container_get_children(GTK_CONTAINER(menu));
+        for (GList* l = children; l; l = l->next) {
+            auto* widget = GTK_WIDGET(l->data);
+            auto* label = static_cast<GtkLabel*>(g_object_get_data(G_OBJECT(widget), kLabelKey));
+            // The first marked item after the selected one comes next.
+            if (widget == selected) next = marked.size();
+            if (!label || !gtk_widget_is_sensitive(widget) || !gtk_widget_get_visible(widget) ||
+                gdk_keyval_to_lower(gtk_label_get_mnemonic_keyval(label)) != key) {
+                continue;
+            }
+            marked.push_back(widget);
+            if (widget == selected) next = marked.size();
+        }
+        g_list_free(children);
+        if (marked.empty()) return FALSE;
+        if (marked.size() == 1) {
+            gtk_widget_mnemonic_activate(marked.front(), FALSE);
+        } else {
+            gtk_menu_shell_select_item(GTK_MENU_SHELL(menu), marked[next % marked.size()]);
+        }
+        return TRUE;
+    }
     static void deactivate(GtkMenuShell*, gpointer data) {
         auto* host = static_cast<GtkMenus::Host*>(data);
         using Kind = GtkMenus::Event::Kind;
@@ -154,6 +188,8 @@ struct MenuSignals {
             if (shape == Shape::Submenu) {
                 GtkWidget* sub = gtk_menu_new();
                 fill(host, sub, *item.submenu, false);
+                g_signal_connect(sub, "key-press-event", G_CALLBACK(&MenuSignals::accessLetter),
+                                 nullptr);
                 gtk_menu_item_set_submenu(GTK_MENU_ITEM(widget), sub);
                 if (inBar) g_signal_connect(sub, "show", G_CALLBACK(&MenuSignals::submenuShown), host);
             } else {

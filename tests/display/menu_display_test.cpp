@@ -89,6 +89,17 @@ class MenuDisplayTest : public DisplayTest {
         settle();
     }
 
+    // A frame window with the program's menu bar; its native window.
+    platform::Win* frameWithTheMenuBar(RecWindow*& frame) {
+        frame = window("frame", {100, 100, 600, 400});
+        frame->logMoves = false;
+        settle();
+        platform::Win* win = frame->getNativeHandle();
+        EXPECT_TRUE(platform::MenuBar::attach(win, platform::Menu::load(100)));
+        settle();
+        return win;
+    }
+
     // The parent's notifications since the last call.
     std::vector<int> notified() { return tktest::notifications(take(), "owner", 7); }
 
@@ -152,12 +163,8 @@ TEST_F(MenuDisplayTest, APopupAnsweredWithTheKeyboard) {
 }
 
 TEST_F(MenuDisplayTest, TheMenuBarAsksBeforeItOpensAndCommandsTheFrame) {
-    RecWindow* frame = window("frame", {100, 100, 600, 400});
-    frame->logMoves = false;
-    settle();
-    platform::Win* win = frame->getNativeHandle();
-    ASSERT_TRUE(platform::MenuBar::attach(win, platform::Menu::load(100)));
-    settle();
+    RecWindow* frame = nullptr;
+    platform::Win* win = frameWithTheMenuBar(frame);
     int bar = platform::MenuBar::height(win);
     EXPECT_GT(bar, 0);
     vqRect client;
@@ -208,6 +215,57 @@ TEST_F(MenuDisplayTest, TheMenuBarAsksBeforeItOpensAndCommandsTheFrame) {
     EXPECT_FALSE(gtk->menus().itemScreenRect(2001).isEmpty());
     user({"key", "Escape", "Escape"});
     EXPECT_TRUE(gtk->menus().itemScreenRect(2001).isEmpty());
+}
+
+// An access letter typed in an open menu of the bar chooses the item it marks, in a menu opened
+// by a click (no item selected yet) as in one opened from the keyboard; a letter that marks two
+// items selects the next of them and chooses nothing.
+TEST_F(MenuDisplayTest, AccessLettersInAnOpenMenuOfTheBarChooseItsItems) {
+    RecWindow* frame = nullptr;
+    platform::Win* win = frameWithTheMenuBar(frame);
+    take();
+    platform::Rect file = gtk->menus().barEntryScreenRect(win, 0);
+    ASSERT_FALSE(file.isEmpty());
+    const platform::Point title = centre(file);
+    auto openFile = [&] {
+        user({"mousemove", std::to_string(title.x), std::to_string(title.y), "click", "1"});
+        ASSERT_FALSE(gtk->menus().itemScreenRect(1014).isEmpty());
+    };
+
+    // "Render &Frame".
+    openFile();
+    take();
+    user({"key", "f"});
+    Log l = take();
+    EXPECT_TRUE(has(l, "frame:onCommand(1014,")) << l.size();
+    EXPECT_TRUE(gtk->menus().itemScreenRect(1014).isEmpty());
+
+    // Upper case too: "E&xit".
+    openFile();
+    take();
+    user({"key", "X"});
+    l = take();
+    EXPECT_TRUE(has(l, "frame:onCommand(1019,")) << l.size();
+
+    // "&Close" and "&Collect Files..." share their letter: the first is selected, nothing chosen;
+    // Return then chooses it.
+    openFile();
+    take();
+    user({"key", "c"});
+    l = take();
+    EXPECT_FALSE(has(l, "frame:onCommand(")) << l.size();
+    EXPECT_FALSE(gtk->menus().itemScreenRect(1006).isEmpty());
+    user({"key", "Return"});
+    l = take();
+    EXPECT_TRUE(has(l, "frame:onCommand(1006,")) << l.size();
+
+    // Opened from the keyboard.
+    user({"key", "alt+e"});
+    EXPECT_FALSE(gtk->menus().itemScreenRect(2001).isEmpty());
+    take();
+    user({"key", "r"});
+    l = take();
+    EXPECT_TRUE(has(l, "frame:onCommand(2002,")) << l.size();
 }
 
 TEST_F(MenuDisplayTest, ShortcutsOfTheFrameTableReachTheFrame) {

@@ -49,18 +49,41 @@ Bytes cut(Bytes bytes, size_t keep) {
     return bytes;
 }
 
+// JPEG headers with n bytes of scan data before the end marker (no marker among them).
+Bytes jpegWithScanData(uint16_t width, uint16_t height, bool progressive, size_t n,
+                       uint8_t frameMarker = 0) {
+    Bytes jpeg = jpegHeaders(width, height, progressive);
+    if (frameMarker) {
+        for (size_t i = 0; i + 1 < jpeg.size(); ++i) {
+            if (jpeg[i] == 0xff && (jpeg[i + 1] == 0xc0 || jpeg[i + 1] == 0xc2)) {
+                jpeg[i + 1] = frameMarker;
+                break;
+            }
+        }
+    }
+    jpeg.insert(jpeg.end() - 2, n, 0x55);
+    return jpeg;
+}
+
 TEST(ImageFileHeaders, DeclaredSizesOfSmallFiles) {
     struct Case {
         const char* what;
         Bytes bytes;
         ImageKind kind;
         int64_t width, height;
+        // Headers alone are too short for the pictures most of them declare; the size is still
+        // read.
+        HeaderCheck check = HeaderCheck::kFine;
     };
     const Case cases[] = {
         {"run-length BMP", runLengthBmp(12000, 12000), ImageKind::kBmp, 12000, 12000},
         {"top-down BMP", bmpFile(3, -2, 24, Bytes(2 * 12, 0)), ImageKind::kBmp, 3, 2},
-        {"progressive JPEG", jpegHeaders(65500, 65500, true), ImageKind::kJpeg, 65500, 65500},
-        {"baseline JPEG", jpegHeaders(640, 480, false), ImageKind::kJpeg, 640, 480},
+        {"progressive JPEG", jpegHeaders(65500, 65500, true), ImageKind::kJpeg, 65500, 65500,
+         HeaderCheck::kTruncated},
+        {"baseline JPEG", jpegWithScanData(640, 480, false, 1000), ImageKind::kJpeg, 640, 480},
+        // Arithmetic codes may spend far less than a bit on a block: no floor.
+        {"arithmetic-coded JPEG", jpegWithScanData(10000, 10000, false, 1500, 0xc9),
+         ImageKind::kJpeg, 10000, 10000},
         {"icon", icon(), ImageKind::kIcon, 64, 64},
         {"icon with one changed byte", icon(16711808), ImageKind::kIcon, 64, 8355904},
         {"PNG", pngFile(5, 3, 8, 2, std::vector<Bytes>(3, Bytes(15, 9))), ImageKind::kPng, 5, 3},
@@ -74,7 +97,7 @@ TEST(ImageFileHeaders, DeclaredSizesOfSmallFiles) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const ImageFileHeader header = headerOf(c.bytes, c.kind);
-        EXPECT_EQ(header.check, HeaderCheck::kFine);
+        EXPECT_EQ(header.check, c.check);
         EXPECT_EQ(header.width, c.width);
         EXPECT_EQ(header.height, c.height);
         EXPECT_GE(header.decodingBytes, c.width * c.height);
@@ -96,6 +119,10 @@ TEST(ImageFileHeaders, DamageFoundBeforeDecoding) {
     Bytes oddDepth = bmpFile(2, 2, 24, Bytes(16, 0));
     oddDepth[28] = 7;
     Bytes noHeight = jpegHeaders(100, 0, false);
+    Bytes bmp64 = bmpFile(2, 2, 24, Bytes(32, 0));
+    bmp64[28] = 64;
+    Bytes bmpCmyk = bmpFile(2, 2, 24, Bytes(16, 0));
+    bmpCmyk[30] = 11;
     // A 100 x 100 RGBA PNG needs 40,100 bytes of rows; the 11 bytes of an empty zlib stream
     // cannot hold them, whatever they say.
     Bytes lyingPng = pngFile(100, 100, 8, 6, {});
@@ -116,8 +143,19 @@ TEST(ImageFileHeaders, DamageFoundBeforeDecoding) {
         {"BMP cut short", cut(bmpFile(2, 2, 24, Bytes(16, 0)), 60), ImageKind::kBmp,
          HeaderCheck::kTruncated},
         {"JPEG of no height", noHeight, ImageKind::kJpeg, HeaderCheck::kMalformed},
+        // Huffman data spends a bit on every 8 x 8 block at least: 2.3 million blocks of a
+        // 10000 x 10000 picture cannot come from 1.7 KB; 640 x 480 needs 900 bytes.
+        {"JPEG whose data is too short for its blocks", jpegWithScanData(10000, 10000, false, 1500),
+         ImageKind::kJpeg, HeaderCheck::kTruncated},
+        {"progressive JPEG whose data is too short", jpegWithScanData(10000, 10000, true, 1500),
+         ImageKind::kJpeg, HeaderCheck::kTruncated},
+        {"JPEG just too short", jpegWithScanData(640, 480, false, 890), ImageKind::kJpeg,
+         HeaderCheck::kTruncated},
         {"JPEG cut in its headers", cut(jpegHeaders(10, 10, false), 30), ImageKind::kJpeg,
          HeaderCheck::kMalformed},
+        // A BMP form nothing here reads is valid, not damaged.
+        {"BMP of 64 bits a pixel", bmp64, ImageKind::kBmp, HeaderCheck::kUnsupported},
+        {"BMP of a CMYK compression", bmpCmyk, ImageKind::kBmp, HeaderCheck::kUnsupported},
         {"PNG whose rows cannot fit its data", lyingPng, ImageKind::kPng,
          HeaderCheck::kTruncated},
         {"icon whose picture lies past the end", cut(icon(), 30), ImageKind::kIcon,

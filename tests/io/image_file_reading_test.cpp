@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <jpeglib.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -106,7 +107,126 @@ std::vector<MeaningCase> meaningCases() {
     cases.push_back({"16-bit RGB PNG", "deep.png",
                      pngFile(1, 1, 16, 2, {Bytes{0xff, 0xff, 0x80, 0x00, 0x00, 0x00}}), false,
                      false, {{0, 0, bytesPixel(255, 128, 0, 255)}}});
+    // What most programs write today: version 4 and 5 headers, 32 bits with alpha bit fields, 16
+    // bits of 565 or 555 fields, and the 40-byte header with alpha bit fields (read by our own
+    // reader, the library refusing them). The bit fields name each channel wherever it lies.
+    const std::vector<uint32_t> bgra = {0x00ff0000, 0x0000ff00, 0x000000ff, 0xff000000};
+    const std::vector<uint32_t> rgba = {0x000000ff, 0x0000ff00, 0x00ff0000, 0xff000000};
+    const Bytes twoPixels = {10, 20, 30, 0, 40, 50, 60, 255};
+    const Bytes threeColours = {255, 0, 0, 0, 0, 255, 0, 0, 0, 0, 255, 0};
+    cases.push_back({"version 5, 32 bits with alpha",
+                     "v5-alpha.bmp",
+                     bmpFile(2, 1, 32, twoPixels, 3, {}, 124, bgra),
+                     true,
+                     true,
+                     {{0, 0, bytesPixel(30, 20, 10, 0)}, {1, 0, bytesPixel(60, 50, 40, 255)}}});
+    // Named alpha is alpha even where it is 0 throughout.
+    cases.push_back({"version 5, 32 bits, clear",
+                     "v5-clear.bmp",
+                     bmpFile(2, 1, 32, Bytes{10, 20, 30, 0, 40, 50, 60, 0}, 3, {}, 124, bgra),
+                     true,
+                     true,
+                     {{1, 0, bytesPixel(60, 50, 40, 0)}}});
+    cases.push_back({"version 5, 32 bits in red, green, blue, alpha order",
+                     "v5-rgba.bmp",
+                     bmpFile(2, 1, 32, Bytes{30, 20, 10, 128, 60, 50, 40, 255}, 3, {}, 124, rgba),
+                     true,
+                     true,
+                     {{0, 0, bytesPixel(30, 20, 10, 128)}}});
+    cases.push_back(
+        {"version 5, 32 bits without alpha",
+         "v5-opaque.bmp",
+         bmpFile(2, 1, 32, twoPixels, 3, {}, 124, {0x00ff0000, 0x0000ff00, 0x000000ff, 0}),
+         false,
+         false,
+         {{0, 0, bytesPixel(30, 20, 10, 255)}}});
+    cases.push_back({"version 4, 32 bits of plain bytes",
+                     "v4-plain.bmp",
+                     bmpFile(2, 1, 32, Bytes{10, 20, 30, 0, 40, 50, 60, 0}, 0, {}, 108),
+                     false,
+                     false,
+                     {{0, 0, bytesPixel(30, 20, 10, 255)}}});
+    cases.push_back(
+        {"version 5, 16 bits of 565 fields",
+         "v5-565.bmp",
+         bmpFile(2, 1, 16, Bytes{0x00, 0xf8, 0xe0, 0x07}, 3, {}, 124, {0xf800, 0x07e0, 0x001f, 0}),
+         false,
+         false,
+         {{0, 0, {1, 0, 0, 1}}, {1, 0, {0, 1, 0, 1}}}});
+    cases.push_back({"version 5, 16 bits of 555 fields",
+                     "v5-555.bmp",
+                     bmpFile(2, 1, 16, Bytes{0x00, 0x7c, 0x1f, 0x00}, 0, {}, 124),
+                     false,
+                     false,
+                     {{0, 0, {1, 0, 0, 1}}, {1, 0, {0, 0, 1, 1}}}});
+    cases.push_back({"version 3, 16 bits with an alpha bit",
+                     "v3-1555.bmp",
+                     bmpFile(2, 1, 16, Bytes{0x00, 0xfc, 0x1f, 0x00}, 3, {}, 56,
+                             {0x7c00, 0x03e0, 0x001f, 0x8000}),
+                     true,
+                     true,
+                     {{0, 0, {1, 0, 0, 1}}, {1, 0, {0, 0, 1, 0}}}});
+    cases.push_back({"40-byte header with alpha bit fields",
+                     "alpha-fields.bmp",
+                     bmpFile(2, 1, 32, twoPixels, 6, {}, 40, bgra),
+                     true,
+                     true,
+                     {{0, 0, bytesPixel(30, 20, 10, 0)}, {1, 0, bytesPixel(60, 50, 40, 255)}}});
+    cases.push_back({"version 5, 24 bits, top row first",
+                     "v5-top-down.bmp",
+                     bmpFile(1, -2, 24, Bytes{1, 2, 3, 0, 4, 5, 6, 0}, 0, {}, 124),
+                     false,
+                     false,
+                     {{0, 1, bytesPixel(3, 2, 1, 255)}, {0, 0, bytesPixel(6, 5, 4, 255)}}});
+    cases.push_back({"version 5, 8-bit palette",
+                     "v5-palette.bmp",
+                     bmpFile(3, 1, 8, Bytes{2, 1, 0, 0}, 0, threeColours, 124, {}),
+                     false,
+                     false,
+                     {{0, 0, bytesPixel(255, 0, 0, 255)},
+                      {1, 0, bytesPixel(0, 255, 0, 255)},
+                      {2, 0, bytesPixel(0, 0, 255, 255)}}});
     return cases;
+}
+
+// Valid BMP forms nothing here reads are said to be not supported, not damaged.
+TEST_F(ImageReading, BmpFormsNotReadAreNotSupported) {
+    const Bytes threeColours = {255, 0, 0, 0, 0, 255, 0, 0, 0, 0, 255, 0};
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } unread[] = {
+        {"v5-runs.bmp", bmpFile(2, 1, 8, Bytes{2, 1, 0, 1}, 1, threeColours, 124, {})},
+        {"v5-64.bmp", bmpFile(1, 1, 64, Bytes(8, 0), 0, {}, 124)},
+        {"v5-cmyk.bmp", bmpFile(1, 1, 32, Bytes(4, 0), 12, {}, 124)},
+    };
+    testing::internal::CaptureStderr();
+    for (const auto& u : unread) {
+        expectRefused(fileWith(u.name, u.bytes), u.name);
+        EXPECT_NE(std::string(imageFileError()).find("not supported"), std::string::npos)
+            << imageFileError();
+    }
+    testing::internal::GetCapturedStderr();
+}
+
+// A 1.7 KB JPEG whose frame declares 10000 x 10000 pixels holds far too little data for them:
+// refused from its headers, before any decoding and before pixels are made for that size.
+TEST_F(ImageReading, JpegDeclaringMorePixelsThanItsDataHoldsIsRefusedAtOnce) {
+    Bytes jpeg = jpegHeaders(10000, 10000, false);
+    jpeg.insert(jpeg.end() - 2, 1600, 0x55);
+    EXPECT_LT(jpeg.size(), 1800u);
+    // Were the decoder started, the message would say it is missing instead.
+    setImageDecoderProgram("/nonexistent/decoder");
+    testing::internal::CaptureStderr();
+    const auto start = std::chrono::steady_clock::now();
+    expectRefused(fileWith("huge.jpg", jpeg), "huge.jpg");
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    testing::internal::GetCapturedStderr();
+    setImageDecoderProgram("");
+    EXPECT_NE(std::string(imageFileError()).find("cut short"), std::string::npos)
+        << imageFileError();
+    EXPECT_LT(seconds, 0.5);
 }
 
 TEST_F(ImageReading, PixelsAsTheFileMeansThem) {

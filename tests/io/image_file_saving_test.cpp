@@ -10,6 +10,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <grp.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -173,11 +174,96 @@ TEST_F(ImageSaving, FoldersThatCannotBeWritten) {
     EXPECT_EQ(picture->saveToFile(file("not-a-folder/x.png").c_str(), false), -1);
     EXPECT_NE(std::string(imageFileError()).find("Not a directory"), std::string::npos);
     if (geteuid() != 0) {
+        // Neither the folder nor the files may be written.
         ASSERT_EQ(writeOldFiles(folder_), "");
+        for (const char* extension : kExtensions)
+            chmod(file(std::string("old.") + extension).c_str(), 0444);
         chmod(folder_.c_str(), 0555);
         EXPECT_EQ(failedSavesKeepOldFiles(folder_), "");
         chmod(folder_.c_str(), 0755);
     }
+}
+
+// Runs the check as a user who may not write the test's folder: this user when it is not the
+// superuser (the folder is made read-only), else the unprivileged user "nobody". The temporary
+// folder is one of the test's own that this user may write.
+std::string asUserWithoutTheFolder(const std::string& folder, const std::string& temporary,
+                                   const std::function<std::string()>& check) {
+    chmod(folder.c_str(), 0555);
+    const std::string said = inChildProcess([&]() -> std::string {
+        if (geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
+             setresuid(65534, 65534, 65534) != 0)) {
+            return "skip";
+        }
+        setenv("TMPDIR", temporary.c_str(), 1);
+        return check();
+    });
+    chmod(folder.c_str(), 0755);
+    return said;
+}
+
+// A file the user may write, in a folder the user may not: no file can be made beside it, so the
+// save writes the file itself (same file, same permissions), with the old bytes kept aside
+// meanwhile and put back when a write fails part-way.
+TEST_F(ImageSaving, WritableFilesInFoldersThatCannotBeWrittenAreWrittenInPlace) {
+    ASSERT_EQ(writeOldFiles(folder_), "");
+    std::vector<ino_t> files;
+    for (const char* extension : kExtensions) {
+        const std::string path = file(std::string("old.") + extension);
+        chmod(path.c_str(), 0666);
+        struct stat info {};
+        stat(path.c_str(), &info);
+        files.push_back(info.st_ino);
+    }
+    const std::string temporary = file("temporary");
+    mkdir(temporary.c_str(), 0777);
+    chmod(temporary.c_str(), 0777);
+    const std::vector<std::string> names = namesIn(folder_);
+    const auto large = noise(300, 300);
+    std::string said = asUserWithoutTheFolder(folder_, temporary, [&] {
+        std::string problems;
+        for (const char* extension : kExtensions) {
+            if (large->saveToFile((folder_ + "/old." + extension).c_str(), false) != 0) {
+                problems += std::string(extension) + ": " + imageFileError() + "\n";
+            }
+        }
+        return problems;
+    });
+    if (said == "skip") GTEST_SKIP() << "the test cannot run as another user here";
+    EXPECT_EQ(said, "");
+    // The same files, holding the new picture; nothing beside them or in the temporary folder.
+    for (size_t i = 0; i < std::size(kExtensions); ++i) {
+        const std::string extension = kExtensions[i];
+        SCOPED_TRACE(extension);
+        const std::string path = file("old." + extension);
+        struct stat info {};
+        stat(path.c_str(), &info);
+        EXPECT_EQ(info.st_ino, files[i]);
+        EXPECT_EQ(info.st_mode & 07777, 0666u);
+        RasterImage back;
+        ASSERT_EQ(back.loadFromFile(path.c_str()), 0) << imageFileError();
+        EXPECT_EQ(back.getWidth(), 300);
+        if (extension == "jpg") continue;
+        // Row 0 is written as the top row and read as the bottom one.
+        const Pixel got = pixelAt(back, 7, 9), sent = pixelAt(*large, 7, 300 - 1 - 9);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(got[c], sent[c], 1.5 / 255.0) << c;
+    }
+    EXPECT_EQ(namesIn(folder_), names);
+    EXPECT_TRUE(namesIn(temporary).empty());
+
+    // Writes past 20 KB fail: the save fails part-way, the old bytes are put back, and the copy
+    // kept aside meanwhile goes.
+    ASSERT_EQ(writeOldFiles(folder_), "");
+    said = asUserWithoutTheFolder(folder_, temporary, [&] {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{20000, 20000};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        return failedSavesKeepOldFiles(folder_);
+    });
+    EXPECT_EQ(said, "");
+    EXPECT_TRUE(namesIn(temporary).empty());
 }
 
 TEST_F(ImageSaving, ReplacedFilesKeepTheirPermissionsAndLinks) {

@@ -101,6 +101,54 @@ TEST_F(ShaderGridTest, GridPaperLinesFillAndCoverage) {
     EXPECT_EQ(at(0.5, 0.5), (std::array<float, 4>{0, 0, 0, 1}));
 }
 
+// Footprints wider than a spacing take in every line they hold: the coverage is the pattern's
+// integral over the footprint, which the mean of point samples across it measures. Over whole
+// periods that is the width over the spacing (0.2), wherever the footprint starts.
+TEST_F(ShaderGridTest, WideFootprintsCoverWidthOverSpacing) {
+    GridPreset& g = grid.settings();
+    g.vVisible = false;
+    g.hColor = {1, 1, 1, 1};
+    g.fillColor = {0, 0, 0, 0};  // clear fill: the result's opacity is the coverage
+    struct Case {
+        double v0, v1;  // the footprint along v, in tiles (a spacing is 0.1)
+    };
+    const Case cases[] = {
+        {0.3, 0.8},      // five periods from a point between lines
+        {0.05, 0.95},    // nine periods from the middle of a gap
+        {0.26, 0.53},    // 2.7 periods, ending inside a line
+        {0.41, 0.67},    // 2.6 periods, starting inside a line
+        {0.33, 0.48},    // a period and a half
+        {-3.17, 5.02},   // many periods, on both sides of 0
+    };
+    for (const Case& c : cases) {
+        const int n = 20000;
+        double sum = 0.0;
+        for (int i = 0; i < n; ++i)
+            sum += at(0.3, c.v0 + (c.v1 - c.v0) * (i + 0.5) / n)[3];
+        EXPECT_NEAR(at(0.3, c.v0, 0.3, c.v1)[3], sum / n, 2e-3) << c.v0 << ".." << c.v1;
+    }
+    for (double start : {0.3, 0.31, 0.355, -7.77}) {
+        for (int periods : {1, 2, 7, 40})
+            EXPECT_NEAR(at(0.3, start, 0.3, start + 0.1 * periods)[3], 0.2, 1e-6)
+                << start << " + " << periods << " periods";
+    }
+    // The same along u for the vertical lines, and for the rings of a radial style.
+    g.hVisible = false;
+    g.vVisible = true;
+    g.vColor = {1, 1, 1, 1};
+    EXPECT_NEAR(at(0.33, 0.5, 0.73, 0.5)[3], 0.2, 1e-6);
+    g.style = ShaderGrid::kRadialSquares;
+    g.vVisible = false;
+    g.hVisible = true;
+    EXPECT_NEAR(at(0.5, 0.5, 0.9, 0.9)[3], 0.2, 1e-6);
+
+    EXPECT_NEAR(ShaderGrid::periodicCoverage(0.37, 3.37, 0.1), 0.2, 1e-12);
+    EXPECT_NEAR(ShaderGrid::periodicCoverage(0.05, 0.05, 0.1), 1.0, 1e-12);
+    EXPECT_NEAR(ShaderGrid::periodicCoverage(0.9, 1.2, 0.1), 0.2 / 0.3, 1e-12);
+    EXPECT_EQ(ShaderGrid::periodicCoverage(0.0, 5.0, 0.7), 1.0);  // lines wider than a period
+    EXPECT_EQ(ShaderGrid::periodicCoverage(0.0, 5.0, -0.1), 0.0);
+}
+
 TEST_F(ShaderGridTest, RadialRingsAndSpokes) {
     whiteOnBlack();
     GridPreset& g = grid.settings();

@@ -75,7 +75,7 @@ TEST_F(CameraProjectionTest, DefaultPerspectiveMatrixAndANarrowArea) {
     EXPECT_DOUBLE_EQ(m[5], 50.0 / 17.5);
     EXPECT_EQ(m[8], 0.0);
     EXPECT_EQ(m[9], 0.0);
-    EXPECT_EQ(m[10], -1.0);
+    EXPECT_DOUBLE_EQ(m[10], -(30000 + 0.1) / (30000 - 0.1));
     EXPECT_EQ(m[11], -1.0);
     EXPECT_DOUBLE_EQ(m[14], -2.0 * 30000 * 0.1 / (30000 - 0.1));
     EXPECT_EQ(m[15], 0.0);
@@ -98,15 +98,17 @@ TEST_F(CameraProjectionTest, PixelCentreRaysProjectBackOntoTheirPixels) {
         const Matrix4 p = c->getProjectionMatrix(1, 0, 0, 0);
         const GLint viewport[4] = {0, 0, kWidth, kHeight};
         const Matrix4 view = invertMatrix(c->getWorldMatrix());
-        double worst = 0, worstLine = 0;
+        double worst = 0, worstLine = 0, worstDepth = 0;
         for (int j = 0; j < kHeight; ++j)
             for (int i = 0; i < kWidth; ++i) {
                 const Vector2 pixel = {i + 0.5, j + 0.5};
                 const Camera::Ray ray = c->getWorldRay(pixel[0] / kWidth, pixel[1] / kHeight);
-                for (const Vector3& end : {ray.nearPoint, ray.farPoint}) {
-                    const Vector3 win = gluWindowPoint(*c, p, end);
+                for (int far = 0; far < 2; ++far) {
+                    const Vector3 win = gluWindowPoint(*c, p, far ? ray.farPoint : ray.nearPoint);
                     worst = std::max(
                         {worst, std::fabs(win[0] - pixel[0]), std::fabs(win[1] - pixel[1])});
+                    // The ray's ends lie on the clip planes: window depth 0 and 1.
+                    worstDepth = std::max(worstDepth, std::fabs(win[2] - far));
                 }
                 // The point GLU unprojects from the pixel lies on the ray.
                 double x = 0, y = 0, z = 0;
@@ -118,6 +120,7 @@ TEST_F(CameraProjectionTest, PixelCentreRaysProjectBackOntoTheirPixels) {
             }
         EXPECT_LT(worst, 1e-9) << "projection " << projection;
         EXPECT_LT(worstLine, 1e-9) << "projection " << projection;
+        EXPECT_LT(worstDepth, 1e-9) << "projection " << projection;
         scene.removeMember(c);
         delete c;
     }
@@ -198,8 +201,10 @@ TEST_F(CameraProjectionTest, BoxesAgainstTheViewVolume) {
         {"straddling the right plane", Bounds3D({2, -1, -1}, {40, 1, 1}), true},
         {"straddling the eye", Bounds3D({-1, -1, 9}, {1, 1, 11}), true},
         {"enclosing the whole volume", Bounds3D({-1e4, -1e4, -1e4}, {1e4, 1e4, 1e4}), true},
-        // The far distance clips nothing.
-        {"beyond the far clip", Bounds3D({-1, -1, -900}, {1, 1, -800}), true},
+        // The clip range bounds the volume on both sides.
+        {"beyond the far clip", Bounds3D({-1, -1, -900}, {1, 1, -800}), false},
+        {"straddling the far clip", Bounds3D({-1, -1, -500}, {1, 1, -300}), true},
+        {"before the near clip", Bounds3D({-0.1, -0.1, 9.8}, {0.1, 0.1, 9.9}), false},
     };
     for (const Case& k : cases)
         EXPECT_EQ(c->intersectsFrustum(k.box), k.visible) << k.label;

@@ -62,8 +62,9 @@ class FakeFlagSimulation : public FlagSimulation {
 class FakeFlagServices : public FakeObjectServices {
   public:
     std::unique_ptr<FlagSimulation> makeFlagSimulation(FlagUnit& unit) override {
+        // The grid a cloth takes from the unit's counts.
         auto made = std::make_unique<FakeFlagSimulation>(
-            std::max(unit.Nu, 1), std::max(unit.Nv, 1),
+            FlagSimulation::gridSide(unit.Nu), FlagSimulation::gridSide(unit.Nv),
             int(std::trunc(unit.Width) * unit.ScaleX), int(std::trunc(unit.Height) * unit.ScaleY),
             10.0);
         last = made.get();

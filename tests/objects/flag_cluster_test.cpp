@@ -455,6 +455,35 @@ TEST_F(FlagClusterTest, DamagedBlocksAreErrors) {
     }
 }
 
+// A flag asking for 2^31 - 1 particles a side is built with the most a cloth takes, its plane
+// with a vertex per particle, and the load says so.
+TEST_F(FlagClusterTest, AGridBeyondWhatAClothTakesIsHeld) {
+    FlagCluster* c = makeBanner();
+    c->getFlagUnit().Nu = 2147483647;
+    c->getFlagUnit().Nv = 2147483647;
+    std::string text = blockText(*c);
+    deleteSceneMember(c);
+    auto* read = new FlagCluster(&scene, nullptr);
+    const LoadResult r = readBlockInto(text, *read);
+    EXPECT_NE(r.errors.find("a flag of 2147483647 x 2147483647 particles is built with 256 x 256"),
+              std::string::npos)
+        << r.errors;
+    ASSERT_EQ(read->rebuildGeometry(kQualityPreview), 0);
+    ASSERT_EQ(fake.built, 1);
+    EXPECT_EQ(fake.last->columns(), 256);
+    ObjectP* flag = read->getFlagObject();
+    ASSERT_NE(flag, nullptr);
+    EXPECT_EQ(flag->getGridColumns(), 255);
+    EXPECT_EQ(flag->getGridRows(), 255);
+    const PackedObjDB* mesh = flag->getDynamicGeometry(kQualityPreview, nullptr);
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->getVertexCount(), 256 * 256);
+    // Rebuilt again, the cloth fits the settings as they are held: not made anew.
+    read->setUpdateFlag(FlagCluster::kUpdateMembers);
+    ASSERT_EQ(read->rebuildGeometry(kQualityPreview), 0);
+    EXPECT_EQ(fake.built, 1);
+}
+
 TEST_F(FlagClusterTest, CopyMakesItsOwnMembers) {
     FlagCluster* c = makeBanner();
     c->rebuildGeometry(0);

@@ -5,8 +5,11 @@
 #include "objects/object_c.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 
+#include <chrono>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -549,6 +552,81 @@ TEST_F(ObjectCTest, MissingAndCyclicMembersLoadAndNothingLoops) {
     EXPECT_EQ(copy.findMember(kMemberTypeObject, "Loop"), nullptr);
     EXPECT_EQ(copy.findMember(kMemberTypeObject, "Loop|Cube"), nullptr);
     EXPECT_NE(copy.findMember(kMemberTypeObject, "After"), nullptr);
+}
+
+// Runs the work on a thread of a small stack (256 KiB), where a call per level of a long chain
+// would run out of stack.
+void onASmallStack(const std::function<void()>& work) {
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, 256 * 1024);
+    pthread_t thread;
+    auto run = [](void* argument) -> void* {
+        (*static_cast<const std::function<void()>*>(argument))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&work)),
+              0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+}
+
+// A chain of two thousand clusters, each the only member of the one before, read from a file of
+// 100 KB: every walk down the members (bounds, staleness, use marks, materials, destruction)
+// goes once through the chain, in time proportional to its length and without a call per level.
+TEST_F(ObjectCTest, LongChainsOfNestedClustersAreWalkedOnceWithoutDepth) {
+    constexpr int kDepth = 2000;
+    std::string text = "begin SceneX\n";
+    for (int i = 0; i < kDepth; ++i) {
+        text += "begin ObjectC\nname \"C" + std::to_string(i) + "\"\nobject \"" +
+                (i + 1 < kDepth ? "C" + std::to_string(i + 1) : std::string("Leaf")) +
+                "\"\nend ObjectC\n";
+    }
+    text += "begin TestMeshObject\nname \"Leaf\"\nend TestMeshObject\nend SceneX\n";
+    SceneX copy;
+    new FakeMaterial(&copy, "defaultMtl");
+    new FakeMaterial(&copy, "Gold");
+    std::string error;
+    ASSERT_EQ(loadSceneText(text, copy, &error), 0) << error;
+    auto* top = ObjectC::fromMember(copy.findMember(kMemberTypeObject, "C0"));
+    auto* leaf = static_cast<TestMeshObject*>(copy.findMember(kMemberTypeObject, "Leaf"));
+    ASSERT_TRUE(top && leaf);
+    leaf->setMesh(makeTestCube());
+    leaf->getTransform().setTranslate({0, 3, 0});
+
+    const auto start = std::chrono::steady_clock::now();
+    onASmallStack([&] {
+        EXPECT_TRUE(top->isDynamicGeometryStale(kQualityPreview));  // read from a file: not built
+        Bounds3D b;
+        top->computeBounds(b, kQualityPreview);
+        expectBox(b, box(-1, 1, 2, 4, -1, 1));
+        EXPECT_FALSE(top->isDynamicGeometryStale(kQualityPreview));
+        auto* middle = ObjectC::fromMember(copy.findMember(kMemberTypeObject, "C1000"));
+        ASSERT_NE(middle, nullptr);
+        expectBox(middle->getClusterBounds(), box(-1, 1, 2, 4, -1, 1));
+        EXPECT_EQ(top->chooseReadyQuality(kQualityPreview), kQualityPreview);
+        uint64_t stamp = 0;
+        EXPECT_EQ(top->getDynamicGeometry(kQualityPreview, &stamp), nullptr);
+        EXPECT_NE(stamp, 0u);
+        // A change at the bottom is seen at the top.
+        leaf->setMesh(makeTestCube());
+        EXPECT_TRUE(top->isDynamicGeometryStale(kQualityRender));
+
+        // Every object asked to mark itself (each cluster's members below it included).
+        copy.updateMemberLinks(1, false);
+        EXPECT_TRUE(leaf->isInUse());
+        top->setPartMaterial(0, "Gold", Object::kFront);
+        top->syncMaterialStacks();
+        EXPECT_STREQ(firstMaterialName(frontStack(*leaf, 0)), "Gold");
+
+        // Destroying the top destroys the whole chain, the leaf included.
+        deleteSceneMember(top);
+        EXPECT_EQ(copy.findMember(kMemberTypeObject, "C1999"), nullptr);
+        EXPECT_EQ(copy.findMember(kMemberTypeObject, "Leaf"), nullptr);
+    });
+    // Each walk once through the chain: a walk per level would take minutes.
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+              5.0);
 }
 
 TEST_F(ObjectCTest, DestroyingAClusterDestroysItsMembersOnly) {

@@ -146,7 +146,7 @@ TEST_F(ObjectPTest, ProportionsSwitchesAndSegmentCounts) {
     struct Case {
         double smoothness;
         int32_t segments;
-    } cases[] = {{0.4, 1}, {7.9, 7}, {-3, 1}, {1e12, 2147483647}, {NAN, 1}};
+    } cases[] = {{0.4, 1}, {7.9, 7}, {-3, 1}, {100.9, 100}, {1e12, 100}, {NAN, 1}};
     for (const Case& c : cases) {
         sphere->setSmoothnessRender(c.smoothness);
         EXPECT_EQ(sphere->makePrimitiveSettings(kQualityRender).shape.segments, c.segments)
@@ -401,6 +401,72 @@ TEST_F(ObjectPTest, SphericalCoordinatesForAMeshWithoutAny) {
     o->getCustomMesh().setTexCoord(0, 0.125f, 0.125f);
     o->generateSphericalTexCoords();
     EXPECT_FLOAT_EQ(m.vertices[0].u, 0.125f);
+}
+
+// Every message the load of the text into the scene left, one a line.
+std::string loadMessages(const std::string& text, SceneX& scene) {
+    SceneLoader loader(&scene);
+    MemCmdIO io(&loader);
+    io.setInputBytes(text.data(), int64_t(text.size()));
+    std::string messages;
+    runCommands(io, 0, [&](const char* message) { (messages += message) += "\n"; });
+    return messages;
+}
+
+std::string primitiveBlock(const std::string& name, const char* kind, const char* smoothness) {
+    return "begin ObjectP\nname \"" + name + "\"\nprimitiveType " + kind +
+           "\nprimVal1 100\nprimVal2 100\nprimVal3 100\nsmoothnessPreview " + smoothness +
+           "\nsmoothnessRender " + smoothness + "\nend ObjectP\n";
+}
+
+// A few bytes may not ask for unbounded geometry: a smoothness beyond the sliders' 100 builds
+// 100 segments (and says so), and the meshes all primitives of one load will hold come out of
+// one budget, the smoothness of those past it lowered (and said).
+TEST_F(ObjectPTest, TheGeometryALoadAsksForIsBounded) {
+    SceneX loaded;
+    new FakeMaterial(&loaded, Object::kDefaultMaterialName);
+    std::string messages = loadMessages(
+        "begin SceneX\n" + primitiveBlock("Cube", "CUBE", "1e300") + "end SceneX\n", loaded);
+    EXPECT_NE(messages.find("ObjectP \"Cube\": a smoothness of 1e+300 builds 100 segments"),
+              std::string::npos)
+        << messages;
+    ObjectP* cube = findP(loaded, "Cube");
+    ASSERT_NE(cube, nullptr);
+    EXPECT_EQ(cube->getSmoothnessRender(), 1e300);  // the stored value is the file's
+    const PackedObjDB* mesh = cube->getDynamicGeometry(kQualityRender, nullptr);
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->getVertexCount(), 6 * 101 * 101);
+
+    // Cubes at the sliders' end, each 2 x 6 x 101 x 101 vertices: 68 fit in one load's budget.
+    std::string text = "begin SceneX\n";
+    for (int i = 0; i < 100; ++i)
+        text += primitiveBlock("Box " + std::to_string(i), "CUBE", "100");
+    text += "end SceneX\n";
+    SceneX crowded;
+    new FakeMaterial(&crowded, Object::kDefaultMaterialName);
+    messages = loadMessages(text, crowded);
+    EXPECT_NE(messages.find("ObjectP \"Box 68\": the scene asks for more geometry than one "
+                            "load may build; its smoothness is lowered to "),
+              std::string::npos)
+        << messages;
+    int64_t total = 0;
+    for (int i = 0; i < 100; ++i) {
+        ObjectP* box = findP(crowded, ("Box " + std::to_string(i)).c_str());
+        ASSERT_NE(box, nullptr) << i;
+        if (i < 68) {
+            EXPECT_EQ(box->getSmoothnessRender(), 100.0) << i;
+        } else {
+            EXPECT_LT(box->getSmoothnessRender(), 100.0) << i;
+        }
+        total += box->primitiveVertices(box->getSmoothnessPreview(), box->getSmoothnessRender());
+    }
+    // Past the budget each cube takes the least it can be built with (2 x 6 x 4 vertices).
+    EXPECT_LE(total, CommandIO::kMaxReadItems + 100 * 48);
+    EXPECT_EQ(findP(crowded, "Box 99")->getSmoothnessRender(), 1.0);
+    // Built from code, nothing is lowered: the budget is a load's.
+    auto* made = ObjectP::createCubeObject(&scene, "Made", 10, 10, 10);
+    made->setSmoothnessRender(1e300);
+    EXPECT_EQ(made->getSmoothnessRender(), 1e300);
 }
 
 TEST_F(ObjectPTest, NullsCopiesAndTextBlockNulls) {

@@ -362,6 +362,84 @@ TEST_F(PickingTest, FaceTestAgreesWithTheReferenceInSinglePrecision) {
     EXPECT_GT(hits, 300);
 }
 
+// The number of faces of the object the ray meets.
+int facesMet(TestMeshObject& o, const Vector3& origin, const Vector3& direction) {
+    int met = 0;
+    for (int f = 0; f < o.getFaceBoxes().count(); ++f) {
+        ObjectRayHit h;
+        h.origin = origin;
+        h.direction = direction;
+        h.skipDetail = 1;
+        if (o.intersectRayFace(f, h, -1.0)) ++met;
+    }
+    return met;
+}
+
+// A ray through an edge or a corner that faces, or a quad's two fan triangles, share meets
+// exactly one of them: none slips through between two faces and none is met twice.
+TEST_F(PickingTest, FaceTestIsWatertightAtSharedEdgesAndCorners) {
+    // On a sheet of integer grid points seen straight down, the ray passes exactly over the
+    // corners, the edges and the quads' diagonals.
+    auto* flat = new TestMeshObject(&scene, "Sheet");
+    flat->setMesh(picktest::makeWavyGrid(6, 3.0));
+    flat->updateWorldCoordinates(0);
+    flat->prepareForRayTracing();
+    for (double y = -2.5; y <= 2.5; y += 0.5) {
+        for (double x = -2.5; x <= 2.5; x += 0.5) {
+            for (double sign : {1.0, -1.0})
+                EXPECT_EQ(facesMet(*flat, {x, y, 5.0 * sign}, {0, 0, -sign}), 1) << x << ", " << y;
+        }
+        // Along a diagonal of the quad (0, 0) to (1, 1).
+        EXPECT_EQ(facesMet(*flat, {0.25 + y / 10, 0.25 + y / 10, 5.0}, {0, 0, -1}), 1) << y;
+    }
+
+    // The same sheet placed at odd angles, met from odd directions through its shared corners,
+    // the middles of its edges and points on its quads' diagonals.
+    PackedObjDB grid = picktest::makeWavyGrid(6, 3.0);
+    TestMeshObject* o = placedObject(grid);
+    o->prepareForRayTracing();
+    const Vector3FArray& world = o->getDynamicGeometry(kQualityRender, nullptr)->worldVertices;
+    auto at = [&](int i, int j) {
+        const Vector3F& p = world[j * 7 + i];
+        return Vector3{p[0], p[1], p[2]};
+    };
+    std::mt19937 rng(11);
+    int rays = 0;
+    for (int j = 1; j < 6; ++j) {
+        for (int i = 1; i < 6; ++i) {
+            const Vector3 corner = at(i, j);
+            const Vector3 targets[] = {
+                corner,
+                scale(addVectors3(corner, at(i + 1, j)), 0.5),
+                scale(addVectors3(corner, at(i, j + 1)), 0.5),
+                addVectors3(scale(corner, 0.3), scale(at(i + 1, j + 1), 0.7)),
+            };
+            for (const Vector3& target : targets) {
+                for (int k = 0; k < 3; ++k) {
+                    // Steeper than any slope of the sheet, so the ray crosses it once.
+                    const Vector3 down = transformVector(o->getWorldMatrix(), {0, 0, -1});
+                    const Vector3 d = normalizeVector3(
+                        addVectors3(scale(down, 1.0 / picktest::length(down)),
+                                    scale(picktest::randomUnit(rng), 0.2)));
+                    EXPECT_EQ(facesMet(*o, subtractVectors3(target, scale(d, 20.0)), d), 1)
+                        << i << ", " << j << " ray " << k;
+                    ++rays;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(rays, 300);
+
+    // A face of any size is met.
+    PackedObjDB tiny;
+    addTestRectangle(tiny, 0, 0, 0.001, 0.001);
+    auto* speck = new TestMeshObject(&scene, "Speck");
+    speck->setMesh(tiny);
+    speck->updateWorldCoordinates(0);
+    speck->prepareForRayTracing();
+    EXPECT_EQ(facesMet(*speck, {0.0004, 0.0003, 1.0}, {0, 0, -1}), 1);
+}
+
 TEST_F(PickingTest, FaceTestGradientsFollowTheTextureDirections) {
     // u = x / 4 and v = y / 2 over the rectangle: the gradients are the frame's x and y.
     PackedObjDB rectangle;

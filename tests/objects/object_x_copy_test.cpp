@@ -233,6 +233,31 @@ TEST_F(ObjectXCopyTest, TextCharacterCopiedWithinItsSceneGetsItsOwnCharacter) {
     EXPECT_TRUE(isTextObject(copy));
 }
 
+// An update copy within the scene shows its own character through its own profile: editing the
+// copy leaves the original as it was.
+TEST_F(ObjectXCopyTest, TextCharacterUpdateCopyDoesNotShareItsFace) {
+    ObjectX* o = makeO();
+    auto owned = std::make_unique<ObjectX>(&source, *o, 0);
+    ObjectX* copy = owned.get();
+    auto* mine = ProfileT::fromMember(o->getFace());
+    auto* theirs = ProfileT::fromMember(copy->getFace());
+    ASSERT_TRUE(mine && theirs);
+    EXPECT_NE(mine, theirs);
+    EXPECT_STREQ(mine->getName(), "Title_O");
+    EXPECT_STREQ(theirs->getName(), "Title_O.1");
+    EXPECT_EQ(mine->getCharIndex(), 0);
+    EXPECT_EQ(theirs->getCharIndex(), 2);
+    EXPECT_EQ(theirs->getTextBlock(), block);
+    EXPECT_TRUE(sameOutline(theirs, mine));
+
+    const InputProfile2 before = *mine->getOutline();
+    theirs->setOutline(outlineOf({polyline({{0, 0}, {4, 0}, {4, 4}}, true)}));
+    theirs->setCharIndex(1);
+    EXPECT_TRUE(mine->getOutline()->equals(before));
+    EXPECT_EQ(mine->getCharIndex(), 0);
+    EXPECT_EQ(o->getFace(), mine);
+}
+
 // Into another scene that has a block of the same name and a profile of the character's name:
 // the character's profile takes a name free in both scenes and the copy shows the same index.
 TEST_F(ObjectXCopyTest, TextCharacterLinkedIntoAnotherScene) {

@@ -92,27 +92,94 @@ TEST_F(ShadowBufferTest, DirectionalViewSpansTheObjects) {
     LightX* sun = light(ShadingLight::kDirectional, {0, 0, 10});
     ShadowBuffer buffer(*sun, 32, 32, -1, false);
     EXPECT_TRUE(buffer.isOrthographic());
+    // The window is centred on the objects (x 1, y 1), the camera 1 + the pad (0.3) above the
+    // nearest of them: the clip range holds depths 1 to 1 + 6 + 2 x 0.3.
     double bounds[6];
     buffer.getProjectionBounds(bounds);
     EXPECT_DOUBLE_EQ(bounds[0], -4.0);
     EXPECT_DOUBLE_EQ(bounds[3], 4.0);
     EXPECT_DOUBLE_EQ(bounds[1], -2.0);
     EXPECT_DOUBLE_EQ(bounds[4], 2.0);
-    EXPECT_DOUBLE_EQ(bounds[5], 6.0 + 0.3);
+    EXPECT_DOUBLE_EQ(bounds[2], 1.0);
+    EXPECT_DOUBLE_EQ(bounds[5], 7.6);
     CameraX* camera = buffer.getLightCamera();
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(camera->getProjection(), Camera::ORTHOGRAPHIC);
     EXPECT_DOUBLE_EQ(camera->getOrthoWidth(), 8.0);
     EXPECT_DOUBLE_EQ(camera->getAspect(), 2.0);
-    EXPECT_DOUBLE_EQ(camera->getFarClip(), 6.6);
+    EXPECT_DOUBLE_EQ(camera->getNearClip(), 1.0);
+    EXPECT_DOUBLE_EQ(camera->getFarClip(), 7.6);
     EXPECT_STREQ(camera->getName(), "shadowmapLight.1");
-    // The light camera looks where the light shines: a point below the light is in front of it.
-    EXPECT_NEAR(buffer.toLightSpace({0, 0, 0})[2], -10.0, 1e-12);
+    // The light camera looks where the light shines, from above the objects' centre.
+    const Vector3 top = buffer.toLightSpace({1, 1, 0});
+    EXPECT_NEAR(top[0], 0.0, 1e-12);
+    EXPECT_NEAR(top[1], 0.0, 1e-12);
+    EXPECT_NEAR(top[2], -1.3, 1e-12);
+    EXPECT_NEAR(buffer.toLightSpace({1, 1, -6})[2], -7.3, 1e-12);
 
     // The camera is the buffer's: it leaves the scene with it.
     const int cameras = scene.getMemberCount(kMemberTypeCamera);
     { ShadowBuffer second(*sun, 8, 8, -1, false); }
     EXPECT_EQ(scene.getMemberCount(kMemberTypeCamera), cameras);
+}
+
+// A sun shines on everything, however far from the light's own axis and on whichever side of the
+// light it stands: a roof far off the axis, and one behind the light, shade what lies below them.
+TEST_F(ShadowBufferTest, DirectionalWindowCoversWhatTheLightShinesOn) {
+    class MapShadows : public ObjectServices {};  // the initial settings: shadow maps
+    MapShadows settings;
+    ScopedService<ObjectServices> installed(settings);
+    rectangle("Floor", -40, -40, 80, 80, 0);
+    rectangle("Far roof", 20, 20, 4, 4, 5);
+    rectangle("Roof above the light", -30, 10, 4, 4, 20);
+    // A sun at the origin's side, turned so that it shines down at a slant.
+    LightX* sun = light(ShadingLight::kDirectional, {0, 0, 10}, 1);
+    sun->getTransform().setMatrix(multiplyMatrices(makeEulerRotationMatrix(10, 20, 0),
+                                                   makeTranslationMatrix(0, 0, 10)));
+    sun->prepareWorldDirection();
+    ShadowBuffer buffer(*sun, 256, 256, -1, false);
+    double bounds[6];
+    buffer.getProjectionBounds(bounds);
+
+    // Every corner of every object lies in the window and within the clip range.
+    for (const char* name : {"Floor", "Far roof", "Roof above the light"}) {
+        auto* o = static_cast<TestMeshObject*>(scene.findMember(kMemberTypeObject, name));
+        Bounds3D box;
+        o->computeBounds(box, kQualityRender);
+        for (const Vector3& corner : getBoxCorners(box)) {
+            const Vector3 q = buffer.toLightSpace(transformPoint(o->getWorldMatrix(), corner));
+            EXPECT_GE(q[0], bounds[0] - 1e-9) << name;
+            EXPECT_LE(q[0], bounds[3] + 1e-9) << name;
+            EXPECT_GE(q[1], bounds[1] - 1e-9) << name;
+            EXPECT_LE(q[1], bounds[4] + 1e-9) << name;
+            EXPECT_GE(-q[2], bounds[2]) << name;
+            EXPECT_LE(-q[2], bounds[5]) << name;
+        }
+    }
+
+    // The roofs drawn into the buffer as the shadow pass does (their pixels at their depths):
+    // the floor below each is in shadow, the floor beside them lit.
+    sun->setShadowBuffer(&buffer);
+    auto pixelOf = [&](const Vector3& world, double& depth) {
+        const Vector3 q = buffer.toLightSpace(world);
+        depth = -q[2];
+        return std::pair<int, int>{
+            int(std::trunc(256 * (q[0] - bounds[0]) / (bounds[3] - bounds[0]) + 0.5)),
+            int(std::trunc(256 * (q[1] - bounds[1]) / (bounds[4] - bounds[1]) + 0.5))};
+    };
+    for (const Vector3& roofPoint : {Vector3{22, 22, 5}, Vector3{-28, 12, 20}}) {
+        double depth = 0;
+        const auto [x, y] = pixelOf(roofPoint, depth);
+        buffer.setOccluder(x, y, depth, 1.0);
+        // The floor point on the light's line through the roof point.
+        const Vector3 d = sun->getWorldDirection();
+        const double t = -roofPoint[2] / d[2];
+        const Vector3 below = {roofPoint[0] + t * d[0], roofPoint[1] + t * d[1], 0.0};
+        EXPECT_LT(sun->computeShadow(below, {0, 0, 1}), 0.5f) << roofPoint[0];
+        EXPECT_EQ(sun->computeShadow({below[0] + 3, below[1] + 3, 0}, {0, 0, 1}), 1.0f)
+            << roofPoint[0];
+    }
+    sun->setShadowBuffer(nullptr);
 }
 
 TEST_F(ShadowBufferTest, SpotViewAndNoViewForPointLights) {

@@ -112,13 +112,19 @@ inline Bytes pngFile(uint32_t width, uint32_t height, int depth, int colorType,
 // BMP: rows bottom-up, each padded to 4 bytes by the caller; compression as in the header.
 
 inline Bytes bmpFile(int32_t width, int32_t height, int bits, const Bytes& pixels,
-                     uint32_t compression = 0, const Bytes& palette = {}) {
+                     uint32_t compression = 0, const Bytes& palette = {}, uint32_t infoSize = 40,
+                     std::vector<uint32_t> masks = {}) {
+    masks.resize(4, 0);
+    // Bit fields after a 40-byte header: three masks, four with alpha bit fields (compression
+    // 6); the longer headers (52, 56, 108, 124 bytes) hold them.
+    const bool fields = compression == 3 || compression == 6;
+    const uint32_t masksAfter = infoSize == 40 && fields ? (compression == 6 ? 16 : 12) : 0;
+    const uint32_t offset = 14 + infoSize + masksAfter + uint32_t(palette.size());
     Bytes bmp = {'B', 'M'};
-    const uint32_t offset = 14 + 40 + uint32_t(palette.size());
     put32le(bmp, offset + uint32_t(pixels.size()));
     put32le(bmp, 0);
     put32le(bmp, offset);
-    put32le(bmp, 40);
+    put32le(bmp, infoSize);
     put32le(bmp, uint32_t(width));
     put32le(bmp, uint32_t(height));
     put16le(bmp, 1);
@@ -129,6 +135,16 @@ inline Bytes bmpFile(int32_t width, int32_t height, int bits, const Bytes& pixel
     put32le(bmp, 2835);
     put32le(bmp, uint32_t(palette.size() / 4));
     put32le(bmp, 0);
+    for (uint32_t i = 0; i < masksAfter / 4; ++i)
+        put32le(bmp, masks[i]);
+    // The fields of the version 2 to 5 headers: masks, colour space "sRGB", endpoints, gammas,
+    // intent, no profile.
+    for (uint32_t at = 40, i = 0; at < infoSize; at += 4, ++i) {
+        uint32_t value = i < 4 ? masks[i] : 0;
+        if (i == 4) value = 0x73524742;
+        if (at == 108) value = 4;
+        put32le(bmp, value);
+    }
     append(bmp, palette);
     append(bmp, pixels);
     return bmp;
