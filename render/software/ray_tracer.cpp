@@ -61,24 +61,6 @@ class AspectForFrame {
     double saved_;
 };
 
-// The tree the pass prepared, rebuilt when an object's ray data went since (a port recomputed
-// after the preparation, which drops them).
-SceneRayTree* currentRays(SceneX& scene, const ViewRenderParams& params) {
-    SamplingScene* prepared = findSamplingScene(&scene);
-    SceneRayTree* rays = prepared ? prepared->rays.get() : nullptr;
-    bool current = rays != nullptr;
-    for (int index = 0; current && rays && index < scene.getMemberCount(kMemberTypeObject);
-         ++index) {
-        ObjectRayData* held = rays->objectData(index);
-        current = !held || held == ObjectRayData::of(Object::fromMember(
-                                        scene.getMember(kMemberTypeObject, index)));
-    }
-    if (current) return rays;
-    prepareSceneForSampling(scene, params, true);
-    prepared = findSamplingScene(&scene);
-    return prepared ? prepared->rays.get() : nullptr;
-}
-
 // The per-vertex occlusion of every object taking part: computed in mode 2, cleared otherwise.
 // False when the user cancelled.
 bool vertexOcclusionPass(SceneX& scene, const ViewRenderParams& params) {
@@ -363,7 +345,7 @@ int rayTraceFrame(SamplingJob& job) {
     sampleOcclusion(params.ambientRays, params.ambientDistance, nullptr, {0, 1, 0}, {0, 0, 0}, -1);
 
     if (!vertexOcclusionPass(scene, params)) return -1;
-    const FrameTracer tracer(params, *camera, currentRays(scene, params), width, height);
+    const FrameTracer tracer(params, *camera, refreshSamplingRays(scene, params), width, height);
     FrameRows rows(image, params);
     traceGrid(tracer, rows, corners, w1, h1, cornerColours, hitIds);
     if (corners && !rows.stopped())

@@ -119,7 +119,7 @@ class RenderTestScene {
         }
         if (options.withFloor) {
             floor = ObjectP::createFloorObject(scene.get(), "Floor", 2000.0, 2000.0, 0);
-            floor->setPartMaterial(0, "Floor", Object::kFront);
+            floor->setPartMaterial(0, "FloorPaint", Object::kFront);
         }
         makeCamera();
         makeLights(options.shadows);
@@ -149,7 +149,7 @@ class RenderTestScene {
             textMaterial->reflectivityChannel()->setRaytraceAmount(0.5);
         }
         sphereMaterial = material("Red", {0.8f, 0.1f, 0.1f, 1.0f});
-        floorMaterial = material("Floor", {0.5f, 0.55f, 0.6f, 1.0f});
+        floorMaterial = material("FloorPaint", {0.5f, 0.55f, 0.6f, 1.0f});
         floorMaterial->specularChannel()->setActive(false);
     }
 
