@@ -243,6 +243,16 @@ class FrameRows {
         if (partlyTransparent) hasAlpha_.store(true, std::memory_order_relaxed);
     }
 
+    // What the rows cost, added up as each row ends.
+    void count(long cameraRays, long supersampled) {
+        cameraRays_.fetch_add(cameraRays, std::memory_order_relaxed);
+        supersampled_.fetch_add(supersampled, std::memory_order_relaxed);
+    }
+    void addCounts(RayTraceCounts& counts) const {
+        counts.cameraRays += cameraRays_.load();
+        counts.supersampledPixels += supersampled_.load();
+    }
+
     // After the loops: the mark set, a failure raised again.
     void finish() {
         if (hasAlpha_.load()) image_.setHasAlpha(true);
@@ -255,6 +265,8 @@ class FrameRows {
     std::unique_ptr<BusyCursor> cursor_;
     std::atomic<int> state_{0};
     std::atomic<bool> hasAlpha_{false};
+    std::atomic<long> cameraRays_{0};
+    std::atomic<long> supersampled_{0};
     std::mutex mutex_;
     std::exception_ptr failure_;
 };
@@ -287,6 +299,7 @@ void traceGrid(const FrameTracer& tracer, FrameRows& rows, bool corners, int w1,
                 }
             }
             if (!corners) rows.writeRow(height - 1 - y, out, partlyTransparent);
+            rows.count(w1, 0);
         });
     }
 }
@@ -297,11 +310,15 @@ void resolvePixels(const FrameTracer& tracer, FrameRows& rows, int level,
     const int width = tracer.width(), height = tracer.height();
     const int w1 = width + 1;
     const std::vector<SupersampleTap> taps = supersamplingPattern(level);
+    const long tracedTaps = std::count_if(taps.begin(), taps.end(), [](const SupersampleTap& t) {
+        return !((t.x == 0.0 || t.x == 1.0) && (t.y == 0.0 || t.y == 1.0));
+    });
 #pragma omp parallel for schedule(dynamic, kRowsPerChunk)
     for (int y = 0; y < height; ++y) {
         rows.row(y, height, [&] {
             std::vector<float> out(size_t(width) * 4, 0.0f);
             bool partlyTransparent = false;
+            long supersampled = 0;
             for (int x = 0; x < width; ++x) {
                 const size_t at[4] = {size_t(y) * w1 + x, size_t(y) * w1 + x + 1,
                                       size_t(y + 1) * w1 + x, size_t(y + 1) * w1 + x + 1};
@@ -311,6 +328,7 @@ void resolvePixels(const FrameTracer& tracer, FrameRows& rows, int level,
                 ColorF pixel = kClear;
                 if (isEdgePixel(ids, c)) {
                     pixel = tracer.supersample(x, y, taps, c);
+                    ++supersampled;
                 } else {
                     for (const ColorF& corner : c)
                         for (int k = 0; k < 4; ++k)
@@ -319,13 +337,14 @@ void resolvePixels(const FrameTracer& tracer, FrameRows& rows, int level,
                 putPixel(out, x, pixel, partlyTransparent);
             }
             rows.writeRow(height - 1 - y, out, partlyTransparent);
+            rows.count(supersampled * tracedTaps, supersampled);
         });
     }
 }
 
 }  // namespace
 
-int rayTraceFrame(SamplingJob& job) {
+int rayTraceFrame(SamplingJob& job, RayTraceCounts* counts) {
     if (!job.scene || !job.params) return -1;
     SceneX& scene = *job.scene;
     const ViewRenderParams& params = *job.params;
@@ -350,6 +369,7 @@ int rayTraceFrame(SamplingJob& job) {
     traceGrid(tracer, rows, corners, w1, h1, cornerColours, hitIds);
     if (corners && !rows.stopped())
         resolvePixels(tracer, rows, params.antiAliasLevel, cornerColours, hitIds);
+    if (counts) rows.addCounts(*counts);
     rows.finish();
     return rows.cancelled() ? -1 : 0;
 }

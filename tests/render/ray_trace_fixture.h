@@ -16,11 +16,13 @@
 #include "objects/camera.h"
 #include "objects/light.h"
 #include "objects/object_p.h"
+#include "objects/object_ports.h"
 #include "render/render_service_bindings.h"
 #include "render/software/ray_tracer.h"
 #include "render/software/sampling_job.h"
 #include "render/software/sampling_preparation.h"
 #include "render/view_render_params.h"
+#include "tests/objects/picking_meshes.h"
 
 namespace raytrace {
 
@@ -57,9 +59,10 @@ inline std::unique_ptr<RasterImage> filledImage(const ViewRenderParams& params, 
 }
 
 // Prepares the scene's pass and ray traces one frame into the picture (a transparent one of the
-// output size when none is given).
+// output size when none is given), adding what it cost to counts when given.
 inline Frame rayTrace(SceneX& scene, const ViewRenderParams& params,
-                      std::unique_ptr<RasterImage> image = nullptr) {
+                      std::unique_ptr<RasterImage> image = nullptr,
+                      RayTraceCounts* counts = nullptr) {
     Frame frame;
     frame.image = image ? std::move(image) : filledImage(params, {0, 0, 0, 0});
     prepareSceneForSampling(scene, params, false);
@@ -70,11 +73,60 @@ inline Frame rayTrace(SceneX& scene, const ViewRenderParams& params,
     job.params = std::make_unique<ViewRenderParams>(params);
     {
         PortFreeze frozen;
-        frame.result = rayTraceFrame(job);
+        frame.result = rayTraceFrame(job, counts);
     }
     releaseSamplingPreparation(scene);
     return frame;
 }
+
+// Every object's render geometry carried into the world in double precision: the reference the
+// ray trees must agree with (every fan triangle tested, tests/objects/picking_meshes.h).
+class ReferenceScene {
+  public:
+    struct Hit {
+        int objectIndex = -1;
+        int face = -1;
+        double distance = 0.0;
+        // The smallest barycentric weight at the hit: how far inside its triangle's edges.
+        double edgeWeight = 0.0;
+    };
+
+    explicit ReferenceScene(SceneX& scene) {
+        for (int i = 0; i < scene.getMemberCount(kMemberTypeObject); ++i) {
+            Object* object = Object::fromMember(scene.getMember(kMemberTypeObject, i));
+            const PackedObjDB* mesh = object->getDynamicGeometry(kQualityRender, nullptr);
+            if (!mesh) continue;
+            meshes_.emplace_back(*mesh, object->getWorldMatrix());
+            indices_.push_back(i);
+        }
+    }
+
+    // The nearest hit beyond the face test's own start (0.001).
+    Hit nearest(const Vector3& origin, const Vector3& direction) const {
+        Hit best;
+        for (size_t m = 0; m < meshes_.size(); ++m) {
+            const double limit = best.objectIndex >= 0 ? best.distance : 1e300;
+            const picktest::ReferenceHit hit =
+                picktest::bruteForceHit(meshes_[m], origin, direction, 0.001, limit);
+            if (hit.face >= 0 && (best.objectIndex < 0 || hit.t < best.distance))
+                best = {indices_[m], hit.face, hit.t, hit.edgeWeight};
+        }
+        return best;
+    }
+
+    // How far inside face f of the object at the scene index the line passes (negative: outside).
+    double edgeWeight(int objectIndex, int face, const Vector3& origin,
+                      const Vector3& direction) const {
+        for (size_t m = 0; m < meshes_.size(); ++m)
+            if (indices_[m] == objectIndex)
+                return picktest::faceEdgeWeight(meshes_[m], origin, direction, face);
+        return -1.0;
+    }
+
+  private:
+    std::vector<picktest::WorldMesh> meshes_;
+    std::vector<int> indices_;
+};
 
 // A scene of primitives and meshes with the renderer's services installed.
 class Stage {

@@ -32,62 +32,6 @@ using raytrace::Frame;
 using raytrace::Stage;
 using rendertest::RenderTestScene;
 
-// ------------------------------------------------------------------------------ brute force
-
-struct WorldTriangle {
-    Vector3 p0, e1, e2;
-    int objectIndex;
-};
-
-// Every fan triangle of every object's render geometry, carried into the world.
-std::vector<WorldTriangle> sceneTriangles(SceneX& scene) {
-    std::vector<WorldTriangle> out;
-    for (int i = 0; i < scene.getMemberCount(kMemberTypeObject); ++i) {
-        Object* object = Object::fromMember(scene.getMember(kMemberTypeObject, i));
-        const PackedObjDB* mesh = object->getDynamicGeometry(kQualityRender, nullptr);
-        if (!mesh) continue;
-        const Matrix4 world = object->getWorldMatrix();
-        for (int f = 0; f < mesh->getFaceCount(); ++f) {
-            const PackedElement& e = mesh->elements[f];
-            auto corner = [&](int k) {
-                const PackedVertex& v = mesh->vertices[mesh->corners[int(e.first) + k]];
-                return transformPoint(world, {v.x, v.y, v.z});
-            };
-            const Vector3 p0 = corner(0);
-            for (int k = 0; k + 2 < int(e.count); ++k)
-                out.push_back({p0, subtractVectors3(corner(k + 1), p0),
-                               subtractVectors3(corner(k + 2), p0), i});
-        }
-    }
-    return out;
-}
-
-struct BruteHit {
-    int objectIndex = -1;
-    double distance = std::numeric_limits<double>::infinity();
-};
-
-// The nearest hit counting only triangles the ray meets at least `margin` inside their edges (a
-// negative margin takes in a band around them).
-BruteHit bruteForce(const std::vector<WorldTriangle>& triangles, const Vector3& origin,
-                    const Vector3& direction, double margin) {
-    BruteHit best;
-    for (const WorldTriangle& t : triangles) {
-        const Vector3 pv = crossVector3(direction, t.e2);
-        const double det = dotVector3(t.e1, pv);
-        if (std::fabs(det) < 1e-12) continue;
-        const Vector3 tv = subtractVectors3(origin, t.p0);
-        const double u = dotVector3(tv, pv) / det;
-        const Vector3 qv = crossVector3(tv, t.e1);
-        const double v = dotVector3(direction, qv) / det;
-        const double distance = dotVector3(t.e2, qv) / det;
-        if (u >= margin && v >= margin && 1 - u - v >= margin && distance > 0.001 &&
-            distance < best.distance)
-            best = {t.objectIndex, distance};
-    }
-    return best;
-}
-
 // The camera's world ray through (u, v) as the ray tracer makes it for a frame of that aspect.
 TraceRay cameraRay(Camera& camera, double aspect, double u, double v) {
     const double saved = camera.getAspect();
@@ -186,29 +130,34 @@ TEST(RayTracer, PrimaryHitsAreTheNearestOfAllTriangles) {
 
     prepareSceneForSampling(scene, params, true);
     SceneRayTree& rays = *findSamplingScene(&scene)->rays;
-    const std::vector<WorldTriangle> triangles = sceneTriangles(scene);
+    const raytrace::ReferenceScene reference(scene);
+    // Rays within a hair of a triangle's edge may go either way in single precision.
+    constexpr double kNearEdge = 1e-4;
     int compared = 0, skipped = 0, classes[4] = {};
     for (int y = 1; y < height; y += 3) {
         for (int x = 1; x < width; x += 3) {
             TraceRay ray = cameraRay(*made->camera, double(width) / height, (x + 0.5) / width,
                                      (y + 0.5) / height);
-            // Rays within a hair of a triangle's edge may go either way in single precision.
-            const BruteHit strict = bruteForce(triangles, ray.origin, ray.direction, 1e-4);
-            const BruteHit loose = bruteForce(triangles, ray.origin, ray.direction, -1e-4);
-            if (strict.objectIndex != loose.objectIndex ||
-                std::fabs(strict.distance - loose.distance) > 1e-9 * strict.distance) {
+            const raytrace::ReferenceScene::Hit want = reference.nearest(ray.origin, ray.direction);
+            const TraceRay query = ray;
+            const bool hit = castSceneRay(ray, rays, 0.0);
+            const bool nearEdge =
+                (want.objectIndex >= 0 && want.edgeWeight < kNearEdge) ||
+                (hit && std::fabs(reference.edgeWeight(int(ray.objectIndex), int(ray.hitElement),
+                                                       query.origin, query.direction)) <
+                            kNearEdge);
+            if (nearEdge) {
                 ++skipped;
                 continue;
             }
             ++compared;
-            ++classes[classOf(strict.objectIndex)];
-            EXPECT_EQ(classShown(frame.pixel(x, height - 1 - y)), classOf(strict.objectIndex))
+            ++classes[classOf(want.objectIndex)];
+            EXPECT_EQ(classShown(frame.pixel(x, height - 1 - y)), classOf(want.objectIndex))
                 << "pixel " << x << ", " << y;
-            const bool hit = castSceneRay(ray, rays, 0.0);
-            ASSERT_EQ(hit, strict.objectIndex >= 0) << x << ", " << y;
+            ASSERT_EQ(hit, want.objectIndex >= 0) << x << ", " << y;
             if (!hit) continue;
-            EXPECT_EQ(int(ray.objectIndex), strict.objectIndex) << x << ", " << y;
-            EXPECT_NEAR(ray.distance, strict.distance, 1e-4 * strict.distance) << x << ", " << y;
+            EXPECT_EQ(int(ray.objectIndex), want.objectIndex) << x << ", " << y;
+            EXPECT_NEAR(ray.distance, want.distance, 1e-4 * want.distance) << x << ", " << y;
         }
     }
     releaseSamplingPreparation(scene);
@@ -252,7 +201,8 @@ TEST(RayTracer, AnEdgesPixelsConvergeOnTheCoveredFraction) {
     for (int level : {1, 3, 5, 8}) {
         SCOPED_TRACE(level);
         params.antiAliasLevel = level;
-        const Frame frame = raytrace::rayTrace(*stage.scene, params);
+        RayTraceCounts counts;
+        const Frame frame = raytrace::rayTrace(*stage.scene, params, nullptr, &counts);
         ASSERT_EQ(frame.result, 0);
         double error = 0.0;
         int edgePixels = 0;
@@ -271,6 +221,16 @@ TEST(RayTracer, AnEdgesPixelsConvergeOnTheCoveredFraction) {
         }
         error /= edgePixels;
         std::printf("level %d: mean error %.4f over %d edge pixels\n", level, error, edgePixels);
+        // One ray per pixel centre, or per corner and then only the edge's pixels supersampled
+        // (every tap of their pattern but the one on a corner).
+        if (level == 1) {
+            EXPECT_EQ(counts.cameraRays, size * size);
+        } else {
+            const long taps = long(supersamplingPattern(level).size()) - (level <= 5 ? 1 : 0);
+            EXPECT_GE(counts.supersampledPixels, edgePixels);
+            EXPECT_LE(counts.supersampledPixels, 3 * edgePixels);
+            EXPECT_EQ(counts.cameraRays, (size + 1) * (size + 1) + counts.supersampledPixels * taps);
+        }
         EXPECT_LT(error, previous);
         previous = error;
     }
