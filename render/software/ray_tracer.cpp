@@ -4,15 +4,18 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <exception>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 #include "core/busy_cursor.h"
+#include "core/errors.h"
 #include "core/matrix_ops.h"
 #include "core/scene_x.h"
 #include "core/vector_ops.h"
+#include "materials/pixel_buffer.h"
 #include "materials/raster_image.h"
 #include "materials/secondary_rays.h"
 #include "materials/shading_interfaces.h"
@@ -60,6 +63,19 @@ class AspectForFrame {
     Camera& camera_;
     double saved_;
 };
+
+// The hit ids and corner colours of a grid of w1 x h1 points, refused with a message and the
+// program's allocation failure when this machine could never hold them.
+void requireWorkingMemory(int w1, int h1, bool corners) {
+    const int64_t bytes = int64_t(w1) * int64_t(h1) *
+                          int64_t(sizeof(int) + (corners ? sizeof(ColorF) : 0));
+    if (PixelBuffer::fitsInMemory(bytes)) return;
+    std::fprintf(stderr,
+                 "The ray tracer's working data for a grid of %d x %d points needs %lld bytes, "
+                 "more than this computer's memory\n",
+                 w1, h1, static_cast<long long>(bytes));
+    throwAllocationFailure();
+}
 
 // The per-vertex occlusion of every object taking part: computed in mode 2, cleared otherwise.
 // False when the user cancelled.
@@ -357,14 +373,17 @@ int rayTraceFrame(SamplingJob& job, RayTraceCounts* counts) {
     const bool corners = params.antiAliasLevel >= 2;
     const int w1 = corners ? width + 1 : width;
     const int h1 = corners ? height + 1 : height;
+    requireWorkingMemory(w1, h1, corners);
     const AspectForFrame aspect(*camera, width * params.pixelAspect / height);
     // Made before the loops: a failure to make them is raised here, on the calling thread.
     std::vector<int> hitIds(size_t(w1) * size_t(h1), -1);
     std::vector<ColorF> cornerColours(corners ? hitIds.size() : 0, kClear);
     sampleOcclusion(params.ambientRays, params.ambientDistance, nullptr, {0, 1, 0}, {0, 0, 0}, -1);
 
+    // The tree first: the per-vertex occlusion casts its rays through it too.
+    SceneRayTree* rays = refreshSamplingRays(scene, params);
     if (!vertexOcclusionPass(scene, params)) return -1;
-    const FrameTracer tracer(params, *camera, refreshSamplingRays(scene, params), width, height);
+    const FrameTracer tracer(params, *camera, rays, width, height);
     FrameRows rows(image, params);
     traceGrid(tracer, rows, corners, w1, h1, cornerColours, hitIds);
     if (corners && !rows.stopped())

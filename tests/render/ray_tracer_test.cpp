@@ -15,6 +15,7 @@
 #include <numeric>
 #include <vector>
 
+#include "core/errors.h"
 #include "core/matrix_ops.h"
 #include "core/vector_ops.h"
 #include "geometry/packed_obj_db.h"
@@ -404,6 +405,7 @@ TEST(RayTracer, ATreeOutdatedBeforeTheLoopsIsMadeAgain) {
     Stage::paint(*ball, "Red");
     stage.camera({0, 0, 60}, {0, 0, 0});
     ViewRenderParams params = raytrace::frameParams(16, 16);
+    params.ambientOcclusion = 2;  // the per-vertex rays go through the tree as well
     auto render = [&](const std::function<void()>& change) {
         raytrace::Frame frame;
         frame.image = raytrace::filledImage(params, {0, 0, 0, 0});
@@ -425,4 +427,26 @@ TEST(RayTracer, ATreeOutdatedBeforeTheLoopsIsMadeAgain) {
     ASSERT_EQ(moved.result, 0);
     EXPECT_EQ(moved.pixel(8, 8)[3], 0.0f) << "no longer in the middle";
     EXPECT_EQ(moved.pixel(14, 8)[0], 1.0f) << "but on the right";
+}
+
+TEST(RayTracer, AFrameBeyondThisMachinesMemoryIsRefused) {
+    // A 60000 x 60000 picture kept in tiles on disk: the ray tracer's corner grid and hit ids of
+    // 20 bytes a corner (72 GB) could never be held, so the frame is refused before it starts.
+    Stage stage;
+    CameraX* camera = stage.camera({0, 0, 50}, {0, 0, 0});
+    camera->setAspect(0.75);
+    const int side = 60000;
+    auto image = std::make_unique<RasterImage>(side, side, RasterImage::kFloatRGBA, nullptr,
+                                               int64_t(4) << 20);
+    ViewRenderParams params = raytrace::frameParams(side, side);
+    params.antiAliasLevel = 3;
+    SamplingJob job;
+    job.image = image.get();
+    job.scene = stage.scene.get();
+    job.params = std::make_unique<ViewRenderParams>(params);
+    testing::internal::CaptureStderr();
+    EXPECT_THROW(rayTraceFrame(job), AllocationFailure);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("more than this computer's memory"),
+              std::string::npos);
+    EXPECT_EQ(camera->getAspect(), 0.75);
 }
