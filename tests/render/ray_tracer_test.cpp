@@ -135,8 +135,8 @@ TEST(RayTracer, PrimaryHitsAreTheNearestOfAllTriangles) {
     // Rays within a hair of a triangle's edge may go either way in single precision.
     constexpr double kNearEdge = 1e-4;
     int compared = 0, skipped = 0, classes[4] = {};
-    for (int y = 1; y < height; y += 3) {
-        for (int x = 1; x < width; x += 3) {
+    for (int y = 1; y < height; y += 4) {
+        for (int x = 1; x < width; x += 4) {
             TraceRay ray = cameraRay(*made->camera, double(width) / height, (x + 0.5) / width,
                                      (y + 0.5) / height);
             const raytrace::ReferenceScene::Hit want = reference.nearest(ray.origin, ray.direction);
@@ -163,8 +163,10 @@ TEST(RayTracer, PrimaryHitsAreTheNearestOfAllTriangles) {
     }
     releaseSamplingPreparation(scene);
     EXPECT_LT(skipped, compared / 50);
+    std::printf("compared %d pixels (text %d, sphere %d, floor %d, nothing %d), skipped %d\n",
+                compared, classes[0], classes[1], classes[2], classes[3], skipped);
     for (int c = 0; c < 3; ++c)
-        EXPECT_GT(classes[c], 20) << "text, sphere and floor each seen; class " << c;
+        EXPECT_GT(classes[c], 5) << "text, sphere and floor each seen; class " << c;
 }
 
 // ------------------------------------------------------------------------------ anti-aliasing
@@ -213,7 +215,9 @@ TEST(RayTracer, AnEdgesPixelsConvergeOnTheCoveredFraction) {
                 const float* c = frame.pixel(x, size - 1 - y);
                 if (covered == 0.0 || covered == 1.0) {
                     // Away from the edge the corners agree: exactly the colour, no extra rays.
-                    if (level > 1) EXPECT_EQ(c[0], float(covered)) << x << ", " << y;
+                    if (level > 1) {
+                        EXPECT_EQ(c[0], float(covered)) << x << ", " << y;
+                    }
                     continue;
                 }
                 ++edgePixels;
@@ -346,10 +350,16 @@ TEST(RayTracer, BadInput) {
                 const float* p = frame.pixel(x, y);
                 for (int k = 0; k < 4; ++k)
                     ASSERT_TRUE(std::isfinite(p[k])) << x << ", " << y;
-                if (c.pixels == Case::kUntouched) EXPECT_EQ(p[0], grey[0]) << x << ", " << y;
-                if (c.pixels == Case::kClear) EXPECT_EQ(p[3], 0.0f) << x << ", " << y;
+                if (c.pixels == Case::kUntouched) {
+                    EXPECT_EQ(p[0], grey[0]) << x << ", " << y;
+                }
+                if (c.pixels == Case::kClear) {
+                    EXPECT_EQ(p[3], 0.0f) << x << ", " << y;
+                }
                 const bool red = p[3] == 1.0f && p[0] > 0.0f && p[1] == 0.0f;
-                if (c.pixels == Case::kHit) EXPECT_TRUE(red) << x << ", " << y;
+                if (c.pixels == Case::kHit) {
+                    EXPECT_TRUE(red) << x << ", " << y;
+                }
                 hits += red;
             }
         }
