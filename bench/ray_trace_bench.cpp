@@ -8,18 +8,17 @@
 // of their times. Built only when Embree is installed (Debian's libembree-dev).
 
 #include <benchmark/benchmark.h>
-#include <embree3/rtcore.h>
 #include <omp.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/bench_ratio.h"
+#include "bench/embree_rays.h"
 #include "core/matrix_ops.h"
 #include "core/output_port.h"
 #include "core/vector_ops.h"
@@ -278,24 +277,8 @@ void primaryRaysEmbree(benchmark::State& state, int threads) {
     }
     RTCScene scene = embreeScene();
     runPrimaryRays(state, threads, [&](const PrimaryRay& r) {
-        RTCIntersectContext context;
-        rtcInitIntersectContext(&context);
-        RTCRayHit hit;
-        hit.ray.org_x = float(r.origin[0]);
-        hit.ray.org_y = float(r.origin[1]);
-        hit.ray.org_z = float(r.origin[2]);
-        hit.ray.dir_x = float(r.direction[0]);
-        hit.ray.dir_y = float(r.direction[1]);
-        hit.ray.dir_z = float(r.direction[2]);
-        hit.ray.tnear = 0.0f;
-        hit.ray.tfar = std::numeric_limits<float>::infinity();
-        hit.ray.mask = ~0u;
-        hit.ray.flags = 0;
-        hit.ray.time = 0;
-        hit.hit.geomID = RTC_INVALID_GEOMETRY_ID;
-        hit.hit.instID[0] = RTC_INVALID_GEOMETRY_ID;
-        rtcIntersect1(scene, &context, &hit);
-        return hit.hit.geomID != RTC_INVALID_GEOMETRY_ID ? 1 : 0;
+        float distance;
+        return embreerays::nearest(scene, r.origin, r.direction, distance) ? 1 : 0;
     });
 }
 }  // namespace
