@@ -223,6 +223,9 @@ class FrameRows {
   public:
     FrameRows(RasterImage& image, const ViewRenderParams& params)
         : image_(image), paged_(image.getPixelData() == nullptr),
+          direct_(image.pixelFormat() == RasterImage::kFloatRGBA
+                      ? static_cast<float*>(image.getPixelData())
+                      : nullptr),
           cursor_(params.showBusyCursor ? std::make_unique<BusyCursor>(true, true) : nullptr) {}
 
     bool stopped() const { return state_.load(std::memory_order_relaxed) != 0; }
@@ -245,13 +248,21 @@ class FrameRows {
         if (reportProgress(y, rows)) state_.store(-1);
     }
 
-    // One output row, top row first, through a row buffer (a paged picture one row at a time).
-    void readRow(int row, std::vector<float>& out) {
-        out.assign(size_t(image_.getWidth()) * 4, 0.0f);
+    // One pixel of the output (its row counted from the top): straight into a float picture in
+    // memory, through the picture's accessors otherwise (a paged one a pixel at a time).
+    void writePixel(int x, int row, const ColorF& c) {
+        if (direct_) {
+            std::copy(c.begin(), c.end(), direct_ + (size_t(row) * size_t(image_.getWidth()) + x) * 4);
+            return;
+        }
         std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
         if (paged_) lock.lock();
-        image_.readRow(row, out.data());
+        image_.setPixel(x, row, c.data());
     }
+    void markAlpha(bool partlyTransparent) {
+        if (partlyTransparent) hasAlpha_.store(true, std::memory_order_relaxed);
+    }
+    // One whole output row, top row first (a paged picture one row at a time).
     void writeRow(int row, const std::vector<float>& pixels, bool partlyTransparent) {
         std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
         if (paged_) lock.lock();
@@ -278,6 +289,7 @@ class FrameRows {
   private:
     RasterImage& image_;
     const bool paged_;
+    float* const direct_;
     std::unique_ptr<BusyCursor> cursor_;
     std::atomic<int> state_{0};
     std::atomic<bool> hasAlpha_{false};
@@ -300,8 +312,6 @@ void traceGrid(const FrameTracer& tracer, FrameRows& rows, bool corners, int w1,
 #pragma omp parallel for schedule(dynamic, kRowsPerChunk)
     for (int y = 0; y < h1; ++y) {
         rows.row(y, h1, [&] {
-            std::vector<float> out;
-            if (!corners) rows.readRow(height - 1 - y, out);
             bool partlyTransparent = false;
             for (int x = 0; x < w1; ++x) {
                 const double u = corners ? double(x) / (w1 - 1) : (x + 0.5) / width;
@@ -311,10 +321,11 @@ void traceGrid(const FrameTracer& tracer, FrameRows& rows, bool corners, int w1,
                 if (corners) {
                     cornerColours[at] = c;
                 } else if (hitIds[at] >= 0) {
-                    putPixel(out, x, c, partlyTransparent);
+                    rows.writePixel(x, height - 1 - y, c);
+                    partlyTransparent = partlyTransparent || c[3] < 1.0f;
                 }
             }
-            if (!corners) rows.writeRow(height - 1 - y, out, partlyTransparent);
+            rows.markAlpha(partlyTransparent);
             rows.count(w1, 0);
         });
     }
