@@ -1,0 +1,413 @@
+// The sampling render driver with the software renderer: what a pixel shows (coverage, fading,
+// transparency, cut-outs, the picture's orientation and region), anti-aliasing converging to
+// the covered area, identical pictures on one thread and on all, the shadow buffers of a pass,
+// cancelling, and input that cannot or must not render.
+
+#include "render/software/sampling_pass.h"
+
+#include <gtest/gtest.h>
+
+#include <omp.h>
+
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "core/matrix_ops.h"
+#include "materials/raster_image.h"
+#include "objects/light.h"
+#include "objects/object_services.h"
+#include "render/render_progress.h"
+#include "render/render_services.h"
+#include "render/shadow_buffer.h"
+#include "tests/render/raster_fixtures.h"
+
+namespace {
+
+using rastertest::MeshBuilder;
+
+class PassServices : public RenderServices {
+  public:
+    bool multiThreadedRendering() override { return multiThreaded; }
+    void renderFailed(const char* message) override { failure = message; }
+
+    bool multiThreaded = true;
+    std::string failure;
+};
+
+class SamplingPassTest : public ::testing::Test {
+  protected:
+    SamplingPassTest() : scoped(services) {}
+
+    // A picture of the parameters' size filled with a colour no render writes.
+    std::unique_ptr<RasterImage> picture() {
+        auto image = std::make_unique<RasterImage>(int(s.params.outputWidth),
+                                                   int(s.params.outputHeight),
+                                                   int(RasterImage::kFloatRGBA));
+        const float unwritten[4] = {0.25f, 0.5f, 0.75f, 0.125f};
+        image->fill(unwritten);
+        image->setHasAlpha(false);
+        return image;
+    }
+    static std::array<float, 4> pixel(const RasterImage& image, int x, int y) {
+        std::array<float, 4> c{};
+        image.getPixel(x, y, c.data());
+        return c;
+    }
+    static bool unwritten(const RasterImage& image, int x, int y) {
+        return pixel(image, x, y) == std::array<float, 4>{0.25f, 0.5f, 0.75f, 0.125f};
+    }
+    // A square of side 2 facing the camera at depth z (world), of the material.
+    ObjectP* square(const char* name, const char* material, double z = 0, double x = 0) {
+        ObjectP* o = s.object(name, MeshBuilder().rectangle(x - 1, -1, x + 1, 1, z).build());
+        o->setPartMaterial(0, material, Object::kFront);
+        return o;
+    }
+
+    PassServices services;
+    ScopedService<RenderServices> scoped;
+    rastertest::RasterScene s;
+};
+
+}  // namespace
+
+TEST_F(SamplingPassTest, PixelsShowCoverageFadeTransparencyAndCutOuts) {
+    // Camera at z = 10: a square of side 2 at z = 0 spans 9.14 pixels each way from (32, 24).
+    s.flatMaterial("Red", 1, 0, 0);
+    s.flatMaterial("Blue", 0, 0, 1);
+    MaterialX* glass = s.flatMaterial("Glass", 0, 1, 0);
+    glass->setTransparency(0.5);
+    MaterialX* matte = s.flatMaterial("Hole", 1, 1, 1);
+    matte->setStyle(MaterialX::kMatte);
+    square("Back", "Blue", -2, 0);
+    square("Front", "Glass", 0, 0);
+    ObjectP* faded = square("Faded", "Red", 0, -2.6);
+    faded->setOpacity(0.5);
+    square("Cut", "Hole", 0, 2.6);
+    auto image = picture();
+    image->allocAuxPlane();
+    ASSERT_EQ(renderSamplingPass(image.get(), s.scene, s.params), 0);
+
+    // Row 24 from the bottom is picture row 23 from the top.
+    auto at = [&](int x) { return pixel(*image, x, 47 - 24); };
+    const auto* cutout = reinterpret_cast<const double*>(image->auxPlane());
+    // Nothing there: the pixel keeps its value.
+    EXPECT_TRUE(unwritten(*image, 1, 1));
+    // The faded red square: half its colour.
+    EXPECT_NEAR(at(10)[0], 0.5, 1e-6);
+    EXPECT_NEAR(at(10)[3], 0.5, 1e-6);
+    // Glass in front of blue: the glass's colour over what it lets through.
+    const auto through = at(32);
+    EXPECT_GT(through[1], 0.05);
+    EXPECT_GT(through[2], 0.05);
+    EXPECT_NEAR(through[3], 1.0, 1e-6);
+    // The cut-out: transparent black, counted in the cut-out plane.
+    const int hole = 32 + 24;
+    EXPECT_EQ(at(hole), (std::array<float, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(cutout[size_t(23 * 64 + hole)], 1.0);
+    EXPECT_EQ(cutout[size_t(23 * 64 + 32)], 0.0);
+    EXPECT_TRUE(image->hasAlpha());
+}
+
+TEST_F(SamplingPassTest, PictureRowsRunFromTheTopAndARegionLeavesTheRestAlone) {
+    s.flatMaterial("White", 1, 1, 1);
+    // A bar in the upper half of the view.
+    s.object("Bar", MeshBuilder().rectangle(-3, 1, 3, 2, 0).build())
+        ->setPartMaterial(0, "White", Object::kFront);
+    auto image = picture();
+    ASSERT_EQ(renderSamplingPass(image.get(), s.scene, s.params), 0);
+    // y from 1 to 2 is 9 to 18 pixels above the centre row 24: picture rows 6 to 14.
+    EXPECT_EQ(pixel(*image, 32, 10)[3], 1.0f);
+    EXPECT_TRUE(unwritten(*image, 32, 37));
+
+    // Only columns 20 to 29 and picture rows 8 to 11.
+    s.params.useRegion = 1;
+    s.params.region = vqRect(20, 8, 30, 12);
+    auto part = picture();
+    ASSERT_EQ(renderSamplingPass(part.get(), s.scene, s.params), 0);
+    for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const bool inRegion = x >= 20 && x < 30 && y >= 8 && y < 12;
+            if (inRegion) {
+                EXPECT_EQ(pixel(*part, x, y), pixel(*image, x, y)) << x << ", " << y;
+            } else {
+                EXPECT_TRUE(unwritten(*part, x, y)) << x << ", " << y;
+            }
+        }
+    }
+}
+
+TEST_F(SamplingPassTest, StraightEdgesConvergeToTheirCoveredAreaAsTheLevelRises) {
+    // A white half-plane whose edge crosses the picture at a slope of 0.37, unlit.
+    s.flatMaterial("White", 1, 1, 1);
+    s.params.outputWidth = 32;
+    s.params.outputHeight = 32;
+    const double slope = 0.37, offset = 0.3;
+    s.object("Half", MeshBuilder()
+                         .polygon({{-50, -50 * slope + offset, 0},
+                                   {50, 50 * slope + offset, 0},
+                                   {50, 60, 0},
+                                   {-50, 60, 0}})
+                         .build())
+        ->setPartMaterial(0, "White", Object::kFront);
+    // The edge on the screen: one unit is 32 / 35 x 5 pixels, the centre (16, 16).
+    const double k = 32.0 / 35.0 * 5.0;
+    auto covered = [&](int x, int row) {
+        // The share of the pixel above the edge, by a fine grid.
+        int inside = 0;
+        for (int j = 0; j < 64; ++j)
+            for (int i = 0; i < 64; ++i) {
+                const double wx = (x + (i + 0.5) / 64 - 16) / k;
+                const double wy = (row + (j + 0.5) / 64 - 16) / k;
+                inside += wy > slope * wx + offset;
+            }
+        return inside / 4096.0;
+    };
+    double previous = 1.0;
+    for (int level : {1, 2, 4, 8}) {
+        s.params.antiAliasLevel = level;
+        auto image = picture();
+        ASSERT_EQ(renderSamplingPass(image.get(), s.scene, s.params), 0);
+        double worst = 0.0;
+        for (int row = 0; row < 32; ++row) {
+            for (int x = 0; x < 32; ++x) {
+                const double area = covered(x, row);
+                const auto c = pixel(*image, x, 31 - row);
+                const double alpha = unwritten(*image, x, 31 - row) ? 0.0 : c[3];
+                worst = std::max(worst, std::fabs(alpha - area));
+            }
+        }
+        // n samples a side miss at most about one column of samples of an edge pixel.
+        EXPECT_LE(worst, 1.0 / level + 0.02) << level;
+        EXPECT_LT(worst, previous) << level;
+        previous = worst;
+    }
+}
+
+TEST_F(SamplingPassTest, OneThreadAndAllThreadsRenderTheSamePicture) {
+    if (omp_get_max_threads() < 2) GTEST_SKIP() << "one processor: nothing to compare";
+    s.flatMaterial("Red", 1, 0, 0);
+    MaterialX* glass = s.flatMaterial("Glass", 0.2f, 0.8f, 0.3f);
+    glass->setTransparency(0.4);
+    s.params.outputWidth = 700;  // two tile columns
+    s.params.outputHeight = 90;  // six tile rows
+    s.params.antiAliasLevel = 3;
+    // Squares along the picture, turned every way, overlapping each other.
+    for (int i = 0; i < 12; ++i) {
+        ObjectP* o = square(("S" + std::to_string(i)).c_str(), i % 3 ? "Red" : "Glass");
+        o->getTransform().setMatrix(
+            multiplyMatrices(makeEulerRotationMatrix(10.0 * i, 20, 5.0 * i),
+                             makeTranslationMatrix(-3.3 + 0.6 * i, 0, -0.3 * i)));
+    }
+    auto render = [&](bool multiThreaded) {
+        services.multiThreaded = multiThreaded;
+        auto image = picture();
+        EXPECT_EQ(renderSamplingPass(image.get(), s.scene, s.params), 0);
+        return image;
+    };
+    const auto one = render(false);
+    const auto all = render(true);
+    const size_t bytes = size_t(700) * 90 * 4 * sizeof(float);
+    EXPECT_EQ(std::memcmp(one->getPixelData(), all->getPixelData(), bytes), 0);
+    int written = 0;
+    for (int y = 0; y < 90; ++y)
+        for (int x = 0; x < 700; ++x)
+            written += !unwritten(*all, x, y);
+    EXPECT_GT(written, 700 * 90 / 2);
+}
+
+TEST_F(SamplingPassTest, ShadowBuffersLiveForOnePassWhenLightsCastThroughThem) {
+    square("Box", "defaultMtl");
+    LightX* sun = new LightX(&s.scene, "Sun");
+    sun->setType(ShadingLight::kDirectional);
+    sun->setCastsShadows(true);
+    sun->getTransform().setMatrix(makeTranslationMatrix(0, 0, 50));
+    LightX* bulb = new LightX(&s.scene, "Bulb");  // a point light has no buffer
+    bulb->setCastsShadows(true);
+    s.params.castShadows = 1;
+    s.params.shadowMapSize = 64;
+
+    struct Seen {
+        LightX* sun;
+        LightX* bulb;
+        int sunBuffers = 0;
+        int bulbBuffers = 0;
+    } seen{sun, bulb};
+    setProgressCallback(
+        [](void* argument, int, int) {
+            auto* s = static_cast<Seen*>(argument);
+            if (auto* b = dynamic_cast<ShadowBuffer*>(s->sun->getShadowBuffer())) {
+                ++s->sunBuffers;
+                EXPECT_EQ(b->getWidth(), 64);
+            }
+            s->bulbBuffers += s->bulb->getShadowBuffer() != nullptr;
+        },
+        &seen);
+    ASSERT_EQ(renderSamplingPass(nullptr, s.scene, s.params), 0);
+    EXPECT_GT(seen.sunBuffers, 0);
+    EXPECT_EQ(seen.bulbBuffers, 0);
+    EXPECT_EQ(sun->getShadowBuffer(), nullptr);
+
+    // Shadows off, or traced: no buffer.
+    for (bool traced : {false, true}) {
+        struct TracedShadows : ObjectServices {
+            LightShadowSettings lightShadowSettings() override {
+                LightShadowSettings settings;
+                settings.rayTraceShadows = true;
+                return settings;
+            }
+        } tracedShadows;
+        std::optional<ScopedService<ObjectServices>> scope;
+        if (traced) scope.emplace(tracedShadows);
+        s.params.castShadows = traced ? 1 : 0;
+        seen.sunBuffers = 0;
+        ASSERT_EQ(renderSamplingPass(nullptr, s.scene, s.params), 0);
+        EXPECT_EQ(seen.sunBuffers, 0) << traced;
+    }
+    setProgressCallback(nullptr, nullptr);
+}
+
+TEST_F(SamplingPassTest, ShadowBufferHoldsDepthsBetweenTheSurfacesTheLightSees) {
+    // A closed box 2 units deep under a light looking down -z from z = 20.
+    PackedObjDB box = MeshBuilder()
+                          .rectangle(-1, -1, 1, 1, 1)
+                          .polygon({{-1, -1, -1}, {-1, 1, -1}, {1, 1, -1}, {1, -1, -1}})
+                          .polygon({{-1, -1, -1}, {1, -1, -1}, {1, -1, 1}, {-1, -1, 1}})
+                          .polygon({{1, 1, -1}, {-1, 1, -1}, {-1, 1, 1}, {1, 1, 1}})
+                          .polygon({{1, -1, -1}, {1, 1, -1}, {1, 1, 1}, {1, -1, 1}})
+                          .polygon({{-1, 1, -1}, {-1, -1, -1}, {-1, -1, 1}, {-1, 1, 1}})
+                          .build();
+    s.object("Box", box);
+    s.object("Floor", MeshBuilder().rectangle(-6, -6, 6, 6, -4).build());
+    for (int type : {ShadingLight::kDirectional, ShadingLight::kSpot}) {
+        LightX& light = *new LightX(&s.scene, "Light");
+        light.setType(type);
+        light.setSpotAngles(30, 40);
+        light.setShadowSoftness(1);
+        light.setCastsShadows(true);
+        light.getTransform().setMatrix(makeTranslationMatrix(0, 0, 20));
+        light.prepareWorldDirection();
+        s.params.shadowMapSize = 128;
+        std::unique_ptr<ShadowBuffer> buffer = buildShadowBuffer(s.scene, light, s.params);
+        ASSERT_NE(buffer, nullptr);
+        const double* bounds = buffer->getPixelBounds();
+        ASSERT_LE(bounds[0], bounds[1]) << type;
+        light.setShadowBuffer(buffer.get());
+        // Between the box's top (depth 19) and its bottom (21): 20, where the box is seen.
+        const Vector3 top = transformPoint(buffer->getLightMatrix(), {0, 0, 1});
+        EXPECT_NEAR(-top[2], 19.0, 1e-6);
+        // A point on the floor under the box is in shadow, one beside it is lit.
+        EXPECT_LT(light.computeShadow({0.2, 0.1, -4}, {0, 0, 1}), 0.5f) << type;
+        EXPECT_EQ(light.computeShadow({4.5, 3.5, -4}, {0, 0, 1}), 1.0f) << type;
+        // The top of the box is lit.
+        EXPECT_EQ(light.computeShadow({0.2, 0.1, 1}, {0, 0, 1}), 1.0f) << type;
+        light.setShadowBuffer(nullptr);
+    }
+    // Lights of other kinds get none.
+    LightX* bulb = new LightX(&s.scene, "Bulb");
+    EXPECT_EQ(buildShadowBuffer(s.scene, *bulb, s.params), nullptr);
+}
+
+TEST_F(SamplingPassTest, CancellingStopsThePassPromptly) {
+    s.flatMaterial("White", 1, 1, 1);
+    s.params.outputWidth = 600;
+    s.params.outputHeight = 400;
+    s.object("Wall", MeshBuilder().rectangle(-40, -40, 40, 40, -5).build())
+        ->setPartMaterial(0, "White", Object::kFront);
+    struct Count {
+        std::atomic<int> calls{0};
+    } count;
+    setProgressCallback(
+        [](void* argument, int, int) {
+            if (++static_cast<Count*>(argument)->calls == 30) setCancelState(true, -1);
+        },
+        &count);
+    auto image = picture();
+    EXPECT_EQ(renderSamplingPass(image.get(), s.scene, s.params), -1);
+    setProgressCallback(nullptr, nullptr);
+    setCancelState(false, 0);
+    // Rows stopped soon after: most of the picture is untouched.
+    int written = 0;
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 600; ++x)
+            written += !unwritten(*image, x, y);
+    EXPECT_LT(written, 600 * 400 / 4);
+    EXPECT_LT(count.calls.load(), 400);
+}
+
+TEST_F(SamplingPassTest, InputThatCannotRenderIsRefusedWithAReason) {
+    s.flatMaterial("White", 1, 1, 1);
+    struct Case {
+        const char* label;
+        double width, height;
+        int level;
+        const char* camera;
+        const char* reason;
+    } cases[] = {
+        {"no pixels", 0, 10, 1, "cam", "no pixels"},
+        {"a side too long", 2e6, 10, 1, "cam", "too large"},
+        {"too many pixels", 40000, 40000, 1, "cam", "too large"},
+        {"too many samples a pixel", 10, 10, 17, "cam", "anti-aliasing"},
+    };
+    for (const Case& c : cases) {
+        s.params.outputWidth = c.width;
+        s.params.outputHeight = c.height;
+        s.params.antiAliasLevel = c.level;
+        services.failure.clear();
+        EXPECT_EQ(renderSamplingPass(nullptr, s.scene, s.params), -1) << c.label;
+        EXPECT_NE(services.failure.find(c.reason), std::string::npos) << c.label;
+    }
+    // A scene without any camera.
+    SceneX empty;
+    s.params.outputWidth = s.params.outputHeight = 8;
+    s.params.antiAliasLevel = 1;
+    services.failure.clear();
+    EXPECT_EQ(renderSamplingPass(nullptr, empty, s.params), -1);
+    EXPECT_NE(services.failure.find("no camera"), std::string::npos);
+}
+
+TEST_F(SamplingPassTest, EmptyTinyHugeAndDamagedScenesRender) {
+    s.flatMaterial("White", 1, 1, 1);
+    // An empty scene writes nothing.
+    auto image = picture();
+    EXPECT_EQ(renderSamplingPass(image.get(), s.scene, s.params), 0);
+    EXPECT_TRUE(unwritten(*image, 10, 10));
+
+    // A damaged mesh (a vertex that is not a number, a degenerate face) beside a good square:
+    // the square renders.
+    const double nan = std::nan("");
+    s.object("Damaged", MeshBuilder()
+                            .polygon({{nan, 0, 0}, {1, 0, 0}, {1, 1, 0}})
+                            .polygon({{0, 0, 0}, {1, 1, 1}, {2, 2, 2}})
+                            .build())
+        ->setPartMaterial(0, "White", Object::kFront);
+    square("Good", "White");
+    image = picture();
+    EXPECT_EQ(renderSamplingPass(image.get(), s.scene, s.params), 0);
+    EXPECT_EQ(pixel(*image, 32, 23)[3], 1.0f);
+
+    // The camera inside a box: only what lies beyond the near plane shows.
+    s.object("Around", MeshBuilder()
+                           .rectangle(-5, -5, 5, 5, 15)
+                           .polygon({{-5, -5, 5}, {-5, 5, 5}, {5, 5, 5}, {5, -5, 5}})
+                           .build())
+        ->setPartMaterial(0, "White", Object::kFront);
+    image = picture();
+    EXPECT_EQ(renderSamplingPass(image.get(), s.scene, s.params), 0);
+    EXPECT_EQ(pixel(*image, 32, 23)[3], 1.0f);
+
+    // One pixel.
+    s.params.outputWidth = s.params.outputHeight = 1;
+    image = picture();
+    EXPECT_EQ(renderSamplingPass(image.get(), s.scene, s.params), 0);
+    EXPECT_EQ(pixel(*image, 0, 0)[3], 1.0f);
+
+    // 16000 x 16000 pixels, without a picture: every tile is laid out, only the few the small
+    // square reaches are scanned.
+    DAGNode::fromMember(s.scene.findMember(kMemberTypeObject, "Around"))->setVisible(false);
+    s.params.outputWidth = s.params.outputHeight = 16000;
+    s.placeCamera({0, 0, 10000});
+    EXPECT_EQ(renderSamplingPass(nullptr, s.scene, s.params), 0);
+    EXPECT_TRUE(services.failure.empty());
+}
