@@ -21,7 +21,9 @@
 #include "render/render_progress.h"
 #include "render/render_services.h"
 #include "render/shadow_buffer.h"
+#include "render/software/sampling_preparation.h"
 #include "tests/render/raster_fixtures.h"
+#include "tests/support/render_test_scene.h"
 
 namespace {
 
@@ -410,4 +412,56 @@ TEST_F(SamplingPassTest, EmptyTinyHugeAndDamagedScenesRender) {
     s.placeCamera({0, 0, 10000});
     EXPECT_EQ(renderSamplingPass(nullptr, s.scene, s.params), 0);
     EXPECT_TRUE(services.failure.empty());
+}
+
+// The sun's shadow buffer and its traced shadow rays agree on which points of the floor around
+// extruded text and a sphere lie in shadow, away from the shadows' edges.
+TEST(SamplingPassShadows, BuffersAndTracedRaysAgreeAwayFromShadowEdges) {
+    std::string whyNot;
+    auto ts = rendertest::RenderTestScene::make(rendertest::SceneOptions{}, whyNot);
+    if (!ts) GTEST_SKIP() << whyNot;
+    SceneX& scene = *ts->scene;
+    ViewRenderParams params;
+    params.cameraName = "Camera";
+    params.castShadows = 1;
+    params.shadowMapSize = 512;
+    ASSERT_EQ(prepareSceneForSampling(scene, params, true), 0);
+    std::unique_ptr<ShadowBuffer> buffer = buildShadowBuffer(scene, *ts->sun, params);
+    ASSERT_NE(buffer, nullptr);
+    ts->sun->setShadowBuffer(buffer.get());
+
+    const double darkness = ts->sun->getShadowDarkness();
+    // 1 lit, 0 in shadow, -1 neither (a soft edge).
+    auto classify = [&](double lit) { return lit >= 0.999 ? 1 : lit <= 1 - darkness + 1e-3 ? 0 : -1; };
+    auto shadow = [&](double x, double z, bool traced) {
+        ts->objectServices.shadowSettings.rayTraceShadows = traced;
+        return classify(ts->sun->computeShadow({x, 0.0, z}, {0, 1, 0}));
+    };
+    // The traced classification on a grid of the floor, 2 units apart; a point counts when the
+    // points up to two steps around it are classed alike.
+    const double step = 2.0, x0 = -80, z0 = -60;
+    const int columns = int((ts->textWidth + 200) / step), rows = int(120 / step);
+    std::vector<int> traced(size_t(columns * rows));
+    for (int j = 0; j < rows; ++j)
+        for (int i = 0; i < columns; ++i)
+            traced[size_t(j * columns + i)] = shadow(x0 + i * step, z0 + j * step, true);
+    int considered = 0, agreeing = 0, shadowed = 0;
+    for (int j = 2; j < rows - 2; ++j) {
+        for (int i = 2; i < columns - 2; ++i) {
+            const int t = traced[size_t(j * columns + i)];
+            bool nearEdge = t < 0;
+            for (int dj = -2; dj <= 2; ++dj)
+                for (int di = -2; di <= 2; ++di)
+                    nearEdge = nearEdge || traced[size_t((j + dj) * columns + i + di)] != t;
+            if (nearEdge) continue;
+            ++considered;
+            shadowed += t == 0;
+            agreeing += shadow(x0 + i * step, z0 + j * step, false) == t;
+        }
+    }
+    ts->sun->setShadowBuffer(nullptr);
+    releaseSamplingPreparation(scene);
+    EXPECT_GT(shadowed, 100);
+    EXPECT_GT(considered - shadowed, 100);
+    EXPECT_GE(agreeing, 0.99 * considered) << agreeing << " of " << considered;
 }

@@ -7,13 +7,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <set>
 
 #include "core/matrix_ops.h"
+#include "core/vector_ops.h"
 #include "objects/object_p.h"
+#include "render/sampling_scene.h"
+#include "render/scene_ray_query.h"
+#include "render/software/sampling_preparation.h"
 #include "tests/render/raster_fixtures.h"
+#include "tests/support/render_test_scene.h"
 
 namespace {
 
@@ -327,4 +333,99 @@ TEST_F(SceneRasterizerTest, SizesAndCamerasThatMakeNoImage) {
     new CameraX(&s.scene, "dflt_cam");
     SceneRasterizer r(s.scene, s.params, nullptr, false, nullptr);
     EXPECT_TRUE(r.hasCamera());
+}
+
+// The rasterizer and the ray tracer's camera rays through the scene's ray tree see the same
+// surface at every pixel centre of a scene of extruded text, a sphere and a floor: the same
+// object, at the same depth, except where an object's outline crosses the pixel.
+TEST(SceneRasterizerAgreement, SeesWhatTheRayTracerSeesAtEveryPixelCentre) {
+    std::string whyNot;
+    auto ts = rendertest::RenderTestScene::make(rendertest::SceneOptions{}, whyNot);
+    if (!ts) GTEST_SKIP() << whyNot;
+    SceneX& scene = *ts->scene;
+    const int width = 160, height = 100;
+    ViewRenderParams params;
+    params.cameraName = "Camera";
+    params.outputWidth = params.frameWidth = width;
+    params.outputHeight = params.frameHeight = height;
+    params.antiAliasLevel = 1;
+    params.finalQuality = 1;
+
+    // The rasterizer's nearest fragment per pixel.
+    SceneRasterizer r(scene, params, ts->camera, false, nullptr);
+    ASSERT_GT(r.getActiveTileCount(), 0);
+    std::vector<int> rasterObject(size_t(width * height), -1);
+    std::vector<double> rasterDepth(size_t(width * height), 0.0);
+    for (int i = 0; i < r.getActiveTileCount(); ++i) {
+        RasterTile* tile = r.prepareTile(i);
+        for (int y = tile->sampleY0(); y <= tile->sampleY1(); ++y)
+            for (int x = tile->sampleX0(); x <= tile->sampleX1(); ++x)
+                if (const RasterFragment* f = tile->getSampleList(x, y)) {
+                    rasterObject[size_t(y * width + x)] = f->objectIndex;
+                    rasterDepth[size_t(y * width + x)] = f->depth;
+                }
+        r.releaseTile(i);
+    }
+
+    // The ray tracer's camera rays: from the near point through the far one, the camera given
+    // the frame's aspect.
+    ASSERT_EQ(prepareSceneForSampling(scene, params, true), 0);
+    SamplingScene* prepared = findSamplingScene(&scene);
+    ASSERT_TRUE(prepared && prepared->rays);
+    const double savedAspect = ts->camera->getAspect();
+    ts->camera->setAspect(double(width) / height);
+    const Matrix4 world = ts->camera->getWorldMatrix();
+    const Matrix4 toCamera = invertMatrix(world);
+    std::vector<int> rayObject(size_t(width * height), -1);
+    std::vector<double> rayDepth(size_t(width * height), 0.0);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const Camera::Ray view = ts->camera->getViewRay((x + 0.5) / width, (y + 0.5) / height);
+            const Vector3 a = transformPoint(world, view.nearPoint);
+            const Vector3 b = transformPoint(world, view.farPoint);
+            TraceRay ray;
+            ray.origin = a;
+            ray.direction = normalizeVector3({b[0] - a[0], b[1] - a[1], b[2] - a[2]});
+            if (!castSceneRay(ray, *prepared->rays, 0.0)) continue;
+            const Vector3 hit = {a[0] + ray.distance * ray.direction[0],
+                                 a[1] + ray.distance * ray.direction[1],
+                                 a[2] + ray.distance * ray.direction[2]};
+            rayObject[size_t(y * width + x)] = int(ray.objectIndex);
+            rayDepth[size_t(y * width + x)] = -transformPoint(toCamera, hit)[2];
+        }
+    }
+    ts->camera->setAspect(savedAspect);
+    releaseSamplingPreparation(scene);
+
+    // Silhouette pixels: a neighbour sees another object by either method.
+    auto silhouette = [&](int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int nx = std::clamp(x + dx, 0, width - 1), ny = std::clamp(y + dy, 0, height - 1);
+                const size_t i = size_t(y * width + x), j = size_t(ny * width + nx);
+                if (rasterObject[j] != rasterObject[i] || rayObject[j] != rayObject[i]) return true;
+            }
+        return false;
+    };
+    int covered = 0, agreeing = 0, objectsSeen = 0;
+    double worstDepth = 0.0;
+    std::set<int> seen;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const size_t i = size_t(y * width + x);
+            if (rasterObject[i] < 0 && rayObject[i] < 0) continue;
+            if (silhouette(x, y)) continue;
+            ++covered;
+            if (rasterObject[i] != rayObject[i]) continue;
+            ++agreeing;
+            seen.insert(rayObject[i]);
+            worstDepth = std::max(worstDepth, std::fabs(rasterDepth[i] - rayDepth[i]) / rayDepth[i]);
+        }
+    }
+    objectsSeen = int(seen.size());
+    EXPECT_GT(covered, width * height / 2);
+    EXPECT_GE(agreeing, 0.995 * covered) << agreeing << " of " << covered;
+    EXPECT_LT(worstDepth, 1e-4);
+    // The three characters, the sphere and the floor.
+    EXPECT_EQ(objectsSeen, 5);
 }
