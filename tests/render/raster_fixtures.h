@@ -46,6 +46,16 @@ class MeshBuilder {
     MeshBuilder& rectangle(double x0, double y0, double x1, double y1, double z, int part = 0) {
         return polygon({{x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}}, part);
     }
+    // A box from lo to hi, one quad a side, each facing out.
+    MeshBuilder& box(const Vector3& lo, const Vector3& hi, int part = 0) {
+        const double x0 = lo[0], y0 = lo[1], z0 = lo[2], x1 = hi[0], y1 = hi[1], z1 = hi[2];
+        polygon({{x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}}, part);
+        polygon({{x0, y0, z0}, {x0, y1, z0}, {x1, y1, z0}, {x1, y0, z0}}, part);
+        polygon({{x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1}}, part);
+        polygon({{x0, y0, z0}, {x0, y0, z1}, {x0, y1, z1}, {x0, y1, z0}}, part);
+        polygon({{x0, y1, z0}, {x0, y1, z1}, {x1, y1, z1}, {x1, y1, z0}}, part);
+        return polygon({{x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1}}, part);
+    }
     PackedObjDB build() {
         mesh_.flags = PackedObjDB::kHasNormals | PackedObjDB::kHasTexCoords;
         return mesh_;
