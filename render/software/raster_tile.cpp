@@ -18,18 +18,6 @@ namespace {
 constexpr float kNoSpanMin = 1e20f;
 constexpr float kNoSpanMax = -1e20f;
 
-// A sample coordinate as a row or column bound (see scene_rasterizer.cpp): floor, computed
-// within [-1, limit] so that no value overflows an int.
-int sampleBound(double v, int limit) {
-    if (!(v >= -1.0)) return -1;
-    if (v > limit) return limit;
-    return int(std::floor(v));
-}
-
-double planeAt(const float p[3], double x, double y) {
-    return double(p[0]) * x + double(p[1]) * y + double(p[2]);
-}
-
 uint64_t edgeKey(int a, int b) {
     return (uint64_t(uint32_t(a)) << 32) | uint32_t(b);
 }
@@ -278,8 +266,8 @@ void RasterTile::rasterizeTriangle(int t) {
 
     // 1. The rows whose sample centres the triangle spans.
     const double ymin = std::min({ys[0], ys[1], ys[2]}), ymax = std::max({ys[0], ys[1], ys[2]});
-    const int rowFirst = std::max(sampleY0_, sampleBound(ymin + 0.5, height));
-    const int rowLast = std::min(sampleY1_, sampleBound(ymax - 0.5, height));
+    const int rowFirst = std::max(sampleY0_, rasterSampleBound(ymin + 0.5, height));
+    const int rowLast = std::min(sampleY1_, rasterSampleBound(ymax - 0.5, height));
     if (rowFirst > rowLast) return;
     for (int r = rowFirst; r <= rowLast; ++r) {
         spanMin_[size_t(r - sampleY0_)] = kNoSpanMin;
@@ -294,8 +282,8 @@ void RasterTile::rasterizeTriangle(int t) {
         if (ys[lo] > ys[hi]) std::swap(lo, hi);
         const double slope = (xs[hi] - xs[lo]) / (ys[hi] - ys[lo]);
         const double base = xs[lo] - ys[lo] * slope;
-        const int first = std::max(rowFirst, sampleBound(ys[lo] + 0.5, height));
-        const int last = std::min(rowLast, sampleBound(ys[hi] - 0.5, height));
+        const int first = std::max(rowFirst, rasterSampleBound(ys[lo] + 0.5, height));
+        const int last = std::min(rowLast, rasterSampleBound(ys[hi] - 0.5, height));
         for (int r = first; r <= last; ++r) {
             const float x = float((r + 0.5) * slope + base);
             float& least = spanMin_[size_t(r - sampleY0_)];
@@ -325,8 +313,8 @@ void RasterTile::rasterizeTriangle(int t) {
     for (int r = rowFirst; r <= rowLast; ++r) {
         const double least = spanMin_[size_t(r - sampleY0_)];
         const double greatest = spanMax_[size_t(r - sampleY0_)];
-        const int xFirst = std::max(sampleX0_, sampleBound(least + 0.5, width));
-        const int xLast = std::min(sampleX1_, sampleBound(greatest - 0.5, width));
+        const int xFirst = std::max(sampleX0_, rasterSampleBound(least + 0.5, width));
+        const int xLast = std::min(sampleX1_, rasterSampleBound(greatest - 0.5, width));
         const double rowBase = double(F.depthPlane[1]) * (r + 0.5) + double(F.depthPlane[2]);
         for (int x = xFirst; x <= xLast; ++x) {
             const double v = double(F.depthPlane[0]) * (x + 0.5) + rowBase;
@@ -494,10 +482,10 @@ void RasterTile::evaluateBarycentrics(CoverageNode& node, double cx, double cy, 
     const RasterFace& F = faces_[triangle];
     const bool perspective = rasterizer_.isPerspective();
     auto weights = [&](double x, double y, double& s, double& t) {
-        s = planeAt(B.s, x, y);
-        t = planeAt(B.t, x, y);
+        s = rasterPlaneAt(B.s, x, y);
+        t = rasterPlaneAt(B.t, x, y);
         if (perspective) {
-            const double w = planeAt(F.depthPlane, x, y);
+            const double w = rasterPlaneAt(F.depthPlane, x, y);
             if (w != 0.0) {
                 s /= w;
                 t /= w;

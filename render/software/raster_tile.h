@@ -16,6 +16,7 @@
 // (building the edge bands of line materials) runs inside a critical section common to all
 // tiles, since it may make an object's port compute.
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <unordered_set>
@@ -27,6 +28,21 @@ class MaterialStack;
 class Object;
 class SceneRasterizer;
 struct ScreenPoint;
+
+// A sample coordinate as a tile, row or column bound: its floor, taken within [-1, limit] so
+// that a coordinate far outside the image (or not a number) never overflows an int. Inside the
+// image floor and truncation agree; below 0 floor keeps a triangle just outside the bottom or
+// left edge from reaching row or column 0.
+inline int rasterSampleBound(double v, int limit) {
+    if (!(v >= -1.0)) return -1;
+    if (v > limit) return limit;
+    return int(std::floor(v));
+}
+
+// The value p0 x + p1 y + p2 of a screen plane, in doubles.
+inline double rasterPlaneAt(const float p[3], double x, double y) {
+    return double(p[0]) * x + double(p[1]) * y + double(p[2]);
+}
 
 // One node of a sample's fragment list, nearest first.
 struct RasterFragment {

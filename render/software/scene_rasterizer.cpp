@@ -18,16 +18,6 @@ namespace {
 
 constexpr char kDefaultCameraName[] = "dflt_cam";
 
-// A sample coordinate as a tile or span bound: floor, kept within [-1, limit] first so that a
-// coordinate far outside (or not a number) never overflows an int. Inside the image floor and
-// truncation agree; below 0 floor keeps a triangle just outside the bottom or left edge from
-// reaching row or column 0.
-int sampleBound(double v, int limit) {
-    if (!(v >= -1.0)) return -1;
-    if (v > limit) return limit;
-    return int(std::floor(v));
-}
-
 bool isFinite(const Vector3& p) {
     return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
 }
@@ -352,10 +342,10 @@ void SceneRasterizer::binTriangle(const Vector3& p0, const Vector3& p1, const Ve
     const double minY = std::min({q[0].y, q[1].y, q[2].y});
     const double maxY = std::max({q[0].y, q[1].y, q[2].y});
     // The sample columns and rows whose centres the box may reach.
-    const int firstX = std::max(0, sampleBound(minX + 0.5, width_));
-    const int lastX = std::min(width_ - 1, sampleBound(maxX - 0.5, width_));
-    const int firstY = std::max(0, sampleBound(minY + 0.5, height_));
-    const int lastY = std::min(height_ - 1, sampleBound(maxY - 0.5, height_));
+    const int firstX = std::max(0, rasterSampleBound(minX + 0.5, width_));
+    const int lastX = std::min(width_ - 1, rasterSampleBound(maxX - 0.5, width_));
+    const int firstY = std::max(0, rasterSampleBound(minY + 0.5, height_));
+    const int lastY = std::min(height_ - 1, rasterSampleBound(maxY - 0.5, height_));
     if (firstX > lastX || firstY > lastY) return;
 
     const ScreenTriangle triangle{q[0].x, q[0].y, q[1].x, q[1].y, q[2].x, q[2].y};
@@ -435,10 +425,6 @@ int screenBaryPlanes(const ScreenPoint& q0, const ScreenPoint& q1, const ScreenP
     return 0;
 }
 
-double planeAt(const float p[3], double x, double y) {
-    return double(p[0]) * x + double(p[1]) * y + double(p[2]);
-}
-
 }  // namespace
 
 int SceneRasterizer::baryPlanesOrtho(const ScreenPoint& q0, const ScreenPoint& q1,
@@ -449,8 +435,8 @@ int SceneRasterizer::baryPlanesOrtho(const ScreenPoint& q0, const ScreenPoint& q
 int SceneRasterizer::baryPlanesPerspective(const ScreenPoint& q0, const ScreenPoint& q1,
                                            const ScreenPoint& q2, const float depthPlane[3],
                                            float sOut[3], float tOut[3]) const {
-    double w0 = planeAt(depthPlane, q0.x, q0.y);
-    double w1 = planeAt(depthPlane, q1.x, q1.y);
+    double w0 = rasterPlaneAt(depthPlane, q0.x, q0.y);
+    double w1 = rasterPlaneAt(depthPlane, q1.x, q1.y);
     if (w0 == 0.0) w0 = 1.0;
     if (w1 == 0.0) w1 = 1.0;
     return screenBaryPlanes(q0, q1, q2, w0, w1, sOut, tOut);
