@@ -113,7 +113,41 @@ RasterTile::RasterTile(const SceneRasterizer& rasterizer, int sampleX0, int samp
       sampleY1_(sampleY1),
       n_(n) {}
 
-RasterTile::~RasterTile() = default;
+RasterTile::~RasterTile() {
+    if (memory_) memory_->giveHeads(std::move(heads_));
+}
+
+// ------------------------------------------------------------------------------ memory
+
+RasterTileMemory::~RasterTileMemory() {
+    for (void* block : blocks_)
+        ::operator delete(block);
+}
+
+void* RasterTileMemory::takeBlock(size_t bytes) {
+    if (blockBytes_ != bytes) {
+        for (void* block : blocks_)
+            ::operator delete(block);
+        blocks_.clear();
+        blockBytes_ = bytes;
+    }
+    if (blocks_.empty()) return ::operator new(bytes);
+    void* block = blocks_.back();
+    blocks_.pop_back();
+    return block;
+}
+
+void RasterTileMemory::giveBlock(void* block) {
+    blocks_.push_back(block);
+}
+
+std::vector<RasterFragment*> RasterTileMemory::takeHeads() {
+    return std::move(heads_);
+}
+
+void RasterTileMemory::giveHeads(std::vector<RasterFragment*>&& heads) {
+    if (heads.capacity() > heads_.capacity()) heads_ = std::move(heads);
+}
 
 void RasterTile::addTriangle(const ScreenTriangle& triangle, const RasterFace& face,
                              const BaryPlanes* planes) {
@@ -128,9 +162,14 @@ RasterFragment* RasterTile::getSampleList(int x, int y) const {
     return heads_[size_t(sampleIndex(x, y))];
 }
 
-void RasterTile::prepare() {
+void RasterTile::prepare(RasterTileMemory* memory) {
     const size_t columns = size_t(sampleX1_ - sampleX0_ + 1);
     const size_t rows = size_t(sampleY1_ - sampleY0_ + 1);
+    memory_ = memory;
+    if (memory_) {
+        fragments_.borrowFrom(memory_);
+        heads_ = memory_->takeHeads();
+    }
     heads_.assign(columns * rows, nullptr);
     spanMin_.assign(rows, kNoSpanMin);
     spanMax_.assign(rows, kNoSpanMax);
@@ -309,13 +348,18 @@ void RasterTile::rasterizeTriangle(int t) {
     const bool emitFill = mode.hidden || mode.hiddenFill;
     const bool perspective = rasterizer_.isPerspective();
 
-    // 4. Every covered sample, with its depth from the face's depth plane.
+    // 4. Every covered sample, with its depth from the face's depth plane, unless it lies
+    // outside the camera's clip range.
+    const double near = rasterizer_.getNearClip(), far = rasterizer_.getFarClip();
+    const bool clipped = far > 0.0;
+    const size_t rowLength = size_t(sampleX1_ - sampleX0_ + 1);
     for (int r = rowFirst; r <= rowLast; ++r) {
         const double least = spanMin_[size_t(r - sampleY0_)];
         const double greatest = spanMax_[size_t(r - sampleY0_)];
         const int xFirst = std::max(sampleX0_, rasterSampleBound(least + 0.5, width));
         const int xLast = std::min(sampleX1_, rasterSampleBound(greatest - 0.5, width));
         const double rowBase = double(F.depthPlane[1]) * (r + 0.5) + double(F.depthPlane[2]);
+        RasterFragment** rowHeads = &heads_[size_t(r - sampleY0_) * rowLength];
         for (int x = xFirst; x <= xLast; ++x) {
             const double v = double(F.depthPlane[0]) * (x + 0.5) + rowBase;
             float depth;
@@ -325,15 +369,17 @@ void RasterTile::rasterizeTriangle(int t) {
             } else {
                 depth = float(v);
             }
+            if (clipped && (depth < near || depth > far)) continue;
+            RasterFragment** head = rowHeads + (x - sampleX0_);
             if (!useBands) {
                 own.depth = depth;
-                insertFragment(x, r, own);
+                insertAt(head, own);
             } else if (inBands(x + 0.5, r + 0.5)) {
                 own.depth = depth;
-                insertFragment(x, r, own);
+                insertAt(head, own);
             } else if (emitFill) {
                 fill.depth = depth;
-                insertFragment(x, r, fill);
+                insertAt(head, fill);
             }
         }
     }
@@ -346,10 +392,12 @@ void RasterTile::insertFragment(int x, int y, const RasterFragment& f) {
         return;
     const double near = rasterizer_.getNearClip(), far = rasterizer_.getFarClip();
     if (far > 0.0 && (f.depth < near || f.depth > far)) return;
+    insertAt(&heads_[size_t(sampleIndex(x, y))], f);
+}
 
-    RasterFragment** link = &heads_[size_t(sampleIndex(x, y))];
-    RasterFragment* head = *link;
-    if (!head) {
+void RasterTile::insertAt(RasterFragment** head, const RasterFragment& f) {
+    RasterFragment** link = head;
+    if (!*link) {
         RasterFragment* node = fragments_.allocate(f);
         node->next = nullptr;
         *link = node;
@@ -357,9 +405,9 @@ void RasterTile::insertFragment(int x, int y, const RasterFragment& f) {
     }
     // Walk to the first node farther than f (nodes of equal depth stay in front of it); a
     // fragment behind an opaque one is hidden.
-    if (f.depth >= head->depth) {
-        if (head->opaque && !head->perObject && !f.perObject) return;
-        link = &head->next;
+    if (f.depth >= (*link)->depth) {
+        if ((*link)->opaque && !(*link)->perObject && !f.perObject) return;
+        link = &(*link)->next;
         while (*link && (*link)->depth <= f.depth) {
             if ((*link)->opaque && !f.perObject) return;
             link = &(*link)->next;
@@ -368,7 +416,7 @@ void RasterTile::insertFragment(int x, int y, const RasterFragment& f) {
             RasterFragment* node = fragments_.allocate(f);
             node->next = nullptr;
             *link = node;
-            if (f.perObject) dedupe(heads_[size_t(sampleIndex(x, y))], f.objectIndex);
+            if (f.perObject) dedupe(*head, f.objectIndex);
             return;
         }
     }
@@ -386,7 +434,7 @@ void RasterTile::insertFragment(int x, int y, const RasterFragment& f) {
         RasterFragment* node = fragments_.allocate(f);
         node->next = before;
         *link = node;
-        dedupe(heads_[size_t(sampleIndex(x, y))], f.objectIndex);
+        dedupe(*head, f.objectIndex);
     }
 }
 

@@ -19,6 +19,8 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <unordered_set>
 #include <vector>
 
@@ -123,23 +125,68 @@ struct CoverageNode {
 };
 using CoverageNodeArray = std::vector<CoverageNode>;
 
+// Memory that the tiles one thread prepares, one after the other, hand on to each other: the
+// blocks of their fragment pools and their arrays of list heads. A tile borrows it when it is
+// prepared and gives it back when it goes, so that a pass touches fresh memory only for its first
+// tiles. Used by one thread at a time.
+class RasterTileMemory {
+  public:
+    RasterTileMemory() = default;
+    RasterTileMemory(const RasterTileMemory&) = delete;
+    RasterTileMemory& operator=(const RasterTileMemory&) = delete;
+    ~RasterTileMemory();
+
+    // A block of the size (all blocks handed on here have one size), fresh when none is kept.
+    void* takeBlock(size_t bytes);
+    void giveBlock(void* block);
+    std::vector<struct RasterFragment*> takeHeads();
+    void giveHeads(std::vector<struct RasterFragment*>&& heads);
+
+  private:
+    std::vector<void*> blocks_;
+    size_t blockBytes_ = 0;
+    std::vector<struct RasterFragment*> heads_;
+};
+
 // Records of one size in blocks of 4096 that are never freed one by one: record i lies in block
-// i / 4096 at slot i % 4096, and a whole tile's records go at once.
+// i / 4096 at slot i % 4096, and a whole tile's records go at once. A block's memory is taken
+// as it is and each record made only when it is handed out, so a tile with few triangles or
+// fragments touches little of its blocks. With a memory to borrow from, blocks come from it and
+// go back to it.
 template <typename T>
 class ChunkPool {
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>,
+                  "pool records are plain values");
+
   public:
     static constexpr int kBlockSize = 4096;
+
+    ChunkPool() = default;
+    ChunkPool(const ChunkPool&) = delete;
+    ChunkPool& operator=(const ChunkPool&) = delete;
+    ~ChunkPool() {
+        for (T* block : blocks_) {
+            if (memory_) {
+                memory_->giveBlock(block);
+            } else {
+                ::operator delete(block);
+            }
+        }
+    }
+    // Where further blocks come from and where all of them go (set before the first record).
+    void borrowFrom(RasterTileMemory* memory) { memory_ = memory; }
 
     // A new record holding a copy of the given one.
     T* allocate(const T& record) {
         if (left_ == 0) {
-            blocks_.push_back(std::make_unique<T[]>(kBlockSize));
-            nextFree_ = blocks_.back().get();
+            void* block = memory_ ? memory_->takeBlock(sizeof(T) * kBlockSize)
+                                  : ::operator new(sizeof(T) * kBlockSize);
+            blocks_.push_back(static_cast<T*>(block));
+            nextFree_ = blocks_.back();
             left_ = kBlockSize;
         }
-        T* slot = nextFree_++;
+        T* slot = new (nextFree_++) T(record);
         --left_;
-        *slot = record;
         return slot;
     }
     int count() const { return int(blocks_.size()) * kBlockSize - left_; }
@@ -148,9 +195,10 @@ class ChunkPool {
     const T& operator[](int i) const { return blocks_[size_t(i / kBlockSize)][i % kBlockSize]; }
 
   private:
-    std::vector<std::unique_ptr<T[]>> blocks_;
+    std::vector<T*> blocks_;
     T* nextFree_ = nullptr;
     int left_ = 0;
+    RasterTileMemory* memory_ = nullptr;
 };
 
 class RasterTile {
@@ -179,8 +227,9 @@ class RasterTile {
     }
 
     // ---------------------------------------------------------------- scan conversion
-    // Scan-converts every triangle into the sample lists, in binning order. Once.
-    void prepare();
+    // Scan-converts every triangle into the sample lists, in binning order. Once. The sample
+    // lists are made in the memory given (kept until the tile goes), or in memory of their own.
+    void prepare(RasterTileMemory* memory = nullptr);
     void rasterizeTriangle(int t);
     // Depth-sorted insertion of a copy of the fragment into the list of sample (x, y).
     void insertFragment(int x, int y, const RasterFragment& fragment);
@@ -220,11 +269,14 @@ class RasterTile {
     void addBand(const ScreenPoint& a, const ScreenPoint& b, bool inEdgeSet,
                  const std::vector<double>* polygon);
     bool inBands(double x, double y) const;
+    // The insertion into the list whose head is at head, the fragment within the clip range.
+    void insertAt(RasterFragment** head, const RasterFragment& fragment);
     void dedupe(RasterFragment* head, uint16_t objectIndex);
     int buildCoverageNode(int ox, int oy, size_t headsAt, CoverageNodeArray& nodes);
     void evaluateBarycentrics(CoverageNode& node, double cx, double cy, int ox, int oy) const;
 
     const SceneRasterizer& rasterizer_;
+    RasterTileMemory* memory_ = nullptr;
     ChunkPool<RasterFragment> fragments_;
     std::vector<RasterFragment*> heads_;
     CoverageNodeArray ownNodes_;

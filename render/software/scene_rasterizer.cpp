@@ -1,5 +1,7 @@
 #include "render/software/scene_rasterizer.h"
 
+#include <omp.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -71,6 +73,9 @@ SceneRasterizer::SceneRasterizer(Scene& scene, const ViewRenderParams& params, C
     isPerspective_ = camera_->getProjection() == Camera::PERSPECTIVE;
     computeProjectionScale();
     worldToCamera_ = invertMatrix(camera_->getWorldMatrix());
+    threadMemory_.resize(size_t(std::max(1, omp_get_max_threads())));
+    for (auto& memory : threadMemory_)
+        memory = std::make_unique<RasterTileMemory>();
     makeTiles();
     binObjects(objectsOut);
     for (size_t i = 0; i < tiles_.size(); ++i)
@@ -463,7 +468,8 @@ bool SceneRasterizer::isObjectInView(Camera& camera, Object& object) const {
 
 RasterTile* SceneRasterizer::prepareTile(int i) {
     RasterTile* tile = getActiveTile(i);
-    if (tile) tile->prepare();
+    const size_t thread = size_t(omp_get_thread_num());
+    if (tile) tile->prepare(thread < threadMemory_.size() ? threadMemory_[thread].get() : nullptr);
     return tile;
 }
 

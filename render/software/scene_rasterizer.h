@@ -70,7 +70,8 @@ class SceneRasterizer {
     // ---------------------------------------------------------------- the pass's loop
     // The tiles that received at least one triangle, in tile order.
     int getActiveTileCount() const { return int(activeTiles_.size()); }
-    // The i-th active tile after its scan conversion (RasterTile::prepare).
+    // The i-th active tile after its scan conversion (RasterTile::prepare), in the memory the
+    // calling thread's tiles hand on to each other.
     RasterTile* prepareTile(int i);
     // Deletes the i-th active tile; a second release does nothing.
     void releaseTile(int i);
@@ -150,6 +151,9 @@ class SceneRasterizer {
     bool occluderPass_ = false;
     int renderQuality_ = 0;
     int n_ = 1;
+    // One per thread of the pass's loops (by OpenMP thread number); before the tiles, which give
+    // their memory back when they go.
+    std::vector<std::unique_ptr<RasterTileMemory>> threadMemory_;
     std::vector<std::unique_ptr<RasterTile>> tiles_;
     std::vector<int> activeTiles_;
     // 1 / scaleX, 1 / scaleY, (W / 2) / scaleX, (H / 2) / scaleY, px, py, px W / 2, py H / 2.
