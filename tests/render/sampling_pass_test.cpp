@@ -311,6 +311,47 @@ TEST_F(SamplingPassTest, ShadowBufferHoldsDepthsBetweenTheSurfacesTheLightSees) 
     EXPECT_EQ(buildShadowBuffer(s.scene, *bulb, s.params), nullptr);
 }
 
+TEST_F(SamplingPassTest, TransparentShadowsLetLightThroughByTheOccludersOpacity) {
+    // A box of half-transparent glass and an opaque one on a floor, under a sun looking down.
+    struct TransparentShadows : ObjectServices {
+        LightShadowSettings lightShadowSettings() override {
+            LightShadowSettings settings;
+            settings.shadowsHaveTransparency = transparent;
+            return settings;
+        }
+        bool transparent = true;
+    } settings;
+    ScopedService<ObjectServices> installed(settings);
+    s.flatMaterial("Glass", 0.2f, 0.9f, 0.3f)->setTransparency(0.5);
+    s.object("GlassBox", MeshBuilder().box({-3, -1, -1}, {-1, 1, 1}).build())
+        ->setPartMaterial(0, "Glass", Object::kFront);
+    s.object("SolidBox", MeshBuilder().box({1, -1, -1}, {3, 1, 1}).build());
+    s.object("Floor", MeshBuilder().rectangle(-6, -6, 6, 6, -4).build());
+    LightX* sun = new LightX(&s.scene, "Sun");
+    sun->setType(ShadingLight::kDirectional);
+    sun->setShadowSoftness(1);
+    sun->setCastsShadows(true);
+    sun->getTransform().setMatrix(makeTranslationMatrix(0, 0, 20));
+    sun->prepareWorldDirection();
+    s.params.shadowMapSize = 128;
+    const double darkness = sun->getShadowDarkness();
+    for (bool transparent : {true, false}) {
+        settings.transparent = transparent;
+        std::unique_ptr<ShadowBuffer> buffer = buildShadowBuffer(s.scene, *sun, s.params);
+        ASSERT_NE(buffer, nullptr);
+        sun->setShadowBuffer(buffer.get());
+        const double underGlass = sun->computeShadow({-2, 0.2, -4}, {0, 0, 1});
+        const double underSolid = sun->computeShadow({2, 0.2, -4}, {0, 0, 1});
+        sun->setShadowBuffer(nullptr);
+        // The opaque box shadows fully either way; the glass lets half the light through when
+        // shadows have transparency (the shaded alpha of the glass is 0.5).
+        EXPECT_NEAR(underSolid, 1 - darkness, 1e-6) << transparent;
+        EXPECT_NEAR(underGlass, transparent ? 1 - 0.5 * darkness : 1 - darkness, 1e-3)
+            << transparent;
+        EXPECT_EQ(buffer->hasAlpha(), transparent);
+    }
+}
+
 TEST_F(SamplingPassTest, CancellingStopsThePassPromptly) {
     s.flatMaterial("White", 1, 1, 1);
     s.params.outputWidth = 600;
