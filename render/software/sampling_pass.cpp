@@ -269,6 +269,9 @@ void shadowDepthTile(SceneRasterizer& rasterizer, int t, ShadowBandJob& job, boo
                 }
                 if (d == 0.0 && transparent) d = front->depth + 1.0;
             }
+            // A pixel with no occluder to store keeps the buffer's zeros: a depth of 0 is read
+            // as nothing drawn whatever the alpha, and most of a light's view is such pixels.
+            if (d == 0.0 && alpha == 1.0f) continue;
             const float value[4] = {float(d), 0.0f, 0.0f, alpha};
             buffer.setPixel(px, py, value);
             if (alpha < 1.0f) anyAlpha.store(true, std::memory_order_relaxed);
