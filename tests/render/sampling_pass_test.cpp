@@ -189,34 +189,35 @@ TEST_F(SamplingPassTest, StraightEdgesConvergeToTheirCoveredAreaAsTheLevelRises)
 
 TEST_F(SamplingPassTest, OneThreadAndAllThreadsRenderTheSamePicture) {
     if (omp_get_max_threads() < 2) GTEST_SKIP() << "one processor: nothing to compare";
-    s.flatMaterial("Red", 1, 0, 0);
-    MaterialX* glass = s.flatMaterial("Glass", 0.2f, 0.8f, 0.3f);
-    glass->setTransparency(0.4);
-    s.params.outputWidth = 700;  // two tile columns
-    s.params.outputHeight = 90;  // six tile rows
-    s.params.antiAliasLevel = 3;
-    // Squares along the picture, turned every way, overlapping each other.
-    for (int i = 0; i < 12; ++i) {
-        ObjectP* o = square(("S" + std::to_string(i)).c_str(), i % 3 ? "Red" : "Glass");
-        o->getTransform().setMatrix(
-            multiplyMatrices(makeEulerRotationMatrix(10.0 * i, 20, 5.0 * i),
-                             makeTranslationMatrix(-3.3 + 0.6 * i, 0, -0.3 * i)));
-    }
+    // Extruded text, a sphere and a floor, lit by two lights with shadows, with ambient
+    // occlusion per sample: every kind of work of a pass, over eight tile rows.
+    std::string whyNot;
+    auto ts = rendertest::RenderTestScene::make(rendertest::SceneOptions{}, whyNot);
+    if (!ts) GTEST_SKIP() << whyNot;
+    ViewRenderParams params;
+    params.cameraName = "Camera";
+    params.outputWidth = params.frameWidth = 200;
+    params.outputHeight = params.frameHeight = 120;
+    params.antiAliasLevel = 3;
+    params.finalQuality = 1;
+    params.castShadows = 1;
+    params.shadowMapSize = 512;
+    params.ambientOcclusion = 3;
+    params.ambientRays = 4;
     auto render = [&](bool multiThreaded) {
         services.multiThreaded = multiThreaded;
-        auto image = picture();
-        EXPECT_EQ(renderSamplingPass(image.get(), s.scene, s.params), 0);
+        auto image = std::make_unique<RasterImage>(200, 120, int(RasterImage::kFloatRGBA));
+        EXPECT_EQ(renderSamplingPass(image.get(), *ts->scene, params), 0);
         return image;
     };
     const auto one = render(false);
     const auto all = render(true);
-    const size_t bytes = size_t(700) * 90 * 4 * sizeof(float);
-    EXPECT_EQ(std::memcmp(one->getPixelData(), all->getPixelData(), bytes), 0);
-    int written = 0;
-    for (int y = 0; y < 90; ++y)
-        for (int x = 0; x < 700; ++x)
-            written += !unwritten(*all, x, y);
-    EXPECT_GT(written, 700 * 90 / 2);
+    EXPECT_EQ(std::memcmp(one->getPixelData(), all->getPixelData(), size_t(200) * 120 * 16), 0);
+    int shown = 0;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 200; ++x)
+            shown += pixel(*all, x, y)[3] > 0.0f;
+    EXPECT_GT(shown, 200 * 120 / 2);
 }
 
 TEST_F(SamplingPassTest, ShadowBuffersLiveForOnePassWhenLightsCastThroughThem) {
