@@ -33,6 +33,8 @@
 
 namespace {
 
+constexpr char kNoCamera[] = "The scene has no camera to render through.";
+
 // ------------------------------------------------------------------------------ loops
 
 // What the workers of one parallel loop share: the cancel state, only ever set to -1, and the
@@ -428,6 +430,12 @@ int renderSamplingPass(RasterImage* image, SceneX& scene, const ViewRenderParams
         return -1;
     }
     RenderServices& services = renderServices();
+    // Asked before the shadow buffers add their light cameras to the scene's cameras, which a
+    // scene without a camera of its own would otherwise be rendered through.
+    if (!findPassCamera(scene, params)) {
+        services.renderFailed(kNoCamera);
+        return -1;
+    }
     setCancelState(false, 0);
     // The scene at its frame first: evaluating it can recompute objects, and with them drop the
     // ray data prepared from them.
@@ -466,7 +474,7 @@ int runSamplingJob(SamplingJob& job) {
     const ViewRenderParams& params = *job.params;
     Camera* camera = findPassCamera(scene, params);
     if (!camera) {
-        renderServices().renderFailed("The scene has no camera to render through.");
+        renderServices().renderFailed(kNoCamera);
         return -1;
     }
     std::unique_ptr<BusyCursor> cursor;

@@ -402,13 +402,18 @@ TEST_F(SamplingPassTest, InputThatCannotRenderIsRefusedWithAReason) {
         EXPECT_EQ(renderSamplingPass(nullptr, s.scene, s.params), -1) << c.label;
         EXPECT_NE(services.failure.find(c.reason), std::string::npos) << c.label;
     }
-    // A scene without any camera.
+    // A scene without any camera, even when a light makes a shadow buffer's camera.
     SceneX empty;
     s.params.outputWidth = s.params.outputHeight = 8;
     s.params.antiAliasLevel = 1;
+    s.params.castShadows = 1;
+    auto* sun = new LightX(&empty, "Sun");
+    sun->setType(ShadingLight::kDirectional);
+    sun->setCastsShadows(true);
     services.failure.clear();
     EXPECT_EQ(renderSamplingPass(nullptr, empty, s.params), -1);
     EXPECT_NE(services.failure.find("no camera"), std::string::npos);
+    EXPECT_EQ(sun->getShadowBuffer(), nullptr);
 }
 
 TEST_F(SamplingPassTest, EmptyTinyHugeAndDamagedScenesRender) {
