@@ -112,6 +112,23 @@ TEST_F(SamplingPassTest, PixelsShowCoverageFadeTransparencyAndCutOuts) {
     EXPECT_TRUE(image->hasAlpha());
 }
 
+TEST_F(SamplingPassTest, ASurfaceSeenFromBehindShowsItsBackMaterial) {
+    s.flatMaterial("Red", 1, 0, 0);
+    s.flatMaterial("Blue", 0, 0, 1);
+    // Two squares with a red front and a blue back: the left one faces the camera, the right
+    // one faces away.
+    ObjectP* facing = square("Facing", "Red", 0, -2.6);
+    ObjectP* away = s.object(
+        "Away", MeshBuilder().polygon({{1.6, -1, 0}, {1.6, 1, 0}, {3.6, 1, 0}, {3.6, -1, 0}}).build());
+    away->setPartMaterial(0, "Red", Object::kFront);
+    for (ObjectP* o : {facing, away})
+        o->setPartMaterial(0, "Blue", Object::kBack);
+    auto image = picture();
+    ASSERT_EQ(renderSamplingPass(image.get(), s.scene, s.params), 0);
+    EXPECT_EQ(pixel(*image, 32 - 24, 23), (std::array<float, 4>{1, 0, 0, 1}));
+    EXPECT_EQ(pixel(*image, 32 + 24, 23), (std::array<float, 4>{0, 0, 1, 1}));
+}
+
 TEST_F(SamplingPassTest, PictureRowsRunFromTheTopAndARegionLeavesTheRestAlone) {
     s.flatMaterial("White", 1, 1, 1);
     // A bar in the upper half of the view.
