@@ -61,24 +61,6 @@ class AspectForFrame {
     double saved_;
 };
 
-// The tree the pass prepared, rebuilt when an object's ray data went since (a port recomputed
-// after the preparation, which drops them).
-SceneRayTree* currentRays(SceneX& scene, const ViewRenderParams& params) {
-    SamplingScene* prepared = findSamplingScene(&scene);
-    SceneRayTree* rays = prepared ? prepared->rays.get() : nullptr;
-    bool current = rays != nullptr;
-    for (int index = 0; current && rays && index < scene.getMemberCount(kMemberTypeObject);
-         ++index) {
-        ObjectRayData* held = rays->objectData(index);
-        current = !held || held == ObjectRayData::of(Object::fromMember(
-                                        scene.getMember(kMemberTypeObject, index)));
-    }
-    if (current) return rays;
-    prepareSceneForSampling(scene, params, true);
-    prepared = findSamplingScene(&scene);
-    return prepared ? prepared->rays.get() : nullptr;
-}
-
 // The per-vertex occlusion of every object taking part: computed in mode 2, cleared otherwise.
 // False when the user cancelled.
 bool vertexOcclusionPass(SceneX& scene, const ViewRenderParams& params) {
@@ -261,6 +243,16 @@ class FrameRows {
         if (partlyTransparent) hasAlpha_.store(true, std::memory_order_relaxed);
     }
 
+    // What the rows cost, added up as each row ends.
+    void count(long cameraRays, long supersampled) {
+        cameraRays_.fetch_add(cameraRays, std::memory_order_relaxed);
+        supersampled_.fetch_add(supersampled, std::memory_order_relaxed);
+    }
+    void addCounts(RayTraceCounts& counts) const {
+        counts.cameraRays += cameraRays_.load();
+        counts.supersampledPixels += supersampled_.load();
+    }
+
     // After the loops: the mark set, a failure raised again.
     void finish() {
         if (hasAlpha_.load()) image_.setHasAlpha(true);
@@ -273,6 +265,8 @@ class FrameRows {
     std::unique_ptr<BusyCursor> cursor_;
     std::atomic<int> state_{0};
     std::atomic<bool> hasAlpha_{false};
+    std::atomic<long> cameraRays_{0};
+    std::atomic<long> supersampled_{0};
     std::mutex mutex_;
     std::exception_ptr failure_;
 };
@@ -305,6 +299,7 @@ void traceGrid(const FrameTracer& tracer, FrameRows& rows, bool corners, int w1,
                 }
             }
             if (!corners) rows.writeRow(height - 1 - y, out, partlyTransparent);
+            rows.count(w1, 0);
         });
     }
 }
@@ -315,11 +310,15 @@ void resolvePixels(const FrameTracer& tracer, FrameRows& rows, int level,
     const int width = tracer.width(), height = tracer.height();
     const int w1 = width + 1;
     const std::vector<SupersampleTap> taps = supersamplingPattern(level);
+    const long tracedTaps = std::count_if(taps.begin(), taps.end(), [](const SupersampleTap& t) {
+        return !((t.x == 0.0 || t.x == 1.0) && (t.y == 0.0 || t.y == 1.0));
+    });
 #pragma omp parallel for schedule(dynamic, kRowsPerChunk)
     for (int y = 0; y < height; ++y) {
         rows.row(y, height, [&] {
             std::vector<float> out(size_t(width) * 4, 0.0f);
             bool partlyTransparent = false;
+            long supersampled = 0;
             for (int x = 0; x < width; ++x) {
                 const size_t at[4] = {size_t(y) * w1 + x, size_t(y) * w1 + x + 1,
                                       size_t(y + 1) * w1 + x, size_t(y + 1) * w1 + x + 1};
@@ -329,6 +328,7 @@ void resolvePixels(const FrameTracer& tracer, FrameRows& rows, int level,
                 ColorF pixel = kClear;
                 if (isEdgePixel(ids, c)) {
                     pixel = tracer.supersample(x, y, taps, c);
+                    ++supersampled;
                 } else {
                     for (const ColorF& corner : c)
                         for (int k = 0; k < 4; ++k)
@@ -337,13 +337,14 @@ void resolvePixels(const FrameTracer& tracer, FrameRows& rows, int level,
                 putPixel(out, x, pixel, partlyTransparent);
             }
             rows.writeRow(height - 1 - y, out, partlyTransparent);
+            rows.count(supersampled * tracedTaps, supersampled);
         });
     }
 }
 
 }  // namespace
 
-int rayTraceFrame(SamplingJob& job) {
+int rayTraceFrame(SamplingJob& job, RayTraceCounts* counts) {
     if (!job.scene || !job.params) return -1;
     SceneX& scene = *job.scene;
     const ViewRenderParams& params = *job.params;
@@ -363,11 +364,12 @@ int rayTraceFrame(SamplingJob& job) {
     sampleOcclusion(params.ambientRays, params.ambientDistance, nullptr, {0, 1, 0}, {0, 0, 0}, -1);
 
     if (!vertexOcclusionPass(scene, params)) return -1;
-    const FrameTracer tracer(params, *camera, currentRays(scene, params), width, height);
+    const FrameTracer tracer(params, *camera, refreshSamplingRays(scene, params), width, height);
     FrameRows rows(image, params);
     traceGrid(tracer, rows, corners, w1, h1, cornerColours, hitIds);
     if (corners && !rows.stopped())
         resolvePixels(tracer, rows, params.antiAliasLevel, cornerColours, hitIds);
+    if (counts) rows.addCounts(*counts);
     rows.finish();
     return rows.cancelled() ? -1 : 0;
 }

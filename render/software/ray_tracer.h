@@ -30,9 +30,16 @@ const Vector3Array& occlusionDirectionSet(int rayCount);
 // at the vertices' world positions and normals; in parallel); otherwise clears it.
 void computeVertexOcclusion(bool compute, Object* object, int rayCount, double distance);
 
+// What a frame cost: the camera rays cast (grid points and supersamples) and the pixels
+// supersampled.
+struct RayTraceCounts {
+    long cameraRays = 0;
+    long supersampledPixels = 0;
+};
+
 // Renders the job's frame by casting camera rays: 0, or -1 when cancelled or when the scene has
-// no camera. The pass's preparation must have run for the scene (prepareSceneForSampling and
+// no camera. With counts, what the frame cost is added to them. The pass's preparation must have run for the scene (prepareSceneForSampling and
 // warmUpObjectMaterials); a ray tree dropped since (an object's geometry recomputed) is rebuilt
 // first. An exception raised while shading is carried out of the parallel loops and raised again
 // on the calling thread.
-int rayTraceFrame(SamplingJob& job);
+int rayTraceFrame(SamplingJob& job, RayTraceCounts* counts = nullptr);

@@ -174,6 +174,21 @@ int prepareSceneForSampling(SceneX& scene, const ViewRenderParams& params, bool 
     return 0;
 }
 
+SceneRayTree* refreshSamplingRays(SceneX& scene, const ViewRenderParams& params) {
+    SamplingScene* prepared = findSamplingScene(&scene);
+    SceneRayTree* rays = prepared ? prepared->rays.get() : nullptr;
+    if (!rays) return nullptr;
+    bool current = true;
+    for (int index : rays->objectIndices()) {
+        Object* object = objectAt(scene, index);
+        current = current && object && ObjectRayData::of(object) == rays->objectData(index) &&
+                  object->renderWorldMatrix() == object->getWorldMatrix();
+    }
+    if (current) return rays;
+    prepareSceneForSampling(scene, params, true);
+    return findSamplingScene(&scene)->rays.get();
+}
+
 void collectSamplingLights(SceneX& scene) {
     SamplingScene& record = samplingSceneFor(scene);
     record.lights.removeAll();

@@ -11,6 +11,7 @@
 #include <vector>
 
 class Object;
+class SceneRayTree;
 class SceneX;
 class ViewRenderParams;
 
@@ -23,6 +24,11 @@ std::vector<int> collectSamplingObjects(SceneX& scene, const ViewRenderParams& p
 // needs rays or `force` is set; then collects the scene's lights (collectSamplingLights).
 // Always 0. An object whose world matrix moved since its ray data were built has them rebuilt.
 int prepareSceneForSampling(SceneX& scene, const ViewRenderParams& params, bool force);
+
+// The scene's ray tree as the loops must find it: rebuilt (prepareSceneForSampling with force)
+// when an object in it lost its ray data or moved since the tree was made (the scene re-evaluated
+// after the preparation). The last step before the pixel loops; null when the pass has no tree.
+SceneRayTree* refreshSamplingRays(SceneX& scene, const ViewRenderParams& params);
 
 // Prepares every light of the scene for shading (its world placement) and keeps, for the
 // shading's light loop, those that shine on its surfaces (visible with their ancestors).

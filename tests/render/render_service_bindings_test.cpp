@@ -56,35 +56,6 @@ class Bindings : public ::testing::Test {
     ViewRenderParams params;
 };
 
-// The nearest hit of the ray among every triangle of the object's render geometry in the world,
-// in double precision: the reference the tree's answer must meet.
-double bruteForceDistance(Object& object, const Vector3& origin, const Vector3& direction) {
-    const PackedObjDB* mesh = object.getDynamicGeometry(kQualityRender, nullptr);
-    const Matrix4 world = object.getWorldMatrix();
-    double best = std::numeric_limits<double>::infinity();
-    for (int f = 0; f < mesh->getFaceCount(); ++f) {
-        const PackedElement& e = mesh->elements[f];
-        auto corner = [&](int k) {
-            const PackedVertex& v = mesh->vertices[mesh->corners[int(e.first) + k]];
-            return transformPoint(world, {v.x, v.y, v.z});
-        };
-        for (int k = 0; k + 2 < int(e.count); ++k) {
-            const Vector3 p0 = corner(0), p1 = corner(k + 1), p2 = corner(k + 2);
-            const Vector3 e1 = subtractVectors3(p1, p0), e2 = subtractVectors3(p2, p0);
-            const Vector3 pv = crossVector3(direction, e2);
-            const double det = dotVector3(e1, pv);
-            if (std::fabs(det) < 1e-12) continue;
-            const Vector3 tv = subtractVectors3(origin, p0);
-            const double u = dotVector3(tv, pv) / det;
-            const Vector3 qv = crossVector3(tv, e1);
-            const double v = dotVector3(direction, qv) / det;
-            const double t = dotVector3(e2, qv) / det;
-            if (u >= 0 && v >= 0 && u + v <= 1 && t > 0.001 && t < best) best = t;
-        }
-    }
-    return best;
-}
-
 Vector3 centreOf(Object& object) {
     Bounds3D box;
     object.getWorldBounds(box, kQualityRender);
@@ -101,6 +72,7 @@ TEST_F(Bindings, RealObjectsKeepTheRenderersRayDataAndTheSceneTreeLeadsRaysToThe
     expected.push_back(made->sphere);
     expected.push_back(made->floor);
     ASSERT_EQ(rays->objectIndices().size(), expected.size());
+    const raytrace::ReferenceScene reference(*made->scene);
     for (Object* object : expected) {
         SCOPED_TRACE(object->getName());
         ObjectRayData* data = ObjectRayData::of(object);
@@ -117,13 +89,11 @@ TEST_F(Bindings, RealObjectsKeepTheRenderersRayDataAndTheSceneTreeLeadsRaysToThe
         TraceRay ray;
         ray.origin = origin;
         ray.direction = normalizeVector3(subtractVectors3(target, origin));
-        const double want = bruteForceDistance(*object, ray.origin, ray.direction);
+        const raytrace::ReferenceScene::Hit want = reference.nearest(ray.origin, ray.direction);
         ASSERT_TRUE(castSceneRay(ray, *rays, 0.0));
-        if (std::isfinite(want) && ray.hitObject == data) {
-            EXPECT_NEAR(ray.distance, want, 1e-4 * want);
-        }
-        // Whatever it hit is no farther than this object's own nearest triangle.
-        EXPECT_LE(ray.distance, want * (1 + 1e-4));
+        ASSERT_GE(want.objectIndex, 0);
+        EXPECT_EQ(int(ray.objectIndex), want.objectIndex);
+        EXPECT_NEAR(ray.distance, want.distance, 1e-4 * want.distance);
     }
 }
 

@@ -12,8 +12,10 @@
 // Layout (scene units, y up): the characters are 72 units to the em, their baseline on the floor
 // at y = 0 and their front caps facing +z from z = 0 to z = depth; the text starts at x = 0. The
 // sphere (radius 20) hovers 10 units over the floor to the right of the text; the floor spans 2000
-// units around the origin. The camera looks from +z, slightly above, at the text and the sphere.
+// units around the origin (8000 for a text wider than 1000). The camera looks from +z, slightly
+// above, at the text and the sphere.
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -118,8 +120,9 @@ class RenderTestScene {
             sphere->setPartMaterial(0, "Red", Object::kFront);
         }
         if (options.withFloor) {
-            floor = ObjectP::createFloorObject(scene.get(), "Floor", 2000.0, 2000.0, 0);
-            floor->setPartMaterial(0, "Floor", Object::kFront);
+            const double extent = textWidth > 1000.0 ? 8000.0 : 2000.0;
+            floor = ObjectP::createFloorObject(scene.get(), "Floor", extent, extent, 0);
+            floor->setPartMaterial(0, "FloorPaint", Object::kFront);
         }
         makeCamera();
         makeLights(options.shadows);
@@ -149,7 +152,7 @@ class RenderTestScene {
             textMaterial->reflectivityChannel()->setRaytraceAmount(0.5);
         }
         sphereMaterial = material("Red", {0.8f, 0.1f, 0.1f, 1.0f});
-        floorMaterial = material("Floor", {0.5f, 0.55f, 0.6f, 1.0f});
+        floorMaterial = material("FloorPaint", {0.5f, 0.55f, 0.6f, 1.0f});
         floorMaterial->specularChannel()->setActive(false);
     }
 
@@ -192,8 +195,10 @@ class RenderTestScene {
     void makeCamera() {
         camera = new CameraX(scene.get(), "Camera");
         camera->setMode(Camera::LOOKAT);
+        // Far enough back for the text and the sphere to fill most of the picture's width.
         const double middle = (textWidth + 60.0) * 0.5;
-        camera->setEye({middle, 80.0, 340.0});
+        const double distance = std::max(340.0, 1.3 * (textWidth + 100.0));
+        camera->setEye({middle, 80.0 * distance / 340.0, distance});
         camera->setTarget({middle, 25.0, 0.0});
     }
 
