@@ -107,7 +107,13 @@ inline bool readPng(const std::string& path, Picture& p) {
 }
 
 inline std::string referencePath(const std::string& name) {
-    return std::string(TOLBRENT_TEST_DATA) + "/render_references/" + name + ".png";
+    // Appended piece by piece: GCC 12 warns, wrongly, of a copy out of bounds when a temporary
+    // string is concatenated here (-Warray-bounds).
+    std::string path = TOLBRENT_TEST_DATA;
+    path += "/render_references/";
+    path += name;
+    path += ".png";
+    return path;
 }
 
 // Compares the picture with the reference of the name: every channel of every pixel within

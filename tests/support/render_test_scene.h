@@ -61,7 +61,10 @@ class RenderTestScene {
     // The scene, or null with the reason in whyNot when the font is missing or unreadable.
     static std::unique_ptr<RenderTestScene> make(const SceneOptions& options, std::string& whyNot) {
         if (!std::filesystem::exists(kFontPath)) {
-            whyNot = std::string(kFontPath) + " is not installed (fonts-dejavu-core)";
+            // Appended piece by piece: GCC 12 warns, wrongly, of a copy out of bounds when a
+            // temporary string is concatenated here (-Warray-bounds).
+            whyNot = kFontPath;
+            whyNot += " is not installed (fonts-dejavu-core)";
             return nullptr;
         }
         tolbrent::CharCodeArray codes;
@@ -70,7 +73,9 @@ class RenderTestScene {
         auto font = std::make_unique<tolbrent::Font>(false, tolbrent::kFontFileTrueType, "Test",
                                                      kFontPath, &codes);
         if (font->parseFailed) {
-            whyNot = std::string(kFontPath) + " cannot be read: " + font->getErrorMessage();
+            whyNot = kFontPath;
+            whyNot += " cannot be read: ";
+            whyNot += font->getErrorMessage();
             return nullptr;
         }
         return std::unique_ptr<RenderTestScene>(new RenderTestScene(options, *font));
