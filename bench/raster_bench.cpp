@@ -1,8 +1,10 @@
-// The software renderer on the title scene: 20 bevelled characters of a real font standing on a
-// floor beside a sphere, a directional and a point light casting shadows, a glossy text
-// material, 1920 x 1080 pixels at the default anti-aliasing (3 x 3 samples a pixel). One frame
-// per iteration through the whole sampling pass (preparation, the sun's shadow buffer, the
-// rasterizer's tiles and their shading), on one thread and on all of them.
+// The software renderer on the title scene of the ray tracer's benchmark: 20 bevelled
+// characters of a real font standing on a floor beside a sphere, a directional and a point light
+// casting shadows, a glossy (reflecting) text material, 1920 x 1080 pixels at the default
+// anti-aliasing (3 x 3 samples a pixel). One frame per iteration through the whole sampling pass
+// (the preparation with the scene's ray tree, the rasterizer's tiles and their shading), on one
+// thread and on all of them, with the shadows traced (both lights cast them) and through shadow
+// buffers (the directional light's; a point light has none).
 //
 // The thread count of "all" is the OpenMP count when the first pass runs: set OMP_NUM_THREADS
 // (and pin with taskset) to measure the scaling over 1, 2, 4 and 8 threads.
@@ -38,15 +40,10 @@ struct TitleScene {
 
     TitleScene() {
         rendertest::SceneOptions options;
-        options.text = "TitleScene1920x1080!";  // 20 characters
-        options.depth = 20.0;
-        options.bevel = 4.0;
+        options.text = "TitleRenderBench2024";
+        options.reflectiveText = true;
         scene = rendertest::RenderTestScene::make(options, whyNot);
         if (!scene) return;
-        // The camera backs off to take in the whole line of text.
-        const double middle = (scene->textWidth + 60.0) * 0.5;
-        scene->camera->setEye({middle, 160.0, 1400.0});
-        scene->camera->setTarget({middle, 30.0, 0.0});
         params.cameraName = "Camera";
         params.outputWidth = params.frameWidth = kWidth;
         params.outputHeight = params.frameHeight = kHeight;
@@ -69,8 +66,12 @@ void softwareTitleFrame(benchmark::State& state) {
     }
     ThreadSetting threads;
     threads.multiThreaded = state.range(0) != 0;
+    title.scene->objectServices.shadowSettings.rayTraceShadows = state.range(1) != 0;
     ScopedService<RenderServices> installed(threads);
+    // A first frame outside the timing: the objects' ray data, the picture's memory and the
+    // lookup tables are made once for all the frames that follow.
     RasterImage image(kWidth, kHeight, RasterImage::kFloatRGBA);
+    renderSamplingPass(&image, *title.scene->scene, title.params);
     for (auto _ : state) {
         if (renderSamplingPass(&image, *title.scene->scene, title.params) != 0) {
             state.SkipWithError("the pass failed");
@@ -86,9 +87,8 @@ void softwareTitleFrame(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(softwareTitleFrame)
-    ->ArgName("all_threads")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"all_threads", "traced_shadows"})
+    ->ArgsProduct({{0, 1}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MeasureProcessCPUTime();
