@@ -9,6 +9,7 @@
 
 #include <omp.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -248,25 +249,28 @@ TEST_F(SamplingPassTest, ShadowBuffersLiveForOnePassWhenLightsCastThroughThem) {
     s.params.castShadows = 1;
     s.params.shadowMapSize = 64;
 
+    // Progress is reported from the workers too.
     struct Seen {
         LightX* sun;
         LightX* bulb;
-        int sunBuffers = 0;
-        int bulbBuffers = 0;
+        std::atomic<int> sunBuffers{0};
+        std::atomic<int> otherSizes{0};
+        std::atomic<int> bulbBuffers{0};
     } seen{sun, bulb};
     setProgressCallback(
         [](void* argument, int, int) {
             auto* s = static_cast<Seen*>(argument);
             if (auto* b = dynamic_cast<ShadowBuffer*>(s->sun->getShadowBuffer())) {
                 ++s->sunBuffers;
-                EXPECT_EQ(b->getWidth(), 64);
+                s->otherSizes += b->getWidth() != 64 || b->getHeight() != 64;
             }
             s->bulbBuffers += s->bulb->getShadowBuffer() != nullptr;
         },
         &seen);
     ASSERT_EQ(renderSamplingPass(nullptr, s.scene, s.params), 0);
-    EXPECT_GT(seen.sunBuffers, 0);
-    EXPECT_EQ(seen.bulbBuffers, 0);
+    EXPECT_GT(seen.sunBuffers.load(), 0);
+    EXPECT_EQ(seen.otherSizes.load(), 0);
+    EXPECT_EQ(seen.bulbBuffers.load(), 0);
     EXPECT_EQ(sun->getShadowBuffer(), nullptr);
 
     // Shadows off, or traced: no buffer.
@@ -283,7 +287,7 @@ TEST_F(SamplingPassTest, ShadowBuffersLiveForOnePassWhenLightsCastThroughThem) {
         s.params.castShadows = traced ? 1 : 0;
         seen.sunBuffers = 0;
         ASSERT_EQ(renderSamplingPass(nullptr, s.scene, s.params), 0);
-        EXPECT_EQ(seen.sunBuffers, 0) << traced;
+        EXPECT_EQ(seen.sunBuffers.load(), 0) << traced;
     }
     setProgressCallback(nullptr, nullptr);
 }
