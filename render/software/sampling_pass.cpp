@@ -536,9 +536,8 @@ int renderShadowDepthJob(ShadowBandJob& job) {
     params.finalQuality = 1;
     params.antiAliasLevel = 1;
     params.useOpaqueFaces = 0;
-    // The buffer covers the light's whole view whatever part of the picture is rendered: a
-    // render region names picture pixels, not the buffer's.
-    params.useRegion = 0;
+    // The job's band: the whole buffer, whatever part of the picture is rendered.
+    params.useRegion = job.params ? job.params->useRegion : 0;
     params.region = job.band;
     const bool transparent = objectServices().lightShadowSettings().shadowsHaveTransparency;
     params.transparentShadows = transparent ? 1 : 0;

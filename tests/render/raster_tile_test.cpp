@@ -218,6 +218,32 @@ TEST_F(RasterTileTest, SharedEdgesCoverEverySampleOnceAndNothingOutside) {
     }
 }
 
+TEST_F(RasterTileTest, TrianglesJustOutsideTheBottomOrLeftEdgeLeaveNothingInside) {
+    // At z = 0 a unit is 9.14 pixels from the centre (32, 24): a triangle reaching up to 0.3 of
+    // a sample above the picture's bottom edge (below row 0's centre) and one reaching 0.3 into
+    // column 0, and for comparison a rectangle reaching 0.7 up, over row 0's centre.
+    const double k = 64.0 / 35.0 * 5.0;
+    auto worldY = [&](double sy) { return (sy - 24) / k; };
+    auto worldX = [&](double sx) { return (sx - 32) / k; };
+    s.object("Below", MeshBuilder()
+                          .polygon({{-1, worldY(-9), 0}, {1, worldY(-9), 0}, {0, worldY(0.3), 0}})
+                          .build());
+    s.object("Left", MeshBuilder()
+                         .polygon({{worldX(-9), -1, 0}, {worldX(0.3), 0, 0}, {worldX(-9), 1, 0}})
+                         .build());
+    s.object("Reaching", MeshBuilder().rectangle(2, worldY(-9), 3, worldY(0.7), 0).build());
+    rasterize();
+    for (int x = 0; x < 64; ++x) {
+        for (int y = 0; y < 48; ++y) {
+            const RasterFragment* f = sampleList(x, y);
+            if (!f) continue;
+            EXPECT_EQ(f->objectIndex, 2) << x << ", " << y;
+            EXPECT_EQ(y, 0);
+        }
+    }
+    EXPECT_NE(sampleList(int(32 + 2.5 * k), 0), nullptr);
+}
+
 TEST_F(RasterTileTest, EdgeBandsAreCapsulesAroundTheirEdge) {
     const EdgeBand band(2, 1, 6, 1, 1.0);  // along +x, normal +y
     EXPECT_DOUBLE_EQ(band.length, 4.0);

@@ -158,6 +158,59 @@ TEST_F(SamplingPassTest, PictureRowsRunFromTheTopAndARegionLeavesTheRestAlone) {
     }
 }
 
+TEST_F(SamplingPassTest, ACameraNameTheSceneLacksRendersThroughItsFirstCamera) {
+    s.flatMaterial("White", 1, 1, 1);
+    square("Square", "White", 0, -1.5);
+    // A default camera elsewhere, made after the first one.
+    auto* other = new CameraX(&s.scene, "dflt_cam");
+    other->setMode(Camera::TRANSFORM);
+    other->getTransform().setMatrix(makeTranslationMatrix(6, 0, 10));
+    auto named = picture();
+    ASSERT_EQ(renderSamplingPass(named.get(), s.scene, s.params), 0);
+    s.params.cameraName = "missing";
+    auto fallback = picture();
+    ASSERT_EQ(renderSamplingPass(fallback.get(), s.scene, s.params), 0);
+    EXPECT_EQ(std::memcmp(named->getPixelData(), fallback->getPixelData(), size_t(64) * 48 * 16),
+              0);
+    EXPECT_EQ(pixel(*fallback, 22, 23)[3], 1.0f);
+}
+
+TEST_F(SamplingPassTest, ARegionRenderCastsTheShadowsOfTheWholeScene) {
+    std::string whyNot;
+    auto ts = rendertest::RenderTestScene::make(rendertest::SceneOptions{}, whyNot);
+    if (!ts) GTEST_SKIP() << whyNot;
+    ViewRenderParams params;
+    params.cameraName = "Camera";
+    params.outputWidth = params.frameWidth = 120;
+    params.outputHeight = params.frameHeight = 75;
+    params.antiAliasLevel = 1;
+    params.finalQuality = 1;
+    params.castShadows = 1;
+    params.shadowMapSize = 512;
+    auto render = [&](const ViewRenderParams& p) {
+        auto image = std::make_unique<RasterImage>(120, 75, int(RasterImage::kFloatRGBA));
+        EXPECT_EQ(renderSamplingPass(image.get(), *ts->scene, p), 0);
+        return image;
+    };
+    const auto whole = render(params);
+    ViewRenderParams unshadowed = params;
+    unshadowed.castShadows = 0;
+    const auto noShadows = render(unshadowed);
+    // The floor behind and right of the text, where its shadow falls.
+    ViewRenderParams part = params;
+    part.useRegion = 1;
+    part.region = vqRect(20, 30, 110, 60);
+    const auto region = render(part);
+    int shadowed = 0;
+    for (int y = 30; y < 60; ++y) {
+        for (int x = 20; x < 110; ++x) {
+            EXPECT_EQ(pixel(*region, x, y), pixel(*whole, x, y)) << x << ", " << y;
+            shadowed += pixel(*whole, x, y) != pixel(*noShadows, x, y);
+        }
+    }
+    EXPECT_GT(shadowed, 50);
+}
+
 TEST_F(SamplingPassTest, StraightEdgesConvergeToTheirCoveredAreaAsTheLevelRises) {
     // A white half-plane whose edge crosses the picture at a slope of 0.37, unlit.
     s.flatMaterial("White", 1, 1, 1);
