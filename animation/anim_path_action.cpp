@@ -115,21 +115,6 @@ double finiteOr(double v) {
     return animvec::finiteOr(v, 0.0);
 }
 
-Vector3 wrap(const Vector3& a) {
-    return {wrapAngle360(a[0]), wrapAngle360(a[1]), wrapAngle360(a[2])};
-}
-// Each angle of a moved by a turn toward b's when the two are more than half a turn apart.
-Vector3 toward(const Vector3& a, const Vector3& b) {
-    Vector3 out = a;
-    for (int i = 0; i < 3; ++i) {
-        if (out[i] - b[i] > 180.0) {
-            out[i] -= 360.0;
-        } else if (b[i] - out[i] > 180.0) {
-            out[i] += 360.0;
-        }
-    }
-    return out;
-}
 
 // The axis (0 x, 1 y, 2 z) a turning type turns about; -1 for the other types.
 int turnAxis(int32_t type) {
@@ -186,6 +171,22 @@ double wrapAngle360(double angle) {
     if (a < 0.0) a += 360.0;
     if (a >= 360.0) a -= 360.0;
     return a == 0.0 ? 0.0 : a;  // no -0
+}
+
+Vector3 wrapAngles360(const Vector3& a) {
+    return {wrapAngle360(a[0]), wrapAngle360(a[1]), wrapAngle360(a[2])};
+}
+
+Vector3 turnAnglesToward(const Vector3& a, const Vector3& b) {
+    Vector3 out = a;
+    for (int i = 0; i < 3; ++i) {
+        if (out[i] - b[i] > 180.0) {
+            out[i] -= 360.0;
+        } else if (b[i] - out[i] > 180.0) {
+            out[i] += 360.0;
+        }
+    }
+    return out;
 }
 
 // ---------------------------------------------------------------- record
@@ -444,7 +445,8 @@ void AnimPathAction::evaluateWith(Transform& out, const Inputs& in, bool legacy)
             settles = true;
             if (A < b) {
                 const double f = A * invB;
-                out.setRotate(addVectors3(mul(state->followStart, f), mul(wrap(S), 1.0 - f)));
+                out.setRotate(
+                    addVectors3(mul(state->followStart, f), mul(wrapAngles360(S), 1.0 - f)));
                 R = state->followStart;
                 written = true;
             } else if (type == kFaceCamera) {
@@ -541,11 +543,11 @@ void AnimPathAction::evaluateWith(Transform& out, const Inputs& in, bool legacy)
         if (settlingPhase) {
             if (!state->settleTaken) {
                 state->settleTaken = true;
-                state->settleFrom = wrap(R);
-                state->settleTo = toward(wrap(E), state->settleFrom);
+                state->settleFrom = wrapAngles360(R);
+                state->settleTo = turnAnglesToward(wrapAngles360(E), state->settleFrom);
             }
             if (legacy) {
-                const Vector3 C = toward(wrap(R), state->settleFrom);
+                const Vector3 C = turnAnglesToward(wrapAngles360(R), state->settleFrom);
                 const double f = (1.0 - U) * invB;
                 R = addVectors3(mul(state->settleTo, U * (1.0 - f)), mul(C, f));
             } else if (settles && !wholeTurn) {
@@ -575,8 +577,8 @@ void AnimPathAction::evaluateWith(Transform& out, const Inputs& in, bool legacy)
         state->settleTo = out.getRotate();
     }
     const double g = U >= 1.0 ? 1.0 : (U - (1.0 - b)) * invB;
-    const Vector3 G = wrap(E);
-    const Vector3 F = toward(wrap(state->settleTo), G);
+    const Vector3 G = wrapAngles360(E);
+    const Vector3 F = turnAnglesToward(wrapAngles360(state->settleTo), G);
     if (settles) out.setRotate(addVectors3(mul(F, 1.0 - g), mul(G, g)));
     if (in.endTransform) {
         out.setTranslate(

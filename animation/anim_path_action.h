@@ -32,6 +32,10 @@ class Scene;
 
 // The angle brought into [0, 360) by whole turns; 0 stays 0.
 double wrapAngle360(double angle);
+// The same for each of three angles.
+Vector3 wrapAngles360(const Vector3& angles);
+// Each angle of a moved by a whole turn toward b's when the two are more than half a turn apart.
+Vector3 turnAnglesToward(const Vector3& a, const Vector3& b);
 
 class AnimPathAction : public CommandEnabler {
   public:

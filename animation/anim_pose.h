@@ -44,6 +44,18 @@ class AnimPose : public AnimTrackSegment {
     // True when some element's tweak is not the identity (beyond 1e-5 in any element).
     bool hasTweaks() const override;
     int evaluateAt(double time, bool startOnly, bool withTweak) override;
+    // When marked changed: every element back at its start, the animated elements shuffled by
+    // the settings, laid out (arrangeElements), each arranged element's result kept as its pose
+    // transform and shown with its tweak; the mark cleared. A camera pose keeps its camera's
+    // transform. The arguments are not used. 0 (anim_pose_application.cpp).
+    int applyToScene(const PtrArray<AnimTrackSegment*>& segments, int index, int flag) override;
+    // The nodes' transforms (or the given ones) become their elements' starts, or with asTweaks
+    // the differences to the pose's own result at the frame (clamped into the pose); a camera
+    // pose records its camera's view as its hand adjustment. 0.
+    int recordTransforms(int frame, const PtrArray<DAGNode*>& nodes,
+                         const TransformArray* transforms, bool asTweaks) override;
+    int setupFrom(int mode, const AnimTrackSegment& source) override;
+    int rebuildElementCaches(const AnimTrackSegment& source) override;
 
     // ---------------------------------------------------------------- copies
     // Modes 1 and 3 copy a pose of the same scene (copyFrom), any other a pose of another scene

@@ -7,6 +7,7 @@
 #include "animation/anim_globals.h"
 #include "animation/anim_pose.h"
 #include "animation/animation_services.h"
+#include "animation/element_placement.h"
 #include "core/dag_node.h"
 #include "core/matrix_ops.h"
 #include "core/scene_x.h"
@@ -27,21 +28,6 @@ bool isTitleMotion(int32_t type) {
     return type == AnimPathAction::kPoseTitleRollUp || type == AnimPathAction::kPoseTitleRollDown ||
            type == AnimPathAction::kPoseTitleCrawlRight ||
            type == AnimPathAction::kPoseTitleCrawlLeft;
-}
-
-// The visibility value reaches the object and every object below it.
-void setVisibility(DAGNode* node, double value) {
-    if (auto* object = dynamic_cast<Object*>(node)) object->setOpacity(value);
-    for (int i = 0; i < node->countChildren(false); ++i) {
-        if (DAGNode* child = node->getChild(i)) setVisibility(child, value);
-    }
-}
-
-bool isFiniteTransform(const Transform& t) {
-    for (const Vector3& v : {t.getOrigin(), t.getTranslate(), t.getRotate(), t.getScale()}) {
-        if (!std::isfinite(v[0]) || !std::isfinite(v[1]) || !std::isfinite(v[2])) return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -67,7 +53,7 @@ void AnimPose::evaluateElement(Transform& out, double time, AnimElementCache& ca
     if (withVis) {
         if (DAGNode* object = cache.getObject()) {
             const double v = windowPosition(u, vis_.getStartTime(), vis_.getEndTime());
-            setVisibility(object, vis_.valueAt(v));
+            setElementVisibility(object, vis_.valueAt(v));
         }
     }
     if (startOnly) {

@@ -110,6 +110,11 @@ void AnimTrackSegment::copyParentFrom(const AnimTrackSegment& other) {
     setParent(&other.parentNode_, other.parentMatrix_, other.parentFlag_);
 }
 
+int AnimTrackSegment::recordTransforms(int, const PtrArray<DAGNode*>&, const TransformArray*,
+                                       bool) {
+    return 0;
+}
+
 // ---------------------------------------------------------------- groups and caches
 
 AnimGroup* AnimTrackSegment::addGroup(const char* name) {

@@ -74,6 +74,22 @@ class AnimTrackSegment : public CommandEnabler {
     // Moves every element node to the segment's arrangement at the time (a frame, fractions for
     // motion blur); startOnly puts the start transforms, withTweak lays the tweaks on. 0.
     virtual int evaluateAt(double time, bool startOnly, bool withTweak) = 0;
+    // Rebuilds the segment's run-time state (a pose's arrangement, a transition's paths and
+    // launch windows) from its settings and its neighbours, when it is marked changed, and
+    // clears the mark. segments is the owning track's list and index the segment's place in it;
+    // flag is not used by either kind. 0; -1 when a transition has no pose on one side.
+    virtual int applyToScene(const PtrArray<AnimTrackSegment*>& segments, int index, int flag) = 0;
+    // Records transforms the user gave the nodes by hand at the frame: a pose stores them as its
+    // elements' starts or, with asTweaks, as tweaks over its own result; transforms (one per
+    // node) may be null, the nodes' own transforms are then taken. The base records nothing. 0.
+    virtual int recordTransforms(int frame, const PtrArray<DAGNode*>& nodes,
+                                 const TransformArray* transforms, bool asTweaks);
+    // Becomes a copy of a segment of the same kind (mode: how a pose copies, same scene or
+    // another) and is marked changed. 0; -1 for a source of the other kind.
+    virtual int setupFrom(int mode, const AnimTrackSegment& source) = 0;
+    // Takes the settings, groups and elements of a segment of the same kind, keeping its own
+    // frames; not selected, marked changed. 0; -1 for a source of the other kind.
+    virtual int rebuildElementCaches(const AnimTrackSegment& source) = 0;
 
     // ---------------------------------------------------------------- settings
     // Version 5.0, no description, not marked, no parent (zero matrix, flag on), empty lists

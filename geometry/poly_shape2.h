@@ -160,6 +160,15 @@ class PolyShape2 {
     // "  prec[%d].vertexID = %d, .next = %d\n" for a record whose edge finds no edge to continue
     // with at its end point (the boundary could not be closed there; that chain is dropped).
     void resolveOverlaps();
+    // Keeps the region that the loops, in the directions they are given, wind around (a winding
+    // number other than 0), the rule glyph outlines are filled by: contours that overlap merge
+    // and a contour drawn the same way as one around it adds to it rather than cutting a hole.
+    // Points at one place become one and edges are split where they cross. When no edges cross
+    // and every loop runs the way its nesting gives (the outlines one way, the holes the other)
+    // the loops are left as they are (the caller orients them) and false is returned; otherwise
+    // the loops are rebuilt as the region's boundary, outlines counter-clockwise and holes
+    // clockwise (records renumbered), and true is returned.
+    bool resolveNonZero();
     // Cuts along the grid lines x = originX + i stepX, then y = originY + j stepY, that cross the
     // inside of the shape's box (none in a direction whose step is not positive), inserting the
     // crossing points, and in kGridSplitLoops mode splitting the loops along each line (which
@@ -257,6 +266,8 @@ class PolyShape2 {
     void removeShortLoops(int minRecords);
     // Removes the points no live record uses, renumbering the rest in order.
     void dropUnusedPoints();
+    // Whether every loop with an even nesting count runs one way and every other loop the other.
+    bool directionsFollowNesting();
     // Any change to the records makes the cutter's state stale.
     void invalidateCutting() { cut_.prepared = false; }
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
+#include <cstdint>
 #include <numeric>
 
 #include "geometry/plane_grid.h"
@@ -152,49 +152,78 @@ bool PolyShapeArrangement::splitEdges(double tolerance, bool properCrossings) {
 }
 
 void PolyShapeArrangement::keepPositiveRegion(const std::vector<std::pair<int, int>>& separators,
-                                              bool keepCuts) {
+                                              bool keepCuts, bool nonZero) {
     auto& records = shape_.records_;
     const auto& points = shape_.points_;
 
-    // Undirected edges with their net multiplicity in the direction low point -> high point.
-    std::map<std::pair<int, int>, int> multiplicity;
-    std::map<std::pair<int, int>, int> directions;  // bit 1: low -> high seen, bit 2: high -> low
-    std::map<std::pair<int, int>, bool> separator;
+    // Undirected edges (low point, high point) with their net multiplicity in the direction low
+    // -> high, whether both directions were seen, and whether they separate: one entry per use,
+    // sorted and merged.
+    struct Use {
+        int64_t key;
+        int count;  // +1 low -> high, -1 high -> low, 0 a separator
+        bool separator;
+    };
+    auto keyOf = [](int a, int b) {
+        return (int64_t(std::min(a, b)) << 32) | uint32_t(std::max(a, b));
+    };
+    std::vector<Use> uses;
+    uses.reserve(records.count() + separators.size());
     for (int i = 0; i < records.count(); ++i) {
         if (!shape_.hasEdge(i)) continue;
         const PolyShape2::Record& r = records[i];
         const int a = r.point, b = records[r.next].point;
         if (a == b) continue;
-        const std::pair<int, int> key = {std::min(a, b), std::max(a, b)};
-        multiplicity[key] += a < b ? 1 : -1;
-        if ((directions[key] |= a < b ? 1 : 2) == 3 && keepCuts) separator[key] = true;
+        uses.push_back({keyOf(a, b), a < b ? 1 : -1, false});
     }
     for (const auto& [a, b] : separators) {
-        if (a == b) continue;
-        multiplicity[{std::min(a, b), std::max(a, b)}] += 0;
-        separator[{std::min(a, b), std::max(a, b)}] = true;
+        if (a != b) uses.push_back({keyOf(a, b), 0, true});
     }
-    // Half-edges 2e (low -> high) and 2e + 1 (high -> low).
+    std::sort(uses.begin(), uses.end(),
+              [](const Use& x, const Use& y) { return x.key < y.key; });
+    // Half-edges 2e (low -> high) and 2e + 1 (high -> low) of the kept edges, by key.
+    std::vector<int64_t> keys;
     std::vector<int> from, to, weight;
     std::vector<char> separates;
-    std::map<std::pair<int, int>, int> halfEdgeOf;  // (from, to) -> half-edge
-    for (const auto& [key, m] : multiplicity) {
-        const bool isSeparator = separator.count(key) > 0;
+    for (size_t i = 0; i < uses.size();) {
+        const int64_t key = uses[i].key;
+        int m = 0;
+        bool forward = false, backward = false, isSeparator = false;
+        for (; i < uses.size() && uses[i].key == key; ++i) {
+            m += uses[i].count;
+            forward |= uses[i].count > 0;
+            backward |= uses[i].count < 0;
+            isSeparator |= uses[i].separator;
+        }
+        if (keepCuts && forward && backward) isSeparator = true;
         if (m == 0 && !isSeparator) continue;
-        const int h = int(from.size());
+        const int low = int(key >> 32), high = int(uint32_t(key));
+        keys.push_back(key);
         separates.insert(separates.end(), {isSeparator, isSeparator});
-        from.insert(from.end(), {key.first, key.second});
-        to.insert(to.end(), {key.second, key.first});
+        from.insert(from.end(), {low, high});
+        to.insert(to.end(), {high, low});
         weight.insert(weight.end(), {m, -m});
-        halfEdgeOf[{key.first, key.second}] = h;
-        halfEdgeOf[{key.second, key.first}] = h + 1;
     }
+    // The half-edge from a to b, or -1.
+    auto halfEdgeOf = [&](int a, int b) {
+        const auto it = std::lower_bound(keys.begin(), keys.end(), keyOf(a, b));
+        if (it == keys.end() || *it != keyOf(a, b)) return -1;
+        return 2 * int(it - keys.begin()) + (a < b ? 0 : 1);
+    };
     const int halfEdges = int(from.size());
 
-    // Outgoing half-edges of every point, counter-clockwise.
-    std::vector<std::vector<int>> around(points.count());
+    // Outgoing half-edges of every point, counter-clockwise: aroundStart[p] to aroundStart[p + 1]
+    // in `around`.
+    std::vector<int> aroundStart(points.count() + 1, 0), around(halfEdges);
     for (int h = 0; h < halfEdges; ++h)
-        around[from[h]].push_back(h);
+        ++aroundStart[from[h] + 1];
+    for (int p = 0; p < points.count(); ++p)
+        aroundStart[p + 1] += aroundStart[p];
+    {
+        std::vector<int> fill(aroundStart.begin(), aroundStart.end() - 1);
+        for (int h = 0; h < halfEdges; ++h)
+            around[fill[from[h]]++] = h;
+    }
     std::vector<double> angle(halfEdges);
     for (int h = 0; h < halfEdges; ++h) {
         const Vector2& a = points[from[h]];
@@ -202,15 +231,16 @@ void PolyShapeArrangement::keepPositiveRegion(const std::vector<std::pair<int, i
         angle[h] = std::atan2(b[1] - a[1], b[0] - a[0]);
     }
     std::vector<int> slot(halfEdges);
-    for (auto& list : around) {
-        std::sort(list.begin(), list.end(), [&](int a, int b) { return angle[a] < angle[b]; });
-        for (size_t i = 0; i < list.size(); ++i)
-            slot[list[i]] = int(i);
+    for (int p = 0; p < points.count(); ++p) {
+        const auto first = around.begin() + aroundStart[p], last = around.begin() + aroundStart[p + 1];
+        std::sort(first, last, [&](int a, int b) { return angle[a] < angle[b]; });
+        for (auto it = first; it != last; ++it)
+            slot[*it] = int(it - first);
     }
     // The half-edge met first turning clockwise from the reverse of h, among those accepted.
     auto turnFrom = [&](int h, const std::vector<char>* accepted) {
-        const std::vector<int>& list = around[to[h]];
-        const int n = int(list.size());
+        const int* list = around.data() + aroundStart[to[h]];
+        const int n = aroundStart[to[h] + 1] - aroundStart[to[h]];
         const int twinSlot = slot[h ^ 1];
         for (int k = 1; k <= n; ++k) {
             const int g = list[(twinSlot - k + n) % n];
@@ -250,17 +280,20 @@ void PolyShapeArrangement::keepPositiveRegion(const std::vector<std::pair<int, i
     // the part's edges.
     std::vector<int> winding(faces, 0);
     std::vector<char> known(faces, 0);
-    std::map<int, int> outsideFace;  // part -> its face of least area
+    std::vector<int> outsideFace(points.count(), -1);  // per part's root: its face of least area
+    std::vector<int> parts;
     for (int h = 0; h < halfEdges; ++h) {
         const int p = root(from[h]);
-        auto it = outsideFace.find(p);
-        if (it == outsideFace.end() || faceArea2[face[h]] < faceArea2[it->second])
-            outsideFace[p] = face[h];
+        int& f = outsideFace[p];
+        if (f < 0) parts.push_back(p);
+        if (f < 0 || faceArea2[face[h]] < faceArea2[f]) f = face[h];
     }
+    std::sort(parts.begin(), parts.end());
     std::vector<int> queue;
-    for (const auto& [p, f] : outsideFace) {
+    for (const int p : parts) {
+        const int f = outsideFace[p];
         int w = 0;
-        if (outsideFace.size() > 1) {
+        if (parts.size() > 1) {
             const Vector2& q = points[p];
             for (int h = 0; h < halfEdges; h += 2) {
                 if (root(from[h]) == p) continue;
@@ -274,12 +307,20 @@ void PolyShapeArrangement::keepPositiveRegion(const std::vector<std::pair<int, i
         known[f] = 1;
         queue.push_back(f);
     }
-    std::vector<std::vector<int>> faceEdges(faces);
+    std::vector<int> faceStart(faces + 1, 0), faceEdges(halfEdges);
     for (int h = 0; h < halfEdges; ++h)
-        faceEdges[face[h]].push_back(h);
+        ++faceStart[face[h] + 1];
+    for (int f = 0; f < faces; ++f)
+        faceStart[f + 1] += faceStart[f];
+    {
+        std::vector<int> fill(faceStart.begin(), faceStart.end() - 1);
+        for (int h = 0; h < halfEdges; ++h)
+            faceEdges[fill[face[h]]++] = h;
+    }
     for (size_t head = 0; head < queue.size(); ++head) {
         const int f = queue[head];
-        for (int h : faceEdges[f]) {
+        for (int k = faceStart[f]; k < faceStart[f + 1]; ++k) {
+            const int h = faceEdges[k];
             const int across = face[h ^ 1];
             if (known[across]) continue;
             winding[across] = winding[f] - weight[h];
@@ -290,24 +331,26 @@ void PolyShapeArrangement::keepPositiveRegion(const std::vector<std::pair<int, i
 
     // The boundary of the positive region, traced from the old records' edges in order so that
     // loops that did not change start where they started.
+    auto inside = [&](int f) { return nonZero ? winding[f] != 0 : winding[f] > 0; };
     std::vector<char> boundary(halfEdges, 0);
     for (int h = 0; h < halfEdges; ++h)
-        boundary[h] = winding[face[h]] > 0 && (winding[face[h ^ 1]] <= 0 || separates[h]);
+        boundary[h] = inside(face[h]) && (!inside(face[h ^ 1]) || separates[h]);
     std::vector<int> starts, recordOf(halfEdges, -1);
     for (int r = 0; r < records.count(); ++r) {
         if (!shape_.hasEdge(r)) continue;
-        const auto it = halfEdgeOf.find({records[r].point, records[records[r].next].point});
-        if (it == halfEdgeOf.end()) continue;
-        starts.push_back(it->second);
-        if (recordOf[it->second] < 0) recordOf[it->second] = r;
+        const int h = halfEdgeOf(records[r].point, records[records[r].next].point);
+        if (h < 0) continue;
+        starts.push_back(h);
+        if (recordOf[h] < 0) recordOf[h] = r;
     }
     for (int h = 0; h < halfEdges; ++h)
         starts.push_back(h);
     PtrArray<PolyShape2::Record> rebuilt;
     std::vector<char> used(halfEdges, 0);
+    std::vector<int> loop;
     for (int start : starts) {
         if (!boundary[start] || used[start]) continue;
-        std::vector<int> loop;
+        loop.clear();
         bool closed = false;
         for (int h = start;;) {
             loop.push_back(h);
@@ -333,6 +376,35 @@ void PolyShapeArrangement::keepPositiveRegion(const std::vector<std::pair<int, i
     records = std::move(rebuilt);
     shape_.readMarks_.setCount(0);
     shape_.invalidateCutting();
+}
+
+bool PolyShape2::resolveNonZero() {
+    // Points at one place are one point, so that loops touching there meet in the arrangement.
+    constexpr double kSamePlace = 1e-9;
+    weldPoints(kSamePlace);
+    PolyShapeArrangement arrangement(*this);
+    const bool crossed = arrangement.splitEdges(0.0, true);
+    if (!crossed && directionsFollowNesting()) return false;
+    arrangement.keepPositiveRegion({}, false, true);
+    removeZeroLengthEdges();
+    dropUnusedPoints();
+    return true;
+}
+
+bool PolyShape2::directionsFollowNesting() {
+    IntArray loops, nesting;
+    getLoops(loops, nesting, false);
+    int direction = 0;
+    std::vector<int> loop;
+    for (int i = 0; i < loops.count(); ++i) {
+        collectLoop(loops[i], loop, kMaxLoopWalk);
+        const double area = loopArea2(loop);
+        if (area == 0.0) continue;
+        const int d = ((area > 0.0) == (nesting[i] % 2 == 0)) ? 1 : -1;
+        if (direction == 0) direction = d;
+        if (d != direction) return false;
+    }
+    return true;
 }
 
 void PolyShape2::resolveOverlaps() {

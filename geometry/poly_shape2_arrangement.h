@@ -23,12 +23,13 @@ class PolyShapeArrangement {
     // them for a tolerance of 0) and away from their ends, and with properCrossings also where
     // two edges cross. True when any edge was split.
     bool splitEdges(double tolerance, bool properCrossings);
-    // Rebuilds the loops as the boundary of the region of positive winding number, cut along the
-    // separators (pairs of point indices; they must not cross edges or one another). With
-    // keepCuts, an edge that loops run both ways (where an earlier cut parted them) is a
-    // separator too; otherwise such edges cancel and the loops merge. Renumbers the records;
-    // loops that did not change keep their first point.
-    void keepPositiveRegion(const std::vector<std::pair<int, int>>& separators, bool keepCuts);
+    // Rebuilds the loops as the boundary of the region of positive winding number (of any winding
+    // number but 0 with nonZero), cut along the separators (pairs of point indices; they must not
+    // cross edges or one another). With keepCuts, an edge that loops run both ways (where an
+    // earlier cut parted them) is a separator too; otherwise such edges cancel and the loops
+    // merge. Renumbers the records; loops that did not change keep their first point.
+    void keepPositiveRegion(const std::vector<std::pair<int, int>>& separators, bool keepCuts,
+                            bool nonZero = false);
 
   private:
     struct Split {

@@ -133,8 +133,22 @@ Vector2 profileBisector(const Vector2Array& points, int j, double xFactor) {
     return s;
 }
 
+bool latheWindsInward(const Vector2Array& path) {
+    const int m = path.count();
+    if (m < 2) return false;
+    // Twice the signed area, the open path closed along the axis (x = 0).
+    double area = 0.0;
+    auto add = [&area](const Vector2& a, const Vector2& b) { area += a[0] * b[1] - b[0] * a[1]; };
+    for (int j = 0; j + 1 < m; ++j)
+        add(path[j], path[j + 1]);
+    add(path[m - 1], {0.0, path[m - 1][1]});
+    add({0.0, path[m - 1][1]}, {0.0, path[0][1]});
+    add({0.0, path[0][1]}, path[0]);
+    return area > 0.0;
+}
+
 void stitchRing(const Vector2Array& points, int part, int previous, int ring, int firstRing,
-                int secondRing, bool lastPoint, PackedObjDB& mesh) {
+                int secondRing, bool lastPoint, PackedObjDB& mesh, bool reversed) {
     int target = ring;
     if (lastPoint && secondRing >= 0 && ring != firstRing) {
         const Vector3 here = position(mesh.vertices[ring]);
@@ -146,7 +160,10 @@ void stitchRing(const Vector2Array& points, int part, int previous, int ring, in
             if (dotVector3(leaving, arriving) > kSmoothSeam) target = firstRing;
         }
     }
-    emitRingQuads(points, part, previous, target, mesh);
+    if (reversed)
+        emitRingQuads(points, part, target, previous, mesh);
+    else
+        emitRingQuads(points, part, previous, target, mesh);
     // A ring replaced by the first one is used by no face.
     if (target != ring && ring + points.count() == mesh.vertices.count())
         mesh.vertices.setCount(ring);
@@ -182,6 +199,7 @@ bool buildBevelRings(const PreparedLoop& loop, const SweepRecord& sweep,
 
     const bool partial = isPartialRevolution(s);
     const bool turnToAxis = context.lathe && s.buildAxis != ObjectXStyle::kAxisZ;
+    const bool inward = context.lathe && latheWindsInward(P);
     ContourRing ring;
     int firstRing = -1, secondRing = -1, previous = -1;
     for (int j = 0; j < m; ++j) {
@@ -223,6 +241,7 @@ bool buildBevelRings(const PreparedLoop& loop, const SweepRecord& sweep,
                 p[1] += context.latheCentre[1];
                 if (turnToAxis) p = transformPoint(context.axisMatrix, p);
                 normal = latheNormal(normal, context);
+                if (inward) normal = {-normal[0], -normal[1], -normal[2]};
             }
             mesh.addPackedVertex(float(p[0]), float(p[1]), float(p[2]), float(ring.u[k]), float(v),
                                  float(normal[0]), float(normal[1]), float(normal[2]));
@@ -231,7 +250,7 @@ bool buildBevelRings(const PreparedLoop& loop, const SweepRecord& sweep,
         if (j == 1) secondRing = first;
         if (j > 0)
             stitchRing(ring.points, sweep.partIds[j - 1], previous, first, firstRing,
-                       secondRing, j == m - 1, mesh);
+                       secondRing, j == m - 1, mesh, inward);
         previous = first;
     }
     return true;

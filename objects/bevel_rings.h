@@ -62,6 +62,13 @@ bool buildBevelRings(const PreparedLoop& loop, const SweepRecord& sweep,
 
 // Stitches a new ring (first vertex `ring`, its points `points`) to the previous one; at the last
 // profile point, a ring that lands on the first ring where the profile comes back smoothly is
-// replaced by the first ring (its vertices dropped), so the seam shares its vertices.
+// replaced by the first ring (its vertices dropped), so the seam shares its vertices. With
+// reversed the strip's faces wind the other way (the rings given to emitRingQuads swapped).
 void stitchRing(const Vector2Array& points, int part, int previous, int ring, int firstRing,
-                int secondRing, bool lastPoint, PackedObjDB& mesh);
+                int secondRing, bool lastPoint, PackedObjDB& mesh, bool reversed = false);
+
+// Whether a lathe path's rings, stitched in order, wind their faces towards the axis: the path
+// (x the scale, y the height), closed through the axis when it is open, runs counter-clockwise.
+// Such walls are stitched reversed and their normals negated, so that a lathe is wound and faces
+// outward whichever way its path runs.
+bool latheWindsInward(const Vector2Array& path);

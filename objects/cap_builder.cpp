@@ -17,6 +17,9 @@ constexpr double kCapWeldTolerance = 0.001;
 constexpr double kCapCollinearTolerance = 0.001;
 // Cutting stops when the records have grown past this many times their prepared number.
 constexpr int kRecordGrowthLimit = 3;
+// A corner closer than this to the line through its neighbours counts as straight when the caps'
+// pieces are made ready for drawing as fans.
+constexpr double kStraightCorner = 1e-5;
 // Grid indices beyond this are not trusted (a tile size far below the face's size).
 constexpr double kLargestGridIndex = 1e9;
 
@@ -132,6 +135,70 @@ struct CapPieces {
     int count() const { return int(tiles.size()); }
 };
 
+// Whether the corner turns by so little that it lies on the line through its neighbours (within
+// kStraightCorner; float vertices there would make a triangle of no area).
+bool isStraightCorner(const Vector2& a, const Vector2& b, const Vector2& c) {
+    const double cross = (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
+    const double base = std::hypot(c[0] - a[0], c[1] - a[1]);
+    return !(std::fabs(cross) > kStraightCorner * base);
+}
+
+// Appends the piece so that the fan from its first corner (and, for the back, which takes the
+// corners in reverse, from its last), as meshes are drawn, has no triangle of no area: a convex
+// piece with corners in a straight line (points its neighbours share) starts where neither apex
+// has another edge in line; where no start is such, triangles are cut off at corners beside such
+// a line until one is. Every corner stays a corner of some element, so
+// the neighbouring pieces and walls still meet it.
+void appendFannable(const PolyShape2& shape, const IntArray& piece, int tile, CapPieces& out) {
+    auto append = [&](const int* first, int count) {
+        out.points.insert(out.points.end(), first, first + count);
+        out.starts.push_back(int(out.points.size()));
+        out.tiles.push_back(tile);
+    };
+    // Most pieces turn at every corner: they go as they are.
+    const int count = piece.count();
+    bool anyStraight = false;
+    for (int i = 0; i < count && !anyStraight; ++i)
+        anyStraight = isStraightCorner(shape.getPoint(piece[(i + count - 1) % count]),
+                                       shape.getPoint(piece[i]),
+                                       shape.getPoint(piece[(i + 1) % count]));
+    if (!anyStraight) {
+        append(piece.data(), count);
+        return;
+    }
+    std::vector<int> corners(piece.begin(), piece.end());
+    std::vector<char> straight;
+    while (true) {
+        const int n = int(corners.size());
+        auto at = [&](int i) -> const Vector2& { return shape.getPoint(corners[(i + n) % n]); };
+        straight.assign(n, 0);
+        for (int i = 0; i < n; ++i)
+            straight[i] = isStraightCorner(at(i - 1), at(i), at(i + 1));
+        // The front fans from the first corner, the back (the corners reversed) from the last, so
+        // both need their neighbours to turn.
+        auto turns = [&](int i) { return !straight[(i + n) % n]; };
+        int start = -1;
+        for (int i = 0; i < n && start < 0; ++i)
+            if (turns(i - 1) && turns(i + 1) && turns(i - 2) && turns(i)) start = i;
+        if (n <= 3 || start >= 0) {
+            std::rotate(corners.begin(), corners.begin() + std::max(start, 0), corners.end());
+            append(corners.data(), n);
+            return;
+        }
+        // A turning corner beside a straight one: its triangle takes the straight corner's edge.
+        int ear = -1;
+        for (int i = 0; i < n && ear < 0; ++i)
+            if (!straight[i] && (straight[(i + n - 1) % n] || straight[(i + 1) % n])) ear = i;
+        if (ear < 0) {
+            append(corners.data(), n);
+            return;
+        }
+        const int triangle[3] = {corners[(ear + n - 1) % n], corners[ear], corners[(ear + 1) % n]};
+        append(triangle, 3);
+        corners.erase(corners.begin() + ear);
+    }
+}
+
 // Cuts the shape into its cap pieces, until the cutter gives none or the records have grown past
 // the limit.
 CapPieces cutCapPieces(PolyShape2& shape, const TileGrid& grid, bool meshing, int recordLimit) {
@@ -147,8 +214,6 @@ CapPieces cutCapPieces(PolyShape2& shape, const TileGrid& grid, bool meshing, in
         }
         cleanPiece(shape, piece);
         if (piece.count() < 3) continue;
-        pieces.points.insert(pieces.points.end(), piece.begin(), piece.end());
-        pieces.starts.push_back(int(pieces.points.size()));
         int tile = 1;
         if (meshing) {
             double cx = 0.0, cy = 0.0;
@@ -158,7 +223,7 @@ CapPieces cutCapPieces(PolyShape2& shape, const TileGrid& grid, bool meshing, in
             }
             tile = grid.tileOf(cx / piece.count(), cy / piece.count());
         }
-        pieces.tiles.push_back(tile);
+        appendFannable(shape, piece, tile, pieces);
     }
     return pieces;
 }

@@ -7,7 +7,9 @@
 // its build axis.
 //
 // Every cap polygon is one face element whose part and second group are the cap's material index
-// and whose extra word is its tile number: 1 without meshing, else 1 + column + row x columns of
+// and whose extra word is its tile number (a polygon with corners in a straight line starts at a
+// corner from which its fan has no triangle of no area, and where it has none is given as a few
+// elements that do): 1 without meshing, else 1 + column + row x columns of
 // the tile grid cell holding the polygon's centre (the back's numbers follow the front's grid
 // count). Tile sizes that are not positive or not finite leave every polygon in tile 1.
 

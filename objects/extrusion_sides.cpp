@@ -1,10 +1,12 @@
 #include "objects/extrusion_sides.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
 #include "core/matrix_ops.h"
+#include "objects/bevel_reach.h"
 #include "objects/face_loops.h"
 #include "objects/lathe_end_caps.h"
 #include "objects/object_x_style.h"
@@ -44,6 +46,89 @@ bool sweepSide(const SideProfileInput& side, const ObjectX::GeometrySettings& se
         out.push_back(std::move(record));
     }
     return true;
+}
+
+// The sweep records of both sides: the perimeter's (its failing contours left out) and the
+// hole's (a lathe sweeps its path for both; a noodle one empty record per side).
+struct SideSweeps {
+    std::vector<SweepRecord> perimeter;
+    std::vector<SweepRecord> hole;
+};
+
+// False when a contour of the hole's sweep fails (the perimeter is still swept).
+bool sweepSides(const ExtrusionSideInputs& inputs, const ObjectX::GeometrySettings& settings,
+                bool noodle, bool lathe, SideSweeps& out) {
+    if (noodle) {
+        // A noodle sweeps one point per section; without sections there is nothing.
+        out.perimeter.assign(1, SweepRecord());
+        out.hole.assign(1, SweepRecord());
+        return true;
+    }
+    sweepSide(inputs.perimeter, settings, settings.perimXScale, lathe, false, out.perimeter);
+    if (lathe) {
+        out.hole = out.perimeter;
+        return true;
+    }
+    return sweepSide(inputs.hole, settings, settings.holeXScale, false, true, out.hole);
+}
+
+// A face loop made ready for its rings, with the pass that builds it; prepared is false when the
+// loop yielded no point (its pass builds no loop from there on).
+struct PreparedSideLoop {
+    PreparedLoop loop;
+    bool holePass = false;
+    bool prepared = false;
+};
+
+// Every loop of the passes that are built, in list order.
+std::vector<PreparedSideLoop> prepareSideLoops(PolyShape2& face, const FaceLoopList& list,
+                                               bool perimPart, bool holePart,
+                                               const ObjectX::GeometrySettings& settings) {
+    std::vector<PreparedSideLoop> loops;
+    for (int i = 0; i < list.loops.count(); ++i) {
+        const bool holePass = list.nestingCounts[i] != 0;
+        if (!(holePass ? holePart : perimPart)) continue;
+        PreparedSideLoop& loop = loops.emplace_back();
+        loop.holePass = holePass;
+        loop.prepared = prepareFaceLoop(face, list.loops[i], list.nestingCounts[i], holePass, true,
+                                        settings, loop.loop);
+    }
+    return loops;
+}
+
+// The largest outward and inward offsets of the records (depth x profile x x scale).
+void recordReach(const std::vector<SweepRecord>& records, double depth, double xScale,
+                 double& outward, double& inward) {
+    outward = inward = 0.0;
+    for (const SweepRecord& record : records) {
+        for (const Vector2& p : record.points) {
+            const double o = depth * p[0] * xScale;
+            outward = std::max(outward, o);
+            inward = std::min(inward, o);
+        }
+    }
+}
+
+// The factor the side offsets are scaled by so that the walls of the loops keep clear.
+double sideReachFactor(const std::vector<PreparedSideLoop>& loops, const SideSweeps& sweeps,
+                       const ObjectX::GeometrySettings& settings, const ContourOffsetter& offset) {
+    double perimOut, perimIn, holeOut, holeIn;
+    recordReach(sweeps.perimeter, settings.depth, settings.perimXScale, perimOut, perimIn);
+    recordReach(sweeps.hole, settings.depth, settings.holeXScale, holeOut, holeIn);
+    if (perimOut == 0.0 && perimIn == 0.0 && holeOut == 0.0 && holeIn == 0.0) return 1.0;
+    std::vector<Vector2Array> open(loops.size());
+    std::vector<ReachLoop> reach;
+    for (size_t i = 0; i < loops.size(); ++i) {
+        if (!loops[i].prepared) continue;
+        const Vector2Array& points = loops[i].loop.ring.points;
+        const int n = points.count();
+        // The closing copy of the first point is left out, as the rings' offsetting does.
+        const int kept = n > 2 && points[0] == points[n - 1] ? n - 1 : n;
+        open[i].appendAll(points.data(), kept);
+        const bool hole = loops[i].holePass;
+        reach.push_back({&open[i], hole ? holeOut : perimOut, hole ? holeIn : perimIn});
+    }
+    return bevelReachFactor(reach, offset);
 }
 
 }  // namespace
@@ -93,29 +178,27 @@ void buildExtrusionSides(const ObjectX::GeometrySettings& settings,
         context.axisMatrix = frame.axisMatrix;
         context.offset = inputs.offset;
         context.imageSize = inputs.imageSize;
-        std::vector<SweepRecord> records;
-        PreparedLoop loop;
+        SideSweeps sweeps;
+        const bool holeSwept = sweepSides(inputs, settings, noodle, lathe, sweeps);
+        const std::vector<PreparedSideLoop> loops =
+            prepareSideLoops(face, list, perimPart, holePart, settings);
+        double reach = 1.0;
+        if (!lathe && !noodle) reach = sideReachFactor(loops, sweeps, settings, inputs.offset);
         for (int pass = 0; pass < 2; ++pass) {
             const bool holePass = pass == 1;
-            const bool usePerimeter = !holePass || lathe;
-            const double xScale = usePerimeter ? settings.perimXScale : settings.holeXScale;
-            if (noodle) {
-                // A noodle sweeps one point per section; without sections there is nothing.
-                records.assign(1, SweepRecord());
-            } else if (!sweepSide(usePerimeter ? inputs.perimeter : inputs.hole, settings, xScale,
-                                  lathe, !usePerimeter, records)) {
+            if (holePass && !holeSwept) {
                 std::printf("bad hole path.\n");
                 return;
             }
             if (!(holePass ? holePart : perimPart)) continue;
-            context.xScale = xScale;
-            for (int i = 0; i < list.loops.count(); ++i) {
-                if ((list.nestingCounts[i] != 0) != holePass) continue;
-                if (!prepareFaceLoop(face, list.loops[i], list.nestingCounts[i], holePass, true,
-                                     settings, loop))
-                    break;
-                for (const SweepRecord& record : records)
-                    if (!buildBevelRings(loop, record, context, mesh)) return;
+            const bool usePerimeter = !holePass || lathe;
+            const double xScale = usePerimeter ? settings.perimXScale : settings.holeXScale;
+            context.xScale = xScale * reach;
+            for (const PreparedSideLoop& loop : loops) {
+                if (loop.holePass != holePass) continue;
+                if (!loop.prepared) break;
+                for (const SweepRecord& record : holePass ? sweeps.hole : sweeps.perimeter)
+                    if (!buildBevelRings(loop.loop, record, context, mesh)) return;
             }
         }
     }

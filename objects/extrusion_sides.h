@@ -38,7 +38,9 @@ struct ExtrusionSideInputs {
 };
 
 // Appends the side walls (and a lathe's head and tail caps) to the mesh. Prints "bad hole path."
-// and stops, keeping what was built, when a hole contour's sweep fails.
+// and stops, keeping what was built, when a hole contour's sweep fails. The sideways offsets of
+// an extrusion's bevels are scaled down for the whole object where its walls would collide
+// (bevel_reach.h); a lathe's walls wind outward whichever way its path runs.
 void buildExtrusionSides(const ObjectX::GeometrySettings& settings,
                          const ExtrusionSideInputs& inputs, const PolyShape2Array& faces,
                          PackedObjDB& mesh);

@@ -120,6 +120,7 @@ int buildFaceMesh(const FaceShapeOptions& options, const Geo2Interface& outline,
         target.addContour(loop);
     }
     if (target.getLiveRecordCount() == 0) return 0;
+    if (options.fillRule == FaceFillRule::kNonZero && !options.noodle) target.resolveNonZero();
     target.orientLoops();
     if (options.noodle) return 0;
     const double offset = std::fabs(options.frontFaceOffset) > kMinimumFaceOffset

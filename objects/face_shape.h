@@ -7,6 +7,18 @@
 #include "geometry/poly_shape2.h"
 #include "geometry/shape2d_db.h"
 
+// How the contours of the outline fill the face.
+enum class FaceFillRule {
+    // By nesting: a loop inside an odd number of others is a hole, whichever way it runs (drawn
+    // and imported outlines).
+    kNesting,
+    // By winding: whatever the contours wind around, in the directions they run, is filled, so
+    // overlapping contours merge and a contour inside another running the same way adds to it
+    // (the fill of glyph outlines). Where the contours neither cross nor run against their
+    // nesting the two rules agree and the loops are only oriented.
+    kNonZero,
+};
+
 // What the face builder reads of the object's face settings and style.
 struct FaceShapeOptions {
     double hardShadingAngle = 40.0;  // degrees
@@ -14,6 +26,7 @@ struct FaceShapeOptions {
     double pullBackDistance = 0.1;
     double frontFaceOffset = 0.0;
     int foldRepairMode = 2;
+    FaceFillRule fillRule = FaceFillRule::kNesting;
     // The noodle kind keeps every contour with a point and neither offsets nor blunts them.
     bool noodle = false;
 };
@@ -25,7 +38,8 @@ constexpr double kMinimumFaceOffset = 0.03;
 // one for a noodle) with as many normals as points, started at its lowest point (the leftmost of
 // the lowest, the first of equals) or at startIndex when that is 0 or more (taken modulo the
 // count), whose chosen start goes to *outStart when given. Prints "missing normals on profile.\n"
-// for a contour whose normal count differs and leaves it out. Then orients, offsets by
+// for a contour whose normal count differs and leaves it out. Then fills by the options' rule,
+// orients, offsets by
 // frontFaceOffset (at least kMinimumFaceOffset in size) and blunts spikes as the options say.
 // Returns 0.
 int buildFaceMesh(const FaceShapeOptions& options, const Geo2Interface& outline,

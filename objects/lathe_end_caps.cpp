@@ -33,6 +33,34 @@ Vector2 boxCentre(const Vector2Array& points) {
     return {(lo[0] + hi[0]) * 0.5, (lo[1] + hi[1]) * 0.5};
 }
 
+// The unit direction from a to b, or zero when they are one place.
+Vector3 unitFrom(const Vector3& a, const Vector3& b) {
+    double length = 0.0;
+    const Vector3 d = normalizeVector3({b[0] - a[0], b[1] - a[1], b[2] - a[2]}, &length);
+    return length > 1e-12 ? d : Vector3{0.0, 0.0, 0.0};
+}
+
+// The outward normal of a cap vertex, from the cap's own shape: the loop's direction of travel
+// (t3, turned as the cap is) crossed with the direction along the profile at the vertex (the
+// bisector of the directions to the rings before and after it, one of them alone where the other
+// ring lies at the same place, so a doubled profile point keeps a hard edge). Its sign follows the
+// winding of the strips (reversed ones wind the other way), which faces out of the solid.
+template <typename Placed>
+Vector3 capNormal(const Vector3& t3, const Placed& placed, int j, int m, const Vector2& lp,
+                  const Matrix4& turn, const Matrix4* axis, bool reversed) {
+    Vector3 t = transformVector(turn, t3);
+    if (axis) t = transformVector(*axis, t);
+    const Vector3 here = placed(j, lp);
+    const Vector3 in = j > 0 ? unitFrom(placed(j - 1, lp), here) : Vector3{0.0, 0.0, 0.0};
+    const Vector3 out = j + 1 < m ? unitFrom(here, placed(j + 1, lp)) : Vector3{0.0, 0.0, 0.0};
+    const Vector3 along = {in[0] + out[0], in[1] + out[1], in[2] + out[2]};
+    double length = 0.0;
+    const Vector3 normal = normalizeVector3(crossVector3(t, along), &length);
+    if (!(length > 1e-12)) return reversed ? Vector3{0.0, 0.0, 1.0} : Vector3{0.0, 0.0, -1.0};
+    const double sign = reversed ? 1.0 : -1.0;
+    return {sign * normal[0], sign * normal[1], sign * normal[2]};
+}
+
 }  // namespace
 
 bool makeCapProfile(int capType, double capScale, SweepRecord& out) {
@@ -100,9 +128,7 @@ void buildEndCap(const ObjectX::GeometrySettings& settings, const EndCapPlacemen
     const double s = scale / 100.0;
     const bool bevelled = type == ObjectXStyle::kCapBeveled;
     const double height = bevelled || type == ObjectXStyle::kCapRounded ? capRadius : capRadius * s;
-    const double k = bevelled ? 1.0 : s;
     const double sigma = (isHead ? -1.0 : 1.0) * (reverse ? -1.0 : 1.0);
-    const double normalSign = (isHead ? 1.0 : -1.0) * (reverse ? -1.0 : 1.0);
     const Matrix4& place = placement->getMatrix();
     const Matrix4 turn = placement->getRotationMatrix();
     const bool toAxis = frame.lathe && (settings.buildAxis == ObjectXStyle::kAxisX ||
@@ -125,8 +151,15 @@ void buildEndCap(const ObjectX::GeometrySettings& settings, const EndCapPlacemen
         const int nesting = list.nestingCounts[i];
         if (!prepareFaceLoop(work, list.loops[i], nesting, nesting != 0, false, settings, loop))
             continue;
-        const double xscale = nesting == 0 ? settings.perimXScale : settings.holeXScale;
         const Vector2 loopCentre = boxCentre(loop.ring.points);
+        // The placed point of loop point lp on the ring of profile point j.
+        auto placed = [&](int j, const Vector2& lp) {
+            Vector3 p = {loopCentre[0] + (lp[0] - loopCentre[0]) * P[j][1],
+                         loopCentre[1] + (lp[1] - loopCentre[1]) * P[j][1],
+                         sigma * (offset + height * P[j][0])};
+            p = transformPoint(place, p);
+            return toAxis ? transformPoint(frame.axisMatrix, p) : p;
+        };
         int firstRing = -1, secondRing = -1, previous = -1;
         for (int j = 0; j < m; ++j) {
             ring = loop.ring;
@@ -134,27 +167,19 @@ void buildEndCap(const ObjectX::GeometrySettings& settings, const EndCapPlacemen
                 cutContourToWedge(closedProfile, settings.buildAngleStart, settings.buildAngleEnd,
                                   ring);
             if (ring.count() == 0) return;
-            Vector2 b = profileBisector(P, j, k * (isHead ? 1.0 : -1.0));
-            if (reverse) b[1] = -b[1];
-            const double z = sigma * (offset + height * P[j][0]);
             const int n = ring.count();
             const int first = mesh.vertices.count();
             for (int q = 0; q < n; ++q) {
-                const Vector2& lp = ring.points[q];
-                Vector3 p = {loopCentre[0] + (lp[0] - loopCentre[0]) * P[j][1],
-                             loopCentre[1] + (lp[1] - loopCentre[1]) * P[j][1], z};
-                p = transformPoint(place, p);
+                const Vector3 p = placed(j, ring.points[q]);
                 Vector3 normal;
                 if (n == 2) {
-                    normal = {0.0, isHead ? -1.0 : 1.0, 0.0};
+                    // A loop of two points has no side: the cap faces along y, outward.
+                    const double sign = (isHead ? -1.0 : 1.0) * (reverse ? -1.0 : 1.0);
+                    normal = transformVector(turn, {0.0, isHead ? -sign : sign, 0.0});
+                    if (toAxis) normal = transformVector(frame.axisMatrix, normal);
                 } else {
-                    normal = sideNormal(ring.normals3[q], ring.tangents3[q], b, xscale);
-                }
-                normal = transformVector(turn, normal);
-                normal = {normal[0] * normalSign, normal[1] * normalSign, normal[2] * normalSign};
-                if (toAxis) {
-                    p = transformPoint(frame.axisMatrix, p);
-                    normal = transformVector(frame.axisMatrix, normal);
+                    normal = capNormal(ring.tangents3[q], placed, j, m, ring.points[q], turn,
+                                       toAxis ? &frame.axisMatrix : nullptr, reverse);
                 }
                 const double u = isHead ? ring.u[q] : 1.0 - ring.u[q];
                 mesh.addPackedVertex(float(p[0]), float(p[1]), float(p[2]), float(u),
@@ -165,7 +190,7 @@ void buildEndCap(const ObjectX::GeometrySettings& settings, const EndCapPlacemen
             if (j == 1) secondRing = first;
             if (j > 0)
                 stitchRing(ring.points, part, previous, first, firstRing, secondRing, j == m - 1,
-                           mesh);
+                           mesh, reverse);
             previous = first;
         }
     }

@@ -6,6 +6,7 @@
 #include "objects/object_x_style.h"
 #include "profiles/input_profile2.h"
 #include "profiles/profile.h"
+#include "text/profile_t.h"
 
 namespace {
 
@@ -26,6 +27,8 @@ bool ObjectXGeometryBuilderSet::buildFace(ObjectX& object, const ObjectX::FaceSe
     options.frontFaceOffset = settings.frontFaceOffset;
     options.foldRepairMode = settings.foldRepairMode;
     options.noodle = extrusionKindOf(object) == ObjectXStyle::kNoodle;
+    // Glyphs are filled by their contours' winding, as the fonts draw them.
+    if (ProfileT::fromMember(object.getFace())) options.fillRule = FaceFillRule::kNonZero;
     // The array keeps its elements' storage: the one face starts empty.
     out.setCount(1);
     out[0].clear();

@@ -17,6 +17,11 @@ constexpr double kIntervalSlack = 0.001;
 // The share of the first segment at which an end leaving flat gets its shoulder point.
 constexpr double kShoulder = 0.9;
 
+// An end of an open bevel contour this near the face (as a share of the contour's largest
+// sideways reach) or this near the front or back (in percent of the depth) is taken to lie on it.
+constexpr double kEndOnFaceShare = 0.01;
+constexpr double kEndOnCapPercent = 0.05;
+
 bool isFinite(const Vector2& p) {
     return std::isfinite(p[0]) && std::isfinite(p[1]);
 }
@@ -111,6 +116,23 @@ int emitWithIntervals(const Vector2Array& points, const DoubleArray& t,
     return 0;
 }
 
+// The ends of an open bevel contour that lie a hair off the face or off the front or back moved
+// onto them: the caps are the face itself at the front and back, so an end ring a little beside
+// it would leave a slit between the walls and the cap. A flattened curve can end so.
+void snapEndsToCaps(Vector2Array& points) {
+    const int n = points.count();
+    if (n < 2) return;
+    double reach = 0.0;
+    for (const Vector2& p : points)
+        reach = std::max(reach, std::fabs(p[0]));
+    for (Vector2* end : {&points[0], &points[n - 1]}) {
+        Vector2& p = *end;
+        if (p[0] != 0.0 && std::fabs(p[0]) <= kEndOnFaceShare * reach) p[0] = 0.0;
+        if (std::fabs(p[1]) <= kEndOnCapPercent) p[1] = 0.0;
+        if (std::fabs(p[1] - 100.0) <= kEndOnCapPercent) p[1] = 100.0;
+    }
+}
+
 }  // namespace
 
 void SweepRecord::clear() {
@@ -153,6 +175,7 @@ int prepareSweepProfile(const SweepProfileSource& source, int contourIndex, Swee
             for (Vector2& p : points)
                 p[0] = -p[0];
     }
+    if (kind != kContourClosed && !source.lathe) snapEndsToCaps(points);
     if (kind == kContourClosed && n > 0) {
         const double dx = points[n - 1][0] - points[0][0], dy = points[n - 1][1] - points[0][1];
         if (dx * dx + dy * dy > kOpenEndsSquared) points.append(Vector2(points[0]));

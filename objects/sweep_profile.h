@@ -42,8 +42,10 @@ struct SweepProfileSource {
     double edgeMeshing = 0.0;
 };
 
-// Fills the record from contour `contourIndex` of the flattened profile: a closed contour gets
-// its first point repeated at the end, a lathe profile lying mostly at negative x is mirrored,
+// Fills the record from contour `contourIndex` of the flattened profile: the ends of an open
+// contour (not a lathe's) that lie within 1% of its reach of the face or within 0.05 of the
+// front or back (percent of the depth) are put on them, so that the walls meet the caps; a
+// closed contour gets its first point repeated at the end, a lathe profile lying mostly at negative x is mirrored,
 // long segments are subdivided, an end leaving flat gets a shoulder point, and a split point is
 // added wherever the material changes. Points with a coordinate that is not finite are left out,
 // and subdivision stops at the contour size limit. 0; -1 when there is no flattened profile

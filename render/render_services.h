@@ -1,14 +1,16 @@
 #pragma once
 // What the renderers ask of the layers above them (the services pattern is in core/services.h):
 // for the OpenGL set-up, the toolkit's window counters and the program's bitmap resources; for
-// the sampling renders, the scene taken to its frame, the multi-threading setting and where a
-// pass that cannot render says why. The defaults are those of a program without a toolkit,
-// resources or document.
+// the OpenGL drawing, the preferences it reads and the track manager's solo state; for the
+// sampling renders, the scene taken to its frame, the multi-threading setting and where a pass
+// that cannot render says why. The defaults are those of a program without a toolkit,
+// resources, tracks or document.
 
 #include <vector>
 
 #include "core/services.h"
 
+class DAGNode;
 class SceneX;
 
 // A float RGBA image, top row first, four floats per pixel.
@@ -28,6 +30,35 @@ class RenderServices {
     // A bitmap resource of the program as a float image: white, with the alpha taken from the
     // bitmap's red channel. False when there is no such resource: none without resources.
     virtual bool resourceAlphaImage(int /*resourceId*/, FloatImage& /*image*/) { return false; }
+
+    // ---------------------------------------------------------------- the OpenGL drawing
+    // The user's largest preview texture (the preferences' preview texture width and height) for
+    // materials that set no size of their own. 256 by 256.
+    virtual void previewTextureSize(int& width, int& height) { width = height = 256; }
+    // Whether the application has its track manager, whose solo and shown answers then count.
+    // False.
+    virtual bool hasTrackManager() { return false; }
+    // Whether a track is soloed; anyGhost receives whether one is ghosted. False and false.
+    virtual bool anyTrackSoloed(bool& anyGhost) {
+        anyGhost = false;
+        return false;
+    }
+    // Whether the node's track shows it at the current time. True.
+    virtual bool isNodeShown(DAGNode& /*node*/) { return true; }
+    // The solo state of the node's track (1 the normal solo state, which ghosts what is not
+    // soloed). 0.
+    virtual int nodeSoloState(DAGNode& /*node*/) { return 0; }
+    // A drag in the Animation Timeline panel's controls is under way (the views then leave out
+    // their ground grid). False.
+    virtual bool timelineDragging() { return false; }
+    // The Animation Timeline panel plays the animation (the views then leave out their selection
+    // axes). False.
+    virtual bool timelinePlaying() { return false; }
+    // The scene's current frame, which attached simulations are brought to. 0.
+    virtual double sceneCurrentFrame() { return 0.0; }
+    // Lets the document report the progress of a long drawing; true when the user cancelled it.
+    // False.
+    virtual bool pollDrawCancelled() { return false; }
 
     // ---------------------------------------------------------------- the sampling renders
     // The scene evaluated again at its current frame (the track manager's go-to-time with

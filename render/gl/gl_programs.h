@@ -20,6 +20,11 @@
 struct GLShadingSettings {
     bool DraftGLShaders = true;
     bool FinalGLShaders = true;
+    // Shadow maps feed the surface program in the views and in output rendering.
+    bool DraftGLShaderShadows = false;
+    bool FinalGLShaderShadows = true;
+    // The depth offset of the program's shadow-map look-ups.
+    float GLSLShadowOffset = 10.0f;
 };
 GLShadingSettings& glShadingSettings();
 

@@ -29,6 +29,13 @@ class TestSegment : public AnimTrackSegment {
         }
         return 0;
     }
+    int applyToScene(const PtrArray<AnimTrackSegment*>&, int, int) override {
+        ++applications;
+        needsUpdate_ = false;
+        return 0;
+    }
+    int setupFrom(int, const AnimTrackSegment&) override { return 0; }
+    int rebuildElementCaches(const AnimTrackSegment&) override { return 0; }
     void ensureWarp(const WarpInstance& w) override {
         ownWarp = w;
         warp = true;
@@ -46,6 +53,7 @@ class TestSegment : public AnimTrackSegment {
     bool warp = false;
     int warpsTaken = 0;
     int evaluations = 0;
+    int applications = 0;
     double lastTime = -1.0;
     bool lastStartOnly = false;
     bool lastWithTweak = false;

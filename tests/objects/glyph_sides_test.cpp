@@ -17,6 +17,7 @@
 #include "objects/object_x_geometry_builders.h"
 #include "objects/object_x_style.h"
 #include "tests/objects/extruded_fixtures.h"
+#include "tests/objects/glyph_solids.h"
 #include "tests/objects/side_wall_fixtures.h"
 #include "tests/support/glyph_faces.h"
 
@@ -35,25 +36,12 @@ struct Bevel {
     bool closes = true;
 };
 
-std::vector<Vector2> rounded(double r) {
-    std::vector<Vector2> out;
-    for (int i = 0; i <= 6; ++i) {
-        const double a = M_PI / 2 * i / 6;
-        out.push_back({r * std::sin(a), r * (1 - std::cos(a))});
-    }
-    for (int i = 6; i >= 0; --i) {
-        const double a = M_PI / 2 * i / 6;
-        out.push_back({r * std::sin(a), 100 - r * (1 - std::cos(a))});
-    }
-    return out;
-}
-
 // The flat sides and the usual bevel shapes, in percent of the depth.
 std::vector<Bevel> standardBevels() {
     return {
         {"flat", {{0, 0}, {0, 100}}},
         {"chamfer", {{0, 0}, {5, 5}, {5, 95}, {0, 100}}},
-        {"rounded", rounded(6)},
+        {"rounded", glyphsolids::roundedBevel(6)},
         {"step", {{0, 0}, {3, 0}, {3, 5}, {6, 5}, {6, 95}, {3, 95}, {3, 100}, {0, 100}}},
         {"inset", {{0, 0}, {-4, 4}, {-4, 96}, {0, 100}}},
         {"front bevel only", {{0, 0}, {8, 10}, {8, 100}}, false},
@@ -66,15 +54,6 @@ ProfileGeometry flattenedGlyph(const InputProfile2& glyph) {
     ProfileGeometry flat;
     outline.flattenWithTolerance(false, false, kRenderTolerance, 40.0, flat);
     return flat;
-}
-
-ObjectX::FrontBackGeometrySettings capSettings() {
-    ObjectX::FrontBackGeometrySettings s;
-    s.depth = kDepth;
-    s.hasDepth = 1;
-    s.capParts = ObjectX::FrontBackGeometrySettings::kFrontCap |
-                 ObjectX::FrontBackGeometrySettings::kBackCap;
-    return s;
 }
 
 // The face shape and caps of every printable character of the font, handed to check with the
@@ -95,7 +74,7 @@ void forEachGlyph(int which, Check check) {
         const double volume = faces[0].getArea() * kDepth;
         ASSERT_GT(volume, 0.0);
         PackedObjDB caps;
-        ASSERT_TRUE(buildCapMesh(capSettings(), CapObjectInfo(), faces, caps));
+        ASSERT_TRUE(buildCapMesh(glyphsolids::capSettings(), CapObjectInfo(), faces, caps));
         check(faces, caps, volume);
     }
 }

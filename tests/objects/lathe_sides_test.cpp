@@ -9,6 +9,7 @@
 #include "objects/lathe_end_caps.h"
 #include "objects/object_x_style.h"
 #include "tests/objects/side_wall_fixtures.h"
+#include "tests/objects/solid_checks.h"
 
 using namespace sidewalls;
 
@@ -169,8 +170,7 @@ TEST(LatheCaps, PointedCapsCloseATube) {
     }
     EXPECT_EQ(head, kSides);
     EXPECT_EQ(tail, kSides);
-    // The tube and the two cones each enclose their share. (The walls of a path running upward
-    // wind inward while the caps wind outward, so the shares are measured apart.)
+    // The tube and the two cones each enclose their share.
     const double base = polygonArea(20);
     int firstCap = 0;
     while (firstCap < mesh.elements.count() && mesh.elements[firstCap].part == 0)
@@ -229,4 +229,56 @@ TEST(LatheCaps, ReversedSectionsTurnTheCapsInward) {
     for (const PackedVertex& v : mesh.vertices)
         if (std::fabs(v.x) < 1e-4f && std::fabs(v.y) < 1e-4f) lowestTip = std::min(lowestTip, v.z);
     EXPECT_NEAR(lowestTip, 10.0f, 1e-4);
+}
+
+// Every closed lathe is one consistently wound surface with outward normals, whichever way its
+// path runs and whatever caps close it: walls and caps wind alike, the enclosed volume comes out
+// positive, and every face's vertex normals agree with its winding.
+TEST(LatheCaps, CappedLathesAreWoundOutward) {
+    struct Case {
+        const char* name;
+        std::vector<Vector2> path;
+        int kind;
+        int cap;
+        bool reverse;
+    } cases[] = {
+        {"upward path, pointed caps", {{20, 0}, {20, 40}}, kContourOpen, ObjectXStyle::kCapPointed,
+         false},
+        {"downward path, pointed caps", {{20, 40}, {20, 0}}, kContourOpen,
+         ObjectXStyle::kCapPointed, false},
+        {"upward path, bevelled caps", {{20, 0}, {25, 20}, {20, 40}}, kContourOpen,
+         ObjectXStyle::kCapBeveled, false},
+        {"upward path, rounded caps", {{20, 0}, {20, 40}}, kContourOpen, ObjectXStyle::kCapRounded,
+         false},
+        {"upward path, domed caps", {{20, 0}, {20, 40}}, kContourOpen, ObjectXStyle::kCapDomed,
+         false},
+        {"upward path, reversed pointed caps", {{20, 0}, {20, 40}}, kContourOpen,
+         ObjectXStyle::kCapPointed, true},
+        {"closed path counter-clockwise", {{20, 0}, {30, 0}, {30, 40}, {20, 40}}, kContourClosed,
+         ObjectXStyle::kCapNone, false},
+        {"closed path clockwise", {{20, 40}, {30, 40}, {30, 0}, {20, 0}}, kContourClosed,
+         ObjectXStyle::kCapNone, false},
+    };
+    const PolyShape2 face = faceOf({circle(0, 0, 20, kSides)});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProfileGeometry path;
+        std::vector<Vector2> normals(c.path.size());
+        path.addContourWithPoints(c.kind, 1, int(c.path.size()), c.path.data(), normals.data(),
+                                  normals.data());
+        ObjectX::GeometrySettings s = latheSettings();
+        s.buildCaps = 1;
+        s.headCapType = s.tailCapType = c.cap;
+        s.headCapScale = s.tailCapScale = 50.0;
+        s.reverseSections = c.reverse;
+        const PackedObjDB mesh = lathe(s, path, face);
+        ASSERT_GT(mesh.elements.count(), 0);
+        const solidchecks::SolidReport r = solidchecks::checkSolid(mesh, 0, 1e-3);
+        EXPECT_EQ(r.openEdges, 0);
+        EXPECT_EQ(r.nonManifoldEdges, 0);
+        EXPECT_EQ(r.misorientedEdges, 0);
+        EXPECT_GT(flux(mesh, 0), 0.0);
+        EXPECT_NEAR(flux(mesh, 0), flux(mesh, 2), 1e-6 * flux(mesh, 0));
+        EXPECT_EQ(facesAgainstNormals(mesh), 0);
+    }
 }

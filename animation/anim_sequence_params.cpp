@@ -1,0 +1,93 @@
+#include "animation/anim_sequence_params.h"
+
+#include "animation/anim_code_names.h"
+#include "animation/anim_version.h"
+#include "core/command_io.h"
+#include "core/keyword_fields.h"
+
+namespace {
+
+using SP = AnimSequenceParams;
+
+constexpr AnimCodeName kLaunchTypes[] = {
+    {SP::kBirth, "Birth"},
+    {SP::kRevBirth, "RevBirth"},
+    {SP::kRandom, "Random"},
+    {SP::kSelection, "Selection"},
+    {SP::kRevSelection, "RevSelection"},
+    {SP::kTopBottom, "TopBottom"},
+    {SP::kBottomTop, "BottomTop"},
+    {SP::kLeftRight, "LeftRight"},
+    {SP::kRightLeft, "RightLeft"},
+    {SP::kFrontBack, "FrontBack"},
+    {SP::kBackFront, "BackFront"},
+    {SP::kInOut, "InOut"},
+    {SP::kOutIn, "OutIn"},
+};
+
+constexpr int kTokenSize = 257;
+
+int readVersion(CommandIO& io, SP&) {
+    return readAnimVersion(io);
+}
+
+int readLaunchType(CommandIO& io, SP& params) {
+    char token[kTokenSize];
+    if (io.readToken(token, sizeof token) < 0) return -1;
+    params.launchType = SP::launchTypeFromName(token);
+    return 0;
+}
+
+int writeLaunchType(CommandIO& io, SP& params, const char* keyword) {
+    return io.writeFormatted("%s \"%s\"\n", keyword, SP::launchTypeName(params.launchType));
+}
+
+}  // namespace
+
+AnimSequenceParams::AnimSequenceParams() {
+    static const bool registered =
+        (registerKeywords(classCommandTable<AnimSequenceParams>()), true);
+    (void)registered;
+}
+
+void AnimSequenceParams::registerKeywords(CommandTable* table) {
+    registerCommand(table, "animVersion", &readVersion);
+    registerFlag<&SP::minimizeRotations>(table, "minimizeRotations");
+    registerField<&SP::blendingRange>(table, "blendingRange", "%g");
+    registerCommand(table, "launchType", &readLaunchType, &writeLaunchType);
+    registerField<&SP::launchSeed>(table, "launchSeed");
+    registerField<&SP::overlap>(table, "overlap", "%g");
+    registerFlag<&SP::fragOverlapCheck>(table, "fragOverlapCheck");
+    registerField<&SP::fragOverlap>(table, "fragOverlap", "%g");
+    registerField<&SP::startGaps>(table, "startGaps", "%g");
+    registerField<&SP::endGaps>(table, "endGaps", "%g");
+    registerField<&SP::clumps>(table, "clumps", "%g");
+    registerField<&SP::startEase>(table, "startEase", "%g");
+    registerField<&SP::endEase>(table, "endEase", "%g");
+    registerField<&SP::easeAmount>(table, "easeAmount", "%g");
+    registerCommand(table, "end", &readBlockEnd);
+}
+
+bool AnimSequenceParams::operator==(const AnimSequenceParams& o) const {
+    return minimizeRotations == o.minimizeRotations && blendingRange == o.blendingRange &&
+           launchType == o.launchType && launchSeed == o.launchSeed && overlap == o.overlap &&
+           fragOverlapCheck == o.fragOverlapCheck && fragOverlap == o.fragOverlap &&
+           startGaps == o.startGaps && endGaps == o.endGaps && clumps == o.clumps &&
+           startEase == o.startEase && endEase == o.endEase && easeAmount == o.easeAmount;
+}
+
+void AnimSequenceParams::resetToDefaults() {
+    *this = AnimSequenceParams();
+}
+
+int AnimSequenceParams::writeCommands(CommandIO& io) {
+    return writeFields(io, *this);
+}
+
+const char* AnimSequenceParams::launchTypeName(int32_t code) {
+    return animCodeName(kLaunchTypes, code, "Birth");
+}
+
+int32_t AnimSequenceParams::launchTypeFromName(const char* name) {
+    return animCodeOf(kLaunchTypes, name, kBirth);
+}

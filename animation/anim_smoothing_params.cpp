@@ -1,0 +1,52 @@
+#include "animation/anim_smoothing_params.h"
+
+#include "animation/anim_version.h"
+#include "core/command_io.h"
+#include "core/keyword_fields.h"
+
+namespace {
+
+using SP = AnimSmoothingParams;
+
+int readVersion(CommandIO& io, SP&) {
+    return readAnimVersion(io);
+}
+
+}  // namespace
+
+AnimSmoothingParams::AnimSmoothingParams() {
+    static const bool registered =
+        (registerKeywords(classCommandTable<AnimSmoothingParams>()), true);
+    (void)registered;
+}
+
+void AnimSmoothingParams::registerKeywords(CommandTable* table) {
+    registerCommand(table, "animVersion", &readVersion);
+    registerField<&SP::startSmooth>(table, "startSmooth", "%f");
+    registerField<&SP::endSmooth>(table, "endSmooth", "%f");
+    registerCommand(table, "end", &readBlockEnd);
+}
+
+bool AnimSmoothingParams::operator==(const AnimSmoothingParams& o) const {
+    return startSmooth == o.startSmooth && endSmooth == o.endSmooth;
+}
+
+void AnimSmoothingParams::resetToDefaults() {
+    startSmooth = 100.0;
+    endSmooth = 100.0;
+}
+
+int AnimSmoothingParams::writeCommands(CommandIO& io) {
+    return writeFields(io, *this);
+}
+
+Transform transformFromSmoothingPaths(const SmoothingPathList& paths, bool atStart) {
+    Transform t("trs", "xyz");
+    if (paths.count() != 4) return t;
+    const int k = atStart ? 0 : 3;
+    t.setOrigin(paths[0].getControlPoint(k));
+    t.setTranslate(paths[1].getControlPoint(k));
+    t.setRotate(paths[2].getControlPoint(k));
+    t.setScale(paths[3].getControlPoint(k));
+    return t;
+}

@@ -1,0 +1,380 @@
+// Extruded objects as sound solids: faces filled by the rule of their outline (nesting for drawn
+// outlines, nonzero winding for glyphs), bevels whose walls never pass through each other (the
+// reach limited for the whole object where loops lie too close or fold), and closed, consistently
+// oriented meshes without zero-area triangles or edges too short to weld. Fixtures are outlines
+// written out here; a sample of real glyphs at two qualities with the standard styles closes the
+// file (the sweep over every glyph with every style is bench_extruded_solids).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "objects/bevel_reach.h"
+#include "objects/cap_builder.h"
+#include "objects/extrusion_sides.h"
+#include "objects/face_shape.h"
+#include "objects/object_x_geometry_builders.h"
+#include "tests/objects/extruded_fixtures.h"
+#include "text/profile_t.h"
+#include "tests/objects/glyph_solids.h"
+#include "tests/objects/side_wall_fixtures.h"
+#include "tests/objects/solid_checks.h"
+#include "tests/support/glyph_faces.h"
+
+using namespace sidewalls;
+
+namespace {
+
+constexpr double kDepth = 10.0;
+
+// An outline of closed contours, each given in its own direction, as the face builder reads it.
+ProfileGeometry contoursOf(std::initializer_list<Loop> loops) {
+    ProfileGeometry g;
+    for (const Loop& loop : loops) {
+        std::vector<Vector2> normals(loop.size(), Vector2{0.0, 0.0});
+        g.addContourWithPoints(kContourClosed, 1, int(loop.size()), loop.data(), normals.data(),
+                               normals.data());
+    }
+    return g;
+}
+
+Loop reversed(Loop loop) {
+    std::reverse(loop.begin(), loop.end());
+    return loop;
+}
+
+// The loops of the outline filled by the rule and with their overlaps resolved, as the face
+// builder fills them before its outward offset (so that areas compare exactly).
+PolyShape2 filledFace(const ProfileGeometry& outline, FaceFillRule rule) {
+    PolyShape2 face;
+    IntArray points, normals, thirds;
+    for (int c = 0; c < outline.getContourCount(); ++c) {
+        int kind = 0, tag = 0;
+        outline.getContour(c, kind, tag, points, normals, thirds);
+        Vector2Array loop;
+        for (int i : points)
+            loop.append(*outline.getPoint(i));
+        face.addContour(loop);
+    }
+    if (rule == FaceFillRule::kNonZero) face.resolveNonZero();
+    face.orientLoops();
+    face.resolveOverlaps();
+    return face;
+}
+
+PolyShape2Array faceArray(const ProfileGeometry& outline, FaceFillRule rule) {
+    PolyShape2Array faces;
+    faces.append(PolyShape2());
+    FaceShapeOptions options;
+    options.fillRule = rule;
+    buildFaceMesh(options, outline, faces[0]);
+    return faces;
+}
+
+double polygonArea(const Loop& loop) {
+    double a = 0.0;
+    for (size_t i = 0; i < loop.size(); ++i) {
+        const Vector2& p = loop[i];
+        const Vector2& q = loop[(i + 1) % loop.size()];
+        a += p[0] * q[1] - q[0] * p[1];
+    }
+    return 0.5 * a;
+}
+
+// Caps and walls of the faces with the bevel (points in percent of the depth).
+PackedObjDB solidOf(const PolyShape2Array& faces, const ProfileGeometry& bevel, int& firstWall,
+                    int mitre = 0, int foldRepair = 2) {
+    PackedObjDB mesh;
+    buildCapMesh(glyphsolids::capSettings(), CapObjectInfo(), faces, mesh);
+    firstWall = mesh.elements.count();
+    ObjectX::GeometrySettings s = renderSettings(kDepth);
+    s.mitreMethod = mitre;
+    ExtrusionSideInputs in = inputsOf(&bevel);
+    in.offset = [foldRepair](const Vector2Array& loop, double d, Vector2Array& out) {
+        offsetContour(loop, d, out, foldRepair);
+    };
+    buildExtrusionSides(s, in, faces, mesh);
+    return mesh;
+}
+
+}  // namespace
+
+// Where contours overlap or run against their nesting, a glyph's face is what its contours wind
+// around; a drawn outline keeps the nesting rule. Clean outlines give one face under both.
+TEST(FaceFill, GlyphFacesFollowTheNonzeroRule) {
+    const Loop square = rectangle(0, 0, 10, 10);
+    const double ringArea = polygonArea(circle(0, 0, 10, 64)) - polygonArea(circle(0, 0, 6, 64));
+    struct Case {
+        const char* name;
+        ProfileGeometry outline;
+        double nonzero;  // the area filled by winding
+        double nesting;  // the area filled by nesting
+    } cases[] = {
+        // Two clockwise circles, one inside the other (a disc symbol): a disc, not a ring.
+        {"two clockwise circles",
+         contoursOf({reversed(circle(0, 0, 10, 64)), reversed(circle(0, 0, 6, 64))}),
+         polygonArea(circle(0, 0, 10, 64)), ringArea},
+        // Two overlapping squares drawn the same way (an accent on its letter): their union.
+        {"overlapping contours", contoursOf({square, rectangle(5, 5, 15, 15)}), 175.0, 175.0},
+        // A square over the inner corner of an L, starting inside it and drawn the same way:
+        // nesting takes it for a hole, cuts it out of the L and loses its outside part; the
+        // winding adds it.
+        {"reversed contour",
+         contoursOf({{{0, 0}, {10, 0}, {10, 4}, {4, 4}, {4, 10}, {0, 10}}, rectangle(3, 3, 6, 6)}),
+         68.0, 59.0},
+        // Clean outlines: a square with a hole (TrueType's clockwise outer contour and a
+        // counter-clockwise hole) and a separate island.
+        {"clean square with hole",
+         contoursOf({reversed(square), rectangle(2, 2, 8, 8), reversed(rectangle(20, 0, 22, 2))}),
+         68.0, 68.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PolyShape2 winding = filledFace(c.outline, FaceFillRule::kNonZero);
+        const PolyShape2 nesting = filledFace(c.outline, FaceFillRule::kNesting);
+        EXPECT_NEAR(winding.getArea(), c.nonzero, 1e-6 * c.nonzero);
+        EXPECT_NEAR(nesting.getArea(), c.nesting, 1e-6 * c.nesting);
+        // The face's loops neither cross nor run against their nesting.
+        PolyShape2 again = winding;
+        EXPECT_FALSE(again.resolveNonZero());
+        // The face builder fills by the rule it is given, then grows the face by 0.03.
+        const PolyShape2 built = faceArray(c.outline, FaceFillRule::kNonZero)[0];
+        EXPECT_GT(built.getArea(), c.nonzero);
+        EXPECT_LT(built.getArea(), c.nonzero + 0.04 * 200.0);
+    }
+}
+
+// Through the object's ports: a text character's face (its profile a ProfileT) fills by winding,
+// a drawn outline's by nesting. Two clockwise squares, one inside the other: a filled square
+// for the character, a square frame for the drawing.
+TEST(FaceFill, TextCharactersFillByWindingThroughTheirPorts) {
+    ObjectXGeometryBuilderSet builders;
+    ObjectXGeometryBuilders* previous = setObjectXGeometryBuilders(&builders);
+    {
+        ExtrudedScene fixture;
+        const InputProfile2 outline =
+            outlineOf({polyline({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, true),
+                       polyline({{3, 3}, {3, 7}, {7, 7}, {7, 3}}, true)});
+        auto* glyph = new ProfileT(&fixture.scene, "Glyph", nullptr, 0);
+        glyph->getProfilePort()->setOutline(outline);
+        auto* drawn = new ProfileI(&fixture.scene, "Drawn");
+        drawn->getProfilePort()->setOutline(outline);
+        struct Case {
+            const char* face;
+            double low, high;  // the area, grown by the face's 0.03
+        } cases[] = {{"Glyph", 100.0, 102.0}, {"Drawn", 84.0, 86.0}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.face);
+            auto* object = new ObjectX(&fixture.scene, (std::string("Object ") + c.face).c_str());
+            object->setFace(c.face);
+            object->setStyle(ObjectXStyle::kDefaultStyleName);
+            auto* faces = object->getFacePort(kQualityRender)->getOutputAs<PolyShape2Array>();
+            ASSERT_NE(faces, nullptr);
+            ASSERT_EQ(faces->count(), 1);
+            EXPECT_GT((*faces)[0].getArea(), c.low);
+            EXPECT_LT((*faces)[0].getArea(), c.high);
+        }
+    }
+    setObjectXGeometryBuilders(previous);
+}
+
+// A clean outline keeps its points and loops under the winding rule: the same face as nesting.
+TEST(FaceFill, CleanOutlinesAreLeftAsNestingGivesThem) {
+    const ProfileGeometry outline =
+        contoursOf({reversed(circle(0, 0, 10, 40)), circle(0, 0, 5, 40), circle(30, 0, 3, 12)});
+    PolyShape2 winding, nesting;
+    FaceShapeOptions options;
+    buildFaceMesh(options, outline, nesting);
+    options.fillRule = FaceFillRule::kNonZero;
+    buildFaceMesh(options, outline, winding);
+    // The same points (in another order: the loops may be listed differently).
+    auto sorted = [](const PolyShape2& face) {
+        std::vector<std::pair<double, double>> points;
+        for (int i = 0; i < face.getPointCount(); ++i)
+            points.push_back({face.getPoint(i)[0], face.getPoint(i)[1]});
+        std::sort(points.begin(), points.end());
+        return points;
+    };
+    EXPECT_EQ(sorted(winding), sorted(nesting));
+    EXPECT_DOUBLE_EQ(winding.getArea(), nesting.getArea());
+}
+
+// The walls of a bevel keep clear of each other: loops closer than twice the reach and loops
+// that fold under it get a bevel limited for the whole object, and the mesh stays a closed,
+// consistently oriented solid whose walls do not intersect. Loops far apart keep the full bevel.
+TEST(WallReach, CollidingBevelsAreLimitedAndStayManifold) {
+    const ProfileGeometry chamfer = profileOf({{{0, 0}, {10, 10}, {10, 90}, {0, 100}}});
+    const ProfileGeometry rounded = glyphsolids::profileThrough(glyphsolids::roundedBevel(10));
+    const ProfileGeometry inset = profileOf({{{0, 0}, {-10, 10}, {-10, 90}, {0, 100}}});
+    struct Case {
+        const char* name;
+        ProfileGeometry outline;
+        const ProfileGeometry* bevel;
+        int mitre;
+        int foldRepair;
+        bool limited;
+    } cases[] = {
+        // Two strokes 0.5 apart, each grown by 1.
+        {"contours closer than the reach",
+         contoursOf({rectangle(0, 0, 4, 20), rectangle(4.5, 0, 8.5, 20)}), &chamfer, 0, 2, true},
+        {"contours closer than the reach, complex mitre",
+         contoursOf({rectangle(0, 0, 4, 20), rectangle(4.5, 0, 8.5, 20)}), &chamfer, 1, 2, true},
+        // An island 0.6 inside its hole: the hole's walls close in as the island's grow.
+        {"island in a hole",
+         contoursOf({rectangle(0, 0, 20, 20), reversed(rectangle(2, 2, 18, 18)),
+                    rectangle(2.6, 2.6, 17.4, 17.4)}),
+         &rounded, 0, 2, true},
+        // A slot 0.8 wide and 10 deep in a block: the walls of the slot fold into each other,
+        // and the repair cannot make a fan of the slot's long sides.
+        {"a contour that folds under a deep bevel",
+         contoursOf({{{0, 0}, {20, 0}, {20, 20}, {10.4, 20}, {10.4, 10}, {9.6, 10}, {9.6, 20},
+                     {0, 20}}}),
+         &chamfer, 0, 2, true},
+        // Strokes 0.5 wide, inset by 1.
+        {"inset through a thin stroke", contoursOf({rectangle(0, 0, 0.5, 20)}), &inset, 0, 2,
+         true},
+        // Far apart: nothing collides and nothing changes.
+        {"far apart", contoursOf({rectangle(0, 0, 4, 20), rectangle(10, 0, 14, 20)}), &chamfer, 0,
+         2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PolyShape2Array faces = faceArray(c.outline, FaceFillRule::kNesting);
+        int firstWall = 0;
+        const PackedObjDB mesh = solidOf(faces, *c.bevel, firstWall, c.mitre, c.foldRepair);
+        const solidchecks::SolidReport r = solidchecks::checkSolid(mesh, firstWall);
+        EXPECT_EQ(r.openEdges, 0);
+        EXPECT_EQ(r.nonManifoldEdges, 0);
+        EXPECT_EQ(r.misorientedEdges, 0);
+        EXPECT_EQ(r.intersectingPairs, 0);
+        EXPECT_EQ(r.degenerateTriangles, 0);
+        EXPECT_EQ(facesAgainstNormals(mesh), 0);
+        // The walls reach as far as the full bevel, or less when limited.
+        const Bounds3D box = PackedObjDB(mesh).computeBounds();
+        const Bounds2D face = faces[0].getBounds();
+        const double grown = std::max(face.minX - box.minX, box.maxX - face.maxX);
+        const bool outward = c.bevel != &inset;
+        if (outward && c.limited) {
+            EXPECT_LT(grown, 0.99);
+        } else if (outward) {
+            EXPECT_NEAR(grown, 1.0, 1e-5);
+        }
+        EXPECT_GT(flux(mesh, 2), faces[0].getArea() * kDepth * (outward ? 1.0 : 0.0));
+    }
+}
+
+// The factor itself: 1 where nothing collides, the largest clear fraction otherwise, 0 for loops
+// that touch.
+TEST(WallReach, FactorIsTheLargestClearFraction) {
+    auto offset = [](const Vector2Array& loop, double d, Vector2Array& out) {
+        offsetContour(loop, d, out, 2);
+    };
+    auto loopOf = [](const Loop& points) {
+        Vector2Array a;
+        for (const Vector2& p : points)
+            a.append(p);
+        return a;
+    };
+    const Vector2Array left = loopOf(rectangle(0, 0, 4, 20));
+    const Vector2Array right = loopOf(rectangle(5, 0, 9, 20));
+    const Vector2Array touching = loopOf(rectangle(4, 0, 8, 20));
+    // 1 apart: each may grow by just under 0.5.
+    const double f = bevelReachFactor({{&left, 2.0, 0.0}, {&right, 2.0, 0.0}}, offset);
+    EXPECT_LE(f * 2.0, 0.5 - kRingClearance / 2);
+    EXPECT_GT(f * 2.0, 0.5 - 2.0 / 256 - kRingClearance);
+    EXPECT_EQ(bevelReachFactor({{&left, 0.4, 0.0}, {&right, 0.4, 0.0}}, offset), 1.0);
+    EXPECT_EQ(bevelReachFactor({{&left, 0.4, 0.0}, {&touching, 0.4, 0.0}}, offset), 0.0);
+    // Inward: a stroke 4 wide takes an inset of just under 2.
+    const double g = bevelReachFactor({{&left, 0.0, -3.0}}, offset);
+    EXPECT_LT(g * 3.0, 2.0);
+    EXPECT_GT(g * 3.0, 2.0 - 3.0 / 128);
+}
+
+// Every closed style meets its caps exactly: a round bevel whose flattening ends a hair off the
+// face (0.013% of the depth inside it, 0.01% short of the back) still closes onto its caps, with
+// no slit and no sliver edge; the face's own round bevel does too.
+TEST(ExtrudedSolid, BevelEndsMeetTheCaps) {
+    const PolyShape2Array faces = faceArray(contoursOf({rectangle(0, 0, 30, 20),
+                                                        reversed(circle(15, 10, 5, 32))}),
+                                            FaceFillRule::kNesting);
+    const ProfileGeometry hair = profileOf(
+        {{{0.004, 0}, {3, 10}, {5.2, 30}, {6, 50}, {5.2, 70}, {3, 90}, {-0.013, 99.99}}});
+    const ProfileGeometry round = glyphsolids::defaultBevel();
+    for (const ProfileGeometry* bevel : {&hair, &round}) {
+        int firstWall = 0;
+        const PackedObjDB mesh = solidOf(faces, *bevel, firstWall);
+        const solidchecks::SolidReport r = solidchecks::checkSolid(mesh, firstWall);
+        EXPECT_EQ(r.openEdges, 0);
+        EXPECT_EQ(r.nonManifoldEdges, 0);
+        EXPECT_EQ(r.misorientedEdges, 0);
+        EXPECT_EQ(r.intersectingPairs, 0);
+        EXPECT_EQ(r.shortEdges, 0);
+        // The walls' first and last rings lie on the caps' outline and planes.
+        const Bounds3D box = PackedObjDB(mesh).computeBounds();
+        EXPECT_FLOAT_EQ(box.maxZ, float(kDepth / 2));
+        EXPECT_FLOAT_EQ(box.minZ, float(-kDepth / 2));
+    }
+}
+
+// Cap pieces with corners in a straight line (where a stroke meets a bar, the corners of the
+// neighbouring pieces lie on the bar's edge) are drawn as fans without zero-area triangles, front
+// and back, and still close onto every wall.
+TEST(ExtrudedSolid, CapPiecesHaveNoZeroAreaTriangles) {
+    const ProfileGeometry flat = profileOf({{{0, 0}, {0, 100}}});
+    const std::vector<ProfileGeometry> outlines = {
+        // A T: the bar's lower edge holds the stem's two corners.
+        contoursOf({{{0, 8}, {4, 8}, {4, 0}, {6, 0}, {6, 8}, {10, 8}, {10, 10}, {0, 10}}}),
+        // A cross: every arm's root lies on the other arms' edges.
+        contoursOf({{{4, 0}, {6, 0}, {6, 4}, {10, 4}, {10, 6}, {6, 6}, {6, 10}, {4, 10}, {4, 6},
+                    {0, 6}, {0, 4}, {4, 4}}}),
+    };
+    for (const ProfileGeometry& outline : outlines) {
+        const PolyShape2Array faces = faceArray(outline, FaceFillRule::kNesting);
+        int firstWall = 0;
+        const PackedObjDB mesh = solidOf(faces, flat, firstWall);
+        const solidchecks::SolidReport r = solidchecks::checkSolid(mesh, firstWall);
+        EXPECT_EQ(r.degenerateTriangles, 0);
+        EXPECT_TRUE(r.closed());
+        EXPECT_TRUE(r.oriented());
+        EXPECT_NEAR(flux(mesh, 2), faces[0].getArea() * kDepth, 1e-4 * faces[0].getArea() * kDepth);
+    }
+}
+
+// A sample of real glyphs (every fourth printable character of each test font, at the Render
+// quality and the finest, each with one of the standard styles in turn, so that every style
+// meets several glyphs): closed, consistently oriented, walls that do not intersect, no zero-area
+// triangles or short edges, and volumes within the face's bounds.
+class GlyphSolids : public ::testing::TestWithParam<int> {};
+
+TEST_P(GlyphSolids, SampleIsSound) {
+    const glyphfaces::FontFile& file = glyphfaces::kFonts[GetParam()];
+    const std::unique_ptr<tolbrent::Font> font = glyphfaces::printableFont(file, "Test");
+    if (!font) GTEST_SKIP() << file.path << " is not installed";
+    ASSERT_FALSE(font->parseFailed) << font->getErrorMessage();
+    const std::vector<glyphsolids::Style> styles = glyphsolids::standardStyles();
+    for (int quality = 0; quality < 2; ++quality) {
+        for (int code = 33 + GetParam(); code < 127; code += 4) {
+            const PolyShape2Array faces =
+                glyphsolids::glyphFace(*font->getGlyphOutline(code), glyphsolids::kQualities[quality]);
+            const glyphsolids::Style& style = styles[(code + 5 * quality) % styles.size()];
+            SCOPED_TRACE(std::string("character ") + char(code) + ", " + style.name +
+                         (quality ? ", finest" : ", render"));
+            solidchecks::SolidReport r;
+            const glyphsolids::Failures f = glyphsolids::checkGlyphSolid(faces, style, &r);
+            EXPECT_FALSE(f.open) << r.openEdges << " open, " << r.nonManifoldEdges
+                                 << " non-manifold edges";
+            EXPECT_FALSE(f.misoriented) << r.misorientedEdges;
+            EXPECT_FALSE(f.intersecting) << r.intersectingPairs;
+            EXPECT_FALSE(f.degenerate) << r.degenerateTriangles;
+            EXPECT_FALSE(f.shortEdges) << r.shortEdges;
+            EXPECT_FALSE(f.volume);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(InstalledFonts, GlyphSolids,
+                         ::testing::Range(0, int(std::size(glyphfaces::kFonts))));
