@@ -4,20 +4,21 @@
 // (the pass's preparation included: the scene's tree, the lights, the materials' warm-up); the
 // rays per second count every ray the frame casts (camera, shadow and reflected rays, counted in
 // a separate run). Beside it the frame's primary rays alone (one per pixel centre) through the
-// kd-trees and through Intel Embree on the same triangles. Built only when Embree is installed
-// (Debian's libembree-dev).
+// kd-trees ("ours") and through Intel Embree on the same triangles ("reference"), with the ratio
+// of their times. Built only when Embree is installed (Debian's libembree-dev).
 
 #include <benchmark/benchmark.h>
-#include <embree3/rtcore.h>
 #include <omp.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "bench/bench_ratio.h"
+#include "bench/embree_rays.h"
 #include "core/matrix_ops.h"
 #include "core/output_port.h"
 #include "core/vector_ops.h"
@@ -187,9 +188,8 @@ const std::vector<PrimaryRay>& primaryRays() {
 }
 
 template <class Trace>
-void runPrimaryRays(benchmark::State& state, Trace&& trace) {
+void runPrimaryRays(benchmark::State& state, int threads, Trace&& trace) {
     const std::vector<PrimaryRay>& rays = primaryRays();
-    const int threads = int(state.range(0));
     const int count = int(rays.size());
     long hits = 0;
     for (auto _ : state) {
@@ -214,20 +214,19 @@ SceneRayTree* preparedTree() {
     return tree;
 }
 
-void BM_PrimaryRaysKdTree(benchmark::State& state) {
+void primaryRaysKdTree(benchmark::State& state, int threads) {
     SceneRayTree* tree = preparedTree();
     if (!tree) {
         state.SkipWithError("the font is not installed");
         return;
     }
-    runPrimaryRays(state, [&](const PrimaryRay& r) {
+    runPrimaryRays(state, threads, [&](const PrimaryRay& r) {
         TraceRay ray;
         ray.origin = r.origin;
         ray.direction = r.direction;
         return castSceneRay(ray, *tree, 0.0) ? 1 : 0;
     });
 }
-BENCHMARK(BM_PrimaryRaysKdTree)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same triangles (every object's render geometry in the world) in one Embree scene.
 RTCScene embreeScene() {
@@ -271,33 +270,30 @@ RTCScene embreeScene() {
     return scene;
 }
 
-void BM_PrimaryRaysEmbree(benchmark::State& state) {
+void primaryRaysEmbree(benchmark::State& state, int threads) {
     if (!titleScene()) {
         state.SkipWithError("the font is not installed");
         return;
     }
     RTCScene scene = embreeScene();
-    runPrimaryRays(state, [&](const PrimaryRay& r) {
-        RTCIntersectContext context;
-        rtcInitIntersectContext(&context);
-        RTCRayHit hit;
-        hit.ray.org_x = float(r.origin[0]);
-        hit.ray.org_y = float(r.origin[1]);
-        hit.ray.org_z = float(r.origin[2]);
-        hit.ray.dir_x = float(r.direction[0]);
-        hit.ray.dir_y = float(r.direction[1]);
-        hit.ray.dir_z = float(r.direction[2]);
-        hit.ray.tnear = 0.0f;
-        hit.ray.tfar = std::numeric_limits<float>::infinity();
-        hit.ray.mask = ~0u;
-        hit.ray.flags = 0;
-        hit.ray.time = 0;
-        hit.hit.geomID = RTC_INVALID_GEOMETRY_ID;
-        hit.hit.instID[0] = RTC_INVALID_GEOMETRY_ID;
-        rtcIntersect1(scene, &context, &hit);
-        return hit.hit.geomID != RTC_INVALID_GEOMETRY_ID ? 1 : 0;
+    runPrimaryRays(state, threads, [&](const PrimaryRay& r) {
+        float distance;
+        return embreerays::nearest(scene, r.origin, r.direction, distance) ? 1 : 0;
     });
 }
-BENCHMARK(BM_PrimaryRaysEmbree)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
-
 }  // namespace
+
+// The primary rays through the kd-trees ("ours") and through Embree ("reference"), on one thread
+// and on eight; the ratio lines after the table give Embree's time over ours.
+int main(int argc, char** argv) {
+    for (int threads : {1, 8}) {
+        const std::string name = "PrimaryRays_" + std::to_string(threads) + "_threads";
+        benchmark::RegisterBenchmark((name + "/ours").c_str(), primaryRaysKdTree, threads)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark((name + "/reference").c_str(), primaryRaysEmbree, threads)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
+    return benchratio::runWithRatios(argc, argv);
+}

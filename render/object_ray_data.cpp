@@ -30,7 +30,8 @@ ObjectRayData::ObjectRayData(Object& object)
     for (const Bounds3D& box : object_.getFaceBoxes())
         extendBox(worldBounds_, box);
     faces_ = buildObjectKdTree(*this);
-    refreshForPass();
+    // The per-pass record is left to refreshForPass: this runs in the parallel build of many
+    // objects' ray data, where the parent's ray data and a shared style may be in the making.
 }
 
 ObjectRayData::~ObjectRayData() = default;

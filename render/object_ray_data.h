@@ -12,7 +12,9 @@
 //
 // What the shading reads of the object besides its geometry (its fade, its fragment parent, its
 // material stacks, its world matrix) is copied here by refreshForPass on the interface thread
-// before each pass, so that the worker threads read only this record and the prepared geometry.
+// before each pass (the scene's tree does it for every object it takes in), so that the worker
+// threads read only this record and the prepared geometry. Until then the record is that of a
+// fully shown object without materials.
 
 #include <memory>
 
@@ -29,7 +31,8 @@ class PackedObjDB;
 
 class ObjectRayData final : public ObjectRayTree, public RayTracedObject, public RayHitSurface {
   public:
-    // Over the face boxes the object has just prepared: the face tree is built here.
+    // Over the face boxes the object has just prepared: the face tree is built here. Safe to make
+    // for many objects at once: it reads only the object's own ray data.
     explicit ObjectRayData(Object& object);
     ~ObjectRayData() override;
 

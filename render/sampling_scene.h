@@ -1,6 +1,6 @@
 #pragma once
 // What a sampling pass prepares for a scene before its pixel loops, and what the renderer's
-// services (render/render_services_impl.h) answer from while the loops run: the scene's ray tree
+// services (render/render_service_bindings.h) answer from while the loops run: the scene's ray tree
 // over its objects' ray data (SceneRayTree, the RayTracedScene of the queries) and the lights
 // that shine on its surfaces.
 //

@@ -4,15 +4,18 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <exception>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 #include "core/busy_cursor.h"
+#include "core/errors.h"
 #include "core/matrix_ops.h"
 #include "core/scene_x.h"
 #include "core/vector_ops.h"
+#include "materials/pixel_buffer.h"
 #include "materials/raster_image.h"
 #include "materials/secondary_rays.h"
 #include "materials/shading_interfaces.h"
@@ -60,6 +63,19 @@ class AspectForFrame {
     Camera& camera_;
     double saved_;
 };
+
+// The hit ids and corner colours of a grid of w1 x h1 points, refused with a message and the
+// program's allocation failure when this machine could never hold them.
+void requireWorkingMemory(int w1, int h1, bool corners) {
+    const int64_t bytes = int64_t(w1) * int64_t(h1) *
+                          int64_t(sizeof(int) + (corners ? sizeof(ColorF) : 0));
+    if (PixelBuffer::fitsInMemory(bytes)) return;
+    std::fprintf(stderr,
+                 "The ray tracer's working data for a grid of %d x %d points needs %lld bytes, "
+                 "more than this computer's memory\n",
+                 w1, h1, static_cast<long long>(bytes));
+    throwAllocationFailure();
+}
 
 // The per-vertex occlusion of every object taking part: computed in mode 2, cleared otherwise.
 // False when the user cancelled.
@@ -207,6 +223,9 @@ class FrameRows {
   public:
     FrameRows(RasterImage& image, const ViewRenderParams& params)
         : image_(image), paged_(image.getPixelData() == nullptr),
+          direct_(image.pixelFormat() == RasterImage::kFloatRGBA
+                      ? static_cast<float*>(image.getPixelData())
+                      : nullptr),
           cursor_(params.showBusyCursor ? std::make_unique<BusyCursor>(true, true) : nullptr) {}
 
     bool stopped() const { return state_.load(std::memory_order_relaxed) != 0; }
@@ -229,13 +248,21 @@ class FrameRows {
         if (reportProgress(y, rows)) state_.store(-1);
     }
 
-    // One output row, top row first, through a row buffer (a paged picture one row at a time).
-    void readRow(int row, std::vector<float>& out) {
-        out.assign(size_t(image_.getWidth()) * 4, 0.0f);
+    // One pixel of the output (its row counted from the top): straight into a float picture in
+    // memory, through the picture's accessors otherwise (a paged one a pixel at a time).
+    void writePixel(int x, int row, const ColorF& c) {
+        if (direct_) {
+            std::copy(c.begin(), c.end(), direct_ + (size_t(row) * size_t(image_.getWidth()) + x) * 4);
+            return;
+        }
         std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
         if (paged_) lock.lock();
-        image_.readRow(row, out.data());
+        image_.setPixel(x, row, c.data());
     }
+    void markAlpha(bool partlyTransparent) {
+        if (partlyTransparent) hasAlpha_.store(true, std::memory_order_relaxed);
+    }
+    // One whole output row, top row first (a paged picture one row at a time).
     void writeRow(int row, const std::vector<float>& pixels, bool partlyTransparent) {
         std::unique_lock<std::mutex> lock(mutex_, std::defer_lock);
         if (paged_) lock.lock();
@@ -262,6 +289,7 @@ class FrameRows {
   private:
     RasterImage& image_;
     const bool paged_;
+    float* const direct_;
     std::unique_ptr<BusyCursor> cursor_;
     std::atomic<int> state_{0};
     std::atomic<bool> hasAlpha_{false};
@@ -284,8 +312,6 @@ void traceGrid(const FrameTracer& tracer, FrameRows& rows, bool corners, int w1,
 #pragma omp parallel for schedule(dynamic, kRowsPerChunk)
     for (int y = 0; y < h1; ++y) {
         rows.row(y, h1, [&] {
-            std::vector<float> out;
-            if (!corners) rows.readRow(height - 1 - y, out);
             bool partlyTransparent = false;
             for (int x = 0; x < w1; ++x) {
                 const double u = corners ? double(x) / (w1 - 1) : (x + 0.5) / width;
@@ -295,10 +321,11 @@ void traceGrid(const FrameTracer& tracer, FrameRows& rows, bool corners, int w1,
                 if (corners) {
                     cornerColours[at] = c;
                 } else if (hitIds[at] >= 0) {
-                    putPixel(out, x, c, partlyTransparent);
+                    rows.writePixel(x, height - 1 - y, c);
+                    partlyTransparent = partlyTransparent || c[3] < 1.0f;
                 }
             }
-            if (!corners) rows.writeRow(height - 1 - y, out, partlyTransparent);
+            rows.markAlpha(partlyTransparent);
             rows.count(w1, 0);
         });
     }
@@ -357,14 +384,17 @@ int rayTraceFrame(SamplingJob& job, RayTraceCounts* counts) {
     const bool corners = params.antiAliasLevel >= 2;
     const int w1 = corners ? width + 1 : width;
     const int h1 = corners ? height + 1 : height;
+    requireWorkingMemory(w1, h1, corners);
     const AspectForFrame aspect(*camera, width * params.pixelAspect / height);
     // Made before the loops: a failure to make them is raised here, on the calling thread.
     std::vector<int> hitIds(size_t(w1) * size_t(h1), -1);
     std::vector<ColorF> cornerColours(corners ? hitIds.size() : 0, kClear);
     sampleOcclusion(params.ambientRays, params.ambientDistance, nullptr, {0, 1, 0}, {0, 0, 0}, -1);
 
+    // The tree first: the per-vertex occlusion casts its rays through it too.
+    SceneRayTree* rays = refreshSamplingRays(scene, params);
     if (!vertexOcclusionPass(scene, params)) return -1;
-    const FrameTracer tracer(params, *camera, refreshSamplingRays(scene, params), width, height);
+    const FrameTracer tracer(params, *camera, rays, width, height);
     FrameRows rows(image, params);
     traceGrid(tracer, rows, corners, w1, h1, cornerColours, hitIds);
     if (corners && !rows.stopped())

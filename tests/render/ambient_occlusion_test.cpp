@@ -189,8 +189,12 @@ TEST_F(Occlusion, PerVertexValuesDarkenTheFloorNearTheWall) {
         // Each value is the sample at the vertex; near the wall it is darker than far from it.
         EXPECT_NEAR(mesh->vertexValues[i], sampleOcclusion(36, 15.0, floor, {0, 1, 0}, p, -1),
                     1e-12);
-        if (p[0] < -15) EXPECT_LT(mesh->vertexValues[i], 0.9) << p[0];
-        if (p[0] > 5) EXPECT_EQ(mesh->vertexValues[i], 1.0) << p[0];
+        if (p[0] < -15) {
+            EXPECT_LT(mesh->vertexValues[i], 0.9) << p[0];
+        }
+        if (p[0] > 5) {
+            EXPECT_EQ(mesh->vertexValues[i], 1.0) << p[0];
+        }
     }
     // The traced hits interpolate them.
     SamplingScene* prepared = findSamplingScene(stage.scene.get());

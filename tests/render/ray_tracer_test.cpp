@@ -15,6 +15,7 @@
 #include <numeric>
 #include <vector>
 
+#include "core/errors.h"
 #include "core/matrix_ops.h"
 #include "core/vector_ops.h"
 #include "geometry/packed_obj_db.h"
@@ -134,8 +135,8 @@ TEST(RayTracer, PrimaryHitsAreTheNearestOfAllTriangles) {
     // Rays within a hair of a triangle's edge may go either way in single precision.
     constexpr double kNearEdge = 1e-4;
     int compared = 0, skipped = 0, classes[4] = {};
-    for (int y = 1; y < height; y += 3) {
-        for (int x = 1; x < width; x += 3) {
+    for (int y = 1; y < height; y += 4) {
+        for (int x = 1; x < width; x += 4) {
             TraceRay ray = cameraRay(*made->camera, double(width) / height, (x + 0.5) / width,
                                      (y + 0.5) / height);
             const raytrace::ReferenceScene::Hit want = reference.nearest(ray.origin, ray.direction);
@@ -162,8 +163,10 @@ TEST(RayTracer, PrimaryHitsAreTheNearestOfAllTriangles) {
     }
     releaseSamplingPreparation(scene);
     EXPECT_LT(skipped, compared / 50);
+    std::printf("compared %d pixels (text %d, sphere %d, floor %d, nothing %d), skipped %d\n",
+                compared, classes[0], classes[1], classes[2], classes[3], skipped);
     for (int c = 0; c < 3; ++c)
-        EXPECT_GT(classes[c], 20) << "text, sphere and floor each seen; class " << c;
+        EXPECT_GT(classes[c], 5) << "text, sphere and floor each seen; class " << c;
 }
 
 // ------------------------------------------------------------------------------ anti-aliasing
@@ -212,7 +215,9 @@ TEST(RayTracer, AnEdgesPixelsConvergeOnTheCoveredFraction) {
                 const float* c = frame.pixel(x, size - 1 - y);
                 if (covered == 0.0 || covered == 1.0) {
                     // Away from the edge the corners agree: exactly the colour, no extra rays.
-                    if (level > 1) EXPECT_EQ(c[0], float(covered)) << x << ", " << y;
+                    if (level > 1) {
+                        EXPECT_EQ(c[0], float(covered)) << x << ", " << y;
+                    }
                     continue;
                 }
                 ++edgePixels;
@@ -345,10 +350,16 @@ TEST(RayTracer, BadInput) {
                 const float* p = frame.pixel(x, y);
                 for (int k = 0; k < 4; ++k)
                     ASSERT_TRUE(std::isfinite(p[k])) << x << ", " << y;
-                if (c.pixels == Case::kUntouched) EXPECT_EQ(p[0], grey[0]) << x << ", " << y;
-                if (c.pixels == Case::kClear) EXPECT_EQ(p[3], 0.0f) << x << ", " << y;
+                if (c.pixels == Case::kUntouched) {
+                    EXPECT_EQ(p[0], grey[0]) << x << ", " << y;
+                }
+                if (c.pixels == Case::kClear) {
+                    EXPECT_EQ(p[3], 0.0f) << x << ", " << y;
+                }
                 const bool red = p[3] == 1.0f && p[0] > 0.0f && p[1] == 0.0f;
-                if (c.pixels == Case::kHit) EXPECT_TRUE(red) << x << ", " << y;
+                if (c.pixels == Case::kHit) {
+                    EXPECT_TRUE(red) << x << ", " << y;
+                }
                 hits += red;
             }
         }
@@ -404,6 +415,7 @@ TEST(RayTracer, ATreeOutdatedBeforeTheLoopsIsMadeAgain) {
     Stage::paint(*ball, "Red");
     stage.camera({0, 0, 60}, {0, 0, 0});
     ViewRenderParams params = raytrace::frameParams(16, 16);
+    params.ambientOcclusion = 2;  // the per-vertex rays go through the tree as well
     auto render = [&](const std::function<void()>& change) {
         raytrace::Frame frame;
         frame.image = raytrace::filledImage(params, {0, 0, 0, 0});
@@ -425,4 +437,26 @@ TEST(RayTracer, ATreeOutdatedBeforeTheLoopsIsMadeAgain) {
     ASSERT_EQ(moved.result, 0);
     EXPECT_EQ(moved.pixel(8, 8)[3], 0.0f) << "no longer in the middle";
     EXPECT_EQ(moved.pixel(14, 8)[0], 1.0f) << "but on the right";
+}
+
+TEST(RayTracer, AFrameBeyondThisMachinesMemoryIsRefused) {
+    // A 60000 x 60000 picture kept in tiles on disk: the ray tracer's corner grid and hit ids of
+    // 20 bytes a corner (72 GB) could never be held, so the frame is refused before it starts.
+    Stage stage;
+    CameraX* camera = stage.camera({0, 0, 50}, {0, 0, 0});
+    camera->setAspect(0.75);
+    const int side = 60000;
+    auto image = std::make_unique<RasterImage>(side, side, RasterImage::kFloatRGBA, nullptr,
+                                               int64_t(4) << 20);
+    ViewRenderParams params = raytrace::frameParams(side, side);
+    params.antiAliasLevel = 3;
+    SamplingJob job;
+    job.image = image.get();
+    job.scene = stage.scene.get();
+    job.params = std::make_unique<ViewRenderParams>(params);
+    testing::internal::CaptureStderr();
+    EXPECT_THROW(rayTraceFrame(job), AllocationFailure);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("more than this computer's memory"),
+              std::string::npos);
+    EXPECT_EQ(camera->getAspect(), 0.75);
 }

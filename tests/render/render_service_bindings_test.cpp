@@ -308,3 +308,35 @@ TEST_F(Bindings, ShadingLightsCancelAndMaterialUpkeep) {
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(reflect->getRayDirections()[i], fresh[i]);
 }
+
+TEST_F(Bindings, AFadedFragmentIsPassedThroughWhenItsWholeIsExcluded) {
+    // A chopped object: the whole animates its fragments (so only they take part), one fragment
+    // floating over the floor, half faded.
+    ObjectP* whole = ObjectP::createSphereObject(made->scene.get(), "Whole", 5.0);
+    whole->setStateFlag(Object::kStateHasFragments, true);
+    whole->setStateFlag(Object::kStateAnimateFragments, true);
+    ObjectP* piece = ObjectP::createCubeObject(made->scene.get(), "Piece", 10, 10, 10);
+    piece->setStateFlag(Object::kStateIsFragment, true);
+    ASSERT_TRUE(piece->linkParent(whole));
+    piece->getTransform().setTranslate({-300, 40, 200});
+    piece->setOpacity(0.5);
+    SceneRayTree* rays = prepare();
+    ASSERT_EQ(ObjectRayData::of(whole), nullptr) << "the whole is shown by its fragments";
+    ObjectRayData* fragment = ObjectRayData::of(piece);
+    ASSERT_NE(fragment, nullptr);
+    EXPECT_TRUE(fragment->isRayFragment());
+    EXPECT_EQ(rays->objectData(indexOf(piece)), fragment);
+    EXPECT_EQ(fragment->exclusionMember(), whole) << "a ray passing through excludes the whole";
+
+    Bounds3D box;
+    fragment->getRayWorldBounds(box);
+    TracedRay down;
+    down.origin = {(box.minX + box.maxX) / 2, 200.0, (box.minZ + box.maxZ) / 2};
+    down.direction = {0, -1, 0};
+    TracedRay through = down;
+    ASSERT_TRUE(made->materialServices.castRay(down, made->scene.get(), 0.0));
+    EXPECT_EQ(down.surface, fragment);
+    through.exclusions.append(whole);
+    ASSERT_TRUE(made->materialServices.castRay(through, made->scene.get(), 0.0));
+    EXPECT_EQ(through.surface, ObjectRayData::of(made->floor));
+}

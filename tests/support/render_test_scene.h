@@ -61,8 +61,6 @@ class RenderTestScene {
     // The scene, or null with the reason in whyNot when the font is missing or unreadable.
     static std::unique_ptr<RenderTestScene> make(const SceneOptions& options, std::string& whyNot) {
         if (!std::filesystem::exists(kFontPath)) {
-            // Appended piece by piece: GCC 12 warns, wrongly, of a copy out of bounds when a
-            // temporary string is concatenated here (-Warray-bounds).
             whyNot = kFontPath;
             whyNot += " is not installed (fonts-dejavu-core)";
             return nullptr;
