@@ -4,13 +4,15 @@
 //
 // Still served by their defaults, for want of a provider: CoreServices::linkedSelectionEnabled
 // (the option lives in the preferences), vqShellServices (the message box and the animation
-// timeline), and of MaterialServices everything but resources and messages (the document, its
-// image cache, the renderer's contexts, the colour chooser and movies).
+// timeline), and of MaterialServices everything but resources, messages and what the renderer
+// answers (the document, its image cache, the renderer's contexts, the colour chooser and
+// movies).
 
 #include "animation/animation_services.h"
 #include "core/core_services.h"
 #include "materials/material_services.h"
 #include "objects/object_services.h"
+#include "render/render_service_bindings.h"
 #include "render/render_services.h"
 #include "text/orvik_text_manager.h"
 #include "text/text_services.h"
@@ -47,8 +49,9 @@ class AppRenderServices : public RenderServices {
 };
 
 // Material pictures come from the program's bitmap resources, their thumbnails go through the
-// toolkit's JPEG thumbnails, and their messages go to the shell's message box.
-class AppMaterialServices : public MaterialServices {
+// toolkit's JPEG thumbnails, and their messages go to the shell's message box; the shading's
+// lights, rays and cancel poll are the renderer's.
+class AppMaterialServices : public RenderMaterialServices {
   public:
     bool pictureResource(int resourceId, platform::Bitmap& picture) override;
     int writeThumbnail(CommandIO& io, const platform::Bitmap& picture, bool binary) override;
@@ -69,8 +72,9 @@ class AppAnimationServices : public AnimationServices {
 };
 
 // The objects' messages (a cluster's rename error) go to the shell's message box; flag clusters
-// get their cloth from the dynamics.
-class AppObjectServices : public ObjectServices {
+// get their cloth from the dynamics; ray trees, traced shadows and the material upkeep are the
+// renderer's.
+class AppObjectServices : public RenderObjectServices {
   public:
     void showMessage(const char* text) override;
     std::unique_ptr<FlagSimulation> makeFlagSimulation(FlagUnit& unit) override;

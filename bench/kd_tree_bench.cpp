@@ -16,6 +16,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/embree_rays.h"
 #include "tests/support/ray_test_meshes.h"
 
 namespace {
@@ -124,25 +125,7 @@ RTCScene embreeScene() {
 }
 
 bool embreeNearest(RTCScene scene, const Ray& r, float& distance) {
-    RTCIntersectContext context;
-    rtcInitIntersectContext(&context);
-    RTCRayHit hit;
-    hit.ray.org_x = static_cast<float>(r.origin[0]);
-    hit.ray.org_y = static_cast<float>(r.origin[1]);
-    hit.ray.org_z = static_cast<float>(r.origin[2]);
-    hit.ray.dir_x = static_cast<float>(r.direction[0]);
-    hit.ray.dir_y = static_cast<float>(r.direction[1]);
-    hit.ray.dir_z = static_cast<float>(r.direction[2]);
-    hit.ray.tnear = 0.0f;
-    hit.ray.tfar = std::numeric_limits<float>::infinity();
-    hit.ray.mask = ~0u;
-    hit.ray.flags = 0;
-    hit.ray.time = 0;
-    hit.hit.geomID = RTC_INVALID_GEOMETRY_ID;
-    hit.hit.instID[0] = RTC_INVALID_GEOMETRY_ID;
-    rtcIntersect1(scene, &context, &hit);
-    distance = hit.ray.tfar;
-    return hit.hit.geomID != RTC_INVALID_GEOMETRY_ID;
+    return embreerays::nearest(scene, r.origin, r.direction, distance);
 }
 
 bool kdNearest(RayTestScene& scene, const Ray& r, double& distance) {

@@ -7,6 +7,7 @@
 #include "core/a_string.h"
 #include "core/command_io.h"
 #include "core/keyword_fields.h"
+#include "core/output_port.h"
 #include "core/scene.h"
 #include "materials/image_cache.h"
 #include "materials/image_file.h"
@@ -189,6 +190,9 @@ void ShaderImage::evaluate(float out[4], bool grayscale, double ua, double va, d
     out[0] = out[1] = out[2] = out[3] = 0.0f;
     ImageMap* map = getImageMap();
     if (!map) {
+        // The renderers' parallel loops run with the ports frozen and bind nothing: their
+        // preparation evaluated every shader once before them, which bound those it could.
+        if (arePortsFrozen()) return;
         const_cast<ShaderImage*>(this)->createMap(Service<MaterialServices>::get().documentScene());
         map = getImageMap();
         if (!map) return;

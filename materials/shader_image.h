@@ -3,7 +3,8 @@
 // file's path and refers by name to an ImageMap of the scene, which owns the image file, its
 // domain and the movie timing; every sample goes through that map and the image cache. An unbound
 // shader makes its map ("ImageMap.1" made unique) in the document scene at its first
-// evaluation, so loading, relinking or the editor should bind it before a parallel render.
+// evaluation, except while the ports are frozen (the renderers' parallel loops), when it shows
+// nothing: the renderers' preparation evaluates every shader once before the loops.
 //
 // Block "ShaderImage": the base lines, then "image \"<path>\"".
 

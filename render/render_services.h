@@ -1,14 +1,17 @@
 #pragma once
 // What the renderers ask of the layers above them (the services pattern is in core/services.h):
 // for the OpenGL set-up, the toolkit's window counters and the program's bitmap resources; for
-// the OpenGL drawing, the preferences it reads and the track manager's solo state. The defaults
-// are those of a program without a toolkit, resources or tracks.
+// the OpenGL drawing, the preferences it reads and the track manager's solo state; for the
+// sampling renders, the scene taken to its frame, the multi-threading setting and where a pass
+// that cannot render says why. The defaults are those of a program without a toolkit,
+// resources, tracks or document.
 
 #include <vector>
 
 #include "core/services.h"
 
 class DAGNode;
+class SceneX;
 
 // A float RGBA image, top row first, four floats per pixel.
 struct FloatImage {
@@ -64,6 +67,16 @@ class RenderServices {
     // Lets the document report the progress of a long drawing; true when the user cancelled it.
     // False.
     virtual bool pollDrawCancelled() { return false; }
+
+    // ---------------------------------------------------------------- the sampling renders
+    // The scene evaluated again at its current frame (the track manager's go-to-time with
+    // force), before a pass's pixel loops. Nothing.
+    virtual void reevaluateSceneAtCurrentFrame(SceneX& /*scene*/) {}
+    // The scene manager's "MultiThreadedRendering" setting: on.
+    virtual bool multiThreadedRendering() { return true; }
+    // A pass that could not render says why (no camera, a size beyond what a pass can hold).
+    // Nothing.
+    virtual void renderFailed(const char* /*message*/) {}
 };
 
 inline RenderServices& renderServices() {

@@ -20,7 +20,7 @@
 
 class CameraX;
 
-class ShadowBuffer : public RasterImage, public LightShadowMap {
+class ShadowBuffer final : public RasterImage, public LightShadowMap {
   public:
     // The buffer of the light with a width x height image. The filter is n x n taps with
     // n = 2 x softness - 1 (with oddSoftness: the softness made odd downwards), at least 1 and,

@@ -26,10 +26,13 @@
 #include "objects/group.h"
 #include "objects/light.h"
 #include "objects/object_c.h"
+#include "objects/object_p.h"
 #include "objects/object_x.h"
 #include "objects/object_x_style.h"
 #include "platform/bitmap.h"
 #include "profiles/profile_i.h"
+#include "render/object_ray_data.h"
+#include "render/render_progress.h"
 #include "render/render_services.h"
 #include "tests/core/scene_test_members.h"
 #include "tests/support/installed_test_fonts.h"
@@ -201,6 +204,18 @@ TEST(Startup, HiddenGLWindowsCountAsToolkitWindows) {
     renderServices().hiddenWindowDestroyed();
     EXPECT_EQ(vqWindow::createdWindowCount(), created + 1);
     EXPECT_EQ(vqWindow::destroyedWindowCount(), destroyed + 1);
+}
+
+TEST(Startup, TheRendererAnswersRayTreesAndTheShadingsCancelPoll) {
+    StartedProgram program;
+    SceneX scene;
+    ObjectP* ball = ObjectP::createSphereObject(&scene, "Ball", 1.0);
+    ball->prepareForRayTracing();
+    EXPECT_NE(ObjectRayData::of(ball), nullptr) << "the renderer's ray data";
+    setCancelState(true, 0);
+    EXPECT_TRUE(Service<MaterialServices>::get().pollCancelled());
+    setCancelState(false, 0);
+    EXPECT_FALSE(Service<MaterialServices>::get().pollCancelled());
 }
 
 TEST(Startup, ResourceImagesAreWhiteWithTheBitmapsRedAsAlpha) {

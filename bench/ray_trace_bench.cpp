@@ -1,0 +1,299 @@
+// The ray tracer on the title scene: 20 bevelled characters of a real font, a sphere and a floor,
+// a directional and a point light with traced shadows, a glossy (reflecting) text material, at
+// 1920 x 1080. One frame per iteration at anti-alias levels 1 and 3 on 1, 2, 4 and 8 threads
+// (the pass's preparation included: the scene's tree, the lights, the materials' warm-up); the
+// rays per second count every ray the frame casts (camera, shadow and reflected rays, counted in
+// a separate run). Beside it the frame's primary rays alone (one per pixel centre) through the
+// kd-trees ("ours") and through Intel Embree on the same triangles ("reference"), with the ratio
+// of their times. Built only when Embree is installed (Debian's libembree-dev).
+
+#include <benchmark/benchmark.h>
+#include <omp.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/bench_ratio.h"
+#include "bench/embree_rays.h"
+#include "core/matrix_ops.h"
+#include "core/output_port.h"
+#include "core/vector_ops.h"
+#include "geometry/packed_obj_db.h"
+#include "materials/raster_image.h"
+#include "objects/object_ports.h"
+#include "render/sampling_scene.h"
+#include "render/scene_ray_query.h"
+#include "render/software/ray_tracer.h"
+#include "render/software/sampling_job.h"
+#include "render/software/sampling_preparation.h"
+#include "tests/support/render_test_scene.h"
+
+
+namespace {
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+constexpr const char* kTitle = "TitleRenderBench2024";
+
+// ------------------------------------------------------------------------------ the scene
+
+rendertest::RenderTestScene* titleScene() {
+    static std::unique_ptr<rendertest::RenderTestScene> made = [] {
+        rendertest::SceneOptions options;
+        options.text = kTitle;
+        options.reflectiveText = true;
+        std::string why;
+        auto scene = rendertest::RenderTestScene::make(options, why);
+        if (!scene) {
+            std::fprintf(stderr, "no title scene: %s\n", why.c_str());
+            return scene;
+        }
+        scene->objectServices.shadowSettings.rayTraceShadows = true;
+        return scene;
+    }();
+    return made.get();
+}
+
+ViewRenderParams frameParams(int antiAlias) {
+    ViewRenderParams params;
+    params.renderMethod = 3;
+    params.outputWidth = params.frameWidth = kWidth;
+    params.outputHeight = params.frameHeight = kHeight;
+    params.antiAliasLevel = antiAlias;
+    params.ambientOcclusion = 1;
+    return params;
+}
+
+// One pass: the preparation, the frame, the pass's end.
+int renderPass(SceneX& scene, const ViewRenderParams& params, RasterImage& image,
+               RayTraceCounts* counts) {
+    prepareSceneForSampling(scene, params, false);
+    warmUpObjectMaterials(samplingObjectsAt(scene, collectSamplingObjects(scene, params)));
+    SamplingJob job;
+    job.image = &image;
+    job.scene = &scene;
+    job.params = std::make_unique<ViewRenderParams>(params);
+    int result;
+    {
+        PortFreeze frozen;
+        result = rayTraceFrame(job, counts);
+    }
+    releaseSamplingPreparation(scene);
+    return result;
+}
+
+// The services counting the shadow and reflected rays they answer.
+class CountingObjects : public RenderObjectServices {
+  public:
+    bool traceShadowRay(Scene* scene, const Vector3& origin, const Vector3& direction,
+                        double maxDistance, bool firstHitOnly, double& hitDistance,
+                        double* hitOpacity) override {
+        rays.fetch_add(1, std::memory_order_relaxed);
+        return RenderObjectServices::traceShadowRay(scene, origin, direction, maxDistance,
+                                                    firstHitOnly, hitDistance, hitOpacity);
+    }
+    std::atomic<long> rays{0};
+};
+class CountingMaterials : public RenderMaterialServices {
+  public:
+    bool castRay(TracedRay& ray, Scene* scene, double maxDistance) override {
+        rays.fetch_add(1, std::memory_order_relaxed);
+        return RenderMaterialServices::castRay(ray, scene, maxDistance);
+    }
+    std::atomic<long> rays{0};
+};
+
+// Every ray one frame casts at the level.
+long raysPerFrame(int antiAlias) {
+    static long counted[8] = {};
+    if (counted[antiAlias]) return counted[antiAlias];
+    rendertest::RenderTestScene* title = titleScene();
+    CountingObjects objects;
+    objects.shadowSettings = title->objectServices.shadowSettings;
+    CountingMaterials materials;
+    ScopedService<ObjectServices> countObjects(objects);
+    ScopedService<MaterialServices> countMaterials(materials);
+    RasterImage image(kWidth, kHeight, RasterImage::kFloatRGBA);
+    RayTraceCounts counts;
+    renderPass(*title->scene, frameParams(antiAlias), image, &counts);
+    counted[antiAlias] = counts.cameraRays + objects.rays.load() + materials.rays.load();
+    std::printf("level %d: %ld camera rays (%ld pixels supersampled), %ld shadow rays, %ld "
+                "reflected rays\n",
+                antiAlias, counts.cameraRays, counts.supersampledPixels, objects.rays.load(),
+                materials.rays.load());
+    return counted[antiAlias];
+}
+
+// ------------------------------------------------------------------------------ frames
+// Argument 0: the anti-alias level; argument 1: the threads.
+
+void BM_RayTraceFrame(benchmark::State& state) {
+    rendertest::RenderTestScene* title = titleScene();
+    if (!title) {
+        state.SkipWithError("the font is not installed");
+        return;
+    }
+    const int antiAlias = int(state.range(0));
+    const int threads = int(state.range(1));
+    const long rays = raysPerFrame(antiAlias);
+    const ViewRenderParams params = frameParams(antiAlias);
+    RasterImage image(kWidth, kHeight, RasterImage::kFloatRGBA);
+    const int saved = omp_get_max_threads();
+    omp_set_num_threads(threads);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(renderPass(*title->scene, params, image, nullptr));
+    omp_set_num_threads(saved);
+    state.SetItemsProcessed(state.iterations() * rays);
+    state.counters["rays_per_frame"] = double(rays);
+    state.counters["threads"] = threads;
+}
+BENCHMARK(BM_RayTraceFrame)
+    ->ArgsProduct({{1, 3}, {1, 2, 4, 8}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// ------------------------------------------------------------------------------ primary rays
+
+struct PrimaryRay {
+    Vector3 origin;
+    Vector3 direction;
+};
+
+// The frame's camera rays through the pixel centres, as the ray tracer makes them.
+const std::vector<PrimaryRay>& primaryRays() {
+    static const std::vector<PrimaryRay> rays = [] {
+        std::vector<PrimaryRay> out;
+        rendertest::RenderTestScene* title = titleScene();
+        if (!title) return out;
+        Camera& camera = *title->camera;
+        const double saved = camera.getAspect();
+        camera.setAspect(double(kWidth) / kHeight);
+        const Matrix4 world = camera.getWorldMatrix();
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const Camera::Ray view = camera.getViewRay((x + 0.5) / kWidth, (y + 0.5) / kHeight);
+                const Vector3 origin = transformPoint(world, view.nearPoint);
+                out.push_back({origin, normalizeVector3(subtractVectors3(
+                                           transformPoint(world, view.farPoint), origin))});
+            }
+        }
+        camera.setAspect(saved);
+        return out;
+    }();
+    return rays;
+}
+
+template <class Trace>
+void runPrimaryRays(benchmark::State& state, int threads, Trace&& trace) {
+    const std::vector<PrimaryRay>& rays = primaryRays();
+    const int count = int(rays.size());
+    long hits = 0;
+    for (auto _ : state) {
+        hits = 0;
+#pragma omp parallel for num_threads(threads) schedule(dynamic, 256) reduction(+ : hits)
+        for (int i = 0; i < count; ++i)
+            hits += trace(rays[size_t(i)]);
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+    state.counters["hit_fraction"] = double(hits) / count;
+    state.counters["threads"] = threads;
+}
+
+// The scene's tree as a pass prepares it, kept for the primary-ray runs.
+SceneRayTree* preparedTree() {
+    static SceneRayTree* tree = [] () -> SceneRayTree* {
+        rendertest::RenderTestScene* title = titleScene();
+        if (!title) return nullptr;
+        prepareSceneForSampling(*title->scene, frameParams(1), true);
+        return findSamplingScene(title->scene.get())->rays.get();
+    }();
+    return tree;
+}
+
+void primaryRaysKdTree(benchmark::State& state, int threads) {
+    SceneRayTree* tree = preparedTree();
+    if (!tree) {
+        state.SkipWithError("the font is not installed");
+        return;
+    }
+    runPrimaryRays(state, threads, [&](const PrimaryRay& r) {
+        TraceRay ray;
+        ray.origin = r.origin;
+        ray.direction = r.direction;
+        return castSceneRay(ray, *tree, 0.0) ? 1 : 0;
+    });
+}
+
+// The same triangles (every object's render geometry in the world) in one Embree scene.
+RTCScene embreeScene() {
+    static RTCScene scene = [] {
+        RTCDevice device = rtcNewDevice(nullptr);
+        RTCScene made = rtcNewScene(device);
+        SceneX& s = *titleScene()->scene;
+        for (int i = 0; i < s.getMemberCount(kMemberTypeObject); ++i) {
+            Object* object = Object::fromMember(s.getMember(kMemberTypeObject, i));
+            const PackedObjDB* mesh = object->getDynamicGeometry(kQualityRender, nullptr);
+            if (!mesh || mesh->getFaceCount() == 0) continue;
+            const Matrix4 world = object->getWorldMatrix();
+            std::vector<unsigned> triangles;
+            for (int f = 0; f < mesh->getFaceCount(); ++f) {
+                const PackedElement& e = mesh->elements[f];
+                for (int k = 0; k + 2 < int(e.count); ++k)
+                    for (int c : {0, k + 1, k + 2})
+                        triangles.push_back(unsigned(mesh->corners[int(e.first) + c]));
+            }
+            RTCGeometry geometry = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_TRIANGLE);
+            auto* vertices = static_cast<float*>(
+                rtcSetNewGeometryBuffer(geometry, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3,
+                                        3 * sizeof(float), size_t(mesh->getVertexCount())));
+            for (int v = 0; v < mesh->getVertexCount(); ++v) {
+                const PackedVertex& p = mesh->vertices[v];
+                const Vector3 w = transformPoint(world, {p.x, p.y, p.z});
+                for (int k = 0; k < 3; ++k)
+                    vertices[3 * v + k] = float(w[k]);
+            }
+            auto* indices = static_cast<unsigned*>(
+                rtcSetNewGeometryBuffer(geometry, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3,
+                                        3 * sizeof(unsigned), triangles.size() / 3));
+            std::copy(triangles.begin(), triangles.end(), indices);
+            rtcCommitGeometry(geometry);
+            rtcAttachGeometry(made, geometry);
+            rtcReleaseGeometry(geometry);
+        }
+        rtcCommitScene(made);
+        return made;
+    }();
+    return scene;
+}
+
+void primaryRaysEmbree(benchmark::State& state, int threads) {
+    if (!titleScene()) {
+        state.SkipWithError("the font is not installed");
+        return;
+    }
+    RTCScene scene = embreeScene();
+    runPrimaryRays(state, threads, [&](const PrimaryRay& r) {
+        float distance;
+        return embreerays::nearest(scene, r.origin, r.direction, distance) ? 1 : 0;
+    });
+}
+}  // namespace
+
+// The primary rays through the kd-trees ("ours") and through Embree ("reference"), on one thread
+// and on eight; the ratio lines after the table give Embree's time over ours.
+int main(int argc, char** argv) {
+    for (int threads : {1, 8}) {
+        const std::string name = "PrimaryRays_" + std::to_string(threads) + "_threads";
+        benchmark::RegisterBenchmark((name + "/ours").c_str(), primaryRaysKdTree, threads)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark((name + "/reference").c_str(), primaryRaysEmbree, threads)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
+    return benchratio::runWithRatios(argc, argv);
+}

@@ -1,0 +1,112 @@
+#include "render/object_ray_data.h"
+
+#include "core/matrix_ops.h"
+#include "core/vector_ops.h"
+#include "geometry/packed_obj_db.h"
+#include "objects/element_interp.h"
+#include "objects/object.h"
+#include "objects/object_picking.h"
+#include "objects/object_ports.h"
+#include "render/scene_ray_query.h"
+#include "render/trace_ray.h"
+
+namespace {
+
+void putVector(std::array<double, 16>& data, int at, const Vector3& v) {
+    for (int k = 0; k < 3; ++k)
+        data[size_t(at + k)] = v[k];
+}
+
+Vector3 getVector(const std::array<double, 16>& data, int at) {
+    return {data[size_t(at)], data[size_t(at + 1)], data[size_t(at + 2)]};
+}
+
+}  // namespace
+
+ObjectRayData::ObjectRayData(Object& object)
+    : object_(object), geometry_(object.getDynamicGeometry(kQualityRender, nullptr)) {
+    // The object's box in the world is the union of its faces' boxes: tighter than its local box
+    // carried through the world matrix, and exactly what the face tree covers.
+    for (const Bounds3D& box : object_.getFaceBoxes())
+        extendBox(worldBounds_, box);
+    faces_ = buildObjectKdTree(*this);
+    // The per-pass record is left to refreshForPass: this runs in the parallel build of many
+    // objects' ray data, where the parent's ray data and a shared style may be in the making.
+}
+
+ObjectRayData::~ObjectRayData() = default;
+
+ObjectRayData* ObjectRayData::of(const Object* object) {
+    return object ? dynamic_cast<ObjectRayData*>(object->getRayTree()) : nullptr;
+}
+
+void ObjectRayData::refreshForPass() {
+    fragment_ = object_.hasStateFlag(Object::kStateIsFragment);
+    const auto* parent = dynamic_cast<const Object*>(object_.getParent());
+    fragmentParent_ = fragment_ ? of(parent) : nullptr;
+    fade_ = object_.getOpacity();
+    frontStacks_ = object_.getStyleMaterialStacks(Object::kFront);
+    worldToObject_ = invertMatrix(object_.renderWorldMatrix());
+    normalToObject_ = transposeMatrix(object_.renderWorldMatrix());
+}
+
+int ObjectRayData::facePart(int face) const {
+    const int part = elementPartIndex(geometry_, face, true);
+    return part < 0 ? 0 : part;
+}
+
+void ObjectRayData::describeHit(const TraceRay& hit, TracedRay& out) {
+    out.distance = hit.distance;
+    out.surface = this;
+    out.part = facePart(int(hit.hitElement));
+    out.hitPoint = getVector(hit.hitData, TraceRay::kHitPoint);
+    out.hitNormal = normalizeVector3(getVector(hit.hitData, TraceRay::kHitNormal));
+    const Vector3 uv = getVector(hit.hitData, TraceRay::kHitTexCoord);
+    const Vector3 pu = getVector(hit.hitData, TraceRay::kHitGradientU);
+    const Vector3 pv = getVector(hit.hitData, TraceRay::kHitGradientV);
+    for (int k = 0; k < 3; ++k) {
+        out.texCoords[k] = uv[k];
+        out.texCoords[3 + k] = pu[k];
+        out.texCoords[6 + k] = pv[k];
+    }
+}
+
+void ObjectRayData::clear() {
+    faces_.reset();
+}
+
+int ObjectRayData::getRayFaceCount() const {
+    return object_.getFaceBoxes().count();
+}
+
+const Bounds3D& ObjectRayData::getRayFaceBounds(int face) const {
+    return object_.getFaceBoxes()[face];
+}
+
+bool ObjectRayData::intersectRayFace(int face, TraceRay& ray, double nearest) const {
+    ObjectRayHit hit;
+    hit.origin = ray.origin;
+    hit.direction = ray.direction;
+    hit.skipDetail = ray.flags[TraceRay::kFlagFirstHitOnly];
+    if (!object_.intersectRayFace(face, hit, nearest) || !(hit.distance < nearest)) return false;
+    ray.distance = hit.distance;
+    ray.hitElement = uint32_t(face);
+    if (hit.skipDetail) return true;
+    putVector(ray.hitData, TraceRay::kHitPoint, hit.hitPoint);
+    putVector(ray.hitData, TraceRay::kHitNormal, hit.hitNormal);
+    putVector(ray.hitData, TraceRay::kHitTexCoord, hit.hitTexCoord);
+    putVector(ray.hitData, TraceRay::kHitGradientU, hit.gradientU);
+    putVector(ray.hitData, TraceRay::kHitGradientV, hit.gradientV);
+    ray.hitData[TraceRay::kHitValue] = hit.hitValue;
+    return true;
+}
+
+const MaterialStack* ObjectRayData::elementMaterial(int part) const {
+    return stackAtPart(const_cast<MaterialStackArray*>(frontStacks_), part);
+}
+
+SceneMember* ObjectRayData::exclusionMember() {
+    if (fragment_)
+        if (auto* parent = dynamic_cast<Object*>(object_.getParent())) return parent;
+    return &object_;
+}

@@ -1,0 +1,138 @@
+// Ambient occlusion: a fixed set of rays over the hemisphere above a surface point, cast through
+// the scene's prepared ray tree, and the per-vertex values the renderers interpolate in its place.
+
+#include <cmath>
+#include <iterator>
+#include <vector>
+
+#include "core/matrix_ops.h"
+#include "core/vector_ops.h"
+#include "geometry/packed_obj_db.h"
+#include "materials/ray_directions.h"
+#include "objects/object.h"
+#include "objects/object_ports.h"
+#include "render/object_ray_data.h"
+#include "render/sampling_scene.h"
+#include "render/scene_ray_query.h"
+#include "render/software/ray_tracer.h"
+
+namespace {
+
+// Rays start this far off the surface, so that they do not find the surface they leave.
+constexpr double kRayOffset = 0.01;
+// A normal this close to +y or -y takes the set as it is, or negated, without a rotation.
+constexpr double kAxisTolerance = 0.00001;
+
+// The six sets over the hemisphere around +y, built once (the first call is made on the interface
+// thread before any loop) and only read afterwards. The generator's hemisphere rings are not of
+// unit length; they are made so here, so that ray parameters are distances in scene units, as
+// the occlusion distance is.
+struct DirectionSets {
+    static constexpr int kCounts[] = {4, 16, 36, 64, 144, 256};
+    Vector3Array sets[std::size(kCounts)];
+
+    DirectionSets() {
+        for (size_t i = 0; i < std::size(kCounts); ++i) {
+            makeRayDirections(sets[i], kCounts[i], true, 0.0);
+            for (Vector3& d : sets[i])
+                d = normalizeVector3(d);
+        }
+    }
+};
+
+const DirectionSets& directionSets() {
+    static const DirectionSets made;
+    return made;
+}
+
+// The directions of the set turned so that +y becomes the normal.
+Vector3 orient(const Vector3& r, const Matrix4* turn, bool negate) {
+    if (negate) return {-r[0], -r[1], -r[2]};
+    return turn ? transformVector(*turn, r) : r;
+}
+
+// The distance along the ray to the nearest surface within the limit that counts as occluding:
+// the limit itself when there is none.
+double occluderDistance(SceneRayTree& rays, const ObjectRayData* self, int excludedFace,
+                        const Vector3& point, const Vector3& r, double limit) {
+    TraceRay ray;
+    ray.origin = {point[0] + kRayOffset * r[0], point[1] + kRayOffset * r[1],
+                  point[2] + kRayOffset * r[2]};
+    ray.direction = r;
+    if (!castSceneRay(ray, rays, limit) || !(ray.distance < limit)) return limit;
+    if (ray.hitObject == self && int(ray.hitElement) == excludedFace) return limit;
+    return ray.distance;
+}
+
+}  // namespace
+
+const Vector3Array& occlusionDirectionSet(int rayCount) {
+    const DirectionSets& made = directionSets();
+    for (size_t i = 0; i < std::size(DirectionSets::kCounts); ++i)
+        if (DirectionSets::kCounts[i] == rayCount) return made.sets[i];
+    return made.sets[1];
+}
+
+double sampleOcclusion(int rayCount, double distance, const Object* object, const Vector3& surfaceNormal,
+                       const Vector3& point, int excludedFace, bool* hitOut, bool /*debug*/) {
+    if (hitOut) *hitOut = false;
+    if (!objectServices().lightShadowSettings().renderShadows) return 1.0;
+    const Vector3Array& directions = occlusionDirectionSet(rayCount);
+    if (!object) return 0.0;
+    SamplingScene* prepared = findSamplingScene(object->getScene());
+    SceneRayTree* rays = prepared ? prepared->rays.get() : nullptr;
+    const Vector3 normal = normalizeVector3(surfaceNormal);
+
+    const double d = normal[1];
+    const bool asIs = std::fabs(d - 1.0) < kAxisTolerance;
+    const bool negate = std::fabs(d + 1.0) < kAxisTolerance;
+    Matrix4 turn;
+    if (!asIs && !negate) turn = makeRotationBetweenVectors({0, 1, 0}, normal);
+    const ObjectRayData* self = ObjectRayData::of(object);
+
+    double sum = 0.0;
+    for (const Vector3& direction : directions) {
+        const Vector3 r = orient(direction, asIs || negate ? nullptr : &turn, negate);
+        double visibility = 1.0;
+        if (rays && dotVector3(normal, r) > 0.0 && distance > 0.0)
+            visibility = occluderDistance(*rays, self, excludedFace, point, r, distance) / distance;
+        sum += visibility;
+    }
+    const double mean = sum / double(directions.count());
+    return mean * mean;
+}
+
+void computeVertexOcclusion(bool compute, Object* object, int rayCount, double distance) {
+    PackedObjDB* mesh = object ? object->getDynamicGeometry(kQualityRender, nullptr) : nullptr;
+    if (!mesh || mesh->getVertexCount() == 0) return;
+    // Emptied first, so that rays hitting this object meanwhile read no half-filled list.
+    mesh->vertexValues.setCount(0);
+    if (!compute) return;
+
+    // The vertices where the ray tracer sees them: the ray data's world copy when there is one,
+    // else the object's world matrix.
+    const int count = mesh->getVertexCount();
+    const bool prepared = mesh->worldVertices.count() == count && mesh->worldNormals.count() == count;
+    const Matrix4 world = object->getWorldMatrix();
+    const Matrix4 normals = transposeMatrix(invertMatrix(world));
+    std::vector<double> values(size_t(count), 1.0);
+#pragma omp parallel for schedule(dynamic, 10)
+    for (int i = 0; i < count; ++i) {
+        Vector3 p, n;
+        if (prepared) {
+            const Vector3F& wp = mesh->worldVertices[i];
+            const Vector3F& wn = mesh->worldNormals[i];
+            p = {wp[0], wp[1], wp[2]};
+            n = {wn[0], wn[1], wn[2]};
+        } else {
+            const PackedVertex& v = mesh->vertices[i];
+            p = transformPoint(world, {v.x, v.y, v.z});
+            n = transformVector(normals, {v.nx, v.ny, v.nz});
+        }
+        values[size_t(i)] =
+            sampleOcclusion(rayCount, distance, object, normalizeVector3(n), p, -1, nullptr, false);
+    }
+    mesh->vertexValues.setCount(count);
+    for (int i = 0; i < count; ++i)
+        mesh->vertexValues[i] = values[size_t(i)];
+}
