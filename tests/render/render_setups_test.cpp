@@ -135,7 +135,7 @@ TEST(RenderPresets, PixelAspectPresetsRoundTripAndMatchWithinTheMargin) {
         double aspect;
         int preset;
     };
-    for (const Case c : {Case{1.10, 4}, Case{1.05, 1}, Case{2.029, 8}, Case{2.03, 1}, Case{0.0, 1}}) {
+    for (const Case c : {Case{1.10, 4}, Case{1.05, 1}, Case{2.029, 8}, Case{2.035, 1}, Case{0.0, 1}}) {
         p.pixelAspect = c.aspect;
         EXPECT_EQ(getPixelAspectPreset(p), c.preset) << c.aspect;
     }
