@@ -1,0 +1,279 @@
+// The frame renderer: one scene rendered by the software renderer, OpenGL and the ray tracer
+// agrees in coverage and colour; the sampling path's motion blur is the average of the sub-frame
+// renders, its interlaced fields take their rows from the two field times, a cancel in the middle
+// gives no frame and puts the scene's frame back, and flattening composites on the background.
+
+// The fixture comes first: it asks the OpenGL headers for the entry-point prototypes.
+#include "tests/render/render_gl_materials.h"
+
+#include "render/scene_renderer.h"
+
+#include <cmath>
+#include <vector>
+
+#include "materials/material_x.h"
+#include "materials/raster_image.h"
+#include "objects/camera.h"
+#include "objects/object_p.h"
+#include "render/render_progress.h"
+#include "render/view_render_params.h"
+#include "tests/support/gl_driver_pin.h"
+
+namespace {
+
+[[maybe_unused]] auto* const kDriverPin =
+    ::testing::AddGlobalTestEnvironment(new test_support::GLDriverPin);
+
+// Moving to a frame slides `moving` along x; optionally the render is cancelled on reaching a
+// frame.
+class FrameHost : public FakeRenderHost {
+  public:
+    bool hasTrackManager() override { return true; }
+    double sceneCurrentFrame() override { return currentFrame; }
+    void goToSceneFrame(double frame) override {
+        currentFrame = frame;
+        visited.push_back(frame);
+        if (moving != nullptr) moving->getTransform().setTranslate({frame * unitsPerFrame, 0, 0});
+        if (frame == cancelAtFrame) setCancelState(true, 0);
+    }
+    void setSceneCurrentFrame(double frame) override { currentFrame = frame; }
+
+    ObjectP* moving = nullptr;
+    double unitsPerFrame = 0;
+    double currentFrame = 0;
+    double cancelAtFrame = -1;
+    std::vector<double> visited;
+};
+
+using Pixels = std::vector<float>;
+
+Pixels pixelsOf(const RasterImage& image) {
+    Pixels p(size_t(image.getWidth()) * image.getHeight() * 4);
+    for (int y = 0; y < image.getHeight(); ++y) image.readRow(y, &p[size_t(y) * image.getWidth() * 4]);
+    return p;
+}
+
+class FrameRenderer : public RenderGLMaterials {
+  protected:
+    static constexpr int kWidth = 64;
+    static constexpr int kHeight = 48;
+
+    void SetUp() override {
+        RenderGLMaterials::SetUp();
+        new MaterialX(&scene, Object::kDefaultMaterialName);
+        flat("Red", {1, 0, 0, 1});
+        flat("Green", {0, 1, 0, 1});
+        camera = new CameraX(&scene, "Camera");
+        camera->setMode(Camera::TRANSFORM);
+        camera->setClip(1, 5000);
+        camera->getTransform().setTranslate({0, 0, 200});
+        params.cameraName = "Camera";
+        params.outputWidth = params.frameWidth = kWidth;
+        params.outputHeight = params.frameHeight = kHeight;
+        params.fitToCameraAspect = 1;
+        params.displayMode = 1;
+        params.clearColor = {0, 0, 0, 0};
+        params.showGroundGrid = 0;
+        params.finalQuality = 1;
+        params.antiAliasLevel = 1;
+        params.renderMethod = 1;
+        glShadingSettings().DraftGLShaders = glShadingSettings().FinalGLShaders = false;
+        setCancelState(false, 0);
+    }
+    void TearDown() override {
+        renderer.deleteGLRenderer();
+        setCancelState(false, 0);
+        glShadingSettings() = GLShadingSettings();
+        RenderGLMaterials::TearDown();
+    }
+    void flat(const char* name, const ColorF& colour) {
+        auto* m = new MaterialX(&scene, name);
+        m->setStyle(MaterialX::kAbsolute);
+        m->setColor(colour.data());
+    }
+    ObjectP* cube(const char* name, double size, const Vector3& at, const char* material) {
+        ObjectP* o = ObjectP::createCubeObject(&scene, name, size, size, size);
+        o->getTransform().setTranslate(at);
+        dressAllParts(*o, scene, material);
+        return o;
+    }
+    Pixels render() {
+        std::unique_ptr<RasterImage> image = renderer.renderFrame(&scene, params);
+        EXPECT_TRUE(image);
+        if (!image) return {};
+        EXPECT_EQ(image->getWidth(), kWidth);
+        return pixelsOf(*image);
+    }
+    Pixels renderAt(double frame) {
+        const ViewRenderParams saved = params;
+        params.motionBlurPasses = 1;
+        params.fieldMode = 4;
+        host.goToSceneFrame(frame);
+        Pixels p = render();
+        params = saved;
+        return p;
+    }
+
+    FrameHost host;
+    ScopedService<RenderServices> installedFrameHost{host};
+    CameraX* camera = nullptr;
+    ViewRenderParams params;
+    OrvikSceneRenderer renderer;
+};
+
+// What a pixel shows: 0 background, 1 red, 2 green.
+int classify(const float* p) {
+    if (p[0] > 0.5f && p[1] < 0.5f) return 1;
+    if (p[1] > 0.5f && p[0] < 0.5f) return 2;
+    return 0;
+}
+
+// The three methods agree on every pixel whose 3 x 3 neighbourhood shows one thing in the
+// OpenGL frame (edges may round differently), and their mean colours of each object are within
+// 0.02 of each other.
+TEST_F(FrameRenderer, TheThreeRenderMethodsAgreeInCoverageAndMeanColour) {
+    cube("Red cube", 40, {-25, 5, 0}, "Red")->getTransform().setRotate({20, 30, 0});
+    cube("Green cube", 30, {30, -5, -40}, "Green");
+    Pixels frames[3];
+    const int methods[3] = {2, 1, 3};
+    for (int m = 0; m < 3; ++m) {
+        params.renderMethod = methods[m];
+        frames[m] = render();
+        ASSERT_EQ(frames[m].size(), size_t(kWidth) * kHeight * 4) << methods[m];
+    }
+    const Pixels& gl = frames[0];
+    for (int m = 1; m < 3; ++m) {
+        SCOPED_TRACE(methods[m]);
+        int compared = 0, agreeing = 0;
+        double sums[2][3][3] = {};  // [method 0 or m][object][channel]
+        int counts[3] = {};
+        for (int y = 1; y + 1 < kHeight; ++y)
+            for (int x = 1; x + 1 < kWidth; ++x) {
+                const int shown = classify(&gl[(size_t(y) * kWidth + x) * 4]);
+                bool edge = false;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        edge |= classify(&gl[(size_t(y + dy) * kWidth + x + dx) * 4]) != shown;
+                if (edge) continue;
+                const float* other = &frames[m][(size_t(y) * kWidth + x) * 4];
+                ++compared;
+                agreeing += classify(other) == shown;
+                ++counts[shown];
+                for (int c = 0; c < 3; ++c) {
+                    sums[0][shown][c] += gl[(size_t(y) * kWidth + x) * 4 + c];
+                    sums[1][shown][c] += other[c];
+                }
+            }
+        EXPECT_GT(counts[1], 150);
+        EXPECT_GT(counts[2], 100);
+        EXPECT_GE(agreeing, compared * 99 / 100) << agreeing << " of " << compared;
+        for (int o = 0; o < 3; ++o)
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(sums[1][o][c] / counts[o], sums[0][o][c] / counts[o], 0.02)
+                    << "object " << o << " channel " << c;
+    }
+}
+
+TEST_F(FrameRenderer, SamplingMotionBlurIsTheAverageOfTheSubFrameRenders) {
+    host.moving = cube("Cube", 20, {0, 0, 0}, "Red");
+    host.unitsPerFrame = 6;
+    host.currentFrame = 10;
+    params.motionBlurPasses = 4;
+    params.motionBlurShutter = 1.0;
+    const Pixels blurred = render();
+    EXPECT_EQ(host.visited, (std::vector<double>{10.25, 10.5, 10.75}));
+    EXPECT_EQ(host.currentFrame, 10);
+
+    Pixels average(blurred.size(), 0.0f);
+    for (double frame : {10.0, 10.25, 10.5, 10.75}) {
+        const Pixels sub = renderAt(frame);
+        for (size_t i = 0; i < sub.size(); ++i) average[i] += sub[i] / 4;
+    }
+    float worst = 0, blur = 0;
+    const Pixels sharp = renderAt(10);
+    for (size_t i = 0; i < average.size(); ++i) {
+        worst = std::max(worst, std::fabs(blurred[i] - std::min(average[i], 1.0f)));
+        blur = std::max(blur, std::fabs(blurred[i] - sharp[i]));
+    }
+    EXPECT_LE(worst, 1e-5f);
+    EXPECT_GT(blur, 0.2f);
+}
+
+TEST_F(FrameRenderer, SamplingFieldsTakeTheirRowsFromTheTwoFieldTimes) {
+    host.moving = cube("Cube", 20, {0, 0, 0}, "Red");
+    host.unitsPerFrame = 8;
+    const Pixels first = renderAt(3), second = renderAt(3.5);
+    struct Case {
+        int fieldMode;
+        int firstFieldParity;
+    };
+    for (const Case c : {Case{5, 0}, Case{6, 1}}) {
+        SCOPED_TRACE(c.fieldMode);
+        host.goToSceneFrame(3);
+        params.fieldMode = c.fieldMode;
+        const Pixels fields = render();
+        ASSERT_EQ(fields.size(), first.size());
+        int differing = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            const Pixels& from = y % 2 == c.firstFieldParity ? first : second;
+            for (int i = 0; i < kWidth * 4; ++i)
+                differing += fields[size_t(y) * kWidth * 4 + i] != from[size_t(y) * kWidth * 4 + i];
+        }
+        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(host.currentFrame, 3);  // put back after the render
+    }
+}
+
+TEST_F(FrameRenderer, CancelInTheSecondMotionBlurPassGivesNoFrameAndPutsTheFrameBack) {
+    for (int method : {1, 3}) {
+        SCOPED_TRACE(method);
+        params.renderMethod = method;
+        host.moving = cube("Cube", 20, {0, 0, 0}, "Red");
+        host.currentFrame = 10;
+        host.cancelAtFrame = 10.5;
+        params.motionBlurPasses = 4;
+        params.motionBlurShutter = 2.0;
+        EXPECT_EQ(renderer.renderFrame(&scene, params), nullptr);
+        EXPECT_EQ(host.visited.back(), 10.5);  // no pass after the cancel
+        EXPECT_EQ(host.currentFrame, 10);
+        setCancelState(false, 0);
+        host.visited.clear();
+    }
+}
+
+TEST_F(FrameRenderer, BadInputGivesNoFrame) {
+    cube("Cube", 20, {0, 0, 0}, "Red");
+    EXPECT_EQ(renderer.renderFrame(nullptr, params), nullptr);
+    for (double width : {0.0, -5.0, std::nan("")}) {
+        params.outputWidth = width;
+        EXPECT_EQ(renderer.renderFrame(&scene, params), nullptr) << width;
+    }
+}
+
+TEST_F(FrameRenderer, FlatteningCompositesPremultipliedOverTheBackgroundOpaque) {
+    flat("Faint", {0, 0, 0, 1});
+    cube("Cube", 400, {0, 0, 0}, "Red");  // fills the frame
+    params.flattenOnBackground = 1;
+    params.backgroundColor = {0.9f, 0.9f, 0.9f, 1};
+    int32_t elapsed = -1;
+    std::unique_ptr<RasterImage> image = renderer.renderFrame(&scene, params, &elapsed);
+    ASSERT_TRUE(image);
+    EXPECT_GE(elapsed, 0);
+    float p[4];
+    image->getPixel(kWidth / 2, kHeight / 2, p);
+    EXPECT_NEAR(p[0], 1.0f, 1e-5);
+    EXPECT_NEAR(p[3], 1.0f, 1e-5);
+
+    // Nothing in front: the background colour itself, opaque.
+    scene.getMember(kMemberTypeObject, 0)->setName("Gone");
+    params.cameraName = "Camera";
+    camera->getTransform().setTranslate({0, 5000, 200});
+    image = renderer.renderFrame(&scene, params);
+    ASSERT_TRUE(image);
+    image->getPixel(0, 0, p);
+    EXPECT_NEAR(p[0], 0.9f, 1e-5);
+    EXPECT_NEAR(p[1], 0.9f, 1e-5);
+    EXPECT_NEAR(p[3], 1.0f, 1e-5);
+}
+
+}  // namespace
