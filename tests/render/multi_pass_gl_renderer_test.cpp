@@ -5,7 +5,7 @@
 // their passes, and bad settings or a cancel in the middle of a frame end cleanly.
 
 // The fixture comes first: it asks the OpenGL headers for the entry-point prototypes.
-#include "tests/render/render_gl_materials.h"
+#include "tests/render/cube_scene_fixture.h"
 
 #include "render/gl/multi_pass_gl_renderer.h"
 
@@ -14,13 +14,9 @@
 #include <vector>
 
 #include "core/matrix_ops.h"
-#include "materials/material_x.h"
 #include "materials/raster_image.h"
-#include "objects/camera.h"
-#include "objects/object_p.h"
 #include "render/float_accum_buffer.h"
 #include "render/gl/gl_scene_drawing.h"
-#include "render/view_render_params.h"
 #include "tests/render/gl_frame_target.h"
 #include "tests/support/gl_driver_pin.h"
 
@@ -31,28 +27,6 @@ namespace {
 
 // Colour values read back as bytes, compared after 16-bit float sums.
 constexpr float kTolerance = 2.5f / 255;
-
-// A render host with a track manager: moving to a frame slides the cube along x by
-// `unitsPerFrame`; it records the frames it visits and answers cancels after a number of polls.
-class TimedHost : public FakeRenderHost {
-  public:
-    bool hasTrackManager() override { return true; }
-    double sceneCurrentFrame() override { return currentFrame; }
-    void goToSceneFrame(double frame) override {
-        visited.push_back(frame);
-        currentFrame = frame;
-        if (moving != nullptr) moving->getTransform().setTranslate({frame * unitsPerFrame, 0, 0});
-    }
-    void setSceneCurrentFrame(double frame) override { currentFrame = frame; }
-    bool pollDrawCancelled() override { return ++polls > cancelAfter; }
-
-    ObjectP* moving = nullptr;
-    double unitsPerFrame = 0;
-    double currentFrame = 0;
-    std::vector<double> visited;
-    int polls = 0;
-    int cancelAfter = std::numeric_limits<int>::max();
-};
 
 // A float image, top row first.
 struct Picture {
@@ -79,49 +53,16 @@ float largestDifference(const Picture& a, const Picture& b, int y0 = 0, int y1 =
     return worst;
 }
 
-class MultiPass : public RenderGLMaterials {
+class MultiPass : public CubeScene {
   protected:
-    static constexpr int kWidth = 64;
-    static constexpr int kHeight = 48;
-
     void SetUp() override {
-        RenderGLMaterials::SetUp();
-        new MaterialX(&scene, Object::kDefaultMaterialName);
-        flat("Red", {1, 0, 0, 1});
-        flat("Green", {0, 1, 0, 1});
-        camera = new CameraX(&scene, "Camera");
-        camera->setMode(Camera::TRANSFORM);
-        camera->setClip(1, 5000);
-        camera->getTransform().setTranslate({0, 0, 200});
-        params.cameraName = "Camera";
-        params.outputWidth = params.frameWidth = kWidth;
-        params.outputHeight = params.frameHeight = kHeight;
-        params.fitToCameraAspect = 1;
-        params.displayMode = 1;
+        CubeScene::SetUp();
         params.clearColor = {0, 0, 0, 1};
-        params.showGroundGrid = 0;
-        params.finalQuality = 1;
-        params.antiAliasLevel = 1;
-        glShadingSettings().DraftGLShaders = glShadingSettings().FinalGLShaders = false;
         renderer = std::make_unique<MultiPassGLRenderer>();
     }
     void TearDown() override {
         renderer.reset();
-        glShadingSettings() = GLShadingSettings();
-        RenderGLMaterials::TearDown();
-    }
-
-    MaterialX* flat(const char* name, const ColorF& colour) {
-        auto* m = new MaterialX(&scene, name);
-        m->setStyle(MaterialX::kAbsolute);
-        m->setColor(colour.data());
-        return m;
-    }
-    ObjectP* cube(const char* name, double size, const Vector3& at, const char* material) {
-        ObjectP* o = ObjectP::createCubeObject(&scene, name, size, size, size);
-        o->getTransform().setTranslate(at);
-        dressAllParts(*o, scene, material);
-        return o;
+        CubeScene::TearDown();
     }
 
     // The frame through the renderer, as floats.
@@ -142,10 +83,6 @@ class MultiPass : public RenderGLMaterials {
         return p;
     }
 
-    TimedHost host;
-    ScopedService<RenderServices> installedTimedHost{host};
-    CameraX* camera = nullptr;
-    ViewRenderParams params;
     std::unique_ptr<MultiPassGLRenderer> renderer;
 };
 
@@ -310,7 +247,7 @@ TEST_F(MultiPass, CancelInTheMiddleEndsTheFrameWithoutAnImageAndPutsTheSettingsB
     camera->setMode(Camera::ORBIT);
     params.antiAliasLevel = 3;
     params.depthOfFieldLevel = 2;
-    host.cancelAfter = 5;
+    host.cancelAfterPolls = 5;
     RasterImage image(4, 4, RasterImage::kFloatRGBA);
     EXPECT_EQ(renderer->renderToImage(image, &scene, params, false), MultiPassGLRenderer::kNoImage);
     EXPECT_EQ(image.getWidth(), 4);  // untouched
@@ -320,7 +257,7 @@ TEST_F(MultiPass, CancelInTheMiddleEndsTheFrameWithoutAnImageAndPutsTheSettingsB
 
     // The next frame renders in full.
     useContext2();
-    host.cancelAfter = std::numeric_limits<int>::max();
+    host.cancelAfterPolls = std::numeric_limits<int>::max();
     render();
     EXPECT_EQ(renderer->lastPassCount(), 36);
 }

@@ -4,46 +4,20 @@
 // gives no frame and puts the scene's frame back, and flattening composites on the background.
 
 // The fixture comes first: it asks the OpenGL headers for the entry-point prototypes.
-#include "tests/render/render_gl_materials.h"
+#include "tests/render/cube_scene_fixture.h"
 
 #include "render/scene_renderer.h"
 
 #include <cmath>
 #include <vector>
 
-#include "materials/material_x.h"
 #include "materials/raster_image.h"
-#include "objects/camera.h"
-#include "objects/object_p.h"
-#include "render/render_progress.h"
-#include "render/view_render_params.h"
 #include "tests/support/gl_driver_pin.h"
 
 namespace {
 
 [[maybe_unused]] auto* const kDriverPin =
     ::testing::AddGlobalTestEnvironment(new test_support::GLDriverPin);
-
-// Moving to a frame slides `moving` along x; optionally the render is cancelled on reaching a
-// frame.
-class FrameHost : public FakeRenderHost {
-  public:
-    bool hasTrackManager() override { return true; }
-    double sceneCurrentFrame() override { return currentFrame; }
-    void goToSceneFrame(double frame) override {
-        currentFrame = frame;
-        visited.push_back(frame);
-        if (moving != nullptr) moving->getTransform().setTranslate({frame * unitsPerFrame, 0, 0});
-        if (frame == cancelAtFrame) setCancelState(true, 0);
-    }
-    void setSceneCurrentFrame(double frame) override { currentFrame = frame; }
-
-    ObjectP* moving = nullptr;
-    double unitsPerFrame = 0;
-    double currentFrame = 0;
-    double cancelAtFrame = -1;
-    std::vector<double> visited;
-};
 
 using Pixels = std::vector<float>;
 
@@ -53,50 +27,17 @@ Pixels pixelsOf(const RasterImage& image) {
     return p;
 }
 
-class FrameRenderer : public RenderGLMaterials {
+class FrameRenderer : public CubeScene {
   protected:
-    static constexpr int kWidth = 64;
-    static constexpr int kHeight = 48;
-
     void SetUp() override {
-        RenderGLMaterials::SetUp();
-        new MaterialX(&scene, Object::kDefaultMaterialName);
-        flat("Red", {1, 0, 0, 1});
-        flat("Green", {0, 1, 0, 1});
-        camera = new CameraX(&scene, "Camera");
-        camera->setMode(Camera::TRANSFORM);
-        camera->setClip(1, 5000);
-        camera->getTransform().setTranslate({0, 0, 200});
-        params.cameraName = "Camera";
-        params.outputWidth = params.frameWidth = kWidth;
-        params.outputHeight = params.frameHeight = kHeight;
-        params.fitToCameraAspect = 1;
-        params.displayMode = 1;
-        params.clearColor = {0, 0, 0, 0};
-        params.showGroundGrid = 0;
-        params.finalQuality = 1;
-        params.antiAliasLevel = 1;
+        CubeScene::SetUp();
         params.renderMethod = 1;
-        glShadingSettings().DraftGLShaders = glShadingSettings().FinalGLShaders = false;
-        setCancelState(false, 0);
     }
     void TearDown() override {
         renderer.deleteGLRenderer();
-        setCancelState(false, 0);
-        glShadingSettings() = GLShadingSettings();
-        RenderGLMaterials::TearDown();
+        CubeScene::TearDown();
     }
-    void flat(const char* name, const ColorF& colour) {
-        auto* m = new MaterialX(&scene, name);
-        m->setStyle(MaterialX::kAbsolute);
-        m->setColor(colour.data());
-    }
-    ObjectP* cube(const char* name, double size, const Vector3& at, const char* material) {
-        ObjectP* o = ObjectP::createCubeObject(&scene, name, size, size, size);
-        o->getTransform().setTranslate(at);
-        dressAllParts(*o, scene, material);
-        return o;
-    }
+
     Pixels render() {
         std::unique_ptr<RasterImage> image = renderer.renderFrame(&scene, params);
         EXPECT_TRUE(image);
@@ -114,10 +55,6 @@ class FrameRenderer : public RenderGLMaterials {
         return p;
     }
 
-    FrameHost host;
-    ScopedService<RenderServices> installedFrameHost{host};
-    CameraX* camera = nullptr;
-    ViewRenderParams params;
     OrvikSceneRenderer renderer;
 };
 
@@ -225,10 +162,10 @@ TEST_F(FrameRenderer, SamplingFieldsTakeTheirRowsFromTheTwoFieldTimes) {
 }
 
 TEST_F(FrameRenderer, CancelInTheSecondMotionBlurPassGivesNoFrameAndPutsTheFrameBack) {
+    host.moving = cube("Cube", 20, {0, 0, 0}, "Red");
     for (int method : {1, 3}) {
         SCOPED_TRACE(method);
         params.renderMethod = method;
-        host.moving = cube("Cube", 20, {0, 0, 0}, "Red");
         host.currentFrame = 10;
         host.cancelAtFrame = 10.5;
         params.motionBlurPasses = 4;
@@ -251,7 +188,6 @@ TEST_F(FrameRenderer, BadInputGivesNoFrame) {
 }
 
 TEST_F(FrameRenderer, FlatteningCompositesPremultipliedOverTheBackgroundOpaque) {
-    flat("Faint", {0, 0, 0, 1});
     cube("Cube", 400, {0, 0, 0}, "Red");  // fills the frame
     params.flattenOnBackground = 1;
     params.backgroundColor = {0.9f, 0.9f, 0.9f, 1};
@@ -265,8 +201,6 @@ TEST_F(FrameRenderer, FlatteningCompositesPremultipliedOverTheBackgroundOpaque) 
     EXPECT_NEAR(p[3], 1.0f, 1e-5);
 
     // Nothing in front: the background colour itself, opaque.
-    scene.getMember(kMemberTypeObject, 0)->setName("Gone");
-    params.cameraName = "Camera";
     camera->getTransform().setTranslate({0, 5000, 200});
     image = renderer.renderFrame(&scene, params);
     ASSERT_TRUE(image);
