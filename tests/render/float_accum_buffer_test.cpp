@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -67,7 +68,8 @@ TEST(FloatAccumBuffer, RowModesAddTheirRowsAndEveryPassCounts) {
         std::vector<float> block = patterned(2, 3, 0.2f);
         FloatAccumBuffer accum(2, 3, 0, block.data());
         accum.accumulate(nullptr, FloatAccumBuffer::kAllRows);
-        block = patterned(2, 3, 0.8f);
+        const std::vector<float> second = patterned(2, 3, 0.8f);
+        std::copy(second.begin(), second.end(), block.begin());  // drawn over the same block
         accum.accumulate(nullptr, c.mode);
         EXPECT_EQ(accum.passCount(), 2);
         accum.resolve(false);

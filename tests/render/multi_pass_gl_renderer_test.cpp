@@ -106,20 +106,20 @@ TEST_F(MultiPass, OnePassShowsWhatTheSceneDrawingShowsTopRowFirst) {
 
 TEST_F(MultiPass, MotionBlurIsTheAverageOfTheSubFrameRenders) {
     host.moving = cube("Cube", 20, {0, 0, 0}, "Red");
-    host.unitsPerFrame = 6;
-    host.currentFrame = 10;
+    host.unitsPerFrame = 12;
+    host.currentFrame = 1;
     params.motionBlurPasses = 4;
     params.motionBlurShutter = 1.0;
     params.motionBlurOffset = 0;
 
     const Picture blurred = render();
     EXPECT_EQ(renderer->lastPassCount(), 4);
-    EXPECT_EQ(host.visited, (std::vector<double>{10, 10.25, 10.5, 10.75}));
-    EXPECT_EQ(host.currentFrame, 10);  // put back, not evaluated again
+    EXPECT_EQ(host.visited, (std::vector<double>{1, 1.25, 1.5, 1.75}));
+    EXPECT_EQ(host.currentFrame, 1);  // put back, not evaluated again
 
     std::vector<float> block(size_t(kWidth) * kHeight * 4);
     FloatAccumBuffer average(kWidth, kHeight, 0, block.data());
-    for (double frame : {10.0, 10.25, 10.5, 10.75}) {
+    for (double frame : {1.0, 1.25, 1.5, 1.75}) {
         Picture sub = renderAt(frame);
         average.accumulate(sub.rgba.data(), FloatAccumBuffer::kAllRows);
     }
@@ -127,7 +127,7 @@ TEST_F(MultiPass, MotionBlurIsTheAverageOfTheSubFrameRenders) {
     Picture expected{kWidth, kHeight, {average.pixels(), average.pixels() + block.size()}};
     EXPECT_LE(largestDifference(blurred, expected), kTolerance);
     // The blur is real: the sharp frame at the base time differs.
-    EXPECT_GT(largestDifference(blurred, renderAt(10)), 0.2f);
+    EXPECT_GT(largestDifference(blurred, renderAt(1)), 0.2f);
 }
 
 TEST_F(MultiPass, InterlacedFieldsTakeTheirRowsFromTheTwoFieldTimes) {

@@ -113,21 +113,21 @@ TEST_F(FrameRenderer, TheThreeRenderMethodsAgreeInCoverageAndMeanColour) {
 
 TEST_F(FrameRenderer, SamplingMotionBlurIsTheAverageOfTheSubFrameRenders) {
     host.moving = cube("Cube", 20, {0, 0, 0}, "Red");
-    host.unitsPerFrame = 6;
-    host.currentFrame = 10;
+    host.unitsPerFrame = 12;
+    host.currentFrame = 1;
     params.motionBlurPasses = 4;
     params.motionBlurShutter = 1.0;
     const Pixels blurred = render();
-    EXPECT_EQ(host.visited, (std::vector<double>{10.25, 10.5, 10.75}));
-    EXPECT_EQ(host.currentFrame, 10);
+    EXPECT_EQ(host.visited, (std::vector<double>{1.25, 1.5, 1.75}));
+    EXPECT_EQ(host.currentFrame, 1);
 
     Pixels average(blurred.size(), 0.0f);
-    for (double frame : {10.0, 10.25, 10.5, 10.75}) {
+    for (double frame : {1.0, 1.25, 1.5, 1.75}) {
         const Pixels sub = renderAt(frame);
         for (size_t i = 0; i < sub.size(); ++i) average[i] += sub[i] / 4;
     }
     float worst = 0, blur = 0;
-    const Pixels sharp = renderAt(10);
+    const Pixels sharp = renderAt(1);
     for (size_t i = 0; i < average.size(); ++i) {
         worst = std::max(worst, std::fabs(blurred[i] - std::min(average[i], 1.0f)));
         blur = std::max(blur, std::fabs(blurred[i] - sharp[i]));
