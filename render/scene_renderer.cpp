@@ -135,6 +135,11 @@ void OrvikSceneRenderer::motionBlurPasses(RasterImage& image, SceneX& scene,
         }
         if (i > 0) {
             moveSceneTo(double(i) * params.motionBlurShutter / passes + baseFrame, params);
+            // A cancel raised while the scene moved is heard before the pass starts afresh.
+            if (reportProgress(0, 0)) {
+                state.cancelled = true;
+                break;
+            }
             image.fill(kClear);
             samplingPass(image, scene, params, state);
         }

@@ -9,6 +9,7 @@
 
 #include "render/gl/multi_pass_gl_renderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -107,7 +108,8 @@ TEST_F(MultiPass, OnePassShowsWhatTheSceneDrawingShowsTopRowFirst) {
 TEST_F(MultiPass, MotionBlurIsTheAverageOfTheSubFrameRenders) {
     host.moving = cube("Cube", 20, {0, 0, 0}, "Red");
     host.unitsPerFrame = 12;
-    host.currentFrame = 1;
+    host.goToSceneFrame(1);
+    host.visited.clear();
     params.motionBlurPasses = 4;
     params.motionBlurShutter = 1.0;
     params.motionBlurOffset = 0;
@@ -120,11 +122,12 @@ TEST_F(MultiPass, MotionBlurIsTheAverageOfTheSubFrameRenders) {
     std::vector<float> block(size_t(kWidth) * kHeight * 4);
     FloatAccumBuffer average(kWidth, kHeight, 0, block.data());
     for (double frame : {1.0, 1.25, 1.5, 1.75}) {
-        Picture sub = renderAt(frame);
-        average.accumulate(sub.rgba.data(), FloatAccumBuffer::kAllRows);
+        const Picture sub = renderAt(frame);
+        std::copy(sub.rgba.begin(), sub.rgba.end(), block.begin());
+        average.accumulate(nullptr, FloatAccumBuffer::kAllRows);
     }
     average.resolve(false);
-    Picture expected{kWidth, kHeight, {average.pixels(), average.pixels() + block.size()}};
+    const Picture expected{kWidth, kHeight, block};
     EXPECT_LE(largestDifference(blurred, expected), kTolerance);
     // The blur is real: the sharp frame at the base time differs.
     EXPECT_GT(largestDifference(blurred, renderAt(1)), 0.2f);

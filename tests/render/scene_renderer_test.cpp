@@ -8,6 +8,8 @@
 
 #include "render/scene_renderer.h"
 
+#include "render/render_service_bindings.h"
+
 #include <cmath>
 #include <vector>
 
@@ -55,6 +57,9 @@ class FrameRenderer : public CubeScene {
         return p;
     }
 
+    // The ray tracer finds surfaces through the renderer's ray data of the objects.
+    RenderObjectServices objectServices;
+    ScopedService<ObjectServices> installedObjects{objectServices};
     OrvikSceneRenderer renderer;
 };
 
@@ -114,7 +119,8 @@ TEST_F(FrameRenderer, TheThreeRenderMethodsAgreeInCoverageAndMeanColour) {
 TEST_F(FrameRenderer, SamplingMotionBlurIsTheAverageOfTheSubFrameRenders) {
     host.moving = cube("Cube", 20, {0, 0, 0}, "Red");
     host.unitsPerFrame = 12;
-    host.currentFrame = 1;
+    host.goToSceneFrame(1);
+    host.visited.clear();
     params.motionBlurPasses = 4;
     params.motionBlurShutter = 1.0;
     const Pixels blurred = render();
