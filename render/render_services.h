@@ -56,6 +56,14 @@ class RenderServices {
     virtual bool timelinePlaying() { return false; }
     // The scene's current frame, which attached simulations are brought to. 0.
     virtual double sceneCurrentFrame() { return 0.0; }
+    // The scene's frames per second. 30.
+    virtual double sceneFramesPerSecond() { return 30.0; }
+    // Moves the scene to the frame, with the track manager: every track evaluated there (also
+    // when the frame is the current one) and the scene time the materials read set to match.
+    // Asked only when hasTrackManager. Nothing.
+    virtual void goToSceneFrame(double /*frame*/) {}
+    // Makes the frame the scene's current one without evaluating the tracks. Nothing.
+    virtual void setSceneCurrentFrame(double /*frame*/) {}
     // Lets the document report the progress of a long drawing; true when the user cancelled it.
     // False.
     virtual bool pollDrawCancelled() { return false; }
