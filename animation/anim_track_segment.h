@@ -117,6 +117,12 @@ class AnimTrackSegment : public CommandEnabler {
     void copyParentFrom(const AnimTrackSegment& other);
     int getVersionMajor() const { return versionMajor_; }
     int getVersionMinor() const { return versionMinor_; }
+    // The version of the data; a track's reader sets 3.0 before the block, so that a block
+    // without an "animVersion" line reads as the oldest data.
+    void setVersion(int major, int minor) {
+        versionMajor_ = major;
+        versionMinor_ = minor;
+    }
     bool isSelected() const { return selected_; }
     void setSelected(bool on) { selected_ = on; }
     bool isCurrent() const { return current_; }

@@ -8,8 +8,10 @@
 #include "core/services.h"
 #include "core/vectors.h"
 
+class FlagUnit;
 class Scene;
 class SceneMember;
+class SceneX;
 
 // The view state of a camera as the animation keeps it: eye, target, orbit distance, the two
 // tumble angles and the roll (degrees).
@@ -45,6 +47,31 @@ class AnimationServices {
     // The depth of the extrusion style of an extruded object; false for any other member or an
     // object without a style.
     virtual bool getExtrusionDepth(SceneMember* /*object*/, double& /*depth*/) { return false; }
+
+    // ---------------------------------------------------------------- the track manager's
+    // neighbours: the document, the scene renderer, the flag units and the panels it refreshes.
+    // The document scene, whose animation the track manager moves and edits: none.
+    virtual SceneX* currentScene() { return nullptr; }
+    // The scene manager holds the camera (preset insertion, movie output): no.
+    virtual bool isCameraHeld() { return false; }
+    // The scene renderer renders final output (a render to file is under way): no.
+    virtual bool isRenderingFinalOutput() { return false; }
+    // The flag-unit manager's current unit: none.
+    virtual FlagUnit* currentFlagUnit() { return nullptr; }
+    // The scene renderer takes the current flag unit's force records of the frame: nothing.
+    virtual void setRendererFlagScalar(double /*value*/) {}
+    virtual void setRendererFlagVector(const Vector3& /*value*/) {}
+    // The Object Controls page refreshes for the selection and the Object List at the current
+    // frame (after the time changed): nothing.
+    virtual void refreshObjectPanels() {}
+    // The Animation Timeline panel stops playing (evaluating the current frame when it was
+    // playing), and moves its time marker: nothing.
+    virtual void stopTimelinePlayback() {}
+    virtual void setTimeMarker(int /*frame*/, bool /*notify*/) {}
+    // The Animation Controls panel redraws: nothing.
+    virtual void redrawAnimationControls() {}
+    // The object manager's cached selected object: nothing.
+    virtual void setCachedSelectedObject(SceneMember* /*member*/) {}
 };
 
 inline AnimationServices& animationServices() {

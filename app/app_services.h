@@ -8,6 +8,7 @@
 // image cache, the renderer's contexts, the colour chooser and movies).
 
 #include "animation/animation_services.h"
+#include "animation/orvik_track_manager.h"
 #include "core/core_services.h"
 #include "materials/material_services.h"
 #include "objects/object_services.h"
@@ -54,10 +55,13 @@ class AppMaterialServices : public MaterialServices {
     int writeThumbnail(CommandIO& io, const platform::Bitmap& picture, bool binary) override;
     int readThumbnail(CommandIO& io, platform::Bitmap& picture, bool binary) override;
     void showMessage(const char* text) override;
+    // The track manager's scene time (app_animation_bindings.cpp).
+    double sceneTimeSeconds() override;
 };
 
 // The animation records reach cameras, extruded objects, the Escape key and the message box
-// through the subsystems that own them.
+// through the subsystems that own them. The application's track manager lives here, with the
+// scene it works on: the document's, set when a document opens (none until then).
 class AppAnimationServices : public AnimationServices {
   public:
     void showMessage(const char* text) override;
@@ -66,6 +70,14 @@ class AppAnimationServices : public AnimationServices {
     bool getCameraView(SceneMember* camera, CameraView& out) override;
     bool setCameraView(SceneMember* camera, const CameraView& view) override;
     bool getExtrusionDepth(SceneMember* object, double& depth) override;
+    SceneX* currentScene() override { return scene_; }
+
+    void setCurrentScene(SceneX* scene) { scene_ = scene; }
+    OrvikTrackManager& trackManager() { return trackManager_; }
+
+  private:
+    OrvikTrackManager trackManager_;
+    SceneX* scene_ = nullptr;
 };
 
 // The objects' messages (a cluster's rename error) go to the shell's message box; flag clusters
@@ -74,4 +86,12 @@ class AppObjectServices : public ObjectServices {
   public:
     void showMessage(const char* text) override;
     std::unique_ptr<FlagSimulation> makeFlagSimulation(FlagUnit& unit) override;
+    // The track manager records a cluster's motion (app_animation_bindings.cpp).
+    int findTrackRowForNode(SceneMember* node) override;
+    int sceneCurrentFrame(Scene* scene) override;
+    int sceneFrameStart(Scene* scene) override;
+    int sceneFrameEnd(Scene* scene) override;
+    void evaluateForSimulation(Scene* scene, int frame, int row) override;
+    void goToFrame(Scene* scene, int frame) override;
+    bool isSimulationOn() override;
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "animation/anim_globals.h"
+#include "animation/anim_track.h"
 #include "app/app_services.h"
 #include "app/ui_strings.h"
 #include "core/errors.h"
@@ -35,6 +36,7 @@ constexpr void (*kClassRegistrations[])() = {
     registerTextBlockClass,   // text: TextBlock, ProfileT
     registerMaterialClasses,  // materials: shaders, shader blocks, channels, image files and maps
     registerAnimGlobalsClass,  // animation: AnimGlobals
+    registerAnimTrackClass,    // animation: AnimTrack
     registerCameraClass,      // objects: CameraX
     registerLightClass,       // objects: LightX
     registerObjectXClasses,   // objects: ObjectX, ObjectXStyle
@@ -129,4 +131,8 @@ bool isTolbrentStarted() {
 
 AppTextServices* startedTextServices() {
     return started ? &started->text : nullptr;
+}
+
+AppAnimationServices* startedAnimationServices() {
+    return started ? &started->animation : nullptr;
 }

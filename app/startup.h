@@ -22,6 +22,7 @@
 // A test of one subsystem calls that subsystem's own line of these lists (registerProfileClasses,
 // registerTextBlockClass, startImageFiles...), the same function the start-up calls.
 
+class AppAnimationServices;
 class AppTextServices;
 
 // Runs the start-up; a second call before stopTolbrent does nothing.
@@ -33,6 +34,9 @@ bool isTolbrentStarted();
 // The text services the start-up installed (the application's text manager lives there); null
 // when the program is not started.
 AppTextServices* startedTextServices();
+// The animation services the start-up installed (the application's track manager lives there);
+// null when the program is not started.
+AppAnimationServices* startedAnimationServices();
 
 // Starts the program for the life of the object.
 class StartedProgram {

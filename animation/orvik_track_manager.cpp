@@ -1,0 +1,452 @@
+// The track manager's rows and tracks: which row, track, segment or element belongs to which
+// node, the solo and visibility answers of the views and renderers, where a new object joins
+// the timeline, and the one-track evaluation the simulations step through.
+
+#include "animation/orvik_track_manager.h"
+
+#include <cstring>
+
+#include "animation/anim_globals.h"
+#include "animation/anim_track.h"
+#include "animation/anim_track_segment.h"
+#include "animation/animation_services.h"
+#include "animation/current_scene_animation.h"
+#include "animation/timeline_controls.h"
+#include "core/dag_node.h"
+#include "core/scene_x.h"
+#include "objects/camera.h"
+#include "objects/object.h"
+#include "profiles/animated_profile_frame.h"
+
+namespace {
+
+// The value that clears a row index: -1, and nothing when the caller gave no index.
+void setIndex(int* out, int value) {
+    if (out) *out = value;
+}
+
+double visibilityValue(const DAGNode* node) {
+    const auto* object = dynamic_cast<const Object*>(node);
+    return object ? object->getOpacity() : 1.0;
+}
+
+}  // namespace
+
+DAGNode* findSimulationRoot(DAGNode* node) {
+    for (DAGNode* at = node; at; at = at->getParent()) {
+        auto* object = dynamic_cast<Object*>(at);
+        if (!object) break;
+        if (object->hasStateFlag(Object::kStateStandalone)) return object;
+    }
+    return node;
+}
+
+SceneX* OrvikTrackManager::getScene() {
+    return animationServices().currentScene();
+}
+
+PtrArray<AnimTrack*>& OrvikTrackManager::collectSceneTracks(PtrArray<AnimTrack*>& out) {
+    out.setCount(0);
+    const SceneX* scene = getScene();
+    for (int i = 0; i < getTrackCount(scene); ++i) {
+        if (AnimTrack* track = getTrack(scene, i)) out.append(track);
+    }
+    return out;
+}
+
+PtrArray<SceneMember*>& OrvikTrackManager::listTracksAndNodes(PtrArray<SceneMember*>& out,
+                                                              bool withNodes) {
+    out.setCount(0);
+    PtrArray<AnimTrack*> tracks;
+    for (AnimTrack* track : collectSceneTracks(tracks))
+        out.append(track);
+    if (withNodes) {
+        for (AnimTrack* track : tracks) {
+            if (DAGNode* node = track->getTrackNode()) out.append(node);
+        }
+    }
+    return out;
+}
+
+void OrvikTrackManager::setSimulationOn(bool on) {
+    if (on == simulationOn_) return;
+    simulationOn_ = on;
+    invalidateClusterObjects();
+}
+
+// ------------------------------------------------------------------------ rows
+
+int OrvikTrackManager::getRowCount() const {
+    return timeline_ ? timeline_->getRowCount() : 0;
+}
+
+OrvikTrackControl* OrvikTrackManager::getTrackControl(int row) const {
+    return timeline_ ? timeline_->getRow(row) : nullptr;
+}
+
+OrvikTrackControl* OrvikTrackManager::findFirstActiveRow(int* outRow) const {
+    if (!timeline_) return nullptr;
+    for (int i = 0; i < getRowCount(); ++i) {
+        OrvikTrackControl* row = getTrackControl(i);
+        if (row->isSelected()) {
+            setIndex(outRow, i);
+            return row;
+        }
+    }
+    setIndex(outRow, -1);
+    return nullptr;
+}
+
+int OrvikTrackManager::getFirstActiveRowIndex(bool singleRowShortcut) const {
+    if (!timeline_) return -1;
+    if (singleRowShortcut && getRowCount() == 1) return 0;
+    for (int i = 0; i < getRowCount(); ++i) {
+        if (getTrackControl(i)->isSelected()) return i;
+    }
+    return -1;
+}
+
+int OrvikTrackManager::getLastActiveRowIndex(bool singleRowShortcut) const {
+    if (!timeline_) return -1;
+    if (singleRowShortcut && getRowCount() == 1) return 0;
+    for (int i = getRowCount() - 1; i >= 0; --i) {
+        if (getTrackControl(i)->isSelected()) return i;
+    }
+    return -1;
+}
+
+int OrvikTrackManager::getRowIndex(const OrvikTrackControl* row) const {
+    if (!timeline_ || !row) return -1;
+    for (int i = getRowCount() - 1; i >= 0; --i) {
+        if (getTrackControl(i) == row) return i;
+    }
+    return -1;
+}
+
+bool OrvikTrackManager::findFirstSelectedSegmentIndex(int* outRow, int* outSegment) const {
+    for (int i = 0; i < getRowCount(); ++i) {
+        const int k = getTrackControl(i)->findFirstSelected();
+        if (k >= 0) {
+            setIndex(outRow, i);
+            setIndex(outSegment, k);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool OrvikTrackManager::findFirstCurrentSegmentIndex(int* outRow, int* outSegment) const {
+    for (int i = 0; i < getRowCount(); ++i) {
+        const OrvikTrackControl* row = getTrackControl(i);
+        for (int k = 0; k < row->getSegmentControlCount(); ++k) {
+            const OrvikTrackSegmentControl* control = row->getSegmentControlAt(k);
+            if (control->isSelected() && control->isCurrent()) {
+                setIndex(outRow, i);
+                setIndex(outSegment, k);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+OrvikTrackSegmentControl* OrvikTrackManager::findFirstSelectedSegment(int* outRow,
+                                                                      int* outSegment) const {
+    int row = -1, segment = -1;
+    if (!findFirstSelectedSegmentIndex(&row, &segment)) return nullptr;
+    setIndex(outRow, row);
+    setIndex(outSegment, segment);
+    return getTrackControl(row)->getSegmentControlAt(segment);
+}
+
+OrvikTrackSegmentControl* OrvikTrackManager::findCurrentSegment() const {
+    int row = -1, segment = -1;
+    if (!findFirstCurrentSegmentIndex(&row, &segment)) return nullptr;
+    return getTrackControl(row)->getSegmentControlAt(segment);
+}
+
+OrvikTrackControl* OrvikTrackManager::findRowOfSegment(const OrvikTrackSegmentControl* control,
+                                                       int* outRow) const {
+    if (!timeline_) return nullptr;
+    for (int i = 0; i < getRowCount(); ++i) {
+        OrvikTrackControl* row = getTrackControl(i);
+        if (control && row->indexOfSegmentControl(control) >= 0) {
+            setIndex(outRow, i);
+            return row;
+        }
+    }
+    setIndex(outRow, -1);
+    return nullptr;
+}
+
+OrvikTrackControl* OrvikTrackManager::findTrackControlForNode(const DAGNode* node,
+                                                              int* outRow) const {
+    if (!timeline_) return nullptr;
+    if (!node) {
+        setIndex(outRow, -1);
+        return nullptr;
+    }
+    for (int i = 0; i < getRowCount(); ++i) {
+        OrvikTrackControl* row = getTrackControl(i);
+        if (row->getTrack() && row->getTrack()->containsNode(node, nullptr, -1.0)) {
+            setIndex(outRow, i);
+            return row;
+        }
+    }
+    setIndex(outRow, -1);
+    return nullptr;
+}
+
+int OrvikTrackManager::findRowIndexByTrackName(const char* name) const {
+    if (!name) return -1;
+    for (int i = 0; i < getRowCount(); ++i) {
+        const AnimTrack* track = getTrackControl(i)->getTrack();
+        if (track && std::strcmp(track->getDisplayName(), name) == 0) return i;
+    }
+    return -1;
+}
+
+OrvikTrackControl* OrvikTrackManager::findRowByTrackName(const char* name) const {
+    return getTrackControl(findRowIndexByTrackName(name));
+}
+
+OrvikTrackSegmentControl* OrvikTrackManager::getSoleSegmentOfFirstRow() const {
+    const OrvikTrackControl* row = getTrackControl(0);
+    if (!row || !row->getTrack() || row->getTrack()->getTrackType() != AnimTrack::kObjectTrack ||
+        row->getSegmentControlCount() != 1) {
+        return nullptr;
+    }
+    return row->getSegmentControlAt(0);
+}
+
+void OrvikTrackManager::getSegmentFrameSpan(int& outFirst, int& outLast) const {
+    outFirst = outLast = -1;
+    bool any = false;
+    for (int i = 0; i < getRowCount(); ++i) {
+        const OrvikTrackControl* row = getTrackControl(i);
+        for (int k = 0; k < row->getSegmentControlCount(); ++k) {
+            const AnimTrackSegment* segment = row->getSegmentControlAt(k)->getSegment();
+            if (!segment) continue;
+            const int first = segment->getFrameStart(), last = segment->getFrameEnd();
+            if (!any || first < outFirst) outFirst = first;
+            if (!any || last > outLast) outLast = last;
+            any = true;
+        }
+    }
+}
+
+int OrvikTrackManager::getLastUsedFrame() const {
+    int last = getSceneFrameEnd();
+    for (int i = 0; i < getRowCount(); ++i) {
+        const AnimTrack* track = getTrackControl(i)->getTrack();
+        const int n = track ? track->getSegmentCount() : 0;
+        if (n > 0) last = std::max(last, track->getSegment(n - 1)->getFrameEnd());
+    }
+    return last;
+}
+
+void OrvikTrackManager::clearRowSelection() {
+    for (int i = 0; i < getRowCount(); ++i)
+        getTrackControl(i)->setSelected(false);
+}
+
+// ------------------------------------------------------------------------ tracks and nodes
+
+AnimTrack* OrvikTrackManager::findTrackOfNode(const DAGNode* node, int* outElement) const {
+    setIndex(outElement, -1);
+    if (!node) return nullptr;
+    const DAGNode* root = findSimulationRoot(const_cast<DAGNode*>(node));
+    if (!root || root->getMemberType() != kMemberTypeObject) return nullptr;
+    PtrArray<AnimTrack*> tracks;
+    for (AnimTrack* track : collectSceneTracks(tracks)) {
+        if (track->containsNode(root, outElement, -1.0)) return track;
+    }
+    setIndex(outElement, -1);
+    return nullptr;
+}
+
+int OrvikTrackManager::findTrackIndexOfNode(const DAGNode* node) const {
+    const AnimTrack* track = findTrackOfNode(node);
+    if (!track) return -1;
+    PtrArray<AnimTrack*> tracks;
+    return collectSceneTracks(tracks).indexOf(const_cast<AnimTrack*>(track));
+}
+
+AnimElementCache* OrvikTrackManager::findElementCacheAtCurrentFrame(const DAGNode* node) const {
+    const AnimTrack* track = findTrackOfNode(node);
+    if (!track) return nullptr;
+    const AnimTrackSegment* pose = track->getPoseAtFrame(truncateToInt32(getSceneCurrentFrame()));
+    return pose ? AnimTrackSegment::findCacheByObject(pose->getElementCaches(), node) : nullptr;
+}
+
+int OrvikTrackManager::getNodeSoloState(const DAGNode* node) const {
+    const AnimTrack* track = findTrackOfNode(node);
+    return track ? track->getSoloState() : AnimTrack::kStateOff;
+}
+
+int OrvikTrackManager::getNodeLockState(const DAGNode* node) const {
+    const AnimTrack* track = findTrackOfNode(node);
+    return track ? track->getLockState() : AnimTrack::kStateOff;
+}
+
+bool OrvikTrackManager::anyTrackSoloed(bool* ghosted) const {
+    if (ghosted) *ghosted = false;
+    bool any = false;
+    PtrArray<AnimTrack*> tracks;
+    for (const AnimTrack* track : collectSceneTracks(tracks)) {
+        const int state = track->getSoloState();
+        if (state == AnimTrack::kStateOn || state == AnimTrack::kStateGhost) any = true;
+        if (state == AnimTrack::kStateGhost && ghosted) *ghosted = true;
+    }
+    return any;
+}
+
+bool OrvikTrackManager::isNodeShown(const DAGNode* node) const {
+    if (!node || !node->isVisible(true)) return false;
+    bool ghosted = false;
+    const bool soloed = anyTrackSoloed(&ghosted);
+    const AnimTrack* track = findTrackOfNode(node);
+    if (track && track->getVisState() == AnimTrack::kStateOff) return false;
+    if (!soloed || ghosted) return true;
+    return getNodeSoloState(node) != AnimTrack::kStateOff;
+}
+
+bool OrvikTrackManager::isNodeRendered(const DAGNode* node) const {
+    if (!node) return false;
+    const AnimTrack* track = findTrackOfNode(node);
+    if (track && track->getVisState() == AnimTrack::kStateOff) return false;
+    if (!(visibilityValue(node) > 0.0)) return false;
+    if (!anyTrackSoloed(nullptr)) return true;
+    return getNodeSoloState(node) != AnimTrack::kStateOff;
+}
+
+void OrvikTrackManager::applySoloHiding() const {
+    const SceneX* scene = getScene();
+    if (!scene) return;
+    bool ghosted = false;
+    const bool soloed = anyTrackSoloed(&ghosted) || ghosted;
+    const int n = scene->getMemberCount(kMemberTypeObject);
+    for (int i = 0; i < n; ++i) {
+        if (DAGNode* node = DAGNode::fromMember(scene->getMember(kMemberTypeObject, i)))
+            node->setFlag(DAGNode::kHiddenBySolo, false);
+    }
+    for (int i = 0; i < n; ++i) {
+        DAGNode* node = DAGNode::fromMember(scene->getMember(kMemberTypeObject, i));
+        const AnimTrack* track = node ? findTrackOfNode(node) : nullptr;
+        if (!track) continue;
+        const bool hide = soloed ? track->getSoloState() == AnimTrack::kStateOff
+                                 : track->getVisState() != AnimTrack::kStateOn;
+        if (hide) node->setFlag(DAGNode::kHiddenBySolo, true);
+    }
+}
+
+void OrvikTrackManager::applyTextAnimateBy(DAGNode* node, bool rebuild) const {
+    if (const OrvikTrackControl* row = findTrackControlForNode(node, nullptr))
+        row->getTrack()->applyTextAnimateBy(node, getSceneCurrentFrame(), rebuild);
+}
+
+void OrvikTrackManager::expandGroupInTrack(DAGNode* node) const {
+    if (AnimTrack* track = findTrackOfNode(node)) track->expandGroupNode(node);
+}
+
+void OrvikTrackManager::sortNodesByRow(PtrArray<DAGNode*>& nodes) const {
+    const int n = nodes.count();
+    if (n < 2) return;
+    auto rowOf = [this](const DAGNode* node) {
+        int row = -1;
+        findTrackControlForNode(node, &row);
+        return row;
+    };
+    for (int i = 1; i < n; ++i) {
+        for (int j = 0; j < i; ++j) {
+            if (rowOf(nodes[i]) < rowOf(nodes[j])) std::swap(nodes[i], nodes[j]);
+        }
+    }
+    const SceneX* scene = getScene();
+    auto objectIndex = [scene](const DAGNode* node) {
+        return scene && node ? scene->getMemberIndex(kMemberTypeObject, node->getName()) : -1;
+    };
+    for (int i = 1; i < n; ++i) {
+        for (int j = 0; j < i; ++j) {
+            if (rowOf(nodes[i]) == rowOf(nodes[j]) && objectIndex(nodes[i]) < objectIndex(nodes[j]))
+                std::swap(nodes[i], nodes[j]);
+        }
+    }
+}
+
+DAGNode* OrvikTrackManager::findLastTopElementOfTrack(int track) const {
+    const AnimTrack* t = getSceneTrack(track);
+    const DAGNode* trackNode = t ? t->getTrackNode() : nullptr;
+    if (!trackNode) return nullptr;
+    PtrArray<DAGNode*> elements;
+    t->collectElements(elements, getSceneCurrentFrame());
+    for (int i = elements.count() - 1; i >= 0; --i) {
+        if (elements[i] && elements[i]->getParent() == trackNode) return elements[i];
+    }
+    return nullptr;
+}
+
+OrvikTrackControl* OrvikTrackManager::findTargetRowForNewObject(int* outRow, DAGNode** outReference,
+                                                                bool useSelectedRow,
+                                                                bool findGroup) const {
+    if (outReference) *outReference = nullptr;
+    if (!timeline_) return nullptr;
+    SceneX* scene = getScene();
+    DAGNode* selected = scene ? DAGNode::fromMember(scene->getFirstSelected()) : nullptr;
+    int rowIndex = -1;
+    OrvikTrackControl* row = findTrackControlForNode(selected, &rowIndex);
+    if (row && row->getTrack() && row->getTrack()->getTrackType() == AnimTrack::kObjectTrack) {
+        DAGNode* reference = selected;
+        const auto* object = dynamic_cast<const Object*>(selected);
+        if (findTopLevelAncestor(selected) != selected) {
+            if (findGroup) {
+                const bool piece = object && object->hasStateFlag(Object::kStateIsFragment);
+                for (DAGNode* p = selected->getParent(); p; p = p->getParent()) {
+                    if (p->isRoot()) continue;
+                    const auto* holder = dynamic_cast<const Object*>(p);
+                    if (p->isTextBlockNull() ||
+                        (piece && holder && holder->hasStateFlag(Object::kStateHasFragments))) {
+                        reference = p;
+                        break;
+                    }
+                }
+            }
+        } else if (selected->countChildren(false) > 0) {
+            reference = findLastTopElementOfTrack(rowIndex);
+        }
+        if (outReference) *outReference = reference;
+        setIndex(outRow, rowIndex);
+        return row;
+    }
+    if (useSelectedRow) {
+        for (int i = 0; i < getRowCount(); ++i) {
+            OrvikTrackControl* candidate = getTrackControl(i);
+            const AnimTrack* track = candidate->getTrack();
+            if (candidate->isSelected() && track && track->getTrackType() != AnimTrack::kCameraTrack) {
+                setIndex(outRow, i);
+                return candidate;
+            }
+        }
+    }
+    setIndex(outRow, -1);
+    return nullptr;
+}
+
+int OrvikTrackManager::evaluateForSimulation(double time, int track) {
+    AnimGlobals* globals = getSceneAnimGlobals();
+    if (!globals) return 0;
+    if (frameClamp_) {
+        if (globals->getFrameStart() > time) time = globals->getFrameStart();
+        if (globals->getFrameEnd() < time) time = globals->getFrameEnd();
+    }
+    globals->setCurrFrame(time);
+    setAnimatedProfileFrame(getScene(), truncateToInt32(time));
+    sceneTimeSeconds_ = time / globals->conversionRate();
+    if (auto* camera = dynamic_cast<Camera*>(getScene()->getMember(kMemberTypeCamera, 0)))
+        camera->setMode(0);
+    AnimTrack* t = getSceneTrack(track);
+    if (!t) return 0;
+    if (t->getTrackType() == AnimTrack::kCameraTrack && animationServices().isCameraHeld()) return 0;
+    t->evaluateAtTime(time, false, false, false);
+    return 0;
+}

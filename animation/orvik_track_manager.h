@@ -1,0 +1,251 @@
+#pragma once
+// OrvikTrackManager: the one object through which the rest of the program works on the animation
+// of the current scene (the document scene, AnimationServices::currentScene). It knows the
+// timeline control of the Animation Timeline panel (null until the panel exists: every row
+// operation then answers null, -1 or false and changes nothing), answers which row, track,
+// segment or element belongs to which node, moves the scene to a time (goToTime), answers the
+// visibility and solo questions of the renderers and views, keeps the timeline's row and segment
+// selection consistent with the scene, and records hand edits into poses.
+//
+// Time: goToTime sets the scene's currFrame and evaluates every track, parents before children
+// (orderTracksByParent), pairs warp tracks with the object track before them, advances the cloth
+// of the visible objects and hands the renderer the flag forces of the frame; the panels are
+// refreshed when the time changed. A time that is not a number stands for the current frame
+// (it would otherwise reach every node as a NaN transform); a huge time reaches the tracks as
+// the last whole frame of the int32 range (AnimTrack::frameOf).
+//
+// The manager keeps no keyword block of its own. Everything runs on the interface thread.
+//
+// One file per concern: orvik_track_manager.cpp (rows and tracks, node queries, solo and
+// visibility, evaluation for the simulations), orvik_track_manager_timeline.cpp (timeline glue,
+// scene-wide queries, removing every track), orvik_track_manager_go_to_time.cpp,
+// orvik_track_manager_selection.cpp (row and segment selection), orvik_track_manager_elements.cpp
+// (element order and edits across poses), orvik_track_manager_tweaks.cpp (recording hand edits).
+
+#include "core/ptr_array.h"
+#include "core/transform.h"
+
+class AnimElementCache;
+class AnimTrack;
+class AnimTrackSegment;
+class DAGNode;
+class Object;
+class OrvikMultiTrackControl;
+class OrvikTrackControl;
+class OrvikTrackSegmentControl;
+class SceneMember;
+class SceneX;
+
+class OrvikTrackManager {
+  public:
+    // The timeline command that selectTimelineRow sends its control, and its command type.
+    static constexpr int kRowSelectCommand = 10026;
+    static constexpr int kPanelCommandType = 22;
+
+    OrvikTrackManager() = default;
+    OrvikTrackManager(const OrvikTrackManager&) = delete;
+    OrvikTrackManager& operator=(const OrvikTrackManager&) = delete;
+
+    // The current scene (AnimationServices::currentScene), or null.
+    static SceneX* getScene();
+
+    // ---------------------------------------------------------------- timeline and flags
+    OrvikMultiTrackControl* getTimeline() const { return timeline_; }
+    // The panel hands over its control when it is made and takes it back (null) when destroyed.
+    void setTimeline(OrvikMultiTrackControl* timeline) { timeline_ = timeline; }
+    bool isFrameClampOn() const { return frameClamp_; }
+    void setFrameClamp(bool on) { frameClamp_ = on; }
+    bool isSimulationOn() const { return simulationOn_; }
+    // Stores the switch; a change marks every cluster object for its simulation to run again.
+    void setSimulationOn(bool on);
+    // The scene time in seconds that goToTime last set (currFrame / framesPerSecond).
+    double getSceneTimeSeconds() const { return sceneTimeSeconds_; }
+
+    // ---------------------------------------------------------------- rows (null timeline: null
+    // or -1, out arguments unchanged)
+    OrvikTrackControl* getTrackControl(int row) const;
+    int getRowCount() const;
+    OrvikTrackControl* findFirstActiveRow(int* outRow = nullptr) const;
+    // With singleRowShortcut a one-row timeline answers 0 without looking.
+    int getFirstActiveRowIndex(bool singleRowShortcut) const;
+    int getLastActiveRowIndex(bool singleRowShortcut) const;
+    int getRowIndex(const OrvikTrackControl* row) const;
+    bool findFirstSelectedSegmentIndex(int* outRow, int* outSegment) const;
+    bool findFirstCurrentSegmentIndex(int* outRow, int* outSegment) const;
+    OrvikTrackSegmentControl* findFirstSelectedSegment(int* outRow, int* outSegment) const;
+    OrvikTrackSegmentControl* findCurrentSegment() const;
+    OrvikTrackControl* findRowOfSegment(const OrvikTrackSegmentControl* control,
+                                        int* outRow) const;
+    // The first row whose track holds the node at any time; null for a null node.
+    OrvikTrackControl* findTrackControlForNode(const DAGNode* node, int* outRow) const;
+    OrvikTrackControl* findRowByTrackName(const char* name) const;
+    int findRowIndexByTrackName(const char* name) const;
+    OrvikTrackSegmentControl* getSoleSegmentOfFirstRow() const;
+    // The first frame and the last frame over every segment control; both -1 without any.
+    void getSegmentFrameSpan(int& outFirst, int& outLast) const;
+    // The largest last frame of the rows' last segments, or frameEnd when larger.
+    int getLastUsedFrame() const;
+    // Every row deselected (its track and its controls).
+    void clearRowSelection();
+
+    // ---------------------------------------------------------------- tracks and nodes
+    // The track of a node (its simulation root, which must be an object) and the element index;
+    // null and -1 when none.
+    AnimTrack* findTrackOfNode(const DAGNode* node, int* outElement = nullptr) const;
+    int findTrackIndexOfNode(const DAGNode* node) const;
+    // The node's cache in the pose in force at the current frame; null.
+    AnimElementCache* findElementCacheAtCurrentFrame(const DAGNode* node) const;
+    // The solo state (0 soloed, 1 not, 2 ghosted) and lock state (0 locked, 1 not) of the node's
+    // track; 1 without a track.
+    int getNodeSoloState(const DAGNode* node) const;
+    int getNodeLockState(const DAGNode* node) const;
+    // The preview's and the final render's tests of a node.
+    bool isNodeShown(const DAGNode* node) const;
+    bool isNodeRendered(const DAGNode* node) const;
+    // The transient hidden-by-solo flag of every object, set before a frame is rendered.
+    void applySoloHiding() const;
+    void applyTextAnimateBy(DAGNode* node, bool rebuild) const;
+    void expandGroupInTrack(DAGNode* node) const;
+    // Sorts the nodes by timeline row, then within a row by their place among the objects.
+    void sortNodesByRow(PtrArray<DAGNode*>& nodes) const;
+    // The row a new object joins and the node the object manager places it by.
+    OrvikTrackControl* findTargetRowForNewObject(int* outRow, DAGNode** outReference,
+                                                 bool useSelectedRow, bool findGroup) const;
+    // The last element at the current frame of scene track `track` whose parent is the track's
+    // node; null.
+    DAGNode* findLastTopElementOfTrack(int track) const;
+    // Moves the scene one step for a simulation: the time set and only that track evaluated. 0.
+    int evaluateForSimulation(double time, int track);
+
+    // ---------------------------------------------------------------- scene-wide queries
+    // (orvik_track_manager_timeline.cpp)
+    // The last object track before the warp track in the scene's list (the last object track of
+    // the scene when the warp track is not in it); null.
+    AnimTrack* findObjectTrackBeforeWarp(const AnimTrack* warp) const;
+    bool hasPerSegmentTrack() const;
+    bool anyTrackHasTweaks(const PtrArray<DAGNode*>& nodes) const;
+    // Takes out of the selection the members no track holds at the current frame; true when
+    // something was taken out.
+    bool deselectNodesOutsideTracks() const;
+    // Update flag 32 on every cluster object.
+    void invalidateClusterObjects() const;
+    // True when some track is soloed or ghosted; ghosted tells whether some track is ghosted.
+    bool anyTrackSoloed(bool* ghosted) const;
+
+    // ---------------------------------------------------------------- timeline glue
+    int indexOfRowSegmentControl(const OrvikTrackControl* row,
+                                 const OrvikTrackSegmentControl* control) const;
+    int firstSelectedSegmentOfRow(const OrvikTrackControl* row) const;
+    int lastSelectedSegmentOfRow(const OrvikTrackControl* row) const;
+    int getRowLockState(const OrvikTrackControl* row) const;
+    // With a row that row's controls refresh, without it every row's; then the rows redraw. 0.
+    int refreshTimeline(OrvikTrackControl* row) const;
+    // Places the controls for the scene's visible and whole frame ranges. 0.
+    int layoutTimelineRows(OrvikTrackControl* row) const;
+    void layoutRows() const;
+    void moveTrackRow(int from, int to, bool after, bool recordUndo) const;
+    // The pose that follows the frames first shows itself, then the row's segments that overlap
+    // the frames are removed. -1 for a null row, else 0.
+    int removeRowSegmentsInRange(OrvikTrackControl* row, int first, int last) const;
+    bool removeNodesFromRow(const PtrArray<DAGNode*>& nodes, OrvikTrackControl* row) const;
+    // Every row goes; with deleteTracks every track goes too, with the node it animates.
+    void removeAllTracks(bool deleteTracks);
+
+    // ---------------------------------------------------------------- time
+    // (orvik_track_manager_go_to_time.cpp)
+    // Moves the whole scene to the time (-1 or NaN: the current frame). force evaluates an
+    // unchanged time; startOnly reaches the object tracks' segments; applyWarps allows the early
+    // return and the warp passes. 0.
+    int goToTime(double time, bool force, bool startOnly, bool applyWarps);
+    // One level of the parent-first order: moves the tracks whose parent track is in
+    // placedBefore from remaining to the end of ordered, then recurses.
+    void orderTracksByParent(double time, PtrArray<AnimTrack*>& remaining,
+                             PtrArray<AnimTrack*>& ordered, PtrArray<AnimTrack*>& placedBefore);
+    // The parent matrices of the track's segments recomputed, and of the tracks that depend on
+    // it; changedIndex (or -1) is a segment to mark changed. -1 for a null track, else 0.
+    int recomputeParentMatrices(AnimTrack* track, int changedIndex);
+    // Compares the camera's and objects' transforms with the last snapshot (the changed flag),
+    // then takes a new one.
+    void snapshotSceneTransforms(void* ignored = nullptr);
+    bool isSnapshotChanged() const { return snapshotChanged_; }
+    double getSnapshotFrame() const { return snapshotFrame_; }
+    // What the render-to-file drivers do before their first frame.
+    void resetSnapshot();
+
+    // ---------------------------------------------------------------- selection
+    // (orvik_track_manager_selection.cpp)
+    int selectTimelineRow(OrvikTrackControl* row, bool unused, bool extend, bool selectNodes);
+    int selectSegment(OrvikTrackSegmentControl* control, bool select, bool extend,
+                      bool refreshControls);
+    int selectNextSegment(OrvikTrackControl* row, bool extend);
+    int selectPreviousSegment(OrvikTrackControl* row, bool extend);
+
+    // ---------------------------------------------------------------- edits across poses
+    // (orvik_track_manager_elements.cpp)
+    // Moves element from of scene track t to index to in every segment (per_segment: only the
+    // segment at the current frame) and in the element list. 0; -1 without element from.
+    int moveTrackElement(int track, int from, int to);
+    // The transform reaches the node's element in every pose of every track. 0.
+    int setNodeTransformInPoses(DAGNode* node, const Transform& transform, bool asStart,
+                                bool markGroup, bool asTweak, bool resetTweak);
+    // The fragment pieces' records follow the object's in every pose of its track.
+    void rebuildFragmentCaches(DAGNode* object, bool copyTweak);
+    void rebuildFragmentCachesOfList(const PtrArray<DAGNode*>& objects, bool copyTweak);
+    // Every track drops the groups that are no longer used. 0.
+    int syncAllTrackGroups();
+
+    // ---------------------------------------------------------------- hand edits
+    // (orvik_track_manager_tweaks.cpp)
+    // Records the edited nodes into the pose under the time marker of every concerned track;
+    // off a pose the user is told (once, with alertOffPose). Then the scene is evaluated again. 0.
+    int recordTweaks(bool cameraEdits, bool objectEdits, bool allElements,
+                     const PtrArray<DAGNode*>* nodes, const TransformArray* transforms,
+                     bool alertOffPose);
+    // Re-parents the node in every pose of its track, keeping its placement there. -1 when no
+    // track holds the node, else 0.
+    int reparentNodeInPoses(DAGNode* newParent, DAGNode* node);
+
+    // The texts of the alerts recordTweaks gives.
+    static constexpr const char* kCameraOffPoseAlert =
+        "\rCamera positions can only be adjusted at Poses. Move the Time Marker over the Pose you "
+        "want to change, then make adjustments.";
+    static constexpr const char* kObjectOffPoseAlert =
+        "\rObject positions can only be adjusted at Poses. Move the Time Marker over the Pose you "
+        "want to change, then make adjustments.";
+
+    // The tracks of the current scene in order into out; returns out.
+    static PtrArray<AnimTrack*>& collectSceneTracks(PtrArray<AnimTrack*>& out);
+    // Every track of the current scene, then with withNodes the node each animates (where it
+    // resolves): what undo records over all tracks. Returns out.
+    static PtrArray<SceneMember*>& listTracksAndNodes(PtrArray<SceneMember*>& out, bool withNodes);
+
+  private:
+    // The pose of a track at the current frame for recordTweaks; null off a pose.
+    static AnimTrackSegment* poseUnderMarker(const AnimTrack& track, int frame);
+    bool isTrackConcerned(const AnimTrack& track, bool cameraEdits, bool objectEdits,
+                          bool allElements, const PtrArray<DAGNode*>* nodes) const;
+    // goToTime's steps.
+    // The time asked for, as the scene takes it (current frame, clamp), stored in currFrame.
+    double takeTime(double time);
+    void applyWarpPrePass(double time, int frame, const PtrArray<AnimTrack*>& tracks);
+    void evaluateTracks(double time, bool startOnly, const PtrArray<AnimTrack*>& tracks);
+    void evaluateParentsAndWarps(double time, bool startOnly, bool applyWarps,
+                                 const PtrArray<AnimTrack*>& tracks);
+    void simulateObjects(double time, const PtrArray<AnimTrack*>& tracks);
+    void copyFlagForces(double time) const;
+
+    OrvikMultiTrackControl* timeline_ = nullptr;
+    bool simulationOn_ = true;
+    bool frameClamp_ = true;
+    double sceneTimeSeconds_ = 0.0;
+    TransformArray snapshot_{0, 10};
+    double snapshotFrame_ = -1.0;
+    bool snapshotChanged_ = true;
+    // The tracks whose parent matrices are being recomputed (a ring of dependent tracks stops).
+    PtrArray<AnimTrack*> recomputing_{0, 10};
+};
+
+// The simulation root of a node: the nearest object from it up through its object ancestors
+// that stands on its own (object state flag 8: the flag cluster that owns a flag part), else the
+// node itself.
+DAGNode* findSimulationRoot(DAGNode* node);

@@ -1,0 +1,129 @@
+// Timeline row and segment selection: selecting rows selects their tracks' nodes, selecting a
+// segment control selects its row, and one control at a time is the current one (the segment the
+// Animation Controls panel edits). Silent without a timeline, a row or a control.
+
+#include <algorithm>
+
+#include "animation/anim_globals.h"
+#include "animation/anim_track.h"
+#include "animation/anim_track_segment.h"
+#include "animation/animation_services.h"
+#include "animation/current_scene_animation.h"
+#include "animation/orvik_track_manager.h"
+#include "animation/timeline_controls.h"
+#include "core/dag_node.h"
+#include "core/scene_x.h"
+
+namespace {
+
+// A control whose segment lasts at least one frame (zero-length segments are stepped over).
+bool isReal(const OrvikTrackSegmentControl* control) {
+    return control->getSegment() && control->getSegment()->getDuration() >= 1;
+}
+
+}  // namespace
+
+int OrvikTrackManager::selectTimelineRow(OrvikTrackControl* row, bool /*unused*/, bool extend,
+                                         bool selectNodes) {
+    if (!timeline_) return 0;
+    timeline_->sendCommand(kRowSelectCommand, -1, kPanelCommandType);
+    int first = getFirstActiveRowIndex(false), last = getLastActiveRowIndex(false);
+    const int k = getRowIndex(row);
+    if (!extend || first < 0) {
+        first = last = k;
+    } else {
+        first = std::min(first, k);
+        last = std::max(last, k);
+    }
+    for (int i = 0; i < getRowCount(); ++i)
+        getTrackControl(i)->setSelected(i >= first && i <= last);
+
+    SceneX* scene = getScene();
+    if (selectNodes && scene) {
+        for (int i = 0; i < getRowCount(); ++i) {
+            const OrvikTrackControl* selected = getTrackControl(i);
+            DAGNode* node = selected->getTrack() ? selected->getTrack()->getTrackNode() : nullptr;
+            if (!selected->isSelected() || !node) continue;
+            if (extend && i != first) {
+                scene->addToSelection(node);
+            } else {
+                scene->selectOnly(node, true);
+                animationServices().setCachedSelectedObject(node);
+            }
+        }
+    }
+
+    goToTime(-1.0, true, false, true);
+    if (timeline_) {
+        timeline_->refreshSegmentStates();
+        timeline_->redrawRows();
+    }
+    return 0;
+}
+
+int OrvikTrackManager::selectSegment(OrvikTrackSegmentControl* control, bool select, bool extend,
+                                     bool refreshControls) {
+    OrvikTrackControl* row = control ? findRowOfSegment(control, nullptr) : nullptr;
+    if (!row || (select && !extend)) clearRowSelection();
+    if (row) {
+        // The current control before the click.
+        OrvikTrackSegmentControl* remembered = nullptr;
+        for (int i = 0; i < getRowCount() && !remembered; ++i) {
+            const OrvikTrackControl* r = getTrackControl(i);
+            for (int k = 0; k < r->getSegmentControlCount() && !remembered; ++k) {
+                if (r->getSegmentControlAt(k)->isCurrent()) remembered = r->getSegmentControlAt(k);
+            }
+        }
+        row->clearSegmentSelection(control, select, extend);
+        if (select) selectTimelineRow(row, false, extend, false);
+
+        // One current control: the remembered one while it stays selected, else the clicked
+        // one, or the first selected control of the clicked row.
+        for (int i = 0; i < getRowCount(); ++i) {
+            const OrvikTrackControl* r = getTrackControl(i);
+            for (int k = 0; k < r->getSegmentControlCount(); ++k) {
+                OrvikTrackSegmentControl* c = r->getSegmentControlAt(k);
+                if (c != remembered && c->isCurrent()) c->setCurrent(false);
+            }
+        }
+        if (!remembered) {
+            control->setCurrent(true);
+        } else if (!remembered->isSelected()) {
+            remembered->setCurrent(false);
+            if (OrvikTrackSegmentControl* first = getSegmentControl(row, row->findFirstSelected()))
+                first->setCurrent(true);
+        }
+    }
+    if (timeline_) {
+        timeline_->refreshSegmentStates();
+        timeline_->redrawRows();
+    }
+    if (refreshControls) animationServices().redrawAnimationControls();
+    return 0;
+}
+
+int OrvikTrackManager::selectNextSegment(OrvikTrackControl* row, bool extend) {
+    if (!row) return 0;
+    int k = row->findLastSelected();
+    if (!row->getSegmentControlAt(k + 1)) return 0;
+    while (row->getSegmentControlAt(k + 1) && !isReal(row->getSegmentControlAt(k + 1)))
+        ++k;
+    if (!row->getSegmentControlAt(k + 1) || k < 0) return 0;
+    selectSegment(row->getSegmentControlAt(k + 1), true, extend, true);
+    animationServices().setTimeMarker(truncateToInt32(getSceneCurrentFrame()), true);
+    animationServices().redrawAnimationControls();
+    return 0;
+}
+
+int OrvikTrackManager::selectPreviousSegment(OrvikTrackControl* row, bool extend) {
+    if (!row) return 0;
+    int k = row->findFirstSelected();
+    if (k < 0 || !row->getSegmentControlAt(k - 1)) return 0;
+    while (row->getSegmentControlAt(k - 1) && !isReal(row->getSegmentControlAt(k - 1)))
+        --k;
+    if (!row->getSegmentControlAt(k - 1)) return 0;
+    selectSegment(row->getSegmentControlAt(k - 1), true, extend, true);
+    animationServices().setTimeMarker(truncateToInt32(getSceneCurrentFrame()), true);
+    animationServices().redrawAnimationControls();
+    return 0;
+}
