@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "animation/anim_track.h"
+#include "animation/anim_track_segment.h"
 #include "animation/animation_services.h"
 #include "animation/orvik_track_manager.h"
 #include "core/dag_node.h"

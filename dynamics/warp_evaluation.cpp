@@ -223,14 +223,16 @@ int applyWarp(const WarpUnit& layer, const WarpInstance& warp, PackedObjDB& outp
 
     // The warp space: the node frame (relative to where a local warp was placed), moved so that
     // the centre is the origin and turned by the direction and rotation.
+    // A frame without an inverse has no warp space to come back from: the warp does nothing.
+    int singular = 0;
     Matrix4 base = nodeFrame;
-    if (local) base = multiplyMatrices(nodeFrame, invertMatrix(referenceFrame));
+    if (local) base = multiplyMatrices(nodeFrame, invertMatrix(referenceFrame, &singular));
     const Vector3& c = warp.center;
     const Matrix4 toWarp = multiplyMatrices(
         multiplyMatrices(base, makeTranslationMatrix(-c[0], -c[1], -c[2])), warpOrientation(warp));
-    int singular = 0;
-    const Matrix4 fromWarp = invertMatrix(toWarp, &singular);
-    if (singular != 0 || !matrixIsFinite(toWarp)) return 0;
+    int singularWarp = 0;
+    const Matrix4 fromWarp = invertMatrix(toWarp, &singularWarp);
+    if (singular != 0 || singularWarp != 0 || !matrixIsFinite(toWarp)) return 0;
 
     if (elementMatrices.count() == 0) resetElementMatrices(elementMatrices, input.getVertexCount());
     int count = output.getVertexCount();

@@ -455,6 +455,16 @@ TEST(WarpEvaluationTest, BadSettingsLeaveEveryVertexFinite) {
     }
 }
 
+TEST(WarpEvaluationTest, AFrameWithoutInverseLeavesTheMesh) {
+    // A node scaled to nothing has no warp space to take the mesh back from.
+    const PackedObjDB b = box();
+    WarpInstance w = makeWarp(kWarpTwistFromCenter, kWarpAxisY, 50, 40);
+    w.globLoc = kWarpGlobal;
+    EXPECT_TRUE(sameVertices(warped(b, {w}, Matrix4(), makeScaleMatrix(0, 0, 0)), b));
+    w.globLoc = kWarpLocal;
+    EXPECT_TRUE(sameVertices(warped(b, {w}, makeScaleMatrix(0, 0, 0), Matrix4()), b));
+}
+
 TEST(WarpEvaluationTest, ElementMatricesCoverTheInputAndSurviveTheList) {
     const PackedObjDB b = box();
     static const WarpUnit layer;
