@@ -54,10 +54,13 @@ Matrix4 warpOrientation(const WarpInstance& warp) {
     }
 }
 
+// Below this many vertices a thread team costs more than the loop it would share.
+constexpr int kParallelReset = 16384;
+
 void resetElementMatrices(Matrix4Array& elements, int count) {
     elements.setCount(count);
     Matrix4* data = elements.data();
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if (count >= kParallelReset)
     for (int i = 0; i < count; ++i)
         data[i] = makeIdentityMatrix();
 }

@@ -39,7 +39,7 @@ constexpr int kLineSegments = 102;
 constexpr int kCrossSegments = 3;
 
 class WarpGuidesTest : public TrackSceneTest {
-  protected:
+  public:  // the cases of a table reach the services through the fixture
     WarpGuidesTest() : guideServices_(guides), deformer_(setWarpDeformer(&deformObjectByWarp)) {
         guides.scene = &scene;
     }
