@@ -22,8 +22,9 @@
 // "animateTextBy" line (ignored). A block met twice is read twice into the one record.
 //
 // On a warp track (the previous pose carries a warp) a transition with automatic smoothing moves
-// the warp's settings instead: that form of the preparation and its evaluation belong to the warp
-// evaluation, and until they are bound such a transition stays marked and unprepared.
+// the warp's settings instead (anim_warp_transition.cpp): its preparation copies the two poses'
+// warps and lays a smoothing path through each numeric setting, and stays marked, so that it
+// follows edits of the poses' warps at once; its evaluation sets the current warp at a frame.
 //
 // Bad input: a transition of no frames does nothing; one without a pose on each side is not
 // prepared (-1) and, never prepared, is left alone when evaluated; elements that are in only one
@@ -164,6 +165,13 @@ class AnimTransition : public AnimTrackSegment {
     Transform computePathTransform(int e, double U, Vector3& dirA, Vector3& dirB,
                                    bool plainDirections, bool reversed) const;
 
+    // ---------------------------------------------------------------- warp form
+    // Sets the current warp to the warp at the frame (anim_warp_transition.cpp). 0.
+    int evaluateWarp(double frame);
+    // The copies of the previous and next poses' warps (null until a warp preparation).
+    const WarpInstance* getFromWarp() const { return fromWarp_.get(); }
+    const WarpInstance* getToWarp() const { return toWarp_.get(); }
+
     // ---------------------------------------------------------------- run-time state (read)
     // True once a preparation filled the per-element state.
     bool isPrepared() const { return evaluationOrder_.count() > 0 && runs_.count() > 0; }
@@ -188,6 +196,8 @@ class AnimTransition : public AnimTrackSegment {
     void deleteLists();
     void copyListsFrom(const AnimTransition& other);
 
+    // The warp form of the preparation (anim_warp_transition.cpp).
+    int prepareWarp(const PtrArray<AnimTrackSegment*>& segments, int index);
     // Preparation steps (anim_transition_preparation.cpp).
     void resizeRunState();
     void takeStartTransforms(AnimTrackSegment& previous);

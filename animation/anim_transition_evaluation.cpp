@@ -303,8 +303,8 @@ void AnimTransition::primeElements() {
 
 int AnimTransition::evaluateAt(double frame, bool startOnly, bool withTweak) {
     if (duration_ < 1) return 0;
-    // A warp track's transition is evaluated by the warp evaluation.
-    if (fromWarp_) return 0;
+    // A warp track's transition moves the warp's settings instead of elements.
+    if (fromWarp_) return evaluateWarp(frame);
     if (!isPrepared() || runs_.count() != elementCaches_.count()) return 0;
     const int n = elementCaches_.count();
 

@@ -110,9 +110,8 @@ int AnimTransition::applyToScene(const PtrArray<AnimTrackSegment*>& segments, in
     if (!previous || !next || previous->isTransition() || next->isTransition()) return -1;
 
     if (doAutoSmooth_) {
-        // The warp form of a warp track's transition is prepared by the warp evaluation; until
-        // then such a transition stays unprepared and marked.
-        if (previous->getAttachedBlock()) return 0;
+        // A warp track's transition moves the warp's settings instead of elements.
+        if (previous->getAttachedBlock()) return prepareWarp(segments, index);
         computeAutoSmoothing(segments, index);
     } else {
         smoothingPaths_.setCount(0);

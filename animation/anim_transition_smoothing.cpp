@@ -79,19 +79,25 @@ void AnimTransition::computeAutoSmoothing(const PtrArray<AnimTrackSegment*>& seg
     if (index <= 0 || index >= segments.count() - 1) return;
     AnimTrackSegment* poses[4] = {farPose(segments, index - 2, -1), segments[index - 1],
                                   segments[index + 1], farPose(segments, index + 2, 1)};
-    const int n = elementCaches_.count();
+    // On a warp track the one list holds the warp's settings, captured from each pose's warp.
+    const WarpInstance* W = getAttachedBlock();
+    const int n = W ? 1 : elementCaches_.count();
     Captures captures[4];
     for (int k = 0; k < 4; ++k) {
         AnimTrackSegment* pose = poses[k];
         if (!pose) continue;
         const bool before = k < 2;
-        pose->evaluateAt(double(before ? pose->getFrameEnd() : pose->getFrameStart()), false,
-                         false);
+        const int frame = before ? pose->getFrameEnd() : pose->getFrameStart();
+        pose->evaluateAt(double(frame), false, false);
         applyElementParents(elementCaches_);
         captures[k].setCount(n);
         for (int e = 0; e < n; ++e) {
             captures[k][e].setCount(0);
-            elementCaches_[e]->captureState(captures[k][e]);
+            if (!W) {
+                elementCaches_[e]->captureState(captures[k][e]);
+            } else if (const WarpInstance* warp = pose->getAttachedBlock()) {
+                warp->appendAnimatedValues(captures[k][e], double(frame));
+            }
         }
     }
 

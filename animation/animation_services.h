@@ -5,6 +5,7 @@
 // installed (tests, tools): no message, no Escape, no camera, no text block, no extrusion style.
 // The start-up installs the application's implementation (core/services.h).
 
+#include "core/arrays.h"
 #include "core/services.h"
 #include "core/vectors.h"
 
@@ -72,6 +73,19 @@ class AnimationServices {
     virtual void redrawAnimationControls() {}
     // The object manager's cached selected object: nothing.
     virtual void setCachedSelectedObject(SceneMember* /*member*/) {}
+    // The Animation Timeline panel is playing while no ruler drag is under way: no.
+    virtual bool isTimelinePlaying() { return false; }
+    // The scene renderer's warp guides become the segments (pairs of points, one colour per
+    // point), replacing the earlier ones: nothing.
+    virtual void setWarpGuides(const Vector3Array& /*points*/, const ColorFArray& /*colors*/) {}
+    // The scene renderer's guide colours: 1 limit lines, 2 bend and fold lines, 3 centre crosses.
+    virtual ColorF getWarpGuideColor(int which) {
+        if (which == 1) return {1.0f, 1.0f, 0.0f, 1.0f};
+        if (which == 2) return {0.0f, 1.0f, 1.0f, 1.0f};
+        return {1.0f, 0.0f, 1.0f, 1.0f};
+    }
+    // The 3D Preview panel redraws: nothing.
+    virtual void redrawPreview() {}
 };
 
 inline AnimationServices& animationServices() {

@@ -171,6 +171,9 @@ class OrvikTrackManager {
     double getSnapshotFrame() const { return snapshotFrame_; }
     // What the render-to-file drivers do before their first frame.
     void resetSnapshot();
+    // The preview's guides of the selected warp tracks at the time, bent by their warps, handed
+    // to the scene renderer (orvik_track_manager_warp_guides.cpp).
+    void buildWarpGuides(double time);
 
     // ---------------------------------------------------------------- selection
     // (orvik_track_manager_selection.cpp)

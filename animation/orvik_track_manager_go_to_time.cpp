@@ -153,6 +153,8 @@ int OrvikTrackManager::goToTime(double time, bool force, bool startOnly, bool ap
     evaluateTracks(time, startOnly, working);
     if (parents || (applyWarps && warps))
         evaluateParentsAndWarps(time, startOnly, applyWarps, working);
+    // 9. The warp guides of the preview.
+    buildWarpGuides(time);
 
     // 10. and 11. Cloth and flag forces.
     simulateObjects(time, tracks);

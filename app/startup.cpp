@@ -10,6 +10,7 @@
 #include "app/ui_strings.h"
 #include "core/errors.h"
 #include "core/services.h"
+#include "dynamics/warp_evaluation.h"
 #include "io/image_files.h"
 #include "materials/material_classes.h"
 #include "objects/camera.h"
@@ -96,6 +97,8 @@ void installServices(ProgramServices& services) {
     services.install<ObjectServices>(services.objects);
     ObjectXGeometryBuilders* builders = setObjectXGeometryBuilders(&services.geometryBuilders);
     services.restores.push_back([builders] { setObjectXGeometryBuilders(builders); });
+    WarpDeformer deformer = setWarpDeformer(&deformObjectByWarp);
+    services.restores.push_back([deformer] { setWarpDeformer(deformer); });
 }
 
 std::unique_ptr<ProgramServices> started;

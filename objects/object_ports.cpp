@@ -380,8 +380,10 @@ bool Object::ObjectDynPort::compute(const Settings* settings) {
         const Vector3 origin = transform.getOrigin();
         const Vector3 pivot{translate[0] + origin[0], translate[1] + origin[1],
                             translate[2] + origin[2]};
+        Matrix4Array elementMatrices;
         for (const WarpInstance& warp : s.warps)
-            deform(defaultWarpUnit(), warp, mesh_, reference, s.warpMatrix, world, local, pivot);
+            deform(defaultWarpUnit(), warp, mesh_, reference, elementMatrices, s.warpMatrix, world,
+                   local, pivot);
         changed = true;
     }
     if (s.springSystem) {

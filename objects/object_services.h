@@ -47,9 +47,12 @@ class ObjectRayTree {
 };
 
 // Deforms target by one warp, reading the positions of reference, with the warp layer's values,
-// the matrix handed with the warps, the object's world and local matrices and its pivot.
+// the matrix handed with the warps, the object's world and local matrices and its pivot. The warps
+// of one list share elementMatrices (one per vertex, empty before the first warp), through which
+// local warps accumulate.
 using WarpDeformer = void (*)(const WarpUnit& layer, const WarpInstance& warp, PackedObjDB& target,
-                              const PackedObjDB& reference, const Matrix4& warpMatrix,
+                              const PackedObjDB& reference, Matrix4Array& elementMatrices,
+                              const Matrix4& warpMatrix,
                               const Matrix4& worldMatrix, const Matrix4& localMatrix,
                               const Vector3& pivot);
 

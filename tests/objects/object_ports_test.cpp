@@ -25,8 +25,8 @@ Vector3 toDouble(const Vector3F& v) {
 
 // Moves every vertex along x by the warp's amount, measured from the reference mesh.
 void shiftByAmount(const WarpUnit&, const WarpInstance& warp, PackedObjDB& target,
-                   const PackedObjDB& reference, const Matrix4&, const Matrix4&, const Matrix4&,
-                   const Vector3&) {
+                   const PackedObjDB& reference, Matrix4Array&, const Matrix4&, const Matrix4&,
+                   const Matrix4&, const Vector3&) {
     for (int i = 0; i < target.getVertexCount(); ++i) {
         Vector3 p = reference.getVertex(i);
         p[0] += warp.amount;
