@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/command_io.h"
 #include "core/keyword_fields.h"
@@ -66,11 +67,20 @@ void appendDefaultStack(MaterialStackArray& stacks, const NameRef& material) {
     stacks.append(Object::makeDefaultMaterialStack(material));
 }
 
+// The name as setName (and so the reader) keeps it: a cluster made under any other text would
+// come back from its file under another name, and its members' links with it.
+std::string cleanedName(const char* name) {
+    std::string clean = name ? name : "";
+    ObjectC::cleanClusterName(clean.data());
+    return clean;
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------------------ construction
 
-ObjectC::ObjectC(Scene* scene, const char* name) : Object(scene, name) {
+ObjectC::ObjectC(Scene* scene, const char* name)
+    : Object(scene, name ? cleanedName(name).c_str() : nullptr) {
     objectKind_ = kKindCluster;
     clusterType_ = kClusterNone;
     registerCommands();
@@ -82,7 +92,7 @@ ObjectC::ObjectC(Scene* scene, const char* name) : Object(scene, name) {
 }
 
 ObjectC::ObjectC(Scene* scene, const char* name, const ObjectC& source)
-    : Object(scene, name, source) {
+    : Object(scene, name ? cleanedName(name).c_str() : nullptr, source) {
     objectKind_ = kKindCluster;
     clusterType_ = kClusterNone;
     registerCommands();
