@@ -9,6 +9,7 @@
 #include "animation/anim_scene_lookup.h"
 #include "animation/anim_track_segment.h"
 #include "core/command_io.h"
+#include "core/keyword_fields.h"
 #include "core/dag_node.h"
 #include "core/scene.h"
 #include "objects/object.h"
@@ -81,13 +82,18 @@ int readViewNumbers(CommandIO& io, CameraView& view) {
 }
 
 int writeView(CommandIO& io, const char* keyword, const CameraView& v) {
-    return io.writeFormatted("%s  %g %g %g  %g %g %g  %g %g %g %g\n", keyword, v.eye[0], v.eye[1],
-                             v.eye[2], v.target[0], v.target[1], v.target[2], v.distance,
-                             v.tumbleLeftRight, v.tumbleUpDown, v.roll);
+    io.formatLine("%s  ", keyword);
+    appendNumbers(io, v.eye.data(), 3);
+    io.appendLine("  ");
+    appendNumbers(io, v.target.data(), 3);
+    io.appendLine("  ");
+    appendNumbers(io, {v.distance, v.tumbleLeftRight, v.tumbleUpDown, v.roll});
+    io.appendLine("\n");
+    return io.writeLine();
 }
 
 int writeVector(CommandIO& io, const char* keyword, const Vector3& v) {
-    return io.writeFormatted("%s %g %g %g\n", keyword, v[0], v[1], v[2]);
+    return writeField(io, keyword, v);
 }
 
 int readToken(CommandIO& io, char (&token)[kTokenSize]) {
@@ -514,8 +520,8 @@ int AnimElementCache::writeCommands(CommandIO& io) {
     auto keep = [&r](int result) {
         if (r == 0 && result < 0) r = -1;
     };
-    keep(io.writeFormatted("isInherited \"%s\"\n", isInherited_ ? "true" : "false"));
-    keep(io.writeFormatted("isAnimated \"%s\"\n", isAnimated_ ? "true" : "false"));
+    keep(writeField(io, "isInherited", isInherited_ ? "true" : "false"));
+    keep(writeField(io, "isAnimated", isAnimated_ ? "true" : "false"));
     if (const char* name = nameOf(kGroupTypeNames, groupType_)) {
         keep(io.writeFormatted("groupType %s\n", name));
     }
@@ -529,16 +535,16 @@ int AnimElementCache::writeCommands(CommandIO& io) {
         }
     }
     if (DAGNode* group = getGroupNode()) {
-        keep(io.writeFormatted("group \"%s\"\n", escapeQuotes(group->getName()).c_str()));
+        keep(writeField(io, "group", group->getName()));
     }
     auto writeMember = [&](const char* keyword, DAGNode* node, bool camera) {
         if (!node) return;
         if (io.presetMode()) {
             const int index = camera ? animlookup::cameraIndex(scene_, node)
                                      : animlookup::objectIndex(scene_, node);
-            keep(io.writeFormatted("%s \"%d\"\n", keyword, index));
+            keep(writeField(io, keyword, AString(index)));
         } else {
-            keep(io.writeFormatted("%s \"%s\"\n", keyword, escapeQuotes(node->getName()).c_str()));
+            keep(writeField(io, keyword, node->getName()));
         }
     };
     writeMember("object", getObject(), false);

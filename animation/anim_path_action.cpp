@@ -71,7 +71,7 @@ int readActionType(CommandIO& io, PA& action) {
 }
 
 int writeActionType(CommandIO& io, PA& action, const char* keyword) {
-    return io.writeFormatted("%s \"%s\"\n", keyword, PA::actionTypeName(action.actionType));
+    return writeField(io, keyword, PA::actionTypeName(action.actionType));
 }
 
 int readFace(CommandIO& io, PA& action) {
@@ -82,7 +82,7 @@ int readFace(CommandIO& io, PA& action) {
 }
 
 int writeFace(CommandIO& io, PA& action, const char* keyword) {
-    return io.writeFormatted("%s \"%s\"\n", keyword, PA::faceName(action.faceValue));
+    return writeField(io, keyword, PA::faceName(action.faceValue));
 }
 
 // Times and amounts are kept in single precision; a number beyond a float's range is refused.

@@ -4,6 +4,7 @@
 
 #include "animation/animation_services.h"
 #include "core/command_io.h"
+#include "core/keyword_fields.h"
 #include "core/dag_node.h"
 #include "core/scene.h"
 #include "objects/object.h"
@@ -254,11 +255,14 @@ int AnimPose::writeCommands(CommandIO& io) {
         keep(writeBlock(warp_.get(), io));
         return r;
     }
-    keep(io.writeFormatted("startCenter %g %g %g\n", startCenter_[0], startCenter_[1],
-                           startCenter_[2]));
+    keep(writeField(io, "startCenter", startCenter_));
     const Bounds3D& b = startBounds_;
-    keep(io.writeFormatted("startBounds %g %g %g  %g %g %g\n", b.minX, b.minY, b.minZ, b.maxX,
-                           b.maxY, b.maxZ));
+    io.formatLine("startBounds ");
+    appendNumbers(io, {b.minX, b.minY, b.minZ});
+    io.appendLine("  ");
+    appendNumbers(io, {b.maxX, b.maxY, b.maxZ});
+    io.appendLine("\n");
+    keep(io.writeLine());
     keep(writeBlock(&poseSettings_, io));
     keep(writeBlock(&pathAction_, io));
     keep(writeBlock(&vis_, io));

@@ -1,6 +1,7 @@
 #include "animation/anim_pose_settings.h"
 
 #include <cstring>
+#include <utility>
 
 #include "animation/anim_code_names.h"
 #include "animation/anim_seed.h"
@@ -58,7 +59,7 @@ constexpr AnimCodeName kSides[] = {
 constexpr int kTokenSize = 257;  // up to 256 characters
 
 int writeQuoted(CommandIO& io, const char* keyword, const char* text) {
-    return io.writeFormatted("%s \"%s\"\n", keyword, text);
+    return writeField(io, keyword, text);
 }
 
 int writeAxes(CommandIO& io, const char* keyword, const std::array<bool, 3>& axes) {
@@ -130,17 +131,24 @@ int writeMenu2(CommandIO& io, S& settings, const char* keyword) {
     return writeQuoted(io, keyword, name ? name : "Front");
 }
 
-int readEnd(CommandIO& io, S& settings) {
+}  // namespace
+
+int AnimPoseSettings::readEndAngle(CommandIO& io, AnimPoseSettings& settings) {
+    if (readField(io, settings.distributeParam2b) != 0) return -1;
+    settings.endAngleRead_ = true;
+    return 0;
+}
+
+int AnimPoseSettings::readEnd(CommandIO& io, AnimPoseSettings& settings) {
+    const bool endAngleRead = std::exchange(settings.endAngleRead_, false);
     if (readBlockEnd(io, settings) != 0) return -1;
-    if (!(settings.distributeParam2b > S::kEndAngleUnset)) {
+    if (!endAngleRead && !(settings.distributeParam2b > S::kEndAngleUnset)) {
         settings.distributeParam2b = settings.distributeParam2 > 0.0
                                          ? settings.distributeParam2 - 360.0
                                          : settings.distributeParam2 + 360.0;
     }
     return 0;
 }
-
-}  // namespace
 
 AnimPoseSettings::AnimPoseSettings() {
     static const bool registered =
@@ -160,7 +168,7 @@ void AnimPoseSettings::registerKeywords(CommandTable* table) {
     registerField<&S::distributeSize>(table, "distributeSize", "%f");
     registerField<&S::distributeParam1>(table, "distributeParam1", "%f");
     registerField<&S::distributeParam2>(table, "distributeParam2", "%f");
-    registerField<&S::distributeParam2b>(table, "distributeParam2b", "%f");
+    registerField<&S::distributeParam2b>(table, "distributeParam2b", &readEndAngle);
     registerCommand(table, "distributeMenu1", &readMenu1, &writeMenu1);
     registerCommand(table, "distributeMenu2", &readMenu2, &writeMenu2);
     registerFlag<&S::distributeCheck1>(table, "distributeCheck1");

@@ -5,12 +5,14 @@
 // random layout the same from one application, run or machine to the next.
 //
 // Block "AnimPoseSettings": one line per field in the order of the fields below; flags of three
-// axes as "1 0 0", numbers "%f", enumerations by name between quotes, moveToCenter as "true" or
+// axes as "1 0 0", numbers, enumerations by name between quotes, moveToCenter as "true" or
 // "false" between quotes. No animVersion line is written; one read that is newer than 5.5 fails
 // the block after a message to the user. Names the reader does not know fall back: the shape to
 // "None" ("Circle" and "Square" are older names of "CircleZ" and "SquareZ"), the axis to "XAxis",
-// the side stays as it was. At the end of the block an end angle that was not set
-// (distributeParam2b -10000 or less) is completed a whole turn from the start angle.
+// the side stays as it was. At the end of a block without a distributeParam2b line (an older
+// file) an end angle that was not set (-10000 or less) is completed a whole turn from the start
+// angle; a block that stores "not set" keeps it, as the layout completes it the same way.
+// Numbers are written in their shortest exact text.
 //
 // Copies: assignment gives a seed that is 0 in the source (asking for a new seed) the tick count
 // of the moment, so every pose that took its settings by assignment carries seeds of its own. The
@@ -126,4 +128,10 @@ class AnimPoseSettings : public CommandEnabler {
     // Every field as it stands, seeds included.
     void copyFields(const AnimPoseSettings& other);
     static void registerKeywords(CommandTable* table);
+    static int readEndAngle(CommandIO& io, AnimPoseSettings& settings);
+    static int readEnd(CommandIO& io, AnimPoseSettings& settings);
+
+    // While a block is read: whether it held a distributeParam2b line. Only a block without one
+    // (an older file) has its end angle completed; one that holds "not set" keeps it so.
+    bool endAngleRead_ = false;
 };

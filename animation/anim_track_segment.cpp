@@ -13,6 +13,7 @@
 #include "core/a_file.h"
 #include "core/busy_cursor.h"
 #include "core/command_io.h"
+#include "core/keyword_fields.h"
 #include "core/dag_node.h"
 #include "core/matrix_ops.h"
 #include "core/scene.h"
@@ -319,19 +320,20 @@ int AnimTrackSegment::writeCommands(CommandIO& io) {
         if (r == 0 && result < 0) r = -1;
     };
     keep(io.writeFormatted("animVersion \"%d.%d\"\n", versionMajor_, versionMinor_));
-    keep(io.writeFormatted("frameStart %f\n", double(frameStart_)));
-    keep(io.writeFormatted("frameEnd %f\n", double(getFrameEnd())));
-    keep(io.writeFormatted("parentNode \"%s\" %d\n", escapeQuotes(parentNode_.getName()).c_str(),
+    // Frames are whole numbers: written as such, read as any number.
+    keep(io.writeFormatted("frameStart %d\n", frameStart_));
+    keep(io.writeFormatted("frameEnd %d\n", getFrameEnd()));
+    keep(io.writeFormatted("parentNode %s %d\n", QuotedText(parentNode_.getName()).c_str(),
                            parentFlag_ ? 1 : 0));
     keep(io.writeFormatted("parentMatrix "));
     keep(io.writeFormatted("\n"));
     for (int row = 0; row < 4; ++row) {
         keep(io.writeFormatted("  "));
         for (int column = 0; column < 4; ++column)
-            keep(io.writeFormatted("%g ", parentMatrix_.at(row, column)));
+            keep(io.writeFormatted("%s ", ShortestText(parentMatrix_.at(row, column)).c_str()));
         keep(io.writeFormatted("\n"));
     }
-    keep(io.writeFormatted("description \"%s\"\n", description_));
+    keep(writeField(io, "description", static_cast<const char*>(description_)));
     keep(writeBlock(&fragmentationParams_, io));
     for (AnimGroup* group : groups_)
         keep(writeBlock(group, io));

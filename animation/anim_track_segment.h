@@ -8,7 +8,7 @@
 // segments (within a scene and across scenes), reports itself as text and records the motion
 // paths the preview draws.
 //
-// The shared lines: animVersion "5.0", frameStart and frameEnd ("%f"; the last frame is
+// The shared lines: animVersion "5.0", frameStart and frameEnd (whole numbers; the last frame is
 // frameStart + duration - 1), parentNode "<name>" 1/0, parentMatrix (four rows), description,
 // then the FragmentationParams block, one AnimGroup block per group and one AnimElementCache
 // block per element cache. A subclass writes these first (writeCommands here), then its own

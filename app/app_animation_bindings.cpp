@@ -112,6 +112,27 @@ double AppRenderServices::sceneCurrentFrame() {
     return globals ? globals->getCurrFrame() : 0.0;
 }
 
+double AppRenderServices::sceneFramesPerSecond() {
+    const AnimGlobals* globals = getAnimGlobals(OrvikTrackManager::getScene());
+    return globals ? globals->getFramesPerSecond() : AnimGlobals::kDefaultFramesPerSecond;
+}
+
+// A sub-frame of motion blur or an interlaced field: evaluated even when it is the current frame.
+void AppRenderServices::goToSceneFrame(double frame) {
+    goToSceneTime(frame, true);
+}
+
+void AppRenderServices::setSceneCurrentFrame(double frame) {
+    if (AnimGlobals* globals = getAnimGlobals(OrvikTrackManager::getScene()))
+        globals->setCurrFrame(frame);
+}
+
+// A sampling pass of the document's scene sees it as its tracks place it at the current frame; a
+// scene the manager does not move (a preview's, a test's) is rendered as it stands.
+void AppRenderServices::reevaluateSceneAtCurrentFrame(SceneX& scene) {
+    if (OrvikTrackManager* manager = managerOf(&scene)) manager->goToTime(-1, true, false, true);
+}
+
 // ------------------------------------------------------------------------ material services
 
 double AppMaterialServices::sceneTimeSeconds() {

@@ -53,6 +53,11 @@ class AppRenderServices : public RenderServices {
     bool isNodeShown(DAGNode& node) override;
     int nodeSoloState(DAGNode& node) override;
     double sceneCurrentFrame() override;
+    // Moving the document's scene through its frames for the renderers (app_animation_bindings.cpp).
+    double sceneFramesPerSecond() override;
+    void goToSceneFrame(double frame) override;
+    void setSceneCurrentFrame(double frame) override;
+    void reevaluateSceneAtCurrentFrame(SceneX& scene) override;
 };
 
 // Material pictures come from the program's bitmap resources, their thumbnails go through the

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +17,7 @@
 
 // Paths are stored in arrays and records and copied as plain bytes.
 static_assert(sizeof(APath) == APath::kBufferSize);
+static_assert(APath::kBufferSize == PATH_MAX, "a path holds every path the system opens");
 static_assert(std::is_trivially_copyable_v<APath>);
 
 namespace {
@@ -90,7 +92,8 @@ void APath::copyTo(char* buf, int size) const {
 
 void APath::setPath(const char* text, bool convert) {
     *this = text;
-    if (!convert) return;
+    // A path starting with '/' is this system's own: a backslash in it is part of a name.
+    if (!convert || text_[0] == '/') return;
     if (std::strchr(text_, '\\')) {
         for (char* c = text_; *c; ++c) {
             if (*c == '\\') *c = '/';
@@ -134,7 +137,8 @@ void APath::setFromText(const char* text) {
     int n = fittingLength(text, end, int(sizeof work) - 1);
     std::memcpy(work, text, size_t(n));
     work[n] = '\0';
-    if (std::memchr(work, '\\', size_t(n))) {
+    // As in setPath: a path starting with '/' is this system's own, its backslashes are names'.
+    if (work[0] != '/' && std::memchr(work, '\\', size_t(n))) {
         for (int i = 0; i < n; ++i) {
             if (work[i] == '\\') work[i] = '/';
         }

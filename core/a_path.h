@@ -1,8 +1,8 @@
 #pragma once
-// APath: a file or folder path in a fixed 260-byte buffer, at most 259 bytes of text, with '/'
-// separators.
+// APath: a file or folder path in a fixed buffer of PATH_MAX (4096) bytes, so it holds every path
+// the system can open (at most 4095 bytes of text), with '/' separators.
 //
-// Every way of setting or growing a path cuts over-long text at 259 bytes (never inside a UTF-8
+// Every way of setting or growing a path cuts over-long text at 4095 bytes (never inside a UTF-8
 // character), so a path never overflows its buffer and copying one is a plain byte copy. Paths
 // read from stored files may come from other systems; setPath, setPlain and setFromText turn
 // their separators into '/'.
@@ -11,7 +11,8 @@
 
 class APath {
   public:
-    static constexpr int kBufferSize = 260;
+    // Linux's PATH_MAX, its NUL included: a path the system opens is never cut.
+    static constexpr int kBufferSize = 4096;
     static constexpr int kMaxLength = kBufferSize - 1;
 
     APath() { text_[0] = '\0'; }
@@ -19,7 +20,7 @@ class APath {
     APath(const APath& other) = default;
     APath& operator=(const APath& other) = default;
 
-    // Takes the text unchanged (cut at 259 bytes); null gives the empty path.
+    // Takes the text unchanged (cut at kMaxLength bytes); null gives the empty path.
     APath& operator=(const char* text);
 
     // Exact byte comparison.
@@ -35,7 +36,8 @@ class APath {
 
     // With convert clear the text is taken unchanged. With convert set a foreign path is turned
     // into '/' form: backslashes become '/' when the text has any (the ':' of a drive letter is
-    // not a separator), otherwise the ':' separators of a colon path do.
+    // not a separator), otherwise the ':' separators of a colon path do. A path starting with
+    // '/' is this system's own and is taken unchanged (a backslash is a character of its names).
     void setPath(const char* text, bool convert);
 
     // Takes the text with every backslash turned into '/'.

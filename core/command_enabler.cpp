@@ -81,12 +81,9 @@ void CommandTable::store(const char* keyword, const CommandRecord& fields) {
 
 int CommandTable::writeKeywords(CommandIO& io, CommandEnabler& target) const {
     int first = 0;
-    for (const WrittenKeyword* node = firstWritten_.load(std::memory_order_acquire); node;
-         node = node->next.load(std::memory_order_acquire)) {
-        const auto* record = static_cast<const CommandRecord*>(node->entry->value());
-        if (!record || !record->writes()) continue;
-        int result = record->writer.invoke(record->writer, io, target, node->entry->name());
+    visitWritten([&](const char* keyword, const CommandRecord& record) {
+        int result = record.writer.invoke(record.writer, io, target, keyword);
         if (result != 0 && first == 0) first = result;
-    }
+    });
     return first;
 }

@@ -43,6 +43,14 @@ class CommandEnabler {
     virtual CommandTable* getCommandTable() = 0;
     // The class name, which is also the block keyword.
     virtual const char* getClassName() = 0;
+    // True when "begin <className>" lines belong to this object's own block wherever they
+    // appear: met inside a nested block, they show that the nested block lost its "end" line,
+    // and the reader closes it there (core/command_io.h). The scene claims its member classes;
+    // other objects claim none.
+    virtual bool claimsBlock(const char* className) {
+        (void)className;
+        return false;
+    }
     virtual ~CommandEnabler() = default;
 };
 
@@ -53,8 +61,8 @@ class CommandEnabler {
 // How a field's value is written after its keyword (core/keyword_fields.h builds these).
 enum class FieldStyle : uint8_t {
     none,
-    printf,    // each number through `conversion`, one printf conversion such as "%f"
-    shortest,  // each number in the shortest text that reads back as the same double
+    printf,    // an integer through `conversion`, one printf conversion such as "%d"
+    shortest,  // each number in the shortest text that reads back as the same value
     quoted,    // text in double quotes, escaped by escapeQuotes
     digit,     // a flag as 1 or 0
     onOff,     // a flag as "on" or "off"
@@ -119,6 +127,16 @@ class CommandTable : public NameHashTable {
     // Runs the writers of the written list in order on the target (an object of the table's
     // class). 0, or the first non-zero result of a writer (the later ones still run).
     int writeKeywords(CommandIO& io, CommandEnabler& target) const;
+    // Calls visit (const char* keyword, const CommandRecord& record) for each keyword of the
+    // written list that has a writer, in order: what the class writes, and in which form.
+    template <typename Visit>
+    void visitWritten(Visit&& visit) const {
+        for (const WrittenKeyword* node = firstWritten_.load(std::memory_order_acquire); node;
+             node = node->next.load(std::memory_order_acquire)) {
+            const auto* record = static_cast<const CommandRecord*>(node->entry->value());
+            if (record && record->writes()) visit(node->entry->name(), *record);
+        }
+    }
 
   private:
     // One keyword of the written list. Nodes are only appended, and published through `next`,

@@ -1,6 +1,7 @@
 #include "core/command_io.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cfloat>
 #include <climits>
@@ -90,6 +91,66 @@ Parsed parseDouble(const char* text, int length, double& out) {
     if (errno == ERANGE && std::isinf(value)) return Parsed::tooLarge;
     out = value;
     return Parsed::number;
+}
+
+// The index of the target among the first `count` entries of the stream's stack that a
+// "begin <name>" line (one it claims) or an "end <name>" line (one naming its class) belongs to,
+// the innermost first; -1 when none.
+int lineOwner(const CommandIO& io, bool begins, const char* name, int count) {
+    for (int i = std::min(count, io.targetDepth()) - 1; i >= 0; --i) {
+        CommandEnabler* target = io.getTarget(i);
+        if (begins) {
+            if (target->claimsBlock(name)) return i;
+        } else {
+            const char* className = target->getClassName();
+            if (className && std::strcmp(className, name) == 0) return i;
+        }
+    }
+    return -1;
+}
+
+// A stream over one line of text: what a target's "end" handler reads when the stream closes
+// the target's block for a lost or passed-over "end" line.
+class LineStream : public CommandIO {
+  public:
+    LineStream(CommandEnabler* target, std::string line)
+        : CommandIO(target), line_(std::move(line)) {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(line_.data());
+        setWindow(bytes, bytes + line_.size(), 0);
+        resetInputState();
+    }
+
+  private:
+    std::string line_;
+};
+
+// Closes the top target's block with its end work done, as its own "end" line would: its "end"
+// handler runs on a line that names its class. The target leaves the stack whatever the handler
+// answers.
+void finishTopTarget(CommandIO& io) {
+    CommandEnabler* target = io.topTarget();
+    const char* className = target ? target->getClassName() : nullptr;
+    CommandTable* table = target ? target->getCommandTable() : nullptr;
+    const CommandRecord* end = table ? table->findCommand("end") : nullptr;
+    if (end && className) {
+        LineStream line(target, std::string(className) + "\n");
+        end->run(line, *target);
+    }
+    io.popTarget();
+}
+
+// For a "begin" or "end" keyword just read: the index of the enclosing target whose block the
+// line belongs to (the blocks above it lost their "end" lines), or -1 when the line is the top
+// target's to read.
+int unendedOwner(CommandIO& io, const char* keyword) {
+    const bool begins = std::strcmp(keyword, "begin") == 0;
+    const int depth = io.targetDepth();
+    if ((!begins && std::strcmp(keyword, "end") != 0) || depth < 2) return -1;
+    char name[CommandIO::kKeywordSize];
+    if (io.peekToken(name, sizeof name) < 0) return -1;
+    // The top target's own line (a block it claims, or its own end) is left to it.
+    if (lineOwner(io, begins, name, depth) >= depth - 1) return -1;
+    return lineOwner(io, begins, name, depth - 1);
 }
 
 }  // namespace
@@ -385,6 +446,8 @@ CommandEnabler* CommandIO::getTarget(int i) const {
 // ==================================================================== reading
 
 void CommandIO::resetInputState() {
+    static std::atomic<uint64_t> lastSerial{0};
+    inputSerial_ = ++lastSerial;
     lastConsumed_ = '\n';
     ended_ = false;
     tokenStart_ = inputPosition();
@@ -558,24 +621,28 @@ int CommandIO::endOfInput() {
     return -3;
 }
 
-int CommandIO::peekToken(char* buf, int size) {
-    int64_t position = inputPosition();
-    int lastConsumed = lastConsumed_;
-    int64_t tokenStart = tokenStart_;
-    bool tokenStartsLine = tokenStartsLine_;
-    bool ended = ended_;
-    bool hitEnd = hitEnd_;
-    int result = readToken(buf, size);
-    if (position >= windowBase_) {
-        in_ = windowBegin_ + (position - windowBase_);  // still in the same window
-    } else if (!rewindInput(position)) {
-        return result;  // the token stays read; only streams without rewinding get here
+CommandIO::InputMark CommandIO::markInput() const {
+    return {inputPosition(), lastConsumed_, tokenStart_, tokenStartsLine_, ended_, hitEnd_};
+}
+
+bool CommandIO::returnToMark(const InputMark& mark) {
+    if (mark.position >= windowBase_) {
+        in_ = windowBegin_ + (mark.position - windowBase_);  // still in the same window
+    } else if (!rewindInput(mark.position)) {
+        return false;  // only streams without rewinding get here
     }
-    lastConsumed_ = lastConsumed;
-    tokenStart_ = tokenStart;
-    tokenStartsLine_ = tokenStartsLine;
-    ended_ = ended;
-    hitEnd_ = hitEnd;
+    lastConsumed_ = mark.lastConsumed;
+    tokenStart_ = mark.tokenStart;
+    tokenStartsLine_ = mark.tokenStartsLine;
+    ended_ = mark.ended;
+    hitEnd_ = mark.hitEnd;
+    return true;
+}
+
+int CommandIO::peekToken(char* buf, int size) {
+    const InputMark mark = markInput();
+    int result = readToken(buf, size);
+    returnToMark(mark);  // a stream that cannot go back leaves the token read
     return result;
 }
 
@@ -648,12 +715,18 @@ int CommandIO::readFloats(float* out, int count) {
     for (int i = 0; i < count; ++i) {
         double value;
         if (readDouble(value) != 0) return -1;
-        // A finite value beyond the float range would be stored as infinity.
+        // A finite value that rounds to infinity as a float does not fit. One just above the
+        // largest float that rounds to it is it: the shortest text of the largest float reads
+        // so as a double.
+        constexpr double kFloatOverflow = 0x1.ffffffp127;  // 2^128 - 2^103, halfway to 2^128
         if (std::isfinite(value) && std::fabs(value) > double(FLT_MAX)) {
-            char token[64];
-            std::snprintf(token, sizeof token, "%g", value);
-            refuseNumber(token, int(Parsed::tooLarge));
-            return -1;
+            if (std::fabs(value) >= kFloatOverflow) {
+                char token[64];
+                std::snprintf(token, sizeof token, "%g", value);
+                refuseNumber(token, int(Parsed::tooLarge));
+                return -1;
+            }
+            value = std::copysign(double(FLT_MAX), value);
         }
         out[i] = float(value);
     }
@@ -723,7 +796,8 @@ void CommandIO::skipRestOfLine() {
 
 // Looks past an unknown keyword for the next line that starts with a keyword of the table, at
 // most kRecoveryTokenLimit tokens on. Returns that keyword's handler (the keyword is copied into
-// `keyword`), or null with *status -3 when the input ended and -1 when recovery gave up.
+// `keyword`), or null with *status -3 when the input ended, -2 when it stopped before a line of
+// an enclosing block (the input stands before that line) and -1 when recovery gave up.
 const CommandRecord* CommandIO::recoverFromUnknown(CommandTable* table, char* keyword,
                                                    int* status) {
     if (!table) {
@@ -732,12 +806,18 @@ const CommandRecord* CommandIO::recoverFromUnknown(CommandTable* table, char* ke
     }
     char token[kKeywordSize];
     for (int looked = 0; looked < kRecoveryTokenLimit; ++looked) {
+        const InputMark lineStart = markInput();
         int n = readToken(token, sizeof token);
         if (n < 0) {
             *status = -3;
             return nullptr;
         }
         if (!tokenStartsLine_) continue;
+        // The block lost its end line: what follows is not its to read.
+        if (unendedOwner(*this, token) >= 0 && returnToMark(lineStart)) {
+            *status = -2;
+            return nullptr;
+        }
         if (const CommandRecord* record = table->findCommand(token, n)) {
             std::memcpy(keyword, token, size_t(n) + 1);
             return record;
@@ -781,6 +861,7 @@ int CommandIO::runOneCommand() {
     if (length < 0) return -3;
     int64_t keywordAt = tokenStart_;
     commandStart_ = keywordAt;
+    closeUnendedBlocks(keyword);
     CommandEnabler* target = topTarget();
     CommandTable* table = target ? target->getCommandTable() : nullptr;
     // The class name is asked for only when a message needs it.
@@ -799,7 +880,7 @@ int CommandIO::runOneCommand() {
             recordError("Scene error: unknown command <<%s>> for class <<%s>> at byte %d.", unknown,
                         className(), clampToInt(keywordAt));
             if (status == -3) return -3;
-            skipRestOfLine();
+            if (status != -2) skipRestOfLine();
             return -1;
         }
         recordError(
@@ -888,44 +969,101 @@ int readBlockEnd(CommandIO& io, CommandEnabler& target) {
     return 0;
 }
 
-int skipBlock(CommandIO& io, const char* className) {
+int CommandIO::enclosingOwner(bool begins, const char* name, int count) const {
+    return lineOwner(*this, begins, name, count);
+}
+
+void CommandIO::closeUnendedBlocks(const char* keyword) {
+    const int owner = unendedOwner(*this, keyword);
+    if (owner < 0) return;
+    char name[kKeywordSize];
+    peekToken(name, sizeof name);
+    while (targets_.count() > owner + 1) {
+        const char* unended = topTarget()->getClassName();
+        recordError("Scene error: block <<%s>> has no end line before <<%s %s>> at byte %d; it ends "
+                    "there.",
+                    unended ? unended : "", keyword, name, clampToInt(commandStart_));
+        finishTopTarget(*this);
+    }
+}
+
+int CommandIO::passOverBlock(const char* className, int enclosing) {
     // The names of the nested blocks met so far: an "end" line closes the innermost block only
-    // when it names it, so a stray "end" inside cannot end the skip early. Past the target depth
+    // when it names it, so a stray "end" inside cannot end the pass early. Past the target depth
     // limit only the depth is counted.
     std::vector<std::string> open;
     int uncounted = 0;
-    char token[CommandIO::kKeywordSize];
-    char name[256];
+    char token[kKeywordSize];
+    char name[kKeywordSize];
     for (;;) {
-        if (io.readToken(token, sizeof token) < 0) return -3;
-        if (!io.tokenStartedLine()) continue;
-        bool begins = std::strcmp(token, "begin") == 0;
+        const InputMark lineStart = markInput();
+        if (readToken(token, sizeof token) < 0) return -3;
+        if (!tokenStartedLine()) continue;
+        const bool begins = std::strcmp(token, "begin") == 0;
         if (!begins && std::strcmp(token, "end") != 0) continue;
-        if (io.readToken(name, sizeof name) < 0) return -3;
+        if (readToken(name, sizeof name) < 0) return -3;
         if (begins) {
-            if (int(open.size()) < CommandIO::kMaxTargetDepth) {
+            if (enclosingOwner(true, name, enclosing) >= 0) {
+                // An open block's line: the blocks passed over lost their end lines before it.
+                returnToMark(lineStart);
+                return 0;
+            }
+            if (int(open.size()) < kMaxTargetDepth) {
                 open.emplace_back(name);
             } else {
                 ++uncounted;
             }
         } else if (uncounted > 0) {
             --uncounted;
-        } else if (!open.empty()) {
-            if (open.back() == name) open.pop_back();
-        } else if (!className || std::strcmp(name, className) == 0) {
+        } else if (!open.empty() && open.back() == name) {
+            open.pop_back();
+        } else if (open.empty() && (!className || std::strcmp(name, className) == 0)) {
+            return 0;
+        } else if (enclosingOwner(false, name, enclosing) >= 0) {
+            returnToMark(lineStart);
             return 0;
         }
+        // Any other end line closes nothing that is open: passed over.
     }
 }
 
+int CommandIO::skipTopBlock() {
+    if (targets_.count() < 2) return 0;
+    const char* className = topTarget()->getClassName();
+    const int result = passOverBlock(className ? className : "", targets_.count() - 1);
+    // What the block read before the damage stays, finished as its end line finishes it.
+    finishTopTarget(*this);
+    return result;
+}
+
+int CommandIO::skipNestedBlock(const char* className) {
+    return passOverBlock(className, targets_.count());
+}
+
+int skipBlock(CommandIO& io, const char* className) {
+    return io.skipNestedBlock(className);
+}
+
 int runCommands(CommandIO& io, int stopDepth, const std::function<void(const char*)>& report) {
+    int first = 0;
     while (io.targetDepth() > stopDepth && io.hasInput()) {
-        int result = io.runOneCommand();
+        const int depth = io.targetDepth();
+        CommandEnabler* target = io.topTarget();
+        const int result = io.runOneCommand();
         if (report && io.hasError()) report(io.errorText());
-        if (result == -3) return 0;
-        if (result != 0) return result;
+        if (result == -3) break;
+        if (result == 0) continue;
+        if (first == 0) first = result;
+        if (io.isBroken()) break;
+        // What follows a failing line in its block may read wrongly (a value left unread, a
+        // nested block not opened): the rest of the block is passed over. The root has no block:
+        // its failing line alone is passed over.
+        if (depth > 1 && io.targetDepth() == depth &&
+            io.topTarget() == target && io.skipTopBlock() == -3) {
+            break;
+        }
     }
-    return 0;
+    return first;
 }
 
 AString escapeQuotes(const char* text) {

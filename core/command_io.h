@@ -14,6 +14,13 @@
 // the nested object and push it, "end" handlers pop it when the name after "end" is their class
 // name. The root given at construction is the first entry of the stack.
 //
+// Blocks whose "end" line was lost: a "begin" line whose class an enclosing target claims
+// (CommandEnabler::claimsBlock: the scene claims its member classes), or an "end" line naming the
+// class of an enclosing target, belongs to that target's block. The blocks open above it lost
+// their "end" lines; they are closed there, each with a message and with its end work done (its
+// "end" handler runs on its own class name), so a damaged block never reads the lines of what
+// follows it.
+//
 // Results: 0 success, -1 failure, -3 at the end of the input. The token "**EndOfStream**" ends
 // the input of every stream, as the end of the bytes does.
 //
@@ -30,8 +37,9 @@
 // Damaged input never makes the reader fail unsafely: tokens longer than the caller's buffer are
 // cut (the rest is passed over), a target stack deeper than kMaxTargetDepth ends the read with an
 // error, an unknown keyword is skipped up to the next line that starts with a known one (at most
-// kRecoveryTokenLimit tokens), and a failing handler leaves the stream at the next line. Whatever
-// was read before the damage stays with the objects that read it.
+// kRecoveryTokenLimit tokens), and a failing handler leaves the stream at the next line; a load
+// (runCommands) then passes over the rest of the failing command's block and goes on after it.
+// Whatever was read before the damage stays with the objects that read it.
 
 #include <cstdarg>
 #include <cstdint>
@@ -103,7 +111,7 @@ class CommandIO {
     // The number readers leave `out` unchanged and return -1 for a token that is no number, and
     // refuse a number that does not fit the value (one read whole would be another value): a
     // token longer than the reader's buffer, an integer outside its type, a finite text beyond
-    // the range of a double (or of a float for readFloats). A refused number is recorded as the
+    // the range of a double (or, for readFloats, one that would round to a float's infinity). A refused number is recorded as the
     // stream's error ("Scene error: number <<...>> does not fit its field at byte N.").
     // One token read as a number ("%lf" rules: a leading number is enough). 0, or -1.
     int readDouble(double& out);
@@ -133,6 +141,10 @@ class CommandIO {
     bool tokenStartedLine() const { return tokenStartsLine_; }
     // The path of the input file, "" when the stream reads something else.
     const char* inputPath() const { return inputPath_.c_str(); }
+    // A number that tells inputs apart: every input a stream starts gets a new one, never 0 and
+    // never given to another input of any stream. The scene uses it to know the members one
+    // input has read.
+    uint64_t inputSerial() const { return inputSerial_; }
 
     // ---------------------------------------------------------------- targets
     // Pushes a target: the following keywords go to its class table. -1 (and the read ends with
@@ -140,6 +152,16 @@ class CommandIO {
     int pushTarget(CommandEnabler* target);
     // Pops the top target; nothing on an empty stack.
     void popTarget();
+    // Passes over the rest of the top target's block, up to and including its "end" line (nested
+    // begin/end lines counted), and closes the target with its end work done: what a load does
+    // after a command of the block failed. A line that belongs to an enclosing block (see blocks whose "end" line was
+    // lost, above) ends the pass before it. Nothing for the root (it has no block). 0, or -3 when
+    // the input ended first (the target is popped all the same).
+    int skipTopBlock();
+    // Passes over a nested block whose "begin <className>" line was just read and that has no
+    // target, up to and including its "end <className>" line; a line that belongs to one of the
+    // open blocks ends the pass before it. 0, or -3 when the input ended first.
+    int skipNestedBlock(const char* className);
     int targetDepth() const { return targets_.count(); }
     // The top target, or null.
     CommandEnabler* topTarget() const;
@@ -207,9 +229,33 @@ class CommandIO {
     void resetInputState();
 
   private:
+    // The reading state at one place of the input, to read ahead and come back to it.
+    struct InputMark {
+        int64_t position;
+        int lastConsumed;
+        int64_t tokenStart;
+        bool tokenStartsLine;
+        bool ended;
+        bool hitEnd;
+    };
+    InputMark markInput() const;
+    // Back to the mark. false when the stream cannot move back that far (the input then stays
+    // where it is).
+    bool returnToMark(const InputMark& mark);
+
     // For the number readers: false when the parse (an int of the enum in command_io.cpp) gave a
     // number; otherwise true, recording the error when the number did not fit.
     bool refuseNumber(const char* token, int parsed);
+    // The index of the target among the first `count` entries of the stack that a "begin <name>"
+    // line (claimed by it) or an "end <name>" line (naming its class) belongs to, the innermost
+    // first; -1 when none.
+    int enclosingOwner(bool begins, const char* name, int count) const;
+    // Passes over lines up to and including "end <className>" (nested blocks counted), or up to
+    // a line that belongs to one of the first `enclosing` targets, which is left unread.
+    int passOverBlock(const char* className, int enclosing);
+    // For a "begin" or "end" keyword just read: closes the blocks that lost their "end" lines
+    // before it (see the file comment).
+    void closeUnendedBlocks(const char* keyword);
     int windowBoundaryByte();
     void emitTokenBytes(const uint8_t* bytes, int64_t n);
     int finishToken();
@@ -240,6 +286,7 @@ class CommandIO {
 
     PtrArray<CommandEnabler*> targets_;
     bool presetMode_;
+    uint64_t inputSerial_ = 0;
     int64_t readItems_ = 0;
     AString inputPath_;
 
@@ -282,16 +329,20 @@ int writeIndexedBlock(CommandEnabler* object, CommandIO& io, int index);
 int readBlockEnd(CommandIO& io, CommandEnabler& target);
 
 // Passes over a nested block whose "begin <className>" line was just read and that has no object
-// to read it: up to and including its "end <className>" line, nested begin/end lines counted.
-// 0, or -3 when the input ends first.
+// to read it: up to and including its "end <className>" line, nested begin/end lines counted
+// (CommandIO::skipNestedBlock). 0, or -3 when the input ends first.
 int skipBlock(CommandIO& io, const char* className);
 
 // Runs commands while the target stack is deeper than stopDepth and input remains. After each
-// command that left an error text, report (when given) receives it. The end of the input ends the
-// run normally. 0, or the result of the first command that failed (the run stops there).
+// command that left an error text, report (when given) receives it. A command that fails costs
+// only the rest of its own block: the run passes over it (CommandIO::skipTopBlock, the failing
+// line of the root is passed over alone) and goes on. The end of the input ends the run
+// normally; runaway nesting ends it. 0, or the result of the first command that failed.
 int runCommands(CommandIO& io, int stopDepth,
                 const std::function<void(const char* message)>& report = {});
 
-// The text with a backslash before each double quote; a run of backslashes before a double quote
-// or at the end of the text is doubled, so that the reader gives the text back exactly.
+// The one escaping of quoted texts: the text with a backslash before each double quote; a run of
+// backslashes before a double quote or at the end of the text is doubled, so that the reader gives
+// the text back exactly, whatever bytes it holds. Writers quote texts through QuotedText or
+// writeField (core/keyword_fields.h), which use it.
 AString escapeQuotes(const char* text);

@@ -1,6 +1,8 @@
 #include "core/keyword_fields.h"
 
+#include <cfloat>
 #include <charconv>
+#include <cmath>
 
 namespace {
 
@@ -75,6 +77,32 @@ ShortestText::ShortestText(double value) {
     *result.ptr = '\0';
 }
 
+ShortestText::ShortestText(float value) {
+    auto result = std::to_chars(text_, text_ + sizeof text_ - 1, value);
+    *result.ptr = '\0';
+    // The readers take a number as a double and round that to a float. For one float in about
+    // two thousand million the two roundings miss it (7.038531e-26 reads as its neighbour): such
+    // a float is written as the double it is, which reads back exactly.
+    double read = 0.0;
+    std::from_chars(text_, result.ptr, read);
+    if (std::fabs(read) > double(FLT_MAX)) read = std::copysign(double(FLT_MAX), read);
+    if (!std::isnan(value) && float(read) != value) {
+        result = std::to_chars(text_, text_ + sizeof text_ - 1, double(value));
+        *result.ptr = '\0';
+    }
+}
+
+void appendNumbers(CommandIO& io, const double* values, int count) {
+    for (int i = 0; i < count; ++i)
+        io.appendLine(i == 0 ? "%s" : " %s", ShortestText(values[i]).c_str());
+}
+
+QuotedText::QuotedText(const char* text) {
+    text_ = "\"";
+    text_ += escapeQuotes(text);
+    text_ += "\"";
+}
+
 namespace detail {
 
 namespace {
@@ -89,15 +117,10 @@ int endLine(CommandIO& io) {
     return io.writeLine();
 }
 
-// One number after a blank, in the field's form (a printf conversion checked while compiling, or
-// the shortest exact text).
-void appendNumber(CommandIO& io, const FieldForm& form, double value) {
-    if (form.style == FieldStyle::shortest) {
-        io.appendLine(" %s", ShortestText(value).c_str());
-        return;
-    }
-    io.appendLine(" ");
-    io.appendLine(form.conversion ? form.conversion : "%g", value);
+// One number after a blank, in its shortest exact text: the one written form of numbers.
+template <typename Number>
+void appendNumber(CommandIO& io, Number value) {
+    io.appendLine(" %s", ShortestText(value).c_str());
 }
 
 }  // namespace
@@ -116,26 +139,26 @@ int writeValue(CommandIO& io, const char* keyword, const FieldForm& form, unsign
     return endLine(io);
 }
 
-int writeValue(CommandIO& io, const char* keyword, const FieldForm& form, const double* values,
+int writeValue(CommandIO& io, const char* keyword, const FieldForm& /*form*/, const double* values,
                int count) {
     beginLine(io, keyword);
     for (int i = 0; i < count; ++i)
-        appendNumber(io, form, values[i]);
+        appendNumber(io, values[i]);
     return endLine(io);
 }
 
-int writeValue(CommandIO& io, const char* keyword, const FieldForm& form, const float* values,
+int writeValue(CommandIO& io, const char* keyword, const FieldForm& /*form*/, const float* values,
                int count) {
     beginLine(io, keyword);
     for (int i = 0; i < count; ++i)
-        appendNumber(io, form, double(values[i]));
+        appendNumber(io, values[i]);
     return endLine(io);
 }
 
 int writeValue(CommandIO& io, const char* keyword, const FieldForm& /*form*/, const char* text) {
     // Quotes and trailing backslashes are escaped so that the reader gets the text back whole.
     beginLine(io, keyword);
-    io.appendLine(" \"%s\"", escapeQuotes(text).c_str());
+    io.appendLine(" %s", QuotedText(text).c_str());
     return endLine(io);
 }
 

@@ -7,12 +7,11 @@
 //         SceneMember::registerCommands();                    // "name": the bases' lines first
 //         registerField<&Lamp::Label>(this, "Label");         // "Label \"...\"", escaped
 //         registerField<&Lamp::Count>(this, "Count");         // "%d" ("%u" for uint32_t)
-//         registerField<&Lamp::Power>(this, "Power", "%f");   // numbers name their conversion
-//         registerField<&Lamp::Spot>(this, "Spot", "%.17g");  // Vector2/Vector3: one per value
-//         registerField<&Lamp::Cone>(this, "Cone", kShortest);  // shortest exact text
+//         registerField<&Lamp::Power>(this, "Power");         // shortest exact text
+//         registerField<&Lamp::Spot>(this, "Spot");           // Vector2/Vector3: one per value
 //         registerFlag<&Lamp::Shadows>(this, "Shadows");      // 1 or 0 (FlagForm::onOff: on/off)
 //         registerField<&Lamp::Width>(this, "Width", &readWidth);  // own reader, plain line
-//         registerField<&Lamp::Bias>(this, "Bias", "%g", &hasBias);  // only when hasBias(lamp)
+//         registerField<&Lamp::Bias>(this, "Bias", {}, &hasBias);  // only when hasBias(lamp)
 //         registerCommand(this, "Range", &readRange, &writeRange);  // a line of its own
 //         registerCommand(this, "end", &readBlockEnd);        // read only: never written
 //     }
@@ -28,14 +27,23 @@
 //   bases registered into that table included; so it is called once per object, by the
 //   writeCommands that starts the object's lines (a derived class that calls its base's
 //   writeCommands, which calls writeFields, does not call it again).
+// - Numbers: every floating-point value is written in the one form of the keyword text, the
+//   shortest text that reads back as the same value (ShortestText), so no save moves a value and
+//   no value is too long for the reader. A printf conversion given for a floating-point field
+//   ("%f", "%g", as older registrations name one) is checked and changes nothing. Integers take
+//   their conversion ("%d" by default, "%u" for uint32_t, or "%x" and the like).
+// - Texts are written in double quotes, escaped by the one escaping routine (escapeQuotes), so
+//   they read back identical whatever bytes they hold. Lines of their own that mix values write
+//   numbers through ShortestText and texts through QuotedText.
 // - Formats are checked while compiling: a conversion must suit the field ("%f" for a double,
-//   "%d" for an int), and floating-point fields have no default form.
+//   "%d" for an int).
 //
 // The readers leave the field unchanged and return -1 when the value cannot be read, else 0.
 
 #include <array>
 #include <concepts>
 #include <cstdint>
+#include <initializer_list>
 #include <type_traits>
 
 #include "core/a_string.h"
@@ -60,18 +68,40 @@ int readField(CommandIO& io, AString& field);
 int readFlag(CommandIO& io, uint8_t& field);
 int readFlag(CommandIO& io, bool& field);
 
-// The written form of numbers in their shortest text that reads back as the same double.
+// The written form of floating-point numbers, their shortest text that reads back as the same
+// value (the only form they have; kept as a name for the registrations that give it).
 struct ShortestForm {};
 inline constexpr ShortestForm kShortest{};
 
-// That text of one number, for lines that mix it with other values.
+// The one number formatter of the keyword text: the shortest text that reads back as the same
+// value ("0.1", "-0", "1e+121", "inf", "nan"). A float gets the shortest text of the float, which
+// the readers (a double, then rounded to a float) give back as the same float.
 class ShortestText {
   public:
     explicit ShortestText(double value);
+    explicit ShortestText(float value);
     const char* c_str() const { return text_; }
 
   private:
-    char text_[40];
+    char text_[32];
+};
+
+// Appends the numbers to the stream's line buffer in their shortest exact texts, one blank between
+// them (none before the first): for lines of their own that keep several values.
+void appendNumbers(CommandIO& io, const double* values, int count);
+inline void appendNumbers(CommandIO& io, std::initializer_list<double> values) {
+    appendNumbers(io, values.begin(), int(values.size()));
+}
+
+// A text as the keyword text writes it: in double quotes, escaped by escapeQuotes. For lines that
+// mix a text with other values.
+class QuotedText {
+  public:
+    explicit QuotedText(const char* text);
+    const char* c_str() const { return text_.c_str(); }
+
+  private:
+    AString text_;
 };
 
 // The written form of a flag.
@@ -162,21 +192,27 @@ void conversionDoesNotSuitTheField();
 
 }  // namespace detail
 
-// The written form of a value of type Value: made while compiling from a printf conversion
-// ("%f", "%.17g", "%d"), from kShortest, or (for integers and text) by default.
+// The written form of a value of type Value, made while compiling: by default "%d" for integers,
+// "%u" for unsigned 32-bit integers, the shortest exact text for floating-point values and text
+// quoted and escaped; or from a printf conversion ("%x", or for floating-point values, which are
+// always written in their shortest exact text, one of "%f", "%g" and the like), or kShortest.
 template <typename Value>
 class FieldFormat {
     static constexpr detail::ValueKind kKind = detail::valueKind<Value>();
+    static constexpr bool kFloating = kKind == detail::ValueKind::floating;
     static_assert(kKind != detail::ValueKind::unsupported, "no written form for this field type");
 
   public:
-    // "%d" for integers, "%u" for unsigned 32-bit integers, text quoted and escaped.
-    consteval FieldFormat() requires(kKind != detail::ValueKind::floating)
-        : form_{kKind == detail::ValueKind::text ? FieldStyle::quoted : FieldStyle::printf,
+    consteval FieldFormat()
+        : form_{kKind == detail::ValueKind::text ? FieldStyle::quoted
+                : kFloating                      ? FieldStyle::shortest
+                                                 : FieldStyle::printf,
                 kKind == detail::ValueKind::integer           ? "%d"
                 : kKind == detail::ValueKind::unsignedInteger ? "%u"
                                                               : nullptr} {}
-    consteval FieldFormat(const char* conversion) : form_{FieldStyle::printf, conversion} {
+    consteval FieldFormat(const char* conversion)
+        : form_{kFloating ? FieldStyle::shortest : FieldStyle::printf,
+                kFloating ? nullptr : conversion} {
         if (!detail::suitsKind(conversion, kKind)) detail::conversionDoesNotSuitTheField();
     }
     constexpr FieldFormat(ShortestForm) requires(kKind == detail::ValueKind::floating)

@@ -69,9 +69,10 @@ class Scene : public CommandEnabler {
     // The largest N such that some member's name is the prefix followed by the decimal digits of
     // N and nothing else; 0 when there is none.
     int highestNumberedName(const char* prefix) const;
-    // True for a member that the scene's reader made during the load going on now: a second
-    // member of its name in the same file is damage, where a member read over a member that was
-    // there before takes its name (see SceneMember::readName). A plain Scene reads nothing.
+    // True for a member that the scene's reader made during the load going on now, or earlier
+    // from the same input: a second member of its name in the same file is damage, where a
+    // member read over a member that was there before takes its name (see
+    // SceneMember::readName). A plain Scene reads nothing.
     virtual bool isBeingLoaded(const SceneMember* /*member*/) const { return false; }
     // True for a member that a member made by the reader made along with it during the load going
     // on now (a text block's editor companion): when a member read later bears its name, the

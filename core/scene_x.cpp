@@ -179,9 +179,18 @@ int SceneX::readBegin(CommandIO& io, SceneX& scene) {
             className, static_cast<long long>(io.tokenPosition()));
         return skipBlock(io, className) == -3 ? -3 : 0;
     }
+    if (io.inputSerial() != scene.lastInput_) {
+        scene.lastInput_ = io.inputSerial();
+        scene.readFromLastInput_.clear();
+    }
+    scene.readFromLastInput_.insert(member);
     scene.loading_.insert(member);
     scene.loadOrder_.push_back(member);
     return io.pushTarget(member);
+}
+
+bool SceneX::claimsBlock(const char* className) {
+    return findMemberFactory(className) != nullptr;
 }
 
 int SceneX::finishLoading() {
@@ -202,17 +211,27 @@ bool SceneX::isLoadCompanion(const SceneMember* member) const {
 }
 
 bool SceneX::isBeingLoaded(const SceneMember* member) const {
-    return loading_.count(member) > 0;
+    return loading_.count(member) > 0 || readFromLastInput_.count(member) > 0;
 }
 
 bool SceneX::removeMember(SceneMember* member, int type) {
     if (!Scene::removeMember(member, type)) return false;
     loading_.erase(member);
+    readFromLastInput_.erase(member);
     loadCompanions_.erase(member);
     return true;
 }
 
 int SceneX::readEnd(CommandIO& io, SceneX& scene) {
+    char name[256];
+    if (io.peekToken(name, sizeof name) >= 0 && std::strcmp(name, scene.getClassName()) != 0) {
+        // The end of a block that is not open (its "begin" line was lost, or the line was
+        // written twice): nothing to close, and the members after it still belong to the scene.
+        io.readToken(name, sizeof name);
+        recordCommandError("Scene error: <<end %s>> closes no open block at byte %lld; passed over.",
+                           name, static_cast<long long>(io.tokenPosition()));
+        return 0;
+    }
     int result = readBlockEnd(io, scene);
     if (result == 0) scene.finishLoading();
     return result;

@@ -7,8 +7,12 @@
 // which makes a member of the class named (an empty one, to be filled by the block's keyword
 // lines) through the factories that the subsystems register for their classes; Core knows none of
 // them. A class that nobody registered is skipped with its block and reported as the stream's
-// error; the rest of the scene still loads. A second member of one name in the same load takes
-// the name made unique, also reported (SceneMember::readName). "end SceneX" closes the block and
+// error; the rest of the scene still loads. A second member of one name in the same load (one
+// input, however many "begin SceneX" blocks it holds) takes the name made unique, also reported
+// (SceneMember::readName); a member read from another input takes over the name of a member that
+// was there before. A member's block whose "end" line was lost ends at the next member's "begin"
+// line (claimsBlock), and an "end" line of a block that is not open is reported and passed over.
+// "end SceneX" closes the block and
 // links the nodes to the parents their "parent" lines named (finishLoading): a parent that does
 // not exist, or one that would close a cycle, leaves the node under the root, reported as the
 // stream's error.
@@ -19,6 +23,7 @@
 // it), then members of any other kind. Only savable members are written, and of those the
 // members in use, or with the write-all flag every member whose name does not begin with "__".
 
+#include <cstdint>
 #include <unordered_set>
 #include <vector>
 
@@ -59,6 +64,8 @@ class SceneX : public Scene {
     int writeCommands(CommandIO& io) override;
     CommandTable* getCommandTable() override;
     const char* getClassName() override { return "SceneX"; }
+    // The member classes (those with a factory).
+    bool claimsBlock(const char* className) override;
 
     Root* getRootNode() const { return rootNode_; }
     // The scene's animation globals, or null when the class has no factory.
@@ -73,7 +80,8 @@ class SceneX : public Scene {
     // of nodes that had to be placed under the root.
     int relinkNodes();
     // The end of a load: relinkNodes, and the members read so far no longer count as being
-    // loaded. Loaders that read members without a closing "end SceneX" call it themselves.
+    // loaded (but keep their names against later blocks of the same input). Loaders that read
+    // members without a closing "end SceneX" call it themselves.
     int finishLoading();
     bool isBeingLoaded(const SceneMember* member) const override;
     bool isLoadCompanion(const SceneMember* member) const override;
@@ -136,6 +144,10 @@ class SceneX : public Scene {
 
     // The members the reader made since the last finishLoading; asked about for every member read.
     std::unordered_set<const SceneMember*> loading_;
+    // The members read from the input read last (CommandIO::inputSerial), over all its scene
+    // blocks: a name they hold is not taken over by another member of that input.
+    uint64_t lastInput_ = 0;
+    std::unordered_set<const SceneMember*> readFromLastInput_;
     // The same in the order they were made (entries deleted since are no longer in loading_).
     std::vector<SceneMember*> loadOrder_;
     // The members those members made along with them (their companions), until finishLoading.

@@ -1,7 +1,7 @@
 // libFuzzer target for whole-scene loading with every member class registered (text blocks and
 // their character profiles, the stored, library and animated profiles, and the test kinds that
 // stand for nodes, groups, cameras, materials and mesh objects): any input is read into a fresh
-// scene as a forgiving loader reads it (a failing line is passed over). The loaded scene must then
+// scene as a load reads it (a failing line costs the rest of its block). The loaded scene must then
 // have no two members of one name, give every node a world matrix, and be a fixed point of saving
 // and loading: the text written after one more load is the text written before it.
 // Run it with a memory limit, e.g.
@@ -38,24 +38,14 @@ void registerEveryClass() {
     (void)registered;
 }
 
-// Reads as a loader that goes on past failing lines, up to the end of the first scene block (a
-// second one would be read into a scene that is no longer empty, where a member read takes over
-// the name of a member that was there before). Every command consumes input.
+// Reads the whole input as a load does (runCommands: a failing line costs the rest of its block,
+// a block whose end line was lost ends where the next member begins), every scene block of it
+// into the one scene: members of one input never take each other's names.
 void loadForgiving(SceneX& scene, const void* data, size_t size) {
     SceneLoader loader(&scene);
     MemCmdIO io(&loader);
     io.setInputBytes(data, int64_t(size));
-    bool inScene = false;
-    for (size_t commands = 0;; ++commands) {
-        if (commands > size + 2) std::abort();
-        const int result = io.runOneCommand();
-        if (result == -3 || io.isBroken()) break;
-        if (io.targetDepth() > 1) {
-            inScene = true;
-        } else if (inScene) {
-            break;
-        }
-    }
+    runCommands(io, 0);
     if (io.targetDepth() > 1) scene.finishLoading();
 }
 

@@ -13,8 +13,9 @@
 
 namespace {
 
-// A path read longer than a path holds is refused rather than cut to another file's name.
-constexpr int kPathReadSize = 1024;
+// A path read longer than a path holds is refused rather than cut to another file's name: one
+// byte more than a path holds tells it.
+constexpr int kPathReadSize = APath::kBufferSize + 1;
 
 std::unique_ptr<platform::Bitmap> copyOf(const platform::Bitmap* picture) {
     if (!picture) return nullptr;

@@ -268,9 +268,11 @@ void MaterialStackItem::registerKeywords(CommandTable* table) {
             const Matrix4& m = item.applyObjectMatrix;
             if (m.isIdentity()) return 0;
             io.formatLine("%s\n", keyword);
-            for (int row = 0; row < 4; ++row)
-                io.appendLine("\t%g %g %g %g\n", m.at(row, 0), m.at(row, 1), m.at(row, 2),
-                              m.at(row, 3));
+            for (int row = 0; row < 4; ++row) {
+                io.appendLine("\t");
+                appendNumbers(io, {m.at(row, 0), m.at(row, 1), m.at(row, 2), m.at(row, 3)});
+                io.appendLine("\n");
+            }
             return io.writeLine();
         });
     registerCommand(
@@ -315,8 +317,11 @@ void MaterialStackItem::registerKeywords(CommandTable* table) {
             if (!item.hasTextureTransform()) return 0;
             const Transform& t = item.transform;
             io.formatLine("%s\n", keyword);
-            for (const Vector3& v : {t.getOrigin(), t.getTranslate(), t.getRotate(), t.getScale()})
-                io.appendLine("\t%g %g %g\n", v[0], v[1], v[2]);
+            for (const Vector3& v : {t.getOrigin(), t.getTranslate(), t.getRotate(), t.getScale()}) {
+                io.appendLine("\t");
+                appendNumbers(io, v.data(), 3);
+                io.appendLine("\n");
+            }
             return io.writeLine();
         });
     registerCommand(table, "end", &readBlockEnd);

@@ -41,9 +41,13 @@ int Shader::writeCommands(CommandIO& io) {
 int Shader::writeTransform(CommandIO& io, Shader& shader, const char* keyword) {
     if (!shader.hasTransform_) return 0;
     const Transform& t = shader.mappingTransform_;
-    const Vector3 o = t.getOrigin(), tr = t.getTranslate(), r = t.getRotate(), s = t.getScale();
-    return io.writeFormatted("%s\n\t%g %g %g\n\t%g %g %g\n\t%g %g %g\n\t%g %g %g\n", keyword, o[0],
-                             o[1], o[2], tr[0], tr[1], tr[2], r[0], r[1], r[2], s[0], s[1], s[2]);
+    io.formatLine("%s\n", keyword);
+    for (const Vector3& v : {t.getOrigin(), t.getTranslate(), t.getRotate(), t.getScale()}) {
+        io.appendLine("\t");
+        appendNumbers(io, v.data(), 3);
+        io.appendLine("\n");
+    }
+    return io.writeLine();
 }
 
 int Shader::readTransform(CommandIO& io, Shader& shader) {

@@ -42,7 +42,7 @@ int ShaderImage::writeCommands(CommandIO& io) {
 }
 
 int ShaderImage::readImage(CommandIO& io, ShaderImage& shader) {
-    char text[256];
+    char text[APath::kBufferSize];
     if (io.readToken(text, sizeof text) < 0) return -1;
     shader.imagePath_.setPath(text, true);
     return 0;

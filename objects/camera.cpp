@@ -224,11 +224,9 @@ void Camera::registerCommands() {
             return 0;
         },
         +[](CommandIO& io, Camera& camera, const char* keyword) {
-            // A bare token unless it would not read back as one: an empty text (the reader would
-            // take the next line's keyword for it) or one with blanks goes in quotes.
-            const char* text = camera.lensType_;
-            const bool quoted = text[0] == 0 || std::strpbrk(text, " \t") != nullptr;
-            return io.writeFormatted(quoted ? "%s \"%s\"\n" : "%s %s\n", keyword, text);
+            // Quoted and escaped like every text, so that it reads back whatever it holds (older
+            // files hold it as a bare token, which reads as well).
+            return writeField(io, keyword, static_cast<const char*>(camera.lensType_));
         });
     registerCommand(
         this, "projection",

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/command_io.h"
+#include "core/keyword_fields.h"
 #include "geometry/packed_obj_db.h"
 
 namespace {
@@ -319,8 +320,10 @@ int GeometryCmd::writeCommands(CommandIO& io) {
             if (number[size_t(c)] >= 0) continue;
             number[size_t(c)] = written++;
             const PackedVertex& v = mesh.vertices[c];
-            io.formatLine("pv %f %f %f %f %f %f %f %f\n", double(v.x), double(v.y), double(v.z),
-                          double(v.u), double(v.v), double(v.nx), double(v.ny), double(v.nz));
+            io.formatLine("pv");
+            for (float value : {v.x, v.y, v.z, v.u, v.v, v.nx, v.ny, v.nz})
+                io.appendLine(" %s", ShortestText(value).c_str());
+            io.appendLine("\n");
             emit();
         }
     }

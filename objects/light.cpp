@@ -1,6 +1,7 @@
 #include "objects/light.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -62,6 +63,8 @@ void Light::setLightDefaults() {
     lightDistance_ = 5000;
     innerCone_ = std::cos(kDefaultInnerRadians);
     outerCone_ = std::cos(kDefaultOuterRadians);
+    innerDegrees_ = 15;
+    outerDegrees_ = 30;
     shadowDarkness_ = 0.8;
     shadowMapXRes_ = 512;
     shadowMapYRes_ = 512;
@@ -78,6 +81,8 @@ void Light::copyLightFields(const Light& source) {
     lightDistance_ = source.lightDistance_;
     innerCone_ = source.innerCone_;
     outerCone_ = source.outerCone_;
+    innerDegrees_ = source.innerDegrees_;
+    outerDegrees_ = source.outerDegrees_;
     shadowFlags_ = source.shadowFlags_;
     shadowSoftness_ = source.shadowSoftness_;
     shadowDarkness_ = source.shadowDarkness_;
@@ -140,9 +145,14 @@ void Light::getSpotAngles(bool inRadians, double& inner, double& outer) const {
 }
 
 void Light::setSpotAngles(double innerDegrees, double outerDegrees) {
-    innerCone_ = std::cos(std::min(innerDegrees, 90.0) * kRadiansPerDegree);
-    outerCone_ = std::cos(std::min(outerDegrees, 90.0) * kRadiansPerDegree);
-    if (outerCone_ > innerCone_) outerCone_ = innerCone_;
+    innerDegrees_ = std::min(innerDegrees, 90.0);
+    outerDegrees_ = std::min(outerDegrees, 90.0);
+    innerCone_ = std::cos(innerDegrees_ * kRadiansPerDegree);
+    outerCone_ = std::cos(outerDegrees_ * kRadiansPerDegree);
+    if (outerCone_ > innerCone_) {
+        outerCone_ = innerCone_;
+        outerDegrees_ = innerDegrees_;
+    }
 }
 
 void Light::setCastsShadows(bool on) {
@@ -282,6 +292,7 @@ void LightX::registerLightCommands() {
                                            "light type");
             if (type < 0) return -1;
             light.setType(type);
+            light.typeRead_ = true;
             return 0;
         });
     registerCommand(
@@ -300,7 +311,17 @@ void LightX::registerLightCommands() {
             light.setFalloff(falloff);
             return 0;
         });
-    registerCommand(this, "distance", &readNumberInto<&LightX::setDistance>);
+    registerCommand(
+        this, "distance", +[](CommandIO& io, LightX& light) {
+            double distance = 0;
+            if (io.readDouble(distance) != 0) return 0;
+            if (light.typeRead_) {
+                light.setDistance(distance);
+            } else {
+                light.Camera::setDistance(distance);
+            }
+            return 0;
+        });
     registerCommand(
         this, "angles", +[](CommandIO& io, LightX& light) {
             Vector2 angles{};
@@ -334,7 +355,11 @@ void LightX::registerLightCommands() {
             readField(io, light.shadowMapYRes_);
             return 0;
         });
-    registerCommand(this, "end", &readBlockEnd);
+    registerCommand(
+        this, "end", +[](CommandIO& io, LightX& light) {
+            light.typeRead_ = false;
+            return readBlockEnd(io, light);
+        });
 }
 
 int LightX::writeCommands(CommandIO& io) {
@@ -343,24 +368,20 @@ int LightX::writeCommands(CommandIO& io) {
     if (type_ < kPoint || type_ > kAmbient) return -1;
     io.writeFormatted("type %s\n", kTypeNames[type_]);
     if (type_ != kAmbient) {
-        io.writeFormatted("distance %f\n", lightDistance_);
-        if (type_ == kSpot) {
-            double inner = 0, outer = 0;
-            getSpotAngles(false, inner, outer);
-            io.writeFormatted("angles %f %f\n", inner, outer);
-        }
+        writeField(io, "distance", lightDistance_);
+        if (type_ == kSpot) writeField(io, "angles", Vector2{innerDegrees_, outerDegrees_});
         io.writeFormatted("falloff %s\n", kFalloffNames[falloff_]);
     }
-    io.writeFormatted("color %f %f %f %f\n", color_[0], color_[1], color_[2], color_[3]);
-    io.writeFormatted("intensity %f\n", intensity_);
+    writeField(io, "color", std::to_array(color_));
+    writeField(io, "intensity", intensity_);
     if (type_ != kAmbient) {
         io.writeFormatted("shadow %d\n", castsShadows() ? 1 : 0);
         io.writeFormatted("shadow-softness %d\n", shadowSoftness_);
-        io.writeFormatted("shadow-darkness %f\n", shadowDarkness_);
+        writeField(io, "shadow-darkness", shadowDarkness_);
         io.writeFormatted("shadowmap-xres %d\n", shadowMapXRes_);
         io.writeFormatted("shadowmap-yres %d\n", shadowMapYRes_);
     }
-    return 0;
+    return io.hasWriteError() ? -1 : 0;
 }
 
 void registerLightClass() {

@@ -19,7 +19,10 @@
 // "falloff" (ABRUPT, LINEAR, INVERSE_SQUARE, NONE) for all but AMBIENT, "angles" (inner and outer
 // half-angles in degrees) for SPOT between them; then "color" and "intensity"; then, for all but
 // AMBIENT, "shadow", "shadow-softness", "shadow-darkness", "shadowmap-xres" and "shadowmap-yres".
-// Both "distance" lines read into the light's distance, the last one winning.
+// The two "distance" lines are told apart by the "type" line between them: one before it is the
+// camera's orbit distance, one after it the light's distance (so a light keeps both, whatever
+// its type). The cone angles are kept as they were given (the cosines follow from them), so they
+// are written and read back exactly.
 
 #include <cstdint>
 
@@ -149,6 +152,10 @@ class Light : public Camera, public ShadingLight {
     int32_t falloff_ = NONE;
     double innerCone_ = 0;
     double outerCone_ = 0;
+    // The cone half-angles in degrees as setSpotAngles took them (at most 90, the outer one
+    // made the inner one where its cone would be narrower): what the block stores.
+    double innerDegrees_ = 15;
+    double outerDegrees_ = 30;
     Vector3 worldDirection_{0, 0, 1};
     Vector3 worldPosition_{0, 0, 0};
     // The world matrix's rotation (unit axes, no translation) as prepared.
@@ -191,6 +198,10 @@ class LightX : public Light {
 
   private:
     void registerLightCommands();
+
+    // Set by the "type" line while the block is read: a "distance" line after it is the light's
+    // own, one before it the camera's orbit distance.
+    bool typeRead_ = false;
 };
 
 // The shared light sample tables: the one sample (0, 1, 0) for a count of 1, the disks of radius

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -88,11 +89,20 @@ bool isStaleGiven(ObjectC& cluster, int quality,
     return false;
 }
 
+// The name as setName (and so the reader) keeps it: a cluster made under any other text would
+// come back from its file under another name, and its members' links with it.
+std::string cleanedName(const char* name) {
+    std::string clean = name ? name : "";
+    ObjectC::cleanClusterName(clean.data());
+    return clean;
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------------------ construction
 
-ObjectC::ObjectC(Scene* scene, const char* name) : Object(scene, name) {
+ObjectC::ObjectC(Scene* scene, const char* name)
+    : Object(scene, name ? cleanedName(name).c_str() : nullptr) {
     objectKind_ = kKindCluster;
     clusterType_ = kClusterNone;
     registerCommands();
@@ -104,7 +114,7 @@ ObjectC::ObjectC(Scene* scene, const char* name) : Object(scene, name) {
 }
 
 ObjectC::ObjectC(Scene* scene, const char* name, const ObjectC& source)
-    : Object(scene, name, source) {
+    : Object(scene, name ? cleanedName(name).c_str() : nullptr, source) {
     objectKind_ = kKindCluster;
     clusterType_ = kClusterNone;
     registerCommands();

@@ -49,8 +49,9 @@ class ObjectC : public Object {
     static constexpr uint32_t kUpdateBounds = 0x2;
     static constexpr uint32_t kUpdateRebuilt = 0x8;
 
-    // A new cluster of the scene under the name: no members, one "defaultMtl" front stack (saved
-    // and working), update bits 0x1 and 0x2, hard-shading angle -1, transform order "trs".
+    // A new cluster of the scene under the name (cleaned as setName cleans it): no members, one
+    // "defaultMtl" front stack (saved and working), update bits 0x1 and 0x2, hard-shading angle
+    // -1, transform order "trs".
     ObjectC(Scene* scene, const char* name);
     // A copy within the scene under the name: the settings, the angle and the four stack arrays;
     // the update word is the source's with 0x2. Members and cluster type are not copied.

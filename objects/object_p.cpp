@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <initializer_list>
 
 #include "core/command_io.h"
@@ -275,6 +276,8 @@ void ObjectP::setFileType(const char* text) {
     for (int32_t code = kFileFact; code <= kFileFbx; ++code) {
         if (std::strcmp(text, kFileTypeNames[code]) == 0) fileType_ = code;
     }
+    // The text written for a mesh of no known format reads back as that, not as our own format.
+    if (std::strcmp(text, fileTypeText(kFileUnknown)) == 0) fileType_ = kFileUnknown;
 }
 
 const char* ObjectP::primitiveTypeName(int32_t kind) {
@@ -951,6 +954,7 @@ int ObjectP::readPartMaterial(CommandIO& io, ObjectP& object, int side) {
         return -1;
     }
     SceneMember::cleanName(name);
+    if (side == kFront) object.frontStacksRead_ = true;
     object.setPartMaterial(part, name, side);
     Scene* scene = object.getScene();
     if (scene && scene->findMember(kMemberTypeMaterial, name)) {
@@ -987,6 +991,7 @@ int ObjectP::readBegin(CommandIO& io, ObjectP& object) {
             std::make_unique<GeometryCmd>(&object.getCustomMesh(), &object, &finishBlock);
         return io.pushTarget(object.meshReader_.get());
     }
+    object.frontStacksRead_ = true;
     return readIndexedStackBegin(io, name, object.savedFront_, kPartCount, kClassName);
 }
 
@@ -1001,6 +1006,10 @@ int ObjectP::finishBlock(CommandIO& io, CommandEnabler& target) {
     object.meshReader_.reset();
     io.popTarget();
     object.ports_->customGeometry.restamp();
+    if (!std::exchange(object.frontStacksRead_, false)) {
+        object.savedFront_.removeAll();
+        object.workingFront_.removeAll();
+    }
     resolvePendingNames(object.savedFront_, object.getScene());
     object.holdToTheLoadsBudget(io);
     // The ports link by the object's name, which a loaded object has only now.

@@ -15,7 +15,8 @@
 // for CUSTOM both read "CustomGeometryDyn". The Preview2D ports are not wired.
 //
 // The object keeps its own material stacks, one per part (0 to 5): saved (edited, written) and
-// working (drawn), front and back. It starts with one front stack of "defaultMtl".
+// working (drawn), front and back. It starts with one front stack of "defaultMtl"; a block read
+// gives it the front stacks the block holds (none when it holds none).
 //
 // The imported mesh keeps its own texture coordinates (savedTexCoords) while mapping styles write
 // theirs into it: each computation of the CustomGeometry port puts them back, and a save writes
@@ -160,7 +161,8 @@ class ObjectP : public Object {
     void setFilename(const APath& path) { filename_ = path; }
     int32_t getFileTypeCode() const { return fileType_; }
     void setFileTypeCode(int32_t code) { fileType_ = code; }
-    // Through the file-format table: exact, case-sensitive; any other text gives 0.
+    // Through the file-format table: exact, case-sensitive; "Unknown" (the text of kFileUnknown)
+    // gives kFileUnknown, any other text 0.
     void setFileType(const char* text);
     static const char* fileTypeText(int32_t code);
     const char* getOrigName() const { return origName_.c_str(); }
@@ -265,6 +267,10 @@ class ObjectP : public Object {
     int32_t gridColumns_ = 0;
     int32_t gridRows_ = 0;
     std::unique_ptr<GeometryCmd> meshReader_;
+    // While a block is read: whether it gave the front stacks (a "MaterialStack" block or an
+    // older "material" line). A block that gave none stores an object without stacks (a mesh made
+    // from an imported file has none), so the default stack a new object starts with goes.
+    bool frontStacksRead_ = false;
     MaterialStackArray savedFront_;
     MaterialStackArray savedBack_;
     MaterialStackArray workingFront_;

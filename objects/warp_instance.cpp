@@ -86,7 +86,7 @@ int writeTargetMatrix(CommandIO& io, WarpInstance& w, const char* keyword) {
         io.formatLine("\t");
         piece(io.writeLine());
         for (int column = 0; column < 4; ++column) {
-            io.formatLine(" %g", w.targetMatrix.at(row, column));
+            io.formatLine(" %s", ShortestText(w.targetMatrix.at(row, column)).c_str());
             piece(io.writeLine());
         }
         io.formatLine("\n");

@@ -173,8 +173,9 @@ void ProfileProperty::registerKeywords() {
             int first = 0;
             for (const ProfilePropertyPart& part : p.parts_) {
                 for (const MtlInterval& iv : part.intervals) {
-                    const int result = io.writeFormatted("%s %d %f %f %d\n", keyword, part.partKey,
-                                                         iv.start, iv.end, iv.mtlIndex);
+                    const int result = io.writeFormatted(
+                        "%s %d %s %s %d\n", keyword, part.partKey, ShortestText(iv.start).c_str(),
+                        ShortestText(iv.end).c_str(), iv.mtlIndex);
                     if (result != 0 && first == 0) first = result;
                 }
             }

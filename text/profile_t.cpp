@@ -89,7 +89,8 @@ void ProfileT::registerKeywords() {
                                       curve.getPointCount());
                     for (int i = 0; i < curve.getPointCount(); ++i) {
                         const Curve2Point& point = curve.points()[i];
-                        io.writeFormatted("p %d %f %f\n", i, point.x, point.y);
+                        io.writeFormatted("p %d %s %s\n", i, ShortestText(point.x).c_str(),
+                                          ShortestText(point.y).c_str());
                     }
                 }
             }

@@ -46,11 +46,12 @@ int readWholeNumber(CommandIO& io, FlagUnit& unit) {
     return 0;
 }
 
-// Older files numbered the per-cell flattest split 6; a 3 read from a file is stored so.
+// Stored as written: a 3 (the per-cell flattest split) reads back as 3, not as a value that
+// splits like 2.
 int readMeshType(CommandIO& io, FlagUnit& unit) {
     int value = 0;
     if (io.readOnOff(value) != 0) return -1;
-    unit.MeshType = value == 3 ? 6 : value;
+    unit.MeshType = value;
     return 0;
 }
 

@@ -7,18 +7,19 @@
 //
 // Keyword block "FlagUnit" (stored inside flag clusters and flag presets, so the keywords, their
 // order and formats are part of stored files):
-//   Name "<text>", Width, Height, ScaleX, ScaleY ("%f"), Nu, Nv, MeshType ("%d"), LockEdge and
-//   LockPoints (unquoted names), Mass, EdgeMassPercent, Stretch, Bend, Shear, AirFriction ("%f"),
-//   AccuracySteps, MotionBlurPasses ("%d"), SloMo, WindVariation ("%f"), UseLocalForces (1/0),
+//   Name "<text>", Width, Height, ScaleX, ScaleY, Nu, Nv, MeshType ("%d"), LockEdge and
+//   LockPoints (unquoted names), Mass, EdgeMassPercent, Stretch, Bend, Shear, AirFriction,
+//   AccuracySteps, MotionBlurPasses ("%d"), SloMo, WindVariation, UseLocalForces (1/0),
 //   FlagpoleName "<text>", FlagpoleNameIndex, ShowFlagpole, FlagpoleType, FlagpoleLength,
 //   FlagpoleRadius, ShowFlagpoleCap, FlagpoleTopCapStyle, FlagpoleTopCapScale,
 //   FlagpoleBottomCapStyle, FlagpoleBottomCapScale, SpeedGeneratorSeed ("%u"),
 //   SpeedGeneratorType, PreRollTime, PreRollFrames, SelfCollision, FlagNudge x y z, LoopOn,
-//   LoopAnchor, LoopRepeat, LoopBlend, Flatten ("%g").
+//   LoopAnchor, LoopRepeat, LoopBlend, Flatten. Numbers are written in their shortest exact
+//   text.
 // Read only: "ShearLR" (older files: 1 or 0 chose MeshType 1 or 2).
 //
-// Reading follows the stored files' rules: Width and Height are truncated to whole numbers, a
-// MeshType of 3 is stored as 6 (older files numbered the types differently), enumeration texts are
+// Reading follows the stored files' rules: Width and Height are truncated to whole numbers, the
+// MeshType is stored as written (3 stays the flattest split), enumeration texts are
 // compared exactly and an unknown text takes the field's fallback (LockEdge Left, LockPoints
 // Corners_One_Center, FlagpoleType None, cap styles Ball, SelfCollision None) without an error.
 // The wind, gravity, frame rate, time step, placement, switches and per-frame arrays are working

@@ -34,14 +34,14 @@ TEST_F(AnimGlobalsTest, SceneWritesTheBlockOnlyOnceTheGlobalsChanged) {
     EXPECT_TRUE(globals->isModified());
     EXPECT_EQ(blockText(*globals),
               "begin AnimGlobals\n"
-              " frameStart 0.000000\n"
-              " frameEnd 300.000000\n"
-              " currFrame 0.000000\n"
-              " workFrameStart 0.000000\n"
-              " workFrameEnd 0.000000\n"
-              " visibleFrameStart 0.000000\n"
-              " visibleFrameEnd 300.000000\n"
-              " framesPerSecond 30.000000\n"
+              " frameStart 0\n"
+              " frameEnd 300\n"
+              " currFrame 0\n"
+              " workFrameStart 0\n"
+              " workFrameEnd 0\n"
+              " visibleFrameStart 0\n"
+              " visibleFrameEnd 300\n"
+              " framesPerSecond 30\n"
               " displayAsFrames 0\n"
               "end AnimGlobals\n");
     EXPECT_NE(writeSceneText(scene).find("begin AnimGlobals"), std::string::npos);

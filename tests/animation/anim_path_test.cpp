@@ -177,7 +177,7 @@ TEST_F(AnimPathBlockTest, WritesReadsAndWritesTheSameBytes) {
     const std::string text = blockText(path);
     EXPECT_NE(text.find("bowAmountStyle \"even\"\n"), std::string::npos) << text;
     EXPECT_NE(text.find("bowDirectionStyle \"three_point\"\n"), std::string::npos);
-    EXPECT_NE(text.find("twist 45.000000\n"), std::string::npos);
+    EXPECT_NE(text.find("twist 45\n"), std::string::npos);
     AnimPath back;
     EXPECT_EQ(readBlockInto(text, back).failures, 0);
     EXPECT_TRUE(back == path);

@@ -29,30 +29,30 @@ TEST_F(AnimPoseSettingsTest, DefaultsAreWrittenOneLinePerFieldInOrder) {
     EXPECT_EQ(blockText(settings),
               "begin AnimPoseSettings\n"
               " moveToCenter \"false\"\n"
-              " spread 0.000000\n"
+              " spread 0\n"
               " spreadXYZ 1 0 0\n"
               " shuffleSeed 0\n"
               " shuffleType 0\n"
               " distributeSeed 0\n"
               " distributeType \"None\"\n"
-              " distributeSize 50.000000\n"
-              " distributeParam1 50.000000\n"
-              " distributeParam2 0.000000\n"
-              " distributeParam2b -10000.000000\n"
+              " distributeSize 50\n"
+              " distributeParam1 50\n"
+              " distributeParam2 0\n"
+              " distributeParam2b -10000\n"
               " distributeMenu1 \"XAxis\"\n"
               " distributeMenu2 \"Front\"\n"
               " distributeCheck1 1\n"
               " randomizeSeed 0\n"
-              " randomizeDistance 0.000000\n"
+              " randomizeDistance 0\n"
               " randomizeXYZ 1 1 1\n"
               " moveXYZ 0\n"
-              " moveDistance 0.000000\n"
-              " moveDirection 0.000000 0.000000 0.000000\n"
-              " moveDirectionVector 0.000000 0.000000 -1.000000\n"
-              " localScale 100.000000 100.000000 100.000000\n"
-              " globalScale 100.000000 100.000000 100.000000\n"
-              " globalCenterRotation 0.000000 0.000000 0.000000\n"
-              " localCenterRotation 0.000000 0.000000 0.000000\n"
+              " moveDistance 0\n"
+              " moveDirection 0 0 0\n"
+              " moveDirectionVector 0 0 -1\n"
+              " localScale 100 100 100\n"
+              " globalScale 100 100 100\n"
+              " globalCenterRotation 0 0 0\n"
+              " localCenterRotation 0 0 0\n"
               "end AnimPoseSettings\n");
 }
 
@@ -93,7 +93,20 @@ TEST_F(AnimPoseSettingsTest, SavedAndReloadedEqualAndTheSecondWriteIsByteIdentic
     EXPECT_EQ(blockText(read), first);
 }
 
+TEST_F(AnimPoseSettingsTest, DefaultSettingsComeBackAsTheyWereSaved) {
+    // The default end angle is "not set"; read back as 360 it was set, and the next save differed.
+    S settings;
+    const std::string first = blockText(settings);
+    S read;
+    const LoadResult load = readBlockInto(first, read);
+    EXPECT_EQ(load.failures, 0) << load.errors;
+    EXPECT_EQ(read.distributeParam2b, S::kEndAngleUnset);
+    EXPECT_TRUE(read == settings);
+    EXPECT_EQ(blockText(read), first);
+}
+
 TEST_F(AnimPoseSettingsTest, AnEndAngleNotSetIsCompletedAWholeTurnFromTheStartAngle) {
+    // Only in a block without the line (an older file).
     struct Case {
         const char* lines;
         double endAngle;
@@ -102,8 +115,9 @@ TEST_F(AnimPoseSettingsTest, AnEndAngleNotSetIsCompletedAWholeTurnFromTheStartAn
         {"distributeParam2 90\n", -270},
         {"distributeParam2 0\n", 360},
         {"distributeParam2 -45\n", 315},
-        {"distributeParam2 90\ndistributeParam2b -10000\n", -270},
-        {"distributeParam2 90\ndistributeParam2b -20000\n", -270},
+        // A block that stores the end angle as not set keeps it so (the layout completes it).
+        {"distributeParam2 90\ndistributeParam2b -10000\n", -10000},
+        {"distributeParam2 90\ndistributeParam2b -20000\n", -20000},
         {"distributeParam2 90\ndistributeParam2b 45\n", 45},  // set: kept
     };
     for (const Case& c : cases) {

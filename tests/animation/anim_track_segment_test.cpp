@@ -48,8 +48,8 @@ TEST_F(AnimTrackSegmentTest, NewSegmentWritesTheSharedLines) {
     const std::string head =
         "begin TestSegment\n"
         " animVersion \"5.0\"\n"
-        " frameStart 0.000000\n"
-        " frameEnd 29.000000\n"
+        " frameStart 0\n"
+        " frameEnd 29\n"
         " parentNode \"\" 1\n"
         " parentMatrix  \n"
         "    0  0  0  0  \n"
@@ -154,6 +154,24 @@ TEST_F(AnimTrackSegmentTest, DescriptionsCanAlwaysBeQuoted) {
     EXPECT_STREQ(again->getDescription(), "say 'hi'");
 }
 
+TEST_F(AnimTrackSegmentTest, ADescriptionEndingInABackslashKeepsTheBlockWhole) {
+    // Unescaped, the backslash took the closing quote with it: the rest of the block read as the
+    // description, the groups were lost and the reader had to recover.
+    TestMeshObject* a = object("A");
+    for (const char* description : {"Move to C:\\", "C:\\dir\\\\", "\\"}) {
+        TestSegment* s = segment(3, 10);
+        s->setDescription(description);
+        s->addGroup("Word 1")->addMember(a);
+        const std::string text = blockText(*s);
+        TestSegment* again = segment(0, 1);
+        const LoadResult load = readBlockInto(text, *again);
+        EXPECT_EQ(load.errors, "") << text;
+        EXPECT_STREQ(again->getDescription(), description);
+        ASSERT_EQ(again->getGroups().count(), 1) << text;
+        EXPECT_EQ(blockText(*again), text);
+    }
+}
+
 TEST_F(AnimTrackSegmentTest, FrameRangeFollowsTheLines) {
     struct Case {
         const char* lines;
@@ -172,7 +190,7 @@ TEST_F(AnimTrackSegmentTest, FrameRangeFollowsTheLines) {
         EXPECT_TRUE(s->getNeedsUpdate());
     }
     TestSegment* one = segment(10, 1);
-    EXPECT_NE(blockText(*one).find(" frameEnd 10.000000\n"), std::string::npos);
+    EXPECT_NE(blockText(*one).find(" frameEnd 10\n"), std::string::npos);
     std::string report;
     one->dump(report);
     EXPECT_EQ(report.substr(0, report.find('\n')), "POSE -- Start Frame 10 -- End Frame 10");

@@ -76,8 +76,8 @@ TEST_F(AnimVisTest, WritesItsBlockAndReadsItBackEqual) {
     EXPECT_EQ(text,
               "begin AnimVis\n"
               " visType FadeOn\n"
-              " startTime 12.500000\n"
-              " endTime 87.250000\n"
+              " startTime 12.5\n"
+              " endTime 87.25\n"
               "end AnimVis\n");
     AnimVis back;
     const LoadResult r = readBlockInto(text, back);

@@ -115,7 +115,7 @@ TEST_F(AnimSmoothingParamsTest, WritesReadsAndWritesTheSameBytes) {
     AnimSmoothingParams params;
     const std::string text = blockText(params);
     EXPECT_EQ(text,
-              "begin AnimSmoothingParams\n startSmooth 100.000000\n endSmooth 100.000000\n"
+              "begin AnimSmoothingParams\n startSmooth 100\n endSmooth 100\n"
               "end AnimSmoothingParams\n");
     params.startSmooth = 37.5;
     params.endSmooth = 0;

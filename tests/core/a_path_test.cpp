@@ -39,49 +39,68 @@ TEST(APath, ConstructionAssignmentEqualityAndCopyTo) {
     EXPECT_EQ(one[0], '\0');
 }
 
-// Every way of setting or growing a path stops at 259 bytes.
-TEST(APath, OverLongInputIsCutAt259Everywhere) {
-    const std::string longText(400, 'a');
+// Every way of setting or growing a path stops at the longest path the system opens.
+TEST(APath, OverLongInputIsCutAtTheLongestPathEverywhere) {
+    constexpr int M = APath::kMaxLength;
+    static_assert(M >= 4095, "every path the system opens fits");
+    const std::string longText(M + 141, 'a');
     APath assigned(longText.c_str());
-    EXPECT_EQ(assigned.length(), 259);
+    EXPECT_EQ(assigned.length(), M);
 
     APath viaSetPath;
     viaSetPath.setPath(longText.c_str(), true);
-    EXPECT_EQ(viaSetPath.length(), 259);
+    EXPECT_EQ(viaSetPath.length(), M);
     APath viaPlain;
     viaPlain.setPlain(longText.c_str());
-    EXPECT_EQ(viaPlain.length(), 259);
+    EXPECT_EQ(viaPlain.length(), M);
     APath viaText;
     viaText.setFromText(("Disk:" + longText).c_str());  // also gets "/Volumes/" in front
-    EXPECT_EQ(viaText.length(), 259);
+    EXPECT_EQ(viaText.length(), M);
     EXPECT_EQ(std::string(viaText.c_str()).rfind("/Volumes/Disk/", 0), 0u);
 
-    APath appended(std::string(250, 'b').c_str());
+    APath appended(std::string(M - 9, 'b').c_str());
     appended.append("component-that-does-not-fit");
-    EXPECT_EQ(appended.length(), 259);
-    EXPECT_EQ(std::string(appended.c_str()).substr(250), "/componen");
+    EXPECT_EQ(appended.length(), M);
+    EXPECT_EQ(std::string(appended.c_str()).substr(M - 9), "/componen");
     appended.append("more");  // a full path stays full
-    EXPECT_EQ(appended.length(), 259);
+    EXPECT_EQ(appended.length(), M);
 
-    APath named(("/dir/" + std::string(250, 'c')).c_str());
+    APath named(("/dir/" + std::string(M - 9, 'c')).c_str());
     named.setFileName(longText.c_str());
-    EXPECT_EQ(named.length(), 259);
+    EXPECT_EQ(named.length(), M);
     EXPECT_EQ(std::string(named.c_str()).substr(0, 6), "/dir/a");
 
-    APath withExtension(std::string(258, 'd').c_str());
+    APath withExtension(std::string(M - 1, 'd').c_str());
     withExtension.setExtension("png");
-    EXPECT_EQ(withExtension.length(), 259);
+    EXPECT_EQ(withExtension.length(), M);
     EXPECT_EQ(text(withExtension).back(), '.');
-    APath withKind(std::string(257, 'e').c_str());
+    APath withKind(std::string(M - 2, 'e').c_str());
     withKind.setKindExtension(kFileKindTiff);
-    EXPECT_EQ(text(withKind).substr(255), "ee.t");
+    EXPECT_EQ(text(withKind).substr(M - 4), "ee.t");
+}
+
+TEST(APath, PathsLongerThanOldPathLimitsAreKeptWhole) {
+    // Paths were once cut at 259 bytes, so a picture read from a deeper folder could not be
+    // opened again from its stored path.
+    std::string deep = "/home/user";
+    while (deep.size() < 1000)
+        deep += "/a folder with a long name";
+    deep += "/picture.png";
+    APath path(deep.c_str());
+    EXPECT_EQ(text(path), deep);
+    APath joined("/home/user");
+    joined.append((deep.substr(11)).c_str());
+    EXPECT_EQ(text(joined), deep);
+    APath copy = path;
+    EXPECT_TRUE(copy == deep.c_str());
 }
 
 TEST(APath, CutNeverSplitsAUtf8Character) {
-    // 258 ASCII bytes and a 2-byte character: the character does not fit and goes whole.
-    std::string text258(258, 'a');
-    APath path((text258 + "\xC3\xA9").c_str());
-    EXPECT_EQ(path.length(), 258);
+    // All but one byte of ASCII and a 2-byte character: the character does not fit and goes
+    // whole.
+    const std::string ascii(APath::kMaxLength - 1, 'a');
+    APath path((ascii + "\xC3\xA9").c_str());
+    EXPECT_EQ(path.length(), APath::kMaxLength - 1);
     char buf[4];
     APath("\xE2\x82\xAC\xE2\x82\xAC").copyTo(buf, sizeof buf);  // two 3-byte euro signs
     EXPECT_STREQ(buf, "\xE2\x82\xAC");
@@ -106,6 +125,8 @@ TEST(APath, SetFromTextRules) {
         {":Images:pic.png", "/Images/pic.png"},
         // A native path keeps its colons: they are part of its names.
         {"/home/user/12:30.png", "/home/user/12:30.png"},
+        // And its backslashes: a profile's file named so is found again after a reload.
+        {"/home/user/a\\b.png", "/home/user/a\\b.png"},
     };
     for (const Case& c : cases) {
         APath path("stale");
@@ -127,6 +148,9 @@ TEST(APath, SetPathConvertsForeignSeparatorsOnlyWhenAsked) {
     EXPECT_EQ(text(path), "Disk/Folder/file");
     path.setPath("/native/10:15", true);
     EXPECT_EQ(text(path), "/native/10:15");
+    // A backslash is a character of a native name: the picture read from it is found again.
+    path.setPath("/native/a\\b.png", true);
+    EXPECT_EQ(text(path), "/native/a\\b.png");
     path.setPlain("a\\b:c");
     EXPECT_EQ(text(path), "a/b:c");
 }

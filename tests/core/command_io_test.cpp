@@ -744,17 +744,35 @@ TEST(CommandIO, UnknownBlocksCanBeSkipped) {
     EXPECT_FALSE(input.io.hasError());
 }
 
-TEST(CommandIO, RunCommandsReportsAndStops) {
+TEST(CommandIO, RunCommandsPassesOverTheRestOfAFailingBlockAndGoesOn) {
+    // A failing line costs the rest of its own block (nested blocks included), not what follows
+    // the block; a failing line of the root costs that line alone.
     KwHolder holder;
-    TextInput input("begin KwNode\nmystery 1\nvalue 2\nfail\nvalue 3\n", &holder);
+    TextInput input(
+        "begin KwNode\nmystery 1\nvalue 2\nfail\nvalue 3\nbegin KwNode\nvalue 4\nend KwNode\n"
+        "end KwNode\nversion x\nbegin KwNode\nvalue 5\nend KwNode\nversion 8\n",
+        &holder);
     std::vector<std::string> messages;
     int depth = input.io.targetDepth();
     int result = runCommands(input.io, depth - 1, [&](const char* m) { messages.push_back(m); });
     EXPECT_EQ(result, -1);
-    ASSERT_EQ(messages.size(), 2u);
+    ASSERT_EQ(messages.size(), 3u);
     EXPECT_NE(messages[0].find("Recovering"), std::string::npos);
     EXPECT_NE(messages[1].find("Error processing scene command <<fail>>"), std::string::npos);
+    EXPECT_NE(messages[2].find("Error processing scene command <<version>>"), std::string::npos);
+    ASSERT_EQ(holder.nodes.count(), 2);
     EXPECT_EQ(holder.nodes[0]->value, 2);
+    EXPECT_EQ(holder.nodes[0]->children.count(), 0);
+    EXPECT_EQ(holder.nodes[1]->value, 5);
+    EXPECT_EQ(holder.version, 8);
+    EXPECT_EQ(input.io.targetDepth(), 1);
+
+    // A block cut off after its failing line ends the run with what was read.
+    KwHolder cut;
+    TextInput shortInput("begin KwNode\nvalue 6\nfail\nvalue 7\n", &cut);
+    EXPECT_EQ(runCommands(shortInput.io, 0), -1);
+    ASSERT_EQ(cut.nodes.count(), 1);
+    EXPECT_EQ(cut.nodes[0]->value, 6);
 
     // It stops when the stack comes back to the given depth.
     KwHolder two;

@@ -66,7 +66,7 @@ TEST(Folders, ProgramDataPathAndItsLengthLimit) {
     EXPECT_EQ(text(path), folders.path("resources/Support Files - Do not edit/Prefs"));
     getProgramDataPath(&path, "name");
     EXPECT_EQ(text(path), folders.path("resources/name"));
-    getProgramDataPath(&path, std::string(300, 'n').c_str());
+    getProgramDataPath(&path, std::string(APath::kMaxLength, 'n').c_str());
     EXPECT_TRUE(path.isEmpty());
 }
 

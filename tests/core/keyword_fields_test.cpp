@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cstring>
 #include <functional>
 #include <sstream>
@@ -120,8 +121,8 @@ TEST(KeywordFields, AFailedReadLeavesTheFieldAndReportsTheKeyword) {
     EXPECT_EQ(holder.position, (Vector3{4, 5, 6}));
 }
 
-// Each registered field is written in its form, in registration order, and reads back: exactly
-// for the exact forms, to the written precision for the others (a second write is the same text).
+// Each registered field is written in its form, in registration order, and reads back exactly:
+// every floating-point value in its shortest exact text, whatever conversion it names.
 TEST(KeywordFields, OneRegistrationReadsAndWritesEachTypeAndForm) {
     FieldHolder original;
     original.count = -7;
@@ -145,21 +146,21 @@ TEST(KeywordFields, OneRegistrationReadsAndWritesEachTypeAndForm) {
     const Case cases[] = {
         {"count -7", [](const FieldHolder& r) { return r.count == -7; }},
         {"seed 4000000000", [](const FieldHolder& r) { return r.seed == 4000000000u; }},
-        {"size 2.500000", [](const FieldHolder& r) { return r.size == 2.5; }},
-        {"general 1e-07", [](const FieldHolder& r) { return r.general == 1e-7; }},
-        {"exact 0.10000000000000001", [](const FieldHolder& r) { return sameBits(r.exact, 0.1); }},
+        {"size 2.5", [](const FieldHolder& r) { return r.size == 2.5; }},
+        {"general 1e-07", [](const FieldHolder& r) { return sameBits(r.general, 1e-7); }},
+        {"exact 0.1", [](const FieldHolder& r) { return sameBits(r.exact, 0.1); }},
         {"shortest 0.3333333333333333",
          [](const FieldHolder& r) { return sameBits(r.shortest, 1.0 / 3.0); }},
         {"scale 0.25", [](const FieldHolder& r) { return r.scale == 0.25f; }},
-        {"offset 0.33333333333333331 -2",
+        {"offset 0.3333333333333333 -2",
          [](const FieldHolder& r) {
              return sameBits(r.offset, Vector2{1.0 / 3.0, -2});
          }},
-        {"position 1.000000 -2.250000 1000000.000000",
+        {"position 1 -2.25 1e+06",
          [](const FieldHolder& r) {
              return r.position == Vector3{1, -2.25, 1e6};
          }},
-        {"color 0.10000000149011612 0.5 1 0",
+        {"color 0.1 0.5 1 0",
          [](const FieldHolder& r) {
              return sameBits(r.color, ColorF{0.1f, 0.5f, 1, 0});
          }},
@@ -186,6 +187,100 @@ TEST(KeywordFields, OneRegistrationReadsAndWritesEachTypeAndForm) {
     const std::vector<std::string> off = linesOf(written(read));
     EXPECT_EQ(off[11], "smallFlag 0");
     EXPECT_EQ(off[12], "flag off");
+}
+
+// The one number form: a value written through any registration reads back bit for bit, from
+// the smallest subnormal to the largest double; a float keeps its own shortest text (and its
+// largest value, whose text reads as a double a little above it, reads back as itself). A field
+// registered with "%f" once printed every digit: 1e121 made a token too long for the reader.
+TEST(KeywordFields, EveryFloatingValueIsWrittenInItsShortestExactText) {
+    struct DoubleCase {
+        double value;
+        const char* text;
+    };
+    const DoubleCase doubles[] = {
+        {0.0, "0"},
+        {-0.0, "-0"},
+        {0.1, "0.1"},
+        {1.0 / 3.0, "0.3333333333333333"},
+        {-123456789.125, "-123456789.125"},
+        {1e121, "1e+121"},
+        {-1e300, "-1e+300"},
+        {DBL_MAX, "1.7976931348623157e+308"},
+        {DBL_MIN, "2.2250738585072014e-308"},
+        {4.9406564584124654e-324, "5e-324"},
+    };
+    for (const DoubleCase& c : doubles) {
+        FieldHolder holder;
+        holder.size = c.value;     // registered "%f"
+        holder.general = c.value;  // registered "%g"
+        const std::vector<std::string> lines = linesOf(written(holder));
+        EXPECT_EQ(lines[2], std::string("size ") + c.text);
+        EXPECT_EQ(lines[3], std::string("general ") + c.text);
+        FieldHolder read;
+        ASSERT_EQ(readText(read, written(holder)), 0) << c.text;
+        EXPECT_TRUE(sameBits(read.size, c.value)) << c.text;
+        EXPECT_TRUE(sameBits(read.general, c.value)) << c.text;
+    }
+
+    struct FloatCase {
+        float value;
+        const char* text;
+    };
+    const FloatCase floats[] = {
+        {0.1f, "0.1"},         {-0.0f, "-0"},          {16777216.0f, "16777216"},
+        {FLT_MAX, "3.4028235e+38"}, {-FLT_MAX, "-3.4028235e+38"},
+        {FLT_MIN, "1.1754944e-38"}, {1e-45f, "1e-45"},
+        // The one float whose shortest text, read as a double and rounded, gives its neighbour:
+        // it is written as the double it is.
+        {0x1.5c87fap-84f, "7.038530691851209e-26"},
+    };
+    for (const FloatCase& c : floats) {
+        FieldHolder holder;
+        holder.scale = c.value;
+        holder.color = {c.value, c.value, c.value, c.value};
+        const std::vector<std::string> lines = linesOf(written(holder));
+        EXPECT_EQ(lines[6], std::string("scale ") + c.text);
+        FieldHolder read;
+        ASSERT_EQ(readText(read, written(holder)), 0) << c.text;
+        EXPECT_TRUE(sameBits(read.scale, c.value)) << c.text;
+        EXPECT_TRUE(sameBits(read.color, holder.color)) << c.text;
+    }
+    // Beyond the largest float's rounding a number is still refused.
+    FieldHolder read;
+    EXPECT_EQ(readText(read, "scale 3.4028236e+38\n"), -1);
+    EXPECT_EQ(read.scale, 0.0f);
+}
+
+// Every quoted text goes through the one escaping and reads back as it was, whatever bytes it
+// holds: quotes, backslashes before quotes and at the end, line ends, comment and keyword look-
+// alikes, bytes beyond ASCII, and nothing at all.
+TEST(KeywordFields, QuotedTextsReadBackWhateverTheyHold) {
+    const char* texts[] = {
+        "",
+        "\\",
+        "Move to C:\\",
+        "\"",
+        "\\\"",
+        "say \"hi\" \\\\",
+        "\"\"\\\\\"",
+        "two\nlines\r\n\tand a tab",
+        "# no comment",
+        "**EndOfStream**",
+        "end FieldHolder",
+        "caf\xc3\xa9 \xe2\x9c\x93 \xff\x80",
+        "trailing blank ",
+    };
+    for (const char* text : texts) {
+        FieldHolder holder;
+        holder.name = text;
+        const std::string block = written(holder);
+        FieldHolder read;
+        EXPECT_EQ(readText(read, block + "count 5\n"), 0) << block;
+        EXPECT_STREQ(read.name.c_str(), text) << block;
+        EXPECT_EQ(read.count, 5) << block;  // nothing after the text was taken into it
+        EXPECT_EQ(std::string("\"") + escapeQuotes(text).c_str() + "\"", QuotedText(text).c_str());
+    }
 }
 
 // A base class registering into the derived class's table, fields mixed with custom entries,

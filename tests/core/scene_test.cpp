@@ -564,7 +564,15 @@ TEST_F(SceneTest, NestedNodesSaveAndReloadEqual) {
     group->setVisible(false);
 
     std::string text = writeSceneText(scene);
-    EXPECT_EQ(text, keywordFixture("nested_nodes_scene.txt"));  // byte for byte as stored
+    // The stored file was written with every digit of each number ("%.17g"): it reads as the
+    // scene it was written from, which now writes the shortest exact numbers.
+    SceneX stored;
+    std::string storedError;
+    ASSERT_EQ(loadSceneText(keywordFixture("nested_nodes_scene.txt"), stored, &storedError), 0);
+    EXPECT_EQ(storedError, "");
+    expectSameNodes(scene, stored);
+    EXPECT_EQ(writeSceneText(stored), text);
+    EXPECT_NE(text.find("translate 1.5 -2 1e-09\n"), std::string::npos) << text;
     SceneX copy;
     std::string error;
     ASSERT_EQ(loadSceneText(text, copy, &error), 0) << error;
@@ -678,6 +686,80 @@ TEST_F(SceneTest, AMemberReadOverAnEarlierOneTakesItsName) {
     // The earlier member goes without taking the name with it.
     delete before;
     EXPECT_EQ(scene.findMemberByName("Shared"), read);
+}
+
+TEST_F(SceneTest, ASecondSceneBlockOfTheSameInputTakesNoNameOver) {
+    // Two scene blocks in one file are one load: the second block's member of a name read
+    // before is a clash, made unique and reported, not a member that takes the name over.
+    const std::string block =
+        " begin TestMaterial\n  name \"Shared\"\n  shine 1\n end TestMaterial\n"
+        " begin TestNode\n  name \"User\"\n  material \"Shared\"\n end TestNode\n";
+    SceneX scene;
+    std::string error;
+    loadSceneText("begin SceneX\n" + block + "end SceneX\nbegin SceneX\n" + block + "end SceneX\n",
+                  scene, &error);
+    EXPECT_NE(error.find("duplicate member name <<Shared>>"), std::string::npos) << error;
+    EXPECT_EQ(namesOf(scene, kMemberTypeMaterial), (std::vector<std::string>{"Shared", "Shared.1"}));
+    EXPECT_EQ(namesOf(scene, kMemberTypeObject), (std::vector<std::string>{"User", "User.1"}));
+    auto* first = scene.getMember(kMemberTypeMaterial, 0);
+    EXPECT_TRUE(first->ownsName());
+    EXPECT_EQ(static_cast<TestNode*>(scene.findMemberByName("User"))->material.getValue(), first);
+
+    // Another input read into the scene is another load: its member takes the name over.
+    loadSceneText("begin SceneX\n" + block + "end SceneX\n", scene, &error);
+    EXPECT_FALSE(first->ownsName());
+    EXPECT_EQ(scene.getMemberCount(kMemberTypeMaterial), 3);
+}
+
+TEST_F(SceneTest, AMemberWhoseEndLineIsLostReadsNothingOfWhatFollows) {
+    // The material's "end" line is lost: it must neither take the next node's name (and with it
+    // the links to that name) nor its lines. The last node's "end" line is lost too.
+    const char* text =
+        "begin SceneX\n"
+        " begin TestMaterial\n  name \"Gold\"\n  shine 2\n"
+        " begin TestNode\n  name \"A\"\n  material \"Gold\"\n  value 3\n end TestNode\n"
+        " begin TestNode\n  name \"B\"\n  value 4\n"
+        "end SceneX\n"
+        "begin SceneX\n begin TestNode\n  name \"C\"\n end TestNode\nend SceneX\n";
+    SceneX scene;
+    std::string error;
+    EXPECT_EQ(loadSceneText(text, scene, &error), 0);
+    EXPECT_NE(error.find("block <<TestMaterial>> has no end line before <<begin TestNode>>"),
+              std::string::npos)
+        << error;
+    auto* gold = dynamic_cast<TestMaterial*>(scene.findMemberByName("Gold"));
+    ASSERT_NE(gold, nullptr);
+    EXPECT_EQ(gold->shine, 2);
+    auto* a = dynamic_cast<TestNode*>(scene.findMemberByName("A"));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->value, 3);
+    EXPECT_EQ(a->material.getValue(), gold);
+    auto* b = dynamic_cast<TestNode*>(scene.findMemberByName("B"));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->value, 4);
+    EXPECT_NE(scene.findMemberByName("C"), nullptr);
+    EXPECT_EQ(namesOf(scene, kMemberTypeObject), (std::vector<std::string>{"A", "B", "C"}));
+}
+
+TEST_F(SceneTest, AFailingLineCostsOnlyTheRestOfItsMember) {
+    const char* text =
+        "begin SceneX\n"
+        " begin TestNode\n  name \"A\"\n  value 1\n  value x\n  translate 5 5 5\n end TestNode\n"
+        " end TestGhost\n"
+        " begin TestNode\n  name \"B\"\n  value 2\n end TestNode\n"
+        "end SceneX\n";
+    SceneX scene;
+    std::string error;
+    EXPECT_NE(loadSceneText(text, scene, &error), 0);
+    EXPECT_NE(error.find("<<value>>"), std::string::npos) << error;
+    auto* a = dynamic_cast<TestNode*>(scene.findMemberByName("A"));
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->value, 1);
+    EXPECT_EQ(a->getTransform().getTranslate(), (Vector3{0, 0, 0}));
+    // The stray end line is passed over; the member after it loads.
+    auto* b = dynamic_cast<TestNode*>(scene.findMemberByName("B"));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->value, 2);
 }
 
 TEST_F(SceneTest, WriteMembersTakesTheMemberFileKindsInOrder) {

@@ -15,43 +15,43 @@ namespace {
 const char* const kClusterDefaultBlock =
     "begin FlagUnit\n"
     " Name \"FlagCluster\"\n"
-    " Width 64.000000\n"
-    " Height 48.000000\n"
-    " ScaleX 10.000000\n"
-    " ScaleY 10.000000\n"
+    " Width 64\n"
+    " Height 48\n"
+    " ScaleX 10\n"
+    " ScaleY 10\n"
     " Nu 21\n"
     " Nv 21\n"
     " MeshType 1\n"
     " LockEdge Left\n"
     " LockPoints Corners_One_Center\n"
-    " Mass 1.000000\n"
-    " EdgeMassPercent 90.000000\n"
-    " Stretch 1.000000\n"
-    " Bend 1.000000\n"
-    " Shear 1.000000\n"
-    " AirFriction 5.000000\n"
+    " Mass 1\n"
+    " EdgeMassPercent 90\n"
+    " Stretch 1\n"
+    " Bend 1\n"
+    " Shear 1\n"
+    " AirFriction 5\n"
     " AccuracySteps 7\n"
     " MotionBlurPasses 8\n"
-    " SloMo 1.000000\n"
-    " WindVariation 0.000000\n"
+    " SloMo 1\n"
+    " WindVariation 0\n"
     " UseLocalForces 0\n"
     " FlagpoleName \"\"\n"
     " FlagpoleNameIndex -1\n"
     " ShowFlagpole 1\n"
     " FlagpoleType Cylinder\n"
-    " FlagpoleLength 96.000000\n"
-    " FlagpoleRadius 0.960000\n"
+    " FlagpoleLength 96\n"
+    " FlagpoleRadius 0.96\n"
     " ShowFlagpoleCap 1\n"
     " FlagpoleTopCapStyle Ball\n"
-    " FlagpoleTopCapScale 2.000000\n"
+    " FlagpoleTopCapScale 2\n"
     " FlagpoleBottomCapStyle None\n"
-    " FlagpoleBottomCapScale 2.000000\n"
+    " FlagpoleBottomCapScale 2\n"
     " SpeedGeneratorSeed 0\n"
     " SpeedGeneratorType 0\n"
-    " PreRollTime 4.000000\n"
+    " PreRollTime 4\n"
     " PreRollFrames 120\n"
     " SelfCollision None\n"
-    " FlagNudge 0.000000 21.600000 0.000000\n"
+    " FlagNudge 0 21.6 0\n"
     " LoopOn 0\n"
     " LoopAnchor 30\n"
     " LoopRepeat 60\n"
@@ -137,6 +137,18 @@ TEST(FlagUnitTest, EditedUnitReadsBackEqualAndWritesIdentically) {
     EXPECT_EQ(blockText(again), first);
 }
 
+TEST(FlagUnitTest, EveryMeshTypeReadsBackAsWritten) {
+    // A 3 (the flattest split per cell) once read back as 6, which splits like 2.
+    for (int32_t type : {1, 2, 3, 4, 5, 6, 0, -1}) {
+        FlagUnit unit = clusterUnit();
+        unit.MeshType = type;
+        FlagUnit again = clusterUnit();
+        EXPECT_EQ(readBlockInto(blockText(unit), again).failures, 0);
+        EXPECT_EQ(again.MeshType, type);
+        EXPECT_EQ(blockText(again), blockText(unit));
+    }
+}
+
 TEST(FlagUnitTest, ReadersFollowTheStoredFilesRules) {
     struct Case {
         const char* line;
@@ -145,7 +157,7 @@ TEST(FlagUnitTest, ReadersFollowTheStoredFilesRules) {
     const Case cases[] = {
         {"Width 12.9", [](const FlagUnit& u) { return u.Width == 12.0; }},
         {"Height -3.7", [](const FlagUnit& u) { return u.Height == -3.0; }},
-        {"MeshType 3", [](const FlagUnit& u) { return u.MeshType == 6; }},
+        {"MeshType 3", [](const FlagUnit& u) { return u.MeshType == 3; }},
         {"MeshType 5", [](const FlagUnit& u) { return u.MeshType == 5; }},
         {"ShearLR 0", [](const FlagUnit& u) { return u.MeshType == 2; }},
         {"ShearLR 7", [](const FlagUnit& u) { return u.MeshType == 1; }},

@@ -108,8 +108,26 @@ TEST_F(ImageMembersTest, HandWrittenOlderSceneReads) {
         EXPECT_EQ(written.find(gone), std::string::npos) << gone;
 }
 
+TEST_F(ImageMembersTest, LongPathsAreKeptWhole) {
+    // A path of 300 bytes was cut at 259: the picture could not be opened again.
+    std::string deep = "/pictures";
+    while (deep.size() < 300)
+        deep += "/a folder with a long name";
+    deep += "/art.png";
+    SceneX scene;
+    auto* file = new ImageFile(&scene, "Deep");
+    file->setPath(deep.c_str());
+    EXPECT_STREQ(file->getPath().c_str(), deep.c_str());
+    const std::string text = blockText(scene);
+    SceneX read;
+    const LoadResult r = readBlockInto(text, read);
+    EXPECT_EQ(r.failures, 0) << r.errors;
+    ASSERT_EQ(getImageFileCount(read), 1);
+    EXPECT_STREQ(getImageFile(read, 0)->getPath().c_str(), deep.c_str());
+}
+
 TEST_F(ImageMembersTest, OverlongPathIsRefusedAndTheSceneReadsOn) {
-    const std::string longPath = "/" + std::string(299, 'a');
+    const std::string longPath = "/" + std::string(APath::kMaxLength, 'a');
     const std::string text = "begin SceneX\n begin ImageFile\n  name \"Long\"\n  image \"" +
                              longPath +
                              "\"\n end ImageFile\n begin ImageFile\n  name \"Next\"\n  image "

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/keyword_fields.h"
 #include "core/matrix_ops.h"
 #include "core/scene_x.h"
 #include "core/vector_ops.h"
@@ -108,12 +109,10 @@ TEST_F(CameraTest, BlockWritesEveryLineAndReadsBackEqual) {
     c->setScaleVertically(1);
     c->setViewFlag(1);
     EXPECT_EQ(cameraLines(*c),
-              " mode LOOKAT\n lens-type 35mm\n projection ORTHOGRAPHIC\n aspect 1.500000\n"
-              " lens 35.000000\n aperture 24.000000\n clip 0.500000 900.000000\n"
-              " eye 1.000000 2.000000 3.000000\n target -1.000000 0.500000 0.000000\n"
-              " distance 12.250000\n tumble-left-right 10.000000\n"
-              " tumble-up-down -20.000000\n roll 5.000000\n ortho-width 44.000000\n"
-              " under-scan 0.100000\n scale-vertically 1\n");
+              " mode LOOKAT\n lens-type \"35mm\"\n projection ORTHOGRAPHIC\n aspect 1.5\n"
+              " lens 35\n aperture 24\n clip 0.5 900\n eye 1 2 3\n target -1 0.5 0\n"
+              " distance 12.25\n tumble-left-right 10\n tumble-up-down -20\n roll 5\n"
+              " ortho-width 44\n under-scan 0.1\n scale-vertically 1\n");
 
     const std::string first = blockText(*c);
     SceneX other;
@@ -142,11 +141,13 @@ TEST_F(CameraTest, HandWrittenLinesAndTheirRefusals) {
     EXPECT_EQ(c->getNearClip(), 900.0) << "no ordering check";
     EXPECT_EQ(c->getEye(), (Vector3{4, 5, 6}));
 
-    // Lens types that would not read back as one token are written in quotes.
-    for (const char* type : {"", "35 mm"}) {
+    // Lens types are written in quotes, escaped: a bare token starting with a quote or a "#",
+    // or holding a line end, read back as something else.
+    for (const char* type : {"", "35 mm", "\"x", "#x", "a\nb", "C:\\", "\\\""}) {
         c->setLensType(type);
         const std::string written = blockText(*c);
-        EXPECT_NE(written.find(std::string(" lens-type \"") + type + "\"\n"), std::string::npos);
+        EXPECT_NE(written.find(std::string(" lens-type ") + QuotedText(type).c_str() + "\n"),
+                  std::string::npos);
         c->setLensType("other");
         LoadResult back = readBlockInto(written, *c);
         EXPECT_EQ(back.failures, 0) << back.errors;

@@ -136,22 +136,59 @@ TEST_F(LightTest, BlockLinesFollowTheType) {
         const char* lines;
     } cases[] = {
         {ShadingLight::kPoint,
-         " type POINT\n distance 5000.000000\n falloff NONE\n color 1.000000 1.000000 1.000000 "
-         "1.000000\n intensity 1.000000\n shadow 0\n shadow-softness 6\n shadow-darkness "
-         "0.800000\n shadowmap-xres 512\n shadowmap-yres 512\n"},
+         " type POINT\n distance 5000\n falloff NONE\n color 1 1 1 1\n intensity 1\n shadow 0\n"
+         " shadow-softness 6\n shadow-darkness 0.8\n shadowmap-xres 512\n shadowmap-yres 512\n"},
         {ShadingLight::kSpot,
-         " type SPOT\n distance 5000.000000\n angles 15.000000 30.000000\n falloff NONE\n color "
-         "1.000000 1.000000 1.000000 1.000000\n intensity 1.000000\n shadow 0\n shadow-softness "
-         "6\n shadow-darkness 0.800000\n shadowmap-xres 512\n shadowmap-yres 512\n"},
-        {ShadingLight::kAmbient,
-         " type AMBIENT\n color 1.000000 1.000000 1.000000 1.000000\n intensity 1.000000\n"},
+         " type SPOT\n distance 5000\n angles 15 30\n falloff NONE\n color 1 1 1 1\n intensity 1\n"
+         " shadow 0\n shadow-softness 6\n shadow-darkness 0.8\n shadowmap-xres 512\n"
+         " shadowmap-yres 512\n"},
+        {ShadingLight::kAmbient, " type AMBIENT\n color 1 1 1 1\n intensity 1\n"},
     };
     for (const Case& k : cases) {
         light->setType(k.type);
         EXPECT_EQ(lightLines(*light), k.lines) << k.type;
     }
     // The camera's orbit distance comes first, among the camera's lines.
-    EXPECT_NE(blockText(*light).find(" distance 100.000000\n"), std::string::npos);
+    EXPECT_NE(blockText(*light).find(" distance 100\n"), std::string::npos);
+}
+
+TEST_F(LightTest, TheTwoDistanceLinesKeepTheirMeanings) {
+    // The camera's orbit distance comes before the "type" line, the light's own after it; read
+    // into one field, the orbit distance was lost, and an ambient light took it as its own.
+    for (int type : {ShadingLight::kPoint, ShadingLight::kDirectional, ShadingLight::kSpot,
+                     ShadingLight::kAmbient}) {
+        LightX* light = new LightX(&scene, "Two distances");
+        light->setType(type);
+        light->Camera::setDistance(42.5);
+        light->setDistance(750);
+        const std::string text = blockText(*light);
+        SceneX other;
+        LightX* back = new LightX(&other, "Read");
+        const LoadResult load = readBlockInto(text, *back);
+        EXPECT_EQ(load.failures, 0) << load.errors;
+        EXPECT_EQ(back->Camera::getDistance(), 42.5) << type;
+        EXPECT_EQ(back->getDistance(), type == ShadingLight::kAmbient ? 5000.0 : 750.0) << type;
+        EXPECT_EQ(blockText(*back), text);
+        delete light;
+    }
+}
+
+TEST_F(LightTest, ConeAnglesReadBackExactly) {
+    // Kept as cosines, narrow cones came back as other angles (the cosine of a small angle holds
+    // few of its digits), so each save moved them.
+    for (double inner : {0.1, 1e-3, 12.5, 44.444444444444443, 89.999}) {
+        LightX* light = new LightX(&scene, "Cone");
+        light->setType(ShadingLight::kSpot);
+        light->setSpotAngles(inner, inner * 1.5);
+        const std::string text = blockText(*light);
+        SceneX other;
+        LightX* back = new LightX(&other, "Read");
+        EXPECT_EQ(readBlockInto(text, *back).failures, 0);
+        EXPECT_EQ(back->getInnerConeCosine(), light->getInnerConeCosine()) << inner;
+        EXPECT_EQ(back->getOuterConeCosine(), light->getOuterConeCosine()) << inner;
+        EXPECT_EQ(blockText(*back), text) << inner;
+        delete light;
+    }
 }
 
 TEST_F(LightTest, SpotLightReadsBackEqual) {

@@ -370,8 +370,8 @@ TEST_F(ObjectCTest, BlockWritesItsLinesInOrder) {
     scene.addToSelection(c);
     const std::string text = blockText(*c);
     const char* order[] = {"name \"Sign\"",        "hardShadingAngle -1.0", "clusterType \"Flag\"",
-                           "selected 1",           "smoothnessPreview 20.000000",
-                           "smoothnessRender 30.000000", "begin MaterialStack 0",
+                           "selected 1",           "smoothnessPreview 20",
+                           "smoothnessRender 30", "begin MaterialStack 0",
                            "begin MaterialStack 1", "object \"Sign|Pole1\"",
                            "object \"Sign|Flag\"",  "end ObjectC"};
     size_t at = 0;

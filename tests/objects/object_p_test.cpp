@@ -81,12 +81,12 @@ TEST_F(ObjectPTest, NewObjectDefaultsAndItsLines) {
               " origName \"Mesh\"\n"
               " selected 0\n"
               " primitiveType CUSTOM\n"
-              " primVal1 200.000000\n"
-              " primVal2 0.000000\n"
-              " primVal3 0.000000\n"
+              " primVal1 200\n"
+              " primVal2 0\n"
+              " primVal3 0\n"
               " faceOn1 1\n faceOn2 1\n faceOn3 1\n faceOn4 1\n faceOn5 1\n faceOn6 1\n"
-              " smoothnessPreview 20.000000\n"
-              " smoothnessRender 50.000000\n");
+              " smoothnessPreview 20\n"
+              " smoothnessRender 50\n");
     EXPECT_NE(lines.find(" end MaterialStack\n begin GeometryCmd\n  # 0 packed vertices\n"
                          "  # 0 elements\n end GeometryCmd\nend ObjectP\n"),
               std::string::npos);
@@ -94,8 +94,8 @@ TEST_F(ObjectPTest, NewObjectDefaultsAndItsLines) {
     // A primitive writes no mesh block; a group null its null type.
     ObjectP* ball = ObjectP::createSphereObject(&scene, "Ball", 50);
     EXPECT_EQ(blockText(*ball).find("GeometryCmd"), std::string::npos);
-    EXPECT_NE(blockText(*ball).find(" primitiveType SPHERE\n primVal1 50.000000\n"
-                                    " primVal2 50.000000\n primVal3 50.000000\n"),
+    EXPECT_NE(blockText(*ball).find(" primitiveType SPHERE\n primVal1 50\n"
+                                    " primVal2 50\n primVal3 50\n"),
               std::string::npos);
     ObjectP* group = ObjectP::createNullObject(&scene, "Group", ObjectP::kNullTextBlock);
     EXPECT_NE(blockText(*group).find(" primitiveType GROUP_NULL\n nullType TEXTBLOCK\n"),
@@ -159,18 +159,19 @@ TEST_F(ObjectPTest, KeywordTablesAndOlderLines) {
         const char* lines;
         const char* written;  // a line the object then writes
     } cases[] = {
-        {" fileType \"Unknown\"\n", " fileType \"VQO\"\n"},
+        {" fileType \"Unknown\"\n", " fileType \"Unknown\"\n"},
+        {" fileType \"VQO\"\n", " fileType \"VQO\"\n"},
         {" fileType \"OBJ\"\n", " fileType \"OBJ\"\n"},
         {" fileType \"obj\"\n", " fileType \"VQO\"\n"},
         {" primitiveType CUSTOM\n", " primitiveType CUSTOM\n"},
         {" primitiveType TORUS\n primitiveType CUSTOM\n", " primitiveType TORUS\n"},
-        {" primitiveType SPHERE\n primVal1 50\n primVal2 70\n", " primVal2 50.000000\n"},
+        {" primitiveType SPHERE\n primVal1 50\n primVal2 70\n", " primVal2 50\n"},
         {" primitiveType NULL\n nullType TEXTBLOCK\n", " primitiveType NULL\n"},
-        {" primitiveType PYRAMID4\n primVal1 8\n primVal3 3\n", " primVal3 8.000000\n"},
+        {" primitiveType PYRAMID4\n primVal1 8\n primVal3 3\n", " primVal3 8\n"},
         {" faceOn3 off\n faceOn4 7\n", " faceOn3 0\n faceOn4 1\n"},
-        {" flatPreview 0.5\n", " smoothnessPreview 17.222222\n"},
-        {" flatPreview 3\n", " smoothnessPreview 10.000000\n"},
-        {" flatPreview 12\n flatRender 2\n", " smoothnessPreview 20.000000\n smoothnessRender 10.000000\n"},
+        {" flatPreview 0.5\n", " smoothnessPreview 17.22222"},
+        {" flatPreview 3\n", " smoothnessPreview 10\n"},
+        {" flatPreview 12\n flatRender 2\n", " smoothnessPreview 20\n smoothnessRender 10\n"},
         {" filename \"C:\\models\\ship.obj\"\n", " filename \"C:/models/ship.obj\"\n"},
         {" mapAutoFit on\n mapType Planar\n mapScale 1 2 3\n mapRepeatX 1\n hasFragments 0\n"
          " isFragment 0\n animateFragments 1\n meshType 3\n",
@@ -266,13 +267,13 @@ TEST_F(ObjectPTest, ScenesOfPrimitivesAndMeshesReloadIdentical) {
         EXPECT_EQ(mesh.elements[f].part, original.elements[f].part);
         EXPECT_EQ(mesh.elements[f].count, original.elements[f].count);
     }
-    // The first reload reads "Unknown" as the system's own format and gives the mesh object the
-    // default stack every loaded object starts with; from then on a save is byte for byte.
+    // Already the first reload saves byte for byte: a new object's "Unknown" file format once
+    // read back as the system's own, and the mesh object (made without material stacks) came
+    // back with the default stack every object read starts with.
     const std::string second = writeSceneText(again);
-    EXPECT_NE(second.find(" fileType \"VQO\"\n"), std::string::npos);
-    SceneX third;
-    ASSERT_EQ(loadSceneText(second, third, &error), 0) << error;
-    EXPECT_EQ(writeSceneText(third), second);
+    EXPECT_EQ(second, text);
+    EXPECT_EQ(ship2->getMaterialStacks(Object::kFront)->count(), 0);
+    EXPECT_EQ(findP(again, "Ring")->getFileTypeCode(), ObjectP::kFileUnknown);
     // The reloaded primitives build what the originals build.
     const PackedObjDB* built = ball->getDynamicGeometry(kQualityRender, nullptr);
     const PackedObjDB* rebuilt = ball2->getDynamicGeometry(kQualityRender, nullptr);
@@ -354,8 +355,8 @@ TEST_F(ObjectPTest, ImportedCoordinatesSurviveMappingAndSaving) {
     for (int i = 0; i < mesh.getVertexCount(); ++i)
         mesh.setTexCoord(i, 0.33f, 0.66f);
     const std::string text = blockText(*ship);
-    EXPECT_NE(text.find(" pv 10.000000 10.000000 0.000000 0.900000 0.800000"), std::string::npos);
-    EXPECT_EQ(text.find("0.330000"), std::string::npos);
+    EXPECT_NE(text.find(" pv 10 10 0 0.9 0.8"), std::string::npos);
+    EXPECT_EQ(text.find("0.33"), std::string::npos);
     EXPECT_FLOAT_EQ(mesh.vertices[2].u, 0.33f);  // the mapped ones stay in memory
     // A computation puts the imported ones back.
     ship->setUpdateFlag(Object::kUpdateRebuild);
@@ -373,7 +374,7 @@ TEST_F(ObjectPTest, ImportedCoordinatesSurviveMappingAndSaving) {
     ship->getCustomGeometryPort()->getOutput();
     EXPECT_FLOAT_EQ(mesh.vertices[5].u, 0.7f);
     EXPECT_FLOAT_EQ(mesh.vertices[2].u, 0.33f);
-    EXPECT_NE(blockText(*ship).find(" pv 10.000000 10.000000 0.000000 0.330000"),
+    EXPECT_NE(blockText(*ship).find(" pv 10 10 0 0.33"),
               std::string::npos);
 }
 

@@ -80,13 +80,13 @@ TEST_F(ObjectTest, ObjectLinesFollowTheFragmentRoleAndTheAngle) {
         double angle;
         const char* lines;
     } cases[] = {
-        {"plain", 0, 40.0, " hardShadingAngle 40.000000\n"},
+        {"plain", 0, 40.0, " hardShadingAngle 40\n"},
         {"fragmented", Object::kStateHasFragments, 12.5,
-         " has_fragments 1\n num_fragments 4\n hardShadingAngle 12.500000\n"},
+         " has_fragments 1\n num_fragments 4\n hardShadingAngle 12.5\n"},
         {"fragment", Object::kStateIsFragment, 0.0,
-         " is_fragment 1\n fragment_index 2\n hardShadingAngle 0.000000\n"},
+         " is_fragment 1\n fragment_index 2\n hardShadingAngle 0\n"},
         {"both", Object::kStateHasFragments | Object::kStateIsFragment, 40.0,
-         " has_fragments 1\n num_fragments 4\n hardShadingAngle 40.000000\n"},
+         " has_fragments 1\n num_fragments 4\n hardShadingAngle 40\n"},
         {"negative angle", 0, -7.25, " hardShadingAngle -1.0\n"},
         {"angle not a number", 0, std::nan(""), " hardShadingAngle -1.0\n"},
     };
@@ -270,12 +270,9 @@ TEST_F(ObjectTest, DamagedObjectBlocksLeaveTheRestOfTheSceneLoaded) {
         }
         TestMeshObject* broken = objectNamed(read, "Broken");
         ASSERT_NE(broken, nullptr) << c.label;
+        // A block cut short inside the object ends at the object's end line, so the next object
+        // loads too (the rest of the file once went into the open block).
         TestMeshObject* fine = objectNamed(read, "Fine");
-        if (std::string(c.label) == "block cut short") {
-            // The rest of the file went into the open block; the object still stands.
-            EXPECT_EQ(fine, nullptr);
-            continue;
-        }
         ASSERT_NE(fine, nullptr) << c.label << ": " << error;
         EXPECT_EQ(fine->getHardShadingAngle(), 10.0) << c.label;
         EXPECT_EQ(fine->getParent(), broken) << c.label;

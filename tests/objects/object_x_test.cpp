@@ -70,16 +70,16 @@ TEST_F(ObjectXTest, NewObjectWritesItsLines) {
     EXPECT_EQ(ownLines(*o),
               " face \"\"\n"
               " style \"\"\n"
-              " smoothnessPreview 20.000000\n"
-              " smoothnessRender 50.000000\n"
+              " smoothnessPreview 20\n"
+              " smoothnessRender 50\n"
               " selected 0\n"
               " meshingOn 0\n"
-              " draftTileResolution 25.000000 25.000000\n"
-              " bestTileResolution 15.000000 15.000000\n"
-              " draftEdgeMeshing 10.000000\n"
-              " bestEdgeMeshing 5.000000\n"
+              " draftTileResolution 25 25\n"
+              " bestTileResolution 15 15\n"
+              " draftEdgeMeshing 10\n"
+              " bestEdgeMeshing 5\n"
               "end ObjectX\n");
-    EXPECT_NE(blockText(*o).find(" hardShadingAngle 40.000000\n"), std::string::npos);
+    EXPECT_NE(blockText(*o).find(" hardShadingAngle 40\n"), std::string::npos);
     // Without a style nothing is computed.
     EXPECT_EQ(o->getDynamicGeometry(kQualityPreview, nullptr), nullptr);
     EXPECT_EQ(builders.faces, 0);
@@ -407,9 +407,9 @@ TEST_F(ObjectXTest, WarpsForceTheTileGridAndItStays) {
     o->updateAfterWarps();
     EXPECT_TRUE(o->isMeshingOn());
     const std::string text = blockText(*o);
-    EXPECT_NE(text.find(" meshingOn 1\n draftTileResolution 10.000000 10.000000\n"
-                        " bestTileResolution 5.000000 5.000000\n draftEdgeMeshing 5.000000\n"
-                        " bestEdgeMeshing 2.000000\n"),
+    EXPECT_NE(text.find(" meshingOn 1\n draftTileResolution 10 10\n"
+                        " bestTileResolution 5 5\n draftEdgeMeshing 5\n"
+                        " bestEdgeMeshing 2\n"),
               std::string::npos)
         << text;
 }

@@ -222,24 +222,24 @@ TEST(WarpUnitTest, DefaultRecordWritesItsSettingsInOrder) {
     WarpUnit unit;
     const std::string text = blockText(unit);
     EXPECT_EQ(text.rfind("begin WarpUnit\n GlobLoc \"Local\"\n CullFront 0\n", 0), 0u) << text;
-    EXPECT_NE(text.find(" ZClipFar 0.000000\n UseBackAlpha 0\n RotOrder xyz\n"), std::string::npos);
+    EXPECT_NE(text.find(" ZClipFar 0\n UseBackAlpha 0\n RotOrder xyz\n"), std::string::npos);
     EXPECT_EQ(text.find("NumMotionBlurPasses"), std::string::npos);
     EXPECT_NE(text.find(" DraftGeometryDivisions 0\n BestGeometryDivisions 0\n"),
               std::string::npos);
     EXPECT_NE(text.find(" RenderingStyle \"Wireframe\"\n RenderingShading \"Highlights\"\n"),
               std::string::npos);
-    EXPECT_NE(text.find(" LineUColor 0.750000 0.750000 1.000000 1.000000\n"), std::string::npos);
-    EXPECT_NE(text.find(" CameraEye 0.000000 0.000000 1500.000000\n"), std::string::npos);
+    EXPECT_NE(text.find(" LineUColor 0.75 0.75 1 1\n"), std::string::npos);
+    EXPECT_NE(text.find(" CameraEye 0 0 1500\n"), std::string::npos);
     // The three warps sit between the specular lines and the camera lines.
     const std::string warps = between(text, " SpecularBrightness", " UseCompCamera");
-    EXPECT_EQ(warps.find(" SpecularBrightness 100.000000\n begin WarpInstance 0\n"), 0u) << warps;
+    EXPECT_EQ(warps.find(" SpecularBrightness 100\n begin WarpInstance 0\n"), 0u) << warps;
     EXPECT_NE(warps.find(" end WarpInstance\n begin WarpInstance 1\n"), std::string::npos);
     EXPECT_NE(warps.find(" begin WarpInstance 2\n  Style \"BendFromCenter\"\n"), std::string::npos);
-    EXPECT_NE(text.find(" Light2Elevation 0.000000\nend WarpUnit\n"), std::string::npos);
+    EXPECT_NE(text.find(" Light2Elevation 0\nend WarpUnit\n"), std::string::npos);
 
     // Written into a memory block for the warp objects, the pass count follows ZClipFar.
     unit.writeMotionBlurPasses = 1;
-    EXPECT_NE(blockText(unit).find(" ZClipFar 0.000000\n NumMotionBlurPasses 4\n UseBackAlpha 0\n"),
+    EXPECT_NE(blockText(unit).find(" ZClipFar 0\n NumMotionBlurPasses 4\n UseBackAlpha 0\n"),
               std::string::npos);
 }
 
@@ -334,14 +334,19 @@ TEST(WarpUnitTest, DamagedBlocksKeepTheLayerUsable) {
         {"another block", " begin Shader 1\n  Amount 1\n end Shader\n", 1, "xyz", 25},
         {"empty rotation order", " RotOrder \"\"\n", 0, "xyz", 25},
         {"rotation order with a blank", " RotOrder \"x z\"\n", 0, "xyz", 25},
-        // The record's own "end" is needed: the layer's lines go on into the warp, and are refused.
-        {"warp without end", " begin WarpInstance 1\n  Amount 3\n", 1, "xyz", 3},
+        // The layer's "end" line closes the warp whose own end line is missing (reported).
+        {"warp without end", " begin WarpInstance 1\n  Amount 3\n", 0, "xyz", 3},
     };
     for (const Case& c : cases) {
         WarpUnit unit;
         const std::string text = std::string("begin WarpUnit\n") + c.body + "end WarpUnit\n";
         LoadResult load = readBlockInto(text, unit);
         EXPECT_EQ(load.failures, c.failures) << c.label << ": " << load.errors;
+        if (std::string(c.label) == "warp without end") {
+            EXPECT_NE(load.firstError.find("block <<WarpInstance>> has no end line"),
+                      std::string::npos)
+                << load.errors;
+        }
         EXPECT_STREQ(unit.getRotOrder(), c.rotOrder) << c.label;
         EXPECT_EQ(unit.instance(1).amount, c.amount1) << c.label;
         // Whatever was read, the layer writes a block that reads back equal.

@@ -240,14 +240,14 @@ TEST(OutlineKeywords, DamagedBlocksLoadWhatTheyCan) {
          "end InputProfile2\n",
          {{2}},
          0,
-         "missing"},
+         "has no end line"},
         {"an end naming the enclosing composite",
          "begin InputProfile2\n begin CompositeCurve2\n  begin Curve2\n   p 1 1\n"
          " end CompositeCurve2\n begin CompositeCurve2\n  begin Curve2\n   p 2 2\n   p 3 3\n"
          "  end Curve2\n end CompositeCurve2\nend InputProfile2\n",
          {{1}, {2}},
          0,
-         "missing"},
+         "has no end line"},
         // Points a curve could not be measured or flattened through are refused, each with a
         // message; the curve keeps its other points.
         {"coordinates an outline cannot hold",

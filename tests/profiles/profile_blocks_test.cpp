@@ -294,7 +294,7 @@ TEST_F(ProfileBlocksTest, DamagedProfileBlocksLoadWhatTheyCan) {
     SceneX scene;
     const LoadResult r = readBlockInto(text, scene);
     EXPECT_EQ(r.failures, 2);  // the bad point and the library entry that is not there
-    EXPECT_NE(r.errors.find("missing"), std::string::npos) << r.errors;
+    EXPECT_NE(r.errors.find("has no end line"), std::string::npos) << r.errors;
     ASSERT_EQ(getProfileCount(scene), 4);
     EXPECT_EQ(pointsOf(findProfile(scene, "A"), 0, 0), 3);
     EXPECT_EQ(pointsOf(findProfile(scene, "B"), 0, 0), 2);

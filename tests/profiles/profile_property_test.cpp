@@ -26,8 +26,8 @@ ProfilePropertyPart partOf(std::initializer_list<MtlInterval> list) {
 TEST(ProfileProperty, LinesReadBackIntoTheWrittenPartition) {
     ProfileProperty p;
     const LoadResult r = readBlockInto(
-        "begin ProfileProperty\n mtlInterval 0 0.000000 0.250000 2\n"
-        " mtlInterval 0 0.250000 0.500000 0\n mtlInterval 0 0.500000 1.000000 1\n"
+        "begin ProfileProperty\n mtlInterval 0 0 0.25 2\n"
+        " mtlInterval 0 0.25 0.5 0\n mtlInterval 0 0.5 1 1\n"
         " mtlInterval 3 0 0.5 4\n mtlInterval 3 0.5 1 5\nend Whatever\n",
         p);
     EXPECT_EQ(r.failures, 0);
@@ -41,11 +41,11 @@ TEST(ProfileProperty, LinesReadBackIntoTheWrittenPartition) {
     const std::string text = blockText(p);
     EXPECT_EQ(text,
               "begin ProfileProperty\n"
-              " mtlInterval 0 0.000000 0.250000 2\n"
-              " mtlInterval 0 0.250000 0.500000 0\n"
-              " mtlInterval 0 0.500000 1.000000 1\n"
-              " mtlInterval 3 0.000000 0.500000 4\n"
-              " mtlInterval 3 0.500000 1.000000 5\n"
+              " mtlInterval 0 0 0.25 2\n"
+              " mtlInterval 0 0.25 0.5 0\n"
+              " mtlInterval 0 0.5 1 1\n"
+              " mtlInterval 3 0 0.5 4\n"
+              " mtlInterval 3 0.5 1 5\n"
               "end ProfileProperty\n");
     ProfileProperty again;
     EXPECT_EQ(readBlockInto(text, again).failures, 0);

@@ -13,6 +13,7 @@
 #include "../support/test_folders.h"
 #include "font_builder.h"
 #include "font_test_support.h"
+#include "core/a_path.h"
 #include "text/font.h"
 #include "text/font_data.h"
 #include "text/font_file_cache.h"
@@ -387,7 +388,8 @@ TEST(GlyphOutline, FontFilesAreReadWholeFromTheirPath) {
 
     // Nothing to read: no file, a folder, an empty path, and a path longer than a path can be
     // (it would have to be cut, possibly to another file's name).
-    const std::string longPath = folders.root() + "/" + std::string(300, 'x') + ".ttf";
+    const std::string longPath =
+        folders.root() + "/" + std::string(APath::kMaxLength, 'x') + ".ttf";
     for (const std::string& bad :
          {folders.root() + "/missing.ttf", folders.root(), std::string(), longPath}) {
         EXPECT_EQ(tolbrent::readFontFile(bad.c_str(), bytes), -1) << bad;

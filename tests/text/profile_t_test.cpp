@@ -279,16 +279,16 @@ TEST_F(ProfileTTest, CompactFormWritesEveryPointAndReadsBackTheSameOutline) {
               " ip 2\n"
               " cc 1 1\n"
               " c 2 7 4\n"
-              " p 0 0.000000 0.000000\n"
-              " p 1 40.000000 0.000000\n"
-              " p 2 40.000000 40.000000\n"
-              " p 3 0.000000 0.000000\n"
+              " p 0 0 0\n"
+              " p 1 40 0\n"
+              " p 2 40 40\n"
+              " p 3 0 0\n"
               " cc 1 1\n"
               " c 0 4 4\n"
-              " p 0 50.000000 0.000000\n"
-              " p 1 60.500000 0.000000\n"
-              " p 2 60.500000 10.250000\n"
-              " p 3 50.000000 0.000000\n"
+              " p 0 50 0\n"
+              " p 1 60.5 0\n"
+              " p 2 60.5 10.25\n"
+              " p 3 50 0\n"
               "end ProfileT\n");
 
     // Into another scene with a block of that name: the same positions and closed flags, the
@@ -592,9 +592,9 @@ TEST_F(ProfileTTest, ProfileWhoseBlockIsMissingLoadsItsOutline) {
         " ip 1\n"
         " cc 1 1\n"
         " c 0 4 3\n"
-        " p 0 0.000000 0.000000\n"
-        " p 1 10.000000 0.000000\n"
-        " p 2 0.000000 10.000000\n"
+        " p 0 0 0\n"
+        " p 1 10 0\n"
+        " p 2 0 10\n"
         "end ProfileT\n"
         "end SceneX\n";
     SceneX loaded;

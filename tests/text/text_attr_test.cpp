@@ -30,7 +30,7 @@ TEST(TextAttr, AutomaticLeadingIsComputedButKeptInTheFile) {
     ASSERT_EQ(readInto(read, "Size 50\nLeading -1000\nend TextAttr\n"), 0);
     EXPECT_DOUBLE_EQ(read.getLeading(), 60.0);
     EXPECT_DOUBLE_EQ(read.getNegatedLeading(), -60.0);
-    EXPECT_NE(blockText(read).find("Leading -1000.000000\n"), std::string::npos);
+    EXPECT_NE(blockText(read).find("Leading -1000\n"), std::string::npos);
 
     // A set leading is answered as it is by both, never negated.
     read.Leading = 30.0;
@@ -144,9 +144,9 @@ TEST(TextChar, KeywordBlockRoundTripsTheWrittenFields) {
 
     const std::string text = blockText(character);
     EXPECT_EQ(text,
-              "begin TextChar\n Char 233\n AttrIndex 3\n CharPosX 12.500000\n"
-              " CharPosY -86.250000\n CharWidth 40.125000\n CharBaseY -86.000000\n"
-              " CharBaseShift 2.500000\n OrigIndex 17\n ProfileOffset 1.5 -2 0.25\n"
+              "begin TextChar\n Char 233\n AttrIndex 3\n CharPosX 12.5\n"
+              " CharPosY -86.25\n CharWidth 40.125\n CharBaseY -86\n"
+              " CharBaseShift 2.5\n OrigIndex 17\n ProfileOffset 1.5 -2 0.25\n"
               " ProfileScale 2 1 0.5\nend TextChar\n");
     TextChar back;
     ASSERT_EQ(readInto(back, text), 0);
@@ -295,13 +295,13 @@ TEST(TextAttr, TheBlockAsWritten) {
               " Name \"DejaVu Sans\"\n"
               " Index 2\n"
               " Alignment 2\n"
-              " Size 36.500000\n"
-              " Leading -1000.000000\n"
-              " Spacing 0.333333\n"
-              " WidthScale 80.000000\n"
-              " HeightScale 120.000000\n"
-              " BaseShift -4.250000\n"
-              " Kerning 0.000000\n"
+              " Size 36.5\n"
+              " Leading -1000\n"
+              " Spacing 0.3333333333333333\n"
+              " WidthScale 80\n"
+              " HeightScale 120\n"
+              " BaseShift -4.25\n"
+              " Kerning 1e-07\n"
               " EmWidth 11\n"
               "end TextAttr\n");
 }

@@ -326,9 +326,25 @@ TEST_F(TextBlockTest, MixedFontsAndSizesSaveAndReloadEqual) {
     // The editor holds the text as typed.
     block->findEditorBlock()->copyContents(*block);
     const std::string text = sceneText(scene);
-    // Both blocks byte for byte as the stored files hold them.
-    EXPECT_EQ(textblocks::blockText(*block) + textblocks::blockText(*block->findEditorBlock()),
-              keywordFixture("mixed_text_block.txt"));
+    // The stored file (numbers written as "%f") reads as these blocks, which now write the
+    // shortest exact numbers.
+    {
+        SceneX stored;
+        std::string error;
+        ASSERT_EQ(loadSceneText("begin SceneX\n" + keywordFixture("mixed_text_block.txt") +
+                                    "end SceneX\n",
+                                stored, &error),
+                  0)
+            << error;
+        EXPECT_EQ(error, "");
+        TextBlock* read = findTextBlock(&stored, "Mixed Block");
+        ASSERT_NE(read, nullptr);
+        ASSERT_NE(read->findEditorBlock(), nullptr);
+        EXPECT_EQ(textblocks::blockText(*read) + textblocks::blockText(*read->findEditorBlock()),
+                  textblocks::blockText(*block) +
+                      textblocks::blockText(*block->findEditorBlock()));
+    }
+    EXPECT_NE(text.find("  TopBaseline -86.4\n"), std::string::npos) << text;
     EXPECT_NE(text.find("  begin TextAttr\n"), std::string::npos) << text;
     EXPECT_NE(text.find("  begin Font\n   fontName \"Liberation Serif Bold\"\n"), std::string::npos)
         << text;
@@ -486,10 +502,10 @@ TEST_F(TextBlockTest, DamagedBlockLoadsWhatItCan) {
     };
     // A value that cannot be read, a run index naming no run, an unknown nested block whose
     // lines would otherwise land on the block, and an unknown keyword.
-    replace("Size 36.500000", "Size thirty");
+    replace("Size 36.5", "Size thirty");
     replace("Char 115\n   AttrIndex 1", "Char 115\n   AttrIndex 9");
-    replace("  Origin 1.000000 2.000000 3.000000\n",
-            "  Origin 1.000000 2.000000 3.000000\n  begin Gadget\n   Origin 9 9 9\n"
+    replace("  Origin 1 2 3\n",
+            "  Origin 1 2 3\n  begin Gadget\n   Origin 9 9 9\n"
             "   begin Part\n   end Part\n  end Gadget\n  Sparkle 4\n");
 
     SceneX back;
