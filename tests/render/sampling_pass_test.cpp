@@ -371,9 +371,13 @@ TEST_F(SamplingPassTest, ShadowBufferHoldsDepthsBetweenTheSurfacesTheLightSees) 
         const double* bounds = buffer->getPixelBounds();
         ASSERT_LE(bounds[0], bounds[1]) << type;
         light.setShadowBuffer(buffer.get());
-        // Between the box's top (depth 19) and its bottom (21): 20, where the box is seen.
+        // The box's top and bottom lie 2 apart in the light's depth, in front of it; the spot
+        // looks from its own place (the top 19 away), the sun's window is placed over the scene.
         const Vector3 top = transformPoint(buffer->getLightMatrix(), {0, 0, 1});
-        EXPECT_NEAR(-top[2], 19.0, 1e-6);
+        const Vector3 bottom = transformPoint(buffer->getLightMatrix(), {0, 0, -1});
+        EXPECT_NEAR(top[2] - bottom[2], 2.0, 1e-6) << type;
+        EXPECT_GT(-top[2], 0.0) << type;
+        if (type == ShadingLight::kSpot) EXPECT_NEAR(-top[2], 19.0, 1e-6);
         // A point on the floor under the box is in shadow, one beside it is lit.
         EXPECT_LT(light.computeShadow({0.2, 0.1, -4}, {0, 0, 1}), 0.5f) << type;
         EXPECT_EQ(light.computeShadow({4.5, 3.5, -4}, {0, 0, 1}), 1.0f) << type;

@@ -15,6 +15,7 @@
 // Needs every member class registered and the services installed (StartedProgram), and a profile
 // library (ScopedProfileLibrary) for the library profiles to load from.
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -34,6 +35,7 @@
 #include "materials/material_x.h"
 #include "objects/camera.h"
 #include "objects/flag_cluster.h"
+#include "objects/flag_simulation.h"
 #include "objects/group.h"
 #include "objects/light.h"
 #include "objects/object_c.h"
@@ -320,6 +322,7 @@ class ScopedProfileLibrary {
 struct Built {
     std::vector<SceneMember*> members;
     std::vector<CommandEnabler*> records;  // nested records whose fields are drawn too
+    std::vector<FlagUnit*> flagUnits;
 };
 
 inline void buildProfiles(SceneX& scene, Choices& choices, Built& built, std::string& face) {
@@ -446,6 +449,7 @@ inline void buildObjects(SceneX& scene, Choices& choices, Built& built, const st
     auto* flag = new FlagCluster(&scene, memberName(scene, choices, "Flag", true).c_str());
     built.members.push_back(flag);
     built.records.push_back(&flag->getFlagUnit());
+    built.flagUnits.push_back(&flag->getFlagUnit());
     flag->getFlagUnit().MeshType = 1 + choices.below(6);
 
     auto* group = new Group(&scene, memberName(scene, choices, "Group").c_str());
@@ -468,6 +472,11 @@ inline void buildScene(SceneX& scene, Choices& choices) {
         drawFields(*member, choices);
     for (CommandEnabler* record : built.records)
         drawFields(*record, choices);
+    // Within the grid a cloth takes (a load holds larger ones to it, and says so).
+    for (FlagUnit* unit : built.flagUnits) {
+        unit->Nu = std::min(unit->Nu, int32_t(FlagSimulation::kMaxGridSide));
+        unit->Nv = std::min(unit->Nv, int32_t(FlagSimulation::kMaxGridSide));
+    }
     scene.setWriteAllMembers(true);
 }
 
