@@ -554,27 +554,33 @@ int AnimTrack::readAssociatedObject(CommandIO& io, AnimTrack& track) {
     return 0;
 }
 
-int AnimTrack::readVis(CommandIO& io, AnimTrack& track) {
+// A row state word: "off", "ghost" where the state has it, anything else on. -1 when no word.
+int AnimTrack::readStateWord(CommandIO& io, bool ghostAllowed) {
     char token[kNameBufferSize];
     if (io.readToken(token, sizeof token) < 0) return -1;
-    track.setVisState(std::strcmp(token, "off") == 0 ? kStateOff : kStateOn);
+    if (std::strcmp(token, "off") == 0) return kStateOff;
+    if (ghostAllowed && std::strcmp(token, "ghost") == 0) return kStateGhost;
+    return kStateOn;
+}
+
+int AnimTrack::readVis(CommandIO& io, AnimTrack& track) {
+    const int state = readStateWord(io, false);
+    if (state < 0) return -1;
+    track.setVisState(state);
     return 0;
 }
 
 int AnimTrack::readSolo(CommandIO& io, AnimTrack& track) {
-    char token[kNameBufferSize];
-    if (io.readToken(token, sizeof token) < 0) return -1;
-    int value = kStateOn;
-    if (std::strcmp(token, "off") == 0) value = kStateOff;
-    if (std::strcmp(token, "ghost") == 0) value = kStateGhost;
-    track.setSoloState(value);
+    const int state = readStateWord(io, true);
+    if (state < 0) return -1;
+    track.setSoloState(state);
     return 0;
 }
 
 int AnimTrack::readLock(CommandIO& io, AnimTrack& track) {
-    char token[kNameBufferSize];
-    if (io.readToken(token, sizeof token) < 0) return -1;
-    track.setLockState(std::strcmp(token, "off") == 0 ? kStateOff : kStateOn);
+    const int state = readStateWord(io, false);
+    if (state < 0) return -1;
+    track.setLockState(state);
     return 0;
 }
 

@@ -258,6 +258,7 @@ class AnimTrack : public SceneMember {
     static int readTrackType(CommandIO& io, AnimTrack& track);
     static int readTrackNodeLine(CommandIO& io, AnimTrack& track);
     static int readAssociatedObject(CommandIO& io, AnimTrack& track);
+    static int readStateWord(CommandIO& io, bool ghostAllowed);
     static int readVis(CommandIO& io, AnimTrack& track);
     static int readSolo(CommandIO& io, AnimTrack& track);
     static int readLock(CommandIO& io, AnimTrack& track);
