@@ -20,6 +20,7 @@
 #include "core/vector_ops.h"
 #include "geometry/packed_obj_db.h"
 #include "objects/object_ports.h"
+#include "platform/memory.h"
 #include "render/render_progress.h"
 #include "render/sampling_scene.h"
 #include "render/scene_ray_query.h"
@@ -440,21 +441,30 @@ TEST(RayTracer, ATreeOutdatedBeforeTheLoopsIsMadeAgain) {
 }
 
 TEST(RayTracer, AFrameBeyondThisMachinesMemoryIsRefused) {
-    // A 60000 x 60000 picture kept in tiles on disk: the ray tracer's corner grid and hit ids of
-    // 20 bytes a corner (72 GB) could never be held, so the frame is refused before it starts.
+    // A picture kept in byte tiles on disk (4 bytes a pixel) whose ray tracer's corner grid and
+    // hit ids (20 bytes a corner) exceed this machine's memory: the frame is refused before it
+    // starts. The side follows the machine, so the tile file stays a quarter of its memory.
+    const int64_t memory = platform::physicalMemoryBytes();
+    if (memory <= 0) GTEST_SKIP() << "this machine does not tell its memory";
+    const int side = int(std::sqrt(double(memory) / 16.0)) + 1;
     Stage stage;
     CameraX* camera = stage.camera({0, 0, 50}, {0, 0, 0});
     camera->setAspect(0.75);
-    const int side = 60000;
-    auto image = std::make_unique<RasterImage>(side, side, RasterImage::kFloatRGBA, nullptr,
-                                               int64_t(4) << 20);
+    std::unique_ptr<RasterImage> image;
+    testing::internal::CaptureStderr();
+    try {
+        image = std::make_unique<RasterImage>(side, side, RasterImage::kByteRGBA, nullptr,
+                                              int64_t(4) << 20);
+    } catch (const AllocationFailure&) {
+        const std::string why = testing::internal::GetCapturedStderr();
+        GTEST_SKIP() << "the temporary disk cannot hold the tiles of the target: " << why;
+    }
     ViewRenderParams params = raytrace::frameParams(side, side);
     params.antiAliasLevel = 3;
     SamplingJob job;
     job.image = image.get();
     job.scene = stage.scene.get();
     job.params = std::make_unique<ViewRenderParams>(params);
-    testing::internal::CaptureStderr();
     EXPECT_THROW(rayTraceFrame(job), AllocationFailure);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("more than this computer's memory"),
               std::string::npos);
