@@ -54,6 +54,9 @@ struct SceneOptions {
     bool reflectiveText = false;
     // Both lights cast shadows.
     bool shadows = true;
+    // A dim ambient light comes before the sun and the bulb, as in a document's light rig, whose
+    // first light the OpenGL surface program takes for the ambient one.
+    bool ambientFirst = false;
 };
 
 class RenderTestScene {
@@ -128,7 +131,7 @@ class RenderTestScene {
             floor->setPartMaterial(0, "FloorPaint", Object::kFront);
         }
         makeCamera();
-        makeLights(options.shadows);
+        makeLights(options.shadows, options.ambientFirst);
     }
 
     static void registerClasses() {
@@ -205,7 +208,12 @@ class RenderTestScene {
         camera->setTarget({middle, 25.0, 0.0});
     }
 
-    void makeLights(bool shadows) {
+    void makeLights(bool shadows, bool ambientFirst) {
+        if (ambientFirst) {
+            auto* ambient = new LightX(scene.get(), "Ambient");
+            ambient->setType(ShadingLight::kAmbient);
+            ambient->setIntensity(0.15);
+        }
         sun = new LightX(scene.get(), "Sun");
         sun->setType(ShadingLight::kDirectional);
         sun->setMode(Camera::LOOKAT);
