@@ -21,6 +21,13 @@ class RecordingMessages : public DocumentServices {
     std::vector<std::string> shown;
 };
 
+// A memory stream that names a file, as the project reader's file stream does.
+class FileLikeStream : public MemCmdIO {
+  public:
+    using MemCmdIO::MemCmdIO;
+    using CommandIO::setInputPath;
+};
+
 // The top of a project file as the project reader sees it: a "begin SceneX" line hands the rest
 // of the block to the loader, with the scene the test gives (or none).
 class ProjectRoot : public CommandEnabler {
@@ -99,7 +106,7 @@ class SceneStreamLoadingTest : public ::testing::Test {
     // Reads the text as a project file of that path, the scene given or none.
     ProjectRoot& read(const std::string& text, SceneX* given) {
         root_ = std::make_unique<ProjectRoot>(given);
-        MemCmdIO io(root_.get());
+        FileLikeStream io(root_.get());
         io.setInputBytes(text.data(), int64_t(text.size()));
         io.setInputPath(kPath);
         for (int guard = 0; io.hasInput() && guard < 1000; ++guard) {
@@ -169,11 +176,16 @@ TEST_F(SceneStreamLoadingTest, AStreamCutAnywhereKeepsWhatWasRead) {
         EXPECT_EQ(root.depthAfter, root.depthBefore) << at;
         for (const SceneMemberLine& m : kMembers) {
             const size_t end = text.find(m.endLine) + std::string(m.endLine).size();
-            if (cut >= end) EXPECT_NE(given.findMember(m.type, m.name), nullptr) << at << " " << m.name;
+            if (cut >= end) {
+                EXPECT_NE(given.findMember(m.type, m.name), nullptr) << at << " " << m.name;
+            }
         }
-        // A cut before the defaults were read leaves nothing to mark.
-        if (root.result && !given.findMember(kMemberTypeMaterial, "defaultMtl"))
-            EXPECT_EQ(given.getMemberCount(kMemberTypeMaterial), 0) << at;
+        // Only the default bears the mark: a material whose name the cut shortened does not.
+        for (int i = 0; root.result && i < given.getMemberCount(kMemberTypeMaterial); ++i) {
+            const SceneMember* material = given.getMember(kMemberTypeMaterial, i);
+            EXPECT_EQ(material->isPermanent(), std::string(material->getName()) == "defaultMtl")
+                << at << " " << material->getName();
+        }
     }
 }
 
@@ -243,7 +255,7 @@ TEST_F(SceneStreamLoadingTest, LongPathsAreCutToTheMessageBuffer) {
     std::string text = kScene;
     text.replace(text.find("DIRECTIONAL"), 11, "SIDEWAYS");
     root_ = std::make_unique<ProjectRoot>(nullptr);
-    MemCmdIO io(root_.get());
+    FileLikeStream io(root_.get());
     io.setInputBytes(text.data(), int64_t(text.size()));
     io.setInputPath(path.c_str());
     while (io.hasInput() && io.runOneCommand() != -3) {
