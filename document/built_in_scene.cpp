@@ -22,9 +22,17 @@ constexpr const char* kSceneName = "scene";
 
 // ------------------------------------------------------------------------------ the scene
 
+// The library profiles are those of the profile block only: the profiles the style set adds after
+// them (its library profile, the letter's outline) are no library entries.
+class BuiltInProfileLibrary : public ProfileLibrary {
+  public:
+    int getProfileCount() const override { return getBuiltInProfileCount(); }
+    Profile* getProfile(int index) const override { return getBuiltInProfile(index); }
+};
+
 struct BuiltInState {
     std::unique_ptr<SceneX> scene;
-    std::unique_ptr<SceneProfileLibrary> library;
+    std::unique_ptr<BuiltInProfileLibrary> library;
     ProfileLibrary* libraryBefore = nullptr;
     int profileCount = 0;
     std::string loadError;
@@ -140,7 +148,7 @@ int loadBuiltInScenes() {
     s.scene = std::make_unique<SceneX>(kSceneName);
     s.loadError.clear();
     // The style set's library profiles load their outline from the profiles read before them.
-    s.library = std::make_unique<SceneProfileLibrary>(s.scene.get());
+    s.library = std::make_unique<BuiltInProfileLibrary>();
     s.libraryBefore = setProfileLibrary(s.library.get());
     bool ok = true;
     for (const char* stem : kBuiltInBlocks) {

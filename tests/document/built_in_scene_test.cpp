@@ -152,6 +152,8 @@ TEST_F(BuiltInSceneTest, AddingALibraryProfileToAScene) {
     // The library serves library profiles of every scene while the scene is loaded.
     ASSERT_NE(getProfileLibrary(), nullptr);
     EXPECT_EQ(getLibraryProfile(3), getBuiltInProfile(3));
+    EXPECT_EQ(getProfileLibrary()->getProfileCount(), 107);
+    EXPECT_EQ(getLibraryProfile(107), nullptr) << "the style set's profiles are no entries";
 }
 
 TEST_F(BuiltInSceneTest, TheMeshesAndTheSampleLetter) {
