@@ -1,6 +1,9 @@
 #include "document/scene_stream_loading.h"
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -245,6 +248,37 @@ TEST_F(SceneStreamLoadingTest, DamagedStreamsReportAndKeepWhatCameBefore) {
             for (int i = 0; i < c.keptMembers; ++i)
                 EXPECT_NE(scene->findMember(kMembers[i].type, kMembers[i].name), nullptr)
                     << c.label << " " << kMembers[i].name;
+        }
+    }
+}
+
+// The stored scene texts load whole; classes this program does not have (the test members of
+// other folders' fixtures) are passed over with their blocks, which is no failure of the load.
+TEST_F(SceneStreamLoadingTest, TheStoredSceneFixturesLoad) {
+    struct Case {
+        const char* fixture;
+        int type;
+        const char* member;  // a member the scene must hold
+    };
+    const Case cases[] = {
+        {"image_members_scene.txt", kMemberTypeImageFile, "Bands"},
+        {"nested_nodes_scene.txt", kMemberTypeNode, nullptr},
+        {"object_scene.txt", kMemberTypeObject, nullptr},
+    };
+    for (const Case& c : cases) {
+        messages.shown.clear();
+        std::ifstream in(std::filesystem::path(TOLBRENT_TEST_DATA) / "keywords" / c.fixture);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        const std::string text = bytes.str();
+        ASSERT_FALSE(text.empty()) << c.fixture;
+        ProjectRoot& root = read(text, nullptr);
+        std::unique_ptr<SceneX> scene(root.result);
+        ASSERT_NE(scene, nullptr) << c.fixture << " " << firstError_;
+        EXPECT_TRUE(messages.shown.empty()) << c.fixture;
+        EXPECT_EQ(root.depthAfter, root.depthBefore) << c.fixture;
+        if (c.member) {
+            EXPECT_NE(scene->findMember(c.type, c.member), nullptr) << c.fixture;
         }
     }
 }
