@@ -377,7 +377,9 @@ TEST_F(SamplingPassTest, ShadowBufferHoldsDepthsBetweenTheSurfacesTheLightSees) 
         const Vector3 bottom = transformPoint(buffer->getLightMatrix(), {0, 0, -1});
         EXPECT_NEAR(top[2] - bottom[2], 2.0, 1e-6) << type;
         EXPECT_GT(-top[2], 0.0) << type;
-        if (type == ShadingLight::kSpot) EXPECT_NEAR(-top[2], 19.0, 1e-6);
+        if (type == ShadingLight::kSpot) {
+            EXPECT_NEAR(-top[2], 19.0, 1e-6);
+        }
         // A point on the floor under the box is in shadow, one beside it is lit.
         EXPECT_LT(light.computeShadow({0.2, 0.1, -4}, {0, 0, 1}), 0.5f) << type;
         EXPECT_EQ(light.computeShadow({4.5, 3.5, -4}, {0, 0, 1}), 1.0f) << type;
