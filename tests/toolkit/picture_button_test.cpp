@@ -47,6 +47,7 @@ class PictureButtonTest : public ControlHostTest {
     std::vector<int> notified(int id) { return notifications(take(), "parent", id); }
     // Draws what is marked for redrawing, which clears the marks.
     void paintMarked() {
+        test::pumpUntilIdle();
         parent->redrawMarked(false);
         test::pumpUntilIdle();
     }
