@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/ui/paint.h"
+#include "platform/ui/test_snapshot.h"
 #include "platform/ui/window_geometry.h"
 #include "toolkit/controls/vq_edit_field.h"
 #include "toolkit/controls/vq_picture_button.h"
@@ -201,6 +203,16 @@ TEST_F(PictureControlsDisplayTest, AWellPicksAFileAndIsDraggedOntoAnother) {
     EXPECT_EQ(to->getPath(), nullptr);
     EXPECT_EQ(to->getThumbnail()->pixel(30, 30), 0xFF0000);
     EXPECT_TRUE(shell.messages.empty());
+    // What the loop's idle pass would draw.
+    host->redrawMarked(false);
+    settle();
+    for (vqWindow* well : {static_cast<vqWindow*>(from), static_cast<vqWindow*>(to)}) {
+        EXPECT_EQ(platform::windowPixel(well->getNativeHandle(), {30, 30}),
+                  (platform::Rgb{255, 0, 0}));
+        EXPECT_EQ(platform::windowPixel(well->getNativeHandle(), {0, 30}), (platform::Rgb{0, 0, 0}));
+    }
+    platform::test::snapshot(host->getNativeHandle(), std::string(TOLBRENT_SCREENSHOTS) +
+                                                          "/display/picture-wells.png");
 }
 
 }  // namespace
