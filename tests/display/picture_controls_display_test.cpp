@@ -61,6 +61,7 @@ class PictureControlsDisplayTest : public DisplayTest {
     }
     void TearDown() override {
         controls.clear();
+        freePictureCache();
         vqRealtimeSliders = true;
         Service<vqShellServices>::install(nullptr);
         DisplayTest::TearDown();

@@ -30,6 +30,7 @@ class PictureButtonTest : public ControlHostTest {
   protected:
     void TearDown() override {
         owned.clear();
+        freePictureCache();  // the shared pictures live until the program frees them
         ControlHostTest::TearDown();
     }
     StateButton* button(const vqRect& r = {20, 20, 40, 40}, int id = 7) {

@@ -57,6 +57,7 @@ class PictureChooserTest : public ControlHostTest {
   protected:
     void TearDown() override {
         owned.clear();
+        freePictureCache();
         ControlHostTest::TearDown();
     }
     vqPictureChooser* chooser(const vqRect& r = {20, 20, 84, 84}, int id = kId,

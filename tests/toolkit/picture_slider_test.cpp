@@ -10,6 +10,7 @@
 #include "platform/ui/window_geometry.h"
 #include "toolkit/controls/vq_picture_chooser.h"
 #include "toolkit/controls/vq_slider.h"
+#include "toolkit/graphics/vq_picture.h"
 #include "toolkit_fixture.h"
 
 namespace tktest {
@@ -25,6 +26,7 @@ class PictureSliderTest : public ControlHostTest {
   protected:
     void TearDown() override {
         owned.clear();
+        freePictureCache();
         vqRealtimeSliders = true;
         ControlHostTest::TearDown();
     }

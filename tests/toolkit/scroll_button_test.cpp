@@ -35,6 +35,7 @@ class ScrollButtonTest : public ControlHostTest {
     void TearDown() override {
         button.reset();
         field.reset();
+        freePictureCache();  // the shared pictures live until the program frees them
         ControlHostTest::TearDown();
     }
     std::string fieldText() {
