@@ -3,8 +3,11 @@
 // and the animation timeline (the services pattern is in core/services.h). The defaults are those
 // of a program without them (tests, tools): the toolkit's own message box, and no timeline.
 
+#include <string>
+
 #include "core/services.h"
 
+class vqPicture;
 class vqWindow;
 
 class vqShellServices {
@@ -16,6 +19,26 @@ class vqShellServices {
     // Stops the animation timeline's playback when it is playing (before a modal loop runs).
     // Nothing.
     virtual void stopTimelinePlayback() {}
+
+    // ---- Image files (the picture chooser) ----
+    // The open-file dialog titled `title`, its name field starting with startText, offering the
+    // file types (1 "Image Files", 3 "Quicktime Movie"); true with the chosen file's path in
+    // `chosen`, false when cancelled. No dialog: cancelled.
+    virtual bool chooseFileOfTypes(int /*count*/, const int* /*fileTypes*/,
+                                   const char* /*startText*/, const char* /*title*/,
+                                   std::string& /*chosen*/) {
+        return false;
+    }
+    // Whether movie files can be chosen and read. False.
+    virtual bool moviesAvailable() { return false; }
+    // Whether the image reader can open the file. False: no reader.
+    virtual bool canReadImageFile(const char* /*path*/) { return false; }
+    // Reads the image file scaled to width × height into picture (made a 24-bit picture of that
+    // size); false, picture untouched, when it cannot be read. No reader: false.
+    virtual bool loadPictureFromImageFile(const char* /*path*/, int /*width*/, int /*height*/,
+                                          vqPicture& /*picture*/) {
+        return false;
+    }
 };
 
 inline vqShellServices& vqShell() {

@@ -1,0 +1,94 @@
+#pragma once
+// vqPictureChooser: an image well. A small framed area that shows the thumbnail of a chosen
+// image file, or a stock picture while none is chosen. A click opens the open-file dialog
+// ("Select An Image"); Shift+click forgets the chosen file (the thumbnail stays); dragging one
+// chooser onto another copies its image. Every change is told to the parent as the command
+// 9000 whose value is the chooser's own id (type 22).
+//
+// Choosers recognise each other in drag and drop by their drag data, 7.
+//
+// The file dialog, the image reader and the test of whether a file is readable are the shell's
+// (vqShellServices): the toolkit has none of its own.
+
+#include <string>
+
+#include "core/a_path.h"
+#include "toolkit/controls/vq_drag_ctl.h"
+
+class vqPicture;
+
+class vqPictureChooser : public vqDragCtl {
+  public:
+    static constexpr int kDragData = 7;
+    // The command id of the chooser's notifications.
+    static constexpr int kChangedCommand = 9000;
+    // Choosers narrower than this take the small stock pictures.
+    static constexpr int kSmallWidth = 35;
+    static constexpr int kDefaultPicture = 28100;
+    static constexpr int kSmallDefaultPicture = 28103;
+    static constexpr int kInternalPicture = 358;
+    static constexpr int kSmallInternalPicture = 360;
+    static constexpr int kMaxPrompt = 257;
+
+    // imagesFlag: the dialog offers image files (and movies where they can be read). The prompt
+    // starts the dialog's name field, followed by the chosen file's name. Creates the window at
+    // once; the thumbnail starts as a copy of the stock picture.
+    vqPictureChooser(const vqRect& rect, vqWindow* parent, int id, bool imagesFlag,
+                     const char* prompt);
+    ~vqPictureChooser() override;
+
+    // Another chooser (same drag data) is accepted, after a redraw.
+    bool canAcceptDrop(vqDragCtl* source, vqEvent& event) override;
+    bool onDragLeave(vqDragCtl* source, vqEvent& event) override;
+    // From another chooser that has a path: its path and a copy of its thumbnail; the parent is
+    // told. True when the source was a chooser.
+    bool onDrop(vqDragCtl* source, vqEvent& event) override;
+    bool draw(vqEvent& event) override;
+    // The click: the dialog, or with Shift the path forgotten; then the parent is told.
+    bool onMouseUp(vqEvent& event) override;
+    // Forgets the pointers and clears both flags (nothing is deleted).
+    void initialize() override;
+    // Only a chooser with a thumbnail can be dragged.
+    bool canStartDrag() override { return thumbnail_ != nullptr; }
+
+    // Turning the highlight on is refused while there is no thumbnail.
+    virtual void setHighlighted(bool on);
+    virtual bool getHighlighted() { return highlighted_; }
+    virtual vqPicture* getThumbnail() { return thumbnail_; }
+    // Replaces the path (an empty or null path leaves none) and the thumbnail: a copy of the
+    // picture when one is given, else the stock picture without a path, the internal-image
+    // picture for a path starting with "|", else the file read at the client size. Redraws.
+    virtual void setImage(const char* path, const vqPicture* picture);
+    // The chosen file; null when none.
+    virtual const char* getPath() { return path_ ? path_->c_str() : nullptr; }
+    virtual bool getDialogDisabled() { return dialogDisabled_; }
+    virtual void setDialogDisabled(bool on) { dialogDisabled_ = on; }
+
+    const char* getPrompt() const { return prompt_; }
+    bool getImagesFlag() const { return imagesFlag_; }
+
+  private:
+    void notifyChanged();
+    bool isSmall();
+    void replaceThumbnail(vqPicture* picture);
+
+    bool imagesFlag_ = false;
+    APath* path_ = nullptr;              // owned
+    vqPicture* thumbnail_ = nullptr;     // owned
+    vqPicture* defaultPicture_ = nullptr;  // owned
+    bool highlighted_ = false;
+    bool dialogDisabled_ = false;
+    char prompt_[kMaxPrompt + 1] = {};
+};
+
+// The toolkit's image file choice, also used by the image shader's settings: runs the dialog
+// "Select An Image" with the prompt and the current file's name as its starting text. Answers the
+// chosen path, or the current one (empty when null) when the dialog was cancelled or offered no
+// file types (images flag clear). When a file was chosen and *thumbnail holds a picture, the
+// picture is replaced by the file read at the same size.
+APath chooseImageFile(const char* prompt, bool imagesFlag, const APath* current,
+                      vqPicture** thumbnail);
+
+// The picture of an image file at the size, read by the shell's reader; an empty picture when
+// it cannot be read.
+vqPicture* vqPictureFromImageFile(const char* path, int width, int height);
