@@ -118,6 +118,7 @@ void GLOffscreenBuffer::makeFramebuffers(const ViewRenderParams& params, bool pr
                               colorTexture_, 0);
 
     const GLsizei samples = params.antiAliasLevel - 1 > 0 ? params.antiAliasLevel - 1 : 0;
+    requestedSamples_ = blit ? samples : 0;
     if (blit) {
         e.genFramebuffersEXT(1, &multisampleFramebuffer_);
         e.bindFramebufferEXT(GL_FRAMEBUFFER_EXT, multisampleFramebuffer_);

@@ -67,6 +67,8 @@ class GLOffscreenBuffer {
     GLuint getFramebuffer() const { return framebuffer_; }
     GLuint getMultisampleFramebuffer() const { return multisampleFramebuffer_; }
     GLuint getMultisampleColorbuffer() const { return multisampleColorbuffer_; }
+    // The samples asked of the multisample buffers (the driver may give more: its next count).
+    int getRequestedSamples() const { return requestedSamples_; }
     GLuint getDepthbuffer() const { return depthbuffer_; }
 
     bool clearOnBegin = true;
@@ -84,6 +86,7 @@ class GLOffscreenBuffer {
     GLuint framebuffer_ = 0;
     GLuint multisampleFramebuffer_ = 0;
     GLuint multisampleColorbuffer_ = 0;
+    int requestedSamples_ = 0;
     GLuint depthbuffer_ = 0;
     std::unique_ptr<platform::gl::Drawable> pbuffer_;
     int width_;

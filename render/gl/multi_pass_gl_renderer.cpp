@@ -181,20 +181,15 @@ MultiPassGLRenderer::ShareTarget MultiPassGLRenderer::shareTarget(
 bool MultiPassGLRenderer::buffersReusable(const ViewRenderParams& params, int width, int height) {
     if (!openGLSetup().framebufferObjects || !outputBuffer_ || !mainBuffer_) return false;
     if (outputBuffer_->getWidth() != width || outputBuffer_->getHeight() != height) return false;
+    // Final-quality frames keep them too: a render to file would otherwise make and clear every
+    // full-size buffer again for each of its frames. The sample count compared is the one the
+    // buffer asked for: drivers round it up to one they have (llvmpipe gives 4 for 2), so the
+    // count the buffer reports never equals the level's.
     if (openGLSetup().blit) {
-        if (params.finalQuality) return false;
-        gl::ScopedCurrent remembered;
-        if (mainBuffer_->getContext() != nullptr)
-            gl::makeCurrent(mainBuffer_->getDC(), mainBuffer_->getContext());
-        GLint samples = -1;
-        const GLEntryPoints& e = glEntryPoints();
-        if (mainBuffer_->getMultisampleColorbuffer() != 0) {
-            e.bindRenderbufferEXT(GL_RENDERBUFFER_EXT, mainBuffer_->getMultisampleColorbuffer());
-            e.getRenderbufferParameterivEXT(GL_RENDERBUFFER_EXT, GL_RENDERBUFFER_SAMPLES_EXT,
-                                            &samples);
-        }
         const int wanted = params.antiAliasLevel > 1 ? params.antiAliasLevel - 1 : 0;
-        if (samples != wanted) return false;
+        if (mainBuffer_->getMultisampleColorbuffer() == 0 ||
+            mainBuffer_->getRequestedSamples() != wanted)
+            return false;
     }
     return true;
 }

@@ -204,6 +204,32 @@ TEST_F(MultiPass, NestedEffectsMultiplyTheirPassesAndPutTheOffsetsBack) {
     EXPECT_NEAR(picture.at(0, 0)[0], 0.0f, kTolerance);
 }
 
+TEST_F(MultiPass, FinalFramesOfOneSizeKeepTheirBuffersAndAnotherSizeMakesThemAgain) {
+    cube("Cube", 40, {10, 8, 0}, "Red");
+    params.finalQuality = 1;
+    params.antiAliasLevel = 3;
+    const Picture first = render();
+    const GLOffscreenBuffer* kept = renderer->getMainBuffer();
+    ASSERT_NE(kept, nullptr);
+    ASSERT_FALSE(renderer->getEffects().empty());
+    const MultiPassGL* antiAlias = renderer->getEffects().front();
+    EXPECT_LE(largestDifference(render(), first), 0.0f);
+    EXPECT_EQ(renderer->getMainBuffer(), kept);
+    EXPECT_EQ(renderer->getEffects().front(), antiAlias);
+    // Another sample count or size: the buffers go and come again, and the frame is drawn.
+    params.antiAliasLevel = 2;
+    const Picture fewer = render();
+    int red = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) red += fewer.at(x, y)[0] > 0.5f;
+    EXPECT_GT(red, 200);
+    params.outputWidth = params.frameWidth = kWidth / 2;
+    params.outputHeight = params.frameHeight = kHeight / 2;
+    render();
+    ASSERT_NE(renderer->getMainBuffer(), nullptr);
+    EXPECT_EQ(renderer->getMainBuffer()->getWidth(), kWidth / 2);
+}
+
 TEST_F(MultiPass, SettingsThatAskForNoExtraPassesRenderOnePlainPass) {
     host.moving = cube("Cube", 20, {0, 0, 0}, "Red");
     host.unitsPerFrame = 6;
