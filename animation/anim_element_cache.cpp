@@ -92,10 +92,6 @@ int writeView(CommandIO& io, const char* keyword, const CameraView& v) {
     return io.writeLine();
 }
 
-int writeVector(CommandIO& io, const char* keyword, const Vector3& v) {
-    return writeField(io, keyword, v);
-}
-
 int readToken(CommandIO& io, char (&token)[kTokenSize]) {
     return io.readToken(token, kTokenSize) < 0 ? -1 : 0;
 }
@@ -147,38 +143,112 @@ struct ElementCacheKeywords {
         return -1;
     }
 
-    static void registerAll(C* cache) {
-        registerCommand(cache, "isAnimated", &readTrueUnlessFalse<&C::isAnimated_>);
-        registerCommand(cache, "isInherited", &readTrueUnlessFalse<&C::isInherited_>);
-        registerCommand(cache, "groupType", &readCodeOf<&C::groupType_, kGroupTypeNames>);
-        registerCommand(cache, "animateBy", &readCodeOf<&C::animateBy_, kAnimateByNames>);
-        registerCommand(cache, "animateFragmentsBy",
-                        &readCodeOf<&C::animateFragmentsBy_, kFragmentsByNames>);
-        registerCommand(cache, "group", &C::readGroup);
-        registerCommand(cache, "object", &C::readObject);
-        registerCommand(cache, "camera", &C::readCamera);
-        registerCommand(cache, "parent", &C::readParent);
-        registerCommand(cache, "startTranslate",
-                        &readTransformVector<&Transform::setTranslate, &C::startTransform_>);
-        registerCommand(cache, "startRotate",
-                        &readTransformVector<&Transform::setRotate, &C::startTransform_>);
-        registerCommand(cache, "startRotateOrder", &readStartRotateOrder);
-        registerCommand(cache, "startScale",
-                        &readTransformVector<&Transform::setScale, &C::startTransform_>);
-        registerCommand(cache, "startOrigin", &C::readStartOrigin);
-        registerCommand(cache, "tweakTranslate",
-                        &readTransformVector<&Transform::setTranslate, &C::tweakTransform_>);
-        registerCommand(cache, "tweakRotate",
-                        &readTransformVector<&Transform::setRotate, &C::tweakTransform_>);
-        registerCommand(cache, "tweakScale",
-                        &readTransformVector<&Transform::setScale, &C::tweakTransform_>);
-        registerCommand(cache, "tweakOrigin", &C::readTweakOrigin);
-        registerCommand(cache, "cameraCache", &readView<&C::cameraCache_>);
-        registerCommand(cache, "tweakCameraCache", &readView<&C::tweakCameraCache_>);
-        registerCommand(cache, "tweakCameraCacheUsed", &readOnOffFlag<&C::tweakCameraCacheUsed_>);
-        registerCommand(cache, "reverseArch", &readOnOffFlag<&C::reverseArch_>);
-        registerCommand(cache, "begin", &readBegin);
-        registerCommand(cache, "end", &readBlockEnd);
+    // The written list, in the order the block keeps its lines; "begin" and "end" are read only.
+    static void registerAll(CommandTable* t) {
+        registerCommand(t, "isInherited", &readTrueUnlessFalse<&C::isInherited_>,
+                        &writeTrueFalse<&C::isInherited_>);
+        registerCommand(t, "isAnimated", &readTrueUnlessFalse<&C::isAnimated_>,
+                        &writeTrueFalse<&C::isAnimated_>);
+        registerCommand(t, "groupType", &readCodeOf<&C::groupType_, kGroupTypeNames>,
+                        &writeCodeOf<&C::groupType_, kGroupTypeNames>);
+        registerCommand(t, "animateBy", &readCodeOf<&C::animateBy_, kAnimateByNames>,
+                        &writeCodeOf<&C::animateBy_, kAnimateByNames>);
+        registerCommand(t, "animateFragmentsBy",
+                        &readCodeOf<&C::animateFragmentsBy_, kFragmentsByNames>, &writeFragmentsBy);
+        registerCommand(t, "group", &C::readGroup, &writeGroup);
+        registerCommand(t, "object", &C::readObject, &writeMember<&C::getObject, false>);
+        registerCommand(t, "camera", &C::readCamera, &writeMember<&C::getCamera, true>);
+        registerCommand(t, "parent", &C::readParent, &writeMember<&C::getParentNode, false>);
+        registerCommand(t, "startTranslate",
+                        &readTransformVector<&Transform::setTranslate, &C::startTransform_>,
+                        &writeTransformVector<&Transform::getTranslate, &C::startTransform_>);
+        registerCommand(t, "startRotate",
+                        &readTransformVector<&Transform::setRotate, &C::startTransform_>,
+                        &writeTransformVector<&Transform::getRotate, &C::startTransform_>);
+        registerCommand(t, "startRotateOrder", &readStartRotateOrder, &writeStartRotateOrder);
+        registerCommand(t, "startScale",
+                        &readTransformVector<&Transform::setScale, &C::startTransform_>,
+                        &writeTransformVector<&Transform::getScale, &C::startTransform_>);
+        registerCommand(t, "startOrigin", &C::readStartOrigin,
+                        &writeTransformVector<&Transform::getOrigin, &C::startTransform_>);
+        registerCommand(t, "tweakTranslate",
+                        &readTransformVector<&Transform::setTranslate, &C::tweakTransform_>,
+                        &writeTransformVector<&Transform::getTranslate, &C::tweakTransform_>);
+        registerCommand(t, "tweakRotate",
+                        &readTransformVector<&Transform::setRotate, &C::tweakTransform_>,
+                        &writeTransformVector<&Transform::getRotate, &C::tweakTransform_>);
+        registerCommand(t, "tweakScale",
+                        &readTransformVector<&Transform::setScale, &C::tweakTransform_>,
+                        &writeTransformVector<&Transform::getScale, &C::tweakTransform_>);
+        registerCommand(t, "tweakOrigin", &C::readTweakOrigin,
+                        &writeTransformVector<&Transform::getOrigin, &C::tweakTransform_>);
+        registerCommand(t, "cameraCache", &readView<&C::cameraCache_>,
+                        &writeViewOf<&C::cameraCache_>);
+        registerCommand(t, "tweakCameraCacheUsed", &readOnOffFlag<&C::tweakCameraCacheUsed_>,
+                        &writeDigit<&C::tweakCameraCacheUsed_>);
+        registerCommand(t, "tweakCameraCache", &readView<&C::tweakCameraCache_>,
+                        &writeViewOf<&C::tweakCameraCache_>);
+        registerCommand(t, "reverseArch", &readOnOffFlag<&C::reverseArch_>,
+                        &writeDigit<&C::reverseArch_>);
+        registerCommand(t, "begin", &readBegin);
+        registerCommand(t, "end", &readBlockEnd);
+    }
+
+    // ---- writers
+
+    // "true" or "false", quoted.
+    template <bool C::*Field>
+    static int writeTrueFalse(CommandIO& io, C& cache, const char* keyword) {
+        return writeField(io, keyword, cache.*Field ? "true" : "false");
+    }
+
+    template <bool C::*Field>
+    static int writeDigit(CommandIO& io, C& cache, const char* keyword) {
+        return io.writeFormatted("%s %d\n", keyword, cache.*Field ? 1 : 0);
+    }
+
+    // The code's name, unquoted; a code without a name (0) writes no line.
+    template <int32_t C::*Field, const auto& Names>
+    static int writeCodeOf(CommandIO& io, C& cache, const char* keyword) {
+        const char* name = nameOf(Names, cache.*Field);
+        return name ? io.writeFormatted("%s %s\n", keyword, name) : 0;
+    }
+
+    // Only an object made of fragments has a fragment mode to keep.
+    static int writeFragmentsBy(CommandIO& io, C& cache, const char* keyword) {
+        Object* object = asObject(cache.getObject());
+        if (!object || !object->hasStateFlag(Object::kStateHasFragments)) return 0;
+        return writeCodeOf<&C::animateFragmentsBy_, kFragmentsByNames>(io, cache, keyword);
+    }
+
+    static int writeGroup(CommandIO& io, C& cache, const char* keyword) {
+        DAGNode* group = cache.getGroupNode();
+        return group ? writeField(io, keyword, group->getName()) : 0;
+    }
+
+    // A member by name; in a preset by its index among the scene's objects or cameras.
+    template <DAGNode* (C::*Get)() const, bool Camera>
+    static int writeMember(CommandIO& io, C& cache, const char* keyword) {
+        DAGNode* node = (cache.*Get)();
+        if (!node) return 0;
+        if (!io.presetMode()) return writeField(io, keyword, node->getName());
+        const int index = Camera ? animlookup::cameraIndex(cache.scene_, node)
+                                 : animlookup::objectIndex(cache.scene_, node);
+        return writeField(io, keyword, AString(index));
+    }
+
+    template <Vector3 (Transform::*Get)() const, Transform C::*Which>
+    static int writeTransformVector(CommandIO& io, C& cache, const char* keyword) {
+        return writeField(io, keyword, ((cache.*Which).*Get)());
+    }
+
+    static int writeStartRotateOrder(CommandIO& io, C& cache, const char* keyword) {
+        return io.writeFormatted("%s %s\n", keyword, cache.startTransform_.getRotateOrder());
+    }
+
+    template <CameraView C::*Which>
+    static int writeViewOf(CommandIO& io, C& cache, const char* keyword) {
+        return writeView(io, keyword, cache.*Which);
     }
 
     // An enumeration read by name; any other text is 0.
@@ -217,7 +287,9 @@ void AnimElementCache::initialize() {
     groupType_ = kGroupNone;
     animateBy_ = kAnimateByNone;
     animateFragmentsBy_ = kFragmentsByFragment;
-    ElementCacheKeywords::registerAll(this);
+    static const bool registered =
+        (ElementCacheKeywords::registerAll(classCommandTable<AnimElementCache>()), true);
+    (void)registered;
 }
 
 AnimElementCache& AnimElementCache::operator=(const AnimElementCache& other) {
@@ -516,54 +588,7 @@ const Vector3* AnimElementCache::getMotionPathPoint(int i) const {
 // ---------------------------------------------------------------- keywords
 
 int AnimElementCache::writeCommands(CommandIO& io) {
-    int r = 0;
-    auto keep = [&r](int result) {
-        if (r == 0 && result < 0) r = -1;
-    };
-    keep(writeField(io, "isInherited", isInherited_ ? "true" : "false"));
-    keep(writeField(io, "isAnimated", isAnimated_ ? "true" : "false"));
-    if (const char* name = nameOf(kGroupTypeNames, groupType_)) {
-        keep(io.writeFormatted("groupType %s\n", name));
-    }
-    if (const char* name = nameOf(kAnimateByNames, animateBy_)) {
-        keep(io.writeFormatted("animateBy %s\n", name));
-    }
-    Object* object = asObject(getObject());
-    if (object && object->hasStateFlag(Object::kStateHasFragments)) {
-        if (const char* name = nameOf(kFragmentsByNames, animateFragmentsBy_)) {
-            keep(io.writeFormatted("animateFragmentsBy %s\n", name));
-        }
-    }
-    if (DAGNode* group = getGroupNode()) {
-        keep(writeField(io, "group", group->getName()));
-    }
-    auto writeMember = [&](const char* keyword, DAGNode* node, bool camera) {
-        if (!node) return;
-        if (io.presetMode()) {
-            const int index = camera ? animlookup::cameraIndex(scene_, node)
-                                     : animlookup::objectIndex(scene_, node);
-            keep(writeField(io, keyword, AString(index)));
-        } else {
-            keep(writeField(io, keyword, node->getName()));
-        }
-    };
-    writeMember("object", getObject(), false);
-    writeMember("camera", getCamera(), true);
-    writeMember("parent", getParentNode(), false);
-    keep(writeVector(io, "startTranslate", startTransform_.getTranslate()));
-    keep(writeVector(io, "startRotate", startTransform_.getRotate()));
-    keep(io.writeFormatted("startRotateOrder %s\n", startTransform_.getRotateOrder()));
-    keep(writeVector(io, "startScale", startTransform_.getScale()));
-    keep(writeVector(io, "startOrigin", startTransform_.getOrigin()));
-    keep(writeVector(io, "tweakTranslate", tweakTransform_.getTranslate()));
-    keep(writeVector(io, "tweakRotate", tweakTransform_.getRotate()));
-    keep(writeVector(io, "tweakScale", tweakTransform_.getScale()));
-    keep(writeVector(io, "tweakOrigin", tweakTransform_.getOrigin()));
-    keep(writeView(io, "cameraCache", cameraCache_));
-    keep(io.writeFormatted("tweakCameraCacheUsed %d\n", tweakCameraCacheUsed_ ? 1 : 0));
-    keep(writeView(io, "tweakCameraCache", tweakCameraCache_));
-    keep(io.writeFormatted("reverseArch %d\n", reverseArch_ ? 1 : 0));
-    return r;
+    return writeFields(io, *this);
 }
 
 int AnimElementCache::readStartOrigin(CommandIO& io, AnimElementCache& cache) {

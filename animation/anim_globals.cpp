@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/class_registration.h"
 #include "core/command_io.h"
 #include "core/keyword_fields.h"
 #include "core/scene_x.h"
@@ -92,7 +93,7 @@ int32_t truncateToInt32(double value) {
 
 AnimGlobals::AnimGlobals(Scene* scene, const char* name)
     : SceneMember(scene, kMemberTypeAnimGlobals, name) {
-    registerCommands();
+    registerOncePerClass(this, &AnimGlobals::registerCommands);
 }
 
 void AnimGlobals::registerCommands() {

@@ -7,6 +7,7 @@
 #include "core/bounds3d.h"
 #include "core/command_io.h"
 #include "core/dag_node.h"
+#include "core/keyword_fields.h"
 #include "core/scene.h"
 
 namespace {
@@ -20,11 +21,8 @@ DAGNode* resolveNode(const NameRef& ref) {
 }  // namespace
 
 AnimGroup::AnimGroup(Scene* scene, const char* name, int groupType) : scene_(scene) {
-    registerCommand(this, "groupName", &readGroupName);
-    registerCommand(this, "groupType", &readGroupType);
-    registerCommand(this, "autoGroup", &readAutoGroup);
-    registerCommand(this, "groupObject", &readGroupObject);
-    registerCommand(this, "end", &readBlockEnd);
+    static const bool registered = (registerKeywords(classCommandTable<AnimGroup>()), true);
+    (void)registered;
     const char* text = name ? name : "";
     DAGNode* node = animlookup::findGroup(scene_, text);
     if (!node) node = animlookup::makeGroup(scene_, text);
@@ -206,23 +204,44 @@ void AnimGroup::remapReferences(const PtrArray<DAGNode*>& oldNodes,
     }
 }
 
-int AnimGroup::writeCommands(CommandIO& io) {
+void AnimGroup::registerKeywords(CommandTable* table) {
+    registerCommand(
+        table, "groupName", &readGroupName,
+        +[](CommandIO& io, AnimGroup& group, const char* keyword) {
+            return writeField(io, keyword, group.groupName_.getName());
+        });
+    registerCommand(
+        table, "groupType", &readGroupType,
+        +[](CommandIO& io, AnimGroup& group, const char* keyword) {
+            const char* type = group.groupType_ != 0 ? "hard" : "soft";
+            return writeField(io, keyword, type);
+        });
+    registerCommand(
+        table, "autoGroup", &readAutoGroup,
+        +[](CommandIO& io, AnimGroup& group, const char* keyword) {
+            return writeField(io, keyword, group.autoGroup_ ? 1 : 0);
+        });
+    registerCommand(table, "groupObject", &readGroupObject, &writeMembers);
+    registerCommand(table, "end", &readBlockEnd);
+}
+
+// One line per member: its name, or in a preset its index among the scene's objects (quoted
+// as well).
+int AnimGroup::writeMembers(CommandIO& io, AnimGroup& group, const char* keyword) {
     int r = 0;
-    auto keep = [&r](int result) {
-        if (r == 0 && result < 0) r = -1;
-    };
-    keep(io.writeFormatted("groupName \"%s\"\n", escapeQuotes(groupName_.getName()).c_str()));
-    keep(io.writeFormatted("groupType \"%s\"\n", groupType_ != 0 ? "hard" : "soft"));
-    keep(io.writeFormatted("autoGroup %d\n", autoGroup_ ? 1 : 0));
-    for (const NameRef& member : members_) {
-        if (io.presetMode()) {
-            keep(io.writeFormatted("groupObject \"%d\"\n",
-                                   animlookup::objectIndex(scene_, resolveNode(member))));
-        } else {
-            keep(io.writeFormatted("groupObject \"%s\"\n", escapeQuotes(member.getName()).c_str()));
-        }
+    for (const NameRef& member : group.members_) {
+        const int written =
+            io.presetMode()
+                ? writeField(io, keyword,
+                             AString(animlookup::objectIndex(group.scene_, resolveNode(member))))
+                : writeField(io, keyword, member.getName());
+        if (r == 0 && written < 0) r = -1;
     }
     return r;
+}
+
+int AnimGroup::writeCommands(CommandIO& io) {
+    return writeFields(io, *this);
 }
 
 int AnimGroup::readGroupName(CommandIO& io, AnimGroup& group) {

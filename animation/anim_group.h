@@ -88,6 +88,8 @@ class AnimGroup : public CommandEnabler {
     static int readGroupObject(CommandIO& io, AnimGroup& group);
 
   private:
+    static void registerKeywords(CommandTable* table);
+    static int writeMembers(CommandIO& io, AnimGroup& group, const char* keyword);
     NameHashTable* table() const;
 
     Scene* scene_;

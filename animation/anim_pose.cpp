@@ -27,12 +27,21 @@ Object* asObject(DAGNode* node) {
 AnimPose::AnimPose(Scene* scene, int trackType) : AnimTrackSegment(scene, trackType) {
     resetCaptureBlocks();
     pathAction_.resetToDefaults();
-    CommandTable* table = getCommandTable();
-    registerSharedKeywords(table);
+    static const bool registered = (registerKeywords(classCommandTable<AnimPose>()), true);
+    (void)registered;
+}
+
+// After the shared lines and blocks: the start centre and bounds, which a pose that carries a
+// warp leaves out (its warp block stands in their place).
+void AnimPose::registerKeywords(CommandTable* table) {
+    registerSharedKeywords(table, &readBegin);
     registerCommand(table, "animateTextBy", &readAnimateTextBy);
-    registerCommand(table, "startCenter", &readStartCenter);
-    registerCommand(table, "startBounds", &readStartBounds);
-    registerCommand(table, "begin", &readBegin);
+    registerCommand(
+        table, "startCenter", &readStartCenter,
+        +[](CommandIO& io, AnimPose& pose, const char* keyword) {
+            return pose.warp_ ? 0 : writeField(io, keyword, pose.startCenter_);
+        });
+    registerCommand(table, "startBounds", &readStartBounds, &writeStartBounds);
 }
 
 AnimPose::~AnimPose() = default;
@@ -255,18 +264,21 @@ int AnimPose::writeCommands(CommandIO& io) {
         keep(writeBlock(warp_.get(), io));
         return r;
     }
-    keep(writeField(io, "startCenter", startCenter_));
-    const Bounds3D& b = startBounds_;
-    io.formatLine("startBounds ");
-    appendNumbers(io, {b.minX, b.minY, b.minZ});
-    io.appendLine("  ");
-    appendNumbers(io, {b.maxX, b.maxY, b.maxZ});
-    io.appendLine("\n");
-    keep(io.writeLine());
     keep(writeBlock(&poseSettings_, io));
     keep(writeBlock(&pathAction_, io));
     keep(writeBlock(&vis_, io));
     return r;
+}
+
+int AnimPose::writeStartBounds(CommandIO& io, AnimPose& pose, const char* keyword) {
+    if (pose.warp_) return 0;
+    const Bounds3D& b = pose.startBounds_;
+    io.formatLine("%s ", keyword);
+    appendNumbers(io, {b.minX, b.minY, b.minZ});
+    io.appendLine("  ");
+    appendNumbers(io, {b.maxX, b.maxY, b.maxZ});
+    io.appendLine("\n");
+    return io.writeLine();
 }
 
 int AnimPose::readBegin(CommandIO& io, AnimPose& pose) {

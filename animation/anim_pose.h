@@ -126,6 +126,8 @@ class AnimPose : public AnimTrackSegment {
     double progressAt(double time) const;
 
     static int readBegin(CommandIO& io, AnimPose& pose);
+    static int writeStartBounds(CommandIO& io, AnimPose& pose, const char* keyword);
+    static void registerKeywords(CommandTable* table);
     static int readAnimateTextBy(CommandIO& io, AnimPose& pose);
     static int readStartCenter(CommandIO& io, AnimPose& pose);
     static int readStartBounds(CommandIO& io, AnimPose& pose);

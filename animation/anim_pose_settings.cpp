@@ -67,7 +67,7 @@ int writeAxes(CommandIO& io, const char* keyword, const std::array<bool, 3>& axe
                              axes[2] ? 1 : 0);
 }
 
-template <std::array<bool, 3> S::*Field>
+template <std::array<bool, 3> PoseLayoutSettings::*Field>
 int readAxes(CommandIO& io, S& settings) {
     Vector3 v;
     if (io.readVector3(v) != 0) return -1;
@@ -76,7 +76,7 @@ int readAxes(CommandIO& io, S& settings) {
     return 0;
 }
 
-template <std::array<bool, 3> S::*Field>
+template <std::array<bool, 3> PoseLayoutSettings::*Field>
 int writeAxesField(CommandIO& io, S& settings, const char* keyword) {
     return writeAxes(io, keyword, settings.*Field);
 }
@@ -159,36 +159,36 @@ AnimPoseSettings::AnimPoseSettings() {
 void AnimPoseSettings::registerKeywords(CommandTable* table) {
     registerCommand(table, "animVersion", &readVersion);
     registerCommand(table, "moveToCenter", &readMoveToCenter, &writeMoveToCenter);
-    registerField<&S::spread>(table, "spread", "%f");
+    registerField<&S::spread, S>(table, "spread", "%f");
     registerCommand(table, "spreadXYZ", &readAxes<&S::spreadXYZ>, &writeAxesField<&S::spreadXYZ>);
-    registerField<&S::shuffleSeed>(table, "shuffleSeed");
-    registerField<&S::shuffleType>(table, "shuffleType");
-    registerField<&S::distributeSeed>(table, "distributeSeed");
+    registerField<&S::shuffleSeed, S>(table, "shuffleSeed");
+    registerField<&S::shuffleType, S>(table, "shuffleType");
+    registerField<&S::distributeSeed, S>(table, "distributeSeed");
     registerCommand(table, "distributeType", &readDistributeType, &writeDistributeType);
-    registerField<&S::distributeSize>(table, "distributeSize", "%f");
-    registerField<&S::distributeParam1>(table, "distributeParam1", "%f");
-    registerField<&S::distributeParam2>(table, "distributeParam2", "%f");
-    registerField<&S::distributeParam2b>(table, "distributeParam2b", &readEndAngle);
+    registerField<&S::distributeSize, S>(table, "distributeSize", "%f");
+    registerField<&S::distributeParam1, S>(table, "distributeParam1", "%f");
+    registerField<&S::distributeParam2, S>(table, "distributeParam2", "%f");
+    registerField<&S::distributeParam2b, S>(table, "distributeParam2b", &readEndAngle);
     registerCommand(table, "distributeMenu1", &readMenu1, &writeMenu1);
     registerCommand(table, "distributeMenu2", &readMenu2, &writeMenu2);
-    registerFlag<&S::distributeCheck1>(table, "distributeCheck1");
-    registerField<&S::randomizeSeed>(table, "randomizeSeed");
-    registerField<&S::randomizeDistance>(table, "randomizeDistance", "%f");
+    registerFlag<&S::distributeCheck1, S>(table, "distributeCheck1");
+    registerField<&S::randomizeSeed, S>(table, "randomizeSeed");
+    registerField<&S::randomizeDistance, S>(table, "randomizeDistance", "%f");
     registerCommand(table, "randomizeXYZ", &readAxes<&S::randomizeXYZ>,
                     &writeAxesField<&S::randomizeXYZ>);
-    registerFlag<&S::moveXYZ>(table, "moveXYZ");
-    registerField<&S::moveDistance>(table, "moveDistance", "%f");
-    registerField<&S::moveDirection>(table, "moveDirection", "%f");
-    registerField<&S::moveDirectionVector>(table, "moveDirectionVector", "%f");
-    registerField<&S::localScale>(table, "localScale", "%f");
-    registerField<&S::globalScale>(table, "globalScale", "%f");
-    registerField<&S::globalCenterRotation>(table, "globalCenterRotation", "%f");
-    registerField<&S::localCenterRotation>(table, "localCenterRotation", "%f");
+    registerFlag<&S::moveXYZ, S>(table, "moveXYZ");
+    registerField<&S::moveDistance, S>(table, "moveDistance", "%f");
+    registerField<&S::moveDirection, S>(table, "moveDirection", "%f");
+    registerField<&S::moveDirectionVector, S>(table, "moveDirectionVector", "%f");
+    registerField<&S::localScale, S>(table, "localScale", "%f");
+    registerField<&S::globalScale, S>(table, "globalScale", "%f");
+    registerField<&S::globalCenterRotation, S>(table, "globalCenterRotation", "%f");
+    registerField<&S::localCenterRotation, S>(table, "localCenterRotation", "%f");
     registerCommand(table, "end", &readEnd);
 }
 
 AnimPoseSettings& AnimPoseSettings::operator=(const AnimPoseSettings& other) {
-    if (this != &other) copyFields(other);
+    if (this != &other) layout() = other.layout();
     // A seed of 0 asks for a new one; the copy keeps the one it takes.
     if (shuffleSeed == 0) shuffleSeed = newAnimSeed();
     if (distributeSeed == 0) distributeSeed = newAnimSeed();
@@ -196,52 +196,8 @@ AnimPoseSettings& AnimPoseSettings::operator=(const AnimPoseSettings& other) {
     return *this;
 }
 
-void AnimPoseSettings::copyFields(const AnimPoseSettings& other) {
-    moveToCenter = other.moveToCenter;
-    spread = other.spread;
-    spreadXYZ = other.spreadXYZ;
-    shuffleSeed = other.shuffleSeed;
-    shuffleType = other.shuffleType;
-    distributeSeed = other.distributeSeed;
-    distributeType = other.distributeType;
-    distributeSize = other.distributeSize;
-    distributeParam1 = other.distributeParam1;
-    distributeParam2 = other.distributeParam2;
-    distributeParam2b = other.distributeParam2b;
-    distributeMenu1 = other.distributeMenu1;
-    distributeMenu2 = other.distributeMenu2;
-    distributeCheck1 = other.distributeCheck1;
-    randomizeSeed = other.randomizeSeed;
-    randomizeDistance = other.randomizeDistance;
-    randomizeXYZ = other.randomizeXYZ;
-    moveXYZ = other.moveXYZ;
-    moveDistance = other.moveDistance;
-    moveDirection = other.moveDirection;
-    moveDirectionVector = other.moveDirectionVector;
-    localScale = other.localScale;
-    globalScale = other.globalScale;
-    globalCenterRotation = other.globalCenterRotation;
-    localCenterRotation = other.localCenterRotation;
-}
-
-bool AnimPoseSettings::operator==(const AnimPoseSettings& o) const {
-    return moveToCenter == o.moveToCenter && spread == o.spread && spreadXYZ == o.spreadXYZ &&
-           shuffleSeed == o.shuffleSeed && shuffleType == o.shuffleType &&
-           distributeSeed == o.distributeSeed && distributeType == o.distributeType &&
-           distributeSize == o.distributeSize && distributeParam1 == o.distributeParam1 &&
-           distributeParam2 == o.distributeParam2 && distributeParam2b == o.distributeParam2b &&
-           distributeMenu1 == o.distributeMenu1 && distributeMenu2 == o.distributeMenu2 &&
-           distributeCheck1 == o.distributeCheck1 && randomizeSeed == o.randomizeSeed &&
-           randomizeDistance == o.randomizeDistance && randomizeXYZ == o.randomizeXYZ &&
-           moveXYZ == o.moveXYZ && moveDistance == o.moveDistance &&
-           moveDirection == o.moveDirection && moveDirectionVector == o.moveDirectionVector &&
-           localScale == o.localScale && globalScale == o.globalScale &&
-           globalCenterRotation == o.globalCenterRotation &&
-           localCenterRotation == o.localCenterRotation;
-}
-
 void AnimPoseSettings::reset() {
-    copyFields(AnimPoseSettings());
+    layout() = PoseLayoutSettings{};
 }
 
 int AnimPoseSettings::writeCommands(CommandIO& io) {

@@ -26,10 +26,9 @@
 
 class CommandIO;
 
-class AnimPoseSettings : public CommandEnabler {
-  public:
-    static constexpr const char* kClassName = "AnimPoseSettings";
-
+// The layout values of a pose, each declared once with its default: copied, compared, read and
+// written from this one list.
+struct PoseLayoutSettings {
     // The shapes the elements are distributed over.
     enum DistributeType : int32_t {
         kDistributeNone = 10205,
@@ -75,28 +74,6 @@ class AnimPoseSettings : public CommandEnabler {
     // distributeParam2b at or below this value is not set.
     static constexpr double kEndAngleUnset = -10000.0;
 
-    AnimPoseSettings();
-    AnimPoseSettings(const AnimPoseSettings& other) = default;
-    // Copies every field; each seed that is 0 in the source becomes the tick count.
-    AnimPoseSettings& operator=(const AnimPoseSettings& other);
-    ~AnimPoseSettings() override = default;
-
-    // Every stored field equal.
-    bool operator==(const AnimPoseSettings& other) const;
-
-    // Every field back to its default.
-    void reset();
-
-    int writeCommands(CommandIO& io) override;
-    CommandTable* getCommandTable() override { return classCommandTable<AnimPoseSettings>(); }
-    const char* getClassName() override { return kClassName; }
-
-    // The names of the codes: the shape ("None" for a code without a name), the side (null for
-    // a code without a name).
-    static const char* distributeTypeName(int32_t code);
-    static int32_t distributeTypeFromName(const char* name);
-    static const char* distributeSideName(int32_t code);
-
     bool moveToCenter = false;
     double spread = 0.0;  // percent of each element's distance from the centre
     std::array<bool, 3> spreadXYZ{true, false, false};
@@ -124,9 +101,41 @@ class AnimPoseSettings : public CommandEnabler {
     Vector3 globalCenterRotation{0.0, 0.0, 0.0};  // degrees
     Vector3 localCenterRotation{0.0, 0.0, 0.0};   // degrees
 
+    bool operator==(const PoseLayoutSettings&) const = default;
+};
+
+class AnimPoseSettings : public CommandEnabler, public PoseLayoutSettings {
+  public:
+    static constexpr const char* kClassName = "AnimPoseSettings";
+
+    AnimPoseSettings();
+    AnimPoseSettings(const AnimPoseSettings& other) = default;
+    // Copies every field; each seed that is 0 in the source becomes the tick count.
+    AnimPoseSettings& operator=(const AnimPoseSettings& other);
+    ~AnimPoseSettings() override = default;
+
+    // Every stored field equal.
+    bool operator==(const AnimPoseSettings& other) const {
+        return PoseLayoutSettings::operator==(other);
+    }
+
+    // Every field back to its default.
+    void reset();
+
+    int writeCommands(CommandIO& io) override;
+    CommandTable* getCommandTable() override { return classCommandTable<AnimPoseSettings>(); }
+    const char* getClassName() override { return kClassName; }
+
+    PoseLayoutSettings& layout() { return *this; }
+    const PoseLayoutSettings& layout() const { return *this; }
+
+    // The names of the codes: the shape ("None" for a code without a name), the side (null for
+    // a code without a name).
+    static const char* distributeTypeName(int32_t code);
+    static int32_t distributeTypeFromName(const char* name);
+    static const char* distributeSideName(int32_t code);
+
   private:
-    // Every field as it stands, seeds included.
-    void copyFields(const AnimPoseSettings& other);
     static void registerKeywords(CommandTable* table);
     static int readEndAngle(CommandIO& io, AnimPoseSettings& settings);
     static int readEnd(CommandIO& io, AnimPoseSettings& settings);

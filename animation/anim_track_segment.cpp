@@ -315,25 +315,14 @@ bool AnimTrackSegment::hasMotionPath(int index) const {
 // ---------------------------------------------------------------- keywords
 
 int AnimTrackSegment::writeCommands(CommandIO& io) {
+    return writeFields(io, *this);
+}
+
+int AnimTrackSegment::writeChildBlocks(CommandIO& io) {
     int r = 0;
     auto keep = [&r](int result) {
         if (r == 0 && result < 0) r = -1;
     };
-    keep(io.writeFormatted("animVersion \"%d.%d\"\n", versionMajor_, versionMinor_));
-    // Frames are whole numbers: written as such, read as any number.
-    keep(io.writeFormatted("frameStart %d\n", frameStart_));
-    keep(io.writeFormatted("frameEnd %d\n", getFrameEnd()));
-    keep(io.writeFormatted("parentNode %s %d\n", QuotedText(parentNode_.getName()).c_str(),
-                           parentFlag_ ? 1 : 0));
-    keep(io.writeFormatted("parentMatrix "));
-    keep(io.writeFormatted("\n"));
-    for (int row = 0; row < 4; ++row) {
-        keep(io.writeFormatted("  "));
-        for (int column = 0; column < 4; ++column)
-            keep(io.writeFormatted("%s ", ShortestText(parentMatrix_.at(row, column)).c_str()));
-        keep(io.writeFormatted("\n"));
-    }
-    keep(writeField(io, "description", static_cast<const char*>(description_)));
     keep(writeBlock(&fragmentationParams_, io));
     for (AnimGroup* group : groups_)
         keep(writeBlock(group, io));
@@ -342,13 +331,54 @@ int AnimTrackSegment::writeCommands(CommandIO& io) {
     return r;
 }
 
-void AnimTrackSegment::registerSharedKeywords(CommandTable* table) {
-    registerCommand(table, "animVersion", &readAnimVersion);
-    registerCommand(table, "frameStart", &readFrameStart);
-    registerCommand(table, "frameEnd", &readFrameEnd);
-    registerCommand(table, "parentNode", &readParentNode);
-    registerCommand(table, "parentMatrix", &readParentMatrix);
-    registerCommand(table, "description", &readDescription);
+void AnimTrackSegment::registerSharedLines(CommandTable* table) {
+    using S = AnimTrackSegment;
+    registerCommand(
+        table, "animVersion", &readAnimVersion,
+        +[](CommandIO& io, S& segment, const char* keyword) {
+            return io.writeFormatted("%s \"%d.%d\"\n", keyword, segment.versionMajor_,
+                                     segment.versionMinor_);
+        });
+    // Frames are whole numbers: written as such, read as any number.
+    registerCommand(
+        table, "frameStart", &readFrameStart, +[](CommandIO& io, S& segment, const char* keyword) {
+            return writeField(io, keyword, segment.frameStart_);
+        });
+    registerCommand(
+        table, "frameEnd", &readFrameEnd, +[](CommandIO& io, S& segment, const char* keyword) {
+            return writeField(io, keyword, segment.getFrameEnd());
+        });
+    registerCommand(
+        table, "parentNode", &readParentNode, +[](CommandIO& io, S& segment, const char* keyword) {
+            return io.writeFormatted("%s %s %d\n", keyword,
+                                     QuotedText(segment.parentNode_.getName()).c_str(),
+                                     segment.parentFlag_ ? 1 : 0);
+        });
+    // The keyword on a line of its own, then the four rows.
+    registerCommand(
+        table, "parentMatrix", &readParentMatrix,
+        +[](CommandIO& io, S& segment, const char* keyword) {
+            int r = 0;
+            auto keep = [&r](int result) {
+                if (r == 0 && result < 0) r = -1;
+            };
+            keep(io.writeFormatted("%s ", keyword));
+            keep(io.writeFormatted("\n"));
+            for (int row = 0; row < 4; ++row) {
+                keep(io.writeFormatted("  "));
+                for (int column = 0; column < 4; ++column) {
+                    const double value = segment.parentMatrix_.at(row, column);
+                    keep(io.writeFormatted("%s ", ShortestText(value).c_str()));
+                }
+                keep(io.writeFormatted("\n"));
+            }
+            return r;
+        });
+    registerCommand(
+        table, "description", &readDescription,
+        +[](CommandIO& io, S& segment, const char* keyword) {
+            return writeField(io, keyword, static_cast<const char*>(segment.description_));
+        });
     registerCommand(table, "end", &readBlockEnd);
 }
 

@@ -323,8 +323,15 @@ class AnimTrackSegment : public CommandEnabler {
 
     // ---------------------------------------------------------------- keywords
     // Registers the shared keywords (animVersion, frameStart, frameEnd, parentNode,
-    // parentMatrix, description, end) in a subclass's table.
-    static void registerSharedKeywords(CommandTable* table);
+    // parentMatrix, description, end) in a subclass's table, with its "begin" handler, whose place
+    // in the written list writes the shared child blocks; the subclass's own written keywords
+    // follow them.
+    template <typename Segment>
+    static void registerSharedKeywords(CommandTable* table,
+                                       int (*readBegin)(CommandIO&, Segment&)) {
+        registerSharedLines(table);
+        registerCommand(table, "begin", readBegin, &writeSharedChildBlocks<Segment>);
+    }
     // For a subclass's "begin" handler: when className is one of the shared child blocks
     // (FragmentationParams, AnimGroup, AnimElementCache) the record is made or taken, pushed as
     // the stream's target, needsUpdate set, and the push's result returned (0); otherwise 1
@@ -339,6 +346,14 @@ class AnimTrackSegment : public CommandEnabler {
     static int readDescription(CommandIO& io, AnimTrackSegment& segment);
 
   private:
+    static void registerSharedLines(CommandTable* table);
+    // The FragmentationParams block, one block per group and one per element cache.
+    int writeChildBlocks(CommandIO& io);
+    template <typename Segment>
+    static int writeSharedChildBlocks(CommandIO& io, Segment& segment, const char*) {
+        return static_cast<AnimTrackSegment&>(segment).writeChildBlocks(io);
+    }
+
     // A new cache of the segment's scene and version for an object node: its start transform,
     // animated, inheriting, and the text block's animate-by for a text-block null.
     AnimElementCache* makeNodeCache(DAGNode* node);

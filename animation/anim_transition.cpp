@@ -24,11 +24,10 @@ AnimTransition::AnimTransition(Scene* scene, int trackType) : AnimTrackSegment(s
 AnimTransition::~AnimTransition() = default;
 
 void AnimTransition::registerKeywords(CommandTable* table) {
-    registerSharedKeywords(table);
+    registerSharedKeywords(table, &readBegin);
     registerCommand(table, "animateTextBy", &readAnimateTextBy);
     registerCommand(table, "launchOrder", &readLaunchOrder);
     registerCommand(table, "doAutoSmooth", &readDoAutoSmooth);
-    registerCommand(table, "begin", &readBegin);
 }
 
 // ---------------------------------------------------------------- keywords

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "animation/anim_version.h"
+#include "core/class_registration.h"
 #include "core/command_io.h"
 #include "core/keyword_fields.h"
 
@@ -37,11 +38,11 @@ int readVersionLine(CommandIO& io, AnimVis&) {
 }  // namespace
 
 AnimVis::AnimVis() {
-    registerCommands();
+    registerOncePerClass(this, &AnimVis::registerCommands);
 }
 
 AnimVis::AnimVis(const AnimVis& other) : CommandEnabler() {
-    registerCommands();
+    registerOncePerClass(this, &AnimVis::registerCommands);
     assign(other);
 }
 

@@ -13,9 +13,9 @@
 // during static initialisation or later) and destroyed at exit, so no order of static
 // initialisation can find it missing.
 //
-// Constructors register their class's keywords (registerCommand). Registering a keyword again
-// replaces its handler; since constructors register the same handlers each time, the table does
-// not change after the first object.
+// A class registers its keywords (registerCommand) once, when its first object is made
+// (core/class_registration.h, or a static registration run once from the constructor); later
+// objects find the table filled. Registering a keyword again replaces its handler.
 //
 // A keyword may also carry a writer (core/keyword_fields.h registers fields that way). The
 // keywords with a writer form the table's written list, in the order they were first registered

@@ -456,8 +456,12 @@ DAGNode* DAGNode::getLinkedSelectionRoot() {
 // ---------------------------------------------------------------------------------------- Root
 
 Root::Root(Scene* scene) : DAGNode(scene, kMemberTypeRoot, kName) {
-    registerCommands();
-    registerCommand(this, "end", &readBlockEnd);
+    static const bool registered = [this] {
+        registerCommands();
+        registerCommand(this, "end", &readBlockEnd);
+        return true;
+    }();
+    (void)registered;
 }
 
 Root::~Root() = default;

@@ -45,6 +45,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <type_traits>
+#include <utility>
 
 #include "core/a_string.h"
 #include "core/command_enabler.h"
@@ -121,10 +122,14 @@ struct MemberOf<Field Class::*> {
     using value = Field;
 };
 
-template <typename>
-inline constexpr bool isNumberArray = false;
+// Arrays of floating-point numbers, and types derived from them (a vector that compares within a
+// tolerance is written and read as the array it is).
 template <typename Number, std::size_t N>
-inline constexpr bool isNumberArray<std::array<Number, N>> = std::is_floating_point_v<Number>;
+std::is_floating_point<Number> numberArrayBase(const std::array<Number, N>&);
+std::false_type numberArrayBase(...);
+template <typename Value>
+inline constexpr bool isNumberArray =
+    decltype(numberArrayBase(std::declval<const Value&>()))::value;
 
 // Text fields: AString, APath and the like.
 template <typename Value>
@@ -258,31 +263,36 @@ using FieldClass = typename MemberOf<decltype(Member)>::type;
 template <auto Member>
 using FieldValue = typename MemberOf<decltype(Member)>::value;
 
-template <auto Member>
-bool writtenNow(const CommandWriter& writer, const FieldClass<Member>& object) {
-    return !writer.condition ||
-           reinterpret_cast<WriteCondition<FieldClass<Member>>>(writer.condition)(object);
+// The persistent class that holds the field: the field's own class, or a class derived from the
+// settings aggregate that declares it.
+template <auto Member, typename Target>
+concept holdsField =
+    std::is_base_of_v<CommandEnabler, Target> && std::is_base_of_v<FieldClass<Member>, Target>;
+
+template <typename Target>
+bool writtenNow(const CommandWriter& writer, const Target& object) {
+    return !writer.condition || reinterpret_cast<WriteCondition<Target>>(writer.condition)(object);
 }
 
-template <auto Member>
+template <auto Member, typename Target>
 int invokeFieldWriter(const CommandWriter& writer, CommandIO& io, CommandEnabler& target,
                       const char* keyword) {
-    const auto& object = static_cast<FieldClass<Member>&>(target);
-    if (!writtenNow<Member>(writer, object)) return 0;
+    const auto& object = static_cast<Target&>(target);
+    if (!writtenNow(writer, object)) return 0;
     return writeFieldValue(io, keyword, writer.form, object.*Member);
 }
 
-template <auto Member>
+template <auto Member, typename Target>
 int invokeFlagWriter(const CommandWriter& writer, CommandIO& io, CommandEnabler& target,
                      const char* keyword) {
-    const auto& object = static_cast<FieldClass<Member>&>(target);
-    if (!writtenNow<Member>(writer, object)) return 0;
+    const auto& object = static_cast<Target&>(target);
+    if (!writtenNow(writer, object)) return 0;
     return writeFlagValue(io, keyword, writer.form, (object.*Member) != 0);
 }
 
-template <auto Member>
+template <typename Target>
 CommandWriter fieldWriter(CommandWriter::Invoker invoke, const FieldForm& form,
-                          WriteCondition<FieldClass<Member>> when) {
+                          WriteCondition<Target> when) {
     CommandWriter writer;
     writer.invoke = invoke;
     writer.condition = reinterpret_cast<ErasedFunction>(when);
@@ -294,43 +304,47 @@ CommandWriter fieldWriter(CommandWriter::Invoker invoke, const FieldForm& form,
 
 // Registers the keyword of the field Member of the target: read with readField, written as
 // "<keyword> <value>" in the form given. The keyword goes where registerCommand puts it: into the
-// table of an object's class, or into a table given.
-template <auto Member, typename Destination>
+// table of an object's class, or into a table given. Target, the persistent class, is named when
+// the field belongs to a settings aggregate that the class derives from:
+// registerField<&Lamp::Power, Lamp>(table, "Power") for class Lamp : CommandEnabler, LampSettings.
+template <auto Member, typename Target = detail::FieldClass<Member>, typename Destination>
+requires detail::holdsField<Member, Target>
 void registerField(Destination* destination, const char* keyword,
                    FieldFormat<detail::FieldValue<Member>> format = {},
-                   WriteCondition<detail::FieldClass<Member>> when = nullptr) {
-    using Target = detail::FieldClass<Member>;
+                   WriteCondition<Target> when = nullptr) {
     registerCommand(
         destination, keyword,
         +[](CommandIO& io, Target& target) { return readField(io, target.*Member); },
-        detail::fieldWriter<Member>(&detail::invokeFieldWriter<Member>, format.form(), when));
+        detail::fieldWriter<Target>(&detail::invokeFieldWriter<Member, Target>, format.form(),
+                                    when));
 }
 
 // The same for a field read through a handler of its own (a setter, a check, a side effect),
 // written as a plain field.
-template <auto Member, typename Destination, typename T>
+template <auto Member, typename Target = detail::FieldClass<Member>, typename Destination,
+          typename T>
+requires detail::holdsField<Member, Target>
 void registerField(Destination* destination, const char* keyword, int (*handler)(CommandIO&, T&),
                    FieldFormat<detail::FieldValue<Member>> format = {},
-                   WriteCondition<detail::FieldClass<Member>> when = nullptr) {
-    static_assert(std::is_base_of_v<T, detail::FieldClass<Member>> ||
-                      std::is_base_of_v<detail::FieldClass<Member>, T>,
+                   WriteCondition<Target> when = nullptr) {
+    static_assert(std::is_base_of_v<T, Target> || std::is_base_of_v<Target, T>,
                   "the handler reads the field's class");
-    registerCommand(
-        destination, keyword, handler,
-        detail::fieldWriter<Member>(&detail::invokeFieldWriter<Member>, format.form(), when));
+    registerCommand(destination, keyword, handler,
+                    detail::fieldWriter<Target>(&detail::invokeFieldWriter<Member, Target>,
+                                                format.form(), when));
 }
 
 // Registers a flag field: "on", "off" or an integer sets it to 1 or 0; written as 1 or 0, or as
 // "on"/"off".
-template <auto Member, typename Destination>
+template <auto Member, typename Target = detail::FieldClass<Member>, typename Destination>
+requires detail::holdsField<Member, Target>
 void registerFlag(Destination* destination, const char* keyword, FlagForm form = FlagForm::digit,
-                  WriteCondition<detail::FieldClass<Member>> when = nullptr) {
-    using Target = detail::FieldClass<Member>;
+                  WriteCondition<Target> when = nullptr) {
     const FieldForm written{form == FlagForm::onOff ? FieldStyle::onOff : FieldStyle::digit};
     registerCommand(
         destination, keyword,
         +[](CommandIO& io, Target& target) { return readFlag(io, target.*Member); },
-        detail::fieldWriter<Member>(&detail::invokeFlagWriter<Member>, written, when));
+        detail::fieldWriter<Target>(&detail::invokeFlagWriter<Member, Target>, written, when));
 }
 
 // Writes one line "<keyword> <value>" in the form given; for custom entries' write functions.

@@ -96,8 +96,12 @@ SceneX::SceneX(const char* sceneName) : Scene(sceneName) {
 }
 
 void SceneX::construct() {
-    registerCommand(this, "begin", &SceneX::readBegin);
-    registerCommand(this, "end", &SceneX::readEnd);
+    static const bool registered = [this] {
+        registerCommand(this, "begin", &SceneX::readBegin);
+        registerCommand(this, "end", &SceneX::readEnd);
+        return true;
+    }();
+    (void)registered;
     rootNode_ = new Root(this);
     rootNode_->setPermanent(true);
     root_ = rootNode_;

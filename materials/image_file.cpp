@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/a_file.h"
+#include "core/class_registration.h"
 #include "core/command_io.h"
 #include "core/keyword_fields.h"
 #include "core/keyword_globals.h"
@@ -30,12 +31,12 @@ bool holdsPixels(const platform::Bitmap* picture) {
 
 ImageFile::ImageFile(Scene* scene, const char* name)
     : SceneMember(scene, kMemberTypeImageFile, name) {
-    registerCommands();
+    registerOncePerClass(this, &ImageFile::registerCommands);
 }
 
 ImageFile::ImageFile(Scene* scene, const char* name, const ImageFile& source)
     : SceneMember(scene, name, source) {
-    registerCommands();
+    registerOncePerClass(this, &ImageFile::registerCommands);
     path_ = source.path_;
     missing_ = source.missing_;
     setThumbnailCopy(source.thumbnail_.get());
@@ -43,7 +44,7 @@ ImageFile::ImageFile(Scene* scene, const char* name, const ImageFile& source)
 
 ImageFile::ImageFile(Scene* scene, const ImageFile& source, int copyMode)
     : SceneMember(scene, source, copyMode) {
-    registerCommands();
+    registerOncePerClass(this, &ImageFile::registerCommands);
     path_ = source.path_;
     missing_ = source.missing_;
     setThumbnailCopy(source.thumbnail_.get());

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/class_registration.h"
 #include "core/command_io.h"
 #include "core/file_names.h"
 #include "core/keyword_fields.h"
@@ -27,20 +28,20 @@ ImageFile* findImageFile(Scene* scene, const char* name) {
 }  // namespace
 
 ImageMap::ImageMap(Scene* scene, const char* name) : SceneMember(scene, kMemberTypeImageMap, name) {
-    registerCommands();
+    registerOncePerClass(this, &ImageMap::registerCommands);
     imageFile_.set(namesOf(scene), kUnnamed);
 }
 
 ImageMap::ImageMap(Scene* scene, const char* name, const ImageMap& source)
     : SceneMember(scene, name, source) {
-    registerCommands();
+    registerOncePerClass(this, &ImageMap::registerCommands);
     copySettings(source);
     imageFile_ = source.imageFile_;
 }
 
 ImageMap::ImageMap(Scene* scene, const ImageMap& source, int copyMode)
     : SceneMember(scene, source, copyMode) {
-    registerCommands();
+    registerOncePerClass(this, &ImageMap::registerCommands);
     copySettings(source);
     ImageFile* sourceFile = source.getImageFile();
     if (copyMode == 5) {

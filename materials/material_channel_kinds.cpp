@@ -29,9 +29,13 @@ void setColour(float out[4], const float* colour) {
 MaterialChannelColor::MaterialChannelColor() : MaterialChannelKind(kValueColor) {
     releaseLayerShaders();
     setDefaultLayerColor(color_.data());
-    registerField<&MaterialChannelColor::color_>(this, "color", "%g");
-    registerFlag<&MaterialChannelColor::useBaseColor_>(this, "useBaseColor");
-    registerBaseCommands();
+    static const bool registered = [this] {
+        registerField<&MaterialChannelColor::color_>(this, "color", "%g");
+        registerFlag<&MaterialChannelColor::useBaseColor_>(this, "useBaseColor");
+        registerBaseCommands();
+        return true;
+    }();
+    (void)registered;
 }
 
 void MaterialChannelColor::restoreOwnDefaults() {
@@ -83,9 +87,13 @@ MaterialChannelSpecular::MaterialChannelSpecular() : MaterialChannelKind(kValueC
     releaseLayerShaders();
     setDefaultLayerColor(kWhite);
     MaterialChannel::getDefaultLayer()->setUseLumForAlpha(false);
-    registerField<&MaterialChannelSpecular::brightness_>(this, "brightness", "%g");
-    registerField<&MaterialChannelSpecular::sharpness_>(this, "sharpness", "%g");
-    registerBaseCommands();
+    static const bool registered = [this] {
+        registerField<&MaterialChannelSpecular::brightness_>(this, "brightness", "%g");
+        registerField<&MaterialChannelSpecular::sharpness_>(this, "sharpness", "%g");
+        registerBaseCommands();
+        return true;
+    }();
+    (void)registered;
 }
 
 void MaterialChannelSpecular::restoreOwnDefaults() {
@@ -134,8 +142,12 @@ void MaterialChannelSpecular::evaluateWithDefaults(float out[4], bool grayscale,
 MaterialChannelBump::MaterialChannelBump() : MaterialChannelKind(kValueSingle) {
     releaseLayerShaders();
     setDefaultLayerColor(kClear);
-    registerField<&MaterialChannelBump::amount_>(this, "amount", "%g");
-    registerBaseCommands();
+    static const bool registered = [this] {
+        registerField<&MaterialChannelBump::amount_>(this, "amount", "%g");
+        registerBaseCommands();
+        return true;
+    }();
+    (void)registered;
 }
 
 void MaterialChannelBump::restoreOwnDefaults() {
@@ -233,11 +245,15 @@ void RayTracedChannel::registerSpread() {
 MaterialChannelTransparency::MaterialChannelTransparency() : MaterialChannelKind(kValueSingle) {
     releaseLayerShaders();
     setDefaultLayerColor(kWhite);
-    registerField<&MaterialChannelTransparency::amount_>(this, "amount", "%g");
-    registerField<&MaterialChannelTransparency::refraction_>(this, "refraction", "%g");
-    registerNumRays();
-    registerSpread();
-    registerBaseCommands();
+    static const bool registered = [this] {
+        registerField<&MaterialChannelTransparency::amount_>(this, "amount", "%g");
+        registerField<&MaterialChannelTransparency::refraction_>(this, "refraction", "%g");
+        registerNumRays();
+        registerSpread();
+        registerBaseCommands();
+        return true;
+    }();
+    (void)registered;
 }
 
 void MaterialChannelTransparency::restoreOwnDefaults() {
@@ -289,13 +305,17 @@ MaterialChannelReflectivity::MaterialChannelReflectivity() : MaterialChannelKind
     const float tint[4] = {0.8f, 0.8f, 1.0f, 1.0f};
     setDefaultLayerColor(tint);
     MaterialChannel::getDefaultLayer()->setUseLumForAlpha(false);
-    registerField<&MaterialChannelReflectivity::amount_>(this, "amount", "%g");
-    registerField<&MaterialChannelReflectivity::raytraceAmount_>(this, "raytraceAmount", "%g");
-    registerNumRays();
-    registerSpread();
-    registerField<&MaterialChannelReflectivity::falloffStart_>(this, "falloffStart", "%g");
-    registerField<&MaterialChannelReflectivity::falloffEnd_>(this, "falloffEnd", "%g");
-    registerBaseCommands();
+    static const bool registered = [this] {
+        registerField<&MaterialChannelReflectivity::amount_>(this, "amount", "%g");
+        registerField<&MaterialChannelReflectivity::raytraceAmount_>(this, "raytraceAmount", "%g");
+        registerNumRays();
+        registerSpread();
+        registerField<&MaterialChannelReflectivity::falloffStart_>(this, "falloffStart", "%g");
+        registerField<&MaterialChannelReflectivity::falloffEnd_>(this, "falloffEnd", "%g");
+        registerBaseCommands();
+        return true;
+    }();
+    (void)registered;
 }
 
 void MaterialChannelReflectivity::restoreOwnDefaults() {

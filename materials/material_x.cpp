@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/class_registration.h"
 #include "core/command_io.h"
 #include "core/file_names.h"
 #include "core/keyword_fields.h"
@@ -108,14 +109,14 @@ int MaterialX::styleChannels(int style, int channels[kChannelCount], int materia
 // ------------------------------------------------------------------------------- construction
 
 MaterialX::MaterialX(Scene* scene, const char* name) : Material(scene, name) {
-    registerCommands();
+    registerOncePerClass(this, &MaterialX::registerCommands);
     createChannels();
     resetToDefaults();
 }
 
 MaterialX::MaterialX(Scene* scene, const char* name, const MaterialX& source)
     : Material(scene, name, source) {
-    registerCommands();
+    registerOncePerClass(this, &MaterialX::registerCommands);
     copyOptions(source);
     shaderTextureWidth_ = source.shaderTextureWidth_;
     shaderTextureHeight_ = source.shaderTextureHeight_;
@@ -124,7 +125,7 @@ MaterialX::MaterialX(Scene* scene, const char* name, const MaterialX& source)
 
 MaterialX::MaterialX(Scene* scene, const MaterialX& source, int copyMode)
     : Material(scene, source, copyMode) {
-    registerCommands();
+    registerOncePerClass(this, &MaterialX::registerCommands);
     copyOptions(source);
     shaderTextureWidth_ = source.shaderTextureWidth_;
     shaderTextureHeight_ = source.shaderTextureHeight_;

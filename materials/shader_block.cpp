@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/class_registration.h"
 #include "core/command_io.h"
 #include "core/keyword_fields.h"
 #include "core/matrix_ops.h"
@@ -34,7 +35,7 @@ int readBlurRadius(CommandIO& io, double& radius) {
 }  // namespace
 
 ShaderBlock::ShaderBlock() {
-    registerCommands();
+    registerOncePerClass(this, &ShaderBlock::registerCommands);
 }
 
 ShaderBlock::~ShaderBlock() = default;

@@ -1,11 +1,12 @@
 #include "materials/shader_color.h"
 
+#include "core/class_registration.h"
 #include "core/command_io.h"
 #include "core/keyword_fields.h"
 #include "materials/material_services.h"
 
 ShaderColor::ShaderColor() : Shader(kKindColor), gray_(shaderGrey(color_.data())) {
-    registerCommands();
+    registerOncePerClass(this, &ShaderColor::registerCommands);
 }
 
 ShaderColor::ShaderColor(const ColorF& color) : ShaderColor() {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "core/class_registration.h"
 #include "core/command_io.h"
 #include "core/keyword_fields.h"
 #include "materials/pixel_compositing.h"
@@ -131,7 +132,7 @@ int ShaderGrid::styleFromName(const char* name) {
 
 ShaderGrid::ShaderGrid() : Shader(kKindGrid) {
     presets();
-    registerCommands();
+    registerOncePerClass(this, &ShaderGrid::registerCommands);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/a_string.h"
+#include "core/class_registration.h"
 #include "core/command_io.h"
 #include "core/keyword_fields.h"
 #include "core/output_port.h"
@@ -29,7 +30,7 @@ CachedTexture* currentEntry(ImageMap* map) {
 }  // namespace
 
 ShaderImage::ShaderImage() : Shader(kKindImage) {
-    registerCommands();
+    registerOncePerClass(this, &ShaderImage::registerCommands);
 }
 
 void ShaderImage::registerCommands() {

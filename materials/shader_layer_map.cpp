@@ -3,6 +3,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "core/class_registration.h"
 #include "core/command_io.h"
 #include "core/keyword_fields.h"
 #include "materials/image_cache.h"
@@ -42,7 +43,7 @@ const RasterImage* ShaderLayerMap::placeholder() {
 }
 
 ShaderLayerMap::ShaderLayerMap() : Shader(kKindLayerMap) {
-    registerCommands();
+    registerOncePerClass(this, &ShaderLayerMap::registerCommands);
     placeholder();
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/class_registration.h"
 #include "core/command_io.h"
 #include "core/keyword_fields.h"
 #include "core/matrix_ops.h"
@@ -288,17 +289,17 @@ int Camera::writeCommands(CommandIO& io) {
 
 CameraX::CameraX(Scene* scene, const char* name) : Camera(scene, kMemberTypeCamera, name) {
     setMode(ORBIT);
-    Camera::registerCommands();
+    registerOncePerClass(this, &CameraX::registerCommands);
 }
 
 CameraX::CameraX(Scene* scene, const char* name, const CameraX& source)
     : Camera(scene, name, source) {
-    Camera::registerCommands();
+    registerOncePerClass(this, &CameraX::registerCommands);
 }
 
 CameraX::CameraX(Scene* target, const CameraX& source, int copyMode)
     : Camera(target, source, copyMode) {
-    Camera::registerCommands();
+    registerOncePerClass(this, &CameraX::registerCommands);
 }
 
 CameraX::~CameraX() = default;

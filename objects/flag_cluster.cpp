@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/class_registration.h"
 #include "core/command_io.h"
 #include "core/keyword_fields.h"
 #include "core/scene_x.h"
@@ -51,7 +52,7 @@ FlagCluster::FlagCluster(Scene* target, const FlagCluster& source, int copyMode)
 }
 
 void FlagCluster::setUp() {
-    registerFlagCommands();
+    registerOncePerClass(this, &FlagCluster::registerFlagCommands);
     setClusterType(kClusterFlag);
     flagUnit_ = std::make_unique<FlagUnit>("FlagCluster", kNewFlagWidth, kNewFlagHeight,
                                            kNewFlagScale);

@@ -231,7 +231,8 @@ int readPackedFaceOf(CommandIO& io, GeometryCmd& cmd) {
 
 GeometryCmd::GeometryCmd(PackedObjDB* target, CommandEnabler* owner, OwnerEnd ownerEnd)
     : target_(target), owner_(owner), ownerEnd_(ownerEnd) {
-    registerKeywords(getCommandTable());
+    static const bool registered = (registerKeywords(classCommandTable<GeometryCmd>()), true);
+    (void)registered;
 }
 
 CommandTable* GeometryCmd::getCommandTable() {

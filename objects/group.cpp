@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/class_registration.h"
 #include "core/command_io.h"
 #include "core/scene_x.h"
 
@@ -14,18 +15,18 @@ std::atomic<int> internalGroupCounter{0};
 }  // namespace
 
 Group::Group(Scene* scene, const char* name) : DAGNode(scene, kMemberTypeGroup, name) {
-    registerCommands();
+    registerOncePerClass(this, &Group::registerCommands);
     getTransform().setTransformOrder("trs");
 }
 
 Group::Group(Scene* scene, const char* name, const DAGNode& source)
     : DAGNode(scene, name, source) {
-    registerCommands();
+    registerOncePerClass(this, &Group::registerCommands);
 }
 
 Group::Group(Scene* target, const DAGNode& source, int copyMode)
     : DAGNode(target, source, copyMode) {
-    registerCommands();
+    registerOncePerClass(this, &Group::registerCommands);
 }
 
 Group::~Group() = default;

@@ -281,106 +281,138 @@ LightX* LightX::fromMember(SceneMember* member) {
     return dynamic_cast<LightX*>(member);
 }
 
+// The light's lines follow the camera's in the written list, each written by the type it suits
+// (an ambient light has no distance, cone, falloff or shadow); "distance" keeps the camera's
+// writer (the orbit distance, among the camera's lines), so the light's own distance line is
+// written with its type, and is read into the light's distance once the type has been read.
 void LightX::registerLightCommands() {
-    Camera::registerCommands();
-    // The light's lines are written by writeCommands by type, so they are registered for reading
-    // only; "distance" keeps the camera's writer (the orbit distance) and reads into
-    // setDistance, the light's distance.
+    static const bool registered = [this] {
+        Camera::registerCommands();
+        registerCommand(
+            this, "type",
+            +[](CommandIO& io, LightX& light) {
+                const int type = readNamedCode(
+                    io, kTypeNames, {kDirectional, kPoint, kSpot, kAmbient}, "light type");
+                if (type < 0) return -1;
+                light.setType(type);
+                light.typeRead_ = true;
+                return 0;
+            },
+            +[](CommandIO& io, LightX& light, const char* keyword) {
+                if (!light.hasKnownType()) return 0;
+                const int r = io.writeFormatted("%s %s\n", keyword, kTypeNames[light.type_]);
+                if (light.type_ == kAmbient) return r;
+                const int d = writeField(io, "distance", light.lightDistance_);
+                return r != 0 ? r : d;
+            });
+        registerCommand(
+            this, "angles",
+            +[](CommandIO& io, LightX& light) {
+                Vector2 angles{};
+                if (readField(io, angles) == 0) light.setSpotAngles(angles[0], angles[1]);
+                return 0;
+            },
+            +[](CommandIO& io, LightX& light, const char* keyword) {
+                if (!light.hasKnownType() || light.type_ != kSpot) return 0;
+                return writeField(io, keyword, Vector2{light.innerDegrees_, light.outerDegrees_});
+            });
+        registerCommand(
+            this, "falloff",
+            +[](CommandIO& io, LightX& light) {
+                const int falloff = readNamedCode(
+                    io, kFalloffNames, {ABRUPT, LINEAR, INVERSE_SQUARE, NONE}, "light falloff");
+                if (falloff < 0) return -1;
+                light.setFalloff(falloff);
+                return 0;
+            },
+            +[](CommandIO& io, LightX& light, const char* keyword) {
+                if (!light.hasDirectedLines()) return 0;
+                return io.writeFormatted("%s %s\n", keyword, kFalloffNames[light.falloff_]);
+            });
+        registerCommand(
+            this, "color",
+            +[](CommandIO& io, LightX& light) {
+                float color[4] = {0, 0, 0, 0};
+                io.readFloats(color, 4);
+                light.setColor(color);
+                return 0;
+            },
+            +[](CommandIO& io, LightX& light, const char* keyword) {
+                return light.hasKnownType() ? writeField(io, keyword, std::to_array(light.color_))
+                                            : 0;
+            });
+        registerCommand(
+            this, "intensity",
+            +[](CommandIO& io, LightX& light) {
+                return readNumberInto<&Light::setIntensity>(io, light);
+            },
+            +[](CommandIO& io, LightX& light, const char* keyword) {
+                return light.hasKnownType() ? writeField(io, keyword, light.intensity_) : 0;
+            });
+        registerCommand(
+            this, "shadow",
+            +[](CommandIO& io, LightX& light) {
+                int on = 0;
+                io.readOnOff(on);
+                light.setCastsShadows(on == 1);
+                return 0;
+            },
+            +[](CommandIO& io, LightX& light, const char* keyword) {
+                if (!light.hasDirectedLines()) return 0;
+                return io.writeFormatted("%s %d\n", keyword, light.castsShadows() ? 1 : 0);
+            });
+        registerShadowValue<&LightX::shadowSoftness_>("shadow-softness");
+        registerShadowValue<&LightX::shadowDarkness_>("shadow-darkness");
+        registerShadowValue<&LightX::shadowMapXRes_>("shadowmap-xres");
+        registerShadowValue<&LightX::shadowMapYRes_>("shadowmap-yres");
+        registerCommand(
+            this, "distance", +[](CommandIO& io, LightX& light) {
+                double distance = 0;
+                if (io.readDouble(distance) != 0) return 0;
+                if (light.typeRead_) {
+                    light.setDistance(distance);
+                } else {
+                    light.Camera::setDistance(distance);
+                }
+                return 0;
+            });
+        registerCommand(
+            this, "end", +[](CommandIO& io, LightX& light) {
+                light.typeRead_ = false;
+                return readBlockEnd(io, light);
+            });
+        return true;
+    }();
+    (void)registered;
+}
+
+// A shadow setting: a value the reader leaves as it was when the line cannot be read; written
+// for the lights that cast shadows in a direction.
+template <auto Field>
+void LightX::registerShadowValue(const char* keyword) {
     registerCommand(
-        this, "type", +[](CommandIO& io, LightX& light) {
-            const int type = readNamedCode(io, kTypeNames, {kDirectional, kPoint, kSpot, kAmbient},
-                                           "light type");
-            if (type < 0) return -1;
-            light.setType(type);
-            light.typeRead_ = true;
+        this, keyword,
+        +[](CommandIO& io, LightX& light) {
+            readField(io, light.*Field);
             return 0;
-        });
-    registerCommand(
-        this, "color", +[](CommandIO& io, LightX& light) {
-            float color[4] = {0, 0, 0, 0};
-            io.readFloats(color, 4);
-            light.setColor(color);
-            return 0;
-        });
-    registerCommand(this, "intensity", &readNumberInto<&Light::setIntensity>);
-    registerCommand(
-        this, "falloff", +[](CommandIO& io, LightX& light) {
-            const int falloff = readNamedCode(
-                io, kFalloffNames, {ABRUPT, LINEAR, INVERSE_SQUARE, NONE}, "light falloff");
-            if (falloff < 0) return -1;
-            light.setFalloff(falloff);
-            return 0;
-        });
-    registerCommand(
-        this, "distance", +[](CommandIO& io, LightX& light) {
-            double distance = 0;
-            if (io.readDouble(distance) != 0) return 0;
-            if (light.typeRead_) {
-                light.setDistance(distance);
-            } else {
-                light.Camera::setDistance(distance);
-            }
-            return 0;
-        });
-    registerCommand(
-        this, "angles", +[](CommandIO& io, LightX& light) {
-            Vector2 angles{};
-            if (readField(io, angles) == 0) light.setSpotAngles(angles[0], angles[1]);
-            return 0;
-        });
-    registerCommand(
-        this, "shadow", +[](CommandIO& io, LightX& light) {
-            int on = 0;
-            io.readOnOff(on);
-            light.setCastsShadows(on == 1);
-            return 0;
-        });
-    registerCommand(
-        this, "shadow-softness", +[](CommandIO& io, LightX& light) {
-            readField(io, light.shadowSoftness_);
-            return 0;
-        });
-    registerCommand(
-        this, "shadow-darkness", +[](CommandIO& io, LightX& light) {
-            readField(io, light.shadowDarkness_);
-            return 0;
-        });
-    registerCommand(
-        this, "shadowmap-xres", +[](CommandIO& io, LightX& light) {
-            readField(io, light.shadowMapXRes_);
-            return 0;
-        });
-    registerCommand(
-        this, "shadowmap-yres", +[](CommandIO& io, LightX& light) {
-            readField(io, light.shadowMapYRes_);
-            return 0;
-        });
-    registerCommand(
-        this, "end", +[](CommandIO& io, LightX& light) {
-            light.typeRead_ = false;
-            return readBlockEnd(io, light);
+        },
+        +[](CommandIO& io, LightX& light, const char* keyword) {
+            return light.hasDirectedLines() ? writeField(io, keyword, light.*Field) : 0;
         });
 }
 
+bool LightX::hasKnownType() const {
+    return type_ >= kPoint && type_ <= kAmbient;
+}
+
+bool LightX::hasDirectedLines() const {
+    return hasKnownType() && type_ != kAmbient;
+}
+
 int LightX::writeCommands(CommandIO& io) {
-    const int cameraResult = Camera::writeCommands(io);
-    if (cameraResult != 0) return cameraResult;
-    if (type_ < kPoint || type_ > kAmbient) return -1;
-    io.writeFormatted("type %s\n", kTypeNames[type_]);
-    if (type_ != kAmbient) {
-        writeField(io, "distance", lightDistance_);
-        if (type_ == kSpot) writeField(io, "angles", Vector2{innerDegrees_, outerDegrees_});
-        io.writeFormatted("falloff %s\n", kFalloffNames[falloff_]);
-    }
-    writeField(io, "color", std::to_array(color_));
-    writeField(io, "intensity", intensity_);
-    if (type_ != kAmbient) {
-        io.writeFormatted("shadow %d\n", castsShadows() ? 1 : 0);
-        io.writeFormatted("shadow-softness %d\n", shadowSoftness_);
-        writeField(io, "shadow-darkness", shadowDarkness_);
-        io.writeFormatted("shadowmap-xres %d\n", shadowMapXRes_);
-        io.writeFormatted("shadowmap-yres %d\n", shadowMapYRes_);
-    }
+    const int result = writeFields(io, *this);
+    if (result != 0) return result;
+    if (!hasKnownType()) return -1;
     return io.hasWriteError() ? -1 : 0;
 }
 

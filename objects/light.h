@@ -197,7 +197,14 @@ class LightX : public Light {
     static LightX* fromMember(SceneMember* member);
 
   private:
+    // The class's keywords, registered by its first object.
     void registerLightCommands();
+    template <auto Field>
+    void registerShadowValue(const char* keyword);
+    // A type the block can name; only those write their light lines.
+    bool hasKnownType() const;
+    // A known type other than ambient: the distance, falloff and shadow lines are written.
+    bool hasDirectedLines() const;
 
     // Set by the "type" line while the block is read: a "distance" line after it is the light's
     // own, one before it the camera's orbit distance.

@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/class_registration.h"
 #include "core/command_io.h"
 #include "core/keyword_fields.h"
 #include "core/matrix_ops.h"
@@ -105,7 +106,7 @@ ObjectC::ObjectC(Scene* scene, const char* name)
     : Object(scene, name ? cleanedName(name).c_str() : nullptr) {
     objectKind_ = kKindCluster;
     clusterType_ = kClusterNone;
-    registerCommands();
+    registerOncePerClass(this, &ObjectC::registerCommands);
     setHardShadingAngle(-1.0, false);
     updateFlags_ = kUpdateMembers | kUpdateBounds;
     changeStamp_ = 1;
@@ -117,7 +118,7 @@ ObjectC::ObjectC(Scene* scene, const char* name, const ObjectC& source)
     : Object(scene, name ? cleanedName(name).c_str() : nullptr, source) {
     objectKind_ = kKindCluster;
     clusterType_ = kClusterNone;
-    registerCommands();
+    registerOncePerClass(this, &ObjectC::registerCommands);
     setHardShadingAngle(source.getHardShadingAngle(), false);
     updateFlags_ = source.updateFlags_ | kUpdateBounds;
     changeStamp_ = 1;
@@ -132,7 +133,7 @@ ObjectC::ObjectC(Scene* target, const ObjectC& source, int copyMode)
     : Object(target, source, copyMode) {
     objectKind_ = kKindCluster;
     clusterType_ = kClusterNone;
-    registerCommands();
+    registerOncePerClass(this, &ObjectC::registerCommands);
     setHardShadingAngle(source.getHardShadingAngle(), false);
     updateFlags_ = source.updateFlags_ | kUpdateMembers | kUpdateBounds;
     changeStamp_ = 1;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <initializer_list>
 
+#include "core/class_registration.h"
 #include "core/command_io.h"
 #include "core/keyword_fields.h"
 #include "core/scene_x.h"
@@ -92,7 +93,7 @@ struct ObjectP::Ports {
 ObjectP::ObjectP(Scene* scene, const char* name)
     : Object(scene, name), ports_(std::make_unique<Ports>(this)) {
     initNew(true);
-    registerCommands();
+    registerOncePerClass(this, &ObjectP::registerCommands);
     origName_ = getName();
     for (MaterialStackArray* stacks : {&savedFront_, &workingFront_}) {
         MaterialStack& first = (*stacks)[stacks->append(MaterialStack())];
@@ -105,7 +106,7 @@ ObjectP::ObjectP(Scene* scene, const char* name)
 ObjectP::ObjectP(Scene* scene, const char* name, const ObjectP& source)
     : Object(scene, name, source), ports_(std::make_unique<Ports>(this)) {
     initNew(false);
-    registerCommands();
+    registerOncePerClass(this, &ObjectP::registerCommands);
     copyFieldsFrom(source);
     savedFront_ = source.savedFront_;
     savedBack_ = source.savedBack_;
@@ -120,7 +121,7 @@ ObjectP::ObjectP(Scene* scene, const char* name, const ObjectP& source)
 ObjectP::ObjectP(Scene* scene, const char* name, const PackedObjDB& mesh)
     : Object(scene, name), ports_(std::make_unique<Ports>(this)) {
     initNew(true);
-    registerCommands();
+    registerOncePerClass(this, &ObjectP::registerCommands);
     origName_ = getName();
     ports_->customGeometry.mesh() = mesh;
     ports_->customDyn.mesh() = mesh;
@@ -131,7 +132,7 @@ ObjectP::ObjectP(Scene* scene, const char* name, const PackedObjDB& mesh)
 ObjectP::ObjectP(Scene* target, const ObjectP& source, int copyMode)
     : Object(target, source, copyMode), ports_(std::make_unique<Ports>(this)) {
     initNew(false);
-    registerCommands();
+    registerOncePerClass(this, &ObjectP::registerCommands);
     copyFieldsFrom(source);
     copyStacksToScene(savedFront_, source.savedFront_, target, copyMode);
     copyStacksToScene(savedBack_, source.savedBack_, target, copyMode);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/class_registration.h"
 #include "core/command_io.h"
 #include "core/keyword_fields.h"
 #include "core/scene_x.h"
@@ -82,7 +83,7 @@ struct ObjectX::Ports {
 ObjectX::ObjectX(Scene* scene, const char* name)
     : Object(scene, name), ports_(std::make_unique<Ports>(this)) {
     objectKind_ = kKindExtruded;
-    registerCommands();
+    registerOncePerClass(this, &ObjectX::registerCommands);
     initDefaults();
     finish();
 }
@@ -90,7 +91,7 @@ ObjectX::ObjectX(Scene* scene, const char* name)
 ObjectX::ObjectX(Scene* scene, const char* name, const ObjectX& source)
     : Object(scene, name, source), ports_(std::make_unique<Ports>(this)) {
     objectKind_ = kKindExtruded;
-    registerCommands();
+    registerOncePerClass(this, &ObjectX::registerCommands);
     updateFlags_ = source.updateFlags_;
     reverseSections_ = source.reverseSections_;
     face_ = source.face_;
@@ -103,7 +104,7 @@ ObjectX::ObjectX(Scene* scene, const char* name, const ObjectX& source)
 ObjectX::ObjectX(Scene* target, const ObjectX& source, int copyMode)
     : Object(target, source, copyMode), ports_(std::make_unique<Ports>(this)) {
     objectKind_ = kKindExtruded;
-    registerCommands();
+    registerOncePerClass(this, &ObjectX::registerCommands);
     copyIntoScene(source, copyMode);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/class_registration.h"
 #include "core/command_io.h"
 #include "core/keyword_fields.h"
 #include "core/scene.h"
@@ -125,7 +126,7 @@ const char* flattenedStylePortName(int role, int quality) {
 ObjectXStyle::ObjectXStyle(Scene* scene, const char* name, uint16_t partFlags)
     : SceneMember(scene, kMemberTypeObjectXStyle, name) {
     ports_ = std::make_unique<Ports>(this);
-    registerCommands();
+    registerOncePerClass(this, &ObjectXStyle::registerCommands);
     initDefaults(partFlags);
     connectPorts();
 }
@@ -133,7 +134,7 @@ ObjectXStyle::ObjectXStyle(Scene* scene, const char* name, uint16_t partFlags)
 ObjectXStyle::ObjectXStyle(Scene* scene, const char* name, const ObjectXStyle& source)
     : SceneMember(scene, name, source) {
     ports_ = std::make_unique<Ports>(this);
-    registerCommands();
+    registerOncePerClass(this, &ObjectXStyle::registerCommands);
     copyFields(source);
     connectPorts();
 }
@@ -141,7 +142,7 @@ ObjectXStyle::ObjectXStyle(Scene* scene, const char* name, const ObjectXStyle& s
 ObjectXStyle::ObjectXStyle(Scene* target, const ObjectXStyle& source, int copyMode)
     : SceneMember(target, source, copyMode) {
     ports_ = std::make_unique<Ports>(this);
-    registerCommands();
+    registerOncePerClass(this, &ObjectXStyle::registerCommands);
     copyIntoScene(source, copyMode);
 }
 

@@ -33,25 +33,7 @@ int valueOf(const char* const (&names)[N], const char* text) {
     return 0;
 }
 
-bool near3(const Vector3& a, const Vector3& b) {
-    for (int i = 0; i < 3; ++i) {
-        if (!(std::fabs(a[i] - b[i]) < 1e-6)) return false;
-    }
-    return true;
-}
-
-bool near2(const Vector2& a, const Vector2& b) {
-    return std::fabs(a[0] - b[0]) < 1e-6 && std::fabs(a[1] - b[1]) < 1e-6;
-}
-
-bool nearColor(const ColorF& a, const ColorF& b) {
-    for (int i = 0; i < 4; ++i) {
-        if (!(std::fabs(a[i] - b[i]) <= 0.001f)) return false;
-    }
-    return true;
-}
-
-template <int32_t WarpUnit::*Field, int (*FromName)(const char*)>
+template <int32_t WarpSettings::*Field, int (*FromName)(const char*)>
 int readEnumeration(CommandIO& io, WarpUnit& unit) {
     char text[64];
     if (io.readToken(text, sizeof text) < 0) return -1;
@@ -59,19 +41,19 @@ int readEnumeration(CommandIO& io, WarpUnit& unit) {
     return 0;
 }
 
-template <int32_t WarpUnit::*Field, const char* (*Name)(int)>
+template <int32_t WarpSettings::*Field, const char* (*Name)(int)>
 int writeEnumeration(CommandIO& io, WarpUnit& unit, const char* keyword) {
     return writeField(io, keyword, Name(unit.*Field));
 }
 
-template <int32_t WarpUnit::*Field, int (*FromName)(const char*), const char* (*Name)(int)>
+template <int32_t WarpSettings::*Field, int (*FromName)(const char*), const char* (*Name)(int)>
 void registerEnumeration(CommandTable* table, const char* keyword) {
     registerCommand(table, keyword, &readEnumeration<Field, FromName>,
                     &writeEnumeration<Field, Name>);
 }
 
 // A division count: read with the on/off reader, stored as a double, written as its whole part.
-template <double WarpUnit::*Field>
+template <double WarpSettings::*Field>
 int readDivisions(CommandIO& io, WarpUnit& unit) {
     int value = 0;
     if (io.readOnOff(value) != 0) return -1;
@@ -79,7 +61,7 @@ int readDivisions(CommandIO& io, WarpUnit& unit) {
     return 0;
 }
 
-template <double WarpUnit::*Field>
+template <double WarpSettings::*Field>
 int writeDivisions(CommandIO& io, WarpUnit& unit, const char* keyword) {
     const double v = unit.*Field;
     // The truncation toward zero stays within the integers that a count can be.
@@ -88,7 +70,7 @@ int writeDivisions(CommandIO& io, WarpUnit& unit, const char* keyword) {
 }
 
 // The older detail value: 10 and above gives 6 divisions, 7 and above 4, anything else 3.
-template <double WarpUnit::*Field>
+template <double WarpSettings::*Field>
 int readDetail(CommandIO& io, WarpUnit& unit) {
     double detail = 0.0;
     if (io.readDouble(detail) != 0) return -1;
@@ -188,12 +170,13 @@ WarpUnit::WarpUnit() {
 }
 
 WarpUnit::WarpUnit(const WarpUnit& other) : WarpUnit() {
-    copySettings(other);
+    settings() = other.settings();
 }
 
 WarpUnit& WarpUnit::operator=(const WarpUnit& other) {
     if (this == &other) return *this;
-    copySettings(other);
+    settings() = other.settings();
+    // The samplers were made for this layer's old media.
     frontMediaSampler_.reset();
     backMediaSampler_.reset();
     frontMediaDirty = 1;
@@ -204,8 +187,7 @@ WarpUnit& WarpUnit::operator=(const WarpUnit& other) {
 WarpUnit::~WarpUnit() = default;
 
 void WarpUnit::setDefaults() {
-    WarpUnit defaults;
-    copySettings(defaults);
+    settings() = WarpSettings{};
 }
 
 void WarpUnit::setRotOrder(const char* order) {
@@ -215,7 +197,8 @@ void WarpUnit::setRotOrder(const char* order) {
     for (size_t i = 0; i < n; ++i) {
         if (!std::isalpha(static_cast<unsigned char>(order[i]))) return;
     }
-    std::memcpy(RotOrder, order, n + 1);
+    std::memset(RotOrder, 0, sizeof RotOrder);
+    std::memcpy(RotOrder, order, n);
 }
 
 void WarpUnit::setFrontMediaSampler(std::unique_ptr<TextureSampler> sampler) {
@@ -228,132 +211,6 @@ void WarpUnit::setBackMediaSampler(std::unique_ptr<TextureSampler> sampler) {
     backMediaDirty = 0;
 }
 
-void WarpUnit::copySettings(const WarpUnit& o) {
-    CullFront = o.CullFront;
-    CullBack = o.CullBack;
-    UseRippleControls = o.UseRippleControls;
-    NumWaves = o.NumWaves;
-    FadeWaves = o.FadeWaves;
-    ClipLinesWithAlpha = o.ClipLinesWithAlpha;
-    LinesOverlaySurfaces = o.LinesOverlaySurfaces;
-    LinesAreGlassy = o.LinesAreGlassy;
-    FillsAreGlassy = o.FillsAreGlassy;
-    SpherifyCustomWidth = o.SpherifyCustomWidth;
-    SpherifyCustomHeight = o.SpherifyCustomHeight;
-    ZClipNear = o.ZClipNear;
-    ZClipFar = o.ZClipFar;
-    NumMotionBlurPasses = o.NumMotionBlurPasses;
-    UseBackAlpha = o.UseBackAlpha;
-    std::memcpy(RotOrder, o.RotOrder, sizeof RotOrder);
-    forceXyzOrder = o.forceXyzOrder;
-    TransCenter = o.TransCenter;
-    TransPos = o.TransPos;
-    TransRot = o.TransRot;
-    TransScale = o.TransScale;
-    SizeLeft = o.SizeLeft;
-    SizeRight = o.SizeRight;
-    SizeTop = o.SizeTop;
-    SizeBottom = o.SizeBottom;
-    DraftGeometryDivisions = o.DraftGeometryDivisions;
-    BestGeometryDivisions = o.BestGeometryDivisions;
-    LinesVisible = o.LinesVisible;
-    LineLayout = o.LineLayout;
-    LineWidth = o.LineWidth;
-    LineSpacing = o.LineSpacing;
-    LineCenter = o.LineCenter;
-    LinePhaseShift = o.LinePhaseShift;
-    LineRotation = o.LineRotation;
-    RenderingStyle = o.RenderingStyle;
-    RenderingShading = o.RenderingShading;
-    LineUColor = o.LineUColor;
-    LineVColor = o.LineVColor;
-    FillColor = o.FillColor;
-    hasFrontMedia = o.hasFrontMedia;
-    hasBackMedia = o.hasBackMedia;
-    Reflectivity = o.Reflectivity;
-    SpecularSharpness = o.SpecularSharpness;
-    SpecularBrightness = o.SpecularBrightness;
-    Displacement = o.Displacement;
-    DisplacementOffset = o.DisplacementOffset;
-    DisplacementSmoothness = o.DisplacementSmoothness;
-    DisplacementChannel = o.DisplacementChannel;
-    DisplacementRemovePixels = o.DisplacementRemovePixels;
-    DisplacementRemoveTolerance = o.DisplacementRemoveTolerance;
-    GlobLoc = o.GlobLoc;
-    for (int i = 0; i < kInstanceCount; ++i)
-        instances_[i] = o.instances_[i];
-    UseCompCamera = o.UseCompCamera;
-    UseCompLights = o.UseCompLights;
-    ShowLights = o.ShowLights;
-    CameraMode = o.CameraMode;
-    CameraLens = o.CameraLens;
-    CameraTumbleLR = o.CameraTumbleLR;
-    CameraTumbleUD = o.CameraTumbleUD;
-    CameraDistance = o.CameraDistance;
-    CameraTarget = o.CameraTarget;
-    CameraEye = o.CameraEye;
-    CameraRoll = o.CameraRoll;
-    Light1Color = o.Light1Color;
-    Light1Intensity = o.Light1Intensity;
-    Light1Direction = o.Light1Direction;
-    Light1Elevation = o.Light1Elevation;
-    Light2Color = o.Light2Color;
-    Light2Intensity = o.Light2Intensity;
-    Light2Direction = o.Light2Direction;
-    Light2Elevation = o.Light2Elevation;
-    shadowEnabled = o.shadowEnabled;
-    geometryDirty = o.geometryDirty;
-    planeAspect = o.planeAspect;
-    hasReflectionMedia = o.hasReflectionMedia;
-    displaceFromMedia = o.displaceFromMedia;
-    displacementSampler = o.displacementSampler;
-}
-
-bool WarpUnit::operator==(const WarpUnit& o) const {
-    for (int i = 0; i < kInstanceCount; ++i) {
-        if (instances_[i] != o.instances_[i]) return false;
-    }
-    return CullFront == o.CullFront && CullBack == o.CullBack &&
-           UseRippleControls == o.UseRippleControls && NumWaves == o.NumWaves &&
-           FadeWaves == o.FadeWaves && ClipLinesWithAlpha == o.ClipLinesWithAlpha &&
-           LinesOverlaySurfaces == o.LinesOverlaySurfaces && LinesAreGlassy == o.LinesAreGlassy &&
-           FillsAreGlassy == o.FillsAreGlassy && SpherifyCustomWidth == o.SpherifyCustomWidth &&
-           SpherifyCustomHeight == o.SpherifyCustomHeight && ZClipNear == o.ZClipNear &&
-           ZClipFar == o.ZClipFar && NumMotionBlurPasses == o.NumMotionBlurPasses &&
-           UseBackAlpha == o.UseBackAlpha && std::strcmp(RotOrder, o.RotOrder) == 0 &&
-           forceXyzOrder == o.forceXyzOrder && near3(TransCenter, o.TransCenter) &&
-           near3(TransPos, o.TransPos) && near3(TransRot, o.TransRot) &&
-           near3(TransScale, o.TransScale) && SizeLeft == o.SizeLeft && SizeRight == o.SizeRight &&
-           SizeTop == o.SizeTop && SizeBottom == o.SizeBottom &&
-           DraftGeometryDivisions == o.DraftGeometryDivisions &&
-           BestGeometryDivisions == o.BestGeometryDivisions && LinesVisible == o.LinesVisible &&
-           LineLayout == o.LineLayout && near2(LineWidth, o.LineWidth) &&
-           near2(LineSpacing, o.LineSpacing) && near2(LineCenter, o.LineCenter) &&
-           near2(LinePhaseShift, o.LinePhaseShift) && LineRotation == o.LineRotation &&
-           RenderingStyle == o.RenderingStyle && RenderingShading == o.RenderingShading &&
-           nearColor(LineUColor, o.LineUColor) && nearColor(LineVColor, o.LineVColor) &&
-           nearColor(FillColor, o.FillColor) && hasFrontMedia == o.hasFrontMedia &&
-           hasBackMedia == o.hasBackMedia && Reflectivity == o.Reflectivity &&
-           SpecularSharpness == o.SpecularSharpness && SpecularBrightness == o.SpecularBrightness &&
-           Displacement == o.Displacement && DisplacementOffset == o.DisplacementOffset &&
-           DisplacementSmoothness == o.DisplacementSmoothness &&
-           DisplacementChannel == o.DisplacementChannel &&
-           DisplacementRemovePixels == o.DisplacementRemovePixels &&
-           DisplacementRemoveTolerance == o.DisplacementRemoveTolerance && GlobLoc == o.GlobLoc &&
-           UseCompCamera == o.UseCompCamera && UseCompLights == o.UseCompLights &&
-           ShowLights == o.ShowLights && CameraMode == o.CameraMode && CameraLens == o.CameraLens &&
-           CameraTumbleLR == o.CameraTumbleLR && CameraTumbleUD == o.CameraTumbleUD &&
-           CameraDistance == o.CameraDistance && near3(CameraTarget, o.CameraTarget) &&
-           near3(CameraEye, o.CameraEye) && CameraRoll == o.CameraRoll &&
-           nearColor(Light1Color, o.Light1Color) && Light1Intensity == o.Light1Intensity &&
-           Light1Direction == o.Light1Direction && Light1Elevation == o.Light1Elevation &&
-           nearColor(Light2Color, o.Light2Color) && Light2Intensity == o.Light2Intensity &&
-           Light2Direction == o.Light2Direction && Light2Elevation == o.Light2Elevation &&
-           shadowEnabled == o.shadowEnabled && geometryDirty == o.geometryDirty &&
-           planeAspect == o.planeAspect && hasReflectionMedia == o.hasReflectionMedia &&
-           displaceFromMedia == o.displaceFromMedia && displacementSampler == o.displacementSampler;
-}
-
 // ---------------------------------------------------------------------------------- keywords
 
 CommandTable* WarpUnit::getCommandTable() {
@@ -362,31 +219,31 @@ CommandTable* WarpUnit::getCommandTable() {
 
 void WarpUnit::registerKeywords(CommandTable* t) {
     registerEnumeration<&WarpUnit::GlobLoc, &globLocFromName, &globLocName>(t, "GlobLoc");
-    registerFlag<&WarpUnit::CullFront>(t, "CullFront");
-    registerFlag<&WarpUnit::CullBack>(t, "CullBack");
-    registerFlag<&WarpUnit::UseRippleControls>(t, "UseRippleControls");
-    registerField<&WarpUnit::NumWaves>(t, "NumWaves");
-    registerField<&WarpUnit::FadeWaves>(t, "FadeWaves");
-    registerFlag<&WarpUnit::ClipLinesWithAlpha>(t, "ClipLinesWithAlpha");
-    registerFlag<&WarpUnit::LinesOverlaySurfaces>(t, "LinesOverlaySurfaces");
-    registerFlag<&WarpUnit::LinesAreGlassy>(t, "LinesAreGlassy");
-    registerFlag<&WarpUnit::FillsAreGlassy>(t, "FillsAreGlassy");
-    registerField<&WarpUnit::SpherifyCustomWidth>(t, "SpherifyCustomWidth", "%f");
-    registerField<&WarpUnit::SpherifyCustomHeight>(t, "SpherifyCustomHeight", "%f");
-    registerField<&WarpUnit::ZClipNear>(t, "ZClipNear", "%f");
-    registerField<&WarpUnit::ZClipFar>(t, "ZClipFar", "%f");
-    registerField<&WarpUnit::NumMotionBlurPasses>(t, "NumMotionBlurPasses", {},
-                                                  &writesMotionBlurPasses);
-    registerFlag<&WarpUnit::UseBackAlpha>(t, "UseBackAlpha");
+    registerFlag<&WarpUnit::CullFront, WarpUnit>(t, "CullFront");
+    registerFlag<&WarpUnit::CullBack, WarpUnit>(t, "CullBack");
+    registerFlag<&WarpUnit::UseRippleControls, WarpUnit>(t, "UseRippleControls");
+    registerField<&WarpUnit::NumWaves, WarpUnit>(t, "NumWaves");
+    registerField<&WarpUnit::FadeWaves, WarpUnit>(t, "FadeWaves");
+    registerFlag<&WarpUnit::ClipLinesWithAlpha, WarpUnit>(t, "ClipLinesWithAlpha");
+    registerFlag<&WarpUnit::LinesOverlaySurfaces, WarpUnit>(t, "LinesOverlaySurfaces");
+    registerFlag<&WarpUnit::LinesAreGlassy, WarpUnit>(t, "LinesAreGlassy");
+    registerFlag<&WarpUnit::FillsAreGlassy, WarpUnit>(t, "FillsAreGlassy");
+    registerField<&WarpUnit::SpherifyCustomWidth, WarpUnit>(t, "SpherifyCustomWidth", "%f");
+    registerField<&WarpUnit::SpherifyCustomHeight, WarpUnit>(t, "SpherifyCustomHeight", "%f");
+    registerField<&WarpUnit::ZClipNear, WarpUnit>(t, "ZClipNear", "%f");
+    registerField<&WarpUnit::ZClipFar, WarpUnit>(t, "ZClipFar", "%f");
+    registerField<&WarpUnit::NumMotionBlurPasses, WarpUnit>(t, "NumMotionBlurPasses", {},
+                                                            &writesMotionBlurPasses);
+    registerFlag<&WarpUnit::UseBackAlpha, WarpUnit>(t, "UseBackAlpha");
     registerCommand(t, "RotOrder", &readRotOrder, &writeRotOrder);
-    registerField<&WarpUnit::TransCenter>(t, "TransCenter", "%f");
-    registerField<&WarpUnit::TransPos>(t, "TransPos", "%f");
-    registerField<&WarpUnit::TransRot>(t, "TransRot", "%f");
-    registerField<&WarpUnit::TransScale>(t, "TransScale", "%f");
-    registerField<&WarpUnit::SizeLeft>(t, "SizeLeft", "%f");
-    registerField<&WarpUnit::SizeRight>(t, "SizeRight", "%f");
-    registerField<&WarpUnit::SizeTop>(t, "SizeTop", "%f");
-    registerField<&WarpUnit::SizeBottom>(t, "SizeBottom", "%f");
+    registerField<&WarpUnit::TransCenter, WarpUnit>(t, "TransCenter", "%f");
+    registerField<&WarpUnit::TransPos, WarpUnit>(t, "TransPos", "%f");
+    registerField<&WarpUnit::TransRot, WarpUnit>(t, "TransRot", "%f");
+    registerField<&WarpUnit::TransScale, WarpUnit>(t, "TransScale", "%f");
+    registerField<&WarpUnit::SizeLeft, WarpUnit>(t, "SizeLeft", "%f");
+    registerField<&WarpUnit::SizeRight, WarpUnit>(t, "SizeRight", "%f");
+    registerField<&WarpUnit::SizeTop, WarpUnit>(t, "SizeTop", "%f");
+    registerField<&WarpUnit::SizeBottom, WarpUnit>(t, "SizeBottom", "%f");
     registerCommand(t, "DraftDetail", &readDetail<&WarpUnit::DraftGeometryDivisions>);
     registerCommand(t, "BestDetail", &readDetail<&WarpUnit::BestGeometryDivisions>);
     registerCommand(t, "DraftGeometryDivisions", &readDivisions<&WarpUnit::DraftGeometryDivisions>,
@@ -397,49 +254,50 @@ void WarpUnit::registerKeywords(CommandTable* t) {
         t, "LinesVisible");
     registerEnumeration<&WarpUnit::LineLayout, &lineLayoutFromName, &lineLayoutName>(t,
                                                                                      "LineLayout");
-    registerField<&WarpUnit::LineWidth>(t, "LineWidth", "%f");
-    registerField<&WarpUnit::LineSpacing>(t, "LineSpacing", "%f");
-    registerField<&WarpUnit::LineCenter>(t, "LineCenter", "%f");
-    registerField<&WarpUnit::LinePhaseShift>(t, "LinePhaseShift", "%f");
-    registerField<&WarpUnit::LineRotation>(t, "LineRotation", "%f");
+    registerField<&WarpUnit::LineWidth, WarpUnit>(t, "LineWidth", "%f");
+    registerField<&WarpUnit::LineSpacing, WarpUnit>(t, "LineSpacing", "%f");
+    registerField<&WarpUnit::LineCenter, WarpUnit>(t, "LineCenter", "%f");
+    registerField<&WarpUnit::LinePhaseShift, WarpUnit>(t, "LinePhaseShift", "%f");
+    registerField<&WarpUnit::LineRotation, WarpUnit>(t, "LineRotation", "%f");
     registerEnumeration<&WarpUnit::RenderingStyle, &renderingStyleFromName, &renderingStyleName>(
         t, "RenderingStyle");
     registerEnumeration<&WarpUnit::RenderingShading, &renderingShadingFromName,
                         &renderingShadingName>(t, "RenderingShading");
-    registerField<&WarpUnit::LineUColor>(t, "LineUColor", "%f");
-    registerField<&WarpUnit::LineVColor>(t, "LineVColor", "%f");
-    registerField<&WarpUnit::FillColor>(t, "FillColor", "%f");
-    registerField<&WarpUnit::Reflectivity>(t, "Reflectivity", "%f");
-    registerField<&WarpUnit::Displacement>(t, "Displacement", "%f");
-    registerField<&WarpUnit::DisplacementOffset>(t, "DisplacementOffset", "%f");
-    registerField<&WarpUnit::DisplacementSmoothness>(t, "DisplacementSmoothness", "%f");
+    registerField<&WarpUnit::LineUColor, WarpUnit>(t, "LineUColor", "%f");
+    registerField<&WarpUnit::LineVColor, WarpUnit>(t, "LineVColor", "%f");
+    registerField<&WarpUnit::FillColor, WarpUnit>(t, "FillColor", "%f");
+    registerField<&WarpUnit::Reflectivity, WarpUnit>(t, "Reflectivity", "%f");
+    registerField<&WarpUnit::Displacement, WarpUnit>(t, "Displacement", "%f");
+    registerField<&WarpUnit::DisplacementOffset, WarpUnit>(t, "DisplacementOffset", "%f");
+    registerField<&WarpUnit::DisplacementSmoothness, WarpUnit>(t, "DisplacementSmoothness", "%f");
     registerEnumeration<&WarpUnit::DisplacementChannel, &displacementChannelFromName,
                         &displacementChannelName>(t, "DisplacementChannel");
-    registerFlag<&WarpUnit::DisplacementRemovePixels>(t, "DisplacementRemovePixels");
-    registerField<&WarpUnit::DisplacementRemoveTolerance>(t, "DisplacementRemoveTolerance", "%f");
-    registerField<&WarpUnit::SpecularSharpness>(t, "SpecularSharpness", "%f");
-    registerField<&WarpUnit::SpecularBrightness>(t, "SpecularBrightness", "%f");
+    registerFlag<&WarpUnit::DisplacementRemovePixels, WarpUnit>(t, "DisplacementRemovePixels");
+    registerField<&WarpUnit::DisplacementRemoveTolerance, WarpUnit>(
+        t, "DisplacementRemoveTolerance", "%f");
+    registerField<&WarpUnit::SpecularSharpness, WarpUnit>(t, "SpecularSharpness", "%f");
+    registerField<&WarpUnit::SpecularBrightness, WarpUnit>(t, "SpecularBrightness", "%f");
     registerCommand(t, "begin", &readBegin, &writeInstances);
-    registerFlag<&WarpUnit::UseCompCamera>(t, "UseCompCamera");
-    registerFlag<&WarpUnit::UseCompLights>(t, "UseCompLights");
-    registerFlag<&WarpUnit::ShowLights>(t, "ShowLights");
+    registerFlag<&WarpUnit::UseCompCamera, WarpUnit>(t, "UseCompCamera");
+    registerFlag<&WarpUnit::UseCompLights, WarpUnit>(t, "UseCompLights");
+    registerFlag<&WarpUnit::ShowLights, WarpUnit>(t, "ShowLights");
     registerEnumeration<&WarpUnit::CameraMode, &cameraModeFromName, &cameraModeName>(t,
                                                                                      "CameraMode");
-    registerField<&WarpUnit::CameraLens>(t, "CameraLens", "%f");
-    registerField<&WarpUnit::CameraTumbleLR>(t, "CameraTumbleLR", "%f");
-    registerField<&WarpUnit::CameraTumbleUD>(t, "CameraTumbleUD", "%f");
-    registerField<&WarpUnit::CameraDistance>(t, "CameraDistance", "%f");
-    registerField<&WarpUnit::CameraTarget>(t, "CameraTarget", "%f");
-    registerField<&WarpUnit::CameraEye>(t, "CameraEye", "%f");
-    registerField<&WarpUnit::CameraRoll>(t, "CameraRoll", "%f");
-    registerField<&WarpUnit::Light1Color>(t, "Light1Color", "%f");
-    registerField<&WarpUnit::Light1Intensity>(t, "Light1Intensity", "%f");
-    registerField<&WarpUnit::Light1Direction>(t, "Light1Direction", "%f");
-    registerField<&WarpUnit::Light1Elevation>(t, "Light1Elevation", "%f");
-    registerField<&WarpUnit::Light2Color>(t, "Light2Color", "%f");
-    registerField<&WarpUnit::Light2Intensity>(t, "Light2Intensity", "%f");
-    registerField<&WarpUnit::Light2Direction>(t, "Light2Direction", "%f");
-    registerField<&WarpUnit::Light2Elevation>(t, "Light2Elevation", "%f");
+    registerField<&WarpUnit::CameraLens, WarpUnit>(t, "CameraLens", "%f");
+    registerField<&WarpUnit::CameraTumbleLR, WarpUnit>(t, "CameraTumbleLR", "%f");
+    registerField<&WarpUnit::CameraTumbleUD, WarpUnit>(t, "CameraTumbleUD", "%f");
+    registerField<&WarpUnit::CameraDistance, WarpUnit>(t, "CameraDistance", "%f");
+    registerField<&WarpUnit::CameraTarget, WarpUnit>(t, "CameraTarget", "%f");
+    registerField<&WarpUnit::CameraEye, WarpUnit>(t, "CameraEye", "%f");
+    registerField<&WarpUnit::CameraRoll, WarpUnit>(t, "CameraRoll", "%f");
+    registerField<&WarpUnit::Light1Color, WarpUnit>(t, "Light1Color", "%f");
+    registerField<&WarpUnit::Light1Intensity, WarpUnit>(t, "Light1Intensity", "%f");
+    registerField<&WarpUnit::Light1Direction, WarpUnit>(t, "Light1Direction", "%f");
+    registerField<&WarpUnit::Light1Elevation, WarpUnit>(t, "Light1Elevation", "%f");
+    registerField<&WarpUnit::Light2Color, WarpUnit>(t, "Light2Color", "%f");
+    registerField<&WarpUnit::Light2Intensity, WarpUnit>(t, "Light2Intensity", "%f");
+    registerField<&WarpUnit::Light2Direction, WarpUnit>(t, "Light2Direction", "%f");
+    registerField<&WarpUnit::Light2Elevation, WarpUnit>(t, "Light2Elevation", "%f");
     registerCommand(t, "end", &readBlockEnd);
 }
 

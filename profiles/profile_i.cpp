@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/class_registration.h"
 #include "core/command_io.h"
 #include "core/keyword_fields.h"
 #include "profiles/block_end.h"
@@ -40,20 +41,20 @@ int readLoad(CommandIO& /*io*/, ProfileI& /*p*/) {
 }  // namespace
 
 ProfileI::ProfileI(Scene* scene, const char* name) : Profile(scene, name, kKindFile, true) {
-    registerKeywords();
+    registerOncePerClass(this, &ProfileI::registerKeywords);
     finishConstruction();
 }
 
 ProfileI::ProfileI(Scene* scene, const char* name, const ProfileI& source)
     : Profile(scene, name, source, true), filename_(source.filename_), layer_(source.layer_) {
-    registerKeywords();
+    registerOncePerClass(this, &ProfileI::registerKeywords);
     getProfilePort()->setOutline(source.getProfilePort()->outline());
     finishConstruction();
 }
 
 ProfileI::ProfileI(Scene* target, const ProfileI& source, int copyMode)
     : Profile(target, source, copyMode, true), filename_(source.filename_), layer_(source.layer_) {
-    registerKeywords();
+    registerOncePerClass(this, &ProfileI::registerKeywords);
     getProfilePort()->setOutline(source.getProfilePort()->outline());
     finishConstruction();
 }

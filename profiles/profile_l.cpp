@@ -1,5 +1,6 @@
 #include "profiles/profile_l.h"
 
+#include "core/class_registration.h"
 #include "core/command_io.h"
 #include "core/keyword_fields.h"
 #include "profiles/profile_library.h"
@@ -23,20 +24,20 @@ int readLoad(CommandIO& /*io*/, ProfileL& p) {
 }  // namespace
 
 ProfileL::ProfileL(Scene* scene, const char* name) : Profile(scene, name, kKindLibrary, true) {
-    registerKeywords();
+    registerOncePerClass(this, &ProfileL::registerKeywords);
     finishConstruction();
 }
 
 ProfileL::ProfileL(Scene* scene, const char* name, const ProfileL& source)
     : Profile(scene, name, source, true), libIdx_(source.libIdx_) {
-    registerKeywords();
+    registerOncePerClass(this, &ProfileL::registerKeywords);
     getProfilePort()->setOutline(source.getProfilePort()->outline());
     finishConstruction();
 }
 
 ProfileL::ProfileL(Scene* target, const ProfileL& source, int copyMode)
     : Profile(target, source, copyMode, true), libIdx_(source.libIdx_) {
-    registerKeywords();
+    registerOncePerClass(this, &ProfileL::registerKeywords);
     getProfilePort()->setOutline(source.getProfilePort()->outline());
     finishConstruction();
 }

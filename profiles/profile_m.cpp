@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/class_registration.h"
 #include "core/command_io.h"
 #include "core/keyword_fields.h"
 #include "core/scene.h"
@@ -146,7 +147,7 @@ int ProfileM::cycleOptionFromName(const char* text) {
 
 ProfileM::ProfileM(Scene* scene, const char* name) : Profile(scene, name, kKindCycle, false) {
     buildSwitchPorts();
-    registerKeywords();
+    registerOncePerClass(this, &ProfileM::registerKeywords);
 }
 
 ProfileM::ProfileM(Scene* scene, const char* name, const ProfileM& source)
@@ -158,7 +159,7 @@ ProfileM::ProfileM(Scene* scene, const char* name, const ProfileM& source)
       cycleOption_(source.cycleOption_),
       randomSeed_(source.randomSeed_) {
     buildSwitchPorts();
-    registerKeywords();
+    registerOncePerClass(this, &ProfileM::registerKeywords);
 }
 
 ProfileM::ProfileM(Scene* target, const ProfileM& source, int copyMode)
@@ -169,7 +170,7 @@ ProfileM::ProfileM(Scene* target, const ProfileM& source, int copyMode)
       cycleOption_(source.cycleOption_),
       randomSeed_(source.randomSeed_) {
     buildSwitchPorts();
-    registerKeywords();
+    registerOncePerClass(this, &ProfileM::registerKeywords);
     copyListFrom(source, copyMode);
 }
 

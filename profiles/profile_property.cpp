@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/class_registration.h"
 #include "core/command_io.h"
 #include "core/keyword_fields.h"
 
@@ -153,11 +154,11 @@ int readEnd(CommandIO& io, ProfileProperty& /*property*/) {
 }  // namespace
 
 ProfileProperty::ProfileProperty() : parts_(0, kPartGrowthStep) {
-    registerKeywords();
+    registerOncePerClass(this, &ProfileProperty::registerKeywords);
 }
 
 ProfileProperty::ProfileProperty(const ProfileProperty& other) : parts_(other.parts_) {
-    registerKeywords();
+    registerOncePerClass(this, &ProfileProperty::registerKeywords);
 }
 
 ProfileProperty& ProfileProperty::operator=(const ProfileProperty& other) {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/class_registration.h"
 #include "core/command_io.h"
 #include "core/keyword_fields.h"
 #include "platform/utf8.h"
@@ -94,7 +95,7 @@ void Font::Parser::parseFile(const char* path, bool /*buildOnly*/) {
 
 Font::Font() : glyphs(kDefaultSlots) {
     setUpSlots(nullptr);
-    registerCommands();
+    registerOncePerClass(this, &Font::registerCommands);
 }
 
 Font::Font(bool buildOnly, int kind, const char* name, const char* path,
@@ -105,7 +106,7 @@ Font::Font(bool buildOnly, int kind, const char* name, const char* path,
       glyphs(kDefaultSlots),
       faceIndex(member) {
     setUpSlots(codeList);
-    registerCommands();
+    registerOncePerClass(this, &Font::registerCommands);
     Parser* parser = makeParser();
     if (parser) {
         parser->parseFile(filePath.c_str(), buildOnly);
@@ -118,7 +119,7 @@ Font::Font(bool buildOnly, int kind, const char* name, const uint8_t* data, size
            const CharCodeArray* codeList, int member)
     : fileKind(kind), fontName(limitedText(name)), glyphs(kDefaultSlots), faceIndex(member) {
     setUpSlots(codeList);
-    registerCommands();
+    registerOncePerClass(this, &Font::registerCommands);
     Parser* parser = makeParser();
     if (parser) {
         parser->parseData(data, size);

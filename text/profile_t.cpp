@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "core/class_registration.h"
 #include "core/command_io.h"
-#include "core/keyword_globals.h"
 #include "core/keyword_fields.h"
+#include "core/keyword_globals.h"
 #include "core/scene.h"
 #include "core/scene_x.h"
 #include "profiles/block_end.h"
@@ -37,14 +38,14 @@ int refuseOverBudget(CommandIO& io) {
 
 ProfileT::ProfileT(Scene* scene, const char* name, TextBlock* block, int charIndex)
     : Profile(scene, name, kKindText, true), charIndex_(charIndex) {
-    registerKeywords();
+    registerOncePerClass(this, &ProfileT::registerKeywords);
     setTextBlock(block);
     finishConstruction();
 }
 
 ProfileT::ProfileT(Scene* scene, const char* name, const ProfileT& source)
     : Profile(scene, name, source, true), charIndex_(source.charIndex_) {
-    registerKeywords();
+    registerOncePerClass(this, &ProfileT::registerKeywords);
     // A handle belongs to its scene's name table: a copy into another scene names the block there.
     if (scene == source.getScene()) {
         textBlock_ = source.textBlock_;
@@ -59,7 +60,7 @@ ProfileT::ProfileT(Scene* target, const ProfileT& source, int copyMode)
     : Profile(target, source, copyMode, true),
       textBlock_(nameRefInScene(target, source.textBlock_.getName())),
       charIndex_(source.charIndex_) {
-    registerKeywords();
+    registerOncePerClass(this, &ProfileT::registerKeywords);
     getProfilePort()->setOutline(source.getProfilePort()->outline());
     finishConstruction();
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/class_registration.h"
 #include "core/command_io.h"
 #include "core/keyword_fields.h"
 #include "platform/fonts/screen_font.h"
@@ -23,12 +24,12 @@ int screenHeightOfSize(double size) {
 }  // namespace
 
 TextAttr::TextAttr() {
-    registerCommands();
+    registerOncePerClass(this, &TextAttr::registerCommands);
     makeScreenFont();
 }
 
 TextAttr::TextAttr(const TextAttr& other) : CommandEnabler() {
-    registerCommands();
+    registerOncePerClass(this, &TextAttr::registerCommands);
     copySettings(other);
     makeScreenFont();
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/class_registration.h"
 #include "core/command_io.h"
 #include "core/keyword_fields.h"
 #include "core/scene.h"
@@ -36,25 +37,25 @@ bool hasNumberedBlockSuffix(const char* name) {
 
 TextBlock::TextBlock(Scene* scene, const char* name)
     : SceneMember(scene, kMemberTypeTextBlock, name) {
-    registerCommands();
+    registerOncePerClass(this, &TextBlock::registerCommands);
     createEditorTextBlock(nullptr);
 }
 
 TextBlock::TextBlock(Scene* scene, const char* name, const TextBlock& source)
     : SceneMember(scene, kMemberTypeTextBlock, name) {
-    registerCommands();
+    registerOncePerClass(this, &TextBlock::registerCommands);
     copyContents(source);
     createEditorTextBlock(nullptr);
 }
 
 TextBlock::TextBlock(const TextBlock& source) : SceneMember(source.getScene(), source, 2) {
-    registerCommands();
+    registerOncePerClass(this, &TextBlock::registerCommands);
     copyContents(source);
 }
 
 TextBlock::TextBlock(Scene* target, const TextBlock& source, int copyMode)
     : SceneMember(target, source, copyMode) {
-    registerCommands();
+    registerOncePerClass(this, &TextBlock::registerCommands);
     if (copyMode == 5) {
         copyFrom(source);
     } else {

@@ -1,14 +1,15 @@
 #include "text/text_char.h"
 
+#include "core/class_registration.h"
 #include "core/command_io.h"
 #include "core/keyword_fields.h"
 
 TextChar::TextChar() {
-    registerCommands();
+    registerOncePerClass(this, &TextChar::registerCommands);
 }
 
 TextChar::TextChar(uint16_t code) : Char(code) {
-    registerCommands();
+    registerOncePerClass(this, &TextChar::registerCommands);
 }
 
 void TextChar::copyFrom(const TextChar& other) {

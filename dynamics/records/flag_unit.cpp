@@ -24,7 +24,7 @@ const char* nameOr(const char* const (&names)[N], int value, int fallback) {
     return value >= 1 && value <= int(N) ? names[value - 1] : names[fallback - 1];
 }
 
-template <int32_t FlagUnit::*Field, int (*FromName)(const char*), int TokenSize>
+template <int32_t FlagSettings::*Field, int (*FromName)(const char*), int TokenSize>
 int readEnumeration(CommandIO& io, FlagUnit& unit) {
     char text[TokenSize + 1];
     if (io.readToken(text, sizeof text) < 0) return -1;
@@ -32,13 +32,13 @@ int readEnumeration(CommandIO& io, FlagUnit& unit) {
     return 0;
 }
 
-template <int32_t FlagUnit::*Field, const char* (*Name)(int)>
+template <int32_t FlagSettings::*Field, const char* (*Name)(int)>
 int writeEnumeration(CommandIO& io, FlagUnit& unit, const char* keyword) {
     return writeUnquotedName(io, keyword, Name(unit.*Field));
 }
 
 // Sizes are whole units: a fraction in a file is dropped.
-template <double FlagUnit::*Field>
+template <double FlagSettings::*Field>
 int readWholeNumber(CommandIO& io, FlagUnit& unit) {
     double value = 0.0;
     if (io.readDouble(value) != 0) return -1;
@@ -103,73 +103,30 @@ Vector3 windDirectionFromAngles(double angle, double elevation) {
 }
 
 FlagUnit::FlagUnit(const char* name, double width, double height, double scale) {
-    setDefaults(std::trunc(width), std::trunc(height), scale);
+    static const bool registered = (registerKeywords(classCommandTable<FlagUnit>()), true);
+    (void)registered;
+    setDefaults(width, height, scale);
     Name = name ? name : "";
 }
 
 FlagUnit::FlagUnit() : FlagUnit("FlagUnit", 640.0, 480.0, 1.0) {}
 
+// The defaults of the declarations, and the values that follow the flag's size.
 void FlagUnit::setDefaults(double width, double height, double scale) {
-    static const bool registered = (registerKeywords(classCommandTable<FlagUnit>()), true);
-    (void)registered;
-
     width = std::trunc(width);
     height = std::trunc(height);
-    Name = "FlagUnit";
-    Width = width;
-    Height = height;
-    ScaleX = ScaleY = scale;
-    flagPosition = {0.0, height, 0.0};
-    flagPositionExtra = 0.0;
-    simulatedInWorld = 0;
-    Nu = Nv = 21;
-    extraFactor = 1.0;
-    MeshType = kMeshOneDiagonal;
-    Mass = 1.0;
-    EdgeMassPercent = 90.0;
-    Stretch = Bend = Shear = 1.0;
-    AirFriction = 5.0;
-    windDirection = windDirectionFromAngles(85.0, 5.0);
-    windSpeed = 11.0;
-    gravity = {0.0, -9.8, 0.0};
-    LockEdge = kLockEdgeLeft;
-    LockPoints = kLockPointsCornersOneCenter;
-    PreRollTime = 4.0;
-    PreRollFrames = 120;
-    frameRate = 30.0;
-    timeStep = 1.0 / 30.0;
-    AccuracySteps = 7;
-    SelfCollision = kSelfCollisionNone;
-    MotionBlurPasses = 8;
-    SloMo = 1.0;
-    WindVariation = 0.0;
-    UseLocalForces = 0;
-    placement = Transform(makeIdentityMatrix(), {0.0, 0.0, 0.0}, "trs", "xyz");
-    FlagNudge = {0.0, 0.45 * height, 0.0};
-    poleValues = {0.0, height, 0.0, 0.0};
-    perFrameOn = 1;
-    perFramePoleOn = 1;
-    holdIndex = 0;
-    currentIndex = 0;
-    FlagpoleName = "";
-    FlagpoleNameIndex = -1;
-    ShowFlagpole = 1;
-    FlagpoleType = kFlagpoleCylinder;
-    FlagpoleLength = 2.0 * height;
-    FlagpoleRadius = 0.02 * height;
-    ShowFlagpoleCap = 1;
-    FlagpoleTopCapStyle = kCapBall;
-    FlagpoleTopCapScale = 2.0;
-    FlagpoleBottomCapStyle = kCapNone;
-    FlagpoleBottomCapScale = 2.0;
-    SpeedGeneratorSeed = 0;
-    SpeedGeneratorType = 0;
-    LoopOn = 0;
-    LoopAnchor = 30;
-    LoopRepeat = 60;
-    LoopBlend = 10;
-    Flatten = 0.0;
-    limitValue = 100.0;
+    FlagSettings& s = settings();
+    s = FlagSettings{};
+    s.Width = width;
+    s.Height = height;
+    s.ScaleX = s.ScaleY = scale;
+    s.FlagNudge = {0.0, 0.45 * height, 0.0};
+    s.FlagpoleLength = 2.0 * height;
+    s.FlagpoleRadius = 0.02 * height;
+    FlagWorkingValues& w = workingValues();
+    w = FlagWorkingValues{};
+    w.poleValues = {0.0, height, 0.0, 0.0};
+    w.flagPosition = {0.0, height, 0.0};
 }
 
 CommandTable* FlagUnit::getCommandTable() {
@@ -178,61 +135,61 @@ CommandTable* FlagUnit::getCommandTable() {
 
 void FlagUnit::registerKeywords(CommandTable* table) {
     using U = FlagUnit;
-    registerField<&U::Name>(table, "Name");
-    registerField<&U::Width>(table, "Width", &readWholeNumber<&U::Width>, "%f");
-    registerField<&U::Height>(table, "Height", &readWholeNumber<&U::Height>, "%f");
-    registerField<&U::ScaleX>(table, "ScaleX", "%f");
-    registerField<&U::ScaleY>(table, "ScaleY", "%f");
-    registerField<&U::Nu>(table, "Nu");
-    registerField<&U::Nv>(table, "Nv");
+    registerField<&U::Name, U>(table, "Name");
+    registerField<&U::Width, U>(table, "Width", &readWholeNumber<&U::Width>, "%f");
+    registerField<&U::Height, U>(table, "Height", &readWholeNumber<&U::Height>, "%f");
+    registerField<&U::ScaleX, U>(table, "ScaleX", "%f");
+    registerField<&U::ScaleY, U>(table, "ScaleY", "%f");
+    registerField<&U::Nu, U>(table, "Nu");
+    registerField<&U::Nv, U>(table, "Nv");
     registerCommand(table, "ShearLR", &readShearLR);
-    registerField<&U::MeshType>(table, "MeshType", &readMeshType);
+    registerField<&U::MeshType, U>(table, "MeshType", &readMeshType);
     registerCommand(table, "LockEdge", &readEnumeration<&U::LockEdge, &lockEdgeFromName, 255>,
                     &writeEnumeration<&U::LockEdge, &lockEdgeName>);
     registerCommand(table, "LockPoints",
                     &readEnumeration<&U::LockPoints, &lockPointsFromName, 255>,
                     &writeEnumeration<&U::LockPoints, &lockPointsName>);
-    registerField<&U::Mass>(table, "Mass", "%f");
-    registerField<&U::EdgeMassPercent>(table, "EdgeMassPercent", "%f");
-    registerField<&U::Stretch>(table, "Stretch", "%f");
-    registerField<&U::Bend>(table, "Bend", "%f");
-    registerField<&U::Shear>(table, "Shear", "%f");
-    registerField<&U::AirFriction>(table, "AirFriction", "%f");
-    registerField<&U::AccuracySteps>(table, "AccuracySteps");
-    registerField<&U::MotionBlurPasses>(table, "MotionBlurPasses");
-    registerField<&U::SloMo>(table, "SloMo", "%f");
-    registerField<&U::WindVariation>(table, "WindVariation", "%f");
-    registerFlag<&U::UseLocalForces>(table, "UseLocalForces");
-    registerField<&U::FlagpoleName>(table, "FlagpoleName");
-    registerField<&U::FlagpoleNameIndex>(table, "FlagpoleNameIndex");
-    registerFlag<&U::ShowFlagpole>(table, "ShowFlagpole");
+    registerField<&U::Mass, U>(table, "Mass", "%f");
+    registerField<&U::EdgeMassPercent, U>(table, "EdgeMassPercent", "%f");
+    registerField<&U::Stretch, U>(table, "Stretch", "%f");
+    registerField<&U::Bend, U>(table, "Bend", "%f");
+    registerField<&U::Shear, U>(table, "Shear", "%f");
+    registerField<&U::AirFriction, U>(table, "AirFriction", "%f");
+    registerField<&U::AccuracySteps, U>(table, "AccuracySteps");
+    registerField<&U::MotionBlurPasses, U>(table, "MotionBlurPasses");
+    registerField<&U::SloMo, U>(table, "SloMo", "%f");
+    registerField<&U::WindVariation, U>(table, "WindVariation", "%f");
+    registerFlag<&U::UseLocalForces, U>(table, "UseLocalForces");
+    registerField<&U::FlagpoleName, U>(table, "FlagpoleName");
+    registerField<&U::FlagpoleNameIndex, U>(table, "FlagpoleNameIndex");
+    registerFlag<&U::ShowFlagpole, U>(table, "ShowFlagpole");
     registerCommand(table, "FlagpoleType",
                     &readEnumeration<&U::FlagpoleType, &flagpoleTypeFromName, 255>,
                     &writeEnumeration<&U::FlagpoleType, &flagpoleTypeName>);
-    registerField<&U::FlagpoleLength>(table, "FlagpoleLength", "%f");
-    registerField<&U::FlagpoleRadius>(table, "FlagpoleRadius", "%f");
-    registerFlag<&U::ShowFlagpoleCap>(table, "ShowFlagpoleCap");
+    registerField<&U::FlagpoleLength, U>(table, "FlagpoleLength", "%f");
+    registerField<&U::FlagpoleRadius, U>(table, "FlagpoleRadius", "%f");
+    registerFlag<&U::ShowFlagpoleCap, U>(table, "ShowFlagpoleCap");
     registerCommand(table, "FlagpoleTopCapStyle",
                     &readEnumeration<&U::FlagpoleTopCapStyle, &capStyleFromName, 255>,
                     &writeEnumeration<&U::FlagpoleTopCapStyle, &capStyleName>);
-    registerField<&U::FlagpoleTopCapScale>(table, "FlagpoleTopCapScale", "%f");
+    registerField<&U::FlagpoleTopCapScale, U>(table, "FlagpoleTopCapScale", "%f");
     registerCommand(table, "FlagpoleBottomCapStyle",
                     &readEnumeration<&U::FlagpoleBottomCapStyle, &capStyleFromName, 255>,
                     &writeEnumeration<&U::FlagpoleBottomCapStyle, &capStyleName>);
-    registerField<&U::FlagpoleBottomCapScale>(table, "FlagpoleBottomCapScale", "%f");
-    registerField<&U::SpeedGeneratorSeed>(table, "SpeedGeneratorSeed");
-    registerField<&U::SpeedGeneratorType>(table, "SpeedGeneratorType");
-    registerField<&U::PreRollTime>(table, "PreRollTime", "%f");
-    registerField<&U::PreRollFrames>(table, "PreRollFrames");
+    registerField<&U::FlagpoleBottomCapScale, U>(table, "FlagpoleBottomCapScale", "%f");
+    registerField<&U::SpeedGeneratorSeed, U>(table, "SpeedGeneratorSeed");
+    registerField<&U::SpeedGeneratorType, U>(table, "SpeedGeneratorType");
+    registerField<&U::PreRollTime, U>(table, "PreRollTime", "%f");
+    registerField<&U::PreRollFrames, U>(table, "PreRollFrames");
     registerCommand(table, "SelfCollision",
                     &readEnumeration<&U::SelfCollision, &selfCollisionFromName, 63>,
                     &writeEnumeration<&U::SelfCollision, &selfCollisionName>);
-    registerField<&U::FlagNudge>(table, "FlagNudge", "%f");
-    registerFlag<&U::LoopOn>(table, "LoopOn");
-    registerField<&U::LoopAnchor>(table, "LoopAnchor");
-    registerField<&U::LoopRepeat>(table, "LoopRepeat");
-    registerField<&U::LoopBlend>(table, "LoopBlend");
-    registerField<&U::Flatten>(table, "Flatten", "%g");
+    registerField<&U::FlagNudge, U>(table, "FlagNudge", "%f");
+    registerFlag<&U::LoopOn, U>(table, "LoopOn");
+    registerField<&U::LoopAnchor, U>(table, "LoopAnchor");
+    registerField<&U::LoopRepeat, U>(table, "LoopRepeat");
+    registerField<&U::LoopBlend, U>(table, "LoopBlend");
+    registerField<&U::Flatten, U>(table, "Flatten", "%g");
     registerCommand(table, "end", &readBlockEnd);
 }
 
@@ -241,65 +198,8 @@ int FlagUnit::writeCommands(CommandIO& io) {
 }
 
 void FlagUnit::copySettings(const FlagUnit& o) {
-    Name = o.Name;
-    Width = o.Width;
-    Height = o.Height;
-    ScaleX = o.ScaleX;
-    ScaleY = o.ScaleY;
-    flagPosition = o.flagPosition;
-    flagPositionExtra = o.flagPositionExtra;
-    simulatedInWorld = o.simulatedInWorld;
-    Nu = o.Nu;
-    Nv = o.Nv;
-    extraFactor = o.extraFactor;
-    MeshType = o.MeshType;
-    Mass = o.Mass;
-    EdgeMassPercent = o.EdgeMassPercent;
-    Stretch = o.Stretch;
-    Bend = o.Bend;
-    Shear = o.Shear;
-    AirFriction = o.AirFriction;
-    windDirection = o.windDirection;
-    windSpeed = o.windSpeed;
-    gravity = o.gravity;
-    LockEdge = o.LockEdge;
-    LockPoints = o.LockPoints;
-    PreRollTime = o.PreRollTime;
-    PreRollFrames = o.PreRollFrames;
-    frameRate = o.frameRate;
-    timeStep = o.timeStep;
-    AccuracySteps = o.AccuracySteps;
-    SelfCollision = o.SelfCollision;
-    MotionBlurPasses = o.MotionBlurPasses;
-    SloMo = o.SloMo;
-    WindVariation = o.WindVariation;
-    UseLocalForces = o.UseLocalForces;
-    placement = o.placement;
-    FlagNudge = o.FlagNudge;
-    poleValues = o.poleValues;
-    perFrameOn = o.perFrameOn;
-    perFramePoleOn = o.perFramePoleOn;
-    holdIndex = o.holdIndex;
-    currentIndex = o.currentIndex;
-    FlagpoleName = o.FlagpoleName;
-    FlagpoleNameIndex = o.FlagpoleNameIndex;
-    ShowFlagpole = o.ShowFlagpole;
-    FlagpoleType = o.FlagpoleType;
-    FlagpoleLength = o.FlagpoleLength;
-    FlagpoleRadius = o.FlagpoleRadius;
-    ShowFlagpoleCap = o.ShowFlagpoleCap;
-    FlagpoleTopCapStyle = o.FlagpoleTopCapStyle;
-    FlagpoleTopCapScale = o.FlagpoleTopCapScale;
-    FlagpoleBottomCapStyle = o.FlagpoleBottomCapStyle;
-    FlagpoleBottomCapScale = o.FlagpoleBottomCapScale;
-    SpeedGeneratorSeed = o.SpeedGeneratorSeed;
-    SpeedGeneratorType = o.SpeedGeneratorType;
-    LoopOn = o.LoopOn;
-    LoopAnchor = o.LoopAnchor;
-    LoopRepeat = o.LoopRepeat;
-    LoopBlend = o.LoopBlend;
-    Flatten = o.Flatten;
-    limitValue = o.limitValue;
+    settings() = o.settings();
+    workingValues() = o.workingValues();
 }
 
 void FlagUnit::clearFrameData() {
@@ -357,26 +257,4 @@ bool FlagUnit::poleMoves() const {
         if (framePoleTransform[i].getMatrix() != first) return true;
     }
     return false;
-}
-
-bool FlagUnit::sameSettings(const FlagUnit& o) const {
-    return Name == o.Name && Width == o.Width && Height == o.Height && ScaleX == o.ScaleX &&
-           ScaleY == o.ScaleY && Nu == o.Nu && Nv == o.Nv && MeshType == o.MeshType &&
-           LockEdge == o.LockEdge && LockPoints == o.LockPoints && Mass == o.Mass &&
-           EdgeMassPercent == o.EdgeMassPercent && Stretch == o.Stretch && Bend == o.Bend &&
-           Shear == o.Shear && AirFriction == o.AirFriction && AccuracySteps == o.AccuracySteps &&
-           MotionBlurPasses == o.MotionBlurPasses && SloMo == o.SloMo &&
-           WindVariation == o.WindVariation && UseLocalForces == o.UseLocalForces &&
-           FlagpoleName == o.FlagpoleName && FlagpoleNameIndex == o.FlagpoleNameIndex &&
-           ShowFlagpole == o.ShowFlagpole && FlagpoleType == o.FlagpoleType &&
-           FlagpoleLength == o.FlagpoleLength && FlagpoleRadius == o.FlagpoleRadius &&
-           ShowFlagpoleCap == o.ShowFlagpoleCap && FlagpoleTopCapStyle == o.FlagpoleTopCapStyle &&
-           FlagpoleTopCapScale == o.FlagpoleTopCapScale &&
-           FlagpoleBottomCapStyle == o.FlagpoleBottomCapStyle &&
-           FlagpoleBottomCapScale == o.FlagpoleBottomCapScale &&
-           SpeedGeneratorSeed == o.SpeedGeneratorSeed &&
-           SpeedGeneratorType == o.SpeedGeneratorType && PreRollTime == o.PreRollTime &&
-           PreRollFrames == o.PreRollFrames && SelfCollision == o.SelfCollision &&
-           FlagNudge == o.FlagNudge && LoopOn == o.LoopOn && LoopAnchor == o.LoopAnchor &&
-           LoopRepeat == o.LoopRepeat && LoopBlend == o.LoopBlend && Flatten == o.Flatten;
 }

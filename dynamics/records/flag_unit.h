@@ -30,6 +30,7 @@
 #include "core/a_string.h"
 #include "core/arrays.h"
 #include "core/command_enabler.h"
+#include "core/matrix4.h"
 #include "core/transform.h"
 #include "core/vectors.h"
 
@@ -102,7 +103,81 @@ int selfCollisionFromName(const char* text);
 // the elevation and about y by -angle (as a row vector times Rx(elevation) x Ry(-angle)).
 Vector3 windDirectionFromAngles(double angle, double elevation);
 
-class FlagUnit : public CommandEnabler {
+// The stored settings of a flag, each declared once with its default (those of a 640 x 480 flag
+// of scale 1; setDefaults gives the ones that follow the size): every field is written, read,
+// copied and compared from here.
+struct FlagSettings {
+    AString Name{"FlagUnit"};
+    double Width = 640.0;
+    double Height = 480.0;
+    double ScaleX = 1.0;
+    double ScaleY = 1.0;
+    int32_t Nu = 21;
+    int32_t Nv = 21;
+    int32_t MeshType = kMeshOneDiagonal;
+    double Mass = 1.0;
+    double EdgeMassPercent = 90.0;
+    double Stretch = 1.0;
+    double Bend = 1.0;
+    double Shear = 1.0;
+    double AirFriction = 5.0;
+    int32_t LockEdge = kLockEdgeLeft;
+    int32_t LockPoints = kLockPointsCornersOneCenter;
+    double PreRollTime = 4.0;  // seconds
+    int32_t PreRollFrames = 120;
+    int32_t AccuracySteps = 7;
+    int32_t SelfCollision = kSelfCollisionNone;
+    int32_t MotionBlurPasses = 8;
+    double SloMo = 1.0;
+    double WindVariation = 0.0;
+    uint8_t UseLocalForces = 0;
+    Vector3 FlagNudge{0.0, 0.45 * 480.0, 0.0};
+    AString FlagpoleName;
+    int32_t FlagpoleNameIndex = -1;
+    uint8_t ShowFlagpole = 1;
+    int32_t FlagpoleType = kFlagpoleCylinder;
+    double FlagpoleLength = 2.0 * 480.0;
+    double FlagpoleRadius = 0.02 * 480.0;
+    uint8_t ShowFlagpoleCap = 1;
+    int32_t FlagpoleTopCapStyle = kCapBall;
+    double FlagpoleTopCapScale = 2.0;
+    int32_t FlagpoleBottomCapStyle = kCapNone;
+    double FlagpoleBottomCapScale = 2.0;
+    uint32_t SpeedGeneratorSeed = 0;
+    int32_t SpeedGeneratorType = 0;
+    uint8_t LoopOn = 0;
+    int32_t LoopAnchor = 30;
+    int32_t LoopRepeat = 60;
+    int32_t LoopBlend = 10;
+    double Flatten = 0.0;  // percent
+
+    bool operator==(const FlagSettings&) const = default;
+};
+
+// The working values of the flag's owner: copied with the settings, never written, never
+// compared, and kept as they are by a read.
+struct FlagWorkingValues {
+    double extraFactor = 1.0;  // kept and copied; nothing reads it
+    Vector3 windDirection = windDirectionFromAngles(85.0, 5.0);
+    double windSpeed = 11.0;
+    Vector3 gravity{0.0, -9.8, 0.0};
+    double frameRate = 30.0;
+    double timeStep = 1.0 / 30.0;
+    Transform placement{Matrix4(), {0.0, 0.0, 0.0}, "trs", "xyz"};
+    std::array<double, 4> poleValues{0.0, 480.0, 0.0, 0.0};  // kept and copied; nothing reads them
+    uint8_t perFrameOn = 1;
+    uint8_t perFramePoleOn = 1;
+    uint8_t holdIndex = 0;
+    int32_t currentIndex = 0;
+    double limitValue = 100.0;  // kept and copied; nothing reads it
+    // The flag's offset along its pole (y starts at Height), an extra offset value, and whether
+    // the last recording placed the cloth in world space.
+    Vector3 flagPosition{0.0, 480.0, 0.0};
+    double flagPositionExtra = 0.0;
+    uint8_t simulatedInWorld = 0;
+};
+
+class FlagUnit : public CommandEnabler, public FlagSettings, public FlagWorkingValues {
   public:
     // The settings of a flag of that size in whole units (both truncated) and scale.
     FlagUnit(const char* name, double width, double height, double scale);
@@ -116,6 +191,11 @@ class FlagUnit : public CommandEnabler {
     int writeCommands(CommandIO& io) override;
     CommandTable* getCommandTable() override;
     const char* getClassName() override { return "FlagUnit"; }
+
+    FlagSettings& settings() { return *this; }
+    const FlagSettings& settings() const { return *this; }
+    FlagWorkingValues& workingValues() { return *this; }
+    const FlagWorkingValues& workingValues() const { return *this; }
 
     // Every field to its default for that size and scale (width and height truncated).
     void setDefaults(double width, double height, double scale);
@@ -132,69 +212,7 @@ class FlagUnit : public CommandEnabler {
     bool poleMoves() const;
 
     // Every stored (written) setting equal; working values and per-frame arrays not compared.
-    bool sameSettings(const FlagUnit& other) const;
-
-    AString Name;
-    double Width = 0.0;
-    double Height = 0.0;
-    double ScaleX = 1.0;
-    double ScaleY = 1.0;
-    int32_t Nu = 21;
-    int32_t Nv = 21;
-    double extraFactor = 1.0;  // kept and copied; nothing reads it
-    int32_t MeshType = kMeshOneDiagonal;
-    double Mass = 1.0;
-    double EdgeMassPercent = 90.0;
-    double Stretch = 1.0;
-    double Bend = 1.0;
-    double Shear = 1.0;
-    double AirFriction = 5.0;
-    Vector3 windDirection{0.0, 0.0, -1.0};
-    double windSpeed = 11.0;
-    Vector3 gravity{0.0, -9.8, 0.0};
-    int32_t LockEdge = kLockEdgeLeft;
-    int32_t LockPoints = kLockPointsCornersOneCenter;
-    double PreRollTime = 4.0;  // seconds
-    int32_t PreRollFrames = 120;
-    double frameRate = 30.0;
-    double timeStep = 1.0 / 30.0;
-    int32_t AccuracySteps = 7;
-    int32_t SelfCollision = kSelfCollisionNone;
-    int32_t MotionBlurPasses = 8;
-    double SloMo = 1.0;
-    double WindVariation = 0.0;
-    uint8_t UseLocalForces = 0;
-    Transform placement{"trs", "xyz"};
-    Vector3 FlagNudge{0.0, 0.0, 0.0};
-    std::array<double, 4> poleValues{0.0, 0.0, 0.0, 0.0};  // kept and copied; nothing reads them
-    uint8_t perFrameOn = 1;
-    uint8_t perFramePoleOn = 1;
-    uint8_t holdIndex = 0;
-    int32_t currentIndex = 0;
-    AString FlagpoleName;
-    int32_t FlagpoleNameIndex = -1;
-    uint8_t ShowFlagpole = 1;
-    int32_t FlagpoleType = kFlagpoleCylinder;
-    double FlagpoleLength = 0.0;
-    double FlagpoleRadius = 0.0;
-    uint8_t ShowFlagpoleCap = 1;
-    int32_t FlagpoleTopCapStyle = kCapBall;
-    double FlagpoleTopCapScale = 2.0;
-    int32_t FlagpoleBottomCapStyle = kCapNone;
-    double FlagpoleBottomCapScale = 2.0;
-    uint32_t SpeedGeneratorSeed = 0;
-    int32_t SpeedGeneratorType = 0;
-    uint8_t LoopOn = 0;
-    int32_t LoopAnchor = 30;
-    int32_t LoopRepeat = 60;
-    int32_t LoopBlend = 10;
-    double Flatten = 0.0;  // percent
-    double limitValue = 100.0;  // kept and copied; nothing reads it
-    // Working values of the flag's owner: the flag's offset along its pole (y starts at Height),
-    // an extra offset value, and whether the last recording placed the cloth in world space.
-    Vector3 flagPosition{0.0, 0.0, 0.0};
-    double flagPositionExtra = 0.0;
-    uint8_t simulatedInWorld = 0;
+    bool sameSettings(const FlagUnit& other) const { return settings() == other.settings(); }
 
     // The per-frame arrays, one entry per simulated frame after the pre-roll.
     DoubleArray frameWindSpeed;          // 1

@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <limits>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/scene_x.h"
 #include "tests/animation/anim_fixture.h"
@@ -131,6 +134,54 @@ TEST_F(AnimPoseTest, SavedAndReloadedEqual) {
     AnimPose emptyThird(&scene);
     EXPECT_EQ(readBlockInto(emptyAgain, emptyThird).failures, 0);
     EXPECT_EQ(blockText(emptyThird), emptyAgain);
+}
+
+// The lines of the block's own level in order: each line's keyword, "begin <class>" for a
+// nested block (whose lines are passed over), the matrix rows left out.
+static std::vector<std::string> outerLines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    int depth = 0;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string first, second;
+        words >> first >> second;
+        if (first == "begin") {
+            if (++depth == 2) out.push_back(first + " " + second);
+        } else if (first == "end") {
+            --depth;
+        } else if (depth == 1 && !first.empty() && first[0] != '-' &&
+                   !std::isdigit(static_cast<unsigned char>(first[0]))) {
+            out.push_back(first);
+        }
+    }
+    return out;
+}
+
+TEST_F(AnimPoseTest, BlockKeepsTheSharedLinesThenTheChildBlocksThenItsOwn) {
+    AnimPose pose(&scene);
+    fill(pose);
+    const std::vector<std::string> expected = {"animVersion",
+                                               "frameStart",
+                                               "frameEnd",
+                                               "parentNode",
+                                               "parentMatrix",
+                                               "description",
+                                               "begin FragmentationParams",
+                                               "begin AnimGroup",
+                                               "begin AnimElementCache",
+                                               "begin AnimElementCache",
+                                               "startCenter",
+                                               "startBounds",
+                                               "begin AnimPoseSettings",
+                                               "begin AnimPathAction",
+                                               "begin AnimVis"};
+    EXPECT_EQ(outerLines(blockText(pose)), expected);
+
+    // Every pose made later writes the same lines, in the same order.
+    AnimPose again(&scene);
+    EXPECT_EQ(readBlockInto(blockText(pose), again).failures, 0);
+    EXPECT_EQ(outerLines(blockText(again)), expected);
 }
 
 TEST_F(AnimPoseTest, APoseWithAWarpWritesTheWarpInPlaceOfItsSettings) {

@@ -11,8 +11,7 @@
 class TestSegment : public AnimTrackSegment {
   public:
     explicit TestSegment(Scene* scene, int trackType = 0) : AnimTrackSegment(scene, trackType) {
-        registerSharedKeywords(getCommandTable());
-        registerCommand(getCommandTable(), "begin", &readBegin);
+        registerSharedKeywords(getCommandTable(), &readBegin);
     }
     CommandTable* getCommandTable() override { return classCommandTable<TestSegment>(); }
     const char* getClassName() override { return "TestSegment"; }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <sstream>
@@ -375,6 +376,75 @@ TEST(KeywordFields, CustomEntriesAndConditionsKeepTheRegistrationOrder) {
     // A stream whose output fails reports it.
     CommandIO noOutput(nullptr);
     EXPECT_EQ(writeFields(noOutput, lamp), -1);
+}
+
+// A record whose stored fields are a settings aggregate it derives from: each field declared once
+// with its default, copied and compared by the aggregate's defaulted members, and registered as
+// a field of the persistent class. One vector compares within a tolerance and is still read and
+// written as the array it derives from.
+struct NearPair : Vector2 {
+    bool operator==(const NearPair& other) const {
+        return std::fabs((*this)[0] - other[0]) < 1e-6 && std::fabs((*this)[1] - other[1]) < 1e-6;
+    }
+};
+
+struct DimmerSettings {
+    AString label{"Dimmer"};
+    int32_t steps = 8;
+    double level = 0.5;
+    NearPair range{{0.0, 1.0}};
+    uint8_t fades = 1;
+
+    bool operator==(const DimmerSettings&) const = default;
+};
+
+class Dimmer : public CommandEnabler, public DimmerSettings {
+  public:
+    Dimmer() {
+        registerField<&Dimmer::label, Dimmer>(this, "label");
+        registerField<&Dimmer::steps, Dimmer>(this, "steps");
+        registerField<&Dimmer::level, Dimmer>(
+            this, "level", kShortest, +[](const Dimmer& d) { return d.level != 0.5; });
+        registerField<&Dimmer::range, Dimmer>(this, "range");
+        registerFlag<&Dimmer::fades, Dimmer>(this, "fades", FlagForm::onOff);
+        registerCommand(this, "end", &readBlockEnd);
+    }
+    int writeCommands(CommandIO& io) override { return writeFields(io, *this); }
+    CommandTable* getCommandTable() override { return classCommandTable<Dimmer>(); }
+    const char* getClassName() override { return "Dimmer"; }
+};
+
+TEST(KeywordFields, FieldsOfASettingsAggregateAreTheClasssFields) {
+    Dimmer dimmer;
+    EXPECT_EQ(written(dimmer), "label \"Dimmer\"\nsteps 8\nrange 0 1\nfades on\n");
+
+    dimmer.label = "Hall";
+    dimmer.steps = 12;
+    dimmer.level = 0.1;
+    dimmer.range = {{0.25, 0.75}};
+    dimmer.fades = 0;
+    const std::string text = written(dimmer);
+    EXPECT_EQ(text, "label \"Hall\"\nsteps 12\nlevel 0.1\nrange 0.25 0.75\nfades off\n");
+
+    Dimmer read;
+    EXPECT_EQ(readText(read, text), 0);
+    EXPECT_TRUE(static_cast<const DimmerSettings&>(read) == dimmer);
+    EXPECT_EQ(written(read), text);
+
+    // The aggregate's comparison takes the tolerance of its vector and nothing else.
+    Dimmer near;
+    static_cast<DimmerSettings&>(near) = dimmer;
+    near.range[1] += 5e-7;
+    EXPECT_TRUE(static_cast<const DimmerSettings&>(near) == dimmer);
+    near.range[1] += 1e-6;
+    EXPECT_FALSE(static_cast<const DimmerSettings&>(near) == dimmer);
+    static_cast<DimmerSettings&>(near) = dimmer;
+    near.steps = 13;
+    EXPECT_FALSE(static_cast<const DimmerSettings&>(near) == dimmer);
+
+    // A line that cannot be read leaves the field as it was.
+    EXPECT_NE(readText(read, "range 1 x\n"), 0);
+    EXPECT_EQ(read.range[0], 0.25);
 }
 
 }  // namespace
