@@ -5,6 +5,7 @@
 
 #include "display_fixture.h"
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,9 +31,17 @@ class SliderControlsDisplayTest : public DisplayTest {
         platform::Point s = platform::mapPoint(w->getNativeHandle(), nullptr, {x, y});
         return {"mousemove", std::to_string(s.x), std::to_string(s.y)};
     }
+    // Waits out the double-click time when a press comes near the last one.
+    void pressingAt(vqWindow* w, int x, int y) {
+        platform::Point s = platform::mapPoint(w->getNativeHandle(), nullptr, {x, y});
+        if (std::abs(s.x - lastPress_.x) <= 10 && std::abs(s.y - lastPress_.y) <= 10) {
+            user({"sleep", "0.6"});
+        }
+        lastPress_ = s;
+    }
     // Presses at (x, y) of w, moves to (x + dx, y + dy) in two steps and releases there.
     void drag(vqWindow* w, int x, int y, int dx, int dy) {
-        user({"sleep", "0.6"});  // no double click with an earlier press
+        pressingAt(w, x, y);
         user(at(w, x, y));
         user({"mousedown", "1"});
         user(at(w, x + dx / 2, y + dy / 2));
@@ -40,7 +49,7 @@ class SliderControlsDisplayTest : public DisplayTest {
         user({"mouseup", "1"});
     }
     void click(vqWindow* w, int x, int y) {
-        user({"sleep", "0.6"});
+        pressingAt(w, x, y);
         std::vector<std::string> args = at(w, x, y);
         args.insert(args.end(), {"click", "1"});
         user(args);
@@ -60,6 +69,9 @@ class SliderControlsDisplayTest : public DisplayTest {
     }
 
     std::vector<std::unique_ptr<vqWindow>> controls;
+
+  private:
+    platform::Point lastPress_{-100, -100};
 };
 
 TEST_F(SliderControlsDisplayTest, SlidersFollowDragsClicksKeysAndTypedValues) {
