@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/test_snapshot.h"
 #include "platform/ui/window_geometry.h"
 #include "toolkit/controls/vq_edit_field.h"
 #include "toolkit/controls/vq_rotation_editor.h"
@@ -110,6 +111,10 @@ TEST_F(SliderControlsDisplayTest, SlidersFollowDragsClicksKeysAndTypedValues) {
     drag(pair, grip + 30, y, 200, 0);
     EXPECT_EQ(pair->getSecondValue(), 184);
     EXPECT_EQ(pair->getValue(), 144);
+    w->redrawMarked(true);
+    settle();
+    platform::test::snapshot(w->getNativeHandle(),
+                             std::string(TOLBRENT_SCREENSHOTS) + "/display/sliders.png");
     Log l = take();
     int changes = 0;
     for (const std::string& line : l)
@@ -148,6 +153,10 @@ TEST_F(SliderControlsDisplayTest, AScrollBarStepsPagesAndDragsWithinItsRange) {
     EXPECT_NEAR(bar->getValue(), 10 + 60 / (152.0 / 99), 1);
     drag(bar, 8, 16 + bar->computeThumbLayout().offset + 8, 0, 300);
     EXPECT_EQ(bar->getValue(), 99);
+    w->redrawMarked(true);
+    settle();
+    platform::test::snapshot(w->getNativeHandle(),
+                             std::string(TOLBRENT_SCREENSHOTS) + "/display/scroll-bar.png");
     for (int v : seen) {
         EXPECT_GE(v, 0);
         EXPECT_LE(v, 99);
@@ -186,6 +195,10 @@ TEST_F(SliderControlsDisplayTest, RotationAndScaleEditorsTakeDragsAndTypedValues
     }
     EXPECT_TRUE(toldRotation);
     EXPECT_TRUE(toldScale);
+    w->redrawMarked(true);
+    settle();
+    platform::test::snapshot(w->getNativeHandle(), std::string(TOLBRENT_SCREENSHOTS) +
+                                                       "/display/rotation-and-scale.png");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/ui/window_focus.h"
 #include "toolkit/controls/vq_edit_field.h"
 #include "toolkit/controls/vq_slider.h"
+#include "toolkit/graphics/vq_picture.h"
 #include "toolkit_fixture.h"
 
 namespace tktest {
@@ -62,6 +63,8 @@ class RotationTest : public ControlHostTest {
 
 TEST_F(RotationTest, APressGrabsThePartOfTheDialUnderIt) {
     make();
+    for (int part = 0; part < vqAxisEditor::kParts; ++part)
+        EXPECT_GT(rotation->getPicture(part)->getWidth(), 0) << "dial picture " << part;
     EXPECT_EQ(rotation->getRadius(), 50);
     EXPECT_EQ(rotation->getCentre().x, kCx);
     EXPECT_EQ(rotation->getCentre().y, kCy);

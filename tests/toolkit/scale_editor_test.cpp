@@ -10,6 +10,7 @@
 #include "platform/ui/window_focus.h"
 #include "toolkit/controls/vq_edit_field.h"
 #include "toolkit/controls/vq_slider.h"
+#include "toolkit/graphics/vq_picture.h"
 #include "toolkit_fixture.h"
 
 namespace tktest {
@@ -66,6 +67,8 @@ TEST_F(ScaleTest, CornersAndFieldsFollowTheControlsSize) {
     EXPECT_EQ(scale->getFieldPosition().x, 67);
     EXPECT_EQ(scale->getFieldPosition().y, 22);
     EXPECT_EQ(textOf(scale->getField(1)), "80");
+    for (int part = 0; part < vqAxisEditor::kParts; ++part)
+        EXPECT_GT(scale->getPicture(part)->getWidth(), 0) << "box picture " << part;
 }
 
 TEST_F(ScaleTest, APressGrabsTheEdgeUnderIt) {
