@@ -213,5 +213,26 @@ TEST_F(ScrollBarTest, SettersKeepTheValueInItsRangeAndDoNotRedraw) {
     EXPECT_EQ(heard(), (Heard{{20, 18}}));
 }
 
+TEST_F(ScrollBarTest, DrawingMarksABarTooShortForItsThumb) {
+    struct Case {
+        int length, maximum;
+        bool vertical, tooShort;
+    } cases[] = {
+        {20, 99, true, true}, {20, 99, false, true}, {31, 5, false, true},
+        {32, 5, true, false}, {200, 0, true, false},  // an empty range computes nothing
+        {40, 99, false, false},
+    };
+    for (const Case& c : cases) {
+        vqScrollbar* b = make(c.length, 0, c.maximum, c.maximum / 2, c.vertical);
+        b->redrawMarked(true);
+        EXPECT_EQ(b->isTooShort(), c.tooShort) << c.length << (c.vertical ? " tall" : " wide");
+        // Pressed, each part draws its own look.
+        mouse(MouseAction::LeftDown, 2);
+        b->redrawMarked(true);
+        mouse(MouseAction::LeftUp, 2);
+        test::advance(1000);
+    }
+}
+
 }  // namespace
 }  // namespace tktest

@@ -41,6 +41,7 @@ struct Options {
     bool mayCross = false;
     int second = 0;
     bool grip = false;
+    int labelStyle = 0;
 };
 
 class SliderTest : public ControlHostTest {
@@ -59,7 +60,7 @@ class SliderTest : public ControlHostTest {
         sliders.clear();
         sliders.push_back(std::make_unique<vqSlider>(
             name, vqRect(10, 10, 210, 40), parent, kId, o.minimum, o.maximum, o.value,
-            o.decimals, 0, o.fields, o.knee, o.kneeValue, o.isDouble, o.mayCross, o.second,
+            o.decimals, o.labelStyle, o.fields, o.knee, o.kneeValue, o.isDouble, o.mayCross, o.second,
             o.grip));
         test::pumpUntilIdle();
         take();
@@ -448,6 +449,52 @@ TEST_F(SliderTest, HardLimitsClampBothValuesOnRequest) {
     s->setValueRaw(-5);
     s->clampToHardLimits();
     EXPECT_EQ(s->getValue(), -5);
+}
+
+}  // namespace
+}  // namespace tktest
+
+namespace tktest {
+namespace {
+
+TEST_F(SliderTest, DrawingWritesTheTruncatedFormInEveryLook) {
+    struct Case {
+        const char* what;
+        Options options;
+        bool below, disabled;
+        const char* first;
+        const char* second;
+    } cases[] = {
+        {"single", {.value = 2.7, .fields = true}, true, false, "2", nullptr},
+        {"double with grip, handles above",
+         {.value = 2.7, .fields = true, .isDouble = true, .second = 9, .grip = true,
+          .labelStyle = 1},
+         false, false, "2", "9"},
+        {"decimals", {.value = 1.5, .decimals = 2, .fields = true, .labelStyle = 1}, true, false,
+         "1.5", nullptr},
+        {"disabled", {.minimum = -10, .value = -2.7, .fields = true}, true, true, "-2", nullptr},
+    };
+    for (const Case& c : cases) {
+        vqSlider* s = make(c.options, "Amount");
+        s->setHandlesBelowTrack(c.below);
+        if (c.disabled) s->disable();
+        s->setValueRaw(c.options.value);  // after the rounding the fields' writing did
+        s->redrawMarked(true);
+        char text[64];
+        s->getFirstField()->getText(text);
+        EXPECT_STREQ(text, c.first) << c.what;
+        if (c.second) {
+            s->getSecondField()->getText(text);
+            EXPECT_STREQ(text, c.second) << c.what;
+        }
+        // The label takes the name's width and 10 more beside the track,
+        // 10 when the name is drawn along the top.
+        if (c.options.labelStyle == 1) {
+            EXPECT_EQ(s->getTrackLeft(), 10) << c.what;
+        } else {
+            EXPECT_GT(s->getTrackLeft(), 10) << c.what;
+        }
+    }
 }
 
 }  // namespace
