@@ -197,6 +197,8 @@ TEST_F(RotationTest, ADoubleClickRestoresTheAnglesItWasBuiltWith) {
     test::advance(1000);
     at(MouseAction::LeftDoubleClick, {kCx, kCy});
     expectAngles(1, 2, 3, "disabled");
+    rotation->redrawMarked(true);  // the name alone, in grey
+    EXPECT_EQ(rotation->getActiveAxis(), 0);
 }
 
 TEST_F(RotationTest, TabWalksXYZThenLeaves) {

@@ -169,6 +169,8 @@ TEST_F(ScaleTest, ADisabledEditorIgnoresTheMouse) {
     EXPECT_EQ(scale->getX(), 100);
     EXPECT_TRUE(notified().empty());
     EXPECT_FALSE(scale->takeTabFocus());
+    scale->redrawMarked(true);  // the grey wireframe
+    EXPECT_EQ(scale->getActiveAxis(), 0);
 }
 
 }  // namespace
