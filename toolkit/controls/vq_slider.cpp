@@ -1,10 +1,13 @@
-// The numeric slider: geometry, value and pixel mapping, dragging and drawing.
+// The numeric slider: values and their limits, the pixel mappings (linear and knee), dragging,
+// typing, keys and drawing.
 
 #include "toolkit/controls/vq_slider.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
+#include "toolkit/controls/vq_edit_field.h"
 #include "toolkit/graphics/vq_device.h"
 #include "toolkit/graphics/vq_offscreen_device.h"
 #include "toolkit/window/vq_loops.h"
@@ -13,37 +16,212 @@ bool vqRealtimeSliders = true;
 
 namespace {
 
+constexpr int kFieldWidth = 30;
+constexpr int kFieldHeight = 16;
+constexpr int kMovedFieldWidth = 35;
+constexpr double kUnclampedFieldLimit = 400000000.0;
+constexpr int kKeyLeft = 1037;
+constexpr int kKeyRight = 1039;
+
 vqColor grey(int level) {
     return vqColor(uint16_t(level * 257), uint16_t(level * 257), uint16_t(level * 257),
                    vqColor::kRGB);
 }
 
-void hline(vqDevice& device, const vqColor& color, int x0, int x1, int y) {
+void line(vqDevice& device, const vqColor& color, int x0, int y0, int x1, int y1) {
     vqPen pen(1, &color);
     pen.selectInto(&device);
-    device.moveTo(x0, y);
-    device.lineTo(x1, y);
+    device.moveTo(x0, y0);
+    device.lineTo(x1, y1);
     pen.deselect();
+}
+
+// Digits after the point for a displayed value: the format's one precision digit.
+int precision(int decimals) {
+    return std::clamp(decimals, 0, 9);
+}
+
+// The whole part of a value as text ("%d" of the truncated value, safe for any double).
+std::string wholeText(double value) {
+    double t = std::trunc(value);
+    if (t == 0) t = 0;  // no "-0"
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f", t);
+    return text;
+}
+
+// The number at the start of a field's text; false (nothing taken) when there is none.
+bool readField(vqEditField* field, double& out) {
+    char text[vqEditField::kReadLimit] = {};
+    field->getText(text);
+    float f = 0;
+    if (std::sscanf(text, "%f", &f) != 1) return false;
+    out = f;
+    return true;
 }
 
 }  // namespace
 
 vqSlider::vqSlider(const char* name, const vqRect& rect, vqWindow* parent, int id, double minimum,
-                   double maximum, double value)
+                   double maximum, double value, int decimals, int labelStyle, bool withFields,
+                   bool kneeScale, double knee, bool doubleSlider, bool handlesMayCross,
+                   int secondValue, bool spanGrip)
     : vqControl(rect, parent, name ? name : "", id),
       minimum_(minimum),
       maximum_(maximum),
-      value_(value) {
+      hardMin_(minimum),
+      hardMax_(maximum),
+      labelStyle_(labelStyle),
+      value_(value),
+      decimals_(decimals) {
+    if (kneeScale) {
+        knee_ = true;
+        kneeValue_ = knee == 0 ? minimum + (maximum - minimum) / 10 : knee;
+        makeKneeCurve();
+    }
+    double_ = doubleSlider;
+    mayCross_ = handlesMayCross;
+    spanGrip_ = spanGrip;
+    second_ = secondValue;
     create();
+    if (withFields) {
+        vqRect c;
+        getClientRect(c);
+        field1_ = makeField(c.width() - (double_ ? 80 : 40));
+        if (double_) field2_ = makeField(c.width() - 40);
+    }
+    updateEditFields();
 }
 
-vqSlider::~vqSlider() = default;
+vqSlider::~vqSlider() {
+    deleteFields();
+    delete curve_;
+}
 
-// ---- Values ----
+void vqSlider::initialize() {
+    vqControl::initialize();
+    minimum_ = maximum_ = value_ = second_ = 0;
+    pos1_ = pos2_ = 0;
+    labelWidth_ = -1;
+    clampMin_ = clampMax_ = true;
+    knee_ = false;
+    delete curve_;
+    curve_ = nullptr;
+    double_ = false;
+    maxSpan_ = kNoSpan;
+    dragMode_ = kDragNone;
+    deleteFields();
+}
+
+// ---- Fields ----
+
+vqEditField* vqSlider::makeField(int x) {
+    auto* field = new vqEditField(vqRect(x, 0, x + kFieldWidth, kFieldHeight), this, getId(),
+                                  true, false, false, false, 0, 0, 0, false, false);
+    if (decimals_ >= 1) field->setStepValues(0.1, 0.01, 0.5);
+    if (clampMin_) field->setMinimum(minimum_);
+    if (clampMax_) field->setMaximum(maximum_);
+    return field;
+}
+
+void vqSlider::deleteFields() {
+    delete field1_;
+    delete field2_;
+    field1_ = field2_ = nullptr;
+}
+
+void vqSlider::updateEditFields() {
+    auto write = [this](vqEditField* field, double& value) {
+        if (!field) return;
+        char text[64];
+        if (decimals_ == 0) {
+            value = value >= 0 ? std::trunc(value + 0.5) : std::trunc(value - 0.5);
+            std::snprintf(text, sizeof text, "%s", wholeText(value).c_str());
+        } else {
+            std::snprintf(text, sizeof text, "%g", value);
+        }
+        field->setText(text);
+    };
+    write(field1_, value_);
+    write(field2_, second_);
+}
+
+std::string vqSlider::drawnFieldText(double value) const {
+    if (decimals_ < 1) return wholeText(value);
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", precision(decimals_), value);
+    std::string s = text;
+    if (s.find('.') != std::string::npos) {
+        while (!s.empty() && s.back() == '0')
+            s.pop_back();
+        if (!s.empty() && s.back() == '.') s.pop_back();
+    }
+    return s;
+}
+
+std::string vqSlider::labelValueText(double value) const {
+    if (decimals_ < 1) return wholeText(value);
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", precision(decimals_), value);
+    return text;
+}
+
+// ---- Values and limits ----
 
 void vqSlider::setValueRaw(double value) {
     value_ = value;
     redraw();
+}
+
+void vqSlider::setSecondValue(double value) {
+    second_ = value;
+    if (double_ && !mayCross_) second_ = std::max(second_, value_);
+    redraw();
+}
+
+void vqSlider::setClampToHardLimits(bool on) {
+    clampMin_ = clampMax_ = on;
+}
+
+void vqSlider::setClampMinimum(bool on) {
+    clampMin_ = on;
+    for (vqEditField* f : {field1_, field2_}) {
+        if (f) f->setMinimum(on ? minimum_ : -kUnclampedFieldLimit);
+    }
+}
+
+void vqSlider::setClampMaximum(bool on) {
+    clampMax_ = on;
+    for (vqEditField* f : {field1_, field2_}) {
+        if (f) f->setMaximum(on ? maximum_ : kUnclampedFieldLimit);
+    }
+}
+
+void vqSlider::setHardLimits(double low, double high) {
+    setHardMinimum(low);
+    setHardMaximum(high);
+}
+
+void vqSlider::setHardMinimum(double x) {
+    hardMin_ = x;
+    clampMin_ = true;
+}
+
+void vqSlider::setHardMaximum(double x) {
+    hardMax_ = x;
+    clampMax_ = true;
+}
+
+void vqSlider::clampToHardLimits() {
+    for (double* v : {&value_, &second_}) {
+        if (clampMin_ && *v < hardMin_) *v = hardMin_;
+        if (clampMax_ && *v > hardMax_) *v = hardMax_;
+    }
+}
+
+void vqSlider::setSnapValue(int value) {
+    snap_ = true;
+    snapValue_ = value;
 }
 
 void vqSlider::setMinimum(double x) {
@@ -58,13 +236,105 @@ void vqSlider::setMaximum(double x) {
     redraw();
 }
 
-void vqSlider::setSnapValue(int value) {
-    snap_ = true;
-    snapValue_ = value;
+void vqSlider::setNumberFormat(int decimals) {
+    decimals_ = decimals;
+    redraw();
+}
+
+void vqSlider::setRange(double minimum, double maximum, int decimals) {
+    minimum_ = minimum;
+    maximum_ = maximum;
+    decimals_ = decimals;
+    if (value_ < minimum) value_ = minimum;
+    if (value_ > maximum) value_ = maximum;
+    for (vqEditField* f : {field1_, field2_}) {
+        if (!f) continue;
+        if (clampMin_) f->setMinimum(minimum);
+        if (clampMax_) f->setMaximum(maximum);
+    }
+    redraw();
+}
+
+void vqSlider::clampIntoRange(double& v) const {
+    // A range given backwards still clamps into the interval between its ends.
+    v = std::clamp(v, std::min(minimum_, maximum_), std::max(minimum_, maximum_));
 }
 
 void vqSlider::setShowScale(bool on) {
     showScale_ = on;
+    redraw();
+}
+
+void vqSlider::setHandlesBelowTrack(bool on) {
+    handlesBelow_ = on;
+    redraw();
+}
+
+void vqSlider::setShowSpanGrip(bool on) {
+    spanGrip_ = on;
+    redraw();
+}
+
+void vqSlider::applySpan(bool secondFollows) {
+    if (!double_ || !(maxSpan_ > kNoSpan)) return;
+    double lead = secondFollows ? value_ : second_;
+    double& follow = secondFollows ? second_ : value_;
+    if (follow < lead && lead - follow > maxSpan_) {
+        follow = lead - maxSpan_;
+    } else if (follow > lead && follow - lead > maxSpan_) {
+        follow = lead + maxSpan_;
+    }
+}
+
+void vqSlider::setMaximumSpan(double span) {
+    maxSpan_ = span;
+    if (span > kNoSpan && double_) applySpan(true);
+    redraw();
+}
+
+void vqSlider::setKneeScale(bool on, double knee) {
+    knee_ = on;
+    if (!on) return;  // the curve is kept, only no longer used
+    kneeValue_ = knee == 0 ? minimum_ + (maximum_ - minimum_) / 10 : knee;
+    makeKneeCurve();
+}
+
+void vqSlider::makeKneeCurve() {
+    delete curve_;
+    curve_ = new vqKneeCurve;
+    curve_->outMin = minimum_;
+    curve_->outRange = maximum_ - minimum_;
+    curve_->p = std::exp(0.5 * std::log((maximum_ - minimum_) / (kneeValue_ - minimum_)));
+}
+
+bool vqSlider::kneeUsable() const {
+    // A knee at or below the minimum, or a curve over an empty range, has no halves to map.
+    return knee_ && curve_ && kneeValue_ > minimum_ && curve_->outRange > 0 &&
+           std::isfinite(curve_->p) && curve_->p > 0 && curve_->inScale != 0;
+}
+
+void vqSlider::setDoubleSlider(bool on) {
+    double_ = on;
+    vqRect c;
+    getClientRect(c);
+    if (on) {
+        if (!mayCross_) second_ = std::max(value_, second_);
+        if (field1_ && !field2_) {
+            deleteFields();
+            field1_ = makeField(c.width() - 80);
+            field2_ = makeField(c.width() - 40);
+            updateEditFields();
+        }
+    } else if (field2_) {
+        deleteFields();
+        field1_ = makeField(c.width() - 40);
+        updateEditFields();
+    }
+    if (isDisabled()) {
+        for (vqEditField* f : {field1_, field2_}) {
+            if (f) f->disable();
+        }
+    }
     redraw();
 }
 
@@ -78,14 +348,18 @@ bool vqSlider::low() {
 
 int vqSlider::labelWidth() {
     if (labelWidth_ < 0) {
-        if (getName()[0] == '\0') {
-            labelWidth_ = 6;
-        } else {
-            vqOffscreenDevice measure(this);
-            vqFont font(0);
-            font.selectInto(&measure);
-            labelWidth_ = measure.getTextWidth(getName()) + 10;
-            font.deselect();
+        if (labelStyle_ == 1) {
+            labelWidth_ = 10;
+        } else if (labelStyle_ == 0) {
+            if (getName()[0] == '\0') {
+                labelWidth_ = 6;
+            } else {
+                vqOffscreenDevice measure(this);
+                vqFont font(0);
+                font.selectInto(&measure);
+                labelWidth_ = measure.getTextWidth(getName()) + 10;
+                font.deselect();
+            }
         }
     }
     return labelWidth_;
@@ -104,24 +378,143 @@ int vqSlider::getTrackRight() {
 int vqSlider::getTrackY() {
     vqRect c;
     getClientRect(c);
-    return c.height() - 8;
+    return handlesBelow_ ? c.height() - 8 : c.height();
 }
 
-int vqSlider::positionFromValue() {
+int vqSlider::getHandleLeft(bool first) {
+    return positionFromValue(first) - (handlesBelow_ ? 5 : 4);
+}
+
+int vqSlider::getHandleRight(bool first) {
+    return positionFromValue(first) + (handlesBelow_ ? 6 : 5);
+}
+
+int vqSlider::getHandleTop() {
+    if (handlesBelow_) return getTrackY() + 5;
+    vqRect c;
+    getClientRect(c);
+    return c.height() - 6;
+}
+
+int vqSlider::positionFromValue(bool first) {
+    double v = first ? value_ : second_;
     double range = maximum_ - minimum_;
-    double x = getTrackLeft();
-    // An empty range keeps the handle at the left end.
-    if (range != 0) x += (value_ - minimum_) * getTrackLength() / range;
-    x = std::max(std::min(x, double(getTrackRight())), double(getTrackLeft()));
+    int left = getTrackLeft(), right = getTrackRight();
+    double length = right - left;
+    double x = left;
+    if (kneeUsable() && length > 0) {
+        const vqKneeCurve& k = *curve_;
+        if (v < minimum_) {
+            x = left;
+        } else if (v < kneeValue_) {
+            x = left + length * 0.5 * (v - minimum_) / (kneeValue_ - minimum_);
+        } else {
+            double t = (v - k.outMin) / k.outRange;
+            x = left + length * (k.inOffset + k.inScale * std::pow(t, 1.0 / k.p));
+        }
+    } else if (range != 0 && length > 0) {
+        x = left + (v - minimum_) * length / range;
+    }
+    if (!(x <= right)) x = std::isnan(x) ? left : right;
+    if (x < left) x = left;
     return int(x);
 }
 
 double vqSlider::valueAt(int x) {
-    int length = getTrackLength();
-    double v = length > 0 ? minimum_ + (maximum_ - minimum_) * (x - getTrackLeft()) / length
-                          : minimum_;
+    double d = x - getTrackLeft();
+    double length = getTrackLength();
+    double range = maximum_ - minimum_;
+    double v = minimum_;
+    if (length > 0 && range != 0) {
+        if (kneeUsable()) {
+            const vqKneeCurve& k = *curve_;
+            double t = d / length;
+            if (d <= 0) {
+                v = minimum_;
+            } else if (t < 0.5) {
+                v = minimum_ + 2 * t * (kneeValue_ - minimum_);
+            } else {
+                v = k.outMin + k.outRange * std::pow((t - k.inOffset) / k.inScale, k.p);
+                if (v < 1.0) v = 1.0;
+            }
+        } else {
+            v = minimum_ + range * d / length;
+        }
+    }
     if (snap_ && std::fabs(v - snapValue_) < 3.0) v = snapValue_;
     return v;
+}
+
+void vqSlider::valueFromPosition(bool first) {
+    if (first) {
+        value_ = valueAt(pos1_);
+    } else {
+        second_ = valueAt(pos2_);
+    }
+}
+
+// ---- Focus and enabling ----
+
+void vqSlider::setRect(const vqRect& rect) {
+    vqControl::setRect(rect);
+    if (!field1_ && !field2_) return;
+    vqRect c;
+    getClientRect(c);
+    int x0 = c.width() - (field2_ ? 80 : 40);
+    if (field1_) field1_->setRect(vqRect(x0, 0, x0 + kMovedFieldWidth, kFieldHeight));
+    if (field2_) field2_->setRect(vqRect(x0 + 40, 0, x0 + 40 + kMovedFieldWidth, kFieldHeight));
+    updateEditFields();
+}
+
+void vqSlider::setFocus(int how) {
+    if (!isDisabled() && field1_) field1_->setFocus(how);
+}
+
+bool vqSlider::takeTabFocus() {
+    bool in1 = field1_ && field1_->hasFocus();
+    bool in2 = field2_ && field2_->hasFocus();
+    if (!in1 && !in2) {
+        vqEditField* next = field1_ ? field1_ : field2_;
+        // Without fields the slider itself takes the focus, for its arrow keys.
+        if (!next) return vqControl::takeTabFocus();
+        next->setFocus(0);
+        return true;
+    }
+    if (in1 && field2_) {
+        field2_->setFocus(0);
+        return true;
+    }
+    return false;
+}
+
+bool vqSlider::takeBackTabFocus() {
+    bool in1 = field1_ && field1_->hasFocus();
+    bool in2 = field2_ && field2_->hasFocus();
+    if (!in1 && !in2) {
+        vqEditField* next = field2_ ? field2_ : field1_;
+        if (!next) return vqControl::takeBackTabFocus();
+        next->setFocus(0);
+        return true;
+    }
+    if (in2 && field1_) {
+        field1_->setFocus(0);
+        return true;
+    }
+    return false;
+}
+
+void vqSlider::disable() {
+    for (vqEditField* f : {field1_, field2_}) {
+        if (f) f->disable();
+    }
+    vqControl::disable();
+}
+
+void vqSlider::enable() {
+    for (vqEditField* f : {field1_, field2_}) {
+        if (f) f->enable();
+    }
+    vqControl::enable();
 }
 
 // ---- The mouse ----
@@ -131,43 +524,125 @@ bool vqSlider::onMouseDown(vqEvent& event) {
     std::shared_ptr<const bool> alive = lifeToken();
     notifyParent(kNotifyBeforeChange, kControlNotification);
     if (!*alive) return false;
-    pressX_ = event.point.x;
-    int p = positionFromValue();
-    // A press on the handle grabs it where it was taken; a press beside it jumps it there.
-    if (getHandleLeft() < event.point.x && event.point.x < getHandleRight()) {
+    int x = event.point.x;
+    pressX_ = lastX_ = x;
+    int p1 = positionFromValue(true);
+    // A press on the first handle grabs it where it was taken; a press beside it moves it there.
+    if (getHandleLeft(true) < x && x < getHandleRight(true)) {
         moving_ = false;
-        grabOffset_ = p - event.point.x;
+        grabOffset_ = p1 - x;
     } else {
         moving_ = true;
         grabOffset_ = 0;
     }
     vqControl::onMouseDown(event);
-    dragging_ = true;
-    onMouseMove(event);
+    if (!double_) {
+        dragMode_ = kDragFirst;
+        keyMovesFirst_ = true;
+        onMouseMove(event);
+        return false;
+    }
+    dragMode_ = kDragNone;
+    grabOffset_ = 0;
+    int p2 = positionFromValue(false);
+    auto grab = [&](int mode, int offset) {
+        dragMode_ = mode;
+        grabOffset_ = offset;
+        if (mode != kDragBoth) keyMovesFirst_ = mode == kDragFirst;
+        if (*alive) onMouseMove(event);
+    };
+    if (value_ == second_ && value_ == minimum_) {
+        // Both handles stacked at the left end: only the second can move away.
+        grab(kDragSecond, p2 - x);
+    } else if (getHandleLeft(true) <= x && x <= getHandleRight(true)) {
+        grab(kDragFirst, p1 - x);
+    } else if (getHandleLeft(false) <= x && x <= getHandleRight(false)) {
+        grab(kDragSecond, p2 - x);
+    }
+    if (*alive && spanGrip_ && dragMode_ == kDragNone) {
+        int mid = (p1 + p2) / 2;
+        if (mid - 1 <= x && x <= mid + 4) {
+            grabOffset2_ = p2 - x;
+            grab(kDragBoth, p1 - x);
+        }
+    }
+    if (*alive) redraw();
     return false;
+}
+
+bool vqSlider::dragTo(int x) {
+    double before1 = value_, before2 = second_;
+    int mode = double_ ? dragMode_ : kDragFirst;
+    switch (mode) {
+        case kDragFirst:
+            pos1_ = x + grabOffset_;
+            valueFromPosition(true);
+            clampIntoRange(value_);
+            if (double_ && !mayCross_ && second_ < value_) value_ = second_;
+            applySpan(true);
+            break;
+        case kDragSecond:
+            pos2_ = x + grabOffset_;
+            valueFromPosition(false);
+            clampIntoRange(second_);
+            if (!mayCross_ && value_ > second_) second_ = value_;
+            applySpan(false);
+            break;
+        case kDragBoth: {
+            double d = second_ - value_;
+            bool reversed = d < 0;
+            pos1_ = x + grabOffset_;
+            pos2_ = x + grabOffset2_;
+            valueFromPosition(true);
+            valueFromPosition(false);
+            // The pair keeps its distance; at either end of the range the leading one stops.
+            if (!reversed) {
+                if (value_ <= minimum_) {
+                    value_ = minimum_;
+                    second_ = minimum_ + d;
+                } else if (second_ >= maximum_) {
+                    second_ = maximum_;
+                    value_ = maximum_ - d;
+                }
+            } else {
+                if (value_ >= maximum_) {
+                    value_ = maximum_;
+                    second_ = maximum_ + d;
+                } else if (second_ <= minimum_) {
+                    second_ = minimum_;
+                    value_ = minimum_ - d;
+                }
+            }
+            break;
+        }
+        default:
+            return false;
+    }
+    lastX_ = x;
+    return value_ != before1 || second_ != before2;
+}
+
+void vqSlider::reportDragChange() {
+    redraw();
+    updateEditFields();
+    if (vqRealtimeSliders != vqIsShiftKeyDown()) notifyParent(0, kControlNotification);
 }
 
 bool vqSlider::onMouseMove(vqEvent& event) {
     if (isDisabled()) return false;
     vqControl::onMouseMove(event);
-    if (!isMouseDown() || !dragging_) return false;
+    if (!isMouseDown()) return false;
     if (!moving_) {
         if (event.point.x == pressX_) return false;
         moving_ = true;
     }
-    double before = value_;
-    value_ = std::clamp(valueAt(event.point.x + grabOffset_), std::min(minimum_, maximum_),
-                        std::max(minimum_, maximum_));
-    if (value_ != before) {
-        redraw();
-        if (vqRealtimeSliders != vqIsShiftKeyDown()) notifyParent(0, kControlNotification);
-    }
+    if (dragTo(event.point.x)) reportDragChange();
     return false;
 }
 
 bool vqSlider::onMouseUp(vqEvent& event) {
     if (isDisabled()) return false;
-    dragging_ = false;
+    dragMode_ = kDragNone;
     bool suppressed = suppressClick_;
     suppressClick_ = true;
     std::shared_ptr<const bool> alive = lifeToken();
@@ -178,23 +653,107 @@ bool vqSlider::onMouseUp(vqEvent& event) {
     return false;
 }
 
+// ---- Keys ----
+
+// Left and Right move the handle last pressed by one pixel of the track, through the same
+// mapping, limits and pairing rules as a drag; the parent hears -12345 and then 0.
+bool vqSlider::onKeyDown(vqEvent& event) {
+    if (isDisabled() || (event.key != kKeyLeft && event.key != kKeyRight)) {
+        return vqControl::onKeyDown(event);
+    }
+    bool first = !double_ || keyMovesFirst_;
+    int step = event.key == kKeyLeft ? -1 : 1;
+    int from = positionFromValue(first);
+    std::shared_ptr<const bool> alive = lifeToken();
+    notifyParent(kNotifyBeforeChange, kControlNotification);
+    if (!*alive) return false;
+    int savedMode = dragMode_, savedOffset = grabOffset_;
+    dragMode_ = first ? kDragFirst : kDragSecond;
+    grabOffset_ = 0;
+    bool changed = dragTo(from + step);
+    dragMode_ = savedMode;
+    grabOffset_ = savedOffset;
+    if (changed) {
+        redraw();
+        updateEditFields();
+        notifyParent(0, kControlNotification);
+    }
+    return false;
+}
+
+// ---- Typing ----
+
+bool vqSlider::onCommand(vqEvent& event) {
+    int n = event.value;
+    if (n < 0) return false;
+    std::shared_ptr<const bool> alive = lifeToken();
+    if (n == vqEditField::kNotifyEditTab && !isDisabled()) {
+        notifyParent(kNotifyBeforeChange, kControlNotification);
+        if (!*alive) return false;
+    }
+    // A first value that moved by more than 1.0 leads; otherwise the second one does.
+    bool firstChanged = false;
+    double typed = 0;
+    if (field1_ && readField(field1_, typed)) {
+        firstChanged = std::fabs(value_ - typed) > 1.0;
+        value_ = typed;
+    }
+    if (field2_ && readField(field2_, typed)) second_ = typed;
+    if (double_ && !mayCross_ && second_ < value_) {
+        if (firstChanged) {
+            value_ = second_;
+        } else {
+            second_ = value_;
+        }
+    }
+    if (double_ && maxSpan_ > kNoSpan) {
+        applySpan(firstChanged);
+        updateEditFields();
+    }
+    updateEditFields();
+    redraw();
+    notifyParent(n, kControlNotification);
+    return false;
+}
+
 // ---- Drawing ----
 
-void vqSlider::drawHandle(vqDevice& device) {
-    int pos = positionFromValue();
-    int left = getHandleLeft(), right = getHandleRight();
+void vqSlider::drawTrack(vqDevice& device) {
+    int ty = getTrackY();
+    line(device, grey(0), getTrackLeft(), ty, getTrackRight() + 1, ty);
+}
+
+void vqSlider::drawSlider(vqDevice& device, bool first) {
+    int pos = positionFromValue(first);
+    int left = getHandleLeft(first), right = getHandleRight(first);
     int top = getHandleTop(), ty = getTrackY();
-    // A triangle pointing up at the track, row by row, then its black frame.
-    vqColor fill = grey(dragging_ && isMouseDown() ? 196 : 228);
-    vqColor black = grey(0);
-    for (int y = ty + 1; y <= top; ++y) {
-        int half = (y - ty) * (right - left + 2) / 2 / std::max(1, top + 1 - ty);
-        hline(device, fill, pos - half, pos + half + 1, y);
-        hline(device, black, pos - half, pos - half + 1, y);
-        hline(device, black, pos + half, pos + half + 1, y);
+    vqPoint corners[4] = {vqPoint(pos, ty), vqPoint(left - 1, top + 1), vqPoint(right + 1, top + 1),
+                          vqPoint(pos, ty)};
+    vqRegion region(corners, 4);
+    int level = first ? (dragMode_ == kDragFirst ? 196 : 228)
+                      : (dragMode_ == kDragSecond ? 96 : 128);
+    device.fillRegion(region, vqBrush(grey(level)));
+    device.frameRegion(region, vqBrush(vqColor(6)));
+    if (handlesBelow_) {
+        line(device, vqColor(5), left + 1, top + 1, right + 1, top + 1);
+    } else {
+        line(device, vqColor(5), left, top, right + 2, top);
     }
-    hline(device, black, left - 1, right + 2, top + 1);
-    hline(device, grey(160), left + 1, right + 1, top + 1);
+}
+
+void vqSlider::drawHandleMarker(vqDevice& device) {
+    int m = (positionFromValue(true) + positionFromValue(false)) / 2 - 1;
+    int ty = getTrackY();
+    device.frameRect(vqRect(m - 1, ty - 3, m + 3, ty + 5), vqBrush(grey(0)));
+    bool pressed = isMouseDown() && dragMode_ == kDragBoth;
+    device.fillRect(vqRect(m, ty - 2, m + 2, ty + 4), vqBrush(grey(pressed ? 128 : 204)));
+    vqColor shadow = grey(160);
+    vqPen pen(1, &shadow);
+    pen.selectInto(&device);
+    device.moveTo(m + 3, ty - 2);
+    device.lineTo(m + 3, ty + 5);
+    device.lineTo(m - 1, ty + 5);
+    pen.deselect();
 }
 
 void vqSlider::drawScale(vqDevice& device) {
@@ -209,26 +768,53 @@ void vqSlider::drawScale(vqDevice& device) {
     pen.deselect();
 }
 
+void vqSlider::drawLabel(vqDevice& device, const vqRect& client) {
+    platform::Rgb previous = device.getTextBrush();
+    device.setTextBrush(isDisabled() ? platform::Rgb{100, 100, 100} : platform::Rgb{0, 0, 0});
+    vqFont font(0);
+    font.selectInto(&device);
+    if (labelStyle_ == 0 && !low() && getName()[0] != '\0') {
+        vqRect label(0, 0, labelWidth(), client.height());
+        device.drawTextTransparent(getName(), label, kTextVerticalCenter, true);
+    } else if (labelStyle_ == 1) {
+        std::string text = getName();
+        if (!field1_) text += ": " + labelValueText(value_);
+        int x = labelWidth() - 4;
+        device.drawTextTransparent(text.c_str(), vqRect(x, 0, client.width(), client.height()),
+                                   0, true);
+        if (!field1_ && double_) {
+            device.drawTextTransparent(labelValueText(second_).c_str(),
+                                       vqRect(client.width() - 30, 0, client.width(),
+                                              client.height()),
+                                       0, true);
+        }
+    }
+    font.deselect();
+    device.setTextBrush(previous);
+}
+
 bool vqSlider::draw(vqEvent&) {
     vqOffscreenDevice buffer(this);
     vqRect client;
     getClientRect(client);
     client.moveToOrigin();
-    vqColor background = grey(140);
+    vqColor background(1);
     buffer.setBackgroundColor(background);
     buffer.fillRect(client, vqBrush(background));
     drawBackground(buffer);
-    if (!low() && getName()[0] != '\0') {
-        buffer.setTextBrush(isDisabled() ? platform::Rgb{100, 100, 100} : platform::Rgb{0, 0, 0});
-        vqRect label(0, 0, labelWidth(), client.height());
-        vqFont font(0);
-        font.selectInto(&buffer);
-        buffer.drawTextTransparent(getName(), label, kTextVerticalCenter, true);
-        font.deselect();
-    }
-    hline(buffer, grey(0), getTrackLeft(), getTrackRight() + 1, getTrackY());
+    labelWidth();
+    drawLabel(buffer, client);
+    if (field1_) field1_->setText(drawnFieldText(value_).c_str());
+    if (field2_) field2_->setText(drawnFieldText(second_).c_str());
+    drawTrack(buffer);
     if (showScale_) drawScale(buffer);
-    if (!isDisabled()) drawHandle(buffer);
+    if (!isDisabled()) {
+        if (double_) {
+            if (spanGrip_) drawHandleMarker(buffer);
+            drawSlider(buffer, false);
+        }
+        drawSlider(buffer, true);
+    }
     vqPaintDevice device(this);
     buffer.copyToDevice(device);
     return true;

@@ -1,77 +1,206 @@
 #pragma once
-// vqSlider: the toolkit's numeric slider, in its single-handle form: a horizontal track with one
-// triangular handle under it and the control's name as a label at its left (in the interface
-// font, style 0). Dragging the handle
-// (or pressing beside it, which jumps it under the pointer) sets the value between the minimum
-// and the maximum, optionally snapping to a snap value.
+// vqSlider: the toolkit's numeric slider: a horizontal track with one or two triangular handles
+// under it, the control's name as a label, and optionally one or two numeric edit fields at the
+// top right that show the handle values and take typed ones.
 //
-// Notifications (notifyParent, type 22): -12345 when a change begins (the press); 0 for each
-// change while dragging when vqRealtimeSliders differs from the Shift state, else one 0 at the
-// release. A disabled slider ignores the mouse and draws no handle.
+// A single slider sets one value. A double slider sets a pair: its handles may be kept from
+// crossing (the value stays at most the second value), held at most a span apart (the other
+// handle follows at exactly the span), and dragged together by a small grip between them.
+// Values map to pixels linearly, or through a knee scale that gives the values from the minimum
+// up to the knee the left half of the track and the rest the right half along a power curve.
+//
+// Notifications (notifyParent, type 22): -12345 when a change begins (the press, Tab in a field,
+// an arrow key); 0 for each change while dragging when vqRealtimeSliders differs from the Shift
+// state, else one 0 at the release; after typing, the value the field reported (0, 1 or 2).
+// A disabled slider ignores the mouse and draws no handles; typed values are still taken.
 //
 // A low slider (client height 7 or less) has no room for a label: its track runs from 6 pixels
 // inside each end.
+//
+// Bad input stays harmless: an empty range, a zero-length track or a knee at the minimum map
+// every value to the track's left end (the knee scale then falls back to the linear mapping), a
+// range given backwards clamps into the interval between its ends, and a field text that is not
+// a number leaves the value as it was.
+
+#include <string>
 
 #include "toolkit/controls/vq_control.h"
+
+class vqEditField;
+class vqDevice;
 
 // Whether sliders report every change while they are dragged (the preference); with Shift held
 // the choice is the other way round.
 extern bool vqRealtimeSliders;
 
+// The upper half of a knee scale: value = outMin + outRange × ((t - inOffset) / inScale)^p for a
+// track fraction t. Made from the range and knee when the knee scale is switched on and kept
+// until it is made again.
+struct vqKneeCurve {
+    double inOffset = 0.0;
+    double inScale = 1.0;
+    double outMin = 0.0;
+    double outRange = 0.0;
+    double p = 1.0;
+};
+
 class vqSlider : public vqControl {
   public:
-    // `name` is the label (may be empty); further options are taken as 0.
+    // What a drag moves.
+    enum DragMode : int { kDragNone = 0, kDragFirst = 1, kDragSecond = 2, kDragBoth = 3 };
+    // The span value meaning "no maximum span" (and every value below it).
+    static constexpr double kNoSpan = -10000.0;
+
+    // `name` is the label (may be empty). labelStyle 0 draws it left of the track, 1 along the
+    // top. A knee of exactly 0 puts the knee at a tenth of the range.
     vqSlider(const char* name, const vqRect& rect, vqWindow* parent, int id, double minimum,
-             double maximum, double value);
+             double maximum, double value, int decimals = 0, int labelStyle = 0,
+             bool withFields = false, bool kneeScale = false, double knee = 0.0,
+             bool doubleSlider = false, bool handlesMayCross = false, int secondValue = 0,
+             bool spanGrip = false);
     ~vqSlider() override;
 
+    void setRect(const vqRect& rect) override;
+    void setFocus(int) override;
+    bool onCommand(vqEvent& event) override;
     bool draw(vqEvent& event) override;
     bool onMouseDown(vqEvent& event) override;
     bool onMouseMove(vqEvent& event) override;
     bool onMouseUp(vqEvent& event) override;
+    bool onKeyDown(vqEvent& event) override;
+    void initialize() override;
+    void disable() override;
+    void enable() override;
+    bool takeTabFocus() override;
+    bool takeBackTabFocus() override;
 
     virtual double getRange() { return maximum_ - minimum_; }
+    virtual void setHandlesBelowTrack(bool on);
+    virtual bool getHandlesBelowTrack() { return handlesBelow_; }
+    virtual void setDoubleSlider(bool on);
+    virtual bool isDoubleSlider() { return double_; }
+    virtual void setMaximumSpan(double span);
+    virtual double getMaximumSpan() { return maxSpan_; }
+    virtual void setHandlesMayCross(bool on) { mayCross_ = on; }
+    virtual bool getHandlesMayCross() { return mayCross_; }
+    virtual void setShowSpanGrip(bool on);
+    virtual bool getShowSpanGrip() { return spanGrip_; }
     virtual double getValue() { return value_; }
-    // The value as given (not clamped); redraws.
+    // The value as given (not clamped); redraws, the fields untouched.
     virtual void setValueRaw(double value);
-    // The range's ends; the value is brought inside.
+    virtual double getSecondValue() { return second_; }
+    // Raised to the value when the handles of a double slider may not cross.
+    virtual void setSecondValue(double value);
+    virtual void setClampToHardLimits(bool on);
+    // Off lets the fields take any number (±400000000).
+    virtual void setClampMinimum(bool on);
+    virtual void setClampMaximum(bool on);
+    virtual void setHardLimits(double low, double high);
+    virtual void setHardMinimum(double x);
+    virtual void setHardMaximum(double x);
+    virtual void setKneeScale(bool on, double knee);
+    virtual void setSnapValue(int value);
+    // The range's ends; the value is brought inside (the second value is not).
     virtual void setMinimum(double x);
     virtual void setMaximum(double x);
+    virtual void setNumberFormat(int decimals);
+    virtual void setRange(double minimum, double maximum, int decimals);
     virtual double getMinimum() { return minimum_; }
     virtual double getMaximum() { return maximum_; }
-    virtual void setSnapValue(int value);
+    // Both values into minimum..maximum of the hard limits whose clamp flag is set.
+    virtual void clampToHardLimits();
     // Scale marks under the track; off draws none (the thin slider of a menu slider).
     virtual void setShowScale(bool on);
     bool getShowScale() const { return showScale_; }
+
+    // ---- Drawing parts ----
+    virtual void drawTrack(vqDevice& device);
+    virtual void drawSlider(vqDevice& device, bool first);
+    virtual void drawHandleMarker(vqDevice& device);
 
     // ---- Geometry, in client coordinates ----
     virtual int getTrackLeft();
     virtual int getTrackRight();
     virtual int getTrackY();
     virtual int getTrackLength() { return getTrackRight() - getTrackLeft(); }
-    virtual int getHandleLeft() { return positionFromValue() - 5; }
-    virtual int getHandleRight() { return positionFromValue() + 6; }
-    virtual int getHandleTop() { return getTrackY() + 5; }
-    // The handle's pixel x for the value, kept on the track.
-    virtual int positionFromValue();
-    // The value at a pixel x of the track (snapped when a snap value is set), not clamped.
-    virtual double valueAt(int x);
+    virtual int getHandleLeft(bool first = true);
+    virtual int getHandleRight(bool first = true);
+    virtual int getHandleTop();
+    // The pixel x of the first or second handle's value, kept on the track.
+    virtual int positionFromValue(bool first = true);
+    // Sets the first or second value from the stored pixel position of that handle (snapped
+    // when a snap value is set, not clamped).
+    virtual void valueFromPosition(bool first);
+    // The value at a pixel x of the track, as valueFromPosition makes it, without storing it.
+    double valueAt(int x);
+
+    int getDecimals() const { return decimals_; }
+    int getLabelStyle() const { return labelStyle_; }
+    int getDragMode() const { return dragMode_; }
+    bool isKneeScale() const { return knee_; }
+    double getKneeValue() const { return kneeValue_; }
+    const vqKneeCurve* getKneeCurve() const { return curve_; }
+    vqEditField* getFirstField() { return field1_; }
+    vqEditField* getSecondField() { return field2_; }
+    // Writes the values into their fields (decimals 0: each rounded half away from zero and
+    // stored back as rounded).
+    void updateEditFields();
+    // The text a field shows for a value when the slider is drawn: with decimals, trailing zeros
+    // and a trailing point removed; else the whole part.
+    std::string drawnFieldText(double value) const;
+    // The text of a value in a style-1 label: the decimals' precision, else the whole part.
+    std::string labelValueText(double value) const;
 
   private:
     bool low();
     int labelWidth();
-    void drawHandle(vqDevice& device);
     void drawScale(vqDevice& device);
+    void drawLabel(vqDevice& device, const vqRect& client);
+    // The span rule of a double slider: the follower is pulled to at most the span from the
+    // other value.
+    void applySpan(bool secondFollows);
+    // One drag step to the pointer x; true when a value changed.
+    bool dragTo(int x);
+    void clampIntoRange(double& v) const;
+    void makeKneeCurve();
+    bool kneeUsable() const;
+    vqEditField* makeField(int x);
+    void deleteFields();
+    // Redraws, writes the fields and tells the parent of a change as the drag rule says.
+    void reportDragChange();
 
+    vqEditField* field1_ = nullptr;
+    vqEditField* field2_ = nullptr;
     double minimum_ = 0;
     double maximum_ = 0;
-    double value_ = 0;
+    bool clampMin_ = true;
+    bool clampMax_ = true;
+    double hardMin_ = 0;
+    double hardMax_ = 0;
+    int labelStyle_ = 0;
     int labelWidth_ = -1;
+    double value_ = 0;
+    double second_ = 0;
+    int pos1_ = 0;
+    int pos2_ = 0;
+    int lastX_ = 0;
     int pressX_ = 0;
-    int grabOffset_ = 0;
     bool moving_ = false;
-    bool dragging_ = false;
+    int grabOffset_ = 0;
+    int grabOffset2_ = 0;
+    int decimals_ = 0;
+    bool knee_ = false;
+    vqKneeCurve* curve_ = nullptr;
+    double kneeValue_ = 0;
     bool snap_ = false;
     int snapValue_ = 0;
+    bool handlesBelow_ = true;
+    bool double_ = false;
+    bool mayCross_ = false;
+    double maxSpan_ = kNoSpan;
+    bool spanGrip_ = false;
+    int dragMode_ = kDragNone;
+    // The handle the arrow keys move: the last one pressed.
+    bool keyMovesFirst_ = true;
     bool showScale_ = true;
 };
