@@ -1,5 +1,6 @@
 #include "document/standard_views.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -29,6 +30,15 @@ constexpr LensPreset kPresets[kLensPresetCount] = {
 
 // The perspective lens every custom focal length uses.
 constexpr double kCustomLensAperture = 35;
+
+// The leading decimal integer of a text, 0 when it has none; numbers beyond int are held to its
+// range rather than wrapped.
+int leadingInteger(const char* text) {
+    const long value = std::strtol(text, nullptr, 10);
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return static_cast<int>(value);
+}
 
 }  // namespace
 
@@ -77,9 +87,9 @@ void applyCameraLensFromText(Camera* camera, const char* text) {
     if (text[0] == '#') {
         camera->setProjection(Camera::PERSPECTIVE);
         camera->setAperture(kCustomLensAperture);
-        camera->setLens(std::atoi(text + 1));
+        camera->setLens(leadingInteger(text + 1));
         camera->setLensType(text);
         return;
     }
-    applyCameraLensPreset(camera, std::atoi(text));
+    applyCameraLensPreset(camera, leadingInteger(text));
 }

@@ -1,0 +1,104 @@
+#include "document/default_scene.h"
+
+#include "core/scene_x.h"
+#include "core/transform.h"
+#include "document/built_in_scene.h"
+#include "document/default_lights.h"
+#include "document/standard_views.h"
+#include "materials/material_x.h"
+#include "objects/camera.h"
+#include "objects/object_x_style.h"
+#include "profiles/profile.h"
+
+namespace {
+
+constexpr ReservedCamera kReservedCameras[] = {
+    {"|CamAlt1", 3, 4},  {"|CamAlt2", 3, 6},  {"|CamFront", 0, 0}, {"|CamBack", 0, 8},
+    {"|CamLeft", 0, 1},  {"|CamRight", 0, 2}, {"|CamTop", 0, 3},   {"|CamBottom", 0, 9},
+};
+
+// The main camera looks at the origin from a raised front-right corner; its node transform
+// carries the eye too, for the users that read the node rather than the view.
+constexpr Vector3 kMainCameraEye{300, 200, 300};
+constexpr double kMainCameraFieldOfView = 50;
+constexpr double kNearClip = 0.1;
+constexpr double kFarClip = 30000;
+
+constexpr int kProfileCameraView = 0;
+constexpr int kProfileCameraPreset = 0;
+constexpr int kLightingCameraView = kCloseView;
+constexpr int kLightingCameraPreset = 4;
+
+void addMainCamera(SceneX& scene) {
+    auto* camera = new CameraX(&scene, "dflt_cam");
+    camera->setTarget(Vector3{0, 0, 0});
+    camera->setEye(kMainCameraEye);
+    camera->DAGNode::getTransform().setTranslate(kMainCameraEye);
+    camera->setProjection(Camera::PERSPECTIVE);
+    camera->setFieldOfView(kMainCameraFieldOfView);
+    camera->setClip(kNearClip, kFarClip);
+}
+
+// A camera posed at a view with a lens preset; poseFirst gives the order of the two steps.
+void addPresetCamera(SceneX& scene, const char* name, int preset, int view, bool poseFirst) {
+    auto* camera = new CameraX(&scene, name);
+    if (poseFirst) placeCameraAtStandardView(camera, view, true, 0, 0, false);
+    applyCameraLensPreset(camera, preset);
+    if (!poseFirst) placeCameraAtStandardView(camera, view, true, 0, 0, false);
+}
+
+// Brings the built-in medium bevel into the scene as the style's perimeter and hole profile.
+void addDefaultBevel(SceneX& scene, ObjectXStyle& style) {
+    const int index = findBuiltInProfileIndex(kDefaultBevelName);
+    Profile* profile = addBuiltInProfile(&scene, index);
+    if (!profile) return;
+    style.setPerimProfile(profile->getName());
+    style.setHoleProfile(profile->getName());
+}
+
+}  // namespace
+
+std::span<const ReservedCamera> reservedViewCameras() {
+    return kReservedCameras;
+}
+
+SceneX* buildDefaultScene(const char* name, bool withDefaultBevel) {
+    auto* scene = new SceneX(name);
+    addMainCamera(*scene);
+    addPresetCamera(*scene, "profile_cam", kProfileCameraPreset, kProfileCameraView, true);
+    addPresetCamera(*scene, "lighting_cam", kLightingCameraPreset, kLightingCameraView, true);
+    for (const ReservedCamera& reserved : kReservedCameras)
+        addPresetCamera(*scene, reserved.name, reserved.lensPreset, reserved.view, false);
+    (new MaterialX(scene, kDefaultMaterialName))->setPermanent(true);
+    auto* style = new ObjectXStyle(scene, kDefaultStyleName, ObjectXStyle::kAllParts);
+    style->setPermanent(true);
+    if (withDefaultBevel) addDefaultBevel(*scene, *style);
+    addDefaultLights(scene, 0);
+    return scene;
+}
+
+void markDefaultMembersPermanent(SceneX* scene) {
+    if (!scene) return;
+    if (SceneMember* material = scene->findMember(kMemberTypeMaterial, kDefaultMaterialName))
+        material->setPermanent(true);
+    if (ObjectXStyle* style = findObjectXStyle(*scene, kDefaultStyleName))
+        style->setPermanent(true);
+}
+
+void prepareReservedScenes(SceneX*& documentScene, SceneX*& lightBinScene) {
+    if (!documentScene) documentScene = new SceneX();
+    if (!lightBinScene) lightBinScene = new SceneX(kLightBinSceneName);
+    SceneX& scene = *documentScene;
+    if (!scene.findMember(kMemberTypeMaterial, kDefaultMaterialName))
+        new MaterialX(&scene, kDefaultMaterialName);
+    if (!findObjectXStyle(scene, kDefaultStyleName))
+        new ObjectXStyle(&scene, kDefaultStyleName, ObjectXStyle::kAllParts);
+    if (SceneMember* map = scene.findMember(kMemberTypeImageMap, kDefaultBackgroundMapName))
+        map->setPermanent(true);
+    for (const ReservedCamera& reserved : kReservedCameras) {
+        if (scene.findMember(kMemberTypeCamera, reserved.name)) continue;
+        auto* camera = new CameraX(&scene, reserved.name);
+        applyCameraLensPreset(camera, reserved.lensPreset);
+        placeCameraAtStandardView(camera, reserved.view, true, 0, 0, false);
+    }
+}

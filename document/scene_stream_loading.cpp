@@ -1,0 +1,74 @@
+#include "document/scene_stream_loading.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "core/command_io.h"
+#include "core/scene_x.h"
+#include "document/default_scene.h"
+#include "document/document_services.h"
+
+namespace {
+
+// The message texts are kept in buffers of these sizes, so over-long errors and paths are cut
+// the same way wherever they are shown.
+constexpr int kErrorBufferSize = 256;
+constexpr int kMessageBufferSize = 512;
+constexpr int kEndOfInput = -3;
+
+// Runs commands until the scene's own "end" pops it (depth back to `depth`) or the input ends.
+// 0, or the code of the command that failed.
+int readSceneBlock(CommandIO& stream, int depth) {
+    while (stream.targetDepth() > depth) {
+        if (!stream.hasInput()) return 0;
+        const int result = stream.runOneCommand();
+        if (result != 0) return result;
+    }
+    return 0;
+}
+
+void showFirstError(const CommandIO& stream) {
+    char text[kErrorBufferSize];
+    std::snprintf(text, sizeof text, "%s", stream.firstError());
+    if (text[0] != '\0') Service<DocumentServices>::get().showMessage(text);
+}
+
+void showLoadFailure(const CommandIO& stream) {
+    char text[kMessageBufferSize];
+    std::snprintf(text, sizeof text, "\rError loading scene data in file:\r  %s",
+                  stream.inputPath());
+    Service<DocumentServices>::get().showMessage(text);
+}
+
+// A block cut short leaves the scene (and the member being read) on the stream: they are taken
+// off, so the stream never holds a scene it does not own, and the scene gets the end work its
+// "end" line would have done (its nodes linked to their parents).
+void closeUnfinishedScene(CommandIO& stream, int depth, SceneX& scene) {
+    if (stream.targetDepth() <= depth) return;
+    while (stream.targetDepth() > depth) stream.popTarget();
+    scene.finishLoading();
+}
+
+}  // namespace
+
+SceneX* loadSceneFromStream(CommandIO& stream, SceneX* scene) {
+    std::unique_ptr<SceneX> created;
+    if (!scene) {
+        created = std::make_unique<SceneX>();
+        scene = created.get();
+    }
+    const int depth = stream.targetDepth();
+    int result = stream.pushTarget(scene);
+    if (result == 0) result = readSceneBlock(stream, depth);
+    closeUnfinishedScene(stream, depth, *scene);
+    if (result != 0) {
+        showFirstError(stream);
+        if (result != kEndOfInput) {
+            showLoadFailure(stream);
+            return nullptr;
+        }
+    }
+    markDefaultMembersPermanent(scene);
+    created.release();
+    return scene;
+}

@@ -1,0 +1,257 @@
+#include "document/scene_stream_loading.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/mem_cmd_io.h"
+#include "core/scene_x.h"
+#include "document/document_services.h"
+#include "objects/camera.h"
+#include "tests/document/document_test_classes.h"
+
+namespace {
+
+// The messages the loader shows, in order.
+class RecordingMessages : public DocumentServices {
+  public:
+    void showMessage(const char* text) override { shown.emplace_back(text); }
+    std::vector<std::string> shown;
+};
+
+// The top of a project file as the project reader sees it: a "begin SceneX" line hands the rest
+// of the block to the loader, with the scene the test gives (or none).
+class ProjectRoot : public CommandEnabler {
+  public:
+    explicit ProjectRoot(SceneX* given) : given_(given) {
+        registerCommand(
+            this, "begin", +[](CommandIO& io, ProjectRoot& root) {
+                char name[64];
+                const int r = io.readToken(name, sizeof name);
+                if (r < 0) return r;
+                if (std::string(name) != "SceneX") return -1;
+                root.called = true;
+                root.depthBefore = io.targetDepth();
+                root.result = loadSceneFromStream(io, root.given_);
+                root.depthAfter = io.targetDepth();
+                return 0;
+            });
+    }
+    int writeCommands(CommandIO&) override { return 0; }
+    CommandTable* getCommandTable() override { return classCommandTable<ProjectRoot>(); }
+    const char* getClassName() override { return "ProjectRoot"; }
+
+    bool called = false;
+    SceneX* result = nullptr;
+    int depthBefore = 0, depthAfter = 0;
+
+  private:
+    SceneX* given_;
+};
+
+constexpr const char* kPath = "/projects/damaged.vqa";
+constexpr const char* kLoadFailure = "\rError loading scene data in file:\r  /projects/damaged.vqa";
+
+// A small scene, one member of each common kind; the members in the order they are read.
+const char* const kScene =
+    "begin SceneX\n"
+    " begin CameraX\n"
+    "  name \"Cam\"\n"
+    "  eye 1 2 3\n"
+    " end CameraX\n"
+    " begin MaterialX\n"
+    "  name \"defaultMtl\"\n"
+    " end MaterialX\n"
+    " begin ObjectXStyle\n"
+    "  name \"defaultObjXStyle\"\n"
+    "  depth 12\n"
+    " end ObjectXStyle\n"
+    " begin LightX\n"
+    "  name \"Sun\"\n"
+    "  type DIRECTIONAL\n"
+    " end LightX\n"
+    " begin ObjectP\n"
+    "  name \"Ball\"\n"
+    "  parent \"root\"\n"
+    "  primitiveType \"SPHERE\"\n"
+    " end ObjectP\n"
+    "end SceneX\n";
+
+struct SceneMemberLine {
+    const char* name;
+    int type;
+    const char* endLine;
+};
+const SceneMemberLine kMembers[] = {
+    {"Cam", kMemberTypeCamera, " end CameraX\n"},
+    {"defaultMtl", kMemberTypeMaterial, " end MaterialX\n"},
+    {"defaultObjXStyle", kMemberTypeObjectXStyle, " end ObjectXStyle\n"},
+    {"Sun", kMemberTypeLight, " end LightX\n"},
+    {"Ball", kMemberTypeObject, " end ObjectP\n"},
+};
+
+class SceneStreamLoadingTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { registerDocumentTestClasses(); }
+
+    // Reads the text as a project file of that path, the scene given or none.
+    ProjectRoot& read(const std::string& text, SceneX* given) {
+        root_ = std::make_unique<ProjectRoot>(given);
+        MemCmdIO io(root_.get());
+        io.setInputBytes(text.data(), int64_t(text.size()));
+        io.setInputPath(kPath);
+        for (int guard = 0; io.hasInput() && guard < 1000; ++guard) {
+            if (io.runOneCommand() == -3) break;
+        }
+        firstError_ = io.firstError();
+        return *root_;
+    }
+
+    RecordingMessages messages;
+    ScopedService<DocumentServices> installed{messages};
+    std::unique_ptr<ProjectRoot> root_;
+    std::string firstError_;
+};
+
+TEST_F(SceneStreamLoadingTest, AnEmptySceneBlockGivesAFreshScene) {
+    ProjectRoot& root = read("begin SceneX\nend SceneX\n", nullptr);
+    std::unique_ptr<SceneX> scene(root.result);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_NE(scene->getAnimGlobals(), nullptr);
+    EXPECT_NE(scene->getRoot(), nullptr);
+    for (int type = 0; type < kMemberTypeCount; ++type) {
+        if (type == kMemberTypeRoot || type == kMemberTypeAnimGlobals) continue;
+        EXPECT_EQ(scene->getMemberCount(type), 0) << type;
+    }
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(root.depthAfter, root.depthBefore);
+}
+
+TEST_F(SceneStreamLoadingTest, AWholeSceneLoadsWithItsDefaultsPermanent) {
+    ProjectRoot& root = read(kScene, nullptr);
+    std::unique_ptr<SceneX> scene(root.result);
+    ASSERT_NE(scene, nullptr) << firstError_;
+    for (const SceneMemberLine& m : kMembers)
+        EXPECT_NE(scene->findMember(m.type, m.name), nullptr) << m.name;
+    EXPECT_TRUE(scene->findMember(kMemberTypeMaterial, "defaultMtl")->isPermanent());
+    EXPECT_TRUE(scene->findMember(kMemberTypeObjectXStyle, "defaultObjXStyle")->isPermanent());
+    EXPECT_FALSE(scene->findMember(kMemberTypeLight, "Sun")->isPermanent());
+    EXPECT_EQ(CameraX::fromMember(scene->findMember(kMemberTypeCamera, "Cam"))->getEye(),
+              (Vector3{1, 2, 3}));
+    EXPECT_TRUE(messages.shown.empty()) << messages.shown.front();
+    EXPECT_EQ(root.depthAfter, root.depthBefore);
+}
+
+// The stream cut at every byte: the load never fails unsafely, every member whose block was read
+// whole is kept in the scene handed in, and the messages agree with the result.
+TEST_F(SceneStreamLoadingTest, AStreamCutAnywhereKeepsWhatWasRead) {
+    const std::string text = kScene;
+    const size_t sceneStart = std::string("begin SceneX\n").size();
+    for (size_t cut = 0; cut <= text.size(); ++cut) {
+        messages.shown.clear();
+        SceneX given("Given");
+        ProjectRoot& root = read(text.substr(0, cut), &given);
+        const std::string at = "cut at " + std::to_string(cut);
+        if (cut < sceneStart - 1) {
+            EXPECT_FALSE(root.called) << at;
+            continue;
+        }
+        ASSERT_TRUE(root.called) << at;
+        if (root.result) {
+            EXPECT_EQ(root.result, &given) << at;
+            for (const std::string& shown : messages.shown) EXPECT_NE(shown, kLoadFailure) << at;
+        } else {
+            ASSERT_FALSE(messages.shown.empty()) << at;
+            EXPECT_EQ(messages.shown.back(), kLoadFailure) << at;
+        }
+        EXPECT_EQ(root.depthAfter, root.depthBefore) << at;
+        for (const SceneMemberLine& m : kMembers) {
+            const size_t end = text.find(m.endLine) + std::string(m.endLine).size();
+            if (cut >= end) EXPECT_NE(given.findMember(m.type, m.name), nullptr) << at << " " << m.name;
+        }
+        // A cut before the defaults were read leaves nothing to mark.
+        if (root.result && !given.findMember(kMemberTypeMaterial, "defaultMtl"))
+            EXPECT_EQ(given.getMemberCount(kMemberTypeMaterial), 0) << at;
+    }
+}
+
+// A stream that ends before the scene's "end" line loads as far as it goes, silently, and the
+// nodes read are linked to their parents.
+TEST_F(SceneStreamLoadingTest, AMissingEndLineIsNoError) {
+    std::string text = kScene;
+    text.resize(text.find("end SceneX"));
+    ProjectRoot& root = read(text, nullptr);
+    std::unique_ptr<SceneX> scene(root.result);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_TRUE(messages.shown.empty());
+    auto* ball = dynamic_cast<DAGNode*>(scene->findMember(kMemberTypeObject, "Ball"));
+    ASSERT_NE(ball, nullptr);
+    EXPECT_EQ(ball->getParent(), scene->getRoot());
+    EXPECT_TRUE(scene->findMember(kMemberTypeMaterial, "defaultMtl")->isPermanent());
+}
+
+struct Damage {
+    const char* label;
+    const char* find;     // the line damaged
+    const char* replace;  // what it becomes
+    bool loads;           // the scene comes back
+    int keptMembers;      // of kMembers, in order
+};
+
+// Damage inside the block: a failing line ends the load with the two messages and keeps in a given
+// scene what came before it; an unknown block is passed over and the rest loads.
+TEST_F(SceneStreamLoadingTest, DamagedStreamsReportAndKeepWhatCameBefore) {
+    const Damage cases[] = {
+        {"a failing value", "  type DIRECTIONAL\n", "  type SIDEWAYS\n", false, 4},
+        {"an unknown block", " begin LightX\n",
+         " begin Mystery\n  colour 1\n end Mystery\n begin LightX\n", true, 5},
+        {"two lines flipped", "  name \"Sun\"\n  type DIRECTIONAL\n",
+         "  type DIRECTIONAL\n  name \"Sun\"\n", true, 5},
+        {"a line turned around", "  eye 1 2 3\n", "  3 2 1 eye\n", true, 5},
+    };
+    for (const Damage& c : cases) {
+        for (bool given : {false, true}) {
+            messages.shown.clear();
+            std::string text = kScene;
+            text.replace(text.find(c.find), std::string(c.find).size(), c.replace);
+            SceneX handedIn("Given");
+            ProjectRoot& root = read(text, given ? &handedIn : nullptr);
+            std::unique_ptr<SceneX> created(given ? nullptr : root.result);
+            EXPECT_EQ(root.result != nullptr, c.loads) << c.label << " " << firstError_;
+            EXPECT_EQ(root.depthAfter, root.depthBefore) << c.label;
+            if (!c.loads) {
+                ASSERT_EQ(messages.shown.size(), 2u) << c.label;
+                EXPECT_EQ(messages.shown[0], firstError_.substr(0, 255)) << c.label;
+                EXPECT_EQ(messages.shown[1], kLoadFailure) << c.label;
+            } else {
+                EXPECT_TRUE(messages.shown.empty()) << c.label;
+            }
+            const SceneX* scene = given ? &handedIn : root.result;
+            if (!scene) continue;
+            for (int i = 0; i < c.keptMembers; ++i)
+                EXPECT_NE(scene->findMember(kMembers[i].type, kMembers[i].name), nullptr)
+                    << c.label << " " << kMembers[i].name;
+        }
+    }
+}
+
+// The message texts are held to their buffers: a long path is cut, never overrun.
+TEST_F(SceneStreamLoadingTest, LongPathsAreCutToTheMessageBuffer) {
+    const std::string path(700, 'p');
+    std::string text = kScene;
+    text.replace(text.find("DIRECTIONAL"), 11, "SIDEWAYS");
+    root_ = std::make_unique<ProjectRoot>(nullptr);
+    MemCmdIO io(root_.get());
+    io.setInputBytes(text.data(), int64_t(text.size()));
+    io.setInputPath(path.c_str());
+    while (io.hasInput() && io.runOneCommand() != -3) {
+    }
+    EXPECT_EQ(root_->result, nullptr);
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown[1].size(), 511u);
+    EXPECT_EQ(messages.shown[1].rfind("\rError loading scene data in file:\r  ppp", 0), 0u);
+}
+
+}  // namespace
