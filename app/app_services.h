@@ -11,6 +11,7 @@
 #include "animation/animation_services.h"
 #include "animation/orvik_track_manager.h"
 #include "core/core_services.h"
+#include "document/scene_manager.h"
 #include "materials/material_services.h"
 #include "objects/object_services.h"
 #include "render/render_service_bindings.h"
@@ -109,4 +110,14 @@ class AppObjectServices : public RenderObjectServices {
     void evaluateForSimulation(Scene* scene, int frame, int row) override;
     void goToFrame(Scene* scene, int frame) override;
     bool isSimulationOn() override;
+};
+
+// The scene manager reaches the application's track manager and text manager, and sets the
+// toolkit's real-time sliders and tool-tips switches.
+class AppSceneManagerServices : public SceneManagerServices {
+  public:
+    OrvikTrackManager* trackManager() override;
+    OrvikTextManager* textManager() override;
+    void setRealtimeSliders(bool on) override;
+    void setShowToolTips(bool on) override;
 };

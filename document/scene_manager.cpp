@@ -79,14 +79,14 @@ void OrvikSceneManager::startNewDocument(const char* name) {
 void OrvikSceneManager::relinkDefaultBackgroundImage() {
     ViewRenderParams& params = renderer_->params;
     SceneMember* map =
-        documentScene_ ? documentScene_->findMember(kMemberTypeImageMap, kBackgroundImageMapName)
+        documentScene_ ? documentScene_->findMember(kMemberTypeImageMap, kDefaultBackgroundMapName)
                        : nullptr;
     if (!map) {
         params.backgroundImageMap.clear();
         return;
     }
     map->setPermanent(true);
-    params.backgroundImageMap.set(documentScene_->getNameTable(), kBackgroundImageMapName);
+    params.backgroundImageMap.set(documentScene_->getNameTable(), kDefaultBackgroundMapName);
 }
 
 namespace {
@@ -114,7 +114,7 @@ void OrvikSceneManager::closeDocument(bool clearSwatchLists, bool releaseTexture
     if (UndoHistory* history = documentScene_->findUndoHistory()) history->clear();
     services.clearObjectSelection();
     renderer_->params.useBackgroundImage = 0;
-    if (SceneMember* map = documentScene_->findMember(kMemberTypeImageMap, kBackgroundImageMapName))
+    if (SceneMember* map = documentScene_->findMember(kMemberTypeImageMap, kDefaultBackgroundMapName))
         map->setPermanent(false);
     renderer_->params.backgroundImageMap.clear();
 

@@ -84,8 +84,6 @@ class SceneManagerServices {
     virtual void setShowToolTips(bool /*on*/) {}
     // Whether Alt and Shift are both held down (while the manager is made). False.
     virtual bool altAndShiftHeld() { return false; }
-    // A message to the user ("\r..."). Nothing.
-    virtual void showMessage(const char* /*text*/) {}
 
   private:
     ScenePreferences preferences_;
@@ -97,9 +95,6 @@ inline SceneManagerServices& sceneManagerServices() {
 
 class OrvikSceneManager : public CommandEnabler {
   public:
-    static constexpr const char* kLightBinSceneName = "##Orvikalunde Light Bin Scene##";
-    static constexpr const char* kBackgroundImageMapName = "defaultBGImageMap";
-
     // Viewer modes and tools of the 3D view's mouse.
     static constexpr int kViewerModeCamera = 0;
     static constexpr int kViewerModeObject = 1;

@@ -16,7 +16,10 @@
 #include "core/keyword_globals.h"
 #include "core/scene_x.h"
 #include "core/undo_history.h"
+#include "document/default_scene.h"
+#include "document/document_services.h"
 #include "document/scene_manager.h"
+#include "document/scene_stream_loading.h"
 #include "objects/object.h"
 #include "render/gl/gl_programs.h"
 #include "render/scene_ray_query.h"
@@ -231,7 +234,7 @@ int readVersion(CommandIO& io, Manager& manager) {
                           "\rFile version error. This file was created with a newer version of "
                           "the software.");
         }
-        sceneManagerServices().showMessage(message);
+        Service<DocumentServices>::get().showMessage(message);
     }
     return 0;
 }
@@ -555,7 +558,7 @@ int readBegin(CommandIO& io, Manager& manager) {
     if (io.readToken(className, sizeof className) < 0) return -3;
     if (std::strcmp(className, "SceneX") == 0) {
         if (!manager.getDocumentScene()) manager.setDocument(std::make_unique<SceneX>(), nullptr);
-        return pushTarget(io, manager.getDocumentScene());
+        return loadSceneFromStream(io, manager.getDocumentScene()) ? 0 : -1;
     }
     io.recordError("Scene error: block <<%s>> is not read here; passed over.", className);
     const int skipped = skipBlock(io, className);
@@ -787,8 +790,8 @@ void writeBackgroundAndPreferences(LineWriter& out, Manager& manager, bool proje
                 {p.backgroundColor[0], p.backgroundColor[1], p.backgroundColor[2]});
     if (project) {
         SceneX* scene = manager.getDocumentScene();
-        if (scene && scene->findMember(kMemberTypeImageMap, Manager::kBackgroundImageMapName))
-            out.text("BackgroundMedia", Manager::kBackgroundImageMapName);
+        if (scene && scene->findMember(kMemberTypeImageMap, kDefaultBackgroundMapName))
+            out.text("BackgroundMedia", kDefaultBackgroundMapName);
         out.flag("UseBackgroundMedia", p.useBackgroundImage);
         out.numbers("BackgroundMediaOpacity", {p.backgroundOpacity});
     } else {

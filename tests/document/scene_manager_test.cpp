@@ -104,10 +104,8 @@ class RecordingServices : public SceneManagerServices {
         return kind == failingLibrary ? -7 : 0;
     }
     bool altAndShiftHeld() override { return altAndShift; }
-    void showMessage(const char* text) override { messages.push_back(text); }
 
     std::vector<std::string> calls;
-    std::vector<std::string> messages;
     SwatchKind failingLibrary = SwatchKind(99);
     bool altAndShift = false;
 };
@@ -181,7 +179,7 @@ TEST_F(SceneManagerTest, ANewDocumentHoldsExactlyTheDefaultMembers) {
     SceneX* scene = manager.getDocumentScene();
     ASSERT_NE(scene, nullptr);
     ASSERT_NE(manager.getLightBinScene(), nullptr);
-    EXPECT_STREQ(manager.getLightBinScene()->getSceneName(), OrvikSceneManager::kLightBinSceneName);
+    EXPECT_STREQ(manager.getLightBinScene()->getSceneName(), kLightBinSceneName);
 
     std::set<std::string> cameras;
     for (int i = 0; i < scene->getMemberCount(kMemberTypeCamera); ++i)

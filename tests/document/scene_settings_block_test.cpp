@@ -16,6 +16,7 @@
 #include "core/mem_cmd_io.h"
 #include "core/scene_x.h"
 #include "core/undo_history.h"
+#include "document/document_services.h"
 #include "document/scene_manager.h"
 #include "objects/object.h"
 #include "render/gl/gl_programs.h"
@@ -25,16 +26,23 @@
 
 namespace {
 
+class MessageLog : public DocumentServices {
+  public:
+    void showMessage(const char* message) override { messages.push_back(message); }
+    std::vector<std::string> messages;
+};
+
 // The application side: its own preferences, a text manager, messages kept.
 class FakeServices : public SceneManagerServices {
   public:
     ScenePreferences& preferences() override { return prefs; }
     OrvikTextManager* textManager() override { return &text; }
-    void showMessage(const char* message) override { messages.push_back(message); }
 
     ScenePreferences prefs;
     OrvikTextManager text;
-    std::vector<std::string> messages;
+    MessageLog log;
+    ScopedService<DocumentServices> installedLog{log};
+    std::vector<std::string>& messages = log.messages;
 };
 
 // The program-wide values the block sets, back at their defaults (before and after each test, so
@@ -231,9 +239,12 @@ TEST_F(SceneSettingsTest, EachModeWritesItsOwnLines) {
         {"begin AnimGlobals", true, true},
         {"begin CameraX", false, false},  // the empty document has no camera
     };
+    // A line of the text, at any indentation.
     auto hasLine = [](const std::string& text, const char* line) {
-        return text.rfind(std::string(line), 0) == 0 ||
-               text.find("\n" + std::string(line)) != std::string::npos;
+        for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) {
+            if (at == 0 || text[at - 1] == '\n' || text[at - 1] == ' ') return true;
+        }
+        return false;
     };
     for (const Case& c : cases) {
         EXPECT_EQ(hasLine(project, c.line), c.inProject) << c.line << "\n" << project;
