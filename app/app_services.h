@@ -72,6 +72,9 @@ class AppMaterialServices : public RenderMaterialServices {
     void showMessage(const char* text) override;
     // The track manager's scene time (app_animation_bindings.cpp).
     double sceneTimeSeconds() override;
+    // The scene settings' program-wide switches.
+    int maxShadowBounces() override { return programSwitches().maxShadowBounces; }
+    int reflectivityBlendingStyle() override { return programSwitches().reflectivityBlendMode; }
 };
 
 // The animation records reach cameras, extruded objects, the Escape key and the message box
