@@ -150,6 +150,12 @@ AnimGlobals* animGlobals(Manager& manager) {
     SceneX* scene = manager.getDocumentScene();
     return scene ? dynamic_cast<AnimGlobals*>(scene->getAnimGlobals()) : nullptr;
 }
+// The document a project's lines are read into, made when the read comes first: the motion-blur
+// lines are the only place the document's animation globals keep those values.
+SceneX& documentToRead(Manager& manager) {
+    if (!manager.getDocumentScene()) manager.setDocument(std::make_unique<SceneX>(), nullptr);
+    return *manager.getDocumentScene();
+}
 
 // The value readers: true when the value was read (the setting is left as it was otherwise).
 bool readInt(CommandIO& io, int32_t& value) {
@@ -274,6 +280,7 @@ int readPixelAspect(CommandIO& io, Manager& manager) {
 int readMotionBlurPasses(CommandIO& io, Manager& manager) {
     int32_t passes = 0;
     if (!readInt(io, passes)) return 0;
+    documentToRead(manager);
     if (AnimGlobals* globals = animGlobals(manager)) globals->setMotionBlurPasses(passes);
     params(manager).motionBlurPasses = passes;
     return 0;
@@ -282,6 +289,7 @@ int readMotionBlurPasses(CommandIO& io, Manager& manager) {
 int readMotionBlurShutter(CommandIO& io, Manager& manager) {
     double degrees = 0;
     if (!readNumber(io, degrees)) return 0;
+    documentToRead(manager);
     if (AnimGlobals* globals = animGlobals(manager)) globals->setMotionBlurShutter(degrees);
     params(manager).motionBlurShutter = degrees / 360.0;
     return 0;
@@ -556,10 +564,8 @@ int readTextVariableFileBatch(CommandIO& io, Manager& manager) {
 int readBegin(CommandIO& io, Manager& manager) {
     char className[256];
     if (io.readToken(className, sizeof className) < 0) return -3;
-    if (std::strcmp(className, "SceneX") == 0) {
-        if (!manager.getDocumentScene()) manager.setDocument(std::make_unique<SceneX>(), nullptr);
-        return loadSceneFromStream(io, manager.getDocumentScene()) ? 0 : -1;
-    }
+    if (std::strcmp(className, "SceneX") == 0)
+        return loadSceneFromStream(io, &documentToRead(manager)) ? 0 : -1;
     io.recordError("Scene error: block <<%s>> is not read here; passed over.", className);
     const int skipped = skipBlock(io, className);
     return skipped == -3 ? -3 : 0;
