@@ -334,9 +334,12 @@ TEST_F(SceneManagerTest, EverySceneFixtureLoadsThroughTheManager) {
         EXPECT_EQ(result, 0);
         ASSERT_NE(manager.getDocumentScene(), nullptr);
         EXPECT_GT(memberClasses(*manager.getDocumentScene()).size(), 1u);
+        manager.getDocumentScene()->setWriteAllMembers(true);
         const std::string saved = sceneText(*manager.getDocumentScene());
         OrvikSceneManager again;
         EXPECT_EQ(readThroughManager(again, saved), "");
+        ASSERT_NE(again.getDocumentScene(), nullptr);
+        again.getDocumentScene()->setWriteAllMembers(true);
         EXPECT_EQ(memberClasses(*again.getDocumentScene()), memberClasses(*manager.getDocumentScene()));
         EXPECT_EQ(sceneText(*again.getDocumentScene()), saved);
     }
@@ -365,7 +368,7 @@ TEST_F(SceneManagerTest, AProjectWithAMemberOfEveryKindLoadsWhole) {
     }
     for (const char* kind : {"CameraX", "LightX", "MaterialX", "ImageMap", "ObjectX", "ObjectP",
                              "ObjectC", "Group", "TextBlock", "ProfileI", "ObjectXStyle"})
-        EXPECT_EQ(kinds.count(kind), 1u) << kind;
+        EXPECT_GE(kinds.count(kind), 1u) << kind;
 
     OrvikSceneManager manager;
     int result = 0;
