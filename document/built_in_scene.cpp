@@ -18,12 +18,21 @@
 namespace {
 
 constexpr const char* kFallbackProfileName = "Bevel, Medium";
+constexpr const char* kSceneName = "scene";
 
 // ------------------------------------------------------------------------------ the scene
 
+// The library profiles are those of the profile block only: the profiles the style set adds after
+// them (its library profile, the letter's outline) are no library entries.
+class BuiltInProfileLibrary : public ProfileLibrary {
+  public:
+    int getProfileCount() const override { return getBuiltInProfileCount(); }
+    Profile* getProfile(int index) const override { return getBuiltInProfile(index); }
+};
+
 struct BuiltInState {
     std::unique_ptr<SceneX> scene;
-    std::unique_ptr<SceneProfileLibrary> library;
+    std::unique_ptr<BuiltInProfileLibrary> library;
     ProfileLibrary* libraryBefore = nullptr;
     int profileCount = 0;
     std::string loadError;
@@ -50,14 +59,20 @@ struct TextLines {
     }
 };
 
-// Runs every command of the block; false when the block is missing or a command fails.
-bool readBlock(StringsIO& io, const char* stem) {
+// Runs every command of the block; false when the block is missing or a command fails. The blocks
+// hold members without a scene block around them, so each ends with the scene's end work (nodes
+// linked to their parents). Each block is an input of its own: a member of the style set takes
+// over the name of a library profile ("Basic, Highlight Edges") as a member read from another
+// file would, where two members of one name in one input would be damage.
+bool readBlock(SceneX& scene, const char* stem, std::string& firstError) {
+    StringsIO io(&scene);
     const TextLines text(findBuiltInText(stem));
     if (io.attachInputLines(text.lines.data()) != 0) return false;
-    while (io.hasInput()) {
-        if (io.runOneCommand() != 0) return false;
-    }
-    return true;
+    bool ok = true;
+    while (ok && io.hasInput()) ok = io.runOneCommand() == 0;
+    scene.finishLoading();
+    if (firstError.empty()) firstError = io.firstError();
+    return ok;
 }
 
 void uninstallLibrary(BuiltInState& s) {
@@ -130,19 +145,17 @@ std::unique_ptr<RasterImage> buildPicture(int which) {
 int loadBuiltInScenes() {
     BuiltInState& s = state();
     if (s.scene) return -1;
-    s.scene = std::make_unique<SceneX>();
+    s.scene = std::make_unique<SceneX>(kSceneName);
     s.loadError.clear();
     // The style set's library profiles load their outline from the profiles read before them.
-    s.library = std::make_unique<SceneProfileLibrary>(s.scene.get());
+    s.library = std::make_unique<BuiltInProfileLibrary>();
     s.libraryBefore = setProfileLibrary(s.library.get());
-    StringsIO io(s.scene.get());
     bool ok = true;
     for (const char* stem : kBuiltInBlocks) {
-        ok = readBlock(io, stem);
+        ok = readBlock(*s.scene, stem, s.loadError);
         if (!ok) break;
         if (std::strcmp(stem, "profiles") == 0) s.profileCount = getProfileCount(*s.scene);
     }
-    s.loadError = io.firstError();
     if (!ok) {
         uninstallLibrary(s);
         s.scene.reset();

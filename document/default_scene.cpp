@@ -20,6 +20,8 @@ constexpr ReservedCamera kReservedCameras[] = {
 // The main camera looks at the origin from a raised front-right corner; its node transform
 // carries the eye too, for the users that read the node rather than the view.
 constexpr Vector3 kMainCameraEye{300, 200, 300};
+// The name of a scene made without one.
+constexpr const char* kNewSceneName = "scene";
 constexpr double kMainCameraFieldOfView = 50;
 constexpr double kNearClip = 0.1;
 constexpr double kFarClip = 30000;
@@ -86,7 +88,7 @@ void markDefaultMembersPermanent(SceneX* scene) {
 }
 
 void prepareReservedScenes(SceneX*& documentScene, SceneX*& lightBinScene) {
-    if (!documentScene) documentScene = new SceneX();
+    if (!documentScene) documentScene = new SceneX(kNewSceneName);
     if (!lightBinScene) lightBinScene = new SceneX(kLightBinSceneName);
     SceneX& scene = *documentScene;
     if (!scene.findMember(kMemberTypeMaterial, kDefaultMaterialName))

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "core/command_io.h"
 #include "core/scene_x.h"
@@ -28,9 +30,8 @@ int readSceneBlock(CommandIO& stream, int depth) {
 }
 
 void showFirstError(const CommandIO& stream) {
-    char text[kErrorBufferSize];
-    std::snprintf(text, sizeof text, "%s", stream.firstError());
-    if (text[0] != '\0') Service<DocumentServices>::get().showMessage(text);
+    const std::string text(std::string_view(stream.firstError()).substr(0, kErrorBufferSize - 1));
+    if (!text.empty()) Service<DocumentServices>::get().showMessage(text.c_str());
 }
 
 void showLoadFailure(const CommandIO& stream) {

@@ -10,15 +10,19 @@
 #include "core/scene_x.h"
 #include "tests/document/document_test_classes.h"
 #include "geometry/packed_obj_db.h"
+#include "materials/material_stack.h"
+#include "materials/material_x.h"
 #include "materials/raster_image.h"
 #include "objects/object_p.h"
 #include "objects/object_x.h"
+#include "objects/object_x_style.h"
 #include "profiles/composite_curve2.h"
 #include "profiles/curve2.h"
 #include "profiles/input_profile2.h"
 #include "profiles/profile_i.h"
 #include "profiles/profile_l.h"
 #include "profiles/profile_library.h"
+#include "profiles/profile_property.h"
 
 namespace {
 
@@ -148,6 +152,8 @@ TEST_F(BuiltInSceneTest, AddingALibraryProfileToAScene) {
     // The library serves library profiles of every scene while the scene is loaded.
     ASSERT_NE(getProfileLibrary(), nullptr);
     EXPECT_EQ(getLibraryProfile(3), getBuiltInProfile(3));
+    EXPECT_EQ(getProfileLibrary()->getProfileCount(), 107);
+    EXPECT_EQ(getLibraryProfile(107), nullptr) << "the style set's profiles are no entries";
 }
 
 TEST_F(BuiltInSceneTest, TheMeshesAndTheSampleLetter) {
@@ -169,6 +175,55 @@ TEST_F(BuiltInSceneTest, TheMeshesAndTheSampleLetter) {
     ASSERT_NE(letter, nullptr);
     EXPECT_EQ(findBuiltInObject("No Such Object"), nullptr);
     EXPECT_EQ(findBuiltInObject(nullptr), nullptr);
+}
+
+// The sample letter's style and materials are read as the style set gives them.
+TEST_F(BuiltInSceneTest, TheStyleSetReadsItsValues) {
+    SceneX& scene = *getBuiltInScene();
+    struct MaterialCase {
+        const char* name;
+        int style;
+        float color[4];
+    };
+    const MaterialCase materials[] = {
+        {"defaultMtl", MaterialX::kStandard, {0.8f, 0.8f, 0.8f, 1}},
+        {"Black.7", MaterialX::kFresnel, {0.163745f, 0.326726f, 0.764706f, 1}},
+        {"Black.2", MaterialX::kFresnel, {0.845319f, 0.877821f, 0.877821f, 1}},
+    };
+    for (const MaterialCase& c : materials) {
+        auto* material = dynamic_cast<MaterialX*>(scene.findMember(kMemberTypeMaterial, c.name));
+        ASSERT_NE(material, nullptr) << c.name;
+        EXPECT_EQ(material->getStyle(), c.style) << c.name;
+        float color[4];
+        material->getColor(color);
+        for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(color[i], c.color[i]) << c.name << i;
+    }
+
+    ObjectXStyle* style = findObjectXStyle(scene, "defaultObjXStyle");
+    ASSERT_NE(style, nullptr);
+    EXPECT_DOUBLE_EQ(style->getDepth(), 31.967213);
+    EXPECT_DOUBLE_EQ(style->getPerimXScale(), 0.918033);
+    auto* edges = dynamic_cast<ProfileL*>(style->getPerimProfile());
+    ASSERT_NE(edges, nullptr) << "the style's perimeter is the library profile";
+    EXPECT_EQ(edges->getLibIdx(), 1);
+    EXPECT_EQ(pointsOf(*edges), pointsOf(*getBuiltInProfile(1)));
+    const ProfilePropertyPart* part = style->getPerimProperties().getPart(0);
+    ASSERT_NE(part, nullptr);
+    ASSERT_EQ(part->intervals.count(), 3);
+    EXPECT_EQ(part->intervals[1].mtlIndex, 0);
+    EXPECT_EQ(part->intervals[2].mtlIndex, 1);
+    EXPECT_DOUBLE_EQ(part->intervals[2].start, 0.965404);
+    EXPECT_STREQ(style->getSavedStacks(1)[0].getItem(0)->getMaterialName(), "Black.7");
+    EXPECT_STREQ(style->getSavedStacks(1)[1].getItem(0)->getMaterialName(), "Black.2");
+
+    auto* letter = dynamic_cast<ObjectX*>(findBuiltInObject("defaultObjXStyleObject"));
+    ASSERT_NE(letter, nullptr);
+    EXPECT_EQ(letter->getStyle(), style);
+    Profile* face = letter->getFace();
+    ASSERT_NE(face, nullptr);
+    EXPECT_STREQ(face->getName(), "ProfileT.1");
+    EXPECT_EQ(face->getOutline()->getCompositeCount(), 2) << "the letter and its hole";
+    EXPECT_EQ(letter->getParent(), scene.getRoot());
 }
 
 TEST_F(BuiltInSceneTest, LoadingTwiceIsRefusedAndChangesNothing) {

@@ -46,7 +46,9 @@ class DefaultLightsTest : public ::testing::Test {
     // The light at the index set up as the row says, whatever its name.
     void expectLight(LightX* l, const ExpectedLight& row, bool checkName = true) {
         ASSERT_NE(l, nullptr) << row.name;
-        if (checkName) EXPECT_STREQ(l->getName(), row.name);
+        if (checkName) {
+            EXPECT_STREQ(l->getName(), row.name);
+        }
         EXPECT_EQ(l->getLightType(), row.type) << row.name;
         EXPECT_EQ(l->getFalloff(), Light::NONE) << row.name;
         for (int i = 0; i < 4; ++i) EXPECT_EQ(l->getColor()[i], row.color[i]) << row.name << i;

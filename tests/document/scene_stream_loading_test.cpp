@@ -1,6 +1,9 @@
 #include "document/scene_stream_loading.h"
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,13 @@ class RecordingMessages : public DocumentServices {
   public:
     void showMessage(const char* text) override { shown.emplace_back(text); }
     std::vector<std::string> shown;
+};
+
+// A memory stream that names a file, as the project reader's file stream does.
+class FileLikeStream : public MemCmdIO {
+  public:
+    using MemCmdIO::MemCmdIO;
+    using CommandIO::setInputPath;
 };
 
 // The top of a project file as the project reader sees it: a "begin SceneX" line hands the rest
@@ -99,7 +109,7 @@ class SceneStreamLoadingTest : public ::testing::Test {
     // Reads the text as a project file of that path, the scene given or none.
     ProjectRoot& read(const std::string& text, SceneX* given) {
         root_ = std::make_unique<ProjectRoot>(given);
-        MemCmdIO io(root_.get());
+        FileLikeStream io(root_.get());
         io.setInputBytes(text.data(), int64_t(text.size()));
         io.setInputPath(kPath);
         for (int guard = 0; io.hasInput() && guard < 1000; ++guard) {
@@ -169,11 +179,16 @@ TEST_F(SceneStreamLoadingTest, AStreamCutAnywhereKeepsWhatWasRead) {
         EXPECT_EQ(root.depthAfter, root.depthBefore) << at;
         for (const SceneMemberLine& m : kMembers) {
             const size_t end = text.find(m.endLine) + std::string(m.endLine).size();
-            if (cut >= end) EXPECT_NE(given.findMember(m.type, m.name), nullptr) << at << " " << m.name;
+            if (cut >= end) {
+                EXPECT_NE(given.findMember(m.type, m.name), nullptr) << at << " " << m.name;
+            }
         }
-        // A cut before the defaults were read leaves nothing to mark.
-        if (root.result && !given.findMember(kMemberTypeMaterial, "defaultMtl"))
-            EXPECT_EQ(given.getMemberCount(kMemberTypeMaterial), 0) << at;
+        // Only the default bears the mark: a material whose name the cut shortened does not.
+        for (int i = 0; root.result && i < given.getMemberCount(kMemberTypeMaterial); ++i) {
+            const SceneMember* material = given.getMember(kMemberTypeMaterial, i);
+            EXPECT_EQ(material->isPermanent(), std::string(material->getName()) == "defaultMtl")
+                << at << " " << material->getName();
+        }
     }
 }
 
@@ -237,13 +252,44 @@ TEST_F(SceneStreamLoadingTest, DamagedStreamsReportAndKeepWhatCameBefore) {
     }
 }
 
+// The stored scene texts load whole; classes this program does not have (the test members of
+// other folders' fixtures) are passed over with their blocks, which is no failure of the load.
+TEST_F(SceneStreamLoadingTest, TheStoredSceneFixturesLoad) {
+    struct Case {
+        const char* fixture;
+        int type;
+        const char* member;  // a member the scene must hold
+    };
+    const Case cases[] = {
+        {"image_members_scene.txt", kMemberTypeImageFile, "Bands"},
+        {"nested_nodes_scene.txt", kMemberTypeNode, nullptr},
+        {"object_scene.txt", kMemberTypeObject, nullptr},
+    };
+    for (const Case& c : cases) {
+        messages.shown.clear();
+        std::ifstream in(std::filesystem::path(TOLBRENT_TEST_DATA) / "keywords" / c.fixture);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        const std::string text = bytes.str();
+        ASSERT_FALSE(text.empty()) << c.fixture;
+        ProjectRoot& root = read(text, nullptr);
+        std::unique_ptr<SceneX> scene(root.result);
+        ASSERT_NE(scene, nullptr) << c.fixture << " " << firstError_;
+        EXPECT_TRUE(messages.shown.empty()) << c.fixture;
+        EXPECT_EQ(root.depthAfter, root.depthBefore) << c.fixture;
+        if (c.member) {
+            EXPECT_NE(scene->findMember(c.type, c.member), nullptr) << c.fixture;
+        }
+    }
+}
+
 // The message texts are held to their buffers: a long path is cut, never overrun.
 TEST_F(SceneStreamLoadingTest, LongPathsAreCutToTheMessageBuffer) {
     const std::string path(700, 'p');
     std::string text = kScene;
     text.replace(text.find("DIRECTIONAL"), 11, "SIDEWAYS");
     root_ = std::make_unique<ProjectRoot>(nullptr);
-    MemCmdIO io(root_.get());
+    FileLikeStream io(root_.get());
     io.setInputBytes(text.data(), int64_t(text.size()));
     io.setInputPath(path.c_str());
     while (io.hasInput() && io.runOneCommand() != -3) {
