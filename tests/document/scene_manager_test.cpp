@@ -39,6 +39,7 @@
 #include "render/render_service_bindings.h"
 #include "render/scene_renderer.h"
 #include "tests/core/scene_test_members.h"
+#include "tests/document/document_test_classes.h"
 #include "tests/support/scene_generator.h"
 #include "text/text_block.h"
 
@@ -56,12 +57,9 @@ class ObjectsWithCloth : public RenderObjectServices {
 class DocumentProgram {
   public:
     DocumentProgram() {
-        for (auto registration :
-             {registerProfileClasses, registerTextBlockClass, registerMaterialClasses,
-              registerAnimGlobalsClass, registerAnimTrackClass, registerCameraClass,
-              registerLightClass, registerObjectXClasses, registerObjectCClass,
-              registerFlagClusterClass, registerGroupClass, registerObjectPClass})
-            registration();
+        registerDocumentTestClasses();
+        registerObjectCClass();  // and the clusters of the scenes of every kind
+        registerFlagClusterClass();
         builders_ = setObjectXGeometryBuilders(&geometry_);
         deformer_ = setWarpDeformer(&deformObjectByWarp);
     }
