@@ -314,8 +314,9 @@ TEST_F(SceneManagerTest, SmallAccessorsStoreTheirValues) {
 
 // ------------------------------------------------------------------------------ loading
 
-// The scene fixtures of the tests: each loads through the manager without a message, and the
-// loaded document saves to the text that loads into the same document again.
+// The scene fixtures of the tests: each loads through the manager, and the loaded document saves
+// to the text that loads into the same document again. Members of classes that only another
+// folder's tests define are skipped with the reader's message, and nothing else is reported.
 TEST_F(SceneManagerTest, EverySceneFixtureLoadsThroughTheManager) {
     registerTestMemberClasses();  // the core's fixtures hold the core tests' member classes
     const std::filesystem::path folder = std::filesystem::path(TOLBRENT_TEST_DATA) / "keywords";
@@ -328,7 +329,15 @@ TEST_F(SceneManagerTest, EverySceneFixtureLoadsThroughTheManager) {
         ++scenes;
         OrvikSceneManager manager;
         int result = 0;
-        EXPECT_EQ(readThroughManager(manager, text, &result), "");
+        const std::string messages = readThroughManager(manager, text, &result);
+        std::istringstream lines(messages);
+        for (std::string line; std::getline(lines, line);) {
+            const size_t at = line.find("unknown member class <<");
+            ASSERT_NE(at, std::string::npos) << line;
+            const size_t from = at + 23;
+            const std::string name = line.substr(from, line.find(">>", from) - from);
+            EXPECT_EQ(findMemberFactory(name.c_str()), nullptr) << name;
+        }
         EXPECT_EQ(result, 0);
         ASSERT_NE(manager.getDocumentScene(), nullptr);
         EXPECT_GT(memberClasses(*manager.getDocumentScene()).size(), 1u);
@@ -356,6 +365,9 @@ TEST_F(SceneManagerTest, AProjectWithAMemberOfEveryKindLoadsWhole) {
         scenegen::SeededChoices choices(11);
         scenegen::buildScene(*scene, choices);
         scene->setWriteAllMembers(true);
+        // Reading the project's motion-blur lines marks the animation globals changed, so they
+        // are written from the first save on; the saved project starts from that state.
+        dynamic_cast<AnimGlobals*>(scene->getAnimGlobals())->setModified(true);
         kinds = memberClasses(*scene);
         manager.setDocument(std::move(scene), nullptr);
         GlobalMemBlock block;

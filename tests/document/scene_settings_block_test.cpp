@@ -22,6 +22,7 @@
 #include "render/gl/gl_programs.h"
 #include "render/scene_ray_query.h"
 #include "render/scene_renderer.h"
+#include "tests/document/document_test_classes.h"
 #include "text/orvik_text_manager.h"
 
 namespace {
@@ -57,7 +58,10 @@ void resetProgramWide() {
 
 class SceneSettingsTest : public ::testing::Test {
   protected:
-    void SetUp() override { resetProgramWide(); }
+    void SetUp() override {
+        registerDocumentTestClasses();  // documents hold their animation globals
+        resetProgramWide();
+    }
     void TearDown() override { resetProgramWide(); }
 };
 
@@ -150,7 +154,6 @@ void changeEverything(OrvikSceneManager& manager, FakeServices& services) {
     prefs.realtimeSliders = false;
     prefs.alertUsersOfOffscreenWindows = false;
     prefs.doIAlertAboutTweaks = false;
-    prefs.doIMentionWebUpdates = false;
     prefs.showToolTips = false;
     prefs.showNativeFonts = false;
     prefs.saveRenderLogs = true;
@@ -236,7 +239,7 @@ TEST_F(SceneSettingsTest, EachModeWritesItsOwnLines) {
         {"OuterWindowPos", false, false},  // no size stored
         {"InnerWindowState", false, false},
         {"begin SceneX", true, true},
-        {"begin AnimGlobals", true, true},
+        {"begin AnimGlobals", false, true},  // unchanged globals stay out of a project
         {"begin CameraX", false, false},  // the empty document has no camera
     };
     // A line of the text, at any indentation.
@@ -261,7 +264,7 @@ TEST_F(SceneSettingsTest, EachModeWritesItsOwnLines) {
 struct LineCase {
     const char* name;
     const char* text;
-    int result;  // 0, or -1 for a line that fails
+    int result;  // 0, or -1 for a line that fails (at the end of the input the read just ends)
     std::function<void(OrvikSceneManager&)> setup;
     std::function<bool(OrvikSceneManager&, FakeServices&)> check;
 };
@@ -376,6 +379,8 @@ TEST_F(SceneSettingsTest, LinesClampRefuseOrIgnoreTheirValues) {
          [&](OrvikSceneManager& m, FakeServices&) { return params(m).shadowRays == 36; }},
         {"Ignored lines read their values", "ShowPaths 3\nBlurRadius 2.5\nOptionsWindowPos 1 2\nViewerTool PICK\n",
          0, nullptr, [](OrvikSceneManager& m, FakeServices&) { return m.viewerTool == 12; }},
+        {"DoIMentionWebUpdates is read and ignored", "DoIMentionWebUpdates 0\n", 0, nullptr,
+         [](OrvikSceneManager&, FakeServices& s) { return s.prefs.doIMentionWebUpdates; }},
         {"MultiThreadedRendering read later sets it", "MultiThreadedRendering 0\n", 0, nullptr,
          [](OrvikSceneManager& m, FakeServices&) { return !m.multiThreadedRendering; }},
         {"ViewerMode outside the list fails", "ViewerMode SIDEWAYS\n", -1, nullptr,
@@ -395,8 +400,10 @@ TEST_F(SceneSettingsTest, LinesClampRefuseOrIgnoreTheirValues) {
         OrvikSceneManager manager;
         if (c.setup) c.setup(manager);
         const ReadResult read = readSettings(manager, c.text);
-        EXPECT_EQ(read.result, c.result) << read.firstError;
-        if (c.result != 0) {
+        if (c.result == 0) {
+            EXPECT_EQ(read.result, 0) << read.firstError;
+            EXPECT_EQ(read.firstError.find("Error processing"), std::string::npos) << read.firstError;
+        } else {
             EXPECT_NE(read.firstError.find("Error processing scene command <<"), std::string::npos)
                 << read.firstError;
         }
@@ -443,7 +450,7 @@ TEST_F(SceneSettingsTest, VersionLinesRecordTheWriterAndWarnOfNewerFiles) {
         {"Dravolenter (Win 32-Bit) v7.0.0", false, 7, false, false, "\rFile version error."},
         {"Dravolenter (Win 32-Bit) v7.0.0", true, 7, false, false, "\rPrefs file version error."},
         {"Other (Mac 64-Bit) v9.0.0", false, 9, false, false, nullptr},
-        {"Orvikalunde 2A", false, 0, true, true, nullptr},
+        {"Orvikalunde Win 2.5", false, 0, true, true, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.banner);
