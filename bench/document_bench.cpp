@@ -30,23 +30,29 @@ void registerClasses() {
     registerObjectPClass();
 }
 
-// A project of `count` members: groups in chains of ten, each with a cube under it, a material
-// per hundred members, a camera and a light; written by the scene manager as a project file is.
+// A project of `count` members: a camera, a light, then groups in chains of ten, one member in
+// two hundred a cube under the group before it and one in a hundred a material (many more cubes
+// ask one load for more geometry than it builds at full smoothness); written by the scene manager
+// as a project file is.
 std::string projectOf(int count) {
     OrvikSceneManager manager;
     auto scene = std::make_unique<SceneX>();
     new CameraX(scene.get(), "Camera");
     new LightX(scene.get(), "Light");
     Group* parent = nullptr;
-    for (int i = 2; i < count; i += 2) {
-        if (i % 100 == 2) new MaterialX(scene.get(), ("Paint " + std::to_string(i)).c_str());
-        auto* group = new Group(scene.get(), ("G" + std::to_string(i)).c_str());
-        if (parent && i % 20 != 2) group->linkParent(parent);
-        group->getTransform().setTranslate({1.0, 0.5, 0.0});
-        ObjectP* cube = ObjectP::createCubeObject(scene.get(), ("C" + std::to_string(i)).c_str(),
-                                                  2, 2, 2);
-        cube->linkParent(group);
-        parent = group;
+    for (int i = 2; i < count; ++i) {
+        const std::string number = std::to_string(i);
+        if (i % 100 == 0) {
+            new MaterialX(scene.get(), ("Paint " + number).c_str());
+        } else if (i % 200 == 1 && parent) {
+            ObjectP::createCubeObject(scene.get(), ("C" + number).c_str(), 2, 2, 2)
+                ->linkParent(parent);
+        } else {
+            auto* group = new Group(scene.get(), ("G" + number).c_str());
+            if (parent && i % 10 != 2) group->linkParent(parent);
+            group->getTransform().setTranslate({1.0, 0.5, 0.0});
+            parent = group;
+        }
     }
     scene->setWriteAllMembers(true);
     manager.setDocument(std::move(scene), nullptr);
