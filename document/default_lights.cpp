@@ -35,8 +35,8 @@ const DefaultLight kPreviewRig[kPreviewLightCount] = {
     {"Light 1", kDirectional, kNoFalloff, {1, 1, 1, 1}, 0.8, Vector3{-90, 0, 0}, true},
 };
 
-// The lights that are off are made off first, so that a light is never shown lit by mistake
-// between the two steps.
+// A row's light, set up in the rig's order: a spare light is switched off first (it exists, ready
+// for the user, but gives no light), then its type, falloff, colour, intensity and direction.
 void applyLightRow(LightX& light, const DefaultLight& row) {
     if (!row.visible) light.setFlag(DAGNode::kVisible, false);
     light.setType(row.type);

@@ -213,18 +213,28 @@ struct Damage {
     const char* replace;  // what it becomes
     bool loads;           // the scene comes back
     int keptMembers;      // of kMembers, in order
+    const char* reported;  // a part of the stream's first error, or null
 };
 
 // Damage inside the block: a failing line ends the load with the two messages and keeps in a given
 // scene what came before it; an unknown block is passed over and the rest loads.
 TEST_F(SceneStreamLoadingTest, DamagedStreamsReportAndKeepWhatCameBefore) {
     const Damage cases[] = {
-        {"a failing value", "  type DIRECTIONAL\n", "  type SIDEWAYS\n", false, 4},
+        {"a failing value", "  type DIRECTIONAL\n", "  type SIDEWAYS\n", false, 4, "SIDEWAYS"},
         {"an unknown block", " begin LightX\n",
-         " begin Mystery\n  colour 1\n end Mystery\n begin LightX\n", true, 5},
+         " begin Mystery\n  colour 1\n end Mystery\n begin LightX\n", true, 5, "Mystery"},
         {"two lines flipped", "  name \"Sun\"\n  type DIRECTIONAL\n",
-         "  type DIRECTIONAL\n  name \"Sun\"\n", true, 5},
-        {"a line turned around", "  eye 1 2 3\n", "  3 2 1 eye\n", true, 5},
+         "  type DIRECTIONAL\n  name \"Sun\"\n", true, 5, nullptr},
+        {"a line turned around", "  eye 1 2 3\n", "  3 2 1 eye\n", true, 5, nullptr},
+        // A value refused is reported and the line passed over: the load goes on, silently.
+        {"a number that does not fit", "  eye 1 2 3\n", "  eye 1e999 2 3\n", true, 5,
+         "does not fit"},
+        // A second member of a name in one file is read under the name made unique.
+        {"a duplicate name", "  name \"Sun\"\n", "  name \"Cam\"\n", true, 3,
+         "duplicate member name"},
+        // A node whose parent is missing is read under the root.
+        {"a missing parent", "  parent \"root\"\n", "  parent \"Nowhere\"\n", true, 5,
+         "Nowhere"},
     };
     for (const Damage& c : cases) {
         for (bool given : {false, true}) {
@@ -236,6 +246,10 @@ TEST_F(SceneStreamLoadingTest, DamagedStreamsReportAndKeepWhatCameBefore) {
             std::unique_ptr<SceneX> created(given ? nullptr : root.result);
             EXPECT_EQ(root.result != nullptr, c.loads) << c.label << " " << firstError_;
             EXPECT_EQ(root.depthAfter, root.depthBefore) << c.label;
+            if (c.reported) {
+                EXPECT_NE(firstError_.find(c.reported), std::string::npos)
+                    << c.label << ": " << firstError_;
+            }
             if (!c.loads) {
                 ASSERT_EQ(messages.shown.size(), 2u) << c.label;
                 EXPECT_EQ(messages.shown[0], firstError_.substr(0, 255)) << c.label;
