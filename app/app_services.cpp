@@ -1,4 +1,6 @@
 #include "app/app_services.h"
+#include "app/app_animation_bindings.h"
+#include "app/startup.h"
 #include "dynamics/vq_flag_simulation.h"
 
 #include "objects/camera.h"
@@ -9,6 +11,7 @@
 #include "text/text_block.h"
 #include "toolkit/graphics/vq_bitmap_thumbnail.h"
 #include "toolkit/graphics/vq_picture.h"
+#include "toolkit/controls/vq_slider.h"
 #include "toolkit/window/vq_loops.h"
 #include "toolkit/window/vq_shell_services.h"
 #include "toolkit/window/vq_window.h"
@@ -122,4 +125,21 @@ bool AppAnimationServices::getExtrusionDepth(SceneMember* member, double& depth)
     if (!style) return false;
     depth = style->getDepth();
     return true;
+}
+
+OrvikTrackManager* AppSceneManagerServices::trackManager() {
+    return startedTrackManager();
+}
+
+OrvikTextManager* AppSceneManagerServices::textManager() {
+    AppTextServices* text = startedTextServices();
+    return text ? &text->textManager() : nullptr;
+}
+
+void AppSceneManagerServices::setRealtimeSliders(bool on) {
+    vqRealtimeSliders = on;
+}
+
+void AppSceneManagerServices::setShowToolTips(bool on) {
+    vqSetShowToolTips(on);
 }

@@ -11,6 +11,7 @@
 #include "animation/animation_services.h"
 #include "animation/orvik_track_manager.h"
 #include "core/core_services.h"
+#include "document/scene_manager.h"
 #include "materials/material_services.h"
 #include "objects/object_services.h"
 #include "render/render_service_bindings.h"
@@ -71,6 +72,9 @@ class AppMaterialServices : public RenderMaterialServices {
     void showMessage(const char* text) override;
     // The track manager's scene time (app_animation_bindings.cpp).
     double sceneTimeSeconds() override;
+    // The scene settings' program-wide switches.
+    int maxShadowBounces() override { return programSwitches().maxShadowBounces; }
+    int reflectivityBlendingStyle() override { return programSwitches().reflectivityBlendMode; }
 };
 
 // The animation records reach cameras, extruded objects, the Escape key and the message box
@@ -109,4 +113,14 @@ class AppObjectServices : public RenderObjectServices {
     void evaluateForSimulation(Scene* scene, int frame, int row) override;
     void goToFrame(Scene* scene, int frame) override;
     bool isSimulationOn() override;
+};
+
+// The scene manager reaches the application's track manager and text manager, and sets the
+// toolkit's real-time sliders and tool-tips switches.
+class AppSceneManagerServices : public SceneManagerServices {
+  public:
+    OrvikTrackManager* trackManager() override;
+    OrvikTextManager* textManager() override;
+    void setRealtimeSliders(bool on) override;
+    void setShowToolTips(bool on) override;
 };

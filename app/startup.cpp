@@ -77,6 +77,7 @@ struct ProgramServices {
     AppMaterialServices materials;
     AppAnimationServices animation;
     AppObjectServices objects;
+    AppSceneManagerServices sceneManager;
     ObjectXGeometryBuilderSet geometryBuilders;
 
     // Each installation puts back what it replaced when the program stops.
@@ -95,6 +96,7 @@ void installServices(ProgramServices& services) {
     services.install<MaterialServices>(services.materials);
     services.install<AnimationServices>(services.animation);
     services.install<ObjectServices>(services.objects);
+    services.install<SceneManagerServices>(services.sceneManager);
     ObjectXGeometryBuilders* builders = setObjectXGeometryBuilders(&services.geometryBuilders);
     services.restores.push_back([builders] { setObjectXGeometryBuilders(builders); });
     WarpDeformer deformer = setWarpDeformer(&deformObjectByWarp);

@@ -1,0 +1,167 @@
+#include "document/scene_manager.h"
+
+#include <cstring>
+#include <mutex>
+
+#include "animation/orvik_track_manager.h"
+#include "core/busy_cursor.h"
+#include "core/command_io.h"
+#include "core/scene_x.h"
+#include "core/undo_history.h"
+#include "core/vq_color.h"
+#include "document/default_scene.h"
+#include "materials/image_cache.h"
+#include "materials/image_map.h"
+#include "objects/object.h"
+#include "render/scene_renderer.h"
+
+OrvikSceneManager::OrvikSceneManager()
+    : imageCache_(std::make_unique<ImageCache>()),
+      renderer_(std::make_unique<OrvikSceneRenderer>()) {
+    renderer_->params.castShadows = 1;
+    programSwitches().shadows = true;
+    // Holding Alt and Shift while the program starts is the way out of a multi-threaded
+    // renderer that misbehaves on some machine.
+    multiThreadedRendering = !sceneManagerServices().altAndShiftHeld();
+    parseVersionBanner(makeVersionBanner().c_str(), version);
+    static std::once_flag registered;
+    std::call_once(registered, [] { registerSceneSettingsCommands(classCommandTable<OrvikSceneManager>()); });
+}
+
+OrvikSceneManager::~OrvikSceneManager() {
+    if (documentScene_) {
+        if (UndoHistory* history = documentScene_->findUndoHistory()) history->clear();
+        lightBinScene_.reset();
+        documentScene_.reset();
+    }
+    renderer_.reset();
+    if (imageCache_) imageCache_->clearExternalMaps(false, false, true);
+    imageCache_.reset();
+}
+
+CommandTable* OrvikSceneManager::getCommandTable() {
+    return classCommandTable<OrvikSceneManager>();
+}
+
+int OrvikSceneManager::writeCommands(CommandIO& io) {
+    return writeSceneSettings(io, *this);
+}
+
+void OrvikSceneManager::setDocument(std::unique_ptr<SceneX> document,
+                                    std::unique_ptr<SceneX> lightBin) {
+    lightBinScene_ = std::move(lightBin);
+    documentScene_ = std::move(document);
+}
+
+void OrvikSceneManager::prepareReservedScenes() {
+    SceneX* document = documentScene_.release();
+    SceneX* lightBin = lightBinScene_.release();
+    ::prepareReservedScenes(document, lightBin);
+    documentScene_.reset(document);
+    lightBinScene_.reset(lightBin);
+}
+
+void OrvikSceneManager::startNewDocument(const char* name) {
+    if (documentScene_) closeDocument(false, false);
+    documentScene_.reset(buildDefaultScene(name, true));
+    prepareReservedScenes();
+    // A new document's frame: the interface's light grey behind it, anti-aliasing preset 6 and
+    // shadow buffers of the preferences' default size.
+    ViewRenderParams& params = renderer_->params;
+    const vqColor grey(0);
+    params.backgroundColor = ColorF{float(grey.getRed()) / 65535.0f,
+                                    float(grey.getGreen()) / 65535.0f,
+                                    float(grey.getBlue()) / 65535.0f, 1.0f};
+    renderer_->setAntiAliasPreset(6);
+    params.shadowMapSize = 512;
+}
+
+void OrvikSceneManager::relinkDefaultBackgroundImage() {
+    ViewRenderParams& params = renderer_->params;
+    SceneMember* map =
+        documentScene_ ? documentScene_->findMember(kMemberTypeImageMap, kDefaultBackgroundMapName)
+                       : nullptr;
+    if (!map) {
+        params.backgroundImageMap.clear();
+        return;
+    }
+    map->setPermanent(true);
+    params.backgroundImageMap.set(documentScene_->getNameTable(), kDefaultBackgroundMapName);
+}
+
+namespace {
+
+// The objects that stand on their own (state flag 8) go to the scene's selection, for the object
+// manager to delete them with everything that hangs on them.
+void selectStandaloneObjects(SceneX& scene) {
+    for (int i = 0; i < scene.getMemberCount(kMemberTypeObject); ++i) {
+        Object* object = Object::fromMember(scene.getMember(kMemberTypeObject, i));
+        if (object && object->hasStateFlag(Object::kStateStandalone))
+            scene.addToSelection(object, 0, false);
+    }
+}
+
+}  // namespace
+
+void OrvikSceneManager::closeDocument(bool clearSwatchLists, bool releaseTextures) {
+    SceneManagerServices& services = sceneManagerServices();
+    services.deleteTemporaryObject();
+    if (releaseTextures) imageCache_->releaseGLTextures();
+    imageCheckQuiet = false;
+    if (!documentScene_) return;
+
+    // The document lets go of its history, selection and background picture.
+    if (UndoHistory* history = documentScene_->findUndoHistory()) history->clear();
+    services.clearObjectSelection();
+    renderer_->params.useBackgroundImage = 0;
+    if (SceneMember* map = documentScene_->findMember(kMemberTypeImageMap, kDefaultBackgroundMapName))
+        map->setPermanent(false);
+    renderer_->params.backgroundImageMap.clear();
+
+    // The libraries and their panels, in the order they hand swatches to one another.
+    if (clearSwatchLists) services.emptySwatchList(SwatchKind::material);
+    services.refreshFramePanels();
+    services.forgetEditedMaterial();
+    if (clearSwatchLists) services.emptySwatchList(SwatchKind::objectStyle);
+    services.rebuildObjectStyleBin();
+    if (clearSwatchLists) services.emptySwatchList(SwatchKind::light);
+    services.deleteEditedLight();
+    services.refreshFramePanels();
+    if (clearSwatchLists) services.emptySwatchList(SwatchKind::lightingStyle);
+    services.refreshLightingStyles();
+    services.deleteNamedCameraViews();
+    services.clearObjectSelection();
+
+    selectStandaloneObjects(*documentScene_);
+    services.deleteSelectedObjects(documentScene_.get());
+    documentScene_->clearSelection(false);
+    services.resetCurrentObject();
+
+    services.dropPanelReferences();
+    if (OrvikTrackManager* tracks = services.trackManager()) tracks->removeAllTracks(false);
+
+    lightBinScene_.reset();
+    documentScene_.reset();
+}
+
+int OrvikSceneManager::saveAllSwatchLibraries() {
+    static constexpr SwatchKind kOrder[] = {SwatchKind::material, SwatchKind::objectStyle,
+                                            SwatchKind::light, SwatchKind::lightingStyle};
+    BusyCursor cursor(true);
+    for (SwatchKind kind : kOrder) {
+        if (int failure = sceneManagerServices().saveSwatchLibrary(kind); failure != 0)
+            return failure;
+        cursor.advance();
+    }
+    return 0;
+}
+
+bool OrvikSceneManager::isStringInArray(const std::vector<AString>& array, const char* text) {
+    if (!text) return false;
+    const size_t length = std::strlen(text);
+    for (const AString& element : array) {
+        if (size_t(element.length()) == length && std::memcmp(element.c_str(), text, length) == 0)
+            return true;
+    }
+    return false;
+}

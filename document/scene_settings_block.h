@@ -1,0 +1,111 @@
+#pragma once
+// The scene-settings block: the keyword lines the scene manager writes at the top level of a
+// project file and of the preferences file, and reads back through its keyword table.
+//
+// The lines set the frame renderer's settings (its ViewRenderParams and presets), the preference
+// values the block carries (ScenePreferences, held by the application), the program-wide
+// switches the renderers and panels read, and the scene manager's own settings and window
+// placements. One writer serves both files: the document scene, while it is being written into
+// the preferences file, selects the preferences mode, which leaves out the project's render
+// quality, background and text-variable lines and adds the preference-only lines.
+//
+// The keywords are registered once for the class, in their reading order; the writer has an
+// order of its own (writeSceneSettings). Each handler returns 0, or -1 for the lines that fail a
+// read: a viewer mode or tool word outside its list, a recent project or version check without
+// its values, an "end" line naming another class. A value that cannot be read leaves its setting
+// as it was and the line still counts as read.
+
+#include <cstdint>
+#include <vector>
+
+#include "core/a_string.h"
+#include "core/vectors.h"
+
+class CommandIO;
+class CommandTable;
+class OrvikSceneManager;
+
+// The preference values the block reads and writes, with their defaults. The application's
+// preferences object holds one (SceneManagerServices::preferences).
+struct ScenePreferences {
+    static constexpr int kMaxRecentProjects = 10;
+
+    int32_t maxBounces = 2;
+    int32_t maxShadowBounces = 2;
+    int32_t defaultGroup = 1;
+    int32_t shadowQuality = 512;
+    Vector3 duplicationOffset{50.0, -50.0, 0.0};
+    bool groundPlane = true;
+    int32_t groundPlaneLevel = 0;
+    int32_t shaderTextureWidth = 256;
+    int32_t shaderTextureHeight = 256;
+    int32_t numberUndos = 50;
+    bool advancedGLLighting = false;
+    bool highQualityGLTextures = true;
+    bool hideGLRenderWindows = true;
+    bool showTexturesECW = false;
+    bool showTexturesComp = false;
+    bool showTexturesSetup = false;
+    bool saveMode = false;
+    double hardShadingAngle = 40.0;
+    bool retainTexturesBetweenRenders = true;
+    bool realtimeSliders = true;
+    bool alertUsersOfOffscreenWindows = true;
+    bool doIAlertAboutTweaks = true;
+    bool doIMentionWebUpdates = true;
+    bool showToolTips = true;
+    bool showNativeFonts = true;
+    bool saveRenderLogs = false;
+    std::vector<AString> recentProjects;  // at most kMaxRecentProjects, in menu order
+};
+
+// The program-wide switches that have no home of their own in a lower layer: single values read
+// by the renderers and the panels. (The OpenGL shading switches live in glShadingSettings, the
+// maximum ray depth in the ray query, the save mode in the keyword layer and the default
+// hard-shading angle with the objects; the block sets those where they live.)
+struct ProgramSwitches {
+    bool shadows = false;  // the scene manager turns it on when it is made
+    bool shadowsHaveTransparency = false;
+    bool rayTraceShadows = false;
+    int32_t shadowRays = 36;
+    int32_t reflectivityBlendMode = 6;  // 1 Normal ... 9 MagicGlue3
+    int32_t maxShadowBounces = 2;
+    int32_t shaderTextureWidth = 256;
+    int32_t shaderTextureHeight = 256;
+    bool realtimeSliders = true;
+    bool showToolTips = true;
+    bool timelineSync = true;
+    int32_t gradientEditorPos = 0;
+};
+ProgramSwitches& programSwitches();
+
+// The reflectivity blend modes by name: 1 "Normal" to 9 "MagicGlue3"; 1 for any other name.
+int reflectivityBlendModeFromName(const char* name);
+// The name of a mode; "Normal" for a value outside 1 to 9.
+const char* reflectivityBlendModeName(int mode);
+
+// The undo levels a history is given at most, whatever a file asks for: each level is a slot
+// made at once.
+inline constexpr int kMaxUndoLevels = 1000;
+
+// The program's own version banner, "<product> (<platform> <bitness>) v<major>.<minor>.<rev>".
+AString makeVersionBanner();
+// The version record of a banner. True for an old-form banner (the older product word), whose
+// record is the older product with version 0.0.0 here.
+struct VersionRecord {
+    AString productName;
+    AString platformWord;
+    AString bitnessWord;
+    int32_t major = 0;
+    int32_t minor = 0;
+    int32_t revision = 0;
+};
+bool parseVersionBanner(const char* banner, VersionRecord& record);
+// The program's own version: 6.1.0.
+VersionRecord ownVersion();
+
+// Enters the block's keywords and handlers in the table, in their reading order.
+void registerSceneSettingsCommands(CommandTable* table);
+// Writes the block and the nested blocks that follow it, in the mode the document scene selects.
+// 0, or -1 when the stream's output failed.
+int writeSceneSettings(CommandIO& io, OrvikSceneManager& manager);
