@@ -330,6 +330,320 @@ Vector3 AnimPathAction::computeFacingRotation(const Transform& current, const Tr
     return angles;
 }
 
+namespace {
+
+// What every handler of one evaluation reads: the settings and inputs with values that are not
+// numbers taken as 0, the start and end rotations, and the rotation along the path at the
+// element's progress.
+struct ActionFrame {
+    const PA& action;
+    const PA::Inputs& in;
+    PA::ElementState* state;  // null in pose mode
+    bool legacy;
+    bool transition;
+    int32_t type;
+    double U, A;
+    double b, invB;  // the blending range (at most 0.49) and its inverse (0 for none)
+    double a1, a2, a3, a4, a5, a6, a7;
+    Vector3 S, E, D;  // start and end rotations, and the turn between them
+    Vector3 pathRotation;
+    // The transition's own form of a rotation: along the path, not about the common centre.
+    bool transitionForm;
+    double w;    // how far a wandering element is off its path
+    Vector3 B0;  // where a wandering element starts from
+    bool settlingPhase;
+};
+
+// An action's motion of the element, before it is placed in the pose or along the path.
+struct ActionMotion {
+    Vector3 R{0, 0, 0};
+    Vector3 T{0, 0, 0};
+    bool hasT = false;
+    bool settles = false;
+    bool wholeTurn = false;  // a turn of whole revolutions needs no easing into the end pose
+    bool written = false;    // the rotation was written at once (placement skipped)
+    bool finished = false;   // the transform is final (no placement, no common centre)
+};
+
+// A tumbling rotation: in a transition's own form added to the path's rotation, else alone.
+Vector3 tumbleAlongPath(const ActionFrame& f, const Vector3& rho) {
+    if (!f.transitionForm) return mul(rho, f.A);
+    return f.legacy ? addVectors3(f.S, mul(addVectors3(f.D, rho), f.U))
+                    : addVectors3(f.pathRotation, mul(rho, f.A));
+}
+
+// The same, held at the settling values once they are taken.
+Vector3 tumbleRotation(const ActionFrame& f, const Vector3& rho) {
+    const Vector3 r = tumbleAlongPath(f, rho);
+    if (f.transition && f.state->settleTaken && f.settlingPhase) return f.state->settleFrom;
+    return r;
+}
+
+// The rotation of the types that move without turning: the path's in a transition's own form.
+Vector3 pathOrNoRotation(const ActionFrame& f) {
+    return f.transitionForm ? f.pathRotation : Vector3{0, 0, 0};
+}
+
+// Pitch, Spin, Twirl: amount1 degrees about one axis over the window.
+ActionMotion turnMotion(const ActionFrame& f) {
+    ActionMotion m;
+    const int axis = turnAxis(f.type);
+    Vector3 turn{0, 0, 0};
+    turn[axis] = f.a1;
+    if (f.transitionForm && f.legacy) {
+        m.R = addVectors3(f.S, mul(addVectors3(f.D, turn), f.U));
+    } else if (f.transitionForm) {
+        // The element turns about its own axis: the axis turn applied before the path's
+        // rotation (row vectors).
+        Transform along = f.in.startTransform ? *f.in.startTransform : identityTransform();
+        along.setRotate(f.pathRotation);
+        Vector3 angles{0, 0, 0};
+        angles[axis] = f.a1 * f.A;
+        const Matrix4 rotation = multiplyMatrices(
+            makeEulerRotationMatrix(angles[0], angles[1], angles[2], "xyz"), along.getMatrix());
+        m.R = Transform::fromMatrix(rotation, {0, 0, 0}, "trs", "xyz").getRotate();
+    } else {
+        m.R[axis] = f.a1 * f.A;
+        if (f.action.useCommonCenter && f.in.result && !f.legacy) *f.in.result = 1;
+    }
+    m.settles = true;
+    m.wholeTurn = !f.legacy && std::fmod(std::fabs(f.a1), 360.0) == 0.0;
+    return m;
+}
+
+// FreeTumble: random rates up to amount1 about each axis.
+ActionMotion freeTumbleMotion(const ActionFrame& f) {
+    ActionMotion m;
+    ElementDraws draws(f.action.randomSeed, f.in.elementIndex);
+    m.R = tumbleAlongPath(f, mul(draws.nextSigned3(), f.a1));
+    m.settles = true;
+    return m;
+}
+
+// Follow2D, Follow3D, Follow3DTwirl, FaceCamera: blending from the stored follow rotation, then
+// the chosen face along the path (rolled by amount1 for the twirl), or toward the first camera.
+ActionMotion followMotion(const ActionFrame& f, Transform& out) {
+    ActionMotion m;
+    // A pose gives no path frame, directions or follow store: the element stays as it is.
+    if (!f.transition) {
+        out = identityTransform();
+        m.finished = true;
+        return m;
+    }
+    m.settles = true;
+    if (f.A < f.b) {
+        const double k = f.A * f.invB;
+        out.setRotate(addVectors3(mul(f.state->followStart, k), mul(wrapAngles360(f.S), 1.0 - k)));
+        m.R = f.state->followStart;
+        m.written = true;
+    } else if (f.type == PA::kFaceCamera) {
+        m.R = out.getRotate();
+        if (DAGNode* camera = animlookup::getCamera(f.in.scene, 0)) {
+            Transform facing;
+            camera->getTransform().lookAt(facing, out, true, true);
+            m.R = facing.getRotate();
+        }
+    } else if (f.in.frameTransform && f.in.dirA && f.in.dirB) {
+        m.R = f.action.computeFacingRotation(out, *f.in.frameTransform, *f.in.dirA, *f.in.dirB, f.A,
+                                             f.type == PA::kFollow3DTwirl ? f.a1 : 0.0);
+    } else {
+        m.R = out.getRotate();  // no path frame given: the rotation stays
+    }
+    return m;
+}
+
+// The title rolls and crawls: amount1 up, down, right or left over the window.
+ActionMotion titleMotion(const ActionFrame& f) {
+    ActionMotion m;
+    const double d = f.a1 * f.A;
+    switch (f.type) {
+        case PA::kPoseTitleRollUp:
+            m.T = {0, d, 0};
+            break;
+        case PA::kPoseTitleRollDown:
+            m.T = {0, -d, 0};
+            break;
+        case PA::kPoseTitleCrawlRight:
+            m.T = {d, 0, 0};
+            break;
+        default:
+            m.T = {-d, 0, 0};
+            break;
+    }
+    m.hasT = true;
+    m.R = pathOrNoRotation(f);
+    return m;
+}
+
+// Wander: an offset drawn between the amounts' ranges (the ranges' starts by the older rules).
+ActionMotion wanderMotion(const ActionFrame& f) {
+    ActionMotion m;
+    Vector3 o{f.a4, f.a3, f.a2};
+    if (!f.legacy) {
+        ElementDraws draws(f.action.randomSeed, f.in.elementIndex);
+        const Vector3 r = draws.next3();
+        o = {(f.a7 - f.a4) * r[0] + f.a4, (f.a6 - f.a3) * r[1] + f.a3, (f.a5 - f.a2) * r[2] + f.a2};
+    }
+    m.T = addVectors3(f.B0, mul(o, f.w));
+    m.hasT = true;
+    m.R = pathOrNoRotation(f);
+    return m;
+}
+
+// FreeWander: a random offset up to amount2 along each axis.
+ActionMotion freeWanderMotion(const ActionFrame& f) {
+    ActionMotion m;
+    ElementDraws draws(f.action.randomSeed, f.in.elementIndex);
+    m.T = addVectors3(f.B0, mul(draws.nextSigned3(), f.a2 * f.w));
+    m.hasT = true;
+    m.R = pathOrNoRotation(f);
+    return m;
+}
+
+// FreeWanderTumble: a free wander while tumbling.
+ActionMotion wanderTumbleMotion(const ActionFrame& f) {
+    ActionMotion m;
+    ElementDraws draws(f.action.randomSeed, f.in.elementIndex);
+    const Vector3 rho = mul(draws.nextSigned3(), f.a1);
+    const Vector3 o = draws.nextSigned3();
+    m.T = addVectors3(f.B0, mul(o, f.a2 * f.w));
+    m.hasT = true;
+    m.R = tumbleRotation(f, rho);
+    m.settles = true;
+    return m;
+}
+
+// FreeWanderTumble2: the offset itself turned by the tumble, with an extra spin over the second
+// half of a transition's window.
+ActionMotion wanderTumble2Motion(const ActionFrame& f) {
+    ActionMotion m;
+    ElementDraws draws(f.action.randomSeed, f.in.elementIndex);
+    const Vector3 rho = mul(draws.nextSigned3(), f.a1);
+    const Vector3 k = draws.next3();
+    const Vector3 o = draws.nextSigned3();
+    Vector3 omega{0, 0, 0};
+    if (f.transition && f.A > 0.5) omega = mul(k, 0.5 * f.a1 * std::sin(kTwoPi * (f.A - 0.5)));
+    const Vector3 spin = addVectors3(mul(rho, f.w), omega);
+    const Matrix4 turn = makeEulerRotationMatrix(spin[0], spin[1], spin[2], "xyz");
+    m.T = addVectors3(f.B0, transformPoint(turn, mul(o, f.a2 * f.w)));
+    m.hasT = true;
+    m.R = tumbleRotation(f, rho);
+    m.settles = true;
+    return m;
+}
+
+ActionMotion motionOf(const ActionFrame& f, Transform& out) {
+    switch (f.type) {
+        case PA::kPitch:
+        case PA::kSpin:
+        case PA::kTwirl:
+        case PA::kPosePitch:
+        case PA::kPoseSpin:
+        case PA::kPoseTwirl:
+            return turnMotion(f);
+        case PA::kFreeTumble:
+        case PA::kPoseFreeTumble:
+            return freeTumbleMotion(f);
+        case PA::kFollow2D:
+        case PA::kFollow3D:
+        case PA::kFollow3DTwirl:
+        case PA::kFaceCamera:
+            return followMotion(f, out);
+        case PA::kPoseTitleRollUp:
+        case PA::kPoseTitleRollDown:
+        case PA::kPoseTitleCrawlRight:
+        case PA::kPoseTitleCrawlLeft:
+            return titleMotion(f);
+        case PA::kPathWander:
+        case PA::kPoseWander:
+            return wanderMotion(f);
+        case PA::kPathFreeWander:
+        case PA::kPoseFreeWander:
+            return freeWanderMotion(f);
+        case PA::kPathFreeWanderTumble:
+        case PA::kPoseFreeWanderTumble:
+            return wanderTumbleMotion(f);
+        case PA::kPathFreeWanderTumble2:
+        case PA::kPoseFreeWanderTumble2:
+            return wanderTumble2Motion(f);
+        default: {  // PoseNone: the element keeps its rotation
+            ActionMotion m;
+            m.R = f.transition ? out.getRotate() : Vector3{0, 0, 0};
+            return m;
+        }
+    }
+}
+
+// The settling of a transition's rotation into the end pose over the last part of the path.
+Vector3 settleRotation(const ActionFrame& f, const ActionMotion& m) {
+    PA::ElementState& state = *f.state;
+    if (!state.settleTaken) {
+        state.settleTaken = true;
+        state.settleFrom = wrapAngles360(m.R);
+        state.settleTo = turnAnglesToward(wrapAngles360(f.E), state.settleFrom);
+    }
+    if (f.legacy) {
+        const Vector3 C = turnAnglesToward(wrapAngles360(m.R), state.settleFrom);
+        const double k = (1.0 - f.U) * f.invB;
+        return addVectors3(mul(state.settleTo, f.U * (1.0 - k)), mul(C, k));
+    }
+    if (m.settles && !m.wholeTurn) {
+        const double q = std::min(1.0 - (1.0 - f.U) * f.invB, 1.0);
+        const double h = 3.0 * q * q - 2.0 * q * q * q;
+        return addVectors3(state.settleFrom,
+                           mul(subtractVectors3(state.settleTo, state.settleFrom), h));
+    }
+    return m.R;
+}
+
+// The motion placed: a pose's own transform of the action, or the element along the path.
+void placeMotion(const ActionFrame& f, ActionMotion m, Transform& out) {
+    if (m.written) return;
+    if (!f.transition) {
+        out = identityTransform();
+        if (f.action.useCommonCenter) return;
+    } else {
+        if (f.action.useCommonCenter) return;
+        if (f.settlingPhase) m.R = settleRotation(f, m);
+    }
+    out.setRotate(m.R);
+    if (m.hasT) out.setTranslate(m.T);
+}
+
+// The rotation about the common centre, and in a transition's settling part the blend onto the
+// end transform.
+void turnAboutCommonCentre(const ActionFrame& f, const Vector3& R, bool settles, Transform& out) {
+    const PA::Inputs& in = f.in;
+    Vector3 c = animvec::isFinite(f.action.actionCenter) ? f.action.actionCenter : Vector3{0, 0, 0};
+    if (in.centreRelative && in.reference) {
+        c = subtractVectors3(c,
+                             addVectors3(in.reference->getOrigin(), in.reference->getTranslate()));
+    }
+    const Matrix4 about =
+        multiplyMatrices(multiplyMatrices(makeTranslationMatrix(-c[0], -c[1], -c[2]),
+                                          makeEulerRotationMatrix(R[0], R[1], R[2], "xyz")),
+                         makeTranslationMatrix(c[0], c[1], c[2]));
+    out.setMatrix(multiplyMatrices(out.getMatrix(), about));
+    if (!f.settlingPhase) return;
+    PA::ElementState& state = *f.state;
+    if (!state.settleTaken) {
+        state.settleTaken = true;
+        state.settleTo = out.getRotate();
+    }
+    const double g = f.U >= 1.0 ? 1.0 : (f.U - (1.0 - f.b)) * f.invB;
+    const Vector3 G = wrapAngles360(f.E);
+    const Vector3 F = turnAnglesToward(wrapAngles360(state.settleTo), G);
+    if (settles) out.setRotate(addVectors3(mul(F, 1.0 - g), mul(G, g)));
+    if (in.endTransform) {
+        out.setTranslate(
+            addVectors3(mul(out.getTranslate(), 1.0 - g), mul(in.endTransform->getTranslate(), g)));
+        out.setOrigin(
+            addVectors3(mul(out.getOrigin(), 1.0 - g), mul(in.endTransform->getOrigin(), g)));
+    }
+}
+
+}  // namespace
+
 void AnimPathAction::evaluateWith(Transform& out, const Inputs& in, bool legacy) const {
     out = in.source ? *in.source : identityTransform();
     ElementState* state = in.state;
@@ -339,14 +653,9 @@ void AnimPathAction::evaluateWith(Transform& out, const Inputs& in, bool legacy)
     // Settings that are not numbers act as 0 (a window that is not one does nothing).
     const double U = finiteOr(in.U);
     const double A = legacy ? U : finiteOr(in.A);
-    const double b = std::min(finiteOr(blendingRange), 0.49);
-    const double invB = b > 0.0 ? 1.0 / b : 0.0;
     const double s = finiteOr(startTime) * 0.01, e = finiteOr(endTime) * 0.01;
-    const double a1 = finiteOr(amount1), a2 = finiteOr(amount2), a3 = finiteOr(amount3);
-    const double a4 = finiteOr(amount4), a5 = finiteOr(amount5), a6 = finiteOr(amount6);
-    const double a7 = finiteOr(amount7);
 
-    // Steps 1 to 3: no action, an empty window or a path not begun.
+    // No action, an empty window or a path not begun.
     if (type == kNone && state) state->settleTaken = true;
     if (type == kNone || !(e > s)) {
         if (!transition) out = identityTransform();
@@ -362,227 +671,39 @@ void AnimPathAction::evaluateWith(Transform& out, const Inputs& in, bool legacy)
         }
         return;
     }
-    const Vector3 D = subtractVectors3(E, S);
-    const Vector3 pathRotation = addVectors3(S, mul(D, U));
-    // The transition's own form of a rotation: along the path, not about the common centre.
-    const bool transitionForm = transition && !useCommonCenter;
+
+    const double b = std::min(finiteOr(blendingRange), 0.49);
     const bool pathWander = isPathWander(type);
-    const double pi2 = kTwoPi;
-    const double w = pathWander ? (2.5 / std::sqrt(pi2)) * std::exp(-25.0 * (A - 0.5) * (A - 0.5))
-                                : A;
-    const Vector3 B0 = pathWander ? out.getTranslate() : Vector3{0, 0, 0};
-    const bool settlingPhase = transition && U >= 1.0 - b;
+    const Vector3 D = subtractVectors3(E, S);
+    const ActionFrame f{
+        *this,
+        in,
+        state,
+        legacy,
+        transition,
+        type,
+        U,
+        A,
+        b,
+        b > 0.0 ? 1.0 / b : 0.0,
+        finiteOr(amount1),
+        finiteOr(amount2),
+        finiteOr(amount3),
+        finiteOr(amount4),
+        finiteOr(amount5),
+        finiteOr(amount6),
+        finiteOr(amount7),
+        S,
+        E,
+        D,
+        addVectors3(S, mul(D, U)),
+        transition && !useCommonCenter,
+        pathWander ? (2.5 / std::sqrt(kTwoPi)) * std::exp(-25.0 * (A - 0.5) * (A - 0.5)) : A,
+        pathWander ? out.getTranslate() : Vector3{0, 0, 0},
+        transition && U >= 1.0 - b};
 
-    Vector3 R{0, 0, 0};
-    Vector3 T{0, 0, 0};
-    bool hasT = false;
-    bool settles = false;
-    bool wholeTurn = false;  // a turn of whole revolutions needs no easing into the end pose
-    bool written = false;    // the rotation was written at once (steps 5 and 6 skipped)
-
-    // The rotation of the tumbling types; the hold at the settling values once they are taken.
-    auto tumbleRotation = [&](const Vector3& rho) {
-        Vector3 r;
-        if (transitionForm) {
-            r = legacy ? addVectors3(S, mul(addVectors3(D, rho), U)) : addVectors3(pathRotation, mul(rho, A));
-        } else {
-            r = mul(rho, A);
-        }
-        if (transition && state->settleTaken && settlingPhase) r = state->settleFrom;
-        return r;
-    };
-
-    switch (type) {
-        case kPitch:
-        case kSpin:
-        case kTwirl:
-        case kPosePitch:
-        case kPoseSpin:
-        case kPoseTwirl: {
-            const int axis = turnAxis(type);
-            Vector3 turn{0, 0, 0};
-            turn[axis] = a1;
-            if (transitionForm && legacy) {
-                R = addVectors3(S, mul(addVectors3(D, turn), U));
-            } else if (transitionForm) {
-                // The element turns about its own axis: the axis turn applied before the path's
-                // rotation (row vectors).
-                Transform along = in.startTransform ? *in.startTransform : identityTransform();
-                along.setRotate(pathRotation);
-                Vector3 angles{0, 0, 0};
-                angles[axis] = a1 * A;
-                const Matrix4 m = multiplyMatrices(
-                    makeEulerRotationMatrix(angles[0], angles[1], angles[2], "xyz"),
-                    along.getMatrix());
-                R = Transform::fromMatrix(m, {0, 0, 0}, "trs", "xyz").getRotate();
-            } else {
-                R[axis] = a1 * A;
-                if (useCommonCenter && in.result && !legacy) *in.result = 1;
-            }
-            settles = true;
-            wholeTurn = !legacy && std::fmod(std::fabs(a1), 360.0) == 0.0;
-            break;
-        }
-        case kFreeTumble:
-        case kPoseFreeTumble: {
-            ElementDraws draws(randomSeed, in.elementIndex);
-            const Vector3 rho = mul(draws.nextSigned3(), a1);
-            R = transitionForm ? (legacy ? addVectors3(S, mul(addVectors3(D, rho), U))
-                                         : addVectors3(pathRotation, mul(rho, A)))
-                               : mul(rho, A);
-            settles = true;
-            break;
-        }
-        case kFollow2D:
-        case kFollow3D:
-        case kFollow3DTwirl:
-        case kFaceCamera: {
-            // A pose gives no path frame, directions or follow store: the element stays as it is.
-            if (!transition) {
-                out = identityTransform();
-                return;
-            }
-            settles = true;
-            if (A < b) {
-                const double f = A * invB;
-                out.setRotate(
-                    addVectors3(mul(state->followStart, f), mul(wrapAngles360(S), 1.0 - f)));
-                R = state->followStart;
-                written = true;
-            } else if (type == kFaceCamera) {
-                R = out.getRotate();
-                if (DAGNode* camera = animlookup::getCamera(in.scene, 0)) {
-                    Transform facing;
-                    camera->getTransform().lookAt(facing, out, true, true);
-                    R = facing.getRotate();
-                }
-            } else if (in.frameTransform && in.dirA && in.dirB) {
-                R = computeFacingRotation(out, *in.frameTransform, *in.dirA, *in.dirB, A,
-                                          type == kFollow3DTwirl ? a1 : 0.0);
-            } else {
-                R = out.getRotate();  // no path frame given: the rotation stays
-            }
-            break;
-        }
-        case kPoseTitleRollUp:
-        case kPoseTitleRollDown:
-        case kPoseTitleCrawlRight:
-        case kPoseTitleCrawlLeft: {
-            const double d = a1 * A;
-            T = type == kPoseTitleRollUp     ? Vector3{0, d, 0}
-                : type == kPoseTitleRollDown ? Vector3{0, -d, 0}
-                : type == kPoseTitleCrawlRight ? Vector3{d, 0, 0}
-                                               : Vector3{-d, 0, 0};
-            hasT = true;
-            R = transitionForm ? pathRotation : Vector3{0, 0, 0};
-            break;
-        }
-        case kPathWander:
-        case kPoseWander: {
-            Vector3 o{a4, a3, a2};
-            if (!legacy) {
-                ElementDraws draws(randomSeed, in.elementIndex);
-                const Vector3 r = draws.next3();
-                o = {(a7 - a4) * r[0] + a4, (a6 - a3) * r[1] + a3, (a5 - a2) * r[2] + a2};
-            }
-            T = addVectors3(B0, mul(o, w));
-            hasT = true;
-            R = transitionForm ? pathRotation : Vector3{0, 0, 0};
-            break;
-        }
-        case kPathFreeWander:
-        case kPoseFreeWander: {
-            ElementDraws draws(randomSeed, in.elementIndex);
-            T = addVectors3(B0, mul(draws.nextSigned3(), a2 * w));
-            hasT = true;
-            R = transitionForm ? pathRotation : Vector3{0, 0, 0};
-            break;
-        }
-        case kPathFreeWanderTumble:
-        case kPoseFreeWanderTumble: {
-            ElementDraws draws(randomSeed, in.elementIndex);
-            const Vector3 rho = mul(draws.nextSigned3(), a1);
-            const Vector3 o = draws.nextSigned3();
-            T = addVectors3(B0, mul(o, a2 * w));
-            hasT = true;
-            R = tumbleRotation(rho);
-            settles = true;
-            break;
-        }
-        case kPathFreeWanderTumble2:
-        case kPoseFreeWanderTumble2: {
-            ElementDraws draws(randomSeed, in.elementIndex);
-            const Vector3 rho = mul(draws.nextSigned3(), a1);
-            const Vector3 k = draws.next3();
-            const Vector3 o = draws.nextSigned3();
-            Vector3 omega{0, 0, 0};
-            if (transition && A > 0.5) omega = mul(k, 0.5 * a1 * std::sin(pi2 * (A - 0.5)));
-            const Vector3 spin = addVectors3(mul(rho, w), omega);
-            const Matrix4 turn = makeEulerRotationMatrix(spin[0], spin[1], spin[2], "xyz");
-            T = addVectors3(B0, transformPoint(turn, mul(o, a2 * w)));
-            hasT = true;
-            R = tumbleRotation(rho);
-            settles = true;
-            break;
-        }
-        case kPoseNone:
-        default:
-            R = transition ? out.getRotate() : Vector3{0, 0, 0};
-            break;
-    }
-
-    if (!written && !transition) {
-        // Step 5: the pose's own transform of the action.
-        out = identityTransform();
-        if (!useCommonCenter) {
-            out.setRotate(R);
-            if (hasT) out.setTranslate(T);
-        }
-    } else if (!written && !useCommonCenter) {
-        // Step 6: along the path, then easing into the end pose over the last part of it.
-        if (settlingPhase) {
-            if (!state->settleTaken) {
-                state->settleTaken = true;
-                state->settleFrom = wrapAngles360(R);
-                state->settleTo = turnAnglesToward(wrapAngles360(E), state->settleFrom);
-            }
-            if (legacy) {
-                const Vector3 C = turnAnglesToward(wrapAngles360(R), state->settleFrom);
-                const double f = (1.0 - U) * invB;
-                R = addVectors3(mul(state->settleTo, U * (1.0 - f)), mul(C, f));
-            } else if (settles && !wholeTurn) {
-                const double q = std::min(1.0 - (1.0 - U) * invB, 1.0);
-                const double h = 3.0 * q * q - 2.0 * q * q * q;
-                R = addVectors3(state->settleFrom, mul(subtractVectors3(state->settleTo, state->settleFrom), h));
-            }
-        }
-        out.setRotate(R);
-        if (hasT) out.setTranslate(T);
-    }
-
-    // Step 7: the rotation about the common centre.
-    if (!useCommonCenter || !in.centreMode) return;
-    Vector3 c = animvec::isFinite(actionCenter) ? actionCenter : Vector3{0, 0, 0};
-    if (in.centreRelative && in.reference) {
-        c = subtractVectors3(c, addVectors3(in.reference->getOrigin(), in.reference->getTranslate()));
-    }
-    const Matrix4 about = multiplyMatrices(
-        multiplyMatrices(makeTranslationMatrix(-c[0], -c[1], -c[2]),
-                         makeEulerRotationMatrix(R[0], R[1], R[2], "xyz")),
-        makeTranslationMatrix(c[0], c[1], c[2]));
-    out.setMatrix(multiplyMatrices(out.getMatrix(), about));
-    if (!settlingPhase) return;
-    if (!state->settleTaken) {
-        state->settleTaken = true;
-        state->settleTo = out.getRotate();
-    }
-    const double g = U >= 1.0 ? 1.0 : (U - (1.0 - b)) * invB;
-    const Vector3 G = wrapAngles360(E);
-    const Vector3 F = turnAnglesToward(wrapAngles360(state->settleTo), G);
-    if (settles) out.setRotate(addVectors3(mul(F, 1.0 - g), mul(G, g)));
-    if (in.endTransform) {
-        out.setTranslate(
-            addVectors3(mul(out.getTranslate(), 1.0 - g), mul(in.endTransform->getTranslate(), g)));
-        out.setOrigin(addVectors3(mul(out.getOrigin(), 1.0 - g), mul(in.endTransform->getOrigin(), g)));
-    }
+    const ActionMotion motion = motionOf(f, out);
+    if (motion.finished) return;
+    placeMotion(f, motion, out);
+    if (useCommonCenter && in.centreMode) turnAboutCommonCentre(f, motion.R, motion.settles, out);
 }

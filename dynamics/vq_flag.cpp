@@ -112,28 +112,76 @@ Vector3 vqFlag::saneDirection(const Vector3& value, bool normalise) {
 
 // ---------------------------------------------------------------------------- build
 
+// The build in its steps: the unit's numbers held within what a simulation can run with (each
+// clamp noted, in this order), then the particles, the diagonal of each cell, the springs and
+// the collision triangles.
 void vqFlag::build(FlagUnit* unit) {
     settings = unit;
     const FlagUnit& U = *unit;
-    char text[200];
+    readStepping(U);
+    columns = gridSide(U.Nu, "Nu");
+    rows = gridSide(U.Nv, "Nv");
+    const double sizeX = flagSize(U.Width, U.ScaleX, "The flag's width");
+    const double sizeY = flagSize(U.Height, U.ScaleY, "The flag's height");
+    width = int32_t(std::trunc(sizeX));
+    height = int32_t(std::trunc(sizeY));
 
-    // Numbers the simulation can run with.
-    auto within = [this, &text](double value, double low, double high, double fallback,
-                                const char* name) {
-        if (std::isnan(value)) {
-            std::snprintf(text, sizeof text, "%s is not a number: %g was used.", name, fallback);
-            addNote(text);
-            return fallback;
-        }
-        if (value < low || value > high) {
-            const double held = std::clamp(value, low, high);
-            std::snprintf(text, sizeof text, "%s was held within %g ... %g (at %g).", name, low,
-                          high, held);
-            addNote(text);
-            return held;
-        }
-        return value;
-    };
+    gravity = saneGravity(U.gravity);
+    windDirection = saneDirection(U.windDirection, true);
+    windSpeed = saneWindSpeed(U.windSpeed);
+
+    const double dx = sizeX / (columns - 1), dy = sizeY / (rows - 1);
+    const SpringTolerances tolerances = readSpringSettings(U, dx, dy);
+    collisionMode = U.SelfCollision;
+    thickness = dx > dy ? dx : dy;
+    squaredRadius = thickness * thickness;
+
+    buildParticles(U, sizeX, sizeY, dx, dy);
+    chooseDiagonals();
+    buildSprings(tolerances);
+    // Collision triangles: always sized, filled only when self collision is on.
+    triangles.setCount(0);
+    triangles.setCount(2 * (columns - 1) * (rows - 1));
+    if (U.SelfCollision != kSelfCollisionNone) buildTriangles();
+    updateDerivedData();
+}
+
+double vqFlag::heldWithin(double value, double low, double high, double fallback,
+                          const char* name) {
+    char text[200];
+    if (std::isnan(value)) {
+        std::snprintf(text, sizeof text, "%s is not a number: %g was used.", name, fallback);
+        addNote(text);
+        return fallback;
+    }
+    if (value < low || value > high) {
+        const double held = std::clamp(value, low, high);
+        std::snprintf(text, sizeof text, "%s was held within %g ... %g (at %g).", name, low, high,
+                      held);
+        addNote(text);
+        return held;
+    }
+    return value;
+}
+
+int vqFlag::gridSide(int value, const char* name) {
+    const int side = std::max(2, value);
+    if (side > kMaxGridSide) {
+        char text[200];
+        std::snprintf(text, sizeof text, "%s was cut to %d particles.", name, kMaxGridSide);
+        addNote(text);
+        return kMaxGridSide;
+    }
+    return side;
+}
+
+double vqFlag::flagSize(double whole, double scale, const char* name) {
+    double s = std::trunc(whole) * scale;
+    if (!(s >= 0.001)) s = 0.001;  // also a size that is not a number
+    return heldWithin(s, 0.001, 1e9, 0.001, name);
+}
+
+void vqFlag::readStepping(const FlagUnit& U) {
     double dt = U.timeStep;
     if (!std::isfinite(dt) || dt < 0.0) {
         addNote("The time step must be a number not below 0: 1/30 s was used.");
@@ -147,156 +195,144 @@ void vqFlag::build(FlagUnit* unit) {
     if (iterations > kMaxRelaxationPasses) addNote("AccuracySteps was cut to 1000.");
     relaxationIterations = std::min(iterations, kMaxRelaxationPasses);
     meshType = U.MeshType;
-    auto gridSide = [this, &text](int value, const char* name) {
-        const int side = std::max(2, value);
-        if (side > kMaxGridSide) {
-            std::snprintf(text, sizeof text, "%s was cut to %d particles.", name, kMaxGridSide);
-            addNote(text);
-            return kMaxGridSide;
-        }
-        return side;
-    };
-    columns = gridSide(U.Nu, "Nu");
-    rows = gridSide(U.Nv, "Nv");
+}
 
-    auto size = [this, &within](double whole, double scale, const char* name) {
-        double s = std::trunc(whole) * scale;
-        if (!(s >= 0.001)) s = 0.001;  // also a size that is not a number
-        return within(s, 0.001, 1e9, 0.001, name);
-    };
-    const double sizeX = size(U.Width, U.ScaleX, "The flag's width");
-    const double sizeY = size(U.Height, U.ScaleY, "The flag's height");
-    width = int32_t(std::trunc(sizeX));
-    height = int32_t(std::trunc(sizeY));
+// The springs' tolerances are percentages of the spacing they span; the air friction, a
+// percentage too, becomes the damping.
+vqFlag::SpringTolerances vqFlag::readSpringSettings(const FlagUnit& U, double dx, double dy) {
+    const double stretch = heldWithin(U.Stretch, 0.0, 100.0, 1.0, "Stretch");
+    const double bend = heldWithin(U.Bend, 0.0, 100.0, 1.0, "Bend");
+    const double shear = heldWithin(U.Shear, 0.0, 100.0, 1.0, "Shear");
+    SpringTolerances t;
+    t.stretchU = stretch * 0.01 * dx;
+    t.bendU = bend * 0.01 * 2.0 * dx;
+    t.stretchV = stretch * 0.01 * dy;
+    t.bendV = bend * 0.01 * 2.0 * dy;
+    t.shear = shear * 0.01 * std::sqrt(dx * dx + dy * dy);
+    damping = heldWithin(U.AirFriction, 0.0, 100.0, 5.0, "AirFriction") * 0.01;
+    return t;
+}
 
-    gravity = saneGravity(U.gravity);
-    windDirection = saneDirection(U.windDirection, true);
-    windSpeed = saneWindSpeed(U.windSpeed);
-
-    const double dx = sizeX / (columns - 1), dy = sizeY / (rows - 1);
-    const double stretch = within(U.Stretch, 0.0, 100.0, 1.0, "Stretch");
-    const double bend = within(U.Bend, 0.0, 100.0, 1.0, "Bend");
-    const double shear = within(U.Shear, 0.0, 100.0, 1.0, "Shear");
-    const double stretchU = stretch * 0.01 * dx, bendU = bend * 0.01 * 2.0 * dx;
-    const double stretchV = stretch * 0.01 * dy, bendV = bend * 0.01 * 2.0 * dy;
-    const double shearT = shear * 0.01 * std::sqrt(dx * dx + dy * dy);
-    damping = within(U.AirFriction, 0.0, 100.0, 5.0, "AirFriction") * 0.01;
-    collisionMode = U.SelfCollision;
-    thickness = dx > dy ? dx : dy;
-    squaredRadius = thickness * thickness;
-
-    // Particles, row by row from the top.
-    const double mass = within(U.Mass, 0.0, 1e30, 1.0, "Mass");
+// Particles row by row from the top; the border ones take the edge mass.
+void vqFlag::buildParticles(const FlagUnit& U, double sizeX, double sizeY, double dx, double dy) {
+    const double mass = heldWithin(U.Mass, 0.0, 1e30, 1.0, "Mass");
     const double edgeMass =
-        within(U.EdgeMassPercent, 0.0, 1e30, 90.0, "EdgeMassPercent") * 0.01 * mass;
-    const int count = columns * rows;
+        heldWithin(U.EdgeMassPercent, 0.0, 1e30, 90.0, "EdgeMassPercent") * 0.01 * mass;
     workingParticles.setCount(0);
-    workingParticles.setCapacity(count);
+    workingParticles.setCapacity(columns * rows);
     for (int v = 0; v < rows; ++v) {
         for (int u = 0; u < columns; ++u) {
             const bool border = u == 0 || u == columns - 1 || v == 0 || v == rows - 1;
-            workingParticles.append(
-                vqParticle({-sizeX / 2 + u * dx, sizeY / 2 - v * dy, 0.0}, border ? edgeMass : mass));
+            workingParticles.append(vqParticle({-sizeX / 2 + u * dx, sizeY / 2 - v * dy, 0.0},
+                                               border ? edgeMass : mass));
         }
     }
+}
 
-    // The diagonal of each cell.
-    const int cellColumns = columns - 1, cellRows = rows - 1;
-    cellChoice_.setCount(cellColumns * cellRows);
-    for (int v = 1; v < rows; ++v) {
-        for (int u = 1; u < columns; ++u) {
-            int choice = 0;
-            switch (meshType) {
-                case kMeshOneDiagonal:
-                case kMeshOneDiagonalToo:
-                    choice = 1;
-                    break;
-                case kMeshAlternating:
-                    choice = (u + v) % 2 == 0 ? 1 : 0;
-                    break;
-                case kMeshFlattest: {
-                    const Vector3& A = workingParticles[indexOf(u - 1, v - 1)].position;
-                    const Vector3& B = workingParticles[indexOf(u, v - 1)].position;
-                    const Vector3& C = workingParticles[indexOf(u - 1, v)].position;
-                    const Vector3& D = workingParticles[indexOf(u, v)].position;
-                    const Vector3 n1 = unitCross(A, B, D, B), n2 = unitCross(D, C, A, C);
-                    const Vector3 n3 = unitCross(C, A, B, A), n4 = unitCross(B, D, C, D);
-                    choice = dotVector3(n1, n2) <= dotVector3(n3, n4) ? 1 : 0;
-                    break;
-                }
-                default:
-                    choice = 0;
-                    break;
-            }
-            cellChoice_[(v - 1) * cellColumns + (u - 1)] = uint8_t(choice);
+// 1: the cell whose lower right corner is (u, v) is split along (u-1, v-1)-(u, v), 0 the other
+// way. The flattest split is the one whose two triangles' normals agree best.
+uint8_t vqFlag::cellDiagonal(int u, int v) const {
+    switch (meshType) {
+        case kMeshOneDiagonal:
+        case kMeshOneDiagonalToo:
+            return 1;
+        case kMeshAlternating:
+            return (u + v) % 2 == 0 ? 1 : 0;
+        case kMeshFlattest: {
+            const Vector3& A = workingParticles[indexOf(u - 1, v - 1)].position;
+            const Vector3& B = workingParticles[indexOf(u, v - 1)].position;
+            const Vector3& C = workingParticles[indexOf(u - 1, v)].position;
+            const Vector3& D = workingParticles[indexOf(u, v)].position;
+            const Vector3 n1 = unitCross(A, B, D, B), n2 = unitCross(D, C, A, C);
+            const Vector3 n3 = unitCross(C, A, B, A), n4 = unitCross(B, D, C, D);
+            return dotVector3(n1, n2) <= dotVector3(n3, n4) ? 1 : 0;
         }
+        default:
+            return 0;
     }
+}
 
-    // Springs: stretch and bend along u, stretch and bend along v, then two shear springs a cell.
+void vqFlag::chooseDiagonals() {
+    const int cellColumns = columns - 1;
+    cellChoice_.setCount(cellColumns * (rows - 1));
+    for (int v = 1; v < rows; ++v)
+        for (int u = 1; u < columns; ++u)
+            cellChoice_[(v - 1) * cellColumns + (u - 1)] = cellDiagonal(u, v);
+}
+
+// Stretch and bend along u, stretch and bend along v, then two shear springs a cell, the one
+// along the cell's diagonal first.
+void vqFlag::buildSprings(const SpringTolerances& t) {
     const int springCount = (columns - 1) * rows + (columns - 2) * rows + (rows - 1) * columns +
                             (rows - 2) * columns + 2 * (columns - 1) * (rows - 1);
     workingSprings.setCount(0);
     workingSprings.setCapacity(springCount);
-    auto spring = [this](int a, int b, double t) {
-        workingSprings.append(vqSpring(workingParticles, a, b, t, 0.0));
+    auto spring = [this](int a, int b, double tolerance) {
+        workingSprings.append(vqSpring(workingParticles, a, b, tolerance, 0.0));
     };
     for (int v = rows - 1; v >= 0; --v)
-        for (int u = 1; u < columns; ++u) spring(indexOf(u - 1, v), indexOf(u, v), stretchU);
+        for (int u = 1; u < columns; ++u)
+            spring(indexOf(u - 1, v), indexOf(u, v), t.stretchU);
     for (int v = 0; v < rows; ++v)
-        for (int u = 2; u < columns; ++u) spring(indexOf(u - 2, v), indexOf(u, v), bendU);
+        for (int u = 2; u < columns; ++u)
+            spring(indexOf(u - 2, v), indexOf(u, v), t.bendU);
     for (int v = 1; v < rows; ++v)
-        for (int u = 0; u < columns; ++u) spring(indexOf(u, v - 1), indexOf(u, v), stretchV);
+        for (int u = 0; u < columns; ++u)
+            spring(indexOf(u, v - 1), indexOf(u, v), t.stretchV);
     for (int v = 2; v < rows; ++v)
-        for (int u = 0; u < columns; ++u) spring(indexOf(u, v - 2), indexOf(u, v), bendV);
+        for (int u = 0; u < columns; ++u)
+            spring(indexOf(u, v - 2), indexOf(u, v), t.bendV);
+    const int cellColumns = columns - 1;
     for (int v = 1; v < rows; ++v) {
         for (int u = 1; u < columns; ++u) {
             const int ad1 = indexOf(u - 1, v - 1), ad2 = indexOf(u, v);
             const int bc1 = indexOf(u, v - 1), bc2 = indexOf(u - 1, v);
             if (cellChoice_[(v - 1) * cellColumns + (u - 1)]) {
-                spring(ad1, ad2, shearT);
-                spring(bc1, bc2, shearT);
+                spring(ad1, ad2, t.shear);
+                spring(bc1, bc2, t.shear);
             } else {
-                spring(bc1, bc2, shearT);
-                spring(ad1, ad2, shearT);
+                spring(bc1, bc2, t.shear);
+                spring(ad1, ad2, t.shear);
             }
         }
     }
+}
 
-    // Collision triangles: always sized, filled only when self collision is on.
-    triangles.setCount(0);
-    triangles.setCount(2 * cellColumns * cellRows);
-    if (U.SelfCollision != kSelfCollisionNone) {
-        auto corner = [this](int u, int v) {
-            return (u == 0 || u == columns - 1) && (v == 0 || v == rows - 1);
-        };
-        auto borderEdge = [this](int u0, int v0, int u1, int v1) {
-            return (v0 == 0 && v1 == 0) || (v0 == rows - 1 && v1 == rows - 1) ||
-                   (u0 == 0 && u1 == 0) || (u0 == columns - 1 && u1 == columns - 1);
-        };
-        auto makeTriangle = [&](vqTriangle& t, const int (&uv)[3][2]) {
-            int edges = 0, vertices = 0;
-            for (int k = 0; k < 3; ++k) {
-                const int n = (k + 1) % 3;
-                if (borderEdge(uv[k][0], uv[k][1], uv[n][0], uv[n][1])) edges |= 1 << k;
-                if (corner(uv[k][0], uv[k][1])) vertices |= 1 << k;
-            }
-            t.init(workingParticles, indexOf(uv[0][0], uv[0][1]), indexOf(uv[1][0], uv[1][1]),
-                   indexOf(uv[2][0], uv[2][1]), edges, vertices);
-        };
-        int next = 0;
-        for (int v = 0; v < rows - 1; ++v) {
-            for (int u = 0; u < columns - 1; ++u) {
-                if (cellChoice_[v * cellColumns + u]) {
-                    makeTriangle(triangles[next++], {{u, v}, {u + 1, v}, {u + 1, v + 1}});
-                    makeTriangle(triangles[next++], {{u + 1, v + 1}, {u, v + 1}, {u, v}});
-                } else {
-                    makeTriangle(triangles[next++], {{u + 1, v}, {u, v}, {u, v + 1}});
-                    makeTriangle(triangles[next++], {{u, v + 1}, {u + 1, v + 1}, {u + 1, v}});
-                }
+// A triangle over three grid points, marked with the edges that lie on the cloth's border and
+// the vertices that are its corners.
+void vqFlag::initTriangle(vqTriangle& t, const int (&uv)[3][2]) {
+    auto corner = [this](int u, int v) {
+        return (u == 0 || u == columns - 1) && (v == 0 || v == rows - 1);
+    };
+    auto borderEdge = [this](int u0, int v0, int u1, int v1) {
+        return (v0 == 0 && v1 == 0) || (v0 == rows - 1 && v1 == rows - 1) || (u0 == 0 && u1 == 0) ||
+               (u0 == columns - 1 && u1 == columns - 1);
+    };
+    int edges = 0, vertices = 0;
+    for (int k = 0; k < 3; ++k) {
+        const int n = (k + 1) % 3;
+        if (borderEdge(uv[k][0], uv[k][1], uv[n][0], uv[n][1])) edges |= 1 << k;
+        if (corner(uv[k][0], uv[k][1])) vertices |= 1 << k;
+    }
+    t.init(workingParticles, indexOf(uv[0][0], uv[0][1]), indexOf(uv[1][0], uv[1][1]),
+           indexOf(uv[2][0], uv[2][1]), edges, vertices);
+}
+
+// Two triangles a cell, split along the cell's diagonal.
+void vqFlag::buildTriangles() {
+    const int cellColumns = columns - 1;
+    int next = 0;
+    for (int v = 0; v < rows - 1; ++v) {
+        for (int u = 0; u < columns - 1; ++u) {
+            if (cellChoice_[v * cellColumns + u]) {
+                initTriangle(triangles[next++], {{u, v}, {u + 1, v}, {u + 1, v + 1}});
+                initTriangle(triangles[next++], {{u + 1, v + 1}, {u, v + 1}, {u, v}});
+            } else {
+                initTriangle(triangles[next++], {{u + 1, v}, {u, v}, {u, v + 1}});
+                initTriangle(triangles[next++], {{u, v + 1}, {u + 1, v + 1}, {u + 1, v}});
             }
         }
     }
-    updateDerivedData();
 }
 
 // ---------------------------------------------------------------------------- forces

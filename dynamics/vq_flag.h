@@ -93,6 +93,22 @@ class vqFlag : public vqSpringSystem {
   private:
     void setFlagDefaults();
     void build(FlagUnit* unit);
+    // The steps of build, in order.
+    struct SpringTolerances {
+        double stretchU = 0.0, bendU = 0.0, stretchV = 0.0, bendV = 0.0, shear = 0.0;
+    };
+    // The value, or the fallback when it is not a number, held within low ... high; noted.
+    double heldWithin(double value, double low, double high, double fallback, const char* name);
+    int gridSide(int value, const char* name);
+    double flagSize(double whole, double scale, const char* name);
+    void readStepping(const FlagUnit& unit);
+    SpringTolerances readSpringSettings(const FlagUnit& unit, double dx, double dy);
+    void buildParticles(const FlagUnit& unit, double sizeX, double sizeY, double dx, double dy);
+    uint8_t cellDiagonal(int u, int v) const;
+    void chooseDiagonals();
+    void buildSprings(const SpringTolerances& tolerances);
+    void initTriangle(vqTriangle& triangle, const int (&uv)[3][2]);
+    void buildTriangles();
     // The unit's values as the simulation may use them (clamped and noted).
     int preRollFrames();
     Vector3 saneGravity(const Vector3& value);

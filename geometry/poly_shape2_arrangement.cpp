@@ -151,40 +151,58 @@ bool PolyShapeArrangement::splitEdges(double tolerance, bool properCrossings) {
     return any;
 }
 
-void PolyShapeArrangement::keepPositiveRegion(const std::vector<std::pair<int, int>>& separators,
-                                              bool keepCuts, bool nonZero) {
-    auto& records = shape_.records_;
-    const auto& points = shape_.points_;
+namespace {
 
-    // Undirected edges (low point, high point) with their net multiplicity in the direction low
-    // -> high, whether both directions were seen, and whether they separate: one entry per use,
-    // sorted and merged.
-    struct Use {
-        int64_t key;
-        int count;  // +1 low -> high, -1 high -> low, 0 a separator
-        bool separator;
-    };
-    auto keyOf = [](int a, int b) {
-        return (int64_t(std::min(a, b)) << 32) | uint32_t(std::max(a, b));
-    };
-    std::vector<Use> uses;
-    uses.reserve(records.count() + separators.size());
-    for (int i = 0; i < records.count(); ++i) {
-        if (!shape_.hasEdge(i)) continue;
-        const PolyShape2::Record& r = records[i];
-        const int a = r.point, b = records[r.next].point;
-        if (a == b) continue;
-        uses.push_back({keyOf(a, b), a < b ? 1 : -1, false});
-    }
-    for (const auto& [a, b] : separators) {
-        if (a != b) uses.push_back({keyOf(a, b), 0, true});
-    }
-    std::sort(uses.begin(), uses.end(),
-              [](const Use& x, const Use& y) { return x.key < y.key; });
-    // Half-edges 2e (low -> high) and 2e + 1 (high -> low) of the kept edges, by key.
+// One use of the undirected edge (low point, high point): +1 run low -> high, -1 high -> low, 0 a
+// separator.
+struct EdgeUse {
+    int64_t key;
+    int count;
+    bool separator;
+};
+
+int64_t edgeKey(int a, int b) {
+    return (int64_t(std::min(a, b)) << 32) | uint32_t(std::max(a, b));
+}
+
+// The kept edges as half-edges 2e (low -> high) and 2e + 1 (high -> low), by key, with their net
+// multiplicity and whether they separate; and the outgoing half-edges of every point in
+// counter-clockwise order: aroundStart[p] to aroundStart[p + 1] in `around`, slot[h] the place of
+// h there.
+struct HalfEdges {
     std::vector<int64_t> keys;
     std::vector<int> from, to, weight;
     std::vector<char> separates;
+    std::vector<int> aroundStart, around, slot;
+
+    int count() const { return int(from.size()); }
+
+    // The half-edge from a to b, or -1.
+    int find(int a, int b) const {
+        const auto it = std::lower_bound(keys.begin(), keys.end(), edgeKey(a, b));
+        if (it == keys.end() || *it != edgeKey(a, b)) return -1;
+        return 2 * int(it - keys.begin()) + (a < b ? 0 : 1);
+    }
+
+    // The half-edge met first turning clockwise from the reverse of h, among those accepted.
+    int turnFrom(int h, const std::vector<char>* accepted) const {
+        const int* list = around.data() + aroundStart[to[h]];
+        const int n = aroundStart[to[h] + 1] - aroundStart[to[h]];
+        const int twinSlot = slot[h ^ 1];
+        for (int k = 1; k <= n; ++k) {
+            const int g = list[(twinSlot - k + n) % n];
+            if (!accepted || (*accepted)[g]) return g;
+        }
+        return -1;
+    }
+};
+
+// The uses sorted and merged: an edge is kept when its net multiplicity is not 0 or when it
+// separates (with keepCuts also when loops run it both ways).
+HalfEdges mergeUses(std::vector<EdgeUse>& uses, bool keepCuts) {
+    std::sort(uses.begin(), uses.end(),
+              [](const EdgeUse& x, const EdgeUse& y) { return x.key < y.key; });
+    HalfEdges g;
     for (size_t i = 0; i < uses.size();) {
         const int64_t key = uses[i].key;
         int m = 0;
@@ -198,74 +216,76 @@ void PolyShapeArrangement::keepPositiveRegion(const std::vector<std::pair<int, i
         if (keepCuts && forward && backward) isSeparator = true;
         if (m == 0 && !isSeparator) continue;
         const int low = int(key >> 32), high = int(uint32_t(key));
-        keys.push_back(key);
-        separates.insert(separates.end(), {isSeparator, isSeparator});
-        from.insert(from.end(), {low, high});
-        to.insert(to.end(), {high, low});
-        weight.insert(weight.end(), {m, -m});
+        g.keys.push_back(key);
+        g.separates.insert(g.separates.end(), {isSeparator, isSeparator});
+        g.from.insert(g.from.end(), {low, high});
+        g.to.insert(g.to.end(), {high, low});
+        g.weight.insert(g.weight.end(), {m, -m});
     }
-    // The half-edge from a to b, or -1.
-    auto halfEdgeOf = [&](int a, int b) {
-        const auto it = std::lower_bound(keys.begin(), keys.end(), keyOf(a, b));
-        if (it == keys.end() || *it != keyOf(a, b)) return -1;
-        return 2 * int(it - keys.begin()) + (a < b ? 0 : 1);
-    };
-    const int halfEdges = int(from.size());
+    return g;
+}
 
-    // Outgoing half-edges of every point, counter-clockwise: aroundStart[p] to aroundStart[p + 1]
-    // in `around`.
-    std::vector<int> aroundStart(points.count() + 1, 0), around(halfEdges);
+// Lists every point's outgoing half-edges by the angle they leave at.
+void orderAroundPoints(HalfEdges& g, const Vector2Array& points) {
+    const int halfEdges = g.count();
+    g.aroundStart.assign(points.count() + 1, 0);
+    g.around.assign(halfEdges, 0);
     for (int h = 0; h < halfEdges; ++h)
-        ++aroundStart[from[h] + 1];
+        ++g.aroundStart[g.from[h] + 1];
     for (int p = 0; p < points.count(); ++p)
-        aroundStart[p + 1] += aroundStart[p];
+        g.aroundStart[p + 1] += g.aroundStart[p];
     {
-        std::vector<int> fill(aroundStart.begin(), aroundStart.end() - 1);
+        std::vector<int> fill(g.aroundStart.begin(), g.aroundStart.end() - 1);
         for (int h = 0; h < halfEdges; ++h)
-            around[fill[from[h]]++] = h;
+            g.around[fill[g.from[h]]++] = h;
     }
     std::vector<double> angle(halfEdges);
     for (int h = 0; h < halfEdges; ++h) {
-        const Vector2& a = points[from[h]];
-        const Vector2& b = points[to[h]];
+        const Vector2& a = points[g.from[h]];
+        const Vector2& b = points[g.to[h]];
         angle[h] = std::atan2(b[1] - a[1], b[0] - a[0]);
     }
-    std::vector<int> slot(halfEdges);
+    g.slot.assign(halfEdges, 0);
     for (int p = 0; p < points.count(); ++p) {
-        const auto first = around.begin() + aroundStart[p], last = around.begin() + aroundStart[p + 1];
+        const auto first = g.around.begin() + g.aroundStart[p];
+        const auto last = g.around.begin() + g.aroundStart[p + 1];
         std::sort(first, last, [&](int a, int b) { return angle[a] < angle[b]; });
         for (auto it = first; it != last; ++it)
-            slot[*it] = int(it - first);
+            g.slot[*it] = int(it - first);
     }
-    // The half-edge met first turning clockwise from the reverse of h, among those accepted.
-    auto turnFrom = [&](int h, const std::vector<char>* accepted) {
-        const int* list = around.data() + aroundStart[to[h]];
-        const int n = aroundStart[to[h] + 1] - aroundStart[to[h]];
-        const int twinSlot = slot[h ^ 1];
-        for (int k = 1; k <= n; ++k) {
-            const int g = list[(twinSlot - k + n) % n];
-            if (!accepted || (*accepted)[g]) return g;
-        }
-        return -1;
-    };
+}
 
-    // Faces: each half-edge has its face on the left.
-    std::vector<int> face(halfEdges, -1);
-    std::vector<double> faceArea2;
-    for (int h = 0; h < halfEdges; ++h) {
-        if (face[h] >= 0) continue;
-        const int f = int(faceArea2.size());
+// The faces of the arrangement: each half-edge has its face on the left; twice each face's
+// signed area.
+struct Faces {
+    std::vector<int> face;
+    std::vector<double> area2;
+    int count() const { return int(area2.size()); }
+};
+
+Faces traceFaces(const HalfEdges& g, const Vector2Array& points) {
+    Faces faces;
+    faces.face.assign(g.count(), -1);
+    for (int h = 0; h < g.count(); ++h) {
+        if (faces.face[h] >= 0) continue;
+        const int f = faces.count();
         double area2 = 0.0;
-        const Vector2& o = points[from[h]];
-        for (int g = h; face[g] < 0; g = turnFrom(g, nullptr)) {
-            face[g] = f;
-            area2 += cross(o, points[from[g]], points[to[g]]);
+        const Vector2& o = points[g.from[h]];
+        for (int e = h; faces.face[e] < 0; e = g.turnFrom(e, nullptr)) {
+            faces.face[e] = f;
+            area2 += cross(o, points[g.from[e]], points[g.to[e]]);
         }
-        faceArea2.push_back(area2);
+        faces.area2.push_back(area2);
     }
-    const int faces = int(faceArea2.size());
+    return faces;
+}
 
-    // Connected parts, by their points.
+// The winding number of the outside face of every connected part (its face of least area),
+// from the other parts' edges crossing a ray from the part's first point; those faces, in the
+// order of their parts.
+std::vector<int> windOutsideFaces(const HalfEdges& g, const Faces& faces,
+                                  const Vector2Array& points, std::vector<int>& winding,
+                                  std::vector<char>& known) {
     std::vector<int> part(points.count());
     std::iota(part.begin(), part.end(), 0);
     auto root = [&](int p) {
@@ -273,61 +293,104 @@ void PolyShapeArrangement::keepPositiveRegion(const std::vector<std::pair<int, i
             p = part[p] = part[part[p]];
         return p;
     };
-    for (int h = 0; h < halfEdges; h += 2)
-        part[root(from[h])] = root(to[h]);
-
-    // Winding numbers: the outside face of each part from the other parts' edges, then across
-    // the part's edges.
-    std::vector<int> winding(faces, 0);
-    std::vector<char> known(faces, 0);
-    std::vector<int> outsideFace(points.count(), -1);  // per part's root: its face of least area
+    for (int h = 0; h < g.count(); h += 2)
+        part[root(g.from[h])] = root(g.to[h]);
+    std::vector<int> outsideFace(points.count(), -1);  // per part's root
     std::vector<int> parts;
-    for (int h = 0; h < halfEdges; ++h) {
-        const int p = root(from[h]);
+    for (int h = 0; h < g.count(); ++h) {
+        const int p = root(g.from[h]);
         int& f = outsideFace[p];
         if (f < 0) parts.push_back(p);
-        if (f < 0 || faceArea2[face[h]] < faceArea2[f]) f = face[h];
+        if (f < 0 || faces.area2[faces.face[h]] < faces.area2[f]) f = faces.face[h];
     }
     std::sort(parts.begin(), parts.end());
-    std::vector<int> queue;
+    std::vector<int> outside;
     for (const int p : parts) {
         const int f = outsideFace[p];
         int w = 0;
         if (parts.size() > 1) {
             const Vector2& q = points[p];
-            for (int h = 0; h < halfEdges; h += 2) {
-                if (root(from[h]) == p) continue;
-                const Vector2& a = points[from[h]];
-                const Vector2& b = points[to[h]];
-                if (a[1] <= q[1] && b[1] > q[1] && cross(a, b, q) > 0.0) w += weight[h];
-                if (b[1] <= q[1] && a[1] > q[1] && cross(a, b, q) < 0.0) w -= weight[h];
+            for (int h = 0; h < g.count(); h += 2) {
+                if (root(g.from[h]) == p) continue;
+                const Vector2& a = points[g.from[h]];
+                const Vector2& b = points[g.to[h]];
+                if (a[1] <= q[1] && b[1] > q[1] && cross(a, b, q) > 0.0) w += g.weight[h];
+                if (b[1] <= q[1] && a[1] > q[1] && cross(a, b, q) < 0.0) w -= g.weight[h];
             }
         }
         winding[f] = w;
         known[f] = 1;
-        queue.push_back(f);
+        outside.push_back(f);
     }
-    std::vector<int> faceStart(faces + 1, 0), faceEdges(halfEdges);
-    for (int h = 0; h < halfEdges; ++h)
-        ++faceStart[face[h] + 1];
-    for (int f = 0; f < faces; ++f)
+    return outside;
+}
+
+// Every face's winding number: from the outside faces across one edge after another, each edge
+// changing it by its multiplicity.
+std::vector<int> windingNumbers(const HalfEdges& g, const Faces& faces,
+                                const Vector2Array& points) {
+    const int count = faces.count();
+    std::vector<int> winding(count, 0);
+    std::vector<char> known(count, 0);
+    std::vector<int> queue = windOutsideFaces(g, faces, points, winding, known);
+    std::vector<int> faceStart(count + 1, 0), faceEdges(g.count());
+    for (int h = 0; h < g.count(); ++h)
+        ++faceStart[faces.face[h] + 1];
+    for (int f = 0; f < count; ++f)
         faceStart[f + 1] += faceStart[f];
     {
         std::vector<int> fill(faceStart.begin(), faceStart.end() - 1);
-        for (int h = 0; h < halfEdges; ++h)
-            faceEdges[fill[face[h]]++] = h;
+        for (int h = 0; h < g.count(); ++h)
+            faceEdges[fill[faces.face[h]]++] = h;
     }
     for (size_t head = 0; head < queue.size(); ++head) {
         const int f = queue[head];
         for (int k = faceStart[f]; k < faceStart[f + 1]; ++k) {
             const int h = faceEdges[k];
-            const int across = face[h ^ 1];
+            const int across = faces.face[h ^ 1];
             if (known[across]) continue;
-            winding[across] = winding[f] - weight[h];
+            winding[across] = winding[f] - g.weight[h];
             known[across] = 1;
             queue.push_back(across);
         }
     }
+    return winding;
+}
+
+}  // namespace
+
+void PolyShapeArrangement::keepPositiveRegion(const std::vector<std::pair<int, int>>& separators,
+                                              bool keepCuts, bool nonZero) {
+    auto& records = shape_.records_;
+    const auto& points = shape_.points_;
+
+    // Undirected edges with their net multiplicity in the direction low -> high, whether both
+    // directions were seen, and whether they separate: one use per record's edge and separator.
+    std::vector<EdgeUse> uses;
+    uses.reserve(records.count() + separators.size());
+    for (int i = 0; i < records.count(); ++i) {
+        if (!shape_.hasEdge(i)) continue;
+        const PolyShape2::Record& r = records[i];
+        const int a = r.point, b = records[r.next].point;
+        if (a == b) continue;
+        uses.push_back({edgeKey(a, b), a < b ? 1 : -1, false});
+    }
+    for (const auto& [a, b] : separators) {
+        if (a != b) uses.push_back({edgeKey(a, b), 0, true});
+    }
+    HalfEdges g = mergeUses(uses, keepCuts);
+    orderAroundPoints(g, points);
+    const Faces faces = traceFaces(g, points);
+    const std::vector<int> winding = windingNumbers(g, faces, points);
+    const int halfEdges = g.count();
+    const std::vector<int>& from = g.from;
+    const std::vector<int>& to = g.to;
+    const std::vector<int>& face = faces.face;
+    const std::vector<char>& separates = g.separates;
+    auto turnFrom = [&g](int h, const std::vector<char>* accepted) {
+        return g.turnFrom(h, accepted);
+    };
+    auto halfEdgeOf = [&g](int a, int b) { return g.find(a, b); };
 
     // The boundary of the positive region, traced from the old records' edges in order so that
     // loops that did not change start where they started.

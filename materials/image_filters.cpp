@@ -563,6 +563,48 @@ class BoxKernel {
 // share, few enough that the band stays in cache.
 constexpr int kStripRows = 64;
 
+// 1 / k at entry k (1 at entry 0) for every count of pixels the boxes of a blur of whole radius
+// n can hold.
+std::vector<double> boxReciprocals(int n) {
+    const int count = (n + 2) * (n + 2) * 3;
+    std::vector<double> reciprocals(static_cast<size_t>(count));
+    reciprocals[0] = 1.0;
+    for (int k = 1; k < count; ++k)
+        reciprocals[size_t(k)] = 1.0 / k;
+    return reciprocals;
+}
+
+// The region a box blur of whole radius n changes: the given one widened by the box's reach (a
+// region not set yet stands for the whole picture). The pixels to blur, within the picture, into
+// x0 ... x1 and y0 ... y1.
+void widenBoxRegion(double* region, int n, int width, int height, int& x0, int& x1, int& y0,
+                    int& y1) {
+    if (regionIsEmpty(region)) {
+        region[0] = -1.0 - n;
+        region[1] = width + 1.0 + n;
+        region[2] = -1.0 - n;
+        region[3] = height + 1.0 + n;
+    } else {
+        region[0] -= n + 1;
+        region[1] += n + 1;
+        region[2] -= n + 1;
+        region[3] += n + 1;
+    }
+    regionRange(region, 0, width, &x0, &x1);
+    regionRange(region, 1, height, &y0, &y1);
+}
+
+// Output rows per strip. Threads meet once per strip and phase, so their strips are long: a
+// share of the rows y0 ... y1 for each thread, as far as the band stays within the storage kept
+// between blurs.
+int boxStripRows(int threads, int width, int reach, int offset, int y0, int y1) {
+    if (threads <= 1) return kStripRows;
+    const int64_t rowBytes = (int64_t(width) + 1) * int64_t(4 * sizeof(double) + sizeof(int32_t));
+    const int64_t fits = int64_t(kKeptBandBytes) / rowBytes - reach - offset - 2;
+    const int64_t share = (int64_t(y1 - y0) + threads) / threads;
+    return int(std::max<int64_t>(2 * kStripRows, std::min(share, fits)));
+}
+
 }  // namespace
 
 void RasterImage::buildSummedArea(SummedAreaTable& table, int channels) const {
@@ -592,30 +634,13 @@ void RasterImage::boxBlur(float radius, double* region, int channels, const doub
 
     std::vector<double> ownReciprocals;
     if (!reciprocals) {
-        reciprocalCount = (n + 2) * (n + 2) * 3;
-        ownReciprocals.resize(size_t(reciprocalCount));
-        ownReciprocals[0] = 1.0;
-        for (int k = 1; k < reciprocalCount; ++k)
-            ownReciprocals[size_t(k)] = 1.0 / k;
+        ownReciprocals = boxReciprocals(n);
         reciprocals = ownReciprocals.data();
+        reciprocalCount = int(ownReciprocals.size());
     }
 
     int x0 = 0, x1 = width_ - 1, y0 = 0, y1 = height_ - 1;
-    if (region) {
-        if (regionIsEmpty(region)) {
-            region[0] = -1.0 - n;
-            region[1] = width_ + 1.0 + n;
-            region[2] = -1.0 - n;
-            region[3] = height_ + 1.0 + n;
-        } else {
-            region[0] -= n + 1;
-            region[1] += n + 1;
-            region[2] -= n + 1;
-            region[3] += n + 1;
-        }
-        regionRange(region, 0, width_, &x0, &x1);
-        regionRange(region, 1, height_, &y0, &y1);
-    }
+    if (region) widenBoxRegion(region, n, width_, height_, x0, x1, y0, y1);
     if (x0 > x1 || y0 > y1) return;
 
     // The boxes reach from farOffset + 1 rows above a pixel to nearReach + 1 below it. The table is
@@ -627,15 +652,7 @@ void RasterImage::boxBlur(float radius, double* region, int channels, const doub
     const int offset = farOffset + (single ? 0 : 1);
     const bool threaded = getPixelData() != nullptr && int64_t(width_) * height_ >= 65536;
     const int threads = threaded ? std::max(1, omp_get_max_threads()) : 1;
-    // Threads meet once per strip and phase, so their strips are long: a share of the rows for
-    // each thread, as far as the band stays within the storage kept between blurs.
-    int strip = kStripRows;
-    if (threads > 1) {
-        const int64_t rowBytes = (int64_t(width_) + 1) * int64_t(4 * sizeof(double) + sizeof(int32_t));
-        const int64_t fits = int64_t(kKeptBandBytes) / rowBytes - reach - offset - 2;
-        const int64_t share = (int64_t(y1 - y0) + threads) / threads;
-        strip = int(std::max<int64_t>(2 * kStripRows, std::min(share, fits)));
-    }
+    const int strip = boxStripRows(threads, width_, reach, offset, y0, y1);
     SummedBand band(strip + reach + offset + 2, width_);
     float* const inPlace =
         pixelFormat_ == kFloatRGBA ? static_cast<float*>(getPixelData()) : nullptr;

@@ -1,0 +1,105 @@
+// The arrangement's rebuilt loops over a seeded sweep of shapes (overlapping, touching, nested,
+// reversed and repeated loops, some on a coarse grid so that edges coincide), through the three
+// operations that keep the positive region: resolving overlaps, resolving by non-zero winding and
+// splitting along grid lines. Points and records are digested bit for bit: a rewrite of the
+// arrangement must give exactly the same loops.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "geometry/poly_shape2.h"
+#include "tests/support/bit_digest.h"
+#include "tests/support/poly_shape_checks.h"
+
+namespace {
+
+constexpr int kShapes = 150;
+
+// A star-shaped loop about a centre, either way round; on a grid of halves when snapped.
+std::vector<Vector2> randomLoop(BitSweepRandom& rnd, bool snapped) {
+    const int n = 3 + rnd.below(9);
+    const double cx = rnd.range(-3, 3), cy = rnd.range(-3, 3), radius = rnd.range(0.5, 3);
+    std::vector<Vector2> loop;
+    for (int i = 0; i < n; ++i) {
+        const double angle = 6.283185307179586 * (i + rnd.range(0.0, 0.8)) / n;
+        const double r = radius * rnd.range(0.3, 1.0);
+        Vector2 p{cx + r * std::cos(angle), cy + r * std::sin(angle)};
+        if (snapped) p = {std::round(p[0] * 2) / 2, std::round(p[1] * 2) / 2};
+        loop.push_back(p);
+    }
+    if (rnd.chance(0.3)) std::reverse(loop.begin(), loop.end());
+    return loop;
+}
+
+PolyShape2 randomShape(BitSweepRandom& rnd) {
+    PolyShape2 shape;
+    const bool snapped = rnd.chance(0.4);
+    const int loops = 1 + rnd.below(4);
+    for (int i = 0; i < loops; ++i) {
+        const std::vector<Vector2> loop = randomLoop(rnd, snapped);
+        shape.addContour(loop.data(), int(loop.size()));
+        if (rnd.chance(0.1)) shape.addContour(loop.data(), int(loop.size()));  // given twice
+    }
+    return shape;
+}
+
+uint64_t digestOf(const PolyShape2& shape, int result) {
+    BitDigest d;
+    d.add(result);
+    for (int i = 0; i < shape.getPointCount(); ++i) {
+        d.add(shape.getPoint(i)[0]);
+        d.add(shape.getPoint(i)[1]);
+    }
+    for (int i = 0; i < shape.getRecordCount(); ++i) {
+        d.add(shape.getRecord(i).point);
+        d.add(shape.getRecord(i).next);
+    }
+    return d.value();
+}
+
+}  // namespace
+
+// The digests were taken of the arrangement as it stood before its region keeping was split
+// into steps.
+TEST(PolyShape2ArrangementBits, RebuiltLoopsGiveTheRecordedBits) {
+#if !defined(__x86_64__)
+    GTEST_SKIP() << "the digests were recorded on x86-64 (SSE, no fused multiply-add)";
+#endif
+    struct Case {
+        const char* what;
+        int (*run)(PolyShape2& shape, BitSweepRandom& rnd);
+        uint64_t digest;
+    };
+    const Case cases[] = {
+        {"resolveOverlaps",
+         [](PolyShape2& s, BitSweepRandom&) {
+             s.resolveOverlaps();
+             return 0;
+         },
+         0x6813e04eb023a7bfull},
+        {"resolveNonZero", [](PolyShape2& s, BitSweepRandom&) { return int(s.resolveNonZero()); },
+         0x4577201b41e61425ull},
+        {"insertGridPoints",
+         [](PolyShape2& s, BitSweepRandom& rnd) {
+             return s.insertGridPoints(rnd.range(0.3, 2), rnd.range(0.3, 2), rnd.range(-1, 1),
+                                       rnd.range(-1, 1), PolyShape2::kGridSplitLoops);
+         },
+         0x2bf1f5f230aced11ull},
+    };
+    uint64_t seed = 0xA55E0000u;
+    for (const Case& c : cases) {
+        BitSweepRandom rnd(++seed);
+        BitDigest all;
+        for (int i = 0; i < kShapes; ++i) {
+            PolyShape2 shape = randomShape(rnd);
+            const int result = c.run(shape, rnd);
+            EXPECT_TRUE(polycheck::wellFormed(shape)) << c.what << " shape " << i;
+            const uint64_t one = digestOf(shape, result);
+            all.add(&one, sizeof one);
+        }
+        EXPECT_EQ(all.value(), c.digest) << c.what << ": 0x" << std::hex << all.value();
+    }
+}
