@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/command_io.h"
+#include "core/diagnostics.h"
 #include "core/keyword_fields.h"
 #include "platform/utf8.h"
 #include "text/font_data.h"
@@ -175,7 +176,7 @@ Font::Parser* Font::makeParser() {
         case kFontFileOpenType:
             return new TrueTypeFontParser(this);
         default:
-            std::fprintf(stderr, "Unrecognized font file type: %s\n", filePath.c_str());
+            diagnostic("Unrecognized font file type: %s\n", filePath.c_str());
             return nullptr;
     }
 }

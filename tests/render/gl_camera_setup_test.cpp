@@ -4,6 +4,7 @@
 // each must land on the pixel the software camera puts it on.
 
 // The fixture comes first: it asks the OpenGL headers for the entry-point prototypes.
+#include "core/diagnostics.h"
 #include "tests/render/render_gl_fixture.h"
 
 #include "render/gl/gl_camera_setup.h"
@@ -328,9 +329,9 @@ TEST_F(GLCamera, SingularPlacementIsReportedAndViewsFromTheCameraPosition) {
     const Matrix4 flat =
         multiplyMatrices(makeScaleMatrix(1, 0, 1), makeTranslationMatrix(0, 5, 40));
     CameraX* cam = camera("Camera", flat);
-    testing::internal::CaptureStdout();
+    DiagnosticsRecorder said;
     setupCameraGL(&scene, params, *cam);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "BAD Camera INVERT!\n");
+    EXPECT_EQ(said.text(), "BAD Camera INVERT!\n");
     EXPECT_EQ(drawnPixels(points), expected);
     delete cam;
     delete upright;
