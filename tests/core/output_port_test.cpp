@@ -1,5 +1,4 @@
 #include "core/output_port.h"
-#include "core/diagnostics.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/diagnostics.h"
 #include "tests/core/scene_test_members.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "geometry/mesh_copy.h"
-#include "core/diagnostics.h"
 
 #include <gtest/gtest.h>
 
+#include "core/diagnostics.h"
 #include "geometry/obj_db.h"
 #include "mesh_test_util.h"
 

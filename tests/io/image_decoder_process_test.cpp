@@ -4,7 +4,6 @@
 // never trusted unread.
 
 #include "io/image_decoder_process.h"
-#include "core/diagnostics.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -18,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/diagnostics.h"
 #include "io/decoder/decoded_bitmap.h"
 #include "tests/io/image_files_fixture.h"
 

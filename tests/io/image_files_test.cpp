@@ -1,5 +1,4 @@
 #include "io/image_files.h"
-#include "core/diagnostics.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/diagnostics.h"
 #include "tests/io/image_files_fixture.h"
 
 namespace {

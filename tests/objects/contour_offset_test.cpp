@@ -1,5 +1,4 @@
 #include "objects/contour_offset.h"
-#include "core/diagnostics.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/diagnostics.h"
 #include "tests/support/poly_shape_samples.h"
 
 using polysamples::Loop;

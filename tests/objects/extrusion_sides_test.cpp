@@ -3,13 +3,13 @@
 // failure, and input that must give a valid mesh.
 
 #include "objects/extrusion_sides.h"
-#include "core/diagnostics.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
+#include "core/diagnostics.h"
 #include "objects/cap_builder.h"
 #include "objects/object_x_style.h"
 #include "profiles/profile_property.h"

@@ -1,5 +1,4 @@
 #include "objects/face_shape.h"
-#include "core/diagnostics.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "core/diagnostics.h"
 #include "tests/support/poly_shape_checks.h"
 #include "tests/support/poly_shape_samples.h"
 

@@ -2,12 +2,12 @@
 // ends, material splits, lathe mirroring, and the failures.
 
 #include "objects/sweep_profile.h"
-#include "core/diagnostics.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "core/diagnostics.h"
 #include "profiles/profile_property.h"
 #include "tests/objects/side_wall_fixtures.h"
 #include "tests/profiles/profile_test_util.h"

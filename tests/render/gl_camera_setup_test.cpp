@@ -4,7 +4,6 @@
 // each must land on the pixel the software camera puts it on.
 
 // The fixture comes first: it asks the OpenGL headers for the entry-point prototypes.
-#include "core/diagnostics.h"
 #include "tests/render/render_gl_fixture.h"
 
 #include "render/gl/gl_camera_setup.h"
@@ -15,6 +14,7 @@
 #include <utility>
 
 #include "core/bounds3d.h"
+#include "core/diagnostics.h"
 #include "core/matrix_ops.h"
 #include "core/scene_x.h"
 #include "render/view_render_params.h"

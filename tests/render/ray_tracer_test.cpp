@@ -4,7 +4,6 @@
 // object, damaged meshes, the smallest picture, a cancel in the middle of a frame).
 
 #include "render/software/ray_tracer.h"
-#include "core/diagnostics.h"
 
 #include <gtest/gtest.h>
 #include <omp.h>
@@ -16,6 +15,7 @@
 #include <numeric>
 #include <vector>
 
+#include "core/diagnostics.h"
 #include "core/errors.h"
 #include "core/matrix_ops.h"
 #include "core/vector_ops.h"
