@@ -12,11 +12,11 @@
 #include "animation/anim_scene_lookup.h"
 #include "animation/anim_track_segment.h"
 #include "animation/anim_transition.h"
+#include "animation/fragmentation_params.h"
 #include "core/command_io.h"
 #include "core/dag_node.h"
 #include "core/keyword_fields.h"
 #include "core/scene_x.h"
-#include "dynamics/records/fragmentation_params.h"
 #include "objects/warp_instance.h"
 
 namespace {

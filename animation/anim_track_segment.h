@@ -28,11 +28,11 @@
 
 #include "animation/anim_element_cache.h"
 #include "animation/anim_group.h"
+#include "animation/fragmentation_params.h"
 #include "core/command_enabler.h"
 #include "core/matrix4.h"
 #include "core/name_ref.h"
 #include "core/ptr_array.h"
-#include "dynamics/records/fragmentation_params.h"
 
 class AFile;
 class CommandIO;

@@ -1,5 +1,7 @@
 #include "core/file_kind.h"
 
+#include "core/diagnostics.h"
+
 #include <cstdio>
 
 namespace {
@@ -55,7 +57,7 @@ const char* fileTypeDescription(int kind, bool sequence) {
     thread_local char text[128];
     const FileKindEntry* entry = findKind(kind);
     if (!entry) {
-        std::fprintf(stderr, "fileTypeDescription: unknown file kind %d\n", kind);
+        diagnostic("fileTypeDescription: unknown file kind %d\n", kind);
         text[0] = '\0';
         return text;
     }

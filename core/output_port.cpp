@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/diagnostics.h"
 #include "core/scene_member.h"
 
 namespace {
@@ -146,7 +147,7 @@ int PortInput::connect(const NameRef& member, const char* portName) {
     auto* holder = static_cast<SceneMember*>(member.getValue());
     OutputPort* port = holder ? holder->findPort(portName) : nullptr;
     if (!port) {
-        std::printf("bad link\n");
+        diagnostic("bad link\n");
         disconnect();
         return -1;
     }

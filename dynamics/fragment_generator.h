@@ -25,9 +25,9 @@
 // The call writes the chop frames (chopFrame, chopFrameInverse) of the settings' chops. The
 // random stream is shared, so two fragmentations must not run at the same time.
 
+#include "animation/fragmentation_params.h"
 #include "core/bounds3d.h"
 #include "core/vectors.h"
-#include "dynamics/records/fragmentation_params.h"
 #include "geometry/packed_obj_db.h"
 
 // The arguments of one call below the top level: which chop cuts the piece, the piece's slice

@@ -33,9 +33,9 @@
 #include <memory>
 
 #include "core/arrays.h"
-#include "dynamics/records/flag_unit.h"
 #include "dynamics/vq_spring_system.h"
 #include "objects/flag_simulation.h"
+#include "objects/flag_unit.h"
 
 class vqFlag : public vqSpringSystem {
   public:

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/diagnostics.h"
 #include "core/vector_ops.h"
 #include "geometry/plane.h"
 #include "geometry/polygon_triangulator.h"
@@ -172,7 +173,7 @@ void copyWithUnifiedVertices(const GeometryInterface& source, GeometryInterface&
 }
 
 void quadrangulateMesh(const GeometryInterface& source, GeometryInterface& target, int n) {
-    std::printf("quadrangulating to %d sides.\n", n);
+    diagnostic("quadrangulating to %d sides.\n", n);
     const int base[3] = {target.getVertexCount(), target.getTexCoordCount(),
                          target.getNormalCount()};
     appendRawLists(source, target);

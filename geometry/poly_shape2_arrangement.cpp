@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <numeric>
 
+#include "core/diagnostics.h"
 #include "geometry/plane_grid.h"
 #include "geometry/poly_shape2_arrangement.h"
 #include "geometry/poly_shape2_detail.h"
@@ -425,8 +426,8 @@ void PolyShapeArrangement::keepPositiveRegion(const std::vector<std::pair<int, i
             }
             if (next < 0 || used[next]) {
                 const int r = recordOf[h];
-                std::printf("  prec[%d].vertexID = %d, .next = %d\n", r, to[h],
-                            r >= 0 ? records[r].next : -1);
+                diagnostic("  prec[%d].vertexID = %d, .next = %d\n", r, to[h],
+                           r >= 0 ? records[r].next : -1);
                 break;
             }
             h = next;

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/diagnostics.h"
 #include "geometry/poly_shape2.h"
 #include "geometry/poly_shape2_arrangement.h"
 #include "geometry/poly_shape2_detail.h"
@@ -452,7 +453,7 @@ int PolyShapeCutter::cutPiece(IntArray& out, int maxCorners) {
             const int rk = chain.back();
             const int rn = successor(rk);
             if (rn < 0) {
-                std::printf("ASSERTION: prec list contains deleted entry.\n");
+                diagnostic("ASSERTION: prec list contains deleted entry.\n");
                 return -1;
             }
             if (rn == r0) {
@@ -489,7 +490,7 @@ int PolyShapeCutter::cutPiece(IntArray& out, int maxCorners) {
         }
         return out.count();
     }
-    std::printf("ASSERTION: prec list contains deleted entry.\n");
+    diagnostic("ASSERTION: prec list contains deleted entry.\n");
     return -1;
 }
 

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/diagnostics.h"
 #include "geometry/poly_shape2.h"
 #include "geometry/poly_shape2_arrangement.h"
 #include "geometry/poly_shape2_detail.h"
@@ -120,7 +121,7 @@ int PolyShapeLineCut::cut(PolyShape2& shape, const Line& line,
         crossings.push_back(c);
     }
     if (entering != leaving) {
-        std::printf("exception:  number of cuts sites differs in 2d clip.\n");
+        diagnostic("exception:  number of cuts sites differs in 2d clip.\n");
         return -1;
     }
 

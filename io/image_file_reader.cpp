@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/diagnostics.h"
 #include "io/decoded_bitmap_conversion.h"
 #include "io/file_bytes.h"
 #include "io/image_decoder_process.h"
@@ -82,8 +83,7 @@ class ReadAttempt {
         image_.releasePixels();
         const char* name = format_ >= 0 ? FreeImage_GetFormatFromFIF(FREE_IMAGE_FORMAT(format_))
                                         : nullptr;
-        std::fprintf(stderr, "image file (%s): '%.300s': %s\n", name ? name : "?", path_,
-                     why.c_str());
+        diagnostic("image file (%s): '%.300s': %s\n", name ? name : "?", path_, why.c_str());
         return imageFileFailure(path_, why.c_str());
     }
 

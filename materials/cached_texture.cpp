@@ -4,7 +4,6 @@
 #include <new>
 #include <vector>
 
-#include "core/errors.h"
 #include "core/scene_member.h"
 #include "materials/image_cache.h"
 #include "materials/material_services.h"
@@ -80,14 +79,9 @@ void CachedTexture::load(const char* path) {
         movie_ = std::move(movie);
         return;
     }
-    std::unique_ptr<RasterImage> picture;
-    try {
-        picture = RasterImage::fromFile(path_.c_str(), premultiply_);
-    } catch (const std::bad_alloc&) {
-        // A picture too large for this machine counts as one that cannot be read: the scene
-        // shows the missing picture in its place.
-        picture.reset();
-    }
+    // A picture too large for this machine is refused by the reading like any unreadable one: the
+    // scene shows the missing picture in its place.
+    std::unique_ptr<RasterImage> picture = RasterImage::fromFile(path_.c_str(), premultiply_);
     if (!picture || !picture->hasPixels()) {
         width_ = height_ = -1;
         return;
@@ -174,11 +168,7 @@ GLuint CachedTexture::getTextureName() {
     const RasterImage* picture = image_;
     if (!picture && path_.c_str()[0] != '|' && !path_.isEmpty() && !movie_) {
         // The sampler took the picture's place: it is read again for the texture.
-        try {
-            reread = RasterImage::fromFile(path_.c_str(), premultiply_);
-        } catch (const std::bad_alloc&) {
-            reread.reset();
-        }
+        reread = RasterImage::fromFile(path_.c_str(), premultiply_);
         picture = reread.get();
     }
     if (!picture || !picture->hasPixels()) return 0;

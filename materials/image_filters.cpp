@@ -9,7 +9,6 @@
 #include <omp.h>
 #include <vector>
 
-#include "core/errors.h"
 #include "materials/raster_image.h"
 
 namespace {
@@ -349,14 +348,10 @@ class SummedBand {
   public:
     SummedBand(int rows, int width)
         : rows_(rows), stride_(size_t(width) + 1), storage_(bandStorage()) {
-        try {
-            if (storage_.sums.size() < (size_t(rows) + 1) * stride_ * 4)
-                storage_.sums.resize((size_t(rows) + 1) * stride_ * 4);
-            if (storage_.counts.size() < (size_t(rows) + 1) * stride_)
-                storage_.counts.resize((size_t(rows) + 1) * stride_);
-        } catch (const std::bad_alloc&) {
-            throwAllocationFailure();
-        }
+        if (storage_.sums.size() < (size_t(rows) + 1) * stride_ * 4)
+            storage_.sums.resize((size_t(rows) + 1) * stride_ * 4);
+        if (storage_.counts.size() < (size_t(rows) + 1) * stride_)
+            storage_.counts.resize((size_t(rows) + 1) * stride_);
         // The borders: the cell before each row and the whole row -1.
         for (int slot = 0; slot < rows; ++slot) {
             std::fill_n(storage_.sums.data() + slot * stride_ * 4, 4, 0.0);

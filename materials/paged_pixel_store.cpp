@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 
+#include "core/diagnostics.h"
 #include "core/errors.h"
 
 PagedPixelStore::PagedPixelStore(const std::string& tempFolder, int width, int height,
@@ -28,10 +29,9 @@ PagedPixelStore::PagedPixelStore(const std::string& tempFolder, int width, int h
         t = Tile();
     usable_ = createFile(tempFolder);
     if (!usable_) {
-        std::fprintf(
-            stderr, "Unable to create the temporary tile file of a %d x %d image in '%s'\n", width_,
-            height_,
-            tempFolder.empty() ? platform::TempFile::tempFolder().c_str() : tempFolder.c_str());
+        diagnostic("Unable to create the temporary tile file of a %d x %d image in '%s'\n",
+                   width_, height_,
+                   tempFolder.empty() ? platform::TempFile::tempFolder().c_str() : tempFolder.c_str());
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/diagnostics.h"
 #include "core/errors.h"
 #include "materials/paged_pixel_store.h"
 #include "materials/pixel_compositing.h"
@@ -29,10 +30,10 @@ PixelBuffer::PixelBuffer(int width, int height, const void* source, int bytesPer
       bytesPerPixel_(bytesPerPixel == kBytePixelBytes ? kBytePixelBytes : kFloatPixelBytes) {
     const int64_t bytes = blockBytes(width_, height_, bytesPerPixel_);
     if (!fitsInMemory(bytes)) {
-        std::fprintf(stderr,
-                     "An image of %d x %d pixels needs %lld bytes, more than this computer's "
-                     "memory\n",
-                     width_, height_, static_cast<long long>(bytes));
+        diagnostic(
+            "An image of %d x %d pixels needs %lld bytes, more than this computer's "
+            "memory\n",
+            width_, height_, static_cast<long long>(bytes));
         throwAllocationFailure();
     }
     void* block = source ? memory_.alloc(size_t(bytes)) : memory_.allocZeroed(size_t(bytes), 1);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/diagnostics.h"
 #include "geometry/edge_line.h"
 
 namespace contouroffset {
@@ -402,7 +403,7 @@ void repairFolds(const std::vector<Vector2>& points, const LoopEdges& edges, dou
             int apart = std::abs(runEnd - stopEdge) % n;
             apart = std::min(apart, n - apart);
             collapse = apart < kFanReach;
-            if (!collapse) std::printf("no fan %d %d (diff %d/%d)\n", runEnd, stopEdge, apart, n);
+            if (!collapse) diagnostic("no fan %d %d (diff %d/%d)\n", runEnd, stopEdge, apart, n);
         }
         if (collapse) {
             for (int r = 0; r < runLength; ++r)

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/diagnostics.h"
 #include "core/matrix_ops.h"
 #include "objects/bevel_reach.h"
 #include "objects/face_loops.h"
@@ -187,7 +188,7 @@ void buildExtrusionSides(const ObjectX::GeometrySettings& settings,
         for (int pass = 0; pass < 2; ++pass) {
             const bool holePass = pass == 1;
             if (holePass && !holeSwept) {
-                std::printf("bad hole path.\n");
+                diagnostic("bad hole path.\n");
                 return;
             }
             if (!(holePass ? holePart : perimPart)) continue;

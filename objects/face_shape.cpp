@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/diagnostics.h"
 #include "objects/contour_offset.h"
 
 namespace {
@@ -98,7 +99,7 @@ int buildFaceMesh(const FaceShapeOptions& options, const Geo2Interface& outline,
         const int n = pointIndices.count();
         if (n <= (options.noodle ? 0 : 2)) continue;
         if (normalIndices.count() != n) {
-            std::printf("missing normals on profile.\n");
+            diagnostic("missing normals on profile.\n");
             continue;
         }
         Vector2Array points;

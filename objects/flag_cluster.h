@@ -20,7 +20,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "dynamics/records/flag_unit.h"
+#include "objects/flag_unit.h"
 #include "objects/object_c.h"
 
 class FlagSimulation;

@@ -1,7 +1,7 @@
 #pragma once
 // FlagSimulation: a cloth flag as the objects that show one drive it (the flag cluster): settings
 // in, particle positions out. The dynamics build it from a flag unit
-// (dynamics/records/flag_unit.h) and keep it behind this interface, since objects sit below them.
+// (objects/flag_unit.h) and keep it behind this interface, since objects sit below them.
 //
 // The owner fills the unit's per-frame arrays, stores the pole placement (setPlacementOnly),
 // clears the cache, pre-rolls PreRollFrames (0 without pre-roll) and then asks for the frame of

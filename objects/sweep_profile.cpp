@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/diagnostics.h"
 #include "profiles/input_profile2.h"
 #include "profiles/profile_geometry.h"
 #include "profiles/profile_property.h"
@@ -150,7 +151,7 @@ void SweepRecord::append(const Vector2& p, double v, int part) {
 int prepareSweepProfile(const SweepProfileSource& source, int contourIndex, SweepRecord& out) {
     out.clear();
     if (!source.flattened) {
-        std::printf("bad sweep profile (1)!\n");
+        diagnostic("bad sweep profile (1)!\n");
         return -1;
     }
     const ProfileGeometry& profile = *source.flattened;

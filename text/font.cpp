@@ -9,6 +9,7 @@
 
 #include "core/class_registration.h"
 #include "core/command_io.h"
+#include "core/diagnostics.h"
 #include "core/keyword_fields.h"
 #include "platform/utf8.h"
 #include "text/font_data.h"
@@ -176,7 +177,7 @@ Font::Parser* Font::makeParser() {
         case kFontFileOpenType:
             return new TrueTypeFontParser(this);
         default:
-            std::fprintf(stderr, "Unrecognized font file type: %s\n", filePath.c_str());
+            diagnostic("Unrecognized font file type: %s\n", filePath.c_str());
             return nullptr;
     }
 }

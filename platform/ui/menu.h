@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "platform/rect.h"
-#include "platform/shortcut.h"
+#include "platform/ui/shortcut.h"
 
 namespace platform {
 

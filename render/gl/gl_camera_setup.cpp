@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/diagnostics.h"
 #include "core/matrix_ops.h"
 #include "core/scene.h"
 #include "render/view_render_params.h"
@@ -102,7 +103,7 @@ Matrix4 chooseCameraProjection(const ViewRenderParams& params, Camera& camera,
 Matrix4 cameraViewMatrix(Camera& camera) {
     Matrix4 view = camera.getWorldMatrix();
     if (view.invert() != 0) {
-        std::printf("BAD Camera INVERT!\n");
+        diagnostic("BAD Camera INVERT!\n");
         const Vector3 position = camera.getWorldMatrix().getTranslation();
         const bool finite =
             std::isfinite(position[0]) && std::isfinite(position[1]) && std::isfinite(position[2]);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/busy_cursor.h"
+#include "core/diagnostics.h"
 #include "core/scene.h"
 #include "materials/raster_image.h"
 #include "objects/light.h"
@@ -467,7 +468,7 @@ void MultiPassGLRenderer::makeShadowTarget(int size) {
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
     if (e.checkFramebufferStatusEXT(GL_FRAMEBUFFER_EXT) != GL_FRAMEBUFFER_COMPLETE_EXT)
-        std::printf("GL_FRAMEBUFFER_COMPLETE_EXT failed, CANNOT use FBO\n");
+        diagnostic("GL_FRAMEBUFFER_COMPLETE_EXT failed, CANNOT use FBO\n");
     e.bindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/busy_cursor.h"
+#include "core/diagnostics.h"
 #include "core/errors.h"
 #include "core/matrix_ops.h"
 #include "core/scene_x.h"
@@ -70,10 +71,10 @@ void requireWorkingMemory(int w1, int h1, bool corners) {
     const int64_t bytes = int64_t(w1) * int64_t(h1) *
                           int64_t(sizeof(int) + (corners ? sizeof(ColorF) : 0));
     if (PixelBuffer::fitsInMemory(bytes)) return;
-    std::fprintf(stderr,
-                 "The ray tracer's working data for a grid of %d x %d points needs %lld bytes, "
-                 "more than this computer's memory\n",
-                 w1, h1, static_cast<long long>(bytes));
+    diagnostic(
+        "The ray tracer's working data for a grid of %d x %d points needs %lld bytes, "
+        "more than this computer's memory\n",
+        w1, h1, static_cast<long long>(bytes));
     throwAllocationFailure();
 }
 

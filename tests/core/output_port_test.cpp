@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/diagnostics.h"
 #include "tests/core/scene_test_members.h"
 
 namespace {
@@ -126,11 +127,11 @@ TEST(OutputPort, LinksFollowRenamesAndLoseDeletedSources) {
 TEST(OutputPort, BadLinkLeavesTheInputWithoutASource) {
     Chain ch;
     EXPECT_EQ(ch.output(), 1);
-    testing::internal::CaptureStdout();
+    DiagnosticsRecorder said;
     EXPECT_EQ(ch.b->input.connect(ch.a->getNameRef(), "NoSuchPort"), -1);
     NameRef nobody(ch.scene.getNameTable(), "Nobody");
     EXPECT_EQ(ch.c->input.connect(nobody, "PreviewOut"), -1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "bad link\nbad link\n");
+    EXPECT_EQ(said.text(), "bad link\nbad link\n");
     EXPECT_EQ(ch.b->input.getSourcePort(), nullptr);
     EXPECT_TRUE(ch.b->preview.isDirty());
     EXPECT_EQ(ch.b->preview.getOutput(), nullptr);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/diagnostics.h"
 #include "geometry/obj_db.h"
 #include "mesh_test_util.h"
 
@@ -149,9 +150,9 @@ TEST(MeshCopy, QuadrangulateFansIntoPieces) {
     source.addFace(kElementFace, 2, 2, two, 0, nullptr, 0, nullptr, -1);  // too few corners: dropped
     source.addFace(kElementPolyline, 2, 2, two, 0, nullptr, 0, nullptr, -1);  // a line passes
     ObjDB quads;
-    testing::internal::CaptureStdout();
+    DiagnosticsRecorder said;
     quadrangulateMesh(source, quads, 4);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "quadrangulating to 4 sides.\n");
+    EXPECT_EQ(said.text(), "quadrangulating to 4 sides.\n");
     EXPECT_EQ(quads.getVertexCount(), 7);
     // 0-1-2-3, 0-3-4-5, 0-5-6 and the line.
     ASSERT_EQ(quads.getFaceCount(), 4);
@@ -169,9 +170,8 @@ TEST(MeshCopy, QuadrangulateFansIntoPieces) {
     EXPECT_EQ(kind, kElementPolyline);
 
     ObjDB tris;
-    testing::internal::CaptureStdout();
+    DiagnosticsRecorder quiet;
     quadrangulateMesh(source, tris, 3);
-    testing::internal::GetCapturedStdout();
     EXPECT_EQ(tris.getFaceCount(), 5 + 1);
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/diagnostics.h"
 #include "geometry/poly_shape2.h"
 #include "tests/support/poly_shape_checks.h"
 #include "tests/support/poly_shape_samples.h"
@@ -174,10 +175,9 @@ TEST(PolyShape2Cutting, GivingUp) {
     // A live record that leads to a deleted one.
     PolyShape2 damaged = shapeOf({rectangle(0, 0, 1, 1)});
     damaged.setRecordNext(3, -1);
-    ::testing::internal::CaptureStdout();
+    DiagnosticsRecorder said;
     EXPECT_EQ(damaged.cutConvexPiece(out, 4096), -1);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
-              "ASSERTION: prec list contains deleted entry.\n");
+    EXPECT_EQ(said.text(), "ASSERTION: prec list contains deleted entry.\n");
 }
 
 TEST(PolyShape2Cutting, LoopsWithoutAreaGiveNoPieces) {
@@ -260,7 +260,7 @@ TEST(PolyShape2BadInput, EveryOperationGivesASoundShape) {
                  s.normalizeToBox(c, 100, true);
              }},
         };
-        ::testing::internal::CaptureStdout();  // the grid may report crossings it cannot pair
+        DiagnosticsRecorder quiet;  // the grid may report crossings it cannot pair
         PolyShape2 chain = shape;
         for (const Step& step : steps) {
             SCOPED_TRACE(step.name);
@@ -270,7 +270,6 @@ TEST(PolyShape2BadInput, EveryOperationGivesASoundShape) {
             step.run(chain);
             EXPECT_TRUE(polycheck::wellFormed(chain));
         }
-        ::testing::internal::GetCapturedStdout();
         for (PolyShape2* s : {&shape, &chain}) {
             PolyShape2 cutting = *s;
             polysamples::Cutting cut = polysamples::cutLikeCaps(cutting, 4096);
@@ -306,7 +305,7 @@ TEST(PolyShape2BadInput, DamagedListsAreReportedOrLeftAlone) {
             {"sector", [](PolyShape2& s) { s.clipToSector(0, 90); }},
             {"spikes", [](PolyShape2& s) { s.bluntSpikes(60, 0.2); }},
         };
-        ::testing::internal::CaptureStdout();
+        DiagnosticsRecorder said;
         for (const auto& step : steps) {
             SCOPED_TRACE(step.name);
             PolyShape2 shape = base;
@@ -319,7 +318,7 @@ TEST(PolyShape2BadInput, DamagedListsAreReportedOrLeftAlone) {
         IntArray out;
         PolyShape2 cutting = base;
         EXPECT_EQ(cutting.cutConvexPiece(out, 4096), -1);
-        const std::string printed = ::testing::internal::GetCapturedStdout();
+        const std::string printed = said.text();
         EXPECT_NE(printed.find("ASSERTION: prec list contains deleted entry.\n"),
                   std::string::npos);
         EXPECT_NE(printed.find("exception:  number of cuts sites differs in 2d clip.\n"),

@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 
+#include "core/diagnostics.h"
 #include "geometry/poly_shape2.h"
 #include "tests/support/poly_shape_checks.h"
 #include "tests/support/poly_shape_samples.h"
@@ -188,10 +189,9 @@ TEST(PolyShape2Grid, CrossingsThatCannotBePairedStopTheCut) {
     for (int mode : {PolyShape2::kGridInsertPoints, PolyShape2::kGridSplitLoops}) {
         PolyShape2 shape = shapeOf({rectangle(0, 0, 2, 2)});
         shape.setRecordNext(3, -1);
-        ::testing::internal::CaptureStdout();
+        DiagnosticsRecorder said;
         EXPECT_EQ(shape.insertGridPoints(1, 1, 0, 0, mode), -1);
-        EXPECT_EQ(::testing::internal::GetCapturedStdout(),
-                  "exception:  number of cuts sites differs in 2d clip.\n");
+        EXPECT_EQ(said.text(), "exception:  number of cuts sites differs in 2d clip.\n");
         // Stopped before the line changed anything: no crossing point was made.
         for (int p = 0; p < shape.getPointCount(); ++p) {
             const Vector2& v = shape.getPoint(p);

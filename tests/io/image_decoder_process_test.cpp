@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/diagnostics.h"
 #include "io/decoder/decoded_bitmap.h"
 #include "tests/io/image_files_fixture.h"
 
@@ -155,9 +156,8 @@ TEST_F(ImageDecoderProcess, TheDecoderIsStartedAgainWhenItHasGone) {
     // A program that is not the decoder, and one that is not there: refusals, not waits.
     for (const char* program : {"/bin/true", "/nonexistent/decoder"}) {
         setImageDecoderProgram(program);
-        testing::internal::CaptureStderr();
+        DiagnosticsRecorder quiet;
         EXPECT_EQ(image.loadFromFile(path.c_str()), -1) << program;
-        testing::internal::GetCapturedStderr();
         EXPECT_STRNE(imageFileError(), "");
     }
     setImageDecoderProgram("");

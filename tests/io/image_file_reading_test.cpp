@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/diagnostics.h"
 #include "io/image_decoder_process.h"
 #include "tests/io/image_files_fixture.h"
 
@@ -200,13 +201,12 @@ TEST_F(ImageReading, BmpFormsNotReadAreNotSupported) {
         {"v5-64.bmp", bmpFile(1, 1, 64, Bytes(8, 0), 0, {}, 124)},
         {"v5-cmyk.bmp", bmpFile(1, 1, 32, Bytes(4, 0), 12, {}, 124)},
     };
-    testing::internal::CaptureStderr();
+    DiagnosticsRecorder quiet;
     for (const auto& u : unread) {
         expectRefused(fileWith(u.name, u.bytes), u.name);
         EXPECT_NE(std::string(imageFileError()).find("not supported"), std::string::npos)
             << imageFileError();
     }
-    testing::internal::GetCapturedStderr();
 }
 
 // A 1.7 KB JPEG whose frame declares 10000 x 10000 pixels holds far too little data for them:
@@ -217,12 +217,11 @@ TEST_F(ImageReading, JpegDeclaringMorePixelsThanItsDataHoldsIsRefusedAtOnce) {
     EXPECT_LT(jpeg.size(), 1800u);
     // Were the decoder started, the message would say it is missing instead.
     setImageDecoderProgram("/nonexistent/decoder");
-    testing::internal::CaptureStderr();
+    DiagnosticsRecorder quiet;
     const auto start = std::chrono::steady_clock::now();
     expectRefused(fileWith("huge.jpg", jpeg), "huge.jpg");
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    testing::internal::GetCapturedStderr();
     setImageDecoderProgram("");
     EXPECT_NE(std::string(imageFileError()).find("cut short"), std::string::npos)
         << imageFileError();
@@ -329,9 +328,8 @@ TEST_F(ImageReading, SmallFilesDeclaringHugePicturesAreRefusedBeforeDecoding) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_LT(c.bytes.size(), 20000u);
-        testing::internal::CaptureStderr();
+        DiagnosticsRecorder quiet;
         expectRefused(fileWith(c.name, c.bytes), c.name);
-        testing::internal::GetCapturedStderr();
         const std::string why = imageFileError();
         EXPECT_NE(why.find(c.size), std::string::npos) << why;
         EXPECT_NE(why.find("too large"), std::string::npos) << why;
@@ -361,9 +359,8 @@ TEST_F(ImageReading, LongFileNames) {
         EXPECT_EQ(image.getWidth(), 2);
         ASSERT_EQ(image.saveToFile(path.c_str(), false), 0) << imageFileError();
         // A missing picture at such a name is a plain refusal.
-        testing::internal::CaptureStderr();
+        DiagnosticsRecorder quiet;
         expectRefused(path + ".missing.png", "missing");
-        testing::internal::GetCapturedStderr();
         EXPECT_NE(std::string(imageFileError()).find("No such file"), std::string::npos);
     }
     // Longer than any file name can be: every entry point refuses it.
@@ -406,7 +403,7 @@ TEST_F(ImageReading, DamagedFilesAreRefusedAndHarmNothing) {
     ASSERT_EQ(project.loadFromFile(kept.c_str()), 0);
     const Pixel before = pixelAt(project, 1, 0);
 
-    testing::internal::CaptureStderr();
+    DiagnosticsRecorder quiet;
     int refused = 0, read = 0;
     for (const Damageable& picture : damageablePictures()) {
         const std::string& name = picture.name;
@@ -442,7 +439,6 @@ TEST_F(ImageReading, DamagedFilesAreRefusedAndHarmNothing) {
             }
         }
     }
-    testing::internal::GetCapturedStderr();
     EXPECT_GE(refused, 5);  // at least every file cut to a third
     EXPECT_EQ(refused + read, 25);
     EXPECT_EQ(pixelAt(project, 1, 0), before);

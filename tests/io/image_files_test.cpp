@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/diagnostics.h"
 #include "tests/io/image_files_fixture.h"
 
 namespace {
@@ -274,17 +275,17 @@ TEST_F(ImageFiles, BadFilesFailClearly) {
 TEST_F(ImageFiles, PicturesTooLargeForMemoryAreRefused) {
     // A PNG whose header announces far more pixels than any memory holds.
     writeFile(file("huge.png"), testimages::pngFile(200000, 200000, 8, 6, {}));
-    testing::internal::CaptureStderr();
+    DiagnosticsRecorder notes;
     expectRefused(file("huge.png"), "huge PNG");
-    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string said = notes.text();
     EXPECT_NE(said.find("too large"), std::string::npos) << said;
     EXPECT_NE(std::string(imageFileError()).find("too large"), std::string::npos);
 }
 
 TEST_F(ImageFiles, TiffWarningsAreQuietButErrorsAreSaid) {
-    testing::internal::CaptureStderr();
+    DiagnosticsRecorder saidWhole;
     auto image = RasterImage::fromFile(fixture("pattern.tif").c_str(), false);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(saidWhole.text(), "");
     EXPECT_EQ(image->getWidth(), 8);
 
     // Damaged compressed pixels: libtiff's error is said and the file refused.
@@ -298,9 +299,9 @@ TEST_F(ImageFiles, TiffWarningsAreQuietButErrorsAreSaid) {
     for (int i = strip; i < strip + 40; ++i)
         bytes[size_t(i)] = 0xff;
     writeFile(file("damaged.tif"), bytes);
-    testing::internal::CaptureStderr();
+    DiagnosticsRecorder saidDamaged;
     expectRefused(file("damaged.tif"), "damaged TIFF");
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("TIFF"), std::string::npos);
+    EXPECT_NE(saidDamaged.text().find("TIFF"), std::string::npos);
 }
 
 TEST_F(ImageFiles, MovieNamesAndFormats) {

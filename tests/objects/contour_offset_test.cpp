@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/diagnostics.h"
 #include "tests/support/poly_shape_samples.h"
 
 using polysamples::Loop;
@@ -218,9 +219,9 @@ TEST(ContourOffset, FanRepairOnlyNearTheStoppingEdge) {
     // Mode 2 collapses a run like mode 1 when it ends near the edge that stops it ...
     const Loop near = slottedBlock(0);
     const Vector2Array mode1 = offset(near, 1.5, 1);
-    testing::internal::CaptureStdout();
+    DiagnosticsRecorder saidNear;
     const Vector2Array mode2 = offset(near, 1.5, 2);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(saidNear.text(), "");
     for (int i = 0; i < mode1.count(); ++i)
         EXPECT_EQ(mode1[i], mode2[i]);
 
@@ -229,9 +230,9 @@ TEST(ContourOffset, FanRepairOnlyNearTheStoppingEdge) {
     // chamber's corner below them is stopped at once by the chamber's top edge (edge 4), and their
     // run ends at the top of the left wall, 9 points further on.
     const Loop far = keyholeBlock(4);
-    testing::internal::CaptureStdout();
+    DiagnosticsRecorder saidFar;
     const Vector2Array kept = offset(far, 1.5, 2);
-    const std::string message = testing::internal::GetCapturedStdout();
+    const std::string message = saidFar.text();
     EXPECT_EQ(message, "no fan 13 4 (diff 9/21)\n");
     const Vector2Array unrepaired = offset(far, 1.5, 0);
     const Vector2Array collapsed = offset(far, 1.5, 1);

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/diagnostics.h"
 #include "objects/cap_builder.h"
 #include "objects/object_x_style.h"
 #include "profiles/profile_property.h"
@@ -136,9 +137,9 @@ TEST(ExtrusionSides, FailingHoleSweepStopsAfterThePerimeter) {
     for (int flags : {15, int(ObjectXStyle::kPerimPart)}) {
         ObjectX::GeometrySettings s = renderSettings(5.0);
         s.partFlags = flags;
-        testing::internal::CaptureStdout();
+        DiagnosticsRecorder said;
         const PackedObjDB mesh = buildSides(s, in, face);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "bad hole path.\n");
+        EXPECT_EQ(said.text(), "bad hole path.\n");
         EXPECT_NEAR(flux(mesh, 0), 100 * 5.0, 1e-9);
     }
 }

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "core/diagnostics.h"
 #include "tests/support/poly_shape_checks.h"
 #include "tests/support/poly_shape_samples.h"
 
@@ -163,9 +164,9 @@ TEST(FaceShape, NoodlesKeepTheirPathsAndContoursNeedNormals) {
         points[i] = outline.addPoint(other[i]);
     const int normal = outline.addNormal({0, 1});
     outline.addContour(kContourClosed, 2, 4, points, 1, &normal, 0, nullptr);
-    testing::internal::CaptureStdout();
+    DiagnosticsRecorder said;
     const PolyShape2 face = faceOf(outline);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "missing normals on profile.\n");
+    EXPECT_EQ(said.text(), "missing normals on profile.\n");
     EXPECT_EQ(polycheck::loopsOf(face).size(), 1u);
     EXPECT_LT(face.getBounds().maxX, 2.0);
 }
@@ -207,9 +208,8 @@ TEST(FaceShape, DamagedOutlinesGiveSoundFaces) {
             options.frontFaceOffset = c.frontFaceOffset;
             options.foldRepairMode = mode;
             options.spikeAngle = 30.0;
-            testing::internal::CaptureStdout();
+            DiagnosticsRecorder quiet;
             const PolyShape2 face = faceOf(outline, options);
-            testing::internal::GetCapturedStdout();
             EXPECT_TRUE(polycheck::wellFormed(face));
             EXPECT_TRUE(polycheck::noCrossingEdges(face));
             EXPECT_GE(face.getArea(), 0.0);

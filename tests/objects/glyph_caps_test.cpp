@@ -11,6 +11,7 @@
 #include <limits>
 #include <string>
 
+#include "core/diagnostics.h"
 #include "objects/cap_builder.h"
 #include "objects/face_shape.h"
 #include "objects/object_x_geometry_builders.h"
@@ -253,11 +254,10 @@ TEST(FaceAndCaps, DamagedOutlines) {
         }
         PolyShape2Array faces;
         faces.append(PolyShape2());
-        testing::internal::CaptureStdout();
+        DiagnosticsRecorder quiet;
         buildFaceMesh(FaceShapeOptions(), outline, faces[0]);
         PackedObjDB mesh;
         EXPECT_TRUE(buildCapMesh(capSettings(), CapObjectInfo(), faces, mesh));
-        testing::internal::GetCapturedStdout();
         const double area = faces[0].getArea();
         const CapCheck caps = checkCaps(mesh);
         EXPECT_NEAR(caps.frontArea, area, 1e-6 * area + 1e-9);

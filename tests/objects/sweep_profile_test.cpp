@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "core/diagnostics.h"
 #include "profiles/profile_property.h"
 #include "tests/objects/side_wall_fixtures.h"
 #include "tests/profiles/profile_test_util.h"
@@ -139,10 +140,10 @@ TEST(SweepProfile, ClosedContoursCloseAndFailuresReport) {
 
     EXPECT_EQ(prepareSweepProfile(sourceOf(closed), 1, r), -1);
     EXPECT_EQ(prepareSweepProfile(sourceOf(closed), -1, r), -1);
-    testing::internal::CaptureStdout();
+    DiagnosticsRecorder said;
     SweepProfileSource none;
     EXPECT_EQ(prepareSweepProfile(none, 0, r), -1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "bad sweep profile (1)!\n");
+    EXPECT_EQ(said.text(), "bad sweep profile (1)!\n");
     EXPECT_EQ(r.count(), 0);
 
     // Points that are not finite are left out; a contour without length keeps v at 1.

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "core/bounds3d.h"
+#include "core/diagnostics.h"
 #include "core/matrix_ops.h"
 #include "core/scene_x.h"
 #include "render/view_render_params.h"
@@ -328,9 +329,9 @@ TEST_F(GLCamera, SingularPlacementIsReportedAndViewsFromTheCameraPosition) {
     const Matrix4 flat =
         multiplyMatrices(makeScaleMatrix(1, 0, 1), makeTranslationMatrix(0, 5, 40));
     CameraX* cam = camera("Camera", flat);
-    testing::internal::CaptureStdout();
+    DiagnosticsRecorder said;
     setupCameraGL(&scene, params, *cam);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "BAD Camera INVERT!\n");
+    EXPECT_EQ(said.text(), "BAD Camera INVERT!\n");
     EXPECT_EQ(drawnPixels(points), expected);
     delete cam;
     delete upright;

@@ -15,6 +15,7 @@
 #include <numeric>
 #include <vector>
 
+#include "core/diagnostics.h"
 #include "core/errors.h"
 #include "core/matrix_ops.h"
 #include "core/vector_ops.h"
@@ -451,12 +452,12 @@ TEST(RayTracer, AFrameBeyondThisMachinesMemoryIsRefused) {
     CameraX* camera = stage.camera({0, 0, 50}, {0, 0, 0});
     camera->setAspect(0.75);
     std::unique_ptr<RasterImage> image;
-    testing::internal::CaptureStderr();
+    DiagnosticsRecorder said;
     try {
         image = std::make_unique<RasterImage>(side, side, RasterImage::kByteRGBA, nullptr,
                                               int64_t(4) << 20);
     } catch (const AllocationFailure&) {
-        const std::string why = testing::internal::GetCapturedStderr();
+        const std::string why = said.text();
         GTEST_SKIP() << "the temporary disk cannot hold the tiles of the target: " << why;
     }
     ViewRenderParams params = raytrace::frameParams(side, side);
@@ -466,7 +467,6 @@ TEST(RayTracer, AFrameBeyondThisMachinesMemoryIsRefused) {
     job.scene = stage.scene.get();
     job.params = std::make_unique<ViewRenderParams>(params);
     EXPECT_THROW(rayTraceFrame(job), AllocationFailure);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("more than this computer's memory"),
-              std::string::npos);
+    EXPECT_NE(said.text().find("more than this computer's memory"), std::string::npos);
     EXPECT_EQ(camera->getAspect(), 0.75);
 }

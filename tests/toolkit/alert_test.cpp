@@ -114,10 +114,12 @@ TEST_F(AlertTest, TitleCentringAndTheOneAtATimeRule) {
     vqSetAlertShowing(false);
 }
 
-TEST_F(AlertTest, AnExceptionInsideTheDialogAnswersZeroAndCleansUp) {
+TEST_F(AlertTest, AnExceptionInsideTheDialogPassesOnAndCleansUp) {
+    // Only the top of the run and the render paths catch: the alert lets the exception pass,
+    // with the dialog gone and the owner usable again.
     RecWindow* owner = top("owner");
     T::respond([](const T::ModalRequest&) { throw std::runtime_error("boom"); });
-    EXPECT_EQ(vqAlert(owner, "m", "OK", nullptr, nullptr, 1, ""), 0);
+    EXPECT_THROW(vqAlert(owner, "m", "OK", nullptr, nullptr, 1, ""), std::runtime_error);
     EXPECT_FALSE(vqIsAlertShowing());
     EXPECT_TRUE(platform::isEnabled(owner->getNativeHandle()));
     EXPECT_EQ(platform::currentDialog(), nullptr);

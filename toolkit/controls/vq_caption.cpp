@@ -122,6 +122,6 @@ bool vqCaption::draw(vqEvent&) {
 
 vqCaption* vqMakeCaption(vqWindow* parent, int x, int y, int width, const char* text) {
     vqRect r(x, y, x + width, y + 15);
-    return new (std::nothrow) vqCaption(r, parent, text, 0, kCaptionLeft | kCaptionVerticalCenter,
-                                        nullptr, false, 0, 0, nullptr, 0);
+    return new vqCaption(r, parent, text, 0, kCaptionLeft | kCaptionVerticalCenter, nullptr, false,
+                         0, 0, nullptr, 0);
 }

@@ -72,9 +72,5 @@ int vqAlert(vqWindow* owner, const char* message, const char* button1, const cha
     platform::Win* ownerWin = owner ? owner->getNativeHandle() : nullptr;
     if (!ownerWin) ownerWin = vqGetDefaultOwnerWindow();
     alertBeep();
-    try {
-        return platform::runDialog(kAlertDialogId, ownerWin, &proc);
-    } catch (...) {
-        return 0;
-    }
+    return platform::runDialog(kAlertDialogId, ownerWin, &proc);
 }

@@ -4,15 +4,15 @@
 
 #include <algorithm>
 #include <cstring>
-#include <stdexcept>
 
+#include "core/errors.h"
 #include "platform/ui/resources.h"
 #include "platform/utf8.h"
 
 vqStringTable::~vqStringTable() = default;
 
 void vqStringTable::insert(int id, const char* text) {
-    if (records_.size() >= records_.max_size()) throw std::length_error("list<T> too long");
+    if (records_.size() >= records_.max_size()) throwAllocationFailure();
     size_t n = text ? std::strlen(text) : 0;
     Record r{id, std::make_unique<char[]>(n + 1)};
     if (n) std::memcpy(r.text.get(), text, n);

@@ -24,7 +24,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/shortcut.h"
+#include "platform/ui/shortcut.h"
 #include "tools/rescomp/resource_model.h"
 
 namespace rescomp {

@@ -1,11 +1,11 @@
-#include "dynamics/records/fragmentation_params.h"
+#include "animation/fragmentation_params.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "core/command_io.h"
 #include "core/keyword_fields.h"
-#include "dynamics/records/record_names.h"
+#include "core/record_names.h"
 
 namespace {
 

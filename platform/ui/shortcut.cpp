@@ -1,4 +1,4 @@
-#include "platform/shortcut.h"
+#include "platform/ui/shortcut.h"
 
 #include <cctype>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "dynamics/records/flag_unit.h"
+#include "objects/flag_unit.h"
 
 #include <cmath>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include "core/command_io.h"
 #include "core/keyword_fields.h"
 #include "core/matrix_ops.h"
-#include "dynamics/records/record_names.h"
+#include "core/record_names.h"
 
 namespace {
 

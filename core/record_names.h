@@ -1,5 +1,5 @@
 #pragma once
-// The helpers the dynamics records share: enumerations written by name (1-based values with a
+// The helpers keyword records share: enumerations written by name (1-based values with a
 // fallback), unquoted name lines, and unsigned numbers read from a token.
 
 #include <cstddef>

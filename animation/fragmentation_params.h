@@ -20,10 +20,10 @@
 
 #include <cstdint>
 
+#include "animation/chop_params.h"
 #include "core/command_enabler.h"
 #include "core/matrix4.h"
 #include "core/vectors.h"
-#include "dynamics/records/chop_params.h"
 
 class CommandIO;
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "dynamics/records/fragmentation_params.h"
+#include "animation/fragmentation_params.h"
 #include "tests/support/keyword_blocks.h"
 
 namespace {

@@ -1,10 +1,10 @@
-#include "dynamics/records/chop_params.h"
+#include "animation/chop_params.h"
 
 #include <cstring>
 
 #include "core/command_io.h"
 #include "core/keyword_fields.h"
-#include "dynamics/records/record_names.h"
+#include "core/record_names.h"
 
 namespace {
 

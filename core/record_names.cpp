@@ -1,4 +1,4 @@
-#include "dynamics/records/record_names.h"
+#include "core/record_names.h"
 
 #include "core/command_io.h"
 
