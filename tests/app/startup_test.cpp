@@ -8,10 +8,11 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "app/app_services.h"
 #include "animation/animation_services.h"
+#include "app/app_services.h"
 #include "app/run_guard.h"
 #include "core/busy_cursor.h"
 #include "core/core_services.h"
@@ -21,13 +22,17 @@
 #include "materials/image_file.h"
 #include "materials/image_file_codec.h"
 #include "materials/image_map.h"
+#include "materials/material_layer_shading.h"
 #include "materials/material_services.h"
+#include "materials/material_stack_services.h"
+#include "materials/material_x.h"
 #include "objects/camera.h"
 #include "objects/group.h"
 #include "objects/light.h"
 #include "objects/object_c.h"
 #include "objects/object_p.h"
 #include "objects/object_x.h"
+#include "objects/object_x_ports.h"
 #include "objects/object_x_style.h"
 #include "platform/bitmap.h"
 #include "profiles/profile_i.h"
@@ -104,6 +109,28 @@ TEST(Startup, WiresEveryServiceAndStartAndUndoesThem) {
     EXPECT_FALSE(Service<ObjectServices>::isInstalled());
     EXPECT_FALSE(canReadImageFile(kPicture.c_str()));
     stopTolbrent();  // not started: nothing
+}
+
+// The services a lower layer asks inside its own subsystem (the material class's answers to
+// stacks and layers, the extrusion builders) are installed by the start-up too, and their
+// defaults are back once the program stops.
+TEST(Startup, InstallsTheInnerServicesAndRestoresTheirDefaults) {
+    const std::pair<const char*, bool (*)()> kServices[] = {
+        {"AnimationServices", &Service<AnimationServices>::isInstalled},
+        {"MaterialStackServices", &Service<MaterialStackServices>::isInstalled},
+        {"LayerMaterialShading", &Service<LayerMaterialShading>::isInstalled},
+        {"ObjectXGeometryBuilders", &Service<ObjectXGeometryBuilders>::isInstalled},
+    };
+    for (const auto& [name, isInstalled] : kServices)
+        EXPECT_FALSE(isInstalled()) << name;
+    {
+        StartedProgram program;
+        for (const auto& [name, isInstalled] : kServices)
+            EXPECT_TRUE(isInstalled()) << name;
+        EXPECT_EQ(&materialStackServices(), &materialXStackServices());
+    }
+    for (const auto& [name, isInstalled] : kServices)
+        EXPECT_FALSE(isInstalled()) << name;
 }
 
 TEST(Startup, PutsBackTheServicesATestInstalledBefore) {

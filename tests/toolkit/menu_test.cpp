@@ -11,6 +11,7 @@
 #include "platform/ui/paint.h"
 #include "platform/ui/test_menu.h"
 #include "platform/ui/window_focus.h"
+#include "toolkit/window/vq_shell_services.h"
 #include "toolkit_fixture.h"
 
 namespace tktest {
@@ -308,9 +309,12 @@ TEST_F(MenuTest, RecordsFlagsAndTheZeroValue) {
 }
 
 TEST_F(MenuTest, BarStyleTitleAndDisabledMenus) {
-    static int updates = 0;
-    updates = 0;
-    vqMenuUpdateHook = [] { ++updates; };
+    struct CountingShell : vqShellServices {
+        int updates = 0;
+        void updateMenus() override { ++updates; }
+    } shell;
+    ScopedService<vqShellServices> installed(shell);
+    const int& updates = shell.updates;
     vqMenu* m = menu();
     m->addItem("One", 1);
     m->addItem("Two", 2);
@@ -319,7 +323,6 @@ TEST_F(MenuTest, BarStyleTitleAndDisabledMenus) {
     m->setMenuBarStyle();
     choose(m, 0);
     EXPECT_EQ(updates, 1);
-    vqMenuUpdateHook = nullptr;
 
     m->setTitle("View", true, true);
     EXPECT_EQ(m->labelText(), "View");

@@ -12,7 +12,6 @@
 #include "toolkit/graphics/vq_device.h"
 #include "toolkit/window/vq_shell_services.h"
 
-void (*vqMenuUpdateHook)() = nullptr;
 
 namespace {
 
@@ -465,7 +464,7 @@ void vqMenu::buildNativeMenu(platform::Menu& out, int currentValue, int submenuI
 }
 
 bool vqMenu::onMouseDown(vqEvent& event) {
-    if (menuBarStyle_ && vqMenuUpdateHook) vqMenuUpdateHook();
+    if (menuBarStyle_) vqShell().updateMenus();
     setOn();
     if (isDisabled()) {
         setOff();

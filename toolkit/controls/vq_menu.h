@@ -37,10 +37,6 @@ inline constexpr const char* kMenuSeparatorText = "---";
 inline constexpr const char* kZeroValueMessage =
     "\rALERT: 0-based menus aren't allowed. Contact Tolbrent Tech Support.";
 
-// The application's routine that brings its menus up to date; a menu in the menu-bar style calls
-// it before it opens. Null: none installed.
-extern void (*vqMenuUpdateHook)();
-
 // What the menu keeps of each item for its owner: bold and italic are stored, not shown; the
 // check mark is worked out each time the pop-up is built.
 struct vqMenuItemRecord {

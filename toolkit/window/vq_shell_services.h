@@ -16,6 +16,9 @@ class vqShellServices {
     // Stops the animation timeline's playback when it is playing (before a modal loop runs).
     // Nothing.
     virtual void stopTimelinePlayback() {}
+    // Brings the application's menus up to date (a menu in the menu-bar style asks before it
+    // opens). Nothing.
+    virtual void updateMenus() {}
 };
 
 inline vqShellServices& vqShell() {
