@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/command_io.h"
-#include "core/keyword_globals.h"
 #include "core/keyword_fields.h"
 #include "core/scene.h"
 #include "core/scene_x.h"

@@ -17,7 +17,6 @@
 #include "core/busy_cursor.h"
 #include "core/core_services.h"
 #include "core/errors.h"
-#include "core/keyword_globals.h"
 #include "core/scene_x.h"
 #include "materials/image_file.h"
 #include "materials/image_file_codec.h"
@@ -173,7 +172,6 @@ TEST(Startup, SceneReaderMakesEveryRegisteredClass) {
 TEST(Startup, ImageFileThumbnailsRoundTripAsJpegInBothForms) {
     StartedProgram program;
     for (bool asText : {true, false}) {
-        SaveModeScope mode(asText);
         SceneX scene;
         auto* file = new ImageFile(&scene, "Marble");
         auto picture = std::make_unique<platform::Bitmap>(37, 32, 24, true);
@@ -183,7 +181,7 @@ TEST(Startup, ImageFileThumbnailsRoundTripAsJpegInBothForms) {
         }
         const platform::Bitmap original = *picture;
         file->setThumbnail(std::move(picture));
-        const std::string text = writeSceneText(scene);
+        const std::string text = writeSceneText(scene, asText);
         EXPECT_NE(text.find(asText ? "JPEGThumbnail" : "JPEGBinaryThumbnail"), std::string::npos);
 
         SceneX back;
@@ -203,7 +201,7 @@ TEST(Startup, ImageFileThumbnailsRoundTripAsJpegInBothForms) {
         }
         EXPECT_LE(worst, 6) << asText;
         // Written again, the thumbnail is the JPEG it was read from.
-        EXPECT_EQ(writeSceneText(back), text) << asText;
+        EXPECT_EQ(writeSceneText(back, asText), text) << asText;
     }
 }
 

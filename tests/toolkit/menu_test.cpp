@@ -32,10 +32,10 @@ class MenuTest : public ControlHostTest {
     }
 
     vqMenu* menu(const vqRect& r = {10, 10, 130, 30}, const vqColor* color = nullptr) {
-        menus_.push_back(std::make_unique<vqMenu>(r, parent, 7, false, false, false, color, false));
+        menus_.push_back(std::make_unique<vqMenu>(r, parent, 7, false, false, color));
         return menus_.back().get();
     }
-    vqMenu* submenu() { return new vqMenu({0, 0, 0, 0}, parent, -1, false, false, true, nullptr, false); }
+    vqMenu* submenu() { return new vqMenu({0, 0, 0, 0}, parent, -1, false, true, nullptr); }
     void drop(vqMenu* m) {
         std::erase_if(menus_, [m](const std::unique_ptr<vqMenu>& p) { return p.get() == m; });
     }

@@ -76,8 +76,8 @@ void outline(vqDevice& device, const vqColor& color, const vqRect& r) {
 
 }  // namespace
 
-vqMenu::vqMenu(const vqRect& rect, vqWindow* parent, int id, bool largeLabelFont, bool unusedA,
-               bool isSubmenu, const vqColor* color, bool unusedB)
+vqMenu::vqMenu(const vqRect& rect, vqWindow* parent, int id, bool largeLabelFont, bool isSubmenu,
+               const vqColor* color)
     : vqControl(rect, parent, "", id) {
     initialize();
     if (color) {
@@ -87,9 +87,7 @@ vqMenu::vqMenu(const vqRect& rect, vqWindow* parent, int id, bool largeLabelFont
                              uint16_t(color->getBlue() * 0.75), vqColor::kRGB);
     }
     largeLabelFont_ = largeLabelFont;
-    unusedA_ = unusedA;
     isSubmenu_ = isSubmenu;
-    unusedB_ = unusedB;
     if (!isSubmenu_) create();
 }
 

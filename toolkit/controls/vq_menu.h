@@ -50,9 +50,9 @@ struct vqMenuItemRecord {
 class vqMenu : public vqControl, public vqSelectedValueSource {
   public:
     // A sub-menu (isSubmenu) is only an item container: it makes no native window and draws
-    // nothing. `color` (may be null) fills the face; the two unnamed flags have no effect.
-    vqMenu(const vqRect& rect, vqWindow* parent, int id, bool largeLabelFont, bool unusedA,
-           bool isSubmenu, const vqColor* color, bool unusedB);
+    // nothing. `color` (may be null) fills the face.
+    vqMenu(const vqRect& rect, vqWindow* parent, int id, bool largeLabelFont, bool isSubmenu,
+           const vqColor* color);
     ~vqMenu() override;
 
     bool draw(vqEvent& event) override;
@@ -189,8 +189,6 @@ class vqMenu : public vqControl, public vqSelectedValueSource {
     bool toggleItems_ = false;
     bool menuBarStyle_ = false;
     bool auxFlag_ = false;
-    bool unusedA_ = false;
-    bool unusedB_ = false;
     bool on_ = false;
 
     uint32_t blinkTime_ = 0;
