@@ -13,6 +13,9 @@
 #include "dynamics/warp_evaluation.h"
 #include "io/image_files.h"
 #include "materials/material_classes.h"
+#include "materials/material_layer_shading.h"
+#include "materials/material_stack_services.h"
+#include "materials/material_x.h"
 #include "objects/camera.h"
 #include "objects/group.h"
 #include "objects/light.h"
@@ -97,8 +100,9 @@ void installServices(ProgramServices& services) {
     services.install<AnimationServices>(services.animation);
     services.install<ObjectServices>(services.objects);
     services.install<SceneManagerServices>(services.sceneManager);
-    ObjectXGeometryBuilders* builders = setObjectXGeometryBuilders(&services.geometryBuilders);
-    services.restores.push_back([builders] { setObjectXGeometryBuilders(builders); });
+    services.install<ObjectXGeometryBuilders>(services.geometryBuilders);
+    services.install<MaterialStackServices>(materialXStackServices());
+    services.install<LayerMaterialShading>(materialXLayerShading());
     WarpDeformer deformer = setWarpDeformer(&deformObjectByWarp);
     services.restores.push_back([deformer] { setWarpDeformer(deformer); });
 }

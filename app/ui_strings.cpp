@@ -17,7 +17,7 @@ std::unique_ptr<vqStringTable>& programTable() {
 void BuildUIStringTable(vqStringTable* table) {
     if (!table) return;
     for (const platform::StringEntry& e : platform::Resources::strings())
-        table->addStringAlias(e.id, e.text);
+        table->addString(e.id, e.text);
 }
 
 const char* GetUIString(int id) {

@@ -9,7 +9,7 @@
 
 class vqStringTable;
 
-// Adds every record of the product's string resources to the table with addStringAlias, in the
+// Adds every record of the product's string resources to the table with addString, in the
 // resources' order.
 void BuildUIStringTable(vqStringTable* table);
 

@@ -33,6 +33,8 @@
 #include "render/gl/gl_setup.h"
 #include "render/view_render_params.h"
 #include "tests/render/gl_frame_target.h"
+#include "materials/material_layer_shading.h"
+#include "materials/material_stack_services.h"
 
 namespace {
 
@@ -48,6 +50,8 @@ class BenchMaterialServices : public MaterialServices {
 struct GLTitleScene {
     std::string whyNot;
     BenchMaterialServices services;
+    ScopedService<MaterialStackServices> stacks{materialXStackServices()};
+    ScopedService<LayerMaterialShading> layers{materialXLayerShading()};
     std::unique_ptr<ScopedService<MaterialServices>> installed;
     std::unique_ptr<ImageCache> cache;
     SceneX scene;

@@ -19,6 +19,8 @@
 #include "materials/shader_grid.h"
 #include "materials/shading_interfaces.h"
 #include "materials/surface_point.h"
+#include "materials/material_layer_shading.h"
+#include "materials/material_stack_services.h"
 
 namespace {
 
@@ -63,6 +65,8 @@ void BM_ShadeThreeLayerMaterial(benchmark::State& state) {
     registerMaterialClasses();
     BenchServices services;
     ScopedService<MaterialServices> installed(services);
+    ScopedService<MaterialStackServices> stacks(materialXStackServices());
+    ScopedService<LayerMaterialShading> layers(materialXLayerShading());
     SceneX scene;
     auto* material = new MaterialX(&scene, "Bench");
     MaterialChannel* colour = material->colorChannel();

@@ -49,7 +49,6 @@
 #include "core/a_path.h"
 #include "core/a_string.h"
 #include "core/command_enabler.h"
-#include "core/keyword_globals.h"
 #include "core/matrix4.h"
 #include "core/ptr_array.h"
 #include "core/vectors.h"
@@ -169,6 +168,11 @@ class CommandIO {
     CommandEnabler* getTarget(int i) const;
     bool presetMode() const { return presetMode_; }
     void setPresetMode(bool on) { presetMode_ = on; }
+    // How pictures write their thumbnails into this stream: as hexadecimal text
+    // ("JPEGThumbnail") when on, as raw bytes ("JPEGBinaryThumbnail") when off, the default.
+    // Pictures receive its negation as their "binary" argument.
+    bool thumbnailsAsText() const { return thumbnailsAsText_; }
+    void setThumbnailsAsText(bool on) { thumbnailsAsText_ = on; }
     // True once runaway nesting ended the read.
     bool isBroken() const { return broken_; }
 
@@ -286,6 +290,7 @@ class CommandIO {
 
     PtrArray<CommandEnabler*> targets_;
     bool presetMode_;
+    bool thumbnailsAsText_ = false;
     uint64_t inputSerial_ = 0;
     int64_t readItems_ = 0;
     AString inputPath_;

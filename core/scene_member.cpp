@@ -4,7 +4,6 @@
 
 #include "core/command_io.h"
 #include "core/keyword_fields.h"
-#include "core/keyword_globals.h"
 #include "core/output_port.h"
 #include "core/scene.h"
 

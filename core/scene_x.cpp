@@ -9,7 +9,6 @@
 
 #include "core/command_io.h"
 #include "core/dag_node.h"
-#include "core/keyword_globals.h"
 #include "core/scene_member.h"
 #include "core/undo_history.h"
 

@@ -47,19 +47,13 @@ void copyParticleStates(vqParticleArray& to, const vqParticleArray& from) {
 
 // ============================================================================ vqParticle
 
-vqParticle::vqParticle() {
-    static const bool registered =
-        (registerCommand(classCommandTable<vqParticle>(), "end", &readBlockEnd), true);
-    (void)registered;
-}
-
 vqParticle::vqParticle(const Vector3& point, double particleMass) : vqParticle() {
     position = previous = point;
     mass = particleMass;
     inverseMass = particleMass == 0.0 ? 0.0 : 1.0 / particleMass;
 }
 
-vqParticle::vqParticle(const vqParticle& other) : CommandEnabler() {
+vqParticle::vqParticle(const vqParticle& other) {
     *this = other;
 }
 
@@ -77,14 +71,6 @@ vqParticle& vqParticle::operator=(const vqParticle& o) {
     return *this;
 }
 
-int vqParticle::writeCommands(CommandIO&) {
-    return 0;
-}
-
-CommandTable* vqParticle::getCommandTable() {
-    return classCommandTable<vqParticle>();
-}
-
 void vqParticle::moveBy(double dx, double dy, double dz, bool force) {
     if (pinned && !force) return;
     position[0] += dx;
@@ -95,9 +81,6 @@ void vqParticle::moveBy(double dx, double dy, double dz, bool force) {
 // ============================================================================ vqSpring
 
 vqSpring::vqSpring() {
-    static const bool registered =
-        (registerCommand(classCommandTable<vqSpring>(), "end", &readBlockEnd), true);
-    (void)registered;
     derive();
 }
 
@@ -126,14 +109,6 @@ void vqSpring::derive() {
     lowerSquared = lower * lower;
     buckleSquared = (L - 4.0 * t) * (L - 4.0 * t);
     inverseTolerance = t > 0.0 ? 1.0 / t : 0.0;
-}
-
-int vqSpring::writeCommands(CommandIO&) {
-    return 0;
-}
-
-CommandTable* vqSpring::getCommandTable() {
-    return classCommandTable<vqSpring>();
 }
 
 bool vqSpring::satisfy(vqParticleArray& particles, double dt, bool force) const {

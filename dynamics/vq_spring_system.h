@@ -41,18 +41,13 @@ class CommandIO;
 
 // One particle. Assignment copies the state but not the pinned byte nor the collision sum and
 // count, so restoring positions from a snapshot never changes which particles are pinned.
-class vqParticle : public CommandEnabler {
+class vqParticle {
   public:
-    vqParticle();
+    vqParticle() = default;
     // position and previous at the point, the mass and its inverse (0 for a mass of 0).
     vqParticle(const Vector3& point, double particleMass);
     vqParticle(const vqParticle& other);
     vqParticle& operator=(const vqParticle& other);
-    ~vqParticle() override = default;
-
-    int writeCommands(CommandIO& io) override;
-    CommandTable* getCommandTable() override;
-    const char* getClassName() override { return "vqParticle"; }
 
     // Adds the displacement unless the particle is pinned and force is false.
     void moveBy(double dx, double dy, double dz, bool force);
@@ -75,19 +70,12 @@ using vqParticleArray = PtrArray<vqParticle>;
 
 // A distance constraint with a slack band: its particles are left alone while their distance
 // lies within [L - t, L + t], and brought to the nearer band limit when outside it.
-class vqSpring : public CommandEnabler {
+class vqSpring {
   public:
     // t 0.1, L 0.
     vqSpring();
     // An L of exactly 0 takes the particles' current distance.
     vqSpring(const vqParticleArray& particles, int a, int b, double tolerance, double restLength);
-    vqSpring(const vqSpring&) = default;
-    vqSpring& operator=(const vqSpring&) = default;
-    ~vqSpring() override = default;
-
-    int writeCommands(CommandIO& io) override;
-    CommandTable* getCommandTable() override;
-    const char* getClassName() override { return "vqSpring"; }
 
     // One relaxation: true when it moved its particles. A dt of exactly 0 switches the spring
     // off. With force the pinned particles move like free ones. Strongly compressed springs (below

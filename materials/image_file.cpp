@@ -6,7 +6,6 @@
 #include "core/class_registration.h"
 #include "core/command_io.h"
 #include "core/keyword_fields.h"
-#include "core/keyword_globals.h"
 #include "core/scene.h"
 #include "materials/image_cache.h"
 #include "materials/material_services.h"
@@ -125,7 +124,7 @@ int ImageFile::readThumbnailSize(CommandIO& io, ImageFile& file) {
 int ImageFile::writeThumbnail(CommandIO& io, ImageFile& file, const char* /*keyword*/) {
     if (!file.thumbnail_) return 0;
     // A picture the thumbnail service cannot write is left out of the text.
-    Service<MaterialServices>::get().writeThumbnail(io, *file.thumbnail_, !thumbnailsAsText());
+    Service<MaterialServices>::get().writeThumbnail(io, *file.thumbnail_, !io.thumbnailsAsText());
     return 0;
 }
 

@@ -3,7 +3,6 @@
 #include "core/scene_x.h"
 #include "materials/image_file.h"
 #include "materials/image_map.h"
-#include "materials/material_layer_shading.h"
 #include "materials/material_x.h"
 #include "materials/shader_color.h"
 #include "materials/shader_grid.h"
@@ -34,6 +33,4 @@ void registerMaterialClasses() {
     registerShader<ShaderGrid>();
     registerShader<ShaderImage>();
     registerShader<ShaderLayerMap>();
-    setMaterialStackServices(&materialXStackServices());
-    setLayerMaterialShading(&materialXLayerShading());
 }

@@ -1,6 +1,5 @@
 #include "materials/material_layer_shading.h"
 
-#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -10,8 +9,6 @@
 
 namespace {
 
-std::atomic<LayerMaterialShading*> installedShading{nullptr};
-
 void clearColor(float out[4]) {
     out[0] = out[1] = out[2] = out[3] = 0.0f;
 }
@@ -19,8 +16,7 @@ void clearColor(float out[4]) {
 void shadeFootprint(SceneMember& material, float out[4], MappingPoint& point,
                     const LayerShadingOptions& options, uint8_t usesMesh) {
     clearColor(out);
-    if (LayerMaterialShading* shading = installedShading.load())
-        shading->shade(material, out, point, options, usesMesh);
+    Service<LayerMaterialShading>::get().shade(material, out, point, options, usesMesh);
 }
 
 double clampUnit(double value) {
@@ -64,10 +60,6 @@ int bakeRequest(int channel) {
 }
 
 }  // namespace
-
-LayerMaterialShading* setLayerMaterialShading(LayerMaterialShading* shading) {
-    return installedShading.exchange(shading);
-}
 
 void shadeMaterialLayer(const MaterialStackItem& layer, float out[4], MappingPoint& p,
                         const LayerShadingOptions& options, bool usesMeshCoordinates) {

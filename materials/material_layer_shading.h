@@ -5,12 +5,14 @@
 // active layers from the bottom up with their blend modes; and a layer can be baked into an image
 // over the unit texture square (the OpenGL preview's texture).
 //
-// The material's own shading belongs to the material class, which installs it
-// (setLayerMaterialShading). Without it a material shades to transparent black.
+// The material's own shading belongs to the material class, whose shading the start-up installs
+// as Service<LayerMaterialShading> (core/services.h). Without it a material shades to transparent
+// black.
 
 #include <cstdint>
 #include <memory>
 
+#include "core/services.h"
 #include "materials/material_mapping.h"
 
 class MaterialStack;
@@ -32,13 +34,11 @@ struct LayerShadingOptions {
 class LayerMaterialShading {
   public:
     virtual ~LayerMaterialShading() = default;
-    // The material's colour (RGBA, premultiplied) over the point's footprint (uvMin..uvMax).
-    virtual void shade(SceneMember& material, float out[4], MappingPoint& point,
-                       const LayerShadingOptions& options, uint8_t usesMeshCoordinates) = 0;
+    // The material's colour (RGBA, premultiplied) over the point's footprint (uvMin..uvMax),
+    // written into out, which the caller has cleared: left transparent black.
+    virtual void shade(SceneMember& /*material*/, float /*out*/[4], MappingPoint& /*point*/,
+                       const LayerShadingOptions& /*options*/, uint8_t /*usesMeshCoordinates*/) {}
 };
-
-// Installs the shading (null removes it); the previous one.
-LayerMaterialShading* setLayerMaterialShading(LayerMaterialShading* shading);
 
 // The layer's colour at the point; transparent black for a layer without a material, or for a
 // NoneClip footprint wholly outside the unit square. With usesMeshCoordinates the point's mesh

@@ -231,10 +231,10 @@ class MaterialX : public Material {
     bool stale_[2][4] = {};
 };
 
-// The material stack services answered by MaterialX; installed by registerMaterialClasses.
+// The material stack services answered by MaterialX; installed by the start-up.
 MaterialStackServices& materialXStackServices();
 
 class LayerMaterialShading;
-// The material layers' shading answered by Material::shade; installed by registerMaterialClasses.
+// The material layers' shading answered by Material::shade; installed by the start-up.
 LayerMaterialShading& materialXLayerShading();
 

@@ -414,7 +414,6 @@ int RasterImage::loadFromFile(const char* path) {
     return readImageFile(*this, path);
 }
 
-int RasterImage::saveToFile(const char* path, bool withAlpha, int quality, double /*reserved1*/,
-                            double /*reserved2*/) const {
+int RasterImage::saveToFile(const char* path, bool withAlpha, int quality) const {
     return writeImageFile(*this, path, withAlpha, quality);
 }

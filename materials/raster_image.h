@@ -155,11 +155,9 @@ class RasterImage {
     // Image files, through the registered codecs. loadFromFile replaces the pixels with a float
     // image (row 0 at the bottom of the picture); saveToFile writes row 0 as the top row of the
     // file, with alpha when asked and the format keeps it, at the JPEG quality given (1 to 100);
-    // a failed save leaves the file as it was. The two reserved values are not used. 0, or -1
-    // (imageFileError() tells why).
+    // a failed save leaves the file as it was. 0, or -1 (imageFileError() tells why).
     int loadFromFile(const char* path);
-    int saveToFile(const char* path, bool withAlpha, int quality = 100, double reserved1 = 0,
-                   double reserved2 = 0) const;
+    int saveToFile(const char* path, bool withAlpha, int quality = 100) const;
 
     // Filters (image_filters.cpp). A region is (min x, max x, min y, max y) in pixels, widened in
     // place by the filter's reach; max below min means the whole image.

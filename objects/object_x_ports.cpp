@@ -1,6 +1,5 @@
 #include "objects/object_x_ports.h"
 
-#include <atomic>
 #include <cmath>
 
 #include "objects/object_services.h"
@@ -9,21 +8,17 @@
 
 namespace {
 
-std::atomic<ObjectXGeometryBuilders*> installedBuilders{nullptr};
+// The installed builders; null while none are, so that the ports leave their inputs unasked.
+ObjectXGeometryBuilders* installedBuilders() {
+    return Service<ObjectXGeometryBuilders>::isInstalled() ? &Service<ObjectXGeometryBuilders>::get()
+                                                           : nullptr;
+}
 
 bool tileDiffers(double a, double b) {
     return !(std::fabs(a - b) < 1e-6);
 }
 
 }  // namespace
-
-ObjectXGeometryBuilders* setObjectXGeometryBuilders(ObjectXGeometryBuilders* builders) {
-    return installedBuilders.exchange(builders);
-}
-
-ObjectXGeometryBuilders* getObjectXGeometryBuilders() {
-    return installedBuilders.load();
-}
 
 // ------------------------------------------------------------------------------ settings
 
@@ -89,7 +84,7 @@ bool ObjectX::FacePort::compute(const Settings* settings) {
     countComputation();
     faces_.setCount(0);
     const auto* s = dynamic_cast<const FaceSettings*>(settings);
-    ObjectXGeometryBuilders* builders = getObjectXGeometryBuilders();
+    ObjectXGeometryBuilders* builders = installedBuilders();
     // The face may be read after the object, or made later under its name: link again.
     if (!profileInput_.getSourcePort()) owner()->connectPorts();
     const auto* flattened = profileInput_.fetchAs<ProfileGeometry>();
@@ -101,7 +96,7 @@ bool ObjectX::FrontBackGeometryPort::compute(const Settings* settings) {
     countComputation();
     mesh_.clear();
     const auto* s = dynamic_cast<const FrontBackGeometrySettings*>(settings);
-    ObjectXGeometryBuilders* builders = getObjectXGeometryBuilders();
+    ObjectXGeometryBuilders* builders = installedBuilders();
     const auto* face = faceInput_.fetchAs<PolyShape2Array>();
     if (!s || !builders || !face) return false;
     return builders->buildCaps(*owner(), *s, *face, mesh_);
@@ -111,7 +106,7 @@ bool ObjectX::GeometryPort::compute(const Settings* settings) {
     countComputation();
     mesh_.clear();
     const auto* s = dynamic_cast<const GeometrySettings*>(settings);
-    ObjectXGeometryBuilders* builders = getObjectXGeometryBuilders();
+    ObjectXGeometryBuilders* builders = installedBuilders();
     if (!s || !builders) return false;
     ObjectXGeometryInputs inputs;
     inputs.face = faceInput_.fetchAs<PolyShape2Array>();

@@ -22,6 +22,7 @@
 #include <cstdint>
 
 #include "core/output_port.h"
+#include "core/services.h"
 #include "geometry/packed_obj_db.h"
 #include "geometry/poly_shape2.h"
 #include "objects/element_interp.h"
@@ -117,21 +118,26 @@ struct ObjectXGeometryInputs {
 };
 
 // The algorithms that turn a face outline into the solid; each fills its output and answers
-// whether it could.
+// whether it could. The start-up installs them as Service<ObjectXGeometryBuilders>
+// (core/services.h); while none are installed the ports build nothing and do not ask their inputs,
+// which is what the bodies below answer.
 class ObjectXGeometryBuilders {
   public:
     virtual ~ObjectXGeometryBuilders() = default;
-    virtual bool buildFace(ObjectX& object, const ObjectX::FaceSettings& settings,
-                           const ProfileGeometry& flattenedFace, PolyShape2Array& out) = 0;
-    virtual bool buildCaps(ObjectX& object, const ObjectX::FrontBackGeometrySettings& settings,
-                           const PolyShape2Array& face, PackedObjDB& out) = 0;
-    virtual bool buildGeometry(ObjectX& object, const ObjectX::GeometrySettings& settings,
-                               const ObjectXGeometryInputs& inputs, PackedObjDB& out) = 0;
+    virtual bool buildFace(ObjectX& /*object*/, const ObjectX::FaceSettings& /*settings*/,
+                           const ProfileGeometry& /*flattenedFace*/, PolyShape2Array& /*out*/) {
+        return false;
+    }
+    virtual bool buildCaps(ObjectX& /*object*/,
+                           const ObjectX::FrontBackGeometrySettings& /*settings*/,
+                           const PolyShape2Array& /*face*/, PackedObjDB& /*out*/) {
+        return false;
+    }
+    virtual bool buildGeometry(ObjectX& /*object*/, const ObjectX::GeometrySettings& /*settings*/,
+                               const ObjectXGeometryInputs& /*inputs*/, PackedObjDB& /*out*/) {
+        return false;
+    }
 };
-
-// Installs the builders (null removes them); the previous ones.
-ObjectXGeometryBuilders* setObjectXGeometryBuilders(ObjectXGeometryBuilders* builders);
-ObjectXGeometryBuilders* getObjectXGeometryBuilders();
 
 // The base of the three port kinds: the owner object and a computation count.
 class ObjectXPortBase : public OutputPort {

@@ -6,7 +6,6 @@ namespace {
 
 int animatedProfileFrame = 0;
 int animatedProfileFrameCount = 30;
-AnimatedProfileSceneProvider sceneProvider = nullptr;
 
 }  // namespace
 
@@ -34,15 +33,4 @@ int setAnimatedProfileFrame(Scene* scene, int frame) {
         if (profile && profile->getProfileKind() == Profile::kKindCycle) profile->connectPorts();
     }
     return getProfileCount(*scene);
-}
-
-int setAnimatedProfileFrame(int frame) {
-    return setAnimatedProfileFrame(sceneProvider ? sceneProvider() : nullptr, frame);
-}
-
-AnimatedProfileSceneProvider setAnimatedProfileSceneProvider(
-    AnimatedProfileSceneProvider provider) {
-    AnimatedProfileSceneProvider previous = sceneProvider;
-    sceneProvider = provider;
-    return previous;
 }

@@ -6,9 +6,8 @@
 // then selects its profile again and switches its ports to it. The frame runs from 0 to the frame
 // count (the cycles' "totalFrames", 30 until a project sets it) and is never above the count.
 //
-// The document scene is not known down here: callers pass the scene, or the project document
-// installs a provider of its current scene for the callers that pass none. Used on the UI thread
-// only.
+// The document scene is not known down here: callers pass the scene whose cycles follow the
+// frame. Used on the UI thread only.
 
 class Scene;
 
@@ -24,10 +23,3 @@ void setAnimatedProfileFrameCount(int count);
 // profile for the frame and switches its ports (connectPorts). The scene's profile count (0
 // without a scene).
 int setAnimatedProfileFrame(Scene* scene, int frame);
-// The same over the scene the installed provider names (none without a provider).
-int setAnimatedProfileFrame(int frame);
-
-// The document's current scene, or null.
-using AnimatedProfileSceneProvider = Scene* (*)();
-// Installs the provider (null removes it); the previous one is returned.
-AnimatedProfileSceneProvider setAnimatedProfileSceneProvider(AnimatedProfileSceneProvider provider);

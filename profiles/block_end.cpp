@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "core/command_io.h"
-#include "core/keyword_globals.h"
 #include "profiles/cubic_math.h"
 #include "profiles/input_profile2.h"
 #include "profiles/profile.h"

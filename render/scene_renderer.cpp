@@ -116,8 +116,8 @@ void OrvikSceneRenderer::samplingPass(RasterImage& image, SceneX& scene, ViewRen
 void OrvikSceneRenderer::moveSceneTo(double frame, const ViewRenderParams& params) {
     RenderServices& host = renderServices();
     if (host.hasTrackManager()) host.goToSceneFrame(frame);
-    if (params.setTimeHook != nullptr)
-        params.setTimeHook(frame / host.sceneFramesPerSecond(), params.timeHookArg);
+    if (params.timeHost != nullptr)
+        params.timeHost->sceneMovedTo(frame / host.sceneFramesPerSecond());
 }
 
 void OrvikSceneRenderer::motionBlurPasses(RasterImage& image, SceneX& scene,
@@ -156,8 +156,7 @@ int OrvikSceneRenderer::renderAccumulated(RasterImage& image, SceneX& scene,
     samplingPass(image, scene, params, state);
 
     double baseFrame = host.sceneCurrentFrame();
-    if (params.setTimeHook != nullptr && params.getTimeHook != nullptr)
-        baseFrame = params.getTimeHook(params.timeHookArg);
+    if (params.timeHost != nullptr) baseFrame = params.timeHost->baseFrame();
     if (!state.cancelled && wantsMotionBlur(params))
         motionBlurPasses(image, scene, params, baseFrame, state);
 

@@ -36,6 +36,17 @@
 
 class Profile;
 
+// The host of a multipass render (motion blur, interlaced fields): the renderer moves the scene
+// through the pass times and tells the host, which keeps whatever it shows of the time in step.
+class RenderTimeHost {
+  public:
+    virtual ~RenderTimeHost() = default;
+    // The scene was moved to a pass time, in seconds.
+    virtual void sceneMovedTo(double seconds) = 0;
+    // The base time of the passes, in frames.
+    virtual double baseFrame() = 0;
+};
+
 namespace platform::gl {
 class Context;
 class Drawable;
@@ -46,19 +57,13 @@ class ViewRenderParams {
     static constexpr int kDisplayColorCount = 35;
     static constexpr int kPathParameterCount = 27;
 
-    // Host time hooks of the multipass renders: setTimeHook moves the host's scene to a time in
-    // seconds; getTimeHook answers the base time of the passes, in frames. Both get
-    // `timeHookArg`, which a host sets to whatever identifies its scene (a pointer fits).
-    using SetTimeHook = void (*)(double seconds, uintptr_t arg);
-    using GetTimeHook = double (*)(uintptr_t arg);
-
     // Every field at its default: strings empty, arrays without storage, no name handles.
     ViewRenderParams() = default;
     // The members empty, then assigned from the other block.
     ViewRenderParams(const ViewRenderParams& other);
     // Copies every field: strings, arrays (the two name lists with NameRefArray assignment, so
     // the copy holds its own counted handles and shares no block), matrices, the transform, the
-    // rectangle, the colours, the pointers and the hooks. Each member's own assignment is safe
+    // rectangle, the colours, the pointers and the time host. Each member's own assignment is safe
     // on itself, so assigning a block to itself leaves it unchanged.
     ViewRenderParams& operator=(const ViewRenderParams& other);
     // The members release their name handles and free their blocks.
@@ -305,10 +310,8 @@ class ViewRenderParams {
     // 29), outline paths (30, 31), the line list (32).
     std::array<ColorF, kDisplayColorCount> displayColors = defaultDisplayColors();
 
-    // --- Host hooks ----------------------------------------------------------------------------
-    SetTimeHook setTimeHook = nullptr;  // called after the scene moved to a pass time
-    GetTimeHook getTimeHook = nullptr;  // the base frame of the passes, when setTimeHook is set
-    uintptr_t timeHookArg = 0;          // argument of both hooks
+    // --- The host ------------------------------------------------------------------------------
+    RenderTimeHost* timeHost = nullptr;  // told of the pass times; none: only the scene moves
 
     // The display colours of a reset block.
     static const std::array<ColorF, kDisplayColorCount>& defaultDisplayColors();

@@ -87,8 +87,6 @@ GlobalFontList& globalList() {
     return global;
 }
 
-InstalledFontSource* testSource = nullptr;
-
 }  // namespace
 
 int styleWordWeight(const char* word) {
@@ -252,11 +250,5 @@ int findInstalledFontIndex(const AString& name) {
 }
 
 InstalledFontSource& installedFontSource() {
-    return testSource ? *testSource : InstalledFontSource::system();
-}
-
-InstalledFontSource* setInstalledFontSource(InstalledFontSource* source) {
-    InstalledFontSource* previous = testSource ? testSource : &InstalledFontSource::system();
-    testSource = source;
-    return previous;
+    return Service<InstalledFontSource>::get();
 }

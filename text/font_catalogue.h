@@ -52,7 +52,6 @@ int findInstalledFont(const char* name, bool& found);
 // The same, -1 when absent.
 int findInstalledFontIndex(const AString& name);
 
-// The source the catalogue is built from: the system's unless a test put in its own. Setting
-// null puts the system's back; the previous one is returned.
+// The source the catalogue is built from (Service<InstalledFontSource>): the system's unless a
+// test put in its own.
 InstalledFontSource& installedFontSource();
-InstalledFontSource* setInstalledFontSource(InstalledFontSource* source);

@@ -5,11 +5,6 @@
 
 namespace tolbrent {
 
-namespace {
-void dropTrace(const char*) {}
-std::atomic<FontTraceSink> traceSink{&dropTrace};
-}  // namespace
-
 namespace detail {
 std::atomic<bool> fontTraceOn{false};
 
@@ -19,16 +14,12 @@ void emitFontTrace(const char* format, ...) {
     va_start(args, format);
     std::vsnprintf(line, sizeof line, format, args);
     va_end(args);
-    traceSink.load()(line);
+    Service<FontTraceSink>::get().write(line);
 }
 }  // namespace detail
 
 bool setFontTraceEnabled(bool on) {
     return detail::fontTraceOn.exchange(on);
-}
-
-void setFontTraceSink(FontTraceSink sink) {
-    traceSink.store(sink ? sink : &dropTrace);
 }
 
 }  // namespace tolbrent

@@ -3,14 +3,22 @@
 //
 // Readers report their steps (tables found, glyph kinds, charstring operators) through fontTrace.
 // The trace is off by default; while it is off a call costs one test. A line is formatted into a
-// buffer of 1024 characters and handed to the sink, which by default drops it: the trace is for
-// developers, never shown to the user.
+// buffer of 1024 characters and handed to the installed Service<FontTraceSink> (core/services.h),
+// which by default drops it: the trace is for developers, never shown to the user.
 
 #include <atomic>
 
+#include "core/services.h"
+
 namespace tolbrent {
 
-using FontTraceSink = void (*)(const char* text);
+// Where formatted trace text goes.
+class FontTraceSink {
+  public:
+    virtual ~FontTraceSink() = default;
+    // One piece of trace text (a line, or a part of one). Dropped.
+    virtual void write(const char* /*text*/) {}
+};
 
 namespace detail {
 extern std::atomic<bool> fontTraceOn;
@@ -22,8 +30,6 @@ inline bool isFontTraceEnabled() {
 }
 // Returns the previous state, so a reader can switch the trace off around a step and restore it.
 bool setFontTraceEnabled(bool on);
-// Where formatted trace text goes; null restores the default, which drops it.
-void setFontTraceSink(FontTraceSink sink);
 
 #define fontTrace(...)                                                                        \
     do {                                                                                      \

@@ -2,31 +2,23 @@
 
 #include "platform/fonts/installed_fonts.h"
 
-namespace {
+void InstalledFontSource::screenFaces(PtrArray<ScreenFace>& out) {
+    out.removeAll();
+    for (const platform::fonts::FontFamily& family : platform::fonts::families())
+        out.append({AString(family.fullName.c_str()), family.trueType});
+}
 
-class SystemFontSource : public InstalledFontSource {
-  public:
-    void screenFaces(PtrArray<ScreenFace>& out) override {
-        out.removeAll();
-        for (const platform::fonts::FontFamily& family : platform::fonts::families())
-            out.append({AString(family.fullName.c_str()), family.trueType});
-    }
+bool InstalledFontSource::listValues(PtrArray<ListValue>& out) {
+    out.removeAll();
+    for (const platform::fonts::InstalledFontValue& value : platform::fonts::installed())
+        out.append({AString(value.name.c_str()), AString(value.data.c_str())});
+    return true;
+}
 
-    bool listValues(PtrArray<ListValue>& out) override {
-        out.removeAll();
-        for (const platform::fonts::InstalledFontValue& value : platform::fonts::installed())
-            out.append({AString(value.name.c_str()), AString(value.data.c_str())});
-        return true;
-    }
+AString InstalledFontSource::fontsFolder() {
+    return AString(platform::fonts::fontsFolder().c_str());
+}
 
-    AString fontsFolder() override { return AString(platform::fonts::fontsFolder().c_str()); }
-
-    void refresh() override { platform::fonts::reload(); }
-};
-
-}  // namespace
-
-InstalledFontSource& InstalledFontSource::system() {
-    static SystemFontSource source;
-    return source;
+void InstalledFontSource::refresh() {
+    platform::fonts::reload();
 }

@@ -5,10 +5,13 @@
 // them: the screen font faces (one per family, with the full name of its regular face and whether
 // it has TrueType or OpenType outlines) and the installed-fonts list (one value per font file:
 // the faces' full names with a "(TrueType)" or "(OpenType)" marker, faces of a collection joined
-// by " & ", and the file). system() reads them from platform/fonts; tests put in their own.
+// by " & ", and the file). The bodies below read them from platform/fonts: the installed fonts of
+// this machine. The catalogue asks Service<InstalledFontSource> (core/services.h), so a test puts
+// in its own for its scope with ScopedService.
 
 #include "core/a_string.h"
 #include "core/ptr_array.h"
+#include "core/services.h"
 
 class InstalledFontSource {
   public:
@@ -24,15 +27,12 @@ class InstalledFontSource {
     virtual ~InstalledFontSource() = default;
 
     // The screen font faces, in the order the system enumerates them.
-    virtual void screenFaces(PtrArray<ScreenFace>& out) = 0;
+    virtual void screenFaces(PtrArray<ScreenFace>& out);
     // The installed-fonts list; false when it cannot be read.
-    virtual bool listValues(PtrArray<ListValue>& out) = 0;
+    virtual bool listValues(PtrArray<ListValue>& out);
     // The folder that file names without a folder are relative to.
-    virtual AString fontsFolder() = 0;
+    virtual AString fontsFolder();
     // Called before the catalogue is rebuilt on request, so that fonts installed or removed since
     // the last build are seen.
-    virtual void refresh() {}
-
-    // The installed fonts of this machine.
-    static InstalledFontSource& system();
+    virtual void refresh();
 };

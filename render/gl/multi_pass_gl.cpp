@@ -97,8 +97,7 @@ void DepthOfFieldMultiPassGL::restoreParams(Scene* scene, ViewRenderParams& para
 void MotionBlurMultiPassGL::preparePasses(Scene*, ViewRenderParams& params) {
     RenderServices& host = renderServices();
     if (host.hasTrackManager()) baseTime = host.sceneCurrentFrame();
-    if (params.setTimeHook != nullptr && params.getTimeHook != nullptr)
-        baseTime = params.getTimeHook(params.timeHookArg);
+    if (params.timeHost != nullptr) baseTime = params.timeHost->baseFrame();
 }
 
 void MotionBlurMultiPassGL::applyPass(Scene*, ViewRenderParams& params, int i, int) {
@@ -106,13 +105,13 @@ void MotionBlurMultiPassGL::applyPass(Scene*, ViewRenderParams& params, int i, i
     const double frame =
         params.motionBlurOffset + baseTime + double(i) / columns * params.motionBlurShutter;
     if (host.hasTrackManager()) host.goToSceneFrame(frame);
-    if (params.setTimeHook != nullptr)
-        params.setTimeHook(frame / host.sceneFramesPerSecond(), params.timeHookArg);
+    if (params.timeHost != nullptr)
+        params.timeHost->sceneMovedTo(frame / host.sceneFramesPerSecond());
 }
 
 void MotionBlurMultiPassGL::restoreParams(Scene*, ViewRenderParams& params) {
     RenderServices& host = renderServices();
     if (host.hasTrackManager()) host.setSceneCurrentFrame(baseTime);
-    if (params.setTimeHook != nullptr)
-        params.setTimeHook(baseTime / host.sceneFramesPerSecond(), params.timeHookArg);
+    if (params.timeHost != nullptr)
+        params.timeHost->sceneMovedTo(baseTime / host.sceneFramesPerSecond());
 }

@@ -8,26 +8,30 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "app/app_services.h"
 #include "animation/animation_services.h"
+#include "app/app_services.h"
 #include "app/run_guard.h"
 #include "core/busy_cursor.h"
 #include "core/core_services.h"
 #include "core/errors.h"
-#include "core/keyword_globals.h"
 #include "core/scene_x.h"
 #include "materials/image_file.h"
 #include "materials/image_file_codec.h"
 #include "materials/image_map.h"
+#include "materials/material_layer_shading.h"
 #include "materials/material_services.h"
+#include "materials/material_stack_services.h"
+#include "materials/material_x.h"
 #include "objects/camera.h"
 #include "objects/group.h"
 #include "objects/light.h"
 #include "objects/object_c.h"
 #include "objects/object_p.h"
 #include "objects/object_x.h"
+#include "objects/object_x_ports.h"
 #include "objects/object_x_style.h"
 #include "platform/bitmap.h"
 #include "profiles/profile_i.h"
@@ -106,6 +110,28 @@ TEST(Startup, WiresEveryServiceAndStartAndUndoesThem) {
     stopTolbrent();  // not started: nothing
 }
 
+// The services a lower layer asks inside its own subsystem (the material class's answers to
+// stacks and layers, the extrusion builders) are installed by the start-up too, and their
+// defaults are back once the program stops.
+TEST(Startup, InstallsTheInnerServicesAndRestoresTheirDefaults) {
+    const std::pair<const char*, bool (*)()> kServices[] = {
+        {"AnimationServices", &Service<AnimationServices>::isInstalled},
+        {"MaterialStackServices", &Service<MaterialStackServices>::isInstalled},
+        {"LayerMaterialShading", &Service<LayerMaterialShading>::isInstalled},
+        {"ObjectXGeometryBuilders", &Service<ObjectXGeometryBuilders>::isInstalled},
+    };
+    for (const auto& [name, isInstalled] : kServices)
+        EXPECT_FALSE(isInstalled()) << name;
+    {
+        StartedProgram program;
+        for (const auto& [name, isInstalled] : kServices)
+            EXPECT_TRUE(isInstalled()) << name;
+        EXPECT_EQ(&materialStackServices(), &materialXStackServices());
+    }
+    for (const auto& [name, isInstalled] : kServices)
+        EXPECT_FALSE(isInstalled()) << name;
+}
+
 TEST(Startup, PutsBackTheServicesATestInstalledBefore) {
     TextServices fake;
     ScopedService<TextServices> installed(fake);
@@ -146,7 +172,6 @@ TEST(Startup, SceneReaderMakesEveryRegisteredClass) {
 TEST(Startup, ImageFileThumbnailsRoundTripAsJpegInBothForms) {
     StartedProgram program;
     for (bool asText : {true, false}) {
-        SaveModeScope mode(asText);
         SceneX scene;
         auto* file = new ImageFile(&scene, "Marble");
         auto picture = std::make_unique<platform::Bitmap>(37, 32, 24, true);
@@ -156,7 +181,7 @@ TEST(Startup, ImageFileThumbnailsRoundTripAsJpegInBothForms) {
         }
         const platform::Bitmap original = *picture;
         file->setThumbnail(std::move(picture));
-        const std::string text = writeSceneText(scene);
+        const std::string text = writeSceneText(scene, asText);
         EXPECT_NE(text.find(asText ? "JPEGThumbnail" : "JPEGBinaryThumbnail"), std::string::npos);
 
         SceneX back;
@@ -176,7 +201,7 @@ TEST(Startup, ImageFileThumbnailsRoundTripAsJpegInBothForms) {
         }
         EXPECT_LE(worst, 6) << asText;
         // Written again, the thumbnail is the JPEG it was read from.
-        EXPECT_EQ(writeSceneText(back), text) << asText;
+        EXPECT_EQ(writeSceneText(back, asText), text) << asText;
     }
 }
 

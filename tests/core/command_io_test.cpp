@@ -845,19 +845,15 @@ TEST(CommandIO, MemoryOutputGrowsAndFinishes) {
     EXPECT_EQ(unset.setOutputBlock(nullptr), -1);
 }
 
-TEST(CommandIO, SaveModeIsOneFlagWithScopedChanges) {
-    EXPECT_FALSE(getSaveMode());
-    {
-        SaveModeScope scope(true);
-        EXPECT_TRUE(thumbnailsAsText());
-        EXPECT_TRUE(pictureWriteSwitch());
-        {
-            SaveModeScope inner(false);
-            EXPECT_FALSE(getSaveMode());
-        }
-        EXPECT_TRUE(getSaveMode());
-    }
-    EXPECT_FALSE(getSaveMode());
+// The thumbnail form is each writer's own choice: one stream asking for text leaves the others in
+// the binary default.
+TEST(CommandIO, ThumbnailFormBelongsToTheStream) {
+    MemCmdIO text(nullptr), binary(nullptr);
+    text.setThumbnailsAsText(true);
+    EXPECT_TRUE(text.thumbnailsAsText());
+    EXPECT_FALSE(binary.thumbnailsAsText());
+    text.setThumbnailsAsText(false);
+    EXPECT_FALSE(text.thumbnailsAsText());
 }
 
 TEST(CommandEnabler, EachClassHasOneTableThatRegistrationKeepsSteady) {

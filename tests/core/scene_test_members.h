@@ -170,10 +170,11 @@ inline void registerTestMemberClasses() {
 
 // --------------------------------------------------------------------------------- streams
 
-// The scene written as its "begin SceneX" block.
-inline std::string writeSceneText(SceneX& scene) {
+// The scene written as its "begin SceneX" block (pictures' thumbnails as text when asked).
+inline std::string writeSceneText(SceneX& scene, bool thumbnailsAsText = false) {
     GlobalMemBlock block;
     MemCmdIO io(nullptr);
+    io.setThumbnailsAsText(thumbnailsAsText);
     io.setOutputBlock(&block);
     writeBlock(&scene, io);
     return std::string(static_cast<const char*>(block.data()), size_t(io.outputEnd()));

@@ -168,8 +168,8 @@ class ControlsDisplayTest : public DisplayTest {
     }
     // An edit field of id 9 in w.
     vqEditField* editField(RecWindow* w, const vqRect& r, bool multiLine) {
-        controls.push_back(std::make_unique<vqEditField>(r, w, 9, false, multiLine, false, false,
-                                                         0, 0, 0, false, false));
+        controls.push_back(
+            std::make_unique<vqEditField>(r, w, 9, false, multiLine, false, false, false));
         return static_cast<vqEditField*>(controls.back().get());
     }
     std::vector<std::unique_ptr<vqWindow>> controls;
@@ -248,7 +248,7 @@ TEST_F(ControlsDisplayTest, ClickingAButtonAndACheckBox) {
     controls.push_back(
         std::make_unique<vqButton>(vqRect(20, 20, 120, 44), w, "Render", 51, false, nullptr));
     controls.push_back(std::make_unique<vqCheckbox>(vqRect(20, 60, 200, 81), w, "Shadows", 52,
-                                                    true, false, nullptr, false, 0));
+                                                    true, false, nullptr, false));
     auto* box = static_cast<vqCheckbox*>(controls.back().get());
     settle();
     take();

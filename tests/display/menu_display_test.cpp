@@ -52,8 +52,7 @@ class MenuDisplayTest : public DisplayTest {
         owner = window("owner", {100, 100, 400, 300});
         owner->logMoves = false;
         owner->logOther = false;
-        menu_ = std::make_unique<vqMenu>(vqRect(10, 10, 130, 30), owner, 7, false, false, false,
-                                         nullptr, false);
+        menu_ = std::make_unique<vqMenu>(vqRect(10, 10, 130, 30), owner, 7, false, false, nullptr);
         menu_->addItem("Red", 10);
         menu_->addSeparator();
         menu_->addItem("Green", 20);

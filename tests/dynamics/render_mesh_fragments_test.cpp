@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/services.h"
 #include "core/scene_x.h"
 #include "dynamics/fragment_generator.h"
 #include "objects/object_p.h"
@@ -155,7 +156,7 @@ TEST(ExtrudedGlyphFragments, GlyphsOfAnInstalledFont) {
     ASSERT_FALSE(font.parseFailed);
 
     ObjectXGeometryBuilderSet builders;
-    ObjectXGeometryBuilders* previous = setObjectXGeometryBuilders(&builders);
+    ScopedService<ObjectXGeometryBuilders> installed(builders);
     for (const char c : {'B', 'g', '%'}) {
         ExtrudedScene fixture;
         fixture.defaultStyle->setDepth(10.0);
@@ -170,5 +171,4 @@ TEST(ExtrudedGlyphFragments, GlyphsOfAnInstalledFont) {
         ASSERT_NE(mesh, nullptr) << c;
         expectClosedFragments(*mesh, std::string("glyph ") + c);
     }
-    setObjectXGeometryBuilders(previous);
 }

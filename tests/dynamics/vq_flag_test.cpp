@@ -660,19 +660,17 @@ TEST(VqFlagSimulationTest, AnAbortStopsThePreRoll) {
     EXPECT_EQ(flag->preRolling, 0);
 }
 
-TEST(VqFlagTest, SimulationRecordsAreEndOnlyBlocks) {
+TEST(VqFlagTest, TheFlagRecordIsAnEndOnlyBlock) {
     FlagUnit unit = clusterUnit();
     vqFlag flag(&unit);
-    vqParticle particle;
-    vqSpring spring;
-    for (CommandEnabler* record : std::initializer_list<CommandEnabler*>{&flag, &particle, &spring}) {
-        const std::string name = record->getClassName();
-        EXPECT_EQ(blockText(*record), "begin " + name + "\nend " + name + "\n");
-        const LoadResult load = readBlockInto(blockText(*record), *record);
-        EXPECT_EQ(load.failures, 0) << name;
-        EXPECT_EQ(load.finalDepth, 1) << name;
-        EXPECT_EQ(readBlockInto("begin " + name + "\nend Other\n", *record).failures, 1) << name;
-    }
+    // Particles and springs are plain values inside it, not records of their own.
+    CommandEnabler* record = &flag;
+    const std::string name = record->getClassName();
+    EXPECT_EQ(blockText(*record), "begin " + name + "\nend " + name + "\n");
+    const LoadResult load = readBlockInto(blockText(*record), *record);
+    EXPECT_EQ(load.failures, 0) << name;
+    EXPECT_EQ(load.finalDepth, 1) << name;
+    EXPECT_EQ(readBlockInto("begin " + name + "\nend Other\n", *record).failures, 1) << name;
     // The base's defaults under the flag's own.
     EXPECT_EQ(flag.cacheInterval, 30);
     EXPECT_EQ(flag.cacheLimit, 200);

@@ -19,6 +19,7 @@
 #include "platform/gl/gl_display.h"
 #include "tests/materials/material_test_support.h"
 #include "tests/support/gl_driver_pin.h"
+#include "tests/support/material_x_services.h"
 
 namespace gl = platform::gl;
 
@@ -35,6 +36,7 @@ std::array<uint8_t, 4> patternAt(int x, int y) {
 class ImageCacheTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { registerMaterialClasses(); }
+    ScopedMaterialXServices materialX_;
     void SetUp() override {
         services.resources[ImageCache::kMissingPictureResource] = solidPicture(8, 8, {0, 0, 255});
         services.resources[ImageCache::kImagePlaceholderResource] = solidPicture(4, 4, {0, 255, 0});

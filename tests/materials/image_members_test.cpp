@@ -14,12 +14,14 @@
 #include "tests/materials/material_test_support.h"
 #include "tests/support/keyword_blocks.h"
 #include "tests/support/keyword_fixtures.h"
+#include "tests/support/material_x_services.h"
 
 namespace {
 
 class ImageMembersTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { registerMaterialClasses(); }
+    ScopedMaterialXServices materialX_;
     void SetUp() override {
         services.resources[ImageFile::kPlaceholderResource] =
             solidPicture(ImageFile::kThumbnailWidth, ImageFile::kThumbnailHeight, {200, 0, 0});

@@ -15,12 +15,14 @@
 #include "tests/materials/material_test_support.h"
 #include "tests/support/keyword_blocks.h"
 #include "tests/support/keyword_fixtures.h"
+#include "tests/support/material_x_services.h"
 
 namespace {
 
 class MaterialChannelTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { registerMaterialClasses(); }
+    ScopedMaterialXServices materialX_;
 };
 
 ShaderBlock* addColourLayer(MaterialChannel& channel, ColorF colour, int style = kBlendNormal,

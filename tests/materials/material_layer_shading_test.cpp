@@ -49,12 +49,11 @@ class ProbeShading : public LayerMaterialShading {
 
 class LayerShadingTest : public ::testing::Test {
   protected:
-    LayerShadingTest() : previous_(setLayerMaterialShading(&probe)) {
+    LayerShadingTest() : installed_(probe) {
         new FakeMaterial(&scene, "Ink");
         auto* glass = new FakeMaterial(&scene, "Glass");
         glass->shine = 0.5;
     }
-    ~LayerShadingTest() override { setLayerMaterialShading(previous_); }
 
     MaterialStackItem layerOf(const char* material, int tiling = kTilingRepeat) {
         MaterialStackItem layer;
@@ -79,7 +78,7 @@ class LayerShadingTest : public ::testing::Test {
     ProbeShading probe;
 
   private:
-    LayerMaterialShading* previous_;
+    ScopedService<LayerMaterialShading> installed_;
 };
 
 }  // namespace

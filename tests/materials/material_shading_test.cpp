@@ -12,12 +12,14 @@
 #include "materials/shading_helpers.h"
 #include "materials/surface_point.h"
 #include "tests/materials/shading_test_support.h"
+#include "tests/support/material_x_services.h"
 
 namespace {
 
 class MaterialShadingTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { registerMaterialClasses(); }
+    ScopedMaterialXServices materialX_;
     void SetUp() override {
         services.scene = &scene;
         material = new MaterialX(&scene, "M");

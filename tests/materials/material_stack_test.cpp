@@ -389,10 +389,12 @@ TEST_F(MaterialStackTest, CopyWithoutMaterialServicesFallsBackToTheDefaultMateri
     FakeMaterial* targetDefault = material(target, "defaultMtl");
     MaterialStack stack;
     layer(stack, source, "Gold");
-    MaterialStackServices* installed = setMaterialStackServices(nullptr);
     MaterialStack copy;
-    copy.copyToScene(&target, stack, 2);
-    setMaterialStackServices(installed);
+    {
+        MaterialStackServices plain;
+        ScopedService<MaterialStackServices> withoutMaterialClass(plain);
+        copy.copyToScene(&target, stack, 2);
+    }
     EXPECT_EQ(copy.getItem(0)->getMaterial(), targetDefault);
 }
 

@@ -15,12 +15,14 @@
 #include "materials/pixel_compositing.h"
 #include "materials/surface_point.h"
 #include "tests/materials/shading_test_support.h"
+#include "tests/support/material_x_services.h"
 
 namespace {
 
 class MaterialXLayerShadingTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { registerMaterialClasses(); }
+    ScopedMaterialXServices materialX_;
     void SetUp() override { services.scene = &scene; }
 
     // An unlit material of one colour on a new top-down layer of the stack.
@@ -88,9 +90,11 @@ TEST_F(MaterialXLayerShadingTest, OneLayerShadesToItsMaterialsColour) {
     EXPECT_EQ(shadeStack(point, matte)[3], -1.0f);
 
     // Nothing installed: transparent black again.
-    LayerMaterialShading* bound = setLayerMaterialShading(nullptr);
-    expectColour(shadeStack(point, ownStyle()), {0, 0, 0, 0});
-    setLayerMaterialShading(bound);
+    {
+        LayerMaterialShading none;
+        ScopedService<LayerMaterialShading> unbound(none);
+        expectColour(shadeStack(point, ownStyle()), {0, 0, 0, 0});
+    }
     expectColour(shadeStack(point, ownStyle()), {1, 0.25f, 0, 1});
 }
 

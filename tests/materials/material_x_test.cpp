@@ -19,12 +19,14 @@
 #include "materials/shader_layer_map.h"
 #include "tests/materials/material_test_support.h"
 #include "tests/support/keyword_blocks.h"
+#include "tests/support/material_x_services.h"
 
 namespace {
 
 class MaterialXTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { registerMaterialClasses(); }
+    ScopedMaterialXServices materialX_;
     void SetUp() override { services.scene = &scene; }
 
     // The material's block read into a new material of the scene, with the result.

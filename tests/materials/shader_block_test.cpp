@@ -12,12 +12,14 @@
 #include "tests/materials/material_test_support.h"
 #include "tests/support/keyword_blocks.h"
 #include "tests/support/keyword_fixtures.h"
+#include "tests/support/material_x_services.h"
 
 namespace {
 
 class ShaderBlockTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { registerMaterialClasses(); }
+    ScopedMaterialXServices materialX_;
 };
 
 // Red follows u, green follows v; the grey reading is u.

@@ -10,12 +10,14 @@
 #include "materials/material_classes.h"
 #include "materials/shader_color.h"
 #include "tests/support/keyword_blocks.h"
+#include "tests/support/material_x_services.h"
 
 namespace {
 
 class ShaderGridTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { registerMaterialClasses(); }
+    ScopedMaterialXServices materialX_;
 
     // Opaque white lines over an opaque black fill, so that red is the coverage.
     void whiteOnBlack() {

@@ -17,6 +17,7 @@
 #include "materials/shader_layer_map.h"
 #include "tests/materials/material_test_support.h"
 #include "tests/support/keyword_blocks.h"
+#include "tests/support/material_x_services.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ std::array<uint8_t, 4> gradient(int x, int y) {
 class ShaderImageTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { registerMaterialClasses(); }
+    ScopedMaterialXServices materialX_;
     void SetUp() override {
         services.resources[ImageCache::kMissingPictureResource] = solidPicture(8, 8, {0, 0, 255});
         services.resources[ImageCache::kImagePlaceholderResource] = solidPicture(4, 4, {0, 255, 0});

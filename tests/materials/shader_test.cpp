@@ -13,6 +13,7 @@
 #include "tests/materials/material_test_support.h"
 #include "tests/support/keyword_blocks.h"
 #include "tests/support/keyword_fixtures.h"
+#include "tests/support/material_x_services.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ Transform placement(Vector3 origin, Vector3 translate, Vector3 rotate, Vector3 s
 class ShaderTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { registerMaterialClasses(); }
+    ScopedMaterialXServices materialX_;
 };
 
 }  // namespace

@@ -17,12 +17,14 @@
 #include "materials/shader_block.h"
 #include "materials/surface_point.h"
 #include "tests/materials/shading_test_support.h"
+#include "tests/support/material_x_services.h"
 
 namespace {
 
 class SurfaceEffectsTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { registerMaterialClasses(); }
+    ScopedMaterialXServices materialX_;
     void SetUp() override {
         services.scene = &scene;
         point.eye = {0, 0, 10};

@@ -86,14 +86,13 @@ class CountingBuilders : public ObjectXGeometryBuilders {
 // Installs the builders for its lifetime.
 class ScopedBuilders {
   public:
-    ScopedBuilders() : previous_(setObjectXGeometryBuilders(&builders)) {}
-    ~ScopedBuilders() { setObjectXGeometryBuilders(previous_); }
+    ScopedBuilders() : installed_(builders) {}
     ScopedBuilders(const ScopedBuilders&) = delete;
     ScopedBuilders& operator=(const ScopedBuilders&) = delete;
     CountingBuilders builders;
 
   private:
-    ObjectXGeometryBuilders* previous_;
+    ScopedService<ObjectXGeometryBuilders> installed_;
 };
 
 // A stored profile holding a closed rectangle (or any outline given).

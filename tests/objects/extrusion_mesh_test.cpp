@@ -17,21 +17,20 @@ namespace {
 
 class ExtrusionMeshTest : public ::testing::Test {
   protected:
-    ExtrusionMeshTest() : previous_(setObjectXGeometryBuilders(&builders_)) {
+    ExtrusionMeshTest() : installed_(builders_) {
         fixture_.defaultStyle->setDepth(6.0);
         makeRectProfile(fixture_.scene, "Rect", 20, 10);
         object_ = new ObjectX(&fixture_.scene, "Box");
         object_->setFace("Rect");
         object_->setStyle(ObjectXStyle::kDefaultStyleName);
     }
-    ~ExtrusionMeshTest() override { setObjectXGeometryBuilders(previous_); }
 
     const PackedObjDB* renderMesh() {
         return object_->getGeometryPort(kQualityRender)->getOutputAs<PackedObjDB>();
     }
 
     ObjectXGeometryBuilderSet builders_;
-    ObjectXGeometryBuilders* previous_;
+    ScopedService<ObjectXGeometryBuilders> installed_;
     ExtrudedScene fixture_;
     ObjectX* object_ = nullptr;
 };

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "core/services.h"
 #include "objects/bevel_reach.h"
 #include "objects/cap_builder.h"
 #include "objects/extrusion_sides.h"
@@ -153,7 +154,7 @@ TEST(FaceFill, GlyphFacesFollowTheNonzeroRule) {
 // for the character, a square frame for the drawing.
 TEST(FaceFill, TextCharactersFillByWindingThroughTheirPorts) {
     ObjectXGeometryBuilderSet builders;
-    ObjectXGeometryBuilders* previous = setObjectXGeometryBuilders(&builders);
+    ScopedService<ObjectXGeometryBuilders> installed(builders);
     {
         ExtrudedScene fixture;
         const InputProfile2 outline =
@@ -179,7 +180,6 @@ TEST(FaceFill, TextCharactersFillByWindingThroughTheirPorts) {
             EXPECT_LT((*faces)[0].getArea(), c.high);
         }
     }
-    setObjectXGeometryBuilders(previous);
 }
 
 // A clean outline keeps its points and loops under the winding rule: the same face as nesting.

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/diagnostics.h"
+#include "core/services.h"
 #include "objects/cap_builder.h"
 #include "objects/face_shape.h"
 #include "objects/object_x_geometry_builders.h"
@@ -158,7 +159,7 @@ TEST(GlyphCapsThroughPorts, RenderFaceAndCaps) {
     outline.scale(72.0, 72.0);
 
     ObjectXGeometryBuilderSet builders;
-    ObjectXGeometryBuilders* previous = setObjectXGeometryBuilders(&builders);
+    ScopedService<ObjectXGeometryBuilders> installed(builders);
     {
         ExtrudedScene fixture;
         fixture.defaultStyle->setDepth(kDepth);
@@ -180,7 +181,6 @@ TEST(GlyphCapsThroughPorts, RenderFaceAndCaps) {
         EXPECT_NEAR(sums.frontArea, area, 1e-6 * area);
         EXPECT_NEAR(-sums.backArea, area, 1e-6 * area);
     }
-    setObjectXGeometryBuilders(previous);
 }
 
 // A lathe's caps through its ports: the perimeter's open curve runs from (2, -1) up to (3, 1),
@@ -188,7 +188,7 @@ TEST(GlyphCapsThroughPorts, RenderFaceAndCaps) {
 // scaled to 6 at z = 1 facing -z.
 TEST(GlyphCapsThroughPorts, LatheCapsAtThePerimeterEnds) {
     ObjectXGeometryBuilderSet builders;
-    ObjectXGeometryBuilders* previous = setObjectXGeometryBuilders(&builders);
+    ScopedService<ObjectXGeometryBuilders> installed(builders);
     {
         ExtrudedScene fixture;
         makeRectProfile(fixture.scene, "Plate", 2, 1);
@@ -216,7 +216,6 @@ TEST(GlyphCapsThroughPorts, LatheCapsAtThePerimeterEnds) {
         EXPECT_NEAR(-back, 6.0 * 3.0, 1.0);
         EXPECT_NEAR(-back / front, 9.0 / 4.0, 1e-3);
     }
-    setObjectXGeometryBuilders(previous);
 }
 
 // Damaged outlines through the face and the caps: whatever survives is capped with finite, unit

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "core/services.h"
 #include "objects/element_interp.h"
 #include "objects/object_ports.h"
 #include "objects/object_x.h"
@@ -336,7 +337,7 @@ TEST_F(ObjectXInterpolationTest, HitsOutsideTheMeshOrMissingDataFail) {
 // its world copy, and the object's sample follows its placement.
 TEST(ObjectXInterpolationPorts, UpdateWorldCoordinatesPreparesTheSamples) {
     QuadBuilders builders;
-    ObjectXGeometryBuilders* previous = setObjectXGeometryBuilders(&builders);
+    ScopedService<ObjectXGeometryBuilders> installed(builders);
     {
         ExtrudedScene fixture;
         SceneX& scene = fixture.scene;
@@ -390,5 +391,4 @@ TEST(ObjectXInterpolationPorts, UpdateWorldCoordinatesPreparesTheSamples) {
         EXPECT_EQ(o->getElementInterpResult(), nullptr);
         EXPECT_EQ(o->evaluateElementInterp(hit, s), -1);
     }
-    setObjectXGeometryBuilders(previous);
 }

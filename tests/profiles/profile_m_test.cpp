@@ -54,12 +54,6 @@ class ConsumerPort : public OutputPort {
     PortInput input_;
 };
 
-// The document scene the provider hands out.
-Scene* providedScene = nullptr;
-Scene* provideScene() {
-    return providedScene;
-}
-
 class ProfileMTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { registerProfileClasses(); }
@@ -340,18 +334,14 @@ TEST_F(ProfileMTest, TheProgramWideFrame) {
     EXPECT_EQ(m->getStartFrame(), 39);
     m->setStartFrame(0);
 
-    // Without a provider the frame is set and no scene is visited; with one, its scene is.
-    EXPECT_EQ(setAnimatedProfileFrame(2), 0);
+    // Without a scene the frame is set and no scene is visited; with one, its cycles switch.
+    EXPECT_EQ(setAnimatedProfileFrame(nullptr, 2), 0);
     EXPECT_EQ(getAnimatedProfileFrame(), 2);
     EXPECT_EQ(m->getLastIndex(), 1);
-    providedScene = &scene;
-    AnimatedProfileSceneProvider previous = setAnimatedProfileSceneProvider(&provideScene);
-    EXPECT_EQ(setAnimatedProfileFrame(-1), 5);
+    EXPECT_EQ(setAnimatedProfileFrame(&scene, -1), 5);
     EXPECT_EQ(m->getLastIndex(), 2);
     EXPECT_EQ(m->getSwitchPort("Profile")->getTarget(),
               m->getListedProfile(2)->findPort("Profile"));
-    setAnimatedProfileSceneProvider(previous);
-    providedScene = nullptr;
 }
 
 // The seven switching ports follow the selected profile, and consumers recompute only when it

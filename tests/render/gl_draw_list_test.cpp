@@ -17,6 +17,7 @@
 #include "objects/object_p.h"
 #include "render/gl/gl_programs.h"
 #include "render/view_render_params.h"
+#include "tests/support/material_x_services.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ std::vector<int> indexes(const IntArray& list) {
 class DrawPasses : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { registerMaterialClasses(); }
+    ScopedMaterialXServices materialX_;
     DrawPasses() {
         setGLSLUsable(true);
         new MaterialX(&scene, Object::kDefaultMaterialName);

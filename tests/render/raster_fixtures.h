@@ -16,6 +16,7 @@
 #include "objects/camera.h"
 #include "objects/object_p.h"
 #include "render/view_render_params.h"
+#include "tests/support/material_x_services.h"
 
 namespace rastertest {
 
@@ -103,6 +104,7 @@ class RasterScene {
         return m;
     }
 
+    ScopedMaterialXServices materialX;
     SceneX scene;
     MaterialX* defaultMaterial = nullptr;
     CameraX* camera = nullptr;

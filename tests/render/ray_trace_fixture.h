@@ -23,6 +23,7 @@
 #include "render/software/sampling_preparation.h"
 #include "render/view_render_params.h"
 #include "tests/objects/picking_meshes.h"
+#include "tests/support/material_x_services.h"
 
 namespace raytrace {
 
@@ -164,6 +165,7 @@ class Stage {
         return c;
     }
 
+    ScopedMaterialXServices materialX;
     RenderObjectServices objectServices;
     RenderMaterialServices materialServices;
     std::unique_ptr<SceneX> scene;

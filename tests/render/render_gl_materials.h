@@ -13,10 +13,12 @@
 #include "materials/material_classes.h"
 #include "objects/object_p.h"
 #include "tests/materials/material_test_support.h"
+#include "tests/support/material_x_services.h"
 
 class RenderGLMaterials : public RenderGL {
   protected:
     static void SetUpTestSuite() { registerMaterialClasses(); }
+    ScopedMaterialXServices materialX_;
     void SetUp() override {
         RenderGL::SetUp();
         useContext2();

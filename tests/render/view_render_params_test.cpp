@@ -46,10 +46,6 @@ template <typename T>
 std::string text(const T* pointer) {
     return text(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(pointer)));
 }
-template <typename Function>
-std::string hookText(Function function) {
-    return text(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(function)));
-}
 template <typename T, size_t N>
 std::string text(const std::array<T, N>& values) {
     std::string out = "(";
@@ -240,9 +236,7 @@ Snapshot snapshot(const ViewRenderParams& p) {
     FIELD(twelveFieldGrid);
     FIELD(fourByThreeIn16x9);
     FIELD(displayColors);
-    s["setTimeHook"] = hookText(p.setTimeHook);
-    s["getTimeHook"] = hookText(p.getTimeHook);
-    FIELD(timeHookArg);
+    FIELD(timeHost);
 #undef FIELD
     return s;
 }
@@ -265,13 +259,12 @@ const char* const kKeptFields[] = {"hudText",  "auxText1", "auxText2",       "au
 // Stand-ins for the objects the block only points at; never dereferenced.
 int editedProfileStorage, secondProfileStorage, contextStorage, drawableStorage;
 
-double timeSeen = 0;
-void setTime(double seconds, uintptr_t arg) {
-    timeSeen = seconds + static_cast<double>(arg);
-}
-double getTime(uintptr_t arg) {
-    return static_cast<double>(arg) * 2;
-}
+// A host that remembers the last time it was told and answers a base frame of its own.
+struct TimeHost : RenderTimeHost {
+    double seen = 0;
+    void sceneMovedTo(double seconds) override { seen = seconds; }
+    double baseFrame() override { return 6.0; }
+} timeHost;
 
 // Gives every field a value other than its default, the name fields names of the table.
 void fillEveryField(ViewRenderParams& p, NameHashTable& names) {
@@ -446,9 +439,7 @@ void fillEveryField(ViewRenderParams& p, NameHashTable& names) {
     p.fourByThreeIn16x9 = 1;
     p.displayColors[0] = {1, 1, 1, 1};
     p.displayColors[34] = {0, 0, 0, 0};
-    p.setTimeHook = &setTime;
-    p.getTimeHook = &getTime;
-    p.timeHookArg = 3;
+    p.timeHost = &timeHost;
 }
 
 int refsOf(const NameHashTable& table, const char* name) {
@@ -461,7 +452,7 @@ TEST(ViewRenderParams, TheTestFillChangesEveryField) {
     NameHashTable names;
     ViewRenderParams p;
     const Snapshot fresh = snapshot(p);
-    EXPECT_EQ(fresh.size(), 168u);  // one entry per field
+    EXPECT_EQ(fresh.size(), 166u);  // one entry per field
     fillEveryField(p, names);
     const Snapshot filled = snapshot(p);
     for (const auto& [field, value] : fresh)
@@ -505,10 +496,11 @@ TEST(ViewRenderParams, AssignmentCopiesEveryFieldAndTheCopyOwnsItsLists) {
     EXPECT_NE(target.objectList.data(), source->objectList.data());
     EXPECT_NE(target.ghostList.data(), source->ghostList.data());
 
-    // The hooks arrive as they are.
-    target.setTimeHook(1.0, target.timeHookArg);
-    EXPECT_EQ(timeSeen, 4.0);
-    EXPECT_EQ(target.getTimeHook(target.timeHookArg), 6.0);
+    // The time host arrives as it is.
+    ASSERT_EQ(target.timeHost, &timeHost);
+    target.timeHost->sceneMovedTo(4.0);
+    EXPECT_EQ(timeHost.seen, 4.0);
+    EXPECT_EQ(target.timeHost->baseFrame(), 6.0);
 
     // Changing the source's lists leaves the copy's alone.
     source->objectList[0].set(&names, "Torus");

@@ -93,21 +93,20 @@ class FakeMaterialServices : public MaterialStackServices {
     static FakeMaterial* fake(SceneMember& m) { return dynamic_cast<FakeMaterial*>(&m); }
 };
 
-// Installs fake material services for its lifetime and registers "FakeMaterial" with the member
-// factory.
+// Installs fake material services for its lifetime (in place of MaterialX's, which a test may
+// have installed) and registers "FakeMaterial" with the member factory.
 class ScopedFakeMaterials {
   public:
-    ScopedFakeMaterials() : previous_(setMaterialStackServices(&services)) {
+    ScopedFakeMaterials() : installed_(services) {
         registerMemberClass("FakeMaterial", [](SceneX& scene, const char*) -> SceneMember* {
             return new FakeMaterial(&scene, nullptr);
         });
     }
-    ~ScopedFakeMaterials() { setMaterialStackServices(previous_); }
     ScopedFakeMaterials(const ScopedFakeMaterials&) = delete;
     ScopedFakeMaterials& operator=(const ScopedFakeMaterials&) = delete;
 
     FakeMaterialServices services;
 
   private:
-    MaterialStackServices* previous_;
+    ScopedService<MaterialStackServices> installed_;
 };

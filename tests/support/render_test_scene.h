@@ -37,6 +37,7 @@
 #include "profiles/profile_ports.h"
 #include "render/render_service_bindings.h"
 #include "text/font.h"
+#include "tests/support/material_x_services.h"
 
 namespace rendertest {
 
@@ -85,12 +86,12 @@ class RenderTestScene {
     ~RenderTestScene() {
         // The members go before the services and builders they were made with.
         scene.reset();
-        setObjectXGeometryBuilders(previousBuilders_);
     }
     RenderTestScene(const RenderTestScene&) = delete;
     RenderTestScene& operator=(const RenderTestScene&) = delete;
 
     // The renderer's services, installed while the scene lives.
+    ScopedMaterialXServices materialX;
     RenderObjectServices objectServices;
     RenderMaterialServices materialServices;
 
@@ -115,7 +116,7 @@ class RenderTestScene {
     RenderTestScene(const SceneOptions& options, tolbrent::Font& font)
         : installedObjects_(objectServices),
           installedMaterials_(materialServices),
-          previousBuilders_(setObjectXGeometryBuilders(&builders_)) {
+          installedBuilders_(builders_) {
         registerClasses();
         scene = std::make_unique<SceneX>();
         makeMaterials(options);
@@ -249,7 +250,7 @@ class RenderTestScene {
     ScopedService<ObjectServices> installedObjects_;
     ScopedService<MaterialServices> installedMaterials_;
     ObjectXGeometryBuilderSet builders_;
-    ObjectXGeometryBuilders* previousBuilders_;
+    ScopedService<ObjectXGeometryBuilders> installedBuilders_;
 };
 
 }  // namespace rendertest

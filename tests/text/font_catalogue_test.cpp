@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,10 +53,10 @@ class Catalogue : public ::testing::Test {
   protected:
     void SetUp() override {
         getFontList().deleteAll();
-        previous_ = setInstalledFontSource(&source);
+        installed_ = std::make_unique<ScopedService<InstalledFontSource>>(source);
     }
     void TearDown() override {
-        setInstalledFontSource(previous_);
+        installed_.reset();
         getFontList().deleteAll();
     }
 
@@ -72,7 +73,7 @@ class Catalogue : public ::testing::Test {
     FakeFontSource source;
 
   private:
-    InstalledFontSource* previous_ = nullptr;
+    std::unique_ptr<ScopedService<InstalledFontSource>> installed_;
 };
 
 TEST_F(Catalogue, ListValuesNeedAKindMarker) {

@@ -168,6 +168,28 @@ TEST(TrueType, SimpleAndCompositeGlyphs) {
     EXPECT_EQ(font.getAdvanceWidth('Q'), 0.0f);
 }
 
+// The readers' trace reaches the installed sink only while it is switched on.
+TEST(TrueType, TraceGoesToTheInstalledSinkWhileOn) {
+    struct Collected : tolbrent::FontTraceSink {
+        std::string text;
+        void write(const char* piece) override { text += piece; }
+    } sink;
+    ScopedService<tolbrent::FontTraceSink> installed(sink);
+    Bytes file = compositeTestFont();
+    CharCodeArray list = codes({'A'});
+    for (bool on : {false, true}) {
+        sink.text.clear();
+        const bool before = tolbrent::setFontTraceEnabled(on);
+        Font font(true, tolbrent::kFontFileTrueType, "Test", file.data(), file.size(), &list);
+        tolbrent::setFontTraceEnabled(before);
+        ASSERT_FALSE(font.parseFailed) << font.getErrorMessage();
+        if (on)
+            EXPECT_NE(sink.text.find("units per em: 1000"), std::string::npos) << sink.text;
+        else
+            EXPECT_EQ(sink.text, "");
+    }
+}
+
 TEST(TrueType, CompositeCoordinatesBeyondTheIntegerRangeAreHeldAtItsEnds) {
     // Each level doubles both axes and adds them: the corner grows fourfold per level and passes
     // the int32 range at the ninth.

@@ -21,7 +21,7 @@ class InstalledCatalogue : public ::testing::Test {
   protected:
     void SetUp() override {
         getFontList().deleteAll();
-        setInstalledFontSource(nullptr);
+        ASSERT_FALSE(Service<InstalledFontSource>::isInstalled());  // the system's fonts
     }
     void TearDown() override { getFontList().deleteAll(); }
 

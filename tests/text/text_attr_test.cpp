@@ -196,7 +196,7 @@ class TextAttrScreenFont : public ::testing::Test {
   protected:
     void SetUp() override {
         getFontList().deleteAll();
-        setInstalledFontSource(nullptr);
+        ASSERT_FALSE(Service<InstalledFontSource>::isInstalled());  // the system's fonts
     }
     void TearDown() override { getFontList().deleteAll(); }
 

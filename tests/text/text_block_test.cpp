@@ -455,7 +455,7 @@ TEST_F(TextBlockTest, FontCatalogueIsBuiltBeforeTheWidthIsRead) {
 TEST_F(TextBlockTest, FontThatIsNotInstalledKeepsTheTextAndItsName) {
     REQUIRE_TEST_FONT_PACKAGES();
     OrvikTextManager manager;
-    setInstalledFontSource(nullptr);
+    ASSERT_FALSE(Service<InstalledFontSource>::isInstalled());  // the system's fonts
     manager.buildFontList(nullptr, true);
     ASSERT_GT(getFontList().count(), 0);
 

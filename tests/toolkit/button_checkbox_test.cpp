@@ -116,7 +116,7 @@ TEST_F(ButtonTest, FacesFollowThePressedAndDisabledStates) {
 TEST_F(ButtonTest, LabelsAreBlackAndGreyWhenDisabled) {
     auto* button = make<vqButton>(vqRect(10, 10, 110, 34), parent, "Render", 1, false, nullptr);
     auto* box = make<vqCheckbox>(vqRect(10, 40, 160, 61), parent, "Shadows", 2, true, false,
-                                 nullptr, false, 0);
+                                 nullptr, false);
     struct Case {
         vqControl* control;
         vqRect label;  // inside the faces' and the box's lines
@@ -136,7 +136,7 @@ TEST_F(ButtonTest, LabelsAreBlackAndGreyWhenDisabled) {
 
 TEST_F(ButtonTest, ACheckboxTogglesOnAClickInsideAndReportsTheNewState) {
     auto* box = make<vqCheckbox>(vqRect(10, 10, 160, 31), parent, "Shadows", 41, true, false,
-                                 nullptr, false, 0);
+                                 nullptr, false);
     bool seenChecked[2] = {false, false};
     int n = 0;
     parent->hooks["onCommand"] = [&](vqEvent&) -> std::optional<bool> {
@@ -165,7 +165,7 @@ TEST_F(ButtonTest, ACheckboxTogglesOnAClickInsideAndReportsTheNewState) {
 
 TEST_F(ButtonTest, ARadioStyleBoxOnlyChecksItself) {
     auto* radio = make<vqCheckbox>(vqRect(10, 10, 160, 31), parent, "One", 42, true, true,
-                                   nullptr, false, 0);
+                                   nullptr, false);
     click(radio, {5, 10});
     EXPECT_TRUE(radio->isChecked());
     EXPECT_EQ(commands().size(), 2u);
@@ -193,7 +193,7 @@ TEST_F(ButtonTest, TheBoxIsLaidOutBesideItsLabel) {
     };
     for (const Case& c : cases) {
         auto* box = make<vqCheckbox>(c.rect, parent, "Label", 1, c.boxOnLeft, false, nullptr,
-                                     false, 0);
+                                     false);
         EXPECT_EQ(box->boxRect(), c.box) << c.boxOnLeft;
         EXPECT_EQ(box->labelRect().left(), c.labelLeft);
         EXPECT_EQ(box->labelRect().right(), c.labelRight);
@@ -204,14 +204,14 @@ TEST_F(ButtonTest, TheBoxIsLaidOutBesideItsLabel) {
     for (size_t i = 1; i < longLabel.size(); ++i)
         if (i % 2 == 0) longLabel[i] = '\xA9';
     auto* box = make<vqCheckbox>(vqRect(0, 30, 100, 51), parent, longLabel.c_str(), 1, true, false,
-                                 nullptr, false, 0);
+                                 nullptr, false);
     EXPECT_LE(std::string(box->getLabel()).size(), 159u);
     EXPECT_EQ(std::string(box->getLabel()).size() % 2, 1u);
 }
 
 TEST_F(ButtonTest, TheSquareBoxDrawsItsFourStates) {
     auto* box = make<vqCheckbox>(vqRect(10, 10, 160, 23), parent, "", 43, true, false, nullptr,
-                                 false, 0);
+                                 false);
     vqRect b = box->boxRect();
     platform::Point interior{b.left() + 7, b.top() + 4};
     EXPECT_EQ(at(box, interior.x, interior.y), platform::Rgb::grey(255));  // state 0

@@ -66,8 +66,8 @@ class EditFieldTest : public ToolkitTest {
     }
     vqEditField* field(int id, FieldOptions o = {}, vqRect r = {10, 10, 200, 32}) {
         fields.push_back(std::make_unique<vqEditField>(r, panel.get(), id, o.digitsOnly,
-                                                       o.multiLine, false, o.upperCase, 0, 0, 0,
-                                                       o.allowEmpty, o.keepFocus));
+                                                       o.multiLine, o.upperCase, o.allowEmpty,
+                                                       o.keepFocus));
         panel->addControl(fields.back().get());
         return fields.back().get();
     }

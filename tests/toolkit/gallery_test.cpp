@@ -177,18 +177,18 @@ TEST_F(GalleryTest, ControlsInTheirStates) {
     vqWindow* pressed = add(new vqButton({120, 10, 220, 34}, frame, "Pressed", 2, false, nullptr));
     add(new vqButton({230, 10, 350, 34}, frame, "Disabled", 3, false, nullptr))->disable();
     vqButton* coloured = add(new vqButton({10, 40, 110, 64}, frame, "Coloured", 4, true, &face));
-    add(new vqCheckbox({10, 75, 170, 96}, frame, "Unchecked", 5, true, false, nullptr, false, 0));
+    add(new vqCheckbox({10, 75, 170, 96}, frame, "Unchecked", 5, true, false, nullptr, false));
     vqCheckbox* checked =
-        add(new vqCheckbox({180, 75, 350, 96}, frame, "Checked", 6, true, false, nullptr, false, 0));
+        add(new vqCheckbox({180, 75, 350, 96}, frame, "Checked", 6, true, false, nullptr, false));
     checked->check();
     vqCheckbox* radio =
-        add(new vqCheckbox({10, 100, 170, 121}, frame, "Radio", 7, true, true, nullptr, false, 0));
+        add(new vqCheckbox({10, 100, 170, 121}, frame, "Radio", 7, true, true, nullptr, false));
     radio->check();
     add(new vqCheckbox({180, 100, 350, 121}, frame, "Disabled, box right", 8, false, false, nullptr,
-                       false, 0))
+                       false))
         ->disable();
-    vqEditField* field = add(new vqEditField({10, 135, 350, 157}, frame, 9, false, false, false,
-                                             false, 0, 0, 0, false, false));
+    vqEditField* field =
+        add(new vqEditField({10, 135, 350, 157}, frame, 9, false, false, false, false, false));
     field->setText("Focused, with a selection");
     // The press first: it takes the focus, which the field then takes back.
     platform::test::mouse(pressed->getNativeHandle(), platform::test::MouseAction::LeftDown,

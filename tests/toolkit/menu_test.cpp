@@ -11,6 +11,7 @@
 #include "platform/ui/paint.h"
 #include "platform/ui/test_menu.h"
 #include "platform/ui/window_focus.h"
+#include "toolkit/window/vq_shell_services.h"
 #include "toolkit_fixture.h"
 
 namespace tktest {
@@ -31,10 +32,10 @@ class MenuTest : public ControlHostTest {
     }
 
     vqMenu* menu(const vqRect& r = {10, 10, 130, 30}, const vqColor* color = nullptr) {
-        menus_.push_back(std::make_unique<vqMenu>(r, parent, 7, false, false, false, color, false));
+        menus_.push_back(std::make_unique<vqMenu>(r, parent, 7, false, false, color));
         return menus_.back().get();
     }
-    vqMenu* submenu() { return new vqMenu({0, 0, 0, 0}, parent, -1, false, false, true, nullptr, false); }
+    vqMenu* submenu() { return new vqMenu({0, 0, 0, 0}, parent, -1, false, true, nullptr); }
     void drop(vqMenu* m) {
         std::erase_if(menus_, [m](const std::unique_ptr<vqMenu>& p) { return p.get() == m; });
     }
@@ -308,9 +309,12 @@ TEST_F(MenuTest, RecordsFlagsAndTheZeroValue) {
 }
 
 TEST_F(MenuTest, BarStyleTitleAndDisabledMenus) {
-    static int updates = 0;
-    updates = 0;
-    vqMenuUpdateHook = [] { ++updates; };
+    struct CountingShell : vqShellServices {
+        int updates = 0;
+        void updateMenus() override { ++updates; }
+    } shell;
+    ScopedService<vqShellServices> installed(shell);
+    const int& updates = shell.updates;
     vqMenu* m = menu();
     m->addItem("One", 1);
     m->addItem("Two", 2);
@@ -319,7 +323,6 @@ TEST_F(MenuTest, BarStyleTitleAndDisabledMenus) {
     m->setMenuBarStyle();
     choose(m, 0);
     EXPECT_EQ(updates, 1);
-    vqMenuUpdateHook = nullptr;
 
     m->setTitle("View", true, true);
     EXPECT_EQ(m->labelText(), "View");

@@ -20,7 +20,7 @@ TEST(StringTable, LookupsFindTheFirstRecordAndCopyAtMost160Characters) {
     EXPECT_EQ(out[0], '\0');
 
     table.addString(3, "first");
-    table.addStringAlias(3, "second");
+    table.addString(3, "second");
     table.insert(4, nullptr);
     std::string longText(200, 'q');
     longText[159] = 'L';
@@ -30,7 +30,7 @@ TEST(StringTable, LookupsFindTheFirstRecordAndCopyAtMost160Characters) {
 
     EXPECT_STREQ(table.getString(3, out), "first");
     EXPECT_STREQ(out, "first");
-    EXPECT_STREQ(table.getStringAlias(4, out), "");
+    EXPECT_STREQ(table.getString(4, out), "");
     EXPECT_STREQ(table.find(3, nullptr), "first");
 
     // A long text arrives whole through the answer; out holds its first 160 characters.

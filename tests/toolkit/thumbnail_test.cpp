@@ -14,7 +14,6 @@
 #include "core/a_file.h"
 #include "core/a_file_io.h"
 #include "core/keyword_fields.h"
-#include "core/keyword_globals.h"
 #include "core/mem_cmd_io.h"
 #include "toolkit/graphics/vq_jpeg_memory.h"
 #include "toolkit/graphics/vq_picture.h"
@@ -69,9 +68,10 @@ class Shelf : public CommandEnabler {
     std::vector<std::unique_ptr<ThumbHolder>> holders;
 };
 
-std::string write(Shelf& shelf) {
+std::string write(Shelf& shelf, bool thumbnailsAsText = false) {
     GlobalMemBlock block;
     MemCmdIO io(&shelf);
+    io.setThumbnailsAsText(thumbnailsAsText);
     io.setOutputBlock(&block);
     shelf.writeCommands(io);
     return std::string(static_cast<const char*>(block.data()), size_t(io.outputEnd()));
@@ -88,11 +88,12 @@ std::unique_ptr<Shelf> read(const std::string& text, std::string* error = nullpt
 }
 
 // The shelf written into a keyword file at path; the file's bytes.
-std::string writeFile(Shelf& shelf, const std::string& path) {
+std::string writeFile(Shelf& shelf, const std::string& path, bool thumbnailsAsText) {
     {
         AFile file(path.c_str());
         if (file.create() != 0) return {};
         AFileIO io(&shelf);
+        io.setThumbnailsAsText(thumbnailsAsText);
         io.attachOutputFile(&file);
         shelf.writeCommands(io);
         io.flush();
@@ -210,14 +211,13 @@ TEST(Thumbnail, TheTextFormLineByLine) {
 
 TEST(Thumbnail, BothFormsReadBackWithinJpegErrorAndWriteAgainByteForByte) {
     for (bool asText : {true, false}) {
-        SaveModeScope mode(asText);
         Shelf shelf;
         shelf.holders.push_back(std::make_unique<ThumbHolder>());
         ThumbHolder& h = *shelf.holders.back();
         h.label = "lamp";
         h.thumbnail = gradient(40, 30);
         h.count = 9;
-        std::string first = write(shelf);
+        std::string first = write(shelf, asText);
         EXPECT_NE(first.find(asText ? "JPEGThumbnail" : "JPEGBinaryThumbnail"), std::string::npos);
 
         std::string error;
@@ -231,12 +231,12 @@ TEST(Thumbnail, BothFormsReadBackWithinJpegErrorAndWriteAgainByteForByte) {
         EXPECT_EQ(r.thumbnail->getWidth(), 40);
         EXPECT_EQ(r.thumbnail->getHeight(), 30);
         EXPECT_LE(largestDifference(*h.thumbnail, *r.thumbnail), 6) << asText;
-        EXPECT_EQ(write(*back), first) << asText;
+        EXPECT_EQ(write(*back, asText), first) << asText;
 
         // Through a keyword file: the same bytes as in memory, read back, written again alike.
         TestFolders folders;
         std::string path = folders.root() + "/shelf.txt";
-        EXPECT_EQ(writeFile(shelf, path), first) << asText;
+        EXPECT_EQ(writeFile(shelf, path, asText), first) << asText;
         auto fromFile = readFile(path, &error);
         ASSERT_NE(fromFile, nullptr);
         EXPECT_EQ(error, "");
@@ -244,12 +244,12 @@ TEST(Thumbnail, BothFormsReadBackWithinJpegErrorAndWriteAgainByteForByte) {
         ASSERT_NE(fromFile->holders[0]->thumbnail, nullptr);
         EXPECT_EQ(fromFile->holders[0]->count, 9);
         EXPECT_LE(largestDifference(*h.thumbnail, *fromFile->holders[0]->thumbnail), 6);
-        EXPECT_EQ(writeFile(*fromFile, folders.root() + "/again.txt"), first) << asText;
+        EXPECT_EQ(writeFile(*fromFile, folders.root() + "/again.txt", asText), first) << asText;
 
         // A picture changed after reading is encoded again.
         float white[4] = {1, 1, 1, 1};
         r.thumbnail->setPixel(0, 0, white);
-        EXPECT_NE(write(*back), first);
+        EXPECT_NE(write(*back, asText), first);
     }
 }
 

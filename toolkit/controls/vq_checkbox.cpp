@@ -24,7 +24,7 @@ void polyline(platform::Canvas& dc, platform::Rgb color, int width,
 
 vqCheckbox::vqCheckbox(const vqRect& rect, vqWindow* parent, const char* label, int id,
                        bool boxOnLeft, bool radioStyle, const vqColor* background,
-                       bool largeLabel, int)
+                       bool largeLabel)
     : vqControl(rect, parent, "", id) {
     checked_ = false;
     label_[0] = '\0';

@@ -12,9 +12,9 @@ class vqCheckbox : public vqControl {
     static constexpr int kBoxSize = 13;
     static constexpr int kLabelCapacity = 160;  // 159 bytes and the terminating zero
 
-    // The ninth argument is not used. A background colour fills the control's background.
+    // A background colour fills the control's background.
     vqCheckbox(const vqRect& rect, vqWindow* parent, const char* label, int id, bool boxOnLeft,
-               bool radioStyle, const vqColor* background, bool largeLabel, int unused = 0);
+               bool radioStyle, const vqColor* background, bool largeLabel);
     ~vqCheckbox() override;
 
     void show() override { vqWindow::show(); }

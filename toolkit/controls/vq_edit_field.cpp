@@ -95,15 +95,14 @@ platform::Font vqEditField::fieldFont() {
 }
 
 vqEditField::vqEditField(const vqRect& rect, vqWindow* parent, int windowId, bool digitsOnly,
-                         bool multiLine, bool reserved, bool upperCase, int, int, int,
-                         bool allowEmpty, bool keepFocusAfterCommit)
+                         bool multiLine, bool upperCase, bool allowEmpty,
+                         bool keepFocusAfterCommit)
     : vqControl(rect, parent, "", 0) {
     steps_[0] = 1.0;
     steps_[1] = 1.0;
     steps_[2] = 10.0;
     digitsOnly_ = digitsOnly;
     multiLine_ = multiLine;
-    reserved_ = reserved;
     upperCase_ = upperCase;
     allowEmpty_ = allowEmpty;
     keepFocusAfterCommit_ = keepFocusAfterCommit;

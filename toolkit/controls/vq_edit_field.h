@@ -26,10 +26,9 @@ class vqEditField : public vqControl {
     static constexpr int kReadLimit = 64;      // getText: 63 bytes
     static constexpr int kNotifyEditTab = 2;
 
-    // The ints are not used. The native window is made and subclassed here.
+    // The native window is made and subclassed here.
     vqEditField(const vqRect& rect, vqWindow* parent, int windowId, bool digitsOnly,
-                bool multiLine, bool reserved, bool upperCase, int, int, int, bool allowEmpty,
-                bool keepFocusAfterCommit);
+                bool multiLine, bool upperCase, bool allowEmpty, bool keepFocusAfterCommit);
     ~vqEditField() override;
 
     void getTypeName(char* out) const override;
@@ -119,7 +118,6 @@ class vqEditField : public vqControl {
     double steps_[3] = {1.0, 1.0, 10.0};
     bool digitsOnly_ = false;
     bool multiLine_ = false;
-    bool reserved_ = false;
     bool upperCase_ = false;
     bool tagSet_ = false;
     int tag_ = 0;

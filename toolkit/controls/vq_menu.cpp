@@ -12,7 +12,6 @@
 #include "toolkit/graphics/vq_device.h"
 #include "toolkit/window/vq_shell_services.h"
 
-void (*vqMenuUpdateHook)() = nullptr;
 
 namespace {
 
@@ -77,8 +76,8 @@ void outline(vqDevice& device, const vqColor& color, const vqRect& r) {
 
 }  // namespace
 
-vqMenu::vqMenu(const vqRect& rect, vqWindow* parent, int id, bool largeLabelFont, bool unusedA,
-               bool isSubmenu, const vqColor* color, bool unusedB)
+vqMenu::vqMenu(const vqRect& rect, vqWindow* parent, int id, bool largeLabelFont, bool isSubmenu,
+               const vqColor* color)
     : vqControl(rect, parent, "", id) {
     initialize();
     if (color) {
@@ -88,9 +87,7 @@ vqMenu::vqMenu(const vqRect& rect, vqWindow* parent, int id, bool largeLabelFont
                              uint16_t(color->getBlue() * 0.75), vqColor::kRGB);
     }
     largeLabelFont_ = largeLabelFont;
-    unusedA_ = unusedA;
     isSubmenu_ = isSubmenu;
-    unusedB_ = unusedB;
     if (!isSubmenu_) create();
 }
 
@@ -465,7 +462,7 @@ void vqMenu::buildNativeMenu(platform::Menu& out, int currentValue, int submenuI
 }
 
 bool vqMenu::onMouseDown(vqEvent& event) {
-    if (menuBarStyle_ && vqMenuUpdateHook) vqMenuUpdateHook();
+    if (menuBarStyle_) vqShell().updateMenus();
     setOn();
     if (isDisabled()) {
         setOff();

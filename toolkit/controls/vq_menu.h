@@ -37,10 +37,6 @@ inline constexpr const char* kMenuSeparatorText = "---";
 inline constexpr const char* kZeroValueMessage =
     "\rALERT: 0-based menus aren't allowed. Contact Tolbrent Tech Support.";
 
-// The application's routine that brings its menus up to date; a menu in the menu-bar style calls
-// it before it opens. Null: none installed.
-extern void (*vqMenuUpdateHook)();
-
 // What the menu keeps of each item for its owner: bold and italic are stored, not shown; the
 // check mark is worked out each time the pop-up is built.
 struct vqMenuItemRecord {
@@ -54,9 +50,9 @@ struct vqMenuItemRecord {
 class vqMenu : public vqControl, public vqSelectedValueSource {
   public:
     // A sub-menu (isSubmenu) is only an item container: it makes no native window and draws
-    // nothing. `color` (may be null) fills the face; the two unnamed flags have no effect.
-    vqMenu(const vqRect& rect, vqWindow* parent, int id, bool largeLabelFont, bool unusedA,
-           bool isSubmenu, const vqColor* color, bool unusedB);
+    // nothing. `color` (may be null) fills the face.
+    vqMenu(const vqRect& rect, vqWindow* parent, int id, bool largeLabelFont, bool isSubmenu,
+           const vqColor* color);
     ~vqMenu() override;
 
     bool draw(vqEvent& event) override;
@@ -193,8 +189,6 @@ class vqMenu : public vqControl, public vqSelectedValueSource {
     bool toggleItems_ = false;
     bool menuBarStyle_ = false;
     bool auxFlag_ = false;
-    bool unusedA_ = false;
-    bool unusedB_ = false;
     bool on_ = false;
 
     uint32_t blinkTime_ = 0;

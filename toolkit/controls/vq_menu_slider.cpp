@@ -27,7 +27,7 @@ vqMenuSlider::vqMenuSlider(const vqRect& rect, vqWindow* parent, int id, double 
         y = kSliderHeight;
     }
     menu_ = new vqMenu(vqRect(3, y, w - 3, y + kMenuHeight), this, kMenuSliderMenu, false, false,
-                       false, nullptr, false);
+                       nullptr);
     y += kMenuHeight;
     if (bottomSlider) {
         bottom_ = new vqSlider("", vqRect(0, y, w, y + kSliderHeight), this, kMenuSliderBottom,

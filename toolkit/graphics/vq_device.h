@@ -65,17 +65,14 @@ class vqDevice {
     // the hatch anchored at device (0, 0).
     virtual void drawMarquee(const vqRect& r, const vqBrush& background, const vqBrush& hatch);
     virtual void invertRect(const vqRect& r);
-    virtual void reservedB(int) {}
     virtual void fillRegion(const vqRegion& region, const vqBrush& brush);
     // A frame one pixel wide and one high along the inside of the region.
     virtual void frameRegion(const vqRegion& region, const vqBrush& brush);
     // The full circle around the centre of r with radius width / 2.
     virtual void drawCircle(const vqRect& r);
-    virtual void reservedC(int) {}
     // Word-wrapped text from the top of r (kTextCentered centres each line). Plain text uses the
     // canvas's background mode; smooth text is never filled behind.
     virtual void drawText(const char* text, const vqRect& r, int flags);
-    virtual void reservedD(int, int, int, int, int, int, int, int) {}
     // As drawText, over a transparent background; plain text wraps only when wordBreak is set.
     virtual void drawTextTransparent(const char* text, const vqRect& r, int flags, bool wordBreak);
     // The width of the text in the smooth typeface, rounded up; 0 without one.
@@ -84,8 +81,6 @@ class vqDevice {
     virtual int getTextHeight(const char* text);
     // The dotted focus frame, drawn by inversion: a second call removes it.
     virtual void drawFocusRect(const vqRect& r);
-    virtual void reservedE(int) {}
-    virtual void reservedF(int) {}
     virtual void setBackgroundColor(const vqColor& color);
     // The client rectangle of the device's window; nothing without a window.
     virtual void getClientRect(vqRect& out);

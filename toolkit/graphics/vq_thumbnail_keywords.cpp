@@ -34,5 +34,5 @@ int readThumbnailData(CommandIO& io, std::unique_ptr<vqPicture>& picture, bool b
 
 int writeThumbnailLines(CommandIO& io, const std::unique_ptr<vqPicture>& picture) {
     if (!picture) return 0;
-    return picture->writeThumbnail(io, !thumbnailsAsText());
+    return picture->writeThumbnail(io, !io.thumbnailsAsText());
 }

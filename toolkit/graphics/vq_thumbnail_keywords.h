@@ -7,13 +7,13 @@
 // "JPEGThumbnail" (hexadecimal text) and "JPEGBinaryThumbnail" (raw bytes) read the data into it,
 // and a picture whose data cannot be read is dropped (the reason is in the stream's errors, and
 // the read goes on with the next keyword). Written in the registration's place: the picture's
-// lines in the text form while SaveMode is on, else in the binary form; nothing without a picture.
+// lines in the text form when the stream asks for thumbnails as text
+// (CommandIO::thumbnailsAsText), else in the binary form; nothing without a picture.
 
 #include <memory>
 
 #include "core/command_io.h"
 #include "core/keyword_fields.h"
-#include "core/keyword_globals.h"
 #include "toolkit/graphics/vq_picture.h"
 
 // The handlers behind registerThumbnail, on the holder's picture.

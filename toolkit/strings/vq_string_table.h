@@ -18,10 +18,7 @@ class vqStringTable {
     virtual ~vqStringTable();
 
     virtual void addString(int id, const char* text) { insert(id, text); }
-    virtual void addStringAlias(int id, const char* text) { insert(id, text); }
     virtual const char* getString(int id, char* out) { return find(id, out); }
-    virtual const char* getStringAlias(int id, char* out) { return find(id, out); }
-    virtual void reservedHook() {}
     // Appends a record holding a copy of text (null counts as empty). A table already holding
     // the most records it can count raises std::length_error.
     virtual void insert(int id, const char* text);
@@ -56,8 +53,6 @@ class vqResourceFile {
     virtual int loadString(int id, char* out);
     // Forgets the resources: later loads fail.
     virtual void close() { open_ = false; }
-    virtual void reservedA() {}
-    virtual void reservedB() {}
 
   private:
     bool open_;

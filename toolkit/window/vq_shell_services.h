@@ -39,6 +39,9 @@ class vqShellServices {
                                           vqPicture& /*picture*/) {
         return false;
     }
+    // Brings the application's menus up to date (a menu in the menu-bar style asks before it
+    // opens). Nothing.
+    virtual void updateMenus() {}
 };
 
 inline vqShellServices& vqShell() {
