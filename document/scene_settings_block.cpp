@@ -13,7 +13,6 @@
 #include "core/command_io.h"
 #include "core/folders.h"
 #include "core/keyword_fields.h"
-#include "core/keyword_globals.h"
 #include "core/scene_x.h"
 #include "core/undo_history.h"
 #include "document/default_scene.h"
@@ -456,8 +455,8 @@ int readPreference(CommandIO& io, Manager&) {
 int readSaveMode(CommandIO& io, Manager&) {
     bool on = false;
     if (!readOnOff(io, on)) return 0;
+    // The project writer hands it to each stream it writes (thumbnails as text or binary).
     prefs().saveMode = on;
-    setSaveMode(on);
     return 0;
 }
 

@@ -5,7 +5,6 @@
 #include "core/class_registration.h"
 #include "core/command_io.h"
 #include "core/keyword_fields.h"
-#include "core/keyword_globals.h"
 #include "core/scene.h"
 #include "core/scene_x.h"
 #include "profiles/block_end.h"

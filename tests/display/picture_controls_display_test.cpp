@@ -108,7 +108,7 @@ TEST_F(PictureControlsDisplayTest, APictureButtonsHoverLookAndClick) {
 
 TEST_F(PictureControlsDisplayTest, TheSpinButtonsHalvesAndShift) {
     auto* field = add(std::make_unique<vqEditField>(vqRect(20, 60, 80, 80), host, 40, true, false,
-                                                    false, false, 0, 0, 0, true, false));
+                                                    false, true, false));
     auto* spin = add(std::make_unique<vqScrollButton>(vqRect(80, 60, 93, 80), host, 10040, field,
                                                       1.0, -1.0, 10.0, -10.0));
     field->setText("(12.5)");

@@ -60,17 +60,13 @@ class DocumentProgram {
         registerDocumentTestClasses();
         registerObjectCClass();  // and the clusters of the scenes of every kind
         registerFlagClusterClass();
-        builders_ = setObjectXGeometryBuilders(&geometry_);
         deformer_ = setWarpDeformer(&deformObjectByWarp);
     }
-    ~DocumentProgram() {
-        setObjectXGeometryBuilders(builders_);
-        setWarpDeformer(deformer_);
-    }
+    ~DocumentProgram() { setWarpDeformer(deformer_); }
 
   private:
     ObjectXGeometryBuilderSet geometry_;
-    ObjectXGeometryBuilders* builders_ = nullptr;
+    ScopedService<ObjectXGeometryBuilders> installedGeometry_{geometry_};
     WarpDeformer deformer_ = nullptr;
     ObjectsWithCloth objects_;
     ScopedService<ObjectServices> installedObjects_{objects_};

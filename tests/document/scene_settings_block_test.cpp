@@ -12,7 +12,6 @@
 #include "animation/anim_globals.h"
 #include "core/command_io.h"
 #include "core/global_mem_block.h"
-#include "core/keyword_globals.h"
 #include "core/mem_cmd_io.h"
 #include "core/scene_x.h"
 #include "core/undo_history.h"
@@ -52,7 +51,6 @@ void resetProgramWide() {
     programSwitches() = ProgramSwitches{};
     glShadingSettings() = GLShadingSettings{};
     setMaxRayDepth(2);
-    setSaveMode(false);
     setDefaultHardShadingAngle(40.0);
 }
 
@@ -422,7 +420,7 @@ TEST_F(SceneSettingsTest, ProgramWideSwitchesTakeEffectWhileReading) {
                  "GLSLShadowOffset 3.5\nRenderShadows 0\nShowToolTips 0\nTimelineSync 0\n"
                  "ShaderTextureWidth 512\nMaxShadowBounces 4\n");
     EXPECT_EQ(getMaxRayDepth(), 7);
-    EXPECT_TRUE(getSaveMode());
+    EXPECT_TRUE(services.prefs.saveMode);
     EXPECT_EQ(getDefaultHardShadingAngle(), 12.5);
     EXPECT_FALSE(glShadingSettings().DraftGLShaders);
     EXPECT_EQ(glShadingSettings().GLSLShadowOffset, 3.5f);

@@ -25,7 +25,7 @@ class ScrollButtonTest : public ControlHostTest {
     void SetUp() override {
         ControlHostTest::SetUp();
         field = std::make_unique<vqEditField>(vqRect(20, 20, 80, 40), parent, kFieldId, true,
-                                              false, false, false, 0, 0, 0, true, false);
+                                              false, false, true, false);
         // 13 wide, 20 high: the halves meet at y = 10.
         button = std::make_unique<vqScrollButton>(vqRect(80, 20, 93, 40), parent, kButtonId,
                                                   field.get(), 1.0, -1.0, 10.0, -10.0);

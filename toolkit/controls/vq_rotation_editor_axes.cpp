@@ -37,7 +37,7 @@ void vqAxisEditor::makeFields(int x, int y, int width, int spacing) {
     for (int i = 0; i < kAxes; ++i) {
         int top = y + i * spacing;
         fields_[i] = new vqEditField(vqRect(x, top, x + width, top + 16), this, getId(), true,
-                                     false, false, false, 0, 0, 0, false, false);
+                                     false, false, false, false);
     }
     showValuesInFields();
 }

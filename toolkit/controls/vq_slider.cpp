@@ -117,7 +117,7 @@ void vqSlider::initialize() {
 
 vqEditField* vqSlider::makeField(int x) {
     auto* field = new vqEditField(vqRect(x, 0, x + kFieldWidth, kFieldHeight), this, getId(),
-                                  true, false, false, false, 0, 0, 0, false, false);
+                                  true, false, false, false, false);
     if (decimals_ >= 1) field->setStepValues(0.1, 0.01, 0.5);
     if (clampMin_) field->setMinimum(minimum_);
     if (clampMax_) field->setMaximum(maximum_);
