@@ -40,6 +40,7 @@
 #include "render/scene_renderer.h"
 #include "tests/core/scene_test_members.h"
 #include "tests/document/document_test_classes.h"
+#include "tests/support/material_x_services.h"
 #include "tests/support/scene_generator.h"
 #include "text/text_block.h"
 
@@ -72,6 +73,7 @@ class DocumentProgram {
     ScopedService<ObjectServices> installedObjects_{objects_};
     RenderMaterialServices materials_;
     ScopedService<MaterialServices> installedMaterials_{materials_};
+    ScopedMaterialXServices materialX_;
 };
 
 // The application side, recording what the manager tells it.

@@ -19,6 +19,7 @@
 #include "materials/surface_point.h"
 #include "tests/materials/shading_test_support.h"
 #include "tests/support/bit_digest.h"
+#include "tests/support/material_x_services.h"
 
 namespace {
 
@@ -229,6 +230,7 @@ class MaterialShadingBitsTest : public ::testing::Test {
 
     ShadingServices services;
     ScopedService<MaterialServices> installed{services};
+    ScopedMaterialXServices materialX;
     SceneX scene;
     MaterialX* material = nullptr;
     MaterialX* behind = nullptr;
