@@ -91,9 +91,11 @@ struct Title {
     }
 };
 
+// Made once and kept to the end of the process: at exit the OpenGL driver and the services go in
+// an order of their own, which a static destructor calling into them would not keep.
 Title& title() {
-    static Title made;
-    return made;
+    static Title* made = new Title;
+    return *made;
 }
 
 ViewRenderParams frameParams(int method) {
