@@ -50,6 +50,9 @@ double peakMegabytes() {
     return double(usage.ru_maxrss) / 1024.0;
 }
 
+struct Title;
+Title& title();
+
 // The title, made once; OpenGL is set up the first time a frame asks for it.
 struct Title {
     std::string whyNot;
@@ -72,14 +75,16 @@ struct Title {
         animation = rendertest::TitleAnimation::make(options, whyNot);
         installedMaterials = std::make_unique<ScopedService<MaterialServices>>(materials);
     }
-    ~Title() {
+    // The OpenGL renderer, its textures and OpenGL itself go before the process's exit handlers
+    // take down what they stand on.
+    void shutDownOpenGL() {
         renderer.deleteGLRenderer();
         installedMaterials.reset();
-        // The textures go while their contexts still live.
         cache.reset();
         if (openGLReady) {
             platform::gl::makeCurrent(nullptr, nullptr);
             shutdownOpenGL();
+            openGLReady = false;
         }
     }
     bool prepareOpenGL() {
@@ -87,12 +92,13 @@ struct Title {
         initOpenGL();
         createSharedContexts();
         openGLReady = openGLSetup().sharedContext2 != nullptr;
+        // Registered after OpenGL's own set-up, so it runs before that is destroyed.
+        std::atexit([] { title().shutDownOpenGL(); });
         return openGLReady;
     }
 };
 
-// Made once and kept to the end of the process: at exit the OpenGL driver and the services go in
-// an order of their own, which a static destructor calling into them would not keep.
+// Made once and kept to the end of the process; OpenGL is shut down by an exit handler.
 Title& title() {
     static Title* made = new Title;
     return *made;
