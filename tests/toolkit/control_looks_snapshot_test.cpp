@@ -273,12 +273,15 @@ TEST_F(ControlLooksTest, ScrollButtonHalves) {
 }
 
 TEST_F(ControlLooksTest, PictureSliderWithItsWell) {
-    checkLooks({"picture-slider",
-                [](vqWindow* host) {
-                    return std::make_unique<vqPictureSlider>(vqRect(10, 10, 121, 90), host, 30,
-                                                             0.0, 100.0, 40.0, true);
-                },
-                {50, 3},
+    // Sized so that its well is the stock picture's 64 x 64; pressed on the thumb's tip.
+    auto make = [](vqWindow* host) {
+        return std::make_unique<vqPictureSlider>(vqRect(10, 10, 84, 79), host, 30, 0.0, 100.0,
+                                                 40.0, true);
+    };
+    std::unique_ptr<vqPictureSlider> probe = make(parent);
+    const platform::Point thumb{probe->positionFromValue(), 2};
+    probe.reset();
+    checkLooks({"picture-slider", make, thumb,
                 {Look::Normal, Look::Pressed, Look::Disabled}});
 }
 
