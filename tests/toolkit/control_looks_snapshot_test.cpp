@@ -26,7 +26,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/paint.h"
 #include "platform/ui/test_snapshot.h"
 #include "platform/ui/window_focus.h"
 #include "tests/support/fonts_config.h"
@@ -53,8 +52,9 @@ using test::MouseAction;
 // same build on the same libraries gives the same bytes. What may differ on another machine is
 // the anti-aliasing of text (the fonts are pinned by fonts.conf, but FreeType, Pango and Cairo
 // versions round glyph edges a little differently), so a channel may be off by a few levels and a
-// handful of edge pixels by more. A moved line, a wrong fill or a missing handle changes dozens of
-// pixels by far more and fails.
+// handful of edge pixels by more. It cannot be wider: the faintest looks the controls draw — a
+// caret of 10 pixels, a held thumb 32 levels darker on 12 — must still fail against the normal
+// picture (checkLooks asserts it).
 constexpr refpictures::Tolerance kControlLookTolerance{.perChannel = 16, .maxOffPixels = 4};
 
 enum class Look { Normal, Hover, Pressed, Disabled, Focused };
