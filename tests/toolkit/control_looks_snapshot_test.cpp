@@ -368,3 +368,67 @@ TEST_F(ControlLooksTest, PictureChooser) {
 
 }  // namespace
 }  // namespace controllooks
+
+namespace controllooks {
+namespace {
+
+// The comparison every reference test goes through: where the tolerance ends, and what a failure
+// leaves behind.
+TEST(ReferencePictureComparisonTest, ToleranceBoundsAndFailurePictures) {
+    auto picture = [](int width, int height, uint8_t grey) {
+        refpictures::Picture p{width, height, {}};
+        for (int i = 0; i < width * height; ++i)
+            p.rgba.insert(p.rgba.end(), {grey, grey, grey, 255});
+        return p;
+    };
+    const refpictures::Picture reference = picture(4, 1, 100);
+    struct Case {
+        const char* what;
+        std::vector<std::pair<size_t, int>> changes;  // byte index, new value
+        bool passes;
+    } cases[] = {
+        {"identical", {}, true},
+        {"two pixels just within the channel tolerance", {{0, 110}, {6, 90}}, true},
+        {"one pixel past it is allowed", {{0, 111}}, true},
+        {"two pixels past it are not", {{0, 111}, {5, 89}}, false},
+        {"alpha counts as a channel", {{3, 200}, {7, 200}}, false},
+    };
+    const std::string folder = screenshotFolder() + "/comparison";
+    for (const Case& c : cases) {
+        refpictures::Picture actual = reference;
+        for (auto [at, value] : c.changes)
+            actual.rgba[at] = uint8_t(value);
+        const std::string name = std::string("comparison-") + (c.passes ? "pass" : "fail");
+        std::filesystem::remove_all(folder);
+        EXPECT_EQ(bool(refpictures::comparePictures(actual, reference, name, {10, 1}, folder)),
+                  c.passes)
+            << c.what;
+        const std::string diffPath = refpictures::differencePicturePath(folder, name);
+        EXPECT_EQ(std::filesystem::exists(diffPath), !c.passes) << c.what;
+        if (!c.passes) {
+            // The difference picture: each channel's difference times 8, opaque; the picture as
+            // taken beside it.
+            refpictures::Picture diff, written;
+            ASSERT_TRUE(refpictures::readPng(diffPath, diff)) << c.what;
+            ASSERT_TRUE(
+                refpictures::readPng(refpictures::actualPicturePath(folder, name), written))
+                << c.what;
+            EXPECT_EQ(written.rgba, actual.rgba) << c.what;
+            for (size_t i = 0; i < diff.rgba.size(); ++i) {
+                const int expected =
+                    i % 4 == 3 ? 255
+                               : std::min(255, 8 * std::abs(int(actual.rgba[i]) -
+                                                            int(reference.rgba[i])));
+                EXPECT_EQ(int(diff.rgba[i]), expected) << c.what << " byte " << i;
+            }
+        }
+    }
+    // Pictures of other sizes never match; the picture is left to be looked at.
+    std::filesystem::remove_all(folder);
+    EXPECT_FALSE(refpictures::comparePictures(picture(4, 2, 100), reference, "comparison-size",
+                                              {255, 100}, folder));
+    EXPECT_TRUE(std::filesystem::exists(refpictures::actualPicturePath(folder, "comparison-size")));
+}
+
+}  // namespace
+}  // namespace controllooks
