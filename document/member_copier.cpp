@@ -127,13 +127,17 @@ bool assignProfileT(SceneMember& existing, SceneMember& source, bool) {
     return true;
 }
 
-// Only the flag cluster type has a copy; a plain cluster copies to nothing.
+// The flag cluster copies as itself. A plain cluster copies as a plain cluster (settings and
+// stacks, not its member list): giving nothing back would end the copy-back of a whole-scene
+// undo state at the cluster and lose every object recorded after it.
 SceneMember* copyCluster(SceneX& target, SceneMember& source, int mode) {
-    return copyAs<FlagCluster>(target, source, mode);
+    if (SceneMember* flag = copyAs<FlagCluster>(target, source, mode)) return flag;
+    return copyAs<ObjectC>(target, source, mode);
 }
 
 SceneMember* copyClusterNamed(SceneX& target, const char* name, SceneMember& source) {
-    return copyNamedAs<FlagCluster>(target, name, source);
+    if (SceneMember* flag = copyNamedAs<FlagCluster>(target, name, source)) return flag;
+    return copyNamedAs<ObjectC>(target, name, source);
 }
 
 SceneMember* copyNothing(SceneX&, SceneMember&, int) { return nullptr; }

@@ -17,7 +17,8 @@
 // Kinds are recognised by class name, in this order: "AnimGlobals", "AnimTrack", cameras ('C'),
 // lights ('L'), text blocks ('T'), "ObjectX", "ObjectP", clusters ("ObjectC..."), "ObjectXStyle",
 // "ProfileL", "ProfileI", "ProfileM", other profiles ('P'), materials ('M'), "ImageMap", image
-// files (other 'I'). Groups and gradients ('G') and every other class are never copied.
+// files (other 'I'). Groups and gradients ('G') and every other class are never copied. A plain
+// cluster copies its settings and stacks but not its member list (nor does its assignment).
 
 class Scene;
 class SceneMember;

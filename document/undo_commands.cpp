@@ -132,27 +132,27 @@ void run(const RefreshCall (&calls)[N], UndoServices& panels) {
 
 }  // namespace
 
-void OrvikSceneManager::undo() {
+namespace {
+
+// One step of the document's history in either direction, under the busy cursor; the beep alone
+// when there is no step to take.
+void stepDocumentHistory(OrvikSceneManager& manager, bool undo) {
     BusyCursor busy(true, false);
     int undoCount = 0, redoCount = 0;
-    if (SceneX* document = getDocumentScene()) getSceneUndoCounts(*document, undoCount, redoCount);
-    if (undoCount == 0) {
+    SceneX* document = manager.getDocumentScene();
+    if (document) getSceneUndoCounts(*document, undoCount, redoCount);
+    if ((undo ? undoCount : redoCount) == 0) {
         alertBeep();
         return;
     }
-    refreshAfterUndo(applyUndoSnapshot(*getDocumentScene()));
+    manager.refreshAfterUndo(undo ? applyUndoSnapshot(*document) : applyRedoSnapshot(*document));
 }
 
-void OrvikSceneManager::redo() {
-    BusyCursor busy(true, false);
-    int undoCount = 0, redoCount = 0;
-    if (SceneX* document = getDocumentScene()) getSceneUndoCounts(*document, undoCount, redoCount);
-    if (redoCount == 0) {
-        alertBeep();
-        return;
-    }
-    refreshAfterUndo(applyRedoSnapshot(*getDocumentScene()));
-}
+}  // namespace
+
+void OrvikSceneManager::undo() { stepDocumentHistory(*this, true); }
+
+void OrvikSceneManager::redo() { stepDocumentHistory(*this, false); }
 
 void OrvikSceneManager::refreshAfterUndo(int code) {
     UndoServices& panels = undoServices();

@@ -21,7 +21,9 @@
 #include "objects/object_x_style.h"
 #include "profiles/profile_i.h"
 #include "tests/document/document_program.h"
+#include "text/profile_t.h"
 #include "text/text_block.h"
+#include "text/text_char.h"
 
 namespace {
 
@@ -259,6 +261,30 @@ TEST_F(MemberCopyTest, MergeChoicesPerClash) {
     copyMembersToScene(into, from, alwaysReplace, nullptr, false);
     EXPECT_EQ(own->getIntensity(), 4);
     EXPECT_EQ(into.getMemberCount(kMemberTypeLight), 1);
+}
+
+int keepTextObjects(SceneMember* existing, SceneMember*) {
+    return existing ? kMergeIgnoreNew : kMergeRenameNew;
+}
+
+// Before a text block comes in, the target's text objects of a block of that name go, unless the
+// callback answers "rename" to the probe.
+TEST_F(MemberCopyTest, AnIncomingTextBlockReplacesTheTextObjectsOfItsName) {
+    for (bool keep : {false, true}) {
+        SCOPED_TRACE(keep);
+        SceneX from, into;
+        new TextBlock(&from, "Title");
+        auto* block = new TextBlock(&into, "Title");
+        block->addChar()->Char = 'A';
+        auto* character = new ProfileT(&into, "Title A", block, 0);
+        auto* letter = new ObjectX(&into, "Letter");
+        letter->setFace(character->getName());
+        ASSERT_TRUE(isTextObject(letter));
+        new ObjectX(&into, "Plain");
+        copyMembersToScene(into, from, keep ? keepTextObjects : nullptr, nullptr, false);
+        EXPECT_EQ(into.findMemberByName("Letter") != nullptr, keep);
+        EXPECT_NE(into.findMemberByName("Plain"), nullptr);
+    }
 }
 
 TEST_F(MemberCopyTest, TracksOfTheSourceReplaceAllOfTheTargets) {
