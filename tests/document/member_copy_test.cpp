@@ -20,7 +20,7 @@
 #include "objects/object_x.h"
 #include "objects/object_x_style.h"
 #include "profiles/profile_i.h"
-#include "tests/document/document_program.h"
+#include "tests/document/undo_copy_program.h"
 #include "text/profile_t.h"
 #include "text/text_block.h"
 #include "text/text_char.h"

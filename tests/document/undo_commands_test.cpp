@@ -15,7 +15,7 @@
 #include "document/undo_snapshots.h"
 #include "objects/light.h"
 #include "platform/beep.h"
-#include "tests/document/document_program.h"
+#include "tests/document/undo_copy_program.h"
 #include "tests/support/busy_cursor_recorder.h"
 
 namespace {
