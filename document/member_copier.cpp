@@ -238,11 +238,11 @@ SceneMember* copyMember(SceneX& target, SceneMember& source, int copyMode, const
 
     const char* className = source.getClassName();
     SceneMember* result = nullptr;
+    const bool assigns = copyMode == kCopyUpdate || copyMode == kCopyReplace;
     if (isAnimGlobalsClass(className)) {
-        result = assignAnimGlobals(target, source, existing);
+        result = assignAnimGlobals(target, source, assigns ? existing : nullptr);
     } else {
         const KindOps& kind = kindOf(className);
-        const bool assigns = copyMode == kCopyUpdate || copyMode == kCopyReplace;
         if (assigns && existing && kind.assign(*existing, source, copyMode == kCopyReplace)) {
             result = existing;
         } else if (assigns && existing) {

@@ -143,7 +143,7 @@ int restoreMemberList(SceneX& scene, UndoHistory& history, const RestoreDirectio
 // A primitive, null or imported-mesh object under the root renames with its track.
 AnimTrack* trackRenamedWith(SceneX& scene, SceneMember& member) {
     auto* object = dynamic_cast<Object*>(&member);
-    if (!object || object->getObjectKind() != 1 || object->getParent() != scene.getRoot())
+    if (!object || object->getObjectKind() != Object::kKindPrimitive || object->getParent() != scene.getRoot())
         return nullptr;
     const std::string trackName = std::string(member.getName()) + AnimTrack::kNameSuffix;
     return dynamic_cast<AnimTrack*>(scene.findMember(kMemberTypeTrack, trackName.c_str()));
