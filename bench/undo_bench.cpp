@@ -33,7 +33,8 @@ std::unique_ptr<SceneX> documentForUndo() {
     auto scene = std::make_unique<SceneX>();
     new CameraX(scene.get(), "Camera");
     new LightX(scene.get(), "Light");
-    for (int i = 0; i < kMaterials; ++i) new MaterialX(scene.get(), ("Paint " + std::to_string(i)).c_str());
+    for (int i = 0; i < kMaterials; ++i)
+        new MaterialX(scene.get(), ("Paint " + std::to_string(i)).c_str());
     for (int i = 0; i < kObjects; ++i)
         ObjectP::createCubeObject(scene.get(), ("Box " + std::to_string(i)).c_str(), 1, 2, 3);
     setSceneUndoDepth(*scene, kEdits);
@@ -54,7 +55,8 @@ void editForUndo(SceneX& scene, int i) {
             break;
         }
         case 1: {
-            auto* paint = static_cast<MaterialX*>(scene.getMember(kMemberTypeMaterial, i % kMaterials));
+            auto* paint =
+                static_cast<MaterialX*>(scene.getMember(kMemberTypeMaterial, i % kMaterials));
             recordUndoForMember(paint, false);
             const float rgba[4] = {float(i % 256) / 255.0f, 0.5f, 0.25f, 1.0f};
             paint->setColor(rgba);
@@ -77,7 +79,8 @@ void BM_Record1000Edits(benchmark::State& state) {
         state.PauseTiming();
         auto scene = documentForUndo();
         state.ResumeTiming();
-        for (int i = 0; i < kEdits; ++i) editForUndo(*scene, i);
+        for (int i = 0; i < kEdits; ++i)
+            editForUndo(*scene, i);
         state.PauseTiming();
         scene.reset();
         state.ResumeTiming();
@@ -91,10 +94,13 @@ void BM_UndoAndRedo1000Edits(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto scene = documentForUndo();
-        for (int i = 0; i < kEdits; ++i) editForUndo(*scene, i);
+        for (int i = 0; i < kEdits; ++i)
+            editForUndo(*scene, i);
         state.ResumeTiming();
-        for (int i = 0; i < kEdits; ++i) benchmark::DoNotOptimize(applyUndoSnapshot(*scene));
-        for (int i = 0; i < kEdits; ++i) benchmark::DoNotOptimize(applyRedoSnapshot(*scene));
+        for (int i = 0; i < kEdits; ++i)
+            benchmark::DoNotOptimize(applyUndoSnapshot(*scene));
+        for (int i = 0; i < kEdits; ++i)
+            benchmark::DoNotOptimize(applyRedoSnapshot(*scene));
         state.PauseTiming();
         scene.reset();
         state.ResumeTiming();

@@ -140,15 +140,21 @@ SceneMember* copyClusterNamed(SceneX& target, const char* name, SceneMember& sou
     return copyNamedAs<ObjectC>(target, name, source);
 }
 
-SceneMember* copyNothing(SceneX&, SceneMember&, int) { return nullptr; }
+SceneMember* copyNothing(SceneX&, SceneMember&, int) {
+    return nullptr;
+}
 
-bool assignNothing(SceneMember&, SceneMember&, bool) { return false; }
+bool assignNothing(SceneMember&, SceneMember&, bool) {
+    return false;
+}
 
 SceneMember* newEmptyGroup(SceneX& target, const char* name, SceneMember&) {
     return new Group(&target, name);
 }
 
-SceneMember* copyNamedNothing(SceneX&, const char*, SceneMember&) { return nullptr; }
+SceneMember* copyNamedNothing(SceneX&, const char*, SceneMember&) {
+    return nullptr;
+}
 
 constexpr KindOps kTrackOps{copyAs<AnimTrack>, assignByOperator<AnimTrack>, copyNamedAs<AnimTrack>};
 constexpr KindOps kCameraOps{copyAs<CameraX>, assignByOperator<CameraX>, copyNamedAs<CameraX>};
@@ -290,8 +296,7 @@ void renameMemberUnique(Scene& scene, SceneMember& member, const char* wanted) {
 // ------------------------------------------------------------------------ merging
 
 int mergeMember(SceneX& target, SceneX& source, SceneX* /*overrideScene*/,
-                MergeConflictCallback callback, SceneMember& member, int previous,
-                bool snapshot) {
+                MergeConflictCallback callback, SceneMember& member, int previous, bool snapshot) {
     const int plainMode = snapshot ? kCopySnapshot : kCopyCopy;
     if (isAlwaysShared(member)) {
         copyMember(target, member, kCopyShare);
@@ -341,7 +346,8 @@ SceneMember& mergedVersion(SceneMember& member, SceneX* overrideScene) {
 std::vector<SceneMember*> membersOf(const Scene& scene, int type) {
     std::vector<SceneMember*> out;
     if (const PtrArray<SceneMember*>* array = scene.getMemberArray(type))
-        for (int i = 0; i < array->count(); ++i) out.push_back((*array)[i]);
+        for (int i = 0; i < array->count(); ++i)
+            out.push_back((*array)[i]);
     return out;
 }
 
@@ -364,8 +370,8 @@ void deleteAllTracks(SceneX& scene) {
 }
 
 // The kinds in the order a merge takes them (tracks come last, on their own).
-constexpr int kMergeOrder[] = {kMemberTypeTextBlock, kMemberTypeCamera,   kMemberTypeLight,
-                               kMemberTypeImageFile, kMemberTypeImageMap, kMemberTypeMaterial,
+constexpr int kMergeOrder[] = {kMemberTypeTextBlock, kMemberTypeCamera,       kMemberTypeLight,
+                               kMemberTypeImageFile, kMemberTypeImageMap,     kMemberTypeMaterial,
                                kMemberTypeProfile,   kMemberTypeObjectXStyle, kMemberTypeObject};
 
 }  // namespace
@@ -375,9 +381,8 @@ int copyMembersToScene(SceneX& target, SceneX& source, MergeConflictCallback cal
     // The animation globals overwrite the target's in place, and only when they were set.
     if (auto* globals = dynamic_cast<AnimGlobals*>(source.getAnimGlobals());
         globals && globals->isModified())
-        mergeMember(target, source, overrideScene, callback,
-                    mergedVersion(*globals, overrideScene), kMergeForAll | kMergeReplaceOld,
-                    snapshot);
+        mergeMember(target, source, overrideScene, callback, mergedVersion(*globals, overrideScene),
+                    kMergeForAll | kMergeReplaceOld, snapshot);
 
     int choice = 0;
     for (int type : kMergeOrder) {
@@ -398,12 +403,14 @@ int copyMembersToScene(SceneX& target, SceneX& source, MergeConflictCallback cal
         deleteAllTracks(target);
         SceneX& tracksFrom = overrideScene ? *overrideScene : source;
         for (SceneMember* track : membersOf(tracksFrom, kMemberTypeTrack)) {
-            choice = mergeMember(target, tracksFrom, overrideScene, callback, *track, choice,
-                                 snapshot);
+            choice =
+                mergeMember(target, tracksFrom, overrideScene, callback, *track, choice, snapshot);
             if (choice == kMergeStop) return choice;
         }
     }
     return choice;
 }
 
-int alwaysReplace(SceneMember*, SceneMember*) { return kMergeReplaceOld; }
+int alwaysReplace(SceneMember*, SceneMember*) {
+    return kMergeReplaceOld;
+}

@@ -65,8 +65,7 @@ void renameMemberUnique(Scene& scene, SceneMember& member, const char* wanted);
 // Merges one member of the source scene into the target; returns the choice to carry to the next
 // member (kMergeStop ends the merge).
 int mergeMember(SceneX& target, SceneX& source, SceneX* overrideScene,
-                MergeConflictCallback callback, SceneMember& member, int previous,
-                bool snapshot);
+                MergeConflictCallback callback, SceneMember& member, int previous, bool snapshot);
 // Merges every copyable member of the source into the target: the animation globals (when they
 // were loaded or set), then text blocks, cameras, lights, image files, image maps, materials,
 // profiles, extrusion styles and objects, then tracks (which replace all of the target's). A live

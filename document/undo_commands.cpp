@@ -63,12 +63,9 @@ constexpr RefreshCall kLightRefresh[] = {
 };
 
 constexpr RefreshCall kAnimGlobalsRefresh[] = {
-    {Step::layOutTimelineRows, When::trackManager},
-    {Step::animationTimelineRefresh},
-    {Step::animationTimelineSetCurrentFrame},
-    {Step::animationControlsRefresh},
-    {Step::refreshTimeline, When::trackManager},
-    {Step::previewRefresh},
+    {Step::layOutTimelineRows, When::trackManager}, {Step::animationTimelineRefresh},
+    {Step::animationTimelineSetCurrentFrame},       {Step::animationControlsRefresh},
+    {Step::refreshTimeline, When::trackManager},    {Step::previewRefresh},
 };
 
 // Tracks, or the whole scene.
@@ -114,10 +111,14 @@ constexpr RefreshCall kTextBlockRefresh[] = {
 
 bool holds(When when, UndoServices& panels) {
     switch (when) {
-        case When::always: return true;
-        case When::trackManager: return panels.hasTrackManager();
-        case When::controlsShown: return panels.animationControlsShown();
-        case When::timelineShown: return panels.animationTimelineShown();
+        case When::always:
+            return true;
+        case When::trackManager:
+            return panels.hasTrackManager();
+        case When::controlsShown:
+            return panels.animationControlsShown();
+        case When::timelineShown:
+            return panels.animationTimelineShown();
         case When::trackManagerUnlessModeFlagSet:
             return panels.hasTrackManager() && !panels.trackManagerModeFlag();
     }
@@ -150,9 +151,13 @@ void stepDocumentHistory(OrvikSceneManager& manager, bool undo) {
 
 }  // namespace
 
-void OrvikSceneManager::undo() { stepDocumentHistory(*this, true); }
+void OrvikSceneManager::undo() {
+    stepDocumentHistory(*this, true);
+}
 
-void OrvikSceneManager::redo() { stepDocumentHistory(*this, false); }
+void OrvikSceneManager::redo() {
+    stepDocumentHistory(*this, false);
+}
 
 void OrvikSceneManager::refreshAfterUndo(int code) {
     UndoServices& panels = undoServices();
@@ -163,11 +168,22 @@ void OrvikSceneManager::refreshAfterUndo(int code) {
         case kMemberTypeGroup:
         case kMemberTypeImageMap:
         case kMemberTypeMaterial:
-        case kMemberTypeProfile: run(kMemberRefresh, panels); break;
-        case kMemberTypeLight: run(kLightRefresh, panels); break;
-        case kMemberTypeAnimGlobals: run(kAnimGlobalsRefresh, panels); break;
-        case kMemberTypeTrack: run(kSceneRefresh, panels); break;
-        case kMemberTypeTextBlock: run(kTextBlockRefresh, panels); break;
-        default: break;  // image files, the root and nothing restored refresh no view
+        case kMemberTypeProfile:
+            run(kMemberRefresh, panels);
+            break;
+        case kMemberTypeLight:
+            run(kLightRefresh, panels);
+            break;
+        case kMemberTypeAnimGlobals:
+            run(kAnimGlobalsRefresh, panels);
+            break;
+        case kMemberTypeTrack:
+            run(kSceneRefresh, panels);
+            break;
+        case kMemberTypeTextBlock:
+            run(kTextBlockRefresh, panels);
+            break;
+        default:
+            break;  // image files, the root and nothing restored refresh no view
     }
 }

@@ -10,29 +10,30 @@
 // One refresh call of a panel or manager. The binding skips panels that were not created; the
 // conditions "when shown" and "when a track manager exists" are asked separately.
 enum class UndoRefreshStep : int {
-    materialEditorReload,        // reload, re-select its edited swatch, re-read the swatch name
+    materialEditorReload,  // reload, re-select its edited swatch, re-read the swatch name
     materialDocksRefresh,
-    objectDrawingRefresh,        // the panel's two refresh calls
-    matchTextObjectsToTracks,    // object manager
-    layOutTextBlocks,            // object manager: blocks laid out, objects of changed blocks rebuilt
-    updateObjectSelection,       // object manager
-    resetTimelineRows,           // track manager
-    layOutTimelineRows,          // track manager
-    rebuildTimeline,             // track manager
-    refreshTimeline,             // track manager
-    synchroniseTimelineRows,     // track manager
-    goToCurrentFrame,            // track manager
-    goToCurrentFrameFully,       // track manager, with full update
-    trackLooseFlaggedObjects,    // track manager: objects with flag 8 and no track on "Object Track.1"
+    objectDrawingRefresh,      // the panel's two refresh calls
+    matchTextObjectsToTracks,  // object manager
+    layOutTextBlocks,          // object manager: blocks laid out, objects of changed blocks rebuilt
+    updateObjectSelection,     // object manager
+    resetTimelineRows,         // track manager
+    layOutTimelineRows,        // track manager
+    rebuildTimeline,           // track manager
+    refreshTimeline,           // track manager
+    synchroniseTimelineRows,   // track manager
+    goToCurrentFrame,          // track manager
+    goToCurrentFrameFully,     // track manager, with full update
+    trackLooseFlaggedObjects,  // track manager: objects with flag 8 and no track on "Object
+                               // Track.1"
     animationControlsRefresh,
     animationTimelineRefresh,
     animationTimelineRefreshTimeline,
     animationTimelineSetCurrentFrame,
-    lightEditorReload,           // reload of its edited light, refresh
+    lightEditorReload,  // reload of its edited light, refresh
     objectListRebuildLayers,
     objectListRefresh,
     objectControlsRefresh,
-    previewRefresh,              // the 3D preview
+    previewRefresh,  // the 3D preview
 };
 
 class UndoServices {
@@ -51,4 +52,6 @@ class UndoServices {
     virtual bool trackManagerModeFlag() { return false; }
 };
 
-inline UndoServices& undoServices() { return Service<UndoServices>::get(); }
+inline UndoServices& undoServices() {
+    return Service<UndoServices>::get();
+}

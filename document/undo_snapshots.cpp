@@ -38,7 +38,8 @@ std::vector<SceneMember*> wholeSceneList(const SceneX& document) {
         for (int i = 0; i < document.getMemberCount(type); ++i)
             list.push_back(document.getMember(type, i));
     list.push_back(nullptr);
-    for (int i = 0; i < document.getSelectionCount(); ++i) list.push_back(document.getSelected(i));
+    for (int i = 0; i < document.getSelectionCount(); ++i)
+        list.push_back(document.getSelected(i));
     return list;
 }
 
@@ -58,7 +59,9 @@ void fillRename(UndoEntry& entry, const char* oldName, const char* newName) {
 // Which way a restore goes: undo takes the latest undo state, redo the first redo state.
 struct RestoreDirection {
     bool undo;
-    int available(const UndoHistory& h) const { return undo ? h.getCurrentCount() : h.getRedoCount(); }
+    int available(const UndoHistory& h) const {
+        return undo ? h.getCurrentCount() : h.getRedoCount();
+    }
     int stateSlot(const UndoHistory& h) const {
         return undo ? h.getCurrentCount() - 1 : h.getCurrentCount();
     }
@@ -98,7 +101,8 @@ int restoreWholeScene(SceneX& scene, UndoHistory& history, const RestoreDirectio
 
     const NameRefArray& names = state.getNames();
     int separator = 0;
-    while (separator < names.count() && !names[separator].isEmpty()) ++separator;
+    while (separator < names.count() && !names[separator].isEmpty())
+        ++separator;
     // A recorded member whose name the snapshot no longer holds ends the copy-back.
     for (int i = 0; i < separator; ++i) {
         auto* recorded = names[i].getValueAs<SceneMember>();
@@ -143,7 +147,8 @@ int restoreMemberList(SceneX& scene, UndoHistory& history, const RestoreDirectio
 // A primitive, null or imported-mesh object under the root renames with its track.
 AnimTrack* trackRenamedWith(SceneX& scene, SceneMember& member) {
     auto* object = dynamic_cast<Object*>(&member);
-    if (!object || object->getObjectKind() != Object::kKindPrimitive || object->getParent() != scene.getRoot())
+    if (!object || object->getObjectKind() != Object::kKindPrimitive ||
+        object->getParent() != scene.getRoot())
         return nullptr;
     const std::string trackName = std::string(member.getName()) + AnimTrack::kNameSuffix;
     return dynamic_cast<AnimTrack*>(scene.findMember(kMemberTypeTrack, trackName.c_str()));
@@ -183,10 +188,18 @@ int restore(SceneX& scene, const RestoreDirection& way) {
     try {
         switch (state.kind) {
             case kUndoWholeScene:
-            case kUndoStructure: result = restoreWholeScene(scene, *history, way, state); break;
-            case kUndoMemberList: result = restoreMemberList(scene, *history, way, state); break;
-            case kUndoRename: result = restoreRename(scene, *history, way, state, selected); break;
-            default: reselect(scene, selected); return kUndoResultNothing;
+            case kUndoStructure:
+                result = restoreWholeScene(scene, *history, way, state);
+                break;
+            case kUndoMemberList:
+                result = restoreMemberList(scene, *history, way, state);
+                break;
+            case kUndoRename:
+                result = restoreRename(scene, *history, way, state, selected);
+                break;
+            default:
+                reselect(scene, selected);
+                return kUndoResultNothing;
         }
     } catch (const std::bad_alloc&) {
         // The reverse state could not be made: the history is gone, the scene as it was.
@@ -260,7 +273,9 @@ void clearSceneUndo(SceneX& scene) {
     if (UndoHistory* history = scene.findUndoHistory()) history->clear();
 }
 
-void setSceneUndoDepth(SceneX& scene, int depth) { scene.getUndoHistory()->setDepth(depth); }
+void setSceneUndoDepth(SceneX& scene, int depth) {
+    scene.getUndoHistory()->setDepth(depth);
+}
 
 void getSceneUndoCounts(const SceneX& scene, int& undoCount, int& redoCount) {
     const UndoHistory* history = scene.findUndoHistory();
@@ -270,6 +285,10 @@ void getSceneUndoCounts(const SceneX& scene, int& undoCount, int& redoCount) {
 
 // ------------------------------------------------------------------------ restoring
 
-int applyUndoSnapshot(SceneX& scene) { return restore(scene, RestoreDirection{true}); }
+int applyUndoSnapshot(SceneX& scene) {
+    return restore(scene, RestoreDirection{true});
+}
 
-int applyRedoSnapshot(SceneX& scene) { return restore(scene, RestoreDirection{false}); }
+int applyRedoSnapshot(SceneX& scene) {
+    return restore(scene, RestoreDirection{false});
+}

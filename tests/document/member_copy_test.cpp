@@ -36,7 +36,9 @@ class MemberCopyTest : public ::testing::Test {
     SceneX target;
 };
 
-LightX* lightOf(SceneMember* member) { return dynamic_cast<LightX*>(member); }
+LightX* lightOf(SceneMember* member) {
+    return dynamic_cast<LightX*>(member);
+}
 
 // The names of a scene's members of a type, in array order.
 std::vector<std::string> namesOfType(const SceneX& scene, int type) {
@@ -64,9 +66,9 @@ TEST_F(MemberCopyTest, EachModeAgainstASameNamedLight) {
         const char* resultName;
     };
     const Case cases[] = {
-        {kCopyUpdate, true, 7.5, "Light 1"},   {kCopyShare, true, 2.0, "Light 1"},
+        {kCopyUpdate, true, 7.5, "Light 1"},       {kCopyShare, true, 2.0, "Light 1"},
         {kCopyDuplicate, false, 2.0, "Light 1.1"}, {kCopyCopy, false, 2.0, "Light 1.1"},
-        {kCopyReplace, true, 7.5, "Light 1"},  {kCopySnapshot, false, 2.0, "Light 1.1"},
+        {kCopyReplace, true, 7.5, "Light 1"},      {kCopySnapshot, false, 2.0, "Light 1.1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -78,7 +80,8 @@ TEST_F(MemberCopyTest, EachModeAgainstASameNamedLight) {
         EXPECT_EQ(result == existing, c.returnsExisting);
         EXPECT_STREQ(result->getName(), c.resultName);
         EXPECT_EQ(existing->getIntensity(), c.existingIntensityAfter);
-        EXPECT_EQ(lightOf(result)->getIntensity(), c.returnsExisting ? c.existingIntensityAfter : 7.5);
+        EXPECT_EQ(lightOf(result)->getIntensity(),
+                  c.returnsExisting ? c.existingIntensityAfter : 7.5);
         EXPECT_EQ(into.getMemberCount(kMemberTypeLight), c.returnsExisting ? 1 : 2);
         EXPECT_TRUE(into.containsMember(result));
         EXPECT_EQ(incoming->getScene(), &source);

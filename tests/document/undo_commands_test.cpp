@@ -51,45 +51,74 @@ class UndoCommandsTest : public ::testing::Test {
 
 // Each code's calls with every panel shown and a track manager whose mode flag is clear.
 TEST_F(UndoCommandsTest, RefreshCallsPerRestoredKind) {
-    const std::vector<S> members = {
-        S::materialEditorReload, S::materialDocksRefresh, S::objectDrawingRefresh,
-        S::matchTextObjectsToTracks, S::resetTimelineRows, S::rebuildTimeline, S::goToCurrentFrame,
-        S::animationControlsRefresh, S::animationTimelineRefresh,
-        S::animationTimelineRefreshTimeline, S::animationTimelineSetCurrentFrame,
-        S::layOutTextBlocks, S::synchroniseTimelineRows, S::objectListRebuildLayers,
-        S::objectListRefresh, S::animationTimelineSetCurrentFrame, S::goToCurrentFrameFully,
-        S::updateObjectSelection, S::previewRefresh};
-    const std::vector<S> light = {S::lightEditorReload,       S::resetTimelineRows,
-                                  S::rebuildTimeline,         S::objectListRebuildLayers,
-                                  S::objectListRefresh,       S::goToCurrentFrame,
-                                  S::previewRefresh};
+    const std::vector<S> members = {S::materialEditorReload,
+                                    S::materialDocksRefresh,
+                                    S::objectDrawingRefresh,
+                                    S::matchTextObjectsToTracks,
+                                    S::resetTimelineRows,
+                                    S::rebuildTimeline,
+                                    S::goToCurrentFrame,
+                                    S::animationControlsRefresh,
+                                    S::animationTimelineRefresh,
+                                    S::animationTimelineRefreshTimeline,
+                                    S::animationTimelineSetCurrentFrame,
+                                    S::layOutTextBlocks,
+                                    S::synchroniseTimelineRows,
+                                    S::objectListRebuildLayers,
+                                    S::objectListRefresh,
+                                    S::animationTimelineSetCurrentFrame,
+                                    S::goToCurrentFrameFully,
+                                    S::updateObjectSelection,
+                                    S::previewRefresh};
+    const std::vector<S> light = {
+        S::lightEditorReload, S::resetTimelineRows, S::rebuildTimeline, S::objectListRebuildLayers,
+        S::objectListRefresh, S::goToCurrentFrame,  S::previewRefresh};
     const std::vector<S> globals = {S::layOutTimelineRows,
                                     S::animationTimelineRefresh,
                                     S::animationTimelineSetCurrentFrame,
                                     S::animationControlsRefresh,
                                     S::refreshTimeline,
                                     S::previewRefresh};
-    const std::vector<S> scene = {
-        S::matchTextObjectsToTracks, S::resetTimelineRows, S::rebuildTimeline,
-        S::objectListRebuildLayers, S::goToCurrentFrame, S::animationControlsRefresh,
-        S::animationTimelineRefresh, S::animationTimelineRefreshTimeline,
-        S::animationTimelineSetCurrentFrame, S::synchroniseTimelineRows, S::objectControlsRefresh,
-        S::objectListRebuildLayers, S::objectListRefresh, S::previewRefresh,
-        S::updateObjectSelection, S::animationTimelineSetCurrentFrame, S::goToCurrentFrame,
-        S::previewRefresh};
-    const std::vector<S> text = {
-        S::resetTimelineRows, S::animationControlsRefresh, S::animationTimelineRefresh,
-        S::animationTimelineRefreshTimeline, S::animationTimelineSetCurrentFrame,
-        S::layOutTextBlocks, S::rebuildTimeline, S::trackLooseFlaggedObjects,
-        S::synchroniseTimelineRows, S::objectControlsRefresh, S::objectListRebuildLayers,
-        S::objectListRefresh, S::updateObjectSelection, S::goToCurrentFrame,
-        S::animationTimelineSetCurrentFrame, S::previewRefresh};
+    const std::vector<S> scene = {S::matchTextObjectsToTracks,
+                                  S::resetTimelineRows,
+                                  S::rebuildTimeline,
+                                  S::objectListRebuildLayers,
+                                  S::goToCurrentFrame,
+                                  S::animationControlsRefresh,
+                                  S::animationTimelineRefresh,
+                                  S::animationTimelineRefreshTimeline,
+                                  S::animationTimelineSetCurrentFrame,
+                                  S::synchroniseTimelineRows,
+                                  S::objectControlsRefresh,
+                                  S::objectListRebuildLayers,
+                                  S::objectListRefresh,
+                                  S::previewRefresh,
+                                  S::updateObjectSelection,
+                                  S::animationTimelineSetCurrentFrame,
+                                  S::goToCurrentFrame,
+                                  S::previewRefresh};
+    const std::vector<S> text = {S::resetTimelineRows,
+                                 S::animationControlsRefresh,
+                                 S::animationTimelineRefresh,
+                                 S::animationTimelineRefreshTimeline,
+                                 S::animationTimelineSetCurrentFrame,
+                                 S::layOutTextBlocks,
+                                 S::rebuildTimeline,
+                                 S::trackLooseFlaggedObjects,
+                                 S::synchroniseTimelineRows,
+                                 S::objectControlsRefresh,
+                                 S::objectListRebuildLayers,
+                                 S::objectListRefresh,
+                                 S::updateObjectSelection,
+                                 S::goToCurrentFrame,
+                                 S::animationTimelineSetCurrentFrame,
+                                 S::previewRefresh};
     const struct {
         int code;
         const std::vector<S>& steps;
     } cases[] = {
-        {1, members}, {2, members}, {4, members}, {5, members}, {6, members}, {8, members},
-        {9, members}, {3, light},   {11, globals}, {12, scene}, {15, text},
+        {1, members}, {2, members}, {4, members},  {5, members}, {6, members}, {8, members},
+        {9, members}, {3, light},   {11, globals}, {12, scene},  {15, text},
     };
     for (const auto& c : cases) {
         panels.steps.clear();

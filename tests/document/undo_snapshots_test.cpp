@@ -38,7 +38,8 @@ std::string undoSceneText(SceneX& scene) {
 
 std::vector<SceneMember*> membersOfType(const SceneX& scene, int type) {
     std::vector<SceneMember*> members;
-    for (int i = 0; i < scene.getMemberCount(type); ++i) members.push_back(scene.getMember(type, i));
+    for (int i = 0; i < scene.getMemberCount(type); ++i)
+        members.push_back(scene.getMember(type, i));
     return members;
 }
 
@@ -51,12 +52,18 @@ class RandomEditor {
     // One edit; its name.
     std::string edit() {
         switch (below(6)) {
-            case 0: return move();
-            case 1: return rename();
-            case 2: return deleteObject();
-            case 3: return changeMaterial();
-            case 4: return changeStyle();
-            default: return editText();
+            case 0:
+                return move();
+            case 1:
+                return rename();
+            case 2:
+                return deleteObject();
+            case 3:
+                return changeMaterial();
+            case 4:
+                return changeStyle();
+            default:
+                return editText();
         }
     }
 
@@ -176,13 +183,15 @@ TEST_F(UndoSnapshotsTest, RandomEditsUndoneAndRedoneStateByState) {
     for (int k = recorded - 1; k >= 0; --k) {
         const int before = recordedAt[size_t(k)];
         EXPECT_NE(applyUndoSnapshot(scene), kUndoResultNothing);
-        ASSERT_EQ(undoSceneText(scene), states[size_t(before)]) << "undo of " << edits[size_t(before)];
+        ASSERT_EQ(undoSceneText(scene), states[size_t(before)])
+            << "undo of " << edits[size_t(before)];
     }
     EXPECT_EQ(applyUndoSnapshot(scene), kUndoResultNothing);
     for (int k = 0; k < recorded; ++k) {
         const int after = recordedAt[size_t(k)] + 1;
         EXPECT_NE(applyRedoSnapshot(scene), kUndoResultNothing);
-        ASSERT_EQ(undoSceneText(scene), states[size_t(after)]) << "redo of " << edits[size_t(after) - 1];
+        ASSERT_EQ(undoSceneText(scene), states[size_t(after)])
+            << "redo of " << edits[size_t(after) - 1];
     }
     EXPECT_EQ(applyRedoSnapshot(scene), kUndoResultNothing);
     getSceneUndoCounts(scene, undoCount, redoCount);
@@ -228,7 +237,7 @@ TEST_F(UndoSnapshotsTest, WholeSceneStatesBringDeletedObjectsBackAndKeepAddedOne
     SceneMember* back = scene.findMember(kMemberTypeObject, "Doomed");
     ASSERT_NE(back, nullptr);
     EXPECT_NE(scene.findMember(kMemberTypeObject, "Added"), nullptr);  // made after the state
-    ASSERT_EQ(scene.getMemberCount(kMemberTypeTrack), 1);                // tracks as recorded
+    ASSERT_EQ(scene.getMemberCount(kMemberTypeTrack), 1);              // tracks as recorded
     EXPECT_STREQ(scene.getMember(kMemberTypeTrack, 0)->getName(), "Track A");
     ASSERT_EQ(scene.getSelectionCount(), 1);
     EXPECT_EQ(scene.getSelected(0), back);
@@ -275,7 +284,8 @@ TEST_F(UndoSnapshotsTest, DepthCountsAndClearing) {
     }
     getSceneUndoCounts(scene, undoCount, redoCount);
     EXPECT_EQ(undoCount, 30);  // the first state dropped
-    for (int i = 0; i < 30; ++i) applyUndoSnapshot(scene);
+    for (int i = 0; i < 30; ++i)
+        applyUndoSnapshot(scene);
     EXPECT_EQ(light->getIntensity(), 1);
 
     clearSceneUndo(scene);
