@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "core/busy_cursor.h"
 #include "core/scene_x.h"
+#include "core/undo_history.h"
 #include "document/scene_manager.h"
 #include "document/undo_services.h"
 #include "document/undo_snapshots.h"
@@ -189,7 +191,7 @@ TEST_F(UndoCommandsTest, NothingToStepOnlyBeeps) {
     setSceneUndoDepth(document, 0);  // undo off
     recordUndoForMember(light, false);
     stepOnce(true);
-    EXPECT_FALSE(document.getUndoHistory()->getCurrentCount());
+    EXPECT_EQ(document.getUndoHistory()->getCurrentCount(), 0);
 }
 
 TEST_F(UndoCommandsTest, UndoAndRedoStepTheDocumentUnderTheBusyCursor) {
