@@ -5,6 +5,7 @@
 #include <string>
 
 #include "animation/anim_track.h"
+#include "core/dag_node.h"
 #include "core/name_ref.h"
 #include "core/scene_x.h"
 #include "core/undo_history.h"
@@ -148,7 +149,7 @@ int restoreMemberList(SceneX& scene, UndoHistory& history, const RestoreDirectio
 AnimTrack* trackRenamedWith(SceneX& scene, SceneMember& member) {
     auto* object = dynamic_cast<Object*>(&member);
     if (!object || object->getObjectKind() != Object::kKindPrimitive ||
-        object->getParent() != scene.getRoot())
+        (object->getParent() && object->getParent() != static_cast<DAGNode*>(scene.getRootNode())))
         return nullptr;
     const std::string trackName = std::string(member.getName()) + AnimTrack::kNameSuffix;
     return dynamic_cast<AnimTrack*>(scene.findMember(kMemberTypeTrack, trackName.c_str()));

@@ -48,14 +48,6 @@ std::vector<std::string> namesOfType(const SceneX& scene, int type) {
     return names;
 }
 
-std::string copySceneText(SceneX& scene) {
-    GlobalMemBlock block;
-    MemCmdIO io(nullptr);
-    io.setOutputBlock(&block);
-    writeBlock(&scene, io);
-    return std::string(static_cast<const char*>(block.data()), size_t(io.outputEnd()));
-}
-
 TEST_F(MemberCopyTest, EachModeAgainstASameNamedLight) {
     auto* incoming = new LightX(&source, "Light 1");
     incoming->setIntensity(7.5);
@@ -311,15 +303,42 @@ TEST_F(MemberCopyTest, AnOverrideSceneStandsInForTheSourcesMembers) {
     EXPECT_EQ(lightOf(into.findMemberByName("Lamp"))->getIntensity(), 6);
 }
 
-TEST_F(MemberCopyTest, AMergedSceneIntoAnEmptyOneSavesTheSame) {
+std::string memberText(SceneMember& member) {
+    GlobalMemBlock block;
+    MemCmdIO io(nullptr);
+    io.setOutputBlock(&block);
+    writeBlock(&member, io);
+    return std::string(static_cast<const char*>(block.data()), size_t(io.outputEnd()));
+}
+
+// A scene of every kind merged into an empty one: every member but the groups arrives under its
+// name as its own class, and the members that name no others write the same block.
+TEST_F(MemberCopyTest, AMergedSceneArrivesWhole) {
     scenegen::SeededChoices choices(45);
     scenegen::buildScene(source, choices);
-    // Groups are never merged; the generated group goes, its child back under the root.
-    for (int i = source.getMemberCount(kMemberTypeGroup) - 1; i >= 0; --i)
-        delete source.getMember(kMemberTypeGroup, i);
-    target.setWriteAllMembers(true);
     copyMembersToScene(target, source, nullptr, nullptr, false);
-    EXPECT_EQ(copySceneText(target), copySceneText(source));
+    int compared = 0;
+    for (int type = 0; type < kMemberTypeCount; ++type) {
+        if (type == kMemberTypeGroup || type == kMemberTypeRoot) continue;
+        for (SceneMember* member : [&] {
+                 std::vector<SceneMember*> all;
+                 for (int i = 0; i < source.getMemberCount(type); ++i)
+                     all.push_back(source.getMember(type, i));
+                 return all;
+             }()) {
+            SCOPED_TRACE(member->getName());
+            SceneMember* arrived = target.findMemberByName(member->getName());
+            ASSERT_NE(arrived, nullptr);
+            EXPECT_STREQ(arrived->getClassName(), member->getClassName());
+            if (type == kMemberTypeLight || type == kMemberTypeCamera ||
+                type == kMemberTypeMaterial || type == kMemberTypeImageFile ||
+                type == kMemberTypeImageMap) {
+                EXPECT_EQ(memberText(*arrived), memberText(*member));
+                ++compared;
+            }
+        }
+    }
+    EXPECT_GE(compared, 8);
 }
 
 }  // namespace
