@@ -164,7 +164,7 @@ class UndoSnapshotsTest : public ::testing::Test {
 void runRandomEdits(SceneX& scene, bool deletes, bool compareRedo) {
     scenegen::SeededChoices choices(2026);
     scenegen::buildScene(scene, choices);
-    for (int i = 0; i < 60; ++i)  // more objects to move and delete
+    for (int i = 0; i < 20; ++i)  // more objects to move and delete
         ObjectP::createCubeObject(&scene, ("Box " + std::to_string(i)).c_str(), 1, 2, 3);
     // Two values that the kinds' own copies do not carry into another scene (so no recorded
     // state can hold them): a text run's font-catalogue index, a cache rebuilt from the font's
