@@ -121,6 +121,24 @@ TEST_F(MemberCopyTest, NewCopiesTakeTheFirstFreeNumberedName) {
     EXPECT_EQ(held->getIntensity(), 3);
 }
 
+// A name held by a member of another kind cannot take an update or a replace: the copy is made
+// beside it under a numbered name rather than lost.
+TEST_F(MemberCopyTest, UpdatingOverAMemberOfAnotherKindMakesACopyBesideIt) {
+    auto* light = new LightX(&source, "Key");
+    light->setIntensity(3);
+    auto* material = new MaterialX(&target, "Key");
+    for (int mode : {kCopyUpdate, kCopyReplace}) {
+        SCOPED_TRACE(mode);
+        auto* copy = lightOf(copyMember(target, *light, mode));
+        ASSERT_NE(copy, nullptr);
+        EXPECT_NE(std::string(copy->getName()), "Key");
+        EXPECT_TRUE(target.containsMember(copy));
+        EXPECT_EQ(copy->getIntensity(), 3);
+        EXPECT_EQ(target.findMemberByName("Key"), material);
+    }
+    EXPECT_EQ(target.getMemberCount(kMemberTypeLight), 2);
+}
+
 TEST_F(MemberCopyTest, WantedNames) {
     auto* light = new LightX(&source, "Key");
     new LightX(&target, "Rim");
