@@ -156,6 +156,16 @@ class OrvikSceneManager : public CommandEnabler {
     // True when an element equals the text exactly (case and length).
     static bool isStringInArray(const std::vector<AString>& array, const char* text);
 
+    // ---------------------------------------------------------------- undo and redo
+    // (undo_commands.cpp) One step back or forward in the document's undo history under the busy
+    // cursor, then the views refreshed for what the step restored; with nothing to undo or redo
+    // (or undo off, or no document) only the alert beep sounds.
+    void undo();
+    void redo();
+    // Tells the panels and managers (UndoServices) what a restore returned: a member type code,
+    // 12 for the whole scene or tracks, -1 for nothing.
+    void refreshAfterUndo(int code);
+
     // ---------------------------------------------------------------- settings (the block's)
     int32_t untitledCounter = 0;
     bool imageCheckQuiet = false;

@@ -1,0 +1,416 @@
+#include "document/member_copier.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "animation/anim_globals.h"
+#include "animation/anim_track.h"
+#include "core/scene_x.h"
+#include "materials/image_file.h"
+#include "materials/image_map.h"
+#include "materials/material_x.h"
+#include "objects/camera.h"
+#include "objects/flag_cluster.h"
+#include "objects/group.h"
+#include "objects/light.h"
+#include "objects/object_c.h"
+#include "objects/object_p.h"
+#include "objects/object_x.h"
+#include "objects/object_x_style.h"
+#include "profiles/profile_i.h"
+#include "profiles/profile_l.h"
+#include "profiles/profile_m.h"
+#include "text/profile_t.h"
+#include "text/text_block.h"
+
+namespace {
+
+// ------------------------------------------------------------------------ the kinds
+
+// What the copier does with one kind: a new copy under a mode, the assignment of the update or
+// replace modes into a same-named member, and a copy under a given name. Each casts the source
+// to its class and gives null (or false) when it is not of it.
+struct KindOps {
+    SceneMember* (*copy)(SceneX& target, SceneMember& source, int mode);
+    bool (*assign)(SceneMember& existing, SceneMember& source, bool replace);
+    SceneMember* (*copyNamed)(SceneX& target, const char* name, SceneMember& source);
+};
+
+template <typename Class>
+SceneMember* copyAs(SceneX& target, SceneMember& source, int mode) {
+    auto* of = dynamic_cast<Class*>(&source);
+    return of ? new Class(&target, *of, mode) : nullptr;
+}
+
+template <typename Class>
+SceneMember* copyNamedAs(SceneX& target, const char* name, SceneMember& source) {
+    auto* of = dynamic_cast<Class*>(&source);
+    return of ? new Class(&target, name, *of) : nullptr;
+}
+
+// The pair of existing member and source of one class, or nulls.
+template <typename Class>
+bool castPair(SceneMember& existing, SceneMember& source, Class*& to, Class*& from) {
+    to = dynamic_cast<Class*>(&existing);
+    from = dynamic_cast<Class*>(&source);
+    return to && from && to != from;
+}
+
+// Kinds whose update and replace assignments are one operation.
+template <typename Class>
+bool assignByOperator(SceneMember& existing, SceneMember& source, bool) {
+    Class *to, *from;
+    if (!castPair(existing, source, to, from)) return false;
+    *to = *from;
+    return true;
+}
+
+bool assignMaterial(SceneMember& existing, SceneMember& source, bool) {
+    MaterialX *to, *from;
+    if (!castPair(existing, source, to, from)) return false;
+    to->copyFrom(*from);
+    return true;
+}
+
+bool assignImageFile(SceneMember& existing, SceneMember& source, bool) {
+    ImageFile *to, *from;
+    if (!castPair(existing, source, to, from)) return false;
+    to->assign(*from);
+    return true;
+}
+
+bool assignImageMap(SceneMember& existing, SceneMember& source, bool replace) {
+    ImageMap *to, *from;
+    if (!castPair(existing, source, to, from)) return false;
+    replace ? to->bindLike(*from) : to->updateFrom(*from);
+    return true;
+}
+
+bool assignObjectX(SceneMember& existing, SceneMember& source, bool replace) {
+    ObjectX *to, *from;
+    if (!castPair(existing, source, to, from)) return false;
+    replace ? to->assignFromReusingNames(*from) : to->assignFrom(*from);
+    return true;
+}
+
+bool assignObjectP(SceneMember& existing, SceneMember& source, bool) {
+    ObjectP *to, *from;
+    if (!castPair(existing, source, to, from)) return false;
+    to->assignFrom(*from);
+    return true;
+}
+
+bool assignCluster(SceneMember& existing, SceneMember& source, bool) {
+    FlagCluster *toFlag, *fromFlag;
+    if (castPair(existing, source, toFlag, fromFlag)) {
+        toFlag->assign(*fromFlag);
+        return true;
+    }
+    ObjectC *to, *from;
+    if (!castPair(existing, source, to, from)) return false;
+    to->assign(*from);
+    return true;
+}
+
+bool assignStyle(SceneMember& existing, SceneMember& source, bool replace) {
+    ObjectXStyle *to, *from;
+    if (!castPair(existing, source, to, from)) return false;
+    replace ? to->assignFromLinking(*from) : to->assignFromUpdating(*from);
+    return true;
+}
+
+bool assignProfileT(SceneMember& existing, SceneMember& source, bool) {
+    ProfileT *to, *from;
+    if (!castPair(existing, source, to, from)) return false;
+    *to = *from;
+    return true;
+}
+
+// The flag cluster copies as itself. A plain cluster copies as a plain cluster (settings and
+// stacks, not its member list): giving nothing back would end the copy-back of a whole-scene
+// undo state at the cluster and lose every object recorded after it.
+SceneMember* copyCluster(SceneX& target, SceneMember& source, int mode) {
+    if (SceneMember* flag = copyAs<FlagCluster>(target, source, mode)) return flag;
+    return copyAs<ObjectC>(target, source, mode);
+}
+
+SceneMember* copyClusterNamed(SceneX& target, const char* name, SceneMember& source) {
+    if (SceneMember* flag = copyNamedAs<FlagCluster>(target, name, source)) return flag;
+    return copyNamedAs<ObjectC>(target, name, source);
+}
+
+SceneMember* copyNothing(SceneX&, SceneMember&, int) {
+    return nullptr;
+}
+
+bool assignNothing(SceneMember&, SceneMember&, bool) {
+    return false;
+}
+
+SceneMember* newEmptyGroup(SceneX& target, const char* name, SceneMember&) {
+    return new Group(&target, name);
+}
+
+SceneMember* copyNamedNothing(SceneX&, const char*, SceneMember&) {
+    return nullptr;
+}
+
+constexpr KindOps kTrackOps{copyAs<AnimTrack>, assignByOperator<AnimTrack>, copyNamedAs<AnimTrack>};
+constexpr KindOps kCameraOps{copyAs<CameraX>, assignByOperator<CameraX>, copyNamedAs<CameraX>};
+constexpr KindOps kLightOps{copyAs<LightX>, assignByOperator<LightX>, copyNamedAs<LightX>};
+constexpr KindOps kTextBlockOps{copyAs<TextBlock>, assignByOperator<TextBlock>,
+                                copyNamedAs<TextBlock>};
+constexpr KindOps kObjectXOps{copyAs<ObjectX>, assignObjectX, copyNamedAs<ObjectX>};
+constexpr KindOps kObjectPOps{copyAs<ObjectP>, assignObjectP, copyNamedAs<ObjectP>};
+constexpr KindOps kClusterOps{copyCluster, assignCluster, copyClusterNamed};
+constexpr KindOps kStyleOps{copyAs<ObjectXStyle>, assignStyle, copyNamedAs<ObjectXStyle>};
+constexpr KindOps kProfileLOps{copyAs<ProfileL>, assignByOperator<ProfileL>, copyNamedAs<ProfileL>};
+constexpr KindOps kProfileIOps{copyAs<ProfileI>, assignByOperator<ProfileI>, copyNamedAs<ProfileI>};
+constexpr KindOps kProfileMOps{copyAs<ProfileM>, assignByOperator<ProfileM>, copyNamedAs<ProfileM>};
+constexpr KindOps kProfileTOps{copyAs<ProfileT>, assignProfileT, copyNamedAs<ProfileT>};
+constexpr KindOps kMaterialOps{copyAs<MaterialX>, assignMaterial, copyNamedAs<MaterialX>};
+constexpr KindOps kImageMapOps{copyAs<ImageMap>, assignImageMap, copyNamedAs<ImageMap>};
+constexpr KindOps kImageFileOps{copyAs<ImageFile>, assignImageFile, copyNamedAs<ImageFile>};
+constexpr KindOps kGroupOps{copyNothing, assignNothing, newEmptyGroup};
+constexpr KindOps kNoOps{copyNothing, assignNothing, copyNamedNothing};
+
+bool startsWith(const char* text, const char* prefix) {
+    return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
+}
+
+// The kind of a class name, tested in the order the file comment gives; the animation globals
+// are handled by the callers (they are never made anew).
+const KindOps& kindOf(const char* className) {
+    const char c = className[0];
+    if (std::strcmp(className, "AnimTrack") == 0) return kTrackOps;
+    if (c == 'C') return kCameraOps;
+    if (c == 'L') return kLightOps;
+    if (c == 'T') return kTextBlockOps;
+    if (std::strcmp(className, "ObjectX") == 0) return kObjectXOps;
+    if (std::strcmp(className, "ObjectP") == 0) return kObjectPOps;
+    if (startsWith(className, "ObjectC")) return kClusterOps;
+    if (std::strcmp(className, "ObjectXStyle") == 0) return kStyleOps;
+    if (std::strcmp(className, "ProfileL") == 0) return kProfileLOps;
+    if (std::strcmp(className, "ProfileI") == 0) return kProfileIOps;
+    if (std::strcmp(className, "ProfileM") == 0) return kProfileMOps;
+    if (c == 'P') return kProfileTOps;
+    if (c == 'M') return kMaterialOps;
+    if (std::strcmp(className, "ImageMap") == 0) return kImageMapOps;
+    if (c == 'I') return kImageFileOps;
+    if (c == 'G' && std::strcmp(className, "Gradient") != 0) return kGroupOps;
+    return kNoOps;
+}
+
+bool isAnimGlobalsClass(const char* className) {
+    return std::strcmp(className, AnimGlobals::kClassName) == 0;
+}
+
+// The animation globals are never made anew: the same-named member when there is one, else the
+// target's own, takes the source's settings.
+SceneMember* assignAnimGlobals(SceneX& target, SceneMember& source, SceneMember* existing) {
+    auto* from = dynamic_cast<AnimGlobals*>(&source);
+    auto* to = dynamic_cast<AnimGlobals*>(existing);
+    if (!to) to = getAnimGlobals(&target);
+    if (!from || !to) return nullptr;
+    if (to != from) to->assign(*from);
+    return to;
+}
+
+// Members that every scene shares rather than copies.
+bool isAlwaysShared(SceneMember& member) {
+    const char* name = member.getName();
+    return std::strcmp(member.getClassName(), "ProfileL") == 0 ||
+           std::strcmp(name, "defaultMtl") == 0 || std::strcmp(name, "defaultObjXStyle") == 0;
+}
+
+SceneMember* liveMemberNamed(Scene& scene, const char* name) {
+    NameHashEntry* entry = scene.getNameTable()->find(name);
+    return entry ? static_cast<SceneMember*>(entry->value()) : nullptr;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------------ copying
+
+SceneMember* copyMember(SceneX& target, SceneMember& source, int copyMode, const char* wanted) {
+    if (isAlwaysShared(source)) copyMode = kCopyShare;
+    SceneMember* existing = liveMemberNamed(target, source.getName());
+    if (copyMode == kCopyShare && existing) {
+        if (wanted) renameMemberUnique(target, *existing, wanted);
+        return existing;
+    }
+    if (copyMode < 0 || copyMode > kCopySnapshot) return nullptr;
+
+    const char* className = source.getClassName();
+    SceneMember* result = nullptr;
+    const bool assigns = copyMode == kCopyUpdate || copyMode == kCopyReplace;
+    if (isAnimGlobalsClass(className)) {
+        result = assignAnimGlobals(target, source, assigns ? existing : nullptr);
+    } else {
+        const KindOps& kind = kindOf(className);
+        if (assigns && existing && kind.assign(*existing, source, copyMode == kCopyReplace)) {
+            result = existing;
+        } else if (assigns && existing) {
+            // The name is held by a member of another kind (or by the source itself): a copy
+            // in these modes would not bind its name, so it is made as a plain copy under a
+            // unique variant instead of being lost.
+            result = existing == &source ? existing : kind.copy(target, source, kCopyCopy);
+        } else {
+            result = kind.copy(target, source, copyMode);
+        }
+    }
+    if (wanted && result) renameMemberUnique(target, *result, wanted);
+    return result;
+}
+
+SceneMember* copyMemberUnderName(SceneX& target, SceneMember& source, const char* name) {
+    if (NameHashEntry* entry = target.getNameTable()->find(name))
+        return static_cast<SceneMember*>(entry->value());
+    const char* className = source.getClassName();
+    if (isAnimGlobalsClass(className)) return assignAnimGlobals(target, source, nullptr);
+    return kindOf(className).copyNamed(target, name, source);
+}
+
+SceneMember* copyMemberToScene(SceneX& target, SceneMember& source) {
+    return copyMemberUnderName(target, source, source.getName());
+}
+
+void renameMemberUnique(Scene& scene, SceneMember& member, const char* wanted) {
+    if (!scene.isNameHeld(wanted)) {
+        member.setName(wanted);
+        return;
+    }
+    const char* current = member.getName();
+    if (std::strcmp(current, wanted) == 0) return;
+    // A member that already bears a numbered variant of the wanted name keeps it.
+    const char* dot = std::strrchr(current, '.');
+    const size_t stem = dot ? size_t(dot - current) : 0;
+    if (member.ownsName() && stem >= 1 && std::strncmp(current, wanted, stem) == 0) return;
+    char name[Scene::kNameBufferSize];
+    std::snprintf(name, sizeof name, "%s", wanted);
+    scene.makeUniqueName(name);
+    member.setName(name);
+}
+
+// ------------------------------------------------------------------------ merging
+
+int mergeMember(SceneX& target, SceneX& source, SceneX* /*overrideScene*/,
+                MergeConflictCallback callback, SceneMember& member, int previous, bool snapshot) {
+    const int plainMode = snapshot ? kCopySnapshot : kCopyCopy;
+    if (isAlwaysShared(member)) {
+        copyMember(target, member, kCopyShare);
+        return previous;
+    }
+    if (!target.isNameHeld(member.getName())) {
+        copyMember(target, member, plainMode);
+        return previous;
+    }
+    SceneMember* existing = target.findMemberByName(member.getName());
+    int choice = (previous & kMergeForAll) ? previous : kMergeRenameNew;
+    if (!(previous & kMergeForAll) && callback && existing &&
+        std::strcmp(existing->getClassName(), member.getClassName()) == 0)
+        choice = callback(existing, &member);
+
+    switch (choice & ~kMergeForAll) {
+        case kMergeReplaceOld:
+            copyMember(target, member, kCopyReplace);
+            break;
+        case kMergeRenameNew: {
+            // Free in both scenes, so the renamed member clashes with nothing in its own scene
+            // and its copy keeps the name in the target.
+            char name[Scene::kNameBufferSize];
+            std::snprintf(name, sizeof name, "%s", member.getName());
+            target.makeUniqueNameAcross(&source, name);
+            member.setName(name);
+            copyMember(target, member, plainMode);
+            break;
+        }
+        default:
+            break;  // the target's member is kept; a stop is passed on
+    }
+    return ((choice & kMergeForAll) || choice == kMergeStop) ? choice : previous;
+}
+
+namespace {
+
+// The member merged for a source member: the override scene's live member of its name when it
+// has one.
+SceneMember& mergedVersion(SceneMember& member, SceneX* overrideScene) {
+    if (overrideScene) {
+        if (SceneMember* newer = overrideScene->findMemberByName(member.getName())) return *newer;
+    }
+    return member;
+}
+
+std::vector<SceneMember*> membersOf(const Scene& scene, int type) {
+    std::vector<SceneMember*> out;
+    if (const PtrArray<SceneMember*>* array = scene.getMemberArray(type))
+        for (int i = 0; i < array->count(); ++i)
+            out.push_back((*array)[i]);
+    return out;
+}
+
+// Before a text block comes in, the target's text objects built from a block of its name go, so
+// the incoming block's objects replace them.
+void dropTextObjectsOfBlock(SceneX& target, const char* blockName) {
+    const std::vector<SceneMember*> objects = membersOf(target, kMemberTypeObject);
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+        TextBlock* block = nullptr;
+        if (target.containsMember(*it) && isTextObject(*it, &block) && block &&
+            std::strcmp(block->getName(), blockName) == 0)
+            delete *it;
+    }
+}
+
+void deleteAllTracks(SceneX& scene) {
+    const std::vector<SceneMember*> tracks = membersOf(scene, kMemberTypeTrack);
+    for (auto it = tracks.rbegin(); it != tracks.rend(); ++it)
+        if (scene.containsMember(*it)) delete *it;
+}
+
+// The kinds in the order a merge takes them (tracks come last, on their own).
+constexpr int kMergeOrder[] = {kMemberTypeTextBlock, kMemberTypeCamera,       kMemberTypeLight,
+                               kMemberTypeImageFile, kMemberTypeImageMap,     kMemberTypeMaterial,
+                               kMemberTypeProfile,   kMemberTypeObjectXStyle, kMemberTypeObject};
+
+}  // namespace
+
+int copyMembersToScene(SceneX& target, SceneX& source, MergeConflictCallback callback,
+                       SceneX* overrideScene, bool snapshot) {
+    // The animation globals overwrite the target's in place, and only when they were set.
+    if (auto* globals = dynamic_cast<AnimGlobals*>(source.getAnimGlobals());
+        globals && globals->isModified())
+        mergeMember(target, source, overrideScene, callback, mergedVersion(*globals, overrideScene),
+                    kMergeForAll | kMergeReplaceOld, snapshot);
+
+    int choice = 0;
+    for (int type : kMergeOrder) {
+        for (SceneMember* listed : membersOf(source, type)) {
+            if (!source.containsMember(listed)) continue;
+            SceneMember& member = mergedVersion(*listed, overrideScene);
+            if (type == kMemberTypeTextBlock) {
+                target.clearSelection(true);
+                if (!callback || callback(nullptr, nullptr) != kMergeRenameNew)
+                    dropTextObjectsOfBlock(target, member.getName());
+            }
+            choice = mergeMember(target, source, overrideScene, callback, member, choice, snapshot);
+            if (choice == kMergeStop) return choice;
+        }
+    }
+
+    if (source.getMemberCount(kMemberTypeTrack) > 0) {
+        deleteAllTracks(target);
+        SceneX& tracksFrom = overrideScene ? *overrideScene : source;
+        for (SceneMember* track : membersOf(tracksFrom, kMemberTypeTrack)) {
+            choice =
+                mergeMember(target, tracksFrom, overrideScene, callback, *track, choice, snapshot);
+            if (choice == kMergeStop) return choice;
+        }
+    }
+    return choice;
+}
+
+int alwaysReplace(SceneMember*, SceneMember*) {
+    return kMergeReplaceOld;
+}

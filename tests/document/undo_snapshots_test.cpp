@@ -1,0 +1,350 @@
+// Undo states: a long run of random edits undone and redone state by state against the saved
+// text of each state, and the kinds of state one by one (whole scene, member list, rename), the
+// depth and the counts.
+
+#include "document/undo_snapshots.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "animation/anim_track.h"
+#include "core/global_mem_block.h"
+#include "core/mem_cmd_io.h"
+#include "core/scene_x.h"
+#include "core/undo_history.h"
+#include "materials/material_x.h"
+#include "objects/light.h"
+#include "objects/object_p.h"
+#include "objects/object_x.h"
+#include "objects/object_x_style.h"
+#include "tests/document/undo_copy_program.h"
+#include "text/text_attr.h"
+#include "text/text_block.h"
+#include "text/text_char.h"
+
+namespace {
+
+using undocopy::StartedDocumentProgram;
+
+std::string undoSceneText(SceneX& scene) {
+    GlobalMemBlock block;
+    MemCmdIO io(nullptr);
+    io.setOutputBlock(&block);
+    writeBlock(&scene, io);
+    return std::string(static_cast<const char*>(block.data()), size_t(io.outputEnd()));
+}
+
+std::vector<SceneMember*> membersOfType(const SceneX& scene, int type) {
+    std::vector<SceneMember*> members;
+    for (int i = 0; i < scene.getMemberCount(type); ++i)
+        members.push_back(scene.getMember(type, i));
+    return members;
+}
+
+// The edits of the random run, each recorded before it is made as the program's commands record
+// theirs.
+class RandomEditor {
+  public:
+    RandomEditor(SceneX& scene, uint64_t seed, bool deletes)
+        : scene_(scene), random_(seed), deletes_(deletes) {}
+
+    // One edit; its name.
+    std::string edit() {
+        switch (below(deletes_ ? 6 : 5)) {
+            case 0:
+                return move();
+            case 1:
+                return rename();
+            case 2:
+                return changeMaterial();
+            case 3:
+                return changeStyle();
+            case 4:
+                return editText();
+            default:
+                return deleteObject();
+        }
+    }
+
+  private:
+    int below(int n) { return int(random_() % uint64_t(n)); }
+    double value() { return double(int(random_() % 2001) - 1000) / 8.0; }
+
+    template <typename Class>
+    Class* pick(int type) {
+        std::vector<Class*> found;
+        for (SceneMember* member : membersOfType(scene_, type))
+            if (auto* of = dynamic_cast<Class*>(member)) found.push_back(of);
+        return found.empty() ? nullptr : found[size_t(below(int(found.size())))];
+    }
+
+    std::string move() {
+        auto* object = pick<Object>(kMemberTypeObject);
+        if (!object) return "nothing to move";
+        recordUndoForMember(object, false);
+        object->getTransform().setTranslate({value(), value(), value()});
+        return std::string("move ") + object->getName();
+    }
+
+    std::string rename() {
+        SceneMember* member = below(2) ? static_cast<SceneMember*>(pick<Object>(kMemberTypeObject))
+                                       : pick<LightX>(kMemberTypeLight);
+        if (!member) return "nothing to rename";
+        const std::string old = member->getName();
+        const std::string name = "Renamed " + std::to_string(++renames_);
+        recordRenameUndo(scene_, old.c_str(), name.c_str());
+        member->setName(name.c_str());
+        return "rename " + old;
+    }
+
+    // The last object, when it is a primitive that nothing hangs under: a whole-scene undo
+    // brings a deleted object back at the end of the objects, so only the last one comes back
+    // where it was.
+    std::string deleteObject() {
+        const std::vector<SceneMember*> objects = membersOfType(scene_, kMemberTypeObject);
+        auto* doomed = objects.empty() ? nullptr : dynamic_cast<ObjectP*>(objects.back());
+        if (!doomed || doomed->countChildren(false) != 0) return "nothing to delete";
+        recordStructureUndo(scene_, true);
+        const std::string name = doomed->getName();
+        delete doomed;
+        return "delete " + name;
+    }
+
+    std::string changeMaterial() {
+        auto* material = pick<MaterialX>(kMemberTypeMaterial);
+        if (!material) return "no material";
+        recordUndoForMember(material, false);
+        const float rgba[4] = {float(below(256)) / 255, float(below(256)) / 255, 0.5f, 1};
+        material->setColor(rgba);
+        return std::string("material ") + material->getName();
+    }
+
+    std::string changeStyle() {
+        auto* style = pick<ObjectXStyle>(kMemberTypeObjectXStyle);
+        if (!style) return "no style";
+        recordUndoForMember(style, false);
+        style->setHeadCapType((style->getHeadCapType() + 1 + below(3)) % 4);
+        return std::string("style ") + style->getName();
+    }
+
+    std::string editText() {
+        // The text of a block: its editor companion is the window's working copy.
+        auto* block = pick<TextBlock>(kMemberTypeTextBlock);
+        if (!block || block->findObjectBlock()) return "no text";
+        recordUndoForMember(block, false);
+        if (block->getCharCount() > 1 && below(2)) {
+            block->removeChar(below(block->getCharCount()));
+        } else {
+            TextChar* character = block->addChar();
+            character->Char = 'a' + below(26);
+        }
+        return std::string("text ") + block->getName();
+    }
+
+    SceneX& scene_;
+    std::mt19937_64 random_;
+    const bool deletes_;
+    int renames_ = 0;
+};
+
+class UndoSnapshotsTest : public ::testing::Test {
+  protected:
+    StartedDocumentProgram program;
+    SceneX scene;
+};
+
+// 200 random edits of a scene holding members of every kind, each recorded as its command records
+// it, then undone one by one: each undo gives back the saved text of the state before its edit;
+// redo then steps forward through the saved text of each state after its edit. A whole-scene
+// state brings members back but removes none, so a redone delete leaves the object: with deletes
+// in the run only the undo half is compared.
+void runRandomEdits(SceneX& scene, bool deletes, bool compareRedo) {
+    scenegen::SeededChoices choices(2026);
+    scenegen::buildScene(scene, choices);
+    for (int i = 0; i < 20; ++i)  // more objects to move and delete
+        ObjectP::createCubeObject(&scene, ("Box " + std::to_string(i)).c_str(), 1, 2, 3);
+    // Two values that the kinds' own copies do not carry into another scene (so no recorded
+    // state can hold them): a text run's font-catalogue index, a cache rebuilt from the font's
+    // name, and the transform order of an imported mesh, which a primitive's copy sets to "trs".
+    for (SceneMember* member : membersOfType(scene, kMemberTypeTextBlock)) {
+        auto* block = dynamic_cast<TextBlock*>(member);
+        for (int i = 0; block && i < block->getAttrCount(); ++i) block->getAttr(i)->Index = 0;
+    }
+    for (SceneMember* member : membersOfType(scene, kMemberTypeObject))
+        if (auto* p = dynamic_cast<ObjectP*>(member)) p->getTransform().setTransformOrder("trs");
+    constexpr int kEdits = 200;
+    setSceneUndoDepth(scene, kEdits);
+
+    RandomEditor editor(scene, deletes ? 45 : 54, deletes);
+    std::vector<std::string> states{undoSceneText(scene)};
+    std::vector<std::string> edits;
+    std::vector<int> recordedAt;  // the state index before each edit that recorded a state
+    int undoCount = 0, redoCount = 0;
+    for (int i = 0; i < kEdits; ++i) {
+        edits.push_back(editor.edit());
+        states.push_back(undoSceneText(scene));
+        const int before = undoCount;
+        getSceneUndoCounts(scene, undoCount, redoCount);
+        if (undoCount > before) recordedAt.push_back(i);
+    }
+    const int recorded = undoCount;
+    ASSERT_GE(recorded, kEdits * 3 / 4);  // edits that found nothing to do recorded nothing
+
+    for (int k = recorded - 1; k >= 0; --k) {
+        const int before = recordedAt[size_t(k)];
+        EXPECT_NE(applyUndoSnapshot(scene), kUndoResultNothing);
+        ASSERT_EQ(undoSceneText(scene), states[size_t(before)])
+            << "undo of " << edits[size_t(before)];
+    }
+    EXPECT_EQ(applyUndoSnapshot(scene), kUndoResultNothing);
+    if (!compareRedo) return;
+    for (int k = 0; k < recorded; ++k) {
+        const int after = recordedAt[size_t(k)] + 1;
+        EXPECT_NE(applyRedoSnapshot(scene), kUndoResultNothing);
+        ASSERT_EQ(undoSceneText(scene), states[size_t(after)])
+            << "redo of " << edits[size_t(after) - 1];
+    }
+    EXPECT_EQ(applyRedoSnapshot(scene), kUndoResultNothing);
+    getSceneUndoCounts(scene, undoCount, redoCount);
+    EXPECT_EQ(undoCount, recorded);
+    EXPECT_EQ(redoCount, 0);
+}
+
+TEST_F(UndoSnapshotsTest, RandomEditsWithDeletesUndoneStateByState) {
+    runRandomEdits(scene, true, false);
+}
+
+TEST_F(UndoSnapshotsTest, RandomEditsUndoneAndRedoneStateByState) {
+    runRandomEdits(scene, false, true);
+}
+
+// The result of each kind of state names what changed, for the views' refresh.
+TEST_F(UndoSnapshotsTest, ResultsPerKindOfState) {
+    auto* light = new LightX(&scene, "Key");
+    auto* material = new MaterialX(&scene, "Paint");
+    auto* ball = ObjectP::createSphereObject(&scene, "Ball", 1);
+    recordUndoForMember(light, false);
+    recordUndo({material, light}, false);
+    recordRenameUndo(scene, "Ball", "Ball 2");
+    ball->setName("Ball 2");
+    recordSceneUndo(scene, true);
+    EXPECT_EQ(applyUndoSnapshot(scene), kUndoResultWholeScene);
+    EXPECT_EQ(applyUndoSnapshot(scene), kMemberTypeObject);
+    EXPECT_STREQ(ball->getName(), "Ball");
+    EXPECT_EQ(applyUndoSnapshot(scene), kMemberTypeMaterial);
+    EXPECT_EQ(applyUndoSnapshot(scene), kMemberTypeLight);
+    EXPECT_EQ(applyUndoSnapshot(scene), kUndoResultNothing);
+    EXPECT_EQ(applyRedoSnapshot(scene), kMemberTypeLight);
+    EXPECT_EQ(applyRedoSnapshot(scene), kMemberTypeMaterial);
+    EXPECT_EQ(applyRedoSnapshot(scene), kMemberTypeObject);
+    EXPECT_STREQ(ball->getName(), "Ball 2");
+    EXPECT_EQ(applyRedoSnapshot(scene), kUndoResultWholeScene);
+    EXPECT_EQ(applyRedoSnapshot(scene), kUndoResultNothing);
+}
+
+TEST_F(UndoSnapshotsTest, WholeSceneStatesBringDeletedObjectsBackAndKeepAddedOnes) {
+    ObjectP::createSphereObject(&scene, "Kept", 1);
+    auto* doomed = ObjectP::createCubeObject(&scene, "Doomed", 1, 1, 1);
+    new AnimTrack(&scene, "Track A", AnimTrack::kObjectTrack);
+    scene.addToSelection(doomed, 1, false);
+    recordStructureUndo(scene, true);
+    delete doomed;
+    ObjectP::createConeObject(&scene, "Added", 1, 2);
+    new AnimTrack(&scene, "Track B", AnimTrack::kObjectTrack);
+
+    EXPECT_EQ(applyUndoSnapshot(scene), kUndoResultWholeScene);
+    SceneMember* back = scene.findMember(kMemberTypeObject, "Doomed");
+    ASSERT_NE(back, nullptr);
+    EXPECT_NE(scene.findMember(kMemberTypeObject, "Added"), nullptr);  // made after the state
+    ASSERT_EQ(scene.getMemberCount(kMemberTypeTrack), 1);              // tracks as recorded
+    EXPECT_STREQ(scene.getMember(kMemberTypeTrack, 0)->getName(), "Track A");
+    ASSERT_EQ(scene.getSelectionCount(), 1);
+    EXPECT_EQ(scene.getSelected(0), back);
+
+    // Redo brings back the tracks of the state undone; it removes no member either.
+    EXPECT_EQ(applyRedoSnapshot(scene), kUndoResultWholeScene);
+    EXPECT_EQ(scene.getMemberCount(kMemberTypeTrack), 2);
+    EXPECT_NE(scene.findMember(kMemberTypeObject, "Doomed"), nullptr);
+    EXPECT_EQ(scene.getSelectionCount(), 0);
+}
+
+TEST_F(UndoSnapshotsTest, ANewStateDropsTheRedoStates) {
+    auto* light = new LightX(&scene, "Key");
+    light->setIntensity(1);
+    recordUndoForMember(light, false);
+    light->setIntensity(2);
+    applyUndoSnapshot(scene);
+    EXPECT_EQ(light->getIntensity(), 1);
+    recordUndoForMember(light, false);
+    light->setIntensity(3);
+    EXPECT_EQ(applyRedoSnapshot(scene), kUndoResultNothing);
+    EXPECT_EQ(light->getIntensity(), 3);
+    EXPECT_EQ(applyUndoSnapshot(scene), kMemberTypeLight);
+    EXPECT_EQ(light->getIntensity(), 1);
+}
+
+TEST_F(UndoSnapshotsTest, RenameOfATopLevelPrimitiveRenamesItsTrack) {
+    auto* ball = ObjectP::createSphereObject(&scene, "Ball", 1);
+    auto* track = new AnimTrack(&scene, "Ball_AnimTrack", AnimTrack::kObjectTrack);
+    track->setTrackNode(ball);
+    recordRenameUndo(scene, "Ball", "Orb");
+    track->rename("Orb");
+    ASSERT_STREQ(ball->getName(), "Orb");
+    EXPECT_EQ(applyUndoSnapshot(scene), kMemberTypeObject);
+    EXPECT_STREQ(ball->getName(), "Ball");
+    EXPECT_STREQ(track->getName(), "Ball_AnimTrack");
+}
+
+TEST_F(UndoSnapshotsTest, DepthCountsAndClearing) {
+    int undoCount = -1, redoCount = -1;
+    getSceneUndoCounts(scene, undoCount, redoCount);
+    EXPECT_EQ(undoCount, 0);
+    EXPECT_EQ(redoCount, 0);
+    EXPECT_FALSE(scene.hasUndoHistory());  // asking makes none
+
+    auto* light = new LightX(&scene, "Key");
+    for (int i = 0; i < 31; ++i) {
+        light->setIntensity(i);
+        recordUndoForMember(light, false);
+    }
+    getSceneUndoCounts(scene, undoCount, redoCount);
+    EXPECT_EQ(undoCount, 30);  // the first state dropped
+    for (int i = 0; i < 30; ++i)
+        applyUndoSnapshot(scene);
+    EXPECT_EQ(light->getIntensity(), 1);
+
+    clearSceneUndo(scene);
+    getSceneUndoCounts(scene, undoCount, redoCount);
+    EXPECT_EQ(undoCount + redoCount, 0);
+
+    setSceneUndoDepth(scene, 0);
+    recordUndoForMember(light, false);
+    recordSceneUndo(scene, true);
+    recordRenameUndo(scene, "Key", "Fill");
+    getSceneUndoCounts(scene, undoCount, redoCount);
+    EXPECT_EQ(undoCount, 0);
+    recordUndo({}, false);  // an empty list records nothing, and does not fail
+}
+
+// A style listed after the object that uses it is copied a second time under a numbered name;
+// its handle names the first copy.
+TEST_F(UndoSnapshotsTest, MemberListOrderDecidesHowOftenAStyleIsCopied) {
+    auto* style = new ObjectXStyle(&scene, "Style");
+    auto* object = new ObjectX(&scene, "Word");
+    object->setStyle(style->getName());
+    recordUndo({object, style}, false);
+    recordUndo({style, object}, false);
+    UndoHistory* history = scene.findUndoHistory();
+    ASSERT_NE(history, nullptr);
+    Scene* after = history->getEntry(0)->getSnapshot();
+    Scene* before = history->getEntry(1)->getSnapshot();
+    EXPECT_EQ(after->getMemberCount(kMemberTypeObjectXStyle), 2);
+    EXPECT_NE(after->findMemberByName("Style.1"), nullptr);
+    EXPECT_EQ(history->getEntry(0)->getNames()[1].getValue(), after->findMemberByName("Style"));
+    EXPECT_EQ(before->getMemberCount(kMemberTypeObjectXStyle), 1);
+}
+
+}  // namespace
