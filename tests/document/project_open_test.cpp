@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -296,6 +297,32 @@ TEST_F(ProjectOpenTest, AProjectCutAtAnyLineOpensOrKeepsTheDocument) {
     }
     EXPECT_GT(opened, 0);
     EXPECT_GT(failed, 0);
+}
+
+// A project kept in memory (as the frame manager keeps the document while it rebuilds the
+// workspace) is read from its offset; a damaged one leaves the document as it was.
+TEST_F(ProjectOpenTest, AProjectIsReadFromMemoryAtItsOffset) {
+    const std::string project = savedSmallProject("base.vqa");
+    const std::string head = "begin NoProjectBlock\n";
+    GlobalMemBlock block;
+    ASSERT_NE(block.alloc(head.size() + project.size()), nullptr);
+    std::memcpy(block.data(), head.data(), head.size());
+    std::memcpy(static_cast<char*>(block.data()) + head.size(), project.data(), project.size());
+
+    OrvikSceneManager manager;
+    manager.setDocument(smallDocument(), nullptr);
+    manager.getDocumentScene()->findMemberByName("Cube")->setName("Old cube");
+    EXPECT_EQ(manager.readProjectFromMemory(block, int64_t(head.size()), false, false, true), 0);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_NE(manager.getDocumentScene()->findMemberByName("Cube"), nullptr);
+    EXPECT_EQ(manager.getDocumentScene()->findMemberByName("Old cube"), nullptr);
+    ASSERT_NE(manager.getLightBinScene(), nullptr);
+
+    const std::string before = projectText(manager);
+    const SceneX* document = manager.getDocumentScene();
+    EXPECT_NE(manager.readProjectFromMemory(block, 0, false, false, true), 0);
+    EXPECT_EQ(manager.getDocumentScene(), document);
+    EXPECT_EQ(projectText(manager), before);
 }
 
 // ------------------------------------------------------------------------------ routing
