@@ -272,17 +272,28 @@ TEST_F(ProjectOpenTest, AProjectWithoutTheMainCameraLeavesAnUntitledDocument) {
 }
 
 // A project cut after any line either opens as what it holds (with its main camera) or fails and
-// leaves the open document as it was; it never crashes.
+// leaves the open document as it was; it never crashes. (A project of the main camera and a cube
+// keeps the run short.)
 TEST_F(ProjectOpenTest, AProjectCutAtAnyLineOpensOrKeepsTheDocument) {
-    const std::string project = savedSmallProject("base.vqa");
+    std::string project;
+    {
+        OrvikSceneManager writer;
+        auto scene = std::make_unique<SceneX>();
+        new CameraX(scene.get(), kMainCameraName);
+        ObjectP::createCubeObject(scene.get(), "Cube", 2, 3, 4);
+        writer.setDocument(std::move(scene), nullptr);
+        project = fileBytes(save(writer, "tiny.vqa"));
+    }
     OrvikSceneManager manager;
     manager.setDocument(smallDocument(), nullptr);
     manager.getDocumentScene()->findMemberByName("Cube")->setName("Kept cube");
+    const std::string path = pathOf("cut.vqa");
+    std::string before = projectText(manager);
     int opened = 0, failed = 0;
     for (size_t cut = project.find('\n'); cut != std::string::npos; cut = project.find('\n', cut + 1)) {
         SCOPED_TRACE("cut after byte " + std::to_string(cut));
-        const std::string before = projectText(manager);
-        const int result = open(manager, write("cut.vqa", project.substr(0, cut + 1)));
+        TestFolders::writeFile(path, project.substr(0, cut + 1));
+        const int result = open(manager, path);
         ASSERT_NE(manager.getDocumentScene(), nullptr);
         if (result == 0) {
             ++opened;
@@ -290,9 +301,10 @@ TEST_F(ProjectOpenTest, AProjectCutAtAnyLineOpensOrKeepsTheDocument) {
                       nullptr);
             manager.setDocument(smallDocument(), nullptr);
             manager.getDocumentScene()->findMemberByName("Cube")->setName("Kept cube");
+            before = projectText(manager);
         } else {
             ++failed;
-            EXPECT_EQ(projectText(manager), before);
+            ASSERT_EQ(projectText(manager), before);
         }
     }
     EXPECT_GT(opened, 0);
