@@ -10,46 +10,46 @@
 
 namespace {
 
-// The chosen path, and as name its last component, into the spec's fields (cut to their size).
-void setSpecPath(vqFileSpec& spec, const char* path) {
-    std::snprintf(spec.path, sizeof spec.path, "%s", path);
-    std::snprintf(spec.name, sizeof spec.name, "%s", fileNameOfPath(path).c_str());
+// The chosen path, and as name its last component, into the choice's fields (cut to their size).
+void setChosenPath(vqFileSpec& fileChoice, const char* path) {
+    std::snprintf(fileChoice.path, sizeof fileChoice.path, "%s", path);
+    std::snprintf(fileChoice.name, sizeof fileChoice.name, "%s", fileNameOfPath(path).c_str());
 }
 
 }  // namespace
 
-int OrvikSceneManager::saveProjectAs(vqFileSpec& spec, bool alwaysAsk, bool keepUndo) {
+int OrvikSceneManager::saveProjectAs(vqFileSpec& fileChoice, bool alwaysAsk, bool keepUndo) {
     SceneManagerServices& services = sceneManagerServices();
     services.storeLayoutState();
-    const AString formerName(spec.name);
-    if (alwaysAsk || keepUndo || spec.name[0] == '\0') {
+    const AString formerName(fileChoice.name);
+    if (alwaysAsk || keepUndo || fileChoice.name[0] == '\0') {
         static constexpr int kTypes[] = {kFileKindProjectVqa};
         int chosenType = 0, typeIndex = 0;
-        if (!spec.chooseFileToSave(1, kTypes, "Save Dravolenter Project", spec.name, &chosenType,
+        if (!fileChoice.chooseFileToSave(1, kTypes, "Save Dravolenter Project", fileChoice.name, &chosenType,
                                    &typeIndex)) {
             return kProjectSaveCancelled;
         }
     }
-    const AString path = withProjectExtension(spec.path);
+    const AString path = withProjectExtension(fileChoice.path);
     const int result = saveProjectToPath(path.c_str(), keepUndo);
     if (result == 0) {
-        setSpecPath(spec, path.c_str());
-        services.renameDocumentWindows(formerName.c_str(), spec.name);
+        setChosenPath(fileChoice, path.c_str());
+        services.renameDocumentWindows(formerName.c_str(), fileChoice.name);
     }
     return result;
 }
 
-bool OrvikSceneManager::openProjectWithDialog(vqFileSpec& spec, bool loadSwatchLibraries) {
+bool OrvikSceneManager::openProjectWithDialog(vqFileSpec& fileChoice, bool loadSwatchLibraries) {
     offscreenCheckDone = false;
     static constexpr int kTypes[] = {kFileKindProjects, kFileKindProjectVqa, kFileKindProjectVqp,
                                      kFileKindAllFiles};
-    vqFileSpec chosen(spec);
+    vqFileSpec chosen(fileChoice);
     if (!chosen.chooseFileOfTypes(int(std::size(kTypes)), kTypes, nullptr,
                                   "Select Dravolenter Scene file")) {
         return false;
     }
-    std::memcpy(spec.path, chosen.path, sizeof spec.path);
-    std::memcpy(spec.name, chosen.name, sizeof spec.name);
+    std::memcpy(fileChoice.path, chosen.path, sizeof fileChoice.path);
+    std::memcpy(fileChoice.name, chosen.name, sizeof fileChoice.name);
     if (documentScene_) sceneManagerServices().savePreferences();
     ProjectOpenOptions options;
     options.refreshViews = true;
@@ -57,5 +57,5 @@ bool OrvikSceneManager::openProjectWithDialog(vqFileSpec& spec, bool loadSwatchL
     options.loadSwatchLibraries = loadSwatchLibraries;
     options.releaseTextures = true;
     options.quiet = false;
-    return openProject(spec.path, options) == 0;
+    return openProject(fileChoice.path, options) == 0;
 }

@@ -244,13 +244,13 @@ class OrvikSceneManager : public CommandEnabler {
     // 640 x 480 frame, render method 1, the alpha mask, OpenGL mode 2, shadows, the preferences'
     // ground plane.
     void applyNewDocumentRenderSettings();
-    // Save As: asks for the file (always when alwaysAsk or keepUndo, or when the spec has no name)
-    // with the ".vqa" type, then saves under the chosen path, ".vqa" appended by the name rule;
-    // the spec then holds the saved path. 0, kProjectSaveCancelled, or the save's failure.
-    int saveProjectAs(vqFileSpec& spec, bool alwaysAsk, bool keepUndo);
-    // Asks for a project file and opens it; the spec receives the choice. True when a file was
-    // chosen and opened.
-    bool openProjectWithDialog(vqFileSpec& spec, bool loadSwatchLibraries);
+    // Save As: asks for the file (always when alwaysAsk or keepUndo, or when fileChoice has no
+    // name) with the ".vqa" type, then saves under the chosen path, ".vqa" appended by the name
+    // rule; fileChoice then holds the saved path. 0, kProjectSaveCancelled, or the save's failure.
+    int saveProjectAs(vqFileSpec& fileChoice, bool alwaysAsk, bool keepUndo);
+    // Asks for a project file and opens it; fileChoice receives the path chosen. True when a file
+    // was chosen and opened.
+    bool openProjectWithDialog(vqFileSpec& fileChoice, bool loadSwatchLibraries);
     // The next name of the untitled counter: "Untitled", then "Untitled 1", "Untitled 2"...
     AString nextUntitledName();
 

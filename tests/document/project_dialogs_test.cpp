@@ -63,35 +63,35 @@ TEST_F(ProjectDialogsTest, SaveAsAsksAndSavesUnderTheNameRule) {
         SCOPED_TRACE(c.typed);
         asked.clear();
         answer(pathOf(c.typed));
-        vqFileSpec spec;
-        EXPECT_EQ(manager.saveProjectAs(spec, false, false), 0);
+        vqFileSpec fileChoice;
+        EXPECT_EQ(manager.saveProjectAs(fileChoice, false, false), 0);
         ASSERT_EQ(asked.size(), 1u);
         EXPECT_EQ(asked[0].kind, platform::ChooserKind::Save);
         EXPECT_NE((asked[0].title + asked[0].prompt).find("Save Dravolenter Project"),
                   std::string::npos);
         ASSERT_EQ(asked[0].filters.size(), 1u);
-        EXPECT_STREQ(spec.path, pathOf(c.saved).c_str());
-        EXPECT_STREQ(spec.name, c.saved);
+        EXPECT_STREQ(fileChoice.path, pathOf(c.saved).c_str());
+        EXPECT_STREQ(fileChoice.name, c.saved);
         EXPECT_EQ(project_test::fileBytes(pathOf(c.saved)).compare(0, 8, "Version "), 0);
     }
 }
 
 TEST_F(ProjectDialogsTest, SaveAsWithANameSavesWithoutAskingUnlessTold) {
-    vqFileSpec spec(pathOf("named.vqa").c_str());
-    EXPECT_EQ(manager.saveProjectAs(spec, false, false), 0);
+    vqFileSpec fileChoice(pathOf("named.vqa").c_str());
+    EXPECT_EQ(manager.saveProjectAs(fileChoice, false, false), 0);
     EXPECT_TRUE(asked.empty());
     EXPECT_TRUE(std::filesystem::exists(pathOf("named.vqa")));
 
     answer(pathOf("asked.vqa"));
-    EXPECT_EQ(manager.saveProjectAs(spec, true, false), 0);
+    EXPECT_EQ(manager.saveProjectAs(fileChoice, true, false), 0);
     EXPECT_EQ(asked.size(), 1u);
     EXPECT_TRUE(std::filesystem::exists(pathOf("asked.vqa")));
 }
 
 TEST_F(ProjectDialogsTest, ACancelledSaveAsWritesNothing) {
     answer("");
-    vqFileSpec spec;
-    EXPECT_EQ(manager.saveProjectAs(spec, true, false), kProjectSaveCancelled);
+    vqFileSpec fileChoice;
+    EXPECT_EQ(manager.saveProjectAs(fileChoice, true, false), kProjectSaveCancelled);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folders.root()),
                             std::filesystem::directory_iterator()),
               1);  // the home folder alone
@@ -101,34 +101,34 @@ TEST_F(ProjectDialogsTest, OpenAsksForAProjectAndOpensIt) {
     ASSERT_EQ(manager.saveProjectToPath(pathOf("show.vqa").c_str(), true), 0);
     OrvikSceneManager other;
     answer(pathOf("show.vqa"));
-    vqFileSpec spec;
-    EXPECT_TRUE(other.openProjectWithDialog(spec, false));
+    vqFileSpec fileChoice;
+    EXPECT_TRUE(other.openProjectWithDialog(fileChoice, false));
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].kind, platform::ChooserKind::Open);
     EXPECT_EQ(asked[0].title, "Select Dravolenter Scene file");
     EXPECT_EQ(asked[0].filters.size(), 4u);
-    EXPECT_STREQ(spec.path, pathOf("show.vqa").c_str());
-    EXPECT_STREQ(spec.name, "show.vqa");
+    EXPECT_STREQ(fileChoice.path, pathOf("show.vqa").c_str());
+    EXPECT_STREQ(fileChoice.name, "show.vqa");
     EXPECT_EQ(other.getRenderer().renderDPI, 133.0);
     EXPECT_STREQ(other.getDocumentScene()->getSceneName(), "show.vqa");
 }
 
 TEST_F(ProjectDialogsTest, ACancelledOpenKeepsTheDocumentAndTheSpec) {
     answer("");
-    vqFileSpec spec(pathOf("before.vqa").c_str());
+    vqFileSpec fileChoice(pathOf("before.vqa").c_str());
     const SceneX* document = manager.getDocumentScene();
-    EXPECT_FALSE(manager.openProjectWithDialog(spec, false));
+    EXPECT_FALSE(manager.openProjectWithDialog(fileChoice, false));
     EXPECT_EQ(manager.getDocumentScene(), document);
-    EXPECT_STREQ(spec.path, pathOf("before.vqa").c_str());
+    EXPECT_STREQ(fileChoice.path, pathOf("before.vqa").c_str());
 }
 
 // A file chosen that is no project: false, and the open document stays.
 TEST_F(ProjectDialogsTest, OpeningAFileThatIsNoProjectFails) {
     TestFolders::writeFile(pathOf("notes.txt"), "shopping list\n");
     answer(pathOf("notes.txt"));
-    vqFileSpec spec;
+    vqFileSpec fileChoice;
     const SceneX* document = manager.getDocumentScene();
-    EXPECT_FALSE(manager.openProjectWithDialog(spec, false));
+    EXPECT_FALSE(manager.openProjectWithDialog(fileChoice, false));
     EXPECT_EQ(manager.getDocumentScene(), document);
     EXPECT_EQ(messages.shown.size(), 1u);
 }

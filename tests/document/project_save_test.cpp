@@ -120,7 +120,7 @@ TEST_F(FailedSaveTest, AReadOnlyFolderFails) {
     EXPECT_EQ(entriesOf(pathOf("locked")), std::vector<std::string>{"show.vqa"});
 }
 
-// The disk fills part way: the process may write no file beyond a kilobyte, as a full file
+// The disk fills midway: the process may write no file beyond a kilobyte, as a full file
 // system refuses the rest.
 TEST_F(FailedSaveTest, ADiskThatFillsKeepsTheOldProject) {
     const std::string path = pathOf("show.vqa");
