@@ -61,7 +61,8 @@ std::unique_ptr<SceneX> documentOf(int count) {
 class BenchFolder {
   public:
     BenchFolder() {
-        std::string pattern = std::filesystem::temp_directory_path().string() + "/project-bench-XXXXXX";
+        std::string pattern =
+            std::filesystem::temp_directory_path().string() + "/project-bench-XXXXXX";
         if (mkdtemp(pattern.data())) path_ = pattern;
     }
     ~BenchFolder() {

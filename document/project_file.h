@@ -47,10 +47,10 @@ struct ProjectReadOptions {
 enum class ProjectBlock : uint8_t {
     textFavourite,
     cameraView,
-    materialStyle,   // owned by the document scene
-    objectStyle,     // owned by the document scene
-    lightStyle,      // owned by the light-bin scene
-    lightingStyle,   // owned by the document scene
+    materialStyle,  // owned by the document scene
+    objectStyle,    // owned by the document scene
+    lightStyle,     // owned by the light-bin scene
+    lightingStyle,  // owned by the document scene
     renderItem,
     forcesManager,
     frameManager,

@@ -25,8 +25,8 @@ int OrvikSceneManager::saveProjectAs(vqFileSpec& fileChoice, bool alwaysAsk, boo
     if (alwaysAsk || keepUndo || fileChoice.name[0] == '\0') {
         static constexpr int kTypes[] = {kFileKindProjectVqa};
         int chosenType = 0, typeIndex = 0;
-        if (!fileChoice.chooseFileToSave(1, kTypes, "Save Dravolenter Project", fileChoice.name, &chosenType,
-                                   &typeIndex)) {
+        if (!fileChoice.chooseFileToSave(1, kTypes, "Save Dravolenter Project", fileChoice.name,
+                                         &chosenType, &typeIndex)) {
             return kProjectSaveCancelled;
         }
     }

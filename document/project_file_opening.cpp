@@ -85,7 +85,8 @@ void readStartupAndPreferences(OrvikSceneManager& manager, bool pathGiven,
         AFile prefs(prefsPath.c_str());
         if (prefs.openRead(512000) == 0) {
             if (pathGiven) {
-                manager.setDocument(std::make_unique<SceneX>("Untitled"), manager.takeDocument().second);
+                manager.setDocument(std::make_unique<SceneX>("Untitled"),
+                                    manager.takeDocument().second);
             } else {
                 manager.closeDocument(true, false);
                 manager.setDocument(std::unique_ptr<SceneX>(buildDefaultScene("Untitled", true)),
@@ -171,7 +172,8 @@ int OrvikSceneManager::openProject(const char* path, const ProjectOpenOptions& o
     }
     if (!lightBinScene_) lightBinScene_ = std::make_unique<SceneX>(kLightBinSceneName);
     services.clearObjectSelection();
-    if (options.loadSwatchLibraries || options.skipStartupSwatchScan) services.loadSwatchLibraries();
+    if (options.loadSwatchLibraries || options.skipStartupSwatchScan)
+        services.loadSwatchLibraries();
     const bool newDocument = !pathGiven;
     afterDocumentLoaded(options.refreshViews, newDocument, options.quiet);
     services.documentOpened(documentScene_->getSceneName(), newDocument, options.quiet);
@@ -204,7 +206,8 @@ void OrvikSceneManager::afterDocumentLoaded(bool refreshViews, bool newDocument,
         textVariableBatches.clear();
     }
     const ColorF background = renderer_->params.backgroundColor;
-    if (SceneMember* map = documentScene_->findMember(kMemberTypeImageMap, kDefaultBackgroundMapName))
+    if (SceneMember* map =
+            documentScene_->findMember(kMemberTypeImageMap, kDefaultBackgroundMapName))
         map->setPermanent(true);
     services.restoreWindowPlacement(*this);
     services.resetGLState();
@@ -215,6 +218,7 @@ void OrvikSceneManager::afterDocumentLoaded(bool refreshViews, bool newDocument,
     services.focusWorkspace();
     if (refreshViews) services.refreshPanels();
     if (older)
-        showMessage("This project was created with an older version of the software. Conversion "
-                    "may cause slight changes in position.");
+        showMessage(
+            "This project was created with an older version of the software. Conversion "
+            "may cause slight changes in position.");
 }

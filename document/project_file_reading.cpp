@@ -76,9 +76,12 @@ SceneX* ownerOf(ProjectBlock kind, OrvikSceneManager& manager) {
     switch (kind) {
         case ProjectBlock::materialStyle:
         case ProjectBlock::objectStyle:
-        case ProjectBlock::lightingStyle: return &documentScene(manager);
-        case ProjectBlock::lightStyle: return &lightBinScene(manager);
-        default: return nullptr;
+        case ProjectBlock::lightingStyle:
+            return &documentScene(manager);
+        case ProjectBlock::lightStyle:
+            return &lightBinScene(manager);
+        default:
+            return nullptr;
     }
 }
 
@@ -221,8 +224,8 @@ int OrvikSceneManager::readProjectFile(AFile& file, const ProjectReadOptions& op
     {
         AFileIO io(&document);
         io.attachInputFile(&file);
-        CommandEnabler* target = options.targetIsManager ? static_cast<CommandEnabler*>(this)
-                                                         : &document;
+        CommandEnabler* target =
+            options.targetIsManager ? static_cast<CommandEnabler*>(this) : &document;
         result = io.pushTarget(target);
         if (result == 0) result = runProjectLines(io, 1, true);
     }

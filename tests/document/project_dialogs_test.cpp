@@ -44,7 +44,8 @@ class ProjectDialogsTest : public ::testing::Test, protected project_test::Proje
         T::respond([this, path](const T::ModalRequest& r) {
             ASSERT_NE(r.file, nullptr) << "a file chooser was expected";
             asked.push_back(*r.file);
-            r.answer->how = path.empty() ? T::ChooserAnswer::How::Cancel : T::ChooserAnswer::How::Path;
+            r.answer->how =
+                path.empty() ? T::ChooserAnswer::How::Cancel : T::ChooserAnswer::How::Path;
             r.answer->path = path;
         });
     }

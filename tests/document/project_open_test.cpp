@@ -104,7 +104,8 @@ TEST_F(ProjectOpenTest, SaveOpenSaveGivesTheSameBytes) {
 
     OrvikSceneManager manager;
     ASSERT_EQ(open(manager, first), 0);
-    for (const std::string& message : messages.shown) ADD_FAILURE() << message;
+    for (const std::string& message : messages.shown)
+        ADD_FAILURE() << message;
     EXPECT_EQ(memberClassesOf(*manager.getDocumentScene()), kinds);
     EXPECT_STREQ(manager.getDocumentScene()->getSceneName(), "first.vqa");
     const std::string second = save(manager, "second.vqa");
@@ -129,9 +130,8 @@ TEST_F(ProjectOpenTest, AChangeSavedIsThereWhenOpenedAgain) {
     SceneX& scene = *manager.getDocumentScene();
     ASSERT_NE(scene.findMemberByName("Box"), nullptr);
     EXPECT_EQ(scene.findMemberByName("Cube"), nullptr);
-    const Vector3 moved = dynamic_cast<Group*>(scene.findMemberByName("Stand"))
-                              ->getTransform()
-                              .getTranslate();
+    const Vector3 moved =
+        dynamic_cast<Group*>(scene.findMemberByName("Stand"))->getTransform().getTranslate();
     EXPECT_EQ(moved[0], -7.5);
     EXPECT_EQ(moved[1], 0.25);
     EXPECT_EQ(moved[2], 9.0);
@@ -205,7 +205,9 @@ TEST_F(ProjectOpenTest, AFailedOpenKeepsTheOpenDocumentWhole) {
         {"unknown top-level block",
          project.substr(0, sceneAt + 1) + "begin NoSuchManager\nend NoSuchManager\n" +
              project.substr(sceneAt + 1),
-         true, {}, true},
+         true,
+         {},
+         true},
         {"missing file", "", false, {"\rUnable to open:\r" + missing}, false},
     };
     for (const Case& c : cases) {
@@ -290,7 +292,8 @@ TEST_F(ProjectOpenTest, AProjectCutAtAnyLineOpensOrKeepsTheDocument) {
     const std::string path = pathOf("cut.vqa");
     std::string before = projectText(manager);
     int opened = 0, failed = 0;
-    for (size_t cut = project.find('\n'); cut != std::string::npos; cut = project.find('\n', cut + 1)) {
+    for (size_t cut = project.find('\n'); cut != std::string::npos;
+         cut = project.find('\n', cut + 1)) {
         SCOPED_TRACE("cut after byte " + std::to_string(cut));
         TestFolders::writeFile(path, project.substr(0, cut + 1));
         const int result = open(manager, path);
@@ -374,15 +377,16 @@ TEST_F(ProjectOpenTest, TopLevelBlocksGoToTheirReceivers) {
         ProjectBlockReceiver receiver;
         receiver.className = c.className;
         CommandTable* table = receiver.getCommandTable();
-        registerCommand(table, "Value", +[](CommandIO& io, ProjectBlockReceiver& self) {
-            char text[64];
-            if (io.readToken(text, sizeof text) < 0) return -1;
-            self.values.emplace_back(text);
-            return 0;
-        });
-        registerCommand(table, "end", +[](CommandIO& io, ProjectBlockReceiver& self) {
-            return readBlockEnd(io, self);
-        });
+        registerCommand(
+            table, "Value", +[](CommandIO& io, ProjectBlockReceiver& self) {
+                char text[64];
+                if (io.readToken(text, sizeof text) < 0) return -1;
+                self.values.emplace_back(text);
+                return 0;
+            });
+        registerCommand(
+            table, "end",
+            +[](CommandIO& io, ProjectBlockReceiver& self) { return readBlockEnd(io, self); });
         app.receiver = &receiver;
         app.asked.clear();
         messages.shown.clear();
@@ -445,8 +449,8 @@ TEST_F(ProjectOpenTest, NewDocumentsAreNamedFromTheUntitledCounter) {
                   nullptr);
         ASSERT_NE(manager.getLightBinScene(), nullptr);
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"Untitled", "Untitled 1", "Untitled 2",
-                                               "Untitled 3"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Untitled", "Untitled 1", "Untitled 2", "Untitled 3"}));
 }
 
 // Ctrl and Shift held: the startup and preferences files are not read, and the open document

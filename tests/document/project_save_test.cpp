@@ -36,7 +36,8 @@ TEST(ProjectNameTest, TheExtensionIsAppendedWhenTheNameHasNone) {
         {"/home/me/my.projects/Show", "/home/me/my.projects/Show.vqa"},
         {"", ".vqa"},
     };
-    for (const auto& c : cases) EXPECT_STREQ(withProjectExtension(c.name).c_str(), c.saved) << c.name;
+    for (const auto& c : cases)
+        EXPECT_STREQ(withProjectExtension(c.name).c_str(), c.saved) << c.name;
 }
 
 // A document of a camera, a light and a cube, distinguishable by its resolution.
@@ -132,7 +133,8 @@ TEST_F(FailedSaveTest, ADiskThatFillsKeepsTheOldProject) {
 
     struct rlimit saved {};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    struct sigaction ignore {}, before {};
+    struct sigaction ignore {
+    }, before{};
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGXFSZ, &ignore, &before);
     struct rlimit small = saved;
