@@ -12,6 +12,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "animation/animation_services.h"
@@ -20,14 +22,20 @@
 #include "core/command_enabler.h"
 #include "core/ptr_array.h"
 #include "core/services.h"
+#include "document/project_file.h"
 #include "document/scene_settings_block.h"
 
+class AFile;
+class CommandEnabler;
 class CommandIO;
+class GlobalMemBlock;
 class ImageCache;
 class OrvikSceneRenderer;
+class OrvikSceneManager;
 class OrvikTextManager;
 class OrvikTrackManager;
 class SceneX;
+class vqFileSpec;
 
 // The four swatch libraries, in the order they are saved.
 enum class SwatchKind : uint8_t { material, objectStyle, light, lightingStyle };
@@ -85,6 +93,63 @@ class SceneManagerServices {
     // Whether Alt and Shift are both held down (while the manager is made). False.
     virtual bool altAndShiftHeld() { return false; }
 
+    // ---------------------------------------------------------------- project files
+    // The keyboard: Ctrl and Shift held without Alt (while a document is opened). False.
+    virtual bool ctrlAndShiftWithoutAlt() { return false; }
+    // The startup file beside the program and the preferences file; "" when there is none (the
+    // open then skips it).
+    virtual std::string startupFilePath() { return {}; }
+    virtual std::string preferencesFilePath() { return {}; }
+    // The preferences written to their file. Nothing.
+    virtual void savePreferences() {}
+    // The text favourites emptied (they are read again from the preferences file). Nothing.
+    virtual void emptyTextFavourites() {}
+    // The receiver of a top-level block of a class other than SceneX (ProjectBlock): a new text
+    // favourite, camera view record, swatch record owned by `owner`, render-queue item, or the
+    // forces or frame manager. Owned by the application. Null: the program has no receiver and
+    // the block is passed over.
+    virtual CommandEnabler* projectBlockReceiver(ProjectBlock /*kind*/, SceneX* /*owner*/) {
+        return nullptr;
+    }
+    // Before a document is opened: the flag-unit manager's selection fields cleared, the frame
+    // manager's stored frame trees discarded, the track manager's tweak alert re-armed. Nothing.
+    virtual void prepareForOpen() {}
+    // The frame manager's three workspace libraries loaded. Nothing.
+    virtual void loadWorkspaceLibraries() {}
+    // The swatch folders scanned for new swatches; the swatch libraries loaded; the project's
+    // swatches merged with the library folders. Nothing.
+    virtual void scanSwatchFolders() {}
+    virtual void loadSwatchLibraries() {}
+    virtual void mergeProjectSwatches() {}
+    // The document's image files tested, the missing ones reported. Nothing.
+    virtual void checkImageFiles(SceneX& /*document*/) {}
+    // The frame window moved to the stored outer placement; the workspace shown maximized. Nothing.
+    virtual void restoreWindowPlacement(const OrvikSceneManager& /*manager*/) {}
+    // The frame window's rectangle (left, top, right, bottom) and whether the workspace window is
+    // shown maximized. False: there is no frame window.
+    virtual bool frameWindowRect(int32_t (& /*rect*/)[4], bool& /*workspaceMaximized*/) {
+        return false;
+    }
+    // The OpenGL state reset. Nothing.
+    virtual void resetGLState() {}
+    // After a load: the track manager's consistency passes, name caches and timeline, the text
+    // objects brought up to date, the camera manager's current view (refreshViews), the
+    // workspace laid out and the panels' states reset (refreshViews, not quiet). Nothing.
+    virtual void updateManagersAfterLoad(bool /*refreshViews*/, bool /*newDocument*/,
+                                         bool /*quiet*/) {}
+    // The tracks of a project of an older major version converted. Nothing.
+    virtual void convertOlderTracks() {}
+    // The workspace window given the keyboard focus; the scene manager's panels redrawn. Nothing.
+    virtual void focusWorkspace() {}
+    virtual void refreshPanels() {}
+    // After an open: the document windows named, for a new document the standard view 5 chosen,
+    // the text manager refreshed, and (not quiet) the panels and the workspace refreshed. Nothing.
+    virtual void documentOpened(const char* /*name*/, bool /*newDocument*/, bool /*quiet*/) {}
+    // The frame manager's layout state stored before a save; the document windows renamed after
+    // Save As. Nothing.
+    virtual void storeLayoutState() {}
+    virtual void renameDocumentWindows(const char* /*formerName*/, const char* /*newName*/) {}
+
   private:
     ScenePreferences preferences_;
 };
@@ -119,6 +184,8 @@ class OrvikSceneManager : public CommandEnabler {
     // Takes a new document scene and its light-bin scene (either may be null), deleting the ones
     // held before. The open and new-document operations use it.
     void setDocument(std::unique_ptr<SceneX> document, std::unique_ptr<SceneX> lightBin);
+    // Hands the document scene and its light-bin scene to the caller; the manager holds none.
+    std::pair<std::unique_ptr<SceneX>, std::unique_ptr<SceneX>> takeDocument();
     // Prepares the reserved scenes beside the document: the light-bin scene, and the reserved
     // members a document read from a file may lack.
     void prepareReservedScenes();
@@ -165,6 +232,37 @@ class OrvikSceneManager : public CommandEnabler {
     // Tells the panels and managers (UndoServices) what a restore returned: a member type code,
     // 12 for the whole scene or tracks, -1 for nothing.
     void refreshAfterUndo(int code);
+
+    // ---------------------------------------------------------------- project files
+    // (document/project_file_*.cpp) Opens the project at the path, or a new document for none:
+    // 0 when it is now the document, else the failure's code (see project_file.h).
+    int openProject(const char* path, const ProjectOpenOptions& options);
+    // Reads a project (or the preferences file) from the open file; closes it. 0, or the failing
+    // line's result.
+    int readProjectFile(AFile& file, const ProjectReadOptions& options);
+    // Reads a project from the block at the offset. 0, or the failing line's result.
+    int readProjectFromMemory(const GlobalMemBlock& block, int64_t offset, bool refreshViews,
+                              bool checkImages, bool postLoad);
+    // The steps after a document has been read or made.
+    void afterDocumentLoaded(bool refreshViews, bool newDocument, bool quiet);
+    // Writes the project into the open file. 0, or -1 when the output failed.
+    int saveToFile(AFile& file, bool keepUndo);
+    // Writes the project to the path through a file beside it renamed into place, so the file
+    // that was there stays whole when the save fails. 0, or kProjectSaveFailed (message shown).
+    int saveProjectToPath(const char* path, bool keepUndo);
+    // The render settings a new document of the open starts with (beyond startNewDocument's): a
+    // 640 x 480 frame, render method 1, the alpha mask, OpenGL mode 2, shadows, the preferences'
+    // ground plane.
+    void applyNewDocumentRenderSettings();
+    // Save As: asks for the file (always when alwaysAsk or keepUndo, or when fileChoice has no
+    // name) with the ".vqa" type, then saves under the chosen path, ".vqa" appended by the name
+    // rule; fileChoice then holds the saved path. 0, kProjectSaveCancelled, or the save's failure.
+    int saveProjectAs(vqFileSpec& fileChoice, bool alwaysAsk, bool keepUndo);
+    // Asks for a project file and opens it; fileChoice receives the path chosen. True when a file
+    // was chosen and opened.
+    bool openProjectWithDialog(vqFileSpec& fileChoice, bool loadSwatchLibraries);
+    // The next name of the untitled counter: "Untitled", then "Untitled 1", "Untitled 2"...
+    AString nextUntitledName();
 
     // ---------------------------------------------------------------- settings (the block's)
     int32_t untitledCounter = 0;

@@ -558,16 +558,11 @@ int readTextVariableFileBatch(CommandIO& io, Manager& manager) {
     return 0;
 }
 
-// A nested block at the top level: the document scene reads its own; blocks whose reader is not
-// here are passed over whole, so nothing after them is lost.
+// A nested block at the top level: the project reader routes it (document/project_file.h).
 int readBegin(CommandIO& io, Manager& manager) {
     char className[256];
     if (io.readToken(className, sizeof className) < 0) return -3;
-    if (std::strcmp(className, "SceneX") == 0)
-        return loadSceneFromStream(io, &documentToRead(manager)) ? 0 : -1;
-    io.recordError("Scene error: block <<%s>> is not read here; passed over.", className);
-    const int skipped = skipBlock(io, className);
-    return skipped == -3 ? -3 : 0;
+    return readProjectBlock(io, manager, className);
 }
 
 int readEnd(CommandIO& io, Manager&) {

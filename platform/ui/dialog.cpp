@@ -418,6 +418,61 @@ void onUnanswered(std::function<void(const std::string&)> report) {
     if (ModalShared* m = shared()) m->unanswered = std::move(report);
 }
 
+Responder answerPath(std::string path, int filterIndex) {
+    return [path = std::move(path), filterIndex](const ModalRequest& r) {
+        if (!r.answer) {
+            std::fprintf(stderr, "a path was given to dialog %d, which is no chooser\n", r.dialogId);
+            return;
+        }
+        r.answer->how = ChooserAnswer::How::Path;
+        r.answer->path = path;
+        r.answer->filterIndex = filterIndex;
+    };
+}
+
+Responder answerCancel() {
+    return [](const ModalRequest& r) {
+        if (r.answer) {
+            r.answer->how = ChooserAnswer::How::Cancel;
+        } else if (r.dialog) {
+            endDialog(r.dialog, 2);
+        }
+    };
+}
+
+Responder answerColor(Rgb color) {
+    return [color](const ModalRequest& r) {
+        if (!r.answer) {
+            std::fprintf(stderr, "a colour was given to dialog %d, which is no chooser\n",
+                         r.dialogId);
+            return;
+        }
+        r.answer->how = ChooserAnswer::How::Color;
+        r.answer->color = color;
+    };
+}
+
 }  // namespace test
+
+namespace detail {
+
+bool takeResponder(test::Responder& out) {
+    ModalShared* m = shared();
+    if (!m || m->responders.empty()) return false;
+    out = std::move(m->responders.front());
+    m->responders.pop_front();
+    return true;
+}
+
+bool respondersRequired() {
+    ModalShared* m = shared();
+    return m && m->required;
+}
+
+void reportUnanswered(const std::string& what) {
+    if (ModalShared* m = shared()) report(*m, what);
+}
+
+}  // namespace detail
 
 }  // namespace platform

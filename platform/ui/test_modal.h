@@ -7,19 +7,49 @@
 // instead of blocking.
 
 #include <functional>
+#include <optional>
 #include <string>
+
+#include "platform/rgb.h"
 
 namespace platform {
 struct Win;
+struct FileRequest;
+struct ColorRequest;
 }
 
 namespace platform::test {
 
+// How a responder answers a file, folder or colour chooser. Left at LetUser, the chooser waits for
+// the input the responder made (xdotool on a display); where nobody else can answer (headless) it
+// reports itself and is cancelled.
+struct ChooserAnswer {
+    enum class How { LetUser, Cancel, Path, Color };
+    How how = How::LetUser;
+    std::string path;             // How::Path
+    int filterIndex = -1;         // How::Path: the type entry chosen; -1 keeps the request's
+    std::optional<bool> checkState;  // the chooser's check box at the end; none keeps it
+    Rgb color{};                  // How::Color
+};
+
+enum class ModalKind { Dialog, FileChooser, FolderChooser, ColorChooser };
+
 struct ModalRequest {
-    int dialogId = 0;        // the dialog's template id
-    Win* dialog = nullptr;   // shown, its handler's onInit done
+    int dialogId = 0;        // the dialog's template id (0 for the choosers)
+    Win* dialog = nullptr;   // shown, its handler's onInit done (null for the choosers)
+    ModalKind kind = ModalKind::Dialog;
+    const FileRequest* file = nullptr;    // file and folder choosers
+    const ColorRequest* color = nullptr;  // the colour chooser
+    ChooserAnswer* answer = nullptr;      // the choosers: where the responder answers
 };
 using Responder = std::function<void(const ModalRequest&)>;
+
+// Responders for the choosers (a template dialog given one of them reports a failed expectation
+// on stderr and is left to the next answer): choose the path (with the type entry, -1 keeping the
+// request's), cancel, or choose the colour.
+Responder answerPath(std::string path, int filterIndex = -1);
+Responder answerCancel();
+Responder answerColor(Rgb color);
 
 // Queues a responder; each answers one dialog, first queued first.
 void respond(Responder responder);
@@ -31,3 +61,11 @@ void requireResponders(bool required);
 void onUnanswered(std::function<void(const std::string&)> report);
 
 }  // namespace platform::test
+
+namespace platform::detail {
+// The choosers' side of the responders: takes the next one (false when none is queued), tells
+// whether responders are required, and reports a chooser nobody answered.
+bool takeResponder(test::Responder& out);
+bool respondersRequired();
+void reportUnanswered(const std::string& what);
+}  // namespace platform::detail

@@ -1,0 +1,224 @@
+// Opening projects and new documents: the startup and preferences files, the read of the
+// project, the default document that stands in for one that could not be opened, the naming of
+// new documents and the steps after a load.
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "animation/orvik_track_manager.h"
+#include "core/a_file.h"
+#include "core/scene_x.h"
+#include "core/undo_history.h"
+#include "document/default_scene.h"
+#include "document/document_services.h"
+#include "document/project_file_reading.h"
+#include "document/scene_manager.h"
+#include "materials/image_map.h"
+#include "render/scene_renderer.h"
+
+namespace {
+
+void showMessage(const char* text) {
+    Service<DocumentServices>::get().showMessage(text);
+}
+
+bool holdsMainCamera(const SceneX* scene) {
+    return scene && scene->findMember(kMemberTypeCamera, kMainCameraName) != nullptr;
+}
+
+}  // namespace
+
+void moveToFrontOfRecentProjects(const char* path) {
+    std::vector<AString>& recent = sceneManagerServices().preferences().recentProjects;
+    const AString entry(path);
+    std::erase(recent, entry);
+    recent.insert(recent.begin(), entry);
+    if (recent.size() > size_t(ScenePreferences::kMaxRecentProjects))
+        recent.resize(ScenePreferences::kMaxRecentProjects);
+}
+
+AString fileNameOfPath(const char* path) {
+    const std::string text(path ? path : "");
+    const size_t slash = text.rfind('/');
+    return AString(slash == std::string::npos ? text.c_str() : text.c_str() + slash + 1);
+}
+
+AString OrvikSceneManager::nextUntitledName() {
+    if (untitledCounter <= 0) {
+        untitledCounter = 1;
+        return AString("Untitled");
+    }
+    char name[32];
+    std::snprintf(name, sizeof name, "Untitled %d", int(untitledCounter));
+    ++untitledCounter;
+    return AString(name);
+}
+
+std::pair<std::unique_ptr<SceneX>, std::unique_ptr<SceneX>> OrvikSceneManager::takeDocument() {
+    return {std::move(documentScene_), std::move(lightBinScene_)};
+}
+
+// Steps 2 to 4 of an open: the startup file, read once and deleted, then the preferences file
+// (with a path given, into a scene made only to receive its scene block; without one, into the
+// new default document).
+namespace {
+
+void readStartupAndPreferences(OrvikSceneManager& manager, bool pathGiven,
+                               const ProjectOpenOptions& options) {
+    SceneManagerServices& services = sceneManagerServices();
+    bool startupLoaded = false;
+    const std::string startupPath = services.startupFilePath();
+    if (!startupPath.empty()) {
+        AFile startup(startupPath.c_str());
+        if (startup.openRead(512000) == 0) {
+            ProjectReadOptions read;
+            read.skipSwatchScan = options.skipStartupSwatchScan;
+            manager.readProjectFile(startup, read);
+            startupLoaded = true;
+        }
+    }
+    manager.readingPrefs = true;
+    const std::string prefsPath = services.preferencesFilePath();
+    if (!prefsPath.empty()) {
+        AFile prefs(prefsPath.c_str());
+        if (prefs.openRead(512000) == 0) {
+            if (pathGiven) {
+                manager.setDocument(std::make_unique<SceneX>("Untitled"),
+                                    manager.takeDocument().second);
+            } else {
+                manager.closeDocument(true, false);
+                manager.setDocument(std::unique_ptr<SceneX>(buildDefaultScene("Untitled", true)),
+                                    std::make_unique<SceneX>(kLightBinSceneName));
+            }
+            ProjectReadOptions read;
+            read.checkImages = false;
+            read.skipSwatchScan = true;
+            read.newDocument = false;
+            manager.readProjectFile(prefs, read);
+            if (pathGiven) {
+                auto [document, lightBin] = manager.takeDocument();
+                manager.setDocument(nullptr, std::move(lightBin));
+            } else if (OrvikTrackManager* tracks = services.trackManager()) {
+                tracks->goToTime(0.0, false, false, true);
+            }
+        }
+    }
+    services.loadWorkspaceLibraries();
+    manager.readingPrefs = false;
+    if (SceneX* document = manager.getDocumentScene())
+        document->setSceneName(manager.nextUntitledName().c_str());
+    if (startupLoaded) {
+        services.savePreferences();
+        std::remove(startupPath.c_str());
+    }
+}
+
+}  // namespace
+
+int OrvikSceneManager::openProject(const char* path, const ProjectOpenOptions& options) {
+    SceneManagerServices& services = sceneManagerServices();
+    const bool pathGiven = path && path[0] != '\0';
+    const bool skipStartup = services.ctrlAndShiftWithoutAlt();
+    services.prepareForOpen();
+
+    // The open document is kept aside while a project is read: it comes back when the project
+    // cannot be opened. A new document replaces it at once, except that Ctrl and Shift keep it
+    // under a new name.
+    std::unique_ptr<KeptDocument> kept;
+    if (pathGiven) {
+        kept = std::make_unique<KeptDocument>(*this);
+    } else if (!skipStartup) {
+        closeDocument(true, options.releaseTextures);
+    }
+    parseVersionBanner(makeVersionBanner().c_str(), version);
+    services.emptyTextFavourites();
+    services.preferences().recentProjects.clear();
+
+    if (!skipStartup) {
+        readStartupAndPreferences(*this, pathGiven, options);
+    } else if (documentScene_) {
+        documentScene_->setSceneName(nextUntitledName().c_str());
+    }
+
+    int result = 0;
+    if (pathGiven) {
+        AFile file(path);
+        if (file.openRead(512000) != 0) {
+            char text[1200];
+            std::snprintf(text, sizeof text, "\rUnable to open:\r%s", path);
+            showMessage(text);
+            result = kProjectNotOpened;
+        } else {
+            ProjectReadOptions read;
+            read.releaseTextures = options.releaseTextures;
+            result = readProjectFile(file, read);
+            if (result == 0) documentScene_->setSceneName(fileNameOfPath(path).c_str());
+            moveToFrontOfRecentProjects(path);
+        }
+        // A project without the main camera is no document of this program: dropped silently.
+        if (result == 0 && !holdsMainCamera(documentScene_.get())) result = kProjectNotOpened;
+        if (result == 0) {
+            kept->closeKept(options.releaseTextures);
+        } else {
+            kept->giveBack();
+        }
+    }
+
+    if (!documentScene_) {
+        startNewDocument(nextUntitledName().c_str());
+        applyNewDocumentRenderSettings();
+    }
+    if (!lightBinScene_) lightBinScene_ = std::make_unique<SceneX>(kLightBinSceneName);
+    services.clearObjectSelection();
+    if (options.loadSwatchLibraries || options.skipStartupSwatchScan)
+        services.loadSwatchLibraries();
+    const bool newDocument = !pathGiven;
+    afterDocumentLoaded(options.refreshViews, newDocument, options.quiet);
+    services.documentOpened(documentScene_->getSceneName(), newDocument, options.quiet);
+    return result;
+}
+
+void OrvikSceneManager::applyNewDocumentRenderSettings() {
+    ViewRenderParams& params = renderer_->params;
+    const ScenePreferences& preferences = sceneManagerServices().preferences();
+    params.outputWidth = params.frameWidth = 640;
+    params.outputHeight = params.frameHeight = 480;
+    params.renderMethod = 1;
+    params.flattenOnBackground = 0;
+    params.displayMode = 2;
+    params.castShadows = 1;
+    programSwitches().shadows = true;
+    params.showGroundGrid = preferences.groundPlane;
+    params.groundGridHeight = double(preferences.groundPlaneLevel);
+}
+
+void OrvikSceneManager::afterDocumentLoaded(bool refreshViews, bool newDocument, bool quiet) {
+    if (!documentScene_) return;
+    SceneManagerServices& services = sceneManagerServices();
+    const ScenePreferences& preferences = services.preferences();
+    documentScene_->getUndoHistory()->setDepth(
+        std::clamp(int(preferences.numberUndos), 1, kMaxUndoLevels));
+    if (newDocument) {
+        textVariableFile = APath();
+        textVariableBatchNumber = 1;
+        textVariableBatches.clear();
+    }
+    const ColorF background = renderer_->params.backgroundColor;
+    if (SceneMember* map =
+            documentScene_->findMember(kMemberTypeImageMap, kDefaultBackgroundMapName))
+        map->setPermanent(true);
+    services.restoreWindowPlacement(*this);
+    services.resetGLState();
+    renderer_->params.backgroundColor = background;
+    services.updateManagersAfterLoad(refreshViews, newDocument, quiet);
+    const bool older = version.major < ownVersion().major;
+    if (older) services.convertOlderTracks();
+    services.focusWorkspace();
+    if (refreshViews) services.refreshPanels();
+    if (older)
+        showMessage(
+            "This project was created with an older version of the software. Conversion "
+            "may cause slight changes in position.");
+}

@@ -1,0 +1,157 @@
+// Saving projects: the file's content (saveToFile) and the save to a path, which writes a file
+// beside the destination and renames it into place, so the project that was there is never left
+// half written.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/a_file.h"
+#include "core/a_file_io.h"
+#include "core/folders.h"
+#include "core/scene_x.h"
+#include "core/undo_history.h"
+#include "document/document_services.h"
+#include "document/project_file_reading.h"
+#include "document/scene_manager.h"
+#include "platform/temp_file.h"
+
+namespace {
+
+// The kinds whose members a save keeps whether used or not (SceneX::purgeUnusedMembers): a project
+// keeps its objects and tracks and drops the styles and materials nothing uses; the preferences
+// file keeps its styles and materials too.
+constexpr int kKeepObjects = 1;
+constexpr int kKeepLibraryKinds = 1 | 2 | 4;
+constexpr int kLowestPlacement = -10000;
+
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The creation mask, read without changing it (umask() would, for every thread at once).
+mode_t creationMask() {
+    mode_t mask = 022;
+    if (FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[128];
+        unsigned value = 0;
+        while (std::fgets(line, sizeof line, status))
+            if (std::sscanf(line, "Umask: %o", &value) == 1) mask = mode_t(value);
+        std::fclose(status);
+    }
+    return mask;
+}
+
+// The replaced file's permissions, or the usual ones of a new file.
+mode_t permissionsFor(const std::string& destination) {
+    struct stat info {};
+    if (stat(destination.c_str(), &info) == 0) return info.st_mode & 07777;
+    return 0666 & ~creationMask();
+}
+
+int reportSaveFailure(const char* path, int error) {
+    char text[1400];
+    std::snprintf(text, sizeof text, "\rUnable to save:\r%s\r\r%s", path, std::strerror(error));
+    Service<DocumentServices>::get().showMessage(text);
+    return kProjectSaveFailed;
+}
+
+// The window placements of the frame window and the workspace, kept with the project.
+void storeWindowPlacement(OrvikSceneManager& manager) {
+    SceneManagerServices& services = sceneManagerServices();
+    if (!services.trackManager()) return;
+    int32_t rect[4] = {};
+    bool maximized = false;
+    if (!services.frameWindowRect(rect, maximized)) return;
+    const int32_t values[4] = {rect[0], rect[1], rect[2] - rect[0], rect[3] - rect[1]};
+    int32_t* fields[4] = {&manager.outerWindowX, &manager.outerWindowY, &manager.outerWindowWidth,
+                          &manager.outerWindowHeight};
+    for (int i = 0; i < 4; ++i)
+        if (values[i] > kLowestPlacement) *fields[i] = values[i];
+    manager.restoreOuterWindow = true;
+    if (maximized) manager.innerWindowMaximized = true;
+}
+
+bool isPreferencesOrStartupName(const AString& name) {
+    const std::string prefs = sceneManagerServices().preferencesFilePath();
+    return std::strcmp(name.c_str(), kStartupFileName) == 0 ||
+           (!prefs.empty() && name == fileNameOfPath(prefs.c_str())) ||
+           name == makeVersionedFolderName(kProductName, "Prefs");
+}
+
+}  // namespace
+
+AString withProjectExtension(const char* name) {
+    const std::string text(name ? name : "");
+    const size_t dot = text.rfind('.');
+    const bool hasExtension = dot != std::string::npos && dot + 4 >= text.size();
+    return AString((hasExtension ? text : text + kProjectExtension).c_str());
+}
+
+namespace {
+
+// The project's content into the open file: the window placements, the undo history cleared
+// (unless kept), unused members purged, then the whole file. 0, or -1 when the output failed.
+int writeProjectContent(OrvikSceneManager& manager, AFile& file, bool keepUndo) {
+    storeWindowPlacement(manager);
+    if (SceneX* document = manager.getDocumentScene()) {
+        if (!keepUndo) {
+            if (UndoHistory* history = document->findUndoHistory()) history->clear();
+        }
+        document->purgeUnusedMembers(document->isWritingPrefs() ? kKeepLibraryKinds : kKeepObjects,
+                                     true);
+        document->updateMemberLinks(1, true);
+    }
+    // Top-level lines go unindented: the manager is not an entry of the stream's stack.
+    AFileIO io(nullptr);
+    io.setThumbnailsAsText(sceneManagerServices().preferences().saveMode);
+    io.attachOutputFile(&file);
+    int result = manager.writeCommands(io);
+    if (io.flush() != 0 || io.hasWriteError()) result = -1;
+    return result;
+}
+
+// A project saved under its path goes to the front of the recent projects, and the preferences
+// are saved with the list; the startup and preferences files are no projects.
+void noteSavedProject(const char* path) {
+    if (isPreferencesOrStartupName(fileNameOfPath(path))) return;
+    moveToFrontOfRecentProjects(path);
+    sceneManagerServices().savePreferences();
+}
+
+}  // namespace
+
+int OrvikSceneManager::saveToFile(AFile& file, bool keepUndo) {
+    const int result = writeProjectContent(*this, file, keepUndo);
+    if (result == 0 && !keepUndo) noteSavedProject(file.path().c_str());
+    return result;
+}
+
+int OrvikSceneManager::saveProjectToPath(const char* path, bool keepUndo) {
+    if (!path || !path[0]) return reportSaveFailure("", ENOENT);
+    const std::string destination(path);
+    platform::TempFile temp(folderOf(destination), ".tolbrent-project-");
+    if (!temp.isValid()) return reportSaveFailure(path, errno);
+    {
+        AFile file(temp.path().c_str());
+        if (file.openReadWrite() != 0) return reportSaveFailure(path, errno);
+        errno = 0;
+        const int result = writeProjectContent(*this, file, keepUndo);
+        const int error = errno;
+        file.close();
+        if (result != 0) return reportSaveFailure(path, error != 0 ? error : EIO);
+    }
+    // On disk before it takes the old project's place.
+    if (fsync(temp.fd()) != 0 || fchmod(temp.fd(), permissionsFor(destination)) != 0 ||
+        temp.renameTo(destination) != 0) {
+        return reportSaveFailure(path, errno);
+    }
+    if (!keepUndo) noteSavedProject(path);
+    return 0;
+}

@@ -1,0 +1,281 @@
+// The choosers on a GTK display: GTK's file and colour dialogs, shown modal to the owner's window
+// and never run by GTK's own loop. Their signals only fill the session and wake the layer's loop,
+// which waits for them in runChooser.
+
+#include <gtk/gtk.h>
+
+#include <cctype>
+#include <cmath>
+#include <vector>
+
+#include "platform/ui/backend_gtk.h"
+#include "platform/ui/chooser_session.h"
+#include "platform/ui/color_chooser.h"
+#include "platform/ui/event_loop.h"
+#include "platform/ui/file_chooser.h"
+#include "platform/ui/platform_ui.h"
+#include "platform/ui/window.h"
+
+namespace platform::detail {
+
+namespace {
+
+GtkWindow* parentWindow(GtkBackend& gtk, Win* owner) {
+    if (!isWin(owner)) return nullptr;
+    GtkWidget* w = gtk.widgetOf(topLevelOf(owner));
+    return w ? GTK_WINDOW(w) : nullptr;
+}
+
+void wakeLoop() {
+    EventLoop::post(nullptr, Msg{.kind = MsgKind::Null});
+}
+
+// File systems here tell case apart, the program's patterns do not: "*.ai" becomes "*.[aA][iI]",
+// and "*.*" (any file on the systems the patterns come from) becomes "*".
+std::string caselessPattern(const std::string& pattern) {
+    if (pattern == "*.*") return "*";
+    std::string out;
+    for (char c : pattern) {
+        unsigned char u = static_cast<unsigned char>(c);
+        if (std::isalpha(u)) {
+            out += '[';
+            out += char(std::tolower(u));
+            out += char(std::toupper(u));
+            out += ']';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+GtkFileFilter* makeFilter(const FileFilter& f) {
+    GtkFileFilter* filter = gtk_file_filter_new();
+    gtk_file_filter_set_name(filter, f.description.c_str());
+    size_t start = 0;
+    while (start <= f.patterns.size()) {
+        size_t end = f.patterns.find(';', start);
+        if (end == std::string::npos) end = f.patterns.size();
+        std::string one = f.patterns.substr(start, end - start);
+        while (!one.empty() && one.front() == ' ')
+            one.erase(0, 1);
+        while (!one.empty() && one.back() == ' ')
+            one.pop_back();
+        if (!one.empty()) gtk_file_filter_add_pattern(filter, caselessPattern(one).c_str());
+        start = end + 1;
+    }
+    return filter;
+}
+
+class FileChooserDialog : public ShownChooser {
+  public:
+    FileChooserDialog(GtkBackend& gtk, const FileRequest& request, ChooserSession& session)
+        : request_(request), session_(session) {
+        GtkFileChooserAction action = GTK_FILE_CHOOSER_ACTION_OPEN;
+        const char* accept = "_Open";
+        const char* title = "Open";
+        if (request.kind == ChooserKind::Save) {
+            action = GTK_FILE_CHOOSER_ACTION_SAVE;
+            accept = "_Save";
+            title = "Save As";
+        } else if (request.kind == ChooserKind::Folder) {
+            action = GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER;
+            accept = "_Select";
+            title = "Select Folder";
+        }
+        if (!request.title.empty()) title = request.title.c_str();
+        const char* cancel = request.cancelLabel.empty() ? "_Cancel" : request.cancelLabel.c_str();
+        dialog_ = gtk_file_chooser_dialog_new(title, parentWindow(gtk, request.owner), action,
+                                              cancel, GTK_RESPONSE_CANCEL, accept,
+                                              GTK_RESPONSE_ACCEPT, nullptr);
+        g_object_ref_sink(dialog_);
+        GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog_);
+        gtk_window_set_modal(GTK_WINDOW(dialog_), TRUE);
+        gtk_dialog_set_default_response(GTK_DIALOG(dialog_), GTK_RESPONSE_ACCEPT);
+        gtk_file_chooser_set_local_only(chooser, TRUE);
+        gtk_file_chooser_set_create_folders(chooser, request.kind == ChooserKind::Save);
+
+        for (const FileFilter& f : request.filters) {
+            GtkFileFilter* filter = makeFilter(f);
+            filters_.push_back(filter);
+            gtk_file_chooser_add_filter(chooser, filter);
+        }
+        if (request.filterIndex >= 0 && request.filterIndex < int(filters_.size())) {
+            gtk_file_chooser_set_filter(chooser, filters_[size_t(request.filterIndex)]);
+        }
+        if (!request.initialFolder.empty()) {
+            gtk_file_chooser_set_current_folder(chooser, request.initialFolder.c_str());
+        }
+        if (request.kind == ChooserKind::Save) {
+            gtk_file_chooser_set_do_overwrite_confirmation(chooser, request.confirmOverwrite);
+            gtk_file_chooser_set_current_name(chooser, request.initialName.c_str());
+        }
+        addExtraItems();
+        g_signal_connect(dialog_, "response", G_CALLBACK(&FileChooserDialog::onResponse), this);
+        gtk_widget_show(dialog_);
+        gtk_window_present(GTK_WINDOW(dialog_));
+    }
+
+    ~FileChooserDialog() override {
+        g_signal_handlers_disconnect_by_data(dialog_, this);
+        if (idle_) g_source_remove(idle_);
+        gtk_widget_destroy(dialog_);
+        g_object_unref(dialog_);
+    }
+
+  private:
+    // The prompt line and the check box, below GTK's own items.
+    void addExtraItems() {
+        if (request_.prompt.empty() && request_.checkLabel.empty()) return;
+        GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 4);
+        if (!request_.prompt.empty()) {
+            GtkWidget* label = gtk_label_new(request_.prompt.c_str());
+            gtk_label_set_xalign(GTK_LABEL(label), 0.0f);
+            gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
+            gtk_box_pack_start(GTK_BOX(box), label, FALSE, FALSE, 0);
+        }
+        if (!request_.checkLabel.empty()) {
+            check_ = gtk_check_button_new_with_label(request_.checkLabel.c_str());
+            gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(check_), request_.checkState);
+            gtk_box_pack_start(GTK_BOX(box), check_, FALSE, FALSE, 0);
+        }
+        gtk_widget_show_all(box);
+        gtk_file_chooser_set_extra_widget(GTK_FILE_CHOOSER(dialog_), box);
+    }
+
+    int selectedFilter() const {
+        GtkFileFilter* f = gtk_file_chooser_get_filter(GTK_FILE_CHOOSER(dialog_));
+        for (size_t i = 0; i < filters_.size(); ++i) {
+            if (filters_[i] == f) return int(i);
+        }
+        return request_.filterIndex;
+    }
+
+    // GTK asks before overwriting only the name that was typed. A name that still needs its
+    // extension is given it in the name field and accepted again, so that GTK asks about the
+    // file that will really be written.
+    bool needsExtension(const std::string& path) const {
+        return request_.kind == ChooserKind::Save &&
+               withDefaultExtension(path, request_.defaultExtension) != path;
+    }
+
+    static gboolean acceptAgain(gpointer self) {
+        auto* me = static_cast<FileChooserDialog*>(self);
+        me->idle_ = 0;
+        if (GtkWidget* b = gtk_dialog_get_widget_for_response(GTK_DIALOG(me->dialog_),
+                                                               GTK_RESPONSE_ACCEPT)) {
+            gtk_button_clicked(GTK_BUTTON(b));
+        }
+        return G_SOURCE_REMOVE;
+    }
+
+    static void onResponse(GtkDialog*, gint response, gpointer self) {
+        auto* me = static_cast<FileChooserDialog*>(self);
+        ChooserSession& s = me->session_;
+        std::string path;
+        if (response == GTK_RESPONSE_ACCEPT) {
+            if (gchar* name = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(me->dialog_))) {
+                path = name;
+                g_free(name);
+            }
+            if (path.empty()) return;  // nothing with a local path: keep the dialog up
+            if (me->needsExtension(path)) {
+                std::string full = withDefaultExtension(path, me->request_.defaultExtension);
+                gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(me->dialog_),
+                                                  pathLastComponent(full).c_str());
+                if (!me->idle_) me->idle_ = g_idle_add(&FileChooserDialog::acceptAgain, me);
+                return;
+            }
+        }
+        s.accepted = response == GTK_RESPONSE_ACCEPT;
+        s.path = path;
+        s.filterIndex = me->selectedFilter();
+        if (me->check_) {
+            s.checkState = gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(me->check_));
+        }
+        s.closed = true;
+        gtk_widget_hide(me->dialog_);
+        wakeLoop();
+    }
+
+    const FileRequest& request_;
+    ChooserSession& session_;
+    GtkWidget* dialog_ = nullptr;
+    GtkWidget* check_ = nullptr;
+    std::vector<GtkFileFilter*> filters_;  // owned by the dialog
+    guint idle_ = 0;
+};
+
+class ColorChooserDialog : public ShownChooser {
+  public:
+    ColorChooserDialog(GtkBackend& gtk, const ColorRequest& request, ChooserSession& session)
+        : session_(session) {
+        dialog_ = gtk_color_chooser_dialog_new(nullptr, parentWindow(gtk, request.owner));
+        g_object_ref_sink(dialog_);
+        GtkColorChooser* chooser = GTK_COLOR_CHOOSER(dialog_);
+        gtk_window_set_modal(GTK_WINDOW(dialog_), TRUE);
+        gtk_color_chooser_set_use_alpha(chooser, FALSE);
+        if (request.custom) {
+            GdkRGBA palette[16];
+            for (int i = 0; i < 16; ++i)
+                palette[i] = rgba(request.custom[i]);
+            gtk_color_chooser_add_palette(chooser, GTK_ORIENTATION_HORIZONTAL, 8, 16, palette);
+        }
+        GdkRGBA initial = rgba(request.initial);
+        gtk_color_chooser_set_rgba(chooser, &initial);
+        g_object_set(dialog_, "show-editor", request.fullOpen ? TRUE : FALSE, nullptr);
+        if (request.position) {
+            gtk_window_move(GTK_WINDOW(dialog_), request.position->x, request.position->y);
+        }
+        g_signal_connect(dialog_, "response", G_CALLBACK(&ColorChooserDialog::onResponse), this);
+        gtk_widget_show(dialog_);
+        gtk_window_present(GTK_WINDOW(dialog_));
+    }
+
+    ~ColorChooserDialog() override {
+        g_signal_handlers_disconnect_by_data(dialog_, this);
+        gtk_widget_destroy(dialog_);
+        g_object_unref(dialog_);
+    }
+
+  private:
+    static GdkRGBA rgba(Rgb c) { return {c.r / 255.0, c.g / 255.0, c.b / 255.0, 1.0}; }
+    static uint8_t channel(double v) {
+        return uint8_t(std::lround(std::fmin(std::fmax(v, 0.0), 1.0) * 255.0));
+    }
+
+    static void onResponse(GtkDialog*, gint response, gpointer self) {
+        auto* me = static_cast<ColorChooserDialog*>(self);
+        ChooserSession& s = me->session_;
+        s.accepted = response == GTK_RESPONSE_OK;
+        if (s.accepted) {
+            GdkRGBA c{};
+            gtk_color_chooser_get_rgba(GTK_COLOR_CHOOSER(me->dialog_), &c);
+            s.color = {channel(c.red), channel(c.green), channel(c.blue)};
+        }
+        s.closed = true;
+        gtk_widget_hide(me->dialog_);
+        wakeLoop();
+    }
+
+    ChooserSession& session_;
+    GtkWidget* dialog_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<ShownChooser> showGtkFileChooser(const FileRequest& request,
+                                                 ChooserSession& session) {
+    auto* gtk = dynamic_cast<GtkBackend*>(backend());
+    if (!gtk) return nullptr;
+    return std::make_unique<FileChooserDialog>(*gtk, request, session);
+}
+
+std::unique_ptr<ShownChooser> showGtkColorChooser(const ColorRequest& request,
+                                                  ChooserSession& session) {
+    auto* gtk = dynamic_cast<GtkBackend*>(backend());
+    if (!gtk) return nullptr;
+    return std::make_unique<ColorChooserDialog>(*gtk, request, session);
+}
+
+}  // namespace platform::detail

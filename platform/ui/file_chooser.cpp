@@ -1,0 +1,141 @@
+// The file and folder choosers: the run shared with the colour chooser (responders, the nested
+// loop, the owner kept from input), and the layer's finishing of an answer.
+
+#include "platform/ui/file_chooser.h"
+
+
+#include "platform/ui/chooser_session.h"
+#include "platform/ui/event_loop.h"
+#include "platform/ui/platform_ui.h"
+#include "platform/ui/window.h"
+#include "platform/ui/window_focus.h"
+
+namespace platform {
+
+namespace detail {
+
+namespace {
+
+void takeAnswer(const test::ChooserAnswer& answer, ChooserSession& session) {
+    session.closed = true;
+    session.accepted = answer.how == test::ChooserAnswer::How::Path ||
+                       answer.how == test::ChooserAnswer::How::Color;
+    if (answer.checkState) session.checkState = *answer.checkState;
+    if (answer.how == test::ChooserAnswer::How::Path) {
+        session.path = answer.path;
+        if (answer.filterIndex >= 0) session.filterIndex = answer.filterIndex;
+    }
+    if (answer.how == test::ChooserAnswer::How::Color) session.color = answer.color;
+}
+
+}  // namespace
+
+void runChooser(test::ModalRequest request, Win* owner, ShownChooser* shown,
+                ChooserSession& session, const std::string& what) {
+    // Like a dialog, the chooser keeps its owner from input while it is up.
+    Win* top = isWin(owner) ? topLevelOf(owner) : nullptr;
+    bool wasEnabled = top && enableWin(top, false);
+
+    test::ChooserAnswer answer;
+    request.answer = &answer;
+    test::Responder responder;
+    bool hadResponder = takeResponder(responder);
+    if (hadResponder) responder(request);
+
+    if (answer.how != test::ChooserAnswer::How::LetUser) {
+        takeAnswer(answer, session);
+    } else if (!shown || (!hadResponder && respondersRequired())) {
+        // Nobody can answer a chooser that no display shows.
+        reportUnanswered(what + " was shown with no responder to answer it");
+        session.closed = true;
+        session.accepted = false;
+    } else {
+        EventLoop::runNested([&] { return session.closed; });
+        if (!session.closed) {
+            session.closed = true;
+            session.accepted = false;
+        }
+    }
+    if (answer.checkState) session.checkState = *answer.checkState;
+    if (wasEnabled && isWin(top)) enableWin(top, true);
+}
+
+}  // namespace detail
+
+std::string pathLastComponent(const std::string& path) {
+    std::string p = path;
+    while (p.size() > 1 && p.back() == '/')
+        p.pop_back();
+    if (p == "/") return p;
+    size_t slash = p.rfind('/');
+    return slash == std::string::npos ? p : p.substr(slash + 1);
+}
+
+std::string withDefaultExtension(const std::string& path, const std::string& extension) {
+    if (extension.empty() || extension == "*" || path.empty() || path.back() == '/') return path;
+    std::string name = pathLastComponent(path);
+    // A leading dot names a hidden file, not an extension.
+    if (name.find('.', 1) != std::string::npos) return path;
+    return path + "." + extension;
+}
+
+namespace {
+
+// A chosen path as the caller receives it, whoever answered.
+FileChoice finish(const FileRequest& request, const detail::ChooserSession& session) {
+    FileChoice choice;
+    choice.checkState = session.checkState;
+    choice.filterIndex = session.filterIndex;
+    if (!session.accepted || session.path.empty()) return choice;
+    choice.chosen = true;
+    choice.path = request.kind == ChooserKind::Save
+                      ? withDefaultExtension(session.path, request.defaultExtension)
+                      : session.path;
+    choice.name = pathLastComponent(choice.path);
+    return choice;
+}
+
+const char* kindName(ChooserKind kind) {
+    switch (kind) {
+        case ChooserKind::Open:
+            return "the open chooser";
+        case ChooserKind::Save:
+            return "the save chooser";
+        case ChooserKind::Folder:
+            return "the folder chooser";
+    }
+    return "a chooser";
+}
+
+FileChoice run(const FileRequest& request) {
+    if (!isInitialised()) return {};
+    detail::ChooserSession session;
+    session.filterIndex = request.filterIndex;
+    session.checkState = request.checkState;
+    std::unique_ptr<detail::ShownChooser> shown = detail::showGtkFileChooser(request, session);
+    test::ModalRequest modal;
+    modal.kind = request.kind == ChooserKind::Folder ? test::ModalKind::FolderChooser
+                                                     : test::ModalKind::FileChooser;
+    modal.file = &request;
+    std::string what = std::string(kindName(request.kind)) + " (\"" + request.title + "\")";
+    detail::runChooser(modal, request.owner, shown.get(), session, what);
+    shown.reset();
+    return finish(request, session);
+}
+
+}  // namespace
+
+FileChoice chooseFile(const FileRequest& request) {
+    if (request.kind == ChooserKind::Folder) return chooseFolder(request);
+    return run(request);
+}
+
+FileChoice chooseFolder(const FileRequest& request) {
+    FileRequest folder = request;
+    folder.kind = ChooserKind::Folder;
+    folder.filters.clear();
+    folder.defaultExtension.clear();
+    return run(folder);
+}
+
+}  // namespace platform

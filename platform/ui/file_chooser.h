@@ -1,0 +1,67 @@
+#pragma once
+// The display's file and folder choosers, run modally over a window of the layer.
+//
+// On an X display the chooser is GTK's own dialog, shown modal to the owner's top-level window and
+// waited for through the layer's nested loop (EventLoop::runNested), so timers and other windows'
+// paints go on while it is up. The owner's top-level window takes no input meanwhile. Without a
+// display (the headless backend) nothing is shown: the next test responder (test_modal.h) answers
+// with a path or a cancel, and a chooser nobody answers reports itself and is cancelled.
+//
+// Whatever answered, the layer finishes the answer the same way: a save chooser's name typed
+// without an extension receives the default extension, and the file name is the path's last
+// component.
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct Win;
+
+enum class ChooserKind { Open, Save, Folder };
+
+// One entry of a chooser's type list: what the list shows and the patterns it lets through,
+// separated by ';' ("*.jpg;*.jpeg", "*.*").
+struct FileFilter {
+    std::string description;
+    std::string patterns;
+};
+
+struct FileRequest {
+    ChooserKind kind = ChooserKind::Open;
+    Win* owner = nullptr;  // its top-level window owns the chooser; null: none
+    std::string title;     // empty: the display's own ("Open", "Save", "Select Folder")
+    std::string prompt;    // a line of text shown with the chooser; empty: none
+    std::vector<FileFilter> filters;
+    int filterIndex = 0;            // the entry selected at the start
+    std::string defaultExtension;   // without its dot; given to a saved name without one
+    std::string initialName;        // the save chooser's name field
+    std::string initialFolder;      // empty: the display's choice
+    bool confirmOverwrite = true;   // the save chooser asks before choosing an existing file
+    std::string cancelLabel;        // empty: the display's "Cancel"
+    // A check box shown with the chooser (empty label: none), starting in checkState.
+    std::string checkLabel;
+    bool checkState = false;
+};
+
+struct FileChoice {
+    bool chosen = false;   // false: cancelled (path and name empty)
+    std::string path;      // the full path
+    std::string name;      // its last component (a folder's name; "/" for the root)
+    int filterIndex = 0;   // the type list's entry selected at the end
+    bool checkState = false;  // the check box's final state, chosen or not
+};
+
+// Runs the chooser the request describes (its kind Open or Save).
+FileChoice chooseFile(const FileRequest& request);
+// Runs the folder chooser: the request's owner, title, prompt and initialFolder count.
+FileChoice chooseFolder(const FileRequest& request);
+
+// The last component of a path, as FileChoice::name holds it.
+std::string pathLastComponent(const std::string& path);
+
+// A path as a save chooser answers it: with ".ext" appended when the last component has no
+// extension and a default extension is given ("*" is none).
+std::string withDefaultExtension(const std::string& path, const std::string& extension);
+
+}  // namespace platform

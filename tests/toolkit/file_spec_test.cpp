@@ -1,0 +1,271 @@
+// vqFileSpec: its fields and helpers, and its dialogs answered by responders without a display.
+
+#include "toolkit/dialogs/vq_file_spec.h"
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/file_kind.h"
+#include "platform/ui/test_modal.h"
+#include "toolkit_fixture.h"
+
+namespace tktest {
+namespace {
+
+namespace T = platform::test;
+
+class FileSpecTest : public ToolkitTest {
+  protected:
+    // Answers the next chooser with the path (and type entry), keeping what it was asked.
+    void answer(std::string path, int filterIndex = -1) {
+        T::respond([this, path, filterIndex](const T::ModalRequest& r) {
+            ASSERT_NE(r.file, nullptr) << "a file chooser was expected";
+            asked.push_back(*r.file);
+            r.answer->how = T::ChooserAnswer::How::Path;
+            r.answer->path = path;
+            r.answer->filterIndex = filterIndex;
+        });
+    }
+    void cancel() {
+        T::respond([this](const T::ModalRequest& r) {
+            ASSERT_NE(r.file, nullptr) << "a file chooser was expected";
+            asked.push_back(*r.file);
+            r.answer->how = T::ChooserAnswer::How::Cancel;
+        });
+    }
+    static vqFileSpec filled() { return vqFileSpec("/old/place/old.vqa"); }
+
+    std::vector<platform::FileRequest> asked;
+};
+
+TEST_F(FileSpecTest, PathConstructorTakesTheLastComponentAsName) {
+    struct Case {
+        const char* path;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"/home/ann/logo.ai", "logo.ai"},
+        {"logo.ai", "logo.ai"},
+        {"/home/ann/", ""},
+        {"C:\\art\\logo.ai", "C:\\art\\logo.ai"},  // only '/' separates
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        vqFileSpec spec(c.path);
+        EXPECT_STREQ(spec.getPathBuffer(), c.path);
+        EXPECT_STREQ(spec.getNameBuffer(), c.name) << c.path;
+    }
+    // Over-long texts are cut to 259 bytes, never inside a character.
+    std::string longName = "/" + std::string(257, 'a') + "\xC3\xA9";  // 260 bytes
+    vqFileSpec cut(longName.c_str());
+    EXPECT_EQ(std::strlen(cut.path), 258u);
+    EXPECT_EQ(std::strlen(cut.name), 257u);
+
+    vqFileSpec copy(vqFileSpec("/a/b.txt"));
+    EXPECT_STREQ(copy.path, "/a/b.txt");
+    EXPECT_STREQ(copy.name, "b.txt");
+}
+
+TEST_F(FileSpecTest, HelpersOfTheFields) {
+    vqFileSpec spec("C:\\art\\logo.ai");
+    char out[vqFileSpec::kFieldSize];
+    EXPECT_EQ(spec.getPath(out), out);
+    EXPECT_STREQ(out, "C:/art/logo.ai");
+
+    EXPECT_FALSE(spec.clear());
+    EXPECT_STREQ(spec.path, "");
+    EXPECT_STREQ(spec.name, "");
+
+    const std::pair<int, const char*> extensions[] = {
+        {1, ".bmp"}, {kFileKindIllustrator, ".ai"}, {kFileKindAllFiles, ".*"},
+        {kFileKindPng, "untouched"}, {kFileKindProjectVqa, "untouched"}};
+    for (auto [code, expected] : extensions) {
+        char ext[16] = "untouched";
+        spec.getTypeExtension(code, ext);
+        EXPECT_STREQ(ext, expected) << code;
+    }
+
+    std::string dir = ::testing::TempDir();
+    EXPECT_TRUE(vqFileSpec(dir.c_str()).exists());
+    EXPECT_FALSE(vqFileSpec((dir + "/no such file here").c_str()).exists());
+    EXPECT_FALSE(vqFileSpec().exists());
+}
+
+TEST_F(FileSpecTest, FiltersFollowTheTypeCodesInOrder) {
+    const int codes[] = {kFileKindIllustrator, kFileKindImages, kFileKindAllFiles};
+    answer("/art/a.ai");
+    vqFileSpec spec;
+    ASSERT_TRUE(spec.chooseFileOfTypes(3, codes, "Pick the artwork", "Import Artwork"));
+    ASSERT_EQ(asked.size(), 1u);
+    const platform::FileRequest& r = asked[0];
+    EXPECT_EQ(r.kind, platform::ChooserKind::Open);
+    EXPECT_EQ(r.title, "Import Artwork");
+    EXPECT_EQ(r.prompt, "Pick the artwork");
+    EXPECT_EQ(r.filterIndex, 0);
+    ASSERT_EQ(r.filters.size(), 3u);
+    EXPECT_EQ(r.filters[0].description, "Illustrator File (.ai)");
+    EXPECT_EQ(r.filters[0].patterns, "*.ai");
+    EXPECT_EQ(r.filters[1].description, "Image Files");
+    EXPECT_EQ(r.filters[1].patterns, fileTypePattern(kFileKindImages));
+    EXPECT_EQ(r.filters[2].description, "All Files (*.*)");
+    EXPECT_EQ(r.filters[2].patterns, "*.*");
+    EXPECT_STREQ(spec.path, "/art/a.ai");
+    EXPECT_STREQ(spec.name, "a.ai");
+
+    // The simple form has no title; no type codes show nothing.
+    answer("/art/b.ai");
+    ASSERT_TRUE(spec.chooseFileOfTypesSimple(1, codes, nullptr));
+    EXPECT_EQ(asked.back().title, "");
+    EXPECT_EQ(asked.back().prompt, "");
+    EXPECT_FALSE(spec.chooseFileOfTypes(0, codes, nullptr, nullptr));
+    EXPECT_EQ(asked.size(), 2u);
+}
+
+TEST_F(FileSpecTest, EveryChooserClearsTheSpecWhenCancelled) {
+    const int codes[] = {kFileKindProjectVqa};
+    bool skipAll = false;
+    int type = -1, index = -1;
+    using Choose = std::function<bool(vqFileSpec&)>;
+    const std::pair<const char*, Choose> choosers[] = {
+        {"open", [&](vqFileSpec& s) { return s.chooseFileOfTypes(1, codes, "p", "t"); }},
+        {"simple", [&](vqFileSpec& s) { return s.chooseFileOfTypesSimple(1, codes, "p"); }},
+        {"relink", [&](vqFileSpec& s) { return s.chooseFileOfTypes2(1, codes, "t", &skipAll); }},
+        {"save",
+         [&](vqFileSpec& s) { return s.chooseFileToSave(1, codes, "p", "x", &type, &index); }},
+        {"folder", [&](vqFileSpec& s) { return s.chooseFolder("t", true); }},
+    };
+    for (const auto& [what, choose] : choosers) {
+        vqFileSpec spec = filled();
+        cancel();
+        EXPECT_FALSE(choose(spec)) << what;
+        EXPECT_STREQ(spec.path, "") << what;
+        EXPECT_STREQ(spec.name, "") << what;
+    }
+    // The folder chooser started at the path the spec held.
+    EXPECT_EQ(asked.back().kind, platform::ChooserKind::Folder);
+    EXPECT_EQ(asked.back().initialFolder, "/old/place/old.vqa");
+}
+
+TEST_F(FileSpecTest, ChosenPathTooLongForTheFieldsFailsAsTheDialogWould) {
+    const int codes[] = {kFileKindAllFiles};
+    vqFileSpec spec = filled();
+    answer("/" + std::string(300, 'x'));
+    EXPECT_FALSE(spec.chooseFileOfTypes(1, codes, nullptr, nullptr));
+    EXPECT_STREQ(spec.path, "");
+    EXPECT_STREQ(spec.name, "");
+}
+
+TEST_F(FileSpecTest, SaveDialogTypesExtensionsAndAnswers) {
+    const int codes[] = {kFileKindProjectVqp, kFileKindProjectVqa};
+    struct Case {
+        int startIndex;
+        const char* answered;
+        int chosenEntry;  // -1: the responder keeps the starting entry
+        const char* path;
+        int type;
+        int index;
+    };
+    // The default extension is the last type's ("vqa"), whatever entry is selected.
+    const Case cases[] = {
+        {0, "/p/scene", -1, "/p/scene.vqa", kFileKindProjectVqp, 0},
+        {1, "/p/scene", -1, "/p/scene.vqa", kFileKindProjectVqa, 1},
+        {0, "/p/scene.vqp", 1, "/p/scene.vqp", kFileKindProjectVqa, 1},
+        {7, "/p/scene", -1, "/p/scene.vqa", kFileKindProjectVqp, 0},  // out of range: the first
+    };
+    for (const Case& c : cases) {
+        vqFileSpec spec;
+        int type = -1;
+        int index = c.startIndex;
+        answer(c.answered, c.chosenEntry);
+        ASSERT_TRUE(spec.chooseFileToSave(2, codes, "Save the project", "Untitled.vqa", &type,
+                                          &index))
+            << c.answered;
+        EXPECT_EQ(asked.back().kind, platform::ChooserKind::Save);
+        EXPECT_EQ(asked.back().filterIndex, c.startIndex < 2 ? c.startIndex : 0);
+        EXPECT_EQ(asked.back().initialName, "Untitled.vqa");
+        EXPECT_EQ(asked.back().defaultExtension, "vqa");
+        EXPECT_TRUE(asked.back().confirmOverwrite);
+        EXPECT_STREQ(spec.path, c.path);
+        EXPECT_STREQ(spec.name, std::filesystem::path(c.path).filename().c_str());
+        EXPECT_EQ(type, c.type) << c.answered;
+        EXPECT_EQ(index, c.index) << c.answered;
+    }
+
+    // Cancelled: the first type and entry are written back.
+    vqFileSpec spec = filled();
+    int type = -1, index = 1;
+    cancel();
+    EXPECT_FALSE(spec.chooseFileToSave(2, codes, nullptr, nullptr, &type, &index));
+    EXPECT_EQ(type, kFileKindProjectVqp);
+    EXPECT_EQ(index, 0);
+    // Without type codes nothing is shown and nothing written.
+    type = index = 5;
+    EXPECT_FALSE(spec.chooseFileToSave(0, codes, nullptr, nullptr, &type, &index));
+    EXPECT_EQ(type, 5);
+    EXPECT_EQ(index, 5);
+}
+
+TEST_F(FileSpecTest, DefaultExtensionOfTypeLists) {
+    const int images[] = {kFileKindPng, kFileKindJpeg};
+    const int all[] = {kFileKindProjectVqa, kFileKindAllFiles};
+    EXPECT_EQ(vqFileSpec::defaultExtensionFor(2, images), "jpeg");
+    EXPECT_EQ(vqFileSpec::defaultExtensionFor(1, images), "png");
+    EXPECT_EQ(vqFileSpec::defaultExtensionFor(2, all), "*");
+    EXPECT_EQ(vqFileSpec::defaultExtensionFor(0, images), "");
+
+    // All files last: a name without extension stays as typed.
+    vqFileSpec spec;
+    int type = 0, index = 0;
+    answer("/p/notes");
+    ASSERT_TRUE(spec.chooseFileToSave(2, all, nullptr, nullptr, &type, &index));
+    EXPECT_STREQ(spec.path, "/p/notes");
+}
+
+TEST_F(FileSpecTest, RelinkDialogSaysSkipAndWritesSkipAllBack) {
+    const int codes[] = {kFileKindImages};
+    struct Case {
+        bool start;
+        bool chooses;
+        std::optional<bool> boxAtEnd;
+        bool expected;
+    };
+    const Case cases[] = {
+        {false, true, true, true},   {true, true, false, false}, {false, false, true, true},
+        {true, false, std::nullopt, true}, {false, true, std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        vqFileSpec spec = filled();
+        bool skipAll = c.start;
+        T::respond([&](const T::ModalRequest& r) {
+            ASSERT_NE(r.file, nullptr);
+            EXPECT_EQ(r.file->cancelLabel, "Skip");
+            EXPECT_EQ(r.file->checkLabel, "Skip All");
+            EXPECT_EQ(r.file->checkState, c.start);
+            EXPECT_EQ(r.file->title, "Locate file");
+            r.answer->how = c.chooses ? T::ChooserAnswer::How::Path : T::ChooserAnswer::How::Cancel;
+            r.answer->path = "/found/sky.png";
+            r.answer->checkState = c.boxAtEnd;
+        });
+        EXPECT_EQ(spec.chooseFileOfTypes2(1, codes, "Locate file", &skipAll), c.chooses);
+        EXPECT_EQ(skipAll, c.expected);
+        EXPECT_STREQ(spec.path, c.chooses ? "/found/sky.png" : "");
+    }
+}
+
+TEST_F(FileSpecTest, FolderChooserGivesPathAndName) {
+    vqFileSpec spec = filled();
+    answer("/home/ann/Renders");
+    ASSERT_TRUE(spec.chooseFolder("Output folder", false));
+    EXPECT_EQ(asked.back().kind, platform::ChooserKind::Folder);
+    EXPECT_EQ(asked.back().title, "Output folder");
+    EXPECT_EQ(asked.back().initialFolder, "");
+    EXPECT_STREQ(spec.path, "/home/ann/Renders");
+    EXPECT_STREQ(spec.name, "Renders");
+}
+
+}  // namespace
+}  // namespace tktest

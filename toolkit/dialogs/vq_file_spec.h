@@ -1,0 +1,79 @@
+#pragma once
+// vqFileSpec: a file (or folder) the user chose: its full path and its name, and the dialogs that
+// fill them, run modally over the foreground window through the platform's choosers
+// (platform/ui/file_chooser.h). Type lists come from the program's file kinds (core/file_kind.h):
+// each code gives one entry, its description and its patterns, in the order given.
+//
+// Every choose operation empties both fields when the user cancels or the dialog fails. Texts in
+// the fields are cut at 259 bytes (never inside a character); a chosen path that does not fit is
+// refused as a failure, since a cut path would name another file.
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/file_chooser.h"
+
+class vqFileSpec {
+  public:
+    static constexpr int kFieldSize = 260;
+
+    vqFileSpec();
+    // The path, and as name the text after its last '/' (the whole path when it has none).
+    explicit vqFileSpec(const char* path);
+    vqFileSpec(const vqFileSpec& other);
+    vqFileSpec& operator=(const vqFileSpec& other);
+    virtual ~vqFileSpec();
+
+    // The open dialog for the file kinds; the prompt (null: none) is shown as a line of text with
+    // the dialog, the title (null: the display's) is its caption. False without kinds (nothing is
+    // shown) and when cancelled.
+    virtual bool chooseFileOfTypes(int count, const int* typeCodes, const char* prompt,
+                                   const char* title);
+    // chooseFileOfTypes without a title.
+    virtual bool chooseFileOfTypesSimple(int count, const int* typeCodes, const char* prompt);
+    // The dialog that relinks a missing file: its cancel button reads "Skip", and its "Skip All"
+    // check box starts from *skipAll (null: unchecked) and is written back to it whether a file
+    // was chosen or not.
+    virtual bool chooseFileOfTypes2(int count, const int* typeCodes, const char* title,
+                                    bool* skipAll);
+    // The save dialog for the file kinds. Its type list starts at *typeIndex (null: the first),
+    // its name field at initialName (null: empty). A name typed without an extension receives the
+    // last kind's extension. Chosen: *chosenType is the selected entry's kind and *typeIndex its
+    // index. Cancelled: both fields empty, *chosenType the first kind and *typeIndex 0. False
+    // without kinds (nothing is shown, nothing written).
+    virtual bool chooseFileToSave(int count, const int* typeCodes, const char* prompt,
+                                  const char* initialName, int* chosenType, int* typeIndex);
+    // The folder chooser, starting at the current path when startAtPath is set. Chosen: path is
+    // the folder's path and name its name.
+    virtual bool chooseFolder(const char* title, bool startAtPath);
+
+    // The path names an existing file or folder.
+    virtual bool exists();
+    virtual char* getPathBuffer() { return path; }
+    virtual char* getNameBuffer() { return name; }
+    // Empties both fields; answers false (a choose operation's cancel result).
+    virtual bool clear();
+    // The extension of the file kind with its dot: ".bmp" for 1, ".ai" for 14, ".*" for 34;
+    // other kinds write nothing.
+    virtual void getTypeExtension(int typeCode, char* out);
+
+    // Copies the path into out (at least kFieldSize bytes) in the program's path form, every
+    // backslash turned into '/'; answers out.
+    char* getPath(char* out) const;
+
+    // The type list of the kinds, one entry each, in order.
+    static std::vector<platform::FileFilter> filtersFor(int count, const int* typeCodes);
+    // The default extension of a save dialog for the kinds: the last kind's pattern after its last
+    // "*." (empty without kinds; "*" for all files, which adds nothing).
+    static std::string defaultExtensionFor(int count, const int* typeCodes);
+
+    char path[kFieldSize];
+    char name[kFieldSize];
+
+  protected:
+    // Takes a chooser's answer into the fields; false (fields emptied) when nothing was chosen or
+    // the path does not fit.
+    bool takeChoice(const platform::FileChoice& choice);
+    // The window that owns the dialogs: the foreground window, else the default owner.
+    static platform::Win* dialogOwner();
+};
