@@ -7,55 +7,18 @@
 #include <memory>
 #include <string>
 
+#include "bench/generated_document.h"
 #include "core/global_mem_block.h"
 #include "core/mem_cmd_io.h"
 #include "core/scene_x.h"
 #include "document/scene_manager.h"
-#include "materials/material_classes.h"
-#include "materials/material_x.h"
-#include "objects/camera.h"
-#include "objects/group.h"
-#include "objects/light.h"
-#include "objects/object_p.h"
-#include "objects/object_x.h"
 
 namespace {
 
-void registerClasses() {
-    registerMaterialClasses();
-    registerCameraClass();
-    registerLightClass();
-    registerObjectXClasses();
-    registerGroupClass();
-    registerObjectPClass();
-}
-
-// A project of `count` members: a camera, a light, then groups in chains of ten, one member in
-// two hundred a cube under the group before it and one in a hundred a material (many more cubes
-// ask one load for more geometry than it builds at full smoothness); written by the scene manager
-// as a project file is.
+// The generated document, written by the scene manager as a project file is.
 std::string projectOf(int count) {
     OrvikSceneManager manager;
-    auto scene = std::make_unique<SceneX>();
-    new CameraX(scene.get(), "Camera");
-    new LightX(scene.get(), "Light");
-    Group* parent = nullptr;
-    for (int i = 2; i < count; ++i) {
-        const std::string number = std::to_string(i);
-        if (i % 100 == 0) {
-            new MaterialX(scene.get(), ("Paint " + number).c_str());
-        } else if (i % 200 == 1 && parent) {
-            ObjectP::createCubeObject(scene.get(), ("C" + number).c_str(), 2, 2, 2)
-                ->linkParent(parent);
-        } else {
-            auto* group = new Group(scene.get(), ("G" + number).c_str());
-            if (parent && i % 10 != 2) group->linkParent(parent);
-            group->getTransform().setTranslate({1.0, 0.5, 0.0});
-            parent = group;
-        }
-    }
-    scene->setWriteAllMembers(true);
-    manager.setDocument(std::move(scene), nullptr);
+    manager.setDocument(generatedDocument(count, "Camera"), nullptr);
     GlobalMemBlock block;
     MemCmdIO io(nullptr);
     io.setOutputBlock(&block);
@@ -64,7 +27,7 @@ std::string projectOf(int count) {
 }
 
 void BM_NewDocument(benchmark::State& state) {
-    registerClasses();
+    registerGeneratedDocumentClasses();
     OrvikSceneManager manager;
     for (auto _ : state) {
         manager.startNewDocument("Untitled 1");
@@ -76,7 +39,7 @@ void BM_NewDocument(benchmark::State& state) {
 }
 
 void BM_LoadProjectThroughSceneManager(benchmark::State& state) {
-    registerClasses();
+    registerGeneratedDocumentClasses();
     const int count = int(state.range(0));
     const std::string text = projectOf(count);
     for (auto _ : state) {
