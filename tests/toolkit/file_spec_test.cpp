@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/file_kind.h"
@@ -265,6 +266,195 @@ TEST_F(FileSpecTest, FolderChooserGivesPathAndName) {
     EXPECT_EQ(asked.back().initialFolder, "");
     EXPECT_STREQ(spec.path, "/home/ann/Renders");
     EXPECT_STREQ(spec.name, "Renders");
+}
+
+}  // namespace
+}  // namespace tktest
+
+namespace tktest {
+namespace {
+
+using ChooserItem = platform::ChooserItem;
+
+ChooserItem* itemOf(std::vector<ChooserItem>& items, int id) {
+    for (ChooserItem& item : items) {
+        if (item.id == id) return &item;
+    }
+    return nullptr;
+}
+
+// Answers a model dialog: `act` looks at the request and changes the items as a user would,
+// then the path is chosen with the type entry.
+void answerModelDialog(std::function<void(const platform::FileRequest&, std::vector<ChooserItem>&)> act,
+                       std::string path, int filterIndex = -1) {
+    T::respond([act, path, filterIndex](const T::ModalRequest& r) {
+        ASSERT_NE(r.file, nullptr);
+        ASSERT_NE(r.answer->items, nullptr);
+        act(*r.file, *r.answer->items);
+        r.answer->how = T::ChooserAnswer::How::Path;
+        r.answer->path = path;
+        r.answer->filterIndex = filterIndex;
+    });
+}
+
+class ModelFileSpecTest : public ToolkitTest {};
+
+TEST_F(ModelFileSpecTest, ImportShowsPercentAndReadsTheTypedScale) {
+    struct Case {
+        int typeCode;
+        int preselected;
+        const char* typed;  // null: left as shown
+        float scale;
+    };
+    const Case cases[] = {
+        {3, 3, "50", 0.5f},        // Maya/Wavefront
+        {9, 0, "250.5", 2.505f},   // all formats
+        {42, 0, nullptr, 1.0f},    // unknown: the first entry
+        {0, 1, "not a number", 1.0f},
+    };
+    for (const Case& c : cases) {
+        vqFileSpec spec;
+        int typeCode = c.typeCode;
+        float scale = 1.0f;
+        bool center = false;
+        std::string shown;
+        answerModelDialog(
+            [&](const platform::FileRequest& r, std::vector<ChooserItem>& items) {
+                EXPECT_EQ(r.title, "Import file");
+                EXPECT_EQ(r.kind, platform::ChooserKind::Open);
+                ASSERT_EQ(r.filters.size(), 9u);
+                EXPECT_EQ(r.filters[0].description, "All formats");
+                EXPECT_EQ(r.filters[8].patterns, "*.dxf");
+                EXPECT_EQ(r.filterIndex, c.preselected) << c.typeCode;
+                ChooserItem* field = itemOf(items, vqFileSpec::kScaleItem);
+                ChooserItem* box = itemOf(items, vqFileSpec::kCenterItem);
+                ASSERT_TRUE(field && box);
+                shown = field->text;
+                EXPECT_EQ(box->label, "Move Objects to Center");
+                EXPECT_FALSE(box->checked);
+                box->checked = true;
+                if (c.typed) field->text = c.typed;
+            },
+            "/models/ship.obj");
+        ASSERT_TRUE(spec.chooseObjectFileToImport("ignored", &typeCode, &scale, &center));
+        EXPECT_EQ(shown, "100.000");
+        EXPECT_FLOAT_EQ(scale, c.scale) << (c.typed ? c.typed : "(untouched)");
+        EXPECT_TRUE(center);
+        EXPECT_EQ(typeCode, c.typeCode) << "the type code is not changed";
+        EXPECT_STREQ(spec.path, "/models/ship.obj");
+        EXPECT_STREQ(spec.name, "ship.obj");
+    }
+
+    // Cancelled: cleared, the options untouched.
+    vqFileSpec spec("/old/x.obj");
+    int typeCode = 3;
+    float scale = 2.0f;
+    bool center = true;
+    T::respond(T::answerCancel());
+    EXPECT_FALSE(spec.chooseObjectFileToImport(nullptr, &typeCode, &scale, &center));
+    EXPECT_STREQ(spec.path, "");
+    EXPECT_EQ(scale, 2.0f);
+    EXPECT_TRUE(center);
+}
+
+TEST_F(ModelFileSpecTest, ExportPutsTheSelectedFormatsExtensionOnTheName) {
+    struct Case {
+        const char* typed;
+        int entry;  // chosen type entry (formats without "All formats")
+        const char* path;
+    };
+    const Case cases[] = {
+        {"/out/ship.txt", 2, "/out/ship.obj"},  // Maya/Wavefront selected
+        {"/out/ship", 0, "/out/ship.vqo"},
+        {"/out.d/ship.v2.fbx", 7, "/out.d/ship.v2.dxf"},
+    };
+    for (const Case& c : cases) {
+        vqFileSpec spec;
+        int typeCode = 3, scope = 0, quality = 0;
+        bool bake = false;
+        float scale = 1.0f;
+        answerModelDialog([](const platform::FileRequest&, std::vector<ChooserItem>&) {}, c.typed,
+                          c.entry);
+        ASSERT_TRUE(spec.chooseObjectFileToExport("Export the scene", &typeCode, &scope, &quality,
+                                                  &bake, &scale, false));
+        EXPECT_STREQ(spec.path, c.path) << c.typed;
+        EXPECT_STREQ(spec.name, std::filesystem::path(c.path).filename().c_str());
+        EXPECT_EQ(typeCode, 3);
+    }
+}
+
+TEST_F(ModelFileSpecTest, ExportOptionsFollowTheTypeAndComeBack) {
+    vqFileSpec spec;
+    int typeCode = 0, scope = 2, quality = 1;
+    bool bake = true;
+    float scale = 1.0f;
+    std::vector<ChooserItem> shownAtStart;
+    answerModelDialog(
+        [&](const platform::FileRequest& r, std::vector<ChooserItem>& items) {
+            EXPECT_EQ(r.kind, platform::ChooserKind::Save);
+            EXPECT_EQ(r.initialName, "Untitled");
+            EXPECT_EQ(r.prompt, "Export the scene");
+            ASSERT_EQ(r.filters.size(), 8u);
+            EXPECT_EQ(r.filters[0].description, "Tolbrent Objects (*.vqo)");
+            EXPECT_EQ(r.filterIndex, 0);
+            shownAtStart = items;
+            // The user picks selected objects, final quality, no baking, 25 percent.
+            for (ChooserItem& item : items) {
+                if (item.kind == ChooserItem::Kind::Radio) {
+                    item.checked = item.id == vqFileSpec::kScopeSelectedItem ||
+                                   item.id == vqFileSpec::kQualityFinalItem;
+                }
+            }
+            itemOf(items, vqFileSpec::kBakeItem)->checked = false;
+            itemOf(items, vqFileSpec::kScaleItem)->text = "25";
+        },
+        "/out/ship", 3);  // 3D Studio
+    ASSERT_TRUE(spec.chooseObjectFileToExport("Export the scene", &typeCode, &scope, &quality,
+                                              &bake, &scale, true));
+    // At the start the options came from the arguments, and the program's own format disabled
+    // quality, baking and scale.
+    const std::vector<std::tuple<int, const char*, bool, bool>> expected = {
+        {vqFileSpec::kScopeAllItem, "All Objects", false, true},
+        {vqFileSpec::kScopeSelectedItem, "Selected Objects", false, true},
+        {vqFileSpec::kScopeVisibleItem, "Visible Objects", true, true},
+        {vqFileSpec::kQualityFinalItem, "Best", false, false},
+        {vqFileSpec::kQualityPreviewItem, "Draft", true, false},
+        {vqFileSpec::kBakeItem, "Bake Transforms", true, false},
+    };
+    for (auto [id, label, checked, enabled] : expected) {
+        ChooserItem* item = itemOf(shownAtStart, id);
+        ASSERT_NE(item, nullptr) << id;
+        EXPECT_EQ(item->label, label);
+        EXPECT_EQ(item->checked, checked) << id;
+        EXPECT_EQ(item->enabled, enabled) << id;
+    }
+    EXPECT_EQ(itemOf(shownAtStart, vqFileSpec::kScaleItem)->text, "100.000");
+    EXPECT_FALSE(itemOf(shownAtStart, vqFileSpec::kScaleItem)->enabled);
+
+    EXPECT_STREQ(spec.path, "/out/ship.3ds");
+    EXPECT_EQ(scope, 1);
+    EXPECT_EQ(quality, 0);
+    EXPECT_FALSE(bake);
+    EXPECT_FLOAT_EQ(scale, 0.25f);
+    EXPECT_EQ(typeCode, 0);
+}
+
+TEST_F(ModelFileSpecTest, ExportItemsAreEnabledForOtherFormatsAndCancelClears) {
+    vqFileSpec spec("/old/ship.obj");
+    int typeCode = 4, scope = 0, quality = 0;  // Autocad: the last entry
+    bool bake = false;
+    float scale = 1.0f;
+    T::respond([](const T::ModalRequest& r) {
+        EXPECT_EQ(r.file->filterIndex, 7);
+        EXPECT_EQ(itemOf(*r.answer->items, vqFileSpec::kQualityFinalItem)->label, "Final");
+        for (const ChooserItem& item : *r.answer->items)
+            EXPECT_TRUE(item.enabled) << item.id;
+        r.answer->how = T::ChooserAnswer::How::Cancel;
+    });
+    EXPECT_FALSE(spec.chooseObjectFileToExport(nullptr, &typeCode, &scope, &quality, &bake,
+                                               &scale, false));
+    EXPECT_STREQ(spec.path, "");
+    EXPECT_STREQ(spec.name, "");
 }
 
 }  // namespace
