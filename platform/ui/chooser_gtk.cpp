@@ -86,9 +86,9 @@ class FileChooserDialog : public ShownChooser {
         }
         if (!request.title.empty()) title = request.title.c_str();
         const char* cancel = request.cancelLabel.empty() ? "_Cancel" : request.cancelLabel.c_str();
-        dialog_ = gtk_file_chooser_dialog_new(title, parentWindow(gtk, request.owner), action,
-                                              cancel, GTK_RESPONSE_CANCEL, accept,
-                                              GTK_RESPONSE_ACCEPT, nullptr);
+        dialog_ =
+            gtk_file_chooser_dialog_new(title, parentWindow(gtk, request.owner), action, cancel,
+                                        GTK_RESPONSE_CANCEL, accept, GTK_RESPONSE_ACCEPT, nullptr);
         g_object_ref_sink(dialog_);
         GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog_);
         gtk_window_set_modal(GTK_WINDOW(dialog_), TRUE);
@@ -166,10 +166,10 @@ class FileChooserDialog : public ShownChooser {
                 break;
             case ChooserItem::Kind::Radio: {
                 GtkWidget*& first = radioGroups_[item.group];
-                state = outer = first ? gtk_radio_button_new_with_label_from_widget(
-                                            GTK_RADIO_BUTTON(first), item.label.c_str())
-                                      : gtk_radio_button_new_with_label(nullptr,
-                                                                        item.label.c_str());
+                state = outer = first
+                                    ? gtk_radio_button_new_with_label_from_widget(
+                                          GTK_RADIO_BUTTON(first), item.label.c_str())
+                                    : gtk_radio_button_new_with_label(nullptr, item.label.c_str());
                 if (!first) first = state;
                 gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(state), item.checked);
                 break;
@@ -221,12 +221,11 @@ class FileChooserDialog : public ShownChooser {
         return request_.filterIndex;
     }
 
-
     static gboolean acceptAgain(gpointer self) {
         auto* me = static_cast<FileChooserDialog*>(self);
         me->idle_ = 0;
-        if (GtkWidget* b = gtk_dialog_get_widget_for_response(GTK_DIALOG(me->dialog_),
-                                                               GTK_RESPONSE_ACCEPT)) {
+        if (GtkWidget* b =
+                gtk_dialog_get_widget_for_response(GTK_DIALOG(me->dialog_), GTK_RESPONSE_ACCEPT)) {
             gtk_button_clicked(GTK_BUTTON(b));
         }
         return G_SOURCE_REMOVE;
@@ -272,8 +271,8 @@ class FileChooserDialog : public ShownChooser {
     ChooserSession& session_;
     GtkWidget* dialog_ = nullptr;
     GtkWidget* check_ = nullptr;
-    std::vector<GtkFileFilter*> filters_;  // owned by the dialog
-    std::vector<GtkWidget*> items_;        // one per session item, owned by the dialog
+    std::vector<GtkFileFilter*> filters_;    // owned by the dialog
+    std::vector<GtkWidget*> items_;          // one per session item, owned by the dialog
     std::map<int, GtkWidget*> radioGroups_;  // the first button of each group
     guint idle_ = 0;
 };

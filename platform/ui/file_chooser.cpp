@@ -3,7 +3,6 @@
 
 #include "platform/ui/file_chooser.h"
 
-
 #include "platform/ui/chooser_session.h"
 #include "platform/ui/event_loop.h"
 #include "platform/ui/platform_ui.h"

@@ -50,12 +50,12 @@ struct FileRequest {
     std::string title;     // empty: the display's own ("Open", "Save", "Select Folder")
     std::string prompt;    // a line of text shown with the chooser; empty: none
     std::vector<FileFilter> filters;
-    int filterIndex = 0;            // the entry selected at the start
-    std::string defaultExtension;   // without its dot; given to a saved name without one
-    std::string initialName;        // the save chooser's name field
-    std::string initialFolder;      // empty: the display's choice
-    bool confirmOverwrite = true;   // the save chooser asks before choosing an existing file
-    std::string cancelLabel;        // empty: the display's "Cancel"
+    int filterIndex = 0;           // the entry selected at the start
+    std::string defaultExtension;  // without its dot; given to a saved name without one
+    std::string initialName;       // the save chooser's name field
+    std::string initialFolder;     // empty: the display's choice
+    bool confirmOverwrite = true;  // the save chooser asks before choosing an existing file
+    std::string cancelLabel;       // empty: the display's "Cancel"
     // A check box shown with the chooser (empty label: none), starting in checkState.
     std::string checkLabel;
     bool checkState = false;
@@ -68,11 +68,11 @@ struct FileRequest {
 };
 
 struct FileChoice {
-    bool chosen = false;   // false: cancelled (path and name empty)
-    std::string path;      // the full path
-    std::string name;      // its last component (a folder's name; "/" for the root)
-    int filterIndex = 0;   // the type list's entry selected at the end
-    bool checkState = false;  // the check box's final state, chosen or not
+    bool chosen = false;             // false: cancelled (path and name empty)
+    std::string path;                // the full path
+    std::string name;                // its last component (a folder's name; "/" for the root)
+    int filterIndex = 0;             // the type list's entry selected at the end
+    bool checkState = false;         // the check box's final state, chosen or not
     std::vector<ChooserItem> items;  // the items' final states, chosen or not
 };
 

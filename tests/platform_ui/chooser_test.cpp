@@ -102,7 +102,7 @@ TEST_F(ChooserTest, SavedNameGetsTheDefaultExtensionOnlyWhenItHasNone) {
     const Case cases[] = {
         {"/d/scene", "vqa", "/d/scene.vqa", "scene.vqa"},
         {"/d/scene.vqa", "vqa", "/d/scene.vqa", "scene.vqa"},
-        {"/d/scene.txt", "vqa", "/d/scene.txt", "scene.txt"},  // a typed extension stays
+        {"/d/scene.txt", "vqa", "/d/scene.txt", "scene.txt"},      // a typed extension stays
         {"/d.old/scene", "vqa", "/d.old/scene.vqa", "scene.vqa"},  // dots of folders do not count
         {"/d/.hidden", "vqa", "/d/.hidden.vqa", ".hidden.vqa"},
         {"/d/scene", "*", "/d/scene", "scene"},  // all files: nothing to add

@@ -172,7 +172,8 @@ char* vqFileSpec::getPath(char* out) const {
 std::vector<platform::FileFilter> vqFileSpec::filtersFor(int count, const int* typeCodes) {
     std::vector<platform::FileFilter> filters;
     for (int i = 0; typeCodes && i < count; ++i) {
-        filters.push_back({fileTypeDescription(typeCodes[i], false), fileTypePattern(typeCodes[i])});
+        filters.push_back(
+            {fileTypeDescription(typeCodes[i], false), fileTypePattern(typeCodes[i])});
     }
     return filters;
 }
@@ -248,9 +249,8 @@ bool vqFileSpec::chooseFileToSave(int count, const int* typeCodes, const char* p
 
     platform::FileChoice choice = platform::chooseFile(request);
     bool chosen = takeChoice(choice);
-    int selected = chosen && choice.filterIndex >= 0 && choice.filterIndex < count
-                       ? choice.filterIndex
-                       : 0;
+    int selected =
+        chosen && choice.filterIndex >= 0 && choice.filterIndex < count ? choice.filterIndex : 0;
     if (chosenType) *chosenType = typeCodes[selected];
     if (typeIndex) *typeIndex = selected;
     return chosen;

@@ -9,8 +9,8 @@ void vqShellServices::showMessage(const char* text, vqWindow* owner) {
 
 bool vqShellServices::chooseFileOfTypes(int count, const int* fileTypes, const char* startText,
                                         const char* title, std::string& chosen) {
-    vqFileSpec spec;
-    if (!spec.chooseFileOfTypes(count, fileTypes, startText, title)) return false;
-    chosen = spec.path;
+    vqFileSpec file;
+    if (!file.chooseFileOfTypes(count, fileTypes, startText, title)) return false;
+    chosen = file.path;
     return true;
 }
