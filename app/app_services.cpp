@@ -7,6 +7,7 @@
 #include "objects/object_x.h"
 #include "objects/object_x_style.h"
 #include "platform/bitmap.h"
+#include "platform/ui/color_chooser.h"
 #include "text/font_catalogue.h"
 #include "text/text_block.h"
 #include "toolkit/graphics/vq_bitmap_thumbnail.h"
@@ -66,6 +67,20 @@ int AppMaterialServices::writeThumbnail(CommandIO& io, const platform::Bitmap& p
 
 int AppMaterialServices::readThumbnail(CommandIO& io, platform::Bitmap& picture, bool binary) {
     return vqReadBitmapThumbnail(io, picture, binary);
+}
+
+bool AppMaterialServices::chooseColor(vqWindow* owner, const uint8_t initial[3],
+                                      uint8_t chosen[3]) {
+    platform::ColorRequest request;
+    request.owner = owner ? owner->getNativeHandle() : nullptr;
+    request.initial = {initial[0], initial[1], initial[2]};
+    request.custom = customColors_;
+    std::optional<platform::Rgb> c = platform::chooseColor(request);
+    if (!c) return false;
+    chosen[0] = c->r;
+    chosen[1] = c->g;
+    chosen[2] = c->b;
+    return true;
 }
 
 void AppMaterialServices::showMessage(const char* text) {

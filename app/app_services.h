@@ -4,9 +4,8 @@
 //
 // Still served by their defaults, for want of a provider: CoreServices::linkedSelectionEnabled
 // (the option lives in the preferences), vqShellServices (the message box and the animation
-// timeline), and of MaterialServices everything but resources, messages and what the renderer
-// answers (the document, its image cache, the renderer's contexts, the colour chooser and
-// movies).
+// timeline), and of MaterialServices everything but resources, messages, the colour chooser and
+// what the renderer answers (the document, its image cache, the renderer's contexts and movies).
 
 #include "animation/animation_services.h"
 #include "animation/orvik_track_manager.h"
@@ -14,6 +13,7 @@
 #include "document/scene_manager.h"
 #include "materials/material_services.h"
 #include "objects/object_services.h"
+#include "platform/rgb.h"
 #include "render/render_service_bindings.h"
 #include "render/render_services.h"
 #include "text/orvik_text_manager.h"
@@ -70,11 +70,20 @@ class AppMaterialServices : public RenderMaterialServices {
     int writeThumbnail(CommandIO& io, const platform::Bitmap& picture, bool binary) override;
     int readThumbnail(CommandIO& io, platform::Bitmap& picture, bool binary) override;
     void showMessage(const char* text) override;
+    // The platform's colour chooser, its custom colours kept for the program's run.
+    bool chooseColor(vqWindow* owner, const uint8_t initial[3], uint8_t chosen[3]) override;
     // The track manager's scene time (app_animation_bindings.cpp).
     double sceneTimeSeconds() override;
     // The scene settings' program-wide switches.
     int maxShadowBounces() override { return programSwitches().maxShadowBounces; }
     int reflectivityBlendingStyle() override { return programSwitches().reflectivityBlendMode; }
+
+  private:
+    platform::Rgb customColors_[16] = {
+        {255, 255, 255}, {255, 255, 255}, {255, 255, 255}, {255, 255, 255},
+        {255, 255, 255}, {255, 255, 255}, {255, 255, 255}, {255, 255, 255},
+        {255, 255, 255}, {255, 255, 255}, {255, 255, 255}, {255, 255, 255},
+        {255, 255, 255}, {255, 255, 255}, {255, 255, 255}, {255, 255, 255}};
 };
 
 // The animation records reach cameras, extruded objects, the Escape key and the message box

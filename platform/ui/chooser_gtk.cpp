@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <map>
 #include <vector>
 
 #include "platform/ui/backend_gtk.h"
@@ -85,9 +86,9 @@ class FileChooserDialog : public ShownChooser {
         }
         if (!request.title.empty()) title = request.title.c_str();
         const char* cancel = request.cancelLabel.empty() ? "_Cancel" : request.cancelLabel.c_str();
-        dialog_ = gtk_file_chooser_dialog_new(title, parentWindow(gtk, request.owner), action,
-                                              cancel, GTK_RESPONSE_CANCEL, accept,
-                                              GTK_RESPONSE_ACCEPT, nullptr);
+        dialog_ =
+            gtk_file_chooser_dialog_new(title, parentWindow(gtk, request.owner), action, cancel,
+                                        GTK_RESPONSE_CANCEL, accept, GTK_RESPONSE_ACCEPT, nullptr);
         g_object_ref_sink(dialog_);
         GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog_);
         gtk_window_set_modal(GTK_WINDOW(dialog_), TRUE);
@@ -112,6 +113,8 @@ class FileChooserDialog : public ShownChooser {
         }
         addExtraItems();
         g_signal_connect(dialog_, "response", G_CALLBACK(&FileChooserDialog::onResponse), this);
+        g_signal_connect(dialog_, "notify::filter", G_CALLBACK(&FileChooserDialog::onFilterChanged),
+                         this);
         gtk_widget_show(dialog_);
         gtk_window_present(GTK_WINDOW(dialog_));
     }
@@ -124,9 +127,11 @@ class FileChooserDialog : public ShownChooser {
     }
 
   private:
-    // The prompt line and the check box, below GTK's own items.
+    // The prompt line, the check box and the request's items, below GTK's own items.
     void addExtraItems() {
-        if (request_.prompt.empty() && request_.checkLabel.empty()) return;
+        if (request_.prompt.empty() && request_.checkLabel.empty() && session_.items.empty()) {
+            return;
+        }
         GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 4);
         if (!request_.prompt.empty()) {
             GtkWidget* label = gtk_label_new(request_.prompt.c_str());
@@ -139,8 +144,73 @@ class FileChooserDialog : public ShownChooser {
             gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(check_), request_.checkState);
             gtk_box_pack_start(GTK_BOX(box), check_, FALSE, FALSE, 0);
         }
+        for (const ChooserItem& item : session_.items)
+            gtk_box_pack_start(GTK_BOX(box), makeItem(item), FALSE, FALSE, 0);
+        applyEnabled();
         gtk_widget_show_all(box);
         gtk_file_chooser_set_extra_widget(GTK_FILE_CHOOSER(dialog_), box);
+    }
+
+    // The widget of an item; items_ keeps the widget that holds its state.
+    GtkWidget* makeItem(const ChooserItem& item) {
+        GtkWidget* state = nullptr;
+        GtkWidget* outer = nullptr;
+        switch (item.kind) {
+            case ChooserItem::Kind::Text:
+                state = outer = gtk_label_new(item.label.c_str());
+                gtk_label_set_xalign(GTK_LABEL(state), 0.0f);
+                break;
+            case ChooserItem::Kind::Check:
+                state = outer = gtk_check_button_new_with_label(item.label.c_str());
+                gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(state), item.checked);
+                break;
+            case ChooserItem::Kind::Radio: {
+                GtkWidget*& first = radioGroups_[item.group];
+                state = outer = first
+                                    ? gtk_radio_button_new_with_label_from_widget(
+                                          GTK_RADIO_BUTTON(first), item.label.c_str())
+                                    : gtk_radio_button_new_with_label(nullptr, item.label.c_str());
+                if (!first) first = state;
+                gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(state), item.checked);
+                break;
+            }
+            case ChooserItem::Kind::Edit: {
+                outer = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
+                gtk_box_pack_start(GTK_BOX(outer), gtk_label_new(item.label.c_str()), FALSE, FALSE,
+                                   0);
+                state = gtk_entry_new();
+                gtk_entry_set_text(GTK_ENTRY(state), item.text.c_str());
+                gtk_box_pack_start(GTK_BOX(outer), state, FALSE, FALSE, 0);
+                break;
+            }
+        }
+        items_.push_back(state);
+        return outer;
+    }
+
+    // The items' states as the user left them.
+    void readItems() {
+        for (size_t i = 0; i < items_.size() && i < session_.items.size(); ++i) {
+            ChooserItem& item = session_.items[i];
+            if (item.kind == ChooserItem::Kind::Check || item.kind == ChooserItem::Kind::Radio) {
+                item.checked = gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(items_[i]));
+            } else if (item.kind == ChooserItem::Kind::Edit) {
+                item.text = gtk_entry_get_text(GTK_ENTRY(items_[i]));
+            }
+        }
+    }
+
+    void applyEnabled() {
+        for (size_t i = 0; i < items_.size() && i < session_.items.size(); ++i)
+            gtk_widget_set_sensitive(items_[i], session_.items[i].enabled);
+    }
+
+    static void onFilterChanged(GObject*, GParamSpec*, gpointer self) {
+        auto* me = static_cast<FileChooserDialog*>(self);
+        if (!me->request_.onTypeChanged) return;
+        me->readItems();
+        me->request_.onTypeChanged(me->selectedFilter(), me->session_.items);
+        me->applyEnabled();
     }
 
     int selectedFilter() const {
@@ -151,19 +221,11 @@ class FileChooserDialog : public ShownChooser {
         return request_.filterIndex;
     }
 
-    // GTK asks before overwriting only the name that was typed. A name that still needs its
-    // extension is given it in the name field and accepted again, so that GTK asks about the
-    // file that will really be written.
-    bool needsExtension(const std::string& path) const {
-        return request_.kind == ChooserKind::Save &&
-               withDefaultExtension(path, request_.defaultExtension) != path;
-    }
-
     static gboolean acceptAgain(gpointer self) {
         auto* me = static_cast<FileChooserDialog*>(self);
         me->idle_ = 0;
-        if (GtkWidget* b = gtk_dialog_get_widget_for_response(GTK_DIALOG(me->dialog_),
-                                                               GTK_RESPONSE_ACCEPT)) {
+        if (GtkWidget* b =
+                gtk_dialog_get_widget_for_response(GTK_DIALOG(me->dialog_), GTK_RESPONSE_ACCEPT)) {
             gtk_button_clicked(GTK_BUTTON(b));
         }
         return G_SOURCE_REMOVE;
@@ -179,10 +241,16 @@ class FileChooserDialog : public ShownChooser {
                 g_free(name);
             }
             if (path.empty()) return;  // nothing with a local path: keep the dialog up
-            if (me->needsExtension(path)) {
-                std::string full = withDefaultExtension(path, me->request_.defaultExtension);
-                gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(me->dialog_),
-                                                  pathLastComponent(full).c_str());
+            // GTK asks before overwriting only the name that was typed. A name whose extension
+            // the layer would change is changed in the name field and accepted again, so that
+            // GTK asks about the file that will really be written.
+            std::string full = finishedPath(me->request_, path, me->selectedFilter());
+            if (full != path) {
+                GtkFileChooser* chooser = GTK_FILE_CHOOSER(me->dialog_);
+                gchar* folder = g_path_get_dirname(full.c_str());
+                gtk_file_chooser_set_current_folder(chooser, folder);
+                g_free(folder);
+                gtk_file_chooser_set_current_name(chooser, pathLastComponent(full).c_str());
                 if (!me->idle_) me->idle_ = g_idle_add(&FileChooserDialog::acceptAgain, me);
                 return;
             }
@@ -190,6 +258,7 @@ class FileChooserDialog : public ShownChooser {
         s.accepted = response == GTK_RESPONSE_ACCEPT;
         s.path = path;
         s.filterIndex = me->selectedFilter();
+        me->readItems();
         if (me->check_) {
             s.checkState = gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(me->check_));
         }
@@ -202,7 +271,9 @@ class FileChooserDialog : public ShownChooser {
     ChooserSession& session_;
     GtkWidget* dialog_ = nullptr;
     GtkWidget* check_ = nullptr;
-    std::vector<GtkFileFilter*> filters_;  // owned by the dialog
+    std::vector<GtkFileFilter*> filters_;    // owned by the dialog
+    std::vector<GtkWidget*> items_;          // one per session item, owned by the dialog
+    std::map<int, GtkWidget*> radioGroups_;  // the first button of each group
     guint idle_ = 0;
 };
 

@@ -5,13 +5,14 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/rgb.h"
+#include "platform/ui/file_chooser.h"
 #include "platform/ui/test_modal.h"
 
 namespace platform {
 
-struct FileRequest;
 struct ColorRequest;
 
 namespace detail {
@@ -23,8 +24,13 @@ struct ChooserSession {
     std::string path;
     int filterIndex = 0;
     bool checkState = false;
+    std::vector<ChooserItem> items;
     Rgb color{};
 };
+
+// The path a file chooser's answer stands for: the save chooser's default extension added, or the
+// selected type's extension put in place.
+std::string finishedPath(const FileRequest& request, const std::string& path, int filterIndex);
 
 // A chooser shown on the display; going away takes it off the screen.
 class ShownChooser {

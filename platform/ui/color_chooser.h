@@ -18,8 +18,8 @@ struct Win;
 struct ColorRequest {
     Win* owner = nullptr;  // its top-level window owns the chooser; null: none
     Rgb initial{};
-    const Rgb* custom = nullptr;  // 16 colours shown as a palette; null: none
-    bool fullOpen = false;        // start with the editor shown
+    const Rgb* custom = nullptr;    // 16 colours shown as a palette; null: none
+    bool fullOpen = false;          // start with the editor shown
     std::optional<Point> position;  // screen position of the chooser; none: the display's choice
 };
 

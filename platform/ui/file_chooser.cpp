@@ -3,7 +3,6 @@
 
 #include "platform/ui/file_chooser.h"
 
-
 #include "platform/ui/chooser_session.h"
 #include "platform/ui/event_loop.h"
 #include "platform/ui/platform_ui.h"
@@ -38,6 +37,7 @@ void runChooser(test::ModalRequest request, Win* owner, ShownChooser* shown,
 
     test::ChooserAnswer answer;
     request.answer = &answer;
+    if (request.file) answer.items = &session.items;
     test::Responder responder;
     bool hadResponder = takeResponder(responder);
     if (hadResponder) responder(request);
@@ -60,6 +60,15 @@ void runChooser(test::ModalRequest request, Win* owner, ShownChooser* shown,
     if (wasEnabled && isWin(top)) enableWin(top, true);
 }
 
+std::string finishedPath(const FileRequest& request, const std::string& path, int filterIndex) {
+    if (request.kind != ChooserKind::Save) return path;
+    if (request.typeSetsExtension) {
+        if (filterIndex < 0 || filterIndex >= int(request.filters.size())) return path;
+        return withTypeExtension(path, request.filters[size_t(filterIndex)]);
+    }
+    return withDefaultExtension(path, request.defaultExtension);
+}
+
 }  // namespace detail
 
 std::string pathLastComponent(const std::string& path) {
@@ -79,6 +88,20 @@ std::string withDefaultExtension(const std::string& path, const std::string& ext
     return path + "." + extension;
 }
 
+std::string withTypeExtension(const std::string& path, const FileFilter& filter) {
+    std::string first = filter.patterns.substr(0, filter.patterns.find(';'));
+    size_t star = first.rfind("*.");
+    if (star == std::string::npos) return path;
+    std::string extension = first.substr(star + 2);
+    if (extension.empty() || extension.find_first_of("*?[") != std::string::npos) return path;
+    if (path.empty() || path.back() == '/') return path;
+    size_t nameStart = path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1;
+    size_t dot = path.rfind('.');
+    // A dot at the name's start marks a hidden file, not an extension.
+    size_t stemEnd = dot != std::string::npos && dot > nameStart ? dot : path.size();
+    return path.substr(0, stemEnd) + "." + extension;
+}
+
 namespace {
 
 // A chosen path as the caller receives it, whoever answered.
@@ -86,11 +109,10 @@ FileChoice finish(const FileRequest& request, const detail::ChooserSession& sess
     FileChoice choice;
     choice.checkState = session.checkState;
     choice.filterIndex = session.filterIndex;
+    choice.items = session.items;
     if (!session.accepted || session.path.empty()) return choice;
     choice.chosen = true;
-    choice.path = request.kind == ChooserKind::Save
-                      ? withDefaultExtension(session.path, request.defaultExtension)
-                      : session.path;
+    choice.path = detail::finishedPath(request, session.path, session.filterIndex);
     choice.name = pathLastComponent(choice.path);
     return choice;
 }
@@ -112,13 +134,20 @@ FileChoice run(const FileRequest& request) {
     detail::ChooserSession session;
     session.filterIndex = request.filterIndex;
     session.checkState = request.checkState;
+    session.items = request.items;
+    if (request.onTypeChanged) request.onTypeChanged(session.filterIndex, session.items);
     std::unique_ptr<detail::ShownChooser> shown = detail::showGtkFileChooser(request, session);
     test::ModalRequest modal;
     modal.kind = request.kind == ChooserKind::Folder ? test::ModalKind::FolderChooser
                                                      : test::ModalKind::FileChooser;
     modal.file = &request;
     std::string what = std::string(kindName(request.kind)) + " (\"" + request.title + "\")";
+    int startIndex = session.filterIndex;
     detail::runChooser(modal, request.owner, shown.get(), session, what);
+    // A responder that chose another type leaves the items to follow it, as the display's do.
+    if (!shown && request.onTypeChanged && session.filterIndex != startIndex) {
+        request.onTypeChanged(session.filterIndex, session.items);
+    }
     shown.reset();
     return finish(request, session);
 }

@@ -11,6 +11,7 @@
 // without an extension receives the default extension, and the file name is the path's last
 // component.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,29 +28,52 @@ struct FileFilter {
     std::string patterns;
 };
 
+// An item shown with the chooser below its own ones.
+struct ChooserItem {
+    enum class Kind { Text, Check, Radio, Edit };
+    int id = 0;
+    Kind kind = Kind::Text;
+    std::string label;     // Edit: the label before the field
+    int group = 0;         // Radio: the buttons of one group exclude each other
+    bool checked = false;  // Check, Radio
+    std::string text;      // Edit: the field's text
+    bool enabled = true;
+};
+
+// Called at the start and whenever another type entry is selected, so that the items can follow
+// the type (enabled or not).
+using TypeChangedFn = std::function<void(int filterIndex, std::vector<ChooserItem>& items)>;
+
 struct FileRequest {
     ChooserKind kind = ChooserKind::Open;
     Win* owner = nullptr;  // its top-level window owns the chooser; null: none
     std::string title;     // empty: the display's own ("Open", "Save", "Select Folder")
     std::string prompt;    // a line of text shown with the chooser; empty: none
     std::vector<FileFilter> filters;
-    int filterIndex = 0;            // the entry selected at the start
-    std::string defaultExtension;   // without its dot; given to a saved name without one
-    std::string initialName;        // the save chooser's name field
-    std::string initialFolder;      // empty: the display's choice
-    bool confirmOverwrite = true;   // the save chooser asks before choosing an existing file
-    std::string cancelLabel;        // empty: the display's "Cancel"
+    int filterIndex = 0;           // the entry selected at the start
+    std::string defaultExtension;  // without its dot; given to a saved name without one
+    std::string initialName;       // the save chooser's name field
+    std::string initialFolder;     // empty: the display's choice
+    bool confirmOverwrite = true;  // the save chooser asks before choosing an existing file
+    std::string cancelLabel;       // empty: the display's "Cancel"
     // A check box shown with the chooser (empty label: none), starting in checkState.
     std::string checkLabel;
     bool checkState = false;
+    // Further items below the chooser's own, and what follows a change of type.
+    std::vector<ChooserItem> items;
+    TypeChangedFn onTypeChanged;
+    // The chosen file's extension becomes the selected entry's ("*.obj" gives ".obj"), whatever
+    // was typed: the type entry decides the format written.
+    bool typeSetsExtension = false;
 };
 
 struct FileChoice {
-    bool chosen = false;   // false: cancelled (path and name empty)
-    std::string path;      // the full path
-    std::string name;      // its last component (a folder's name; "/" for the root)
-    int filterIndex = 0;   // the type list's entry selected at the end
-    bool checkState = false;  // the check box's final state, chosen or not
+    bool chosen = false;             // false: cancelled (path and name empty)
+    std::string path;                // the full path
+    std::string name;                // its last component (a folder's name; "/" for the root)
+    int filterIndex = 0;             // the type list's entry selected at the end
+    bool checkState = false;         // the check box's final state, chosen or not
+    std::vector<ChooserItem> items;  // the items' final states, chosen or not
 };
 
 // Runs the chooser the request describes (its kind Open or Save).
@@ -63,5 +87,9 @@ std::string pathLastComponent(const std::string& path);
 // A path as a save chooser answers it: with ".ext" appended when the last component has no
 // extension and a default extension is given ("*" is none).
 std::string withDefaultExtension(const std::string& path, const std::string& extension);
+
+// A path with its extension replaced by the first pattern's of the entry ("*.obj;*.OBJ" gives
+// ".obj"); unchanged when the pattern names no extension ("*.*", "*").
+std::string withTypeExtension(const std::string& path, const FileFilter& filter);
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/rgb.h"
 
@@ -16,6 +17,7 @@ namespace platform {
 struct Win;
 struct FileRequest;
 struct ColorRequest;
+struct ChooserItem;
 }
 
 namespace platform::test {
@@ -30,6 +32,9 @@ struct ChooserAnswer {
     int filterIndex = -1;         // How::Path: the type entry chosen; -1 keeps the request's
     std::optional<bool> checkState;  // the chooser's check box at the end; none keeps it
     Rgb color{};                  // How::Color
+    // The file chooser's items (FileRequest::items) as they stand: a responder changes them as
+    // the user would.
+    std::vector<ChooserItem>* items = nullptr;
 };
 
 enum class ModalKind { Dialog, FileChooser, FolderChooser, ColorChooser };

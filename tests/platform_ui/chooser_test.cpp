@@ -102,7 +102,7 @@ TEST_F(ChooserTest, SavedNameGetsTheDefaultExtensionOnlyWhenItHasNone) {
     const Case cases[] = {
         {"/d/scene", "vqa", "/d/scene.vqa", "scene.vqa"},
         {"/d/scene.vqa", "vqa", "/d/scene.vqa", "scene.vqa"},
-        {"/d/scene.txt", "vqa", "/d/scene.txt", "scene.txt"},  // a typed extension stays
+        {"/d/scene.txt", "vqa", "/d/scene.txt", "scene.txt"},      // a typed extension stays
         {"/d.old/scene", "vqa", "/d.old/scene.vqa", "scene.vqa"},  // dots of folders do not count
         {"/d/.hidden", "vqa", "/d/.hidden.vqa", ".hidden.vqa"},
         {"/d/scene", "*", "/d/scene", "scene"},  // all files: nothing to add
@@ -138,6 +138,66 @@ TEST_F(ChooserTest, TypeEntryAndCheckBoxComeBackChosenOrNot) {
     FileChoice cancelled = chooseFile(request);
     EXPECT_FALSE(cancelled.chosen);
     EXPECT_FALSE(cancelled.checkState) << "the box's state comes back also when cancelled";
+}
+
+TEST_F(ChooserTest, ItemsFollowTheTypeAndComeBackAsTheUserLeftThem) {
+    FileRequest request = saveRequest("");
+    ChooserItem box;
+    box.id = 7;
+    box.kind = ChooserItem::Kind::Check;
+    ChooserItem field;
+    field.id = 8;
+    field.kind = ChooserItem::Kind::Edit;
+    field.text = "100";
+    request.items = {box, field};
+    std::vector<int> typesSeen;
+    request.onTypeChanged = [&](int index, std::vector<ChooserItem>& items) {
+        typesSeen.push_back(index);
+        items[1].enabled = index != 0;
+    };
+    bool fieldEnabledAtStart = true;
+    T::respond([&](const T::ModalRequest& r) {
+        ASSERT_NE(r.answer->items, nullptr);
+        std::vector<ChooserItem>& items = *r.answer->items;
+        fieldEnabledAtStart = items[1].enabled;
+        items[0].checked = true;
+        items[1].text = "50";
+        r.answer->how = T::ChooserAnswer::How::Path;
+        r.answer->path = "/d/x";
+        r.answer->filterIndex = 1;
+    });
+    FileChoice c = chooseFile(request);
+    EXPECT_FALSE(fieldEnabledAtStart);
+    EXPECT_EQ(typesSeen, (std::vector<int>{0, 1}));
+    ASSERT_EQ(c.items.size(), 2u);
+    EXPECT_TRUE(c.items[0].checked);
+    EXPECT_EQ(c.items[1].text, "50");
+    EXPECT_TRUE(c.items[1].enabled);
+    // The request's items are left as they were.
+    EXPECT_FALSE(request.items[0].checked);
+}
+
+TEST_F(ChooserTest, TypeEntrySetsTheExtensionWhenAsked) {
+    FileRequest request = saveRequest("vqa");
+    request.filters = {{"Objects", "*.vqo"}, {"Wavefront", "*.obj;*.OBJ"}, {"All", "*.*"}};
+    request.typeSetsExtension = true;
+    struct Case {
+        const char* answered;
+        int entry;
+        const char* path;
+    };
+    const Case cases[] = {
+        {"/d/ship.txt", 1, "/d/ship.obj"},
+        {"/d/ship", 0, "/d/ship.vqo"},
+        {"/d/.ship", 1, "/d/.ship.obj"},
+        {"/d/ship.txt", 2, "/d/ship.txt"},  // all files names no extension
+    };
+    for (const Case& c : cases) {
+        T::respond(T::answerPath(c.answered, c.entry));
+        FileChoice got = chooseFile(request);
+        EXPECT_EQ(got.path, c.path) << c.answered;
+        EXPECT_EQ(got.name, pathLastComponent(c.path));
+    }
 }
 
 TEST_F(ChooserTest, FolderNamesAndLastComponents) {

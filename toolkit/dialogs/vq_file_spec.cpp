@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/a_path.h"
@@ -19,7 +21,95 @@ void copyField(char* field, const char* text) {
 // The relink dialog's check box.
 constexpr const char* kSkipAllLabel = "Skip All";
 
+using Item = platform::ChooserItem;
+
+std::string percentText(float scale) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.3f", double(scale) * 100.0);
+    return buf;
+}
+
+// The scale field's text (its first 31 characters) as a scale; the previous one when it holds no
+// number.
+float scaleFromPercent(const std::string& text, float previous) {
+    std::string head = text.substr(0, 31);
+    char* end = nullptr;
+    double percent = std::strtod(head.c_str(), &end);
+    if (end == head.c_str()) return previous;
+    return float(percent * 0.01);
+}
+
+const Item* findItem(const std::vector<Item>& items, int id) {
+    for (const Item& item : items) {
+        if (item.id == id) return &item;
+    }
+    return nullptr;
+}
+
+bool itemChecked(const std::vector<Item>& items, int id) {
+    const Item* item = findItem(items, id);
+    return item && item->checked;
+}
+
+Item makeItem(int id, Item::Kind kind, const char* label) {
+    Item item;
+    item.id = id;
+    item.kind = kind;
+    item.label = label;
+    return item;
+}
+
+Item text(const char* label) {
+    return makeItem(0, Item::Kind::Text, label);
+}
+
+Item check(int id, const char* label, bool checked) {
+    Item item = makeItem(id, Item::Kind::Check, label);
+    item.checked = checked;
+    return item;
+}
+
+Item radio(int id, const char* label, int group, bool checked) {
+    Item item = makeItem(id, Item::Kind::Radio, label);
+    item.group = group;
+    item.checked = checked;
+    return item;
+}
+
+Item scaleField(float scale) {
+    Item item = makeItem(vqFileSpec::kScaleItem, Item::Kind::Edit, "Scale:");
+    item.text = percentText(scale);
+    return item;
+}
+
+float chosenScale(const std::vector<Item>& items, float previous) {
+    const Item* field = findItem(items, vqFileSpec::kScaleItem);
+    return field ? scaleFromPercent(field->text, previous) : previous;
+}
+
+// The entry of the model table list (first..kModelTypeCount-1) to preselect: the last one of the
+// format, else the list's first.
+int preselectedModelEntry(int first, const int* typeCode) {
+    int found = 0;
+    for (int i = first; typeCode && i < vqFileSpec::kModelTypeCount; ++i) {
+        if (vqFileSpec::kModelTypes[i].typeCode == *typeCode) found = i - first;
+    }
+    return found;
+}
+
 }  // namespace
+
+const vqFileSpec::ModelType vqFileSpec::kModelTypes[kModelTypeCount] = {
+    {"All formats", "*.vqo;*.obj;*.3ds;*.lwo;*.fac;*.c4d;*.dxf", 9},
+    {"Tolbrent Objects (*.vqo)", "*.vqo", 0},
+    {"FBX Scenes (*.fbx)", "*.fbx", 7},
+    {"Maya/Wavefront Models (*.obj)", "*.obj", 3},
+    {"3D Studio Models (*.3ds)", "*.3ds", 6},
+    {"Lightwave Models (*.lwo)", "*.lwo", 5},
+    {"ElectricImage Models (*.fac)", "*.fac", 1},
+    {"Cinema 4D Models (*.c4d)", "*.c4d", 2},
+    {"Autocad Models (*.dxf)", "*.dxf", 4},
+};
 
 vqFileSpec::vqFileSpec() {
     path[0] = '\0';
@@ -82,7 +172,8 @@ char* vqFileSpec::getPath(char* out) const {
 std::vector<platform::FileFilter> vqFileSpec::filtersFor(int count, const int* typeCodes) {
     std::vector<platform::FileFilter> filters;
     for (int i = 0; typeCodes && i < count; ++i) {
-        filters.push_back({fileTypeDescription(typeCodes[i], false), fileTypePattern(typeCodes[i])});
+        filters.push_back(
+            {fileTypeDescription(typeCodes[i], false), fileTypePattern(typeCodes[i])});
     }
     return filters;
 }
@@ -158,9 +249,8 @@ bool vqFileSpec::chooseFileToSave(int count, const int* typeCodes, const char* p
 
     platform::FileChoice choice = platform::chooseFile(request);
     bool chosen = takeChoice(choice);
-    int selected = chosen && choice.filterIndex >= 0 && choice.filterIndex < count
-                       ? choice.filterIndex
-                       : 0;
+    int selected =
+        chosen && choice.filterIndex >= 0 && choice.filterIndex < count ? choice.filterIndex : 0;
     if (chosenType) *chosenType = typeCodes[selected];
     if (typeIndex) *typeIndex = selected;
     return chosen;
@@ -173,4 +263,74 @@ bool vqFileSpec::chooseFolder(const char* title, bool startAtPath) {
     request.title = title ? title : "";
     if (startAtPath) request.initialFolder = path;
     return takeChoice(platform::chooseFolder(request));
+}
+
+bool vqFileSpec::chooseObjectFileToImport(const char* /*prompt*/, int* typeCode, float* scale,
+                                          bool* moveToCenter) {
+    float startScale = scale ? *scale : 1.0f;
+    platform::FileRequest request;
+    request.kind = platform::ChooserKind::Open;
+    request.owner = dialogOwner();
+    request.title = "Import file";
+    for (const ModelType& t : kModelTypes)
+        request.filters.push_back({t.description, t.pattern});
+    request.filterIndex = preselectedModelEntry(0, typeCode);
+    request.items = {
+        text("Please select a file to import"),
+        scaleField(startScale),
+        check(kCenterItem, "Move Objects to Center", moveToCenter && *moveToCenter),
+    };
+    platform::FileChoice choice = platform::chooseFile(request);
+    if (!takeChoice(choice)) return false;
+    if (scale) *scale = chosenScale(choice.items, startScale);
+    if (moveToCenter) *moveToCenter = itemChecked(choice.items, kCenterItem);
+    return true;
+}
+
+bool vqFileSpec::chooseObjectFileToExport(const char* prompt, int* typeCode, int* scope,
+                                          int* quality, bool* bakeTransforms, float* scale,
+                                          bool draftWording) {
+    float startScale = scale ? *scale : 1.0f;
+    int startScope = scope && *scope >= 0 && *scope <= 2 ? *scope : 0;
+    int startQuality = quality && *quality == 1 ? 1 : 0;
+    platform::FileRequest request;
+    request.kind = platform::ChooserKind::Save;
+    request.owner = dialogOwner();
+    request.prompt = prompt ? prompt : "";
+    for (int i = 1; i < kModelTypeCount; ++i)
+        request.filters.push_back({kModelTypes[i].description, kModelTypes[i].pattern});
+    request.filterIndex = preselectedModelEntry(1, typeCode);
+    request.initialName = "Untitled";
+    request.typeSetsExtension = true;
+    request.items = {
+        text("Export:"),
+        radio(kScopeAllItem, "All Objects", 1, startScope == 0),
+        radio(kScopeSelectedItem, "Selected Objects", 1, startScope == 1),
+        radio(kScopeVisibleItem, "Visible Objects", 1, startScope == 2),
+        text("Quality:"),
+        radio(kQualityFinalItem, draftWording ? "Best" : "Final", 2, startQuality == 0),
+        radio(kQualityPreviewItem, draftWording ? "Draft" : "Preview", 2, startQuality == 1),
+        check(kBakeItem, "Bake Transforms", bakeTransforms && *bakeTransforms),
+        scaleField(startScale),
+    };
+    // The program's own format keeps everything: quality, baking and scale do not apply.
+    request.onTypeChanged = [](int filterIndex, std::vector<Item>& items) {
+        for (Item& item : items) {
+            if (item.id == kQualityFinalItem || item.id == kQualityPreviewItem ||
+                item.id == kBakeItem || item.id == kScaleItem) {
+                item.enabled = filterIndex != 0;
+            }
+        }
+    };
+    platform::FileChoice choice = platform::chooseFile(request);
+    if (!takeChoice(choice)) return false;
+    if (scope) {
+        *scope = itemChecked(choice.items, kScopeSelectedItem)  ? 1
+                 : itemChecked(choice.items, kScopeVisibleItem) ? 2
+                                                                : 0;
+    }
+    if (quality) *quality = itemChecked(choice.items, kQualityPreviewItem) ? 1 : 0;
+    if (bakeTransforms) *bakeTransforms = itemChecked(choice.items, kBakeItem);
+    if (scale) *scale = chosenScale(choice.items, startScale);
+    return true;
 }

@@ -47,6 +47,45 @@ class vqFileSpec {
     // the folder's path and name its name.
     virtual bool chooseFolder(const char* title, bool startAtPath);
 
+    // The 3D model import dialog ("Import file"): every model format, the last entry of
+    // *typeCode's format preselected (none: "All formats"), the scale shown in percent ("%.3f"
+    // of *scale x 100) and "Move Objects to Center" from *moveToCenter. Chosen: *scale and
+    // *moveToCenter as the dialog left them (a scale that is no number keeps the previous one);
+    // *typeCode is left alone, the file's extension telling its format. The prompt is not shown.
+    bool chooseObjectFileToImport(const char* prompt, int* typeCode, float* scale,
+                                  bool* moveToCenter);
+    // The 3D model export dialog: the formats without "All formats", the last entry of *typeCode's
+    // format preselected, the name "Untitled", the prompt line, the scope (*scope: 0 all, 1
+    // selected, 2 visible objects), the quality (*quality: 0 "Final", 1 "Preview", or "Best" and
+    // "Draft" with draftWording), "Bake Transforms" and the scale in percent. The quality, bake
+    // and scale items are disabled while the program's own format is selected. Chosen: the path
+    // and name carry the selected format's extension whatever was typed, and the options are
+    // written back; *typeCode is left alone.
+    bool chooseObjectFileToExport(const char* prompt, int* typeCode, int* scope, int* quality,
+                                  bool* bakeTransforms, float* scale, bool draftWording);
+
+    // The 3D model formats of the import and export dialogs.
+    struct ModelType {
+        const char* description;
+        const char* pattern;
+        int typeCode;  // the format's import type; 9 for all formats
+    };
+    static constexpr int kModelTypeCount = 9;
+    static const ModelType kModelTypes[kModelTypeCount];
+
+    // The items of the model dialogs.
+    enum ModelItem {
+        kPromptItem = 1004,
+        kScopeAllItem = 1011,
+        kScopeSelectedItem = 1012,
+        kScopeVisibleItem = 1013,
+        kQualityFinalItem = 1014,
+        kQualityPreviewItem = 1015,
+        kBakeItem = 1016,
+        kScaleItem = 1017,
+        kCenterItem = 1018,
+    };
+
     // The path names an existing file or folder.
     virtual bool exists();
     virtual char* getPathBuffer() { return path; }

@@ -23,12 +23,10 @@ class vqShellServices {
     // ---- Image files (the picture chooser) ----
     // The open-file dialog titled `title`, its name field starting with startText, offering the
     // file types (1 "Image Files", 3 "Quicktime Movie"); true with the chosen file's path in
-    // `chosen`, false when cancelled. No dialog: cancelled.
-    virtual bool chooseFileOfTypes(int /*count*/, const int* /*fileTypes*/,
-                                   const char* /*startText*/, const char* /*title*/,
-                                   std::string& /*chosen*/) {
-        return false;
-    }
+    // `chosen`, false when cancelled. The toolkit's own file dialog (vqFileSpec), startText its
+    // prompt line.
+    virtual bool chooseFileOfTypes(int count, const int* fileTypes, const char* startText,
+                                   const char* title, std::string& chosen);
     // Whether movie files can be chosen and read. False.
     virtual bool moviesAvailable() { return false; }
     // Whether the image reader can open the file. False: no reader.
