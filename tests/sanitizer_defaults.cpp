@@ -9,10 +9,13 @@
 // - Fontconfig keeps parts of its patterns behind offsets instead of pointers, so the patterns
 //   Pango caches for the life of the process look unreferenced at exit.
 // - Mesa's driver keeps blocks (a refused program's message, for one) that it never frees.
+// - GDK keeps its own copy of the allowed back-ends each time they are set, and drops the old one
+//   without freeing it; the display tests set them once per platform start.
 
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n"
-           "leak:_dri.so\n";
+           "leak:_dri.so\n"
+           "leak:gdk_set_allowed_backends\n";
 }
 
 extern "C" const char* __asan_default_options() {
