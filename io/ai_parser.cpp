@@ -525,10 +525,11 @@ void AIParser::endGroup(int objectKind) {
 
 void AIParser::readLayerName(const char* line) {
     layerNamed_ = true;
-    // "(<name>) Ln": the name lies between the first byte and the last five.
-    const size_t length = std::strlen(line);
+    // "(<name>) Ln": the name lies between the opening parenthesis and the last closing one (an
+    // escaped parenthesis inside the name comes before it).
     char name[kMaxLineLength + 1] = {};
-    if (length > 6) std::memcpy(name, line + 1, length - 6);
+    const char* close = std::strrchr(line, ')');
+    if (line[0] == '(' && close) std::memcpy(name, line + 1, close - line - 1);
     parseName(name);
     if (layerMode_) currentLayerName_ = name;
     if (!skipLayer_) skipLayer_ = layerFilterSet_ && layerFilter_ != name;
@@ -822,12 +823,11 @@ void AIParser::finishObject(int objectKind, bool atLayerEnd) {
 
 // The profile's record leaves the result list and the profile, never used, leaves the scene.
 void AIParser::dropRecordOf(ProfileI* profile) {
-    if (!profile) return;
     for (auto it = records_.rbegin(); it != records_.rend(); ++it) {
-        if ((*it)->profile != profile) continue;
+        if (!profile || (*it)->profile != profile) continue;
         if (currentRecord_ == it->get()) currentRecord_ = nullptr;
         records_.erase(std::next(it).base());
-        break;
+        deleteSceneMember(profile);
+        return;
     }
-    deleteSceneMember(profile);
 }

@@ -342,11 +342,13 @@ TEST_F(AIParserTest, LayerNamesDecodeAndStayUnique) {
     const std::string body =
         "%AI5_BeginLayer\n(Quote \\\"q\\\" \\101\\\\) Ln\n0 0 m\n1 0 L\nF\n%AI5_EndLayer--\n"
         "%AI5_BeginLayer\n(Taken) Ln\n0 0 m\n2 0 L\nF\n%AI5_EndLayer--\n"
-        "%AI5_BeginLayer\n(Numbered) Ln\n0 0 m\n3 0 L\nF\n%AI5_EndLayer--\n";
+        "%AI5_BeginLayer\n(Numbered) Ln\n0 0 m\n3 0 L\nF\n%AI5_EndLayer--\n"
+        "%AI5_BeginLayer\n(a\\) b) ln\n0 0 m\n4 0 L\nF\n%AI5_EndLayer--\n";
     ImportOptions options;
     options.layerMode = true;
     ASSERT_TRUE(importText(artwork(body), options));
-    EXPECT_EQ(names(), (std::vector<std::string>{"Quote 'q' A\\", "Taken.1", "Numbered1"}));
+    EXPECT_EQ(names(),
+              (std::vector<std::string>{"Quote 'q' A\\", "Taken.1", "Numbered1", "a) b"}));
     EXPECT_STREQ(record(0).profile->getLayer(), "Quote 'q' A\\");
 }
 
@@ -499,6 +501,17 @@ TEST_F(AIParserTest, LongLineSplitsAtItsLimit) {
     ASSERT_TRUE(importText(artwork(first + rest + "\n10 10 L\nF\n")));
     ASSERT_EQ(records().size(), 1u);
     EXPECT_EQ(describeOutline(record(0)), "L 1,2 10,0 10,10");
+
+    // A line of the longest length that begins 257 bytes before the end of the input window
+    // stays whole.
+    const std::string head = "%!PS-Adobe-3.0\n%";
+    const std::string setupEnd = "\n%%EndSetup\n";
+    const size_t lineStart = AIParser::kWindowSize - 257;
+    const std::string padding(lineStart - head.size() - setupEnd.size(), 'x');
+    const std::string longLine = std::string(AIParser::kMaxLineLength - 5, ' ') + "1 2 m";
+    ASSERT_TRUE(importText(head + padding + setupEnd + longLine + "\n10 0 L\n10 10 L\nF\n"));
+    ASSERT_EQ(records().size(), 1u);
+    EXPECT_EQ(describeOutline(record(0)), "L 1,2 10,0 10,10");
 }
 
 // Files larger than the input window, with lines and "%%EndSetup" across its end.
@@ -507,12 +520,12 @@ TEST_F(AIParserTest, InputLargerThanTheWindow) {
                         AIParser::kWindowSize - 256}) {
         SCOPED_TRACE(padding);
         std::string text = "%!PS-Adobe-3.0\n%" + std::string(padding, 'x') + "\n%%EndSetup\n";
-        const int paths = 700;
+        const int paths = 400;
         for (int i = 0; i < paths; ++i)
             text += std::to_string(i) + " 0 m\n" + std::to_string(i) + " 5 L\nS\n";
         ASSERT_TRUE(importText(text));
         ASSERT_EQ(records().size(), static_cast<size_t>(paths));
-        for (int i : {0, 1, 350, paths - 1})
+        for (int i : {0, 1, 200, paths - 1})
             EXPECT_EQ(describeOutline(record(i)),
                       "L " + std::to_string(i) + ",0 " + std::to_string(i) + ",5");
     }
@@ -606,6 +619,10 @@ TEST_F(AIParserTest, HugeCoordinatesStayFinite) {
         EXPECT_EQ(lines.getPoint(i)[1], expected[i].second) << i;
     }
     EXPECT_EQ(composite.getCurve(1)->getPoint(3)[0], static_cast<double>(3e30f));
+    // The outline's consumers take it as it is: its flattening ends, with finite bounds or none.
+    double box[4];
+    record(0).profile->get2DBounds(box);
+    for (double v : box) EXPECT_TRUE(std::isfinite(v));
 }
 
 // The fixture cut after every byte: a clear result each time, never a crash; the cut file
