@@ -453,36 +453,12 @@ int AIParser::parseOperator(const char* line) {
         case kOpCompoundEnd:
             if (!layerMode_) endGroup(kCompound);
             return kCompoundEnd;
-        case kOpGrayFill:
-            fillColor_ = readGray();
-            fillColorSet_ = true;
-            registerColor(fillColor_);
-            return kGrayFill;
-        case kOpGrayStroke:
-            strokeColor_ = readGray();
-            strokeColorSet_ = true;
-            registerColor(strokeColor_);
-            return kGrayStroke;
-        case kOpCMYKFill:
-            fillColor_ = readCMYK();
-            fillColorSet_ = true;
-            registerColor(fillColor_);
-            return kCMYKFill;
-        case kOpCMYKStroke:
-            strokeColor_ = readCMYK();
-            strokeColorSet_ = true;
-            registerColor(strokeColor_);
-            return kCMYKStroke;
-        case kOpRGBFill:
-            fillColor_ = readRGB();
-            fillColorSet_ = true;
-            registerColor(fillColor_);
-            return kRGBFill;
-        case kOpRGBStroke:
-            strokeColor_ = readRGB();
-            strokeColorSet_ = true;
-            registerColor(strokeColor_);
-            return kRGBStroke;
+        case kOpGrayFill: setFill(readGray()); return kGrayFill;
+        case kOpGrayStroke: setStroke(readGray()); return kGrayStroke;
+        case kOpCMYKFill: setFill(readCMYK()); return kCMYKFill;
+        case kOpCMYKStroke: setStroke(readCMYK()); return kCMYKStroke;
+        case kOpRGBFill: setFill(readRGB()); return kRGBFill;
+        case kOpRGBStroke: setStroke(readRGB()); return kRGBStroke;
         case kOpLayerAttributes:
             skipLayer_ = operands_->operandCount() > 0 && operandIs(0, "0");
             return kOther;
@@ -490,6 +466,19 @@ int AIParser::parseOperator(const char* line) {
         case kOpNone: break;
     }
     return kOther;
+}
+
+// The colour goes to the record of the profile finished next, and into the palette.
+void AIParser::setFill(const AIColor& color) {
+    fillColor_ = color;
+    fillColorSet_ = true;
+    registerColor(color);
+}
+
+void AIParser::setStroke(const AIColor& color) {
+    strokeColor_ = color;
+    strokeColorSet_ = true;
+    registerColor(color);
 }
 
 // The path ends with a paint operator: kept into the current profile or dropped, then the object

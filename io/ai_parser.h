@@ -167,6 +167,8 @@ class AIParser {
     void endGroup(int objectKind);
     void paint(bool keep, int objectKind, int markFilled);
     void markPainted(int markFilled);
+    void setFill(const AIColor& color);
+    void setStroke(const AIColor& color);
     void readLayerName(const char* line);
     int layerPaintKind() const;
     int paintKindForNewProfile() const;
