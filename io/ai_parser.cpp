@@ -672,7 +672,7 @@ void AIParser::curveTo() {
     endPath();
 }
 
-// "v" and "y" give a quadratic piece (start, one control, end); the outline's consumer raises it
+// "v" and "y" give a quadratic segment (start, one control, end); the outline's consumer raises it
 // to a cubic.
 void AIParser::curveToVariantA() {
     if (ignorePath_) return;

@@ -149,7 +149,7 @@ TEST_F(AIParserTest, PathOperatorsBuildTheirCurves) {
          "B 0,0 0,10 10,20 20,20; B 20,20 30,20 40,10 40,0"},
         {"a line, then a curve from the line's end",
          "0 0 m\n10 0 L\n20 0 30 10 30 20 c\nS\n", "L 0,0 10,0; B 10,0 20,0 30,10 30,20"},
-        {"'y' is a quadratic piece", "0 0 m\n10 20 40 0 y\nS\n", "B 0,0 10,20 40,0"},
+        {"'y' is a quadratic segment", "0 0 m\n10 20 40 0 y\nS\n", "B 0,0 10,20 40,0"},
         {"'v' reads as 'y' does", "0 0 m\n10 20 40 0 v\nS\n", "B 0,0 10,20 40,0"},
         {"'Y' and 'V' as well", "0 0 m\n10 20 40 0 Y\n50 10 60 0 V\nS\n",
          "B 0,0 10,20 40,0; B 40,0 50,10 60,0"},
