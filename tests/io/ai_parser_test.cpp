@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "core/scene_member.h"
 #include "core/scene_x.h"
 #include "profiles/composite_curve2.h"
 #include "profiles/curve2.h"
@@ -625,29 +626,34 @@ TEST_F(AIParserTest, HugeCoordinatesStayFinite) {
     for (double v : box) EXPECT_TRUE(std::isfinite(v));
 }
 
-// The fixture cut after every byte: a clear result each time, never a crash; the cut file
-// succeeds exactly when it holds the whole "%%EndSetup" line mark.
+// A small file of every kind of line cut after every byte: a clear result each time, never a
+// crash; the cut file succeeds exactly when it holds the whole "%%EndSetup" mark.
 TEST_F(AIParserTest, FileCutAtEveryByte) {
-    const std::string whole = readWhole(layeredFixturePath());
-    ASSERT_GT(whole.size(), 500u);
+    const std::string whole = artwork(
+        "%AI5_BeginLayer\n1 Lb\n(A) Ln\nu\n0 0 1 0 k\n0 0 m\n9 0 L\n9 9 L\n0 0 L\nb\nU\n"
+        "*u\n1 0 0 Xa\n1 1 m\n2 2 3 3 4 4 c\n5 5 6 6 y\nf\n*U\n0.5 G\n0 0 m\n1 1 2 0 v\nS\n"
+        "%AI5_EndLayer--\n%AI5_BeginLayer\n0 Lb\n(B) Ln\n0 0 m\n1 1 L\nF\n%AI5_EndLayer--\n");
     const size_t setupEnd = whole.find("%%EndSetup") + std::strlen("%%EndSetup");
     const std::string path = folder_ + "/cut.ai";
+    SceneX scenes[2];
     for (size_t n = 0; n <= whole.size(); ++n) {
         std::ofstream(path, std::ios::binary | std::ios::trunc) << whole.substr(0, n);
         for (bool layerMode : {false, true}) {
-            SceneX scene;
+            SceneX& scene = scenes[layerMode];
             AIParser parser(&scene);
             parser.setPath(path.c_str());
             const bool ok = parser.importFile(layerMode, nullptr, false, false);
             ASSERT_EQ(ok, n >= setupEnd) << n;
             ASSERT_EQ(parser.getErrorCode(), ok ? AIParser::kOK : AIParser::kNotArtwork) << n;
             ASSERT_LE(parser.getPaths().size(), 5u) << n;
+            // The scene holds the results' profiles and nothing else of the import.
+            ASSERT_EQ(getProfileCount(scene), static_cast<int>(parser.getPaths().size())) << n;
             for (const auto& r : parser.getPaths()) {
-                ASSERT_TRUE(scene.containsMember(r->profile)) << n;
                 for (const CompositeCurve2& c : r->profile->getOutline()->composites())
                     for (const Curve2& curve : c.curves())
                         for (int i = 0; i < curve.getPointCount(); ++i)
                             ASSERT_TRUE(std::isfinite(curve.getPoint(i)[0])) << n;
+                deleteSceneMember(r->profile);
             }
         }
     }
