@@ -114,6 +114,10 @@ class Profile : public SceneMember {
     void setFamilyCode(int32_t code) { familyCode_ = code; }
     // The concrete kind (Kind), fixed by the constructor.
     int32_t getProfileKind() const { return profileKind_; }
+    // How the artwork the outline was read from painted it: 2 filled and stroked (the default),
+    // 1 filled, 0 stroked or not painted. Set by the artwork reader; not stored with the member.
+    int32_t getPaintKind() const { return paintKind_; }
+    void setPaintKind(int32_t kind) { paintKind_ = kind; }
 
     // ---------------------------------------------------------------- the standard ports
     // Null for a kind built without them.
@@ -146,6 +150,7 @@ class Profile : public SceneMember {
     struct StandardPorts;
 
     int32_t familyCode_ = 2;
+    int32_t paintKind_ = 2;
     std::unique_ptr<StandardPorts> ports_;
     int32_t profileKind_;
 };
