@@ -18,6 +18,11 @@ endfunction()
 function(tolbrent_unity_build target batch)
   if(batch GREATER 0)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
+    # GCC takes the included .cpp files for headers and warns of every class there with a base
+    # in the anonymous namespace (a test fixture), as if several files could include it.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
 endfunction()
 
