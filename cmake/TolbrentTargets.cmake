@@ -14,6 +14,18 @@ function(tolbrent_compile_options target)
   endif()
 endfunction()
 
+# Compiles the target's sources in unity batches of the given size (nothing for 0).
+function(tolbrent_unity_build target batch)
+  if(batch GREATER 0)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
+    # GCC takes the included .cpp files for headers and warns of every class there with a base
+    # in the anonymous namespace (a test fixture), as if several files could include it.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endif()
+endfunction()
+
 # tolbrent_library(<name> [DEPENDS <libs...>] [SUBDIRS <folders...>] [EXCLUDE <files...>])
 # A static library made of every .cpp file in the calling folder and in the listed subfolders
 # (a subfolder not listed may hold a library of its own with its own CMakeLists.txt), less the
@@ -33,5 +45,6 @@ function(tolbrent_library name)
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
   tolbrent_compile_options(${name})
+  tolbrent_unity_build(${name} "${TOLBRENT_LIBRARY_UNITY_BATCH}")
   set_property(GLOBAL APPEND PROPERTY TOLBRENT_LIBRARIES ${name})
 endfunction()

@@ -16,7 +16,7 @@ namespace {
 
 using S = AnimPoseSettings;
 
-constexpr double kTol = 1e-9;
+constexpr double kApplicationTol = 1e-9;
 
 void expectVector(const Vector3& got, const Vector3& want, double tol, const std::string& what) {
     for (int k = 0; k < 3; ++k)
@@ -41,10 +41,11 @@ class AnimPoseApplicationTest : public TransitionSceneTest {
                         const std::string& what) {
         AnimElementCache& cache = cacheOf(p, i);
         ASSERT_EQ(cache.getPoseTransforms().count(), 1) << what;
-        expectVector(cache.getPoseTransforms()[0].getTranslate(), translate, kTol, what);
-        expectVector(cache.getPoseTransforms()[0].getRotate(), rotate, kTol, what);
+        expectVector(cache.getPoseTransforms()[0].getTranslate(), translate, kApplicationTol, what);
+        expectVector(cache.getPoseTransforms()[0].getRotate(), rotate, kApplicationTol, what);
         p.evaluateAt(5.0, false, false);
-        expectVector(letters[i]->getTransform().getTranslate(), translate, kTol, what + " shown");
+        expectVector(letters[i]->getTransform().getTranslate(), translate, kApplicationTol,
+                     what + " shown");
     }
 };
 
@@ -146,11 +147,13 @@ TEST_F(AnimPoseApplicationTest, LettersLeftOutOfTheLayoutKeepTheirStartsAndTheTw
     p->applyToScene(segments, 0, 0);
     // The hidden letter takes no part: no arranged transform, the other two span the row.
     EXPECT_EQ(cacheOf(*p, 1).getPoseTransforms().count(), 0);
-    expectVector(cacheOf(*p, 0).getPoseTransforms()[0].getTranslate(), {-4, 1, 0}, kTol, "first");
-    expectVector(cacheOf(*p, 2).getPoseTransforms()[0].getTranslate(), {4, 1, 0}, kTol, "last");
+    expectVector(cacheOf(*p, 0).getPoseTransforms()[0].getTranslate(), {-4, 1, 0}, kApplicationTol,
+                 "first");
+    expectVector(cacheOf(*p, 2).getPoseTransforms()[0].getTranslate(), {4, 1, 0}, kApplicationTol,
+                 "last");
     // The scene shows the arrangement with the tweak; the arranged transform is without it.
-    expectVector(letters[2]->getTransform().getTranslate(), {4, 1, 1}, kTol, "tweaked");
-    expectVector(letters[2]->getTransform().getRotate(), {0, 10, 0}, kTol, "tweaked");
+    expectVector(letters[2]->getTransform().getTranslate(), {4, 1, 1}, kApplicationTol, "tweaked");
+    expectVector(letters[2]->getTransform().getRotate(), {0, 10, 0}, kApplicationTol, "tweaked");
     // Applying again needs the mark.
     letters[0]->getTransform() = placedAt({50, 0, 0});
     EXPECT_EQ(p->applyToScene(segments, 0, 0), 0);

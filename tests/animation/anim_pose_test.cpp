@@ -19,7 +19,7 @@
 
 namespace {
 
-PtrArray<DAGNode*> nodes(std::initializer_list<DAGNode*> list) {
+PtrArray<DAGNode*> poseNodes(std::initializer_list<DAGNode*> list) {
     PtrArray<DAGNode*> out;
     for (DAGNode* n : list)
         out.append(n);
@@ -56,8 +56,8 @@ class AnimPoseTest : public AnimSceneTest {
         b->getTransform() = placed(0, 5, 0);
         pose.setFrameStart(0);
         pose.setDuration(11);
-        pose.setObjectElements(nodes({a, b}));
-        pose.addGroup("Team")->setMembers(nodes({b}));
+        pose.setObjectElements(poseNodes({a, b}));
+        pose.addGroup("Team")->setMembers(poseNodes({b}));
         pose.setDescription("Opening");
         AnimVis vis;
         vis.setVisType(AnimVis::kFadeOn);
@@ -256,7 +256,7 @@ TEST_F(AnimPoseTest, KeywordsFramesVersionsAndBadBlocks) {
 TEST_F(AnimPoseTest, TweaksAreCountedBeyondTheTolerance) {
     AnimPose pose(&scene);
     EXPECT_FALSE(pose.hasTweaks());
-    pose.setObjectElements(nodes({child("A")}));
+    pose.setObjectElements(poseNodes({child("A")}));
     Transform tiny;
     tiny.setTranslate({5e-6, 0, 0});
     pose.getElementCaches()[0]->setTweakTransform(tiny);
@@ -301,7 +301,7 @@ TEST_F(AnimPoseTest, CopiesWithinAndAcrossScenes) {
 
     AnimPose rebuilt(&scene);
     rebuilt.setFrameStart(40);
-    rebuilt.setObjectElements(nodes({child("Old")}));
+    rebuilt.setObjectElements(poseNodes({child("Old")}));
     rebuilt.rebuildElementCaches(source);
     EXPECT_FALSE(rebuilt.isSelected());
     EXPECT_EQ(rebuilt.getFrameStart(), 40);  // frames are not settings
@@ -379,7 +379,7 @@ TEST_F(AnimPoseTest, EvaluatesStartsPathActionTweakAndRampAtChosenTimes) {
     EXPECT_EQ(a->getTransform(), placed(1, 2, 4));
 
     // A grouped element moves with its group, not by itself.
-    pose.getGroups()[0]->setMembers(nodes({a}));
+    pose.getGroups()[0]->setMembers(poseNodes({a}));
     pose.evaluateAt(10, false, false);
     EXPECT_NEAR(a->getTransform().getRotate()[1], 0.0, 1e-9);
 }
@@ -396,7 +396,7 @@ TEST_F(AnimPoseTest, BadInputGivesFiniteTransformsAndNoCrash) {
     AnimPose one(&scene);
     TestMeshObject* solo = child("Solo");
     solo->getTransform() = placed(2, 0, 0);
-    one.setObjectElements(nodes({solo}));
+    one.setObjectElements(poseNodes({solo}));
     AnimPathAction action;
     action.actionType = AnimPathAction::kPoseFreeTumble;
     action.amount1 = nan;

@@ -15,7 +15,7 @@
 
 namespace {
 
-PtrArray<DAGNode*> nodes(std::initializer_list<DAGNode*> list) {
+PtrArray<DAGNode*> groupingNodes(std::initializer_list<DAGNode*> list) {
     PtrArray<DAGNode*> out;
     for (DAGNode* n : list)
         out.append(n);
@@ -81,7 +81,7 @@ class TextGroupingTest : public ElementGroupingTest {
         block->appendLine(6);
         textNull = characters.addNull(scene, "Title");
         textNull->linkParent(scene.getRoot());
-        PtrArray<DAGNode*> all = nodes({textNull});
+        PtrArray<DAGNode*> all = groupingNodes({textNull});
         for (int i : {0, 1, 3, 4, 6, 7, 9, 10}) {
             TestNode* c = characters.add(scene, ("c" + std::to_string(i)).c_str(), block, i);
             c->linkParent(textNull);
@@ -196,8 +196,8 @@ TEST_F(ElementGroupingTest, GroupsChosenNodesWithAnElementOfTheirOwn) {
     TestMeshObject* b = child("B");
     TestMeshObject* c = child("C");
     TestSegment s(&scene);
-    s.setObjectElements(nodes({a, b, c}));
-    s.groupNodes(&scene, "G", nodes({c, b}), true);
+    s.setObjectElements(groupingNodes({a, b, c}));
+    s.groupNodes(&scene, "G", groupingNodes({c, b}), true);
     EXPECT_EQ(names(s), "A [G] B C");  // before the first member's element
     ASSERT_EQ(s.getGroups().count(), 1);
     AnimGroup* group = s.getGroups()[0];
@@ -211,14 +211,14 @@ TEST_F(ElementGroupingTest, GroupsChosenNodesWithAnElementOfTheirOwn) {
     EXPECT_EQ(g->getParent(), scene.getRoot());
 
     // A lone group node retypes its group and adds nothing.
-    s.groupNodes(&scene, "G", nodes({g}), false);
+    s.groupNodes(&scene, "G", groupingNodes({g}), false);
     EXPECT_EQ(group->getGroupType(), 0);
     EXPECT_EQ(s.getElementCaches().count(), 4);
 
     // A node without an element puts the new group's element at the end; grouping takes the
     // members out of the groups they were in.
     TestMeshObject* outside = child("Outside");
-    s.groupNodes(&scene, "H", nodes({a, outside}), false);
+    s.groupNodes(&scene, "H", groupingNodes({a, outside}), false);
     EXPECT_EQ(names(s), "A [G] B C [H]");
     EXPECT_EQ(s.getGroups().count(), 2);
 
@@ -226,28 +226,28 @@ TEST_F(ElementGroupingTest, GroupsChosenNodesWithAnElementOfTheirOwn) {
     holder->linkParent(scene.getRoot());
     c->linkParent(holder);
     // A group node stands for its object children (a lone one would be retyped instead).
-    s.groupNodes(&scene, "K", nodes({holder, child("Extra")}), false);
+    s.groupNodes(&scene, "K", groupingNodes({holder, child("Extra")}), false);
     ASSERT_EQ(s.getGroups().count(), 3);
     EXPECT_TRUE(s.getGroups()[2]->isMember(c));
     EXPECT_FALSE(group->isMember(c));
 
     // Nodes that make no member: the node made for the group goes, the lists stay.
     const int groupNodes = scene.getMemberCount(kMemberTypeGroup);
-    s.groupNodes(&scene, "Nothing", nodes({camera("Cam")}), false);
+    s.groupNodes(&scene, "Nothing", groupingNodes({camera("Cam")}), false);
     EXPECT_EQ(scene.getMemberCount(kMemberTypeGroup), groupNodes);
     EXPECT_EQ(s.getGroups().count(), 3);
     EXPECT_EQ(s.getElementCaches().count(), 6);
 
     PtrArray<DAGNode*> found;
-    s.collectGroupsOfNodes(found, nodes({b, a, c, outside}));
+    s.collectGroupsOfNodes(found, groupingNodes({b, a, c, outside}));
     ASSERT_EQ(found.count(), 3);
     EXPECT_EQ(found[0], g);
     PtrArray<DAGNode*> members;
-    s.collectMembersOfGroups(nodes({g, g}), members);
+    s.collectMembersOfGroups(groupingNodes({g, g}), members);
     ASSERT_EQ(members.count(), 1);
     EXPECT_EQ(members[0], b);
 
-    s.addNodesToGroup(g, nodes({a}));
+    s.addNodesToGroup(g, groupingNodes({a}));
     EXPECT_TRUE(group->isMember(a));
     EXPECT_FALSE(s.getGroups()[1]->isMember(a));
 
@@ -261,13 +261,13 @@ TEST_F(ElementGroupingTest, GroupsFollowThePreviousSegmentForInheritingElements)
     TestMeshObject* b = child("B");
     TestMeshObject* c = child("C");
     TestSegment previous(&scene);
-    previous.setObjectElements(nodes({a, b, c}));
-    previous.groupNodes(&scene, "G", nodes({a, c}), true);
+    previous.setObjectElements(groupingNodes({a, b, c}));
+    previous.groupNodes(&scene, "G", groupingNodes({a, c}), true);
     previous.getElementCaches()[0]->setIsAnimated(false);  // the group's element
     DAGNode* g = previous.getGroups()[0]->getGroupNode();
 
     TestSegment next(&scene);
-    next.setObjectElements(nodes({a, b, c}));
+    next.setObjectElements(groupingNodes({a, b, c}));
     next.getElementCaches()[1]->setIsAnimated(false);
     EXPECT_TRUE(next.inheritGroupsFrom(previous));
     EXPECT_EQ(names(next), "[G] A B C");
@@ -283,14 +283,14 @@ TEST_F(ElementGroupingTest, GroupsFollowThePreviousSegmentForInheritingElements)
 
     // A group the previous segment no longer has leaves the inheriting segment.
     TestSegment bare(&scene);
-    bare.setObjectElements(nodes({a, b, c}));
+    bare.setObjectElements(groupingNodes({a, b, c}));
     EXPECT_TRUE(next.inheritGroupsFrom(bare));
     EXPECT_EQ(names(next), "A B C");
     EXPECT_EQ(next.getGroups().count(), 0);
 
     // Elements that do not inherit take nothing.
     TestSegment own(&scene);
-    own.setObjectElements(nodes({a, b, c}));
+    own.setObjectElements(groupingNodes({a, b, c}));
     for (AnimElementCache* cache : own.getElementCaches())
         cache->setIsInherited(false);
     EXPECT_FALSE(own.inheritGroupsFrom(previous));
@@ -303,8 +303,8 @@ TEST_F(ElementGroupingTest, EmptyGroupsAreRemovedAndTheirNodeOnceNoSegmentNamesI
     TestMeshObject* b = child("B");
     TestSegment s0(&scene), s1(&scene);
     for (TestSegment* s : {&s0, &s1}) {
-        s->setObjectElements(nodes({a, b}));
-        s->groupNodes(&scene, "G", nodes({a, b}), true);
+        s->setObjectElements(groupingNodes({a, b}));
+        s->groupNodes(&scene, "G", groupingNodes({a, b}), true);
     }
     DAGNode* g = s0.getGroups()[0]->getGroupNode();
     PtrArray<AnimTrackSegment*> track;

@@ -22,9 +22,9 @@ namespace {
 
 using S = AnimPoseSettings;
 
-constexpr double kTol = 1e-9;
+constexpr double kLayoutTol = 1e-9;
 
-AnimPoseSettings shape(int32_t type, double size, double p1 = 0.0, double p2 = 0.0) {
+AnimPoseSettings layoutShape(int32_t type, double size, double p1 = 0.0, double p2 = 0.0) {
     AnimPoseSettings s;
     s.distributeType = type;
     s.distributeSize = size;
@@ -43,7 +43,8 @@ Vector3 arrange(FakeLayoutNodes& nodes, const AnimPoseSettings& s, bool older = 
     return centre;
 }
 
-void expectNear(const Vector3& got, const Vector3& want, double tol, const std::string& what) {
+void expectLayoutNear(const Vector3& got, const Vector3& want, double tol,
+                      const std::string& what) {
     for (int k = 0; k < 3; ++k)
         EXPECT_NEAR(got[k], want[k], tol) << what << " [" << k << "]";
 }
@@ -82,67 +83,68 @@ TEST(PoseLayoutTest, ALineSpansItsSizeWithElementsEvenlySpacedInRows) {
         nodes.transform(i).setOrigin({1, 2, 3});
         nodes.transform(i).setRotate({0, 0, 10.0 * i});
     }
-    arrange(nodes, shape(S::kHorizontalLine, 40, 1, 99));
+    arrange(nodes, layoutShape(S::kHorizontalLine, 40, 1, 99));
     for (int i = 0; i < 5; ++i) {
-        expectNear(nodes.pivot(i), {-19 + 9.5 * i, 0.5, 0}, kTol, "pivot " + std::to_string(i));
-        expectNear(nodes.transform(i).getOrigin(), {1, 2, 3}, 0, "origin");
+        expectLayoutNear(nodes.pivot(i), {-19 + 9.5 * i, 0.5, 0}, kLayoutTol,
+                         "pivot " + std::to_string(i));
+        expectLayoutNear(nodes.transform(i).getOrigin(), {1, 2, 3}, 0, "origin");
         EXPECT_EQ(nodes.transform(i).getRotate()[2], 10.0 * i);
     }
 
     // Two rows 10 apart: the first two elements on top (y 5 + 0.5), the last two below.
     FakeLayoutNodes rows = FakeLayoutNodes::row(4, {2, 1, 1});
-    arrange(rows, shape(S::kHorizontalLine, 40, 2, 10));
+    arrange(rows, layoutShape(S::kHorizontalLine, 40, 2, 10));
     const Vector3 want[] = {{-19, 5.5, 0}, {19, 5.5, 0}, {-19, -4.5, 0}, {19, -4.5, 0}};
     for (int i = 0; i < 4; ++i)
-        expectNear(rows.pivot(i), want[i], kTol, "two rows " + std::to_string(i));
+        expectLayoutNear(rows.pivot(i), want[i], kLayoutTol, "two rows " + std::to_string(i));
 
     // One element sits in the middle of its row.
     FakeLayoutNodes one = FakeLayoutNodes::row(1, {3, 4, 1}, 7);
-    arrange(one, shape(S::kHorizontalLine, 40, 1));
-    expectNear(one.pivot(0), {0, 2, 0}, kTol, "single");
+    arrange(one, layoutShape(S::kHorizontalLine, 40, 1));
+    expectLayoutNear(one.pivot(0), {0, 2, 0}, kLayoutTol, "single");
 }
 
 TEST(PoseLayoutTest, VerticalAndDepthLinesRunDownAndAway) {
     FakeLayoutNodes down = FakeLayoutNodes::row(3, {1, 2, 1});
-    arrange(down, shape(S::kVerticalLine, 30, 1));
+    arrange(down, layoutShape(S::kVerticalLine, 30, 1));
     for (int i = 0; i < 3; ++i)
-        expectNear(down.pivot(i), {0, 14.0 - 14.0 * i, 0}, kTol, "vertical");
+        expectLayoutNear(down.pivot(i), {0, 14.0 - 14.0 * i, 0}, kLayoutTol, "vertical");
 
     // Two columns 8 apart (left first), each 30 high.
     FakeLayoutNodes columns = FakeLayoutNodes::row(4, {1, 2, 1});
-    arrange(columns, shape(S::kVerticalLine, 30, 2, 8));
+    arrange(columns, layoutShape(S::kVerticalLine, 30, 2, 8));
     const Vector3 want[] = {{-4, 14, 0}, {-4, -14, 0}, {4, 14, 0}, {4, -14, 0}};
     for (int i = 0; i < 4; ++i)
-        expectNear(columns.pivot(i), want[i], kTol, "columns");
+        expectLayoutNear(columns.pivot(i), want[i], kLayoutTol, "columns");
 
     FakeLayoutNodes depth = FakeLayoutNodes::row(3, {1, 2, 1});
-    arrange(depth, shape(S::kDepthLine, 30, 1));
+    arrange(depth, layoutShape(S::kDepthLine, 30, 1));
     for (int i = 0; i < 3; ++i)
-        expectNear(depth.pivot(i), {0, 1, -15.0 * i}, kTol, "depth");
+        expectLayoutNear(depth.pivot(i), {0, 1, -15.0 * i}, kLayoutTol, "depth");
 }
 
 TEST(PoseLayoutTest, OlderLinesMeasureHalfSizesAndNeverSqueezeBelowZero) {
     FakeLayoutNodes nodes = FakeLayoutNodes::row(3, {2, 4, 1});
-    arrange(nodes, shape(S::kHorizontalLine, 40, 1), true);
+    arrange(nodes, layoutShape(S::kHorizontalLine, 40, 1), true);
     for (int i = 0; i < 3; ++i)
-        expectNear(nodes.pivot(i), {-19 + 19.0 * i, 2, 0}, kTol, "older line");
+        expectLayoutNear(nodes.pivot(i), {-19 + 19.0 * i, 2, 0}, kLayoutTol, "older line");
     // A line shorter than its elements puts them all at its start.
     FakeLayoutNodes tight = FakeLayoutNodes::row(3, {2, 4, 1});
-    arrange(tight, shape(S::kHorizontalLine, 1, 1), true);
+    arrange(tight, layoutShape(S::kHorizontalLine, 1, 1), true);
     for (int i = 0; i < 3; ++i)
-        EXPECT_NEAR(tight.pivot(i)[0], 1 - 0.5, kTol);
+        EXPECT_NEAR(tight.pivot(i)[0], 1 - 0.5, kLayoutTol);
 }
 
 TEST(PoseLayoutTest, CirclesPlaceElementsAtTheRadiusSpacedByArcFacingOut) {
     // Four equal elements on CircleZ of size 40 starting at 0 degrees: a quarter of the outline
     // apart, the bases on the circle of radius 20 (pivots 20 + E out), each turned to face out.
     FakeLayoutNodes nodes = FakeLayoutNodes::row(4, {2, 3, 1});
-    arrange(nodes, shape(S::kCircleZ, 40));
+    arrange(nodes, layoutShape(S::kCircleZ, 40));
     const double E = 1.5;
     for (int i = 0; i < 4; ++i) {
         const Vector3 p = nodes.pivot(i);
-        EXPECT_NEAR(std::hypot(p[0], p[1]), 20 + E, kTol) << i;
-        EXPECT_NEAR(p[2], 0, kTol);
+        EXPECT_NEAR(std::hypot(p[0], p[1]), 20 + E, kLayoutTol) << i;
+        EXPECT_NEAR(p[2], 0, kLayoutTol);
         // Clockwise from +y: 0, 90, 180, 270 (the outline is measured in 1000 steps).
         const double angle = wrapAngle360(std::atan2(p[0], p[1]) * 180 / M_PI);
         EXPECT_NEAR(std::fmod(angle - 90.0 * i + 540.0, 360.0) - 180.0, 0, 0.4) << i;
@@ -150,41 +152,41 @@ TEST(PoseLayoutTest, CirclesPlaceElementsAtTheRadiusSpacedByArcFacingOut) {
         const Vector3 r = nodes.transform(i).getRotate();
         const Vector3 up = transformVector(makeEulerRotationMatrix(r[0], r[1], r[2], "xyz"),
                                            {0, 1, 0});
-        expectNear(up, {p[0] / (20 + E), p[1] / (20 + E), 0}, 0.01, "facing");
+        expectLayoutNear(up, {p[0] / (20 + E), p[1] / (20 + E), 0}, 0.01, "facing");
     }
-    expectNear(nodes.transform(0).getRotate(), {0, 0, 0}, kTol, "first at 0");
+    expectLayoutNear(nodes.transform(0).getRotate(), {0, 0, 0}, kLayoutTol, "first at 0");
 
     // CircleY: radius 20 in the ground plane at the centre height; CircleX: in the YZ plane.
     for (int32_t type : {S::kCircleX, S::kCircleY}) {
         FakeLayoutNodes ring = FakeLayoutNodes::row(6, {1, 3, 1});
-        arrange(ring, shape(type, 40));
+        arrange(ring, layoutShape(type, 40));
         for (int i = 0; i < 6; ++i) {
             const Vector3 p = ring.pivot(i);
             if (type == S::kCircleY) {
-                EXPECT_NEAR(std::hypot(p[0], p[2]), 20, kTol);
-                EXPECT_NEAR(p[1], 1.5, kTol);
+                EXPECT_NEAR(std::hypot(p[0], p[2]), 20, kLayoutTol);
+                EXPECT_NEAR(p[1], 1.5, kLayoutTol);
             } else {
-                EXPECT_NEAR(std::hypot(p[1], p[2]), 20, kTol);
-                EXPECT_NEAR(p[0], 0, kTol);
+                EXPECT_NEAR(std::hypot(p[1], p[2]), 20, kLayoutTol);
+                EXPECT_NEAR(p[0], 0, kLayoutTol);
             }
         }
     }
 
     // A positive first parameter flattens the second axis: an ellipse 40 by 40 / (1 + 0.04 e).
     FakeLayoutNodes flat = FakeLayoutNodes::row(2, {1, 0, 1});
-    arrange(flat, shape(S::kCircleZ, 40, 50));
+    arrange(flat, layoutShape(S::kCircleZ, 40, 50));
     const double R2 = 40 / (1 + 0.04 * 4e-06 * 50 * 50 * 50);
-    EXPECT_NEAR(flat.pivot(0)[1], R2 / 2, kTol);
+    EXPECT_NEAR(flat.pivot(0)[1], R2 / 2, kLayoutTol);
 }
 
 TEST(PoseLayoutTest, OlderCirclesStandOnTheOutlineByHalfTheirHeight) {
     FakeLayoutNodes nodes = FakeLayoutNodes::row(4, {2, 3, 1});
-    arrange(nodes, shape(S::kCircleZ, 40), true);
+    arrange(nodes, layoutShape(S::kCircleZ, 40), true);
     for (int i = 0; i < 4; ++i) {
         const Vector3 p = nodes.pivot(i);
-        EXPECT_NEAR(std::hypot(p[0], p[1]), 20 + 1.5, kTol) << i;
+        EXPECT_NEAR(std::hypot(p[0], p[1]), 20 + 1.5, kLayoutTol) << i;
     }
-    EXPECT_NEAR(nodes.pivot(0)[1], 21.5, kTol);
+    EXPECT_NEAR(nodes.pivot(0)[1], 21.5, kLayoutTol);
 }
 
 TEST(PoseLayoutTest, RectanglesPutElementsOnEachSideFacingOut) {
@@ -207,11 +209,13 @@ TEST(PoseLayoutTest, RectanglesPutElementsOnEachSideFacingOut) {
     };
     for (const Case& c : cases) {
         FakeLayoutNodes nodes = FakeLayoutNodes::row(4, {2, 1, 1});
-        arrange(nodes, shape(c.type, 40));
+        arrange(nodes, layoutShape(c.type, 40));
         const std::string what = S::distributeTypeName(c.type);
         for (int i = 0; i < 4; ++i) {
-            expectNear(nodes.pivot(i), c.places[i], kTol, what + " place " + std::to_string(i));
-            expectNear(nodes.transform(i).getRotate(), c.turns[i], kTol, what + " turn");
+            expectLayoutNear(nodes.pivot(i), c.places[i], kLayoutTol,
+                             what + " place " + std::to_string(i));
+            expectLayoutNear(nodes.transform(i).getRotate(), c.turns[i], kLayoutTol,
+                             what + " turn");
         }
     }
 }
@@ -219,37 +223,37 @@ TEST(PoseLayoutTest, RectanglesPutElementsOnEachSideFacingOut) {
 TEST(PoseLayoutTest, GridsFillRowsAndColumnsAndTheLastRowTakesTheRest) {
     // Six elements in a 10 by 10 area: 2 columns, 3 rows.
     FakeLayoutNodes six = FakeLayoutNodes::row(6, {1, 1, 1});
-    arrange(six, shape(S::kFilledSquareZ, 10));
+    arrange(six, layoutShape(S::kFilledSquareZ, 10));
     for (int i = 0; i < 6; ++i)
-        expectNear(six.pivot(i), {(i % 2) * 10.0 - 5, 5 - (i / 2) * 5.0, 0}, kTol, "6");
+        expectLayoutNear(six.pivot(i), {(i % 2) * 10.0 - 5, 5 - (i / 2) * 5.0, 0}, kLayoutTol, "6");
 
     // Seven: 3 columns and 2 rows; the second row holds the other four.
     FakeLayoutNodes seven = FakeLayoutNodes::row(7, {1, 1, 1});
-    arrange(seven, shape(S::kFilledSquareY, 10));
+    arrange(seven, layoutShape(S::kFilledSquareY, 10));
     for (int i = 0; i < 3; ++i)
-        expectNear(seven.pivot(i), {i * 5.0 - 5, 0, 5}, kTol, "7 top");
+        expectLayoutNear(seven.pivot(i), {i * 5.0 - 5, 0, 5}, kLayoutTol, "7 top");
     for (int i = 3; i < 7; ++i)
-        expectNear(seven.pivot(i), {(i - 3) * 10.0 / 3 - 5, 0, -5}, kTol, "7 bottom");
+        expectLayoutNear(seven.pivot(i), {(i - 3) * 10.0 / 3 - 5, 0, -5}, kLayoutTol, "7 bottom");
 
     // FilledSquareX runs its first axis the other way. Two elements in a square area make one
     // column down the second axis; in an area wider than high, one row along the longer side.
     FakeLayoutNodes column = FakeLayoutNodes::row(2, {1, 1, 1});
-    arrange(column, shape(S::kFilledSquareX, 10));
-    expectNear(column.pivot(0), {0, 0, 5}, kTol, "X column");
-    expectNear(column.pivot(1), {0, 0, -5}, kTol, "X column");
+    arrange(column, layoutShape(S::kFilledSquareX, 10));
+    expectLayoutNear(column.pivot(0), {0, 0, 5}, kLayoutTol, "X column");
+    expectLayoutNear(column.pivot(1), {0, 0, -5}, kLayoutTol, "X column");
     FakeLayoutNodes row = FakeLayoutNodes::row(2, {1, 1, 1});
-    arrange(row, shape(S::kFilledSquareX, 10, 100));  // 10 wide, 10 / 1.16 high
-    expectNear(row.pivot(0), {0, 5, 0}, kTol, "X row");
-    expectNear(row.pivot(1), {0, -5, 0}, kTol, "X row");
+    arrange(row, layoutShape(S::kFilledSquareX, 10, 100));  // 10 wide, 10 / 1.16 high
+    expectLayoutNear(row.pivot(0), {0, 5, 0}, kLayoutTol, "X row");
+    expectLayoutNear(row.pivot(1), {0, -5, 0}, kLayoutTol, "X row");
     FakeLayoutNodes single = FakeLayoutNodes::row(1, {1, 1, 1}, 9);
-    arrange(single, shape(S::kFilledSquareZ, 10));
-    expectNear(single.pivot(0), {0, 0, 0}, kTol, "one element at the centre");
+    arrange(single, layoutShape(S::kFilledSquareZ, 10));
+    expectLayoutNear(single.pivot(0), {0, 0, 0}, kLayoutTol, "one element at the centre");
 }
 
 TEST(PoseLayoutTest, AGridShiftsEachRowAQuarterCellMoreThanTheRowAbove) {
     // Fifteen elements, an area narrowed to about 0.48 of its height: 3 columns, 5 rows.
     FakeLayoutNodes nodes = FakeLayoutNodes::row(15, {1, 1, 1});
-    arrange(nodes, shape(S::kFilledSquareZ, 10, -188, 25));
+    arrange(nodes, layoutShape(S::kFilledSquareZ, 10, -188, 25));
     const double R1 = nodes.pivot(2)[0] - nodes.pivot(0)[0];
     const double cell = R1 / 2;
     EXPECT_NEAR(R1, 10 / (1 + 0.04 * 4e-06 * 188.0 * 188.0 * 188.0), 1e-9);
@@ -266,21 +270,21 @@ TEST(PoseLayoutTest, AGridShiftsEachRowAQuarterCellMoreThanTheRowAbove) {
 
 TEST(PoseLayoutTest, DiscsFillTheDiscEvenlyAboutItsCentre) {
     FakeLayoutNodes nodes = FakeLayoutNodes::row(9, {1, 1, 1});
-    arrange(nodes, shape(S::kFilledCircleZ, 10));
-    expectNear(nodes.pivot(4), {0, 0, 0}, kTol, "middle cell at the centre");
-    expectNear(nodes.pivot(0), {0, -5, 0}, 1e-6, "corner on the rim");
+    arrange(nodes, layoutShape(S::kFilledCircleZ, 10));
+    expectLayoutNear(nodes.pivot(4), {0, 0, 0}, kLayoutTol, "middle cell at the centre");
+    expectLayoutNear(nodes.pivot(0), {0, -5, 0}, 1e-6, "corner on the rim");
     for (int i = 0; i < 9; ++i) {
         const Vector3 p = nodes.pivot(i);
         EXPECT_LE(std::hypot(p[0], p[1]), 5 + 1e-9) << i;
-        expectNear(nodes.transform(i).getRotate(), {0, 0, 0}, 0, "upright");
+        expectLayoutNear(nodes.transform(i).getRotate(), {0, 0, 0}, 0, "upright");
     }
     // The other planes carry the same disc.
     FakeLayoutNodes ground = FakeLayoutNodes::row(9, {1, 1, 1});
-    arrange(ground, shape(S::kFilledCircleY, 10));
-    expectNear(ground.pivot(0), {0, 0, 5}, 1e-6, "ground");
+    arrange(ground, layoutShape(S::kFilledCircleY, 10));
+    expectLayoutNear(ground.pivot(0), {0, 0, 5}, 1e-6, "ground");
     FakeLayoutNodes side = FakeLayoutNodes::row(9, {1, 1, 1});
-    arrange(side, shape(S::kFilledCircleX, 10));
-    expectNear(side.pivot(0), {0, 0, 5}, 1e-6, "side");
+    arrange(side, layoutShape(S::kFilledCircleX, 10));
+    expectLayoutNear(side.pivot(0), {0, 0, 5}, 1e-6, "side");
 }
 
 TEST(PoseLayoutTest, PushOutMovesEachElementAwayFromTheCentreOfTheWhole) {
@@ -288,20 +292,20 @@ TEST(PoseLayoutTest, PushOutMovesEachElementAwayFromTheCentreOfTheWhole) {
     nodes.transform(3).setTranslate({3, 4, 0});
     // The union of the boxes spans x -3.5 to 3.5, y -0.5 to 4.5: centre (0, 2, 0).
     FakeLayoutNodes before = nodes;
-    arrange(nodes, shape(S::kPushOut, 100));
+    arrange(nodes, layoutShape(S::kPushOut, 100));
     for (int i = 0; i < 4; ++i) {
         const Vector3 a = before.pivot(i), b = nodes.pivot(i);
-        expectNear(b, {2 * a[0], 2 * (a[1] - 2) + 2, 0}, kTol, "doubled offset");
+        expectLayoutNear(b, {2 * a[0], 2 * (a[1] - 2) + 2, 0}, kLayoutTol, "doubled offset");
     }
     // A random extra push of up to p1 percent, the same on every application.
     FakeLayoutNodes extra = before, again = before;
-    arrange(extra, shape(S::kPushOut, 100, 50, 7));
-    arrange(again, shape(S::kPushOut, 100, 50, 7));
+    arrange(extra, layoutShape(S::kPushOut, 100, 50, 7));
+    arrange(again, layoutShape(S::kPushOut, 100, 50, 7));
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(extra.pivot(i), again.pivot(i));
         const double d = before.pivot(i)[0], got = extra.pivot(i)[0] - d;
-        EXPECT_GE(std::fabs(got), std::fabs(d) - kTol);
-        EXPECT_LE(std::fabs(got), 1.5 * std::fabs(d) + kTol);
+        EXPECT_GE(std::fabs(got), std::fabs(d) - kLayoutTol);
+        EXPECT_LE(std::fabs(got), 1.5 * std::fabs(d) + kLayoutTol);
     }
 }
 
@@ -309,29 +313,29 @@ TEST(PoseLayoutTest, GroundAndWallScatterTurnTheElementsAndSetThemOnThePlane) {
     FakeLayoutNodes nodes = FakeLayoutNodes::row(3, {2, 4, 1}, -5, 5);
     nodes.transform(1).setRotate({30, 40, 50});
     nodes.transform(2).setTranslate({5, 7, 3});
-    AnimPoseSettings ground = shape(S::kSpreadOnGround, 100);
+    AnimPoseSettings ground = layoutShape(S::kSpreadOnGround, 100);
     ground.distributeMenu2 = S::kSideTop;
     arrange(nodes, ground);
     for (int i = 0; i < 3; ++i) {
-        expectNear(nodes.transform(i).getRotate(), {0, 0, 0}, kTol, "turned upright");
+        expectLayoutNear(nodes.transform(i).getRotate(), {0, 0, 0}, kLayoutTol, "turned upright");
         Bounds3D box;
         nodes.worldBounds(i, box);
-        EXPECT_NEAR(box.minY, 0, kTol) << i;
+        EXPECT_NEAR(box.minY, 0, kLayoutTol) << i;
     }
 
-    AnimPoseSettings wall = shape(S::kSpreadOnWall, 100);
+    AnimPoseSettings wall = layoutShape(S::kSpreadOnWall, 100);
     wall.distributeMenu2 = S::kSideBack;
     FakeLayoutNodes onWall = FakeLayoutNodes::row(3, {2, 4, 1}, -5, 5);
     arrange(onWall, wall);
     for (int i = 0; i < 3; ++i) {
-        expectNear(onWall.transform(i).getRotate(), {0, 180, 0}, kTol, "wall back");
+        expectLayoutNear(onWall.transform(i).getRotate(), {0, 180, 0}, kLayoutTol, "wall back");
         Bounds3D box;
         onWall.worldBounds(i, box);
-        EXPECT_NEAR(box.minZ, 0, kTol) << i;
+        EXPECT_NEAR(box.minZ, 0, kLayoutTol) << i;
     }
 
     // A constrained side tilts about one axis only, by up to half the tilt either way.
-    AnimPoseSettings tilted = shape(S::kSpreadOnGround, 100, 0, 30);
+    AnimPoseSettings tilted = layoutShape(S::kSpreadOnGround, 100, 0, 30);
     tilted.distributeMenu2 = S::kSideTopConstrained;
     FakeLayoutNodes tilt = FakeLayoutNodes::row(5, {1, 1, 1}, 0, 2);
     arrange(tilt, tilted);
@@ -351,7 +355,7 @@ TEST(PoseLayoutTest, TheCylinderRollsTheElementsOntoItsSurfaceKeepingTheirDistan
     for (int i = 0; i < 5; ++i)
         nodes.transform(i).setTranslate({0, 10.0 * (i - 2), 0});
     const double size = 50;
-    arrange(nodes, shape(S::kCylinder, size));
+    arrange(nodes, layoutShape(S::kCylinder, size));
     const double a = size * 0.01156, k = a * a * a;
     const double L = 300 * k + 1100 * (1 - k);
     const double rc = (L / a) * 0.5 * 0.3183098;
@@ -361,18 +365,18 @@ TEST(PoseLayoutTest, TheCylinderRollsTheElementsOntoItsSurfaceKeepingTheirDistan
         EXPECT_NEAR(std::hypot(dy, dz), rc, 1e-6) << i;
         EXPECT_NEAR(rc * std::atan2(dy, dz), 10.0 * (i - 2), 1e-3) << i;
     }
-    expectNear(nodes.pivot(2), {0, 0, 0}, 1e-9, "the centre stays");
+    expectLayoutNear(nodes.pivot(2), {0, 0, 0}, 1e-9, "the centre stays");
 
     // The layout centre of a cylinder with its option set lies on the axis.
-    AnimPoseSettings turned = shape(S::kCylinder, size);
+    AnimPoseSettings turned = layoutShape(S::kCylinder, size);
     turned.globalCenterRotation = {0, 0, 1};
     FakeLayoutNodes more = FakeLayoutNodes::row(2, {1, 1, 1}, 0, 1);
-    expectNear(arrange(more, turned), {0, 0, -rc}, 1e-9, "centre on the axis");
+    expectLayoutNear(arrange(more, turned), {0, 0, -rc}, 1e-9, "centre on the axis");
     // Size 0 rolls nothing.
     FakeLayoutNodes flat = FakeLayoutNodes::row(3, {1, 1, 1}, 0, 4);
-    arrange(flat, shape(S::kCylinder, 0));
+    arrange(flat, layoutShape(S::kCylinder, 0));
     for (int i = 0; i < 3; ++i)
-        expectNear(flat.pivot(i), {4.0 * i, 0, 0}, 0, "size 0");
+        expectLayoutNear(flat.pivot(i), {4.0 * i, 0, 0}, 0, "size 0");
 }
 
 TEST(PoseLayoutTest, CentreSpreadRandomDisplacementAndMoveActOnTheTranslates) {
@@ -384,13 +388,14 @@ TEST(PoseLayoutTest, CentreSpreadRandomDisplacementAndMoveActOnTheTranslates) {
     s.moveDirectionVector = {0, 1, 0};
     arrange(nodes, s);
     for (int i = 0; i < 3; ++i)
-        expectNear(nodes.pivot(i), {4.0 * (i - 1), 3, 0}, kTol, "centred, spread, moved");
+        expectLayoutNear(nodes.pivot(i), {4.0 * (i - 1), 3, 0}, kLayoutTol,
+                         "centred, spread, moved");
 
     nodes.cameras = 0;  // moving to the centre needs a camera in the scene
     AnimPoseSettings centreOnly;
     centreOnly.moveToCenter = true;
     arrange(nodes, centreOnly);
-    expectNear(nodes.pivot(0), {-4, 3, 0}, kTol, "no camera");
+    expectLayoutNear(nodes.pivot(0), {-4, 3, 0}, kLayoutTol, "no camera");
 
     // Random displacement: each axis within [-D, D), axes turned off stay, seeded per element.
     AnimPoseSettings random;
@@ -432,11 +437,13 @@ TEST(PoseLayoutTest, ScalesAndRotationsActAboutTheLayoutCentreExceptOnGroupMembe
     s.globalScale = {200, 0, 100};  // 0 counts as 0.1 percent
     s.localScale = {50, 100, 100};
     const Vector3 centre = arrange(nodes, s);
-    expectNear(centre, {0, 1, 0}, kTol, "centre of the nodes");
-    expectNear(nodes.pivot(0), {-4, 1 + 1 * 0.001, 0}, kTol, "scaled about the centre");
-    expectNear(nodes.transform(0).getScale(), {1, 0.001, 1}, kTol, "global and own scale");
-    expectNear(nodes.pivot(2), {2, 0, 0}, kTol, "group member not moved");
-    expectNear(nodes.transform(2).getScale(), {0.5, 1, 1}, kTol, "group member: own scale");
+    expectLayoutNear(centre, {0, 1, 0}, kLayoutTol, "centre of the nodes");
+    expectLayoutNear(nodes.pivot(0), {-4, 1 + 1 * 0.001, 0}, kLayoutTol, "scaled about the centre");
+    expectLayoutNear(nodes.transform(0).getScale(), {1, 0.001, 1}, kLayoutTol,
+                     "global and own scale");
+    expectLayoutNear(nodes.pivot(2), {2, 0, 0}, kLayoutTol, "group member not moved");
+    expectLayoutNear(nodes.transform(2).getScale(), {0.5, 1, 1}, kLayoutTol,
+                     "group member: own scale");
 
     FakeLayoutNodes turn = FakeLayoutNodes::row(2, {1, 1, 1}, 0, 2);  // centre (1, 0, 0)
     AnimPoseSettings r;
@@ -444,36 +451,36 @@ TEST(PoseLayoutTest, ScalesAndRotationsActAboutTheLayoutCentreExceptOnGroupMembe
     r.localCenterRotation = {5, 0, 0};
     arrange(turn, r);
     // (The rotation matrices take pi to eight digits.)
-    expectNear(turn.pivot(0), {1, -1, 0}, 1e-6, "turned about the centre");
-    expectNear(turn.pivot(1), {1, 1, 0}, 1e-6, "turned about the centre");
-    expectNear(turn.transform(1).getRotate(), {5, 0, 90}, 1e-6, "own rotation added");
+    expectLayoutNear(turn.pivot(0), {1, -1, 0}, 1e-6, "turned about the centre");
+    expectLayoutNear(turn.pivot(1), {1, 1, 0}, 1e-6, "turned about the centre");
+    expectLayoutNear(turn.transform(1).getRotate(), {5, 0, 90}, 1e-6, "own rotation added");
 }
 
 TEST(PoseLayoutTest, TheLayoutCentreIsRecomputedOnlyWhenSomethingTurnsAboutIt) {
     const Vector3 old{7, 8, 9};
-    AnimPoseSettings s = shape(S::kCircleZ, 20);
+    AnimPoseSettings s = layoutShape(S::kCircleZ, 20);
     s.moveDistance = 2;
     s.moveDirectionVector = {1, 0, 0};
     FakeLayoutNodes a = FakeLayoutNodes::row(3, {1, 1, 1});
-    expectNear(arrange(a, s, false, old), old, 0, "kept");
+    expectLayoutNear(arrange(a, s, false, old), old, 0, "kept");
 
     AnimPathAction action;
     action.actionType = AnimPathAction::kPoseSpin;
     action.useCommonCenter = true;
     Vector3 centre = old;
     arrangePoseElements(a, s, false, action, centre);
-    expectNear(centre, {2, 0, 0}, 0, "the move, for CircleZ");
+    expectLayoutNear(centre, {2, 0, 0}, 0, "the move, for CircleZ");
     EXPECT_EQ(action.actionCenter, centre);
 
     s.distributeType = S::kCircleY;
     s.globalScale = {100, 100, 50};
     FakeLayoutNodes b = FakeLayoutNodes::row(3, {1, 2, 1});
-    expectNear(arrange(b, s), {2, 1, 0}, kTol, "CircleY: the nodes' centre height");
+    expectLayoutNear(arrange(b, s), {2, 1, 0}, kLayoutTol, "CircleY: the nodes' centre height");
 }
 
 TEST(PoseLayoutTest, TheSameSettingsGiveTheSameLayoutEveryTime) {
     for (int32_t type : kEveryShape) {
-        AnimPoseSettings s = shape(type, 30, 60, 40);
+        AnimPoseSettings s = layoutShape(type, 30, 60, 40);
         s.distributeSeed = 5;
         s.randomizeDistance = 1.5;
         s.randomizeSeed = 77;
@@ -492,7 +499,7 @@ TEST(PoseLayoutTest, TheSameSettingsGiveTheSameLayoutEveryTime) {
 TEST(PoseLayoutTest, EachShapeQueriesTheBoundsOfEachNodeOnce) {
     for (int32_t type : kEveryShape) {
         FakeLayoutNodes nodes = FakeLayoutNodes::row(10, {1, 1, 1});
-        arrange(nodes, shape(type, 30, 2));
+        arrange(nodes, layoutShape(type, 30, 2));
         EXPECT_EQ(nodes.boundsQueries, type == S::kDistributeNone ? 0 : 10)
             << S::distributeTypeName(type);
     }
@@ -503,7 +510,7 @@ TEST(PoseLayoutTest, NoElementsOneElementAndBadNumbersGiveFiniteTransforms) {
     const double inf = std::numeric_limits<double>::infinity();
     for (int32_t type : kEveryShape) {
         const std::string what = S::distributeTypeName(type);
-        AnimPoseSettings s = shape(type, 20, 3, 10);
+        AnimPoseSettings s = layoutShape(type, 20, 3, 10);
         s.globalCenterRotation = {0, 10, 0};
 
         FakeLayoutNodes none;
@@ -522,14 +529,14 @@ TEST(PoseLayoutTest, NoElementsOneElementAndBadNumbersGiveFiniteTransforms) {
 
             // Sizes, radii and spacings of 0, and elements without extent.
             FakeLayoutNodes flat = FakeLayoutNodes::row(5, {0, 0, 0}, 0, 1);
-            AnimPoseSettings zero = shape(type, 0, 0, 0);
+            AnimPoseSettings zero = layoutShape(type, 0, 0, 0);
             zero.spread = 50;
             zero.globalScale = {0, 0, 0};
             arrange(flat, zero, older);
             EXPECT_TRUE(allFinite(flat)) << what << " zero";
 
             for (double bad : {nan, inf, -inf}) {
-                AnimPoseSettings b = shape(type, bad, bad, bad);
+                AnimPoseSettings b = layoutShape(type, bad, bad, bad);
                 b.distributeParam2b = bad;
                 b.spread = bad;
                 b.randomizeDistance = bad;
@@ -545,7 +552,7 @@ TEST(PoseLayoutTest, NoElementsOneElementAndBadNumbersGiveFiniteTransforms) {
             }
             // Huge but finite numbers.
             FakeLayoutNodes big = FakeLayoutNodes::row(4, {1, 2, 3}, 0, 2);
-            arrange(big, shape(type, 1e300, 1e200, 1e300), older);
+            arrange(big, layoutShape(type, 1e300, 1e200, 1e300), older);
             EXPECT_TRUE(allFinite(big)) << what << " huge";
         }
     }
@@ -556,7 +563,7 @@ TEST(PoseLayoutTest, NoElementsOneElementAndBadNumbersGiveFiniteTransforms) {
 TEST(PoseLayoutTest, AHundredThousandElementsAreLaidOutInRowsOnArcsAndInGrids) {
     for (int32_t type : {S::kHorizontalLine, S::kCircleZ, S::kFilledSquareZ}) {
         FakeLayoutNodes nodes = FakeLayoutNodes::row(100000, {1, 1, 1}, 0, 1);
-        arrange(nodes, shape(type, 500, 40, 10));
+        arrange(nodes, layoutShape(type, 500, 40, 10));
         EXPECT_TRUE(allFinite(nodes)) << S::distributeTypeName(type);
         // The first and last elements at the ends of the shape.
         const Vector3 first = nodes.pivot(0), last = nodes.pivot(99999);

@@ -16,7 +16,7 @@
 
 namespace {
 
-PtrArray<DAGNode*> nodes(std::initializer_list<DAGNode*> list) {
+PtrArray<DAGNode*> cacheNodes(std::initializer_list<DAGNode*> list) {
     PtrArray<DAGNode*> out;
     for (DAGNode* n : list)
         out.append(n);
@@ -59,7 +59,7 @@ class SegmentElementCachesTest : public AnimSceneTest {
     TestSegment segment_{&scene};
 };
 
-Transform placed(double x, double y, double z) {
+Transform cachePlaced(double x, double y, double z) {
     Transform t;
     t.setTranslate({x, y, z});
     return t;
@@ -71,8 +71,8 @@ TEST_F(SegmentElementCachesTest, BuildsOneCachePerNodeWithParentsStartsAndTextUn
     TestMeshObject* top = child("Top");
     TestMeshObject* a = child("A", top);
     TestMeshObject* loose = child("Loose");  // under the root: the first node holds it
-    top->getTransform() = placed(1, 2, 3);
-    a->getTransform() = placed(4, 5, 6);
+    top->getTransform() = cachePlaced(1, 2, 3);
+    a->getTransform() = cachePlaced(4, 5, 6);
     auto* textNull = new TestTextBlockNull(&scene, "Hello", kMemberTypeObject);
     textNull->linkParent(scene.getRoot());
     auto* block = new TextBlock(&scene, "Hello Block");
@@ -81,7 +81,7 @@ TEST_F(SegmentElementCachesTest, BuildsOneCachePerNodeWithParentsStartsAndTextUn
 
     TestSegment& s = segment();
     s.addElementCache();  // a list with a record is emptied first
-    ASSERT_EQ(s.setObjectElements(nodes({top, a, loose, textNull})), 0);
+    ASSERT_EQ(s.setObjectElements(cacheNodes({top, a, loose, textNull})), 0);
     EXPECT_EQ(names(s), "Top A Loose Hello");
     const auto& caches = s.getElementCaches();
     EXPECT_EQ(parentOf(caches[0]), "<none>");
@@ -99,8 +99,8 @@ TEST_F(SegmentElementCachesTest, BuildsOneCachePerNodeWithParentsStartsAndTextUn
     EXPECT_EQ(s.getElementCaches().count(), 4);
 
     TestNode* cam = camera("Cam");
-    cam->getTransform() = placed(0, 0, 50);
-    s.setCameraElements(nodes({cam}));
+    cam->getTransform() = cachePlaced(0, 0, 50);
+    s.setCameraElements(cacheNodes({cam}));
     ASSERT_EQ(s.getElementCaches().count(), 1);
     EXPECT_EQ(s.getElementCaches()[0]->getCamera(), cam);
     EXPECT_EQ(s.getElementCaches()[0]->getObject(), nullptr);
@@ -115,20 +115,20 @@ TEST_F(SegmentElementCachesTest, FollowsAnotherListAsElementsAreAddedDeletedAndR
     TestMeshObject* y = child("Y");
     TestMeshObject* p = child("P");
     TestSegment& mine = segment();
-    mine.setObjectElements(nodes({a, x, y, b}));
+    mine.setObjectElements(cacheNodes({a, x, y, b}));
     AnimElementCache* cacheA = mine.getElementCaches()[0];
     AnimElementCache* cacheB = mine.getElementCaches()[3];
 
     TestSegment other(&scene);
-    other.setObjectElements(nodes({b, c, a}));
-    other.getElementCaches()[1]->setStartTransform(placed(7, 8, 9));
+    other.setObjectElements(cacheNodes({b, c, a}));
+    other.getElementCaches()[1]->setStartTransform(cachePlaced(7, 8, 9));
     for (AnimElementCache* cache : other.getElementCaches())
         cache->setParent(p);
     mine.matchElementCaches(other);
     EXPECT_EQ(names(mine), "B C A");
     EXPECT_EQ(mine.getElementCaches()[0], cacheB);  // kept records, reordered
     EXPECT_EQ(mine.getElementCaches()[2], cacheA);
-    EXPECT_EQ(mine.getElementCaches()[1]->getStartTransform(), placed(7, 8, 9));
+    EXPECT_EQ(mine.getElementCaches()[1]->getStartTransform(), cachePlaced(7, 8, 9));
     for (const AnimElementCache* cache : mine.getElementCaches())
         EXPECT_EQ(parentOf(cache), "P");
 
@@ -136,10 +136,10 @@ TEST_F(SegmentElementCachesTest, FollowsAnotherListAsElementsAreAddedDeletedAndR
     b->setName("Bee");
     EXPECT_EQ(names(mine), "Bee C A");
     deleteSceneMember(c);
-    other.removeElements(nodes({}));  // nothing named: nothing changes
+    other.removeElements(cacheNodes({}));  // nothing named: nothing changes
     EXPECT_EQ(names(other), "Bee - A");
     TestSegment third(&scene);
-    third.setObjectElements(nodes({a, child("D")}));
+    third.setObjectElements(cacheNodes({a, child("D")}));
     mine.matchElementCaches(third);
     EXPECT_EQ(names(mine), "A D");
     EXPECT_EQ(mine.getElementCaches()[0], cacheA);
@@ -157,7 +157,7 @@ TEST_F(SegmentElementCachesTest, AddsElementsNearTheirAnchor) {
     TestMeshObject* a2 = child("A2", a);
     TestMeshObject* b = child("B", top);
     TestSegment& s = segment();
-    s.setObjectElements(nodes({top, a, a1, a2, b}));
+    s.setObjectElements(cacheNodes({top, a, a1, a2, b}));
     Transform tweak;
     tweak.setRotate({0, 0, 45});
     s.getElementCaches()[3]->setTweakTransform(tweak);  // A2: the last of A's subtree
@@ -188,7 +188,7 @@ TEST_F(SegmentElementCachesTest, MovesElements) {
     TestSegment& s = segment();
     TestMeshObject* b = child("B");
     TestMeshObject* d = child("D");
-    s.setObjectElements(nodes({child("A"), b, child("C"), d}));
+    s.setObjectElements(cacheNodes({child("A"), b, child("C"), d}));
     s.moveElementCache(0, 2);
     EXPECT_EQ(names(s), "B C A D");
     s.moveElementCache(3, 0);
@@ -206,11 +206,12 @@ TEST_F(SegmentElementCachesTest, MovesElements) {
 TEST_F(SegmentElementCachesTest, ExpandsAnElementIntoItsChildren) {
     TestMeshObject* node = child("Node");
     TestSegment& s = segment();
-    s.setObjectElements(nodes({child("A"), child("B"), child("C"), child("D"), node, child("E")}));
+    s.setObjectElements(
+        cacheNodes({child("A"), child("B"), child("C"), child("D"), node, child("E")}));
     TestMeshObject* c1 = child("c1", node);
     TestMeshObject* c2 = child("c2", node);
     TestMeshObject* c3 = child("c3", node);
-    c2->getTransform() = placed(0, 1, 0);
+    c2->getTransform() = cachePlaced(0, 1, 0);
     TestMeshObject* old = child("old");
     s.addElement(old, nullptr, false, false);
     s.setElementParent(6, node);  // an element of a former child: dissolved
@@ -231,10 +232,10 @@ TEST_F(SegmentElementCachesTest, RemovesElementsAndReparentsTheirChildrenElement
     TestMeshObject* low = child("Low", mid);
     TestMeshObject* leaf = child("Leaf", low);
     TestSegment& s = segment();
-    s.setObjectElements(nodes({top, mid, low, leaf}));
+    s.setObjectElements(cacheNodes({top, mid, low, leaf}));
     AnimGroup* group = s.addGroup("G");
-    group->setMembers(nodes({mid, leaf}));
-    s.removeElements(nodes({mid, low}));
+    group->setMembers(cacheNodes({mid, leaf}));
+    s.removeElements(cacheNodes({mid, low}));
     EXPECT_EQ(names(s), "Top Leaf");
     // Leaf's parent (Low) went, and so did Low's parent: the nearest that stays.
     EXPECT_EQ(parentOf(s.getElementCaches()[1]), "Top");
@@ -248,9 +249,9 @@ TEST_F(SegmentElementCachesTest, ParentingPassPutsObjectsUnderTheirRecordedParen
     TestMeshObject* a = child("A");
     TestMeshObject* b = child("B", holder);
     TestMeshObject* c = child("C", holder);
-    b->getTransform() = placed(1, 0, 0);
+    b->getTransform() = cachePlaced(1, 0, 0);
     TestSegment& s = segment();
-    s.setObjectElements(nodes({a, b, c}));
+    s.setObjectElements(cacheNodes({a, b, c}));
     s.getElementCaches()[0]->setParent(holder);  // A goes under Holder
     s.getElementCaches()[1]->setParent(nullptr);  // B goes to the root
     const Transform cBefore = c->getTransform();
@@ -292,9 +293,9 @@ TEST_F(SegmentElementCachesTest, TopLevelElementsByKindFragmentsAndText) {
     }
 
     TestSegment& s = segment();
-    s.setObjectElements(nodes({plain, under, chopped, piece}));
+    s.setObjectElements(cacheNodes({plain, under, chopped, piece}));
     for (AnimElementCache* cache : s.getElementCaches())
-        cache->appendPoseTransform(placed(1, 1, 1));
+        cache->appendPoseTransform(cachePlaced(1, 1, 1));
     PtrArray<AnimElementCache*> top;
     s.getTopLevelCaches(top);
     ASSERT_EQ(top.count(), 2);
@@ -308,12 +309,12 @@ TEST_F(SegmentElementCachesTest, TopLevelElementsByKindFragmentsAndText) {
 TEST_F(SegmentElementCachesTest, ConvertsOldOriginsOfExtrudedObjectsOnly) {
     auto* extruded = new KindObject(&scene, "X", Object::kKindExtruded);
     extruded->linkParent(scene.getRoot());
-    extruded->getTransform() = placed(5, 5, 5);
+    extruded->getTransform() = cachePlaced(5, 5, 5);
     TestMeshObject* plain = child("Plain");
     for (int version : {3, 4}) {
         SCOPED_TRACE(version);
         TestSegment s(&scene);
-        s.setObjectElements(nodes({extruded, plain}));
+        s.setObjectElements(cacheNodes({extruded, plain}));
         // The version of an older file, as its reader sets it.
         std::string text = "begin TestSegment\nanimVersion \"" + std::to_string(version) +
                            ".0\"\nend TestSegment\n";
@@ -339,31 +340,31 @@ TEST_F(SegmentElementCachesTest, ConvertsOldOriginsOfExtrudedObjectsOnly) {
             EXPECT_EQ(x.getOrigin()[2], 12.7);
             EXPECT_EQ(s.getVersionMajor(), 4);
         }
-        extruded->getTransform() = placed(5, 5, 5);
+        extruded->getTransform() = cachePlaced(5, 5, 5);
     }
 }
 
 TEST_F(SegmentElementCachesTest, TransformsCapturedResetAndApplied) {
     TestMeshObject* a = child("A");
     TestMeshObject* b = child("B");
-    a->getTransform() = placed(1, 0, 0);
+    a->getTransform() = cachePlaced(1, 0, 0);
     TestSegment& s = segment();
     s.setFrameStart(12);
-    s.setObjectElements(nodes({a, b}));
+    s.setObjectElements(cacheNodes({a, b}));
     Transform tweak;
     tweak.setScale({2, 2, 2});
     for (AnimElementCache* cache : s.getElementCaches())
         cache->setTweakTransform(tweak);
 
-    a->getTransform() = placed(3, 0, 0);
+    a->getTransform() = cachePlaced(3, 0, 0);
     s.setElementStartFromNode(a);
-    EXPECT_EQ(s.getElementCaches()[0]->getStartTransform(), placed(3, 0, 0));
+    EXPECT_EQ(s.getElementCaches()[0]->getStartTransform(), cachePlaced(3, 0, 0));
     s.setElementOriginAndChildren(a, {0, 0, 4}, NameRefArray());
     EXPECT_EQ(s.getElementCaches()[0]->getStartTransform().getOrigin(), (Vector3{0, 0, 4}));
 
-    b->getTransform() = placed(0, 9, 0);
+    b->getTransform() = cachePlaced(0, 9, 0);
     s.adoptNodeTransforms();
-    EXPECT_EQ(s.getElementCaches()[1]->getStartTransform(), placed(0, 9, 0));
+    EXPECT_EQ(s.getElementCaches()[1]->getStartTransform(), cachePlaced(0, 9, 0));
     EXPECT_TRUE(s.getElementCaches()[1]->getTweakTransform().getMatrix().isIdentity());
 
     s.getElementCaches()[0]->setTweakTransform(tweak);
@@ -371,11 +372,11 @@ TEST_F(SegmentElementCachesTest, TransformsCapturedResetAndApplied) {
     EXPECT_TRUE(s.getElementCaches()[0]->getTweakTransform().getMatrix().isIdentity());
     EXPECT_EQ(s.getElementCaches()[0]->getVersionMajor(), 5);
 
-    a->getTransform() = placed(-1, -1, -1);
+    a->getTransform() = cachePlaced(-1, -1, -1);
     s.applyStartTransforms();
     EXPECT_EQ(s.evaluations, 1);
     EXPECT_EQ(s.lastTime, 12.0);
-    EXPECT_EQ(a->getTransform(), placed(3, 0, 0));
+    EXPECT_EQ(a->getTransform(), cachePlaced(3, 0, 0));
 }
 
 TEST_F(SegmentElementCachesTest, FlagsGroupTypesAndFragmentModes) {
@@ -386,9 +387,9 @@ TEST_F(SegmentElementCachesTest, FlagsGroupTypesAndFragmentModes) {
     TestMeshObject* b = child("B");
     b->setStateFlag(Object::kStateAnimateFragments, false);
     TestSegment& s = segment();
-    s.setObjectElements(nodes({a, b}));
+    s.setObjectElements(cacheNodes({a, b}));
     TestSegment other(&scene);
-    other.setObjectElements(nodes({a, b}));
+    other.setObjectElements(cacheNodes({a, b}));
 
     s.setElementAnimated(b, false);
     EXPECT_FALSE(s.getElementCaches()[1]->getIsAnimated());
@@ -421,7 +422,7 @@ TEST_F(SegmentElementCachesTest, WhereNodesGoWhenTheyMoveToAnotherTrack) {
     TestMeshObject* a = child("A", top);
     TestMeshObject* stranger = child("Stranger");
     TestSegment& s = segment();
-    s.setObjectElements(nodes({top, a}));
+    s.setObjectElements(cacheNodes({top, a}));
     struct Case {
         const char* what;
         DAGNode* node;
@@ -462,22 +463,22 @@ TEST_F(SegmentElementCachesTest, CopiesTheListsOfAnotherSegment) {
     TestMeshObject* b = child("B", a);
     TestNode* g = groupNode("G");
     TestSegment source(&scene);
-    source.setObjectElements(nodes({a, b}));
+    source.setObjectElements(cacheNodes({a, b}));
     source.getElementCaches()[1]->setIsInherited(false);
-    source.getElementCaches()[1]->setStartTransform(placed(0, 2, 0));
+    source.getElementCaches()[1]->setStartTransform(cachePlaced(0, 2, 0));
     Transform tweak;
     tweak.setRotate({10, 0, 0});
     source.getElementCaches()[1]->setTweakTransform(tweak);
-    source.addGroup("G")->setMembers(nodes({b}));
+    source.addGroup("G")->setMembers(cacheNodes({b}));
     AnimElementCache* groupCache = source.addElementCache();
     groupCache->setGroup(g);
 
     TestSegment& s = segment();
-    s.setObjectElements(nodes({child("Old")}));
+    s.setObjectElements(cacheNodes({child("Old")}));
     s.copyElementsFrom(source);
     EXPECT_EQ(names(s), "A B -");
     EXPECT_FALSE(s.getElementCaches()[1]->getIsInherited());
-    EXPECT_EQ(s.getElementCaches()[1]->getStartTransform(), placed(0, 2, 0));
+    EXPECT_EQ(s.getElementCaches()[1]->getStartTransform(), cachePlaced(0, 2, 0));
     EXPECT_TRUE(s.getElementCaches()[1]->getTweakTransform().getMatrix().isIdentity());
     EXPECT_EQ(parentOf(s.getElementCaches()[1]), "A");
     EXPECT_EQ(s.getElementCaches()[2]->getGroupNode(), g);
@@ -492,9 +493,9 @@ TEST_F(SegmentElementCachesTest, PresetElementsNamedByIndexAndPresetSettings) {
     TestMeshObject* n1 = child("N1");
     TestMeshObject* n2 = child("N2");
     TestSegment preset(&scene);
-    preset.setObjectElements(nodes({child("2"), child("0")}));
+    preset.setObjectElements(cacheNodes({child("2"), child("0")}));
     PtrArray<DAGNode*> out;
-    preset.matchPresetNodes(3, out, nodes({n0, n1, n2}));
+    preset.matchPresetNodes(3, out, cacheNodes({n0, n1, n2}));
     ASSERT_EQ(out.count(), 3);
     EXPECT_EQ(out[0], n2);
     EXPECT_EQ(out[1], n0);
@@ -509,14 +510,14 @@ TEST_F(SegmentElementCachesTest, PresetElementsNamedByIndexAndPresetSettings) {
     presetTweak.setOrigin({9, 9, 9});
     preset.getElementCaches()[1]->setTweakTransform(presetTweak);
     TestSegment& s = segment();
-    s.setObjectElements(nodes({n0, n1, n2}));
+    s.setObjectElements(cacheNodes({n0, n1, n2}));
     Transform ownTweak;
     ownTweak.setOrigin({1, 2, 3});
     for (AnimElementCache* cache : s.getElementCaches()) {
         cache->setAnimateBy(AnimElementCache::kAnimateByLine);
         cache->setTweakTransform(ownTweak);
     }
-    s.getElementCaches()[2]->setStartTransform(placed(4, 4, 4));
+    s.getElementCaches()[2]->setStartTransform(cachePlaced(4, 4, 4));
     s.applyPresetSegment(preset);
     EXPECT_STREQ(s.getDescription(), "Spin");
     EXPECT_FALSE(s.getElementCaches()[0]->getIsAnimated());
@@ -524,7 +525,7 @@ TEST_F(SegmentElementCachesTest, PresetElementsNamedByIndexAndPresetSettings) {
     EXPECT_TRUE(s.getElementCaches()[2]->getReverseArch());
     const AnimElementCache* last = s.getElementCaches()[2];
     EXPECT_EQ(last->getAnimateBy(), AnimElementCache::kAnimateByLine);
-    EXPECT_EQ(last->getStartTransform(), placed(4, 4, 4));
+    EXPECT_EQ(last->getStartTransform(), cachePlaced(4, 4, 4));
     EXPECT_EQ(last->getTweakTransform().getRotate(), (Vector3{0, 90, 0}));
     EXPECT_EQ(last->getTweakTransform().getOrigin(), (Vector3{1, 2, 3}));
 }
@@ -534,13 +535,13 @@ TEST_F(SegmentElementCachesTest, CentreOfNodesInTheirTopLevelFrame) {
     TestMeshObject* a = child("A", top);
     a->getTransform().setOrigin({1, 2, 3});
     TestSegment& s = segment();
-    EXPECT_EQ(s.computeCenter(&scene, nodes({}), nullptr, nullptr), (Vector3{0, 0, 0}));
-    EXPECT_EQ(s.computeCenter(&scene, nodes({a}), nullptr, nullptr), (Vector3{1, 2, 3}));
+    EXPECT_EQ(s.computeCenter(&scene, cacheNodes({}), nullptr, nullptr), (Vector3{0, 0, 0}));
+    EXPECT_EQ(s.computeCenter(&scene, cacheNodes({a}), nullptr, nullptr), (Vector3{1, 2, 3}));
 
     // A moved top-level parent: the centre stays in its frame.
-    top->getTransform() = placed(100, 0, 0);
+    top->getTransform() = cachePlaced(100, 0, 0);
     a->getTransform().setTranslate({5, 0, 0});
-    const Vector3 c = s.computeCenter(&scene, nodes({a}), nullptr, nullptr);
+    const Vector3 c = s.computeCenter(&scene, cacheNodes({a}), nullptr, nullptr);
     EXPECT_NEAR(c[0], 6.0, 1e-9);
     EXPECT_NEAR(c[1], 2.0, 1e-9);
 
@@ -548,7 +549,7 @@ TEST_F(SegmentElementCachesTest, CentreOfNodesInTheirTopLevelFrame) {
     TestMeshObject* b = child("B", top);
     b->getTransform().setTranslate({-5, 0, 0});
     Matrix4Array ma, mb;
-    const Vector3 both = s.computeCenter(&scene, nodes({a, b}), &ma, &mb);
+    const Vector3 both = s.computeCenter(&scene, cacheNodes({a, b}), &ma, &mb);
     ASSERT_EQ(mb.count(), 2);
     EXPECT_TRUE(std::isfinite(both[0]));
     EXPECT_NEAR(transformPoint(mb[0], {0, 0, 0})[0], 5.0, 1e-9);

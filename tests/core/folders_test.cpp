@@ -13,7 +13,7 @@
 
 namespace {
 
-std::string text(const APath& path) {
+std::string folderText(const APath& path) {
     return path.c_str();
 }
 
@@ -35,10 +35,11 @@ TEST(Folders, AppDataFolderIsCreatedBelowXdgDataHome) {
     TestFolders folders;
     APath path;
     getAppDataFolder(&path);
-    EXPECT_EQ(text(path), folders.path("home/.local/share/tolbrent"));
+    EXPECT_EQ(folderText(path), folders.path("home/.local/share/tolbrent"));
     EXPECT_TRUE(path.exists());
     getAppDataFolder(&path, makeVersionedFolderName(kProductName, "Prefs").c_str());
-    EXPECT_EQ(text(path), folders.path("home/.local/share/tolbrent/Tolbrent Dravolenter 6 Prefs"));
+    EXPECT_EQ(folderText(path),
+              folders.path("home/.local/share/tolbrent/Tolbrent Dravolenter 6 Prefs"));
     EXPECT_FALSE(path.exists());  // only the folder is made
 }
 
@@ -46,26 +47,27 @@ TEST(Folders, DocumentsFolderFollowsUserDirsAndCreatesOnRequest) {
     TestFolders folders;
     APath path;
     getDocumentsFolder(&path, "Dravolenter", "Animator Presets", false);
-    EXPECT_EQ(text(path), folders.path("home/Documents/Tolbrent/Dravolenter 6/Animator Presets"));
+    EXPECT_EQ(folderText(path),
+              folders.path("home/Documents/Tolbrent/Dravolenter 6/Animator Presets"));
     EXPECT_FALSE(path.exists());
 
     TestFolders::writeFile(
         folders.path("home/.config/user-dirs.dirs"),
         "# written by xdg-user-dirs-update\nXDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n");
     getDocumentsFolder(&path, "Libraries", nullptr, true);
-    EXPECT_EQ(text(path), folders.path("home/Papers/Tolbrent/Libraries"));
+    EXPECT_EQ(folderText(path), folders.path("home/Papers/Tolbrent/Libraries"));
     EXPECT_TRUE(path.exists());
     getDocumentsFolder(&path, nullptr, nullptr, false);
-    EXPECT_EQ(text(path), folders.path("home/Papers"));
+    EXPECT_EQ(folderText(path), folders.path("home/Papers"));
 }
 
 TEST(Folders, ProgramDataPathAndItsLengthLimit) {
     TestFolders folders;
     APath path;
     getProgramDataPath(&path, "Prefs", "Support Files - Do not edit");
-    EXPECT_EQ(text(path), folders.path("resources/Support Files - Do not edit/Prefs"));
+    EXPECT_EQ(folderText(path), folders.path("resources/Support Files - Do not edit/Prefs"));
     getProgramDataPath(&path, "name");
-    EXPECT_EQ(text(path), folders.path("resources/name"));
+    EXPECT_EQ(folderText(path), folders.path("resources/name"));
     getProgramDataPath(&path, std::string(APath::kMaxLength, 'n').c_str());
     EXPECT_TRUE(path.isEmpty());
 }

@@ -18,14 +18,14 @@ const char* const kRotateOrders[] = {"xyz", "xzy", "yxz", "yzx", "zxy", "zyx"};
 // about 1e-7 of its length.
 constexpr double kTurnTolerance = 1e-6;
 
-void expectVectorNear(const Vector3& a, const Vector3& b, double tolerance,
-                      const std::string& what) {
+void expectTransformVectorNear(const Vector3& a, const Vector3& b, double tolerance,
+                               const std::string& what) {
     for (int i = 0; i < 3; ++i)
         EXPECT_NEAR(a[i], b[i], tolerance) << what << " [" << i << "]";
 }
 
-void expectMatrixNear(const Matrix4& a, const Matrix4& b, double tolerance,
-                      const std::string& what) {
+void expectTransformMatrixNear(const Matrix4& a, const Matrix4& b, double tolerance,
+                               const std::string& what) {
     for (int i = 0; i < 16; ++i)
         EXPECT_NEAR(a[i], b[i], tolerance) << what << " element " << i;
 }
@@ -120,8 +120,8 @@ TEST(Transform, OrderTextsActFromTheLastLetter) {
     };
     for (const Case& c : cases) {
         const Transform t = makeTransform(c.order, "xyz", {0, 0, 0}, c.translate, rotate, scale);
-        expectVectorNear(transformPoint(t.getMatrix(), c.point), c.expected, kTurnTolerance,
-                         std::string("order \"") + c.order + "\"");
+        expectTransformVectorNear(transformPoint(t.getMatrix(), c.point), c.expected,
+                                  kTurnTolerance, std::string("order \"") + c.order + "\"");
     }
 }
 
@@ -137,12 +137,12 @@ TEST(Transform, OriginIsThePivotOfRotationAndScale) {
             multiplyMatrices(makeTranslationMatrix(-origin[0], -origin[1], -origin[2]),
                              plain.getMatrix()),
             makeTranslationMatrix(origin[0], origin[1], origin[2]));
-        expectMatrixNear(t.getMatrix(), expected, 1e-12, order);
+        expectTransformMatrixNear(t.getMatrix(), expected, 1e-12, order);
     }
     // With translate acting last the pivot lands on origin + translate, which is where the
     // world pivot of a node is taken to be.
     const Transform trs = makeTransform("trs", "xyz", origin, translate, {25, -35, 70}, {3, 2, 1});
-    expectVectorNear(transformPoint(trs.getMatrix(), origin), {6, -1, 5}, 1e-12, "pivot");
+    expectTransformVectorNear(transformPoint(trs.getMatrix(), origin), {6, -1, 5}, 1e-12, "pivot");
 }
 
 // The selection tools scale a member in its own axes about its pivot with
@@ -160,9 +160,9 @@ TEST(Transform, LocalScaleAboutThePivotMatchesTheToolFormula) {
 
     Transform scaled = member;
     scaled.setMatrix(multiplyMatrices(member.getMatrix(), m));
-    expectVectorNear(scaled.getScale(), {0.5, 6, 6}, kTurnTolerance, "scale");
-    expectVectorNear(scaled.getRotate(), rotate, kTurnTolerance, "rotate");
-    expectVectorNear(scaled.getTranslate(), {7, -3, 9}, kTurnTolerance, "translate");
+    expectTransformVectorNear(scaled.getScale(), {0.5, 6, 6}, kTurnTolerance, "scale");
+    expectTransformVectorNear(scaled.getRotate(), rotate, kTurnTolerance, "rotate");
+    expectTransformVectorNear(scaled.getTranslate(), {7, -3, 9}, kTurnTolerance, "translate");
 }
 
 // Matrix then decomposition back, for every transform order and rotate order, with an origin,
@@ -193,9 +193,10 @@ TEST(Transform, DecompositionRecoversTheComponentsInEveryOrder) {
                 EXPECT_EQ(built.getMatrix(), m) << what;  // the given matrix is kept as it is
                 EXPECT_TRUE(built == made) << what;
                 EXPECT_EQ(built.getOrigin(), c.origin) << what;
-                expectVectorNear(built.getTranslate(), c.translate, 1e-9, what + " translate");
-                expectVectorNear(built.getRotate(), c.rotate, 1e-9, what + " rotate");
-                expectVectorNear(built.getScale(), c.scale, 1e-9, what + " scale");
+                expectTransformVectorNear(built.getTranslate(), c.translate, 1e-9,
+                                          what + " translate");
+                expectTransformVectorNear(built.getRotate(), c.rotate, 1e-9, what + " rotate");
+                expectTransformVectorNear(built.getScale(), c.scale, 1e-9, what + " scale");
                 EXPECT_TRUE(built.isNear(source, true, 1e-9)) << what;
             }
         }
@@ -214,7 +215,7 @@ TEST(Transform, DecompositionRebuildsTheSameMatrixForAliasedAngles) {
                                                        {4, 5, 6}, rotate, {2, 3, 4});
                 Transform rebuilt(source.getMatrix(), {1, 2, 3}, transformOrder, rotateOrder);
                 rebuilt.setScale(rebuilt.getScale());  // compose again from the components
-                expectMatrixNear(rebuilt.getMatrix(), source.getMatrix(), 1e-5, what);
+                expectTransformMatrixNear(rebuilt.getMatrix(), source.getMatrix(), 1e-5, what);
             }
         }
     }
@@ -228,7 +229,7 @@ TEST(Transform, MirrorsShearsAndFlatScalesDecomposeSensibly) {
         for (const char* order : {"trs", "tsr"}) {
             const Transform t(makeScaleMatrix(s[0], s[1], s[2]), {0, 0, 0}, order, "xyz");
             EXPECT_EQ(t.getScale(), s) << order << " axis " << axis;
-            expectVectorNear(t.getRotate(), {0, 0, 0}, 1e-12, "mirror rotate");
+            expectTransformVectorNear(t.getRotate(), {0, 0, 0}, 1e-12, "mirror rotate");
         }
     }
 
@@ -244,7 +245,7 @@ TEST(Transform, MirrorsShearsAndFlatScalesDecomposeSensibly) {
             const Vector3 s = t.getScale();
             EXPECT_EQ((s[0] < 0) + (s[1] < 0) + (s[2] < 0), 1) << order;
             t.setScale(s);
-            expectMatrixNear(t.getMatrix(), m, 1e-5, std::string("mirror ") + order);
+            expectTransformMatrixNear(t.getMatrix(), m, 1e-5, std::string("mirror ") + order);
         }
     }
 
@@ -253,8 +254,8 @@ TEST(Transform, MirrorsShearsAndFlatScalesDecomposeSensibly) {
     Matrix4 shear;
     shear.at(1, 0) = 0.5;  // y picks up half of x
     Transform sheared(shear, {0, 0, 0}, "trs", "xyz");
-    expectVectorNear(sheared.getScale(), {1, 1, 1}, 1e-12, "shear scale");
-    expectVectorNear(sheared.getRotate(), {0, 0, 0}, 1e-12, "shear rotate");
+    expectTransformVectorNear(sheared.getScale(), {1, 1, 1}, 1e-12, "shear scale");
+    expectTransformVectorNear(sheared.getRotate(), {0, 0, 0}, 1e-12, "shear rotate");
     sheared.setTranslate(sheared.getTranslate());
     EXPECT_EQ(sheared.getMatrix(), Matrix4());
 
@@ -271,8 +272,8 @@ TEST(Transform, MirrorsShearsAndFlatScalesDecomposeSensibly) {
             m[12] = 7;
             const Transform t(m, {1, 1, 1}, order, "zxy");
             const std::string what = std::string("flat ") + order + " axis " + std::to_string(axis);
-            expectVectorNear(t.getScale(), s, 1e-9, what);
-            expectVectorNear(t.getRotate(), {30, 40, 50}, 1e-9, what);
+            expectTransformVectorNear(t.getScale(), s, 1e-9, what);
+            expectTransformVectorNear(t.getRotate(), {30, 40, 50}, 1e-9, what);
         }
     }
 
@@ -294,17 +295,18 @@ TEST(Transform, MatrixAndComponentsHandOverTheValue) {
     t.setMatrix(m);
     EXPECT_EQ(t.getMatrix(), m);
     t.setTranslate({-1, -2, -3});
-    expectVectorNear(t.getRotate(), {10, 20, 30}, 1e-9, "rotate kept");
-    expectVectorNear(t.getScale(), {2, 3, 4}, 1e-9, "scale kept");
-    expectVectorNear(t.getMatrix().getTranslation(), {-1, -2, -3}, 1e-12, "new translate");
+    expectTransformVectorNear(t.getRotate(), {10, 20, 30}, 1e-9, "rotate kept");
+    expectTransformVectorNear(t.getScale(), {2, 3, 4}, 1e-9, "scale kept");
+    expectTransformVectorNear(t.getMatrix().getTranslation(), {-1, -2, -3}, 1e-12, "new translate");
 
     // The same for the origin: the turn and scale are kept about the new pivot, which moves a
     // turned placement.
     Transform pivoted;
     pivoted.setMatrix(m);
     pivoted.setOrigin({1, 0, 0});
-    expectVectorNear(pivoted.getTranslate(), {4, 5, 6}, 1e-9, "translate kept");
-    expectVectorNear(transformPoint(pivoted.getMatrix(), {1, 0, 0}), {5, 5, 6}, 1e-9, "pivot");
+    expectTransformVectorNear(pivoted.getTranslate(), {4, 5, 6}, 1e-9, "translate kept");
+    expectTransformVectorNear(transformPoint(pivoted.getMatrix(), {1, 0, 0}), {5, 5, 6}, 1e-9,
+                              "pivot");
 
     // Matrix read, origin set, matrix set back: the placement stays and the translate takes the
     // difference.
@@ -312,11 +314,11 @@ TEST(Transform, MatrixAndComponentsHandOverTheValue) {
     const Matrix4 kept = moved.getMatrix();
     moved.setOrigin({1, -2, 3});
     moved.setMatrix(kept);
-    expectVectorNear(moved.getRotate(), {10, 20, 30}, 1e-9, "rotate");
-    expectVectorNear(moved.getScale(), {2, 3, 4}, 1e-9, "scale");
+    expectTransformVectorNear(moved.getRotate(), {10, 20, 30}, 1e-9, "rotate");
+    expectTransformVectorNear(moved.getScale(), {2, 3, 4}, 1e-9, "scale");
     moved.setScale(moved.getScale());
-    expectMatrixNear(moved.getMatrix(), kept, 1e-9, "placement kept");
-    expectVectorNear(
+    expectTransformMatrixNear(moved.getMatrix(), kept, 1e-9, "placement kept");
+    expectTransformVectorNear(
         transformPoint(kept, {1, -2, 3}),
         {1 + moved.getTranslate()[0], -2 + moved.getTranslate()[1], 3 + moved.getTranslate()[2]},
         1e-9, "pivot at origin + translate");
@@ -332,7 +334,7 @@ TEST(Transform, OrderChangesDoNotMarkTheMatrixStale) {
     // The next component change composes in the new orders.
     t.setTranslate({1, 2, 3});
     EXPECT_NE(t.getMatrix(), before);
-    expectMatrixNear(
+    expectTransformMatrixNear(
         t.getMatrix(),
         makeTransform("tsr", "zyx", {0, 0, 0}, {1, 2, 3}, {30, 40, 50}, {1, 2, 3}).getMatrix(),
         1e-12, "new orders");
@@ -345,7 +347,7 @@ TEST(Transform, OrderChangesDoNotMarkTheMatrixStale) {
     reader.setOrigin({4, 4, 4});
     reader.setMatrix(turn);
     const Vector3 r = reader.getRotate();
-    expectMatrixNear(makeEulerRotationMatrix(r[0], r[1], r[2], "yxz"), turn, 1e-9, "yxz");
+    expectTransformMatrixNear(makeEulerRotationMatrix(r[0], r[1], r[2], "yxz"), turn, 1e-9, "yxz");
 }
 
 TEST(Transform, RotationMatrixAlwaysUsesXyz) {
@@ -357,7 +359,8 @@ TEST(Transform, RotationMatrixAlwaysUsesXyz) {
     // From a matrix-only transform it is the decomposed angles' turn.
     Transform t;
     t.setMatrix(multiplyMatrices(makeScaleMatrix(3, 1, 2), makeEulerRotationMatrix(5, 6, 7)));
-    expectMatrixNear(t.getRotationMatrix(), makeEulerRotationMatrix(5, 6, 7), 1e-9, "derived");
+    expectTransformMatrixNear(t.getRotationMatrix(), makeEulerRotationMatrix(5, 6, 7), 1e-9,
+                              "derived");
 }
 
 TEST(Transform, EqualityIsExact) {
@@ -487,10 +490,11 @@ TEST(Transform, InterpolateWrapsAnglesTheShortWay) {
         const Transform b = makeTransform("trs", "xyz", {0, 0, 0}, {0, 0, 0}, c.b, {1, 1, 1});
         Transform out;
         a.interpolate(out, b, c.t, c.wrap);
-        expectVectorNear(out.getRotate(), c.expected, 1e-9,
-                         "from " + std::to_string(c.a[0]) + "," + std::to_string(c.a[1]) + "," +
-                             std::to_string(c.a[2]) + " to " + std::to_string(c.b[0]) + "," +
-                             std::to_string(c.b[1]) + "," + std::to_string(c.b[2]));
+        expectTransformVectorNear(out.getRotate(), c.expected, 1e-9,
+                                  "from " + std::to_string(c.a[0]) + "," + std::to_string(c.a[1]) +
+                                      "," + std::to_string(c.a[2]) + " to " +
+                                      std::to_string(c.b[0]) + "," + std::to_string(c.b[1]) + "," +
+                                      std::to_string(c.b[2]));
     }
 
     // Angles too large to wrap turn by turn, and angles that are not finite, still end.
@@ -524,7 +528,8 @@ TEST(Transform, LookAtTurnsMinusZTowardTheTarget) {
         EXPECT_EQ(out.getTranslate(), (Vector3{0, 0, 0})) << what;
         EXPECT_EQ(out.getScale(), (Vector3{1, 1, 1})) << what;
         const Matrix4& m = out.getMatrix();
-        expectVectorNear(transformVector(m, {0, 0, -1}), normalizeVector3(d), kTurnTolerance, what);
+        expectTransformVectorNear(transformVector(m, {0, 0, -1}), normalizeVector3(d),
+                                  kTurnTolerance, what);
         EXPECT_GT(transformVector(m, {0, 1, 0})[1], 0) << what;
         EXPECT_NEAR(transformVector(m, {1, 0, 0})[1], 0, kTurnTolerance) << what;  // level
     }
@@ -534,7 +539,7 @@ TEST(Transform, LookAtTurnsMinusZTowardTheTarget) {
     Transform eye, target, out;
     target.setTranslate({0, 0, -1});
     eye.lookAt(out, target, false, false);
-    expectMatrixNear(out.getRotationMatrix(), Matrix4(), kTurnTolerance, "straight ahead");
+    expectTransformMatrixNear(out.getRotationMatrix(), Matrix4(), kTurnTolerance, "straight ahead");
 }
 
 TEST(Transform, LookAtVerticalTargetsAndScale) {
@@ -562,8 +567,8 @@ TEST(Transform, LookAtVerticalTargetsAndScale) {
     target.setTranslate({0.0002, 1, 0});
     eye.lookAt(out, target, false, false);
     EXPECT_NE(out.getRotate(), (Vector3{90, 0, 0}));
-    expectVectorNear(transformVector(out.getMatrix(), {0, 0, -1}), normalizeVector3({0.0002, 1, 0}),
-                     kTurnTolerance, "near vertical");
+    expectTransformVectorNear(transformVector(out.getMatrix(), {0, 0, -1}),
+                              normalizeVector3({0.0002, 1, 0}), kTurnTolerance, "near vertical");
 
     // With the scale: the distance on every axis. With the origins: positions are origin +
     // translate.
@@ -578,8 +583,8 @@ TEST(Transform, LookAtVerticalTargetsAndScale) {
     EXPECT_EQ(out.getRotate(), (Vector3{90, 0, 0}));
     from.lookAt(out, to, true, true);
     EXPECT_EQ(out.getScale(), (Vector3{5, 5, 5}));
-    expectVectorNear(transformVector(out.getRotationMatrix(), {0, 0, -1}), {0, 0.6, -0.8},
-                     kTurnTolerance, "with origins");
+    expectTransformVectorNear(transformVector(out.getRotationMatrix(), {0, 0, -1}), {0, 0.6, -0.8},
+                              kTurnTolerance, "with origins");
 
     // No distance: no turn, and a zero scale when asked for the scale.
     Transform same;

@@ -36,14 +36,14 @@ class ChainSystem : public vqSpringSystem {
     int lastMoveMode = -1;
 };
 
-std::vector<Vector3> positionsOf(const vqSpringSystem& system) {
+std::vector<Vector3> springPositionsOf(const vqSpringSystem& system) {
     std::vector<Vector3> out;
     for (const vqParticle& p : system.workingParticles)
         out.push_back(p.position);
     return out;
 }
 
-bool allFinite(const vqSpringSystem& system) {
+bool springsAllFinite(const vqSpringSystem& system) {
     for (const vqParticle& p : system.workingParticles) {
         for (double c : p.position)
             if (!std::isfinite(c)) return false;
@@ -204,7 +204,7 @@ TEST(VqSpringSystemTest, FramesStepForwardAndComeBackThroughTheCache) {
     std::vector<std::vector<Vector3>> frames;
     for (int f = 0; f <= 23; ++f) {
         EXPECT_EQ(stepped->simulateToFrame(f, false, true, nullptr), 0);
-        frames.push_back(positionsOf(*stepped));
+        frames.push_back(springPositionsOf(*stepped));
     }
     EXPECT_EQ(stepped->getSimulatedFrame(), 23);
     // Records at multiples of the interval; the pinned particle never moved.
@@ -216,11 +216,11 @@ TEST(VqSpringSystemTest, FramesStepForwardAndComeBackThroughTheCache) {
     // Straight to the last frame, then back to earlier ones, each equal to the stepped state.
     auto jumped = fresh();
     jumped->simulateToFrame(23, false, true, nullptr);
-    EXPECT_EQ(positionsOf(*jumped), frames[23]);
+    EXPECT_EQ(springPositionsOf(*jumped), frames[23]);
     for (int f : {17, 3, 12, 12, 22, 0, 9}) {
         int restored = -1;
         EXPECT_EQ(jumped->simulateToFrame(f, false, true, &restored), 0);
-        EXPECT_EQ(positionsOf(*jumped), frames[size_t(f)]) << "frame " << f;
+        EXPECT_EQ(springPositionsOf(*jumped), frames[size_t(f)]) << "frame " << f;
         EXPECT_EQ(jumped->getSimulatedFrame(), f);
         EXPECT_EQ(jumped->workingParticles[0].pinned, 1) << "restoring keeps the pins";
     }
@@ -232,13 +232,13 @@ TEST(VqSpringSystemTest, FramesStepForwardAndComeBackThroughTheCache) {
     EXPECT_EQ(jumped->simulateToFrame(9, false, true, nullptr), 0);
     EXPECT_EQ(jumped->getChangeCounter(), counter);
     EXPECT_EQ(jumped->simulateToFrame(9, true, true, nullptr), 0);
-    EXPECT_EQ(positionsOf(*jumped), frames[9]);
+    EXPECT_EQ(springPositionsOf(*jumped), frames[9]);
     EXPECT_EQ(jumped->cache.count(), 1);  // a pre-roll leaves one record, at its last frame
     EXPECT_EQ(jumped->cache[0].frame, 9);
     // Frames below 1 count as 0.
     jumped->simulateToFrame(-5, false, true, nullptr);
     EXPECT_EQ(jumped->getSimulatedFrame(), 0);
-    EXPECT_EQ(positionsOf(*jumped), frames[0]);
+    EXPECT_EQ(springPositionsOf(*jumped), frames[0]);
 }
 
 TEST(VqSpringSystemTest, SimulateOffPlacesFrameZeroForTheFrame) {
@@ -255,7 +255,7 @@ TEST(VqSpringSystemTest, AbortStopsBeforeTheNextFrame) {
     ChainSystem s(4);
     s.storeInitialState();
     s.simulateToFrame(2, false, true, nullptr);
-    const auto before = positionsOf(s);
+    const auto before = springPositionsOf(s);
     int asked = 0;
     s.setAbortCallback([&asked](int a, int frames, int c) {
         EXPECT_EQ(a, 0);
@@ -264,7 +264,7 @@ TEST(VqSpringSystemTest, AbortStopsBeforeTheNextFrame) {
         return ++asked > 0;
     });
     EXPECT_EQ(s.simulateToFrame(10, false, true, nullptr), -1);
-    EXPECT_EQ(positionsOf(s), before);
+    EXPECT_EQ(springPositionsOf(s), before);
     EXPECT_EQ(s.getSimulatedFrame(), 2);
     // Stopped after three frames: the state and its frame number agree.
     asked = 0;
@@ -275,7 +275,7 @@ TEST(VqSpringSystemTest, AbortStopsBeforeTheNextFrame) {
     ChainSystem reference(4);
     reference.storeInitialState();
     reference.simulateToFrame(5, false, true, nullptr);
-    EXPECT_EQ(positionsOf(s), positionsOf(reference));
+    EXPECT_EQ(springPositionsOf(s), springPositionsOf(reference));
 }
 
 TEST(VqSpringSystemTest, PlacementAndPins) {
@@ -297,7 +297,7 @@ TEST(VqSpringSystemTest, PlacementAndPins) {
     Matrix4 bad;
     bad[13] = std::nan("");
     s.setPlacement(bad, {0, 0, 0});
-    EXPECT_TRUE(allFinite(s));
+    EXPECT_TRUE(springsAllFinite(s));
     EXPECT_EQ(s.getNotes().count(), 1);
     s.resetToInitialState();
     EXPECT_EQ(s.workingParticles[1].position, (Vector3{11, 1, 0}));
@@ -311,7 +311,7 @@ TEST(VqSpringSystemTest, OneRelaxationPassForZeroOrOneIterations) {
         s.storeInitialState();
         s.relaxationIterations = iterations;
         s.simulateToFrame(6, false, true, nullptr);
-        return positionsOf(s);
+        return springPositionsOf(s);
     };
     EXPECT_EQ(run(0), run(1));
     EXPECT_NE(run(1), run(4));
@@ -400,7 +400,7 @@ TEST(VqSpringSystemTest, DivergingParticlesAreHeldWhereTheFrameBegan) {
     s.simulateToFrame(1, false, true, nullptr);
     s.acceleration = {std::nan(""), 1e308, 0};
     s.simulateToFrame(4, false, true, nullptr);
-    EXPECT_TRUE(allFinite(s));
+    EXPECT_TRUE(springsAllFinite(s));
     ASSERT_EQ(s.getNotes().count(), 1);
     EXPECT_NE(std::string(s.getNotes()[0].c_str()).find("diverged at frame 2"), std::string::npos);
 }
@@ -433,10 +433,10 @@ TEST(VqSpringSystemTest, CacheLimitsAndMeanDistance) {
     EXPECT_EQ(budgeted.cache.count(), 2);
     EXPECT_EQ(budgeted.getNotes().count(), 1);
     // Jumping back past the records simulates again, to the same state.
-    const auto at5 = positionsOf(budgeted);
+    const auto at5 = springPositionsOf(budgeted);
     budgeted.simulateToFrame(3, false, true, nullptr);
     budgeted.simulateToFrame(5, false, true, nullptr);
-    EXPECT_EQ(positionsOf(budgeted), at5);
+    EXPECT_EQ(springPositionsOf(budgeted), at5);
 }
 
 TEST(VqSpringSystemTest, LongRunsShowTheProgressCursor) {

@@ -18,14 +18,14 @@ namespace {
 
 using Pixel = std::array<float, 4>;
 
-Pixel pixelAt(const RasterImage& image, int x, int y) {
+Pixel rasterPixelAt(const RasterImage& image, int x, int y) {
     Pixel p;
     image.getPixel(x, y, p.data());
     return p;
 }
 
-void expectPixel(const Pixel& actual, const Pixel& expected, const char* what,
-                 double tolerance = 1e-6) {
+void expectRasterPixel(const Pixel& actual, const Pixel& expected, const char* what,
+                       double tolerance = 1e-6) {
     for (int c = 0; c < 4; ++c)
         EXPECT_NEAR(actual[c], expected[c], tolerance) << what << " channel " << c;
 }
@@ -59,7 +59,7 @@ TEST(RasterImage, FreshAndBlankImages) {
     EXPECT_EQ(w, 3);
     EXPECT_EQ(h, 2);
     ASSERT_NE(blank.getPixelData(), nullptr);
-    expectPixel(pixelAt(blank, 2, 1), {0, 0, 0, 0}, "zero-filled", 0);
+    expectRasterPixel(rasterPixelAt(blank, 2, 1), {0, 0, 0, 0}, "zero-filled", 0);
 
     EXPECT_THROW(RasterImage(2, 2, 7), AllocationFailure);
 }
@@ -67,7 +67,7 @@ TEST(RasterImage, FreshAndBlankImages) {
 TEST(RasterImage, InitialPixelsSetTransparencyOnlyWithAlphaChannel) {
     const float pixels[8] = {1, 0, 0, 1, 0, 1, 0, 0.5f};
     RasterImage image(2, 1, RasterImage::kFloatRGBA, pixels);
-    expectPixel(pixelAt(image, 1, 0), {0, 1, 0, 0.5f}, "copied");
+    expectRasterPixel(rasterPixelAt(image, 1, 0), {0, 1, 0, 0.5f}, "copied");
     // No alpha channel: the flag is cleared whatever the alphas.
     EXPECT_FALSE(image.hasTransparency());
     image.setHasAlpha(true);
@@ -83,12 +83,12 @@ TEST(RasterImage, AccessorsClampToTheEdge) {
     Pixel p;
     EXPECT_EQ(image->getPixel(1, 1, p.data()), 0);
     EXPECT_EQ(image->getPixel(-5, 1, p.data()), -1);
-    EXPECT_EQ(p, pixelAt(*image, 0, 1));
+    EXPECT_EQ(p, rasterPixelAt(*image, 0, 1));
     EXPECT_EQ(image->getPixel(9, 9, p.data()), -1);
-    EXPECT_EQ(p, pixelAt(*image, 3, 2));
+    EXPECT_EQ(p, rasterPixelAt(*image, 3, 2));
     const Pixel red = {1, 0, 0, 1};
     EXPECT_EQ(image->setPixel(4, -1, red.data()), -1);  // lands on (3, 0)
-    EXPECT_EQ(pixelAt(*image, 3, 0), red);
+    EXPECT_EQ(rasterPixelAt(*image, 3, 0), red);
     std::vector<float> row(16);
     EXPECT_EQ(image->readRow(3, row.data()), -1);
     EXPECT_EQ(image->readRow(-1, row.data()), -1);
@@ -106,12 +106,12 @@ TEST(RasterImage, BytePixelsUseTheStoreConversions) {
     const uint8_t expected[5] = {255, 255, 128, 0, 255};
     for (int x = 0; x < 5; ++x)
         EXPECT_EQ(bytes[4 * x], expected[x]) << x;
-    EXPECT_EQ(double(pixelAt(image, 0, 0)[0]), 1.000000238418579);
+    EXPECT_EQ(double(rasterPixelAt(image, 0, 0)[0]), 1.000000238418579);
 
     // Converting copies go through the accessors.
     RasterImage asFloat(image, RasterImage::kFloatRGBA);
     EXPECT_EQ(asFloat.pixelFormat(), RasterImage::kFloatRGBA);
-    EXPECT_EQ(double(pixelAt(asFloat, 2, 0)[0]), 0.5019609332084656);
+    EXPECT_EQ(double(rasterPixelAt(asFloat, 2, 0)[0]), 0.5019609332084656);
     RasterImage backToBytes(asFloat, RasterImage::kByteRGBA);
     EXPECT_EQ(std::memcmp(backToBytes.getPixelData(), image.getPixelData(), 20), 0);
 }
@@ -130,7 +130,7 @@ TEST(RasterImage, CopyKeepsNamePathAuxPlaneAndNotesTransparency) {
     EXPECT_TRUE(copy.hasTransparency());
     ASSERT_NE(copy.auxPlane(), nullptr);
     EXPECT_EQ(copy.auxPlane()[5], 42);
-    EXPECT_EQ(pixelAt(copy, 2, 2), pixelAt(*image, 2, 2));
+    EXPECT_EQ(rasterPixelAt(copy, 2, 2), rasterPixelAt(*image, 2, 2));
 
     image->setFilePath(nullptr);  // empties the name only
     EXPECT_STREQ(image->name(), "");
@@ -139,24 +139,24 @@ TEST(RasterImage, CopyKeepsNamePathAuxPlaneAndNotesTransparency) {
 
 TEST(RasterImage, PremultiplyAndUnpremultiply) {
     auto opaque = patterned(4, 4);
-    const Pixel before = pixelAt(*opaque, 2, 3);
+    const Pixel before = rasterPixelAt(*opaque, 2, 3);
     opaque->premultiplyAlpha();
-    EXPECT_EQ(pixelAt(*opaque, 2, 3), before);
+    EXPECT_EQ(rasterPixelAt(*opaque, 2, 3), before);
     EXPECT_FALSE(opaque->hasTransparency());
 
     const float pixels[12] = {0.8f, 0.4f, 0.2f, 0.5f, 1, 1, 1, 0, 0.6f, 0.6f, 0.6f, 1};
     RasterImage image(3, 1, RasterImage::kFloatRGBA, pixels);
     image.premultiplyAlpha();
     EXPECT_TRUE(image.hasTransparency());
-    expectPixel(pixelAt(image, 0, 0), {0.4f, 0.2f, 0.1f, 0.5f}, "halved");
-    expectPixel(pixelAt(image, 1, 0), {0, 0, 0, 0}, "cleared");
+    expectRasterPixel(rasterPixelAt(image, 0, 0), {0.4f, 0.2f, 0.1f, 0.5f}, "halved");
+    expectRasterPixel(rasterPixelAt(image, 1, 0), {0, 0, 0, 0}, "cleared");
     image.unpremultiplyAlpha();
-    expectPixel(pixelAt(image, 0, 0), {0.8f, 0.4f, 0.2f, 0.5f}, "restored");
+    expectRasterPixel(rasterPixelAt(image, 0, 0), {0.8f, 0.4f, 0.2f, 0.5f}, "restored");
     // Unpremultiplying limits colours at 1.
     const float bright[4] = {0.9f, 0.1f, 0.1f, 0.5f};
     RasterImage overbright(1, 1, RasterImage::kFloatRGBA, bright);
     overbright.unpremultiplyAlpha();
-    expectPixel(pixelAt(overbright, 0, 0), {1.0f, 0.2f, 0.2f, 0.5f}, "limited");
+    expectRasterPixel(rasterPixelAt(overbright, 0, 0), {1.0f, 0.2f, 0.2f, 0.5f}, "limited");
 }
 
 TEST(RasterImage, CompositeOverBackgroundsAndColours) {
@@ -165,12 +165,12 @@ TEST(RasterImage, CompositeOverBackgroundsAndColours) {
     RasterImage front(2, 1, RasterImage::kFloatRGBA, fg);
     RasterImage back(2, 1, RasterImage::kFloatRGBA, bg);
     ASSERT_EQ(front.compositeOver(&back, true, false), 0);
-    expectPixel(pixelAt(front, 0, 0), {0.25f, 0, 0.75f, 1}, "straight over opaque");
-    expectPixel(pixelAt(front, 1, 0), {0, 1, 0, 1}, "opaque front");
+    expectRasterPixel(rasterPixelAt(front, 0, 0), {0.25f, 0, 0.75f, 1}, "straight over opaque");
+    expectRasterPixel(rasterPixelAt(front, 1, 0), {0, 1, 0, 1}, "opaque front");
 
     RasterImage premultiplied(2, 1, RasterImage::kFloatRGBA, fg);
     ASSERT_EQ(premultiplied.compositeOver(&back, false, false), 0);
-    expectPixel(pixelAt(premultiplied, 0, 0), {1, 0, 0.75f, 1}, "premultiplied front");
+    expectRasterPixel(rasterPixelAt(premultiplied, 0, 0), {1, 0, 0.75f, 1}, "premultiplied front");
 
     RasterImage wrongSize(3, 1, RasterImage::kFloatRGBA);
     EXPECT_EQ(front.compositeOver(&wrongSize, true, false), -1);
@@ -184,21 +184,21 @@ TEST(RasterImage, CompositeOverBackgroundsAndColours) {
     RasterImage clear(1, 2, RasterImage::kFloatRGBA, column);
     RasterImage striped(1, 2, RasterImage::kFloatRGBA, stripes);
     clear.compositeOver(&striped, true, true);
-    expectPixel(pixelAt(clear, 0, 0), {0, 1, 0, 1}, "flipped row 0");
+    expectRasterPixel(rasterPixelAt(clear, 0, 0), {0, 1, 0, 1}, "flipped row 0");
 
     RasterImage tinted(2, 1, RasterImage::kFloatRGBA, fg);
     const float grey[4] = {0.5f, 0.5f, 0.5f, 0.5f};
     tinted.compositeOverColor(grey, true);
-    expectPixel(pixelAt(tinted, 0, 0), {0.625f, 0.375f, 0.375f, 0.625f}, "over colour");
+    expectRasterPixel(rasterPixelAt(tinted, 0, 0), {0.625f, 0.375f, 0.375f, 0.625f}, "over colour");
     EXPECT_TRUE(tinted.hasTransparency());
 
     RasterImage source(2, 1, RasterImage::kFloatRGBA, fg);
     auto flat = source.flattenOver(grey, true);
-    expectPixel(pixelAt(*flat, 0, 0), {0.625f, 0.375f, 0.375f, 1}, "flattened");
-    expectPixel(pixelAt(source, 0, 0), {1, 0, 0, 0.25f}, "source untouched");
+    expectRasterPixel(rasterPixelAt(*flat, 0, 0), {0.625f, 0.375f, 0.375f, 1}, "flattened");
+    expectRasterPixel(rasterPixelAt(source, 0, 0), {1, 0, 0, 0.25f}, "source untouched");
 
     source.fill(grey);
-    expectPixel(pixelAt(source, 1, 0), {0.5f, 0.5f, 0.5f, 0.5f}, "filled");
+    expectRasterPixel(rasterPixelAt(source, 1, 0), {0.5f, 0.5f, 0.5f, 0.5f}, "filled");
     EXPECT_TRUE(source.hasTransparency());
 }
 
@@ -212,23 +212,23 @@ TEST(RasterImage, ResampleAveragesByArea) {
     RasterImage source(4, 4, RasterImage::kFloatRGBA, pixels);
     RasterImage half(2, 2, RasterImage::kFloatRGBA);
     ASSERT_EQ(source.resampleInto(half), 0);
-    expectPixel(pixelAt(half, 0, 0), {0.5f, 0.5f, 0.5f, 1}, "top left block");
-    expectPixel(pixelAt(half, 1, 0), {0.25f, 0.25f, 0.25f, 0.75f}, "top right block");
-    expectPixel(pixelAt(half, 0, 1), {0, 0, 0, 0}, "bottom left block");
-    expectPixel(pixelAt(half, 1, 1), {1, 1, 1, 1}, "bottom right block");
+    expectRasterPixel(rasterPixelAt(half, 0, 0), {0.5f, 0.5f, 0.5f, 1}, "top left block");
+    expectRasterPixel(rasterPixelAt(half, 1, 0), {0.25f, 0.25f, 0.25f, 0.75f}, "top right block");
+    expectRasterPixel(rasterPixelAt(half, 0, 1), {0, 0, 0, 0}, "bottom left block");
+    expectRasterPixel(rasterPixelAt(half, 1, 1), {1, 1, 1, 1}, "bottom right block");
     EXPECT_TRUE(half.hasTransparency());
 
     RasterImage same(4, 4, RasterImage::kFloatRGBA);
     source.resampleInto(same);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
-            EXPECT_EQ(pixelAt(same, x, y), pixelAt(source, x, y)) << x << "," << y;
+            EXPECT_EQ(rasterPixelAt(same, x, y), rasterPixelAt(source, x, y)) << x << "," << y;
 
     // Enlarging 2 x 2 into 3 x 3: the middle pixel takes a quarter of each source pixel.
     RasterImage big(3, 3, RasterImage::kFloatRGBA);
     half.resampleInto(big);
-    expectPixel(pixelAt(big, 1, 1), {0.4375f, 0.4375f, 0.4375f, 0.6875f}, "middle");
-    expectPixel(pixelAt(big, 0, 0), pixelAt(half, 0, 0), "corner");
+    expectRasterPixel(rasterPixelAt(big, 1, 1), {0.4375f, 0.4375f, 0.4375f, 0.6875f}, "middle");
+    expectRasterPixel(rasterPixelAt(big, 0, 0), rasterPixelAt(half, 0, 0), "corner");
 
     // Any ratio keeps the mean colour.
     auto patternImage = patterned(37, 23);
@@ -237,23 +237,24 @@ TEST(RasterImage, ResampleAveragesByArea) {
     double meanIn = 0, meanOut = 0;
     for (int y = 0; y < 23; ++y)
         for (int x = 0; x < 37; ++x)
-            meanIn += pixelAt(*patternImage, x, y)[0] / (37.0 * 23);
+            meanIn += rasterPixelAt(*patternImage, x, y)[0] / (37.0 * 23);
     for (int y = 0; y < 7; ++y)
         for (int x = 0; x < 10; ++x)
-            meanOut += pixelAt(odd, x, y)[0] / 70.0;
+            meanOut += rasterPixelAt(odd, x, y)[0] / 70.0;
     EXPECT_NEAR(meanIn, meanOut, 1e-6);
 }
 
 TEST(RasterImage, ScaledCopySamplesByArea) {
     auto image = patterned(8, 8);
     auto same = image->scaledCopy(8, 8);
-    EXPECT_EQ(pixelAt(*same, 5, 6), pixelAt(*image, 5, 6));
+    EXPECT_EQ(rasterPixelAt(*same, 5, 6), rasterPixelAt(*image, 5, 6));
     auto quarter = image->scaledCopy(4, 4);
     RasterImage expected(4, 4, RasterImage::kFloatRGBA);
     image->resampleInto(expected);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
-            expectPixel(pixelAt(*quarter, x, y), pixelAt(expected, x, y), "box of 2 x 2", 1e-6);
+            expectRasterPixel(rasterPixelAt(*quarter, x, y), rasterPixelAt(expected, x, y),
+                              "box of 2 x 2", 1e-6);
 }
 
 TEST(RasterImage, CropAndFlip) {
@@ -262,23 +263,23 @@ TEST(RasterImage, CropAndFlip) {
     auto cropped = image->crop(18, 0, 10, 2, false);
     ASSERT_EQ(cropped->getWidth(), 10);
     ASSERT_EQ(cropped->getHeight(), 2);
-    EXPECT_EQ(pixelAt(*cropped, 0, 0), pixelAt(*image, 10, 0));
-    EXPECT_EQ(pixelAt(*cropped, 9, 1), pixelAt(*image, 19, 1));
+    EXPECT_EQ(rasterPixelAt(*cropped, 0, 0), rasterPixelAt(*image, 10, 0));
+    EXPECT_EQ(rasterPixelAt(*cropped, 9, 1), rasterPixelAt(*image, 19, 1));
 
     auto whole = image->crop(-3, -3, 0, 0, false);
     EXPECT_EQ(whole->getWidth(), 20);
-    EXPECT_EQ(pixelAt(*whole, 7, 4), pixelAt(*image, 7, 4));
+    EXPECT_EQ(rasterPixelAt(*whole, 7, 4), rasterPixelAt(*image, 7, 4));
 
     auto flipped = image->crop(0, 0, 5, 4, true);  // the top four rows, upside down
-    EXPECT_EQ(pixelAt(*flipped, 2, 0), pixelAt(*image, 2, 3));
-    EXPECT_EQ(pixelAt(*flipped, 2, 3), pixelAt(*image, 2, 0));
+    EXPECT_EQ(rasterPixelAt(*flipped, 2, 0), rasterPixelAt(*image, 2, 3));
+    EXPECT_EQ(rasterPixelAt(*flipped, 2, 3), rasterPixelAt(*image, 2, 0));
 
     auto flipMe = patterned(3, 5, RasterImage::kByteRGBA);
-    const Pixel top = pixelAt(*flipMe, 1, 0);
-    const Pixel middle = pixelAt(*flipMe, 1, 2);
+    const Pixel top = rasterPixelAt(*flipMe, 1, 0);
+    const Pixel middle = rasterPixelAt(*flipMe, 1, 2);
     ASSERT_EQ(flipMe->flipVertical(), 0);
-    EXPECT_EQ(pixelAt(*flipMe, 1, 4), top);
-    EXPECT_EQ(pixelAt(*flipMe, 1, 2), middle);
+    EXPECT_EQ(rasterPixelAt(*flipMe, 1, 4), top);
+    EXPECT_EQ(rasterPixelAt(*flipMe, 1, 2), middle);
     RasterImage none;
     EXPECT_EQ(none.flipVertical(), -1);
 }
@@ -287,9 +288,9 @@ TEST(RasterImage, FieldRows) {
     auto even = patterned(4, 5);
     RasterImage target(4, 5, RasterImage::kFloatRGBA);
     ASSERT_EQ(target.copyFieldRows(*even, true), 0);
-    EXPECT_EQ(pixelAt(target, 2, 1), pixelAt(*even, 2, 1));
-    EXPECT_EQ(pixelAt(target, 2, 3), pixelAt(*even, 2, 3));
-    expectPixel(pixelAt(target, 2, 2), {0, 0, 0, 0}, "even row untouched", 0);
+    EXPECT_EQ(rasterPixelAt(target, 2, 1), rasterPixelAt(*even, 2, 1));
+    EXPECT_EQ(rasterPixelAt(target, 2, 3), rasterPixelAt(*even, 2, 3));
+    expectRasterPixel(rasterPixelAt(target, 2, 2), {0, 0, 0, 0}, "even row untouched", 0);
     RasterImage other(4, 4, RasterImage::kFloatRGBA);
     EXPECT_EQ(target.copyFieldRows(other, false), -1);
 }
@@ -320,7 +321,7 @@ TEST(RasterImage, DisplayBitmapAndArgbBytes) {
     EXPECT_EQ(argb[12], 127);
     EXPECT_EQ(argb[14], 255);
     auto back = RasterImage::fromARGBBytes(1, 2, 2, argb.data());
-    expectPixel(pixelAt(*back, 0, 1), {0, 1, 0, 127 / 255.0f}, "from ARGB", 1e-6);
+    expectRasterPixel(rasterPixelAt(*back, 0, 1), {0, 1, 0, 127 / 255.0f}, "from ARGB", 1e-6);
     EXPECT_TRUE(back->hasTransparency());
 }
 
@@ -348,7 +349,7 @@ TEST(RasterImage, Pictures) {
     EXPECT_EQ(shown[0], 255);
     EXPECT_EQ(shown[1], 255);
     EXPECT_EQ(shown[2], 255);
-    expectPixel(pixelAt(image, 1, 0), {0, 0, 0, 0}, "cleared in place", 0);
+    expectRasterPixel(rasterPixelAt(image, 1, 0), {0, 0, 0, 0}, "cleared in place", 0);
 
     auto framed = image.drawToPicture(nullptr, true, 0, 0);
     EXPECT_EQ(framed->pixelAddress(0, 0)[2], 0);
@@ -357,7 +358,8 @@ TEST(RasterImage, Pictures) {
     platform::Bitmap source(1, 2, 24, false);
     source.pixelAddress(0, 0)[2] = 255;  // red on the top row
     auto fromPicture = RasterImage::fromPicture(source);
-    expectPixel(pixelAt(*fromPicture, 0, 1), {1.000000238f, 0, 0, 1}, "top row last", 1e-6);
+    expectRasterPixel(rasterPixelAt(*fromPicture, 0, 1), {1.000000238f, 0, 0, 1}, "top row last",
+                      1e-6);
 }
 
 TEST(RasterImage, NoiseImage) {
@@ -368,7 +370,7 @@ TEST(RasterImage, NoiseImage) {
     float lo = 1, hi = 0;
     for (int y = 0; y < 120; ++y) {
         for (int x = 0; x < 160; ++x) {
-            const Pixel p = pixelAt(*noise, x, y);
+            const Pixel p = rasterPixelAt(*noise, x, y);
             EXPECT_EQ(p[0], p[1]);
             EXPECT_EQ(p[3], 1.0f);
             sum += p[0];
@@ -379,7 +381,7 @@ TEST(RasterImage, NoiseImage) {
     EXPECT_NEAR(sum / 19200, 0.5, 0.01);
     EXPECT_GE(lo, 0.5f - 0.45099f);
     EXPECT_LE(hi, 0.5f + 0.45099f);
-    EXPECT_EQ(pixelAt(*RasterImage::noiseImage(), 17, 9), pixelAt(*noise, 17, 9));
+    EXPECT_EQ(rasterPixelAt(*RasterImage::noiseImage(), 17, 9), rasterPixelAt(*noise, 17, 9));
 }
 
 TEST(RasterImage, MemoryBudgetPagesOrRefuses) {
@@ -431,7 +433,7 @@ TEST(RasterImage, PagedImageBehavesLikeAnInMemoryOne) {
         }
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                ASSERT_EQ(pixelAt(paged, x, y), pixelAt(plain, x, y)) << x << "," << y;
+                ASSERT_EQ(rasterPixelAt(paged, x, y), rasterPixelAt(plain, x, y)) << x << "," << y;
         EXPECT_LE(paged.pixels()->pagedStore()->residentCount(), 3);
     }
 }

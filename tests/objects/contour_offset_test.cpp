@@ -50,7 +50,7 @@ double distanceToLoop(const Vector2& q, const Loop& loop) {
     return best;
 }
 
-bool allFinite(const Vector2Array& loop) {
+bool loopAllFinite(const Vector2Array& loop) {
     for (const Vector2& p : loop) {
         if (!std::isfinite(p[0]) || !std::isfinite(p[1])) return false;
     }
@@ -286,7 +286,7 @@ TEST(ContourOffset, DamagedLoopsGiveFiniteLoopsOfTheSameCount) {
                 else
                     offsetContour(arrayOf(c.loop), c.d, out, mode);
                 EXPECT_EQ(out.count(), int(c.loop.size()));
-                EXPECT_TRUE(allFinite(out));
+                EXPECT_TRUE(loopAllFinite(out));
             }
         }
     }

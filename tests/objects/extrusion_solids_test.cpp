@@ -43,7 +43,7 @@ ProfileGeometry contoursOf(std::initializer_list<Loop> loops) {
     return g;
 }
 
-Loop reversed(Loop loop) {
+Loop reversedLoop(Loop loop) {
     std::reverse(loop.begin(), loop.end());
     return loop;
 }
@@ -117,7 +117,7 @@ TEST(FaceFill, GlyphFacesFollowTheNonzeroRule) {
     } cases[] = {
         // Two clockwise circles, one inside the other (a disc symbol): a disc, not a ring.
         {"two clockwise circles",
-         contoursOf({reversed(circle(0, 0, 10, 64)), reversed(circle(0, 0, 6, 64))}),
+         contoursOf({reversedLoop(circle(0, 0, 10, 64)), reversedLoop(circle(0, 0, 6, 64))}),
          polygonArea(circle(0, 0, 10, 64)), ringArea},
         // Two overlapping squares drawn the same way (an accent on its letter): their union.
         {"overlapping contours", contoursOf({square, rectangle(5, 5, 15, 15)}), 175.0, 175.0},
@@ -130,7 +130,8 @@ TEST(FaceFill, GlyphFacesFollowTheNonzeroRule) {
         // Clean outlines: a square with a hole (TrueType's clockwise outer contour and a
         // counter-clockwise hole) and a separate island.
         {"clean square with hole",
-         contoursOf({reversed(square), rectangle(2, 2, 8, 8), reversed(rectangle(20, 0, 22, 2))}),
+         contoursOf(
+             {reversedLoop(square), rectangle(2, 2, 8, 8), reversedLoop(rectangle(20, 0, 22, 2))}),
          68.0, 68.0},
     };
     for (const Case& c : cases) {
@@ -185,7 +186,7 @@ TEST(FaceFill, TextCharactersFillByWindingThroughTheirPorts) {
 // A clean outline keeps its points and loops under the winding rule: the same face as nesting.
 TEST(FaceFill, CleanOutlinesAreLeftAsNestingGivesThem) {
     const ProfileGeometry outline =
-        contoursOf({reversed(circle(0, 0, 10, 40)), circle(0, 0, 5, 40), circle(30, 0, 3, 12)});
+        contoursOf({reversedLoop(circle(0, 0, 10, 40)), circle(0, 0, 5, 40), circle(30, 0, 3, 12)});
     PolyShape2 winding, nesting;
     FaceShapeOptions options;
     buildFaceMesh(options, outline, nesting);
@@ -225,18 +226,17 @@ TEST(WallReach, CollidingBevelsAreLimitedAndStayManifold) {
          contoursOf({rectangle(0, 0, 4, 20), rectangle(4.5, 0, 8.5, 20)}), &chamfer, 1, 2, true},
         // An island 0.6 inside its hole: the hole's walls close in as the island's grow.
         {"island in a hole",
-         contoursOf({rectangle(0, 0, 20, 20), reversed(rectangle(2, 2, 18, 18)),
-                    rectangle(2.6, 2.6, 17.4, 17.4)}),
+         contoursOf({rectangle(0, 0, 20, 20), reversedLoop(rectangle(2, 2, 18, 18)),
+                     rectangle(2.6, 2.6, 17.4, 17.4)}),
          &rounded, 0, 2, true},
         // A slot 0.8 wide and 10 deep in a block: the walls of the slot fold into each other,
         // and the repair cannot make a fan of the slot's long sides.
         {"a contour that folds under a deep bevel",
-         contoursOf({{{0, 0}, {20, 0}, {20, 20}, {10.4, 20}, {10.4, 10}, {9.6, 10}, {9.6, 20},
-                     {0, 20}}}),
+         contoursOf(
+             {{{0, 0}, {20, 0}, {20, 20}, {10.4, 20}, {10.4, 10}, {9.6, 10}, {9.6, 20}, {0, 20}}}),
          &chamfer, 0, 2, true},
         // Strokes 0.5 wide, inset by 1.
-        {"inset through a thin stroke", contoursOf({rectangle(0, 0, 0.5, 20)}), &inset, 0, 2,
-         true},
+        {"inset through a thin stroke", contoursOf({rectangle(0, 0, 0.5, 20)}), &inset, 0, 2, true},
         // Far apart: nothing collides and nothing changes.
         {"far apart", contoursOf({rectangle(0, 0, 4, 20), rectangle(10, 0, 14, 20)}), &chamfer, 0,
          2, false},
@@ -298,9 +298,9 @@ TEST(WallReach, FactorIsTheLargestClearFraction) {
 // face (0.013% of the depth inside it, 0.01% short of the back) still closes onto its caps, with
 // no slit and no sliver edge; the face's own round bevel does too.
 TEST(ExtrudedSolid, BevelEndsMeetTheCaps) {
-    const PolyShape2Array faces = faceArray(contoursOf({rectangle(0, 0, 30, 20),
-                                                        reversed(circle(15, 10, 5, 32))}),
-                                            FaceFillRule::kNesting);
+    const PolyShape2Array faces =
+        faceArray(contoursOf({rectangle(0, 0, 30, 20), reversedLoop(circle(15, 10, 5, 32))}),
+                  FaceFillRule::kNesting);
     const ProfileGeometry hair = profileOf(
         {{{0.004, 0}, {3, 10}, {5.2, 30}, {6, 50}, {5.2, 70}, {3, 90}, {-0.013, 99.99}}});
     const ProfileGeometry round = glyphsolids::defaultBevel();

@@ -18,7 +18,7 @@ using polysamples::reversed;
 namespace {
 
 // A flattened outline of closed contours, each point with a normal.
-Shape2DB outlineOf(std::initializer_list<Loop> loops, int kind = kContourClosed) {
+Shape2DB faceOutlineOf(std::initializer_list<Loop> loops, int kind = kContourClosed) {
     Shape2DB outline;
     for (const Loop& loop : loops) {
         const Loop normals(loop.size(), Vector2{0, 1});
@@ -49,7 +49,7 @@ std::vector<double> loopAreas(const PolyShape2& face) {
 TEST(FaceShape, LoopsAreOrientedByNesting) {
     // The outline given clockwise and its hole counter-clockwise: they come out the other way.
     const Shape2DB outline =
-        outlineOf({reversed(rectangle(0, 0, 10, 10)), rectangle(3, 3, 7, 7)});
+        faceOutlineOf({reversed(rectangle(0, 0, 10, 10)), rectangle(3, 3, 7, 7)});
     FaceShapeOptions options;
     options.hardShadingAngle = 180.0;  // no doubled corners
     const PolyShape2 face = faceOf(outline, options);
@@ -63,7 +63,7 @@ TEST(FaceShape, LoopsAreOrientedByNesting) {
 TEST(FaceShape, ContoursStartAtTheirLowestLeftmostPoint) {
     // Two points share the lowest y; the one with the smaller x (index 2) starts the loop.
     const Loop loop = {{5, 1}, {6, 0}, {1, 0}, {3, 4}};
-    const Shape2DB outline = outlineOf({loop});
+    const Shape2DB outline = faceOutlineOf({loop});
     FaceShapeOptions noodle;  // no offset, so the points stay where they were
     noodle.noodle = true;
     PolyShape2 face;
@@ -86,7 +86,8 @@ TEST(FaceShape, FrontFaceOffsetGrowsOrShrinksTheFace) {
         double t;
     } cases[] = {{0.0, 0.03}, {0.02, 0.03}, {-0.02, 0.03}, {0.05, 0.05}, {-0.05, -0.05},
                  {1.0, 1.0}};
-    const Shape2DB outline = outlineOf({rectangle(0, 0, 10, 10), reversed(rectangle(3, 3, 7, 7))});
+    const Shape2DB outline =
+        faceOutlineOf({rectangle(0, 0, 10, 10), reversed(rectangle(3, 3, 7, 7))});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.frontFaceOffset);
         FaceShapeOptions options;
@@ -125,7 +126,7 @@ TEST(FaceShape, SharpCornersAreDoubled) {
         SCOPED_TRACE(c.name);
         FaceShapeOptions options;
         options.hardShadingAngle = c.hardShadingAngle;
-        const PolyShape2 face = faceOf(outlineOf({c.loop}), options);
+        const PolyShape2 face = faceOf(faceOutlineOf({c.loop}), options);
         ASSERT_TRUE(polycheck::wellFormed(face));
         EXPECT_EQ(face.getLiveRecordCount(), c.records);
         EXPECT_EQ(face.getPointCount(), int(c.loop.size()));
@@ -136,17 +137,17 @@ TEST(FaceShape, SpikesAreBluntedWhenTheStyleAsksForIt) {
     // A thin triangle whose tip turns by far more than the hard angle: doubled, then pulled back.
     const Loop thin = {{0, 0}, {20, 1}, {0, 2}};
     FaceShapeOptions options;
-    const PolyShape2 sharp = faceOf(outlineOf({thin}), options);
+    const PolyShape2 sharp = faceOf(faceOutlineOf({thin}), options);
     options.spikeAngle = 20.0;
     options.pullBackDistance = 0.5;
-    const PolyShape2 blunt = faceOf(outlineOf({thin}), options);
+    const PolyShape2 blunt = faceOf(faceOutlineOf({thin}), options);
     ASSERT_TRUE(polycheck::wellFormed(blunt));
     EXPECT_LT(blunt.getBounds().maxX, sharp.getBounds().maxX - 0.4);
 }
 
 TEST(FaceShape, NoodlesKeepTheirPathsAndContoursNeedNormals) {
     // A noodle keeps an open 2-point path as it is.
-    const Shape2DB path = outlineOf({{{0, 0}, {5, 2}}}, kContourOpen);
+    const Shape2DB path = faceOutlineOf({{{0, 0}, {5, 2}}}, kContourOpen);
     FaceShapeOptions noodle;
     noodle.noodle = true;
     const PolyShape2 kept = faceOf(path, noodle);
@@ -157,7 +158,7 @@ TEST(FaceShape, NoodlesKeepTheirPathsAndContoursNeedNormals) {
     EXPECT_EQ(faceOf(path).getLiveRecordCount(), 0);
 
     // A contour without a normal per point is left out with a message; the others stay.
-    Shape2DB outline = outlineOf({rectangle(0, 0, 1, 1)});
+    Shape2DB outline = faceOutlineOf({rectangle(0, 0, 1, 1)});
     const Loop other = rectangle(5, 5, 6, 6);
     int points[4];
     for (int i = 0; i < 4; ++i)

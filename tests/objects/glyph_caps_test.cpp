@@ -28,7 +28,7 @@ using CapSettings = ObjectX::FrontBackGeometrySettings;
 
 // The chord tolerance of the Render quality at the default smoothness.
 constexpr double kRenderTolerance = 10.0 / 50.0;
-constexpr double kDepth = 10.0;
+constexpr double kCapDepth = 10.0;
 
 // A glyph flattened the way the face profile's port flattens it.
 ProfileGeometry flattenedGlyph(const InputProfile2& glyph, double tolerance) {
@@ -92,7 +92,7 @@ CapCheck checkCaps(const PackedObjDB& mesh) {
         EXPECT_TRUE(std::isfinite(v.u) && std::isfinite(v.v));
         EXPECT_NEAR(std::sqrt(v.nx * v.nx + v.ny * v.ny + v.nz * v.nz), 1.0, 1e-6);
         EXPECT_EQ(v.nz, v.z > 0 ? 1.0f : -1.0f);
-        EXPECT_EQ(std::fabs(v.z), float(kDepth / 2));
+        EXPECT_EQ(std::fabs(v.z), float(kCapDepth / 2));
     }
     for (int e = 0; e < mesh.getFaceCount(); ++e) {
         const std::vector<Vector2> polygon = polygonOf(mesh, e);
@@ -110,7 +110,7 @@ CapCheck checkCaps(const PackedObjDB& mesh) {
 
 CapSettings capSettings() {
     CapSettings s;
-    s.depth = kDepth;
+    s.depth = kCapDepth;
     s.hasDepth = 1;
     s.capParts = CapSettings::kFrontCap | CapSettings::kBackCap;
     return s;
@@ -162,7 +162,7 @@ TEST(GlyphCapsThroughPorts, RenderFaceAndCaps) {
     ScopedService<ObjectXGeometryBuilders> installed(builders);
     {
         ExtrudedScene fixture;
-        fixture.defaultStyle->setDepth(kDepth);
+        fixture.defaultStyle->setDepth(kCapDepth);
         auto* profile = new ProfileI(&fixture.scene, "Glyph");
         profile->getProfilePort()->setOutline(outline);
         auto* object = new ObjectX(&fixture.scene, "B");

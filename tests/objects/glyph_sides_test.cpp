@@ -26,8 +26,8 @@ using namespace sidewalls;
 namespace {
 
 // The chord tolerance of the Render quality at the default smoothness.
-constexpr double kRenderTolerance = 10.0 / 50.0;
-constexpr double kDepth = 10.0;
+constexpr double kSideRenderTolerance = 10.0 / 50.0;
+constexpr double kSideDepth = 10.0;
 
 struct Bevel {
     const char* name;
@@ -52,7 +52,7 @@ ProfileGeometry flattenedGlyph(const InputProfile2& glyph) {
     InputProfile2 outline = glyph;
     outline.scale(72.0, 72.0);
     ProfileGeometry flat;
-    outline.flattenWithTolerance(false, false, kRenderTolerance, 40.0, flat);
+    outline.flattenWithTolerance(false, false, kSideRenderTolerance, 40.0, flat);
     return flat;
 }
 
@@ -71,7 +71,7 @@ void forEachGlyph(int which, Check check) {
         PolyShape2Array faces;
         faces.append(PolyShape2());
         buildFaceMesh(FaceShapeOptions(), flattenedGlyph(*font.getGlyphOutline(code)), faces[0]);
-        const double volume = faces[0].getArea() * kDepth;
+        const double volume = faces[0].getArea() * kSideDepth;
         ASSERT_GT(volume, 0.0);
         PackedObjDB caps;
         ASSERT_TRUE(buildCapMesh(glyphsolids::capSettings(), CapObjectInfo(), faces, caps));
@@ -111,14 +111,14 @@ class GlyphFlatSides : public ::testing::TestWithParam<int> {};
 TEST_P(GlyphFlatSides, EncloseFaceAreaTimesDepth) {
     const Bevel flat = standardBevels()[0];
     const ProfileGeometry profile = profileOfBevel(flat);
-    forEachGlyph(GetParam(), [&](const PolyShape2Array& faces, const PackedObjDB& caps,
-                                 double volume) {
-        const PackedObjDB mesh =
-            checkedSolid(renderSettings(kDepth), flat, profile, faces, caps, volume);
-        EXPECT_NEAR(flux(mesh, 2), volume, 1e-6 * volume);
-        EXPECT_NEAR(flux(mesh, 0), volume, 1e-6 * volume);
-        EXPECT_EQ(facesAgainstNormals(mesh), 0);
-    });
+    forEachGlyph(
+        GetParam(), [&](const PolyShape2Array& faces, const PackedObjDB& caps, double volume) {
+            const PackedObjDB mesh =
+                checkedSolid(renderSettings(kSideDepth), flat, profile, faces, caps, volume);
+            EXPECT_NEAR(flux(mesh, 2), volume, 1e-6 * volume);
+            EXPECT_NEAR(flux(mesh, 0), volume, 1e-6 * volume);
+            EXPECT_EQ(facesAgainstNormals(mesh), 0);
+        });
 }
 
 INSTANTIATE_TEST_SUITE_P(InstalledFonts, GlyphFlatSides,
@@ -137,7 +137,7 @@ void checkBevels(int font, std::initializer_list<const char*> names) {
                 profiles.push_back(profileOfBevel(b));
             }
     ASSERT_EQ(chosen.size(), names.size());
-    const ObjectX::GeometrySettings fast = renderSettings(kDepth);
+    const ObjectX::GeometrySettings fast = renderSettings(kSideDepth);
     ObjectX::GeometrySettings complex = fast;
     complex.mitreMethod = ObjectXStyle::kMitreComplex;
     forEachGlyph(font, [&](const PolyShape2Array& faces, const PackedObjDB& caps, double volume) {

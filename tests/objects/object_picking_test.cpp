@@ -60,7 +60,7 @@ class PickingTest : public ::testing::Test {
     SceneX scene;
 };
 
-void expectNear(const Vector3& got, const Vector3& want, double tolerance, const char* label) {
+void expectPickNear(const Vector3& got, const Vector3& want, double tolerance, const char* label) {
     for (int i = 0; i < 3; ++i)
         EXPECT_NEAR(got[i], want[i], tolerance) << label << " [" << i << "]";
 }
@@ -91,7 +91,8 @@ void comparePicksWithReference(TestMeshObject& o, const PackedObjDB& mesh, bool 
             if (face >= 0) {
                 ++hits;
                 EXPECT_NEAR(t, want.t, 1e-6) << "ray " << r;
-                if (asTriangles) expectNear(point, addVectors3(start, scale(d, want.t)), 1e-5, "point");
+                if (asTriangles)
+                    expectPickNear(point, addVectors3(start, scale(d, want.t)), 1e-5, "point");
             }
             continue;
         }
@@ -148,12 +149,13 @@ TEST_F(PickingTest, HitGivesThePointTextureCoordinateAndTurnedNormalOfTheTriangl
         o->hitTestRayDetailed(start, end, face, t, &point, &uv, &normal, false, false);
         EXPECT_EQ(face, 0) << c.label;
         EXPECT_NEAR(t, 5.0 / 8.0, 1e-9) << c.label;
-        expectNear(point, transformPoint(world, c.local), 1e-9, c.label);
-        expectNear(uv, c.uv, 1e-6, c.label);
+        expectPickNear(point, transformPoint(world, c.local), 1e-9, c.label);
+        expectPickNear(uv, c.uv, 1e-6, c.label);
         // The world frame here has a non-uniform scale: the normal is turned by its rotation.
         Transform wt;
-        expectNear(normal, transformVector(o->getWorldTransform(wt).getRotationMatrix(), c.normal),
-                   1e-6, c.label);
+        expectPickNear(normal,
+                       transformVector(o->getWorldTransform(wt).getRotationMatrix(), c.normal),
+                       1e-6, c.label);
 
         // Without the point outputs the quad is tested whole, with the same answer.
         int whole = -1;
@@ -306,7 +308,7 @@ TEST_F(PickingTest, RayDataAreWorldFacesBoxedOnceAndTheTreeIsAsked) {
             const Vector3 p = transformPoint(world, soup.getVertex(c));
             want.extend(p);
             const Vector3F& w = render->worldVertices[c];
-            expectNear({w[0], w[1], w[2]}, p, 1e-4, "world vertex");
+            expectPickNear({w[0], w[1], w[2]}, p, 1e-4, "world vertex");
         }
         const Bounds3D& got = o->getFaceBoxes()[f];
         EXPECT_NEAR(got.minX, want.minX, 1e-4);
@@ -451,9 +453,9 @@ TEST_F(PickingTest, FaceTestGradientsFollowTheTextureDirections) {
     hit.origin = transformPoint(world, {1, 1, 3});
     hit.direction = subtractVectors3(transformPoint(world, {1, 1, 0}), hit.origin);
     ASSERT_TRUE(o->intersectRayFace(0, hit, -1.0));
-    expectNear(hit.gradientU, {1, 0, 0}, 1e-5, "u");
-    expectNear(hit.gradientV, {0, 1, 0}, 1e-5, "v");
-    expectNear(hit.hitTexCoord, {0.25, 0.5, 0}, 1e-5, "uv");
+    expectPickNear(hit.gradientU, {1, 0, 0}, 1e-5, "u");
+    expectPickNear(hit.gradientV, {0, 1, 0}, 1e-5, "v");
+    expectPickNear(hit.hitTexCoord, {0.25, 0.5, 0}, 1e-5, "uv");
     EXPECT_EQ(hit.hitValue, -1.0);  // no per-vertex values
 }
 
@@ -478,12 +480,12 @@ TEST_F(PickingTest, FaceTestFillsTheHitAndHonoursDetailAndLimit) {
     EXPECT_EQ(hit.hitObject, o);
     EXPECT_EQ(hit.hitFace, 0);
     EXPECT_NEAR(hit.distance, 1.0, 1e-5);
-    expectNear(hit.hitPoint, transformPoint(world, local), 1e-4, "point");
-    expectNear(hit.hitTexCoord, {0.25, 0.75, 0}, 1e-5, "uv");
+    expectPickNear(hit.hitPoint, transformPoint(world, local), 1e-4, "point");
+    expectPickNear(hit.hitTexCoord, {0.25, 0.75, 0}, 1e-5, "uv");
     EXPECT_NEAR(hit.hitValue, 0.25 * 0 + 0.5 * 3 + 0.25 * 2, 1e-5);  // weights of 0, 3, 2
     Transform wt;
     const Matrix4 rotation = o->getWorldTransform(wt).getRotationMatrix();
-    expectNear(hit.hitNormal, transformVector(rotation, {0, 0, 1}), 1e-5, "normal");
+    expectPickNear(hit.hitNormal, transformVector(rotation, {0, 0, 1}), 1e-5, "normal");
     // The gradients are the Gradients port's (in the object's frame), interpolated and made
     // unit length.
     EXPECT_NEAR(picktest::length(hit.gradientU), 1.0, 1e-5);

@@ -19,8 +19,8 @@
 namespace {
 
 // A second scene with what extruded objects rely on.
-struct TargetScene {
-    TargetScene() {
+struct StyleTargetScene {
+    StyleTargetScene() {
         new FakeMaterial(&scene, Object::kDefaultMaterialName);
         new ObjectXStyle(&scene, ObjectXStyle::kDefaultStyleName);
     }
@@ -35,7 +35,7 @@ int materialCount(const Scene& scene) {
     return scene.getMemberCount(kMemberTypeMaterial);
 }
 
-bool sameOutline(Profile* a, Profile* b) {
+bool sameStyleOutline(Profile* a, Profile* b) {
     return a && b && a->getOutline()->equals(*b->getOutline());
 }
 
@@ -57,7 +57,7 @@ class ObjectXStyleCopyTest : public ::testing::Test {
 
     ExtrudedScene fixture;
     SceneX& source = fixture.scene;
-    TargetScene target;
+    StyleTargetScene target;
     SceneX& dest = target.scene;
     ObjectXStyle* style = nullptr;
 };
@@ -79,15 +79,15 @@ TEST_F(ObjectXStyleCopyTest, SameNamedProfileUsedUpdatedOrDuplicated) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
-        TargetScene t;
+        StyleTargetScene t;
         ProfileI* existing = makeBevelProfile(t.scene, "Round", 9);
         auto* copy = new ObjectXStyle(&t.scene, *style, c.mode);
         EXPECT_STREQ(copy->getPerimProfileRef().getName(), c.perimName);
         ASSERT_NE(copy->getPerimProfile(), nullptr);
         EXPECT_EQ(copy->getPerimProfile() == existing, c.profilesAfter == 1);
-        EXPECT_EQ(sameOutline(existing, style->getPerimProfile()), c.targetTakesSourceOutline);
-        EXPECT_TRUE(sameOutline(copy->getPerimProfile(), c.mode == 2 ? style->getPerimProfile()
-                                                                      : existing));
+        EXPECT_EQ(sameStyleOutline(existing, style->getPerimProfile()), c.targetTakesSourceOutline);
+        EXPECT_TRUE(sameStyleOutline(copy->getPerimProfile(),
+                                     c.mode == 2 ? style->getPerimProfile() : existing));
         EXPECT_EQ(profileCount(t.scene), c.profilesAfter);
         EXPECT_EQ(copy->getDepth(), 21.5);
     }
@@ -100,7 +100,7 @@ TEST_F(ObjectXStyleCopyTest, LibraryProfilesAreNeverDuplicated) {
     style->setPerimProfile("Bevel, Medium");
     for (int mode : {0, 1, 2, 3, 4}) {
         SCOPED_TRACE(mode);
-        TargetScene t;
+        StyleTargetScene t;
         auto* library = new ProfileL(&t.scene, "Bevel, Medium");
         auto* copy = new ObjectXStyle(&t.scene, *style, mode);
         EXPECT_EQ(copy->getPerimProfile(), library);
@@ -164,7 +164,7 @@ TEST_F(ObjectXStyleCopyTest, CopiedSceneReadsAndWritesEqual) {
     ObjectXStyle* read = findObjectXStyle(again, "Deep");
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->getPerimProfile(), findProfile(again, "Round"));
-    EXPECT_TRUE(sameOutline(read->getPerimProfile(), style->getPerimProfile()));
+    EXPECT_TRUE(sameStyleOutline(read->getPerimProfile(), style->getPerimProfile()));
     EXPECT_EQ(read->getDepth(), 21.5);
     EXPECT_EQ(writeSceneText(again), text);
 }
@@ -176,11 +176,11 @@ TEST_F(ObjectXStyleCopyTest, AssignmentUpdatesOrLinks) {
     auto* mine = new ObjectXStyle(&dest, "Mine");
     mine->assignFromLinking(*style);
     EXPECT_EQ(mine->getPerimProfile(), existing);
-    EXPECT_FALSE(sameOutline(existing, style->getPerimProfile()));
+    EXPECT_FALSE(sameStyleOutline(existing, style->getPerimProfile()));
     EXPECT_EQ(mine->getDepth(), 21.5);
     mine->assignFromUpdating(*style);
     EXPECT_EQ(mine->getPerimProfile(), existing);
-    EXPECT_TRUE(sameOutline(existing, style->getPerimProfile()));
+    EXPECT_TRUE(sameStyleOutline(existing, style->getPerimProfile()));
     EXPECT_STREQ(mine->getName(), "Mine");
     mine->assignFromUpdating(*mine);  // itself: nothing changes
     EXPECT_EQ(mine->getPerimProfile(), existing);
@@ -197,7 +197,7 @@ TEST_F(ObjectXStyleCopyTest, UpdateOverAMemberOfAnotherClassMakesAProfileOfItsOw
     EXPECT_STREQ(perim->getName(), "Round.1");
     EXPECT_TRUE(perim->ownsName());
     EXPECT_TRUE(dest.containsMember(perim));
-    EXPECT_TRUE(sameOutline(perim, style->getPerimProfile()));
+    EXPECT_TRUE(sameStyleOutline(perim, style->getPerimProfile()));
 }
 
 TEST_F(ObjectXStyleCopyTest, EmptyAndMissingReferencesStayEmpty) {
@@ -213,7 +213,7 @@ TEST_F(ObjectXStyleCopyTest, EmptyAndMissingReferencesStayEmpty) {
     }
     style->setTrackProfile(true);
     style->setPerimProfile("Gone");
-    TargetScene t;
+    StyleTargetScene t;
     auto* copy = new ObjectXStyle(&t.scene, *style, 0);
     EXPECT_TRUE(copy->getPerimProfileRef().isEmpty());
     EXPECT_EQ(copy->getPerimProfile(), nullptr);

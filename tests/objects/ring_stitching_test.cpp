@@ -25,7 +25,7 @@ PackedObjDB twoRings(const Vector2Array& loop, double bScale) {
     return mesh;
 }
 
-std::vector<int> cornersOf(const PackedObjDB& mesh, int e) {
+std::vector<int> ringCornersOf(const PackedObjDB& mesh, int e) {
     const PackedElement& el = mesh.elements[e];
     return std::vector<int>(mesh.corners.begin() + el.first,
                             mesh.corners.begin() + el.first + el.count);
@@ -40,8 +40,8 @@ TEST(RingQuads, ClosedAndOpenLoops) {
     ASSERT_EQ(emitRingQuads(square, 3, 0, 5, mesh), 0);
     // Five quads, the fifth joining the repeated point to the first: it has no area and goes.
     ASSERT_EQ(mesh.elements.count(), 4);
-    EXPECT_EQ(cornersOf(mesh, 0), (std::vector<int>{5, 6, 1, 0}));
-    EXPECT_EQ(cornersOf(mesh, 3), (std::vector<int>{8, 9, 4, 3}));
+    EXPECT_EQ(ringCornersOf(mesh, 0), (std::vector<int>{5, 6, 1, 0}));
+    EXPECT_EQ(ringCornersOf(mesh, 3), (std::vector<int>{8, 9, 4, 3}));
     EXPECT_EQ(mesh.elements[0].part, 3);
     EXPECT_EQ(mesh.elements[0].part2, 3);
     EXPECT_EQ(mesh.elements[0].extra, -1);

@@ -12,6 +12,7 @@
 #include "objects/contour_offset.h"
 #include "objects/extrusion_sides.h"
 #include "profiles/profile_geometry.h"
+#include "tests/support/poly_shape_samples.h"
 
 namespace sidewalls {
 
@@ -29,9 +30,8 @@ inline PolyShape2 faceOf(std::initializer_list<Loop> loops) {
     return face;
 }
 
-inline Loop rectangle(double x0, double y0, double x1, double y1) {
-    return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-}
+// The samples' own, so that a file using both sets finds one function.
+using polysamples::rectangle;
 
 inline Loop circle(double cx, double cy, double r, int n) {
     Loop loop;

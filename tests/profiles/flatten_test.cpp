@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+constexpr double kFlattenPi = std::numbers::pi;
 
 // Largest distance of the contour's chords (their midpoints and quarter points) and points from
 // the circle.
@@ -83,8 +83,8 @@ TEST(Flatten, BezierOutlinesGiveOneContourPerPathWithItsTagAndOrientation) {
     EXPECT_GT(a.signedArea(), 0.0);
     EXPECT_LT(b.signedArea(), 0.0);
     // Ellipse areas, within what the chords cut off.
-    EXPECT_NEAR(a.signedArea(), kPi * 50 * 70, kPi * 50 * 70 * 0.005);
-    EXPECT_NEAR(-b.signedArea(), kPi * 25 * 45, kPi * 25 * 45 * 0.01);
+    EXPECT_NEAR(a.signedArea(), kFlattenPi * 50 * 70, kFlattenPi * 50 * 70 * 0.005);
+    EXPECT_NEAR(-b.signedArea(), kFlattenPi * 25 * 45, kFlattenPi * 25 * 45 * 0.01);
     // Third-array entries run along the contour from 0.
     EXPECT_EQ(a.thirds.front()[0], 0.0);
     for (size_t i = 1; i < a.thirds.size(); ++i)
@@ -123,7 +123,7 @@ TEST(Flatten, TheAngleLimitSeparatesSmoothJoinsFromCorners) {
     };
     for (const Case& k :
          {Case{29.0, false}, Case{31.0, true}, Case{90.0, true}, Case{0.5, false}}) {
-        const double a = k.turnDegrees * kPi / 180.0;
+        const double a = k.turnDegrees * kFlattenPi / 180.0;
         InputProfile2 outline =
             outlineOf({polyline({{0, 0}, {10, 0}, {10 + 10 * std::cos(a), 10 * std::sin(a)}})});
         Shape2DB db;

@@ -23,7 +23,7 @@
 
 namespace {
 
-[[maybe_unused]] auto* const kDriverPin =
+[[maybe_unused]] auto* const kGLCameraSetupDriverPin =
     ::testing::AddGlobalTestEnvironment(new test_support::GLDriverPin);
 
 using Pixel = std::pair<int, int>;

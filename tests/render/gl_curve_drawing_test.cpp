@@ -18,13 +18,13 @@
 
 namespace {
 
-[[maybe_unused]] auto* const kDriverPin =
+[[maybe_unused]] auto* const kGLCurveDrawingDriverPin =
     ::testing::AddGlobalTestEnvironment(new test_support::GLDriverPin);
 
 using RGBA = std::array<float, 4>;
-constexpr float kByte = 1.5f / 255;
+constexpr float kCurveByte = 1.5f / 255;
 
-const RGBA kBlack{0, 0, 0, 1};
+const RGBA kCurveBlack{0, 0, 0, 1};
 const RGBA kSketch{1, 0.6f, 0, 1}, kPoint{1, 0, 0, 1}, kSelectedPoint{0, 1, 0, 1}, kDot{0, 0, 1, 1},
     kSelectedDot{1, 1, 0, 1}, kTangent{1, 0, 1, 1}, kSelectedTangent{0, 1, 1, 1};
 
@@ -32,11 +32,11 @@ const RGBA kSketch{1, 0.6f, 0, 1}, kPoint{1, 0, 0, 1}, kSelectedPoint{0, 1, 0, 1
 RGBA faded(const RGBA& c, float alpha) {
     return {c[0] * alpha, c[1] * alpha, c[2] * alpha, 1};
 }
-#define EXPECT_RGB_NEAR(actual, expected)                           \
-    do {                                                            \
-        const RGBA a_ = (actual), e_ = (expected);                  \
-        for (int i_ = 0; i_ < 3; ++i_)                              \
-            EXPECT_NEAR(a_[i_], e_[i_], kByte) << "channel " << i_; \
+#define EXPECT_RGB_NEAR(actual, expected)                                \
+    do {                                                                 \
+        const RGBA a_ = (actual), e_ = (expected);                       \
+        for (int i_ = 0; i_ < 3; ++i_)                                   \
+            EXPECT_NEAR(a_[i_], e_[i_], kCurveByte) << "channel " << i_; \
     } while (0)
 
 class GLCurves : public RenderGL {
@@ -78,7 +78,7 @@ class GLCurves : public RenderGL {
         int lit = 0;
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x)
-                if (at(x, y) != kBlack) ++lit;
+                if (at(x, y) != kCurveBlack) ++lit;
         return lit;
     }
 
@@ -125,7 +125,7 @@ TEST_F(GLCurves, PointSquaresAndCornerCircles) {
     for (const auto& [x, y] : {std::pair{13, 14}, {17, 14}, {13, 18}, {17, 18}, {15, 16}})
         EXPECT_EQ(at(x, y), kSelectedPoint) << x << " " << y;
     for (const auto& [x, y] : {std::pair{12, 16}, {18, 16}, {15, 13}, {15, 19}})
-        EXPECT_EQ(at(x, y), kBlack) << x << " " << y;
+        EXPECT_EQ(at(x, y), kCurveBlack) << x << " " << y;
     EXPECT_EQ(at(47, 16), kPoint);
     const int dotted = litPixels(20, 28, 45, 53) - 25;  // the ring, less its point's square
 
@@ -161,7 +161,7 @@ TEST_F(GLCurves, TangentsDotsAndSquaresOfABezierCurve) {
     EXPECT_RGB_NEAR(at(20, 10), faded(kDot, 0.25f));
     EXPECT_EQ(at(40, 30), kSelectedDot);
     // Closed: no end marks.
-    EXPECT_EQ(at(12, 13), kBlack);
+    EXPECT_EQ(at(12, 13), kCurveBlack);
     const int solidLine = litPixels(12, 10, 18, 10);
     EXPECT_EQ(solidLine, 7);
 
@@ -178,8 +178,8 @@ TEST_F(GLCurves, TangentsDotsAndSquaresOfABezierCurve) {
     // Anchors only, or handles hidden.
     clear();
     drawCurveHandles(nullptr, params, &outline, true);
-    EXPECT_EQ(at(15, 10), kBlack);
-    EXPECT_EQ(at(20, 10), kBlack);
+    EXPECT_EQ(at(15, 10), kCurveBlack);
+    EXPECT_EQ(at(20, 10), kCurveBlack);
     EXPECT_EQ(at(49, 30), kSelectedPoint);
     clear();
     params.hideCurveHandles = 1;
@@ -226,16 +226,16 @@ TEST_F(GLCurves, OpenEndsAreMarkedOutsideTheProfileEditor) {
     drawHandlesOf(line, false);
     // The last anchor under a filled square 7 pixels wide; the first framed.
     for (const auto& [x, y] : {std::pair{40, 40}, {36, 37}, {42, 43}})
-        EXPECT_RGBA_NEAR(at(x, y), kSketch, kByte);
-    EXPECT_EQ(at(43, 40), kBlack);
+        EXPECT_RGBA_NEAR(at(x, y), kSketch, kCurveByte);
+    EXPECT_EQ(at(43, 40), kCurveBlack);
     EXPECT_EQ(at(10, 10), kPoint);                 // inside the frame
-    EXPECT_RGBA_NEAR(at(12, 10), kSketch, kByte);  // on it
+    EXPECT_RGBA_NEAR(at(12, 10), kSketch, kCurveByte);  // on it
     for (bool profileEdit : {true, false}) {
         clear();
         params.profileEditDisplay = profileEdit;
         drawHandlesOf(line, !profileEdit);
         EXPECT_EQ(at(40, 40), kPoint);
-        EXPECT_EQ(at(36, 37), kBlack);
+        EXPECT_EQ(at(36, 37), kCurveBlack);
     }
 }
 
@@ -281,8 +281,8 @@ TEST_F(GLCurves, ContoursTakeTheColourOfTheirSelection) {
             k.compositesSelected;
         drawProfileOutline(&outline, &flattened, params, 0.5, k.selected, k.primary,
                            k.parentSelected);
-        EXPECT_RGBA_NEAR(at(30, 20), k.free, kByte);
-        EXPECT_RGBA_NEAR(at(30, 40), k.parametric, kByte);
+        EXPECT_RGBA_NEAR(at(30, 20), k.free, kCurveByte);
+        EXPECT_RGBA_NEAR(at(30, 40), k.parametric, kCurveByte);
         EXPECT_TRUE(glIsEnabled(GL_BLEND));
         EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
     }
@@ -293,9 +293,9 @@ TEST_F(GLCurves, DiscsAndCircles) {
     drawFilledDisc(20.5, 20.5, 4, 0);
     EXPECT_EQ(at(20, 20), (RGBA{1, 1, 1, 1}));
     EXPECT_EQ(at(23, 20), (RGBA{1, 1, 1, 1}));
-    EXPECT_EQ(at(26, 20), kBlack);
+    EXPECT_EQ(at(26, 20), kCurveBlack);
     drawCircle(40.5, 40.5, 8, 0);
-    EXPECT_EQ(at(40, 40), kBlack);  // an outline only
+    EXPECT_EQ(at(40, 40), kCurveBlack);  // an outline only
     EXPECT_GT(litPixels(30, 30, 50, 50), 40);
     drawCircle(10.5, 50.5, 0, 0);
     EXPECT_EQ(litPixels(0, 44, 16, 63), 0);

@@ -15,10 +15,10 @@
 
 namespace {
 
-[[maybe_unused]] auto* const kDriverPin =
+[[maybe_unused]] auto* const kGLFrameStateDriverPin =
     ::testing::AddGlobalTestEnvironment(new test_support::GLDriverPin);
 
-constexpr float kByte = 1.0f / 255.0f;
+constexpr float kFrameByte = 1.0f / 255.0f;
 
 class GLFrameState : public RenderGL {};
 
@@ -68,8 +68,8 @@ TEST_F(GLFrameState, FrameClearsWithTheClearColourOfTheDisplay) {
         glClearColor(1, 0, 1, 0.5f);
         glClear(GL_COLOR_BUFFER_BIT);
         beginFrameGL(nullptr, params);
-        EXPECT_RGBA_NEAR(target.pixel(0, 0), c.expected, kByte);
-        EXPECT_RGBA_NEAR(target.pixel(7, 7), c.expected, kByte);
+        EXPECT_RGBA_NEAR(target.pixel(0, 0), c.expected, kFrameByte);
+        EXPECT_RGBA_NEAR(target.pixel(7, 7), c.expected, kFrameByte);
     }
 }
 

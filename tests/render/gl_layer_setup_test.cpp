@@ -29,7 +29,7 @@
 
 namespace {
 
-[[maybe_unused]] auto* const kDriverPin =
+[[maybe_unused]] auto* const kGLLayerSetupDriverPin =
     ::testing::AddGlobalTestEnvironment(new test_support::GLDriverPin);
 
 using RGBA = std::array<float, 4>;

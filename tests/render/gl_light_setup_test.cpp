@@ -21,7 +21,7 @@
 
 namespace {
 
-[[maybe_unused]] auto* const kDriverPin =
+[[maybe_unused]] auto* const kGLLightSetupDriverPin =
     ::testing::AddGlobalTestEnvironment(new test_support::GLDriverPin);
 
 constexpr double kDegree = std::numbers::pi / 180.0;

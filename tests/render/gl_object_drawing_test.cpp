@@ -27,11 +27,11 @@
 
 namespace {
 
-[[maybe_unused]] auto* const kDriverPin =
+[[maybe_unused]] auto* const kGLObjectDrawingDriverPin =
     ::testing::AddGlobalTestEnvironment(new test_support::GLDriverPin);
 
 using RGBA = std::array<float, 4>;
-const RGBA kBlack{0, 0, 0, 1};
+const RGBA kObjectBlack{0, 0, 0, 1};
 
 // The share of set bits of a stipple.
 double coverage(const StippleMask& mask) {
@@ -131,7 +131,7 @@ TEST_F(GLObjects, OpaqueFaceInItsMaterialAndStateLeftClean) {
     draw(kOpaquePass);
     EXPECT_EQ(target->pixel(32, 32), (RGBA{1, 0, 0, 1}));
     EXPECT_EQ(target->pixel(12, 12), (RGBA{1, 0, 0, 1}));
-    EXPECT_EQ(target->pixel(11, 32), kBlack);
+    EXPECT_EQ(target->pixel(11, 32), kObjectBlack);
     EXPECT_EQ(litInFace(), 32 * 32);
     EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
@@ -289,8 +289,8 @@ TEST_F(GLObjects, OutlineDisplayDrawsLoopsInTheWireColour) {
     draw(kOpaquePass);
     // The edges of the face's polygons, nothing between them.
     EXPECT_EQ(target->pixel(12, 32), (RGBA{0, 1, 0, 1}));
-    EXPECT_GT(inFace(kBlack), 100);
-    EXPECT_EQ(inFace(kBlack) + inFace(RGBA{0, 1, 0, 1}), 1024);
+    EXPECT_GT(inFace(kObjectBlack), 100);
+    EXPECT_EQ(inFace(kObjectBlack) + inFace(RGBA{0, 1, 0, 1}), 1024);
     // Selected, in the editing display: three quarters of the primary selection colour.
     clear();
     params.selectionFlag2 = 1;
@@ -316,7 +316,7 @@ TEST_F(GLObjects, ReflectionPassAddsTheReflectivityMapWhereTheSurfaceIs) {
     drawObjectReflectionGL(*cube, params, 0, nullptr);
     const RGBA after = target->pixel(32, 32);
     EXPECT_NEAR(after[0] - before[0], 0.5f, 1.5f / 255);
-    EXPECT_EQ(target->pixel(8, 8), kBlack);  // nothing beside the surface
+    EXPECT_EQ(target->pixel(8, 8), kObjectBlack);  // nothing beside the surface
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
     GLint func = 0;
     glGetIntegerv(GL_DEPTH_FUNC, &func);

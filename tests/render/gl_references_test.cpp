@@ -30,7 +30,7 @@
 
 namespace {
 
-[[maybe_unused]] auto* const kDriverPin =
+[[maybe_unused]] auto* const kGLReferencesDriverPin =
     ::testing::AddGlobalTestEnvironment(new test_support::GLDriverPin);
 
 // Four levels of 255 per channel; at most 0.5% of the pixels beyond it (outlines).

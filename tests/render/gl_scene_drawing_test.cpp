@@ -30,11 +30,11 @@
 
 namespace {
 
-[[maybe_unused]] auto* const kDriverPin =
+[[maybe_unused]] auto* const kGLSceneDrawingDriverPin =
     ::testing::AddGlobalTestEnvironment(new test_support::GLDriverPin);
 
 using RGBA = std::array<float, 4>;
-constexpr float kByte = 1.5f / 255;
+constexpr float kSceneByte = 1.5f / 255;
 
 // The render host of the fixture, answering a cancel after a number of polls.
 class CancellingHost : public FakeRenderHost {
@@ -181,7 +181,7 @@ TEST_F(GLScenes, EachPixelShowsTheObjectTheSoftwareCameraPutsInFront) {
             const RGBA shown = at(x, y), expected = colours[f + 1];
             bool same = true;
             for (int i = 0; i < 3; ++i)
-                same &= std::fabs(shown[i] - expected[i]) <= kByte;
+                same &= std::fabs(shown[i] - expected[i]) <= kSceneByte;
             agreeing += same;
         }
     EXPECT_GT(boxPixels, 300);
@@ -214,7 +214,7 @@ TEST_F(GLScenes, SeeThroughObjectsBlendFarToNearOverTheOpaqueOnes) {
     const auto expectRgb = [&](int x, const RGBA& expected) {
         const RGBA shown = at(x, 36);
         for (int i = 0; i < 3; ++i)
-            EXPECT_NEAR(shown[i], expected[i], 2 * kByte) << "pixel " << x << " channel " << i;
+            EXPECT_NEAR(shown[i], expected[i], 2 * kSceneByte) << "pixel " << x << " channel " << i;
     };
     expectRgb(33, through(green, black));
     expectRgb(43, through(green, through(blue, black)));  // near over far
@@ -237,7 +237,7 @@ TEST_F(GLScenes, AmbientLightsLightTheMaterialsAmbient) {
     hidden->setType(ShadingLight::kAmbient);
     hidden->setVisible(false);
     ASSERT_EQ(drawSceneGL(&scene, params), kFrameDrawn);
-    EXPECT_RGBA_NEAR(at(48, 36), (RGBA{0.75f, 0.75f, 0.75f, 1}), kByte);
+    EXPECT_RGBA_NEAR(at(48, 36), (RGBA{0.75f, 0.75f, 0.75f, 1}), kSceneByte);
 }
 
 TEST_F(GLScenes, GuidesInViewsAndNoneInAFinalRender) {
@@ -306,7 +306,7 @@ TEST_F(GLScenes, MissingCameraOrContextTouchesNothing) {
     EXPECT_EQ(drawSceneGL(&scene, params), kNoSuchCamera);
     EXPECT_EQ(drawSceneObjectsGL(&scene, params, true), kNoSuchCamera);
     EXPECT_EQ(drawSceneGL(nullptr, params), kNoSuchCamera);
-    EXPECT_RGBA_NEAR(at(48, 36), (RGBA{0.2f, 0.4f, 0.6f, 1}), kByte);
+    EXPECT_RGBA_NEAR(at(48, 36), (RGBA{0.2f, 0.4f, 0.6f, 1}), kSceneByte);
     EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
     EXPECT_EQ(params.eyePosition, (Vector3{1, 2, 3}));
 

@@ -18,11 +18,11 @@
 
 namespace {
 
-[[maybe_unused]] auto* const kDriverPin =
+[[maybe_unused]] auto* const kGLSceneGuidesDriverPin =
     ::testing::AddGlobalTestEnvironment(new test_support::GLDriverPin);
 
 using RGBA = std::array<float, 4>;
-const RGBA kBlack{0, 0, 0, 1};
+const RGBA kGuideBlack{0, 0, 0, 1};
 
 TEST(DirectionFrame, ZAxisFollowsTheDirection) {
     struct Case {
@@ -95,11 +95,11 @@ TEST_F(GLGuides, OrthoGridStopsBelowItsEndValue) {
     // Lines from trunc(-2.5) x 10 - 10 = -30 while below trunc(2.5) x 10 + 10 = 30.
     for (int x : {-30, -20, -10, 10, 20})
         EXPECT_EQ(at(x, 5), (RGBA{1, 0, 0, 1})) << x;
-    EXPECT_EQ(at(30, 5), kBlack);
-    EXPECT_EQ(at(-25, 5), kBlack);
+    EXPECT_EQ(at(30, 5), kGuideBlack);
+    EXPECT_EQ(at(-25, 5), kGuideBlack);
     // Each reaches a unit beyond the visible rectangle.
     EXPECT_EQ(at(10, 25), (RGBA{1, 0, 0, 1}));
-    EXPECT_EQ(at(10, 27), kBlack);
+    EXPECT_EQ(at(10, 27), kGuideBlack);
     // The axes over them, two pixels wide.
     EXPECT_EQ(at(0, 5), (RGBA{0, 1, 0, 1}));
     EXPECT_EQ(at(5, 0), (RGBA{0, 1, 0, 1}));
@@ -109,7 +109,7 @@ TEST_F(GLGuides, OrthoGridStopsBelowItsEndValue) {
     glClear(GL_COLOR_BUFFER_BIT);
     params.orthoPixelSize = 2;
     drawOrthoGrid(&scene, params, nullptr);
-    EXPECT_EQ(at(10, 5), kBlack);
+    EXPECT_EQ(at(10, 5), kGuideBlack);
     EXPECT_EQ(at(0, 5), (RGBA{0, 1, 0, 1}));
     // A spacing no grid can show draws no line rather than hanging.
     glClear(GL_COLOR_BUFFER_BIT);
@@ -131,14 +131,14 @@ TEST_F(GLGuides, GroundGridIncludesItsExtent) {
         EXPECT_EQ(at(-t, 10), (RGBA{1, 0, 0, 1})) << t;
         EXPECT_EQ(at(10, -t), (RGBA{1, 0, 0, 1})) << t;  // along x at z = t
     }
-    EXPECT_EQ(at(101, 10), kBlack);
+    EXPECT_EQ(at(101, 10), kGuideBlack);
     EXPECT_EQ(at(0, 10), (RGBA{0, 1, 0, 1}));
     EXPECT_EQ(at(10, 0), (RGBA{0, 1, 0, 1}));
     // Only in the editing display.
     glClear(GL_COLOR_BUFFER_BIT);
     params.selectionFlag2 = 0;
     drawGroundGrid(&scene, params);
-    EXPECT_EQ(at(25, 10), kBlack);
+    EXPECT_EQ(at(25, 10), kGuideBlack);
 }
 
 TEST_F(GLGuides, LightIconsTakeTheLightColour) {
@@ -153,7 +153,7 @@ TEST_F(GLGuides, LightIconsTakeTheLightColour) {
         {"bright white", ShadingLight::kPoint, {1, 1, 1, 1}, 2, {0.95f, 0.95f, 0.95f, 1}},
         {"dim", ShadingLight::kPoint, {1, 1, 1, 1}, 0.05, {0.1f, 0.1f, 0.1f, 1}},
         {"red", ShadingLight::kPoint, {1, 0, 0, 1}, 1, {1, 0, 0, 1}},
-        {"ambient: none", ShadingLight::kAmbient, {1, 1, 1, 1}, 1, kBlack},
+        {"ambient: none", ShadingLight::kAmbient, {1, 1, 1, 1}, 1, kGuideBlack},
     };
     params.showLightIcons = 1;
     for (const Case& c : cases) {
@@ -168,7 +168,7 @@ TEST_F(GLGuides, LightIconsTakeTheLightColour) {
         // the second circle, seen edge on along x = 0.
         EXPECT_RGBA_NEAR(at(0, 35), c.icon, 1.0f / 255);
         EXPECT_RGBA_NEAR(at(0, 45), c.icon, 1.0f / 255);
-        EXPECT_EQ(at(5, 0), kBlack);
+        EXPECT_EQ(at(5, 0), kGuideBlack);
         delete light;
     }
     // Hidden lights, or the flag off, show nothing.
@@ -179,7 +179,7 @@ TEST_F(GLGuides, LightIconsTakeTheLightColour) {
     params.showLightIcons = 0;
     auto* shown = new LightX(&scene, "Shown");
     drawLightIcons(&scene, params);
-    EXPECT_EQ(at(0, 35), kBlack);
+    EXPECT_EQ(at(0, 35), kGuideBlack);
     delete hidden;
     delete shown;
 
@@ -200,7 +200,7 @@ TEST_F(GLGuides, DefaultCameraIconUnlessTheViewLooksThroughIt) {
     camera->setMode(Camera::TRANSFORM);
     auto* other = new CameraX(&scene, "Camera");
     drawDefaultCameraIcon(&scene, params, camera);
-    EXPECT_EQ(at(10, 0), kBlack);
+    EXPECT_EQ(at(10, 0), kGuideBlack);
     drawDefaultCameraIcon(&scene, params, other);
     EXPECT_EQ(at(10, 0), (RGBA{1, 0, 0, 1}));  // the body's side, seen end on
     EXPECT_EQ(at(-10, 5), (RGBA{1, 0, 0, 1}));
@@ -212,9 +212,9 @@ TEST_F(GLGuides, AxisCrossesLineListAndSketch) {
     drawAxisCross(params, makeTranslationMatrix(50, 50, 0), {0, 0, 0}, true, false, false);
     drawAxisCross(params, Matrix4(), {-50, -50, 0}, false, true, true);
     EXPECT_EQ(at(59, 50), (RGBA{1, 0, 0, 1}));
-    EXPECT_EQ(at(61, 50), kBlack);
+    EXPECT_EQ(at(61, 50), kGuideBlack);
     EXPECT_EQ(at(-49, -50), (RGBA{0, 0, 1, 1}));
-    EXPECT_EQ(at(-47, -50), kBlack);
+    EXPECT_EQ(at(-47, -50), kGuideBlack);
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
 
     // Three points make one segment, each point in its own colour when all have one.
@@ -227,7 +227,7 @@ TEST_F(GLGuides, AxisCrossesLineListAndSketch) {
     params.lineColors.append({0, 1, 0, 1});
     drawLineList(&scene, params);
     EXPECT_EQ(at(-80, 80), (RGBA{0, 1, 0, 1}));
-    EXPECT_EQ(at(-100, 90), kBlack);
+    EXPECT_EQ(at(-100, 90), kGuideBlack);
 
     params.orthoPixelSize = 1;
     params.displayColors[17] = {1, 1, 0, 1};
@@ -236,7 +236,7 @@ TEST_F(GLGuides, AxisCrossesLineListAndSketch) {
     drawSketchPolyline(&scene, params);
     EXPECT_EQ(at(78, -82), (RGBA{1, 1, 0, 1}));  // the square, 3 pixels about the first point
     EXPECT_EQ(at(83, -78), (RGBA{1, 1, 0, 1}));
-    EXPECT_EQ(at(80, -75), kBlack);
+    EXPECT_EQ(at(80, -75), kGuideBlack);
     EXPECT_EQ(at(90, -80), (RGBA{1, 1, 0, 1}));
 }
 
@@ -254,10 +254,10 @@ TEST_F(GLGuides, WindArrowAlongItsDirection) {
     EXPECT_NEAR(faintest, 0.25f, 1.5f / 255);
     int waveAt45 = 0;
     for (int y = -3; y <= 3; ++y)
-        waveAt45 += at(-45, y) != kBlack;
+        waveAt45 += at(-45, y) != kGuideBlack;
     EXPECT_GT(waveAt45, 0);
-    EXPECT_EQ(at(55, 0), kBlack);
-    EXPECT_EQ(at(0, 50), kBlack);
+    EXPECT_EQ(at(55, 0), kGuideBlack);
+    EXPECT_EQ(at(0, 50), kGuideBlack);
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
 }
 

@@ -15,7 +15,7 @@ namespace gl = platform::gl;
 
 namespace {
 
-[[maybe_unused]] auto* const kDriverPin =
+[[maybe_unused]] auto* const kGLSetupDriverPin =
     ::testing::AddGlobalTestEnvironment(new test_support::GLDriverPin);
 
 TEST_F(RenderGL, SetUpMakesQueryWindowSharedContextsAndPbufferFormats) {

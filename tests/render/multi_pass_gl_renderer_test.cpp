@@ -23,11 +23,11 @@
 
 namespace {
 
-[[maybe_unused]] auto* const kDriverPin =
+[[maybe_unused]] auto* const kMultiPassGLRendererDriverPin =
     ::testing::AddGlobalTestEnvironment(new test_support::GLDriverPin);
 
 // Colour values read back as bytes, compared after 16-bit float sums.
-constexpr float kTolerance = 2.5f / 255;
+constexpr float kMultiPassTolerance = 2.5f / 255;
 
 // A float image, top row first.
 struct Picture {
@@ -99,7 +99,8 @@ TEST_F(MultiPass, OnePassShowsWhatTheSceneDrawingShowsTopRowFirst) {
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
             const auto drawn = target.pixel(x, kHeight - 1 - y);  // GL rows count from the bottom
-            for (int c = 0; c < 4; ++c) EXPECT_NEAR(picture.at(x, y)[c], drawn[c], kTolerance);
+            for (int c = 0; c < 4; ++c)
+                EXPECT_NEAR(picture.at(x, y)[c], drawn[c], kMultiPassTolerance);
             red += drawn[0] > 0.5f;
         }
     EXPECT_GT(red, 200);
@@ -128,7 +129,7 @@ TEST_F(MultiPass, MotionBlurIsTheAverageOfTheSubFrameRenders) {
     }
     average.resolve(false);
     const Picture expected{kWidth, kHeight, block};
-    EXPECT_LE(largestDifference(blurred, expected), kTolerance);
+    EXPECT_LE(largestDifference(blurred, expected), kMultiPassTolerance);
     // The blur is real: the sharp frame at the base time differs.
     EXPECT_GT(largestDifference(blurred, renderAt(1)), 0.2f);
 }
@@ -150,8 +151,10 @@ TEST_F(MultiPass, InterlacedFieldsTakeTheirRowsFromTheTwoFieldTimes) {
         params.fieldMode = c.fieldMode;
         const Picture fields = render();
         EXPECT_EQ(host.currentFrame, 3.5);
-        EXPECT_LE(largestDifference(fields, first, 1 - c.secondFieldParity, kHeight, 2), kTolerance);
-        EXPECT_LE(largestDifference(fields, second, c.secondFieldParity, kHeight, 2), kTolerance);
+        EXPECT_LE(largestDifference(fields, first, 1 - c.secondFieldParity, kHeight, 2),
+                  kMultiPassTolerance);
+        EXPECT_LE(largestDifference(fields, second, c.secondFieldParity, kHeight, 2),
+                  kMultiPassTolerance);
     }
 }
 
@@ -200,8 +203,8 @@ TEST_F(MultiPass, NestedEffectsMultiplyTheirPassesAndPutTheOffsetsBack) {
     EXPECT_EQ(params.subPixelOffsetX, 0);
     EXPECT_EQ(params.subPixelOffsetY, 0);
     // A still cube anti-aliased: the middle is the cube's colour, the corners the background.
-    EXPECT_NEAR(picture.at(kWidth / 2, kHeight / 2)[0], 1.0f, kTolerance);
-    EXPECT_NEAR(picture.at(0, 0)[0], 0.0f, kTolerance);
+    EXPECT_NEAR(picture.at(kWidth / 2, kHeight / 2)[0], 1.0f, kMultiPassTolerance);
+    EXPECT_NEAR(picture.at(0, 0)[0], 0.0f, kMultiPassTolerance);
 }
 
 TEST_F(MultiPass, FinalFramesOfOneSizeKeepTheirBuffersAndAnotherSizeMakesThemAgain) {
@@ -254,7 +257,7 @@ TEST_F(MultiPass, SettingsThatAskForNoExtraPassesRenderOnePlainPass) {
         params.motionBlurShutter = c.shutter;
         params.depthOfFieldLevel = c.depthOfFieldLevel;
         host.visited.clear();
-        EXPECT_LE(largestDifference(render(), plain), kTolerance);
+        EXPECT_LE(largestDifference(render(), plain), kMultiPassTolerance);
         EXPECT_EQ(renderer->lastPassCount(), 1);
         EXPECT_TRUE(host.visited.empty());
     }

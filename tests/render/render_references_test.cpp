@@ -38,7 +38,7 @@ ViewRenderParams referenceParams(const char* camera, int width, int height) {
 }
 
 // Tolerance: 3 of 255 per channel; a few pixels along outlines may fall the other way.
-constexpr int kTolerance = 3;
+constexpr int kReferenceTolerance = 3;
 
 }  // namespace
 
@@ -49,7 +49,8 @@ TEST(RenderReferences, ExtrudedTextWithLightsAndShadows) {
     auto ts = rendertest::RenderTestScene::make(options, whyNot);
     if (!ts) GTEST_SKIP() << whyNot;
     const auto image = render(*ts->scene, referenceParams("Camera", 240, 150));
-    EXPECT_TRUE(rendertest::matchesReference(*image, "software_text_scene", kTolerance, 40));
+    EXPECT_TRUE(
+        rendertest::matchesReference(*image, "software_text_scene", kReferenceTolerance, 40));
 }
 
 TEST(RenderReferences, LinesTransparencyFadeAndCutOuts) {
@@ -57,5 +58,6 @@ TEST(RenderReferences, LinesTransparencyFadeAndCutOuts) {
     ViewRenderParams params = referenceParams("cam", 256, 96);
     params.castShadows = 0;
     const auto image = render(styles.scene(), params);
-    EXPECT_TRUE(rendertest::matchesReference(*image, "software_material_styles", kTolerance, 40));
+    EXPECT_TRUE(
+        rendertest::matchesReference(*image, "software_material_styles", kReferenceTolerance, 40));
 }

@@ -18,7 +18,7 @@
 
 namespace {
 
-[[maybe_unused]] auto* const kDriverPin =
+[[maybe_unused]] auto* const kSceneRendererDriverPin =
     ::testing::AddGlobalTestEnvironment(new test_support::GLDriverPin);
 
 using Pixels = std::vector<float>;

@@ -438,23 +438,24 @@ Bytes charString(std::initializer_list<int> numbersThenOps) {
     return out;
 }
 
-constexpr int kRmoveto = 1021, kRlineto = 1005, kEndchar = 1014, kHstem = 1001;
+constexpr int kReaderRmoveto = 1021, kReaderRlineto = 1005, kReaderEndchar = 1014, kHstem = 1001;
 constexpr int kCallsubr = 1010, kIfelse = 2022;
 
 TEST(Cff, OperandsAndOperators) {
     CffSpec spec;
-    spec.charStrings.push_back(charString({kEndchar}));
+    spec.charStrings.push_back(charString({kReaderEndchar}));
     // 28-form operand 0xFA24 is -1500; a 16.16 operand of 1.5 pushes 1.
     Bytes big = {28, 0xFA, 0x24, 255, 0, 1, 0x80, 0};
     big.push_back(21);  // rmoveto
-    Bytes tail = charString({10, 0, kRlineto, kEndchar});
+    Bytes tail = charString({10, 0, kReaderRlineto, kReaderEndchar});
     big.insert(big.end(), tail.begin(), tail.end());
     spec.charStrings.push_back(big);
     // A first stem with an odd count: the first operand is the width.
-    spec.charStrings.push_back(
-        charString({999, 10, 20, kHstem, 5, 6, kRmoveto, 10, 0, kRlineto, kEndchar}));
+    spec.charStrings.push_back(charString(
+        {999, 10, 20, kHstem, 5, 6, kReaderRmoveto, 10, 0, kReaderRlineto, kReaderEndchar}));
     // ifelse with equal values leaves s1; the line goes to (7, 0).
-    spec.charStrings.push_back(charString({7, 9, 3, 3, kIfelse, 0, kRlineto, kEndchar}));
+    spec.charStrings.push_back(
+        charString({7, 9, 3, 3, kIfelse, 0, kReaderRlineto, kReaderEndchar}));
     Bytes file = cffFont(spec, {100, 200, 300, 400},
                          cmapTable({cmapFormat4({{'A', 1}, {'B', 2}, {'C', 3}})}));
     CharCodeArray list = codes({'A', 'B', 'C'});
@@ -494,14 +495,14 @@ TEST(Cff, CoordinatesBeyondTheIntegerRangeAreHeldAtItsEnds) {
     // at the range's end rather than wrapping to negative.
     const std::vector<int> huge = {999, 999, kMul, 999, kMul, 999, kMul};
     std::vector<int> far = huge;
-    far.insert(far.end(), {0, kRmoveto});
+    far.insert(far.end(), {0, kReaderRmoveto});
     far.insert(far.end(), huge.begin(), huge.end());
-    far.insert(far.end(), {0, kRlineto, kEndchar});
+    far.insert(far.end(), {0, kReaderRlineto, kReaderEndchar});
     // An hflex whose middle height is INT32_MIN comes back up by its negation.
-    std::vector<int> flex = {0, 0, kRmoveto, 10, 10, -999, 999, kMul, 999, kMul, 999, kMul};
-    flex.insert(flex.end(), {10, 10, 10, 10, kHflex, kEndchar});
+    std::vector<int> flex = {0, 0, kReaderRmoveto, 10, 10, -999, 999, kMul, 999, kMul, 999, kMul};
+    flex.insert(flex.end(), {10, 10, 10, 10, kHflex, kReaderEndchar});
     CffSpec spec;
-    spec.charStrings = {charString({kEndchar}), encode(far), encode(flex)};
+    spec.charStrings = {charString({kReaderEndchar}), encode(far), encode(flex)};
     Bytes file = cffFont(spec, {100, 100, 100}, cmapTable({cmapFormat4({{'A', 1}, {'B', 2}})}));
     CharCodeArray list = codes({'A', 'B'});
     Font font(true, tolbrent::kFontFileOpenType, "Test", file.data(), file.size(), &list);
@@ -524,10 +525,10 @@ TEST(Cff, CidFontUsesTheFontDictionaryOfEachGlyph) {
         spec.cid = true;
         spec.fdSelectFormat0 = perGlyph;
         spec.secondFdFrom = 2;
-        spec.subrs = {charString({10, 10, kRmoveto, 1011})};   // first dictionary: to (10, 10)
-        spec.subrs2 = {charString({20, 20, kRmoveto, 1011})};  // second: move to (20, 20)
-        Bytes body = charString({-107, kCallsubr, 5, 0, kRlineto, kEndchar});
-        spec.charStrings = {charString({kEndchar}), body, body, body};
+        spec.subrs = {charString({10, 10, kReaderRmoveto, 1011})};  // first dictionary: to (10, 10)
+        spec.subrs2 = {charString({20, 20, kReaderRmoveto, 1011})};  // second: move to (20, 20)
+        Bytes body = charString({-107, kCallsubr, 5, 0, kReaderRlineto, kReaderEndchar});
+        spec.charStrings = {charString({kReaderEndchar}), body, body, body};
         Bytes file = cffFont(spec, {100, 100, 100, 100},
                              cmapTable({cmapFormat4({{'A', 1}, {'B', 2}, {'C', 3}})}));
         CharCodeArray list = codes({'A', 'B', 'C'});
@@ -548,14 +549,16 @@ TEST(Cff, RunawayCharstringsFailWithNamedErrors) {
     };
     CffSpec recursive;
     recursive.subrs = {charString({-107, kCallsubr})};
-    recursive.charStrings = {charString({kEndchar}), charString({-107, kCallsubr, kEndchar})};
+    recursive.charStrings = {charString({kReaderEndchar}),
+                             charString({-107, kCallsubr, kReaderEndchar})};
     CffSpec overflow;
     Bytes many;
     for (int i = 0; i < 60; ++i)
         t2Number(many, i);
-    overflow.charStrings = {charString({kEndchar}), many};
+    overflow.charStrings = {charString({kReaderEndchar}), many};
     CffSpec missing;
-    missing.charStrings = {charString({kEndchar}), charString({5, kCallsubr, kEndchar})};
+    missing.charStrings = {charString({kReaderEndchar}),
+                           charString({5, kCallsubr, kReaderEndchar})};
     Case cases[] = {
         {"a subroutine calling itself", recursive,
          "Invalid CFF font (subroutines nested too deeply)."},

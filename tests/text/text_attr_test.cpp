@@ -13,7 +13,6 @@
 #include "text/text_attr.h"
 #include "text/text_char.h"
 
-using textblocks::blockText;
 using textblocks::readInto;
 
 namespace {
@@ -30,7 +29,7 @@ TEST(TextAttr, AutomaticLeadingIsComputedButKeptInTheFile) {
     ASSERT_EQ(readInto(read, "Size 50\nLeading -1000\nend TextAttr\n"), 0);
     EXPECT_DOUBLE_EQ(read.getLeading(), 60.0);
     EXPECT_DOUBLE_EQ(read.getNegatedLeading(), -60.0);
-    EXPECT_NE(blockText(read).find("Leading -1000\n"), std::string::npos);
+    EXPECT_NE(textblocks::blockText(read).find("Leading -1000\n"), std::string::npos);
 
     // A set leading is answered as it is by both, never negated.
     read.Leading = 30.0;
@@ -82,7 +81,7 @@ TEST(TextAttr, KeywordBlockRoundTripsEveryPersistentField) {
     run.Kerning = 12;
     run.EmWidth = 33;
 
-    const std::string text = blockText(run);
+    const std::string text = textblocks::blockText(run);
     EXPECT_EQ(text.rfind("begin TextAttr\n DisplayName ", 0), 0u) << text;
     TextAttr back;
     ASSERT_EQ(readInto(back, text), 0) << text;
@@ -90,7 +89,7 @@ TEST(TextAttr, KeywordBlockRoundTripsEveryPersistentField) {
     EXPECT_EQ(back.Index, 12);
     EXPECT_EQ(back.EmWidth, 33);
     EXPECT_TRUE(back == run);
-    EXPECT_EQ(blockText(back), text);
+    EXPECT_EQ(textblocks::blockText(back), text);
 }
 
 TEST(TextAttr, UnreadableValueFailsTheLineAndKeepsTheField) {
@@ -142,7 +141,7 @@ TEST(TextChar, KeywordBlockRoundTripsTheWrittenFields) {
     character.InVariable = 1;
     character.GlyphMetrics = {1, 2, 3, 4, 5};
 
-    const std::string text = blockText(character);
+    const std::string text = textblocks::blockText(character);
     EXPECT_EQ(text,
               "begin TextChar\n Char 233\n AttrIndex 3\n CharPosX 12.5\n"
               " CharPosY -86.25\n CharWidth 40.125\n CharBaseY -86\n"
@@ -150,7 +149,7 @@ TEST(TextChar, KeywordBlockRoundTripsTheWrittenFields) {
               " ProfileScale 2 1 0.5\nend TextChar\n");
     TextChar back;
     ASSERT_EQ(readInto(back, text), 0);
-    EXPECT_EQ(blockText(back), text);
+    EXPECT_EQ(textblocks::blockText(back), text);
     // What the block does not hold stays at its default.
     EXPECT_EQ(back.NewFlag, 1);
     EXPECT_EQ(back.InVariable, 0);
@@ -289,7 +288,7 @@ TEST(TextAttr, TheBlockAsWritten) {
     run.BaseShift = -4.25;
     run.Kerning = 1e-7;
     run.EmWidth = 11;
-    EXPECT_EQ(blockText(run),
+    EXPECT_EQ(textblocks::blockText(run),
               "begin TextAttr\n"
               " DisplayName \"Say \\\"hi\\\" \\\\\"\n"
               " Name \"DejaVu Sans\"\n"

@@ -30,7 +30,7 @@ namespace {
 
 using platform::Rgb;
 
-vqColor color8(int r, int g, int b) {
+vqColor galleryColor8(int r, int g, int b) {
     return vqColor(uint16_t(r * 257), uint16_t(g * 257), uint16_t(b * 257), vqColor::kRGB);
 }
 
@@ -43,10 +43,11 @@ std::string shot(const std::string& name) {
 void drawPrimitives(vqWindow* w) {
     vqPaintDevice paint(w);
     vqOffscreenDevice d(w);
-    vqBrush white(color8(255, 255, 255)), blue(color8(40, 80, 200)), yellow(color8(255, 232, 0));
-    vqBrush black(color8(0, 0, 0));
+    vqBrush white(galleryColor8(255, 255, 255)), blue(galleryColor8(40, 80, 200)),
+        yellow(galleryColor8(255, 232, 0));
+    vqBrush black(galleryColor8(0, 0, 0));
     d.fillRect(vqRect(0, 0, 400, 400), white);
-    vqColor red = color8(220, 30, 30);
+    vqColor red = galleryColor8(220, 30, 30);
     vqPen pen(1, &red);
     vqPen wide(4, &red);
     auto cell = [](int i) { return vqRect(i % 4 * 100 + 10, i / 4 * 100 + 10, i % 4 * 100 + 90, i / 4 * 100 + 90); };
@@ -85,7 +86,7 @@ void drawPrimitives(vqWindow* w) {
     vqFont smooth(2);
     smooth.selectInto(&d);
     d.drawText("Smooth\rcentred", cell(13), kTextCentered);
-    vqBrush green(color8(0, 140, 0));
+    vqBrush green(galleryColor8(0, 140, 0));
     green.selectInto(&d);
     d.drawTextTransparent("Green smooth words", cell(14), 0, true);
     green.deselect();
@@ -118,10 +119,10 @@ TEST_F(GalleryTest, TabbedPanelWithCaptions) {
     frame->logOther = false;
     vqTabbedWindow panel({0, 0, 320, 140}, frame, "panel");
     panel.create();
-    panel.setBackgroundColor(color8(197, 197, 197), false);
+    panel.setBackgroundColor(galleryColor8(197, 197, 197), false);
     std::unique_ptr<vqCaption> title(vqMakeCaption(&panel, 10, 10, 300, "Object Controls"));
     title->setFontStyle(2);
-    vqColor fill = color8(60, 60, 60);
+    vqColor fill = galleryColor8(60, 60, 60);
     vqCaption filled({10, 40, 150, 70}, &panel, "Filled caption", 0, kCaptionCenter, &fill, true,
                      0, 8, nullptr, 0);
     vqCaption faced({160, 40, 310, 70}, &panel, "Named face", 0, kCaptionLeft, nullptr, false, 0,
@@ -167,7 +168,7 @@ TEST_F(GalleryTest, ControlsInTheirStates) {
     frame->logOther = false;
     frame->logMoves = false;
     platform::setActive(frame->getNativeHandle());
-    vqColor face = color8(90, 140, 220);
+    vqColor face = galleryColor8(90, 140, 220);
     std::vector<std::unique_ptr<vqWindow>> shown;
     auto add = [&](auto* w) {
         shown.emplace_back(w);

@@ -25,7 +25,7 @@ using platform::Msg;
 using platform::MsgKind;
 namespace Key = platform::Key;
 
-bool contains(const Log& log, const std::string& entry) {
+bool loopLogContains(const Log& log, const std::string& entry) {
     return std::find(log.begin(), log.end(), entry) != log.end();
 }
 
@@ -90,11 +90,11 @@ TEST_F(LoopTest, MainLoopDispatchesRunsTheIdlePassAndEndsWithTheQuitCode) {
     EXPECT_FALSE(script.runaway);
     EXPECT_EQ(vqGetLoopWindow(), nullptr);
     Log got = take();
-    EXPECT_TRUE(contains(got, "m:onCommand(1,0,t6)"));
-    EXPECT_TRUE(contains(got, "m:onCommand(9,0,t6)"));
+    EXPECT_TRUE(loopLogContains(got, "m:onCommand(1,0,t6)"));
+    EXPECT_TRUE(loopLogContains(got, "m:onCommand(9,0,t6)"));
     // The focused window's idle work ran, on idle turns and after each message.
     EXPECT_GE(std::count(got.begin(), got.end(), "m:onIdle"), 4);
-    EXPECT_FALSE(contains(got, "m:draw()"));  // nothing was marked
+    EXPECT_FALSE(loopLogContains(got, "m:draw()"));  // nothing was marked
     // Idle turns sleep 1 ms each: here only the steps ran, without sleeping.
     EXPECT_EQ(platform::tickCount(), start);
 }
@@ -220,8 +220,8 @@ TEST_F(LoopTest, ClicksMadeBeforeAModalDialogShowsAreDropped) {
         {[&] { postCommand(m, 1); }, [&] { postCommand(d, 2); }, [&] { postCommand(m, 9); }});
     vqRunMainLoop(m);
     Log got = take();
-    EXPECT_FALSE(contains(got, "d:onMouseDown(5,5)"));
-    EXPECT_TRUE(contains(got, "d:onMouseDown(6,6)"));  // after the loop, clicks count again
+    EXPECT_FALSE(loopLogContains(got, "d:onMouseDown(5,5)"));
+    EXPECT_TRUE(loopLogContains(got, "d:onMouseDown(6,6)"));  // after the loop, clicks count again
 }
 
 TEST_F(LoopTest, TimersFollowTheTestClockInTheMainLoop) {
@@ -346,8 +346,8 @@ TEST_F(LoopTest, PumpingDuringLongWorkStopsWhereTheWorkShouldLook) {
     platform::test::mouse(o->getNativeHandle(), platform::test::MouseAction::LeftClick, {5, 5});
     vqPumpPendingMessages(r);
     Log got = take();
-    EXPECT_TRUE(contains(got, "r:onMouseDown(5,5)"));
-    EXPECT_TRUE(contains(got, "r:onMouseUp(5,5)"));
+    EXPECT_TRUE(loopLogContains(got, "r:onMouseDown(5,5)"));
+    EXPECT_TRUE(loopLogContains(got, "r:onMouseUp(5,5)"));
     Msg next;
     ASSERT_TRUE(EventLoop::peek(next, false));
     EXPECT_EQ(next.kind, MsgKind::LButtonDown);  // stopped at the move into the other window
@@ -424,9 +424,9 @@ TEST_F(LoopTest, KeyStateQueriesAndShortcutsOfTheFrame) {
                    [&] { postCommand(frame, 9); }});
     vqRunMainLoop(frame);
     Log got = take();
-    EXPECT_TRUE(contains(got, "frame:onCommand(1015,0,t6)"));
-    EXPECT_FALSE(contains(got, "w:onKeyDown(109)"));  // the shortcut used the key up
-    EXPECT_TRUE(contains(got, "w:onKeyDown(113)"));   // not a shortcut: typed
+    EXPECT_TRUE(loopLogContains(got, "frame:onCommand(1015,0,t6)"));
+    EXPECT_FALSE(loopLogContains(got, "w:onKeyDown(109)"));  // the shortcut used the key up
+    EXPECT_TRUE(loopLogContains(got, "w:onKeyDown(113)"));   // not a shortcut: typed
 }
 
 TEST_F(LoopTest, RenderWindowsOfTheIdleListAreRedrawnAndLeaveItWhenDeleted) {

@@ -17,7 +17,7 @@ using platform::Rgb;
 
 constexpr Rgb kGrey{140, 140, 140};  // the interface grey of windows without a colour
 
-vqColor color8(int r, int g, int b) {
+vqColor paintColor8(int r, int g, int b) {
     return vqColor(uint16_t(r * 257), uint16_t(g * 257), uint16_t(b * 257), vqColor::kRGB);
 }
 
@@ -103,14 +103,14 @@ TEST_F(PaintTest, AWindowlessControlDrawsAtItsPlaceInTheHostAndLeavesTheHostsSta
     RecWindow* control = windowless("control", {30, 40, 80, 60}, t);
     control->drawHook = [control](vqEvent&) {
         vqPaintDevice device(control);
-        vqColor red = color8(255, 0, 0);
+        vqColor red = paintColor8(255, 0, 0);
         vqPen pen(1, &red);
         pen.selectInto(&device);
         device.moveTo(0, 0);
         device.lineTo(5, 0);
     };
     t->logOther = control->logOther = false;
-    t->drawHook = [t](vqEvent&) { fillWith(t, color8(255, 255, 255)); };
+    t->drawHook = [t](vqEvent&) { fillWith(t, paintColor8(255, 255, 255)); };
     settle(t);
 
     // Drawn by the redraw pass, at once, into the host's window.
@@ -147,11 +147,11 @@ TEST_F(PaintTest, AHostPaintShowsItsWindowlessChildrenOverItsBackground) {
     RecWindow* group = windowless("group", {50, 50, 100, 100}, t);
     RecWindow* inner = windowless("inner", {5, 5, 15, 15}, group);
     RecWindow* hidden = windowless("hidden", {120, 10, 140, 30}, t);
-    first->drawHook = [first](vqEvent&) { fillWith(first, color8(0, 0, 255)); };
-    second->drawHook = [second](vqEvent&) { fillWith(second, color8(0, 255, 0)); };
-    group->drawHook = [group](vqEvent&) { fillWith(group, color8(255, 255, 0)); };
-    inner->drawHook = [inner](vqEvent&) { fillWith(inner, color8(0, 0, 0)); };
-    hidden->drawHook = [hidden](vqEvent&) { fillWith(hidden, color8(255, 0, 0)); };
+    first->drawHook = [first](vqEvent&) { fillWith(first, paintColor8(0, 0, 255)); };
+    second->drawHook = [second](vqEvent&) { fillWith(second, paintColor8(0, 255, 0)); };
+    group->drawHook = [group](vqEvent&) { fillWith(group, paintColor8(255, 255, 0)); };
+    inner->drawHook = [inner](vqEvent&) { fillWith(inner, paintColor8(0, 0, 0)); };
+    hidden->drawHook = [hidden](vqEvent&) { fillWith(hidden, paintColor8(255, 0, 0)); };
     hidden->hide();
     platform::test::pumpUntilIdle();
 
@@ -181,7 +181,7 @@ TEST_F(PaintTest, BackgroundsInColourAndPicture) {
     RecWindow* plain = top("plain", {0, 0, 50, 50});
     platform::test::pumpUntilIdle();
     EXPECT_EQ(pixel(plain, 10, 10), kGrey);
-    plain->setBackgroundColor(color8(10, 20, 30), false);
+    plain->setBackgroundColor(paintColor8(10, 20, 30), false);
     platform::invalidate(plain->getNativeHandle());
     platform::test::pumpUntilIdle();
     EXPECT_EQ(pixel(plain, 10, 10), (Rgb{10, 20, 30}));
@@ -270,7 +270,7 @@ TEST_F(PaintTest, DrawingOnAGivenCanvasFillsOnlyWithTheWindowsOwnColour) {
     EXPECT_EQ(rgbAt(2, 3), patternAt(2, 3));
     EXPECT_EQ(rgbAt(10, 5), (Rgb{255, 255, 255}));
     // With one, the colour lies under the picture.
-    w->setBackgroundColor(color8(10, 20, 30), false);
+    w->setBackgroundColor(paintColor8(10, 20, 30), false);
     w->drawOnDevice(event);
     EXPECT_EQ(rgbAt(2, 3), patternAt(2, 3));
     EXPECT_EQ(rgbAt(10, 5), (Rgb{10, 20, 30}));
@@ -279,7 +279,7 @@ TEST_F(PaintTest, DrawingOnAGivenCanvasFillsOnlyWithTheWindowsOwnColour) {
 TEST_F(PaintTest, ABufferedHostKeepsWhatIsDrawnThroughItInItsBackBuffer) {
     RecWindow* host = top("host", {0, 0, 40, 30});
     RecWindow* w = windowless("w", {10, 5, 20, 15}, host);
-    w->drawHook = [w](vqEvent&) { fillWith(w, color8(255, 0, 0)); };
+    w->drawHook = [w](vqEvent&) { fillWith(w, paintColor8(255, 0, 0)); };
     host->setBuffered(true);
     EXPECT_EQ(host->readBackBufferRGBA(), nullptr);
     platform::Canvas target;
@@ -302,21 +302,21 @@ TEST_F(PaintTest, ASmallSceneOfDrawnWindowsForAPersonToLookAt) {
     // A panel with the workspace bar tiled along its top, a windowed button and windowless
     // controls drawing frames, lines, circles and parts of the interface art.
     RecWindow* panel = top("panel", {0, 0, 240, 160});
-    panel->setBackgroundColor(color8(197, 197, 197), false);
+    panel->setBackgroundColor(paintColor8(197, 197, 197), false);
     panel->drawHook = [panel](vqEvent&) {
         vqPaintDevice device(panel);
         panel->drawBackground(device);
         getCachedPicture(22022)->draw(device, 0, 0, 240);
     };
     RecWindow* button = make("button", {10, 40, 90, 64}, panel);
-    button->setBackgroundColor(color8(60, 60, 60), false);
+    button->setBackgroundColor(paintColor8(60, 60, 60), false);
     RecWindow* frame = windowless("frame", {110, 40, 230, 150}, panel);
     frame->drawHook = [frame](vqEvent&) {
         vqPaintDevice device(frame);
         vqRect client;
         frame->getClientRect(client);
-        device.fillRect(client, vqBrush(color8(255, 232, 0)));
-        vqColor dark = color8(60, 60, 60);
+        device.fillRect(client, vqBrush(paintColor8(255, 232, 0)));
+        vqColor dark = paintColor8(60, 60, 60);
         vqPen pen(1, &dark);
         pen.selectInto(&device);
         device.drawRect(client);

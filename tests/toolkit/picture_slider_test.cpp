@@ -19,7 +19,7 @@ namespace {
 using platform::test::MouseAction;
 namespace test = platform::test;
 
-constexpr int kId = 30;
+constexpr int kPictureSliderId = 30;
 const int B = kNotifyBeforeChange;
 
 class PictureSliderTest : public ControlHostTest {
@@ -32,13 +32,13 @@ class PictureSliderTest : public ControlHostTest {
     }
     // 111 pixels wide: a track of 100 pixels from x = 5, one pixel per unit of 0..100.
     vqPictureSlider* slider(double value = 50, bool chooser = false, int width = 111) {
-        owned.push_back(std::make_unique<vqPictureSlider>(vqRect(20, 20, 20 + width, 60), parent,
-                                                          kId, 0.0, 100.0, value, chooser));
+        owned.push_back(std::make_unique<vqPictureSlider>(
+            vqRect(20, 20, 20 + width, 60), parent, kPictureSliderId, 0.0, 100.0, value, chooser));
         test::pumpUntilIdle();
         take();
         return owned.back().get();
     }
-    std::vector<int> notified() { return notifications(take(), "parent", kId); }
+    std::vector<int> notified() { return notifications(take(), "parent", kPictureSliderId); }
     // Press at x, moves through the xs, release at the last one; every event with mods.
     void drag(vqPictureSlider* s, int x, std::vector<int> xs, uint32_t mods = 0) {
         platform::Win* w = s->getNativeHandle();
@@ -181,7 +181,7 @@ TEST_F(PictureSliderTest, TheChoosersCommandsArePassedOn) {
     for (Case c : {Case{1, false, {B, 1}}, Case{2, false, {B, 2}}, Case{B, false, {B, B}},
                    Case{7, false, {7}}, Case{1, true, {}}}) {
         c.disabled ? s->disable() : s->enable();
-        s->sendCommand(kId, c.value, kControlNotification);
+        s->sendCommand(kPictureSliderId, c.value, kControlNotification);
         EXPECT_EQ(notified(), c.heard) << c.value;
     }
     s->enable();
@@ -193,13 +193,13 @@ TEST_F(PictureSliderTest, TheChoosersCommandsArePassedOn) {
     test::mouse(well->getNativeHandle(), MouseAction::LeftClick, {20, 20}, platform::Mod::Shift);
     test::pumpUntilIdle();
     EXPECT_EQ(well->getPath(), nullptr);
-    EXPECT_EQ(notified(), std::vector<int>{kId});
+    EXPECT_EQ(notified(), std::vector<int>{kPictureSliderId});
 }
 
 TEST_F(PictureSliderTest, TheWellFillsTheControlBelowTheThumbs) {
     // Placed low in its parent, the well still ends at the slider's own bottom edge.
-    owned.push_back(std::make_unique<vqPictureSlider>(vqRect(20, 100, 131, 160), parent, kId, 0.0,
-                                                      100.0, 100.0, true));
+    owned.push_back(std::make_unique<vqPictureSlider>(vqRect(20, 100, 131, 160), parent,
+                                                      kPictureSliderId, 0.0, 100.0, 100.0, true));
     vqPictureSlider* s = owned.back().get();
     vqPictureChooser* well = s->getChooser();
     ASSERT_NE(well, nullptr);
@@ -211,7 +211,7 @@ TEST_F(PictureSliderTest, TheWellFillsTheControlBelowTheThumbs) {
     EXPECT_EQ(its.bottom, mine.bottom);
     EXPECT_STREQ(well->getPrompt(), "Image or Movie Selected: ");
     EXPECT_TRUE(well->getImagesFlag());
-    EXPECT_EQ(well->getId(), kId);
+    EXPECT_EQ(well->getId(), kPictureSliderId);
     s->setToolTip("Opacity", true);
     EXPECT_STREQ(well->getToolTip(), s->getToolTip());
 }

@@ -24,8 +24,8 @@ Rgb rgbOf(int64_t v) {
 }
 
 // A white picture with a device drawing into it.
-struct Paper {
-    explicit Paper(int w, int h, int bits = 24) : picture(w, h, bits) {
+struct PicturePaper {
+    explicit PicturePaper(int w, int h, int bits = 24) : picture(w, h, bits) {
         const float white[3] = {1, 1, 1};
         picture.fill(white);
     }
@@ -64,7 +64,7 @@ TEST_F(PictureTest, ResourcePicturesAreReadInPlaceAndMissingOnesAreEmpty) {
     EXPECT_TRUE(missing.isEmpty());
     EXPECT_EQ(missing.getResourceBits(), nullptr);
     EXPECT_EQ(missing.getHeaderPointer(), nullptr);
-    Paper paper(4, 4);
+    PicturePaper paper(4, 4);
     vqDevice device(paper.picture);
     EXPECT_TRUE(missing.draw(device, 0, 0, 0));
     EXPECT_EQ(paper.at(0, 0), kWhite);
@@ -236,7 +236,7 @@ TEST_F(PictureTest, DrawingOntoDevicesTilesResourcesAndPlacesParts) {
     EXPECT_EQ(at(5, 22), rgbOf(bar.pixel(5, 19)));
 
     // A device without a window limits the transfer to the picture's own rectangle.
-    Paper paper(50, 30);
+    PicturePaper paper(50, 30);
     vqDevice device(paper.picture);
     bar.draw(device, 0, 3, 40);
     EXPECT_EQ(paper.at(5, 10), rgbOf(bar.pixel(5, 7)));
@@ -246,7 +246,7 @@ TEST_F(PictureTest, DrawingOntoDevicesTilesResourcesAndPlacesParts) {
     // A DIB section is drawn once at its own size, whatever width is asked for.
     vqPicture section(kBarId);
     section.loadFromResource(0, true);
-    Paper other(50, 30);
+    PicturePaper other(50, 30);
     vqDevice onOther(other.picture);
     section.draw(onOther, 2, 1, 45);
     EXPECT_EQ(other.at(2, 1), rgbOf(bar.pixel(0, 0)));
@@ -255,7 +255,7 @@ TEST_F(PictureTest, DrawingOntoDevicesTilesResourcesAndPlacesParts) {
 
     // A part: its top-left lands at the target's top-left, for both kinds of picture.
     for (vqPicture* source : {&bar, &section}) {
-        Paper part(20, 20);
+        PicturePaper part(20, 20);
         vqDevice onPart(part.picture);
         source->drawPart(onPart, vqRect(2, 3, 6, 8), vqRect(10, 10, 99, 99));
         EXPECT_EQ(part.at(10, 10), rgbOf(bar.pixel(2, 3)));
@@ -267,7 +267,7 @@ TEST_F(PictureTest, DrawingOntoDevicesTilesResourcesAndPlacesParts) {
 }
 
 TEST_F(PictureTest, DevicesDrawLinesFramesAndCirclesWithTheirPensAndBrushes) {
-    Paper paper(20, 20);
+    PicturePaper paper(20, 20);
     vqDevice device(paper.picture);
     device.getDC()->setPen(platform::Pen::solid(1, kBlack));
     device.drawRect(vqRect(0, 0, 10, 10));
@@ -280,7 +280,7 @@ TEST_F(PictureTest, DevicesDrawLinesFramesAndCirclesWithTheirPensAndBrushes) {
     EXPECT_EQ(paper.at(10, 0), kWhite);
     EXPECT_EQ(paper.at(5, 5), kWhite);
 
-    Paper circle(20, 20);
+    PicturePaper circle(20, 20);
     vqDevice onCircle(circle.picture);
     onCircle.drawCircle(vqRect(0, 0, 11, 11));  // centre (5, 5), radius 5
     for (auto [x, y] : {std::pair{10, 5}, {0, 5}, {5, 0}, {5, 10}})
@@ -290,7 +290,7 @@ TEST_F(PictureTest, DevicesDrawLinesFramesAndCirclesWithTheirPensAndBrushes) {
 
     // Brushes from 16-bit channels paint with their high bytes; items put back what they
     // replaced.
-    Paper fills(20, 20);
+    PicturePaper fills(20, 20);
     vqDevice onFills(fills.picture);
     vqBrush brush(0x8080, 0, 0xFFFF);
     onFills.fillRect(vqRect(0, 0, 5, 5), brush);

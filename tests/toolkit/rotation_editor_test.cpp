@@ -22,7 +22,7 @@ namespace test = platform::test;
 namespace Key = platform::Key;
 namespace Mod = platform::Mod;
 
-constexpr int kId = 11;
+constexpr int kRotationEditorId = 11;
 // 150 × 170 with a 50-pixel label column: a dial of radius 50 centred at (91, 51).
 constexpr int kCx = 91;
 constexpr int kCy = 51;
@@ -42,12 +42,13 @@ class RotationTest : public ControlHostTest {
     }
     vqRotation* make(bool fields = true, vqRect r = vqRect(10, 0, 160, 170)) {
         rotation.reset();
-        rotation = std::make_unique<vqRotation>("Turn", r, parent, kId, 10, 20, 30, 50, fields);
+        rotation = std::make_unique<vqRotation>("Turn", r, parent, kRotationEditorId, 10, 20, 30,
+                                                50, fields);
         test::pumpUntilIdle();
         take();
         return rotation.get();
     }
-    std::vector<int> notified() { return notifications(take(), "parent", kId); }
+    std::vector<int> notified() { return notifications(take(), "parent", kRotationEditorId); }
     void at(MouseAction action, vqPoint p, uint32_t mods = 0) {
         test::mouse(rotation->getNativeHandle(), action, {p.x, p.y}, mods);
         test::pumpUntilIdle();

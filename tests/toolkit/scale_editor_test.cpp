@@ -20,7 +20,7 @@ using platform::test::MouseAction;
 namespace test = platform::test;
 namespace Key = platform::Key;
 
-constexpr int kId = 12;
+constexpr int kScaleEditorId = 12;
 
 class ScaleTest : public ControlHostTest {
   protected:
@@ -36,13 +36,13 @@ class ScaleTest : public ControlHostTest {
     // 100 × 80: a box of side 30 whose front square runs from (2, 40) to (32, 70).
     vqScale* make(bool fields = true) {
         scale.reset();
-        scale = std::make_unique<vqScale>("Size", vqRect(10, 0, 110, 80), parent, kId, 100, 80,
-                                          60, fields);
+        scale = std::make_unique<vqScale>("Size", vqRect(10, 0, 110, 80), parent, kScaleEditorId,
+                                          100, 80, 60, fields);
         test::pumpUntilIdle();
         take();
         return scale.get();
     }
-    std::vector<int> notified() { return notifications(take(), "parent", kId); }
+    std::vector<int> notified() { return notifications(take(), "parent", kScaleEditorId); }
     void at(MouseAction action, vqPoint p) {
         test::mouse(scale->getNativeHandle(), action, {p.x, p.y});
         test::pumpUntilIdle();

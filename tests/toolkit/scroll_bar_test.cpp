@@ -19,7 +19,7 @@ using platform::test::MouseAction;
 namespace test = platform::test;
 namespace Mod = platform::Mod;
 
-constexpr int kId = 5;
+constexpr int kScrollBarId = 5;
 using Heard = std::vector<std::pair<int, int>>;  // (value, type)
 
 class ScrollBarTest : public ControlHostTest {
@@ -36,7 +36,8 @@ class ScrollBarTest : public ControlHostTest {
     vqScrollbar* make(int length, int minimum, int maximum, int value, bool vertical = true) {
         bar.reset();
         vqRect r = vertical ? vqRect(10, 0, 26, length) : vqRect(10, 0, 10 + length, 16);
-        bar = std::make_unique<vqScrollbar>(r, parent, kId, vertical, minimum, maximum, value);
+        bar = std::make_unique<vqScrollbar>(r, parent, kScrollBarId, vertical, minimum, maximum,
+                                            value);
         test::pumpUntilIdle();
         take();
         return bar.get();
@@ -44,7 +45,7 @@ class ScrollBarTest : public ControlHostTest {
     // The parent's commands from the bar since the last call.
     Heard heard() {
         Heard out;
-        std::string prefix = "parent:onCommand(" + std::to_string(kId) + ",";
+        std::string prefix = "parent:onCommand(" + std::to_string(kScrollBarId) + ",";
         for (const std::string& line : take()) {
             if (line.rfind(prefix, 0) != 0) continue;
             size_t comma = line.find(",t", prefix.size());

@@ -24,7 +24,7 @@ namespace test = platform::test;
 namespace Key = platform::Key;
 namespace Mod = platform::Mod;
 
-constexpr int kId = 7;
+constexpr int kSliderId = 7;
 // A slider 200 × 30 without a name: its track runs from 6 to 190 (184 pixels) at y 22, so a
 // range of 0..184 is one unit a pixel and a value v lies at pixel 6 + v.
 constexpr int kLeft = 6;
@@ -59,14 +59,14 @@ class SliderTest : public ControlHostTest {
     vqSlider* make(const Options& o, const char* name = "") {
         sliders.clear();
         sliders.push_back(std::make_unique<vqSlider>(
-            name, vqRect(10, 10, 210, 40), parent, kId, o.minimum, o.maximum, o.value,
-            o.decimals, o.labelStyle, o.fields, o.knee, o.kneeValue, o.isDouble, o.mayCross, o.second,
-            o.grip));
+            name, vqRect(10, 10, 210, 40), parent, kSliderId, o.minimum, o.maximum, o.value,
+            o.decimals, o.labelStyle, o.fields, o.knee, o.kneeValue, o.isDouble, o.mayCross,
+            o.second, o.grip));
         test::pumpUntilIdle();
         take();
         return sliders.back().get();
     }
-    std::vector<int> notified() { return notifications(take(), "parent", kId); }
+    std::vector<int> notified() { return notifications(take(), "parent", kSliderId); }
     static void drag(vqSlider* s, int from, int to, uint32_t mods = 0) {
         platform::Win* w = s->getNativeHandle();
         test::mouse(w, MouseAction::LeftDown, {from, kHandleY}, mods);

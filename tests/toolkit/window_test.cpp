@@ -28,7 +28,7 @@ class WindowTest : public ToolkitTest {
     }
 };
 
-bool contains(const Log& log, const std::string& entry) {
+bool windowLogContains(const Log& log, const std::string& entry) {
     return std::find(log.begin(), log.end(), entry) != log.end();
 }
 
@@ -285,8 +285,8 @@ TEST_F(WindowTest, WindowsGoingAwayInsideTheirOwnEventsAndMessagesToGoneWindows)
     platform::test::mouse(victimWin, platform::test::MouseAction::LeftClick, {5, 5});
     platform::test::pumpUntilIdle();
     Log got = take();
-    EXPECT_TRUE(contains(got, "victim:onMouseDown(5,5)"));
-    EXPECT_TRUE(contains(got, "t:onMouseUp(5,5)"));  // the release finds the parent
+    EXPECT_TRUE(windowLogContains(got, "victim:onMouseDown(5,5)"));
+    EXPECT_TRUE(windowLogContains(got, "t:onMouseUp(5,5)"));  // the release finds the parent
     EXPECT_FALSE(platform::isWin(victimWin));
 
     // Messages for the gone native window go nowhere.
