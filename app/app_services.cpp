@@ -11,9 +11,6 @@
 #include "text/text_block.h"
 #include "toolkit/graphics/vq_bitmap_thumbnail.h"
 #include "toolkit/graphics/vq_picture.h"
-#include "toolkit/controls/vq_slider.h"
-#include "toolkit/window/vq_loops.h"
-#include "toolkit/window/vq_shell_services.h"
 #include "toolkit/window/vq_window.h"
 
 void AppTextServices::ensureFontCatalogue() {
@@ -68,24 +65,8 @@ int AppMaterialServices::readThumbnail(CommandIO& io, platform::Bitmap& picture,
     return vqReadBitmapThumbnail(io, picture, binary);
 }
 
-void AppMaterialServices::showMessage(const char* text) {
-    Service<vqShellServices>::get().showMessage(text, nullptr);
-}
-
-void AppAnimationServices::showMessage(const char* text) {
-    Service<vqShellServices>::get().showMessage(text, nullptr);
-}
-
-void AppObjectServices::showMessage(const char* text) {
-    Service<vqShellServices>::get().showMessage(text, nullptr);
-}
-
 std::unique_ptr<FlagSimulation> AppObjectServices::makeFlagSimulation(FlagUnit& unit) {
     return ::makeFlagSimulation(unit);
-}
-
-bool AppAnimationServices::isEscapeKeyDown() {
-    return vqIsEscapeKeyDown();
 }
 
 bool AppAnimationServices::setTextBlockAnimateBy(Scene* scene, const char* name, int unit) {
@@ -137,7 +118,7 @@ OrvikTextManager* AppSceneManagerServices::textManager() {
 }
 
 void AppSceneManagerServices::setRealtimeSliders(bool on) {
-    vqRealtimeSliders = on;
+    shell_.setRealtimeSliders(on);
 }
 
 void AppSceneManagerServices::setShowToolTips(bool on) {
