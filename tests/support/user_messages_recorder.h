@@ -12,7 +12,14 @@ class UserMessagesRecorder : public UserMessages {
   public:
     UserMessagesRecorder() : scope_(*this) {}
     UserMessagesRecorder(const UserMessagesRecorder&) = delete;
-    UserMessagesRecorder& operator=(const UserMessagesRecorder&) = delete;
+    // Takes the other's records; stays installed where it is.
+    UserMessagesRecorder& operator=(const UserMessagesRecorder& other) {
+        messages = other.messages;
+        owners = other.owners;
+        escapePolls = other.escapePolls;
+        escapeAfter = other.escapeAfter;
+        return *this;
+    }
 
     void showMessage(const char* text, vqWindow* owner) override {
         messages.push_back(text);
