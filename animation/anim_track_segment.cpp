@@ -17,6 +17,7 @@
 #include "core/dag_node.h"
 #include "core/matrix_ops.h"
 #include "core/scene.h"
+#include "core/user_messages.h"
 #include "objects/object.h"
 
 namespace {
@@ -287,7 +288,7 @@ bool AnimTrackSegment::recordMotionPaths(int frame, const PtrArray<uint8_t>& rec
     for (int i = 0; i < count && !cancelled; ++i) {
         if (!flagSet(recordFlags, i)) continue;
         if (longRun && (int64_t(duration_) * i) % 100 == 0) {
-            cancelled = animationServices().isEscapeKeyDown();
+            cancelled = userMessages().isEscapeKeyDown();
             busy->advance();
         }
         AnimElementCache* cache = elementCaches_[i];

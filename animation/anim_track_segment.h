@@ -324,13 +324,15 @@ class AnimTrackSegment : public CommandEnabler {
     // ---------------------------------------------------------------- keywords
     // Registers the shared keywords (animVersion, frameStart, frameEnd, parentNode,
     // parentMatrix, description, end) in a subclass's table, with its "begin" handler, whose place
-    // in the written list writes the shared child blocks; the subclass's own written keywords
-    // follow them.
+    // in the written list writes the shared child blocks (writeBegin, when given, writes them with
+    // writeChildBlocks and the subclass's blocks that come before its keywords); the subclass's own
+    // written keywords follow them.
     template <typename Segment>
-    static void registerSharedKeywords(CommandTable* table,
-                                       int (*readBegin)(CommandIO&, Segment&)) {
+    static void registerSharedKeywords(
+        CommandTable* table, int (*readBegin)(CommandIO&, Segment&),
+        int (*writeBegin)(CommandIO&, Segment&, const char*) = &writeSharedChildBlocks<Segment>) {
         registerSharedLines(table);
-        registerCommand(table, "begin", readBegin, &writeSharedChildBlocks<Segment>);
+        registerCommand(table, "begin", readBegin, writeBegin);
     }
     // For a subclass's "begin" handler: when className is one of the shared child blocks
     // (FragmentationParams, AnimGroup, AnimElementCache) the record is made or taken, pushed as
@@ -345,10 +347,11 @@ class AnimTrackSegment : public CommandEnabler {
     static int readParentMatrix(CommandIO& io, AnimTrackSegment& segment);
     static int readDescription(CommandIO& io, AnimTrackSegment& segment);
 
-  private:
-    static void registerSharedLines(CommandTable* table);
     // The FragmentationParams block, one block per group and one per element cache.
     int writeChildBlocks(CommandIO& io);
+
+  private:
+    static void registerSharedLines(CommandTable* table);
     template <typename Segment>
     static int writeSharedChildBlocks(CommandIO& io, Segment& segment, const char*) {
         return static_cast<AnimTrackSegment&>(segment).writeChildBlocks(io);

@@ -24,22 +24,30 @@ AnimTransition::AnimTransition(Scene* scene, int trackType) : AnimTrackSegment(s
 AnimTransition::~AnimTransition() = default;
 
 void AnimTransition::registerKeywords(CommandTable* table) {
-    registerSharedKeywords(table, &readBegin);
+    // The path block is written with the shared child blocks, before the launch order.
+    registerSharedKeywords(table, &readBegin, &writeLeadingBlocks);
     registerCommand(table, "animateTextBy", &readAnimateTextBy);
-    registerCommand(table, "launchOrder", &readLaunchOrder);
-    registerCommand(table, "doAutoSmooth", &readDoAutoSmooth);
+    registerCommand(table, "launchOrder", &readLaunchOrder, &writeLaunchOrder);
+    registerCommand(
+        table, "doAutoSmooth", &readDoAutoSmooth,
+        +[](CommandIO& io, AnimTransition& transition, const char* keyword) {
+            return writeField(io, keyword, transition.doAutoSmooth_ ? 1 : 0);
+        });
 }
 
 // ---------------------------------------------------------------- keywords
+
+int AnimTransition::writeLeadingBlocks(CommandIO& io, AnimTransition& transition, const char*) {
+    const int shared = transition.writeChildBlocks(io);
+    const int path = writeBlock(&transition.path_, io);
+    return shared < 0 ? shared : path;
+}
 
 int AnimTransition::writeCommands(CommandIO& io) {
     int r = AnimTrackSegment::writeCommands(io);
     auto keep = [&r](int result) {
         if (r == 0 && result < 0) r = -1;
     };
-    keep(writeBlock(&path_, io));
-    keep(writeLaunchOrder(io, *this, "launchOrder"));
-    keep(writeField(io, "doAutoSmooth", doAutoSmooth_ ? 1 : 0));
     keep(writeBlock(&smoothing_, io));
     keep(writeBlock(&sequencing_, io));
     // A prepared transition of a warp track carries the warp instead.

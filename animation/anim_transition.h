@@ -189,6 +189,8 @@ class AnimTransition : public AnimTrackSegment {
     static int readAnimateTextBy(CommandIO& io, AnimTransition& transition);
     static int readLaunchOrder(CommandIO& io, AnimTransition& transition);
     static int writeLaunchOrder(CommandIO& io, AnimTransition& transition, const char* keyword);
+    // "begin": the shared child blocks, then the AnimPath block.
+    static int writeLeadingBlocks(CommandIO& io, AnimTransition& transition, const char* keyword);
     static int readDoAutoSmooth(CommandIO& io, AnimTransition& transition);
 
   private:

@@ -4,8 +4,8 @@
 
 #include "animation/anim_globals.h"
 #include "animation/anim_track_segment.h"
-#include "animation/animation_services.h"
 #include "core/command_io.h"
+#include "core/user_messages.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ int readAnimVersion(CommandIO& io, int* major, int* minor) {
     double v = 0.0;
     if (io.readDouble(v) != 0 || !std::isfinite(v)) return -1;
     if (isAnimVersionTooNew(v)) {
-        animationServices().showMessage(AnimTrackSegment::kIncompatibleMessage);
+        showMessage(AnimTrackSegment::kIncompatibleMessage);
         io.recordError("The animation information (version %g) is newer than this program reads.",
                        v);
         return -1;

@@ -1,8 +1,9 @@
 #pragma once
-// What the animation records need of the subsystems beside and above them: the message box,
-// the Escape key, the view state of cameras, the animate-by unit of text blocks and the depth of
-// an extruded object's style. Each operation's body is what the records do while nothing is
-// installed (tests, tools): no message, no Escape, no camera, no text block, no extrusion style.
+// What the animation records need of the subsystems beside and above them: the view state of
+// cameras, the animate-by unit of text blocks and the depth of an extruded object's style
+// (messages and the Escape key are the program's, core/user_messages.h). Each operation's body is
+// what the records do while nothing is installed (tests, tools): no camera, no text block, no
+// extrusion style.
 // The start-up installs the application's implementation (core/services.h).
 
 #include "core/arrays.h"
@@ -30,10 +31,6 @@ struct CameraView {
 class AnimationServices {
   public:
     virtual ~AnimationServices() = default;
-    // The plain message box with the text ("\r" breaks lines).
-    virtual void showMessage(const char* /*text*/) {}
-    // Whether the user holds Escape down now (polled during long work to cancel it).
-    virtual bool isEscapeKeyDown() { return false; }
     // The view of a camera member; false (out unchanged) when the member is no camera.
     virtual bool getCameraView(SceneMember* /*camera*/, CameraView& /*out*/) { return false; }
     // Moves a camera member to the view; false when the member is no camera.

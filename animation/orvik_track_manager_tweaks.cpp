@@ -14,6 +14,7 @@
 #include "animation/orvik_track_manager.h"
 #include "core/dag_node.h"
 #include "core/scene_x.h"
+#include "core/user_messages.h"
 
 namespace {
 
@@ -116,10 +117,10 @@ int OrvikTrackManager::recordTweaks(bool cameraEdits, bool objectEdits, bool all
         alerted = true;
         services.stopTimelinePlayback();
         if (cameraEdits && !objectEdits) {
-            services.showMessage(kCameraOffPoseAlert);
+            showMessage(kCameraOffPoseAlert);
             break;
         }
-        services.showMessage(kObjectOffPoseAlert);
+        showMessage(kObjectOffPoseAlert);
     }
     for (int i = 0; i < noted.count(); ++i)
         recomputeParentMatrices(noted[i], notedPoses[i]);

@@ -202,16 +202,15 @@ void warpGuideFrame(OrvikTrackManager& manager, AnimTrack& objectTrack, AnimTrac
 // Bends a guide mesh by the record's warps in order (leaving out Spherify on the limit lines).
 void bendGuide(PackedObjDB& mesh, const GuideRecord& record, const WarpUnit& unit,
                bool skipSpherify) {
-    const WarpDeformer deform = getWarpDeformer();
-    if (!deform) return;
+    WarpDeformer& deformer = Service<WarpDeformer>::get();
     const PackedObjDB input = mesh;
     Matrix4Array elements;
     const Matrix4 identity;
     for (const WarpInstance& warp : record.warps) {
         if (skipSpherify && (warp.style == kWarpSpherify || warp.style == kWarpSpherifyCustom))
             continue;
-        deform(unit, warp, mesh, input, elements, record.frame, record.frame, identity,
-               Vector3{0, 0, 0});
+        deformer.deform(unit, warp, mesh, input, elements, record.frame, record.frame, identity,
+                        Vector3{0, 0, 0});
     }
 }
 

@@ -12,9 +12,6 @@
 #include "text/text_block.h"
 #include "toolkit/graphics/vq_bitmap_thumbnail.h"
 #include "toolkit/graphics/vq_picture.h"
-#include "toolkit/controls/vq_slider.h"
-#include "toolkit/window/vq_loops.h"
-#include "toolkit/window/vq_shell_services.h"
 #include "toolkit/window/vq_window.h"
 
 void AppTextServices::ensureFontCatalogue() {
@@ -83,24 +80,8 @@ bool AppMaterialServices::chooseColor(vqWindow* owner, const uint8_t initial[3],
     return true;
 }
 
-void AppMaterialServices::showMessage(const char* text) {
-    Service<vqShellServices>::get().showMessage(text, nullptr);
-}
-
-void AppAnimationServices::showMessage(const char* text) {
-    Service<vqShellServices>::get().showMessage(text, nullptr);
-}
-
-void AppObjectServices::showMessage(const char* text) {
-    Service<vqShellServices>::get().showMessage(text, nullptr);
-}
-
 std::unique_ptr<FlagSimulation> AppObjectServices::makeFlagSimulation(FlagUnit& unit) {
     return ::makeFlagSimulation(unit);
-}
-
-bool AppAnimationServices::isEscapeKeyDown() {
-    return vqIsEscapeKeyDown();
 }
 
 bool AppAnimationServices::setTextBlockAnimateBy(Scene* scene, const char* name, int unit) {
@@ -152,7 +133,7 @@ OrvikTextManager* AppSceneManagerServices::textManager() {
 }
 
 void AppSceneManagerServices::setRealtimeSliders(bool on) {
-    vqRealtimeSliders = on;
+    shell_.setRealtimeSliders(on);
 }
 
 void AppSceneManagerServices::setShowToolTips(bool on) {

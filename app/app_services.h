@@ -3,9 +3,12 @@
 // per interface whose provider exists, each installed by the start-up (app/startup.h).
 //
 // Still served by their defaults, for want of a provider: CoreServices::linkedSelectionEnabled
-// (the option lives in the preferences), vqShellServices (the message box and the animation
-// timeline), and of MaterialServices everything but resources, messages, the colour chooser and
-// what the renderer answers (the document, its image cache, the renderer's contexts and movies).
+// (the option lives in the preferences), of vqShellServices everything but the real-time sliders
+// (the animation timeline, the picture chooser's files, the menus), and of MaterialServices
+// everything but resources, the colour chooser and what the renderer answers (the document, its
+// image cache, the renderer's contexts and movies).
+
+#include <atomic>
 
 #include "animation/animation_services.h"
 #include "animation/orvik_track_manager.h"
@@ -19,6 +22,7 @@
 #include "text/orvik_text_manager.h"
 #include "text/text_services.h"
 #include "toolkit/window/vq_busy_cursor.h"
+#include "toolkit/window/vq_shell_services.h"
 
 // Core's busy cursor is shown through the toolkit's display (made on the interface thread: the
 // thread that starts the program).
@@ -62,14 +66,13 @@ class AppRenderServices : public RenderServices {
 };
 
 // Material pictures come from the program's bitmap resources, their thumbnails go through the
-// toolkit's JPEG thumbnails, and their messages go to the shell's message box; the shading's
+// toolkit's JPEG thumbnails; the shading's
 // lights, rays and cancel poll are the renderer's.
 class AppMaterialServices : public RenderMaterialServices {
   public:
     bool pictureResource(int resourceId, platform::Bitmap& picture) override;
     int writeThumbnail(CommandIO& io, const platform::Bitmap& picture, bool binary) override;
     int readThumbnail(CommandIO& io, platform::Bitmap& picture, bool binary) override;
-    void showMessage(const char* text) override;
     // The platform's colour chooser, its custom colours kept for the program's run.
     bool chooseColor(vqWindow* owner, const uint8_t initial[3], uint8_t chosen[3]) override;
     // The track manager's scene time (app_animation_bindings.cpp).
@@ -86,13 +89,10 @@ class AppMaterialServices : public RenderMaterialServices {
         {255, 255, 255}, {255, 255, 255}, {255, 255, 255}, {255, 255, 255}};
 };
 
-// The animation records reach cameras, extruded objects, the Escape key and the message box
-// through the subsystems that own them. The application's track manager lives here, with the
+// The animation records reach cameras, extruded objects and text blocks through the subsystems that own them. The application's track manager lives here, with the
 // scene it works on: the document's, set when a document opens (none until then).
 class AppAnimationServices : public AnimationServices {
   public:
-    void showMessage(const char* text) override;
-    bool isEscapeKeyDown() override;
     bool setTextBlockAnimateBy(Scene* scene, const char* name, int unit) override;
     bool getCameraView(SceneMember* camera, CameraView& out) override;
     bool setCameraView(SceneMember* camera, const CameraView& view) override;
@@ -107,12 +107,10 @@ class AppAnimationServices : public AnimationServices {
     SceneX* scene_ = nullptr;
 };
 
-// The objects' messages (a cluster's rename error) go to the shell's message box; flag clusters
-// get their cloth from the dynamics; ray trees, traced shadows and the material upkeep are the
+// Flag clusters get their cloth from the dynamics; ray trees, traced shadows and the material upkeep are the
 // renderer's.
 class AppObjectServices : public RenderObjectServices {
   public:
-    void showMessage(const char* text) override;
     std::unique_ptr<FlagSimulation> makeFlagSimulation(FlagUnit& unit) override;
     // The track manager records a cluster's motion (app_animation_bindings.cpp).
     int findTrackRowForNode(SceneMember* node) override;
@@ -124,12 +122,27 @@ class AppObjectServices : public RenderObjectServices {
     bool isSimulationOn() override;
 };
 
+// The toolkit's side of the program: the real-time sliders preference, which the scene settings
+// set through the scene manager's services.
+class AppShellServices : public vqShellServices {
+  public:
+    bool realtimeSliders() override { return realtimeSliders_.load(std::memory_order_relaxed); }
+    void setRealtimeSliders(bool on) { realtimeSliders_.store(on, std::memory_order_relaxed); }
+
+  private:
+    std::atomic<bool> realtimeSliders_{true};
+};
+
 // The scene manager reaches the application's track manager and text manager, and sets the
 // toolkit's real-time sliders and tool-tips switches.
 class AppSceneManagerServices : public SceneManagerServices {
   public:
+    explicit AppSceneManagerServices(AppShellServices& shell) : shell_(shell) {}
     OrvikTrackManager* trackManager() override;
     OrvikTextManager* textManager() override;
     void setRealtimeSliders(bool on) override;
     void setShowToolTips(bool on) override;
+
+  private:
+    AppShellServices& shell_;
 };

@@ -28,6 +28,7 @@
 #include "profiles/profile.h"
 #include "resources/product_resources.h"
 #include "text/text_block.h"
+#include "toolkit/window/vq_user_messages.h"
 
 namespace {
 
@@ -80,8 +81,11 @@ struct ProgramServices {
     AppMaterialServices materials;
     AppAnimationServices animation;
     AppObjectServices objects;
-    AppSceneManagerServices sceneManager;
+    AppShellServices shell;
+    AppSceneManagerServices sceneManager{shell};
+    vqUserMessages userMessages;
     ObjectXGeometryBuilderSet geometryBuilders;
+    WarpEvaluationDeformer warpDeformer;
 
     // Each installation puts back what it replaced when the program stops.
     std::vector<std::function<void()>> restores;
@@ -93,6 +97,7 @@ struct ProgramServices {
 };
 
 void installServices(ProgramServices& services) {
+    services.install<UserMessages>(services.userMessages);
     services.install<CoreServices>(services.core);
     services.install<TextServices>(services.text);
     services.install<RenderServices>(services.render);
@@ -100,11 +105,11 @@ void installServices(ProgramServices& services) {
     services.install<AnimationServices>(services.animation);
     services.install<ObjectServices>(services.objects);
     services.install<SceneManagerServices>(services.sceneManager);
+    services.install<vqShellServices>(services.shell);
     services.install<ObjectXGeometryBuilders>(services.geometryBuilders);
     services.install<MaterialStackServices>(materialXStackServices());
     services.install<LayerMaterialShading>(materialXLayerShading());
-    WarpDeformer deformer = setWarpDeformer(&deformObjectByWarp);
-    services.restores.push_back([deformer] { setWarpDeformer(deformer); });
+    services.install<WarpDeformer>(services.warpDeformer);
 }
 
 std::unique_ptr<ProgramServices> started;

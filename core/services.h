@@ -16,6 +16,7 @@
 //    start-up (app/startup.h); a test installs a fake for its own scope with ScopedService.
 //
 //    The interface is declared beside the subsystem that asks (core/core_services.h,
+//    core/user_messages.h for the messages and the Escape key every subsystem asks for,
 //    text/text_services.h, materials/material_services.h, render/render_services.h,
 //    toolkit/window/vq_shell_services.h);
 //    the implementation lives with the layer that provides it, and is installed by the start-up.

@@ -248,11 +248,13 @@ int applyWarp(const WarpUnit& layer, const WarpInstance& warp, PackedObjDB& outp
     return 0;
 }
 
-void deformObjectByWarp(const WarpUnit& layer, const WarpInstance& warp, PackedObjDB& target,
-                        const PackedObjDB& reference, Matrix4Array& elementMatrices,
-                        const Matrix4& warpMatrix, const Matrix4& worldMatrix, const Matrix4&,
-                        const Vector3& pivot) {
+bool WarpEvaluationDeformer::deform(const WarpUnit& layer, const WarpInstance& warp,
+                                    PackedObjDB& target, const PackedObjDB& reference,
+                                    Matrix4Array& elementMatrices, const Matrix4& warpMatrix,
+                                    const Matrix4& worldMatrix, const Matrix4&,
+                                    const Vector3& pivot) {
     applyWarp(layer, warp, target, reference, elementMatrices, warpMatrix, worldMatrix, &pivot);
+    return true;
 }
 
 double blendLinear(double a, double b, double t) {

@@ -21,6 +21,7 @@
 
 #include "core/matrix4.h"
 #include "core/vectors.h"
+#include "objects/object_services.h"
 
 class PackedObjDB;
 class WarpInstance;
@@ -33,12 +34,16 @@ int applyWarp(const WarpUnit& layer, const WarpInstance& warp, PackedObjDB& outp
               const Matrix4& referenceFrame, const Matrix4& nodeFrame,
               const Vector3* nodePosition);
 
-// The warp deformer the objects' dynamic geometry calls (objects/object_services.h): the warp
-// matrix as reference frame, the world matrix as node frame, the pivot as node position.
-void deformObjectByWarp(const WarpUnit& layer, const WarpInstance& warp, PackedObjDB& target,
-                        const PackedObjDB& reference, Matrix4Array& elementMatrices,
-                        const Matrix4& warpMatrix, const Matrix4& worldMatrix,
-                        const Matrix4& localMatrix, const Vector3& pivot);
+// The warp deformer the objects' dynamic geometry calls (objects/object_services.h), installed by
+// the start-up: the warp matrix as reference frame, the world matrix as node frame, the pivot as
+// node position.
+class WarpEvaluationDeformer : public WarpDeformer {
+  public:
+    bool deform(const WarpUnit& layer, const WarpInstance& warp, PackedObjDB& target,
+                const PackedObjDB& reference, Matrix4Array& elementMatrices,
+                const Matrix4& warpMatrix, const Matrix4& worldMatrix, const Matrix4& localMatrix,
+                const Vector3& pivot) override;
+};
 
 // Two values interpolated by t: linearly, by the cubic smoothstep 3t^2 - 2t^3, and by t^2.
 double blendLinear(double a, double b, double t);

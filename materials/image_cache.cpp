@@ -6,6 +6,7 @@
 
 #include "core/member_types.h"
 #include "core/scene.h"
+#include "core/user_messages.h"
 #include "materials/image_file.h"
 #include "materials/image_map.h"
 #include "materials/material_services.h"
@@ -28,7 +29,7 @@ struct Lookup {
 void alert(const char* text) {
     char message[512];
     std::snprintf(message, sizeof message, "\r%s%s", text, kSupport);
-    Service<MaterialServices>::get().showMessage(message);
+    showMessage(message);
 }
 
 template <typename T>

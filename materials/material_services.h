@@ -2,7 +2,7 @@
 // What the materials subsystem asks of the layers above it: the program's bitmap resources, the
 // scene time, the document scene and its image cache, the renderer's shared OpenGL context, the
 // picture thumbnails of keyword text, the colour and image choosers, the movie timing dialog,
-// movie decoding, the message box, and for the shading the scene's lights, two preferences, the
+// movie decoding, and for the shading the scene's lights, two preferences, the
 // ray caster and the render's cancel flag.
 //
 // One interface for the whole boundary, reached through Service<MaterialServices> (core/services.h):
@@ -87,8 +87,6 @@ class MaterialServices {
     // The modal movie timing dialog ("Movie Options") of the map at the document's frame rate.
     // Nothing.
     virtual void openMovieOptions(vqWindow* /*owner*/, ImageMap& /*map*/) {}
-    // The plain "Attention !" message box. Nothing.
-    virtual void showMessage(const char* /*text*/) {}
 
     // ---------------------------------------------------------------- shading
     // The lights of the scene that are visible with all their ancestors, in list order. None.

@@ -10,6 +10,7 @@
 #include "core/keyword_fields.h"
 #include "core/output_port.h"
 #include "core/scene.h"
+#include "core/user_messages.h"
 #include "materials/image_cache.h"
 #include "materials/image_file.h"
 #include "materials/image_file_codec.h"
@@ -152,7 +153,7 @@ bool ShaderImage::openEditor(vqWindow* caller, int, int word1, int word2) {
         chosen.length() == 0)
         return true;
     if (!canReadImageFile(chosen.c_str())) {
-        services.showMessage("\rUnable to open this image.\r\rPlease select another image.");
+        showMessage("\rUnable to open this image.\r\rPlease select another image.");
         return false;
     }
     imagePath_.setPlain(chosen.c_str());

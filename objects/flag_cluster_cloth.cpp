@@ -6,6 +6,7 @@
 
 #include "core/matrix_ops.h"
 #include "core/transform.h"
+#include "core/user_messages.h"
 #include "geometry/packed_obj_db.h"
 #include "objects/flag_cluster.h"
 #include "objects/flag_simulation.h"
@@ -50,7 +51,7 @@ void FlagCluster::replaceSimulation() {
     services.setCurrentFlag(nullptr, nullptr);
     if (!simulation_) return;
     // What the cloth could not run with is the user's to know.
-    for (const AString& note : simulation_->notes()) services.showMessage(note.c_str());
+    for (const AString& note : simulation_->notes()) showMessage(note.c_str());
 }
 
 void FlagCluster::recordMotion() {

@@ -15,6 +15,7 @@
 #include "core/matrix_ops.h"
 #include "core/scene_x.h"
 #include "core/transform.h"
+#include "core/user_messages.h"
 #include "objects/keyword_readers.h"
 #include "objects/object_x.h"
 
@@ -254,7 +255,7 @@ void ObjectC::setName(const char* name) {
             std::snprintf(message, sizeof message,
                           "\rSerious error during object rename:\r\rCurr: '%s'\rNew Prefix: '%s'",
                           found->getName(), clean);
-            objectServices().showMessage(message);
+            showMessage(message);
             continue;
         }
         // Names are at most 255 bytes: a long prefix cuts the member's suffix.

@@ -371,8 +371,8 @@ bool Object::ObjectDynPort::compute(const Settings* settings) {
     if (!object->isShownGivenFragments()) return true;
 
     bool changed = false;
-    const WarpDeformer deform = getWarpDeformer();
-    if (!s.warps.isEmpty() && deform) {
+    if (!s.warps.isEmpty()) {
+        WarpDeformer& deformer = Service<WarpDeformer>::get();
         const Matrix4 world = object->getWorldMatrix();
         Transform& transform = object->getTransform();
         const Matrix4 local = transform.getMatrix();
@@ -382,9 +382,8 @@ bool Object::ObjectDynPort::compute(const Settings* settings) {
                             translate[2] + origin[2]};
         Matrix4Array elementMatrices;
         for (const WarpInstance& warp : s.warps)
-            deform(defaultWarpUnit(), warp, mesh_, reference, elementMatrices, s.warpMatrix, world,
-                   local, pivot);
-        changed = true;
+            changed = deformer.deform(defaultWarpUnit(), warp, mesh_, reference, elementMatrices,
+                                      s.warpMatrix, world, local, pivot) || changed;
     }
     if (s.springSystem) {
         s.springSystem->deformVertices(mesh_);

@@ -2,8 +2,8 @@
 // What objects use of the subsystems above them: the spring simulation that can be attached to an
 // object (the dynamics' cloth and cage), the warp deformation of the dynamic geometry (the
 // dynamics' warp evaluation), and the ray-tracing acceleration that a render keeps with an object
-// (the renderer's kd-tree). Those subsystems implement these interfaces and install the warp
-// deformer at start-up; objects only call through them.
+// (the renderer's kd-tree). Those subsystems implement these interfaces and the start-up installs
+// them (core/services.h); objects only call through them.
 
 #include <cstdint>
 #include <memory>
@@ -46,20 +46,24 @@ class ObjectRayTree {
     virtual void clear() = 0;
 };
 
-// Deforms target by one warp, reading the positions of reference, with the warp layer's values,
-// the matrix handed with the warps, the object's world and local matrices and its pivot. The warps
-// of one list share elementMatrices (one per vertex, empty before the first warp), through which
-// local warps accumulate.
-using WarpDeformer = void (*)(const WarpUnit& layer, const WarpInstance& warp, PackedObjDB& target,
-                              const PackedObjDB& reference, Matrix4Array& elementMatrices,
-                              const Matrix4& warpMatrix,
-                              const Matrix4& worldMatrix, const Matrix4& localMatrix,
-                              const Vector3& pivot);
-
-// Installs the deformer (null removes it); the previous one. Without one, warps listed on an
-// object leave its geometry as it is.
-WarpDeformer setWarpDeformer(WarpDeformer deformer);
-WarpDeformer getWarpDeformer();
+// The warp deformation of the dynamic geometry, which the dynamics' warp evaluation implements,
+// reached through Service<WarpDeformer>.
+class WarpDeformer {
+  public:
+    virtual ~WarpDeformer() = default;
+    // Deforms target by one warp, reading the positions of reference, with the warp layer's
+    // values, the matrix handed with the warps, the object's world and local matrices and its
+    // pivot. The warps of one list share elementMatrices (one per vertex, empty before the first
+    // warp), through which local warps accumulate. True when it deformed; false, target as it
+    // was, without the dynamics: warps listed on an object then leave its geometry as it is.
+    virtual bool deform(const WarpUnit& /*layer*/, const WarpInstance& /*warp*/,
+                        PackedObjDB& /*target*/, const PackedObjDB& /*reference*/,
+                        Matrix4Array& /*elementMatrices*/, const Matrix4& /*warpMatrix*/,
+                        const Matrix4& /*worldMatrix*/, const Matrix4& /*localMatrix*/,
+                        const Vector3& /*pivot*/) {
+        return false;
+    }
+};
 
 // The render-wide shadow settings every light reads when it shades a point: kept by the project's
 // scene settings ("RenderShadows", "NumShadowRays", "RayTraceShadows", "ShadowsHaveTransparency")
@@ -105,9 +109,6 @@ class ObjectServices {
     // The ray tree over an object's prepared ray data (its face boxes and world-space render
     // geometry, Object::prepareForRayTracing), which the renderer builds: none.
     virtual std::unique_ptr<ObjectRayTree> buildRayTree(Object& /*object*/) { return nullptr; }
-
-    // The plain message box with the text ("\r" breaks lines): nothing.
-    virtual void showMessage(const char* /*text*/) {}
 
     // ---------------------------------------------------------------- flag clusters
     // The cloth of a flag unit, built by the dynamics (the unit must outlive it): none.

@@ -2,26 +2,10 @@
 
 #include "profiles/profile.h"
 
-namespace {
-
-ProfileLibrary* installedLibrary = nullptr;
-
-}  // namespace
-
-ProfileLibrary* setProfileLibrary(ProfileLibrary* library) {
-    ProfileLibrary* previous = installedLibrary;
-    installedLibrary = library;
-    return previous;
-}
-
-ProfileLibrary* getProfileLibrary() {
-    return installedLibrary;
-}
-
 Profile* getLibraryProfile(int index) {
-    if (!installedLibrary || index < 0 || index >= installedLibrary->getProfileCount())
-        return nullptr;
-    return installedLibrary->getProfile(index);
+    const ProfileLibrary& library = Service<ProfileLibrary>::get();
+    if (index < 0 || index >= library.getProfileCount()) return nullptr;
+    return library.getProfile(index);
 }
 
 int SceneProfileLibrary::getProfileCount() const {

@@ -1,8 +1,11 @@
 #pragma once
 // The built-in profile library, as the library profiles (ProfileL) see it: a list of profiles by
-// index. The project document builds the library scene at start-up from the program's built-in
-// profile text and installs it here; until then (and in tests that install none) every lookup
-// answers null and library profiles fail to load.
+// index, reached through Service<ProfileLibrary> (core/services.h). The project document builds
+// the library scene at start-up from the program's built-in profile text and installs it; until
+// then (and in tests that install none) the library is empty, every lookup answers null and
+// library profiles fail to load.
+
+#include "core/services.h"
 
 class Profile;
 class Scene;
@@ -10,14 +13,21 @@ class Scene;
 class ProfileLibrary {
   public:
     virtual ~ProfileLibrary() = default;
-    virtual int getProfileCount() const = 0;
-    // The profile at the index; null when the index is negative or not below the count.
-    virtual Profile* getProfile(int index) const = 0;
+    // The number of profiles: none.
+    virtual int getProfileCount() const { return 0; }
+    // The profile at the index; null when the index is negative or not below the count. None.
+    virtual Profile* getProfile(int /*index*/) const { return nullptr; }
 };
 
-// Installs the library (not owned; null removes it). The previous one is returned.
-ProfileLibrary* setProfileLibrary(ProfileLibrary* library);
-ProfileLibrary* getProfileLibrary();
+// The installation as the built-in scene makes it today, over Service<ProfileLibrary>: installs
+// the library (not owned; null removes it) and returns the previous one; the installed library or
+// null. To go once the built-in scene installs through the service itself.
+inline ProfileLibrary* setProfileLibrary(ProfileLibrary* library) {
+    return Service<ProfileLibrary>::install(library);
+}
+inline ProfileLibrary* getProfileLibrary() {
+    return Service<ProfileLibrary>::isInstalled() ? &Service<ProfileLibrary>::get() : nullptr;
+}
 // The library profile at the index, or null without a library or outside it.
 Profile* getLibraryProfile(int index);
 

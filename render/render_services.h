@@ -77,6 +77,10 @@ class RenderServices {
     // A pass that could not render says why (no camera, a size beyond what a pass can hold).
     // Nothing.
     virtual void renderFailed(const char* /*message*/) {}
+    // The render in progress reports how far it got (done of total; 0 of 0 is a poll), from the
+    // interface thread and from worker threads at once. The implementation may cancel the render
+    // (setCancelState, render/render_progress.h). Nothing.
+    virtual void renderProgress(int /*done*/, int /*total*/) {}
 };
 
 inline RenderServices& renderServices() {

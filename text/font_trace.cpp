@@ -6,7 +6,6 @@
 namespace tolbrent {
 
 namespace detail {
-std::atomic<bool> fontTraceOn{false};
 
 void emitFontTrace(const char* format, ...) {
     char line[1024];
@@ -17,9 +16,5 @@ void emitFontTrace(const char* format, ...) {
     Service<FontTraceSink>::get().write(line);
 }
 }  // namespace detail
-
-bool setFontTraceEnabled(bool on) {
-    return detail::fontTraceOn.exchange(on);
-}
 
 }  // namespace tolbrent

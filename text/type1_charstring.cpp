@@ -317,11 +317,10 @@ Type1CharstringInterpreter::Next Type1CharstringInterpreter::callSubroutine() {
         fontTrace(" >> ERROR: can't find subr: %d <<", number);
         return fail("Invalid Type 1 font (call of a missing subroutine).");
     }
-    const bool wasTracing = setFontTraceEnabled(false);
+    const FontTracePause subroutineUntraced;
     ++callDepth_;
     const Next next = run(program_.subrs[number]);
     --callDepth_;
-    setFontTraceEnabled(wasTracing);
     return next;
 }
 

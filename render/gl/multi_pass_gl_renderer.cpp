@@ -118,7 +118,7 @@ void storeRows(RasterImage& image, const std::vector<uint8_t>& bytes, int width,
 
 // --------------------------------------------------------------------------- set-up and release
 
-MultiPassGLRenderer::MultiPassGLRenderer(int) {
+MultiPassGLRenderer::MultiPassGLRenderer() {
     init();
 }
 

@@ -43,7 +43,7 @@ class MultiPassGLRenderer {
     // renderToImage: the frame was cancelled, or there is no output to read (nothing written).
     static constexpr int kNoImage = -1;
 
-    explicit MultiPassGLRenderer(int unused = 0);
+    MultiPassGLRenderer();
     ~MultiPassGLRenderer();
     MultiPassGLRenderer(const MultiPassGLRenderer&) = delete;
     MultiPassGLRenderer& operator=(const MultiPassGLRenderer&) = delete;

@@ -19,14 +19,11 @@
 #include "tests/objects/test_mesh_object.h"
 #include "tests/support/fake_materials.h"
 #include "tests/support/keyword_blocks.h"
+#include "tests/support/user_messages_recorder.h"
 
-class FakeAnimationServices : public AnimationServices {
+// Its messages and Escape polls are the recorder's.
+class FakeAnimationServices : public AnimationServices, public UserMessagesRecorder {
   public:
-    void showMessage(const char* text) override { messages.push_back(text); }
-    bool isEscapeKeyDown() override {
-        ++escapePolls;
-        return escapeAfter >= 0 && escapePolls > escapeAfter;
-    }
     bool getCameraView(SceneMember* camera, CameraView& out) override {
         auto it = views.find(camera);
         if (it == views.end()) return false;
@@ -52,9 +49,6 @@ class FakeAnimationServices : public AnimationServices {
         return true;
     }
 
-    std::vector<std::string> messages;
-    int escapePolls = 0;
-    int escapeAfter = -1;  // polls answered "up" before Escape is down; -1 never
     std::map<SceneMember*, CameraView> views;
     std::map<std::string, int> textBlocks;
     std::map<SceneMember*, double> depths;

@@ -40,11 +40,13 @@
 #include "render/render_services.h"
 #include "tests/core/scene_test_members.h"
 #include "tests/support/installed_test_fonts.h"
+#include "tests/support/user_messages_recorder.h"
 #include "text/font_catalogue.h"
 #include "text/text_block.h"
 #include "text/text_services.h"
 #include "toolkit/graphics/vq_picture.h"
 #include "toolkit/window/vq_shell_services.h"
+#include "toolkit/window/vq_user_messages.h"
 #include "toolkit/window/vq_window.h"
 
 namespace {
@@ -119,6 +121,9 @@ TEST(Startup, InstallsTheInnerServicesAndRestoresTheirDefaults) {
         {"MaterialStackServices", &Service<MaterialStackServices>::isInstalled},
         {"LayerMaterialShading", &Service<LayerMaterialShading>::isInstalled},
         {"ObjectXGeometryBuilders", &Service<ObjectXGeometryBuilders>::isInstalled},
+        {"UserMessages", &Service<UserMessages>::isInstalled},
+        {"vqShellServices", &Service<vqShellServices>::isInstalled},
+        {"WarpDeformer", &Service<WarpDeformer>::isInstalled},
     };
     for (const auto& [name, isInstalled] : kServices)
         EXPECT_FALSE(isInstalled()) << name;
@@ -130,6 +135,15 @@ TEST(Startup, InstallsTheInnerServicesAndRestoresTheirDefaults) {
     }
     for (const auto& [name, isInstalled] : kServices)
         EXPECT_FALSE(isInstalled()) << name;
+}
+
+TEST(Startup, TheSceneSettingsRealTimeSlidersReachTheToolkit) {
+    StartedProgram program;
+    EXPECT_TRUE(vqShell().realtimeSliders());
+    sceneManagerServices().setRealtimeSliders(false);
+    EXPECT_FALSE(vqShell().realtimeSliders());
+    sceneManagerServices().setRealtimeSliders(true);
+    EXPECT_TRUE(vqShell().realtimeSliders());
 }
 
 TEST(Startup, PutsBackTheServicesATestInstalledBefore) {
@@ -374,24 +388,18 @@ TEST(Startup, AnimationReachesCamerasAndExtrusionStyles) {
     EXPECT_FALSE(services.setTextBlockAnimateBy(&scene, "Nothing", 3));
 }
 
-TEST(Startup, ClusterRenameErrorsReachTheShellMessageBox) {
-    struct Shell : vqShellServices {
-        void showMessage(const char* text, vqWindow* owner) override {
-            shown.push_back(text);
-            owners.push_back(owner);
-        }
-        std::vector<std::string> shown;
-        std::vector<vqWindow*> owners;
-    } shell;
-    ScopedService<vqShellServices> installed(shell);
+TEST(Startup, ClusterRenameErrorsReachTheProgramsMessageBox) {
     StartedProgram program;
+    // The program's messages are the toolkit's box; a recorder stands in for it here.
+    EXPECT_NE(dynamic_cast<vqUserMessages*>(&userMessages()), nullptr);
+    UserMessagesRecorder shell;
     SceneX scene;
     auto* sign = new ObjectC(&scene, "Sign");
     new ObjectX(&scene, "Elsewhere");
     sign->addMember("Elsewhere");
     sign->setName("Banner");
-    ASSERT_EQ(shell.shown.size(), 1u);
-    EXPECT_EQ(shell.shown[0],
+    ASSERT_EQ(shell.messages.size(), 1u);
+    EXPECT_EQ(shell.messages[0],
               "\rSerious error during object rename:\r\rCurr: 'Elsewhere'\rNew Prefix: 'Banner'");
     EXPECT_EQ(shell.owners[0], nullptr);
 }

@@ -64,8 +64,9 @@ class DisplayTest : public testing::Test {
             GTEST_SKIP() << "the display could not be opened";
         }
         previousResources_ = platform::Resources::install(&productResources());
-        // The services' defaults: the toolkit's own message box.
+        // The services' defaults, with the toolkit's own message box as the program has it.
         previousShell_ = Service<vqShellServices>::install(nullptr);
+        previousMessages_ = Service<UserMessages>::install(&toolkitBox_);
         // The pointer starts where no test puts a window, so that no window gets the focus by
         // being under it.
         ASSERT_TRUE(xdo({"mousemove", "1270", "1010"})) << "xdotool is needed (scripts/setup)";
@@ -78,6 +79,7 @@ class DisplayTest : public testing::Test {
         if (platform::isInitialised()) platform::shutdown();
         platform::Resources::install(previousResources_);
         Service<vqShellServices>::install(previousShell_);
+        Service<UserMessages>::install(previousMessages_);
     }
 
     // A shown top-level toolkit window at r (screen coordinates) that fills itself with `fill`.
@@ -117,6 +119,8 @@ class DisplayTest : public testing::Test {
     std::vector<std::unique_ptr<RecWindow>> owned_;
     const platform::ResourceTables* previousResources_ = nullptr;
     vqShellServices* previousShell_ = nullptr;
+    vqUserMessages toolkitBox_;
+    UserMessages* previousMessages_ = nullptr;
 };
 
 }  // namespace displaytest

@@ -24,7 +24,8 @@ namespace displaytest {
 namespace {
 
 // The file dialog picks the file it was given; that file reads as a red picture.
-class PickingShell : public vqShellServices {
+// Its messages are the recorder's.
+class PickingShell : public vqShellServices, public UserMessagesRecorder {
   public:
     bool chooseFileOfTypes(int, const int*, const char* startText, const char* title,
                            std::string& chosen) override {
@@ -42,12 +43,10 @@ class PickingShell : public vqShellServices {
         picture.fill(red);
         return true;
     }
-    void showMessage(const char* text, vqWindow*) override { messages.push_back(text); }
 
     std::optional<std::string> pick;
     int dialogs = 0;
     std::string lastTitle, lastStart;
-    std::vector<std::string> messages;
 };
 
 class PictureControlsDisplayTest : public DisplayTest {
@@ -62,7 +61,6 @@ class PictureControlsDisplayTest : public DisplayTest {
     void TearDown() override {
         controls.clear();
         freePictureCache();
-        vqRealtimeSliders = true;
         Service<vqShellServices>::install(nullptr);
         DisplayTest::TearDown();
     }
@@ -156,7 +154,9 @@ TEST_F(PictureControlsDisplayTest, DraggingThePictureSlidersThumb) {
     user({"mouseup", "1"});
     EXPECT_EQ(s->getValue(), 100.0);
     // Real time off: one change at the release only.
-    vqRealtimeSliders = false;
+    tktest::FakeShell realTimeOff;
+    realTimeOff.realtime = false;
+    ScopedService<vqShellServices> offShell(realTimeOff);
     take();
     user(plus(at(s, 105, 2), {"mousedown", "1"}));
     user(at(s, 80, 2));

@@ -61,14 +61,13 @@ class DocumentProgram {
         registerDocumentTestClasses();
         registerObjectCClass();  // and the clusters of the scenes of every kind
         registerFlagClusterClass();
-        deformer_ = setWarpDeformer(&deformObjectByWarp);
     }
-    ~DocumentProgram() { setWarpDeformer(deformer_); }
 
   private:
     ObjectXGeometryBuilderSet geometry_;
     ScopedService<ObjectXGeometryBuilders> installedGeometry_{geometry_};
-    WarpDeformer deformer_ = nullptr;
+    WarpEvaluationDeformer deformer_;
+    ScopedService<WarpDeformer> installedDeformer_{deformer_};
     ObjectsWithCloth objects_;
     ScopedService<ObjectServices> installedObjects_{objects_};
     RenderMaterialServices materials_;

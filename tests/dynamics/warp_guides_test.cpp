@@ -40,10 +40,9 @@ constexpr int kCrossSegments = 3;
 
 class WarpGuidesTest : public TrackSceneTest {
   public:  // the cases of a table reach the services through the fixture
-    WarpGuidesTest() : guideServices_(guides), deformer_(setWarpDeformer(&deformObjectByWarp)) {
+    WarpGuidesTest() : guideServices_(guides), installedDeformer_(deformer_) {
         guides.scene = &scene;
     }
-    ~WarpGuidesTest() override { setWarpDeformer(deformer_); }
 
     AnimTrack* warpTrack(const char* name, const WarpInstance& warp, bool selected = true) {
         AnimTrack* t = trackWithNode(name, {}, AnimTrack::kWarpTrack);
@@ -68,7 +67,8 @@ class WarpGuidesTest : public TrackSceneTest {
 
     GuideServices guides;
     ScopedService<AnimationServices> guideServices_;
-    WarpDeformer deformer_;
+    WarpEvaluationDeformer deformer_;
+    ScopedService<WarpDeformer> installedDeformer_;
     AnimTrack* objectTrack = nullptr;
     OrvikTrackManager manager;
 };

@@ -23,6 +23,7 @@
 #include "materials/raster_image.h"
 #include "materials/shader.h"
 #include "platform/bitmap.h"
+#include "tests/support/user_messages_recorder.h"
 
 // ------------------------------------------------------------------------- pictures on disk
 
@@ -139,8 +140,8 @@ class TestMovie : public MovieSource {
 // ------------------------------------------------------------------------- services
 
 // A thumbnail written as its size, then "JPEGThumbnail" with the raw pixel bytes in hexadecimal:
-// enough to carry pictures through keyword text in tests.
-class TestMaterialServices : public MaterialServices {
+// enough to carry pictures through keyword text in tests. Its messages are the recorder's.
+class TestMaterialServices : public MaterialServices, public UserMessagesRecorder {
   public:
     bool pictureResource(int id, platform::Bitmap& picture) override {
         auto found = resources.find(id);
@@ -158,7 +159,6 @@ class TestMaterialServices : public MaterialServices {
         std::memcpy(chosen, choice, 3);
         return true;
     }
-    void showMessage(const char* text) override { messages.push_back(text); }
     bool loadPictureFromImageFile(const char* path, int w, int h,
                                   platform::Bitmap& picture) override {
         if (!std::ifstream(path)) return false;
@@ -215,7 +215,6 @@ class TestMaterialServices : public MaterialServices {
     uint8_t choice[3] = {0, 0, 0};
     uint8_t offered[3] = {0, 0, 0};
     platform::Rgb filePictureColour{10, 20, 30};
-    std::vector<std::string> messages;
 };
 
 // A picture of one colour, for the resources.

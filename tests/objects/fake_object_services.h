@@ -7,21 +7,21 @@
 
 #include "objects/object.h"
 #include "objects/object_services.h"
+#include "tests/support/user_messages_recorder.h"
 
-class FakeObjectServices : public ObjectServices {
+// Its messages are the recorder's.
+class FakeObjectServices : public ObjectServices, public UserMessagesRecorder {
   public:
     struct CountingTree : ObjectRayTree {
         void clear() override {}
     };
 
-    void showMessage(const char* text) override { messages.push_back(text); }
     std::unique_ptr<ObjectRayTree> buildRayTree(Object& object) override {
         ++treesBuilt;
         lastTreeObject = &object;
         return buildTrees ? std::make_unique<CountingTree>() : nullptr;
     }
 
-    std::vector<std::string> messages;
     bool buildTrees = true;
     int treesBuilt = 0;
     Object* lastTreeObject = nullptr;

@@ -24,23 +24,18 @@ Vector3 toDouble(const Vector3F& v) {
 }
 
 // Moves every vertex along x by the warp's amount, measured from the reference mesh.
-void shiftByAmount(const WarpUnit&, const WarpInstance& warp, PackedObjDB& target,
-                   const PackedObjDB& reference, Matrix4Array&, const Matrix4&, const Matrix4&,
-                   const Matrix4&, const Vector3&) {
-    for (int i = 0; i < target.getVertexCount(); ++i) {
-        Vector3 p = reference.getVertex(i);
-        p[0] += warp.amount;
-        target.setVertexPosition(i, p);
-    }
-}
-
-class ScopedWarpDeformer {
+class ShiftByAmount : public WarpDeformer {
   public:
-    explicit ScopedWarpDeformer(WarpDeformer d) : previous_(setWarpDeformer(d)) {}
-    ~ScopedWarpDeformer() { setWarpDeformer(previous_); }
-
-  private:
-    WarpDeformer previous_;
+    bool deform(const WarpUnit&, const WarpInstance& warp, PackedObjDB& target,
+                const PackedObjDB& reference, Matrix4Array&, const Matrix4&, const Matrix4&,
+                const Matrix4&, const Vector3&) override {
+        for (int i = 0; i < target.getVertexCount(); ++i) {
+            Vector3 p = reference.getVertex(i);
+            p[0] += warp.amount;
+            target.setVertexPosition(i, p);
+        }
+        return true;
+    }
 };
 
 // A simulation that lifts every vertex by its change counter and counts its calls.
@@ -421,7 +416,8 @@ TEST_F(ObjectPortsTest, DynamicGeometryAppliesWarpsThroughTheInstalledDeformer) 
         PackedObjDB* mesh = object->getDynamicGeometry(kQualityPreview, nullptr);
         EXPECT_EQ(mesh->getVertex(1)[0], 2.0);
     }
-    ScopedWarpDeformer deformer(&shiftByAmount);
+    ShiftByAmount shift;
+    ScopedService<WarpDeformer> deformer(shift);
     object->dynPort(kQualityPreview).markDirty();  // installing a deformer changes no setting
     PackedObjDB* warped = object->getDynamicGeometry(kQualityPreview, nullptr);
     EXPECT_EQ(warped->getVertex(1)[0], 7.0);

@@ -42,9 +42,9 @@ class LibraryFixture {
         flat->makeStandardShape(4, 10, 100);
         auto* edges = new ProfileI(&scene_, "Basic, Highlight Edges");
         edges->makeStandardShape(3, 3, 100);
-        previous_ = setProfileLibrary(&library_);
+        previous_ = Service<ProfileLibrary>::install(&library_);
     }
-    ~LibraryFixture() { setProfileLibrary(previous_); }
+    ~LibraryFixture() { Service<ProfileLibrary>::install(previous_); }
     Profile* entry(int i) { return getLibraryProfile(i); }
 
   private:

@@ -13,6 +13,7 @@
 #include <functional>
 #include <limits>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 #include "core/diagnostics.h"
@@ -23,6 +24,7 @@
 #include "objects/object_ports.h"
 #include "platform/memory.h"
 #include "render/render_progress.h"
+#include "render/render_services.h"
 #include "render/sampling_scene.h"
 #include "render/scene_ray_query.h"
 #include "render/software/supersampling_patterns.h"
@@ -382,21 +384,19 @@ TEST(RayTracer, ACancelInTheMiddleStopsTheFrame) {
     params.antiAliasLevel = 3;
 
     // The user presses Escape while row 5 is reported.
-    struct Progress {
+    struct Progress : RenderServices {
+        void renderProgress(int, int) override {
+            if (++calls == 5) setCancelState(true, 0);
+        }
         int calls = 0;
     } progress;
-    setProgressCallback(
-        [](void* argument, int, int) {
-            auto* p = static_cast<Progress*>(argument);
-            if (++p->calls == 5) setCancelState(true, 0);
-        },
-        &progress);
+    std::optional<ScopedService<RenderServices>> reporting(std::in_place, progress);
     const int threads = omp_get_max_threads();
     omp_set_num_threads(1);
     const Frame frame =
         raytrace::rayTrace(*stage.scene, params, raytrace::filledImage(params, {0, 0, 0, 0}));
     omp_set_num_threads(threads);
-    setProgressCallback(nullptr, nullptr);
+    reporting.reset();
     setCancelState(false, 0);
 
     EXPECT_EQ(frame.result, -1);

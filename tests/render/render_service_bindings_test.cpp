@@ -20,6 +20,7 @@
 #include "objects/object_ports.h"
 #include "render/object_ray_data.h"
 #include "render/render_progress.h"
+#include "render/render_services.h"
 #include "render/sampling_scene.h"
 #include "render/scene_ray_query.h"
 #include "render/software/sampling_preparation.h"
@@ -279,14 +280,18 @@ TEST_F(Bindings, ShadingLightsCancelAndMaterialUpkeep) {
     EXPECT_EQ(services.shadingLightCount(made->scene.get()), 0);
 
     // The cancel poll is the render's progress report.
-    int calls = 0;
-    setProgressCallback([](void* count, int, int) { ++*static_cast<int*>(count); }, &calls);
-    EXPECT_FALSE(services.pollCancelled());
-    setCancelState(true, -1);
-    EXPECT_TRUE(services.pollCancelled());
-    setCancelState(false, 0);
-    setProgressCallback(nullptr, nullptr);
-    EXPECT_EQ(calls, 2);
+    struct Progress : RenderServices {
+        void renderProgress(int, int) override { ++calls; }
+        int calls = 0;
+    } progress;
+    {
+        ScopedService<RenderServices> reporting(progress);
+        EXPECT_FALSE(services.pollCancelled());
+        setCancelState(true, -1);
+        EXPECT_TRUE(services.pollCancelled());
+        setCancelState(false, 0);
+    }
+    EXPECT_EQ(progress.calls, 2);
 
     // Naming a material on a part marks its textures for rebuilding; the ray tables follow the
     // ray counts.

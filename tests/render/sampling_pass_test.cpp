@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -34,7 +35,11 @@ class PassServices : public RenderServices {
   public:
     bool multiThreadedRendering() override { return multiThreaded; }
     void renderFailed(const char* message) override { failure = message; }
+    void renderProgress(int done, int total) override {
+        if (progress) progress(done, total);
+    }
 
+    std::function<void(int, int)> progress;
     bool multiThreaded = true;
     std::string failure;
 };
@@ -310,16 +315,13 @@ TEST_F(SamplingPassTest, ShadowBuffersLiveForOnePassWhenLightsCastThroughThem) {
         std::atomic<int> otherSizes{0};
         std::atomic<int> bulbBuffers{0};
     } seen{sun, bulb};
-    setProgressCallback(
-        [](void* argument, int, int) {
-            auto* s = static_cast<Seen*>(argument);
-            if (auto* b = dynamic_cast<ShadowBuffer*>(s->sun->getShadowBuffer())) {
-                ++s->sunBuffers;
-                s->otherSizes += b->getWidth() != 64 || b->getHeight() != 64;
-            }
-            s->bulbBuffers += s->bulb->getShadowBuffer() != nullptr;
-        },
-        &seen);
+    services.progress = [s = &seen](int, int) {
+        if (auto* b = dynamic_cast<ShadowBuffer*>(s->sun->getShadowBuffer())) {
+            ++s->sunBuffers;
+            s->otherSizes += b->getWidth() != 64 || b->getHeight() != 64;
+        }
+        s->bulbBuffers += s->bulb->getShadowBuffer() != nullptr;
+    };
     ASSERT_EQ(renderSamplingPass(nullptr, s.scene, s.params), 0);
     EXPECT_GT(seen.sunBuffers.load(), 0);
     EXPECT_EQ(seen.otherSizes.load(), 0);
@@ -342,7 +344,7 @@ TEST_F(SamplingPassTest, ShadowBuffersLiveForOnePassWhenLightsCastThroughThem) {
         ASSERT_EQ(renderSamplingPass(nullptr, s.scene, s.params), 0);
         EXPECT_EQ(seen.sunBuffers.load(), 0) << traced;
     }
-    setProgressCallback(nullptr, nullptr);
+    services.progress = nullptr;
 }
 
 TEST_F(SamplingPassTest, ShadowBufferHoldsDepthsBetweenTheSurfacesTheLightSees) {
@@ -442,14 +444,12 @@ TEST_F(SamplingPassTest, CancellingStopsThePassPromptly) {
     struct Count {
         std::atomic<int> calls{0};
     } count;
-    setProgressCallback(
-        [](void* argument, int, int) {
-            if (++static_cast<Count*>(argument)->calls == 30) setCancelState(true, -1);
-        },
-        &count);
+    services.progress = [c = &count](int, int) {
+        if (++c->calls == 30) setCancelState(true, -1);
+    };
     auto image = picture();
     EXPECT_EQ(renderSamplingPass(image.get(), s.scene, s.params), -1);
-    setProgressCallback(nullptr, nullptr);
+    services.progress = nullptr;
     setCancelState(false, 0);
     // Rows stopped soon after: most of the picture is untouched.
     int written = 0;

@@ -307,9 +307,9 @@ class ScopedProfileLibrary {
             auto* profile = new ProfileI(&scene_, ("Library " + std::to_string(i)).c_str());
             drawOutline(profile->getProfilePort()->outline(), choices);
         }
-        previous_ = setProfileLibrary(&library_);
+        previous_ = Service<ProfileLibrary>::install(&library_);
     }
-    ~ScopedProfileLibrary() { setProfileLibrary(previous_); }
+    ~ScopedProfileLibrary() { Service<ProfileLibrary>::install(previous_); }
     ScopedProfileLibrary(const ScopedProfileLibrary&) = delete;
     ScopedProfileLibrary& operator=(const ScopedProfileLibrary&) = delete;
 

@@ -172,6 +172,8 @@ TEST(TrueType, SimpleAndCompositeGlyphs) {
 TEST(TrueType, TraceGoesToTheInstalledSinkWhileOn) {
     struct Collected : tolbrent::FontTraceSink {
         std::string text;
+        bool on = false;
+        bool wantsTrace() override { return on; }
         void write(const char* piece) override { text += piece; }
     } sink;
     ScopedService<tolbrent::FontTraceSink> installed(sink);
@@ -179,9 +181,8 @@ TEST(TrueType, TraceGoesToTheInstalledSinkWhileOn) {
     CharCodeArray list = codes({'A'});
     for (bool on : {false, true}) {
         sink.text.clear();
-        const bool before = tolbrent::setFontTraceEnabled(on);
+        sink.on = on;
         Font font(true, tolbrent::kFontFileTrueType, "Test", file.data(), file.size(), &list);
-        tolbrent::setFontTraceEnabled(before);
         ASSERT_FALSE(font.parseFailed) << font.getErrorMessage();
         if (on)
             EXPECT_NE(sink.text.find("units per em: 1000"), std::string::npos) << sink.text;

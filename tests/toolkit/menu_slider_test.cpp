@@ -19,7 +19,6 @@ class MenuSliderTest : public ControlHostTest {
   protected:
     void TearDown() override {
         owned.clear();
-        vqRealtimeSliders = true;
         ControlHostTest::TearDown();
     }
     vqMenuSlider* make(bool top, bool bottom) {
@@ -120,7 +119,7 @@ TEST_F(MenuSliderTest, DraggingASliderTellsTheChangeThenThePart) {
     EXPECT_EQ(notified(), (std::vector<int>{kNotifyBeforeChange, kMenuSliderBottom}));
 
     // Without real time the change is told once, at the release.
-    vqRealtimeSliders = false;
+    shell.realtime = false;
     test::mouse(w, MouseAction::LeftDown, {87, 3});
     test::mouse(w, MouseAction::Move, {33, 3});
     test::mouse(w, MouseAction::Move, {6, 3});

@@ -179,15 +179,17 @@ TEST_F(MessageTest, TheBoxStandsOverItsOwnerAWindowlessOwnersHostOrTheLoopWindow
     }
 }
 
-TEST_F(MessageTest, AnInstalledShellAnswersShellMessages) {
-    Service<vqShellServices>::install(&shell);
-    vqShell().showMessage("to the shell", nullptr);
-    EXPECT_EQ(shell.messages, std::vector<std::string>{"to the shell"});
-    useToolkitMessageBox();
+TEST_F(MessageTest, InstalledMessagesAnswerTheProgramsMessages) {
+    {
+        UserMessagesRecorder recorder;
+        userMessages().showMessage("to the recorder", nullptr);
+        EXPECT_EQ(recorder.messages, std::vector<std::string>{"to the recorder"});
+    }
+    // The recorder's scope ended: the toolkit's box answers again.
     showAndAnswer("to the box", nullptr, [](vqMessageBox*) {
         platform::test::key(platform::Key::Return);
     });
-    // The toolkit's own messages reach the box without a shell.
+    // The toolkit's own messages reach the installed box too.
     bool answered = false;
     platform::test::whenIdle([&] {
         if (!vqGetMessageBox() || answered) return false;
@@ -195,7 +197,7 @@ TEST_F(MessageTest, AnInstalledShellAnswersShellMessages) {
         platform::test::key(platform::Key::Return);
         return true;
     });
-    vqShell().showMessage("Double create!", nullptr);
+    showMessage("Double create!");
     EXPECT_TRUE(answered);
 }
 

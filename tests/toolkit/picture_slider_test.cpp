@@ -27,7 +27,6 @@ class PictureSliderTest : public ControlHostTest {
     void TearDown() override {
         owned.clear();
         freePictureCache();
-        vqRealtimeSliders = true;
         ControlHostTest::TearDown();
     }
     // 111 pixels wide: a track of 100 pixels from x = 5, one pixel per unit of 0..100.
@@ -130,7 +129,7 @@ TEST_F(PictureSliderTest, DraggingTheThumbTellsTheChanges) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        vqRealtimeSliders = c.realtime;
+        shell.realtime = c.realtime;
         vqPictureSlider* s = slider();
         drag(s, c.press, c.moves, c.mods);
         EXPECT_EQ(s->getValue(), c.value);

@@ -35,7 +35,6 @@ class RotationTest : public ControlHostTest {
     }
     void TearDown() override {
         rotation.reset();
-        vqRealtimeSliders = true;
         test::setKeyState(Key::Ctrl, false);
         test::setKeyState(Key::Shift, false);
         ControlHostTest::TearDown();
@@ -135,7 +134,7 @@ TEST_F(RotationTest, TheParentHearsTheDragAsRealTimeShiftAndTheReleaseSay) {
     };
     for (const Case& c : cases) {
         make();
-        vqRealtimeSliders = c.realtime;
+        shell.realtime = c.realtime;
         uint32_t mods = c.shift ? Mod::Shift : 0;
         test::setKeyState(Key::Shift, c.shift);
         at(MouseAction::LeftDown, {kCx, kCy}, mods);

@@ -52,7 +52,6 @@ class SliderTest : public ControlHostTest {
     }
     void TearDown() override {
         sliders.clear();
-        vqRealtimeSliders = true;
         ControlHostTest::TearDown();
     }
     // A new slider in place of the last one (the pointer would reach the one made first).
@@ -236,7 +235,7 @@ TEST_F(SliderTest, TheParentHearsTheDragAsRealTimeAndShiftSay) {
         {false, Mod::Shift, {kNotifyBeforeChange, 0, 0}, {}},
     };
     for (const Case& c : cases) {
-        vqRealtimeSliders = c.realtime;
+        shell.realtime = c.realtime;
         vqSlider* s = make({.value = 20});
         // Held through the handling too, which asks for the key state as it is now.
         test::setKeyState(Key::Shift, c.mods != 0);

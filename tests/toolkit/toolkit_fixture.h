@@ -22,7 +22,9 @@
 #include "toolkit/window/vq_event.h"
 #include "toolkit/window/vq_loops.h"
 #include "toolkit/window/vq_shell_services.h"
+#include "toolkit/window/vq_user_messages.h"
 #include "toolkit/window/vq_window.h"
+#include "tests/support/user_messages_recorder.h"
 
 namespace tktest {
 
@@ -150,12 +152,13 @@ inline std::vector<int> notifications(const Log& log, const std::string& tag, in
 }
 
 // Records the shell's answers the toolkit asks for.
-class FakeShell : public vqShellServices {
+// The messages shown are the recorder's.
+class FakeShell : public vqShellServices, public UserMessagesRecorder {
   public:
-    void showMessage(const char* text, vqWindow*) override { messages.push_back(text); }
     void stopTimelinePlayback() override { ++playbackStops; }
-    std::vector<std::string> messages;
+    bool realtimeSliders() override { return realtime; }
     int playbackStops = 0;
+    bool realtime = true;  // the real-time sliders preference
 };
 
 class ToolkitTest : public testing::Test {
@@ -209,9 +212,10 @@ class ToolkitTest : public testing::Test {
     Log log;
     FakeShell shell;
     ScopedService<vqShellServices> installedShell_{shell};
-    // The toolkit's own message box in place of the recording shell (the services' defaults).
-    vqShellServices toolkitBox;
-    void useToolkitMessageBox() { Service<vqShellServices>::install(&toolkitBox); }
+    // The toolkit's own message box in place of the recording shell, as the program has it.
+    vqUserMessages toolkitBox;
+    std::optional<ScopedService<UserMessages>> toolkitBoxInstalled_;
+    void useToolkitMessageBox() { toolkitBoxInstalled_.emplace(toolkitBox); }
 
   private:
     std::vector<std::unique_ptr<RecWindow>> owned_;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/a_string.h"
+#include "core/user_messages.h"
 #include "platform/clock.h"
 #include "platform/ui/menu.h"
 #include "toolkit/graphics/vq_device.h"
@@ -124,7 +125,7 @@ void vqMenu::initialize() {
 // ---- Building ----
 
 void vqMenu::addItem(const char* text, int value) {
-    if (value == 0) vqShell().showMessage(kZeroValueMessage, this);
+    if (value == 0) userMessages().showMessage(kZeroValueMessage, this);
     texts_.push_back(cutText(text));
     values_.push_back(value);
     // A sub-menu entry's slot is appended by addSubmenuItem with the sub-menu itself.

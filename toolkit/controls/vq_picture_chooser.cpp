@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/user_messages.h"
 #include "toolkit/graphics/vq_device.h"
 #include "toolkit/graphics/vq_picture.h"
 #include "toolkit/window/vq_shell_services.h"
@@ -159,7 +160,7 @@ bool vqPictureChooser::onMouseUp(vqEvent& event) {
         *path_ = chooseImageFile(prompt_, imagesFlag_, path_, &thumbnail_);
         if (!*alive) return false;
         if (!path_->isEmpty() && !vqShell().canReadImageFile(path_->c_str())) {
-            vqShell().showMessage(kUnreadableImage, nullptr);
+            showMessage(kUnreadableImage);
             if (!*alive) return false;
             delete path_;
             path_ = nullptr;

@@ -11,6 +11,7 @@
 #include "toolkit/graphics/vq_device.h"
 #include "toolkit/graphics/vq_offscreen_device.h"
 #include "toolkit/window/vq_loops.h"
+#include "toolkit/window/vq_shell_services.h"
 
 namespace {
 
@@ -143,7 +144,7 @@ bool vqPictureSlider::onMouseMove(vqEvent& event) {
         lastX_ = x;
         if (value_ != before) {
             redraw();
-            if (vqRealtimeSliders != vqIsShiftKeyDown())
+            if (vqShell().realtimeSliders() != vqIsShiftKeyDown())
                 notifyParent(kNotifyClicked, kControlNotification);
             if (!*alive) return false;
         }
@@ -161,7 +162,7 @@ bool vqPictureSlider::onMouseUp(vqEvent& event) {
     vqControl::onMouseUp(event);
     if (!*alive) return false;
     suppressClick_ = suppressed;
-    if (moving_ && vqRealtimeSliders == vqIsShiftKeyDown())
+    if (moving_ && vqShell().realtimeSliders() == vqIsShiftKeyDown())
         notifyParent(kNotifyClicked, kControlNotification);
     if (!*alive) return false;
     if (chooser_) chooser_->redraw();

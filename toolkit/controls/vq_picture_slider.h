@@ -7,10 +7,11 @@
 // is the client width - 11, so that the value maps to 5 + (value - minimum) × length / range),
 // and the thumb's tip lies at y = 5.
 //
-// Notifications (type 22): -12345 at a press; during a drag, 0 for each change while
-// vqRealtimeSliders differs from the Shift state, else one 0 at the release (only after the
-// pointer moved). Commands from the chooser are passed on: -12345 first for 1, 2 and -12345, then
-// the chooser's value. A disabled slider ignores the mouse and draws no thumb.
+// Notifications (type 22): -12345 at a press; during a drag, 0 for each change while the real-time
+// sliders preference (vqShellServices::realtimeSliders) differs from the Shift state, else one 0
+// at the release (only after the pointer moved). Commands from the chooser are passed on: -12345
+// first for 1, 2 and -12345, then the chooser's value. A disabled slider ignores the mouse and
+// draws no thumb.
 
 #include "toolkit/controls/vq_picture_button.h"
 

@@ -10,6 +10,7 @@
 #include "toolkit/controls/vq_slider.h"
 #include "toolkit/graphics/vq_picture.h"
 #include "toolkit/window/vq_loops.h"
+#include "toolkit/window/vq_shell_services.h"
 
 vqAxisEditor::vqAxisEditor(const char* name, const vqRect& rect, vqWindow* parent, int id,
                            double x, double y, double z, int firstPicture)
@@ -156,7 +157,7 @@ bool vqAxisEditor::onMouseMove(vqEvent& event) {
     if (!moved_ || grabbed_ == 0 || !applyDrag()) return false;
     redraw();
     showValuesInFields();
-    if (vqRealtimeSliders != vqIsShiftKeyDown()) notifyParent(0, kControlNotification);
+    if (vqShell().realtimeSliders() != vqIsShiftKeyDown()) notifyParent(0, kControlNotification);
     return false;
 }
 
@@ -169,7 +170,7 @@ bool vqAxisEditor::onMouseUp(vqEvent& event) {
     if (!*alive) return false;
     // The click told the change already when real time ran without Shift and the pointer
     // stayed inside; otherwise the parent needs one more word that the drag ended.
-    if ((vqRealtimeSliders && event.shiftDown) || outsideAfterMove) {
+    if ((vqShell().realtimeSliders() && event.shiftDown) || outsideAfterMove) {
         notifyParent(0, kControlNotification);
     }
     return false;

@@ -6,9 +6,9 @@
 // changes the values (applyDrag) and how it reads typed values (onCommand).
 //
 // Notifications (notifyParent, type 22): -12345 at every enabled press and before a double-click
-// reset; 0 for each change during a drag when vqRealtimeSliders differs from the Shift state,
-// at every release inside the control (the click), once more at a release with real time on and
-// Shift held or outside the control after a move, and after the double-click reset.
+// reset; 0 for each change during a drag when the real-time sliders preference differs from the
+// Shift state, at every release inside the control (the click), once more at a release with real
+// time on and Shift held or outside the control after a move, and after the double-click reset.
 
 #include "toolkit/controls/vq_control.h"
 

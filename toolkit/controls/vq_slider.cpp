@@ -11,8 +11,7 @@
 #include "toolkit/graphics/vq_device.h"
 #include "toolkit/graphics/vq_offscreen_device.h"
 #include "toolkit/window/vq_loops.h"
-
-bool vqRealtimeSliders = true;
+#include "toolkit/window/vq_shell_services.h"
 
 namespace {
 
@@ -625,7 +624,7 @@ bool vqSlider::dragTo(int x) {
 void vqSlider::reportDragChange() {
     redraw();
     updateEditFields();
-    if (vqRealtimeSliders != vqIsShiftKeyDown()) notifyParent(0, kControlNotification);
+    if (vqShell().realtimeSliders() != vqIsShiftKeyDown()) notifyParent(0, kControlNotification);
 }
 
 bool vqSlider::onMouseMove(vqEvent& event) {
@@ -649,7 +648,7 @@ bool vqSlider::onMouseUp(vqEvent& event) {
     vqControl::onMouseUp(event);
     if (!*alive) return false;
     suppressClick_ = suppressed;
-    if (vqRealtimeSliders == event.shiftDown) notifyParent(0, kControlNotification);
+    if (vqShell().realtimeSliders() == event.shiftDown) notifyParent(0, kControlNotification);
     return false;
 }
 

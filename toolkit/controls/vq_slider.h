@@ -10,8 +10,9 @@
 // up to the knee the left half of the track and the rest the right half along a power curve.
 //
 // Notifications (notifyParent, type 22): -12345 when a change begins (the press, Tab in a field,
-// an arrow key); 0 for each change while dragging when vqRealtimeSliders differs from the Shift
-// state, else one 0 at the release; after typing, the value the field reported (0, 1 or 2).
+// an arrow key); 0 for each change while dragging when the real-time sliders preference
+// (vqShellServices::realtimeSliders) differs from the Shift state, else one 0 at the release;
+// after typing, the value the field reported (0, 1 or 2).
 // A disabled slider ignores the mouse and draws no handles; typed values are still taken.
 //
 // A low slider (client height 7 or less) has no room for a label: its track runs from 6 pixels
@@ -28,10 +29,6 @@
 
 class vqEditField;
 class vqDevice;
-
-// Whether sliders report every change while they are dragged (the preference); with Shift held
-// the choice is the other way round.
-extern bool vqRealtimeSliders;
 
 // The upper half of a knee scale: value = outMin + outRange × ((t - inOffset) / inScale)^p for a
 // track fraction t. Made from the range and knee when the knee scale is switched on and kept

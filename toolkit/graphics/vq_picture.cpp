@@ -308,7 +308,7 @@ void vqPicture::copyAlternateRows(const vqPicture& source, bool other) {
 
 // ---- Drawing ----
 
-bool vqPicture::draw(vqDevice& device, int x, int y, int width, int, float) {
+bool vqPicture::draw(vqDevice& device, int x, int y, int width) {
     platform::Canvas* canvas = device.getDC();
     const platform::DibView v = view();
     if (!canvas || !v.bits) return true;

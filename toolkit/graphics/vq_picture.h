@@ -41,9 +41,8 @@ class vqPicture {
     virtual ~vqPicture();
     // Draws the picture with its top-left corner at (x, y): a DIB section once at its own size; a
     // resource tiled across width (0: its own width), the last tile moved left to end at x +
-    // width. The last two arguments are not used. True.
-    virtual bool draw(vqDevice& device, int x, int y, int width, int unused = 0,
-                      float opacity = 1.0f);
+    // width. True.
+    virtual bool draw(vqDevice& device, int x, int y, int width);
     // Draws the part source unscaled with its top-left corner at target's top-left (target's
     // right and bottom are not used). True.
     virtual bool drawPart(vqDevice& device, const vqRect& source, const vqRect& target);

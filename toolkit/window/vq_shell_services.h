@@ -1,21 +1,18 @@
 #pragma once
-// What the toolkit asks of the parts of the program that are built on top of it: the message box
-// and the animation timeline (the services pattern is in core/services.h). The defaults are those
-// of a program without them (tests, tools): the toolkit's own message box, and no timeline.
+// What the toolkit asks of the parts of the program that are built on top of it: the animation
+// timeline, the picture chooser's files and the menus (the services pattern is in
+// core/services.h). The defaults are those of a program without them (tests, tools). Messages go
+// through core/user_messages.h like every subsystem's.
 
 #include <string>
 
 #include "core/services.h"
 
 class vqPicture;
-class vqWindow;
 
 class vqShellServices {
   public:
     virtual ~vqShellServices() = default;
-    // The plain "Attention !" message box with an OK button, modal over owner (null: over the
-    // window of the running loop); returns when it is closed. The toolkit's own box (vqMessage).
-    virtual void showMessage(const char* text, vqWindow* owner);
     // Stops the animation timeline's playback when it is playing (before a modal loop runs).
     // Nothing.
     virtual void stopTimelinePlayback() {}
@@ -40,6 +37,9 @@ class vqShellServices {
     // Brings the application's menus up to date (a menu in the menu-bar style asks before it
     // opens). Nothing.
     virtual void updateMenus() {}
+    // Whether sliders report every change while they are dragged (the real-time sliders
+    // preference); with Shift held the choice is the other way round. Yes.
+    virtual bool realtimeSliders() { return true; }
 };
 
 inline vqShellServices& vqShell() {

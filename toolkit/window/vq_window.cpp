@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/user_messages.h"
 #include "platform/bitmap.h"
 #include "platform/draw/canvas.h"
 #include "platform/draw/font.h"
@@ -16,7 +17,6 @@
 #include "toolkit/graphics/vq_layer_rect.h"
 #include "toolkit/graphics/vq_picture.h"
 #include "toolkit/window/vq_loops.h"
-#include "toolkit/window/vq_shell_services.h"
 #include "toolkit/window/vq_window_proc.h"
 
 namespace {
@@ -189,7 +189,7 @@ void vqWindow::unregisterClasses() {
 }
 
 void vqWindow::create() {
-    if (nativeHandle_) vqShell().showMessage("Double create!", nullptr);
+    if (nativeHandle_) showMessage("Double create!");
     if (windowless_) {
         hidden_ = !visibleAtCreation_;
         created_ = true;

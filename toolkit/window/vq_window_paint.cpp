@@ -128,7 +128,7 @@ void vqWindow::drawPictureOrBackground(vqDevice& device, bool greyWithoutColor) 
         vqBrush fill(fillColorOf(backgroundColor_));
         device.fillRect(client, fill);
     }
-    backgroundPicture_->draw(device, -backgroundOffsetX_, -backgroundOffsetY_, 0, 0, 1.0f);
+    backgroundPicture_->draw(device, -backgroundOffsetX_, -backgroundOffsetY_, 0);
 }
 
 bool vqWindow::drawBackground(vqDevice& device) {
@@ -149,7 +149,7 @@ bool vqWindow::drawBackground(vqDevice& device) {
             withPicture->rectInHost(theirs, true);
             rectInHost(mine, true);
             withPicture->backgroundPicture_->draw(device, theirs.left() - mine.left(),
-                                                  theirs.top() - mine.top(), 0, 0, 1.0f);
+                                                  theirs.top() - mine.top(), 0);
             return true;
         }
     }
@@ -161,7 +161,7 @@ bool vqWindow::drawBackground(vqDevice& device) {
         // Anchored to the bottom-left corner.
         backgroundPicture_->draw(
             device, backgroundOffsetX_,
-            backgroundOffsetY_ + client.height() - backgroundPicture_->getHeight(), 0, 0, 1.0f);
+            backgroundOffsetY_ + client.height() - backgroundPicture_->getHeight(), 0);
     }
     return false;
 }
