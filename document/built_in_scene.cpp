@@ -76,7 +76,9 @@ bool readBlock(SceneX& scene, const char* stem, std::string& firstError) {
 }
 
 void uninstallLibrary(BuiltInState& s) {
-    if (s.library && getProfileLibrary() == s.library.get()) setProfileLibrary(s.libraryBefore);
+    if (s.library && getProfileLibrary() == s.library.get()) {
+        Service<ProfileLibrary>::install(s.libraryBefore);
+    }
     s.library.reset();
     s.libraryBefore = nullptr;
 }
@@ -149,7 +151,7 @@ int loadBuiltInScenes() {
     s.loadError.clear();
     // The style set's library profiles load their outline from the profiles read before them.
     s.library = std::make_unique<BuiltInProfileLibrary>();
-    s.libraryBefore = setProfileLibrary(s.library.get());
+    s.libraryBefore = Service<ProfileLibrary>::install(s.library.get());
     bool ok = true;
     for (const char* stem : kBuiltInBlocks) {
         ok = readBlock(*s.scene, stem, s.loadError);

@@ -12,7 +12,7 @@
 #include "core/scene_x.h"
 #include "core/undo_history.h"
 #include "document/default_scene.h"
-#include "document/document_services.h"
+#include "core/user_messages.h"
 #include "document/project_file_reading.h"
 #include "document/scene_manager.h"
 #include "materials/image_map.h"
@@ -21,7 +21,7 @@
 namespace {
 
 void showMessage(const char* text) {
-    Service<DocumentServices>::get().showMessage(text);
+    showMessage(text);
 }
 
 bool holdsMainCamera(const SceneX* scene) {

@@ -15,7 +15,7 @@
 #include "core/mem_cmd_io.h"
 #include "core/scene_x.h"
 #include "document/default_scene.h"
-#include "document/document_services.h"
+#include "core/user_messages.h"
 #include "document/project_file_reading.h"
 #include "document/scene_manager.h"
 #include "document/scene_stream_loading.h"
@@ -86,7 +86,7 @@ SceneX* ownerOf(ProjectBlock kind, OrvikSceneManager& manager) {
 }
 
 void showMessage(const char* text) {
-    Service<DocumentServices>::get().showMessage(text);
+    showMessage(text);
 }
 
 }  // namespace

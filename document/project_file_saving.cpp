@@ -15,7 +15,7 @@
 #include "core/folders.h"
 #include "core/scene_x.h"
 #include "core/undo_history.h"
-#include "document/document_services.h"
+#include "core/user_messages.h"
 #include "document/project_file_reading.h"
 #include "document/scene_manager.h"
 #include "platform/temp_file.h"
@@ -58,7 +58,7 @@ mode_t permissionsFor(const std::string& destination) {
 int reportSaveFailure(const char* path, int error) {
     char text[1400];
     std::snprintf(text, sizeof text, "\rUnable to save:\r%s\r\r%s", path, std::strerror(error));
-    Service<DocumentServices>::get().showMessage(text);
+    showMessage(text);
     return kProjectSaveFailed;
 }
 

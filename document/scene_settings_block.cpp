@@ -16,9 +16,8 @@
 #include "core/scene_x.h"
 #include "core/undo_history.h"
 #include "document/default_scene.h"
-#include "document/document_services.h"
+#include "core/user_messages.h"
 #include "document/scene_manager.h"
-#include "document/scene_stream_loading.h"
 #include "objects/object.h"
 #include "render/gl/gl_programs.h"
 #include "render/scene_ray_query.h"
@@ -239,7 +238,7 @@ int readVersion(CommandIO& io, Manager& manager) {
                           "\rFile version error. This file was created with a newer version of "
                           "the software.");
         }
-        Service<DocumentServices>::get().showMessage(message);
+        showMessage(message);
     }
     return 0;
 }

@@ -8,7 +8,7 @@
 #include "core/command_io.h"
 #include "core/scene_x.h"
 #include "document/default_scene.h"
-#include "document/document_services.h"
+#include "core/user_messages.h"
 
 namespace {
 
@@ -31,14 +31,14 @@ int readSceneBlock(CommandIO& stream, int depth) {
 
 void showFirstError(const CommandIO& stream) {
     const std::string text(std::string_view(stream.firstError()).substr(0, kErrorBufferSize - 1));
-    if (!text.empty()) Service<DocumentServices>::get().showMessage(text.c_str());
+    if (!text.empty()) showMessage(text.c_str());
 }
 
 void showLoadFailure(const CommandIO& stream) {
     char text[kMessageBufferSize];
     std::snprintf(text, sizeof text, "\rError loading scene data in file:\r  %s",
                   stream.inputPath());
-    Service<DocumentServices>::get().showMessage(text);
+    showMessage(text);
 }
 
 // A block cut short leaves the scene (and the member being read) on the stream: they are taken

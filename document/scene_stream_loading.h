@@ -12,6 +12,6 @@ class SceneX;
 // keeps what was read and counts as loaded.
 //
 // A command that fails shows the stream's first error and then "Error loading scene data in
-// file:" with the stream's input path through DocumentServices::showMessage, and returns null: a
+// file:" with the stream's input path through the program's message box, and returns null: a
 // scene made here is deleted, a scene handed in keeps what was read before the failure.
 SceneX* loadSceneFromStream(CommandIO& stream, SceneX* scene);

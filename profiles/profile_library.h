@@ -19,12 +19,7 @@ class ProfileLibrary {
     virtual Profile* getProfile(int /*index*/) const { return nullptr; }
 };
 
-// The installation as the built-in scene makes it today, over Service<ProfileLibrary>: installs
-// the library (not owned; null removes it) and returns the previous one; the installed library or
-// null. To go once the built-in scene installs through the service itself.
-inline ProfileLibrary* setProfileLibrary(ProfileLibrary* library) {
-    return Service<ProfileLibrary>::install(library);
-}
+// The installed library (Service<ProfileLibrary>; the built-in scene installs its own), or null.
 inline ProfileLibrary* getProfileLibrary() {
     return Service<ProfileLibrary>::isInstalled() ? &Service<ProfileLibrary>::get() : nullptr;
 }

@@ -12,7 +12,7 @@
 #include "core/mem_cmd_io.h"
 #include "core/scene_x.h"
 #include "document/default_scene.h"
-#include "document/document_services.h"
+#include "tests/support/user_messages_recorder.h"
 #include "document/scene_manager.h"
 #include "dynamics/vq_flag_simulation.h"
 #include "dynamics/warp_evaluation.h"
@@ -56,10 +56,9 @@ class ProjectProgram {
 };
 
 // The messages shown, one entry each.
-class ShownMessages : public DocumentServices {
+class ShownMessages : public UserMessagesRecorder {
   public:
-    void showMessage(const char* text) override { shown.emplace_back(text); }
-    std::vector<std::string> shown;
+    std::vector<std::string>& shown = messages;
 };
 
 // The application side: the startup and preferences files it names, the receivers it gives for
@@ -91,7 +90,6 @@ class ProjectFixtureBase {
   protected:
     ProjectProgram program;
     ShownMessages messages;
-    ScopedService<DocumentServices> installedMessages{messages};
     ProjectAppServices app;
     ScopedService<SceneManagerServices> installedApp{app};
     TestFolders folders;

@@ -15,7 +15,7 @@
 #include "core/mem_cmd_io.h"
 #include "core/scene_x.h"
 #include "core/undo_history.h"
-#include "document/document_services.h"
+#include "tests/support/user_messages_recorder.h"
 #include "document/scene_manager.h"
 #include "objects/object.h"
 #include "render/gl/gl_programs.h"
@@ -26,11 +26,7 @@
 
 namespace {
 
-class MessageLog : public DocumentServices {
-  public:
-    void showMessage(const char* message) override { messages.push_back(message); }
-    std::vector<std::string> messages;
-};
+using MessageLog = UserMessagesRecorder;
 
 // The application side: its own preferences, a text manager, messages kept.
 class FakeServices : public SceneManagerServices {
@@ -41,7 +37,6 @@ class FakeServices : public SceneManagerServices {
     ScenePreferences prefs;
     OrvikTextManager text;
     MessageLog log;
-    ScopedService<DocumentServices> installedLog{log};
     std::vector<std::string>& messages = log.messages;
 };
 

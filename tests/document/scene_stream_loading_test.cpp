@@ -11,17 +11,16 @@
 
 #include "core/mem_cmd_io.h"
 #include "core/scene_x.h"
-#include "document/document_services.h"
+#include "tests/support/user_messages_recorder.h"
 #include "objects/camera.h"
 #include "tests/document/document_test_classes.h"
 
 namespace {
 
 // The messages the loader shows, in order.
-class RecordingMessages : public DocumentServices {
+class RecordingMessages : public UserMessagesRecorder {
   public:
-    void showMessage(const char* text) override { shown.emplace_back(text); }
-    std::vector<std::string> shown;
+    std::vector<std::string>& shown = messages;
 };
 
 // A memory stream that names a file, as the project reader's file stream does.
@@ -120,7 +119,6 @@ class SceneStreamLoadingTest : public ::testing::Test {
     }
 
     RecordingMessages messages;
-    ScopedService<DocumentServices> installed{messages};
     std::unique_ptr<ProjectRoot> root_;
     std::string firstError_;
 };
