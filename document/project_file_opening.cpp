@@ -20,10 +20,6 @@
 
 namespace {
 
-void showMessage(const char* text) {
-    showMessage(text);
-}
-
 bool holdsMainCamera(const SceneX* scene) {
     return scene && scene->findMember(kMemberTypeCamera, kMainCameraName) != nullptr;
 }

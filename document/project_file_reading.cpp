@@ -85,10 +85,6 @@ SceneX* ownerOf(ProjectBlock kind, OrvikSceneManager& manager) {
     }
 }
 
-void showMessage(const char* text) {
-    showMessage(text);
-}
-
 }  // namespace
 
 int readProjectBlock(CommandIO& io, OrvikSceneManager& manager, const char* className) {

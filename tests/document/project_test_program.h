@@ -40,14 +40,13 @@ class ProjectProgram {
         registerDocumentTestClasses();
         registerObjectCClass();
         registerFlagClusterClass();
-        deformer_ = setWarpDeformer(&deformObjectByWarp);
     }
-    ~ProjectProgram() { setWarpDeformer(deformer_); }
 
   private:
     ObjectXGeometryBuilderSet geometry_;
     ScopedService<ObjectXGeometryBuilders> installedGeometry_{geometry_};
-    WarpDeformer deformer_ = nullptr;
+    WarpEvaluationDeformer deformer_;
+    ScopedService<WarpDeformer> installedDeformer_{deformer_};
     ObjectsWithCloth objects_;
     ScopedService<ObjectServices> installedObjects_{objects_};
     RenderMaterialServices materials_;

@@ -29,16 +29,15 @@ class StartedDocumentProgram {
         registerDocumentTestClasses();
         registerObjectCClass();
         registerFlagClusterClass();
-        deformer_ = setWarpDeformer(&deformObjectByWarp);
     }
-    ~StartedDocumentProgram() { setWarpDeformer(deformer_); }
     StartedDocumentProgram(const StartedDocumentProgram&) = delete;
     StartedDocumentProgram& operator=(const StartedDocumentProgram&) = delete;
 
   private:
     ObjectXGeometryBuilderSet geometry_;
     ScopedService<ObjectXGeometryBuilders> installedGeometry_{geometry_};
-    WarpDeformer deformer_ = nullptr;
+    WarpEvaluationDeformer deformer_;
+    ScopedService<WarpDeformer> installedDeformer_{deformer_};
     ClothObjects objects_;
     ScopedService<ObjectServices> installedObjects_{objects_};
     RenderMaterialServices materials_;
