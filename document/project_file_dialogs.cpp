@@ -6,7 +6,7 @@
 
 #include "core/file_kind.h"
 #include "document/scene_manager.h"
-#include "toolkit/dialogs/vq_file_spec.h"
+#include "toolkit/dialogs/vq_file_dialogs.h"
 
 namespace {
 

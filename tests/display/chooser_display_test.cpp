@@ -15,7 +15,7 @@
 #include "core/file_kind.h"
 #include "platform/ui/event_loop.h"
 #include "platform/ui/test_modal.h"
-#include "toolkit/dialogs/vq_file_spec.h"
+#include "toolkit/dialogs/vq_file_dialogs.h"
 
 namespace displaytest {
 namespace {

@@ -14,7 +14,7 @@
 #include "platform/ui/test_modal.h"
 #include "render/scene_renderer.h"
 #include "tests/document/project_test_program.h"
-#include "toolkit/dialogs/vq_file_spec.h"
+#include "toolkit/dialogs/vq_file_dialogs.h"
 
 namespace project_dialogs_test {
 

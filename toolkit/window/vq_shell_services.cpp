@@ -1,6 +1,6 @@
 #include "toolkit/window/vq_shell_services.h"
 
-#include "toolkit/dialogs/vq_file_spec.h"
+#include "toolkit/dialogs/vq_file_dialogs.h"
 
 bool vqShellServices::chooseFileOfTypes(int count, const int* fileTypes, const char* startText,
                                         const char* title, std::string& chosen) {

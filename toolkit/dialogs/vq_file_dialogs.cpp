@@ -1,4 +1,4 @@
-#include "toolkit/dialogs/vq_file_spec.h"
+#include "toolkit/dialogs/vq_file_dialogs.h"
 
 #include <sys/stat.h>
 

@@ -1,6 +1,6 @@
 // vqFileSpec: its fields and helpers, and its dialogs answered by responders without a display.
 
-#include "toolkit/dialogs/vq_file_spec.h"
+#include "toolkit/dialogs/vq_file_dialogs.h"
 
 #include <cstring>
 #include <filesystem>
