@@ -12,47 +12,14 @@
 #include "core/mem_cmd_io.h"
 #include "core/scene_x.h"
 #include "document/default_scene.h"
-#include "tests/support/user_messages_recorder.h"
 #include "document/scene_manager.h"
-#include "dynamics/vq_flag_simulation.h"
-#include "dynamics/warp_evaluation.h"
-#include "objects/flag_cluster.h"
-#include "objects/object_c.h"
-#include "objects/object_x_geometry_builders.h"
-#include "render/render_service_bindings.h"
-#include "tests/document/document_test_classes.h"
-#include "tests/support/material_x_services.h"
+#include "tests/document/document_program.h"
 #include "tests/support/test_folders.h"
+#include "tests/support/user_messages_recorder.h"
 
 namespace project_test {
 
-class ObjectsWithCloth : public RenderObjectServices {
-  public:
-    std::unique_ptr<FlagSimulation> makeFlagSimulation(FlagUnit& unit) override {
-        return ::makeFlagSimulation(unit);
-    }
-};
-
-// Every member class registered; the geometry of extruded objects, warps and cloth at hand.
-class ProjectProgram {
-  public:
-    ProjectProgram() {
-        registerDocumentTestClasses();
-        registerObjectCClass();
-        registerFlagClusterClass();
-    }
-
-  private:
-    ObjectXGeometryBuilderSet geometry_;
-    ScopedService<ObjectXGeometryBuilders> installedGeometry_{geometry_};
-    WarpEvaluationDeformer deformer_;
-    ScopedService<WarpDeformer> installedDeformer_{deformer_};
-    ObjectsWithCloth objects_;
-    ScopedService<ObjectServices> installedObjects_{objects_};
-    RenderMaterialServices materials_;
-    ScopedService<MaterialServices> installedMaterials_{materials_};
-    ScopedMaterialXServices materialX_;
-};
+using ProjectProgram = DocumentProgram;
 
 // The messages shown, one entry each.
 class ShownMessages : public UserMessagesRecorder {

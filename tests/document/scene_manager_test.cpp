@@ -39,41 +39,13 @@
 #include "render/render_service_bindings.h"
 #include "render/scene_renderer.h"
 #include "tests/core/scene_test_members.h"
+#include "tests/document/document_program.h"
 #include "tests/document/document_test_classes.h"
 #include "tests/support/material_x_services.h"
 #include "tests/support/scene_generator.h"
 #include "text/text_block.h"
 
 namespace {
-
-// What the program's start does for scenes: every member class registered, the geometry of
-// extruded objects, warps and cloth at hand.
-class ObjectsWithCloth : public RenderObjectServices {
-  public:
-    std::unique_ptr<FlagSimulation> makeFlagSimulation(FlagUnit& unit) override {
-        return ::makeFlagSimulation(unit);
-    }
-};
-
-class DocumentProgram {
-  public:
-    DocumentProgram() {
-        registerDocumentTestClasses();
-        registerObjectCClass();  // and the clusters of the scenes of every kind
-        registerFlagClusterClass();
-    }
-
-  private:
-    ObjectXGeometryBuilderSet geometry_;
-    ScopedService<ObjectXGeometryBuilders> installedGeometry_{geometry_};
-    WarpEvaluationDeformer deformer_;
-    ScopedService<WarpDeformer> installedDeformer_{deformer_};
-    ObjectsWithCloth objects_;
-    ScopedService<ObjectServices> installedObjects_{objects_};
-    RenderMaterialServices materials_;
-    ScopedService<MaterialServices> installedMaterials_{materials_};
-    ScopedMaterialXServices materialX_;
-};
 
 // The application side, recording what the manager tells it.
 class RecordingServices : public SceneManagerServices {
