@@ -2,8 +2,6 @@
 // beside the destination and renames it into place, so the project that was there is never left
 // half written.
 
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -28,32 +26,6 @@ namespace {
 constexpr int kKeepObjects = 1;
 constexpr int kKeepLibraryKinds = 1 | 2 | 4;
 constexpr int kLowestPlacement = -10000;
-
-std::string folderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// The creation mask, read without changing it (umask() would, for every thread at once).
-mode_t creationMask() {
-    mode_t mask = 022;
-    if (FILE* status = std::fopen("/proc/self/status", "re")) {
-        char line[128];
-        unsigned value = 0;
-        while (std::fgets(line, sizeof line, status))
-            if (std::sscanf(line, "Umask: %o", &value) == 1) mask = mode_t(value);
-        std::fclose(status);
-    }
-    return mask;
-}
-
-// The replaced file's permissions, or the usual ones of a new file.
-mode_t permissionsFor(const std::string& destination) {
-    struct stat info {};
-    if (stat(destination.c_str(), &info) == 0) return info.st_mode & 07777;
-    return 0666 & ~creationMask();
-}
 
 int reportSaveFailure(const char* path, int error) {
     char text[1400];
@@ -136,7 +108,7 @@ int OrvikSceneManager::saveToFile(AFile& file, bool keepUndo) {
 int OrvikSceneManager::saveProjectToPath(const char* path, bool keepUndo) {
     if (!path || !path[0]) return reportSaveFailure("", ENOENT);
     const std::string destination(path);
-    platform::TempFile temp(folderOf(destination), ".tolbrent-project-");
+    platform::TempFile temp = platform::TempFile::beside(destination, ".tolbrent-project-");
     if (!temp.isValid()) return reportSaveFailure(path, errno);
     {
         AFile file(temp.path().c_str());
@@ -147,11 +119,7 @@ int OrvikSceneManager::saveProjectToPath(const char* path, bool keepUndo) {
         file.close();
         if (result != 0) return reportSaveFailure(path, error != 0 ? error : EIO);
     }
-    // On disk before it takes the old project's place.
-    if (fsync(temp.fd()) != 0 || fchmod(temp.fd(), permissionsFor(destination)) != 0 ||
-        temp.renameTo(destination) != 0) {
-        return reportSaveFailure(path, errno);
-    }
+    if (temp.replace(destination) != 0) return reportSaveFailure(path, errno);
     if (!keepUndo) noteSavedProject(path);
     return 0;
 }

@@ -86,33 +86,6 @@ std::string replacedFile(const char* path) {
     return path;
 }
 
-std::string folderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// The creation mask, read without changing it (umask() would, for every thread at once).
-mode_t creationMask() {
-    FILE* status = std::fopen("/proc/self/status", "re");
-    unsigned mask = 022;
-    if (status) {
-        char line[128];
-        while (std::fgets(line, sizeof line, status)) {
-            if (std::sscanf(line, "Umask: %o", &mask) == 1) break;
-        }
-        std::fclose(status);
-    }
-    return mode_t(mask);
-}
-
-// The permissions the written file takes: the replaced file's, or those of a new file.
-mode_t permissionsFor(const std::string& destination) {
-    struct stat info {};
-    if (stat(destination.c_str(), &info) == 0) return info.st_mode & 07777;
-    return 0666 & ~creationMask();
-}
-
 // The new file's bytes, encoded whole in memory; "" or the reason it failed.
 std::string encodeInMemory(FREE_IMAGE_FORMAT fif, FIBITMAP* dib, int flags,
                            std::vector<uint8_t>& bytes) {
@@ -216,7 +189,7 @@ int writeImageFileSafely(const RasterImage& image, const char* path, bool withAl
     if (!dib) return imageFileFailure(path, "no memory for the picture");
 
     const std::string destination = replacedFile(path);
-    platform::TempFile temp(folderOf(destination), ".tolbrent-image-");
+    platform::TempFile temp = platform::TempFile::beside(destination, ".tolbrent-image-");
     if (!temp.isValid()) {
         const int error = errno;
         if ((error == EACCES || error == EPERM) && isRegularFile(destination)) {
@@ -237,10 +210,6 @@ int writeImageFileSafely(const RasterImage& image, const char* path, bool withAl
                                                             : "the file could not be written");
         }
     }
-    // On disk before it takes the destination's place.
-    if (fsync(temp.fd()) != 0 || fchmod(temp.fd(), permissionsFor(destination)) != 0 ||
-        temp.renameTo(destination) != 0) {
-        return imageFileFailure(path, std::strerror(errno));
-    }
+    if (temp.replace(destination) != 0) return imageFileFailure(path, std::strerror(errno));
     return 0;
 }

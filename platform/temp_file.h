@@ -31,6 +31,15 @@ class TempFile {
     // Afterwards the file is no longer removed by the owner. 0, or -1 (the file is then removed).
     int renameTo(const std::string& destination);
 
+    // A temporary file in the destination's folder, to be written whole and then put in the
+    // destination's place with replace(), so that the file there is never left half written.
+    static TempFile beside(const std::string& destination, const std::string& prefix);
+
+    // Puts the written file in the destination's place: on disk first, with the permissions of
+    // the file it replaces (or those of a new file under the creation mask), then renamed over
+    // it in one step. 0, or -1 with errno set (the destination is then untouched).
+    int replace(const std::string& destination);
+
     // Keeps the file: the owner no longer removes it.
     void keep() { owned_ = false; }
 
