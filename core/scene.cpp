@@ -25,6 +25,14 @@ void moveToFront(PtrArray<SceneMember*>& list, int from) {
     list[0] = member;
 }
 
+// The length of a cut at most `keep` bytes into a text of `length` bytes that does not leave half
+// a UTF-8 character behind: a cut before a continuation byte moves back to its character's start.
+int wholeCharacters(const char* text, int keep, int length) {
+    while (keep > 0 && keep < length && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80)
+        --keep;
+    return keep;
+}
+
 }  // namespace
 
 Scene::Scene(const char* sceneName) : sceneName_(sceneName ? sceneName : "") {}
@@ -68,6 +76,7 @@ int Scene::makeUniqueNameAcross(Scene* other, char* name) {
         int suffixLength = std::snprintf(suffix, sizeof suffix, ".%ld", number);
         int keep = baseLength;
         if (keep + suffixLength > kNameBufferSize - 1) keep = kNameBufferSize - 1 - suffixLength;
+        keep = wholeCharacters(name, keep, baseLength);
         std::memcpy(candidate, name, static_cast<size_t>(keep));
         std::memcpy(candidate + keep, suffix, static_cast<size_t>(suffixLength) + 1);
         if (!isNameHeld(candidate) && !(other && other->isNameHeld(candidate))) break;
@@ -348,7 +357,10 @@ bool Scene::extendSelectionToLinked() {
 
 int makeUniqueSceneName(Scene* scene, const char* base, char* buffer, Scene* other) {
     if (!scene || !buffer) return -1;
-    std::strncpy(buffer, base ? base : "", Scene::kNameBufferSize - 1);
-    buffer[Scene::kNameBufferSize - 1] = '\0';
+    const char* text = base ? base : "";
+    const int length = int(strnlen(text, Scene::kNameBufferSize));
+    const int kept = wholeCharacters(text, std::min(length, Scene::kNameBufferSize - 1), length);
+    std::memcpy(buffer, text, size_t(kept));
+    buffer[kept] = '\0';
     return scene->makeUniqueNameAcross(other, buffer);
 }

@@ -15,6 +15,7 @@
 #include "core/mem_cmd_io.h"
 #include "core/scene_x.h"
 #include "document/default_scene.h"
+#include "document/missing_pictures.h"
 #include "core/user_messages.h"
 #include "document/project_file_reading.h"
 #include "document/scene_manager.h"
@@ -233,7 +234,8 @@ int OrvikSceneManager::readProjectFile(AFile& file, const ProjectReadOptions& op
     if (kept) kept->closeKept(options.releaseTextures);
     prepareReservedScenes();
     SceneManagerServices& services = sceneManagerServices();
-    if (options.checkImages) services.checkImageFiles(*getDocumentScene());
+    if (options.checkImages)
+        checkSceneImageFiles(getDocumentScene(), findMissingImage, nullptr, true, 0, false);
     if (olderFile || !options.skipSwatchScan) services.scanSwatchFolders();
     return 0;
 }
@@ -259,7 +261,8 @@ int OrvikSceneManager::readProjectFromMemory(const GlobalMemBlock& block, int64_
     prepareReservedScenes();
     if (postLoad) {
         SceneManagerServices& services = sceneManagerServices();
-        if (checkImages) services.checkImageFiles(*getDocumentScene());
+        if (checkImages)
+            checkSceneImageFiles(getDocumentScene(), findMissingImage, nullptr, true, 0, false);
         afterDocumentLoaded(refreshViews, false, false);
         services.mergeProjectSwatches();
     }

@@ -86,6 +86,7 @@ void OrvikSceneManager::relinkDefaultBackgroundImage() {
         return;
     }
     map->setPermanent(true);
+    if (auto* imageMap = dynamic_cast<ImageMap*>(map)) imageMap->setPremultiply(true);
     params.backgroundImageMap.set(documentScene_->getNameTable(), kDefaultBackgroundMapName);
 }
 

@@ -22,10 +22,14 @@
 #include "core/command_enabler.h"
 #include "core/ptr_array.h"
 #include "core/services.h"
+#include "materials/image_file_check.h"
 #include "document/project_file.h"
 #include "document/scene_settings_block.h"
+#include "objects/camera.h"
 
 class AFile;
+class ImageFile;
+class ImageMap;
 class CommandEnabler;
 class CommandIO;
 class GlobalMemBlock;
@@ -150,6 +154,31 @@ class SceneManagerServices {
     virtual void storeLayoutState() {}
     virtual void renameDocumentWindows(const char* /*formerName*/, const char* /*newName*/) {}
 
+    // ---------------------------------------------------------------- naming, document services
+    // and the missing-picture search (scene_naming.h, scene_manager_services.h,
+    // missing_pictures.h)
+    // The application's scene manager, on whose document the free services work; none.
+    virtual OrvikSceneManager* sceneManager() { return nullptr; }
+    // Whether the library of the kind holds a swatch file of the name. No libraries: no.
+    virtual bool swatchFileExists(SwatchKind /*kind*/, const char* /*name*/) { return false; }
+    // The path of the open project (the application's current document file); "" when the
+    // document was never saved or there is none.
+    virtual std::string currentProjectPath() { return {}; }
+    // The "User Preferences" dialog run modally over the disabled frame window, then the 3D
+    // Preview panel redrawn. Nothing: there is no dialog.
+    virtual void showPreferencesDialog() {}
+    // The object manager: every object selected (selectAll with true, false, then updateSelection
+    // with false); the selection deleted (deleteSelection with 1, 0, 1); its cached object list
+    // emptied. Nothing.
+    virtual void selectAllObjects() {}
+    virtual void deleteObjectSelection() {}
+    virtual void clearCachedObjectList() {}
+    // The camera manager records the main camera in its current view. Nothing.
+    virtual void captureCurrentCameraView() {}
+    // The panel of the title ("Object Style Swatches", "3D Preview"...) redrawn with the argument
+    // when it exists. Nothing.
+    virtual void redrawPanel(const char* /*title*/, int /*argument*/) {}
+
   private:
     ScenePreferences preferences_;
 };
@@ -264,6 +293,42 @@ class OrvikSceneManager : public CommandEnabler {
     // The next name of the untitled counter: "Untitled", then "Untitled 1", "Untitled 2"...
     AString nextUntitledName();
 
+    // ---------------------------------------------------------------- document services
+    // (scene_manager_services.cpp, missing_pictures.cpp)
+    // Checks the scene's image files (checkSceneImageFiles in scene_manager_services.h) under
+    // this manager's quiet and off flags; refresh first drops the document's shader textures.
+    int checkSceneImageFiles(SceneX* scene, ImageLocator locate, bool* missing, bool ask,
+                             int unused, bool refresh);
+    // Purges the document's unused members and releases the cached textures of the image files
+    // and materials nothing uses any more.
+    void releaseUnusedTextures();
+    // Deletes every object of the document through the object manager and gives the document
+    // the default seven-light rig.
+    void deleteAllObjects();
+    // The document's camera at index 0; null without a document or camera.
+    CameraX* getFirstCamera() const;
+    // The alternate camera view of the tool shelf's toggle. Entering keeps the camera's view and
+    // shows the alternate view (from the second time on: the first time only marks it stored);
+    // leaving, once one was stored, keeps the alternate view and restores the kept one.
+    void enterAlternateView(Camera& camera);
+    void leaveAlternateView(Camera& camera);
+    void storeAlternateView(Camera& camera);
+    void applyAlternateView(Camera& camera);
+    // The document's background picture: the image map "defaultBGImageMap" pointed at the path
+    // (made when missing, kept permanent), or, for a null path, let go of (no longer permanent,
+    // the renderer shows none). Nothing without a document.
+    void setDefaultBackgroundImage(const char* path, const platform::Bitmap* thumbnail,
+                                   bool keepStartTime);
+    ImageMap* getDefaultBackgroundImageMap() const;
+    const char* getDefaultBackgroundImagePath() const;
+    platform::Bitmap* getDefaultBackgroundThumbnail() const;
+    PtrArray<void*>& getLayerMapList() { return layerMapList; }
+    PtrArray<void*>& getExternalTrackerList() { return externalTrackerList; }
+    // The question offered for a swatch whose pictures are missing: 1 Repair (the listed files
+    // looked for again, the user asked), 2 Delete, 3 Cancel; the material and object-style
+    // libraries are saved whatever the answer. kindText: "Material" or "Object Style".
+    int askRepairMissingMaps(const std::vector<ImageFile*>& missingFiles, const char* kindText);
+
     // ---------------------------------------------------------------- settings (the block's)
     int32_t untitledCounter = 0;
     bool imageCheckQuiet = false;
@@ -272,8 +337,8 @@ class OrvikSceneManager : public CommandEnabler {
     bool offscreenCheckDone = false;
     bool readingPrefs = false;
     bool olderFile = false;  // stays set once set
-    CameraView savedView;
-    CameraView alternateView;
+    CameraCache savedView;
+    CameraCache alternateView;
     bool alternateViewOn = false;
     bool alternateViewStored = false;
     int32_t viewerMode = kViewerModeCamera;

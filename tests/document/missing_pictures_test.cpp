@@ -1,0 +1,349 @@
+// The missing-picture search: where it looks and in which order, the question it asks and its
+// Skip and Skip All answers, the folders it learns from pictures located by hand, the image check
+// of a scene whose pictures moved, and the repair question of a swatch.
+
+#include "document/missing_pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/a_path.h"
+#include "core/scene_x.h"
+#include "document/scene_manager.h"
+#include "document/scene_manager_services.h"
+#include "materials/image_file.h"
+#include "platform/bitmap.h"
+#include "platform/ui/file_chooser.h"
+#include "platform/ui/key.h"
+#include "platform/ui/test_input.h"
+#include "platform/ui/window.h"
+#include "tests/document/document_dialogs.h"
+#include "tests/document/document_program.h"
+#include "tests/support/test_folders.h"
+#include "tests/support/user_messages_recorder.h"
+
+namespace missing_pictures_test {
+
+namespace T = platform::test;
+
+// The previews the search makes, as the application's picture loader would make them.
+class PreviewMaterials : public RenderMaterialServices {
+  public:
+    bool loadPictureFromImageFile(const char* path, int width, int height,
+                                  platform::Bitmap& picture) override {
+        requested.push_back(path);
+        sizes.push_back({width, height});
+        picture = platform::Bitmap(width, height, 24, true);
+        return true;
+    }
+    std::vector<std::string> requested;
+    std::vector<std::pair<int, int>> sizes;
+};
+
+class PictureServices : public SceneManagerServices {
+  public:
+    OrvikSceneManager* sceneManager() override { return manager; }
+    std::string currentProjectPath() override { return projectPath; }
+    int saveSwatchLibrary(SwatchKind kind) override {
+        saved.push_back(kind);
+        return 0;
+    }
+    OrvikSceneManager* manager = nullptr;
+    std::string projectPath;
+    std::vector<SwatchKind> saved;
+};
+
+constexpr const char* kEnvironments = "home/Documents/Tolbrent/Dravolenter 6/Tolbrent Environments";
+constexpr const char* kMaps = "home/Documents/Tolbrent/Dravolenter 6/Tolbrent Maps";
+
+class MissingPicturesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        forgetLocatedPictureFolders();
+        services.manager = &manager;
+        services.projectPath = at("work/Show.vqa");
+        manager.setDocument(std::make_unique<SceneX>(), nullptr);
+    }
+    void TearDown() override { forgetLocatedPictureFolders(); }
+
+    std::string at(const std::string& relative) const { return folders.path(relative); }
+    std::string touch(const std::string& relative) const {
+        TestFolders::writeFile(at(relative), "picture bytes");
+        return at(relative);
+    }
+    std::string inFolder(const char* folder, const std::string& name) const {
+        return std::string(folder) + "/" + name;
+    }
+
+    // Answers the next locate dialog with the path, or skips it (none), with the Skip All box
+    // as given at the end. Keeps what the dialog was asked.
+    void answerLocate(std::optional<std::string> path, bool skipAll = false) {
+        T::respond([this, path, skipAll](const T::ModalRequest& r) {
+            ASSERT_NE(r.file, nullptr) << "the locate dialog was expected";
+            asked.push_back(*r.file);
+            r.answer->how = path ? T::ChooserAnswer::How::Path : T::ChooserAnswer::How::Cancel;
+            r.answer->path = path.value_or("");
+            r.answer->checkState = skipAll;
+        });
+    }
+
+    ImageFile* addImageFile(SceneX& scene, const char* name, const std::string& path) {
+        auto* file = new ImageFile(&scene, name);
+        file->setPath(path.c_str());
+        return file;
+    }
+
+    TestFolders folders;
+    DocumentProgram program;
+    PreviewMaterials previews;
+    ScopedService<MaterialServices> installedPreviews{previews};
+    document_dialogs::DocumentDialogs dialogs;
+    UserMessagesRecorder shown;
+    PictureServices services;
+    ScopedService<SceneManagerServices> installed{services};
+    OrvikSceneManager manager;
+    std::vector<platform::FileRequest> asked;
+};
+
+TEST_F(MissingPicturesTest, SearchLooksInTheProjectAndLibraryFoldersInOrder) {
+    struct Case {
+        const char* label;
+        std::vector<std::string> files;    // relative to the test's root
+        std::vector<std::string> folders;  // folders standing where a picture might
+        const char* name;
+        std::string found;  // relative; empty: not found
+    };
+    const Case cases[] = {
+        {"project folder first",
+         {"work/wood.png", "work/Tolbrent Files/wood.png", inFolder(kEnvironments, "wood.png")},
+         {}, "wood.png", "work/wood.png"},
+        {"collected files next",
+         {"work/Tolbrent Files/wood.png", inFolder(kEnvironments, "wood.png")}, {}, "wood.png",
+         "work/Tolbrent Files/wood.png"},
+        {"environments before maps",
+         {inFolder(kEnvironments, "wood.png"), inFolder(kMaps, "wood.png")}, {}, "wood.png",
+         inFolder(kEnvironments, "wood.png")},
+        {"maps", {inFolder(kMaps, "wood.png")}, {}, "wood.png", inFolder(kMaps, "wood.png")},
+        {"targa for a name without extension", {inFolder(kMaps, "wood.tga")}, {}, "wood",
+         inFolder(kMaps, "wood.tga")},
+        {"the name itself before its targa",
+         {inFolder(kMaps, "wood"), inFolder(kEnvironments, "wood.tga")}, {}, "wood",
+         inFolder(kMaps, "wood")},
+        {"no targa for a name with a '.'", {inFolder(kEnvironments, "wood.png.tga")}, {},
+         "wood.png", ""},
+        {"a folder is no picture", {inFolder(kMaps, "wood.png")}, {"work/wood.png"}, "wood.png",
+         inFolder(kMaps, "wood.png")},
+        {"nowhere", {"elsewhere/wood.png"}, {}, "wood.png", ""},
+        {"an empty name finds no folder", {}, {"work"}, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::filesystem::remove_all(at("work"));
+        std::filesystem::remove_all(at("home/Documents"));
+        for (const std::string& file : c.files)
+            touch(file);
+        for (const std::string& folder : c.folders)
+            std::filesystem::create_directories(at(folder));
+        APath path("/untouched");
+        std::unique_ptr<platform::Bitmap> picture;
+        const int result = findMissingImage(c.name, path, picture, false);
+        if (c.found.empty()) {
+            EXPECT_EQ(result, -1);
+            EXPECT_STREQ(path.c_str(), "/untouched");
+            EXPECT_EQ(picture, nullptr);
+        } else {
+            EXPECT_EQ(result, 0);
+            EXPECT_EQ(std::string(path.c_str()), at(c.found));
+            ASSERT_NE(picture, nullptr);
+            EXPECT_EQ(previews.requested.back(), at(c.found));
+            EXPECT_EQ(previews.sizes.back(), std::make_pair(37, 32));
+        }
+    }
+    EXPECT_TRUE(asked.empty());  // never asked without leave
+}
+
+TEST_F(MissingPicturesTest, WithoutAProjectPathOnlyTheLibrariesAreSearched) {
+    services.projectPath.clear();
+    touch("work/wood.png");
+    touch(inFolder(kMaps, "wood.png"));
+    APath path;
+    std::unique_ptr<platform::Bitmap> picture;
+    EXPECT_EQ(findMissingImage("wood.png", path, picture, false), 0);
+    EXPECT_EQ(std::string(path.c_str()), at(inFolder(kMaps, "wood.png")));
+}
+
+TEST_F(MissingPicturesTest, AskingSkipAndSkipAll) {
+    struct Case {
+        bool skipAll;
+        int expected;
+    };
+    for (const Case& c : {Case{false, -1}, Case{true, -3}}) {
+        asked.clear();
+        answerLocate(std::nullopt, c.skipAll);
+        APath path("/untouched");
+        std::unique_ptr<platform::Bitmap> picture;
+        EXPECT_EQ(findMissingImage("sky.png", path, picture, true), c.expected);
+        EXPECT_STREQ(path.c_str(), "/untouched");
+        EXPECT_EQ(picture, nullptr);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].title,
+                  "A picture is missing from one of your materials or object styles. Please "
+                  "locate image: sky.png");
+        EXPECT_EQ(asked[0].cancelLabel, "Skip");
+        EXPECT_EQ(asked[0].checkLabel, "Skip All");
+        EXPECT_FALSE(asked[0].checkState);
+        // All images, then PNG, Targa, JPEG, JPEG 2000, BMP and TIFF.
+        ASSERT_EQ(asked[0].filters.size(), 7u);
+        EXPECT_NE(asked[0].filters[1].patterns.find("png"), std::string::npos);
+        EXPECT_NE(asked[0].filters[2].patterns.find("tga"), std::string::npos);
+        EXPECT_NE(asked[0].filters[6].patterns.find("tif"), std::string::npos);
+    }
+    // An empty name is never asked for.
+    APath path;
+    std::unique_ptr<platform::Bitmap> picture;
+    EXPECT_EQ(findMissingImage("", path, picture, true), -1);
+}
+
+TEST_F(MissingPicturesTest, APictureLocatedByHandTeachesItsFolder) {
+    const std::string located = touch("pics/a.png");
+    answerLocate(located);
+    APath path;
+    std::unique_ptr<platform::Bitmap> picture;
+    ASSERT_EQ(findMissingImage("a.png", path, picture, true), 0);
+    EXPECT_EQ(std::string(path.c_str()), located);
+    EXPECT_NE(picture, nullptr);
+
+    // The folder learnt comes before the project's own.
+    touch("pics/b.png");
+    touch("work/b.png");
+    ASSERT_EQ(findMissingImage("b.png", path, picture, false), 0);
+    EXPECT_EQ(std::string(path.c_str()), at("pics/b.png"));
+
+    // A skipped question teaches nothing; forgetting starts the run afresh.
+    forgetLocatedPictureFolders();
+    ASSERT_EQ(findMissingImage("b.png", path, picture, false), 0);
+    EXPECT_EQ(std::string(path.c_str()), at("work/b.png"));
+}
+
+TEST_F(MissingPicturesTest, CandidatesMustBeFilesThatOpen) {
+    std::filesystem::create_directories(at("folder.png"));
+    const std::string file = touch("real.png");
+    struct Case {
+        std::string candidate;
+        bool accepted;
+    };
+    const Case cases[] = {{at("absent.png"), false}, {at("folder.png"), false}, {"", false},
+                          {file, true}};
+    for (const Case& c : cases) {
+        APath path("/untouched");
+        std::unique_ptr<platform::Bitmap> picture;
+        EXPECT_EQ(tryImageCandidate(c.candidate.c_str(), path, picture), c.accepted)
+            << c.candidate;
+        EXPECT_EQ(std::string(path.c_str()), c.accepted ? c.candidate : "/untouched");
+        EXPECT_EQ(picture != nullptr, c.accepted);
+    }
+}
+
+TEST_F(MissingPicturesTest, AScenesMovedPicturesAreFoundAndTheRestAskedForByName) {
+    SceneX& scene = *manager.getDocumentScene();
+    ImageFile* sky = addImageFile(scene, "Sky", "/gone/place/Sky.png");
+    ImageFile* wood = addImageFile(scene, "Wood", "/gone/place/Wood.png");
+    ImageFile* lost = addImageFile(scene, "Lost", "/gone/place/Lost.png");
+    ImageFile* internal = addImageFile(scene, "|Internal", "/gone/place/Internal.png");
+    touch("work/Tolbrent Files/Sky.png");
+    touch(inFolder(kEnvironments, "Wood.png"));
+    answerLocate(std::nullopt);  // Lost.png: skipped
+
+    bool missing = false;
+    EXPECT_EQ(manager.checkSceneImageFiles(&scene, findMissingImage, &missing, true, 0, false), 0);
+    EXPECT_TRUE(missing);
+    EXPECT_EQ(std::string(sky->getPath().c_str()), at("work/Tolbrent Files/Sky.png"));
+    EXPECT_EQ(std::string(wood->getPath().c_str()), at(inFolder(kEnvironments, "Wood.png")));
+    EXPECT_FALSE(sky->isMissing());
+    EXPECT_FALSE(wood->isMissing());
+    EXPECT_NE(sky->getThumbnail(), nullptr);
+    // The one still missing is asked for by its name, then marked.
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].title.find("Please locate image: Lost.png"), std::string::npos);
+    EXPECT_TRUE(lost->isMissing());
+    EXPECT_STREQ(lost->getPath().c_str(), "/gone/place/Lost.png");
+    EXPECT_STREQ(internal->getPath().c_str(), "/gone/place/Internal.png");
+    EXPECT_FALSE(internal->isMissing());
+
+    // A check asked and succeeded: the next one may ask, but the marked file is not asked again.
+    EXPECT_FALSE(manager.imageCheckQuiet);
+    EXPECT_EQ(manager.checkSceneImageFiles(&scene, findMissingImage, &missing, true, 0, false), 0);
+    EXPECT_FALSE(missing);
+    EXPECT_EQ(asked.size(), 1u);
+}
+
+TEST_F(MissingPicturesTest, SkipAllEndsTheCheckAndLaterChecksDoNotAsk) {
+    SceneX& scene = *manager.getDocumentScene();
+    ImageFile* first = addImageFile(scene, "One", "/gone/One.png");
+    ImageFile* second = addImageFile(scene, "Two", "/gone/Two.png");
+    answerLocate(std::nullopt, true);
+    EXPECT_EQ(manager.checkSceneImageFiles(&scene, findMissingImage, nullptr, true, 0, false), -3);
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(first->isMissing());
+    EXPECT_FALSE(second->isMissing());  // never reached
+    EXPECT_TRUE(manager.imageCheckQuiet);
+
+    // Quiet: the second file is marked without a question, even when asking is allowed.
+    EXPECT_EQ(manager.checkSceneImageFiles(&scene, findMissingImage, nullptr, true, 0, false), 0);
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(second->isMissing());
+}
+
+TEST_F(MissingPicturesTest, RepairQuestionAnswersAndSavesTheLibraries) {
+    struct Case {
+        const char* press;  // the button's text; null: Escape
+        int expected;
+    };
+    const Case cases[] = {{"Repair", 1}, {"Delete", 2}, {"Cancel", 3}, {nullptr, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.press ? c.press : "Escape");
+        forgetLocatedPictureFolders();
+        std::filesystem::remove_all(at("found"));
+        manager.setDocument(std::make_unique<SceneX>(), nullptr);
+        SceneX& scene = *manager.getDocumentScene();
+        ImageFile* file = addImageFile(scene, "Rust", "/gone/Rust.png");
+        manager.checkSceneImageFiles(&scene, findMissingImage, nullptr, false, 0, false);
+        ASSERT_TRUE(file->isMissing());
+        ASSERT_TRUE(manager.imageCheckQuiet);
+        services.saved.clear();
+        asked.clear();
+        const std::string found = touch("found/Rust.png");
+
+        std::string message;
+        T::respond([&](const T::ModalRequest& r) {
+            ASSERT_EQ(r.dialogId, 1000);
+            message = platform::dialogItemText(r.dialog, 11);
+            if (!c.press) {
+                T::key(platform::Key::Escape);
+                return;
+            }
+            for (int id : {1, 2, 10}) {
+                platform::Win* button = platform::dialogItem(r.dialog, id);
+                if (platform::winText(button) == c.press)
+                    T::mouse(button, T::MouseAction::LeftClick, {5, 5});
+            }
+        });
+        if (c.expected == 1) answerLocate(found);
+        EXPECT_EQ(manager.askRepairMissingMaps({file}, "Material"), c.expected);
+        EXPECT_EQ(message,
+                  "\rThis Material is missing one or more texture maps.\r\rDo you want to Repair "
+                  "the problem, Delete the swatch, or deal with it later?");
+        EXPECT_EQ(services.saved,
+                  (std::vector<SwatchKind>{SwatchKind::material, SwatchKind::objectStyle}));
+        // Only Repair looks again (asking although the last check was quiet).
+        EXPECT_EQ(asked.size(), c.expected == 1 ? 1u : 0u);
+        EXPECT_EQ(file->isMissing(), c.expected != 1);
+        EXPECT_EQ(std::string(file->getPath().c_str()), c.expected == 1 ? found : "/gone/Rust.png");
+    }
+}
+
+}  // namespace missing_pictures_test
