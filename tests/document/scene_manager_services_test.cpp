@@ -311,7 +311,7 @@ TEST_F(SceneManagerServicesTest, BackgroundImageIsKeptPermanentAndLetGoOf) {
     EXPECT_TRUE(map->getPremultiply());
     EXPECT_FALSE(manager.getRenderer().params.backgroundImageMap.isEmpty());
 
-    manager.setDocument(nullptr, nullptr);
+    manager.closeDocument(false, false);
     manager.setDefaultBackgroundImage(picture.c_str(), nullptr, false);  // no document: nothing
     EXPECT_EQ(manager.getDefaultBackgroundImagePath(), nullptr);
 }

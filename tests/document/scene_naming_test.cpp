@@ -106,7 +106,7 @@ TEST_F(SceneNamingTest, UniqueNamesNumberCollisionsAndStayWithinTheNameLimit) {
         {{"Gold.1"}, {}, "Gold.12", "Gold.2"},
         {{}, {}, "Text3", "Text3.1"},  // digits without a '.' stay part of the name
         {{}, {}, "Lamp.", "Lamp..1"},
-        {{}, {}, ".5", ".5.1"},          // a number needs a name before its '.'
+        {{".1"}, {}, ".5", ".2"},        // a '.' and digits alone are a number too
         {{}, {}, "|CamFront", "|CamFront"},  // internal names are never numbered
         {{}, {}, longName, std::string(253, 'a') + ".1"},
         {{std::string(252, 'b') + ".1"}, {}, longNumbered, std::string(252, 'b') + ".2"},
