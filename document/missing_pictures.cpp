@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "core/a_file.h"
@@ -66,7 +67,11 @@ bool searchLocatedFolders(const char* name, APath& path,
 // The project's folder, then its collected pictures.
 bool searchProjectFolder(const char* name, APath& path,
                          std::unique_ptr<platform::Bitmap>& picture) {
-    const std::string project = sceneManagerServices().currentProjectPath();
+    SceneManagerServices& services = sceneManagerServices();
+    const OrvikSceneManager* manager = services.sceneManager();
+    const std::string project = manager && !manager->projectBeingRead.isEmpty()
+                                    ? std::string(manager->projectBeingRead.c_str())
+                                    : services.currentProjectPath();
     if (project.empty()) return false;
     APath folder(project.c_str());
     folder.removeLastComponent(false);

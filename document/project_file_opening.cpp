@@ -149,7 +149,9 @@ int OrvikSceneManager::openProject(const char* path, const ProjectOpenOptions& o
         } else {
             ProjectReadOptions read;
             read.releaseTextures = options.releaseTextures;
+            projectBeingRead = path;
             result = readProjectFile(file, read);
+            projectBeingRead = APath();
             if (result == 0) documentScene_->setSceneName(fileNameOfPath(path).c_str());
             moveToFrontOfRecentProjects(path);
         }

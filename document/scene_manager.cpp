@@ -29,6 +29,8 @@ OrvikSceneManager::OrvikSceneManager()
 }
 
 OrvikSceneManager::~OrvikSceneManager() {
+    // The renderer's link to the background picture lives in the document's name table.
+    if (renderer_) renderer_->params.backgroundImageMap.clear();
     if (documentScene_) {
         if (UndoHistory* history = documentScene_->findUndoHistory()) history->clear();
         lightBinScene_.reset();

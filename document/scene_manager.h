@@ -328,6 +328,9 @@ class OrvikSceneManager : public CommandEnabler {
     // looked for again, the user asked), 2 Delete, 3 Cancel; the material and object-style
     // libraries are saved whatever the answer. kindText: "Material" or "Object Style".
     int askRepairMissingMaps(const std::vector<ImageFile*>& missingFiles, const char* kindText);
+    // The project file being opened, while it is read: its pictures are looked for beside it
+    // before the application knows it as the current project.
+    APath projectBeingRead;
 
     // ---------------------------------------------------------------- settings (the block's)
     int32_t untitledCounter = 0;

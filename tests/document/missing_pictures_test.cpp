@@ -13,9 +13,13 @@
 
 #include "core/a_path.h"
 #include "core/scene_x.h"
+#include "document/default_scene.h"
+#include "document/project_file.h"
 #include "document/scene_manager.h"
 #include "document/scene_manager_services.h"
 #include "materials/image_file.h"
+#include "materials/image_map.h"
+#include "objects/camera.h"
 #include "platform/bitmap.h"
 #include "platform/ui/file_chooser.h"
 #include "platform/ui/key.h"
@@ -279,6 +283,30 @@ TEST_F(MissingPicturesTest, AScenesMovedPicturesAreFoundAndTheRestAskedForByName
     EXPECT_EQ(manager.checkSceneImageFiles(&scene, findMissingImage, &missing, true, 0, false), 0);
     EXPECT_FALSE(missing);
     EXPECT_EQ(asked.size(), 1u);
+}
+
+TEST_F(MissingPicturesTest, AProjectMovedWithItsCollectedPicturesFindsThemWithoutAQuestion) {
+    services.projectPath.clear();  // the application learns of the project only once it is open
+    const std::string picture = touch("before/Tolbrent Files/Sky.png");
+    {
+        OrvikSceneManager saver;
+        auto scene = std::make_unique<SceneX>();
+        new CameraX(scene.get(), kMainCameraName);
+        saver.setDocument(std::move(scene), nullptr);
+        saver.setDefaultBackgroundImage(picture.c_str(), nullptr, false);
+        ASSERT_EQ(saver.saveProjectToPath(at("before/Show.vqa").c_str(), true), 0);
+        saver.closeDocument(false, false);
+    }
+    std::filesystem::rename(at("before"), at("after"));
+
+    ASSERT_EQ(manager.openProject(at("after/Show.vqa").c_str(), ProjectOpenOptions{}), 0);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_TRUE(shown.messages.empty());
+    ASSERT_NE(manager.getDefaultBackgroundImagePath(), nullptr);
+    EXPECT_EQ(std::string(manager.getDefaultBackgroundImagePath()),
+              at("after/Tolbrent Files/Sky.png"));
+    EXPECT_FALSE(manager.getDefaultBackgroundImageMap()->getImageFile()->isMissing());
+    EXPECT_TRUE(manager.projectBeingRead.isEmpty());
 }
 
 TEST_F(MissingPicturesTest, SkipAllEndsTheCheckAndLaterChecksDoNotAsk) {
