@@ -99,10 +99,10 @@ bool searchPictureLibraries(const char* name, APath& path,
 
 // The open dialog over the missing picture. 0 with the file chosen, -1 skipped, -3 skipped with
 // "Skip All" checked.
-int askForMissingPicture(const char* name, APath& path, std::unique_ptr<platform::Bitmap>& picture) {
-    static constexpr int kKinds[] = {kFileKindImages, kFileKindPng,      kFileKindTarga,
-                                     kFileKindJpeg,   kFileKindJpeg2000, kFileKindBmp,
-                                     kFileKindTiff};
+int askForMissingPicture(const char* name, APath& path,
+                         std::unique_ptr<platform::Bitmap>& picture) {
+    static constexpr int kKinds[] = {kFileKindImages,   kFileKindPng, kFileKindTarga, kFileKindJpeg,
+                                     kFileKindJpeg2000, kFileKindBmp, kFileKindTiff};
     char title[APath::kBufferSize + 128];
     std::snprintf(title, sizeof title, kLocatePictureTitle, name);
     vqFileSpec chosen;
@@ -138,9 +138,9 @@ bool tryImageCandidate(const char* candidate, APath& path,
 int findMissingImage(const char* name, APath& path, std::unique_ptr<platform::Bitmap>& picture,
                      bool mayAsk) {
     if (!name) name = "";
-    if (name[0] != '\0' && (searchLocatedFolders(name, path, picture) ||
-                            searchProjectFolder(name, path, picture) ||
-                            searchPictureLibraries(name, path, picture)))
+    if (name[0] != '\0' &&
+        (searchLocatedFolders(name, path, picture) || searchProjectFolder(name, path, picture) ||
+         searchPictureLibraries(name, path, picture)))
         return 0;
     if (!mayAsk || name[0] == '\0') return -1;
     return askForMissingPicture(name, path, picture);

@@ -69,7 +69,8 @@ int OrvikSceneManager::checkSceneImageFiles(SceneX* scene, ImageLocator locate, 
         imageCheckQuiet = false;
         if (documentScene_) {
             for (int i = 0; i < documentScene_->getMemberCount(kMemberTypeMaterial); ++i)
-                if (auto* material = memberOfType<MaterialX>(*documentScene_, kMemberTypeMaterial, i))
+                if (auto* material =
+                        memberOfType<MaterialX>(*documentScene_, kMemberTypeMaterial, i))
                     material->resetShaderTextures();
             for (int i = 0; i < documentScene_->getMemberCount(kMemberTypeObjectXStyle); ++i)
                 if (auto* style =

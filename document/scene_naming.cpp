@@ -51,11 +51,20 @@ SceneX* documentSceneForNaming() {
 // The swatch library a rename kind consults; false for the kinds that consult none.
 bool swatchKindOf(int kind, SwatchKind& out) {
     switch (kind) {
-        case kRenameKindMaterial: out = SwatchKind::material; return true;
-        case kRenameKindObjectStyle: out = SwatchKind::objectStyle; return true;
-        case kRenameKindLight: out = SwatchKind::light; return true;
-        case kRenameKindLightingStyle: out = SwatchKind::lightingStyle; return true;
-        default: return false;
+        case kRenameKindMaterial:
+            out = SwatchKind::material;
+            return true;
+        case kRenameKindObjectStyle:
+            out = SwatchKind::objectStyle;
+            return true;
+        case kRenameKindLight:
+            out = SwatchKind::light;
+            return true;
+        case kRenameKindLightingStyle:
+            out = SwatchKind::lightingStyle;
+            return true;
+        default:
+            return false;
     }
 }
 

@@ -124,22 +124,39 @@ TEST_F(MissingPicturesTest, SearchLooksInTheProjectAndLibraryFoldersInOrder) {
     const Case cases[] = {
         {"project folder first",
          {"work/wood.png", "work/Tolbrent Files/wood.png", inFolder(kEnvironments, "wood.png")},
-         {}, "wood.png", "work/wood.png"},
+         {},
+         "wood.png",
+         "work/wood.png"},
         {"collected files next",
-         {"work/Tolbrent Files/wood.png", inFolder(kEnvironments, "wood.png")}, {}, "wood.png",
+         {"work/Tolbrent Files/wood.png", inFolder(kEnvironments, "wood.png")},
+         {},
+         "wood.png",
          "work/Tolbrent Files/wood.png"},
         {"environments before maps",
-         {inFolder(kEnvironments, "wood.png"), inFolder(kMaps, "wood.png")}, {}, "wood.png",
+         {inFolder(kEnvironments, "wood.png"), inFolder(kMaps, "wood.png")},
+         {},
+         "wood.png",
          inFolder(kEnvironments, "wood.png")},
         {"maps", {inFolder(kMaps, "wood.png")}, {}, "wood.png", inFolder(kMaps, "wood.png")},
-        {"targa for a name without extension", {inFolder(kMaps, "wood.tga")}, {}, "wood",
+        {"targa for a name without extension",
+         {inFolder(kMaps, "wood.tga")},
+         {},
+         "wood",
          inFolder(kMaps, "wood.tga")},
         {"the name itself before its targa",
-         {inFolder(kMaps, "wood"), inFolder(kEnvironments, "wood.tga")}, {}, "wood",
+         {inFolder(kMaps, "wood"), inFolder(kEnvironments, "wood.tga")},
+         {},
+         "wood",
          inFolder(kMaps, "wood")},
-        {"no targa for a name with a '.'", {inFolder(kEnvironments, "wood.png.tga")}, {},
-         "wood.png", ""},
-        {"a folder is no picture", {inFolder(kMaps, "wood.png")}, {"work/wood.png"}, "wood.png",
+        {"no targa for a name with a '.'",
+         {inFolder(kEnvironments, "wood.png.tga")},
+         {},
+         "wood.png",
+         ""},
+        {"a folder is no picture",
+         {inFolder(kMaps, "wood.png")},
+         {"work/wood.png"},
+         "wood.png",
          inFolder(kMaps, "wood.png")},
         {"nowhere", {"elsewhere/wood.png"}, {}, "wood.png", ""},
         {"an empty name finds no folder", {}, {"work"}, "", ""},
@@ -240,13 +257,12 @@ TEST_F(MissingPicturesTest, CandidatesMustBeFilesThatOpen) {
         std::string candidate;
         bool accepted;
     };
-    const Case cases[] = {{at("absent.png"), false}, {at("folder.png"), false}, {"", false},
-                          {file, true}};
+    const Case cases[] = {
+        {at("absent.png"), false}, {at("folder.png"), false}, {"", false}, {file, true}};
     for (const Case& c : cases) {
         APath path("/untouched");
         std::unique_ptr<platform::Bitmap> picture;
-        EXPECT_EQ(tryImageCandidate(c.candidate.c_str(), path, picture), c.accepted)
-            << c.candidate;
+        EXPECT_EQ(tryImageCandidate(c.candidate.c_str(), path, picture), c.accepted) << c.candidate;
         EXPECT_EQ(std::string(path.c_str()), c.accepted ? c.candidate : "/untouched");
         EXPECT_EQ(picture != nullptr, c.accepted);
     }

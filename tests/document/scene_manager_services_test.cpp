@@ -243,11 +243,11 @@ TEST_F(SceneManagerServicesTest, MatchingMembersShareTheBareNameAndEqualSettings
         MaterialX* expected;
     };
     const Case cases[] = {
-        {"Gold.2", nullptr, plain},   // a numbered swatch, the bare name in the document
-        {"Gold", blue, blueGold},     // the bare swatch, a numbered one in the document
-        {"Gold.3", red, redGold},     // of two equal ones the lower index
-        {"Golden.1", red, nullptr},   // settings differ
-        {"Silver", nullptr, nullptr}, // no such name
+        {"Gold.2", nullptr, plain},    // a numbered swatch, the bare name in the document
+        {"Gold", blue, blueGold},      // the bare swatch, a numbered one in the document
+        {"Gold.3", red, redGold},      // of two equal ones the lower index
+        {"Golden.1", red, nullptr},    // settings differ
+        {"Silver", nullptr, nullptr},  // no such name
     };
     for (const Case& c : cases) {
         MaterialX swatch(&library, c.name);

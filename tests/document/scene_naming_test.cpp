@@ -21,11 +21,11 @@
 #include "objects/group.h"
 #include "platform/ui/key.h"
 #include "platform/ui/test_input.h"
-#include "toolkit/dialogs/vq_input_dialog.h"
 #include "tests/core/scene_test_members.h"
 #include "tests/document/document_dialogs.h"
 #include "tests/document/document_program.h"
 #include "tests/support/user_messages_recorder.h"
+#include "toolkit/dialogs/vq_input_dialog.h"
 
 namespace scene_naming_test {
 
@@ -106,7 +106,7 @@ TEST_F(SceneNamingTest, UniqueNamesNumberCollisionsAndStayWithinTheNameLimit) {
         {{"Gold.1"}, {}, "Gold.12", "Gold.2"},
         {{}, {}, "Text3", "Text3.1"},  // digits without a '.' stay part of the name
         {{}, {}, "Lamp.", "Lamp..1"},
-        {{".1"}, {}, ".5", ".2"},        // a '.' and digits alone are a number too
+        {{".1"}, {}, ".5", ".2"},            // a '.' and digits alone are a number too
         {{}, {}, "|CamFront", "|CamFront"},  // internal names are never numbered
         {{}, {}, longName, std::string(253, 'a') + ".1"},
         {{std::string(252, 'b') + ".1"}, {}, longNumbered, std::string(252, 'b') + ".2"},
@@ -161,7 +161,7 @@ TEST_F(SceneNamingTest, SceneHasNameCountsLiveMembersOnly) {
         bool expected;
     };
     const Case cases[] = {
-        {"Chrome", false, true},    {"chrome", false, false}, {"CHROME", true, true},
+        {"Chrome", false, true},    {"chrome", false, false},  {"CHROME", true, true},
         {"Wood.png", false, false}, {"wood.PNG", true, false}, {"Chrom", true, false},
     };
     for (const Case& c : cases)
@@ -196,13 +196,15 @@ TEST_F(SceneNamingTest, TheNameDialogReplacesTheNameOnlyWithConfirmedText) {
 // ------------------------------------------------------------------------- the rename check
 
 std::string illegalMessage(const std::string& typed, const std::string& suggestion) {
-    return "\r'" + typed + "' contains illegal characters.\r(\\ / : * ? \" < > |)\r\rPlease "
-           "type a new name.\r\rSuggestion: " + suggestion;
+    return "\r'" + typed +
+           "' contains illegal characters.\r(\\ / : * ? \" < > |)\r\rPlease "
+           "type a new name.\r\rSuggestion: " +
+           suggestion;
 }
 
 std::string takenMessage(const std::string& typed, const std::string& suggestion) {
-    return "\r'" + typed + "' already exists.\r\rPlease type a new name.\r\rSuggestion: " +
-           suggestion;
+    return "\r'" + typed +
+           "' already exists.\r\rPlease type a new name.\r\rSuggestion: " + suggestion;
 }
 
 struct RenameCase {
@@ -223,24 +225,72 @@ TEST_F(SceneNamingTest, RenameCheckTellsEachFaultAndTakesAnswerOrSuggestion) {
                             {SwatchKind::material, "Gold.1"}};
     const RenameCase cases[] = {
         {"free name", "Brass", 1, {}, true, "Brass", {}, {}},
-        {"colon, cancelled", "Gold:Leaf", 1, {std::nullopt}, true, "Gold_Leaf",
-         {illegalMessage("Gold:Leaf", "Gold_Leaf")}, {"Gold_Leaf"}},
-        {"reserved name", "defaultMtl", 1, {std::nullopt}, true, "Pick_A_Different_Name",
-         {illegalMessage("defaultMtl", "Pick_A_Different_Name")}, {"Pick_A_Different_Name"}},
-        {"illegal answer checked again", "a/b", 0, {"c?d", std::nullopt}, true, "c_d",
-         {illegalMessage("a/b", "a_b"), illegalMessage("c?d", "c_d")}, {"a_b", "c_d"}},
-        {"taken in other case", "CHROME", 1, {std::nullopt}, true, "CHROME.1",
-         {takenMessage("CHROME", "CHROME.1")}, {"CHROME.1"}},
-        {"taken, answer typed", "Tin", 0, {"Zinc"}, true, "Zinc",
-         {takenMessage("Tin", "Tin.1")}, {"Tin.1"}},
-        {"swatch file of the kind", "Steel", 2, {std::nullopt}, true, "Steel.1",
-         {takenMessage("Steel", "Steel.1")}, {"Steel.1"}},
+        {"colon, cancelled",
+         "Gold:Leaf",
+         1,
+         {std::nullopt},
+         true,
+         "Gold_Leaf",
+         {illegalMessage("Gold:Leaf", "Gold_Leaf")},
+         {"Gold_Leaf"}},
+        {"reserved name",
+         "defaultMtl",
+         1,
+         {std::nullopt},
+         true,
+         "Pick_A_Different_Name",
+         {illegalMessage("defaultMtl", "Pick_A_Different_Name")},
+         {"Pick_A_Different_Name"}},
+        {"illegal answer checked again",
+         "a/b",
+         0,
+         {"c?d", std::nullopt},
+         true,
+         "c_d",
+         {illegalMessage("a/b", "a_b"), illegalMessage("c?d", "c_d")},
+         {"a_b", "c_d"}},
+        {"taken in other case",
+         "CHROME",
+         1,
+         {std::nullopt},
+         true,
+         "CHROME.1",
+         {takenMessage("CHROME", "CHROME.1")},
+         {"CHROME.1"}},
+        {"taken, answer typed",
+         "Tin",
+         0,
+         {"Zinc"},
+         true,
+         "Zinc",
+         {takenMessage("Tin", "Tin.1")},
+         {"Tin.1"}},
+        {"swatch file of the kind",
+         "Steel",
+         2,
+         {std::nullopt},
+         true,
+         "Steel.1",
+         {takenMessage("Steel", "Steel.1")},
+         {"Steel.1"}},
         {"swatch file of another kind", "Steel", 1, {}, true, "Steel", {}, {}},
         {"document only for other kinds", "Gold", 0, {}, true, "Gold", {}, {}},
-        {"first name typed back (characters)", "x:y", 1, {"x:y"}, false, "x:y",
-         {illegalMessage("x:y", "x_y")}, {"x_y"}},
-        {"first name typed back (taken)", "Tin", 1, {"Tin"}, false, "Tin",
-         {takenMessage("Tin", "Tin.1")}, {"Tin.1"}},
+        {"first name typed back (characters)",
+         "x:y",
+         1,
+         {"x:y"},
+         false,
+         "x:y",
+         {illegalMessage("x:y", "x_y")},
+         {"x_y"}},
+        {"first name typed back (taken)",
+         "Tin",
+         1,
+         {"Tin"},
+         false,
+         "Tin",
+         {takenMessage("Tin", "Tin.1")},
+         {"Tin.1"}},
     };
     for (const RenameCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -267,18 +317,34 @@ TEST_F(SceneNamingTest, RenameCheckNeverAcceptsATakenNameNorOffersOne) {
     const RenameCase cases[] = {
         // The character fix of a name typed in the name-taken dialog lands on a taken name: it
         // is checked again, not accepted.
-        {"cleaned answer taken", "Chrome", 1, {"Gold:Leaf", std::nullopt, std::nullopt}, true,
+        {"cleaned answer taken",
+         "Chrome",
+         1,
+         {"Gold:Leaf", std::nullopt, std::nullopt},
+         true,
          "Gold_Leaf.1",
          {takenMessage("Chrome", "Chrome.2"), illegalMessage("Gold:Leaf", "Gold_Leaf"),
           takenMessage("Gold_Leaf", "Gold_Leaf.1")},
          {"Chrome.2", "Gold_Leaf", "Gold_Leaf.1"}},
         // The document knows nothing of the swatch files: its suggestion "Gold.1" is a swatch
         // file's name, and is passed over.
-        {"suggestion past the swatch files", "Gold", 1, {std::nullopt}, true, "Gold.2",
-         {takenMessage("Gold", "Gold.2")}, {"Gold.2"}},
+        {"suggestion past the swatch files",
+         "Gold",
+         1,
+         {std::nullopt},
+         true,
+         "Gold.2",
+         {takenMessage("Gold", "Gold.2")},
+         {"Gold.2"}},
         // "CHROME.1" is free for the document's exact comparison, not for this check's.
-        {"suggestion past other case", "CHROME", 1, {std::nullopt}, true, "CHROME.2",
-         {takenMessage("CHROME", "CHROME.2")}, {"CHROME.2"}},
+        {"suggestion past other case",
+         "CHROME",
+         1,
+         {std::nullopt},
+         true,
+         "CHROME.2",
+         {takenMessage("CHROME", "CHROME.2")},
+         {"CHROME.2"}},
     };
     for (const RenameCase& c : cases) {
         SCOPED_TRACE(c.label);
