@@ -16,6 +16,8 @@
 #include "document/default_scene.h"
 #include "document/library_paths.h"
 #include "document/scene_manager.h"
+#include "materials/cached_texture.h"
+#include "materials/image_cache.h"
 #include "materials/image_file.h"
 #include "materials/image_map.h"
 #include "materials/material_x.h"
@@ -141,6 +143,35 @@ TEST_F(SceneManagerServicesTest, ImageCheckWithoutAManagerChecksTheSceneItself) 
     EXPECT_TRUE(missing);
     EXPECT_EQ(locatorCalls.asking, 1);
     EXPECT_EQ(checkSceneImageFiles(nullptr, countingLocator, &missing, true, 0, false), -1);
+}
+
+TEST_F(SceneManagerServicesTest, ReleaseUnusedTexturesPurgesAndReleasesWhatNothingUses) {
+    ImageCache& cache = manager.getImageCache();
+    auto cachedFile = [&](const char* name) {
+        auto* file = new ImageFile(&document(), name);
+        file->setPath(folders.path(name).c_str());
+        auto* entry = new CachedTexture(file, file->getPath().c_str(), false);
+        cache.addEntry(entry);
+        file->setCachedTexture(entry);
+        return file;
+    };
+    manager.setDefaultBackgroundImage(folders.path("sky.png").c_str(), nullptr, false);
+    ImageFile* used = manager.getDefaultBackgroundImageMap()->getImageFile();
+    ASSERT_NE(used, nullptr);
+    auto* entry = new CachedTexture(used, used->getPath().c_str(), false);
+    cache.addEntry(entry);
+    used->setCachedTexture(entry);
+    ImageFile* internal = cachedFile("|Internal");  // never purged, but not in use
+    cachedFile("Loose");                            // purged with its entry
+    new MaterialX(&document(), "Unused");
+    const int entries = cache.entryCount();
+
+    manager.releaseUnusedTextures();
+    EXPECT_EQ(document().findMember(kMemberTypeImageFile, "Loose"), nullptr);
+    EXPECT_EQ(document().findMember(kMemberTypeMaterial, "Unused"), nullptr);
+    EXPECT_EQ(internal->getCachedTexture(), nullptr);
+    EXPECT_EQ(used->getCachedTexture(), entry);
+    EXPECT_EQ(cache.entryCount(), entries - 2);
 }
 
 // --------------------------------------------------------------------------- alternate view
