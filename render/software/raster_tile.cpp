@@ -5,6 +5,7 @@
 
 #include "core/matrix_ops.h"
 #include "core/member_types.h"
+#include "core/progress.h"
 #include "core/scene.h"
 #include "geometry/packed_obj_db.h"
 #include "materials/material_stack.h"
@@ -17,6 +18,8 @@ namespace {
 
 constexpr float kNoSpanMin = 1e20f;
 constexpr float kNoSpanMax = -1e20f;
+// How many triangles a tile scans between two looks at the cancel flag.
+constexpr int kTrianglesPerCancelPoll = 256;
 
 uint64_t edgeKey(int a, int b) {
     return (uint64_t(uint32_t(a)) << 32) | uint32_t(b);
@@ -179,6 +182,9 @@ void RasterTile::prepare(RasterTileMemory* memory) {
     Scene& scene = rasterizer_.getScene();
     const int quality = rasterizer_.getRenderQuality();
     for (int t = 0; t < getTriangleCount(); ++t) {
+        // A tile of many triangles takes long to scan: a cancelled render leaves it unfinished
+        // (nothing of it is shaded then).
+        if (t % kTrianglesPerCancelPoll == 0 && isCancelRequested()) break;
         const RasterFace& face = faces_[t];
         Object* object = Object::fromMember(scene.getMember(kMemberTypeObject, face.objectIndex));
         const MaterialStack* stack =

@@ -229,6 +229,7 @@ class RasterTile {
     // ---------------------------------------------------------------- scan conversion
     // Scan-converts every triangle into the sample lists, in binning order. Once. The sample
     // lists are made in the memory given (kept until the tile goes), or in memory of their own.
+    // Once the program-wide cancel flag is up the scan stops part way (core/progress.h).
     void prepare(RasterTileMemory* memory = nullptr);
     void rasterizeTriangle(int t);
     // Depth-sorted insertion of a copy of the fragment into the list of sample (x, y).

@@ -14,6 +14,7 @@
 #include "core/busy_cursor.h"
 #include "core/member_types.h"
 #include "core/output_port.h"
+#include "core/progress.h"
 #include "core/scene_x.h"
 #include "materials/fast_angles.h"
 #include "materials/material_services.h"
@@ -23,7 +24,6 @@
 #include "objects/light.h"
 #include "objects/object.h"
 #include "objects/object_services.h"
-#include "render/render_progress.h"
 #include "render/render_services.h"
 #include "render/shadow_buffer.h"
 #include "render/software/coverage_shading.h"
@@ -157,11 +157,11 @@ void shadeTile(SceneRasterizer& rasterizer, int t, const ViewRenderParams& param
     const int count = rasterizer.getActiveTileCount();
     if (cursor) cursor->advance();
     RasterTile* tile = rasterizer.prepareTile(t);
-    records.build(*tile, rasterizer, shadeState);
+    const bool recordsMade = records.build(*tile, rasterizer, shadeState);
     const int pictureHeight = rasterizer.getSampleHeight() / rasterizer.getSamplesPerPixel();
     const PixelRect rect = shadedRect(*tile, params, pictureHeight);
     for (int py = rect.y0; py <= rect.y1; ++py) {
-        if (state.cancelled() || state.poll(t, count)) break;
+        if (state.cancelled() || state.poll(t, count) || !recordsMade) break;
         for (int px = rect.x0; px <= rect.x1; ++px) {
             const int root = tile->resolvePixel(px, py, nodes, nullptr);
             if (root < 0) continue;
@@ -192,7 +192,9 @@ void shadeTiles(SceneRasterizer& rasterizer, SamplingJob& job, const ObjectShade
         nodes.reserve(260);
 #pragma omp for schedule(dynamic, 1)
         for (int t = 0; t < count; ++t) {
-            if (state.cancelled()) continue;
+            // The flag itself is looked at too: a worker that has not polled since it went up
+            // takes no new tile.
+            if (state.cancelled() || (isCancelRequested() && state.poll(t, count))) continue;
             try {
                 shadeTile(rasterizer, t, params, shadeState, shading, picture, records, nodes,
                           state, cursor);
@@ -239,11 +241,12 @@ void shadowDepthTile(SceneRasterizer& rasterizer, int t, ShadowBandJob& job, boo
                      TileShadeRecords& records, CoverageNodeArray& nodes, double bounds[4],
                      std::atomic<bool>& anyAlpha, LoopState& state) {
     RasterTile* tile = rasterizer.prepareTile(t);
-    if (transparent) records.build(*tile, rasterizer, shadeState);
+    const bool recordsMade = !transparent || records.build(*tile, rasterizer, shadeState);
     ShadowBuffer& buffer = *job.buffer;
     const PixelRect rect = shadedRect(*tile, *shading.params, buffer.getHeight());
     for (int py = rect.y0; py <= rect.y1; ++py) {
-        if (state.cancelled() || state.poll(t, rasterizer.getActiveTileCount())) break;
+        if (state.cancelled() || state.poll(t, rasterizer.getActiveTileCount()) || !recordsMade)
+            break;
         for (int px = rect.x0; px <= rect.x1; ++px) {
             const RasterFragment* head = tile->getSampleList(px, py);
             const RasterFragment* front = head;
