@@ -244,6 +244,8 @@ void shadeNode(CoverageResult& result, const CoverageNodeArray& nodes, const Cov
 bool TileShadeRecords::build(const RasterTile& tile, const SceneRasterizer& rasterizer,
                              const ObjectShadeState& shadeTemplate) {
     const int count = tile.getTriangleCount();
+    // Filling the arrays alone takes long for a tile of many faces.
+    if (isCancelRequested()) return false;
     states_.assign(size_t(count), shadeTemplate);
     records_.assign(size_t(count), FaceShadeRecord{});
     Scene& scene = rasterizer.getScene();

@@ -46,6 +46,8 @@ struct LoopState {
     std::exception_ptr failure;
 
     bool cancelled() const { return cancel.load(std::memory_order_relaxed) != 0; }
+    // A tile left unfinished by a cancel ends the pass, whatever the flag says by now.
+    void stop() { cancel.store(-1, std::memory_order_relaxed); }
     // Reports progress; true once the pass is cancelled.
     bool poll(int done, int total) {
         if (reportProgress(done, total))
@@ -158,10 +160,11 @@ void shadeTile(SceneRasterizer& rasterizer, int t, const ViewRenderParams& param
     if (cursor) cursor->advance();
     RasterTile* tile = rasterizer.prepareTile(t);
     const bool recordsMade = records.build(*tile, rasterizer, shadeState);
+    if (!tile->isPrepared() || !recordsMade) state.stop();
     const int pictureHeight = rasterizer.getSampleHeight() / rasterizer.getSamplesPerPixel();
     const PixelRect rect = shadedRect(*tile, params, pictureHeight);
     for (int py = rect.y0; py <= rect.y1; ++py) {
-        if (state.cancelled() || state.poll(t, count) || !recordsMade) break;
+        if (state.cancelled() || state.poll(t, count)) break;
         for (int px = rect.x0; px <= rect.x1; ++px) {
             const int root = tile->resolvePixel(px, py, nodes, nullptr);
             if (root < 0) continue;
@@ -242,11 +245,11 @@ void shadowDepthTile(SceneRasterizer& rasterizer, int t, ShadowBandJob& job, boo
                      std::atomic<bool>& anyAlpha, LoopState& state) {
     RasterTile* tile = rasterizer.prepareTile(t);
     const bool recordsMade = !transparent || records.build(*tile, rasterizer, shadeState);
+    if (!tile->isPrepared() || !recordsMade) state.stop();
     ShadowBuffer& buffer = *job.buffer;
     const PixelRect rect = shadedRect(*tile, *shading.params, buffer.getHeight());
     for (int py = rect.y0; py <= rect.y1; ++py) {
-        if (state.cancelled() || state.poll(t, rasterizer.getActiveTileCount()) || !recordsMade)
-            break;
+        if (state.cancelled() || state.poll(t, rasterizer.getActiveTileCount())) break;
         for (int px = rect.x0; px <= rect.x1; ++px) {
             const RasterFragment* head = tile->getSampleList(px, py);
             const RasterFragment* front = head;

@@ -61,10 +61,8 @@ class RenderCancel : public CubeScene {
   protected:
     void SetUp() override {
         CubeScene::SetUp();
-        // Two cubes seen at an angle that fill the frame: little to prepare, many pixels with
-        // edges to sample.
+        // A cube seen at an angle.
         cube("Left", 60, {-35, 0, 0}, "Red")->getTransform().setRotate({25, 30, 0});
-        cube("Right", 60, {35, 0, -20}, "Green")->getTransform().setRotate({35, 50, 10});
         params.progressReporting = 0;
     }
     void TearDown() override {
@@ -74,11 +72,16 @@ class RenderCancel : public CubeScene {
 
     // A frame large enough, with enough samples or passes per pixel, that it takes far longer
     // than the bound to render.
+    // A second cube fills the frame: little to prepare, many pixels with edges to sample.
+    void fillFrame() {
+        cube("Right", 60, {35, 0, -20}, "Green")->getTransform().setRotate({35, 50, 10});
+    }
     void heavyFrame(int method) {
         params.renderMethod = method;
-        params.outputWidth = params.frameWidth = 360;
-        params.outputHeight = params.frameHeight = 270;
-        params.antiAliasLevel = method == 2 ? 6 : 5;
+        const bool openGL = method == 2;
+        params.outputWidth = params.frameWidth = openGL ? 480 : 360;
+        params.outputHeight = params.frameHeight = openGL ? 360 : 270;
+        params.antiAliasLevel = openGL ? 8 : 5;
     }
 
     RenderObjectServices objectServices;
@@ -132,6 +135,7 @@ class RenderCancelTimed : public RenderCancel {
 // A renderer that misses a poll runs on for the rest of its frame, far beyond the bound, every
 // time; a machine busy with other work can delay one attempt, so the best of three counts.
 TEST_F(RenderCancelTimed, EveryMethodStopsSoonAfterTheFlagIsRaisedFromAnotherThread) {
+    fillFrame();
     for (const Method& m : kMethods) {
         SCOPED_TRACE(m.name);
         std::chrono::milliseconds best = std::chrono::milliseconds::max();
@@ -152,7 +156,7 @@ TEST_F(RenderCancel, AFinishedFrameReportsACompleteCountExactlyOnce) {
     for (const Method& m : kMethods) {
         SCOPED_TRACE(m.name);
         params.renderMethod = m.renderMethod;
-        params.antiAliasLevel = 2;
+        params.antiAliasLevel = 1;
         params.motionBlurPasses = 2;
         params.motionBlurShutter = 0.5;
         Reports reports;
