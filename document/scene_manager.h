@@ -38,6 +38,7 @@ class OrvikSceneRenderer;
 class OrvikSceneManager;
 class OrvikTextManager;
 class OrvikTrackManager;
+class RenderItemUnit;
 class SceneX;
 class vqFileSpec;
 
@@ -178,6 +179,10 @@ class SceneManagerServices {
     // The panel of the title ("Object Style Swatches", "3D Preview"...) redrawn with the argument
     // when it exists. Nothing.
     virtual void redrawPanel(const char* /*title*/, int /*argument*/) {}
+    // ---- The batch render queue (document/render_item.h)
+    // A render-queue item whose block was read: the batch render panel adds a row for a copy of
+    // it (the item read stays with whoever made it for the reader). Nothing: no panel.
+    virtual void addRenderQueueRow(const RenderItemUnit& /*item*/) {}
 
   private:
     ScenePreferences preferences_;
@@ -251,6 +256,17 @@ class OrvikSceneManager : public CommandEnabler {
     int saveAllSwatchLibraries();
     // True when an element equals the text exactly (case and length).
     static bool isStringInArray(const std::vector<AString>& array, const char* text);
+
+    // ---------------------------------------------------------------- text-variable batches
+    // (text_variables.cpp) The batches rebuilt from the text-variable file: one batch per line
+    // that the line rule accepts (document/text_variables.h), empty lines skipped. 0; -1 when a
+    // file is named and cannot be opened (no batches then). A line longer than
+    // kMaxTextVariableLine adds no batch and is reported to the user by its number.
+    int readTextVariableFile();
+    // The fields of a batch: a negative index gives the current one (TextVariableBatchNumber,
+    // 1-based, kept within the batches), an index past the end the last; with no batches an
+    // empty list.
+    const std::vector<AString>& getTextVariableBatch(int index) const;
 
     // ---------------------------------------------------------------- undo and redo
     // (undo_commands.cpp) One step back or forward in the document's undo history under the busy

@@ -18,6 +18,7 @@
 #include "document/default_scene.h"
 #include "core/user_messages.h"
 #include "document/scene_manager.h"
+#include "document/text_variables.h"
 #include "objects/object.h"
 #include "render/gl/gl_programs.h"
 #include "render/scene_ray_query.h"
@@ -541,19 +542,14 @@ int readTextVariableFile(CommandIO& io, Manager& manager) {
     return 0;
 }
 
+// A batch split by the line rule of the text-variable files; a comment adds none.
 int readTextVariableFileBatch(CommandIO& io, Manager& manager) {
-    char text[1023];
-    if (!readText(io, text, sizeof text)) return 0;
+    std::vector<char> text(size_t(kMaxTextVariableLine) + 1);
+    const int length = io.readToken(text.data(), int(text.size()));
+    if (length < 0) return 0;
     std::vector<AString> fields;
-    const char* start = text;
-    for (const char* p = text;; ++p) {
-        if (*p == '\t' || *p == '\0') {
-            fields.emplace_back(start, int(p - start));
-            if (*p == '\0') break;
-            start = p + 1;
-        }
-    }
-    manager.textVariableBatches.push_back(std::move(fields));
+    if (splitTextVariableLine(text.data(), length, fields))
+        manager.textVariableBatches.push_back(std::move(fields));
     return 0;
 }
 
@@ -837,14 +833,8 @@ void writeManagerSettings(LineWriter& out, Manager& manager, bool project) {
         out.flag("MultiThreadedRendering", manager.multiThreadedRendering);
         out.integer("TextVariableBatchNumber", manager.textVariableBatchNumber);
         out.text("TextVariableFile", manager.textVariableFile.c_str());
-        for (const std::vector<AString>& batch : manager.textVariableBatches) {
-            std::string joined;
-            for (size_t i = 0; i < batch.size(); ++i) {
-                if (i > 0) joined += '\t';
-                joined += batch[i].c_str();
-            }
-            out.text("TextVariableFileBatch", joined.c_str());
-        }
+        for (const std::vector<AString>& batch : manager.textVariableBatches)
+            out.text("TextVariableFileBatch", joinTextVariableBatch(batch).c_str());
     }
     if (manager.outerWindowWidth != 0 && manager.outerWindowHeight != 0) {
         out.intPair("OuterWindowPos", manager.outerWindowX, manager.outerWindowY);

@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "core/dag_node.h"
+#include "core/progress.h"
 #include "materials/material_channel_kinds.h"
 #include "materials/material_x.h"
 #include "materials/secondary_rays.h"
 #include "materials/shading_interfaces.h"
 #include "objects/object.h"
 #include "render/object_ray_data.h"
-#include "render/render_progress.h"
 #include "render/sampling_scene.h"
 #include "render/scene_ray_query.h"
 #include "render/shadow_rays.h"

@@ -39,6 +39,6 @@ class RenderMaterialServices : public MaterialServices {
     // Through the scene's prepared ray tree; the ray's exclusions (and the fragments of an
     // excluded object) are not hit while they are faded.
     bool castRay(TracedRay& ray, Scene* scene, double maxDistance) override;
-    // reportProgress(0, 0) of the render in progress (render/render_progress.h).
+    // reportProgress(0, 0) of the render in progress (core/progress.h).
     bool pollCancelled() override;
 };

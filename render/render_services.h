@@ -4,7 +4,8 @@
 // the OpenGL drawing, the preferences it reads and the track manager's solo state; for the
 // sampling renders, the scene taken to its frame, the multi-threading setting and where a pass
 // that cannot render says why. The defaults are those of a program without a toolkit,
-// resources, tracks or document.
+// resources, tracks or document. Progress and cancelling are not services: every renderer
+// reports to the program-wide callback and polls the cancel flag of core/progress.h.
 
 #include <vector>
 
@@ -64,9 +65,6 @@ class RenderServices {
     virtual void goToSceneFrame(double /*frame*/) {}
     // Makes the frame the scene's current one without evaluating the tracks. Nothing.
     virtual void setSceneCurrentFrame(double /*frame*/) {}
-    // Lets the document report the progress of a long drawing; true when the user cancelled it.
-    // False.
-    virtual bool pollDrawCancelled() { return false; }
 
     // ---------------------------------------------------------------- the sampling renders
     // The scene evaluated again at its current frame (the track manager's go-to-time with
@@ -77,10 +75,6 @@ class RenderServices {
     // A pass that could not render says why (no camera, a size beyond what a pass can hold).
     // Nothing.
     virtual void renderFailed(const char* /*message*/) {}
-    // The render in progress reports how far it got (done of total; 0 of 0 is a poll), from the
-    // interface thread and from worker threads at once. The implementation may cancel the render
-    // (setCancelState, render/render_progress.h). Nothing.
-    virtual void renderProgress(int /*done*/, int /*total*/) {}
 };
 
 inline RenderServices& renderServices() {

@@ -5,13 +5,13 @@
 #include <cstring>
 
 #include "core/errors.h"
+#include "core/progress.h"
 #include "core/scene_x.h"
 #include "materials/raster_image.h"
 #include "objects/object.h"
 #include "render/float_accum_buffer.h"
 #include "render/gl/gl_setup.h"
 #include "render/gl/multi_pass_gl_renderer.h"
-#include "render/render_progress.h"
 #include "render/render_services.h"
 #include "render/render_setups.h"
 #include "render/software/sampling_pass.h"
@@ -22,6 +22,8 @@ constexpr int kSoftwareRenderer = 1;
 constexpr int kRayTracer = 3;
 constexpr int kFullFrames = 4;
 constexpr int kOddFirstFieldRows = 6;
+// The progress of a finished frame: done of total with both this.
+constexpr int kFrameSteps = 1;
 
 bool wantsMotionBlur(const ViewRenderParams& p) {
     return p.motionBlurPasses > 1 && p.motionBlurShutter > 0 && std::isfinite(p.motionBlurShutter);
@@ -61,6 +63,30 @@ void interleaveFirstField(RasterImage& frame, const RasterImage& firstField, int
     }
 }
 
+// While a frame that reports progress renders, Escape held on the interface thread cancels it.
+// The callback installed before comes back at the end (none for a frame rendered on its own), and
+// the cancel state is left as the frame leaves it: the code that asked for the frame reads the
+// cancel code after it.
+class FrameProgress {
+  public:
+    explicit FrameProgress(bool reporting)
+        : reporting_(reporting), previous_(getProgressCallback()),
+          previousArgument_(getProgressArgument()) {
+        if (reporting_) setProgressCallback(&EscapeKeyProgress::callback, &escape_);
+    }
+    ~FrameProgress() {
+        if (reporting_) setProgressCallback(previous_, previousArgument_);
+    }
+    FrameProgress(const FrameProgress&) = delete;
+    FrameProgress& operator=(const FrameProgress&) = delete;
+
+  private:
+    bool reporting_;
+    ProgressFunction previous_;
+    void* previousArgument_;
+    EscapeKeyProgress escape_;
+};
+
 }  // namespace
 
 struct OrvikSceneRenderer::SamplingState {
@@ -85,10 +111,15 @@ std::unique_ptr<RasterImage> OrvikSceneRenderer::renderFrame(SceneX* scene,
     pullGeometry(*scene, params);
 
     int result = kRendered;
-    if (params.renderMethod == kSoftwareRenderer || params.renderMethod == kRayTracer)
-        result = renderAccumulated(*image, *scene, params);
-    else
-        result = renderOpenGL(*image, *scene, params);
+    {
+        FrameProgress progress(params.progressReporting != 0);
+        if (params.renderMethod == kSoftwareRenderer || params.renderMethod == kRayTracer)
+            result = renderAccumulated(*image, *scene, params);
+        else
+            result = renderOpenGL(*image, *scene, params);
+        // A finished frame is the one report of the render whose count is complete.
+        if (result == kRendered) reportProgress(kFrameSteps, kFrameSteps);
+    }
     if (result == kPassFailed) throwAllocationFailure();
     if (params.unpremultiplySamples) image->unpremultiplyAlpha();
     if (result != kRendered) return nullptr;

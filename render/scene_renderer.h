@@ -13,7 +13,8 @@
 // frame: each render makes a new image that belongs to the caller. UI thread only.
 //
 // The scene moves to pass times through RenderServices (goToSceneFrame, setSceneCurrentFrame)
-// and the parameters' host time hooks; the cancel flag is the render's (render_progress.h).
+// and the parameters' host time hooks; progress and cancel are the program-wide
+// ones of core/progress.h.
 
 #include <cstdint>
 #include <memory>
@@ -40,6 +41,10 @@ class OrvikSceneRenderer {
     // un-premultiplied when the parameters ask for it), or null when the render was cancelled,
     // the scene is null or the output size has no pixels. `elapsedMs`, when given, receives the
     // wall time of the call. A sampling pass that raised an exception raises std::bad_alloc.
+    // With the parameters' progressReporting set, Escape held cancels the frame (the callback
+    // installed before is put back at the end). The passes report their progress and stop on the
+    // program-wide cancel flag; a finished frame reports (1, 1), the render's one report whose
+    // count is complete.
     std::unique_ptr<RasterImage> renderFrame(SceneX* scene, ViewRenderParams& params,
                                              int32_t* elapsedMs = nullptr);
     // The sampling path into `image`: kRendered, kCancelled or kPassFailed. The scene's current

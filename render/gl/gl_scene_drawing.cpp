@@ -8,6 +8,7 @@
 
 #include "core/busy_cursor.h"
 #include "core/matrix_ops.h"
+#include "core/progress.h"
 #include "core/scene.h"
 #include "materials/material_stack.h"
 #include "materials/material_x.h"
@@ -107,11 +108,11 @@ class SceneFrame {
         return kFrameDrawn;
     }
 
-    // Between objects: the busy cursor turns and the document is asked whether to go on.
+    // Between objects: the busy cursor turns and the program-wide cancel state is polled.
     bool cancelled() {
         if (!progress_) return false;
         cursor_->advance();
-        return renderServices().pollDrawCancelled();
+        return reportProgress(0, 0);
     }
 
     // The visible rectangle of an orthographic view in world units, for the grids and outlines.

@@ -24,6 +24,6 @@ constexpr int kNoGLContext = -3;
 // parameters' camera name; kNoGLContext without a current context.
 int drawSceneGL(Scene* scene, ViewRenderParams& params);
 
-// The frame; with `progress` the busy cursor turns and the document is asked for a cancel
+// The frame; with `progress` the busy cursor turns and the program-wide cancel state is polled
 // between objects, a cancel ending the frame (what was drawn stays) with kFrameCancelled.
 int drawSceneObjectsGL(Scene* scene, ViewRenderParams& params, bool progress);

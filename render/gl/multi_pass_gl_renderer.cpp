@@ -5,6 +5,7 @@
 
 #include "core/busy_cursor.h"
 #include "core/diagnostics.h"
+#include "core/progress.h"
 #include "core/scene.h"
 #include "materials/raster_image.h"
 #include "objects/light.h"
@@ -309,7 +310,7 @@ int MultiPassGLRenderer::accumulate(size_t level, Scene* scene, ViewRenderParams
     for (int j = 0; j < effect.rows && !cancelled_; ++j) {
         for (int i = 0; i < effect.columns && !cancelled_; ++i) {
             // A cancel is heard between passes; the frame then ends with what it has.
-            if (renderServices().pollDrawCancelled()) {
+            if (reportProgress(0, 0)) {
                 cancelled_ = true;
                 break;
             }

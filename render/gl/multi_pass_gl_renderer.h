@@ -57,7 +57,7 @@ class MultiPassGLRenderer {
 
     // The whole effect chain into the main buffer, then the composite into the output buffer
     // (composeIntoOutput) or into the framebuffer current before the call. kFrameDrawn, or
-    // kFrameCancelled when the host cancelled between passes (the passes' changes to the
+    // kFrameCancelled when the cancel flag was raised between passes (the passes' changes to the
     // camera and the scene time are put back), or kNoOffscreenBuffer.
     int render(Scene* scene, ViewRenderParams& params);
     // One scene pass, with the shadow map first, into `target` (begun with clearing) or the

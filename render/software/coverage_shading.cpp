@@ -5,6 +5,7 @@
 
 #include "core/matrix_ops.h"
 #include "core/member_types.h"
+#include "core/progress.h"
 #include "core/scene.h"
 #include "core/vector_ops.h"
 #include "geometry/packed_obj_db.h"
@@ -19,6 +20,9 @@
 #include "render/view_render_params.h"
 
 namespace {
+
+// How many faces a tile fills records for between two looks at the cancel flag.
+constexpr int kFacesPerCancelPoll = 256;
 
 // ------------------------------------------------------------------------------ records
 
@@ -237,9 +241,11 @@ void shadeNode(CoverageResult& result, const CoverageNodeArray& nodes, const Cov
 
 // ------------------------------------------------------------------------------ records
 
-void TileShadeRecords::build(const RasterTile& tile, const SceneRasterizer& rasterizer,
+bool TileShadeRecords::build(const RasterTile& tile, const SceneRasterizer& rasterizer,
                              const ObjectShadeState& shadeTemplate) {
     const int count = tile.getTriangleCount();
+    // Filling the arrays alone takes long for a tile of many faces.
+    if (isCancelRequested()) return false;
     states_.assign(size_t(count), shadeTemplate);
     records_.assign(size_t(count), FaceShadeRecord{});
     Scene& scene = rasterizer.getScene();
@@ -247,6 +253,8 @@ void TileShadeRecords::build(const RasterTile& tile, const SceneRasterizer& rast
     Object* lastObject = nullptr;
     const PackedObjDB* mesh = nullptr;
     for (int i = 0; i < count; ++i) {
+        // Many faces take long to fill: a cancelled render stops here.
+        if (i % kFacesPerCancelPoll == 0 && isCancelRequested()) return false;
         const RasterFace& face = tile.getFace(i);
         ObjectShadeState& state = states_[size_t(i)];
         FaceShadeRecord& record = records_[size_t(i)];
@@ -271,6 +279,7 @@ void TileShadeRecords::build(const RasterTile& tile, const SceneRasterizer& rast
             record.filled = fillFromMesh(*object, *mesh, toWorld, state.hit, quality, record);
         }
     }
+    return true;
 }
 
 // ------------------------------------------------------------------------------ shading

@@ -49,8 +49,9 @@ class TileShadeRecords {
     // One pair per triangle of the tile: the state copied from the template with the face's
     // polygon, fan and side, then the record the face's object fills from it. An object that
     // cannot answer (a kind without element data) gets a record made from its render mesh with
-    // the face's own plane as its normal.
-    void build(const RasterTile& tile, const SceneRasterizer& rasterizer,
+    // the face's own plane as its normal. False when the program-wide cancel flag went up part
+    // way (core/progress.h): the records are then unfinished and must not be shaded from.
+    bool build(const RasterTile& tile, const SceneRasterizer& rasterizer,
                const ObjectShadeState& shadeTemplate);
     int count() const { return int(records_.size()); }
     const FaceShadeRecord& record(int i) const { return records_[size_t(i)]; }

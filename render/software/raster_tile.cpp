@@ -5,6 +5,7 @@
 
 #include "core/matrix_ops.h"
 #include "core/member_types.h"
+#include "core/progress.h"
 #include "core/scene.h"
 #include "geometry/packed_obj_db.h"
 #include "materials/material_stack.h"
@@ -17,6 +18,8 @@ namespace {
 
 constexpr float kNoSpanMin = 1e20f;
 constexpr float kNoSpanMax = -1e20f;
+// How many triangles a tile scans between two looks at the cancel flag.
+constexpr int kTrianglesPerCancelPoll = 256;
 
 uint64_t edgeKey(int a, int b) {
     return (uint64_t(uint32_t(a)) << 32) | uint32_t(b);
@@ -166,6 +169,11 @@ void RasterTile::prepare(RasterTileMemory* memory) {
     const size_t columns = size_t(sampleX1_ - sampleX0_ + 1);
     const size_t rows = size_t(sampleY1_ - sampleY0_ + 1);
     memory_ = memory;
+    lineMode_ = std::make_unique<LineMode>();
+    bandSource_ = std::make_unique<BandSource>();
+    prepared_ = false;
+    // A cancelled render prepares nothing more: the tile stays unprepared.
+    if (isCancelRequested()) return;
     if (memory_) {
         fragments_.borrowFrom(memory_);
         heads_ = memory_->takeHeads();
@@ -173,12 +181,13 @@ void RasterTile::prepare(RasterTileMemory* memory) {
     heads_.assign(columns * rows, nullptr);
     spanMin_.assign(rows, kNoSpanMin);
     spanMax_.assign(rows, kNoSpanMax);
-    lineMode_ = std::make_unique<LineMode>();
-    bandSource_ = std::make_unique<BandSource>();
 
     Scene& scene = rasterizer_.getScene();
     const int quality = rasterizer_.getRenderQuality();
     for (int t = 0; t < getTriangleCount(); ++t) {
+        // A tile of many triangles takes long to scan: a cancelled render leaves it unfinished
+        // (nothing of it is shaded then).
+        if (t % kTrianglesPerCancelPoll == 0 && isCancelRequested()) return;
         const RasterFace& face = faces_[t];
         Object* object = Object::fromMember(scene.getMember(kMemberTypeObject, face.objectIndex));
         const MaterialStack* stack =
@@ -192,6 +201,7 @@ void RasterTile::prepare(RasterTileMemory* memory) {
         }
         rasterizeTriangle(t);
     }
+    prepared_ = true;
 }
 
 void RasterTile::setLineMode(const MaterialStack* stack) {

@@ -229,7 +229,10 @@ class RasterTile {
     // ---------------------------------------------------------------- scan conversion
     // Scan-converts every triangle into the sample lists, in binning order. Once. The sample
     // lists are made in the memory given (kept until the tile goes), or in memory of their own.
+    // Once the program-wide cancel flag is up the scan stops part way (core/progress.h), or does
+    // not start: isPrepared then says false and nothing of the tile may be read or shaded.
     void prepare(RasterTileMemory* memory = nullptr);
+    bool isPrepared() const { return prepared_; }
     void rasterizeTriangle(int t);
     // Depth-sorted insertion of a copy of the fragment into the list of sample (x, y).
     void insertFragment(int x, int y, const RasterFragment& fragment);
@@ -290,6 +293,7 @@ class RasterTile {
     int pixelX0_, pixelX1_, pixelY0_, pixelY1_;
     int sampleX0_, sampleX1_, sampleY0_, sampleY1_;
     int n_;
+    bool prepared_ = false;
     ChunkPool<ScreenTriangle> triangles_;
     ChunkPool<RasterFace> faces_;
     ChunkPool<BaryPlanes> planes_;

@@ -14,6 +14,7 @@
 #include "core/busy_cursor.h"
 #include "core/member_types.h"
 #include "core/output_port.h"
+#include "core/progress.h"
 #include "core/scene_x.h"
 #include "materials/fast_angles.h"
 #include "materials/material_services.h"
@@ -23,7 +24,6 @@
 #include "objects/light.h"
 #include "objects/object.h"
 #include "objects/object_services.h"
-#include "render/render_progress.h"
 #include "render/render_services.h"
 #include "render/shadow_buffer.h"
 #include "render/software/coverage_shading.h"
@@ -46,6 +46,8 @@ struct LoopState {
     std::exception_ptr failure;
 
     bool cancelled() const { return cancel.load(std::memory_order_relaxed) != 0; }
+    // A tile left unfinished by a cancel ends the pass, whatever the flag says by now.
+    void stop() { cancel.store(-1, std::memory_order_relaxed); }
     // Reports progress; true once the pass is cancelled.
     bool poll(int done, int total) {
         if (reportProgress(done, total))
@@ -157,7 +159,8 @@ void shadeTile(SceneRasterizer& rasterizer, int t, const ViewRenderParams& param
     const int count = rasterizer.getActiveTileCount();
     if (cursor) cursor->advance();
     RasterTile* tile = rasterizer.prepareTile(t);
-    records.build(*tile, rasterizer, shadeState);
+    const bool recordsMade = records.build(*tile, rasterizer, shadeState);
+    if (!tile->isPrepared() || !recordsMade) state.stop();
     const int pictureHeight = rasterizer.getSampleHeight() / rasterizer.getSamplesPerPixel();
     const PixelRect rect = shadedRect(*tile, params, pictureHeight);
     for (int py = rect.y0; py <= rect.y1; ++py) {
@@ -192,7 +195,9 @@ void shadeTiles(SceneRasterizer& rasterizer, SamplingJob& job, const ObjectShade
         nodes.reserve(260);
 #pragma omp for schedule(dynamic, 1)
         for (int t = 0; t < count; ++t) {
-            if (state.cancelled()) continue;
+            // The flag itself is looked at too: a worker that has not polled since it went up
+            // takes no new tile.
+            if (state.cancelled() || (isCancelRequested() && state.poll(t, count))) continue;
             try {
                 shadeTile(rasterizer, t, params, shadeState, shading, picture, records, nodes,
                           state, cursor);
@@ -239,7 +244,8 @@ void shadowDepthTile(SceneRasterizer& rasterizer, int t, ShadowBandJob& job, boo
                      TileShadeRecords& records, CoverageNodeArray& nodes, double bounds[4],
                      std::atomic<bool>& anyAlpha, LoopState& state) {
     RasterTile* tile = rasterizer.prepareTile(t);
-    if (transparent) records.build(*tile, rasterizer, shadeState);
+    const bool recordsMade = !transparent || records.build(*tile, rasterizer, shadeState);
+    if (!tile->isPrepared() || !recordsMade) state.stop();
     ShadowBuffer& buffer = *job.buffer;
     const PixelRect rect = shadedRect(*tile, *shading.params, buffer.getHeight());
     for (int py = rect.y0; py <= rect.y1; ++py) {

@@ -10,9 +10,9 @@
 // loops inside run on OpenMP worker threads and only read what was prepared before them (the
 // objects' ports are frozen meanwhile). Pictures are premultiplied and stored top row first.
 //
-// Progress and cancelling go through RenderServices (render/render_services.h): the document's
-// progress callback is called and its cancel flag read after each light, each object of the
-// preparations, each row and each tile; once it is set the workers take no more rows or tiles
+// Progress and cancelling are the program-wide ones (core/progress.h): the progress callback is
+// called and the cancel flag read after each light, each object of the preparations, each row
+// and each tile; once it is set the workers take no more rows or tiles
 // and the pass returns -1, leaving the pixels it did not reach as they were.
 
 #include <cstdint>

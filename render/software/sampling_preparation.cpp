@@ -8,6 +8,7 @@
 #include <atomic>
 
 #include "core/output_port.h"
+#include "core/progress.h"
 #include "core/scene_x.h"
 #include "materials/material_channel.h"
 #include "materials/material_services.h"
@@ -21,7 +22,6 @@
 #include "objects/object.h"
 #include "objects/object_ports.h"
 #include "render/object_ray_data.h"
-#include "render/render_progress.h"
 #include "render/sampling_scene.h"
 #include "render/view_render_params.h"
 
@@ -168,7 +168,7 @@ int prepareSceneForSampling(SceneX& scene, const ViewRenderParams& params, bool 
     }
     if (passNeedsRays(scene, params, force, indices)) {
         buildObjectRayData(objects);
-        if (!isRenderCancelled()) record.rays = std::make_unique<SceneRayTree>(scene, indices);
+        if (!isCancelRequested()) record.rays = std::make_unique<SceneRayTree>(scene, indices);
     }
     collectSamplingLights(scene);
     return 0;

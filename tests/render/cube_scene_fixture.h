@@ -9,16 +9,16 @@
 #include <limits>
 #include <vector>
 
+#include "core/progress.h"
 #include "materials/material_x.h"
 #include "objects/camera.h"
 #include "objects/object_p.h"
 #include "render/gl/gl_programs.h"
-#include "render/render_progress.h"
 #include "render/view_render_params.h"
 
-// Moving to a frame puts `moving` at x = frame x unitsPerFrame. A cancel comes from the draw
-// poll after `cancelAfterPolls` polls, or as the render's cancel flag on reaching
-// `cancelAtFrame`.
+// Moving to a frame puts `moving` at x = frame x unitsPerFrame. The render's cancel flag is raised
+// by the progress callback (`poll`, installed by the fixture) after `cancelAfterPolls` polls, or
+// on reaching `cancelAtFrame`.
 class MovingSceneHost : public FakeRenderHost {
   public:
     bool hasTrackManager() override { return true; }
@@ -30,7 +30,10 @@ class MovingSceneHost : public FakeRenderHost {
         if (frame == cancelAtFrame) setCancelState(true, 0);
     }
     void setSceneCurrentFrame(double frame) override { currentFrame = frame; }
-    bool pollDrawCancelled() override { return ++polls > cancelAfterPolls; }
+    static void poll(void* argument, int, int) {
+        auto* self = static_cast<MovingSceneHost*>(argument);
+        if (++self->polls > self->cancelAfterPolls) setCancelState(true, 0);
+    }
 
     ObjectP* moving = nullptr;
     double unitsPerFrame = 0;
@@ -66,8 +69,10 @@ class CubeScene : public RenderGLMaterials {
         params.antiAliasLevel = 1;
         glShadingSettings().DraftGLShaders = glShadingSettings().FinalGLShaders = false;
         setCancelState(false, 0);
+        setProgressCallback(&MovingSceneHost::poll, &host);
     }
     void TearDown() override {
+        setProgressCallback(nullptr, nullptr);
         setCancelState(false, 0);
         glShadingSettings() = GLShadingSettings();
         RenderGLMaterials::TearDown();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/matrix_ops.h"
+#include "core/progress.h"
 #include "core/scene_x.h"
 #include "geometry/packed_obj_db.h"
 #include "materials/material_channel_kinds.h"
@@ -36,10 +37,19 @@ namespace {
 using RGBA = std::array<float, 4>;
 constexpr float kSceneByte = 1.5f / 255;
 
-// The render host of the fixture, answering a cancel after a number of polls.
+// The render host of the fixture, with the progress callback that raises the cancel flag after a
+// number of polls, installed for its life.
 class CancellingHost : public FakeRenderHost {
   public:
-    bool pollDrawCancelled() override { return ++polls > cancelAfter; }
+    CancellingHost() { setProgressCallback(&CancellingHost::poll, this); }
+    ~CancellingHost() override {
+        setProgressCallback(nullptr, nullptr);
+        setCancelState(false, 0);
+    }
+    static void poll(void* argument, int, int) {
+        auto* self = static_cast<CancellingHost*>(argument);
+        if (++self->polls > self->cancelAfter) setCancelState(true, 0);
+    }
     int polls = 0;
     int cancelAfter = 0;
 };
@@ -334,6 +344,7 @@ TEST_F(GLScenes, CancelEndsTheFrameWithTheAttributesRestored) {
     EXPECT_EQ(after, before);
     EXPECT_EQ(host.polls, 6);
     // Without progress nothing is asked.
+    setCancelState(false, 0);
     host.polls = 0;
     EXPECT_EQ(drawSceneObjectsGL(&scene, params, false), kFrameDrawn);
     EXPECT_EQ(host.polls, 0);

@@ -290,6 +290,7 @@ TEST_F(MultiPass, CancelInTheMiddleEndsTheFrameWithoutAnImageAndPutsTheSettingsB
     // The next frame renders in full.
     useContext2();
     host.cancelAfterPolls = std::numeric_limits<int>::max();
+    setCancelState(false, 0);
     render();
     EXPECT_EQ(renderer->lastPassCount(), 36);
 }

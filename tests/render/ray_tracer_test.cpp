@@ -19,11 +19,11 @@
 #include "core/diagnostics.h"
 #include "core/errors.h"
 #include "core/matrix_ops.h"
+#include "core/progress.h"
 #include "core/vector_ops.h"
 #include "geometry/packed_obj_db.h"
 #include "objects/object_ports.h"
 #include "platform/memory.h"
-#include "render/render_progress.h"
 #include "render/render_services.h"
 #include "render/sampling_scene.h"
 #include "render/scene_ray_query.h"
@@ -384,20 +384,19 @@ TEST(RayTracer, ACancelInTheMiddleStopsTheFrame) {
     params.antiAliasLevel = 3;
 
     // The user presses Escape while row 5 is reported.
-    struct Progress : RenderServices {
-        void renderProgress(int, int) override {
-            if (++calls == 5) setCancelState(true, 0);
+    struct Progress {
+        static void callback(void* argument, int, int) {
+            if (++static_cast<Progress*>(argument)->calls == 5) setCancelState(true, 0);
         }
         int calls = 0;
     } progress;
-    std::optional<ScopedService<RenderServices>> reporting(std::in_place, progress);
+    std::optional<ProgressSession> reporting(std::in_place, &Progress::callback, &progress);
     const int threads = omp_get_max_threads();
     omp_set_num_threads(1);
     const Frame frame =
         raytrace::rayTrace(*stage.scene, params, raytrace::filledImage(params, {0, 0, 0, 0}));
     omp_set_num_threads(threads);
     reporting.reset();
-    setCancelState(false, 0);
 
     EXPECT_EQ(frame.result, -1);
     // No row after the cancel was traced, and the second pass did not start: nothing written.

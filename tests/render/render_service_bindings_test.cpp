@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "core/matrix_ops.h"
+#include "core/progress.h"
 #include "core/vector_ops.h"
 #include "geometry/packed_obj_db.h"
 #include "materials/material_channel_kinds.h"
@@ -19,7 +20,6 @@
 #include "materials/surface_point.h"
 #include "objects/object_ports.h"
 #include "render/object_ray_data.h"
-#include "render/render_progress.h"
 #include "render/render_services.h"
 #include "render/sampling_scene.h"
 #include "render/scene_ray_query.h"
@@ -280,17 +280,17 @@ TEST_F(Bindings, ShadingLightsCancelAndMaterialUpkeep) {
     EXPECT_EQ(services.shadingLightCount(made->scene.get()), 0);
 
     // The cancel poll is the render's progress report.
-    struct Progress : RenderServices {
-        void renderProgress(int, int) override { ++calls; }
+    struct Progress {
+        static void count(void* argument, int, int) { ++static_cast<Progress*>(argument)->calls; }
         int calls = 0;
     } progress;
     {
-        ScopedService<RenderServices> reporting(progress);
+        ProgressSession reporting(&Progress::count, &progress);
         EXPECT_FALSE(services.pollCancelled());
         setCancelState(true, -1);
         EXPECT_TRUE(services.pollCancelled());
-        setCancelState(false, 0);
     }
+    EXPECT_FALSE(services.pollCancelled()) << "the session ended cleared";
     EXPECT_EQ(progress.calls, 2);
 
     // Naming a material on a part marks its textures for rebuilding; the ray tables follow the

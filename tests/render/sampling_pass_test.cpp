@@ -17,10 +17,10 @@
 #include <string>
 
 #include "core/matrix_ops.h"
+#include "core/progress.h"
 #include "materials/raster_image.h"
 #include "objects/light.h"
 #include "objects/object_services.h"
-#include "render/render_progress.h"
 #include "render/render_services.h"
 #include "render/shadow_buffer.h"
 #include "render/software/sampling_preparation.h"
@@ -35,8 +35,10 @@ class PassServices : public RenderServices {
   public:
     bool multiThreadedRendering() override { return multiThreaded; }
     void renderFailed(const char* message) override { failure = message; }
-    void renderProgress(int done, int total) override {
-        if (progress) progress(done, total);
+    // The progress callback the fixture installs.
+    static void forward(void* argument, int done, int total) {
+        auto* self = static_cast<PassServices*>(argument);
+        if (self->progress) self->progress(done, total);
     }
 
     std::function<void(int, int)> progress;
@@ -46,7 +48,8 @@ class PassServices : public RenderServices {
 
 class SamplingPassTest : public ::testing::Test {
   protected:
-    SamplingPassTest() : scoped(services) {}
+    SamplingPassTest() : scoped(services) { setProgressCallback(&PassServices::forward, &services); }
+    ~SamplingPassTest() override { setProgressCallback(nullptr, nullptr); }
 
     // A picture of the parameters' size filled with a colour no render writes.
     std::unique_ptr<RasterImage> picture() {
