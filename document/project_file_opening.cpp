@@ -13,6 +13,7 @@
 #include "core/undo_history.h"
 #include "document/default_scene.h"
 #include "core/user_messages.h"
+#include "document/preferences_file.h"
 #include "document/project_file_reading.h"
 #include "document/scene_manager.h"
 #include "materials/image_map.h"
@@ -27,12 +28,7 @@ bool holdsMainCamera(const SceneX* scene) {
 }  // namespace
 
 void moveToFrontOfRecentProjects(const char* path) {
-    std::vector<AString>& recent = sceneManagerServices().preferences().recentProjects;
-    const AString entry(path);
-    std::erase(recent, entry);
-    recent.insert(recent.begin(), entry);
-    if (recent.size() > size_t(ScenePreferences::kMaxRecentProjects))
-        recent.resize(ScenePreferences::kMaxRecentProjects);
+    sceneManagerServices().preferences().pushRecent(path);
 }
 
 AString fileNameOfPath(const char* path) {
@@ -77,7 +73,7 @@ void readStartupAndPreferences(OrvikSceneManager& manager, bool pathGiven,
     }
     manager.readingPrefs = true;
     const std::string prefsPath = services.preferencesFilePath();
-    if (!prefsPath.empty()) {
+    if (!prefsPath.empty() && checkPreferencesFile(prefsPath)) {
         AFile prefs(prefsPath.c_str());
         if (prefs.openRead(512000) == 0) {
             if (pathGiven) {
@@ -92,7 +88,7 @@ void readStartupAndPreferences(OrvikSceneManager& manager, bool pathGiven,
             read.checkImages = false;
             read.skipSwatchScan = true;
             read.newDocument = false;
-            manager.readProjectFile(prefs, read);
+            readPreferencesFile(manager, prefs, read);
             if (pathGiven) {
                 auto [document, lightBin] = manager.takeDocument();
                 manager.setDocument(nullptr, std::move(lightBin));
@@ -130,7 +126,8 @@ int OrvikSceneManager::openProject(const char* path, const ProjectOpenOptions& o
     }
     parseVersionBanner(makeVersionBanner().c_str(), version);
     services.emptyTextFavourites();
-    services.preferences().recentProjects.clear();
+    services.preferences().clearTextFavourites();
+    services.preferences().clearRecent();
 
     if (!skipStartup) {
         readStartupAndPreferences(*this, pathGiven, options);

@@ -23,6 +23,7 @@
 #include "core/ptr_array.h"
 #include "core/services.h"
 #include "materials/image_file_check.h"
+#include "document/preferences.h"
 #include "document/project_file.h"
 #include "document/scene_settings_block.h"
 #include "objects/camera.h"
@@ -39,6 +40,7 @@ class OrvikSceneManager;
 class OrvikTextManager;
 class OrvikTrackManager;
 class RenderItemUnit;
+class ProfileI;
 class SceneX;
 class vqFileSpec;
 
@@ -90,8 +92,8 @@ class SceneManagerServices {
     virtual int writeFrameManager(CommandIO& /*io*/) { return 0; }
 
     // ---------------------------------------------------------------- preferences and switches
-    // The preferences object's values; the interface's own set without one.
-    virtual ScenePreferences& preferences() { return preferences_; }
+    // The preferences object; the interface's own without one.
+    virtual OrvikPrefs& preferences() { return preferences_; }
     // The toolkit's copies of the real-time sliders and tool-tips switches. Nothing.
     virtual void setRealtimeSliders(bool /*on*/) {}
     virtual void setShowToolTips(bool /*on*/) {}
@@ -183,9 +185,32 @@ class SceneManagerServices {
     // A render-queue item whose block was read: the batch render panel adds a row for a copy of
     // it (the item read stays with whoever made it for the reader). Nothing: no panel.
     virtual void addRenderQueueRow(const RenderItemUnit& /*item*/) {}
+    // ---------------------------------------------------------------- preferences and windows
+    // The artwork reader run on a file into the scene (layer mode, every layer): the profiles it
+    // made there. None.
+    virtual std::vector<ProfileI*> importArtworkProfiles(const char* /*path*/, SceneX& /*scene*/) {
+        return {};
+    }
+    // The screen's width and height; false without a screen.
+    virtual bool screenSize(int32_t& /*width*/, int32_t& /*height*/) { return false; }
+    // The workspace window's screen rectangle (left, top, right, bottom); false when there is no
+    // workspace window.
+    virtual bool workspaceWindowRect(int32_t (& /*rect*/)[4]) { return false; }
+    // The workspace window put at (x, y) with that client size, then sent a resize. Nothing.
+    virtual void placeWorkspaceWindow(int32_t /*x*/, int32_t /*y*/, int32_t /*width*/,
+                                      int32_t /*height*/) {}
+    // Ctrl held down without Alt and Shift. False.
+    virtual bool ctrlWithoutAltAndShift() { return false; }
+    // The three-button question over the workspace window: 1, 2 or 3 for the button pressed.
+    // Without a window the first button is the answer.
+    virtual int askThreeButtonQuestion(const char* /*text*/, const char* /*button1*/,
+                                       const char* /*button2*/, const char* /*button3*/,
+                                       const char* /*title*/) {
+        return 1;
+    }
 
   private:
-    ScenePreferences preferences_;
+    OrvikPrefs preferences_;
 };
 
 inline SceneManagerServices& sceneManagerServices() {
@@ -347,6 +372,19 @@ class OrvikSceneManager : public CommandEnabler {
     // The project file being opened, while it is read: its pictures are looked for beside it
     // before the application knows it as the current project.
     APath projectBeingRead;
+    // ---------------------------------------------------------------- preferences and windows
+    // (document/window_placement.cpp) The document's undo depth (no document: nothing).
+    void setUndoDepth(int32_t levels);
+    // The window placements kept: each value only above kLowestWindowPlacement (a value at or
+    // below it leaves the stored one), the restore flag set.
+    static constexpr int32_t kLowestWindowPlacement = -10000;
+    void storeOuterWindowPlacement(int32_t x, int32_t y, int32_t width, int32_t height);
+    // At start-up: asks about windows the remembered places leave off the screen and offers to
+    // reset them (Ctrl held alone resets at once). Runs once until a project is opened again.
+    void checkOffscreenWindows();
+    // The frame window, the workspace, the 3D text window and the fragmentation dialog put back
+    // where a new installation has them, on a screen of that width.
+    void resetWindowPlacements(int32_t screenWidth);
 
     // ---------------------------------------------------------------- settings (the block's)
     int32_t untitledCounter = 0;
