@@ -27,12 +27,7 @@ bool holdsMainCamera(const SceneX* scene) {
 }  // namespace
 
 void moveToFrontOfRecentProjects(const char* path) {
-    std::vector<AString>& recent = sceneManagerServices().preferences().recentProjects;
-    const AString entry(path);
-    std::erase(recent, entry);
-    recent.insert(recent.begin(), entry);
-    if (recent.size() > size_t(ScenePreferences::kMaxRecentProjects))
-        recent.resize(ScenePreferences::kMaxRecentProjects);
+    sceneManagerServices().preferences().pushRecent(path);
 }
 
 AString fileNameOfPath(const char* path) {
@@ -130,7 +125,8 @@ int OrvikSceneManager::openProject(const char* path, const ProjectOpenOptions& o
     }
     parseVersionBanner(makeVersionBanner().c_str(), version);
     services.emptyTextFavourites();
-    services.preferences().recentProjects.clear();
+    services.preferences().clearTextFavourites();
+    services.preferences().clearRecent();
 
     if (!skipStartup) {
         readStartupAndPreferences(*this, pathGiven, options);

@@ -22,6 +22,7 @@
 #include "core/command_enabler.h"
 #include "core/ptr_array.h"
 #include "core/services.h"
+#include "document/preferences.h"
 #include "document/project_file.h"
 #include "document/scene_settings_block.h"
 
@@ -34,6 +35,7 @@ class OrvikSceneRenderer;
 class OrvikSceneManager;
 class OrvikTextManager;
 class OrvikTrackManager;
+class ProfileI;
 class SceneX;
 class vqFileSpec;
 
@@ -85,8 +87,8 @@ class SceneManagerServices {
     virtual int writeFrameManager(CommandIO& /*io*/) { return 0; }
 
     // ---------------------------------------------------------------- preferences and switches
-    // The preferences object's values; the interface's own set without one.
-    virtual ScenePreferences& preferences() { return preferences_; }
+    // The preferences object; the interface's own without one.
+    virtual OrvikPrefs& preferences() { return preferences_; }
     // The toolkit's copies of the real-time sliders and tool-tips switches. Nothing.
     virtual void setRealtimeSliders(bool /*on*/) {}
     virtual void setShowToolTips(bool /*on*/) {}
@@ -150,8 +152,32 @@ class SceneManagerServices {
     virtual void storeLayoutState() {}
     virtual void renameDocumentWindows(const char* /*formerName*/, const char* /*newName*/) {}
 
+    // ---------------------------------------------------------------- preferences and windows
+    // The artwork reader run on a file into the scene (layer mode, every layer): the profiles it
+    // made there. None.
+    virtual std::vector<ProfileI*> importArtworkProfiles(const char* /*path*/, SceneX& /*scene*/) {
+        return {};
+    }
+    // The screen's width and height; false without a screen.
+    virtual bool screenSize(int32_t& /*width*/, int32_t& /*height*/) { return false; }
+    // The workspace window's screen rectangle (left, top, right, bottom); false when there is no
+    // workspace window.
+    virtual bool workspaceWindowRect(int32_t (& /*rect*/)[4]) { return false; }
+    // The workspace window put at (x, y) with that client size, then sent a resize. Nothing.
+    virtual void placeWorkspaceWindow(int32_t /*x*/, int32_t /*y*/, int32_t /*width*/,
+                                      int32_t /*height*/) {}
+    // Ctrl held down without Alt and Shift. False.
+    virtual bool ctrlWithoutAltAndShift() { return false; }
+    // The three-button question over the workspace window: 1, 2 or 3 for the button pressed.
+    // Without a window the first button is the answer.
+    virtual int askThreeButtonQuestion(const char* /*text*/, const char* /*button1*/,
+                                       const char* /*button2*/, const char* /*button3*/,
+                                       const char* /*title*/) {
+        return 1;
+    }
+
   private:
-    ScenePreferences preferences_;
+    OrvikPrefs preferences_;
 };
 
 inline SceneManagerServices& sceneManagerServices() {
@@ -263,6 +289,20 @@ class OrvikSceneManager : public CommandEnabler {
     bool openProjectWithDialog(vqFileSpec& fileChoice, bool loadSwatchLibraries);
     // The next name of the untitled counter: "Untitled", then "Untitled 1", "Untitled 2"...
     AString nextUntitledName();
+
+    // ---------------------------------------------------------------- preferences and windows
+    // (document/window_placement.cpp) The document's undo depth (no document: nothing).
+    void setUndoDepth(int32_t levels);
+    // The window placements kept: each value only above kLowestWindowPlacement (a value at or
+    // below it leaves the stored one), the restore flag set.
+    static constexpr int32_t kLowestWindowPlacement = -10000;
+    void storeOuterWindowPlacement(int32_t x, int32_t y, int32_t width, int32_t height);
+    // At start-up: asks about windows the remembered places leave off the screen and offers to
+    // reset them (Ctrl held alone resets at once). Runs once until a project is opened again.
+    void checkOffscreenWindows();
+    // The frame window, the workspace, the 3D text window and the fragmentation dialog put back
+    // where a new installation has them, on a screen of that width.
+    void resetWindowPlacements(int32_t screenWidth);
 
     // ---------------------------------------------------------------- settings (the block's)
     int32_t untitledCounter = 0;

@@ -23,6 +23,7 @@
 #include "render/scene_ray_query.h"
 #include "render/scene_renderer.h"
 #include "text/orvik_text_manager.h"
+#include "text/text_attr.h"
 
 ProgramSwitches& programSwitches() {
     static ProgramSwitches switches;
@@ -141,7 +142,7 @@ using Manager = OrvikSceneManager;
 ViewRenderParams& params(Manager& manager) {
     return manager.getRenderer().params;
 }
-ScenePreferences& prefs() {
+OrvikPrefs& prefs() {
     return sceneManagerServices().preferences();
 }
 AnimGlobals* animGlobals(Manager& manager) {
@@ -344,19 +345,22 @@ int readReflectivityBlending(CommandIO& io, Manager&) {
     return 0;
 }
 
+// The limits of the preferences dialog's controls, applied to values read from a file too: a
+// hand-edited or damaged file must not give the renderers a bounce depth or a buffer size no
+// user could have chosen.
+constexpr int32_t kMaxBounceLimit = 10;
+constexpr int32_t kShadowQualityLimits[2] = {256, 4096};
+constexpr int32_t kShaderTextureLimits[2] = {8, 4096};
+
 int readMaxBounces(CommandIO& io, Manager&) {
     int32_t bounces = 0;
-    if (!readInt(io, bounces)) return 0;
-    prefs().maxBounces = bounces;
-    setMaxRayDepth(bounces);
+    if (readInt(io, bounces)) prefs().setMaxBounces(std::clamp(bounces, 0, kMaxBounceLimit));
     return 0;
 }
 
 int readMaxShadowBounces(CommandIO& io, Manager&) {
     int32_t bounces = 0;
-    if (!readInt(io, bounces)) return 0;
-    prefs().maxShadowBounces = bounces;
-    programSwitches().maxShadowBounces = bounces;
+    if (readInt(io, bounces)) prefs().setMaxShadowBounces(std::clamp(bounces, 0, kMaxBounceLimit));
     return 0;
 }
 
@@ -383,6 +387,7 @@ int readCompBackgroundMedia(CommandIO& io, Manager& manager) {
 int readShadowQuality(CommandIO& io, Manager& manager) {
     int32_t size = 0;
     if (!readInt(io, size)) return 0;
+    size = std::clamp(size, kShadowQualityLimits[0], kShadowQualityLimits[1]);
     prefs().shadowQuality = size;
     params(manager).shadowMapSize = size;
     return 0;
@@ -390,7 +395,9 @@ int readShadowQuality(CommandIO& io, Manager& manager) {
 
 int readDuplicationOffset(CommandIO& io, Manager&) {
     Vector3 offset{};
-    if (readField(io, offset) == 0) prefs().duplicationOffset = offset;
+    if (readField(io, offset) == 0 && std::isfinite(offset[0]) && std::isfinite(offset[1]) &&
+        std::isfinite(offset[2]))
+        prefs().duplicationOffset = offset;
     return 0;
 }
 
@@ -408,9 +415,10 @@ int readGroundPlane(CommandIO& io, Manager& manager) {
     return 0;
 }
 
-int readShaderTextureSize(CommandIO& io, int32_t& preference, int32_t& programWide) {
+int readShaderTextureSize(CommandIO& io, void (OrvikPrefs::*setter)(int)) {
     int32_t size = 0;
-    if (readInt(io, size)) preference = programWide = size;
+    if (readInt(io, size))
+        (prefs().*setter)(std::clamp(size, kShaderTextureLimits[0], kShaderTextureLimits[1]));
     return 0;
 }
 
@@ -461,7 +469,8 @@ int readSaveMode(CommandIO& io, Manager&) {
 
 int readHardShadingAngle(CommandIO& io, Manager&) {
     double degrees = 0;
-    if (!readNumber(io, degrees)) return 0;
+    // An angle outside a half turn (or no number at all) is no shading angle a user could set.
+    if (!readNumber(io, degrees) || !(degrees >= 0.0 && degrees <= 180.0)) return 0;
     prefs().hardShadingAngle = degrees;
     setDefaultHardShadingAngle(degrees);
     return 0;
@@ -496,7 +505,7 @@ int readTextDialogFont(CommandIO& io, Manager& manager) {
 int readRealtimeSliders(CommandIO& io, Manager&) {
     bool on = false;
     if (!readOnOff(io, on)) return 0;
-    prefs().realtimeSliders = programSwitches().realtimeSliders = on;
+    prefs().setRealtimeSliders(on);
     sceneManagerServices().setRealtimeSliders(on);
     return 0;
 }
@@ -521,8 +530,7 @@ int readRecentProject(CommandIO& io, Manager&) {
     if (!readText(io, text, sizeof text)) return -1;
     APath path;
     path.setPath(text, true);
-    std::vector<AString>& recent = prefs().recentProjects;
-    if (int(recent.size()) < ScenePreferences::kMaxRecentProjects) recent.emplace_back(path.c_str());
+    prefs().addRecentFromPrefs(path.c_str());
     return 0;
 }
 
@@ -557,10 +565,17 @@ int readTextVariableFileBatch(CommandIO& io, Manager& manager) {
     return 0;
 }
 
-// A nested block at the top level: the project reader routes it (document/project_file.h).
+// A nested block at the top level: the project reader routes it (document/project_file.h). A
+// text favourite the application does not receive itself becomes a new favourite of the
+// preferences, read in place.
 int readBegin(CommandIO& io, Manager& manager) {
     char className[256];
     if (io.readToken(className, sizeof className) < 0) return -3;
+    if (std::strcmp(className, "TextAttr") == 0) {
+        CommandEnabler* receiver =
+            sceneManagerServices().projectBlockReceiver(ProjectBlock::textFavourite, nullptr);
+        return io.pushTarget(receiver ? receiver : prefs().addTextFavourite(TextAttr()));
+    }
     return readProjectBlock(io, manager, className);
 }
 
@@ -630,8 +645,8 @@ const Keyword kKeywords[] = {
     {"ShadowQuality", &readShadowQuality},
     {"DuplicationOffset", &readDuplicationOffset},
     {"GroundPlane", &readGroundPlane},
-    {"ShaderTextureWidth", +[](CommandIO& io, Manager&) { return readShaderTextureSize(io, prefs().shaderTextureWidth, programSwitches().shaderTextureWidth); }},
-    {"ShaderTextureHeight", +[](CommandIO& io, Manager&) { return readShaderTextureSize(io, prefs().shaderTextureHeight, programSwitches().shaderTextureHeight); }},
+    {"ShaderTextureWidth", +[](CommandIO& io, Manager&) { return readShaderTextureSize(io, &OrvikPrefs::setShaderTextureWidth); }},
+    {"ShaderTextureHeight", +[](CommandIO& io, Manager&) { return readShaderTextureSize(io, &OrvikPrefs::setShaderTextureHeight); }},
     {"NumberUndos", &readNumberUndos},
     {"AdvancedGLLighting", &readPreference<&ScenePreferences::advancedGLLighting>},
     {"HighQualityGLTextures", &readHighQualityGLTextures},
@@ -878,7 +893,7 @@ int writeNestedBlocks(CommandIO& io, LineWriter& out, Manager& manager, bool pro
     };
     SceneX* scene = manager.getDocumentScene();
     if (!project) {
-        keep(services.writeTextFavourites(io));
+        for (const auto& favourite : prefs().getTextFavourites()) keep(writeBlock(favourite.get(), io));
         out.line("begin SceneX\n");
         if (scene) {
             pushTarget(io, scene);

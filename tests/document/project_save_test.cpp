@@ -168,11 +168,11 @@ TEST_F(ProjectSaveTest, SavedProjectsGoToTheFrontOfTheRecentList) {
 
     ASSERT_EQ(manager.saveProjectToPath(second.c_str(), false), 0);
     EXPECT_EQ(std::string(recent[0].c_str()), second);
-    EXPECT_EQ(recent.size(), size_t(ScenePreferences::kMaxRecentProjects));
+    EXPECT_EQ(recent.size(), size_t(OrvikPrefs::kMaxRecentAfterPush));
     ASSERT_EQ(manager.saveProjectToPath(pathOf("new.vqa").c_str(), false), 0);
     EXPECT_EQ(std::string(recent[0].c_str()), pathOf("new.vqa"));
     EXPECT_EQ(std::string(recent[1].c_str()), second);
-    EXPECT_EQ(recent.size(), size_t(ScenePreferences::kMaxRecentProjects));
+    EXPECT_EQ(recent.size(), size_t(OrvikPrefs::kMaxRecentAfterPush));
     EXPECT_EQ(app.preferencesSaved, 2);
 
     const std::vector<AString> listed = recent;

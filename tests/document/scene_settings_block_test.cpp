@@ -31,10 +31,10 @@ using MessageLog = UserMessagesRecorder;
 // The application side: its own preferences, a text manager, messages kept.
 class FakeServices : public SceneManagerServices {
   public:
-    ScenePreferences& preferences() override { return prefs; }
+    OrvikPrefs& preferences() override { return prefs; }
     OrvikTextManager* textManager() override { return &text; }
 
-    ScenePreferences prefs;
+    OrvikPrefs prefs;
     OrvikTextManager text;
     MessageLog log;
     std::vector<std::string>& messages = log.messages;
