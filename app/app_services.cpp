@@ -1,7 +1,10 @@
 #include "app/app_services.h"
 #include "app/app_animation_bindings.h"
 #include "app/startup.h"
+#include "document/preferences_file.h"
 #include "dynamics/vq_flag_simulation.h"
+#include "core/scene_x.h"
+#include "io/ai_parser.h"
 
 #include "objects/camera.h"
 #include "objects/object_x.h"
@@ -138,4 +141,28 @@ void AppSceneManagerServices::setRealtimeSliders(bool on) {
 
 void AppSceneManagerServices::setShowToolTips(bool on) {
     vqSetShowToolTips(on);
+}
+
+std::string AppSceneManagerServices::preferencesFilePath() {
+    return ::preferencesFilePath();
+}
+
+void AppSceneManagerServices::savePreferences() {
+    if (sceneManager_) savePrefs(*sceneManager_);
+}
+
+std::vector<ProfileI*> AppSceneManagerServices::importArtworkProfiles(const char* path,
+                                                                      SceneX& scene) {
+    AIParser parser(&scene);
+    parser.setPath(path);
+    std::vector<ProfileI*> profiles;
+    if (!parser.importFile(true, nullptr, false, false)) return profiles;
+    for (const auto& record : parser.getPaths())
+        if (record->profile) profiles.push_back(record->profile);
+    return profiles;
+}
+
+void AppSceneManagerServices::setSceneManager(OrvikSceneManager* manager) {
+    sceneManager_ = manager;
+    preferences().setSceneManager(manager);
 }

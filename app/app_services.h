@@ -143,6 +143,14 @@ class AppSceneManagerServices : public SceneManagerServices {
     void setRealtimeSliders(bool on) override;
     void setShowToolTips(bool on) override;
 
+    // The preferences file in the per-user data folder, saved from the application's scene
+    // manager (none yet: nothing is saved); the custom edges read by the artwork reader.
+    std::string preferencesFilePath() override;
+    void savePreferences() override;
+    std::vector<ProfileI*> importArtworkProfiles(const char* path, SceneX& scene) override;
+    void setSceneManager(OrvikSceneManager* manager);
+
   private:
     AppShellServices& shell_;
+    OrvikSceneManager* sceneManager_ = nullptr;
 };

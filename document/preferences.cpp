@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "core/a_file.h"
 #include "core/a_file_io.h"
@@ -13,6 +14,7 @@
 #include "core/scene_x.h"
 #include "core/user_messages.h"
 #include "document/scene_manager.h"
+#include "document/swatch_preview_scenes.h"
 #include "document/undo_snapshots.h"
 #include "platform/temp_file.h"
 #include "profiles/input_profile2.h"
@@ -57,23 +59,33 @@ bool OrvikPrefs::createPreviewScenes() {
     return true;
 }
 
-SceneX* OrvikPrefs::previewScene(std::unique_ptr<SceneX>& scene, const char* name) {
-    // The swatch preview builders fill these in; until they are bound the scene is a bare one of
-    // the right name, so callers always get a scene to draw into.
-    if (!scene) scene = std::make_unique<SceneX>(name);
-    return scene.get();
+namespace {
+
+// A preview scene the builders could not make leaves the thumbnails nothing to draw in: the
+// program cannot go on without it.
+SceneX* keepBuilt(std::unique_ptr<SceneX>& held, std::unique_ptr<SceneX> built) {
+    if (!built) throw std::bad_alloc();
+    held = std::move(built);
+    return held.get();
 }
 
+}  // namespace
+
 SceneX* OrvikPrefs::getMaterialPreviewScene() {
-    return previewScene(materialPreview_, kMaterialPreviewSceneName);
+    if (materialPreview_) return materialPreview_.get();
+    return keepBuilt(materialPreview_,
+                     buildSwatchPreviewScene(kMaterialPreviewSceneName, nullptr, true));
 }
 
 SceneX* OrvikPrefs::getLightPreviewScene() {
-    return previewScene(lightPreview_, kLightPreviewSceneName);
+    if (lightPreview_) return lightPreview_.get();
+    return keepBuilt(lightPreview_, buildLightPreviewScene(kLightPreviewSceneName, nullptr));
 }
 
 SceneX* OrvikPrefs::getObjectStylePreviewScene() {
-    return previewScene(objectStylePreview_, kObjectStylePreviewSceneName);
+    if (objectStylePreview_) return objectStylePreview_.get();
+    return keepBuilt(objectStylePreview_,
+                     buildObjectStylePreviewScene(kObjectStylePreviewSceneName, nullptr));
 }
 
 // ------------------------------------------------------------------------------------ options
@@ -202,9 +214,9 @@ int OrvikPrefs::loadUserDrawnBevels() {
     AFileIO io(scene);
     io.attachInputFile(&file);
     int result = 0;
-    // The library is a run of profile blocks with the scene as their target: the scene stays on
-    // the stack until the input ends.
-    while (io.hasInput() && io.targetDepth() >= 1 && io.topTarget() == scene) {
+    // The library is a run of profile blocks read with the scene as the root of the stack; a
+    // stray "end SceneX" takes it off and ends the read.
+    while (io.hasInput() && io.targetDepth() >= 1) {
         const int command = io.runOneCommand();
         if (io.hasError()) showMessage(io.errorText());
         if (command == -3) break;

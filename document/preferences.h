@@ -138,7 +138,6 @@ class OrvikPrefs : public ScenePreferences {
   private:
     // The options' program-wide variables set from the fields.
     void applyProgramWideOptions();
-    SceneX* previewScene(std::unique_ptr<SceneX>& scene, const char* name);
 
     OrvikSceneManager* sceneManager_ = nullptr;
     std::unique_ptr<SceneX> customEdges_;

@@ -13,6 +13,7 @@
 #include "core/undo_history.h"
 #include "document/default_scene.h"
 #include "core/user_messages.h"
+#include "document/preferences_file.h"
 #include "document/project_file_reading.h"
 #include "document/scene_manager.h"
 #include "materials/image_map.h"
@@ -72,7 +73,7 @@ void readStartupAndPreferences(OrvikSceneManager& manager, bool pathGiven,
     }
     manager.readingPrefs = true;
     const std::string prefsPath = services.preferencesFilePath();
-    if (!prefsPath.empty()) {
+    if (!prefsPath.empty() && checkPreferencesFile(prefsPath)) {
         AFile prefs(prefsPath.c_str());
         if (prefs.openRead(512000) == 0) {
             if (pathGiven) {
@@ -87,7 +88,7 @@ void readStartupAndPreferences(OrvikSceneManager& manager, bool pathGiven,
             read.checkImages = false;
             read.skipSwatchScan = true;
             read.newDocument = false;
-            manager.readProjectFile(prefs, read);
+            readPreferencesFile(manager, prefs, read);
             if (pathGiven) {
                 auto [document, lightBin] = manager.takeDocument();
                 manager.setDocument(nullptr, std::move(lightBin));

@@ -25,7 +25,6 @@ namespace {
 // file keeps its styles and materials too.
 constexpr int kKeepObjects = 1;
 constexpr int kKeepLibraryKinds = 1 | 2 | 4;
-constexpr int kLowestPlacement = -10000;
 
 int reportSaveFailure(const char* path, int error) {
     char text[1400];
@@ -41,13 +40,8 @@ void storeWindowPlacement(OrvikSceneManager& manager) {
     int32_t rect[4] = {};
     bool maximized = false;
     if (!services.frameWindowRect(rect, maximized)) return;
-    const int32_t values[4] = {rect[0], rect[1], rect[2] - rect[0], rect[3] - rect[1]};
-    int32_t* fields[4] = {&manager.outerWindowX, &manager.outerWindowY, &manager.outerWindowWidth,
-                          &manager.outerWindowHeight};
-    for (int i = 0; i < 4; ++i)
-        if (values[i] > kLowestPlacement) *fields[i] = values[i];
-    manager.restoreOuterWindow = true;
-    if (maximized) manager.innerWindowMaximized = true;
+    manager.storeOuterWindowPlacement(rect[0], rect[1], rect[2] - rect[0], rect[3] - rect[1]);
+    manager.innerWindowMaximized = maximized;
 }
 
 bool isPreferencesOrStartupName(const AString& name) {
@@ -81,8 +75,11 @@ int writeProjectContent(OrvikSceneManager& manager, AFile& file, bool keepUndo) 
         document->updateMemberLinks(1, true);
     }
     // Top-level lines go unindented: the manager is not an entry of the stream's stack.
+    // The preferences file keeps its pictures in the binary form whatever the projects use.
     AFileIO io(nullptr);
-    io.setThumbnailsAsText(sceneManagerServices().preferences().saveMode);
+    SceneX* document = manager.getDocumentScene();
+    const bool writingPrefs = document && document->isWritingPrefs();
+    io.setThumbnailsAsText(sceneManagerServices().preferences().saveMode && !writingPrefs);
     io.attachOutputFile(&file);
     int result = manager.writeCommands(io);
     if (io.flush() != 0 || io.hasWriteError()) result = -1;
@@ -100,8 +97,10 @@ void noteSavedProject(const char* path) {
 }  // namespace
 
 int OrvikSceneManager::saveToFile(AFile& file, bool keepUndo) {
+    // The preferences file is no project (it may be written through a file of another name).
+    const bool writingPrefs = documentScene_ && documentScene_->isWritingPrefs();
     const int result = writeProjectContent(*this, file, keepUndo);
-    if (result == 0 && !keepUndo) noteSavedProject(file.path().c_str());
+    if (result == 0 && !keepUndo && !writingPrefs) noteSavedProject(file.path().c_str());
     return result;
 }
 
