@@ -36,6 +36,7 @@ class CommandIO;
 class GlobalMemBlock;
 class ImageCache;
 class OrvikSceneRenderer;
+class OrvikStyle;
 class OrvikSceneManager;
 class OrvikTextManager;
 class OrvikTrackManager;
@@ -208,6 +209,21 @@ class SceneManagerServices {
                                        const char* /*title*/) {
         return 1;
     }
+
+    // ---------------------------------------------------------------- swatch libraries
+    // The library list of a kind. addSwatch hands the record over at a bin position (-2 and -2:
+    // the first free one) and answers true when the list keeps it, the list deleting it from then
+    // on; false without a list, and the record stays with whoever made it. findSwatch: the
+    // record of that name, or null. removeSwatch: taken out of the list and deleted. Nothing.
+    virtual bool addSwatch(SwatchKind /*kind*/, OrvikStyle* /*swatch*/, int /*row*/,
+                           int /*column*/) {
+        return false;
+    }
+    virtual OrvikStyle* findSwatch(SwatchKind /*kind*/, const char* /*name*/) { return nullptr; }
+    virtual void removeSwatch(SwatchKind /*kind*/, OrvikStyle* /*swatch*/) {}
+    // The scene manager whose renderer draws swatch thumbnails and whose document a lighting
+    // style shows; none (thumbnails are then not rendered).
+    virtual OrvikSceneManager* swatchSceneManager() { return nullptr; }
 
   private:
     OrvikPrefs preferences_;

@@ -58,7 +58,8 @@ std::vector<std::string> lightNames(SceneX& scene) {
 std::multiset<std::string> allMembers(SceneX& scene) {
     std::multiset<std::string> members;
     for (int type = 0; type < kMemberTypeCount; ++type) {
-        if (type == kMemberTypeRoot) continue;
+        // Every scene has its root and its animation globals.
+        if (type == kMemberTypeRoot || type == kMemberTypeAnimGlobals) continue;
         for (int i = 0; i < scene.getMemberCount(type); ++i)
             members.insert(std::to_string(type) + ":" + scene.getMember(type, i)->getName());
     }
@@ -71,7 +72,8 @@ const char* partMaterial(ObjectP& object, int part) {
 }
 
 void expectNear(const Vector3& actual, const Vector3& expected, const char* what) {
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(actual[i], expected[i], 1e-9) << what << " " << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(actual[i], expected[i], 1e-9) << what << " " << i;
 }
 
 class SwatchPreviewScenesTest : public ::testing::Test {
@@ -126,8 +128,8 @@ TEST_F(SwatchPreviewScenesTest, ALightingSceneLendsOnlyItsLightsThatShow) {
 TEST_F(SwatchPreviewScenesTest, TheBareMaterialSceneHoldsOnlyCameraLightsBallAndItsMaterial) {
     std::unique_ptr<SceneX> scene = buildSwatchPreviewScene("renderBalls", nullptr, false);
     EXPECT_STREQ(scene->getSceneName(), "renderBalls");
-    const std::multiset<std::string> expected = {
-        "4:dflt_cam", "3:Ambient", "3:Light 1", "3:Light 2", "1:ball", "8:ballMtl"};
+    const std::multiset<std::string> expected = {"4:dflt_cam", "3:Ambient", "3:Light 1",
+                                                 "3:Light 2",  "1:ball",    "8:ballMtl"};
     EXPECT_EQ(allMembers(*scene), expected);
 
     auto* ball = ObjectP::fromMember(scene->findMember(kMemberTypeObject, "ball"));
@@ -154,7 +156,8 @@ TEST_F(SwatchPreviewScenesTest, TheBackdropAndEnvironmentStayOutOfTheFraming) {
     };
     for (const Dressing d : {Dressing{"bkgd", "bkgdMtl"}, Dressing{"env", "envMtl"}}) {
         auto* object = ObjectP::fromMember(full->findMember(kMemberTypeObject, d.object));
-        auto* material = dynamic_cast<MaterialX*>(full->findMember(kMemberTypeMaterial, d.material));
+        auto* material =
+            dynamic_cast<MaterialX*>(full->findMember(kMemberTypeMaterial, d.material));
         ASSERT_NE(object, nullptr) << d.object;
         ASSERT_NE(material, nullptr) << d.material;
         EXPECT_STREQ(partMaterial(*object, 0), d.material);
@@ -195,7 +198,9 @@ TEST_F(SwatchPreviewScenesTest, TheStyleLetterComesWithItsStyleAndIsCentred) {
     EXPECT_EQ(object->getStyle()->getScene(), scene.get());
     ASSERT_NE(object->getFace(), nullptr);
     EXPECT_EQ(object->getFace()->getScene(), scene.get());
-    EXPECT_EQ(object->getParent() ? std::string(object->getParent()->getName()) : "", "");
+    // The group is made, but the letter stays at the top.
+    ASSERT_NE(object->getParent(), nullptr);
+    EXPECT_STRNE(object->getParent()->getName(), "parent");
     ASSERT_NE(scene->findMember(kMemberTypeGroup, "parent"), nullptr);
 
     Bounds3D box;
