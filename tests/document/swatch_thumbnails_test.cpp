@@ -55,8 +55,10 @@ refpictures::Picture asReferencePicture(const vqPicture& picture) {
 // set the picture becomes the reference.
 ::testing::AssertionResult matchesSwatchReference(const vqPicture& picture,
                                                   const std::string& name) {
-    const std::string reference =
-        std::string(TOLBRENT_TEST_DATA) + "/reference/swatches/" + name + ".png";
+    std::string reference = TOLBRENT_TEST_DATA;
+    reference += "/reference/swatches/";
+    reference += name;
+    reference += ".png";
     const refpictures::Picture actual = asReferencePicture(picture);
     if (const char* update = std::getenv("TOLBRENT_UPDATE_REFERENCES"); update && *update) {
         std::filesystem::create_directories(std::filesystem::path(reference).parent_path());
@@ -67,8 +69,9 @@ refpictures::Picture asReferencePicture(const vqPicture& picture) {
     if (!refpictures::readPng(reference, expected))
         return ::testing::AssertionFailure() << "no readable reference " << reference
                                              << " (TOLBRENT_UPDATE_REFERENCES=1 makes it)";
-    return refpictures::comparePictures(actual, expected, name, kSwatchTolerance,
-                                        std::string(TOLBRENT_SCREENSHOTS) + "/swatches");
+    std::string folder = TOLBRENT_SCREENSHOTS;
+    folder += "/swatches";
+    return refpictures::comparePictures(actual, expected, name, kSwatchTolerance, folder);
 }
 
 // The program's Matte and ShadowCatcher swatch bitmaps, read from their PNGs and installed as the
@@ -80,8 +83,9 @@ class SwatchBitmaps {
         const char* files[] = {"1150-matte-swatch.png", "1151-shadow-catcher-swatch.png"};
         for (int i = 0; i < 2; ++i) {
             refpictures::Picture png;
-            const std::string path =
-                std::string(TOLBRENT_TEST_DATA) + "/../../resources/bitmaps/" + files[i];
+            std::string path = TOLBRENT_TEST_DATA;
+            path += "/../../resources/bitmaps/";
+            path += files[i];
             if (refpictures::readPng(path, png)) dibs_[i] = packedDib(png);
             entries_[i] = {1150 + i, dibs_[i].data(), uint32_t(dibs_[i].size())};
         }
