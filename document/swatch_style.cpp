@@ -566,6 +566,8 @@ int OrvikLightingStyle::readBegin(CommandIO& io, OrvikLightingStyle& style) {
     if (readExpectedToken(io, "SceneX", kTokenLimit) != 0) return -1;
     SceneX* scene = loadSceneFromStream(io, nullptr);
     if (!scene) return -1;
+    // Scene blocks carry no scene name: the style's own name stays with it.
+    if (!*scene->getSceneName()) scene->setSceneName(style.getName());
     style.setStyleScene(std::unique_ptr<SceneX>(scene));
     return 0;
 }

@@ -17,7 +17,8 @@
 // Ownership: a swatch belongs to its kind's library list once the list has taken it (isListed);
 // until then, and always when the program has no list (SceneManagerServices::addSwatch answers
 // false), it belongs to whoever made it. While placed in a bin (row and column 0 or more) its
-// member is permanent in the owner scene, so purging unused members keeps it.
+// member is permanent in the owner scene, so purging unused members keeps it. A swatch holds a
+// handle into its owner scene's name table: it is deleted before that scene.
 //
 // Thumbnails (swatch_thumbnails.cpp): rendered on demand at the size asked, kept until stale.
 

@@ -44,38 +44,39 @@ std::unique_ptr<vqPicture> newPicture(int width, int height) {
     return std::make_unique<vqPicture>(width, height, kPictureBits);
 }
 
-// The image's pixels into the picture as blue, green, red bytes; a picture larger than the image
-// repeats the image's last column and row.
-void copyImageToPicture(const RasterImage& image, vqPicture& picture) {
-    const int maxX = image.getWidth() - 1, maxY = image.getHeight() - 1;
-    if (maxX < 0 || maxY < 0) return;
+// Fills the picture from a source of the size: rgbAt(x, y) gives the source's colour as
+// 0x00RRGGBB. A picture larger than the source repeats its last column and row.
+template <typename RgbAt>
+void fillPicture(vqPicture& picture, int width, int height, RgbAt rgbAt) {
+    if (width < 1 || height < 1) return;
     for (int y = 0; y < picture.getHeight(); ++y) {
         uint8_t* row = picture.pixelAddress(0, y);
         if (!row) continue;
         for (int x = 0; x < picture.getWidth(); ++x) {
-            float rgba[4] = {0, 0, 0, 1};
-            image.getPixel(x < maxX ? x : maxX, y < maxY ? y : maxY, rgba);
-            for (int c = 0; c < 3; ++c)
-                row[x * 3 + c] = uint8_t(int(rgba[2 - c] * 255.0f));
-        }
-    }
-}
-
-// The resource picture's pixels into the picture, repeating its last column and row.
-void copyResourceToPicture(int resourceId, vqPicture& picture) {
-    vqPicture resource(resourceId);
-    if (resource.isEmpty()) return;
-    const int maxX = resource.getWidth() - 1, maxY = resource.getHeight() - 1;
-    for (int y = 0; y < picture.getHeight(); ++y) {
-        uint8_t* row = picture.pixelAddress(0, y);
-        if (!row) continue;
-        for (int x = 0; x < picture.getWidth(); ++x) {
-            const int64_t rgb = resource.pixel(x < maxX ? x : maxX, y < maxY ? y : maxY);
+            const int64_t rgb = rgbAt(x < width ? x : width - 1, y < height ? y : height - 1);
             row[x * 3 + 0] = uint8_t(rgb & 0xff);
             row[x * 3 + 1] = uint8_t((rgb >> 8) & 0xff);
             row[x * 3 + 2] = uint8_t((rgb >> 16) & 0xff);
         }
     }
+}
+
+// The image's pixels into the picture, each channel times 255 truncated.
+void copyImageToPicture(const RasterImage& image, vqPicture& picture) {
+    fillPicture(picture, image.getWidth(), image.getHeight(), [&](int x, int y) {
+        float rgba[4] = {0, 0, 0, 1};
+        image.getPixel(x, y, rgba);
+        int64_t rgb = 0;
+        for (int c = 0; c < 3; ++c)
+            rgb = rgb << 8 | int64_t(uint8_t(int(rgba[c] * 255.0f)));
+        return rgb;
+    });
+}
+
+void copyResourceToPicture(int resourceId, vqPicture& picture) {
+    const vqPicture resource(resourceId);
+    fillPicture(picture, resource.getWidth(), resource.getHeight(),
+                [&](int x, int y) { return resource.pixel(x, y); });
 }
 
 OrvikSceneManager* swatchManager() {

@@ -12,6 +12,7 @@
 #include "core/mem_cmd_io.h"
 #include "core/scene_x.h"
 #include "core/services.h"
+#include "document/default_lights.h"
 #include "document/member_copier.h"
 #include "materials/material_x.h"
 #include "objects/light.h"
@@ -253,6 +254,41 @@ TEST_F(SwatchStyleTest, ALightSwatchAppliesItsSettingsButNotItsVisibility) {
     EXPECT_TRUE(target->isVisibleInTree());
     ASSERT_NE(holder.thumbnail(), nullptr);
     EXPECT_EQ(holder.thumbnail()->pixel(5, 5), swatch.thumbnail()->pixel(5, 5));
+}
+
+TEST_F(SwatchStyleTest, ALightingStyleKeepsItsOwnLightsThroughAWriteAndARead) {
+    SceneX lit("lit");
+    addDefaultLights(&lit, 1);
+    OrvikLightingStyle style(&library_, &lit);
+    ASSERT_NE(style.getStyleScene(), nullptr);
+    EXPECT_NE(style.getStyleScene(), &lit);
+    EXPECT_EQ(style.getStyleScene()->getMemberCount(kMemberTypeLight), 3);
+    ASSERT_NE(style.thumbnail(), nullptr);
+    EXPECT_EQ(style.thumbnail()->getWidth(), 110);
+    EXPECT_EQ(style.thumbnail()->getHeight(), 73);
+
+    // Renaming: a name the owner scene holds is refused; another names scene and handle.
+    new MaterialX(&library_, "Sunset");
+    char taken[256] = "SUNSET";
+    EXPECT_FALSE(style.setName(taken, sizeof taken));
+    char free[256] = "Dusk";
+    EXPECT_TRUE(style.setName(free, sizeof free));
+    EXPECT_STREQ(style.getName(), "Dusk");
+    EXPECT_STREQ(style.getStyleScene()->getSceneName(), "Dusk");
+
+    // Read back: the record keeps the name it was made with (the libraries name their records).
+    OrvikLightingStyle read(&document_, nullptr);
+    const std::string readName = read.getName();
+    const LoadResult result = readInto(read, blockText(style));
+    EXPECT_EQ(result.failures, 0) << result.errors;
+    ASSERT_NE(read.getStyleScene(), nullptr);
+    EXPECT_NE(readName, "");
+    EXPECT_EQ(read.getName(), readName);
+    EXPECT_EQ(read.getStyleScene()->getSceneName(), readName);
+    EXPECT_EQ(read.getStyleScene()->getMemberCount(kMemberTypeLight), 3);
+    EXPECT_EQ(read.getStyleScene()->getMemberCount(kMemberTypeLight),
+              style.getStyleScene()->getMemberCount(kMemberTypeLight));
+    EXPECT_EQ(document_.getMemberCount(kMemberTypeLight), 0) << "the lights stay in the style";
 }
 
 }  // namespace swatch_style_test

@@ -8,14 +8,15 @@
 
 #include "core/scene_x.h"
 #include "core/services.h"
+#include "core/transform.h"
 #include "document/built_in_scene.h"
 #include "document/member_copier.h"
 #include "document/scene_manager.h"
 #include "document/swatch_style.h"
 #include "materials/material_x.h"
-#include "core/transform.h"
 #include "materials/shading_light.h"
 #include "objects/light.h"
+#include "objects/object_x_style.h"
 #include "platform/ui/resource_tables.h"
 #include "platform/ui/resources.h"
 #include "tests/document/document_program.h"
@@ -54,8 +55,10 @@ refpictures::Picture asReferencePicture(const vqPicture& picture) {
 // set the picture becomes the reference.
 ::testing::AssertionResult matchesSwatchReference(const vqPicture& picture,
                                                   const std::string& name) {
-    const std::string reference =
-        std::string(TOLBRENT_TEST_DATA) + "/reference/swatches/" + name + ".png";
+    std::string reference = TOLBRENT_TEST_DATA;
+    reference += "/reference/swatches/";
+    reference += name;
+    reference += ".png";
     const refpictures::Picture actual = asReferencePicture(picture);
     if (const char* update = std::getenv("TOLBRENT_UPDATE_REFERENCES"); update && *update) {
         std::filesystem::create_directories(std::filesystem::path(reference).parent_path());
@@ -66,8 +69,9 @@ refpictures::Picture asReferencePicture(const vqPicture& picture) {
     if (!refpictures::readPng(reference, expected))
         return ::testing::AssertionFailure() << "no readable reference " << reference
                                              << " (TOLBRENT_UPDATE_REFERENCES=1 makes it)";
-    return refpictures::comparePictures(actual, expected, name, kSwatchTolerance,
-                                        std::string(TOLBRENT_SCREENSHOTS) + "/swatches");
+    std::string folder = TOLBRENT_SCREENSHOTS;
+    folder += "/swatches";
+    return refpictures::comparePictures(actual, expected, name, kSwatchTolerance, folder);
 }
 
 // The program's Matte and ShadowCatcher swatch bitmaps, read from their PNGs and installed as the
@@ -79,8 +83,9 @@ class SwatchBitmaps {
         const char* files[] = {"1150-matte-swatch.png", "1151-shadow-catcher-swatch.png"};
         for (int i = 0; i < 2; ++i) {
             refpictures::Picture png;
-            const std::string path =
-                std::string(TOLBRENT_TEST_DATA) + "/../../resources/bitmaps/" + files[i];
+            std::string path = TOLBRENT_TEST_DATA;
+            path += "/../../resources/bitmaps/";
+            path += files[i];
             if (refpictures::readPng(path, png)) dibs_[i] = packedDib(png);
             entries_[i] = {1150 + i, dibs_[i].data(), uint32_t(dibs_[i].size())};
         }
@@ -96,7 +101,8 @@ class SwatchBitmaps {
         const int rowBytes = (png.width * 3 + 3) & ~3;
         std::vector<uint8_t> dib(40 + size_t(rowBytes) * size_t(png.height), 0);
         auto put32 = [&](size_t at, uint32_t v) {
-            for (int k = 0; k < 4; ++k) dib[at + size_t(k)] = uint8_t(v >> (8 * k));
+            for (int k = 0; k < 4; ++k)
+                dib[at + size_t(k)] = uint8_t(v >> (8 * k));
         };
         put32(0, 40);
         put32(4, uint32_t(png.width));
@@ -107,7 +113,8 @@ class SwatchBitmaps {
         for (int y = 0; y < png.height; ++y) {
             uint8_t* row = dib.data() + 40 + size_t(png.height - 1 - y) * size_t(rowBytes);
             for (int x = 0; x < png.width; ++x) {
-                const uint8_t* p = png.rgba.data() + (size_t(y) * size_t(png.width) + size_t(x)) * 4;
+                const uint8_t* p =
+                    png.rgba.data() + (size_t(y) * size_t(png.width) + size_t(x)) * 4;
                 row[x * 3 + 0] = p[2];
                 row[x * 3 + 1] = p[1];
                 row[x * 3 + 2] = p[0];
@@ -220,6 +227,25 @@ TEST_F(SwatchThumbnailsTest, ALightThumbnailShowsTheBallUnderThatLightAlone) {
         if ((picture->pixel(x, 25) >> 16) > (brightest >> 16)) brightest = picture->pixel(x, 25);
     EXPECT_GT((brightest >> 16) & 0xff, (brightest & 0xff) + 40);
     EXPECT_TRUE(matchesSwatchReference(*picture, "light-warm-50x50"));
+}
+
+TEST_F(SwatchThumbnailsTest, AnObjectStyleThumbnailDressesTheLetterAndTidiesUp) {
+    auto* style = new ObjectXStyle(&library_, "Chunky", ObjectXStyle::kAllParts);
+    OrvikObjectStyle swatch(&library_, *style, true, kCopyShare);
+    vqPicture* picture = swatch.getThumbnail(-1, -1, nullptr);
+    ASSERT_NE(picture, nullptr) << "made with its picture";
+    EXPECT_EQ(picture->getWidth(), 64);
+    EXPECT_EQ(picture->getHeight(), 73);
+    EXPECT_FALSE(swatch.isThumbnailStale());
+    // The letter shows against the grey: the picture is not one colour.
+    bool varies = false;
+    for (int y = 0; y < 73 && !varies; ++y)
+        for (int x = 0; x < 64 && !varies; ++x)
+            varies = picture->pixel(x, y) != picture->pixel(0, 0);
+    EXPECT_TRUE(varies);
+    SceneX* preview = sceneManagerServices().preferences().getObjectStylePreviewScene();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(findObjectXStyle(*preview, "tempStyle"), nullptr);
 }
 
 }  // namespace swatch_thumbnails_test
