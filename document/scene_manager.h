@@ -129,8 +129,6 @@ class SceneManagerServices {
     virtual void scanSwatchFolders() {}
     virtual void loadSwatchLibraries() {}
     virtual void mergeProjectSwatches() {}
-    // The document's image files tested, the missing ones reported. Nothing.
-    virtual void checkImageFiles(SceneX& /*document*/) {}
     // The frame window moved to the stored outer placement; the workspace shown maximized. Nothing.
     virtual void restoreWindowPlacement(const OrvikSceneManager& /*manager*/) {}
     // The frame window's rectangle (left, top, right, bottom) and whether the workspace window is
@@ -161,7 +159,8 @@ class SceneManagerServices {
     // ---------------------------------------------------------------- naming, document services
     // and the missing-picture search (scene_naming.h, scene_manager_services.h,
     // missing_pictures.h)
-    // The application's scene manager, on whose document the free services work; none.
+    // The application's scene manager, on whose document the free services work and whose
+    // renderer draws swatch thumbnails; none (thumbnails are then not rendered).
     virtual OrvikSceneManager* sceneManager() { return nullptr; }
     // Whether the library of the kind holds a swatch file of the name. No libraries: no.
     virtual bool swatchFileExists(SwatchKind /*kind*/, const char* /*name*/) { return false; }
@@ -221,9 +220,6 @@ class SceneManagerServices {
     }
     virtual OrvikStyle* findSwatch(SwatchKind /*kind*/, const char* /*name*/) { return nullptr; }
     virtual void removeSwatch(SwatchKind /*kind*/, OrvikStyle* /*swatch*/) {}
-    // The scene manager whose renderer draws swatch thumbnails and whose document a lighting
-    // style shows; none (thumbnails are then not rendered).
-    virtual OrvikSceneManager* swatchSceneManager() { return nullptr; }
 
   private:
     OrvikPrefs preferences_;

@@ -80,7 +80,7 @@ void copyResourceToPicture(int resourceId, vqPicture& picture) {
 }
 
 OrvikSceneManager* swatchManager() {
-    return sceneManagerServices().swatchSceneManager();
+    return sceneManagerServices().sceneManager();
 }
 
 // What one rendering changes in the swatch set-up.

@@ -31,7 +31,7 @@ constexpr refpictures::Tolerance kSwatchTolerance{.perChannel = 12, .maxOffPixel
 class RenderingServices : public SceneManagerServices {
   public:
     explicit RenderingServices(OrvikSceneManager& manager) : manager_(manager) {}
-    OrvikSceneManager* swatchSceneManager() override { return &manager_; }
+    OrvikSceneManager* sceneManager() override { return &manager_; }
 
   private:
     OrvikSceneManager& manager_;
