@@ -13,6 +13,7 @@
 #include "core/member_types.h"
 #include "core/scene_x.h"
 #include "core/user_messages.h"
+#include "document/preferences_file.h"
 #include "document/scene_manager.h"
 #include "document/swatch_preview_scenes.h"
 #include "document/undo_snapshots.h"
@@ -229,18 +230,6 @@ int OrvikPrefs::loadUserDrawnBevels() {
     return result;
 }
 
-namespace {
-
-void showUnableToWrite(const char* fileName) {
-    char text[600];
-    std::snprintf(text, sizeof text,
-                  "\rUnable to open '%s' file for writing.\r\rSettings may not be saved properly.",
-                  fileName);
-    showMessage(text);
-}
-
-}  // namespace
-
 int OrvikPrefs::saveUserDrawnBevels() {
     SceneX& scene = *userDrawnBevels_;
     const int count = scene.getMemberCount(kMemberTypeProfile);
@@ -250,7 +239,7 @@ int OrvikPrefs::saveUserDrawnBevels() {
     AFile file(temp.path().c_str());
     if (!temp.isValid() || file.openReadWrite() != 0) {
         const int error = errno != 0 ? errno : EACCES;
-        showUnableToWrite(kUserDrawnBevelsFileName);
+        showUnwritableSettingsFile(kUserDrawnBevelsFileName);
         return -error;
     }
     int result = 0;
@@ -264,7 +253,7 @@ int OrvikPrefs::saveUserDrawnBevels() {
     }
     file.close();
     if (result != 0 || temp.replace(path) != 0) {
-        showUnableToWrite(kUserDrawnBevelsFileName);
+        showUnwritableSettingsFile(kUserDrawnBevelsFileName);
         return result != 0 ? result : -1;
     }
     return 0;

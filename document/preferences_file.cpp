@@ -28,16 +28,20 @@ std::string preferencesFilePath() {
     return path.c_str();
 }
 
+void showUnwritableSettingsFile(const char* fileName) {
+    char text[600];
+    std::snprintf(text, sizeof text,
+                  "\rUnable to open '%s' file for writing.\r\rSettings may not be saved properly.",
+                  fileName);
+    showMessage(text);
+}
+
 // ------------------------------------------------------------------------------------ saving
 
 namespace {
 
 int reportUnwritable(int error) {
-    char text[600];
-    std::snprintf(text, sizeof text,
-                  "\rUnable to open '%s' file for writing.\r\rSettings may not be saved properly.",
-                  makeVersionedFolderName(kProductName, "Prefs").c_str());
-    showMessage(text);
+    showUnwritableSettingsFile(makeVersionedFolderName(kProductName, "Prefs").c_str());
     return error != 0 ? -error : -1;
 }
 

@@ -22,6 +22,9 @@ inline constexpr const char* kDamagedPreferencesSuffix = ".damaged";
 // The preferences file's path in the per-user data folder (the folder made when missing).
 std::string preferencesFilePath();
 
+// The message for a settings file that cannot be written, naming the file (not its path).
+void showUnwritableSettingsFile(const char* fileName);
+
 // Writes the preferences file from the manager's settings and the document (whose undo history
 // is cleared), then the user-drawn bevel library. 0, or the failure's code after the "Unable to
 // open" message; the file that was there is then unchanged.
