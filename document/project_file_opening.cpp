@@ -125,7 +125,6 @@ int OrvikSceneManager::openProject(const char* path, const ProjectOpenOptions& o
         closeDocument(true, options.releaseTextures);
     }
     parseVersionBanner(makeVersionBanner().c_str(), version);
-    services.emptyTextFavourites();
     services.preferences().clearTextFavourites();
     services.preferences().clearRecent();
 

@@ -84,10 +84,9 @@ class SceneManagerServices {
     virtual OrvikTextManager* textManager() { return nullptr; }
     // A swatch library saved in full: 0, or its failure code. 0.
     virtual int saveSwatchLibrary(SwatchKind /*kind*/) { return 0; }
-    // The blocks that follow the settings: the text favourites as TextAttr blocks (preferences
-    // mode), the named camera views, the forces manager's and the frame manager's blocks (the
-    // frame manager captures its layout first). 0 or -1; none are written: 0.
-    virtual int writeTextFavourites(CommandIO& /*io*/) { return 0; }
+    // The blocks that follow the settings: the named camera views, the forces manager's and the
+    // frame manager's blocks (the frame manager captures its layout first). 0 or -1; none are
+    // written: 0.
     virtual int writeNamedCameraViews(CommandIO& /*io*/) { return 0; }
     virtual int writeForcesManager(CommandIO& /*io*/) { return 0; }
     virtual int writeFrameManager(CommandIO& /*io*/) { return 0; }
@@ -110,8 +109,6 @@ class SceneManagerServices {
     virtual std::string preferencesFilePath() { return {}; }
     // The preferences written to their file. Nothing.
     virtual void savePreferences() {}
-    // The text favourites emptied (they are read again from the preferences file). Nothing.
-    virtual void emptyTextFavourites() {}
     // The receiver of a top-level block of a class other than SceneX (ProjectBlock): a new text
     // favourite, camera view record, swatch record owned by `owner`, render-queue item, or the
     // forces or frame manager. Owned by the application. Null: the program has no receiver and
