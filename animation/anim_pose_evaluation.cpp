@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "animation/anim_globals.h"
 #include "animation/anim_pose.h"
@@ -39,10 +40,71 @@ double AnimPose::progressAt(double time) const {
     return std::clamp(u, 0.0, 1.0);
 }
 
+struct AnimPose::ElementNodes {
+    DAGNode* object = nullptr;
+    Object* asObject = nullptr;
+    DAGNode* camera = nullptr;
+    DAGNode* group = nullptr;
+    DAGNode* parent = nullptr;
+
+    explicit ElementNodes(const AnimElementCache& cache)
+        : object(cache.getObject()),
+          asObject(dynamic_cast<Object*>(object)),
+          camera(cache.getCamera()),
+          group(cache.getGroupNode()),
+          parent(cache.getParentNode()) {}
+    // The node the element moves (AnimElementCache::getElementNode).
+    DAGNode* elementNode() const { return object ? object : camera ? camera : group; }
+    // AnimElementCache::isTopLevelElement(false).
+    bool isTopLevel() const { return asObject && asObject->isTopLevelElement(false); }
+};
+
+namespace {
+
+// AnimElementCache::applyToNode over nodes looked up before.
+const Transform& applyToElementNode(const AnimElementCache& cache,
+                                    const AnimPose::ElementNodes& nodes, int index) {
+    if (DAGNode* node = nodes.object) {
+        const bool textBlock = node->isTextBlockNull() &&
+                               animationServices().setTextBlockAnimateBy(
+                                   cache.getScene(), node->getName(), cache.getAnimateBy());
+        Object* object = nodes.asObject;
+        if (!textBlock && object) {
+            object->setStateFlag(Object::kStateAnimateFragments,
+                                 cache.getAnimateFragmentsBy() ==
+                                     AnimElementCache::kFragmentsByFragment);
+            object->setGroupType(cache.getGroupType());
+        }
+        if (object) object->setStateFlag(Object::kStateAnimated, cache.getIsAnimated());
+    }
+    const TransformArray& poses = cache.getPoseTransforms();
+    const int n = poses.count();
+    if (index < 0 || n == 0) return cache.getStartTransform();
+    return poses[std::min(index, n - 1)];
+}
+
+// AnimTrackSegment::applyElementParents over nodes looked up before.
+void applyElementNodeParents(const std::vector<AnimPose::ElementNodes>& nodes, DAGNode* root) {
+    for (const AnimPose::ElementNodes& n : nodes) {
+        if (!n.object) continue;
+        DAGNode* parent = n.parent ? n.parent : root;
+        if (!parent || n.object->getParent() == parent) continue;
+        n.object->setParentByName(parent->getName());
+    }
+}
+
+}  // namespace
+
 void AnimPose::evaluateElement(Transform& out, double time, AnimElementCache& cache, int index,
                                bool startOnly, bool withTweak, bool withVis) {
-    const Transform S = cache.applyToNode(0);
-    if (DAGNode* camera = cache.getCamera()) {
+    evaluateElement(out, time, cache, ElementNodes(cache), index, startOnly, withTweak, withVis);
+}
+
+void AnimPose::evaluateElement(Transform& out, double time, AnimElementCache& cache,
+                               const ElementNodes& nodes, int index, bool startOnly,
+                               bool withTweak, bool withVis) {
+    const Transform S = applyToElementNode(cache, nodes, 0);
+    if (DAGNode* camera = nodes.camera) {
         const CameraView& view =
             cache.getTweakCameraCacheUsed() ? cache.getTweakCameraCache() : cache.getCameraCache();
         animationServices().setCameraView(camera, view);
@@ -51,7 +113,7 @@ void AnimPose::evaluateElement(Transform& out, double time, AnimElementCache& ca
     }
     const double u = progressAt(time);
     if (withVis) {
-        if (DAGNode* object = cache.getObject()) {
+        if (DAGNode* object = nodes.object) {
             const double v = windowPosition(u, vis_.getStartTime(), vis_.getEndTime());
             setElementVisibility(object, vis_.valueAt(v));
         }
@@ -62,10 +124,10 @@ void AnimPose::evaluateElement(Transform& out, double time, AnimElementCache& ca
         return;
     }
     out = S;
-    DAGNode* object = cache.getObject();
+    DAGNode* object = nodes.object;
     const bool grouped = object && findGroupContaining(groups_, object);
-    const bool active = cache.getIsAnimated() && cache.isTopLevelElement(false) &&
-                        (cache.getGroupNode() || !grouped);
+    const bool active =
+        cache.getIsAnimated() && nodes.isTopLevel() && (nodes.group || !grouped);
     if (active) {
         const double s = windowPosition(u, pathAction_.startTime, pathAction_.endTime);
         double parameter = s;
@@ -111,26 +173,34 @@ void AnimPose::evaluateElement(Transform& out, double time, AnimElementCache& ca
 
 int AnimPose::evaluateAt(double time, bool startOnly, bool withTweak) {
     if (duration_ < 1) return 0;
-    for (AnimElementCache* cache : elementCaches_)
-        cache->applyToNode(-1);
-    applyElementParents(elementCaches_);
+    // Nothing below renames, creates or deletes members (a text block's animate-by unit is a
+    // setting): the handles name the same nodes throughout, and are looked up once.
+    std::vector<ElementNodes> nodes;
+    nodes.reserve(size_t(elementCaches_.count()));
+    for (AnimElementCache* cache : elementCaches_) {
+        nodes.emplace_back(*cache);
+        applyToElementNode(*cache, nodes.back(), -1);
+    }
+    DAGNode* root = scene_ ? scene_->getRoot() : nullptr;
+    applyElementNodeParents(nodes, root);
     for (int i = 0; i < elementCaches_.count(); ++i) {
         AnimElementCache* cache = elementCaches_[i];
-        DAGNode* node = cache->getElementNode();
+        const ElementNodes& n = nodes[size_t(i)];
+        DAGNode* node = n.elementNode();
         if (!node) continue;  // nothing to move
-        Object* object = dynamic_cast<Object*>(cache->getObject());
-        if (cache->getObject() && !cache->getObject()->isVisibleInTree()) continue;
-        if (object && !cache->isTopLevelElement(false) &&
-            object->hasStateFlag(Object::kStateHasFragments) && !object->isShownGivenFragments()) {
+        Object* object = n.asObject;
+        if (n.object && !n.object->isVisibleInTree()) continue;
+        if (object && !n.isTopLevel() && object->hasStateFlag(Object::kStateHasFragments) &&
+            !object->isShownGivenFragments()) {
             object->getTransform() = Transform("trs", "xyz");
             continue;
         }
         if (object) object->setStateFlag(Object::kStateAnimated, cache->getIsAnimated());
         Transform result = node->getTransform();
-        evaluateElement(result, time, *cache, i, startOnly, withTweak, true);
+        evaluateElement(result, time, *cache, n, i, startOnly, withTweak, true);
         // Settings that are not numbers must not carry the node off: it keeps its place.
         if (isFiniteTransform(result)) node->getTransform() = result;
     }
-    applyElementParents(elementCaches_);
+    applyElementNodeParents(nodes, root);
     return 0;
 }
