@@ -122,13 +122,6 @@ class AnimPose : public AnimTrackSegment {
     // visibility on the element's objects; index is the element's place in the list.
     void evaluateElement(Transform& out, double time, AnimElementCache& cache, int index,
                          bool startOnly, bool withTweak, bool withVis);
-    // The nodes an element's handles name, looked up once for a whole evaluation: every use of a
-    // handle costs a name-table entry and a type check, several times per element otherwise
-    // (anim_pose_evaluation.cpp).
-    struct ElementNodes;
-    void evaluateElement(Transform& out, double time, AnimElementCache& cache,
-                         const ElementNodes& nodes, int index, bool startOnly, bool withTweak,
-                         bool withVis);
     // The pose's progress at a time: 0 to 1 over its frames (1 for a pose of one frame).
     double progressAt(double time) const;
 

@@ -40,7 +40,11 @@ double AnimPose::progressAt(double time) const {
     return std::clamp(u, 0.0, 1.0);
 }
 
-struct AnimPose::ElementNodes {
+namespace {
+
+// The nodes an element's handles name, looked up once for a whole evaluation: every use of a
+// handle costs a name-table entry and a type check.
+struct ElementNodes {
     DAGNode* object = nullptr;
     Object* asObject = nullptr;
     DAGNode* camera = nullptr;
@@ -59,33 +63,27 @@ struct AnimPose::ElementNodes {
     bool isTopLevel() const { return asObject && asObject->isTopLevelElement(false); }
 };
 
-namespace {
-
-// AnimElementCache::applyToNode over nodes looked up before.
-const Transform& applyToElementNode(const AnimElementCache& cache,
-                                    const AnimPose::ElementNodes& nodes, int index) {
-    if (DAGNode* node = nodes.object) {
-        const bool textBlock = node->isTextBlockNull() &&
-                               animationServices().setTextBlockAnimateBy(
-                                   cache.getScene(), node->getName(), cache.getAnimateBy());
-        Object* object = nodes.asObject;
-        if (!textBlock && object) {
-            object->setStateFlag(Object::kStateAnimateFragments,
-                                 cache.getAnimateFragmentsBy() ==
-                                     AnimElementCache::kFragmentsByFragment);
-            object->setGroupType(cache.getGroupType());
-        }
-        if (object) object->setStateFlag(Object::kStateAnimated, cache.getIsAnimated());
+// The settings AnimElementCache::applyToNode pushes onto the element's object, over nodes looked
+// up before.
+void pushElementSettings(const AnimElementCache& cache, const ElementNodes& nodes) {
+    DAGNode* node = nodes.object;
+    if (!node) return;
+    const bool textBlock =
+        node->isTextBlockNull() &&
+        animationServices().setTextBlockAnimateBy(cache.getScene(), node->getName(),
+                                                  cache.getAnimateBy());
+    Object* object = nodes.asObject;
+    if (!textBlock && object) {
+        object->setStateFlag(Object::kStateAnimateFragments,
+                             cache.getAnimateFragmentsBy() == AnimElementCache::kFragmentsByFragment);
+        object->setGroupType(cache.getGroupType());
     }
-    const TransformArray& poses = cache.getPoseTransforms();
-    const int n = poses.count();
-    if (index < 0 || n == 0) return cache.getStartTransform();
-    return poses[std::min(index, n - 1)];
+    if (object) object->setStateFlag(Object::kStateAnimated, cache.getIsAnimated());
 }
 
 // AnimTrackSegment::applyElementParents over nodes looked up before.
-void applyElementNodeParents(const std::vector<AnimPose::ElementNodes>& nodes, DAGNode* root) {
-    for (const AnimPose::ElementNodes& n : nodes) {
+void applyElementNodeParents(const std::vector<ElementNodes>& nodes, DAGNode* root) {
+    for (const ElementNodes& n : nodes) {
         if (!n.object) continue;
         DAGNode* parent = n.parent ? n.parent : root;
         if (!parent || n.object->getParent() == parent) continue;
@@ -97,14 +95,8 @@ void applyElementNodeParents(const std::vector<AnimPose::ElementNodes>& nodes, D
 
 void AnimPose::evaluateElement(Transform& out, double time, AnimElementCache& cache, int index,
                                bool startOnly, bool withTweak, bool withVis) {
-    evaluateElement(out, time, cache, ElementNodes(cache), index, startOnly, withTweak, withVis);
-}
-
-void AnimPose::evaluateElement(Transform& out, double time, AnimElementCache& cache,
-                               const ElementNodes& nodes, int index, bool startOnly,
-                               bool withTweak, bool withVis) {
-    const Transform S = applyToElementNode(cache, nodes, 0);
-    if (DAGNode* camera = nodes.camera) {
+    const Transform S = cache.applyToNode(0);
+    if (DAGNode* camera = cache.getCamera()) {
         const CameraView& view =
             cache.getTweakCameraCacheUsed() ? cache.getTweakCameraCache() : cache.getCameraCache();
         animationServices().setCameraView(camera, view);
@@ -113,7 +105,7 @@ void AnimPose::evaluateElement(Transform& out, double time, AnimElementCache& ca
     }
     const double u = progressAt(time);
     if (withVis) {
-        if (DAGNode* object = nodes.object) {
+        if (DAGNode* object = cache.getObject()) {
             const double v = windowPosition(u, vis_.getStartTime(), vis_.getEndTime());
             setElementVisibility(object, vis_.valueAt(v));
         }
@@ -124,10 +116,10 @@ void AnimPose::evaluateElement(Transform& out, double time, AnimElementCache& ca
         return;
     }
     out = S;
-    DAGNode* object = nodes.object;
+    DAGNode* object = cache.getObject();
     const bool grouped = object && findGroupContaining(groups_, object);
-    const bool active =
-        cache.getIsAnimated() && nodes.isTopLevel() && (nodes.group || !grouped);
+    const bool active = cache.getIsAnimated() && cache.isTopLevelElement(false) &&
+                        (cache.getGroupNode() || !grouped);
     if (active) {
         const double s = windowPosition(u, pathAction_.startTime, pathAction_.endTime);
         double parameter = s;
@@ -179,7 +171,7 @@ int AnimPose::evaluateAt(double time, bool startOnly, bool withTweak) {
     nodes.reserve(size_t(elementCaches_.count()));
     for (AnimElementCache* cache : elementCaches_) {
         nodes.emplace_back(*cache);
-        applyToElementNode(*cache, nodes.back(), -1);
+        pushElementSettings(*cache, nodes.back());
     }
     DAGNode* root = scene_ ? scene_->getRoot() : nullptr;
     applyElementNodeParents(nodes, root);
@@ -197,7 +189,7 @@ int AnimPose::evaluateAt(double time, bool startOnly, bool withTweak) {
         }
         if (object) object->setStateFlag(Object::kStateAnimated, cache->getIsAnimated());
         Transform result = node->getTransform();
-        evaluateElement(result, time, *cache, n, i, startOnly, withTweak, true);
+        evaluateElement(result, time, *cache, i, startOnly, withTweak, true);
         // Settings that are not numbers must not carry the node off: it keeps its place.
         if (isFiniteTransform(result)) node->getTransform() = result;
     }

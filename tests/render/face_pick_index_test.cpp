@@ -252,4 +252,29 @@ TEST(FacePickIndex, AnIndexAnswersOnlyForTheGeometryItWasBuiltFor) {
     EXPECT_NEAR(after.point[2], 2.0, 0.5);
 }
 
+TEST(FacePickIndex, RepeatedPicksKeepTheirAnswersWhenTheIndexTakesOver) {
+    // Without a prepared index the first picks of a geometry scan every face; after enough of
+    // them the index is built and answers the rest. No pick may tell the difference.
+    ScopedFakeMaterials materials;
+    SceneX scene;
+    new FakeMaterial(&scene, "defaultMtl");
+    RenderObjectServices services;
+    ScopedService<ObjectServices> installed(services);
+    auto* o = new TestMeshObject(&scene, "Sheet");
+    o->setMesh(picktest::makeWavyGrid(24, 4.0));
+    o->getTransform().setRotate({10, 20, 0});
+    o->updateWorldCoordinates(0);
+    const std::vector<std::pair<Vector3, Vector3>> rays = raysAt(*o, 12, 9);
+    std::vector<Pick> first;
+    for (const auto& [s, e] : rays)
+        first.push_back(pickWith(*o, s, e, true));
+    for (int round = 0; round < 60; ++round) {
+        for (size_t r = 0; r < rays.size(); ++r) {
+            const Pick p = pickWith(*o, rays[r].first, rays[r].second, true);
+            ASSERT_EQ(p.face, first[r].face) << "round " << round << " ray " << r;
+            ASSERT_EQ(p.t, first[r].t) << "round " << round << " ray " << r;
+        }
+    }
+}
+
 }  // namespace face_pick_index_test
