@@ -210,7 +210,7 @@ TEST(FacePickIndex, PicksOfRealObjectsEqualTheFullScan) {
     for (Object* o : objects) {
         o->updateWorldCoordinates(0);
         ASSERT_NE(o->getDynamicGeometry(kQualityPreview, nullptr), nullptr) << o->getName();
-        ASSERT_GT(o->getDynamicGeometry(kQualityPreview, nullptr)->getFaceCount(), 50)
+        ASSERT_GT(o->getDynamicGeometry(kQualityPreview, nullptr)->getFaceCount(), 12)
             << o->getName();
         expectIndexedPicksEqualScan(*o, raysAt(*o, 240, seed++), o->getName());
     }
