@@ -50,7 +50,12 @@ void nameMember(NameRef& ref, SceneMember* member) {
         ref.clear();
         return;
     }
-    ref.set(member->getScene()->getNameTable(), member->getName());
+    NameHashTable* table = member->getScene()->getNameTable();
+    // A list that follows another mostly names what it named already: no look-up by text then.
+    if (ref.getTable() == table && !ref.isEmpty() &&
+        ref.getEntry() == member->getNameRef().getEntry())
+        return;
+    ref.set(table, member->getName());
 }
 
 // The handle takes the text of another handle (of any scene) in this table; empty stays empty.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "animation/anim_globals.h"
 #include "animation/anim_pose.h"
@@ -38,6 +39,59 @@ double AnimPose::progressAt(double time) const {
     if (std::isnan(u)) return 1.0;  // a pose of one frame at its own frame
     return std::clamp(u, 0.0, 1.0);
 }
+
+namespace {
+
+// The nodes an element's handles name, looked up once for a whole evaluation: every use of a
+// handle costs a name-table entry and a type check.
+struct ElementNodes {
+    DAGNode* object = nullptr;
+    Object* asObject = nullptr;
+    DAGNode* camera = nullptr;
+    DAGNode* group = nullptr;
+    DAGNode* parent = nullptr;
+
+    explicit ElementNodes(const AnimElementCache& cache)
+        : object(cache.getObject()),
+          asObject(dynamic_cast<Object*>(object)),
+          camera(cache.getCamera()),
+          group(cache.getGroupNode()),
+          parent(cache.getParentNode()) {}
+    // The node the element moves (AnimElementCache::getElementNode).
+    DAGNode* elementNode() const { return object ? object : camera ? camera : group; }
+    // AnimElementCache::isTopLevelElement(false).
+    bool isTopLevel() const { return asObject && asObject->isTopLevelElement(false); }
+};
+
+// The settings AnimElementCache::applyToNode pushes onto the element's object, over nodes looked
+// up before.
+void pushElementSettings(const AnimElementCache& cache, const ElementNodes& nodes) {
+    DAGNode* node = nodes.object;
+    if (!node) return;
+    const bool textBlock =
+        node->isTextBlockNull() &&
+        animationServices().setTextBlockAnimateBy(cache.getScene(), node->getName(),
+                                                  cache.getAnimateBy());
+    Object* object = nodes.asObject;
+    if (!textBlock && object) {
+        object->setStateFlag(Object::kStateAnimateFragments,
+                             cache.getAnimateFragmentsBy() == AnimElementCache::kFragmentsByFragment);
+        object->setGroupType(cache.getGroupType());
+    }
+    if (object) object->setStateFlag(Object::kStateAnimated, cache.getIsAnimated());
+}
+
+// AnimTrackSegment::applyElementParents over nodes looked up before.
+void applyElementNodeParents(const std::vector<ElementNodes>& nodes, DAGNode* root) {
+    for (const ElementNodes& n : nodes) {
+        if (!n.object) continue;
+        DAGNode* parent = n.parent ? n.parent : root;
+        if (!parent || n.object->getParent() == parent) continue;
+        n.object->setParentByName(parent->getName());
+    }
+}
+
+}  // namespace
 
 void AnimPose::evaluateElement(Transform& out, double time, AnimElementCache& cache, int index,
                                bool startOnly, bool withTweak, bool withVis) {
@@ -111,17 +165,25 @@ void AnimPose::evaluateElement(Transform& out, double time, AnimElementCache& ca
 
 int AnimPose::evaluateAt(double time, bool startOnly, bool withTweak) {
     if (duration_ < 1) return 0;
-    for (AnimElementCache* cache : elementCaches_)
-        cache->applyToNode(-1);
-    applyElementParents(elementCaches_);
+    // Nothing below renames, creates or deletes members (a text block's animate-by unit is a
+    // setting): the handles name the same nodes throughout, and are looked up once.
+    std::vector<ElementNodes> nodes;
+    nodes.reserve(size_t(elementCaches_.count()));
+    for (AnimElementCache* cache : elementCaches_) {
+        nodes.emplace_back(*cache);
+        pushElementSettings(*cache, nodes.back());
+    }
+    DAGNode* root = scene_ ? scene_->getRoot() : nullptr;
+    applyElementNodeParents(nodes, root);
     for (int i = 0; i < elementCaches_.count(); ++i) {
         AnimElementCache* cache = elementCaches_[i];
-        DAGNode* node = cache->getElementNode();
+        const ElementNodes& n = nodes[size_t(i)];
+        DAGNode* node = n.elementNode();
         if (!node) continue;  // nothing to move
-        Object* object = dynamic_cast<Object*>(cache->getObject());
-        if (cache->getObject() && !cache->getObject()->isVisibleInTree()) continue;
-        if (object && !cache->isTopLevelElement(false) &&
-            object->hasStateFlag(Object::kStateHasFragments) && !object->isShownGivenFragments()) {
+        Object* object = n.asObject;
+        if (n.object && !n.object->isVisibleInTree()) continue;
+        if (object && !n.isTopLevel() && object->hasStateFlag(Object::kStateHasFragments) &&
+            !object->isShownGivenFragments()) {
             object->getTransform() = Transform("trs", "xyz");
             continue;
         }
@@ -131,6 +193,6 @@ int AnimPose::evaluateAt(double time, bool startOnly, bool withTweak) {
         // Settings that are not numbers must not carry the node off: it keeps its place.
         if (isFiniteTransform(result)) node->getTransform() = result;
     }
-    applyElementParents(elementCaches_);
+    applyElementNodeParents(nodes, root);
     return 0;
 }

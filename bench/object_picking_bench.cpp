@@ -1,7 +1,9 @@
 // Picking against an object of 200,000 faces: rays per second through the whole object (each
 // ray tests the object's box, then every face's box, then the faces its segment reaches), in the
 // two forms the views use (faces whole; fan triangles with the hit's point, texture coordinate
-// and normal), and the tracer's face test over the prepared ray data.
+// and normal), and the tracer's face test over the prepared ray data. The Indexed forms pick
+// through the renderer's kd-tree over the faces (built once beforehand, BM_BuildPickIndex); the
+// others without an index builder installed, testing every face's box.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +12,8 @@
 
 #include "core/scene_x.h"
 #include "objects/object_picking.h"
+#include "render/face_pick_index.h"
+#include "render/render_service_bindings.h"
 #include "tests/objects/picking_meshes.h"
 #include "tests/objects/test_mesh_object.h"
 
@@ -65,8 +69,16 @@ PickScene& pickScene() {
     return s;
 }
 
-void pick(benchmark::State& state, bool detailed) {
+void pick(benchmark::State& state, bool detailed, bool indexed) {
     PickScene& s = pickScene();
+    RenderObjectServices builder;
+    ObjectServices noBuilder;
+    ScopedService<ObjectServices> installed(indexed ? static_cast<ObjectServices&>(builder)
+                                                    : noBuilder);
+    if (indexed && !s.object->preparePickIndex(false)) {
+        state.SkipWithError("no picking index");
+        return;
+    }
     size_t i = 0;
     int hits = 0;
     for (auto _ : state) {
@@ -87,14 +99,36 @@ void pick(benchmark::State& state, bool detailed) {
 }
 
 void BM_PickFacesWhole(benchmark::State& state) {
-    pick(state, false);
+    pick(state, false, false);
 }
 BENCHMARK(BM_PickFacesWhole)->Unit(benchmark::kMillisecond);
 
 void BM_PickTrianglesWithDetail(benchmark::State& state) {
-    pick(state, true);
+    pick(state, true, false);
 }
 BENCHMARK(BM_PickTrianglesWithDetail)->Unit(benchmark::kMillisecond);
+
+void BM_PickFacesWholeIndexed(benchmark::State& state) {
+    pick(state, false, true);
+}
+BENCHMARK(BM_PickFacesWholeIndexed)->Unit(benchmark::kMicrosecond);
+
+void BM_PickTrianglesWithDetailIndexed(benchmark::State& state) {
+    pick(state, true, true);
+}
+BENCHMARK(BM_PickTrianglesWithDetailIndexed)->Unit(benchmark::kMicrosecond);
+
+// The index over the sheets' preview geometry, as the object builds it once per geometry state.
+void BM_BuildPickIndex(benchmark::State& state) {
+    PickScene& s = pickScene();
+    const PackedObjDB* mesh = s.object->getDynamicGeometry(kQualityPreview, nullptr);
+    for (auto _ : state) {
+        KdFacePickIndex index(*mesh);
+        benchmark::DoNotOptimize(index.tree().getNodeCount());
+    }
+    state.counters["faces"] = s.faces;
+}
+BENCHMARK(BM_BuildPickIndex)->Unit(benchmark::kMillisecond);
 
 void BM_PrepareRayData(benchmark::State& state) {
     PickScene& s = pickScene();

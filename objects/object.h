@@ -57,6 +57,7 @@ class PackedObjDB;
 struct ElementHit;
 struct ElementSample;
 struct ObjectRayHit;
+struct PickIndexCache;
 
 // The program-wide default crease angle in degrees (40 at start): new objects copy it, and the
 // dynamic geometry smooths deformed meshes with it.
@@ -368,6 +369,11 @@ class Object : public DAGNode {
     void hitTestRayDetailed(const Vector3& start, const Vector3& end, int& outFace,
                             double& inOutT, Vector3* outPoint, Vector3* outTexCoord,
                             Vector3* outNormal, bool useIdentity, bool usePreview2D);
+    // Picking index: builds the index that picks of the Preview (Preview2D with usePreview2D)
+    // geometry as it is now answer through, from the next pick on, instead of waiting for picks
+    // to have scanned that geometry long enough (PickIndexCache). True when an index answers (an
+    // index builder is installed, the geometry has faces).
+    bool preparePickIndex(bool usePreview2D);
     // Marquee selection: true when the preview geometry reaches into the volume of the eight
     // world-space corners (the object's own frame with useIdentity), ordered as ConvexVolume's.
     bool intersectsVolume(const Vector3 corners[8], bool useIdentity);
@@ -453,6 +459,9 @@ class Object : public DAGNode {
     Matrix4 renderWorldMatrix_;
     Matrix4 renderWorldRotation_;
     BoxArray faceBoxes_{0, 10};
+    // Picking index: the index of the geometry picked last, and the state it answers for
+    // (object_picking.h). Shared only so that this header needs no definition; never shared.
+    std::shared_ptr<PickIndexCache> pickIndex_;
     AttachedSimulation* springSystem_ = nullptr;
     WarpInstanceArray warpInstances_{0, 10};
     Matrix4 warpMatrix_;

@@ -266,6 +266,68 @@ bool Object::hitTestRay(const Vector3& start, const Vector3& end, double& inOutT
     return face >= 0;
 }
 
+namespace {
+
+// Below this many faces a scan costs less than asking an index.
+constexpr int kMinIndexedFaces = 256;
+// Building the index costs about as much as this many scans of every face (the kd-tree over two
+// wavy sheets of 200,978 faces: 2.1 s against 8.2 ms a scan, on one core); once the scans of one
+// state have cost as much, the index is built, so that picking never spends much more than twice
+// what the better of the two would have cost. A view that knows its geometry will stay (a
+// picking mode) builds at once with Object::preparePickIndex.
+constexpr double kScansPerBuild = 256.0;
+
+// The object's cache, emptied when it was kept for another state of the geometry.
+PickIndexCache& cacheForState(std::shared_ptr<PickIndexCache>& cache, const PackedObjDB& mesh,
+                              uint64_t stamp, int quality) {
+    if (!cache) cache = std::make_shared<PickIndexCache>();
+    PickIndexCache& c = *cache;
+    const bool same = c.mesh == &mesh && c.stamp == stamp && c.quality == quality &&
+                      c.vertexCount == mesh.getVertexCount() &&
+                      c.faceCount == mesh.getFaceCount() &&
+                      c.vertexData == mesh.vertices.data() && c.cornerData == mesh.corners.data();
+    if (same) return c;
+    c.index.reset();
+    c.built = false;
+    c.scannedFaces = 0;
+    c.mesh = &mesh;
+    c.stamp = stamp;
+    c.quality = quality;
+    c.vertexCount = mesh.getVertexCount();
+    c.faceCount = mesh.getFaceCount();
+    c.vertexData = mesh.vertices.data();
+    c.cornerData = mesh.corners.data();
+    return c;
+}
+
+// The faces to test for the segment, in ascending order without repeats, from the object's index
+// of this geometry state (built once the state has been scanned long enough); null: test every
+// face.
+const std::vector<int>* indexedCandidates(std::shared_ptr<PickIndexCache>& cache,
+                                          const PackedObjDB& mesh, uint64_t stamp, int quality,
+                                          const Vector3& s, const Vector3& e) {
+    const int faceCount = mesh.getFaceCount();
+    // A geometry without a stamp may change unseen: it is never indexed.
+    if (stamp == 0) return nullptr;
+    if (!cache && faceCount < kMinIndexedFaces) return nullptr;
+    PickIndexCache& c = cacheForState(cache, mesh, stamp, quality);
+    if (!c.built && faceCount >= kMinIndexedFaces && c.scannedFaces >= kScansPerBuild * faceCount) {
+        c.built = true;
+        c.index = objectServices().buildPickIndex(mesh);
+    }
+    c.candidates.clear();
+    if (!c.index || !c.index->collectFaces(s, e, c.candidates)) {
+        c.scannedFaces += faceCount;
+        return nullptr;
+    }
+    std::sort(c.candidates.begin(), c.candidates.end());
+    c.candidates.erase(std::unique(c.candidates.begin(), c.candidates.end()),
+                       c.candidates.end());
+    return &c.candidates;
+}
+
+}  // namespace
+
 void Object::hitTestRayDetailed(const Vector3& start, const Vector3& end, int& outFace,
                                 double& inOutT, Vector3* outPoint, Vector3* outTexCoord,
                                 Vector3* outNormal, bool useIdentity, bool usePreview2D) {
@@ -281,19 +343,20 @@ void Object::hitTestRayDetailed(const Vector3& start, const Vector3& end, int& o
     Bounds3D box;
     computeBounds(box, quality);
     if (!segmentIntersectsBox(s, e, box) || isNullPrimitive()) return;
-    PackedObjDB* mesh = getDynamicGeometry(quality, nullptr);
+    uint64_t stamp = 0;
+    PackedObjDB* mesh = getDynamicGeometry(quality, &stamp);
     if (!mesh || mesh->getFaceCount() == 0) return;
 
     const Vector3 d = subtractVectors3(e, s);
     IntArray corners;
     Vector3Array points;
     const int vertexCount = mesh->getVertexCount();
-    for (int f = 0; f < mesh->getFaceCount(); ++f) {
+    auto testFace = [&](int f) {
         // The face's box first, straight from the packed lists: most faces end here.
         const PackedElement& element = mesh->elements[f];
         const int n = element.count;
         const int first = int(element.first);
-        if (n < 3 || element.kind != kElementFace || first + n > mesh->corners.count()) continue;
+        if (n < 3 || element.kind != kElementFace || first + n > mesh->corners.count()) return;
         Bounds3D faceBox;
         bool valid = true;
         for (int i = 0; i < n && valid; ++i) {
@@ -301,7 +364,7 @@ void Object::hitTestRayDetailed(const Vector3& start, const Vector3& end, int& o
             valid = c >= 0 && c < vertexCount;
             if (valid) faceBox.extend(positionOf(mesh->vertices[c]));
         }
-        if (!valid || !segmentIntersectsBox(s, e, faceBox)) continue;
+        if (!valid || !segmentIntersectsBox(s, e, faceBox)) return;
         corners.setCount(0);
         points.setCount(0);
         for (int i = 0; i < n; ++i) {
@@ -320,7 +383,7 @@ void Object::hitTestRayDetailed(const Vector3& start, const Vector3& end, int& o
                 outFace = f;
                 inOutT = t;
             }
-            continue;
+            return;
         }
         for (int k = 0; k + 2 < n; ++k) {
             const int order[3] = {0, k + 1, k + 2};
@@ -348,7 +411,28 @@ void Object::hitTestRayDetailed(const Vector3& start, const Vector3& end, int& o
                 *outNormal = transformVector(getWorldTransform(world).getRotationMatrix(), normal);
             }
         }
+    };
+    // The faces in ascending order either way, so that of faces met at the same parameter the
+    // first still wins.
+    if (const std::vector<int>* candidates =
+            indexedCandidates(pickIndex_, *mesh, stamp, quality, s, e)) {
+        for (int f : *candidates)
+            testFace(f);
+    } else {
+        for (int f = 0; f < mesh->getFaceCount(); ++f)
+            testFace(f);
     }
+}
+
+bool Object::preparePickIndex(bool usePreview2D) {
+    const int quality = usePreview2D ? kQualityPreview2D : kQualityPreview;
+    uint64_t stamp = 0;
+    PackedObjDB* mesh = isNullPrimitive() ? nullptr : getDynamicGeometry(quality, &stamp);
+    if (!mesh || stamp == 0 || mesh->getFaceCount() == 0) return false;
+    PickIndexCache& c = cacheForState(pickIndex_, *mesh, stamp, quality);
+    if (!c.index) c.index = objectServices().buildPickIndex(*mesh);
+    c.built = true;
+    return c.index != nullptr;
 }
 
 bool Object::intersectsVolume(const Vector3 corners[8], bool useIdentity) {

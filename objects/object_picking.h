@@ -4,13 +4,17 @@
 // Object::intersectRayFace, in object_picking.cpp):
 //  - ConvexVolume: the eight corners and six planes of a view or marquee volume, and whether a
 //    mesh reaches into it;
-//  - ObjectRayHit: the record of one traced ray as an object's face test reads and fills it.
+//  - ObjectRayHit: the record of one traced ray as an object's face test reads and fills it;
+//  - PickIndexCache: the picking index an object keeps for the geometry it is picked on.
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "core/vectors.h"
 #include "geometry/plane.h"
+#include "objects/object_services.h"
 
 class Object;
 class PackedObjDB;
@@ -79,3 +83,28 @@ struct ObjectRayHit {
 // A triangle without area (the system's determinant below 1e-5 in magnitude) divides by 1.
 std::array<double, 3> triangleWeights(const Vector3& p, const Vector3& p0, const Vector3& p1,
                                       const Vector3& p2);
+
+// Picking index: what an object keeps to pick its geometry without testing every face. Picking
+// first tests every face, as a new or changing geometry is best served; once the picks of one
+// geometry state have tested about as many faces as building the index costs, the index is built
+// (ObjectServices::buildPickIndex) and answers until the state changes. Either way the same face
+// and parameter come out: the index only hands over the faces to test, which are then tested in
+// ascending order exactly as the full scan tests them.
+struct PickIndexCache {
+    // The state the counts and the index belong to: the geometry port's stamp (0: unknown, never
+    // indexed), the mesh and its lists.
+    const PackedObjDB* mesh = nullptr;
+    uint64_t stamp = 0;
+    int quality = -1;
+    int vertexCount = 0;
+    int faceCount = 0;
+    const void* vertexData = nullptr;
+    const void* cornerData = nullptr;
+    // Faces tested by full scans of this state so far.
+    double scannedFaces = 0;
+    // Whether the index was asked for (it may be null: no builder installed).
+    bool built = false;
+    std::unique_ptr<FacePickIndex> index;
+    // The faces of one pick, kept for the next.
+    std::vector<int> candidates;
+};

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "core/matrix4.h"
 #include "core/services.h"
@@ -44,6 +45,20 @@ class ObjectRayTree {
   public:
     virtual ~ObjectRayTree() = default;
     virtual void clear() = 0;
+};
+
+// Picking index: what picking asks instead of testing every face of a mesh
+// (Object::hitTestRayDetailed); the renderer builds it over its kd-tree, once per mesh state.
+class FacePickIndex {
+  public:
+    virtual ~FacePickIndex() = default;
+    // Appends every face whose box (in the mesh's own frame) the segment from start to end may
+    // meet, in no order and possibly more than once: never fewer faces than a box test of every
+    // face would keep. False, nothing appended, when it cannot answer for this segment (a
+    // coordinate that is not finite, no length, far outside the mesh): the caller tests every
+    // face.
+    virtual bool collectFaces(const Vector3& start, const Vector3& end,
+                              std::vector<int>& out) const = 0;
 };
 
 // The warp deformation of the dynamic geometry, which the dynamics' warp evaluation implements,
@@ -109,6 +124,12 @@ class ObjectServices {
     // The ray tree over an object's prepared ray data (its face boxes and world-space render
     // geometry, Object::prepareForRayTracing), which the renderer builds: none.
     virtual std::unique_ptr<ObjectRayTree> buildRayTree(Object& /*object*/) { return nullptr; }
+
+    // Picking index: the index over the faces of a mesh as it is now (the index keeps no
+    // reference to it): none, and picking tests every face.
+    virtual std::unique_ptr<FacePickIndex> buildPickIndex(const PackedObjDB& /*mesh*/) {
+        return nullptr;
+    }
 
     // ---------------------------------------------------------------- flag clusters
     // The cloth of a flag unit, built by the dynamics (the unit must outlive it): none.

@@ -10,6 +10,7 @@
 #include "materials/secondary_rays.h"
 #include "materials/shading_interfaces.h"
 #include "objects/object.h"
+#include "render/face_pick_index.h"
 #include "render/object_ray_data.h"
 #include "render/sampling_scene.h"
 #include "render/scene_ray_query.h"
@@ -86,6 +87,10 @@ void RenderObjectServices::rebuildRayTables(SceneMember& material) {
 
 std::unique_ptr<ObjectRayTree> RenderObjectServices::buildRayTree(Object& object) {
     return std::make_unique<ObjectRayData>(object);
+}
+
+std::unique_ptr<FacePickIndex> RenderObjectServices::buildPickIndex(const PackedObjDB& mesh) {
+    return std::make_unique<KdFacePickIndex>(mesh);
 }
 
 // ------------------------------------------------------------------------------ materials

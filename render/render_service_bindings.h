@@ -27,6 +27,8 @@ class RenderObjectServices : public ObjectServices {
     void rebuildRayTables(SceneMember& material) override;
     // The renderer's ray data over the object's prepared faces (render/object_ray_data.h).
     std::unique_ptr<ObjectRayTree> buildRayTree(Object& object) override;
+    // Picking index: a kd-tree over the mesh's face boxes (render/face_pick_index.h).
+    std::unique_ptr<FacePickIndex> buildPickIndex(const PackedObjDB& mesh) override;
 
     LightShadowSettings shadowSettings;
 };
