@@ -79,8 +79,8 @@ class RenderCancel : public CubeScene {
     void heavyFrame(int method) {
         params.renderMethod = method;
         const bool openGL = method == 2;
-        params.outputWidth = params.frameWidth = openGL ? 480 : 360;
-        params.outputHeight = params.frameHeight = openGL ? 360 : 270;
+        params.outputWidth = params.frameWidth = openGL ? 480 : 720;
+        params.outputHeight = params.frameHeight = openGL ? 360 : 540;
         params.antiAliasLevel = openGL ? 8 : 5;
     }
 
@@ -114,7 +114,7 @@ class RenderCancelTimed : public RenderCancel {
         std::thread canceller([&] {
             while (reports.counted.load() < 3 && rendering.load())
                 std::this_thread::yield();
-            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
             raised = Clock::now();
             setCancelState(true, kCancelByUser);
         });
