@@ -49,6 +49,8 @@ void addMembers(SceneX& scene, std::initializer_list<const char*> names) {
         new TestMaterial(&scene, name);
 }
 
+struct RenameCase;
+
 class SceneNamingTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -82,6 +84,10 @@ class SceneNamingTest : public ::testing::Test {
     OrvikSceneManager manager;
     std::vector<std::string> prefilled;
     std::vector<std::string> prompts;
+
+    // Runs the rename check on the case's typed name with its answers queued, and compares the
+    // result, the messages shown and the names the dialogs were pre-filled with.
+    void checkRenameCase(const RenameCase& c);
 };
 
 // ------------------------------------------------------------------------------ unique names
@@ -218,6 +224,24 @@ struct RenameCase {
     std::vector<std::string> prefilled;
 };
 
+void SceneNamingTest::checkRenameCase(const RenameCase& c) {
+    SCOPED_TRACE(c.label);
+    shown.messages.clear();
+    prefilled.clear();
+    prompts.clear();
+    for (const auto& answer : c.answers)
+        answerName(answer);
+    char name[Scene::kNameBufferSize];
+    std::snprintf(name, sizeof name, "%s", c.typed);
+    EXPECT_EQ(validateNewName(name, c.kind), c.expected);
+    EXPECT_STREQ(name, c.result);
+    EXPECT_EQ(shown.messages, c.messages);
+    EXPECT_EQ(prefilled, c.prefilled);
+    for (const std::string& prompt : prompts)
+        EXPECT_EQ(prompt, kNewNamePrompt);
+    EXPECT_EQ(T::pendingResponders(), 0);
+}
+
 TEST_F(SceneNamingTest, RenameCheckTellsEachFaultAndTakesAnswerOrSuggestion) {
     addMembers(document(), {"Chrome", "Gold_Leaf.1", "Tin"});
     services.swatchFiles = {{SwatchKind::objectStyle, "Steel"},
@@ -292,23 +316,8 @@ TEST_F(SceneNamingTest, RenameCheckTellsEachFaultAndTakesAnswerOrSuggestion) {
          {takenMessage("Tin", "Tin.1")},
          {"Tin.1"}},
     };
-    for (const RenameCase& c : cases) {
-        SCOPED_TRACE(c.label);
-        shown.messages.clear();
-        prefilled.clear();
-        prompts.clear();
-        for (const auto& answer : c.answers)
-            answerName(answer);
-        char name[Scene::kNameBufferSize];
-        std::snprintf(name, sizeof name, "%s", c.typed);
-        EXPECT_EQ(validateNewName(name, c.kind), c.expected);
-        EXPECT_STREQ(name, c.result);
-        EXPECT_EQ(shown.messages, c.messages);
-        EXPECT_EQ(prefilled, c.prefilled);
-        for (const std::string& prompt : prompts)
-            EXPECT_EQ(prompt, kNewNamePrompt);
-        EXPECT_EQ(T::pendingResponders(), 0);
-    }
+    for (const RenameCase& c : cases)
+        checkRenameCase(c);
 }
 
 TEST_F(SceneNamingTest, RenameCheckNeverAcceptsATakenNameNorOffersOne) {
@@ -346,20 +355,8 @@ TEST_F(SceneNamingTest, RenameCheckNeverAcceptsATakenNameNorOffersOne) {
          {takenMessage("CHROME", "CHROME.2")},
          {"CHROME.2"}},
     };
-    for (const RenameCase& c : cases) {
-        SCOPED_TRACE(c.label);
-        shown.messages.clear();
-        prefilled.clear();
-        for (const auto& answer : c.answers)
-            answerName(answer);
-        char name[Scene::kNameBufferSize];
-        std::snprintf(name, sizeof name, "%s", c.typed);
-        EXPECT_EQ(validateNewName(name, c.kind), c.expected);
-        EXPECT_STREQ(name, c.result);
-        EXPECT_EQ(shown.messages, c.messages);
-        EXPECT_EQ(prefilled, c.prefilled);
-        EXPECT_EQ(T::pendingResponders(), 0);
-    }
+    for (const RenameCase& c : cases)
+        checkRenameCase(c);
 }
 
 // -------------------------------------------------------------------------- internal groups
