@@ -52,10 +52,15 @@ int readToken(CommandIO& io, char* buffer, int size) {
     return io.readToken(buffer, size) >= 0 ? 0 : -1;
 }
 
-int readStatus(CommandIO& io, Item& item) {
+int readStatusWord(CommandIO& io, int32_t& status) {
     char token[Item::kMaxTokenLength + 1];
     if (readToken(io, token, sizeof token) != 0) return -1;
-    item.RenderStatus = Item::parseStatus(token);
+    status = Item::parseStatus(token);
+    return 0;
+}
+
+int readStatus(CommandIO& io, Item& item) {
+    if (readStatusWord(io, item.RenderStatus) != 0) return -1;
     // A finished render's status is also the completed one.
     if (item.RenderStatus == Item::RenderedOK || item.RenderStatus == Item::RenderedError ||
         item.RenderStatus == Item::RenderedPartial)
@@ -67,10 +72,7 @@ int writeStatus(CommandIO& io, Item& item, const char* keyword) {
 }
 
 int readCompletedStatus(CommandIO& io, Item& item) {
-    char token[Item::kMaxTokenLength + 1];
-    if (readToken(io, token, sizeof token) != 0) return -1;
-    item.CompletedRenderStatus = Item::parseStatus(token);
-    return 0;
+    return readStatusWord(io, item.CompletedRenderStatus);
 }
 int writeCompletedStatus(CommandIO& io, Item& item, const char* keyword) {
     return io.writeFormatted("%s %s\n", keyword, Item::getStatusName(item.CompletedRenderStatus));
