@@ -1,0 +1,215 @@
+// OBJ files of a million triangles: reading into a plain mesh, the scene import (one packed mesh
+// cut into objects), the export of the imported objects, and, beside them, the Open Asset Import
+// Library's reading of the same file (no post-processing; when the library is installed).
+//
+// The file is a grid of 708 x 708 squares, two triangles each (1,002,528 triangles), with
+// positions, texture coordinates and normals and four groups, made once in a temporary folder.
+//
+// With OBJ_BENCH_HUGE=1 the file is repeated to about 1 GB and read once through the mesh
+// reader into a target that only counts, reporting the peak resident memory it took.
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+#ifdef TOLBRENT_BENCH_ASSIMP
+#include <assimp/Importer.hpp>
+#include <assimp/scene.h>
+#endif
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "core/scene_x.h"
+#include "geometry/obj_db.h"
+#include "io/obj_export.h"
+#include "io/obj_import.h"
+#include "materials/material_classes.h"
+#include "materials/material_x.h"
+#include "objects/object.h"
+#include "objects/object_p.h"
+
+namespace {
+
+constexpr int kGrid = 708;
+
+// The generated file, made on first use and removed at exit.
+class BenchFiles {
+  public:
+    BenchFiles() {
+        char pattern[] = "/tmp/tolbrent-obj-bench-XXXXXX";
+        folder_ = mkdtemp(pattern) ? pattern : "/tmp";
+        grid_ = folder_ + "/grid.obj";
+        writeGrid(grid_);
+    }
+    ~BenchFiles() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    const std::string& grid() const { return grid_; }
+    std::string path(const char* name) const { return folder_ + "/" + name; }
+
+  private:
+    static void writeGrid(const std::string& path) {
+        std::ofstream out(path, std::ios::binary);
+        char line[128];
+        const int n = kGrid + 1;
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i) {
+                const double x = i * 0.5, z = j * 0.5, y = 0.25 * ((i * 7 + j * 3) % 11);
+                out.write(line, std::snprintf(line, sizeof line, "v %.4f %.4f %.4f\n", x, y, z));
+            }
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i)
+                out.write(line, std::snprintf(line, sizeof line, "vt %.5f %.5f\n",
+                                              double(i) / kGrid, double(j) / kGrid));
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i)
+                out.write(line, std::snprintf(line, sizeof line, "vn %.4f %.4f %.4f\n",
+                                              0.1 * ((i % 5) - 2), 1.0, 0.1 * ((j % 3) - 1)));
+        for (int j = 0; j < kGrid; ++j) {
+            if (j % (kGrid / 4) == 0)
+                out.write(line, std::snprintf(line, sizeof line, "g band%d\n", j / (kGrid / 4)));
+            for (int i = 0; i < kGrid; ++i) {
+                const int a = j * n + i + 1, b = a + 1, c = a + n + 1, d = a + n;
+                out.write(line, std::snprintf(line, sizeof line, "f %d/%d/%d %d/%d/%d %d/%d/%d\n",
+                                              a, a, a, b, b, b, c, c, c));
+                out.write(line, std::snprintf(line, sizeof line, "f %d/%d/%d %d/%d/%d %d/%d/%d\n",
+                                              a, a, a, c, c, c, d, d, d));
+            }
+        }
+    }
+
+    std::string folder_;
+    std::string grid_;
+};
+
+BenchFiles& files() {
+    static BenchFiles made;
+    return made;
+}
+
+std::unique_ptr<SceneX> importScene() {
+    static const bool registered = [] {
+        registerMaterialClasses();
+        registerObjectPClass();
+        return true;
+    }();
+    (void)registered;
+    auto scene = std::make_unique<SceneX>();
+    new MaterialX(scene.get(), Object::kDefaultMaterialName);
+    return scene;
+}
+
+void BM_ReadOBJMesh(benchmark::State& state) {
+    const std::string& path = files().grid();
+    for (auto _ : state) {
+        ObjDB mesh;
+        readOBJMesh(mesh, path.c_str(), nullptr);
+        benchmark::DoNotOptimize(mesh.getFaceCount());
+    }
+    state.SetLabel("1,002,528 triangles");
+}
+BENCHMARK(BM_ReadOBJMesh)->Unit(benchmark::kMillisecond);
+
+void BM_ImportOBJFile(benchmark::State& state) {
+    const std::string& path = files().grid();
+    for (auto _ : state) {
+        auto scene = importScene();
+        PtrArray<Object*> created;
+        importOBJFile(path.c_str(), scene->getRoot(), created);
+        benchmark::DoNotOptimize(created.count());
+        state.PauseTiming();
+        scene.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ImportOBJFile)->Unit(benchmark::kMillisecond);
+
+void BM_ExportOBJFile(benchmark::State& state) {
+    auto scene = importScene();
+    PtrArray<Object*> created;
+    importOBJFile(files().grid().c_str(), scene->getRoot(), created);
+    const std::string out = files().path("export.obj");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(exportOBJFile(out.c_str(), created, kQualityRender, true, "\r\n"));
+}
+BENCHMARK(BM_ExportOBJFile)->Unit(benchmark::kMillisecond);
+
+#ifdef TOLBRENT_BENCH_ASSIMP
+void BM_AssimpReadFile(benchmark::State& state) {
+    const std::string& path = files().grid();
+    for (auto _ : state) {
+        Assimp::Importer importer;
+        const aiScene* scene = importer.ReadFile(path, 0);
+        benchmark::DoNotOptimize(scene ? scene->mNumMeshes : 0u);
+    }
+}
+BENCHMARK(BM_AssimpReadFile)->Unit(benchmark::kMillisecond);
+#endif
+
+// A target that keeps nothing, so only the reader's own memory shows.
+class CountingMesh : public GeometryInterface {
+  public:
+    int addVertex(const Vector3&) override { return vertices++; }
+    int addNormal(const Vector3&) override { return normals++; }
+    int addTexCoord(const Vector3&) override { return texCoords++; }
+    int addFace(int, int, int, const int*, int, const int*, int, const int*, int) override {
+        return faces++;
+    }
+    int getVertexCount() const override { return 0; }
+    int getTexCoordCount() const override { return 0; }
+    int getNormalCount() const override { return 0; }
+    int getFaceCount() const override { return faces; }
+    Vector3 getVertex(int) const override { return {}; }
+    Vector3 getNormal(int) const override { return {}; }
+    Vector3 getTexCoord(int) const override { return {}; }
+    int getFace(int, int&, int&, IntArray&, IntArray&, IntArray&, int&) const override {
+        return -1;
+    }
+    long long vertices = 0, normals = 0, texCoords = 0, faces = 0;
+};
+
+long peakResidentKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+void BM_StreamOneGigabyte(benchmark::State& state) {
+    const std::string huge = files().path("huge.obj");
+    {
+        // The grid file repeated: later copies name the first copy's items, which is all the
+        // counting target needs.
+        std::ifstream in(files().grid(), std::ios::binary);
+        const std::string grid((std::istreambuf_iterator<char>(in)), {});
+        std::ofstream out(huge, std::ios::binary);
+        for (size_t written = 0; written < (size_t(1) << 30); written += grid.size())
+            out.write(grid.data(), std::streamsize(grid.size()));
+    }
+    const long before = peakResidentKilobytes();
+    for (auto _ : state) {
+        CountingMesh counted;
+        readOBJMesh(counted, huge.c_str(), nullptr);
+        state.counters["faces"] = double(counted.faces);
+    }
+    state.counters["file_MB"] = double(std::filesystem::file_size(huge)) / 1e6;
+    state.counters["peak_RSS_growth_MB"] = double(peakResidentKilobytes() - before) / 1024.0;
+    std::filesystem::remove(huge);
+}
+
+const bool kHugeRegistered = [] {
+    const char* on = std::getenv("OBJ_BENCH_HUGE");
+    if (on && on[0] == '1') {
+        benchmark::RegisterBenchmark("BM_StreamOneGigabyte", BM_StreamOneGigabyte)
+            ->Unit(benchmark::kSecond)
+            ->Iterations(1);
+    }
+    return true;
+}();
+
+}  // namespace
