@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "core/matrix_ops.h"
@@ -183,6 +187,35 @@ TEST_F(ObjExportTest, UnwritableDestinationFailsAndLeavesNothing) {
     EXPECT_EQ(said.text(), "Cannot open '" + path + "'.\n");
     EXPECT_EQ(writeOBJMesh(meshOf({{kElementFace, 0, kTriangle}}), path.c_str()), -1);
     EXPECT_FALSE(TestFolders::exists(path));
+}
+
+TEST_F(ObjExportTest, FailedWriteKeepsWhatTheDestinationHeld) {
+    std::vector<MeshElement> many(200, MeshElement{kElementFace, 0, kTriangle});
+    PtrArray<Object*> list;
+    list.append(object("Big", many));
+    const std::string path = fixture.file("kept.obj", "what was there");
+    // A file size limit stands for a full disk: writes past it fail.
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit small = before;
+    small.rlim_cur = 4096;
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    DiagnosticsRecorder said;
+    const int exportResult = exportOBJFile(path.c_str(), list, kQualityRender, true, "\r\n");
+    const int dumpResult =
+        writeOBJMesh(*static_cast<ObjectP*>(list[0])->getDynamicGeometry(1, nullptr), path.c_str());
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, handler);
+    EXPECT_EQ(exportResult, -1);
+    EXPECT_EQ(dumpResult, -1);
+    EXPECT_EQ(said.text(), "Cannot write '" + path + "'.\n");
+    EXPECT_EQ(TestFolders::readFile(path), "what was there");
+    // No half-written file is left beside it either.
+    int entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(fixture.folders.root()))
+        entries += entry.path().filename() == "kept.obj" ? 0 : entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(entries, 0);
 }
 
 TEST_F(ObjExportTest, MeshDumpWritesOnlyUsedItemsInOrderOfUse) {

@@ -348,6 +348,13 @@ TEST_F(ObjImportTest, NormalsAreTheFilesOrMadeWithTheDefaultCrease) {
         const Vector3 n = made.getNormal(i);
         EXPECT_NEAR(std::fabs(n[0]) + std::fabs(n[1]) + std::fabs(n[2]), 1.0, 1e-6) << i;
     }
+
+    // "vn" lines that no face names give no normals: they are made as for a file without any.
+    created.removeAll();
+    ASSERT_EQ(import(cube + "vn 1 0 0\nf 1 4 3 2\n"), 0);
+    ASSERT_EQ(created.count(), 1);
+    auto* unused = static_cast<ObjectP*>(created[0]);
+    EXPECT_EQ(unused->getCustomMesh().getNormal(0), (Vector3{0, 0, -1}));
 }
 
 TEST_F(ObjImportTest, OutOfRangeCornersLeaveTheRestOfTheFaceAndFileUsable) {
