@@ -100,7 +100,7 @@ const char* elementKeyword(int kind) {
 }
 
 // One element line: the keyword, then per corner the vertex index, "/t" when the element has
-// texture indices, and "/n" (with an empty texture piece when it has none) for normals.
+// texture indices, and "/n" (with an empty texture field when it has none) for normals.
 struct ElementLine {
     int kind = 0, part = 0, extra = 0;
     IntArray vertices, texCoords, normals;

@@ -121,17 +121,17 @@ class ObjElement {
     }
 
   private:
-    // A corner is "v", "v/t", "v//n" or "v/t/n"; an empty piece means none.
+    // A corner is "v", "v/t", "v//n" or "v/t/n"; an empty field means none.
     void addCorner(std::string_view word, const ObjItemCounts& counts) {
-        std::string_view pieces[3];
-        int pieceCount = 0;
-        for (size_t start = 0; pieceCount < 3;) {
+        std::string_view fields[3];
+        int fieldCount = 0;
+        for (size_t start = 0; fieldCount < 3;) {
             const size_t slash = word.find('/', start);
-            pieces[pieceCount++] = word.substr(start, slash - start);
+            fields[fieldCount++] = word.substr(start, slash - start);
             if (slash == std::string_view::npos) break;
             start = slash + 1;
         }
-        const int written = ObjTextLines::wordToInt(pieces[0]);
+        const int written = ObjTextLines::wordToInt(fields[0]);
         const int64_t vertex = resolveIndex(written, counts.vertices);
         if (vertex < 0) {
             diagnostic("OBJ Import: vertex reference %lld out of range !\n",
@@ -139,19 +139,19 @@ class ObjElement {
             return;
         }
         int64_t tex = -1, normal = -1;
-        if (pieceCount > 1 && !pieces[1].empty()) {
-            const int writtenTex = ObjTextLines::wordToInt(pieces[1]);
+        if (fieldCount > 1 && !fields[1].empty()) {
+            const int writtenTex = ObjTextLines::wordToInt(fields[1]);
             tex = resolveIndex(writtenTex, counts.texCoords);
             const int64_t asNormal = resolveIndex(writtenTex, counts.normals);
-            if (tex < 0 && asNormal >= 0 && (pieceCount < 3 || pieces[2].empty())) {
+            if (tex < 0 && asNormal >= 0 && (fieldCount < 3 || fields[2].empty())) {
                 normal = asNormal;  // "v/n" from a writer that left out the texture coordinates
             } else if (tex < 0) {
                 diagnostic("OBJ Import: texture vertex reference %lld out of range !\n",
                            static_cast<long long>(convertedIndex(writtenTex, counts.texCoords)));
             }
         }
-        if (pieceCount > 2 && !pieces[2].empty()) {
-            const int writtenNormal = ObjTextLines::wordToInt(pieces[2]);
+        if (fieldCount > 2 && !fields[2].empty()) {
+            const int writtenNormal = ObjTextLines::wordToInt(fields[2]);
             normal = resolveIndex(writtenNormal, counts.normals);
             if (normal < 0) {
                 diagnostic("OBJ Import: normal reference %lld out of range !\n",

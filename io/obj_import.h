@@ -16,7 +16,7 @@
 // file. A corner whose vertex index falls outside is left out of its element with a note; an
 // element keeps its texture-coordinate (normal) list only when every corner it keeps gave a valid
 // one, so that the lists stay corner for corner. A texture index beyond the texture coordinates
-// but below the number of normals, on a corner without a normal piece, is the normal index (files
+// but below the number of normals, on a corner without a normal field, is the normal index (files
 // that write "v/n"). An element line whose last word begins or ends with a backslash continues on
 // the next line, all of whose words are corners.
 //
