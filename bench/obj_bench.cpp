@@ -6,7 +6,8 @@
 // positions, texture coordinates and normals and four groups, made once in a temporary folder.
 //
 // With OBJ_BENCH_HUGE=1 the file is repeated to about 1 GB and read once through the mesh
-// reader into a target that only counts, reporting the peak resident memory it took.
+// reader into a target that only counts, reporting the process's peak resident memory before
+// and its growth during the read (run it alone: the other benchmarks raise the peak first).
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -23,6 +24,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/scene_x.h"
 #include "geometry/obj_db.h"
@@ -185,11 +187,17 @@ void BM_StreamOneGigabyte(benchmark::State& state) {
     {
         // The grid file repeated: later copies name the first copy's items, which is all the
         // counting target needs.
-        std::ifstream in(files().grid(), std::ios::binary);
-        const std::string grid((std::istreambuf_iterator<char>(in)), {});
+        // Copied a megabyte at a time, so the process never holds the file.
         std::ofstream out(huge, std::ios::binary);
-        for (size_t written = 0; written < (size_t(1) << 30); written += grid.size())
-            out.write(grid.data(), std::streamsize(grid.size()));
+        std::vector<char> chunk(size_t(1) << 20);
+        size_t written = 0;
+        while (written < (size_t(1) << 30)) {
+            std::ifstream in(files().grid(), std::ios::binary);
+            while (in.read(chunk.data(), std::streamsize(chunk.size())) || in.gcount() > 0) {
+                out.write(chunk.data(), in.gcount());
+                written += size_t(in.gcount());
+            }
+        }
     }
     const long before = peakResidentKilobytes();
     for (auto _ : state) {
@@ -198,6 +206,7 @@ void BM_StreamOneGigabyte(benchmark::State& state) {
         state.counters["faces"] = double(counted.faces);
     }
     state.counters["file_MB"] = double(std::filesystem::file_size(huge)) / 1e6;
+    state.counters["peak_RSS_MB_before"] = double(before) / 1024.0;
     state.counters["peak_RSS_growth_MB"] = double(peakResidentKilobytes() - before) / 1024.0;
     std::filesystem::remove(huge);
 }
