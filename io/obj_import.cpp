@@ -391,6 +391,9 @@ int importOBJFile(const char* path, DAGNode* parent, PtrArray<Object*>& created)
         geometry->flags = (mesh.flags & PackedObjDB::kHasTexCoords) | PackedObjDB::kHasNormals;
         geometry->endBuild();
         object->storeDynamicGeometry();
+        // The settings take the mesh's own texture coordinates now, before a mapping can
+        // write over them.
+        object->updatePortSettings();
         centrePivot(*object);
         created.append(object);
     }

@@ -274,6 +274,11 @@ TEST_F(ObjExportTest, ImportExportImportGivesTheSameMeshes) {
         EXPECT_EQ(describeCornerValues(b), describeCornerValues(a));
         EXPECT_EQ(b.getVertexCount(), a.getVertexCount());
         EXPECT_EQ(b.flags, a.flags);
+        // The file's texture coordinates are the object's own, kept through mappings.
+        const auto& saved = static_cast<ObjectP*>(second[i])->getSavedTexCoords();
+        ASSERT_EQ(saved.size(), size_t(b.getVertexCount()));
+        for (int v = 0; v < b.getVertexCount(); ++v)
+            EXPECT_EQ(saved[size_t(v)][0], b.vertices[v].u);
     }
     // The roof's given normals came through: the file's own, not recomputed.
     const PackedObjDB& roof = static_cast<ObjectP*>(second[1])->getCustomMesh();

@@ -300,7 +300,7 @@ TEST_F(ObjImportTest, GroupsBecomeObjectsWithUniqueNames) {
     EXPECT_STREQ(a->getOrigName(), "a");
     EXPECT_EQ(fixture.object("empty"), nullptr);
     // Each object holds its group's elements and only the vertices they use, in part 0.
-    EXPECT_EQ(describeElements(a->getCustomMesh()), "f 0//0 1//1 2//2\nf 1//1 3//3 2//2\n");
+    EXPECT_EQ(describeElements(a->getCustomMesh()), "f 0/0/0 1/1/1 2/2/2\nf 1/1/1 3/3/3 2/2/2\n");
     EXPECT_EQ(a->getCustomMesh().getVertexCount(), 4);
     const PackedObjDB& bMesh = b->getCustomMesh();
     EXPECT_EQ(bMesh.getFaceCount(), 2);
