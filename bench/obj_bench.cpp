@@ -14,8 +14,8 @@
 
 #include <benchmark/benchmark.h>
 #ifdef TOLBRENT_BENCH_ASSIMP
-#include <assimp/Importer.hpp>
 #include <assimp/scene.h>
+#include <assimp/Importer.hpp>
 #endif
 
 #include <cstdio>

@@ -13,8 +13,7 @@
 namespace {
 
 int exportOBJ(const char* path, PtrArray<Object*> objects, const ModelExportOptions& options) {
-    return exportOBJFile(path, std::move(objects), options.quality, options.bake,
-                         options.lineEnd);
+    return exportOBJFile(path, std::move(objects), options.quality, options.bake, options.lineEnd);
 }
 
 // One line per format the program reads or writes.
@@ -31,7 +30,9 @@ const char* extensionOf(const char* path) {
 
 }  // namespace
 
-std::span<const ModelFileFormat> modelFileFormats() { return kFormats; }
+std::span<const ModelFileFormat> modelFileFormats() {
+    return kFormats;
+}
 
 const ModelFileFormat* findModelFileFormat(const char* path) {
     const char* extension = extensionOf(path);

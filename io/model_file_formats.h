@@ -16,9 +16,9 @@ class Object;
 
 // What the export command passes every writer; each writer takes what its format uses.
 struct ModelExportOptions {
-    int quality = 1;                // 1 Best (Render), 0 Draft (Preview)
-    bool bake = true;               // world-space positions
-    double hardShadingAngle = 40.0; // degrees
+    int quality = 1;                 // 1 Best (Render), 0 Draft (Preview)
+    bool bake = true;                // world-space positions
+    double hardShadingAngle = 40.0;  // degrees
     const char* lineEnd = "\r\n";
     bool operator==(const ModelExportOptions&) const = default;
 };
@@ -60,5 +60,4 @@ std::vector<ModelFileFilter> modelFileFilters(bool forExport);
 // Reads through the format of the file's extension. -1 when no format reads it.
 int importModelFile(const char* path, DAGNode* parent, PtrArray<Object*>& created);
 // Writes through the format of the file's extension. -1 when no format writes it.
-int exportModelFile(const char* path, PtrArray<Object*> objects,
-                    const ModelExportOptions& options);
+int exportModelFile(const char* path, PtrArray<Object*> objects, const ModelExportOptions& options);

@@ -92,10 +92,14 @@ class ObjTextOut {
 
 const char* elementKeyword(int kind) {
     switch (kind) {
-        case kElementFace: return "f";
-        case kElementPolyline: return "l";
-        case kElementPointSet: return "p";
-        default: return nullptr;
+        case kElementFace:
+            return "f";
+        case kElementPolyline:
+            return "l";
+        case kElementPointSet:
+            return "p";
+        default:
+            return nullptr;
     }
 }
 
@@ -113,8 +117,7 @@ struct ElementLine {
     // Each index through the renumbering (which gives the written number) plus the base.
     template <typename VertexNumber, typename TexNumber, typename NormalNumber>
     void write(ObjTextOut& out, VertexNumber vertexNumber, TexNumber texNumber,
-               NormalNumber normalNumber,
-               const char* lineEnd) const {
+               NormalNumber normalNumber, const char* lineEnd) const {
         const bool withTex = texCoords.count() == vertices.count();
         const bool withNormals = normals.count() == vertices.count();
         out << elementKeyword(kind);
@@ -289,7 +292,8 @@ int writeOBJMesh(const GeometryInterface& mesh, const char* path) {
     std::vector<char> usable(size_t(mesh.getFaceCount()), 0);
     ElementLine line;
     for (int i = 0; i < mesh.getFaceCount(); ++i)
-        usable[size_t(i)] = line.read(mesh, i) && indicesInRange(line, vertices, texCoords, normals);
+        usable[size_t(i)] =
+            line.read(mesh, i) && indicesInRange(line, vertices, texCoords, normals);
 
     // Three passes: each list's items in the order the elements first use them.
     const auto pass = [&](FirstUseNumbers& numbers, const IntArray ElementLine::*list,

@@ -12,7 +12,9 @@
 
 namespace {
 
-bool isLineEnd(uint8_t c) { return c == '\n' || c == '\r'; }
+bool isLineEnd(uint8_t c) {
+    return c == '\n' || c == '\r';
+}
 
 // The text after one leading '+', which the text conversions accept and from_chars does not.
 std::string_view withoutPlus(std::string_view word) {
@@ -28,7 +30,9 @@ ObjTextLines::ObjTextLines(const char* path)
 
 ObjTextLines::~ObjTextLines() = default;
 
-bool ObjTextLines::isOpen() const { return reader_->isOpen(); }
+bool ObjTextLines::isOpen() const {
+    return reader_->isOpen();
+}
 
 bool ObjTextLines::readRawLine() {
     line_.clear();
@@ -79,9 +83,11 @@ void ObjTextLines::splitWords(std::string_view line, std::vector<std::string_vie
     size_t i = 0;
     const size_t n = line.size();
     while (i < n) {
-        while (i < n && (line[i] == ' ' || line[i] == '\t')) ++i;
+        while (i < n && (line[i] == ' ' || line[i] == '\t'))
+            ++i;
         const size_t start = i;
-        while (i < n && line[i] != ' ' && line[i] != '\t') ++i;
+        while (i < n && line[i] != ' ' && line[i] != '\t')
+            ++i;
         if (i > start) words.push_back(line.substr(start, i - start));
     }
 }

@@ -224,7 +224,8 @@ TEST_F(ModelExportFrameTest, QualityChoosesTheGeometryAndCuttingMakesACopy) {
         ModelExportFrame frame(quality, 0);
         const std::vector<Visit> visits = walk(frame, list);
         ASSERT_EQ(visits.size(), 1u);
-        EXPECT_EQ(visits[0].vertices, sphere->getDynamicGeometry(quality, nullptr)->getVertexCount());
+        EXPECT_EQ(visits[0].vertices,
+                  sphere->getDynamicGeometry(quality, nullptr)->getVertexCount());
     }
     ModelExportFrame preview(kQualityPreview, 0), render(kQualityRender, 0);
     EXPECT_LT(walk(preview, list)[0].vertices, walk(render, list)[0].vertices);
@@ -261,8 +262,12 @@ TEST(ModelFileFormatsTest, FormatsAreFoundByExtensionAndFeedTheDialogs) {
         const char* path;
         const char* extension;  // null: no format
     };
-    const Case cases[] = {{"/m/ship.obj", ".obj"}, {"SHIP.OBJ", ".obj"}, {"a.b/ship.Obj", ".obj"},
-                          {"ship.obj.txt", nullptr}, {"/m.obj/ship", nullptr}, {"obj", nullptr},
+    const Case cases[] = {{"/m/ship.obj", ".obj"},
+                          {"SHIP.OBJ", ".obj"},
+                          {"a.b/ship.Obj", ".obj"},
+                          {"ship.obj.txt", nullptr},
+                          {"/m.obj/ship", nullptr},
+                          {"obj", nullptr},
                           {"", nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

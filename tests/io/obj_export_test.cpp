@@ -9,8 +9,8 @@
 
 #include <sys/resource.h>
 
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <string>
 
@@ -120,8 +120,11 @@ TEST_F(ObjExportTest, MeshesWithoutPartSectionsTable) {
     const Case cases[] = {
         {"No Parts",
          {{kElementFace, -1, kTriangle}, {kElementPolyline, 2, {kTriangle[0], kTriangle[1]}}},
-         "#\ng No_Parts\n#\nf 1/1/1 2/2/2 3/3/3\nl 4/4/4 5/5/5\n", ""},
-        {"Lines", {{kElementPolyline, 0, {kTriangle[0], kTriangle[1]}}}, "",
+         "#\ng No_Parts\n#\nf 1/1/1 2/2/2 3/3/3\nl 4/4/4 5/5/5\n",
+         ""},
+        {"Lines",
+         {{kElementPolyline, 0, {kTriangle[0], kTriangle[1]}}},
+         "",
          "write_obj: no geometry to export!\n"},
         {"High", {{kElementFace, 7, kTriangle}}, "", "write_obj: no geometry to export!\n"},
     };
@@ -146,8 +149,7 @@ TEST_F(ObjExportTest, AnObjectWithoutPolygonsStillMovesTheIndices) {
     list.append(object("After", {{kElementFace, 0, kTriangle}}));
     list.append(new ObjectP(&fixture.scene, "Empty"));  // no geometry: passed over
     const std::string text = exported(list);
-    EXPECT_NE(text.find("g After-Section_1\n#\nf 3/3/3 4/4/4 5/5/5\n"), std::string::npos)
-        << text;
+    EXPECT_NE(text.find("g After-Section_1\n#\nf 3/3/3 4/4/4 5/5/5\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("Empty"), std::string::npos);
 }
 
@@ -162,7 +164,8 @@ TEST_F(ObjExportTest, BakingWritesWorldPositionsAndNormals) {
     };
     // Scaling x by 2 halves the normal's x before it is made unit again.
     const double n = std::sqrt(0.3 * 0.3 + 0.8 * 0.8);
-    const Case cases[] = {{false, {1, 2, 3}, {0.6, 0.8, 0}}, {true, {12, 2, 3}, {0.3 / n, 0.8 / n, 0}}};
+    const Case cases[] = {{false, {1, 2, 3}, {0.6, 0.8, 0}},
+                          {true, {12, 2, 3}, {0.3 / n, 0.8 / n, 0}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bake);
         PtrArray<Object*> list;
@@ -256,8 +259,7 @@ TEST_F(ObjExportTest, ImportExportImportGivesTheSameMeshes) {
         "g base\nusemtl Grey\nf 1/1/1 4/4/1 3/3/1 2/2/1\n"
         "g roof\nusemtl Red\nf 1/1/2 2/2/2 5/5/2\nf 2/2/3 3/3/3 \\\n 5/5/3\n";
     PtrArray<Object*> first;
-    ASSERT_EQ(importOBJFile(fixture.file("in.obj", source).c_str(), fixture.scene.getRoot(),
-                            first),
+    ASSERT_EQ(importOBJFile(fixture.file("in.obj", source).c_str(), fixture.scene.getRoot(), first),
               0);
     ASSERT_EQ(first.count(), 2);
     const std::string path = fixture.folders.path("round.obj");

@@ -66,8 +66,7 @@ TEST_F(ObjImportTest, StatementsAndCornersReadAsWritten) {
          "f 0 1 2\n", ""},
         {"backslash word continues", quad + "f 1 2 \\\n 3 4\n", "f 0 1 2 3\n", ""},
         {"trailing backslash continues", quad + "f 1 2\\\n3\\\n4\n", "f 0 1 2 3\n", ""},
-        {"CR LF and CR line ends", "v 0 0 0\r\nv 1 0 0\r\nv 1 1 0\rf 1 2 3\r\n", "f 0 1 2\n",
-         ""},
+        {"CR LF and CR line ends", "v 0 0 0\r\nv 1 0 0\r\nv 1 1 0\rf 1 2 3\r\n", "f 0 1 2\n", ""},
         {"tabs between words", std::string(kTriangle) + "f\t1\t 2 3\n", "f 0 1 2\n", ""},
         {"vertex out of range", std::string(kTriangle) + "f 1 2 99\n", "f 0 1\n",
          "OBJ Import: vertex reference 98 out of range !\n"},
@@ -75,8 +74,8 @@ TEST_F(ObjImportTest, StatementsAndCornersReadAsWritten) {
          "OBJ Import: vertex reference 3 out of range !\n"},
         {"relative before the start", std::string(kTriangle) + "f -4 1 2\n", "f 0 1\n",
          "OBJ Import: vertex reference -1 out of range !\n"},
-        {"index beyond int", std::string(kTriangle) + "f 1 2 3 99999999999999999999\n",
-         "f 0 1 2\n", "OBJ Import: vertex reference 2147483646 out of range !\n"},
+        {"index beyond int", std::string(kTriangle) + "f 1 2 3 99999999999999999999\n", "f 0 1 2\n",
+         "OBJ Import: vertex reference 2147483646 out of range !\n"},
         {"forward reference", "v 0 0 0\nf 1 2 3\nv 1 0 0\nv 0 1 0\n", "f 0\n",
          "OBJ Import: vertex reference 1 out of range !\n"
          "OBJ Import: vertex reference 2 out of range !\n"},
@@ -186,8 +185,7 @@ class CountingMesh : public GeometryInterface {
     int addVertex(const Vector3&) override { return vertices++; }
     int addNormal(const Vector3&) override { return normals++; }
     int addTexCoord(const Vector3&) override { return texCoords++; }
-    int addFace(int, int, int count, const int* v, int, const int*, int, const int*,
-                int) override {
+    int addFace(int, int, int count, const int* v, int, const int*, int, const int*, int) override {
         corners += count;
         lastIndex = count > 0 ? v[count - 1] : -1;
         return faces++;
@@ -241,10 +239,17 @@ TEST(ObjTextLinesWords, NumbersReadAsTheirLeadingText) {
         double real;
     };
     const Case cases[] = {
-        {"12", 12, 12.0},     {"+7", 7, 7.0},        {"-3", -3, -3.0},
-        {"3\\", 3, 3.0},      {"4x", 4, 4.0},        {"x", 0, 0.0},
-        {"", 0, 0.0},         {"2.5e1", 2, 25.0},    {"-0.5", 0, -0.5},
-        {"99999999999", 2147483647, 99999999999.0},  {"-99999999999", -2147483647 - 1, -99999999999.0},
+        {"12", 12, 12.0},
+        {"+7", 7, 7.0},
+        {"-3", -3, -3.0},
+        {"3\\", 3, 3.0},
+        {"4x", 4, 4.0},
+        {"x", 0, 0.0},
+        {"", 0, 0.0},
+        {"2.5e1", 2, 25.0},
+        {"-0.5", 0, -0.5},
+        {"99999999999", 2147483647, 99999999999.0},
+        {"-99999999999", -2147483647 - 1, -99999999999.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);
