@@ -40,13 +40,6 @@ std::vector<SceneMember*> membersOfType(const Scene& scene, int type) {
     return members;
 }
 
-// Deletes the members of a type, last first (a deletion may take others with it).
-void deleteMembersOfType(SceneX& scene, int type) {
-    const std::vector<SceneMember*> members = membersOfType(scene, type);
-    for (auto it = members.rbegin(); it != members.rend(); ++it)
-        if (scene.containsMember(*it)) delete *it;
-}
-
 // ------------------------------------------------------------------------ writing
 
 // Text characters come out of the list and every character object of their blocks goes in, in
@@ -71,8 +64,7 @@ void completeTexts(ObjectPointerList& objects) {
 
 // Cuts the private scene down to the objects of those names and what they use. Texts arrive
 // whole (completeTexts), so a text block either keeps all its characters or none of them: the
-// blocks no kept object shows go (an object block takes its editor companion with it). Cameras,
-// lights and tracks are never written, so nothing they alone use is kept either.
+// blocks no kept object shows go (an object block takes its editor companion with it).
 void keepOnlyObjects(SceneX& scene, const std::unordered_set<std::string>& names) {
     for (SceneMember* object : membersOfType(scene, kMemberTypeObject))
         if (scene.containsMember(object) && !names.count(object->getName())) delete object;
@@ -86,8 +78,6 @@ void keepOnlyObjects(SceneX& scene, const std::unordered_set<std::string>& names
         const bool isEditor = block && block->findObjectBlock();
         if (block && !isEditor && !shown.count(block)) delete block;
     }
-    for (int type : {kMemberTypeTrack, kMemberTypeCamera, kMemberTypeLight})
-        deleteMembersOfType(scene, type);
     scene.purgeUnusedMembers(1, false);
 }
 
@@ -155,7 +145,7 @@ void reportCutFile(const char* path) {
 void placeNewObject(Object& object, SceneX& document, const NameRef& parent,
                     const std::unordered_set<const SceneMember*>& newObjects) {
     DAGNode* linked = object.getParent();
-    if (linked && !linked->isRoot() && !newObjects.count(linked))
+    if (!linked || (!linked->isRoot() && !newObjects.count(linked)))
         object.linkParent(document.getRootNode());
     object.setParent(parent);
 }

@@ -23,9 +23,10 @@ class SceneMember;
 using ObjectPointerList = PtrArray<Object*>;
 
 inline constexpr const char* kObjectFileExtension = ".vqo";
-// The message shown when an object file ends inside a member block.
+// The message shown when an object file ends inside a command or a member block (a cut file,
+// or bytes that are no keyword text).
 inline constexpr const char* kObjectFileCutMessage =
-    "\rThe object file ends in the middle of an object:\r%s\r\rNothing was imported.";
+    "\rThe object file could not be read to its end:\r%s\r\rNothing was imported.";
 
 // Writes the objects (texts completed) and what they use to the path. 0 on success, also for an
 // empty list (an empty file is written); -1 when the file cannot be created or written (the
@@ -38,8 +39,9 @@ int exportObjectFile(const char* path, ObjectPointerList objects);
 // object becomes a direct child of the parent. The new objects are appended to newObjects in the
 // document's order; a mesh object that carries its own normals keeps them (hard-shading angle
 // -1), every other new object gets the program's default angle. 0 on success; -1 when the file
-// cannot be opened or there is no document; -3 when the file ends inside a member block (told
-// to the user); otherwise the failing command's result. On any failure nothing is merged.
+// cannot be opened or there is no document; -3 when the file ends inside a command or a member
+// block (told to the user); otherwise the failing command's result. On any failure nothing is
+// merged.
 int importObjectFile(const char* path, const NameRef& parent, ObjectPointerList& newObjects);
 
 // The merge callback of the import: always kMergeRenameNew (4), whatever the members.

@@ -113,8 +113,9 @@ void settlePastedObjectBlock(SceneX& target, const TextBlock& source, TextBlock&
     }
     char name[Scene::kNameBufferSize];
     makeUniqueSceneName(&target, source.getOfficialName(false).c_str(), name);
-    paste.setOfficialName(name);
+    // Named first: a block named "<text> Block.<n>" would take its official name from that.
     paste.setName(name);
+    paste.setOfficialName(name);
 }
 
 // A pasted editor block becomes the companion of the object block pasted last.

@@ -184,6 +184,16 @@ class ObjectFileTest : public ::testing::Test {
             characters.push_back(character);
         }
 
+        // A text nobody chose.
+        auto* bye = new TextBlock(&source, "Bye");
+        bye->setOfficialNameAndName("Bye");
+        bye->addAttr();
+        bye->addChar()->Char = 'B';
+        auto* byeFace = new ProfileT(&source, "Bye B face", bye, 0);
+        auto* byeCharacter = new ObjectX(&source, "Bye B");
+        byeCharacter->setFace(byeFace->getName());
+        byeCharacter->setStyle("Style");
+
         new CameraX(&source, "Camera 1");
         new LightX(&source, "Light 1");
         new MaterialX(&source, "Unused");
@@ -219,7 +229,9 @@ class ObjectFileTest : public ::testing::Test {
 // One character chosen brings its whole text; the kinds come in their order; every member the
 // objects name is in the file; cameras, lights and what only unchosen objects use stay out.
 TEST_F(ObjectFileTest, WritesWholeTextsAndWhatTheObjectsUseKindByKind) {
+    const std::string sourceBefore = keywordText(source);
     ASSERT_EQ(exportObjectFile(filePath().c_str(), chosen({characters[1], extruded, ball})), 0);
+    EXPECT_EQ(keywordText(source), sourceBefore);  // the objects' own scene is left alone
     const std::string text = TestFolders::readFile(filePath());
 
     const std::vector<std::string> order = {"ImageFile", "ImageMap", "MaterialX", "TextBlock",
@@ -237,37 +249,43 @@ TEST_F(ObjectFileTest, WritesWholeTextsAndWhatTheObjectsUseKindByKind) {
         for (const std::string& named : quotedValues(text, reference))
             EXPECT_TRUE(named.empty() || written.count(named)) << reference << " " << named;
     EXPECT_EQ(quotedValues(text, "face").size(), 4u);
-    for (const char* unwanted : {"Camera 1", "Light 1", "Unused", "\"Other\"", "begin CameraX",
+    for (const char* unwanted : {"Camera 1", "Light 1", "Unused", "\"Other\"", "Bye", "begin CameraX",
                                  "begin LightX", "begin SceneX", "begin Group"})
         EXPECT_EQ(text.find(unwanted), std::string::npos) << unwanted;
 }
 
-// Read into an empty document, every member comes out as the file has it. (Extruded objects copied
-// between scenes take a copy of their face profile under a new name, so those two names aside.)
+// Read into an empty document, every member comes out as the file has it: the objects placed
+// under the parent given (here the root), and extruded objects, which take a copy of their face
+// profile under a new name when copied between scenes, with that name aside.
 TEST_F(ObjectFileTest, ImportedMembersEqualTheFileByKeywordText) {
+    ball->linkParent(source.getRootNode());
     ASSERT_EQ(exportObjectFile(filePath().c_str(), chosen({extruded, ball, characters[0]})), 0);
     const std::string text = TestFolders::readFile(filePath());
     ObjectPointerList added;
-    ASSERT_EQ(importInto(NameRef(document().getNameTable(), "Root"), added), 0);
+    ASSERT_EQ(importInto(document().getRootNode()->getNameRef(), added), 0);
     EXPECT_TRUE(messages.messages.empty()) << messages.messages[0];
 
     EXPECT_EQ(objectNames(document()),
               (std::vector<std::string>{"Extruded", "Ball", "Hi H", "Hi i", "Hi !"}));
     ASSERT_EQ(added.count(), 5);
     EXPECT_EQ(added[0], document().findMemberByName("Extruded"));
-    for (const char* name : {"Art", "Art Map", "Gold", "Style", "Hi Block", "Ball"}) {
+    for (const char* name : {"Art", "Art Map", "Gold", "Style", "Hi Block"}) {
         SceneMember* copy = document().findMemberByName(name);
         ASSERT_NE(copy, nullptr) << name;
         EXPECT_EQ(keywordText(*copy), blockNamed(text, name)) << name;
     }
-    for (const char* name : {"Extruded", "Hi H", "Hi !"}) {
-        auto* copy = dynamic_cast<ObjectX*>(document().findMemberByName(name));
+    for (const char* name : {"Ball", "Extruded", "Hi H", "Hi !"}) {
+        auto* copy = dynamic_cast<Object*>(document().findMemberByName(name));
         ASSERT_NE(copy, nullptr) << name;
+        EXPECT_EQ(copy->getParent(), document().getRootNode());
         const std::string written = blockNamed(text, name);
-        EXPECT_EQ(withoutLines(keywordText(*copy), {"face"}), withoutLines(written, {"face"}));
+        EXPECT_EQ(withoutLines(keywordText(*copy), {"face", "parent", "childIndex"}),
+                  withoutLines(written, {"face", "parent", "childIndex"}));
+        if (!dynamic_cast<ObjectX*>(copy)) continue;
         const std::string face = *quotedValues(written, "face").begin();
-        ASSERT_NE(copy->getFace(), nullptr);
-        EXPECT_EQ(withoutLines(keywordText(*copy->getFace()), {"name"}),
+        Profile* copiedFace = dynamic_cast<ObjectX*>(copy)->getFace();
+        ASSERT_NE(copiedFace, nullptr);
+        EXPECT_EQ(withoutLines(keywordText(*copiedFace), {"name"}),
                   withoutLines(blockNamed(text, face.c_str()), {"name"}))
             << name;
     }
@@ -278,7 +296,7 @@ TEST_F(ObjectFileTest, ImportedMembersEqualTheFileByKeywordText) {
 TEST_F(ObjectFileTest, ImportingTwiceRenamesTheSecondSet) {
     ASSERT_EQ(exportObjectFile(filePath().c_str(), chosen({extruded, characters[2]})), 0);
     ObjectPointerList first, second;
-    const NameRef root(document().getNameTable(), "Root");
+    const NameRef root = document().getRootNode()->getNameRef();
     ASSERT_EQ(importInto(root, first), 0);
     ASSERT_EQ(importInto(root, second), 0);
 
@@ -308,22 +326,32 @@ TEST_F(ObjectFileTest, NewObjectsHangDirectlyUnderTheParent) {
     ASSERT_EQ(exportObjectFile(filePath().c_str(), chosen({extruded, ball})), 0);
     auto* holder = ObjectP::createNullObject(&document(), "Holder", ObjectP::kNull3D);
     holder->getTransform().setTranslate({-3, 0, 0});
-    // A node of the document that only shares its name with a parent in the file.
-    auto* stranger = ObjectP::createNullObject(&document(), "Extruded", ObjectP::kNull3D);
-    stranger->getTransform().setTranslate({0, -100, 0});
 
     ObjectPointerList added;
     ASSERT_EQ(importInto(NameRef(document().getNameTable(), "Holder"), added), 0);
     ASSERT_EQ(added.count(), 2);
     for (Object* object : added)
         EXPECT_EQ(object->getParent(), holder) << object->getName();
-    EXPECT_STREQ(added[0]->getName(), "Extruded.1");
     const Vector3 extrudedAt = worldPosition(*added[0]);
     const Vector3 ballAt = worldPosition(*added[1]);
     EXPECT_DOUBLE_EQ(extrudedAt[0], 10);
     EXPECT_DOUBLE_EQ(ballAt[0], 10);
     EXPECT_DOUBLE_EQ(ballAt[1], 5);
+}
+
+// An object whose parent stayed out of the file is placed by the file alone, not by a node of the
+// document that happens to bear that parent's name.
+TEST_F(ObjectFileTest, AParentLeftOutOfTheFileIsNotLookedForInTheDocument) {
+    ASSERT_EQ(exportObjectFile(filePath().c_str(), chosen({ball})), 0);
+    auto* stranger = ObjectP::createNullObject(&document(), "Extruded", ObjectP::kNull3D);
+    stranger->getTransform().setTranslate({0, -100, 0});
+
+    ObjectPointerList added;
+    ASSERT_EQ(importInto(document().getRootNode()->getNameRef(), added), 0);
+    ASSERT_EQ(added.count(), 1);
+    EXPECT_EQ(added[0]->getParent(), document().getRootNode());
     EXPECT_EQ(stranger->countChildren(false), 0);
+    EXPECT_DOUBLE_EQ(worldPosition(*added[0])[1], 5);
 }
 
 // A mesh that carries its own normals keeps them; an extruded object is smoothed with the
@@ -344,7 +372,7 @@ TEST_F(ObjectFileTest, OnlyMeshesWithTheirOwnNormalsKeepThem) {
     const double programDefault = getDefaultHardShadingAngle();
     setDefaultHardShadingAngle(25);
     ObjectPointerList added;
-    const int result = importInto(NameRef(document().getNameTable(), "Root"), added);
+    const int result = importInto(document().getRootNode()->getNameRef(), added);
     setDefaultHardShadingAngle(programDefault);
     ASSERT_EQ(result, 0);
     ASSERT_EQ(added.count(), 2);
@@ -362,7 +390,7 @@ TEST_F(ObjectFileTest, MissingPicturesAreLookedForBesideTheProject) {
     services.projectPath = folders.path("project/title.vqa");
 
     ObjectPointerList added;
-    ASSERT_EQ(importInto(NameRef(document().getNameTable(), "Root"), added), 0);
+    ASSERT_EQ(importInto(document().getRootNode()->getNameRef(), added), 0);
     auto* picture = dynamic_cast<ImageFile*>(document().findMemberByName("Art"));
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(std::string(picture->getPath().c_str()), folders.path("project/art.png"));
@@ -379,7 +407,7 @@ TEST_F(ObjectFileTest, AMisspelledKeywordIsToldAndPassedOver) {
     TestFolders::writeFile(filePath(), text);
 
     ObjectPointerList added;
-    ASSERT_EQ(importInto(NameRef(document().getNameTable(), "Root"), added), 0);
+    ASSERT_EQ(importInto(document().getRootNode()->getNameRef(), added), 0);
     EXPECT_EQ(added.count(), 1);
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_NE(messages.messages[0].find("sphereRadiuss"), std::string::npos) << messages.messages[0];
@@ -404,6 +432,9 @@ TEST_F(ObjectFileTest, BadFilesMergeNothing) {
         {"no file", "", -1, false},
         {"cut inside a block", whole.substr(0, ballBlock + 20), -3, true},
         {"cut after a begin line", whole.substr(0, whole.find("begin ObjectX") + 14), -3, true},
+        {"cut at the end of a line", whole.substr(0, whole.find('\n', ballBlock) + 1), -3, true},
+        {"not keyword text", std::string("\x89PNG\r\n\x1a\n") + std::string(200, '\xff'), -3,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -412,7 +443,7 @@ TEST_F(ObjectFileTest, BadFilesMergeNothing) {
         std::filesystem::remove(path);
         if (!c.bytes.empty()) TestFolders::writeFile(path, c.bytes);
         ObjectPointerList added;
-        EXPECT_EQ(importObjectFile(path.c_str(), NameRef(document().getNameTable(), "Root"), added),
+        EXPECT_EQ(importObjectFile(path.c_str(), document().getRootNode()->getNameRef(), added),
                   c.result);
         EXPECT_EQ(added.count(), 0);
         EXPECT_EQ(keywordText(document()), before);

@@ -153,12 +153,18 @@ TEST_F(ObjectScrapTest, EachPasteGetsUniqueNamesAndItsOwnBlocks) {
             EXPECT_TRUE(blocksSeen.insert(pastedBlock).second) << "a block shared by two pastes";
             for (int i = 0; i < 3; ++i)
                 EXPECT_EQ(blockShownBy(pasted[i]), pastedBlock) << pasted[i]->getName();
+            // The official name is made unique among the member names, the block named after
+            // it, the characters after the block's official name.
+            const std::string suffix = paste == 0 ? "" : ".1";
+            EXPECT_EQ(pastedBlock->getOfficialName(true), "Hi.1");
+            EXPECT_EQ(pastedBlock->getName(), "Hi.1 Block" + suffix);
+            EXPECT_EQ(namesOf(pasted), (std::vector<std::string>{"Hi.1 H" + suffix,
+                                                                "Hi.1 i" + suffix,
+                                                                "Hi.1 !" + suffix,
+                                                                std::string(pasted[3]->getName())}));
             TextBlock* editor = pastedBlock->findEditorBlock();
             ASSERT_NE(editor, nullptr);
             EXPECT_EQ(editor->findObjectBlock(), pastedBlock);
-            EXPECT_EQ(std::string(pastedBlock->getName()).find(" Block") != std::string::npos,
-                      true)
-                << pastedBlock->getName();
         }
         std::set<std::string> names;
         for (int i = 0; i < target->getMemberCount(kMemberTypeObject); ++i)
