@@ -139,15 +139,11 @@ void reportCutFile(const char* path) {
     showMessage(text);
 }
 
-// The new objects under the parent. An object the merge hung under a document node that only
-// shares a name with its parent in the file is first taken to the root, so that its placement
-// comes from the file and not from an unrelated node.
-void placeNewObject(Object& object, SceneX& document, const NameRef& parent,
-                    const std::unordered_set<const SceneMember*>& newObjects) {
-    DAGNode* linked = object.getParent();
-    if (!linked || (!linked->isRoot() && !newObjects.count(linked)))
-        object.linkParent(document.getRootNode());
+// A new object under the parent. Without a parent of the document it still goes under the
+// root: an object linked to no node would be out of the scene's tree.
+void placeNewObject(Object& object, SceneX& document, const NameRef& parent) {
     object.setParent(parent);
+    if (!object.getParent()) object.linkParent(document.getRootNode());
 }
 
 // A mesh that brings its own normals keeps them; the rest are smoothed with the default angle.
@@ -207,14 +203,11 @@ int importObjectFile(const char* path, const NameRef& parent, ObjectPointerList&
     copyMembersToScene(*document, incoming, mergeChoiceRename, nullptr, false);
 
     const int after = document->getMemberCount(kMemberTypeObject);
-    std::unordered_set<const SceneMember*> added;
-    for (int i = before; i < after; ++i)
-        added.insert(document->getMember(kMemberTypeObject, i));
     for (int i = before; i < after; ++i) {
         auto* object = dynamic_cast<Object*>(document->getMember(kMemberTypeObject, i));
         if (!object) continue;
         newObjects.append(object);
-        placeNewObject(*object, *document, parent, added);
+        placeNewObject(*object, *document, parent);
         settleHardShading(*object);
     }
     return 0;

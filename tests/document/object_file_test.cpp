@@ -352,6 +352,12 @@ TEST_F(ObjectFileTest, AParentLeftOutOfTheFileIsNotLookedForInTheDocument) {
     EXPECT_EQ(added[0]->getParent(), document().getRootNode());
     EXPECT_EQ(stranger->countChildren(false), 0);
     EXPECT_DOUBLE_EQ(worldPosition(*added[0])[1], 5);
+
+    // A parent the document does not hold leaves the new objects under the root.
+    ObjectPointerList again;
+    ASSERT_EQ(importInto(NameRef(document().getNameTable(), "No Such Node"), again), 0);
+    ASSERT_EQ(again.count(), 1);
+    EXPECT_EQ(again[0]->getParent(), document().getRootNode());
 }
 
 // A mesh that carries its own normals keeps them; an extruded object is smoothed with the
