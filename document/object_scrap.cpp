@@ -187,7 +187,8 @@ void ObjectScrap::copyObjects(const ScrapObjectList& objects) {
     for (size_t i : copied) {
         const auto at = std::find(plan.objects.begin(), plan.objects.end(),
                                   dynamic_cast<Object*>(plan.objects[i]->getParent()));
-        parentIndices_.append(at == plan.objects.end() ? -1 : copyIndex[size_t(at - plan.objects.begin())]);
+        parentIndices_.append(
+            at == plan.objects.end() ? -1 : copyIndex[size_t(at - plan.objects.begin())]);
         textBlockIndices_.append(plan.blockIndices[i]);
     }
     copiedOutlines_.removeAll();
@@ -224,7 +225,8 @@ ScrapObjectList& ObjectScrap::pasteObjects(ScrapObjectList& out, SceneX& target,
         const Vector3 shift = sceneManagerServices().preferences().duplicationOffset;
         for (TextBlock* block : pastedBlocks) {
             if (!block->hasEditorTextBlock()) continue;
-            renameFree(target, *block, (std::string(block->getName()) + TextBlock::kNameSuffix).c_str());
+            renameFree(target, *block,
+                       (std::string(block->getName()) + TextBlock::kNameSuffix).c_str());
             if (offset)
                 for (int k = 0; k < 3; ++k)
                     block->Origin[k] += shift[k];
@@ -240,10 +242,9 @@ ScrapObjectList& ObjectScrap::pasteObjects(ScrapObjectList& out, SceneX& target,
             out.append(paste);
             paste->linkParent(target.getRootNode());
             if (isTextObject(paste))
-                relinkTextCharacter(*paste, i < size_t(textBlockIndices_.count())
-                                                ? textBlockIndices_[int(i)]
-                                                : -1,
-                                    pastedBlocks);
+                relinkTextCharacter(
+                    *paste, i < size_t(textBlockIndices_.count()) ? textBlockIndices_[int(i)] : -1,
+                    pastedBlocks);
         }
         // A pasted child hangs under its pasted parent with the transform it had under the
         // original, so it stands where the original stood relative to its parent.

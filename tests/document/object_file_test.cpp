@@ -107,9 +107,9 @@ std::string withoutLines(const std::string& text, std::initializer_list<const ch
         const size_t first = line.find_first_not_of(' ');
         bool drop = false;
         for (const char* keyword : keywords)
-            drop = drop || (first != std::string::npos &&
-                            line.compare(first, std::strlen(keyword) + 1,
-                                         std::string(keyword) + " ") == 0);
+            drop = drop ||
+                   (first != std::string::npos &&
+                    line.compare(first, std::strlen(keyword) + 1, std::string(keyword) + " ") == 0);
         if (!drop) kept += line;
         at = end;
     }
@@ -234,11 +234,12 @@ TEST_F(ObjectFileTest, WritesWholeTextsAndWhatTheObjectsUseKindByKind) {
     EXPECT_EQ(keywordText(source), sourceBefore);  // the objects' own scene is left alone
     const std::string text = TestFolders::readFile(filePath());
 
-    const std::vector<std::string> order = {"ImageFile", "ImageMap", "MaterialX", "TextBlock",
-                                            "ObjectXStyle", "Object", "Profile"};
+    const std::vector<std::string> order = {"ImageFile",    "ImageMap", "MaterialX", "TextBlock",
+                                            "ObjectXStyle", "Object",   "Profile"};
     size_t kind = 0;
     for (const std::string& name : topLevelClasses(text)) {
-        while (kind < order.size() && name.rfind(order[kind], 0) != 0) ++kind;
+        while (kind < order.size() && name.rfind(order[kind], 0) != 0)
+            ++kind;
         ASSERT_LT(kind, order.size()) << name << " out of order in\n" << text;
     }
     const std::set<std::string> written = quotedValues(text, "name");
@@ -249,8 +250,8 @@ TEST_F(ObjectFileTest, WritesWholeTextsAndWhatTheObjectsUseKindByKind) {
         for (const std::string& named : quotedValues(text, reference))
             EXPECT_TRUE(named.empty() || written.count(named)) << reference << " " << named;
     EXPECT_EQ(quotedValues(text, "face").size(), 4u);
-    for (const char* unwanted : {"Camera 1", "Light 1", "Unused", "\"Other\"", "Bye", "begin CameraX",
-                                 "begin LightX", "begin SceneX", "begin Group"})
+    for (const char* unwanted : {"Camera 1", "Light 1", "Unused", "\"Other\"", "Bye",
+                                 "begin CameraX", "begin LightX", "begin SceneX", "begin Group"})
         EXPECT_EQ(text.find(unwanted), std::string::npos) << unwanted;
 }
 
@@ -416,7 +417,8 @@ TEST_F(ObjectFileTest, AMisspelledKeywordIsToldAndPassedOver) {
     ASSERT_EQ(importInto(document().getRootNode()->getNameRef(), added), 0);
     EXPECT_EQ(added.count(), 1);
     ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_NE(messages.messages[0].find("sphereRadiuss"), std::string::npos) << messages.messages[0];
+    EXPECT_NE(messages.messages[0].find("sphereRadiuss"), std::string::npos)
+        << messages.messages[0];
 }
 
 // Files that cannot be read whole leave the document exactly as it was.
@@ -439,8 +441,7 @@ TEST_F(ObjectFileTest, BadFilesMergeNothing) {
         {"cut inside a block", whole.substr(0, ballBlock + 20), -3, true},
         {"cut after a begin line", whole.substr(0, whole.find("begin ObjectX") + 14), -3, true},
         {"cut at the end of a line", whole.substr(0, whole.find('\n', ballBlock) + 1), -3, true},
-        {"not keyword text", std::string("\x89PNG\r\n\x1a\n") + std::string(200, '\xff'), -3,
-         true},
+        {"not keyword text", std::string("\x89PNG\r\n\x1a\n") + std::string(200, '\xff'), -3, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -467,8 +468,7 @@ TEST_F(ObjectFileTest, BadFilesMergeNothing) {
 // The file appears whole or not at all: what stood at the destination survives a failure, and
 // nothing is left behind beside it.
 TEST_F(ObjectFileTest, ExportFailuresKeepTheDestination) {
-    EXPECT_EQ(exportObjectFile(folders.path("no such folder/objects.vqo").c_str(),
-                               chosen({ball})),
+    EXPECT_EQ(exportObjectFile(folders.path("no such folder/objects.vqo").c_str(), chosen({ball})),
               -1);
     EXPECT_FALSE(std::filesystem::exists(folders.path("no such folder")));
 

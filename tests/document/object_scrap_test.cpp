@@ -158,10 +158,9 @@ TEST_F(ObjectScrapTest, EachPasteGetsUniqueNamesAndItsOwnBlocks) {
             const std::string suffix = paste == 0 ? "" : ".1";
             EXPECT_EQ(pastedBlock->getOfficialName(true), "Hi.1");
             EXPECT_EQ(pastedBlock->getName(), "Hi.1 Block" + suffix);
-            EXPECT_EQ(namesOf(pasted), (std::vector<std::string>{"Hi.1 H" + suffix,
-                                                                "Hi.1 i" + suffix,
-                                                                "Hi.1 !" + suffix,
-                                                                std::string(pasted[3]->getName())}));
+            EXPECT_EQ(namesOf(pasted), (std::vector<std::string>{
+                                           "Hi.1 H" + suffix, "Hi.1 i" + suffix, "Hi.1 !" + suffix,
+                                           std::string(pasted[3]->getName())}));
             TextBlock* editor = pastedBlock->findEditorBlock();
             ASSERT_NE(editor, nullptr);
             EXPECT_EQ(editor->findObjectBlock(), pastedBlock);
@@ -300,20 +299,30 @@ TEST_F(ObjectScrapTest, TheMaterialLayerStoreHoldsOneKindAtATime) {
         int layerCount;
     };
     const Step steps[] = {
-        {"layers", [](ObjectScrap& s, const ShaderBlock&, const Shader&,
-                      const ShaderBlockArray& l) { s.setCopiedLayers(l); },
+        {"layers",
+         [](ObjectScrap& s, const ShaderBlock&, const Shader&, const ShaderBlockArray& l) {
+             s.setCopiedLayers(l);
+         },
          false, false, 2},
-        {"layer", [](ObjectScrap& s, const ShaderBlock& b, const Shader&,
-                     const ShaderBlockArray&) { s.setCopiedLayer(&b); },
+        {"layer",
+         [](ObjectScrap& s, const ShaderBlock& b, const Shader&, const ShaderBlockArray&) {
+             s.setCopiedLayer(&b);
+         },
          true, false, 0},
-        {"shader", [](ObjectScrap& s, const ShaderBlock&, const Shader& h,
-                      const ShaderBlockArray&) { s.setCopiedShader(&h); },
+        {"shader",
+         [](ObjectScrap& s, const ShaderBlock&, const Shader& h, const ShaderBlockArray&) {
+             s.setCopiedShader(&h);
+         },
          false, true, 0},
-        {"layers again", [](ObjectScrap& s, const ShaderBlock&, const Shader&,
-                            const ShaderBlockArray& l) { s.setCopiedLayers(l); },
+        {"layers again",
+         [](ObjectScrap& s, const ShaderBlock&, const Shader&, const ShaderBlockArray& l) {
+             s.setCopiedLayers(l);
+         },
          false, false, 2},
-        {"no layer", [](ObjectScrap& s, const ShaderBlock&, const Shader&,
-                        const ShaderBlockArray&) { s.setCopiedLayer(nullptr); },
+        {"no layer",
+         [](ObjectScrap& s, const ShaderBlock&, const Shader&, const ShaderBlockArray&) {
+             s.setCopiedLayer(nullptr);
+         },
          false, false, 0},
     };
     for (const Step& step : steps) {
