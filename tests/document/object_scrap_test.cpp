@@ -232,6 +232,17 @@ TEST_F(ObjectScrapTest, PastedObjectsKeepTheirWorldPlacement) {
     EXPECT_EQ(hand->getParent(), arm);
 }
 
+// A character whose block is gone from the scrap is told once and pasted as it is.
+TEST_F(ObjectScrapTest, ACharacterWithoutItsBlockIsToldAndPastedAsItIs) {
+    scrap.copyObjects(listOf({characters[0], ball}));
+    delete getTextBlock(scrap.getScene(), 0);  // the object block takes its editor with it
+    ScrapObjectList pasted;
+    scrap.pasteObjects(pasted, other, false);
+    EXPECT_EQ(pasted.count(), 4);
+    EXPECT_EQ(messages.messages, std::vector<std::string>(3, ObjectScrap::kLinkupErrorMessage));
+    EXPECT_EQ(getTextBlockCount(&other), 0);
+}
+
 // A paste leaves the target's selection as it found it.
 TEST_F(ObjectScrapTest, PastingKeepsTheSelection) {
     auto* chosen = ObjectP::createCubeObject(&other, "Chosen", 1, 1, 1);
