@@ -292,6 +292,45 @@ TEST_F(ObjectFileTest, ImportedMembersEqualTheFileByKeywordText) {
     }
 }
 
+// A file written by hand, as another program might write one, reads like one of ours.
+TEST_F(ObjectFileTest, ReadsAFileWrittenByHand) {
+    TestFolders::writeFile(filePath("hand.vqo"), R"(# two members, indented by tabs
+begin MaterialX
+	name "Red"
+	begin MaterialChannelColor 0
+		color 1 0 0 1
+	end MaterialChannelColor
+end MaterialX
+
+begin ObjectP
+	name "Pebble"
+	translate 1 2 3
+	primitiveType SPHERE
+	primVal1 2
+	begin MaterialStack 0
+		begin MaterialStackItem
+			material "Red"
+		end MaterialStackItem
+	end MaterialStack
+end ObjectP
+)");
+    ObjectPointerList added;
+    ASSERT_EQ(importObjectFile(filePath("hand.vqo").c_str(), document().getRootNode()->getNameRef(),
+                               added),
+              0);
+    EXPECT_TRUE(messages.messages.empty()) << messages.messages[0];
+    ASSERT_EQ(added.count(), 1);
+    EXPECT_STREQ(added[0]->getName(), "Pebble");
+    EXPECT_EQ(worldPosition(*added[0]), (Vector3{1, 2, 3}));
+    auto* red = dynamic_cast<MaterialX*>(document().findMemberByName("Red"));
+    ASSERT_NE(red, nullptr);
+    float rgba[4] = {};
+    red->getColor(rgba);
+    EXPECT_EQ(rgba[0], 1.0f);
+    EXPECT_EQ(rgba[1], 0.0f);
+    EXPECT_NE(keywordText(*added[0]).find("material \"Red\""), std::string::npos);
+}
+
 // A second import renames every clashing member and keeps the references among the new ones;
 // the document's own default material serves both.
 TEST_F(ObjectFileTest, ImportingTwiceRenamesTheSecondSet) {
