@@ -99,6 +99,12 @@ struct ProjectOptions {
     std::vector<std::string> batches;  // text-variable batches, one field each
     bool alphaMask = false;            // UseAlphaMask
 };
+inline ProjectOptions framesTo(int lastFrame, std::vector<std::string> batches = {}) {
+    ProjectOptions options;
+    options.lastFrame = lastFrame;
+    options.batches = std::move(batches);
+    return options;
+}
 
 class RenderToFileFixture : public ::testing::Test {
   protected:
@@ -128,6 +134,7 @@ class RenderToFileFixture : public ::testing::Test {
 
         ViewRenderParams& params = manager->getRenderer().params;
         params.renderMethod = 1;
+        params.renderWhat = 2;  // the whole frame range
         params.outputWidth = params.frameWidth = kWidth;
         params.outputHeight = params.frameHeight = kHeight;
         params.flattenOnBackground = options.alphaMask ? 0 : 1;

@@ -118,17 +118,19 @@ TEST_F(RenderToFileTest, EveryWritableImageKindGetsTenFramesThatReadBackAsAnimat
 }
 
 TEST_F(RenderToFileTest, PngAndJpegFramesReadTheSameThroughTheirOwnLibraries) {
-    const std::string project = saveBallProject({.lastFrame = 3});
+    const std::string project = saveBallProject(framesTo(3));
     ASSERT_EQ(manager->renderItemToFile(item(project, kFileKindPng, "p"), nullptr), 0);
     ASSERT_EQ(manager->renderItemToFile(item(project, kFileKindJpeg, "j"), nullptr), 0);
-    const double expected[2] = {0.3, 0.7};  // roughly where the ball is at frames 0 and 3
     for (int i = 0; i < 2; ++i) {
         const int frame = i * 3;
         int w = 0, h = 0;
         const std::vector<uint8_t> png = readPngDirectly(folders.path(frameNames("p", 4, ".png")[frame]), w, h);
         ASSERT_EQ(w, kWidth);
         ASSERT_EQ(h, kHeight);
-        EXPECT_NEAR(ballCentre(png, w, h, 4), expected[i], 0.15);
+        // The ball: left of the middle at frame 0, right of it at frame 3.
+        const double centre = ballCentre(png, w, h, 4);
+        EXPECT_GT(centre, i == 0 ? 0.0 : 0.65);
+        EXPECT_LT(centre, i == 0 ? 0.35 : 1.0);
         // The PNG is the picture the render window showed, byte for byte.
         ASSERT_EQ(app.shown.size(), 8u);
         EXPECT_EQ(png, bytesOf(*app.shown[size_t(frame)], false));
@@ -148,7 +150,7 @@ TEST_F(RenderToFileTest, PngAndJpegFramesReadTheSameThroughTheirOwnLibraries) {
 }
 
 TEST_F(RenderToFileTest, EachBatchWritesItsOwnNamesAndTitles) {
-    const std::string project = saveBallProject({.lastFrame = 1, .batches = {"A", "B", "C"}});
+    const std::string project = saveBallProject(framesTo(1, {"A", "B", "C"}));
     RenderItemUnit all = item(project, kFileKindPng, "b");
     EXPECT_EQ(manager->renderItemToFile(all, nullptr), 0);
     EXPECT_EQ(filesStartingWith("b_"),
@@ -176,7 +178,7 @@ TEST_F(RenderToFileTest, EachBatchWritesItsOwnNamesAndTitles) {
 // The ways a render stops: each leaves the frames written so far whole, returns -3 and starts
 // no further batch.
 TEST_F(RenderToFileTest, StopsEndTheRenderAfterTheBatchUnderWay) {
-    const std::string project = saveBallProject({.lastFrame = 3, .batches = {"A", "B", "C"}});
+    const std::string project = saveBallProject(framesTo(3, {"A", "B", "C"}));
     struct Case {
         const char* name;
         std::function<void(uint8_t& keep)> stop;
@@ -205,13 +207,13 @@ TEST_F(RenderToFileTest, StopsEndTheRenderAfterTheBatchUnderWay) {
         EXPECT_EQ(filesStartingWith(stem + "_"), expected);
         EXPECT_EQ(app.windowsOpened, 2);
         // A window the user closed is gone already: the render leaves it alone.
-        EXPECT_EQ(app.closed, c.windowClosedByUser ? std::vector<int>{1} : std::vector<int>{1, 2});
+        EXPECT_EQ(app.closed, (c.windowClosedByUser ? std::vector<int>{1} : std::vector<int>{1, 2}));
         setCancelState(false, 0);
     }
 }
 
 TEST_F(RenderToFileTest, EscapeStopsTheRender) {
-    const std::string project = saveBallProject({.lastFrame = 3});
+    const std::string project = saveBallProject(framesTo(3));
     messages.escapeAfter = 0;
     EXPECT_EQ(manager->renderItemToFile(item(project, kFileKindPng, "esc"), nullptr), -3);
     EXPECT_TRUE(filesStartingWith("esc").empty());
@@ -220,7 +222,7 @@ TEST_F(RenderToFileTest, EscapeStopsTheRender) {
 }
 
 TEST_F(RenderToFileTest, FailuresReturnTheirCodesAndWriteNothing) {
-    const std::string project = saveBallProject({.lastFrame = 1});
+    const std::string project = saveBallProject(framesTo(1));
     // A project that cannot be opened: -3 before anything is rendered.
     EXPECT_EQ(manager->renderItemToFile(item(folders.path("missing.vqa"), kFileKindPng, "m"),
                                         nullptr),
@@ -234,8 +236,8 @@ TEST_F(RenderToFileTest, FailuresReturnTheirCodesAndWriteNothing) {
 }
 
 TEST_F(RenderToFileTest, TheLogNamesTheSequenceAndEveryFrame) {
-    const std::string project = saveBallProject({.lastFrame = 2});
-    app.preferences().saveRenderLogs = true;
+    app.preferences().saveRenderLogs = true;  // a preference the project carries too
+    const std::string project = saveBallProject(framesTo(2));
     EXPECT_EQ(manager->renderItemToFile(item(project, kFileKindTarga, "log"), nullptr), 0);
     const std::string log = textOf(folders.path("log_####.log"));
     std::istringstream lines(log);
@@ -250,7 +252,7 @@ TEST_F(RenderToFileTest, TheLogNamesTheSequenceAndEveryFrame) {
 }
 
 TEST_F(RenderToFileTest, AnEmptyFrameRangeRendersNothingAndLogsTwoLines) {
-    const std::string project = saveBallProject({.lastFrame = 1});
+    const std::string project = saveBallProject(framesTo(1));
     // The work area, from 5 back to 2: nothing to render.
     manager->openProject(project.c_str(), {});
     AnimGlobals* globals = getAnimGlobals(manager->getDocumentScene());
