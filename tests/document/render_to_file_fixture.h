@@ -135,6 +135,7 @@ class RenderToFileFixture : public ::testing::Test {
         ViewRenderParams& params = manager->getRenderer().params;
         params.renderMethod = 1;
         params.renderWhat = 2;  // the whole frame range
+        manager->getRenderer().setAntiAliasPreset(1);  // one sample a pixel: quick frames
         params.outputWidth = params.frameWidth = kWidth;
         params.outputHeight = params.frameHeight = kHeight;
         params.flattenOnBackground = options.alphaMask ? 0 : 1;

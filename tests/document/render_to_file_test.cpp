@@ -87,35 +87,40 @@ constexpr SequenceKind kSequenceKinds[] = {
     {kFileKindPhotoshop, ".psd"},
 };
 
-TEST_F(RenderToFileTest, EveryWritableImageKindGetsTenFramesThatReadBackAsAnimated) {
-    const std::string project = saveBallProject();
-    for (const SequenceKind& k : kSequenceKinds) {
-        SCOPED_TRACE(k.extension);
-        const std::string probe = folders.path(std::string("probe") + k.extension);
-        if (!canWriteImageFileName(probe.c_str())) {
-            std::printf("the image library here cannot write %s files\n", k.extension);
-            continue;
-        }
-        const std::string stem = std::string("shot") + (k.extension + 1);
-        EXPECT_EQ(manager->renderItemToFile(item(project, k.kind, stem), nullptr), 0);
-        // Ten whole files and nothing beside them (no temporary file left over).
-        ASSERT_EQ(filesStartingWith(stem), frameNames(stem, 10, k.extension));
+class RenderToFileKindTest : public RenderToFileFixture,
+                             public ::testing::WithParamInterface<SequenceKind> {};
 
-        double centres[2] = {-1, -1};
-        for (int i = 0; i < 2; ++i) {
-            RasterImage read;
-            const std::string path = folders.path(frameNames(stem, 10, k.extension)[i * 9]);
-            ASSERT_EQ(readImageFile(read, path.c_str()), 0) << imageFileError();
-            ASSERT_EQ(read.getWidth(), kWidth);
-            ASSERT_EQ(read.getHeight(), kHeight);
-            centres[i] = ballCentre(bytesOf(read, true), kWidth, kHeight, 4);
-        }
-        // The ball starts left of the middle and ends right of it.
-        EXPECT_GT(centres[0], 0.0);
-        EXPECT_LT(centres[0], 0.4);
-        EXPECT_GT(centres[1], 0.6);
+TEST_P(RenderToFileKindTest, TenFramesReadBackWithTheBallMovingAcross) {
+    const SequenceKind k = GetParam();
+    const std::string probe = folders.path(std::string("probe") + k.extension);
+    if (!canWriteImageFileName(probe.c_str()))
+        GTEST_SKIP() << "the image library here cannot write " << k.extension << " files";
+    const std::string project = saveBallProject();
+    const std::string stem = "shot";
+    EXPECT_EQ(manager->renderItemToFile(item(project, k.kind, stem), nullptr), 0);
+    // Ten whole files and nothing beside them (no temporary file left over).
+    const std::vector<std::string> names = frameNames(stem, 10, k.extension);
+    ASSERT_EQ(filesStartingWith(stem), names);
+
+    double centres[2] = {-1, -1};
+    for (int i = 0; i < 2; ++i) {
+        RasterImage read;
+        const std::string path = folders.path(names[size_t(i) * 9]);
+        ASSERT_EQ(readImageFile(read, path.c_str()), 0) << imageFileError();
+        ASSERT_EQ(read.getWidth(), kWidth);
+        ASSERT_EQ(read.getHeight(), kHeight);
+        centres[i] = ballCentre(bytesOf(read, true), kWidth, kHeight, 4);
     }
+    // The ball starts left of the middle and ends right of it.
+    EXPECT_GT(centres[0], 0.0);
+    EXPECT_LT(centres[0], 0.35);
+    EXPECT_GT(centres[1], 0.65);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryImageKind, RenderToFileKindTest, ::testing::ValuesIn(kSequenceKinds),
+                         [](const ::testing::TestParamInfo<SequenceKind>& info) {
+                             return std::string(info.param.extension + 1);
+                         });
 
 TEST_F(RenderToFileTest, PngAndJpegFramesReadTheSameThroughTheirOwnLibraries) {
     const std::string project = saveBallProject(framesTo(3));
