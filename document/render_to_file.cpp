@@ -88,9 +88,21 @@ std::string renderWindowTitle(const RenderTitle& t) {
 
 namespace {
 
+// The image kinds a queue item names; every other kind is written as a movie, as the queue names
+// it (AVI included: the movie writer writes QuickTime movies).
 bool isMovieKind(int kind) {
-    // Kinds without an image writer are written and named as movies, as the queue names them.
-    return fileKindExtension(kind) == nullptr || kind == kFileKindQuickTime || kind == kFileKindAvi;
+    switch (kind) {
+        case kFileKindPhotoshop:
+        case kFileKindTarga:
+        case kFileKindJpeg:
+        case kFileKindBmp:
+        case kFileKindPng:
+        case kFileKindJpeg2000:
+        case kFileKindTiff:
+            return false;
+        default:
+            return true;
+    }
 }
 
 // One call of renderItemToFile.

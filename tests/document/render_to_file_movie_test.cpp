@@ -152,6 +152,32 @@ TEST_F(RenderToMovieTest, AnEmptyRangeGivesAMovieWithoutFramesAndATwoLineLog) {
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 4);
 }
 
+// A movie without alpha shows the project's background colour behind the ball, also when the
+// project keeps the alpha mask for its pictures; a movie of depth 32 keeps the alpha.
+TEST_F(RenderToMovieTest, AMovieWithoutAlphaIsFlattenedOnTheBackground) {
+    ProjectOptions options = framesTo(1);
+    options.alphaMask = true;
+    const std::string project = saveBallProject(options);
+    CompressionSettings deep;
+    deep.depth = 32;
+    ASSERT_EQ(manager->renderItemToFile(movieItem(project, "flat"), nullptr), 0);
+    ASSERT_EQ(manager->renderItemToFile(movieItem(project, "deep", &deep), nullptr), 0);
+    struct Expected {
+        const char* movie;
+        uint8_t corner[4];
+    };
+    // Background (0.1, 0.2, 0.7) as the image writer makes bytes of it; transparent black.
+    const Expected cases[] = {{"flat.mov", {25, 51, 178, 255}}, {"deep.mov", {0, 0, 0, 0}}};
+    for (const Expected& e : cases) {
+        MovieReader reader;
+        ASSERT_EQ(reader.open(folders.path(e.movie)), 0) << e.movie;
+        std::vector<uint8_t> frame;
+        ASSERT_EQ(reader.readFrame(0, frame), 0) << e.movie;
+        for (int c = 0; c < 4; ++c)
+            EXPECT_NEAR(frame[size_t(c)], e.corner[c], 1) << e.movie << " channel " << c;
+    }
+}
+
 // The failures before a frame is rendered: the message, -1, and no file under the movie's name
 // (a file that was there stays as it was).
 TEST_F(RenderToMovieTest, MoviesThatCannotBeWrittenFailClearly) {
