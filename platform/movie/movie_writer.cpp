@@ -61,6 +61,8 @@ struct MovieWriter::Session {
     AVFrame* frame = nullptr;
     AVPacket* packet = nullptr;
     int jpegQuality = 0;  // lambda for Photo-JPEG frames, 0 for other codecs
+    int32_t timeScale = 0;
+    bool headerWritten = false;
 
     ~Session() {
         av_packet_free(&packet);
@@ -159,15 +161,10 @@ int MovieWriter::open(const std::string& path, int width, int height,
     if (result < 0) return fail("Cannot start the movie " + path, result);
     s.stream->codecpar->codec_tag = libraryTag(settings.codec);
 
-    // The file, and the container's header.
+    // The file; the container's header follows with the first frame (see writeHeader()).
+    s.timeScale = timeScale;
     result = avio_open(&s.format->pb, path.c_str(), AVIO_FLAG_WRITE);
     if (result < 0) return fail("Cannot create the movie " + path, result);
-    AVDictionary* options = nullptr;
-    // Without this the container would double a small time scale until it passes 10000.
-    av_dict_set_int(&options, "video_track_timescale", timeScale, 0);
-    result = avformat_write_header(s.format, &options);
-    av_dict_free(&options);
-    if (result < 0) return fail("Cannot write the movie " + path, result);
 
     // The frame the rows are converted into, and the conversion.
     s.frame->format = encoding.pixelFormat;
@@ -182,6 +179,23 @@ int MovieWriter::open(const std::string& path, int width, int height,
     return 0;
 }
 
+// The container leaves out a track without samples, which would leave a movie without frames
+// with no video at all; such a movie is written with its track described up front instead (as a
+// fragmented movie with no fragments), so that readers still find its size and codec. Movies with
+// frames keep the plain layout every player reads.
+int MovieWriter::writeHeader(bool empty) {
+    Session& s = *session_;
+    AVDictionary* options = nullptr;
+    // Without this the container would double a small time scale until it passes 10000.
+    av_dict_set_int(&options, "video_track_timescale", s.timeScale, 0);
+    if (empty) av_dict_set(&options, "movflags", "empty_moov", 0);
+    const int result = avformat_write_header(s.format, &options);
+    av_dict_free(&options);
+    if (result < 0) return fail("Cannot write the movie " + s.path, result);
+    s.headerWritten = true;
+    return 0;
+}
+
 int MovieWriter::addFrame(const uint8_t* rgba, size_t stride) {
     if (!session_) {
         if (error_.empty()) error_ = "No movie is open";
@@ -193,6 +207,7 @@ int MovieWriter::addFrame(const uint8_t* rgba, size_t stride) {
                  std::to_string(s.height) + " RGBA pixels";
         return -1;
     }
+    if (!s.headerWritten && writeHeader(false) < 0) return -1;
     // The encoder may still hold the previous frame's buffer.
     int result = av_frame_make_writable(s.frame);
     if (result < 0) return fail("Cannot add a frame to the movie " + s.path, result);
@@ -229,6 +244,7 @@ int MovieWriter::finish() {
         return -1;
     }
     Session& s = *session_;
+    if (!s.headerWritten && writeHeader(true) < 0) return -1;
     int result = avcodec_send_frame(s.codec, nullptr);
     if (result < 0) return fail("Cannot finish the movie " + s.path, result);
     if (writePackets() < 0) return -1;

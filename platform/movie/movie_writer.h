@@ -38,6 +38,7 @@ class MovieWriter {  // one movie; not copyable
     struct Session;
     int fail(const std::string& what, int code);
     int fail(const std::string& what);
+    int writeHeader(bool empty);
     int writePackets();
     void close();
 
