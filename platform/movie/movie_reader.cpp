@@ -100,7 +100,8 @@ int MovieReader::frameCount() const {
 }
 
 double MovieReader::framesPerSecond() const {
-    if (!session_) return 0;
+    // Without frames the libraries guess a rate from the time scale alone; better none.
+    if (!session_ || frameCount() == 0) return 0;
     if (isPositive(session_->stream->avg_frame_rate)) return av_q2d(session_->stream->avg_frame_rate);
     if (isPositive(session_->stream->r_frame_rate)) return av_q2d(session_->stream->r_frame_rate);
     return 0;

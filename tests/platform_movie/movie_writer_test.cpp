@@ -49,6 +49,7 @@ TEST(MovieWriterEmpty, NoFramesFinishIntoAnEmptyMovie) {
     EXPECT_EQ(reader.height(), 48);
     EXPECT_EQ(reader.frameCount(), 0);
     EXPECT_EQ(reader.duration(), 0.0);
+    EXPECT_EQ(reader.framesPerSecond(), 0.0);
     std::vector<uint8_t> rgba;
     EXPECT_EQ(reader.readFrame(0, rgba), -1);
 
