@@ -20,15 +20,19 @@ namespace {
 // How one codec stores frames: the encoder's pixel format at each depth.
 struct Encoding {
     AVPixelFormat pixelFormat;
-    bool fullRange;  // JPEG's full-range YCbCr rather than video's 16..235
+    bool fullRange;    // JPEG's full-range YCbCr rather than video's 16..235
+    int minimumWidth;  // narrower frames come back in the wrong colours
 };
 
+// Photo-JPEG keeps its colour at full resolution: with halved colour the libraries give odd
+// widths wrong colours at the right edge. ProRes 422 halves it by definition and gets a frame
+// one pixel wide wrong, so it needs two.
 Encoding encodingFor(uint32_t code, int depth) {
     const bool alpha = depth == 32;
-    if (code == fourCC('r', 'l', 'e', ' ')) return {alpha ? AV_PIX_FMT_ARGB : AV_PIX_FMT_RGB24, true};
-    if (code == fourCC('p', 'n', 'g', ' ')) return {alpha ? AV_PIX_FMT_RGBA : AV_PIX_FMT_RGB24, true};
-    if (code == fourCC('j', 'p', 'e', 'g')) return {AV_PIX_FMT_YUVJ420P, true};
-    return {AV_PIX_FMT_YUV422P10LE, false};  // ProRes 422
+    if (code == fourCC('r', 'l', 'e', ' ')) return {alpha ? AV_PIX_FMT_ARGB : AV_PIX_FMT_RGB24, true, 1};
+    if (code == fourCC('p', 'n', 'g', ' ')) return {alpha ? AV_PIX_FMT_RGBA : AV_PIX_FMT_RGB24, true, 1};
+    if (code == fourCC('j', 'p', 'e', 'g')) return {AV_PIX_FMT_YUVJ444P, true, 1};
+    return {AV_PIX_FMT_YUV422P10LE, false, 2};  // ProRes 422
 }
 
 // QuickTime's quality scale (0..1023, 1023 best) as a JPEG quantiser scale (31..1, 1 best).
@@ -110,6 +114,11 @@ int MovieWriter::open(const std::string& path, int width, int height,
         return fail("A movie cannot be " + std::to_string(width) + " x " + std::to_string(height) +
                     " pixels");
 
+    const Encoding encoding = encodingFor(settings.codec, settings.depth);
+    if (width < encoding.minimumWidth)
+        return fail(std::string(codecInfo->name) + " needs frames at least " +
+                    std::to_string(encoding.minimumWidth) + " pixels wide");
+
     session_ = std::make_unique<Session>();
     Session& s = *session_;
     s.path = path;
@@ -119,7 +128,6 @@ int MovieWriter::open(const std::string& path, int width, int height,
     if (result < 0) return fail("Cannot start the movie " + path, result);
 
     // The codec: one frame per 100 time units, so the track's time scale carries the rate.
-    const Encoding encoding = encodingFor(settings.codec, settings.depth);
     const int32_t timeScale = settings.timeScale();
     s.codec = avcodec_alloc_context3(encoder);
     s.packet = av_packet_alloc();

@@ -184,6 +184,8 @@ TEST(MovieWriterInput, BadSizesSettingsAndFramesAreRefused) {
     unknownCodec.codec = fourCC('a', 'v', 'c', '1');
     CompressionSettings noRate;
     noRate.frameRate = 0;
+    CompressionSettings proRes;
+    proRes.codec = fourCC('a', 'p', 'c', 'n');
     const Case cases[] = {
         {"zero width", 0, 48, {}, "0 x 48"},
         {"zero height", 64, 0, {}, "64 x 0"},
@@ -191,6 +193,7 @@ TEST(MovieWriterInput, BadSizesSettingsAndFramesAreRefused) {
         {"huge", 1 << 20, 1 << 20, {}, "1048576 x 1048576"},
         {"unknown codec", 64, 48, unknownCodec, "settings are not valid"},
         {"no rate", 64, 48, noRate, "settings are not valid"},
+        {"ProRes one pixel wide", 1, 48, proRes, "ProRes 422 needs frames at least 2 pixels wide"},
     };
     for (const Case& c : cases) {
         MovieWriter writer;
@@ -212,6 +215,36 @@ TEST(MovieWriterInput, BadSizesSettingsAndFramesAreRefused) {
     EXPECT_EQ(writer.frameCount(), 1);
     EXPECT_EQ(writer.finish(), -1);  // finished once
     EXPECT_FALSE(TestFolders::exists(folders.path("other.mov")));
+}
+
+// Tiny and odd frame sizes keep their size and their colour in every codec: halved colour
+// resolution is where the libraries go wrong at the right edge.
+TEST(MovieWriterSizes, TinyAndOddFramesKeepTheirColour) {
+    TestFolders folders;
+    const std::string path = folders.path("tiny.mov");
+    const uint8_t colour[4] = {200, 100, 50, 255};
+    for (const auto& codec : platform::movie::movieCodecs()) {
+        const int narrowest = codec.code == fourCC('a', 'p', 'c', 'n') ? 2 : 1;
+        for (const auto& [width, height] : {std::pair{1, 1}, {1, 5}, {2, 1}, {3, 1}, {5, 3}, {7, 2}}) {
+            if (width < narrowest) continue;
+            std::vector<uint8_t> rgba;
+            for (int i = 0; i < width * height; ++i) rgba.insert(rgba.end(), colour, colour + 4);
+            CompressionSettings settings;
+            settings.codec = codec.code;
+            MovieWriter writer;
+            ASSERT_EQ(writer.open(path, width, height, settings), 0) << writer.error();
+            ASSERT_EQ(writer.addFrame(rgba.data(), size_t(width) * 4), 0) << writer.error();
+            ASSERT_EQ(writer.finish(), 0) << writer.error();
+            MovieReader reader;
+            std::vector<uint8_t> read;
+            ASSERT_EQ(reader.open(path), 0) << reader.error();
+            EXPECT_EQ(reader.width(), width);
+            EXPECT_EQ(reader.height(), height);
+            ASSERT_EQ(reader.readFrame(0, read), 0) << reader.error();
+            EXPECT_LE(frames::difference(read, rgba).largest, codec.lossless ? 0 : 3)
+                << codec.name << " " << width << " x " << height;
+        }
+    }
 }
 
 TEST(MovieWriterInput, NothingIsWrittenWhenMoviesAreUnavailable) {
