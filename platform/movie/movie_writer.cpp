@@ -1,5 +1,8 @@
 #include "platform/movie/movie_writer.h"
 
+#include "platform/movie/library_messages.h"
+#include "platform/movie/movie_availability.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,7 +10,6 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/dict.h>
-#include <libavutil/error.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/opt.h>
 #include <libswscale/swscale.h>
@@ -45,12 +47,6 @@ uint32_t libraryTag(uint32_t code) {
     return MKTAG(char(code >> 24), char(code >> 16), char(code >> 8), char(code));
 }
 
-std::string libraryError(int code) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = "";
-    av_strerror(code, text, sizeof text);
-    return text;
-}
-
 }  // namespace
 
 // Everything FFmpeg holds for one open movie, released together.
@@ -85,7 +81,7 @@ MovieWriter::MovieWriter() { quietLibraryLogging(); }
 MovieWriter::~MovieWriter() = default;
 
 int MovieWriter::fail(const std::string& what, int code) {
-    return fail(what + ": " + libraryError(code));
+    return fail(what + ": " + libraryErrorText(code));
 }
 
 int MovieWriter::fail(const std::string& what) {
@@ -98,6 +94,7 @@ void MovieWriter::close() { session_.reset(); }
 
 int MovieWriter::open(const std::string& path, int width, int height,
                       const CompressionSettings& settings) {
+    clearLibraryMessage();
     if (session_) {
         error_ = "A movie is already being written to " + session_->path;
         return -1;
@@ -205,6 +202,7 @@ int MovieWriter::writeHeader(bool empty) {
 }
 
 int MovieWriter::addFrame(const uint8_t* rgba, size_t stride) {
+    clearLibraryMessage();
     if (!session_) {
         if (error_.empty()) error_ = "No movie is open";
         return -1;
@@ -247,6 +245,7 @@ int MovieWriter::writePackets() {
 }
 
 int MovieWriter::finish() {
+    clearLibraryMessage();
     if (!session_) {
         if (error_.empty()) error_ = "No movie is open";
         return -1;

@@ -101,6 +101,7 @@ TEST(MovieReaderDamage, BrokenFilesFailCleanly) {
     struct Damage {
         const char* what;
         std::string bytes;
+        const char* reason = "";  // what the failure to open must name, when it must fail
     };
     std::string scrambled = good;
     for (size_t i = 40; i < scrambled.size(); i += 7) scrambled[i] = char(scrambled[i] ^ 0x5A);
@@ -113,7 +114,8 @@ TEST(MovieReaderDamage, BrokenFilesFailCleanly) {
     const Damage damages[] = {
         {"empty", ""},
         {"text", "this is not a movie\n"},
-        {"first half", good.substr(0, good.size() / 2)},
+        // The library's own word for it reaches the text, beside the bare error code's.
+        {"first half", good.substr(0, good.size() / 2), "moov atom not found"},
         {"without its last bytes", good.substr(0, good.size() - 24)},
         {"scrambled", scrambled},
         {"frames spoiled", badFrames},
@@ -121,8 +123,13 @@ TEST(MovieReaderDamage, BrokenFilesFailCleanly) {
     for (const Damage& d : damages) {
         const std::string damaged = folders.path("damaged.mov");
         std::ofstream(damaged, std::ios::binary | std::ios::trunc) << d.bytes;
-        if (reader.open(damaged) != 0) {
-            EXPECT_FALSE(reader.error().empty()) << d.what;
+        const int opened = reader.open(damaged);
+        if (*d.reason != '\0') {
+            EXPECT_EQ(opened, -1) << d.what;
+            EXPECT_NE(reader.error().find(d.reason), std::string::npos) << reader.error();
+        }
+        if (opened != 0) {
+            EXPECT_NE(reader.error().find(damaged), std::string::npos) << reader.error();
             continue;
         }
         framesOpened += reader.frameCount();

@@ -258,6 +258,9 @@ TEST(MovieWriterInput, NothingIsWrittenWhenMoviesAreUnavailable) {
     EXPECT_FALSE(TestFolders::exists(path));
     platform::movie::setAvailableForTesting(std::nullopt);
     EXPECT_TRUE(platform::movie::available());  // this machine has the libraries
+    for (const auto& codec : platform::movie::movieCodecs())
+        EXPECT_TRUE(platform::movie::codecAvailable(codec.code)) << codec.name;
+    EXPECT_FALSE(platform::movie::codecAvailable(fourCC('a', 'v', 'c', '1')));
     EXPECT_EQ(writer.open(path, 16, 16, CompressionSettings{}), 0) << writer.error();
 }
 
