@@ -16,12 +16,4 @@ void setAvailableForTesting(std::optional<bool> forced);  // nullopt: back to th
 // affected by setAvailableForTesting().
 bool codecAvailable(uint32_t code);
 
-// Quietens FFmpeg's own logging: its messages would reach the user's terminal, while our callers
-// report failures through error(). The last error-level message of the calling thread is kept
-// for those texts. Safe to call any number of times.
-void quietLibraryLogging();
-// The last error-level message FFmpeg logged on this thread since clearLibraryMessage(), or "".
-const char* lastLibraryMessage();
-void clearLibraryMessage();
-
 }  // namespace platform::movie

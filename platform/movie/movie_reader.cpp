@@ -1,11 +1,11 @@
 #include "platform/movie/movie_reader.h"
 
-#include "platform/movie/movie_availability.h"
+#include "platform/movie/library_messages.h"
+
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
-#include <libavutil/error.h>
 #include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
 }
@@ -13,12 +13,6 @@ extern "C" {
 namespace platform::movie {
 
 namespace {
-
-std::string libraryError(int code) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = "";
-    av_strerror(code, text, sizeof text);
-    return text;
-}
 
 double seconds(int64_t value, AVRational unit) { return double(value) * av_q2d(unit); }
 
@@ -53,7 +47,7 @@ MovieReader::MovieReader() { quietLibraryLogging(); }
 MovieReader::~MovieReader() = default;
 
 int MovieReader::fail(const std::string& what, int code) {
-    return fail(what + ": " + libraryError(code));
+    return fail(what + ": " + libraryErrorText(code));
 }
 
 int MovieReader::fail(const std::string& what) {
@@ -62,6 +56,7 @@ int MovieReader::fail(const std::string& what) {
 }
 
 int MovieReader::open(const std::string& path) {
+    clearLibraryMessage();
     session_.reset();
     error_.clear();
     auto session = std::make_unique<Session>();
@@ -100,7 +95,8 @@ int MovieReader::frameCount() const {
 }
 
 double MovieReader::framesPerSecond() const {
-    if (!session_) return 0;
+    // Without frames the libraries guess a rate from the time scale alone; better none.
+    if (!session_ || frameCount() == 0) return 0;
     if (isPositive(session_->stream->avg_frame_rate)) return av_q2d(session_->stream->avg_frame_rate);
     if (isPositive(session_->stream->r_frame_rate)) return av_q2d(session_->stream->r_frame_rate);
     return 0;
@@ -119,6 +115,7 @@ double MovieReader::duration() const {
 const std::string& MovieReader::error() const { return error_; }
 
 int MovieReader::readFrame(int index, std::vector<uint8_t>& rgba) {
+    clearLibraryMessage();
     if (!session_) return fail("No movie is open");
     Session& s = *session_;
     if (index < 0 || index >= frameCount())

@@ -21,7 +21,7 @@ class MovieReader {  // used by tests now, by movie textures later
     int width() const;
     int height() const;
     int frameCount() const;
-    double framesPerSecond() const;  // 0 when the movie does not say (no frames)
+    double framesPerSecond() const;  // 0 when the movie has no frames or does not say
     double duration() const;         // seconds
     // Decodes frame `index` (0-based) into 8-bit RGBA, top row first. 0 or -1.
     int readFrame(int index, std::vector<uint8_t>& rgba);

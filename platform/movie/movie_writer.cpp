@@ -1,5 +1,8 @@
 #include "platform/movie/movie_writer.h"
 
+#include "platform/movie/library_messages.h"
+#include "platform/movie/movie_availability.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,7 +10,6 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/dict.h>
-#include <libavutil/error.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/opt.h>
 #include <libswscale/swscale.h>
@@ -20,15 +22,19 @@ namespace {
 // How one codec stores frames: the encoder's pixel format at each depth.
 struct Encoding {
     AVPixelFormat pixelFormat;
-    bool fullRange;  // JPEG's full-range YCbCr rather than video's 16..235
+    bool fullRange;    // JPEG's full-range YCbCr rather than video's 16..235
+    int minimumWidth;  // narrower frames come back in the wrong colours
 };
 
+// Photo-JPEG keeps its colour at full resolution: with halved colour the libraries give odd
+// widths wrong colours at the right edge. ProRes 422 halves it by definition and gets a frame
+// one pixel wide wrong, so it needs two.
 Encoding encodingFor(uint32_t code, int depth) {
     const bool alpha = depth == 32;
-    if (code == fourCC('r', 'l', 'e', ' ')) return {alpha ? AV_PIX_FMT_ARGB : AV_PIX_FMT_RGB24, true};
-    if (code == fourCC('p', 'n', 'g', ' ')) return {alpha ? AV_PIX_FMT_RGBA : AV_PIX_FMT_RGB24, true};
-    if (code == fourCC('j', 'p', 'e', 'g')) return {AV_PIX_FMT_YUVJ420P, true};
-    return {AV_PIX_FMT_YUV422P10LE, false};  // ProRes 422
+    if (code == fourCC('r', 'l', 'e', ' ')) return {alpha ? AV_PIX_FMT_ARGB : AV_PIX_FMT_RGB24, true, 1};
+    if (code == fourCC('p', 'n', 'g', ' ')) return {alpha ? AV_PIX_FMT_RGBA : AV_PIX_FMT_RGB24, true, 1};
+    if (code == fourCC('j', 'p', 'e', 'g')) return {AV_PIX_FMT_YUVJ444P, true, 1};
+    return {AV_PIX_FMT_YUV422P10LE, false, 2};  // ProRes 422
 }
 
 // QuickTime's quality scale (0..1023, 1023 best) as a JPEG quantiser scale (31..1, 1 best).
@@ -39,12 +45,6 @@ int jpegQuantiser(int quality) {
 // The code in FFmpeg's tag order: the first character in the lowest byte.
 uint32_t libraryTag(uint32_t code) {
     return MKTAG(char(code >> 24), char(code >> 16), char(code >> 8), char(code));
-}
-
-std::string libraryError(int code) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = "";
-    av_strerror(code, text, sizeof text);
-    return text;
 }
 
 }  // namespace
@@ -61,6 +61,8 @@ struct MovieWriter::Session {
     AVFrame* frame = nullptr;
     AVPacket* packet = nullptr;
     int jpegQuality = 0;  // lambda for Photo-JPEG frames, 0 for other codecs
+    int32_t timeScale = 0;
+    bool headerWritten = false;
 
     ~Session() {
         av_packet_free(&packet);
@@ -79,7 +81,7 @@ MovieWriter::MovieWriter() { quietLibraryLogging(); }
 MovieWriter::~MovieWriter() = default;
 
 int MovieWriter::fail(const std::string& what, int code) {
-    return fail(what + ": " + libraryError(code));
+    return fail(what + ": " + libraryErrorText(code));
 }
 
 int MovieWriter::fail(const std::string& what) {
@@ -92,6 +94,7 @@ void MovieWriter::close() { session_.reset(); }
 
 int MovieWriter::open(const std::string& path, int width, int height,
                       const CompressionSettings& settings) {
+    clearLibraryMessage();
     if (session_) {
         error_ = "A movie is already being written to " + session_->path;
         return -1;
@@ -108,6 +111,11 @@ int MovieWriter::open(const std::string& path, int width, int height,
         return fail("A movie cannot be " + std::to_string(width) + " x " + std::to_string(height) +
                     " pixels");
 
+    const Encoding encoding = encodingFor(settings.codec, settings.depth);
+    if (width < encoding.minimumWidth)
+        return fail(std::string(codecInfo->name) + " needs frames at least " +
+                    std::to_string(encoding.minimumWidth) + " pixels wide");
+
     session_ = std::make_unique<Session>();
     Session& s = *session_;
     s.path = path;
@@ -117,7 +125,6 @@ int MovieWriter::open(const std::string& path, int width, int height,
     if (result < 0) return fail("Cannot start the movie " + path, result);
 
     // The codec: one frame per 100 time units, so the track's time scale carries the rate.
-    const Encoding encoding = encodingFor(settings.codec, settings.depth);
     const int32_t timeScale = settings.timeScale();
     s.codec = avcodec_alloc_context3(encoder);
     s.packet = av_packet_alloc();
@@ -159,15 +166,10 @@ int MovieWriter::open(const std::string& path, int width, int height,
     if (result < 0) return fail("Cannot start the movie " + path, result);
     s.stream->codecpar->codec_tag = libraryTag(settings.codec);
 
-    // The file, and the container's header.
+    // The file; the container's header follows with the first frame (see writeHeader()).
+    s.timeScale = timeScale;
     result = avio_open(&s.format->pb, path.c_str(), AVIO_FLAG_WRITE);
     if (result < 0) return fail("Cannot create the movie " + path, result);
-    AVDictionary* options = nullptr;
-    // Without this the container would double a small time scale until it passes 10000.
-    av_dict_set_int(&options, "video_track_timescale", timeScale, 0);
-    result = avformat_write_header(s.format, &options);
-    av_dict_free(&options);
-    if (result < 0) return fail("Cannot write the movie " + path, result);
 
     // The frame the rows are converted into, and the conversion.
     s.frame->format = encoding.pixelFormat;
@@ -182,7 +184,25 @@ int MovieWriter::open(const std::string& path, int width, int height,
     return 0;
 }
 
+// The container leaves out a track without samples, which would leave a movie without frames
+// with no video at all; such a movie is written with its track described up front instead (as a
+// fragmented movie with no fragments), so that readers still find its size and codec. Movies with
+// frames keep the plain layout every player reads.
+int MovieWriter::writeHeader(bool empty) {
+    Session& s = *session_;
+    AVDictionary* options = nullptr;
+    // Without this the container would double a small time scale until it passes 10000.
+    av_dict_set_int(&options, "video_track_timescale", s.timeScale, 0);
+    if (empty) av_dict_set(&options, "movflags", "empty_moov", 0);
+    const int result = avformat_write_header(s.format, &options);
+    av_dict_free(&options);
+    if (result < 0) return fail("Cannot write the movie " + s.path, result);
+    s.headerWritten = true;
+    return 0;
+}
+
 int MovieWriter::addFrame(const uint8_t* rgba, size_t stride) {
+    clearLibraryMessage();
     if (!session_) {
         if (error_.empty()) error_ = "No movie is open";
         return -1;
@@ -193,6 +213,7 @@ int MovieWriter::addFrame(const uint8_t* rgba, size_t stride) {
                  std::to_string(s.height) + " RGBA pixels";
         return -1;
     }
+    if (!s.headerWritten && writeHeader(false) < 0) return -1;
     // The encoder may still hold the previous frame's buffer.
     int result = av_frame_make_writable(s.frame);
     if (result < 0) return fail("Cannot add a frame to the movie " + s.path, result);
@@ -224,11 +245,13 @@ int MovieWriter::writePackets() {
 }
 
 int MovieWriter::finish() {
+    clearLibraryMessage();
     if (!session_) {
         if (error_.empty()) error_ = "No movie is open";
         return -1;
     }
     Session& s = *session_;
+    if (!s.headerWritten && writeHeader(true) < 0) return -1;
     int result = avcodec_send_frame(s.codec, nullptr);
     if (result < 0) return fail("Cannot finish the movie " + s.path, result);
     if (writePackets() < 0) return -1;

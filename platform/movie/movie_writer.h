@@ -6,9 +6,10 @@
 // The writer writes wherever it is told; a caller that must never leave a half-written movie
 // under its final name writes to a temporary name and renames after finish().
 //
-// A movie with no frames finishes into a valid movie file with an empty video track. Every codec
-// takes any frame size from 1 x 1 up, odd sizes included: the encoders pad their blocks inside
-// and the movie keeps the size it was given.
+// A movie with no frames finishes into a valid movie file with an empty video track. Odd frame
+// sizes are kept as they are (the encoders pad their blocks inside): every codec takes any size
+// from 1 x 1 up, except ProRes 422, whose frames must be at least 2 pixels wide (open() refuses
+// narrower ones).
 
 #include "platform/movie/compression_settings.h"
 #include "platform/movie/movie_availability.h"
@@ -38,6 +39,7 @@ class MovieWriter {  // one movie; not copyable
     struct Session;
     int fail(const std::string& what, int code);
     int fail(const std::string& what);
+    int writeHeader(bool empty);
     int writePackets();
     void close();
 

@@ -109,7 +109,10 @@ TEST_P(MovieRoundTrip, ReaderGivesBackTheFrames) {
     EXPECT_NE(reader.error().find("no frame 10"), std::string::npos) << reader.error();
 }
 
-TEST_P(MovieRoundTrip, FfprobeSeesTheMovie) {
+// The same movies checked by another program, in a suite of its own (each check starts ffprobe).
+class MovieProbe : public MovieRoundTrip {};
+
+TEST_P(MovieProbe, FfprobeSeesTheMovie) {
     if (!frames::haveProbe()) GTEST_SKIP() << "ffprobe is not installed: the check by another reader is skipped";
     const RoundTripCase& c = GetParam();
     const auto fields = frames::probe(writeMovie());
@@ -126,9 +129,9 @@ TEST_P(MovieRoundTrip, FfprobeSeesTheMovie) {
     EXPECT_NEAR(std::stod(fields.at("duration")), kRoundTripFrames * 100.0 / settings_.timeScale(), 1e-5);
 }
 
-INSTANTIATE_TEST_SUITE_P(Codecs, MovieRoundTrip, testing::ValuesIn(kRoundTripCases),
-                         [](const testing::TestParamInfo<RoundTripCase>& info) {
-                             return std::string(info.param.name);
-                         });
+std::string caseName(const testing::TestParamInfo<RoundTripCase>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Codecs, MovieRoundTrip, testing::ValuesIn(kRoundTripCases), caseName);
+INSTANTIATE_TEST_SUITE_P(Codecs, MovieProbe, testing::ValuesIn(kRoundTripCases), caseName);
 
 }  // namespace movie_round_trip_test

@@ -77,6 +77,10 @@ inline std::map<std::string, std::string> probe(const std::string& path) {
     return fields;
 }
 
-inline bool haveProbe() { return std::system("ffprobe -version >/dev/null 2>&1") == 0; }
+// Looked for once per test program: each look starts the program.
+inline bool haveProbe() {
+    static const bool found = std::system("ffprobe -version >/dev/null 2>&1") == 0;
+    return found;
+}
 
 }  // namespace movie_test_frames
