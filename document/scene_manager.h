@@ -40,6 +40,7 @@ class OrvikStyle;
 class OrvikSceneManager;
 class OrvikTextManager;
 class OrvikTrackManager;
+class RasterImage;
 class RenderItemUnit;
 class ProfileI;
 class SceneX;
@@ -218,6 +219,40 @@ class SceneManagerServices {
     virtual OrvikStyle* findSwatch(SwatchKind /*kind*/, const char* /*name*/) { return nullptr; }
     virtual void removeSwatch(SwatchKind /*kind*/, OrvikStyle* /*swatch*/) {}
 
+    // ---------------------------------------------------------------- render to file
+    // (document/render_to_file.h) The render window of a render to file, made at its first
+    // frame: showing the image (shared with the render, which writes it) under the title, with
+    // the alpha display flag and the background colour (R, G, B, A); registered with the
+    // application, fitted to the image, shown and focused, the workspace redrawn and the menus
+    // refreshed. Its id, or 0 for none: the render then goes on unseen.
+    virtual int openRenderWindow(const char* /*title*/,
+                                 std::shared_ptr<const RasterImage> /*image*/,
+                                 bool /*showAlpha*/, const float (& /*background*/)[4]) {
+        return 0;
+    }
+    // The window's title replaced; the window shows the image and redraws. Nothing.
+    virtual void setRenderWindowTitle(int /*window*/, const char* /*title*/) {}
+    virtual void setRenderWindowImage(int /*window*/,
+                                      std::shared_ptr<const RasterImage> /*image*/) {}
+    // The window unregistered and deleted (not called for a window the user closed, which
+    // raises kCancelRenderWindowClosed and goes by itself). Nothing.
+    virtual void closeRenderWindow(int /*window*/) {}
+    // The window messages waiting handled (paint, resize, close, keys). Nothing.
+    virtual void pumpPendingMessages() {}
+    // The 3D preview's main camera view: its live redraw cleared while frames are rendered, and
+    // set again (the panel redrawn first) afterwards. Nothing.
+    virtual void setPreviewLiveRedraw(bool /*on*/) {}
+    // The renderer's output-rendering flag, under which a change of time leaves the timeline
+    // panels alone: set to the value, the former value returned. No panels: false.
+    virtual bool setRenderingOutput(bool /*on*/) { return false; }
+    // The object list: every object's preview geometry refreshed, then the list. Nothing.
+    virtual void refreshObjectList() {}
+    // The object manager puts the current text-variable batch (TextVariableBatchNumber) into
+    // the scene's text blocks. Nothing.
+    virtual void applyTextVariables() {}
+    // The application's current document file becomes the path. Nothing.
+    virtual void setCurrentProjectPath(const char* /*path*/) {}
+
   private:
     OrvikPrefs preferences_;
 };
@@ -342,6 +377,16 @@ class OrvikSceneManager : public CommandEnabler {
     bool openProjectWithDialog(vqFileSpec& fileChoice, bool loadSwatchLibraries);
     // The next name of the untitled counter: "Untitled", then "Untitled 1", "Untitled 2"...
     AString nextUntitledName();
+
+    // ---------------------------------------------------------------- render to file
+    // (document/render_to_file.cpp) Renders a render-queue item: opens its project (which stays
+    // the document), renders the frame range once per chosen text-variable batch and writes a
+    // movie or an image sequence per batch, with a render log when the preferences ask for one.
+    // keepRendering, owned by the queue, may be null; the render stops when it reads 0. 0 when
+    // every batch finished; -1 when the output cannot be written (message shown); -3 when the
+    // project did not open or the render was stopped; else the image writer's result for the
+    // last frame of a sequence.
+    int renderItemToFile(const RenderItemUnit& item, const uint8_t* keepRendering);
 
     // ---------------------------------------------------------------- document services
     // (scene_manager_services.cpp, missing_pictures.cpp)

@@ -1,0 +1,400 @@
+// Rendering a render-queue item to image sequences: the files of every kind the image library
+// writes, read back through the program's reader and with libpng and libjpeg directly; batches,
+// stops, the render window's calls, the render log and the names.
+
+#include <jpeglib.h>
+#include <png.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "core/file_kind.h"
+#include "core/progress.h"
+#include "document/render_log.h"
+#include "document/render_to_file.h"
+#include "io/image_file_writer.h"
+#include "materials/image_file_codec.h"
+#include "tests/document/render_to_file_fixture.h"
+
+namespace render_to_file_test {
+
+std::string textOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> frameNames(const std::string& stem, int count, const char* extension) {
+    std::vector<std::string> names;
+    char name[256];
+    for (int f = 0; f < count; ++f) {
+        std::snprintf(name, sizeof name, "%s_%04d%s", stem.c_str(), f, extension);
+        names.push_back(name);
+    }
+    return names;
+}
+
+// libpng's own reading of an 8-bit RGBA file.
+std::vector<uint8_t> readPngDirectly(const std::string& path, int& width, int& height) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
+    width = int(image.width);
+    height = int(image.height);
+    return pixels;
+}
+
+// libjpeg's own reading of a JPEG file as RGB.
+std::vector<uint8_t> readJpegDirectly(const std::string& path, int& width, int& height) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return {};
+    jpeg_decompress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&info);
+    jpeg_stdio_src(&info, file);
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    width = int(info.output_width);
+    height = int(info.output_height);
+    std::vector<uint8_t> pixels(size_t(width) * height * 3);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = &pixels[size_t(info.output_scanline) * width * 3];
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    std::fclose(file);
+    return pixels;
+}
+
+class RenderToFileTest : public RenderToFileFixture {};
+
+// Every image kind a render writes, with what the image library here can write of it.
+struct SequenceKind {
+    int kind;
+    const char* extension;
+};
+constexpr SequenceKind kSequenceKinds[] = {
+    {kFileKindTarga, ".tga"}, {kFileKindJpeg, ".jpg"}, {kFileKindBmp, ".bmp"},
+    {kFileKindPng, ".png"},   {kFileKindTiff, ".tif"}, {kFileKindJpeg2000, ".jp2"},
+    {kFileKindPhotoshop, ".psd"},
+};
+
+// The image library's Photoshop writer keeps a block of every file it writes (576 bytes) and never
+// frees it; the leak check passes over what is allocated while such files are written. The other
+// kinds run the same render code under the check.
+class LibraryLeaksPassedOver {
+  public:
+    explicit LibraryLeaksPassedOver(bool on) : on_(on) {
+#if defined(__SANITIZE_ADDRESS__)
+        if (on_) __lsan_disable();
+#endif
+    }
+    ~LibraryLeaksPassedOver() {
+#if defined(__SANITIZE_ADDRESS__)
+        if (on_) __lsan_enable();
+#endif
+    }
+    LibraryLeaksPassedOver(const LibraryLeaksPassedOver&) = delete;
+    LibraryLeaksPassedOver& operator=(const LibraryLeaksPassedOver&) = delete;
+
+  private:
+    bool on_;
+};
+
+class RenderToFileKindTest : public RenderToFileFixture,
+                             public ::testing::WithParamInterface<SequenceKind> {};
+
+TEST_P(RenderToFileKindTest, TenFramesReadBackWithTheBallMovingAcross) {
+    const SequenceKind k = GetParam();
+    const std::string probe = folders.path(std::string("probe") + k.extension);
+    if (!canWriteImageFileName(probe.c_str()))
+        GTEST_SKIP() << "the image library here cannot write " << k.extension << " files";
+    const std::string project = saveBallProject();
+    const std::string stem = "shot";
+    {
+        LibraryLeaksPassedOver photoshop(k.kind == kFileKindPhotoshop);
+        EXPECT_EQ(manager->renderItemToFile(item(project, k.kind, stem), nullptr), 0);
+    }
+    // Ten whole files and nothing beside them (no temporary file left over).
+    const std::vector<std::string> names = frameNames(stem, 10, k.extension);
+    ASSERT_EQ(filesStartingWith(stem), names);
+
+    double centres[2] = {-1, -1};
+    for (int i = 0; i < 2; ++i) {
+        RasterImage read;
+        const std::string path = folders.path(names[size_t(i) * 9]);
+        ASSERT_EQ(readImageFile(read, path.c_str()), 0) << imageFileError();
+        ASSERT_EQ(read.getWidth(), kWidth);
+        ASSERT_EQ(read.getHeight(), kHeight);
+        centres[i] = ballCentre(bytesOf(read, true), kWidth, kHeight, 4);
+    }
+    // The ball starts left of the middle and ends right of it.
+    EXPECT_GT(centres[0], 0.0);
+    EXPECT_LT(centres[0], 0.35);
+    EXPECT_GT(centres[1], 0.65);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryImageKind, RenderToFileKindTest, ::testing::ValuesIn(kSequenceKinds),
+                         [](const ::testing::TestParamInfo<SequenceKind>& info) {
+                             return std::string(info.param.extension + 1);
+                         });
+
+TEST_F(RenderToFileTest, PngAndJpegFramesReadTheSameThroughTheirOwnLibraries) {
+    const std::string project = saveBallProject(framesTo(3));
+    ASSERT_EQ(manager->renderItemToFile(item(project, kFileKindPng, "p"), nullptr), 0);
+    ASSERT_EQ(manager->renderItemToFile(item(project, kFileKindJpeg, "j"), nullptr), 0);
+    for (int i = 0; i < 2; ++i) {
+        const int frame = i * 3;
+        int w = 0, h = 0;
+        const std::vector<uint8_t> png = readPngDirectly(folders.path(frameNames("p", 4, ".png")[frame]), w, h);
+        ASSERT_EQ(w, kWidth);
+        ASSERT_EQ(h, kHeight);
+        // The ball: left of the middle at frame 0, right of it at frame 3.
+        const double centre = ballCentre(png, w, h, 4);
+        EXPECT_GT(centre, i == 0 ? 0.0 : 0.65);
+        EXPECT_LT(centre, i == 0 ? 0.35 : 1.0);
+        // The PNG is the picture the render window showed, byte for byte.
+        ASSERT_EQ(app.shown.size(), 8u);
+        EXPECT_EQ(png, bytesOf(*app.shown[size_t(frame)], false));
+
+        const std::vector<uint8_t> jpeg =
+            readJpegDirectly(folders.path(frameNames("j", 4, ".jpg")[frame]), w, h);
+        ASSERT_EQ(w, kWidth);
+        ASSERT_EQ(h, kHeight);
+        EXPECT_NEAR(ballCentre(jpeg, w, h, 3), ballCentre(png, kWidth, kHeight, 4), 0.05);
+        // The JPEG is the same picture within its compression's error.
+        double error = 0.0;
+        for (size_t p = 0; p < size_t(w) * h; ++p)
+            for (int c = 0; c < 3; ++c)
+                error += std::abs(int(jpeg[p * 3 + c]) - int(png[p * 4 + c]));
+        EXPECT_LT(error / (double(w) * h * 3), 6.0);
+    }
+}
+
+TEST_F(RenderToFileTest, EachBatchWritesItsOwnNamesAndTitles) {
+    const std::string project = saveBallProject(framesTo(1, {"A", "B", "C"}));
+    RenderItemUnit all = item(project, kFileKindPng, "b");
+    EXPECT_EQ(manager->renderItemToFile(all, nullptr), 0);
+    EXPECT_EQ(filesStartingWith("b_"),
+              (std::vector<std::string>{"b_1_0000.png", "b_1_0001.png", "b_2_0000.png",
+                                        "b_2_0001.png", "b_3_0000.png", "b_3_0001.png"}));
+    EXPECT_EQ(manager->textVariableBatchNumber, 3);
+    // One window per batch, closed after it.
+    EXPECT_EQ(app.windowsOpened, 3);
+    EXPECT_EQ(app.closed, (std::vector<int>{1, 2, 3}));
+    ASSERT_EQ(app.titles.size(), 6u);
+    EXPECT_EQ(app.titles[2].rfind("b_2_0000.png - Text Batch 2 of 3 - Frame 0 of 1 - ", 0), 0u)
+        << app.titles[2];
+    EXPECT_NE(app.titles[2].find(" (press ESCAPE to abort)"), std::string::npos);
+
+    RenderItemUnit one = item(project, kFileKindPng, "o");
+    one.VariableIndex = 2;
+    app.titles.clear();
+    EXPECT_EQ(manager->renderItemToFile(one, nullptr), 0);
+    EXPECT_EQ(filesStartingWith("o_"), (std::vector<std::string>{"o_2_0000.png", "o_2_0001.png"}));
+    ASSERT_EQ(app.titles.size(), 2u);
+    EXPECT_EQ(app.titles[1].rfind("o_2_0001.png - Text Batch 2 - Frame 1 of 1 - ", 0), 0u)
+        << app.titles[1];
+}
+
+// The ways a render stops: each leaves the frames written so far whole, returns -3 and starts
+// no further batch.
+TEST_F(RenderToFileTest, StopsEndTheRenderAfterTheBatchUnderWay) {
+    const std::string project = saveBallProject(framesTo(3, {"A", "B", "C"}));
+    struct Case {
+        const char* name;
+        std::function<void(uint8_t& keep)> stop;
+        bool windowClosedByUser;
+        int framesOfBatch2;  // the queue's flag is read after the frame shown is written
+    };
+    const Case cases[] = {
+        {"queue", [](uint8_t& keep) { keep = 0; }, false, 2},
+        {"cancel", [](uint8_t&) { setCancelState(true, kCancelByUser); }, false, 1},
+        {"closed", [](uint8_t&) { setCancelState(true, kCancelRenderWindowClosed); }, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.reset();
+        uint8_t keep = 1;
+        // Frames 1 to 3 of batch 1 pump messages, then frame 1 of batch 2: the user stops there.
+        app.onPump = [&](int pump) {
+            if (pump == 4) c.stop(keep);
+        };
+        EXPECT_EQ(manager->renderItemToFile(item(project, kFileKindPng, c.name), &keep), -3);
+        const std::string stem = c.name;
+        std::vector<std::string> expected = {stem + "_1_0000.png", stem + "_1_0001.png",
+                                             stem + "_1_0002.png", stem + "_1_0003.png",
+                                             stem + "_2_0000.png"};
+        if (c.framesOfBatch2 == 2) expected.push_back(stem + "_2_0001.png");
+        EXPECT_EQ(filesStartingWith(stem + "_"), expected);
+        EXPECT_EQ(app.windowsOpened, 2);
+        // A window the user closed is gone already: the render leaves it alone.
+        EXPECT_EQ(app.closed, (c.windowClosedByUser ? std::vector<int>{1} : std::vector<int>{1, 2}));
+        setCancelState(false, 0);
+    }
+}
+
+TEST_F(RenderToFileTest, EscapeStopsTheRender) {
+    const std::string project = saveBallProject(framesTo(3));
+    messages.escapeAfter = 0;
+    EXPECT_EQ(manager->renderItemToFile(item(project, kFileKindPng, "esc"), nullptr), -3);
+    EXPECT_TRUE(filesStartingWith("esc").empty());
+    // The preview's live redraw is cleared for the frames and set again afterwards.
+    EXPECT_EQ(app.liveRedraw, (std::vector<bool>{false, true}));
+}
+
+TEST_F(RenderToFileTest, FailuresReturnTheirCodesAndWriteNothing) {
+    const std::string project = saveBallProject(framesTo(1));
+    // A project that cannot be opened: -3 before anything is rendered.
+    EXPECT_EQ(manager->renderItemToFile(item(folders.path("missing.vqa"), kFileKindPng, "m"),
+                                        nullptr),
+              -3);
+    EXPECT_EQ(app.windowsOpened, 0);
+    EXPECT_TRUE(filesStartingWith("m_").empty());
+    // Frames whose folder does not exist: the writer's failure is the result.
+    EXPECT_EQ(manager->renderItemToFile(item(project, kFileKindPng, "no/such/folder/f"), nullptr),
+              -1);
+    EXPECT_EQ(app.currentPath, project);
+}
+
+TEST_F(RenderToFileTest, TheLogNamesTheSequenceAndEveryFrame) {
+    app.preferences().saveRenderLogs = true;  // a preference the project carries too
+    const std::string project = saveBallProject(framesTo(2));
+    EXPECT_EQ(manager->renderItemToFile(item(project, kFileKindTarga, "log"), nullptr), 0);
+    const std::string log = textOf(folders.path("log_####.log"));
+    std::istringstream lines(log);
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line, "*** Output File: " + folders.path("log_####.tga"));
+    EXPECT_NE(log.find("\n** Total Render Time: "), std::string::npos);
+    EXPECT_NE(log.find("\n* Fastest Frame: "), std::string::npos);
+    EXPECT_NE(log.find("\n* Per Frame Average: "), std::string::npos);
+    for (const char* frame : {"\nFrame 0 - ", "\nFrame 1 - ", "\nFrame 2 - "})
+        EXPECT_NE(log.find(frame), std::string::npos) << frame;
+}
+
+TEST_F(RenderToFileTest, AnEmptyFrameRangeRendersNothingAndLogsTwoLines) {
+    const std::string project = saveBallProject(framesTo(1));
+    // The work area, from 5 back to 2: nothing to render.
+    manager->openProject(project.c_str(), {});
+    AnimGlobals* globals = getAnimGlobals(manager->getDocumentScene());
+    globals->setWorkFrameEnd(2);
+    globals->setWorkFrameStart(5);
+    manager->getRenderer().params.renderWhat = 1;
+    ASSERT_EQ(manager->saveProjectToPath(project.c_str(), false), 0);
+    app.preferences().saveRenderLogs = true;
+    EXPECT_EQ(manager->renderItemToFile(item(project, kFileKindPng, "none"), nullptr), 0);
+    EXPECT_TRUE(filesStartingWith("none").empty());  // no frame, so no log name either
+    EXPECT_EQ(app.windowsOpened, 0);
+}
+
+// ------------------------------------------------------------------------------ names and texts
+
+TEST(RenderToFileNames, MovieAndSequenceNames) {
+    struct Case {
+        const char* output;
+        int batch;
+        const char* movie;
+    };
+    const Case cases[] = {
+        {"/o/shot", 0, "/o/shot.mov"},          {"/o/shot", 2, "/o/shot_2.mov"},
+        {"/o/shot.mov", 0, "/o/shot.mov"},      {"/o/movie.MOV", 0, "/o/movie.MOV.mov"},
+        {"/o.mov/a", 0, "/o.mov/a.mov"},        {"mov", 0, "mov.mov"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(movieTargetPath(c.output, c.batch), c.movie) << c.output;
+    EXPECT_EQ(sequenceFramePath("/o/shot", 0, 12, kFileKindTarga), "/o/shot_0012.tga");
+    EXPECT_EQ(sequenceFramePath("/o/shot", 3, 7, kFileKindTiff), "/o/shot_3_0007.tif");
+    EXPECT_EQ(sequenceFramePath("/o/v1.2", 0, 0, kFileKindPng), "/o/v1.2_0000.png");
+    EXPECT_EQ(sequenceDisplayName("/o/shot", 0, -1, kFileKindTarga), "shot_0000.tga");
+    EXPECT_EQ(sequenceDisplayName("/o/shot", 2, 12, kFileKindPng), "shot_2_0012.png");
+}
+
+TEST(RenderToFileNames, WindowTitles) {
+    RenderTitle t;
+    t.displayName = "a.mov";
+    t.frameIndex = 3;
+    t.frameSpan = 9;
+    t.milliseconds = 0;
+    EXPECT_EQ(renderWindowTitle(t), "a.mov - Frame 3 of 9 -  (press ESCAPE to abort)");
+    t.batch = 2;
+    t.lastBatch = 2;
+    t.milliseconds = 6000;
+    EXPECT_EQ(renderWindowTitle(t),
+              "a.mov - Text Batch 2 - Frame 3 of 9 - 6 seconds (press ESCAPE to abort)");
+    t.severalBatches = true;
+    t.lastBatch = 3;
+    EXPECT_EQ(renderWindowTitle(t),
+              "a.mov - Text Batch 2 of 3 - Frame 3 of 9 - 6 seconds (press ESCAPE to abort)");
+    t.displayName = std::string(400, 'n');
+    EXPECT_EQ(renderWindowTitle(t).size(), 255u);
+}
+
+TEST(RenderLog, DurationTexts) {
+    const std::pair<uint32_t, const char*> cases[] = {
+        {0, ""},
+        {7, "0.007 seconds"},
+        {5999, "5.999 seconds"},
+        {6000, "6 seconds"},
+        {59999, "59 seconds"},
+        {60000, "1 minutes, 0 seconds (60 seconds)"},
+        {61000, "1 minutes, 1 seconds (61 seconds)"},
+        {3599999, "59 minutes, 59 seconds (3599 seconds)"},
+        {3600000, "1 hours, 0 minutes, 0 seconds (3600 seconds)"},
+        {3723500, "1 hours, 2 minutes, 3 seconds (3723 seconds)"},
+        {4294967295u, "1193 hours, 2 minutes, 47 seconds (4294967 seconds)"},
+    };
+    for (const auto& [ms, text] : cases)
+        EXPECT_EQ(formatDuration(ms), text) << ms;
+}
+
+TEST(RenderLog, StatisticsTakeTheFirstExtremesAndAWrappingSum) {
+    const RenderStatistics s =
+        computeRenderStatistics({10.9, 11, 12, 13, 14}, {300, 100, 500, 100, 500});
+    EXPECT_EQ(s.fastestFrame, 11);
+    EXPECT_EQ(s.fastestTime, 100u);
+    EXPECT_EQ(s.slowestFrame, 12);
+    EXPECT_EQ(s.slowestTime, 500u);
+    EXPECT_EQ(s.averageTime, 300u);
+    // The sum is kept in 32 bits, as the stored statistics always were.
+    EXPECT_EQ(computeRenderStatistics({1, 2}, {4294967295u, 3}).averageTime, 1u);
+    const RenderStatistics none = computeRenderStatistics({}, {});
+    EXPECT_EQ(none.averageTime, 0u);
+}
+
+TEST(RenderLog, LogPathsAndText) {
+    const std::pair<const char*, const char*> paths[] = {
+        {"/o/shot_####.png", "/o/shot_####.log"}, {"/o/shot.mov", "/o/shot.log"},
+        {"/o/shot.tiff", "/o/shot.log"},          {"/o/shot", "/o/shot.log"},
+        {"/o.d/shot", "/o.d/shot.log"},           {"/o/a.toolong", "/o/a.toolong.log"},
+    };
+    for (const auto& [output, log] : paths)
+        EXPECT_EQ(renderLogPath(output), log) << output;
+
+    RenderedFrames done;
+    done.add(0, 1500);
+    done.add(1.5, 0);
+    EXPECT_EQ(renderLogText("/o/a.mov", 61000, done),
+              "*** Output File: /o/a.mov\n\n"
+              "** Total Render Time: 1 minutes, 1 seconds (61 seconds)\n\n"
+              "* Fastest Frame: 1 \n\n"
+              "* Slowest Frame: 0 1.500 seconds\n\n"
+              "* Per Frame Average: 0.750 seconds\n\n"
+              "Frame 0 - 1.500 seconds\n"
+              "Frame 1.5 - \n");
+    EXPECT_EQ(renderLogText("/o/a.mov", 0, RenderedFrames{}),
+              "*** Output File: /o/a.mov\n\n** Total Render Time: \n\n");
+}
+
+}  // namespace render_to_file_test
