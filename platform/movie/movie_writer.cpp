@@ -19,24 +19,6 @@ namespace platform::movie {
 
 namespace {
 
-// How one codec stores frames: the encoder's pixel format at each depth.
-struct Encoding {
-    AVPixelFormat pixelFormat;
-    bool fullRange;    // JPEG's full-range YCbCr rather than video's 16..235
-    int minimumWidth;  // narrower frames come back in the wrong colours
-};
-
-// Photo-JPEG keeps its colour at full resolution: with halved colour the libraries give odd
-// widths wrong colours at the right edge. ProRes 422 halves it by definition and gets a frame
-// one pixel wide wrong, so it needs two.
-Encoding encodingFor(uint32_t code, int depth) {
-    const bool alpha = depth == 32;
-    if (code == fourCC('r', 'l', 'e', ' ')) return {alpha ? AV_PIX_FMT_ARGB : AV_PIX_FMT_RGB24, true, 1};
-    if (code == fourCC('p', 'n', 'g', ' ')) return {alpha ? AV_PIX_FMT_RGBA : AV_PIX_FMT_RGB24, true, 1};
-    if (code == fourCC('j', 'p', 'e', 'g')) return {AV_PIX_FMT_YUVJ444P, true, 1};
-    return {AV_PIX_FMT_YUV422P10LE, false, 2};  // ProRes 422
-}
-
 // QuickTime's quality scale (0..1023, 1023 best) as a JPEG quantiser scale (31..1, 1 best).
 int jpegQuantiser(int quality) {
     return 31 - int(std::lround(std::clamp(quality, 0, 1023) * 30.0 / 1023.0));
@@ -48,6 +30,24 @@ uint32_t libraryTag(uint32_t code) {
 }
 
 }  // namespace
+
+// How one codec stores frames: the encoder's pixel format at each depth.
+struct MovieWriter::Encoding {
+    AVPixelFormat pixelFormat;
+    bool fullRange;    // JPEG's full-range YCbCr rather than video's 16..235
+    int minimumWidth;  // narrower frames come back in the wrong colours
+};
+
+// Photo-JPEG keeps its colour at full resolution: with halved colour the libraries give odd
+// widths wrong colours at the right edge. ProRes 422 halves it by definition and gets a frame
+// one pixel wide wrong, so it needs two.
+MovieWriter::Encoding MovieWriter::encodingFor(uint32_t code, int depth) {
+    const bool alpha = depth == 32;
+    if (code == fourCC('r', 'l', 'e', ' ')) return {alpha ? AV_PIX_FMT_ARGB : AV_PIX_FMT_RGB24, true, 1};
+    if (code == fourCC('p', 'n', 'g', ' ')) return {alpha ? AV_PIX_FMT_RGBA : AV_PIX_FMT_RGB24, true, 1};
+    if (code == fourCC('j', 'p', 'e', 'g')) return {AV_PIX_FMT_YUVJ444P, true, 1};
+    return {AV_PIX_FMT_YUV422P10LE, false, 2};  // ProRes 422
+}
 
 // Everything FFmpeg holds for one open movie, released together.
 struct MovieWriter::Session {
@@ -124,18 +124,28 @@ int MovieWriter::open(const std::string& path, int width, int height,
     int result = avformat_alloc_output_context2(&s.format, nullptr, "mov", path.c_str());
     if (result < 0) return fail("Cannot start the movie " + path, result);
 
-    // The codec: one frame per 100 time units, so the track's time scale carries the rate.
-    const int32_t timeScale = settings.timeScale();
-    s.codec = avcodec_alloc_context3(encoder);
+    s.timeScale = settings.timeScale();
+    if (startEncoder(settings, *encoder, encoding) < 0 || startTrack(settings) < 0) return -1;
+    // The file; the container's header follows with the first frame (see writeHeader()).
+    result = avio_open(&s.format->pb, path.c_str(), AVIO_FLAG_WRITE);
+    if (result < 0) return fail("Cannot create the movie " + path, result);
+    return startConversion(encoding);
+}
+
+// The compressor: one frame per 100 time units, so the track's time scale carries the rate.
+int MovieWriter::startEncoder(const CompressionSettings& settings, const AVCodec& encoder,
+                              const Encoding& encoding) {
+    Session& s = *session_;
+    s.codec = avcodec_alloc_context3(&encoder);
     s.packet = av_packet_alloc();
     s.frame = av_frame_alloc();
     if (s.codec == nullptr || s.packet == nullptr || s.frame == nullptr)
-        return fail("Out of memory while starting the movie " + path);
-    s.codec->width = width;
-    s.codec->height = height;
+        return fail("Out of memory while starting the movie " + s.path);
+    s.codec->width = s.width;
+    s.codec->height = s.height;
     s.codec->pix_fmt = encoding.pixelFormat;
-    s.codec->time_base = AVRational{100, timeScale};
-    s.codec->framerate = AVRational{timeScale, 100};
+    s.codec->time_base = AVRational{100, s.timeScale};
+    s.codec->framerate = AVRational{s.timeScale, 100};
     s.codec->gop_size = settings.keyFrameRate > 0 ? settings.keyFrameRate : 1;
     s.codec->max_b_frames = 0;
     s.codec->color_range = encoding.fullRange ? AVCOL_RANGE_JPEG : AVCOL_RANGE_MPEG;
@@ -154,33 +164,38 @@ int MovieWriter::open(const std::string& path, int width, int height,
     if (settings.codec == fourCC('a', 'p', 'c', 'n'))
         av_opt_set(s.codec->priv_data, "profile", "standard", 0);
     if (s.format->oformat->flags & AVFMT_GLOBALHEADER) s.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    result = avcodec_open2(s.codec, encoder, nullptr);
-    if (result < 0) return fail(std::string("Cannot start the ") + codecInfo->name + " compressor", result);
+    const int result = avcodec_open2(s.codec, &encoder, nullptr);
+    if (result < 0)
+        return fail(std::string("Cannot start the ") + findMovieCodec(settings.codec)->name + " compressor",
+                    result);
+    return 0;
+}
 
-    // The track.
+// The movie's one video track, described by the compressor.
+int MovieWriter::startTrack(const CompressionSettings& settings) {
+    Session& s = *session_;
     s.stream = avformat_new_stream(s.format, nullptr);
-    if (s.stream == nullptr) return fail("Out of memory while starting the movie " + path);
-    s.stream->time_base = AVRational{1, timeScale};
+    if (s.stream == nullptr) return fail("Out of memory while starting the movie " + s.path);
+    s.stream->time_base = AVRational{1, s.timeScale};
     s.stream->avg_frame_rate = s.codec->framerate;
-    result = avcodec_parameters_from_context(s.stream->codecpar, s.codec);
-    if (result < 0) return fail("Cannot start the movie " + path, result);
+    const int result = avcodec_parameters_from_context(s.stream->codecpar, s.codec);
+    if (result < 0) return fail("Cannot start the movie " + s.path, result);
     s.stream->codecpar->codec_tag = libraryTag(settings.codec);
+    return 0;
+}
 
-    // The file; the container's header follows with the first frame (see writeHeader()).
-    s.timeScale = timeScale;
-    result = avio_open(&s.format->pb, path.c_str(), AVIO_FLAG_WRITE);
-    if (result < 0) return fail("Cannot create the movie " + path, result);
-
-    // The frame the rows are converted into, and the conversion.
+// The frame the RGBA rows are converted into, and the conversion.
+int MovieWriter::startConversion(const Encoding& encoding) {
+    Session& s = *session_;
     s.frame->format = encoding.pixelFormat;
-    s.frame->width = width;
-    s.frame->height = height;
+    s.frame->width = s.width;
+    s.frame->height = s.height;
     s.frame->color_range = s.codec->color_range;
-    result = av_frame_get_buffer(s.frame, 0);
-    if (result < 0) return fail("Cannot start the movie " + path, result);
-    s.scaler = sws_getContext(width, height, AV_PIX_FMT_RGBA, width, height, encoding.pixelFormat,
+    const int result = av_frame_get_buffer(s.frame, 0);
+    if (result < 0) return fail("Cannot start the movie " + s.path, result);
+    s.scaler = sws_getContext(s.width, s.height, AV_PIX_FMT_RGBA, s.width, s.height, encoding.pixelFormat,
                               SWS_BICUBIC | SWS_ACCURATE_RND | SWS_BITEXACT, nullptr, nullptr, nullptr);
-    if (s.scaler == nullptr) return fail("Cannot convert frames for the movie " + path);
+    if (s.scaler == nullptr) return fail("Cannot convert frames for the movie " + s.path);
     return 0;
 }
 

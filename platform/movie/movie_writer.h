@@ -17,6 +17,8 @@
 #include <memory>
 #include <string>
 
+struct AVCodec;
+
 namespace platform::movie {
 
 class MovieWriter {  // one movie; not copyable
@@ -37,8 +39,13 @@ class MovieWriter {  // one movie; not copyable
 
   private:
     struct Session;
+    struct Encoding;
+    static Encoding encodingFor(uint32_t code, int depth);
     int fail(const std::string& what, int code);
     int fail(const std::string& what);
+    int startEncoder(const CompressionSettings& settings, const AVCodec& encoder, const Encoding& encoding);
+    int startTrack(const CompressionSettings& settings);
+    int startConversion(const Encoding& encoding);
     int writeHeader(bool empty);
     int writePackets();
     void close();

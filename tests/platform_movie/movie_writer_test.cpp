@@ -20,8 +20,8 @@ using platform::movie::MovieReader;
 using platform::movie::MovieWriter;
 namespace frames = movie_test_frames;
 
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
+bool contains(const std::string& text, const std::string& wanted) {
+    return text.find(wanted) != std::string::npos;
 }
 
 // Frames no codec can shrink, so that the writer's buffer fills after a few of them.
