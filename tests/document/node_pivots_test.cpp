@@ -105,7 +105,7 @@ const PivotCase kPivotCases[] = {
     {"node that turns before it translates, under a turned and scaled parent", {},
      {{3, -1, 2}, {10, 20, 30}, {1.5, 0.5, 2}}, {{1, 2, -1}, {0, 45, 0}, {2, 1, 1}, {1, 0, 1},
                                                  "rts"},
-     false, true, {0, 0, 0}},  // no hand value: only the move below is checked
+     false, true, {0, 0, 0}},  // translate turned by the node itself: only the move is checked
 };
 
 TEST_F(NodePivotsTest, WorldPivotAndMovingThePivotOntoAPoint) {
