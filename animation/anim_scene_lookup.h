@@ -6,6 +6,9 @@
 // factory ("Group", "ObjectP"), so a scene without those classes makes none and the record keeps
 // only the name.
 
+#include "core/ptr_array.h"
+#include "core/vectors.h"
+
 class DAGNode;
 class Scene;
 class SceneMember;
@@ -36,5 +39,11 @@ DAGNode* makePlaceholderObject(Scene* scene, const char* name);
 // A plain null object of the name (the nulls that hold a text unit's characters); null when the
 // scene cannot make one.
 DAGNode* makeNullObject(Scene* scene, const char* name);
+
+// A character object that shows nothing of its own: a blank, a return, a line feed or code 1.
+bool isBlankCharacter(DAGNode* node);
+// The centre of the combined world box of the nodes, blank characters left out; the origin
+// when nothing has a box. Element groups are placed at it, the document centres nodes on it.
+Vector3 objectsCenter(const PtrArray<DAGNode*>& nodes);
 
 }  // namespace animlookup

@@ -84,7 +84,10 @@ std::vector<NodeList> textUnits(const TextBlock& block, int mode) {
     return units;
 }
 
-// A character object that shows nothing of its own: a blank, a return, a line feed or code 1.
+}  // namespace
+
+namespace animlookup {
+
 bool isBlankCharacter(DAGNode* node) {
     TextBlock* block = nullptr;
     if (!isTextObject(node, &block) || !block) return false;
@@ -95,9 +98,7 @@ bool isBlankCharacter(DAGNode* node) {
     return code == ' ' || code == 13 || code == 10 || code == 1;
 }
 
-// The centre of the combined world box of the objects, blank characters left out; the origin
-// when nothing has a box.
-Vector3 objectsCenter(const NodeList& objects) {
+Vector3 objectsCenter(const PtrArray<DAGNode*>& objects) {
     Bounds3D box;
     for (DAGNode* node : objects) {
         if (!node || isBlankCharacter(node)) continue;
@@ -107,6 +108,12 @@ Vector3 objectsCenter(const NodeList& objects) {
     }
     return box.isEmpty() ? Vector3{0.0, 0.0, 0.0} : boxCenter(box);
 }
+
+}  // namespace animlookup
+
+namespace {
+
+using animlookup::objectsCenter;
 
 void reparent(DAGNode* node, DAGNode* parent) {
     if (node && parent && node->getParent() != parent) node->setParentByName(parent->getName());
