@@ -40,9 +40,11 @@ bool linePassesInside(const Vector3* p, const int* order, int count, const Vecto
         const Vector3 edge = subtractVectors3(a, b);
         if (dotVector3(edge, edge) < kMinEdgeLengthSquared) continue;
         const double side = dotVector3(crossVector3(edge, d), subtractVectors3(b, s));
+        // A line through an edge or a corner is inside: it must not turn a face that meets
+        // it head on into a miss and let a face behind it be picked instead.
         if (side < 0.0) {
             negative = true;
-        } else {
+        } else if (side > 0.0) {
             positive = true;
         }
         if (positive && negative) return false;

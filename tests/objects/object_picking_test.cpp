@@ -168,6 +168,42 @@ TEST_F(PickingTest, HitGivesThePointTextureCoordinateAndTurnedNormalOfTheTriangl
     }
 }
 
+TEST_F(PickingTest, RaysThroughSharedEdgesAndCornersHitTheFrontFaces) {
+    // Two quads side by side in z = 0 facing the rays, and one quad facing away at z = -1 behind
+    // both: rays through the shared edge, the shared corners and a quad's own diagonal must meet
+    // the front, not the face behind it.
+    PackedObjDB mesh;
+    addTestFace(mesh, {{{0, 0, 0}, {0, 0}, {0, 0, 1}},
+                       {{1, 0, 0}, {1, 0}, {0, 0, 1}},
+                       {{1, 2, 0}, {1, 1}, {0, 0, 1}},
+                       {{0, 2, 0}, {0, 1}, {0, 0, 1}}});
+    addTestFace(mesh, {{{1, 0, 0}, {0, 0}, {0, 0, 1}},
+                       {{2, 0, 0}, {1, 0}, {0, 0, 1}},
+                       {{2, 2, 0}, {1, 1}, {0, 0, 1}},
+                       {{1, 2, 0}, {0, 1}, {0, 0, 1}}});
+    addTestFace(mesh, {{{0, 0, -1}, {0, 0}, {0, 0, -1}},
+                       {{0, 2, -1}, {0, 1}, {0, 0, -1}},
+                       {{2, 2, -1}, {1, 1}, {0, 0, -1}},
+                       {{2, 0, -1}, {1, 0}, {0, 0, -1}}});
+    auto* o = new TestMeshObject(&scene, "Edges");
+    o->setMesh(mesh);
+    o->updateWorldCoordinates(0);
+    const double xs[][2] = {{1, 1}, {1, 0}, {1, 2}, {0.5, 1}, {1.5, 1}};
+    for (const auto& xy : xs) {
+        for (bool asTriangles : {false, true}) {
+            int face = -1;
+            double t = 1.0;
+            Vector3 point{};
+            o->hitTestRayDetailed({xy[0], xy[1], 5}, {xy[0], xy[1], -5}, face, t,
+                                  asTriangles ? &point : nullptr, nullptr, nullptr, false, false);
+            EXPECT_TRUE(face == 0 || face == 1)
+                << "(" << xy[0] << ", " << xy[1] << ") triangles " << asTriangles << ": face "
+                << face;
+            EXPECT_NEAR(t, 0.5, 1e-12) << "(" << xy[0] << ", " << xy[1] << ")";
+        }
+    }
+}
+
 TEST_F(PickingTest, SegmentsThatStopShortOrAreNotNumbersHitNothing) {
     TestMeshObject* o = placedObject(oddQuad());
     const Matrix4 world = o->getWorldMatrix();
