@@ -189,7 +189,7 @@ TEST_F(PresetStyleTest, BlocksNamingAnotherClassFail) {
     const Case cases[] = {
         {"a payload block of another class",
          "Name \"N\"\nbegin TextAttr\nSize 10\nend TextAttr\n", true, false, false},
-        {"a class name beyond the longest kept",
+        {"a class name that only begins with the payload's",
          "Name \"N\"\nbegin ShaderColor" + std::string(80, 'x') +
              "\ncolor 0 0 1 1\nend ShaderColor\n",
          true, false, false},

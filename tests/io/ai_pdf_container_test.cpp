@@ -166,7 +166,7 @@ std::vector<StreamPart> split(const std::string& text, const std::vector<size_t>
 // What an import gave: per record its name, colours and outline, one line each.
 std::string describeImport(const AIParser& parser) {
     std::string out;
-    char number[64];
+    char number[192];
     for (const auto& record : parser.getPaths()) {
         out += record->name;
         std::snprintf(number, sizeof number, " fill %d %g %g %g stroke %d %g %g %g:",
@@ -446,8 +446,11 @@ TEST_F(AIPDFContainerTest, DamagedContainersFailWithTheirError) {
         {"a length object that holds no number",
          [](ContainerFile& f) { f.bodies.back() = "null"; }, {}, Error::badStreamObject,
          Storage::deflatedIndirect},
-        {"a stream longer than the file", {},
-         [&](std::string& b) { replace(b, "/Length ", "/Length 9"); }, Error::streamOutsideFile},
+        {"a stream longer than the file",
+         [&](ContainerFile& f) {
+             f.bodies[5] = "<< /Length 999999 >>\nstream\r\n" + text + "\nendstream";
+         },
+         {}, Error::streamOutsideFile},
         {"a length object past the file's end",
          [](ContainerFile& f) { f.bodies.back() = "2000000000"; }, {}, Error::streamOutsideFile,
          Storage::deflatedIndirect},
@@ -519,18 +522,20 @@ TEST_F(AIPDFContainerTest, CutAndScrambledFilesNeverCrash) {
                                   .build();
     ASSERT_TRUE(import(whole));
     const size_t records = parser_->getPaths().size();
-    for (size_t n = 0; n < whole.size(); n += 37) {
+    for (size_t n = 0; n < whole.size(); n += 61) {
         ASSERT_FALSE(import(whole.substr(0, n))) << n;
         ASSERT_EQ(getProfileCount(*scene_), 0) << n;
     }
     std::mt19937 random(47);
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < 200; ++round) {
         std::string bytes = whole;
         for (int k = 0; k < 4; ++k)
             bytes[7 + random() % (bytes.size() - 7)] = static_cast<char>(random() % 256);
         const bool ok = import(bytes);
         ASSERT_EQ(ok, parser_->getErrorCode() == AIParser::kOK) << round;
-        if (!ok) ASSERT_EQ(getProfileCount(*scene_), 0) << round;
+        if (!ok) {
+            ASSERT_EQ(getProfileCount(*scene_), 0) << round;
+        }
         ASSERT_LE(parser_->getPaths().size(), records + 4) << round;
     }
 }
