@@ -34,16 +34,18 @@ namespace ai_pdf_container_test {
 using Error = AIPDFContainer::Error;
 
 // An artwork text with layers, groups, compound paths, colours and every path operator, repeated
-// until it is larger than the reader's window so that reading crosses refills and stream joins.
+// with a long comment line each time until it is twice the reader's window, so that reading
+// crosses refills and stream joins.
 std::string artworkText() {
     std::string text =
         "%!PS-Adobe-3.0\n%%Creator: written by hand\n%%BeginSetup\n%%EndSetup\n"
         "%AI5_BeginLayer\n1 Lb\n(Outlines) Ln\n";
-    for (int i = 0; text.size() < 3 * AIPDFContainer::kWindowSize; ++i) {
+    const std::string comment = "%%Note:" + std::string(240, '.') + "\n";
+    for (int i = 0; text.size() < 2 * AIPDFContainer::kWindowSize; ++i) {
         const std::string x = std::to_string(i * 10);
         text += "u\n0 0 1 0 k\n" + x + " 0 m\n" + x + " 9 L\n9 9 L\nb\nU\n";
         text += "*u\n1 0 0 Xa\n" + x + " 1 m\n2 2 3 3 4 " + x + " c\n5 5 6 6 y\nf\n*U\n";
-        text += "0.5 G\n" + x + " 0 m\n1 1 2 0 v\nS\n";
+        text += "0.5 G\n" + x + " 0 m\n1 1 2 0 v\nS\n" + comment;
     }
     return text + "%AI5_EndLayer--\n%%PageTrailer\n%%EOF\n";
 }
@@ -255,7 +257,7 @@ TEST_F(AIPDFContainerTest, ReadsToTheSameProfilesAsThePostScriptForm) {
                {Storage::plain, Storage::deflatedIndirect, Storage::deflatedDirect}),
          {}},
         {"many small streams across window ends",
-         split(text, {5000, 10000, 20470, 20490, 41000, 41001, 50000},
+         split(text, {5000, 10000, 20470, 20490, 30000, 30001, 35000},
                {Storage::deflatedDirect, Storage::plain, Storage::deflatedIndirect,
                 Storage::plain, Storage::deflatedDirect, Storage::plain, Storage::plain,
                 Storage::deflatedFilterFirst}),
