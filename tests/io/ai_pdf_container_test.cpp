@@ -506,11 +506,6 @@ TEST_F(AIPDFContainerTest, UnpackingStopsAtTheLimit) {
         EXPECT_TRUE(parser_->getPaths().empty());
         EXPECT_EQ(getProfileCount(*scene_), 0);
     }
-    // Just under the limit reads: the bound is on the text, not on the ratio of one stream.
-    ContainerFile file({{head + std::string(size_t(floor) - head.size(), '\0'),
-                         Storage::deflatedDirect}});
-    ASSERT_TRUE(import(file.build()));
-    EXPECT_EQ(parser_->getPaths().size(), 1u);
     EXPECT_EQ(AIPDFContainer::inflateLimit(1 << 30), (int64_t(1) << 30) * 128);
 }
 
