@@ -89,7 +89,8 @@ class AIParser {
     // Reads the artwork file. layerMode: one profile per visible named layer; layerName (with
     // singleProfileMode off) reads that layer only, in layer mode; singleProfileMode: every kept
     // path goes into one profile; ignoreGroups: plain groups are not looked at. False with status
-    // kCannotOpen or kNotArtwork (the PostScript header or "%%EndSetup" is missing).
+    // kCannotOpen or kNotArtwork (the PostScript header or "%%EndSetup" is missing, a PDF-form
+    // container does not read, or its text unpacks beyond its limit: then nothing is kept).
     virtual bool importFile(bool layerMode, const char* layerName, bool singleProfileMode,
                             bool ignoreGroups);
     // Takes the artwork path (closing a file opened for an earlier one); layer mode is cleared and
