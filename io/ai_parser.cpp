@@ -297,9 +297,9 @@ bool AIParser::fillBuffer() {
     position_ = 0;
     int added = 0;
     if (validBytes_ < kWindowSize) {
-        char* free = window_.data() + validBytes_;
-        added = pdf_ ? pdf_->read(free, kWindowSize - validBytes_)
-                     : file_->read(free, kWindowSize - validBytes_);
+        char* space = window_.data() + validBytes_;
+        added = pdf_ ? pdf_->read(space, kWindowSize - validBytes_)
+                     : file_->read(space, kWindowSize - validBytes_);
         if (added <= 0) {
             added = 0;
             endOfInput_ = true;
