@@ -87,7 +87,7 @@ struct ContainerFile {
         add("<< /Type /Catalog /Pages 2 0 R >>");
         add("");  // page tree, once the key form is known
         add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] "
-            "/PieceInfo << /Illustrator 4 0 R >> >>");
+            "/AppData << /Illustrator 4 0 R >> >>");
         add("<< /LastModified (D:20200101) /Private 5 0 R >>");
         add("");  // private dictionary, once the streams have numbers
         std::string keys;
