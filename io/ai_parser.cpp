@@ -9,6 +9,7 @@
 #include "core/a_file.h"
 #include "core/scene.h"
 #include "core/scene_member.h"
+#include "io/ai_pdf_container.h"
 #include "profiles/composite_curve2.h"
 #include "profiles/curve2.h"
 #include "profiles/input_profile2.h"
@@ -196,6 +197,12 @@ bool AIParser::importFile(bool layerMode, const char* layerName, bool singleProf
         statusCode_ = kNotArtwork;
         return false;
     }
+    // Text cut off at the unpacking limit is no artwork to keep any of.
+    if (pdf_ && pdf_->error() == AIPDFContainer::Error::inflateLimit) {
+        discardResults();
+        statusCode_ = kNotArtwork;
+        return false;
+    }
     if (singleProfileMode_) finishObject(kFilledAndStroked, true);
     statusCode_ = kOK;
     return true;
@@ -290,7 +297,9 @@ bool AIParser::fillBuffer() {
     position_ = 0;
     int added = 0;
     if (validBytes_ < kWindowSize) {
-        added = file_->read(window_.data() + validBytes_, kWindowSize - validBytes_);
+        char* space = window_.data() + validBytes_;
+        added = pdf_ ? pdf_->read(space, kWindowSize - validBytes_)
+                     : file_->read(space, kWindowSize - validBytes_);
         if (added <= 0) {
             added = 0;
             endOfInput_ = true;
@@ -336,9 +345,15 @@ bool AIParser::readLine(char* line) {
 bool AIParser::parseFile() {
     fillBuffer();
     static constexpr char kHeader[] = "%!PS-Adobe";
-    const int headerLength = static_cast<int>(sizeof kHeader) - 1;
-    if (validBytes_ < headerLength || std::memcmp(window_.data(), kHeader, headerLength) != 0)
+    static constexpr char kPDFHeader[] = "%PDF-1.";
+    auto startsWith = [this](const char* header, int length) {
+        return validBytes_ >= length && std::memcmp(window_.data(), header, length) == 0;
+    };
+    if (startsWith(kPDFHeader, static_cast<int>(sizeof kPDFHeader) - 1)) {
+        if (!readPDFContainer()) return false;
+    } else if (!startsWith(kHeader, static_cast<int>(sizeof kHeader) - 1)) {
         return false;
+    }
     while (skipPast("%%EndSetup") < 0)
         if (!fillBuffer()) return false;
 
@@ -351,6 +366,18 @@ bool AIParser::parseFile() {
         if (code == kPageEnd) break;
     }
     return true;
+}
+
+// The streams' text replaces the file's in the window; it is searched for "%%EndSetup" as the
+// PostScript form is, with no header of its own required.
+bool AIParser::readPDFContainer() {
+    pdf_ = std::make_unique<AIPDFContainer>(*file_);
+    if (!pdf_->open()) return false;
+    windowOffset_ = 0;
+    position_ = 0;
+    validBytes_ = 0;
+    endOfInput_ = false;
+    return fillBuffer();
 }
 
 int AIParser::parseComment(const char* line) {
@@ -808,6 +835,13 @@ void AIParser::finishObject(int objectKind, bool atLayerEnd) {
             currentRecord_ = nullptr;
         }
     }
+}
+
+void AIParser::discardResults() {
+    for (const auto& record : records_) deleteSceneMember(record->profile);
+    records_.clear();
+    currentProfile_ = nullptr;
+    currentRecord_ = nullptr;
 }
 
 // The profile's record leaves the result list and the profile, never used, leaves the scene.

@@ -1,6 +1,7 @@
 #pragma once
 // AIParser: reads the vector paths of an Illustrator artwork file in its PostScript form (the
-// text that begins "%!PS-Adobe") into outline profiles, one ProfileI per painted path, group or
+// text that begins "%!PS-Adobe", or the same text kept in the private data of a file saved in PDF
+// form, read through AIPDFContainer) into outline profiles, one ProfileI per painted path, group or
 // compound path, per layer, or one for the whole file, with a result record per profile naming
 // the object and the fill and stroke colours set for it.
 //
@@ -27,6 +28,7 @@
 #include "core/a_path.h"
 
 class AFile;
+class AIPDFContainer;
 class CompositeCurve2;
 class Curve2;
 class ProfileI;
@@ -87,7 +89,8 @@ class AIParser {
     // Reads the artwork file. layerMode: one profile per visible named layer; layerName (with
     // singleProfileMode off) reads that layer only, in layer mode; singleProfileMode: every kept
     // path goes into one profile; ignoreGroups: plain groups are not looked at. False with status
-    // kCannotOpen or kNotArtwork (the PostScript header or "%%EndSetup" is missing).
+    // kCannotOpen or kNotArtwork (the PostScript header or "%%EndSetup" is missing, a PDF-form
+    // container does not read, or its text unpacks beyond its limit: then nothing is kept).
     virtual bool importFile(bool layerMode, const char* layerName, bool singleProfileMode,
                             bool ignoreGroups);
     // Takes the artwork path (closing a file opened for an earlier one); layer mode is cleared and
@@ -99,6 +102,9 @@ class AIParser {
     virtual int32_t getErrorCode() const { return statusCode_; }
     // Always 0.
     virtual int32_t getErrorDetail() const { return statusDetail_; }
+    // The container of a file in PDF form once importFile has met one (its error() names why
+    // such a file failed), else null.
+    const AIPDFContainer* pdfContainer() const { return pdf_.get(); }
 
     // ---- the palette: one record per distinct colour, in the order first met
     // The record whose four components are exactly equal, or null.
@@ -122,6 +128,9 @@ class AIParser {
     virtual bool openFile();
     virtual void allocateBuffer();
     virtual bool parseFile();
+    // For a file that begins "%PDF-1.": finds the private data streams; from then on fillBuffer
+    // reads their joined text. False when the container does not read.
+    virtual bool readPDFContainer();
     // Moves the unread bytes to the front of the window and reads more behind them; true when
     // bytes were added.
     virtual bool fillBuffer();
@@ -179,6 +188,8 @@ class AIParser {
     void discardShape();
     bool readNumber(int operand, float& value) const;
     bool operandIs(int operand, const char* text) const;
+    // The profiles of the import leave the scene and the results (an import that failed late).
+    void discardResults();
 
     Scene* scene_;
     APath path_;
@@ -215,6 +226,8 @@ class AIParser {
     int position_ = -1;  // -1: nothing read yet
     int validBytes_ = 0;
     bool endOfInput_ = false;
+    // Input of a file in PDF form: the window is fed from its streams instead of the file.
+    std::unique_ptr<AIPDFContainer> pdf_;
 
     std::unique_ptr<Operands> operands_;
 
