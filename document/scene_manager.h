@@ -43,6 +43,7 @@ class OrvikTrackManager;
 class RenderItemUnit;
 class ProfileI;
 class SceneX;
+class SwatchLibraryList;
 class vqFileSpec;
 
 // The four swatch libraries, in the order they are saved.
@@ -217,6 +218,16 @@ class SceneManagerServices {
     }
     virtual OrvikStyle* findSwatch(SwatchKind /*kind*/, const char* /*name*/) { return nullptr; }
     virtual void removeSwatch(SwatchKind /*kind*/, OrvikStyle* /*swatch*/) {}
+
+    // ---------------------------------------------------------------- swatch library files
+    // (document/swatch_library.h) The library list of a kind, which its folder is loaded into and
+    // saved from; null without the managers (nothing is then loaded or saved).
+    virtual SwatchLibraryList* swatchLibraryList(SwatchKind /*kind*/) { return nullptr; }
+    // The kind's panel after its library was loaded: the Material Editor shows its swatch's name
+    // again, the three bins are rebuilt. Nothing.
+    virtual void refreshSwatchPanel(SwatchKind /*kind*/) {}
+    // Shift held down (a project's swatches are then not merged). False.
+    virtual bool shiftHeld() { return false; }
 
   private:
     OrvikPrefs preferences_;
