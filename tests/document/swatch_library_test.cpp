@@ -189,6 +189,40 @@ class SwatchLibraryTest : public ::testing::Test {
         return *swatch;
     }
     std::vector<std::string> names(SwatchKind kind) { return list(kind).names(); }
+    // A library swatch of the kind made from a new original (its settings chosen by the variant):
+    // a material, an extrusion style or a light.
+    OrvikStyle& addSwatchOf(SwatchKind kind, const char* name, int variant,
+                            SceneMember** original) {
+        OrvikStyle* swatch = nullptr;
+        if (kind == SwatchKind::material) {
+            MaterialX& material = originalMaterial(name, variant ? 0.1f : 0.9f);
+            *original = &material;
+            return addMaterialSwatch(material);
+        }
+        if (kind == SwatchKind::objectStyle) {
+            auto* style = new ObjectXStyle(&originals_, name);
+            style->setDepth(variant ? 40.0 : 10.0);
+            *original = style;
+            swatch = new OrvikObjectStyle(&document(), *style, false, kCopyDuplicate);
+        } else {
+            auto* light = new LightX(&originals_, name);
+            light->setIntensity(variant ? 0.9 : 0.4);
+            *original = light;
+            swatch = new OrvikLightStyle(&lightBin(), *light, kCopyDuplicate);
+        }
+        services_.addSwatch(kind, swatch, -2, -2);
+        return *swatch;
+    }
+    SceneMember* memberOf(SwatchKind kind, const char* name) {
+        return (kind == SwatchKind::light ? lightBin() : document()).findMemberByName(name);
+    }
+    static bool sameSettings(SceneMember& a, SceneMember& b) {
+        if (LightX* light = LightX::fromMember(&a)) {
+            LightX* other = LightX::fromMember(&b);
+            return other && light->isEqual(*other);
+        }
+        return a.isEqual(b);
+    }
 
     static constexpr SwatchKind kKinds[] = {SwatchKind::material, SwatchKind::objectStyle,
                                             SwatchKind::light, SwatchKind::lightingStyle};
@@ -462,43 +496,51 @@ TEST_F(SwatchLibraryTest, AProjectsNewSwatchesAreAddedToTheFolderAndReported) {
     EXPECT_FALSE(TestFolders::exists(fileOf(SwatchKind::material, "Ruby")));
 }
 
-TEST_F(SwatchLibraryTest, AProjectMaterialClashingWithALibraryFileMakesWayForIt) {
-    MaterialX& libraryGold = originalMaterial("Gold", 0.9f);
-    addMaterialSwatch(libraryGold);
-    ASSERT_EQ(saveSwatchLibrary(SwatchKind::material, nullptr, false), 0);
+// A project's swatch that bears a library swatch's name but differs from it steps aside under a
+// new name; the library's comes in under its own, and both are written to the folder.
+TEST_F(SwatchLibraryTest, AProjectSwatchClashingWithALibraryFileStepsAside) {
+    struct Case {
+        SwatchKind kind;
+        const char* reportLine;
+    };
+    const Case cases[] = {
+        {SwatchKind::material, "- Materials (1)\r"},
+        {SwatchKind::objectStyle, "- Object Styles (1)\r"},
+        {SwatchKind::light, "- Lighting (1)\r"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(swatchLibraryKind(c.kind).kindText);
+        std::filesystem::remove_all(folderOf(c.kind));
+        freshDocument();
+        SceneMember* libraryOriginal = nullptr;
+        addSwatchOf(c.kind, "Key", 0, &libraryOriginal);
+        ASSERT_EQ(saveSwatchLibrary(c.kind, nullptr, false), 0);
 
-    // The project's own "Gold" differs from the library's.
-    freshDocument();
-    MaterialX& projectGold = originalMaterial("Gold.project", 0.1f);
-    OrvikStyle& projectSwatch = addMaterialSwatch(projectGold);
-    char name[] = "Gold";
-    ASSERT_TRUE(projectSwatch.setName(name, sizeof name));
+        freshDocument();
+        SceneMember* projectOriginal = nullptr;
+        OrvikStyle& project = addSwatchOf(c.kind, "Key project", 1, &projectOriginal);
+        char name[] = "Key";
+        ASSERT_TRUE(project.setName(name, sizeof name));
+        messages_.messages.clear();
+        ASSERT_EQ(mergeProjectSwatches(manager_), 0);
+        EXPECT_EQ(names(c.kind), (std::vector<std::string>{"Key", "Key.1"}));
+        ASSERT_EQ(messages_.messages.size(), 1u);
+        EXPECT_EQ(messages_.messages[0],
+                  std::string("\rNew swatches have been found and added:\r") + c.reportLine);
 
-    ASSERT_EQ(mergeProjectSwatches(manager_), 0);
-    // The project's material stepped aside under a new name and both are kept.
-    auto* renamed = dynamic_cast<MaterialX*>(document().findMember(kMemberTypeMaterial, "Gold.1"));
-    ASSERT_NE(renamed, nullptr);
-    EXPECT_TRUE(renamed->isEqual(projectGold));
-    auto* loaded = dynamic_cast<MaterialX*>(document().findMember(kMemberTypeMaterial, "Gold"));
-    ASSERT_NE(loaded, nullptr);
-    EXPECT_TRUE(loaded->isEqual(libraryGold));
-    EXPECT_EQ(names(SwatchKind::material), (std::vector<std::string>{"Gold", "Gold.1"}));
-    ASSERT_EQ(messages_.messages.size(), 1u);
-    EXPECT_EQ(messages_.messages[0],
-              "\rNew swatches have been found and added:\r- Materials (1)\r");
-    // Both are in the folder now, each with its own settings.
-    freshDocument();
-    ASSERT_EQ(loadSwatchLibrary(manager_, SwatchKind::material, nullptr, true, false), 0);
-    EXPECT_EQ(names(SwatchKind::material), (std::vector<std::string>{"Gold", "Gold.1"}));
-    for (auto [name, original] :
-         {std::pair<const char*, MaterialX*>{"Gold", &libraryGold}, {"Gold.1", &projectGold}}) {
-        auto* read = dynamic_cast<MaterialX*>(document().findMember(kMemberTypeMaterial, name));
-        ASSERT_NE(read, nullptr) << name;
-        EXPECT_TRUE(read->isEqual(*original)) << name;
+        // Both are in the folder now, each with its own settings.
+        freshDocument();
+        ASSERT_EQ(loadSwatchLibrary(manager_, c.kind, nullptr, true, false), 0);
+        EXPECT_EQ(names(c.kind), (std::vector<std::string>{"Key", "Key.1"}));
+        for (auto [read, original] : {std::pair{memberOf(c.kind, "Key"), libraryOriginal},
+                                      std::pair{memberOf(c.kind, "Key.1"), projectOriginal}}) {
+            ASSERT_NE(read, nullptr);
+            EXPECT_TRUE(sameSettings(*read, *original));
+            EXPECT_FALSE(sameSettings(
+                *read, read == memberOf(c.kind, "Key") ? *projectOriginal : *libraryOriginal));
+        }
     }
 }
-
-// ----------------------------------------------------------------------------- failures
 
 // Writes that fail: a folder the user may not write (no test for a superuser, who writes
 // everywhere) and a disk that fills up (a file size limit in the test).
