@@ -355,13 +355,38 @@ int matchLight(const LoadedSwatch& loaded) {
     return 0;
 }
 
+// Whether two lighting styles hold equal lights in the same order.
+bool holdSameLights(OrvikStyle& a, OrvikStyle& b) {
+    auto* first = dynamic_cast<OrvikLightingStyle*>(&a);
+    auto* second = dynamic_cast<OrvikLightingStyle*>(&b);
+    SceneX* one = first ? first->getStyleScene() : nullptr;
+    SceneX* other = second ? second->getStyleScene() : nullptr;
+    if (!one || !other) return one == other;
+    const int count = one->getMemberCount(kMemberTypeLight);
+    if (count != other->getMemberCount(kMemberTypeLight)) return false;
+    for (int i = 0; i < count; ++i) {
+        LightX* light = LightX::fromMember(one->getMember(kMemberTypeLight, i));
+        LightX* twin = LightX::fromMember(other->getMember(kMemberTypeLight, i));
+        if (!light || !twin || !light->isEqual(*twin)) return false;
+    }
+    return true;
+}
+
 int matchLightingStyle(const LoadedSwatch& loaded) {
     if (loaded.matchExisting)
         if (SceneMember* member = loaded.owner.findMemberByName(loaded.name))
             renameAway(loaded.owner, *member);
     if (OrvikStyle* own = loaded.swatchNamed(loaded.name)) {
-        loaded.list.moveToFront(own);
-        return 1;
+        if (!loaded.matchExisting || holdSameLights(*own, loaded.reader)) {
+            loaded.list.moveToFront(own);
+            return 1;
+        }
+        // A project's lighting style of the library's name but with other lights steps aside, as
+        // the other kinds' members do, so that saving it does not overwrite the library's file.
+        char name[Scene::kNameBufferSize];
+        std::snprintf(name, sizeof name, "%s", own->getName());
+        loaded.owner.makeUniqueName(name);
+        own->setName(name, sizeof name);
     }
     loaded.create(kCopyShare);
     return 0;

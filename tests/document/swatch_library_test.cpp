@@ -204,17 +204,31 @@ class SwatchLibraryTest : public ::testing::Test {
             style->setDepth(variant ? 40.0 : 10.0);
             *original = style;
             swatch = new OrvikObjectStyle(&document(), *style, false, kCopyDuplicate);
-        } else {
+        } else if (kind == SwatchKind::light) {
             auto* light = new LightX(&originals_, name);
             light->setIntensity(variant ? 0.9 : 0.4);
             *original = light;
             swatch = new OrvikLightStyle(&lightBin(), *light, kCopyDuplicate);
+        } else {
+            SceneX& rig = *rigs_.emplace_back(std::make_unique<SceneX>(name));
+            auto* light = new LightX(&rig, "Lamp");
+            light->setIntensity(variant ? 0.9 : 0.4);
+            *original = light;
+            swatch = new OrvikLightingStyle(&document(), &rig);
+            char wanted[Scene::kNameBufferSize];
+            std::snprintf(wanted, sizeof wanted, "%s", name);
+            swatch->setName(wanted, sizeof wanted);
         }
         services_.addSwatch(kind, swatch, -2, -2);
         return *swatch;
     }
+    // The member of the swatch of that name (lighting styles: its first light).
     SceneMember* memberOf(SwatchKind kind, const char* name) {
-        return (kind == SwatchKind::light ? lightBin() : document()).findMemberByName(name);
+        if (kind != SwatchKind::lightingStyle)
+            return (kind == SwatchKind::light ? lightBin() : document()).findMemberByName(name);
+        auto* style = dynamic_cast<OrvikLightingStyle*>(list(kind).find(name));
+        SceneX* lights = style ? style->getStyleScene() : nullptr;
+        return lights ? lights->getMember(kMemberTypeLight, 0) : nullptr;
     }
     static bool sameSettings(SceneMember& a, SceneMember& b) {
         if (LightX* light = LightX::fromMember(&a)) {
@@ -231,6 +245,7 @@ class SwatchLibraryTest : public ::testing::Test {
     DocumentProgram program_;
     UserMessagesRecorder messages_;
     SceneX originals_{"originals"};
+    std::vector<std::unique_ptr<SceneX>> rigs_;  // the lights of lighting styles
     OrvikSceneManager manager_;
     // After the manager: the swatches go before the scenes they name members of.
     LibraryServices services_{manager_};
@@ -507,6 +522,7 @@ TEST_F(SwatchLibraryTest, AProjectSwatchClashingWithALibraryFileStepsAside) {
         {SwatchKind::material, "- Materials (1)\r"},
         {SwatchKind::objectStyle, "- Object Styles (1)\r"},
         {SwatchKind::light, "- Lighting (1)\r"},
+        {SwatchKind::lightingStyle, "- Lighting Styles (1)\r"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(swatchLibraryKind(c.kind).kindText);
