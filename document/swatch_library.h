@@ -42,7 +42,7 @@ struct SwatchLibraryKind {
     const char* extension;   // of its swatch files, a full stop and three letters
     const char* indexName;   // its index file, in the subfolder
     const char* kindText;    // in messages: "Material", "Object Style"...
-    const char* reportLine;  // its line of the merge report, with the text so far and the count
+    const char* reportLine;  // its line of the merge report, a printf format of the count
     int thumbnailWidth;
     int thumbnailHeight;
 };

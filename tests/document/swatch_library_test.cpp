@@ -426,6 +426,17 @@ TEST_F(SwatchLibraryTest, IndexNamesComeFirstThenTheFolderFilesItLacks) {
             got.emplace_back(name.c_str());
         EXPECT_EQ(got, c.expected);
     }
+
+    // The gradient presets read a folder of the library folder without a subfolder.
+    const std::string presets = folders_.path("home/Documents/Tolbrent/Dravolenter 6/Presets");
+    TestFolders::writeFile(presets + "/Gradient List.idx", "Sunset\n");
+    for (const char* file : {"Dawn.vgr", "Sunset.vgr", "Gold.vqm"})
+        TestFolders::writeFile(presets + "/" + file, "");
+    std::vector<AString> names;
+    readSwatchIndex("Presets", nullptr, "Gradient List.idx", ".vgr", names);
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_STREQ(names[0].c_str(), "Sunset");
+    EXPECT_STREQ(names[1].c_str(), "Dawn");
 }
 
 TEST_F(SwatchLibraryTest, DuplicateAndMissingIndexNamesLoadEachSwatchOnce) {
