@@ -22,6 +22,7 @@
 #include "document/default_lights.h"
 #include "document/member_copier.h"
 #include "document/swatch_style.h"
+#include "materials/image_map.h"
 #include "materials/material_x.h"
 #include "objects/light.h"
 #include "objects/object_x_style.h"
@@ -567,6 +568,32 @@ TEST_F(SwatchLibraryTest, AProjectSwatchClashingWithALibraryFileStepsAside) {
                 *read, read == memberOf(c.kind, "Key") ? *projectOriginal : *libraryOriginal));
         }
     }
+}
+
+// Loading the material library purges the document's unused members; what a library material
+// uses stays with it, so that the next save writes it whole.
+TEST_F(SwatchLibraryTest, ALibraryMaterialKeepsItsPictureThroughTheLoad) {
+    auto* wood = new MaterialX(&document(), "Wood");
+    (new ImageMap(&document(), "WoodMap"))->setImagePath("/pictures/wood.png");
+    wood->assignMap(0, "WoodMap");
+    new MaterialX(&document(), "Unused");
+    services_.addSwatch(SwatchKind::material,
+                        new OrvikMaterialStyle(&document(), *wood, kCopyShare), -2, -2);
+    ASSERT_EQ(saveSwatchLibrary(SwatchKind::material, nullptr, false), 0);
+
+    freshDocument();
+    new MaterialX(&document(), "Unused");
+    ASSERT_EQ(loadSwatchLibrary(manager_, SwatchKind::material, nullptr, true, false), 0);
+    EXPECT_NE(document().findMember(kMemberTypeMaterial, "Wood"), nullptr);
+    auto* map = dynamic_cast<ImageMap*>(document().findMember(kMemberTypeImageMap, "WoodMap"));
+    ASSERT_NE(map, nullptr);
+    EXPECT_STREQ(map->getImagePath(), "/pictures/wood.png");
+    EXPECT_EQ(document().findMember(kMemberTypeMaterial, "Unused"), nullptr) << "the purge ran";
+
+    ASSERT_EQ(saveSwatchLibrary(SwatchKind::material, nullptr, false), 0);
+    EXPECT_NE(
+        TestFolders::readFile(fileOf(SwatchKind::material, "Wood")).find("/pictures/wood.png"),
+        std::string::npos);
 }
 
 // Writes that fail: a folder the user may not write (no test for a superuser, who writes
