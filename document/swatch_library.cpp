@@ -271,7 +271,9 @@ struct LoadedSwatch {
 };
 
 // Materials and object styles: `equal` is the swatch of the document member equal to the loaded
-// one (matching only), `documentMember` the document member bearing the index name. 1 when an
+// one (matching only), `documentMember` the document member bearing the index name. In order: a
+// placed equal swatch is the file's; a free name takes a new swatch; a member of another kind, or
+// of other settings, steps aside for it; an equal member keeps or gets its swatch. 1 when an
 // existing swatch counted as the file's.
 template <typename Member>
 int matchDocumentMember(const LoadedSwatch& loaded, Member& member, OrvikStyle* equal,
