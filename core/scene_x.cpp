@@ -424,6 +424,12 @@ void SceneX::purgeUnusedMembers(int kindBits, bool clearOther) {
     markKind(kMemberTypeCamera);
     markKind(kMemberTypeLight);
     markDefaults();
+    // A permanent member stays, and so must what it uses (a library swatch's image maps).
+    for (int type : kPurgeableKinds) {
+        PtrArray<SceneMember*> members = members_[type];
+        for (SceneMember* member : members)
+            if (member->isPermanent()) member->markInUse();
+    }
 
     std::vector<SceneMember*> unused;
     for (int type : kPurgeableKinds) {

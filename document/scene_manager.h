@@ -44,6 +44,7 @@ class RasterImage;
 class RenderItemUnit;
 class ProfileI;
 class SceneX;
+class SwatchLibraryList;
 class vqFileSpec;
 
 // The four swatch libraries, in the order they are saved.
@@ -252,6 +253,15 @@ class SceneManagerServices {
     virtual void applyTextVariables() {}
     // The application's current document file becomes the path. Nothing.
     virtual void setCurrentProjectPath(const char* /*path*/) {}
+    // ---------------------------------------------------------------- swatch library files
+    // (document/swatch_library.h) The library list of a kind, which its folder is loaded into and
+    // saved from; null without the managers (nothing is then loaded or saved).
+    virtual SwatchLibraryList* swatchLibraryList(SwatchKind /*kind*/) { return nullptr; }
+    // The kind's panel after its library was loaded: the Material Editor shows its swatch's name
+    // again, the three bins are rebuilt. Nothing.
+    virtual void refreshSwatchPanel(SwatchKind /*kind*/) {}
+    // Shift held down (a project's swatches are then not merged). False.
+    virtual bool shiftHeld() { return false; }
 
   private:
     OrvikPrefs preferences_;
