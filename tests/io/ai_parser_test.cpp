@@ -567,7 +567,7 @@ TEST_F(AIParserTest, FilesThatAreNotArtworkFail) {
         {"binary bytes", binary, AIParser::kNotArtwork},
         {"a PNG file", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) + binary,
          AIParser::kNotArtwork},
-        {"the PDF form, which this reader does not take", "%PDF-1.4\n%%EndSetup\n",
+        {"a PDF header without its cross-reference table", "%PDF-1.4\n%%EndSetup\n",
          AIParser::kNotArtwork},
     };
     for (const Case& c : cases) {
