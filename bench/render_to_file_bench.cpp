@@ -64,17 +64,9 @@ Title& title() {
     return *made;
 }
 
+// The software renderer's frame, flattened on the background as a render to file writes it.
 ViewRenderParams frameParams() {
-    ViewRenderParams params;
-    params.renderMethod = 1;
-    params.cameraName = "Camera";
-    params.outputWidth = params.frameWidth = kWidth;
-    params.outputHeight = params.frameHeight = kHeight;
-    params.fitToCameraAspect = 1;
-    params.finalQuality = 1;
-    params.castShadows = 1;
-    params.shadowMapSize = 1024;
-    params.showGroundGrid = 0;
+    ViewRenderParams params = rendertest::TitleAnimation::frameParams(1, kWidth, kHeight);
     params.flattenOnBackground = 1;
     return params;
 }

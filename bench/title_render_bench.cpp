@@ -1,9 +1,10 @@
 // A title rendered end to end at 1920 x 1080: twenty extruded, bevelled characters fly in by a
 // transition over five seconds at 30 frames a second (tests/support/title_animation.h), with a
 // sphere and a floor, a directional and a point light both casting shadows and a glossy gold
-// material, and a dim ambient light first as in a document's rig. Each iteration moves the scene to the next frame through the track manager and
-// renders it through the frame renderer, as a render to file does, by one method on all cores:
-// the software renderer, OpenGL (Mesa's llvmpipe on headless EGL here) and the ray tracer.
+// material, and a dim ambient light first as in a document's rig. Each iteration moves the scene to
+// the next frame through the track manager and renders it through the frame renderer, as a render
+// to file does, by one method on all cores: the software renderer, OpenGL (Mesa's llvmpipe on
+// headless EGL here) and the ray tracer.
 //
 // The frames rendered are spread evenly over the five seconds: 12 of them, or all 150 with
 // TOLBRENT_TITLE_ALL_FRAMES=1. The time per iteration is the time per frame, including the
@@ -105,17 +106,7 @@ Title& title() {
 }
 
 ViewRenderParams frameParams(int method) {
-    ViewRenderParams params;
-    params.renderMethod = method;
-    params.cameraName = "Camera";
-    params.outputWidth = params.frameWidth = kWidth;
-    params.outputHeight = params.frameHeight = kHeight;
-    params.fitToCameraAspect = 1;
-    params.finalQuality = 1;
-    params.castShadows = 1;
-    params.shadowMapSize = 1024;
-    params.showGroundGrid = 0;
-    return params;
+    return rendertest::TitleAnimation::frameParams(method, kWidth, kHeight);
 }
 
 void renderTitle(benchmark::State& state) {

@@ -28,6 +28,7 @@
 #include "render/scene_renderer.h"
 #include "tests/document/document_program.h"
 #include "tests/support/test_folders.h"
+#include "tests/support/track_segments.h"
 #include "tests/support/user_messages_recorder.h"
 
 namespace render_to_file_test {
@@ -40,7 +41,7 @@ constexpr int kHeight = 48;
 class RenderApp : public SceneManagerServices {
   public:
     int openRenderWindow(const char* title, std::shared_ptr<const RasterImage> image,
-                         bool /*showAlpha*/, const float (& /*background*/)[4]) override {
+                         bool /*showAlpha*/, const float (&/*background*/)[4]) override {
         titles.push_back(title);
         shown.push_back(std::move(image));
         return ++windowsOpened;
@@ -134,7 +135,7 @@ class RenderToFileFixture : public ::testing::Test {
 
         ViewRenderParams& params = manager->getRenderer().params;
         params.renderMethod = 1;
-        params.renderWhat = 2;  // the whole frame range
+        params.renderWhat = 2;                         // the whole frame range
         manager->getRenderer().setAntiAliasPreset(1);  // one sample a pixel: quick frames
         params.outputWidth = params.frameWidth = kWidth;
         params.outputHeight = params.frameHeight = kHeight;
@@ -176,26 +177,11 @@ class RenderToFileFixture : public ::testing::Test {
         PtrArray<DAGNode*> elements;
         elements.append(&ball);
         ball.getTransform().setTranslate({-60.0, 0.0, 0.0});
-        segment(*track, false, 0, 1, elements);
-        segment(*track, true, 1, lastFrame - 1, elements);
+        tracktest::appendSegment(*track, false, 0, 1, elements);
+        tracktest::appendSegment(*track, true, 1, lastFrame - 1, elements);
         ball.getTransform().setTranslate({60.0, 0.0, 0.0});
-        segment(*track, false, lastFrame, 1, elements);
+        tracktest::appendSegment(*track, false, lastFrame, 1, elements);
         track->updateSegments(-1);
-    }
-
-    static void segment(AnimTrack& track, bool transition, int start, int length,
-                        const PtrArray<DAGNode*>& elements) {
-        if (transition) {
-            track.appendTransition();
-        } else {
-            track.appendPose();
-        }
-        AnimTrackSegment* s = track.getSegment(track.getSegmentCount() - 1);
-        s->setFrameStart(start);
-        s->setDuration(length);
-        s->setNeedsUpdate(true);
-        s->setObjectElements(elements);
-        if (auto* pose = dynamic_cast<AnimPose*>(s)) pose->captureStart();
     }
 
     DocumentProgram program;

@@ -15,7 +15,9 @@
 #include "animation/anim_track.h"
 #include "animation/animation_services.h"
 #include "animation/orvik_track_manager.h"
+#include "render/view_render_params.h"
 #include "tests/support/render_test_scene.h"
+#include "tests/support/track_segments.h"
 
 namespace rendertest {
 
@@ -43,6 +45,22 @@ class TitleAnimation {
     OrvikTrackManager& manager() { return manager_; }
 
     void goToFrame(double frame) { manager_.goToTime(frame, false, false, true); }
+
+    // The settings a frame of the title renders with in the benchmarks: the method, the size,
+    // the camera's aspect, final quality, shadows from 1024-texel maps, no ground grid.
+    static ViewRenderParams frameParams(int method, int width, int height) {
+        ViewRenderParams params;
+        params.renderMethod = method;
+        params.cameraName = "Camera";
+        params.outputWidth = params.frameWidth = width;
+        params.outputHeight = params.frameHeight = height;
+        params.fitToCameraAspect = 1;
+        params.finalQuality = 1;
+        params.castShadows = 1;
+        params.shadowMapSize = 1024;
+        params.showGroundGrid = 0;
+        return params;
+    }
 
     // Where character i stands before the transition: scattered up, back and to the sides,
     // turned about its upright axis.
@@ -94,10 +112,11 @@ class TitleAnimation {
             }
         };
         place(true);
-        segment(*track, false, 0, kTransitionStart, elements);
-        segment(*track, true, kTransitionStart, kTransitionEnd - kTransitionStart, elements);
+        tracktest::appendSegment(*track, false, 0, kTransitionStart, elements);
+        tracktest::appendSegment(*track, true, kTransitionStart, kTransitionEnd - kTransitionStart,
+                                 elements);
         place(false);
-        segment(*track, false, kTransitionEnd, kFrames - kTransitionEnd, elements);
+        tracktest::appendSegment(*track, false, kTransitionEnd, kFrames - kTransitionEnd, elements);
         track->updateSegments(-1);
         manager_.goToTime(0.0, true, false, true);
     }
@@ -113,22 +132,6 @@ class TitleAnimation {
         camera.setTumbleLeftRight(std::atan2(dx, dz) * kDegrees);
         camera.setTumbleUpDown(-std::asin(dy / distance) * kDegrees);
         camera.setMode(Camera::ORBIT);
-    }
-
-    // A pose (capturing the placements as they are) or a transition over the frames.
-    static void segment(AnimTrack& track, bool transition, int start, int length,
-                        const PtrArray<DAGNode*>& elements) {
-        if (transition) {
-            track.appendTransition();
-        } else {
-            track.appendPose();
-        }
-        AnimTrackSegment* s = track.getSegment(track.getSegmentCount() - 1);
-        s->setFrameStart(start);
-        s->setDuration(length);
-        s->setNeedsUpdate(true);
-        s->setObjectElements(elements);
-        if (auto* pose = dynamic_cast<AnimPose*>(s)) pose->captureStart();
     }
 
     std::unique_ptr<RenderTestScene> title_;
