@@ -18,30 +18,14 @@
 #include "document/scene_manager.h"
 #include "materials/shader_color.h"
 #include "tests/support/keyword_blocks.h"
+#include "tests/support/test_pictures.h"
 #include "text/text_attr.h"
 #include "toolkit/graphics/vq_picture.h"
 
 namespace preset_style_test {
 
-// Smooth ramps, which JPEG keeps close.
-std::unique_ptr<vqPicture> rampPicture(int width, int height) {
-    auto picture = std::make_unique<vqPicture>(width, height, 24);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            float rgba[4] = {float(x) / float(width), float(y) / float(height), 0.3f, 1};
-            picture->setPixel(x, y, rgba);
-        }
-    }
-    return picture;
-}
-
-int largestChannelDifference(const vqPicture& a, const vqPicture& b, int x, int y) {
-    const int64_t p = a.pixel(x, y), q = b.pixel(x, y);
-    int worst = 0;
-    for (int shift : {0, 8, 16})
-        worst = std::max(worst, std::abs(int((p >> shift) & 0xff) - int((q >> shift) & 0xff)));
-    return worst;
-}
+using picturetest::largestChannelDifference;
+using picturetest::rampPicture;
 
 // A payload class: how to make one with settings, an empty one to read into, and whether two
 // hold the same settings.
@@ -53,7 +37,10 @@ struct Payload {
 };
 
 const Payload kPayloads[] = {
-    {"ShaderColor", [] { return std::make_unique<ShaderColor>(ColorF{0.1f, 0.6f, 0.9f, 0.5f}); },
+    {"ShaderColor",
+     [] {
+         return std::make_unique<ShaderColor>(ColorF{0.1f, 0.6f, 0.9f, 0.5f});
+     },
      [] { return std::make_unique<ShaderColor>(); },
      [](CommandEnabler& a, CommandEnabler& b) {
          return static_cast<ShaderColor&>(a).equalsSettings(static_cast<ShaderColor&>(b));
@@ -113,9 +100,9 @@ TEST_F(PresetStyleTest, RecordsReadBackEqualForEachPayloadClass) {
             EXPECT_EQ(read.getThumbnail()->getWidth(), 40);
             EXPECT_EQ(read.getThumbnail()->getHeight(), 30);
             for (int xy : {0, 13, 29})
-                EXPECT_LE(largestChannelDifference(*read.getThumbnail(), *preset.getThumbnail(),
-                                                   xy, xy),
-                          12)
+                EXPECT_LE(
+                    largestChannelDifference(*read.getThumbnail(), *preset.getThumbnail(), xy, xy),
+                    12)
                     << xy;
             // Written again, the record read gives the same text.
             EXPECT_EQ(written(read), text);
@@ -187,8 +174,8 @@ TEST_F(PresetStyleTest, BlocksNamingAnotherClassFail) {
         bool thumbnail;
     };
     const Case cases[] = {
-        {"a payload block of another class",
-         "Name \"N\"\nbegin TextAttr\nSize 10\nend TextAttr\n", true, false, false},
+        {"a payload block of another class", "Name \"N\"\nbegin TextAttr\nSize 10\nend TextAttr\n",
+         true, false, false},
         {"a class name that only begins with the payload's",
          "Name \"N\"\nbegin ShaderColor" + std::string(80, 'x') +
              "\ncolor 0 0 1 1\nend ShaderColor\n",
@@ -198,8 +185,9 @@ TEST_F(PresetStyleTest, BlocksNamingAnotherClassFail) {
          "color 0 0 1 1\nend ShaderColor\n",
          false, true, false},
         {"a second size replaces the picture read",
-         "Name \"N\"\n" + picture + "ThumbnailSize 5 7\nbegin ShaderColor\ncolor 0 0 1 1\n"
-                                    "end ShaderColor\n",
+         "Name \"N\"\n" + picture +
+             "ThumbnailSize 5 7\nbegin ShaderColor\ncolor 0 0 1 1\n"
+             "end ShaderColor\n",
          false, true, true},
     };
     for (const Case& c : cases) {

@@ -28,6 +28,7 @@
 #include "objects/object_x_style.h"
 #include "tests/document/document_program.h"
 #include "tests/support/test_folders.h"
+#include "tests/support/test_pictures.h"
 #include "tests/support/user_messages_recorder.h"
 #include "toolkit/graphics/vq_picture.h"
 
@@ -131,24 +132,8 @@ class LibraryServices : public SceneManagerServices {
     std::map<SwatchKind, StandInSwatchList> lists_;
 };
 
-// A picture whose pixels run in smooth ramps, so that JPEG keeps them close.
-std::unique_ptr<vqPicture> rampPicture(int width, int height) {
-    auto picture = std::make_unique<vqPicture>(width, height, 24);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            float rgba[4] = {float(x) / float(width), float(y) / float(height), 0.5f, 1};
-            picture->setPixel(x, y, rgba);
-        }
-    return picture;
-}
-
-int largestChannelDifference(const vqPicture& a, const vqPicture& b, int x, int y) {
-    const int64_t p = a.pixel(x, y), q = b.pixel(x, y);
-    int worst = 0;
-    for (int shift : {0, 8, 16})
-        worst = std::max(worst, std::abs(int((p >> shift) & 0xff) - int((q >> shift) & 0xff)));
-    return worst;
-}
+using picturetest::largestChannelDifference;
+using picturetest::rampPicture;
 
 class SwatchLibraryTest : public ::testing::Test {
   protected:

@@ -18,6 +18,7 @@
 #include "objects/light.h"
 #include "tests/document/document_program.h"
 #include "tests/support/keyword_blocks.h"
+#include "tests/support/test_pictures.h"
 #include "toolkit/graphics/vq_picture.h"
 
 namespace swatch_style_test {
@@ -40,17 +41,7 @@ class SwatchLists : public SceneManagerServices {
     std::map<SwatchKind, std::vector<std::unique_ptr<OrvikStyle>>> lists;
 };
 
-// A picture whose pixels run in smooth ramps, so that JPEG keeps them close.
-std::unique_ptr<vqPicture> rampPicture(int width, int height) {
-    auto picture = std::make_unique<vqPicture>(width, height, 24);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            float rgba[4] = {float(x) / float(width), float(y) / float(height), 0.5f, 1};
-            picture->setPixel(x, y, rgba);
-        }
-    }
-    return picture;
-}
+using picturetest::rampPicture;
 
 // The largest channel difference of the picture's pixel from the other's pixel at (x + dx, y).
 int pixelDistance(const vqPicture& a, int x, int y, const vqPicture& b, int dx) {
