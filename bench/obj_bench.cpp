@@ -34,6 +34,7 @@
 #include "materials/material_x.h"
 #include "objects/object.h"
 #include "objects/object_p.h"
+#include "tests/io/obj_files_fixture.h"
 
 namespace {
 
@@ -154,28 +155,6 @@ void BM_AssimpReadFile(benchmark::State& state) {
 BENCHMARK(BM_AssimpReadFile)->Unit(benchmark::kMillisecond);
 #endif
 
-// A target that keeps nothing, so only the reader's own memory shows.
-class CountingMesh : public GeometryInterface {
-  public:
-    int addVertex(const Vector3&) override { return vertices++; }
-    int addNormal(const Vector3&) override { return normals++; }
-    int addTexCoord(const Vector3&) override { return texCoords++; }
-    int addFace(int, int, int, const int*, int, const int*, int, const int*, int) override {
-        return faces++;
-    }
-    int getVertexCount() const override { return 0; }
-    int getTexCoordCount() const override { return 0; }
-    int getNormalCount() const override { return 0; }
-    int getFaceCount() const override { return faces; }
-    Vector3 getVertex(int) const override { return {}; }
-    Vector3 getNormal(int) const override { return {}; }
-    Vector3 getTexCoord(int) const override { return {}; }
-    int getFace(int, int&, int&, IntArray&, IntArray&, IntArray&, int&) const override {
-        return -1;
-    }
-    long long vertices = 0, normals = 0, texCoords = 0, faces = 0;
-};
-
 long peakResidentKilobytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -201,7 +180,7 @@ void BM_StreamOneGigabyte(benchmark::State& state) {
     }
     const long before = peakResidentKilobytes();
     for (auto _ : state) {
-        CountingMesh counted;
+        obj_files_fixture::CountingMesh counted;
         readOBJMesh(counted, huge.c_str(), nullptr);
         state.counters["faces"] = double(counted.faces);
     }

@@ -33,15 +33,6 @@ namespace {
 
 constexpr int kWidth = 1920, kHeight = 1080;
 
-std::vector<int> framesToRender() {
-    const char* all = std::getenv("TOLBRENT_TITLE_ALL_FRAMES");
-    const int count = all && std::string(all) == "1" ? rendertest::TitleAnimation::kFrames : 12;
-    std::vector<int> frames;
-    for (int i = 0; i < count; ++i)
-        frames.push_back(i * (rendertest::TitleAnimation::kFrames - 1) / std::max(1, count - 1));
-    return frames;
-}
-
 // The title, made once for the process.
 struct Title {
     std::string whyNot;
@@ -90,7 +81,7 @@ void renderTitleToMovie(benchmark::State& state) {
         }
     }
     using Clock = std::chrono::steady_clock;
-    const std::vector<int> frames = framesToRender();
+    const std::vector<int> frames = rendertest::TitleAnimation::benchmarkFrames();
     size_t next = 0;
     double writeSeconds = 0.0, frameSeconds = 0.0;
     for (auto _ : state) {
@@ -131,7 +122,7 @@ BENCHMARK(renderTitleToMovie)
     ->Arg(0)
     ->Arg(1)
     ->ArgName("movie")
-    ->Iterations(int64_t(framesToRender().size()))
+    ->Iterations(int64_t(rendertest::TitleAnimation::benchmarkFrames().size()))
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

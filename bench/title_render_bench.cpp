@@ -36,15 +36,6 @@ namespace {
 constexpr int kWidth = 1920, kHeight = 1080;
 constexpr const char* kTitle = "Fly In Title Bench20";  // twenty characters, seventeen drawn
 
-std::vector<int> framesToRender() {
-    const char* all = std::getenv("TOLBRENT_TITLE_ALL_FRAMES");
-    const int count = all && std::string(all) == "1" ? rendertest::TitleAnimation::kFrames : 12;
-    std::vector<int> frames;
-    for (int i = 0; i < count; ++i)
-        frames.push_back(i * (rendertest::TitleAnimation::kFrames - 1) / std::max(1, count - 1));
-    return frames;
-}
-
 double peakMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -120,7 +111,7 @@ void renderTitle(benchmark::State& state) {
         state.SkipWithError(("no OpenGL: " + openGLSetup().failure).c_str());
         return;
     }
-    const std::vector<int> frames = framesToRender();
+    const std::vector<int> frames = rendertest::TitleAnimation::benchmarkFrames();
     std::vector<double> seconds;
     size_t next = 0;
     for (auto _ : state) {
@@ -144,7 +135,7 @@ void renderTitle(benchmark::State& state) {
 
 // 1 the software renderer, 2 OpenGL, 3 the ray tracer; one iteration per frame of the spread.
 void methods(benchmark::internal::Benchmark* b) {
-    const auto frames = int64_t(framesToRender().size());
+    const auto frames = int64_t(rendertest::TitleAnimation::benchmarkFrames().size());
     for (int method : {1, 2, 3})
         b->Arg(method);
     b->ArgName("method")->Iterations(frames)->Unit(benchmark::kMillisecond)->UseRealTime();

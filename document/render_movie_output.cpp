@@ -11,6 +11,7 @@
 
 #include "core/a_path.h"
 #include "core/user_messages.h"
+#include "document/project_file.h"
 #include "document/render_output.h"
 #include "document/render_to_file.h"
 #include "materials/pixel_compositing.h"
@@ -25,11 +26,6 @@ std::string format(const char* pattern, const std::string& a, const std::string&
     char text[APath::kBufferSize + 512];
     std::snprintf(text, sizeof text, pattern, a.c_str(), b.c_str());
     return text;
-}
-
-std::string fileNameOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // Whether the target can be written, without leaving a file there when there was none.
@@ -60,7 +56,9 @@ class MovieOutput : public RenderOutput {
         return -1;
     }
 
-    std::string displayName(int /*frame*/) const override { return fileNameOf(target_); }
+    std::string displayName(int /*frame*/) const override {
+        return fileNameOfPath(target_.c_str()).c_str();
+    }
     bool keepsAlpha() const override { return settings_.depth == 32; }
     bool failureEndsRender() const override { return true; }
     std::string logName() const override { return target_; }
@@ -91,7 +89,7 @@ class MovieOutput : public RenderOutput {
         if (writer_.finish() != 0) return failed();
         if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
             showMessage(format("\rUnable to write to:\r  %s\r\rPlease try again.",
-                               fileNameOf(target_))
+                               fileNameOfPath(target_.c_str()).c_str())
                             .c_str());
             return -1;
         }
@@ -134,8 +132,9 @@ std::unique_ptr<RenderOutput> makeMovieOutput(const char* outputPath, int batch,
     }
     const std::string target = movieTargetPath(outputPath, batch);
     if (!targetWritable(target)) {
-        showMessage(
-            format("\rUnable to write to:\r  %s\r\rPlease try again.", fileNameOf(target)).c_str());
+        showMessage(format("\rUnable to write to:\r  %s\r\rPlease try again.",
+                           fileNameOfPath(target.c_str()).c_str())
+                        .c_str());
         return nullptr;
     }
     auto movie = std::make_unique<MovieOutput>(target, chosen);

@@ -17,6 +17,7 @@
 #include "core/progress.h"
 #include "core/scene_x.h"
 #include "core/user_messages.h"
+#include "document/project_file.h"
 #include "document/render_item.h"
 #include "document/render_log.h"
 #include "document/render_output.h"
@@ -32,9 +33,7 @@
 namespace {
 
 std::string fileNameOf(const char* path) {
-    char name[APath::kBufferSize];
-    APath(path).getFileName(name, sizeof name);
-    return name;
+    return fileNameOfPath(path).c_str();
 }
 
 std::string batchPart(int batch) {
@@ -233,7 +232,8 @@ int ItemRender::renderBatch(int batch) {
     app_.refreshObjectList();
     app_.setPreviewLiveRedraw(true);
     tracks_->goToTime(remembered, true, false, true);
-    if (window_ != 0 && getCancelCode() != kCancelRenderWindowClosed) app_.closeRenderWindow(window_);
+    if (window_ != 0 && getCancelCode() != kCancelRenderWindowClosed)
+        app_.closeRenderWindow(window_);
     window_ = 0;
     if (!wrote) return fatal;  // the output removed what it had begun
 
@@ -262,7 +262,8 @@ bool ItemRender::renderFrames(int batch, RenderOutput& output, int& fatal) {
         setCancelState(false, 0);
         ViewRenderParams params = renderer.params;
         params.cameraName = kMainCameraName;
-        render_setups::setupOutputRenderParams(params, width_, height_, renderer.params.pixelAspect);
+        render_setups::setupOutputRenderParams(params, width_, height_,
+                                               renderer.params.pixelAspect);
         tracks_->goToTime(f, true, false, true);
         if (stop_ || escapeDown()) return stopped();
         setAnimatedProfileFrame(scene, f - sceneStart);

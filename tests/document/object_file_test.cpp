@@ -32,6 +32,7 @@
 #include "objects/object_x.h"
 #include "objects/object_x_style.h"
 #include "profiles/profile_i.h"
+#include "tests/document/text_objects.h"
 #include "tests/document/undo_copy_program.h"
 #include "tests/support/test_folders.h"
 #include "tests/support/user_messages_recorder.h"
@@ -170,29 +171,9 @@ class ObjectFileTest : public ::testing::Test {
         ball->setParentByName("Extruded");
         ball->getTransform().setTranslate({0, 5, 0});
 
-        block = new TextBlock(&source, "Hi");
-        block->setOfficialNameAndName("Hi");
-        block->addAttr();
-        const std::string text = "Hi!";
-        for (size_t i = 0; i < text.size(); ++i) {
-            block->addChar()->Char = static_cast<unsigned char>(text[i]);
-            const std::string name = std::string("Hi ") + text[i];
-            auto* face = new ProfileT(&source, (name + " face").c_str(), block, int(i));
-            auto* character = new ObjectX(&source, name.c_str());
-            character->setFace(face->getName());
-            character->setStyle("Style");
-            characters.push_back(character);
-        }
-
+        block = texttest::addTextObjects(source, "Hi", "Hi!", "Style", true, &characters);
         // A text nobody chose.
-        auto* bye = new TextBlock(&source, "Bye");
-        bye->setOfficialNameAndName("Bye");
-        bye->addAttr();
-        bye->addChar()->Char = 'B';
-        auto* byeFace = new ProfileT(&source, "Bye B face", bye, 0);
-        auto* byeCharacter = new ObjectX(&source, "Bye B");
-        byeCharacter->setFace(byeFace->getName());
-        byeCharacter->setStyle("Style");
+        texttest::addTextObjects(source, "Bye", "B", "Style", true);
 
         new CameraX(&source, "Camera 1");
         new LightX(&source, "Light 1");

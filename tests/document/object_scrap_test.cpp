@@ -21,6 +21,7 @@
 #include "objects/object_x.h"
 #include "objects/object_x_style.h"
 #include "profiles/profile_i.h"
+#include "tests/document/text_objects.h"
 #include "tests/document/undo_copy_program.h"
 #include "tests/support/user_messages_recorder.h"
 #include "text/profile_t.h"
@@ -68,19 +69,8 @@ class ObjectScrapTest : public ::testing::Test {
     void SetUp() override {
         new ProfileI(&source, "Outline");
         new ObjectXStyle(&source, "Style");
-        block = new TextBlock(&source, "Hi");
-        block->setOfficialNameAndName("Hi");
+        block = texttest::addTextObjects(source, "Hi", "Hi!", "Style", false, &characters);
         block->Origin = {1, 2, 3};
-        const std::string text = "Hi!";
-        for (size_t i = 0; i < text.size(); ++i) {
-            block->addChar()->Char = static_cast<unsigned char>(text[i]);
-            const std::string name = std::string("Hi ") + text[i];
-            auto* face = new ProfileT(&source, (name + " face").c_str(), block, int(i));
-            auto* character = new ObjectX(&source, name.c_str());
-            character->setFace(face->getName());
-            character->setStyle("Style");
-            characters.push_back(character);
-        }
         ball = ObjectP::createSphereObject(&source, "Ball", 1);
 
         // A small arm: base turned a quarter about z, arm raised on it, hand out along the arm.

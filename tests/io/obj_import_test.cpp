@@ -179,31 +179,6 @@ TEST_F(ObjImportTest, OverlongLineIsPassedOverAndReadingGoesOn) {
     EXPECT_EQ(said.text(), "OBJ Import: line 4 is too long, passed over !\n");
 }
 
-// A target that only counts, so the test sees the reader's own memory alone.
-class CountingMesh : public GeometryInterface {
-  public:
-    int addVertex(const Vector3&) override { return vertices++; }
-    int addNormal(const Vector3&) override { return normals++; }
-    int addTexCoord(const Vector3&) override { return texCoords++; }
-    int addFace(int, int, int count, const int* v, int, const int*, int, const int*, int) override {
-        corners += count;
-        lastIndex = count > 0 ? v[count - 1] : -1;
-        return faces++;
-    }
-    int getVertexCount() const override { return vertices; }
-    int getTexCoordCount() const override { return texCoords; }
-    int getNormalCount() const override { return normals; }
-    int getFaceCount() const override { return faces; }
-    Vector3 getVertex(int) const override { return {}; }
-    Vector3 getNormal(int) const override { return {}; }
-    Vector3 getTexCoord(int) const override { return {}; }
-    int getFace(int, int&, int&, IntArray&, IntArray&, IntArray&, int&) const override {
-        return -1;
-    }
-    int vertices = 0, normals = 0, texCoords = 0, faces = 0, lastIndex = -1;
-    long long corners = 0;
-};
-
 TEST_F(ObjImportTest, LargeFileIsStreamedThroughTheFixedBuffer) {
     // About 4 MB of lines: the reader holds one line at a time, never the file.
     std::string text;

@@ -216,12 +216,18 @@ TEST(FacePickIndex, PicksOfRealObjectsEqualTheFullScan) {
     }
 }
 
-TEST(FacePickIndex, AnIndexAnswersOnlyForTheGeometryItWasBuiltFor) {
+// A scene of test meshes whose objects build their pick indices through the renderer's services.
+class FacePickIndexSheet : public ::testing::Test {
+  protected:
+    FacePickIndexSheet() { new FakeMaterial(&scene, "defaultMtl"); }
+
     ScopedFakeMaterials materials;
     SceneX scene;
-    new FakeMaterial(&scene, "defaultMtl");
     RenderObjectServices services;
-    ScopedService<ObjectServices> installed(services);
+    ScopedService<ObjectServices> installed{services};
+};
+
+TEST_F(FacePickIndexSheet, AnIndexAnswersOnlyForTheGeometryItWasBuiltFor) {
     auto* o = new TestMeshObject(&scene, "Sheet");
     o->setMesh(picktest::makeWavyGrid(30, 5.0));
     o->updateWorldCoordinates(0);
@@ -252,14 +258,9 @@ TEST(FacePickIndex, AnIndexAnswersOnlyForTheGeometryItWasBuiltFor) {
     EXPECT_NEAR(after.point[2], 2.0, 0.5);
 }
 
-TEST(FacePickIndex, RepeatedPicksKeepTheirAnswersWhenTheIndexTakesOver) {
+TEST_F(FacePickIndexSheet, RepeatedPicksKeepTheirAnswersWhenTheIndexTakesOver) {
     // Without a prepared index the first picks of a geometry scan every face; after enough of
     // them the index is built and answers the rest. No pick may tell the difference.
-    ScopedFakeMaterials materials;
-    SceneX scene;
-    new FakeMaterial(&scene, "defaultMtl");
-    RenderObjectServices services;
-    ScopedService<ObjectServices> installed(services);
     auto* o = new TestMeshObject(&scene, "Sheet");
     o->setMesh(picktest::makeWavyGrid(24, 4.0));
     o->getTransform().setRotate({10, 20, 0});

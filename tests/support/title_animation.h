@@ -6,9 +6,12 @@
 // 140-149 hold the line: five seconds at 30 frames a second. goToFrame moves the scene through
 // the track manager, as the renderers do between frames.
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "animation/anim_globals.h"
 #include "animation/anim_pose.h"
@@ -45,6 +48,17 @@ class TitleAnimation {
     OrvikTrackManager& manager() { return manager_; }
 
     void goToFrame(double frame) { manager_.goToTime(frame, false, false, true); }
+
+    // The frames the benchmarks render: 12 spread evenly over the five seconds, or all of them
+    // when TOLBRENT_TITLE_ALL_FRAMES is 1.
+    static std::vector<int> benchmarkFrames() {
+        const char* all = std::getenv("TOLBRENT_TITLE_ALL_FRAMES");
+        const int count = all && std::string(all) == "1" ? kFrames : 12;
+        std::vector<int> frames;
+        for (int i = 0; i < count; ++i)
+            frames.push_back(i * (kFrames - 1) / std::max(1, count - 1));
+        return frames;
+    }
 
     // The settings a frame of the title renders with in the benchmarks: the method, the size,
     // the camera's aspect, final quality, shadows from 1024-texel maps, no ground grid.
