@@ -161,8 +161,6 @@ class SceneManagerServices {
     // The application's scene manager, on whose document the free services work and whose
     // renderer draws swatch thumbnails; none (thumbnails are then not rendered).
     virtual OrvikSceneManager* sceneManager() { return nullptr; }
-    // Whether the library of the kind holds a swatch file of the name. No libraries: no.
-    virtual bool swatchFileExists(SwatchKind /*kind*/, const char* /*name*/) { return false; }
     // The path of the open project (the application's current document file); "" when the
     // document was never saved or there is none.
     virtual std::string currentProjectPath() { return {}; }

@@ -12,6 +12,7 @@
 #include "core/scene_x.h"
 #include "core/user_messages.h"
 #include "document/scene_manager.h"
+#include "document/swatch_library.h"
 #include "objects/group.h"
 #include "toolkit/dialogs/vq_input_dialog.h"
 
@@ -70,7 +71,7 @@ bool swatchKindOf(int kind, SwatchKind& out) {
 
 bool isNameTaken(const char* name, int kind, SceneX* document) {
     SwatchKind library;
-    if (swatchKindOf(kind, library) && sceneManagerServices().swatchFileExists(library, name))
+    if (swatchKindOf(kind, library) && swatchFileExists(library, name))
         return true;
     return sceneHasName(document, name, true);
 }

@@ -8,14 +8,19 @@
 
 #include <climits>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/a_path.h"
 #include "core/scene_x.h"
+#include "document/library_paths.h"
 #include "document/scene_manager.h"
+#include "document/swatch_library.h"
 #include "materials/image_file.h"
 #include "materials/image_map.h"
 #include "objects/group.h"
@@ -24,6 +29,7 @@
 #include "tests/core/scene_test_members.h"
 #include "tests/document/document_dialogs.h"
 #include "tests/document/document_program.h"
+#include "tests/support/test_folders.h"
 #include "tests/support/user_messages_recorder.h"
 #include "toolkit/dialogs/vq_input_dialog.h"
 
@@ -31,17 +37,28 @@ namespace scene_naming_test {
 
 namespace T = platform::test;
 
-// The application side: the scene manager whose document the check consults, and the swatch
-// files the libraries hold.
+// The application side: the scene manager whose document the check consults.
 class NamingServices : public SceneManagerServices {
   public:
     OrvikSceneManager* sceneManager() override { return manager; }
-    bool swatchFileExists(SwatchKind kind, const char* name) override {
-        return swatchFiles.count({kind, name}) != 0;
-    }
     OrvikSceneManager* manager = nullptr;
-    std::set<std::pair<SwatchKind, std::string>> swatchFiles;
 };
+
+// Swatch files of the names in the kinds' library folders (under the test's own home folder).
+void addSwatchFiles(std::initializer_list<std::pair<SwatchKind, const char*>> files) {
+    APath swatches;
+    makeLibraryPath(kSwatchLibraryFolder, nullptr, nullptr, &swatches);
+    ASSERT_FALSE(swatches.isEmpty());
+    std::filesystem::create_directories(swatches.c_str());
+    for (const auto& [kind, name] : files) {
+        const SwatchLibraryKind& library = swatchLibraryKind(kind);
+        const std::string fileName = std::string(name) + library.extension;
+        APath file;
+        makeLibraryPath(kSwatchLibraryFolder, library.subfolder, fileName.c_str(), &file);
+        ASSERT_FALSE(file.isEmpty());
+        std::ofstream(file.c_str()) << "swatch\n";
+    }
+}
 
 // Adds plain members of the names to the scene (kept by the scene, deleted with it).
 void addMembers(SceneX& scene, std::initializer_list<const char*> names) {
@@ -76,6 +93,7 @@ class SceneNamingTest : public ::testing::Test {
         });
     }
 
+    TestFolders folders;  // the home folder the swatch libraries lie in
     DocumentProgram program;
     document_dialogs::DocumentDialogs dialogs;
     UserMessagesRecorder shown;
@@ -244,9 +262,9 @@ void SceneNamingTest::checkRenameCase(const RenameCase& c) {
 
 TEST_F(SceneNamingTest, RenameCheckTellsEachFaultAndTakesAnswerOrSuggestion) {
     addMembers(document(), {"Chrome", "Gold_Leaf.1", "Tin"});
-    services.swatchFiles = {{SwatchKind::objectStyle, "Steel"},
-                            {SwatchKind::material, "Gold"},
-                            {SwatchKind::material, "Gold.1"}};
+    addSwatchFiles({{SwatchKind::objectStyle, "Steel"},
+                    {SwatchKind::material, "Gold"},
+                    {SwatchKind::material, "Gold.1"}});
     const RenameCase cases[] = {
         {"free name", "Brass", 1, {}, true, "Brass", {}, {}},
         {"colon, cancelled",
@@ -322,7 +340,7 @@ TEST_F(SceneNamingTest, RenameCheckTellsEachFaultAndTakesAnswerOrSuggestion) {
 
 TEST_F(SceneNamingTest, RenameCheckNeverAcceptsATakenNameNorOffersOne) {
     addMembers(document(), {"Gold_Leaf", "Chrome", "Chrome.1"});
-    services.swatchFiles = {{SwatchKind::material, "Gold"}, {SwatchKind::material, "Gold.1"}};
+    addSwatchFiles({{SwatchKind::material, "Gold"}, {SwatchKind::material, "Gold.1"}});
     const RenameCase cases[] = {
         // The character fix of a name typed in the name-taken dialog lands on a taken name: it
         // is checked again, not accepted.
