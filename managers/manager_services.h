@@ -1,0 +1,51 @@
+#pragma once
+// What the managers ask of the application: each other (the application owns them all) and the
+// panels they refresh after an edit. The bodies are those of a program without them (tests,
+// tools): no managers, no panels, so every refresh is skipped. The document and the track manager
+// are reached through the scene manager's services (document/scene_manager.h), which the
+// application installs beside these.
+
+#include "core/services.h"
+
+class ObjectXStyle;
+class OrvikCameraManager;
+class OrvikObjectManager;
+class OrvikSceneManager;
+class OrvikTrackManager;
+class SceneX;
+
+// The panels the managers refresh, by the ids the frame manager keeps them under.
+enum class PanelId : int {
+    preview3D = 1,
+    animationTimeline = 2,
+    animationControls = 3,
+    objectControls = 4,
+    materialDocks = 7,
+    materialSplits = 12,
+    objectDrawing = 14,
+    objectList = 15,
+};
+
+class ManagerServices {
+  public:
+    virtual ~ManagerServices() = default;
+
+    // The application's managers; none.
+    virtual OrvikObjectManager* objectManager() { return nullptr; }
+    virtual OrvikCameraManager* cameraManager() { return nullptr; }
+
+    // Whether the frame manager has the panel; refreshing it with a reason, showing an extrusion
+    // style in it (the Material Splits and Object Drawing panels), redrawing its views (the Object
+    // Drawing panel). Without panels: false and nothing.
+    virtual bool hasPanel(PanelId /*panel*/) { return false; }
+    virtual void refreshPanel(PanelId /*panel*/, int /*reason*/) {}
+    virtual void showPanelStyle(PanelId /*panel*/, ObjectXStyle* /*style*/) {}
+    virtual void refreshPanelViews(PanelId /*panel*/) {}
+};
+
+inline ManagerServices& managerServices() { return Service<ManagerServices>::get(); }
+
+// The application's scene manager, its document scene and its track manager (null without them).
+OrvikSceneManager* appSceneManager();
+SceneX* documentScene();
+OrvikTrackManager* appTrackManager();

@@ -1,0 +1,76 @@
+#pragma once
+// OrvikObjectManager: the application's one object manager. It keeps the selection cache that the
+// panels show (the primary object, the first selected one, and its extrusion style) and decides
+// when they must be refreshed; its creators, importers and editors, spread over the manager's
+// source files, change the document scene (the scene manager's) through it. UI thread only.
+//
+// Files: orvik_object_manager.cpp (the selection cache and its queries), object_creation.cpp
+// (the creators), selection_edits.cpp (edits applied to the selected objects).
+
+#include <memory>
+
+#include "core/name_ref.h"
+#include "core/ptr_array.h"
+
+class DAGNode;
+class Object;
+class ObjectX;
+class ObjectXStyle;
+class OrvikTextDialog;
+class SceneMember;
+class SceneX;
+class TextBlock;
+
+class OrvikObjectManager {
+  public:
+    OrvikObjectManager();
+    virtual ~OrvikObjectManager();
+    OrvikObjectManager(const OrvikObjectManager&) = delete;
+    OrvikObjectManager& operator=(const OrvikObjectManager&) = delete;
+
+    // ------------------------------------------------------------ the selection cache
+    // (orvik_object_manager.cpp)
+    Object* primary() const { return primary_; }
+    ObjectXStyle* primaryStyle() const { return primaryStyle_; }
+
+    void clearSelection();
+    void selectAll(bool visibleOnly, bool includeAll);
+    int selectMemberIfUnlocked(const char* name, bool toggle);
+    void selectNodeTree(DAGNode* node, bool replace);
+    Object* nextSelectedObject(int& cursor);
+    ObjectXStyle* nextSelectedObjectStyle(int& cursor);
+    Object* getFirstSelectedObject();
+    bool getFirstSelectedObjectName(char* buffer);
+    void updateSelection(bool force);
+
+    // The selection lists: selectable nodes (with descendants when asked), and nodes with their
+    // groups.
+    NameRefArray& expandToSelectableNodes(NameRefArray& out, const NameRefArray& members,
+                                          bool withDescendants);
+    NameRefArray& collectNodeRefsWithGroups(NameRefArray& out, const NameRefArray& members);
+    int countSelectedObjects();
+    Object* getPrimaryObject();
+    void resetSelectionState();
+    void deleteOwnedObject();
+
+    // The common refreshes after an edit and after objects were added.
+    int refreshAfterEdit(bool syncTimeline, bool updateFragmentTracks);
+    void refreshAfterObjectsAdded(bool resetView, bool drawingMode);
+
+    // Text objects of the document by their block's name; the character objects of a block.
+    PtrArray<Object*>* collectTextObjectsByBlockName(const TextBlock& block);
+    int collectTextBlockObjects(TextBlock& block, const TextBlock& counter, PtrArray<Object*>& out);
+    void collectPlacedTextBlockObjects(TextBlock& block, PtrArray<Object*>& out);
+
+  private:
+    bool initialised_ = false;
+    PtrArray<SceneMember*> lastSelection_{0, 10};
+    Object* lastPrimary_ = nullptr;
+    ObjectXStyle* lastPrimaryStyle_ = nullptr;
+    Object* primary_ = nullptr;
+    ObjectXStyle* primaryStyle_ = nullptr;
+    PtrArray<Object*> selectedObjects_{0, 10};
+    OrvikTextDialog* textWindow_ = nullptr;
+    std::unique_ptr<TextBlock> keptEditorText_;
+    NameRefArray cursorList_{0, 10};
+};
