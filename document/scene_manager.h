@@ -460,6 +460,8 @@ class OrvikSceneManager : public CommandEnabler {
     CameraCache alternateView;
     bool alternateViewOn = false;
     bool alternateViewStored = false;
+    // The views show the offline banner; set and cleared through the camera manager.
+    bool viewOffline = false;
     int32_t viewerMode = kViewerModeCamera;
     int32_t viewerTool = kViewerToolTumble;
     bool objectAxisMode = false;

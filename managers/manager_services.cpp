@@ -1,6 +1,7 @@
 #include "managers/manager_services.h"
 
 #include "document/scene_manager.h"
+#include "platform/ui/resources.h"
 
 OrvikSceneManager* appSceneManager() { return sceneManagerServices().sceneManager(); }
 
@@ -10,3 +11,8 @@ SceneX* documentScene() {
 }
 
 OrvikTrackManager* appTrackManager() { return sceneManagerServices().trackManager(); }
+
+// ---- the camera manager's menu labels
+const char* ManagerServices::uiString(int id) {
+    return platform::Resources::string(id);
+}

@@ -41,6 +41,16 @@ class ManagerServices {
     virtual void refreshPanel(PanelId /*panel*/, int /*reason*/) {}
     virtual void showPanelStyle(PanelId /*panel*/, ObjectXStyle* /*style*/) {}
     virtual void refreshPanelViews(PanelId /*panel*/) {}
+
+    // ---- the camera manager (orvik_camera_manager.cpp)
+    // The interface text of a string id, for the view menu's labels: the program's string
+    // resources, which the application's string table is built from; null without them.
+    virtual const char* uiString(int id);
+    // The Material Splits panel's profile viewer: its client size (false without the panel), and
+    // its zoom to fit the profile it edits (nothing without an edit state). Without panels: false
+    // and nothing.
+    virtual bool profileViewerSize(double& /*width*/, double& /*height*/) { return false; }
+    virtual void zoomProfileViewerToFit() {}
 };
 
 inline ManagerServices& managerServices() { return Service<ManagerServices>::get(); }
