@@ -5,6 +5,9 @@
 #include "dynamics/vq_flag_simulation.h"
 #include "core/scene_x.h"
 #include "io/ai_parser.h"
+#include "managers/manager_services.h"
+#include "managers/orvik_camera_manager.h"
+#include "managers/orvik_camera_view.h"
 
 #include "objects/camera.h"
 #include "objects/object_x.h"
@@ -165,4 +168,45 @@ std::vector<ProfileI*> AppSceneManagerServices::importArtworkProfiles(const char
 void AppSceneManagerServices::setSceneManager(OrvikSceneManager* manager) {
     sceneManager_ = manager;
     preferences().setSceneManager(manager);
+}
+
+// ---- the camera views
+
+namespace {
+
+// The view shown when a new document opens: the first raised three-quarter view.
+constexpr int kNewDocumentStandardView = 5;
+
+OrvikCameraManager* appCameraManager() {
+    return managerServices().cameraManager();
+}
+
+}  // namespace
+
+void AppSceneManagerServices::captureCurrentCameraView() {
+    if (OrvikCameraManager* cameras = appCameraManager()) cameras->captureCurrentView();
+}
+
+void AppSceneManagerServices::deleteNamedCameraViews() {
+    if (OrvikCameraManager* cameras = appCameraManager()) cameras->reset();
+}
+
+int AppSceneManagerServices::writeNamedCameraViews(CommandIO& io) {
+    OrvikCameraManager* cameras = appCameraManager();
+    return cameras ? cameras->writeViews(io) : 0;
+}
+
+CommandEnabler* AppSceneManagerServices::projectBlockReceiver(ProjectBlock kind, SceneX* owner) {
+    OrvikCameraManager* cameras = appCameraManager();
+    if (kind == ProjectBlock::cameraView && cameras) return cameras->newViewForReading();
+    return SceneManagerServices::projectBlockReceiver(kind, owner);
+}
+
+void AppSceneManagerServices::updateManagersAfterLoad(bool refreshViews, bool, bool) {
+    if (OrvikCameraManager* cameras = appCameraManager()) cameras->documentLoaded(refreshViews);
+}
+
+void AppSceneManagerServices::documentOpened(const char*, bool newDocument, bool) {
+    OrvikCameraManager* cameras = appCameraManager();
+    if (cameras && newDocument) cameras->setStandardView(kNewDocumentStandardView, false);
 }

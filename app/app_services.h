@@ -153,4 +153,19 @@ class AppSceneManagerServices : public SceneManagerServices {
   private:
     AppShellServices& shell_;
     OrvikSceneManager* sceneManager_ = nullptr;
+
+    // ---- the camera views (managers/orvik_camera_manager.h), through the application's camera
+    // manager (nothing without one): the main camera captured into the current view; the closed
+    // document's views deleted (those of a project read meanwhile take their place); the views
+    // written after the scene block and the reader's new view for each "OrvikCameraView" block
+    // (other blocks: none); after a load the views of a failed read dropped and the current view
+    // synced, and for a new document standard view 5. The other steps of the last two belong to
+    // the managers and panels that take them.
+  public:
+    void captureCurrentCameraView() override;
+    void deleteNamedCameraViews() override;
+    int writeNamedCameraViews(CommandIO& io) override;
+    CommandEnabler* projectBlockReceiver(ProjectBlock kind, SceneX* owner) override;
+    void updateManagersAfterLoad(bool refreshViews, bool newDocument, bool quiet) override;
+    void documentOpened(const char* name, bool newDocument, bool quiet) override;
 };
