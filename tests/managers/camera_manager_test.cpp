@@ -228,8 +228,9 @@ TEST_F(CameraManagerTest, StandardViewsFrameEveryObjectWhenAsked) {
         Vector3 at;
         double side;
     };
-    const Box boxes[] = {{"Left", {-180, 40, 10}, 30}, {"Right", {150, -60, -40}, 60},
-                         {"High", {20, 140, 90}, 20}};
+    // Far enough apart that no standard view sees them all unframed.
+    const Box boxes[] = {{"Left", {-900, 40, 10}, 30}, {"Right", {750, -60, -40}, 60},
+                         {"High", {20, 700, 90}, 20}};
     std::vector<ObjectP*> objects;
     for (const Box& box : boxes) {
         ObjectP* object = ObjectP::createCubeObject(&document(), box.name, box.side, box.side,
@@ -246,9 +247,11 @@ TEST_F(CameraManagerTest, StandardViewsFrameEveryObjectWhenAsked) {
             expectPose(camera, {{0, 0, 9}, 9, 0, 0});  // the close view is never framed
             continue;
         }
-        // Each corner of each object's world box within the view's half-angle.
+        // Each corner of each object's world box within the view's half-angle, the outermost
+        // at the margin of 0.1 (the framing moves in as close as that allows).
         const Matrix4 toCamera = invertMatrix(camera.getWorldMatrix());
         const double halfTan = camera.getAperture() / (2.0 * camera.getLens());
+        double outermost = 0;
         for (ObjectP* object : objects) {
             Bounds3D box;
             object->getWorldBounds(box);
@@ -261,8 +264,10 @@ TEST_F(CameraManagerTest, StandardViewsFrameEveryObjectWhenAsked) {
                         const double extent =
                             std::max(std::fabs(q[0]), std::fabs(q[1]) * camera.getAspect());
                         EXPECT_LE(extent / -q[2], halfTan * (1 + 1e-9)) << object->getName();
+                        outermost = std::max(outermost, extent / -q[2]);
                     }
         }
+        EXPECT_NEAR(outermost * (1 + kStandardViewFrameMargin), halfTan, 1e-9);
     }
 }
 
