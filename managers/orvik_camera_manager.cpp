@@ -122,8 +122,7 @@ OrvikCameraView* OrvikCameraManager::viewAt(int index) const {
 }
 
 void OrvikCameraManager::makeCurrentViewCurrent() {
-    if (views_.empty()) addView(kCurrentViewName);
-    captureCurrentCamera(*views_.front());
+    captureCurrentView();
 }
 
 bool OrvikCameraManager::captureCurrentView() {
