@@ -382,6 +382,9 @@ TEST_F(CameraManagerTest, TheListFindsAndRemovesTheFirstOfAName) {
     moveMainCamera(2);
     EXPECT_EQ(cameras.viewAt(0), first);
     EXPECT_EQ(first->eye, (Vector3{2, 20, 300})) << "captured as the current view";
+    vqMenu menu({0, 0, 0, 0}, nullptr, -1, false, true, nullptr);
+    cameras.fillViewMenu(menu, true);
+    EXPECT_EQ(menu.itemCount(), 14) << "the standard views, a separator and three commands";
 
     OrvikCameraView* second = cameras.addView("Twin");
     cameras.addView(nullptr);
