@@ -571,10 +571,10 @@ TEST_F(CameraManagerTest, ReadingViewBlocks) {
         OrvikCameraView* view = cameras.newViewForReading();
         const LoadResult result = readBlockInto(c.text, *view);
         EXPECT_EQ(result.failures, c.failures) << result.errors;
+        EXPECT_STREQ(view->lensType.c_str(), c.lensType);
         EXPECT_EQ(cameras.viewCount(), 0) << "listed when the open document is closed";
         cameras.reset();
         EXPECT_EQ(viewNames(), c.listed);
-        EXPECT_STREQ(view->lensType.c_str(), c.lensType);
     }
     // The reading view's values.
     cameras.documentLoaded(false);
