@@ -5,8 +5,6 @@
 #include "dynamics/vq_flag_simulation.h"
 #include "core/scene_x.h"
 #include "io/ai_parser.h"
-#include "managers/manager_services.h"
-#include "managers/orvik_camera_manager.h"
 #include "managers/orvik_camera_view.h"
 
 #include "objects/camera.h"
@@ -168,6 +166,19 @@ std::vector<ProfileI*> AppSceneManagerServices::importArtworkProfiles(const char
 void AppSceneManagerServices::setSceneManager(OrvikSceneManager* manager) {
     sceneManager_ = manager;
     preferences().setSceneManager(manager);
+}
+
+// ---- the object manager's side of the scene manager
+
+void AppSceneManagerServices::clearObjectSelection() {
+    if (OrvikObjectManager* objects = managerServices().objectManager()) objects->clearSelection();
+}
+
+void AppSceneManagerServices::selectAllObjects() {
+    OrvikObjectManager* objects = managerServices().objectManager();
+    if (!objects) return;
+    objects->selectAll(true, false);
+    objects->updateSelection(false);
 }
 
 // ---- the camera views
