@@ -19,6 +19,7 @@
 #include "animation/anim_track_segment.h"
 #include "animation/current_scene_animation.h"
 #include "animation/orvik_track_manager.h"
+#include "animation/timeline_controls.h"
 #include "core/bounds3d.h"
 #include "core/busy_cursor.h"
 #include "core/dag_node.h"
@@ -153,10 +154,12 @@ TargetRow findTargetRow(bool climbToGroup) {
 // The model's part of making an object track and of moving nodes onto one (see the file comment).
 class ObjectTrackPlacement {
   public:
-    explicit ObjectTrackPlacement(SceneX& scene) : scene_(scene) {}
+    ObjectTrackPlacement(SceneX& scene, OrvikTrackManager& tracks)
+        : scene_(scene), tracks_(tracks) {}
 
     // A new object track named from "Object Track.1" (made unique), with its own null as track
-    // node and one first pose over the scene's first second; it is the scene's last track.
+    // node and one first pose over the scene's first second; it is the scene's last track, and
+    // the timeline's last row, selected, when there is a timeline.
     AnimTrack& createObjectTrack() {
         const UniqueName base(scene_, kNewTrackName);
         auto* track = new AnimTrack(&scene_, base.text, AnimTrack::kObjectTrack);
@@ -171,6 +174,8 @@ class ObjectTrackPlacement {
         nodes.append(node);
         track->setAssociatedObjects(nodes);
         addFirstPose(*track, nodes);
+        if (OrvikMultiTrackControl* timeline = tracks_.getTimeline())
+            tracks_.selectTimelineRow(timeline->addTrackRow(track, -1, true), false, false, true);
         return *track;
     }
 
@@ -219,6 +224,7 @@ class ObjectTrackPlacement {
     }
 
     SceneX& scene_;
+    OrvikTrackManager& tracks_;
 };
 
 // Puts the new nodes on the target row's track, or on a new track when none was offered or one
@@ -226,12 +232,17 @@ class ObjectTrackPlacement {
 // track's node as its parent node.
 void placeOnTimeline(SceneX& scene, const PtrArray<DAGNode*>& nodes, TargetRow target,
                      bool newTrack, bool keepParent, bool flag) {
-    if (!appTrackManager()) return;
-    ObjectTrackPlacement placement(scene);
+    OrvikTrackManager* tracks = appTrackManager();
+    if (!tracks) return;
+    ObjectTrackPlacement placement(scene, *tracks);
     AnimTrack* track = target.row >= 0 && !newTrack ? getSceneTrack(target.row) : nullptr;
     if (!track) {
         track = &placement.createObjectTrack();
-        target.parent = flag ? track->getTrackNode() : nullptr;
+        // A node offered with a row belongs to that row's track; a fragment keeps its source.
+        if (flag)
+            target.parent = track->getTrackNode();
+        else if (!keepParent)
+            target.parent = nullptr;
     }
     placement.moveNodesToTrack(*track, nodes, target.parent == track->getTrackNode() ? nullptr
                                                                                      : target.parent,
