@@ -8,8 +8,9 @@
 // Tracks: the track manager does not make tracks yet, nor move nodes onto one. Until it does, the
 // creators do the model's part of both here (ObjectTrackPlacement below): what the track manager
 // does while there is no timeline, a new object track "Object Track.1" with its own null and
-// first pose, and the new nodes put under that null and into every pose. The timeline's rows
-// and segment selection are left to the track manager once it has those operations.
+// first pose, and the new nodes put under that null and into every pose; with a timeline the
+// new track also gets its row. Matching the timeline's segment selection to the scene's is asked
+// of the track manager through ManagerServices::syncSegmentSelection.
 
 #include <cstdio>
 #include <cstring>
@@ -496,7 +497,7 @@ ObjectX* OrvikObjectManager::createExtrudedObject(bool lathe, SceneX* scene, boo
     ManagerServices& panels = managerServices();
     for (PanelId panel : {PanelId::objectControls, PanelId::objectDrawing})
         if (panels.hasPanel(panel)) panels.refreshPanel(panel, 0);
-    // The timeline's segment selection follows the scene's once the track manager keeps one.
+    panels.syncSegmentSelection();
     updateSelection(false);
     return object;
 }

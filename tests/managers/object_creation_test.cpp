@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -37,47 +38,24 @@
 #include "objects/object_x_style.h"
 #include "profiles/input_profile2.h"
 #include "profiles/profile_i.h"
-#include "tests/document/document_program.h"
+#include "tests/managers/manager_fixture.h"
 #include "tests/support/user_messages_recorder.h"
 
 namespace object_creation_test {
 
-// The application as far as the creators reach it: the scene manager with a new document, the
-// track manager (without a timeline), the object manager, and the services that answer them.
-class CreationProgram : public SceneManagerServices, public AnimationServices,
-                        public ManagerServices {
-  public:
-    CreationProgram() {
-        manager.setDocument(std::unique_ptr<SceneX>(buildDefaultScene("Untitled", false)), nullptr);
-        setSceneUndoDepth(document(), 20);
+using manager_fixture::sceneText;
+
+// The managers' program with an undo history on its document.
+class ObjectCreationTest : public manager_fixture::ManagerTest {
+  protected:
+    ObjectCreationTest() {
+        setSceneUndoDepth(scene(), 20);
+        // The creators' refresh moves the scene to its current frame, after which the frame
+        // settings are written with the document: they are so from the start here, so that the
+        // saved text and the text after an undo are alike in that.
+        setSceneCurrentFrame(getSceneCurrentFrame());
     }
-
-    SceneX& document() { return *manager.getDocumentScene(); }
-
-    OrvikSceneManager* sceneManager() override { return &manager; }
-    OrvikTrackManager* trackManager() override { return withTracks ? &tracks : nullptr; }
-    SceneX* currentScene() override { return manager.getDocumentScene(); }
-    OrvikObjectManager* objectManager() override { return &objects; }
-
-    DocumentProgram program;
-    OrvikSceneManager manager;
-    OrvikTrackManager tracks;
-    OrvikObjectManager objects;
-    bool withTracks = true;
-
-  private:
-    ScopedService<SceneManagerServices> installedScene_{*this};
-    ScopedService<AnimationServices> installedAnimation_{*this};
-    ScopedService<ManagerServices> installedManagers_{*this};
 };
-
-std::string sceneText(SceneX& scene) {
-    GlobalMemBlock block;
-    MemCmdIO io(nullptr);
-    io.setOutputBlock(&block);
-    writeBlock(&scene, io);
-    return std::string(static_cast<const char*>(block.data()), size_t(io.outputEnd()));
-}
 
 std::set<std::string> memberNames(SceneX& scene) {
     std::set<std::string> names;
@@ -167,20 +145,32 @@ const std::vector<Kind>& kinds() {
     return table;
 }
 
-TEST(ObjectCreation, EveryKindLandsOnItsOwnTrackSelectedDrawnAndUndoneInOneStep) {
-    for (const Kind& kind : kinds()) {
-        SCOPED_TRACE(kind.label);
-        CreationProgram app;
-        SceneX& doc = app.document();
+// One kind created in a program of its own.
+class KindCreation : public ObjectCreationTest {
+  public:
+    void TestBody() override {}
+    void check(const Kind& kind);
+};
+
+void KindCreation::check(const Kind& kind) {
+    {
+        SceneX& doc = scene();
         const std::string saved = sceneText(doc);
         const std::set<std::string> savedNames = memberNames(doc);
 
-        kind.create(app.objects);
+        kind.create(objectManager);
 
         auto* object = dynamic_cast<Object*>(doc.findMember(kMemberTypeObject, kind.name));
         ASSERT_NE(object, nullptr);
-        ASSERT_EQ(doc.getSelectionCount(), 1);
+        // The new object is the selection (with its parts, which the selection cache adds).
+        ASSERT_GE(doc.getSelectionCount(), 1);
         EXPECT_EQ(doc.getSelected(0), object);
+        EXPECT_EQ(objectManager.primary(), object);
+        for (int i = 1; i < doc.getSelectionCount(); ++i) {
+            auto* part = DAGNode::fromMember(doc.getSelected(i));
+            ASSERT_NE(part, nullptr);
+            EXPECT_EQ(part->getParent(), object) << part->getName();
+        }
         ASSERT_EQ(getSceneTrackCount(), 1);
         AnimTrack* track = getSceneTrack(0);
         EXPECT_STREQ(track->getName(), "Object Track.1_AnimTrack");
@@ -190,7 +180,7 @@ TEST(ObjectCreation, EveryKindLandsOnItsOwnTrackSelectedDrawnAndUndoneInOneStep)
         int element = -1;
         EXPECT_TRUE(track->containsNode(object, &element, -1));
         EXPECT_GE(element, 0);
-        EXPECT_EQ(app.tracks.findTrackOfNode(object), track);
+        EXPECT_EQ(trackManager.findTrackOfNode(object), track);
         // A flag's poles and caps stay in the flag and go on the track with it.
         for (int i = 0; i < object->countChildren(false); ++i) {
             DAGNode* part = object->getChild(i);
@@ -214,12 +204,18 @@ TEST(ObjectCreation, EveryKindLandsOnItsOwnTrackSelectedDrawnAndUndoneInOneStep)
     }
 }
 
-TEST(ObjectCreation, NamesAreMadeUniqueAndEachCreationGetsANewTrack) {
-    CreationProgram app;
-    SceneX& doc = app.document();
+TEST_F(ObjectCreationTest, EveryKindLandsOnItsOwnTrackSelectedDrawnAndUndoneInOneStep) {
+    for (const Kind& kind : kinds()) {
+        SCOPED_TRACE(kind.label);
+        KindCreation().check(kind);
+    }
+}
+
+TEST_F(ObjectCreationTest, NamesAreMadeUniqueAndEachCreationGetsANewTrack) {
+    SceneX& doc = scene();
     for (int i = 0; i < 3; ++i)
-        app.objects.createPrimitiveObject(nullptr, true, kPrimitiveCube, false, true);
-    app.objects.createPrimitiveObject(nullptr, true, kPrimitiveSphere, false, true);
+        objectManager.createPrimitiveObject(nullptr, true, kPrimitiveCube, false, true);
+    objectManager.createPrimitiveObject(nullptr, true, kPrimitiveSphere, false, true);
     for (const char* name : {"Primitive.1", "Primitive.2", "Primitive.3", "Primitive.4"})
         EXPECT_NE(doc.findMember(kMemberTypeObject, name), nullptr) << name;
     ASSERT_EQ(getSceneTrackCount(), 4);
@@ -229,7 +225,7 @@ TEST(ObjectCreation, NamesAreMadeUniqueAndEachCreationGetsANewTrack) {
     // A taken companion name alone is made unique.
     new ProfileI(&doc, "Vector Object.1-faceProfile");
     ObjectX* vector =
-        app.objects.createExtrudedObject(false, nullptr, true, true, false, true, false, 0, 0);
+        objectManager.createExtrudedObject(false, nullptr, true, true, false, true, false, 0, 0);
     ASSERT_NE(vector, nullptr);
     EXPECT_STREQ(vector->getName(), "Vector Object.1");
     EXPECT_STREQ(vector->getFace()->getName(), "Vector Object.1-faceProfile.1");
@@ -237,13 +233,13 @@ TEST(ObjectCreation, NamesAreMadeUniqueAndEachCreationGetsANewTrack) {
 
     // A given name is used as it stands, even when it is taken.
     ObjectP* given = nullptr;
-    app.objects.createPrimitiveObject(nullptr, false, kPrimitiveCube, false, false, nullptr,
+    objectManager.createPrimitiveObject(nullptr, false, kPrimitiveCube, false, false, nullptr,
                                       nullptr, &given, "Primitive.1");
     ASSERT_NE(given, nullptr);
     EXPECT_STREQ(given->getName(), doc.findMember(kMemberTypeObject, "Primitive.1")->getName());
 }
 
-TEST(ObjectCreation, PrimitivesTakeTheirDefaultSizesAndKeepTheirConstructorsMaterial) {
+TEST_F(ObjectCreationTest, PrimitivesTakeTheirDefaultSizesAndKeepTheirConstructorsMaterial) {
     struct Sizes {
         int type;
         double v1, v2, v3;
@@ -256,9 +252,8 @@ TEST(ObjectCreation, PrimitivesTakeTheirDefaultSizesAndKeepTheirConstructorsMate
     };
     for (const Sizes& row : table) {
         SCOPED_TRACE(ObjectP::primitiveTypeName(row.type));
-        CreationProgram app;
-        ObjectP* object = nullptr;
-        app.objects.createPrimitiveObject(nullptr, true, row.type, false, true, nullptr, nullptr,
+            ObjectP* object = nullptr;
+        objectManager.createPrimitiveObject(nullptr, true, row.type, false, true, nullptr, nullptr,
                                           &object);
         ASSERT_NE(object, nullptr);
         EXPECT_EQ(object->getPrimitiveType(), row.type);
@@ -277,10 +272,46 @@ TEST(ObjectCreation, PrimitivesTakeTheirDefaultSizesAndKeepTheirConstructorsMate
     }
 }
 
-TEST(ObjectCreation, LatheAndImagePlaneOutlines) {
-    CreationProgram app;
+// What each kind refreshes: nulls skip the timeline sync, mesh objects wait for the fragmenter's
+// one refresh, extruded objects also refresh the object panels and the segment selection.
+TEST_F(ObjectCreationTest, EachKindRefreshesWhatItChanged) {
+    managers.addAllPanels();
+    auto logOf = [&](const std::function<void()>& create) {
+        managers.log.clear();
+        create();
+        return managers.log;
+    };
+    auto has = [](const std::vector<std::string>& log, const std::string& line) {
+        return std::find(log.begin(), log.end(), line) != log.end();
+    };
+
+    const auto null = logOf([&] { objectManager.createNullObject(nullptr, true, false, true); });
+    EXPECT_TRUE(has(null, "layers"));
+    EXPECT_FALSE(has(null, "rows"));
+    const auto sphere = logOf(
+        [&] { objectManager.createPrimitiveObject(nullptr, true, kPrimitiveSphere, false, true); });
+    EXPECT_TRUE(has(sphere, "rows"));
+
+    ObjectP* source = nullptr;
+    objectManager.createPrimitiveObject(nullptr, false, kPrimitiveCube, false, false, nullptr,
+                                        nullptr, &source);
+    const PackedObjDB piece(*source->getDynamicGeometry(kQualityPreview, nullptr));
+    const auto fragment = logOf([&] {
+        objectManager.createPrimitiveObject(nullptr, true, kPrimitiveCustom, false, false, &piece,
+                                            source);
+    });
+    EXPECT_TRUE(fragment.empty()) << fragment.front();
+
+    const auto vector = logOf([&] {
+        objectManager.createExtrudedObject(false, nullptr, true, true, false, true, false, 0, 0);
+    });
+    for (const char* line : {"rows", "segments", "refresh 4 0", "refresh 14 0"})
+        EXPECT_TRUE(has(vector, line)) << line;
+}
+
+TEST_F(ObjectCreationTest, LatheAndImagePlaneOutlines) {
     ObjectX* lathe =
-        app.objects.createExtrudedObject(true, nullptr, true, true, false, true, false, 0, 0);
+        objectManager.createExtrudedObject(true, nullptr, true, true, false, true, false, 0, 0);
     ASSERT_NE(lathe, nullptr);
     EXPECT_TRUE(lathe->isLathe());
     double box[4];
@@ -303,7 +334,7 @@ TEST(ObjectCreation, LatheAndImagePlaneOutlines) {
     EXPECT_TRUE(perim->getOutline()->isCompositeSelected(0));
 
     ObjectX* plane =
-        app.objects.createExtrudedObject(false, nullptr, true, false, false, true, true, 200, 150);
+        objectManager.createExtrudedObject(false, nullptr, true, false, false, true, true, 200, 150);
     ASSERT_NE(plane, nullptr);
     plane->getFace()->getOutlineBounds(box, false);
     EXPECT_NEAR(box[0], -100, 1e-9);
@@ -311,32 +342,30 @@ TEST(ObjectCreation, LatheAndImagePlaneOutlines) {
     EXPECT_NEAR(box[2], -75, 1e-9);
     EXPECT_NEAR(box[3], 75, 1e-9);
     EXPECT_EQ(plane->getStyle()->getDepth(), 0);
-    EXPECT_NE(app.document().findMember(kMemberTypeObjectXStyle, "defaultObjXStyle"), nullptr);
+    EXPECT_NE(scene().findMember(kMemberTypeObjectXStyle, "defaultObjXStyle"), nullptr);
 }
 
-TEST(ObjectCreation, TheVectorEditorsObjectStartsWithAnEmptyFace) {
-    CreationProgram app;
-    ObjectX* drawn = app.objects.createExtrudedObjectOnSelectedTrack(false, false);
+TEST_F(ObjectCreationTest, TheVectorEditorsObjectStartsWithAnEmptyFace) {
+    ObjectX* drawn = objectManager.createExtrudedObjectOnSelectedTrack(false, false);
     ASSERT_NE(drawn, nullptr);
     EXPECT_EQ(drawn->getFace()->getOutline()->getCompositeCount(), 0);
     EXPECT_EQ(getSceneTrackCount(), 1);
     int undo = 0, redo = 0;
-    getSceneUndoCounts(app.document(), undo, redo);
+    getSceneUndoCounts(scene(), undo, redo);
     EXPECT_EQ(undo, 1);  // one state, taken before the object was made
 }
 
-TEST(ObjectCreation, HardShadingPreferenceReachesPlacedFlagsAndExtrudedObjectsOnly) {
-    CreationProgram app;
-    app.preferences().hardShadingAngle = 25;
+TEST_F(ObjectCreationTest, HardShadingPreferenceReachesPlacedFlagsAndExtrudedObjectsOnly) {
+    sceneServices.preferences().hardShadingAngle = 25;
     ObjectP* sphere = nullptr;
-    app.objects.createPrimitiveObject(nullptr, true, kPrimitiveSphere, false, true, nullptr,
+    objectManager.createPrimitiveObject(nullptr, true, kPrimitiveSphere, false, true, nullptr,
                                       nullptr, &sphere);
-    app.objects.createFlagObject(nullptr, true, false, 10);
+    objectManager.createFlagObject(nullptr, true, false, 10);
     ObjectX* vector =
-        app.objects.createExtrudedObject(false, nullptr, true, true, false, true, false, 0, 0);
+        objectManager.createExtrudedObject(false, nullptr, true, true, false, true, false, 0, 0);
     ObjectX* unplaced =
-        app.objects.createExtrudedObject(false, nullptr, false, true, false, true, false, 0, 0);
-    auto* flag = dynamic_cast<FlagCluster*>(app.document().findMember(kMemberTypeObject, "Flag.1"));
+        objectManager.createExtrudedObject(false, nullptr, false, true, false, true, false, 0, 0);
+    auto* flag = dynamic_cast<FlagCluster*>(scene().findMember(kMemberTypeObject, "Flag.1"));
     ASSERT_NE(flag, nullptr);
     EXPECT_EQ(flag->getHardShadingAngle(), 25);
     EXPECT_EQ(flag->getFlagUnit().ScaleX, 10);
@@ -346,42 +375,40 @@ TEST(ObjectCreation, HardShadingPreferenceReachesPlacedFlagsAndExtrudedObjectsOn
     EXPECT_NE(sphere->getHardShadingAngle(), 25);
 }
 
-TEST(ObjectCreation, UnplacedObjectsStayOffTheTimeline) {
-    CreationProgram app;
+TEST_F(ObjectCreationTest, UnplacedObjectsStayOffTheTimeline) {
     ObjectP* loose = nullptr;
-    app.objects.createPrimitiveObject(nullptr, false, kPrimitiveCone, false, true, nullptr,
+    objectManager.createPrimitiveObject(nullptr, false, kPrimitiveCone, false, true, nullptr,
                                       nullptr, &loose);
     ASSERT_NE(loose, nullptr);
     EXPECT_EQ(getSceneTrackCount(), 0);
     EXPECT_TRUE(loose->getParent()->isRoot());
-    EXPECT_EQ(app.document().getSelectionCount(), 0);
+    EXPECT_EQ(scene().getSelectionCount(), 0);
 
     // Without a track manager a placed object is selected but goes on no track.
-    app.withTracks = false;
+    dropTrackManager();
     ObjectP* placed = nullptr;
-    app.objects.createPrimitiveObject(nullptr, true, kPrimitiveCone, false, true, nullptr,
+    objectManager.createPrimitiveObject(nullptr, true, kPrimitiveCone, false, true, nullptr,
                                       nullptr, &placed);
     EXPECT_EQ(getSceneTrackCount(), 0);
     EXPECT_TRUE(placed->getParent()->isRoot());
-    ASSERT_EQ(app.document().getSelectionCount(), 1);
-    EXPECT_EQ(app.document().getSelected(0), placed);
+    ASSERT_EQ(scene().getSelectionCount(), 1);
+    EXPECT_EQ(scene().getSelected(0), placed);
 }
 
 // With a timeline the track manager offers the selected object's row: a new object joins that
 // track after it, unless a track of its own is asked for; a hidden track takes no new object
 // from the vector editor.
-TEST(ObjectCreation, WithATimelineANewObjectJoinsTheSelectedObjectsTrack) {
-    CreationProgram app;
-    OrvikMultiTrackControl timeline(app.tracks);
-    app.tracks.setTimeline(&timeline);
+TEST_F(ObjectCreationTest, WithATimelineANewObjectJoinsTheSelectedObjectsTrack) {
+    OrvikMultiTrackControl timeline(trackManager);
+    trackManager.setTimeline(&timeline);
     ObjectP* sphere = nullptr;
-    app.objects.createPrimitiveObject(nullptr, true, kPrimitiveSphere, false, true, nullptr,
+    objectManager.createPrimitiveObject(nullptr, true, kPrimitiveSphere, false, true, nullptr,
                                       nullptr, &sphere);
     ASSERT_EQ(timeline.getRowCount(), 1);
     EXPECT_EQ(timeline.getRow(0)->getTrack(), getSceneTrack(0));
 
     ObjectP* cone = nullptr;
-    app.objects.createPrimitiveObject(nullptr, true, kPrimitiveCone, false, true, nullptr, nullptr,
+    objectManager.createPrimitiveObject(nullptr, true, kPrimitiveCone, false, true, nullptr, nullptr,
                                       &cone);
     ASSERT_EQ(getSceneTrackCount(), 1);
     AnimTrack* track = getSceneTrack(0);
@@ -392,29 +419,28 @@ TEST(ObjectCreation, WithATimelineANewObjectJoinsTheSelectedObjectsTrack) {
     EXPECT_EQ(coneAt, sphereAt + 1);
 
     ObjectP* apart = nullptr;
-    app.objects.createPrimitiveObject(nullptr, true, kPrimitiveCube, true, true, nullptr, nullptr,
+    objectManager.createPrimitiveObject(nullptr, true, kPrimitiveCube, true, true, nullptr, nullptr,
                                       &apart);
     ASSERT_EQ(getSceneTrackCount(), 2);
     EXPECT_EQ(timeline.getRowCount(), 2);
     EXPECT_EQ(apart->getParent(), getSceneTrack(1)->getTrackNode());
     EXPECT_FALSE(track->containsNode(apart, nullptr, -1));
 
-    app.document().selectOnly(sphere, false);
+    scene().selectOnly(sphere, false);
     track->getTrackNode()->setVisible(false);
-    const int objects = app.document().getMemberCount(kMemberTypeObject);
-    EXPECT_EQ(app.objects.createExtrudedObjectOnSelectedTrack(false, false), nullptr);
-    EXPECT_EQ(app.document().getMemberCount(kMemberTypeObject), objects);
+    const int objects = scene().getMemberCount(kMemberTypeObject);
+    EXPECT_EQ(objectManager.createExtrudedObjectOnSelectedTrack(false, false), nullptr);
+    EXPECT_EQ(scene().getMemberCount(kMemberTypeObject), objects);
     track->getTrackNode()->setVisible(true);
-    ObjectX* drawn = app.objects.createExtrudedObjectOnSelectedTrack(false, false);
+    ObjectX* drawn = objectManager.createExtrudedObjectOnSelectedTrack(false, false);
     ASSERT_NE(drawn, nullptr);
-    EXPECT_EQ(app.tracks.findTrackOfNode(drawn), track);
-    app.tracks.setTimeline(nullptr);
+    EXPECT_EQ(trackManager.findTrackOfNode(drawn), track);
+    trackManager.setTimeline(nullptr);
 }
 
 
-TEST(ObjectCreation, AFragmentHangsUnderItsSourceWithItsPivotAtItsCentre) {
-    CreationProgram app;
-    SceneX& doc = app.document();
+TEST_F(ObjectCreationTest, AFragmentHangsUnderItsSourceWithItsPivotAtItsCentre) {
+    SceneX& doc = scene();
     ObjectP* source = ObjectP::createCubeObject(&doc, "Source", 10, 10, 10);
     source->setParentByName(doc.getRoot()->getName());
     source->getTransform().setTranslate({100, 0, 0});
@@ -425,7 +451,7 @@ TEST(ObjectCreation, AFragmentHangsUnderItsSourceWithItsPivotAtItsCentre) {
     piece.transform(makeTranslationMatrix(5, 6, 7));
 
     ObjectP* fragment = nullptr;
-    app.objects.createPrimitiveObject(nullptr, true, kPrimitiveCustom, false, true, &piece, source,
+    objectManager.createPrimitiveObject(nullptr, true, kPrimitiveCustom, false, true, &piece, source,
                                       &fragment);
     ASSERT_NE(fragment, nullptr);
     EXPECT_STREQ(fragment->getName(), "Fragment.1");
@@ -451,13 +477,12 @@ TEST(ObjectCreation, AFragmentHangsUnderItsSourceWithItsPivotAtItsCentre) {
     EXPECT_GT(previewFaces(*fragment), 0);
 }
 
-TEST(ObjectCreation, ADocumentWithoutItsDefaultStyleOrMaterial) {
-    CreationProgram app;
-    SceneX& doc = app.document();
+TEST_F(ObjectCreationTest, ADocumentWithoutItsDefaultStyleOrMaterial) {
+    SceneX& doc = scene();
     // No default material: a primitive still builds, its stack naming the missing material.
     delete doc.findMember(kMemberTypeMaterial, kDefaultMaterialName);
     ObjectP* sphere = nullptr;
-    app.objects.createPrimitiveObject(nullptr, true, kPrimitiveSphere, false, true, nullptr,
+    objectManager.createPrimitiveObject(nullptr, true, kPrimitiveSphere, false, true, nullptr,
                                       nullptr, &sphere);
     ASSERT_NE(sphere, nullptr);
     EXPECT_GT(previewFaces(*sphere), 0);
@@ -466,29 +491,28 @@ TEST(ObjectCreation, ADocumentWithoutItsDefaultStyleOrMaterial) {
     delete doc.findMember(kMemberTypeObjectXStyle, kDefaultStyleName);
     const std::string before = sceneText(doc);
     EXPECT_THROW(
-        app.objects.createExtrudedObject(false, nullptr, true, true, false, true, false, 0, 0),
+        objectManager.createExtrudedObject(false, nullptr, true, true, false, true, false, 0, 0),
         AllocationFailure);
     EXPECT_EQ(sceneText(doc), before);
     EXPECT_EQ(doc.findMember(kMemberTypeObject, "Vector Object.1"), nullptr);
 }
 
-TEST(ObjectCreation, AVectorObjectsFaceIsReplacedFromArtworkKeepingItsName) {
-    CreationProgram app;
+TEST_F(ObjectCreationTest, AVectorObjectsFaceIsReplacedFromArtworkKeepingItsName) {
     UserMessagesRecorder messages;
     ObjectX* vector =
-        app.objects.createExtrudedObject(false, nullptr, true, true, false, true, false, 0, 0);
+        objectManager.createExtrudedObject(false, nullptr, true, true, false, true, false, 0, 0);
     ASSERT_NE(vector, nullptr);
-    ASSERT_EQ(app.objects.primary(), vector);
+    ASSERT_EQ(objectManager.primary(), vector);
     Profile* oldFace = vector->getFace();
 
     // A file without artwork changes nothing and says so.
-    app.objects.replaceFaceArtwork("/nonexistent/artwork.ai");
+    objectManager.replaceFaceArtwork("/nonexistent/artwork.ai");
     EXPECT_EQ(vector->getFace(), oldFace);
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0], "\rThere were no usable vector paths in this file.");
 
     const std::string artwork = std::string(TOLBRENT_TEST_DATA) + "/artwork/layered.ai";
-    app.objects.replaceFaceArtwork(artwork.c_str());
+    objectManager.replaceFaceArtwork(artwork.c_str());
     Profile* face = vector->getFace();
     ASSERT_NE(face, nullptr);
     EXPECT_NE(face, oldFace);
