@@ -256,17 +256,15 @@ void selectAlone(SceneX& document, Object& object) {
     document.addToSelection(&object, 1, true, true);
 }
 
+// The four material-stack arrays of the source copied into the target's: front and back, of
+// the object and of its style.
 void copyMaterialStacks(Object& target, Object& source) {
-    for (int side : {1, 0})
-        if (MaterialStackArray *to = target.getMaterialStacks(side),
-            *from = source.getMaterialStacks(side);
-            to && from)
-            *to = *from;
-    for (int side : {1, 0})
-        if (MaterialStackArray *to = target.getStyleMaterialStacks(side),
-            *from = source.getStyleMaterialStacks(side);
-            to && from)
-            *to = *from;
+    using Stacks = MaterialStackArray* (Object::*)(int);
+    for (Stacks stacks : {&Object::getMaterialStacks, &Object::getStyleMaterialStacks})
+        for (int side : {Object::kFront, Object::kBack})
+            if (MaterialStackArray *to = (target.*stacks)(side), *from = (source.*stacks)(side);
+                to && from)
+                *to = *from;
 }
 
 // A mesh object's pivot at the centre of its own bounds.
@@ -328,10 +326,16 @@ int replaceFaceFromArtworkFile(const char* path, ObjectX& object) {
     auto* scene = static_cast<SceneX*>(object.getScene());
     AIParser parser(scene);
     parser.setPath(path);
+    // One outline is asked for; should the reader make more, only the first is kept.
     ProfileI* face = nullptr;
     if (parser.importFile(false, nullptr, true, false))
-        for (const auto& record : parser.getPaths())
-            if (record->profile && !face) face = record->profile;
+        for (const auto& record : parser.getPaths()) {
+            if (!record->profile) continue;
+            if (face)
+                delete record->profile;
+            else
+                face = record->profile;
+        }
     if (!face) {
         showMessage(kNoUsablePaths);
         return kNoUsablePathsResult;

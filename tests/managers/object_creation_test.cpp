@@ -504,6 +504,7 @@ TEST_F(ObjectCreationTest, AVectorObjectsFaceIsReplacedFromArtworkKeepingItsName
     ASSERT_NE(vector, nullptr);
     ASSERT_EQ(objectManager.primary(), vector);
     Profile* oldFace = vector->getFace();
+    const int profiles = scene().getMemberCount(kMemberTypeProfile);
 
     // A file without artwork changes nothing and says so.
     objectManager.replaceFaceArtwork("/nonexistent/artwork.ai");
@@ -517,6 +518,7 @@ TEST_F(ObjectCreationTest, AVectorObjectsFaceIsReplacedFromArtworkKeepingItsName
     ASSERT_NE(face, nullptr);
     EXPECT_NE(face, oldFace);
     EXPECT_STREQ(face->getName(), "Vector Object.1-faceProfile");
+    EXPECT_EQ(scene().getMemberCount(kMemberTypeProfile), profiles);  // the old face is gone
     EXPECT_GT(face->getOutline()->getCompositeCount(), 0);
     double box[4];
     face->getOutlineBounds(box, true);
