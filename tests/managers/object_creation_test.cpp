@@ -230,6 +230,15 @@ TEST_F(ObjectCreationTest, NamesAreMadeUniqueAndEachCreationGetsANewTrack) {
     EXPECT_STREQ(vector->getName(), "Vector Object.1");
     EXPECT_STREQ(vector->getFace()->getName(), "Vector Object.1-faceProfile.1");
     EXPECT_STREQ(vector->getStyle()->getName(), "Vector Object.1-style");
+    // The style is a copy of the document's default style, with its part materials.
+    auto* defaultStyle = static_cast<ObjectXStyle*>(
+        doc.findMember(kMemberTypeObjectXStyle, kDefaultStyleName));
+    ASSERT_NE(defaultStyle, nullptr);
+    EXPECT_NE(vector->getStyle(), defaultStyle);
+    EXPECT_EQ(vector->getStyle()->getDepth(), defaultStyle->getDepth());
+    MaterialStackArray* front = vector->getMaterialStacks(Object::kFront);
+    ASSERT_TRUE(front && front->count() > 0 && (*front)[0].getItemCount() > 0);
+    EXPECT_STREQ((*front)[0].getItem(0)->getMaterialName(), kDefaultMaterialName);
 
     // A given name is used as it stands, even when it is taken.
     ObjectP* given = nullptr;
