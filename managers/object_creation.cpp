@@ -245,8 +245,8 @@ void placeOnTimeline(SceneX& scene, const PtrArray<DAGNode*>& nodes, TargetRow t
         else if (!keepParent)
             target.parent = nullptr;
     }
-    placement.moveNodesToTrack(*track, nodes, target.parent == track->getTrackNode() ? nullptr
-                                                                                     : target.parent,
+    placement.moveNodesToTrack(*track, nodes,
+                               target.parent == track->getTrackNode() ? nullptr : target.parent,
                                keepParent);
 }
 
@@ -262,7 +262,7 @@ void copyMaterialStacks(Object& target, Object& source) {
     using Stacks = MaterialStackArray* (Object::*)(int);
     for (Stacks stacks : {&Object::getMaterialStacks, &Object::getStyleMaterialStacks})
         for (int side : {Object::kFront, Object::kBack})
-            if (MaterialStackArray *to = (target.*stacks)(side), *from = (source.*stacks)(side);
+            if (MaterialStackArray* to = (target.*stacks)(side), *from = (source.*stacks)(side);
                 to && from)
                 *to = *from;
 }
@@ -271,8 +271,8 @@ void copyMaterialStacks(Object& target, Object& source) {
 void centreOriginOnBounds(ObjectP& object) {
     Bounds3D box;
     object.computeBounds(box, 0);
-    object.getTransform().setOrigin({(box.minX + box.maxX) * 0.5, (box.minY + box.maxY) * 0.5,
-                                     (box.minZ + box.maxZ) * 0.5});
+    object.getTransform().setOrigin(
+        {(box.minX + box.maxX) * 0.5, (box.minY + box.maxY) * 0.5, (box.minZ + box.maxZ) * 0.5});
 }
 
 // A fragment hangs under its source with a fresh placement, keeping its pivot.
@@ -285,8 +285,8 @@ void hangFragmentUnderSource(ObjectP& fragment, Object& source) {
 }
 
 // The face outline of a new extruded object, first match wins; none for the vector editor.
-void giveStartingFace(ProfileI& face, bool imagePlane, bool lathe, bool defaultShape,
-                      double width, double height) {
+void giveStartingFace(ProfileI& face, bool imagePlane, bool lathe, bool defaultShape, double width,
+                      double height) {
     if (imagePlane)
         face.makeStandardShape(kRectangleShape, int(width), int(height));
     else if (lathe)
@@ -454,9 +454,9 @@ int OrvikObjectManager::createFlagObject(SceneX* scene, bool place, bool newTrac
 // ---------------------------------------------------------------- vector, lathe, image plane
 
 ObjectX* OrvikObjectManager::createExtrudedObject(bool lathe, SceneX* scene, bool place,
-                                                  bool defaultShape, bool newTrack,
-                                                  bool recordUndo, bool imagePlane, double width,
-                                                  double height, ObjectX** outObject) {
+                                                  bool defaultShape, bool newTrack, bool recordUndo,
+                                                  bool imagePlane, double width, double height,
+                                                  ObjectX** outObject) {
     SceneX* document = documentScene();
     if (!scene) scene = document;
     if (!scene || !document) return nullptr;

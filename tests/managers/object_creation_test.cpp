@@ -103,22 +103,22 @@ struct Kind {
 const std::vector<Kind>& kinds() {
     static const std::vector<Kind> table = [] {
         std::vector<Kind> list;
-        const char* primitiveLabels[] = {"sphere", "plane", "floor", "cube", "slab", "cylinder",
-                                         "cone", "torus", "pyramid3", "pyramid4", "disk"};
+        const char* primitiveLabels[] = {"sphere",   "plane",    "floor", "cube",
+                                         "slab",     "cylinder", "cone",  "torus",
+                                         "pyramid3", "pyramid4", "disk"};
         for (int type = kPrimitiveSphere; type <= kPrimitiveDisk; ++type)
             list.push_back({primitiveLabels[type - 1],
                             [type](OrvikObjectManager& m) {
                                 m.createPrimitiveObject(nullptr, true, type, false, true);
                             },
                             "Primitive.1", type != kPrimitiveDisk});
-        list.push_back({"null",
-                        [](OrvikObjectManager& m) { m.createNullObject(nullptr, true, false, true); },
-                        "Null.1", false});
-        list.push_back({"group null",
-                        [](OrvikObjectManager& m) {
-                            m.createGroupNullObject(nullptr, true, false, true);
-                        },
-                        "Group.1", false});
+        list.push_back(
+            {"null", [](OrvikObjectManager& m) { m.createNullObject(nullptr, true, false, true); },
+             "Null.1", false});
+        list.push_back(
+            {"group null",
+             [](OrvikObjectManager& m) { m.createGroupNullObject(nullptr, true, false, true); },
+             "Group.1", false});
         list.push_back({"flag",
                         [](OrvikObjectManager& m) { m.createFlagObject(nullptr, true, false, 10); },
                         "Flag.1", true});
@@ -130,8 +130,8 @@ const std::vector<Kind>& kinds() {
                         "Vector Object.1", true});
         list.push_back({"lathe",
                         [](OrvikObjectManager& m) {
-                            m.createExtrudedObject(true, nullptr, true, true, false, true, false,
-                                                   0, 0);
+                            m.createExtrudedObject(true, nullptr, true, true, false, true, false, 0,
+                                                   0);
                         },
                         "Lathe Object.1", true});
         list.push_back({"image plane",
@@ -231,8 +231,8 @@ TEST_F(ObjectCreationTest, NamesAreMadeUniqueAndEachCreationGetsANewTrack) {
     EXPECT_STREQ(vector->getFace()->getName(), "Vector Object.1-faceProfile.1");
     EXPECT_STREQ(vector->getStyle()->getName(), "Vector Object.1-style");
     // The style is a copy of the document's default style, with its part materials.
-    auto* defaultStyle = static_cast<ObjectXStyle*>(
-        doc.findMember(kMemberTypeObjectXStyle, kDefaultStyleName));
+    auto* defaultStyle =
+        static_cast<ObjectXStyle*>(doc.findMember(kMemberTypeObjectXStyle, kDefaultStyleName));
     ASSERT_NE(defaultStyle, nullptr);
     EXPECT_NE(vector->getStyle(), defaultStyle);
     EXPECT_EQ(vector->getStyle()->getDepth(), defaultStyle->getDepth());
@@ -243,7 +243,7 @@ TEST_F(ObjectCreationTest, NamesAreMadeUniqueAndEachCreationGetsANewTrack) {
     // A given name is used as it stands, even when it is taken.
     ObjectP* given = nullptr;
     objectManager.createPrimitiveObject(nullptr, false, kPrimitiveCube, false, false, nullptr,
-                                      nullptr, &given, "Primitive.1");
+                                        nullptr, &given, "Primitive.1");
     ASSERT_NE(given, nullptr);
     EXPECT_STREQ(given->getName(), doc.findMember(kMemberTypeObject, "Primitive.1")->getName());
 }
@@ -254,16 +254,16 @@ TEST_F(ObjectCreationTest, PrimitivesTakeTheirDefaultSizesAndKeepTheirConstructo
         double v1, v2, v3;
     };
     const Sizes table[] = {
-        {kPrimitiveSphere, 50, 50, 50},     {kPrimitiveCube, 100, 100, 100},
-        {kPrimitiveSlab, 100, 5, 100},      {kPrimitiveTorus, 50, 50, 12},
-        {kPrimitivePlane, 100, 100, -1},    {kPrimitiveCylinder, 50, 100, -1},
-        {kPrimitiveNull, 0, -1, -1},        {kPrimitiveGroupNull, 0, -1, -1},
+        {kPrimitiveSphere, 50, 50, 50},  {kPrimitiveCube, 100, 100, 100},
+        {kPrimitiveSlab, 100, 5, 100},   {kPrimitiveTorus, 50, 50, 12},
+        {kPrimitivePlane, 100, 100, -1}, {kPrimitiveCylinder, 50, 100, -1},
+        {kPrimitiveNull, 0, -1, -1},     {kPrimitiveGroupNull, 0, -1, -1},
     };
     for (const Sizes& row : table) {
         SCOPED_TRACE(ObjectP::primitiveTypeName(row.type));
-            ObjectP* object = nullptr;
+        ObjectP* object = nullptr;
         objectManager.createPrimitiveObject(nullptr, true, row.type, false, true, nullptr, nullptr,
-                                          &object);
+                                            &object);
         ASSERT_NE(object, nullptr);
         EXPECT_EQ(object->getPrimitiveType(), row.type);
         EXPECT_DOUBLE_EQ(object->getPrimVal1(), row.v1);
@@ -342,8 +342,8 @@ TEST_F(ObjectCreationTest, LatheAndImagePlaneOutlines) {
     // The vector editor finds the outline's first piece selected.
     EXPECT_TRUE(perim->getOutline()->isCompositeSelected(0));
 
-    ObjectX* plane =
-        objectManager.createExtrudedObject(false, nullptr, true, false, false, true, true, 200, 150);
+    ObjectX* plane = objectManager.createExtrudedObject(false, nullptr, true, false, false, true,
+                                                        true, 200, 150);
     ASSERT_NE(plane, nullptr);
     plane->getFace()->getOutlineBounds(box, false);
     EXPECT_NEAR(box[0], -100, 1e-9);
@@ -368,7 +368,7 @@ TEST_F(ObjectCreationTest, HardShadingPreferenceReachesPlacedFlagsAndExtrudedObj
     sceneServices.preferences().hardShadingAngle = 25;
     ObjectP* sphere = nullptr;
     objectManager.createPrimitiveObject(nullptr, true, kPrimitiveSphere, false, true, nullptr,
-                                      nullptr, &sphere);
+                                        nullptr, &sphere);
     objectManager.createFlagObject(nullptr, true, false, 10);
     ObjectX* vector =
         objectManager.createExtrudedObject(false, nullptr, true, true, false, true, false, 0, 0);
@@ -387,17 +387,28 @@ TEST_F(ObjectCreationTest, HardShadingPreferenceReachesPlacedFlagsAndExtrudedObj
 TEST_F(ObjectCreationTest, UnplacedObjectsStayOffTheTimeline) {
     ObjectP* loose = nullptr;
     objectManager.createPrimitiveObject(nullptr, false, kPrimitiveCone, false, true, nullptr,
-                                      nullptr, &loose);
+                                        nullptr, &loose);
     ASSERT_NE(loose, nullptr);
     EXPECT_EQ(getSceneTrackCount(), 0);
     EXPECT_TRUE(loose->getParent()->isRoot());
     EXPECT_EQ(scene().getSelectionCount(), 0);
+    // A flag records its undo state even when it is not placed.
+    int undo = 0, redo = 0;
+    getSceneUndoCounts(scene(), undo, redo);
+    objectManager.createFlagObject(nullptr, false, false, 10);
+    int undoAfter = 0;
+    getSceneUndoCounts(scene(), undoAfter, redo);
+    EXPECT_EQ(undoAfter, undo + 1);
+    auto* flag = DAGNode::fromMember(scene().findMember(kMemberTypeObject, "Flag.1"));
+    ASSERT_NE(flag, nullptr);
+    EXPECT_TRUE(flag->getParent()->isRoot());
+    EXPECT_EQ(getSceneTrackCount(), 0);
 
     // Without a track manager a placed object is selected but goes on no track.
     dropTrackManager();
     ObjectP* placed = nullptr;
     objectManager.createPrimitiveObject(nullptr, true, kPrimitiveCone, false, true, nullptr,
-                                      nullptr, &placed);
+                                        nullptr, &placed);
     EXPECT_EQ(getSceneTrackCount(), 0);
     EXPECT_TRUE(placed->getParent()->isRoot());
     ASSERT_EQ(scene().getSelectionCount(), 1);
@@ -412,13 +423,13 @@ TEST_F(ObjectCreationTest, WithATimelineANewObjectJoinsTheSelectedObjectsTrack) 
     trackManager.setTimeline(&timeline);
     ObjectP* sphere = nullptr;
     objectManager.createPrimitiveObject(nullptr, true, kPrimitiveSphere, false, true, nullptr,
-                                      nullptr, &sphere);
+                                        nullptr, &sphere);
     ASSERT_EQ(timeline.getRowCount(), 1);
     EXPECT_EQ(timeline.getRow(0)->getTrack(), getSceneTrack(0));
 
     ObjectP* cone = nullptr;
-    objectManager.createPrimitiveObject(nullptr, true, kPrimitiveCone, false, true, nullptr, nullptr,
-                                      &cone);
+    objectManager.createPrimitiveObject(nullptr, true, kPrimitiveCone, false, true, nullptr,
+                                        nullptr, &cone);
     ASSERT_EQ(getSceneTrackCount(), 1);
     AnimTrack* track = getSceneTrack(0);
     EXPECT_EQ(cone->getParent(), track->getTrackNode());
@@ -429,7 +440,7 @@ TEST_F(ObjectCreationTest, WithATimelineANewObjectJoinsTheSelectedObjectsTrack) 
 
     ObjectP* apart = nullptr;
     objectManager.createPrimitiveObject(nullptr, true, kPrimitiveCube, true, true, nullptr, nullptr,
-                                      &apart);
+                                        &apart);
     ASSERT_EQ(getSceneTrackCount(), 2);
     EXPECT_EQ(timeline.getRowCount(), 2);
     EXPECT_EQ(apart->getParent(), getSceneTrack(1)->getTrackNode());
@@ -447,7 +458,6 @@ TEST_F(ObjectCreationTest, WithATimelineANewObjectJoinsTheSelectedObjectsTrack) 
     trackManager.setTimeline(nullptr);
 }
 
-
 TEST_F(ObjectCreationTest, AFragmentHangsUnderItsSourceWithItsPivotAtItsCentre) {
     SceneX& doc = scene();
     ObjectP* source = ObjectP::createCubeObject(&doc, "Source", 10, 10, 10);
@@ -460,8 +470,8 @@ TEST_F(ObjectCreationTest, AFragmentHangsUnderItsSourceWithItsPivotAtItsCentre) 
     piece.transform(makeTranslationMatrix(5, 6, 7));
 
     ObjectP* fragment = nullptr;
-    objectManager.createPrimitiveObject(nullptr, true, kPrimitiveCustom, false, true, &piece, source,
-                                      &fragment);
+    objectManager.createPrimitiveObject(nullptr, true, kPrimitiveCustom, false, true, &piece,
+                                        source, &fragment);
     ASSERT_NE(fragment, nullptr);
     EXPECT_STREQ(fragment->getName(), "Fragment.1");
     EXPECT_EQ(fragment->getParent(), source);
@@ -492,7 +502,7 @@ TEST_F(ObjectCreationTest, ADocumentWithoutItsDefaultStyleOrMaterial) {
     delete doc.findMember(kMemberTypeMaterial, kDefaultMaterialName);
     ObjectP* sphere = nullptr;
     objectManager.createPrimitiveObject(nullptr, true, kPrimitiveSphere, false, true, nullptr,
-                                      nullptr, &sphere);
+                                        nullptr, &sphere);
     ASSERT_NE(sphere, nullptr);
     EXPECT_GT(previewFaces(*sphere), 0);
 
