@@ -190,18 +190,32 @@ class ObjectTrackPlacement {
             DAGNode* node = nodes[i];
             if (!node) continue;
             placeNode(*node, trackNode, reference, keepParent);
+            const bool null = isPlainNull(*node);
             if (auto* object = dynamic_cast<Object*>(node);
-                object && !object->hasStateFlag(Object::kStateIsFragment))
+                object && !null && !object->hasStateFlag(Object::kStateIsFragment))
                 object->setUpdateFlag(Object::kUpdateTrackMembership);
+            // A plain null on a track chosen per segment joins only the segment at the marker.
+            int current = -1;
+            if (null && track.isPerSegment())
+                track.findSegmentAtFrame(int(getSceneCurrentFrame()), true, &current);
             for (int s = 0; s < track.getSegmentCount(); ++s)
-                track.getSegment(s)->addElement(node, i == 0 ? reference : nodes[i - 1], true,
-                                                false);
+                if (current < 0 || s == current)
+                    track.getSegment(s)->addElement(node, i == 0 ? reference : nodes[i - 1], true,
+                                                    false);
         }
         track.addAssociatedObjects(nodes, reference, true);
         track.updateSegments(-1);
     }
 
   private:
+    // A null or group null that is not a text block's.
+    static bool isPlainNull(const DAGNode& node) {
+        const auto* object = dynamic_cast<const ObjectP*>(&node);
+        return object && object->getNullType() != ObjectP::kNullTextBlock &&
+               (object->getPrimitiveType() == kPrimitiveNull ||
+                object->getPrimitiveType() == kPrimitiveGroupNull);
+    }
+
     void placeNode(DAGNode& node, DAGNode* trackNode, DAGNode* reference, bool keepParent) {
         DAGNode* root = scene_.getRoot();
         DAGNode* parent = node.getParent();

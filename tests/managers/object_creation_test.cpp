@@ -181,6 +181,11 @@ void KindCreation::check(const Kind& kind) {
         EXPECT_TRUE(track->containsNode(object, &element, -1));
         EXPECT_GE(element, 0);
         EXPECT_EQ(trackManager.findTrackOfNode(object), track);
+        // Objects joining a track are marked for their fragments to be looked at; nulls are not.
+        const auto* primitive = dynamic_cast<ObjectP*>(object);
+        const bool null = primitive && (primitive->getPrimitiveType() == kPrimitiveNull ||
+                                        primitive->getPrimitiveType() == kPrimitiveGroupNull);
+        EXPECT_EQ(object->hasUpdateFlag(Object::kUpdateTrackMembership), !null);
         // A flag's poles and caps stay in the flag and go on the track with it.
         for (int i = 0; i < object->countChildren(false); ++i) {
             DAGNode* part = object->getChild(i);
