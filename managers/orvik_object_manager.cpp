@@ -121,11 +121,18 @@ SceneMember* OrvikObjectManager::nextCursorMember(int& cursor) {
     while (cursor >= 0 && cursor < cursorList_.count()) {
         // A member deleted since the list was built ends the walk: its handle holds nothing.
         auto* member = cursorList_[cursor].getValueAs<SceneMember>();
-        if (!member) return nullptr;
+        if (!member) break;
         ++cursor;
         if (member->getMemberType() == kMemberTypeObject) return member;
     }
+    releaseCursorList();
     return nullptr;
+}
+
+void OrvikObjectManager::releaseCursorList() {
+    // The handles point into the document's name table, which goes with the document while this
+    // manager stays: none is kept once a walk is over.
+    cursorList_.removeAll();
 }
 
 Object* OrvikObjectManager::nextSelectedObject(int& cursor) {
@@ -146,7 +153,9 @@ ObjectXStyle* OrvikObjectManager::nextSelectedObjectStyle(int& cursor) {
 
 Object* OrvikObjectManager::getFirstSelectedObject() {
     int cursor = 0;
-    return nextSelectedObject(cursor);
+    Object* first = nextSelectedObject(cursor);
+    releaseCursorList();
+    return first;
 }
 
 bool OrvikObjectManager::getFirstSelectedObjectName(char* buffer) {
@@ -224,7 +233,7 @@ int OrvikObjectManager::refreshAfterEdit(bool syncTimeline, bool updateFragmentT
         if (hasObjectList) changed = panels.pruneDeletedRows();
         if (tracks && !changed) changed = panels.syncTimelineRows();
     }
-    if (changed) panels.rebuildLayerList(true);
+    if (changed && hasObjectList) panels.rebuildLayerList(true);
     if (panels.hasPanel(PanelId::preview3D)) panels.refreshPanelViews(PanelId::preview3D);
     if (panels.hasPanel(PanelId::animationTimeline)) panels.refreshTimeline();
     updateSelection(false);
