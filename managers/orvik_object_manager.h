@@ -14,10 +14,13 @@
 #include "core/ptr_array.h"
 
 class DAGNode;
+class FlagUnit;
 class Object;
+class ObjectP;
 class ObjectX;
 class ObjectXStyle;
 class OrvikTextDialog;
+class PackedObjDB;
 class SceneMember;
 class SceneX;
 class TextBlock;
@@ -62,6 +65,36 @@ class OrvikObjectManager {
     PtrArray<Object*>* collectTextObjectsByBlockName(const TextBlock& block);
     int collectTextBlockObjects(TextBlock& block, const TextBlock& counter, PtrArray<Object*>& out);
     void collectPlacedTextBlockObjects(TextBlock& block, PtrArray<Object*>& out);
+
+    // ---- creators (object_creation.cpp)
+    // Each makes its object in the scene (null: the document scene) under a unique name from its
+    // base name ("Primitive.1", "Null.1", "Group.1", "Fragment.1", "Flag.1", "Vector Object.1",
+    // "Lathe Object.1") and hangs it under the root. With place it also goes on the target track
+    // (a new "Object Track.1" when none is offered, or with newTrack), is selected alone and the
+    // panels are refreshed. recordUndo records a whole-scene undo state first.
+    // The primitive of the type (a mesh object built from mesh when given; a fragment of
+    // sourceObject when given; the name used unchanged when given). 0.
+    int createPrimitiveObject(SceneX* scene, bool place, int primitiveType, bool newTrack,
+                              bool recordUndo, const PackedObjDB* mesh = nullptr,
+                              Object* sourceObject = nullptr, ObjectP** outObject = nullptr,
+                              const char* name = nullptr);
+    int createNullObject(SceneX* scene, bool place, bool newTrack, bool recordUndo);
+    int createGroupNullObject(SceneX* scene, bool place, bool newTrack, bool recordUndo);
+    // A flag of size by size (copying flagUnit's settings when given); always records undo. 0.
+    int createFlagObject(SceneX* scene, bool place, bool newTrack, double size,
+                         const FlagUnit* flagUnit = nullptr);
+    // A vector or lathe object with its face profile and its copy of "defaultObjXStyle" (an
+    // image plane: a flat width by height rectangle). Raises the allocation exception when the
+    // document has no "defaultObjXStyle".
+    ObjectX* createExtrudedObject(bool lathe, SceneX* scene, bool place, bool defaultShape,
+                                  bool newTrack, bool recordUndo, bool imagePlane, double width,
+                                  double height, ObjectX** outObject = nullptr);
+    // The object the vector editor draws into, on the selected track; null when the track's node
+    // is hidden.
+    ObjectX* createExtrudedObjectOnSelectedTrack(bool defaultShape, bool lathe);
+    // The primary extruded object's face replaced by the artwork file's outline; nothing changes
+    // when the file gives none.
+    void replaceFaceArtwork(const char* path);
 
   private:
     // Replaces the cursor list by the expanded selection of the document scene.

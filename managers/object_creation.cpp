@@ -1,0 +1,552 @@
+// The object manager's creators: primitives, nulls, groups, flags, vector, lathe and image-plane
+// objects, from the Object menu, the layer list, the vector editor and the fragmenter.
+//
+// Every creator runs one sequence: the undo state first, the target track asked of the track
+// manager, the selection cleared, the object made under a unique name and hung under the root,
+// then (when it is placed) put on its track, selected alone and the panels refreshed.
+//
+// Tracks: the track manager does not make tracks yet, nor move nodes onto one. Until it does, the
+// creators do the model's part of both here (ObjectTrackPlacement below): what the track manager
+// does while there is no timeline, a new object track "Object Track.1" with its own null and
+// first pose, and the new nodes put under that null and into every pose; with a timeline the
+// new track also gets its row. Matching the timeline's segment selection to the scene's is asked
+// of the track manager through ManagerServices::syncSegmentSelection.
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "animation/anim_track.h"
+#include "animation/anim_track_segment.h"
+#include "animation/current_scene_animation.h"
+#include "animation/orvik_track_manager.h"
+#include "animation/timeline_controls.h"
+#include "core/bounds3d.h"
+#include "core/busy_cursor.h"
+#include "core/dag_node.h"
+#include "core/errors.h"
+#include "core/matrix_ops.h"
+#include "core/member_types.h"
+#include "core/name_ref.h"
+#include "core/scene_x.h"
+#include "core/transform.h"
+#include "core/user_messages.h"
+#include "document/scene_manager.h"
+#include "document/scene_naming.h"
+#include "document/undo_snapshots.h"
+#include "io/ai_parser.h"
+#include "managers/manager_services.h"
+#include "managers/orvik_object_manager.h"
+#include "materials/material_stack.h"
+#include "objects/flag_cluster.h"
+#include "objects/flag_unit.h"
+#include "objects/object_p.h"
+#include "objects/object_x.h"
+#include "objects/object_x_style.h"
+#include "profiles/input_profile2.h"
+#include "profiles/profile_i.h"
+
+namespace {
+
+constexpr int kNameSize = 256;
+constexpr const char* kNewTrackName = "Object Track.1";
+constexpr const char* kTemplateStyleName = "defaultObjXStyle";
+// Update bit that tells a placed flag or extruded object its geometry must be built again.
+constexpr uint32_t kRebuildPending = Object::kUpdateDeformation;
+// The outline shapes of the profile layer the new faces start from.
+constexpr int kLatheCurveShape = 1;
+constexpr int kRectangleShape = 5;
+constexpr int kEllipseShape = 6;
+constexpr int kExtrusionLathe = 2;
+constexpr int kBuildAxisY = 2;
+constexpr const char* kNoUsablePaths = "\rThere were no usable vector paths in this file.";
+constexpr int kNoUsablePathsResult = 207;
+
+// A name buffer holding the base name, made unique in the scene when a live member holds it.
+struct UniqueName {
+    char text[kNameSize] = {};
+    UniqueName(SceneX& scene, const char* base) {
+        std::snprintf(text, sizeof text, "%s", base);
+        if (sceneHasName(&scene, text, true)) scene.makeUniqueName(text);
+    }
+    // A companion's name: the owner's name with the suffix, made unique the same way.
+    UniqueName(SceneX& scene, const char* owner, const char* suffix) {
+        char base[kNameSize];
+        std::snprintf(base, sizeof base, "%s%s", owner, suffix);
+        *this = UniqueName(scene, base);
+    }
+};
+
+const char* primitiveBaseName(int type) {
+    switch (type) {
+        case kPrimitiveNull:
+            return "Null.1";
+        case kPrimitiveGroupNull:
+            return "Group.1";
+        case kPrimitiveCustom:
+            return "Fragment.1";
+        default:
+            return "Primitive.1";
+    }
+}
+
+// The default sizes of a new primitive, set in the order 1, 2, 3 (the setters keep the
+// proportions of round and square shapes); a negative entry leaves the constructor's value.
+struct PrimitiveSizes {
+    double val1 = -1, val2 = -1, val3 = -1;
+};
+
+PrimitiveSizes defaultSizes(int type) {
+    switch (type) {
+        case kPrimitiveSphere:
+            return {50, -1, -1};
+        case kPrimitivePlane:
+        case kPrimitiveFloor:
+        case kPrimitivePyramid3:
+        case kPrimitivePyramid4:
+            return {100, 100, -1};
+        case kPrimitiveCube:
+            return {100, 100, 100};
+        case kPrimitiveSlab:
+            return {100, 5, 100};
+        case kPrimitiveCylinder:
+        case kPrimitiveCone:
+            return {50, 100, -1};
+        case kPrimitiveTorus:
+            return {50, 50, 12};
+        case kPrimitiveNull:
+        case kPrimitiveGroupNull:
+            return {0, -1, -1};
+        default:
+            return {};
+    }
+}
+
+void applyDefaultSizes(ObjectP& object, int type) {
+    const PrimitiveSizes sizes = defaultSizes(type);
+    if (sizes.val1 >= 0) object.setPrimVal1(sizes.val1);
+    if (sizes.val2 >= 0) object.setPrimVal2(sizes.val2);
+    if (sizes.val3 >= 0) object.setPrimVal3(sizes.val3);
+}
+
+double hardShadingPreference() {
+    return sceneManagerServices().preferences().hardShadingAngle;
+}
+
+void hangUnderRoot(DAGNode& node, Scene& scene) {
+    node.setParentByName(scene.getRoot()->getName());
+}
+
+// The row a new object joins and the node it is placed by, as the track manager offers them.
+struct TargetRow {
+    int row = -1;
+    DAGNode* parent = nullptr;
+};
+
+TargetRow findTargetRow(bool climbToGroup) {
+    TargetRow target;
+    if (OrvikTrackManager* tracks = appTrackManager())
+        tracks->findTargetRowForNewObject(&target.row, &target.parent, false, climbToGroup);
+    return target;
+}
+
+// ---------------------------------------------------------------- placement on a track
+
+// The model's part of making an object track and of moving nodes onto one (see the file comment).
+class ObjectTrackPlacement {
+  public:
+    ObjectTrackPlacement(SceneX& scene, OrvikTrackManager& tracks)
+        : scene_(scene), tracks_(tracks) {}
+
+    // A new object track named from "Object Track.1" (made unique), with its own null as track
+    // node and one first pose over the scene's first second; it is the scene's last track, and
+    // the timeline's last row, selected, when there is a timeline.
+    AnimTrack& createObjectTrack() {
+        const UniqueName base(scene_, kNewTrackName);
+        auto* track = new AnimTrack(&scene_, base.text, AnimTrack::kObjectTrack);
+        char trackName[kNameSize + 16];
+        std::snprintf(trackName, sizeof trackName, "%s%s", base.text, AnimTrack::kNameSuffix);
+        track->setName(trackName);
+        ObjectP* node = ObjectP::createNullObject(&scene_, base.text, ObjectP::kNull3D);
+        hangUnderRoot(*node, scene_);
+        node->setOpenHierarchy(true);
+        track->setTrackNode(node);
+        PtrArray<DAGNode*> nodes{0, 10};
+        nodes.append(node);
+        track->setAssociatedObjects(nodes);
+        addFirstPose(*track, nodes);
+        if (OrvikMultiTrackControl* timeline = tracks_.getTimeline())
+            tracks_.selectTimelineRow(timeline->addTrackRow(track, -1, true), false, false, true);
+        return *track;
+    }
+
+    // The nodes go under the track's node (a node whose parent is a node other than the root
+    // or a top-level node stays in that group; keepParent keeps a placed node where it is) and
+    // become elements of every pose, after the reference node when one is given.
+    void moveNodesToTrack(AnimTrack& track, const PtrArray<DAGNode*>& nodes, DAGNode* reference,
+                          bool keepParent) {
+        DAGNode* trackNode = track.getTrackNode();
+        for (int i = 0; i < nodes.count(); ++i) {
+            DAGNode* node = nodes[i];
+            if (!node) continue;
+            placeNode(*node, trackNode, reference, keepParent);
+            const bool null = isPlainNull(*node);
+            if (auto* object = dynamic_cast<Object*>(node);
+                object && !null && !object->hasStateFlag(Object::kStateIsFragment))
+                object->setUpdateFlag(Object::kUpdateTrackMembership);
+            // A plain null on a track chosen per segment joins only the segment at the marker.
+            int current = -1;
+            if (null && track.isPerSegment())
+                track.findSegmentAtFrame(int(getSceneCurrentFrame()), true, &current);
+            for (int s = 0; s < track.getSegmentCount(); ++s)
+                if (current < 0 || s == current)
+                    track.getSegment(s)->addElement(node, i == 0 ? reference : nodes[i - 1], true,
+                                                    false);
+        }
+        track.addAssociatedObjects(nodes, reference, true);
+        track.updateSegments(-1);
+    }
+
+  private:
+    // A null or group null that is not a text block's.
+    static bool isPlainNull(const DAGNode& node) {
+        const auto* object = dynamic_cast<const ObjectP*>(&node);
+        return object && object->getNullType() != ObjectP::kNullTextBlock &&
+               (object->getPrimitiveType() == kPrimitiveNull ||
+                object->getPrimitiveType() == kPrimitiveGroupNull);
+    }
+
+    void placeNode(DAGNode& node, DAGNode* trackNode, DAGNode* reference, bool keepParent) {
+        DAGNode* root = scene_.getRoot();
+        DAGNode* parent = node.getParent();
+        const bool inGroup = parent && parent != root && parent->getParent() != root;
+        if (inGroup || &node == trackNode) return;
+        if (keepParent && reference && parent != root) return;
+        DAGNode* target = trackNode;
+        if (reference && reference->getParent() && reference->getParent() != root)
+            target = reference->getParent();
+        if (target && parent != target) node.setParentByName(target->getName());
+    }
+
+    // One second of frames from the scene's first frame, clipped to its last.
+    void addFirstPose(AnimTrack& track, const PtrArray<DAGNode*>& nodes) {
+        const int start = getSceneFrameStart();
+        const int end = getSceneFrameEnd();
+        int last = int(start + getSceneFramesPerSecond() + 0.5 - 1);
+        if (last >= end) last = end;
+        PtrArray<DAGNode*> cameras{0, 10};
+        track.insertSegment(nodes, cameras, AnimTrack::kPoseKind, start, last);
+    }
+
+    SceneX& scene_;
+    OrvikTrackManager& tracks_;
+};
+
+// Puts the new nodes on the target row's track, or on a new track when none was offered or one
+// was asked for. Without a track manager the nodes stay on no track. A flag takes the new
+// track's node as its parent node.
+void placeOnTimeline(SceneX& scene, const PtrArray<DAGNode*>& nodes, TargetRow target,
+                     bool newTrack, bool keepParent, bool flag) {
+    OrvikTrackManager* tracks = appTrackManager();
+    if (!tracks) return;
+    ObjectTrackPlacement placement(scene, *tracks);
+    AnimTrack* track = target.row >= 0 && !newTrack ? getSceneTrack(target.row) : nullptr;
+    if (!track) {
+        track = &placement.createObjectTrack();
+        // A node offered with a row belongs to that row's track; a fragment keeps its source.
+        if (flag)
+            target.parent = track->getTrackNode();
+        else if (!keepParent)
+            target.parent = nullptr;
+    }
+    placement.moveNodesToTrack(*track, nodes,
+                               target.parent == track->getTrackNode() ? nullptr : target.parent,
+                               keepParent);
+}
+
+// The creation's selection: the new object alone.
+void selectAlone(SceneX& document, Object& object) {
+    document.clearSelection(true);
+    document.addToSelection(&object, 1, true, true);
+}
+
+// The four material-stack arrays of the source copied into the target's: front and back, of
+// the object and of its style.
+void copyMaterialStacks(Object& target, Object& source) {
+    using Stacks = MaterialStackArray* (Object::*)(int);
+    for (Stacks stacks : {&Object::getMaterialStacks, &Object::getStyleMaterialStacks})
+        for (int side : {Object::kFront, Object::kBack})
+            if (MaterialStackArray* to = (target.*stacks)(side), *from = (source.*stacks)(side);
+                to && from)
+                *to = *from;
+}
+
+// A mesh object's pivot at the centre of its own bounds.
+void centreOriginOnBounds(ObjectP& object) {
+    Bounds3D box;
+    object.computeBounds(box, 0);
+    object.getTransform().setOrigin(
+        {(box.minX + box.maxX) * 0.5, (box.minY + box.maxY) * 0.5, (box.minZ + box.maxZ) * 0.5});
+}
+
+// A fragment hangs under its source with a fresh placement, keeping its pivot.
+void hangFragmentUnderSource(ObjectP& fragment, Object& source) {
+    const Vector3 origin = fragment.getTransform().getOrigin();
+    fragment.setParent(NameRef(fragment.getScene()->getNameTable(), source.getName()));
+    Transform fresh("trs", "xyz");
+    fresh.setOrigin(origin);
+    fragment.getTransform() = fresh;
+}
+
+// The face outline of a new extruded object, first match wins; none for the vector editor.
+void giveStartingFace(ProfileI& face, bool imagePlane, bool lathe, bool defaultShape, double width,
+                      double height) {
+    if (imagePlane)
+        face.makeStandardShape(kRectangleShape, int(width), int(height));
+    else if (lathe)
+        face.makeStandardShape(kEllipseShape, 50, 50);
+    else if (defaultShape)
+        face.makeStandardShape(kEllipseShape, 100, 100);
+}
+
+// A lathe object's style: the open lathe curve mirrored about the axis as its perimeter (with
+// defaultShape), and Y as its build axis.
+void makeLathe(SceneX& scene, ObjectX& object, ObjectXStyle& style, bool defaultShape) {
+    object.setExtrusionKind(kExtrusionLathe);
+    const UniqueName perimName(scene, object.getName(), "-perimProfile");
+    if (defaultShape) {
+        auto* perim = new ProfileI(&scene, perimName.text);
+        perim->makeStandardShape(kLatheCurveShape, 20, 100);
+        perim->getOutline()->mirror = 1;
+        perim->transformOutline(makeTranslationMatrix(10, 0, 0), true, false);
+        style.setPerimProfile(perim->getName());
+    }
+    style.setBuildAxis(kBuildAxisY);
+}
+
+// The vector editor starts with the first piece of the outline selected.
+void selectFirstOutlinePiece(ObjectX& object) {
+    Profile* outline = object.getOutlineProfile();
+    InputProfile2* input = outline ? outline->getOutline() : nullptr;
+    if (input && input->getCompositeCount() > 0) {
+        input->getComposite(0)->selected = 1;
+        outline->markOutlineChanged();
+    }
+}
+
+// The artwork file read as one outline into the document beside the object's face, which it
+// replaces (keeping the face's layer name): 0, or kNoUsablePathsResult after telling the user.
+int replaceFaceFromArtworkFile(const char* path, ObjectX& object) {
+    auto* scene = static_cast<SceneX*>(object.getScene());
+    AIParser parser(scene);
+    parser.setPath(path);
+    // One outline is asked for; should the reader make more, only the first is kept.
+    ProfileI* face = nullptr;
+    if (parser.importFile(false, nullptr, true, false))
+        for (const auto& record : parser.getPaths()) {
+            if (!record->profile) continue;
+            if (face)
+                delete record->profile;
+            else
+                face = record->profile;
+        }
+    if (!face) {
+        showMessage(kNoUsablePaths);
+        return kNoUsablePathsResult;
+    }
+    recordUndoForMember(&object, false);
+    if (auto* old = dynamic_cast<ProfileI*>(object.getFace())) face->setLayer(old->getLayer());
+    object.setFace(face->getName());
+    return 0;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- primitives, nulls, groups
+
+int OrvikObjectManager::createPrimitiveObject(SceneX* scene, bool place, int primitiveType,
+                                              bool newTrack, bool recordUndo,
+                                              const PackedObjDB* mesh, Object* sourceObject,
+                                              ObjectP** outObject, const char* name) {
+    SceneX* document = documentScene();
+    if (!scene) scene = document;
+    if (!scene || !document) return 0;
+    if (recordUndo) recordSceneUndo(*document, true);
+    TargetRow target = findTargetRow(mesh == nullptr);
+    BusyCursor busy(true, false);
+    document->clearSelection(true);
+    primary_ = nullptr;
+    primaryStyle_ = nullptr;
+
+    const UniqueName unique(*scene, primitiveBaseName(primitiveType));
+    const char* objectName = name ? name : unique.text;
+    auto* object = mesh ? new ObjectP(scene, objectName, *mesh) : new ObjectP(scene, objectName);
+    if (mesh) object->setHardShadingAngle(-1.0, false);
+    if (sourceObject) {
+        sourceObject->setStateFlag(Object::kStateHasFragments, true);
+        object->setStateFlag(Object::kStateIsFragment, true);
+        copyMaterialStacks(*object, *sourceObject);
+        auto* offered = dynamic_cast<Object*>(target.parent);
+        if (!offered || !offered->hasStateFlag(Object::kStateIsFragment))
+            target.parent = sourceObject;
+    }
+    object->setPrimitiveType(primitiveType);
+    applyDefaultSizes(*object, primitiveType);
+    object->setOrigName("");
+    object->setFilename(APath());
+    hangUnderRoot(*object, *scene);
+    if (mesh && place) centreOriginOnBounds(*object);
+    if (mesh && sourceObject) hangFragmentUnderSource(*object, *sourceObject);
+
+    if (place) {
+        PtrArray<DAGNode*> nodes{0, 10};
+        nodes.append(object);
+        placeOnTimeline(*scene, nodes, target, newTrack, sourceObject != nullptr, false);
+        selectAlone(*document, *object);
+        // The fragmenter refreshes once when all its pieces are made.
+        if (!mesh) {
+            const bool isNull =
+                primitiveType == kPrimitiveNull || primitiveType == kPrimitiveGroupNull;
+            refreshAfterEdit(!isNull, true);
+            refreshAfterObjectsAdded(false, false);
+            updateSelection(false);
+        }
+    }
+    if (outObject) *outObject = object;
+    return 0;
+}
+
+int OrvikObjectManager::createNullObject(SceneX* scene, bool place, bool newTrack,
+                                         bool recordUndo) {
+    return createPrimitiveObject(scene, place, kPrimitiveNull, newTrack, recordUndo);
+}
+
+int OrvikObjectManager::createGroupNullObject(SceneX* scene, bool place, bool newTrack,
+                                              bool recordUndo) {
+    return createPrimitiveObject(scene, place, kPrimitiveGroupNull, newTrack, recordUndo);
+}
+
+// ---------------------------------------------------------------- flags
+
+int OrvikObjectManager::createFlagObject(SceneX* scene, bool place, bool newTrack, double size,
+                                         const FlagUnit* flagUnit) {
+    SceneX* document = documentScene();
+    if (!scene) scene = document;
+    if (!scene || !document) return 0;
+    recordSceneUndo(*document, true);
+    const TargetRow target = findTargetRow(true);
+    BusyCursor busy(true, false);
+    document->clearSelection(true);
+    primary_ = nullptr;
+    primaryStyle_ = nullptr;
+
+    const UniqueName unique(*scene, "Flag.1");
+    auto* flag = new FlagCluster(scene, unique.text, flagUnit);
+    flag->getFlagUnit().ScaleX = size;
+    flag->getFlagUnit().ScaleY = size;
+    hangUnderRoot(*flag, *scene);
+    if (!place) return 0;
+
+    flag->setHardShadingAngle(hardShadingPreference(), true);
+    flag->computeClusterBounds(0);
+    NameRefArray descendants{0, 10};
+    collectDescendantNodes(flag, descendants, false);
+    PtrArray<DAGNode*> nodes{0, 10};
+    nodes.append(flag);
+    for (int i = 0; i < descendants.count(); ++i)
+        if (auto* node = DAGNode::fromMember(descendants[i].getValueAs<SceneMember>()))
+            nodes.append(node);
+    placeOnTimeline(*scene, nodes, target, newTrack, true, true);
+    flag->setUpdateFlag(kRebuildPending);
+    selectAlone(*document, *flag);
+    refreshAfterEdit(true, true);
+    refreshAfterObjectsAdded(false, false);
+    updateSelection(false);
+    return 0;
+}
+
+// ---------------------------------------------------------------- vector, lathe, image plane
+
+ObjectX* OrvikObjectManager::createExtrudedObject(bool lathe, SceneX* scene, bool place,
+                                                  bool defaultShape, bool newTrack, bool recordUndo,
+                                                  bool imagePlane, double width, double height,
+                                                  ObjectX** outObject) {
+    SceneX* document = documentScene();
+    if (!scene) scene = document;
+    if (!scene || !document) return nullptr;
+    // Asked for before anything is made, so that a document without it is left as it was.
+    ObjectXStyle* templateStyle = findObjectXStyle(*document, kTemplateStyleName);
+    if (!templateStyle) throwAllocationFailure();
+    if (recordUndo) recordSceneUndo(*document, true);
+    const TargetRow target = findTargetRow(true);
+    BusyCursor busy(true, false);
+    document->clearSelection(true);
+    primary_ = nullptr;
+    primaryStyle_ = nullptr;
+
+    const UniqueName unique(*scene, lathe ? "Lathe Object.1" : "Vector Object.1");
+    auto* object = new ObjectX(scene, unique.text);
+    const UniqueName faceName(*scene, object->getName(), "-faceProfile");
+    auto* face = new ProfileI(scene, faceName.text);
+    object->setFace(face->getName());
+    giveStartingFace(*face, imagePlane, lathe, defaultShape, width, height);
+
+    const UniqueName styleName(*scene, object->getName(), "-style");
+    auto* style = new ObjectXStyle(scene, styleName.text, *templateStyle);
+    if (imagePlane) style->setDepth(0);
+    object->setStyle(style->getName());
+    if (outObject) *outObject = object;
+    if (lathe) makeLathe(*scene, *object, *style, defaultShape);
+    hangUnderRoot(*object, *scene);
+    if (place) {
+        object->setHardShadingAngle(hardShadingPreference(), true);
+        object->computeClusterBounds(0);
+    }
+    document->selectOnly(object, true);
+    if (!place) return object;
+
+    PtrArray<DAGNode*> nodes{0, 10};
+    nodes.append(object);
+    placeOnTimeline(*scene, nodes, target, newTrack, false, false);
+    object->setUpdateFlag(kRebuildPending);
+    selectAlone(*document, *object);
+    selectFirstOutlinePiece(*object);
+    refreshAfterEdit(true, true);
+    ManagerServices& panels = managerServices();
+    for (PanelId panel : {PanelId::objectControls, PanelId::objectDrawing})
+        if (panels.hasPanel(panel)) panels.refreshPanel(panel, 0);
+    panels.syncSegmentSelection();
+    updateSelection(false);
+    return object;
+}
+
+ObjectX* OrvikObjectManager::createExtrudedObjectOnSelectedTrack(bool defaultShape, bool lathe) {
+    SceneX* document = documentScene();
+    if (!document) return nullptr;
+    const TargetRow target = findTargetRow(true);
+    DAGNode* shown = target.parent;
+    if (!shown && target.row >= 0)
+        if (AnimTrack* track = getSceneTrack(target.row)) shown = track->getTrackNode();
+    if (shown && !shown->isVisible(true)) return nullptr;
+    recordSceneUndo(*document, true);
+    return createExtrudedObject(lathe, document, true, defaultShape, false, false, false, 0, 0,
+                                nullptr);
+}
+
+// ---------------------------------------------------------------- face from artwork
+
+void OrvikObjectManager::replaceFaceArtwork(const char* path) {
+    auto* object = primary_ && primary_->getObjectKind() == Object::kKindExtruded
+                       ? dynamic_cast<ObjectX*>(primary_)
+                       : nullptr;
+    Profile* oldFace = object ? object->getFace() : nullptr;
+    if (!oldFace || !path) return;
+    char oldName[kNameSize];
+    std::snprintf(oldName, sizeof oldName, "%s", oldFace->getName());
+    if (replaceFaceFromArtworkFile(path, *object) != 0) return;
+    delete oldFace;
+    if (Profile* face = object->getFace()) face->setName(oldName);
+    ManagerServices& panels = managerServices();
+    if (panels.hasPanel(PanelId::objectControls)) panels.refreshPanel(PanelId::objectControls, 0);
+    updateSelection(false);
+}
