@@ -5,8 +5,10 @@
 // are reached through the scene manager's services (document/scene_manager.h), which the
 // application installs beside these.
 
+#include "core/ptr_array.h"
 #include "core/services.h"
 
+class Object;
 class ObjectXStyle;
 class OrvikCameraManager;
 class OrvikObjectManager;
@@ -41,6 +43,21 @@ class ManagerServices {
     virtual void refreshPanel(PanelId /*panel*/, int /*reason*/) {}
     virtual void showPanelStyle(PanelId /*panel*/, ObjectXStyle* /*style*/) {}
     virtual void refreshPanelViews(PanelId /*panel*/) {}
+
+    // ---- the common refreshes of the object manager (orvik_object_manager.cpp)
+    // The Object List panel's layer list rebuilt (with the flag: its rows too) and its rows of
+    // deleted members taken out (true when any went); the Animation Timeline panel's timeline
+    // redrawn. Without the panels: nothing and false.
+    virtual void rebuildLayerList(bool /*rebuildRows*/) {}
+    virtual bool pruneDeletedRows() { return false; }
+    virtual void refreshTimeline() {}
+    // What the track manager does for the object manager once it can: the timeline's rows
+    // brought in line with the scene's tracks (true when they changed), the segment selection
+    // matched to the scene's selection, and the tracks of objects whose fragments must be rebuilt
+    // recomputed. Without it: false and nothing.
+    virtual bool syncTimelineRows() { return false; }
+    virtual void syncSegmentSelection() {}
+    virtual void updateTracksForObjects(const PtrArray<Object*>& /*objects*/) {}
 
     // ---- the text window's layout (selection_edits.cpp)
     // Lays the block's characters out again from its own line starts at its MaxWidth with default

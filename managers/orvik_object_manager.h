@@ -4,7 +4,8 @@
 // when they must be refreshed; its creators, importers and editors, spread over the manager's
 // source files, change the document scene (the scene manager's) through it. UI thread only.
 //
-// Files: orvik_object_manager.cpp (the selection cache and its queries), object_creation.cpp
+// Files: orvik_object_manager.cpp (the selection cache, its walks and the common refreshes),
+// object_selection_lists.cpp (node lists built from a selection, text objects), object_creation.cpp
 // (the creators), selection_edits.cpp (edits applied to the selected objects).
 
 #include <memory>
@@ -109,6 +110,17 @@ class OrvikObjectManager {
     bool getPrimarySourceFileName(char* buffer);
 
   private:
+    // Replaces the cursor list by the expanded selection of the document scene.
+    void rebuildCursorList(bool withDescendants);
+    // The next object of the cursor list from the cursor on (which moves past it); null at the
+    // end or at a member deleted since the list was built.
+    SceneMember* nextCursorMember(int& cursor);
+    // The panels that show the selection, each refreshed when it exists.
+    void refreshSelectionPanels();
+    // The objects whose fragments must be rebuilt, on tracks that fragment, handed to the track
+    // manager (refreshAfterEdit's last step).
+    void rebuildFragmentTracks();
+
     bool initialised_ = false;
     PtrArray<SceneMember*> lastSelection_{0, 10};
     Object* lastPrimary_ = nullptr;

@@ -1,0 +1,235 @@
+#pragma once
+// The managers' test program: a scene manager holding a new default document, the application's
+// services that answer it and its track manager, the object and camera managers, and a
+// ManagerServices that records every panel call the managers make (the panels do not exist in the
+// tests; which ones "exist" is the test's choice). Helpers add objects to the document, select
+// them and write the document as keyword text (to compare a scene before an edit and after its
+// undo).
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "animation/animation_services.h"
+#include "animation/orvik_track_manager.h"
+#include "core/global_mem_block.h"
+#include "core/mem_cmd_io.h"
+#include "core/scene_x.h"
+#include "document/default_scene.h"
+#include "document/scene_manager.h"
+#include "managers/manager_services.h"
+#include "managers/orvik_camera_manager.h"
+#include "managers/orvik_object_manager.h"
+#include "objects/group.h"
+#include "objects/object_p.h"
+#include "objects/object_x.h"
+#include "objects/object_x_style.h"
+#include "tests/document/document_program.h"
+#include "text/profile_t.h"
+#include "text/text_block.h"
+
+namespace manager_fixture {
+
+// The panels as the managers see them: the ones in `panels` exist; every call is logged as a
+// line ("refresh 4 0", "style 12", "views 14", "layers", "prune", "timeline", "rows",
+// "segments", "fragments 2").
+class RecordingManagerServices : public ManagerServices {
+  public:
+    OrvikObjectManager* objectManager() override { return objects; }
+    OrvikCameraManager* cameraManager() override { return cameras; }
+
+    bool hasPanel(PanelId panel) override { return panels.count(panel) > 0; }
+    void refreshPanel(PanelId panel, int reason) override {
+        log.push_back("refresh " + std::to_string(int(panel)) + " " + std::to_string(reason));
+    }
+    void showPanelStyle(PanelId panel, ObjectXStyle* style) override {
+        log.push_back("style " + std::to_string(int(panel)));
+        shownStyle = style;
+    }
+    void refreshPanelViews(PanelId panel) override {
+        log.push_back("views " + std::to_string(int(panel)));
+    }
+    void rebuildLayerList(bool) override { log.push_back("layers"); }
+    bool pruneDeletedRows() override {
+        log.push_back("prune");
+        return pruneAnswer;
+    }
+    void refreshTimeline() override { log.push_back("timeline"); }
+    bool syncTimelineRows() override {
+        log.push_back("rows");
+        return rowsAnswer;
+    }
+    void syncSegmentSelection() override { log.push_back("segments"); }
+    void updateTracksForObjects(const PtrArray<Object*>& objectsToRebuild) override {
+        log.push_back("fragments " + std::to_string(objectsToRebuild.count()));
+        fragmentObjects.assign(objectsToRebuild.begin(), objectsToRebuild.end());
+    }
+
+    // Every panel the managers know exists.
+    void addAllPanels() {
+        panels = {PanelId::preview3D,     PanelId::animationTimeline, PanelId::animationControls,
+                  PanelId::objectControls, PanelId::materialDocks,    PanelId::materialSplits,
+                  PanelId::objectDrawing,  PanelId::objectList};
+    }
+    // The number of logged lines that begin with the text.
+    int count(const std::string& prefix) const {
+        int n = 0;
+        for (const std::string& line : log)
+            n += line.rfind(prefix, 0) == 0 ? 1 : 0;
+        return n;
+    }
+
+    OrvikObjectManager* objects = nullptr;
+    OrvikCameraManager* cameras = nullptr;
+    std::set<PanelId> panels;
+    std::vector<std::string> log;
+    ObjectXStyle* shownStyle = nullptr;
+    bool pruneAnswer = false;
+    bool rowsAnswer = false;
+    std::vector<Object*> fragmentObjects;
+};
+
+// The scene manager's services: the fixture's scene manager and (unless a test takes it away)
+// its track manager.
+class FixtureSceneManagerServices : public SceneManagerServices {
+  public:
+    OrvikSceneManager* sceneManager() override { return manager; }
+    OrvikTrackManager* trackManager() override { return tracks; }
+
+    OrvikSceneManager* manager = nullptr;
+    OrvikTrackManager* tracks = nullptr;
+};
+
+// The track manager works on the document scene.
+class FixtureAnimationServices : public AnimationServices {
+  public:
+    SceneX* currentScene() override { return manager ? manager->getDocumentScene() : nullptr; }
+    OrvikSceneManager* manager = nullptr;
+};
+
+// The document written as keyword text.
+inline std::string sceneText(SceneX& scene) {
+    GlobalMemBlock block;
+    MemCmdIO io(nullptr);
+    io.setOutputBlock(&block);
+    writeBlock(&scene, io);
+    return std::string(static_cast<const char*>(block.data()), size_t(io.outputEnd()));
+}
+
+class ManagerTest : public ::testing::Test {
+  protected:
+    ManagerTest() {
+        sceneManager.setDocument(std::unique_ptr<SceneX>(buildDefaultScene("Untitled", false)),
+                                 nullptr);
+        sceneServices.manager = &sceneManager;
+        sceneServices.tracks = &trackManager;
+        animationServices.manager = &sceneManager;
+        managers.objects = &objectManager;
+        managers.cameras = &cameraManager;
+    }
+
+    SceneX& scene() { return *sceneManager.getDocumentScene(); }
+    // Tests of a program without a track manager.
+    void dropTrackManager() { sceneServices.tracks = nullptr; }
+
+    // Members of the document; a null parent is the root.
+    ObjectP* addPrimitive(const char* name, DAGNode* parent = nullptr, int type = 4) {
+        auto* object = new ObjectP(&scene(), name);
+        object->setPrimitiveType(type);
+        place(object, parent);
+        return object;
+    }
+    ObjectP* addNull(const char* name, DAGNode* parent = nullptr,
+                     int nullType = ObjectP::kNull3D) {
+        ObjectP* object = ObjectP::createNullObject(&scene(), name, nullType);
+        place(object, parent);
+        return object;
+    }
+    Group* addGroup(const char* name, DAGNode* parent = nullptr) {
+        auto* group = new Group(&scene(), name);
+        place(group, parent);
+        return group;
+    }
+    // An extruded object with a style of its own (a copy of the document's default style).
+    ObjectX* addExtruded(const char* name, DAGNode* parent = nullptr) {
+        auto* object = new ObjectX(&scene(), name);
+        const std::string styleName = std::string(name) + "-style";
+        auto* base = static_cast<ObjectXStyle*>(
+            scene().findMember(kMemberTypeObjectXStyle, kDefaultStyleName));
+        if (base) new ObjectXStyle(&scene(), styleName.c_str(), *base);
+        object->setStyle(styleName.c_str());
+        place(object, parent);
+        return object;
+    }
+    // A text block of `count` characters named "<text> Block", its text-block null "<text>" and
+    // one extruded character object per index in `indices` (named "<text>_<index>"), under the
+    // null.
+    struct Text {
+        TextBlock* block;
+        ObjectP* null;
+        std::vector<ObjectX*> characters;
+    };
+    Text addText(const char* text, int count, std::initializer_list<int> indices,
+                 DAGNode* parent = nullptr) {
+        Text made;
+        made.block = new TextBlock(&scene(), text);
+        made.block->setOfficialNameAndName(text);
+        for (int i = 0; i < count; ++i)
+            made.block->addChar();
+        made.null = addNull(text, parent, ObjectP::kNullTextBlock);
+        for (int index : indices) {
+            const std::string name = std::string(text) + "_" + std::to_string(index);
+            const std::string face = name + "-face";
+            new ProfileT(&scene(), face.c_str(), made.block, index);
+            ObjectX* character = addExtruded(name.c_str(), made.null);
+            character->setFace(face.c_str());
+            made.characters.push_back(character);
+        }
+        return made;
+    }
+
+    // The selection becomes the members, in order, as a user's clicks would make it (no
+    // expansion); then the manager's cache is brought up to date when asked.
+    void select(std::initializer_list<SceneMember*> members) {
+        scene().clearSelection(true);
+        for (SceneMember* member : members)
+            scene().addToSelection(member, 1, false);
+    }
+    std::vector<std::string> selectedNames() {
+        std::vector<std::string> names;
+        for (SceneMember* member : scene().getSelectionList())
+            names.emplace_back(member->getName());
+        return names;
+    }
+    // The names nextSelectedObject walks, from a fresh cursor to its end.
+    std::vector<std::string> walkedNames() {
+        std::vector<std::string> names;
+        int cursor = 0;
+        while (Object* object = objectManager.nextSelectedObject(cursor))
+            names.emplace_back(object->getName());
+        return names;
+    }
+
+    DocumentProgram program;
+    OrvikSceneManager sceneManager;
+    OrvikTrackManager trackManager;
+    OrvikCameraManager cameraManager;
+    OrvikObjectManager objectManager;
+    FixtureSceneManagerServices sceneServices;
+    FixtureAnimationServices animationServices;
+    RecordingManagerServices managers;
+    ScopedService<SceneManagerServices> installedSceneServices{sceneServices};
+    ScopedService<AnimationServices> installedAnimationServices{animationServices};
+    ScopedService<ManagerServices> installedManagers{managers};
+
+  private:
+    void place(DAGNode* node, DAGNode* parent) {
+        node->linkParent(parent ? parent : scene().getRoot());
+    }
+};
+
+}  // namespace manager_fixture
