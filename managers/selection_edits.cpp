@@ -133,6 +133,15 @@ bool OrvikObjectManager::ChangedAxes::any() const {
 
 namespace {
 
+// The object the panels show (OrvikObjectManager::getPrimaryObject). The cache keeps the primary
+// object of the last updateSelection; one deleted since then must not be reached through it, so
+// a primary object the document no longer holds counts as none.
+Object* livePrimaryObject(OrvikObjectManager& manager, SceneX& scene) {
+    Object* primary = manager.primary();
+    if (!primary || !scene.containsMember(primary)) return nullptr;
+    return manager.getPrimaryObject();
+}
+
 // The selected objects in walking order (OrvikObjectManager::nextSelectedObject).
 std::vector<Object*> selectedObjects(OrvikObjectManager& manager) {
     std::vector<Object*> objects;
@@ -197,7 +206,7 @@ void OrvikObjectManager::moveSelectionToCenter(bool keepDepth) {
 
 void OrvikObjectManager::setSelectedObjectsVisible(bool visible) {
     SceneX* scene = documentScene();
-    if (!scene || !getPrimaryObject()) return;
+    if (!scene || !livePrimaryObject(*this, *scene)) return;
     const std::vector<Object*> selected = selectedObjects(*this);
     MemberList set;
     for (SceneMember* member : scene->getSelectionList())
@@ -211,7 +220,7 @@ void OrvikObjectManager::setSelectedObjectsVisible(bool visible) {
 
 void OrvikObjectManager::resetTransformOfSelection() {
     SceneX* scene = documentScene();
-    if (!scene || !getPrimaryObject()) return;
+    if (!scene || !livePrimaryObject(*this, *scene)) return;
     recordTracksAndSelection(*this, *scene);
     for (Object* object : selectedObjects(*this)) {
         Transform& transform = object->getTransform();
@@ -223,8 +232,9 @@ void OrvikObjectManager::resetTransformOfSelection() {
 
 void OrvikObjectManager::applyTransformEdit(const Transform& edited, DAGNode* node) {
     SceneX* scene = documentScene();
-    DAGNode* reference = node ? node : getPrimaryObject();
-    if (!scene || !reference) return;
+    if (!scene) return;
+    DAGNode* reference = node ? node : livePrimaryObject(*this, *scene);
+    if (!reference) return;
 
     const Vector3 pivot = getNodeWorldPivot(*reference);
     const Transform& current = reference->getTransform();
@@ -360,7 +370,8 @@ void OrvikObjectManager::escapeCancelCallback(void* /*argument*/, int /*done*/, 
 bool OrvikObjectManager::getPrimarySourceFileName(char* buffer) {
     if (!buffer) return false;
     buffer[0] = '\0';
-    Object* object = getPrimaryObject();
+    SceneX* scene = documentScene();
+    Object* object = scene ? livePrimaryObject(*this, *scene) : nullptr;
     const char* path = nullptr;
     if (!object || !findSourcePath(*object, path)) return false;
     APath(path).getFileName(buffer, kSourceFileNameSize);

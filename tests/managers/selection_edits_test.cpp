@@ -19,6 +19,7 @@
 #include "core/transform.h"
 #include "document/node_pivots.h"
 #include "document/undo_snapshots.h"
+#include "geometry/vector_helpers.h"
 #include "materials/material_x.h"
 #include "objects/object.h"
 #include "platform/ui/key.h"
@@ -50,7 +51,10 @@ void expectNear3(const Vector3& actual, const Vector3& expected, const char* wha
 // Cubes A and B (B turned, scaled and with its pivot moved, holding the cube B1) and the cube C,
 // all on one track; extruded objects X, Y and Z, each with a style of its own; a material "Red".
 class SelectionEditsTest : public ManagerTest {
-  protected:
+  public:
+    // The edit tables' cases reach the fixture from outside.
+    using ManagerTest::objectManager;
+
     SelectionEditsTest() {
         a = addPrimitive("A");
         a->getTransform().setTranslate({10.0, 0.0, 0.0});
@@ -90,6 +94,15 @@ class SelectionEditsTest : public ManagerTest {
         x = ObjectX::fromMember(object("X"));
         y = ObjectX::fromMember(object("Y"));
         z = ObjectX::fromMember(object("Z"));
+    }
+
+    // Measuring an object fills in what it makes on first use (its material stacks): done before
+    // the texts are taken, so that only the edit's changes show.
+    void measureAll() {
+        for (int i = 0; i < scene().getMemberCount(kMemberTypeObject); ++i) {
+            Bounds3D box;
+            Object::fromMember(scene().getMember(kMemberTypeObject, i))->getWorldBoundsAt(box, 0);
+        }
     }
 
     // Every object, style, material and track by name with its keyword text.
@@ -241,6 +254,7 @@ TEST_F(SelectionEditsTest, EachEditChangesEverySelectedObjectOnlyAndOneUndoResto
         for (SceneMember* member : members)
             scene().addToSelection(member, 1, false);
         objectManager.updateSelection(true);
+        measureAll();
 
         const std::string saved = sceneText(scene());
         const std::map<std::string, std::string> textsBefore = memberTexts();
@@ -338,20 +352,27 @@ TEST_F(SelectionEditsTest, EditsOfEmptyAndDeletedSelections) {
     struct Op {
         const char* name;
         std::function<void(SelectionEditsTest&)> run;
+        bool edits;         // changes the selected objects
+        bool needsPrimary;  // does nothing without a primary object
     };
     const Op ops[] = {
-        {"centre", [](SelectionEditsTest& t) { t.objectManager.moveSelectionToCenter(false); }},
-        {"hide", [](SelectionEditsTest& t) { t.objectManager.setSelectedObjectsVisible(false); }},
-        {"reset", [](SelectionEditsTest& t) { t.objectManager.resetTransformOfSelection(); }},
-        {"numeric", [](SelectionEditsTest& t) {
+        {"centre", [](SelectionEditsTest& t) { t.objectManager.moveSelectionToCenter(false); },
+         true, false},
+        {"hide", [](SelectionEditsTest& t) { t.objectManager.setSelectedObjectsVisible(false); },
+         true, true},
+        {"reset", [](SelectionEditsTest& t) { t.objectManager.resetTransformOfSelection(); }, true,
+         true},
+        {"numeric",
+         [](SelectionEditsTest& t) {
              Transform edited;
              edited.setTranslate({3.0, 3.0, 3.0});
              edited.setRotate({10.0, 0.0, 0.0});
              t.objectManager.applyTransformEdit(edited, nullptr);
-         }},
-        {"whole texts", [](SelectionEditsTest& t) {
-             t.objectManager.extendSelectionToWholeTexts(true);
-         }},
+         },
+         true, true},
+        {"whole texts",
+         [](SelectionEditsTest& t) { t.objectManager.extendSelectionToWholeTexts(true); }, false,
+         false},
     };
     for (const Op& op : ops) {
         SCOPED_TRACE(op.name);
@@ -363,7 +384,8 @@ TEST_F(SelectionEditsTest, EditsOfEmptyAndDeletedSelections) {
     }
 
     // The primary object itself, then another member, deleted after the selection was taken in:
-    // the members left are edited, and one undo gives them back.
+    // what is left of the selection is edited (nothing, where the primary object is needed), and
+    // one undo gives it back.
     for (bool deletePrimary : {true, false}) {
         for (const Op& op : ops) {
             SCOPED_TRACE(std::string(op.name) + (deletePrimary ? ", primary deleted" : ""));
@@ -375,9 +397,14 @@ TEST_F(SelectionEditsTest, EditsOfEmptyAndDeletedSelections) {
                 selectAndUpdate({a, victim, c});
             }
             delete victim;
+            measureAll();
             clearSceneUndo(scene());
             const std::string saved = sceneText(scene());
+            const std::string cText = memberText(c);
+
             op.run(*this);
+            const bool edited = op.edits && !(deletePrimary && op.needsPrimary);
+            EXPECT_EQ(memberText(c) != cText, edited);
             applyUndoSnapshot(scene());
             EXPECT_EQ(sceneText(scene()), saved);
             refind();
@@ -393,6 +420,7 @@ TEST_F(SelectionEditsTest, CentringMovesTheCharactersAndLeavesTheirTextNullInPla
     ObjectP* cube = addPrimitive("Cube", text.characters[0]);
     cube->getTransform().setTranslate({1.0, 1.0, 1.0});
     selectAndUpdate({text.null, text.characters[0], text.characters[1], cube});
+    measureAll();
     const std::string nullText = memberText(text.null);
     const std::string cubeText = memberText(cube);
     const std::string firstText = memberText(text.characters[0]);
