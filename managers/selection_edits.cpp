@@ -6,8 +6,9 @@
 // Every edit records its undo set before it changes anything, and none refreshes a panel: the
 // command that called it does (OrvikObjectManager::updateSelection, refreshAfterEdit).
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
+#include <unordered_set>
 #include <vector>
 
 #include "animation/orvik_track_manager.h"
@@ -33,21 +34,26 @@ namespace {
 // decimals, and a value typed back as shown must not move anything.
 constexpr double kEditTolerance = 0.001;
 
-using MemberList = std::vector<SceneMember*>;
+// An undo set: members in the order they were added, each once (selections of whole texts run
+// to thousands of members).
+class MemberList {
+  public:
+    void add(SceneMember* member) {
+        if (member && seen_.insert(member).second) members_.push_back(member);
+    }
+    const std::vector<SceneMember*>& members() const { return members_; }
 
-void appendUnique(MemberList& list, SceneMember* member) {
-    if (!member) return;
-    for (SceneMember* listed : list)
-        if (listed == member) return;
-    list.push_back(member);
-}
+  private:
+    std::vector<SceneMember*> members_;
+    std::unordered_set<const SceneMember*> seen_;
+};
 
 // The tracks of the document scene, which every transform edit records first so that undo puts
 // the animation back with the nodes.
 void appendSceneTracks(MemberList& set) {
     PtrArray<SceneMember*> tracks;
     for (SceneMember* track : OrvikTrackManager::listTracksAndNodes(tracks, false))
-        appendUnique(set, track);
+        set.add(track);
 }
 
 // The extrusion styles the nodes use, each once: an extruded object's own, and those of the
@@ -56,11 +62,11 @@ MemberList collectObjectXStyles(const PtrArray<SceneMember*>& nodes) {
     MemberList styles;
     for (SceneMember* member : nodes) {
         if (ObjectX* object = ObjectX::fromMember(member)) {
-            appendUnique(styles, object->getStyle());
+            styles.add(object->getStyle());
         } else if (Group* group = Group::fromMember(member)) {
             for (int i = 0; i < group->countChildren(false); ++i) {
                 if (ObjectX* child = ObjectX::fromMember(group->getChild(i)))
-                    appendUnique(styles, child->getStyle());
+                    styles.add(child->getStyle());
             }
         }
     }
@@ -85,11 +91,9 @@ bool anyAxis(const bool axes[3]) {
 
 // Whether a selected object moves with a selected ancestor instead of on its own; text-block
 // nulls between them do not count, as they are never moved themselves.
-bool hasMovingAncestor(const Object& object, const std::vector<Object*>& selected) {
+bool hasMovingAncestor(const Object& object, const std::unordered_set<const DAGNode*>& selected) {
     for (DAGNode* up = object.getParent(); up && !up->isRoot(); up = up->getParent()) {
-        if (up->isTextBlockNull()) continue;
-        for (Object* other : selected)
-            if (other == up) return true;
+        if (!up->isTextBlockNull() && selected.count(up)) return true;
     }
     return false;
 }
@@ -151,24 +155,28 @@ std::vector<Object*> selectedObjects(OrvikObjectManager& manager) {
     return objects;
 }
 
-// The tracks (when the application animates), then the scene's selection list, then the selected
-// objects the list reaches only through their ancestors: an edit of those must come back with
-// the same undo.
-void recordTracksAndSelection(OrvikObjectManager& manager, SceneX& scene) {
+// The scene's selection list, then the selected objects the list reaches only through their
+// ancestors: an edit of those must come back with the same undo. With tracks, the document's
+// tracks first (when the application animates).
+MemberList selectionSet(OrvikObjectManager& manager, SceneX& scene, bool withTracks) {
     MemberList set;
-    if (appTrackManager()) appendSceneTracks(set);
+    if (withTracks && appTrackManager()) appendSceneTracks(set);
     for (SceneMember* member : scene.getSelectionList())
-        appendUnique(set, member);
+        set.add(member);
     for (Object* object : selectedObjects(manager))
-        appendUnique(set, object);
-    recordUndo(set, false);
+        set.add(object);
+    return set;
+}
+
+void recordTracksAndSelection(OrvikObjectManager& manager, SceneX& scene) {
+    recordUndo(selectionSet(manager, scene, true).members(), false);
 }
 
 void recordTracksAndNode(DAGNode& node) {
     MemberList set;
     if (appTrackManager()) appendSceneTracks(set);
-    appendUnique(set, &node);
-    recordUndo(set, false);
+    set.add(&node);
+    recordUndo(set.members(), false);
 }
 
 }  // namespace
@@ -177,14 +185,14 @@ void OrvikObjectManager::recordUndoForSelection() {
     MemberList set;
     appendSceneTracks(set);
     for (Object* object : selectedObjects(*this))
-        appendUnique(set, object);
-    recordUndo(set, false);
+        set.add(object);
+    recordUndo(set.members(), false);
 }
 
 void OrvikObjectManager::recordUndoForSelectedStyles() {
     SceneX* scene = documentScene();
     if (!scene) return;
-    recordUndo(collectObjectXStyles(scene->getSelectionList()), true);
+    recordUndo(collectObjectXStyles(scene->getSelectionList()).members(), true);
 }
 
 // ------------------------------------------------------------------------------ transforms
@@ -195,9 +203,10 @@ void OrvikObjectManager::moveSelectionToCenter(bool keepDepth) {
     recordTracksAndSelection(*this, *scene);
 
     const std::vector<Object*> selected = selectedObjects(*this);
+    const std::unordered_set<const DAGNode*> selectedSet(selected.begin(), selected.end());
     PtrArray<DAGNode*> moving;
     for (Object* object : selected) {
-        if (object->isTextBlockNull() || hasMovingAncestor(*object, selected)) continue;
+        if (object->isTextBlockNull() || hasMovingAncestor(*object, selectedSet)) continue;
         moving.append(object);
     }
     if (moving.count() == 0) return;
@@ -207,14 +216,8 @@ void OrvikObjectManager::moveSelectionToCenter(bool keepDepth) {
 void OrvikObjectManager::setSelectedObjectsVisible(bool visible) {
     SceneX* scene = documentScene();
     if (!scene || !livePrimaryObject(*this, *scene)) return;
-    const std::vector<Object*> selected = selectedObjects(*this);
-    MemberList set;
-    for (SceneMember* member : scene->getSelectionList())
-        appendUnique(set, member);
-    for (Object* object : selected)
-        appendUnique(set, object);
-    recordUndo(set, false);
-    for (Object* object : selected)
+    recordUndo(selectionSet(*this, *scene, false).members(), false);
+    for (Object* object : selectedObjects(*this))
         object->setVisible(visible);
 }
 

@@ -449,7 +449,7 @@ TEST_F(SelectionEditsTest, KeepingDepthCentresOnlyXAndY) {
 
 TEST_F(SelectionEditsTest, WholeTextsAddTheOtherCharactersAndOnRequestTheNull) {
     manager_fixture::ManagerTest::Text hello = addText("Hello", 5, {0, 1, 2, 3, 4});
-    manager_fixture::ManagerTest::Text other = addText("Other", 2, {0, 1});
+    addText("Other", 2, {0, 1});  // a text none of whose characters is selected
     for (bool withNulls : {false, true}) {
         SCOPED_TRACE(withNulls ? "with nulls" : "without nulls");
         select({hello.characters[2], a});
@@ -465,13 +465,12 @@ TEST_F(SelectionEditsTest, WholeTextsAddTheOtherCharactersAndOnRequestTheNull) {
     select({a});
     EXPECT_FALSE(objectManager.extendSelectionToWholeTexts(true));
     EXPECT_EQ(selectedNames(), std::vector<std::string>{"A"});
-    (void)other;
 }
 
 TEST_F(SelectionEditsTest, FragmentChildrenAreSelectedAndTheChildCountReturned) {
     ObjectP* whole = addPrimitive("Whole");
     ObjectP* piece1 = addPrimitive("Piece1", whole);
-    ObjectP* plain = addPrimitive("Plain", whole);
+    addPrimitive("Plain", whole);
     ObjectP* piece2 = addPrimitive("Piece2", whole);
     ObjectP* grandchild = addPrimitive("Grandchild", piece1);
     for (ObjectP* fragment : {piece1, piece2, grandchild})
@@ -481,7 +480,6 @@ TEST_F(SelectionEditsTest, FragmentChildrenAreSelectedAndTheChildCountReturned) 
     EXPECT_EQ(objectManager.selectFragmentChildren(whole), 3);
     EXPECT_EQ(selectedNames(), (std::vector<std::string>{"A", "Piece1", "Piece2"}));
     EXPECT_EQ(objectManager.selectFragmentChildren(nullptr), 0);
-    (void)plain;
 }
 
 TEST_F(SelectionEditsTest, OrphanedObjectsAndBlocksAreDeleted) {
@@ -550,7 +548,7 @@ TEST_F(SelectionEditsTest, SourceFileNameOfThePrimaryObject) {
     auto* outline = new ProfileI(&scene(), "outline");
     outline->setFilename("/art/logos/Company Logo.ai");
     x->setFace("outline");
-    auto* drawn = new ProfileI(&scene(), "drawn");
+    new ProfileI(&scene(), "drawn");
     y->setFace("drawn");
     ObjectP* mesh = addPrimitive("Mesh", nullptr, kPrimitiveCustom);
     mesh->setFilename("/models/teapot.obj");
@@ -585,7 +583,6 @@ TEST_F(SelectionEditsTest, SourceFileNameOfThePrimaryObject) {
         EXPECT_EQ(objectManager.getPrimarySourceFileName(buffer), test.found);
         EXPECT_EQ(std::string(buffer), test.file);
     }
-    (void)drawn;
 }
 
 TEST(SelectionEscapeCallback, RaisesTheCancelStateWhileEscapeIsDown) {
