@@ -140,10 +140,16 @@ namespace {
 // The object the panels show (OrvikObjectManager::getPrimaryObject). The cache keeps the primary
 // object of the last updateSelection; one deleted since then must not be reached through it, so
 // a primary object the document no longer holds counts as none.
+// The cached pointer is only compared, never converted or followed, until it is found among
+// the document's objects.
 Object* livePrimaryObject(OrvikObjectManager& manager, SceneX& scene) {
-    Object* primary = manager.primary();
-    if (!primary || !scene.containsMember(primary)) return nullptr;
-    return manager.getPrimaryObject();
+    const Object* primary = manager.primary();
+    if (!primary) return nullptr;
+    for (int i = 0; i < scene.getMemberCount(kMemberTypeObject); ++i) {
+        if (Object::fromMember(scene.getMember(kMemberTypeObject, i)) == primary)
+            return manager.getPrimaryObject();
+    }
+    return nullptr;
 }
 
 // The selected objects in walking order (OrvikObjectManager::nextSelectedObject).
