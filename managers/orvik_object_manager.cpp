@@ -224,7 +224,7 @@ int OrvikObjectManager::refreshAfterEdit(bool syncTimeline, bool updateFragmentT
         if (hasObjectList) changed = panels.pruneDeletedRows();
         if (tracks && !changed) changed = panels.syncTimelineRows();
     }
-    if (changed) panels.rebuildLayerList(true);
+    if (changed && hasObjectList) panels.rebuildLayerList(true);
     if (panels.hasPanel(PanelId::preview3D)) panels.refreshPanelViews(PanelId::preview3D);
     if (panels.hasPanel(PanelId::animationTimeline)) panels.refreshTimeline();
     updateSelection(false);

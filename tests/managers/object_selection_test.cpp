@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "animation/anim_track.h"
+#include "animation/fragmentation_params.h"
 #include "tests/managers/manager_fixture.h"
 
 namespace object_selection_test {
@@ -80,9 +81,6 @@ TEST_F(ObjectSelectionTest, FirstSelectedObjectName) {
     EXPECT_STREQ(buffer, "Renamed Sphere");
 }
 
-}  // namespace object_selection_test
-
-namespace object_selection_test {
 
 // The eleven panel calls of a refresh, in order, when every panel exists.
 const Names kPanelRefresh = {"refresh 14 0", "refresh 15 3", "style 12",     "style 14",
@@ -147,6 +145,274 @@ TEST_F(ObjectSelectionTest, UpdateSelectionSkipsMissingPanels) {
     managers.panels = {PanelId::objectDrawing, PanelId::preview3D};
     objectManager.updateSelection(false);
     EXPECT_EQ(managers.log, (Names{"refresh 14 0", "style 14", "views 14", "refresh 1 0"}));
+}
+
+// Select all: top-level objects and text-block nulls are left to their tracks and texts; hidden
+// objects (themselves or through an ancestor) go to "select invisible" only; locked objects never;
+// objects the track manager does not render only without visibleOnly or without a track manager.
+// (A track's lock is its node's locked flag, so a locked track is a locked object here.)
+TEST_F(ObjectSelectionTest, SelectAllFilters) {
+    addPrimitive("Top");
+    ObjectP* holder = addNull("Holder");
+    addPrimitive("Visible", holder);
+    addPrimitive("Hidden", holder)->setVisible(false);
+    addPrimitive("Locked", holder)->setLocked(true);
+    ObjectP* hiddenLocked = addPrimitive("HiddenLocked", holder);
+    hiddenLocked->setVisible(false);
+    hiddenLocked->setLocked(true);
+    ObjectP* hiddenParent = addNull("HiddenParent", holder);
+    hiddenParent->setVisible(false);
+    addPrimitive("UnderHidden", hiddenParent);
+    ObjectP* lockedParent = addNull("LockedParent", holder);
+    lockedParent->setLocked(true);
+    addPrimitive("UnderLocked", lockedParent);
+    addText("Word", 2, {0, 1}, holder);
+    addPrimitive("Transparent", holder)->setOpacity(0.0);
+
+    struct Case {
+        const char* label;
+        bool visibleOnly;
+        bool includeAll;
+        bool withTracks;
+        Names selected;
+    };
+    const Case cases[] = {
+        {"visible", true, false, true, {"Visible", "Word_0", "Word_1"}},
+        {"invisible", false, false, true, {"Hidden", "HiddenParent", "UnderHidden"}},
+        {"visible without tracks",
+         true,
+         false,
+         false,
+         {"Visible", "Word_0", "Word_1", "Transparent"}},
+        {"everything visible and unlocked",
+         true,
+         true,
+         true,
+         {"Top", "Holder", "Visible", "Word", "Word_0", "Word_1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        sceneServices.tracks = c.withTracks ? &trackManager : nullptr;
+        select({holder});
+        objectManager.updateSelection(false);
+        objectManager.selectAll(c.visibleOnly, c.includeAll);
+        EXPECT_EQ(selectedNames(), c.selected);
+        EXPECT_EQ(objectManager.primary(), nullptr);
+    }
+}
+
+// A row click: an unselected object becomes the selection, a selected one moves to the front
+// (the others stay) and becomes primary at the next update; toggling adds and removes; unknown
+// names and locked tracks change nothing.
+TEST_F(ObjectSelectionTest, SelectMemberIfUnlocked) {
+    ObjectP* a = addPrimitive("A");
+    ObjectP* b = addPrimitive("B");
+    ObjectP* c = addPrimitive("C");
+    auto* track = new AnimTrack(&scene(), "C_AnimTrack", AnimTrack::kObjectTrack);
+    track->setTrackNode(c);
+    track->setLockState(AnimTrack::kStateOn);
+
+    struct Step {
+        const char* name;
+        bool toggle;
+        int result;
+        Names selected;
+    };
+    const Step steps[] = {
+        {"A", false, 1, {"A"}},        {"B", true, 1, {"A", "B"}},  {"B", false, 1, {"B", "A"}},
+        {"A", true, 1, {"B"}},         {"Nobody", false, 0, {"B"}}, {"C", false, 0, {"B"}},
+        {"C", true, 0, {"B"}},         {"A", false, 1, {"A"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.name) + (step.toggle ? " toggled" : " clicked"));
+        EXPECT_EQ(objectManager.selectMemberIfUnlocked(step.name, step.toggle), step.result);
+        EXPECT_EQ(selectedNames(), step.selected);
+    }
+
+    select({a, b});
+    objectManager.updateSelection(false);
+    EXPECT_EQ(objectManager.primary(), a);
+    objectManager.selectMemberIfUnlocked("B", false);
+    objectManager.updateSelection(false);
+    EXPECT_EQ(objectManager.primary(), b);
+    EXPECT_EQ(selectedNames(), (Names{"B", "A"}));
+}
+
+// Selecting a node's tree adds its descendants (not the node), parents first; replacing empties
+// the selection and the cache first.
+TEST_F(ObjectSelectionTest, SelectNodeTree) {
+    ObjectP* other = addPrimitive("Other");
+    ObjectP* top = addNull("Top");
+    ObjectP* child = addPrimitive("Child", top);
+    addPrimitive("Grandchild", child);
+    addPrimitive("Second", top);
+
+    select({other});
+    objectManager.updateSelection(false);
+    objectManager.selectNodeTree(top, false);
+    EXPECT_EQ(selectedNames(), (Names{"Other", "Child", "Grandchild", "Second"}));
+    EXPECT_EQ(objectManager.primary(), other);
+
+    objectManager.selectNodeTree(child, true);
+    EXPECT_EQ(selectedNames(), (Names{"Grandchild"}));
+    EXPECT_EQ(objectManager.primary(), nullptr);
+
+    objectManager.selectNodeTree(nullptr, true);
+    EXPECT_EQ(selectedNames(), (Names{"Grandchild"}));
+}
+
+// Nodes with groups: a group and its children, an object's descendants before it, no duplicates;
+// the selectable-node list of the same members for comparison.
+TEST_F(ObjectSelectionTest, NodeListsOfAMemberList) {
+    Group* group = addGroup("Group");
+    ObjectP* inGroup = addPrimitive("InGroup", group);
+    ObjectP* parent = addNull("Parent");
+    ObjectP* child = addPrimitive("Child", parent);
+    addPrimitive("Grandchild", child);
+    auto* material = scene().findMember(kMemberTypeMaterial, "defaultMtl");
+    ASSERT_NE(material, nullptr);
+
+    NameRefArray members(0, 10);
+    for (SceneMember* member : std::vector<SceneMember*>{group, material, parent, inGroup})
+        members.append(member->getNameRef());
+    auto names = [](const NameRefArray& list) {
+        Names out;
+        for (const NameRef& handle : list)
+            out.emplace_back(handle.getName());
+        return out;
+    };
+    NameRefArray withGroups(0, 10);
+    EXPECT_EQ(names(objectManager.collectNodeRefsWithGroups(withGroups, members)),
+              (Names{"Group", "InGroup", "Grandchild", "Child", "Parent"}));
+    NameRefArray selectable(0, 10);
+    EXPECT_EQ(names(objectManager.expandToSelectableNodes(selectable, members, false)),
+              (Names{"InGroup", "Parent"}));
+}
+
+// Text objects: by block name (a copy of the block finds the document's objects), by character
+// index up to a counter's length (first object of each index, missing ones skipped, existing
+// contents kept), and every placed character; a text's null shows its first character's settings.
+TEST_F(ObjectSelectionTest, TextObjectsOfABlock) {
+    Text hello = addText("Hello", 4, {2, 0, 1});
+    Text other = addText("Other", 1, {0});
+    // A second object of index 0, later in scene order, and a character placed nowhere (-1).
+    auto* duplicate = new ProfileT(&scene(), "Hello_0b-face", hello.block, 0);
+    addExtruded("Hello_0b", hello.null)->setFace(duplicate->getName());
+    auto* unplaced = new ProfileT(&scene(), "Hello_x-face", hello.block, -1);
+    addExtruded("Hello_x", hello.null)->setFace(unplaced->getName());
+
+    auto names = [](const PtrArray<Object*>& objects) {
+        Names out;
+        for (Object* object : objects)
+            out.emplace_back(object->getName());
+        return out;
+    };
+
+    SceneX editor;
+    auto* copy = new TextBlock(&editor, hello.block->getName(), *hello.block);
+    std::unique_ptr<PtrArray<Object*>> byName(objectManager.collectTextObjectsByBlockName(*copy));
+    EXPECT_EQ(names(*byName), (Names{"Hello_2", "Hello_0", "Hello_1", "Hello_0b", "Hello_x"}));
+
+    PtrArray<Object*> out(0, 10);
+    out.append(other.characters[0]);
+    EXPECT_EQ(objectManager.collectTextBlockObjects(*hello.block, *hello.block, out), 0);
+    EXPECT_EQ(names(out), (Names{"Other_0", "Hello_0", "Hello_1", "Hello_2"}));
+
+    // A counter taken before characters were removed asks for fewer indices.
+    TextBlock shorter(*hello.block);
+    shorter.removeChars(1, 3);
+    out.removeAll();
+    objectManager.collectTextBlockObjects(*hello.block, shorter, out);
+    EXPECT_EQ(names(out), (Names{"Hello_0"}));
+
+    out.append(other.characters[0]);
+    objectManager.collectPlacedTextBlockObjects(*hello.block, out);
+    EXPECT_EQ(names(out), (Names{"Hello_2", "Hello_0", "Hello_1", "Hello_0b"}));
+
+    select({hello.null});
+    objectManager.updateSelection(false);
+    EXPECT_EQ(objectManager.primary(), hello.null);
+    EXPECT_EQ(objectManager.getPrimaryObject(), hello.characters[1]);
+    EXPECT_EQ(objectManager.primaryStyle(), hello.characters[1]->getStyle());
+
+    // A text's null whose block has no objects shows itself.
+    Text empty = addText("Empty", 3, {});
+    select({empty.null});
+    objectManager.updateSelection(false);
+    EXPECT_EQ(objectManager.getPrimaryObject(), empty.null);
+    EXPECT_EQ(objectManager.primaryStyle(), nullptr);
+}
+
+// After an edit: the layer list, the timeline rows (pruned rows first), the views and timeline,
+// the selection's panels, and the objects whose fragments need rebuilding on fragmenting tracks.
+TEST_F(ObjectSelectionTest, RefreshAfterEdit) {
+    struct Case {
+        const char* label;
+        bool withPanels;
+        bool syncTimeline;
+        bool pruned;
+        bool rowsChanged;
+        Names start;  // the calls before the selection's panels
+    };
+    const Case cases[] = {
+        {"no panels, no sync", false, false, false, false, {}},
+        {"no panels, rows synced", false, true, false, true, {"rows"}},
+        {"panels, no sync", true, false, false, false,
+         {"layers", "refresh 3 0", "views 1", "timeline"}},
+        {"rows pruned", true, true, true, false,
+         {"layers", "refresh 3 0", "prune", "layers", "views 1", "timeline"}},
+        {"rows synced", true, true, false, true,
+         {"layers", "refresh 3 0", "prune", "rows", "layers", "views 1", "timeline"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        if (c.withPanels) {
+            managers.addAllPanels();
+        } else {
+            managers.panels.clear();
+        }
+        managers.pruneAnswer = c.pruned;
+        managers.rowsAnswer = c.rowsChanged;
+        objectManager.updateSelection(false);
+        managers.log.clear();
+        EXPECT_EQ(objectManager.refreshAfterEdit(c.syncTimeline, false), 0);
+        EXPECT_EQ(managers.log, c.start);
+    }
+
+    // The fragments: only objects marked for rebuilding whose track fragments.
+    ObjectP* marked = addPrimitive("Marked");
+    ObjectP* unmarked = addPrimitive("Unmarked");
+    ObjectP* offTrack = addPrimitive("OffTrack");
+    ObjectP* notFragmenting = addPrimitive("NotFragmenting");
+    for (ObjectP* object : {marked, offTrack, notFragmenting})
+        object->setUpdateFlag(Object::kUpdateTrackMembership);
+    for (ObjectP* object : {marked, unmarked, notFragmenting}) {
+        const std::string name = std::string(object->getName()) + "_AnimTrack";
+        auto* track = new AnimTrack(&scene(), name.c_str(), AnimTrack::kObjectTrack);
+        track->setTrackNode(object);
+        track->appendPose();
+        FragmentationParams params;
+        params.Enabled = object != notFragmenting;
+        track->setFragmentationParams(params);
+    }
+    managers.panels.clear();
+    managers.log.clear();
+    objectManager.refreshAfterEdit(false, true);
+    EXPECT_EQ(managers.log, (Names{"fragments 1"}));
+    EXPECT_EQ(managers.fragmentObjects, std::vector<Object*>{marked});
+    EXPECT_TRUE(marked->hasStateFlag(Object::kStateHasFragments));
+    EXPECT_FALSE(notFragmenting->hasStateFlag(Object::kStateHasFragments));
+}
+
+// After objects were added: the object panels, then the segment selection.
+TEST_F(ObjectSelectionTest, RefreshAfterObjectsAdded) {
+    managers.addAllPanels();
+    objectManager.refreshAfterObjectsAdded(false, true);
+    EXPECT_EQ(managers.log, (Names{"refresh 4 0", "refresh 14 2", "segments"}));
+    managers.panels.clear();
+    managers.log.clear();
+    objectManager.refreshAfterObjectsAdded(true, false);
+    EXPECT_EQ(managers.log, (Names{"segments"}));
 }
 
 }  // namespace object_selection_test
