@@ -108,8 +108,8 @@ class SelectionEditsTest : public ManagerTest {
     // Every object, style, material and track by name with its keyword text.
     std::map<std::string, std::string> memberTexts() {
         std::map<std::string, std::string> texts;
-        for (int type : {kMemberTypeObject, kMemberTypeObjectXStyle, kMemberTypeMaterial,
-                         kMemberTypeTrack}) {
+        for (int type :
+             {kMemberTypeObject, kMemberTypeObjectXStyle, kMemberTypeMaterial, kMemberTypeTrack}) {
             for (int i = 0; i < scene().getMemberCount(type); ++i) {
                 SceneMember* member = scene().getMember(type, i);
                 texts[member->getName()] = memberText(member);
@@ -152,14 +152,15 @@ struct EditCase {
     std::vector<std::string> selection;
     std::function<void(SelectionEditsTest&)> edit;
     std::set<std::string> changed;  // the members whose text must change
-    // Checked on each changed object (null for members that are no objects).
+    // Checked on each changed object with what it was before; null when the case checks no more.
     std::function<void(SelectionEditsTest&, Object&, const Before&)> expect;
 };
 
 std::vector<EditCase> editCases() {
     const std::vector<std::string> cubes = {"A", "B"};
     return {
-        {"move to centre", cubes,
+        {"move to centre",
+         cubes,
          [](SelectionEditsTest& t) { t.objectManager.moveSelectionToCenter(false); },
          {"A", "B"},
          [](SelectionEditsTest& t, Object&, const Before&) {
@@ -171,13 +172,13 @@ std::vector<EditCase> editCases() {
              }
              expectNear3(boxCenter(all), {0.0, 0.0, 0.0}, "centre of the moved objects");
          }},
-        {"move in x only", cubes,
+        {"move in x only",
+         cubes,
          [](SelectionEditsTest& t) {
-             t.objectManager.applyTransformEdit(
-                 t.editedFromPrimary([](Transform& e) {
-                     e.setTranslate({7.0, e.getTranslate()[1], e.getTranslate()[2]});
-                 }),
-                 nullptr);
+             t.objectManager.applyTransformEdit(t.editedFromPrimary([](Transform& e) {
+                 e.setTranslate({7.0, e.getTranslate()[1], e.getTranslate()[2]});
+             }),
+                                                nullptr);
          },
          {"A", "B", "B1"},
          [](SelectionEditsTest&, Object& o, const Before& before) {
@@ -186,7 +187,8 @@ std::vector<EditCase> editCases() {
              expectNear3(o.getTransform().getRotate(), before.transform.getRotate(), "rotation");
              expectNear3(o.getTransform().getScale(), before.transform.getScale(), "scale");
          }},
-        {"scale in y only", cubes,
+        {"scale in y only",
+         cubes,
          [](SelectionEditsTest& t) {
              t.objectManager.applyTransformEdit(t.editedFromPrimary([](Transform& e) {
                  e.setScale({e.getScale()[0], 2.5, e.getScale()[2]});
@@ -201,7 +203,8 @@ std::vector<EditCase> editCases() {
                          "translate");
              expectNear3(o.getTransform().getRotate(), before.transform.getRotate(), "rotation");
          }},
-        {"rotate about z only", cubes,
+        {"rotate about z only",
+         cubes,
          [](SelectionEditsTest& t) {
              t.objectManager.applyTransformEdit(t.editedFromPrimary([](Transform& e) {
                  e.setRotate({e.getRotate()[0], e.getRotate()[1], 30.0});
@@ -214,10 +217,13 @@ std::vector<EditCase> editCases() {
              expectNear3(o.getTransform().getRotate(), {was[0], was[1], 30.0}, "rotation");
              expectNear3(o.getTransform().getScale(), before.transform.getScale(), "scale");
          }},
-        {"hide", cubes, [](SelectionEditsTest& t) { t.objectManager.setSelectedObjectsVisible(false); },
+        {"hide",
+         cubes,
+         [](SelectionEditsTest& t) { t.objectManager.setSelectedObjectsVisible(false); },
          {"A", "B", "B1"},
          [](SelectionEditsTest&, Object& o, const Before&) { EXPECT_FALSE(o.isVisible(false)); }},
-        {"reset transform", cubes,
+        {"reset transform",
+         cubes,
          [](SelectionEditsTest& t) { t.objectManager.resetTransformOfSelection(); },
          {"A", "B", "B1"},
          [](SelectionEditsTest&, Object& o, const Before& before) {
@@ -226,21 +232,25 @@ std::vector<EditCase> editCases() {
              expectNear3(o.getTransform().getScale(), {1.0, 1.0, 1.0}, "scale");
              expectNear3(o.getTransform().getOrigin(), before.transform.getOrigin(), "pivot");
          }},
-        {"material after recording the selection", cubes,
+        {"material after recording the selection",
+         cubes,
          [](SelectionEditsTest& t) {
              t.objectManager.recordUndoForSelection();
              int cursor = 0;
              while (Object* o = t.objectManager.nextSelectedObject(cursor))
                  o->setPartMaterial(0, "Red", Object::kFront);
          },
-         {"A", "B", "B1"}, nullptr},
-        {"style after recording the styles", {"X", "Y"},
+         {"A", "B", "B1"},
+         nullptr},
+        {"style after recording the styles",
+         {"X", "Y"},
          [](SelectionEditsTest& t) {
              t.objectManager.recordUndoForSelectedStyles();
              for (ObjectX* o : {t.x, t.y})
                  o->getStyle()->setDepth(o->getStyle()->getDepth() + 40.0);
          },
-         {"X-style", "Y-style"}, nullptr},
+         {"X-style", "Y-style"},
+         nullptr},
     };
 }
 
@@ -291,17 +301,20 @@ TEST_F(SelectionEditsTest, NumericEditIgnoresChangesWithinTheTolerance) {
         std::function<void(Transform&, double)> nudge;
     };
     const Case cases[] = {
-        {"position", [](Transform& e, double d) {
+        {"position",
+         [](Transform& e, double d) {
              Vector3 v = e.getTranslate();
              v[1] += d;
              e.setTranslate(v);
          }},
-        {"rotation", [](Transform& e, double d) {
+        {"rotation",
+         [](Transform& e, double d) {
              Vector3 v = e.getRotate();
              v[0] += d;
              e.setRotate(v);
          }},
-        {"scale", [](Transform& e, double d) {
+        {"scale",
+         [](Transform& e, double d) {
              Vector3 v = e.getScale();
              v[2] += d;
              e.setScale(v);
@@ -454,8 +467,8 @@ TEST_F(SelectionEditsTest, WholeTextsAddTheOtherCharactersAndOnRequestTheNull) {
         SCOPED_TRACE(withNulls ? "with nulls" : "without nulls");
         select({hello.characters[2], a});
         EXPECT_TRUE(objectManager.extendSelectionToWholeTexts(withNulls));
-        std::set<std::string> expected = {"A", "Hello_0", "Hello_1", "Hello_2", "Hello_3",
-                                          "Hello_4"};
+        std::set<std::string> expected = {"A",       "Hello_0", "Hello_1",
+                                          "Hello_2", "Hello_3", "Hello_4"};
         if (withNulls) expected.insert("Hello");
         const std::vector<std::string> names = selectedNames();
         EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), expected);
@@ -486,12 +499,11 @@ TEST_F(SelectionEditsTest, OrphanedObjectsAndBlocksAreDeleted) {
     manager_fixture::ManagerTest::Text shown = addText("Shown", 2, {0, 1});
     manager_fixture::ManagerTest::Text bare = addText("Bare", 3, {});
     PtrArray<DAGNode*> elements;
-    for (DAGNode* node : {static_cast<DAGNode*>(a), static_cast<DAGNode*>(b),
-                          static_cast<DAGNode*>(b1), static_cast<DAGNode*>(c),
-                          static_cast<DAGNode*>(x), static_cast<DAGNode*>(y),
-                          static_cast<DAGNode*>(z), static_cast<DAGNode*>(shown.null),
-                          static_cast<DAGNode*>(shown.characters[0]),
-                          static_cast<DAGNode*>(shown.characters[1])})
+    for (DAGNode* node :
+         {static_cast<DAGNode*>(a), static_cast<DAGNode*>(b), static_cast<DAGNode*>(b1),
+          static_cast<DAGNode*>(c), static_cast<DAGNode*>(x), static_cast<DAGNode*>(y),
+          static_cast<DAGNode*>(z), static_cast<DAGNode*>(shown.null),
+          static_cast<DAGNode*>(shown.characters[0]), static_cast<DAGNode*>(shown.characters[1])})
         elements.append(node);
     track->setAssociatedObjects(elements);
     addPrimitive("Stray");
