@@ -166,3 +166,16 @@ void AppSceneManagerServices::setSceneManager(OrvikSceneManager* manager) {
     sceneManager_ = manager;
     preferences().setSceneManager(manager);
 }
+
+// ---- the object manager's side of the scene manager
+
+void AppSceneManagerServices::clearObjectSelection() {
+    if (OrvikObjectManager* objects = managerServices().objectManager()) objects->clearSelection();
+}
+
+void AppSceneManagerServices::selectAllObjects() {
+    OrvikObjectManager* objects = managerServices().objectManager();
+    if (!objects) return;
+    objects->selectAll(true, false);
+    objects->updateSelection(false);
+}

@@ -14,6 +14,9 @@
 #include "animation/orvik_track_manager.h"
 #include "core/core_services.h"
 #include "document/scene_manager.h"
+#include "managers/manager_services.h"
+#include "managers/orvik_camera_manager.h"
+#include "managers/orvik_object_manager.h"
 #include "materials/material_services.h"
 #include "objects/object_services.h"
 #include "platform/rgb.h"
@@ -150,7 +153,28 @@ class AppSceneManagerServices : public SceneManagerServices {
     std::vector<ProfileI*> importArtworkProfiles(const char* path, SceneX& scene) override;
     void setSceneManager(OrvikSceneManager* manager);
 
+    // ---- the object manager's side of the scene manager (app_services.cpp)
+    // The scene manager set above, whose document the managers work on; the object manager's
+    // selection cleared, and every object selected with the panels brought up to date.
+    OrvikSceneManager* sceneManager() override { return sceneManager_; }
+    void clearObjectSelection() override;
+    void selectAllObjects() override;
+
   private:
     AppShellServices& shell_;
     OrvikSceneManager* sceneManager_ = nullptr;
+};
+
+// ---- the application managers
+// The object and camera managers live for the program's run: the camera manager is made first
+// and deleted last, as the object manager's refreshes may still move the camera. No panels yet:
+// every panel refresh is skipped.
+class AppManagerServices : public ManagerServices {
+  public:
+    OrvikObjectManager* objectManager() override { return &objectManager_; }
+    OrvikCameraManager* cameraManager() override { return &cameraManager_; }
+
+  private:
+    OrvikCameraManager cameraManager_;
+    OrvikObjectManager objectManager_;
 };

@@ -83,6 +83,8 @@ struct ProgramServices {
     AppObjectServices objects;
     AppShellServices shell;
     AppSceneManagerServices sceneManager{shell};
+    // the application managers
+    AppManagerServices managers;
     vqUserMessages userMessages;
     ObjectXGeometryBuilderSet geometryBuilders;
     WarpEvaluationDeformer warpDeformer;
@@ -105,6 +107,8 @@ void installServices(ProgramServices& services) {
     services.install<AnimationServices>(services.animation);
     services.install<ObjectServices>(services.objects);
     services.install<SceneManagerServices>(services.sceneManager);
+    // the application managers
+    services.install<ManagerServices>(services.managers);
     services.install<vqShellServices>(services.shell);
     services.install<ObjectXGeometryBuilders>(services.geometryBuilders);
     services.install<MaterialStackServices>(materialXStackServices());

@@ -93,6 +93,7 @@ int OrvikObjectManager::countSelectedObjects() {
         if (!member) break;
         if (member->getMemberType() == kMemberTypeObject) ++count;
     }
+    releaseCursorList();
     return count;
 }
 
@@ -107,13 +108,17 @@ Object* OrvikObjectManager::getPrimaryObject() {
 }
 
 void OrvikObjectManager::resetSelectionState() {
+    releaseCursorList();
     initialised_ = false;
     selectedObjects_.clear();
     primary_ = nullptr;
     primaryStyle_ = nullptr;
 }
 
-void OrvikObjectManager::deleteOwnedObject() { keptEditorText_.reset(); }
+void OrvikObjectManager::deleteOwnedObject() {
+    keptEditorText_.reset();
+    releaseCursorList();
+}
 
 // ------------------------------------------------------------ text objects
 

@@ -121,11 +121,18 @@ SceneMember* OrvikObjectManager::nextCursorMember(int& cursor) {
     while (cursor >= 0 && cursor < cursorList_.count()) {
         // A member deleted since the list was built ends the walk: its handle holds nothing.
         auto* member = cursorList_[cursor].getValueAs<SceneMember>();
-        if (!member) return nullptr;
+        if (!member) break;
         ++cursor;
         if (member->getMemberType() == kMemberTypeObject) return member;
     }
+    releaseCursorList();
     return nullptr;
+}
+
+void OrvikObjectManager::releaseCursorList() {
+    // The handles point into the document's name table, which goes with the document while this
+    // manager stays: none is kept once a walk is over.
+    cursorList_.removeAll();
 }
 
 Object* OrvikObjectManager::nextSelectedObject(int& cursor) {
@@ -146,7 +153,9 @@ ObjectXStyle* OrvikObjectManager::nextSelectedObjectStyle(int& cursor) {
 
 Object* OrvikObjectManager::getFirstSelectedObject() {
     int cursor = 0;
-    return nextSelectedObject(cursor);
+    Object* first = nextSelectedObject(cursor);
+    releaseCursorList();
+    return first;
 }
 
 bool OrvikObjectManager::getFirstSelectedObjectName(char* buffer) {

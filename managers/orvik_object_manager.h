@@ -115,6 +115,8 @@ class OrvikObjectManager {
     // The next object of the cursor list from the cursor on (which moves past it); null at the
     // end or at a member deleted since the list was built.
     SceneMember* nextCursorMember(int& cursor);
+    // Lets go of the cursor list's handles: they must not outlive the document they name.
+    void releaseCursorList();
     // The panels that show the selection, each refreshed when it exists.
     void refreshSelectionPanels();
     // The objects whose fragments must be rebuilt, on tracks that fragment, handed to the track

@@ -68,6 +68,27 @@ TEST_F(ObjectSelectionTest, WalkEndsAtDeletedMemberAndIgnoresLaterSelection) {
     EXPECT_EQ(walkedNames(), (Names{"A", "C", "Outside"}));
 }
 
+// The manager stays while documents come and go: nothing it keeps after a walk, a count or an
+// update may reach into a document that is gone (the sanitizers see a stale handle).
+TEST_F(ObjectSelectionTest, DocumentReplacedAfterWalks) {
+    ObjectX* first = addExtruded("First");
+    addPrimitive("Child", first);
+    select({first});
+    objectManager.updateSelection(false);
+    EXPECT_EQ(walkedNames(), (Names{"First", "Child"}));
+    EXPECT_EQ(objectManager.countSelectedObjects(), 2);
+    int cursor = 0;
+    EXPECT_EQ(objectManager.nextSelectedObjectStyle(cursor), first->getStyle());
+    EXPECT_EQ(objectManager.nextSelectedObjectStyle(cursor), nullptr);
+
+    objectManager.clearSelection();
+    sceneManager.setDocument(std::unique_ptr<SceneX>(buildDefaultScene("Second", false)), nullptr);
+    objectManager.resetSelectionState();
+    objectManager.updateSelection(false);
+    EXPECT_EQ(objectManager.primary(), nullptr);
+    EXPECT_EQ(walkedNames(), Names{});
+}
+
 TEST_F(ObjectSelectionTest, FirstSelectedObjectName) {
     char buffer[260];
     std::memset(buffer, 'x', sizeof buffer);
