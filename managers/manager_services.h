@@ -68,6 +68,11 @@ class ManagerServices {
     // and nothing.
     virtual bool profileViewerSize(double& /*width*/, double& /*height*/) { return false; }
     virtual void zoomProfileViewerToFit() {}
+    // ---- the text window's layout (selection_edits.cpp)
+    // Lays the block's characters out again from its own line starts at its MaxWidth with default
+    // attributes, drawing nothing (the 3D text window's layout, used after a project was loaded).
+    // Without the text window: nothing.
+    virtual void layoutTextBlock(class TextBlock& /*block*/) {}
 };
 
 inline ManagerServices& managerServices() { return Service<ManagerServices>::get(); }

@@ -95,6 +95,51 @@ class OrvikObjectManager {
     // The primary extruded object's face replaced by the artwork file's outline; nothing changes
     // when the file gives none.
     void replaceFaceArtwork(const char* path);
+    // ---- edits applied to the selection (selection_edits.cpp)
+    // Which components of an edited transform take effect, axis by axis (x, y, z).
+    struct ChangedAxes {
+        bool position[3] = {false, false, false};
+        bool rotation[3] = {false, false, false};
+        bool scale[3] = {false, false, false};
+        bool any() const;
+    };
+    // The size of the buffer getPrimarySourceFileName writes: 260 characters and the end.
+    static constexpr int kSourceFileNameSize = 261;
+
+    // Moves the selected objects together so that their combined box is centred on the world
+    // origin (only x and y with keepDepth); text-block nulls and objects below another moving one
+    // stay where their parents take them.
+    void moveSelectionToCenter(bool keepDepth);
+    void setSelectedObjectsVisible(bool visible);
+    // Translate and rotation back to zero and scale to one; the pivot stays.
+    void resetTransformOfSelection();
+    // The numeric transform window's edit: the components that differ from the reference node
+    // (the node, else the primary object) by more than 0.001 go to the node, else to every
+    // selected object. Position is the world position of the pivot.
+    void applyTransformEdit(const class Transform& edited, DAGNode* node);
+    void applyTransformComponents(DAGNode& node, const class Transform& edited,
+                                  const ChangedAxes& changed);
+    // The undo sets panels record before their own edits: the tracks and the selected objects;
+    // the extrusion styles of the selection.
+    void recordUndoForSelection();
+    void recordUndoForSelectedStyles();
+    // Adds the other characters of every selected text (and its text-block null with
+    // includeNulls); true when anything was added.
+    bool extendSelectionToWholeTexts(bool includeNulls);
+    // Selects the node's fragment children; the node's child count.
+    int selectFragmentChildren(DAGNode* node);
+    // Deletes the objects no track holds, then the text blocks that show no object.
+    void deleteOrphanedMembers();
+    // Lays every text block with a live editor block out again (the text window's layout).
+    void relayoutEditorTextBlocks();
+    int afterSceneLoadHook();
+    // Builds every object's geometry at the quality before a render starts.
+    void prepareObjectsForRender(int quality);
+    // A progress callback (core/progress.h) that raises the cancel state while Escape is down.
+    static void escapeCancelCallback(void* argument, int done, int total);
+    // The name and extension of the file the primary object was made from (kSourceFileNameSize
+    // bytes); false when it has none.
+    bool getPrimarySourceFileName(char* buffer);
 
   private:
     // Replaces the cursor list by the expanded selection of the document scene.
