@@ -84,7 +84,8 @@ int OrvikObjectManager::selectMemberIfUnlocked(const char* name, bool toggle) {
     SceneMember* member = scene && name ? scene->findMember(kMemberTypeObject, name) : nullptr;
     Object* object = Object::fromMember(member);
     if (!object) return 0;
-    if (OrvikTrackManager* tracks = appTrackManager(); tracks && tracks->getNodeLockState(object) != 1)
+    if (OrvikTrackManager* tracks = appTrackManager();
+        tracks && tracks->getNodeLockState(object) != 1)
         return 0;
     if (toggle) {
         scene->toggleSelection(object, true);
@@ -177,7 +178,8 @@ void OrvikObjectManager::updateSelection(bool force) {
     primary_ = getFirstSelectedObject();
     if (primary_) {
         ObjectX* shown = ObjectX::fromMember(getPrimaryObject());
-        if (shown && shown->getObjectKind() == Object::kKindExtruded) primaryStyle_ = shown->getStyle();
+        if (shown && shown->getObjectKind() == Object::kKindExtruded)
+            primaryStyle_ = shown->getStyle();
         if (scene) selectDescendants(*scene, *primary_);
     }
     if (!initialised_) {

@@ -16,8 +16,6 @@
 
 #include "animation/animation_services.h"
 #include "animation/orvik_track_manager.h"
-#include "core/global_mem_block.h"
-#include "core/mem_cmd_io.h"
 #include "core/scene_x.h"
 #include "document/default_scene.h"
 #include "document/scene_manager.h"
@@ -29,6 +27,7 @@
 #include "objects/object_x.h"
 #include "objects/object_x_style.h"
 #include "tests/document/document_program.h"
+#include "tests/support/keyword_blocks.h"
 #include "text/profile_t.h"
 #include "text/text_block.h"
 
@@ -71,8 +70,8 @@ class RecordingManagerServices : public ManagerServices {
 
     // Every panel the managers know exists.
     void addAllPanels() {
-        panels = {PanelId::preview3D,     PanelId::animationTimeline, PanelId::animationControls,
-                  PanelId::objectControls, PanelId::materialDocks,    PanelId::materialSplits,
+        panels = {PanelId::preview3D,      PanelId::animationTimeline, PanelId::animationControls,
+                  PanelId::objectControls, PanelId::materialDocks,     PanelId::materialSplits,
                   PanelId::objectDrawing,  PanelId::objectList};
     }
     // The number of logged lines that begin with the text.
@@ -113,11 +112,7 @@ class FixtureAnimationServices : public AnimationServices {
 
 // The document written as keyword text.
 inline std::string sceneText(SceneX& scene) {
-    GlobalMemBlock block;
-    MemCmdIO io(nullptr);
-    io.setOutputBlock(&block);
-    writeBlock(&scene, io);
-    return std::string(static_cast<const char*>(block.data()), size_t(io.outputEnd()));
+    return blockText(scene);
 }
 
 class ManagerTest : public ::testing::Test {
@@ -143,8 +138,7 @@ class ManagerTest : public ::testing::Test {
         place(object, parent);
         return object;
     }
-    ObjectP* addNull(const char* name, DAGNode* parent = nullptr,
-                     int nullType = ObjectP::kNull3D) {
+    ObjectP* addNull(const char* name, DAGNode* parent = nullptr, int nullType = ObjectP::kNull3D) {
         ObjectP* object = ObjectP::createNullObject(&scene(), name, nullType);
         place(object, parent);
         return object;

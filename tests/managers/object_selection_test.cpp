@@ -102,10 +102,9 @@ TEST_F(ObjectSelectionTest, FirstSelectedObjectName) {
     EXPECT_STREQ(buffer, "Renamed Sphere");
 }
 
-
 // The eleven panel calls of a refresh, in order, when every panel exists.
-const Names kPanelRefresh = {"refresh 14 0", "refresh 15 3", "style 12",     "style 14",
-                             "refresh 4 0",  "views 14",     "refresh 1 0",  "refresh 7 0",
+const Names kPanelRefresh = {"refresh 14 0", "refresh 15 3", "style 12",    "style 14",
+                             "refresh 4 0",  "views 14",     "refresh 1 0", "refresh 7 0",
                              "refresh 12 0", "refresh 2 0",  "refresh 3 0"};
 
 // The panels refresh on the first call whatever the selection, then only when the selection, the
@@ -240,9 +239,9 @@ TEST_F(ObjectSelectionTest, SelectMemberIfUnlocked) {
         Names selected;
     };
     const Step steps[] = {
-        {"A", false, 1, {"A"}},        {"B", true, 1, {"A", "B"}},  {"B", false, 1, {"B", "A"}},
-        {"A", true, 1, {"B"}},         {"Nobody", false, 0, {"B"}}, {"C", false, 0, {"B"}},
-        {"C", true, 0, {"B"}},         {"A", false, 1, {"A"}},
+        {"A", false, 1, {"A"}}, {"B", true, 1, {"A", "B"}},  {"B", false, 1, {"B", "A"}},
+        {"A", true, 1, {"B"}},  {"Nobody", false, 0, {"B"}}, {"C", false, 0, {"B"}},
+        {"C", true, 0, {"B"}},  {"A", false, 1, {"A"}},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(std::string(step.name) + (step.toggle ? " toggled" : " clicked"));
@@ -378,11 +377,23 @@ TEST_F(ObjectSelectionTest, RefreshAfterEdit) {
     const Case cases[] = {
         {"no panels, no sync", false, false, false, false, {}},
         {"no panels, rows synced", false, true, false, true, {"rows"}},
-        {"panels, no sync", true, false, false, false,
+        {"panels, no sync",
+         true,
+         false,
+         false,
+         false,
          {"layers", "refresh 3 0", "views 1", "timeline"}},
-        {"rows pruned", true, true, true, false,
+        {"rows pruned",
+         true,
+         true,
+         true,
+         false,
          {"layers", "refresh 3 0", "prune", "layers", "views 1", "timeline"}},
-        {"rows synced", true, true, false, true,
+        {"rows synced",
+         true,
+         true,
+         false,
+         true,
          {"layers", "refresh 3 0", "prune", "rows", "layers", "views 1", "timeline"}},
     };
     for (const Case& c : cases) {
