@@ -324,8 +324,8 @@ void makeLathe(SceneX& scene, ObjectX& object, ObjectXStyle& style, bool default
     style.setBuildAxis(kBuildAxisY);
 }
 
-// The vector editor starts with the first piece of the outline selected.
-void selectFirstOutlinePiece(ObjectX& object) {
+// The vector editor starts with the first curve of the outline selected.
+void selectFirstOutlineCurve(ObjectX& object) {
     Profile* outline = object.getOutlineProfile();
     InputProfile2* input = outline ? outline->getOutline() : nullptr;
     if (input && input->getCompositeCount() > 0) {
@@ -403,7 +403,7 @@ int OrvikObjectManager::createPrimitiveObject(SceneX* scene, bool place, int pri
         nodes.append(object);
         placeOnTimeline(*scene, nodes, target, newTrack, sourceObject != nullptr, false);
         selectAlone(*document, *object);
-        // The fragmenter refreshes once when all its pieces are made.
+        // The fragmenter refreshes once when all its fragments are made.
         if (!mesh) {
             const bool isNull =
                 primitiveType == kPrimitiveNull || primitiveType == kPrimitiveGroupNull;
@@ -510,7 +510,7 @@ ObjectX* OrvikObjectManager::createExtrudedObject(bool lathe, SceneX* scene, boo
     placeOnTimeline(*scene, nodes, target, newTrack, false, false);
     object->setUpdateFlag(kRebuildPending);
     selectAlone(*document, *object);
-    selectFirstOutlinePiece(*object);
+    selectFirstOutlineCurve(*object);
     refreshAfterEdit(true, true);
     ManagerServices& panels = managerServices();
     for (PanelId panel : {PanelId::objectControls, PanelId::objectDrawing})

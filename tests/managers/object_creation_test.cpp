@@ -309,9 +309,9 @@ TEST_F(ObjectCreationTest, EachKindRefreshesWhatItChanged) {
     ObjectP* source = nullptr;
     objectManager.createPrimitiveObject(nullptr, false, kPrimitiveCube, false, false, nullptr,
                                         nullptr, &source);
-    const PackedObjDB piece(*source->getDynamicGeometry(kQualityPreview, nullptr));
+    const PackedObjDB cut(*source->getDynamicGeometry(kQualityPreview, nullptr));
     const auto fragment = logOf([&] {
-        objectManager.createPrimitiveObject(nullptr, true, kPrimitiveCustom, false, false, &piece,
+        objectManager.createPrimitiveObject(nullptr, true, kPrimitiveCustom, false, false, &cut,
                                             source);
     });
     EXPECT_TRUE(fragment.empty()) << fragment.front();
@@ -344,7 +344,7 @@ TEST_F(ObjectCreationTest, LatheAndImagePlaneOutlines) {
     EXPECT_NEAR(box[1], 30, 1e-9);
     EXPECT_NEAR(box[2], 0, 1e-9);
     EXPECT_NEAR(box[3], 100, 1e-9);
-    // The vector editor finds the outline's first piece selected.
+    // The vector editor finds the outline's first curve selected.
     EXPECT_TRUE(perim->getOutline()->isCompositeSelected(0));
 
     ObjectX* plane = objectManager.createExtrudedObject(false, nullptr, true, false, false, true,
@@ -470,13 +470,13 @@ TEST_F(ObjectCreationTest, AFragmentHangsUnderItsSourceWithItsPivotAtItsCentre) 
     source->getTransform().setTranslate({100, 0, 0});
     PackedObjDB* mesh = source->getDynamicGeometry(kQualityPreview, nullptr);
     ASSERT_NE(mesh, nullptr);
-    // The piece lies off the source's centre, as a cut piece does.
-    PackedObjDB piece(*mesh);
-    piece.transform(makeTranslationMatrix(5, 6, 7));
+    // The cut lies off the source's centre, as a fragment cut from it does.
+    PackedObjDB cut(*mesh);
+    cut.transform(makeTranslationMatrix(5, 6, 7));
 
     ObjectP* fragment = nullptr;
-    objectManager.createPrimitiveObject(nullptr, true, kPrimitiveCustom, false, true, &piece,
-                                        source, &fragment);
+    objectManager.createPrimitiveObject(nullptr, true, kPrimitiveCustom, false, true, &cut, source,
+                                        &fragment);
     ASSERT_NE(fragment, nullptr);
     EXPECT_STREQ(fragment->getName(), "Fragment.1");
     EXPECT_EQ(fragment->getParent(), source);
