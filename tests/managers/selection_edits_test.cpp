@@ -294,6 +294,21 @@ TEST_F(SelectionEditsTest, EachEditChangesEverySelectedObjectOnlyAndOneUndoResto
     }
 }
 
+// A selected group stands for the styles of the extruded objects in it.
+TEST_F(SelectionEditsTest, StylesOfASelectedGroupComeBackWithOneUndo) {
+    Group* group = addGroup("G");
+    ObjectX* p = addExtruded("P", group);
+    ObjectX* q = addExtruded("Q", group);
+    select({group});
+    const std::string saved = sceneText(scene());
+
+    objectManager.recordUndoForSelectedStyles();
+    for (ObjectX* o : {p, q})
+        o->getStyle()->setDepth(o->getStyle()->getDepth() + 40.0);
+    applyUndoSnapshot(scene());
+    EXPECT_EQ(sceneText(scene()), saved);
+}
+
 // The edge of the numeric edit's tolerance: a component must differ by more than 0.001.
 TEST_F(SelectionEditsTest, NumericEditIgnoresChangesWithinTheTolerance) {
     struct Case {
