@@ -267,6 +267,9 @@ std::string describeEnd(const WorkerEnd& end, const std::string& errorOutput) {
                       "the image library failed on this file (its decoder ended with signal %d, "
                       "%s); the file is damaged or not a picture it can read",
                       signal, strsignal(signal));
+    } else if (WIFEXITED(end.status) && WEXITSTATUS(end.status) == kWorkerUnconfinedStatus) {
+        return "the image decoder could not confine its worker to reading the file (the system "
+               "refused its filter of system calls); no file is read without it";
     } else if (WIFEXITED(end.status) && WEXITSTATUS(end.status) != 0) {
         std::snprintf(text, sizeof text,
                       "the image decoder ended without an answer (exit status %d)",
