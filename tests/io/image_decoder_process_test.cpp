@@ -1,7 +1,8 @@
 // The decoder program: found beside the tests, given files open and nothing from their names,
-// its workers held to their limits (those that hang, crash or take too much memory are refused
-// with a reason and the program carries on), started again when it has gone; its answers are
-// never trusted unread.
+// its workers confined, decoding file after file until one is damaged, held to their limits
+// (those that hang, crash or take too much memory are refused with a reason, and the next file
+// decodes in a fresh worker), started again when it has gone; its answers are never trusted
+// unread.
 
 #include "io/image_decoder_process.h"
 
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <csignal>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -66,6 +68,30 @@ class ImageDecoderProcess : public ImageFilesTest {
         }
     }
 
+    // Decodes the file as a PNG with room to spare; whether it decoded, and by which worker.
+    static bool decodesAsPng(const std::string& path, int* worker) {
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        EXPECT_GE(fd, 0) << path;
+        DecoderLimits limits;
+        limits.memoryBytes = int64_t(1) << 30;
+        limits.seconds = 30;
+        DecoderOverlap overlap;
+        overlap.prepare = [worker](int process) { *worker = process; };
+        DecodedPicture picture;
+        std::string why;
+        const bool answered = decodeInDecoderProcess(fd, 13, limits, &picture, &why, overlap);
+        close(fd);
+        EXPECT_TRUE(answered) << why;
+        return answered && picture.report.status == DecodeReport::kDecoded;
+    }
+
+    // The target of one of a process's descriptors ("" when it has none there).
+    static std::string descriptorTarget(int process, int fd) {
+        char target[256] = {};
+        const std::string link = "/proc/" + std::to_string(process) + "/fd/" + std::to_string(fd);
+        return readlink(link.c_str(), target, sizeof target - 1) > 0 ? target : "";
+    }
+
     // A run-length BMP of about 1 KB whose bitmap takes width x height bytes in the library.
     std::string runLengthBmp(int32_t width, int32_t height) {
         Bytes runs;
@@ -95,25 +121,74 @@ TEST_F(ImageDecoderProcess, WorkersThatHangOrCrashAreStopped) {
     ASSERT_EQ(image.loadFromFile(fileWith("a.png", pngFile(1, 1, 8, 0, {Bytes{9}})).c_str()), 0);
     const int decoder = imageDecoderProcess();
 
+    // After each worker that is stopped, the next file decodes in another one.
+    const std::string next = fileWith("next.png", pngFile(1, 1, 8, 0, {Bytes{9}}));
+    int stopped = -1;
+    auto nextFileDecodesElsewhere = [&] {
+        int worker = -1;
+        EXPECT_TRUE(decodesAsPng(next, &worker));
+        EXPECT_NE(worker, stopped);
+    };
+
     const auto start = std::chrono::steady_clock::now();
-    std::string why = refusalOfWaitingWorker(1);
+    std::string why = refusalOfWaitingWorker(1, [&](int worker) { stopped = worker; });
     EXPECT_NE(why.find("too long"), std::string::npos) << why;
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    nextFileDecodesElsewhere();
 
     // A worker that faults (under AddressSanitizer, the sanitizer reports it and exits instead).
-    why = refusalOfWaitingWorker(30, [](int worker) {
+    why = refusalOfWaitingWorker(30, [&](int worker) {
+        stopped = worker;
         waitUntilWaiting(worker);
         kill(worker, SIGSEGV);
     });
     EXPECT_NE(why.find(kAddressSanitizerBuild ? "DEADLYSIGNAL" : "signal 11"), std::string::npos)
         << why;
-    why = refusalOfWaitingWorker(30, [](int worker) {
+    nextFileDecodesElsewhere();
+    why = refusalOfWaitingWorker(30, [&](int worker) {
+        stopped = worker;
         waitUntilWaiting(worker);
         kill(worker, SIGKILL);
     });
     EXPECT_NE(why.find("signal 9"), std::string::npos) << why;
+    nextFileDecodesElsewhere();
     // Only the workers ended.
     EXPECT_EQ(imageDecoderProcess(), decoder);
+}
+
+TEST_F(ImageDecoderProcess, AWorkerDecodesFileAfterFileUntilOneIsDamaged) {
+    const std::string good = fileWith("good.png", pngFile(2, 2, 8, 0, {Bytes{1, 2}, Bytes{3, 4}}));
+    const std::string other = fileWith("other.png", pngFile(3, 1, 8, 2, {Bytes(9, 7)}));
+    const std::string damaged = fileWith("damaged.png", Bytes(300, 0x5a));
+    // Each step: the file, whether it decodes, whether the worker that decoded the step before
+    // takes it too. A damaged file ends its worker: the file after it gets a fresh one.
+    struct Step {
+        const std::string& path;
+        bool decodes;
+        bool sameWorker;
+    };
+    const Step steps[] = {{good, true, false},     {other, true, true}, {good, true, true},
+                          {damaged, false, true},  {other, true, false}, {good, true, true}};
+    int previous = -1;
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(i);
+        int worker = -1;
+        EXPECT_EQ(decodesAsPng(steps[i].path, &worker), steps[i].decodes);
+        ASSERT_GT(worker, 0);
+        if (i > 0) {
+            EXPECT_EQ(worker == previous, steps[i].sameWorker);
+        }
+        previous = worker;
+        if (!steps[i].decodes) continue;
+        // Between files the worker holds none of the caller's descriptors, and it runs confined
+        // to its few system calls.
+        for (int fd = 0; fd < 4; ++fd)
+            EXPECT_EQ(descriptorTarget(worker, fd), "/dev/null") << fd;
+        const Bytes status = readFile("/proc/" + std::to_string(worker) + "/status");
+        const std::string text(status.begin(), status.end());
+        EXPECT_NE(text.find("Seccomp:\t2\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("NoNewPrivs:\t1\n"), std::string::npos);
+    }
 }
 
 TEST_F(ImageDecoderProcess, WorkersKeepToTheirMemory) {
