@@ -98,6 +98,20 @@ std::string searchForProgram() {
     return std::string();
 }
 
+// This process's environment with the dynamic linker told to bind every symbol as the decoder
+// program starts: its workers are forked from it and would otherwise each look up, on their
+// first file, every library function they call.
+std::vector<char*> environmentBindingNow() {
+    static char bindNow[] = "LD_BIND_NOW=1";
+    std::vector<char*> environment;
+    for (char** variable = environ; variable && *variable; ++variable) {
+        if (std::strncmp(*variable, "LD_BIND_NOW=", 12) != 0) environment.push_back(*variable);
+    }
+    environment.push_back(bindNow);
+    environment.push_back(nullptr);
+    return environment;
+}
+
 // ---------------------------------------------------------------------------------------------
 // The decoder program, started once and asked for each file
 
@@ -165,11 +179,12 @@ class DecoderServer {
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
         std::string name = program, serve = "--serve";
         char* argv[] = {name.data(), serve.data(), nullptr};
+        std::vector<char*> environment = environmentBindingNow();
         pid_t pid = -1;
         const int result = high.get() < 0
                                ? errno
                                : posix_spawn(&pid, program.c_str(), &actions, &attributes, argv,
-                                             environ);
+                                             environment.data());
         posix_spawn_file_actions_destroy(&actions);
         posix_spawnattr_destroy(&attributes);
         if (result != 0) {

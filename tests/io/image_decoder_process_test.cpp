@@ -68,8 +68,9 @@ class ImageDecoderProcess : public ImageFilesTest {
         }
     }
 
-    // Decodes the file as a PNG with room to spare; whether it decoded, and by which worker.
-    static bool decodesAsPng(const std::string& path, int* worker) {
+    // Decodes the file as the library's format number (13 PNG, 0 BMP) with room to spare; whether
+    // it decoded, and by which worker.
+    static bool decodes(const std::string& path, int format, int* worker) {
         const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
         EXPECT_GE(fd, 0) << path;
         DecoderLimits limits;
@@ -79,7 +80,8 @@ class ImageDecoderProcess : public ImageFilesTest {
         overlap.prepare = [worker](int process) { *worker = process; };
         DecodedPicture picture;
         std::string why;
-        const bool answered = decodeInDecoderProcess(fd, 13, limits, &picture, &why, overlap);
+        const bool answered =
+            decodeInDecoderProcess(fd, format, limits, &picture, &why, overlap);
         close(fd);
         EXPECT_TRUE(answered) << why;
         return answered && picture.report.status == DecodeReport::kDecoded;
@@ -126,7 +128,7 @@ TEST_F(ImageDecoderProcess, WorkersThatHangOrCrashAreStopped) {
     int stopped = -1;
     auto nextFileDecodesElsewhere = [&] {
         int worker = -1;
-        EXPECT_TRUE(decodesAsPng(next, &worker));
+        EXPECT_TRUE(decodes(next, 13, &worker));
         EXPECT_NE(worker, stopped);
     };
 
@@ -158,22 +160,30 @@ TEST_F(ImageDecoderProcess, WorkersThatHangOrCrashAreStopped) {
 
 TEST_F(ImageDecoderProcess, AWorkerDecodesFileAfterFileUntilOneIsDamaged) {
     const std::string good = fileWith("good.png", pngFile(2, 2, 8, 0, {Bytes{1, 2}, Bytes{3, 4}}));
-    const std::string other = fileWith("other.png", pngFile(3, 1, 8, 2, {Bytes(9, 7)}));
+    const std::string jpeg = file("plain.jpg");
+    ASSERT_EQ(RasterImage(5, 3, RasterImage::kFloatRGBA).saveToFile(jpeg.c_str(), false), 0);
     const std::string damaged = fileWith("damaged.png", Bytes(300, 0x5a));
-    // Each step: the file, whether it decodes, whether the worker that decoded the step before
-    // takes it too. A damaged file ends its worker: the file after it gets a fresh one.
+    const std::string bmp = fileWith("plain.bmp", bmpFile(1, 1, 24, Bytes{1, 2, 3, 0}));
+    // Each step: the file and its format, whether it decodes, whether the worker that decoded
+    // the step before takes it too. A damaged file ends its worker, and so does a file of a kind
+    // whose reader is less trusted than libpng's and libjpeg's: the file after it gets a fresh
+    // worker.
+    constexpr int kPng = 13, kJpeg = 2, kBmp = 0;
     struct Step {
         const std::string& path;
+        int format;
         bool decodes;
         bool sameWorker;
     };
-    const Step steps[] = {{good, true, false},     {other, true, true}, {good, true, true},
-                          {damaged, false, true},  {other, true, false}, {good, true, true}};
+    const Step steps[] = {{good, kPng, true, false},   {jpeg, kJpeg, true, true},
+                          {good, kPng, true, true},     {damaged, kPng, false, true},
+                          {good, kPng, true, false},    {bmp, kBmp, true, true},
+                          {jpeg, kJpeg, true, false},   {good, kPng, true, true}};
     int previous = -1;
     for (size_t i = 0; i < std::size(steps); ++i) {
         SCOPED_TRACE(i);
         int worker = -1;
-        EXPECT_EQ(decodesAsPng(steps[i].path, &worker), steps[i].decodes);
+        EXPECT_EQ(decodes(steps[i].path, steps[i].format, &worker), steps[i].decodes);
         ASSERT_GT(worker, 0);
         if (i > 0) {
             EXPECT_EQ(worker == previous, steps[i].sameWorker);

@@ -7,6 +7,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <FreeImage.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -94,6 +96,14 @@ bool writePixels(const uint8_t* pixels, uint64_t bytes) {
     return true;
 }
 
+// Kinds whose decoders are in wide use and fuzzed without end (libpng, libjpeg-turbo): a file of
+// one that decoded cleanly leaves the worker fit for the next. The library's own readers of the
+// other kinds have been seen to run past their buffers on damaged files that still decode, so a
+// worker that read one leaves, and the next file gets a fresh worker.
+bool decoderIsTrusted(int format) {
+    return format == FIF_PNG || format == FIF_JPEG;
+}
+
 // Decodes the file on kDecoderFileFd and writes the answer; true when the worker may go on to
 // another file.
 bool decodeOne(const DecodeRequest& request) {
@@ -114,7 +124,7 @@ bool decodeOne(const DecodeRequest& request) {
     const std::vector<uint8_t> record = encodeDecodeReport(report);
     const bool written = writeAll(kDecoderReportFd, record.data(), record.size());
     liftLimits();
-    return written && report.status == DecodeReport::kDecoded;
+    return written && report.status == DecodeReport::kDecoded && decoderIsTrusted(request.format);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -293,7 +293,7 @@ int serve() {
 
     std::vector<Worker> workers;
     std::vector<pollfd> watched;
-    bool open = true;
+    bool open = true, served = false;
     while (open) {
         // A worker that leaves has nothing more to say: its end is announced.
         watched.assign({{kControlFd, POLLIN, 0}, {children, POLLIN, 0}});
@@ -314,8 +314,17 @@ int serve() {
             }
         }
         reap(workers);
-        if (watched[0].revents) open = receive(workers, blocked);
+        if (watched[0].revents) {
+            open = receive(workers, blocked);
+            served = true;
+        }
         watch(workers);
+        // Once files come, a worker is kept ready: forking it now, while nothing waits for it,
+        // keeps the fork off the next request's path when the last idle one has left.
+        if (open && served && std::none_of(workers.begin(), workers.end(),
+                                           [](const Worker& w) { return w.idle(); })) {
+            startWorker(workers, blocked);
+        }
     }
     // The caller is gone: so are its workers.
     for (const Worker& w : workers)
