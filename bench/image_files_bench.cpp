@@ -1,7 +1,8 @@
-// Image files: reading PNG and JPEG files of 64 x 64, 1920 x 1080 and 4000 x 3000 pixels through
-// the program's loader (header checks, the decoder worker, the float conversion) beside libpng's
-// and libjpeg's own decoding of the same files to bytes, and the isolation's cost: the same
-// pictures decoded by the image library in this process and converted the same way.
+// Image files: reading PNG and JPEG files of 64 x 64, 1920 x 1080 and 4000 x 3000 pixels (and
+// TIFF files, which get a fresh worker each) through the program's loader (header checks, the
+// decoder worker, the float conversion) beside libpng's and libjpeg's own decoding of the same
+// files to bytes, and the isolation's cost: the same pictures decoded by the image library in
+// this process and converted the same way.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -49,44 +50,65 @@ std::unique_ptr<RasterImage> photograph(int width, int height) {
     return image;
 }
 
-// The pictures, written once into a temporary folder: a PNG and a JPEG of each size.
+// The pictures, written into a temporary folder: a PNG and a JPEG of each size.
 struct Size {
     int width, height;
 };
 constexpr Size kSizes[] = {{64, 64}, {1920, 1080}, {4000, 3000}};
 constexpr int kSizeCount = int(std::size(kSizes));
 
-struct Files {
-    std::string folder;
-    std::string png[kSizeCount], jpeg[kSizeCount];
+// Each size is written the first time a benchmark asks for it.
+class Files {
+  public:
     Files() {
         startImageFiles();
         char pattern[] = "/tmp/tolbrent-image-bench-XXXXXX";
-        folder = mkdtemp(pattern);
-        for (int i = 0; i < kSizeCount; ++i) {
-            const std::string stem = folder + "/photo" + std::to_string(kSizes[i].width);
-            png[i] = stem + ".png";
-            jpeg[i] = stem + ".jpg";
-            auto picture = photograph(kSizes[i].width, kSizes[i].height);
-            if (picture->saveToFile(png[i].c_str(), false) != 0 ||
-                picture->saveToFile(jpeg[i].c_str(), false, 90) != 0) {
-                std::fprintf(stderr, "could not write the benchmark's pictures\n");
-                std::abort();
-            }
-        }
+        folder_ = mkdtemp(pattern);
     }
     ~Files() {
         for (int i = 0; i < kSizeCount; ++i) {
-            unlink(png[i].c_str());
-            unlink(jpeg[i].c_str());
+            unlink(png_[i].c_str());
+            unlink(jpeg_[i].c_str());
+            unlink(tiff_[i].c_str());
         }
-        rmdir(folder.c_str());
+        rmdir(folder_.c_str());
         stopImageFiles();
     }
+    const std::string& png(int size) {
+        write(size);
+        return png_[size];
+    }
+    const std::string& jpeg(int size) {
+        write(size);
+        return jpeg_[size];
+    }
+    const std::string& tiff(int size) {
+        write(size);
+        return tiff_[size];
+    }
+
+  private:
+    void write(int i) {
+        if (!png_[i].empty()) return;
+        const std::string stem = folder_ + "/photo" + std::to_string(kSizes[i].width);
+        png_[i] = stem + ".png";
+        jpeg_[i] = stem + ".jpg";
+        tiff_[i] = stem + ".tif";
+        auto picture = photograph(kSizes[i].width, kSizes[i].height);
+        if (picture->saveToFile(png_[i].c_str(), false) != 0 ||
+            picture->saveToFile(jpeg_[i].c_str(), false, 90) != 0 ||
+            picture->saveToFile(tiff_[i].c_str(), false) != 0) {
+            std::fprintf(stderr, "could not write the benchmark's pictures\n");
+            std::abort();
+        }
+    }
+
+    std::string folder_;
+    std::string png_[kSizeCount], jpeg_[kSizeCount], tiff_[kSizeCount];
 };
 
-const Files& files() {
-    static const Files made;
+Files& files() {
+    static Files made;
     return made;
 }
 
@@ -109,7 +131,7 @@ void setPixelCounter(benchmark::State& state) {
 // The bare decoders, to bytes
 
 void BM_BareLibpng(benchmark::State& state) {
-    const std::string& path = files().png[sizeIndex(state)];
+    const std::string& path = files().png(sizeIndex(state));
     for (auto _ : state) {
         std::vector<png_byte> pixels;  // fresh memory, as every load has
         FILE* file = std::fopen(path.c_str(), "rb");
@@ -136,7 +158,7 @@ void BM_BareLibpng(benchmark::State& state) {
 }
 
 void BM_BareLibjpeg(benchmark::State& state) {
-    const std::string& path = files().jpeg[sizeIndex(state)];
+    const std::string& path = files().jpeg(sizeIndex(state));
     for (auto _ : state) {
         std::vector<JSAMPLE> pixels;  // fresh memory, as every load has
         FILE* file = std::fopen(path.c_str(), "rb");
@@ -207,16 +229,20 @@ void BM_FloatImageAlone(benchmark::State& state) {
 }
 
 void BM_LoaderPng(benchmark::State& state) {
-    loadThroughLoader(state, files().png[sizeIndex(state)]);
+    loadThroughLoader(state, files().png(sizeIndex(state)));
 }
 void BM_LoaderJpeg(benchmark::State& state) {
-    loadThroughLoader(state, files().jpeg[sizeIndex(state)]);
+    loadThroughLoader(state, files().jpeg(sizeIndex(state)));
+}
+// A kind whose reader is less trusted: every file gets a fresh worker (forked ahead).
+void BM_LoaderTiff(benchmark::State& state) {
+    loadThroughLoader(state, files().tiff(sizeIndex(state)));
 }
 void BM_InProcessPng(benchmark::State& state) {
-    loadInThisProcess(state, files().png[sizeIndex(state)], FIF_PNG);
+    loadInThisProcess(state, files().png(sizeIndex(state)), FIF_PNG);
 }
 void BM_InProcessJpeg(benchmark::State& state) {
-    loadInThisProcess(state, files().jpeg[sizeIndex(state)], FIF_JPEG);
+    loadInThisProcess(state, files().jpeg(sizeIndex(state)), FIF_JPEG);
 }
 
 // Arguments: the index in kSizes (64 x 64, 1920 x 1080, 4000 x 3000).
@@ -231,5 +257,6 @@ BENCHMARK(BM_InProcessPng)->Apply(sizes);
 BENCHMARK(BM_BareLibjpeg)->Apply(sizes);
 BENCHMARK(BM_LoaderJpeg)->Apply(sizes);
 BENCHMARK(BM_InProcessJpeg)->Apply(sizes);
+BENCHMARK(BM_LoaderTiff)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
