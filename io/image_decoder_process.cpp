@@ -242,6 +242,26 @@ std::mutex programLock;
 std::string chosenProgram;  // empty: search
 
 // ---------------------------------------------------------------------------------------------
+// Taking the pixels
+
+// Pixels of fewer bytes than this are read from the shared file rather than mapped: making and
+// removing a mapping costs more than copying a few pages (measured: a 16 KB mapping costs as much
+// as reading 256 KB).
+constexpr uint64_t kMappedFromBytes = 256 * 1024;
+
+// Reads size bytes from the start of fd; false when they are not all there.
+bool readPixels(int fd, uint8_t* out, size_t size) {
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = pread(fd, out + done, size - done, off_t(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
 // Waiting for a worker
 
 // Reads what is ready on fd into text, keeping at most `most` bytes (the rest is drained and
@@ -454,6 +474,14 @@ bool decodeInDecoderProcess(int fd, int format, const DecoderLimits& limits, Dec
         (limits.memoryBytes > 0 && bytes > uint64_t(limits.memoryBytes))) {
         *why = "the image decoder's answer is malformed";
         return false;
+    }
+    if (bytes < kMappedFromBytes) {
+        out->copy_.resize(size_t(bytes));
+        if (!readPixels(pixels.get(), out->copy_.data(), size_t(bytes))) {
+            *why = failed("cannot take the decoded pixels");
+            return false;
+        }
+        return true;
     }
     void* mapping = mmap(nullptr, size_t(bytes), PROT_READ, MAP_SHARED | MAP_POPULATE,
                          pixels.get(), 0);

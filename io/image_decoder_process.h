@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "io/decoder/decoded_bitmap.h"
 
@@ -45,7 +46,8 @@ struct DecoderOverlap {
 };
 
 // The worker's answer: its report and, when it decoded the picture, the pixel rows mapped
-// read-only from the shared-memory file.
+// read-only from the shared-memory file (a small picture's rows are read into memory of its own
+// instead: mapping and unmapping cost more than copying a few pages).
 class DecodedPicture {
   public:
     DecodedPicture() = default;
@@ -54,13 +56,16 @@ class DecodedPicture {
     DecodedPicture& operator=(const DecodedPicture&) = delete;
 
     DecodeReport report;
-    const uint8_t* pixels() const { return static_cast<const uint8_t*>(mapping_); }
+    const uint8_t* pixels() const {
+        return mapping_ ? static_cast<const uint8_t*>(mapping_) : copy_.data();
+    }
 
   private:
     friend bool decodeInDecoderProcess(int, int, const DecoderLimits&, DecodedPicture*,
                                        std::string*, const DecoderOverlap&);
     void* mapping_ = nullptr;
     size_t mappedBytes_ = 0;
+    std::vector<uint8_t> copy_;
 };
 
 // Decodes the open file (its descriptor stays the caller's) as the library's format number. True
