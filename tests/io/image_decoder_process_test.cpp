@@ -201,6 +201,39 @@ TEST_F(ImageDecoderProcess, AWorkerDecodesFileAfterFileUntilOneIsDamaged) {
     }
 }
 
+TEST_F(ImageDecoderProcess, PixelsComeBackWhetherReadOrMapped) {
+    // Grey pictures of 8 bits a pixel: a small one's rows are read, a large one's mapped.
+    for (const uint32_t side : {5u, 700u}) {
+        SCOPED_TRACE(side);
+        std::vector<Bytes> rows(side, Bytes(side));
+        for (uint32_t y = 0; y < side; ++y) {
+            for (uint32_t x = 0; x < side; ++x)
+                rows[y][x] = uint8_t(x * 7 + y * 13);
+        }
+        const int fd = open(fileWith("grey.png", pngFile(side, side, 8, 0, rows)).c_str(),
+                            O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        DecoderLimits limits;
+        limits.memoryBytes = int64_t(1) << 30;
+        DecodedPicture picture;
+        std::string why;
+        ASSERT_TRUE(decodeInDecoderProcess(fd, 13, limits, &picture, &why)) << why;
+        close(fd);
+        const DecodedBitmap& bitmap = picture.report.bitmap;
+        ASSERT_EQ(picture.report.status, DecodeReport::kDecoded);
+        ASSERT_EQ(bitmap.bitsPerPixel, 8u);
+        ASSERT_EQ(bitmap.height, side);
+        // Rows come bottom-up; the grey palette maps each index to its own level.
+        int wrong = 0;
+        for (uint32_t y = 0; y < side; ++y) {
+            const uint8_t* row = picture.pixels() + size_t(side - 1 - y) * bitmap.pitch;
+            for (uint32_t x = 0; x < side; ++x)
+                wrong += bitmap.palette[row[x]][0] != rows[y][x];
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 TEST_F(ImageDecoderProcess, WorkersKeepToTheirMemory) {
     // The library's bitmap takes width x height bytes: 4 MB fits in 1 GB, 128 MB not in 32 MB.
     struct Case {
