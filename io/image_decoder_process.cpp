@@ -15,9 +15,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <mutex>
 #include <vector>
 
+#include "io/decoder/descriptor_messages.h"
 #include "platform/folders.h"
 
 extern char** environ;
@@ -199,24 +201,8 @@ class DecoderServer {
     }
 
     bool sendLocked(const DecodeRequest& request, const int (&fds)[5]) {
-        std::vector<uint8_t> bytes = request.encode();
-        iovec part{bytes.data(), bytes.size()};
-        alignas(cmsghdr) char control[CMSG_SPACE(sizeof fds)] = {};
-        msghdr message{};
-        message.msg_iov = &part;
-        message.msg_iovlen = 1;
-        message.msg_control = control;
-        message.msg_controllen = sizeof control;
-        cmsghdr* c = CMSG_FIRSTHDR(&message);
-        c->cmsg_level = SOL_SOCKET;
-        c->cmsg_type = SCM_RIGHTS;
-        c->cmsg_len = CMSG_LEN(sizeof fds);
-        std::memcpy(CMSG_DATA(c), fds, sizeof fds);
-        ssize_t n;
-        do {
-            n = sendmsg(control_, &message, MSG_NOSIGNAL);
-        } while (n < 0 && errno == EINTR);
-        return n == ssize_t(bytes.size());
+        const std::vector<uint8_t> bytes = request.encode();
+        return sendWithDescriptors(control_, bytes.data(), bytes.size(), fds, std::size(fds));
     }
 
     // Closing the socket ends the program (and its workers); it is then collected.

@@ -4,7 +4,6 @@
 #include <malloc.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <FreeImage.h>
@@ -12,12 +11,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
 
 #include "io/decoder/decoded_bitmap.h"
+#include "io/decoder/descriptor_messages.h"
 #include "io/decoder/library_decoder.h"
 #include "io/decoder/program/worker_confinement.h"
 
@@ -25,17 +24,6 @@ namespace {
 
 // Where the worker keeps /dev/null, put in the request's places between requests.
 constexpr int kNullFd = 5;
-
-bool writeAll(int fd, const uint8_t* data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= size_t(n);
-    }
-    return true;
-}
 
 // ---------------------------------------------------------------------------------------------
 // Limits, set for one file and lifted after it
@@ -135,30 +123,11 @@ bool decodeOne(const DecodeRequest& request) {
 // program checked it, so only a fault of its own sends one, and the worker then leaves.
 bool receive(DecodeRequest* request, bool* wellFormed) {
     uint8_t bytes[64];
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * 8)];
-    iovec part{bytes, sizeof bytes};
-    msghdr message{};
-    message.msg_iov = &part;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    ssize_t n;
-    do {
-        n = recvmsg(kWorkerSocketFd, &message, MSG_CMSG_CLOEXEC);
-    } while (n < 0 && errno == EINTR);
-    if (n <= 0) return false;
     std::vector<int> fds;
-    for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c)) {
-        if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_RIGHTS) continue;
-        const size_t count = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);
-        for (size_t i = 0; i < count; ++i) {
-            int fd;
-            std::memcpy(&fd, CMSG_DATA(c) + i * sizeof(int), sizeof fd);
-            fds.push_back(fd);
-        }
-    }
-    *wellFormed = fds.size() == 4 && !(message.msg_flags & (MSG_TRUNC | MSG_CTRUNC)) &&
-                  DecodeRequest::parse(bytes, size_t(n), request);
+    bool cut = false;
+    const long n = receiveWithDescriptors(kWorkerSocketFd, bytes, sizeof bytes, &fds, &cut);
+    if (n <= 0) return false;
+    *wellFormed = fds.size() == 4 && !cut && DecodeRequest::parse(bytes, size_t(n), request);
     // Every received descriptor lies above the worker's own, so placing one never closes
     // another that is still to be placed.
     for (size_t i = 0; i < fds.size(); ++i) {

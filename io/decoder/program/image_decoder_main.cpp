@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "io/decoder/decoded_bitmap.h"
+#include "io/decoder/descriptor_messages.h"
 #include "io/decoder/library_messages.h"
 #include "io/decoder/program/decoder_worker.h"
 #include "io/decoder/program/worker_confinement.h"
@@ -49,17 +50,6 @@ constexpr int kWatchMilliseconds = 20;
 constexpr size_t kMostIdleWorkers = 8;
 
 using Clock = std::chrono::steady_clock;
-
-bool writeAllTo(int fd, const uint8_t* data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= size_t(n);
-    }
-    return true;
-}
 
 // ---------------------------------------------------------------------------------------------
 // The workers
@@ -83,7 +73,7 @@ void answer(Worker& w, int status, WorkerEnd::Reason reason) {
     end.status = status;
     end.reason = reason;
     const std::vector<uint8_t> record = end.encode();
-    writeAllTo(w.statusFd, record.data(), record.size());
+    writeAll(w.statusFd, record.data(), record.size());
     close(w.statusFd);
     w.statusFd = -1;
 }
@@ -116,23 +106,7 @@ bool startWorker(std::vector<Worker>& workers, const sigset_t& blocked) {
 
 // Hands the request and the worker's four descriptors to a worker.
 bool hand(const Worker& w, const uint8_t* bytes, size_t size, const int* fds) {
-    iovec part{const_cast<uint8_t*>(bytes), size};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * 4)] = {};
-    msghdr message{};
-    message.msg_iov = &part;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    cmsghdr* c = CMSG_FIRSTHDR(&message);
-    c->cmsg_level = SOL_SOCKET;
-    c->cmsg_type = SCM_RIGHTS;
-    c->cmsg_len = CMSG_LEN(sizeof(int) * 4);
-    std::memcpy(CMSG_DATA(c), fds, sizeof(int) * 4);
-    ssize_t n;
-    do {
-        n = sendmsg(w.socket, &message, MSG_NOSIGNAL);
-    } while (n < 0 && errno == EINTR);
-    return n == ssize_t(size);
+    return sendWithDescriptors(w.socket, bytes, size, fds, 4);
 }
 
 // Gives the request to an idle worker, forking one when none is; the worker, or null when no
@@ -172,31 +146,12 @@ int64_t residentBytes(pid_t pid) {
 // has closed. A malformed request is dropped (its descriptors closed), as if it never came.
 bool receive(std::vector<Worker>& workers, const sigset_t& blocked) {
     uint8_t bytes[64];
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * 8)];
-    iovec part{bytes, sizeof bytes};
-    msghdr message{};
-    message.msg_iov = &part;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    ssize_t n;
-    do {
-        n = recvmsg(kControlFd, &message, MSG_CMSG_CLOEXEC);
-    } while (n < 0 && errno == EINTR);
-    if (n <= 0) return false;
     std::vector<int> fds;
-    for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c)) {
-        if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_RIGHTS) continue;
-        const size_t count = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);
-        for (size_t i = 0; i < count; ++i) {
-            int fd;
-            std::memcpy(&fd, CMSG_DATA(c) + i * sizeof(int), sizeof fd);
-            fds.push_back(fd);
-        }
-    }
+    bool cut = false;
+    const long n = receiveWithDescriptors(kControlFd, bytes, sizeof bytes, &fds, &cut);
+    if (n <= 0) return false;
     DecodeRequest request;
-    const bool wellFormed = fds.size() == size_t(kDecoderRequestFds) &&
-                            !(message.msg_flags & (MSG_TRUNC | MSG_CTRUNC)) &&
+    const bool wellFormed = fds.size() == size_t(kDecoderRequestFds) && !cut &&
                             DecodeRequest::parse(bytes, size_t(n), &request);
     if (!wellFormed) {
         for (int fd : fds)
@@ -213,7 +168,7 @@ bool receive(std::vector<Worker>& workers, const sigset_t& blocked) {
         return true;
     }
     const int64_t id = worker->pid;
-    writeAllTo(statusFd, reinterpret_cast<const uint8_t*>(&id), sizeof id);
+    writeAll(statusFd, reinterpret_cast<const uint8_t*>(&id), sizeof id);
     worker->statusFd = statusFd;
     worker->deadline = request.seconds > 0
                            ? Clock::now() + std::chrono::seconds(request.seconds)
@@ -352,7 +307,7 @@ int main(int argc, char** argv) {
     if (argc != 2 || std::strcmp(argv[1], "--serve") != 0 || fcntl(kControlFd, F_GETFD) < 0) {
         static const char usage[] =
             "tolbrent-image-decoder: started by the program to read its image files\n";
-        writeAllTo(2, reinterpret_cast<const uint8_t*>(usage), sizeof usage - 1);
+        writeAll(2, reinterpret_cast<const uint8_t*>(usage), sizeof usage - 1);
         return 2;
     }
     return serve();
