@@ -28,10 +28,33 @@ constexpr int kNullFd = 5;
 // ---------------------------------------------------------------------------------------------
 // Limits, set for one file and lifted after it
 
+// The hard limits the worker started with, read once: each file's soft limits are set below them
+// with one call apiece.
+struct HardLimits {
+    rlim_t processor = RLIM_INFINITY, addressSpace = RLIM_INFINITY, fileSize = RLIM_INFINITY;
+};
+HardLimits hardLimits;
+
+rlim_t hardLimitOf(int resource) {
+    rlimit limit{RLIM_INFINITY, RLIM_INFINITY};
+    getrlimit(resource, &limit);
+    return limit.rlim_max;
+}
+
+rlim_t& hardLimit(int resource) {
+    switch (resource) {
+        case RLIMIT_CPU:
+            return hardLimits.processor;
+        case RLIMIT_AS:
+            return hardLimits.addressSpace;
+        default:
+            return hardLimits.fileSize;
+    }
+}
+
 void setSoftLimit(int resource, rlim_t soft) {
-    rlimit limit{};
-    if (getrlimit(resource, &limit) != 0) return;
-    limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? soft : std::min(soft, limit.rlim_max);
+    const rlim_t hard = hardLimit(resource);
+    const rlimit limit{hard == RLIM_INFINITY ? soft : std::min(soft, hard), hard};
     setrlimit(resource, &limit);
 }
 
@@ -159,7 +182,10 @@ void placeDescriptors() {
 
 void runDecoderWorker() {
     placeDescriptors();
-    setSoftLimit(RLIMIT_CORE, 0);
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    for (const int resource : {RLIMIT_CPU, RLIMIT_AS, RLIMIT_FSIZE})
+        hardLimit(resource) = hardLimitOf(resource);
     signal(SIGXFSZ, SIG_IGN);
     signal(SIGPIPE, SIG_DFL);
     // Large blocks go back to the system when freed, so memory a big picture took is not kept
