@@ -189,9 +189,9 @@ TEST_F(ImageDecoderProcess, AWorkerDecodesFileAfterFileUntilOneIsDamaged) {
             EXPECT_EQ(worker == previous, steps[i].sameWorker);
         }
         previous = worker;
-        if (!steps[i].decodes) continue;
-        // Between files the worker holds none of the caller's descriptors, and it runs confined
-        // to its few system calls.
+        // A worker that stays for the next file holds none of the caller's descriptors between
+        // files, and it runs confined to its few system calls.
+        if (i + 1 == std::size(steps) || !steps[i + 1].sameWorker) continue;
         for (int fd = 0; fd < 4; ++fd)
             EXPECT_EQ(descriptorTarget(worker, fd), "/dev/null") << fd;
         const Bytes status = readFile("/proc/" + std::to_string(worker) + "/status");
