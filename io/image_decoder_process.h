@@ -17,7 +17,7 @@
 //
 // Threads: requests from several threads are sent one at a time (a lock), and the decoder
 // program gives each to an idle worker, forking one when all are busy, so pictures read on
-// several threads decode at once in as many workers; it keeps up to eight idle workers.
+// several threads decode at once in as many workers; it keeps up to four idle workers.
 //
 // Where the program is found: beside the running executable, else in ../libexec/tolbrent/ from
 // it, else (for a program run from its build tree: tests, benchmarks, the fuzzer) where the

@@ -1,7 +1,6 @@
 #include "io/decoder/program/decoder_worker.h"
 
 #include <fcntl.h>
-#include <malloc.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -188,9 +187,9 @@ void runDecoderWorker() {
         hardLimit(resource) = hardLimitOf(resource);
     signal(SIGXFSZ, SIG_IGN);
     signal(SIGPIPE, SIG_DFL);
-    // Large blocks go back to the system when freed, so memory a big picture took is not kept
-    // for the files after it (and the limits of each file start from the worker's own size).
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    // The allocator is left to keep what a picture took for the next file (its heap holds on to
+    // blocks up to 32 MB once such a block has been freed): fresh pages cost more than the
+    // decoding of a 1080p JPEG on some machines. Larger pictures are mapped and unmapped each time.
     if (!confineWorker()) _exit(kWorkerUnconfinedStatus);
     for (;;) {
         DecodeRequest request;

@@ -46,8 +46,9 @@ namespace {
 constexpr int kControlFd = 3;
 // How often the busy workers' resident memory and deadlines are looked at.
 constexpr int kWatchMilliseconds = 20;
-// Idle workers kept beyond this many are let go (each holds the library's pages of its own).
-constexpr size_t kMostIdleWorkers = 8;
+// Idle workers kept beyond this many are let go (each holds the library's pages of its own, and
+// the memory the last pictures it read took, up to 64 MB).
+constexpr size_t kMostIdleWorkers = 4;
 
 using Clock = std::chrono::steady_clock;
 
