@@ -1,7 +1,8 @@
-// Image files: reading a 4000 x 3000 PNG and JPEG through the program's loader (header checks,
-// the decoder worker, the float conversion) beside libpng's and libjpeg's own decoding of the
-// same files to bytes, and the isolation's cost: the same pictures, and a 64 x 64 one, decoded
-// by the image library in this process and converted the same way.
+// Image files: reading PNG and JPEG files of 64 x 64, 1920 x 1080 and 4000 x 3000 pixels (and
+// TIFF files, which get a fresh worker each) through the program's loader (header checks, the
+// decoder worker, the float conversion) beside libpng's and libjpeg's own decoding of the same
+// files to bytes, and the isolation's cost: the same pictures decoded by the image library in
+// this process and converted the same way.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,48 +50,88 @@ std::unique_ptr<RasterImage> photograph(int width, int height) {
     return image;
 }
 
-// The pictures, written once into a temporary folder.
-struct Files {
-    std::string folder;
-    std::string png, jpeg, small;
+// The pictures, written into a temporary folder: a PNG and a JPEG of each size.
+struct Size {
+    int width, height;
+};
+constexpr Size kSizes[] = {{64, 64}, {1920, 1080}, {4000, 3000}};
+constexpr int kSizeCount = int(std::size(kSizes));
+
+// Each size is written the first time a benchmark asks for it.
+class Files {
+  public:
     Files() {
         startImageFiles();
         char pattern[] = "/tmp/tolbrent-image-bench-XXXXXX";
-        folder = mkdtemp(pattern);
-        png = folder + "/photo.png";
-        jpeg = folder + "/photo.jpg";
-        small = folder + "/small.png";
-        auto large = photograph(4000, 3000);
-        if (large->saveToFile(png.c_str(), false) != 0 ||
-            large->saveToFile(jpeg.c_str(), false, 90) != 0 ||
-            photograph(64, 64)->saveToFile(small.c_str(), false) != 0) {
+        folder_ = mkdtemp(pattern);
+    }
+    ~Files() {
+        for (int i = 0; i < kSizeCount; ++i) {
+            unlink(png_[i].c_str());
+            unlink(jpeg_[i].c_str());
+            unlink(tiff_[i].c_str());
+        }
+        rmdir(folder_.c_str());
+        stopImageFiles();
+    }
+    const std::string& png(int size) {
+        write(size);
+        return png_[size];
+    }
+    const std::string& jpeg(int size) {
+        write(size);
+        return jpeg_[size];
+    }
+    const std::string& tiff(int size) {
+        write(size);
+        return tiff_[size];
+    }
+
+  private:
+    void write(int i) {
+        if (!png_[i].empty()) return;
+        const std::string stem = folder_ + "/photo" + std::to_string(kSizes[i].width);
+        png_[i] = stem + ".png";
+        jpeg_[i] = stem + ".jpg";
+        tiff_[i] = stem + ".tif";
+        auto picture = photograph(kSizes[i].width, kSizes[i].height);
+        if (picture->saveToFile(png_[i].c_str(), false) != 0 ||
+            picture->saveToFile(jpeg_[i].c_str(), false, 90) != 0 ||
+            picture->saveToFile(tiff_[i].c_str(), false) != 0) {
             std::fprintf(stderr, "could not write the benchmark's pictures\n");
             std::abort();
         }
     }
-    ~Files() {
-        for (const std::string& f : {png, jpeg, small})
-            unlink(f.c_str());
-        rmdir(folder.c_str());
-        stopImageFiles();
-    }
+
+    std::string folder_;
+    std::string png_[kSizeCount], jpeg_[kSizeCount], tiff_[kSizeCount];
 };
 
-const Files& files() {
-    static const Files made;
+Files& files() {
+    static Files made;
     return made;
 }
 
-void setPixelCounter(benchmark::State& state, double pixels) {
-    state.counters["Mpixels/s"] =
-        benchmark::Counter(pixels / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+// The benchmark's size argument: the picture's index in kSizes and its pixel count.
+int sizeIndex(const benchmark::State& state) {
+    return int(state.range(0));
+}
+
+double pixelsOf(const benchmark::State& state) {
+    const Size& size = kSizes[sizeIndex(state)];
+    return double(size.width) * size.height;
+}
+
+void setPixelCounter(benchmark::State& state) {
+    state.counters["Mpixels/s"] = benchmark::Counter(
+        pixelsOf(state) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // ---------------------------------------------------------------------------------------------
 // The bare decoders, to bytes
 
 void BM_BareLibpng(benchmark::State& state) {
-    const std::string& path = files().png;
+    const std::string& path = files().png(sizeIndex(state));
     for (auto _ : state) {
         std::vector<png_byte> pixels;  // fresh memory, as every load has
         FILE* file = std::fopen(path.c_str(), "rb");
@@ -112,11 +154,11 @@ void BM_BareLibpng(benchmark::State& state) {
         std::fclose(file);
         benchmark::DoNotOptimize(pixels.data());
     }
-    setPixelCounter(state, 4000.0 * 3000);
+    setPixelCounter(state);
 }
 
 void BM_BareLibjpeg(benchmark::State& state) {
-    const std::string& path = files().jpeg;
+    const std::string& path = files().jpeg(sizeIndex(state));
     for (auto _ : state) {
         std::vector<JSAMPLE> pixels;  // fresh memory, as every load has
         FILE* file = std::fopen(path.c_str(), "rb");
@@ -138,23 +180,22 @@ void BM_BareLibjpeg(benchmark::State& state) {
         std::fclose(file);
         benchmark::DoNotOptimize(pixels.data());
     }
-    setPixelCounter(state, 4000.0 * 3000);
+    setPixelCounter(state);
 }
 
 // ---------------------------------------------------------------------------------------------
 // The program's loader, and the same decoding without the decoder worker
 
-void loadThroughLoader(benchmark::State& state, const std::string& path, double pixels) {
+void loadThroughLoader(benchmark::State& state, const std::string& path) {
     for (auto _ : state) {
         RasterImage image;
         if (image.loadFromFile(path.c_str()) != 0) state.SkipWithError("the load failed");
         benchmark::DoNotOptimize(image.getPixelData());
     }
-    setPixelCounter(state, pixels);
+    setPixelCounter(state);
 }
 
-void loadInThisProcess(benchmark::State& state, const std::string& path, int format,
-                       double pixels) {
+void loadInThisProcess(benchmark::State& state, const std::string& path, int format) {
     for (auto _ : state) {
         RasterImage image;
         const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -170,49 +211,52 @@ void loadInThisProcess(benchmark::State& state, const std::string& path, int for
         close(fd);
         benchmark::DoNotOptimize(image.getPixelData());
     }
-    setPixelCounter(state, pixels);
+    setPixelCounter(state);
 }
 
-// What the float image itself costs, whatever the file: 4000 x 3000 pixels of 16 bytes made and
-// written once each, as every load of such a picture must.
+// What the float image itself costs, whatever the file: pixels of 16 bytes made and written once
+// each, as every load of such a picture must.
 void BM_FloatImageAlone(benchmark::State& state) {
-    const std::vector<float> row(4000 * 4, 0.5f);
+    const Size& size = kSizes[sizeIndex(state)];
+    const std::vector<float> row(size_t(size.width) * 4, 0.5f);
     for (auto _ : state) {
-        RasterImage image(4000, 3000, RasterImage::kFloatRGBA);
-        for (int y = 0; y < 3000; ++y)
+        RasterImage image(size.width, size.height, RasterImage::kFloatRGBA);
+        for (int y = 0; y < size.height; ++y)
             image.writeRow(y, row.data());
         benchmark::DoNotOptimize(image.getPixelData());
     }
-    setPixelCounter(state, 4000.0 * 3000);
+    setPixelCounter(state);
 }
 
 void BM_LoaderPng(benchmark::State& state) {
-    loadThroughLoader(state, files().png, 4000.0 * 3000);
+    loadThroughLoader(state, files().png(sizeIndex(state)));
 }
 void BM_LoaderJpeg(benchmark::State& state) {
-    loadThroughLoader(state, files().jpeg, 4000.0 * 3000);
+    loadThroughLoader(state, files().jpeg(sizeIndex(state)));
 }
-void BM_LoaderSmallPng(benchmark::State& state) {
-    loadThroughLoader(state, files().small, 64.0 * 64);
+// A kind whose reader is less trusted: every file gets a fresh worker (forked ahead).
+void BM_LoaderTiff(benchmark::State& state) {
+    loadThroughLoader(state, files().tiff(sizeIndex(state)));
 }
 void BM_InProcessPng(benchmark::State& state) {
-    loadInThisProcess(state, files().png, FIF_PNG, 4000.0 * 3000);
+    loadInThisProcess(state, files().png(sizeIndex(state)), FIF_PNG);
 }
 void BM_InProcessJpeg(benchmark::State& state) {
-    loadInThisProcess(state, files().jpeg, FIF_JPEG, 4000.0 * 3000);
-}
-void BM_InProcessSmallPng(benchmark::State& state) {
-    loadInThisProcess(state, files().small, FIF_PNG, 64.0 * 64);
+    loadInThisProcess(state, files().jpeg(sizeIndex(state)), FIF_JPEG);
 }
 
-BENCHMARK(BM_FloatImageAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_BareLibpng)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_LoaderPng)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_InProcessPng)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_BareLibjpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_LoaderJpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_InProcessJpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_LoaderSmallPng)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_InProcessSmallPng)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Arguments: the index in kSizes (64 x 64, 1920 x 1080, 4000 x 3000).
+void sizes(benchmark::internal::Benchmark* b) {
+    b->DenseRange(0, kSizeCount - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+BENCHMARK(BM_FloatImageAlone)->Apply(sizes);
+BENCHMARK(BM_BareLibpng)->Apply(sizes);
+BENCHMARK(BM_LoaderPng)->Apply(sizes);
+BENCHMARK(BM_InProcessPng)->Apply(sizes);
+BENCHMARK(BM_BareLibjpeg)->Apply(sizes);
+BENCHMARK(BM_LoaderJpeg)->Apply(sizes);
+BENCHMARK(BM_InProcessJpeg)->Apply(sizes);
+BENCHMARK(BM_LoaderTiff)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

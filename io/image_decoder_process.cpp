@@ -15,9 +15,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <mutex>
 #include <vector>
 
+#include "io/decoder/descriptor_messages.h"
 #include "platform/folders.h"
 
 extern char** environ;
@@ -98,6 +100,20 @@ std::string searchForProgram() {
     return std::string();
 }
 
+// This process's environment with the dynamic linker told to bind every symbol as the decoder
+// program starts: its workers are forked from it and would otherwise each look up, on their
+// first file, every library function they call.
+std::vector<char*> environmentBindingNow() {
+    static char bindNow[] = "LD_BIND_NOW=1";
+    std::vector<char*> environment;
+    for (char** variable = environ; variable && *variable; ++variable) {
+        if (std::strncmp(*variable, "LD_BIND_NOW=", 12) != 0) environment.push_back(*variable);
+    }
+    environment.push_back(bindNow);
+    environment.push_back(nullptr);
+    return environment;
+}
+
 // ---------------------------------------------------------------------------------------------
 // The decoder program, started once and asked for each file
 
@@ -165,11 +181,12 @@ class DecoderServer {
         posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
         std::string name = program, serve = "--serve";
         char* argv[] = {name.data(), serve.data(), nullptr};
+        std::vector<char*> environment = environmentBindingNow();
         pid_t pid = -1;
         const int result = high.get() < 0
                                ? errno
                                : posix_spawn(&pid, program.c_str(), &actions, &attributes, argv,
-                                             environ);
+                                             environment.data());
         posix_spawn_file_actions_destroy(&actions);
         posix_spawnattr_destroy(&attributes);
         if (result != 0) {
@@ -184,24 +201,8 @@ class DecoderServer {
     }
 
     bool sendLocked(const DecodeRequest& request, const int (&fds)[5]) {
-        std::vector<uint8_t> bytes = request.encode();
-        iovec part{bytes.data(), bytes.size()};
-        alignas(cmsghdr) char control[CMSG_SPACE(sizeof fds)] = {};
-        msghdr message{};
-        message.msg_iov = &part;
-        message.msg_iovlen = 1;
-        message.msg_control = control;
-        message.msg_controllen = sizeof control;
-        cmsghdr* c = CMSG_FIRSTHDR(&message);
-        c->cmsg_level = SOL_SOCKET;
-        c->cmsg_type = SCM_RIGHTS;
-        c->cmsg_len = CMSG_LEN(sizeof fds);
-        std::memcpy(CMSG_DATA(c), fds, sizeof fds);
-        ssize_t n;
-        do {
-            n = sendmsg(control_, &message, MSG_NOSIGNAL);
-        } while (n < 0 && errno == EINTR);
-        return n == ssize_t(bytes.size());
+        const std::vector<uint8_t> bytes = request.encode();
+        return sendWithDescriptors(control_, bytes.data(), bytes.size(), fds, std::size(fds));
     }
 
     // Closing the socket ends the program (and its workers); it is then collected.
@@ -225,6 +226,26 @@ class DecoderServer {
 DecoderServer server;
 std::mutex programLock;
 std::string chosenProgram;  // empty: search
+
+// ---------------------------------------------------------------------------------------------
+// Taking the pixels
+
+// Pixels of fewer bytes than this are read from the shared file rather than mapped: making and
+// removing a mapping costs more than copying a few pages (measured: a 16 KB mapping costs as much
+// as reading 256 KB).
+constexpr uint64_t kMappedFromBytes = 256 * 1024;
+
+// Reads size bytes from the start of fd; false when they are not all there.
+bool readPixels(int fd, uint8_t* out, size_t size) {
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = pread(fd, out + done, size - done, off_t(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += size_t(n);
+    }
+    return true;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Waiting for a worker
@@ -267,6 +288,9 @@ std::string describeEnd(const WorkerEnd& end, const std::string& errorOutput) {
                       "the image library failed on this file (its decoder ended with signal %d, "
                       "%s); the file is damaged or not a picture it can read",
                       signal, strsignal(signal));
+    } else if (WIFEXITED(end.status) && WEXITSTATUS(end.status) == kWorkerUnconfinedStatus) {
+        return "the image decoder could not confine its worker to reading the file (the system "
+               "refused its filter of system calls); no file is read without it";
     } else if (WIFEXITED(end.status) && WEXITSTATUS(end.status) != 0) {
         std::snprintf(text, sizeof text,
                       "the image decoder ended without an answer (exit status %d)",
@@ -436,6 +460,14 @@ bool decodeInDecoderProcess(int fd, int format, const DecoderLimits& limits, Dec
         (limits.memoryBytes > 0 && bytes > uint64_t(limits.memoryBytes))) {
         *why = "the image decoder's answer is malformed";
         return false;
+    }
+    if (bytes < kMappedFromBytes) {
+        out->copy_.resize(size_t(bytes));
+        if (!readPixels(pixels.get(), out->copy_.data(), size_t(bytes))) {
+            *why = failed("cannot take the decoded pixels");
+            return false;
+        }
+        return true;
     }
     void* mapping = mmap(nullptr, size_t(bytes), PROT_READ, MAP_SHARED | MAP_POPULATE,
                          pixels.get(), 0);

@@ -2,13 +2,22 @@
 // Decoding image files in the decoder program (tolbrent-image-decoder, io/decoder/program/).
 //
 // Files from outside are decoded by the image library only there: the program is started once,
-// directly (no shell, nothing from any file's name on its command line), and for each file it
-// forks a worker, a fresh process that caps its own address space and processor time before it
-// reads the file, which it is handed already open. The decoder program stops a worker that takes
-// too long or holds too much memory (the only memory limit in builds with AddressSanitizer), and
-// says how each ended. A damaged file that makes the library fail, run past its buffers, loop or
-// ask for gigabytes ends its worker and never this process. The pixels come back through a
-// shared-memory file. When the decoder program itself is gone, the next request starts it again.
+// directly (no shell, nothing from any file's name on its command line), and hands each file to
+// one of its workers: processes forked with the library started, each confined to the few system
+// calls decoding needs (reading the descriptors it is handed, writing its answer, memory, ending),
+// each decoding one file after another until a file goes wrong. A worker sets the file's limits
+// on its address space and processor time before it reads the file, which it is handed already
+// open. The decoder program stops a worker that takes too long or holds too much memory (the
+// only memory limit in builds with AddressSanitizer), and says how each file ended. A damaged
+// file that makes the library fail, run past its buffers, loop or ask for gigabytes ends its
+// worker and never this process; a worker also leaves after any file it did not decode, so such
+// a file never shares a process with the next. Only then is a new worker forked. The pixels come
+// back through a shared-memory file. When the decoder program itself is gone, the next request
+// starts it again.
+//
+// Threads: requests from several threads are sent one at a time (a lock), and the decoder
+// program gives each to an idle worker, forking one when all are busy, so pictures read on
+// several threads decode at once in as many workers; it keeps up to four idle workers.
 //
 // Where the program is found: beside the running executable, else in ../libexec/tolbrent/ from
 // it, else (for a program run from its build tree: tests, benchmarks, the fuzzer) where the
@@ -17,6 +26,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "io/decoder/decoded_bitmap.h"
 
@@ -36,7 +46,8 @@ struct DecoderOverlap {
 };
 
 // The worker's answer: its report and, when it decoded the picture, the pixel rows mapped
-// read-only from the shared-memory file.
+// read-only from the shared-memory file (a small picture's rows are read into memory of its own
+// instead: mapping and unmapping cost more than copying a few pages).
 class DecodedPicture {
   public:
     DecodedPicture() = default;
@@ -45,13 +56,16 @@ class DecodedPicture {
     DecodedPicture& operator=(const DecodedPicture&) = delete;
 
     DecodeReport report;
-    const uint8_t* pixels() const { return static_cast<const uint8_t*>(mapping_); }
+    const uint8_t* pixels() const {
+        return mapping_ ? static_cast<const uint8_t*>(mapping_) : copy_.data();
+    }
 
   private:
     friend bool decodeInDecoderProcess(int, int, const DecoderLimits&, DecodedPicture*,
                                        std::string*, const DecoderOverlap&);
     void* mapping_ = nullptr;
     size_t mappedBytes_ = 0;
+    std::vector<uint8_t> copy_;
 };
 
 // Decodes the open file (its descriptor stays the caller's) as the library's format number. True

@@ -80,6 +80,10 @@ constexpr int kDecoderErrorFd = 2;
 constexpr int kDecoderPixelsFd = 3;
 constexpr int kDecoderRequestFds = 5;
 
+// The exit status of a worker that could not confine itself to the few system calls decoding
+// needs (its kernel refused the filter); it ends before it reads any file.
+constexpr int kWorkerUnconfinedStatus = 4;
+
 // How a worker ended, as its wait status, and why the decoder program stopped it, if it did.
 struct WorkerEnd {
     enum Reason : uint32_t { kOwnEnd = 0, kTookTooLong = 1, kTookTooMuchMemory = 2 };

@@ -1,7 +1,8 @@
 // The decoder program: found beside the tests, given files open and nothing from their names,
-// its workers held to their limits (those that hang, crash or take too much memory are refused
-// with a reason and the program carries on), started again when it has gone; its answers are
-// never trusted unread.
+// its workers confined, decoding file after file until one is damaged, held to their limits
+// (those that hang, crash or take too much memory are refused with a reason, and the next file
+// decodes in a fresh worker), started again when it has gone; its answers are never trusted
+// unread.
 
 #include "io/image_decoder_process.h"
 
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <csignal>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -66,6 +68,32 @@ class ImageDecoderProcess : public ImageFilesTest {
         }
     }
 
+    // Decodes the file as the library's format number (13 PNG, 0 BMP) with room to spare; whether
+    // it decoded, and by which worker.
+    static bool decodes(const std::string& path, int format, int* worker) {
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        EXPECT_GE(fd, 0) << path;
+        DecoderLimits limits;
+        limits.memoryBytes = int64_t(1) << 30;
+        limits.seconds = 30;
+        DecoderOverlap overlap;
+        overlap.prepare = [worker](int process) { *worker = process; };
+        DecodedPicture picture;
+        std::string why;
+        const bool answered =
+            decodeInDecoderProcess(fd, format, limits, &picture, &why, overlap);
+        close(fd);
+        EXPECT_TRUE(answered) << why;
+        return answered && picture.report.status == DecodeReport::kDecoded;
+    }
+
+    // The target of one of a process's descriptors ("" when it has none there).
+    static std::string descriptorTarget(int process, int fd) {
+        char target[256] = {};
+        const std::string link = "/proc/" + std::to_string(process) + "/fd/" + std::to_string(fd);
+        return readlink(link.c_str(), target, sizeof target - 1) > 0 ? target : "";
+    }
+
     // A run-length BMP of about 1 KB whose bitmap takes width x height bytes in the library.
     std::string runLengthBmp(int32_t width, int32_t height) {
         Bytes runs;
@@ -95,25 +123,115 @@ TEST_F(ImageDecoderProcess, WorkersThatHangOrCrashAreStopped) {
     ASSERT_EQ(image.loadFromFile(fileWith("a.png", pngFile(1, 1, 8, 0, {Bytes{9}})).c_str()), 0);
     const int decoder = imageDecoderProcess();
 
+    // After each worker that is stopped, the next file decodes in another one.
+    const std::string next = fileWith("next.png", pngFile(1, 1, 8, 0, {Bytes{9}}));
+    int stopped = -1;
+    auto nextFileDecodesElsewhere = [&] {
+        int worker = -1;
+        EXPECT_TRUE(decodes(next, 13, &worker));
+        EXPECT_NE(worker, stopped);
+    };
+
     const auto start = std::chrono::steady_clock::now();
-    std::string why = refusalOfWaitingWorker(1);
+    std::string why = refusalOfWaitingWorker(1, [&](int worker) { stopped = worker; });
     EXPECT_NE(why.find("too long"), std::string::npos) << why;
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    nextFileDecodesElsewhere();
 
     // A worker that faults (under AddressSanitizer, the sanitizer reports it and exits instead).
-    why = refusalOfWaitingWorker(30, [](int worker) {
+    why = refusalOfWaitingWorker(30, [&](int worker) {
+        stopped = worker;
         waitUntilWaiting(worker);
         kill(worker, SIGSEGV);
     });
     EXPECT_NE(why.find(kAddressSanitizerBuild ? "DEADLYSIGNAL" : "signal 11"), std::string::npos)
         << why;
-    why = refusalOfWaitingWorker(30, [](int worker) {
+    nextFileDecodesElsewhere();
+    why = refusalOfWaitingWorker(30, [&](int worker) {
+        stopped = worker;
         waitUntilWaiting(worker);
         kill(worker, SIGKILL);
     });
     EXPECT_NE(why.find("signal 9"), std::string::npos) << why;
+    nextFileDecodesElsewhere();
     // Only the workers ended.
     EXPECT_EQ(imageDecoderProcess(), decoder);
+}
+
+TEST_F(ImageDecoderProcess, AWorkerDecodesFileAfterFileUntilOneIsDamaged) {
+    const std::string good = fileWith("good.png", pngFile(2, 2, 8, 0, {Bytes{1, 2}, Bytes{3, 4}}));
+    const std::string jpeg = file("plain.jpg");
+    ASSERT_EQ(RasterImage(5, 3, RasterImage::kFloatRGBA).saveToFile(jpeg.c_str(), false), 0);
+    const std::string damaged = fileWith("damaged.png", Bytes(300, 0x5a));
+    const std::string bmp = fileWith("plain.bmp", bmpFile(1, 1, 24, Bytes{1, 2, 3, 0}));
+    // Each step: the file and its format, whether it decodes, whether the worker that decoded
+    // the step before takes it too. A damaged file ends its worker, and so does a file of a kind
+    // whose reader is less trusted than libpng's and libjpeg's: the file after it gets a fresh
+    // worker.
+    constexpr int kPng = 13, kJpeg = 2, kBmp = 0;
+    struct Step {
+        const std::string& path;
+        int format;
+        bool decodes;
+        bool sameWorker;
+    };
+    const Step steps[] = {{good, kPng, true, false},   {jpeg, kJpeg, true, true},
+                          {good, kPng, true, true},     {damaged, kPng, false, true},
+                          {good, kPng, true, false},    {bmp, kBmp, true, true},
+                          {jpeg, kJpeg, true, false},   {good, kPng, true, true}};
+    int previous = -1;
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(i);
+        int worker = -1;
+        EXPECT_EQ(decodes(steps[i].path, steps[i].format, &worker), steps[i].decodes);
+        ASSERT_GT(worker, 0);
+        if (i > 0) {
+            EXPECT_EQ(worker == previous, steps[i].sameWorker);
+        }
+        previous = worker;
+        // A worker that stays for the next file holds none of the caller's descriptors between
+        // files, and it runs confined to its few system calls.
+        if (i + 1 == std::size(steps) || !steps[i + 1].sameWorker) continue;
+        for (int fd = 0; fd < 4; ++fd)
+            EXPECT_EQ(descriptorTarget(worker, fd), "/dev/null") << fd;
+        const Bytes status = readFile("/proc/" + std::to_string(worker) + "/status");
+        const std::string text(status.begin(), status.end());
+        EXPECT_NE(text.find("Seccomp:\t2\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("NoNewPrivs:\t1\n"), std::string::npos);
+    }
+}
+
+TEST_F(ImageDecoderProcess, PixelsComeBackWhetherReadOrMapped) {
+    // Grey pictures of 8 bits a pixel: a small one's rows are read, a large one's mapped.
+    for (const uint32_t side : {5u, 700u}) {
+        SCOPED_TRACE(side);
+        std::vector<Bytes> rows(side, Bytes(side));
+        for (uint32_t y = 0; y < side; ++y) {
+            for (uint32_t x = 0; x < side; ++x)
+                rows[y][x] = uint8_t(x * 7 + y * 13);
+        }
+        const int fd = open(fileWith("grey.png", pngFile(side, side, 8, 0, rows)).c_str(),
+                            O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        DecoderLimits limits;
+        limits.memoryBytes = int64_t(1) << 30;
+        DecodedPicture picture;
+        std::string why;
+        ASSERT_TRUE(decodeInDecoderProcess(fd, 13, limits, &picture, &why)) << why;
+        close(fd);
+        const DecodedBitmap& bitmap = picture.report.bitmap;
+        ASSERT_EQ(picture.report.status, DecodeReport::kDecoded);
+        ASSERT_EQ(bitmap.bitsPerPixel, 8u);
+        ASSERT_EQ(bitmap.height, side);
+        // Rows come bottom-up; the grey palette maps each index to its own level.
+        int wrong = 0;
+        for (uint32_t y = 0; y < side; ++y) {
+            const uint8_t* row = picture.pixels() + size_t(side - 1 - y) * bitmap.pitch;
+            for (uint32_t x = 0; x < side; ++x)
+                wrong += bitmap.palette[row[x]][0] != rows[y][x];
+        }
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 TEST_F(ImageDecoderProcess, WorkersKeepToTheirMemory) {

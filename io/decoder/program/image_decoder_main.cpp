@@ -1,22 +1,25 @@
-// tolbrent-image-decoder: reads image files with the image library, each in a process of its own.
+// tolbrent-image-decoder: reads image files with the image library, in worker processes of its
+// own.
 //
 // The program that wants pictures starts this one once (image_decoder_process.cpp), with one end
 // of a socket on descriptor 3, and sends it a request for every file: the format number and the
-// limits, with the file already open and the descriptors the answer goes to. For each request
-// this program forks a worker, a fresh copy of itself with the library started and untouched by
-// any file. The worker caps its own address space and processor time before it reads a byte of
-// the file, decodes it, writes the pixels into the shared-memory file and one report record
-// (decoded_bitmap.h), and ends without running exit handlers. This program itself never reads a
-// file: it starts workers, stops those that take too long or hold too much memory, and says how
-// each ended. A damaged or hostile file can make the library fail, overrun its buffers or loop;
-// only its worker ends, and the caller refuses the file.
+// limits, with the file already open and the descriptors the answer goes to. This program hands
+// each request to an idle worker (decoder_worker.h): a copy of itself forked with the library
+// started, confined to the few system calls decoding needs, which decodes one file after another
+// and leaves after any file it could not decode, so a damaged file never shares a process with
+// the files after it. A new worker is forked only when none is idle: when a worker has left or
+// died, or while several requests are in hand at once (pictures read on several threads). For
+// each file the worker sets the request's limits on itself before it reads a byte, decodes it,
+// writes the pixels into the shared-memory file and one report record (decoded_bitmap.h). This
+// program itself never reads a file: it stops a worker that takes too long or holds too much
+// memory, and says how each request ended. A damaged or hostile file can make the library fail,
+// overrun its buffers or loop; only its worker ends, and the caller refuses the file.
 //
-// It ends when the other end of the socket closes, stopping any worker still running.
+// It ends when the other end of the socket closes, stopping its workers.
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/signalfd.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -30,102 +33,101 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <new>
 #include <vector>
 
 #include "io/decoder/decoded_bitmap.h"
-#include "io/decoder/library_decoder.h"
+#include "io/decoder/descriptor_messages.h"
 #include "io/decoder/library_messages.h"
+#include "io/decoder/program/decoder_worker.h"
+#include "io/decoder/program/worker_confinement.h"
 
 namespace {
 
 constexpr int kControlFd = 3;
-// How often the workers' resident memory and deadlines are looked at.
+// How often the busy workers' resident memory and deadlines are looked at.
 constexpr int kWatchMilliseconds = 20;
+// Idle workers kept beyond this many are let go (each holds the library's pages of its own, and
+// the memory the last pictures it read took, up to 64 MB).
+constexpr size_t kMostIdleWorkers = 4;
 
 using Clock = std::chrono::steady_clock;
 
-bool writeAllTo(int fd, const uint8_t* data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= size_t(n);
-    }
-    return true;
-}
-
 // ---------------------------------------------------------------------------------------------
-// The worker
-
-void setLimit(int resource, rlim_t soft, rlim_t hard) {
-    const rlimit limit{soft, hard};
-    setrlimit(resource, &limit);
-}
-
-void applyLimits(const DecodeRequest& request) {
-    setLimit(RLIMIT_CORE, 0, 0);
-    if (request.seconds > 0) {
-        // The processor limit signals at the soft mark and kills at the hard one; the alarm
-        // covers a worker that waits instead of working (this program stops it too).
-        setLimit(RLIMIT_CPU, rlim_t(request.seconds), rlim_t(request.seconds) + 1);
-        alarm(unsigned(request.seconds));
-    }
-    if (request.memoryLimit > 0) {
-        if (!kAddressSanitizerBuild) {
-            setLimit(RLIMIT_AS, rlim_t(request.memoryLimit), rlim_t(request.memoryLimit));
-        }
-        // The pixels' shared file is bounded too; growing it past the bound fails plainly.
-        signal(SIGXFSZ, SIG_IGN);
-        setLimit(RLIMIT_FSIZE, rlim_t(request.memoryLimit), rlim_t(request.memoryLimit));
-    }
-}
-
-bool writePixels(const uint8_t* pixels, uint64_t bytes) {
-    if (ftruncate(kDecoderPixelsFd, off_t(bytes)) != 0) return false;
-    uint64_t done = 0;
-    while (done < bytes) {
-        const size_t chunk = size_t(std::min<uint64_t>(bytes - done, 1u << 24));
-        const ssize_t n = pwrite(kDecoderPixelsFd, pixels + done, chunk, off_t(done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += uint64_t(n);
-    }
-    return true;
-}
-
-// Runs in the forked worker, its descriptors in place; never returns.
-[[noreturn]] void work(const DecodeRequest& request) {
-    applyLimits(request);
-    DecodeReport report;
-    try {
-        // The decoding is never freed: the worker ends as soon as it has reported.
-        const auto* decoding = new LibraryDecoding(kDecoderFileFd, request.format);
-        report = decoding->report();
-        if (report.status == DecodeReport::kDecoded &&
-            !writePixels(decoding->pixels(), report.bitmap.pixelBytes())) {
-            report.status = DecodeReport::kRefused;
-            report.message = "no memory for the picture";
-        }
-    } catch (const std::bad_alloc&) {
-        report.status = DecodeReport::kRefused;
-        report.message = "the picture needs more memory than reading one picture may take";
-    }
-    const std::vector<uint8_t> record = encodeDecodeReport(report);
-    _exit(writeAllTo(kDecoderReportFd, record.data(), record.size()) ? 0 : 3);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Starting and watching workers
+// The workers
 
 struct Worker {
-    pid_t pid;
-    int statusFd;
-    Clock::time_point deadline;  // time_point::max(): none
-    int64_t residentLimit;       // 0: none
+    pid_t pid = -1;
+    int socket = -1;    // this program's end
+    int statusFd = -1;  // the status pipe of the request in hand; -1: idle
+    Clock::time_point deadline = Clock::time_point::max();
+    int64_t residentLimit = 0;  // 0: none
     WorkerEnd::Reason stoppedFor = WorkerEnd::kOwnEnd;
+    bool leaving = false;  // takes no more requests
+
+    bool idle() const { return statusFd < 0 && !leaving; }
 };
+
+// Says how the request in hand ended, on its status pipe, and closes it.
+void answer(Worker& w, int status, WorkerEnd::Reason reason) {
+    if (w.statusFd < 0) return;
+    WorkerEnd end;
+    end.status = status;
+    end.reason = reason;
+    const std::vector<uint8_t> record = end.encode();
+    writeAll(w.statusFd, record.data(), record.size());
+    close(w.statusFd);
+    w.statusFd = -1;
+}
+
+// Forks a worker; false when the system has no process to spare.
+bool startWorker(std::vector<Worker>& workers, const sigset_t& blocked) {
+    int ends[2];
+    if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) return false;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // Its socket at its place, signals as a fresh process has them; it closes the rest.
+        if (ends[1] != kWorkerSocketFd) {
+            dup2(ends[1], kWorkerSocketFd);
+            close(ends[1]);
+        }
+        sigprocmask(SIG_UNBLOCK, &blocked, nullptr);
+        runDecoderWorker();
+    }
+    close(ends[1]);
+    if (pid < 0) {
+        close(ends[0]);
+        return false;
+    }
+    Worker worker;
+    worker.pid = pid;
+    worker.socket = ends[0];
+    workers.push_back(worker);
+    return true;
+}
+
+// Hands the request and the worker's four descriptors to a worker.
+bool hand(const Worker& w, const uint8_t* bytes, size_t size, const int* fds) {
+    return sendWithDescriptors(w.socket, bytes, size, fds, 4);
+}
+
+// Gives the request to an idle worker, forking one when none is; the worker, or null when no
+// worker could take it.
+Worker* dispatch(std::vector<Worker>& workers, const sigset_t& blocked, const uint8_t* bytes,
+                 size_t size, const int* fds) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        auto it = std::find_if(workers.begin(), workers.end(),
+                               [](const Worker& w) { return w.idle(); });
+        if (it == workers.end()) {
+            if (!startWorker(workers, blocked)) return nullptr;
+            it = workers.end() - 1;
+        }
+        if (hand(*it, bytes, size, fds)) return &*it;
+        // It went while idle (it is collected when its end is announced): another one.
+        it->leaving = true;
+        kill(it->pid, SIGKILL);
+    }
+    return nullptr;
+}
 
 int64_t residentBytes(pid_t pid) {
     char path[64];
@@ -138,35 +140,19 @@ int64_t residentBytes(pid_t pid) {
     return read == 2 ? resident * sysconf(_SC_PAGESIZE) : 0;
 }
 
-// Receives one request and its descriptors; false when the other end has closed. A malformed
-// request is dropped (its descriptors closed), as if it never came.
+// ---------------------------------------------------------------------------------------------
+// Requests
+
+// Receives one request and its descriptors and hands it to a worker; false when the other end
+// has closed. A malformed request is dropped (its descriptors closed), as if it never came.
 bool receive(std::vector<Worker>& workers, const sigset_t& blocked) {
     uint8_t bytes[64];
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * 8)];
-    iovec part{bytes, sizeof bytes};
-    msghdr message{};
-    message.msg_iov = &part;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    ssize_t n;
-    do {
-        n = recvmsg(kControlFd, &message, MSG_CMSG_CLOEXEC);
-    } while (n < 0 && errno == EINTR);
-    if (n <= 0) return false;
     std::vector<int> fds;
-    for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c)) {
-        if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_RIGHTS) continue;
-        const size_t count = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);
-        for (size_t i = 0; i < count; ++i) {
-            int fd;
-            std::memcpy(&fd, CMSG_DATA(c) + i * sizeof(int), sizeof fd);
-            fds.push_back(fd);
-        }
-    }
+    bool cut = false;
+    const long n = receiveWithDescriptors(kControlFd, bytes, sizeof bytes, &fds, &cut);
+    if (n <= 0) return false;
     DecodeRequest request;
-    const bool wellFormed = fds.size() == size_t(kDecoderRequestFds) &&
-                            !(message.msg_flags & (MSG_TRUNC | MSG_CTRUNC)) &&
+    const bool wellFormed = fds.size() == size_t(kDecoderRequestFds) && !cut &&
                             DecodeRequest::parse(bytes, size_t(n), &request);
     if (!wellFormed) {
         for (int fd : fds)
@@ -174,34 +160,46 @@ bool receive(std::vector<Worker>& workers, const sigset_t& blocked) {
         return true;
     }
     const int statusFd = fds[4];
-    const pid_t pid = fork();
-    if (pid == 0) {
-        // The worker: its four descriptors at their places (every one received lies above them),
-        // nothing else of this program's, signals as a fresh process has them.
-        for (int i = 0; i < 4; ++i)
-            dup2(fds[size_t(i)], i);
-        close_range(4, ~0u, 0);
-        sigprocmask(SIG_UNBLOCK, &blocked, nullptr);
-        signal(SIGPIPE, SIG_DFL);
-        work(request);
-    }
+    Worker* worker = dispatch(workers, blocked, bytes, size_t(n), fds.data());
+    // The worker holds its own copies now; the caller sees its pipes close when it is done.
     for (int i = 0; i < 4; ++i)
         close(fds[size_t(i)]);
-    if (pid < 0) {
+    if (!worker) {
         close(statusFd);  // the caller sees the status pipe close without a worker
         return true;
     }
-    const int64_t id = pid;
-    writeAllTo(statusFd, reinterpret_cast<const uint8_t*>(&id), sizeof id);
-    Worker worker{pid, statusFd,
-                  request.seconds > 0 ? Clock::now() + std::chrono::seconds(request.seconds)
-                                      : Clock::time_point::max(),
-                  residentLimitOf(request.memoryLimit)};
-    workers.push_back(worker);
+    const int64_t id = worker->pid;
+    writeAll(statusFd, reinterpret_cast<const uint8_t*>(&id), sizeof id);
+    worker->statusFd = statusFd;
+    worker->deadline = request.seconds > 0
+                           ? Clock::now() + std::chrono::seconds(request.seconds)
+                           : Clock::time_point::max();
+    worker->residentLimit = residentLimitOf(request.memoryLimit);
+    worker->stoppedFor = WorkerEnd::kOwnEnd;
     return true;
 }
 
-// Collects the workers that ended and says how each did.
+// Takes a worker's word that it is done with its file: the request ended well (whatever the
+// report says), and the worker is idle again or leaving.
+void hear(Worker& w) {
+    char said = 0;
+    ssize_t n;
+    do {
+        n = read(w.socket, &said, 1);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0 && errno == EAGAIN) return;
+    if (n == 1 && (said == kWorkerReady || said == kWorkerLeaving) && w.statusFd >= 0 &&
+        w.stoppedFor == WorkerEnd::kOwnEnd) {
+        answer(w, 0, WorkerEnd::kOwnEnd);
+        if (said == kWorkerReady) return;
+    }
+    // Leaving, gone, or saying what it may not: it takes no more requests. A request still in
+    // hand is answered when its end is collected.
+    w.leaving = true;
+    if (w.statusFd < 0) kill(w.pid, SIGKILL);
+}
+
+// Collects the workers that ended and says how the request each had in hand ended.
 void reap(std::vector<Worker>& workers) {
     for (;;) {
         int status = 0;
@@ -210,20 +208,22 @@ void reap(std::vector<Worker>& workers) {
         const auto it = std::find_if(workers.begin(), workers.end(),
                                      [pid](const Worker& w) { return w.pid == pid; });
         if (it == workers.end()) continue;
-        WorkerEnd end;
-        end.status = status;
-        end.reason = it->stoppedFor;
-        const std::vector<uint8_t> record = end.encode();
-        writeAllTo(it->statusFd, record.data(), record.size());
-        close(it->statusFd);
+        answer(*it, status, it->stoppedFor);
+        close(it->socket);
         workers.erase(it);
     }
 }
 
+// Stops busy workers past their deadline or their memory, and idle ones beyond those kept.
 void watch(std::vector<Worker>& workers) {
     const Clock::time_point now = Clock::now();
+    size_t idle = 0;
     for (Worker& w : workers) {
-        if (w.stoppedFor != WorkerEnd::kOwnEnd) continue;
+        if (w.idle() && ++idle > kMostIdleWorkers) {
+            w.leaving = true;
+            kill(w.pid, SIGKILL);
+        }
+        if (w.statusFd < 0 || w.stoppedFor != WorkerEnd::kOwnEnd) continue;
         if (now > w.deadline) {
             w.stoppedFor = WorkerEnd::kTookTooLong;
         } else if (w.residentLimit > 0 && residentBytes(w.pid) > w.residentLimit) {
@@ -231,6 +231,7 @@ void watch(std::vector<Worker>& workers) {
         } else {
             continue;
         }
+        w.leaving = true;
         kill(w.pid, SIGKILL);
     }
 }
@@ -247,19 +248,39 @@ int serve() {
     installLibraryMessageHandlers();
 
     std::vector<Worker> workers;
-    bool open = true;
+    std::vector<pollfd> watched;
+    bool open = true, served = false;
     while (open) {
-        pollfd watched[2] = {{kControlFd, POLLIN, 0}, {children, POLLIN, 0}};
-        const int ready = poll(watched, 2, workers.empty() ? -1 : kWatchMilliseconds);
+        // A worker that leaves has nothing more to say: its end is announced.
+        watched.assign({{kControlFd, POLLIN, 0}, {children, POLLIN, 0}});
+        for (const Worker& w : workers)
+            watched.push_back({w.leaving ? -1 : w.socket, POLLIN, 0});
+        const bool busy = std::any_of(workers.begin(), workers.end(),
+                                      [](const Worker& w) { return w.statusFd >= 0; });
+        const int ready = poll(watched.data(), nfds_t(watched.size()),
+                               busy ? kWatchMilliseconds : -1);
         if (ready < 0 && errno != EINTR) break;
+        // The workers' words first: one that answered and then ended has its answer heard.
+        for (size_t i = 2; i < watched.size(); ++i) {
+            if (watched[i].revents) hear(workers[i - 2]);
+        }
         if (watched[1].revents) {
             signalfd_siginfo info;
             while (read(children, &info, sizeof info) > 0) {
             }
         }
         reap(workers);
-        if (watched[0].revents) open = receive(workers, blocked);
+        if (watched[0].revents) {
+            open = receive(workers, blocked);
+            served = true;
+        }
         watch(workers);
+        // Once files come, a worker is kept ready: forking it now, while nothing waits for it,
+        // keeps the fork off the next request's path when the last idle one has left.
+        if (open && served && std::none_of(workers.begin(), workers.end(),
+                                           [](const Worker& w) { return w.idle(); })) {
+            startWorker(workers, blocked);
+        }
     }
     // The caller is gone: so are its workers.
     for (const Worker& w : workers)
@@ -287,7 +308,7 @@ int main(int argc, char** argv) {
     if (argc != 2 || std::strcmp(argv[1], "--serve") != 0 || fcntl(kControlFd, F_GETFD) < 0) {
         static const char usage[] =
             "tolbrent-image-decoder: started by the program to read its image files\n";
-        writeAllTo(2, reinterpret_cast<const uint8_t*>(usage), sizeof usage - 1);
+        writeAll(2, reinterpret_cast<const uint8_t*>(usage), sizeof usage - 1);
         return 2;
     }
     return serve();
