@@ -2,7 +2,8 @@
 // filled by the nonzero rule), the front and back caps and the side walls with a bevel, from the
 // glyph outlines already flattened (at the Render quality's tolerance, 72 units to the em). A
 // 1,000-character paragraph and a 20-character title, each with the flat sides, the default
-// round bevel and the rounded bevel of 14 rings; the time is for the whole text.
+// round bevel and the rounded bevel of 14 rings; the time is for the whole text. The counter
+// allocs_per_char is the number of C allocator calls per character.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/allocation_count.h"
 #include "tests/objects/glyph_solids.h"
 #include "tests/support/glyph_faces.h"
 
@@ -55,6 +57,7 @@ void extrudedText(benchmark::State& state) {
     options.fillRule = FaceFillRule::kNonZero;
     PolyShape2Array faces;
     PackedObjDB mesh;
+    const uint64_t allocationsBefore = allocationcount::now();
     for (auto _ : state) {
         for (const ProfileGeometry& glyph : text) {
             faces.setCount(1);
@@ -66,6 +69,9 @@ void extrudedText(benchmark::State& state) {
         }
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+    state.counters["allocs_per_char"] =
+        double(allocationcount::now() - allocationsBefore) /
+        (double(state.iterations()) * double(text.size()));
     state.SetLabel(style.name);
 }
 BENCHMARK(extrudedText)

@@ -7,15 +7,19 @@
 // is expensive that dominates the read figures (run with
 // GLIBC_TUNABLES=glibc.malloc.trim_threshold=4000000000 to see the figures without it). The
 // file reader's 512000-byte buffer, mapped and unmapped once per read, raises glibc's dynamic
-// thresholds, which is why the file figure is above the memory figure.
+// thresholds, which is why the file figure is above the memory figure. The counter allocs_per_pass
+// is the number of C allocator calls per pass over the text (for reading, the objects' own
+// allocations included: about four per node).
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
+#include "bench/allocation_count.h"
 #include "core/a_file_io.h"
 #include "core/mem_cmd_io.h"
 #include "tests/support/keyword_test_objects.h"
@@ -86,6 +90,12 @@ const char* sampleFile() {
     return made ? sampleFileName : "";
 }
 
+// Allocator calls per iteration since `before`.
+void countAllocations(benchmark::State& state, uint64_t before) {
+    state.counters["allocs_per_pass"] =
+        double(allocationcount::now() - before) / double(std::max<int64_t>(state.iterations(), 1));
+}
+
 void readAll(CommandIO& io) {
     while (io.runOneCommand() == 0) {
     }
@@ -94,6 +104,7 @@ void readAll(CommandIO& io) {
 void BM_TokenizeMemory(benchmark::State& state) {
     const std::string& text = sampleText();
     char token[256];
+    const uint64_t allocationsBefore = allocationcount::now();
     for (auto _ : state) {
         MemCmdIO io(nullptr);
         io.setInputBytes(text.data(), int64_t(text.size()));
@@ -103,10 +114,12 @@ void BM_TokenizeMemory(benchmark::State& state) {
         benchmark::DoNotOptimize(tokens);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+    countAllocations(state, allocationsBefore);
 }
 
 void BM_ReadMemory(benchmark::State& state) {
     const std::string& text = sampleText();
+    const uint64_t allocationsBefore = allocationcount::now();
     for (auto _ : state) {
         KwHolder holder;
         MemCmdIO io(&holder);
@@ -118,10 +131,12 @@ void BM_ReadMemory(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+    countAllocations(state, allocationsBefore);
 }
 
 void BM_ReadFile(benchmark::State& state) {
     const char* path = sampleFile();
+    const uint64_t allocationsBefore = allocationcount::now();
     for (auto _ : state) {
         KwHolder holder;
         AFileIO io(&holder);
@@ -136,11 +151,13 @@ void BM_ReadFile(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(sampleText().size()));
+    countAllocations(state, allocationsBefore);
 }
 
 void BM_WriteMemory(benchmark::State& state) {
     KwHolder& holder = sampleHolder();
     int64_t written = 0;
+    const uint64_t allocationsBefore = allocationcount::now();
     for (auto _ : state) {
         GlobalMemBlock block;
         MemCmdIO io(&holder);
@@ -150,6 +167,7 @@ void BM_WriteMemory(benchmark::State& state) {
         benchmark::DoNotOptimize(block.data());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * written);
+    countAllocations(state, allocationsBefore);
 }
 
 void BM_WriteFile(benchmark::State& state) {
@@ -161,6 +179,7 @@ void BM_WriteFile(benchmark::State& state) {
         return;
     }
     close(fd);
+    const uint64_t allocationsBefore = allocationcount::now();
     for (auto _ : state) {
         AFile file(name);
         file.create();
@@ -171,6 +190,7 @@ void BM_WriteFile(benchmark::State& state) {
     }
     unlink(name);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(sampleText().size()));
+    countAllocations(state, allocationsBefore);
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ Bounds2D PolyShape2::getBounds() const {
 
 double PolyShape2::getArea() const {
     double area2 = 0.0;
-    for (const std::vector<int>& loop : collectLoops(records_.count()))
+    for (const std::span<const int> loop : collectLoops(records_.count()))
         area2 += loopArea2(loop);
     return 0.5 * area2;
 }
@@ -103,19 +103,23 @@ void PolyShape2::collectLoop(int first, std::vector<int>& out, int limit) const 
     }
 }
 
-std::vector<std::vector<int>> PolyShape2::collectLoops(int limit) const {
-    std::vector<std::vector<int>> loops;
+PolyShape2::RecordLoops PolyShape2::collectLoops(int limit) const {
+    RecordLoops loops;
+    loops.records.reserve(size_t(records_.count()));
     std::vector<char> seen(records_.count(), 0);
     for (int start = 0; start < records_.count(); ++start) {
         if (seen[start] || records_[start].isDeleted()) continue;
-        std::vector<int> loop;
+        int taken = 0;
         // A damaged list (a record reached twice) ends the walk at the first repeat.
         for (int r = start; r >= 0 && r < records_.count() && !seen[r] && !records_[r].isDeleted();
              r = records_[r].next) {
             seen[r] = 1;
-            if (int(loop.size()) < limit) loop.push_back(r);
+            if (taken < limit) {
+                loops.records.push_back(r);
+                ++taken;
+            }
         }
-        loops.push_back(std::move(loop));
+        loops.first.push_back(int(loops.records.size()));
     }
     return loops;
 }
@@ -129,13 +133,13 @@ std::vector<int> PolyShape2::predecessors() const {
     return prev;
 }
 
-double PolyShape2::loopArea2(const std::vector<int>& loop) const {
+double PolyShape2::loopArea2(std::span<const int> loop) const {
     return polyshape::polygonArea2(int(loop.size()), [&](int i) -> const Vector2& {
         return points_[records_[loop[i]].point];
     });
 }
 
-void PolyShape2::reverseLoop(const std::vector<int>& loop) {
+void PolyShape2::reverseLoop(std::span<const int> loop) {
     const int n = int(loop.size());
     // Only a whole cycle can be turned round.
     if (n < 2 || records_[loop[n - 1]].next != loop[0]) return;
@@ -144,7 +148,7 @@ void PolyShape2::reverseLoop(const std::vector<int>& loop) {
     invalidateCutting();
 }
 
-void PolyShape2::deleteLoop(const std::vector<int>& loop) {
+void PolyShape2::deleteLoop(std::span<const int> loop) {
     for (int r : loop)
         records_[r].next = -1;
     invalidateCutting();
@@ -186,11 +190,12 @@ int PolyShape2::getLoops(IntArray& loops, IntArray& nestingCounts, bool orient) 
     loops.setCount(0);
     nestingCounts.setCount(0);
     readMarks_.setCount(0);
-    const std::vector<std::vector<int>> all = collectLoops(records_.count());
+    const RecordLoops all = collectLoops(records_.count());
     std::vector<LoopMeasure> measures(all.size());
     for (size_t i = 0; i < all.size(); ++i) {
         LoopMeasure& m = measures[i];
         const int walked = std::min(int(all[i].size()), kMaxLoopWalk);
+        m.points.reserve(size_t(walked));
         for (int k = 0; k < walked; ++k) {
             const int p = records_[all[i][k]].point;
             m.points.push_back(p);
@@ -264,7 +269,7 @@ void PolyShape2::removeZeroLengthEdges() {
 }
 
 void PolyShape2::removeShortLoops(int minRecords) {
-    for (const std::vector<int>& loop : collectLoops(records_.count())) {
+    for (const std::span<const int> loop : collectLoops(records_.count())) {
         if (int(loop.size()) < minRecords) deleteLoop(loop);
     }
 }
@@ -344,7 +349,7 @@ std::vector<int> weldInOrder(const Vector2Array& points, const std::vector<int>&
 void PolyShape2::weldPoints(double tolerance, int mode) {
     if (tolerance > 0.0 && std::isfinite(tolerance)) {
         if (mode == kWeldWithinLoop) {
-            for (const std::vector<int>& loop : collectLoops(records_.count())) {
+            for (const std::span<const int> loop : collectLoops(records_.count())) {
                 // The loop's points in the order the loop first meets them.
                 std::unordered_map<int, int> position;
                 std::vector<int> order;
@@ -386,7 +391,7 @@ void PolyShape2::weldPoints(double tolerance, int mode) {
 // ---------------------------------------------------------------------------- collinear removal
 
 void PolyShape2::removeNearCollinear(double tolerance) {
-    const std::vector<std::vector<int>> loops = collectLoops(records_.count());
+    const RecordLoops loops = collectLoops(records_.count());
     std::vector<int> prev = predecessors();
     std::vector<int> loopOf(records_.count(), -1);
     std::vector<int> loopSize(loops.size());
@@ -443,7 +448,7 @@ void PolyShape2::bluntSpikes(double spikeAngle, double pullBack) {
     constexpr double kClearance = 0.25;
     const double cosLimit = std::cos(std::min(spikeAngle, 180.0) * M_PI / 180.0);
     std::vector<int> prev = predecessors();
-    for (const std::vector<int>& loop : collectLoops(records_.count())) {
+    for (const std::span<const int> loop : collectLoops(records_.count())) {
         int size = int(loop.size());
         if (size < 4 || !isClosed(loop)) continue;
         // The spikes are found on the loop as it was, then blunted one by one.

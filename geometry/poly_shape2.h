@@ -64,6 +64,7 @@
 //    of +y.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "core/arrays.h"
@@ -243,20 +244,48 @@ class PolyShape2 {
         return n < records_.count() && !records_[n].isDeleted();
     }
     // Whether the collected records close into a loop.
-    bool isClosed(const std::vector<int>& loop) const {
+    bool isClosed(std::span<const int> loop) const {
         return !loop.empty() && records_[loop.back()].next == loop.front();
     }
 
     // Loop walking.
     // The records of the loop from `first`, stopping at a repeat, a deleted record or `limit`.
     void collectLoop(int first, std::vector<int>& out, int limit) const;
-    // Each loop's records, listed from its lowest record index.
-    std::vector<std::vector<int>> collectLoops(int limit) const;
+    // The records of every loop, all in one array (the operations walk the loops of the whole
+    // shape many times over; one array per loop cost more to allocate than to fill): loop i is
+    // records[first[i]] to records[first[i + 1] - 1]. Iterating gives the loops as spans.
+    struct RecordLoops {
+        std::vector<int> records;
+        std::vector<int> first{0};
+
+        size_t size() const { return first.size() - 1; }
+        std::span<const int> operator[](size_t i) const {
+            return {records.data() + first[i], size_t(first[i + 1] - first[i])};
+        }
+        class Iterator {
+          public:
+            Iterator(const RecordLoops& loops, size_t i) : loops_(&loops), i_(i) {}
+            std::span<const int> operator*() const { return (*loops_)[i_]; }
+            Iterator& operator++() {
+                ++i_;
+                return *this;
+            }
+            bool operator!=(const Iterator& other) const { return i_ != other.i_; }
+
+          private:
+            const RecordLoops* loops_;
+            size_t i_;
+        };
+        Iterator begin() const { return {*this, 0}; }
+        Iterator end() const { return {*this, size()}; }
+    };
+    // Each loop's records, listed from its lowest record index (at most `limit` of each).
+    RecordLoops collectLoops(int limit) const;
     // The predecessor of every live record (-1 for deleted ones).
     std::vector<int> predecessors() const;
-    double loopArea2(const std::vector<int>& loop) const;
-    void reverseLoop(const std::vector<int>& loop);
-    void deleteLoop(const std::vector<int>& loop);
+    double loopArea2(std::span<const int> loop) const;
+    void reverseLoop(std::span<const int> loop);
+    void deleteLoop(std::span<const int> loop);
 
     // Cleaning shared by the operations.
     // Removes the successor of every record that uses the same point (or a point at the same

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
+#include <memory>
 #include <numeric>
 
 #include "core/diagnostics.h"
@@ -14,143 +15,6 @@
 
 using polyshape::cross;
 using polyshape::distanceSquared;
-
-void PolyShapeArrangement::splitAtPointOnEdge(int e, int p, double tolerance) {
-    const auto& records = shape_.records_;
-    const auto& points = shape_.points_;
-    const int r = edgeRecord_[e];
-    const int ia = records[r].point, ib = records[records[r].next].point;
-    if (p == ia || p == ib) return;
-    const Vector2& a = points[ia];
-    const Vector2& b = points[ib];
-    const Vector2& q = points[p];
-    const double length2 = distanceSquared(a, b);
-    if (length2 == 0.0) return;
-    const double t = ((q[0] - a[0]) * (b[0] - a[0]) + (q[1] - a[1]) * (b[1] - a[1])) / length2;
-    if (!(t > 0.0 && t < 1.0)) return;
-    if (tolerance > 0.0) {
-        const Vector2 foot = {a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1])};
-        if (distanceSquared(foot, q) >= tolerance * tolerance) return;
-    } else if (cross(a, b, q) != 0.0) {
-        return;
-    }
-    splits_[e].push_back({t, p});
-}
-
-void PolyShapeArrangement::examinePair(int e1, int e2, double tolerance) {
-    const auto& records = shape_.records_;
-    auto& points = shape_.points_;
-    const int r1 = edgeRecord_[e1], r2 = edgeRecord_[e2];
-    const int a1 = records[r1].point, b1 = records[records[r1].next].point;
-    const int a2 = records[r2].point, b2 = records[records[r2].next].point;
-    if (a1 == a2 || a1 == b2 || b1 == a2 || b1 == b2) return;
-    const Vector2 pa1 = points[a1], pb1 = points[b1], pa2 = points[a2], pb2 = points[b2];
-    const double o1 = cross(pa1, pb1, pa2), o2 = cross(pa1, pb1, pb2);
-    const double o3 = cross(pa2, pb2, pa1), o4 = cross(pa2, pb2, pb1);
-    if (!((o1 > 0.0 && o2 < 0.0) || (o1 < 0.0 && o2 > 0.0))) return;
-    if (!((o3 > 0.0 && o4 < 0.0) || (o3 < 0.0 && o4 > 0.0))) return;
-    // An end point within the tolerance of the other edge splits it there instead.
-    if (tolerance > 0.0) {
-        const double t2 = tolerance * tolerance;
-        const double l1 = distanceSquared(pa1, pb1), l2 = distanceSquared(pa2, pb2);
-        if (o1 * o1 < t2 * l1 || o2 * o2 < t2 * l1 || o3 * o3 < t2 * l2 || o4 * o4 < t2 * l2)
-            return;
-    }
-    const double t = o3 / (o3 - o4);
-    const double u = o1 / (o1 - o2);
-    const int p = points.append({pa1[0] + t * (pb1[0] - pa1[0]), pa1[1] + t * (pb1[1] - pa1[1])});
-    splits_[e1].push_back({t, p});
-    splits_[e2].push_back({u, p});
-}
-
-bool PolyShapeArrangement::splitEdges(double tolerance, bool properCrossings) {
-    auto& records = shape_.records_;
-    auto& points = shape_.points_;
-    edgeRecord_.clear();
-    Bounds2D box;
-    for (int r = 0; r < records.count(); ++r) {
-        if (!shape_.hasEdge(r)) continue;
-        edgeRecord_.push_back(r);
-        extendRange2D(box, points[records[r].point][0], points[records[r].point][1]);
-    }
-    splits_.assign(edgeRecord_.size(), {});
-    const int edges = int(edgeRecord_.size());
-
-    // Items (points or edges) by the cells of a grid they touch.
-    auto bucket = [](const PlaneGrid& grid, int items, auto&& cellsOf, std::vector<int>& start,
-                     std::vector<int>& list) {
-        start.assign(grid.cellCount() + 1, 0);
-        for (int i = 0; i < items; ++i)
-            cellsOf(i, [&](int c) { ++start[c + 1]; });
-        for (int c = 0; c < grid.cellCount(); ++c)
-            start[c + 1] += start[c];
-        list.resize(start.back());
-        std::vector<int> fill(start.begin(), start.end() - 1);
-        for (int i = 0; i < items; ++i)
-            cellsOf(i, [&](int c) { list[fill[c]++] = i; });
-    };
-    auto edgeCells = [&](const PlaneGrid& grid, int e, auto&& f) {
-        const int r = edgeRecord_[e];
-        // Copies: crossing points are appended to the point array during the walk.
-        const Vector2 a = points[records[r].point];
-        const Vector2 b = points[records[records[r].next].point];
-        grid.forCells(a, b, b, tolerance, f);
-    };
-    std::vector<int> start, list;
-
-    // Points lying on edges.
-    std::vector<int> used;
-    for (int e = 0; e < edges; ++e)
-        used.push_back(records[edgeRecord_[e]].point);
-    std::sort(used.begin(), used.end());
-    used.erase(std::unique(used.begin(), used.end()), used.end());
-    PointGrid pointGrid;
-    pointGrid.build(points, used, 1.0);
-    for (int e = 0; e < edges; ++e) {
-        const int r = edgeRecord_[e];
-        const Vector2 a = points[records[r].point], b = points[records[records[r].next].point];
-        pointGrid.forPointsNear(a, b, b, tolerance,
-                                [&](int p) { splitAtPointOnEdge(e, p, tolerance); });
-    }
-
-    // Edges crossing, from a grid of about one edge per cell; each pair is looked at once, from
-    // its first edge.
-    if (properCrossings) {
-        PlaneGrid edgeGrid;
-        edgeGrid.cover(box, double(edges));
-        bucket(
-            edgeGrid, edges, [&](int e, auto&& f) { edgeCells(edgeGrid, e, f); }, start, list);
-        std::vector<int> seenFrom(edges, -1);
-        for (int e1 = 0; e1 < edges; ++e1) {
-            edgeCells(edgeGrid, e1, [&](int c) {
-                for (int k = start[c]; k < start[c + 1]; ++k) {
-                    const int e2 = list[k];
-                    if (e2 <= e1 || seenFrom[e2] == e1) continue;
-                    seenFrom[e2] = e1;
-                    examinePair(e1, e2, tolerance);
-                }
-            });
-        }
-    }
-    bool any = false;
-    for (size_t e = 0; e < edgeRecord_.size(); ++e) {
-        std::vector<Split>& list = splits_[e];
-        if (list.empty()) continue;
-        std::sort(list.begin(), list.end(),
-                  [](const Split& a, const Split& b) { return a.t < b.t; });
-        int after = edgeRecord_[e];
-        for (const Split& s : list) {
-            if (s.point == records[after].point || s.point == records[records[after].next].point)
-                continue;
-            const int added = records.append({s.point, records[after].next});
-            records[after].next = added;
-            after = added;
-            any = true;
-        }
-    }
-    shape_.invalidateCutting();
-    return any;
-}
 
 namespace {
 
@@ -198,12 +62,237 @@ struct HalfEdges {
     }
 };
 
+// The faces of the arrangement: each half-edge has its face on the left; twice each face's
+// signed area.
+struct Faces {
+    std::vector<int> face;
+    std::vector<double> area2;
+    int count() const { return int(area2.size()); }
+};
+
+// The arrays of keepPositiveRegion beyond the half-edges and faces, by the step that fills them.
+struct RegionBuffers {
+    std::vector<EdgeUse> uses;
+    HalfEdges g;
+    Faces faces;
+    std::vector<double> angle;
+    std::vector<int> fill;
+    std::vector<int> part, outsideFace, parts, queue;
+    std::vector<int> winding, faceStart, faceEdges;
+    std::vector<char> known, boundary, used;
+    std::vector<int> starts, recordOf, loop;
+};
+
+}  // namespace
+
+struct PolyShapeArrangement::Workspace {
+    std::vector<int> edgeRecord;
+    // The splits as found, with their edges, then grouped by edge (in the order found) and
+    // sorted along it: splitStart[e] to splitStart[e + 1] in byEdge.
+    std::vector<Split> found;
+    std::vector<int> foundEdge, splitStart;
+    std::vector<Split> byEdge;
+    // The grids and their buckets.
+    PointGrid pointGrid;
+    std::vector<int> start, list, fill, used, seenFrom;
+    RegionBuffers region;
+};
+
+std::unique_ptr<PolyShapeArrangement::Workspace>& PolyShapeArrangement::idleWorkspace() {
+    thread_local std::unique_ptr<Workspace> idle;
+    return idle;
+}
+
+PolyShapeArrangement::PolyShapeArrangement(PolyShape2& shape)
+    : shape_(shape),
+      work_(idleWorkspace() ? idleWorkspace().release() : new Workspace),
+      edgeRecord_(work_->edgeRecord) {}
+
+PolyShapeArrangement::~PolyShapeArrangement() {
+    std::unique_ptr<Workspace>& idle = idleWorkspace();
+    if (idle) {
+        delete work_;
+    } else {
+        idle.reset(work_);
+    }
+}
+
+void PolyShapeArrangement::splitAtPointOnEdge(int e, int p, double tolerance) {
+    const auto& records = shape_.records_;
+    const auto& points = shape_.points_;
+    const int r = edgeRecord_[e];
+    const int ia = records[r].point, ib = records[records[r].next].point;
+    if (p == ia || p == ib) return;
+    const Vector2& a = points[ia];
+    const Vector2& b = points[ib];
+    const Vector2& q = points[p];
+    const double length2 = distanceSquared(a, b);
+    if (length2 == 0.0) return;
+    const double t = ((q[0] - a[0]) * (b[0] - a[0]) + (q[1] - a[1]) * (b[1] - a[1])) / length2;
+    if (!(t > 0.0 && t < 1.0)) return;
+    if (tolerance > 0.0) {
+        const Vector2 foot = {a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1])};
+        if (distanceSquared(foot, q) >= tolerance * tolerance) return;
+    } else if (cross(a, b, q) != 0.0) {
+        return;
+    }
+    work_->found.push_back({t, p});
+    work_->foundEdge.push_back(e);
+}
+
+void PolyShapeArrangement::examinePair(int e1, int e2, double tolerance) {
+    const auto& records = shape_.records_;
+    auto& points = shape_.points_;
+    const int r1 = edgeRecord_[e1], r2 = edgeRecord_[e2];
+    const int a1 = records[r1].point, b1 = records[records[r1].next].point;
+    const int a2 = records[r2].point, b2 = records[records[r2].next].point;
+    if (a1 == a2 || a1 == b2 || b1 == a2 || b1 == b2) return;
+    const Vector2 pa1 = points[a1], pb1 = points[b1], pa2 = points[a2], pb2 = points[b2];
+    const double o1 = cross(pa1, pb1, pa2), o2 = cross(pa1, pb1, pb2);
+    const double o3 = cross(pa2, pb2, pa1), o4 = cross(pa2, pb2, pb1);
+    if (!((o1 > 0.0 && o2 < 0.0) || (o1 < 0.0 && o2 > 0.0))) return;
+    if (!((o3 > 0.0 && o4 < 0.0) || (o3 < 0.0 && o4 > 0.0))) return;
+    // An end point within the tolerance of the other edge splits it there instead.
+    if (tolerance > 0.0) {
+        const double t2 = tolerance * tolerance;
+        const double l1 = distanceSquared(pa1, pb1), l2 = distanceSquared(pa2, pb2);
+        if (o1 * o1 < t2 * l1 || o2 * o2 < t2 * l1 || o3 * o3 < t2 * l2 || o4 * o4 < t2 * l2)
+            return;
+    }
+    const double t = o3 / (o3 - o4);
+    const double u = o1 / (o1 - o2);
+    const int p = points.append({pa1[0] + t * (pb1[0] - pa1[0]), pa1[1] + t * (pb1[1] - pa1[1])});
+    work_->found.insert(work_->found.end(), {{t, p}, {u, p}});
+    work_->foundEdge.insert(work_->foundEdge.end(), {e1, e2});
+}
+
+bool PolyShapeArrangement::splitEdges(double tolerance, bool properCrossings) {
+    auto& records = shape_.records_;
+    auto& points = shape_.points_;
+    Workspace& work = *work_;
+    edgeRecord_.clear();
+    Bounds2D box;
+    for (int r = 0; r < records.count(); ++r) {
+        if (!shape_.hasEdge(r)) continue;
+        edgeRecord_.push_back(r);
+        extendRange2D(box, points[records[r].point][0], points[records[r].point][1]);
+    }
+    work.found.clear();
+    work.foundEdge.clear();
+    const int edges = int(edgeRecord_.size());
+
+    // Items (points or edges) by the cells of a grid they touch.
+    auto bucket = [&work](const PlaneGrid& grid, int items, auto&& cellsOf,
+                          std::vector<int>& start, std::vector<int>& list) {
+        start.assign(grid.cellCount() + 1, 0);
+        for (int i = 0; i < items; ++i)
+            cellsOf(i, [&](int c) { ++start[c + 1]; });
+        for (int c = 0; c < grid.cellCount(); ++c)
+            start[c + 1] += start[c];
+        list.resize(start.back());
+        std::vector<int>& fill = work.fill;
+        fill.assign(start.begin(), start.end() - 1);
+        for (int i = 0; i < items; ++i)
+            cellsOf(i, [&](int c) { list[fill[c]++] = i; });
+    };
+    auto edgeCells = [&](const PlaneGrid& grid, int e, auto&& f) {
+        const int r = edgeRecord_[e];
+        // Copies: crossing points are appended to the point array during the walk.
+        const Vector2 a = points[records[r].point];
+        const Vector2 b = points[records[records[r].next].point];
+        grid.forCells(a, b, b, tolerance, f);
+    };
+    std::vector<int>& start = work.start;
+    std::vector<int>& list = work.list;
+
+    // Points lying on edges.
+    std::vector<int>& used = work.used;
+    used.clear();
+    for (int e = 0; e < edges; ++e)
+        used.push_back(records[edgeRecord_[e]].point);
+    std::sort(used.begin(), used.end());
+    used.erase(std::unique(used.begin(), used.end()), used.end());
+    PointGrid& pointGrid = work.pointGrid;
+    pointGrid.build(points, used, 1.0);
+    for (int e = 0; e < edges; ++e) {
+        const int r = edgeRecord_[e];
+        const Vector2 a = points[records[r].point], b = points[records[records[r].next].point];
+        pointGrid.forPointsNear(a, b, b, tolerance,
+                                [&](int p) { splitAtPointOnEdge(e, p, tolerance); });
+    }
+
+    // Edges crossing, from a grid of about one edge per cell; each pair is looked at once, from
+    // its first edge.
+    if (properCrossings) {
+        PlaneGrid edgeGrid;
+        edgeGrid.cover(box, double(edges));
+        bucket(
+            edgeGrid, edges, [&](int e, auto&& f) { edgeCells(edgeGrid, e, f); }, start, list);
+        std::vector<int>& seenFrom = work.seenFrom;
+        seenFrom.assign(edges, -1);
+        for (int e1 = 0; e1 < edges; ++e1) {
+            edgeCells(edgeGrid, e1, [&](int c) {
+                for (int k = start[c]; k < start[c + 1]; ++k) {
+                    const int e2 = list[k];
+                    if (e2 <= e1 || seenFrom[e2] == e1) continue;
+                    seenFrom[e2] = e1;
+                    examinePair(e1, e2, tolerance);
+                }
+            });
+        }
+    }
+    if (work.found.empty()) {
+        shape_.invalidateCutting();
+        return false;
+    }
+    // Each edge's splits, in the order they were found, then along the edge.
+    std::vector<int>& splitStart = work.splitStart;
+    splitStart.assign(edges + 1, 0);
+    for (const int e : work.foundEdge)
+        ++splitStart[e + 1];
+    for (int e = 0; e < edges; ++e)
+        splitStart[e + 1] += splitStart[e];
+    std::vector<Split>& byEdge = work.byEdge;
+    byEdge.resize(work.found.size());
+    {
+        std::vector<int>& fill = work.fill;
+        fill.assign(splitStart.begin(), splitStart.end() - 1);
+        for (size_t i = 0; i < work.found.size(); ++i)
+            byEdge[fill[work.foundEdge[i]]++] = work.found[i];
+    }
+    bool any = false;
+    for (int e = 0; e < edges; ++e) {
+        const auto first = byEdge.begin() + splitStart[e];
+        const auto last = byEdge.begin() + splitStart[e + 1];
+        if (first == last) continue;
+        std::sort(first, last, [](const Split& a, const Split& b) { return a.t < b.t; });
+        int after = edgeRecord_[e];
+        for (auto it = first; it != last; ++it) {
+            const Split& s = *it;
+            if (s.point == records[after].point || s.point == records[records[after].next].point)
+                continue;
+            const int added = records.append({s.point, records[after].next});
+            records[after].next = added;
+            after = added;
+            any = true;
+        }
+    }
+    shape_.invalidateCutting();
+    return any;
+}
+
+namespace {
+
 // The uses sorted and merged: an edge is kept when its net multiplicity is not 0 or when it
 // separates (with keepCuts also when loops run it both ways).
-HalfEdges mergeUses(std::vector<EdgeUse>& uses, bool keepCuts) {
+void mergeUses(std::vector<EdgeUse>& uses, bool keepCuts, HalfEdges& g) {
     std::sort(uses.begin(), uses.end(),
               [](const EdgeUse& x, const EdgeUse& y) { return x.key < y.key; });
-    HalfEdges g;
+    g.keys.clear();
+    g.separates.clear();
+    g.from.clear();
+    g.to.clear();
+    g.weight.clear();
     for (size_t i = 0; i < uses.size();) {
         const int64_t key = uses[i].key;
         int m = 0;
@@ -223,11 +312,10 @@ HalfEdges mergeUses(std::vector<EdgeUse>& uses, bool keepCuts) {
         g.to.insert(g.to.end(), {high, low});
         g.weight.insert(g.weight.end(), {m, -m});
     }
-    return g;
 }
 
 // Lists every point's outgoing half-edges by the angle they leave at.
-void orderAroundPoints(HalfEdges& g, const Vector2Array& points) {
+void orderAroundPoints(HalfEdges& g, const Vector2Array& points, RegionBuffers& work) {
     const int halfEdges = g.count();
     g.aroundStart.assign(points.count() + 1, 0);
     g.around.assign(halfEdges, 0);
@@ -236,11 +324,13 @@ void orderAroundPoints(HalfEdges& g, const Vector2Array& points) {
     for (int p = 0; p < points.count(); ++p)
         g.aroundStart[p + 1] += g.aroundStart[p];
     {
-        std::vector<int> fill(g.aroundStart.begin(), g.aroundStart.end() - 1);
+        std::vector<int>& fill = work.fill;
+        fill.assign(g.aroundStart.begin(), g.aroundStart.end() - 1);
         for (int h = 0; h < halfEdges; ++h)
             g.around[fill[g.from[h]]++] = h;
     }
-    std::vector<double> angle(halfEdges);
+    std::vector<double>& angle = work.angle;
+    angle.resize(halfEdges);
     for (int h = 0; h < halfEdges; ++h) {
         const Vector2& a = points[g.from[h]];
         const Vector2& b = points[g.to[h]];
@@ -256,17 +346,9 @@ void orderAroundPoints(HalfEdges& g, const Vector2Array& points) {
     }
 }
 
-// The faces of the arrangement: each half-edge has its face on the left; twice each face's
-// signed area.
-struct Faces {
-    std::vector<int> face;
-    std::vector<double> area2;
-    int count() const { return int(area2.size()); }
-};
-
-Faces traceFaces(const HalfEdges& g, const Vector2Array& points) {
-    Faces faces;
+void traceFaces(const HalfEdges& g, const Vector2Array& points, Faces& faces) {
     faces.face.assign(g.count(), -1);
+    faces.area2.clear();
     for (int h = 0; h < g.count(); ++h) {
         if (faces.face[h] >= 0) continue;
         const int f = faces.count();
@@ -278,16 +360,16 @@ Faces traceFaces(const HalfEdges& g, const Vector2Array& points) {
         }
         faces.area2.push_back(area2);
     }
-    return faces;
 }
 
 // The winding number of the outside face of every connected part (its face of least area),
 // from the other parts' edges crossing a ray from the part's first point; those faces, in the
-// order of their parts.
-std::vector<int> windOutsideFaces(const HalfEdges& g, const Faces& faces,
-                                  const Vector2Array& points, std::vector<int>& winding,
-                                  std::vector<char>& known) {
-    std::vector<int> part(points.count());
+// order of their parts, into `outside`.
+void windOutsideFaces(const HalfEdges& g, const Faces& faces, const Vector2Array& points,
+                      std::vector<int>& winding, std::vector<char>& known, RegionBuffers& work,
+                      std::vector<int>& outside) {
+    std::vector<int>& part = work.part;
+    part.resize(points.count());
     std::iota(part.begin(), part.end(), 0);
     auto root = [&](int p) {
         while (part[p] != p)
@@ -296,8 +378,10 @@ std::vector<int> windOutsideFaces(const HalfEdges& g, const Faces& faces,
     };
     for (int h = 0; h < g.count(); h += 2)
         part[root(g.from[h])] = root(g.to[h]);
-    std::vector<int> outsideFace(points.count(), -1);  // per part's root
-    std::vector<int> parts;
+    std::vector<int>& outsideFace = work.outsideFace;  // per part's root
+    outsideFace.assign(points.count(), -1);
+    std::vector<int>& parts = work.parts;
+    parts.clear();
     for (int h = 0; h < g.count(); ++h) {
         const int p = root(g.from[h]);
         int& f = outsideFace[p];
@@ -305,7 +389,7 @@ std::vector<int> windOutsideFaces(const HalfEdges& g, const Faces& faces,
         if (f < 0 || faces.area2[faces.face[h]] < faces.area2[f]) f = faces.face[h];
     }
     std::sort(parts.begin(), parts.end());
-    std::vector<int> outside;
+    outside.clear();
     for (const int p : parts) {
         const int f = outsideFace[p];
         int w = 0;
@@ -323,24 +407,30 @@ std::vector<int> windOutsideFaces(const HalfEdges& g, const Faces& faces,
         known[f] = 1;
         outside.push_back(f);
     }
-    return outside;
 }
 
 // Every face's winding number: from the outside faces across one edge after another, each edge
-// changing it by its multiplicity.
-std::vector<int> windingNumbers(const HalfEdges& g, const Faces& faces,
-                                const Vector2Array& points) {
+// changing it by its multiplicity; into work.winding.
+void windingNumbers(const HalfEdges& g, const Faces& faces, const Vector2Array& points,
+                    RegionBuffers& work) {
     const int count = faces.count();
-    std::vector<int> winding(count, 0);
-    std::vector<char> known(count, 0);
-    std::vector<int> queue = windOutsideFaces(g, faces, points, winding, known);
-    std::vector<int> faceStart(count + 1, 0), faceEdges(g.count());
+    std::vector<int>& winding = work.winding;
+    winding.assign(count, 0);
+    std::vector<char>& known = work.known;
+    known.assign(count, 0);
+    std::vector<int>& queue = work.queue;
+    windOutsideFaces(g, faces, points, winding, known, work, queue);
+    std::vector<int>& faceStart = work.faceStart;
+    std::vector<int>& faceEdges = work.faceEdges;
+    faceStart.assign(count + 1, 0);
+    faceEdges.resize(g.count());
     for (int h = 0; h < g.count(); ++h)
         ++faceStart[faces.face[h] + 1];
     for (int f = 0; f < count; ++f)
         faceStart[f + 1] += faceStart[f];
     {
-        std::vector<int> fill(faceStart.begin(), faceStart.end() - 1);
+        std::vector<int>& fill = work.fill;
+        fill.assign(faceStart.begin(), faceStart.end() - 1);
         for (int h = 0; h < g.count(); ++h)
             faceEdges[fill[faces.face[h]]++] = h;
     }
@@ -355,7 +445,6 @@ std::vector<int> windingNumbers(const HalfEdges& g, const Faces& faces,
             queue.push_back(across);
         }
     }
-    return winding;
 }
 
 }  // namespace
@@ -367,7 +456,9 @@ void PolyShapeArrangement::keepPositiveRegion(const std::vector<std::pair<int, i
 
     // Undirected edges with their net multiplicity in the direction low -> high, whether both
     // directions were seen, and whether they separate: one use per record's edge and separator.
-    std::vector<EdgeUse> uses;
+    RegionBuffers& work = work_->region;
+    std::vector<EdgeUse>& uses = work.uses;
+    uses.clear();
     uses.reserve(records.count() + separators.size());
     for (int i = 0; i < records.count(); ++i) {
         if (!shape_.hasEdge(i)) continue;
@@ -379,10 +470,13 @@ void PolyShapeArrangement::keepPositiveRegion(const std::vector<std::pair<int, i
     for (const auto& [a, b] : separators) {
         if (a != b) uses.push_back({edgeKey(a, b), 0, true});
     }
-    HalfEdges g = mergeUses(uses, keepCuts);
-    orderAroundPoints(g, points);
-    const Faces faces = traceFaces(g, points);
-    const std::vector<int> winding = windingNumbers(g, faces, points);
+    HalfEdges& g = work.g;
+    mergeUses(uses, keepCuts, g);
+    orderAroundPoints(g, points, work);
+    const Faces& faces = work.faces;
+    traceFaces(g, points, work.faces);
+    windingNumbers(g, faces, points, work);
+    const std::vector<int>& winding = work.winding;
     const int halfEdges = g.count();
     const std::vector<int>& from = g.from;
     const std::vector<int>& to = g.to;
@@ -396,10 +490,14 @@ void PolyShapeArrangement::keepPositiveRegion(const std::vector<std::pair<int, i
     // The boundary of the positive region, traced from the old records' edges in order so that
     // loops that did not change start where they started.
     auto inside = [&](int f) { return nonZero ? winding[f] != 0 : winding[f] > 0; };
-    std::vector<char> boundary(halfEdges, 0);
+    std::vector<char>& boundary = work.boundary;
+    boundary.resize(halfEdges);
     for (int h = 0; h < halfEdges; ++h)
         boundary[h] = inside(face[h]) && (!inside(face[h ^ 1]) || separates[h]);
-    std::vector<int> starts, recordOf(halfEdges, -1);
+    std::vector<int>& starts = work.starts;
+    starts.clear();
+    std::vector<int>& recordOf = work.recordOf;
+    recordOf.assign(halfEdges, -1);
     for (int r = 0; r < records.count(); ++r) {
         if (!shape_.hasEdge(r)) continue;
         const int h = halfEdgeOf(records[r].point, records[records[r].next].point);
@@ -410,8 +508,9 @@ void PolyShapeArrangement::keepPositiveRegion(const std::vector<std::pair<int, i
     for (int h = 0; h < halfEdges; ++h)
         starts.push_back(h);
     PtrArray<PolyShape2::Record> rebuilt;
-    std::vector<char> used(halfEdges, 0);
-    std::vector<int> loop;
+    std::vector<char>& used = work.used;
+    used.assign(halfEdges, 0);
+    std::vector<int>& loop = work.loop;
     for (int start : starts) {
         if (!boundary[start] || used[start]) continue;
         loop.clear();

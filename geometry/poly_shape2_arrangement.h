@@ -10,6 +10,7 @@
 // positive winding on their left and none on their right, and the separators with positive
 // winding on both sides, are the new boundary, traced so that touching loops stay separate.
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -17,7 +18,10 @@
 
 class PolyShapeArrangement {
   public:
-    explicit PolyShapeArrangement(PolyShape2& shape) : shape_(shape) {}
+    explicit PolyShapeArrangement(PolyShape2& shape);
+    ~PolyShapeArrangement();
+    PolyShapeArrangement(const PolyShapeArrangement&) = delete;
+    PolyShapeArrangement& operator=(const PolyShapeArrangement&) = delete;
 
     // Splits edges where a point of the shape lies on them, within the tolerance (exactly on
     // them for a tolerance of 0) and away from their ends, and with properCrossings also where
@@ -36,12 +40,19 @@ class PolyShapeArrangement {
         double t;
         int point;
     };
+    // The arrays an arrangement works in. Glyphs are extruded one after another, each through
+    // several arrangements of a few dozen edges, so making these arrays anew each time cost more
+    // than using them: each thread keeps one workspace between arrangements (an arrangement made
+    // while another is alive on the thread gets one of its own).
+    struct Workspace;
+    // The workspace the thread keeps; empty while an arrangement of the thread uses it.
+    static std::unique_ptr<Workspace>& idleWorkspace();
     void splitAtPointOnEdge(int e, int p, double tolerance);
     // Notes where edges e1 and e2 cross, unless an end point lies within the tolerance of the
     // other edge (which splits it there instead).
     void examinePair(int e1, int e2, double tolerance);
 
     PolyShape2& shape_;
-    std::vector<int> edgeRecord_;  // per edge: its record
-    std::vector<std::vector<Split>> splits_;
+    Workspace* work_;
+    std::vector<int>& edgeRecord_;  // per edge: its record
 };

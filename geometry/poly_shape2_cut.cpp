@@ -156,7 +156,7 @@ void PolyShapeCutter::prepare() {
         ++s_.liveRefs[p];
     }
     s_.hole.assign(records_.count(), 0);
-    for (const std::vector<int>& loop : shape_.collectLoops(records_.count())) {
+    for (const std::span<const int> loop : shape_.collectLoops(records_.count())) {
         if (shape_.loopArea2(loop) >= 0.0) continue;
         for (int r : loop)
             s_.hole[r] = 1;

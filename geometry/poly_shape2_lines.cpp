@@ -276,7 +276,7 @@ void PolyShape2::clipToSector(double startAngle, double endAngle) {
         PolyShapeLineCut::split(*this, {PolyShapeLineCut::atAngle(centre, low + sweep)});
     removeZeroLengthEdges();
     const double lowAngle = std::fmod(std::fmod(low, 360.0) + 360.0, 360.0);
-    for (const std::vector<int>& loop : collectLoops(records_.count())) {
+    for (const std::span<const int> loop : collectLoops(records_.count())) {
         std::vector<int> polygon;
         for (int r : loop)
             polygon.push_back(records_[r].point);

@@ -51,8 +51,8 @@ bool isFinite(const Vector2& p) {
 
 // The loop's points with every point that is not finite replaced by the nearest finite one before
 // it (after it for the leading ones).
-std::vector<Vector2> finitePoints(const Vector2Array& loop) {
-    std::vector<Vector2> points(loop.begin(), loop.end());
+void finitePoints(const Vector2Array& loop, std::vector<Vector2>& points) {
+    points.assign(loop.begin(), loop.end());
     int firstFinite = -1;
     for (int i = 0; i < int(points.size()); ++i) {
         if (isFinite(points[i])) {
@@ -63,14 +63,13 @@ std::vector<Vector2> finitePoints(const Vector2Array& loop) {
     if (firstFinite < 0) {
         for (Vector2& p : points)
             p = {0.0, 0.0};
-        return points;
+        return;
     }
     for (int i = 0; i < firstFinite; ++i)
         points[i] = points[firstFinite];
     for (int i = firstFinite + 1; i < int(points.size()); ++i) {
         if (!isFinite(points[i])) points[i] = points[i - 1];
     }
-    return points;
 }
 
 // The distance test of the repair: which input edge a point comes too close to. The edges sit
@@ -78,9 +77,27 @@ std::vector<Vector2> finitePoints(const Vector2Array& loop) {
 // touches, so a query looks at the edges near it only; when the grown boxes are so large that
 // the grid would hold many times the edge count (offsets as large as the shape), it scans them all.
 class FoldTest {
+    struct Edge {
+        Vector2 a, b;
+        int index;
+    };
+
   public:
-    FoldTest(const std::vector<Vector2>& points, double distance)
-        : limit_(kFoldFactor * distance) {
+    // The arrays of a test, kept by the caller for the next one.
+    struct Storage {
+        std::vector<Edge> edges;
+        std::vector<int> slotOf, cellStart, cellEdges, fill;
+    };
+
+    FoldTest(const std::vector<Vector2>& points, double distance, Storage& storage)
+        : limit_(kFoldFactor * distance),
+          edges_(storage.edges),
+          slotOf_(storage.slotOf),
+          cellStart_(storage.cellStart),
+          cellEdges_(storage.cellEdges),
+          fill_(storage.fill) {
+        edges_.clear();
+        slotOf_.clear();
         if (!(limit_ > 0.0)) return;
         const int n = int(points.size());
         slotOf_.assign(n, -1);
@@ -118,11 +135,6 @@ class FoldTest {
     }
 
   private:
-    struct Edge {
-        Vector2 a, b;
-        int index;
-    };
-
     // The cells an edge's grown box covers, as column and row ranges.
     void cellRange(const Edge& edge, int& c0, int& c1, int& r0, int& r1) const {
         auto clampIndex = [](double v, int count) {
@@ -182,7 +194,8 @@ class FoldTest {
         for (size_t c = 1; c < cellStart_.size(); ++c)
             cellStart_[c] += cellStart_[c - 1];
         cellEdges_.resize(cellStart_.back());
-        std::vector<int> fill(cellStart_.begin(), cellStart_.end() - 1);
+        std::vector<int>& fill = fill_;
+        fill.assign(cellStart_.begin(), cellStart_.end() - 1);
         for (int slot = 0; slot < count; ++slot) {
             int c0, c1, r0, r1;
             cellRange(edges_[slot], c0, c1, r0, r1);
@@ -213,13 +226,14 @@ class FoldTest {
     }
 
     double limit_;
-    std::vector<Edge> edges_;
-    std::vector<int> slotOf_;  // per input edge: its place in edges_, -1 when not tested
+    std::vector<Edge>& edges_;
+    std::vector<int>& slotOf_;  // per input edge: its place in edges_, -1 when not tested
     // The grid (none while columns_ is 0).
     double originX_ = 0.0, originY_ = 0.0, cell_ = 0.0;
     int columns_ = 0, rows_ = 0;
-    std::vector<int> cellStart_;  // per cell, then the end
-    std::vector<int> cellEdges_;  // slots of edges_, ascending within each cell
+    std::vector<int>& cellStart_;  // per cell, then the end
+    std::vector<int>& cellEdges_;  // slots of edges_, ascending within each cell
+    std::vector<int>& fill_;
 };
 
 // The loop's edges (edge e runs from point e to point e + 1) and, for every point, the nearest
@@ -228,12 +242,13 @@ struct LoopEdges {
     std::vector<EdgeLine> lines;
     std::vector<int> incoming;  // per point
     std::vector<int> outgoing;  // per point
+    std::vector<char> hasLength;  // per edge
 
     // False when no edge has a length.
     bool build(const std::vector<Vector2>& points) {
         const int n = int(points.size());
         lines.resize(n);
-        std::vector<char> hasLength(n);
+        hasLength.resize(n);
         int anyEdge = -1;
         for (int e = 0; e < n; ++e) {
             lines[e].set(points[e], points[(e + 1) % n]);
@@ -324,12 +339,54 @@ bool unfoldDoubledCorners(const std::vector<Vector2>& points, const LoopEdges& e
     return unfolded;
 }
 
+// The arrays of one offset. The bevels offset every loop of every glyph several times, so each
+// thread keeps them from one offset to the next.
+struct OffsetWorkspace {
+    std::vector<Vector2> points, offset, before;
+    LoopEdges edges;
+    FoldTest::Storage folds;
+    std::vector<char> folded, foldedPair;
+    std::vector<int> foldEdge;
+};
+
+// The thread's workspace while the lease lasts; a lease taken while the thread's workspace is out
+// (offsets do not nest today) gets a workspace of its own.
+class WorkspaceLease {
+  public:
+    WorkspaceLease() : work_(taken() ? own_ : threadWorkspace()), leased_(!taken()) {
+        taken() = true;
+    }
+    ~WorkspaceLease() {
+        if (leased_) taken() = false;
+    }
+    WorkspaceLease(const WorkspaceLease&) = delete;
+    WorkspaceLease& operator=(const WorkspaceLease&) = delete;
+
+    OffsetWorkspace& work() { return work_; }
+
+  private:
+    static OffsetWorkspace& threadWorkspace() {
+        thread_local OffsetWorkspace workspace;
+        return workspace;
+    }
+    static bool& taken() {
+        thread_local bool out = false;
+        return out;
+    }
+
+    OffsetWorkspace own_;
+    OffsetWorkspace& work_;
+    bool leased_;
+};
+
 void repairFolds(const std::vector<Vector2>& points, const LoopEdges& edges, double distance,
-                 int mode, std::vector<Vector2>& offset) {
+                 int mode, std::vector<Vector2>& offset, OffsetWorkspace& work) {
     const int n = int(points.size());
-    const FoldTest folds(points, distance);
-    std::vector<char> folded(n);
-    std::vector<int> foldEdge(n, -1);
+    const FoldTest folds(points, distance, work.folds);
+    std::vector<char>& folded = work.folded;
+    folded.assign(n, 0);
+    std::vector<int>& foldEdge = work.foldEdge;
+    foldEdge.assign(n, -1);
     int foldedCount = 0;
     for (int i = 0; i < n; ++i) {
         const int e = folds(offset[i]);
@@ -350,10 +407,12 @@ void repairFolds(const std::vector<Vector2>& points, const LoopEdges& edges, dou
         return;
     }
 
-    const std::vector<Vector2> before = offset;
+    std::vector<Vector2>& before = work.before;
+    before = offset;
     // Whether the midpoint of pair (i, i + 1) folds too: a run of folded points continues only
     // over folded pairs.
-    std::vector<char> foldedPair(n);
+    std::vector<char>& foldedPair = work.foldedPair;
+    foldedPair.resize(n);
     for (int i = 0; i < n; ++i) {
         const int j = (i + 1) % n;
         foldedPair[i] = folded[i] && folded[j] && folds(midpoint(before[i], before[j])) > 0;
@@ -418,23 +477,27 @@ void repairFolds(const std::vector<Vector2>& points, const LoopEdges& edges, dou
 void offsetLoop(const Vector2Array& loop, double distance, Vector2Array& out, int foldRepairMode,
                 CornerRule rule) {
     const int n = loop.count();
-    const std::vector<Vector2> points = finitePoints(loop);
     out.setCount(n);
     if (n == 0) return;
+    WorkspaceLease lease;
+    OffsetWorkspace& work = lease.work();
+    std::vector<Vector2>& points = work.points;
+    finitePoints(loop, points);
     if (!std::isfinite(distance)) distance = 0.0;
-    LoopEdges edges;
+    LoopEdges& edges = work.edges;
     if (!edges.build(points)) {
         for (int i = 0; i < n; ++i)
             out[i] = points[i];
         return;
     }
-    std::vector<Vector2> offset(n);
+    std::vector<Vector2>& offset = work.offset;
+    offset.resize(n);
     for (int i = 0; i < n; ++i) {
         offset[i] = offsetPoint(points, edges, i, distance, rule);
         // Only coordinates near the limits of a double can overflow here.
         if (!isFinite(offset[i])) offset[i] = points[i];
     }
-    repairFolds(points, edges, distance, foldRepairMode, offset);
+    repairFolds(points, edges, distance, foldRepairMode, offset, work);
     for (int i = 0; i < n; ++i)
         out[i] = offset[i];
 }

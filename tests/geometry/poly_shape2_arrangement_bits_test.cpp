@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 #include "geometry/poly_shape2.h"
+#include "geometry/poly_shape2_arrangement.h"
 #include "tests/support/bit_digest.h"
 #include "tests/support/poly_shape_checks.h"
 
@@ -101,5 +103,47 @@ TEST(PolyShape2ArrangementBits, RebuiltLoopsGiveTheRecordedBits) {
             all.add(&one, sizeof one);
         }
         EXPECT_EQ(all.value(), c.digest) << c.what << ": 0x" << std::hex << all.value();
+    }
+}
+
+// Arrangements keep their working arrays between uses, one set per thread: arrangements on
+// several threads at once must each give what they give alone.
+TEST(PolyShape2ArrangementBits, ArrangementsOnSeveralThreadsGiveWhatEachGivesAlone) {
+    BitSweepRandom rnd(0xA11C0u);
+    std::vector<PolyShape2> shapes;
+    for (int i = 0; i < 80; ++i)
+        shapes.push_back(randomShape(rnd));
+    auto rebuild = [](PolyShape2& shape) {
+        PolyShapeArrangement arrangement(shape);
+        arrangement.splitEdges(0.0, true);
+        arrangement.keepPositiveRegion({}, false, true);
+    };
+    std::vector<uint64_t> alone;
+    for (const PolyShape2& shape : shapes) {
+        PolyShape2 copy = shape;
+        rebuild(copy);
+        alone.push_back(digestOf(copy, 0));
+    }
+
+    constexpr int kThreads = 4;
+    std::vector<std::vector<uint64_t>> byThread(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 3; ++round) {
+                for (const PolyShape2& shape : shapes) {
+                    PolyShape2 copy = shape;
+                    rebuild(copy);
+                    byThread[t].push_back(digestOf(copy, 0));
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int t = 0; t < kThreads; ++t) {
+        ASSERT_EQ(byThread[t].size(), 3 * alone.size());
+        for (size_t k = 0; k < byThread[t].size(); ++k)
+            EXPECT_EQ(byThread[t][k], alone[k % alone.size()]) << "thread " << t << ", shape " << k;
     }
 }
