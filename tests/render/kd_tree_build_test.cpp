@@ -91,6 +91,19 @@ TEST(KdTreeBuild, LargeMeshesAnswerEveryRayAsTestingEveryFaceDoes) {
             {"random", [&] { return rayOf(point(), raytest::randomDirection(random)); }, 0},
             {"through a vertex", [&] { return rayOf(point(), raytest::sub(vertex(), point())); },
              0},
+            {"at a point inside a face",
+             [&] {
+                 const Triangles& faces = scene.objects[0]->triangles();
+                 const raytest::Triangle& t = faces[random() % faces.size()];
+                 std::uniform_real_distribution<double> unit(0.0, 1.0);
+                 double u = unit(random), v = unit(random) * (1 - u);
+                 Vector3 target = raytest::add(
+                     t.a, raytest::add(raytest::scale(raytest::sub(t.b, t.a), u),
+                                       raytest::scale(raytest::sub(t.c, t.a), v)));
+                 Vector3 o = point();
+                 return rayOf(o, raytest::sub(target, o));
+             },
+             0},
             {"along a whole-numbered line",
              [&] {
                  Vector3 o = {double(whole(random)), mesh.low - 1, double(whole(random) % 2)};
