@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -419,8 +420,9 @@ void KdTreeBuilder::findBinnedSplit(const KdBox& box, double cost, size_t begin,
     // Per axis and bin: the references whose box begins there and those whose box ends there,
     // with their costs. A box flat on the axis begins and ends in one bin.
     struct Bin {
-        long starts = 0, ends = 0;
         double startCost = 0, endCost = 0;
+        double lowestStart = std::numeric_limits<double>::infinity();
+        double highestEnd = -std::numeric_limits<double>::infinity();
     };
     Bin bins[3][kBins];
     double scale[3];
@@ -445,11 +447,11 @@ void KdTreeBuilder::findBinnedSplit(const KdBox& box, double cost, size_t begin,
             int last = r.box[axis] == r.box[axis + 3] ? first
                                                        : std::max(first, binOf(std::ceil(hi) - 1, 1.0));
             Bin& a = bins[axis][first];
-            ++a.starts;
             a.startCost += c;
+            a.lowestStart = std::min(a.lowestStart, r.box[axis]);
             Bin& b = bins[axis][last];
-            ++b.ends;
             b.endCost += c;
+            b.highestEnd = std::max(b.highestEnd, r.box[axis + 3]);
         }
     }
 
@@ -469,15 +471,22 @@ void KdTreeBuilder::findBinnedSplit(const KdBox& box, double cost, size_t begin,
             // ended below it no longer reach right.
             leftCost += bins[axis][b - 1].startCost;
             rightCost -= bins[axis][b - 1].endCost;
-            const double t = static_cast<double>(b) / kBins;
-            const double position = box[axis] + length * t;
-            if (!(position > box[axis] && position < box[axis + 3])) continue;
-            double value = splitCost(t, cross, side, area, cost, leftCost, rightCost);
-            if (value < best.cost) {
-                best.axis = axis;
-                best.position = position;
-                best.cost = value;
-                best.flatsLeft = 2 * b <= kBins;
+            // Besides the boundary itself, the planes that close the gap around it: where the
+            // boxes ending below it end, and where those beginning above it begin. The counts
+            // are the boundary's, which such a plane can only overstate; they find the empty
+            // space between parts (the characters of a title) that the boundaries cut through.
+            const double boundary = box[axis] + length * (static_cast<double>(b) / kBins);
+            for (double position : {bins[axis][b - 1].highestEnd, boundary,
+                                    bins[axis][b].lowestStart}) {
+                if (!(position > box[axis] && position < box[axis + 3])) continue;
+                const double t = (position - box[axis]) / length;
+                double value = splitCost(t, cross, side, area, cost, leftCost, rightCost);
+                if (value < best.cost) {
+                    best.axis = axis;
+                    best.position = position;
+                    best.cost = value;
+                    best.flatsLeft = 2 * t <= 1;
+                }
             }
         }
     }
