@@ -511,8 +511,10 @@ void KdTreeBuilder::findExactSplit(const KdBox& box, double cost, size_t begin, 
                 events_.push_back({hi, r.object, KdEvent::kEnd});
             }
         }
-        std::sort(events_.begin(), events_.end(),
-                  [](const KdEvent& a, const KdEvent& b) { return eventBefore(a, b); });
+        // The sweep takes the events of one place and kind together, in any order.
+        std::sort(events_.begin(), events_.end(), [](const KdEvent& a, const KdEvent& b) {
+            return a.position < b.position || (a.position == b.position && a.kind < b.kind);
+        });
         findExactSplitOnAxis(axis, box[axis], box[axis + 3], edges[axis][0], edges[axis][1], cost,
                              events_.data(), events_.size(), end - begin, best);
     }
