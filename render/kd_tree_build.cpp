@@ -2,12 +2,13 @@
 // ones.
 //
 // Each node holds references to its objects, each with the object's box clipped to the node's
-// box. A node with many references chooses among the planes of kBins - 1 evenly spaced
-// candidates per axis, counted in one pass over the references (so a level of the tree costs time
-// linear in its references, and the whole build n log n); a node with few references sorts their
-// events per axis (by position, then end before flat before start, then object) and sweeps them,
-// trying every plane where an object's box begins or ends. Either search scores a plane with the
-// tree's cost model, and a node splits only where that beats keeping it a leaf.
+// box. A node with many references chooses among kBins - 1 evenly spaced planes per axis and the
+// planes that close the gaps beside them, counted in one pass over the references (so a level of
+// the tree costs time linear in its references, and the whole build n log n); a node with few
+// references sorts their events per axis (by position, then end before flat before start) and
+// sweeps them, trying every plane where an object's box begins or ends. Either search scores a
+// plane with the tree's cost model, and a node splits only where that beats keeping it a leaf.
+// A leaf lists its objects in the order of their boxes' lower x (flat before not, then by object).
 //
 // The references of a node's children are appended after the node's own in one working array and
 // dropped again once both subtrees are built. The storage budget counts as it would for the
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <vector>
