@@ -17,7 +17,10 @@
 #include <vector>
 
 #include "bench/embree_rays.h"
+#include "core/matrix_ops.h"
+#include "geometry/packed_obj_db.h"
 #include "tests/support/ray_test_meshes.h"
+#include "tests/support/render_test_scene.h"
 
 namespace {
 
@@ -153,6 +156,72 @@ void BM_KdTreeBuild(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(mesh().size()));
 }
 BENCHMARK(BM_KdTreeBuild)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The extruded 20-character title of the ray tracer's benchmark: every object's render triangles
+// in the world, as one mesh (empty when the title's font is not installed).
+const Triangles& titleMesh() {
+    static const Triangles triangles = [] {
+        Triangles out;
+        rendertest::SceneOptions options;
+        options.text = "TitleRenderBench2024";
+        std::string why;
+        std::unique_ptr<rendertest::RenderTestScene> title =
+            rendertest::RenderTestScene::make(options, why);
+        if (!title) return out;
+        SceneX& scene = *title->scene;
+        for (int i = 0; i < scene.getMemberCount(kMemberTypeObject); ++i) {
+            Object* object = Object::fromMember(scene.getMember(kMemberTypeObject, i));
+            const PackedObjDB* mesh = object->getDynamicGeometry(kQualityRender, nullptr);
+            if (!mesh) continue;
+            const Matrix4 world = object->getWorldMatrix();
+            auto corner = [&](int c) {
+                const PackedVertex& p = mesh->vertices[mesh->corners[c]];
+                return transformPoint(world, {p.x, p.y, p.z});
+            };
+            for (int f = 0; f < mesh->getFaceCount(); ++f) {
+                const PackedElement& e = mesh->elements[f];
+                const int first = static_cast<int>(e.first);
+                for (int k = 0; k + 2 < static_cast<int>(e.count); ++k)
+                    out.push_back({corner(first), corner(first + k + 1), corner(first + k + 2)});
+            }
+        }
+        return out;
+    }();
+    return triangles;
+}
+
+void BM_KdTreeBuildTitle(benchmark::State& state) {
+    if (titleMesh().empty()) {
+        state.SkipWithError("the title's font is not installed");
+        return;
+    }
+    raytest::TriangleRayObject object(titleMesh());
+    object.prepareRayData();
+    for (auto _ : state) {
+        std::unique_ptr<KdTree> tree = buildObjectKdTree(object);
+        benchmark::DoNotOptimize(tree.get());
+    }
+    KdTreeStatistics stats = object.faceTree()->getStatistics();
+    state.counters["faces"] = static_cast<double>(titleMesh().size());
+    state.counters["nodes"] = static_cast<double>(stats.nodes);
+    state.counters["depth"] = static_cast<double>(stats.depth);
+    state.counters["refs_per_face"] =
+        static_cast<double>(stats.objectsAtLeaves) / titleMesh().size();
+}
+BENCHMARK(BM_KdTreeBuildTitle)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_EmbreeBuildTitle(benchmark::State& state) {
+    if (titleMesh().empty()) {
+        state.SkipWithError("the title's font is not installed");
+        return;
+    }
+    for (auto _ : state) {
+        RTCScene scene = buildEmbreeScene(titleMesh(), true);
+        rtcReleaseScene(scene);
+    }
+    state.SetLabel("one thread");
+}
+BENCHMARK(BM_EmbreeBuildTitle)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Argument 1: one thread, 0: all cores (the kd-tree builds on one thread only).
 void BM_EmbreeBuild(benchmark::State& state) {

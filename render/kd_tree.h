@@ -9,12 +9,14 @@
 // the nearest hit found lies before everything left to visit.
 //
 // Building chooses at each node the split that minimises a surface-area cost (the cost model,
-// 0 unless set otherwise), with events kept sorted per axis so that each node's search is one
-// sweep per axis. Building stops at depth 100 and within a fixed budget of event storage (the
-// storage multiplier, 6 events per object beyond the root's lists): a node that would exceed the
-// budget stays a leaf, so hard input makes a slower tree, never a failure. Allocation failure
-// raises the program's allocation exception. The nodes are then renumbered so that a node and
-// its descendants over a few levels lie together: a walk spends its time waiting for nodes from
+// 0 unless set otherwise): a node with many objects among evenly spaced candidate planes counted
+// in bins, a node with few among every plane where an object's box begins or ends (events sorted
+// per axis, one sweep per axis), so the build takes n log n time. Building stops at depth 100 and
+// within a fixed budget of storage (the storage multiplier, 6 events per object beyond the
+// root's, charged for the smaller side of every split): a node that would exceed the budget stays
+// a leaf, so hard input makes a slower tree, never a failure. Allocation failure raises the
+// program's allocation exception. The nodes are then renumbered so that a node and its
+// descendants over a few levels lie together: a walk spends its time waiting for nodes from
 // memory, and fetches such a cluster at once.
 //
 // A built tree is only read: any number of threads may walk it at once, each with its own

@@ -1,21 +1,51 @@
-// Building a KdTree: the surface-area split search over per-axis sorted event lists.
+// Building a KdTree: a surface-area split search, binned over large nodes and exact over small
+// ones.
 //
-// Every object has, per axis, a start and an end event at its box's extent, or one flat event
-// when the box has no extent there. The three lists of a node are kept sorted (by position, then
-// end before flat before start, then object), so the best split on an axis is found by one sweep.
-// A node's children reuse its storage: the side with fewer objects gets new lists placed after
-// the node's, the other side is rebuilt in place, and the first side's subtree is built before
-// the other overwrites that space. The storage beyond the root's lists is a budget of
-// storageMultiplier events per object and axis.
+// Each node holds references to its objects, each with the object's box clipped to the node's
+// box. A node with many references chooses among kBins - 1 evenly spaced planes per axis and the
+// planes that close the gaps beside them, counted in one pass over the references (so a level of
+// the tree costs time linear in its references, and the whole build n log n); a node with few
+// references sorts their events per axis (by position, then end before flat before start) and
+// sweeps them, trying every plane where an object's box begins or ends. Either search scores a
+// plane with the tree's cost model, and a node splits only where that beats keeping it a leaf.
+// A leaf lists its objects in the order of their boxes' lower x (flat before not, then by object).
+//
+// The references of a node's children are appended after the node's own in one working array and
+// dropped again once both subtrees are built. The storage budget counts as it would for the
+// events of the smaller side of every split: storageMultiplier x n beyond the root's, a side that
+// would exceed it leaving the node a leaf.
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "render/kd_tree.h"
 
 namespace {
+
+// Asks for the room of a large array to be provided in huge pages as it is first written: a big
+// tree's build otherwise spends much of its time having pages provided one by one.
+void preferHugePages(const void* data, size_t bytes) {
+    constexpr size_t kLargeArray = size_t(4) << 20;
+    if (!data || bytes < kLargeArray) return;
+    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t start = (uintptr_t(data) + page - 1) & ~(page - 1);
+    const uintptr_t end = (uintptr_t(data) + bytes) & ~(page - 1);
+    if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+}
+
+template <class T>
+void reserveLarge(std::vector<T>& array, size_t count) {
+    if (array.capacity() >= count) return;
+    array.reserve(count);
+    preferHugePages(array.data(), array.capacity() * sizeof(T));
+}
 
 struct KdEvent {
     enum Kind : uint32_t { kEnd = 0, kFlat = 1, kStart = 2 };
@@ -30,35 +60,28 @@ bool eventBefore(const KdEvent& a, const KdEvent& b) {
     return a.object < b.object;
 }
 
-void sortEvents(KdEvent* events, size_t count) {
-    std::sort(events, events + count, eventBefore);
-}
-
-// One axis' events of a node.
-struct EventList {
-    size_t offset = 0;
-    size_t pairs = 0;
-    size_t flats = 0;
-    size_t length() const { return flats + 2 * pairs; }
-    size_t objectCount() const { return flats + pairs; }
-    size_t end() const { return offset + length(); }
+// An object as a node holds it: its box clipped to the node's box.
+struct KdReference {
+    KdBox box;
+    uint32_t object;
 };
-using EventLists = std::array<EventList, 3>;
 
-// Side flags of the objects while a node is split.
+// Side flags of a reference while a node is split.
 constexpr uint8_t kLeftSide = 1;
 constexpr uint8_t kRightSide = 2;
+
+// Nodes with more references than this choose their plane among binned candidates.
+constexpr size_t kExactSearchLimit = 64;
+// Candidate planes per axis of a binned search, plus one.
+constexpr int kBins = 64;
 
 // The best split found: axis 3 is none.
 struct SplitChoice {
     int axis = 3;
     double position = 0;
     double cost = 0;
-    size_t eventsBefore = 0;
-    size_t leftCount = 0;
-    size_t rightCount = 0;
-    double leftCost = 0;
-    double rightCost = 0;
+    // Objects flat in the split plane go left (the plane lies in the lower half of the node).
+    bool flatsLeft = true;
 };
 
 // The root x of a p^x + b q^x = 1 by Newton steps from 1, until a step is below 1e-12 (at most
@@ -110,37 +133,36 @@ class KdTreeBuilder {
     double objectCost(uint32_t object) const {
         return tree_.fixedCost_ ? tree_.fixedObjectCost_ : costs_[object];
     }
-    KdEvent* axisEvents(int axis) { return events_.get() + axis * perAxis_; }
 
     uint32_t appendNode(uint32_t parent);
-    void makeLeaf(uint32_t node, const EventList& xList);
-    void buildNode(int depth, uint32_t node, const KdBox& box, double cost,
-                   const EventLists& lists, long budget, int maxDepth);
-    SplitChoice findBestSplit(const KdBox& box, double cost, const EventLists& lists);
-    void findBestSplitOnAxis(int axis, double lo, double hi, double e1, double e2, double cost,
-                             const EventList& list, size_t objectCount, SplitChoice& best);
+    // The node's references [begin, end) become its objects, in the order of their boxes' lower
+    // x (flat before not, then by object).
+    void makeLeaf(uint32_t node, size_t begin, size_t end);
+    void buildNode(int depth, uint32_t node, const KdBox& box, double cost, size_t begin,
+                   size_t end, long budget);
+    // The best split of the references [begin, end), or none when no plane beats a leaf.
+    SplitChoice findBestSplit(const KdBox& box, double cost, size_t begin, size_t end);
+    void findBinnedSplit(const KdBox& box, double cost, size_t begin, size_t end,
+                         SplitChoice& best);
+    void findExactSplit(const KdBox& box, double cost, size_t begin, size_t end,
+                        SplitChoice& best);
+    void findExactSplitOnAxis(int axis, double lo, double hi, double e1, double e2, double cost,
+                              const KdEvent* events, size_t length, size_t objectCount,
+                              SplitChoice& best);
     double splitCost(double t, double cross, double side, double area, double nodeCost,
                      double leftCost, double rightCost) const;
-    // Replaces the stored box of every object of the side by its box clipped to the side's box;
-    // an object left with nothing, or with no extent on two axes, leaves the side. The number
-    // that left.
-    size_t clipObjectsToBox(uint8_t side, const KdBox& box, const EventList& xList);
-    // The events of the side's objects, moved to their clipped boxes, written sorted at
-    // destination (which may be the source's own place).
-    EventList rebuildEventList(uint8_t side, int axis, const EventList& source,
-                               size_t destination);
-    // The cost of the objects of a list.
-    double sumObjectCosts(const EventList& xList);
+    // Appends the references of one side of the split, each clipped to the side's box: a
+    // reference left with nothing there, or with no extent on two axes, is dropped. Returns the
+    // side's total cost.
+    double appendSide(uint8_t side, const KdBox& sideBox, size_t begin, size_t end);
 
     KdTree& tree_;
     KdTree::BoundsCallback bounds_;
     KdTree::ClippedBoundsCallback clippedBounds_;
-    std::vector<KdBox> boxes_;
     std::vector<double> costs_;
-    std::unique_ptr<KdEvent[]> events_;
-    size_t perAxis_ = 0;
-    std::vector<uint8_t> sides_;
-    std::vector<KdEvent> moved_;
+    std::vector<KdReference> references_;
+    std::vector<uint8_t> sides_;  // per reference of the node being split
+    std::vector<KdEvent> events_;
 };
 
 void KdTree::build(int n, BoundsCallback bounds, ClippedBoundsCallback clippedBounds) {
@@ -162,64 +184,40 @@ void KdTreeBuilder::build(int n) {
     t.objectCount_ = std::max(0, n);
     n = t.objectCount_;
 
-    // Per-object boxes and costs; objects that cannot be hit are left out.
-    boxes_.assign(n, KdBox{});
+    // The root's references and object costs; objects that cannot be hit are left out.
     if (!t.fixedCost_) costs_.assign(n, 0.0);
-    std::vector<uint32_t> usable;
-    usable.reserve(n);
+    references_.clear();
+    reserveLarge(references_, 4 * static_cast<size_t>(n));
     t.totalCost_ = 0;
     for (int i = 0; i < n; ++i) {
         int index = callerIndex(i);
-        bounds_(t.context_, index, boxes_[i]);
-        if (!boxIsUsable(boxes_[i])) continue;
-        usable.push_back(i);
+        KdReference reference;
+        reference.object = static_cast<uint32_t>(i);
+        bounds_(t.context_, index, reference.box);
+        if (!boxIsUsable(reference.box)) continue;
+        references_.push_back(reference);
         if (!t.fixedCost_) costs_[i] = t.costCallback_ ? t.costCallback_(t.context_, index) : 0.0;
         t.totalCost_ += objectCost(i);
     }
-    if (usable.empty()) {
+    if (references_.empty()) {
         t.rootBox_ = {1, 1, 1, -1, -1, -1};  // inverted: every ray misses it
         t.rootSurfaceArea_ = 0;
-        makeLeaf(appendNode(KdNode::kNone), EventList{});
+        makeLeaf(appendNode(KdNode::kNone), 0, 0);
         return;
     }
-    t.rootBox_ = boxes_[usable[0]];
-    for (uint32_t i : usable)
-        boxUnion(t.rootBox_, boxes_[i], t.rootBox_);
+    t.rootBox_ = references_[0].box;
+    for (const KdReference& r : references_)
+        boxUnion(t.rootBox_, r.box, t.rootBox_);
     t.rootSurfaceArea_ = boxSurfaceArea(t.rootBox_);
 
-    // Event storage: per axis the root's 2 m events and the budget's multiplier x m.
-    size_t m = usable.size();
-    perAxis_ = (2 + static_cast<size_t>(t.storageMultiplier_)) * m;
-    events_.reset(new KdEvent[3 * perAxis_]);
-    sides_.assign(n, 0);
-
-    EventLists lists;
-    for (int axis = 0; axis < 3; ++axis) {
-        KdEvent* events = axisEvents(axis);
-        size_t count = 0;
-        EventList& list = lists[axis];
-        for (uint32_t i : usable) {
-            double lo = boxes_[i][axis];
-            double hi = boxes_[i][axis + 3];
-            if (lo == hi) {
-                events[count++] = {lo, i, KdEvent::kFlat};
-                ++list.flats;
-            } else {
-                events[count++] = {lo, i, KdEvent::kStart};
-                events[count++] = {hi, i, KdEvent::kEnd};
-                ++list.pairs;
-            }
-        }
-        sortEvents(events, count);
-    }
-
+    size_t m = references_.size();
     // Room for what a tree over meshes usually needs, so that the arrays rarely move while they
     // grow (room never written costs no memory).
-    t.nodes_.reserve(std::max(t.nodes_.capacity(), 16 * m));
-    t.leafObjects_.reserve(std::max(t.leafObjects_.capacity(), 12 * m));
+    reserveLarge(t.nodes_, 16 * m);
+    reserveLarge(t.leafObjects_, 12 * m);
     uint32_t root = appendNode(KdNode::kNone);
     long budget = static_cast<long>(t.storageMultiplier_) * static_cast<long>(m);
-    buildNode(0, root, t.rootBox_, t.totalCost_, lists, budget, KdTree::kMaxDepth);
+    buildNode(0, root, t.rootBox_, t.totalCost_, 0, m, budget);
     layOutInClusters();
 }
 
@@ -230,7 +228,7 @@ void KdTreeBuilder::layOutInClusters() {
     // a walk fetches at once), the clusters below it following depth first.
     constexpr int kClusterLevels = KdTree::kClusterLevels;
     std::vector<uint32_t> order;
-    order.reserve(old.size());
+    reserveLarge(order, old.size());
     std::vector<uint32_t> clusters = {0u};
     std::vector<uint32_t> level, next, frontier;
     while (!clusters.empty()) {
@@ -252,159 +250,281 @@ void KdTreeBuilder::layOutInClusters() {
         clusters.insert(clusters.end(), frontier.rbegin(), frontier.rend());
     }
 
-    std::vector<uint32_t> placeOf(old.size());
+    // Renumber in place: the nodes take up most of the tree's memory, and writing a second
+    // array of them costs as much as building them. The leaves' object lists stay where the
+    // build wrote them, already in the order a walk down the tree meets them.
+    std::vector<KdNode>& nodes = tree_.nodes_;
+    std::vector<uint32_t> placeOf;
+    reserveLarge(placeOf, nodes.size());
+    placeOf.resize(nodes.size());
     for (size_t i = 0; i < order.size(); ++i)
         placeOf[order[i]] = static_cast<uint32_t>(i);
     auto remap = [&](uint32_t index) {
         return index == KdNode::kNone ? KdNode::kNone : placeOf[index];
     };
-    std::vector<KdNode> nodes(order.size());
-    std::vector<int> objects;
-    objects.reserve(tree_.leafObjects_.size());
-    for (size_t i = 0; i < order.size(); ++i) {
-        KdNode node = old[order[i]];
+    for (KdNode& node : nodes) {
         node.parent = remap(node.parent);
-        if (node.kind == KdNode::kLeaf) {
-            const int* first = tree_.leafObjects_.data() + node.left;
-            node.left = static_cast<uint32_t>(objects.size());
-            objects.insert(objects.end(), first, first + node.right);
-        } else {
-            node.left = remap(node.left);
-            node.right = remap(node.right);
-        }
-        nodes[i] = node;
+        if (node.kind == KdNode::kLeaf) continue;
+        node.left = remap(node.left);
+        node.right = remap(node.right);
     }
-    tree_.nodes_.swap(nodes);
-    tree_.leafObjects_.swap(objects);
+    // Each swap puts one node at its place for good.
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        while (placeOf[i] != i) {
+            uint32_t j = placeOf[i];
+            std::swap(nodes[i], nodes[j]);
+            std::swap(placeOf[i], placeOf[j]);
+        }
+    }
 }
 
 uint32_t KdTreeBuilder::appendNode(uint32_t parent) {
-    std::vector<KdNode>& nodes = tree_.nodes_;
-    if (nodes.size() == nodes.capacity()) nodes.reserve(2 * nodes.capacity() + 1);
-    nodes.push_back({KdNode::kLeaf, parent, 0, 0, 0.0});
-    return static_cast<uint32_t>(nodes.size() - 1);
+    tree_.nodes_.push_back({KdNode::kLeaf, parent, 0, 0, 0.0});
+    return static_cast<uint32_t>(tree_.nodes_.size() - 1);
 }
 
-void KdTreeBuilder::makeLeaf(uint32_t node, const EventList& xList) {
+void KdTreeBuilder::makeLeaf(uint32_t node, size_t begin, size_t end) {
+    KdReference* first = references_.data() + begin;
+    KdReference* last = references_.data() + end;
+    auto key = [](const KdReference& r) {
+        return KdEvent{r.box[0], r.object, r.box[0] == r.box[3] ? KdEvent::kFlat : KdEvent::kStart};
+    };
+    std::sort(first, last, [&](const KdReference& a, const KdReference& b) {
+        return eventBefore(key(a), key(b));
+    });
     std::vector<int>& objects = tree_.leafObjects_;
-    size_t first = objects.size();
-    const KdEvent* events = axisEvents(0) + xList.offset;
-    for (size_t i = 0; i < xList.length(); ++i)
-        if (events[i].kind != KdEvent::kEnd) objects.push_back(callerIndex(events[i].object));
+    size_t start = objects.size();
+    for (const KdReference* r = first; r != last; ++r)
+        objects.push_back(callerIndex(r->object));
     KdNode& n = tree_.nodes_[node];
     n.kind = KdNode::kLeaf;
-    n.left = static_cast<uint32_t>(first);
-    n.right = static_cast<uint32_t>(objects.size() - first);
+    n.left = static_cast<uint32_t>(start);
+    n.right = static_cast<uint32_t>(objects.size() - start);
 }
 
 void KdTreeBuilder::buildNode(int depth, uint32_t node, const KdBox& box, double cost,
-                              const EventLists& lists, long budget, int maxDepth) {
-    SplitChoice split = findBestSplit(box, cost, lists);
-    if (depth >= maxDepth || split.axis == 3) {
-        makeLeaf(node, lists[0]);
+                              size_t begin, size_t end, long budget) {
+    SplitChoice split = findBestSplit(box, cost, begin, end);
+    if (depth >= KdTree::kMaxDepth || split.axis == 3) {
+        makeLeaf(node, begin, end);
         return;
     }
     const int axis = split.axis;
+    const double p = split.position;
 
-    if (split.leftCount == 0 || split.rightCount == 0) {
-        // Everything lies on one side: cut the empty space off and go on with the same lists.
-        uint32_t child = appendNode(node);
-        KdBox childBox = box;
-        KdNode& n = tree_.nodes_[node];
-        n.kind = static_cast<uint32_t>(axis);
-        n.split = split.position;
-        if (split.eventsBefore == 0) {
-            n.left = KdNode::kNone;
-            n.right = child;
-            childBox[axis] = split.position;
-        } else {
-            n.left = child;
-            n.right = KdNode::kNone;
-            childBox[axis + 3] = split.position;
-        }
-        buildNode(depth + 1, child, childBox, cost, lists, budget, maxDepth);
-        return;
-    }
-
-    // The smaller side is built first, into new storage: when the budget cannot hold it the node
-    // stays a leaf (a slower tree rather than no tree).
-    const uint8_t first = split.leftCount < split.rightCount ? kLeftSide : kRightSide;
-    const uint8_t second = first == kLeftSide ? kRightSide : kLeftSide;
-    size_t firstCount = first == kLeftSide ? split.leftCount : split.rightCount;
-    long firstBudget = budget - 2 * static_cast<long>(firstCount);
-    if (firstBudget < 0) {
-        makeLeaf(node, lists[0]);
-        return;
-    }
-
-    // Side flags from the chosen axis: objects with an event before the split lie left; a later
-    // start or flat event puts an object right only, a later end makes it straddle.
-    const KdEvent* events = axisEvents(axis) + lists[axis].offset;
-    for (size_t i = 0; i < split.eventsBefore; ++i)
-        sides_[events[i].object] = kLeftSide;
-    for (size_t i = split.eventsBefore; i < lists[axis].length(); ++i) {
-        if (events[i].kind == KdEvent::kEnd)
-            sides_[events[i].object] |= kRightSide;
+    // Sides: a box reaching below the plane lies left, one reaching above it right (both when it
+    // straddles); a box flat in the plane goes to the side the split chose for such boxes.
+    sides_.resize(end - begin);
+    size_t leftCount = 0, rightCount = 0;
+    for (size_t i = begin; i < end; ++i) {
+        const double lo = references_[i].box[axis];
+        const double hi = references_[i].box[axis + 3];
+        uint8_t side;
+        if (lo == hi)
+            side = lo < p || (lo == p && split.flatsLeft) ? kLeftSide : kRightSide;
         else
-            sides_[events[i].object] = kRightSide;
+            side = static_cast<uint8_t>((lo < p ? kLeftSide : 0) | (hi > p ? kRightSide : 0));
+        sides_[i - begin] = side;
+        leftCount += side & kLeftSide ? 1 : 0;
+        rightCount += side & kRightSide ? 1 : 0;
     }
 
     KdBox leftBox = box;
     KdBox rightBox = box;
-    leftBox[axis + 3] = split.position;
-    rightBox[axis] = split.position;
+    leftBox[axis + 3] = p;
+    rightBox[axis] = p;
+    if (leftCount == 0 || rightCount == 0) {
+        // Everything lies on one side: cut the empty space off and go on with the same objects.
+        uint32_t child = appendNode(node);
+        KdNode& n = tree_.nodes_[node];
+        n.kind = static_cast<uint32_t>(axis);
+        n.split = p;
+        n.left = leftCount ? child : KdNode::kNone;
+        n.right = leftCount ? KdNode::kNone : child;
+        buildNode(depth + 1, child, leftCount ? leftBox : rightBox, cost, begin, end, budget);
+        return;
+    }
+
+    // The smaller side is charged to the budget: when the budget cannot hold it the node stays a
+    // leaf (a slower tree rather than no tree).
+    const uint8_t first = leftCount < rightCount ? kLeftSide : kRightSide;
+    const uint8_t second = first == kLeftSide ? kRightSide : kLeftSide;
+    long firstBudget = budget - 2 * static_cast<long>(std::min(leftCount, rightCount));
+    if (firstBudget < 0) {
+        makeLeaf(node, begin, end);
+        return;
+    }
+
     uint32_t left = appendNode(node);
     uint32_t right = appendNode(node);
     KdNode& n = tree_.nodes_[node];
     n.kind = static_cast<uint32_t>(axis);
-    n.split = split.position;
+    n.split = p;
     n.left = left;
     n.right = right;
 
     auto sideBox = [&](uint8_t side) -> const KdBox& {
         return side == kLeftSide ? leftBox : rightBox;
     };
-    auto sideCost = [&](uint8_t side) {
-        return side == kLeftSide ? split.leftCost : split.rightCost;
-    };
-
-    EventLists firstLists;
-    size_t dropped = clipObjectsToBox(first, sideBox(first), lists[0]);
-    for (int a = 0; a < 3; ++a)
-        firstLists[a] = rebuildEventList(first, a, lists[a], lists[a].end());
-    double firstCost = dropped ? sumObjectCosts(firstLists[0]) : sideCost(first);
-
-    EventLists secondLists;
-    dropped = clipObjectsToBox(second, sideBox(second), lists[0]);
-    for (int a = 0; a < 3; ++a)
-        secondLists[a] = rebuildEventList(second, a, lists[a], lists[a].offset);
-    double secondCost = dropped ? sumObjectCosts(secondLists[0]) : sideCost(second);
+    const size_t firstBegin = references_.size();
+    const double firstCost = appendSide(first, sideBox(first), begin, end);
+    const size_t secondBegin = references_.size();
+    const double secondCost = appendSide(second, sideBox(second), begin, end);
+    const size_t secondEnd = references_.size();
 
     uint32_t firstNode = first == kLeftSide ? left : right;
     uint32_t secondNode = first == kLeftSide ? right : left;
-    buildNode(depth + 1, firstNode, sideBox(first), firstCost, firstLists, firstBudget, maxDepth);
-    buildNode(depth + 1, secondNode, sideBox(second), secondCost, secondLists, budget, maxDepth);
+    buildNode(depth + 1, firstNode, sideBox(first), firstCost, firstBegin, secondBegin,
+              firstBudget);
+    buildNode(depth + 1, secondNode, sideBox(second), secondCost, secondBegin, secondEnd,
+              budget);
+    references_.resize(firstBegin);
 }
 
-SplitChoice KdTreeBuilder::findBestSplit(const KdBox& box, double cost, const EventLists& lists) {
+double KdTreeBuilder::appendSide(uint8_t side, const KdBox& sideBox, size_t begin, size_t end) {
+    double cost = 0;
+    for (size_t i = begin; i < end; ++i) {
+        const uint8_t sides = sides_[i - begin];
+        if (!(sides & side)) continue;
+        KdReference reference = references_[i];  // a copy: appending may move the array
+        // A box on one side only already lies within that side's box; a straddling one is
+        // clipped by the caller, who may know better than the box where the object lies.
+        if (sides == (kLeftSide | kRightSide)) {
+            KdBox clipped;
+            if (!clippedBounds_(tree_.context_, callerIndex(reference.object), sideBox, clipped) ||
+                !boxIsUsable(clipped))
+                continue;
+            reference.box = clipped;
+        }
+        if (boxFlatAxisCount(reference.box) >= 2) continue;
+        references_.push_back(reference);
+        cost += objectCost(reference.object);
+    }
+    return cost;
+}
+
+SplitChoice KdTreeBuilder::findBestSplit(const KdBox& box, double cost, size_t begin,
+                                         size_t end) {
     SplitChoice best;
     double threshold =
         cost - tree_.traversalCostFactor_ * tree_.rootSurfaceArea_ / boxSurfaceArea(box);
     if (!(threshold > 1.0000001)) return best;
     best.cost = threshold;
-    double dx = box[3] - box[0];
-    double dy = box[4] - box[1];
-    double dz = box[5] - box[2];
-    size_t count = lists[0].objectCount();
-    findBestSplitOnAxis(0, box[0], box[3], dy, dz, cost, lists[0], count, best);
-    findBestSplitOnAxis(1, box[1], box[4], dx, dz, cost, lists[1], count, best);
-    findBestSplitOnAxis(2, box[2], box[5], dx, dy, cost, lists[2], count, best);
+    if (end - begin > kExactSearchLimit)
+        findBinnedSplit(box, cost, begin, end, best);
+    else
+        findExactSplit(box, cost, begin, end, best);
     return best;
 }
 
-void KdTreeBuilder::findBestSplitOnAxis(int axis, double lo, double hi, double e1, double e2,
-                                        double cost, const EventList& list, size_t objectCount,
-                                        SplitChoice& best) {
+void KdTreeBuilder::findBinnedSplit(const KdBox& box, double cost, size_t begin, size_t end,
+                                    SplitChoice& best) {
+    // Per axis and bin: the references whose box begins there and those whose box ends there,
+    // with their costs. A box flat on the axis begins and ends in one bin.
+    struct Bin {
+        double startCost = 0, endCost = 0;
+        double lowestStart = std::numeric_limits<double>::infinity();
+        double highestEnd = -std::numeric_limits<double>::infinity();
+    };
+    Bin bins[3][kBins];
+    double scale[3];
+    for (int axis = 0; axis < 3; ++axis) {
+        double length = box[axis + 3] - box[axis];
+        scale[axis] = length > 0 ? kBins / length : 0.0;
+    }
+    auto binOf = [](double offset, double s) {
+        double b = offset * s;
+        return b <= 0 ? 0 : b >= kBins - 1 ? kBins - 1 : static_cast<int>(b);
+    };
+    for (size_t i = begin; i < end; ++i) {
+        const KdReference& r = references_[i];
+        const double c = objectCost(r.object);
+        for (int axis = 0; axis < 3; ++axis) {
+            if (scale[axis] == 0.0) continue;
+            const double lo = (r.box[axis] - box[axis]) * scale[axis];
+            const double hi = (r.box[axis + 3] - box[axis]) * scale[axis];
+            int first = binOf(lo, 1.0);
+            // The bin whose upper boundary is the first at or above the end: a box ending on a
+            // boundary does not reach beyond it.
+            int last = r.box[axis] == r.box[axis + 3] ? first
+                                                       : std::max(first, binOf(std::ceil(hi) - 1, 1.0));
+            Bin& a = bins[axis][first];
+            a.startCost += c;
+            a.lowestStart = std::min(a.lowestStart, r.box[axis]);
+            Bin& b = bins[axis][last];
+            b.endCost += c;
+            b.highestEnd = std::max(b.highestEnd, r.box[axis + 3]);
+        }
+    }
+
+    const double dx = box[3] - box[0];
+    const double dy = box[4] - box[1];
+    const double dz = box[5] - box[2];
+    const double edges[3][2] = {{dy, dz}, {dx, dz}, {dx, dy}};
+    for (int axis = 0; axis < 3; ++axis) {
+        if (scale[axis] == 0.0) continue;
+        const double length = box[axis + 3] - box[axis];
+        const double cross = edges[axis][0] * edges[axis][1];
+        const double side = length * 2.0 * (edges[axis][0] + edges[axis][1]);
+        const double area = 2.0 * cross + side;
+        double leftCost = 0, rightCost = cost;
+        for (int b = 1; b < kBins; ++b) {
+            // The plane between bins b - 1 and b: boxes begun below it reach left, boxes that
+            // ended below it no longer reach right.
+            leftCost += bins[axis][b - 1].startCost;
+            rightCost -= bins[axis][b - 1].endCost;
+            // Besides the boundary itself, the planes that close the gap around it: where the
+            // boxes ending below it end, and where those beginning above it begin. The counts
+            // are the boundary's, which such a plane can only overstate; they find the empty
+            // space between parts (the characters of a title) that the boundaries cut through.
+            const double boundary = box[axis] + length * (static_cast<double>(b) / kBins);
+            for (double position : {bins[axis][b - 1].highestEnd, boundary,
+                                    bins[axis][b].lowestStart}) {
+                if (!(position > box[axis] && position < box[axis + 3])) continue;
+                const double t = (position - box[axis]) / length;
+                double value = splitCost(t, cross, side, area, cost, leftCost, rightCost);
+                if (value < best.cost) {
+                    best.axis = axis;
+                    best.position = position;
+                    best.cost = value;
+                    best.flatsLeft = 2 * t <= 1;
+                }
+            }
+        }
+    }
+}
+
+void KdTreeBuilder::findExactSplit(const KdBox& box, double cost, size_t begin, size_t end,
+                                   SplitChoice& best) {
+    const double dx = box[3] - box[0];
+    const double dy = box[4] - box[1];
+    const double dz = box[5] - box[2];
+    const double edges[3][2] = {{dy, dz}, {dx, dz}, {dx, dy}};
+    for (int axis = 0; axis < 3; ++axis) {
+        events_.clear();
+        for (size_t i = begin; i < end; ++i) {
+            const KdReference& r = references_[i];
+            const double lo = r.box[axis];
+            const double hi = r.box[axis + 3];
+            if (lo == hi) {
+                events_.push_back({lo, r.object, KdEvent::kFlat});
+            } else {
+                events_.push_back({lo, r.object, KdEvent::kStart});
+                events_.push_back({hi, r.object, KdEvent::kEnd});
+            }
+        }
+        // The sweep takes the events of one place and kind together, in any order.
+        std::sort(events_.begin(), events_.end(), [](const KdEvent& a, const KdEvent& b) {
+            return a.position < b.position || (a.position == b.position && a.kind < b.kind);
+        });
+        findExactSplitOnAxis(axis, box[axis], box[axis + 3], edges[axis][0], edges[axis][1], cost,
+                             events_.data(), events_.size(), end - begin, best);
+    }
+}
+
+void KdTreeBuilder::findExactSplitOnAxis(int axis, double lo, double hi, double e1, double e2,
+                                         double cost, const KdEvent* events, size_t length,
+                                         size_t objectCount, SplitChoice& best) {
     if (!(lo < hi)) return;
     const double cross = e1 * e2;
     const double side = (hi - lo) * 2.0 * (e1 + e2);
@@ -417,8 +537,6 @@ void KdTreeBuilder::findBestSplitOnAxis(int axis, double lo, double hi, double e
     double leftCost = 0;
     double rightCost = cost;
     bool firstHalf = true;
-    const KdEvent* events = axisEvents(axis) + list.offset;
-    const size_t length = list.length();
     size_t i = 0;
     while (i < length) {
         const double p = events[i].position;
@@ -445,7 +563,6 @@ void KdTreeBuilder::findBestSplitOnAxis(int axis, double lo, double hi, double e
             leftCost += flatCost;
         };
         if (firstHalf) moveFlatsLeft();
-        size_t applied = firstHalf ? i : flatBegin;
 
         double splitValue = splitCost((p - lo) * inverseLength, cross, side, area, cost,
                                       leftCost, rightCost);
@@ -453,11 +570,7 @@ void KdTreeBuilder::findBestSplitOnAxis(int axis, double lo, double hi, double e
             best.axis = axis;
             best.position = p;
             best.cost = splitValue;
-            best.eventsBefore = applied;
-            best.leftCount = leftCount;
-            best.rightCount = rightCount;
-            best.leftCost = leftCost;
-            best.rightCost = rightCost;
+            best.flatsLeft = firstHalf;
         }
 
         if (!firstHalf) moveFlatsLeft();
@@ -505,78 +618,4 @@ double KdTreeBuilder::splitCost(double t, double cross, double side, double area
                        b * std::pow(std::max(rightCost, 0.0), x);
     if (model == KdTree::kCostPower) return powerCost;
     return (1.0 - k) * powerCost + k * blendedCost();
-}
-
-size_t KdTreeBuilder::clipObjectsToBox(uint8_t side, const KdBox& box, const EventList& xList) {
-    const KdEvent* events = axisEvents(0) + xList.offset;
-    // Each object once: the left side from its start or flat event, the right from its end or
-    // flat event.
-    const uint32_t skipped = side == kLeftSide ? KdEvent::kEnd : KdEvent::kStart;
-    size_t dropped = 0;
-    for (size_t i = 0; i < xList.length(); ++i) {
-        const KdEvent& e = events[i];
-        if (e.kind == skipped || !(sides_[e.object] & side)) continue;
-        KdBox clipped;
-        if (!clippedBounds_(tree_.context_, callerIndex(e.object), box, clipped) ||
-            boxFlatAxisCount(clipped) >= 2 || !boxIsUsable(clipped)) {
-            sides_[e.object] &= static_cast<uint8_t>(~side);
-            ++dropped;
-            continue;
-        }
-        boxes_[e.object] = clipped;
-    }
-    return dropped;
-}
-
-EventList KdTreeBuilder::rebuildEventList(uint8_t side, int axis, const EventList& source,
-                                          size_t destination) {
-    KdEvent* events = axisEvents(axis);
-    EventList out;
-    out.offset = destination;
-    // Events whose place does not change keep their sorted order; the few that move (clipped at
-    // the new box's faces) are sorted on their own and merged in.
-    moved_.clear();
-    size_t kept = destination;
-    for (size_t i = source.offset; i < source.end(); ++i) {
-        KdEvent e = events[i];
-        if (!(sides_[e.object] & side)) continue;
-        const KdBox& box = boxes_[e.object];
-        double lo = box[axis];
-        double hi = box[axis + 3];
-        KdEvent updated = e;
-        if (e.kind == KdEvent::kEnd) {
-            if (hi <= lo) continue;
-            updated.position = hi;
-        } else if (e.kind == KdEvent::kStart) {
-            updated.position = lo;
-            if (hi <= lo) updated.kind = KdEvent::kFlat;
-        }
-        if (updated.kind == KdEvent::kStart) ++out.pairs;
-        if (updated.kind == KdEvent::kFlat) ++out.flats;
-        if (updated.position == e.position && updated.kind == e.kind)
-            events[kept++] = updated;
-        else
-            moved_.push_back(updated);
-    }
-    // Merge from the back: the kept events slide up into their places as the moved ones fill
-    // the gaps, so nothing is copied twice and nothing is allocated.
-    sortEvents(moved_.data(), moved_.size());
-    size_t write = kept + moved_.size();
-    size_t keptLeft = kept;
-    size_t movedLeft = moved_.size();
-    while (movedLeft > 0) {
-        if (keptLeft > destination && eventBefore(moved_[movedLeft - 1], events[keptLeft - 1]))
-            events[--write] = events[--keptLeft];
-        else
-            events[--write] = moved_[--movedLeft];
-    }
-    return out;
-}
-
-double KdTreeBuilder::sumObjectCosts(const EventList& xList) {
-    const KdEvent* events = axisEvents(0) + xList.offset;
-    double sum = 0;
-    for (size_t i = 0; i < xList.length(); ++i)
-        if (events[i].kind != KdEvent::kEnd) sum += objectCost(events[i].object);
-    return sum;
 }
