@@ -98,7 +98,12 @@ int OrvikObjectManager::countSelectedObjects() {
 }
 
 Object* OrvikObjectManager::getPrimaryObject() {
-    if (!primary_ || !primary_->isTextBlockNull()) return primary_;
+    // The cache keeps the primary object of the last updateSelection; one deleted since then
+    // counts as none. The pointer is only looked up (the scene's member set), never followed,
+    // until the document is found to hold it.
+    SceneX* scene = documentScene();
+    if (!primary_ || !scene || !scene->containsMember(primary_)) return nullptr;
+    if (!primary_->isTextBlockNull()) return primary_;
     // A text's null shows the settings of the text's first character.
     TextBlock* block = getObjectTextBlock(primary_);
     if (!block) return primary_;

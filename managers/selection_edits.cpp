@@ -137,21 +137,6 @@ bool OrvikObjectManager::ChangedAxes::any() const {
 
 namespace {
 
-// The object the panels show (OrvikObjectManager::getPrimaryObject). The cache keeps the primary
-// object of the last updateSelection; one deleted since then must not be reached through it, so
-// a primary object the document no longer holds counts as none.
-// The cached pointer is only compared, never converted or followed, until it is found among
-// the document's objects.
-Object* livePrimaryObject(OrvikObjectManager& manager, SceneX& scene) {
-    const Object* primary = manager.primary();
-    if (!primary) return nullptr;
-    for (int i = 0; i < scene.getMemberCount(kMemberTypeObject); ++i) {
-        if (Object::fromMember(scene.getMember(kMemberTypeObject, i)) == primary)
-            return manager.getPrimaryObject();
-    }
-    return nullptr;
-}
-
 // The selected objects in walking order (OrvikObjectManager::nextSelectedObject).
 std::vector<Object*> selectedObjects(OrvikObjectManager& manager) {
     std::vector<Object*> objects;
@@ -221,7 +206,7 @@ void OrvikObjectManager::moveSelectionToCenter(bool keepDepth) {
 
 void OrvikObjectManager::setSelectedObjectsVisible(bool visible) {
     SceneX* scene = documentScene();
-    if (!scene || !livePrimaryObject(*this, *scene)) return;
+    if (!scene || !getPrimaryObject()) return;
     recordUndo(selectionSet(*this, *scene, false).members(), false);
     for (Object* object : selectedObjects(*this))
         object->setVisible(visible);
@@ -229,7 +214,7 @@ void OrvikObjectManager::setSelectedObjectsVisible(bool visible) {
 
 void OrvikObjectManager::resetTransformOfSelection() {
     SceneX* scene = documentScene();
-    if (!scene || !livePrimaryObject(*this, *scene)) return;
+    if (!scene || !getPrimaryObject()) return;
     recordTracksAndSelection(*this, *scene);
     for (Object* object : selectedObjects(*this)) {
         Transform& transform = object->getTransform();
@@ -242,7 +227,7 @@ void OrvikObjectManager::resetTransformOfSelection() {
 void OrvikObjectManager::applyTransformEdit(const Transform& edited, DAGNode* node) {
     SceneX* scene = documentScene();
     if (!scene) return;
-    DAGNode* reference = node ? node : livePrimaryObject(*this, *scene);
+    DAGNode* reference = node ? node : getPrimaryObject();
     if (!reference) return;
 
     const Vector3 pivot = getNodeWorldPivot(*reference);
@@ -380,7 +365,7 @@ bool OrvikObjectManager::getPrimarySourceFileName(char* buffer) {
     if (!buffer) return false;
     buffer[0] = '\0';
     SceneX* scene = documentScene();
-    Object* object = scene ? livePrimaryObject(*this, *scene) : nullptr;
+    Object* object = scene ? getPrimaryObject() : nullptr;
     const char* path = nullptr;
     if (!object || !findSourcePath(*object, path)) return false;
     APath(path).getFileName(buffer, kSourceFileNameSize);
