@@ -722,7 +722,9 @@ class BoxBlurPass {
     static constexpr int kBlockRows = 8;
 
     // The rows the boxes span, a block being made, a block being read and a block of leeway.
-    static int ringRows(const Boxes& boxes) { return boxes.reach + boxes.offset + 2 + 3 * kBlockRows; }
+    static int ringRows(const Boxes& boxes) {
+        return boxes.reach + boxes.offset + 2 + 3 * kBlockRows;
+    }
 
     struct alignas(64) Progress {
         std::atomic<int> made;     // the last table row made in the range
@@ -809,8 +811,8 @@ class BoxBlurPass {
     int ranges_;
     SummedBand band_;
     std::vector<Progress> progress_;
-    std::vector<RowRun> runs_;         // each range's run at its last column, per table row
-    std::vector<uint8_t> finite_;      // whether the cell ending the range's row is finite
+    std::vector<RowRun> runs_;     // each range's run at its last column, per table row
+    std::vector<uint8_t> finite_;  // whether the cell ending the range's row is finite
 };
 
 }  // namespace
@@ -825,8 +827,8 @@ void RasterImage::buildSummedArea(SummedAreaTable& table, int channels) const {
         readRow(y, row.data());
         RowRun run;
         rowRuns(row.data(), 0, width_, channels, y > 0 ? table.row(y - 1) : zeros.data(),
-                y > 0 ? table.countRow(y - 1) : zeroCounts.data(), table.row(y),
-                table.countRow(y), run);
+                y > 0 ? table.countRow(y - 1) : zeroCounts.data(), table.row(y), table.countRow(y),
+                run);
     }
 }
 

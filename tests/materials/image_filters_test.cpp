@@ -294,10 +294,10 @@ Pixel boxBlurOf(const SummedAreaTable& t, float r, int channels, const Pixel& so
 }
 
 // The box blur works on a ring of rows of the summed-area table, in ranges of columns on as many
-// threads as there are: its pixels are those the whole table gives, and the same, bit for bit, on one
-// thread as on several. The radii give boxes cut by the image's sides on one side, on both, and
-// (40) wider than the image's margin everywhere; blends of two boxes and single boxes, every
-// channel and selections of them.
+// threads as there are: its pixels are those the whole table gives, and the same, bit for bit,
+// on one thread as on several. The radii give boxes cut by the image's sides on one side, on
+// both, and (40) wider than the image's margin everywhere; blends of two boxes and single boxes,
+// every channel and selections of them.
 TEST(BoxBlur, StripsAndThreadsGiveWhatTheWholeTableGives) {
     constexpr int kWidth = 301, kHeight = 229;  // above the size blurred on many threads
     const auto source = patchyImage(kWidth, kHeight, 21);
@@ -392,8 +392,8 @@ TEST(BoxBlur, ColumnRangesGiveTheSamePixelsOnAnyNumberOfThreads) {
             const float infinite[4] = {INFINITY, 0.5f, 0.5f, 1.0f};
             picture.setPixel(520, 40, infinite);
         }
-        const size_t bytes = size_t(kWidth) * kHeight *
-                             (blur.format == RasterImage::kFloatRGBA ? 16 : 4);
+        const size_t bytes =
+            size_t(kWidth) * kHeight * (blur.format == RasterImage::kFloatRGBA ? 16 : 4);
         auto blurred = [&](int teamSize, bool nested) {
             auto image = std::make_unique<RasterImage>(picture, blur.format);
             double region[4] = {200, 900, 10, 60};
@@ -412,8 +412,8 @@ TEST(BoxBlur, ColumnRangesGiveTheSamePixelsOnAnyNumberOfThreads) {
         };
         const auto one = blurred(1, false);
         ASSERT_NE(std::memcmp(one->getPixelData(), picture.getPixelData(), bytes), 0);
-        for (const auto& [teamSize, nested] : {std::pair{2, false}, std::pair{3, false},
-                                               std::pair{8, false}, std::pair{8, true}}) {
+        for (const auto& [teamSize, nested] :
+             {std::pair{2, false}, std::pair{3, false}, std::pair{8, false}, std::pair{8, true}}) {
             const auto many = blurred(teamSize, nested);
             EXPECT_EQ(std::memcmp(one->getPixelData(), many->getPixelData(), bytes), 0)
                 << teamSize << " threads" << (nested ? ", nested" : "");
@@ -426,8 +426,8 @@ TEST(BoxBlur, ColumnRangesGiveTheSamePixelsOnAnyNumberOfThreads) {
             int off = 0;
             for (int y = 0; y < kHeight; ++y) {
                 for (int x = 0; x < kWidth; ++x) {
-                    const Pixel expected = boxBlurOf(table, blur.radius, blur.channels,
-                                                     pixelAt(picture, x, y), x, y);
+                    const Pixel expected =
+                        boxBlurOf(table, blur.radius, blur.channels, pixelAt(picture, x, y), x, y);
                     const Pixel actual = pixelAt(*one, x, y);
                     for (int c = 0; c < 4; ++c) {
                         const bool nan = std::isnan(expected[c]);
