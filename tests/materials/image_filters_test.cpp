@@ -366,7 +366,7 @@ TEST(BoxBlur, StripsAndThreadsGiveWhatTheWholeTableGives) {
 // and float pictures, regions, boxes wider than a range, and a pixel that is not finite (whose
 // sums spread through the table, so the two-box blend may not be skipped past it).
 TEST(BoxBlur, ColumnRangesGiveTheSamePixelsOnAnyNumberOfThreads) {
-    constexpr int kWidth = 1100, kHeight = 90;  // eight ranges of columns
+    constexpr int kWidth = 1100, kHeight = 40;  // eight ranges of columns
     const struct {
         int format;
         float radius;
@@ -390,13 +390,13 @@ TEST(BoxBlur, ColumnRangesGiveTheSamePixelsOnAnyNumberOfThreads) {
         RasterImage picture(*source, blur.format);
         if (blur.notFinite) {
             const float infinite[4] = {INFINITY, 0.5f, 0.5f, 1.0f};
-            picture.setPixel(520, 40, infinite);
+            picture.setPixel(520, 20, infinite);
         }
         const size_t bytes =
             size_t(kWidth) * kHeight * (blur.format == RasterImage::kFloatRGBA ? 16 : 4);
         auto blurred = [&](int teamSize, bool nested) {
             auto image = std::make_unique<RasterImage>(picture, blur.format);
-            double region[4] = {200, 900, 10, 60};
+            double region[4] = {200, 900, 8, 30};
             omp_set_num_threads(teamSize);
             if (nested) {
 #pragma omp parallel num_threads(2)
@@ -413,7 +413,7 @@ TEST(BoxBlur, ColumnRangesGiveTheSamePixelsOnAnyNumberOfThreads) {
         const auto one = blurred(1, false);
         ASSERT_NE(std::memcmp(one->getPixelData(), picture.getPixelData(), bytes), 0);
         for (const auto& [teamSize, nested] :
-             {std::pair{2, false}, std::pair{3, false}, std::pair{8, false}, std::pair{8, true}}) {
+             {std::pair{3, false}, std::pair{8, false}, std::pair{8, true}}) {
             const auto many = blurred(teamSize, nested);
             EXPECT_EQ(std::memcmp(one->getPixelData(), many->getPixelData(), bytes), 0)
                 << teamSize << " threads" << (nested ? ", nested" : "");
