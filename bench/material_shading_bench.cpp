@@ -62,6 +62,17 @@ class BenchServices : public MaterialServices {
     DirectionalLight fill{{-2, 0.5, 1}};
 };
 
+void setPointCounters(benchmark::State& state, int threads) {
+    state.counters["threads"] = threads;
+    state.counters["points_per_s"] =
+        benchmark::Counter(double(kPoints), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// One thread, 2, 4 and every core (0).
+void onThreadCounts(benchmark::internal::Benchmark* b) {
+    b->Arg(1)->Arg(2)->Arg(4)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
 void BM_ShadeThreeLayerMaterial(benchmark::State& state) {
     registerMaterialClasses();
     BenchServices services;
@@ -102,17 +113,9 @@ void BM_ShadeThreeLayerMaterial(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(sum);
     }
-    state.counters["threads"] = threads;
-    state.counters["points_per_s"] =
-        benchmark::Counter(double(kPoints), benchmark::Counter::kIsIterationInvariantRate);
+    setPointCounters(state, threads);
 }
-BENCHMARK(BM_ShadeThreeLayerMaterial)
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->Arg(0)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_ShadeThreeLayerMaterial)->Apply(onThreadCounts);
 
 // The machine's own ceiling for such a loop: per point only the arithmetic of the two highlights
 // (normalising and raising to a power), which reads and writes nothing shared. Shading that scales
@@ -139,16 +142,8 @@ void BM_ArithmeticCeiling(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(sum);
     }
-    state.counters["threads"] = threads;
-    state.counters["points_per_s"] =
-        benchmark::Counter(double(kPoints), benchmark::Counter::kIsIterationInvariantRate);
+    setPointCounters(state, threads);
 }
-BENCHMARK(BM_ArithmeticCeiling)
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->Arg(0)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_ArithmeticCeiling)->Apply(onThreadCounts);
 
 }  // namespace
