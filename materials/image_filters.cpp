@@ -301,7 +301,7 @@ struct RowRun {
 // Columns [from, to) of a row of the summed-area table: at each pixel, the run carried in from
 // the row's start, added to the table's row before it (zeros above the first row). Pixel x is
 // pixels[4x ...], its cell sums[4x ...] and counts[x]; run leaves holding the run at column to - 1.
-// Cut into ranges, a row gets exactly the sums it gets in one piece.
+// Cut into ranges, a row gets exactly the sums it gets whole.
 void rowRuns(const float* pixels, int from, int to, int channels, const double* before,
              const int32_t* beforeCounts, double* sums, int32_t* counts, RowRun& run) {
     // Alpha is summed whether or not it is blurred: the blend of the two boxes looks at it.
