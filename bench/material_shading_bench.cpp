@@ -1,7 +1,8 @@
 // Material shading: a million surface points of a material whose colour channel holds three
 // layers (a colour, a grid, a colour multiplied over them), lit by two directional lights with
 // highlights, on one thread and on 2, 4 and every core, as the renderers call it (OpenMP, a point
-// per thread). Points per second and the scaling against one thread are printed.
+// per thread). Points per second and the scaling against one thread are printed, beside the
+// same loop doing only the highlights' arithmetic: what such a loop can reach on the machine.
 
 #include <benchmark/benchmark.h>
 #include <omp.h>
@@ -61,6 +62,17 @@ class BenchServices : public MaterialServices {
     DirectionalLight fill{{-2, 0.5, 1}};
 };
 
+void setPointCounters(benchmark::State& state, int threads) {
+    state.counters["threads"] = threads;
+    state.counters["points_per_s"] =
+        benchmark::Counter(double(kPoints), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// One thread, 2, 4 and every core (0).
+void onThreadCounts(benchmark::internal::Benchmark* b) {
+    b->Arg(1)->Arg(2)->Arg(4)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
 void BM_ShadeThreeLayerMaterial(benchmark::State& state) {
     registerMaterialClasses();
     BenchServices services;
@@ -101,16 +113,37 @@ void BM_ShadeThreeLayerMaterial(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(sum);
     }
-    state.counters["threads"] = threads;
-    state.counters["points_per_s"] =
-        benchmark::Counter(double(kPoints), benchmark::Counter::kIsIterationInvariantRate);
+    setPointCounters(state, threads);
 }
-BENCHMARK(BM_ShadeThreeLayerMaterial)
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->Arg(0)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_ShadeThreeLayerMaterial)->Apply(onThreadCounts);
+
+// The machine's own ceiling for such a loop: per point only the arithmetic of the two highlights
+// (normalising and raising to a power), which reads and writes nothing shared. Shading that scales
+// as this loop does leaves nothing serial or shared to find; what this loop lacks of the core
+// count is the machine's (shared cores, clock speed falling with the cores in use).
+void BM_ArithmeticCeiling(benchmark::State& state) {
+    const int threads = state.range(0) == 0 ? omp_get_max_threads() : int(state.range(0));
+    const int side = 1000;
+    const Vector3 lights[2] = {normalizeVector3({1, 1, 2}), normalizeVector3({-2, 0.5, 1})};
+    double sum = 0.0;
+    for (auto _ : state) {
+        sum = 0.0;
+#pragma omp parallel for num_threads(threads) reduction(+ : sum) schedule(static)
+        for (int i = 0; i < kPoints; ++i) {
+            const double u = (i % side + 0.5) / side, v = (i / side + 0.5) / side;
+            const Vector3 n = normalizeVector3({0.3 * (u - 0.5), 0.3 * (v - 0.5), 1});
+            const Vector3 view = normalizeVector3({5 - u * 10, 5 - v * 10, 20});
+            for (const Vector3& l : lights) {
+                const Vector3 h =
+                    normalizeVector3({view[0] + l[0], view[1] + l[1], view[2] + l[2]});
+                sum += std::max(0.0, dotVector3(n, l)) +
+                       std::pow(std::max(0.0, dotVector3(n, h)), 40.0 + u);
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    setPointCounters(state, threads);
+}
+BENCHMARK(BM_ArithmeticCeiling)->Apply(onThreadCounts);
 
 }  // namespace

@@ -1,14 +1,17 @@
 #include "materials/image_filters.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <new>
 #include <type_traits>
 #include <omp.h>
+#include <thread>
 #include <vector>
 
+#include "materials/pixel_compositing.h"
 #include "materials/raster_image.h"
 
 namespace {
@@ -287,46 +290,40 @@ LanesF narrowed(Lanes v) {
     return __builtin_convertvector(v, LanesF);
 }
 
-// The running sums along one image row: at each pixel, the sums from the row's start of the
-// selected colour channels and of alpha over the visible pixels, and their count. With the table's
-// row before it (not null) added, this is the table's row.
-void rowRuns(const float* pixels, int width, int channels, const double* before,
-             const int32_t* beforeCounts, double* sums, int32_t* counts) {
+// The running sums along an image row, carried from one range of columns to the next: the sums
+// of the selected colour channels and of alpha over the visible pixels, and their count.
+struct RowRun {
+    Lanes rg = {0, 0};
+    Lanes ba = {0, 0};
+    int32_t count = 0;
+};
+
+// Columns [from, to) of a row of the summed-area table: at each pixel, the run carried in from
+// the row's start, added to the table's row before it (zeros above the first row). Pixel x is
+// pixels[4x ...], its cell sums[4x ...] and counts[x]; run leaves holding the run at column to - 1.
+// Cut into ranges, a row gets exactly the sums it gets whole.
+void rowRuns(const float* pixels, int from, int to, int channels, const double* before,
+             const int32_t* beforeCounts, double* sums, int32_t* counts, RowRun& run) {
     // Alpha is summed whether or not it is blurred: the blend of the two boxes looks at it.
     // A pixel or a channel left out adds +0, which leaves a run as it is (a run is never -0).
     const LanesMask pickRG = {(channels & kBlurRed) ? -1 : 0, (channels & kBlurGreen) ? -1 : 0};
     const LanesMask pickBA = {(channels & kBlurBlue) ? -1 : 0, -1};
     const LanesMask none = {0, 0};
-    Lanes runRG = {0, 0}, runBA = {0, 0};
-    int32_t runCount = 0;
-    for (int x = 0; x < width; ++x) {
+    Lanes runRG = run.rg, runBA = run.ba;
+    int32_t runCount = run.count;
+    for (int x = from; x < to; ++x) {
         const float* p = pixels + 4 * size_t(x);
         const bool visible = p[3] >= kVisibleAlpha;
         runRG += kept(widened(p), visible ? pickRG : none);
         runBA += kept(widened(p + 2), visible ? pickBA : none);
         runCount += visible ? 1 : 0;
         double* s = sums + 4 * size_t(x);
-        if (before) {
-            const double* b = before + 4 * size_t(x);
-            storeLanes(runRG + lanes(b), s);
-            storeLanes(runBA + lanes(b + 2), s + 2);
-            counts[x] = runCount + beforeCounts[x];
-        } else {
-            storeLanes(runRG, s);
-            storeLanes(runBA, s + 2);
-            counts[x] = runCount;
-        }
+        const double* b = before + 4 * size_t(x);
+        storeLanes(runRG + lanes(b), s);
+        storeLanes(runBA + lanes(b + 2), s + 2);
+        counts[x] = runCount + beforeCounts[x];
     }
-}
-
-// Columns [from, to) of a row of running sums become a row of the summed-area table: the table's
-// row before it (zeros above the first row) is added.
-void addRowBefore(const double* before, const int32_t* beforeCounts, int from, int to,
-                  double* sums, int32_t* counts) {
-    for (size_t k = 4 * size_t(from); k < 4 * size_t(to); ++k)
-        sums[k] = sums[k] + before[k];
-    for (int x = from; x < to; ++x)
-        counts[x] = counts[x] + beforeCounts[x];
+    run = {runRG, runBA, runCount};
 }
 
 // The storage of the box blurs' bands, kept on each thread from one blur to the next (a blur
@@ -554,10 +551,6 @@ class BoxKernel {
     bool alpha_;
 };
 
-// Output rows blurred between two extensions of the band: enough for every thread to have a
-// share, few enough that the band stays in cache.
-constexpr int kStripRows = 64;
-
 // 1 / k at entry k (1 at entry 0) for every count of pixels the boxes of a blur of whole radius
 // n can hold.
 std::vector<double> boxReciprocals(int n) {
@@ -589,16 +582,238 @@ void widenBoxRegion(double* region, int n, int width, int height, int& x0, int& 
     regionRange(region, 1, height, &y0, &y1);
 }
 
-// Output rows per strip. Threads meet once per strip and phase, so their strips are long: a
-// share of the rows y0 ... y1 for each thread, as far as the band stays within the storage kept
-// between blurs.
-int boxStripRows(int threads, int width, int reach, int offset, int y0, int y1) {
-    if (threads <= 1) return kStripRows;
-    const int64_t rowBytes = (int64_t(width) + 1) * int64_t(4 * sizeof(double) + sizeof(int32_t));
-    const int64_t fits = int64_t(kKeptBandBytes) / rowBytes - reach - offset - 2;
-    const int64_t share = (int64_t(y1 - y0) + threads) / threads;
-    return int(std::max<int64_t>(2 * kStripRows, std::min(share, fits)));
+// The rows of one range of columns, as floats at their x in a row of the whole width: a float
+// image in memory is read and written in place; bytes in memory are converted a range at a time
+// (so that threads with ranges of the same row never write each other's pixels); a paged image
+// goes through whole rows (it is blurred on one thread).
+class ColumnRows {
+  public:
+    ColumnRows(RasterImage& image, int width)
+        : image_(image),
+          width_(width),
+          floats_(image.pixelFormat() == RasterImage::kFloatRGBA
+                      ? static_cast<float*>(image.getPixelData())
+                      : nullptr),
+          bytes_(image.pixelFormat() == RasterImage::kByteRGBA
+                     ? static_cast<uint8_t*>(image.getPixelData())
+                     : nullptr),
+          row_(floats_ ? 0 : size_t(width) * 4) {}
+
+    // Pixels from ... to - 1 of row y.
+    float* read(int y, int from, int to) {
+        if (floats_) return floats_ + size_t(y) * size_t(width_) * 4;
+        if (bytes_) {
+            const uint8_t* source = bytes_ + size_t(y) * size_t(width_) * 4;
+            for (int x = from; x < to; ++x)
+                bytesToFloat(source + 4 * size_t(x), &row_[4 * size_t(x)]);
+        } else {
+            image_.readRow(y, row_.data());
+        }
+        return row_.data();
+    }
+    // Writes back pixels from ... to - 1 of row y, as read and changed.
+    void write(int y, int from, int to) {
+        if (floats_) return;
+        if (bytes_) {
+            uint8_t* target = bytes_ + size_t(y) * size_t(width_) * 4;
+            for (int x = from; x < to; ++x)
+                floatToBytes(&row_[4 * size_t(x)], target + 4 * size_t(x));
+        } else {
+            image_.writeRow(y, row_.data());
+        }
+    }
+
+  private:
+    RasterImage& image_;
+    int width_;
+    float* floats_;
+    uint8_t* bytes_;
+    std::vector<float> row_;
+};
+
+// Below this many columns a range is not worth a thread of its own.
+constexpr int kMinRangeColumns = 128;
+
+// Waits until another thread's progress reaches the target. The threads of a blur move in step,
+// so a wait is short; on a machine with more threads than cores, the one waited for may need
+// the core.
+void awaitProgress(const std::atomic<int>& progress, int target) {
+    for (int spins = 0; progress.load(std::memory_order_acquire) < target; ++spins) {
+        if (spins >= 256) std::this_thread::yield();
+    }
 }
+
+// One box blur, its columns shared out in ranges among the threads. The table is made and the
+// picture blurred row by row in a single pass: at step s a thread makes row s of the table in
+// its range, carrying each row's run in from the range on its left, and blurs output row
+// s - reach, whose boxes end at table row s. The table rows live in a ring the threads share,
+// each writing only its range, so that a range of the ring stays in its thread's cache. Every
+// cell is summed exactly as on one thread, so the pixels are the same whatever the number of
+// threads.
+//
+// A thread waits for the range on its left to have made the row it continues; for the ranges its
+// boxes read to have made the rows they end at; and, before it overwrites a row of the ring, for
+// those ranges to have blurred every output row that reads it. The ring holds more rows than
+// the boxes span, so each wait is on a step already taken or on a range further left: no thread
+// waits in a circle.
+class BoxBlurPass {
+  public:
+    struct Boxes {
+        int nearReach, farOffset;
+        int reach, offset;  // the farthest any box reaches below and above its pixel
+        bool single;
+        bool wholeRadius;  // the far box weighs nothing
+    };
+
+    BoxBlurPass(RasterImage& image, int channels, const Boxes& boxes, const BoxKernel& kernel,
+                int x0, int x1, int y0, int y1, int ranges)
+        : image_(image),
+          width_(image.getWidth()),
+          height_(image.getHeight()),
+          channels_(channels),
+          boxes_(boxes),
+          kernel_(kernel),
+          x0_(x0),
+          x1_(x1),
+          y0_(y0),
+          y1_(y1),
+          lastRow_(std::min(height_ - 1, y1 + boxes.reach)),
+          ranges_(ranges),
+          band_(ringRows(boxes), width_),
+          progress_(size_t(ranges)),
+          runs_(size_t(ranges) * size_t(lastRow_ + 1)),
+          finite_(size_t(ranges) * size_t(lastRow_ + 1)) {
+        for (Progress& p : progress_) {
+            p.made.store(-1, std::memory_order_relaxed);
+            p.blurred.store(y0 - 1, std::memory_order_relaxed);
+        }
+    }
+
+    // Range t's whole share of the blur; true when an alpha it wrote is below 1.
+    bool run(int t) {
+        const Range range = rangeAround(t);
+        ColumnRows rows(image_, width_);
+        bool transparent = false;
+        for (int block = 0; block <= y1_ + boxes_.reach; block += kBlockRows) {
+            const int blockEnd = block + kBlockRows - 1;
+            if (block <= lastRow_) makeRows(t, range, block, std::min(blockEnd, lastRow_), rows);
+            const int yFrom = std::max(y0_, block - boxes_.reach);
+            const int yTo = std::min(y1_, blockEnd - boxes_.reach);
+            if (yFrom > yTo) continue;
+            for (int u = range.first; u <= range.last; ++u)
+                awaitProgress(progress_[size_t(u)].made, std::min(height_ - 1, yTo + boxes_.reach));
+            for (int y = yFrom; y <= yTo && range.outFrom <= range.outTo; ++y) {
+                // The farthest cell the row's boxes read is finite when the cell ending its
+                // range's row is (sums carry a value that is not finite onwards).
+                const int bottom = std::min(height_ - 1, y + boxes_.reach);
+                const bool oneBox = boxes_.wholeRadius && finite_[cell(range.farthest, bottom)];
+                float* row = rows.read(y, range.outFrom, range.outTo + 1);
+                transparent |= blurRow(y, row, range.outFrom, range.outTo, oneBox);
+                rows.write(y, range.outFrom, range.outTo + 1);
+            }
+            progress_[size_t(t)].blurred.store(yTo == y1_ ? INT_MAX : yTo,
+                                               std::memory_order_release);
+        }
+        return transparent;
+    }
+
+  private:
+    // Rows are made and blurred a block at a time, so that threads meet once a block.
+    static constexpr int kBlockRows = 32;
+
+    // The rows the boxes span, a block being made, a block being read and a block of leeway.
+    static int ringRows(const Boxes& boxes) {
+        return boxes.reach + boxes.offset + 2 + 3 * kBlockRows;
+    }
+
+    struct alignas(64) Progress {
+        std::atomic<int> made;     // the last table row made in the range
+        std::atomic<int> blurred;  // output rows up to this one are blurred in the range
+    };
+
+    // A range's columns, the columns of the output it blurs, the ranges whose cells its boxes
+    // read (and which read its cells), and the range holding the farthest cell it reads.
+    struct Range {
+        int from, to;
+        int outFrom, outTo;
+        int first, last;
+        int farthest;
+    };
+
+    Range rangeAround(int t) const {
+        Range r;
+        r.from = columnOf(t);
+        r.to = columnOf(t + 1);
+        r.outFrom = std::max(r.from, x0_);
+        r.outTo = std::min(r.to - 1, x1_);
+        const int margin = std::max(boxes_.reach, boxes_.offset);
+        r.first = rangeOf(std::max(0, r.from - margin));
+        r.last = rangeOf(std::min(width_ - 1, r.to - 1 + margin));
+        r.farthest = rangeOf(std::min(width_ - 1, r.outTo + boxes_.reach));
+        return r;
+    }
+
+    int columnOf(int t) const { return int(int64_t(width_) * t / ranges_); }
+    int rangeOf(int x) const {
+        int t = int(int64_t(x) * ranges_ / width_);
+        while (columnOf(t + 1) <= x)
+            ++t;
+        while (columnOf(t) > x)
+            --t;
+        return t;
+    }
+    size_t cell(int t, int row) const { return size_t(t) * size_t(lastRow_ + 1) + size_t(row); }
+
+    // Table rows first ... last in range t.
+    void makeRows(int t, const Range& range, int first, int last, ColumnRows& rows) {
+        // The rows take the ring slots of the rows a ring before them: every output row reading
+        // those must be blurred.
+        const int stillRead = last - band_.rows() + boxes_.offset;
+        if (stillRead >= y0_) {
+            for (int u = range.first; u <= range.last; ++u)
+                awaitProgress(progress_[size_t(u)].blurred, stillRead);
+        }
+        if (t > 0) awaitProgress(progress_[size_t(t - 1)].made, last);
+        for (int s = first; s <= last; ++s) {
+            RowRun run;
+            if (t > 0) run = runs_[cell(t - 1, s)];
+            rowRuns(rows.read(s, range.from, range.to), range.from, range.to, channels_,
+                    band_.sums(s - 1), band_.counts(s - 1), band_.sums(s), band_.counts(s), run);
+            runs_[cell(t, s)] = run;
+            const double* end = band_.sums(s) + 4 * (size_t(range.to) - 1);
+            finite_[cell(t, s)] = std::isfinite(end[0]) && std::isfinite(end[1]) &&
+                                  std::isfinite(end[2]) && std::isfinite(end[3]);
+        }
+        progress_[size_t(t)].made.store(last, std::memory_order_release);
+    }
+
+    BoxRows boxRows(int y, int boxReach, int boxOffset) {
+        const int by0 = std::max(y - boxOffset, -1);
+        const int by1 = std::min(y + boxReach, height_ - 1);
+        return BoxRows{band_.sums(by0), band_.sums(by1), band_.counts(by0), band_.counts(by1),
+                       int64_t(by1 - by0)};
+    }
+
+    bool blurRow(int y, float* row, int from, int to, bool oneBox) {
+        const BoxRows nearRows = boxRows(y, boxes_.nearReach, boxes_.farOffset);
+        const BoxRows farRows =
+            boxes_.single ? nearRows : boxRows(y, boxes_.nearReach + 1, boxes_.farOffset + 1);
+        return kernel_.blurRow(nearRows, farRows, row, from, to, oneBox);
+    }
+
+    RasterImage& image_;
+    int width_, height_;
+    int channels_;
+    Boxes boxes_;
+    const BoxKernel& kernel_;
+    int x0_, x1_, y0_, y1_;
+    int lastRow_;
+    int ranges_;
+    SummedBand band_;
+    std::vector<Progress> progress_;
+    std::vector<RowRun> runs_;     // each range's run at its last column, per table row
+    std::vector<uint8_t> finite_;  // whether the cell ending the range's row is finite
+};
 
 }  // namespace
 
@@ -610,9 +825,10 @@ void RasterImage::buildSummedArea(SummedAreaTable& table, int channels) const {
     const std::vector<int32_t> zeroCounts(size_t(width_), 0);
     for (int y = 0; y < height_; ++y) {
         readRow(y, row.data());
-        rowRuns(row.data(), width_, channels, y > 0 ? table.row(y - 1) : zeros.data(),
-                y > 0 ? table.countRow(y - 1) : zeroCounts.data(), table.row(y),
-                table.countRow(y));
+        RowRun run;
+        rowRuns(row.data(), 0, width_, channels, y > 0 ? table.row(y - 1) : zeros.data(),
+                y > 0 ? table.countRow(y - 1) : zeroCounts.data(), table.row(y), table.countRow(y),
+                run);
     }
 }
 
@@ -638,108 +854,42 @@ void RasterImage::boxBlur(float radius, double* region, int channels, const doub
     if (region) widenBoxRegion(region, n, width_, height_, x0, x1, y0, y1);
     if (x0 > x1 || y0 > y1) return;
 
-    // The boxes reach from farOffset + 1 rows above a pixel to nearReach + 1 below it. The table is
-    // made a batch of rows at a time, each table row from its image row before that row is
-    // overwritten; then a strip of output rows is blurred from the band. In-memory images are
-    // worked on in place, their rows shared out among the threads (each output row and each table
-    // row is one thread's); a paged image goes one row at a time through a copy, on one thread.
-    const int reach = nearReach + (single ? 0 : 1);
-    const int offset = farOffset + (single ? 0 : 1);
+    // In-memory pictures of some size are shared out among the threads by ranges of columns;
+    // a paged one is blurred on one thread.
     const bool threaded = getPixelData() != nullptr && int64_t(width_) * height_ >= 65536;
-    const int threads = threaded ? std::max(1, omp_get_max_threads()) : 1;
-    const int strip = boxStripRows(threads, width_, reach, offset, y0, y1);
-    SummedBand band(strip + reach + offset + 2, width_);
-    float* const inPlace =
-        pixelFormat_ == kFloatRGBA ? static_cast<float*>(getPixelData()) : nullptr;
-    std::vector<std::vector<float>> rowBuffers(static_cast<size_t>(inPlace ? 0 : threads));
-    for (std::vector<float>& row : rowBuffers)
-        row.resize(size_t(width_) * 4);
-    // Image row y to read (and, for a copy, to write back with putRow).
-    auto takeRow = [&](int y) {
-        if (inPlace) return inPlace + size_t(y) * size_t(width_) * 4;
-        float* row = rowBuffers[size_t(omp_get_thread_num())].data();
-        readRow(y, row);
-        return row;
-    };
-    auto putRow = [&](int y, const float* row) {
-        if (!inPlace) writeRow(y, row);
-    };
-
+    const int ranges =
+        threaded ? std::clamp(width_ / kMinRangeColumns, 1, std::max(1, omp_get_max_threads())) : 1;
     // With a whole radius the far box weighs nothing, so a pixel whose near box is visible takes
     // the near box as it stands: the blend would add zero times the far box to it. That holds
-    // while every table value is finite (zero times an infinity is not zero); sums only ever
-    // carry a non-finite value onwards, so the last cell of each row made tells.
-    const bool wholeRadius = !single && frac == 0.0;
-    bool tableFinite = true;
-
-    int made = -1;
-    auto makeRows = [&](int last) {
-        while (made < last) {
-            const int first = made + 1;
-            const int batchEnd = std::min(last, first + band.rows() - 2);
-            if (threads == 1) {
-                for (int r = first; r <= batchEnd; ++r) {
-                    rowRuns(takeRow(r), width_, channels, band.sums(r - 1), band.counts(r - 1),
-                            band.sums(r), band.counts(r));
-                }
-            } else {
-                // The runs along the rows, row by row; then the rows before are added, column
-                // range by column range (the same sums as row after row).
-#pragma omp parallel num_threads(threads)
-                {
-#pragma omp for schedule(static)
-                    for (int r = first; r <= batchEnd; ++r) {
-                        rowRuns(takeRow(r), width_, channels, nullptr, nullptr, band.sums(r),
-                                band.counts(r));
-                    }
-                    const int chunks = threads * 4;
-#pragma omp for schedule(static)
-                    for (int chunk = 0; chunk < chunks; ++chunk) {
-                        const int from = int(int64_t(width_) * chunk / chunks);
-                        const int to = int(int64_t(width_) * (chunk + 1) / chunks);
-                        for (int r = first; r <= batchEnd; ++r)
-                            addRowBefore(band.sums(r - 1), band.counts(r - 1), from, to,
-                                         band.sums(r), band.counts(r));
-                    }
-                }
-            }
-            for (int r = first; r <= batchEnd && tableFinite; ++r) {
-                const double* last = band.sums(r) + 4 * (size_t(width_) - 1);
-                tableFinite = std::isfinite(last[0]) && std::isfinite(last[1]) &&
-                              std::isfinite(last[2]) && std::isfinite(last[3]);
-            }
-            made = batchEnd;
-        }
-    };
-
-    auto boxRows = [&](int y, int boxReach, int boxOffset) {
-        const int by0 = std::max(y - boxOffset, -1);
-        const int by1 = std::min(y + boxReach, height_ - 1);
-        return BoxRows{band.sums(by0), band.sums(by1), band.counts(by0), band.counts(by1),
-                       int64_t(by1 - by0)};
-    };
+    // while the table values the far box reads are finite.
+    const BoxBlurPass::Boxes boxes{nearReach,
+                                   farOffset,
+                                   nearReach + (single ? 0 : 1),
+                                   farOffset + (single ? 0 : 1),
+                                   single,
+                                   !single && frac == 0.0};
     const BoxKernel kernel(width_, channels, single, nearReach, farOffset, frac, reciprocals,
                            reciprocalCount);
-    // Blurs row y; true when an alpha written is below 1.
-    auto blurRow = [&](int y, bool oneBoxWhenVisible) {
-        float* row = takeRow(y);
-        const BoxRows nearRows = boxRows(y, nearReach, farOffset);
-        const BoxRows farRows = single ? nearRows : boxRows(y, nearReach + 1, farOffset + 1);
-        const bool transparent = kernel.blurRow(nearRows, farRows, row, x0, x1, oneBoxWhenVisible);
-        putRow(y, row);
-        return transparent;
-    };
-
     bool anyTransparent = false;
-    for (int stripStart = y0; stripStart <= y1; stripStart += strip) {
-        const int stripEnd = std::min(y1, stripStart + strip - 1);
-        makeRows(std::min(height_ - 1, stripEnd + reach));
-        const bool oneBox = wholeRadius && tableFinite;
-#pragma omp parallel for if (threads > 1) num_threads(threads) schedule(static) \
-    reduction(|| : anyTransparent)
-        for (int y = stripStart; y <= stripEnd; ++y) {
-            if (blurRow(y, oneBox)) anyTransparent = true;
+    bool blurred = false;
+    if (ranges > 1) {
+        // The waits need every range on a thread of its own: when the team comes out smaller (a
+        // nested or limited one), no range starts and the blur runs on this thread alone.
+        BoxBlurPass pass(*this, channels, boxes, kernel, x0, x1, y0, y1, ranges);
+        bool ran = false;
+#pragma omp parallel num_threads(ranges) reduction(|| : anyTransparent)
+        {
+            if (omp_get_num_threads() == ranges) {
+                if (pass.run(omp_get_thread_num())) anyTransparent = true;
+#pragma omp master
+                ran = true;
+            }
         }
+        blurred = ran;
+    }
+    if (!blurred) {
+        BoxBlurPass pass(*this, channels, boxes, kernel, x0, x1, y0, y1, 1);
+        anyTransparent = pass.run(0);
     }
     if (anyTransparent) noteAlpha(0.0f);
 }

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "materials/raster_image.h"
@@ -291,11 +293,11 @@ Pixel boxBlurOf(const SummedAreaTable& t, float r, int channels, const Pixel& so
     return out;
 }
 
-// The box blur works on a band of the summed-area table, strip by strip, on as many threads as
-// there are: its pixels are those the whole table gives, and the same, bit for bit, on one
-// thread as on several. The radii give boxes cut by the image's sides on one side, on both, and
-// (40) wider than the image's margin everywhere; blends of two boxes and single boxes, every
-// channel and selections of them.
+// The box blur works on a ring of rows of the summed-area table, in ranges of columns on as many
+// threads as there are: its pixels are those the whole table gives, and the same, bit for bit,
+// on one thread as on several. The radii give boxes cut by the image's sides on one side, on
+// both, and (40) wider than the image's margin everywhere; blends of two boxes and single boxes,
+// every channel and selections of them.
 TEST(BoxBlur, StripsAndThreadsGiveWhatTheWholeTableGives) {
     constexpr int kWidth = 301, kHeight = 229;  // above the size blurred on many threads
     const auto source = patchyImage(kWidth, kHeight, 21);
@@ -354,6 +356,88 @@ TEST(BoxBlur, StripsAndThreadsGiveWhatTheWholeTableGives) {
                                 y <= region[3];
             ASSERT_EQ(pixelAt(part, x, y), pixelAt(inside ? whole : *source, x, y))
                 << x << "," << y;
+        }
+    }
+}
+
+// Wide pictures are blurred in ranges of columns, one to a thread, each carrying its rows' runs in
+// from the range on its left: the pixels are the same, bit for bit, on one thread, on several, and
+// on a blur called from within a parallel loop (whose team has one thread). The cases cover byte
+// and float pictures, regions, boxes wider than a range, and a pixel that is not finite (whose
+// sums spread through the table, so the two-box blend may not be skipped past it).
+TEST(BoxBlur, ColumnRangesGiveTheSamePixelsOnAnyNumberOfThreads) {
+    constexpr int kWidth = 1100, kHeight = 40;  // eight ranges of columns
+    const struct {
+        int format;
+        float radius;
+        int channels;
+        bool withRegion;
+        bool notFinite;
+    } cases[] = {
+        {RasterImage::kFloatRGBA, 4.0f, kBlurRGBA, false, false},
+        {RasterImage::kFloatRGBA, 5.5f, kBlurRed | kBlurAlpha, true, false},
+        {RasterImage::kFloatRGBA, 300.0f, kBlurRGBA, false, false},
+        {RasterImage::kFloatRGBA, 3.0f, kBlurRGBA | kBlurSingleBox, true, false},
+        {RasterImage::kFloatRGBA, 4.0f, kBlurRGBA, false, true},
+        {RasterImage::kByteRGBA, 4.0f, kBlurRGBA, true, false},
+        {RasterImage::kByteRGBA, 7.5f, kBlurGreen | kBlurBlue, false, false},
+    };
+    const auto source = patchyImage(kWidth, kHeight, 56);
+    const int threads = omp_get_max_threads();
+    for (const auto& blur : cases) {
+        SCOPED_TRACE(testing::Message() << "format " << blur.format << " radius " << blur.radius
+                                        << " channels " << blur.channels);
+        RasterImage picture(*source, blur.format);
+        if (blur.notFinite) {
+            const float infinite[4] = {INFINITY, 0.5f, 0.5f, 1.0f};
+            picture.setPixel(520, 20, infinite);
+        }
+        const size_t bytes =
+            size_t(kWidth) * kHeight * (blur.format == RasterImage::kFloatRGBA ? 16 : 4);
+        auto blurred = [&](int teamSize, bool nested) {
+            auto image = std::make_unique<RasterImage>(picture, blur.format);
+            double region[4] = {200, 900, 8, 30};
+            omp_set_num_threads(teamSize);
+            if (nested) {
+#pragma omp parallel num_threads(2)
+                {
+#pragma omp master
+                    image->boxBlur(blur.radius, blur.withRegion ? region : nullptr, blur.channels);
+                }
+            } else {
+                image->boxBlur(blur.radius, blur.withRegion ? region : nullptr, blur.channels);
+            }
+            omp_set_num_threads(threads);
+            return image;
+        };
+        const auto one = blurred(1, false);
+        ASSERT_NE(std::memcmp(one->getPixelData(), picture.getPixelData(), bytes), 0);
+        for (const auto& [teamSize, nested] :
+             {std::pair{3, false}, std::pair{8, false}, std::pair{8, true}}) {
+            const auto many = blurred(teamSize, nested);
+            EXPECT_EQ(std::memcmp(one->getPixelData(), many->getPixelData(), bytes), 0)
+                << teamSize << " threads" << (nested ? ", nested" : "");
+        }
+        if (blur.notFinite) {
+            // The pixels the whole table gives: not a number where a box's sums meet the
+            // infinity from both sides, even when only the far box, which weighs nothing, does.
+            SummedAreaTable table;
+            picture.buildSummedArea(table, blur.channels);
+            int off = 0;
+            for (int y = 0; y < kHeight; ++y) {
+                for (int x = 0; x < kWidth; ++x) {
+                    const Pixel expected =
+                        boxBlurOf(table, blur.radius, blur.channels, pixelAt(picture, x, y), x, y);
+                    const Pixel actual = pixelAt(*one, x, y);
+                    for (int c = 0; c < 4; ++c) {
+                        const bool nan = std::isnan(expected[c]);
+                        if (nan != std::isnan(actual[c]) ||
+                            (!nan && !(std::fabs(actual[c] - expected[c]) <= 1e-6)))
+                            ++off;
+                    }
+                }
+            }
+            EXPECT_EQ(off, 0);
         }
     }
 }
