@@ -98,7 +98,7 @@ bool hasMovingAncestor(const Object& object, const std::unordered_set<const DAGN
     return false;
 }
 
-// The text block's character objects, in character order.
+// Whether any character object of the text block is in the scene.
 bool blockHasObjects(OrvikObjectManager& manager, TextBlock& block) {
     PtrArray<Object*> objects;
     manager.collectTextBlockObjects(block, block, objects);
