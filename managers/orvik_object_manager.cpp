@@ -5,6 +5,7 @@
 #include "animation/anim_track.h"
 #include "animation/orvik_track_manager.h"
 #include "core/scene_x.h"
+#include "document/scene_manager.h"
 #include "managers/manager_services.h"
 #include "managers/orvik_camera_manager.h"
 #include "objects/object.h"
@@ -268,8 +269,9 @@ void OrvikObjectManager::refreshAfterObjectsAdded(bool resetView, bool drawingMo
         services.refreshPanel(PanelId::objectControls, 0);
     if (services.hasPanel(PanelId::objectDrawing))
         services.refreshPanel(PanelId::objectDrawing, drawingMode ? 2 : 0);
-    // The scene manager has no view-offline flag yet, so a render never holds the view here.
-    if (resetView) {
+    // While a render holds the view (the scene manager's view-offline flag) the camera stays.
+    const OrvikSceneManager* sceneManager = appSceneManager();
+    if (resetView && !(sceneManager && sceneManager->viewOffline)) {
         if (OrvikCameraManager* cameras = services.cameraManager()) {
             cameras->setLensPreset(3, false);
             cameras->setStandardView(5, false, nullptr, drawingMode);

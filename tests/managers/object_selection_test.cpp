@@ -10,6 +10,7 @@
 
 #include "animation/anim_track.h"
 #include "animation/fragmentation_params.h"
+#include "objects/camera.h"
 #include "tests/managers/manager_fixture.h"
 
 namespace object_selection_test {
@@ -445,6 +446,22 @@ TEST_F(ObjectSelectionTest, RefreshAfterObjectsAdded) {
     managers.log.clear();
     objectManager.refreshAfterObjectsAdded(true, false);
     EXPECT_EQ(managers.log, (Names{"segments"}));
+}
+
+// Resetting the view puts the main camera at the high-right view, unless a render holds it.
+TEST_F(ObjectSelectionTest, ResettingTheViewWaitsWhileARenderHoldsIt) {
+    Camera* camera = getCurrentSceneCamera();
+    ASSERT_NE(camera, nullptr);
+    camera->setEye({1, 2, 3});
+    sceneManager.viewOffline = true;
+    objectManager.refreshAfterObjectsAdded(true, false);
+    EXPECT_EQ(camera->getEye()[0], 1.0);
+    EXPECT_EQ(camera->getEye()[2], 3.0);
+    sceneManager.viewOffline = false;
+    objectManager.refreshAfterObjectsAdded(true, false);
+    EXPECT_EQ(camera->getEye()[0], 300.0);
+    EXPECT_EQ(camera->getEye()[1], 500.0);
+    EXPECT_EQ(camera->getEye()[2], 500.0);
 }
 
 }  // namespace object_selection_test
