@@ -29,6 +29,7 @@ class AnimElementCache;
 class AnimTrack;
 class AnimTrackSegment;
 class DAGNode;
+class NameRefArray;
 class Object;
 class OrvikMultiTrackControl;
 class OrvikTrackControl;
@@ -207,6 +208,52 @@ class OrvikTrackManager {
     // Re-parents the node in every pose of its track, keeping its placement there. -1 when no
     // track holds the node, else 0.
     int reparentNodeInPoses(DAGNode* newParent, DAGNode* node);
+
+    // ---------------------------------------------------------------- making tracks and moving
+    // nodes onto them (orvik_track_manager_creation.cpp)
+    // A new track named from name (made unique) of trackType (0 object, 1 camera, 3 warp; 2 a
+    // bare track) holding the nodes; with createNew its own track node, with addFirstPose one
+    // first pose, with removeFromOtherTracks the nodes leave their tracks first; placed at
+    // position in the scene's track list (-1: last), its row selected with selectRow, the scene
+    // evaluated again with refresh. 0.
+    int createTrack(const char* name, const PtrArray<DAGNode*>& nodes, int trackType,
+                    bool createNew, bool selectRow, bool addFirstPose, bool removeFromOtherTracks,
+                    int position, bool refresh);
+    // The nodes (with their children and fragments) leave their tracks and join scene track
+    // trackIndex (negative: a new track "Object Track.1"), the first after afterNode (with
+    // afterSubtree: after its whole subtree). keepHierarchy keeps the nodes' parents. 0.
+    int moveNodesToTrack(int trackIndex, const PtrArray<DAGNode*>& nodes, DAGNode* afterNode,
+                         bool afterSubtree, bool keepHierarchy);
+    // The document scene's objects from firstIndex on go on a new track (one each with
+    // oneTrackEach). 0.
+    int addTrackForNewObjects(int firstIndex, bool oneTrackEach);
+
+    // ---------------------------------------------------------------- removing nodes and tracks,
+    // keeping tracks in step with edited nodes (orvik_track_manager_removal.cpp,
+    // orvik_track_manager_refresh.cpp)
+    // The nodes, their children and fragments leave every track of the current scene. 0.
+    int removeNodesFromTracks(const NameRefArray& nodes);
+    // Whether the removal of the nodes may go on: asks (with ask) for each row, other than
+    // skippedRow, whose track the removal would empty; false when the user refuses one.
+    bool confirmTrackRemovals(int skippedRow, const NameRefArray& nodes, bool ask);
+    // The tracks left without nodes go; false.
+    bool removeEmptyTracks(bool force);
+    // The row's track (null: every selected row's) deleted, with a question when ask. 0.
+    int deleteTracks(OrvikTrackControl* row, bool force, bool ask);
+    // Every segment of the row's track (null: of every track) marked changed and recomputed. 0.
+    int recomputeTracks(OrvikTrackControl* row);
+    // Every segment of every track follows the node's changed transform (previous: the transform
+    // the segments were made with).
+    void updateNodeInSegments(DAGNode* node, const Transform& previous);
+    // The positions of the block's character objects in its track refreshed, the track
+    // recomputed.
+    void recenterTextBlockObjects(class TextBlock* block);
+    // The tracks of the listed objects brought up to date after the objects changed (their
+    // fragments rebuilt, their tracks recomputed).
+    void updateTracksForObjects(const PtrArray<Object*>& objects);
+    // Whether the track may be converted to the current form (asks when it must be); false when
+    // the user refuses.
+    bool confirmTrackConversion(int trackIndex);
 
     // The texts of the alerts recordTweaks gives.
     static constexpr const char* kCameraOffPoseAlert =

@@ -141,6 +141,36 @@ class OrvikObjectManager {
     // bytes); false when it has none.
     bool getPrimarySourceFileName(char* buffer);
 
+    // ---- text objects built from text blocks (text_object_build.cpp)
+    // Makes the block's character objects agree with the block after an edit: keeps the objects
+    // of unchanged characters, replaces those of changed ones, places every outline and keeps
+    // the objects in text order in the scene and on the block's track. previous is the block's
+    // state before the edit (the block itself when nothing was edited). -1 when the block was
+    // deleted for having no characters, else 0.
+    int buildTextObjects(TextBlock* block, TextBlock* previous, bool resetTransforms,
+                         bool createWhitespaces, int trackIndex, DAGNode* referenceNode,
+                         bool ownTrack, bool rebuildAll, bool select, bool spreadPoseTransforms);
+
+    // ---- creating text objects and applying text variables (text_object_commands.cpp)
+    // Every text block of the document with its characters under its text-block null, on its
+    // track.
+    void linkTextBlocks();
+    // The block laid out again and its characters rebuilt.
+    void rebuildTextBlock(TextBlock* block, bool resetTransforms);
+    void rebuildAllTextBlocks(bool resetTransforms);
+    // The selected character objects taken out of their blocks.
+    void deleteSelectedTextCharacters(SceneX* scene);
+
+    // ---- 3D object import (model_import.cpp)
+    // Re-reads an imported mesh object's file (through *cache, kept between calls) and copies
+    // its mesh into the object. 0 or -1.
+    int reloadImportedMesh(SceneX** cache, class APath* path, ObjectP* object);
+
+    // ---- duplicating and deleting (object_duplication.cpp)
+    // Deletes the selected objects with their tracks' references (askTracks: ask before tracks
+    // left empty go; textAware: resolve the affected blocks' fonts first; recordUndo first).
+    void deleteSelection(bool askTracks, bool textAware, bool recordUndo);
+
   private:
     // Replaces the cursor list by the expanded selection of the document scene.
     void rebuildCursorList(bool withDescendants);
