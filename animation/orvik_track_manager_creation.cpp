@@ -314,6 +314,7 @@ int OrvikTrackManager::createTrack(const char* name, const PtrArray<DAGNode*>& n
             break;
     }
     if (addFirstPose) insertFirstPose(*this, *track, poseNodes, poseCameras);
+    animationServices().rebuildTimelineTrackMenu();
     return 0;
 }
 

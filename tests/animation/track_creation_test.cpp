@@ -135,6 +135,45 @@ TEST_F(TrackCreationTest, WithoutFirstPoseOrNewNameNothingExtraIsMade) {
     EXPECT_EQ(scene.findMemberByName("Nothing"), nullptr);
 }
 
+// A loaded track given its row takes the nodes into every pose: with replace the elements that
+// are not among them go, without they stay.
+TEST_F(TrackCreationTest, AnExistingTrackGivenItsRowTakesTheNodesIntoEveryPose) {
+    struct Case {
+        bool replace;
+        const char* order;
+    };
+    for (const Case& k : {Case{true, "Old b a"}, Case{false, "Old b a c"}}) {
+        SCOPED_TRACE(k.replace);
+        SceneX fresh;
+        new FakeMaterial(&fresh, "defaultMtl");
+        services.scene = &fresh;
+        auto* a = new TestMeshObject(&fresh, "a");
+        auto* b = new TestMeshObject(&fresh, "b");
+        auto* c = new TestMeshObject(&fresh, "c");
+        auto* node = new TestMeshObject(&fresh, "Old");
+        for (DAGNode* n : {node, a, b, c})
+            n->linkParent(fresh.getRoot());
+        auto* old = new AnimTrack(&fresh, "Old_AnimTrack", AnimTrack::kObjectTrack);
+        old->setTrackNode(node);
+        old->setAssociatedObjects(nodeList({node, a, c}));
+        for (int first : {0, 20})
+            addSegment(*old, first, first + 9)->setObjectElements(nodeList({node, a, c}));
+
+        OrvikMultiTrackControl rows(manager);
+        manager.setTimeline(&rows);
+        manager.createTrack("Old_AnimTrack", nodeList({b, a}), AnimTrack::kObjectTrack, false,
+                            false, false, k.replace, -1, false);
+        EXPECT_EQ(getTrackCount(&fresh), 1);
+        ASSERT_EQ(rows.getRowCount(), 1);
+        EXPECT_EQ(rows.getRow(0)->getTrack(), old);
+        EXPECT_EQ(elements(old->getSegment(0)), k.order);
+        EXPECT_EQ(elements(old->getSegment(1)), k.order);
+        EXPECT_EQ(listed(*old), "Old b a");
+        manager.setTimeline(nullptr);
+        services.scene = &scene;
+    }
+}
+
 TEST_F(TrackCreationTest, CameraTracksLeadAndWarpTracksFollowTheirPosition) {
     TestNode* cam = camera("Main");
     camera("Second");
@@ -288,7 +327,7 @@ TEST_F(MovingNodesTest, ANegativeIndexMakesANewTrackOnlyWithATimeline) {
 
 // A node moved from one track to another leaves the first with its children (which stay under
 // it); directly under the old track's null, it goes under the new track's null.
-TEST_F(MovingNodesTest, DISABLED_AMovedNodeLeavesItsOldTrackWithItsChildren) {
+TEST_F(MovingNodesTest, AMovedNodeLeavesItsOldTrackWithItsChildren) {
     manager.createTrack("A", nodeList({x}), AnimTrack::kObjectTrack, true, false, true, false, -1,
                         false);
     AnimTrack* a = lastTrack();
