@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "animation/anim_element_cache.h"
+#include "animation/anim_track.h"
+#include "animation/anim_track_segment.h"
 #include "animation/current_scene_animation.h"
 #include "core/scene_x.h"
 #include "document/undo_snapshots.h"
@@ -22,6 +25,7 @@
 #include "objects/object_x_style.h"
 #include "profiles/input_profile2.h"
 #include "tests/managers/manager_fixture.h"
+#include "tests/support/track_segments.h"
 #include "tests/support/user_messages_recorder.h"
 #include "text/font.h"
 #include "text/profile_t.h"
@@ -396,6 +400,55 @@ TEST_F(TextObjectBuildTest, UndoOfAnEditGivesTheSceneBackByteForByte) {
             }
     }
     EXPECT_EQ(sceneText(scene()), saved);
+}
+
+// ------------------------------------------------------------------------------ poses
+
+// A track of the text's characters with two poses: the first leaves them where they are, the
+// second turns and moves the first character.
+TEST_F(TextObjectBuildTest, EditsSpreadTheFirstCharactersPoseOverTheTextOrClearIt) {
+    for (bool spread : {true, false}) {
+        SCOPED_TRACE(spread);
+        const std::string name = spread ? "Spread" : "Cleared";
+        TextBlock* block = newText(name.c_str());
+        ASSERT_EQ(type(block, 0, "Hi"), 0);
+        std::vector<ObjectX*> objects = characterObjects(block);
+        auto* track = new AnimTrack(&scene(), (name + " Track").c_str(), AnimTrack::kObjectTrack);
+        PtrArray<DAGNode*> elements(0, 4);
+        for (ObjectX* object : objects)
+            elements.append(object);
+        track->setAssociatedObjects(elements);
+        tracktest::appendSegment(*track, false, 0, 30, elements);
+        tracktest::appendSegment(*track, false, 60, 30, elements);
+        AnimElementCache* first = track->getSegment(1)->findCacheOfObject(objects[0]);
+        ASSERT_NE(first, nullptr);
+        Transform turned = first->getStartTransform();
+        turned.setRotate({0.0, 0.0, 30.0});
+        turned.setTranslate({10.0, 5.0, 0.0});
+        first->setStartTransform(turned);
+        const Matrix4 firstMatrix = turned.getMatrix();
+
+        BuildArgs args;
+        args.resetTransforms = false;
+        args.spread = spread;
+        ASSERT_EQ(type(block, 2, "!", args), 0);
+
+        // Every kept character takes the first one's placement in the turned pose (the text
+        // turns as one), each about its own pivot; without spreading the pose is cleared.
+        objects = characterObjects(block);
+        int kept = 0;
+        for (ObjectX* object : objects) {
+            AnimElementCache* cache = track->getSegment(1)->findCacheOfObject(object);
+            if (!cache) continue;
+            ++kept;
+            const Matrix4 expected = spread ? firstMatrix : Matrix4();
+            const Matrix4& actual = cache->getStartTransform().getMatrix();
+            for (int i = 0; i < 16; ++i)
+                EXPECT_NEAR(actual[i], expected[i], 1e-6) << object->getName() << " element " << i;
+            EXPECT_EQ(cache->getStartTransform().getOrigin(), object->getTransform().getOrigin());
+        }
+        EXPECT_GE(kept, 2);
+    }
 }
 
 // ------------------------------------------------------------------------------ edge cases
