@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "animation/anim_element_cache.h"
@@ -59,12 +60,13 @@ constexpr const char* kMissingCharactersAlert =
     "\rOne or more objects cannot be created because their characters are missing in the font "
     "file.  Placeholder objects will be substituted.";
 
-// A name buffer holding the base name, made unique in the scene when a live member holds it.
+// A name buffer holding the base name, made unique in the scene when a live member holds it
+// (compared exactly: a case-blind look-up walks the whole name table, once per character).
 struct UniqueName {
     char text[kNameSize] = {};
     UniqueName(SceneX& scene, const char* base) {
         std::snprintf(text, sizeof text, "%s", base);
-        if (sceneHasName(&scene, text, true)) scene.makeUniqueName(text);
+        if (sceneHasName(&scene, text, false)) scene.makeUniqueName(text);
     }
 };
 
@@ -146,9 +148,10 @@ struct PlacedCharacter {
 
 class TextObjectBuild {
   public:
-    TextObjectBuild(TextBlock& block, TextBlock& previous, const BuildOptions& options)
-        : block_(block), previous_(previous), options_(options),
-          scene_(*static_cast<SceneX*>(block.getScene())), tracks_(appTrackManager()),
+    TextObjectBuild(SceneX& scene, TextBlock& block, TextBlock& previous,
+                    const BuildOptions& options)
+        : block_(block), previous_(previous), options_(options), scene_(scene),
+          tracks_(appTrackManager()),
           trackIndex_(options.trackIndex) {}
 
     int run() {
@@ -438,8 +441,9 @@ class TextObjectBuild {
             if (found != rowOfStart_.end()) row = &rows_[size_t(found->second)];
             if (row) currentRow_ = row;
         }
-        const bool keep = !options_.rebuildAll && c.NewFlag == 0 && c.OrigIndex >= 0 && row &&
-                          row->object;
+        // An object goes to one character only, even when two claim the same starting index.
+        const bool keep = !options_.rebuildAll && c.NewFlag == 0 && row && row->object &&
+                          claimedRows_.insert(row).second;
         PlacedCharacter placed;
         placed.index = k;
         placed.row = row;
@@ -660,7 +664,11 @@ class TextObjectBuild {
             } else {
                 PtrArray<DAGNode*> nodes(0, 1);
                 nodes.append(object);
+                // Without a track the first new character makes one; the others follow it there
+                // rather than each making its own.
+                const bool makesTrack = trackIndex_ < 0;
                 tracks_->moveNodesToTrack(trackIndex_, nodes, precedingNode(object), false, true);
+                if (makesTrack) trackIndex_ = getSceneTrackCount() - 1;
             }
         }
         block_.getChar(placed.index)->OrigIndex = placed.index;
@@ -778,6 +786,7 @@ class TextObjectBuild {
     std::vector<CharacterRow> rows_;
     std::vector<bool> hadObject_;
     std::unordered_map<int, int> rowOfStart_;
+    std::unordered_set<const CharacterRow*> claimedRows_;
     std::vector<PoseRecord> poses_;
     int insertAfter_ = -1;
     const CharacterRow* currentRow_ = nullptr;
@@ -793,7 +802,8 @@ int OrvikObjectManager::buildTextObjects(TextBlock* block, TextBlock* previous,
                                          bool resetTransforms, bool createWhitespaces,
                                          int trackIndex, DAGNode* referenceNode, bool ownTrack,
                                          bool rebuildAll, bool select, bool spreadPoseTransforms) {
-    if (!block || !previous || !block->getScene()) return 0;
+    auto* scene = block && previous ? dynamic_cast<SceneX*>(block->getScene()) : nullptr;
+    if (!scene) return 0;
     BuildOptions options;
     options.resetTransforms = resetTransforms;
     options.createWhitespaces = createWhitespaces;
@@ -803,5 +813,5 @@ int OrvikObjectManager::buildTextObjects(TextBlock* block, TextBlock* previous,
     options.rebuildAll = rebuildAll;
     options.select = select;
     options.spreadPoseTransforms = spreadPoseTransforms;
-    return TextObjectBuild(*block, *previous, options).run();
+    return TextObjectBuild(*scene, *block, *previous, options).run();
 }

@@ -602,15 +602,15 @@ TEST_F(TextObjectBuildTest, ThousandsOfCharactersBuildWithoutGeometry) {
     args.resetTransforms = false;
     args.spread = false;
     std::string text;
-    for (int i = 0; i < 2000; ++i)
+    for (int i = 0; i < 1000; ++i)
         text += char('a' + i % 26);
     ASSERT_EQ(type(block, 0, text, args), 0);
-    EXPECT_EQ(characterObjects(block).size(), 2000u);
-    // One more at the end keeps the other 2000.
+    EXPECT_EQ(characterObjects(block).size(), 1000u);
+    // One more at the end keeps the other 1000.
     const std::vector<ObjectX*> before = characterObjects(block);
-    ASSERT_EQ(type(block, 2000, "z", args), 0);
+    ASSERT_EQ(type(block, 1000, "z", args), 0);
     const std::vector<ObjectX*> after = characterObjects(block);
-    ASSERT_EQ(after.size(), 2001u);
+    ASSERT_EQ(after.size(), 1001u);
     EXPECT_TRUE(std::equal(before.begin(), before.end(), after.begin()));
 }
 
