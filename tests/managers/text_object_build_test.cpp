@@ -402,6 +402,31 @@ TEST_F(TextObjectBuildTest, UndoOfAnEditGivesTheSceneBackByteForByte) {
     EXPECT_EQ(sceneText(scene()), saved);
 }
 
+// The characters on the block's track, in text order: the track made for a new text, then the
+// same track for a character typed into the middle. Needs the track manager's track creation and
+// node moves.
+TEST_F(TextObjectBuildTest, DISABLED_CharactersStandOnTheBlocksTrackInTextOrder) {
+    TextBlock* block = newText("Track");
+    ASSERT_EQ(type(block, 0, "Hello"), 0);
+    ASSERT_EQ(getSceneTrackCount(), 1);
+    auto trackedText = [&] {
+        std::string text;
+        PtrArray<DAGNode*> elements(0, 10);
+        getSceneTrack(0)->collectElements(elements, getSceneCurrentFrame());
+        for (DAGNode* node : elements) {
+            TextBlock* owner = nullptr;
+            if (node && isTextObject(node, &owner) && owner == block)
+                text += char(block->getChar(charIndexOf(static_cast<ObjectX*>(node)))->Char);
+        }
+        return text;
+    };
+    EXPECT_EQ(trackedText(), "Hello");
+    ASSERT_EQ(type(block, 2, "X"), 0);
+    EXPECT_EQ(getSceneTrackCount(), 1);
+    EXPECT_EQ(trackedText(), "HeXllo");
+    ASSERT_TRUE(consecutiveInTextOrder(block, 6));
+}
+
 // ------------------------------------------------------------------------------ poses
 
 // A track of the text's characters with two poses: the first leaves them where they are, the
