@@ -9,9 +9,10 @@
 // order, in one run of the scene's object array after the text-block null, and on the block's
 // track.
 //
-// The work is one pass object per build (TextObjectBuild): survey the existing objects into rows,
-// delete the changed ones, find where the objects go in the array, place every character, centre
-// the block, then re-base the poses of the track on the new characters.
+// One TextObjectBuild does one build, in the steps its sections are named after: survey the
+// existing objects into rows, delete the changed ones, find where the objects go in the array,
+// place every character's outline, centre the block, attach the objects and put them on the
+// track, then re-base the track's poses on the characters (text_object_poses.h).
 
 #include <algorithm>
 #include <cstdio>
@@ -20,10 +21,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "animation/anim_element_cache.h"
 #include "animation/anim_scene_lookup.h"
 #include "animation/anim_track.h"
-#include "animation/anim_track_segment.h"
 #include "animation/current_scene_animation.h"
 #include "animation/orvik_track_manager.h"
 #include "core/bounds3d.h"
@@ -38,6 +37,7 @@
 #include "document/scene_naming.h"
 #include "managers/manager_services.h"
 #include "managers/orvik_object_manager.h"
+#include "managers/text_object_poses.h"
 #include "objects/object_x.h"
 #include "objects/object_x_style.h"
 #include "profiles/input_profile2.h"
@@ -70,21 +70,6 @@ struct UniqueName {
     }
 };
 
-// A transform that does something: a translation or rotation of squared length above 1e-4, or
-// scale factors whose squares add up to more than 3 by over 1e-4.
-bool differsFromIdentity(const Transform& t) {
-    auto squared = [](const Vector3& v) { return v[0] * v[0] + v[1] * v[1] + v[2] * v[2]; };
-    return squared(t.getTranslate()) > 0.0001 || squared(t.getRotate()) > 0.0001 ||
-           squared(t.getScale()) - 3.0 > 0.0001;
-}
-
-// The transform's matrix as if its origin were (0, 0, 0).
-Matrix4 matrixWithoutOrigin(const Transform& t) {
-    Transform copy = t;
-    copy.setOrigin({0.0, 0.0, 0.0});
-    return copy.getMatrix();
-}
-
 Matrix4 translation(const Vector3& v) {
     return makeTranslationMatrix(v[0], v[1], v[2]);
 }
@@ -114,15 +99,6 @@ struct CharacterRow {
     bool changed = false;
 };
 
-// The element record of the first character's object in one pose of its track.
-struct PoseRecord {
-    Matrix4 first;
-    Vector3 origin{0.0, 0.0, 0.0};
-    Matrix4 second;
-    bool firstDiffers = false;
-    bool secondDiffers = false;
-};
-
 // The arguments of buildTextObjects.
 struct BuildOptions {
     bool resetTransforms = false;
@@ -148,11 +124,10 @@ struct PlacedCharacter {
 
 class TextObjectBuild {
   public:
-    TextObjectBuild(SceneX& scene, TextBlock& block, TextBlock& previous,
-                    const BuildOptions& options)
-        : block_(block), previous_(previous), options_(options), scene_(scene),
-          tracks_(appTrackManager()),
-          trackIndex_(options.trackIndex) {}
+    TextObjectBuild(OrvikObjectManager& manager, SceneX& scene, TextBlock& block,
+                    TextBlock& previous, const BuildOptions& options)
+        : manager_(manager), block_(block), previous_(previous), options_(options), scene_(scene),
+          tracks_(appTrackManager()), trackIndex_(options.trackIndex) {}
 
     int run() {
         survey();
@@ -180,8 +155,9 @@ class TextObjectBuild {
         alignShift_ = alignmentShift(block_, 1.0);
         reverseShift_ = alignmentShift(previous_, -1.0);
         chooseTargetTrack();
+        // One object per character index of the previous state, in character order.
         PtrArray<Object*> found(0, 10);
-        appObjectManagerCollect(found);
+        manager_.collectTextBlockObjects(block_, previous_, found);
         for (Object* object : found)
             existing_.append(static_cast<ObjectX*>(object));
         correctWhitespaceFlag();
@@ -196,7 +172,10 @@ class TextObjectBuild {
         }
         if (options_.select) scene_.clearSelection(true);
         buildRows();
-        if (!existing_.isEmpty()) rememberPoses();
+        if (!existing_.isEmpty() && tracks_) {
+            if (AnimTrack* track = tracks_->findTrackOfNode(existing_[0]))
+                poses_ = rememberTextPoses(*track, existing_[0]);
+        }
     }
 
     // +MaxWidth/2 (times the sign) when every run aligns left, the opposite when every one
@@ -218,25 +197,6 @@ class TextObjectBuild {
         DAGNode* reference = nullptr;
         tracks_->findTargetRowForNewObject(&row, &reference, false, false);
         if (!options_.ownTrack) trackIndex_ = row;
-    }
-
-    // The block's character objects, one per character index of the previous state.
-    void appObjectManagerCollect(PtrArray<Object*>& out) {
-        const PtrArray<SceneMember*>* objects = scene_.getMemberArray(kMemberTypeObject);
-        const int count = previous_.getCharCount();
-        if (!objects || count <= 0) return;
-        std::vector<ObjectX*> byIndex(size_t(count), nullptr);
-        for (SceneMember* member : *objects) {
-            TextBlock* owner = nullptr;
-            if (!isTextObject(member, &owner) || owner != &block_) continue;
-            auto* object = static_cast<ObjectX*>(Object::fromMember(member));
-            auto* face = ProfileT::fromMember(object->getFace());
-            const int index = face ? face->getCharIndex() : -1;
-            if (index >= 0 && index < count && !byIndex[size_t(index)])
-                byIndex[size_t(index)] = object;
-        }
-        for (ObjectX* object : byIndex)
-            if (object) out.append(object);
     }
 
     // The objects tell whether blanks had objects of their own last time.
@@ -305,26 +265,6 @@ class TextObjectBuild {
         row.style = object->getStyle();
         row.animateFragments = object->hasStateFlag(Object::kStateAnimateFragments);
         row.transform = object->getTransform();
-    }
-
-    // The element records of the first object in every pose of its track.
-    void rememberPoses() {
-        AnimTrack* track = tracks_ ? tracks_->findTrackOfNode(existing_[0]) : nullptr;
-        if (!track) return;
-        for (int s = 0; s < track->getSegmentCount(); ++s) {
-            AnimTrackSegment* segment = track->getSegment(s);
-            if (!segment || segment->isTransition()) continue;
-            PoseRecord record;
-            if (AnimElementCache* cache = segment->findCacheOfObject(existing_[0])) {
-                const Transform& first = cache->getStartTransform();
-                record.first = matrixWithoutOrigin(first);
-                record.origin = first.getOrigin();
-                record.second = matrixWithoutOrigin(cache->getTweakTransform());
-                record.firstDiffers = differsFromIdentity(first);
-                record.secondDiffers = differsFromIdentity(cache->getTweakTransform());
-            }
-            poses_.push_back(record);
-        }
     }
 
     // ------------------------------------------------------------ step 2: changed objects go
@@ -703,73 +643,16 @@ class TextObjectBuild {
         if (!tracks_) return;
         const double frame = getSceneCurrentFrame();
         PtrArray<Object*> objects(0, 10);
-        appObjectManagerCollectAll(objects);
-        if (objects.isEmpty()) return;
-        AnimTrack* track = tracks_->findTrackOfNode(objects[0]);
+        manager_.collectTextBlockObjects(block_, block_, objects);
+        AnimTrack* track = objects.isEmpty() ? nullptr : tracks_->findTrackOfNode(objects[0]);
         if (!track) return;
-        int pose = 0;
-        for (int s = 0; s < track->getSegmentCount(); ++s) {
-            AnimTrackSegment* segment = track->getSegment(s);
-            if (!segment || segment->isTransition()) continue;
-            if (pose < int(poses_.size())) {
-                for (Object* object : objects)
-                    if (AnimElementCache* cache = segment->findCacheOfObject(object))
-                        rebaseRecord(*cache, poses_[size_t(pose)]);
-            }
-            ++pose;
-        }
+        rebaseTextPoses(*track, poses_, objects, options_.spreadPoseTransforms);
         int row = -1;
         tracks_->recomputeTracks(tracks_->findTrackControlForNode(objects[0], &row));
         tracks_->goToTime(frame, true, false, true);
     }
 
-    void appObjectManagerCollectAll(PtrArray<Object*>& out) {
-        const PtrArray<SceneMember*>* objects = scene_.getMemberArray(kMemberTypeObject);
-        if (!objects) return;
-        std::vector<Object*> byIndex(size_t(block_.getCharCount()), nullptr);
-        for (SceneMember* member : *objects) {
-            TextBlock* owner = nullptr;
-            if (!isTextObject(member, &owner) || owner != &block_) continue;
-            auto* face = ProfileT::fromMember(DAGNode::fromMember(member)->getFaceProfile());
-            const int index = face ? face->getCharIndex() : -1;
-            if (index >= 0 && index < int(byIndex.size()) && !byIndex[size_t(index)])
-                byIndex[size_t(index)] = Object::fromMember(member);
-        }
-        for (Object* object : byIndex)
-            if (object) out.append(object);
-    }
-
-    // The character's pose takes the first character's: the remembered matrix, moved so that it
-    // acts about the first character's pivot, in the frame of this character's own pivot. Without
-    // spreading the pose is cleared.
-    void rebaseRecord(AnimElementCache& cache, const PoseRecord& record) const {
-        const bool spread = options_.spreadPoseTransforms;
-        Transform first = cache.getStartTransform();
-        const Vector3 origin = first.getOrigin();
-        const Vector3 d{origin[0] - record.origin[0], origin[1] - record.origin[1],
-                        origin[2] - record.origin[2]};
-        if (!spread || record.firstDiffers) {
-            first.setMatrix(rebased(record.first, d, origin, spread));
-            cache.setStartTransform(first);
-        }
-        if (!spread || record.secondDiffers) {
-            Transform second = cache.getTweakTransform();
-            second.setMatrix(rebased(record.second, d, second.getOrigin(), spread));
-            cache.setTweakTransform(second);
-        }
-    }
-
-    static Matrix4 rebased(const Matrix4& remembered, const Vector3& d, const Vector3& origin,
-                           bool spread) {
-        const Matrix4 inner =
-            spread ? product({translation(d), remembered,
-                              translation({-d[0], -d[1], -d[2]})})
-                   : Matrix4();
-        // The matrix acts about the transform's own origin.
-        return product({translation({-origin[0], -origin[1], -origin[2]}), inner,
-                        translation(origin)});
-    }
-
+    OrvikObjectManager& manager_;
     TextBlock& block_;
     TextBlock& previous_;
     const BuildOptions options_;
@@ -787,7 +670,7 @@ class TextObjectBuild {
     std::vector<bool> hadObject_;
     std::unordered_map<int, int> rowOfStart_;
     std::unordered_set<const CharacterRow*> claimedRows_;
-    std::vector<PoseRecord> poses_;
+    std::vector<TextPoseRecord> poses_;
     int insertAfter_ = -1;
     const CharacterRow* currentRow_ = nullptr;
     std::vector<PlacedCharacter> placed_;
@@ -813,5 +696,5 @@ int OrvikObjectManager::buildTextObjects(TextBlock* block, TextBlock* previous,
     options.rebuildAll = rebuildAll;
     options.select = select;
     options.spreadPoseTransforms = spreadPoseTransforms;
-    return TextObjectBuild(*scene, *block, *previous, options).run();
+    return TextObjectBuild(*this, *scene, *block, *previous, options).run();
 }
