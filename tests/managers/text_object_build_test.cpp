@@ -514,6 +514,24 @@ TEST_F(TextObjectBuildTest, SpacesGetObjectsOnlyWhenWhitespacesAreCreated) {
         EXPECT_DOUBLE_EQ(origin[0], space.ProfileOffset[0] + space.CharWidth / 2);
         EXPECT_DOUBLE_EQ(origin[1], space.ProfileOffset[1]);
     }
+    // Switching whitespaces off takes the space's object away and keeps the letters'; switching
+    // them on again gives the space a new one (the objects are then fewer than the characters).
+    TextBlock* toggled = findTextBlock(&scene(), "with Block");
+    ASSERT_NE(toggled, nullptr);
+    const std::vector<std::string> letters = {faceNames(toggled)[0], faceNames(toggled)[2]};
+    BuildArgs off;
+    ASSERT_EQ(edit(toggled, [](TextBlock&) {}, off), 0);
+    EXPECT_EQ(faceNames(toggled), letters);
+    BuildArgs on;
+    on.createWhitespaces = true;
+    ASSERT_EQ(edit(toggled, [](TextBlock&) {}, on), 0);
+    ASSERT_TRUE(consecutiveInTextOrder(toggled, 3));
+    const std::vector<std::string> faces = faceNames(toggled);
+    EXPECT_EQ(faces[0], letters[0]);
+    EXPECT_EQ(faces[2], letters[1]);
+    EXPECT_EQ(std::find(letters.begin(), letters.end(), faces[1]), letters.end());
+    EXPECT_TRUE(placedAsRecorded(toggled));
+
     // A block of spaces alone without whitespaces: no objects, and the block stays.
     TextBlock* blank = newText("blank");
     ASSERT_EQ(type(blank, 0, "   "), 0);
@@ -619,23 +637,24 @@ TEST_F(TextObjectBuildTest, CentredBlocksStayCentredOnTheirOriginAcrossEdits) {
     EXPECT_NEAR(keptBox.minY, freshBox.minY, 1e-6);
 }
 
-TEST_F(TextObjectBuildTest, ThousandsOfCharactersBuildWithoutGeometry) {
+TEST_F(TextObjectBuildTest, LongTextsBuildWithoutGeometry) {
     // Without reset or spread transforms nothing but the first character is measured, so the
-    // extrusions are never built here: the count is what is tested.
+    // extrusions are never built here: the count is what is tested (10,000 characters are the
+    // keystroke benchmark's, too slow for the sanitizers).
     TextBlock* block = newText("Long");
     BuildArgs args;
     args.resetTransforms = false;
     args.spread = false;
     std::string text;
-    for (int i = 0; i < 1000; ++i)
+    for (int i = 0; i < 600; ++i)
         text += char('a' + i % 26);
     ASSERT_EQ(type(block, 0, text, args), 0);
-    EXPECT_EQ(characterObjects(block).size(), 1000u);
-    // One more at the end keeps the other 1000.
+    EXPECT_EQ(characterObjects(block).size(), 600u);
+    // One more at the end keeps the other 600.
     const std::vector<ObjectX*> before = characterObjects(block);
-    ASSERT_EQ(type(block, 1000, "z", args), 0);
+    ASSERT_EQ(type(block, 600, "z", args), 0);
     const std::vector<ObjectX*> after = characterObjects(block);
-    ASSERT_EQ(after.size(), 1001u);
+    ASSERT_EQ(after.size(), 601u);
     EXPECT_TRUE(std::equal(before.begin(), before.end(), after.begin()));
 }
 
