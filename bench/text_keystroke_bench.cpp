@@ -61,8 +61,8 @@ void layOut(TextBlock& block) {
         const TextAttr* attr = block.getCharAttr(k);
         const tolbrent::Font* font = block.findFont(attr->Name.c_str());
         const double advance = font ? font->getAdvanceWidth(c.Char) : 0.0;
-        c.CharWidth = advance > 0 ? advance * attr->Size * attr->WidthScale / 100.0
-                                  : attr->Size / 2.0;
+        c.CharWidth =
+            advance > 0 ? advance * attr->Size * attr->WidthScale / 100.0 : attr->Size / 2.0;
         c.CharPosX = x;
         c.CharPosY = y;
         if (c.Char == TextChar::kReturn) {
@@ -103,8 +103,8 @@ class TextDocument {
         auto previous = std::make_unique<TextBlock>(*block);
         change(*block);
         layOut(*block);
-        return objects.buildTextObjects(block, previous.get(), resetTransforms, false, -1,
-                                        nullptr, false, false, true, spread);
+        return objects.buildTextObjects(block, previous.get(), resetTransforms, false, -1, nullptr,
+                                        false, false, true, spread);
     }
     void append(const std::string& text, bool resetTransforms, bool spread) {
         edit(
@@ -117,8 +117,8 @@ class TextDocument {
     // The object of the block's last character, its preview mesh built.
     PackedObjDB* lastCharacterMesh() {
         const int last = block->getCharCount() - 1;
-        for (SceneMember* member : *sceneManager.getDocumentScene()->getMemberArray(
-                 kMemberTypeObject)) {
+        for (SceneMember* member :
+             *sceneManager.getDocumentScene()->getMemberArray(kMemberTypeObject)) {
             TextBlock* owner = nullptr;
             if (!isTextObject(member, &owner) || owner != block) continue;
             auto* object = static_cast<ObjectX*>(Object::fromMember(member));

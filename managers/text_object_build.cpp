@@ -126,8 +126,13 @@ class TextObjectBuild {
   public:
     TextObjectBuild(OrvikObjectManager& manager, SceneX& scene, TextBlock& block,
                     TextBlock& previous, const BuildOptions& options)
-        : manager_(manager), block_(block), previous_(previous), options_(options), scene_(scene),
-          tracks_(appTrackManager()), trackIndex_(options.trackIndex) {}
+        : manager_(manager),
+          block_(block),
+          previous_(previous),
+          options_(options),
+          scene_(scene),
+          tracks_(appTrackManager()),
+          trackIndex_(options.trackIndex) {}
 
     int run() {
         survey();
@@ -149,8 +154,8 @@ class TextObjectBuild {
   private:
     // ------------------------------------------------------------ step 1: survey
     void survey() {
-        textNull_ = DAGNode::fromMember(scene_.findMember(
-            kMemberTypeObject, block_.getOfficialName(false).c_str()));
+        textNull_ = DAGNode::fromMember(
+            scene_.findMember(kMemberTypeObject, block_.getOfficialName(false).c_str()));
         block_.computeTopBaseline();
         alignShift_ = alignmentShift(block_, 1.0);
         reverseShift_ = alignmentShift(previous_, -1.0);
@@ -418,8 +423,7 @@ class TextObjectBuild {
         if (currentRow_ && currentRow_->style) {
             new ObjectXStyle(&scene_, styleName.text, *currentRow_->style);
             object->setStateFlag(Object::kStateAnimateFragments, currentRow_->animateFragments);
-        } else if (ObjectXStyle* base =
-                       findObjectXStyle(scene_, ObjectXStyle::kDefaultStyleName)) {
+        } else if (ObjectXStyle* base = findObjectXStyle(scene_, ObjectXStyle::kDefaultStyleName)) {
             new ObjectXStyle(&scene_, styleName.text, *base);
         } else {
             new ObjectXStyle(&scene_, styleName.text);
@@ -455,10 +459,10 @@ class TextObjectBuild {
             }
         }
         const Vector3& origin = block_.Origin;
-        outline.transform(product({makeScaleMatrix(sx, sy, 1.0), makeTranslationMatrix(x, y, 0.0),
-                                   rotationZ(outlineAngle_),
-                                   makeTranslationMatrix(origin[0], origin[1], 0.0)}),
-                          false, false);
+        outline.transform(
+            product({makeScaleMatrix(sx, sy, 1.0), makeTranslationMatrix(x, y, 0.0),
+                     rotationZ(outlineAngle_), makeTranslationMatrix(origin[0], origin[1], 0.0)}),
+            false, false);
         outline.rotAngle = outlineAngle_;
         c.ProfileOffset = {x + origin[0], y + origin[1], 0.0};
         c.ProfileScale = {sx, sy, 1.0};
@@ -534,8 +538,8 @@ class TextObjectBuild {
                             before.ProfileOffset[1] - centring[1], 0.0};
         return product({makeTranslationMatrix(-centring[0], -centring[1], 0.0),
                         makeTranslationMatrix(-point[0], -point[1], 0.0),
-                        makeScaleMatrix(rx, ry, 1.0), makeTranslationMatrix(point[0], point[1], 0.0),
-                        translation(displacement)});
+                        makeScaleMatrix(rx, ry, 1.0),
+                        makeTranslationMatrix(point[0], point[1], 0.0), translation(displacement)});
     }
 
     // The object taken out of the array and put back right after the insertion point.
@@ -607,7 +611,7 @@ class TextObjectBuild {
                 // Without a track the first new character makes one; the others follow it there
                 // rather than each making its own.
                 const bool makesTrack = trackIndex_ < 0;
-                tracks_->moveNodesToTrack(trackIndex_, nodes, precedingNode(object), false, true);
+                tracks_->moveNodesToTrack(trackIndex_, nodes, precedingNode(object), true, true);
                 if (makesTrack) trackIndex_ = getSceneTrackCount() - 1;
             }
         }

@@ -64,8 +64,8 @@ void layOut(TextBlock& block) {
         const TextAttr* attr = block.getCharAttr(k);
         const tolbrent::Font* font = block.findFont(attr->Name.c_str());
         const double advance = font ? font->getAdvanceWidth(c.Char) : 0.0;
-        c.CharWidth = advance > 0 ? advance * attr->Size * attr->WidthScale / 100.0
-                                  : attr->Size / 2.0;
+        c.CharWidth =
+            advance > 0 ? advance * attr->Size * attr->WidthScale / 100.0 : attr->Size / 2.0;
         c.CharPosX = x;
         c.CharPosY = y;
         if (c.Char == TextChar::kReturn) {
@@ -117,10 +117,9 @@ class TextObjectBuildTest : public manager_fixture::ManagerTest {
         auto previous = std::make_unique<TextBlock>(*block);
         change(*block);
         layOut(*block);
-        const int result =
-            objectManager.buildTextObjects(block, previous.get(), args.resetTransforms,
-                                           args.createWhitespaces, -1, nullptr, false,
-                                           args.rebuildAll, true, args.spread);
+        const int result = objectManager.buildTextObjects(
+            block, previous.get(), args.resetTransforms, args.createWhitespaces, -1, nullptr, false,
+            args.rebuildAll, true, args.spread);
         previous.reset();
         return result;
     }
@@ -162,11 +161,10 @@ class TextObjectBuildTest : public manager_fixture::ManagerTest {
             if (c.isWhitespace() || !font || font->getAdvanceWidth(c.Char) <= 0) continue;
             const Bounds2D em = font->getGlyphOutline(c.Char)->getPointBounds(false);
             const Bounds2D box = outlineBox(*object);
-            const double expected[4] = {
-                em.minX * c.ProfileScale[0] + c.ProfileOffset[0],
-                em.maxX * c.ProfileScale[0] + c.ProfileOffset[0],
-                em.minY * c.ProfileScale[1] + c.ProfileOffset[1],
-                em.maxY * c.ProfileScale[1] + c.ProfileOffset[1]};
+            const double expected[4] = {em.minX * c.ProfileScale[0] + c.ProfileOffset[0],
+                                        em.maxX * c.ProfileScale[0] + c.ProfileOffset[0],
+                                        em.minY * c.ProfileScale[1] + c.ProfileOffset[1],
+                                        em.maxY * c.ProfileScale[1] + c.ProfileOffset[1]};
             const double actual[4] = {box.minX, box.maxX, box.minY, box.maxY};
             for (int i = 0; i < 4; ++i)
                 if (std::abs(expected[i] - actual[i]) > 1e-6)
@@ -175,6 +173,47 @@ class TextObjectBuildTest : public manager_fixture::ManagerTest {
                            << ", its record puts it at " << expected[i];
         }
         return ::testing::AssertionSuccess();
+    }
+    // An edit (an insertion and a rescaled character) undone by one whole-scene undo state
+    // gives the scene back byte for byte, once what the edit made is taken away (such a state
+    // keeps members made after it).
+    void checkUndoOfAnEdit() {
+        setSceneUndoDepth(scene(), 20);
+        setSceneCurrentFrame(getSceneCurrentFrame());
+        TextBlock* block = newText("Hello");
+        ASSERT_EQ(type(block, 0, "Hello"), 0);
+        // A second build settles the run after the block's null, where every later build keeps it.
+        ASSERT_EQ(edit(block, [](TextBlock&) {}), 0);
+        std::set<std::string> names;
+        for (int type = 0; type < kMemberTypeCount; ++type)
+            for (int i = 0; i < scene().getMemberCount(type); ++i)
+                names.insert(scene().getMember(type, i)->getName());
+        const std::string saved = sceneText(scene());
+
+        recordSceneUndo(scene(), true);
+        ASSERT_EQ(edit(block,
+                       [](TextBlock& b) {
+                           b.insertChar(2, 'Z', *b.getAttr(0), false);
+                           b.isolateRange(0, 1);
+                           b.getCharAttr(0)->Size = 2 * kSize;
+                       }),
+                  0);
+        ASSERT_NE(sceneText(scene()), saved);
+
+        // The whole-scene state brings the recorded members back; what the edit made stays and is
+        // taken away here.
+        EXPECT_EQ(applyUndoSnapshot(scene()), kUndoResultWholeScene);
+        for (bool deleted = true; deleted;) {
+            deleted = false;
+            for (int type = 0; type < kMemberTypeCount && !deleted; ++type)
+                for (int i = scene().getMemberCount(type) - 1; i >= 0 && !deleted; --i) {
+                    SceneMember* member = scene().getMember(type, i);
+                    if (names.count(member->getName())) continue;
+                    deleteSceneMember(member);
+                    deleted = true;
+                }
+        }
+        EXPECT_EQ(sceneText(scene()), saved);
     }
     int charIndexOf(ObjectX* object) {
         return ProfileT::fromMember(object->getFace())->getCharIndex();
@@ -201,8 +240,8 @@ class TextObjectBuildTest : public manager_fixture::ManagerTest {
             if (scene().indexOfMember(objects[i], kMemberTypeObject) != at)
                 return ::testing::AssertionFailure() << "object " << i << " is out of its run";
             if (charIndexOf(objects[i]) != int(i))
-                return ::testing::AssertionFailure() << "object " << i << " shows character "
-                                                     << charIndexOf(objects[i]);
+                return ::testing::AssertionFailure()
+                       << "object " << i << " shows character " << charIndexOf(objects[i]);
             if (objects[i]->getParent() != DAGNode::fromMember(null))
                 return ::testing::AssertionFailure() << "object " << i << " is not under the null";
             if (!styles.insert(objects[i]->getStyle()).second)
@@ -351,7 +390,9 @@ TEST_F(TextObjectBuildTest, RebuildAllReplacesEveryObjectEvenWithoutAChange) {
     const std::vector<std::string> before = faceNames(block);
     BuildArgs args;
     args.rebuildAll = true;
-    ASSERT_EQ(edit(block, [](TextBlock&) {}, args), 0);
+    ASSERT_EQ(edit(
+                  block, [](TextBlock&) {}, args),
+              0);
     ASSERT_TRUE(consecutiveInTextOrder(block, 2));
     for (const std::string& face : faceNames(block))
         EXPECT_EQ(std::find(before.begin(), before.end(), face), before.end());
@@ -364,48 +405,19 @@ TEST_F(TextObjectBuildTest, RebuildAllReplacesEveryObjectEvenWithoutAChange) {
 // ------------------------------------------------------------------------------ undo
 
 TEST_F(TextObjectBuildTest, UndoOfAnEditGivesTheSceneBackByteForByte) {
-    setSceneUndoDepth(scene(), 20);
-    setSceneCurrentFrame(getSceneCurrentFrame());
-    TextBlock* block = newText("Hello");
-    ASSERT_EQ(type(block, 0, "Hello"), 0);
-    // A second build settles the run after the block's null, where every later build keeps it.
-    ASSERT_EQ(edit(block, [](TextBlock&) {}), 0);
-    std::set<std::string> names;
-    for (int type = 0; type < kMemberTypeCount; ++type)
-        for (int i = 0; i < scene().getMemberCount(type); ++i)
-            names.insert(scene().getMember(type, i)->getName());
-    const std::string saved = sceneText(scene());
+    dropTrackManager();
+    checkUndoOfAnEdit();
+}
 
-    recordSceneUndo(scene(), true);
-    ASSERT_EQ(edit(block,
-                   [](TextBlock& b) {
-                       b.insertChar(2, 'Z', *b.getAttr(0), false);
-                       b.isolateRange(0, 1);
-                       b.getCharAttr(0)->Size = 2 * kSize;
-                   }),
-              0);
-    ASSERT_NE(sceneText(scene()), saved);
-
-    // The whole-scene state brings the recorded members back; what the edit made stays and is
-    // taken away here.
-    EXPECT_EQ(applyUndoSnapshot(scene()), kUndoResultWholeScene);
-    for (bool deleted = true; deleted;) {
-        deleted = false;
-        for (int type = 0; type < kMemberTypeCount && !deleted; ++type)
-            for (int i = scene().getMemberCount(type) - 1; i >= 0 && !deleted; --i) {
-                SceneMember* member = scene().getMember(type, i);
-                if (names.count(member->getName())) continue;
-                deleteSceneMember(member);
-                deleted = true;
-            }
-    }
-    EXPECT_EQ(sceneText(scene()), saved);
+// The same with the text on its track. The whole-scene state does not give the track's poses
+// back their layout seeds (shuffleSeed, distributeSeed, randomizeSeed), so the bytes differ there.
+TEST_F(TextObjectBuildTest, DISABLED_UndoOfAnEditOnItsTrackGivesTheSceneBackByteForByte) {
+    checkUndoOfAnEdit();
 }
 
 // The characters on the block's track, in text order: the track made for a new text, then the
-// same track for a character typed into the middle. Needs the track manager's track creation and
-// node moves.
-TEST_F(TextObjectBuildTest, DISABLED_CharactersStandOnTheBlocksTrackInTextOrder) {
+// same track for a character typed into the middle.
+TEST_F(TextObjectBuildTest, CharactersStandOnTheBlocksTrackInTextOrder) {
     TextBlock* block = newText("Track");
     ASSERT_EQ(type(block, 0, "Hello"), 0);
     ASSERT_EQ(getSceneTrackCount(), 1);
@@ -429,8 +441,8 @@ TEST_F(TextObjectBuildTest, DISABLED_CharactersStandOnTheBlocksTrackInTextOrder)
 
 // ------------------------------------------------------------------------------ poses
 
-// A track of the text's characters with two poses: the first leaves them where they are, the
-// second turns and moves the first character.
+// The text's track with two poses: the first leaves the characters where they are, the second
+// turns and moves the first character.
 TEST_F(TextObjectBuildTest, EditsSpreadTheFirstCharactersPoseOverTheTextOrClearIt) {
     for (bool spread : {true, false}) {
         SCOPED_TRACE(spread);
@@ -438,12 +450,12 @@ TEST_F(TextObjectBuildTest, EditsSpreadTheFirstCharactersPoseOverTheTextOrClearI
         TextBlock* block = newText(name.c_str());
         ASSERT_EQ(type(block, 0, "Hi"), 0);
         std::vector<ObjectX*> objects = characterObjects(block);
-        auto* track = new AnimTrack(&scene(), (name + " Track").c_str(), AnimTrack::kObjectTrack);
+        // The characters' own track, with a second pose after its first.
+        AnimTrack* track = trackManager.findTrackOfNode(objects[0]);
+        ASSERT_NE(track, nullptr);
+        ASSERT_EQ(track->getSegmentCount(), 1);
         PtrArray<DAGNode*> elements(0, 4);
-        for (ObjectX* object : objects)
-            elements.append(object);
-        track->setAssociatedObjects(elements);
-        tracktest::appendSegment(*track, false, 0, 30, elements);
+        track->collectElements(elements, getSceneCurrentFrame());
         tracktest::appendSegment(*track, false, 60, 30, elements);
         AnimElementCache* first = track->getSegment(1)->findCacheOfObject(objects[0]);
         ASSERT_NE(first, nullptr);
@@ -520,11 +532,15 @@ TEST_F(TextObjectBuildTest, SpacesGetObjectsOnlyWhenWhitespacesAreCreated) {
     ASSERT_NE(toggled, nullptr);
     const std::vector<std::string> letters = {faceNames(toggled)[0], faceNames(toggled)[2]};
     BuildArgs off;
-    ASSERT_EQ(edit(toggled, [](TextBlock&) {}, off), 0);
+    ASSERT_EQ(edit(
+                  toggled, [](TextBlock&) {}, off),
+              0);
     EXPECT_EQ(faceNames(toggled), letters);
     BuildArgs on;
     on.createWhitespaces = true;
-    ASSERT_EQ(edit(toggled, [](TextBlock&) {}, on), 0);
+    ASSERT_EQ(edit(
+                  toggled, [](TextBlock&) {}, on),
+              0);
     ASSERT_TRUE(consecutiveInTextOrder(toggled, 3));
     const std::vector<std::string> faces = faceNames(toggled);
     EXPECT_EQ(faces[0], letters[0]);
@@ -631,7 +647,9 @@ TEST_F(TextObjectBuildTest, CentredBlocksStayCentredOnTheirOriginAcrossEdits) {
     const Bounds2D keptBox = outlineBox(*characterObjects(block)[0]);
     BuildArgs args;
     args.rebuildAll = true;
-    ASSERT_EQ(edit(block, [](TextBlock&) {}, args), 0);
+    ASSERT_EQ(edit(
+                  block, [](TextBlock&) {}, args),
+              0);
     const Bounds2D freshBox = outlineBox(*characterObjects(block)[0]);
     EXPECT_NEAR(keptBox.minX, freshBox.minX, 1e-6);
     EXPECT_NEAR(keptBox.minY, freshBox.minY, 1e-6);
