@@ -53,7 +53,7 @@ namespace {
 constexpr int kNameSize = 256;
 constexpr const char* kNewTrackName = "Object Track.1";
 constexpr const char* kProfileBaseName = "ProfileT";
-constexpr const char* kStyleSuffix = "-style.1";
+constexpr char kStyleSuffix[] = "-style.1";
 constexpr double kFirstPreviewSmoothness = 20.0;
 constexpr double kFirstRenderSmoothness = 50.0;
 constexpr const char* kMissingCharactersAlert =
@@ -65,7 +65,10 @@ constexpr const char* kMissingCharactersAlert =
 struct UniqueName {
     char text[kNameSize] = {};
     UniqueName(SceneX& scene, const char* base) {
-        std::snprintf(text, sizeof text, "%s", base);
+        // Cut to the scene's name length, as the scene would cut it.
+        const size_t length = std::min(std::strlen(base), sizeof text - 1);
+        std::memcpy(text, base, length);
+        text[length] = '\0';
         if (sceneHasName(&scene, text, false)) scene.makeUniqueName(text);
     }
 };
@@ -417,7 +420,7 @@ class TextObjectBuild {
         object->setSmoothnessPreview(lastPreviewSmoothness_);
         object->setSmoothnessRender(lastRenderSmoothness_);
 
-        char styleBase[kNameSize];
+        char styleBase[kNameSize + sizeof kStyleSuffix];
         std::snprintf(styleBase, sizeof styleBase, "%s%s", name, kStyleSuffix);
         const UniqueName styleName(scene_, styleBase);
         if (currentRow_ && currentRow_->style) {
