@@ -607,7 +607,10 @@ class TextObjectBuild {
 
         if (tracks_) {
             if (!placed.isNew) {
-                tracks_->updateNodeInSegments(object, placed.row->transform);
+                // The tracks hear only of transforms that changed: a keystroke at the end of a
+                // long text leaves the others' as they were, and each telling walks every pose.
+                if (!(object->getTransform() == placed.row->transform))
+                    tracks_->updateNodeInSegments(object, placed.row->transform);
             } else {
                 PtrArray<DAGNode*> nodes(0, 1);
                 nodes.append(object);
