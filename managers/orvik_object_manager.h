@@ -165,6 +165,40 @@ class OrvikObjectManager {
     // Re-reads an imported mesh object's file (through *cache, kept between calls) and copies
     // its mesh into the object. 0 or -1.
     int reloadImportedMesh(SceneX** cache, class APath* path, ObjectP* object);
+    // The import types, in the order of the file type index an imported mesh keeps (ObjectP's
+    // FileType), and the code that preselects "All formats" in the import dialog.
+    static constexpr int kImportAllFormats = 9;
+    // The size of the buffer readObjectFile writes the type's tag into ("OBJ", "Unknown").
+    static constexpr int kImportTagSize = 64;
+    // What the import dialog shows and keeps for the next import, for as long as the program
+    // runs (never saved).
+    struct ImportOptions {
+        float scale = 1.0f;         // the dialog shows it in percent
+        bool moveToCenter = true;   // "Move Objects to Center"
+        int lastImportType = kImportAllFormats;  // preselects the dialog's filter
+    };
+    static ImportOptions& importOptions();
+    // The whole import: asks for a file, reads it into the target scene (null: the document,
+    // where the new objects are also selected, centred when asked, put on a track (a new one
+    // with forceNewTrack) and the panels refreshed), and scales them. The path and type chosen
+    // go to pathOut and typeOut when given. 0; 209 cancelled; 204 an extension no type has; -1
+    // a file that gave no object; else the reader's failure.
+    int importObjectFile(SceneX* target, APath* pathOut, int* typeOut, bool forceNewTrack);
+    // The import dialog and the extension test: 0 with the path and type; 209 cancelled; 204
+    // (after telling the user) when the extension names no import type.
+    int askObjectFileToImport(APath* pathOut, int* typeOut);
+    // Reads the file through the reader of the type into new members under root, appended to
+    // created; writes the type's tag (kImportTagSize bytes). Meshes read without texture
+    // coordinates get spherical ones. The reader's result, -1 for a type without a reader.
+    int readObjectFile(int type, char* tag, const APath& path, DAGNode* root,
+                       PtrArray<Object*>& created);
+    // The selected imported mesh object's model replaced from a file the user chooses (its name,
+    // transform, materials and track kept). 203 nothing selected, 202 more than one object, 204
+    // not an imported mesh, 207 the file's first object is no mesh, else the import's result.
+    int replaceImportedModel();
+    // The source scene's first object's mesh copied into the object: 0, or 207 when that is no
+    // imported mesh object.
+    int adoptImportedMesh(SceneX* source, ObjectP* object);
 
     // ---- duplicating and deleting (object_duplication.cpp)
     // Deletes the selected objects with their tracks' references (askTracks: ask before tracks
