@@ -139,6 +139,13 @@ int readOwnObjectFile(const APath& path, DAGNode& root, PtrArray<Object*>& creat
     return importObjectFile(path.c_str(), NameRef(scene->getNameTable(), root.getName()), created);
 }
 
+// The model formats through the format table: those without a reader there fail as such.
+int readModelFile(int type, const APath& path, DAGNode& root, PtrArray<Object*>& created) {
+    const ModelFileFormat* format = findModelFileFormatByType(type);
+    if (!format || !format->importer) return kNoReader;
+    return format->importer(path.c_str(), &root, created);
+}
+
 // The transform edit's threshold: components closer than this to the member's own stay as they
 // are.
 constexpr double kEditTolerance = 0.001;
@@ -228,14 +235,10 @@ int OrvikObjectManager::readObjectFile(int type, char* tag, const APath& path, D
                                        PtrArray<Object*>& created) {
     if (tag) std::snprintf(tag, kImportTagSize, "%s", typeTag(type));
     int result = kNoReader;
-    if (!root) {
-        // Nowhere to read into: nothing is read.
-    } else if (type == ObjectP::kFileOwn) {
+    if (root && type == ObjectP::kFileOwn)
         result = readOwnObjectFile(path, *root, created);
-    } else if (type >= 0 && type < ObjectP::kFileFbx) {
-        const ModelFileFormat* format = findModelFileFormatByType(type);
-        if (format && format->importer) result = format->importer(path.c_str(), root, created);
-    }
+    else if (root && type >= 0 && type < ObjectP::kFileFbx)
+        result = readModelFile(type, path, *root, created);
     // Whatever the result: every mesh the reader made gets texture coordinates.
     for (Object* member : created)
         if (isImportedMesh(member)) giveSphericalTexCoords(*static_cast<ObjectP*>(member));
