@@ -131,12 +131,12 @@ void giveSphericalTexCoords(ObjectP& object) {
     mesh.flags |= flags;
 }
 
-// The own object files merge into the document only (document/object_file.h): a private scene
-// (the replacement's and the reload's) cannot receive one.
+// The program's own object files, merged into the root's scene under the root.
 int readOwnObjectFile(const APath& path, DAGNode& root, PtrArray<Object*>& created) {
-    Scene* scene = root.getScene();
-    if (!scene || scene != documentScene()) return kNoReader;
-    return importObjectFile(path.c_str(), NameRef(scene->getNameTable(), root.getName()), created);
+    auto* scene = dynamic_cast<SceneX*>(root.getScene());
+    if (!scene) return kNoReader;
+    return importObjectFileInto(*scene, path.c_str(),
+                                NameRef(scene->getNameTable(), root.getName()), created);
 }
 
 // The model formats through the format table: those without a reader there fail as such.

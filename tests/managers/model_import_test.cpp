@@ -29,6 +29,7 @@
 #include "geometry/packed_obj_db.h"
 #include "managers/orvik_object_manager.h"
 #include "objects/object_p.h"
+#include "objects/object_x.h"
 #include "platform/ui/platform_ui.h"
 #include "platform/ui/test_modal.h"
 #include "tests/managers/manager_fixture.h"
@@ -509,6 +510,51 @@ TEST_F(ModelImportTest, ReplaceTakesTheNewMeshAndKeepsNameTransformAndPlace) {
     ASSERT_NE(hull, nullptr);
     EXPECT_STREQ(hull->getOrigName(), "Hull");
     EXPECT_EQ(hull->getCustomMesh().getFaceCount(), 1);
+}
+
+// An own object file serves as well: its first object must be a mesh object.
+TEST_F(ModelImportTest, ReplaceFromAnObjectFileTakesItsFirstMeshObject) {
+    OrvikObjectManager::importOptions().moveToCenter = false;
+    const auto exported = [&](SceneMember* member, const char* name) {
+        PtrArray<Object*> objects{0, 10};
+        objects.append(dynamic_cast<Object*>(member));
+        const std::string path = pathOf(name);
+        EXPECT_EQ(exportObjectFile(path.c_str(), objects), 0);
+        return path;
+    };
+    ASSERT_EQ(import(write("boat.obj", kBoat)), 0);
+    const std::string boat = exported(mesh("Boat"), "boat.vqo");
+    delete mesh("Boat");
+    ObjectX* flatObject = addExtruded("Flat");
+    const std::string flat = exported(flatObject, "flat.vqo");
+
+    ASSERT_EQ(import(write("ship.obj", kTwoGroups)), 0);
+    ObjectP* hull = mesh("Hull");
+    delete mesh("Sail");
+    const int objects = objectCount();
+    struct Case {
+        const std::string& path;
+        int result;
+        const char* origName;
+        int faces;
+        int type;
+    };
+    const Case cases[] = {
+        {flat, 207, "Hull", 1, ObjectP::kFileObj},
+        {boat, 0, "Boat", 2, ObjectP::kFileOwn},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        select({hull});
+        objectManager.updateSelection(true);
+        choose(c.path);
+        EXPECT_EQ(objectManager.replaceImportedModel(), c.result);
+        EXPECT_EQ(objectCount(), objects);
+        EXPECT_STREQ(hull->getOrigName(), c.origName);
+        EXPECT_EQ(hull->getCustomMesh().getFaceCount(), c.faces);
+        EXPECT_EQ(hull->getFileTypeCode(), c.type);
+    }
+    EXPECT_STREQ(hull->getFilename().c_str(), boat.c_str());
 }
 
 TEST_F(ModelImportTest, AdoptTakesOnlyAnImportedMeshAsTheFirstObject) {
