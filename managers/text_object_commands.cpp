@@ -141,9 +141,10 @@ bool editorHasVariables(const TextBlock& block) {
     return false;
 }
 
-// The scene track of the block: the one holding its text-block null (or, before the block was
-// linked, its first character object); -1 when none does.
-int blockTrackIndex(OrvikTrackManager& tracks, SceneX& scene, TextBlock& block) {
+// The timeline row of the block's track: the row holding its text-block null (or, before the
+// block was linked, its first character object); -1 (the only or the first selected row) when no
+// row does.
+int blockRowIndex(OrvikTrackManager& tracks, SceneX& scene, TextBlock& block) {
     DAGNode* node = DAGNode::fromMember(
         scene.findMember(kMemberTypeObject, block.getOfficialName(true).c_str()));
     if (!node || !node->isTextBlockNull()) {
@@ -151,7 +152,9 @@ int blockTrackIndex(OrvikTrackManager& tracks, SceneX& scene, TextBlock& block) 
         block.collectObjects(characters);
         node = characters.count() > 0 ? DAGNode::fromMember(characters[0]) : nullptr;
     }
-    return node ? tracks.findTrackIndexOfNode(node) : -1;
+    int row = -1;
+    if (!node || !tracks.findTrackControlForNode(node, &row)) return -1;
+    return row;
 }
 
 // Handles to the document's blocks that have an editor: the loops below may add copies or delete
@@ -332,7 +335,7 @@ void OrvikObjectManager::createTextObject(TextBlock* block, const double* origin
     } else {
         choices.whitespace = block->CreateWhitespaces != 0;
         if (OrvikTrackManager* tracks = appTrackManager()) {
-            if (!tracks->confirmTrackConversion(blockTrackIndex(*tracks, *scene, *block))) return;
+            if (!tracks->confirmTrackConversion(blockRowIndex(*tracks, *scene, *block))) return;
         }
         block->resetOriginalIndices();
         PtrArray<Object*> placed(0, 10);

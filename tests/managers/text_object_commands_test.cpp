@@ -536,4 +536,85 @@ TEST_F(TextCommandsTest, EditingAnObjectWithoutATextBlockDoesNothing) {
     EXPECT_EQ(window.handed[0].block, word.block);
 }
 
+// ------------------------------------------------------------------------ with the builder
+// These run the real character builder (buildTextObjects) as the window's OK does.
+
+// The window's OK on a block: the text typed at the end with the default attributes, then the
+// characters built as the window builds them.
+void typeAndBuild(OrvikObjectManager& manager, TextBlock& block, const char* text) {
+    TextBlock previous(block);
+    for (const char* c = text; *c; ++c)
+        block.insertChar(block.getCharCount(), uint16_t(*c), TextAttr(), false);
+    manager.buildTextObjects(&block, &previous, false, block.CreateWhitespaces != 0, -1, nullptr,
+                             false, false, true, true);
+}
+
+// The names of the block's character objects by character index ("" where none).
+std::vector<std::string> characterNames(SceneX& scene, const TextBlock& block) {
+    std::vector<std::string> names(size_t(block.getCharCount()));
+    for (SceneMember* member : *scene.getMemberArray(kMemberTypeObject)) {
+        TextBlock* owner = nullptr;
+        if (!isTextObject(member, &owner) || owner != &block) continue;
+        auto* face = ProfileT::fromMember(DAGNode::fromMember(member)->getFaceProfile());
+        if (face->getCharIndex() >= 0 && face->getCharIndex() < block.getCharCount())
+            names[size_t(face->getCharIndex())] = member->getName();
+    }
+    return names;
+}
+
+TEST_F(TextCommandsTest, DISABLED_TypingHelloMakesFiveCharactersUnderTheNullUndoneInOneStep) {
+    const std::string saved = sceneText(scene());
+    const std::set<std::string> savedNames = memberNames(scene());
+    window.type = true;
+    window.ok = [this](TextBlock& block) { typeAndBuild(objectManager, block, "Hello"); };
+    objectManager.createTextObject(nullptr, nullptr, false, 0, false);
+
+    TextBlock* block = findTextBlock(&scene(), "TextBlock.1 Block");
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(plainText(*block), "Hello");
+    auto* null = ObjectP::fromMember(object("TextBlock.1"));
+    ASSERT_NE(null, nullptr);
+    EXPECT_TRUE(null->isTextBlockNull());
+    EXPECT_EQ(objectIndices(scene(), *block), (std::vector<int>{0, 1, 2, 3, 4}));
+    for (const std::string& name : characterNames(scene(), *block))
+        EXPECT_EQ(DAGNode::fromMember(object(name.c_str()))->getParent(), null) << name;
+    EXPECT_EQ(scene().getFirstSelected(), null);
+
+    EXPECT_EQ(applyUndoSnapshot(scene()), kUndoResultWholeScene);
+    deleteMembersNotIn(scene(), savedNames);
+    EXPECT_EQ(sceneText(scene()), saved);
+}
+
+TEST_F(TextCommandsTest, DISABLED_ABatchRebuildsOnlyTheCharactersThatChanged) {
+    window.type = true;
+    window.whitespace = false;
+    window.ok = [this](TextBlock& block) { typeAndBuild(objectManager, block, "Hi <<1>>"); };
+    objectManager.createTextObject(nullptr, nullptr, false, 0, false);
+    TextBlock* block = findTextBlock(&scene(), "TextBlock.1 Block");
+    ASSERT_NE(block, nullptr);
+    // The editor holds the text as typed, variables included.
+    TextBlock* editor = block->findEditorBlock();
+    editor->removeChars(0, editor->getCharCount());
+    for (const char* c = "Hi <<1>>"; *c; ++c)
+        editor->insertChar(editor->getCharCount(), uint16_t(*c), TextAttr(), false);
+
+    sceneManager.textVariableBatches = {{"Bob"}, {"Bot"}};
+    sceneManager.textVariableBatchNumber = 1;
+    objectManager.applyTextVariables();
+    ASSERT_EQ(plainText(*block), "Hi Bob");
+    const std::vector<std::string> first = characterNames(scene(), *block);
+    for (size_t i : {0u, 1u, 3u, 4u, 5u})
+        EXPECT_FALSE(first[i].empty()) << i;
+
+    sceneManager.textVariableBatchNumber = 2;
+    objectManager.applyTextVariables();
+    ASSERT_EQ(plainText(*block), "Hi Bot");
+    const std::vector<std::string> second = characterNames(scene(), *block);
+    int rebuilt = 0;
+    for (size_t i = 0; i < second.size(); ++i)
+        rebuilt += second[i] != first[i] ? 1 : 0;
+    EXPECT_EQ(rebuilt, 1);
+    EXPECT_NE(second[5], first[5]);
+}
+
 }  // namespace text_object_commands_test
