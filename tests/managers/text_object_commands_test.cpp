@@ -536,6 +536,46 @@ TEST_F(TextCommandsTest, EditingAnObjectWithoutATextBlockDoesNothing) {
     EXPECT_EQ(window.handed[0].block, word.block);
 }
 
+// The scene manager's services with a text manager and a 1920 x 1080 screen.
+class ScreenAndTextManager : public manager_fixture::FixtureSceneManagerServices {
+  public:
+    OrvikTextManager* textManager() override { return &texts; }
+    bool screenSize(int32_t& width, int32_t& height) override {
+        width = 1920;
+        height = 1080;
+        return true;
+    }
+    OrvikTextManager texts;
+};
+
+TEST_F(TextCommandsTest, TheWindowOpensWhereTheLastOneClosedHeldToTheScreen) {
+    ScreenAndTextManager services;
+    services.manager = &sceneManager;
+    services.tracks = &trackManager;
+    ScopedService<SceneManagerServices> installed(services);
+    services.texts.setTextDialogPos(-50, 2000);
+    services.texts.setTextDialogSize(800, 3000);
+    sceneManager.textDialogLastFontUsed = "Serif Bold";
+    window.type = true;
+
+    objectManager.createTextObject(nullptr, nullptr, false, 0, false);
+    objectManager.createTextObject(nullptr, nullptr, false, 0, false);
+    Text word = addWord("Old", {0, 1, 2});
+    objectManager.createTextObject(word.block, nullptr, false, 0, false);
+
+    ASSERT_EQ(window.runs, 3);
+    const FakeTextWindow::Handed& first = window.handed[0];
+    EXPECT_EQ((std::vector<int>{first.x, first.y, first.width, first.height}),
+              (std::vector<int>{0, 0, 970, 1080}));
+    EXPECT_EQ(first.font, "Serif Bold");
+    // The window closed at (40, 30) with its outer size 1000 x 632.
+    const FakeTextWindow::Handed& second = window.handed[1];
+    EXPECT_EQ((std::vector<int>{second.x, second.y, second.width, second.height}),
+              (std::vector<int>{40, 30, 1000, 600}));
+    // An existing block starts with its own fonts.
+    EXPECT_EQ(window.handed[2].font, "");
+}
+
 // ------------------------------------------------------------------------ with the builder
 // These run the real character builder (buildTextObjects) as the window's OK does.
 
