@@ -32,6 +32,7 @@
 #include "objects/object_x.h"
 #include "platform/ui/platform_ui.h"
 #include "platform/ui/test_modal.h"
+#include "toolkit/dialogs/vq_file_dialogs.h"
 #include "tests/managers/manager_fixture.h"
 #include "tests/support/user_messages_recorder.h"
 
@@ -368,6 +369,47 @@ TEST_F(ModelImportTest, ExtensionDecidesTheTypeWhateverItsCase) {
         for (const char* name : {"Hull", "Sail"})
             delete mesh(name);
     }
+}
+
+// The dialog opens on the entry of the last imported type; the entry the user picks plays no part
+// (a ".3ds" file chosen under the OBJ entry is a 3DS file).
+TEST_F(ModelImportTest, DialogPreselectsTheLastTypeAndTheExtensionAloneDecides) {
+    const auto entryOf = [](int type) {
+        for (int i = 0; i < vqFileSpec::kModelTypeCount; ++i)
+            if (vqFileSpec::kModelTypes[i].typeCode == type) return i;
+        return -1;
+    };
+    std::vector<int> preselected;
+    const auto chooseUnder = [&](const std::string& path, int entry) {
+        T::respond([&preselected, path, entry](const T::ModalRequest& r) {
+            ASSERT_NE(r.file, nullptr);
+            preselected.push_back(r.file->filterIndex);
+            if (path.empty()) {
+                r.answer->how = T::ChooserAnswer::How::Cancel;
+                return;
+            }
+            r.answer->how = T::ChooserAnswer::How::Path;
+            r.answer->path = path;
+            r.answer->filterIndex = entry;
+        });
+    };
+    chooseUnder(write("ship.obj", kTwoGroups), entryOf(ObjectP::kFile3ds));
+    int type = -1;
+    EXPECT_EQ(objectManager.importObjectFile(nullptr, nullptr, &type, false), 0);
+    EXPECT_EQ(type, ObjectP::kFileObj);
+
+    chooseUnder(write("ship.3ds", "not read"), entryOf(ObjectP::kFileObj));
+    shown.messages.clear();
+    EXPECT_EQ(objectManager.importObjectFile(nullptr, nullptr, &type, false), -1);
+    EXPECT_EQ(type, ObjectP::kFile3ds);
+    ASSERT_EQ(shown.messages.size(), 1u);
+    EXPECT_EQ(shown.messages[0].rfind("\rThis 3DS file was unable", 0), 0u);
+
+    chooseUnder("", -1);
+    EXPECT_EQ(objectManager.importObjectFile(nullptr, nullptr, nullptr, false), 209);
+    const std::vector<int> expected{entryOf(OrvikObjectManager::kImportAllFormats),
+                                    entryOf(ObjectP::kFileObj), entryOf(ObjectP::kFile3ds)};
+    EXPECT_EQ(preselected, expected);
 }
 
 TEST_F(ModelImportTest, CancelledDialogKeepsTheUndoStateAndTheOptions) {
