@@ -182,11 +182,12 @@ struct TargetRow {
     DAGNode* parent = nullptr;
 };
 
-// The new objects go on the target row's track, or on a new track when none is offered or one is
-// forced.
+// The new objects go on the target row's track, or on a new track when none is offered. A forced
+// new track is made by the track manager's own placement of new objects (one track each while
+// Shift is held); an empty track made beforehand would be left over beside it.
 void placeOnTrack(OrvikTrackManager& tracks, SceneX& document, const PtrArray<Object*>& created,
                   TargetRow target, int objectCountBefore, bool forceNewTrack) {
-    if (target.row < 0 || forceNewTrack) {
+    if (target.row < 0 && !forceNewTrack) {
         const PtrArray<DAGNode*> none{0, 10};
         tracks.createTrack(kNewTrackName, none, 0, true, true, true, false, -1, true);
         target.row = getTrackCount(&document) - 1;

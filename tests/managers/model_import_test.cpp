@@ -19,6 +19,7 @@
 
 #include "animation/anim_track.h"
 #include "animation/current_scene_animation.h"
+#include "animation/timeline_controls.h"
 #include "core/a_path.h"
 #include "core/bounds3d.h"
 #include "core/member_types.h"
@@ -30,7 +31,9 @@
 #include "managers/orvik_object_manager.h"
 #include "objects/object_p.h"
 #include "objects/object_x.h"
+#include "platform/ui/key.h"
 #include "platform/ui/platform_ui.h"
+#include "platform/ui/test_input.h"
 #include "platform/ui/test_modal.h"
 #include "toolkit/dialogs/vq_file_dialogs.h"
 #include "tests/managers/manager_fixture.h"
@@ -244,16 +247,9 @@ TEST_F(ModelImportTest, ScaleGrowsEachObjectAndItsDistanceFromTheOriginByTheFact
     };
     for (const Case c : {Case{2.5f, false}, Case{1.0f, false}, Case{2.5f, true}}) {
         SCOPED_TRACE(::testing::Message() << "scale " << c.scale << " centre " << c.centre);
-        // What the file gives, unscaled and uncentred.
+        // Unscaled and uncentred, each object's pivot is the centre of its group's box.
         const std::string path = write("twins.obj", kTwoGroups);
-        OrvikObjectManager::importOptions() = {};
-        OrvikObjectManager::importOptions().moveToCenter = false;
-        ASSERT_EQ(import(path), 0);
-        std::vector<Vector3> pivots;
-        for (const char* name : {"Hull", "Sail"})
-            pivots.push_back(getNodeWorldPivot(*mesh(name)));
-        for (const char* name : {"Hull", "Sail"})
-            delete mesh(name);
+        const std::vector<Vector3> pivots{{11, 1, 0}, {21, 1.5, 4}};
 
         const std::string saved = sceneText(scene());
         const std::set<std::string> savedNames = memberNames(scene());
@@ -309,8 +305,11 @@ TEST_F(ModelImportTest, OwnObjectFileKeepsItsTypesAndAScaledImportResetsRotation
     int type = -1;
     ASSERT_EQ(import(path, &type), 0);
     EXPECT_EQ(type, ObjectP::kFileOwn);
-    ASSERT_EQ(objectCount(), before + 1);
-    auto* copy = dynamic_cast<ObjectP*>(scene().getMember(kMemberTypeObject, before));
+    ObjectP* copy = nullptr;  // beside it the new track's node
+    for (int i = before; i < objectCount(); ++i)
+        if (auto* object = dynamic_cast<ObjectP*>(scene().getMember(kMemberTypeObject, i));
+            object && object->getFileTypeCode() == ObjectP::kFileLwo)
+            copy = object;
     ASSERT_NE(copy, nullptr);
     EXPECT_STRNE(copy->getName(), "Box");
     EXPECT_EQ(copy->getFileTypeCode(), ObjectP::kFileLwo);
@@ -675,10 +674,12 @@ TEST_F(ModelImportTest, ReloadFromARelocatedFileKeepsTheStoredPath) {
 
 // ---------------------------------------------------------------- tracks
 
-// Needs the track manager's createTrack and moveNodesToTrack.
-TEST_F(ModelImportTest, DISABLED_NewObjectsGoOnANewTrackOrTheTargetRowsTrack) {
-    const std::string path = write("ship.obj", kTwoGroups);
-    ASSERT_EQ(import(path), 0);
+// No target row: the new objects go on a new "Object Track.1". With a timeline, a selected object
+// on a track offers its row, which the next import joins after it, unless a new track is forced.
+TEST_F(ModelImportTest, NewObjectsGoOnANewTrackOrTheTargetRowsTrack) {
+    OrvikMultiTrackControl timeline(trackManager);
+    trackManager.setTimeline(&timeline);
+    ASSERT_EQ(import(write("ship.obj", kTwoGroups)), 0);
     ASSERT_EQ(getSceneTrackCount(), 1);
     AnimTrack* track = getSceneTrack(0);
     EXPECT_STREQ(track->getTrackNode()->getName(), "Object Track.1");
@@ -687,12 +688,39 @@ TEST_F(ModelImportTest, DISABLED_NewObjectsGoOnANewTrackOrTheTargetRowsTrack) {
         EXPECT_EQ(mesh(name)->getParent(), track->getTrackNode()) << name;
     }
 
-    // With a selected object on that track, the next import joins it.
-    select({mesh("Hull")});
-    const std::string boat = write("boat.obj", kBoat);
-    ASSERT_EQ(import(boat), 0);
+    select({mesh("Sail")});
+    ASSERT_EQ(import(write("boat.obj", kBoat)), 0);
     EXPECT_EQ(getSceneTrackCount(), 1);
     EXPECT_EQ(trackManager.findTrackOfNode(mesh("Boat")), track);
+    int sailAt = -1, boatAt = -1;
+    ASSERT_TRUE(track->containsNode(mesh("Sail"), &sailAt, -1));
+    ASSERT_TRUE(track->containsNode(mesh("Boat"), &boatAt, -1));
+    EXPECT_GT(boatAt, sailAt);
+
+    // Forced: the new objects leave the offered track for one new track of their own.
+    select({mesh("Boat")});
+    ASSERT_EQ(import(write("raft.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\ng Raft\nf 1 2 3\n"), nullptr,
+                     true),
+              0);
+    AnimTrack* own = trackManager.findTrackOfNode(mesh("Raft"));
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own, track);
+    EXPECT_EQ(mesh("Raft")->getParent(), own->getTrackNode());
+    EXPECT_EQ(getSceneTrackCount(), 2);
+
+    // Shift held: one new track each.
+    platform::test::setKeyState(platform::Key::Shift, true);
+    ASSERT_EQ(import(write("pair.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\ng Left\nf 1 2 3\n"
+                                       "g Right\nf 1 2 3\n"),
+                     nullptr, true),
+              0);
+    platform::test::setKeyState(platform::Key::Shift, false);
+    EXPECT_EQ(getSceneTrackCount(), 4);
+    AnimTrack* left = trackManager.findTrackOfNode(mesh("Left"));
+    AnimTrack* right = trackManager.findTrackOfNode(mesh("Right"));
+    ASSERT_TRUE(left && right);
+    EXPECT_NE(left, right);
+    trackManager.setTimeline(nullptr);
 }
 
 }  // namespace model_import_test
