@@ -222,6 +222,12 @@ void AppSceneManagerServices::documentOpened(const char*, bool newDocument, bool
     if (cameras && newDocument) cameras->setStandardView(kNewDocumentStandardView, false);
 }
 
+// ---- the text objects
+void AppSceneManagerServices::applyTextVariables() {
+    if (OrvikObjectManager* objects = managerServices().objectManager())
+        objects->applyTextVariables();
+}
+
 // ---- the track manager's deletions through the application's object manager, and the tracks of
 // changed objects through the application's track manager
 bool AppAnimationServices::clearObjectSelection() {
