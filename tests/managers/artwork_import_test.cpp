@@ -255,8 +255,9 @@ TEST_F(ArtworkImportTest, PathsBecomeStyledObjectsColouredAndCentredTogether) {
     EXPECT_NE(green, red);
     EXPECT_NE(green, blue);
 
-    // Filled: caps on, front and back from part 0. Stroked only: no caps, the sides carry the
-    // stroke over the whole perimeter. Filled and stroked: the stroke on part 1 of the sides.
+    // Filled: caps on, front and back from the first material slot. Stroked only: no caps, the
+    // sides carry the stroke over the whole perimeter. Filled and stroked: the sides take the
+    // stroke from the second slot.
     const uint16_t caps = ObjectXStyle::kFrontPart | ObjectXStyle::kBackPart;
     const uint16_t sides = ObjectXStyle::kPerimPart | ObjectXStyle::kHolePart;
     EXPECT_EQ(styles[0]->getPartFlags() & caps, caps);
