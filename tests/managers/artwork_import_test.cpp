@@ -434,6 +434,12 @@ TEST_F(ArtworkImportTest, OutlineReloadTakesTheLayerAgainAtTheSameOffset) {
     EXPECT_GT(two.getDynamicGeometry(0, nullptr)->getFaceCount(), 0);
     EXPECT_TRUE(messages.messages.empty());
 
+    // One undo brings the outline back as it was, and redo the reloaded one.
+    EXPECT_NE(applyUndoSnapshot(scene()), kUndoResultNothing);
+    EXPECT_EQ(outlineBox(*two.getFace()), before);
+    EXPECT_NE(applyRedoSnapshot(scene()), kUndoResultNothing);
+    EXPECT_EQ(outlineBox(*two.getFace()), after);
+
     // A layer that is gone, or a file that is gone: the outline stays.
     struct Case {
         const char* what;
