@@ -188,7 +188,14 @@ int exportObjectFile(const char* path, ObjectPointerList objects) {
 
 int importObjectFile(const char* path, const NameRef& parent, ObjectPointerList& newObjects) {
     SceneX* document = importTargetDocument();
-    if (!path || !document) return -1;
+    if (!document) return -1;
+    return importObjectFileInto(*document, path, parent, newObjects);
+}
+
+int importObjectFileInto(SceneX& receiving, const char* path, const NameRef& parent,
+                         ObjectPointerList& newObjects) {
+    SceneX* document = &receiving;
+    if (!path) return -1;
     AFile file(path);
     if (file.openRead() != 0) return -1;
 

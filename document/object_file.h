@@ -19,6 +19,7 @@
 
 class Object;
 class SceneMember;
+class SceneX;
 
 using ObjectPointerList = PtrArray<Object*>;
 
@@ -43,6 +44,9 @@ int exportObjectFile(const char* path, ObjectPointerList objects);
 // block (told to the user); otherwise the failing command's result. On any failure nothing is
 // merged.
 int importObjectFile(const char* path, const NameRef& parent, ObjectPointerList& newObjects);
+// The same into another scene (a private one that receives a model for a while).
+int importObjectFileInto(SceneX& receiving, const char* path, const NameRef& parent,
+                         ObjectPointerList& newObjects);
 
 // The merge callback of the import: always kMergeRenameNew (4), whatever the members.
 int mergeChoiceRename(SceneMember* existing, SceneMember* incoming);

@@ -155,15 +155,45 @@ class OrvikObjectManager {
                          bool createWhitespaces, int trackIndex, DAGNode* referenceNode,
                          bool ownTrack, bool rebuildAll, bool select, bool spreadPoseTransforms);
 
-    // ---- creating text objects and applying text variables (text_object_commands.cpp)
+    // ---- creating text objects and applying text variables (text_object_commands.cpp,
+    // text_block_linking.cpp)
     // Every text block of the document with its characters under its text-block null, on its
-    // track.
+    // track. Blocks of older projects are converted: IsLinked 0 becomes 1 (the characters' common
+    // transform moved to the null) or 2 (their transforms differ and stay, told to the user once).
+    // A block without character objects is deleted.
     void linkTextBlocks();
     // The block laid out again and its characters rebuilt.
     void rebuildTextBlock(TextBlock* block, bool resetTransforms);
     void rebuildAllTextBlocks(bool resetTransforms);
-    // The selected character objects taken out of their blocks.
+    // The selected character objects taken out of their blocks: the characters removed, the
+    // remaining objects renumbered, the objects of removed characters deleted, each touched block
+    // rebuilt (or deleted when it is left empty, or blank without whitespace objects).
     void deleteSelectedTextCharacters(SceneX* scene);
+    // Opens the 3D text window on the block (null: a new block "TextBlock.1") and tidies up after
+    // it: the undo snapshot first, the window's last rectangle and choices, linking and the
+    // refreshes afterwards. origin is three doubles or null; with temporary the block the window
+    // ended with is deleted when it closes; option and ownTrack go to the window unchanged.
+    void createTextObject(TextBlock* block, const double* origin, bool temporary, int option,
+                          bool ownTrack);
+    // The window opened on the object's text block and the block's tracks brought up to date;
+    // false (nothing happens) for an object without a text block.
+    bool editTextOfObject(Object* object);
+    // The fields of the current text-variable batch substituted into every block that has
+    // variables; only the changed characters are rebuilt.
+    void applyTextVariables();
+    // What the text window keeps between its openings for the program's run (never saved): the
+    // last centring and whitespace choices, the lock flag of older blocks and the two values that
+    // go with keptEditorText_ (the last font's name is the scene manager's
+    // textDialogLastFontUsed).
+    struct TextWindowChoices {
+        bool centre = false;
+        bool whitespace = false;
+        bool lockTopBaseline = false;
+        int keptEditorValues[2] = {-1, 0};
+        // True while the window runs (a second opening from inside it asks about fonts first).
+        bool windowOpen = false;
+    };
+    static TextWindowChoices& textWindowChoices();
 
     // ---- artwork import (artwork_import.cpp)
     // Vector artwork becomes extruded objects, one per path (or per layer), each with its own
@@ -209,6 +239,40 @@ class OrvikObjectManager {
     // Re-reads an imported mesh object's file (through *cache, kept between calls) and copies
     // its mesh into the object. 0 or -1.
     int reloadImportedMesh(SceneX** cache, class APath* path, ObjectP* object);
+    // The import types, in the order of the file type index an imported mesh keeps (ObjectP's
+    // FileType), and the code that preselects "All formats" in the import dialog.
+    static constexpr int kImportAllFormats = 9;
+    // The size of the buffer readObjectFile writes the type's tag into ("OBJ", "Unknown").
+    static constexpr int kImportTagSize = 64;
+    // What the import dialog shows and keeps for the next import, for as long as the program
+    // runs (never saved).
+    struct ImportOptions {
+        float scale = 1.0f;         // the dialog shows it in percent
+        bool moveToCenter = true;   // "Move Objects to Center"
+        int lastImportType = kImportAllFormats;  // preselects the dialog's filter
+    };
+    static ImportOptions& importOptions();
+    // The whole import: asks for a file, reads it into the target scene (null: the document,
+    // where the new objects are also selected, centred when asked, put on a track (a new one
+    // with forceNewTrack) and the panels refreshed), and scales them. The path and type chosen
+    // go to pathOut and typeOut when given. 0; 209 cancelled; 204 an extension no type has; -1
+    // a file that gave no object; else the reader's failure.
+    int importObjectFile(SceneX* target, APath* pathOut, int* typeOut, bool forceNewTrack);
+    // The import dialog and the extension test: 0 with the path and type; 209 cancelled; 204
+    // (after telling the user) when the extension names no import type.
+    int askObjectFileToImport(APath* pathOut, int* typeOut);
+    // Reads the file through the reader of the type into new members under root, appended to
+    // created; writes the type's tag (kImportTagSize bytes). Meshes read without texture
+    // coordinates get spherical ones. The reader's result, -1 for a type without a reader.
+    int readObjectFile(int type, char* tag, const APath& path, DAGNode* root,
+                       PtrArray<Object*>& created);
+    // The selected imported mesh object's model replaced from a file the user chooses (its name,
+    // transform, materials and track kept). 203 nothing selected, 202 more than one object, 204
+    // not an imported mesh, 207 the file's first object is no mesh, else the import's result.
+    int replaceImportedModel();
+    // The source scene's first object's mesh copied into the object: 0, or 207 when that is no
+    // imported mesh object.
+    int adoptImportedMesh(SceneX* source, ObjectP* object);
 
     // ---- duplicating and deleting (object_duplication.cpp)
     // Deletes the selected objects with their tracks' references (askTracks: ask before tracks
