@@ -24,6 +24,7 @@
 #include "managers/orvik_object_manager.h"
 #include "materials/material_stack.h"
 #include "materials/material_x.h"
+#include "objects/object_p.h"
 #include "objects/object_x.h"
 #include "objects/object_x_style.h"
 #include "platform/ui/file_chooser.h"
@@ -517,6 +518,37 @@ TEST_F(ArtworkImportTest, ReloadFromSourceFilesResults) {
     EXPECT_EQ(prompt, "\rPlease locate Adobe Illustrator file: source.ai");
     EXPECT_STREQ(static_cast<ProfileI*>(one.getFace())->getFilename().c_str(), moved.c_str());
     EXPECT_EQ(managers.count("refresh"), 0);  // the Object Controls panel does not exist here
+
+    // An imported mesh and another layer outline, both files gone: each is asked for in turn and
+    // read again from where the user found it; the mesh keeps its stored path.
+    const std::string obj = write("ship.obj", "v 0 0 0\nv 1 0 0\nv 1 1 0\ng Hull\nf 1 2 3\n");
+    char tag[OrvikObjectManager::kImportTagSize];
+    PtrArray<Object*> created(0, 4);
+    ASSERT_EQ(objectManager.readObjectFile(3, tag, APath(obj.c_str()), scene().getRoot(), created),
+              0);
+    ObjectP* hull = ObjectP::fromMember(created[0]);
+    ASSERT_NE(hull, nullptr);
+    const std::string movedObj =
+        write("moved.obj", "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 0 1\ng Hull\nf 1 2 3\nf 1 2 4\n");
+    std::filesystem::remove(obj);
+    ObjectX& two = *layered.objects[1];
+    select({hull, &two});
+    objectManager.updateSelection(false);
+    managers.panels = {PanelId::objectControls};
+    std::vector<std::string> prompts;
+    for (const std::string& answer : {movedObj, moved})
+        T::respond([&prompts, answer](const T::ModalRequest& r) {
+            prompts.push_back(r.file ? r.file->prompt : "");
+            r.answer->how = T::ChooserAnswer::How::Path;
+            r.answer->path = answer;
+        });
+    EXPECT_EQ(objectManager.reloadFromSourceFiles(), 0);
+    EXPECT_EQ(prompts, (std::vector<std::string>{"\rPlease locate the file: ship.obj",
+                                                 "\rPlease locate Adobe Illustrator file: source.ai"}));
+    EXPECT_EQ(hull->getCustomMesh().getFaceCount(), 2);
+    EXPECT_STREQ(hull->getFilename().c_str(), obj.c_str());
+    EXPECT_STREQ(static_cast<ProfileI*>(two.getFace())->getFilename().c_str(), moved.c_str());
+    EXPECT_EQ(managers.count("refresh 4 0"), 1);
 }
 
 // ---------------------------------------------------------------- replacing
