@@ -220,8 +220,10 @@ class OrvikTrackManager {
                     bool createNew, bool selectRow, bool addFirstPose, bool removeFromOtherTracks,
                     int position, bool refresh);
     // The nodes (with their children and fragments) leave their tracks and join scene track
-    // trackIndex (negative: a new track "Object Track.1"), the first after afterNode (with
-    // afterSubtree: after its whole subtree). keepHierarchy keeps the nodes' parents. 0.
+    // trackIndex (negative: a new track "Object Track.1", made only when there is a timeline),
+    // one after another, the first placed by afterNode: with afterSubtree after its whole
+    // subtree (at the end without afterNode), without in front of it. keepHierarchy keeps the
+    // nodes' parents. 0.
     int moveNodesToTrack(int trackIndex, const PtrArray<DAGNode*>& nodes, DAGNode* afterNode,
                          bool afterSubtree, bool keepHierarchy);
     // The document scene's objects from firstIndex on go on a new track (one each with
@@ -254,6 +256,22 @@ class OrvikTrackManager {
     // Whether the track may be converted to the current form (asks when it must be); false when
     // the user refuses.
     bool confirmTrackConversion(int trackIndex);
+    // The segments of the row showing the track (null: of every row) converted from the older
+    // format, the placements recorded into the poses under the marker, every track recomputed.
+    // 0; nothing without a timeline.
+    int convertTracks(AnimTrack* track);
+    // The questions these operations ask ("%s": the track's name).
+    static constexpr const char* kTrackRemovalQuestion =
+        "\rThis operation will remove the track:\r'%s'\r\rContinue?";
+    static constexpr const char* kObjectTracksDeletionQuestion =
+        "\rAre you sure you want to delete the selected tracks and the objects in them?";
+    static constexpr const char* kCameraTrackDeletionQuestion =
+        "\rAre you sure you want to delete this camera track?";
+    static constexpr const char* kWarpTrackDeletionQuestion =
+        "\rAre you sure you want to delete this warp track?";
+    static constexpr const char* kTrackConversionQuestion =
+        "\rThis operation requires track '%s' to be converted to the new animation format.\r"
+        "Conversion may cause slight changes in position.";
 
     // The texts of the alerts recordTweaks gives.
     static constexpr const char* kCameraOffPoseAlert =

@@ -227,3 +227,24 @@ void AppSceneManagerServices::applyTextVariables() {
     if (OrvikObjectManager* objects = managerServices().objectManager())
         objects->applyTextVariables();
 }
+
+// ---- the track manager's deletions through the application's object manager, and the tracks of
+// changed objects through the application's track manager
+bool AppAnimationServices::clearObjectSelection() {
+    OrvikObjectManager* objects = managerServices().objectManager();
+    if (!objects) return false;
+    objects->clearSelection();
+    return true;
+}
+
+bool AppAnimationServices::deleteSelectedObjects() {
+    OrvikObjectManager* objects = managerServices().objectManager();
+    if (!objects) return false;
+    // The tracks' own questions were asked already; the selection's text blocks are kept whole.
+    objects->deleteSelection(false, true, false);
+    return true;
+}
+
+void AppManagerServices::updateTracksForObjects(const PtrArray<Object*>& objects) {
+    if (OrvikTrackManager* tracks = startedTrackManager()) tracks->updateTracksForObjects(objects);
+}
