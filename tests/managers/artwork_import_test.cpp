@@ -594,7 +594,7 @@ TEST_F(ArtworkImportTest, ReplacingTheFileRefusesWhatItCannotReplace) {
 
 // ---------------------------------------------------------------- the import
 
-TEST_F(ArtworkImportTest, DISABLED_ImportPutsTheObjectsOnATrackSelectedAndOneUndoTakesThemBack) {
+TEST_F(ArtworkImportTest, ImportPutsTheObjectsOnATrackSelectedAndOneUndoTakesThemBack) {
     const std::string saved = sceneText(scene());
     const std::set<std::string> savedNames = memberNames(scene());
     DialogAnswer answer{write("painted.ai", paintedPaths()),
@@ -696,7 +696,7 @@ TEST_F(ArtworkImportTest, CancelledOrFailedImportAddsNothing) {
 
 // A new track asked for (the layer list's choice) is one track holding the new objects, even
 // when the timeline offered a row: no empty track is left beside it.
-TEST_F(ArtworkImportTest, DISABLED_ForcedNewTrackHoldsTheObjects) {
+TEST_F(ArtworkImportTest, ForcedNewTrackHoldsTheObjects) {
     const std::string path = write("layers.ai", threeLayers());
     for (bool forced : {false, true}) {
         SCOPED_TRACE(forced);
