@@ -485,6 +485,10 @@ TEST_F(ArtworkImportTest, ReloadFromSourceFilesResults) {
     select({faceless});
     objectManager.updateSelection(false);
     EXPECT_EQ(objectManager.reloadFromSourceFiles(), 204);
+    // A primitive was read from no file: nobody is asked to find one for it.
+    select({addPrimitive("Cube")});
+    objectManager.updateSelection(false);
+    EXPECT_EQ(objectManager.reloadFromSourceFiles(), 204);
 
     const std::string path = write("source.ai", threeLayers());
     const Built layered = build(path, true, false, false, false, false);
