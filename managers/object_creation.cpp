@@ -32,7 +32,6 @@
 #include "document/scene_manager.h"
 #include "document/scene_naming.h"
 #include "document/undo_snapshots.h"
-#include "io/ai_parser.h"
 #include "managers/manager_services.h"
 #include "managers/orvik_object_manager.h"
 #include "materials/material_stack.h"
@@ -57,8 +56,6 @@ constexpr int kRectangleShape = 5;
 constexpr int kEllipseShape = 6;
 constexpr int kExtrusionLathe = 2;
 constexpr int kBuildAxisY = 2;
-constexpr const char* kNoUsablePaths = "\rThere were no usable vector paths in this file.";
-constexpr int kNoUsablePathsResult = 207;
 
 // A name buffer holding the base name, made unique in the scene when a live member holds it.
 struct UniqueName {
@@ -247,32 +244,6 @@ void selectFirstOutlineCurve(ObjectX& object) {
     }
 }
 
-// The artwork file read as one outline into the document beside the object's face, which it
-// replaces (keeping the face's layer name): 0, or kNoUsablePathsResult after telling the user.
-int replaceFaceFromArtworkFile(const char* path, ObjectX& object) {
-    auto* scene = static_cast<SceneX*>(object.getScene());
-    AIParser parser(scene);
-    parser.setPath(path);
-    // One outline is asked for; should the reader make more, only the first is kept.
-    ProfileI* face = nullptr;
-    if (parser.importFile(false, nullptr, true, false))
-        for (const auto& record : parser.getPaths()) {
-            if (!record->profile) continue;
-            if (face)
-                delete record->profile;
-            else
-                face = record->profile;
-        }
-    if (!face) {
-        showMessage(kNoUsablePaths);
-        return kNoUsablePathsResult;
-    }
-    recordUndoForMember(&object, false);
-    if (auto* old = dynamic_cast<ProfileI*>(object.getFace())) face->setLayer(old->getLayer());
-    object.setFace(face->getName());
-    return 0;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- primitives, nulls, groups
@@ -456,7 +427,7 @@ void OrvikObjectManager::replaceFaceArtwork(const char* path) {
     if (!oldFace || !path) return;
     char oldName[kNameSize];
     std::snprintf(oldName, sizeof oldName, "%s", oldFace->getName());
-    if (replaceFaceFromArtworkFile(path, *object) != 0) return;
+    if (replaceFaceFromIllustratorFile(path, object) != 0) return;
     delete oldFace;
     if (Profile* face = object->getFace()) face->setName(oldName);
     ManagerServices& panels = managerServices();

@@ -21,9 +21,13 @@ class ObjectX;
 class ObjectXStyle;
 class OrvikTextDialog;
 class PackedObjDB;
+class ProfileM;
 class SceneMember;
 class SceneX;
 class TextBlock;
+namespace platform {
+struct Win;
+}
 
 class OrvikObjectManager {
   public:
@@ -190,6 +194,46 @@ class OrvikObjectManager {
         bool windowOpen = false;
     };
     static TextWindowChoices& textWindowChoices();
+
+    // ---- artwork import (artwork_import.cpp)
+    // Vector artwork becomes extruded objects, one per path (or per layer), each with its own
+    // copy of "defaultObjXStyle"; or one object whose face cycles through the layers' outlines.
+    // Results: 0, 209 the dialog was cancelled, 203 nothing selected, 202 more than one object
+    // selected, 204 a primary object of the wrong kind or nothing reloaded, 205 the layer or
+    // paths a reload needs are gone, 207 the file gave no usable outline, -1 no object made.
+    //
+    // The size of the path buffer askIllustratorFileToOpen fills (the file dialog's field).
+    static constexpr int kArtworkPathSize = 260;
+    // The whole import from the Object menu, the layer list and the other import commands:
+    // presetLayers starts both layer boxes checked, forceCentre centres whatever the box says,
+    // forceNewTrack puts the objects on a new track. 0, 209 or -1.
+    int importIllustratorObject(bool presetLayers, bool forceCentre, platform::Win* owner,
+                                bool forceNewTrack);
+    // The artwork open dialog: the chosen path into path (kArtworkPathSize bytes) and the five
+    // options as the user left them (unless noOptions, which disables the boxes and keeps the
+    // options as they were). 0 or 209.
+    int askIllustratorFileToOpen(char* path, bool* openAsLayers, bool* layerCycle,
+                                 bool* useColors, bool* dismantleGroups, bool* moveToCenter,
+                                 bool noOptions, platform::Win* owner);
+    // Reads the artwork into the document and makes its objects (appended to newObjects when
+    // given), the first selected alone and the others added. 0, or -1 after telling the user
+    // that the file had no usable path (the document then keeps nothing of the file).
+    int buildObjectsFromArtwork(const char* path, bool openAsLayers, bool layerCycle,
+                                bool useColors, bool dismantleGroups, bool centre,
+                                PtrArray<DAGNode*>* newObjects);
+    // Every selected imported mesh, artwork outline and layer cycle read again from its file
+    // (a missing file is asked for). The last reload's result; 203 or 204 as above.
+    int reloadFromSourceFiles();
+    // The object's face outline replaced by the layer's outline in the file, moved by the same
+    // offset as the outline it replaces. 0 or 205.
+    int reloadIllustratorOutline(const char* path, ObjectX* object, const char* layerName);
+    // The cycle's list replaced by the file's layers. 0 or 205.
+    int reloadLayerCycle(const char* path, ProfileM* cycle);
+    // The selected artwork object's file replaced by one the user chooses.
+    int replaceIllustratorFile();
+    // The object's face replaced by the whole file read as one outline (the new face keeps the
+    // old face's layer name). 0 or 207.
+    int replaceFaceFromIllustratorFile(const char* path, ObjectX* object);
 
     // ---- 3D object import (model_import.cpp)
     // Re-reads an imported mesh object's file (through *cache, kept between calls) and copies

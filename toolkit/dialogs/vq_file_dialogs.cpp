@@ -334,3 +334,49 @@ bool vqFileSpec::chooseObjectFileToExport(const char* prompt, int* typeCode, int
     if (scale) *scale = chosenScale(choice.items, startScale);
     return true;
 }
+
+bool vqFileSpec::chooseFileToOpen(bool optionsLocked, bool allowLayerCycle, bool* openAsLayers,
+                                  bool* layerCycle, bool* useIllustratorColors,
+                                  bool* dismantleGroups, bool* moveToCenter, platform::Win* owner) {
+    bool startLayers = openAsLayers && *openAsLayers;
+    bool startCycle = layerCycle && *layerCycle;
+    if (useIllustratorColors) *useIllustratorColors = false;
+    if (dismantleGroups) *dismantleGroups = false;
+    if (moveToCenter) *moveToCenter = true;
+
+    platform::FileRequest request;
+    request.kind = platform::ChooserKind::Open;
+    request.owner = owner ? owner : dialogOwner();
+    request.title = "Open Illustrator file";
+    request.filters = {{"Adobe Illustrator Files", "*.ai"}, {"All files", "*.*"}};
+    request.defaultExtension = "ai";
+    request.items.push_back(text("Please select an Illustrator format vector file to open."));
+    request.items.push_back(
+        check(kOpenAsLayersItem, "Open as Layers", !optionsLocked && startLayers));
+    if (allowLayerCycle) {
+        request.items.push_back(check(kLayerCycleItem, "Open as Layer Cycle Object",
+                                      !optionsLocked && startCycle));
+    }
+    request.items.push_back(check(kIllustratorColorsItem, "Use Illustrator Colors", false));
+    request.items.push_back(check(kDismantleGroupsItem, "Dismantle Incoming Groups", false));
+    request.items.push_back(check(kCenterItem, "Move Objects to Center", true));
+    if (optionsLocked) {
+        for (Item& item : request.items) {
+            if (item.kind == Item::Kind::Check) {
+                item.enabled = false;
+            }
+        }
+    }
+    platform::FileChoice choice = platform::chooseFile(request);
+    if (!takeChoice(choice)) return false;
+    if (!optionsLocked) {
+        if (openAsLayers) *openAsLayers = itemChecked(choice.items, kOpenAsLayersItem);
+        if (layerCycle) *layerCycle = allowLayerCycle ? itemChecked(choice.items, kLayerCycleItem)
+                                                      : startCycle;
+        if (useIllustratorColors)
+            *useIllustratorColors = itemChecked(choice.items, kIllustratorColorsItem);
+        if (dismantleGroups) *dismantleGroups = itemChecked(choice.items, kDismantleGroupsItem);
+        if (moveToCenter) *moveToCenter = itemChecked(choice.items, kCenterItem);
+    }
+    return true;
+}

@@ -64,6 +64,18 @@ class vqFileSpec {
     bool chooseObjectFileToExport(const char* prompt, int* typeCode, int* scope, int* quality,
                                   bool* bakeTransforms, float* scale, bool draftWording);
 
+    // The artwork open dialog ("Open Illustrator file"): the artwork type list, the import
+    // options below it and a preview of the selected file's thumbnail. "Open as Layers" and
+    // "Open as Layer Cycle Object" start from *openAsLayers and *layerCycle (a cycle needs
+    // layers: each box keeps the other consistent); the cycle box is left out unless
+    // allowLayerCycle. Before the dialog *useIllustratorColors and *dismantleGroups are set to
+    // false and *moveToCenter to true. Chosen: the five outputs as the boxes were left, unless
+    // optionsLocked (every box is then disabled, the layer and cycle boxes unchecked, and nothing
+    // is written back). owner null: the foreground window owns the dialog.
+    bool chooseFileToOpen(bool optionsLocked, bool allowLayerCycle, bool* openAsLayers,
+                          bool* layerCycle, bool* useIllustratorColors, bool* dismantleGroups,
+                          bool* moveToCenter, platform::Win* owner);
+
     // The 3D model formats of the import and export dialogs.
     struct ModelType {
         const char* description;
@@ -84,6 +96,13 @@ class vqFileSpec {
         kBakeItem = 1016,
         kScaleItem = 1017,
         kCenterItem = 1018,
+    };
+    // The items of the artwork open dialog (with kCenterItem).
+    enum ArtworkItem {
+        kOpenAsLayersItem = 1005,
+        kIllustratorColorsItem = 1006,
+        kDismantleGroupsItem = 1007,
+        kLayerCycleItem = 1008,
     };
 
     // The path names an existing file or folder.
