@@ -181,6 +181,13 @@ void AppSceneManagerServices::selectAllObjects() {
     objects->updateSelection(false);
 }
 
+// ---- deleting the selection
+
+void AppSceneManagerServices::deleteObjectSelection() {
+    if (OrvikObjectManager* objects = managerServices().objectManager())
+        objects->deleteSelection(true, false, true);
+}
+
 // ---- the camera views
 
 namespace {

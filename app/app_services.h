@@ -159,6 +159,9 @@ class AppSceneManagerServices : public SceneManagerServices {
     OrvikSceneManager* sceneManager() override { return sceneManager_; }
     void clearObjectSelection() override;
     void selectAllObjects() override;
+    // ---- deleting the selection (managers/object_duplication.cpp): the object manager's
+    // deleteSelection as the Edit menu asks it, tracks left empty asked about and undo recorded.
+    void deleteObjectSelection() override;
 
   private:
     AppShellServices& shell_;

@@ -73,6 +73,25 @@ class ManagerServices {
     // attributes, drawing nothing (the 3D text window's layout, used after a project was loaded).
     // Without the text window: nothing.
     virtual void layoutTextBlock(class TextBlock& /*block*/) {}
+    // ---- duplicating, deleting and fragmenting (object_duplication.cpp, object_fragmenting.cpp)
+    // The track manager's duplication of the selected timeline row's track: its poses copied to a
+    // new track, whose objects the object manager's duplicateTrackObjects copies; true when it
+    // was done. Without it: false, and the duplication copies the objects onto a new track
+    // itself (without the poses).
+    virtual bool duplicateSelectedTrack() { return false; }
+    // The application's clipboard, which the frame window's copy and paste use; null without one
+    // (the object manager then keeps one of its own for the run).
+    virtual class ObjectScrap* clipboard() { return nullptr; }
+    // The text window's silent font check of a block before its characters are deleted (missing
+    // fonts replaced, no alert). Without the text window: nothing.
+    virtual void resolveTextBlockFonts(class TextBlock& /*block*/) {}
+    // The "Fragmentation Options" dialog run modally on the settings (edited in place), left at
+    // the screen position (x, y), where the user leaves it afterwards: true when the user asked
+    // for the settings to be applied. Without the dialog: false, settings and position as given.
+    virtual bool runFragmentationDialog(class FragmentationParams& /*params*/, int& /*x*/,
+                                        int& /*y*/) {
+        return false;
+    }
 };
 
 inline ManagerServices& managerServices() { return Service<ManagerServices>::get(); }
