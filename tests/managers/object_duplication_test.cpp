@@ -106,8 +106,10 @@ TEST_F(DuplicationTest, DuplicatingIsUndoneInOneStep) {
     ObjectP* source = makePlaced(kPrimitiveSphere);
     selectOnly(source);
     const std::set<std::string> before = objectNames(scene());
-    // The poses' seeds are drawn at their first evaluation: drawn before the state is saved.
-    trackManager.goToTime(-1.0, true, false, true);
+    // Restoring a state copies the poses' settings, which draws a seed wherever there was none
+    // yet: one restore first, so that the saved state already has its seeds.
+    recordSceneUndo(scene(), true);
+    applyUndoSnapshot(scene());
     // The selection is written with the scene: the state compared is the one after the click.
     const std::string saved = sceneText(scene());
 

@@ -299,8 +299,10 @@ TEST_F(FragmentingTest, RebuildingWithNothingThatQualifiesDoesNothing) {
 
 TEST_F(FragmentingTest, UndoTakesTheSceneBackToBeforeTheCut) {
     ObjectP* source = makePlaced(kPrimitiveCube);
-    // The poses' seeds are drawn at their first evaluation: drawn before the state is saved.
-    trackManager.goToTime(-1.0, true, false, true);
+    // Restoring a state copies the poses' settings, which draws a seed wherever there was none
+    // yet: one restore first, so that the saved state already has its seeds.
+    recordSceneUndo(scene(), true);
+    applyUndoSnapshot(scene());
     const std::string saved = sceneText(scene());
     std::set<std::string> savedNames;
     for (int i = 0; i < scene().getMemberCount(kMemberTypeObject); ++i)
