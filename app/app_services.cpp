@@ -228,3 +228,9 @@ void AppSceneManagerServices::documentOpened(const char*, bool newDocument, bool
     OrvikCameraManager* cameras = appCameraManager();
     if (cameras && newDocument) cameras->setStandardView(kNewDocumentStandardView, false);
 }
+
+// ---- the text objects
+void AppSceneManagerServices::applyTextVariables() {
+    if (OrvikObjectManager* objects = managerServices().objectManager())
+        objects->applyTextVariables();
+}

@@ -181,6 +181,11 @@ class AppSceneManagerServices : public SceneManagerServices {
     CommandEnabler* projectBlockReceiver(ProjectBlock kind, SceneX* owner) override;
     void updateManagersAfterLoad(bool refreshViews, bool newDocument, bool quiet) override;
     void documentOpened(const char* name, bool newDocument, bool quiet) override;
+
+    // ---- the text objects (managers/text_object_commands.cpp), through the application's object
+    // manager (nothing without one): the current text-variable batch substituted into the
+    // document's text blocks before a batch render.
+    void applyTextVariables() override;
 };
 
 // ---- the application managers

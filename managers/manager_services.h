@@ -5,6 +5,9 @@
 // are reached through the scene manager's services (document/scene_manager.h), which the
 // application installs beside these.
 
+#include <memory>
+#include <string>
+
 #include "core/ptr_array.h"
 #include "core/services.h"
 
@@ -15,6 +18,7 @@ class OrvikObjectManager;
 class OrvikSceneManager;
 class OrvikTrackManager;
 class SceneX;
+class TextBlock;
 
 // The panels the managers refresh, by the ids the frame manager keeps them under.
 enum class PanelId : int {
@@ -73,6 +77,53 @@ class ManagerServices {
     // attributes, drawing nothing (the 3D text window's layout, used after a project was loaded).
     // Without the text window: nothing.
     virtual void layoutTextBlock(class TextBlock& /*block*/) {}
+
+    // ---- the 3D text window and the timeline's playback around it (text_object_commands.cpp)
+    // What createTextObject hands the modal 3D text window and takes back from it.
+    struct TextWindowRun {
+        // In: the window's rectangle (x, y, width, height), the block it opens on, the font its
+        // new text starts with ("" for an existing block), the block's origin and the three
+        // arguments of createTextObject, which the window keeps unchanged.
+        int rect[4] = {0, 0, 0, 0};
+        TextBlock* block = nullptr;
+        std::string fontName;
+        double origin[3] = {0.0, 0.0, 0.0};
+        bool temporary = false;
+        int option = 0;
+        bool ownTrack = false;
+        // In and out: the centring and whitespace check boxes, the editor's kept text and its two
+        // values, and the rectangle the window had when it closed.
+        bool centreCheck = false;
+        bool whitespaceCheck = false;
+        std::unique_ptr<TextBlock> keptEditorText;
+        int keptValues[2] = {-1, 0};
+        // Out: the block the window ended with (null when it deleted it) and whether its OK
+        // applied the text (the OK handler builds the characters, buildTextObjects).
+        TextBlock* endBlock = nullptr;
+        bool applied = false;
+    };
+    // Runs the window modally until it closes. Without the window nothing is applied: it ends
+    // with the block it was given, as if cancelled, every other value as handed in.
+    virtual void runTextWindow(TextWindowRun& run) {
+        run.endBlock = run.block;
+        run.applied = false;
+    }
+    // The font of every run of the block resolved; with alert missing fonts are reported with OK
+    // and Cancel, and false answers Cancel. Without the text window nothing is resolved: true.
+    virtual bool checkTextBlockFonts(TextBlock& /*block*/, bool /*alert*/) { return true; }
+    // The block's font objects released and loaded again for its runs. Without it: nothing.
+    virtual void loadTextBlockFonts(TextBlock& /*block*/) {}
+    // The Animation Timeline panel's playback stopped: whether it was playing and its second
+    // playback state. Without the panel: not playing.
+    virtual bool stopTimelinePlayback(bool& secondState) {
+        secondState = false;
+        return false;
+    }
+    // A command sent to the Animation Timeline panel (10084 plays, 10089 plays in its second
+    // state). Without the panel: nothing.
+    virtual void sendTimelineCommand(int /*command*/) {}
+    // The keyboard focus given back to the frame manager's current window. Nothing.
+    virtual void focusCurrentWindow() {}
     // ---- duplicating, deleting and fragmenting (object_duplication.cpp, object_fragmenting.cpp)
     // The track manager's duplication of the selected timeline row's track: its poses copied to a
     // new track, whose objects the object manager's duplicateTrackObjects copies; true when it
@@ -82,9 +133,6 @@ class ManagerServices {
     // The application's clipboard, which the frame window's copy and paste use; null without one
     // (the object manager then keeps one of its own for the run).
     virtual class ObjectScrap* clipboard() { return nullptr; }
-    // The text window's silent font check of a block before its characters are deleted (missing
-    // fonts replaced, no alert). Without the text window: nothing.
-    virtual void resolveTextBlockFonts(class TextBlock& /*block*/) {}
     // The "Fragmentation Options" dialog run modally on the settings (edited in place), left at
     // the screen position (x, y), where the user leaves it afterwards: true when the user asked
     // for the settings to be applied. Without the dialog: false, settings and position as given.

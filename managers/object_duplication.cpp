@@ -145,7 +145,7 @@ void OrvikObjectManager::deleteSelection(bool askTracks, bool textAware, bool re
                 if (!isTextObject(handle.getValueAs<SceneMember>(), &block) || !block) continue;
                 if (std::find(blocks.begin(), blocks.end(), block) != blocks.end()) continue;
                 blocks.push_back(block);
-                managerServices().resolveTextBlockFonts(*block);
+                managerServices().checkTextBlockFonts(*block, false);
             }
         }
         const bool confirmed = !askTracks || !tracks || tracks->confirmTrackRemovals(-1, nodes, true);
@@ -276,6 +276,7 @@ void duplicateTextBlock(OrvikObjectManager& manager, SceneX& scene, TextBlock& s
         copy->setOfficialName(names.official);
         copy->Origin = {source.Origin[0] + shift[0], source.Origin[1] + shift[1], source.Origin[2]};
         copy->resetOriginalIndices();
+        managerServices().loadTextBlockFonts(*copy);
         return copy;
     };
     // The character objects are built from the document's default extrusion style.

@@ -152,15 +152,45 @@ class OrvikObjectManager {
                          bool createWhitespaces, int trackIndex, DAGNode* referenceNode,
                          bool ownTrack, bool rebuildAll, bool select, bool spreadPoseTransforms);
 
-    // ---- creating text objects and applying text variables (text_object_commands.cpp)
+    // ---- creating text objects and applying text variables (text_object_commands.cpp,
+    // text_block_linking.cpp)
     // Every text block of the document with its characters under its text-block null, on its
-    // track.
+    // track. Blocks of older projects are converted: IsLinked 0 becomes 1 (the characters' common
+    // transform moved to the null) or 2 (their transforms differ and stay, told to the user once).
+    // A block without character objects is deleted.
     void linkTextBlocks();
     // The block laid out again and its characters rebuilt.
     void rebuildTextBlock(TextBlock* block, bool resetTransforms);
     void rebuildAllTextBlocks(bool resetTransforms);
-    // The selected character objects taken out of their blocks.
+    // The selected character objects taken out of their blocks: the characters removed, the
+    // remaining objects renumbered, the objects of removed characters deleted, each touched block
+    // rebuilt (or deleted when it is left empty, or blank without whitespace objects).
     void deleteSelectedTextCharacters(SceneX* scene);
+    // Opens the 3D text window on the block (null: a new block "TextBlock.1") and tidies up after
+    // it: the undo snapshot first, the window's last rectangle and choices, linking and the
+    // refreshes afterwards. origin is three doubles or null; with temporary the block the window
+    // ended with is deleted when it closes; option and ownTrack go to the window unchanged.
+    void createTextObject(TextBlock* block, const double* origin, bool temporary, int option,
+                          bool ownTrack);
+    // The window opened on the object's text block and the block's tracks brought up to date;
+    // false (nothing happens) for an object without a text block.
+    bool editTextOfObject(Object* object);
+    // The fields of the current text-variable batch substituted into every block that has
+    // variables; only the changed characters are rebuilt.
+    void applyTextVariables();
+    // What the text window keeps between its openings for the program's run (never saved): the
+    // last centring and whitespace choices, the lock flag of older blocks and the two values that
+    // go with keptEditorText_ (the last font's name is the scene manager's
+    // textDialogLastFontUsed).
+    struct TextWindowChoices {
+        bool centre = false;
+        bool whitespace = false;
+        bool lockTopBaseline = false;
+        int keptEditorValues[2] = {-1, 0};
+        // True while the window runs (a second opening from inside it asks about fonts first).
+        bool windowOpen = false;
+    };
+    static TextWindowChoices& textWindowChoices();
 
     // ---- 3D object import (model_import.cpp)
     // Re-reads an imported mesh object's file (through *cache, kept between calls) and copies

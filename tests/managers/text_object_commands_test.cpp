@@ -1,0 +1,539 @@
+// The commands around the character builder: linking blocks to their text-block nulls (and
+// converting older blocks), deleting selected characters, substituting text variables, and the
+// work around the 3D text window (run by a fake window that types into the block).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "animation/anim_track.h"
+#include "animation/current_scene_animation.h"
+#include "core/matrix_ops.h"
+#include "core/transform.h"
+#include "document/undo_snapshots.h"
+#include "tests/managers/manager_fixture.h"
+#include "tests/support/user_messages_recorder.h"
+#include "text/orvik_text_manager.h"
+#include "text/text_char.h"
+
+namespace text_object_commands_test {
+
+using manager_fixture::sceneText;
+
+std::string plainText(const TextBlock& block) {
+    std::string text;
+    for (int i = 0; i < block.getCharCount(); ++i)
+        text += char(block.getChar(i)->Char);
+    return text;
+}
+
+// The character index of each text object of the block, in scene order.
+std::vector<int> objectIndices(SceneX& scene, const TextBlock& block) {
+    std::vector<int> indices;
+    for (SceneMember* member : *scene.getMemberArray(kMemberTypeObject)) {
+        TextBlock* owner = nullptr;
+        if (!isTextObject(member, &owner) || owner != &block) continue;
+        auto* face = ProfileT::fromMember(DAGNode::fromMember(member)->getFaceProfile());
+        indices.push_back(face->getCharIndex());
+    }
+    return indices;
+}
+
+Matrix4 worldMatrix(DAGNode& node) {
+    Transform world;
+    return node.getWorldTransform(world).getMatrix();
+}
+
+bool nearlyEqual(const Matrix4& a, const Matrix4& b) {
+    for (int i = 0; i < 16; ++i)
+        if (std::fabs(a[i] - b[i]) > 1e-9) return false;
+    return true;
+}
+
+bool sameVector(const Vector3& a, const Vector3& b) {
+    return std::fabs(a[0] - b[0]) < 1e-9 && std::fabs(a[1] - b[1]) < 1e-9 &&
+           std::fabs(a[2] - b[2]) < 1e-9;
+}
+
+// Deletes the members whose names are not among the kept ones (undo keeps what was added after
+// its state), children before their parents.
+void deleteMembersNotIn(SceneX& scene, const std::set<std::string>& kept) {
+    for (bool deleted = true; deleted;) {
+        deleted = false;
+        for (int type = 0; type < kMemberTypeCount && !deleted; ++type)
+            for (int i = scene.getMemberCount(type) - 1; i >= 0 && !deleted; --i) {
+                SceneMember* member = scene.getMember(type, i);
+                DAGNode* node = DAGNode::fromMember(member);
+                if (kept.count(member->getName()) || (node && node->countChildren(false) > 0))
+                    continue;
+                delete member;
+                deleted = true;
+            }
+    }
+}
+
+std::set<std::string> memberNames(SceneX& scene) {
+    std::set<std::string> names;
+    for (int type = 0; type < kMemberTypeCount; ++type)
+        for (int i = 0; i < scene.getMemberCount(type); ++i)
+            names.insert(scene.getMember(type, i)->getName());
+    return names;
+}
+
+// The 3D text window as the tests drive it: it records what it was handed and, when told to,
+// types its text into the block and applies it (its OK: the character objects are made).
+class FakeTextWindow : public manager_fixture::RecordingManagerServices {
+  public:
+    void runTextWindow(TextWindowRun& run) override {
+        ++runs;
+        handed.push_back(Handed{run.rect[0], run.rect[1], run.rect[2], run.rect[3], run.fontName,
+                                run.centreCheck, run.whitespaceCheck, run.block,
+                                run.keptEditorText.get()});
+        run.endBlock = run.block;
+        if (!type) return;
+        if (ok) ok(*run.block);
+        run.applied = true;
+        run.centreCheck = centre;
+        run.whitespaceCheck = whitespace;
+        run.rect[0] = 40;
+        run.rect[1] = 30;
+        run.rect[2] = 1000;
+        run.rect[3] = 632;
+        if (keep && !run.keptEditorText) run.keptEditorText.reset(new TextBlock(*run.block));
+        run.keptValues[0] = 7;
+        run.keptValues[1] = 3;
+    }
+    bool stopTimelinePlayback(bool& secondState) override {
+        secondState = secondPlayState;
+        return playing;
+    }
+    void sendTimelineCommand(int command) override { commands.push_back(command); }
+
+    struct Handed {
+        int x, y, width, height;
+        std::string font;
+        bool centre, whitespace;
+        TextBlock* block;
+        TextBlock* kept;
+    };
+    bool type = false;
+    bool keep = false;  // the editor keeps a text of its own
+    std::function<void(TextBlock&)> ok;  // the OK handler's work on the block
+    bool centre = true;
+    bool whitespace = true;
+    bool playing = false;
+    bool secondPlayState = false;
+    int runs = 0;
+    std::vector<Handed> handed;
+    std::vector<int> commands;
+};
+
+class TextCommandsTest : public manager_fixture::ManagerTest {
+  protected:
+    TextCommandsTest() {
+        setSceneUndoDepth(scene(), 20);
+        setSceneCurrentFrame(getSceneCurrentFrame());
+        window.objects = &objectManager;
+        window.cameras = &cameraManager;
+        OrvikObjectManager::textWindowChoices() = OrvikObjectManager::TextWindowChoices();
+    }
+
+    // The text given to the block and its editor (OrigIndex = position in both).
+    void setText(TextBlock& block, const char* text) {
+        for (int i = 0; text[i]; ++i) {
+            if (i >= block.getCharCount()) block.addChar();
+            block.getChar(i)->Char = uint16_t(text[i]);
+        }
+        block.resetOriginalIndices();
+        TextBlock* editor = block.findEditorBlock();
+        for (int i = 0; text[i]; ++i) {
+            TextChar* c = editor->addChar(new TextChar(uint16_t(text[i])));
+            c->OrigIndex = i;
+        }
+    }
+    Text addWord(const char* text, std::initializer_list<int> indices, DAGNode* parent = nullptr) {
+        Text made = addText(text, int(std::strlen(text)), indices, parent);
+        setText(*made.block, text);
+        return made;
+    }
+    // An older block: its character objects loose under the parent, no text-block null.
+    Text addOlderWord(const char* text, DAGNode* parent = nullptr) {
+        std::vector<int> all;
+        for (int i = 0; text[i]; ++i)
+            all.push_back(i);
+        Text made = addText(text, int(all.size()), {}, parent);
+        setText(*made.block, text);
+        delete made.null;
+        made.null = nullptr;
+        for (int index : all) {
+            const std::string name = std::string(text) + "_" + std::to_string(index);
+            const std::string face = name + "-face";
+            new ProfileT(&scene(), face.c_str(), made.block, index);
+            ObjectX* character = addExtruded(name.c_str(), parent);
+            character->setFace(face.c_str());
+            made.characters.push_back(character);
+        }
+        return made;
+    }
+    Object* object(const char* name) {
+        return Object::fromMember(scene().findMember(kMemberTypeObject, name));
+    }
+
+    FakeTextWindow window;
+    ScopedService<ManagerServices> installedWindow{window};
+    UserMessagesRecorder messages;
+};
+
+// ------------------------------------------------------------------------ linking
+
+TEST_F(TextCommandsTest, LinkingAnOlderBlockMovesTheSharedTransformToANewNull) {
+    Group* trackNode = addGroup("Track Node");
+    Text word = addOlderWord("Hey", trackNode);
+    for (size_t i = 0; i < word.characters.size(); ++i) {
+        Transform& t = word.characters[i]->getTransform();
+        t.setTranslate({5.0, -2.0, 1.0});
+        t.setRotate({0.0, 30.0, 10.0});
+        t.setScale({2.0, 2.0, 1.0});
+        t.setOrigin({double(i) * 10.0, 4.0, 0.0});
+    }
+    word.block->Origin = Vector3{1.0, 2.0, 3.0};
+
+    objectManager.linkTextBlocks();
+
+    auto* null = ObjectP::fromMember(object("Hey"));
+    ASSERT_NE(null, nullptr);
+    EXPECT_TRUE(null->isTextBlockNull());
+    EXPECT_EQ(null->getParent(), trackNode);
+    EXPECT_FALSE(null->hasFlag(DAGNode::kOpenHierarchy));
+    EXPECT_EQ(word.block->IsLinked, TextBlock::kLinked);
+    // The null stands just before the first character in the object array.
+    EXPECT_EQ(scene().indexOfMember(null, kMemberTypeObject) + 1,
+              scene().indexOfMember(word.characters[0], kMemberTypeObject));
+    for (size_t i = 0; i < word.characters.size(); ++i) {
+        ObjectX* character = word.characters[i];
+        EXPECT_EQ(character->getParent(), null);
+        const Transform& t = character->getTransform();
+        EXPECT_TRUE(sameVector(t.getTranslate(), Vector3{0.0, 0.0, 0.0}));
+        EXPECT_TRUE(sameVector(t.getRotate(), Vector3{0.0, 0.0, 0.0}));
+        EXPECT_TRUE(sameVector(t.getScale(), Vector3{1.0, 1.0, 1.0}));
+        EXPECT_TRUE(sameVector(t.getOrigin(), Vector3{double(i) * 10.0, 4.0, 0.0}));
+    }
+    EXPECT_TRUE(sameVector(null->getTransform().getOrigin(), Vector3{1.0, 2.0, 3.0}));
+    EXPECT_NEAR(null->getTransform().getRotate()[1], 30.0, 1e-9);
+    EXPECT_TRUE(messages.messages.empty());
+
+    // Linking again changes nothing.
+    const std::string linked = sceneText(scene());
+    objectManager.linkTextBlocks();
+    EXPECT_EQ(sceneText(scene()), linked);
+}
+
+TEST_F(TextCommandsTest, OneDifferingComponentKeepsEveryTransformAndIsToldOnce) {
+    Text first = addOlderWord("Ab");
+    Text second = addOlderWord("Cd");
+    first.characters[1]->getTransform().setRotate({0.0, 0.0, 0.01});
+    second.characters[0]->getTransform().setScale({1.0, 1.002, 1.0});
+    // Within the tolerance: this block still links with its transform moved.
+    Text third = addOlderWord("Ef");
+    third.characters[1]->getTransform().setScale({1.0005, 1.0, 1.0});
+    std::vector<Vector3> rotations;
+    for (ObjectX* character : first.characters)
+        rotations.push_back(character->getTransform().getRotate());
+
+    objectManager.linkTextBlocks();
+
+    EXPECT_EQ(first.block->IsLinked, TextBlock::kNotLinked);
+    EXPECT_EQ(second.block->IsLinked, TextBlock::kNotLinked);
+    EXPECT_EQ(third.block->IsLinked, TextBlock::kLinked);
+    for (size_t i = 0; i < first.characters.size(); ++i) {
+        EXPECT_EQ(first.characters[i]->getParent(), object("Ab"));
+        EXPECT_TRUE(sameVector(first.characters[i]->getTransform().getRotate(), rotations[i]));
+    }
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0],
+              "Some Tolbrent Text Blocks could not be linked.\r\rEditing these text blocks may "
+              "change their positions.");
+}
+
+TEST_F(TextCommandsTest, LinkingDeletesBlocksWithoutObjectsAndNamesBlocksWithoutAnOfficialName) {
+    Text empty = addWord("Gone", {});
+    delete empty.null;
+    // A block of an older project named after its text, without an official name.
+    Text unnamed = addOlderWord("Plain");
+    unnamed.block->setName("Plain");
+    unnamed.block->setOfficialName("");
+    // An object of another kind bears the name the null would take.
+    Text taken = addOlderWord("Taken");
+    ObjectP* primitive = addPrimitive("Taken");
+
+    objectManager.linkTextBlocks();
+
+    EXPECT_EQ(findTextBlock(&scene(), "Gone Block"), nullptr);
+    EXPECT_EQ(findTextBlock(&scene(), "Gone Block - Editor TextBlock"), nullptr);
+
+    EXPECT_STREQ(unnamed.block->getName(), "Plain Block");
+    EXPECT_STREQ(unnamed.block->getOfficialName(true).c_str(), "Plain");
+    auto* plainNull = ObjectP::fromMember(object("Plain"));
+    ASSERT_NE(plainNull, nullptr);
+    EXPECT_TRUE(plainNull->isTextBlockNull());
+    EXPECT_EQ(unnamed.characters[0]->getParent(), plainNull);
+    EXPECT_EQ(objectIndices(scene(), *unnamed.block), (std::vector<int>{0, 1, 2, 3, 4}));
+
+    const AString official = taken.block->getOfficialName(true);
+    EXPECT_STRNE(official.c_str(), "Taken");
+    auto* takenNull = ObjectP::fromMember(object(official.c_str()));
+    ASSERT_NE(takenNull, nullptr);
+    EXPECT_TRUE(takenNull->isTextBlockNull());
+    EXPECT_EQ(taken.characters[1]->getParent(), takenNull);
+    EXPECT_EQ(object("Taken"), primitive);
+    EXPECT_FALSE(primitive->isTextBlockNull());
+    EXPECT_EQ(primitive->countChildren(false), 0);
+}
+
+TEST_F(TextCommandsTest, LinkingKeepsTheWorldPlacementOfASharedMove) {
+    Text word = addOlderWord("Yo");
+    for (size_t i = 0; i < word.characters.size(); ++i) {
+        Transform& t = word.characters[i]->getTransform();
+        t.setTranslate({3.0, 1.0, -7.0});
+        t.setOrigin({double(i) * 12.0, 5.0, 0.0});
+    }
+    std::vector<Matrix4> before;
+    for (ObjectX* character : word.characters)
+        before.push_back(worldMatrix(*character));
+    objectManager.linkTextBlocks();
+    ASSERT_EQ(word.block->IsLinked, TextBlock::kLinked);
+    for (size_t i = 0; i < word.characters.size(); ++i)
+        EXPECT_TRUE(nearlyEqual(worldMatrix(*word.characters[i]), before[i])) << i;
+}
+
+// ------------------------------------------------------------------------ deleting characters
+
+struct DeleteCase {
+    const char* text;
+    bool whitespaceObjects;
+    std::vector<int> selected;
+    const char* left;  // null: the block is gone
+};
+
+TEST_F(TextCommandsTest, DeletingSelectedCharactersRenumbersOrDeletesTheBlock) {
+    const DeleteCase cases[] = {
+        {"Hello", true, {1, 3}, "Hlo"},
+        {"Hi", true, {0, 1}, nullptr},
+        {"A B", false, {0, 2}, nullptr},  // only a blank left, without whitespace objects
+        {"A B", true, {0}, " B"},
+    };
+    for (const DeleteCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        ManagerTest::Text word = addText("W", 0, {});
+        setText(*word.block, c.text);
+        word.block->CreateWhitespaces = c.whitespaceObjects;
+        std::vector<ObjectX*> characters;
+        for (int i = 0; c.text[i]; ++i) {
+            if (!c.whitespaceObjects && c.text[i] == ' ') {
+                characters.push_back(nullptr);
+                continue;
+            }
+            const std::string name = "W_" + std::to_string(i);
+            new ProfileT(&scene(), (name + "-face").c_str(), word.block, i);
+            ObjectX* character = addExtruded(name.c_str(), word.null);
+            character->setFace((name + "-face").c_str());
+            characters.push_back(character);
+        }
+        auto* track = new AnimTrack(&scene(), "W Track", AnimTrack::kObjectTrack);
+        PtrArray<DAGNode*> elements(0, 10);
+        elements.append(word.null);
+        for (ObjectX* character : characters)
+            if (character) elements.append(character);
+        track->setAssociatedObjects(elements);
+        scene().clearSelection(true);
+        for (int index : c.selected)
+            scene().addToSelection(characters[size_t(index)], 1, false);
+        std::vector<std::string> kept;
+        for (size_t i = 0; i < characters.size(); ++i)
+            if (characters[i] && std::find(c.selected.begin(), c.selected.end(), int(i)) ==
+                                     c.selected.end())
+                kept.emplace_back(characters[i]->getName());
+
+        objectManager.deleteSelectedTextCharacters(&scene());
+
+        for (int index : c.selected)
+            EXPECT_EQ(object(("W_" + std::to_string(index)).c_str()), nullptr) << index;
+        TextBlock* block = findTextBlock(&scene(), "W Block");
+        if (!c.left) {
+            EXPECT_EQ(block, nullptr);
+            EXPECT_EQ(findTextBlock(&scene(), "W Block - Editor TextBlock"), nullptr);
+        } else {
+            ASSERT_NE(block, nullptr);
+            EXPECT_EQ(plainText(*block), c.left);
+            EXPECT_EQ(plainText(*block->findEditorBlock()), c.left);
+            std::vector<int> expected;
+            for (int i = 0; i < int(kept.size()); ++i)
+                expected.push_back(i);
+            EXPECT_EQ(objectIndices(scene(), *block), expected);
+            for (const std::string& name : kept)
+                EXPECT_NE(object(name.c_str()), nullptr) << name;
+        }
+        // The next case starts from an empty document of texts.
+        delete track;
+        delete block;
+        delete object("W");
+        for (const std::string& name : kept)
+            delete object(name.c_str());
+        scene().clearSelection(true);
+    }
+}
+
+TEST_F(TextCommandsTest, AnIndexOutsideItsBlockIsToldAndTheDeletionGoesOn) {
+    // Without a track manager nothing calls the objects orphans: they go all the same.
+    dropTrackManager();
+    Text word = addWord("Oops", {0, 1, 2, 3});
+    auto* face = ProfileT::fromMember(word.characters[1]->getFaceProfile());
+    face->setCharIndex(9);
+    select({word.characters[1], word.characters[0]});
+    objectManager.deleteSelectedTextCharacters(&scene());
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_EQ(messages.messages[0],
+              "\rINTERNAL TEXT ERROR: 'Oops_1 tried to access char index 9 when text is only 4 "
+              "chars long.");
+    EXPECT_EQ(plainText(*word.block), "ops");
+    EXPECT_EQ(object("Oops_0"), nullptr);
+    EXPECT_EQ(object("Oops_1"), nullptr);
+    EXPECT_EQ(objectIndices(scene(), *word.block), (std::vector<int>{1, 2}));
+}
+
+// ------------------------------------------------------------------------ text variables
+
+TEST_F(TextCommandsTest, TheCurrentBatchReplacesTheVariablesOfBlocksThatHaveThem) {
+    Text greeting = addWord("Greeting", {});
+    Text plain = addWord("Plain", {});
+    TextBlock* editor = greeting.block->findEditorBlock();
+    editor->removeChars(0, editor->getCharCount());
+    for (const char* c = "Hi <<1>>, <<2:title>>!"; *c; ++c)
+        editor->addChar(new TextChar(uint16_t(*c)));
+    sceneManager.textVariableBatches = {{"Ann", "Director"}, {"Bob", "Editor"}};
+    sceneManager.textVariableBatchNumber = 2;
+    const std::string plainBefore = plainText(*plain.block);
+
+    objectManager.applyTextVariables();
+    EXPECT_EQ(plainText(*greeting.block), "Hi Bob, Editor!");
+    EXPECT_TRUE(greeting.block->HasVariables);
+    EXPECT_EQ(plainText(*editor), "Hi <<1>>, <<2:title>>!");
+    EXPECT_EQ(plainText(*plain.block), plainBefore);
+    EXPECT_FALSE(plain.block->HasVariables);
+
+    sceneManager.textVariableBatchNumber = 1;
+    objectManager.applyTextVariables();
+    EXPECT_EQ(plainText(*greeting.block), "Hi Ann, Director!");
+    // No copy of a block is left behind.
+    EXPECT_EQ(getTextBlockCount(&scene()), 4);
+}
+
+// ------------------------------------------------------------------------ the text window
+
+TEST_F(TextCommandsTest, ANewTextIsNamedLinkedSelectedAndUndoneInOneStep) {
+    const std::string saved = sceneText(scene());
+    const std::set<std::string> savedNames = memberNames(scene());
+    window.type = true;
+    window.ok = [this](TextBlock& block) {
+        // The builder's part: the characters typed, an object made for each and selected.
+        setText(block, "Hi");
+        scene().clearSelection(true);
+        for (int i = 0; i < 2; ++i) {
+            const std::string name = "Hi_" + std::to_string(i);
+            new ProfileT(&scene(), (name + "-face").c_str(), &block, i);
+            ObjectX* character = addExtruded(name.c_str());
+            character->setFace((name + "-face").c_str());
+            scene().addToSelection(character, 1, false);
+        }
+    };
+    const double origin[3] = {4.0, 5.0, 6.0};
+    objectManager.createTextObject(nullptr, origin, false, 0, false);
+
+    ASSERT_EQ(window.runs, 1);
+    TextBlock* block = window.handed[0].block;
+    EXPECT_STREQ(block->getName(), "TextBlock.1 Block");
+    EXPECT_STREQ(block->getOfficialName(true).c_str(), "TextBlock.1");
+    EXPECT_TRUE(block->hasEditorTextBlock());
+    EXPECT_TRUE(sameVector(block->Origin, Vector3{4.0, 5.0, 6.0}));
+    EXPECT_TRUE(block->CenterTextBlock);
+    auto* null = ObjectP::fromMember(object("TextBlock.1"));
+    ASSERT_NE(null, nullptr);
+    EXPECT_TRUE(null->isTextBlockNull());
+    EXPECT_EQ(object("Hi_0")->getParent(), null);
+    EXPECT_EQ(object("Hi_1")->getParent(), null);
+    // The null is the primary selection.
+    EXPECT_EQ(scene().getFirstSelected(), null);
+    EXPECT_EQ(objectManager.primary(), null);
+
+    EXPECT_EQ(applyUndoSnapshot(scene()), kUndoResultWholeScene);
+    deleteMembersNotIn(scene(), savedNames);
+    EXPECT_EQ(sceneText(scene()), saved);
+}
+
+TEST_F(TextCommandsTest, ACancelledNewTextLeavesNoBlockAndTheNextOpeningKeepsTheChoices) {
+    objectManager.createTextObject(nullptr, nullptr, false, 0, false);
+    EXPECT_EQ(getTextBlockCount(&scene()), 0);
+
+    // An applied opening: its check boxes, rectangle and kept editor text reach the next one.
+    window.type = true;
+    window.keep = true;
+    window.centre = true;
+    window.whitespace = true;
+    window.playing = true;
+    window.secondPlayState = true;
+    objectManager.createTextObject(nullptr, nullptr, false, 0, false);
+    EXPECT_EQ(window.commands, (std::vector<int>{10089}));
+    window.type = false;
+    window.playing = false;
+    objectManager.createTextObject(nullptr, nullptr, false, 0, false);
+    ASSERT_EQ(window.runs, 3);
+    const FakeTextWindow::Handed& third = window.handed[2];
+    EXPECT_TRUE(third.centre);
+    EXPECT_TRUE(third.whitespace);
+    EXPECT_NE(third.kept, nullptr);
+    EXPECT_EQ(OrvikObjectManager::textWindowChoices().keptEditorValues[0], 7);
+    EXPECT_EQ(OrvikObjectManager::textWindowChoices().keptEditorValues[1], 3);
+    EXPECT_EQ(window.commands, (std::vector<int>{10089}));
+}
+
+TEST_F(TextCommandsTest, ATemporaryTextIsDeletedWhenTheWindowCloses) {
+    window.type = true;
+    window.ok = [this](TextBlock& block) { setText(block, "T"); };
+    objectManager.createTextObject(nullptr, nullptr, true, 0, false);
+    ASSERT_EQ(window.runs, 1);
+    EXPECT_EQ(getTextBlockCount(&scene()), 0);
+}
+
+TEST_F(TextCommandsTest, AnExistingBlockWhoseCharactersLackObjectsTurnsTheWhitespaceChoiceOff) {
+    Text word = addWord("Two", {0, 1});
+    word.block->CreateWhitespaces = 1;
+    word.block->IsLinked = TextBlock::kLinkNeverSet;
+    objectManager.createTextObject(word.block, nullptr, false, 0, false);
+    ASSERT_EQ(window.runs, 1);
+    EXPECT_FALSE(window.handed[0].whitespace);
+    EXPECT_TRUE(window.handed[0].font.empty());
+    EXPECT_EQ(window.handed[0].block, word.block);
+    EXPECT_EQ(word.block->IsLinked, TextBlock::kLinked);
+    EXPECT_TRUE(sameVector(word.block->Origin, Vector3{0.0, 0.0, 0.0}));
+}
+
+TEST_F(TextCommandsTest, EditingAnObjectWithoutATextBlockDoesNothing) {
+    ObjectP* cube = addPrimitive("Cube");
+    const std::string before = sceneText(scene());
+    EXPECT_FALSE(objectManager.editTextOfObject(cube));
+    EXPECT_EQ(window.runs, 0);
+    EXPECT_EQ(sceneText(scene()), before);
+
+    Text word = addWord("Edit", {0, 1, 2, 3});
+    EXPECT_TRUE(objectManager.editTextOfObject(word.characters[2]));
+    ASSERT_EQ(window.runs, 1);
+    EXPECT_EQ(window.handed[0].block, word.block);
+}
+
+}  // namespace text_object_commands_test
