@@ -368,7 +368,7 @@ void OrvikObjectManager::duplicateSelection(const double* offset) {
             moved.setTranslate({from[0] + shift[0], from[1] + shift[1], from[2] + shift[2]});
             copy.getTransform() = moved;
         }
-        tracks->recordTweaks(false, true, false, nullptr, nullptr, false);
+        tracks->recordTweaks(false, true, false, nullptr, nullptr, true);
         tracks->recomputeTracks(nullptr);
         managerServices().syncTimelineRows();
         tracks->goToTime(frame, false, false, true);
@@ -399,10 +399,16 @@ void OrvikObjectManager::duplicateTrackObjects(const char* trackName,
     char name[kNameSize];
     makeUniqueSceneName(scene, trackName ? trackName : "", name);
     OrvikTrackManager* tracks = appTrackManager();
+    // The new track is the scene's last one; when none was made, no other track is renamed or
+    // given the copies.
+    int newTrack = -1;
     if (tracks) {
+        const int before = getSceneTrackCount();
         tracks->createTrack(name, PtrArray<DAGNode*>(0, 10), 0, true, true, true, false, -1,
                             true);
-        if (AnimTrack* last = getSceneTrack(getSceneTrackCount() - 1)) last->rename(name);
+        if (getSceneTrackCount() > before) newTrack = getSceneTrackCount() - 1;
+        if (AnimTrack* made = newTrack >= 0 ? getSceneTrack(newTrack) : nullptr)
+            made->rename(name);
     }
     ScrapObjectList pasted(0, 10);
     clipboard.pasteObjects(pasted, *scene, false);
@@ -412,8 +418,8 @@ void OrvikObjectManager::duplicateTrackObjects(const char* trackName,
         scene->addToSelection(copy, 1, true, false);
     if (tracks) {
         // The paste lands on the selected row: the new track's.
-        if (getSceneTrackCount() > 0 && roots.count() > 0)
-            tracks->moveNodesToTrack(getSceneTrackCount() - 1, roots, nullptr, false, false);
+        if (newTrack >= 0 && roots.count() > 0)
+            tracks->moveNodesToTrack(newTrack, roots, nullptr, false, false);
         tracks->selectSegment(nullptr, true, false, true);
         tracks->goToTime(-1.0, true, false, true);
     }

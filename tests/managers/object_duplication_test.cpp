@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,26 @@ std::vector<ObjectP*> newObjects(SceneX& scene, const std::set<std::string>& bef
     return made;
 }
 
+// The scene's text with its members' blocks in name order: undo brings a deleted object back at
+// the end of the objects, so a state restored after a deletion holds the same members in
+// another order.
+std::string membersInOrder(const std::string& text) {
+    std::vector<std::string> blocks;
+    std::string outside;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        const bool opens = line.rfind(" begin ", 0) == 0;
+        if (opens) blocks.emplace_back();
+        (blocks.empty() || (!opens && line.rfind("  ", 0) != 0 && line.rfind(" end ", 0) != 0)
+             ? outside
+             : blocks.back()) += line + "\n";
+    }
+    std::sort(blocks.begin(), blocks.end());
+    for (const std::string& block : blocks)
+        outside += block;
+    return outside;
+}
+
 class DuplicationTest : public manager_fixture::ManagerTest {
   protected:
     DuplicationTest() {
@@ -61,6 +83,13 @@ class DuplicationTest : public manager_fixture::ManagerTest {
     void selectOnly(SceneMember* member) {
         select({member});
         objectManager.updateSelection(false);
+    }
+
+    // Restoring a state copies the poses' settings, which draws a seed wherever there was none
+    // yet: one restore before a state is saved for comparison gives it its seeds.
+    void settleSeeds() {
+        recordSceneUndo(scene(), true);
+        applyUndoSnapshot(scene());
     }
 
     int undoCount() {
@@ -106,10 +135,7 @@ TEST_F(DuplicationTest, DuplicatingIsUndoneInOneStep) {
     ObjectP* source = makePlaced(kPrimitiveSphere);
     selectOnly(source);
     const std::set<std::string> before = objectNames(scene());
-    // Restoring a state copies the poses' settings, which draws a seed wherever there was none
-    // yet: one restore first, so that the saved state already has its seeds.
-    recordSceneUndo(scene(), true);
-    applyUndoSnapshot(scene());
+    settleSeeds();
     // The selection is written with the scene: the state compared is the one after the click.
     const std::string saved = sceneText(scene());
 
@@ -179,14 +205,13 @@ TEST_F(DeletionTest, DeletingNothingOnlyRefreshes) {
     EXPECT_GE(managers.count("refresh"), 1);
 }
 
-// Needs the removal of the selected members (deleteSelectedTextCharacters and the tracks' removal
-// of nodes).
-TEST_F(DeletionTest, DISABLED_DeletingRemovesTheObjectsAndTheirTrackReferencesAndIsUndone) {
+TEST_F(DeletionTest, DeletingRemovesTheObjectsAndTheirTrackReferencesAndIsUndone) {
     ObjectP* gone = makePlaced(kPrimitiveCube);
     ObjectP* stays = makePlaced(kPrimitiveSphere);
     AnimTrack* staysTrack = trackManager.findTrackOfNode(stays);
     const std::string goneName = gone->getName();
     selectOnly(gone);
+    settleSeeds();
     const std::string saved = sceneText(scene());
 
     objectManager.deleteSelection(false, true, true);
@@ -202,7 +227,7 @@ TEST_F(DeletionTest, DISABLED_DeletingRemovesTheObjectsAndTheirTrackReferencesAn
     EXPECT_EQ(undoCount(), 1);
 
     EXPECT_EQ(applyUndoSnapshot(scene()), kUndoResultWholeScene);
-    EXPECT_EQ(sceneText(scene()), saved);
+    EXPECT_EQ(membersInOrder(sceneText(scene())), membersInOrder(saved));
 }
 
 }  // namespace object_duplication_test

@@ -212,9 +212,7 @@ TEST_F(FragmentingTest, SettingsThatDoNotCutClearTheMark) {
     EXPECT_FALSE(source->hasStateFlag(Object::kStateHasFragments));
 }
 
-// Needs the removal of the selected members (deleteSelectedTextCharacters and the tracks'
-// removal of nodes) to take the old fragments away.
-TEST_F(FragmentingTest, DISABLED_CuttingAgainReplacesTheOldFragments) {
+TEST_F(FragmentingTest, CuttingAgainReplacesTheOldFragments) {
     ObjectP* source = makePlaced(kPrimitiveCube);
     FragmentationParams params = slicing(3, 0);
     ASSERT_TRUE(objectManager.fragmentObjects(listOf({source}), true, params, false));
