@@ -208,10 +208,10 @@ TEST_F(DeletionTest, DeletingNothingOnlyRefreshes) {
 TEST_F(DeletionTest, DeletingRemovesTheObjectsAndTheirTrackReferencesAndIsUndone) {
     ObjectP* gone = makePlaced(kPrimitiveCube);
     ObjectP* stays = makePlaced(kPrimitiveSphere);
-    AnimTrack* staysTrack = trackManager.findTrackOfNode(stays);
     const std::string goneName = gone->getName();
     selectOnly(gone);
     settleSeeds();
+    AnimTrack* staysTrack = trackManager.findTrackOfNode(stays);
     const std::string saved = sceneText(scene());
 
     objectManager.deleteSelection(false, true, true);

@@ -106,6 +106,16 @@ class FragmentingTest : public manager_fixture::ManagerTest {
         return list;
     }
 
+    // Undo, the timeline's rows made again for the tracks it restores (as the timeline panel does
+    // after an undo): its rows must not outlive the tracks the undo replaces.
+    int undo() {
+        timeline.removeAllRows(false);
+        const int result = applyUndoSnapshot(scene());
+        for (int i = 0; i < getSceneTrackCount(); ++i)
+            timeline.addTrackRow(getSceneTrack(i), -1, false);
+        return result;
+    }
+
     OrvikMultiTrackControl timeline{trackManager};
 };
 
@@ -300,7 +310,7 @@ TEST_F(FragmentingTest, UndoTakesTheSceneBackToBeforeTheCut) {
     // Restoring a state copies the poses' settings, which draws a seed wherever there was none
     // yet: one restore first, so that the saved state already has its seeds.
     recordSceneUndo(scene(), true);
-    applyUndoSnapshot(scene());
+    undo();
     const std::string saved = sceneText(scene());
     std::set<std::string> savedNames;
     for (int i = 0; i < scene().getMemberCount(kMemberTypeObject); ++i)
@@ -311,7 +321,7 @@ TEST_F(FragmentingTest, UndoTakesTheSceneBackToBeforeTheCut) {
     ASSERT_EQ(fragmentsOf(*source).size(), 9u);
     ASSERT_NE(sceneText(scene()), saved);
 
-    EXPECT_EQ(applyUndoSnapshot(scene()), kUndoResultWholeScene);
+    EXPECT_EQ(undo(), kUndoResultWholeScene);
     // A whole-scene state keeps members added after it: the fragments go by hand.
     for (int i = scene().getMemberCount(kMemberTypeObject) - 1; i >= 0; --i)
         if (!savedNames.count(scene().getMember(kMemberTypeObject, i)->getName()))
