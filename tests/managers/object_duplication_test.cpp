@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -18,9 +20,15 @@
 #include "document/undo_snapshots.h"
 #include "managers/orvik_object_manager.h"
 #include "objects/object_p.h"
+#include "objects/object_x.h"
+#include "objects/object_x_style.h"
 #include "objects/primitive_meshes.h"
 #include "tests/managers/manager_fixture.h"
 #include "tests/support/keyword_blocks.h"
+#include "text/font.h"
+#include "text/text_attr.h"
+#include "text/text_block.h"
+#include "text/text_char.h"
 
 namespace object_duplication_test {
 
@@ -186,6 +194,95 @@ TEST_F(DuplicationTest, DISABLED_ATrackNodeIsDuplicatedWithANewTrackOnce) {
             ++copies;
         }
     EXPECT_GE(copies, 1);
+}
+
+// Texts with a real installed font (DejaVu Sans; the tests skip without it) laid out side by side.
+class TextDuplicationTest : public DuplicationTest {
+  protected:
+    static constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+    void SetUp() override {
+        if (!std::filesystem::exists(kFontPath)) GTEST_SKIP() << "fonts-dejavu-core is missing";
+    }
+
+    // A text of the characters built into character objects as the text window builds it.
+    TextBlock* buildText(const char* name, const std::string& text) {
+        auto* block = new TextBlock(&scene(), name);
+        block->setOfficialNameAndName(name);
+        TextAttr* run = block->addAttr();
+        run->Name = "DejaVu Sans";
+        run->Size = 72.0;
+        block->addFont(new tolbrent::Font(false, tolbrent::kFontFileTrueType, "DejaVu Sans",
+                                          kFontPath, nullptr));
+        block->Origin = {10.0, 20.0, 30.0};
+        addNull(name, nullptr, ObjectP::kNullTextBlock);
+        auto previous = std::make_unique<TextBlock>(*block);
+        for (size_t i = 0; i < text.size(); ++i) {
+            TextChar* c = block->insertChar(int(i), (unsigned char)text[i], *run, false);
+            c->CharPosX = 50.0 * double(i);
+            c->CharWidth = 50.0;
+        }
+        objectManager.buildTextObjects(block, previous.get(), true, false, -1, nullptr, false,
+                                       false, true, false);
+        return block;
+    }
+
+    // The block's character objects in the scene's order.
+    std::vector<ObjectX*> charactersOf(const TextBlock& block) {
+        std::vector<ObjectX*> out;
+        for (SceneMember* member : *scene().getMemberArray(kMemberTypeObject)) {
+            TextBlock* owner = nullptr;
+            if (isTextObject(member, &owner) && owner == &block)
+                out.push_back(ObjectX::fromMember(member));
+        }
+        return out;
+    }
+};
+
+TEST_F(TextDuplicationTest, OneCharacterDuplicatesTheWholeTextOffsetWithItsOwnStyles) {
+    TextBlock* source = buildText("Word", "Word");
+    const std::vector<ObjectX*> sources = charactersOf(*source);
+    ASSERT_EQ(sources.size(), 4u);
+    std::vector<Vector3> placed;
+    for (ObjectX* character : sources)
+        placed.push_back(character->getTransform().getTranslate());
+    selectOnly(sources[2]);
+    const int blocks = getTextBlockCount(&scene());
+
+    objectManager.duplicateSelection(nullptr);
+
+    // One new block (its editor companion aside), under a new official name.
+    TextBlock* copy = nullptr;
+    for (int i = 0; i < getTextBlockCount(&scene()); ++i) {
+        TextBlock* block = getTextBlock(&scene(), i);
+        if (block != source && block->hasEditorTextBlock() && !charactersOf(*block).empty())
+            copy = block;
+    }
+    ASSERT_NE(copy, nullptr);
+    EXPECT_GT(getTextBlockCount(&scene()), blocks);
+    EXPECT_NE(copy->getOfficialName(false), source->getOfficialName(false));
+    // The block moves by the preference's offset in x and y only.
+    EXPECT_EQ(copy->Origin, (Vector3{60.0, -30.0, 30.0}));
+    EXPECT_EQ(source->Origin, (Vector3{10.0, 20.0, 30.0}));
+
+    const std::vector<ObjectX*> copies = charactersOf(*copy);
+    ASSERT_EQ(copies.size(), sources.size());
+    for (size_t i = 0; i < copies.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_NE(copies[i]->getStyle(), nullptr);
+        EXPECT_NE(copies[i]->getStyle(), sources[i]->getStyle());
+        EXPECT_EQ(copies[i]->getStyle()->getDepth(), sources[i]->getStyle()->getDepth());
+        const Vector3 moved = copies[i]->getTransform().getTranslate();
+        EXPECT_NEAR(moved[0], placed[i][0] + 50.0, 1e-9);
+        EXPECT_NEAR(moved[1], placed[i][1] - 50.0, 1e-9);
+        EXPECT_NEAR(moved[2], placed[i][2], 1e-9);
+        EXPECT_TRUE(scene().isInSelection(copies[i]));
+    }
+    // The copies' styles are their own: changing one leaves the source's alone.
+    const double depth = sources[0]->getStyle()->getDepth();
+    copies[0]->getStyle()->setDepth(depth + 25.0);
+    EXPECT_EQ(sources[0]->getStyle()->getDepth(), depth);
+    EXPECT_EQ(undoCount(), 1);
 }
 
 class DeletionTest : public DuplicationTest {};
