@@ -128,6 +128,19 @@ struct CopiedBlockNames {
     }
 };
 
+// The fonts of the texts among the nodes resolved without a question, each block once, before
+// their characters are taken out of them.
+void resolveFontsOfTexts(const NameRefArray& nodes) {
+    std::vector<TextBlock*> blocks;
+    for (const NameRef& handle : nodes) {
+        TextBlock* block = nullptr;
+        if (!isTextObject(handle.getValueAs<SceneMember>(), &block) || !block) continue;
+        if (std::find(blocks.begin(), blocks.end(), block) != blocks.end()) continue;
+        blocks.push_back(block);
+        managerServices().checkTextBlockFonts(*block, false);
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- deleting
@@ -138,17 +151,9 @@ void OrvikObjectManager::deleteSelection(bool askTracks, bool textAware, bool re
         NameRefArray nodes(0, 10);
         expandToSelectableNodes(nodes, selectionHandles(*scene), false);
         OrvikTrackManager* tracks = appTrackManager();
-        if (askTracks && textAware) {
-            std::vector<TextBlock*> blocks;
-            for (const NameRef& handle : nodes) {
-                TextBlock* block = nullptr;
-                if (!isTextObject(handle.getValueAs<SceneMember>(), &block) || !block) continue;
-                if (std::find(blocks.begin(), blocks.end(), block) != blocks.end()) continue;
-                blocks.push_back(block);
-                managerServices().checkTextBlockFonts(*block, false);
-            }
-        }
-        const bool confirmed = !askTracks || !tracks || tracks->confirmTrackRemovals(-1, nodes, true);
+        if (askTracks && textAware) resolveFontsOfTexts(nodes);
+        const bool confirmed =
+            !askTracks || !tracks || tracks->confirmTrackRemovals(-1, nodes, true);
         if (confirmed) {
             if (recordUndo) recordStructureUndo(*scene, true);
             deleteSelectedTextCharacters(scene);
@@ -267,8 +272,7 @@ void duplicateTopLevelObjects(OrvikObjectManager& manager, SceneX& scene,
 // Step 8 of a text's duplication: the block copied under new names, moved by the offset in x and
 // y, and built into character objects like the source's; the pairs of source and copy appended.
 void duplicateTextBlock(OrvikObjectManager& manager, SceneX& scene, TextBlock& source,
-                        const Vector3& shift, const TargetRow& target,
-                        CharacterPairs& pairs) {
+                        const Vector3& shift, const TargetRow& target, CharacterPairs& pairs) {
     ObjectXStyle* templateStyle = findObjectXStyle(scene, kTemplateStyleName);
     const CopiedBlockNames names(scene);
     auto makeCopy = [&]() {
@@ -283,8 +287,8 @@ void duplicateTextBlock(OrvikObjectManager& manager, SceneX& scene, TextBlock& s
     if (!templateStyle) throwAllocationFailure();
     TextBlock* copy = makeCopy();
     bool whitespaces = source.CreateWhitespaces != 0;
-    manager.buildTextObjects(copy, copy, true, whitespaces, target.row, target.parent, false,
-                             false, true, false);
+    manager.buildTextObjects(copy, copy, true, whitespaces, target.row, target.parent, false, false,
+                             true, false);
     const std::vector<Object*> sources = blockObjects(manager, source);
     std::vector<Object*> copies = blockObjects(manager, *copy);
     if (copies.size() != sources.size()) {
@@ -404,11 +408,9 @@ void OrvikObjectManager::duplicateTrackObjects(const char* trackName,
     int newTrack = -1;
     if (tracks) {
         const int before = getSceneTrackCount();
-        tracks->createTrack(name, PtrArray<DAGNode*>(0, 10), 0, true, true, true, false, -1,
-                            true);
+        tracks->createTrack(name, PtrArray<DAGNode*>(0, 10), 0, true, true, true, false, -1, true);
         if (getSceneTrackCount() > before) newTrack = getSceneTrackCount() - 1;
-        if (AnimTrack* made = newTrack >= 0 ? getSceneTrack(newTrack) : nullptr)
-            made->rename(name);
+        if (AnimTrack* made = newTrack >= 0 ? getSceneTrack(newTrack) : nullptr) made->rename(name);
     }
     ScrapObjectList pasted(0, 10);
     clipboard.pasteObjects(pasted, *scene, false);

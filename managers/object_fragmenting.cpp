@@ -176,8 +176,8 @@ bool OrvikObjectManager::rebuildFragments(PtrArray<Object*>& objects, bool alway
         AnimTrackSegment* segment = track ? track->getSegment(0) : nullptr;
         if (!segment) continue;
         FragmentationParams& settings = segment->getFragmentationParams();
-        const std::vector<Object*> groupList = formGroup(
-            *first, *track, settings.Enabled && isGlobal(settings), working);
+        const std::vector<Object*> groupList =
+            formGroup(*first, *track, settings.Enabled && isGlobal(settings), working);
         PtrArray<Object*> group(0, 10);
         for (Object* object : groupList)
             group.append(object);

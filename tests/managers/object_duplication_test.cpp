@@ -15,8 +15,10 @@
 
 #include "animation/anim_track.h"
 #include "animation/current_scene_animation.h"
+#include "animation/timeline_controls.h"
 #include "core/member_types.h"
 #include "core/scene_x.h"
+#include "document/preferences.h"
 #include "document/undo_snapshots.h"
 #include "managers/orvik_object_manager.h"
 #include "objects/object_p.h"
@@ -25,6 +27,7 @@
 #include "objects/primitive_meshes.h"
 #include "tests/managers/manager_fixture.h"
 #include "tests/support/keyword_blocks.h"
+#include "tests/support/user_messages_recorder.h"
 #include "text/font.h"
 #include "text/text_attr.h"
 #include "text/text_block.h"
@@ -285,6 +288,45 @@ TEST_F(TextDuplicationTest, OneCharacterDuplicatesTheWholeTextOffsetWithItsOwnSt
     EXPECT_EQ(undoCount(), 1);
 }
 
+TEST_F(TextDuplicationTest, TheOffsetGivenOrThePreferencesMovesTheCopy) {
+    struct Case {
+        const char* label;
+        bool given;
+        Vector3 offset;
+    };
+    sceneServices.preferences().duplicationOffset = {-4.0, 8.0, 2.0};
+    const Case cases[] = {{"given", true, {5.0, 6.0, 7.0}},
+                          {"preference", false, {-4.0, 8.0, 2.0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TextBlock* source = buildText(c.label, "ab");
+        const std::vector<ObjectX*> sources = charactersOf(*source);
+        ASSERT_EQ(sources.size(), 2u);
+        selectOnly(sources[0]);
+        std::set<TextBlock*> before;
+        for (int i = 0; i < getTextBlockCount(&scene()); ++i)
+            before.insert(getTextBlock(&scene(), i));
+
+        objectManager.duplicateSelection(c.given ? c.offset.data() : nullptr);
+
+        TextBlock* copy = nullptr;
+        for (int i = 0; i < getTextBlockCount(&scene()); ++i)
+            if (TextBlock* block = getTextBlock(&scene(), i);
+                !before.count(block) && !charactersOf(*block).empty())
+                copy = block;
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->Origin, (Vector3{10.0 + c.offset[0], 20.0 + c.offset[1], 30.0}));
+        const std::vector<ObjectX*> copies = charactersOf(*copy);
+        ASSERT_EQ(copies.size(), 2u);
+        for (size_t i = 0; i < copies.size(); ++i) {
+            const Vector3 from = sources[i]->getTransform().getTranslate();
+            const Vector3 to = copies[i]->getTransform().getTranslate();
+            for (int axis = 0; axis < 3; ++axis)
+                EXPECT_NEAR(to[size_t(axis)], from[size_t(axis)] + c.offset[size_t(axis)], 1e-9);
+        }
+    }
+}
+
 class DeletionTest : public DuplicationTest {};
 
 TEST_F(DeletionTest, DeletingNothingOnlyRefreshes) {
@@ -325,6 +367,42 @@ TEST_F(DeletionTest, DeletingRemovesTheObjectsAndTheirTrackReferencesAndIsUndone
 
     EXPECT_EQ(applyUndoSnapshot(scene()), kUndoResultWholeScene);
     EXPECT_EQ(membersInOrder(sceneText(scene())), membersInOrder(saved));
+}
+
+// The user's answers to the track questions: the first button (Yes) or the second (No).
+class AnsweringMessages : public UserMessagesRecorder {
+  public:
+    int askQuestion(const char* text, const char*, const char*, vqWindow*) override {
+        questions.emplace_back(text);
+        return answer;
+    }
+    int answer = 1;
+    std::vector<std::string> questions;
+};
+
+TEST_F(DeletionTest, EmptyingATrackIsAskedAndARefusalDeletesNothing) {
+    OrvikMultiTrackControl timeline(trackManager);
+    trackManager.setTimeline(&timeline);
+    AnsweringMessages messages;
+    ObjectP* cube = makePlaced(kPrimitiveCube);
+    const std::string name = cube->getName();
+    selectOnly(cube);
+    const std::string saved = sceneText(scene());
+
+    messages.answer = 2;
+    objectManager.deleteSelection(true, true, true);
+    ASSERT_EQ(messages.questions.size(), 1u);
+    EXPECT_EQ(messages.questions[0],
+              "\rThis operation will remove the track:\r'Object Track.1'\r\rContinue?");
+    EXPECT_EQ(sceneText(scene()), saved);
+    EXPECT_EQ(undoCount(), 0);
+
+    messages.answer = 1;
+    select({cube});
+    objectManager.deleteSelection(true, true, true);
+    EXPECT_EQ(scene().findMember(kMemberTypeObject, name.c_str()), nullptr);
+    EXPECT_EQ(undoCount(), 1);
+    trackManager.setTimeline(nullptr);
 }
 
 }  // namespace object_duplication_test

@@ -291,6 +291,24 @@ TEST_F(FragmentingTest, RebuildingCutsEachObjectWithItsTracksSettings) {
     EXPECT_GE(managers.count("segments"), 1);
 }
 
+TEST_F(FragmentingTest, AtTheTrackFrameTheOldFragmentsGoAndTheSceneStaysThere) {
+    ObjectP* source = makePlaced(kPrimitiveCube);
+    AnimTrack* track = trackManager.findTrackOfNode(source);
+    FragmentationParams params = slicing(1, 0);
+    params.TrackFrame = 12;
+    track->setFragmentationParams(params);
+    PtrArray<Object*> objects = listOf({source});
+    ASSERT_TRUE(objectManager.rebuildFragments(objects, false));
+    ASSERT_EQ(fragmentsOf(*source).size(), 2u);
+    ASSERT_EQ(getSceneCurrentFrame(), 0.0);
+
+    EXPECT_TRUE(objectManager.rebuildFragments(objects, true));
+    EXPECT_TRUE(fragmentsOf(*source).empty());
+    EXPECT_EQ(getSceneCurrentFrame(), 12.0);
+    // The settings stay on: the next rebuild cuts again.
+    EXPECT_TRUE(track->isFragmentationEnabled());
+}
+
 TEST_F(FragmentingTest, RebuildingWithNothingThatQualifiesDoesNothing) {
     ObjectP* null = addNull("Marked Null");
     null->setStateFlag(Object::kStateHasFragments, true);
