@@ -96,6 +96,16 @@ class AnimationServices {
     }
     // The 3D Preview panel redraws: nothing.
     virtual void redrawPreview() {}
+
+    // ---------------------------------------------------------------- making tracks
+    // (orvik_track_manager_creation.cpp)
+    // The Animation Timeline panel adds a pose on its selected row at its time marker by its own
+    // rules (its add-pose command), the marker left where it was: false, there is no panel, and
+    // the track manager inserts the first pose itself.
+    virtual bool addPoseAtTimelineMarker() { return false; }
+    // The warp of the warp track's first pose fits the nodes of the object track (the dynamics'
+    // warp fitting): nothing.
+    virtual void fitFirstPoseWarp(SceneMember* /*warpTrack*/, SceneMember* /*objectTrack*/) {}
 };
 
 inline AnimationServices& animationServices() {

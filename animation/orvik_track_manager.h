@@ -220,8 +220,10 @@ class OrvikTrackManager {
                     bool createNew, bool selectRow, bool addFirstPose, bool removeFromOtherTracks,
                     int position, bool refresh);
     // The nodes (with their children and fragments) leave their tracks and join scene track
-    // trackIndex (negative: a new track "Object Track.1"), the first after afterNode (with
-    // afterSubtree: after its whole subtree). keepHierarchy keeps the nodes' parents. 0.
+    // trackIndex (negative: a new track "Object Track.1", made only when there is a timeline),
+    // one after another, the first placed by afterNode: with afterSubtree after its whole
+    // subtree (at the end without afterNode), without in front of it. keepHierarchy keeps the
+    // nodes' parents. 0.
     int moveNodesToTrack(int trackIndex, const PtrArray<DAGNode*>& nodes, DAGNode* afterNode,
                          bool afterSubtree, bool keepHierarchy);
     // The document scene's objects from firstIndex on go on a new track (one each with

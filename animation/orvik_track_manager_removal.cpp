@@ -92,10 +92,10 @@ bool isTrackNodeListed(const OrvikTrackControl& row, const PtrArray<DAGNode*>& n
 }
 
 // An object track with nothing real left: only the track's node and group nulls.
-bool holdsOnlyNulls(const OrvikTrackControl& row, const AnimTrack* sceneTrackAtRow) {
+bool holdsOnlyNulls(const OrvikTrackControl& row) {
     PtrArray<DAGNode*> elements;
     getRowTrackElements(&row, elements, -1.0);
-    const DAGNode* ownNode = sceneTrackAtRow ? sceneTrackAtRow->getTrackNode() : nullptr;
+    const DAGNode* ownNode = row.getTrack() ? row.getTrack()->getTrackNode() : nullptr;
     for (const DAGNode* element : elements) {
         if (element && element == ownNode) continue;
         const auto* null = dynamic_cast<const ObjectP*>(element);
@@ -180,7 +180,7 @@ bool OrvikTrackManager::removeEmptyTracks(bool force) {
             if (type != AnimTrack::kWarpTrack) objectRowMarked = false;
             bool mark = false;
             if (type == AnimTrack::kObjectTrack) {
-                mark = objectRowMarked = holdsOnlyNulls(*row, getSceneTrack(i));
+                mark = objectRowMarked = holdsOnlyNulls(*row);
             } else if (type == AnimTrack::kWarpTrack) {
                 // A warp goes with the object track it follows, or when it warps nothing.
                 mark = objectRowMarked || !track->getTrackNode();

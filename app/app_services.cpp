@@ -188,6 +188,16 @@ void AppSceneManagerServices::deleteObjectSelection() {
         objects->deleteSelection(true, false, true);
 }
 
+// ---- the fragments of changed objects
+
+void AppAnimationServices::rebuildFragments(const PtrArray<Object*>& objects) {
+    OrvikObjectManager* manager = managerServices().objectManager();
+    if (!manager || objects.count() == 0) return;
+    // The manager fills an empty list with every fragmented object: a copy keeps the caller's.
+    PtrArray<Object*> list = objects;
+    manager->rebuildFragments(list, false);
+}
+
 // ---- the camera views
 
 namespace {
@@ -233,4 +243,25 @@ void AppSceneManagerServices::documentOpened(const char*, bool newDocument, bool
 void AppSceneManagerServices::applyTextVariables() {
     if (OrvikObjectManager* objects = managerServices().objectManager())
         objects->applyTextVariables();
+}
+
+// ---- the track manager's deletions through the application's object manager, and the tracks of
+// changed objects through the application's track manager
+bool AppAnimationServices::clearObjectSelection() {
+    OrvikObjectManager* objects = managerServices().objectManager();
+    if (!objects) return false;
+    objects->clearSelection();
+    return true;
+}
+
+bool AppAnimationServices::deleteSelectedObjects() {
+    OrvikObjectManager* objects = managerServices().objectManager();
+    if (!objects) return false;
+    // The tracks' own questions were asked already; the selection's text blocks are kept whole.
+    objects->deleteSelection(false, true, false);
+    return true;
+}
+
+void AppManagerServices::updateTracksForObjects(const PtrArray<Object*>& objects) {
+    if (OrvikTrackManager* tracks = startedTrackManager()) tracks->updateTracksForObjects(objects);
 }

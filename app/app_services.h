@@ -101,6 +101,12 @@ class AppAnimationServices : public AnimationServices {
     bool setCameraView(SceneMember* camera, const CameraView& view) override;
     bool getExtrusionDepth(SceneMember* object, double& depth) override;
     SceneX* currentScene() override { return scene_; }
+    // ---- the track manager's deletions through the application's object manager
+    bool clearObjectSelection() override;
+    bool deleteSelectedObjects() override;
+    // ---- the fragments of the track manager's changed objects cut again by the application's
+    // object manager (managers/object_fragmenting.cpp)
+    void rebuildFragments(const PtrArray<Object*>& objects) override;
 
     void setCurrentScene(SceneX* scene) { scene_ = scene; }
     OrvikTrackManager& trackManager() { return trackManager_; }
@@ -196,6 +202,8 @@ class AppManagerServices : public ManagerServices {
   public:
     OrvikObjectManager* objectManager() override { return &objectManager_; }
     OrvikCameraManager* cameraManager() override { return &cameraManager_; }
+    // ---- the tracks of changed objects, through the application's track manager
+    void updateTracksForObjects(const PtrArray<Object*>& objects) override;
 
   private:
     OrvikCameraManager cameraManager_;

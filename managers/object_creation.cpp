@@ -5,12 +5,10 @@
 // manager, the selection cleared, the object made under a unique name and hung under the root,
 // then (when it is placed) put on its track, selected alone and the panels refreshed.
 //
-// Tracks: the track manager does not make tracks yet, nor move nodes onto one. Until it does, the
-// creators do the model's part of both here (ObjectTrackPlacement below): what the track manager
-// does while there is no timeline, a new object track "Object Track.1" with its own null and
-// first pose, and the new nodes put under that null and into every pose; with a timeline the
-// new track also gets its row. Matching the timeline's segment selection to the scene's is asked
-// of the track manager through ManagerServices::syncSegmentSelection.
+// Tracks: the track manager makes the new object track "Object Track.1" (with its own null, its
+// first pose and, with a timeline, its row) and moves the new nodes onto the target track
+// (placeOnTimeline below). Matching the timeline's segment selection to the scene's is asked of
+// the track manager through ManagerServices::syncSegmentSelection.
 
 #include <cstdio>
 #include <cstring>
@@ -152,116 +150,31 @@ TargetRow findTargetRow(bool climbToGroup) {
 
 // ---------------------------------------------------------------- placement on a track
 
-// The model's part of making an object track and of moving nodes onto one (see the file comment).
-class ObjectTrackPlacement {
-  public:
-    ObjectTrackPlacement(SceneX& scene, OrvikTrackManager& tracks)
-        : scene_(scene), tracks_(tracks) {}
-
-    // A new object track named from "Object Track.1" (made unique), with its own null as track
-    // node and one first pose over the scene's first second; it is the scene's last track, and
-    // the timeline's last row, selected, when there is a timeline.
-    AnimTrack& createObjectTrack() {
-        const UniqueName base(scene_, kNewTrackName);
-        auto* track = new AnimTrack(&scene_, base.text, AnimTrack::kObjectTrack);
-        char trackName[kNameSize + 16];
-        std::snprintf(trackName, sizeof trackName, "%s%s", base.text, AnimTrack::kNameSuffix);
-        track->setName(trackName);
-        ObjectP* node = ObjectP::createNullObject(&scene_, base.text, ObjectP::kNull3D);
-        hangUnderRoot(*node, scene_);
-        node->setOpenHierarchy(true);
-        track->setTrackNode(node);
-        PtrArray<DAGNode*> nodes{0, 10};
-        nodes.append(node);
-        track->setAssociatedObjects(nodes);
-        addFirstPose(*track, nodes);
-        if (OrvikMultiTrackControl* timeline = tracks_.getTimeline())
-            tracks_.selectTimelineRow(timeline->addTrackRow(track, -1, true), false, false, true);
-        return *track;
-    }
-
-    // The nodes go under the track's node (a node whose parent is a node other than the root
-    // or a top-level node stays in that group; keepParent keeps a placed node where it is) and
-    // become elements of every pose, after the reference node when one is given.
-    void moveNodesToTrack(AnimTrack& track, const PtrArray<DAGNode*>& nodes, DAGNode* reference,
-                          bool keepParent) {
-        DAGNode* trackNode = track.getTrackNode();
-        for (int i = 0; i < nodes.count(); ++i) {
-            DAGNode* node = nodes[i];
-            if (!node) continue;
-            placeNode(*node, trackNode, reference, keepParent);
-            const bool null = isPlainNull(*node);
-            if (auto* object = dynamic_cast<Object*>(node);
-                object && !null && !object->hasStateFlag(Object::kStateIsFragment))
-                object->setUpdateFlag(Object::kUpdateTrackMembership);
-            // A plain null on a track chosen per segment joins only the segment at the marker.
-            int current = -1;
-            if (null && track.isPerSegment())
-                track.findSegmentAtFrame(int(getSceneCurrentFrame()), true, &current);
-            for (int s = 0; s < track.getSegmentCount(); ++s)
-                if (current < 0 || s == current)
-                    track.getSegment(s)->addElement(node, i == 0 ? reference : nodes[i - 1], true,
-                                                    false);
-        }
-        track.addAssociatedObjects(nodes, reference, true);
-        track.updateSegments(-1);
-    }
-
-  private:
-    // A null or group null that is not a text block's.
-    static bool isPlainNull(const DAGNode& node) {
-        const auto* object = dynamic_cast<const ObjectP*>(&node);
-        return object && object->getNullType() != ObjectP::kNullTextBlock &&
-               (object->getPrimitiveType() == kPrimitiveNull ||
-                object->getPrimitiveType() == kPrimitiveGroupNull);
-    }
-
-    void placeNode(DAGNode& node, DAGNode* trackNode, DAGNode* reference, bool keepParent) {
-        DAGNode* root = scene_.getRoot();
-        DAGNode* parent = node.getParent();
-        const bool inGroup = parent && parent != root && parent->getParent() != root;
-        if (inGroup || &node == trackNode) return;
-        if (keepParent && reference && parent != root) return;
-        DAGNode* target = trackNode;
-        if (reference && reference->getParent() && reference->getParent() != root)
-            target = reference->getParent();
-        if (target && parent != target) node.setParentByName(target->getName());
-    }
-
-    // One second of frames from the scene's first frame, clipped to its last.
-    void addFirstPose(AnimTrack& track, const PtrArray<DAGNode*>& nodes) {
-        const int start = getSceneFrameStart();
-        const int end = getSceneFrameEnd();
-        int last = int(start + getSceneFramesPerSecond() + 0.5 - 1);
-        if (last >= end) last = end;
-        PtrArray<DAGNode*> cameras{0, 10};
-        track.insertSegment(nodes, cameras, AnimTrack::kPoseKind, start, last);
-    }
-
-    SceneX& scene_;
-    OrvikTrackManager& tracks_;
-};
-
-// Puts the new nodes on the target row's track, or on a new track when none was offered or one
-// was asked for. Without a track manager the nodes stay on no track. A flag takes the new
-// track's node as its parent node.
+// Puts the new nodes on the target row's track, or on a new track "Object Track.1" (the scene's
+// last) when none was offered or one was asked for. Without a track manager, or for a scene
+// other than the one the track manager animates, the nodes stay on no track. A flag takes the
+// new track's node as its parent node; a fragment keeps its source.
 void placeOnTimeline(SceneX& scene, const PtrArray<DAGNode*>& nodes, TargetRow target,
                      bool newTrack, bool keepParent, bool flag) {
     OrvikTrackManager* tracks = appTrackManager();
-    if (!tracks) return;
-    ObjectTrackPlacement placement(scene, *tracks);
-    AnimTrack* track = target.row >= 0 && !newTrack ? getSceneTrack(target.row) : nullptr;
-    if (!track) {
-        track = &placement.createObjectTrack();
-        // A node offered with a row belongs to that row's track; a fragment keeps its source.
+    if (!tracks || &scene != OrvikTrackManager::getScene()) return;
+    int row = target.row;
+    if (row < 0 || newTrack || !getSceneTrack(row)) {
+        const PtrArray<DAGNode*> none{0, 1};
+        tracks->createTrack(kNewTrackName, none, AnimTrack::kObjectTrack, true, true, true, false,
+                            -1, true);
+        row = getSceneTrackCount() - 1;
+        DAGNode* trackNode = getSceneTrack(row)->getTrackNode();
         if (flag)
-            target.parent = track->getTrackNode();
+            target.parent = trackNode;
         else if (!keepParent)
             target.parent = nullptr;
     }
-    placement.moveNodesToTrack(*track, nodes,
-                               target.parent == track->getTrackNode() ? nullptr : target.parent,
-                               keepParent);
+    AnimTrack* track = getSceneTrack(row);
+    DAGNode* reference = target.parent == track->getTrackNode() ? nullptr : target.parent;
+    tracks->moveNodesToTrack(row, nodes, reference, true, keepParent);
+    // The new elements take their places in the poses and the transitions between them.
+    track->updateSegments(-1);
 }
 
 // The creation's selection: the new object alone.

@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "animation/anim_element_cache.h"
+#include "animation/anim_scene_lookup.h"
 #include "animation/anim_transition.h"
 #include "animation/current_scene_animation.h"
 #include "animation/timeline_controls.h"
 #include "core/name_ref.h"
 #include "objects/object_p.h"
+#include "objects/primitive_meshes.h"
 #include "tests/animation/track_fixture.h"
 
 namespace track_removal_test {
@@ -38,8 +40,40 @@ class QuestionAnswers : public UserMessagesRecorder {
     std::vector<int> answers;
 };
 
+// What the track manager asks of the object manager, recorded: the selection it would delete and
+// the fragments it would rebuild.
+class RemovalServices : public TrackServices {
+  public:
+    bool clearObjectSelection() override {
+        ++selectionClears;
+        scene->clearSelection(false);
+        return true;
+    }
+    bool deleteSelectedObjects() override {
+        std::string names;
+        for (int i = 0; i < scene->getSelectionCount(); ++i)
+            names += std::string(names.empty() ? "" : " ") + scene->getSelected(i)->getName();
+        deletions.push_back(names);
+        return true;
+    }
+    void rebuildFragments(const PtrArray<Object*>& objects) override {
+        std::string names;
+        for (const Object* object : objects)
+            names += std::string(names.empty() ? "" : " ") + object->getName();
+        rebuilt.push_back(names);
+    }
+    void rebuildTimelineTrackMenu() override { ++menuRebuilds; }
+
+    int selectionClears = 0;
+    std::vector<std::string> deletions;
+    std::vector<std::string> rebuilt;
+    int menuRebuilds = 0;
+};
+
 class TrackRemovalTest : public TrackSceneTest {
   protected:
+    TrackRemovalTest() : removalScope_(removal) { removal.scene = &scene; }
+
     // A timeline with one row per track of the scene, in order.
     OrvikMultiTrackControl& timeline() {
         if (!timeline_) {
@@ -84,11 +118,37 @@ class TrackRemovalTest : public TrackSceneTest {
         }
         return out;
     }
+    DAGNode* node(const char* name) { return animlookup::findObject(&scene, name); }
     // The transition of a posed track.
     static const AnimTransition& transitionOf(const AnimTrack& t) {
         return *static_cast<const AnimTransition*>(t.getSegment(1));
     }
 
+    // The names of the scene's tracks, in order.
+    std::string trackNames() {
+        std::string out;
+        for (int i = 0; i < getSceneTrackCount(); ++i)
+            out += std::string(out.empty() ? "" : " ") + getSceneTrack(i)->getDisplayName();
+        return out;
+    }
+    std::string rowNames() {
+        std::string out;
+        for (int i = 0; i < manager.getRowCount(); ++i)
+            out += std::string(out.empty() ? "" : " ") +
+                   manager.getTrackControl(i)->getTrack()->getDisplayName();
+        return out;
+    }
+    // A track of the type on a null of the name, with one pose.
+    AnimTrack* bareTrack(const char* name, int type) {
+        AnimTrack* t = track((std::string(name) + "_AnimTrack").c_str(), type);
+        t->setTrackNode(placedObject(name, 0.0));
+        t->setAssociatedObjects(nodeList({}));
+        addSegment(*t, 0, 9);
+        return t;
+    }
+
+    RemovalServices removal;
+    ScopedService<AnimationServices> removalScope_;
     QuestionAnswers user;
     OrvikTrackManager manager;
     std::unique_ptr<OrvikMultiTrackControl> timeline_;
@@ -228,6 +288,248 @@ TEST_F(TrackRemovalTest, PosesFollowANodeWhoseTransformChanged) {
     manager.recomputeTracks(nullptr);
     t->evaluateAtTime(0.0, false, false, false);
     EXPECT_TRUE(a->getTransform().isNear(rebuilt, true, 1e-9));
+}
+
+// ------------------------------------------------------------------------ questions before a
+// removal empties tracks
+
+TEST_F(TrackRemovalTest, ARemovalAsksOncePerTrackItWouldEmptyAndARefusalStops) {
+    TestMeshObject* a = placedObject("a", 0.0);
+    TestMeshObject* b = placedObject("b", 0.0);
+    TestMeshObject* c = placedObject("c", 0.0);
+    posedTrack("T", {a, b});
+    posedTrack("U", {c});
+    // Without a timeline nothing is asked.
+    EXPECT_TRUE(manager.confirmTrackRemovals(-1, names({"a", "b", "c"}), true));
+    EXPECT_TRUE(user.questions.empty());
+    timeline();
+    struct Case {
+        int skipped;
+        std::initializer_list<const char*> nodes;
+        bool ask;
+        std::vector<int> answers;
+        bool result;
+        std::vector<std::string> askedAbout;
+    };
+    const Case cases[] = {
+        {-1, {"a"}, true, {}, true, {}},           // b keeps T
+        {-1, {"a", "b"}, true, {1}, true, {"T"}},  // T would be emptied
+        {-1, {"a", "b", "c"}, true, {1, 1}, true, {"T", "U"}},
+        {-1, {"a", "b", "c"}, true, {2}, false, {"T"}},  // refused: U is not asked about
+        {0, {"a", "b", "c"}, true, {1}, true, {"U"}},    // row 0 is skipped
+        {-1, {"a", "b", "c"}, false, {}, true, {}},      // not asked: goes on
+        {-1, {"U"}, true, {2}, false, {"U"}},            // U's own node is listed
+        {-1, {"nobody"}, true, {}, true, {}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(testing::Message() << "skipped " << test.skipped << ", first node "
+                                        << *test.nodes.begin() << ", ask " << test.ask);
+        user.questions.clear();
+        user.answers = test.answers;
+        EXPECT_EQ(manager.confirmTrackRemovals(test.skipped, names(test.nodes), test.ask),
+                  test.result);
+        std::vector<std::string> expected;
+        for (const std::string& name : test.askedAbout)
+            expected.push_back("\rThis operation will remove the track:\r'" + name +
+                               "'\r\rContinue?");
+        EXPECT_EQ(user.questions, expected);
+    }
+    EXPECT_EQ(user.buttons.front(), "Yes/No");
+    EXPECT_EQ(trackNames(), "T U");  // asking removes nothing
+}
+
+// ------------------------------------------------------------------------ tracks left empty
+
+TEST_F(TrackRemovalTest, TracksLeftWithOnlyNullsGoWithTheWarpsThatFollowThem) {
+    TestMeshObject* emptyNode = placedObject("Empty", 0.0);
+    ObjectP* groupNull = ObjectP::createNullObject(&scene, "group", ObjectP::kNullTextBlock);
+    groupNull->linkParent(emptyNode);
+    ASSERT_EQ(groupNull->getPrimitiveType(), kPrimitiveGroupNull);
+    posedTrack(emptyNode, {groupNull});
+    bareTrack("Bend", AnimTrack::kWarpTrack);
+    posedTrack("Full", {placedObject("real", 0.0)});
+    bareTrack("Twist", AnimTrack::kWarpTrack);
+    track("Loose_AnimTrack", AnimTrack::kWarpTrack);  // warps nothing
+    bareTrack("Camera", AnimTrack::kCameraTrack);
+    timeline();
+    ASSERT_EQ(rowNames(), "Camera Empty Bend Full Twist Loose_AnimTrack");
+
+    EXPECT_FALSE(manager.removeEmptyTracks(false));
+    EXPECT_EQ(rowNames(), "Camera Full Twist");
+    EXPECT_EQ(trackNames(), "Full Twist Camera");
+    EXPECT_EQ(node("Empty"), nullptr);  // the track's node went with it
+    EXPECT_TRUE(user.questions.empty());
+}
+
+TEST_F(TrackRemovalTest, WithoutATimelineOnlyObjectTracksWithNothingRealAreDestroyed) {
+    bareTrack("Empty", AnimTrack::kObjectTrack);
+    posedTrack("Full", {placedObject("real", 0.0)});
+    TestMeshObject* gone = placedObject("gone", 0.0);
+    AnimTrack* stale = track("Stale_AnimTrack");
+    stale->setAssociatedObjects(nodeList({gone}));
+    delete gone;  // its name no longer resolves
+    bareTrack("Bend", AnimTrack::kWarpTrack);
+    EXPECT_FALSE(manager.removeEmptyTracks(true));
+    EXPECT_EQ(trackNames(), "Full Bend");
+    EXPECT_TRUE(user.questions.empty());
+}
+
+// ------------------------------------------------------------------------ deleting tracks
+
+TEST_F(TrackRemovalTest, DeletingASelectedObjectRowTakesItsWarpsAndObjects) {
+    posedTrack("One", {placedObject("a", 0.0), placedObject("b", 0.0)});
+    bareTrack("OneWarp", AnimTrack::kWarpTrack);
+    posedTrack("Two", {placedObject("c", 0.0)});
+    bareTrack("TwoWarp", AnimTrack::kWarpTrack);
+    timeline();
+    manager.getTrackControl(0)->setSelected(true);
+
+    user.answers = {2};
+    EXPECT_EQ(manager.deleteTracks(nullptr, false, true), 0);
+    EXPECT_EQ(user.questions,
+              std::vector<std::string>{OrvikTrackManager::kObjectTracksDeletionQuestion});
+    EXPECT_EQ(rowNames(), "One OneWarp Two TwoWarp");  // "No" changes nothing
+    EXPECT_TRUE(removal.deletions.empty());
+
+    EXPECT_EQ(manager.deleteTracks(nullptr, false, true), 0);  // "Yes"
+    EXPECT_EQ(rowNames(), "Two TwoWarp");
+    EXPECT_EQ(trackNames(), "Two TwoWarp");
+    // The track's objects were selected for the object manager to delete; its node is gone.
+    EXPECT_EQ(removal.deletions, std::vector<std::string>{"a b"});
+    EXPECT_EQ(node("One"), nullptr);
+    EXPECT_GE(removal.selectionClears, 1);
+    EXPECT_EQ(removal.menuRebuilds, 1);  // not after the "No"
+}
+
+TEST_F(TrackRemovalTest, OneQuestionPerDeletionTheFirstMetInRowOrder) {
+    struct Case {
+        std::vector<int> selectedRows;
+        const char* question;
+    };
+    const Case cases[] = {
+        {{0, 2}, OrvikTrackManager::kCameraTrackDeletionQuestion},  // camera and warp
+        {{2}, OrvikTrackManager::kWarpTrackDeletionQuestion},
+        {{3}, nullptr},  // a light track goes without a question
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(testing::Message() << "first selected row " << test.selectedRows.front());
+        user.questions.clear();
+        bareTrack("Camera", AnimTrack::kCameraTrack);
+        posedTrack("Object", {placedObject("o", 0.0)});
+        bareTrack("Warp", AnimTrack::kWarpTrack);
+        bareTrack("Light", AnimTrack::kLightTrack);
+        timeline();
+        for (int row : test.selectedRows)
+            manager.getTrackControl(row)->setSelected(true);
+        user.answers = {2};
+        manager.deleteTracks(nullptr, false, true);
+        if (test.question) {
+            EXPECT_EQ(user.questions, std::vector<std::string>{test.question});
+            EXPECT_EQ(manager.getRowCount(), 4);
+        } else {
+            EXPECT_TRUE(user.questions.empty());
+            EXPECT_EQ(rowNames(), "Camera Object Warp");
+        }
+        // A fresh scene for the next case.
+        timeline_.reset();
+        for (int i = getSceneTrackCount() - 1; i >= 0; --i) {
+            AnimTrack* t = getSceneTrack(i);
+            delete t->getTrackNode();
+            delete t;
+        }
+        delete node("o");
+    }
+}
+
+TEST_F(TrackRemovalTest, AGivenRowGoesAloneAndAsksOnlyWhenItHoldsElements) {
+    posedTrack("Full", {placedObject("a", 0.0)});
+    AnimTrack* bare = track("Bare_AnimTrack");  // no node, no elements
+    addSegment(*bare, 0, 9);
+    timeline();
+    // Nothing selected and no force: nothing happens.
+    manager.deleteTracks(manager.getTrackControl(1), false, true);
+    EXPECT_EQ(rowNames(), "Full Bare_AnimTrack");
+    // Forced: the element-less row goes without a question.
+    manager.deleteTracks(manager.getTrackControl(1), true, true);
+    EXPECT_EQ(rowNames(), "Full");
+    EXPECT_TRUE(user.questions.empty());
+    manager.deleteTracks(manager.getTrackControl(0), true, true);
+    EXPECT_EQ(user.questions.size(), 1u);
+    EXPECT_EQ(trackNames(), "");
+    // Its objects are left to whoever deletes the row's objects.
+    EXPECT_TRUE(removal.deletions.empty());
+    EXPECT_NE(node("a"), nullptr);
+}
+
+// ------------------------------------------------------------------------ changed objects
+
+TEST_F(TrackRemovalTest, FragmentedObjectsAreRebuiltTrackByTrack) {
+    auto fragmented = [this](const char* name) {
+        TestMeshObject* o = placedObject(name, 0.0);
+        o->setStateFlag(Object::kStateHasFragments, true);
+        o->setUpdateFlag(Object::kUpdateTrackMembership);
+        return o;
+    };
+    TestMeshObject* a = fragmented("a");
+    TestMeshObject* b = fragmented("b");
+    TestMeshObject* c = fragmented("c");
+    TestMeshObject* plain = placedObject("plain", 0.0);
+    plain->setUpdateFlag(Object::kUpdateTrackMembership);
+    AnimTrack* t = posedTrack("T", {a, plain, b});
+    posedTrack("U", {c});
+    timeline();
+    t->getSegment(2)->setSelected(true);
+    t->getSegment(1)->setCurrent(true);
+
+    PtrArray<Object*> changed;
+    for (Object* o : {static_cast<Object*>(c), static_cast<Object*>(a), static_cast<Object*>(plain),
+                      static_cast<Object*>(b)})
+        changed.append(o);
+    manager.updateTracksForObjects(changed);
+    EXPECT_EQ(removal.rebuilt, (std::vector<std::string>{"c", "a b"}));
+    for (const Object* o : changed)
+        EXPECT_FALSE(o->hasUpdateFlag(Object::kUpdateTrackMembership));
+    EXPECT_TRUE(transitionOf(*t).isPrepared());
+    // The timeline's marks survive the recomputation.
+    EXPECT_TRUE(t->getSegment(2)->isSelected());
+    EXPECT_TRUE(t->getSegment(1)->isCurrent());
+    EXPECT_FALSE(t->getSegment(0)->isSelected());
+}
+
+// ------------------------------------------------------------------------ older tracks
+
+TEST_F(TrackRemovalTest, AnOldObjectTrackIsConvertedOnlyWhenTheUserAgrees) {
+    AnimTrack* old = posedTrack("Old", {placedObject("a", 0.0)});
+    AnimTrack* current = posedTrack("Current", {placedObject("b", 0.0)});
+    bareTrack("Cam", AnimTrack::kCameraTrack)->getSegment(0)->setVersion(3, 0);
+    track("Empty_AnimTrack");
+    for (AnimTrackSegment* s : old->getSegments())
+        s->setVersion(3, 0);
+    current->getSegment(0)->setVersion(4, 0);
+    timeline();
+    ASSERT_EQ(rowNames(), "Cam Old Current Empty_AnimTrack");
+
+    // Nothing to convert: the camera track, a version 4 track, a track without segments, a row
+    // past the end; several rows, none selected.
+    for (int row : {0, 2, 3, 9, -1})
+        EXPECT_TRUE(manager.confirmTrackConversion(row)) << row;
+    EXPECT_TRUE(user.questions.empty());
+
+    user.answers = {2};
+    EXPECT_FALSE(manager.confirmTrackConversion(1));  // "Cancel"
+    EXPECT_EQ(old->getVersionMajor(), 3);
+    ASSERT_EQ(user.questions.size(), 1u);
+    EXPECT_EQ(user.questions[0],
+              "\rThis operation requires track 'Old_AnimTrack' to be converted to the new "
+              "animation format.\rConversion may cause slight changes in position.");
+    EXPECT_EQ(user.buttons[0], "Convert/Cancel");
+
+    manager.getTrackControl(1)->setSelected(true);
+    EXPECT_TRUE(manager.confirmTrackConversion(-1));  // the selected row, converted
+    EXPECT_EQ(old->getVersionMajor(), 5);
+    EXPECT_EQ(user.questions.size(), 2u);
+    EXPECT_TRUE(manager.confirmTrackConversion(1));  // asked once only
+    EXPECT_EQ(user.questions.size(), 2u);
 }
 
 }  // namespace track_removal_test
