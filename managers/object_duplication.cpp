@@ -233,8 +233,9 @@ void placePastedCopies(const PtrArray<DAGNode*>& roots, DAGNode& source, const T
         tracks->moveNodesToTrack(target.row, roots, target.parent, false, false);
         return;
     }
-    const int own = tracks->findTrackIndexOfNode(&source);
-    if (own >= 0) tracks->moveNodesToTrack(own, roots, &source, true, false);
+    const AnimTrack* own = tracks->findTrackOfNode(&source);
+    for (int i = 0; own && i < getSceneTrackCount(); ++i)
+        if (getSceneTrack(i) == own) tracks->moveNodesToTrack(i, roots, &source, true, false);
 }
 
 // The first object at the top of the scene takes its track with it: the track manager copies the

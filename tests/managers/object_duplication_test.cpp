@@ -160,8 +160,7 @@ TEST_F(DuplicationTest, DuplicatingIsUndoneInOneStep) {
     EXPECT_EQ(sceneText(scene()), saved);
 }
 
-// Needs the track manager's moving of nodes onto a track.
-TEST_F(DuplicationTest, DISABLED_ANestedObjectsCopyJoinsTheSourcesTrack) {
+TEST_F(DuplicationTest, ANestedObjectsCopyJoinsTheSourcesTrack) {
     ObjectP* source = makePlaced(kPrimitiveCube);
     AnimTrack* track = trackManager.findTrackOfNode(source);
     ASSERT_NE(track, nullptr);
@@ -175,8 +174,9 @@ TEST_F(DuplicationTest, DISABLED_ANestedObjectsCopyJoinsTheSourcesTrack) {
     EXPECT_EQ(getSceneTrackCount(), 1);
 }
 
-// Needs the track manager's making of tracks and moving of nodes onto them.
-TEST_F(DuplicationTest, DISABLED_ATrackNodeIsDuplicatedWithANewTrackOnce) {
+TEST_F(DuplicationTest, ATrackNodeIsDuplicatedWithANewTrackOnce) {
+    OrvikMultiTrackControl timeline(trackManager);
+    trackManager.setTimeline(&timeline);
     ObjectP* first = makePlaced(kPrimitiveCube);
     ObjectP* second = makePlaced(kPrimitiveSphere);
     ASSERT_EQ(getSceneTrackCount(), 2);
@@ -197,6 +197,7 @@ TEST_F(DuplicationTest, DISABLED_ATrackNodeIsDuplicatedWithANewTrackOnce) {
             ++copies;
         }
     EXPECT_GE(copies, 1);
+    trackManager.setTimeline(nullptr);
 }
 
 // Texts with a real installed font (DejaVu Sans; the tests skip without it) laid out side by side.
