@@ -141,6 +141,18 @@ void resolveFontsOfTexts(const NameRefArray& nodes) {
     }
 }
 
+// The end of every duplication: the tracks' groups, the timeline's rows and every track brought
+// up to date, then the panels.
+void finishDuplication(OrvikObjectManager& manager) {
+    if (OrvikTrackManager* tracks = appTrackManager()) {
+        tracks->syncAllTrackGroups();
+        managerServices().syncTimelineRows();
+        tracks->recomputeTracks(nullptr);
+    }
+    manager.refreshAfterEdit(true, true);
+    manager.updateSelection(false);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- deleting
@@ -380,13 +392,7 @@ void OrvikObjectManager::duplicateSelection(const double* offset) {
         for (Object* copy : pairs.copies)
             scene->addToSelection(copy, 1, true, true);
     }
-    if (tracks) {
-        tracks->syncAllTrackGroups();
-        managerServices().syncTimelineRows();
-        tracks->recomputeTracks(nullptr);
-    }
-    refreshAfterEdit(true, true);
-    updateSelection(false);
+    finishDuplication(*this);
 }
 
 void OrvikObjectManager::duplicateTrackObjects(const char* trackName,
@@ -427,11 +433,5 @@ void OrvikObjectManager::duplicateTrackObjects(const char* trackName,
         tracks->goToTime(-1.0, true, false, true);
     }
     if (!refresh) return;
-    if (tracks) {
-        tracks->syncAllTrackGroups();
-        managerServices().syncTimelineRows();
-        tracks->recomputeTracks(nullptr);
-    }
-    refreshAfterEdit(true, true);
-    updateSelection(false);
+    finishDuplication(*this);
 }
