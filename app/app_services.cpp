@@ -181,6 +181,23 @@ void AppSceneManagerServices::selectAllObjects() {
     objects->updateSelection(false);
 }
 
+// ---- deleting the selection
+
+void AppSceneManagerServices::deleteObjectSelection() {
+    if (OrvikObjectManager* objects = managerServices().objectManager())
+        objects->deleteSelection(true, false, true);
+}
+
+// ---- the fragments of changed objects
+
+void AppAnimationServices::rebuildFragments(const PtrArray<Object*>& objects) {
+    OrvikObjectManager* manager = managerServices().objectManager();
+    if (!manager || objects.count() == 0) return;
+    // The manager fills an empty list with every fragmented object: a copy keeps the caller's.
+    PtrArray<Object*> list = objects;
+    manager->rebuildFragments(list, false);
+}
+
 // ---- the camera views
 
 namespace {

@@ -104,6 +104,9 @@ class AppAnimationServices : public AnimationServices {
     // ---- the track manager's deletions through the application's object manager
     bool clearObjectSelection() override;
     bool deleteSelectedObjects() override;
+    // ---- the fragments of the track manager's changed objects cut again by the application's
+    // object manager (managers/object_fragmenting.cpp)
+    void rebuildFragments(const PtrArray<Object*>& objects) override;
 
     void setCurrentScene(SceneX* scene) { scene_ = scene; }
     OrvikTrackManager& trackManager() { return trackManager_; }
@@ -162,6 +165,9 @@ class AppSceneManagerServices : public SceneManagerServices {
     OrvikSceneManager* sceneManager() override { return sceneManager_; }
     void clearObjectSelection() override;
     void selectAllObjects() override;
+    // ---- deleting the selection (managers/object_duplication.cpp): the object manager's
+    // deleteSelection as the Edit menu asks it, tracks left empty asked about and undo recorded.
+    void deleteObjectSelection() override;
 
   private:
     AppShellServices& shell_;

@@ -124,6 +124,22 @@ class ManagerServices {
     virtual void sendTimelineCommand(int /*command*/) {}
     // The keyboard focus given back to the frame manager's current window. Nothing.
     virtual void focusCurrentWindow() {}
+    // ---- duplicating, deleting and fragmenting (object_duplication.cpp, object_fragmenting.cpp)
+    // The track manager's duplication of the selected timeline row's track: its poses copied to a
+    // new track, whose objects the object manager's duplicateTrackObjects copies; true when it
+    // was done. Without it: false, and the duplication copies the objects onto a new track
+    // itself (without the poses).
+    virtual bool duplicateSelectedTrack() { return false; }
+    // The application's clipboard, which the frame window's copy and paste use; null without one
+    // (the object manager then keeps one of its own for the run).
+    virtual class ObjectScrap* clipboard() { return nullptr; }
+    // The "Fragmentation Options" dialog run modally on the settings (edited in place), left at
+    // the screen position (x, y), where the user leaves it afterwards: true when the user asked
+    // for the settings to be applied. Without the dialog: false, settings and position as given.
+    virtual bool runFragmentationDialog(class FragmentationParams& /*params*/, int& /*x*/,
+                                        int& /*y*/) {
+        return false;
+    }
 };
 
 inline ManagerServices& managerServices() { return Service<ManagerServices>::get(); }

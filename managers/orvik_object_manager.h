@@ -15,6 +15,7 @@
 
 class DAGNode;
 class FlagUnit;
+class FragmentationParams;
 class Object;
 class ObjectP;
 class ObjectX;
@@ -278,6 +279,32 @@ class OrvikObjectManager {
     // Deletes the selected objects with their tracks' references (askTracks: ask before tracks
     // left empty go; textAware: resolve the affected blocks' fonts first; recordUndo first).
     void deleteSelection(bool askTracks, bool textAware, bool recordUndo);
+    // Copies the selected objects, each text with its whole block: an object at the top of the
+    // scene with its track (the first one only), a nested object through the clipboard onto the
+    // target row, a text as a new block moved by offset (x, y, z; null: the "DuplicationOffset"
+    // preference) and built into new character objects. One undo state first.
+    void duplicateSelection(const double* offset);
+    // The objects' half of a track's duplication: copies the selection onto a new track named
+    // after trackName (made unique); copies is emptied; nothing happens when nodes is empty.
+    // refresh brings the tracks and panels up to date afterwards.
+    void duplicateTrackObjects(const char* trackName, const PtrArray<DAGNode*>& nodes,
+                               PtrArray<Object*>& copies, bool refresh);
+
+    // ---- fragmenting (object_fragmenting.cpp)
+    // Runs the "Fragmentation Options" dialog on params (edited in place) for the objects: true
+    // when the settings are to be applied (the caller applies them), else the objects are
+    // selected again and false.
+    bool editFragmentation(const PtrArray<Object*>& objects, FragmentationParams& params);
+    // Cuts the objects again, one group per track with the track's first segment's settings
+    // (objects empty: it is filled with every object that has fragments). alwaysAtTrackFrame
+    // only removes the first group's fragments at its track frame, leaves the scene there and
+    // answers true. True when fragments were made.
+    bool rebuildFragments(PtrArray<Object*>& objects, bool alwaysAtTrackFrame);
+    // Deletes the objects' old fragments and, with enabled and settings that cut, cuts every
+    // nested object into fragment objects under it. Escape cancels (false): the pieces made so
+    // far stay.
+    bool fragmentObjects(const PtrArray<Object*>& objects, bool enabled,
+                         FragmentationParams& params, bool recordUndo);
 
   private:
     // Replaces the cursor list by the expanded selection of the document scene.
