@@ -16,9 +16,20 @@ struct WithinMillionth {
     static bool near(double a, double b) { return std::fabs(a - b) < 1e-6; }
 };
 
+// Components closer than one millionth in single precision (a value that went through a float
+// on its way, as warp centres do).
+struct WithinSingleMillionth {
+    static bool near(double a, double b) { return std::fabs(a - b) < double(1e-6f); }
+};
+
 // Components at most a thousandth apart (a colour channel's step in a panel).
 struct WithinThousandth {
     static bool near(float a, float b) { return std::fabs(a - b) <= 0.001f; }
+};
+
+// Values at most a thousandth apart, in double precision (a measured size).
+struct WithinThousandthOfUnit {
+    static bool near(double a, double b) { return std::fabs(a - b) <= 0.001; }
 };
 
 template <typename Number, std::size_t N, typename Tolerance>
@@ -31,6 +42,28 @@ struct NearArray : std::array<Number, N> {
     }
 };
 
+// One number compared the same way. It reads as the number it holds; assigning a number sets it.
+// Its constructor is explicit so that comparing it with a plain number compares the numbers.
+template <typename Number, typename Tolerance>
+struct NearValue {
+    Number value{};
+
+    NearValue() = default;
+    explicit NearValue(Number v) : value(v) {}
+    NearValue& operator=(Number v) {
+        value = v;
+        return *this;
+    }
+    NearValue& operator+=(Number v) {
+        value += v;
+        return *this;
+    }
+    operator Number() const { return value; }
+    bool operator==(const NearValue& other) const { return Tolerance::near(value, other.value); }
+};
+
 using NearVector2 = NearArray<double, 2, WithinMillionth>;
 using NearVector3 = NearArray<double, 3, WithinMillionth>;
 using NearColorF = NearArray<float, 4, WithinThousandth>;
+using NearSinglePoint3 = NearArray<double, 3, WithinSingleMillionth>;
+using NearSize = NearValue<double, WithinThousandthOfUnit>;

@@ -36,15 +36,12 @@ int valueOf(const char* const (&names)[N], const char* text) {
     return 1;
 }
 
-// The single-precision 1e-6 that the centre comparison uses.
-constexpr double kCenterTolerance = double(1e-6f);
-
 bool hasTargetNow(const WarpInstance& w) {
     return w.hasTarget != 0;
 }
 
 // A handler reading one enumeration text through its name table.
-template <int32_t WarpInstance::*Field, int (*FromName)(const char*)>
+template <int32_t WarpInstanceSettings::*Field, int (*FromName)(const char*)>
 int readEnumeration(CommandIO& io, WarpInstance& w) {
     char text[64];
     if (io.readToken(text, sizeof text) < 0) return -1;
@@ -52,7 +49,7 @@ int readEnumeration(CommandIO& io, WarpInstance& w) {
     return 0;
 }
 
-template <int32_t WarpInstance::*Field, const char* (*Name)(int)>
+template <int32_t WarpInstanceSettings::*Field, const char* (*Name)(int)>
 int writeEnumeration(CommandIO& io, WarpInstance& w, const char* keyword) {
     return writeField(io, keyword, Name(w.*Field));
 }
@@ -139,30 +136,6 @@ void WarpInstance::setDefaults() {
     overrideWarpUnitValues = keptOverride;
 }
 
-bool WarpInstance::operator==(const WarpInstance& other) const {
-    auto near = [](double a, double b, double tolerance, bool inclusive) {
-        const double d = std::fabs(a - b);  // NaN fails both comparisons
-        return inclusive ? d <= tolerance : d < tolerance;
-    };
-    for (int i = 0; i < 3; ++i) {
-        if (!near(center[i], other.center[i], kCenterTolerance, false)) return false;
-    }
-    return overrideWarpUnitValues == other.overrideWarpUnitValues && hasTarget == other.hasTarget &&
-           targetFrame == other.targetFrame && targetMatrix == other.targetMatrix &&
-           style == other.style && axis == other.axis && amount == other.amount &&
-           limits == other.limits && smoothing == other.smoothing &&
-           waveLength == other.waveLength && propagation == other.propagation &&
-           direction == other.direction && rotation == other.rotation && globLoc == other.globLoc &&
-           whatToWarp == other.whatToWarp && useRippleControls == other.useRippleControls &&
-           numWaves == other.numWaves && fadeWaves == other.fadeWaves &&
-           spherifyCustomWidth == other.spherifyCustomWidth &&
-           spherifyCustomHeight == other.spherifyCustomHeight &&
-           near(extentLeft, other.extentLeft, 0.001, true) &&
-           near(extentRight, other.extentRight, 0.001, true) &&
-           near(extentTop, other.extentTop, 0.001, true) &&
-           near(extentBottom, other.extentBottom, 0.001, true);
-}
-
 void WarpInstance::appendAnimatedValues(Vector3Array& values, double frame) const {
     const double animated[kAnimatedValueCount] = {amount,      limits,    smoothing, waveLength,
                                                   propagation, center[0], center[1], center[2],
@@ -196,32 +169,32 @@ CommandTable* WarpInstance::getCommandTable() {
 }
 
 void WarpInstance::registerKeywords(CommandTable* table) {
-    registerField<&WarpInstance::targetFrame>(table, "WarpTargetFrame", &readTargetFrame, "%g",
+    registerField<&WarpInstance::targetFrame, WarpInstance>(table, "WarpTargetFrame", &readTargetFrame, "%g",
                                               &hasTargetNow);
     registerCommand(table, "WarpTargetMatrix", &readTargetMatrix, &writeTargetMatrix);
     registerCommand(table, "Style", &readEnumeration<&WarpInstance::style, &warpStyleFromName>,
                     &writeEnumeration<&WarpInstance::style, &warpStyleName>);
     registerCommand(table, "Axis", &readEnumeration<&WarpInstance::axis, &warpAxisFromName>,
                     &writeEnumeration<&WarpInstance::axis, &warpAxisName>);
-    registerField<&WarpInstance::amount>(table, "Amount", "%g");
-    registerField<&WarpInstance::limits>(table, "Limits", "%g");
-    registerField<&WarpInstance::smoothing>(table, "Smoothing", "%g");
-    registerField<&WarpInstance::waveLength>(table, "WaveLength", "%g");
-    registerField<&WarpInstance::propagation>(table, "Propagation", "%g");
-    registerField<&WarpInstance::center>(table, "Center", "%g");
-    registerField<&WarpInstance::direction>(table, "Direction", "%g");
-    registerField<&WarpInstance::rotation>(table, "Rotation", "%g");
-    registerFlag<&WarpInstance::overrideWarpUnitValues>(table, "OverrideWarpUnitValues");
+    registerField<&WarpInstance::amount, WarpInstance>(table, "Amount", "%g");
+    registerField<&WarpInstance::limits, WarpInstance>(table, "Limits", "%g");
+    registerField<&WarpInstance::smoothing, WarpInstance>(table, "Smoothing", "%g");
+    registerField<&WarpInstance::waveLength, WarpInstance>(table, "WaveLength", "%g");
+    registerField<&WarpInstance::propagation, WarpInstance>(table, "Propagation", "%g");
+    registerField<&WarpInstance::center, WarpInstance>(table, "Center", "%g");
+    registerField<&WarpInstance::direction, WarpInstance>(table, "Direction", "%g");
+    registerField<&WarpInstance::rotation, WarpInstance>(table, "Rotation", "%g");
+    registerFlag<&WarpInstance::overrideWarpUnitValues, WarpInstance>(table, "OverrideWarpUnitValues");
     registerCommand(table, "GlobLoc", &readEnumeration<&WarpInstance::globLoc, &globLocFromName>,
                     &writeEnumeration<&WarpInstance::globLoc, &globLocName>);
     registerCommand(table, "WhatToWarp",
                     &readEnumeration<&WarpInstance::whatToWarp, &whatToWarpFromName>,
                     &writeEnumeration<&WarpInstance::whatToWarp, &whatToWarpName>);
-    registerFlag<&WarpInstance::useRippleControls>(table, "UseRippleControls");
-    registerField<&WarpInstance::numWaves>(table, "NumWaves");
-    registerField<&WarpInstance::fadeWaves>(table, "FadeWaves");
-    registerField<&WarpInstance::spherifyCustomWidth>(table, "SpherifyCustomWidth", "%g");
-    registerField<&WarpInstance::spherifyCustomHeight>(table, "SpherifyCustomHeight", "%g");
+    registerFlag<&WarpInstance::useRippleControls, WarpInstance>(table, "UseRippleControls");
+    registerField<&WarpInstance::numWaves, WarpInstance>(table, "NumWaves");
+    registerField<&WarpInstance::fadeWaves, WarpInstance>(table, "FadeWaves");
+    registerField<&WarpInstance::spherifyCustomWidth, WarpInstance>(table, "SpherifyCustomWidth", "%g");
+    registerField<&WarpInstance::spherifyCustomHeight, WarpInstance>(table, "SpherifyCustomHeight", "%g");
     registerCommand(table, "end", &readBlockEnd);
 }
 

@@ -20,6 +20,7 @@
 #include "core/command_enabler.h"
 #include "core/matrix4.h"
 #include "core/vectors.h"
+#include "objects/near_array.h"
 
 class CommandIO;
 
@@ -59,7 +60,43 @@ int warpAxisFromName(const char* text);
 int globLocFromName(const char* text);
 int whatToWarpFromName(const char* text);
 
-class WarpInstance : public CommandEnabler {
+// The settings of a warp instance, each declared once with its default: copied and compared
+// from here. The comparison keeps the tolerances warps were always compared with: the centre
+// within single-precision 1e-6 per component (that difference itself counts as different), the
+// four extents within 0.001 inclusive; a NaN equals nothing.
+struct WarpInstanceSettings {
+    uint8_t hasTarget = 0;
+    double targetFrame = 0.0;
+    Matrix4 targetMatrix;
+    int32_t style = kWarpBendFromCenter;
+    int32_t axis = kWarpAxisY;
+    double amount = 25.0;
+    double limits = 300.0;
+    double smoothing = 0.0;
+    double waveLength = 100.0;
+    double propagation = 0.0;
+    NearSinglePoint3 center{0.0, 0.0, 0.0};
+    double direction = 0.0;
+    double rotation = 0.0;
+    uint8_t overrideWarpUnitValues = 1;
+    int32_t globLoc = kWarpLocal;
+    int32_t whatToWarp = kWarpGeo;
+    uint8_t useRippleControls = 0;
+    int32_t numWaves = 5;
+    int32_t fadeWaves = 3;
+    double spherifyCustomWidth = 800.0;
+    double spherifyCustomHeight = 600.0;
+    // The size of the warped geometry about its origin, set by the track evaluation before each
+    // evaluation; never written.
+    NearSize extentLeft{0.0};
+    NearSize extentRight{0.0};
+    NearSize extentTop{0.0};
+    NearSize extentBottom{0.0};
+
+    bool operator==(const WarpInstanceSettings&) const = default;
+};
+
+class WarpInstance : public CommandEnabler, public WarpInstanceSettings {
   public:
     // The number of animated numeric settings (amount ... rotation).
     static constexpr int kAnimatedValueCount = 10;
@@ -72,11 +109,11 @@ class WarpInstance : public CommandEnabler {
     WarpInstance& operator=(const WarpInstance& other) = default;
     ~WarpInstance() override = default;
 
-    // Every setting equal: numbers exactly, the centre within single-precision 1e-6 per
-    // component (that difference itself counts as different), the four extents within 0.001
-    // inclusive. The target inverse is not compared; a NaN equals nothing.
-    bool operator==(const WarpInstance& other) const;
-    bool operator!=(const WarpInstance& other) const { return !(*this == other); }
+    // The settings compared (WarpInstanceSettings); the target inverse, which follows the target
+    // matrix, is not.
+    bool operator==(const WarpInstance& other) const {
+        return WarpInstanceSettings::operator==(other);
+    }
 
     // Resets every setting to its default except hasTarget and the override flag.
     void setDefaults();
@@ -96,35 +133,6 @@ class WarpInstance : public CommandEnabler {
     int writeCommands(CommandIO& io) override;
     CommandTable* getCommandTable() override;
     const char* getClassName() override { return "WarpInstance"; }
-
-    // Fields, in the order the record keeps them.
-    uint8_t hasTarget = 0;
-    double targetFrame = 0.0;
-    Matrix4 targetMatrix;
-    int32_t style = kWarpBendFromCenter;
-    int32_t axis = kWarpAxisY;
-    double amount = 25.0;
-    double limits = 300.0;
-    double smoothing = 0.0;
-    double waveLength = 100.0;
-    double propagation = 0.0;
-    Vector3 center{0.0, 0.0, 0.0};
-    double direction = 0.0;
-    double rotation = 0.0;
-    uint8_t overrideWarpUnitValues = 1;
-    int32_t globLoc = kWarpLocal;
-    int32_t whatToWarp = kWarpGeo;
-    uint8_t useRippleControls = 0;
-    int32_t numWaves = 5;
-    int32_t fadeWaves = 3;
-    double spherifyCustomWidth = 800.0;
-    double spherifyCustomHeight = 600.0;
-    // The size of the warped geometry about its origin, set by the track evaluation before each
-    // evaluation; never written.
-    double extentLeft = 0.0;
-    double extentRight = 0.0;
-    double extentTop = 0.0;
-    double extentBottom = 0.0;
 
   private:
     static void registerKeywords(CommandTable* table);
