@@ -190,10 +190,14 @@ void AnimPoseSettings::registerKeywords(CommandTable* table) {
 AnimPoseSettings& AnimPoseSettings::operator=(const AnimPoseSettings& other) {
     if (this != &other) layout() = other.layout();
     // A seed of 0 asks for a new one; the copy keeps the one it takes.
+    drawMissingSeeds();
+    return *this;
+}
+
+void AnimPoseSettings::drawMissingSeeds() {
     if (shuffleSeed == 0) shuffleSeed = newAnimSeed();
     if (distributeSeed == 0) distributeSeed = newAnimSeed();
     if (randomizeSeed == 0) randomizeSeed = newAnimSeed();
-    return *this;
 }
 
 void AnimPoseSettings::reset() {

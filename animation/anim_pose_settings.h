@@ -121,6 +121,8 @@ class AnimPoseSettings : public CommandEnabler, public PoseLayoutSettings {
 
     // Every field back to its default.
     void reset();
+    // Each seed that is 0 (asking for a new one) becomes the tick count.
+    void drawMissingSeeds();
 
     int writeCommands(CommandIO& io) override;
     CommandTable* getCommandTable() override { return classCommandTable<AnimPoseSettings>(); }

@@ -474,6 +474,9 @@ int AnimTrack::insertSegment(const PtrArray<DAGNode*>& objects, const PtrArray<D
             pose->setCameraElements(cameras);
         }
         pose->captureStart();
+        // The new pose takes its seeds now rather than at its first copy, so that every copy
+        // of it, an undo state's included, gives back the same pose.
+        pose->getPoseSettings().drawMissingSeeds();
     }
 
     // 7.

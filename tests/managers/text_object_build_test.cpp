@@ -411,7 +411,7 @@ TEST_F(TextObjectBuildTest, UndoOfAnEditGivesTheSceneBackByteForByte) {
 
 // The same with the text on its track. The whole-scene state does not give the track's poses
 // back their layout seeds (shuffleSeed, distributeSeed, randomizeSeed), so the bytes differ there.
-TEST_F(TextObjectBuildTest, DISABLED_UndoOfAnEditOnItsTrackGivesTheSceneBackByteForByte) {
+TEST_F(TextObjectBuildTest, UndoOfAnEditOnItsTrackGivesTheSceneBackByteForByte) {
     checkUndoOfAnEdit();
 }
 
