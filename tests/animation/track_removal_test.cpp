@@ -532,4 +532,33 @@ TEST_F(TrackRemovalTest, AnOldObjectTrackIsConvertedOnlyWhenTheUserAgrees) {
     EXPECT_EQ(user.questions.size(), 2u);
 }
 
+TEST_F(TrackRemovalTest, RemovingEveryTrackKeepsTheSelectedMembersThatRemain) {
+    TestMeshObject* a = placedObject("a", 0.0);
+    TestMeshObject* b = placedObject("b", 0.0);
+    AnimTrack* t = posedTrack("T", {a});
+    posedTrack("U", {b});
+    scene.addToSelection(b, 0);
+    scene.addToSelection(t->getTrackNode(), 0);  // deleted with its track
+    scene.addToSelection(a, 0);
+    manager.removeAllTracksKeepingSelection(true);
+    EXPECT_EQ(getSceneTrackCount(), 0);
+    EXPECT_EQ(node("T"), nullptr);
+    ASSERT_EQ(scene.getSelectionCount(), 2);
+    EXPECT_EQ(scene.getSelected(0), b);
+    EXPECT_EQ(scene.getSelected(1), a);
+}
+
+TEST_F(TrackRemovalTest, ANodesOriginReachesTheSegmentsOfItsRow) {
+    TestMeshObject* a = placedObject("a", 0.0);
+    TestMeshObject* loose = placedObject("loose", 0.0);
+    AnimTrack* t = posedTrack("T", {a});
+    timeline();
+    Vector3 origin{1.0, 2.0, 3.0};
+    EXPECT_EQ(manager.setNodeOriginInTrack(loose, origin, nullptr, true), 0);  // on no row
+    EXPECT_EQ(manager.setNodeOriginInTrack(a, origin, nullptr, true), 0);
+    for (const AnimTrackSegment* s : t->getSegments())
+        EXPECT_EQ(s->findCacheOfObject(a)->getStartTransform().getOrigin(), origin);
+    EXPECT_TRUE(transitionOf(*t).isPrepared());  // recomputed
+}
+
 }  // namespace track_removal_test
