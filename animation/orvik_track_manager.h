@@ -260,6 +260,15 @@ class OrvikTrackManager {
     // format, the placements recorded into the poses under the marker, every track recomputed.
     // 0; nothing without a timeline.
     int convertTracks(AnimTrack* track);
+    // Every track removed (removeAllTracks with deleteTracks) while the scene's selection is kept:
+    // the selected members that still exist afterwards are selected again.
+    void removeAllTracksKeepingSelection(bool deleteTracks);
+    // The node's origin at the current frame in the track of its row: read into origin, or with
+    // children the node's origin first moved to the centre of its contents and written back into
+    // origin (the children become the node's elements). With recompute the row is recomputed and
+    // that result returned; 0 when no row holds the node.
+    int setNodeOriginInTrack(DAGNode* node, Vector3& origin, const NameRefArray* children,
+                             bool recompute);
     // The questions these operations ask ("%s": the track's name).
     static constexpr const char* kTrackRemovalQuestion =
         "\rThis operation will remove the track:\r'%s'\r\rContinue?";

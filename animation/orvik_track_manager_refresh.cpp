@@ -100,6 +100,15 @@ void OrvikTrackManager::updateNodeInSegments(DAGNode* node, const Transform& pre
     }
 }
 
+int OrvikTrackManager::setNodeOriginInTrack(DAGNode* node, Vector3& origin,
+                                            const NameRefArray* children, bool recompute) {
+    OrvikTrackControl* row = findTrackControlForNode(node, nullptr);
+    AnimTrack* track = row ? row->getTrack() : nullptr;
+    if (!track) return 0;
+    const int result = track->setElementOrigin(node, origin, children, getSceneCurrentFrame());
+    return recompute ? recomputeTracks(row) : result;
+}
+
 void OrvikTrackManager::recenterTextBlockObjects(TextBlock* block) {
     SceneX* scene = getScene();
     if (!block || !scene) return;
@@ -111,11 +120,9 @@ void OrvikTrackManager::recenterTextBlockObjects(TextBlock* block) {
     block->collectObjects(objects);
     for (SceneMember* member : objects) {
         auto* object = dynamic_cast<Object*>(member);
-        OrvikTrackControl* row = findTrackControlForNode(object, nullptr);
-        if (!object || !row || !row->getTrack()) continue;
+        if (!object) continue;
         Vector3 origin = boundsCentre(*object);
-        row->getTrack()->setElementOrigin(object, origin, nullptr, getSceneCurrentFrame());
-        recomputeTracks(row);
+        setNodeOriginInTrack(object, origin, nullptr, true);
     }
     recomputeTracks(blockRow);
 }

@@ -261,3 +261,22 @@ int OrvikTrackManager::deleteTracks(OrvikTrackControl* row, bool force, bool ask
     animationServices().rebuildTimelineTrackMenu();
     return 0;
 }
+
+void OrvikTrackManager::removeAllTracksKeepingSelection(bool deleteTracks) {
+    SceneX* scene = getScene();
+    if (!scene) {
+        removeAllTracks(deleteTracks);
+        return;
+    }
+    // By name: a member deleted with the tracks simply no longer resolves.
+    NameRefArray selected;
+    for (int i = 0; i < scene->getSelectionCount(); ++i) {
+        if (SceneMember* member = scene->getSelected(i))
+            selected.appendName(scene->getNameTable(), member->getName());
+    }
+    scene->clearSelection(false);
+    removeAllTracks(deleteTracks);
+    for (const NameRef& name : selected) {
+        if (auto* member = name.getValueAs<SceneMember>()) scene->addToSelection(member);
+    }
+}

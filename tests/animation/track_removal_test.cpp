@@ -18,6 +18,9 @@
 #include "objects/object_p.h"
 #include "objects/primitive_meshes.h"
 #include "tests/animation/track_fixture.h"
+#include "tests/objects/test_meshes.h"
+#include "text/profile_t.h"
+#include "text/text_block.h"
 
 namespace track_removal_test {
 
@@ -68,6 +71,18 @@ class RemovalServices : public TrackServices {
     std::vector<std::string> deletions;
     std::vector<std::string> rebuilt;
     int menuRebuilds = 0;
+};
+
+// A character object of a text block: its face is the block's character profile.
+class TestCharacter : public TestMeshObject {
+  public:
+    TestCharacter(Scene* scene, const char* name, TextBlock* block, int index)
+        : TestMeshObject(scene, name),
+          face_(new ProfileT(scene, (std::string(name) + " face").c_str(), block, index)) {}
+    SceneMember* getFaceProfile() override { return face_; }
+
+  private:
+    SceneMember* face_;
 };
 
 class TrackRemovalTest : public TrackSceneTest {
@@ -530,6 +545,66 @@ TEST_F(TrackRemovalTest, AnOldObjectTrackIsConvertedOnlyWhenTheUserAgrees) {
     EXPECT_EQ(user.questions.size(), 2u);
     EXPECT_TRUE(manager.confirmTrackConversion(1));  // asked once only
     EXPECT_EQ(user.questions.size(), 2u);
+}
+
+TEST_F(TrackRemovalTest, RemovingEveryTrackKeepsTheSelectedMembersThatRemain) {
+    TestMeshObject* a = placedObject("a", 0.0);
+    TestMeshObject* b = placedObject("b", 0.0);
+    AnimTrack* t = posedTrack("T", {a});
+    posedTrack("U", {b});
+    scene.addToSelection(b, 0);
+    scene.addToSelection(t->getTrackNode(), 0);  // deleted with its track
+    scene.addToSelection(a, 0);
+    manager.removeAllTracksKeepingSelection(true);
+    EXPECT_EQ(getSceneTrackCount(), 0);
+    EXPECT_EQ(node("T"), nullptr);
+    ASSERT_EQ(scene.getSelectionCount(), 2);
+    EXPECT_EQ(scene.getSelected(0), b);
+    EXPECT_EQ(scene.getSelected(1), a);
+}
+
+TEST_F(TrackRemovalTest, ANodesOriginReachesTheSegmentsOfItsRow) {
+    TestMeshObject* a = placedObject("a", 0.0);
+    TestMeshObject* loose = placedObject("loose", 0.0);
+    AnimTrack* t = posedTrack("T", {a});
+    timeline();
+    Vector3 origin{1.0, 2.0, 3.0};
+    EXPECT_EQ(manager.setNodeOriginInTrack(loose, origin, nullptr, true), 0);  // on no row
+    EXPECT_EQ(manager.setNodeOriginInTrack(a, origin, nullptr, true), 0);
+    for (const AnimTrackSegment* s : t->getSegments())
+        EXPECT_EQ(s->findCacheOfObject(a)->getStartTransform().getOrigin(), origin);
+    EXPECT_TRUE(transitionOf(*t).isPrepared());  // recomputed
+}
+
+TEST_F(TrackRemovalTest, ATextBlocksCharactersTakeTheCentresOfTheirShapesAsOrigins) {
+    auto* block = new TextBlock(&scene, "");
+    block->setOfficialNameAndName("Hello");
+    TestMeshObject* blockNull = placedObject("Hello", 0.0);
+    auto* h = new TestCharacter(&scene, "H", block, 0);
+    h->linkParent(blockNull);
+    PackedObjDB box;  // x 2..4, y 4..10, z 0..1
+    addTestRectangle(box, 2.0, 4.0, 2.0, 6.0, 0.0);
+    addTestRectangle(box, 2.0, 4.0, 2.0, 6.0, 1.0);
+    h->setMesh(box);
+    auto* other = new TestCharacter(&scene, "other", new TextBlock(&scene, "Other Block"), 0);
+    other->linkParent(blockNull);
+    other->setMesh(box);
+    AnimTrack* t = posedTrack("Title", {blockNull, h, other});
+
+    manager.recenterTextBlockObjects(block);  // without a timeline no row holds the block
+    EXPECT_EQ(t->getSegment(0)->findCacheOfObject(h)->getStartTransform().getOrigin(),
+              (Vector3{0.0, 0.0, 0.0}));
+
+    timeline();
+    manager.recenterTextBlockObjects(block);
+    for (const AnimTrackSegment* s : t->getSegments()) {
+        EXPECT_EQ(s->findCacheOfObject(h)->getStartTransform().getOrigin(),
+                  (Vector3{3.0, 7.0, 0.5}));
+        // A character of another block is left alone.
+        EXPECT_EQ(s->findCacheOfObject(other)->getStartTransform().getOrigin(),
+                  (Vector3{0.0, 0.0, 0.0}));
+    }
+    EXPECT_TRUE(transitionOf(*t).isPrepared());
 }
 
 }  // namespace track_removal_test
