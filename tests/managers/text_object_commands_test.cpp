@@ -312,6 +312,28 @@ TEST_F(TextCommandsTest, LinkingKeepsTheWorldPlacementOfASharedMove) {
         EXPECT_TRUE(nearlyEqual(worldMatrix(*word.characters[i]), before[i])) << i;
 }
 
+TEST_F(TextCommandsTest, AnOlderBlockOnATrackGoesUnderTheTrackNodeInItsNull) {
+    // The older structure: the characters stand loose under the root, on a track whose node is a
+    // null of its own.
+    ObjectP* trackNode = addNull("Word Track Node");
+    Text word = addOlderWord("Word");
+    auto* track = new AnimTrack(&scene(), "Word_AnimTrack", AnimTrack::kObjectTrack);
+    track->setTrackNode(trackNode);
+    PtrArray<DAGNode*> elements(0, 10);
+    for (ObjectX* character : word.characters)
+        elements.append(character);
+    track->setAssociatedObjects(elements);
+
+    objectManager.linkTextBlocks();
+
+    auto* null = ObjectP::fromMember(object("Word"));
+    ASSERT_NE(null, nullptr);
+    EXPECT_EQ(null->getParent(), trackNode);
+    for (ObjectX* character : word.characters)
+        EXPECT_EQ(character->getParent(), null);
+    EXPECT_EQ(word.block->IsLinked, TextBlock::kLinked);
+}
+
 // ------------------------------------------------------------------------ deleting characters
 
 struct DeleteCase {
