@@ -227,3 +227,8 @@ void AppSceneManagerServices::applyTextVariables() {
     if (OrvikObjectManager* objects = managerServices().objectManager())
         objects->applyTextVariables();
 }
+
+void AppUndoServices::refresh(UndoRefreshStep step) {
+    OrvikObjectManager* objects = managerServices().objectManager();
+    if (step == UndoRefreshStep::layOutTextBlocks && objects) objects->rebuildAllTextBlocks(false);
+}
