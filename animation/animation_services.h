@@ -11,6 +11,7 @@
 #include "core/vectors.h"
 
 class FlagUnit;
+class Object;
 class Scene;
 class SceneMember;
 class SceneX;
@@ -70,6 +71,18 @@ class AnimationServices {
     virtual void redrawAnimationControls() {}
     // The object manager's cached selected object: nothing.
     virtual void setCachedSelectedObject(SceneMember* /*member*/) {}
+    // ---- what the track manager's removals and refreshes ask of the object manager and the
+    // timeline panel (orvik_track_manager_removal.cpp, orvik_track_manager_refresh.cpp)
+    // The object manager empties the selection and brings its panels up to date; false without
+    // it, and the track manager empties the scene's selection itself.
+    virtual bool clearObjectSelection() { return false; }
+    // The object manager deletes the selected objects without asking; without it (false) the
+    // objects stay in the scene, off every track.
+    virtual bool deleteSelectedObjects() { return false; }
+    // The object manager builds the objects' fragments again: nothing without it.
+    virtual void rebuildFragments(const PtrArray<Object*>& /*objects*/) {}
+    // The Animation Timeline panel rebuilds its track menu: nothing.
+    virtual void rebuildTimelineTrackMenu() {}
     // The Animation Timeline panel is playing while no ruler drag is under way: no.
     virtual bool isTimelinePlaying() { return false; }
     // The scene renderer's warp guides become the segments (pairs of points, one colour per

@@ -254,6 +254,22 @@ class OrvikTrackManager {
     // Whether the track may be converted to the current form (asks when it must be); false when
     // the user refuses.
     bool confirmTrackConversion(int trackIndex);
+    // The segments of the row showing the track (null: of every row) converted from the older
+    // format, the placements recorded into the poses under the marker, every track recomputed.
+    // 0; nothing without a timeline.
+    int convertTracks(AnimTrack* track);
+    // The questions these operations ask ("%s": the track's name).
+    static constexpr const char* kTrackRemovalQuestion =
+        "\rThis operation will remove the track:\r'%s'\r\rContinue?";
+    static constexpr const char* kObjectTracksDeletionQuestion =
+        "\rAre you sure you want to delete the selected tracks and the objects in them?";
+    static constexpr const char* kCameraTrackDeletionQuestion =
+        "\rAre you sure you want to delete this camera track?";
+    static constexpr const char* kWarpTrackDeletionQuestion =
+        "\rAre you sure you want to delete this warp track?";
+    static constexpr const char* kTrackConversionQuestion =
+        "\rThis operation requires track '%s' to be converted to the new animation format.\r"
+        "Conversion may cause slight changes in position.";
 
     // The texts of the alerts recordTweaks gives.
     static constexpr const char* kCameraOffPoseAlert =

@@ -215,6 +215,21 @@ void OrvikMultiTrackControl::removeAllRows(bool deleteTracks) {
     layoutRows();
 }
 
+// ---- deleting one track (the track manager's deleteTracks)
+void OrvikMultiTrackControl::deleteRow(OrvikTrackControl* row) {
+    const int index = rows_.indexOf(row);
+    if (index < 0) return;
+    rows_.remove(index);
+    AnimTrack* track = row->getTrack();
+    row->detachTrack();
+    delete row;
+    if (track) {
+        if (DAGNode* node = track->getTrackNode()) deleteSceneMember(node);
+        deleteSceneMember(track);
+    }
+    layoutRows();
+}
+
 void OrvikMultiTrackControl::refreshSegmentStates() {
     for (OrvikTrackControl* row : rows_)
         row->refreshSegmentStates();

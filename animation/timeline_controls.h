@@ -128,6 +128,10 @@ class OrvikMultiTrackControl {
     // Deletes every row; with deleteTracks each row's track is deleted with the node it
     // animates, otherwise the tracks stay in the scene.
     void removeAllRows(bool deleteTracks);
+    // ---- deleting one track (the track manager's deleteTracks)
+    // Deletes the row with its track and the node the track animates (the node's children move
+    // up to its parent); nothing for a row that is not the timeline's.
+    void deleteRow(OrvikTrackControl* row);
 
     // Every row refreshes its controls.
     void refreshSegmentStates();

@@ -11,3 +11,10 @@ void UserMessages::showMessage(const char* text, vqWindow* /*owner*/) {
         if (c == '\r') c = '\n';
     diagnostic("%s\n", note.c_str());
 }
+
+// ---- questions (the track manager's confirmations)
+int UserMessages::askQuestion(const char* text, const char* /*button1*/, const char* /*button2*/,
+                              vqWindow* owner) {
+    showMessage(text, owner);
+    return 1;
+}

@@ -21,6 +21,13 @@ class UserMessages {
     virtual void showMessage(const char* text, vqWindow* owner);
     // Whether the user holds Escape down now (polled during long work to cancel it). No.
     virtual bool isEscapeKeyDown() { return false; }
+    // ---- questions (the track manager's confirmations before it deletes or converts tracks)
+    // The two-button question, modal over owner (null: the default owner): 1 for the first
+    // button, 2 for the second, and 2 as well when no question can be shown then (another one is
+    // on screen), so that nothing is done that was not agreed to. Default, without a window: the
+    // text as a note, and the first button as the answer, as the program without windows goes on.
+    virtual int askQuestion(const char* text, const char* button1, const char* button2,
+                            vqWindow* owner);
 };
 
 inline UserMessages& userMessages() {

@@ -8,4 +8,7 @@ class vqUserMessages : public UserMessages {
   public:
     void showMessage(const char* text, vqWindow* owner) override;
     bool isEscapeKeyDown() override;
+    // ---- questions: the toolkit's alert
+    int askQuestion(const char* text, const char* button1, const char* button2,
+                    vqWindow* owner) override;
 };

@@ -1,0 +1,263 @@
+// Taking nodes out of the tracks and tracks out of the scene: when objects are deleted, merged,
+// converted or moved to another track, every track that holds them drops them (with what hangs
+// below them), tracks left with nothing to animate go, and the user is asked before a deletion
+// takes a whole track with it.
+
+#include <cstdio>
+
+#include "animation/anim_track.h"
+#include "animation/animation_services.h"
+#include "animation/current_scene_animation.h"
+#include "animation/orvik_track_manager.h"
+#include "animation/timeline_controls.h"
+#include "core/dag_node.h"
+#include "core/name_ref.h"
+#include "core/scene_x.h"
+#include "core/user_messages.h"
+#include "objects/object.h"
+#include "objects/object_p.h"
+#include "objects/primitive_meshes.h"
+
+namespace {
+
+DAGNode* resolveNode(const NameRef& name) {
+    return DAGNode::fromMember(name.getValueAs<SceneMember>());
+}
+
+bool hasObjectStateFlag(const DAGNode* node, uint32_t flag) {
+    const auto* object = dynamic_cast<const Object*>(node);
+    return object && object->hasStateFlag(flag);
+}
+
+// Whether the node is some track's own node (the null a track's elements hang under).
+bool isTrackNodeOfScene(const DAGNode* node) {
+    PtrArray<AnimTrack*> tracks;
+    for (const AnimTrack* track : OrvikTrackManager::collectSceneTracks(tracks)) {
+        if (track->getTrackNode() == node) return true;
+    }
+    return false;
+}
+
+// The removal list of removeNodesFromTracks: a group stands for its children; another node
+// brings along what hangs below it when it heads its hierarchy, and its own fragment pieces.
+PtrArray<DAGNode*> collectRemovalList(const NameRefArray& names) {
+    PtrArray<DAGNode*> list;
+    for (const NameRef& name : names) {
+        DAGNode* node = resolveNode(name);
+        if (!node) continue;
+        if (node->getMemberType() == kMemberTypeGroup) {
+            for (int i = 0; i < node->countChildren(false); ++i) {
+                if (DAGNode* child = node->getChild(i)) list.append(child);
+            }
+            continue;
+        }
+        // An object heads its hierarchy directly under the root, or as a track's element directly
+        // under the track's node, which is where the tracks keep their objects: a text object
+        // there takes its characters, words and lines along as well.
+        DAGNode* parent = node->getParent();
+        const bool heads = parent && (parent->isRoot() || isTrackNodeOfScene(parent));
+        NameRefArray descendants;
+        collectDescendantNodes(node, descendants, true);
+        for (const NameRef& below : descendants) {
+            DAGNode* descendant = resolveNode(below);
+            if (!descendant) continue;
+            const bool piece = descendant->getParent() == node &&
+                               hasObjectStateFlag(node, Object::kStateHasFragments) &&
+                               hasObjectStateFlag(descendant, Object::kStateIsFragment);
+            if (heads || piece) list.appendUnique(descendant);
+        }
+        list.appendUnique(node);
+    }
+    return list;
+}
+
+// Whether a row's track would keep nothing but its node once the nodes are gone: every element at
+// the current frame, and the track's node unless that is listed itself, is in the list.
+bool wouldBeEmptied(const OrvikTrackControl& row, const PtrArray<DAGNode*>& nodes) {
+    const AnimTrack* track = row.getTrack();
+    if (!track) return false;
+    const DAGNode* trackNode = track->getTrackNode();
+    PtrArray<DAGNode*> elements;
+    track->collectElements(elements, getSceneCurrentFrame());
+    bool keepsSomething = false;
+    for (DAGNode* element : elements) {
+        if (element && element != trackNode && nodes.indexOf(element) < 0) keepsSomething = true;
+    }
+    return !keepsSomething;
+}
+
+bool isTrackNodeListed(const OrvikTrackControl& row, const PtrArray<DAGNode*>& nodes) {
+    const DAGNode* trackNode = row.getTrack() ? row.getTrack()->getTrackNode() : nullptr;
+    return trackNode && nodes.indexOf(const_cast<DAGNode*>(trackNode)) >= 0;
+}
+
+// An object track with nothing real left: only the track's node and group nulls.
+bool holdsOnlyNulls(const OrvikTrackControl& row, const AnimTrack* sceneTrackAtRow) {
+    PtrArray<DAGNode*> elements;
+    getRowTrackElements(&row, elements, -1.0);
+    const DAGNode* ownNode = sceneTrackAtRow ? sceneTrackAtRow->getTrackNode() : nullptr;
+    for (const DAGNode* element : elements) {
+        if (element && element == ownNode) continue;
+        const auto* null = dynamic_cast<const ObjectP*>(element);
+        if (null && null->getPrimitiveType() == kPrimitiveGroupNull) continue;
+        return false;
+    }
+    return true;
+}
+
+// The answer to a yes-or-no question: true for the first button.
+bool askYes(const char* text, const char* yes, const char* no) {
+    return userMessages().askQuestion(text, yes, no, nullptr) == 1;
+}
+
+// The question before a row of the type goes.
+const char* trackDeletionQuestion(int trackType) {
+    switch (trackType) {
+        case AnimTrack::kObjectTrack:
+            return OrvikTrackManager::kObjectTracksDeletionQuestion;
+        case AnimTrack::kCameraTrack:
+            return OrvikTrackManager::kCameraTrackDeletionQuestion;
+        case AnimTrack::kWarpTrack:
+            return OrvikTrackManager::kWarpTrackDeletionQuestion;
+        default:
+            return nullptr;  // a light track goes without a question
+    }
+}
+
+}  // namespace
+
+int OrvikTrackManager::removeNodesFromTracks(const NameRefArray& nodes) {
+    SceneX* scene = getScene();
+    if (!scene) return 0;
+    const PtrArray<DAGNode*> list = collectRemovalList(nodes);
+    PtrArray<AnimTrack*> tracks;
+    for (AnimTrack* track : collectSceneTracks(tracks))
+        track->removeNodes(list);
+    // A removed node that hung under an object at the top of a hierarchy (a track's node) leaves
+    // it for the root. The parents are taken as they were before any node moved, and a node whose
+    // parent goes too stays with it, so a removed object keeps its own hierarchy whole.
+    DAGNode* root = scene->getRoot();
+    PtrArray<DAGNode*> parents;
+    for (DAGNode* node : list)
+        parents.append(node->getParent());
+    for (int i = list.count() - 1; i >= 0; --i) {
+        const auto* parent = dynamic_cast<const Object*>(parents[i]);
+        if (!parent || parents[i]->isRoot() || !parent->isTopLevel()) continue;
+        if (list.indexOf(parents[i]) >= 0 || !root) continue;
+        list[i]->setParent(root->getNameRef());
+    }
+    return 0;
+}
+
+bool OrvikTrackManager::confirmTrackRemovals(int skippedRow, const NameRefArray& nodes, bool ask) {
+    if (!timeline_) return true;
+    PtrArray<DAGNode*> listed;
+    for (const NameRef& name : nodes) {
+        if (DAGNode* node = resolveNode(name)) listed.append(node);
+    }
+    for (int i = 0; i < getRowCount(); ++i) {
+        const OrvikTrackControl* row = getTrackControl(i);
+        const AnimTrack* track = row->getTrack();
+        if (i == skippedRow || !track) continue;
+        const bool emptied =
+            track->getTrackType() == AnimTrack::kObjectTrack && wouldBeEmptied(*row, listed);
+        if (!ask || (!emptied && !isTrackNodeListed(*row, listed))) continue;
+        char question[512];
+        std::snprintf(question, sizeof question, kTrackRemovalQuestion, track->getDisplayName());
+        if (!askYes(question, "Yes", "No")) return false;
+    }
+    return true;
+}
+
+bool OrvikTrackManager::removeEmptyTracks(bool force) {
+    if (timeline_) {
+        PtrArray<OrvikTrackControl*> marked;
+        bool objectRowMarked = false;
+        for (int i = 0; i < getRowCount(); ++i) {
+            OrvikTrackControl* row = getTrackControl(i);
+            const AnimTrack* track = row->getTrack();
+            const int type = track ? track->getTrackType() : AnimTrack::kObjectTrack;
+            if (type != AnimTrack::kWarpTrack) objectRowMarked = false;
+            bool mark = false;
+            if (type == AnimTrack::kObjectTrack) {
+                mark = objectRowMarked = holdsOnlyNulls(*row, getSceneTrack(i));
+            } else if (type == AnimTrack::kWarpTrack) {
+                // A warp goes with the object track it follows, or when it warps nothing.
+                mark = objectRowMarked || !track->getTrackNode();
+            }
+            if (mark) marked.append(row);
+        }
+        for (int i = marked.count() - 1; i >= 0; --i)
+            deleteTracks(marked[i], true, force);
+        return false;
+    }
+    SceneX* scene = getScene();
+    for (int i = getTrackCount(scene) - 1; i >= 0; --i) {
+        AnimTrack* track = getTrack(scene, i);
+        if (!track || track->getTrackType() != AnimTrack::kObjectTrack) continue;
+        PtrArray<DAGNode*> elements;
+        track->collectElements(elements, -1.0);
+        bool anyResolves = false;
+        for (const DAGNode* element : elements)
+            anyResolves = anyResolves || element;
+        const bool onlyItsNode =
+            elements.count() == 1 && elements[0] && elements[0] == track->getTrackNode();
+        if (onlyItsNode || !anyResolves) deleteSceneMember(track);
+    }
+    return false;
+}
+
+int OrvikTrackManager::deleteTracks(OrvikTrackControl* row, bool force, bool ask) {
+    if (!timeline_ || getRowCount() == 0) return 0;
+    // Which rows go: the given row or every selected one, and the warp rows that follow a
+    // selected object row. One question at most, for the first row that asks one.
+    PtrArray<OrvikTrackControl*> doomed;
+    bool anySelected = false, warpFollows = false, asked = false;
+    for (int i = 0; i < getRowCount(); ++i) {
+        OrvikTrackControl* candidate = getTrackControl(i);
+        const AnimTrack* track = candidate->getTrack();
+        const int type = track ? track->getTrackType() : AnimTrack::kObjectTrack;
+        if (type != AnimTrack::kWarpTrack) warpFollows = false;
+        const bool selected = candidate->isSelected();
+        if (selected) {
+            anySelected = true;
+            if (type == AnimTrack::kObjectTrack) warpFollows = true;
+        } else if (type == AnimTrack::kWarpTrack && warpFollows) {
+            doomed.appendUnique(candidate);
+        }
+        if (row ? candidate != row : !selected) continue;
+        doomed.appendUnique(candidate);
+        if (!ask || asked) continue;
+        const char* question = trackDeletionQuestion(type);
+        if (type == AnimTrack::kObjectTrack && row) {
+            PtrArray<DAGNode*> elements;
+            if (track && track->collectElements(elements, -1.0).count() == 0) question = nullptr;
+        }
+        if (!question) continue;
+        asked = true;
+        if (!askYes(question, "Yes", "No")) return 0;
+    }
+    if (anySelected || force) {
+        SceneX* scene = getScene();
+        AnimationServices& services = animationServices();
+        if (!services.clearObjectSelection() && scene) scene->clearSelection(true);
+        if (row) {
+            timeline_->deleteRow(row);
+        } else {
+            for (int i = doomed.count() - 1; i >= 0; --i) {
+                const AnimTrack* track = doomed[i]->getTrack();
+                if (scene && track) {
+                    if (DAGNode* node = track->getTrackNode()) scene->addToSelection(node);
+                    PtrArray<DAGNode*> elements;
+                    for (DAGNode* element : track->collectElements(elements, -1.0)) {
+                        if (element) scene->addToSelection(element);
+                    }
+                }
+                timeline_->deleteRow(doomed[i]);
+            }
+            services.deleteSelectedObjects();
+        }
+    }
+    animationServices().rebuildTimelineTrackMenu();
+    return 0;
+}
