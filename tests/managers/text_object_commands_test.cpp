@@ -419,14 +419,19 @@ TEST_F(TextCommandsTest, AnIndexOutsideItsBlockIsToldAndTheDeletionGoesOn) {
     face->setCharIndex(9);
     select({word.characters[1], word.characters[0]});
     objectManager.deleteSelectedTextCharacters(&scene());
-    ASSERT_EQ(messages.messages.size(), 1u);
+    // Told once, before the block is rebuilt (the builder may tell of missing glyphs after it).
+    ASSERT_GE(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0],
               "\rINTERNAL TEXT ERROR: 'Oops_1 tried to access char index 9 when text is only 4 "
               "chars long.");
+    EXPECT_EQ(std::count(messages.messages.begin(), messages.messages.end(), messages.messages[0]),
+              1);
     EXPECT_EQ(plainText(*word.block), "ops");
     EXPECT_EQ(object("Oops_0"), nullptr);
     EXPECT_EQ(object("Oops_1"), nullptr);
-    EXPECT_EQ(objectIndices(scene(), *word.block), (std::vector<int>{1, 2}));
+    // The rebuild gives every remaining character an object again, the one whose object went
+    // with the bad index included.
+    EXPECT_EQ(objectIndices(scene(), *word.block), (std::vector<int>{0, 1, 2}));
 }
 
 // ------------------------------------------------------------------------ text variables
@@ -624,7 +629,7 @@ std::vector<std::string> characterNames(SceneX& scene, const TextBlock& block) {
     return names;
 }
 
-TEST_F(TextCommandsTest, DISABLED_TypingHelloMakesFiveCharactersUnderTheNullUndoneInOneStep) {
+TEST_F(TextCommandsTest, TypingHelloMakesFiveCharactersUnderTheNullUndoneInOneStep) {
     const std::string saved = sceneText(scene());
     const std::set<std::string> savedNames = memberNames(scene());
     window.type = true;
@@ -647,7 +652,7 @@ TEST_F(TextCommandsTest, DISABLED_TypingHelloMakesFiveCharactersUnderTheNullUndo
     EXPECT_EQ(sceneText(scene()), saved);
 }
 
-TEST_F(TextCommandsTest, DISABLED_ABatchRebuildsOnlyTheCharactersThatChanged) {
+TEST_F(TextCommandsTest, ABatchRebuildsOnlyTheCharactersThatChanged) {
     window.type = true;
     window.whitespace = false;
     window.ok = [this](TextBlock& block) { typeAndBuild(objectManager, block, "Hi <<1>>"); };
