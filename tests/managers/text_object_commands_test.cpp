@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "animation/anim_track.h"
+#include "animation/anim_track_segment.h"
+#include "animation/timeline_controls.h"
 #include "animation/current_scene_animation.h"
 #include "core/matrix_ops.h"
 #include "core/transform.h"
@@ -601,6 +603,44 @@ TEST_F(TextCommandsTest, TheWindowOpensWhereTheLastOneClosedHeldToTheScreen) {
               (std::vector<int>{40, 30, 1000, 600}));
     // An existing block starts with its own fonts.
     EXPECT_EQ(window.handed[2].font, "");
+}
+
+// The user's answer to the conversion question: "Cancel".
+class RefusingUser : public UserMessagesRecorder {
+  public:
+    int askQuestion(const char* text, const char*, const char*, vqWindow*) override {
+        questions.push_back(text);
+        return 2;
+    }
+    std::vector<std::string> questions;
+};
+
+TEST_F(TextCommandsTest, ARefusedTrackConversionEndsTheOpeningWithOnlyTheUndoState) {
+    Text word = addWord("Old", {0, 1, 2});
+    auto* track = new AnimTrack(&scene(), "Old_AnimTrack", AnimTrack::kObjectTrack);
+    PtrArray<DAGNode*> elements(0, 10);
+    elements.append(word.null);
+    for (ObjectX* character : word.characters)
+        elements.append(character);
+    track->setAssociatedObjects(elements);
+    track->appendPose();
+    track->getSegment(0)->setVersion(3, 0);  // a track of an older project
+    OrvikMultiTrackControl timeline(trackManager);
+    trackManager.setTimeline(&timeline);
+    timeline.addTrackRow(track, -1, false);
+    RefusingUser user;
+    const std::string before = sceneText(scene());
+
+    objectManager.createTextObject(word.block, nullptr, false, 0, false);
+
+    ASSERT_EQ(user.questions.size(), 1u);
+    EXPECT_NE(user.questions[0].find("Old_AnimTrack"), std::string::npos);
+    EXPECT_EQ(window.runs, 0);
+    EXPECT_EQ(sceneText(scene()), before);
+    int undo = 0, redo = 0;
+    getSceneUndoCounts(scene(), undo, redo);
+    EXPECT_EQ(undo, 1);
+    trackManager.setTimeline(nullptr);
 }
 
 // ------------------------------------------------------------------------ with the builder
