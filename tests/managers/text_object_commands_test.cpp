@@ -445,9 +445,14 @@ TEST_F(TextCommandsTest, TheCurrentBatchReplacesTheVariablesOfBlocksThatHaveThem
     editor->removeChars(0, editor->getCharCount());
     for (const char* c = "Hi <<1>>, <<2:title>>!"; *c; ++c)
         editor->addChar(new TextChar(uint16_t(*c)));
+    const std::string plainBefore = plainText(*plain.block);
+    const std::string greetingBefore = plainText(*greeting.block);
+    // Without a batch nothing changes.
+    objectManager.applyTextVariables();
+    EXPECT_EQ(plainText(*greeting.block), greetingBefore);
+
     sceneManager.textVariableBatches = {{"Ann", "Director"}, {"Bob", "Editor"}};
     sceneManager.textVariableBatchNumber = 2;
-    const std::string plainBefore = plainText(*plain.block);
 
     objectManager.applyTextVariables();
     EXPECT_EQ(plainText(*greeting.block), "Hi Bob, Editor!");
