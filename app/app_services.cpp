@@ -265,3 +265,8 @@ bool AppAnimationServices::deleteSelectedObjects() {
 void AppManagerServices::updateTracksForObjects(const PtrArray<Object*>& objects) {
     if (OrvikTrackManager* tracks = startedTrackManager()) tracks->updateTracksForObjects(objects);
 }
+
+void AppUndoServices::refresh(UndoRefreshStep step) {
+    OrvikObjectManager* objects = managerServices().objectManager();
+    if (step == UndoRefreshStep::layOutTextBlocks && objects) objects->rebuildAllTextBlocks(false);
+}

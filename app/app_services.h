@@ -14,6 +14,7 @@
 #include "animation/orvik_track_manager.h"
 #include "core/core_services.h"
 #include "document/scene_manager.h"
+#include "document/undo_services.h"
 #include "managers/manager_services.h"
 #include "managers/orvik_camera_manager.h"
 #include "managers/orvik_object_manager.h"
@@ -192,6 +193,14 @@ class AppSceneManagerServices : public SceneManagerServices {
     // manager (nothing without one): the current text-variable batch substituted into the
     // document's text blocks before a batch render.
     void applyTextVariables() override;
+};
+
+// ---- the text objects after undo and redo: the object manager lays the text blocks out again
+// and rebuilds what changed (transforms kept). The panels' and the track manager's refresh steps
+// are not bound yet and do nothing.
+class AppUndoServices : public UndoServices {
+  public:
+    void refresh(UndoRefreshStep step) override;
 };
 
 // ---- the application managers

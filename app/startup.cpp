@@ -85,6 +85,8 @@ struct ProgramServices {
     AppSceneManagerServices sceneManager{shell};
     // the application managers
     AppManagerServices managers;
+    // the text objects after undo and redo
+    AppUndoServices undo;
     vqUserMessages userMessages;
     ObjectXGeometryBuilderSet geometryBuilders;
     WarpEvaluationDeformer warpDeformer;
@@ -109,6 +111,8 @@ void installServices(ProgramServices& services) {
     services.install<SceneManagerServices>(services.sceneManager);
     // the application managers
     services.install<ManagerServices>(services.managers);
+    // the text objects after undo and redo
+    services.install<UndoServices>(services.undo);
     services.install<vqShellServices>(services.shell);
     services.install<ObjectXGeometryBuilders>(services.geometryBuilders);
     services.install<MaterialStackServices>(materialXStackServices());

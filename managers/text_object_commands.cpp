@@ -281,6 +281,9 @@ void OrvikObjectManager::applyTextVariables() {
     SceneX* scene = documentScene();
     OrvikSceneManager* sceneManager = appSceneManager();
     if (!scene || !sceneManager || getTextBlockCount(scene) == 0) return;
+    // Without a batch the blocks would take their editors' text with the variables in it, unbuilt
+    // (the objects would no longer show the block): they stay as they are.
+    if (sceneManager->getTextVariableBatchCount() == 0) return;
     AStringArray values;
     for (const AString& field : sceneManager->getTextVariableBatch(-1))
         values.append(field);

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "animation/anim_track.h"
+#include "animation/anim_track_segment.h"
+#include "animation/timeline_controls.h"
 #include "animation/current_scene_animation.h"
 #include "core/matrix_ops.h"
 #include "core/transform.h"
@@ -312,6 +314,28 @@ TEST_F(TextCommandsTest, LinkingKeepsTheWorldPlacementOfASharedMove) {
         EXPECT_TRUE(nearlyEqual(worldMatrix(*word.characters[i]), before[i])) << i;
 }
 
+TEST_F(TextCommandsTest, AnOlderBlockOnATrackGoesUnderTheTrackNodeInItsNull) {
+    // The older structure: the characters stand loose under the root, on a track whose node is a
+    // null of its own.
+    ObjectP* trackNode = addNull("Word Track Node");
+    Text word = addOlderWord("Word");
+    auto* track = new AnimTrack(&scene(), "Word_AnimTrack", AnimTrack::kObjectTrack);
+    track->setTrackNode(trackNode);
+    PtrArray<DAGNode*> elements(0, 10);
+    for (ObjectX* character : word.characters)
+        elements.append(character);
+    track->setAssociatedObjects(elements);
+
+    objectManager.linkTextBlocks();
+
+    auto* null = ObjectP::fromMember(object("Word"));
+    ASSERT_NE(null, nullptr);
+    EXPECT_EQ(null->getParent(), trackNode);
+    for (ObjectX* character : word.characters)
+        EXPECT_EQ(character->getParent(), null);
+    EXPECT_EQ(word.block->IsLinked, TextBlock::kLinked);
+}
+
 // ------------------------------------------------------------------------ deleting characters
 
 struct DeleteCase {
@@ -397,14 +421,19 @@ TEST_F(TextCommandsTest, AnIndexOutsideItsBlockIsToldAndTheDeletionGoesOn) {
     face->setCharIndex(9);
     select({word.characters[1], word.characters[0]});
     objectManager.deleteSelectedTextCharacters(&scene());
-    ASSERT_EQ(messages.messages.size(), 1u);
+    // Told once, before the block is rebuilt (the builder may tell of missing glyphs after it).
+    ASSERT_GE(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0],
               "\rINTERNAL TEXT ERROR: 'Oops_1 tried to access char index 9 when text is only 4 "
               "chars long.");
+    EXPECT_EQ(std::count(messages.messages.begin(), messages.messages.end(), messages.messages[0]),
+              1);
     EXPECT_EQ(plainText(*word.block), "ops");
     EXPECT_EQ(object("Oops_0"), nullptr);
     EXPECT_EQ(object("Oops_1"), nullptr);
-    EXPECT_EQ(objectIndices(scene(), *word.block), (std::vector<int>{1, 2}));
+    // The rebuild gives every remaining character an object again, the one whose object went
+    // with the bad index included.
+    EXPECT_EQ(objectIndices(scene(), *word.block), (std::vector<int>{0, 1, 2}));
 }
 
 // ------------------------------------------------------------------------ text variables
@@ -416,9 +445,14 @@ TEST_F(TextCommandsTest, TheCurrentBatchReplacesTheVariablesOfBlocksThatHaveThem
     editor->removeChars(0, editor->getCharCount());
     for (const char* c = "Hi <<1>>, <<2:title>>!"; *c; ++c)
         editor->addChar(new TextChar(uint16_t(*c)));
+    const std::string plainBefore = plainText(*plain.block);
+    const std::string greetingBefore = plainText(*greeting.block);
+    // Without a batch nothing changes.
+    objectManager.applyTextVariables();
+    EXPECT_EQ(plainText(*greeting.block), greetingBefore);
+
     sceneManager.textVariableBatches = {{"Ann", "Director"}, {"Bob", "Editor"}};
     sceneManager.textVariableBatchNumber = 2;
-    const std::string plainBefore = plainText(*plain.block);
 
     objectManager.applyTextVariables();
     EXPECT_EQ(plainText(*greeting.block), "Hi Bob, Editor!");
@@ -576,6 +610,44 @@ TEST_F(TextCommandsTest, TheWindowOpensWhereTheLastOneClosedHeldToTheScreen) {
     EXPECT_EQ(window.handed[2].font, "");
 }
 
+// The user's answer to the conversion question: "Cancel".
+class RefusingUser : public UserMessagesRecorder {
+  public:
+    int askQuestion(const char* text, const char*, const char*, vqWindow*) override {
+        questions.push_back(text);
+        return 2;
+    }
+    std::vector<std::string> questions;
+};
+
+TEST_F(TextCommandsTest, ARefusedTrackConversionEndsTheOpeningWithOnlyTheUndoState) {
+    Text word = addWord("Old", {0, 1, 2});
+    auto* track = new AnimTrack(&scene(), "Old_AnimTrack", AnimTrack::kObjectTrack);
+    PtrArray<DAGNode*> elements(0, 10);
+    elements.append(word.null);
+    for (ObjectX* character : word.characters)
+        elements.append(character);
+    track->setAssociatedObjects(elements);
+    track->appendPose();
+    track->getSegment(0)->setVersion(3, 0);  // a track of an older project
+    OrvikMultiTrackControl timeline(trackManager);
+    trackManager.setTimeline(&timeline);
+    timeline.addTrackRow(track, -1, false);
+    RefusingUser user;
+    const std::string before = sceneText(scene());
+
+    objectManager.createTextObject(word.block, nullptr, false, 0, false);
+
+    ASSERT_EQ(user.questions.size(), 1u);
+    EXPECT_NE(user.questions[0].find("Old_AnimTrack"), std::string::npos);
+    EXPECT_EQ(window.runs, 0);
+    EXPECT_EQ(sceneText(scene()), before);
+    int undo = 0, redo = 0;
+    getSceneUndoCounts(scene(), undo, redo);
+    EXPECT_EQ(undo, 1);
+    trackManager.setTimeline(nullptr);
+}
+
 // ------------------------------------------------------------------------ with the builder
 // These run the real character builder (buildTextObjects) as the window's OK does.
 
@@ -602,7 +674,7 @@ std::vector<std::string> characterNames(SceneX& scene, const TextBlock& block) {
     return names;
 }
 
-TEST_F(TextCommandsTest, DISABLED_TypingHelloMakesFiveCharactersUnderTheNullUndoneInOneStep) {
+TEST_F(TextCommandsTest, TypingHelloMakesFiveCharactersUnderTheNullUndoneInOneStep) {
     const std::string saved = sceneText(scene());
     const std::set<std::string> savedNames = memberNames(scene());
     window.type = true;
@@ -625,7 +697,7 @@ TEST_F(TextCommandsTest, DISABLED_TypingHelloMakesFiveCharactersUnderTheNullUndo
     EXPECT_EQ(sceneText(scene()), saved);
 }
 
-TEST_F(TextCommandsTest, DISABLED_ABatchRebuildsOnlyTheCharactersThatChanged) {
+TEST_F(TextCommandsTest, ABatchRebuildsOnlyTheCharactersThatChanged) {
     window.type = true;
     window.whitespace = false;
     window.ok = [this](TextBlock& block) { typeAndBuild(objectManager, block, "Hi <<1>>"); };
