@@ -43,8 +43,9 @@ std::string thumbnailFile() {
         std::snprintf(buf, sizeof buf, "FD%02X%02X", 4 * 40, band);
         hex += buf;
     }
-    std::string out = "%!PS-Adobe-3.0\r\n%AI7_Thumbnail: 40 24 8\r\n%%BeginData: " +
-                      std::to_string(hex.size()) + " Hex Bytes\r\n";
+    std::string out =
+        "%!PS-Adobe-3.0\r\n%AI7_Thumbnail: 40 24 8\r\n%%BeginData: " + std::to_string(hex.size()) +
+        " Hex Bytes\r\n";
     for (size_t i = 0; i < hex.size(); i += 64)
         out += "%" + hex.substr(i, 64) + "\r\n";
     return out + "%%EndData\r\n%%EndComments\r\n";
@@ -173,9 +174,8 @@ TEST_F(ArtworkDialogDisplayTest, SelectedFileShowsItsThumbnail) {
     EXPECT_TRUE(shown);
     EXPECT_TRUE(matched) << "the preview area never showed the thumbnail; last seen "
                          << last.width() << "x" << last.height() << ", "
-                         << (last.width() == expected.width()
-                                 ? differingPixels(last, expected, 2)
-                                 : -1)
+                         << (last.width() == expected.width() ? differingPixels(last, expected, 2)
+                                                              : -1)
                          << " pixels differing";
     EXPECT_TRUE(ok);
     EXPECT_EQ(chosen.path, file);

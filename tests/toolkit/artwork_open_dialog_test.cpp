@@ -50,7 +50,8 @@ class ArtworkOpenDialogTest : public tktest::ToolkitTest {
             for (int id : clicks)
                 T::clickChooserItem(r, id);
             left = *r.answer->items;
-            r.answer->how = path.empty() ? T::ChooserAnswer::How::Cancel : T::ChooserAnswer::How::Path;
+            r.answer->how =
+                path.empty() ? T::ChooserAnswer::How::Cancel : T::ChooserAnswer::How::Path;
             r.answer->path = path;
         });
     }
@@ -127,12 +128,14 @@ TEST_F(ArtworkOpenDialogTest, LayerCycleAndLayersFollowEachOther) {
         std::vector<int> clicks;
         Options result;
     };
+    // clang-format off
     const Case cases[] = {
         {"a cycle needs layers", true, false, false, {C}, {true, true, false, false, true}},
         {"no layers, no cycle", true, true, true, {L}, {false, false, false, false, true}},
         {"layers again do not bring the cycle back", true, true, true, {L, L},
          {true, false, false, false, true}},
-        {"the cycle off keeps the layers", true, true, true, {C}, {true, false, false, false, true}},
+        {"the cycle off keeps the layers", true, true, true, {C},
+         {true, false, false, false, true}},
         {"the other boxes", true, false, false, {colors, groups, center},
          {false, false, true, true, false}},
         // Without its box the cycle keeps the caller's value until the layers go.
@@ -142,6 +145,7 @@ TEST_F(ArtworkOpenDialogTest, LayerCycleAndLayersFollowEachOther) {
         {"hidden cycle box cannot be clicked", false, false, false, {C},
          {false, false, false, false, true}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         answer(c.clicks);

@@ -113,6 +113,7 @@ TEST_F(ArtworkThumbnailTest, DecodesEightBitThumbnails) {
         int width, height;
         std::vector<int> expected;  // palette indices, -1 for pixels left black
     };
+    // clang-format off
     const Case cases[] = {
         {"plain indices",
          artworkFile(block("%AI7_Thumbnail: 3 2 8", cat(palette(), {1, 2, 3, 4, 5, 0xFD}))), 3, 2,
@@ -143,6 +144,7 @@ TEST_F(ArtworkThumbnailTest, DecodesEightBitThumbnails) {
          artworkFile(block("%AI7_Thumbnail: 2 1 8", cat(palette(), {3, 4}), "\r\n", 100000)), 2,
          1, {3, 4}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::unique_ptr<vqPicture> picture = load(c.file);
@@ -172,8 +174,8 @@ TEST_F(ArtworkThumbnailTest, LineEndingsAndSpacingDoNotChangeThePicture) {
     feedInside.insert(feedInside.find('\r', feedInside.find("%%BeginData")) + 4, "\n");
 
     const std::vector<int> expected = {1, 2, 2, 2, 2, 2, 3, -1, -1};
-    for (const std::string& file :
-         {variant("\r", 64), variant("\r\n", 64), variant("\r\n", 2), lowered, spaced, feedInside}) {
+    for (const std::string& file : {variant("\r", 64), variant("\r\n", 64), variant("\r\n", 2),
+                                    lowered, spaced, feedInside}) {
         std::unique_ptr<vqPicture> picture = load(file);
         ASSERT_NE(picture, nullptr) << file.substr(0, 80);
         EXPECT_EQ(pixels(*picture), colors(expected));
@@ -184,22 +186,22 @@ TEST_F(ArtworkThumbnailTest, FilesWithoutAUsableThumbnailGiveNone) {
     const Bytes good = cat(palette(), {1, 2});
     const std::string beginAndData = block("", good).substr(2);  // the lines after the header
     const std::string cases[] = {
-        artworkFile(""),                                                // no block
-        artworkFile(block("%AI7_Thumbnail: 0 1 8", good)),              // zero width
-        artworkFile(block("%AI7_Thumbnail: 2 0 8", good)),              // zero height
-        artworkFile(block("%AI7_Thumbnail: 2 1 0", good)),              // zero depth
-        artworkFile(block("%AI7_Thumbnail: 2 1", good)),                // a number missing
-        artworkFile(block("%AI7_Thumbnail:", good)),                    // no numbers
-        artworkFile(block("%AI7_Thumbnail: -2 1 8", good)),             // negative width
-        artworkFile(block("%AI7_Thumbnail: 5000 5000 8", rle({1}))),   // beyond any thumbnail
-        artworkFile(block("%AI7_Thumbnail: 2 1 8", good, "\r\n", 64, 0)),  // zero count
-        artworkFile(block("%AI7_Thumbnail: 2 1 8", good, "\r\n", 64, 1)),  // less than a byte
-        artworkFile(block("%AI7_Thumbnail: 2 1 24", good)),             // another depth
-        artworkFile(block("%AI7_Thumbnail: 2 1 8", Bytes(767, 1))),     // short of its palette
+        artworkFile(""),                                                     // no block
+        artworkFile(block("%AI7_Thumbnail: 0 1 8", good)),                   // zero width
+        artworkFile(block("%AI7_Thumbnail: 2 0 8", good)),                   // zero height
+        artworkFile(block("%AI7_Thumbnail: 2 1 0", good)),                   // zero depth
+        artworkFile(block("%AI7_Thumbnail: 2 1", good)),                     // a number missing
+        artworkFile(block("%AI7_Thumbnail:", good)),                         // no numbers
+        artworkFile(block("%AI7_Thumbnail: -2 1 8", good)),                  // negative width
+        artworkFile(block("%AI7_Thumbnail: 5000 5000 8", rle({1}))),         // beyond any thumbnail
+        artworkFile(block("%AI7_Thumbnail: 2 1 8", good, "\r\n", 64, 0)),    // zero count
+        artworkFile(block("%AI7_Thumbnail: 2 1 8", good, "\r\n", 64, 1)),    // less than a byte
+        artworkFile(block("%AI7_Thumbnail: 2 1 24", good)),                  // another depth
+        artworkFile(block("%AI7_Thumbnail: 2 1 8", Bytes(767, 1))),          // short of its palette
         artworkFile("%AI7_Thumbnail: 2 1 8\r\n%%Other\r\n" + beginAndData),  // data not next
-        artworkFile("x" + block("%AI7_Thumbnail: 2 1 8", good)),        // not at a line's start
-        artworkFile(block("%AI7_Thumbnail: 2 1 8", good).substr(0, 23)),    // ends after header
-        std::string(),                                                  // empty file
+        artworkFile("x" + block("%AI7_Thumbnail: 2 1 8", good)),          // not at a line's start
+        artworkFile(block("%AI7_Thumbnail: 2 1 8", good).substr(0, 23)),  // ends after header
+        std::string(),                                                    // empty file
     };
     int n = 0;
     for (const std::string& file : cases) {
@@ -273,7 +275,7 @@ TEST_F(ArtworkPreviewPaintTest, LargerThumbnailShowsItsTopLeftInsideTheFrame) {
     const int top = 1 + (126 - 60) / 2;
     EXPECT_EQ(shown.pixel(1, top), at(0, 0));
     EXPECT_EQ(shown.pixel(126, top + 59), at(125, 59));
-    EXPECT_EQ(shown.pixel(127, top), kBlack);          // the frame stays
+    EXPECT_EQ(shown.pixel(127, top), kBlack);                     // the frame stays
     EXPECT_EQ(shown.pixel(kArtworkPreviewSize + 2, top), kGrey);  // nothing beyond the square
     EXPECT_EQ(shown.pixel(64, top - 1), kWhite);
 }

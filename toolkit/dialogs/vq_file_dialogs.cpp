@@ -412,7 +412,8 @@ bool vqFileSpec::chooseFileToOpen(bool optionsLocked, bool allowLayerCycle, bool
     if (!takeChoice(choice)) return false;
     if (optionsLocked) return true;
     if (openAsLayers) *openAsLayers = itemChecked(choice.items, kOpenAsLayersItem);
-    if (layerCycle) *layerCycle = allowLayerCycle ? itemChecked(choice.items, kLayerCycleItem) : cycle;
+    if (layerCycle)
+        *layerCycle = allowLayerCycle ? itemChecked(choice.items, kLayerCycleItem) : cycle;
     if (useIllustratorColors)
         *useIllustratorColors = itemChecked(choice.items, kIllustratorColorsItem);
     if (dismantleGroups) *dismantleGroups = itemChecked(choice.items, kDismantleGroupsItem);
