@@ -57,7 +57,7 @@ class ArtworkOpenDialogTest : public tktest::ToolkitTest {
     }
 
     bool run(bool locked, bool allowCycle, Options& o) {
-        return spec.chooseFileToOpen(locked, allowCycle, &o.layers, &o.cycle, &o.colors,
+        return chosen.chooseFileToOpen(locked, allowCycle, &o.layers, &o.cycle, &o.colors,
                                      &o.dismantle, &o.center, nullptr);
     }
 
@@ -68,7 +68,7 @@ class ArtworkOpenDialogTest : public tktest::ToolkitTest {
         return nullptr;
     }
 
-    vqFileSpec spec;
+    vqFileSpec chosen;
     platform::FileRequest request;
     std::vector<Item> shown;
     std::vector<Item> left;
@@ -112,8 +112,8 @@ TEST_F(ArtworkOpenDialogTest, ShowsTheArtworkTypesAndOptions) {
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown[0].label, "Please select an Illustrator format vector file to open.");
     EXPECT_EQ(o, (Options{true, true, false, false, true}));
-    EXPECT_STREQ(spec.path, "/art/logo.ai");
-    EXPECT_STREQ(spec.name, "logo.ai");
+    EXPECT_STREQ(chosen.path, "/art/logo.ai");
+    EXPECT_STREQ(chosen.name, "logo.ai");
 }
 
 // Clicks in order, from the caller's layer and cycle options, and what the caller gets back.
@@ -177,17 +177,17 @@ TEST_F(ArtworkOpenDialogTest, LockedOptionsAreDisabledAndNotWrittenBack) {
     EXPECT_EQ(find(shown, vqFileSpec::kCenterItem)->checked, true);
     // Only what is set before the dialog changed: the clicks on disabled boxes did nothing.
     EXPECT_EQ(o, (Options{true, true, false, false, true}));
-    EXPECT_STREQ(spec.name, "logo.ai");
+    EXPECT_STREQ(chosen.name, "logo.ai");
 }
 
 TEST_F(ArtworkOpenDialogTest, CancelEmptiesThePathAfterPresettingOutputs) {
-    spec = vqFileSpec("/old/art.ai");
+    chosen = vqFileSpec("/old/art.ai");
     answer({vqFileSpec::kIllustratorColorsItem, vqFileSpec::kCenterItem}, "");
     Options o{.layers = true, .cycle = false, .colors = true, .dismantle = true, .center = false};
     EXPECT_FALSE(run(false, true, o));
     EXPECT_EQ(o, (Options{true, false, false, false, true}));
-    EXPECT_STREQ(spec.path, "");
-    EXPECT_STREQ(spec.name, "");
+    EXPECT_STREQ(chosen.path, "");
+    EXPECT_STREQ(chosen.name, "");
 }
 
 // The preview follows the selection: a file's thumbnail, then the empty frame for a file
