@@ -4,11 +4,13 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <map>
 #include <vector>
 
+#include "platform/draw/canvas.h"
 #include "platform/ui/backend_gtk.h"
 #include "platform/ui/chooser_session.h"
 #include "platform/ui/color_chooser.h"
@@ -112,6 +114,7 @@ class FileChooserDialog : public ShownChooser {
             gtk_file_chooser_set_current_name(chooser, request.initialName.c_str());
         }
         addExtraItems();
+        addPreview();
         g_signal_connect(dialog_, "response", G_CALLBACK(&FileChooserDialog::onResponse), this);
         g_signal_connect(dialog_, "notify::filter", G_CALLBACK(&FileChooserDialog::onFilterChanged),
                          this);
@@ -121,6 +124,10 @@ class FileChooserDialog : public ShownChooser {
 
     ~FileChooserDialog() override {
         g_signal_handlers_disconnect_by_data(dialog_, this);
+        for (GtkWidget* item : items_) {
+            if (item) g_signal_handlers_disconnect_by_data(item, this);
+        }
+        if (preview_) g_signal_handlers_disconnect_by_data(preview_, this);
         if (idle_) g_source_remove(idle_);
         gtk_widget_destroy(dialog_);
         g_object_unref(dialog_);
@@ -163,6 +170,8 @@ class FileChooserDialog : public ShownChooser {
             case ChooserItem::Kind::Check:
                 state = outer = gtk_check_button_new_with_label(item.label.c_str());
                 gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(state), item.checked);
+                g_signal_connect(state, "toggled", G_CALLBACK(&FileChooserDialog::onItemToggled),
+                                 this);
                 break;
             case ChooserItem::Kind::Radio: {
                 GtkWidget*& first = radioGroups_[item.group];
@@ -203,6 +212,79 @@ class FileChooserDialog : public ShownChooser {
     void applyEnabled() {
         for (size_t i = 0; i < items_.size() && i < session_.items.size(); ++i)
             gtk_widget_set_sensitive(items_[i], session_.items[i].enabled);
+    }
+
+    // The check items as the session holds them (after the request's onItemChanged).
+    void applyChecks() {
+        applyingChecks_ = true;
+        for (size_t i = 0; i < items_.size() && i < session_.items.size(); ++i) {
+            if (session_.items[i].kind == ChooserItem::Kind::Check) {
+                gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(items_[i]),
+                                             session_.items[i].checked);
+            }
+        }
+        applyingChecks_ = false;
+    }
+
+    static void onItemToggled(GtkToggleButton* button, gpointer self) {
+        auto* me = static_cast<FileChooserDialog*>(self);
+        // Setting the boxes from the session toggles them again: not the user's clicks.
+        if (me->applyingChecks_ || !me->request_.onItemChanged) return;
+        auto at = std::find(me->items_.begin(), me->items_.end(), GTK_WIDGET(button));
+        if (at == me->items_.end()) return;
+        size_t index = size_t(at - me->items_.begin());
+        if (index >= me->session_.items.size()) return;
+        me->readItems();
+        me->request_.onItemChanged(me->session_.items[index].id, me->session_.items);
+        me->applyChecks();
+        me->applyEnabled();
+    }
+
+    // The request's preview beside the list, painted through a canvas over an image surface.
+    void addPreview() {
+        const ChooserPreview& preview = request_.preview;
+        if (preview.width <= 0 || preview.height <= 0) return;
+        preview_ = gtk_drawing_area_new();
+        gtk_widget_set_size_request(preview_, preview.width, preview.height);
+        gtk_widget_set_valign(preview_, GTK_ALIGN_START);
+        g_signal_connect(preview_, "draw", G_CALLBACK(&FileChooserDialog::onPreviewDraw), this);
+        gtk_widget_show(preview_);
+        GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog_);
+        gtk_file_chooser_set_preview_widget(chooser, preview_);
+        gtk_file_chooser_set_use_preview_label(chooser, FALSE);
+        gtk_file_chooser_set_preview_widget_active(chooser, TRUE);
+        g_signal_connect(dialog_, "update-preview", G_CALLBACK(&FileChooserDialog::onUpdatePreview),
+                         this);
+    }
+
+    static void onUpdatePreview(GtkFileChooser* chooser, gpointer self) {
+        auto* me = static_cast<FileChooserDialog*>(self);
+        std::string path;
+        if (gchar* name = gtk_file_chooser_get_preview_filename(chooser)) {
+            path = name;
+            g_free(name);
+        }
+        if (me->request_.preview.onSelectionChanged) me->request_.preview.onSelectionChanged(path);
+        // GTK hides the area when a selection has nothing to show; this one always has its frame.
+        gtk_file_chooser_set_preview_widget_active(chooser, TRUE);
+        gtk_widget_queue_draw(me->preview_);
+    }
+
+    static gboolean onPreviewDraw(GtkWidget*, cairo_t* cr, gpointer self) {
+        auto* me = static_cast<FileChooserDialog*>(self);
+        const ChooserPreview& preview = me->request_.preview;
+        cairo_surface_t* surface =
+            cairo_image_surface_create(CAIRO_FORMAT_RGB24, preview.width, preview.height);
+        {
+            Canvas canvas(surface);
+            paintPreview(preview, canvas);
+        }
+        cairo_surface_flush(surface);
+        cairo_set_source_surface(cr, surface, 0, 0);
+        cairo_rectangle(cr, 0, 0, preview.width, preview.height);
+        cairo_fill(cr);
+        cairo_surface_destroy(surface);
+        return TRUE;
     }
 
     static void onFilterChanged(GObject*, GParamSpec*, gpointer self) {
@@ -271,6 +353,8 @@ class FileChooserDialog : public ShownChooser {
     ChooserSession& session_;
     GtkWidget* dialog_ = nullptr;
     GtkWidget* check_ = nullptr;
+    GtkWidget* preview_ = nullptr;  // owned by the dialog
+    bool applyingChecks_ = false;
     std::vector<GtkFileFilter*> filters_;    // owned by the dialog
     std::vector<GtkWidget*> items_;          // one per session item, owned by the dialog
     std::map<int, GtkWidget*> radioGroups_;  // the first button of each group

@@ -32,6 +32,9 @@ struct ChooserSession {
 // selected type's extension put in place.
 std::string finishedPath(const FileRequest& request, const std::string& path, int filterIndex);
 
+// Paints a file chooser's preview area: its background, then the request's paint.
+void paintPreview(const ChooserPreview& preview, Canvas& canvas);
+
 // A chooser shown on the display; going away takes it off the screen.
 class ShownChooser {
   public:

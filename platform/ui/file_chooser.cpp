@@ -3,6 +3,10 @@
 
 #include "platform/ui/file_chooser.h"
 
+#include <algorithm>
+
+#include "platform/bitmap.h"
+#include "platform/draw/canvas.h"
 #include "platform/ui/chooser_session.h"
 #include "platform/ui/event_loop.h"
 #include "platform/ui/platform_ui.h"
@@ -158,6 +162,41 @@ FileChoice chooseFile(const FileRequest& request) {
     if (request.kind == ChooserKind::Folder) return chooseFolder(request);
     return run(request);
 }
+
+namespace detail {
+
+void paintPreview(const ChooserPreview& preview, Canvas& canvas) {
+    canvas.fillRect(Rect{0, 0, preview.width, preview.height}, Brush::solid(preview.background));
+    if (preview.paint) preview.paint(canvas);
+}
+
+}  // namespace detail
+
+namespace test {
+
+void clickChooserItem(const ModalRequest& request, int id) {
+    if (!request.answer || !request.answer->items || !request.file) return;
+    std::vector<ChooserItem>& items = *request.answer->items;
+    auto item = std::find_if(items.begin(), items.end(), [id](const ChooserItem& i) {
+        return i.id == id && i.kind == ChooserItem::Kind::Check && i.enabled;
+    });
+    if (item == items.end()) return;
+    item->checked = !item->checked;
+    if (request.file->onItemChanged) request.file->onItemChanged(id, items);
+}
+
+Bitmap selectInChooser(const ModalRequest& request, const std::string& path) {
+    if (!request.file) return {};
+    const ChooserPreview& preview = request.file->preview;
+    if (preview.width <= 0 || preview.height <= 0) return {};
+    if (preview.onSelectionChanged) preview.onSelectionChanged(path);
+    Bitmap shown(preview.width, preview.height, 24, true);
+    Canvas canvas(shown);
+    detail::paintPreview(preview, canvas);
+    return shown;
+}
+
+}  // namespace test
 
 FileChoice chooseFolder(const FileRequest& request) {
     FileRequest folder = request;

@@ -15,9 +15,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/rgb.h"
+
 namespace platform {
 
 struct Win;
+class Bitmap;
+class Canvas;
+namespace test {
+struct ModalRequest;
+}
 
 enum class ChooserKind { Open, Save, Folder };
 
@@ -43,6 +50,21 @@ struct ChooserItem {
 // Called at the start and whenever another type entry is selected, so that the items can follow
 // the type (enabled or not).
 using TypeChangedFn = std::function<void(int filterIndex, std::vector<ChooserItem>& items)>;
+// Called when the user clicks a check item (id), its new state already in items, so that the
+// other items can follow it; the chooser then shows the items as the call left them.
+using ItemChangedFn = std::function<void(int id, std::vector<ChooserItem>& items)>;
+
+// A picture of the selected file shown beside the chooser's list (GTK's preview area).
+struct ChooserPreview {
+    int width = 0;  // the area's size in pixels; 0: no preview
+    int height = 0;
+    Rgb background{240, 240, 240};  // what the area shows where paint draws nothing
+    // Called with the selected item's path whenever the selection changes (empty: nothing
+    // selected; a folder's path when a folder is); the area is painted again after it.
+    std::function<void(const std::string& path)> onSelectionChanged;
+    // Paints the area, its top-left at the canvas's (0, 0), over the background.
+    std::function<void(Canvas& canvas)> paint;
+};
 
 struct FileRequest {
     ChooserKind kind = ChooserKind::Open;
@@ -62,6 +84,8 @@ struct FileRequest {
     // Further items below the chooser's own, and what follows a change of type.
     std::vector<ChooserItem> items;
     TypeChangedFn onTypeChanged;
+    ItemChangedFn onItemChanged;
+    ChooserPreview preview;
     // The chosen file's extension becomes the selected entry's ("*.obj" gives ".obj"), whatever
     // was typed: the type entry decides the format written.
     bool typeSetsExtension = false;
@@ -91,5 +115,16 @@ std::string withDefaultExtension(const std::string& path, const std::string& ext
 // A path with its extension replaced by the first pattern's of the entry ("*.obj;*.OBJ" gives
 // ".obj"); unchanged when the pattern names no extension ("*.*", "*").
 std::string withTypeExtension(const std::string& path, const FileFilter& filter);
+
+namespace test {
+// For responders (test_modal.h), what the user does in a file chooser without a display.
+// Clicks the check item id (flips it; nothing when the request has no such item enabled) and
+// lets the request's onItemChanged follow it.
+void clickChooserItem(const ModalRequest& request, int id);
+// Selects path in the chooser's list and answers its preview area as the display would show it:
+// a 24-bit bitmap of the preview's size, the background painted over by the request's paint.
+// Empty when the request has no preview.
+Bitmap selectInChooser(const ModalRequest& request, const std::string& path);
+}  // namespace test
 
 }  // namespace platform

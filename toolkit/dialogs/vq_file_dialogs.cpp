@@ -5,12 +5,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "core/a_path.h"
 #include "core/file_kind.h"
 #include "platform/ui/window_focus.h"
 #include "platform/utf8.h"
+#include "toolkit/dialogs/artwork_thumbnail.h"
 #include "toolkit/dialogs/vq_alert.h"
+#include "toolkit/graphics/vq_picture.h"
 
 namespace {
 
@@ -85,6 +88,31 @@ Item scaleField(float scale) {
 float chosenScale(const std::vector<Item>& items, float previous) {
     const Item* field = findItem(items, vqFileSpec::kScaleItem);
     return field ? scaleFromPercent(field->text, previous) : previous;
+}
+
+void setItemChecked(std::vector<Item>& items, int id, bool checked) {
+    for (Item& item : items) {
+        if (item.id == id) item.checked = checked;
+    }
+}
+
+// The artwork dialog's options below its explanation. Locked options are all disabled, the layer
+// boxes unchecked; the cycle box is there only where cycles are allowed.
+std::vector<Item> artworkOptionItems(bool locked, bool allowCycle, bool layers, bool cycle) {
+    std::vector<Item> items;
+    items.push_back(text("Please select an Illustrator format vector file to open."));
+    items.push_back(check(vqFileSpec::kOpenAsLayersItem, "Open as Layers", !locked && layers));
+    if (allowCycle) {
+        items.push_back(
+            check(vqFileSpec::kLayerCycleItem, "Open as Layer Cycle Object", !locked && cycle));
+    }
+    items.push_back(check(vqFileSpec::kIllustratorColorsItem, "Use Illustrator Colors", false));
+    items.push_back(check(vqFileSpec::kDismantleGroupsItem, "Dismantle Incoming Groups", false));
+    items.push_back(check(vqFileSpec::kCenterItem, "Move Objects to Center", true));
+    for (Item& item : items) {
+        if (locked && item.kind == Item::Kind::Check) item.enabled = false;
+    }
+    return items;
 }
 
 // The entry of the model table list (first..kModelTypeCount-1) to preselect: the last one of the
@@ -338,8 +366,10 @@ bool vqFileSpec::chooseObjectFileToExport(const char* prompt, int* typeCode, int
 bool vqFileSpec::chooseFileToOpen(bool optionsLocked, bool allowLayerCycle, bool* openAsLayers,
                                   bool* layerCycle, bool* useIllustratorColors,
                                   bool* dismantleGroups, bool* moveToCenter, platform::Win* owner) {
-    bool startLayers = openAsLayers && *openAsLayers;
-    bool startCycle = layerCycle && *layerCycle;
+    // The options as the boxes leave them; the layer cycle is kept here too, since its box is
+    // not shown unless cycles are allowed.
+    bool layers = openAsLayers && *openAsLayers;
+    bool cycle = layerCycle && *layerCycle;
     if (useIllustratorColors) *useIllustratorColors = false;
     if (dismantleGroups) *dismantleGroups = false;
     if (moveToCenter) *moveToCenter = true;
@@ -350,33 +380,43 @@ bool vqFileSpec::chooseFileToOpen(bool optionsLocked, bool allowLayerCycle, bool
     request.title = "Open Illustrator file";
     request.filters = {{"Adobe Illustrator Files", "*.ai"}, {"All files", "*.*"}};
     request.defaultExtension = "ai";
-    request.items.push_back(text("Please select an Illustrator format vector file to open."));
-    request.items.push_back(
-        check(kOpenAsLayersItem, "Open as Layers", !optionsLocked && startLayers));
-    if (allowLayerCycle) {
-        request.items.push_back(check(kLayerCycleItem, "Open as Layer Cycle Object",
-                                      !optionsLocked && startCycle));
-    }
-    request.items.push_back(check(kIllustratorColorsItem, "Use Illustrator Colors", false));
-    request.items.push_back(check(kDismantleGroupsItem, "Dismantle Incoming Groups", false));
-    request.items.push_back(check(kCenterItem, "Move Objects to Center", true));
-    if (optionsLocked) {
-        for (Item& item : request.items) {
-            if (item.kind == Item::Kind::Check) {
-                item.enabled = false;
+    request.items = artworkOptionItems(optionsLocked, allowLayerCycle, layers, cycle);
+    // A layer cycle is made of layers: each box keeps the other consistent.
+    request.onItemChanged = [&layers, &cycle](int id, std::vector<Item>& items) {
+        if (id == kOpenAsLayersItem) {
+            layers = itemChecked(items, kOpenAsLayersItem);
+            if (!layers && cycle) {
+                cycle = false;
+                setItemChecked(items, kLayerCycleItem, false);
+            }
+        } else if (id == kLayerCycleItem) {
+            cycle = itemChecked(items, kLayerCycleItem);
+            if (cycle && !layers) {
+                layers = true;
+                setItemChecked(items, kOpenAsLayersItem, true);
             }
         }
-    }
+    };
+    // One thumbnail at a time, loaded when the selection changes and gone with the dialog.
+    std::unique_ptr<vqPicture> thumbnail;
+    request.preview.width = kArtworkPreviewSize;
+    request.preview.height = kArtworkPreviewSize;
+    request.preview.onSelectionChanged = [&thumbnail](const std::string& selected) {
+        thumbnail = selected.empty() ? nullptr : loadArtworkThumbnail(selected);
+    };
+    request.preview.paint = [&thumbnail](platform::Canvas& canvas) {
+        paintArtworkPreview(canvas, thumbnail.get());
+    };
+
     platform::FileChoice choice = platform::chooseFile(request);
     if (!takeChoice(choice)) return false;
-    if (!optionsLocked) {
-        if (openAsLayers) *openAsLayers = itemChecked(choice.items, kOpenAsLayersItem);
-        if (layerCycle) *layerCycle = allowLayerCycle ? itemChecked(choice.items, kLayerCycleItem)
-                                                      : startCycle;
-        if (useIllustratorColors)
-            *useIllustratorColors = itemChecked(choice.items, kIllustratorColorsItem);
-        if (dismantleGroups) *dismantleGroups = itemChecked(choice.items, kDismantleGroupsItem);
-        if (moveToCenter) *moveToCenter = itemChecked(choice.items, kCenterItem);
-    }
+    if (optionsLocked) return true;
+    if (openAsLayers) *openAsLayers = itemChecked(choice.items, kOpenAsLayersItem);
+    if (layerCycle)
+        *layerCycle = allowLayerCycle ? itemChecked(choice.items, kLayerCycleItem) : cycle;
+    if (useIllustratorColors)
+        *useIllustratorColors = itemChecked(choice.items, kIllustratorColorsItem);
+    if (dismantleGroups) *dismantleGroups = itemChecked(choice.items, kDismantleGroupsItem);
+    if (moveToCenter) *moveToCenter = itemChecked(choice.items, kCenterItem);
     return true;
 }
