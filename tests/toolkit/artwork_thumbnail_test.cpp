@@ -175,7 +175,7 @@ TEST_F(ArtworkThumbnailTest, LineEndingsAndSpacingDoNotChangeThePicture) {
 
     const std::vector<int> expected = {1, 2, 2, 2, 2, 2, 3, -1, -1};
     for (const std::string& file : {variant("\r", 64), variant("\r\n", 64), variant("\r\n", 2),
-                                    lowered, spaced, feedInside}) {
+                                    variant("\n", 64), lowered, spaced, feedInside}) {
         std::unique_ptr<vqPicture> picture = load(file);
         ASSERT_NE(picture, nullptr) << file.substr(0, 80);
         EXPECT_EQ(pixels(*picture), colors(expected));

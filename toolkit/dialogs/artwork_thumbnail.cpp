@@ -20,24 +20,27 @@ constexpr size_t kPaletteBytes = 256 * 3;
 constexpr uint8_t kRunMark = 0xFD;
 
 // The text's lines, each ending at a carriage return; line feeds are dropped wherever they are,
-// so files written with either ending read the same.
+// so files written with either ending read the same. A text without any carriage return was
+// written with line feeds alone: its lines end at them.
 class LineReader {
   public:
-    explicit LineReader(std::string_view text) : text_(text) {}
+    explicit LineReader(std::string_view text)
+        : text_(text), end_(text.find('\r') == std::string_view::npos ? '\n' : '\r') {}
 
     bool next(std::string& line) {
         if (pos_ >= text_.size()) return false;
         line.clear();
-        while (pos_ < text_.size() && text_[pos_] != '\r') {
+        while (pos_ < text_.size() && text_[pos_] != end_) {
             if (text_[pos_] != '\n') line += text_[pos_];
             ++pos_;
         }
-        ++pos_;  // past the carriage return
+        ++pos_;  // past the line's end
         return true;
     }
 
   private:
     std::string_view text_;
+    char end_;
     size_t pos_ = 0;
 };
 
