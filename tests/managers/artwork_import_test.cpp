@@ -40,7 +40,10 @@
 
 namespace artwork_import_test {
 
+using manager_fixture::deleteMembersNotIn;
+using manager_fixture::memberNames;
 using manager_fixture::sceneText;
+
 namespace T = platform::test;
 
 constexpr const char* kNoUsablePaths = "\rThere were no usable vector paths in this file.";
@@ -98,31 +101,6 @@ std::vector<double> outlineBox(Profile& profile) {
     double box[4];
     profile.getOutlineBounds(box, true);
     return {box[0], box[1], box[2], box[3]};
-}
-
-std::set<std::string> memberNames(SceneX& scene) {
-    std::set<std::string> names;
-    for (int type = 0; type < kMemberTypeCount; ++type)
-        for (int i = 0; i < scene.getMemberCount(type); ++i)
-            names.insert(scene.getMember(type, i)->getName());
-    return names;
-}
-
-// Deletes the members whose names are not among the kept ones, children before their parents
-// (an undo of a whole-scene state keeps the members made after it).
-void deleteMembersNotIn(SceneX& scene, const std::set<std::string>& kept) {
-    for (bool deleted = true; deleted;) {
-        deleted = false;
-        for (int type = 0; type < kMemberTypeCount && !deleted; ++type)
-            for (int i = scene.getMemberCount(type) - 1; i >= 0 && !deleted; --i) {
-                SceneMember* member = scene.getMember(type, i);
-                auto* node = DAGNode::fromMember(member);
-                if (kept.count(member->getName()) || (node && node->countChildren(false) > 0))
-                    continue;
-                delete member;
-                deleted = true;
-            }
-    }
 }
 
 // The artwork dialog's answer: the path, with the option boxes ticked or not as given (by item

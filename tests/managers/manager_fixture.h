@@ -111,6 +111,32 @@ class FixtureAnimationServices : public AnimationServices {
 };
 
 // The document written as keyword text.
+// The names of every member of the scene.
+inline std::set<std::string> memberNames(SceneX& scene) {
+    std::set<std::string> names;
+    for (int type = 0; type < kMemberTypeCount; ++type)
+        for (int i = 0; i < scene.getMemberCount(type); ++i)
+            names.insert(scene.getMember(type, i)->getName());
+    return names;
+}
+
+// Deletes the members whose names are not among the kept ones, children before their parents
+// (an undo of a whole-scene state keeps the members made after it).
+inline void deleteMembersNotIn(SceneX& scene, const std::set<std::string>& kept) {
+    for (bool deleted = true; deleted;) {
+        deleted = false;
+        for (int type = 0; type < kMemberTypeCount && !deleted; ++type)
+            for (int i = scene.getMemberCount(type) - 1; i >= 0 && !deleted; --i) {
+                SceneMember* member = scene.getMember(type, i);
+                DAGNode* node = DAGNode::fromMember(member);
+                if (kept.count(member->getName()) || (node && node->countChildren(false) > 0))
+                    continue;
+                delete member;
+                deleted = true;
+            }
+    }
+}
+
 inline std::string sceneText(SceneX& scene) {
     return blockText(scene);
 }

@@ -41,6 +41,9 @@
 
 namespace model_import_test {
 
+using manager_fixture::deleteMembersNotIn;
+using manager_fixture::memberNames;
+
 namespace fs = std::filesystem;
 namespace T = platform::test;
 using manager_fixture::sceneText;
@@ -140,32 +143,6 @@ Bounds3D worldBox(const std::vector<Object*>& objects) {
         all.minZ = std::min(all.minZ, box.minZ), all.maxZ = std::max(all.maxZ, box.maxZ);
     }
     return all;
-}
-
-// The members of every type, by name.
-std::set<std::string> memberNames(SceneX& scene) {
-    std::set<std::string> names;
-    for (int type = 0; type < kMemberTypeCount; ++type)
-        for (int i = 0; i < scene.getMemberCount(type); ++i)
-            names.insert(scene.getMember(type, i)->getName());
-    return names;
-}
-
-// Deletes the members whose names are not among the kept ones, children before their parents (a
-// whole-scene undo state keeps what was added after it).
-void deleteMembersNotIn(SceneX& scene, const std::set<std::string>& kept) {
-    for (bool deleted = true; deleted;) {
-        deleted = false;
-        for (int type = 0; type < kMemberTypeCount && !deleted; ++type)
-            for (int i = scene.getMemberCount(type) - 1; i >= 0 && !deleted; --i) {
-                SceneMember* member = scene.getMember(type, i);
-                auto* node = DAGNode::fromMember(member);
-                if (kept.count(member->getName()) || (node && node->countChildren(false) > 0))
-                    continue;
-                delete member;
-                deleted = true;
-            }
-    }
 }
 
 // ---------------------------------------------------------------- a successful import

@@ -43,6 +43,8 @@
 
 namespace object_creation_test {
 
+using manager_fixture::deleteMembersNotIn;
+using manager_fixture::memberNames;
 using manager_fixture::sceneText;
 
 // The managers' program with an undo history on its document.
@@ -56,30 +58,6 @@ class ObjectCreationTest : public manager_fixture::ManagerTest {
         setSceneCurrentFrame(getSceneCurrentFrame());
     }
 };
-
-std::set<std::string> memberNames(SceneX& scene) {
-    std::set<std::string> names;
-    for (int type = 0; type < kMemberTypeCount; ++type)
-        for (int i = 0; i < scene.getMemberCount(type); ++i)
-            names.insert(scene.getMember(type, i)->getName());
-    return names;
-}
-
-// Deletes the members whose names are not among the kept ones, children before their parents.
-void deleteMembersNotIn(SceneX& scene, const std::set<std::string>& kept) {
-    for (bool deleted = true; deleted;) {
-        deleted = false;
-        for (int type = 0; type < kMemberTypeCount && !deleted; ++type)
-            for (int i = scene.getMemberCount(type) - 1; i >= 0 && !deleted; --i) {
-                SceneMember* member = scene.getMember(type, i);
-                auto* node = DAGNode::fromMember(member);
-                if (kept.count(member->getName()) || (node && node->countChildren(false) > 0))
-                    continue;
-                delete member;
-                deleted = true;
-            }
-    }
-}
 
 // Faces of the object's preview geometry, or of its descendants' for a cluster.
 int previewFaces(Object& object) {

@@ -26,6 +26,8 @@
 
 namespace text_object_commands_test {
 
+using manager_fixture::deleteMembersNotIn;
+using manager_fixture::memberNames;
 using manager_fixture::sceneText;
 
 std::string plainText(const TextBlock& block) {
@@ -61,31 +63,6 @@ bool nearlyEqual(const Matrix4& a, const Matrix4& b) {
 bool sameVector(const Vector3& a, const Vector3& b) {
     return std::fabs(a[0] - b[0]) < 1e-9 && std::fabs(a[1] - b[1]) < 1e-9 &&
            std::fabs(a[2] - b[2]) < 1e-9;
-}
-
-// Deletes the members whose names are not among the kept ones (undo keeps what was added after
-// its state), children before their parents.
-void deleteMembersNotIn(SceneX& scene, const std::set<std::string>& kept) {
-    for (bool deleted = true; deleted;) {
-        deleted = false;
-        for (int type = 0; type < kMemberTypeCount && !deleted; ++type)
-            for (int i = scene.getMemberCount(type) - 1; i >= 0 && !deleted; --i) {
-                SceneMember* member = scene.getMember(type, i);
-                DAGNode* node = DAGNode::fromMember(member);
-                if (kept.count(member->getName()) || (node && node->countChildren(false) > 0))
-                    continue;
-                delete member;
-                deleted = true;
-            }
-    }
-}
-
-std::set<std::string> memberNames(SceneX& scene) {
-    std::set<std::string> names;
-    for (int type = 0; type < kMemberTypeCount; ++type)
-        for (int i = 0; i < scene.getMemberCount(type); ++i)
-            names.insert(scene.getMember(type, i)->getName());
-    return names;
 }
 
 // The 3D text window as the tests drive it: it records what it was handed and, when told to,
