@@ -231,6 +231,9 @@ CommandEnabler* AppSceneManagerServices::projectBlockReceiver(ProjectBlock kind,
 }
 
 void AppSceneManagerServices::updateManagersAfterLoad(bool refreshViews, bool, bool) {
+    // A loaded document's text blocks get their characters under their text-block nulls (older
+    // projects have none) before anything walks the objects.
+    if (OrvikObjectManager* objects = managerServices().objectManager()) objects->linkTextBlocks();
     if (OrvikCameraManager* cameras = appCameraManager()) cameras->documentLoaded(refreshViews);
 }
 

@@ -12,6 +12,7 @@
 #include "document/default_scene.h"
 #include "managers/manager_services.h"
 #include "objects/object_p.h"
+#include "text/text_block.h"
 
 namespace app_manager_services_test {
 
@@ -52,6 +53,25 @@ TEST(AppManagerServices, SceneManagerSelectionRequestsReachTheObjectManager) {
     sceneManagerServices().clearObjectSelection();
     EXPECT_EQ(scene.getSelectionCount(), 0);
     EXPECT_EQ(objects.primary(), nullptr);
+    services->setSceneManager(nullptr);
+}
+
+// After a load the object manager links the document's text blocks: a block that shows no
+// character object goes.
+TEST(AppManagerServices, LoadedDocumentsHaveTheirTextBlocksLinked) {
+    StartedProgram program;
+    auto* services = dynamic_cast<AppSceneManagerServices*>(&sceneManagerServices());
+    ASSERT_NE(services, nullptr);
+    OrvikSceneManager manager;
+    manager.setDocument(std::unique_ptr<SceneX>(buildDefaultScene("Untitled", false)), nullptr);
+    services->setSceneManager(&manager);
+    SceneX& scene = *manager.getDocumentScene();
+    const int blocksBefore = getTextBlockCount(&scene);
+    new TextBlock(&scene, "Orphan Block");
+    ASSERT_GT(getTextBlockCount(&scene), blocksBefore);
+
+    sceneManagerServices().updateManagersAfterLoad(false, false, true);
+    EXPECT_EQ(scene.findMember(kMemberTypeTextBlock, "Orphan Block"), nullptr);
     services->setSceneManager(nullptr);
 }
 
