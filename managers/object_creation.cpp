@@ -395,13 +395,17 @@ ObjectX* OrvikObjectManager::createExtrudedObject(bool lathe, SceneX* scene, boo
     object->setUpdateFlag(kRebuildPending);
     selectAlone(*document, *object);
     selectFirstOutlineCurve(*object);
+    refreshAfterObjectsMade();
+    return object;
+}
+
+void OrvikObjectManager::refreshAfterObjectsMade() {
     refreshAfterEdit(true, true);
     ManagerServices& panels = managerServices();
     for (PanelId panel : {PanelId::objectControls, PanelId::objectDrawing})
         if (panels.hasPanel(panel)) panels.refreshPanel(panel, 0);
     panels.syncSegmentSelection();
     updateSelection(false);
-    return object;
 }
 
 ObjectX* OrvikObjectManager::createExtrudedObjectOnSelectedTrack(bool defaultShape, bool lathe) {

@@ -207,19 +207,11 @@ bool OrvikObjectManager::rebuildFragments(PtrArray<Object*>& objects, bool alway
         }
     }
     for (AnimTrack* track : rebuilt) {
-        int row = -1;
-        OrvikTrackControl* control =
-            tracks ? tracks->findTrackControlForNode(track->getTrackNode(), &row) : nullptr;
         // Without a row every track is recomputed.
-        tracks->recomputeTracks(control);
+        tracks->recomputeTracks(tracks->findTrackControlForNode(track->getTrackNode(), nullptr));
     }
     scene->clearSelection(true);
-    refreshAfterEdit(true, true);
-    ManagerServices& panels = managerServices();
-    for (PanelId panel : {PanelId::objectControls, PanelId::objectDrawing})
-        if (panels.hasPanel(panel)) panels.refreshPanel(panel, 0);
-    panels.syncSegmentSelection();
-    updateSelection(false);
+    refreshAfterObjectsMade();
     return made;
 }
 

@@ -316,6 +316,9 @@ class OrvikObjectManager {
     void releaseCursorList();
     // The panels that show the selection, each refreshed when it exists.
     void refreshSelectionPanels();
+    // After objects were made or cut: the common refresh, the Object Controls and Object Drawing
+    // panels, the timeline's segment selection and the selection cache.
+    void refreshAfterObjectsMade();
     // The objects whose fragments must be rebuilt, on tracks that fragment, handed to the track
     // manager (refreshAfterEdit's last step).
     void rebuildFragmentTracks();
