@@ -85,6 +85,8 @@ bool AppMaterialServices::chooseColor(vqWindow* owner, const uint8_t initial[3],
 }
 
 std::unique_ptr<FlagSimulation> AppObjectServices::makeFlagSimulation(FlagUnit& unit) {
+    if (OrvikFlagUnitManager* flags = managerServices().flagUnitManager())
+        return flags->buildFlag(&unit);
     return ::makeFlagSimulation(unit);
 }
 
@@ -227,6 +229,9 @@ int AppSceneManagerServices::writeNamedCameraViews(CommandIO& io) {
 CommandEnabler* AppSceneManagerServices::projectBlockReceiver(ProjectBlock kind, SceneX* owner) {
     OrvikCameraManager* cameras = appCameraManager();
     if (kind == ProjectBlock::cameraView && cameras) return cameras->newViewForReading();
+    // The forces manager reads its own block.
+    OrvikForcesManager* forces = managerServices().forcesManager();
+    if (kind == ProjectBlock::forcesManager && forces) return forces;
     return SceneManagerServices::projectBlockReceiver(kind, owner);
 }
 
@@ -272,4 +277,36 @@ void AppManagerServices::updateTracksForObjects(const PtrArray<Object*>& objects
 void AppUndoServices::refresh(UndoRefreshStep step) {
     OrvikObjectManager* objects = managerServices().objectManager();
     if (step == UndoRefreshStep::layOutTextBlocks && objects) objects->rebuildAllTextBlocks(false);
+}
+
+// ---- the forces and the flag rebuilds
+
+double AppObjectServices::windSpeedAt(int frame) {
+    OrvikForcesManager* forces = managerServices().forcesManager();
+    return forces ? forces->windSpeedAtFrame(frame) : RenderObjectServices::windSpeedAt(frame);
+}
+
+double AppObjectServices::windDirectionAngle() {
+    OrvikForcesManager* forces = managerServices().forcesManager();
+    return forces ? forces->WindDirAngle : RenderObjectServices::windDirectionAngle();
+}
+
+double AppObjectServices::windDirectionElevation() {
+    OrvikForcesManager* forces = managerServices().forcesManager();
+    return forces ? forces->WindDirElevation : RenderObjectServices::windDirectionElevation();
+}
+
+double AppObjectServices::gravity() {
+    OrvikForcesManager* forces = managerServices().forcesManager();
+    return forces ? forces->Gravity : RenderObjectServices::gravity();
+}
+
+void AppObjectServices::setCurrentFlag(FlagUnit* unit, FlagSimulation* simulation) {
+    if (OrvikFlagUnitManager* flags = managerServices().flagUnitManager())
+        flags->setCurrentFlag(unit, simulation);
+}
+
+int AppSceneManagerServices::writeForcesManager(CommandIO& io) {
+    OrvikForcesManager* forces = managerServices().forcesManager();
+    return forces ? writeBlock(forces, io) : 0;
 }

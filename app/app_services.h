@@ -17,6 +17,8 @@
 #include "document/undo_services.h"
 #include "managers/manager_services.h"
 #include "managers/orvik_camera_manager.h"
+#include "managers/orvik_flag_unit_manager.h"
+#include "managers/orvik_forces_manager.h"
 #include "managers/orvik_object_manager.h"
 #include "materials/material_services.h"
 #include "objects/object_services.h"
@@ -130,6 +132,15 @@ class AppObjectServices : public RenderObjectServices {
     void evaluateForSimulation(Scene* scene, int frame, int row) override;
     void goToFrame(Scene* scene, int frame) override;
     bool isSimulationOn() override;
+
+    // ---- the forces and the flag rebuilds, through the application's forces and flag unit
+    // managers (the defaults without them): the wind and gravity a flag records per frame, and
+    // every cloth built, pinned and placed by the flag unit manager, which keeps the current one.
+    double windSpeedAt(int frame) override;
+    double windDirectionAngle() override;
+    double windDirectionElevation() override;
+    double gravity() override;
+    void setCurrentFlag(FlagUnit* unit, FlagSimulation* simulation) override;
 };
 
 // The toolkit's side of the program: the real-time sliders preference, which the scene settings
@@ -189,6 +200,11 @@ class AppSceneManagerServices : public SceneManagerServices {
     void updateManagersAfterLoad(bool refreshViews, bool newDocument, bool quiet) override;
     void documentOpened(const char* name, bool newDocument, bool quiet) override;
 
+    // ---- the forces manager's block in the scene settings, through the application's forces
+    // manager (nothing without one): written after the camera views, and read by the manager
+    // itself (projectBlockReceiver).
+    int writeForcesManager(CommandIO& io) override;
+
     // ---- the text objects (managers/text_object_commands.cpp), through the application's object
     // manager (nothing without one): the current text-variable batch substituted into the
     // document's text blocks before a batch render.
@@ -213,8 +229,14 @@ class AppManagerServices : public ManagerServices {
     OrvikCameraManager* cameraManager() override { return &cameraManager_; }
     // ---- the tracks of changed objects, through the application's track manager
     void updateTracksForObjects(const PtrArray<Object*>& objects) override;
+    // ---- the forces and flag unit managers
+    OrvikForcesManager* forcesManager() override { return &forcesManager_; }
+    OrvikFlagUnitManager* flagUnitManager() override { return &flagUnitManager_; }
 
   private:
     OrvikCameraManager cameraManager_;
     OrvikObjectManager objectManager_;
+    // ---- the forces and flag unit managers (no abort callback for the cloth)
+    OrvikForcesManager forcesManager_;
+    OrvikFlagUnitManager flagUnitManager_;
 };

@@ -39,6 +39,10 @@ class ManagerServices {
     // The application's managers; none.
     virtual OrvikObjectManager* objectManager() { return nullptr; }
     virtual OrvikCameraManager* cameraManager() { return nullptr; }
+    // ---- the forces and flag unit managers (managers/orvik_forces_manager.h,
+    // managers/orvik_flag_unit_manager.h); none.
+    virtual class OrvikForcesManager* forcesManager() { return nullptr; }
+    virtual class OrvikFlagUnitManager* flagUnitManager() { return nullptr; }
 
     // Whether the frame manager has the panel; refreshing it with a reason, showing an extrusion
     // style in it (the Material Splits and Object Drawing panels), redrawing its views (the Object
