@@ -1,6 +1,7 @@
 #include "app/app_services.h"
 #include "app/app_animation_bindings.h"
 #include "app/startup.h"
+#include "core/command_io.h"
 #include "document/preferences_file.h"
 #include "dynamics/vq_flag_simulation.h"
 #include "core/scene_x.h"
