@@ -385,6 +385,10 @@ TEST_F(FlagUnitManagerTest, PreparingTheSceneLeavesCamerasMaterialsAndNoObjectsO
     ASSERT_GT(scene().getMemberCount(kMemberTypeLight), 0);
     new MaterialX(&scene(), OrvikFlagUnitManager::kFlagMaterialName);
     const int materials = scene().getMemberCount(kMemberTypeMaterial);
+    // Making a manager changes no scene: only the call prepares it.
+    const int objects = scene().getMemberCount(kMemberTypeObject);
+    OrvikFlagUnitManager another;
+    EXPECT_EQ(scene().getMemberCount(kMemberTypeObject), objects);
 
     flags.prepareFlagScene();
     EXPECT_EQ(scene().getMemberCount(kMemberTypeLight), 0);
