@@ -205,6 +205,14 @@ class FlagUnitManagerTest : public ManagerTest {
         return positionsAt(flag, 30);
     }
 
+    // The values set in the forces manager.
+    void setForces(const FlagServices::Forces& v) {
+        forces.WindSpeed = v.windSpeed;
+        forces.WindDirAngle = v.angle;
+        forces.WindDirElevation = v.elevation;
+        forces.Gravity = v.gravity;
+    }
+
     OrvikFlagUnitManager flags;
     OrvikForcesManager forces;
     FlagServices services{flags, forces};
@@ -220,10 +228,7 @@ TEST_F(FlagUnitManagerTest, TheForcesManagersWindAndGravityMoveTheClothAsTheSame
     std::vector<Vector3> first;
     for (const FlagServices::Forces& v : values) {
         SCOPED_TRACE(v.windSpeed);
-        forces.WindSpeed = v.windSpeed;
-        forces.WindDirAngle = v.angle;
-        forces.WindDirElevation = v.elevation;
-        forces.Gravity = v.gravity;
+        setForces(v);
         const std::vector<Vector3> managed = clothAfter30Frames(nullptr);
         ASSERT_EQ(managed.size(), 30u);
         EXPECT_EQ(managed, clothAfter30Frames(&v));
@@ -257,10 +262,7 @@ TEST_F(FlagUnitManagerTest, NotANumberAndHugeForcesLeaveTheClothFinite) {
     };
     for (const FlagServices::Forces& v : values) {
         SCOPED_TRACE(v.windSpeed);
-        forces.WindSpeed = v.windSpeed;
-        forces.WindDirAngle = v.angle;
-        forces.WindDirElevation = v.elevation;
-        forces.Gravity = v.gravity;
+        setForces(v);
         const std::vector<Vector3> managed = clothAfter30Frames(nullptr);
         ASSERT_EQ(managed.size(), 30u);
         for (const Vector3& p : managed)
