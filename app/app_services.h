@@ -20,6 +20,9 @@
 #include "managers/orvik_object_manager.h"
 // the swatch libraries
 #include "managers/orvik_object_style_manager.h"
+// the light and lighting-style managers
+#include "managers/orvik_light_manager.h"
+#include "managers/orvik_lighting_style_manager.h"
 #include "materials/material_services.h"
 #include "objects/object_services.h"
 #include "platform/rgb.h"
@@ -227,10 +230,17 @@ class AppManagerServices : public ManagerServices {
     // managers of the swatch kinds (the material, light and lighting-style managers join here).
     OrvikObjectStyleManager* objectStyleManager() override { return &objectStyleManager_; }
     SwatchLibraryManager* swatchManager(SwatchKind kind) override;
+    // ---- the light and lighting-style managers, made after the object-style (and material)
+    // manager and deleted before it
+    OrvikLightManager* lightManager() override { return &lightManager_; }
+    OrvikLightingStyleManager* lightingStyleManager() override { return &lightingStyleManager_; }
 
   private:
     OrvikCameraManager cameraManager_;
     OrvikObjectManager objectManager_;
     // the object-style manager
     OrvikObjectStyleManager objectStyleManager_;
+    // the light and lighting-style managers
+    OrvikLightManager lightManager_;
+    OrvikLightingStyleManager lightingStyleManager_;
 };

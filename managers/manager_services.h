@@ -55,6 +55,18 @@ class ManagerServices {
     // manager); none.
     virtual OrvikObjectStyleManager* objectStyleManager() { return nullptr; }
     virtual SwatchLibraryManager* swatchManager(SwatchKind /*kind*/) { return nullptr; }
+    // ---- the light and lighting-style managers (managers/orvik_light_manager.h,
+    // managers/orvik_lighting_style_manager.h) and the Light Editor they work with: the managers
+    // (none); the editor's holder swatch of the light being edited and its swatch control (none
+    // without the editor, so drops and double clicks reach no edited light); the editor taking
+    // its edited light again after the light changed, and the Lighting Style Swatches panel's own
+    // update after a drop (nothing without the panels).
+    virtual class OrvikLightManager* lightManager() { return nullptr; }
+    virtual class OrvikLightingStyleManager* lightingStyleManager() { return nullptr; }
+    virtual class OrvikLightStyle* editedLightSwatch() { return nullptr; }
+    virtual class SwatchControlView* lightEditorSwatchControl() { return nullptr; }
+    virtual void showEditedLight() {}
+    virtual void updateLightingStylesAfterDrop() {}
 
     // Whether the frame manager has the panel; refreshing it with a reason, showing an extrusion
     // style in it (the Material Splits and Object Drawing panels), redrawing its views (the Object
