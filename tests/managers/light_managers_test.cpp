@@ -545,6 +545,17 @@ TEST_F(LightManagersTest, DropsAmongLightSwatchesAndOntoTheEditor) {
     EXPECT_EQ(cellOf(copy), (Cell{0, 2}));
     EXPECT_NE(static_cast<OrvikLightStyle*>(copy)->getLight(), fill->getLight());
     EXPECT_EQ(lightBin().getMemberCount(kMemberTypeLight), 3);
+    EXPECT_EQ(lights.swatches().markedCount(), 0) << "the empty cell showed no swatch";
+
+    // The edited light dropped onto an empty cell becomes a swatch of a copy of it.
+    SwatchControlView::setDraggedSwatch(&holder);
+    EXPECT_EQ(lights.handleSwatchDrop(editor, &emptyCell), 1);
+    ASSERT_EQ(lights.swatches().count(), 4);
+    auto* made = static_cast<OrvikLightStyle*>(lights.swatches().at(3));
+    EXPECT_EQ(cellOf(made), (Cell{0, 3}));
+    ASSERT_NE(made->getLight(), nullptr);
+    EXPECT_EQ(made->getLight()->getScene(), &lightBin());
+    EXPECT_DOUBLE_EQ(made->getLight()->getIntensity(), edited->getIntensity());
 }
 
 TEST_F(LightManagersTest, ADoubleClickedLightingStyleLightsTheDocument) {
