@@ -49,6 +49,22 @@ class NamedStyleBlock : public CommandEnabler {
     OrvikLightingStyle& style_;
 };
 
+// The question of a load, asked once (the answer is kept for the rest of it) as the other
+// libraries ask theirs, except that an alert that could not be shown (another one is up) keeps
+// both styles rather than dropping the incoming one.
+ConflictAnswer askStyleConflict(ConflictAnswer& remembered) {
+    if (remembered != ConflictAnswer::none) return remembered;
+    const char* text =
+        managerServices().uiString(SwatchLibraryManager::kLightingStyleConflictText);
+    if (!text || !*text) text = kConflictFallback;
+    const int button = sceneManagerServices().askThreeButtonQuestion(
+        text, "Replace old", "Rename new", "Ignore new", nullptr);
+    remembered = button == 1   ? ConflictAnswer::replaceOld
+                 : button == 3 ? ConflictAnswer::ignoreNew
+                               : ConflictAnswer::renameNew;
+    return remembered;
+}
+
 SceneMember* lightAt(SceneX& scene, int index) {
     return scene.getMember(kMemberTypeLight, index);
 }
@@ -111,7 +127,7 @@ void OrvikLightingStyleManager::mergeIncomingStyle(OrvikLightingStyle& incoming,
     char name[Scene::kNameBufferSize];
     std::snprintf(name, sizeof name, "%s", incoming.getName());
     if (OrvikStyle* old = swatches().find(name)) {
-        switch (askNameConflict(answer, kLightingStyleConflictText, kConflictFallback)) {
+        switch (askStyleConflict(answer)) {
             case ConflictAnswer::replaceOld:
                 row = old->getBinRow();
                 column = old->getBinColumn();

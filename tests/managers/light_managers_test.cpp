@@ -336,6 +336,9 @@ TEST_F(LightManagersTest, ClashingLightingStylesFollowTheOneAnswerOfTheLoad) {
         {2, {"Studio", "Dusk", "Studio.1", "Dusk.1"}, {{0, 0}, {1, 0}, {2, 0}, {3, 0}},
          {3, 2, 1, 1}},
         {3, {"Studio", "Dusk"}, {{0, 0}, {1, 0}}, {3, 2}},
+        // The alert could not be shown: both kept.
+        {-1, {"Studio", "Dusk", "Studio.1", "Dusk.1"}, {{0, 0}, {1, 0}, {2, 0}, {3, 0}},
+         {3, 2, 1, 1}},
     };
     // The library: two styles of one light each, under the names the bin will hold.
     addLightingStyle("Studio", 1, 0.1f);
