@@ -8,7 +8,7 @@
 // light-bin scene holds already gets a new one, and the loaded swatches are placed below the
 // rows in use.
 //
-// The Light Editor takes part in drops through ManagerServices: its holder swatch (the light
+// The Light Editor joins in drops through ManagerServices: its holder swatch (the light
 // being edited) and its swatch control. Without the editor both are absent. UI thread only.
 
 #include <memory>
