@@ -24,8 +24,8 @@ constexpr const char* kStyleConflictFallback =
 constexpr const char* kMaterialConflictFallback =
     "\rName conflicts! Some of the materials in the incoming object style have the same name as "
     "existing materials.";
-// Bits of purgeUnusedMembers: objects and tracks, extrusion styles, materials.
-constexpr int kPurgeAllKinds = 1 | 2 | 4;
+// What purgeUnusedMembers keeps: what the objects and tracks use (and the permanent members).
+constexpr int kKeepWhatObjectsUse = 1;
 // The 3D Preview redraws the style it shows after the bin changed.
 constexpr int kPreviewStyleRefresh = 1;
 
@@ -153,7 +153,7 @@ void OrvikObjectStyleManager::afterRemovingSwatches() {
     SceneX* document = documentScene();
     if (!document) return;
     clearSceneUndo(*document);
-    document->purgeUnusedMembers(kPurgeAllKinds, true);
+    document->purgeUnusedMembers(kKeepWhatObjectsUse, true);
 }
 
 OrvikObjectStyle* OrvikObjectStyleManager::findSwatchByName(const char* name) const {

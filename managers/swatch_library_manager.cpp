@@ -6,6 +6,7 @@
 #include "core/a_file.h"
 #include "core/a_file_io.h"
 #include "core/command_io.h"
+#include "core/name_ref.h"
 #include "core/scene_x.h"
 #include "core/user_messages.h"
 #include "document/member_copier.h"
@@ -95,7 +96,9 @@ int SwatchLibraryManager::readBeginBlock(CommandIO& io) {
     if (hasSceneBlock() && std::strcmp(className, "SceneX") == 0)
         return loadSceneFromStream(io, scene) ? 0 : -1;
     if (std::strcmp(className, recordClassName()) == 0) {
-        std::unique_ptr<OrvikStyle> record = newReadingRecord(scene);
+        SceneX* owner = scene;
+        if (hasSceneBlock()) owner = recordScenes_.emplace_back(std::make_unique<SceneX>()).get();
+        std::unique_ptr<OrvikStyle> record = newReadingRecord(owner);
         readRecords_.push_back(record.get());
         return io.pushTarget(record.release());
     }
@@ -129,7 +132,23 @@ SwatchLibraryManager::LibraryRead SwatchLibraryManager::readLibraryFile(AFile& f
     for (OrvikStyle* record : readRecords_)
         if (read.incoming->indexOf(record) < 0) delete record;
     readRecords_.clear();
+    if (hasSceneBlock()) {
+        for (int i = 0; i < read.incoming->count(); ++i)
+            bindToLibraryScene(*read.incoming->at(i), *read.scene);
+    }
+    recordScenes_.clear();
     return read;
+}
+
+// A record read its member into the records' scene; the library scene's member of that name (the
+// scene block's, or a copy when the block lacked it) becomes its member.
+void SwatchLibraryManager::bindToLibraryScene(OrvikStyle& record, SceneX& library) {
+    SceneMember* member = record.getMember();
+    if (!member) return;
+    SceneMember* kept = library.findMember(member->getMemberType(), member->getName());
+    if (!kept) kept = copyMemberToScene(library, *member);
+    if (!kept) return;
+    record.setMemberRef(NameRef(library.getNameTable(), kept->getName()), &library);
 }
 
 int SwatchLibraryManager::writeLibraryFile(AFile& file, SceneX& scene) {

@@ -173,9 +173,17 @@ class SwatchLibraryManager : public CommandEnabler {
     void registerBeginReader();
 
   private:
+    static void bindToLibraryScene(OrvikStyle& record, SceneX& library);
+
+  private:
     SwatchKind kind_;
     std::unique_ptr<SwatchList> swatches_;
     std::unique_ptr<SceneX> libraryScene_;
+    // While a file is read: a scene per record for the member it carries in a scene block of its
+    // own, so that the members clash neither with the library scene's nor with each other's
+    // (every such block brings the defaults along); the records then take the library scene's
+    // members of their names.
+    std::vector<std::unique_ptr<SceneX>> recordScenes_;
     SceneX* borrowed_ = nullptr;
     // The records the reader made during a read: those no list took are deleted after it.
     std::vector<OrvikStyle*> readRecords_;
