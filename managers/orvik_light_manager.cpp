@@ -4,8 +4,6 @@
 
 #include "core/a_file.h"
 #include "core/class_registration.h"
-#include "core/command_io.h"
-#include "core/keyword_fields.h"
 #include "core/member_types.h"
 #include "core/scene_x.h"
 #include "document/member_copier.h"
@@ -20,23 +18,6 @@ constexpr int kRedrawPictures = 1;
 bool isPlaced(const OrvikStyle& swatch) {
     return swatch.getBinRow() >= 0 && swatch.getBinColumn() >= 0;
 }
-
-// A swatch's block as a light library keeps it: its name and its own lines (the thumbnail). The
-// light itself is in the library's scene block; the swatch file's form, which carries a copy of
-// the light, would bring every light in twice.
-class LightRecordBlock : public CommandEnabler {
-  public:
-    explicit LightRecordBlock(OrvikLightStyle& swatch) : swatch_(swatch) {}
-    int writeCommands(CommandIO& io) override {
-        io.writeFormatted("Name %s\n", QuotedText(swatch_.getName()).c_str());
-        return writeFields(io, swatch_);
-    }
-    CommandTable* getCommandTable() override { return swatch_.getCommandTable(); }
-    const char* getClassName() override { return OrvikLightStyle::kClassName; }
-
-  private:
-    OrvikLightStyle& swatch_;
-};
 
 SceneX* lightBinScene() {
     OrvikSceneManager* manager = appSceneManager();
@@ -69,20 +50,6 @@ std::unique_ptr<OrvikStyle> OrvikLightManager::newReadingRecord(SceneX* scene) {
 }
 
 // ---------------------------------------------------------------- library files
-
-int OrvikLightManager::writeCommands(CommandIO& io) {
-    SceneX* scene = libraryScene();
-    if (!scene) return -1;
-    if (const int result = writeBlock(scene, io); result != 0) return result;
-    for (int i = 0; i < swatches().count(); ++i) {
-        auto* swatch = static_cast<OrvikLightStyle*>(swatches().at(i));
-        // A swatch whose light is gone has nothing to name; its block would not read back.
-        if (!isPlaced(*swatch) || !swatch->getLight()) continue;
-        LightRecordBlock block(*swatch);
-        if (const int result = writeBlock(&block, io); result != 0) return result;
-    }
-    return 0;
-}
 
 int OrvikLightManager::exportLibrary(AFile& file) {
     SceneX* lightBin = lightBinScene();

@@ -30,8 +30,6 @@ class OrvikLightManager : public SwatchLibraryManager {
 
     CommandTable* getCommandTable() override { return classCommandTable<OrvikLightManager>(); }
     const char* getClassName() override { return kClassName; }
-    // The library scene's block, then each placed swatch as its name and thumbnail.
-    int writeCommands(CommandIO& io) override;
 
     // Writes the light-bin scene and the placed swatches into the open file. 0, or -1 when there
     // is no light-bin scene or the file could not be written.
