@@ -1,7 +1,5 @@
 #include "managers/orvik_light_manager.h"
 
-#include <new>
-
 #include "core/a_file.h"
 #include "core/class_registration.h"
 #include "core/member_types.h"
