@@ -69,10 +69,12 @@ Object* styleTarget(Object* object) {
 }
 
 // The swatch's style in the document: the document's member of its name, else a copy of it with
-// the members it uses. Null when it cannot be brought in.
+// the members it uses. Null when it cannot be brought in. (The named copy of copyMemberToScene
+// keeps the source's name handles, which point into the library's scene: the shared copy mode
+// carries them into the document.)
 ObjectXStyle* bringIntoDocument(SceneX& document, ObjectXStyle& style) {
     if (style.getScene() == &document) return &style;
-    return ObjectXStyle::fromMember(copyMemberToScene(document, style));
+    return ObjectXStyle::fromMember(copyMember(document, style, kCopyShare));
 }
 
 // The camera a drop picks with: the one given, else the document's main camera.

@@ -140,7 +140,8 @@ void recordMaterialUndo(const std::vector<Object*>& objects) {
         addOnce(set, owner);
         addOnce(set, extrudedStyle(owner));
     }
-    recordUndo(set, false);
+    // As snapshots: a style restored from a plain copy would come back as a second member.
+    recordUndo(set, true);
 }
 
 // Whether the objects that carry materials differ in them from the first one (nulls carry none).
@@ -219,7 +220,7 @@ bool OrvikObjectManager::applyMaterialToObjectPart(Object* object, int part,
     if (!object || !isValidPart(part)) return false;
     Object* owner = findPartOwner(object, part, true);
     if (ObjectXStyle* style = extrudedStyle(owner)) {
-        recordUndoForMember(style, false);
+        recordUndoForMember(style, true);
         ShownStyleScope shown;
         shown.applyPartMaterial(*style, primaryStyle_, part, material);
         noteStyleChanged(*style);
