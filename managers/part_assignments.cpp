@@ -19,6 +19,7 @@
 #include "document/undo_snapshots.h"
 #include "managers/manager_services.h"
 #include "managers/orvik_object_manager.h"
+#include "managers/orvik_object_style_manager.h"
 #include "objects/flag_cluster.h"
 #include "objects/object_p.h"
 #include "objects/object_x.h"
@@ -80,8 +81,11 @@ void setOwnerPartMaterial(Object& owner, Object& object, int part, const NameRef
     owner.setPartMaterialAt(0, part, material.getName(), Object::kFront);
 }
 
-// The object-style manager is told that the style's swatch may need updating.
-void noteStyleChanged(ObjectXStyle& /*style*/) {}
+// The object-style manager is told that the swatch of the object's style may need updating.
+void noteStyleChanged(Object& object) {
+    if (OrvikObjectStyleManager* styles = managerServices().objectStyleManager())
+        styles->markNeedsUpdate(object.getName());
+}
 
 // Shows a style being changed in the Material Splits panel (the primary style in the Object
 // Drawing panel) and, when it goes, both panels show the Material Splits panel's previous style.
@@ -123,6 +127,16 @@ std::vector<ObjectXStyle*> collectSelectedStyles(OrvikObjectManager& manager) {
     while (ObjectXStyle* style = manager.nextSelectedObjectStyle(cursor))
         if (std::find(styles.begin(), styles.end(), style) == styles.end()) styles.push_back(style);
     return styles;
+}
+
+// The same for every selected object whose style is among the changed ones.
+void noteStylesChanged(OrvikObjectManager& manager, const std::vector<ObjectXStyle*>& changed) {
+    if (changed.empty()) return;
+    for (Object* object : collectSelectedObjects(manager)) {
+        ObjectXStyle* style = extrudedStyle(object);
+        if (style && std::find(changed.begin(), changed.end(), style) != changed.end())
+            noteStyleChanged(*object);
+    }
 }
 
 void addOnce(std::vector<SceneMember*>& set, SceneMember* member) {
@@ -223,7 +237,7 @@ bool OrvikObjectManager::applyMaterialToObjectPart(Object* object, int part,
         recordUndoForMember(style, true);
         ShownStyleScope shown;
         shown.applyPartMaterial(*style, primaryStyle_, part, material);
-        noteStyleChanged(*style);
+        noteStyleChanged(*owner);
     } else {
         recordMaterialUndo({object});
         setOwnerPartMaterial(*owner, *object, part, material);
@@ -250,7 +264,7 @@ bool OrvikObjectManager::applyMaterialToSelectedParts(int part, const NameRef& m
         if (ObjectXStyle* style = extrudedStyle(owner)) {
             shown.applyPartMaterial(*style, primaryStyle_, part, material);
             owner->syncMaterialStacks();
-            noteStyleChanged(*style);
+            noteStyleChanged(*owner);
         } else if (owner->getObjectKind() == Object::kKindPrimitive ||
                    owner->getObjectKind() == Object::kKindCluster) {
             setOwnerPartMaterial(*owner, *object, part, material);
@@ -280,6 +294,7 @@ void OrvikObjectManager::applyMaterialSplitEdit(int key, int mode, bool recordUn
 
     const int32_t front = primaryStyle_->getFrontMtlIdx();
     const int32_t back = primaryStyle_->getBackMtlIdx();
+    std::vector<ObjectXStyle*> changed;
     for (ObjectXStyle* style : collectSelectedStyles(*this)) {
         if (mode == kSplitFrontIndex) {
             style->setFrontMtlIdx(front);
@@ -297,22 +312,24 @@ void OrvikObjectManager::applyMaterialSplitEdit(int key, int mode, bool recordUn
                 style->setHoleProperty(key, intervals);
             }
         }
-        noteStyleChanged(*style);
+        changed.push_back(style);
     }
+    noteStylesChanged(*this, changed);
 }
 
 void OrvikObjectManager::resetMaterialSplitsOfSelection() {
     if (!primaryStyle_) return;
     recordUndoForSelectedStyles();
-    for (ObjectXStyle* style : collectSelectedStyles(*this)) {
+    const std::vector<ObjectXStyle*> styles = collectSelectedStyles(*this);
+    for (ObjectXStyle* style : styles) {
         auto reset = [](ProfilePropertyPart& record) { record.resetIntervals(); };
         forEachProperty(*style, true, reset);
         if (!style->getTrackProperties()) forEachProperty(*style, false, reset);
         style->markProfilePortsChanged(ObjectXStyle::kPerimeter);
         style->markProfilePortsChanged(ObjectXStyle::kHole);
         style->updatePortSettings();
-        noteStyleChanged(*style);
     }
+    noteStylesChanged(*this, styles);
 }
 
 void OrvikObjectManager::resetMaterialsOfSelection() {
@@ -321,7 +338,7 @@ void OrvikObjectManager::resetMaterialsOfSelection() {
     recordMaterialUndo(selected);
     for (Object* object : selected) {
         object->resetMaterials();
-        if (ObjectXStyle* style = extrudedStyle(object)) noteStyleChanged(*style);
+        if (extrudedStyle(object)) noteStyleChanged(*object);
     }
 }
 

@@ -12,9 +12,12 @@
 #include "core/scene_x.h"
 #include "document/preferences.h"
 #include "document/scene_manager.h"
+#include "document/swatch_style.h"
 #include "document/undo_snapshots.h"
 #include "managers/manager_services.h"
 #include "managers/orvik_object_manager.h"
+#include "managers/orvik_object_style_manager.h"
+#include "managers/swatch_list.h"
 #include "materials/material_x.h"
 #include "objects/flag_cluster.h"
 #include "objects/object_p.h"
@@ -35,6 +38,7 @@ using manager_fixture::sceneText;
 // part materials on the style the panel shows, as the panel's own does.
 class PanelServices : public manager_fixture::RecordingManagerServices {
   public:
+    OrvikObjectStyleManager* objectStyleManager() override { return styles; }
     ObjectXStyle* shownPanelStyle(PanelId panel) override {
         return panel == PanelId::materialSplits ? splitsStyle : drawingStyle;
     }
@@ -53,6 +57,7 @@ class PanelServices : public manager_fixture::RecordingManagerServices {
         return perimeter ? splitsStyle->findPerimProperty(key) : splitsStyle->findHoleProperty(key);
     }
 
+    OrvikObjectStyleManager* styles = nullptr;
     bool editState = true;
     ObjectXStyle* splitsStyle = nullptr;
     ObjectXStyle* drawingStyle = nullptr;
@@ -259,6 +264,32 @@ TEST_F(PartAssignmentsTest, PrimaryPartMaterialAndReset) {
     objectManager.resetMaterialsOfSelection();
     EXPECT_EQ(frontMaterial(ball, 0), "defaultMtl");
     EXPECT_EQ(frontMaterial(a->getStyle(), 5), "defaultMtl");
+}
+
+// Every change of an extruded object's materials marks the swatch of its style as needing an
+// update; swatches of untouched styles stay as they are.
+TEST_F(PartAssignmentsTest, ChangedStylesMarkTheirSwatches) {
+    OrvikObjectStyleManager styleManager;
+    panels.styles = &styleManager;
+    ObjectX* a = vectorObject();
+    ObjectX* untouched = vectorObject();
+    auto swatchOf = [&](ObjectX* object) {
+        auto* swatch = new OrvikObjectStyle(&scene());
+        swatch->setMemberRef(object->getStyle()->getNameRef(), &scene());
+        EXPECT_TRUE(styleManager.swatches().add(swatch, -2, -2));
+        return swatch;
+    };
+    OrvikObjectStyle* swatchA = swatchOf(a);
+    OrvikObjectStyle* swatchUntouched = swatchOf(untouched);
+    selectAndUpdate({a});
+
+    ASSERT_TRUE(objectManager.applyMaterialToSelectedParts(0, gold->getNameRef(), false, false));
+    EXPECT_TRUE(swatchA->getNeedsUpdate());
+    EXPECT_FALSE(swatchUntouched->getNeedsUpdate());
+
+    ASSERT_TRUE(objectManager.applyMaterialToObjectPart(untouched, 1, gold->getNameRef()));
+    EXPECT_TRUE(swatchUntouched->getNeedsUpdate());
+    styleManager.swatches().deleteAll();
 }
 
 // ------------------------------------------------------------------------------ material splits
