@@ -65,7 +65,8 @@ int OrvikObjectStyleManager::exportLibrary(AFile& file) {
     scene.setWriteAllMembers(true);
     for (int i = 0; i < swatches().count(); ++i) {
         auto* swatch = static_cast<OrvikObjectStyle*>(swatches().at(i));
-        if (ObjectXStyle* style = swatch->getStyleMember()) copyMemberToScene(scene, *style);
+        // The style's profiles and materials come along.
+        if (ObjectXStyle* style = swatch->getStyleMember()) copyMember(scene, *style, kCopyShare);
     }
     return writeLibraryFile(file, scene);
 }
@@ -118,6 +119,8 @@ void OrvikObjectStyleManager::loadLibrary(AFile& file, bool replaceAll) {
     }
     mergeIncoming(*read.incoming, *read.scene, rowsBefore);
     read = LibraryRead();
+    // Replacing swatches took their cells out of list order.
+    swatches().sortByBinPosition();
     redrawSwatchPanels();
 }
 

@@ -102,10 +102,11 @@ int SwatchLibraryManager::readBeginBlock(CommandIO& io) {
         readRecords_.push_back(record.get());
         return io.pushTarget(record.release());
     }
-    // A block of another kind is passed over whole, so the blocks after it still read.
-    io.recordError("Scene error: block <<%s>> does not belong in this library.", className);
-    io.skipNestedBlock(className);
-    return -1;
+    // A block of another kind is reported and passed over whole, so the blocks after it still
+    // read (a failure here would also lose the line the pass stopped before).
+    io.recordError("Scene error: block <<%s>> does not belong in this library; passed over.",
+                   className);
+    return io.skipNestedBlock(className) == -3 ? -3 : 0;
 }
 
 SwatchLibraryManager::LibraryRead SwatchLibraryManager::readLibraryFile(AFile& file) {
@@ -116,9 +117,11 @@ SwatchLibraryManager::LibraryRead SwatchLibraryManager::readLibraryFile(AFile& f
     libraryScene_ = std::move(read.scene);
     readRecords_.clear();
     {
-        AFileIO io(libraryScene_.get());
+        // The manager is the stream's root: with the library scene beneath it, the scene would
+        // claim the member blocks inside a damaged record and the pass over it would stop there.
+        AFileIO io(this);
         read.opened = io.attachInputFile(&file) == 0;
-        if (read.opened && io.pushTarget(this) == 0) {
+        if (read.opened) {
             // A damaged line or block is reported once and passed over: the rest still loads.
             while (io.hasInput() && !io.isBroken()) {
                 if (io.runOneCommand() == -3) break;
@@ -146,7 +149,7 @@ void SwatchLibraryManager::bindToLibraryScene(OrvikStyle& record, SceneX& librar
     SceneMember* member = record.getMember();
     if (!member) return;
     SceneMember* kept = library.findMember(member->getMemberType(), member->getName());
-    if (!kept) kept = copyMemberToScene(library, *member);
+    if (!kept) kept = copyMember(library, *member, kCopyShare);
     if (!kept) return;
     record.setMemberRef(NameRef(library.getNameTable(), kept->getName()), &library);
 }
@@ -239,8 +242,19 @@ void SwatchLibraryManager::reorderForDrop(OrvikStyle& dragged, OrvikStyle& targe
     dragged.setBinPosition(targetRow, targetColumn);
 }
 
+// The target's swatch is the one its cell shows now: after a drop onto an empty cell, the swatch
+// put there.
 void SwatchLibraryManager::markAfterDrop(SwatchControlView* target) {
-    swatches_->selectSwatch(target ? target->shownSwatch() : nullptr, false);
+    OrvikStyle* marked = nullptr;
+    if (target) {
+        marked = target->shownSwatch();
+        if (!marked) marked = swatches_->swatchAt(target->cellRow(), target->cellColumn());
+    }
+    swatches_->selectSwatch(marked, false);
+}
+
+bool SwatchLibraryManager::claimsBlock(const char* className) {
+    return className && std::strcmp(className, recordClassName()) == 0;
 }
 
 int SwatchLibraryManager::handleSwatchDrop(SwatchControlView& source, SwatchControlView* target,

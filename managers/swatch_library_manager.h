@@ -88,6 +88,9 @@ class SwatchLibraryManager : public CommandEnabler {
     // ---- the library file body: the library scene's block (unless the kind has none), then the
     // placed swatches' blocks in list order. 0, or the first failure of a block.
     int writeCommands(CommandIO& io) override;
+    // A swatch block begun inside another block shows that the other lost its "end" line: the
+    // reader closes it there, so one damaged record does not take the next ones with it.
+    bool claimsBlock(const char* className) override;
 
     // ---- the "begin" reader: "SceneX" (kinds with a scene block) reads the block into the
     // library scene; the kind's record class makes a record in the library scene and pushes it.
@@ -164,7 +167,7 @@ class SwatchLibraryManager : public CommandEnabler {
     // The placed swatches from the list's end back to the target's swatch moved one cell on, and
     // the dragged swatch put into the target's former cell (reordering in the bin).
     virtual void reorderForDrop(OrvikStyle& dragged, OrvikStyle& target);
-    // Marks after a drop (only the target's swatch) or a double click (none).
+    // Marks after a drop (only the swatch the target's cell shows then) or a double click (none).
     void markAfterDrop(SwatchControlView* target);
 
     // The library scene of a write: a scene the caller keeps.
