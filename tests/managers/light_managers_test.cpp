@@ -548,7 +548,8 @@ TEST_F(LightManagersTest, DropsAmongLightSwatchesAndOntoTheEditor) {
     EXPECT_EQ(cellOf(copy), (Cell{0, 2}));
     EXPECT_NE(static_cast<OrvikLightStyle*>(copy)->getLight(), fill->getLight());
     EXPECT_EQ(lightBin().getMemberCount(kMemberTypeLight), 3);
-    EXPECT_EQ(lights.swatches().markedCount(), 0) << "the empty cell showed no swatch";
+    EXPECT_EQ(copy->getMark(), 1) << "the cell's new swatch alone is marked";
+    EXPECT_EQ(lights.swatches().markedCount(), 1);
 
     // The edited light dropped onto an empty cell becomes a swatch of a copy of it.
     SwatchControlView::setDraggedSwatch(&holder);
