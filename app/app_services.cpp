@@ -310,4 +310,38 @@ void AppObjectServices::setCurrentFlag(FlagUnit* unit, FlagSimulation* simulatio
 int AppSceneManagerServices::writeForcesManager(CommandIO& io) {
     OrvikForcesManager* forces = managerServices().forcesManager();
     return forces ? writeBlock(forces, io) : 0;
+// ---- the swatch libraries: the document layer's lists are the managers'
+SwatchLibraryList* AppSceneManagerServices::swatchLibraryList(SwatchKind kind) {
+    return swatchListOfManager(kind);
+}
+
+bool AppSceneManagerServices::addSwatch(SwatchKind kind, OrvikStyle* swatch, int row, int column) {
+    return addSwatchToManager(kind, swatch, row, column);
+}
+
+OrvikStyle* AppSceneManagerServices::findSwatch(SwatchKind kind, const char* name) {
+    return findSwatchOfManager(kind, name);
+}
+
+void AppSceneManagerServices::removeSwatch(SwatchKind kind, OrvikStyle* swatch) {
+    removeSwatchOfManager(kind, swatch);
+}
+
+void AppSceneManagerServices::emptySwatchList(SwatchKind kind) {
+    emptySwatchListOfManager(kind);
+}
+
+SwatchLibraryManager* AppManagerServices::swatchManager(SwatchKind kind) {
+    switch (kind) {
+        case SwatchKind::objectStyle:
+            return &objectStyleManager_;
+        // the light and lighting-style managers
+        case SwatchKind::light:
+            return &lightManager_;
+        case SwatchKind::lightingStyle:
+            return &lightingStyleManager_;
+        // The material, light and lighting-style managers answer for their kinds when they join.
+        default:
+            return nullptr;
+    }
 }

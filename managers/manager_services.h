@@ -5,16 +5,22 @@
 // are reached through the scene manager's services (document/scene_manager.h), which the
 // application installs beside these.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "core/ptr_array.h"
 #include "core/services.h"
 
+class NameRef;
 class Object;
 class ObjectXStyle;
+struct ProfilePropertyPart;
 class OrvikCameraManager;
 class OrvikObjectManager;
+class OrvikObjectStyleManager;
+class SwatchLibraryManager;
+enum class SwatchKind : uint8_t;
 class OrvikSceneManager;
 class OrvikTrackManager;
 class SceneX;
@@ -30,6 +36,13 @@ enum class PanelId : int {
     materialSplits = 12,
     objectDrawing = 14,
     objectList = 15,
+    // ---- the swatch libraries' panels (managers/swatch_library_manager.h)
+    objectStyleSwatches = 5,
+    materialEditor = 6,
+    materialSwatches = 8,
+    lightEditor = 9,
+    lightSwatches = 10,
+    lightingStyleSwatches = 11,
 };
 
 class ManagerServices {
@@ -39,6 +52,23 @@ class ManagerServices {
     // The application's managers; none.
     virtual OrvikObjectManager* objectManager() { return nullptr; }
     virtual OrvikCameraManager* cameraManager() { return nullptr; }
+    // ---- the swatch libraries (managers/swatch_library_manager.h): the object-style manager,
+    // and the manager of a kind's swatches (the object-style, material, light or lighting-style
+    // manager); none.
+    virtual OrvikObjectStyleManager* objectStyleManager() { return nullptr; }
+    virtual SwatchLibraryManager* swatchManager(SwatchKind /*kind*/) { return nullptr; }
+    // ---- the light and lighting-style managers (managers/orvik_light_manager.h,
+    // managers/orvik_lighting_style_manager.h) and the Light Editor they work with: the managers
+    // (none); the editor's holder swatch of the light being edited and its swatch control (none
+    // without the editor, so drops and double clicks reach no edited light); the editor taking
+    // its edited light again after the light changed, and the Lighting Style Swatches panel's own
+    // update after a drop (nothing without the panels).
+    virtual class OrvikLightManager* lightManager() { return nullptr; }
+    virtual class OrvikLightingStyleManager* lightingStyleManager() { return nullptr; }
+    virtual class OrvikLightStyle* editedLightSwatch() { return nullptr; }
+    virtual class SwatchControlView* lightEditorSwatchControl() { return nullptr; }
+    virtual void showEditedLight() {}
+    virtual void updateLightingStylesAfterDrop() {}
     // ---- the forces and flag unit managers (managers/orvik_forces_manager.h,
     // managers/orvik_flag_unit_manager.h); none.
     virtual class OrvikForcesManager* forcesManager() { return nullptr; }
@@ -143,6 +173,22 @@ class ManagerServices {
     virtual bool runFragmentationDialog(class FragmentationParams& /*params*/, int& /*x*/,
                                         int& /*y*/) {
         return false;
+    }
+    // ---- part materials and material splits (part_assignments.cpp)
+    // The extrusion style the panel shows (the Material Splits and Object Drawing panels); null
+    // without the panel or with nothing shown.
+    virtual ObjectXStyle* shownPanelStyle(PanelId /*panel*/) { return nullptr; }
+    // The Material Splits panel's profile editing state, which edits the style the panel shows:
+    // whether the panel has one; the material of the handle put on the front of a part of that
+    // style (0, -1 without a style); the edited property record of the key on the perimeter or
+    // the holes (null without such a record). Materials reach an extruded object's style only
+    // through it: without the panel, false, -1 and null, and no style changes.
+    virtual bool hasProfileEditState() { return false; }
+    virtual int applyEditStatePartMaterial(int /*part*/, const NameRef& /*material*/) {
+        return -1;
+    }
+    virtual ProfilePropertyPart* findEditedInterval(bool /*perimeter*/, int /*key*/) {
+        return nullptr;
     }
 };
 

@@ -20,12 +20,17 @@ class Object;
 class ObjectP;
 class ObjectX;
 class ObjectXStyle;
+class OrvikObjectStyle;
 class OrvikTextDialog;
 class PackedObjDB;
+class Profile;
+class ProfileI;
 class ProfileM;
 class SceneMember;
 class SceneX;
 class TextBlock;
+class Camera;
+class ViewRenderParams;
 namespace platform {
 struct Win;
 }
@@ -305,6 +310,66 @@ class OrvikObjectManager {
     // far stay.
     bool fragmentObjects(const PtrArray<Object*>& objects, bool enabled,
                          FragmentationParams& params, bool recordUndo);
+
+
+    // ---- object styles and part assignments (object_style_application.cpp, part_assignments.cpp)
+    // Lathe objects take no object style (only materials); every change of a style tells the
+    // object-style manager that the style's swatch may need updating.
+    //
+    // Where a swatch was dropped in a scene view: the view's size in pixels and the drop point in
+    // view coordinates (x from the left column, y from the bottom row), as the view turns its
+    // window's drop event into them.
+    struct ViewDropPoint {
+        int width = 0;
+        int height = 0;
+        double x = 0.0;
+        double y = 0.0;
+    };
+    // The style (brought into the document under its own name) on every selected vector object:
+    // one fresh copy shared by all of them, or with useDirectly the document's style itself.
+    // Lathe objects in the selection are told about once. False without a primary object, style
+    // or document copy; true when no vector object was selected or any got the style.
+    bool applyObjectStyle(ObjectXStyle* style, bool useDirectly);
+    // A swatch dropped in a scene view applied to the selection (camera null: "dflt_cam"); false
+    // when the drop hit an unselected object (the view then styles that object alone) or nothing
+    // changed. params null: no picking.
+    bool applyObjectStyleToSelection(const ViewRenderParams* params, OrvikObjectStyle* swatch,
+                                     const ViewDropPoint& drop, bool useDirectly, Camera* camera);
+    // The swatch's style on the one object under the drop point.
+    void applyObjectStyleToObject(const ViewRenderParams& params, OrvikObjectStyle* swatch,
+                                  const ViewDropPoint& drop, bool useDirectly, Camera* camera);
+    // Each selected vector object gets its own copy of its current style (copy) or of the
+    // document's "defaultObjXStyle" (reset), named "<object>-style.1" made unique.
+    void copySelectionStyles();
+    void resetSelectionStyles();
+
+    // Part indexes run 0 to 5; 6 or more are refused. A node that is not selectable on its own
+    // (a flag cluster's flag, poles and caps) is edited through its nearest selectable ancestor,
+    // which converts the part index of its child into its own.
+    static constexpr int kPartIndexLimit = 6;
+    static int mapPartIndexToOwner(DAGNode* node, int part);
+    // The material (a name handle of the document) on one part of one object (a material drop).
+    bool applyMaterialToObjectPart(Object* object, int part, const NameRef& material);
+    // The material on the part of every selected object (the material docks). With ask, a
+    // selection whose objects differ in their materials asks once first; "No" changes nothing
+    // (false). recordUndo records the selection first. True when an object was selected.
+    bool applyMaterialToSelectedParts(int part, const NameRef& material, bool recordUndo,
+                                      bool ask);
+    // The Material Splits panel's edit spread over the selected styles: mode 1 the primary
+    // style's front material index, 2 its back index, 4 (perimeter) and 8 (hole) the edited
+    // intervals of the key with value in the property's first field.
+    void applyMaterialSplitEdit(int key, int mode, bool recordUndo, int value);
+    // Every selected style's splits back to one default interval per property.
+    void resetMaterialSplitsOfSelection();
+    // Every selected object's parts back to "defaultMtl".
+    void resetMaterialsOfSelection();
+    // The handle of the first front material of the part of the primary object, or null.
+    const NameRef* getPrimaryPartMaterialName(int part);
+    // The bevel menus' profile of the index, found in or copied into the scene: custom edges,
+    // then user-drawn bevels, then the built-in library. Null for an index none of them has.
+    Profile* getBevelProfile(SceneX* scene, int index);
+    // The user-drawn bevel of a menu index, or null.
+    ProfileI* getUserBevelEntry(int index);
 
   private:
     // Replaces the cursor list by the expanded selection of the document scene.

@@ -1,0 +1,233 @@
+#include "managers/orvik_light_manager.h"
+
+#include "core/a_file.h"
+#include "core/class_registration.h"
+#include "core/member_types.h"
+#include "core/scene_x.h"
+#include "document/member_copier.h"
+#include "document/swatch_style.h"
+#include "objects/light.h"
+
+namespace {
+
+// The 3D Preview and the bin redraw their pictures after a light changed or a swatch came in.
+constexpr int kRedrawPictures = 1;
+
+bool isPlaced(const OrvikStyle& swatch) {
+    return swatch.getBinRow() >= 0 && swatch.getBinColumn() >= 0;
+}
+
+SceneX* lightBinScene() {
+    OrvikSceneManager* manager = appSceneManager();
+    return manager ? manager->getLightBinScene() : nullptr;
+}
+
+void redraw(PanelId panel, int reason) {
+    ManagerServices& panels = managerServices();
+    if (panels.hasPanel(panel)) panels.refreshPanel(panel, reason);
+}
+
+}  // namespace
+
+OrvikLightManager::OrvikLightManager() : SwatchLibraryManager(SwatchKind::light, kColumns) {
+    registerOncePerClass(this, &OrvikLightManager::registerCommands);
+}
+
+OrvikLightManager::~OrvikLightManager() = default;
+
+void OrvikLightManager::registerCommands() {
+    registerBeginReader();
+}
+
+const char* OrvikLightManager::recordClassName() const {
+    return OrvikLightStyle::kClassName;
+}
+
+std::unique_ptr<OrvikStyle> OrvikLightManager::newReadingRecord(SceneX* scene) {
+    return std::make_unique<OrvikLightStyle>(scene);
+}
+
+// ---------------------------------------------------------------- library files
+
+int OrvikLightManager::exportLibrary(AFile& file) {
+    SceneX* lightBin = lightBinScene();
+    if (!lightBin) return -1;
+    // Every light of the bin goes out, used by a swatch or not, as the file is the bin's copy.
+    const bool wroteAll = lightBin->getWriteAllMembers();
+    lightBin->setWriteAllMembers(true);
+    const int result = writeLibraryFile(file, *lightBin);
+    lightBin->setWriteAllMembers(wroteAll);
+    return result;
+}
+
+int OrvikLightManager::renameNewAlways(SceneMember* /*existing*/, SceneMember* /*incoming*/) {
+    return kMergeForAll | kMergeRenameNew;
+}
+
+void OrvikLightManager::loadLibrary(AFile& file, bool replaceAll) {
+    SceneX* lightBin = lightBinScene();
+    if (!lightBin) return;
+    if (replaceAll) removeSwatches(false, true);
+    const int oldRowCount = swatches().rowCount();
+    LibraryRead read = readLibraryFile(file);
+    if (!read.opened) return;
+    copyMembersToScene(*lightBin, *read.scene, &renameNewAlways, nullptr, false);
+    listIncomingSwatches(*read.scene, *read.incoming, *lightBin, oldRowCount);
+    read = LibraryRead();
+    redraw(PanelId::lightSwatches, 0);
+}
+
+// The copy renamed clashing library lights in the library scene itself, and the incoming
+// swatches' handles followed them: light and swatch still share a name.
+void OrvikLightManager::listIncomingSwatches(SceneX& libraryScene, SwatchList& incoming,
+                                             SceneX& lightBin, int oldRowCount) {
+    const int lights = libraryScene.getMemberCount(kMemberTypeLight);
+    for (int i = 0; i < lights; ++i) {
+        SceneMember* light = libraryScene.getMember(kMemberTypeLight, i);
+        if (!light) continue;
+        SceneMember* binLight = lightBin.findMember(kMemberTypeLight, light->getName());
+        auto* swatch = static_cast<OrvikLightStyle*>(incoming.find(light->getName()));
+        if (!binLight || !swatch) continue;
+        auto made = std::make_unique<OrvikLightStyle>(&lightBin, *swatch, binLight->getName(),
+                                                      kCopyShare);
+        if (swatches().add(made.get(), swatch->getBinRow() + oldRowCount,
+                           swatch->getBinColumn()))
+            made.release();
+    }
+}
+
+// ---------------------------------------------------------------- the list
+
+void OrvikLightManager::discardSwatches() {
+    swatches().deleteAll();
+}
+
+// The light goes with its swatch, files or not: a light-bin light without a swatch would only
+// be written into every later library.
+void OrvikLightManager::beforeRemovingSwatch(OrvikStyle& swatch) {
+    SceneMember* light = swatch.getMember();
+    SceneX* lightBin = lightBinScene();
+    if (light && lightBin && light->getScene() == lightBin) delete light;
+}
+
+OrvikLightStyle* OrvikLightManager::createSwatchForLight(LightX& light, int row, int column) {
+    SceneX* lightBin = lightBinScene();
+    if (!lightBin) return nullptr;
+    return listNew(std::make_unique<OrvikLightStyle>(lightBin, light, kCopyDuplicate), row,
+                   column);
+}
+
+OrvikLightStyle* OrvikLightManager::createSwatchFrom(OrvikLightStyle& swatch, bool placeInBin) {
+    const int cell = placeInBin ? SwatchList::kFirstFree : SwatchList::kUnplacedRow;
+    return listNew(std::make_unique<OrvikLightStyle>(swatch.getOwnerScene(), swatch,
+                                                     swatch.getName(), kCopyDuplicate),
+                   cell, cell);
+}
+
+// A record of the name that is listed already takes the new one's light and stands for it.
+OrvikLightStyle* OrvikLightManager::listNew(std::unique_ptr<OrvikLightStyle> made, int row,
+                                            int column) {
+    if (swatches().add(made.get(), row, column)) return made.release();
+    auto* listed = static_cast<OrvikLightStyle*>(swatches().find(made->getName()));
+    made.reset();
+    // The record let go of the light's permanent mark on its way out; the listed one keeps it.
+    if (listed) listed->setBinPosition(listed->getBinRow(), listed->getBinColumn());
+    return listed;
+}
+
+std::unique_ptr<OrvikStyle> OrvikLightManager::copyDroppedSwatch(OrvikStyle& dragged) {
+    auto& light = static_cast<OrvikLightStyle&>(dragged);
+    return std::make_unique<OrvikLightStyle>(light.getOwnerScene(), light, light.getName(),
+                                             kCopyDuplicate);
+}
+
+// ---------------------------------------------------------------- drops
+
+void OrvikLightManager::redrawSwatchPanels() {
+    redraw(PanelId::lightSwatches, 0);
+    redraw(PanelId::lightEditor, 0);
+}
+
+void OrvikLightManager::applySwatch(OrvikStyle& swatch, int /*dropFlag*/) {
+    applyToEditedLight(swatch);
+}
+
+// The edited light takes the swatch's settings (keeping its own on/off switch), and the editor
+// and the preview show it.
+void OrvikLightManager::applyToEditedLight(OrvikStyle& dragged) {
+    auto& swatch = static_cast<OrvikLightStyle&>(dragged);
+    OrvikLightStyle* holder = managerServices().editedLightSwatch();
+    if (!swatch.getLight() || !holder || holder == &swatch) return;
+    swatch.applyTo(*holder);
+    managerServices().showEditedLight();
+    redraw(PanelId::preview3D, kRedrawPictures);
+}
+
+int OrvikLightManager::handleSwatchDrop(SwatchControlView& source, SwatchControlView* target,
+                                        int /*dropFlag*/) {
+    if (source.controlKind() != controlKind()) return 0;
+    if (target && target->controlKind() != controlKind()) return 0;
+    OrvikStyle* dragged = SwatchControlView::draggedSwatch();
+    if (!dragged || (target && target->shownSwatch() == dragged)) return 0;
+
+    SwatchControlView* editorControl = managerServices().lightEditorSwatchControl();
+    const bool ontoBin = target && target != editorControl;
+    OrvikStyle* shown = ontoBin ? target->shownSwatch() : nullptr;
+    if (shown && isPlaced(*shown)) return reorderDrop(*dragged, *shown);
+
+    OrvikStyle* made = nullptr;
+    if (ontoBin) {
+        if (!dropOnEmptyCell(*dragged, source, *target, made)) return 0;
+        redraw(PanelId::lightSwatches, kRedrawPictures);
+    } else {
+        applyToEditedLight(*dragged);
+    }
+    markAfterDrop(ontoBin ? target : nullptr);
+    swatches().packBinPositions();
+    redrawSwatchPanels();
+    saveLibraryFolder(made);
+    return 1;
+}
+
+// The edited light, when it is not in the bin yet, first becomes a swatch of its own, which is
+// the one that moves in front of the target.
+int OrvikLightManager::reorderDrop(OrvikStyle& dragged, OrvikStyle& target) {
+    OrvikStyle* moved = &dragged;
+    OrvikLightStyle* holder = managerServices().editedLightSwatch();
+    if (&dragged == holder && !isPlaced(dragged)) {
+        LightX* edited = holder->getLight();
+        if (!edited) return 0;
+        moved = createSwatchForLight(*edited, SwatchList::kFirstFree, SwatchList::kFirstFree);
+        if (!moved) return 0;
+        redraw(PanelId::lightSwatches, 0);
+    }
+    reorderForDrop(*moved, target);
+    swatches().updateRowCount();
+    swatches().packBinPositions();
+    redrawSwatchPanels();
+    saveLibraryFolder(nullptr);
+    return 1;
+}
+
+// The target's cell takes the dragged swatch, a new swatch of the edited light, or a copy of
+// the dragged swatch from a copying control (made: the new swatch, when one was made). False
+// when nothing could be placed.
+bool OrvikLightManager::dropOnEmptyCell(OrvikStyle& dragged, SwatchControlView& source,
+                                        SwatchControlView& target, OrvikStyle*& made) {
+    const int row = target.cellRow();
+    const int column = target.cellColumn();
+    OrvikLightStyle* holder = managerServices().editedLightSwatch();
+    if (&dragged == holder) {
+        LightX* edited = holder->getLight();
+        made = edited ? createSwatchForLight(*edited, row, column) : nullptr;
+        return made != nullptr;
+    }
+    if (source.copiesOnDrop() && target.shownSwatch() != holder) {
+        made = createSwatchFrom(static_cast<OrvikLightStyle&>(dragged), true);
+        if (!made) return false;
+        swatches().add(made, row, column);
+        return true;
+    }
+    swatches().add(&dragged, row, column);
+    return true;
+}

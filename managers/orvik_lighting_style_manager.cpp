@@ -1,0 +1,205 @@
+#include "managers/orvik_lighting_style_manager.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "core/a_file.h"
+#include "core/class_registration.h"
+#include "core/command_io.h"
+#include "core/keyword_fields.h"
+#include "core/member_types.h"
+#include "core/scene_x.h"
+#include "document/member_copier.h"
+#include "document/swatch_style.h"
+#include "document/undo_snapshots.h"
+
+namespace {
+
+constexpr const char* kConflictFallback =
+    "\rDuring this load operation there has been a name conflict! Some incoming (new) lighting "
+    "styles have the same name as existing (old) lighting styles.";
+// The 3D Preview redraws its picture after the lights changed.
+constexpr int kRedrawPictures = 1;
+
+bool isPlaced(const OrvikStyle& swatch) {
+    return swatch.getBinRow() >= 0 && swatch.getBinColumn() >= 0;
+}
+
+void redraw(PanelId panel, int reason) {
+    ManagerServices& panels = managerServices();
+    if (panels.hasPanel(panel)) panels.refreshPanel(panel, reason);
+}
+
+// A style's block as the library file keeps it: its name first, then the style's own lines.
+// The style's lines carry no name (its swatch file is named after it), and a library read back
+// must name its styles as they were written.
+class NamedStyleBlock : public CommandEnabler {
+  public:
+    explicit NamedStyleBlock(OrvikLightingStyle& style) : style_(style) {}
+    int writeCommands(CommandIO& io) override {
+        io.writeFormatted("Name %s\n", QuotedText(style_.getName()).c_str());
+        return style_.writeCommands(io);
+    }
+    CommandTable* getCommandTable() override { return style_.getCommandTable(); }
+    const char* getClassName() override { return OrvikLightingStyle::kClassName; }
+
+  private:
+    OrvikLightingStyle& style_;
+};
+
+// The question of a load, asked once (the answer is kept for the rest of it) as the other
+// libraries ask theirs, except that an alert that could not be shown (another one is up) keeps
+// both styles rather than dropping the incoming one.
+ConflictAnswer askStyleConflict(ConflictAnswer& remembered) {
+    if (remembered != ConflictAnswer::none) return remembered;
+    const char* text =
+        managerServices().uiString(SwatchLibraryManager::kLightingStyleConflictText);
+    if (!text || !*text) text = kConflictFallback;
+    const int button = sceneManagerServices().askThreeButtonQuestion(
+        text, "Replace old", "Rename new", "Ignore new", nullptr);
+    remembered = button == 1   ? ConflictAnswer::replaceOld
+                 : button == 3 ? ConflictAnswer::ignoreNew
+                               : ConflictAnswer::renameNew;
+    return remembered;
+}
+
+SceneMember* lightAt(SceneX& scene, int index) {
+    return scene.getMember(kMemberTypeLight, index);
+}
+
+}  // namespace
+
+OrvikLightingStyleManager::OrvikLightingStyleManager()
+    : SwatchLibraryManager(SwatchKind::lightingStyle, kColumns) {
+    registerOncePerClass(this, &OrvikLightingStyleManager::registerCommands);
+}
+
+OrvikLightingStyleManager::~OrvikLightingStyleManager() = default;
+
+void OrvikLightingStyleManager::registerCommands() {
+    registerBeginReader();
+}
+
+const char* OrvikLightingStyleManager::recordClassName() const {
+    return OrvikLightingStyle::kClassName;
+}
+
+std::unique_ptr<OrvikStyle> OrvikLightingStyleManager::newReadingRecord(SceneX* scene) {
+    return std::make_unique<OrvikLightingStyle>(scene, nullptr);
+}
+
+// ---------------------------------------------------------------- library files
+
+int OrvikLightingStyleManager::writeCommands(CommandIO& io) {
+    for (int i = 0; i < swatches().count(); ++i) {
+        auto* style = static_cast<OrvikLightingStyle*>(swatches().at(i));
+        // A style without its lights has nothing to write; its block would not read back.
+        if (!isPlaced(*style) || !style->getStyleScene()) continue;
+        NamedStyleBlock block(*style);
+        if (const int result = writeBlock(&block, io); result != 0) return result;
+    }
+    return 0;
+}
+
+void OrvikLightingStyleManager::loadLibrary(AFile& file, bool replaceAll) {
+    if (replaceAll) removeSwatches(false, true);
+    const int oldRowCount = swatches().rowCount();
+    LibraryRead read = readLibraryFile(file);
+    if (!read.opened) return;
+    ConflictAnswer answer = ConflictAnswer::none;
+    for (int i = 0; i < read.incoming->count(); ++i) {
+        auto* incoming = static_cast<OrvikLightingStyle*>(read.incoming->at(i));
+        mergeIncomingStyle(*incoming, oldRowCount, answer);
+    }
+    read = LibraryRead();
+    redraw(PanelId::lightingStyleSwatches, 0);
+}
+
+void OrvikLightingStyleManager::mergeIncomingStyle(OrvikLightingStyle& incoming, int oldRowCount,
+                                                   ConflictAnswer& answer) {
+    SceneX* document = documentScene();
+    // A block whose lights did not read is left out; the other styles still come in.
+    if (!document || !incoming.getStyleScene()) return;
+    int row = incoming.getBinRow() + oldRowCount;
+    int column = incoming.getBinColumn();
+    char name[Scene::kNameBufferSize];
+    std::snprintf(name, sizeof name, "%s", incoming.getName());
+    if (OrvikStyle* old = swatches().find(name)) {
+        switch (askStyleConflict(answer)) {
+            case ConflictAnswer::replaceOld:
+                row = old->getBinRow();
+                column = old->getBinColumn();
+                swatches().remove(old);
+                break;
+            case ConflictAnswer::renameNew:
+                // Both stay: the new style takes a name no listed style holds.
+                document->makeUnreferencedName(name);
+                break;
+            default:
+                return;
+        }
+    }
+    auto made = std::make_unique<OrvikLightingStyle>(document, incoming, name, kCopyDuplicate);
+    if (swatches().add(made.get(), row, column)) made.release();
+}
+
+// ---------------------------------------------------------------- applying
+
+void OrvikLightingStyleManager::applyLightingStyle(OrvikLightingStyle* style, SceneX* scene) {
+    SceneX* styleScene = style ? style->getStyleScene() : nullptr;
+    if (!scene || !styleScene) return;
+    const int count = scene->getMemberCount(kMemberTypeLight);
+    // Too few lights: nothing is touched, the style's names included.
+    if (styleScene->getMemberCount(kMemberTypeLight) < count) return;
+
+    std::vector<SceneMember*> sceneLights;
+    for (int i = 0; i < count; ++i) {
+        SceneMember* sceneLight = lightAt(*scene, i);
+        SceneMember* styleLight = lightAt(*styleScene, i);
+        if (!sceneLight || !styleLight) return;
+        sceneLights.push_back(sceneLight);
+        // The style's light takes the scene light's name, so the copy below lands on it; a style
+        // member holding that name already steps aside.
+        const char* wanted = sceneLight->getName();
+        if (std::strcmp(styleLight->getName(), wanted) == 0) continue;
+        if (SceneMember* holder = styleScene->findMemberByName(wanted)) {
+            char free[Scene::kNameBufferSize];
+            std::snprintf(free, sizeof free, "%s", wanted);
+            styleScene->makeUniqueName(free);
+            holder->setName(free);
+        }
+        styleLight->setName(wanted);
+    }
+
+    recordUndo(sceneLights, true);
+    for (int i = 0; i < count; ++i) {
+        if (!copyMember(*scene, *lightAt(*styleScene, i), kCopyReplace)) throw std::bad_alloc();
+    }
+    redraw(PanelId::lightEditor, 0);
+    redraw(PanelId::preview3D, kRedrawPictures);
+}
+
+// ---------------------------------------------------------------- drops
+
+std::unique_ptr<OrvikStyle> OrvikLightingStyleManager::copyDroppedSwatch(OrvikStyle& dragged) {
+    auto& style = static_cast<OrvikLightingStyle&>(dragged);
+    return std::make_unique<OrvikLightingStyle>(style.getOwnerScene(), style, style.getName(),
+                                                kCopyDuplicate);
+}
+
+void OrvikLightingStyleManager::applySwatch(OrvikStyle& swatch, int /*dropFlag*/) {
+    applyLightingStyle(static_cast<OrvikLightingStyle*>(&swatch), documentScene());
+}
+
+// The common course; after a double click or a drop onto an empty cell the panel also updates
+// itself (a reorder only redraws it).
+int OrvikLightingStyleManager::handleSwatchDrop(SwatchControlView& source,
+                                                SwatchControlView* target, int dropFlag) {
+    OrvikStyle* shown = target ? target->shownSwatch() : nullptr;
+    const bool reorder = shown && isPlaced(*shown);
+    const int result = SwatchLibraryManager::handleSwatchDrop(source, target, dropFlag);
+    if (result && !reorder) managerServices().updateLightingStylesAfterDrop();
+    return result;
+}
