@@ -106,6 +106,15 @@ class AnimationServices {
     // The warp of the warp track's first pose fits the nodes of the object track (the dynamics'
     // warp fitting): nothing.
     virtual void fitFirstPoseWarp(SceneMember* /*warpTrack*/, SceneMember* /*objectTrack*/) {}
+
+    // ---------------------------------------------------------------- segment editing commands
+    // and presets (orvik_track_manager_segments.cpp, orvik_track_manager_presets.cpp)
+    // The user holds Shift down now (marking a node animated then reaches every segment): no.
+    virtual bool isShiftKeyDown() { return false; }
+    // The Animation Timeline panel redraws: nothing.
+    virtual void redrawTimelinePanel() {}
+    // The Animation Controls panel lists the presets on disk again (its preset bins): nothing.
+    virtual void rebuildPresetBins() {}
 };
 
 inline AnimationServices& animationServices() {
