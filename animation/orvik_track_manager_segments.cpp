@@ -186,6 +186,10 @@ int OrvikTrackManager::deleteSelectedSegments(bool byUser) {
         removeSelectedControls(*row);
     }
     normalizeTimelineRows();
+    // The transitions that now join other poses are prepared again and the scene shown at the
+    // current frame: the marker's notification alone would evaluate the old preparation.
+    recomputeTracks(nullptr);
+    goToTime(getSceneCurrentFrame(), true, false, true);
     for (int r = 0; r < timeline_->getRowCount(); ++r) {
         OrvikTrackControl* row = timeline_->getRow(r);
         if (row->getSegmentControlCount() > 0) continue;
