@@ -24,6 +24,7 @@
 #include "core/a_file.h"
 #include "core/a_file_io.h"
 #include "core/user_messages.h"
+#include "platform/folders.h"
 #include "objects/object.h"
 
 namespace {
@@ -42,6 +43,8 @@ AnimTrackSegment* firstSelectedSegment(const OrvikTrackControl& row, int* outInd
 bool writePresetFile(const char* kindFolder, const char* name,
                      std::initializer_list<CommandEnabler*> blocks) {
     const APath path = getAnimPresetPath(kindFolder, name);
+    // The kind folder is made when missing (the menus make it too); a category is not.
+    platform::makeFolders(getAnimPresetPath(kindFolder, nullptr).c_str());
     AFile file(path);
     if (file.create() != 0) return false;
     int left = int(blocks.size());
@@ -63,7 +66,9 @@ bool writePresetFile(const char* kindFolder, const char* name,
 
 // The preset file read into the blocks, the first block receiving the first lines and each
 // "end" line handing on to the next. 0; -1 when the file cannot be opened; the failing
-// command's code otherwise (the stream's message shown first).
+// command's code otherwise (the stream's message shown first). A damaged file that the stream
+// read past (its message shown) counts as failed too, with -1: what was recovered of it is not a
+// preset the user saved.
 int readPresetFile(const char* kindFolder, const char* name,
                    std::initializer_list<CommandEnabler*> blocks) {
     AFileIO io(nullptr);
@@ -77,7 +82,7 @@ int readPresetFile(const char* kindFolder, const char* name,
         if (result == -3) break;
         if (result != 0) return result;
     }
-    return 0;
+    return io.firstError()[0] != '\0' ? -1 : 0;
 }
 
 }  // namespace
