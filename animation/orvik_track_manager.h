@@ -269,6 +269,27 @@ class OrvikTrackManager {
     // that result returned; 0 when no row holds the node.
     int setNodeOriginInTrack(DAGNode* node, Vector3& origin, const NameRefArray* children,
                              bool recompute);
+    // The questions these operations ask ("%s": the track's name).
+    static constexpr const char* kTrackRemovalQuestion =
+        "\rThis operation will remove the track:\r'%s'\r\rContinue?";
+    static constexpr const char* kObjectTracksDeletionQuestion =
+        "\rAre you sure you want to delete the selected tracks and the objects in them?";
+    static constexpr const char* kCameraTrackDeletionQuestion =
+        "\rAre you sure you want to delete this camera track?";
+    static constexpr const char* kWarpTrackDeletionQuestion =
+        "\rAre you sure you want to delete this warp track?";
+    static constexpr const char* kTrackConversionQuestion =
+        "\rThis operation requires track '%s' to be converted to the new animation format.\r"
+        "Conversion may cause slight changes in position.";
+
+    // The texts of the alerts recordTweaks gives.
+    static constexpr const char* kCameraOffPoseAlert =
+        "\rCamera positions can only be adjusted at Poses. Move the Time Marker over the Pose you "
+        "want to change, then make adjustments.";
+    static constexpr const char* kObjectOffPoseAlert =
+        "\rObject positions can only be adjusted at Poses. Move the Time Marker over the Pose you "
+        "want to change, then make adjustments.";
+
     // ---------------------------------------------------------------- segment editing commands
     // and segment-setting presets (orvik_track_manager_segments.cpp,
     // orvik_track_manager_presets.cpp)
@@ -286,8 +307,9 @@ class OrvikTrackManager {
     // held, in every segment of its track); with recompute the track is recomputed.
     void setNodeAnimated(DAGNode* node, bool animated, bool recompute);
     // A preset file of the kind read into the row's first selected segment (of the kind's
-    // segment kind). 0 (also when nothing fits); -1 without a row or when the file cannot be
-    // opened; the stream's code when reading fails (nothing applied).
+    // segment kind). 0 (also when nothing fits); -1 without a row, when the file cannot be
+    // opened or when the stream read past damage in it; the stream's code when a command failed.
+    // Nothing is applied unless the whole file was read cleanly.
     int applyFragmentationPresetFile(OrvikTrackControl* row, const char* fileName, bool rebuild);
     int applyPosePresetFile(OrvikTrackControl* row, const char* fileName);
     int applyPoseActionPresetFile(OrvikTrackControl* row, const char* fileName);
@@ -322,28 +344,6 @@ class OrvikTrackManager {
     void finishPresetApplication(bool preview);
 
   public:
-
-    // The questions these operations ask ("%s": the track's name).
-    static constexpr const char* kTrackRemovalQuestion =
-        "\rThis operation will remove the track:\r'%s'\r\rContinue?";
-    static constexpr const char* kObjectTracksDeletionQuestion =
-        "\rAre you sure you want to delete the selected tracks and the objects in them?";
-    static constexpr const char* kCameraTrackDeletionQuestion =
-        "\rAre you sure you want to delete this camera track?";
-    static constexpr const char* kWarpTrackDeletionQuestion =
-        "\rAre you sure you want to delete this warp track?";
-    static constexpr const char* kTrackConversionQuestion =
-        "\rThis operation requires track '%s' to be converted to the new animation format.\r"
-        "Conversion may cause slight changes in position.";
-
-    // The texts of the alerts recordTweaks gives.
-    static constexpr const char* kCameraOffPoseAlert =
-        "\rCamera positions can only be adjusted at Poses. Move the Time Marker over the Pose you "
-        "want to change, then make adjustments.";
-    static constexpr const char* kObjectOffPoseAlert =
-        "\rObject positions can only be adjusted at Poses. Move the Time Marker over the Pose you "
-        "want to change, then make adjustments.";
-
     // The tracks of the current scene in order into out; returns out.
     static PtrArray<AnimTrack*>& collectSceneTracks(PtrArray<AnimTrack*>& out);
     // Every track of the current scene, then with withNodes the node each animates (where it
