@@ -234,10 +234,12 @@ TEST_F(AnimationPresetsTest, AFragmentationPresetKeepsTheSegmentsClosingMaterial
     selectOnly(1, 1);  // a transition takes it too
     transition(1, 1).getFragmentationParams().SolidMtlIdx = 3;
     EXPECT_EQ(manager.applyFragmentationPresetFile(row(1), "Shatter", false), 0);
-    for (const AnimTrackSegment* s : row(1)->getTrack()->getSegments()) {
-        EXPECT_EQ(s->getFragmentationParams().Enabled, 1);
-        EXPECT_EQ(s->getFragmentationParams().SolidMtlIdx, 3);
-    }
+    // Every segment of the target holds the source's block, but for the selected segment's
+    // closing material.
+    FragmentationParams expected = params;
+    expected.SolidMtlIdx = 3;
+    for (const AnimTrackSegment* s : row(1)->getTrack()->getSegments())
+        EXPECT_TRUE(s->getFragmentationParams() == expected);
 }
 
 TEST_F(AnimationPresetsTest, DamagedOrMissingFilesFailWithNothingApplied) {
