@@ -97,6 +97,15 @@ class AnimationServices {
     // The 3D Preview panel redraws: nothing.
     virtual void redrawPreview() {}
 
+    // ---------------------------------------------------------------- segment editing commands
+    // and presets (orvik_track_manager_segments.cpp, orvik_track_manager_presets.cpp)
+    // The user holds Shift down now (marking a node animated then reaches every segment): no.
+    virtual bool isShiftKeyDown() { return false; }
+    // The Animation Timeline panel redraws: nothing.
+    virtual void redrawTimelinePanel() {}
+    // The Animation Controls panel lists the presets on disk again (its preset bins): nothing.
+    virtual void rebuildPresetBins() {}
+
     // ---------------------------------------------------------------- making tracks
     // (orvik_track_manager_creation.cpp)
     // The Animation Timeline panel adds a pose on its selected row at its time marker by its own

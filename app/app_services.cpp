@@ -18,6 +18,8 @@
 #include "toolkit/graphics/vq_bitmap_thumbnail.h"
 #include "toolkit/graphics/vq_picture.h"
 #include "toolkit/window/vq_window.h"
+// The key state the track manager's segment commands read.
+#include "toolkit/window/vq_loops.h"
 
 void AppTextServices::ensureFontCatalogue() {
     // Asked before every text block's width line: a catalogue that is there is left alone.
@@ -310,6 +312,8 @@ void AppObjectServices::setCurrentFlag(FlagUnit* unit, FlagSimulation* simulatio
 int AppSceneManagerServices::writeForcesManager(CommandIO& io) {
     OrvikForcesManager* forces = managerServices().forcesManager();
     return forces ? writeBlock(forces, io) : 0;
+}
+
 // ---- the swatch libraries: the document layer's lists are the managers'
 SwatchLibraryList* AppSceneManagerServices::swatchLibraryList(SwatchKind kind) {
     return swatchListOfManager(kind);
@@ -345,3 +349,6 @@ SwatchLibraryManager* AppManagerServices::swatchManager(SwatchKind kind) {
             return nullptr;
     }
 }
+
+// ---- the key state the track manager's segment commands read
+bool AppAnimationServices::isShiftKeyDown() { return vqIsShiftKeyDown(); }
