@@ -109,6 +109,14 @@ class AnimationServices {
     // warp fitting): nothing.
     virtual void fitFirstPoseWarp(SceneMember* /*warpTrack*/, SceneMember* /*objectTrack*/) {}
 
+    // ---------------------------------------------------------------- segment editing commands
+    // and presets (orvik_track_manager_segments.cpp, orvik_track_manager_presets.cpp)
+    // The user holds Shift down now (marking a node animated then reaches every segment): no.
+    virtual bool isShiftKeyDown() { return false; }
+    // The Animation Timeline panel redraws: nothing.
+    virtual void redrawTimelinePanel() {}
+    // The Animation Controls panel lists the presets on disk again (its preset bins): nothing.
+    virtual void rebuildPresetBins() {}
     // ---------------------------------------------------------------- selection sync, track
     // duplication and timeline rebuild (orvik_track_manager_sync.cpp,
     // orvik_track_manager_duplication.cpp, orvik_track_manager_rebuild.cpp)

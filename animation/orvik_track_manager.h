@@ -272,6 +272,60 @@ class OrvikTrackManager {
     // that result returned; 0 when no row holds the node.
     int setNodeOriginInTrack(DAGNode* node, Vector3& origin, const NameRefArray* children,
                              bool recompute);
+    // ---------------------------------------------------------------- segment editing commands
+    // and segment-setting presets (orvik_track_manager_segments.cpp,
+    // orvik_track_manager_presets.cpp)
+    // The selected segments of every row deleted (refused, with an alert naming the track, when a
+    // row's only selected segment is a transition), the rows repaired, emptied rows selected and
+    // refilled by the timeline panel (byUser: the user's key, off for Reset Track). 0.
+    int deleteSelectedSegments(bool byUser);
+    // Every row made a clean sequence of poses joined by transitions (gaps between poses filled,
+    // stray transitions removed, every segment given the first segment's fragmentation block);
+    // the current frame is restored without evaluating. True when anything changed.
+    bool normalizeTimelineRows();
+    // recomputeParentMatrices of the row's track with the segment index; -1 for a null row.
+    int recomputeRowParentMatrices(OrvikTrackControl* row, int segmentIndex);
+    // The node's element marked animated or not in the segments at the current frame (with Shift
+    // held, in every segment of its track); with recompute the track is recomputed.
+    void setNodeAnimated(DAGNode* node, bool animated, bool recompute);
+    // A preset file of the kind read into the row's first selected segment (of the kind's
+    // segment kind). 0 (also when nothing fits); -1 without a row or when the file cannot be
+    // opened; the stream's code when reading fails (nothing applied).
+    int applyFragmentationPresetFile(OrvikTrackControl* row, const char* fileName, bool rebuild);
+    int applyPosePresetFile(OrvikTrackControl* row, const char* fileName);
+    int applyPoseActionPresetFile(OrvikTrackControl* row, const char* fileName);
+    int applyTransitionPresetFile(OrvikTrackControl* row, const char* fileName);
+    int applyPathActionPresetFile(OrvikTrackControl* row, const char* fileName);
+    // The row's first selected segment (of the kind's segment kind) written as a preset file of
+    // that name in the kind folder. -1 for a null row, else 0 whether or not a file was written.
+    int savePosePresetFile(OrvikTrackControl* row, const char* presetName);
+    int savePoseActionPresetFile(OrvikTrackControl* row, const char* presetName);
+    int saveTransitionPresetFile(OrvikTrackControl* row, const char* presetName);
+    int savePathActionPresetFile(OrvikTrackControl* row, const char* presetName);
+    int saveFragmentationPresetFile(OrvikTrackControl* row, const char* presetName);
+    // The preset (or a whole category folder) deleted from disk, after asking when ask is set;
+    // path, when given, is used instead of the kind folder and name. 0.
+    int deletePreset(const char* kindFolder, const char* presetName, bool ask, const char* path);
+    // The alert of deleteSelectedSegments ("%s": the track's display name).
+    static constexpr const char* kTransitionOnlyDeletionAlert =
+        "\rBefore deleting, you must select more than just a transition in track: %s";
+    // The timeline panel's commands: refill an emptied row (value 5 by the user, 1 otherwise)
+    // and put a segment into the gap at the current frame of the selected row.
+    static constexpr int kRefillRowCommand = 10049;
+    static constexpr int kFillGapCommand = 10050;
+
+  private:
+    // normalizeTimelineRows' steps on one row; each true when it changed the row.
+    bool fillPoseGaps(OrvikTrackControl& row);
+    bool repairRowSequence(OrvikTrackControl& row);
+    bool removeTrailingTransitions(OrvikTrackControl& row);
+    void requestGapFill(OrvikTrackControl& row, const AnimTrackSegment& pose, bool selectNodes);
+    // What the preset appliers do after applying (orvik_track_manager_presets.cpp).
+    int reevaluateAfterPreset(OrvikTrackControl& row, int segmentIndex);
+    void finishPresetApplication(bool preview);
+
+  public:
+
     // The questions these operations ask ("%s": the track's name).
     static constexpr const char* kTrackRemovalQuestion =
         "\rThis operation will remove the track:\r'%s'\r\rContinue?";

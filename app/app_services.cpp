@@ -17,6 +17,8 @@
 #include "toolkit/graphics/vq_bitmap_thumbnail.h"
 #include "toolkit/graphics/vq_picture.h"
 #include "toolkit/window/vq_window.h"
+// The key state the track manager's segment commands read.
+#include "toolkit/window/vq_loops.h"
 
 void AppTextServices::ensureFontCatalogue() {
     // Asked before every text block's width line: a catalogue that is there is left alone.
@@ -273,3 +275,6 @@ void AppUndoServices::refresh(UndoRefreshStep step) {
     OrvikObjectManager* objects = managerServices().objectManager();
     if (step == UndoRefreshStep::layOutTextBlocks && objects) objects->rebuildAllTextBlocks(false);
 }
+
+// ---- the key state the track manager's segment commands read
+bool AppAnimationServices::isShiftKeyDown() { return vqIsShiftKeyDown(); }

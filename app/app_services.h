@@ -108,6 +108,8 @@ class AppAnimationServices : public AnimationServices {
     // ---- the fragments of the track manager's changed objects cut again by the application's
     // object manager (managers/object_fragmenting.cpp)
     void rebuildFragments(const PtrArray<Object*>& objects) override;
+    // ---- the key state the track manager's segment commands read (app_services.cpp)
+    bool isShiftKeyDown() override;
 
     void setCurrentScene(SceneX* scene) { scene_ = scene; }
     OrvikTrackManager& trackManager() { return trackManager_; }

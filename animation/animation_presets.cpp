@@ -1,0 +1,74 @@
+#include "animation/animation_presets.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "core/folders.h"
+#include "platform/folders.h"
+
+namespace {
+
+// Names the menus leave out: empty, hidden ('.') or set aside by the user ('(').
+bool isOffered(const char* name) { return name[0] != '\0' && name[0] != '.' && name[0] != '('; }
+
+struct FolderEntry {
+    std::string name;
+    std::string path;
+    bool operator<(const FolderEntry& other) const { return name < other.name; }
+};
+
+// The folder's offered entries, sorted by name, in two lists: sub-folders and files.
+void listFolder(const APath& folder, std::vector<FolderEntry>& folders,
+                std::vector<FolderEntry>& files) {
+    for (int n = 1;; ++n) {
+        std::unique_ptr<APath> entry = getFolderEntry(folder, n);
+        if (!entry) break;
+        char name[APath::kBufferSize];
+        entry->getFileName(name, sizeof name);
+        if (!isOffered(name)) continue;
+        FolderEntry item{name, entry->c_str()};
+        (platform::isFolder(item.path) ? folders : files).push_back(std::move(item));
+    }
+    std::sort(folders.begin(), folders.end());
+    std::sort(files.begin(), files.end());
+}
+
+void addEntry(PresetMenuEntries& out, std::string name, std::string path) {
+    out.names.push_back(std::move(name));
+    out.paths.push_back(std::move(path));
+}
+
+}  // namespace
+
+APath getAnimPresetPath(const char* kindFolder, const char* name) {
+    APath path;
+    getDocumentsFolder(&path, kProductName, kAnimPresetsFolderName, false);
+    if (kindFolder) path.append(kindFolder);
+    if (name) path.append(name);
+    return path;
+}
+
+PresetMenuEntries listPresetEntries(const char* kindFolder, bool categoriesOnly) {
+    PresetMenuEntries out;
+    const APath folder = getAnimPresetPath(kindFolder, nullptr);
+    platform::makeFolders(folder.c_str());
+    std::vector<FolderEntry> categories;
+    std::vector<FolderEntry> loose;
+    listFolder(folder, categories, loose);
+    for (const FolderEntry& category : categories) {
+        if (categoriesOnly) {
+            addEntry(out, category.name, category.path);
+            continue;
+        }
+        std::vector<FolderEntry> nested;
+        std::vector<FolderEntry> presets;
+        listFolder(APath(category.path.c_str()), nested, presets);
+        for (const FolderEntry& preset : presets)
+            addEntry(out, category.name + "/" + preset.name, preset.path);
+    }
+    if (!categoriesOnly) {
+        for (const FolderEntry& preset : loose)
+            addEntry(out, preset.name, preset.path);
+    }
+    return out;
+}
