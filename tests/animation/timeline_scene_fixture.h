@@ -34,12 +34,29 @@ class TimelineServices : public TrackServices {
         rebuilt.push_back(names);
     }
     void refreshAfterTrackDuplication() override { ++duplicationRefreshes; }
+    // The object manager's copy of a track's objects: each node copied at its place under the
+    // root as "<name> copy", the copies put on a new track named from baseName.
+    bool duplicateObjectsToNewTrack(const char* baseName,
+                                    const PtrArray<DAGNode*>& nodes) override {
+        if (!tracks) return false;
+        PtrArray<DAGNode*> copies;
+        for (DAGNode* node : nodes) {
+            auto* copy = new TestMeshObject(scene, (std::string(node->getName()) + " copy").c_str());
+            copy->linkParent(scene->getRoot());
+            copy->getTransform() = node->getTransform();
+            copies.append(copy);
+        }
+        tracks->createTrack(baseName, copies, AnimTrack::kObjectTrack, true, true, true, false, -1,
+                            true);
+        return true;
+    }
     bool objectListHasLayerFor(DAGNode* node) override {
         for (const std::string& name : layers)
             if (node && name == node->getName()) return true;
         return false;
     }
 
+    OrvikTrackManager* tracks = nullptr;
     int selectionUpdates = 0;
     int undoRecords = 0;
     int previewRedraws = 0;
@@ -51,7 +68,10 @@ class TimelineServices : public TrackServices {
 
 class TimelineSceneTest : public TrackSceneTest {
   protected:
-    TimelineSceneTest() : timelineScope_(timelineServices) { timelineServices.scene = &scene; }
+    TimelineSceneTest() : timelineScope_(timelineServices) {
+        timelineServices.scene = &scene;
+        timelineServices.tracks = &manager;
+    }
 
     // A track on a node of the name holding it and the elements, with segments over the frame
     // ranges (kinds: 'p' pose, 't' transition); each element is moved by `step` in x
