@@ -391,8 +391,9 @@ class OrvikTrackManager {
     // What rememberSegmentStates kept, given back to rows whose tracks still have as many
     // segments (it stops at the first that does not) and then to the scene's selection.
     void restoreSegmentStates(bool refreshPreview);
-    // Every row's segment selection cleared (flag: the rows' selection too), then every segment
-    // of row index (-1: of every row) selected with flag on, deselected with it off. 0.
+    // Every row's segment selection cleared (with flag or index -1: the rows' selection too),
+    // then every segment of row index selected, or of every row (-1) selected with flag on and
+    // left deselected with it off; the current mark stays while its segment stays selected. 0.
     int selectRows(int index, bool flag);
     // Every track's selected flag cleared; the controls of row (null: of every row) unselected
     // and unmarked. 0.
