@@ -386,7 +386,7 @@ class OrvikTrackManager {
     // first row selected with its segment under the marker. 0.
     int syncSegmentSelection();
     // The selected states of every track's segments, the current control and the selection
-    // (fragment pieces left out) remembered; the number of selected members.
+    // (fragments left out) remembered; the number of selected members.
     int rememberSegmentStates();
     // What rememberSegmentStates kept, given back to rows whose tracks still have as many
     // segments (it stops at the first that does not) and then to the scene's selection.

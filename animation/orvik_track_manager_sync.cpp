@@ -142,7 +142,7 @@ void OrvikTrackManager::restoreSegmentStates(bool refreshPreview) {
         SceneMember* member = scene->findMemberByName(name.c_str());
         if (!member) continue;
         scene->addToSelection(member);
-        // A fragmented object brings its pieces back with it.
+        // A fragmented object brings its fragments back with it.
         const Object* object = Object::fromMember(member);
         if (object && object->hasStateFlag(Object::kStateHasFragments))
             addDescendantsToSelection(*scene, *DAGNode::fromMember(member));

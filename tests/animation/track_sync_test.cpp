@@ -106,10 +106,10 @@ TEST_F(TrackSyncTest, RememberedStatesSurviveNewRowsAndNewMembers) {
     control(0, 2)->setSelected(true);
     control(2, 0)->setSelected(true);
     control(2, 0)->setCurrent(true);
-    auto* piece = placedObject("piece", 0.0, c1);
-    piece->setStateFlag(Object::kStateIsFragment, true);
+    auto* shard = placedObject("shard", 0.0, c1);
+    shard->setStateFlag(Object::kStateIsFragment, true);
     c1->setStateFlag(Object::kStateHasFragments, true);
-    select({a1, c1, piece});
+    select({a1, c1, shard});
     EXPECT_EQ(manager.rememberSegmentStates(), 3);
 
     // The rows are made anew, the marks cleared, a1 replaced by a new member of its name.
@@ -123,8 +123,8 @@ TEST_F(TrackSyncTest, RememberedStatesSurviveNewRowsAndNewMembers) {
 
     manager.restoreSegmentStates(true);
     EXPECT_EQ(states(), "r--S r-- rC");
-    // The fragmented object brings its pieces back; the piece itself was not remembered.
-    EXPECT_EQ(selection(), "a1 c1 piece");
+    // The fragmented object brings its shards back; the shard itself was not remembered.
+    EXPECT_EQ(selection(), "a1 c1 shard");
     EXPECT_EQ(scene.getSelected(0), newA1);
     EXPECT_EQ(timelineServices.previewRedraws, 1);
 }
