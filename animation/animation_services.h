@@ -10,8 +10,10 @@
 #include "core/services.h"
 #include "core/vectors.h"
 
+class DAGNode;
 class FlagUnit;
 class Object;
+class OrvikTrackSegmentControl;
 class Scene;
 class SceneMember;
 class SceneX;
@@ -115,6 +117,31 @@ class AnimationServices {
     // The warp of the warp track's first pose fits the nodes of the object track (the dynamics'
     // warp fitting): nothing.
     virtual void fitFirstPoseWarp(SceneMember* /*warpTrack*/, SceneMember* /*objectTrack*/) {}
+
+    // ---------------------------------------------------------------- selection sync, track
+    // duplication and timeline rebuild (orvik_track_manager_sync.cpp,
+    // orvik_track_manager_duplication.cpp, orvik_track_manager_rebuild.cpp)
+    // The object manager brings its selection cache and panels up to date after the scene's
+    // selection changed: nothing.
+    virtual void updateObjectSelection() {}
+    // The timeline panel opens the label editor of the segment control (its double-click):
+    // nothing, there is no panel.
+    virtual void openSegmentLabelEditor(OrvikTrackSegmentControl* /*control*/) {}
+    // The document records an undo state of the whole scene before a track command changes it:
+    // nothing.
+    virtual void recordSceneUndo() {}
+    // The object manager copies the selected nodes (those listed: the track's objects) onto a new
+    // object track named from baseName, which becomes the scene's last track: false without it,
+    // and nothing is copied.
+    virtual bool duplicateObjectsToNewTrack(const char* /*baseName*/,
+                                            const PtrArray<DAGNode*>& /*nodes*/) {
+        return false;
+    }
+    // After a track was duplicated: the Object List panel rebuilds its layer list and the object
+    // manager refreshes after the edit and updates its selection: nothing.
+    virtual void refreshAfterTrackDuplication() {}
+    // The Object List panel lists the node as a layer of its own: no (there is no panel).
+    virtual bool objectListHasLayerFor(DAGNode* /*node*/) { return false; }
 };
 
 inline AnimationServices& animationServices() {

@@ -22,6 +22,9 @@
 // orvik_track_manager_selection.cpp (row and segment selection), orvik_track_manager_elements.cpp
 // (element order and edits across poses), orvik_track_manager_tweaks.cpp (recording hand edits).
 
+#include <string>
+#include <vector>
+
 #include "core/ptr_array.h"
 #include "core/transform.h"
 
@@ -374,6 +377,91 @@ class OrvikTrackManager {
     bool snapshotChanged_ = true;
     // The tracks whose parent matrices are being recomputed (a ring of dependent tracks stops).
     PtrArray<AnimTrack*> recomputing_{0, 10};
+
+    // ---------------------------------------------------------------- selection sync, track
+    // duplication and reset, timeline rebuild (orvik_track_manager_sync.cpp,
+    // orvik_track_manager_duplication.cpp, orvik_track_manager_rebuild.cpp)
+  public:
+    // The scene's selection carried to the timeline at the current frame: each selected node's
+    // first row selected with its segment under the marker. 0.
+    int syncSegmentSelection();
+    // The selected states of every track's segments, the current control and the selection
+    // (fragments left out) remembered; the number of selected members.
+    int rememberSegmentStates();
+    // What rememberSegmentStates kept, given back to rows whose tracks still have as many
+    // segments (it stops at the first that does not) and then to the scene's selection.
+    void restoreSegmentStates(bool refreshPreview);
+    // Every row's segment selection cleared (with flag or index -1: the rows' selection too),
+    // then every segment of row index selected, or of every row (-1) selected with flag on and
+    // left deselected with it off; the current mark stays while its segment stays selected. 0.
+    int selectRows(int index, bool flag);
+    // Every track's selected flag cleared; the controls of row (null: of every row) unselected
+    // and unmarked. 0.
+    int clearRowSelection(OrvikTrackControl* row);
+    // list becomes the selected segment controls, row by row. 0.
+    int collectSelectedSegments(PtrArray<OrvikTrackSegmentControl*>& list) const;
+    // The scene's selection becomes the unlocked nodes of the selected rows at the current
+    // frame, without object. 0.
+    int selectNodesOfSelectedRows(DAGNode* object);
+    // The unlocked nodes of the track at the current frame selected (the track's node only with
+    // includeFirst), after the selection was emptied unless keepSelection. 0.
+    int selectTrackElements(AnimTrack* track, bool keepSelection, bool includeFirst);
+    // The track's nodes and the group nodes of its rows' segments leave the selection. 0.
+    int deselectTrackElements(AnimTrack* track);
+    // The label editor of the current segment opened; without one the user is told how.
+    void editCurrentSegmentLabel();
+    // The rows brought in line with the scene's tracks (one per track in the scene's order, one
+    // control per segment); true when anything changed. The flag is not used.
+    bool syncTimelineRows(bool unused);
+
+    // The selected object or warp track duplicated with its objects and segments, the copy
+    // placed below it. 0; -1 without a timeline or with more than one track selected.
+    int duplicateSelectedTrack();
+    // Every segment of row (null: of every selected row) deleted. 0.
+    int resetTracks(OrvikTrackControl* row);
+    // The selected run of segments of each row put in reverse order. 0; -1 (nothing changed)
+    // when some row's run does not start and end with segments of one kind.
+    int flipSelectedSegments();
+    // Row index selected alone with its nodes; 0 for an index outside the rows.
+    int selectRowAt(int index);
+
+    // Every track given its row and segment controls on a timeline without rows, the scene's
+    // objects ordered after the tracks. 0; -1 without a timeline.
+    int rebuildTimeline();
+    // The objects that stand on their own and no track holds go on one new track. 0.
+    int addTracksForLooseObjects();
+    // The object goes on scene track trackIndex after the scene's object indexB (none: after the
+    // last object's subtree; both indices negative: without a reference node). 0.
+    int moveObjectToTrack(DAGNode* object, int indexA, int trackIndex, int indexB,
+                          bool afterSubtree);
+    // The pose under the marker of every track takes its nodes' present placement. 0.
+    int storeCurrentPlacementInPoses();
+    // Each selected object's origin at the current frame moved to the centre of its bounds in
+    // its track; every track recomputed and that result returned.
+    int recenterSelectedObjects();
+    // The node's group type written into its element records at the current frame.
+    void updateGroupTypeInTrack(DAGNode* node);
+
+    // The texts these operations show.
+    static constexpr const char* kNoCurrentSegmentMessage =
+        "\rPlease select a Pose or a Transition and try again.\r\rAlternatively, you may "
+        "double-click a Pose or Transition to edit the segment label.";
+    static constexpr const char* kOneTrackAtATimeAlert =
+        "You cannot duplicate more than one Track at a time.\rSelect a single Track and try again.";
+    static constexpr const char* kDuplicableTracksAlert =
+        "\rOnly Object Tracks and Warp Tracks may be duplicated.";
+    static constexpr const char* kFlipRefusedAlert =
+        "\rThe selected segments cannot be flipped.\r\rMake sure that the selection starts and "
+        "ends with segments of the same type.";
+
+  private:
+    // What rememberSegmentStates keeps for restoreSegmentStates: where the current control was
+    // (row and segment index: the controls may be made anew in between), each track's segments'
+    // selected bytes, and the selected members by name (an undo replaces the members).
+    int rememberedCurrentRow_ = -1;
+    int rememberedCurrentSegment_ = -1;
+    std::vector<std::vector<unsigned char>> rememberedSegments_;
+    std::vector<std::string> rememberedSelection_;
 };
 
 // The simulation root of a node: the nearest object from it up through its object ancestors

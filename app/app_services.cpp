@@ -3,6 +3,8 @@
 #include "app/startup.h"
 #include "core/command_io.h"
 #include "document/preferences_file.h"
+// The whole-scene undo state the track manager records before duplicating a track.
+#include "document/undo_snapshots.h"
 #include "dynamics/vq_flag_simulation.h"
 #include "core/scene_x.h"
 #include "io/ai_parser.h"
@@ -243,6 +245,9 @@ void AppSceneManagerServices::updateManagersAfterLoad(bool refreshViews, bool, b
     // projects have none) before anything walks the objects.
     if (OrvikObjectManager* objects = managerServices().objectManager()) objects->linkTextBlocks();
     if (OrvikCameraManager* cameras = appCameraManager()) cameras->documentLoaded(refreshViews);
+    // The closed document's rows went with it: the loaded tracks get theirs.
+    OrvikTrackManager* tracks = startedTrackManager();
+    if (tracks && tracks->getTimeline() && tracks->getRowCount() == 0) tracks->rebuildTimeline();
 }
 
 void AppSceneManagerServices::documentOpened(const char*, bool newDocument, bool) {
@@ -352,3 +357,49 @@ SwatchLibraryManager* AppManagerServices::swatchManager(SwatchKind kind) {
 
 // ---- the key state the track manager's segment commands read
 bool AppAnimationServices::isShiftKeyDown() { return vqIsShiftKeyDown(); }
+
+// ---- the track manager's selection sync, track duplication and timeline rebuild
+void AppAnimationServices::updateObjectSelection() {
+    if (OrvikObjectManager* objects = managerServices().objectManager())
+        objects->updateSelection(false);
+}
+
+void AppAnimationServices::recordSceneUndo() {
+    if (scene_) ::recordSceneUndo(*scene_, true);
+}
+
+bool AppAnimationServices::duplicateObjectsToNewTrack(const char* baseName,
+                                                      const PtrArray<DAGNode*>& nodes) {
+    OrvikObjectManager* objects = managerServices().objectManager();
+    if (!objects) return false;
+    PtrArray<Object*> copies(0, 10);
+    objects->duplicateTrackObjects(baseName, nodes, copies, false);
+    return true;
+}
+
+void AppAnimationServices::refreshAfterTrackDuplication() {
+    ManagerServices& panels = managerServices();
+    if (panels.hasPanel(PanelId::objectList)) panels.rebuildLayerList(false);
+    if (OrvikObjectManager* objects = panels.objectManager()) {
+        objects->refreshAfterEdit(true, true);
+        objects->updateSelection(false);
+    }
+}
+
+bool AppManagerServices::syncTimelineRows() {
+    OrvikTrackManager* tracks = startedTrackManager();
+    return tracks && tracks->syncTimelineRows(false);
+}
+
+void AppManagerServices::syncSegmentSelection() {
+    if (OrvikTrackManager* tracks = startedTrackManager()) tracks->syncSegmentSelection();
+}
+
+bool AppManagerServices::duplicateSelectedTrack() {
+    // Without a timeline the object manager copies the objects onto a new track itself; with one
+    // the track manager has done the duplication, or refused it with its own alert.
+    OrvikTrackManager* tracks = startedTrackManager();
+    if (!tracks || !tracks->getTimeline()) return false;
+    tracks->duplicateSelectedTrack();
+    return true;
+}

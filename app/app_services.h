@@ -117,6 +117,12 @@ class AppAnimationServices : public AnimationServices {
     void rebuildFragments(const PtrArray<Object*>& objects) override;
     // ---- the key state the track manager's segment commands read (app_services.cpp)
     bool isShiftKeyDown() override;
+    // ---- the track manager's selection sync and track duplication through the application's
+    // object manager and the document's undo (app_services.cpp)
+    void updateObjectSelection() override;
+    void recordSceneUndo() override;
+    bool duplicateObjectsToNewTrack(const char* baseName, const PtrArray<DAGNode*>& nodes) override;
+    void refreshAfterTrackDuplication() override;
 
     void setCurrentScene(SceneX* scene) { scene_ = scene; }
     OrvikTrackManager& trackManager() { return trackManager_; }
@@ -255,6 +261,11 @@ class AppManagerServices : public ManagerServices {
     // ---- the forces and flag unit managers
     OrvikForcesManager* forcesManager() override { return &forcesManager_; }
     OrvikFlagUnitManager* flagUnitManager() override { return &flagUnitManager_; }
+    // ---- the timeline's rows and segment selection and the duplication of the selected track,
+    // through the application's track manager (app_services.cpp)
+    bool syncTimelineRows() override;
+    void syncSegmentSelection() override;
+    bool duplicateSelectedTrack() override;
 
   private:
     OrvikCameraManager cameraManager_;

@@ -1,0 +1,303 @@
+// The scene's selection and the timeline's selection kept in step: the selected nodes carried to
+// their rows and to the segments under the time marker (syncSegmentSelection), the selected rows
+// carried back to the scene (selectNodesOfSelectedRows, selectTrackElements), and the selection
+// remembered across an operation that makes the rows or the members anew (rememberSegmentStates,
+// restoreSegmentStates). Without a timeline the row operations change nothing.
+//
+// The remembered states name members by name and the current control by its row and segment
+// index: an undo replaces every member and a rebuild every control, and the states must still
+// find theirs afterwards.
+
+#include <string>
+
+#include "animation/anim_globals.h"
+#include "animation/anim_group.h"
+#include "animation/anim_track.h"
+#include "animation/anim_track_segment.h"
+#include "animation/animation_services.h"
+#include "animation/current_scene_animation.h"
+#include "animation/orvik_track_manager.h"
+#include "animation/timeline_controls.h"
+#include "core/dag_node.h"
+#include "core/member_types.h"
+#include "core/scene_x.h"
+#include "core/user_messages.h"
+#include "objects/object.h"
+
+namespace {
+
+// The node a selected member stands for on the timeline: a group its first child (none when it
+// has no children), any other node itself.
+DAGNode* timelineNodeOf(SceneMember* member) {
+    DAGNode* node = DAGNode::fromMember(member);
+    if (!node || node->getMemberType() != kMemberTypeGroup) return node;
+    return node->countChildren(false) > 0 ? node->getChild(0) : nullptr;
+}
+
+// Every node below the node joins the selection (the selection is not emptied).
+void addDescendantsToSelection(SceneX& scene, DAGNode& node) {
+    for (int i = 0; i < node.countChildren(false); ++i) {
+        DAGNode* child = node.getChild(i);
+        if (!child) continue;
+        scene.addToSelection(child, 1, false);
+        addDescendantsToSelection(scene, *child);
+    }
+}
+
+// The scene's selection emptied through the object manager (which also refreshes its panels), by
+// the scene itself without one.
+void emptySelection(SceneX& scene) {
+    if (!animationServices().clearObjectSelection()) scene.clearSelection(true);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- scene to timeline
+
+int OrvikTrackManager::syncSegmentSelection() {
+    SceneX* scene = getScene();
+    if (!timeline_ || !scene) return 0;
+    const int frame = truncateToInt32(getSceneCurrentFrame());
+    OrvikTrackSegmentControl* current = findCurrentSegment();
+    const AnimTrackSegment* currentSegment = current ? current->getSegment() : nullptr;
+    clearRowSelection(nullptr);
+
+    OrvikTrackSegmentControl* first = nullptr;
+    bool currentStaysSelected = false;
+    for (int m = 0; m < scene->getSelectionCount(); ++m) {
+        const DAGNode* node = timelineNodeOf(scene->getSelected(m));
+        if (!node) continue;
+        OrvikTrackControl* row = nullptr;
+        for (int r = 0; r < getRowCount() && !row; ++r) {
+            OrvikTrackControl* candidate = getTrackControl(r);
+            if (candidate->getTrack() && candidate->getTrack()->containsNode(node, nullptr, -1.0))
+                row = candidate;
+        }
+        if (!row) continue;
+        row->getTrack()->setSelected(true);
+        int index = -1;
+        const AnimTrackSegment* covering = row->getTrack()->getSegmentCovering(frame, &index);
+        OrvikTrackSegmentControl* control = row->getSegmentControlAt(index);
+        if (!covering || !control) continue;
+        if (!first) first = control;
+        if (currentSegment && covering == currentSegment) currentStaysSelected = true;
+        control->setSelected(true);
+    }
+    // The current mark stays where it was when its segment is among those selected now.
+    if (first && !currentStaysSelected) {
+        first->setCurrent(true);
+    } else if (current) {
+        current->setCurrent(true);
+    }
+    animationServices().redrawAnimationControls();
+    if (timeline_) {
+        timeline_->refreshSegmentStates();
+        timeline_->redrawRows();
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------- remembered states
+
+int OrvikTrackManager::rememberSegmentStates() {
+    rememberedCurrentRow_ = rememberedCurrentSegment_ = -1;
+    findFirstCurrentSegmentIndex(&rememberedCurrentRow_, &rememberedCurrentSegment_);
+    rememberedSegments_.clear();
+    rememberedSelection_.clear();
+    SceneX* scene = getScene();
+    if (!scene) return 0;
+    for (int t = 0; t < getTrackCount(scene); ++t) {
+        std::vector<unsigned char>& bytes = rememberedSegments_.emplace_back();
+        for (const AnimTrackSegment* segment : getTrack(scene, t)->getSegments())
+            bytes.push_back(segment->isSelected() ? 1 : 0);
+    }
+    for (SceneMember* member : scene->getSelectionList()) {
+        const Object* object = Object::fromMember(member);
+        if (object && object->hasStateFlag(Object::kStateIsFragment)) continue;
+        if (member && member->getName()) rememberedSelection_.emplace_back(member->getName());
+    }
+    return scene->getSelectionCount();
+}
+
+void OrvikTrackManager::restoreSegmentStates(bool refreshPreview) {
+    SceneX* scene = getScene();
+    if (!scene || int(rememberedSegments_.size()) != getTrackCount(scene)) return;
+    clearRowSelection(nullptr);
+    for (int t = 0; t < getTrackCount(scene); ++t) {
+        const std::vector<unsigned char>& bytes = rememberedSegments_[t];
+        // A track whose segments changed in number ends the restoring here.
+        if (int(bytes.size()) != getTrack(scene, t)->getSegmentCount()) return;
+        OrvikTrackControl* row = getTrackControl(t);
+        for (int s = 0; row && s < int(bytes.size()); ++s) {
+            OrvikTrackSegmentControl* control = row->getSegmentControlAt(s);
+            if (!control) continue;
+            control->setSelected(bytes[s] != 0);
+            if (t == rememberedCurrentRow_ && s == rememberedCurrentSegment_)
+                control->setCurrent(true);
+        }
+    }
+
+    scene->clearSelection(true);
+    for (const std::string& name : rememberedSelection_) {
+        SceneMember* member = scene->findMemberByName(name.c_str());
+        if (!member) continue;
+        scene->addToSelection(member);
+        // A fragmented object brings its fragments back with it.
+        const Object* object = Object::fromMember(member);
+        if (object && object->hasStateFlag(Object::kStateHasFragments))
+            addDescendantsToSelection(*scene, *DAGNode::fromMember(member));
+    }
+
+    AnimationServices& services = animationServices();
+    services.redrawAnimationControls();
+    services.refreshObjectPanels();
+    if (refreshPreview) services.redrawPreview();
+    if (timeline_) {
+        timeline_->refreshSegmentStates();
+        timeline_->redrawRows();
+    }
+}
+
+// ---------------------------------------------------------------- rows and segments
+
+int OrvikTrackManager::selectRows(int index, bool flag) {
+    if (!timeline_) return 0;
+    const OrvikTrackSegmentControl* current = findCurrentSegment();
+    for (int r = 0; r < getRowCount(); ++r) {
+        OrvikTrackControl* row = getTrackControl(r);
+        // Deselecting every row leaves no row selected either.
+        if (flag || index < 0) row->setSelected(false);
+        for (int s = 0; s < row->getSegmentControlCount(); ++s)
+            if (row->getSegmentControlAt(s)->isSelected())
+                row->getSegmentControlAt(s)->setSelected(false);
+    }
+    // Every segment of the asked rows selected (of every row deselected with -1 and flag off);
+    // the rows' track flags stay as they are.
+    const bool select = index >= 0 || flag;
+    OrvikTrackSegmentControl* firstSelected = nullptr;
+    for (int r = 0; r < getRowCount(); ++r) {
+        if (index >= 0 && r != index) continue;
+        OrvikTrackControl* row = getTrackControl(r);
+        for (int s = 0; s < row->getSegmentControlCount(); ++s) {
+            OrvikTrackSegmentControl* control = row->getSegmentControlAt(s);
+            control->setSelected(select);
+            if (select && !firstSelected) firstSelected = control;
+        }
+    }
+    // One current control: the one before while it stays selected, else the first selected.
+    if (!(current && current->isSelected())) {
+        for (int r = 0; r < getRowCount(); ++r) {
+            OrvikTrackControl* row = getTrackControl(r);
+            for (int s = 0; s < row->getSegmentControlCount(); ++s)
+                if (row->getSegmentControlAt(s)->isCurrent())
+                    row->getSegmentControlAt(s)->setCurrent(false);
+        }
+        if (firstSelected) firstSelected->setCurrent(true);
+    }
+    if (timeline_) {
+        timeline_->refreshSegmentStates();
+        timeline_->redrawRows();
+    }
+    return 0;
+}
+
+int OrvikTrackManager::clearRowSelection(OrvikTrackControl* row) {
+    for (int r = 0; r < getRowCount(); ++r) {
+        OrvikTrackControl* each = getTrackControl(r);
+        if (each->getTrack()) each->getTrack()->setSelected(false);
+        if (row && each != row) continue;
+        for (int s = 0; s < each->getSegmentControlCount(); ++s) {
+            OrvikTrackSegmentControl* control = each->getSegmentControlAt(s);
+            control->setCurrent(false);
+            control->setSelected(false);
+        }
+    }
+    return 0;
+}
+
+int OrvikTrackManager::collectSelectedSegments(PtrArray<OrvikTrackSegmentControl*>& list) const {
+    list.setCount(0);
+    for (int r = 0; r < getRowCount(); ++r)
+        getTrackControl(r)->collectSelected(list);
+    return 0;
+}
+
+// ---------------------------------------------------------------- timeline to scene
+
+namespace {
+
+// The node joins the selection unless its track is locked.
+void selectIfUnlocked(const OrvikTrackManager& tracks, SceneX& scene, DAGNode* node) {
+    if (!node || tracks.getNodeLockState(node) != 1) return;
+    scene.addToSelection(node);
+}
+
+}  // namespace
+
+int OrvikTrackManager::selectNodesOfSelectedRows(DAGNode* object) {
+    SceneX* scene = getScene();
+    if (!scene) return 0;
+    emptySelection(*scene);
+    const double frame = getSceneCurrentFrame();
+    PtrArray<DAGNode*> elements{0, 10};
+    for (int r = getRowCount() - 1; r >= 0; --r) {
+        const OrvikTrackControl* row = getTrackControl(r);
+        if (!row->isSelected()) continue;
+        for (DAGNode* node : getRowTrackElements(row, elements, frame))
+            selectIfUnlocked(*this, *scene, node);
+    }
+    if (object) scene->removeFromSelection(object);
+    animationServices().updateObjectSelection();
+    animationServices().redrawPreview();
+    return 0;
+}
+
+int OrvikTrackManager::selectTrackElements(AnimTrack* track, bool keepSelection,
+                                           bool includeFirst) {
+    SceneX* scene = getScene();
+    if (!scene) return 0;
+    if (!keepSelection) emptySelection(*scene);
+    const double frame = getSceneCurrentFrame();
+    PtrArray<DAGNode*> elements{0, 10};
+    for (int r = getRowCount() - 1; r >= 0; --r) {
+        const OrvikTrackControl* row = getTrackControl(r);
+        if (!track || row->getTrack() != track) continue;
+        getRowTrackElements(row, elements, frame);
+        for (int i = includeFirst ? 0 : 1; i < elements.count(); ++i)
+            selectIfUnlocked(*this, *scene, elements[i]);
+    }
+    return 0;
+}
+
+int OrvikTrackManager::deselectTrackElements(AnimTrack* track) {
+    SceneX* scene = getScene();
+    if (!scene || !track) return 0;
+    const double frame = getSceneCurrentFrame();
+    PtrArray<DAGNode*> elements{0, 10};
+    for (int r = getRowCount() - 1; r >= 0; --r) {
+        const OrvikTrackControl* row = getTrackControl(r);
+        if (row->getTrack() != track) continue;
+        for (const DAGNode* node : getRowTrackElements(row, elements, frame)) {
+            SceneMember* member =
+                node ? scene->findMember(kMemberTypeObject, node->getName()) : nullptr;
+            if (member && member->isSelected()) scene->toggleSelection(member, true);
+        }
+        for (int s = 0; s < row->getSegmentControlCount(); ++s) {
+            const AnimTrackSegment* segment = row->getSegmentControlAt(s)->getSegment();
+            if (!segment) continue;
+            for (const AnimGroup* group : segment->getGroups()) {
+                DAGNode* groupNode = group ? group->getGroupNode() : nullptr;
+                if (groupNode && groupNode->isSelected()) scene->toggleSelection(groupNode, true);
+            }
+        }
+    }
+    return 0;
+}
+
+void OrvikTrackManager::editCurrentSegmentLabel() {
+    if (OrvikTrackSegmentControl* current = findCurrentSegment()) {
+        animationServices().openSegmentLabelEditor(current);
+        return;
+    }
+    showMessage(kNoCurrentSegmentMessage);
+}

@@ -1,0 +1,165 @@
+// The scene's selection and the timeline's kept in step: selected nodes carried to their rows and
+// to the segments under the time marker (the current mark kept where it was), selected rows
+// carried back to the scene (locked tracks left out), the row selection commands, and the
+// remembered states surviving a rebuild of the rows and an exchange of the members, restored
+// only as far as the tracks still have their segments.
+
+#include <gtest/gtest.h>
+
+#include "animation/anim_globals.h"
+#include "tests/animation/timeline_scene_fixture.h"
+
+namespace track_sync_test {
+
+using timeline_scene_fixture::TimelineSceneTest;
+
+// Three tracks: A (a1, a2) pose 0-9, transition 10-19, pose 20-29; B (b1 inside group g) poses
+// 0-14 and 15-29; C (c1) one pose 0-29.
+class TrackSyncTest : public TimelineSceneTest {
+  protected:
+    TrackSyncTest() {
+        a1 = placedObject("a1", 0.0);
+        a2 = placedObject("a2", 0.0);
+        g = groupNode("g");
+        g->linkParent(scene.getRoot());
+        b1 = placedObject("b1", 0.0, g);
+        c1 = placedObject("c1", 0.0);
+        posedTrack("A", {a1, a2}, "ptp", {{0, 9}, {10, 19}, {20, 29}});
+        posedTrack("B", {b1}, "pp", {{0, 14}, {15, 29}});
+        posedTrack("C", {c1}, "p", {{0, 29}});
+        timeline();
+    }
+
+    TestMeshObject *a1, *a2, *b1, *c1;
+    TestNode* g;
+};
+
+TEST_F(TrackSyncTest, TheSceneSelectionSelectsEachRowOnceWithItsSegmentUnderTheMarker) {
+    setSceneCurrentFrame(12.0);
+    select({a1, a2});
+    manager.syncSegmentSelection();
+    EXPECT_EQ(states(), "R-C- r-- r-");
+
+    // A group stands for its first child; the first segment found becomes the current one.
+    select({g, c1});
+    manager.syncSegmentSelection();
+    EXPECT_EQ(states(), "r--- RC- RS");
+
+    // The current segment keeps its mark while it is among those selected now.
+    select({c1, b1});
+    manager.syncSegmentSelection();
+    EXPECT_EQ(states(), "r--- RC- RS");
+
+    // Past a track's segments the row is selected without a segment; a node on no row changes
+    // nothing; the previous current segment stays marked but unselected.
+    setSceneCurrentFrame(40.0);
+    select({a1, placedObject("loose", 0.0)});
+    manager.syncSegmentSelection();
+    EXPECT_EQ(states(), "R--- rc- r-");
+}
+
+TEST_F(TrackSyncTest, SelectedRowsSelectTheirUnlockedNodesInTheScene) {
+    setSceneCurrentFrame(5.0);
+    manager.selectRowAt(0);
+    control(2, 0)->setSelected(true);
+    manager.selectNodesOfSelectedRows(a2);
+    // Rows from the last to the first; the object handed in stays out.
+    EXPECT_EQ(selection(), "C c1 A a1");
+    EXPECT_GT(timelineServices.selectionUpdates, 0);
+
+    getSceneTrack(2)->setLockState(AnimTrack::kStateOn);
+    manager.selectNodesOfSelectedRows(nullptr);
+    EXPECT_EQ(selection(), "A a1 a2");
+
+    // A track's elements without its node, added to the selection.
+    manager.selectTrackElements(getSceneTrack(1), true, false);
+    EXPECT_EQ(selection(), "A a1 a2 b1");
+    manager.deselectTrackElements(getSceneTrack(0));
+    EXPECT_EQ(selection(), "b1");
+}
+
+TEST_F(TrackSyncTest, SelectRowsSelectsOrClearsWholeRows) {
+    struct Case {
+        int index;
+        bool flag;
+        const char* expected;
+    };
+    // Before each case: track A flagged, B's first segment selected and current.
+    for (const Case& c : {Case{-1, false, "r--- r-- r-"}, Case{-1, true, "rSSS rCS rS"},
+                          Case{2, false, "R--- r-- rC"}, Case{1, true, "r--- rCS r-"}}) {
+        manager.clearRowSelection(nullptr);
+        getSceneTrack(0)->setSelected(true);
+        control(1, 0)->setSelected(true);
+        control(1, 0)->setCurrent(true);
+        manager.selectRows(c.index, c.flag);
+        EXPECT_EQ(states(), c.expected) << c.index << " " << c.flag;
+    }
+    PtrArray<OrvikTrackSegmentControl*> selected;
+    selected.append(nullptr);
+    manager.collectSelectedSegments(selected);
+    ASSERT_EQ(selected.count(), 2);
+    EXPECT_EQ(selected[0], control(1, 0));
+    EXPECT_EQ(selected[1], control(1, 1));
+}
+
+TEST_F(TrackSyncTest, RememberedStatesSurviveNewRowsAndNewMembers) {
+    control(0, 2)->setSelected(true);
+    control(2, 0)->setSelected(true);
+    control(2, 0)->setCurrent(true);
+    auto* shard = placedObject("shard", 0.0, c1);
+    shard->setStateFlag(Object::kStateIsFragment, true);
+    c1->setStateFlag(Object::kStateHasFragments, true);
+    select({a1, c1, shard});
+    EXPECT_EQ(manager.rememberSegmentStates(), 3);
+
+    // The rows are made anew, the marks cleared, a1 replaced by a new member of its name.
+    timeline().removeAllRows(false);
+    for (int i = 0; i < getSceneTrackCount(); ++i)
+        timeline().addTrackRow(getSceneTrack(i), -1, false);
+    manager.clearRowSelection(nullptr);
+    scene.clearSelection(false);
+    deleteSceneMember(a1);
+    TestMeshObject* newA1 = placedObject("a1", 0.0);
+
+    manager.restoreSegmentStates(true);
+    EXPECT_EQ(states(), "r--S r-- rC");
+    // The fragmented object brings its shards back; the shard itself was not remembered.
+    EXPECT_EQ(selection(), "a1 c1 shard");
+    EXPECT_EQ(scene.getSelected(0), newA1);
+    EXPECT_EQ(timelineServices.previewRedraws, 1);
+}
+
+TEST_F(TrackSyncTest, ARestoreStopsAtTheFirstTrackWhoseSegmentsChanged) {
+    control(0, 0)->setSelected(true);
+    control(2, 0)->setSelected(true);
+    select({c1});
+    manager.rememberSegmentStates();
+    manager.clearRowSelection(nullptr);
+    scene.clearSelection(false);
+    timeline().getRow(1)->removeSegmentAt(1);
+
+    manager.restoreSegmentStates(false);
+    EXPECT_EQ(states(), "rS-- r- r-");
+    EXPECT_EQ(selection(), "");
+
+    // A changed number of tracks restores nothing at all.
+    manager.rememberSegmentStates();
+    manager.clearRowSelection(nullptr);
+    track("D_AnimTrack");
+    manager.restoreSegmentStates(false);
+    EXPECT_EQ(states(), "r--- r- r-");
+}
+
+TEST_F(TrackSyncTest, TheLabelEditorOpensOnTheCurrentSegmentOnly) {
+    manager.editCurrentSegmentLabel();
+    ASSERT_EQ(timelineServices.messages.size(), 1u);
+    EXPECT_EQ(timelineServices.messages[0], OrvikTrackManager::kNoCurrentSegmentMessage);
+    EXPECT_EQ(timelineServices.labelEdited, nullptr);
+
+    manager.selectSegment(control(1, 1), true, false, false);
+    manager.editCurrentSegmentLabel();
+    EXPECT_EQ(timelineServices.labelEdited, control(1, 1));
+    EXPECT_EQ(timelineServices.messages.size(), 1u);
+}
+
+}  // namespace track_sync_test
