@@ -54,14 +54,6 @@ bool acceptsObjectStyle(SceneMember* member) {
     return member && std::strcmp(member->getClassName(), "ObjectT") == 0;
 }
 
-std::vector<Object*> collectSelectedObjects(OrvikObjectManager& manager) {
-    std::vector<Object*> objects;
-    int cursor = 0;
-    while (Object* object = manager.nextSelectedObject(cursor))
-        objects.push_back(object);
-    return objects;
-}
-
 // The object a selected object stands for: a fragment styles its source object (its parent).
 Object* styleTarget(Object* object) {
     if (!object->hasStateFlag(Object::kStateIsFragment)) return object;
@@ -100,7 +92,7 @@ void formStyleName(SceneX& document, Object& object, char* name) {
 std::vector<ObjectX*> restylableSelection(OrvikObjectManager& manager, bool withLathes) {
     std::vector<ObjectX*> objects;
     std::vector<SceneMember*> undoSet;
-    for (Object* object : collectSelectedObjects(manager)) {
+    for (Object* object : manager.collectSelectedObjects()) {
         if (object->getObjectKind() != Object::kKindExtruded) continue;
         ObjectX* extruded = ObjectX::fromMember(object);
         if (!extruded || (!withLathes && extruded->isLathe())) continue;
@@ -113,11 +105,19 @@ std::vector<ObjectX*> restylableSelection(OrvikObjectManager& manager, bool with
 
 }  // namespace
 
+std::vector<Object*> OrvikObjectManager::collectSelectedObjects() {
+    std::vector<Object*> objects;
+    int cursor = 0;
+    while (Object* object = nextSelectedObject(cursor))
+        objects.push_back(object);
+    return objects;
+}
+
 bool OrvikObjectManager::applyObjectStyle(ObjectXStyle* style, bool useDirectly) {
     SceneX* document = documentScene();
     if (!primary_ || !document) return false;
 
-    const std::vector<Object*> selected = collectSelectedObjects(*this);
+    const std::vector<Object*> selected = collectSelectedObjects();
     bool fragments = false;
     bool anyVector = false;
     bool anyLathe = false;

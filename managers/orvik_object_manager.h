@@ -9,6 +9,7 @@
 // (the creators), selection_edits.cpp (edits applied to the selected objects).
 
 #include <memory>
+#include <vector>
 
 #include "core/name_ref.h"
 #include "core/ptr_array.h"
@@ -313,8 +314,12 @@ class OrvikObjectManager {
 
 
     // ---- object styles and part assignments (object_style_application.cpp, part_assignments.cpp)
-    // Lathe objects take no object style (only materials); every change of a style tells the
-    // object-style manager that the style's swatch may need updating.
+    // Lathe objects take no object style (only materials); every change of a part material or
+    // split tells the object-style manager that the style's swatch may need updating.
+    //
+    // The objects nextSelectedObject walks, in its order (the walk is finished before the edits
+    // that follow start walks of their own).
+    std::vector<Object*> collectSelectedObjects();
     //
     // Where a swatch was dropped in a scene view: the view's size in pixels and the drop point in
     // view coordinates (x from the left column, y from the bottom row), as the view turns its

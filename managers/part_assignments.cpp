@@ -112,14 +112,6 @@ class ShownStyleScope {
     ObjectXStyle* previous_;
 };
 
-std::vector<Object*> collectSelectedObjects(OrvikObjectManager& manager) {
-    std::vector<Object*> objects;
-    int cursor = 0;
-    while (Object* object = manager.nextSelectedObject(cursor))
-        objects.push_back(object);
-    return objects;
-}
-
 // The selected units' extrusion styles, each once.
 std::vector<ObjectXStyle*> collectSelectedStyles(OrvikObjectManager& manager) {
     std::vector<ObjectXStyle*> styles;
@@ -132,7 +124,7 @@ std::vector<ObjectXStyle*> collectSelectedStyles(OrvikObjectManager& manager) {
 // The same for every selected object whose style is among the changed ones.
 void noteStylesChanged(OrvikObjectManager& manager, const std::vector<ObjectXStyle*>& changed) {
     if (changed.empty()) return;
-    for (Object* object : collectSelectedObjects(manager)) {
+    for (Object* object : manager.collectSelectedObjects()) {
         ObjectXStyle* style = extrudedStyle(object);
         if (style && std::find(changed.begin(), changed.end(), style) != changed.end())
             noteStyleChanged(*object);
@@ -250,7 +242,7 @@ bool OrvikObjectManager::applyMaterialToObjectPart(Object* object, int part,
 bool OrvikObjectManager::applyMaterialToSelectedParts(int part, const NameRef& material,
                                                       bool recordUndoFirst, bool ask) {
     if (!isValidPart(part)) return false;
-    const std::vector<Object*> selected = collectSelectedObjects(*this);
+    const std::vector<Object*> selected = collectSelectedObjects();
     if (ask && materialsDiffer(selected) && !confirmDockReplacement(part)) {
         managerServices().refreshPanel(PanelId::materialDocks, 0);
         return false;
@@ -334,7 +326,7 @@ void OrvikObjectManager::resetMaterialSplitsOfSelection() {
 
 void OrvikObjectManager::resetMaterialsOfSelection() {
     if (!primary_) return;
-    const std::vector<Object*> selected = collectSelectedObjects(*this);
+    const std::vector<Object*> selected = collectSelectedObjects();
     recordMaterialUndo(selected);
     for (Object* object : selected) {
         object->resetMaterials();
