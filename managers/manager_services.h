@@ -57,6 +57,15 @@ class ManagerServices {
     // manager); none.
     virtual OrvikObjectStyleManager* objectStyleManager() { return nullptr; }
     virtual SwatchLibraryManager* swatchManager(SwatchKind /*kind*/) { return nullptr; }
+    // The swatch a swatch control publishes while it is dragged (null when no drag is under
+    // way); the swatch managers' drop handling reads it (SwatchControlView::draggedSwatch).
+    virtual class OrvikStyle* draggedSwatch() { return draggedSwatch_; }
+    virtual void setDraggedSwatch(class OrvikStyle* swatch) { draggedSwatch_ = swatch; }
+
+  private:
+    class OrvikStyle* draggedSwatch_ = nullptr;
+
+  public:
 
     // Whether the frame manager has the panel; refreshing it with a reason, showing an extrusion
     // style in it (the Material Splits and Object Drawing panels), redrawing its views (the Object
