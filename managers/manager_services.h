@@ -57,6 +57,15 @@ class ManagerServices {
     // manager); none.
     virtual OrvikObjectStyleManager* objectStyleManager() { return nullptr; }
     virtual SwatchLibraryManager* swatchManager(SwatchKind /*kind*/) { return nullptr; }
+    // The swatch a swatch control publishes while it is dragged (null when no drag is under
+    // way); the swatch managers' drop handling reads it (SwatchControlView::draggedSwatch).
+    virtual class OrvikStyle* draggedSwatch() { return draggedSwatch_; }
+    virtual void setDraggedSwatch(class OrvikStyle* swatch) { draggedSwatch_ = swatch; }
+
+  private:
+    class OrvikStyle* draggedSwatch_ = nullptr;
+
+  public:
     // ---- the light and lighting-style managers (managers/orvik_light_manager.h,
     // managers/orvik_lighting_style_manager.h) and the Light Editor they work with: the managers
     // (none); the editor's holder swatch of the light being edited and its swatch control (none

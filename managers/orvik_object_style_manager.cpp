@@ -192,8 +192,7 @@ std::unique_ptr<OrvikStyle> OrvikObjectStyleManager::copyDroppedSwatch(OrvikStyl
 void OrvikObjectStyleManager::applySwatch(OrvikStyle& swatch, int dropFlag) {
     ObjectXStyle* style = static_cast<OrvikObjectStyle&>(swatch).getStyleMember();
     OrvikObjectManager* objects = managerServices().objectManager();
-    if (!style || !objects) return;
-    (void)dropFlag;  // PENDING-APPLY: the object manager's applyObjectStyle (style, dropFlag)
+    if (style && objects) objects->applyObjectStyle(style, dropFlag != 0);
 }
 
 // One swatch to a row: the swatches from the target's on move a row down and the dragged one

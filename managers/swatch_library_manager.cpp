@@ -19,8 +19,6 @@ namespace {
 // The class token of a "begin" line is read up to this length (with its NUL).
 constexpr int kClassTokenSize = 257;
 
-OrvikStyle* dragged = nullptr;
-
 bool isPlaced(const OrvikStyle& swatch) {
     return swatch.getBinRow() >= 0 && swatch.getBinColumn() >= 0;
 }
@@ -30,11 +28,11 @@ bool isPlaced(const OrvikStyle& swatch) {
 // ================================================================================ controls
 
 OrvikStyle* SwatchControlView::draggedSwatch() {
-    return dragged;
+    return managerServices().draggedSwatch();
 }
 
 void SwatchControlView::setDraggedSwatch(OrvikStyle* swatch) {
-    dragged = swatch;
+    managerServices().setDraggedSwatch(swatch);
 }
 
 int clashCodeFor(ConflictAnswer answer) {

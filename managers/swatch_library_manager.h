@@ -53,7 +53,8 @@ class SwatchControlView {
     virtual int cellColumn() const = 0;
     virtual bool copiesOnDrop() const = 0;
 
-    // The swatch being dragged (null when no drag is under way).
+    // The swatch being dragged (null when no drag is under way), kept by the installed
+    // ManagerServices.
     static OrvikStyle* draggedSwatch();
     static void setDraggedSwatch(OrvikStyle* swatch);
 };

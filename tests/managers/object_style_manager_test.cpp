@@ -465,6 +465,25 @@ TEST_F(ObjectStyleManagerTest, ACopyingDropMakesANewSwatchAtTheEmptyCell) {
     EXPECT_GT(styleManagers.count("refresh 1 1"), 0);
 }
 
+TEST_F(ObjectStyleManagerTest, ADoubleClickAppliesTheStyleToTheSelectionAndClearsTheMarks) {
+    ObjectX* logo = addExtruded("Logo");
+    OrvikObjectStyle* chrome = addStyleSwatch("Chrome", 42);
+    OrvikObjectStyle* gold = addStyleSwatch("Gold", 3);
+    styles.swatches().selectSwatch(gold, false);
+    select({logo});
+    objectManager.updateSelection(true);
+    TestControl source(chrome, 0);
+    Dragging drag(chrome);
+
+    EXPECT_EQ(styles.handleSwatchDrop(source, nullptr, 1), 1);
+
+    // With the drop's flag set the object takes the document's style itself.
+    EXPECT_EQ(logo->getStyle(), chrome->getStyleMember());
+    EXPECT_EQ(styles.swatches().markedCount(), 0);
+    EXPECT_EQ(gold->getMark(), 0);
+    EXPECT_EQ(bin(), (std::vector<std::pair<std::string, int>>{{"Chrome", 0}, {"Gold", 1}}));
+}
+
 // ---------------------------------------------------------------- the object manager's edits
 
 TEST_F(ObjectStyleManagerTest, AnEditedObjectMarksTheSwatchOfItsStyle) {
