@@ -273,3 +273,34 @@ void AppUndoServices::refresh(UndoRefreshStep step) {
     OrvikObjectManager* objects = managerServices().objectManager();
     if (step == UndoRefreshStep::layOutTextBlocks && objects) objects->rebuildAllTextBlocks(false);
 }
+
+// ---- the swatch libraries: the document layer's lists are the managers'
+SwatchLibraryList* AppSceneManagerServices::swatchLibraryList(SwatchKind kind) {
+    return swatchListOfManager(kind);
+}
+
+bool AppSceneManagerServices::addSwatch(SwatchKind kind, OrvikStyle* swatch, int row, int column) {
+    return addSwatchToManager(kind, swatch, row, column);
+}
+
+OrvikStyle* AppSceneManagerServices::findSwatch(SwatchKind kind, const char* name) {
+    return findSwatchOfManager(kind, name);
+}
+
+void AppSceneManagerServices::removeSwatch(SwatchKind kind, OrvikStyle* swatch) {
+    removeSwatchOfManager(kind, swatch);
+}
+
+void AppSceneManagerServices::emptySwatchList(SwatchKind kind) {
+    emptySwatchListOfManager(kind);
+}
+
+SwatchLibraryManager* AppManagerServices::swatchManager(SwatchKind kind) {
+    switch (kind) {
+        case SwatchKind::objectStyle:
+            return &objectStyleManager_;
+        // The material, light and lighting-style managers answer for their kinds when they join.
+        default:
+            return nullptr;
+    }
+}

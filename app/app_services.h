@@ -18,6 +18,8 @@
 #include "managers/manager_services.h"
 #include "managers/orvik_camera_manager.h"
 #include "managers/orvik_object_manager.h"
+// the swatch libraries
+#include "managers/orvik_object_style_manager.h"
 #include "materials/material_services.h"
 #include "objects/object_services.h"
 #include "platform/rgb.h"
@@ -193,6 +195,14 @@ class AppSceneManagerServices : public SceneManagerServices {
     // manager (nothing without one): the current text-variable batch substituted into the
     // document's text blocks before a batch render.
     void applyTextVariables() override;
+
+    // ---- the swatch libraries (managers/swatch_library_manager.h): each kind's list is its
+    // manager's (ManagerServices::swatchManager), loaded into, saved from and emptied there.
+    SwatchLibraryList* swatchLibraryList(SwatchKind kind) override;
+    bool addSwatch(SwatchKind kind, OrvikStyle* swatch, int row, int column) override;
+    OrvikStyle* findSwatch(SwatchKind kind, const char* name) override;
+    void removeSwatch(SwatchKind kind, OrvikStyle* swatch) override;
+    void emptySwatchList(SwatchKind kind) override;
 };
 
 // ---- the text objects after undo and redo: the object manager lays the text blocks out again
@@ -213,8 +223,14 @@ class AppManagerServices : public ManagerServices {
     OrvikCameraManager* cameraManager() override { return &cameraManager_; }
     // ---- the tracks of changed objects, through the application's track manager
     void updateTracksForObjects(const PtrArray<Object*>& objects) override;
+    // ---- the object-style manager, made after the object manager and deleted before it; the
+    // managers of the swatch kinds (the material, light and lighting-style managers join here).
+    OrvikObjectStyleManager* objectStyleManager() override { return &objectStyleManager_; }
+    SwatchLibraryManager* swatchManager(SwatchKind kind) override;
 
   private:
     OrvikCameraManager cameraManager_;
     OrvikObjectManager objectManager_;
+    // the object-style manager
+    OrvikObjectStyleManager objectStyleManager_;
 };

@@ -206,6 +206,9 @@ class OrvikObjectStyle : public OrvikStyle {
     const char* getDescription() const { return description_.c_str(); }
     bool getUseDefaultScene() const { return useDefaultScene_; }
     bool getNeedsUpdate() const { return needsUpdate_; }
+    // Set when an object of the style was edited after the swatch was made (its thumbnail and
+    // settings then lag behind).
+    void setNeedsUpdate(bool on) { needsUpdate_ = on; }
 
   private:
     void registerCommands();

@@ -5,6 +5,7 @@
 // are reached through the scene manager's services (document/scene_manager.h), which the
 // application installs beside these.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,9 @@ class Object;
 class ObjectXStyle;
 class OrvikCameraManager;
 class OrvikObjectManager;
+class OrvikObjectStyleManager;
+class SwatchLibraryManager;
+enum class SwatchKind : uint8_t;
 class OrvikSceneManager;
 class OrvikTrackManager;
 class SceneX;
@@ -30,6 +34,13 @@ enum class PanelId : int {
     materialSplits = 12,
     objectDrawing = 14,
     objectList = 15,
+    // ---- the swatch libraries' panels (managers/swatch_library_manager.h)
+    objectStyleSwatches = 5,
+    materialEditor = 6,
+    materialSwatches = 8,
+    lightEditor = 9,
+    lightSwatches = 10,
+    lightingStyleSwatches = 11,
 };
 
 class ManagerServices {
@@ -39,6 +50,11 @@ class ManagerServices {
     // The application's managers; none.
     virtual OrvikObjectManager* objectManager() { return nullptr; }
     virtual OrvikCameraManager* cameraManager() { return nullptr; }
+    // ---- the swatch libraries (managers/swatch_library_manager.h): the object-style manager,
+    // and the manager of a kind's swatches (the object-style, material, light or lighting-style
+    // manager); none.
+    virtual OrvikObjectStyleManager* objectStyleManager() { return nullptr; }
+    virtual SwatchLibraryManager* swatchManager(SwatchKind /*kind*/) { return nullptr; }
 
     // Whether the frame manager has the panel; refreshing it with a reason, showing an extrusion
     // style in it (the Material Splits and Object Drawing panels), redrawing its views (the Object

@@ -1,0 +1,297 @@
+#include "managers/swatch_library_manager.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/a_file.h"
+#include "core/a_file_io.h"
+#include "core/command_io.h"
+#include "core/scene_x.h"
+#include "core/user_messages.h"
+#include "document/member_copier.h"
+#include "document/scene_stream_loading.h"
+#include "document/swatch_library.h"
+#include "document/swatch_style.h"
+
+namespace {
+
+// The class token of a "begin" line is read up to this length (with its NUL).
+constexpr int kClassTokenSize = 257;
+
+OrvikStyle* dragged = nullptr;
+
+bool isPlaced(const OrvikStyle& swatch) {
+    return swatch.getBinRow() >= 0 && swatch.getBinColumn() >= 0;
+}
+
+}  // namespace
+
+// ================================================================================ controls
+
+OrvikStyle* SwatchControlView::draggedSwatch() {
+    return dragged;
+}
+
+void SwatchControlView::setDraggedSwatch(OrvikStyle* swatch) {
+    dragged = swatch;
+}
+
+int clashCodeFor(ConflictAnswer answer) {
+    switch (answer) {
+        case ConflictAnswer::replaceOld:
+            return kMergeReplaceOld;
+        case ConflictAnswer::renameNew:
+            return kMergeRenameNew;
+        default:
+            return kMergeIgnoreNew;
+    }
+}
+
+// ================================================================================ the manager
+
+SwatchLibraryManager::SwatchLibraryManager(SwatchKind kind, int columns)
+    : kind_(kind), swatches_(std::make_unique<SwatchList>(columns)) {}
+
+// The swatches hold handles into the library scene's names: they go first.
+SwatchLibraryManager::~SwatchLibraryManager() {
+    swatches_->deleteAll();
+    swatches_.reset();
+    libraryScene_.reset();
+}
+
+SwatchLibraryManager::LibraryRead::~LibraryRead() {
+    incoming.reset();
+    scene.reset();
+}
+
+void SwatchLibraryManager::registerBeginReader() {
+    registerCommand(
+        getCommandTable(), "begin",
+        +[](CommandIO& io, SwatchLibraryManager& manager) { return manager.readBeginBlock(io); });
+}
+
+// ---------------------------------------------------------------- library files
+
+int SwatchLibraryManager::writeCommands(CommandIO& io) {
+    if (hasSceneBlock()) {
+        SceneX* scene = libraryScene();
+        if (!scene) return -1;
+        if (const int result = writeBlock(scene, io); result != 0) return result;
+    }
+    for (int i = 0; i < swatches_->count(); ++i) {
+        OrvikStyle* swatch = swatches_->at(i);
+        // A swatch whose member is gone has nothing to write; its block would not read back.
+        if (!isPlaced(*swatch) || !swatch->getMember()) continue;
+        if (const int result = writeBlock(swatch, io); result != 0) return result;
+    }
+    return 0;
+}
+
+int SwatchLibraryManager::readBeginBlock(CommandIO& io) {
+    char className[kClassTokenSize];
+    if (io.readToken(className, sizeof className) < 0) return -1;
+    SceneX* scene = libraryScene();
+    if (!scene) return -1;
+    if (hasSceneBlock() && std::strcmp(className, "SceneX") == 0)
+        return loadSceneFromStream(io, scene) ? 0 : -1;
+    if (std::strcmp(className, recordClassName()) == 0) {
+        std::unique_ptr<OrvikStyle> record = newReadingRecord(scene);
+        readRecords_.push_back(record.get());
+        return io.pushTarget(record.release());
+    }
+    // A block of another kind is passed over whole, so the blocks after it still read.
+    io.recordError("Scene error: block <<%s>> does not belong in this library.", className);
+    io.skipNestedBlock(className);
+    return -1;
+}
+
+SwatchLibraryManager::LibraryRead SwatchLibraryManager::readLibraryFile(AFile& file) {
+    LibraryRead read;
+    read.incoming = std::make_unique<SwatchList>(swatches_->columns());
+    read.scene = std::make_unique<SceneX>();
+    std::swap(swatches_, read.incoming);
+    libraryScene_ = std::move(read.scene);
+    readRecords_.clear();
+    {
+        AFileIO io(libraryScene_.get());
+        read.opened = io.attachInputFile(&file) == 0;
+        if (read.opened && io.pushTarget(this) == 0) {
+            // A damaged line or block is reported once and passed over: the rest still loads.
+            while (io.hasInput() && !io.isBroken()) {
+                if (io.runOneCommand() == -3) break;
+            }
+            if (io.firstError()[0] != '\0') showMessage(io.firstError());
+        }
+    }
+    std::swap(swatches_, read.incoming);
+    read.scene = std::move(libraryScene_);
+    // Records that no list took (damaged, or a name listed already) are still the reader's.
+    for (OrvikStyle* record : readRecords_)
+        if (read.incoming->indexOf(record) < 0) delete record;
+    readRecords_.clear();
+    return read;
+}
+
+int SwatchLibraryManager::writeLibraryFile(AFile& file, SceneX& scene) {
+    borrowLibraryScene(&scene);
+    int result = -1;
+    {
+        AFileIO io(&scene);
+        if (io.attachOutputFile(&file) == 0) {
+            result = writeCommands(io);
+            if (io.flush() != 0 || io.hasWriteError()) result = -1;
+        }
+    }
+    borrowLibraryScene(nullptr);
+    return result;
+}
+
+// ---------------------------------------------------------------- the conflict question
+
+ConflictAnswer SwatchLibraryManager::askNameConflict(ConflictAnswer& remembered, int textId,
+                                                     const char* fallbackText) {
+    if (remembered != ConflictAnswer::none) return remembered;
+    const char* text = managerServices().uiString(textId);
+    if (!text || !*text) text = fallbackText;
+    const int button = sceneManagerServices().askThreeButtonQuestion(
+        text, "Replace old", "Rename new", "Ignore new", nullptr);
+    switch (button) {
+        case 1:
+            remembered = ConflictAnswer::replaceOld;
+            break;
+        case 2:
+            remembered = ConflictAnswer::renameNew;
+            break;
+        default:
+            remembered = ConflictAnswer::ignoreNew;
+            break;
+    }
+    return remembered;
+}
+
+// ---------------------------------------------------------------- removing swatches
+
+void SwatchLibraryManager::removeSwatches(bool onlyMarked, bool deleteFiles) {
+    SwatchList& list = *swatches_;
+    for (int i = list.count() - 1; i >= 0; --i) {
+        OrvikStyle* swatch = list.at(i);
+        if (!swatch || (onlyMarked && swatch->getMark() == 0)) continue;
+        if (deleteFiles) deleteSwatchFile(kind_, *swatch);
+        beforeRemovingSwatch(*swatch);
+        list.remove(swatch);
+    }
+    afterRemovingSwatches();
+    list.updateRowCount();
+    if (deleteFiles) {
+        list.packBinPositions();
+        saveLibraryFolder(nullptr);
+    }
+    ManagerServices& panels = managerServices();
+    if (panels.hasPanel(swatchPanel())) panels.refreshPanel(swatchPanel(), 0);
+}
+
+// ---------------------------------------------------------------- drops
+
+void SwatchLibraryManager::redrawSwatchPanels() {
+    ManagerServices& panels = managerServices();
+    if (panels.hasPanel(swatchPanel())) panels.refreshPanel(swatchPanel(), 0);
+}
+
+void SwatchLibraryManager::saveLibraryFolder(OrvikStyle* only) {
+    saveSwatchLibrary(kind_, only, false);
+}
+
+void SwatchLibraryManager::reorderForDrop(OrvikStyle& dragged, OrvikStyle& target) {
+    SwatchList& list = *swatches_;
+    const int targetRow = target.getBinRow();
+    const int targetColumn = target.getBinColumn();
+    const int targetIndex = list.indexOf(&target);
+    for (int i = list.count() - 1; i >= targetIndex && i >= 0; --i) {
+        OrvikStyle* swatch = list.at(i);
+        if (!isPlaced(*swatch)) continue;
+        int row = swatch->getBinRow();
+        int column = swatch->getBinColumn() + 1;
+        if (column >= list.columns()) {
+            column = 0;
+            ++row;
+        }
+        swatch->setBinPosition(row, column);
+    }
+    dragged.setBinPosition(targetRow, targetColumn);
+}
+
+void SwatchLibraryManager::markAfterDrop(SwatchControlView* target) {
+    swatches_->selectSwatch(target ? target->shownSwatch() : nullptr, false);
+}
+
+int SwatchLibraryManager::handleSwatchDrop(SwatchControlView& source, SwatchControlView* target,
+                                           int dropFlag) {
+    if (source.controlKind() != controlKind()) return 0;
+    if (target && target->controlKind() != controlKind()) return 0;
+    OrvikStyle* dropped = SwatchControlView::draggedSwatch();
+    if (!dropped) return 0;
+    if (target && target->shownSwatch() == dropped) return 0;
+    SwatchList& list = *swatches_;
+
+    OrvikStyle* shown = target ? target->shownSwatch() : nullptr;
+    if (shown && isPlaced(*shown)) {
+        reorderForDrop(*dropped, *shown);
+        list.updateRowCount();
+        list.packBinPositions();
+        redrawSwatchPanels();
+        saveLibraryFolder(nullptr);
+        return 1;
+    }
+
+    OrvikStyle* made = nullptr;
+    if (target) {
+        OrvikStyle* placed = dropped;
+        if (source.copiesOnDrop()) {
+            std::unique_ptr<OrvikStyle> copy = copyDroppedSwatch(*dropped);
+            if (copy && list.add(copy.get(), SwatchList::kUnplacedRow, SwatchList::kUnplacedRow))
+                made = placed = copy.release();
+        }
+        list.add(placed, target->cellRow(), target->cellColumn());
+        redrawSwatchPanels();
+    } else {
+        applySwatch(*dropped, dropFlag);
+    }
+    markAfterDrop(target);
+    list.packBinPositions();
+    redrawSwatchPanels();
+    saveLibraryFolder(made);
+    return 1;
+}
+
+// ================================================================================ app binding
+
+namespace {
+
+SwatchLibraryManager* managerOf(SwatchKind kind) {
+    return managerServices().swatchManager(kind);
+}
+
+}  // namespace
+
+SwatchLibraryList* swatchListOfManager(SwatchKind kind) {
+    SwatchLibraryManager* manager = managerOf(kind);
+    return manager ? &manager->swatches() : nullptr;
+}
+
+bool addSwatchToManager(SwatchKind kind, OrvikStyle* swatch, int row, int column) {
+    SwatchLibraryManager* manager = managerOf(kind);
+    return manager && manager->swatches().add(swatch, row, column);
+}
+
+OrvikStyle* findSwatchOfManager(SwatchKind kind, const char* name) {
+    SwatchLibraryManager* manager = managerOf(kind);
+    return manager ? manager->swatches().find(name) : nullptr;
+}
+
+void removeSwatchOfManager(SwatchKind kind, OrvikStyle* swatch) {
+    if (SwatchLibraryManager* manager = managerOf(kind)) manager->swatches().remove(swatch);
+}
+
+void emptySwatchListOfManager(SwatchKind kind) {
+    if (SwatchLibraryManager* manager = managerOf(kind)) manager->removeSwatches(false, false);
+}
