@@ -299,6 +299,8 @@ SwatchLibraryManager* AppManagerServices::swatchManager(SwatchKind kind) {
     switch (kind) {
         case SwatchKind::objectStyle:
             return &objectStyleManager_;
+        case SwatchKind::material:
+            return &materialManager_;
         // The material, light and lighting-style managers answer for their kinds when they join.
         default:
             return nullptr;

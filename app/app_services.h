@@ -20,6 +20,8 @@
 #include "managers/orvik_object_manager.h"
 // the swatch libraries
 #include "managers/orvik_object_style_manager.h"
+// the material manager
+#include "managers/orvik_material_manager.h"
 #include "materials/material_services.h"
 #include "objects/object_services.h"
 #include "platform/rgb.h"
@@ -227,10 +229,14 @@ class AppManagerServices : public ManagerServices {
     // managers of the swatch kinds (the material, light and lighting-style managers join here).
     OrvikObjectStyleManager* objectStyleManager() override { return &objectStyleManager_; }
     SwatchLibraryManager* swatchManager(SwatchKind kind) override;
+    // ---- the material manager, made after the object-style manager and deleted before it
+    OrvikMaterialManager* materialManager() override { return &materialManager_; }
 
   private:
     OrvikCameraManager cameraManager_;
     OrvikObjectManager objectManager_;
     // the object-style manager
     OrvikObjectStyleManager objectStyleManager_;
+    // the material manager
+    OrvikMaterialManager materialManager_;
 };
