@@ -12,8 +12,10 @@
 #include "core/ptr_array.h"
 #include "core/services.h"
 
+class NameRef;
 class Object;
 class ObjectXStyle;
+struct ProfilePropertyPart;
 class OrvikCameraManager;
 class OrvikObjectManager;
 class OrvikObjectStyleManager;
@@ -155,6 +157,22 @@ class ManagerServices {
     virtual bool runFragmentationDialog(class FragmentationParams& /*params*/, int& /*x*/,
                                         int& /*y*/) {
         return false;
+    }
+    // ---- part materials and material splits (part_assignments.cpp)
+    // The extrusion style the panel shows (the Material Splits and Object Drawing panels); null
+    // without the panel or with nothing shown.
+    virtual ObjectXStyle* shownPanelStyle(PanelId /*panel*/) { return nullptr; }
+    // The Material Splits panel's profile editing state, which edits the style the panel shows:
+    // whether the panel has one; the material of the handle put on the front of a part of that
+    // style (0, -1 without a style); the edited property record of the key on the perimeter or
+    // the holes (null without such a record). Materials reach an extruded object's style only
+    // through it: without the panel, false, -1 and null, and no style changes.
+    virtual bool hasProfileEditState() { return false; }
+    virtual int applyEditStatePartMaterial(int /*part*/, const NameRef& /*material*/) {
+        return -1;
+    }
+    virtual ProfilePropertyPart* findEditedInterval(bool /*perimeter*/, int /*key*/) {
+        return nullptr;
     }
 
     // ---- the material manager (managers/orvik_material_manager.h) and the panels it works with:
