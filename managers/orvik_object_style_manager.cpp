@@ -24,8 +24,8 @@ constexpr const char* kStyleConflictFallback =
 constexpr const char* kMaterialConflictFallback =
     "\rName conflicts! Some of the materials in the incoming object style have the same name as "
     "existing materials.";
-// Bits of purgeUnusedMembers: objects and tracks, extrusion styles, materials.
-constexpr int kPurgeAllKinds = 1 | 2 | 4;
+// What purgeUnusedMembers keeps: what the objects and tracks use (and the permanent members).
+constexpr int kKeepWhatObjectsUse = 1;
 // The 3D Preview redraws the style it shows after the bin changed.
 constexpr int kPreviewStyleRefresh = 1;
 
@@ -65,7 +65,8 @@ int OrvikObjectStyleManager::exportLibrary(AFile& file) {
     scene.setWriteAllMembers(true);
     for (int i = 0; i < swatches().count(); ++i) {
         auto* swatch = static_cast<OrvikObjectStyle*>(swatches().at(i));
-        if (ObjectXStyle* style = swatch->getStyleMember()) copyMemberToScene(scene, *style);
+        // The style's profiles and materials come along.
+        if (ObjectXStyle* style = swatch->getStyleMember()) copyMember(scene, *style, kCopyShare);
     }
     return writeLibraryFile(file, scene);
 }
@@ -118,6 +119,8 @@ void OrvikObjectStyleManager::loadLibrary(AFile& file, bool replaceAll) {
     }
     mergeIncoming(*read.incoming, *read.scene, rowsBefore);
     read = LibraryRead();
+    // Replacing swatches took their cells out of list order.
+    swatches().sortByBinPosition();
     redrawSwatchPanels();
 }
 
@@ -153,7 +156,7 @@ void OrvikObjectStyleManager::afterRemovingSwatches() {
     SceneX* document = documentScene();
     if (!document) return;
     clearSceneUndo(*document);
-    document->purgeUnusedMembers(kPurgeAllKinds, true);
+    document->purgeUnusedMembers(kKeepWhatObjectsUse, true);
 }
 
 OrvikObjectStyle* OrvikObjectStyleManager::findSwatchByName(const char* name) const {

@@ -6,6 +6,7 @@
 #include "core/a_file.h"
 #include "core/a_file_io.h"
 #include "core/command_io.h"
+#include "core/name_ref.h"
 #include "core/scene_x.h"
 #include "core/user_messages.h"
 #include "document/member_copier.h"
@@ -95,14 +96,17 @@ int SwatchLibraryManager::readBeginBlock(CommandIO& io) {
     if (hasSceneBlock() && std::strcmp(className, "SceneX") == 0)
         return loadSceneFromStream(io, scene) ? 0 : -1;
     if (std::strcmp(className, recordClassName()) == 0) {
-        std::unique_ptr<OrvikStyle> record = newReadingRecord(scene);
+        SceneX* owner = scene;
+        if (hasSceneBlock()) owner = recordScenes_.emplace_back(std::make_unique<SceneX>()).get();
+        std::unique_ptr<OrvikStyle> record = newReadingRecord(owner);
         readRecords_.push_back(record.get());
         return io.pushTarget(record.release());
     }
-    // A block of another kind is passed over whole, so the blocks after it still read.
-    io.recordError("Scene error: block <<%s>> does not belong in this library.", className);
-    io.skipNestedBlock(className);
-    return -1;
+    // A block of another kind is reported and passed over whole, so the blocks after it still
+    // read (a failure here would also lose the line the pass stopped before).
+    io.recordError("Scene error: block <<%s>> does not belong in this library; passed over.",
+                   className);
+    return io.skipNestedBlock(className) == -3 ? -3 : 0;
 }
 
 SwatchLibraryManager::LibraryRead SwatchLibraryManager::readLibraryFile(AFile& file) {
@@ -113,9 +117,11 @@ SwatchLibraryManager::LibraryRead SwatchLibraryManager::readLibraryFile(AFile& f
     libraryScene_ = std::move(read.scene);
     readRecords_.clear();
     {
-        AFileIO io(libraryScene_.get());
+        // The manager is the stream's root: with the library scene beneath it, the scene would
+        // claim the member blocks inside a damaged record and the pass over it would stop there.
+        AFileIO io(this);
         read.opened = io.attachInputFile(&file) == 0;
-        if (read.opened && io.pushTarget(this) == 0) {
+        if (read.opened) {
             // A damaged line or block is reported once and passed over: the rest still loads.
             while (io.hasInput() && !io.isBroken()) {
                 if (io.runOneCommand() == -3) break;
@@ -129,7 +135,23 @@ SwatchLibraryManager::LibraryRead SwatchLibraryManager::readLibraryFile(AFile& f
     for (OrvikStyle* record : readRecords_)
         if (read.incoming->indexOf(record) < 0) delete record;
     readRecords_.clear();
+    if (hasSceneBlock()) {
+        for (int i = 0; i < read.incoming->count(); ++i)
+            bindToLibraryScene(*read.incoming->at(i), *read.scene);
+    }
+    recordScenes_.clear();
     return read;
+}
+
+// A record read its member into the records' scene; the library scene's member of that name (the
+// scene block's, or a copy when the block lacked it) becomes its member.
+void SwatchLibraryManager::bindToLibraryScene(OrvikStyle& record, SceneX& library) {
+    SceneMember* member = record.getMember();
+    if (!member) return;
+    SceneMember* kept = library.findMember(member->getMemberType(), member->getName());
+    if (!kept) kept = copyMember(library, *member, kCopyShare);
+    if (!kept) return;
+    record.setMemberRef(NameRef(library.getNameTable(), kept->getName()), &library);
 }
 
 int SwatchLibraryManager::writeLibraryFile(AFile& file, SceneX& scene) {
@@ -220,8 +242,19 @@ void SwatchLibraryManager::reorderForDrop(OrvikStyle& dragged, OrvikStyle& targe
     dragged.setBinPosition(targetRow, targetColumn);
 }
 
+// The target's swatch is the one its cell shows now: after a drop onto an empty cell, the swatch
+// put there.
 void SwatchLibraryManager::markAfterDrop(SwatchControlView* target) {
-    swatches_->selectSwatch(target ? target->shownSwatch() : nullptr, false);
+    OrvikStyle* marked = nullptr;
+    if (target) {
+        marked = target->shownSwatch();
+        if (!marked) marked = swatches_->swatchAt(target->cellRow(), target->cellColumn());
+    }
+    swatches_->selectSwatch(marked, false);
+}
+
+bool SwatchLibraryManager::claimsBlock(const char* className) {
+    return className && std::strcmp(className, recordClassName()) == 0;
 }
 
 int SwatchLibraryManager::handleSwatchDrop(SwatchControlView& source, SwatchControlView* target,

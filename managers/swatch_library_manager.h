@@ -91,6 +91,9 @@ class SwatchLibraryManager : public CommandEnabler {
     // ---- the library file body: the library scene's block (unless the kind has none), then the
     // placed swatches' blocks in list order. 0, or the first failure of a block.
     int writeCommands(CommandIO& io) override;
+    // A swatch block begun inside another block shows that the other lost its "end" line: the
+    // reader closes it there, so one damaged record does not take the next ones with it.
+    bool claimsBlock(const char* className) override;
 
     // ---- the "begin" reader: "SceneX" (kinds with a scene block) reads the block into the
     // library scene; the kind's record class makes a record in the library scene and pushes it.
@@ -167,7 +170,7 @@ class SwatchLibraryManager : public CommandEnabler {
     // The placed swatches from the list's end back to the target's swatch moved one cell on, and
     // the dragged swatch put into the target's former cell (reordering in the bin).
     virtual void reorderForDrop(OrvikStyle& dragged, OrvikStyle& target);
-    // Marks after a drop (only the target's swatch) or a double click (none).
+    // Marks after a drop (only the swatch the target's cell shows then) or a double click (none).
     void markAfterDrop(SwatchControlView* target);
 
     // The library scene of a write: a scene the caller keeps.
@@ -176,9 +179,17 @@ class SwatchLibraryManager : public CommandEnabler {
     void registerBeginReader();
 
   private:
+    static void bindToLibraryScene(OrvikStyle& record, SceneX& library);
+
+  private:
     SwatchKind kind_;
     std::unique_ptr<SwatchList> swatches_;
     std::unique_ptr<SceneX> libraryScene_;
+    // While a file is read: a scene per record for the member it carries in a scene block of its
+    // own, so that the members clash neither with the library scene's nor with each other's
+    // (every such block brings the defaults along); the records then take the library scene's
+    // members of their names.
+    std::vector<std::unique_ptr<SceneX>> recordScenes_;
     SceneX* borrowed_ = nullptr;
     // The records the reader made during a read: those no list took are deleted after it.
     std::vector<OrvikStyle*> readRecords_;
