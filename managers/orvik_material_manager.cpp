@@ -148,13 +148,13 @@ void OrvikMaterialManager::redrawMaterialPanels() {
 
 // ================================================================================ library files
 
-// Each placed swatch's block carries its material in a scene block of its own (a swatch file
-// stands alone), and reading that block puts the material into the library scene. Copies of the
-// materials in the library scene's block as well would meet those on reading: the swatches would
-// bind renamed duplicates ("Gold.1") and the file's own names would be lost. So the library scene
-// is written empty and the materials travel with their swatches.
 void OrvikMaterialManager::exportLibrary(AFile& file) {
     SceneX library(kLibrarySceneName);
+    for (int i = 0; i < swatches().count(); ++i) {
+        auto* swatch = asMaterialSwatch(swatches().at(i));
+        MaterialX* material = swatch ? swatch->getMaterial() : nullptr;
+        if (material && isPlaced(*swatch)) copyMemberToScene(library, *material);
+    }
     writeLibraryFile(file, library);
 }
 
