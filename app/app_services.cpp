@@ -344,12 +344,12 @@ SwatchLibraryManager* AppManagerServices::swatchManager(SwatchKind kind) {
     switch (kind) {
         case SwatchKind::objectStyle:
             return &objectStyleManager_;
-        // the light and lighting-style managers
+        case SwatchKind::material:
+            return &materialManager_;
         case SwatchKind::light:
             return &lightManager_;
         case SwatchKind::lightingStyle:
             return &lightingStyleManager_;
-        // The material, light and lighting-style managers answer for their kinds when they join.
         default:
             return nullptr;
     }

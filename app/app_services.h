@@ -22,6 +22,8 @@
 #include "managers/orvik_object_manager.h"
 // the swatch libraries
 #include "managers/orvik_object_style_manager.h"
+// the material manager
+#include "managers/orvik_material_manager.h"
 // the light and lighting-style managers
 #include "managers/orvik_light_manager.h"
 #include "managers/orvik_lighting_style_manager.h"
@@ -251,9 +253,11 @@ class AppManagerServices : public ManagerServices {
     // ---- the tracks of changed objects, through the application's track manager
     void updateTracksForObjects(const PtrArray<Object*>& objects) override;
     // ---- the object-style manager, made after the object manager and deleted before it; the
-    // managers of the swatch kinds (the material, light and lighting-style managers join here).
+    // managers of the swatch kinds.
     OrvikObjectStyleManager* objectStyleManager() override { return &objectStyleManager_; }
     SwatchLibraryManager* swatchManager(SwatchKind kind) override;
+    // ---- the material manager, made after the object-style manager and deleted before it
+    OrvikMaterialManager* materialManager() override { return &materialManager_; }
     // ---- the light and lighting-style managers, made after the object-style (and material)
     // manager and deleted before it
     OrvikLightManager* lightManager() override { return &lightManager_; }
@@ -272,6 +276,8 @@ class AppManagerServices : public ManagerServices {
     OrvikObjectManager objectManager_;
     // the object-style manager
     OrvikObjectStyleManager objectStyleManager_;
+    // the material manager
+    OrvikMaterialManager materialManager_;
     // the light and lighting-style managers
     OrvikLightManager lightManager_;
     OrvikLightingStyleManager lightingStyleManager_;

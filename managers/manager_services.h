@@ -199,6 +199,23 @@ class ManagerServices {
     virtual ProfilePropertyPart* findEditedInterval(bool /*perimeter*/, int /*key*/) {
         return nullptr;
     }
+
+    // ---- the material manager (managers/orvik_material_manager.h) and the panels it works with:
+    // the Material Editor (panel 6), the Material Docks (panel 7) and the frame manager.
+    // The manager; none.
+    virtual class OrvikMaterialManager* materialManager() { return nullptr; }
+    // The Material Editor's edited swatch and its swatch control; null without the editor.
+    virtual class OrvikMaterialStyle* editedMaterialSwatch() { return nullptr; }
+    virtual class SwatchControlView* materialEditorControl() { return nullptr; }
+    // The editor takes the swatch as its edited swatch; the editor shows its swatch's name again.
+    // Without the editor: nothing.
+    virtual void setEditedMaterialSwatch(class OrvikMaterialStyle* /*swatch*/) {}
+    virtual void refreshEditedSwatchName() {}
+    // The dock of the part (0 to 5) shows the swatch and the selected objects' part takes its
+    // material (null: no swatch, the part gets "defaultMtl"). Without the docks: nothing.
+    virtual void setDockPartMaterial(int /*part*/, class OrvikMaterialStyle* /*swatch*/) {}
+    // The frame manager brings the panel forward (shown when hidden). Without it: nothing.
+    virtual void showPanel(PanelId /*panel*/) {}
 };
 
 inline ManagerServices& managerServices() { return Service<ManagerServices>::get(); }

@@ -52,6 +52,9 @@ class SwatchControlView {
     virtual int cellRow() const = 0;
     virtual int cellColumn() const = 0;
     virtual bool copiesOnDrop() const = 0;
+    // The control's window id, by which the material docks (10801 to 10806) and the Material
+    // Swatches bin's cells (11200 and up) are told apart; 0 for a control without one.
+    virtual int controlId() const { return 0; }
 
     // The swatch being dragged (null when no drag is under way), kept by the installed
     // ManagerServices.

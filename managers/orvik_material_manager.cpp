@@ -1,0 +1,518 @@
+#include "managers/orvik_material_manager.h"
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "core/class_registration.h"
+#include "core/name_ref.h"
+#include "core/scene_x.h"
+#include "core/user_messages.h"
+#include "core/vq_rect.h"
+#include "document/member_copier.h"
+#include "document/missing_pictures.h"
+#include "document/scene_manager_services.h"
+#include "document/swatch_library.h"
+#include "document/swatch_style.h"
+#include "document/undo_snapshots.h"
+#include "document/view_point_picking.h"
+#include "managers/orvik_object_manager.h"
+#include "materials/material_x.h"
+#include "objects/camera.h"
+#include "objects/object.h"
+#include "render/view_render_params.h"
+
+namespace {
+
+constexpr const char* kLibrarySceneName = "MaterialLib";
+constexpr const char* kDropCameraName = "dflt_cam";
+
+constexpr const char* kKeepEditedFallback =
+    "\rDo you want to save the material (%s) in the editor? If not it will be permanently "
+    "removed.";
+constexpr const char* kCopyPlacedFallback =
+    "\rA swatch of this material (%s) is already in the bin.  Would you like to make a copy?";
+constexpr const char* kConflictFallback =
+    "\rDuring this load operation there has been a name conflict! Some incoming (new) materials "
+    "have the same name as existing (old) materials.";
+
+// The answer of the load under way, asked once and given again for every later clash.
+ConflictAnswer loadConflictAnswer = ConflictAnswer::none;
+
+bool isPlaced(const OrvikStyle& swatch) {
+    return swatch.getBinRow() >= 0 && swatch.getBinColumn() >= 0;
+}
+
+OrvikMaterialStyle* asMaterialSwatch(OrvikStyle* swatch) {
+    return dynamic_cast<OrvikMaterialStyle*>(swatch);
+}
+
+// "Yes" of a Yes/No question built from an interface string and the swatch's name.
+bool askYesNo(int textId, const char* fallback, const char* name) {
+    const char* format = managerServices().uiString(textId);
+    char text[1024];
+    std::snprintf(text, sizeof text, format ? format : fallback, name);
+    return userMessages().askQuestion(text, "Yes", "No", nullptr) == 1;
+}
+
+// The dock part a control stands for, or -1 for any other control.
+int dockPartOf(const SwatchControlView* control) {
+    if (!control) return -1;
+    const int part = control->controlId() - OrvikMaterialManager::kFirstDockId;
+    return part >= 0 && part < OrvikMaterialManager::kDockCount ? part : -1;
+}
+
+bool isBinCell(const SwatchControlView* control) {
+    return control && control->cellRow() >= 0 && control->cellColumn() >= 0;
+}
+
+std::vector<SceneMember*> selectedMembers(SceneX& scene) {
+    const PtrArray<SceneMember*>& selection = scene.getSelectionList();
+    return std::vector<SceneMember*>(selection.begin(), selection.end());
+}
+
+}  // namespace
+
+// What one drop works with, and what it leaves for its common end.
+struct OrvikMaterialManager::Drop {
+    SwatchControlView& source;
+    SwatchControlView* target;
+    OrvikMaterialStyle& dragged;
+    SwatchControlView* editorControl;
+    // The swatch the editor takes at the end, and a swatch this drop listed (its file alone is
+    // then saved).
+    OrvikMaterialStyle* toEdit = nullptr;
+    OrvikMaterialStyle* listed = nullptr;
+
+    bool sourceIsEditor() const { return editorControl && &source == editorControl; }
+    bool targetIsEditor() const { return editorControl && target == editorControl; }
+};
+
+// ================================================================================ the manager
+
+OrvikMaterialManager::OrvikMaterialManager() : SwatchLibraryManager(SwatchKind::material, kColumns) {
+    registerOncePerClass(this, &OrvikMaterialManager::registerCommands);
+}
+
+OrvikMaterialManager::~OrvikMaterialManager() = default;
+
+void OrvikMaterialManager::registerCommands() {
+    registerBeginReader();
+}
+
+const char* OrvikMaterialManager::recordClassName() const {
+    return OrvikMaterialStyle::kClassName;
+}
+
+std::unique_ptr<OrvikStyle> OrvikMaterialManager::newReadingRecord(SceneX* scene) {
+    return std::make_unique<OrvikMaterialStyle>(scene);
+}
+
+std::unique_ptr<OrvikStyle> OrvikMaterialManager::copyDroppedSwatch(OrvikStyle& dragged) {
+    auto& holder = static_cast<OrvikMaterialStyle&>(dragged);
+    return std::make_unique<OrvikMaterialStyle>(holder.getOwnerScene(), holder, holder.getName(),
+                                                kCopyDuplicate);
+}
+
+// A double click on a material swatch is the editor's business (handleSwatchDrop).
+void OrvikMaterialManager::applySwatch(OrvikStyle& swatch, int /*dropFlag*/) {
+    OrvikMaterialStyle* edited = editedSwatch();
+    auto* material = asMaterialSwatch(&swatch);
+    if (!edited || !material || edited == material) return;
+    material->applyBasicsTo(*edited);
+    managerServices().refreshPanel(PanelId::materialEditor, 0);
+}
+
+OrvikMaterialStyle* OrvikMaterialManager::editedSwatch() {
+    ManagerServices& services = managerServices();
+    return services.hasPanel(PanelId::materialEditor) ? services.editedMaterialSwatch() : nullptr;
+}
+
+bool OrvikMaterialManager::isDockMaterial(const MaterialX* material) {
+    OrvikObjectManager* objects = managerServices().objectManager();
+    if (!material || !objects) return false;
+    for (int part = 0; part < kDockCount; ++part) {
+        const NameRef* name = objects->getPrimaryPartMaterialName(part);
+        if (name && *name == material->getNameRef()) return true;
+    }
+    return false;
+}
+
+void OrvikMaterialManager::redrawMaterialPanels() {
+    ManagerServices& services = managerServices();
+    for (PanelId panel :
+         {PanelId::materialDocks, PanelId::materialEditor, PanelId::materialSwatches}) {
+        if (services.hasPanel(panel)) services.refreshPanel(panel, 0);
+    }
+}
+
+// ================================================================================ library files
+
+void OrvikMaterialManager::exportLibrary(AFile& file) {
+    SceneX library(kLibrarySceneName);
+    for (int i = 0; i < swatches().count(); ++i) {
+        auto* swatch = asMaterialSwatch(swatches().at(i));
+        MaterialX* material = swatch ? swatch->getMaterial() : nullptr;
+        if (material && isPlaced(*swatch)) copyMemberToScene(library, *material);
+    }
+    writeLibraryFile(file, library);
+}
+
+int OrvikMaterialManager::askMaterialNameConflict(SceneMember* /*existing*/,
+                                                  SceneMember* /*incoming*/) {
+    const ConflictAnswer answer =
+        askNameConflict(loadConflictAnswer, kMaterialConflictText, kConflictFallback);
+    return clashCodeFor(answer) | kMergeForAll;
+}
+
+void OrvikMaterialManager::loadLibrary(AFile& file, bool replaceAll) {
+    if (replaceAll) removeSwatches(false, true);
+    SceneX* document = documentScene();
+    // The editor's material is not kept permanent while the load may replace it.
+    OrvikMaterialStyle* edited = editedSwatch();
+    if (MaterialX* material = edited ? edited->getMaterial() : nullptr)
+        material->setPermanent(false);
+
+    const int oldRows = swatches().rowCount();
+    LibraryRead read = readLibraryFile(file);
+    if (document && read.scene && read.incoming) {
+        checkSceneImageFiles(read.scene.get(), findMissingImage, nullptr, true, 0, false);
+        loadConflictAnswer = ConflictAnswer::none;
+        const int clash =
+            copyMembersToScene(*document, *read.scene, &askMaterialNameConflict, nullptr, false);
+        if ((clash & ~kMergeForAll) != kMergeIgnoreNew)
+            mergeIncomingSwatches(*read.incoming, *read.scene, oldRows,
+                                  loadConflictAnswer == ConflictAnswer::ignoreNew);
+    }
+    read = LibraryRead();
+
+    edited = editedSwatch();
+    if (MaterialX* material = edited ? edited->getMaterial() : nullptr)
+        material->setPermanent(true);
+    ManagerServices& services = managerServices();
+    if (services.hasPanel(PanelId::materialDocks)) services.refreshPanel(PanelId::materialDocks, 0);
+    services.refreshEditedSwatchName();
+}
+
+void OrvikMaterialManager::mergeIncomingSwatches(SwatchList& incoming, SceneX& libraryScene,
+                                                 int oldRows, bool ignoreNew) {
+    SceneX* document = documentScene();
+    for (int i = 0; i < libraryScene.getMemberCount(kMemberTypeMaterial); ++i) {
+        SceneMember* libraryMaterial = libraryScene.getMember(kMemberTypeMaterial, i);
+        const char* name = libraryMaterial->getName();
+        auto* documentMaterial =
+            dynamic_cast<MaterialX*>(document->findMember(kMemberTypeMaterial, name));
+        auto* arriving = asMaterialSwatch(incoming.find(name));
+        if (!documentMaterial || !arriving) continue;
+
+        int row = arriving->getBinRow() + oldRows;
+        int column = arriving->getBinColumn();
+        OrvikStyle* old = swatches().find(name);
+        if (old && ignoreNew) continue;
+        if (old && isPlaced(*old)) {
+            row = old->getBinRow();
+            column = old->getBinColumn();
+        }
+        auto swatch = std::make_unique<OrvikMaterialStyle>(document, *arriving,
+                                                           documentMaterial->getName(), kCopyShare);
+        const bool wasEdited = old && old == editedSwatch();
+        // The old swatch goes before the new one is listed: its going clears the permanent mark
+        // of the material the two share, which the new one's cell then sets again.
+        if (old) swatches().remove(old);
+        OrvikMaterialStyle* added = swatch.get();
+        if (swatches().add(swatch.get(), row, column)) swatch.release();
+        if (wasEdited) managerServices().setEditedMaterialSwatch(added);
+    }
+}
+
+// ================================================================================ the library
+
+void OrvikMaterialManager::removeSwatches(bool onlyMarked, bool deleteFiles) {
+    ManagerServices& services = managerServices();
+    const bool docksExist = services.hasPanel(PanelId::materialDocks);
+    const bool editorExists = services.hasPanel(PanelId::materialEditor);
+    OrvikMaterialStyle* edited = editedSwatch();
+    for (int i = swatches().count() - 1; i >= 0; --i) {
+        auto* swatch = asMaterialSwatch(swatches().at(i));
+        if (!swatch || (onlyMarked && swatch->getMark() == 0)) continue;
+        const bool isEdited = swatch == edited;
+        if (!docksExist || isDockMaterial(swatch->getMaterial()) || isEdited) {
+            swatch->setBinPosition(SwatchList::kUnplacedRow, SwatchList::kUnplacedRow);
+            if (!editorExists || isEdited) {
+                if (MaterialX* material = swatch->getMaterial()) material->setPermanent(true);
+                if (deleteFiles) deleteSwatchFile(SwatchKind::material, *swatch);
+            }
+            swatch->clearMark();
+            continue;
+        }
+        if (deleteFiles) deleteSwatchFile(SwatchKind::material, *swatch);
+        swatches().remove(swatch);
+    }
+    if (SceneX* document = documentScene()) {
+        clearSceneUndo(*document);
+        document->purgeUnusedMembers(1, true);
+    }
+    swatches().updateRowCount();
+    if (deleteFiles) {
+        swatches().packBinPositions();
+        saveLibraryFolder(nullptr);
+    }
+    redrawMaterialPanels();
+}
+
+OrvikMaterialStyle* OrvikMaterialManager::addSwatchForMaterial(MaterialX& material) {
+    SceneX* document = documentScene();
+    if (!document) return nullptr;
+    auto swatch = std::make_unique<OrvikMaterialStyle>(document, material, kCopyShare);
+    OrvikMaterialStyle* added = swatch.get();
+    if (!swatches().add(added, SwatchList::kUnplacedRow, SwatchList::kUnplacedRow))
+        return nullptr;
+    swatch.release();
+    return added;
+}
+
+OrvikMaterialStyle* OrvikMaterialManager::createSwatchFrom(OrvikMaterialStyle& swatch,
+                                                           bool placeInBin) {
+    auto copy = std::make_unique<OrvikMaterialStyle>(swatch.getOwnerScene(), swatch,
+                                                     swatch.getName(), kCopyDuplicate);
+    OrvikMaterialStyle* added = copy.get();
+    const int position = placeInBin ? SwatchList::kFirstFree : SwatchList::kUnplacedRow;
+    if (!swatches().add(added, position, position)) return nullptr;
+    copy.release();
+    return added;
+}
+
+OrvikMaterialStyle* OrvikMaterialManager::copyIfAlreadyInBin(OrvikMaterialStyle& swatch) {
+    OrvikStyle* placed = swatches().find(swatch.getName());
+    if (!placed || placed->getBinRow() < 0) return &swatch;
+    if (!askYesNo(kCopyPlacedSwatchText, kCopyPlacedFallback, swatch.getName())) return &swatch;
+    return new OrvikMaterialStyle(swatch.getOwnerScene(), swatch, swatch.getName(),
+                                  kCopyDuplicate);
+}
+
+bool OrvikMaterialManager::offerToKeepEditedMaterial(OrvikMaterialStyle& swatch) {
+    MaterialX* material = swatch.getMaterial();
+    if (!material || swatch.getBinRow() != SwatchList::kUnplacedRow) return false;
+    material->setPermanent(false);
+    SceneX* document = documentScene();
+    if (document && document->isMemberInUse(material)) return false;
+    if (!askYesNo(kKeepEditedMaterialText, kKeepEditedFallback, swatch.getName())) return false;
+    swatches().add(&swatch, SwatchList::kFirstFree, SwatchList::kFirstFree);
+    ManagerServices& services = managerServices();
+    if (services.hasPanel(PanelId::materialSwatches))
+        services.refreshPanel(PanelId::materialSwatches, 0);
+    saveLibraryFolder(&swatch);
+    return true;
+}
+
+void OrvikMaterialManager::selectUnusedSwatches() {
+    swatches().selectSwatch(nullptr, false);
+    const bool docksExist = managerServices().hasPanel(PanelId::materialDocks);
+    OrvikMaterialStyle* edited = editedSwatch();
+    SceneX* document = documentScene();
+    for (int i = 0; i < swatches().count(); ++i) {
+        auto* swatch = asMaterialSwatch(swatches().at(i));
+        MaterialX* material = swatch ? swatch->getMaterial() : nullptr;
+        if (!material || swatch == edited || (docksExist && isDockMaterial(material))) continue;
+        // A placed swatch's material is permanent, which counts as used: the question is whether
+        // anything else uses it.
+        const bool permanent = material->isPermanent();
+        material->setPermanent(false);
+        if (document && !document->isMemberInUse(material)) swatches().selectSwatch(swatch, true);
+        material->setPermanent(permanent);
+    }
+}
+
+OrvikMaterialStyle* OrvikMaterialManager::findSwatchForMember(const MaterialX& material) const {
+    const NameRef& own = material.getNameRef();
+    for (int i = 0; i < swatches().count(); ++i) {
+        OrvikStyle* swatch = swatches().at(i);
+        const NameRef& ref = swatch->getMemberRef();
+        if (ref.getTable() == own.getTable() && ref.getEntry() == own.getEntry())
+            return asMaterialSwatch(swatch);
+    }
+    return nullptr;
+}
+
+// ================================================================================ drops on views
+
+void OrvikMaterialManager::applyDroppedMaterial(const ViewRenderParams& params,
+                                                OrvikMaterialStyle& swatch, const vqRect& viewRect,
+                                                const vqPoint& dropPoint, bool keep,
+                                                Camera* camera, const NameRefArray* pickList) {
+    SceneX* document = documentScene();
+    OrvikObjectManager* objects = managerServices().objectManager();
+    if (!document || !objects) return;
+    if (!camera) camera = dynamic_cast<Camera*>(document->findMember(kMemberTypeCamera, kDropCameraName));
+
+    // The dropped material comes into the document under a name of its own; with keep the
+    // material is taken as it stands.
+    char name[256];
+    std::snprintf(name, sizeof name, "%s", swatch.getName());
+    std::unique_ptr<OrvikMaterialStyle> temporary;
+    if (!keep) {
+        makeUniqueSceneName(document, swatch.getName(), name);
+        if (OrvikStyle* old = swatches().find(name)) swatches().remove(old);
+        temporary = std::make_unique<OrvikMaterialStyle>(document, swatch, name, kCopyCopy);
+        std::snprintf(name, sizeof name, "%s", temporary->getName());
+    }
+
+    bool applied = false;
+    PtrArray<Object*> changed;
+    Object* hit = nullptr;
+    const int part = camera ? pickPartOfObjectAt(params, *camera, viewRect.width(),
+                                                 viewRect.height(), dropPoint.x, dropPoint.y, hit,
+                                                 pickList)
+                            : -1;
+    if (hit && part >= 0) {
+        const NameRef material(document->getNameTable(), name);
+        int cursor = 0;
+        SceneMember* unit = hit->getSelectableUnit();
+        if (unit && unit->isSelected() && objects->nextSelectedObject(cursor)) {
+            const int ownerPart = objects->mapPartIndexToOwner(hit, part);
+            applied = objects->applyMaterialToSelectedParts(ownerPart, material, true, true);
+            for (SceneMember* member : document->getSelectionList())
+                if (auto* object = dynamic_cast<Object*>(member)) changed.append(object);
+        } else {
+            applied = objects->applyMaterialToObjectPart(hit, part, material);
+            changed.append(hit);
+        }
+        if (applied && managerServices().hasPanel(PanelId::materialDocks))
+            managerServices().refreshPanel(PanelId::materialDocks, 0);
+    }
+    objects->updateSelection(false);
+    if (temporary) {
+        MaterialX* material = temporary->getMaterial();
+        temporary.reset();
+        if (material) material->setPermanent(true);
+    }
+    if (applied) managerServices().updateTracksForObjects(changed);
+}
+
+// ================================================================================ drops on swatches
+
+int OrvikMaterialManager::handleSwatchDrop(SwatchControlView& source, SwatchControlView* target,
+                                           int /*dropFlag*/) {
+    if (source.controlKind() != controlKind()) return 0;
+    if (target && target->controlKind() != controlKind()) return 0;
+    auto* dragged = asMaterialSwatch(SwatchControlView::draggedSwatch());
+    if (!dragged || (target && target->shownSwatch() == dragged)) return 0;
+
+    Drop drop{source, target, *dragged, managerServices().materialEditorControl()};
+    if (reorderInBin(drop)) return 1;
+
+    if (SceneX* document = documentScene()) recordUndo(selectedMembers(*document), false);
+    const int sourceDock = dockPartOf(&source);
+    if (sourceDock >= 0 && dockPartOf(target) >= 0) {
+        dropOntoDock(drop);
+    } else if ((!target || drop.targetIsEditor()) && !drop.sourceIsEditor()) {
+        dropOntoEditor(drop);
+    } else if (drop.sourceIsEditor() && target && !isBinCell(target)) {
+        dropFromEditorOntoDock(drop);
+    } else if (drop.sourceIsEditor() && isBinCell(target)) {
+        dropFromEditorOntoBin(drop);
+    } else if (isBinCell(&source) && target && !isBinCell(target)) {
+        dropFromBinOntoDock(drop);
+    } else if (isBinCell(target)) {
+        dropOntoBinCell(drop);
+    }
+
+    // Marks: the double-clicked swatch alone, none after a drop on the editor, else the swatch
+    // the target now shows.
+    if (!target) {
+        swatches().selectSwatch(source.shownSwatch(), false);
+    } else if (drop.targetIsEditor()) {
+        swatches().selectSwatch(nullptr, false);
+    } else {
+        OrvikStyle* shown = isBinCell(target)
+                                ? swatches().swatchAt(target->cellRow(), target->cellColumn())
+                                : target->shownSwatch();
+        swatches().selectSwatch(shown, false);
+    }
+
+    if (drop.toEdit && managerServices().hasPanel(PanelId::materialEditor))
+        managerServices().setEditedMaterialSwatch(drop.toEdit);
+    swatches().packBinPositions();
+    redrawMaterialPanels();
+    saveLibraryFolder(drop.listed);
+    return 1;
+}
+
+// Reordering inside the bin: the placed swatches from the target on move one cell forward and the
+// dragged swatch takes the target's former cell. One from outside the bin (a dock's, the
+// editor's) is listed there, which in the packed bin is its first free cell.
+bool OrvikMaterialManager::reorderInBin(Drop& drop) {
+    OrvikStyle* shown = drop.target ? drop.target->shownSwatch() : nullptr;
+    if (!shown || !isBinCell(drop.target)) return false;
+    const bool draggedPlaced = isPlaced(drop.dragged);
+    reorderForDrop(drop.dragged, *shown);
+    if (swatches().indexOf(&drop.dragged) < 0)
+        swatches().add(&drop.dragged, drop.dragged.getBinRow(), drop.dragged.getBinColumn());
+    swatches().updateRowCount();
+    swatches().packBinPositions();
+    redrawMaterialPanels();
+    saveLibraryFolder(draggedPlaced ? nullptr : &drop.dragged);
+    return true;
+}
+
+void OrvikMaterialManager::dropOntoDock(Drop& drop) {
+    ManagerServices& services = managerServices();
+    const int targetPart = dockPartOf(drop.target);
+    if (drop.source.copiesOnDrop()) {
+        OrvikMaterialStyle* copy = createSwatchFrom(drop.dragged, false);
+        services.setDockPartMaterial(targetPart, copy);
+        drop.listed = copy;
+        return;
+    }
+    services.setDockPartMaterial(targetPart, &drop.dragged);
+    services.setDockPartMaterial(dockPartOf(&drop.source), nullptr);
+}
+
+void OrvikMaterialManager::dropOntoEditor(Drop& drop) {
+    if (drop.source.copiesOnDrop()) {
+        applySwatch(drop.dragged, 0);
+        return;
+    }
+    managerServices().showPanel(PanelId::materialEditor);
+    drop.toEdit = &drop.dragged;
+}
+
+void OrvikMaterialManager::dropFromEditorOntoDock(Drop& drop) {
+    const int part = dockPartOf(drop.target);
+    if (part >= 0) managerServices().setDockPartMaterial(part, &drop.dragged);
+}
+
+void OrvikMaterialManager::dropFromEditorOntoBin(Drop& drop) {
+    OrvikMaterialStyle* chosen = copyIfAlreadyInBin(drop.dragged);
+    std::unique_ptr<OrvikMaterialStyle> made(chosen != &drop.dragged ? chosen : nullptr);
+    const bool listed = swatches().add(chosen, drop.target->cellRow(), drop.target->cellColumn());
+    if (made && listed) {
+        made.release();
+        drop.listed = chosen;
+        drop.toEdit = chosen;
+    }
+    managerServices().refreshEditedSwatchName();
+}
+
+void OrvikMaterialManager::dropFromBinOntoDock(Drop& drop) {
+    const int part = dockPartOf(drop.target);
+    if (part < 0) return;
+    OrvikMaterialStyle* given = &drop.dragged;
+    if (!drop.source.copiesOnDrop()) {
+        given = createSwatchFrom(drop.dragged, false);
+        drop.listed = given;
+    }
+    managerServices().setDockPartMaterial(part, given);
+}
+
+void OrvikMaterialManager::dropOntoBinCell(Drop& drop) {
+    const int sourceDock = dockPartOf(&drop.source);
+    OrvikMaterialStyle* chosen = sourceDock >= 0 ? copyIfAlreadyInBin(drop.dragged) : &drop.dragged;
+    std::unique_ptr<OrvikMaterialStyle> made(chosen != &drop.dragged ? chosen : nullptr);
+    const bool listed = swatches().add(chosen, drop.target->cellRow(), drop.target->cellColumn());
+    managerServices().refreshEditedSwatchName();
+    if (!made || !listed) return;
+    made.release();
+    drop.listed = chosen;
+    managerServices().setDockPartMaterial(sourceDock, chosen);
+}
