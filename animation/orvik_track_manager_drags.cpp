@@ -189,9 +189,8 @@ void OrvikTrackManager::prepareSegmentDrag() {
     }
 }
 
-int OrvikTrackManager::beginSegmentDrag(SegmentMouseEvent& event,
-                                        OrvikTrackSegmentControl* control, int mode,
-                                        bool /*flag*/, bool multiRow) {
+int OrvikTrackManager::beginSegmentDrag(SegmentMouseEvent& event, OrvikTrackSegmentControl* control,
+                                        int mode, bool /*flag*/, bool multiRow) {
     dragAnchorX_ = event.x;
     dragMode_ = mode;
     if (!control) return 0;
@@ -241,7 +240,8 @@ int OrvikTrackManager::dragSegments(SegmentMouseEvent& event, OrvikTrackSegmentC
         for (int r = 0; r < timeline_->getRowCount(); ++r) {
             OrvikTrackControl* row = timeline_->getRow(r);
             if (row == home || !row->isSelected()) continue;
-            if (OrvikTrackSegmentControl* first = row->getSegmentControlAt(row->findFirstSelected()))
+            if (OrvikTrackSegmentControl* first =
+                    row->getSegmentControlAt(row->findFirstSelected()))
                 movers.append(first);
         }
     }
@@ -285,8 +285,7 @@ int OrvikTrackManager::dragSegments(SegmentMouseEvent& event, OrvikTrackSegmentC
 // ------------------------------------------------------------------------ edges
 
 int OrvikTrackManager::moveSegmentStart(OrvikTrackSegmentControl* control, int startFrame,
-                                        int endFrame, const SegmentDragArgs& args,
-                                        bool scaleRun) {
+                                        int endFrame, const SegmentDragArgs& args, bool scaleRun) {
     OrvikTrackControl* row = control ? findRowOfSegment(control, nullptr) : nullptr;
     AnimTrackSegment* segment = control ? control->getSegment() : nullptr;
     if (!row || !segment) return -1;
@@ -315,7 +314,8 @@ int OrvikTrackManager::moveSegmentStart(OrvikTrackSegmentControl* control, int s
     // 3. The segment before follows when linked, else it bounds the edge.
     if (before) {
         AnimTrackSegment* q = before->getSegment();
-        const bool linked = (touched && args.linkPrevious) || (args.push && lastFrameOf(*q) >= first);
+        const bool linked =
+            (touched && args.linkPrevious) || (args.push && lastFrameOf(*q) >= first);
         if (linked) {
             first = std::max<int64_t>(first, q->getFrameStart() + (isPoseSegment(q) ? 1 : 0));
             placeControl(*row, *before, q->getFrameStart(), int(first) - 1, f);
@@ -430,12 +430,13 @@ int OrvikTrackManager::scaleRunStart(OrvikTrackControl& row, OrvikTrackSegmentCo
         previousLast = last;
     }
 
-    // 3. The segment before the run keeps its first frame.
+    // 3. The segment before the run keeps its first frame; it ends where it ended at mouse-down
+    // unless it touched the run or the run now reaches into it.
     if (before) {
-        AnimTrackSegment* p = before->getSegment();
-        const bool touched = before->drag().end == a0 - 1;
-        if (touched || lastFrameOf(*p) >= newFirstOfRun)
-            placeControl(row, *before, p->getFrameStart(), newFirstOfRun - 1, f);
+        const int p0 = before->drag().start, p1 = before->drag().end;
+        const bool touched = p1 == a0 - 1;
+        placeControl(row, *before, p0,
+                     touched ? newFirstOfRun - 1 : std::min(p1, newFirstOfRun - 1), f);
     }
     return 0;
 }
@@ -458,9 +459,9 @@ int OrvikTrackManager::scaleRunEnd(OrvikTrackControl& row, OrvikTrackSegmentCont
     int64_t edge = row.frameAtX(right + args.offsetX, f.visibleStart, f.visibleEnd);
     if (args.snap) edge = snapFrame(int(edge));
     int64_t x = edge - 1;
-    const int64_t highest = after ? int64_t(lastFrameOf(*after->getSegment())) - 1
-                          : frameClamp_ ? int64_t(f.frameEnd) - 1
-                                        : int64_t(INT32_MAX / 2);
+    const int64_t highest = after         ? int64_t(lastFrameOf(*after->getSegment())) - 1
+                            : frameClamp_ ? int64_t(f.frameEnd) - 1
+                                          : int64_t(INT32_MAX / 2);
     const int64_t lowest = int64_t(a0) + (lastIndex - firstIndex) + 1;
     x = std::max<int64_t>(std::min<int64_t>(x, highest), lowest);
     double scale = double(x - a0 + 1) / length;
@@ -490,12 +491,14 @@ int OrvikTrackManager::scaleRunEnd(OrvikTrackControl& row, OrvikTrackSegmentCont
         previousLast = last;
     }
 
-    // The segment after the run keeps its last frame; it never keeps a frame the run took.
+    // The segment after the run keeps its last frame; it starts where it started at mouse-down
+    // unless it touched the run or the run now reaches into it (it never keeps a frame the run
+    // took).
     if (after) {
-        AnimTrackSegment* n = after->getSegment();
-        const bool touched = after->drag().start == a1 + 1;
-        if (touched || n->getFrameStart() <= previousLast)
-            placeControl(row, *after, previousLast + 1, lastFrameOf(*n), f);
+        const int n0 = after->drag().start, n1 = after->drag().end;
+        const bool touched = n0 == a1 + 1;
+        placeControl(row, *after, touched ? previousLast + 1 : std::max(n0, previousLast + 1), n1,
+                     f);
     }
     return 0;
 }

@@ -82,7 +82,8 @@ int OrvikTrackManager::insertSegmentInRow(OrvikTrackControl* row, int kind, int 
     getRowTrackCameras(row, cameras);
     AnimTrackSegment* split = nullptr;
     int splitIndex = -1;
-    const int index = track->insertSegment(elements, cameras, kind, start, end, &split, &splitIndex);
+    const int index =
+        track->insertSegment(elements, cameras, kind, start, end, &split, &splitIndex);
     if (index < 0) return -1;
     if (!split && splitIndex >= 0) replaceExactSegment(*row, *track, index, start, end);
     AnimTrackSegment* added = track->getSegment(index);
@@ -124,8 +125,8 @@ int OrvikTrackManager::insertSegmentInRow(OrvikTrackControl* row, int kind, int 
     return 0;
 }
 
-int OrvikTrackManager::insertPoseInRow(OrvikTrackControl* row, int start, int end,
-                                       int sourceIndex, bool select) {
+int OrvikTrackManager::insertPoseInRow(OrvikTrackControl* row, int start, int end, int sourceIndex,
+                                       bool select) {
     OrvikTrackSegmentControl* source =
         row && sourceIndex >= 0 ? row->getSegmentControlAt(sourceIndex) : nullptr;
     return insertSegmentInRow(row, AnimTrack::kPoseKind, start, end, source, select, false,
@@ -133,14 +134,12 @@ int OrvikTrackManager::insertPoseInRow(OrvikTrackControl* row, int start, int en
 }
 
 int OrvikTrackManager::insertTransitionInRow(OrvikTrackControl* row, int start, int end,
-                                             int /*unused*/,
-                                             const AnimTrackSegment* parentSource) {
+                                             int /*unused*/, const AnimTrackSegment* parentSource) {
     return insertSegmentInRow(row, AnimTrack::kTransitionKind, start, end, nullptr, false, false,
                               parentSource);
 }
 
-int OrvikTrackManager::commitSegmentCopy(OrvikTrackControl* row,
-                                         OrvikTrackSegmentControl* control,
+int OrvikTrackManager::commitSegmentCopy(OrvikTrackControl* row, OrvikTrackSegmentControl* control,
                                          bool keepDescription) {
     AnimTrackSegment* segment = control ? control->getSegment() : nullptr;
     if (!segment) return 0;
@@ -150,8 +149,8 @@ int OrvikTrackManager::commitSegmentCopy(OrvikTrackControl* row,
     segment->setFrameStart(drag.shownFirst);
     segment->setDuration(std::max(0, drag.shownLast - drag.shownFirst + 1));
     if (row) row->sortSegmentControls();
-    insertSegmentInRow(row, segment->isTransition() ? AnimTrack::kTransitionKind
-                                                    : AnimTrack::kPoseKind,
+    insertSegmentInRow(row,
+                       segment->isTransition() ? AnimTrack::kTransitionKind : AnimTrack::kPoseKind,
                        drag.start, drag.end, control, false, keepDescription, nullptr);
     return 0;
 }

@@ -97,8 +97,8 @@ void OrvikTrackControl::segmentRect(int first, int last, int visibleStart, int v
                                     int& outLeft, int& outRight) const {
     const int64_t span = std::max<int64_t>(1, int64_t(visibleEnd) - visibleStart + 1);
     auto xOf = [&](int64_t frame) {
-        return int(std::clamp<int64_t>((frame - visibleStart) * width_ / span, -(1 << 29),
-                                       1 << 29));
+        return int(
+            std::clamp<int64_t>((frame - visibleStart) * width_ / span, -(1 << 29), 1 << 29));
     };
     outLeft = xOf(first);
     outRight = xOf(int64_t(last) + 1);
@@ -148,22 +148,21 @@ void OrvikTrackControl::relocateEndTransitions() {
     auto relocate = [&](int from) {
         const int count = controls_.count();
         const AnimTrackSegment* moved = controls_[from]->getSegment();
-        if (count < 3 || !moved || !moved->isTransition() || !controls_[from]->isSelected())
-            return;
+        if (count < 3 || !moved || !moved->isTransition() || !controls_[from]->isSelected()) return;
         for (int i = 0; i + 1 < count; ++i) {
             if (i == from || i + 1 == from || !isPoseAt(i) || !isPoseAt(i + 1)) continue;
             AnimTrackSegment* segment = controls_[from]->getSegment();
             const AnimTrackSegment* before = controls_[i]->getSegment();
             const AnimTrackSegment* after = controls_[i + 1]->getSegment();
             segment->setFrameStart(int(lastFrameOf(*before)));
-            segment->setDuration(
-                std::max(0, after->getFrameStart() - segment->getFrameStart()));
+            segment->setDuration(std::max(0, after->getFrameStart() - segment->getFrameStart()));
             moveControl(from, i + 1);
             if (track_) {
                 const int at = track_->indexOfSegment(segment);
                 const int target = track_->indexOfSegment(after);
                 if (at >= 0 && target >= 0)
-                    track_->insertSegmentAt(track_->takeSegmentAt(at), at < target ? target - 1 : target);
+                    track_->insertSegmentAt(track_->takeSegmentAt(at),
+                                            at < target ? target - 1 : target);
             }
             return;
         }

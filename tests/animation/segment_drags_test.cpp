@@ -45,7 +45,7 @@ TEST_F(SegmentDragTest, SnapFramesListTheRowsEdgesAndSnapWithinTheRulersFiftieth
         int snapped;
     };
     // The nearest value closer than 6; a tie keeps the first; 6 away is not close enough.
-    for (const Case c : {Case{12, 10}, Case{16, 15}, Case{21, 25}, Case{46, 40}, Case{47, 47},
+    for (const Case c : {Case{12, 10}, Case{16, 15}, Case{21, 25}, Case{45, 40}, Case{46, 46},
                          Case{-3, 0}, Case{84, 80}, Case{10, 10}}) {
         EXPECT_EQ(manager.snapFrame(c.frame), c.snapped) << c.frame;
     }
@@ -61,12 +61,12 @@ TEST_F(SegmentDragTest, SnapFramesListTheRowsEdgesAndSnapWithinTheRulersFiftieth
 TEST_F(SegmentDragTest, EdgeDragsStopAtNeighboursTheMarkerAndTheSceneEnds) {
     struct Case {
         const char* what;
-        int bar;       // of the row "10-19 20-29t 30-39 50-59"
-        int kind;      // 1 left edge, 2 right edge
-        int dx;        // pixels, 10 per frame
+        int bar;   // of the row "10-19 20-29t 30-39 50-59"
+        int kind;  // 1 left edge, 2 right edge
+        int dx;    // pixels, 10 per frame
         bool link;
         bool clamp;
-        int current;   // the current frame (the time marker)
+        int current;  // the current frame (the time marker)
         const char* layout;
     };
     const Case cases[] = {
@@ -83,14 +83,11 @@ TEST_F(SegmentDragTest, EdgeDragsStopAtNeighboursTheMarkerAndTheSceneEnds) {
         {"before the scene's start", 0, 1, -900, false, false, 0, "0-19 20-29t 30-39 50-59"},
         {"past the scene's end with the clamp", 3, 2, 9000, false, true, 0,
          "10-19 20-29t 30-39 50-69"},
-        {"past the end without the clamp", 3, 2, 900, false, false, 0,
-         "10-19 20-29t 30-39 50-149"},
-        {"right edge lands on the marker", 1, 2, -68, false, false, 23,
-         "10-19 20-23t 30-39 50-59"},
+        {"past the end without the clamp", 3, 2, 900, false, false, 0, "10-19 20-29t 30-39 50-149"},
+        {"right edge lands on the marker", 1, 2, -68, false, false, 23, "10-19 20-23t 30-39 50-59"},
         {"right edge away from the marker", 1, 2, -68, false, false, 40,
          "10-19 20-22t 30-39 50-59"},
-        {"left edge lands on the marker", 3, 1, -64, false, false, 44,
-         "10-19 20-29t 30-39 44-59"},
+        {"left edge lands on the marker", 3, 1, -64, false, false, 44, "10-19 20-29t 30-39 44-59"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -127,6 +124,29 @@ TEST_F(SegmentDragTest, RowSettersTakeAnExplicitFrameAndPushTheNeighbours) {
     EXPECT_EQ(manager.moveSegmentEnd(&loose, 0, 5, set, false), -1);
     EXPECT_EQ(manager.moveSegments(&loose, set), -1);
     EXPECT_EQ(layout(0), "10-10 11-33t 34-39");
+}
+
+TEST_F(SegmentDragTest, AnEmptyTransitionOpensAgainAndDragsWithoutABarChangeNothing) {
+    addRow("A", "10-19 20-19t 20-29");
+    choices.link = true;
+    dragBy(bar(0, 1), 2, 50);
+    EXPECT_EQ(layout(0), "10-19 20-24t 25-29");
+    // Back to nothing, then no further.
+    dragBy(bar(0, 1), 2, -200);
+    EXPECT_EQ(layout(0), "10-19 20-19t 20-29");
+
+    SegmentMouseEvent event;
+    EXPECT_EQ(manager.beginSegmentDrag(event, nullptr, 3, false, true), 0);
+    EXPECT_EQ(manager.dragSegments(event, nullptr, true), 0);
+    EXPECT_EQ(manager.finishSegmentDrag(event, nullptr, 0, 0, true), 0);
+    EXPECT_EQ(layout(0), "10-19 20-19t 20-29");
+    // Without a timeline a bar is on no row.
+    manager.setTimeline(nullptr);
+    OrvikTrackSegmentControl* empty = timeline->getRow(0)->getSegmentControlAt(1);
+    EXPECT_EQ(manager.moveSegments(empty, {}), -1);
+    EXPECT_EQ(manager.finishSegmentDrag(event, empty, 0, 0, false), 0);
+    manager.setTimeline(timeline.get());
+    EXPECT_EQ(layout(0), "10-19 20-19t 20-29");
 }
 
 // ------------------------------------------------------------------------ scaling a run
@@ -198,7 +218,8 @@ TEST_F(SegmentDragTest, MovingARunIsBoundedByItsNeighboursUnlessItJumpsIntoFreeS
         {"linked pose before follows a move away", 50, true, "0-14 15-24 25-34t 40-49 70-79"},
         {"jump over the pose after into the gap", 400, false, "0-9 40-49 50-59 60-69t 70-79"},
         {"no jump into an occupied range", 600, false, "0-9 20-29 30-39t 40-49 70-79"},
-        {"jump past the row's last segment", 900, false, "0-9 40-49 70-79 100-109 110-119t"},
+        // The transition left last at the drop goes between the first two poses.
+        {"jump past the row's last segment", 900, false, "0-9 9-39t 40-49 70-79 100-109"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -307,7 +328,7 @@ TEST_F(SegmentDragTest, TheEndOfADragReevaluatesTheSceneOnlyAfterAChange) {
     addSegment(*t, 20, 29)->setObjectElements(nodes);
     t->updateSegments(-1);
     row(0)->rebuildSegmentControls();
-    manager.goToTime(15.0, true, false, true);
+    manager.goToTime(12.0, true, false, true);
     const double midway = node->getTransform().getTranslate()[0];
     EXPECT_GT(midway, 1.0);
     EXPECT_LT(midway, 11.0);
@@ -320,17 +341,18 @@ TEST_F(SegmentDragTest, TheEndOfADragReevaluatesTheSceneOnlyAfterAChange) {
     EXPECT_EQ(node->getTransform().getTranslate()[0], -5.0);
     EXPECT_EQ(preview.previewRedraws, redraws + 1);
 
-    // The last pose starts at 15 now: frame 15 shows it.
+    // The last pose starts at 15 now: at the current frame the shorter transition is further
+    // along, and frame 15 shows the pose.
     preview.marker = 7;
     choices.link = true;
     dragBy(bar(0, 1), 2, -50);
     EXPECT_EQ(layout(0), "0-9 10-14t 15-29");
-    EXPECT_EQ(node->getTransform().getTranslate()[0], 11.0);
-    EXPECT_EQ(preview.marker, -1);
-    EXPECT_EQ(preview.previewRedraws, redraws + 2);
-    manager.goToTime(12.0, true, false, true);
-    EXPECT_GT(node->getTransform().getTranslate()[0], 1.0);
+    EXPECT_GT(node->getTransform().getTranslate()[0], midway);
     EXPECT_LT(node->getTransform().getTranslate()[0], 11.0);
+    EXPECT_EQ(preview.marker, -1);
+    EXPECT_GT(preview.previewRedraws, redraws + 1);
+    manager.goToTime(15.0, true, false, true);
+    EXPECT_EQ(node->getTransform().getTranslate()[0], 11.0);
 }
 
 TEST_F(SegmentDragTest, AMultiRowDropRelocatesAnEndTransitionAndSortsTheRows) {

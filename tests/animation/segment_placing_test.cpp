@@ -130,7 +130,8 @@ TEST_F(SegmentPlacingTest, APoseCopiedFromASourceBarTakesItsSettingsButNotOnCame
         int type;
         bool copied;
     };
-    for (const Case c : {Case{AnimTrack::kObjectTrack, true}, Case{AnimTrack::kCameraTrack, false}}) {
+    for (const Case c :
+         {Case{AnimTrack::kObjectTrack, true}, Case{AnimTrack::kCameraTrack, false}}) {
         SCOPED_TRACE(c.type);
         AnimTrack* t = addRow("A", "0-9", c.type);
         auto* source = static_cast<AnimPose*>(segmentAt(0, 0));

@@ -39,10 +39,10 @@ class DragBar : public OrvikTrackSegmentControl {
         args.value = agreed ? &event.allowedOffset : nullptr;
         OrvikTrackManager& m = *choices_.manager;
         if (drag().kind == 3) m.moveSegments(this, args);
-        if (drag().kind == 1) m.moveSegmentStart(this, drag().start, drag().end, args,
-                                                 choices_.scaleRun);
-        if (drag().kind == 2) m.moveSegmentEnd(this, drag().start, drag().end, args,
-                                               choices_.scaleRun);
+        if (drag().kind == 1)
+            m.moveSegmentStart(this, drag().start, drag().end, args, choices_.scaleRun);
+        if (drag().kind == 2)
+            m.moveSegmentEnd(this, drag().start, drag().end, args, choices_.scaleRun);
     }
     void onMouseUp(SegmentMouseEvent& event) override {
         ++choices_.mouseUps;
@@ -101,7 +101,8 @@ class SegmentTimelineTest : public TrackSceneTest {
     }
 
     // A track per layout text ("0-9 10-19t 20-29": frames, t for a transition), with its row.
-    AnimTrack* addRow(const char* name, const std::string& layout, int type = AnimTrack::kObjectTrack) {
+    AnimTrack* addRow(const char* name, const std::string& layout,
+                      int type = AnimTrack::kObjectTrack) {
         AnimTrack* t = trackWithNode(name, {}, type);
         size_t at = 0;
         while (at < layout.size()) {
