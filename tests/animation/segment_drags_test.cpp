@@ -56,6 +56,23 @@ TEST_F(SegmentDragTest, SnapFramesListTheRowsEdgesAndSnapWithinTheRulersFiftieth
     EXPECT_EQ(manager.getSnapFrames().count(), 0);
 }
 
+TEST_F(SegmentDragTest, ADraggedEdgeSnapsToAnotherRowsEnd) {
+    addRow("A", "10-19 20-29t 30-39 50-59");
+    addRow("B", "0-46");
+    timeline->setRulerVisibleRange(0, 300);
+    for (bool snap : {false, true}) {
+        SCOPED_TRACE(snap);
+        choices.snap = snap;
+        manager.buildSnapFrames(0, true, false, bar(0, 2));
+        // The right edge let go at frame 45, two frames before B's end.
+        dragBy(bar(0, 2), 2, 50);
+        EXPECT_EQ(layout(0), snap ? "10-19 20-29t 30-46 50-59" : "10-19 20-29t 30-44 50-59");
+        dragBy(bar(0, 2), 2, 0);  // a drag that lets go where it began changes nothing
+        EXPECT_EQ(layout(0), snap ? "10-19 20-29t 30-46 50-59" : "10-19 20-29t 30-44 50-59");
+        bar(0, 2)->getSegment()->setDuration(10);
+    }
+}
+
 // ------------------------------------------------------------------------ one segment's edges
 
 TEST_F(SegmentDragTest, EdgeDragsStopAtNeighboursTheMarkerAndTheSceneEnds) {
