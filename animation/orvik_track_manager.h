@@ -39,6 +39,7 @@ class OrvikTrackControl;
 class OrvikTrackSegmentControl;
 class SceneMember;
 class SceneX;
+struct SegmentMouseEvent;
 
 class OrvikTrackManager {
   public:
@@ -186,6 +187,76 @@ class OrvikTrackManager {
                       bool refreshControls);
     int selectNextSegment(OrvikTrackControl* row, bool extend);
     int selectPreviousSegment(OrvikTrackControl* row, bool extend);
+
+    // ---------------------------------------------------------------- segment drags and placing
+    // (orvik_track_manager_drags.cpp, orvik_track_manager_placing.cpp)
+    // What a bar hands the edge and move operations: the drag offset in pixels (the mouse's
+    // distance from where the drag began), an explicit frame instead of the offset (the rows'
+    // start and end setters), snapping, whether the neighbour on each side is linked (follows
+    // the edge or run it touched at mouse-down) or pushed (follows wherever it is reached), and
+    // the pointer through which rows agree on one offset or scale: holding kNoValue it receives
+    // what the operation would apply and nothing changes; holding another value that is applied.
+    struct SegmentDragArgs {
+        int offsetX = 0;
+        bool hasFrame = false;
+        int frame = 0;
+        bool snap = false;
+        bool linkPrevious = false;
+        bool linkNext = false;
+        bool push = false;
+        int* value = nullptr;
+    };
+    // The unit of a scale handed between rows: scale × kScaleUnit.
+    static constexpr int kScaleUnit = 100000;
+    // The distance from the time marker within which a dragged edge lands on the current frame.
+    static constexpr int kMarkerSnapPixels = 5;
+    // The frames a drag snaps to: the current frame (withFrame) or the work area, the scene's
+    // range, and every segment's first frame and every row's end, leaving out the excluded bar
+    // and, with skipSelected, the selected ones.
+    void buildSnapFrames(int frame, bool withFrame, bool skipSelected,
+                         const OrvikTrackSegmentControl* excluded);
+    const PtrArray<int>& getSnapFrames() const { return snapFrames_; }
+    // The nearest snap frame closer than the ruler's visible span / 50, else the frame.
+    int snapFrame(int frame) const;
+    // Every bar's label editor is closed into its segment's description.
+    void prepareSegmentDrag();
+    // Mouse-down on a bar with its drag kind (0 none, 3 move, others edges). 0.
+    int beginSegmentDrag(SegmentMouseEvent& event, OrvikTrackSegmentControl* control, int mode,
+                         bool flag, bool multiRow);
+    // Mouse-move during a drag: with several rows they agree on one offset first. 0.
+    int dragSegments(SegmentMouseEvent& event, OrvikTrackSegmentControl* control, bool multiRow);
+    // The left (right) edge of the bar's segment, or of the selected run it stands at the end of,
+    // dragged or set. startFrame / endFrame: the segment's frames when the drag began. scaleRun
+    // scales the selected run. 0; -1 when the bar is on no row.
+    int moveSegmentStart(OrvikTrackSegmentControl* control, int startFrame, int endFrame,
+                         const SegmentDragArgs& args, bool scaleRun);
+    int moveSegmentEnd(OrvikTrackSegmentControl* control, int startFrame, int endFrame,
+                       const SegmentDragArgs& args, bool scaleRun);
+    // The run of selected segments of the bar's row dragged by the bar. 0; -1 on no row.
+    int moveSegments(OrvikTrackSegmentControl* control, const SegmentDragArgs& args);
+    // Every segment's frames multiplied by the factor (a new frame rate). 0.
+    int scaleSegmentTimes(double factor);
+    int getDragMode() const { return dragMode_; }
+    int getDragAnchorX() const { return dragAnchorX_; }
+
+    // A pose (kind 0) or transition (1) over start..end on the row with its bar; a source bar's
+    // segment set up into it (not on camera tracks). 0; -1 without a row, or for a pose that
+    // would start inside a pose or inside a transition that does not cover it.
+    int insertSegmentInRow(OrvikTrackControl* row, int kind, int start, int end,
+                           OrvikTrackSegmentControl* source, bool select, bool keepDescription,
+                           const AnimTrackSegment* parentSource);
+    int insertPoseInRow(OrvikTrackControl* row, int start, int end, int sourceIndex, bool select);
+    int insertTransitionInRow(OrvikTrackControl* row, int start, int end, int unused,
+                              const AnimTrackSegment* parentSource);
+    // A dragged bar's segment takes its shown frames and a copy takes the frames it left. 0.
+    int commitSegmentCopy(OrvikTrackControl* row, OrvikTrackSegmentControl* control,
+                          bool keepDescription);
+    // Mouse-up at the end of a drag: the bars take it, rows sorted, changed tracks recomputed and
+    // the scene evaluated again. 0.
+    int finishSegmentDrag(SegmentMouseEvent& event, OrvikTrackSegmentControl* control, int unused1,
+                          int unused2, bool multiRow);
+    PtrArray<DAGNode*>& getRowTrackCameras(const OrvikTrackControl* row,
+                                           PtrArray<DAGNode*>& out) const;
 
     // ---------------------------------------------------------------- edits across poses
     // (orvik_track_manager_elements.cpp)
@@ -367,6 +438,19 @@ class OrvikTrackManager {
                                  const PtrArray<AnimTrack*>& tracks);
     void simulateObjects(double time, const PtrArray<AnimTrack*>& tracks);
     void copyFlagForces(double time) const;
+
+    // ---- segment drags (orvik_track_manager_drags.cpp)
+    // The drag kind and the mouse's position at mouse-down; the frames snapped to.
+    int dragMode_ = 0;
+    int dragAnchorX_ = 0;
+    PtrArray<int> snapFrames_{0, 10};
+    bool isMultiRowDrag(bool multiRow) const {
+        return dragMode_ == 3 || (dragMode_ != 0 && multiRow);
+    }
+    int scaleRunStart(OrvikTrackControl& row, OrvikTrackSegmentControl& control,
+                      const SegmentDragArgs& args);
+    int scaleRunEnd(OrvikTrackControl& row, OrvikTrackSegmentControl& control,
+                    const SegmentDragArgs& args);
 
     OrvikMultiTrackControl* timeline_ = nullptr;
     bool simulationOn_ = true;

@@ -20,6 +20,18 @@ class AnimTrackSegment;
 class DAGNode;
 class OrvikTrackManager;
 
+// ---- segment drags (timeline_controls_drag.cpp; the manager's orvik_track_manager_drags.cpp and
+// orvik_track_manager_placing.cpp)
+// A mouse event of a drag as the bars pass it on. x is in the row's pixels; allowedOffset
+// carries the offset (or scale) a row may apply between the rows of a drag, kNoValue asking each
+// row for the one it would apply; sameRow tells a bar at mouse-up that it is on the dragged row.
+struct SegmentMouseEvent {
+    static constexpr int kNoValue = -10000;
+    int x = 0;
+    int allowedOffset = 0;
+    bool sameRow = false;
+};
+
 class OrvikTrackSegmentControl {
   public:
     explicit OrvikTrackSegmentControl(AnimTrackSegment* segment) : segment_(segment) {}
@@ -37,8 +49,52 @@ class OrvikTrackSegmentControl {
     // The bar draws itself again: the panel's bars; nothing here.
     virtual void redraw() {}
 
+    // ---- segment drags (timeline_controls_drag.cpp)
+    // What a bar keeps while it is dragged: the frames at mouse-down (start, end), the frames it
+    // shows, the free-move flag and overlap mark, the copy flag (a copy stays behind), the
+    // changed mark, and the running horizontal offset that re-layouts add their shift to.
+    struct DragState {
+        int kind = 0;
+        int start = 0;
+        int end = 0;
+        int shownFirst = 0;
+        int shownLast = 0;
+        bool freeMove = false;
+        bool overlap = false;
+        bool copy = false;
+        bool changed = false;
+        int runningOffset = 0;
+    };
+    DragState& drag() { return drag_; }
+    const DragState& drag() const { return drag_; }
+    // The drag range and the shown frames become the segment's first and last frame.
+    void resetDragRange();
+    // The bar's pixel span in its row: left edge and right edge (after the last frame).
+    int getLeft() const { return left_; }
+    int getRight() const { return right_; }
+    // A new span; the running offset takes the horizontal shift.
+    void setSpan(int left, int right);
+    bool isPose() const { return isPose_; }
+    void setPose(bool on) { isPose_ = on; }
+    // The label editor's text becomes the segment's description: the panel's bars; nothing here.
+    virtual void commitLabelEdit() {}
+    // The segment's description and the bar's label.
+    void setDescription(const char* text);
+    // Takes the source bar's pose flag and sets the segment up from the source's segment
+    // (setupFrom with the track type), keeping its own frames; drag and change state cleared.
+    void copySegmentFrom(int trackType, const OrvikTrackSegmentControl& source);
+    // The mouse handlers of the panel's bars; nothing here.
+    virtual void onMouseDown(SegmentMouseEvent& /*event*/) {}
+    virtual void onMouseMove(SegmentMouseEvent& /*event*/) {}
+    virtual void onMouseUp(SegmentMouseEvent& /*event*/) {}
+
   private:
     AnimTrackSegment* segment_;
+    // ---- segment drags
+    DragState drag_;
+    int left_ = 0;
+    int right_ = 0;
+    bool isPose_ = true;
 };
 
 class OrvikTrackControl {
@@ -96,6 +152,30 @@ class OrvikTrackControl {
                                 int /*frameEnd*/) {}
     virtual void redraw() {}
 
+    // ---- segment drags and placing (timeline_controls_drag.cpp)
+    // A bar for the segment inserted directly after afterIndex (-1: first); the new bar.
+    OrvikTrackSegmentControl* insertSegmentControl(AnimTrackSegment* segment, bool isPose,
+                                                   int afterIndex);
+    // The controls, and the track's segments with them, sorted by first frame (stable).
+    void sortSegmentControls();
+    // Pixels: the row spans getWidth() pixels over the visible frames visibleStart..visibleEnd;
+    // a frame range takes [left of first, left of last + 1).
+    int getWidth() const { return width_; }
+    void setWidth(int pixels) { width_ = pixels > 0 ? pixels : 1; }
+    void segmentRect(int first, int last, int visibleStart, int visibleEnd, int& outLeft,
+                     int& outRight) const;
+    int frameAtX(int x, int visibleStart, int visibleEnd) const;
+    // The bar's span for its segment's frames, the shift added to its running offset.
+    void layoutSegmentControl(OrvikTrackSegmentControl& control, int visibleStart,
+                              int visibleEnd) const;
+    // True when no segment other than the skipped controls' overlaps first..last; the listed
+    // controls count at their drag ranges (the neighbours a drag moved along).
+    bool isRangeFree(int first, int last, const PtrArray<OrvikTrackSegmentControl*>& skipped,
+                     const PtrArray<OrvikTrackSegmentControl*>& atDragRange) const;
+    // A selected transition that stands first (then one that stands last) in a row of three or
+    // more moves between the first two neighbouring poses.
+    void relocateEndTransitions();
+
   protected:
     // The control for a segment: the panel's bar.
     virtual std::unique_ptr<OrvikTrackSegmentControl> makeSegmentControl(AnimTrackSegment* segment);
@@ -105,6 +185,10 @@ class OrvikTrackControl {
 
     AnimTrack* track_;
     PtrArray<OrvikTrackSegmentControl*> controls_{0, 10};
+    // ---- segment drags
+    int width_ = 1000;
+    // Moves control from to sit before index to, its segment with it.
+    void moveControl(int from, int to);
 };
 
 class OrvikMultiTrackControl {
@@ -143,6 +227,14 @@ class OrvikMultiTrackControl {
     virtual void layoutRows() {}
     virtual void sendCommand(int /*command*/, int /*value*/, int /*type*/) {}
 
+    // ---- segment drags: the frames the time ruler shows (its span / 50 is the snapping distance)
+    int getRulerVisibleStart() const { return rulerVisibleStart_; }
+    int getRulerVisibleEnd() const { return rulerVisibleEnd_; }
+    void setRulerVisibleRange(int start, int end) {
+        rulerVisibleStart_ = start;
+        rulerVisibleEnd_ = end;
+    }
+
   protected:
     // The row for a track: the panel's row.
     virtual std::unique_ptr<OrvikTrackControl> makeRow(AnimTrack* track);
@@ -150,4 +242,7 @@ class OrvikMultiTrackControl {
   private:
     OrvikTrackManager& manager_;
     PtrArray<OrvikTrackControl*> rows_{0, 10};
+    // ---- segment drags
+    int rulerVisibleStart_ = 0;
+    int rulerVisibleEnd_ = 100;
 };

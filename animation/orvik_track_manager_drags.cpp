@@ -1,0 +1,633 @@
+// Dragging segments on the timeline: snapping, the edges of one segment, the scaling of a
+// selected run by its edge, moving a selected run with its neighbours, the rows of a multi-row
+// drag agreeing on one offset, and the rescale of every segment for a new frame rate.
+//
+// Every operation works from the frames the bars had at mouse-down (their drag range), never
+// from where the last mouse move left them, so that a drag is the same whatever the mouse passed
+// through. A bar whose copy flag is set only shows its new frames while it is dragged: its
+// segment stays where it was until the mouse-up leaves the copy there (the placing file).
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+#include "animation/anim_globals.h"
+#include "animation/anim_track.h"
+#include "animation/anim_track_segment.h"
+#include "animation/current_scene_animation.h"
+#include "animation/orvik_track_manager.h"
+#include "animation/timeline_controls.h"
+
+namespace {
+
+// The scene's frame ranges as the timeline lays its rows out, and the current frame.
+struct SceneFrames {
+    int visibleStart = 0;
+    int visibleEnd = 100;
+    int frameStart = 0;
+    int frameEnd = 100;
+    int workStart = 0;
+    int workEnd = 100;
+    int current = 0;
+};
+
+SceneFrames sceneFrames() {
+    SceneFrames out;
+    if (const AnimGlobals* g = getSceneAnimGlobals()) {
+        out.visibleStart = g->getVisibleFrameStart();
+        out.visibleEnd = g->getVisibleFrameEnd();
+        out.frameStart = g->getFrameStart();
+        out.frameEnd = g->getFrameEnd();
+        out.workStart = g->getWorkFrameStart();
+        out.workEnd = g->getWorkFrameEnd();
+        const double current = g->getCurrFrame();
+        out.current = std::isfinite(current) ? int(std::clamp(current, -1e9, 1e9)) : 0;
+    }
+    return out;
+}
+
+int lastFrameOf(const AnimTrackSegment& segment) {
+    return segment.getFrameStart() + segment.getDuration() - 1;
+}
+
+// A computed frame or scale as an int, truncated toward zero; far values stop inside the range.
+int truncated(double value) {
+    return int(std::clamp(value, double(INT32_MIN / 2), double(INT32_MAX / 2)));
+}
+
+// A scale handed over between rows (in units of 1/kScaleUnit), kept within least..most so that
+// this row's run and neighbours keep their frames.
+double givenScale(int value, double least, double most) {
+    return std::clamp(double(value) / OrvikTrackManager::kScaleUnit, least, std::max(least, most));
+}
+
+bool isPoseSegment(const AnimTrackSegment* segment) {
+    return segment && !segment->isTransition();
+}
+
+// True when the current frame is among the frames under x ± the marker distance.
+bool nearMarker(const OrvikTrackControl& row, int x, const SceneFrames& f) {
+    const int pad = OrvikTrackManager::kMarkerSnapPixels;
+    return f.current >= row.frameAtX(x - pad, f.visibleStart, f.visibleEnd) &&
+           f.current <= row.frameAtX(x + pad, f.visibleStart, f.visibleEnd);
+}
+
+// The bar shows first..last; its segment takes them too unless the bar leaves a copy behind.
+void placeControl(const OrvikTrackControl& row, OrvikTrackSegmentControl& control, int first,
+                  int last, const SceneFrames& f) {
+    AnimTrackSegment* segment = control.getSegment();
+    if (!segment) return;
+    OrvikTrackSegmentControl::DragState& drag = control.drag();
+    drag.shownFirst = first;
+    drag.shownLast = last;
+    if (drag.copy) {
+        drag.changed = drag.changed || first != drag.start || last != drag.end;
+        int left = 0, right = 0;
+        row.segmentRect(first, last, f.visibleStart, f.visibleEnd, left, right);
+        control.setSpan(left, right);
+        control.redraw();
+        return;
+    }
+    const int duration = std::max(0, last - first + 1);
+    if (segment->getFrameStart() != first || segment->getDuration() != duration) {
+        segment->setFrameStart(first);
+        segment->setDuration(duration);
+        drag.changed = true;
+    }
+    row.layoutSegmentControl(control, f.visibleStart, f.visibleEnd);
+}
+
+// The frames a neighbour had when the drag began: its drag range while dragging, its present
+// frames for the rows' setters (no drag).
+int neighbourStart(const OrvikTrackSegmentControl& c, bool explicitFrame) {
+    return explicitFrame ? c.getSegment()->getFrameStart() : c.drag().start;
+}
+int neighbourEnd(const OrvikTrackSegmentControl& c, bool explicitFrame) {
+    return explicitFrame ? lastFrameOf(*c.getSegment()) : c.drag().end;
+}
+
+OrvikTrackSegmentControl* barWithSegment(const OrvikTrackControl& row, int index) {
+    OrvikTrackSegmentControl* c = row.getSegmentControlAt(index);
+    return c && c->getSegment() ? c : nullptr;
+}
+
+// The run a drag of the bar works on: the row's selected bars from first to last, or the bar
+// alone when it is not selected.
+void findRun(const OrvikTrackControl& row, const OrvikTrackSegmentControl& control, int& first,
+             int& last) {
+    first = row.findFirstSelected();
+    last = row.findLastSelected();
+    if (!control.isSelected() || first < 0) first = last = row.indexOfSegmentControl(&control);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------------ snapping
+
+void OrvikTrackManager::buildSnapFrames(int frame, bool withFrame, bool skipSelected,
+                                        const OrvikTrackSegmentControl* excluded) {
+    snapFrames_.clear();
+    if (!timeline_) return;
+    const int64_t span =
+        int64_t(timeline_->getRulerVisibleEnd()) - timeline_->getRulerVisibleStart();
+    if (span / 50 == 0) return;
+    const SceneFrames f = sceneFrames();
+    if (withFrame) {
+        snapFrames_.append(frame);
+    } else {
+        snapFrames_.append(f.workStart);
+        snapFrames_.append(f.workEnd);
+    }
+    snapFrames_.append(f.frameStart);
+    snapFrames_.append(f.frameEnd);
+    auto appendNew = [&](int value) {
+        if (snapFrames_.count() == 0 || snapFrames_[snapFrames_.count() - 1] != value)
+            snapFrames_.append(value);
+    };
+    for (int r = 0; r < timeline_->getRowCount(); ++r) {
+        const OrvikTrackControl* row = timeline_->getRow(r);
+        const int count = row->getSegmentControlCount();
+        for (int i = 0; i < count; ++i) {
+            const OrvikTrackSegmentControl* c = row->getSegmentControlAt(i);
+            const OrvikTrackSegmentControl* p = row->getSegmentControlAt(i - 1);
+            if (c == excluded || !c->getSegment()) continue;
+            if (skipSelected && (c->isSelected() || (p && p->isSelected()))) continue;
+            appendNew(c->getSegment()->getFrameStart());
+        }
+        const OrvikTrackSegmentControl* lastBar = row->getSegmentControlAt(count - 1);
+        if (lastBar && lastBar->getSegment() && !(skipSelected && lastBar->isSelected()))
+            appendNew(lastFrameOf(*lastBar->getSegment()) + 1);
+    }
+}
+
+int OrvikTrackManager::snapFrame(int frame) const {
+    if (!timeline_) return frame;
+    const int64_t tolerance =
+        (int64_t(timeline_->getRulerVisibleEnd()) - timeline_->getRulerVisibleStart()) / 50;
+    int best = frame;
+    int64_t bestDistance = tolerance;
+    for (int value : snapFrames_) {
+        const int64_t distance = std::llabs(int64_t(value) - frame);
+        if (distance < bestDistance) {
+            best = value;
+            bestDistance = distance;
+        }
+        if (distance == 0) break;
+    }
+    return best;
+}
+
+// ------------------------------------------------------------------------ mouse events
+
+void OrvikTrackManager::prepareSegmentDrag() {
+    if (!timeline_) return;
+    for (int r = 0; r < timeline_->getRowCount(); ++r) {
+        const OrvikTrackControl* row = timeline_->getRow(r);
+        for (int i = 0; i < row->getSegmentControlCount(); ++i)
+            row->getSegmentControlAt(i)->commitLabelEdit();
+    }
+}
+
+int OrvikTrackManager::beginSegmentDrag(SegmentMouseEvent& event, OrvikTrackSegmentControl* control,
+                                        int mode, bool /*flag*/, bool multiRow) {
+    dragAnchorX_ = event.x;
+    dragMode_ = mode;
+    if (!control) return 0;
+    OrvikTrackControl* home = findRowOfSegment(control, nullptr);
+    prepareSegmentDrag();
+    // Every bar remembers its frames at mouse-down: the limits and links of the drag are
+    // measured from them, and nothing has changed yet.
+    for (int r = 0; timeline_ && r < timeline_->getRowCount(); ++r) {
+        const OrvikTrackControl* row = timeline_->getRow(r);
+        for (int i = 0; i < row->getSegmentControlCount(); ++i) {
+            OrvikTrackSegmentControl* c = row->getSegmentControlAt(i);
+            c->resetDragRange();
+            c->drag().changed = false;
+            c->drag().overlap = false;
+        }
+    }
+    control->drag().kind = mode;
+    if (isMultiRowDrag(multiRow) && timeline_) {
+        for (int r = 0; r < timeline_->getRowCount(); ++r) {
+            OrvikTrackControl* row = timeline_->getRow(r);
+            if (row == home || !row->isSelected()) continue;
+            OrvikTrackSegmentControl* first = row->getSegmentControlAt(row->findFirstSelected());
+            if (!first) continue;
+            first->drag().kind = mode;
+            first->onMouseDown(event);
+        }
+    }
+    control->onMouseDown(event);
+    return 0;
+}
+
+int OrvikTrackManager::dragSegments(SegmentMouseEvent& event, OrvikTrackSegmentControl* control,
+                                    bool multiRow) {
+    if (!control) return 0;
+    OrvikTrackControl* home = findRowOfSegment(control, nullptr);
+    // Positions are in the row's pixels, which do not move with the bars: the drag offset is
+    // the distance from mouse-down.
+    event.x -= dragAnchorX_;
+    event.allowedOffset = SegmentMouseEvent::kNoValue;
+    if (!isMultiRowDrag(multiRow) || !timeline_) {
+        control->onMouseMove(event);
+        return 0;
+    }
+    PtrArray<OrvikTrackSegmentControl*> movers;
+    movers.append(control);
+    if (control->isSelected()) {
+        for (int r = 0; r < timeline_->getRowCount(); ++r) {
+            OrvikTrackControl* row = timeline_->getRow(r);
+            if (row == home || !row->isSelected()) continue;
+            if (OrvikTrackSegmentControl* first =
+                    row->getSegmentControlAt(row->findFirstSelected()))
+                movers.append(first);
+        }
+    }
+    // Each row reports what it would apply; the one nearest to zero suits every row.
+    bool reported = false;
+    int agreed = 0;
+    for (OrvikTrackSegmentControl* mover : movers) {
+        event.allowedOffset = SegmentMouseEvent::kNoValue;
+        mover->onMouseMove(event);
+        const int value = event.allowedOffset;
+        if (value == SegmentMouseEvent::kNoValue) continue;
+        if (!reported || std::abs(value) < std::abs(agreed)) agreed = value;
+        reported = true;
+    }
+    for (OrvikTrackSegmentControl* mover : movers) {
+        event.allowedOffset = reported ? agreed : 0;
+        mover->onMouseMove(event);
+    }
+    event.allowedOffset = reported ? agreed : 0;
+    if (multiRow) {
+        bool overlap = false;
+        for (int r = 0; r < timeline_->getRowCount() && !overlap; ++r) {
+            const OrvikTrackControl* row = timeline_->getRow(r);
+            for (int i = 0; i < row->getSegmentControlCount() && !overlap; ++i)
+                overlap = row->getSegmentControlAt(i)->drag().overlap;
+        }
+        if (overlap) {
+            for (int r = 0; r < timeline_->getRowCount(); ++r) {
+                OrvikTrackControl* row = timeline_->getRow(r);
+                for (int i = 0; i < row->getSegmentControlCount(); ++i) {
+                    OrvikTrackSegmentControl* c = row->getSegmentControlAt(i);
+                    if (c->drag().freeMove) c->drag().overlap = true;
+                }
+                row->redraw();
+            }
+        }
+    }
+    return 0;
+}
+
+// ------------------------------------------------------------------------ edges
+
+int OrvikTrackManager::moveSegmentStart(OrvikTrackSegmentControl* control, int startFrame,
+                                        int endFrame, const SegmentDragArgs& args, bool scaleRun) {
+    OrvikTrackControl* row = control ? findRowOfSegment(control, nullptr) : nullptr;
+    AnimTrackSegment* segment = control ? control->getSegment() : nullptr;
+    if (!row || !segment) return -1;
+    if (scaleRun || args.value) return scaleRunStart(*row, *control, args);
+    const SceneFrames f = sceneFrames();
+    const int index = row->indexOfSegmentControl(control);
+    OrvikTrackSegmentControl* before = barWithSegment(*row, index - 1);
+    const bool touched = before && neighbourEnd(*before, args.hasFrame) == startFrame - 1;
+
+    // 1-2. The new first frame and its limits.
+    if (!control->drag().copy) segment->setFrameStart(startFrame);
+    int left = 0, right = 0;
+    row->segmentRect(startFrame, endFrame, f.visibleStart, f.visibleEnd, left, right);
+    const int x = left + args.offsetX;
+    int64_t first = args.hasFrame ? args.frame : row->frameAtX(x, f.visibleStart, f.visibleEnd);
+    if (args.snap) first = snapFrame(int(first));
+    if (!args.hasFrame) {
+        if (nearMarker(*row, x, f)) first = f.current;
+        first = std::min<int64_t>(first, int64_t(endFrame) + 1);
+        first = std::max<int64_t>(first, frameClamp_ ? f.frameStart : 0);
+        if (isPoseSegment(segment)) first = std::min<int64_t>(first, endFrame);
+    } else {
+        first = std::min<int64_t>(first, endFrame);
+    }
+
+    // 3. The segment before follows when linked, else it bounds the edge.
+    if (before) {
+        AnimTrackSegment* q = before->getSegment();
+        const bool linked =
+            (touched && args.linkPrevious) || (args.push && lastFrameOf(*q) >= first);
+        if (linked) {
+            first = std::max<int64_t>(first, q->getFrameStart() + (isPoseSegment(q) ? 1 : 0));
+            placeControl(*row, *before, q->getFrameStart(), int(first) - 1, f);
+        } else {
+            first = std::max<int64_t>(first, int64_t(lastFrameOf(*q)) + 1);
+        }
+    }
+    // A neighbour that already overlapped must not turn this segment's length negative.
+    first = std::min<int64_t>(first, int64_t(endFrame) + (isPoseSegment(segment) ? 0 : 1));
+
+    // 4.
+    placeControl(*row, *control, int(first), endFrame, f);
+    return 0;
+}
+
+int OrvikTrackManager::moveSegmentEnd(OrvikTrackSegmentControl* control, int startFrame,
+                                      int endFrame, const SegmentDragArgs& args, bool scaleRun) {
+    OrvikTrackControl* row = control ? findRowOfSegment(control, nullptr) : nullptr;
+    AnimTrackSegment* segment = control ? control->getSegment() : nullptr;
+    if (!row || !segment) return -1;
+    if (scaleRun || args.value) return scaleRunEnd(*row, *control, args);
+    const SceneFrames f = sceneFrames();
+    const int index = row->indexOfSegmentControl(control);
+    OrvikTrackSegmentControl* after = barWithSegment(*row, index + 1);
+    const bool touched = after && neighbourStart(*after, args.hasFrame) == endFrame + 1;
+
+    if (!control->drag().copy) {
+        segment->setFrameStart(startFrame);
+        segment->setDuration(std::max(0, endFrame - startFrame + 1));
+    }
+    int left = 0, right = 0;
+    row->segmentRect(startFrame, endFrame, f.visibleStart, f.visibleEnd, left, right);
+    const int x = right + args.offsetX;
+    int64_t last = args.frame;
+    if (!args.hasFrame) {
+        int edge = row->frameAtX(x, f.visibleStart, f.visibleEnd);
+        if (args.snap) edge = snapFrame(edge);
+        last = int64_t(edge) - 1;
+        last = std::max<int64_t>(last, int64_t(startFrame) - 1);
+        if (frameClamp_) last = std::min<int64_t>(last, int64_t(f.frameEnd) - 1);
+        if (nearMarker(*row, x, f)) last = f.current;
+        if (isPoseSegment(segment)) last = std::max<int64_t>(last, startFrame);
+    } else {
+        last = std::max<int64_t>(last, startFrame);
+    }
+
+    // The segment after follows when linked, else it bounds the edge.
+    if (after) {
+        AnimTrackSegment* n = after->getSegment();
+        const int nLast = lastFrameOf(*n);
+        const bool linked = (touched && args.linkNext) || (args.push && n->getFrameStart() <= last);
+        if (linked) {
+            last = std::min<int64_t>(last, int64_t(nLast) - (isPoseSegment(n) ? 1 : 0));
+            placeControl(*row, *after, int(last) + 1, nLast, f);
+        } else {
+            last = std::min<int64_t>(last, int64_t(n->getFrameStart()) - 1);
+        }
+    }
+    last = std::max<int64_t>(last, int64_t(startFrame) - (isPoseSegment(segment) ? 0 : 1));
+    placeControl(*row, *control, startFrame, int(last), f);
+    return 0;
+}
+
+// ------------------------------------------------------------------------ scaling a run
+
+int OrvikTrackManager::scaleRunStart(OrvikTrackControl& row, OrvikTrackSegmentControl& control,
+                                     const SegmentDragArgs& args) {
+    const SceneFrames f = sceneFrames();
+    int firstIndex = 0, lastIndex = 0;
+    findRun(row, control, firstIndex, lastIndex);
+    OrvikTrackSegmentControl* runFirst = row.getSegmentControlAt(firstIndex);
+    OrvikTrackSegmentControl* runLast = row.getSegmentControlAt(lastIndex);
+    if (!runFirst || !runLast) return -1;
+    const int a0 = runFirst->drag().start, a1 = runLast->drag().end;
+    const int length = std::max(1, a1 - a0 + 1);
+    OrvikTrackSegmentControl* before = barWithSegment(row, firstIndex - 1);
+
+    // 1. The new first frame, and the scale it makes.
+    int left = 0, right = 0;
+    row.segmentRect(a0, a1, f.visibleStart, f.visibleEnd, left, right);
+    int64_t x = row.frameAtX(left + args.offsetX, f.visibleStart, f.visibleEnd);
+    if (args.snap) x = snapFrame(int(x));
+    const int64_t lowest = before ? int64_t(before->getSegment()->getFrameStart()) + 1
+                                  : (frameClamp_ ? f.frameStart : 0);
+    const int64_t highest = int64_t(a1) - (lastIndex - firstIndex) - 1;
+    x = std::min<int64_t>(std::max<int64_t>(x, lowest), highest);
+    double scale = double(a1 - x + 1) / length;
+    if (args.value) {
+        if (*args.value == SegmentMouseEvent::kNoValue) {
+            *args.value = truncated(scale * kScaleUnit);
+            return 0;
+        }
+        // Another row's scale, within what this row allows.
+        scale = givenScale(*args.value, double(a1 - highest + 1) / length,
+                           double(a1 - lowest + 1) / length);
+    }
+
+    // 2. Each selected segment scaled toward the fixed end; touching segments keep touching.
+    const OrvikTrackSegmentControl* previous = nullptr;
+    int previousLast = 0, newFirstOfRun = 0;
+    for (int k = firstIndex; k <= lastIndex; ++k) {
+        OrvikTrackSegmentControl* c = row.getSegmentControlAt(k);
+        if (!c->getSegment() || (k != firstIndex && !c->isSelected())) continue;
+        const int s0 = c->drag().start, e0 = c->drag().end;
+        int first = truncated(a1 - (a1 - s0) * scale);
+        int last = truncated(a1 - (a1 - e0) * scale);
+        if (previous && previous->drag().end == s0 - 1) first = previousLast + 1;
+        last = std::max(last, first);
+        placeControl(row, *c, first, last, f);
+        if (!previous) newFirstOfRun = first;
+        previous = c;
+        previousLast = last;
+    }
+
+    // 3. The segment before the run keeps its first frame; it ends where it ended at mouse-down
+    // unless it touched the run or the run now reaches into it.
+    if (before) {
+        const int p0 = before->drag().start, p1 = before->drag().end;
+        const bool touched = p1 == a0 - 1;
+        placeControl(row, *before, p0,
+                     touched ? newFirstOfRun - 1 : std::min(p1, newFirstOfRun - 1), f);
+    }
+    return 0;
+}
+
+int OrvikTrackManager::scaleRunEnd(OrvikTrackControl& row, OrvikTrackSegmentControl& control,
+                                   const SegmentDragArgs& args) {
+    const SceneFrames f = sceneFrames();
+    int firstIndex = 0, lastIndex = 0;
+    findRun(row, control, firstIndex, lastIndex);
+    OrvikTrackSegmentControl* runFirst = row.getSegmentControlAt(firstIndex);
+    OrvikTrackSegmentControl* runLast = row.getSegmentControlAt(lastIndex);
+    if (!runFirst || !runLast) return -1;
+    const int a0 = runFirst->drag().start, a1 = runLast->drag().end;
+    const int length = std::max(1, a1 - a0 + 1);
+    OrvikTrackSegmentControl* after = barWithSegment(row, lastIndex + 1);
+
+    // The new last frame, and the scale it makes.
+    int left = 0, right = 0;
+    row.segmentRect(a0, a1, f.visibleStart, f.visibleEnd, left, right);
+    int64_t edge = row.frameAtX(right + args.offsetX, f.visibleStart, f.visibleEnd);
+    if (args.snap) edge = snapFrame(int(edge));
+    int64_t x = edge - 1;
+    const int64_t highest = after         ? int64_t(lastFrameOf(*after->getSegment())) - 1
+                            : frameClamp_ ? int64_t(f.frameEnd) - 1
+                                          : int64_t(INT32_MAX / 2);
+    const int64_t lowest = int64_t(a0) + (lastIndex - firstIndex) + 1;
+    x = std::max<int64_t>(std::min<int64_t>(x, highest), lowest);
+    double scale = double(x - a0 + 1) / length;
+    if (args.value) {
+        if (*args.value == SegmentMouseEvent::kNoValue) {
+            *args.value = truncated(scale * kScaleUnit);
+            return 0;
+        }
+        // Another row's scale, within what this row allows.
+        scale = givenScale(*args.value, double(lowest - a0 + 1) / length,
+                           double(highest - a0 + 1) / length);
+    }
+
+    // Each selected segment scaled away from the fixed start; touching segments keep touching.
+    const OrvikTrackSegmentControl* previous = nullptr;
+    int previousLast = 0;
+    for (int k = firstIndex; k <= lastIndex; ++k) {
+        OrvikTrackSegmentControl* c = row.getSegmentControlAt(k);
+        if (!c->getSegment() || (k != firstIndex && !c->isSelected())) continue;
+        const int s0 = c->drag().start, e0 = c->drag().end;
+        int first = truncated(a0 + (s0 - a0) * scale);
+        int last = truncated(a0 + (e0 - a0) * scale);
+        if (previous && previous->drag().end == s0 - 1) first = previousLast + 1;
+        last = std::max(last, first);
+        placeControl(row, *c, first, last, f);
+        previous = c;
+        previousLast = last;
+    }
+
+    // The segment after the run keeps its last frame; it starts where it started at mouse-down
+    // unless it touched the run or the run now reaches into it (it never keeps a frame the run
+    // took).
+    if (after) {
+        const int n0 = after->drag().start, n1 = after->drag().end;
+        const bool touched = n0 == a1 + 1;
+        placeControl(row, *after, touched ? previousLast + 1 : std::max(n0, previousLast + 1), n1,
+                     f);
+    }
+    return 0;
+}
+
+// ------------------------------------------------------------------------ moving a run
+
+int OrvikTrackManager::moveSegments(OrvikTrackSegmentControl* control,
+                                    const SegmentDragArgs& args) {
+    OrvikTrackControl* row = control ? findRowOfSegment(control, nullptr) : nullptr;
+    if (!row || !control->getSegment()) return -1;
+    const SceneFrames f = sceneFrames();
+    int firstIndex = 0, lastIndex = 0;
+    findRun(*row, *control, firstIndex, lastIndex);
+    const int a0 = row->getSegmentControlAt(firstIndex)->drag().start;
+    const int a1 = row->getSegmentControlAt(lastIndex)->drag().end;
+    OrvikTrackSegmentControl* before = barWithSegment(*row, firstIndex - 1);
+    OrvikTrackSegmentControl* after = barWithSegment(*row, lastIndex + 1);
+
+    // 1. The offset the dragged edge asks for.
+    const OrvikTrackSegmentControl::DragState& d = control->drag();
+    int left = 0, right = 0;
+    row->segmentRect(d.start, d.end, f.visibleStart, f.visibleEnd, left, right);
+    int64_t wanted = 0;
+    if (args.offsetX < 0) {
+        int first = row->frameAtX(left + args.offsetX, f.visibleStart, f.visibleEnd);
+        if (args.snap) first = snapFrame(first);
+        wanted = int64_t(first) - d.start;
+    } else {
+        int edge = row->frameAtX(right + args.offsetX, f.visibleStart, f.visibleEnd);
+        if (args.snap) edge = snapFrame(edge);
+        wanted = int64_t(edge) - 1 - d.end;
+    }
+    // The free offset: the scene's frames only.
+    int64_t low = int64_t(frameClamp_ ? f.frameStart : 0) - a0;
+    int64_t high = frameClamp_ ? int64_t(f.frameEnd) - 1 - a1 : int64_t(INT32_MAX / 2) - a1;
+    const int64_t freeOffset = std::clamp(wanted, low, std::max(low, high));
+    // The bounded offset: the neighbours too, squeezed to their least when linked.
+    const bool linkBefore = args.linkPrevious && before && before->drag().end == a0 - 1;
+    const bool linkAfter = args.linkNext && after && after->drag().start == a1 + 1;
+    if (before) {
+        const int pose = isPoseSegment(before->getSegment()) ? 1 : 0;
+        const int64_t least = (linkBefore ? before->drag().start : before->drag().end) + pose;
+        low = std::max(low, least - a0);
+    }
+    if (after) {
+        const int pose = isPoseSegment(after->getSegment()) ? 1 : 0;
+        const int64_t most = (linkAfter ? after->drag().end : after->drag().start) - pose;
+        high = std::min(high, most - a1);
+    }
+    // A run that already stood past a limit is not pushed by it.
+    low = std::min<int64_t>(low, 0);
+    high = std::max<int64_t>(high, 0);
+    const int64_t bounded = std::clamp(freeOffset, low, high);
+
+    // 2-3. The offset applied.
+    PtrArray<OrvikTrackSegmentControl*> run, linked;
+    for (int k = firstIndex; k <= lastIndex; ++k)
+        run.append(row->getSegmentControlAt(k));
+    if (linkBefore) linked.append(before);
+    if (linkAfter) linked.append(after);
+    int64_t offset = bounded;
+    bool jump = false;
+    if (args.value) {
+        if (*args.value == SegmentMouseEvent::kNoValue) {
+            *args.value = int(bounded);
+            return 0;
+        }
+        offset = std::clamp<int64_t>(*args.value, low, high);
+    } else if (d.freeMove) {
+        offset = freeOffset;
+        const bool overlap = !row->isRangeFree(int(a0 + offset), int(a1 + offset), run, linked);
+        control->drag().overlap = overlap;
+        for (OrvikTrackSegmentControl* c : run)
+            c->drag().overlap = overlap;
+    } else if (freeOffset != bounded) {
+        // The run may jump over a neighbour into free space inside the row.
+        const bool leftOfRow = freeOffset < 0 && firstIndex == 0;
+        const bool rightOfRow = freeOffset > 0 && lastIndex == row->getSegmentControlCount() - 1;
+        if (!leftOfRow && !rightOfRow &&
+            row->isRangeFree(int(a0 + freeOffset), int(a1 + freeOffset), run, linked)) {
+            offset = freeOffset;
+            jump = true;
+        }
+    }
+
+    // 4. The run moves, each segment keeping its length.
+    for (OrvikTrackSegmentControl* c : run) {
+        if (!c->getSegment()) continue;
+        placeControl(*row, *c, int(c->drag().start + offset), int(c->drag().end + offset), f);
+    }
+    // 5. The linked neighbours go back after a jump, else follow the run.
+    const int newFirst = int(a0 + offset), newLast = int(a1 + offset);
+    if (jump) {
+        for (OrvikTrackSegmentControl* c : linked)
+            placeControl(*row, *c, c->drag().start, c->drag().end, f);
+        row->sortSegmentControls();
+    } else {
+        if (linkBefore) placeControl(*row, *before, before->drag().start, newFirst - 1, f);
+        if (linkAfter) placeControl(*row, *after, newLast + 1, after->drag().end, f);
+    }
+    // 6.
+    row->redraw();
+    if (timeline_) {
+        timeline_->refreshSegmentStates();
+        timeline_->redrawRows();
+    }
+    return 0;
+}
+
+// ------------------------------------------------------------------------ frame rate
+
+int OrvikTrackManager::scaleSegmentTimes(double factor) {
+    // A factor that is no number of frames per frame would give frames that are no numbers.
+    if (!timeline_ || !std::isfinite(factor) || factor <= 0.0) return 0;
+    const SceneFrames f = sceneFrames();
+    auto scaled = [factor](int frame) { return truncated(factor * frame + 0.5); };
+    for (int r = 0; r < timeline_->getRowCount(); ++r) {
+        OrvikTrackControl* row = timeline_->getRow(r);
+        for (int i = 0; i < row->getSegmentControlCount(); ++i) {
+            OrvikTrackSegmentControl* c = row->getSegmentControlAt(i);
+            AnimTrackSegment* segment = c->getSegment();
+            if (!segment) continue;
+            const int first = scaled(segment->getFrameStart());
+            const int last = scaled(lastFrameOf(*segment));
+            segment->setFrameStart(first);
+            // An empty transition stays empty rather than turning negative.
+            segment->setDuration(std::max(0, last - first + 1));
+            row->layoutSegmentControl(*c, f.visibleStart, f.visibleEnd);
+        }
+    }
+    return 0;
+}
