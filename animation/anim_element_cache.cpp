@@ -17,7 +17,6 @@
 namespace {
 
 constexpr double kTinyScale = 1e-5;
-constexpr int kTokenSize = 256;
 
 const char* const kGroupTypeNames[] = {nullptr, "HARD", "SOFT"};
 const char* const kAnimateByNames[] = {nullptr, "BLOCK", "PARAGRAPH", "LINE", "WORD", "CHARACTER"};
@@ -34,14 +33,6 @@ int codeOf(const char* const (&names)[N], const char* text) {
 template <size_t N>
 const char* nameOf(const char* const (&names)[N], int code) {
     return code >= 1 && code < int(N) ? names[code] : nullptr;
-}
-
-Object* asObject(DAGNode* node) {
-    return dynamic_cast<Object*>(node);
-}
-
-DAGNode* resolveNode(const NameRef& ref) {
-    return DAGNode::fromMember(ref.getValueAs<SceneMember>());
 }
 
 // The handle takes the member's name in the member's own scene table.
@@ -97,8 +88,8 @@ int writeView(CommandIO& io, const char* keyword, const CameraView& v) {
     return io.writeLine();
 }
 
-int readToken(CommandIO& io, char (&token)[kTokenSize]) {
-    return io.readToken(token, kTokenSize) < 0 ? -1 : 0;
+int readToken(CommandIO& io, char (&token)[CommandIO::kKeywordSize]) {
+    return io.readToken(token, CommandIO::kKeywordSize) < 0 ? -1 : 0;
 }
 
 }  // namespace
@@ -109,7 +100,7 @@ struct ElementCacheKeywords {
 
     template <bool C::*Field>
     static int readTrueUnlessFalse(CommandIO& io, C& cache) {
-        char token[kTokenSize];
+        char token[CommandIO::kKeywordSize];
         if (readToken(io, token) != 0) return -1;
         cache.*Field = std::strcmp(token, "false") != 0;
         return 0;
@@ -123,7 +114,7 @@ struct ElementCacheKeywords {
     }
 
     static int readStartRotateOrder(CommandIO& io, C& cache) {
-        char token[kTokenSize];
+        char token[CommandIO::kKeywordSize];
         if (readToken(io, token) != 0) return -1;
         token[7] = '\0';
         if (token[0]) cache.startTransform_.setRotateOrder(token);
@@ -143,8 +134,8 @@ struct ElementCacheKeywords {
     }
 
     static int readBegin(CommandIO& io, C&) {
-        char token[kTokenSize];
-        io.readToken(token, kTokenSize);
+        char token[CommandIO::kKeywordSize];
+        io.readToken(token, CommandIO::kKeywordSize);
         return -1;
     }
 
@@ -221,7 +212,7 @@ struct ElementCacheKeywords {
 
     // Only an object made of fragments has a fragment mode to keep.
     static int writeFragmentsBy(CommandIO& io, C& cache, const char* keyword) {
-        Object* object = asObject(cache.getObject());
+        Object* object = animlookup::asObject(cache.getObject());
         if (!object || !object->hasStateFlag(Object::kStateHasFragments)) return 0;
         return writeCodeOf<&C::animateFragmentsBy_, kFragmentsByNames>(io, cache, keyword);
     }
@@ -259,7 +250,7 @@ struct ElementCacheKeywords {
     // An enumeration read by name; any other text is 0.
     template <int32_t C::*Field, const auto& Names>
     static int readCodeOf(CommandIO& io, C& cache) {
-        char token[kTokenSize];
+        char token[CommandIO::kKeywordSize];
         if (readToken(io, token) != 0) return -1;
         cache.*Field = codeOf(Names, token);
         return 0;
@@ -367,20 +358,20 @@ bool AnimElementCache::setParent(DAGNode* node) {
 }
 
 DAGNode* AnimElementCache::getObject() const {
-    return resolveNode(object_);
+    return animlookup::nodeOf(object_);
 }
 DAGNode* AnimElementCache::getCamera() const {
-    return resolveNode(camera_);
+    return animlookup::nodeOf(camera_);
 }
 DAGNode* AnimElementCache::getGroupNode() const {
-    return resolveNode(group_);
+    return animlookup::nodeOf(group_);
 }
 DAGNode* AnimElementCache::getParentNode() const {
-    return resolveNode(parent_);
+    return animlookup::nodeOf(parent_);
 }
 
 bool AnimElementCache::isTopLevelElement(bool wholeObjects) const {
-    const Object* object = asObject(getObject());
+    const Object* object = animlookup::asObject(getObject());
     return object && object->isTopLevelElement(wholeObjects);
 }
 
@@ -555,7 +546,7 @@ const Transform& AnimElementCache::applyToNode(int index) const {
         const bool textBlock =
             node->isTextBlockNull() &&
             animationServices().setTextBlockAnimateBy(scene_, node->getName(), animateBy_);
-        Object* object = asObject(node);
+        Object* object = animlookup::asObject(node);
         if (!textBlock && object) {
             applyFragmentMode();
             object->setGroupType(groupType_);
@@ -568,7 +559,7 @@ const Transform& AnimElementCache::applyToNode(int index) const {
 }
 
 void AnimElementCache::applyFragmentMode() const {
-    if (Object* object = asObject(getObject())) {
+    if (Object* object = animlookup::asObject(getObject())) {
         object->setStateFlag(Object::kStateAnimateFragments,
                              animateFragmentsBy_ == kFragmentsByFragment);
     }
@@ -621,14 +612,14 @@ int AnimElementCache::readTweakOrigin(CommandIO& io, AnimElementCache& cache) {
 }
 
 int AnimElementCache::readGroup(CommandIO& io, AnimElementCache& cache) {
-    char token[kTokenSize];
+    char token[CommandIO::kKeywordSize];
     if (readToken(io, token) != 0) return -1;
     if (DAGNode* group = animlookup::findGroup(cache.scene_, token)) cache.setGroup(group);
     return 0;
 }
 
 int AnimElementCache::readObject(CommandIO& io, AnimElementCache& cache) {
-    char token[kTokenSize];
+    char token[CommandIO::kKeywordSize];
     if (readToken(io, token) != 0) return -1;
     DAGNode* object = animlookup::findObject(cache.scene_, token);
     if (!object && io.presetMode()) object = animlookup::makePlaceholderObject(cache.scene_, token);
@@ -637,7 +628,7 @@ int AnimElementCache::readObject(CommandIO& io, AnimElementCache& cache) {
 }
 
 int AnimElementCache::readCamera(CommandIO& io, AnimElementCache& cache) {
-    char token[kTokenSize];
+    char token[CommandIO::kKeywordSize];
     if (readToken(io, token) != 0) return -1;
     DAGNode* camera = animlookup::findCamera(cache.scene_, token);
     if (!camera && io.presetMode()) camera = animlookup::getCamera(cache.scene_, 0);
@@ -646,7 +637,7 @@ int AnimElementCache::readCamera(CommandIO& io, AnimElementCache& cache) {
 }
 
 int AnimElementCache::readParent(CommandIO& io, AnimElementCache& cache) {
-    char token[kTokenSize];
+    char token[CommandIO::kKeywordSize];
     if (readToken(io, token) != 0) return -1;
     if (DAGNode* parent = animlookup::findObject(cache.scene_, token)) cache.setParent(parent);
     return 0;

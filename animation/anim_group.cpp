@@ -10,16 +10,6 @@
 #include "core/keyword_fields.h"
 #include "core/scene.h"
 
-namespace {
-
-constexpr int kTokenSize = 257;
-
-DAGNode* resolveNode(const NameRef& ref) {
-    return DAGNode::fromMember(ref.getValueAs<SceneMember>());
-}
-
-}  // namespace
-
 AnimGroup::AnimGroup(Scene* scene, const char* name, int groupType) : scene_(scene) {
     static const bool registered = (registerKeywords(classCommandTable<AnimGroup>()), true);
     (void)registered;
@@ -39,7 +29,7 @@ NameHashTable* AnimGroup::table() const {
 }
 
 DAGNode* AnimGroup::getGroupNode() const {
-    return resolveNode(groupName_);
+    return animlookup::nodeOf(groupName_);
 }
 
 void AnimGroup::setGroupNode(DAGNode* node) {
@@ -59,7 +49,7 @@ bool AnimGroup::isMember(const DAGNode* node, int* index) const {
     if (index) *index = -1;
     if (!node) return false;
     for (int i = 0; i < members_.count(); ++i) {
-        if (resolveNode(members_[i]) == node) {
+        if (animlookup::nodeOf(members_[i]) == node) {
             if (index) *index = i;
             return true;
         }
@@ -70,7 +60,7 @@ bool AnimGroup::isMember(const DAGNode* node, int* index) const {
 PtrArray<DAGNode*>& AnimGroup::getMembers(PtrArray<DAGNode*>& out) const {
     out = PtrArray<DAGNode*>(0, 10);
     for (const NameRef& member : members_)
-        out.append(resolveNode(member));
+        out.append(animlookup::nodeOf(member));
     return out;
 }
 
@@ -103,7 +93,7 @@ void AnimGroup::removeMembers(const PtrArray<DAGNode*>& nodes) {
 
 void AnimGroup::removeMembersKeepParents(const PtrArray<DAGNode*>& nodes) {
     for (int i = members_.count() - 1; i >= 0; --i) {
-        DAGNode* member = resolveNode(members_[i]);
+        DAGNode* member = animlookup::nodeOf(members_[i]);
         if (!member) continue;
         for (DAGNode* node : nodes) {
             if (node == member) {
@@ -118,7 +108,7 @@ void AnimGroup::unparentMembers() {
     DAGNode* root = scene_ ? scene_->getRoot() : nullptr;
     if (!root) return;
     for (const NameRef& member : members_) {
-        if (DAGNode* node = resolveNode(member)) node->setParentByName(root->getName());
+        if (DAGNode* node = animlookup::nodeOf(member)) node->setParentByName(root->getName());
     }
 }
 
@@ -127,7 +117,7 @@ void AnimGroup::placeGroupNode(bool reset) {
     if (!node) return;
     Bounds3D box;
     for (const NameRef& member : members_) {
-        DAGNode* m = resolveNode(member);
+        DAGNode* m = animlookup::nodeOf(member);
         if (!m) continue;
         Bounds3D b;
         m->getWorldBounds(b);
@@ -233,7 +223,7 @@ int AnimGroup::writeMembers(CommandIO& io, AnimGroup& group, const char* keyword
         const int written =
             io.presetMode()
                 ? writeField(io, keyword,
-                             AString(animlookup::objectIndex(group.scene_, resolveNode(member))))
+                             AString(animlookup::objectIndex(group.scene_, animlookup::nodeOf(member))))
                 : writeField(io, keyword, member.getName());
         if (r == 0 && written < 0) r = -1;
     }
@@ -245,7 +235,7 @@ int AnimGroup::writeCommands(CommandIO& io) {
 }
 
 int AnimGroup::readGroupName(CommandIO& io, AnimGroup& group) {
-    char token[kTokenSize];
+    char token[CommandIO::kKeywordSize + 1];
     if (io.readToken(token, sizeof token) < 0) return -1;
     DAGNode* node = animlookup::findGroup(group.scene_, token);
     if (!node && io.presetMode()) node = animlookup::makeGroup(group.scene_, token);
@@ -254,7 +244,7 @@ int AnimGroup::readGroupName(CommandIO& io, AnimGroup& group) {
 }
 
 int AnimGroup::readGroupType(CommandIO& io, AnimGroup& group) {
-    char token[kTokenSize];
+    char token[CommandIO::kKeywordSize + 1];
     if (io.readToken(token, sizeof token) < 0) return -1;
     group.groupType_ = std::strcmp(token, "hard") == 0 ? 1 : 0;
     return 0;
@@ -268,7 +258,7 @@ int AnimGroup::readAutoGroup(CommandIO& io, AnimGroup& group) {
 }
 
 int AnimGroup::readGroupObject(CommandIO& io, AnimGroup& group) {
-    char token[kTokenSize];
+    char token[CommandIO::kKeywordSize + 1];
     if (io.readToken(token, sizeof token) < 0) return -1;
     DAGNode* node = animlookup::findObject(group.scene_, token);
     if (!node && io.presetMode()) node = animlookup::makePlaceholderObject(group.scene_, token);

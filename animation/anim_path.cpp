@@ -23,7 +23,6 @@ constexpr AnimCodeName kStyles[] = {
     {AnimPath::kRandom, "random"},
 };
 
-constexpr int kTokenSize = 257;
 // Degrees to radians as the animation has always turned them.
 constexpr double kDegrees = 0.01745329278;
 // The angle whose sine is 0.25, in degrees: the inner points' start on the straight path.
@@ -69,7 +68,7 @@ int readSingleField(CommandIO& io, AnimPath& path) {
 
 template <int32_t AnimPath::*Field>
 int readStyle(CommandIO& io, AnimPath& path) {
-    char token[kTokenSize];
+    char token[CommandIO::kKeywordSize + 1];
     if (io.readToken(token, sizeof token) < 0) return -1;
     path.*Field = AnimPath::parseStyle(token);
     return 0;
@@ -192,7 +191,7 @@ void AnimPath::resetToDefaults() {
 
 void AnimPath::registerKeywords(CommandTable* table) {
     using P = AnimPath;
-    registerCommand(table, "animVersion", &readVersion);
+    registerCommand<AnimPath>(table, "animVersion", &readVersion);
     registerField<&P::bowAmount>(table, "bowAmount", &readSingleField<&P::bowAmount>, "%f");
     registerField<&P::bowAmount2>(table, "bowAmount2", &readSingleField<&P::bowAmount2>, "%f");
     registerCommand(table, "bowAmountStyle", &readStyle<&P::bowAmountStyle>,

@@ -54,7 +54,6 @@ constexpr AnimCodeName kFaces[] = {
     {PA::kFaceBottom, "Bottom"}, {PA::kFaceLeft, "Left"}, {PA::kFaceRight, "Right"},
 };
 
-constexpr int kTokenSize = 257;
 constexpr double kTwoPi = 6.2831854;
 
 // ---------------------------------------------------------------- keywords
@@ -64,7 +63,7 @@ int readVersion(CommandIO& io, PA&) {
 }
 
 int readActionType(CommandIO& io, PA& action) {
-    char token[kTokenSize];
+    char token[CommandIO::kKeywordSize + 1];
     if (io.readToken(token, sizeof token) < 0) return -1;
     action.actionType = PA::actionTypeFromName(token);
     return 0;
@@ -75,7 +74,7 @@ int writeActionType(CommandIO& io, PA& action, const char* keyword) {
 }
 
 int readFace(CommandIO& io, PA& action) {
-    char token[kTokenSize];
+    char token[CommandIO::kKeywordSize + 1];
     if (io.readToken(token, sizeof token) < 0) return -1;
     action.faceValue = animCodeOf(kFaces, token, PA::kFaceFront);
     return 0;
@@ -114,7 +113,6 @@ using animvec::mul;
 double finiteOr(double v) {
     return animvec::finiteOr(v, 0.0);
 }
-
 
 // The axis (0 x, 1 y, 2 z) a turning type turns about; -1 for the other types.
 int turnAxis(int32_t type) {
@@ -158,10 +156,6 @@ class ElementDraws {
 };
 
 // An identity transform in the orders the actions write.
-Transform identityTransform() {
-    return Transform("trs", "xyz");
-}
-
 }  // namespace
 
 double wrapAngle360(double angle) {
@@ -197,7 +191,7 @@ AnimPathAction::AnimPathAction() {
 }
 
 void AnimPathAction::registerKeywords(CommandTable* table) {
-    registerCommand(table, "animVersion", &readVersion);
+    registerCommand<PA>(table, "animVersion", &readVersion);
     registerCommand(table, "actionType", &readActionType, &writeActionType);
     registerField<&PA::blendingRange>(table, "blendingRange", "%f");
     registerField<&PA::randomSeed>(table, "randomSeed");
@@ -395,7 +389,7 @@ ActionMotion turnMotion(const ActionFrame& f) {
     } else if (f.transitionForm) {
         // The element turns about its own axis: the axis turn applied before the path's
         // rotation (row vectors).
-        Transform along = f.in.startTransform ? *f.in.startTransform : identityTransform();
+        Transform along = f.in.startTransform ? *f.in.startTransform : Transform();
         along.setRotate(f.pathRotation);
         Vector3 angles{0, 0, 0};
         angles[axis] = f.a1 * f.A;
@@ -426,7 +420,7 @@ ActionMotion followMotion(const ActionFrame& f, Transform& out) {
     ActionMotion m;
     // A pose gives no path frame, directions or follow store: the element stays as it is.
     if (!f.transition) {
-        out = identityTransform();
+        out = Transform();
         m.finished = true;
         return m;
     }
@@ -600,7 +594,7 @@ Vector3 settleRotation(const ActionFrame& f, const ActionMotion& m) {
 void placeMotion(const ActionFrame& f, ActionMotion m, Transform& out) {
     if (m.written) return;
     if (!f.transition) {
-        out = identityTransform();
+        out = Transform();
         if (f.action.useCommonCenter) return;
     } else {
         if (f.action.useCommonCenter) return;
@@ -645,7 +639,7 @@ void turnAboutCommonCentre(const ActionFrame& f, const Vector3& R, bool settles,
 }  // namespace
 
 void AnimPathAction::evaluateWith(Transform& out, const Inputs& in, bool legacy) const {
-    out = in.source ? *in.source : identityTransform();
+    out = in.source ? *in.source : Transform();
     ElementState* state = in.state;
     const bool transition = state != nullptr;
     const int32_t type = animCodeName(kActionTypes, actionType, nullptr) ? actionType : kNone;
@@ -658,14 +652,14 @@ void AnimPathAction::evaluateWith(Transform& out, const Inputs& in, bool legacy)
     // No action, an empty window or a path not begun.
     if (type == kNone && state) state->settleTaken = true;
     if (type == kNone || !(e > s)) {
-        if (!transition) out = identityTransform();
+        if (!transition) out = Transform();
         return;
     }
     const Vector3 S = in.startTransform ? in.startTransform->getRotate() : Vector3{0, 0, 0};
     const Vector3 E = in.endTransform ? in.endTransform->getRotate() : Vector3{0, 0, 0};
     if (!(U > 0.0)) {
         if (!transition) {
-            out = identityTransform();
+            out = Transform();
         } else if (in.startTransform) {
             out.setRotate(S);
         }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "animation/anim_scene_lookup.h"
 #include "animation/animation_services.h"
 #include "core/command_io.h"
 #include "core/keyword_fields.h"
@@ -13,14 +14,6 @@
 namespace {
 
 constexpr int kClassNameSize = 65;
-
-Transform identityTransform() {
-    return Transform("trs", "xyz");
-}
-
-Object* asObject(DAGNode* node) {
-    return dynamic_cast<Object*>(node);
-}
 
 }  // namespace
 
@@ -201,7 +194,7 @@ void AnimPose::captureStartResetText() {
     for (AnimElementCache* cache : elementCaches_) {
         DAGNode* object = cache->getObject();
         if (object && object->isTextBlockNull()) {
-            cache->setStartTransform(identityTransform());
+            cache->setStartTransform(Transform());
         } else {
             cache->setStartTransform(cache->getNodeTransform());
         }
@@ -214,12 +207,12 @@ void AnimPose::captureStartResetText() {
 
 void AnimPose::resetToNeutral() {
     for (AnimElementCache* cache : elementCaches_) {
-        if (cache->getElementNode()) cache->getNodeTransform() = identityTransform();
+        if (cache->getElementNode()) cache->getNodeTransform() = Transform();
     }
     for (AnimElementCache* cache : elementCaches_) {
         if (cache->getCamera()) cache->setTweakCameraCacheUsed(false);
-        Transform start = identityTransform();
-        if (Object* object = asObject(cache->getObject())) {
+        Transform start = Transform();
+        if (Object* object = animlookup::asObject(cache->getObject())) {
             Bounds3D box;
             object->computeLocalSubtreeBounds(box, kQualityPreview, false, nullptr);
             if (!box.isEmpty()) start.setOrigin(boxCenter(box));
@@ -232,7 +225,7 @@ void AnimPose::moveTextStartsToTweaks() {
     for (AnimElementCache* cache : elementCaches_) {
         if (!isTextObject(cache->getObject())) continue;
         cache->setTweakTransform(cache->getStartTransform());
-        cache->setStartTransform(identityTransform());
+        cache->setStartTransform(Transform());
     }
 }
 
@@ -245,7 +238,7 @@ void AnimPose::setElementTransform(DAGNode* node, const Transform& t, bool asSta
             cache->setTweakTransform(t);
         } else if (asStart) {
             cache->setStartTransform(t);
-            if (resetTweak) cache->setTweakTransform(identityTransform());
+            if (resetTweak) cache->setTweakTransform(Transform());
         }
     }
     if (placeGroup) {

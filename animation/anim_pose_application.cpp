@@ -20,10 +20,6 @@ namespace {
 
 using CacheList = PtrArray<AnimElementCache*>;
 
-Transform identityTransform() {
-    return Transform("trs", "xyz");
-}
-
 bool isShownObject(const DAGNode* object) {
     return object && object->isVisibleInTree();
 }
@@ -154,7 +150,7 @@ int AnimPose::recordTransforms(int frame, const PtrArray<DAGNode*>& nodes,
         }
         int index = -1;
         AnimElementCache* C = findCacheByObject(elementCaches_, node, &index);
-        Transform T = identityTransform();
+        Transform T = Transform();
         if (transforms && i < transforms->count()) {
             T = (*transforms)[i];
         } else if (C) {
@@ -171,7 +167,7 @@ int AnimPose::recordTransforms(int frame, const PtrArray<DAGNode*>& nodes,
             if (object->hasStateFlag(Object::kStateHasFragments) &&
                 !object->hasStateFlag(Object::kStateIsFragment) &&
                 !object->isShownGivenFragments()) {
-                if (C) C->setTweakTransform(identityTransform());
+                if (C) C->setTweakTransform(Transform());
                 continue;
             }
         }
@@ -183,7 +179,7 @@ int AnimPose::recordTransforms(int frame, const PtrArray<DAGNode*>& nodes,
         // The tweak is what separates the pose's own result (without its present tweak) from
         // the transform given. The element is evaluated at its own place in the list, so that its
         // path action draws the values it draws when the pose is shown.
-        Transform E = identityTransform();
+        Transform E = Transform();
         evaluateElement(E, double(frame), *C, index, false, false, false);
         E.setRotateOrder(C->getStartTransform().getRotateOrder());
         C->removeTweak(E);

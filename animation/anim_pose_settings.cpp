@@ -56,8 +56,6 @@ constexpr AnimCodeName kSides[] = {
     {S::kSideRightConstrained, "RightConstrained"},
 };
 
-constexpr int kTokenSize = 257;  // up to 256 characters
-
 int writeQuoted(CommandIO& io, const char* keyword, const char* text) {
     return writeField(io, keyword, text);
 }
@@ -86,7 +84,7 @@ int readVersion(CommandIO& io, S&) {
 }
 
 int readMoveToCenter(CommandIO& io, S& settings) {
-    char token[kTokenSize];
+    char token[CommandIO::kKeywordSize + 1];
     if (io.readToken(token, sizeof token) < 0) return -1;
     settings.moveToCenter = std::strcmp(token, "false") != 0;
     return 0;
@@ -97,7 +95,7 @@ int writeMoveToCenter(CommandIO& io, S& settings, const char* keyword) {
 }
 
 int readDistributeType(CommandIO& io, S& settings) {
-    char token[kTokenSize];
+    char token[CommandIO::kKeywordSize + 1];
     if (io.readToken(token, sizeof token) < 0) return -1;
     settings.distributeType = S::distributeTypeFromName(token);
     return 0;
@@ -108,7 +106,7 @@ int writeDistributeType(CommandIO& io, S& settings, const char* keyword) {
 }
 
 int readMenu1(CommandIO& io, S& settings) {
-    char token[kTokenSize];
+    char token[CommandIO::kKeywordSize + 1];
     if (io.readToken(token, sizeof token) < 0) return -1;
     settings.distributeMenu1 = std::strcmp(token, "YAxis") == 0 ? S::kYAxis : S::kXAxis;
     return 0;
@@ -119,7 +117,7 @@ int writeMenu1(CommandIO& io, S& settings, const char* keyword) {
 }
 
 int readMenu2(CommandIO& io, S& settings) {
-    char token[kTokenSize];
+    char token[CommandIO::kKeywordSize + 1];
     if (io.readToken(token, sizeof token) < 0) return -1;
     settings.distributeMenu2 = animCodeOf(kSides, token, settings.distributeMenu2);
     return 0;
@@ -157,7 +155,7 @@ AnimPoseSettings::AnimPoseSettings() {
 }
 
 void AnimPoseSettings::registerKeywords(CommandTable* table) {
-    registerCommand(table, "animVersion", &readVersion);
+    registerCommand<S>(table, "animVersion", &readVersion);
     registerCommand(table, "moveToCenter", &readMoveToCenter, &writeMoveToCenter);
     registerField<&S::spread, S>(table, "spread", "%f");
     registerCommand(table, "spreadXYZ", &readAxes<&S::spreadXYZ>, &writeAxesField<&S::spreadXYZ>);

@@ -1,5 +1,6 @@
 #include "animation/anim_scene_lookup.h"
 
+#include "animation/anim_track_segment.h"
 #include "core/dag_node.h"
 #include "core/scene_x.h"
 #include "objects/object_p.h"
@@ -65,6 +66,18 @@ DAGNode* makePlaceholderObject(Scene* scene, const char* name) {
 }
 DAGNode* makeNullObject(Scene* scene, const char* name) {
     return makeNull(scene, kNullObjectClass, name);
+}
+
+Object* asObject(DAGNode* node) {
+    return dynamic_cast<Object*>(node);
+}
+
+DAGNode* nodeOf(const NameRef& name) {
+    return DAGNode::fromMember(name.getValueAs<SceneMember>());
+}
+
+DAGNode* parentNodeOf(const AnimTrackSegment* segment) {
+    return segment ? nodeOf(segment->getParentNode()) : nullptr;
 }
 
 }  // namespace animlookup

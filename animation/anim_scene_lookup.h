@@ -9,7 +9,10 @@
 #include "core/ptr_array.h"
 #include "core/vectors.h"
 
+class AnimTrackSegment;
 class DAGNode;
+class NameRef;
+class Object;
 class Scene;
 class SceneMember;
 
@@ -19,6 +22,13 @@ inline constexpr const char* kGroupClass = "Group";
 inline constexpr const char* kPlaceholderObjectClass = "ObjectP";
 // The primitive object class; the members made of it are turned into plain nulls.
 inline constexpr const char* kNullObjectClass = "ObjectP";
+
+// The node as an object; null for none or a node of another kind.
+Object* asObject(DAGNode* node);
+// The node a record names; null when the name is empty or names no node.
+DAGNode* nodeOf(const NameRef& name);
+// The node the segment's elements are placed under; null for no segment or no parent.
+DAGNode* parentNodeOf(const AnimTrackSegment* segment);
 
 // The live node of that name and kind; null when none.
 DAGNode* findGroup(const Scene* scene, const char* name);

@@ -25,14 +25,12 @@ constexpr AnimCodeName kLaunchTypes[] = {
     {SP::kOutIn, "OutIn"},
 };
 
-constexpr int kTokenSize = 257;
-
 int readVersion(CommandIO& io, SP&) {
     return readAnimVersion(io);
 }
 
 int readLaunchType(CommandIO& io, SP& params) {
-    char token[kTokenSize];
+    char token[CommandIO::kKeywordSize + 1];
     if (io.readToken(token, sizeof token) < 0) return -1;
     params.launchType = SP::launchTypeFromName(token);
     return 0;
@@ -51,7 +49,7 @@ AnimSequenceParams::AnimSequenceParams() {
 }
 
 void AnimSequenceParams::registerKeywords(CommandTable* table) {
-    registerCommand(table, "animVersion", &readVersion);
+    registerCommand<SP>(table, "animVersion", &readVersion);
     registerFlag<&SP::minimizeRotations>(table, "minimizeRotations");
     registerField<&SP::blendingRange>(table, "blendingRange", "%g");
     registerCommand(table, "launchType", &readLaunchType, &writeLaunchType);

@@ -6,9 +6,9 @@
 
 namespace {
 
-using SP = AnimSmoothingParams;
+using SmoothingParams = AnimSmoothingParams;
 
-int readVersion(CommandIO& io, SP&) {
+int readSmoothingVersion(CommandIO& io, SmoothingParams&) {
     return readAnimVersion(io);
 }
 
@@ -21,9 +21,9 @@ AnimSmoothingParams::AnimSmoothingParams() {
 }
 
 void AnimSmoothingParams::registerKeywords(CommandTable* table) {
-    registerCommand(table, "animVersion", &readVersion);
-    registerField<&SP::startSmooth>(table, "startSmooth", "%f");
-    registerField<&SP::endSmooth>(table, "endSmooth", "%f");
+    registerCommand(table, "animVersion", &readSmoothingVersion);
+    registerField<&SmoothingParams::startSmooth>(table, "startSmooth", "%f");
+    registerField<&SmoothingParams::endSmooth>(table, "endSmooth", "%f");
     registerCommand(table, "end", &readBlockEnd);
 }
 

@@ -4,20 +4,13 @@
 
 #include "animation/anim_element_cache.h"
 #include "animation/anim_pose.h"
+#include "animation/anim_scene_lookup.h"
 #include "animation/anim_track.h"
 #include "animation/anim_track_segment.h"
 #include "core/dag_node.h"
 #include "core/matrix_ops.h"
 #include "objects/object.h"
 #include "objects/warp_instance.h"
-
-namespace {
-
-DAGNode* parentNodeOf(const AnimTrackSegment& segment) {
-    return DAGNode::fromMember(segment.getParentNode().getValueAs<SceneMember>());
-}
-
-}  // namespace
 
 int AnimTrack::evaluateAtTime(double time, bool startOnly, bool withTweak, bool parentPass) {
     AnimTrackSegment* segment = findSegmentAtTime(time, true);
@@ -29,7 +22,7 @@ int AnimTrack::evaluateAtTime(double time, bool startOnly, bool withTweak, bool 
     if (parentPass) {
         // The track's node follows the segment's parent: the parent's motion since the segment
         // stored its matrix is laid onto the node.
-        DAGNode* parent = parentNodeOf(*segment);
+        DAGNode* parent = animlookup::parentNodeOf(segment);
         if (!parent) return 0;
         Matrix4 follow;
         if (!(double(segments_[0]->getFrameStart()) > time))

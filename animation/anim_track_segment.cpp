@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr int kTokenSize = 256;
-
 void appendf(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void appendf(std::string& out, const char* format, ...) {
     char buffer[1024];
@@ -424,7 +422,7 @@ int AnimTrackSegment::readFrameEnd(CommandIO& io, AnimTrackSegment& segment) {
 }
 
 int AnimTrackSegment::readParentNode(CommandIO& io, AnimTrackSegment& segment) {
-    char name[kTokenSize];
+    char name[CommandIO::kKeywordSize];
     if (io.readToken(name, sizeof name) < 0) return -1;
     if (segment.scene_) segment.parentNode_.set(segment.scene_->getNameTable(), name);
     int flag = 1;
@@ -439,7 +437,7 @@ int AnimTrackSegment::readParentMatrix(CommandIO& io, AnimTrackSegment& segment)
 }
 
 int AnimTrackSegment::readDescription(CommandIO& io, AnimTrackSegment& segment) {
-    char text[kTokenSize];
+    char text[CommandIO::kKeywordSize];
     if (io.readToken(text, sizeof text) < 0) return -1;
     segment.setDescription(text);
     return 0;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "animation/anim_scene_lookup.h"
 #include "animation/anim_transition.h"
 #include "animation/anim_vectors.h"
 #include "animation/animation_services.h"
@@ -47,10 +48,6 @@ bool archDirection(const Transform& start, const Transform& end, bool reversed) 
     const bool ahead =
         E[2] > S[2] || (E[2] == S[2] && (E[0] > S[0] || (E[0] == S[0] && E[1] > S[1])));
     return ahead != reversed;
-}
-
-Object* asObject(DAGNode* node) {
-    return dynamic_cast<Object*>(node);
 }
 
 }  // namespace
@@ -143,7 +140,7 @@ AnimTransition::ElementNodes AnimTransition::resolveNodes(const AnimElementCache
     ElementNodes nodes;
     nodes.object = cache.getObject();
     nodes.camera = nodes.object ? nullptr : cache.getCamera();
-    const Object* object = asObject(nodes.object);
+    const Object* object = animlookup::asObject(nodes.object);
     nodes.topLevel = object && object->isTopLevelElement(false);
     nodes.carried = !nodes.topLevel && movesWithAncestor(cache);
     return nodes;
@@ -281,7 +278,7 @@ void AnimTransition::primeElement(int e) {
     Transform primed = elementAt(e, cache, resolveNodes(cache), p);
     if (runsCommonCentrePass(pathAction_.useCommonCenter, forced) && !run.action.settleTaken) {
         int index = e;
-        const Object* object = asObject(cache.getObject());
+        const Object* object = animlookup::asObject(cache.getObject());
         if (forced && object && object->hasStateFlag(Object::kStateIsFragment)) {
             pathAction_.useCommonCenter = isTurningType(pathAction_.actionType);
         }
@@ -349,7 +346,7 @@ int AnimTransition::evaluateAt(double frame, bool startOnly, bool withTweak) {
         if (forced) {
             const int32_t type = pathAction_.actionType;
             for (int j = 0; j < n; ++j) {
-                Object* object = asObject(elementCaches_[j]->getObject());
+                Object* object = animlookup::asObject(elementCaches_[j]->getObject());
                 if (!object || !object->hasStateFlag(Object::kStateIsFragment)) continue;
                 DAGNode* parent = object->getParent();
                 PtrArray<DAGNode*> pieces(0, 10);
@@ -391,7 +388,7 @@ int AnimTransition::evaluateAt(double frame, bool startOnly, bool withTweak) {
             pathAction_.actionCenter = allCentre;
             pathAction_.useCommonCenter = true;
             int index = k;
-            const Object* object = asObject(frameNodes_[k].object);
+            const Object* object = animlookup::asObject(frameNodes_[k].object);
             if (forced && object && object->hasStateFlag(Object::kStateIsFragment)) {
                 pathAction_.actionCenter = fragmentCentres[k];
                 pathAction_.useCommonCenter = isTurningType(pathAction_.actionType);

@@ -20,10 +20,6 @@ Transform defaultTransform() {
     return Transform("trs", "xyz");
 }
 
-Object* asObject(DAGNode* node) {
-    return dynamic_cast<Object*>(node);
-}
-
 // The objects a pose holds elements for.
 std::unordered_set<const DAGNode*> objectsOf(const AnimTrackSegment& pose) {
     std::unordered_set<const DAGNode*> out;
@@ -46,7 +42,7 @@ bool subtreeCentre(Object* object, Vector3& centre) {
 // The transform an element stands at in a pose's arrangement: a shown fragment's includes its
 // object's placement, a fragmented object hidden by its fragments stands at the default.
 Transform standingTransform(AnimElementCache& cache) {
-    Object* object = asObject(cache.getObject());
+    Object* object = animlookup::asObject(cache.getObject());
     Transform t = cache.getNodeTransform();
     if (!object) return t;
     if (object->hasStateFlag(Object::kStateIsFragment) && object->isShownGivenFragments()) {
@@ -172,7 +168,7 @@ void AnimTransition::takeStartTransforms(AnimTrackSegment& previous) {
     for (int e = 0; e < elementCaches_.count(); ++e) {
         AnimElementCache& cache = *elementCaches_[e];
         Vector3 centre;
-        Object* object = asObject(cache.getObject());
+        Object* object = animlookup::asObject(cache.getObject());
         if (arriving[e] && object && subtreeCentre(object, centre)) {
             object->getTransform().setOrigin(centre);
         }
@@ -197,7 +193,7 @@ void AnimTransition::takeEndTransforms(AnimTrackSegment& next) {
     for (int e = 0; e < elementCaches_.count(); ++e) {
         AnimElementCache& cache = *elementCaches_[e];
         Transform& end = runs_[e].endTransform;
-        Object* object = asObject(cache.getObject());
+        Object* object = animlookup::asObject(cache.getObject());
         if (!cache.getObject()) {
             end = cache.getNodeTransform();
         } else if (after.count(cache.getObject()) != 0) {
@@ -260,7 +256,7 @@ void AnimTransition::computeOrders() {
     // With fragments timed apart, a fragmented object goes directly before its first fragment.
     if (sequencing_.fragOverlapCheck && fragmentationParams_.Enabled) {
         for (int i = 0; i < evaluationOrder_.count(); ++i) {
-            const Object* object = asObject(elementCaches_[evaluationOrder_[i]]->getObject());
+            const Object* object = animlookup::asObject(elementCaches_[evaluationOrder_[i]]->getObject());
             if (!object || !object->hasStateFlag(Object::kStateHasFragments)) continue;
             for (int j = 0; j < evaluationOrder_.count(); ++j) {
                 if (j == i || j == i + 1) continue;

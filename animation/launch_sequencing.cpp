@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "animation/anim_scene_lookup.h"
 #include "animation/anim_seed.h"
 #include "animation/anim_transition.h"
 #include "animation/anim_vectors.h"
@@ -24,10 +25,6 @@ using SP = AnimSequenceParams;
 constexpr int32_t kTieBreakSeed = 1122455;
 // Values closer than this count as level.
 constexpr double kLevel = 0.01;
-
-Object* asObject(DAGNode* node) {
-    return dynamic_cast<Object*>(node);
-}
 
 // A setting that is not a finite number acts as its default; others are kept in range.
 double usable(double v, double fallback, double lo, double hi) {
@@ -142,7 +139,7 @@ void AnimTransition::computeLaunchOrder() {
         Bounds3D all;
         for (int32_t k : launchOrder_) {
             Placed p{k, Bounds3D()};
-            if (Object* object = asObject(elementCaches_[k]->getObject())) {
+            if (Object* object = animlookup::asObject(elementCaches_[k]->getObject())) {
                 object->getWorldBoundsAt(p.box, kQualityRender);
             }
             extendBox(all, p.box);
@@ -248,7 +245,7 @@ void AnimTransition::computeLaunchWindow(int, int e) {
     window(rank, N, run.launchStart, run.launchEnd);
 
     // With a separate overlap, the fragments of an object share out its window.
-    Object* object = asObject(elementCaches_[e]->getObject());
+    Object* object = animlookup::asObject(elementCaches_[e]->getObject());
     const bool fragments = sequencing_.fragOverlapCheck && fragmentationParams_.Enabled != 0;
     if (!fragments || !object || !object->hasStateFlag(Object::kStateIsFragment)) return;
     DAGNode* parent = object->getParent();

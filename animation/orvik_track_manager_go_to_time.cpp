@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "animation/anim_globals.h"
+#include "animation/anim_scene_lookup.h"
 #include "animation/anim_track.h"
 #include "animation/anim_track_segment.h"
 #include "animation/anim_transition.h"
@@ -25,11 +26,6 @@
 #include "profiles/animated_profile_frame.h"
 
 namespace {
-
-DAGNode* parentNodeOf(const AnimTrackSegment* segment) {
-    return segment ? DAGNode::fromMember(segment->getParentNode().getValueAs<SceneMember>())
-                   : nullptr;
-}
 
 bool isObjectTrack(const AnimTrack* track) {
     return track->getTrackType() == AnimTrack::kObjectTrack;
@@ -136,7 +132,7 @@ int OrvikTrackManager::goToTime(double time, bool force, bool startOnly, bool ap
     bool warps = false, parents = false;
     for (AnimTrack* track : tracks) {
         if (track->getTrackType() == AnimTrack::kWarpTrack) warps = true;
-        if (isObjectTrack(track) && parentNodeOf(track->findSegmentAtFrame(frame, true)))
+        if (isObjectTrack(track) && animlookup::parentNodeOf(track->findSegmentAtFrame(frame, true)))
             parents = true;
     }
     PtrArray<AnimTrack*> working;
@@ -197,7 +193,7 @@ void OrvikTrackManager::applyWarpPrePass(double time, int frame,
 
         // The frame the warp rides in: the object's parent's motion.
         Matrix4 frameMatrix;
-        if (DAGNode* parent = parentNodeOf(objectTrack->findSegmentAtFrame(frame, true))) {
+        if (DAGNode* parent = animlookup::parentNodeOf(objectTrack->findSegmentAtFrame(frame, true))) {
             if (AnimTrack* parentTrack = findTrackOfNode(parent)) {
                 parentTrack->evaluateAtTime(time, false, false, false);
                 objectTrack->evaluateAtTime(time, false, false, false);
@@ -326,7 +322,7 @@ void OrvikTrackManager::orderTracksByParent(double time, PtrArray<AnimTrack*>& r
             if (type == AnimTrack::kLightTrack || type == AnimTrack::kWarpTrack) continue;
             AnimTrack* parentTrack = nullptr;
             if (type == AnimTrack::kObjectTrack) {
-                if (DAGNode* parent = parentNodeOf(track->findSegmentAtFrame(frame, true))) {
+                if (DAGNode* parent = animlookup::parentNodeOf(track->findSegmentAtFrame(frame, true))) {
                     parentTrack = nodeTracks.find(parent);
                     // A parent without a track is never placed, nor is its child.
                     if (!parentTrack) continue;
@@ -365,7 +361,7 @@ int OrvikTrackManager::recomputeParentMatrices(AnimTrack* track, int changedInde
     for (int i = 0; i < segments.count(); ++i) {
         AnimTrackSegment* S = segments[i];
         if (i == 0) M = S->getParentMatrix();
-        DAGNode* parent = parentNodeOf(S);
+        DAGNode* parent = animlookup::parentNodeOf(S);
         // A zero matrix was never set: it starts from where the parent stands now.
         if (M[0] == 0.0) {
             if (parent) {
@@ -379,7 +375,7 @@ int OrvikTrackManager::recomputeParentMatrices(AnimTrack* track, int changedInde
             }
         }
         const AnimTrackSegment* previous = i > 0 ? segments[i - 1] : nullptr;
-        DAGNode* previousParent = parentNodeOf(previous);
+        DAGNode* previousParent = animlookup::parentNodeOf(previous);
         if (previous && parent != previousParent) {
             // The parent changes here: the motion the node made under the previous parent is
             // carried over to the new one.

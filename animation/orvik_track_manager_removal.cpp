@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "animation/anim_scene_lookup.h"
 #include "animation/anim_track.h"
 #include "animation/animation_services.h"
 #include "animation/current_scene_animation.h"
@@ -19,10 +20,6 @@
 #include "objects/primitive_meshes.h"
 
 namespace {
-
-DAGNode* resolveNode(const NameRef& name) {
-    return DAGNode::fromMember(name.getValueAs<SceneMember>());
-}
 
 bool hasObjectStateFlag(const DAGNode* node, uint32_t flag) {
     const auto* object = dynamic_cast<const Object*>(node);
@@ -43,7 +40,7 @@ bool isTrackNodeOfScene(const DAGNode* node) {
 PtrArray<DAGNode*> collectRemovalList(const NameRefArray& names) {
     PtrArray<DAGNode*> list;
     for (const NameRef& name : names) {
-        DAGNode* node = resolveNode(name);
+        DAGNode* node = animlookup::nodeOf(name);
         if (!node) continue;
         if (node->getMemberType() == kMemberTypeGroup) {
             for (int i = 0; i < node->countChildren(false); ++i) {
@@ -59,7 +56,7 @@ PtrArray<DAGNode*> collectRemovalList(const NameRefArray& names) {
         NameRefArray descendants;
         collectDescendantNodes(node, descendants, true);
         for (const NameRef& below : descendants) {
-            DAGNode* descendant = resolveNode(below);
+            DAGNode* descendant = animlookup::nodeOf(below);
             if (!descendant) continue;
             const bool piece = descendant->getParent() == node &&
                                hasObjectStateFlag(node, Object::kStateHasFragments) &&
@@ -153,7 +150,7 @@ bool OrvikTrackManager::confirmTrackRemovals(int skippedRow, const NameRefArray&
     if (!timeline_) return true;
     PtrArray<DAGNode*> listed;
     for (const NameRef& name : nodes) {
-        if (DAGNode* node = resolveNode(name)) listed.append(node);
+        if (DAGNode* node = animlookup::nodeOf(name)) listed.append(node);
     }
     for (int i = 0; i < getRowCount(); ++i) {
         const OrvikTrackControl* row = getTrackControl(i);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "animation/anim_scene_lookup.h"
 #include "animation/anim_track.h"
 #include "animation/anim_track_segment.h"
 #include "animation/animation_services.h"
@@ -45,11 +46,6 @@ Vector3 scaled(const Vector3& v, double s) {
 
 bool isShownNode(const DAGNode* node) {
     return node && node->isVisible(true);
-}
-
-DAGNode* parentNodeOf(const AnimTrackSegment* segment) {
-    return segment ? DAGNode::fromMember(segment->getParentNode().getValueAs<SceneMember>())
-                   : nullptr;
 }
 
 // The guide axes: u along the line the warp acts along, v across it (the ticks).
@@ -188,7 +184,7 @@ void warpGuideFrame(OrvikTrackManager& manager, AnimTrack& objectTrack, AnimTrac
     M = warpTrack.getWarpObjectTransform().getMatrix();
     if (!warp.hasTarget || warp.globLoc != kWarpLocal) return;
     M = warp.targetMatrix;
-    DAGNode* parent = parentNodeOf(objectTrack.findSegmentAtFrame(int(time), true));
+    DAGNode* parent = animlookup::parentNodeOf(objectTrack.findSegmentAtFrame(int(time), true));
     DAGNode* objectNode = objectTrack.getTrackNode();
     if (!parent || !objectNode) return;
     if (AnimTrack* parentTrack = manager.findTrackOfNode(parent))

@@ -1,4 +1,5 @@
 #include "animation/pose_layout_scene_nodes.h"
+#include "animation/anim_scene_lookup.h"
 
 #include "animation/anim_group.h"
 #include "animation/anim_track_segment.h"
@@ -6,14 +7,6 @@
 #include "core/member_types.h"
 #include "core/scene.h"
 #include "objects/object.h"
-
-namespace {
-
-Object* asObject(DAGNode* node) {
-    return dynamic_cast<Object*>(node);
-}
-
-}  // namespace
 
 ScenePoseLayoutNodes::ScenePoseLayoutNodes(Scene* scene, const PtrArray<DAGNode*>& nodes,
                                            const PtrArray<AnimGroup*>& groups,
@@ -37,7 +30,7 @@ Transform& ScenePoseLayoutNodes::transform(int i) {
 }
 
 void ScenePoseLayoutNodes::layoutBounds(int i, bool lineFlag, Bounds3D& box, Vector3& centre) {
-    if (Object* object = asObject(nodes_[i])) {
+    if (Object* object = animlookup::asObject(nodes_[i])) {
         object->getHierarchyBounds(box, centre, lineFlag);
         return;
     }
@@ -55,7 +48,7 @@ void ScenePoseLayoutNodes::layoutBounds(int i, bool lineFlag, Bounds3D& box, Vec
 }
 
 void ScenePoseLayoutNodes::previewBounds(int i, Bounds3D& box) {
-    if (Object* object = asObject(nodes_[i])) {
+    if (Object* object = animlookup::asObject(nodes_[i])) {
         object->getPreviewBounds(box);
         return;
     }
@@ -63,7 +56,7 @@ void ScenePoseLayoutNodes::previewBounds(int i, Bounds3D& box) {
 }
 
 void ScenePoseLayoutNodes::worldBounds(int i, Bounds3D& box) {
-    if (Object* object = asObject(nodes_[i])) {
+    if (Object* object = animlookup::asObject(nodes_[i])) {
         object->getWorldBoundsAt(box, 0);
         return;
     }

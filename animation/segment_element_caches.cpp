@@ -13,6 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "animation/anim_scene_lookup.h"
 #include "animation/anim_track_segment.h"
 #include "core/dag_node.h"
 #include "core/matrix_ops.h"
@@ -25,10 +26,6 @@ namespace {
 using CacheList = PtrArray<AnimElementCache*>;
 using NodeSet = std::unordered_set<const DAGNode*>;
 
-Object* asObject(DAGNode* node) {
-    return dynamic_cast<Object*>(node);
-}
-
 // The animate-by unit of the text block a text-block null stands for; -1 for any other node or
 // a null whose block is gone.
 int textAnimateBy(DAGNode* node) {
@@ -38,7 +35,7 @@ int textAnimateBy(DAGNode* node) {
 }
 
 int groupTypeOf(DAGNode* node) {
-    const Object* object = asObject(node);
+    const Object* object = animlookup::asObject(node);
     return object ? object->getGroupType() : 0;
 }
 
@@ -406,7 +403,7 @@ CacheList& AnimTrackSegment::getTopLevelCaches(CacheList& out) {
 
 void AnimTrackSegment::clearElementWarps() {
     for (AnimElementCache* cache : elementCaches_) {
-        if (Object* object = asObject(cache->getObject())) {
+        if (Object* object = animlookup::asObject(cache->getObject())) {
             object->clearWarpInstances();
             object->updateAfterWarps();
         }
@@ -432,7 +429,7 @@ void AnimTrackSegment::setElementGroupType(DAGNode* node) {
 
 void AnimTrackSegment::setAnimateFragmentsForNode(DAGNode* node,
                                                   const PtrArray<AnimTrackSegment*>& segments) {
-    const Object* object = asObject(node);
+    const Object* object = animlookup::asObject(node);
     const int mode = object && object->hasStateFlag(Object::kStateAnimateFragments)
                          ? AnimElementCache::kFragmentsByFragment
                          : AnimElementCache::kFragmentsByObject;
@@ -496,7 +493,7 @@ void AnimTrackSegment::resetTweaks() {
 void AnimTrackSegment::convertOldOrigins() {
     if (versionMajor_ > 3) return;
     for (AnimElementCache* cache : elementCaches_) {
-        Object* object = asObject(cache->getObject());
+        Object* object = animlookup::asObject(cache->getObject());
         if (!object || object->getObjectKind() != Object::kKindExtruded) continue;
         Transform start = cache->getStartTransform();
         const Vector3 t = start.getTranslate(), o = start.getOrigin();
@@ -522,7 +519,7 @@ PtrArray<DAGNode*>& AnimTrackSegment::collectFragmentAnimatedObjects(PtrArray<DA
     out = PtrArray<DAGNode*>(0, 10);
     for (const AnimElementCache* cache : elementCaches_) {
         DAGNode* node = cache->getObject();
-        const Object* object = asObject(node);
+        const Object* object = animlookup::asObject(node);
         if (object && object->hasStateFlag(Object::kStateHasFragments) &&
             object->hasStateFlag(Object::kStateAnimateFragments)) {
             out.append(node);
@@ -636,7 +633,7 @@ Vector3 AnimTrackSegment::computeCenter(Scene* scene, const PtrArray<DAGNode*>& 
         DAGNode* node = nodes[i];
         if (!node || !node->isNodeType()) continue;
         Bounds3D b;
-        if (Object* object = asObject(node)) {
+        if (Object* object = animlookup::asObject(node)) {
             object->computeSubtreeBounds(b, kQualityPreview, false);
         } else {
             node->getWorldBounds(b);

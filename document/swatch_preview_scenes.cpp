@@ -7,6 +7,8 @@
 #include "core/transform.h"
 #include "document/built_in_scene.h"
 #include "document/default_lights.h"
+#include "document/default_scene.h"
+#include "document/member_copier.h"
 #include "materials/cached_texture.h"
 #include "materials/image_cache.h"
 #include "materials/image_file.h"
@@ -43,8 +45,6 @@ constexpr double kArrowPivotRaise = 10;
 constexpr Vector3 kArrowRotate{-90, 0, 0};
 
 constexpr const char* kObjectStyleSource = "defaultObjXStyleObject";
-constexpr const char* kDefaultMaterialName = "defaultMtl";
-constexpr int kCopyDuplicate = 2;
 
 // The orthographic or perspective camera every preview scene looks through, eye and node agreeing.
 CameraX& addCamera(SceneX& scene, const Vector3& target, const Vector3& eye, int projection) {

@@ -30,8 +30,6 @@ bool finiteMatrix(const Matrix4& m) {
     return true;
 }
 
-constexpr auto add = addVectors3;
-
 // The working particles take the record's state element by element, so that their pinned bytes
 // stay whatever the block's capacity.
 void copyParticleStates(vqParticleArray& to, const vqParticleArray& from) {
@@ -273,7 +271,7 @@ void vqSpringSystem::resetToInitialState() {
     for (int i = 0; i < n; ++i) {
         vqParticle& p = workingParticles[i];
         p.position = transformPoint(placementMatrix,
-                                    add(initialParticles[i].position, placementOffset));
+                                    addVectors3(initialParticles[i].position, placementOffset));
         p.previous = p.position;
     }
     const int springs = std::min(workingSprings.count(), initialSprings.count());
@@ -299,7 +297,7 @@ void vqSpringSystem::setPlacement(const Matrix4& matrix, const Vector3& offset) 
     for (int i = 0; i < n; ++i) {
         vqParticle& p = workingParticles[i];
         p.position = transformPoint(placementMatrix,
-                                    add(initialParticles[i].position, placementOffset));
+                                    addVectors3(initialParticles[i].position, placementOffset));
         p.previous = p.position;
     }
     noteChange();
@@ -314,7 +312,7 @@ void vqSpringSystem::placePinned(const Matrix4& matrix, const Vector3& offset, b
     for (int i = 0; i < n; ++i) {
         vqParticle& p = workingParticles[i];
         if (force || (p.pinned && !ignorePins))
-            p.position = transformPoint(matrix, add(initialParticles[i].position, offset));
+            p.position = transformPoint(matrix, addVectors3(initialParticles[i].position, offset));
     }
     noteChange();
 }

@@ -84,7 +84,7 @@ class WaveProfile {
     double smooth_;
 };
 
-Vector3 scaled(const Vector3& v, double s) {
+Vector3 scaledWave(const Vector3& v, double s) {
     return {v[0] * s, v[1] * s, v[2] * s};
 }
 
@@ -107,7 +107,7 @@ void linearWaveWarp(const WarpPass& pass) {
     const Vector3 direction = axisUnit(warp.axis);
     for (int i = 0; i < pass.vertexCount; ++i) {
         const double u = warpSamplePoint(pass, i, false)[along];
-        applyVertexWarp(pass, i, translation(scaled(direction, profile.displacementAt(u))),
+        applyVertexWarp(pass, i, translation(scaledWave(direction, profile.displacementAt(u))),
                         false);
     }
 }
@@ -121,7 +121,7 @@ void radialWaveWarp(const WarpPass& pass) {
         const Vector3 p = warpSamplePoint(pass, i, false);
         const double squared = p[0] * p[0] + p[1] * p[1] + p[2] * p[2];
         const double u = squared > 0.0 ? std::sqrt(squared) : 0.0;
-        applyVertexWarp(pass, i, translation(scaled(direction, profile.displacementAt(u))),
+        applyVertexWarp(pass, i, translation(scaledWave(direction, profile.displacementAt(u))),
                         false);
     }
 }

@@ -16,7 +16,7 @@ namespace {
 bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
 }
-bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+bool isPdfLineEnd(char c) { return c == '\r' || c == '\n'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Search distances from an object's start, as the artwork writer lays the objects out.
@@ -114,8 +114,8 @@ int AIPDFContainer::scanFor(const char* text, int range, bool atStart, bool move
 }
 
 char AIPDFContainer::skipLine() {
-    while (position_ < validBytes_ && !isLineEnd(window_[position_])) ++position_;
-    while (position_ < validBytes_ && isLineEnd(window_[position_])) ++position_;
+    while (position_ < validBytes_ && !isPdfLineEnd(window_[position_])) ++position_;
+    while (position_ < validBytes_ && isPdfLineEnd(window_[position_])) ++position_;
     return window_[position_];
 }
 

@@ -26,7 +26,7 @@
 namespace {
 
 // The library's format identifiers this program accepts.
-constexpr int kLastFormat = 34;
+constexpr int kLastWritableFormat = 34;
 
 struct BitmapDeleter {
     void operator()(FIBITMAP* bitmap) const { FreeImage_Unload(bitmap); }
@@ -43,7 +43,7 @@ int writeDepth(FREE_IMAGE_FORMAT fif, bool withAlpha) {
 
 FREE_IMAGE_FORMAT formatOfName(const char* path) {
     const FREE_IMAGE_FORMAT fif = FreeImage_GetFIFFromFilename(path);
-    return (fif < 0 || fif > kLastFormat) ? FIF_UNKNOWN : fif;
+    return (fif < 0 || fif > kLastWritableFormat) ? FIF_UNKNOWN : fif;
 }
 
 // The library's save flags: JPEG takes its quality (1 to 100) in the low bits.

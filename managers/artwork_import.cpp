@@ -33,6 +33,7 @@
 #include "geometry/packed_obj_db.h"
 #include "io/ai_parser.h"
 #include "managers/manager_services.h"
+#include "managers/new_object_target.h"
 #include "managers/orvik_object_manager.h"
 #include "materials/material_x.h"
 #include "objects/object_p.h"
@@ -47,9 +48,6 @@
 
 namespace {
 
-constexpr int kNameSize = Scene::kNameBufferSize;
-constexpr const char* kTemplateStyleName = "defaultObjXStyle";
-constexpr const char* kNewTrackName = "Object Track.1";
 constexpr const char* kLayerCycleBase = "Layer Cycle ";
 constexpr const char* kTempSceneName = "TempReplaceScene";
 
@@ -60,7 +58,6 @@ constexpr const char* kLayerGone =
 constexpr const char* kLocateFile = "\rPlease locate the file: %s";
 constexpr const char* kLocateArtwork = "\rPlease locate Adobe Illustrator file: %s";
 
-constexpr int kCancelled = 209;
 constexpr int kNothingSelected = 203;
 constexpr int kSeveralSelected = 202;
 constexpr int kWrongKind = 204;
@@ -113,7 +110,7 @@ void centreOutlines(const AIParser::RecordList& records) {
 
 // A name for a new member: the base when no member bears it, else the base made unique.
 void takeFreeName(Scene& scene, const char* base, char* name) {
-    const size_t length = strnlen(base, kNameSize - 1);
+    const size_t length = strnlen(base, Scene::kNameBufferSize - 1);
     std::memcpy(name, base, length);
     name[length] = '\0';
     if (sceneHasName(&scene, name, true)) makeUniqueSceneName(&scene, base, name);
@@ -157,7 +154,7 @@ class ArtworkMaterials {
         AIColorRecord* entry = parser_.registerColor(color);
         auto* material = static_cast<MaterialX*>(entry->userData);
         if (!material) {
-            char name[kNameSize];
+            char name[Scene::kNameBufferSize];
             takeFreeName(scene_, entry->name, name);
             material = new MaterialX(&scene_, name);
             const float rgba[4] = {color.red, color.green, color.blue, color.alpha};
@@ -200,9 +197,9 @@ ObjectX* makePathObject(SceneX& scene, AIProfileRecord& record, ObjectXStyle& te
                                                  object->getHardShadingAngle()))
         return nullptr;
 
-    char base[kNameSize + 8];
+    char base[Scene::kNameBufferSize + 8];
     std::snprintf(base, sizeof base, "%s-style", object->getName());
-    char styleName[kNameSize];
+    char styleName[Scene::kNameBufferSize];
     takeFreeName(scene, base, styleName);
     auto style = std::make_unique<ObjectXStyle>(&scene, styleName, templateStyle);
     const int paintKind = outline.getPaintKind();
@@ -238,7 +235,7 @@ void placeOnTrack(OrvikTrackManager& tracks, const PtrArray<DAGNode*>& objects,
                   ArtworkTarget target, int firstObject, bool newTrack) {
     if (!newTrack && target.row < 0) {
         PtrArray<DAGNode*> none(0, 1);
-        tracks.createTrack(kNewTrackName, none, 0, true, true, true, false, -1, true);
+        tracks.createTrack(kNewObjectTrackName, none, 0, true, true, true, false, -1, true);
         target.row = getSceneTrackCount() - 1;
     }
     if (newTrack || target.row < 0) {
@@ -291,7 +288,7 @@ int OrvikObjectManager::buildObjectsFromArtwork(const char* path, bool openAsLay
     SceneX* scene = documentScene();
     if (!scene) return -1;
     // Asked for before the file is read, so that a document without it is left as it was.
-    ObjectXStyle* templateStyle = findObjectXStyle(*scene, kTemplateStyleName);
+    ObjectXStyle* templateStyle = findObjectXStyle(*scene, kObjectTemplateStyleName);
     if (!templateStyle) throwAllocationFailure();
     AIParser parser(scene);
     parser.setPath(path ? path : "");
@@ -330,7 +327,7 @@ int OrvikObjectManager::buildObjectsFromArtwork(const char* path, bool openAsLay
         deleteUnusedOutlines(records, used);
         return 0;
     }
-    char cycleName[kNameSize];
+    char cycleName[Scene::kNameBufferSize];
     makeUniqueSceneName(scene, kLayerCycleBase, cycleName);
     auto* cycle = new ProfileM(scene, cycleName);
     for (const auto& record : records)
@@ -350,7 +347,7 @@ int OrvikObjectManager::askIllustratorFileToOpen(char* path, bool* openAsLayers,
     vqFileSpec chosen;
     if (!chosen.chooseFileToOpen(noOptions, true, openAsLayers, layerCycle, useColors,
                                  dismantleGroups, moveToCenter, owner))
-        return kCancelled;
+        return kImportCancelled;
     if (path) chosen.getPath(path);
     return 0;
 }
@@ -370,7 +367,7 @@ int OrvikObjectManager::importIllustratorObject(bool presetLayers, bool forceCen
     bool useColors = false, dismantleGroups = false, moveToCenter = true;
     if (askIllustratorFileToOpen(path, &openAsLayers, &layerCycle, &useColors, &dismantleGroups,
                                  &moveToCenter, false, owner) != 0)
-        return kCancelled;
+        return kImportCancelled;
     BusyCursor busy(true, false);
     document->clearSelection(true);
     primary_ = nullptr;
@@ -534,7 +531,7 @@ int OrvikObjectManager::replaceIllustratorFile() {
          moveToCenter = true;
     if (askIllustratorFileToOpen(path, &openAsLayers, &layerCycle, &useColors, &dismantleGroups,
                                  &moveToCenter, true, nullptr) != 0)
-        return kCancelled;
+        return kImportCancelled;
     if (auto* cycle = dynamic_cast<ProfileM*>(face)) return reloadLayerCycle(path, cycle);
     // The face is replaced by a new profile, so an unchanged face means the file gave none.
     const auto before = reinterpret_cast<uintptr_t>(face);

@@ -29,6 +29,7 @@
 #include "geometry/packed_obj_db.h"
 #include "io/model_file_formats.h"
 #include "managers/manager_services.h"
+#include "managers/new_object_target.h"
 #include "managers/orvik_object_manager.h"
 #include "objects/object_p.h"
 #include "toolkit/dialogs/vq_file_dialogs.h"
@@ -36,7 +37,6 @@
 
 namespace {
 
-constexpr int kCancelled = 209;
 constexpr int kUnknownExtension = 204;
 constexpr int kNoPrimaryObject = 203;
 constexpr int kSeveralObjects = 202;
@@ -57,7 +57,6 @@ constexpr const char* kUnknownExtensionText =
     "\rUnable to open file with extension: %s\r\rBe sure to select the correct file type\rin the "
     "import dialog.\r";
 constexpr const char* kDialogPrompt = "Select 3D Object to Import";
-constexpr const char* kNewTrackName = "Object Track.1";
 
 // The extensions in the order they are compared, with their import types.
 struct ExtensionType {
@@ -176,20 +175,14 @@ void scaleAboutOrigin(OrvikObjectManager& manager, const PtrArray<Object*>& memb
     }
 }
 
-// Where the new objects go (asked before the file is read, while the selection still tells).
-struct TargetRow {
-    int row = -1;
-    DAGNode* parent = nullptr;
-};
-
 // The new objects go on the target row's track, or on a new track when none is offered. A forced
 // new track is made by the track manager's own placement of new objects (one track each while
 // Shift is held); an empty track made beforehand would be left over beside it.
 void placeOnTrack(OrvikTrackManager& tracks, SceneX& document, const PtrArray<Object*>& created,
-                  TargetRow target, int objectCountBefore, bool forceNewTrack) {
+                  NewObjectTarget target, int objectCountBefore, bool forceNewTrack) {
     if (target.row < 0 && !forceNewTrack) {
         const PtrArray<DAGNode*> none{0, 10};
-        tracks.createTrack(kNewTrackName, none, 0, true, true, true, false, -1, true);
+        tracks.createTrack(kNewObjectTrackName, none, 0, true, true, true, false, -1, true);
         target.row = getTrackCount(&document) - 1;
     }
     if (forceNewTrack || target.row < 0) {
@@ -217,7 +210,7 @@ int OrvikObjectManager::askObjectFileToImport(APath* pathOut, int* typeOut) {
     vqFileSpec chosen;
     if (!chosen.chooseObjectFileToImport(kDialogPrompt, &filterType, &options.scale,
                                          &options.moveToCenter))
-        return kCancelled;
+        return kImportCancelled;
     const APath path(chosen.path);
     char extension[APath::kBufferSize];
     fileExtension(path, extension, sizeof extension);
@@ -258,7 +251,7 @@ int OrvikObjectManager::importObjectFile(SceneX* target, APath* pathOut, int* ty
     APath path;
     int type = -1;
     const int chosen = askObjectFileToImport(&path, &type);
-    TargetRow row;
+    NewObjectTarget row;
     if (OrvikTrackManager* tracks = appTrackManager())
         tracks->findTargetRowForNewObject(&row.row, &row.parent, false, true);
     if (chosen != 0) return chosen;

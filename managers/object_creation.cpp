@@ -33,6 +33,7 @@
 #include "document/scene_naming.h"
 #include "document/undo_snapshots.h"
 #include "managers/manager_services.h"
+#include "managers/new_object_target.h"
 #include "managers/orvik_object_manager.h"
 #include "materials/material_stack.h"
 #include "objects/flag_cluster.h"
@@ -45,9 +46,6 @@
 
 namespace {
 
-constexpr int kNameSize = 256;
-constexpr const char* kNewTrackName = "Object Track.1";
-constexpr const char* kTemplateStyleName = "defaultObjXStyle";
 // Update bit that tells a placed flag or extruded object its geometry must be built again.
 constexpr uint32_t kRebuildPending = Object::kUpdateDeformation;
 // The outline shapes of the profile layer the new faces start from.
@@ -59,14 +57,14 @@ constexpr int kBuildAxisY = 2;
 
 // A name buffer holding the base name, made unique in the scene when a live member holds it.
 struct UniqueName {
-    char text[kNameSize] = {};
+    char text[Scene::kNameBufferSize] = {};
     UniqueName(SceneX& scene, const char* base) {
         std::snprintf(text, sizeof text, "%s", base);
         if (sceneHasName(&scene, text, true)) scene.makeUniqueName(text);
     }
     // A companion's name: the owner's name with the suffix, made unique the same way.
     UniqueName(SceneX& scene, const char* owner, const char* suffix) {
-        char base[kNameSize];
+        char base[Scene::kNameBufferSize];
         std::snprintf(base, sizeof base, "%s%s", owner, suffix);
         *this = UniqueName(scene, base);
     }
@@ -132,33 +130,20 @@ void hangUnderRoot(DAGNode& node, Scene& scene) {
     node.setParentByName(scene.getRoot()->getName());
 }
 
-// The row a new object joins and the node it is placed by, as the track manager offers them.
-struct TargetRow {
-    int row = -1;
-    DAGNode* parent = nullptr;
-};
-
-TargetRow findTargetRow(bool climbToGroup) {
-    TargetRow target;
-    if (OrvikTrackManager* tracks = appTrackManager())
-        tracks->findTargetRowForNewObject(&target.row, &target.parent, false, climbToGroup);
-    return target;
-}
-
 // ---------------------------------------------------------------- placement on a track
 
 // Puts the new nodes on the target row's track, or on a new track "Object Track.1" (the scene's
 // last) when none was offered or one was asked for. Without a track manager, or for a scene
 // other than the one the track manager animates, the nodes stay on no track. A flag takes the
 // new track's node as its parent node; a fragment keeps its source.
-void placeOnTimeline(SceneX& scene, const PtrArray<DAGNode*>& nodes, TargetRow target,
+void placeOnTimeline(SceneX& scene, const PtrArray<DAGNode*>& nodes, NewObjectTarget target,
                      bool newTrack, bool keepParent, bool flag) {
     OrvikTrackManager* tracks = appTrackManager();
     if (!tracks || &scene != OrvikTrackManager::getScene()) return;
     int row = target.row;
     if (row < 0 || newTrack || !getSceneTrack(row)) {
         const PtrArray<DAGNode*> none{0, 1};
-        tracks->createTrack(kNewTrackName, none, AnimTrack::kObjectTrack, true, true, true, false,
+        tracks->createTrack(kNewObjectTrackName, none, AnimTrack::kObjectTrack, true, true, true, false,
                             -1, true);
         row = getSceneTrackCount() - 1;
         DAGNode* trackNode = getSceneTrack(row)->getTrackNode();
@@ -246,6 +231,13 @@ void selectFirstOutlineCurve(ObjectX& object) {
 
 }  // namespace
 
+NewObjectTarget findNewObjectTarget(bool climbToGroup) {
+    NewObjectTarget target;
+    if (OrvikTrackManager* tracks = appTrackManager())
+        tracks->findTargetRowForNewObject(&target.row, &target.parent, false, climbToGroup);
+    return target;
+}
+
 // ---------------------------------------------------------------- primitives, nulls, groups
 
 int OrvikObjectManager::createPrimitiveObject(SceneX* scene, bool place, int primitiveType,
@@ -256,7 +248,7 @@ int OrvikObjectManager::createPrimitiveObject(SceneX* scene, bool place, int pri
     if (!scene) scene = document;
     if (!scene || !document) return 0;
     if (recordUndo) recordSceneUndo(*document, true);
-    TargetRow target = findTargetRow(mesh == nullptr);
+    NewObjectTarget target = findNewObjectTarget(mesh == nullptr);
     BusyCursor busy(true, false);
     document->clearSelection(true);
     primary_ = nullptr;
@@ -318,7 +310,7 @@ int OrvikObjectManager::createFlagObject(SceneX* scene, bool place, bool newTrac
     if (!scene) scene = document;
     if (!scene || !document) return 0;
     recordSceneUndo(*document, true);
-    const TargetRow target = findTargetRow(true);
+    const NewObjectTarget target = findNewObjectTarget(true);
     BusyCursor busy(true, false);
     document->clearSelection(true);
     primary_ = nullptr;
@@ -359,10 +351,10 @@ ObjectX* OrvikObjectManager::createExtrudedObject(bool lathe, SceneX* scene, boo
     if (!scene) scene = document;
     if (!scene || !document) return nullptr;
     // Asked for before anything is made, so that a document without it is left as it was.
-    ObjectXStyle* templateStyle = findObjectXStyle(*document, kTemplateStyleName);
+    ObjectXStyle* templateStyle = findObjectXStyle(*document, kObjectTemplateStyleName);
     if (!templateStyle) throwAllocationFailure();
     if (recordUndo) recordSceneUndo(*document, true);
-    const TargetRow target = findTargetRow(true);
+    const NewObjectTarget target = findNewObjectTarget(true);
     BusyCursor busy(true, false);
     document->clearSelection(true);
     primary_ = nullptr;
@@ -411,7 +403,7 @@ void OrvikObjectManager::refreshAfterObjectsMade() {
 ObjectX* OrvikObjectManager::createExtrudedObjectOnSelectedTrack(bool defaultShape, bool lathe) {
     SceneX* document = documentScene();
     if (!document) return nullptr;
-    const TargetRow target = findTargetRow(true);
+    const NewObjectTarget target = findNewObjectTarget(true);
     DAGNode* shown = target.parent;
     if (!shown && target.row >= 0)
         if (AnimTrack* track = getSceneTrack(target.row)) shown = track->getTrackNode();
@@ -429,7 +421,7 @@ void OrvikObjectManager::replaceFaceArtwork(const char* path) {
                        : nullptr;
     Profile* oldFace = object ? object->getFace() : nullptr;
     if (!oldFace || !path) return;
-    char oldName[kNameSize];
+    char oldName[Scene::kNameBufferSize];
     std::snprintf(oldName, sizeof oldName, "%s", oldFace->getName());
     if (replaceFaceFromIllustratorFile(path, object) != 0) return;
     delete oldFace;

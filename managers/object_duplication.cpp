@@ -29,6 +29,7 @@
 #include "document/scene_manager.h"
 #include "document/undo_snapshots.h"
 #include "managers/manager_services.h"
+#include "managers/new_object_target.h"
 #include "managers/orvik_object_manager.h"
 #include "objects/object.h"
 #include "objects/object_x.h"
@@ -38,9 +39,7 @@
 
 namespace {
 
-constexpr int kNameSize = 256;
 constexpr const char* kTextBlockBaseName = "TextBlock";
-constexpr const char* kTemplateStyleName = "defaultObjXStyle";
 
 // The scene's selection as name handles, in selection order (handles stay safe when a member
 // goes while the list is used).
@@ -101,29 +100,16 @@ bool hasSelectedAncestor(SceneX& scene, SceneMember& member) {
     return false;
 }
 
-// The row a copy joins and the node it goes by, as the track manager offers them.
-struct TargetRow {
-    int row = -1;
-    DAGNode* parent = nullptr;
-};
-
-TargetRow findTargetRow() {
-    TargetRow target;
-    if (OrvikTrackManager* tracks = appTrackManager())
-        tracks->findTargetRowForNewObject(&target.row, &target.parent, false, true);
-    return target;
-}
-
 // The names of a text block's copy: the official name from "TextBlock", the member name that
 // name with " Block", each made unique in the scene.
 struct CopiedBlockNames {
-    char official[kNameSize] = {};
-    char member[kNameSize] = {};
+    char official[Scene::kNameBufferSize] = {};
+    char member[Scene::kNameBufferSize] = {};
     explicit CopiedBlockNames(SceneX& scene) {
         makeUniqueSceneName(&scene, kTextBlockBaseName, official);
-        char base[kNameSize + 8];
+        char base[Scene::kNameBufferSize + 8];
         std::snprintf(base, sizeof base, "%s%s", official, TextBlock::kNameSuffix);
-        base[kNameSize - 1] = '\0';
+        base[Scene::kNameBufferSize - 1] = '\0';
         makeUniqueSceneName(&scene, base, member);
     }
 };
@@ -223,7 +209,7 @@ void matchCharacterCopy(SceneX& scene, Object& source, Object& copy) {
     auto* to = ObjectX::fromMember(&copy);
     if (!from || !to) return;
     if (ObjectXStyle* style = from->getStyle()) {
-        char name[kNameSize];
+        char name[Scene::kNameBufferSize];
         makeUniqueSceneName(&scene, style->getName(), name);
         auto* own = new ObjectXStyle(&scene, name, *style);
         to->setStyle(own->getName());
@@ -238,7 +224,7 @@ void matchCharacterCopy(SceneX& scene, Object& source, Object& copy) {
 
 // The pasted copies of a nested object go on the target row; without one (no timeline), on
 // the source's own track after the source and its subtree.
-void placePastedCopies(const PtrArray<DAGNode*>& roots, DAGNode& source, const TargetRow& target) {
+void placePastedCopies(const PtrArray<DAGNode*>& roots, DAGNode& source, const NewObjectTarget& target) {
     OrvikTrackManager* tracks = appTrackManager();
     if (!tracks || roots.count() == 0) return;
     if (target.row >= 0) {
@@ -285,8 +271,8 @@ void duplicateTopLevelObjects(OrvikObjectManager& manager, SceneX& scene,
 // Step 8 of a text's duplication: the block copied under new names, moved by the offset in x and
 // y, and built into character objects like the source's; the pairs of source and copy appended.
 void duplicateTextBlock(OrvikObjectManager& manager, SceneX& scene, TextBlock& source,
-                        const Vector3& shift, const TargetRow& target, CharacterPairs& pairs) {
-    ObjectXStyle* templateStyle = findObjectXStyle(scene, kTemplateStyleName);
+                        const Vector3& shift, const NewObjectTarget& target, CharacterPairs& pairs) {
+    ObjectXStyle* templateStyle = findObjectXStyle(scene, kObjectTemplateStyleName);
     const CopiedBlockNames names(scene);
     auto makeCopy = [&]() {
         auto* copy = new TextBlock(&scene, names.member, source);
@@ -337,7 +323,7 @@ void OrvikObjectManager::duplicateSelection(const double* offset) {
     extendSelectionToTextBlocks(*this, *scene);
     const std::vector<SceneMember*> top = topSelectedMembers(*scene);
     if (!top.empty()) recordSceneUndo(*scene, true);
-    const TargetRow target = findTargetRow();
+    const NewObjectTarget target = findNewObjectTarget(true);
     clearSelection();
 
     OrvikTrackManager* tracks = appTrackManager();
@@ -407,7 +393,7 @@ void OrvikObjectManager::duplicateTrackObjects(const char* trackName,
         if (Object* object = Object::fromMember(member)) selected.append(object);
     clipboard.copyObjects(selected);
 
-    char name[kNameSize];
+    char name[Scene::kNameBufferSize];
     makeUniqueSceneName(scene, trackName ? trackName : "", name);
     OrvikTrackManager* tracks = appTrackManager();
     // The new track is the scene's last one; when none was made, no other track is renamed or

@@ -36,7 +36,6 @@
 
 namespace {
 
-constexpr int kNameSize = 256;
 constexpr const char* kFirstFragmentName = "Fragment.1";
 constexpr int kPreviewQuality = 0;
 // The update bit that marks an object whose fragments are to be rebuilt.
@@ -74,7 +73,7 @@ Object* live(const NameRef& handle) {
 
 // The number the next fragment takes: that of "Fragment.1" made unique in the scene.
 int firstFragmentNumber(SceneX& scene) {
-    char name[kNameSize];
+    char name[Scene::kNameBufferSize];
     makeUniqueSceneName(&scene, kFirstFragmentName, name);
     const char* dot = std::strrchr(name, '.');
     return dot ? std::atoi(dot + 1) : 1;
@@ -267,7 +266,7 @@ bool cutObject(OrvikObjectManager& manager, SceneX& scene, Object& object,
             cancelled = true;
             break;
         }
-        char name[kNameSize];
+        char name[Scene::kNameBufferSize];
         std::snprintf(name, sizeof name, "Fragment.%d", first + j);
         if (sceneHasName(&scene, name, true)) scene.makeUniqueName(name);
         ObjectP* fragment = nullptr;

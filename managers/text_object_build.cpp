@@ -36,6 +36,7 @@
 #include "core/user_messages.h"
 #include "document/scene_naming.h"
 #include "managers/manager_services.h"
+#include "managers/new_object_target.h"
 #include "managers/orvik_object_manager.h"
 #include "managers/text_object_poses.h"
 #include "objects/object_x.h"
@@ -50,8 +51,6 @@
 
 namespace {
 
-constexpr int kNameSize = 256;
-constexpr const char* kNewTrackName = "Object Track.1";
 constexpr const char* kProfileBaseName = "ProfileT";
 constexpr char kStyleSuffix[] = "-style.1";
 constexpr double kFirstPreviewSmoothness = 20.0;
@@ -63,7 +62,7 @@ constexpr const char* kMissingCharactersAlert =
 // A name buffer holding the base name, made unique in the scene when a live member holds it
 // (compared exactly: a case-blind look-up walks the whole name table, once per character).
 struct UniqueName {
-    char text[kNameSize] = {};
+    char text[Scene::kNameBufferSize] = {};
     UniqueName(SceneX& scene, const char* base) {
         // Cut to the scene's name length, as the scene would cut it.
         const size_t length = std::min(std::strlen(base), sizeof text - 1);
@@ -72,17 +71,6 @@ struct UniqueName {
         if (sceneHasName(&scene, text, false)) scene.makeUniqueName(text);
     }
 };
-
-Matrix4 translation(const Vector3& v) {
-    return makeTranslationMatrix(v[0], v[1], v[2]);
-}
-
-Matrix4 product(std::initializer_list<Matrix4> factors) {
-    Matrix4 out;
-    for (const Matrix4& m : factors)
-        out = multiplyMatrices(out, m);
-    return out;
-}
 
 Matrix4 rotationZ(double degrees) {
     return makeEulerRotationMatrix(0.0, 0.0, degrees);
@@ -218,7 +206,7 @@ class TextObjectBuild {
 
     void makeTrack() {
         const PtrArray<DAGNode*> none(0, 1);
-        tracks_->createTrack(kNewTrackName, none, 0, true, true, true, false, -1, true);
+        tracks_->createTrack(kNewObjectTrackName, none, 0, true, true, true, false, -1, true);
         trackIndex_ = getSceneTrackCount() - 1;
     }
 
@@ -413,14 +401,14 @@ class TextObjectBuild {
     }
 
     ObjectX* makeCharacterObject(int k, const TextChar& c) {
-        char name[kNameSize] = {};
+        char name[Scene::kNameBufferSize] = {};
         block_.makeCharProfileName(c.Char, name, true);
         auto* object = new ObjectX(&scene_, name);
         object->linkParent(scene_.getRoot());
         object->setSmoothnessPreview(lastPreviewSmoothness_);
         object->setSmoothnessRender(lastRenderSmoothness_);
 
-        char styleBase[kNameSize + sizeof kStyleSuffix];
+        char styleBase[Scene::kNameBufferSize + sizeof kStyleSuffix];
         std::snprintf(styleBase, sizeof styleBase, "%s%s", name, kStyleSuffix);
         const UniqueName styleName(scene_, styleBase);
         if (currentRow_ && currentRow_->style) {
@@ -463,7 +451,7 @@ class TextObjectBuild {
         }
         const Vector3& origin = block_.Origin;
         outline.transform(
-            product({makeScaleMatrix(sx, sy, 1.0), makeTranslationMatrix(x, y, 0.0),
+            matrixProduct({makeScaleMatrix(sx, sy, 1.0), makeTranslationMatrix(x, y, 0.0),
                      rotationZ(outlineAngle_), makeTranslationMatrix(origin[0], origin[1], 0.0)}),
             false, false);
         outline.rotAngle = outlineAngle_;
@@ -539,10 +527,10 @@ class TextObjectBuild {
         // The placement point before the last centring moved it.
         const Vector3 point{before.ProfileOffset[0] - centring[0],
                             before.ProfileOffset[1] - centring[1], 0.0};
-        return product({makeTranslationMatrix(-centring[0], -centring[1], 0.0),
+        return matrixProduct({makeTranslationMatrix(-centring[0], -centring[1], 0.0),
                         makeTranslationMatrix(-point[0], -point[1], 0.0),
                         makeScaleMatrix(rx, ry, 1.0),
-                        makeTranslationMatrix(point[0], point[1], 0.0), translation(displacement)});
+                        makeTranslationMatrix(point[0], point[1], 0.0), translationMatrix(displacement)});
     }
 
     // The object taken out of the array and put back right after the insertion point.

@@ -28,19 +28,8 @@ Matrix4 matrixWithoutOrigin(const Transform& t) {
     return copy.getMatrix();
 }
 
-Matrix4 translation(const Vector3& v) {
-    return makeTranslationMatrix(v[0], v[1], v[2]);
-}
-
 Vector3 negated(const Vector3& v) {
     return {-v[0], -v[1], -v[2]};
-}
-
-Matrix4 product(std::initializer_list<Matrix4> factors) {
-    Matrix4 out;
-    for (const Matrix4& m : factors)
-        out = multiplyMatrices(out, m);
-    return out;
 }
 
 // The remembered matrix, brought from the first character's pivot to one d away (row vectors:
@@ -48,8 +37,8 @@ Matrix4 product(std::initializer_list<Matrix4> factors) {
 // Without spreading: the identity.
 Matrix4 rebased(const Matrix4& remembered, const Vector3& d, const Vector3& origin, bool spread) {
     const Matrix4 moved =
-        spread ? product({translation(d), remembered, translation(negated(d))}) : Matrix4();
-    return product({translation(negated(origin)), moved, translation(origin)});
+        spread ? matrixProduct({translationMatrix(d), remembered, translationMatrix(negated(d))}) : Matrix4();
+    return matrixProduct({translationMatrix(negated(origin)), moved, translationMatrix(origin)});
 }
 
 void rebaseRecord(AnimElementCache& cache, const TextPoseRecord& record, bool spread) {
@@ -102,4 +91,15 @@ void rebaseTextPoses(const AnimTrack& track, const std::vector<TextPoseRecord>& 
                 rebaseRecord(*cache, records[pose], spread);
         ++pose;
     }
+}
+
+Matrix4 translationMatrix(const Vector3& v) {
+    return makeTranslationMatrix(v[0], v[1], v[2]);
+}
+
+Matrix4 matrixProduct(std::initializer_list<Matrix4> factors) {
+    Matrix4 out;
+    for (const Matrix4& m : factors)
+        out = multiplyMatrices(out, m);
+    return out;
 }

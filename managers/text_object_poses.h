@@ -6,6 +6,7 @@
 // its own pivot); without spreading every character's pose placement is cleared. A pose whose
 // first record does nothing (identity) is left alone when spreading.
 
+#include <initializer_list>
 #include <vector>
 
 #include "core/matrix4.h"
@@ -33,3 +34,8 @@ std::vector<TextPoseRecord> rememberTextPoses(const AnimTrack& track, const DAGN
 // Every object's record in pose i of the track re-based on records[i].
 void rebaseTextPoses(const AnimTrack& track, const std::vector<TextPoseRecord>& records,
                      const PtrArray<Object*>& objects, bool spread);
+
+// The matrix of a move by the vector, and the product of the factors in order (identity for
+// none): what the text build and its poses compose placements with.
+Matrix4 translationMatrix(const Vector3& v);
+Matrix4 matrixProduct(std::initializer_list<Matrix4> factors);

@@ -26,7 +26,7 @@ double angleFraction(double p, double q) {
     return a * kInvTwoPi;
 }
 
-double clampUnit(double value) {
+double clampMappingUnit(double value) {
     return value < 0.0 ? 0.0 : value > 1.0 ? 1.0 : value;
 }
 
@@ -47,7 +47,7 @@ void applyTiling(const MaterialStackItem& layer, MappingPoint& p, bool wrap) {
         case kTilingNone:
             if (wrap) {
                 for (double* v : values)
-                    *v = clampUnit(*v);
+                    *v = clampMappingUnit(*v);
             }
             return;
         case kTilingRepeat:

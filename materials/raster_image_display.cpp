@@ -13,7 +13,7 @@
 
 namespace {
 
-std::vector<float> makeRow(int width) {
+std::vector<float> makeDisplayRow(int width) {
     return std::vector<float>(size_t(std::max(0, width)) * 4);
 }
 
@@ -50,7 +50,7 @@ platform::Bitmap* RasterImage::createDIB(bool flip) {
     if (!pixels_) return nullptr;
     bitmap_ = std::make_unique<platform::Bitmap>(width_, height_, 32, true);
     if (bitmap_->isEmpty()) return bitmap_.get();
-    std::vector<float> row = makeRow(width_);
+    std::vector<float> row = makeDisplayRow(width_);
     for (int y = 0; y < height_; ++y) {
         readRow(y, row.data());
         uint8_t* out = bitmap_->pixelAddress(0, flip ? height_ - 1 - y : y);
@@ -101,8 +101,8 @@ void RasterImage::drawToPicture(const RasterImage* background, platform::Bitmap&
         }
     }
     if (!pixels_) return;
-    std::vector<float> row = makeRow(width_);
-    std::vector<float> back = makeRow(width_);
+    std::vector<float> row = makeDisplayRow(width_);
+    std::vector<float> back = makeDisplayRow(width_);
     for (int y = 0; y < height_; ++y) {
         readRow(y, row.data());
         if (background) {
@@ -142,7 +142,7 @@ void RasterImage::drawToPicture(const RasterImage* background, platform::Bitmap&
 void RasterImage::exportARGB(uint8_t* destination, int rowPadding) const {
     if (!pixels_) return;
     const size_t rowBytes = size_t(width_) * 4 + size_t(std::max(0, rowPadding)) * 4;
-    std::vector<float> row = makeRow(width_);
+    std::vector<float> row = makeDisplayRow(width_);
     for (int y = 0; y < height_; ++y) {
         readRow(y, row.data());
         uint8_t* out = destination + size_t(y) * rowBytes;
@@ -161,7 +161,7 @@ std::unique_ptr<RasterImage> RasterImage::fromARGBBytes(int width, int height, i
     auto image = std::make_unique<RasterImage>(width, height, kFloatRGBA);
     const int w = image->width_;
     const size_t rowBytes = size_t(w) * 4 + size_t(std::max(0, rowPadding)) * 4;
-    std::vector<float> row = makeRow(w);
+    std::vector<float> row = makeDisplayRow(w);
     for (int y = 0; y < image->height_; ++y) {
         const uint8_t* in = bytes + size_t(y) * rowBytes;
         for (int x = 0; x < w; ++x, in += 4) {
@@ -181,7 +181,7 @@ std::unique_ptr<RasterImage> RasterImage::fromPicture(const platform::Bitmap& pi
     auto image = std::make_unique<RasterImage>(picture.width(), picture.height(), kFloatRGBA);
     const int w = image->width_;
     const int h = image->height_;
-    std::vector<float> row = makeRow(w);
+    std::vector<float> row = makeDisplayRow(w);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const uint8_t* in = picture.pixelAddress(x, h - 1 - y);
@@ -199,7 +199,7 @@ std::unique_ptr<RasterImage> RasterImage::fromPicture(const platform::Bitmap& pi
 std::unique_ptr<RasterImage> RasterImage::noiseImage() {
     auto image = std::make_unique<RasterImage>(kNoiseWidth, kNoiseHeight, kFloatRGBA);
     const std::vector<float>& table = noiseTable();
-    std::vector<float> row = makeRow(kNoiseWidth);
+    std::vector<float> row = makeDisplayRow(kNoiseWidth);
     for (int y = 0; y < kNoiseHeight; ++y) {
         for (int x = 0; x < kNoiseWidth; ++x) {
             const float g = table[size_t(y) * kNoiseWidth + size_t(x)] + 0.5f;

@@ -11,7 +11,7 @@
 
 namespace {
 
-void clear(float* out) {
+void clearTexel(float* out) {
     std::fill(out, out + 4, 0.0f);
 }
 
@@ -164,7 +164,7 @@ void TextureSampler::boxAverage(int x0, int y0, int x1, int y1, float* out) cons
 
 void TextureSampler::filteredAverage(double s0, double t0, double s1, double t1, float* out) const {
     ensureTable();
-    clear(out);
+    clearTexel(out);
     if (!table_) return;
     const double n = (s1 == s0 || t1 == t0) ? 1.0 : 1.0 / ((s1 - s0) * (t1 - t0));
     struct Band {
@@ -265,7 +265,7 @@ void TextureSampler::sampleRect(double s0, double t0, double s1, double t1, floa
 
 void TextureSampler::sample(double s0, double t0, double s1, double t1, float* out) const {
     ensureTable();
-    clear(out);
+    clearTexel(out);
     if (!table_) return;
     if (!std::isfinite(s0) || !std::isfinite(s1) || !std::isfinite(t0) || !std::isfinite(t1)) {
         return;

@@ -9,7 +9,7 @@ namespace {
 
 constexpr double kDegrees = M_PI / 180.0;
 // Directions shorter than this stay as they are when the normals are averaged.
-constexpr double kShortDirection = 0.001;
+constexpr double kContourShortDirection = 0.001;
 // How long the cutting ray of a wedge is.
 constexpr double kRayLength = 10000.0;
 // Angles within this of a cut angle mark the cut's point.
@@ -74,8 +74,8 @@ void computeContourNormals(const Vector2Array& points, Vector2Array& normals) {
         const Vector2& prev = points[(i + n - 1) % n];
         const Vector2& here = points[i];
         const Vector2& next = points[(i + 1) % n];
-        const Vector2 a = unitIfLong({here[0] - prev[0], here[1] - prev[1]}, kShortDirection);
-        const Vector2 b = unitIfLong({next[0] - here[0], next[1] - here[1]}, kShortDirection);
+        const Vector2 a = unitIfLong({here[0] - prev[0], here[1] - prev[1]}, kContourShortDirection);
+        const Vector2 b = unitIfLong({next[0] - here[0], next[1] - here[1]}, kContourShortDirection);
         const Vector2 s = unitIfLong({a[0] + b[0], a[1] + b[1]}, 0.0);
         normals[i] = {s[1], -s[0]};
     }

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kTokenSize = 256;
 constexpr int kMaxCorners = 0xFFFF;  // what an element's corner count holds
 
 // The decimal integer at the start of the token (its sign and digits), 0 when it has none; values
@@ -139,7 +138,7 @@ int readElement(CommandIO& io, GeometryCmd& cmd, int kind, int fixedCount) {
     GeometryElement element(cmd.getTarget(), kind);
     element.setPart(part);
     int textured = 0, withNormal = 0;
-    char token[kTokenSize];
+    char token[CommandIO::kKeywordSize];
     for (int k = 0; k < count; ++k) {
         if (!readCornerToken(io, token, sizeof token)) return lineFailed(io, "element");
         bool hasTexture = false, hasNormal = false;
@@ -211,7 +210,7 @@ int readPackedFace(CommandIO& io, GeometryCmd& cmd, int fixedCount, bool allFiel
     e.extra = -1;
     e.flagA = flagA != 0 ? 1 : 0;
     e.flagB = flagB != 0 ? 1 : 0;
-    char token[kTokenSize];
+    char token[CommandIO::kKeywordSize];
     for (int k = 0; k < count; ++k) {
         if (!readCornerToken(io, token, sizeof token)) return lineFailed(io, "packed face");
         mesh.corners.append(leadingInteger(token));
@@ -270,7 +269,7 @@ int GeometryCmd::finishReading() {
 }
 
 int GeometryCmd::readEnd(CommandIO& io, GeometryCmd& cmd) {
-    char name[kTokenSize];
+    char name[CommandIO::kKeywordSize];
     if (io.readToken(name, sizeof name) < 0) return -1;
     if (std::strcmp(name, kClassName) == 0) {
         cmd.finishReading();

@@ -5,6 +5,7 @@
 
 #include "core/matrix_ops.h"
 #include "core/vector_ops.h"
+#include "geometry/vector_helpers.h"
 #include "materials/ray_directions.h"
 #include "objects/light.h"
 #include "objects/object_services.h"
@@ -28,10 +29,6 @@ struct LightSampleTables {
 const LightSampleTables& sampleTables() {
     static const LightSampleTables tables;
     return tables;
-}
-
-Vector3 difference(const Vector3& a, const Vector3& b) {
-    return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
 }
 
 }  // namespace
@@ -112,10 +109,10 @@ float Light::tracedShadow(const Vector3& point, const Vector3& normal, int rayCo
                 for (int k = 0; k < 3; ++k)
                     source[k] += radius * offset[k];
             }
-            toLight = normalizeVector3(difference(source, point), &reach);
+            toLight = normalizeVector3(subtractVectors3(source, point), &reach);
             if (type_ == kSpot) {
                 const double c =
-                    -dotVector3(worldDirection_, normalizeVector3(difference(point, source)));
+                    -dotVector3(worldDirection_, normalizeVector3(subtractVectors3(point, source)));
                 if (c < outerCone_) return float(shadowed);
                 cone = coneFactor(c);
             }

@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int kTokenSize = 256;
 constexpr int kBeginTokenSize = 64;
 
 // Marks a cluster as being walked by one kind of walk for the life of the guard; a walk that
@@ -539,7 +538,7 @@ void ObjectC::registerCommands() {
     registerCommand(
         this, "clusterType",
         +[](CommandIO& io, C& c) {
-            char token[kTokenSize];
+            char token[CommandIO::kKeywordSize];
             if (io.readToken(token, sizeof token) >= 0)
                 c.clusterType_ = isFlagTypeName(token) ? kClusterFlag : kClusterNone;
             return 0;
@@ -583,7 +582,7 @@ void ObjectC::registerCommands() {
     registerCommand(
         this, "material", +[](CommandIO& io, C& c) {
             int part = 0;
-            char name[kTokenSize];
+            char name[CommandIO::kKeywordSize];
             if (io.readOnOff(part) != 0 || io.readToken(name, sizeof name) < 0) return 0;
             cleanClusterName(name);
             c.setPartMaterial(part, name, kFront);
@@ -631,7 +630,7 @@ void ObjectC::registerCommands() {
     registerCommand(
         this, "object",
         +[](CommandIO& io, C& c) {
-            char name[kTokenSize];
+            char name[CommandIO::kKeywordSize];
             if (io.readToken(name, sizeof name) >= 0) c.addMember(name);
             return 0;
         },

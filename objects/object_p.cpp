@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int kTokenSize = 256;
 constexpr int kBlockNameSize = 64;
 
 constexpr const char* kKindNames[] = {
@@ -379,7 +378,7 @@ void ObjectP::setName(const char* name) {
     TextBlock* block = glyph ? glyph->getTextBlock() : nullptr;
     Scene* scene = getScene();
     if (!block || !scene) return;
-    char blockName[kTokenSize];
+    char blockName[CommandIO::kKeywordSize];
     std::snprintf(blockName, sizeof blockName, "%s Block", getName());
     if (scene->isNameHeld(blockName)) scene->makeUniqueName(blockName);
     block->setName(blockName);
@@ -829,7 +828,7 @@ void ObjectP::registerCommands() {
     registerCommand(
         this, "primitiveType",
         +[](CommandIO& io, P& o) {
-            char name[kTokenSize];
+            char name[CommandIO::kKeywordSize];
             if (io.readToken(name, sizeof name) < 0) return 0;
             const int32_t kind = primitiveTypeOf(name);
             // "CUSTOM" and unknown names keep the kind.
@@ -843,7 +842,7 @@ void ObjectP::registerCommands() {
     registerCommand(
         this, "nullType",
         +[](CommandIO& io, P& o) {
-            char name[kTokenSize];
+            char name[CommandIO::kKeywordSize];
             if (io.readToken(name, sizeof name) < 0) return 0;
             if (std::strcmp(name, "3D") == 0) o.nullType_ = kNull3D;
             if (std::strcmp(name, "TEXTBLOCK") == 0) o.nullType_ = kNullTextBlock;
@@ -948,7 +947,7 @@ void ObjectP::registerFaceSwitches() {
 
 int ObjectP::readPartMaterial(CommandIO& io, ObjectP& object, int side) {
     int part = 0;
-    char name[kTokenSize];
+    char name[CommandIO::kKeywordSize];
     if (io.readOnOff(part) != 0 || io.readToken(name, sizeof name) < 0) return 0;
     if (part < 0 || part >= kPartCount) {
         io.recordError("Scene error: material of part %d of \"%s\".", part, object.getName());

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int kTokenSize = 256;
 constexpr int kEndTokenSize = 64;
 
 template <typename Port>
@@ -165,7 +164,7 @@ void ObjectX::registerCommands() {
     // The kind is the style's: the older line is read and dropped.
     registerCommand(
         this, "extrusionStyle", +[](CommandIO& io, X&) {
-            char token[kTokenSize];
+            char token[CommandIO::kKeywordSize];
             io.readToken(token, sizeof token);
             return 0;
         });
@@ -178,7 +177,7 @@ void ObjectX::registerCommands() {
     registerCommand(
         this, "face",
         +[](CommandIO& io, X& o) {
-            char name[kTokenSize];
+            char name[CommandIO::kKeywordSize];
             if (io.readToken(name, sizeof name) >= 0) o.setFace(name);
             return 0;
         },
@@ -188,7 +187,7 @@ void ObjectX::registerCommands() {
     registerCommand(
         this, "style",
         +[](CommandIO& io, X& o) {
-            char name[kTokenSize];
+            char name[CommandIO::kKeywordSize];
             if (io.readToken(name, sizeof name) >= 0) o.setStyle(name);
             return 0;
         },

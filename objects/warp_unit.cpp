@@ -20,12 +20,12 @@ constexpr const char* kCameraModeNames[] = {"Orbit", "Handheld", "LookAt"};
 
 // Value v (0-based) of a name list; value 0's name outside the list.
 template <size_t N>
-const char* nameOf(const char* const (&names)[N], int value) {
+const char* nameOfZeroBased(const char* const (&names)[N], int value) {
     return value >= 0 && value < int(N) ? names[value] : names[0];
 }
 
 template <size_t N>
-int valueOf(const char* const (&names)[N], const char* text) {
+int valueOfZeroBased(const char* const (&names)[N], const char* text) {
     if (!text) return 0;
     for (size_t i = 0; i < N; ++i) {
         if (std::strcmp(names[i], text) == 0) return int(i);
@@ -126,40 +126,40 @@ int writeInstances(CommandIO& io, WarpUnit& unit, const char* /*keyword*/) {
 }  // namespace
 
 const char* linesVisibleName(int value) {
-    return nameOf(kLinesVisibleNames, value);
+    return nameOfZeroBased(kLinesVisibleNames, value);
 }
 const char* lineLayoutName(int value) {
-    return nameOf(kLineLayoutNames, value);
+    return nameOfZeroBased(kLineLayoutNames, value);
 }
 const char* renderingStyleName(int value) {
-    return nameOf(kRenderingStyleNames, value);
+    return nameOfZeroBased(kRenderingStyleNames, value);
 }
 const char* renderingShadingName(int value) {
-    return nameOf(kRenderingShadingNames, value);
+    return nameOfZeroBased(kRenderingShadingNames, value);
 }
 const char* displacementChannelName(int value) {
-    return nameOf(kDisplacementChannelNames, value);
+    return nameOfZeroBased(kDisplacementChannelNames, value);
 }
 const char* cameraModeName(int value) {
-    return nameOf(kCameraModeNames, value);
+    return nameOfZeroBased(kCameraModeNames, value);
 }
 int linesVisibleFromName(const char* text) {
-    return valueOf(kLinesVisibleNames, text);
+    return valueOfZeroBased(kLinesVisibleNames, text);
 }
 int lineLayoutFromName(const char* text) {
-    return valueOf(kLineLayoutNames, text);
+    return valueOfZeroBased(kLineLayoutNames, text);
 }
 int renderingStyleFromName(const char* text) {
-    return valueOf(kRenderingStyleNames, text);
+    return valueOfZeroBased(kRenderingStyleNames, text);
 }
 int renderingShadingFromName(const char* text) {
-    return valueOf(kRenderingShadingNames, text);
+    return valueOfZeroBased(kRenderingShadingNames, text);
 }
 int displacementChannelFromName(const char* text) {
-    return valueOf(kDisplacementChannelNames, text);
+    return valueOfZeroBased(kDisplacementChannelNames, text);
 }
 int cameraModeFromName(const char* text) {
-    return valueOf(kCameraModeNames, text);
+    return valueOfZeroBased(kCameraModeNames, text);
 }
 
 // ===================================================================================== layer

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr double kRadToDeg = 180.0 / std::numbers::pi;
+constexpr double kDegreesPerRadian = 180.0 / std::numbers::pi;
 // tidyCurves merges and snaps points closer than this.
 constexpr double kTidyDistance = 0.1;
 // removeDegenerateEnds drops two-point end curves shorter than this (squared).
@@ -334,12 +334,12 @@ void CompositeCurve2::transform(const Matrix4& m, bool addRotation, bool mirror)
         if (mirror && det < 0.0) {
             // Every shape is symmetric about its own vertical axis, so a mirrored shape is the
             // shape turned so that its vertical axis lies along the image of the old one.
-            const double a = rotAngle / kRadToDeg;
+            const double a = rotAngle / kDegreesPerRadian;
             const double vx = -std::sin(a), vy = std::cos(a);
             const double ix = vx * m[0] + vy * m[4], iy = vx * m[1] + vy * m[5];
-            rotAngle = std::atan2(iy, ix) * kRadToDeg - 90.0;
+            rotAngle = std::atan2(iy, ix) * kDegreesPerRadian - 90.0;
         } else if (addRotation) {
-            rotAngle += std::atan2(m[1], m[0]) * kRadToDeg;
+            rotAngle += std::atan2(m[1], m[0]) * kDegreesPerRadian;
         }
         buildShape();
         return;

@@ -61,7 +61,7 @@ bool contains(std::string_view token, const char* what) {
     return token.find(what) != std::string_view::npos;
 }
 
-constexpr const char* kFontBudgetSpent = "Invalid Type 1 font (charstrings run too long).";
+constexpr const char* kParserBudgetSpent = "Invalid Type 1 font (charstrings run too long).";
 
 }  // namespace
 
@@ -487,13 +487,13 @@ bool Type1FontParser::readGlyphs() {
         record.charCode = codesOfGlyphs[pair++].second;
         record.glyphName = name;
         const char* error = interpreter.interpret(glyph, record);
-        if (budget_.spent()) return fail(kFontBudgetSpent);
+        if (budget_.spent()) return fail(kParserBudgetSpent);
         failures.settle(record, error);
         long points = 0;
         for (const GlyphContour& contour : record.contours)
             points += contour.count();
         for (; pair < pairs && codesOfGlyphs[pair].first == glyph; ++pair) {
-            if (!budget_.spendPoints(points)) return fail(kFontBudgetSpent);
+            if (!budget_.spendPoints(points)) return fail(kParserBudgetSpent);
             GlyphRecord copy = font->glyphs[drawn];
             copy.charCode = codesOfGlyphs[pair].second;
             font->glyphs.append(std::move(copy));

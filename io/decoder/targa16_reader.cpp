@@ -8,7 +8,7 @@ namespace {
 
 constexpr int kHeaderBytes = 18;
 
-DecodeReport refused(const char* why) {
+DecodeReport refusedTarga(const char* why) {
     DecodeReport report;
     report.status = DecodeReport::kRefused;
     report.message = why;
@@ -26,11 +26,11 @@ bool isSixteenBitTarga(const uint8_t* header, int length) {
 
 DecodeReport readSixteenBitTarga(int fd, std::vector<uint8_t>& pixels) {
     uint8_t h[kHeaderBytes];
-    if (readAt(fd, 0, h, sizeof h) != sizeof h) return refused("the file is cut short");
-    if (!isSixteenBitTarga(h, kHeaderBytes)) return refused("not a 16-bit Targa file");
+    if (readAt(fd, 0, h, sizeof h) != sizeof h) return refusedTarga("the file is cut short");
+    if (!isSixteenBitTarga(h, kHeaderBytes)) return refusedTarga("not a 16-bit Targa file");
     const uint32_t width = littleEndian16(h + 12);
     const uint32_t height = littleEndian16(h + 14);
-    if (width == 0 || height == 0) return refused("the file's header is damaged");
+    if (width == 0 || height == 0) return refusedTarga("the file's header is damaged");
     const int colorMapBytes = h[1] ? int(littleEndian16(h + 5)) * ((h[7] + 7) / 8) : 0;
     const int64_t dataStart = kHeaderBytes + h[0] + colorMapBytes;
     const bool runLength = h[2] == 10;
@@ -68,21 +68,21 @@ DecodeReport readSixteenBitTarga(int fd, std::vector<uint8_t>& pixels) {
     uint64_t i = 0;
     while (i < count) {
         if (!runLength) {
-            if (at + 2 > data.size()) return refused("the file is cut short");
+            if (at + 2 > data.size()) return refusedTarga("the file is cut short");
             place(i++, &data[at]);
             at += 2;
             continue;
         }
-        if (at >= data.size()) return refused("the file is cut short");
+        if (at >= data.size()) return refusedTarga("the file is cut short");
         const uint8_t packet = data[at++];
         const uint64_t run = std::min<uint64_t>((packet & 0x7f) + 1, count - i);
         if (packet & 0x80) {
-            if (at + 2 > data.size()) return refused("the file is cut short");
+            if (at + 2 > data.size()) return refusedTarga("the file is cut short");
             for (uint64_t k = 0; k < run; ++k)
                 place(i++, &data[at]);
             at += 2;
         } else {
-            if (at + run * 2 > data.size()) return refused("the file is cut short");
+            if (at + run * 2 > data.size()) return refusedTarga("the file is cut short");
             for (uint64_t k = 0; k < run; ++k, at += 2)
                 place(i++, &data[at]);
         }

@@ -25,8 +25,8 @@ namespace {
 
 constexpr Rgb kFieldFace{255, 255, 255};
 constexpr Rgb kInactiveFace{240, 240, 240};
-constexpr Rgb kInk{0, 0, 0};
-constexpr Rgb kGreyInk{109, 109, 109};
+constexpr Rgb kEditInk{0, 0, 0};
+constexpr Rgb kEditGreyInk{109, 109, 109};
 constexpr Rgb kHighlight{0, 120, 215};
 constexpr Rgb kHighlightInk{255, 255, 255};
 constexpr int kPadding = 1;  // between the edge and the text
@@ -427,7 +427,7 @@ void paint(Win* win, EditState& s) {
         std::string_view shown = std::string_view(text).substr(line.start, line.end - line.start);
         int origin = lineOrigin(win, area, widthOf(s, text, line.start, line.end)) - s.scrollX;
         unsigned format = TextFormat::SingleLine | TextFormat::NoClip;
-        c.setTextColor(enabled ? kInk : kGreyInk);
+        c.setTextColor(enabled ? kEditInk : kEditGreyInk);
         c.drawText(shown, {origin, top, origin + 32767, top + height}, format);
         int a = std::max(sel.start, line.start);
         int b = std::min(sel.end, line.end);
@@ -444,7 +444,7 @@ void paint(Win* win, EditState& s) {
     }
     if (focused && enabled) {
         Point at = editCaretPoint(win);
-        c.fillRect({at.x, at.y, at.x + 1, at.y + height}, Brush::solid(kInk));
+        c.fillRect({at.x, at.y, at.x + 1, at.y + height}, Brush::solid(kEditInk));
     }
     c.restore(saved);
     endPaint(session);

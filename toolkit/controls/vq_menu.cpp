@@ -13,7 +13,6 @@
 #include "toolkit/graphics/vq_device.h"
 #include "toolkit/window/vq_shell_services.h"
 
-
 namespace {
 
 constexpr size_t kMaxText = 255;
@@ -49,7 +48,7 @@ vqColor rgb(int r, int g, int b) {
     return vqColor(uint16_t(r * 257), uint16_t(g * 257), uint16_t(b * 257), vqColor::kRGB);
 }
 
-vqColor standard(int index) {
+vqColor standardMenuColor(int index) {
     Rgb8 c = getStandardColor(index);
     return rgb(c.red, c.green, c.blue);
 }
@@ -687,30 +686,30 @@ void vqMenu::drawFace(vqDevice& device, const vqRect& c) {
     int divider = x0 + w - area;
     bool disabled = isDisabled();
     bool pressed = !disabled && isPressed();
-    vqColor arrows = disabled ? standard(7)
+    vqColor arrows = disabled ? standardMenuColor(7)
                      : pressed ? grey(255)
                      : (focused_ && blinkOn_) ? rgb(102, 102, 204)
                                               : grey(0);
     if (disabled) {
         outline(device, rgb(7, 0, 0), c);
         vqRect inner(x0 + 1, y0 + 1, x0 + w - 1, y0 + h - 1);
-        device.fillRect(inner, vqBrush(standard(2)));
-        outline(device, standard(2), inner);
-        line(device, standard(5), divider, y0 + 2, divider, y0 + h - 3);
+        device.fillRect(inner, vqBrush(standardMenuColor(2)));
+        outline(device, standardMenuColor(2), inner);
+        line(device, standardMenuColor(5), divider, y0 + 2, divider, y0 + h - 3);
         drawArrows(device, c, arrows);
         return;
     }
-    device.fillRect(c, vqBrush(standard(pressed ? 9 : 2)));
+    device.fillRect(c, vqBrush(standardMenuColor(pressed ? 9 : 2)));
     outline(device, rgb(64, 64, 64), c);
-    vqColor light = pressed ? standard(8) : grey(255);
-    vqColor dark = pressed ? standard(7) : standard(8);
+    vqColor light = pressed ? standardMenuColor(8) : grey(255);
+    vqColor dark = pressed ? standardMenuColor(7) : standardMenuColor(8);
     line(device, light, x0 + 1, y0 + h - 2, x0 + 1, y0 + 1);
     line(device, light, x0 + 1, y0 + 1, x0 + w - 2, y0 + 1);
     line(device, dark, x0 + 1, y0 + h - 2, x0 + w - 2, y0 + h - 2);
     line(device, dark, x0 + w - 2, y0 + 1, x0 + w - 2, y0 + h - 2);
     drawArrows(device, c, arrows);
-    line(device, pressed ? standard(7) : standard(1), divider, y0 + 2, divider, y0 + h - 3);
-    line(device, pressed ? standard(8) : standard(5), divider - 1, y0 + 2, divider - 1,
+    line(device, pressed ? standardMenuColor(7) : standardMenuColor(1), divider, y0 + 2, divider, y0 + h - 3);
+    line(device, pressed ? standardMenuColor(8) : standardMenuColor(5), divider - 1, y0 + 2, divider - 1,
          y0 + h - 3);
 }
 
@@ -742,7 +741,7 @@ bool vqMenu::draw(vqEvent&) {
         int right = client.height() < 18 ? 24 : 27;
         label.set(5, (client.height() - textHeight) / 2, client.width() - right,
                   (client.height() - textHeight) / 2 + textHeight);
-        if (isWindowless()) device.fillRect(label, vqBrush(standard(2)));
+        if (isWindowless()) device.fillRect(label, vqBrush(standardMenuColor(2)));
     }
     std::string text = labelText();
     device.drawTextTransparent(text.c_str(), label, kTextCentered, false);
