@@ -47,10 +47,6 @@ SceneFrames sceneFrames() {
     return out;
 }
 
-int lastFrameOf(const AnimTrackSegment& segment) {
-    return segment.getFrameStart() + segment.getDuration() - 1;
-}
-
 // A computed frame or scale as an int, truncated toward zero; far values stop inside the range.
 int truncated(double value) {
     return int(std::clamp(value, double(INT32_MIN / 2), double(INT32_MAX / 2)));
@@ -104,7 +100,7 @@ int neighbourStart(const OrvikTrackSegmentControl& c, bool explicitFrame) {
     return explicitFrame ? c.getSegment()->getFrameStart() : c.drag().start;
 }
 int neighbourEnd(const OrvikTrackSegmentControl& c, bool explicitFrame) {
-    return explicitFrame ? lastFrameOf(*c.getSegment()) : c.drag().end;
+    return explicitFrame ? c.getSegment()->getFrameEnd() : c.drag().end;
 }
 
 OrvikTrackSegmentControl* barWithSegment(const OrvikTrackControl& row, int index) {
@@ -157,7 +153,7 @@ void OrvikTrackManager::buildSnapFrames(int frame, bool withFrame, bool skipSele
         }
         const OrvikTrackSegmentControl* lastBar = row->getSegmentControlAt(count - 1);
         if (lastBar && lastBar->getSegment() && !(skipSelected && lastBar->isSelected()))
-            appendNew(lastFrameOf(*lastBar->getSegment()) + 1);
+            appendNew(lastBar->getSegment()->getFrameEnd() + 1);
     }
 }
 
@@ -315,12 +311,12 @@ int OrvikTrackManager::moveSegmentStart(OrvikTrackSegmentControl* control, int s
     if (before) {
         AnimTrackSegment* q = before->getSegment();
         const bool linked =
-            (touched && args.linkPrevious) || (args.push && lastFrameOf(*q) >= first);
+            (touched && args.linkPrevious) || (args.push && q->getFrameEnd() >= first);
         if (linked) {
             first = std::max<int64_t>(first, q->getFrameStart() + (isPoseSegment(q) ? 1 : 0));
             placeControl(*row, *before, q->getFrameStart(), int(first) - 1, f);
         } else {
-            first = std::max<int64_t>(first, int64_t(lastFrameOf(*q)) + 1);
+            first = std::max<int64_t>(first, int64_t(q->getFrameEnd()) + 1);
         }
     }
     // A neighbour that already overlapped must not turn this segment's length negative.
@@ -365,7 +361,7 @@ int OrvikTrackManager::moveSegmentEnd(OrvikTrackSegmentControl* control, int sta
     // The segment after follows when linked, else it bounds the edge.
     if (after) {
         AnimTrackSegment* n = after->getSegment();
-        const int nLast = lastFrameOf(*n);
+        const int nLast = n->getFrameEnd();
         const bool linked = (touched && args.linkNext) || (args.push && n->getFrameStart() <= last);
         if (linked) {
             last = std::min<int64_t>(last, int64_t(nLast) - (isPoseSegment(n) ? 1 : 0));
@@ -459,7 +455,7 @@ int OrvikTrackManager::scaleRunEnd(OrvikTrackControl& row, OrvikTrackSegmentCont
     int64_t edge = row.frameAtX(right + args.offsetX, f.visibleStart, f.visibleEnd);
     if (args.snap) edge = snapFrame(int(edge));
     int64_t x = edge - 1;
-    const int64_t highest = after         ? int64_t(lastFrameOf(*after->getSegment())) - 1
+    const int64_t highest = after         ? int64_t(after->getSegment()->getFrameEnd()) - 1
                             : frameClamp_ ? int64_t(f.frameEnd) - 1
                                           : int64_t(INT32_MAX / 2);
     const int64_t lowest = int64_t(a0) + (lastIndex - firstIndex) + 1;
@@ -622,7 +618,7 @@ int OrvikTrackManager::scaleSegmentTimes(double factor) {
             AnimTrackSegment* segment = c->getSegment();
             if (!segment) continue;
             const int first = scaled(segment->getFrameStart());
-            const int last = scaled(lastFrameOf(*segment));
+            const int last = scaled(segment->getFrameEnd());
             segment->setFrameStart(first);
             // An empty transition stays empty rather than turning negative.
             segment->setDuration(std::max(0, last - first + 1));

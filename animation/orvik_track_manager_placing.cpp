@@ -16,10 +16,6 @@
 
 namespace {
 
-int lastFrameOf(const AnimTrackSegment& segment) {
-    return segment.getFrameStart() + segment.getDuration() - 1;
-}
-
 double currentFrame() {
     const AnimGlobals* g = getSceneAnimGlobals();
     return g ? g->getCurrFrame() : 0.0;
@@ -72,7 +68,7 @@ int OrvikTrackManager::insertSegmentInRow(OrvikTrackControl* row, int kind, int 
         if (end < start) return -1;
         const AnimTrackSegment* covering = track->getSegmentCovering(start);
         if (covering && !(covering->isTransition() && covering->getFrameStart() <= start &&
-                          lastFrameOf(*covering) >= end))
+                          covering->getFrameEnd() >= end))
             return -1;
     }
 
@@ -200,7 +196,7 @@ int OrvikTrackManager::finishSegmentDrag(SegmentMouseEvent& event,
                         if (!c->drag().copy || !segment) continue;
                         // The copy will take the frames the segment has now.
                         c->drag().start = segment->getFrameStart();
-                        c->drag().end = lastFrameOf(*segment);
+                        c->drag().end = segment->getFrameEnd();
                         segment->setFrameStart(c->drag().shownFirst);
                         segment->setDuration(
                             std::max(0, c->drag().shownLast - c->drag().shownFirst + 1));

@@ -9,14 +9,6 @@
 #include "animation/anim_track_segment.h"
 #include "animation/timeline_controls.h"
 
-namespace {
-
-int64_t lastFrameOf(const AnimTrackSegment& segment) {
-    return int64_t(segment.getFrameStart()) + segment.getDuration() - 1;
-}
-
-}  // namespace
-
 // ------------------------------------------------------------------------ bars
 
 void OrvikTrackSegmentControl::resetDragRange() {
@@ -118,7 +110,7 @@ void OrvikTrackControl::layoutSegmentControl(OrvikTrackSegmentControl& control, 
     const AnimTrackSegment* segment = control.getSegment();
     if (!segment) return;
     int left = 0, right = 0;
-    segmentRect(segment->getFrameStart(), int(lastFrameOf(*segment)), visibleStart, visibleEnd,
+    segmentRect(segment->getFrameStart(), int(segment->getFrameEnd()), visibleStart, visibleEnd,
                 left, right);
     control.setSpan(left, right);
     control.redraw();
@@ -130,7 +122,7 @@ bool OrvikTrackControl::isRangeFree(int first, int last,
     for (OrvikTrackSegmentControl* control : controls_) {
         const AnimTrackSegment* segment = control->getSegment();
         if (!segment || skipped.indexOf(control) >= 0) continue;
-        int64_t start = segment->getFrameStart(), end = lastFrameOf(*segment);
+        int64_t start = segment->getFrameStart(), end = segment->getFrameEnd();
         if (atDragRange.indexOf(control) >= 0) {
             start = control->drag().start;
             end = control->drag().end;
@@ -154,7 +146,7 @@ void OrvikTrackControl::relocateEndTransitions() {
             AnimTrackSegment* segment = controls_[from]->getSegment();
             const AnimTrackSegment* before = controls_[i]->getSegment();
             const AnimTrackSegment* after = controls_[i + 1]->getSegment();
-            segment->setFrameStart(int(lastFrameOf(*before)));
+            segment->setFrameStart(int(before->getFrameEnd()));
             segment->setDuration(std::max(0, after->getFrameStart() - segment->getFrameStart()));
             moveControl(from, i + 1);
             if (track_) {

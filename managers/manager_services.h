@@ -88,6 +88,10 @@ class ManagerServices {
     // Drawing panel). Without panels: false and nothing.
     virtual bool hasPanel(PanelId /*panel*/) { return false; }
     virtual void refreshPanel(PanelId /*panel*/, int /*reason*/) {}
+    // The panel refreshed with the reason when the frame manager has it.
+    void redrawPanel(PanelId panel, int reason = 0) {
+        if (hasPanel(panel)) refreshPanel(panel, reason);
+    }
     virtual void showPanelStyle(PanelId /*panel*/, ObjectXStyle* /*style*/) {}
     virtual void refreshPanelViews(PanelId /*panel*/) {}
 

@@ -10,10 +10,10 @@
 
 namespace {
 
-using Manager = OrvikForcesManager;
+using Forces = OrvikForcesManager;
 
 // Presets 2 ... 9, in menu order.
-constexpr Manager::GustPreset kGustPresets[] = {
+constexpr Forces::GustPreset kGustPresets[] = {
     {6, 4, 2, 4, 0, 0, 2, 6, "Lazy - Variable"},
     {5, 4, 1, 1, 0, 0, 4, 8, "Lazy - Steady"},
     {10, 7, 3, 5, 0, 0, 2, 6, "Breezy - Variable"},
@@ -29,7 +29,7 @@ constexpr double kDefaultFramesPerSecond = 30.0;
 // The gust generator's state: the series it appends to and where it stands.
 class GustGenerator {
   public:
-    GustGenerator(const Manager::GustPreset& preset, double fps, std::vector<int32_t>& frames,
+    GustGenerator(const Forces::GustPreset& preset, double fps, std::vector<int32_t>& frames,
                   std::vector<double>& speeds)
         : p_(preset), fps_(fps), r_(preset.rampRate / fps), q_(preset.returnRate / fps),
           frames_(frames), speeds_(speeds) {}
@@ -47,7 +47,7 @@ class GustGenerator {
             } else {
                 const int64_t n = durationFrames(p_.calmMin, p_.calmMax);
                 if (n > 0) {
-                    frame_ = std::min(frame_ + n, int64_t{Manager::kMaxGustFrame});
+                    frame_ = std::min(frame_ + n, int64_t{Forces::kMaxGustFrame});
                     append(frame_, speed_);
                 }
             }
@@ -63,8 +63,8 @@ class GustGenerator {
     int64_t durationFrames(double low, double high) {
         const double frames = std::trunc((draw() * (high - low) + low) * fps_);
         if (!(frames > 0.0)) return 0;
-        return frames < double(Manager::kMaxGustFrame) ? int64_t(frames)
-                                                       : int64_t{Manager::kMaxGustFrame};
+        return frames < double(Forces::kMaxGustFrame) ? int64_t(frames)
+                                                       : int64_t{Forces::kMaxGustFrame};
     }
 
     // One gust: a ramp up (or down) toward the base plus (or minus) the amplitude, turning back
@@ -73,7 +73,7 @@ class GustGenerator {
         const bool rising = draw() >= 0.5;
         const int64_t n = durationFrames(p_.gustMin, p_.gustMax);
         if (n <= 0) return;
-        const int64_t end = std::min(frame_ + n, int64_t{Manager::kMaxGustFrame});
+        const int64_t end = std::min(frame_ + n, int64_t{Forces::kMaxGustFrame});
         const double peak = p_.base + p_.amplitude, trough = p_.base - p_.amplitude;
         for (; frame_ < end; ++frame_) {
             const double k = double(end - frame_);
@@ -101,7 +101,7 @@ class GustGenerator {
         speeds_.push_back(speed);
     }
 
-    const Manager::GustPreset& p_;
+    const Forces::GustPreset& p_;
     const double fps_, r_, q_;
     std::vector<int32_t>& frames_;
     std::vector<double>& speeds_;
@@ -129,12 +129,12 @@ OrvikForcesManager::OrvikForcesManager() {
 // Registered in the written order; the preset comes last so that its regeneration reads the seed
 // of its own block.
 void OrvikForcesManager::registerKeywords() {
-    registerField<&Manager::WindSpeed>(this, "WindSpeed");
-    registerField<&Manager::WindDirAngle>(this, "WindDirAngle");
-    registerField<&Manager::WindDirElevation>(this, "WindDirElevation");
-    registerField<&Manager::Gravity>(this, "Gravity");
-    registerField<&Manager::WindGeneratorSeed>(this, "WindGeneratorSeed");
-    registerField<&Manager::CurrentWindSpeedPreset>(this, "CurrentWindSpeedPreset", &readPreset);
+    registerField<&Forces::WindSpeed>(this, "WindSpeed");
+    registerField<&Forces::WindDirAngle>(this, "WindDirAngle");
+    registerField<&Forces::WindDirElevation>(this, "WindDirElevation");
+    registerField<&Forces::Gravity>(this, "Gravity");
+    registerField<&Forces::WindGeneratorSeed>(this, "WindGeneratorSeed");
+    registerField<&Forces::CurrentWindSpeedPreset>(this, "CurrentWindSpeedPreset", &readPreset);
     registerCommand(this, "end", &readBlockEnd);
 }
 

@@ -13,18 +13,9 @@ namespace {
 // The 3D Preview and the bin redraw their pictures after a light changed or a swatch came in.
 constexpr int kRedrawPictures = 1;
 
-bool isPlaced(const OrvikStyle& swatch) {
-    return swatch.getBinRow() >= 0 && swatch.getBinColumn() >= 0;
-}
-
 SceneX* lightBinScene() {
     OrvikSceneManager* manager = appSceneManager();
     return manager ? manager->getLightBinScene() : nullptr;
-}
-
-void redraw(PanelId panel, int reason) {
-    ManagerServices& panels = managerServices();
-    if (panels.hasPanel(panel)) panels.refreshPanel(panel, reason);
 }
 
 }  // namespace
@@ -74,7 +65,7 @@ void OrvikLightManager::loadLibrary(AFile& file, bool replaceAll) {
     copyMembersToScene(*lightBin, *read.scene, &renameNewAlways, nullptr, false);
     listIncomingSwatches(*read.scene, *read.incoming, *lightBin, oldRowCount);
     read = LibraryRead();
-    redraw(PanelId::lightSwatches, 0);
+    managerServices().redrawPanel(PanelId::lightSwatches, 0);
 }
 
 // The copy renamed clashing library lights in the library scene itself, and the incoming
@@ -144,8 +135,8 @@ std::unique_ptr<OrvikStyle> OrvikLightManager::copyDroppedSwatch(OrvikStyle& dra
 // ---------------------------------------------------------------- drops
 
 void OrvikLightManager::redrawSwatchPanels() {
-    redraw(PanelId::lightSwatches, 0);
-    redraw(PanelId::lightEditor, 0);
+    managerServices().redrawPanel(PanelId::lightSwatches, 0);
+    managerServices().redrawPanel(PanelId::lightEditor, 0);
 }
 
 void OrvikLightManager::applySwatch(OrvikStyle& swatch, int /*dropFlag*/) {
@@ -160,7 +151,7 @@ void OrvikLightManager::applyToEditedLight(OrvikStyle& dragged) {
     if (!swatch.getLight() || !holder || holder == &swatch) return;
     swatch.applyTo(*holder);
     managerServices().showEditedLight();
-    redraw(PanelId::preview3D, kRedrawPictures);
+    managerServices().redrawPanel(PanelId::preview3D, kRedrawPictures);
 }
 
 int OrvikLightManager::handleSwatchDrop(SwatchControlView& source, SwatchControlView* target,
@@ -173,12 +164,12 @@ int OrvikLightManager::handleSwatchDrop(SwatchControlView& source, SwatchControl
     SwatchControlView* editorControl = managerServices().lightEditorSwatchControl();
     const bool ontoBin = target && target != editorControl;
     OrvikStyle* shown = ontoBin ? target->shownSwatch() : nullptr;
-    if (shown && isPlaced(*shown)) return reorderDrop(*dragged, *shown);
+    if (shown && isPlacedSwatch(*shown)) return reorderDrop(*dragged, *shown);
 
     OrvikStyle* made = nullptr;
     if (ontoBin) {
         if (!dropOnEmptyCell(*dragged, source, *target, made)) return 0;
-        redraw(PanelId::lightSwatches, kRedrawPictures);
+        managerServices().redrawPanel(PanelId::lightSwatches, kRedrawPictures);
     } else {
         applyToEditedLight(*dragged);
     }
@@ -194,12 +185,12 @@ int OrvikLightManager::handleSwatchDrop(SwatchControlView& source, SwatchControl
 int OrvikLightManager::reorderDrop(OrvikStyle& dragged, OrvikStyle& target) {
     OrvikStyle* moved = &dragged;
     OrvikLightStyle* holder = managerServices().editedLightSwatch();
-    if (&dragged == holder && !isPlaced(dragged)) {
+    if (&dragged == holder && !isPlacedSwatch(dragged)) {
         LightX* edited = holder->getLight();
         if (!edited) return 0;
         moved = createSwatchForLight(*edited, SwatchList::kFirstFree, SwatchList::kFirstFree);
         if (!moved) return 0;
-        redraw(PanelId::lightSwatches, 0);
+        managerServices().redrawPanel(PanelId::lightSwatches, 0);
     }
     reorderForDrop(*moved, target);
     swatches().updateRowCount();

@@ -17,20 +17,11 @@
 
 namespace {
 
-constexpr const char* kConflictFallback =
+constexpr const char* kLightingConflictFallback =
     "\rDuring this load operation there has been a name conflict! Some incoming (new) lighting "
     "styles have the same name as existing (old) lighting styles.";
 // The 3D Preview redraws its picture after the lights changed.
-constexpr int kRedrawPictures = 1;
-
-bool isPlaced(const OrvikStyle& swatch) {
-    return swatch.getBinRow() >= 0 && swatch.getBinColumn() >= 0;
-}
-
-void redraw(PanelId panel, int reason) {
-    ManagerServices& panels = managerServices();
-    if (panels.hasPanel(panel)) panels.refreshPanel(panel, reason);
-}
+constexpr int kRedrawPreviewPicture = 1;
 
 // A style's block as the library file keeps it: its name first, then the style's own lines.
 // The style's lines carry no name (its swatch file is named after it), and a library read back
@@ -56,7 +47,7 @@ ConflictAnswer askStyleConflict(ConflictAnswer& remembered) {
     if (remembered != ConflictAnswer::none) return remembered;
     const char* text =
         managerServices().uiString(SwatchLibraryManager::kLightingStyleConflictText);
-    if (!text || !*text) text = kConflictFallback;
+    if (!text || !*text) text = kLightingConflictFallback;
     const int button = sceneManagerServices().askThreeButtonQuestion(
         text, "Replace old", "Rename new", "Ignore new", nullptr);
     remembered = button == 1   ? ConflictAnswer::replaceOld
@@ -96,7 +87,7 @@ int OrvikLightingStyleManager::writeCommands(CommandIO& io) {
     for (int i = 0; i < swatches().count(); ++i) {
         auto* style = static_cast<OrvikLightingStyle*>(swatches().at(i));
         // A style without its lights has nothing to write; its block would not read back.
-        if (!isPlaced(*style) || !style->getStyleScene()) continue;
+        if (!isPlacedSwatch(*style) || !style->getStyleScene()) continue;
         NamedStyleBlock block(*style);
         if (const int result = writeBlock(&block, io); result != 0) return result;
     }
@@ -114,7 +105,7 @@ void OrvikLightingStyleManager::loadLibrary(AFile& file, bool replaceAll) {
         mergeIncomingStyle(*incoming, oldRowCount, answer);
     }
     read = LibraryRead();
-    redraw(PanelId::lightingStyleSwatches, 0);
+    managerServices().redrawPanel(PanelId::lightingStyleSwatches, 0);
 }
 
 void OrvikLightingStyleManager::mergeIncomingStyle(OrvikLightingStyle& incoming, int oldRowCount,
@@ -177,8 +168,8 @@ void OrvikLightingStyleManager::applyLightingStyle(OrvikLightingStyle* style, Sc
     for (int i = 0; i < count; ++i) {
         if (!copyMember(*scene, *lightAt(*styleScene, i), kCopyReplace)) throw std::bad_alloc();
     }
-    redraw(PanelId::lightEditor, 0);
-    redraw(PanelId::preview3D, kRedrawPictures);
+    managerServices().redrawPanel(PanelId::lightEditor, 0);
+    managerServices().redrawPanel(PanelId::preview3D, kRedrawPreviewPicture);
 }
 
 // ---------------------------------------------------------------- drops
@@ -198,7 +189,7 @@ void OrvikLightingStyleManager::applySwatch(OrvikStyle& swatch, int /*dropFlag*/
 int OrvikLightingStyleManager::handleSwatchDrop(SwatchControlView& source,
                                                 SwatchControlView* target, int dropFlag) {
     OrvikStyle* shown = target ? target->shownSwatch() : nullptr;
-    const bool reorder = shown && isPlaced(*shown);
+    const bool reorder = shown && isPlacedSwatch(*shown);
     const int result = SwatchLibraryManager::handleSwatchDrop(source, target, dropFlag);
     if (result && !reorder) managerServices().updateLightingStylesAfterDrop();
     return result;

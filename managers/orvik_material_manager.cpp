@@ -32,16 +32,12 @@ constexpr const char* kKeepEditedFallback =
     "removed.";
 constexpr const char* kCopyPlacedFallback =
     "\rA swatch of this material (%s) is already in the bin.  Would you like to make a copy?";
-constexpr const char* kConflictFallback =
+constexpr const char* kMaterialConflictFallback =
     "\rDuring this load operation there has been a name conflict! Some incoming (new) materials "
     "have the same name as existing (old) materials.";
 
 // The answer of the load under way, asked once and given again for every later clash.
 ConflictAnswer loadConflictAnswer = ConflictAnswer::none;
-
-bool isPlaced(const OrvikStyle& swatch) {
-    return swatch.getBinRow() >= 0 && swatch.getBinColumn() >= 0;
-}
 
 OrvikMaterialStyle* asMaterialSwatch(OrvikStyle* swatch) {
     return dynamic_cast<OrvikMaterialStyle*>(swatch);
@@ -153,7 +149,7 @@ void OrvikMaterialManager::exportLibrary(AFile& file) {
     for (int i = 0; i < swatches().count(); ++i) {
         auto* swatch = asMaterialSwatch(swatches().at(i));
         MaterialX* material = swatch ? swatch->getMaterial() : nullptr;
-        if (material && isPlaced(*swatch)) copyMemberToScene(library, *material);
+        if (material && isPlacedSwatch(*swatch)) copyMemberToScene(library, *material);
     }
     writeLibraryFile(file, library);
 }
@@ -161,7 +157,7 @@ void OrvikMaterialManager::exportLibrary(AFile& file) {
 int OrvikMaterialManager::askMaterialNameConflict(SceneMember* /*existing*/,
                                                   SceneMember* /*incoming*/) {
     const ConflictAnswer answer =
-        askNameConflict(loadConflictAnswer, kMaterialConflictText, kConflictFallback);
+        askNameConflict(loadConflictAnswer, kMaterialConflictText, kMaterialConflictFallback);
     return clashCodeFor(answer) | kMergeForAll;
 }
 
@@ -209,7 +205,7 @@ void OrvikMaterialManager::mergeIncomingSwatches(SwatchList& incoming, SceneX& l
         int column = arriving->getBinColumn();
         OrvikStyle* old = swatches().find(name);
         if (old && ignoreNew) continue;
-        if (old && isPlaced(*old)) {
+        if (old && isPlacedSwatch(*old)) {
             row = old->getBinRow();
             column = old->getBinColumn();
         }
@@ -444,7 +440,7 @@ int OrvikMaterialManager::handleSwatchDrop(SwatchControlView& source, SwatchCont
 bool OrvikMaterialManager::reorderInBin(Drop& drop) {
     OrvikStyle* shown = drop.target ? drop.target->shownSwatch() : nullptr;
     if (!shown || !isBinCell(drop.target)) return false;
-    const bool draggedPlaced = isPlaced(drop.dragged);
+    const bool draggedPlaced = isPlacedSwatch(drop.dragged);
     reorderForDrop(drop.dragged, *shown);
     if (swatches().indexOf(&drop.dragged) < 0)
         swatches().add(&drop.dragged, drop.dragged.getBinRow(), drop.dragged.getBinColumn());

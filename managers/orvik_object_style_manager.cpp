@@ -34,10 +34,6 @@ constexpr int kPreviewStyleRefresh = 1;
 OrvikObjectStyleManager* loadingManager = nullptr;
 std::set<std::string>* ignoredStyles = nullptr;
 
-bool isPlaced(const OrvikStyle& swatch) {
-    return swatch.getBinRow() >= 0 && swatch.getBinColumn() >= 0;
-}
-
 }  // namespace
 
 OrvikObjectStyleManager::OrvikObjectStyleManager() : SwatchLibraryManager(SwatchKind::objectStyle, 1) {
@@ -204,7 +200,7 @@ void OrvikObjectStyleManager::reorderForDrop(OrvikStyle& dragged, OrvikStyle& ta
     const int targetIndex = list.indexOf(&target);
     for (int i = list.count() - 1; i >= targetIndex && i >= 0; --i) {
         OrvikStyle* swatch = list.at(i);
-        if (isPlaced(*swatch)) swatch->setBinPosition(swatch->getBinRow() + 1, 0);
+        if (isPlacedSwatch(*swatch)) swatch->setBinPosition(swatch->getBinRow() + 1, 0);
     }
     dragged.setBinPosition(targetRow, 0);
 }

@@ -19,10 +19,6 @@ namespace {
 // The class token of a "begin" line is read up to this length (with its NUL).
 constexpr int kClassTokenSize = 257;
 
-bool isPlaced(const OrvikStyle& swatch) {
-    return swatch.getBinRow() >= 0 && swatch.getBinColumn() >= 0;
-}
-
 }  // namespace
 
 // ================================================================================ controls
@@ -80,7 +76,7 @@ int SwatchLibraryManager::writeCommands(CommandIO& io) {
     for (int i = 0; i < swatches_->count(); ++i) {
         OrvikStyle* swatch = swatches_->at(i);
         // A swatch whose member is gone has nothing to write; its block would not read back.
-        if (!isPlaced(*swatch) || !swatch->getMember()) continue;
+        if (!isPlacedSwatch(*swatch) || !swatch->getMember()) continue;
         if (const int result = writeBlock(swatch, io); result != 0) return result;
     }
     return 0;
@@ -228,7 +224,7 @@ void SwatchLibraryManager::reorderForDrop(OrvikStyle& dragged, OrvikStyle& targe
     const int targetIndex = list.indexOf(&target);
     for (int i = list.count() - 1; i >= targetIndex && i >= 0; --i) {
         OrvikStyle* swatch = list.at(i);
-        if (!isPlaced(*swatch)) continue;
+        if (!isPlacedSwatch(*swatch)) continue;
         int row = swatch->getBinRow();
         int column = swatch->getBinColumn() + 1;
         if (column >= list.columns()) {
@@ -265,7 +261,7 @@ int SwatchLibraryManager::handleSwatchDrop(SwatchControlView& source, SwatchCont
     SwatchList& list = *swatches_;
 
     OrvikStyle* shown = target ? target->shownSwatch() : nullptr;
-    if (shown && isPlaced(*shown)) {
+    if (shown && isPlacedSwatch(*shown)) {
         reorderForDrop(*dropped, *shown);
         list.updateRowCount();
         list.packBinPositions();

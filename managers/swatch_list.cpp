@@ -5,14 +5,6 @@
 #include "core/name_ref.h"
 #include "document/swatch_style.h"
 
-namespace {
-
-bool isPlaced(const OrvikStyle& swatch) {
-    return swatch.getBinRow() >= 0 && swatch.getBinColumn() >= 0;
-}
-
-}  // namespace
-
 SwatchList::SwatchList(int columns) : columns_(columns > 0 ? columns : 1) {}
 
 SwatchList::~SwatchList() {
@@ -125,7 +117,7 @@ void SwatchList::moveToFront(OrvikStyle* swatch) {
     swatch->setBinPosition(0, 0);
     int cell = 1;
     for (int i = 1; i < items_.count(); ++i) {
-        if (!isPlaced(*items_[i])) continue;
+        if (!isPlacedSwatch(*items_[i])) continue;
         items_[i]->setBinPosition(cell / columns_, cell % columns_);
         ++cell;
     }
@@ -191,4 +183,8 @@ void SwatchList::selectSwatch(OrvikStyle* swatch, bool extend) {
         swatch->clearMark();
         --markedCount_;
     }
+}
+
+bool isPlacedSwatch(const OrvikStyle& swatch) {
+    return swatch.getBinRow() >= 0 && swatch.getBinColumn() >= 0;
 }

@@ -14,6 +14,9 @@
 class NameRef;
 class OrvikStyle;
 
+// Whether the swatch has a cell of the bin (row and column both 0 or more).
+bool isPlacedSwatch(const OrvikStyle& swatch);
+
 class SwatchList : public SwatchLibraryList {
   public:
     static constexpr int kUnplacedRow = -1;
