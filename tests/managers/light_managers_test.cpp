@@ -33,31 +33,12 @@ namespace light_managers_test {
 
 using manager_fixture::sceneText;
 
-// The program's side of the two managers: the document layer's swatch services bound to their
-// lists, the conflict question answered as the test says (and counted), and the Light Editor with
-// its holder swatch and control when the test gives them.
-class LightSceneServices : public manager_fixture::FixtureSceneManagerServices {
+// The document layer's swatch services bound to the lists; a conflict question answered "Replace
+// old" unless the test says otherwise; the lists are never emptied behind the test's back.
+class LightSceneServices : public manager_fixture::SwatchSceneServices {
   public:
-    SwatchLibraryList* swatchLibraryList(SwatchKind kind) override {
-        return swatchListOfManager(kind);
-    }
-    bool addSwatch(SwatchKind kind, OrvikStyle* swatch, int row, int column) override {
-        return addSwatchToManager(kind, swatch, row, column);
-    }
-    OrvikStyle* findSwatch(SwatchKind kind, const char* name) override {
-        return findSwatchOfManager(kind, name);
-    }
-    void removeSwatch(SwatchKind kind, OrvikStyle* swatch) override {
-        removeSwatchOfManager(kind, swatch);
-    }
-    int askThreeButtonQuestion(const char* text, const char*, const char*, const char*,
-                               const char*) override {
-        questions.push_back(text);
-        return answer;
-    }
-
-    int answer = 1;
-    std::vector<std::string> questions;
+    LightSceneServices() { answer = 1; }
+    void emptySwatchList(SwatchKind) override {}
 };
 
 class LightManagerServices : public manager_fixture::RecordingManagerServices {

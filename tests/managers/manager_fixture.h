@@ -22,6 +22,7 @@
 #include "managers/manager_services.h"
 #include "managers/orvik_camera_manager.h"
 #include "managers/orvik_object_manager.h"
+#include "managers/swatch_library_manager.h"
 #include "objects/group.h"
 #include "objects/object_p.h"
 #include "objects/object_x.h"
@@ -101,6 +102,34 @@ class FixtureSceneManagerServices : public SceneManagerServices {
 
     OrvikSceneManager* manager = nullptr;
     OrvikTrackManager* tracks = nullptr;
+};
+
+// The document layer's swatch services bound to the managers' lists as the application binds
+// them, and the three-button question of a library load answered with the chosen button (every
+// question asked is kept).
+class SwatchSceneServices : public FixtureSceneManagerServices {
+  public:
+    SwatchLibraryList* swatchLibraryList(SwatchKind kind) override {
+        return swatchListOfManager(kind);
+    }
+    bool addSwatch(SwatchKind kind, OrvikStyle* swatch, int row, int column) override {
+        return addSwatchToManager(kind, swatch, row, column);
+    }
+    OrvikStyle* findSwatch(SwatchKind kind, const char* name) override {
+        return findSwatchOfManager(kind, name);
+    }
+    void removeSwatch(SwatchKind kind, OrvikStyle* swatch) override {
+        removeSwatchOfManager(kind, swatch);
+    }
+    void emptySwatchList(SwatchKind kind) override { emptySwatchListOfManager(kind); }
+    int askThreeButtonQuestion(const char* text, const char*, const char*, const char*,
+                               const char*) override {
+        questions.emplace_back(text ? text : "");
+        return answer;
+    }
+
+    int answer = 3;
+    std::vector<std::string> questions;
 };
 
 // The track manager works on the document scene.

@@ -62,32 +62,7 @@ class MaterialPanels : public manager_fixture::RecordingManagerServices {
     std::map<int, OrvikMaterialStyle*> docks;
 };
 
-// The document layer's swatch services bound to the manager, as the application binds them, and
-// the conflict question answered with a chosen button.
-class LibraryServices : public manager_fixture::FixtureSceneManagerServices {
-  public:
-    SwatchLibraryList* swatchLibraryList(SwatchKind kind) override {
-        return swatchListOfManager(kind);
-    }
-    bool addSwatch(SwatchKind kind, OrvikStyle* swatch, int row, int column) override {
-        return addSwatchToManager(kind, swatch, row, column);
-    }
-    OrvikStyle* findSwatch(SwatchKind kind, const char* name) override {
-        return findSwatchOfManager(kind, name);
-    }
-    void removeSwatch(SwatchKind kind, OrvikStyle* swatch) override {
-        removeSwatchOfManager(kind, swatch);
-    }
-    void emptySwatchList(SwatchKind kind) override { emptySwatchListOfManager(kind); }
-    int askThreeButtonQuestion(const char*, const char*, const char*, const char*,
-                               const char*) override {
-        ++conflictQuestions;
-        return conflictAnswer;
-    }
-
-    int conflictAnswer = 3;
-    int conflictQuestions = 0;
-};
+using LibraryServices = manager_fixture::SwatchSceneServices;
 
 // The Yes/No questions: each asked one is kept, and answered with the chosen button.
 class Questions : public UserMessagesRecorder {
@@ -238,7 +213,7 @@ TEST_F(MaterialManagerTest, ExportThenLoadIntoAnEmptyLibraryGivesTheSameSwatches
         EXPECT_TRUE(documentMaterial(name)->isPermanent()) << name;
     }
     EXPECT_EQ(documentMaterial("Aside"), nullptr);
-    EXPECT_EQ(library.conflictQuestions, 0);
+    EXPECT_EQ(library.questions.size(), 0u);
     EXPECT_EQ(swatches().rowCount(), 2);
 }
 
@@ -246,9 +221,9 @@ TEST_F(MaterialManagerTest, IgnoringNewForEveryClashAddsNoSwatchAndKeepsTheOldMa
     writeLibraryOf({{"Gold", 0.9f}, {"Ruby", 0.7f}});
     placed("Ruby", 0.2f);
     placed("Gold", 0.1f);
-    library.conflictAnswer = 3;
+    library.answer = 3;
     loadFrom(libraryPath());
-    EXPECT_EQ(library.conflictQuestions, 1);
+    EXPECT_EQ(library.questions.size(), 1u);
     EXPECT_EQ(listedNames(), (std::vector<std::string>{"Ruby", "Gold"}));
     EXPECT_FLOAT_EQ(redOf("Gold"), 0.1f);
     EXPECT_FLOAT_EQ(redOf("Ruby"), 0.2f);
@@ -259,10 +234,10 @@ TEST_F(MaterialManagerTest, RenamingNewGivesUniqueNamesThatTheSwatchesFollow) {
     writeLibraryOf({{"Gold", 0.9f}, {"Ruby", 0.7f}, {"Jade", 0.1f}});
     placed("Gold", 0.2f);
     placed("Ruby", 0.3f);
-    library.conflictAnswer = 2;
+    library.answer = 2;
     loadFrom(libraryPath());
     // Asked once for both clashes.
-    EXPECT_EQ(library.conflictQuestions, 1);
+    EXPECT_EQ(library.questions.size(), 1u);
     ASSERT_EQ(swatches().count(), 5);
     EXPECT_FLOAT_EQ(redOf("Gold"), 0.2f);
     EXPECT_FLOAT_EQ(redOf("Ruby"), 0.3f);
@@ -290,9 +265,9 @@ TEST_F(MaterialManagerTest, ReplacingOldTakesTheOldCellAndTheIncomingSettings) {
     OrvikStyle* oldRuby = swatch("Ruby");
     panels.panels = {PanelId::materialEditor};
     panels.edited = static_cast<OrvikMaterialStyle*>(oldRuby);
-    library.conflictAnswer = 1;
+    library.answer = 1;
     loadFrom(libraryPath());
-    EXPECT_EQ(library.conflictQuestions, 1);
+    EXPECT_EQ(library.questions.size(), 1u);
     EXPECT_FLOAT_EQ(redOf("Ruby"), 0.7f);
     EXPECT_EQ(cellOf("Ruby"), (Cell{0, 1}));
     EXPECT_EQ(cellOf("Gold"), (Cell{1, 0}));

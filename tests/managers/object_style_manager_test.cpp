@@ -24,32 +24,7 @@ namespace object_style_manager_test {
 
 using manager_fixture::ManagerTest;
 
-// The document layer's swatch services bound as the application binds them, and the three-button
-// question answered from a script (every question asked is kept).
-class StyleSceneServices : public manager_fixture::FixtureSceneManagerServices {
-  public:
-    SwatchLibraryList* swatchLibraryList(SwatchKind kind) override {
-        return swatchListOfManager(kind);
-    }
-    bool addSwatch(SwatchKind kind, OrvikStyle* swatch, int row, int column) override {
-        return addSwatchToManager(kind, swatch, row, column);
-    }
-    OrvikStyle* findSwatch(SwatchKind kind, const char* name) override {
-        return findSwatchOfManager(kind, name);
-    }
-    void removeSwatch(SwatchKind kind, OrvikStyle* swatch) override {
-        removeSwatchOfManager(kind, swatch);
-    }
-    void emptySwatchList(SwatchKind kind) override { emptySwatchListOfManager(kind); }
-    int askThreeButtonQuestion(const char* text, const char*, const char*, const char*,
-                               const char*) override {
-        questions.emplace_back(text);
-        return answer;
-    }
-
-    int answer = 3;
-    std::vector<std::string> questions;
-};
+using StyleSceneServices = manager_fixture::SwatchSceneServices;
 
 class StyleManagerServices : public manager_fixture::RecordingManagerServices {
   public:
