@@ -13,6 +13,7 @@
 #include "managers/manager_services.h"
 #include "objects/object_p.h"
 #include "text/text_block.h"
+#include "tests/app/program_with_document.h"
 
 namespace app_manager_services_test {
 
@@ -29,12 +30,10 @@ TEST(AppManagerServices, TheProgramOwnsTheManagers) {
 // The scene manager's "select all objects" selects through the object manager's filters and
 // updates its primary object; "clear the object selection" empties both.
 TEST(AppManagerServices, SceneManagerSelectionRequestsReachTheObjectManager) {
-    StartedProgram program;
-    auto* services = dynamic_cast<AppSceneManagerServices*>(&sceneManagerServices());
-    ASSERT_NE(services, nullptr);
-    OrvikSceneManager manager;
-    manager.setDocument(std::unique_ptr<SceneX>(buildDefaultScene("Untitled", false)), nullptr);
-    services->setSceneManager(&manager);
+    apptest::ProgramWithDocument app;
+    ASSERT_NE(app.services, nullptr);
+    AppSceneManagerServices* services = app.services;
+    OrvikSceneManager& manager = app.manager;
     SceneX& scene = *manager.getDocumentScene();
     ObjectP* holder = ObjectP::createNullObject(&scene, "Holder", ObjectP::kNull3D);
     holder->linkParent(scene.getRoot());
@@ -59,12 +58,10 @@ TEST(AppManagerServices, SceneManagerSelectionRequestsReachTheObjectManager) {
 // After a load the object manager links the document's text blocks: a block that shows no
 // character object goes.
 TEST(AppManagerServices, LoadedDocumentsHaveTheirTextBlocksLinked) {
-    StartedProgram program;
-    auto* services = dynamic_cast<AppSceneManagerServices*>(&sceneManagerServices());
-    ASSERT_NE(services, nullptr);
-    OrvikSceneManager manager;
-    manager.setDocument(std::unique_ptr<SceneX>(buildDefaultScene("Untitled", false)), nullptr);
-    services->setSceneManager(&manager);
+    apptest::ProgramWithDocument app;
+    ASSERT_NE(app.services, nullptr);
+    AppSceneManagerServices* services = app.services;
+    OrvikSceneManager& manager = app.manager;
     SceneX& scene = *manager.getDocumentScene();
     const int blocksBefore = getTextBlockCount(&scene);
     new TextBlock(&scene, "Orphan Block");

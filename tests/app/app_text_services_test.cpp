@@ -13,6 +13,7 @@
 #include "managers/manager_services.h"
 #include "text/text_block.h"
 #include "text/text_char.h"
+#include "tests/app/program_with_document.h"
 
 namespace app_text_services_test {
 
@@ -24,12 +25,10 @@ std::string plainText(const TextBlock& block) {
 }
 
 TEST(AppTextServices, TheBatchRenderSubstitutesTheCurrentBatchThroughTheObjectManager) {
-    StartedProgram program;
-    auto* services = dynamic_cast<AppSceneManagerServices*>(&sceneManagerServices());
-    ASSERT_NE(services, nullptr);
-    OrvikSceneManager manager;
-    manager.setDocument(std::unique_ptr<SceneX>(buildDefaultScene("Untitled", false)), nullptr);
-    services->setSceneManager(&manager);
+    apptest::ProgramWithDocument app;
+    ASSERT_NE(app.services, nullptr);
+    AppSceneManagerServices* services = app.services;
+    OrvikSceneManager& manager = app.manager;
     SceneX& scene = *manager.getDocumentScene();
     auto* block = new TextBlock(&scene, "Name Block");
     block->setOfficialName("Name");

@@ -18,6 +18,7 @@
 #include "objects/flag_unit.h"
 #include "objects/object_services.h"
 #include "tests/support/test_folders.h"
+#include "tests/app/program_with_document.h"
 
 namespace forces_flags_binding_test {
 
@@ -56,12 +57,10 @@ TEST(ForcesFlagsBinding, FlagsTakeTheirForcesAndClothFromTheProgramsManagers) {
 
 TEST(ForcesFlagsBinding, AProjectKeepsItsForces) {
     TestFolders folders;
-    StartedProgram program;
-    auto* services = dynamic_cast<AppSceneManagerServices*>(&sceneManagerServices());
-    ASSERT_NE(services, nullptr);
-    OrvikSceneManager manager;
-    manager.setDocument(std::unique_ptr<SceneX>(buildDefaultScene("Untitled", false)), nullptr);
-    services->setSceneManager(&manager);
+    apptest::ProgramWithDocument app;
+    ASSERT_NE(app.services, nullptr);
+    AppSceneManagerServices* services = app.services;
+    OrvikSceneManager& manager = app.manager;
 
     OrvikForcesManager& forces = *managerServices().forcesManager();
     forces.WindSpeed = 3.75;
