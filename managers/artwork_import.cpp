@@ -435,7 +435,7 @@ int OrvikObjectManager::reloadFromSourceFiles() {
     delete cache;
     if (reloaded == 0) return kWrongKind;
     ManagerServices& panels = managerServices();
-    if (panels.hasPanel(PanelId::objectControls)) panels.refreshPanel(PanelId::objectControls, 0);
+    panels.redrawPanel(PanelId::objectControls, 0);
     updateSelection(false);
     return result;
 }

@@ -395,7 +395,7 @@ void OrvikObjectManager::refreshAfterObjectsMade() {
     refreshAfterEdit(true, true);
     ManagerServices& panels = managerServices();
     for (PanelId panel : {PanelId::objectControls, PanelId::objectDrawing})
-        if (panels.hasPanel(panel)) panels.refreshPanel(panel, 0);
+        panels.redrawPanel(panel, 0);
     panels.syncSegmentSelection();
     updateSelection(false);
 }
@@ -427,6 +427,6 @@ void OrvikObjectManager::replaceFaceArtwork(const char* path) {
     delete oldFace;
     if (Profile* face = object->getFace()) face->setName(oldName);
     ManagerServices& panels = managerServices();
-    if (panels.hasPanel(PanelId::objectControls)) panels.refreshPanel(PanelId::objectControls, 0);
+    panels.redrawPanel(PanelId::objectControls, 0);
     updateSelection(false);
 }

@@ -138,7 +138,7 @@ void OrvikMaterialManager::redrawMaterialPanels() {
     ManagerServices& services = managerServices();
     for (PanelId panel :
          {PanelId::materialDocks, PanelId::materialEditor, PanelId::materialSwatches}) {
-        if (services.hasPanel(panel)) services.refreshPanel(panel, 0);
+        services.redrawPanel(panel, 0);
     }
 }
 
@@ -186,7 +186,7 @@ void OrvikMaterialManager::loadLibrary(AFile& file, bool replaceAll) {
     if (MaterialX* material = edited ? edited->getMaterial() : nullptr)
         material->setPermanent(true);
     ManagerServices& services = managerServices();
-    if (services.hasPanel(PanelId::materialDocks)) services.refreshPanel(PanelId::materialDocks, 0);
+    services.redrawPanel(PanelId::materialDocks, 0);
     services.refreshEditedSwatchName();
 }
 

@@ -201,23 +201,20 @@ void OrvikObjectManager::updateSelection(bool force) {
 
 void OrvikObjectManager::refreshSelectionPanels() {
     ManagerServices& panels = managerServices();
-    auto refresh = [&panels](PanelId panel, int reason) {
-        if (panels.hasPanel(panel)) panels.refreshPanel(panel, reason);
-    };
     auto showStyle = [&panels, this](PanelId panel) {
         if (panels.hasPanel(panel)) panels.showPanelStyle(panel, primaryStyle_);
     };
-    refresh(PanelId::objectDrawing, 0);
-    refresh(PanelId::objectList, 3);
+    panels.redrawPanel(PanelId::objectDrawing, 0);
+    panels.redrawPanel(PanelId::objectList, 3);
     showStyle(PanelId::materialSplits);
     showStyle(PanelId::objectDrawing);
-    refresh(PanelId::objectControls, 0);
+    panels.redrawPanel(PanelId::objectControls, 0);
     if (panels.hasPanel(PanelId::objectDrawing)) panels.refreshPanelViews(PanelId::objectDrawing);
-    refresh(PanelId::preview3D, 0);
-    refresh(PanelId::materialDocks, 0);
-    refresh(PanelId::materialSplits, 0);
-    refresh(PanelId::animationTimeline, 0);
-    refresh(PanelId::animationControls, 0);
+    panels.redrawPanel(PanelId::preview3D, 0);
+    panels.redrawPanel(PanelId::materialDocks, 0);
+    panels.redrawPanel(PanelId::materialSplits, 0);
+    panels.redrawPanel(PanelId::animationTimeline, 0);
+    panels.redrawPanel(PanelId::animationControls, 0);
 }
 
 // ------------------------------------------------------------ the common refreshes

@@ -203,14 +203,14 @@ void SwatchLibraryManager::removeSwatches(bool onlyMarked, bool deleteFiles) {
         saveLibraryFolder(nullptr);
     }
     ManagerServices& panels = managerServices();
-    if (panels.hasPanel(swatchPanel())) panels.refreshPanel(swatchPanel(), 0);
+    panels.redrawPanel(swatchPanel(), 0);
 }
 
 // ---------------------------------------------------------------- drops
 
 void SwatchLibraryManager::redrawSwatchPanels() {
     ManagerServices& panels = managerServices();
-    if (panels.hasPanel(swatchPanel())) panels.refreshPanel(swatchPanel(), 0);
+    panels.redrawPanel(swatchPanel(), 0);
 }
 
 void SwatchLibraryManager::saveLibraryFolder(OrvikStyle* only) {
