@@ -1,0 +1,84 @@
+// The free control builders.
+
+#include "app/panes/vq_control_builders.h"
+
+#include <cmath>
+
+#include "toolkit/controls/vq_button.h"
+#include "toolkit/controls/vq_checkbox.h"
+#include "toolkit/controls/vq_direction_knob.h"
+#include "toolkit/controls/vq_edit_field.h"
+#include "toolkit/controls/vq_menu.h"
+#include "toolkit/controls/vq_picture_button.h"
+#include "toolkit/controls/vq_slider.h"
+
+namespace {
+
+constexpr int kLabelTextOffset = 5;
+
+// A count of decimals as a whole number; one that is not finite counts as none, and a huge one
+// stops where no format goes anyway.
+int builtDecimals(double decimals) {
+    if (!std::isfinite(decimals)) return 0;
+    return int(std::trunc(std::fmax(-100.0, std::fmin(decimals, 100.0))));
+}
+
+vqCheckbox* makeCheckboxOfHeight(vqWindow* parent, int x, int y, int w, int h, int id,
+                                 const char* label, bool ticked) {
+    auto* box = new vqCheckbox(vqRect(x, y, x + w + kBuiltCheckboxBoxWidth, y + h), parent, label,
+                               id, true, false, nullptr, false);
+    if (ticked) box->check();
+    return box;
+}
+
+}  // namespace
+
+vqPictureButton* vqMakePictureButton(vqWindow* parent, int x, int y, int w, int h, int id) {
+    return new vqPictureButton(vqRect(x, y, x + w, y + h), parent, id, 0, 0, 0, 0, 0);
+}
+
+vqCaption* vqMakeLabel(vqWindow* parent, int x, int y, int w, int h, const char* text) {
+    return new vqCaption(vqRect(x, y, x + w, y + h), parent, text, 0, kCaptionLeft, nullptr,
+                         false, kLabelTextOffset, kLabelTextOffset, nullptr, 0);
+}
+
+vqEditField* vqMakeEditField(vqWindow* parent, int x, int y, int w, int id, const char* text,
+                             bool numeric) {
+    auto* field = new vqEditField(vqRect(x, y, x + w, y + kBuiltFieldHeight), parent, id, numeric,
+                                  false, false, false, false);
+    if (text) field->setText(text);
+    return field;
+}
+
+vqMenu* vqMakeMenu(vqWindow* parent, int x, int y, int w, int id) {
+    return new vqMenu(vqRect(x, y, x + w, y + kBuiltFieldHeight), parent, id, false, false,
+                      nullptr);
+}
+
+vqSlider* vqMakeSlider(vqWindow* parent, int x, int y, int w, int id, const char* name,
+                       double minimum, double maximum, double value, double decimals) {
+    return new vqSlider(name, vqRect(x, y, x + w, y + kBuiltSliderHeight), parent, id, minimum,
+                        maximum, value, builtDecimals(decimals), 1, true, false, 0.0, false,
+                        false, 0, false);
+}
+
+vqCheckbox* vqMakeCheckbox(vqWindow* parent, int x, int y, int w, int id, const char* label,
+                           bool ticked) {
+    return makeCheckboxOfHeight(parent, x, y, w, kBuiltFieldHeight, id, label, ticked);
+}
+
+vqCheckbox* vqMakeTallCheckbox(vqWindow* parent, int x, int y, int w, int id, const char* label,
+                               bool ticked) {
+    return makeCheckboxOfHeight(parent, x, y, w, kBuiltTallCheckboxHeight, id, label, ticked);
+}
+
+vqButton* vqMakeButton(vqWindow* parent, int x, int y, int w, int id, const char* label) {
+    return new vqButton(vqRect(x, y, x + w, y + kBuiltFieldHeight), parent, label, id, false,
+                        nullptr);
+}
+
+vqDirectionKnob* vqMakeDirectionKnob(vqWindow* parent, int x, int y, int id, const char* name,
+                                     double value1, double value2, bool twoValues) {
+    return new vqDirectionKnob(name, vqRect(x, y, x + kBuiltKnobWidth, y + kBuiltKnobHeight),
+                               parent, id, value1, value2, twoValues, true, true);
+}
