@@ -9,6 +9,7 @@
 
 #include "core/vector_ops.h"
 #include "toolkit/controls/vq_edit_field.h"
+#include "toolkit/controls/vq_field_pair_focus.h"
 #include "toolkit/graphics/vq_device.h"
 #include "toolkit/graphics/vq_offscreen_device.h"
 #include "toolkit/graphics/vq_picture.h"
@@ -185,33 +186,11 @@ void vqDirectionKnob::focusEditField() {
 }
 
 bool vqDirectionKnob::takeTabFocus() {
-    bool in1 = field1_ && field1_->hasFocus();
-    bool in2 = field2_ && field2_->hasFocus();
-    if (!in1 && !in2 && field1_) {
-        field1_->setFocus(0);
-        return true;
-    }
-    if (in1 && field2_) {
-        field2_->setFocus(0);
-        return true;
-    }
-    return false;
+    return vqTabThroughFieldPair(field1_, field2_, false).value_or(false);
 }
 
 bool vqDirectionKnob::takeBackTabFocus() {
-    bool in1 = field1_ && field1_->hasFocus();
-    bool in2 = field2_ && field2_->hasFocus();
-    if (!in1 && !in2) {
-        vqEditField* next = field2_ ? field2_ : field1_;
-        if (!next) return false;
-        next->setFocus(0);
-        return true;
-    }
-    if (in2 && field1_) {
-        field1_->setFocus(0);
-        return true;
-    }
-    return false;
+    return vqTabThroughFieldPair(field1_, field2_, true).value_or(false);
 }
 
 void vqDirectionKnob::disable() {

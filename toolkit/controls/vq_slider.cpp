@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "toolkit/controls/vq_edit_field.h"
+#include "toolkit/controls/vq_field_pair_focus.h"
 #include "toolkit/graphics/vq_device.h"
 #include "toolkit/graphics/vq_offscreen_device.h"
 #include "toolkit/window/vq_loops.h"
@@ -470,36 +471,14 @@ void vqSlider::setFocus(int how) {
 }
 
 bool vqSlider::takeTabFocus() {
-    bool in1 = field1_ && field1_->hasFocus();
-    bool in2 = field2_ && field2_->hasFocus();
-    if (!in1 && !in2) {
-        vqEditField* next = field1_ ? field1_ : field2_;
-        // Without fields the slider itself takes the focus, for its arrow keys.
-        if (!next) return vqControl::takeTabFocus();
-        next->setFocus(0);
-        return true;
-    }
-    if (in1 && field2_) {
-        field2_->setFocus(0);
-        return true;
-    }
-    return false;
+    // Without fields the slider itself takes the focus, for its arrow keys.
+    if (std::optional<bool> taken = vqTabThroughFieldPair(field1_, field2_, false)) return *taken;
+    return vqControl::takeTabFocus();
 }
 
 bool vqSlider::takeBackTabFocus() {
-    bool in1 = field1_ && field1_->hasFocus();
-    bool in2 = field2_ && field2_->hasFocus();
-    if (!in1 && !in2) {
-        vqEditField* next = field2_ ? field2_ : field1_;
-        if (!next) return vqControl::takeBackTabFocus();
-        next->setFocus(0);
-        return true;
-    }
-    if (in2 && field1_) {
-        field1_->setFocus(0);
-        return true;
-    }
-    return false;
+    if (std::optional<bool> taken = vqTabThroughFieldPair(field1_, field2_, true)) return *taken;
+    return vqControl::takeBackTabFocus();
 }
 
 void vqSlider::disable() {
