@@ -210,6 +210,23 @@ TEST_F(DirectionKnobTest, TypedValuesAreTakenAndTabWalksTheFields) {
     EXPECT_TRUE(first->hasFocus());
     EXPECT_FALSE(knob->takeBackTabFocus());
 
+    // Tab typed in a field moves on to the other one, round in either direction.
+    struct Step {
+        vqEditField* from;
+        bool shift;
+        vqEditField* to;
+    } steps[] = {{first, false, second}, {second, false, first}, {first, true, second},
+                 {second, true, first}};
+    for (const Step& s : steps) {
+        s.from->setFocus(0);
+        vqEvent tab;
+        tab.id = kKnobId;
+        tab.value = kTabCommandValue;
+        tab.shiftDown = s.shift;
+        EXPECT_TRUE(knob->onCommand(tab));
+        EXPECT_TRUE(s.to->hasFocus()) << (s.from == first) << s.shift;
+    }
+
     auto type = [&](vqEditField* field, const char* text, int value) {
         field->setText(text);
         field->notifyParent(value, kControlNotification);

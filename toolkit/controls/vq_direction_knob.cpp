@@ -340,7 +340,13 @@ bool vqDirectionKnob::onMouseUp(vqEvent& event) {
 bool vqDirectionKnob::onCommand(vqEvent& event) {
     if (event.id == 0) return false;
     if (event.value == kTabCommandValue) {
-        vqTabbedWindow::onCommand(event);
+        // Both fields carry the knob's id, so the tab list cannot tell which one sent the Tab:
+        // the one with the focus did. Past the last field the walk comes round to the first, as
+        // it does in a tab list.
+        if (!vqTabThroughFieldPair(field1_, field2_, event.shiftDown).value_or(true)) {
+            vqEditField* wrap = event.shiftDown && field2_ ? field2_ : field1_;
+            if (wrap) wrap->setFocus(0);
+        }
         return true;
     }
     double typed = 0;
