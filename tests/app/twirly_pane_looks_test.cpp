@@ -21,6 +21,7 @@
 #include "tests/support/installed_test_fonts.h"
 #include "tests/support/reference_pictures.h"
 #include "tests/toolkit/toolkit_fixture.h"
+#include "toolkit/graphics/vq_picture.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ class TwirlyPaneLooksTest : public tktest::ToolkitTest {
     }
     void TearDown() override {
         pane.reset();
+        freePictureCache();  // the twirls' pictures
         ToolkitTest::TearDown();
     }
 

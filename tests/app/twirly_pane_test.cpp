@@ -50,6 +50,7 @@ class TwirlyPaneTest : public tktest::ControlHostTest {
   protected:
     void TearDown() override {
         pane.reset();
+        freePictureCache();  // the twirls' pictures
         ControlHostTest::TearDown();
     }
     CountingPane* make(bool open, bool boxed, vqRect r = vqRect(10, 0, 260, 180),

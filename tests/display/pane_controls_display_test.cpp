@@ -14,6 +14,7 @@
 #include "toolkit/controls/vq_direction_knob.h"
 #include "toolkit/controls/vq_edit_field.h"
 #include "toolkit/controls/vq_picture_button.h"
+#include "toolkit/graphics/vq_picture.h"
 
 namespace displaytest {
 namespace {
@@ -25,6 +26,7 @@ class PaneControlsDisplayTest : public DisplayTest {
   protected:
     void TearDown() override {
         pane.reset();
+        freePictureCache();  // the twirls' pictures
         DisplayTest::TearDown();
     }
     // xdotool's arguments to put the pointer on a point of a window's client area.
