@@ -3,6 +3,9 @@
 
 #include "app/panes/vq_twirly_pane.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 #include "app/panes/vq_control_builders.h"
 #include "toolkit/controls/vq_button.h"
 #include "toolkit/controls/vq_caption.h"
@@ -77,7 +80,7 @@ vqTwirlyPane::vqTwirlyPane(const vqRect& rect, vqWindow* parent, int id, const c
       idCopy_(id),
       boxed_(boxed),
       plain_(!boxed),
-      titleHeight_(boxed ? boxedTitleHeight : kPlainTitleHeight) {
+      titleHeight_(boxed ? std::max(boxedTitleHeight, 0) : kPlainTitleHeight) {
     create();
     hide();
     contents_ = new vqTwirlyPaneContents(contentsRect(rect.width(), rect.height()), this);
@@ -168,13 +171,14 @@ void vqTwirlyPane::moveTopTo(int y) {
 }
 
 void vqTwirlyPane::setTitleHeight(int height) {
-    titleHeight_ = height;
+    titleHeight_ = std::max(height, 0);
     closedRect_.setHeight(height);
 }
 
 void vqTwirlyPane::setOpenHeight(int height) {
     openHeight_ = height;
-    openRect_.setHeight(height);
+    // A negative height is "none": the open rectangle keeps the height it has.
+    if (height >= 0) openRect_.setHeight(height);
 }
 
 // ---- Title and twirl ----

@@ -64,7 +64,7 @@ class vqTwirlyPane : public vqControl {
     static vqColor frameLight() { return vqColor(39321, 39321, 39321, vqColor::kRGB); }
 
     // Made hidden: the owner shows it. boxedTitleHeight is the title row of a boxed pane (a plain
-    // one's is 15). Opens or closes without notifying.
+    // one's is 15; a negative one counts as 0). Opens or closes without notifying.
     vqTwirlyPane(const vqRect& rect, vqWindow* parent, int id, const char* title, bool open,
                  bool boxed, int boxedTitleHeight);
     ~vqTwirlyPane() override;
@@ -85,12 +85,14 @@ class vqTwirlyPane : public vqControl {
     virtual bool isOpen();
     // Moves both rectangles so their top is y, then shows the one of the current state.
     virtual void moveTopTo(int y);
-    // The closed rectangle takes the height; the window changes at the next close or setRect.
+    // The closed rectangle takes the height (none below 0); the window changes at the next close
+    // or setRect.
     virtual void setTitleHeight(int height);
     virtual int getTitleHeight() { return titleHeight_; }
     virtual void setClosedHeight(int height) { setTitleHeight(height); }
     virtual int getClosedHeight() { return titleHeight_; }
-    // The open rectangle takes the height from now on; the window changes at the next open.
+    // The open rectangle takes the height from now on; the window changes at the next open. A
+    // negative height is "none" again and leaves the open rectangle as it is.
     virtual void setOpenHeight(int height);
     // The title caption's text, tool tip and help text; nothing on a boxed pane.
     virtual void setTitle(const char* title);

@@ -268,6 +268,24 @@ TEST_F(TwirlyPaneTest, TheFrameAndTheContentsAreDrawnAsTheStyleAndStateSay) {
     EXPECT_NE(panePixel(4, 10), dark);  // a closed plain pane has no frame
 }
 
+TEST_F(TwirlyPaneTest, PanesWithoutRoomStayHarmless) {
+    // Smaller than the insets and title rows: empty contents and frames, drawn without harm.
+    for (bool boxed : {false, true}) {
+        for (vqRect r : {vqRect(0, 0, 0, 0), vqRect(0, 0, 6, 8)}) {
+            make(true, boxed, r, -5);
+            pane->addButton(0, 0, 23, "Reset", false);
+            pane->close(true);
+            EXPECT_EQ(rectOf(pane.get()).height(), boxed ? 0 : 15);  // no negative title row
+            pane->setOpenHeight(-1);  // none: the open rectangle stays
+            pane->open(true);
+            parent->redrawMarked(true);
+            test::pumpUntilIdle();
+            EXPECT_TRUE(pane->isOpen());
+            EXPECT_EQ(rectOf(pane.get()), r);
+        }
+    }
+}
+
 // ---- The builders ----
 
 class ControlBuildersTest : public TwirlyPaneTest {};
