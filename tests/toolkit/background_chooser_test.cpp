@@ -50,20 +50,14 @@ class BackgroundChooserTest : public ControlHostTest {
     std::unique_ptr<vqBackgroundChooser> chooser;
 };
 
-vqRect placeOf(vqWindow* w) {
-    vqRect r;
-    w->getRect(r);
-    return r;
-}
-
 TEST_F(BackgroundChooserTest, PartsStandAtTheirPlacesWithTheirStartingValues) {
     make(true);
     EXPECT_TRUE(chooser->getOption());
     ASSERT_NE(chooser->getSwatch(), nullptr);
-    EXPECT_EQ(placeOf(chooser->getSwatch()), vqRect(0, 5, 30, 27));
-    EXPECT_EQ(placeOf(chooser->getSlider()), vqRect(30, 0, 70, 27));
-    EXPECT_EQ(placeOf(chooser->getCheckbox()), vqRect(70, 15, 82, 27));
-    EXPECT_EQ(placeOf(chooser->getLockButton()), vqRect(70, 0, 81, 15));
+    EXPECT_EQ(placeInParent(chooser->getSwatch()), vqRect(0, 5, 30, 27));
+    EXPECT_EQ(placeInParent(chooser->getSlider()), vqRect(30, 0, 70, 27));
+    EXPECT_EQ(placeInParent(chooser->getCheckbox()), vqRect(70, 15, 82, 27));
+    EXPECT_EQ(placeInParent(chooser->getLockButton()), vqRect(70, 0, 81, 15));
     EXPECT_EQ(chooser->getLockButton()->getButtonType(), 5);
     float rgba[4];
     chooser->getColor(rgba);

@@ -81,12 +81,6 @@ class TransformTest : public ControlHostTest {
     std::unique_ptr<vqTransform> editor;
 };
 
-vqRect rectOf(vqWindow* w) {
-    vqRect r;
-    w->getRect(r);
-    return r;
-}
-
 TEST_F(TransformTest, ColumnsOfBothForms) {
     struct Field {
         int id;
@@ -130,7 +124,7 @@ TEST_F(TransformTest, ColumnsOfBothForms) {
                 continue;
             }
             ASSERT_NE(field, nullptr) << "field " << f.id;
-            EXPECT_EQ(rectOf(field), vqRect(f.x, f.y, f.x + 48, f.y + 17)) << "field " << f.id;
+            EXPECT_EQ(placeInParent(field), vqRect(f.x, f.y, f.x + 48, f.y + 17)) << "field " << f.id;
             // The part listed for a field is its captioned composite, found by its id.
             ASSERT_NE(editor->findPart(f.id), nullptr) << "field " << f.id;
             EXPECT_NE(editor->findPart(f.id), field) << "field " << f.id;
@@ -142,12 +136,12 @@ TEST_F(TransformTest, ColumnsOfBothForms) {
                 continue;
             }
             ASSERT_NE(dynamic_cast<vqButton*>(button), nullptr) << "reset " << r.id;
-            EXPECT_EQ(rectOf(button), vqRect(r.x, r.y, r.x + 62, r.y + 16)) << "reset " << r.id;
+            EXPECT_EQ(placeInParent(button), vqRect(r.x, r.y, r.x + 62, r.y + 16)) << "reset " << r.id;
             EXPECT_STREQ(button->getName(), "Reset");
         }
         auto* lock = dynamic_cast<vqPictureButton*>(editor->findPart(T::kProportionLock));
         ASSERT_NE(lock, nullptr);
-        EXPECT_EQ(rectOf(lock), vqRect(c.lockX, 0, c.lockX + 11, 15));
+        EXPECT_EQ(placeInParent(lock), vqRect(c.lockX, 0, c.lockX + 11, 15));
         EXPECT_EQ(lock->getButtonType(), 5);
         EXPECT_TRUE(lock->isOn());  // the shared flag starts locked
         // The captions, in creation order, each as wide as its text.
@@ -155,7 +149,7 @@ TEST_F(TransformTest, ColumnsOfBothForms) {
         for (int i = 0; i < editor->partCount(); ++i) {
             if (auto* caption = dynamic_cast<vqCaption*>(editor->partAt(i))) {
                 captions.push_back(caption->getName());
-                EXPECT_EQ(rectOf(caption).width(),
+                EXPECT_EQ(placeInParent(caption).width(),
                           editor->measureTextWidth(caption->getName(), true));
             }
         }

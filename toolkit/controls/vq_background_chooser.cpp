@@ -18,15 +18,15 @@
 
 namespace {
 
-constexpr const char* kSwatchTip = "Click to set Background Color";
-constexpr const char* kSliderTip = "Sets the Background Image\rand the Image Opacity";
-constexpr const char* kSliderHelp =
+constexpr const char* kBackgroundSwatchTip = "Click to set Background Color";
+constexpr const char* kBackgroundSliderTip = "Sets the Background Image\rand the Image Opacity";
+constexpr const char* kBackgroundSliderHelp =
     "Drag the slider to set the\rImage Opacity.\r\rOnly one image can be\rloaded at a "
     "time.\r\rShift+Click to clear the\rbackground image.";
-constexpr const char* kLockTip = "Lock Background Editing";
-constexpr const char* kLockHelp =
+constexpr const char* kBackgroundLockTip = "Lock Background Editing";
+constexpr const char* kBackgroundLockHelp =
     "Lock the Background so\ryou don't accidentally move\rit when tracing over the top.";
-constexpr const char* kCheckboxTip = "Turn the Background Image On or Off";
+constexpr const char* kBackgroundCheckboxTip = "Turn the Background Image On or Off";
 
 // A colour channel of 0 to 1 as a 16-bit channel, truncated; NaN counts as 0.
 uint16_t backgroundChannel(float value) {
@@ -80,16 +80,16 @@ void vqBackgroundChooser::initialize() {
 
 void vqBackgroundChooser::setToolTip(const char* text, bool force) {
     vqWindow::setToolTip(text, force);
-    if (swatch_) swatch_->setToolTip(kSwatchTip, false);
+    if (swatch_) swatch_->setToolTip(kBackgroundSwatchTip, false);
     if (slider_) {
-        slider_->setToolTip(kSliderTip, false);
-        slider_->setHelpText(kSliderHelp, false);
+        slider_->setToolTip(kBackgroundSliderTip, false);
+        slider_->setHelpText(kBackgroundSliderHelp, false);
     }
     if (lock_) {
-        lock_->setToolTip(kLockTip, false);
-        lock_->setHelpText(kLockHelp, false);
+        lock_->setToolTip(kBackgroundLockTip, false);
+        lock_->setHelpText(kBackgroundLockHelp, false);
     }
-    if (checkbox_) checkbox_->setToolTip(kCheckboxTip, false);
+    if (checkbox_) checkbox_->setToolTip(kBackgroundCheckboxTip, false);
 }
 
 // ---- The owner's view of the parts ----

@@ -12,7 +12,7 @@
 namespace {
 
 // The border of a selected frame, in 16-bit channels (211, 27, 24 in 8 bits).
-const vqColor kSelectedFrameRed(54066, 6946, 6291, vqColor::kRGB);
+const vqColor kPictureFrameSelectedFrameRed(54066, 6946, 6291, vqColor::kRGB);
 
 }  // namespace
 
@@ -95,7 +95,7 @@ bool vqPictureFrame::draw(vqEvent&) {
 
     // The border grows inward one pixel at a time; a border wider than half the frame stops
     // where nothing is left to frame.
-    vqBrush border(selected_ ? kSelectedFrameRed : frameColor_);
+    vqBrush border(selected_ ? kPictureFrameSelectedFrameRed : frameColor_);
     vqRect ring = client;
     for (int n = borderWidth(); n > 0 && ring.width() > 0 && ring.height() > 0; --n) {
         buffer.frameRect(ring, border);

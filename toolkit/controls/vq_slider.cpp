@@ -9,6 +9,7 @@
 
 #include "toolkit/controls/vq_edit_field.h"
 #include "toolkit/graphics/vq_device.h"
+#include "toolkit/graphics/vq_line.h"
 #include "toolkit/graphics/vq_offscreen_device.h"
 #include "toolkit/window/vq_loops.h"
 #include "toolkit/window/vq_shell_services.h"
@@ -25,14 +26,6 @@ constexpr int kKeyRight = 1039;
 vqColor grey(int level) {
     return vqColor(uint16_t(level * 257), uint16_t(level * 257), uint16_t(level * 257),
                    vqColor::kRGB);
-}
-
-void line(vqDevice& device, const vqColor& color, int x0, int y0, int x1, int y1) {
-    vqPen pen(1, &color);
-    pen.selectInto(&device);
-    device.moveTo(x0, y0);
-    device.lineTo(x1, y1);
-    pen.deselect();
 }
 
 // Digits after the point for a displayed value: the format's one precision digit.
@@ -719,7 +712,7 @@ bool vqSlider::onCommand(vqEvent& event) {
 
 void vqSlider::drawTrack(vqDevice& device) {
     int ty = getTrackY();
-    line(device, grey(0), getTrackLeft(), ty, getTrackRight() + 1, ty);
+    vqDrawLine(device, grey(0), getTrackLeft(), ty, getTrackRight() + 1, ty);
 }
 
 void vqSlider::drawSlider(vqDevice& device, bool first) {
@@ -734,9 +727,9 @@ void vqSlider::drawSlider(vqDevice& device, bool first) {
     device.fillRegion(region, vqBrush(grey(level)));
     device.frameRegion(region, vqBrush(vqColor(6)));
     if (handlesBelow_) {
-        line(device, vqColor(5), left + 1, top + 1, right + 1, top + 1);
+        vqDrawLine(device, vqColor(5), left + 1, top + 1, right + 1, top + 1);
     } else {
-        line(device, vqColor(5), left, top, right + 2, top);
+        vqDrawLine(device, vqColor(5), left, top, right + 2, top);
     }
 }
 

@@ -36,38 +36,38 @@ struct vqTransform::Column {
 namespace {
 
 // Columns stand this far apart; the first at x = 16.
-constexpr int kColumnSpacing = 77;
-constexpr int kFirstColumnX = 16;
-constexpr int kFieldY[3] = {20, 43, 66};
-constexpr const char* kAxisLabels[3] = {"X", "Y", "Z"};
-constexpr int kCaptionWidth = 8;
-constexpr int kFieldWidth = 48;
-constexpr int kResetWidth = 62;
-constexpr int kResetHeight = 16;
-constexpr int kLockOffset = 49;  // from the scale column's left edge
-constexpr int kLockWidth = 11;
-constexpr int kLockHeight = 15;
-constexpr int kLockButtonType = 5;
-constexpr const char* kLockTip = "Lock the proportions of the image";
-constexpr const char* kLockHelp =
+constexpr int kTransformColumnSpacing = 77;
+constexpr int kTransformFirstColumnX = 16;
+constexpr int kTransformFieldY[3] = {20, 43, 66};
+constexpr const char* kTransformAxisLabels[3] = {"X", "Y", "Z"};
+constexpr int kTransformCaptionWidth = 8;
+constexpr int kTransformFieldWidth = 48;
+constexpr int kTransformResetWidth = 62;
+constexpr int kTransformResetHeight = 16;
+constexpr int kTransformLockOffset = 49;  // from the scale column's left edge
+constexpr int kTransformLockWidth = 11;
+constexpr int kTransformLockHeight = 15;
+constexpr int kTransformLockButtonType = 5;
+constexpr const char* kTransformLockTip = "Lock the proportions of the image";
+constexpr const char* kTransformLockHelp =
     "The ratio of X to Y will be locked at the\rtime the lock button is clicked.  You can\rthen "
     "change one value and the other will\rtrack along with it.";
 
-using Column = vqTransform::Column;
+using TransformColumn = vqTransform::Column;
 
-constexpr Column kPivotColumn{"Pivot", nullptr, 7, nullptr,
+constexpr TransformColumn kTransformPivotColumn{"Pivot", nullptr, 7, nullptr,
                               {vqTransform::kPivotX, vqTransform::kPivotY, vqTransform::kPivotZ},
                               0, 10, 50, vqTransform::kPivotReset, 87, 66,
                               "Reset pivot values to zero"};
-constexpr Column kPositionColumn{
+constexpr TransformColumn kTransformPositionColumn{
     "Position", "Position %", 2, "Change the position of the\rimage on the object",
     {vqTransform::kPositionX, vqTransform::kPositionY, vqTransform::kPositionZ},
     0, 10, 50, vqTransform::kPositionReset, 87, 66, "Reset position values to zero"};
-constexpr Column kRotationColumn{
+constexpr TransformColumn kTransformRotationColumn{
     "Rotation", nullptr, 1, "Rotate the image on the object",
     {vqTransform::kRotationX, vqTransform::kRotationY, vqTransform::kRotationZ},
     0, 10, 45, vqTransform::kRotationReset, 86, 65, "Reset rotation values to zero"};
-constexpr Column kScaleColumn{
+constexpr TransformColumn kTransformScaleColumn{
     "Scale %", nullptr, 1, "Make the image bigger or smaller\ras it appears on the object",
     {vqTransform::kScaleX, vqTransform::kScaleY, vqTransform::kScaleZ},
     100, 1, 5, vqTransform::kScaleReset, 87, 66, "Reset scale values to 100%"};
@@ -106,14 +106,14 @@ vqTransform::vqTransform(const vqRect& rect, vqWindow* parent, int id, bool with
     twoDimensional_ = twoDimensional;
     create();
     try {
-        int x = kFirstColumnX;
+        int x = kTransformFirstColumnX;
         if (withPivot) {
-            addColumn(kPivotColumn, x);
-            x += kColumnSpacing;
+            addColumn(kTransformPivotColumn, x);
+            x += kTransformColumnSpacing;
         }
-        for (const Column* column : {&kPositionColumn, &kRotationColumn, &kScaleColumn}) {
+        for (const TransformColumn* column : {&kTransformPositionColumn, &kTransformRotationColumn, &kTransformScaleColumn}) {
             addColumn(*column, x);
-            x += kColumnSpacing;
+            x += kTransformColumnSpacing;
         }
     } catch (...) {
         for (vqWindow* part : parts_)
@@ -144,45 +144,45 @@ void vqTransform::addColumn(const Column& column, int x) {
     addPart(caption);
     if (column.captionTip) caption->setToolTip(column.captionTip, false);
 
-    if (&column == &kScaleColumn) {
+    if (&column == &kTransformScaleColumn) {
         auto* lock = new vqPictureButton(
-            vqRect(x + kLockOffset, 0, x + kLockOffset + kLockWidth, kLockHeight), this,
+            vqRect(x + kTransformLockOffset, 0, x + kTransformLockOffset + kTransformLockWidth, kTransformLockHeight), this,
             kProportionLock);
         addPart(lock);
-        lock->setButtonType(kLockButtonType);
+        lock->setButtonType(kTransformLockButtonType);
         lock->setOnPicture(kLockOnPicture);
         lock->setNormalPicture(kLockPicture);
-        lock->setToolTip(kLockTip, false);
-        lock->setHelpText(kLockHelp, false);
+        lock->setToolTip(kTransformLockTip, false);
+        lock->setHelpText(kTransformLockHelp, false);
         if (transformProportionLock)
             lock->setOn();
         else
             lock->setOff();
     }
 
-    if (twoDimensional_ && &column == &kRotationColumn) {
+    if (twoDimensional_ && &column == &kTransformRotationColumn) {
         // One angle, in the image's plane, in the first row.
-        addNumberField(kRotationZ, "", x, kFieldY[0], column);
+        addNumberField(kRotationZ, "", x, kTransformFieldY[0], column);
     } else {
         for (int axis = 0; axis < (twoDimensional_ ? 2 : 3); ++axis)
-            addNumberField(column.fieldIds[axis], kAxisLabels[axis], x, kFieldY[axis], column);
+            addNumberField(column.fieldIds[axis], kTransformAxisLabels[axis], x, kTransformFieldY[axis], column);
     }
 
     int resetY = twoDimensional_ ? column.compactResetY : column.resetY;
-    auto* reset = new vqButton(vqRect(x, resetY, x + kResetWidth, resetY + kResetHeight), this,
+    auto* reset = new vqButton(vqRect(x, resetY, x + kTransformResetWidth, resetY + kTransformResetHeight), this,
                                "Reset", column.resetId, false, nullptr);
     addPart(reset);
     reset->setToolTip(column.resetTip, false);
 }
 
 void vqTransform::addNumberField(int id, const char* label, int x, int y, const Column& column) {
-    addPart(new vqCapEd(this, id, label, false, x, y, kCaptionWidth, column.value, column.step,
-                        column.largeStep, kFieldWidth, true));
+    addPart(new vqCapEd(this, id, label, false, x, y, kTransformCaptionWidth, column.value, column.step,
+                        column.largeStep, kTransformFieldWidth, true));
     vqEditField* field = findField(id);
     if (!field) throw std::runtime_error("vqTransform: a number field could not be made");
     // Listed for Tab in creation order, X, Y, Z (the list refuses a field it holds already).
     addControl(field);
-    if (&column == &kScaleColumn) field->setRange(kMinimumScalePercent, kMaximumScalePercent);
+    if (&column == &kTransformScaleColumn) field->setRange(kMinimumScalePercent, kMaximumScalePercent);
 }
 
 // ---- Parts ----
