@@ -7,7 +7,7 @@
 
 #include "platform/ui/color_chooser.h"
 #include "toolkit/graphics/vq_device.h"
-#include "toolkit/graphics/vq_grey.h"
+#include "toolkit/graphics/vq_drawing_helpers.h"
 
 namespace {
 
@@ -56,9 +56,15 @@ bool vqColorControl::onDoubleClick(vqEvent&) {
 }
 
 bool vqColorControl::onMouseUp(vqEvent& event) {
+    // A disabled swatch only ends the press (it notifies nothing), so that the capture taken at
+    // the press does not outlive it.
+    if (isDisabled()) {
+        vqControl::onMouseUp(event);
+        return false;
+    }
     // A release without a press of this swatch (the second click of a double click) opens
     // nothing.
-    if (isDisabled() || !isMouseDown()) return false;
+    if (!isMouseDown()) return false;
     platform::ColorRequest request;
     vqWindow* host = getWindowedHost();
     request.owner = host ? host->getNativeHandle() : nullptr;

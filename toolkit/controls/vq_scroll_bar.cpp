@@ -8,7 +8,7 @@
 
 #include "platform/clock.h"
 #include "toolkit/graphics/vq_device.h"
-#include "toolkit/graphics/vq_line.h"
+#include "toolkit/graphics/vq_drawing_helpers.h"
 #include "toolkit/graphics/vq_offscreen_device.h"
 
 namespace {
