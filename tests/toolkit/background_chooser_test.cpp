@@ -68,6 +68,12 @@ TEST_F(BackgroundChooserTest, PartsStandAtTheirPlacesWithTheirStartingValues) {
     EXPECT_EQ(chooser->getImage(), nullptr);  // the well's stock picture is not an image
     EXPECT_EQ(chooser->getSlider()->getMinimum(), 0);
     EXPECT_EQ(chooser->getSlider()->getMaximum(), 100);
+    // initialize forgets the parts without deleting them: the test keeps them to delete.
+    std::unique_ptr<vqWindow> parts[] = {
+        std::unique_ptr<vqWindow>(chooser->getSwatch()),
+        std::unique_ptr<vqWindow>(chooser->getSlider()),
+        std::unique_ptr<vqWindow>(chooser->getCheckbox()),
+        std::unique_ptr<vqWindow>(chooser->getLockButton())};
     chooser->initialize();
     EXPECT_FALSE(chooser->getOption());
     EXPECT_EQ(chooser->getSwatch(), nullptr);
