@@ -34,8 +34,8 @@ class BackgroundChooserTest : public ControlHostTest {
     }
     vqBackgroundChooser* make(bool withLock) {
         chooser.reset();
-        chooser = std::make_unique<vqBackgroundChooser>(vqRect(10, 10, 92, 37), parent,
-                                                        kChooserId, withLock);
+        chooser = std::make_unique<vqBackgroundChooser>(vqRect(10, 10, 92, 37), parent, kChooserId,
+                                                        withLock);
         test::pumpUntilIdle();
         take();
         return chooser.get();
@@ -69,11 +69,10 @@ TEST_F(BackgroundChooserTest, PartsStandAtTheirPlacesWithTheirStartingValues) {
     EXPECT_EQ(chooser->getSlider()->getMinimum(), 0);
     EXPECT_EQ(chooser->getSlider()->getMaximum(), 100);
     // initialize forgets the parts without deleting them: the test keeps them to delete.
-    std::unique_ptr<vqWindow> parts[] = {
-        std::unique_ptr<vqWindow>(chooser->getSwatch()),
-        std::unique_ptr<vqWindow>(chooser->getSlider()),
-        std::unique_ptr<vqWindow>(chooser->getCheckbox()),
-        std::unique_ptr<vqWindow>(chooser->getLockButton())};
+    std::unique_ptr<vqWindow> parts[] = {std::unique_ptr<vqWindow>(chooser->getSwatch()),
+                                         std::unique_ptr<vqWindow>(chooser->getSlider()),
+                                         std::unique_ptr<vqWindow>(chooser->getCheckbox()),
+                                         std::unique_ptr<vqWindow>(chooser->getLockButton())};
     chooser->initialize();
     EXPECT_FALSE(chooser->getOption());
     EXPECT_EQ(chooser->getSwatch(), nullptr);
@@ -163,7 +162,8 @@ TEST_F(BackgroundChooserTest, EachPartReachesTheParentOnceAsItsOwnValue) {
     EXPECT_DOUBLE_EQ(chooser->getOpacity(), 0.0);
     std::vector<int> heard = notified();
     ASSERT_FALSE(heard.empty());
-    for (int value : heard) EXPECT_EQ(value, BC::kImagePart);
+    for (int value : heard)
+        EXPECT_EQ(value, BC::kImagePart);
     // A confirmed colour: twice, the chooser's confirmation and the ordinary click.
     test::respond(test::answerColor({255, 0, 0}));
     click(chooser->getSwatch(), {10, 10});

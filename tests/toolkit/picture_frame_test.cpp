@@ -107,7 +107,8 @@ TEST_F(PictureFrameTest, ClicksSelectAndTellTheParent) {
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
-        for (MouseAction a : s.actions) mouse(a);
+        for (MouseAction a : s.actions)
+            mouse(a);
         EXPECT_EQ(notified(), s.heard);
         EXPECT_EQ(frame->isSelected(), s.selected);
     }

@@ -4,8 +4,8 @@
 
 #include "toolkit/controls/vq_transform.h"
 
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,20 +95,42 @@ TEST_F(TransformTest, ColumnsOfBothForms) {
         int lockX;
         std::vector<const char*> captions;
     } cases[] = {
-        {"full, with pivot", true, false, 21,
-         {{T::kPivotX, 16, 20}, {T::kPivotZ, 16, 66}, {T::kPositionX, 93, 20},
-          {T::kPositionZ, 93, 66}, {T::kRotationX, 170, 20}, {T::kRotationY, 170, 43},
-          {T::kRotationZ, 170, 66}, {T::kScaleX, 247, 20}, {T::kScaleZ, 247, 66}},
-         {{T::kPivotReset, 16, 87}, {T::kPositionReset, 93, 87}, {T::kRotationReset, 170, 86},
+        {"full, with pivot",
+         true,
+         false,
+         21,
+         {{T::kPivotX, 16, 20},
+          {T::kPivotZ, 16, 66},
+          {T::kPositionX, 93, 20},
+          {T::kPositionZ, 93, 66},
+          {T::kRotationX, 170, 20},
+          {T::kRotationY, 170, 43},
+          {T::kRotationZ, 170, 66},
+          {T::kScaleX, 247, 20},
+          {T::kScaleZ, 247, 66}},
+         {{T::kPivotReset, 16, 87},
+          {T::kPositionReset, 93, 87},
+          {T::kRotationReset, 170, 86},
           {T::kScaleReset, 247, 87}},
          296,
          {"Pivot", "Position", "Rotation", "Scale %"}},
-        {"compact, no pivot", false, true, 12,
-         {{T::kPivotX, -1, 0}, {T::kPositionX, 16, 20}, {T::kPositionY, 16, 43},
-          {T::kPositionZ, -1, 0}, {T::kRotationX, -1, 0}, {T::kRotationY, -1, 0},
-          {T::kRotationZ, 93, 20}, {T::kScaleX, 170, 20}, {T::kScaleY, 170, 43},
+        {"compact, no pivot",
+         false,
+         true,
+         12,
+         {{T::kPivotX, -1, 0},
+          {T::kPositionX, 16, 20},
+          {T::kPositionY, 16, 43},
+          {T::kPositionZ, -1, 0},
+          {T::kRotationX, -1, 0},
+          {T::kRotationY, -1, 0},
+          {T::kRotationZ, 93, 20},
+          {T::kScaleX, 170, 20},
+          {T::kScaleY, 170, 43},
           {T::kScaleZ, -1, 0}},
-         {{T::kPivotReset, -1, 0}, {T::kPositionReset, 16, 66}, {T::kRotationReset, 93, 65},
+         {{T::kPivotReset, -1, 0},
+          {T::kPositionReset, 16, 66},
+          {T::kRotationReset, 93, 65},
           {T::kScaleReset, 170, 66}},
          219,
          {"Position %", "Rotation", "Scale %"}},
@@ -124,7 +146,8 @@ TEST_F(TransformTest, ColumnsOfBothForms) {
                 continue;
             }
             ASSERT_NE(field, nullptr) << "field " << f.id;
-            EXPECT_EQ(placeInParent(field), vqRect(f.x, f.y, f.x + 48, f.y + 17)) << "field " << f.id;
+            EXPECT_EQ(placeInParent(field), vqRect(f.x, f.y, f.x + 48, f.y + 17))
+                << "field " << f.id;
             // The part listed for a field is its captioned composite, found by its id.
             ASSERT_NE(editor->findPart(f.id), nullptr) << "field " << f.id;
             EXPECT_NE(editor->findPart(f.id), field) << "field " << f.id;
@@ -136,7 +159,8 @@ TEST_F(TransformTest, ColumnsOfBothForms) {
                 continue;
             }
             ASSERT_NE(dynamic_cast<vqButton*>(button), nullptr) << "reset " << r.id;
-            EXPECT_EQ(placeInParent(button), vqRect(r.x, r.y, r.x + 62, r.y + 16)) << "reset " << r.id;
+            EXPECT_EQ(placeInParent(button), vqRect(r.x, r.y, r.x + 62, r.y + 16))
+                << "reset " << r.id;
             EXPECT_STREQ(button->getName(), "Reset");
         }
         auto* lock = dynamic_cast<vqPictureButton*>(editor->findPart(T::kProportionLock));
@@ -201,18 +225,60 @@ TEST_F(TransformTest, ScaleFieldsKeepTheirProportionsWhileLocked) {
         const char* shownY;
         const char* shownZ;
     } cases[] = {
-        {"base (1, 2, 1), X to 50%", true, false, {1, 2, 1}, T::kScaleX, "50", {0.5, 1, 0.5},
-         "100", "50"},
-        {"a base X of 0 takes the new value everywhere", true, false, {0, 3, 4}, T::kScaleX, "50",
-         {0.5, 0.5, 0.5}, "50", "50"},
-        {"a base equal to the new value", true, false, {2, 3, 4}, T::kScaleX, "200", {2, 2, 2},
-         "200", "200"},
-        {"Y edited, X and Z follow", true, false, {1, 2, 4}, T::kScaleY, "300", {1.5, 3, 6},
-         "300", "600"},
-        {"unlocked: only the edited axis", false, false, {1, 2, 1}, T::kScaleX, "50",
-         {0.5, 2, 1}, "200", "100"},
-        {"compact: Z follows without a field", true, true, {2, 4, 1}, T::kScaleY, "200",
-         {1, 2, 0.5}, "200", "(none)"},
+        {"base (1, 2, 1), X to 50%",
+         true,
+         false,
+         {1, 2, 1},
+         T::kScaleX,
+         "50",
+         {0.5, 1, 0.5},
+         "100",
+         "50"},
+        {"a base X of 0 takes the new value everywhere",
+         true,
+         false,
+         {0, 3, 4},
+         T::kScaleX,
+         "50",
+         {0.5, 0.5, 0.5},
+         "50",
+         "50"},
+        {"a base equal to the new value",
+         true,
+         false,
+         {2, 3, 4},
+         T::kScaleX,
+         "200",
+         {2, 2, 2},
+         "200",
+         "200"},
+        {"Y edited, X and Z follow",
+         true,
+         false,
+         {1, 2, 4},
+         T::kScaleY,
+         "300",
+         {1.5, 3, 6},
+         "300",
+         "600"},
+        {"unlocked: only the edited axis",
+         false,
+         false,
+         {1, 2, 1},
+         T::kScaleX,
+         "50",
+         {0.5, 2, 1},
+         "200",
+         "100"},
+        {"compact: Z follows without a field",
+         true,
+         true,
+         {2, 4, 1},
+         T::kScaleY,
+         "200",
+         {1, 2, 0.5},
+         "200",
+         "(none)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -253,11 +319,13 @@ TEST_F(TransformTest, ResetButtonsClearTheirColumn) {
         start.setRotate({7, 8, 9});
         start.setScale({2, 3, 4});
         editor->setTransform(start);
-        for (int id : c.fields) editor->findField(id)->setInt(33);
+        for (int id : c.fields)
+            editor->findField(id)->setInt(33);
         take();
         click(editor->findPart(c.reset), {5, 5});
         EXPECT_EQ(notified(), (std::vector<int>{kNotifyBeforeChange, 0}));
-        for (int id : c.fields) EXPECT_EQ(shown(id), c.shows) << "field " << id;
+        for (int id : c.fields)
+            EXPECT_EQ(shown(id), c.shows) << "field " << id;
         const Transform& t = editor->transform;
         const bool isPivot = c.reset == T::kPivotReset, isPosition = c.reset == T::kPositionReset;
         const bool isRotation = c.reset == T::kRotationReset, isScale = c.reset == T::kScaleReset;
@@ -337,8 +405,13 @@ TEST_F(TransformTest, ShownValuesAreTruncatedWholeNumbers) {
     } cases[] = {
         {"scale 0.995 shows 99", {1.9, 0, 0}, {0, 0, -45.7}, {0.995, 1, 1}, "1", "-45", "99"},
         {"not a number shows 0", {NAN, 0, 0}, {0, 0, NAN}, {NAN, 1, 1}, "0", "0", "0"},
-        {"beyond an int", {1e12, 0, 0}, {0, 0, -1e12}, {1e300, 1, 1}, "2147483647",
-         "-2147483648", "2147483647"},
+        {"beyond an int",
+         {1e12, 0, 0},
+         {0, 0, -1e12},
+         {1e300, 1, 1},
+         "2147483647",
+         "-2147483648",
+         "2147483647"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -50,10 +50,10 @@ vqBackgroundChooser::vqBackgroundChooser(const vqRect& rect, vqWindow* parent, i
     option_ = true;
     swatch_ = new vqColorControl(backgroundPartRect(0, 5, 30, 22), this, "", kColorPart,
                                  vqColor(65535, 65535, 65535, vqColor::kRGB));
-    slider_ = new vqPictureSlider(backgroundPartRect(30, 0, 40, 27), this, kImagePart, 0, 100,
-                                  100, true);
-    checkbox_ = new vqCheckbox(backgroundPartRect(70, 15, 12, 12), this, "", kShowImagePart,
-                               true, false, nullptr, false);
+    slider_ =
+        new vqPictureSlider(backgroundPartRect(30, 0, 40, 27), this, kImagePart, 0, 100, 100, true);
+    checkbox_ = new vqCheckbox(backgroundPartRect(70, 15, 12, 12), this, "", kShowImagePart, true,
+                               false, nullptr, false);
     checkbox_->check();
     if (withLock) {
         lock_ = new vqPictureButton(backgroundPartRect(70, 0, 11, 15), this, kLockPart);

@@ -79,8 +79,8 @@ class vqBackgroundChooser : public vqControl {
 
     bool option_ = false;
     bool lockForced_ = false;
-    vqColorControl* swatch_ = nullptr;    // owned
-    vqPictureSlider* slider_ = nullptr;   // owned
-    vqCheckbox* checkbox_ = nullptr;      // owned
-    vqPictureButton* lock_ = nullptr;     // owned; null without the lock
+    vqColorControl* swatch_ = nullptr;   // owned
+    vqPictureSlider* slider_ = nullptr;  // owned
+    vqCheckbox* checkbox_ = nullptr;     // owned
+    vqPictureButton* lock_ = nullptr;    // owned; null without the lock
 };

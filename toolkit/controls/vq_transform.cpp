@@ -19,6 +19,8 @@
 
 // One column of the editor: a caption, up to three number fields (X, Y, Z) and a Reset button.
 struct vqTransform::Column {
+    enum class Kind { Pivot, Position, Rotation, Scale };
+    Kind kind;
     const char* caption;
     const char* compactCaption;  // null: the same caption in the compact form
     int captionOffset;           // from the column's left edge
@@ -55,22 +57,64 @@ constexpr const char* kTransformLockHelp =
 
 using TransformColumn = vqTransform::Column;
 
-constexpr TransformColumn kTransformPivotColumn{"Pivot", nullptr, 7, nullptr,
-                              {vqTransform::kPivotX, vqTransform::kPivotY, vqTransform::kPivotZ},
-                              0, 10, 50, vqTransform::kPivotReset, 87, 66,
-                              "Reset pivot values to zero"};
+using TransformColumnKind = TransformColumn::Kind;
+
+constexpr TransformColumn kTransformPivotColumn{
+    .kind = TransformColumnKind::Pivot,
+    .caption = "Pivot",
+    .compactCaption = nullptr,
+    .captionOffset = 7,
+    .captionTip = nullptr,
+    .fieldIds = {vqTransform::kPivotX, vqTransform::kPivotY, vqTransform::kPivotZ},
+    .value = 0,
+    .step = 10,
+    .largeStep = 50,
+    .resetId = vqTransform::kPivotReset,
+    .resetY = 87,
+    .compactResetY = 66,
+    .resetTip = "Reset pivot values to zero"};
 constexpr TransformColumn kTransformPositionColumn{
-    "Position", "Position %", 2, "Change the position of the\rimage on the object",
-    {vqTransform::kPositionX, vqTransform::kPositionY, vqTransform::kPositionZ},
-    0, 10, 50, vqTransform::kPositionReset, 87, 66, "Reset position values to zero"};
+    .kind = TransformColumnKind::Position,
+    .caption = "Position",
+    .compactCaption = "Position %",
+    .captionOffset = 2,
+    .captionTip = "Change the position of the\rimage on the object",
+    .fieldIds = {vqTransform::kPositionX, vqTransform::kPositionY, vqTransform::kPositionZ},
+    .value = 0,
+    .step = 10,
+    .largeStep = 50,
+    .resetId = vqTransform::kPositionReset,
+    .resetY = 87,
+    .compactResetY = 66,
+    .resetTip = "Reset position values to zero"};
 constexpr TransformColumn kTransformRotationColumn{
-    "Rotation", nullptr, 1, "Rotate the image on the object",
-    {vqTransform::kRotationX, vqTransform::kRotationY, vqTransform::kRotationZ},
-    0, 10, 45, vqTransform::kRotationReset, 86, 65, "Reset rotation values to zero"};
+    .kind = TransformColumnKind::Rotation,
+    .caption = "Rotation",
+    .compactCaption = nullptr,
+    .captionOffset = 1,
+    .captionTip = "Rotate the image on the object",
+    .fieldIds = {vqTransform::kRotationX, vqTransform::kRotationY, vqTransform::kRotationZ},
+    .value = 0,
+    .step = 10,
+    .largeStep = 45,
+    .resetId = vqTransform::kRotationReset,
+    .resetY = 86,
+    .compactResetY = 65,
+    .resetTip = "Reset rotation values to zero"};
 constexpr TransformColumn kTransformScaleColumn{
-    "Scale %", nullptr, 1, "Make the image bigger or smaller\ras it appears on the object",
-    {vqTransform::kScaleX, vqTransform::kScaleY, vqTransform::kScaleZ},
-    100, 1, 5, vqTransform::kScaleReset, 87, 66, "Reset scale values to 100%"};
+    .kind = TransformColumnKind::Scale,
+    .caption = "Scale %",
+    .compactCaption = nullptr,
+    .captionOffset = 1,
+    .captionTip = "Make the image bigger or smaller\ras it appears on the object",
+    .fieldIds = {vqTransform::kScaleX, vqTransform::kScaleY, vqTransform::kScaleZ},
+    .value = 100,
+    .step = 1,
+    .largeStep = 5,
+    .resetId = vqTransform::kScaleReset,
+    .resetY = 87,
+    .compactResetY = 66,
+    .resetTip = "Reset scale values to 100%"};
 
 // The one proportion lock of every editor.
 bool transformProportionLock = true;
@@ -111,7 +155,8 @@ vqTransform::vqTransform(const vqRect& rect, vqWindow* parent, int id, bool with
             addColumn(kTransformPivotColumn, x);
             x += kTransformColumnSpacing;
         }
-        for (const TransformColumn* column : {&kTransformPositionColumn, &kTransformRotationColumn, &kTransformScaleColumn}) {
+        for (const TransformColumn* column :
+             {&kTransformPositionColumn, &kTransformRotationColumn, &kTransformScaleColumn}) {
             addColumn(*column, x);
             x += kTransformColumnSpacing;
         }
@@ -137,17 +182,18 @@ void vqTransform::addPart(vqWindow* part) {
 }
 
 void vqTransform::addColumn(const Column& column, int x) {
-    const char* text = twoDimensional_ && column.compactCaption ? column.compactCaption
-                                                                : column.caption;
+    const char* text =
+        twoDimensional_ && column.compactCaption ? column.compactCaption : column.caption;
     vqCaption* caption =
         vqMakeCaption(this, x + column.captionOffset, 0, measureTextWidth(text, true), text);
     addPart(caption);
     if (column.captionTip) caption->setToolTip(column.captionTip, false);
 
-    if (&column == &kTransformScaleColumn) {
+    if (column.kind == Column::Kind::Scale) {
         auto* lock = new vqPictureButton(
-            vqRect(x + kTransformLockOffset, 0, x + kTransformLockOffset + kTransformLockWidth, kTransformLockHeight), this,
-            kProportionLock);
+            vqRect(x + kTransformLockOffset, 0, x + kTransformLockOffset + kTransformLockWidth,
+                   kTransformLockHeight),
+            this, kProportionLock);
         addPart(lock);
         lock->setButtonType(kTransformLockButtonType);
         lock->setOnPicture(kLockOnPicture);
@@ -160,29 +206,32 @@ void vqTransform::addColumn(const Column& column, int x) {
             lock->setOff();
     }
 
-    if (twoDimensional_ && &column == &kTransformRotationColumn) {
+    if (twoDimensional_ && column.kind == Column::Kind::Rotation) {
         // One angle, in the image's plane, in the first row.
         addNumberField(kRotationZ, "", x, kTransformFieldY[0], column);
     } else {
         for (int axis = 0; axis < (twoDimensional_ ? 2 : 3); ++axis)
-            addNumberField(column.fieldIds[axis], kTransformAxisLabels[axis], x, kTransformFieldY[axis], column);
+            addNumberField(column.fieldIds[axis], kTransformAxisLabels[axis], x,
+                           kTransformFieldY[axis], column);
     }
 
     int resetY = twoDimensional_ ? column.compactResetY : column.resetY;
-    auto* reset = new vqButton(vqRect(x, resetY, x + kTransformResetWidth, resetY + kTransformResetHeight), this,
-                               "Reset", column.resetId, false, nullptr);
+    auto* reset =
+        new vqButton(vqRect(x, resetY, x + kTransformResetWidth, resetY + kTransformResetHeight),
+                     this, "Reset", column.resetId, false, nullptr);
     addPart(reset);
     reset->setToolTip(column.resetTip, false);
 }
 
 void vqTransform::addNumberField(int id, const char* label, int x, int y, const Column& column) {
-    addPart(new vqCapEd(this, id, label, false, x, y, kTransformCaptionWidth, column.value, column.step,
-                        column.largeStep, kTransformFieldWidth, true));
+    addPart(new vqCapEd(this, id, label, false, x, y, kTransformCaptionWidth, column.value,
+                        column.step, column.largeStep, kTransformFieldWidth, true));
     vqEditField* field = findField(id);
     if (!field) throw std::runtime_error("vqTransform: a number field could not be made");
     // Listed for Tab in creation order, X, Y, Z (the list refuses a field it holds already).
     addControl(field);
-    if (&column == &kTransformScaleColumn) field->setRange(kMinimumScalePercent, kMaximumScalePercent);
+    if (column.kind == Column::Kind::Scale)
+        field->setRange(kMinimumScalePercent, kMaximumScalePercent);
 }
 
 // ---- Parts ----
@@ -219,7 +268,8 @@ void vqTransform::setBackgroundColor(const vqColor& color, bool applyToChildren)
 void vqTransform::showInts(std::initializer_list<int> ids, const Vector3& value, double factor) {
     int axis = 0;
     for (int id : ids) {
-        if (vqEditField* field = findField(id)) field->setInt(transformWholeNumber(value[axis] * factor));
+        if (vqEditField* field = findField(id))
+            field->setInt(transformWholeNumber(value[axis] * factor));
         ++axis;
     }
 }
@@ -264,7 +314,8 @@ void vqTransform::applyScale(int axis, int value) {
         for (int other = 0; other < 3; ++other) {
             if (other == axis) continue;
             scale[other] = (b == n || b == 0) ? n : proportionBase_[other] * (n / b);
-            if (vqEditField* field = findField(kScaleX + other)) field->setFloat(scale[other] * 100);
+            if (vqEditField* field = findField(kScaleX + other))
+                field->setFloat(scale[other] * 100);
         }
     }
     transform.setScale(scale);
@@ -291,27 +342,33 @@ bool vqTransform::onCommand(vqEvent& event) {
     };
 
     switch (event.id) {
-        case kPivotX: case kPivotY: case kPivotZ:
-            transform.setOrigin(setComponent(transform.getOrigin(),
-                                             transformAxisOf(event.id, kPivotX)));
+        case kPivotX:
+        case kPivotY:
+        case kPivotZ:
+            transform.setOrigin(
+                setComponent(transform.getOrigin(), transformAxisOf(event.id, kPivotX)));
             break;
         case kPivotReset:
             if (!announce()) return true;
             transform.setOrigin({0, 0, 0});
             showZeros({kPivotX, kPivotY, kPivotZ});
             break;
-        case kPositionX: case kPositionY: case kPositionZ:
-            transform.setTranslate(setComponent(transform.getTranslate(),
-                                                transformAxisOf(event.id, kPositionX)));
+        case kPositionX:
+        case kPositionY:
+        case kPositionZ:
+            transform.setTranslate(
+                setComponent(transform.getTranslate(), transformAxisOf(event.id, kPositionX)));
             break;
         case kPositionReset:
             if (!announce()) return true;
             transform.setTranslate({0, 0, 0});
             showZeros({kPositionX, kPositionY, kPositionZ});
             break;
-        case kRotationX: case kRotationY: case kRotationZ:
-            transform.setRotate(setComponent(transform.getRotate(),
-                                             transformAxisOf(event.id, kRotationX)));
+        case kRotationX:
+        case kRotationY:
+        case kRotationZ:
+            transform.setRotate(
+                setComponent(transform.getRotate(), transformAxisOf(event.id, kRotationX)));
             break;
         case kRotationReset:
             if (!announce()) return true;
@@ -322,7 +379,9 @@ bool vqTransform::onCommand(vqEvent& event) {
             if (!announce()) return true;
             toggleLock();
             break;
-        case kScaleX: case kScaleY: case kScaleZ:
+        case kScaleX:
+        case kScaleY:
+        case kScaleZ:
             applyScale(transformAxisOf(event.id, kScaleX), event.value);
             break;
         case kScaleReset:
@@ -330,7 +389,8 @@ bool vqTransform::onCommand(vqEvent& event) {
             transform.setScale({1, 1, 1});
             showInts({kScaleX, kScaleY, kScaleZ}, Vector3{100, 100, 100}, 1);
             break;
-        default: break;
+        default:
+            break;
     }
     notifyParent(event.value, kControlNotification);
     return true;

@@ -26,11 +26,23 @@ class vqTransform : public vqControl {
   public:
     // The ids of the parts.
     enum PartId : int {
-        kPivotX = 5, kPivotY = 6, kPivotZ = 7, kPivotReset = 8,
-        kPositionX = 13, kPositionY = 14, kPositionZ = 15, kPositionReset = 16,
-        kRotationX = 21, kRotationY = 22, kRotationZ = 23, kRotationReset = 24,
+        kPivotX = 5,
+        kPivotY = 6,
+        kPivotZ = 7,
+        kPivotReset = 8,
+        kPositionX = 13,
+        kPositionY = 14,
+        kPositionZ = 15,
+        kPositionReset = 16,
+        kRotationX = 21,
+        kRotationY = 22,
+        kRotationZ = 23,
+        kRotationReset = 24,
         kProportionLock = 25,
-        kScaleX = 30, kScaleY = 31, kScaleZ = 32, kScaleReset = 33,
+        kScaleX = 30,
+        kScaleY = 31,
+        kScaleZ = 32,
+        kScaleReset = 33,
     };
     // The heights its creators give it.
     static constexpr int kHeight = 105;
