@@ -30,15 +30,18 @@
 #include "platform/ui/window_focus.h"
 #include "tests/support/fonts_config.h"
 #include "tests/support/reference_pictures.h"
+#include "toolkit/controls/vq_background_chooser.h"
 #include "toolkit/controls/vq_edit_field.h"
 #include "toolkit/controls/vq_picture_button.h"
 #include "toolkit/controls/vq_picture_chooser.h"
+#include "toolkit/controls/vq_picture_frame.h"
 #include "toolkit/controls/vq_picture_slider.h"
 #include "toolkit/controls/vq_rotation_editor.h"
 #include "toolkit/controls/vq_scale_editor.h"
 #include "toolkit/controls/vq_scroll_bar.h"
 #include "toolkit/controls/vq_scroll_button.h"
 #include "toolkit/controls/vq_slider.h"
+#include "toolkit/controls/vq_transform.h"
 #include "toolkit/graphics/vq_picture.h"
 #include "toolkit_fixture.h"
 
@@ -364,6 +367,65 @@ TEST_F(ControlLooksTest, PictureChooser) {
                 },
                 {15, 15},
                 {Look::Normal}});
+}
+
+TEST_F(ControlLooksTest, PictureFrame) {
+    // A picture of colour bands in the frame, unselected and selected (the thicker red border).
+    auto make = [](bool selected) {
+        return [selected](vqWindow* host) {
+            auto frame = std::make_unique<vqPictureFrame>(vqRect(10, 10, 74, 58), host, 3);
+            vqPicture bands(64, 48, 24);
+            for (int y = 0; y < 48; ++y) {
+                for (int x = 0; x < 64; ++x) {
+                    float rgba[4] = {x < 32 ? 0.9f : 0.2f, y < 24 ? 0.7f : 0.3f, 0.5f, 1};
+                    bands.setPixel(x, y, rgba);
+                }
+            }
+            frame->setPicture(&bands);
+            frame->setSelected(selected, false);
+            return frame;
+        };
+    };
+    checkLooks({"picture-frame", make(false), {20, 20}, {Look::Normal}});
+    checkLooks({"picture-frame-selected", make(true), {20, 20}, {Look::Normal}});
+}
+
+TEST_F(ControlLooksTest, BackgroundChooser) {
+    // With its lock, open and then locked, on a dark blue background colour.
+    auto make = [](bool locked) {
+        return [locked](vqWindow* host) {
+            auto chooser = std::make_unique<vqBackgroundChooser>(vqRect(10, 10, 92, 37), host, 4,
+                                                                 true);
+            chooser->setColor(0.1f, 0.2f, 0.6f, 1);
+            chooser->setOpacity(0.5);
+            chooser->setLock(locked);
+            return chooser;
+        };
+    };
+    checkLooks({"background-chooser", make(false), {20, 20}, {Look::Normal}});
+    checkLooks({"background-chooser-locked", make(true), {20, 20}, {Look::Normal}});
+}
+
+TEST_F(ControlLooksTest, TransformEditor) {
+    // Both forms on the pane grey, as the panes make them, showing a placed image.
+    auto make = [](bool compact) {
+        return [compact](vqWindow* host) {
+            auto editor = std::make_unique<vqTransform>(
+                vqRect(5, 5, 245, 5 + (compact ? vqTransform::kCompactHeight
+                                               : vqTransform::kHeight)),
+                host, 5, false, compact);
+            editor->setBackgroundColor(vqColor(32767, 32767, 32767, vqColor::kRGB), false);
+            Transform placed;
+            placed.setTranslate({12, -30, 4});
+            placed.setRotate({0, 15, 90});
+            placed.setScale({1.5, 0.75, 1});
+            editor->setTransform(placed);
+            return editor;
+        };
+    };
+    vqTransform::setProportionLocked(true);
+    checkLooks({"transform-editor", make(false), {20, 20}, {Look::Normal}});
+    checkLooks({"transform-editor-compact", make(true), {20, 20}, {Look::Normal}});
 }
 
 }  // namespace

@@ -151,6 +151,13 @@ inline std::vector<int> notifications(const Log& log, const std::string& tag, in
     return out;
 }
 
+// The window's rectangle in its parent's client coordinates.
+inline vqRect placeInParent(const vqWindow* w) {
+    vqRect r;
+    w->getRect(r);
+    return r;
+}
+
 // Records the shell's answers the toolkit asks for.
 // The messages shown are the recorder's.
 class FakeShell : public vqShellServices, public UserMessagesRecorder {

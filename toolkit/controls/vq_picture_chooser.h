@@ -61,8 +61,13 @@ class vqPictureChooser : public vqDragCtl {
     virtual void setImage(const char* path, const vqPicture* picture);
     // The chosen file; null when none.
     virtual const char* getPath() { return path_ ? path_->c_str() : nullptr; }
+    virtual const APath* getImagePath() { return path_; }
     virtual bool getDialogDisabled() { return dialogDisabled_; }
     virtual void setDialogDisabled(bool on) { dialogDisabled_ = on; }
+    // A flag kept for the owner (the background chooser sets it while its lock is forced); the
+    // chooser itself does not read it.
+    virtual void setOption(bool on) { option_ = on; }
+    virtual bool getOption() { return option_; }
 
     const char* getPrompt() const { return prompt_; }
     bool getImagesFlag() const { return imagesFlag_; }
@@ -78,6 +83,7 @@ class vqPictureChooser : public vqDragCtl {
     vqPicture* defaultPicture_ = nullptr;  // owned
     bool highlighted_ = false;
     bool dialogDisabled_ = false;
+    bool option_ = false;
     char prompt_[kMaxPrompt + 1] = {};
 };
 
