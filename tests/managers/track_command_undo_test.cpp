@@ -2,10 +2,11 @@
 // transitions, a whole-scene undo state recorded where the timeline panel records it (at the start
 // of the command; duplicating a track records its own), the command, one undo. The document's
 // bytes are then those saved before the command, and the animation evaluated at frames in poses
-// and transitions puts every object where it stood before.
+// and transitions puts every object where it stood before; a redo gives the edited bytes back.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -187,9 +188,11 @@ class TrackCommandUndoTest : public manager_fixture::ManagerTest,
 
     // The undo as the program makes it: the rows let go of the tracks the restore replaces and
     // are made again for the restored ones.
-    int undo() {
+    int undo() { return restore(applyUndoSnapshot); }
+    int redo() { return restore(applyRedoSnapshot); }
+    int restore(int (*apply)(SceneX&)) {
         timeline.removeAllRows(false);
-        const int result = applyUndoSnapshot(scene());
+        const int result = apply(scene());
         for (int i = 0; i < getSceneTrackCount(); ++i)
             timeline.addTrackRow(getSceneTrack(i), -1, false);
         return result;
@@ -215,7 +218,9 @@ TEST_P(TrackCommandUndoTest, OneUndoGivesTheSavedBytesAndAnimationBack) {
 
     if (!c.recordsItsOwnUndo) recordSceneUndo(scene(), true);
     c.command(*this);
-    ASSERT_TRUE(sceneText(scene()) != saved) << "the command changed nothing";
+    const std::string edited = sceneText(scene());
+    ASSERT_TRUE(edited != saved) << "the command changed nothing";
+    const std::set<std::string> editedNames = memberNames(scene());
     int undoCount = 0, redoCount = 0;
     getSceneUndoCounts(scene(), undoCount, redoCount);
     ASSERT_EQ(undoCount, 1);
@@ -236,6 +241,13 @@ TEST_P(TrackCommandUndoTest, OneUndoGivesTheSavedBytesAndAnimationBack) {
                     << name << " at frame " << kFrames[f] << ", element " << k;
         }
     }
+
+    // Redo gives the edited document back; a command that deleted members is left out, as a
+    // whole-scene state does not take away the members the undo brought back.
+    if (!std::includes(editedNames.begin(), editedNames.end(), names.begin(), names.end()))
+        return;
+    EXPECT_EQ(redo(), kUndoResultWholeScene);
+    EXPECT_EQ(firstDifferingLine(edited, sceneText(scene())), "") << "after redo";
 }
 
 using T = TrackCommandUndoTest;
