@@ -158,7 +158,10 @@ void AnimTransition::copyMotionSettings(const AnimTransition& other) {
     vis_ = other.vis_;
 
     // The other's order fitted to these elements: its entries that name one of them, in its
-    // order, each once, then the elements it does not name, in element order.
+    // order, each once, then the elements beyond the other's own, in element order. An element
+    // the other has but leaves out of its order (one that does not launch by itself, such as an
+    // object under the track's node) stays out, so that a copy of a transition, an undo state's
+    // among them, gives back the order it was made from.
     const int n = elementCaches_.count();
     PtrArray<uint8_t> taken(0, 10);
     taken.setCount(n);
@@ -169,7 +172,7 @@ void AnimTransition::copyMotionSettings(const AnimTransition& other) {
         taken[index] = 1;
         order.append(index);
     }
-    for (int k = 0; k < n; ++k) {
+    for (int k = other.elementCaches_.count(); k < n; ++k) {
         if (!taken[k]) order.append(k);
     }
     launchOrder_ = order;

@@ -91,6 +91,24 @@ void deleteTracks(SceneX& scene) {
         delete scene.getMember(kMemberTypeTrack, i);
 }
 
+// A recorded node and the name of the parent it had when the state was recorded.
+struct RecordedParent {
+    DAGNode* node;
+    std::string parent;
+};
+
+// The copy-back overwrites a node that still exists without moving it, and links a new copy
+// only under a parent that exists already: a node whose parent the command deleted (an object
+// under its track's node, which goes with the track) or that is copied back ahead of its parent
+// goes under its recorded parent once every recorded member is back.
+void restoreParents(SceneX& scene, const std::vector<RecordedParent>& parents) {
+    for (const RecordedParent& entry : parents) {
+        if (entry.parent.empty()) continue;
+        DAGNode* parent = DAGNode::fromMember(scene.findMemberByName(entry.parent.c_str()));
+        if (parent && parent != entry.node->getParent()) entry.node->linkParent(parent);
+    }
+}
+
 int restoreWholeScene(SceneX& scene, UndoHistory& history, const RestoreDirection& way,
                       UndoEntry& state) {
     recordWholeScene(scene, state.kind, false);
@@ -105,11 +123,16 @@ int restoreWholeScene(SceneX& scene, UndoHistory& history, const RestoreDirectio
     while (separator < names.count() && !names[separator].isEmpty())
         ++separator;
     // A recorded member whose name the snapshot no longer holds ends the copy-back.
+    std::vector<RecordedParent> parents;
     for (int i = 0; i < separator; ++i) {
         auto* recorded = names[i].getValueAs<SceneMember>();
         if (!recorded) break;
-        copyMember(scene, *recorded, kCopyReplace);
+        SceneMember* live = copyMember(scene, *recorded, kCopyReplace);
+        DAGNode* node = live ? DAGNode::fromMember(live) : nullptr;
+        if (const DAGNode* was = DAGNode::fromMember(recorded); node && was)
+            parents.push_back({node, was->getParentName()});
     }
+    restoreParents(scene, parents);
     for (int i = separator + 1; i < names.count(); ++i)
         if (SceneMember* live = scene.findMemberByName(names[i].getName()))
             scene.addToSelection(live, 1, false);

@@ -16,7 +16,8 @@
 // the undone state's place as a redo state (and the same the other way for redo).
 //
 // Whole-scene states bring recorded members back and replace the tracks as a whole; members made
-// after the state was recorded stay.
+// after the state was recorded stay. Every recorded node goes back under the parent it had, also
+// when that parent was deleted and comes back with the state.
 
 #include <vector>
 

@@ -157,6 +157,15 @@ TEST_F(AnimTransitionTest, CopiedLaunchOrdersFitTheElements) {
         to->copyMotionSettings(from);
         EXPECT_EQ(orderOf(*to), c.want) << c.elements << " elements";
     }
+    // An element the source leaves out of its order (one that does not launch by itself) stays
+    // out of the copy's; only elements beyond the source's own are added.
+    AnimTransition* partial = withOrder(2, {0});
+    AnimTransition same(&scene);
+    same.copyFrom(*partial);
+    EXPECT_EQ(orderOf(same), (std::vector<int>{0}));
+    AnimTransition* wider = withOrder(3, {});
+    wider->copyMotionSettings(same);
+    EXPECT_EQ(orderOf(*wider), (std::vector<int>{0, 2}));
     // A damaged order still gives each element once.
     AnimTransition bad(&scene);
     PtrArray<int32_t> damaged;

@@ -271,6 +271,29 @@ TEST_F(UndoSnapshotsTest, WholeSceneStatesBringDeletedObjectsBackAndKeepAddedOne
     EXPECT_EQ(scene.getSelectionCount(), 0);
 }
 
+// A whole-scene undo puts every recorded node back under the parent it had: one whose parent
+// was deleted after the state (the parent comes back after it in the member order), and one moved
+// from the root to another parent.
+TEST_F(UndoSnapshotsTest, WholeSceneStatesPutNodesBackUnderTheirRecordedParents) {
+    auto* child = ObjectP::createCubeObject(&scene, "Child", 1, 1, 1);
+    auto* holder = ObjectP::createNullObject(&scene, "Holder", ObjectP::kNull3D);
+    auto* loose = ObjectP::createSphereObject(&scene, "Loose", 1);
+    holder->linkParent(scene.getRoot());
+    child->linkParent(holder);
+    loose->linkParent(scene.getRoot());
+    recordStructureUndo(scene, true);
+    delete holder;  // its child goes to the root
+    loose->linkParent(child);
+    ASSERT_EQ(child->getParent(), scene.getRoot());
+
+    EXPECT_EQ(applyUndoSnapshot(scene), kUndoResultWholeScene);
+    auto* back = dynamic_cast<DAGNode*>(scene.findMember(kMemberTypeObject, "Holder"));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->getParent(), scene.getRoot());
+    EXPECT_EQ(child->getParent(), back);
+    EXPECT_EQ(loose->getParent(), scene.getRoot());
+}
+
 TEST_F(UndoSnapshotsTest, ANewStateDropsTheRedoStates) {
     auto* light = new LightX(&scene, "Key");
     light->setIntensity(1);
