@@ -7,8 +7,7 @@
 #include "render/gl/gl_setup.h"
 
 std::unique_ptr<platform::gl::Context> AppShellServices::createGLWindowContext(
-    vqWindow*, platform::gl::Drawable* surface, platform::gl::Drawable*& dc,
-    std::string& whyNot) {
+    vqWindow*, platform::gl::Drawable* surface, platform::gl::Drawable*& dc, std::string& whyNot) {
     std::unique_ptr<platform::gl::Context> context = createWindowContext(surface, dc);
     if (context) return context;
     dc = nullptr;

@@ -37,8 +37,8 @@ class AppGLWindowContexts : public tktest::ControlHostTest {
         ControlHostTest::TearDown();
     }
     vqGLWindow* make(bool createContext) {
-        window = std::make_unique<vqGLWindow>(vqRect(10, 10, 50, 40), parent, "view", 3,
-                                              createContext);
+        window =
+            std::make_unique<vqGLWindow>(vqRect(10, 10, 50, 40), parent, "view", 3, createContext);
         return window.get();
     }
 
@@ -85,8 +85,7 @@ TEST_F(AppGLWindowContexts, NoContextFromTheDisplayIsToldOnceAndTriedAgain) {
         EXPECT_FALSE(window->hasContext());
         EXPECT_EQ(window->getContext().renderingContext, nullptr);
         ASSERT_EQ(messages.messages.size(), 1u);
-        EXPECT_NE(messages.messages[0].find("no OpenGL context could be made ("),
-                  std::string::npos)
+        EXPECT_NE(messages.messages[0].find("no OpenGL context could be made ("), std::string::npos)
             << "the reason is given: " << messages.messages[0];
         EXPECT_EQ(messages.owners[0], window.get());
     }

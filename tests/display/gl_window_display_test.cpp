@@ -35,7 +35,7 @@ namespace {
 constexpr int kViewWidth = 160;
 constexpr int kViewHeight = 100;
 constexpr int kTitleFrame = 120;  // late in the flight, the characters nearly in line
-constexpr int kDirectionId = 7;
+constexpr int kBallControlId = 7;
 
 // The parameters of one frame of the title as both the view and the headless render draw it:
 // one pass, no shadow map, on an opaque ground.
@@ -177,7 +177,7 @@ TEST_F(GLWindowDisplayTest, AViewShowsTheTitleFrameAsTheHeadlessRendererDrawsIt)
 
 TEST_F(GLWindowDisplayTest, DraggingOnTheDirectionBallTurnsTheDirection) {
     RecWindow* top = window("top", {100, 100, 300, 260});
-    auto* ball = new vqDirection("Light", {20, 20, 65, 65}, top, kDirectionId, 0, 0, true);
+    auto* ball = new vqDirection("Light", {20, 20, 65, 65}, top, kBallControlId, 0, 0, true);
     controls.emplace_back(ball);
     settle();
     // Centre (21, 21): 12 pixels right and 20 up turn the azimuth by -12 and raise the
@@ -197,7 +197,7 @@ TEST_F(GLWindowDisplayTest, DraggingOnTheDirectionBallTurnsTheDirection) {
         ball->getAngles(&h, &v);
         EXPECT_EQ(h, s.h) << s.dx << "," << s.dy;
         EXPECT_EQ(v, s.v) << s.dx << "," << s.dy;
-        const std::vector<int> heard = tktest::notifications(take(), "top", kDirectionId);
+        const std::vector<int> heard = tktest::notifications(take(), "top", kBallControlId);
         ASSERT_FALSE(heard.empty());
         EXPECT_EQ(heard.front(), -12345);
         EXPECT_EQ(heard.back(), 0);

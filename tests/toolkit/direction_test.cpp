@@ -19,11 +19,11 @@ namespace {
 using platform::test::MouseAction;
 namespace test = platform::test;
 
-constexpr int kDirectionId = 12;
+constexpr int kDirectionBallId = 12;
 // A 45 x 45 ball: centre (21, 21), half sizes 22, preset bands 4 pixels either side.
-constexpr int kC = 21;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr int kBallCentre = 21;
+constexpr double kBallNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kBallInf = std::numeric_limits<double>::infinity();
 
 class DirectionTest : public ControlHostTest {
   protected:
@@ -38,7 +38,8 @@ class DirectionTest : public ControlHostTest {
     }
     vqDirection* make(bool sphere, double h = 0, double v = 0, vqRect r = vqRect(10, 10, 55, 55)) {
         direction.reset();
-        direction = std::make_unique<vqDirection>("Light", r, parent, kDirectionId, h, v, sphere);
+        direction =
+            std::make_unique<vqDirection>("Light", r, parent, kDirectionBallId, h, v, sphere);
         test::pumpUntilIdle();
         take();
         return direction.get();
@@ -47,7 +48,7 @@ class DirectionTest : public ControlHostTest {
         test::mouse(direction->getNativeHandle(), action, {p.x, p.y}, mods);
         test::pumpUntilIdle();
     }
-    std::vector<int> notified() { return notifications(take(), "parent", kDirectionId); }
+    std::vector<int> notified() { return notifications(take(), "parent", kDirectionBallId); }
     // Angles worked out from a vector come through the degree factor 57.2957786667, a little
     // off the exact one: those are compared within a tolerance.
     void expectAngles(double h, double v, const std::string& what, double tolerance = 0.0) {
@@ -85,8 +86,8 @@ TEST_F(DirectionTest, AnglesGiveTheUnitDirection) {
         make(c.sphere, c.h, c.v);
         double x = 9, y = 9, z = 9;
         direction->getDirectionVector(&x, &y, &z);
-        const std::string what = (c.sphere ? "sphere " : "plane ") + std::to_string(c.h) + "," +
-                                 std::to_string(c.v);
+        const std::string what =
+            (c.sphere ? "sphere " : "plane ") + std::to_string(c.h) + "," + std::to_string(c.v);
         EXPECT_NEAR(x, c.x, 1e-6) << what;
         EXPECT_NEAR(y, c.y, 1e-6) << what;
         EXPECT_NEAR(z, c.z, 1e-6) << what;
@@ -123,21 +124,22 @@ TEST_F(DirectionTest, AVectorSetIsTheDirectionReadBack) {
 }
 
 TEST_F(DirectionTest, AVectorOfNoLengthOrNoNumberPointsStraightAhead) {
-    const double bad[][3] = {{0, 0, 0},    {0, 0, 1e-6},    {1e-6, 0, 0},
-                             {kNaN, 0, 1}, {0, kInf, 0},     {kNaN, kNaN, kNaN}};
+    const double bad[][3] = {{0, 0, 0},        {0, 0, 1e-6},     {1e-6, 0, 0},
+                             {kBallNaN, 0, 1}, {0, kBallInf, 0}, {kBallNaN, kBallNaN, kBallNaN}};
     for (bool sphere : {true, false}) {
         for (const auto& vector : bad) {
             make(sphere, 30, 40);
             direction->setFromVector(vector[0], vector[1], vector[2]);
-            expectAngles(0, 0, "from " + std::to_string(vector[0]) + "," +
-                                   std::to_string(vector[1]) + "," + std::to_string(vector[2]));
+            expectAngles(0, 0,
+                         "from " + std::to_string(vector[0]) + "," + std::to_string(vector[1]) +
+                             "," + std::to_string(vector[2]));
         }
     }
     // Angles that are not numbers are refused, and the direction stays a unit vector.
     make(true, 30, 40);
-    direction->setAngles(kNaN, kInf);
+    direction->setAngles(kBallNaN, kBallInf);
     expectAngles(30, 40, "after NaN and infinite angles");
-    make(true, kNaN, kNaN);
+    make(true, kBallNaN, kBallNaN);
     expectAngles(0, 0, "made with NaN angles");
 }
 
@@ -148,17 +150,25 @@ TEST_F(DirectionTest, PresetSpotsGiveTheirAngles) {
         bool back, hit;
         double h, v;
     } cases[] = {
-        {kC, kC, false, true, 0, 0},    {kC, kC, true, true, 0, 180},
-        {26, 26, false, true, 0, 0},    {17, kC, false, false, 0, 0},  // band [18, 26]
-        {kC, 2, false, true, 90, 0},    {kC, 40, false, true, -90, 0},
-        {2, kC, false, true, 0, 90},    {40, kC, false, true, 0, -90},
-        {34, 34, false, true, -45, -90}, {8, 34, false, true, -45, 90},
-        {34, 8, false, true, 45, -90},  {8, 8, false, true, 45, 90},
-        {15, 15, false, false, 0, 0},   {kC, 10, false, false, 0, 0},
+        {kBallCentre, kBallCentre, false, true, 0, 0},
+        {kBallCentre, kBallCentre, true, true, 0, 180},
+        {26, 26, false, true, 0, 0},
+        {17, kBallCentre, false, false, 0, 0},  // band [18, 26]
+        {kBallCentre, 2, false, true, 90, 0},
+        {kBallCentre, 40, false, true, -90, 0},
+        {2, kBallCentre, false, true, 0, 90},
+        {40, kBallCentre, false, true, 0, -90},
+        {34, 34, false, true, -45, -90},
+        {8, 34, false, true, -45, 90},
+        {34, 8, false, true, 45, -90},
+        {8, 8, false, true, 45, 90},
+        {15, 15, false, false, 0, 0},
+        {kBallCentre, 10, false, false, 0, 0},
     };
     for (const Case& c : cases) {
         double h = -7, v = -7;
-        const bool hit = direction->hitTestPresetSpot(&h, &v, c.x, c.y, kC, kC, c.back);
+        const bool hit =
+            direction->hitTestPresetSpot(&h, &v, c.x, c.y, kBallCentre, kBallCentre, c.back);
         EXPECT_EQ(hit, c.hit) << c.x << "," << c.y;
         if (!c.hit) continue;
         EXPECT_EQ(h, c.h) << c.x << "," << c.y;
@@ -173,12 +183,16 @@ TEST_F(DirectionTest, ClicksAndDoubleClicksPointAtTheSpot) {
         double h, v;
         std::vector<int> heard;
     } cases[] = {
-        {MouseAction::LeftClick, {kC, kC}, 0, 0, {-12345, 0}},
-        {MouseAction::LeftClick, {10, kC}, 0, 45, {-12345, 0}},  // halfway to the left edge
-        {MouseAction::LeftClick, {kC, 10}, 45, 0, {-12345, 0}},
-        {MouseAction::LeftDoubleClick, {kC, kC}, 0, 180, {-12345, 0, 1, 0}},
-        {MouseAction::LeftDoubleClick, {10, kC}, 0, 135, {-12345, 0, 1, 0}},
-        {MouseAction::LeftDoubleClick, {32, kC}, 0, -135, {-12345, 0, 1, 0}},
+        {MouseAction::LeftClick, {kBallCentre, kBallCentre}, 0, 0, {-12345, 0}},
+        {MouseAction::LeftClick,
+         {10, kBallCentre},
+         0,
+         45,
+         {-12345, 0}},  // halfway to the left edge
+        {MouseAction::LeftClick, {kBallCentre, 10}, 45, 0, {-12345, 0}},
+        {MouseAction::LeftDoubleClick, {kBallCentre, kBallCentre}, 0, 180, {-12345, 0, 1, 0}},
+        {MouseAction::LeftDoubleClick, {10, kBallCentre}, 0, 135, {-12345, 0, 1, 0}},
+        {MouseAction::LeftDoubleClick, {32, kBallCentre}, 0, -135, {-12345, 0, 1, 0}},
     };
     for (const Case& c : cases) {
         make(true, 12, 34);
@@ -197,7 +211,7 @@ TEST_F(DirectionTest, DragsTurnTheDirectionOneDegreeAPixel) {
         double wantH, wantV;
     } cases[] = {
         {true, 0, 0, 10, -20, 20, -10},
-        {true, 0, 0, 0, -200, 90, 0},    // held at the pole
+        {true, 0, 0, 0, -200, 90, 0},  // held at the pole
         {true, 0, 0, 0, 150, -90, 0},
         {true, 10, 180, 10, 5, 5, 190},  // the back half turns the other way
         {true, 0, -90, 10, 0, 0, -100},  // 270 whole degrees: the front
@@ -205,11 +219,11 @@ TEST_F(DirectionTest, DragsTurnTheDirectionOneDegreeAPixel) {
     };
     for (const Case& c : cases) {
         make(c.sphere, c.h, c.v);
-        at(MouseAction::LeftDown, {kC, kC});
-        at(MouseAction::Move, {kC + c.dx / 2, kC + c.dy / 2});
-        at(MouseAction::Move, {kC + c.dx, kC + c.dy});
+        at(MouseAction::LeftDown, {kBallCentre, kBallCentre});
+        at(MouseAction::Move, {kBallCentre + c.dx / 2, kBallCentre + c.dy / 2});
+        at(MouseAction::Move, {kBallCentre + c.dx, kBallCentre + c.dy});
         EXPECT_TRUE(direction->isDragging());
-        at(MouseAction::LeftUp, {kC + c.dx, kC + c.dy});
+        at(MouseAction::LeftUp, {kBallCentre + c.dx, kBallCentre + c.dy});
         expectAngles(c.wantH, c.wantV,
                      std::to_string(c.dx) + "," + std::to_string(c.dy) + " from " +
                          std::to_string(c.h) + "," + std::to_string(c.v));
@@ -223,24 +237,24 @@ TEST_F(DirectionTest, TheParentHearsADragAsTheRealTimeChoiceSays) {
         vqPoint end;
         std::vector<int> heard;
     } cases[] = {
-        {true, false, {30, kC}, {-12345, 0, 0, 0}},
-        {false, false, {30, kC}, {-12345, 0}},
-        {false, true, {30, kC}, {-12345, 0, 0, 0}},
-        {true, true, {30, kC}, {-12345, 0, 0}},
-        {false, false, {80, kC}, {-12345, 0}},  // ended outside: one word at the release
+        {true, false, {30, kBallCentre}, {-12345, 0, 0, 0}},
+        {false, false, {30, kBallCentre}, {-12345, 0}},
+        {false, true, {30, kBallCentre}, {-12345, 0, 0, 0}},
+        {true, true, {30, kBallCentre}, {-12345, 0, 0}},
+        {false, false, {80, kBallCentre}, {-12345, 0}},  // ended outside: one word at the release
     };
     for (const Case& c : cases) {
         shell.realtime = c.realtime;
         make(true);
         test::setKeyState(platform::Key::Shift, c.shift);
         const uint32_t mods = c.shift ? platform::Mod::Shift : 0;
-        at(MouseAction::LeftDown, {kC, kC}, mods);
-        at(MouseAction::Move, {kC + 3, kC}, mods);
+        at(MouseAction::LeftDown, {kBallCentre, kBallCentre}, mods);
+        at(MouseAction::Move, {kBallCentre + 3, kBallCentre}, mods);
         at(MouseAction::Move, c.end, mods);
         at(MouseAction::LeftUp, c.end, mods);
         test::setKeyState(platform::Key::Shift, false);
-        EXPECT_EQ(notified(), c.heard) << "real time " << c.realtime << ", Shift " << c.shift
-                                       << ", end " << c.end.x;
+        EXPECT_EQ(notified(), c.heard)
+            << "real time " << c.realtime << ", Shift " << c.shift << ", end " << c.end.x;
     }
 }
 
@@ -258,15 +272,15 @@ TEST_F(DirectionTest, CommandsDisablingAndATinyBall) {
     EXPECT_EQ(notified(), (std::vector<int>{0}));
 
     direction->disable();
-    at(MouseAction::LeftClick, {kC, kC});
-    at(MouseAction::LeftDoubleClick, {kC, kC});
+    at(MouseAction::LeftClick, {kBallCentre, kBallCentre});
+    at(MouseAction::LeftDoubleClick, {kBallCentre, kBallCentre});
     expectAngles(10, 20, "disabled");
     EXPECT_TRUE(notified().empty());
 
     // A ball of one pixel has no half size to measure a click by.
     make(true, 10, 20, vqRect(10, 10, 11, 11));
     at(MouseAction::LeftClick, {0, 0});
-    double h = kNaN, v = kNaN;
+    double h = kBallNaN, v = kBallNaN;
     direction->getAngles(&h, &v);
     EXPECT_TRUE(std::isfinite(h) && std::isfinite(v));
 }

@@ -85,13 +85,13 @@ class GLWindowTest : public ControlHostTest {
     std::unique_ptr<vqGLWindow> window;
 };
 
-bool needsDisplay() {
+bool glDisplayMissing() {
     if (gl::openDisplay()) return false;
     return true;
 }
 
 TEST_F(GLWindowTest, TwoGetContextCallsMakeOneContextAndGiveTheSamePair) {
-    if (needsDisplay()) GTEST_SKIP() << "no OpenGL display: " << gl::lastError();
+    if (glDisplayMissing()) GTEST_SKIP() << "no OpenGL display: " << gl::lastError();
     make(false);
     EXPECT_EQ(factory.creations, 0) << "no context before it is asked for";
     EXPECT_FALSE(window->hasContext());
@@ -109,7 +109,7 @@ TEST_F(GLWindowTest, TwoGetContextCallsMakeOneContextAndGiveTheSamePair) {
 }
 
 TEST_F(GLWindowTest, AContextAskedForAtConstructionIsMadeThenAndDeletedWithTheWindow) {
-    if (needsDisplay()) GTEST_SKIP() << "no OpenGL display: " << gl::lastError();
+    if (glDisplayMissing()) GTEST_SKIP() << "no OpenGL display: " << gl::lastError();
     const int contextsBefore = gl::liveContextCount();
     make(true);
     EXPECT_EQ(factory.creations, 1);
@@ -129,7 +129,7 @@ TEST_F(GLWindowTest, AContextAskedForAtConstructionIsMadeThenAndDeletedWithTheWi
 }
 
 TEST_F(GLWindowTest, HidingReleasesAContextAndOnlyHidesWithoutOne) {
-    if (needsDisplay()) GTEST_SKIP() << "no OpenGL display: " << gl::lastError();
+    if (glDisplayMissing()) GTEST_SKIP() << "no OpenGL display: " << gl::lastError();
     make(false);
     ASSERT_FALSE(window->isHidden());
     window->hide();
@@ -166,7 +166,7 @@ TEST_F(GLWindowTest, AFailedContextIsToldOnceTriedAgainAndTheControlStillWorks) 
     test::pumpUntilIdle();
     EXPECT_EQ(notifications(take(), "parent", kGLWindowId), (std::vector<int>{0}));
 
-    if (needsDisplay()) return;
+    if (glDisplayMissing()) return;
     factory.fail = false;
     EXPECT_NE(window->getContext().renderingContext, nullptr) << "a later call succeeds";
     window->getContext();
@@ -174,12 +174,13 @@ TEST_F(GLWindowTest, AFailedContextIsToldOnceTriedAgainAndTheControlStillWorks) 
 }
 
 TEST_F(GLWindowTest, ASwappedFrameIsWhatTheWindowShowsAtEverySize) {
-    if (needsDisplay()) GTEST_SKIP() << "no OpenGL display: " << gl::lastError();
+    if (glDisplayMissing()) GTEST_SKIP() << "no OpenGL display: " << gl::lastError();
     make(false);
     struct Case {
         vqRect rect;
         float red, green, blue;
-    } cases[] = {{vqRect(10, 10, 74, 58), 1.0f, 0.0f, 0.0f}, {vqRect(0, 0, 120, 90), 0.0f, 0.0f, 1.0f}};
+    } cases[] = {{vqRect(10, 10, 74, 58), 1.0f, 0.0f, 0.0f},
+                 {vqRect(0, 0, 120, 90), 0.0f, 0.0f, 1.0f}};
     for (const Case& c : cases) {
         window->setRect(c.rect);
         const vqGLContextPair pair = window->getContext();
@@ -204,10 +205,13 @@ TEST_F(GLWindowTest, ASwappedFrameIsWhatTheWindowShowsAtEverySize) {
         const int w = c.rect.width(), h = c.rect.height();
         for (platform::Point p : {platform::Point{0, 0}, platform::Point{w - 1, h - 2},
                                   platform::Point{w / 2, h / 2}}) {
-            EXPECT_EQ(platform::windowPixel(window->getNativeHandle(), p).value_or(platform::Rgb{1, 2, 3}), fill)
+            EXPECT_EQ(platform::windowPixel(window->getNativeHandle(), p)
+                          .value_or(platform::Rgb{1, 2, 3}),
+                      fill)
                 << p.x << "," << p.y << " of " << w << " x " << h;
         }
-        EXPECT_EQ(platform::windowPixel(window->getNativeHandle(), {w / 2, h - 1}).value_or(platform::Rgb{1, 2, 3}),
+        EXPECT_EQ(platform::windowPixel(window->getNativeHandle(), {w / 2, h - 1})
+                      .value_or(platform::Rgb{1, 2, 3}),
                   (platform::Rgb{0, 255, 0}));
     }
 }

@@ -14,9 +14,9 @@
 
 namespace {
 
-constexpr double kDegreesPerRadian = 57.2957786667;
-constexpr double kShortestVector = 1e-5;
-constexpr double kSnap = 0.0001;
+constexpr double kDirectionDegreesPerRadian = 57.2957786667;
+constexpr double kDirectionShortestVector = 1e-5;
+constexpr double kDirectionSnap = 0.0001;
 
 // Rotation elements this close to 0 or 1 are taken as 0 or 1, so that the quarter turns give
 // exact axes.
@@ -25,8 +25,8 @@ Matrix4 directionSnappedRotation(double rx, double ry, double rz) {
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
             double& e = m.at(row, column);
-            if (std::fabs(e) < kSnap) e = 0.0;
-            if (std::fabs(e - 1.0) < kSnap) e = 1.0;
+            if (std::fabs(e) < kDirectionSnap) e = 0.0;
+            if (std::fabs(e - 1.0) < kDirectionSnap) e = 1.0;
         }
     }
     return m;
@@ -34,7 +34,7 @@ Matrix4 directionSnappedRotation(double rx, double ry, double rz) {
 
 // The angle in degrees whose cosine is c, for a c that rounding may have put past +-1.
 double directionAcosDegrees(double c) {
-    return std::acos(std::clamp(c, -1.0, 1.0)) * kDegreesPerRadian;
+    return std::acos(std::clamp(c, -1.0, 1.0)) * kDirectionDegreesPerRadian;
 }
 
 // Whether an azimuth, truncated to whole degrees and reduced to 0..359, faces away (91..269).
@@ -89,8 +89,8 @@ void vqDirection::setDirectionVector(double x, double y, double z) {
 }
 
 void vqDirection::computeDirectionVector(double* x, double* y, double* z) {
-    const Matrix4 rotation = sphere_ ? directionSnappedRotation(h_, v_, 0.0)
-                                     : directionSnappedRotation(0.0, 0.0, h_);
+    const Matrix4 rotation =
+        sphere_ ? directionSnappedRotation(h_, v_, 0.0) : directionSnappedRotation(0.0, 0.0, h_);
     const Vector3 start = sphere_ ? Vector3{0.0, 0.0, -1.0} : Vector3{0.0, 1.0, 0.0};
     const Vector3 p = transformPoint(rotation, start);
     if (x) *x = p[0];
@@ -101,7 +101,7 @@ void vqDirection::computeDirectionVector(double* x, double* y, double* z) {
 void vqDirection::setFromVector(double x, double y, double z) {
     double length = 0.0;
     const Vector3 m = normalizeVector3({x, y, z}, &length);
-    if (!(length >= kShortestVector) || !std::isfinite(length)) {
+    if (!(length >= kDirectionShortestVector) || !std::isfinite(length)) {
         h_ = v_ = 0.0;
         return;
     }
@@ -123,8 +123,7 @@ void vqDirection::setFromVector(double x, double y, double z) {
 
 // ---- Preset spots ----
 
-bool vqDirection::hitTestPresetSpot(double* h, double* v, int x, int y, int cx, int cy,
-                                    bool back) {
+bool vqDirection::hitTestPresetSpot(double* h, double* v, int x, int y, int cx, int cy, bool back) {
     const int t = cx / 5;
     auto inBand = [t](int p, int c) { return p >= c - t + 1 && p <= c + t + 1; };
     const int diagonalX = int(0.7071 * cx);

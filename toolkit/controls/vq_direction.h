@@ -25,8 +25,8 @@
 
 class vqDirection : public vqControl {
   public:
-    vqDirection(const char* name, const vqRect& rect, vqWindow* parent, int id, double h,
-                double v, bool sphere);
+    vqDirection(const char* name, const vqRect& rect, vqWindow* parent, int id, double h, double v,
+                bool sphere);
     ~vqDirection() override;
 
     // A command with a non-zero id and the value 1 redraws and notifies the parent with 0;
