@@ -38,17 +38,10 @@ constexpr int kTitleFrame = 120;  // late in the flight, the characters nearly i
 constexpr int kBallControlId = 7;
 
 // The parameters of one frame of the title as both the view and the headless render draw it:
-// one pass, no shadow map, on an opaque ground.
+// the title's own, with one pass, no shadow map, on an opaque ground.
 ViewRenderParams titleFrameParams() {
-    ViewRenderParams p;
-    p.renderMethod = 2;
-    p.cameraName = "Camera";
-    p.outputWidth = p.frameWidth = kViewWidth;
-    p.outputHeight = p.frameHeight = kViewHeight;
-    p.fitToCameraAspect = 1;
+    ViewRenderParams p = rendertest::TitleAnimation::frameParams(2, kViewWidth, kViewHeight);
     p.antiAliasLevel = 1;
-    p.finalQuality = 1;
-    p.showGroundGrid = 0;
     p.castShadows = 0;
     p.clearColor = {0.2f, 0.3f, 0.4f, 1.0f};
     return p;

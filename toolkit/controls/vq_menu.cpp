@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/ui/menu.h"
 #include "toolkit/graphics/vq_device.h"
+#include "toolkit/graphics/vq_pen_line.h"
 #include "toolkit/window/vq_shell_services.h"
 
 namespace {
@@ -37,11 +38,6 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
                return std::tolower(static_cast<unsigned char>(x)) ==
                       std::tolower(static_cast<unsigned char>(y));
            });
-}
-
-vqColor grey(int level) {
-    return vqColor(uint16_t(level * 257), uint16_t(level * 257), uint16_t(level * 257),
-                   vqColor::kRGB);
 }
 
 vqColor rgb(int r, int g, int b) {
@@ -687,9 +683,9 @@ void vqMenu::drawFace(vqDevice& device, const vqRect& c) {
     bool disabled = isDisabled();
     bool pressed = !disabled && isPressed();
     vqColor arrows = disabled ? standardMenuColor(7)
-                     : pressed ? grey(255)
+                     : pressed ? vqGreyLevel(255)
                      : (focused_ && blinkOn_) ? rgb(102, 102, 204)
-                                              : grey(0);
+                                              : vqGreyLevel(0);
     if (disabled) {
         outline(device, rgb(7, 0, 0), c);
         vqRect inner(x0 + 1, y0 + 1, x0 + w - 1, y0 + h - 1);
@@ -701,7 +697,7 @@ void vqMenu::drawFace(vqDevice& device, const vqRect& c) {
     }
     device.fillRect(c, vqBrush(standardMenuColor(pressed ? 9 : 2)));
     outline(device, rgb(64, 64, 64), c);
-    vqColor light = pressed ? standardMenuColor(8) : grey(255);
+    vqColor light = pressed ? standardMenuColor(8) : vqGreyLevel(255);
     vqColor dark = pressed ? standardMenuColor(7) : standardMenuColor(8);
     line(device, light, x0 + 1, y0 + h - 2, x0 + 1, y0 + 1);
     line(device, light, x0 + 1, y0 + 1, x0 + w - 2, y0 + 1);
