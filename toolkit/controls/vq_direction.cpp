@@ -51,9 +51,7 @@ vqDirection::vqDirection(const char* name, const vqRect& rect, vqWindow* parent,
     : vqControl(rect, parent, name ? name : "", id),
       sphere_(sphere),
       h_(std::isfinite(h) ? h : 0.0),
-      v_(std::isfinite(v) ? v : 0.0),
-      initialH_(h_),
-      initialV_(v_) {
+      v_(std::isfinite(v) ? v : 0.0) {
     create();
 }
 

@@ -70,8 +70,6 @@ class vqDirection : public vqControl {
     bool sphere_;
     double h_;
     double v_;
-    double initialH_;  // the angles given at construction
-    double initialV_;
     bool dragging_ = false;
     vqPoint press_;
     vqPoint hover_;
