@@ -8,8 +8,8 @@
 
 #include "platform/clock.h"
 #include "toolkit/graphics/vq_device.h"
-#include "toolkit/graphics/vq_pen_line.h"
 #include "toolkit/graphics/vq_offscreen_device.h"
+#include "toolkit/graphics/vq_pen_line.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "toolkit/controls/vq_edit_field.h"
 #include "toolkit/graphics/vq_device.h"
-#include "toolkit/graphics/vq_pen_line.h"
 #include "toolkit/graphics/vq_offscreen_device.h"
+#include "toolkit/graphics/vq_pen_line.h"
 #include "toolkit/window/vq_loops.h"
 #include "toolkit/window/vq_shell_services.h"
 
