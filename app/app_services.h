@@ -164,6 +164,11 @@ class AppShellServices : public vqShellServices {
   public:
     bool realtimeSliders() override { return realtimeSliders_.load(std::memory_order_relaxed); }
     void setRealtimeSliders(bool on) { realtimeSliders_.store(on, std::memory_order_relaxed); }
+    // The OpenGL windows' contexts from the renderer's set-up (app_gl_window_contexts.cpp).
+    std::unique_ptr<platform::gl::Context> createGLWindowContext(vqWindow* window,
+                                                                 platform::gl::Drawable* surface,
+                                                                 platform::gl::Drawable*& dc,
+                                                                 std::string& whyNot) override;
 
   private:
     std::atomic<bool> realtimeSliders_{true};

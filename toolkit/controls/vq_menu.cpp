@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/ui/menu.h"
 #include "toolkit/graphics/vq_device.h"
+#include "toolkit/graphics/vq_drawing_helpers.h"
 #include "toolkit/window/vq_shell_services.h"
 
 namespace {
@@ -39,11 +40,6 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
            });
 }
 
-vqColor grey(int level) {
-    return vqColor(uint16_t(level * 257), uint16_t(level * 257), uint16_t(level * 257),
-                   vqColor::kRGB);
-}
-
 vqColor rgb(int r, int g, int b) {
     return vqColor(uint16_t(r * 257), uint16_t(g * 257), uint16_t(b * 257), vqColor::kRGB);
 }
@@ -54,7 +50,7 @@ vqColor standardMenuColor(int index) {
 }
 
 // A horizontal or vertical line with both end points.
-void line(vqDevice& device, const vqColor& color, int x0, int y0, int x1, int y1) {
+void menuEdgeLine(vqDevice& device, const vqColor& color, int x0, int y0, int x1, int y1) {
     vqPen pen(1, &color);
     pen.selectInto(&device);
     if (y0 == y1) {
@@ -687,29 +683,29 @@ void vqMenu::drawFace(vqDevice& device, const vqRect& c) {
     bool disabled = isDisabled();
     bool pressed = !disabled && isPressed();
     vqColor arrows = disabled ? standardMenuColor(7)
-                     : pressed ? grey(255)
+                     : pressed ? vqGreyColor(255)
                      : (focused_ && blinkOn_) ? rgb(102, 102, 204)
-                                              : grey(0);
+                                              : vqGreyColor(0);
     if (disabled) {
         outline(device, rgb(7, 0, 0), c);
         vqRect inner(x0 + 1, y0 + 1, x0 + w - 1, y0 + h - 1);
         device.fillRect(inner, vqBrush(standardMenuColor(2)));
         outline(device, standardMenuColor(2), inner);
-        line(device, standardMenuColor(5), divider, y0 + 2, divider, y0 + h - 3);
+        menuEdgeLine(device, standardMenuColor(5), divider, y0 + 2, divider, y0 + h - 3);
         drawArrows(device, c, arrows);
         return;
     }
     device.fillRect(c, vqBrush(standardMenuColor(pressed ? 9 : 2)));
     outline(device, rgb(64, 64, 64), c);
-    vqColor light = pressed ? standardMenuColor(8) : grey(255);
+    vqColor light = pressed ? standardMenuColor(8) : vqGreyColor(255);
     vqColor dark = pressed ? standardMenuColor(7) : standardMenuColor(8);
-    line(device, light, x0 + 1, y0 + h - 2, x0 + 1, y0 + 1);
-    line(device, light, x0 + 1, y0 + 1, x0 + w - 2, y0 + 1);
-    line(device, dark, x0 + 1, y0 + h - 2, x0 + w - 2, y0 + h - 2);
-    line(device, dark, x0 + w - 2, y0 + 1, x0 + w - 2, y0 + h - 2);
+    menuEdgeLine(device, light, x0 + 1, y0 + h - 2, x0 + 1, y0 + 1);
+    menuEdgeLine(device, light, x0 + 1, y0 + 1, x0 + w - 2, y0 + 1);
+    menuEdgeLine(device, dark, x0 + 1, y0 + h - 2, x0 + w - 2, y0 + h - 2);
+    menuEdgeLine(device, dark, x0 + w - 2, y0 + 1, x0 + w - 2, y0 + h - 2);
     drawArrows(device, c, arrows);
-    line(device, pressed ? standardMenuColor(7) : standardMenuColor(1), divider, y0 + 2, divider, y0 + h - 3);
-    line(device, pressed ? standardMenuColor(8) : standardMenuColor(5), divider - 1, y0 + 2, divider - 1,
+    menuEdgeLine(device, pressed ? standardMenuColor(7) : standardMenuColor(1), divider, y0 + 2, divider, y0 + h - 3);
+    menuEdgeLine(device, pressed ? standardMenuColor(8) : standardMenuColor(5), divider - 1, y0 + 2, divider - 1,
          y0 + h - 3);
 }
 

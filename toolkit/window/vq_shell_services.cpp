@@ -1,5 +1,6 @@
 #include "toolkit/window/vq_shell_services.h"
 
+#include "platform/gl/gl_context.h"
 #include "toolkit/dialogs/vq_file_dialogs.h"
 
 bool vqShellServices::chooseFileOfTypes(int count, const int* fileTypes, const char* startText,
@@ -8,4 +9,11 @@ bool vqShellServices::chooseFileOfTypes(int count, const int* fileTypes, const c
     if (!file.chooseFileOfTypes(count, fileTypes, startText, title)) return false;
     chosen = file.path;
     return true;
+}
+
+std::unique_ptr<platform::gl::Context> vqShellServices::createGLWindowContext(
+    vqWindow*, platform::gl::Drawable*, platform::gl::Drawable*& dc, std::string& whyNot) {
+    dc = nullptr;
+    whyNot = "no OpenGL renderer";
+    return nullptr;
 }

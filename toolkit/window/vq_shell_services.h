@@ -4,11 +4,17 @@
 // core/services.h). The defaults are those of a program without them (tests, tools). Messages go
 // through core/user_messages.h like every subsystem's.
 
+#include <memory>
 #include <string>
 
 #include "core/services.h"
 
 class vqPicture;
+class vqWindow;
+namespace platform::gl {
+class Context;
+class Drawable;
+}  // namespace platform::gl
 
 class vqShellServices {
   public:
@@ -40,6 +46,21 @@ class vqShellServices {
     // Whether sliders report every change while they are dragged (the real-time sliders
     // preference); with Shift held the choice is the other way round. Yes.
     virtual bool realtimeSliders() { return true; }
+
+    // ---- OpenGL windows (vqGLWindow): the renderer's context factory ----
+    // A rendering context for the window that draws into `surface` (the window's own drawable,
+    // of its client size) and shares every OpenGL object of the program; `dc` receives the
+    // drawable the context was made for. Null, with dc null and the reason in whyNot, when none
+    // can be made. No renderer: none ("no OpenGL renderer").
+    virtual std::unique_ptr<platform::gl::Context> createGLWindowContext(
+        vqWindow* window, platform::gl::Drawable* surface, platform::gl::Drawable*& dc,
+        std::string& whyNot);
+    // The renderer's release routine of a window's context pair, before the window is hidden
+    // and when the scene view has drawn. Nothing.
+    virtual void releaseGLWindowContext(platform::gl::Context* /*context*/,
+                                        platform::gl::Drawable* /*dc*/) {}
+    // Runs before a window releases, hides or deletes its context. Nothing.
+    virtual void noGLWindowHook() {}
 };
 
 inline vqShellServices& vqShell() {
