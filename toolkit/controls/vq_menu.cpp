@@ -704,9 +704,10 @@ void vqMenu::drawFace(vqDevice& device, const vqRect& c) {
     menuEdgeLine(device, dark, x0 + 1, y0 + h - 2, x0 + w - 2, y0 + h - 2);
     menuEdgeLine(device, dark, x0 + w - 2, y0 + 1, x0 + w - 2, y0 + h - 2);
     drawArrows(device, c, arrows);
-    menuEdgeLine(device, pressed ? standardMenuColor(7) : standardMenuColor(1), divider, y0 + 2, divider, y0 + h - 3);
-    menuEdgeLine(device, pressed ? standardMenuColor(8) : standardMenuColor(5), divider - 1, y0 + 2, divider - 1,
-         y0 + h - 3);
+    menuEdgeLine(device, pressed ? standardMenuColor(7) : standardMenuColor(1), divider, y0 + 2,
+                 divider, y0 + h - 3);
+    menuEdgeLine(device, pressed ? standardMenuColor(8) : standardMenuColor(5), divider - 1,
+                 y0 + 2, divider - 1, y0 + h - 3);
 }
 
 bool vqMenu::draw(vqEvent&) {
