@@ -419,4 +419,23 @@ TEST_F(ColorOpacityPickerTest, CachedPicturesFollowTheValueAndThePartsLook) {
     EXPECT_EQ(rgbAt(*opacity, 4, 93), 0x404040);  // square 1 + 23, even: grey 64
 }
 
+TEST_F(ColorOpacityPickerTest, APickerTooSmallForItsAreasStillDrawsAndTakesPresses) {
+    // Areas of one pixel, none, or upside down: nothing to divide by, no pictures to fill.
+    for (const vqRect& r : {vqRect(0, 0, 17, 30), vqRect(0, 0, 1, 1), vqRect(0, 0, 0, 0)}) {
+        vqColorOpacityPicker tiny(r, parent, 71, 72);
+        tiny.setColor(vqColor(1, 2, 3, vqColor::kRGB), true, true);
+        parent->redrawMarked(true);
+        test::pumpUntilIdle();
+        test::mouse(tiny.getNativeHandle(), MouseAction::LeftDown, {0, 0});
+        test::mouse(tiny.getNativeHandle(), MouseAction::Move, {3, 3});
+        test::mouse(tiny.getNativeHandle(), MouseAction::LeftUp, {3, 3});
+        test::pumpUntilIdle();
+        EXPECT_GE(tiny.getHueFraction(), 0.0);
+        EXPECT_LE(tiny.getHueFraction(), 1.0);
+        EXPECT_GE(tiny.getInverseValueFraction(), 0.0);
+        EXPECT_LE(tiny.getInverseValueFraction(), 1.0);
+        test::advance(1000);
+    }
+}
+
 }  // namespace
