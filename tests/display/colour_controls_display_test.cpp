@@ -81,8 +81,7 @@ TEST_F(ColourControlsDisplayTest, APickerDragAndADropperPickOffTheScreen) {
     picker = std::make_unique<vqColorOpacityPicker>(vqRect(10, 10, 290, 168), w, kColourPickerId,
                                                     kColourPickerCommandId);
     patch = std::make_unique<vqFill>(vqRect(20, 200, 120, 260), w,
-                                     vqColor(30 * 257, 160 * 257, 220 * 257, vqColor::kRGB),
-                                     false);
+                                     vqColor(30 * 257, 160 * 257, 220 * 257, vqColor::kRGB), false);
     picker->setColor(vqColor(20000, 0, 65535, vqColor::kHSV), true, true);
     settle();
     take();
@@ -107,9 +106,10 @@ TEST_F(ColourControlsDisplayTest, APickerDragAndADropperPickOffTheScreen) {
     user({"sleep", "0.6"});
     std::vector<std::string> pick = at(picker->getDropper(), 10, 10);
     pick.insert(pick.end(), {"click", "1", "sleep", "0.3"});
-    for (const std::vector<std::string>& step :
-         {at(patch.get(), 30, 30), {"mousedown", "1", "sleep", "0.3"}, at(patch.get(), 60, 40),
-          {"sleep", "0.3", "mouseup", "1"}}) {
+    for (const std::vector<std::string>& step : {at(patch.get(), 30, 30),
+                                                 {"mousedown", "1", "sleep", "0.3"},
+                                                 at(patch.get(), 60, 40),
+                                                 {"sleep", "0.3", "mouseup", "1"}}) {
         pick.insert(pick.end(), step.begin(), step.end());
     }
     ASSERT_TRUE(xdoWhilePumping(pick));
@@ -123,8 +123,7 @@ TEST_F(ColourControlsDisplayTest, APickerDragAndADropperPickOffTheScreen) {
     EXPECT_NEAR(now.getBlue() / 256.0, 220, 1);
     EXPECT_FALSE(picker->getDropper()->isOn());
     // The parent heard the dropper's click and the end of the pick, each with the command id.
-    EXPECT_EQ(tktest::notifications(take(), "w", kColourPickerCommandId),
-              (std::vector<int>{0, 0}));
+    EXPECT_EQ(tktest::notifications(take(), "w", kColourPickerCommandId), (std::vector<int>{0, 0}));
     w->redrawMarked(true);
     settle();
     platform::test::snapshot(w->getNativeHandle(),

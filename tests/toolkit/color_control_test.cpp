@@ -187,7 +187,8 @@ TEST_F(ColorControlTest, DrawsTheColourInsideAOnePixelOutline) {
         for (platform::Point p : {platform::Point{1, 1}, {13, 10}, {24, 18}})
             EXPECT_EQ(swatchPixel(p.x, p.y), c.inside) << c.disabled << " at " << p.x << "," << p.y;
         for (platform::Point p : {platform::Point{0, 0}, {0, 19}, {25, 19}, {25, 0}, {12, 0}})
-            EXPECT_EQ(swatchPixel(p.x, p.y), c.outline) << c.disabled << " at " << p.x << "," << p.y;
+            EXPECT_EQ(swatchPixel(p.x, p.y), c.outline)
+                << c.disabled << " at " << p.x << "," << p.y;
         swatch->enable();
     }
 }

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/key.h"
 #include "platform/ui/backend_headless.h"
+#include "platform/ui/key.h"
 #include "platform/ui/window_geometry.h"
 #include "toolkit/controls/vq_caption.h"
 #include "toolkit/controls/vq_color_control.h"
@@ -129,11 +129,9 @@ TEST_F(ColorOpacityPickerTest, SetOpacityShowsTheGivenValueAndKeepsAClampedOne) 
         double opacity;
     };
     const Case cases[] = {
-        {0.5, "127", 0.5},
-        {1.0, "255", 1.0},
-        {1.5, "382", 1.0},
-        {-0.25, "-63", 0.0},
-        {nan, "0", 1.0},  // a NaN is no opacity: the picker stays opaque
+        {0.5, "127", 0.5},          {1.0, "255", 1.0}, {1.5, "382", 1.0},
+        {-0.25, "-63", 0.0},        {nan, "0", 1.0},  // a NaN is no opacity: the picker stays
+                                                      // opaque
         {1e300, "2147483647", 1.0},
     };
     for (const Case& c : cases) {
@@ -162,8 +160,8 @@ TEST_F(ColorOpacityPickerTest, TheColourFieldsFollowTheMode) {
     EXPECT_EQ(captionText(0) + captionText(1) + captionText(2), "HSV");
     const vqColor now = picker->getColor();
     EXPECT_EQ(now.getColorSpace(), vqColor::kHSV);
-    EXPECT_EQ(fieldTexts(), (std::vector<std::string>{std::to_string(now.getHue() / 257), "255",
-                                                      "255", ""}));
+    EXPECT_EQ(fieldTexts(),
+              (std::vector<std::string>{std::to_string(now.getHue() / 257), "255", "255", ""}));
     picker->setMode(7);  // labels and fields stay
     EXPECT_EQ(captionText(0) + captionText(1) + captionText(2), "HSV");
     picker->setColor(vqColor(0, 0, 0, vqColor::kRGB), true, true);
@@ -216,8 +214,15 @@ TEST_F(ColorOpacityPickerTest, DragsSetTheValueAsTheirAreaMapsThePointer) {
     const Case cases[] = {
         {"hue", false, {8, 15}, {140, 15}, 1, quantized(132 / 263.0), 0, 0, 0},
         {"hue, past the end", false, {100, 2}, {400, 15}, 1, 1.0, 0, 0, 0},
-        {"field", false, {8, 33}, {110, 80}, 2, 0, quantized(102 / 204.0),
-         quantizedInverse(47 / 93.0), 0},
+        {"field",
+         false,
+         {8, 33},
+         {110, 80},
+         2,
+         0,
+         quantized(102 / 204.0),
+         quantizedInverse(47 / 93.0),
+         0},
         {"field, above and left of it", false, {20, 40}, {-30, -50}, 2, 0, 0, 0, 0},
         {"opacity", true, {240, 33}, {240, 80}, 3, 0, 0, 0, 47 / 93.0},
         {"opacity hit area above the bar", true, {275, 26}, {275, 200}, 3, 0, 0, 0, 1.0},
@@ -284,9 +289,15 @@ TEST_F(ColorOpacityPickerTest, StepArrowsLeaveTheStepForTheParent) {
         double step;
     };
     const Case cases[] = {
-        {0, 0, 0, 1, 1.0},  {0, 1, 0, 1, -1.0}, {0, 2, platform::Mod::Shift, 2, 10.0},
-        {0, 5, platform::Mod::Shift, 3, -10.0}, {1, 0, 0, 4, 1.0}, {1, 3, 0, 5, -1.0},
-        {1, 4, 0, 6, 1.0},  {1, 6, 0, 7, 1.0},  {0, 7, platform::Mod::Shift, 7, -10.0},
+        {0, 0, 0, 1, 1.0},
+        {0, 1, 0, 1, -1.0},
+        {0, 2, platform::Mod::Shift, 2, 10.0},
+        {0, 5, platform::Mod::Shift, 3, -10.0},
+        {1, 0, 0, 4, 1.0},
+        {1, 3, 0, 5, -1.0},
+        {1, 4, 0, 6, 1.0},
+        {1, 6, 0, 7, 1.0},
+        {0, 7, platform::Mod::Shift, 7, -10.0},
     };
     for (const Case& c : cases) {
         picker->setMode(c.mode);

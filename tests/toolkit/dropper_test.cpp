@@ -47,8 +47,8 @@ class DropperTest : public tktest::ControlHostTest {
         headless = dynamic_cast<platform::HeadlessBackend*>(platform::backend());
         ASSERT_NE(headless, nullptr);
         swatch = std::make_unique<RecordingSwatch>(parent, [this] { return headless->cursor(); });
-        dropper = std::make_unique<vqDropper>(vqRect(10, 10, 30, 30), parent, kDropperId,
-                                              swatch.get());
+        dropper =
+            std::make_unique<vqDropper>(vqRect(10, 10, 30, 30), parent, kDropperId, swatch.get());
         red = std::make_unique<vqFill>(vqRect(40, 100, 80, 140), parent,
                                        vqColor(0xFFFF, 0, 0, vqColor::kRGB), false);
         white = std::make_unique<vqFill>(vqRect(100, 100, 140, 140), parent,

@@ -7,7 +7,7 @@
 
 #include "platform/ui/color_chooser.h"
 #include "toolkit/graphics/vq_device.h"
-#include "toolkit/graphics/vq_grey.h"
+#include "toolkit/graphics/vq_drawing_helpers.h"
 
 namespace {
 

@@ -26,8 +26,7 @@ class vqColorControl : public vqControl {
   public:
     // Takes the red, green and blue of `color` (converted from HSV when it holds only that);
     // the native window is made here.
-    vqColorControl(const vqRect& rect, vqWindow* parent, const char* name, int id,
-                   vqColor color);
+    vqColorControl(const vqRect& rect, vqWindow* parent, const char* name, int id, vqColor color);
     ~vqColorControl() override;
 
     bool draw(vqEvent& event) override;

@@ -15,7 +15,7 @@
 #include "toolkit/controls/vq_edit_field.h"
 #include "toolkit/controls/vq_picture_button.h"
 #include "toolkit/graphics/vq_device.h"
-#include "toolkit/graphics/vq_grey.h"
+#include "toolkit/graphics/vq_drawing_helpers.h"
 #include "toolkit/graphics/vq_offscreen_device.h"
 #include "toolkit/graphics/vq_picture.h"
 
@@ -81,14 +81,6 @@ void pickerPutGrey(vqPicture& picture, int x, int y, int level) {
     pickerPutPixel(picture, x, y, rgb);
 }
 
-void pickerLine(vqDevice& device, const vqColor& color, vqPoint from, vqPoint to) {
-    vqPen pen(1, &color);
-    pen.selectInto(&device);
-    device.moveTo(from.x, from.y);
-    device.lineTo(to.x, to.y);
-    pen.deselect();
-}
-
 // A marker: the filled triangle, its black outline and the grey line along one edge.
 void pickerMarker(vqDevice& device, const vqPoint (&corners)[3], int grey, vqPoint lineFrom,
                   vqPoint lineTo) {
@@ -103,7 +95,8 @@ void pickerMarker(vqDevice& device, const vqPoint (&corners)[3], int grey, vqPoi
     device.lineTo(corners[2].x, corners[2].y);
     device.lineTo(corners[0].x, corners[0].y);
     pen.deselect();
-    pickerLine(device, vqGreyColor(kPickerPaleFrameGrey), lineFrom, lineTo);
+    vqDrawLine(device, vqGreyColor(kPickerPaleFrameGrey), lineFrom.x, lineFrom.y, lineTo.x,
+               lineTo.y);
 }
 
 }  // namespace
@@ -138,8 +131,8 @@ void vqColorOpacityPicker::makeParts() {
 
     const vqColor captionGrey = vqGreyColor(kPickerBackgroundGrey);
     auto caption = [&](int left, int width, const char* text) {
-        return new vqCaption(vqRect(left, y + 8, left + width, y + 23), this, text, 0,
-                             kCaptionLeft, &captionGrey, true, 0, 0, nullptr, 0);
+        return new vqCaption(vqRect(left, y + 8, left + width, y + 23), this, text, 0, kCaptionLeft,
+                             &captionGrey, true, 0, 0, nullptr, 0);
     };
     auto field = [&](int left, int fieldId) {
         auto* f = new vqEditField(vqRect(left, y + 6, left + 32, y + 23), this, fieldId, true,
@@ -320,8 +313,8 @@ void vqColorOpacityPicker::dragTo(const vqPoint& point) {
     std::shared_ptr<const bool> alive = lifeToken();
     switch (dragTarget_) {
         case kDragHue: {
-            const double hue = pickerFraction(
-                pickerAlong(point.x - hueRect_.left(), hueRect_.width()));
+            const double hue =
+                pickerFraction(pickerAlong(point.x - hueRect_.left(), hueRect_.width()));
             hue_ = hue;
             delete fieldPicture_;
             fieldPicture_ = nullptr;
@@ -330,10 +323,10 @@ void vqColorOpacityPicker::dragTo(const vqPoint& point) {
             break;
         }
         case kDragField: {
-            const double s = pickerFraction(
-                pickerAlong(point.x - fieldRect_.left(), fieldRect_.width()));
-            const double iv = pickerFraction(
-                pickerAlong(point.y - fieldRect_.top(), fieldRect_.height()));
+            const double s =
+                pickerFraction(pickerAlong(point.x - fieldRect_.left(), fieldRect_.width()));
+            const double iv =
+                pickerFraction(pickerAlong(point.y - fieldRect_.top(), fieldRect_.height()));
             saturation_ = s;
             inverseValue_ = iv;
             notify(kNotifyDragChange);
@@ -341,14 +334,15 @@ void vqColorOpacityPicker::dragTo(const vqPoint& point) {
             break;
         }
         case kDragOpacity: {
-            const double t = pickerFraction(
-                pickerAlong(point.y - opacityRect_.top(), opacityRect_.height()));
+            const double t =
+                pickerFraction(pickerAlong(point.y - opacityRect_.top(), opacityRect_.height()));
             transparency_ = t;
             notify(kNotifyDragChange);
             if (*alive) setOpacity(1.0 - t);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -430,8 +424,7 @@ bool vqColorOpacityPicker::onCommand(vqEvent& event) {
             break;
         case kSecondFieldId + 1:
         case kSecondFieldId + 2:
-            stepArrow(hsv ? kSaturation : kGreen, event.id == kSecondFieldId + 1,
-                      event.shiftDown);
+            stepArrow(hsv ? kSaturation : kGreen, event.id == kSecondFieldId + 1, event.shiftDown);
             break;
         case kThirdFieldId + 1:
         case kThirdFieldId + 2:
@@ -477,9 +470,9 @@ vqPicture* vqColorOpacityPicker::buildSaturationValueImage(int width, int height
                 pickerPutHsv(*picture, x, y, hue, static_cast<uint16_t>(xf * kPickerFullChannel),
                              static_cast<uint16_t>((1.0 - yf) * kPickerFullChannel));
             } else {
-                pickerPutHsv(*picture, x, y, 0, static_cast<uint16_t>(xf * 16383.75),
-                             static_cast<uint16_t>(((1.0 - yf) * 0.25 + 0.75) *
-                                                   kPickerFullChannel));
+                pickerPutHsv(
+                    *picture, x, y, 0, static_cast<uint16_t>(xf * 16383.75),
+                    static_cast<uint16_t>(((1.0 - yf) * 0.25 + 0.75) * kPickerFullChannel));
             }
         }
     }
@@ -529,8 +522,8 @@ void vqColorOpacityPicker::drawHueMarker(vqDevice& device) {
 
 void vqColorOpacityPicker::drawOpacityMarker(vqDevice& device) {
     const int x = opacityRect_.right();
-    const int y = static_cast<int>(opacityRect_.top() + 1 +
-                                   (opacityRect_.height() - 3) * transparency_);
+    const int y =
+        static_cast<int>(opacityRect_.top() + 1 + (opacityRect_.height() - 3) * transparency_);
     const vqPoint corners[3] = {{x + 6, y - 6}, {x + 6, y + 6}, {x, y}};
     pickerMarker(device, corners,
                  dragTarget_ == kDragOpacity ? kPickerDraggedMarkerGrey : kPickerMarkerGrey,

@@ -40,12 +40,21 @@ class vqColorOpacityPicker : public vqControl {
     enum Mode : int { kModeRGB = 0, kModeHSV = 1 };
     enum DragTarget : int { kDragNone = 0, kDragHue = 1, kDragField = 2, kDragOpacity = 3 };
     enum Component : int {
-        kNoComponent = 0, kRed = 1, kGreen = 2, kBlue = 3,
-        kHue = 4, kSaturation = 5, kValue = 6, kOpacity = 7
+        kNoComponent = 0,
+        kRed = 1,
+        kGreen = 2,
+        kBlue = 3,
+        kHue = 4,
+        kSaturation = 5,
+        kValue = 6,
+        kOpacity = 7
     };
     // The parts' ids (the fields' are their window ids).
     enum PartId : int {
-        kDropperId = 1, kFirstFieldId = 2, kSecondFieldId = 5, kThirdFieldId = 8,
+        kDropperId = 1,
+        kFirstFieldId = 2,
+        kSecondFieldId = 5,
+        kThirdFieldId = 8,
         kOpacityFieldId = 11
     };
     // The notification a drag sends just before it changes the value.

@@ -8,6 +8,7 @@
 
 #include "platform/clock.h"
 #include "toolkit/graphics/vq_device.h"
+#include "toolkit/graphics/vq_drawing_helpers.h"
 #include "toolkit/graphics/vq_offscreen_device.h"
 
 namespace {
@@ -21,14 +22,6 @@ constexpr int kShortBar = 32;
 int toInt(double v) {
     if (std::isnan(v)) return 0;
     return int(std::clamp(v, double(INT_MIN), double(INT_MAX)));
-}
-
-void line(vqDevice& device, const vqColor& color, int x0, int y0, int x1, int y1) {
-    vqPen pen(1, &color);
-    pen.selectInto(&device);
-    device.moveTo(x0, y0);
-    device.lineTo(x1, y1);
-    pen.deselect();
 }
 
 // The light top-left and dark bottom-right edges of arrow boxes and the thumb.
@@ -288,16 +281,16 @@ void vqScrollbar::drawThumb(vqDevice& device, bool vertical, bool, const vqRect&
         vqColor light(16), dark(17);
         for (int d : {-1, -4, 2}) {
             if (vertical) {
-                line(device, light, r.left() + 3, cy + d, r.right() - 4, cy + d);
+                vqDrawLine(device, light, r.left() + 3, cy + d, r.right() - 4, cy + d);
             } else {
-                line(device, light, cx + d, r.top() + 3, cx + d, r.bottom() - 5);
+                vqDrawLine(device, light, cx + d, r.top() + 3, cx + d, r.bottom() - 5);
             }
         }
         for (int d : {0, -3, 3}) {
             if (vertical) {
-                line(device, dark, r.left() + 4, cy + d, r.right() - 3, cy + d);
+                vqDrawLine(device, dark, r.left() + 4, cy + d, r.right() - 3, cy + d);
             } else {
-                line(device, dark, cx + d, r.top() + 4, cx + d, r.bottom() - 4);
+                vqDrawLine(device, dark, cx + d, r.top() + 4, cx + d, r.bottom() - 4);
             }
         }
     }

@@ -9,6 +9,7 @@
 
 #include "toolkit/controls/vq_edit_field.h"
 #include "toolkit/graphics/vq_device.h"
+#include "toolkit/graphics/vq_drawing_helpers.h"
 #include "toolkit/graphics/vq_offscreen_device.h"
 #include "toolkit/window/vq_loops.h"
 #include "toolkit/window/vq_shell_services.h"
@@ -21,19 +22,6 @@ constexpr int kMovedFieldWidth = 35;
 constexpr double kUnclampedFieldLimit = 400000000.0;
 constexpr int kKeyLeft = 1037;
 constexpr int kKeyRight = 1039;
-
-vqColor grey(int level) {
-    return vqColor(uint16_t(level * 257), uint16_t(level * 257), uint16_t(level * 257),
-                   vqColor::kRGB);
-}
-
-void line(vqDevice& device, const vqColor& color, int x0, int y0, int x1, int y1) {
-    vqPen pen(1, &color);
-    pen.selectInto(&device);
-    device.moveTo(x0, y0);
-    device.lineTo(x1, y1);
-    pen.deselect();
-}
 
 // Digits after the point for a displayed value: the format's one precision digit.
 int precision(int decimals) {
@@ -719,7 +707,7 @@ bool vqSlider::onCommand(vqEvent& event) {
 
 void vqSlider::drawTrack(vqDevice& device) {
     int ty = getTrackY();
-    line(device, grey(0), getTrackLeft(), ty, getTrackRight() + 1, ty);
+    vqDrawLine(device, vqGreyColor(0), getTrackLeft(), ty, getTrackRight() + 1, ty);
 }
 
 void vqSlider::drawSlider(vqDevice& device, bool first) {
@@ -731,22 +719,22 @@ void vqSlider::drawSlider(vqDevice& device, bool first) {
     vqRegion region(corners, 4);
     int level = first ? (dragMode_ == kDragFirst ? 196 : 228)
                       : (dragMode_ == kDragSecond ? 96 : 128);
-    device.fillRegion(region, vqBrush(grey(level)));
+    device.fillRegion(region, vqBrush(vqGreyColor(level)));
     device.frameRegion(region, vqBrush(vqColor(6)));
     if (handlesBelow_) {
-        line(device, vqColor(5), left + 1, top + 1, right + 1, top + 1);
+        vqDrawLine(device, vqColor(5), left + 1, top + 1, right + 1, top + 1);
     } else {
-        line(device, vqColor(5), left, top, right + 2, top);
+        vqDrawLine(device, vqColor(5), left, top, right + 2, top);
     }
 }
 
 void vqSlider::drawHandleMarker(vqDevice& device) {
     int m = (positionFromValue(true) + positionFromValue(false)) / 2 - 1;
     int ty = getTrackY();
-    device.frameRect(vqRect(m - 1, ty - 3, m + 3, ty + 5), vqBrush(grey(0)));
+    device.frameRect(vqRect(m - 1, ty - 3, m + 3, ty + 5), vqBrush(vqGreyColor(0)));
     bool pressed = isMouseDown() && dragMode_ == kDragBoth;
-    device.fillRect(vqRect(m, ty - 2, m + 2, ty + 4), vqBrush(grey(pressed ? 128 : 204)));
-    vqColor shadow = grey(160);
+    device.fillRect(vqRect(m, ty - 2, m + 2, ty + 4), vqBrush(vqGreyColor(pressed ? 128 : 204)));
+    vqColor shadow = vqGreyColor(160);
     vqPen pen(1, &shadow);
     pen.selectInto(&device);
     device.moveTo(m + 3, ty - 2);
@@ -757,7 +745,7 @@ void vqSlider::drawHandleMarker(vqDevice& device) {
 
 void vqSlider::drawScale(vqDevice& device) {
     int ty = getTrackY();
-    vqColor black = grey(0);
+    vqColor black = vqGreyColor(0);
     vqPen pen(1, &black);
     pen.selectInto(&device);
     for (int x : {getTrackLeft(), (getTrackLeft() + getTrackRight()) / 2, getTrackRight()}) {
