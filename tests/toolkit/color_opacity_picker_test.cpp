@@ -128,11 +128,10 @@ TEST_F(ColorOpacityPickerTest, SetOpacityShowsTheGivenValueAndKeepsAClampedOne) 
         const char* shown;
         double opacity;
     };
+    // A NaN is no opacity at all: the picker shows and keeps full opacity.
     const Case cases[] = {
-        {0.5, "127", 0.5},          {1.0, "255", 1.0}, {1.5, "382", 1.0},
-        {-0.25, "-63", 0.0},        {nan, "0", 1.0},  // a NaN is no opacity: the picker stays
-                                                      // opaque
-        {1e300, "2147483647", 1.0},
+        {0.5, "127", 0.5},   {1.0, "255", 1.0}, {1.5, "382", 1.0},
+        {-0.25, "-63", 0.0}, {nan, "255", 1.0}, {1e300, "2147483647", 1.0},
     };
     for (const Case& c : cases) {
         picker->setColor(vqColor(100, 200, 300, vqColor::kRGB), true, true);

@@ -244,6 +244,7 @@ void vqColorOpacityPicker::setColor(vqColor color, bool takeHue, bool takeSatura
 }
 
 void vqColorOpacityPicker::setOpacity(double p) {
+    if (std::isnan(p)) p = 1.0;  // no opacity at all: shown and kept as opaque
     transparency_ = pickerFraction(1.0 - p);
     fields_[3]->setInt(pickerWhole(p * 255.0));
     setActiveParts(false, true);

@@ -20,9 +20,9 @@
 //   pendingComponent (1 R, 2 G, 3 B, 4 H, 5 S, 6 V, 7 A) and pendingStep (±1, ±10 with Shift)
 //   set for the parent to apply; and after the dropper's colour was taken.
 //
-// Out-of-range input stays harmless: fractions are clamped into 0..1 (a NaN counts as 0),
-// numbers typed into the colour fields are taken as 0..255, and an opacity shown in its field is
-// held to the range of an int.
+// Out-of-range input stays harmless: fractions are clamped into 0..1 (a NaN counts as 0, a NaN
+// opacity as opaque), numbers typed into the colour fields are taken as 0..255, and an opacity
+// shown in its field is held to the range of an int.
 
 #include "core/vq_color.h"
 #include "toolkit/controls/vq_control.h"
