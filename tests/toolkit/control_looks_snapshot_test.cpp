@@ -31,7 +31,11 @@
 #include "tests/support/fonts_config.h"
 #include "tests/support/reference_pictures.h"
 #include "toolkit/controls/vq_background_chooser.h"
+#include "toolkit/controls/vq_color_control.h"
+#include "toolkit/controls/vq_color_opacity_picker.h"
+#include "toolkit/controls/vq_dropper.h"
 #include "toolkit/controls/vq_edit_field.h"
+#include "toolkit/controls/vq_fill.h"
 #include "toolkit/controls/vq_picture_button.h"
 #include "toolkit/controls/vq_picture_chooser.h"
 #include "toolkit/controls/vq_picture_frame.h"
@@ -426,6 +430,71 @@ TEST_F(ControlLooksTest, TransformEditor) {
     vqTransform::setProportionLocked(true);
     checkLooks({"transform-editor", make(false), {20, 20}, {Look::Normal}});
     checkLooks({"transform-editor-compact", make(true), {20, 20}, {Look::Normal}});
+TEST_F(ControlLooksTest, ColorSwatch) {
+    checkLooks({"color-swatch",
+                [](vqWindow* host) {
+                    return std::make_unique<vqColorControl>(
+                        vqRect(10, 10, 36, 30), host, "", 3,
+                        vqColor(0x2000, 0x9000, 0xE000, vqColor::kRGB));
+                },
+                {10, 10},
+                {Look::Normal, Look::Disabled}});
+}
+
+TEST_F(ControlLooksTest, ColorPatch) {
+    // Filled, and only outlined over the window background.
+    for (bool outline : {false, true}) {
+        checkLooks({outline ? "color-patch-outline" : "color-patch",
+                    [outline](vqWindow* host) {
+                        return std::make_unique<vqFill>(
+                            vqRect(10, 10, 50, 30), host,
+                            vqColor(0xE000, 0x6000, 0x1000, vqColor::kRGB), outline);
+                    },
+                    {10, 10},
+                    {Look::Normal}});
+    }
+}
+
+TEST_F(ControlLooksTest, Dropper) {
+    // Its pressed picture is its normal one; the on look is the one it shows while picking.
+    checkLooks({"dropper",
+                [](vqWindow* host) {
+                    return std::make_unique<vqDropper>(vqRect(10, 10, 30, 30), host, 1, nullptr);
+                },
+                {10, 10},
+                {Look::Normal, Look::Disabled}});
+    checkLooks({"dropper-on",
+                [](vqWindow* host) {
+                    auto d = std::make_unique<vqDropper>(vqRect(10, 10, 30, 30), host, 1, nullptr);
+                    d->setOn();
+                    return d;
+                },
+                {10, 10},
+                {Look::Normal}});
+}
+
+TEST_F(ControlLooksTest, ColorOpacityPicker) {
+    // The colour part active, pressed on the hue marker (which darkens while dragged); then the
+    // opacity part active, with the colour part pale.
+    checkLooks({"color-opacity-picker",
+                [](vqWindow* host) {
+                    auto p = std::make_unique<vqColorOpacityPicker>(vqRect(5, 5, 285, 163), host,
+                                                                    4, 5);
+                    p->setColor(vqColor(10000, 40000, 50000, vqColor::kHSV), true, true);
+                    return p;
+                },
+                {static_cast<int>(9 + 261 * (10000 / 65535.0)), 10},
+                {Look::Normal, Look::Pressed}});
+    checkLooks({"color-opacity-picker-opacity",
+                [](vqWindow* host) {
+                    auto p = std::make_unique<vqColorOpacityPicker>(vqRect(5, 5, 285, 163), host,
+                                                                    4, 5);
+                    p->setMode(1);
+                    p->setOpacity(0.4);
+                    return p;
+                },
+                {250, 60},
+                {Look::Normal}});
 }
 
 }  // namespace
