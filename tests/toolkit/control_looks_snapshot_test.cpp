@@ -430,6 +430,8 @@ TEST_F(ControlLooksTest, TransformEditor) {
     vqTransform::setProportionLocked(true);
     checkLooks({"transform-editor", make(false), {20, 20}, {Look::Normal}});
     checkLooks({"transform-editor-compact", make(true), {20, 20}, {Look::Normal}});
+}
+
 TEST_F(ControlLooksTest, ColorSwatch) {
     checkLooks({"color-swatch",
                 [](vqWindow* host) {
