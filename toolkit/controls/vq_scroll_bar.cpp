@@ -23,14 +23,6 @@ int toInt(double v) {
     return int(std::clamp(v, double(INT_MIN), double(INT_MAX)));
 }
 
-void line(vqDevice& device, const vqColor& color, int x0, int y0, int x1, int y1) {
-    vqPen pen(1, &color);
-    pen.selectInto(&device);
-    device.moveTo(x0, y0);
-    device.lineTo(x1, y1);
-    pen.deselect();
-}
-
 // The light top-left and dark bottom-right edges of arrow boxes and the thumb.
 void drawEdges(vqDevice& device, const vqRect& r) {
     vqColor light(16), dark(17);
@@ -288,16 +280,16 @@ void vqScrollbar::drawThumb(vqDevice& device, bool vertical, bool, const vqRect&
         vqColor light(16), dark(17);
         for (int d : {-1, -4, 2}) {
             if (vertical) {
-                line(device, light, r.left() + 3, cy + d, r.right() - 4, cy + d);
+                vqDrawLine(device, light, r.left() + 3, cy + d, r.right() - 4, cy + d);
             } else {
-                line(device, light, cx + d, r.top() + 3, cx + d, r.bottom() - 5);
+                vqDrawLine(device, light, cx + d, r.top() + 3, cx + d, r.bottom() - 5);
             }
         }
         for (int d : {0, -3, 3}) {
             if (vertical) {
-                line(device, dark, r.left() + 4, cy + d, r.right() - 3, cy + d);
+                vqDrawLine(device, dark, r.left() + 4, cy + d, r.right() - 3, cy + d);
             } else {
-                line(device, dark, cx + d, r.top() + 4, cx + d, r.bottom() - 4);
+                vqDrawLine(device, dark, cx + d, r.top() + 4, cx + d, r.bottom() - 4);
             }
         }
     }

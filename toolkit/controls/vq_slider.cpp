@@ -27,14 +27,6 @@ vqColor grey(int level) {
                    vqColor::kRGB);
 }
 
-void line(vqDevice& device, const vqColor& color, int x0, int y0, int x1, int y1) {
-    vqPen pen(1, &color);
-    pen.selectInto(&device);
-    device.moveTo(x0, y0);
-    device.lineTo(x1, y1);
-    pen.deselect();
-}
-
 // Digits after the point for a displayed value: the format's one precision digit.
 int precision(int decimals) {
     return std::clamp(decimals, 0, 9);
@@ -719,7 +711,7 @@ bool vqSlider::onCommand(vqEvent& event) {
 
 void vqSlider::drawTrack(vqDevice& device) {
     int ty = getTrackY();
-    line(device, grey(0), getTrackLeft(), ty, getTrackRight() + 1, ty);
+    vqDrawLine(device, grey(0), getTrackLeft(), ty, getTrackRight() + 1, ty);
 }
 
 void vqSlider::drawSlider(vqDevice& device, bool first) {
@@ -734,9 +726,9 @@ void vqSlider::drawSlider(vqDevice& device, bool first) {
     device.fillRegion(region, vqBrush(grey(level)));
     device.frameRegion(region, vqBrush(vqColor(6)));
     if (handlesBelow_) {
-        line(device, vqColor(5), left + 1, top + 1, right + 1, top + 1);
+        vqDrawLine(device, vqColor(5), left + 1, top + 1, right + 1, top + 1);
     } else {
-        line(device, vqColor(5), left, top, right + 2, top);
+        vqDrawLine(device, vqColor(5), left, top, right + 2, top);
     }
 }
 

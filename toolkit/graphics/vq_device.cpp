@@ -41,6 +41,14 @@ platform::Rgb vqDrawingColor(const vqColor& color) {
             uint8_t(color.getBlue() >> 8)};
 }
 
+void vqDrawLine(vqDevice& device, const vqColor& color, int x0, int y0, int x1, int y1) {
+    vqPen pen(1, &color);
+    pen.selectInto(&device);
+    device.moveTo(x0, y0);
+    device.lineTo(x1, y1);
+    pen.deselect();
+}
+
 // ---- vqDevice ----
 
 vqDevice::vqDevice(vqWindow* window, bool acquireNow) {

@@ -180,6 +180,10 @@ class vqPen : public vqDrawingItem {
     platform::Pen previous_;
 };
 
+// A solid line one pixel wide in the colour from (x0, y0) to (x1, y1), the end point excluded;
+// the device's pen is put back afterwards.
+void vqDrawLine(vqDevice& device, const vqColor& color, int x0, int y0, int x1, int y1);
+
 class vqBrush : public vqDrawingItem {
   public:
     explicit vqBrush(const vqColor& color);
