@@ -16,6 +16,7 @@
 #include "toolkit/controls/vq_edit_field.h"
 #include "toolkit/controls/vq_scroll_button.h"
 #include "toolkit/controls/vq_width_marker.h"
+#include "toolkit/graphics/vq_picture.h"
 
 namespace displaytest {
 namespace {
@@ -29,6 +30,7 @@ class NumberFieldMarkerDisplayTest : public DisplayTest {
         capEd.reset();
         marker.reset();
         divider.reset();
+        freePictureCache();  // the spin button's shared pictures live until the program frees them
         DisplayTest::TearDown();
     }
     static std::vector<std::string> at(vqWindow* w, int x, int y) {

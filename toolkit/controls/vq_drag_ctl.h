@@ -13,8 +13,8 @@
 // the pointer accepts the drag and clears the feedback flag in its onDragOver.
 //
 // The program's current drag kind: set at every press to the pressed control's getDragKind (or
-// by publishDragKind, for a drag begun from another handler) and cleared at every release. A
-// control whose kind is not 0 drags even when canStartDrag says no.
+// by publishDragKind, for a drag begun from another handler) and cleared at every release. While
+// it is not 0 a drag starts whatever canStartDrag says.
 //
 // Row sweeps: while pressed, a control whose track-while-idle flag is set tells its parent the
 // number of its own heights the pointer is below it (negative: above) each time that number
