@@ -150,6 +150,21 @@ def bar(w, h, top):
     return p
 
 
+def spin_button(held, enabled=True):
+    """The number field's spin button, 14 x 17: an up arrow over a down arrow; the held half
+    (0 none, 1 upper, 2 lower) sunk in a darker face."""
+    p = Picture(14, 17, LIGHT + (255,))
+    ink = (40, 40, 40) if enabled else (150, 150, 150)
+    if held:
+        top = 0 if held == 1 else 8
+        p.rect(1, top + 1, 13, top + 8, (170, 170, 170))
+    p.frame(0, 0, 14, 17, (100, 100, 100))
+    p.rect(1, 8, 13, 9, (100, 100, 100))
+    p.polygon([(7, 2), (11, 6.5), (3, 6.5)], ink)
+    p.polygon([(3, 10.5), (11, 10.5), (7, 15)], ink)
+    return p
+
+
 def arrow_cursor(kind):
     p = Picture(32, 32)
     white, black = (255, 255, 255), (0, 0, 0)
@@ -267,6 +282,10 @@ def main():
     missing_picture(37, 32, 4).save(os.path.join(b, "1080-missing-thumbnail.png"))
     banded_placeholder("IMAGE", 10).save(os.path.join(b, "365-image-placeholder.png"))
     banded_placeholder("LAYER MAP", 6).save(os.path.join(b, "339-layer-map-placeholder.png"))
+    spin_button(0).save(os.path.join(b, "1087-spin-button.png"))
+    spin_button(1).save(os.path.join(b, "1088-spin-button-up.png"))
+    spin_button(2).save(os.path.join(b, "1089-spin-button-down.png"))
+    spin_button(0, enabled=False).save(os.path.join(b, "20635-spin-button-disabled.png"))
 
     c = os.path.join(ROOT, "cursors")
     arrow_cursor("reorder").save(os.path.join(c, "360-tab-reorder.png"))

@@ -31,8 +31,10 @@
 #include "tests/support/fonts_config.h"
 #include "tests/support/reference_pictures.h"
 #include "toolkit/controls/vq_background_chooser.h"
+#include "toolkit/controls/vq_cap_ed.h"
 #include "toolkit/controls/vq_color_control.h"
 #include "toolkit/controls/vq_color_opacity_picker.h"
+#include "toolkit/controls/vq_divider.h"
 #include "toolkit/controls/vq_dropper.h"
 #include "toolkit/controls/vq_edit_field.h"
 #include "toolkit/controls/vq_fill.h"
@@ -46,6 +48,7 @@
 #include "toolkit/controls/vq_scroll_button.h"
 #include "toolkit/controls/vq_slider.h"
 #include "toolkit/controls/vq_transform.h"
+#include "toolkit/controls/vq_width_marker.h"
 #include "toolkit/graphics/vq_picture.h"
 #include "toolkit_fixture.h"
 
@@ -497,6 +500,68 @@ TEST_F(ControlLooksTest, ColorOpacityPicker) {
                 },
                 {250, 60},
                 {Look::Normal}});
+}
+
+TEST_F(ControlLooksTest, Dividers) {
+    const vqColor grey(0x3C3C, 0x3C3C, 0x3C3C, vqColor::kRGB);
+    checkLooks({"divider-horizontal",
+                [grey](vqWindow* host) {
+                    return std::make_unique<vqDivider>(vqRect(10, 10, 110, 14), host, grey, false);
+                },
+                {5, 1},
+                {Look::Normal}});
+    checkLooks({"divider-vertical-darker",
+                [grey](vqWindow* host) {
+                    return std::make_unique<vqDivider>(vqRect(10, 10, 14, 60), host, grey, true);
+                },
+                {1, 5},
+                {Look::Normal}});
+}
+
+TEST_F(ControlLooksTest, WidthMarker) {
+    // Pressed on the marker, which darkens while held.
+    checkLooks({"width-marker",
+                [](vqWindow* host) {
+                    auto marker = std::make_unique<vqWidthMarker>(vqRect(10, 10, 210, 22), host,
+                                                                  60, 50.0, 10000.0, 120.0);
+                    marker->setOffset(20);
+                    return marker;
+                },
+                {100, 4},
+                {Look::Normal, Look::Pressed, Look::Disabled}});
+}
+
+// The labelled number field lays its parts out in its parent: pictured in a panel of its own
+// that passes the looks on to it.
+class CapEdLooksPanel : public vqControl {
+  public:
+    explicit CapEdLooksPanel(vqWindow* host) : vqControl(vqRect(10, 10, 150, 90), host, "", 0) {
+        create();
+        capEd = std::make_unique<vqCapEd>(this, 33, "Depth", false, 50, 10, 40, 12.5, 1.0, 10.0,
+                                          60, true);
+        above = std::make_unique<vqCapEd>(this, 34, "Bevel", true, 50, 60, 60, 3.0, 1.0, 10.0,
+                                          60, true);
+        above->moveTo(50, 60);  // placed 18 pixels under its caption
+    }
+    ~CapEdLooksPanel() override {
+        above.reset();
+        capEd.reset();
+    }
+    void disable() override {
+        capEd->disable();
+        above->disable();
+    }
+    bool takeTabFocus() override { return capEd->takeTabFocus(); }
+
+    std::unique_ptr<vqCapEd> capEd;
+    std::unique_ptr<vqCapEd> above;
+};
+
+TEST_F(ControlLooksTest, CaptionWithNumberField) {
+    checkLooks({"cap-ed",
+                [](vqWindow* host) { return std::make_unique<CapEdLooksPanel>(host); },
+                {5, 5},
+                {Look::Normal, Look::Disabled, Look::Focused}});
 }
 
 }  // namespace

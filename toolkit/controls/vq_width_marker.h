@@ -1,0 +1,68 @@
+#pragma once
+// vqWidthMarker: a thin strip with one triangular marker (tip down) that the user drags sideways.
+// The marker's position is a value in content pixels: the owner's offset is added to the pointer
+// x to give the position and subtracted again to draw it, so the strip can stand for a wider
+// content that scrolls under it. A drag keeps the position between a lower and an upper bound
+// (the upper one wins when they cross); setPosition takes any value as it is.
+//
+// Notifications (type 22): a press sends 1 and then, as the first drag step, 0; each later drag
+// step sends 0 whether or not the position changed; the release sends the click 0 when the
+// pointer is inside, except after a drag released with Shift held. A disabled marker ignores the
+// mouse and draws only its background.
+
+#include "toolkit/controls/vq_control.h"
+
+class vqDevice;
+
+class vqWidthMarker : public vqControl {
+  public:
+    // The marker's half width at its base and the depth of its tip.
+    static constexpr int kHalfWidth = 8;
+    static constexpr int kTipY = 10;
+    static constexpr int kBaseY = 1;
+
+    // No name; offset 0, not dragging; the native window is made here.
+    vqWidthMarker(const vqRect& rect, vqWindow* parent, int id, double lowerBound,
+                  double upperBound, double position);
+    ~vqWidthMarker() override;
+
+    bool onCommand(vqEvent&) override { return false; }
+    bool draw(vqEvent& event) override;
+    bool onMouseDown(vqEvent& event) override;
+    bool onMouseUp(vqEvent& event) override;
+    bool onMouseMove(vqEvent& event) override;
+    // Bounds and position 0, not dragging.
+    void initialize() override;
+
+    virtual void reservedMarkerOperation() {}
+    virtual double getPosition() { return position_; }
+    // As given, not clamped; redraws. A value that is not a number changes nothing.
+    virtual void setPosition(double position);
+    // The bound, and a position beyond it brought to it; redraws. Not a number: nothing.
+    virtual void setLowerBound(double x);
+    virtual void setUpperBound(double x);
+    // Takes effect at the next redraw.
+    virtual void setOffset(int32_t offset) { offset_ = offset; }
+    virtual void drawMarker(vqDevice& device, int height);
+    virtual int getMarkerLeft() { return getPixelPosition() - 6; }
+    virtual int getMarkerRight() { return getPixelPosition() + 6; }
+    // The position truncated toward zero, minus the offset; positions far outside any strip
+    // are kept within kPixelLimit of it.
+    virtual int getPixelPosition();
+    virtual int getClientHeight();
+
+    double getLowerBound() const { return lowerBound_; }
+    double getUpperBound() const { return upperBound_; }
+    int32_t getOffset() const { return offset_; }
+    bool isDragging() const { return dragging_; }
+
+    static constexpr int kPixelLimit = 1000000;
+
+  private:
+    double lowerBound_ = 0;
+    double upperBound_ = 0;
+    int32_t offset_ = 0;
+    double position_ = 0;
+    int32_t pressX_ = 0;
+    bool dragging_ = false;
+};
