@@ -5,12 +5,17 @@
 #include <cmath>
 
 #include "toolkit/controls/vq_button.h"
+#include "toolkit/controls/vq_cap_ed.h"
 #include "toolkit/controls/vq_checkbox.h"
 #include "toolkit/controls/vq_direction_knob.h"
+#include "toolkit/controls/vq_divider.h"
 #include "toolkit/controls/vq_edit_field.h"
+#include "toolkit/controls/vq_fill.h"
 #include "toolkit/controls/vq_menu.h"
 #include "toolkit/controls/vq_picture_button.h"
+#include "toolkit/controls/vq_picture_frame.h"
 #include "toolkit/controls/vq_slider.h"
+#include "toolkit/controls/vq_transform.h"
 
 namespace {
 
@@ -81,4 +86,34 @@ vqDirectionKnob* vqMakeDirectionKnob(vqWindow* parent, int x, int y, int id, con
                                      double value1, double value2, bool twoValues) {
     return new vqDirectionKnob(name, vqRect(x, y, x + kBuiltKnobWidth, y + kBuiltKnobHeight),
                                parent, id, value1, value2, twoValues, true, true);
+}
+
+vqPictureFrame* vqMakePictureFrame(vqWindow* parent, int x, int y, int w, int h, int id) {
+    return new vqPictureFrame(vqRect(x, y, x + w, y + h), parent, id);
+}
+
+vqTransform* vqMakeTransform(vqWindow* parent, int x, int y, int w, int id, bool withPivot,
+                             bool compact) {
+    const int h = compact ? vqTransform::kCompactHeight : vqTransform::kHeight;
+    return new vqTransform(vqRect(x, y, x + w, y + h), parent, id, withPivot, compact);
+}
+
+vqCapEd* vqMakeCapEd(vqWindow* parent, int x, int y, int captionWidth, int fieldWidth, int id,
+                     const char* label, double value, double step, double largeStep) {
+    return new vqCapEd(parent, id, label, false, x, y, captionWidth, value, step, largeStep,
+                       fieldWidth, true);
+}
+
+vqDivider* vqMakeVerticalDivider(vqWindow* parent, int x, int y, int h) {
+    return new vqDivider(vqRect(x, y, x + kBuiltDividerThickness, y + h), parent, vqDividerColor,
+                         true);
+}
+
+vqDivider* vqMakeHorizontalDivider(vqWindow* parent, int x, int y, int w) {
+    return new vqDivider(vqRect(x, y, x + w, y + kBuiltDividerThickness), parent, vqDividerColor,
+                         true);
+}
+
+vqFill* vqMakeFill(vqWindow* parent, int x, int y, int w, int h) {
+    return new vqFill(vqRect(x, y, x + w, y + h), parent, vqDividerColor, true);
 }

@@ -11,18 +11,24 @@
 #include "toolkit/controls/vq_caption.h"  // vqMakeCaption, the one-line label
 
 class vqButton;
+class vqCapEd;
 class vqCheckbox;
 class vqDirectionKnob;
+class vqDivider;
 class vqEditField;
+class vqFill;
 class vqMenu;
 class vqPictureButton;
+class vqPictureFrame;
 class vqSlider;
+class vqTransform;
 class vqWindow;
 
 // The colour of the dividers and fills the builders make: 0x6666 in each channel.
 inline const vqColor vqDividerColor{0x6666, 0x6666, 0x6666, vqColor::kRGB};
 
 // Standard heights.
+inline constexpr int kBuiltDividerThickness = 2;
 inline constexpr int kBuiltFieldHeight = 16;     // edit fields, menus, buttons, check boxes
 inline constexpr int kBuiltTallCheckboxHeight = 32;
 inline constexpr int kBuiltSliderHeight = 28;
@@ -56,3 +62,17 @@ vqButton* vqMakeButton(vqWindow* parent, int x, int y, int w, int id, const char
 // it.
 vqDirectionKnob* vqMakeDirectionKnob(vqWindow* parent, int x, int y, int id, const char* name,
                                      double value1, double value2, bool twoValues);
+// (x, y, x + w, y + h).
+vqPictureFrame* vqMakePictureFrame(vqWindow* parent, int x, int y, int w, int h, int id);
+// (x, y, x + w, y + 85) when compact, else (x, y, x + w, y + 105).
+vqTransform* vqMakeTransform(vqWindow* parent, int x, int y, int w, int id, bool withPivot,
+                             bool compact);
+// A numeric field fieldWidth wide with its top-left corner at (x, y), the label captionWidth wide
+// to its left and the spin button after it.
+vqCapEd* vqMakeCapEd(vqWindow* parent, int x, int y, int captionWidth, int fieldWidth, int id,
+                     const char* label, double value, double step, double largeStep);
+// (x, y, x + 2, y + h) and (x, y, x + w, y + 2), in the divider colour.
+vqDivider* vqMakeVerticalDivider(vqWindow* parent, int x, int y, int h);
+vqDivider* vqMakeHorizontalDivider(vqWindow* parent, int x, int y, int w);
+// (x, y, x + w, y + h), filled in the divider colour.
+vqFill* vqMakeFill(vqWindow* parent, int x, int y, int w, int h);

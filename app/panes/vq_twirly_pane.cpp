@@ -8,13 +8,18 @@
 
 #include "app/panes/vq_control_builders.h"
 #include "toolkit/controls/vq_button.h"
+#include "toolkit/controls/vq_cap_ed.h"
 #include "toolkit/controls/vq_caption.h"
 #include "toolkit/controls/vq_checkbox.h"
 #include "toolkit/controls/vq_direction_knob.h"
+#include "toolkit/controls/vq_divider.h"
 #include "toolkit/controls/vq_edit_field.h"
+#include "toolkit/controls/vq_fill.h"
 #include "toolkit/controls/vq_menu.h"
 #include "toolkit/controls/vq_picture_button.h"
+#include "toolkit/controls/vq_picture_frame.h"
 #include "toolkit/controls/vq_slider.h"
+#include "toolkit/controls/vq_transform.h"
 #include "toolkit/graphics/vq_device.h"
 #include "toolkit/graphics/vq_offscreen_device.h"
 
@@ -257,6 +262,39 @@ bool vqTwirlyPane::draw(vqEvent&) {
 
 int vqTwirlyPane::labelWidth(const char* text) {
     return contents_->measureTextWidth(text, true);
+}
+
+vqPictureFrame* vqTwirlyPane::addPictureFrame(int x, int y, int w, int h, int id) {
+    return adopt(vqMakePictureFrame(contents_, x, y, w, h, id));
+}
+
+vqTransform* vqTwirlyPane::addTransform(int x, int y, int w, int id, bool withPivot,
+                                        bool compact) {
+    return adopt(vqMakeTransform(contents_, x, y, w, id, withPivot, compact));
+}
+
+vqCapEd* vqTwirlyPane::addCapEd(int x, int y, int captionWidth, int id, const char* label,
+                                double value, double step, double largeStep) {
+    return adopt(vqMakeCapEd(contents_, x, y, captionWidth, kCapEdFieldWidth, id, label, value,
+                             step, largeStep));
+}
+
+vqCapEd* vqTwirlyPane::addWideCapEd(int x, int y, int captionWidth, int id, const char* label,
+                                    double value, double step, double largeStep) {
+    return adopt(vqMakeCapEd(contents_, x, y, captionWidth, kWideCapEdFieldWidth, id, label,
+                             value, step, largeStep));
+}
+
+vqDivider* vqTwirlyPane::addVerticalDivider(int x, int y, int h) {
+    return adopt(vqMakeVerticalDivider(contents_, x, y, h));
+}
+
+vqDivider* vqTwirlyPane::addHorizontalDivider(int x, int y, int w) {
+    return adopt(vqMakeHorizontalDivider(contents_, x, y, w));
+}
+
+vqFill* vqTwirlyPane::addFill(int x, int y, int w, int h) {
+    return adopt(vqMakeFill(contents_, x, y, w, h));
 }
 
 vqPictureButton* vqTwirlyPane::addPictureButton(int x, int y, int w, int h, int id) {

@@ -21,14 +21,19 @@
 #include "toolkit/controls/vq_control.h"
 
 class vqButton;
+class vqCapEd;
 class vqCaption;
 class vqCheckbox;
 class vqDevice;
 class vqDirectionKnob;
+class vqDivider;
 class vqEditField;
+class vqFill;
 class vqMenu;
 class vqPictureButton;
+class vqPictureFrame;
 class vqSlider;
+class vqTransform;
 class vqTwirlyPane;
 
 // The window inside the pane that holds its controls: every command goes on to the pane, and
@@ -55,6 +60,8 @@ class vqTwirlyPane : public vqControl {
     // Add operations' widths.
     static constexpr int kEditFieldWidth = 33;
     static constexpr int kSliderWidth = 142;
+    static constexpr int kCapEdFieldWidth = 33;
+    static constexpr int kWideCapEdFieldWidth = 48;
     static constexpr int kButtonWidth = 62;
     static constexpr int kWideButtonWidth = 135;
 
@@ -108,12 +115,20 @@ class vqTwirlyPane : public vqControl {
     vqControl* getControl(int id) { return findControl(id); }
 
     // ---- The builders: a control in the contents window, with the pane's background, kept ----
+    vqPictureFrame* addPictureFrame(int x, int y, int w, int h, int id);
     vqPictureButton* addPictureButton(int x, int y, int w, int h, int id);
+    // 105 high, or 85 when compact.
+    vqTransform* addTransform(int x, int y, int w, int id, bool withPivot, bool compact);
     // As wide as the text in the 11-pixel interface font.
     vqCaption* addCaption(int x, int y, const char* text);
     vqCaption* addLabel(int x, int y, int w, int h, const char* text);
     // Numeric; a width of 0 or less gives 33.
     vqEditField* addEditField(int x, int y, int id, const char* text, int w);
+    // A labelled number field 33 wide; addWideCapEd's is 48 wide.
+    vqCapEd* addCapEd(int x, int y, int captionWidth, int id, const char* label, double value,
+                      double step, double largeStep);
+    vqCapEd* addWideCapEd(int x, int y, int captionWidth, int id, const char* label,
+                          double value, double step, double largeStep);
     vqMenu* addMenu(int x, int y, int w, int id);
     // 142 wide.
     vqSlider* addSlider(int x, int y, int id, const char* name, double minimum, double maximum,
@@ -125,6 +140,9 @@ class vqTwirlyPane : public vqControl {
     vqButton* addButton(int x, int y, int id, const char* label, bool wide);
     vqDirectionKnob* addDirectionKnob(int x, int y, int id, const char* name, double value1,
                                       double value2, bool twoValues);
+    vqDivider* addVerticalDivider(int x, int y, int h);
+    vqDivider* addHorizontalDivider(int x, int y, int w);
+    vqFill* addFill(int x, int y, int w, int h);
 
     bool isBoxed() const { return boxed_; }
     vqTwirlyPaneContents* getContents() { return contents_; }

@@ -15,13 +15,18 @@
 #include "platform/ui/window_focus.h"
 #include "tests/toolkit/toolkit_fixture.h"
 #include "toolkit/controls/vq_button.h"
+#include "toolkit/controls/vq_cap_ed.h"
 #include "toolkit/controls/vq_caption.h"
 #include "toolkit/controls/vq_checkbox.h"
 #include "toolkit/controls/vq_direction_knob.h"
+#include "toolkit/controls/vq_divider.h"
 #include "toolkit/controls/vq_edit_field.h"
+#include "toolkit/controls/vq_fill.h"
 #include "toolkit/controls/vq_menu.h"
 #include "toolkit/controls/vq_picture_button.h"
+#include "toolkit/controls/vq_picture_frame.h"
 #include "toolkit/controls/vq_slider.h"
+#include "toolkit/controls/vq_transform.h"
 #include "toolkit/graphics/vq_picture.h"
 
 namespace {
@@ -355,6 +360,32 @@ TEST_F(ControlBuildersTest, FreeBuildersMakeTheirKindAtItsStandardSize) {
     EXPECT_STREQ(knob->getName(), "Angle");
     EXPECT_GT(knob->getDialPicture()->getWidth(), 0);  // the alternate set
 
+    vqPictureFrame* frame = keep(vqMakePictureFrame(p, 5, 6, 64, 48, 50));
+    EXPECT_EQ(rectOf(frame), vqRect(5, 6, 69, 54));
+    EXPECT_EQ(frame->getId(), 50);
+    EXPECT_EQ(rectOf(keep(vqMakeTransform(p, 5, 6, 240, 51, true, false))), vqRect(5, 6, 245, 111));
+    EXPECT_EQ(rectOf(keep(vqMakeTransform(p, 5, 6, 240, 52, false, true))), vqRect(5, 6, 245, 91));
+
+    vqCapEd* number = keep(vqMakeCapEd(p, 40, 6, 12, 48, 53, "X", 2.5, 10, 50));
+    EXPECT_EQ(rectOf(number->getEditField()), vqRect(40, 6, 88, 23));
+    EXPECT_EQ(number->getCaptionWidth(), 12);
+    EXPECT_FALSE(number->isCaptionAbove());
+    EXPECT_TRUE(number->getEditField()->isDigitsOnly());
+    EXPECT_EQ(number->getValue(), 2.5);
+
+    vqDivider* vertical = keep(vqMakeVerticalDivider(p, 5, 6, 40));
+    EXPECT_EQ(rectOf(vertical), vqRect(5, 6, 7, 46));
+    vqDivider* horizontal = keep(vqMakeHorizontalDivider(p, 5, 6, 40));
+    EXPECT_EQ(rectOf(horizontal), vqRect(5, 6, 45, 8));
+    vqFill* fill = keep(vqMakeFill(p, 5, 6, 30, 20));
+    EXPECT_EQ(rectOf(fill), vqRect(5, 6, 35, 26));
+    for (const vqColor* c : {vertical->getColor(), horizontal->getColor(), fill->getColor()}) {
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(*c, vqDividerColor);
+    }
+    EXPECT_TRUE(vertical->isDarker());
+    EXPECT_TRUE(fill->isOutline());
+
     EXPECT_EQ(vqDividerColor, vqColor(0x6666, 0x6666, 0x6666, vqColor::kRGB));
     EXPECT_EQ(vqDividerColor.getRed() / 257, 102);
     for (const auto& w : made)
@@ -392,8 +423,26 @@ TEST_F(ControlBuildersTest, ThePanesBuildersPlaceSizeColourAndKeepTheirControls)
          vqRect(150, 120, 170, 140)},
         {"direction knob", pane->addDirectionKnob(5, 135, 31, "Angle", 0, 0, false),
          vqRect(5, 135, 140, 175)},
+        {"picture frame", pane->addPictureFrame(150, 150, 64, 48, 32), vqRect(150, 150, 214, 198)},
+        {"transform", pane->addTransform(5, 180, 240, 33, false, false), vqRect(5, 180, 245, 285)},
+        {"compact transform", pane->addTransform(5, 290, 240, 34, true, true),
+         vqRect(5, 290, 245, 375)},
+        {"vertical divider", pane->addVerticalDivider(250, 5, 60), vqRect(250, 5, 252, 65)},
+        {"horizontal divider", pane->addHorizontalDivider(5, 380, 200), vqRect(5, 380, 205, 382)},
+        {"fill", pane->addFill(210, 380, 20, 10), vqRect(210, 380, 230, 390)},
     };
-    ASSERT_EQ(pane->builtControlCount(), int(std::size(cases)));
+    // The labelled number fields: the field at the place, 33 or 48 wide.
+    vqCapEd* narrow = pane->addCapEd(60, 400, 12, 20, "X", 0, 10, 50);
+    vqCapEd* wide = pane->addWideCapEd(60, 420, 12, 21, "Y", 0, 10, 50);
+    EXPECT_EQ(rectOf(narrow->getEditField()), vqRect(60, 400, 93, 417));
+    EXPECT_EQ(rectOf(wide->getEditField()), vqRect(60, 420, 108, 437));
+    for (vqCapEd* number : {narrow, wide}) {
+        EXPECT_EQ(number->getParent(), contents);
+        ASSERT_NE(number->getBackgroundColor(), nullptr);
+        EXPECT_EQ(*number->getBackgroundColor(), vqTwirlyPane::background());
+    }
+    ASSERT_EQ(pane->builtControlCount(), int(std::size(cases)) + 2);
+    EXPECT_EQ(pane->builtControlAt(int(std::size(cases))), narrow);
     for (int i = 0; i < int(std::size(cases)); ++i) {
         const Case& c = cases[i];
         EXPECT_EQ(rectOf(c.control), c.rect) << c.what;
