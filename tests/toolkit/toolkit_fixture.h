@@ -19,6 +19,7 @@
 #include "platform/ui/test_modal.h"
 #include "platform/ui/window.h"
 #include "resources/product_resources.h"
+#include "toolkit/graphics/vq_picture.h"
 #include "toolkit/window/vq_event.h"
 #include "toolkit/window/vq_loops.h"
 #include "toolkit/window/vq_shell_services.h"
@@ -186,6 +187,8 @@ class ToolkitTest : public testing::Test {
         for (auto it = owned_.rbegin(); it != owned_.rend(); ++it)
             it->reset();
         owned_.clear();
+        // The controls' stock pictures stay cached for the program's life; a test ends it.
+        freePictureCache();
         vqSetAppWindows(nullptr, nullptr, nullptr);
         vqIdleRedrawList().clear();
         platform::shutdown();
