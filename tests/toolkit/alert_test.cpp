@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/beep.h"
+#include "platform/draw/font.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/key.h"
 #include "platform/ui/platform_ui.h"
@@ -281,7 +282,10 @@ TEST_F(ToolTipTest, TheHelpPopUpIsPlacedSizedAndExpanded) {
         popup.popUp(owner, "Tip", "More about it", 150, 150, false);
         vqRect collapsed;
         popup.getClientRect(collapsed);
-        int tipWidth = owner->measureTextWidth("Tip", true);
+        platform::Font popupFont;  // the pop-up's whole-pixel 11-pixel Arial
+        popupFont.face = "Arial";
+        popupFont.px = 11;
+        int tipWidth = platform::textExtent(popupFont, "Tip").width;
         EXPECT_EQ(collapsed.width(), tipWidth + 10 + vqToolTipWindow::kMarkerWidth);
         T::mouse(popup.getNativeHandle(), T::MouseAction::Move, {3, 3});
         T::pumpUntilIdle();

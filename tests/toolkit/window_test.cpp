@@ -8,6 +8,7 @@
 #include "platform/ui/window_focus.h"
 #include "platform/ui/window_geometry.h"
 #include "tests/support/fonts_config.h"
+#include "toolkit/graphics/vq_device.h"
 #include "toolkit/window/vq_window_proc.h"
 #include "toolkit_fixture.h"
 
@@ -329,10 +330,12 @@ TEST_F(WindowTest, TextIsMeasuredInTheInterfaceFont) {
     int large = t->measureTextWidth("Render Movie", false);
     EXPECT_GT(small, 40);
     EXPECT_GT(large, small);
-    platform::Font arial;
-    arial.face = "Arial";
-    arial.px = 11;
-    EXPECT_EQ(small, platform::textExtent(arial, "Render Movie").width);
+    // As a caption of the small style font draws it, margins included.
+    vqDevice device(t, false);
+    vqFont styleFont(0);
+    styleFont.selectInto(&device);
+    EXPECT_EQ(small, device.getTextWidth("Render Movie"));
+    styleFont.deselect();
     EXPECT_EQ(t->measureTextWidth("", true), 0);
     EXPECT_EQ(t->measureTextWidth(nullptr, false), 0);
 }

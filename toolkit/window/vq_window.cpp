@@ -14,6 +14,7 @@
 #include "platform/ui/platform_ui.h"
 #include "platform/ui/window.h"
 #include "platform/ui/window_geometry.h"
+#include "toolkit/graphics/vq_device.h"
 #include "toolkit/graphics/vq_layer_rect.h"
 #include "toolkit/graphics/vq_picture.h"
 #include "toolkit/window/vq_loops.h"
@@ -406,8 +407,13 @@ bool vqWindow::onDrop(vqDragCtl*, vqEvent&) {
 }
 
 int vqWindow::measureTextWidth(const char* text, bool small) {
-    platform::Font font;
-    font.face = "Arial";
-    font.px = small ? 11 : 14;
-    return platform::textExtent(font, text ? text : "").width;
+    if (!text || !*text) return 0;
+    // Measured as captions and labels draw it, in the style font's smooth face with its margins,
+    // so that a caption made as wide as this shows all of its text.
+    vqDevice device(this, false);
+    vqFont font(small ? 0 : 2);
+    font.selectInto(&device);
+    const int width = device.getTextWidth(text);
+    font.deselect();
+    return width;
 }
