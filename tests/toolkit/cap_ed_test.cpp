@@ -28,25 +28,6 @@ namespace Key = platform::Key;
 
 constexpr int kCapEdId = 31;
 
-// A tabbed panel that logs the commands it receives as "id:value".
-class CapEdPanel : public vqTabbedWindow {
-  public:
-    explicit CapEdPanel(Log& log)
-        : vqTabbedWindow({100, 100, 500, 300}, nullptr, "panel",
-                         vqWindowOptions{.topLevel = true}),
-          log_(log) {
-        setCenterOnCreate(false);
-        create();
-    }
-    bool onCommand(vqEvent& e) override {
-        log_.push_back(std::to_string(e.id) + ":" + std::to_string(e.value));
-        return vqTabbedWindow::onCommand(e);
-    }
-
-  private:
-    Log& log_;
-};
-
 struct CapEdShape {
     bool above = false;
     int x = 100, y = 40;
@@ -59,7 +40,7 @@ class CapEdTest : public ToolkitTest {
   protected:
     void SetUp() override {
         ToolkitTest::SetUp();
-        panel = std::make_unique<CapEdPanel>(log);
+        panel = std::make_unique<LoggingPanel>(log, vqRect(100, 100, 500, 300));
         platform::setActive(panel->getNativeHandle());
     }
     void TearDown() override {
@@ -87,7 +68,7 @@ class CapEdTest : public ToolkitTest {
         return r;
     }
 
-    std::unique_ptr<CapEdPanel> panel;
+    std::unique_ptr<LoggingPanel> panel;
     std::vector<std::unique_ptr<vqCapEd>> made;
 };
 

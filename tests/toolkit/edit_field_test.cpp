@@ -20,30 +20,6 @@ namespace T = platform::test;
 namespace Key = platform::Key;
 namespace Mod = platform::Mod;
 
-// A tabbed panel that logs the notifications it receives as "id:value".
-class Panel : public vqTabbedWindow {
-  public:
-    explicit Panel(Log& log)
-        : vqTabbedWindow({100, 100, 600, 400}, nullptr, "panel",
-                         vqWindowOptions{.topLevel = true}),
-          log_(log) {
-        setCenterOnCreate(false);
-        create();
-    }
-    bool onCommand(vqEvent& e) override {
-        log_.push_back(std::to_string(e.id) + ":" + std::to_string(e.value));
-        return vqTabbedWindow::onCommand(e);
-    }
-    // Space handed on by a field.
-    bool onKeyDown(vqEvent& e) override {
-        log_.push_back("key:" + std::to_string(e.key));
-        return false;
-    }
-
-  private:
-    Log& log_;
-};
-
 struct FieldOptions {
     bool digitsOnly = false;
     bool multiLine = false;
@@ -56,7 +32,7 @@ class EditFieldTest : public ToolkitTest {
   protected:
     void SetUp() override {
         ToolkitTest::SetUp();
-        panel = std::make_unique<Panel>(log);
+        panel = std::make_unique<LoggingPanel>(log, vqRect(100, 100, 600, 400), true);
         platform::setActive(panel->getNativeHandle());
     }
     void TearDown() override {
@@ -86,7 +62,7 @@ class EditFieldTest : public ToolkitTest {
         take();
     }
 
-    std::unique_ptr<Panel> panel;
+    std::unique_ptr<LoggingPanel> panel;
     std::vector<std::unique_ptr<vqEditField>> fields;
 };
 

@@ -23,6 +23,7 @@
 #include "toolkit/window/vq_event.h"
 #include "toolkit/window/vq_loops.h"
 #include "toolkit/window/vq_shell_services.h"
+#include "toolkit/window/vq_tabbed_window.h"
 #include "toolkit/window/vq_user_messages.h"
 #include "toolkit/window/vq_window.h"
 #include "tests/support/user_messages_recorder.h"
@@ -161,6 +162,32 @@ inline vqRect placeInParent(const vqWindow* w) {
 
 // Records the shell's answers the toolkit asks for.
 // The messages shown are the recorder's.
+// A top-level tabbed panel that logs the commands it receives as "id:value" and, when asked, the
+// keys its fields hand on to it as "key:N".
+class LoggingPanel : public vqTabbedWindow {
+  public:
+    LoggingPanel(Log& log, const vqRect& rect, bool logKeys = false)
+        : vqTabbedWindow(rect, nullptr, "panel", vqWindowOptions{.topLevel = true}),
+          log_(log),
+          logKeys_(logKeys) {
+        setCenterOnCreate(false);
+        create();
+    }
+    bool onCommand(vqEvent& e) override {
+        log_.push_back(std::to_string(e.id) + ":" + std::to_string(e.value));
+        return vqTabbedWindow::onCommand(e);
+    }
+    bool onKeyDown(vqEvent& e) override {
+        if (!logKeys_) return vqTabbedWindow::onKeyDown(e);
+        log_.push_back("key:" + std::to_string(e.key));
+        return false;
+    }
+
+  private:
+    Log& log_;
+    bool logKeys_;
+};
+
 class FakeShell : public vqShellServices, public UserMessagesRecorder {
   public:
     void stopTimelinePlayback() override { ++playbackStops; }
