@@ -35,11 +35,13 @@ install(CODE "
     endif()
     find_program(tolbrent_update_desktop update-desktop-database)
     if(tolbrent_update_desktop)
-      execute_process(COMMAND \"\${tolbrent_update_desktop}\" -q \"\${tolbrent_share}/applications\")
+      execute_process(COMMAND \"\${tolbrent_update_desktop}\" -q
+                              \"\${tolbrent_share}/applications\")
     endif()
     find_program(tolbrent_update_icons gtk-update-icon-cache)
     if(tolbrent_update_icons AND EXISTS \"\${tolbrent_share}/icons/hicolor/icon-theme.cache\")
-      execute_process(COMMAND \"\${tolbrent_update_icons}\" -q -t -f \"\${tolbrent_share}/icons/hicolor\")
+      execute_process(COMMAND \"\${tolbrent_update_icons}\" -q -t -f
+                              \"\${tolbrent_share}/icons/hicolor\")
     endif()
   endif()
 ")

@@ -13,5 +13,6 @@ void setRenderWindowTitle(vqWindow* window, int menuId, const char* title) {
     platform::setWinText(native, title);
     // The frame's bar shows the Window menu; an id no item has is left alone.
     if (menuId <= 0) return;
-    if (platform::Menu* bar = platform::MenuBar::of(vqGetFrameWindow())) bar->setText(menuId, title);
+    platform::Menu* bar = platform::MenuBar::of(vqGetFrameWindow());
+    if (bar) bar->setText(menuId, title);
 }

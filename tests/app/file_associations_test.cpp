@@ -4,22 +4,14 @@
 #include "app/shell/file_associations.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/test_folders.h"
 
 namespace {
 
 const std::string kSourceIcons = std::string(TOLBRENT_TEST_DATA) + "/../../resources/icons";
-
-std::string fileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The line of the text that begins with the prefix, without the prefix; "" when none.
 std::string lineAfter(const std::string& text, const std::string& prefix) {
@@ -104,24 +96,24 @@ TEST(FileAssociations, WritingPutsEveryFileWhereTheDesktopLooks) {
     ASSERT_EQ(written.size(), 3 + fileAssociations().size());
     for (const std::string& file : written)
         EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
-    EXPECT_EQ(fileText(share + "/applications/tolbrent.desktop"),
+    EXPECT_EQ(TestFolders::readFile(share + "/applications/tolbrent.desktop"),
               desktopEntryText("/opt/tolbrent/bin/tolbrent"));
-    EXPECT_EQ(fileText(share + "/mime/packages/tolbrent.xml"), mimePackageText());
-    EXPECT_EQ(fileText(share + "/icons/hicolor/48x48/apps/tolbrent.png"),
-              fileText(kSourceIcons + "/209-program.png"));
-    EXPECT_EQ(fileText(share + "/icons/hicolor/48x48/mimetypes/"
+    EXPECT_EQ(TestFolders::readFile(share + "/mime/packages/tolbrent.xml"), mimePackageText());
+    EXPECT_EQ(TestFolders::readFile(share + "/icons/hicolor/48x48/apps/tolbrent.png"),
+              TestFolders::readFile(kSourceIcons + "/209-program.png"));
+    EXPECT_EQ(TestFolders::readFile(share + "/icons/hicolor/48x48/mimetypes/"
                                "application-x-tolbrent-object-icon.png"),
-              fileText(kSourceIcons + "/226-object.png"));
+              TestFolders::readFile(kSourceIcons + "/226-object.png"));
     // Written again over what is there.
     EXPECT_TRUE(writeDesktopFiles(share, "/usr/bin/tolbrent", kSourceIcons, &why)) << why;
-    EXPECT_EQ(lineAfter(fileText(share + "/applications/tolbrent.desktop"), "Exec="),
-              "\"/usr/bin/tolbrent\" %f");
+    const std::string entry = TestFolders::readFile(share + "/applications/tolbrent.desktop");
+    EXPECT_EQ(lineAfter(entry, "Exec="), "\"/usr/bin/tolbrent\" %f");
 }
 
 TEST(FileAssociations, WhatCannotBeWrittenIsRefusedWithItsReason) {
     TestFolders folders;
     // A file where a folder should be stops root as well as anyone.
-    std::ofstream(folders.path("file")) << "not a folder";
+    TestFolders::writeFile(folders.path("file"), "not a folder");
     struct Case {
         const char* name;
         std::string share, program, icons;

@@ -76,7 +76,9 @@ class RenderWindowRegistryTest : public tktest::ToolkitTest {
         registry->removeRenderWindow(w);
         released.emplace_back(w);
     }
-    std::string menuText(int id) { return platform::MenuBar::of(frame->getNativeHandle())->text(id); }
+    std::string menuText(int id) {
+        return platform::MenuBar::of(frame->getNativeHandle())->text(id);
+    }
     std::vector<vqWindow*> listed() {
         std::vector<vqWindow*> out;
         for (int i = 0; i < registry->count(); ++i)
