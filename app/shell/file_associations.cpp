@@ -69,14 +69,12 @@ fs::path iconFile(const fs::path& folder, int resource) {
     return {};
 }
 
-bool copyIcon(const fs::path& iconFolder, int resource, const fs::path& to, std::string* why) {
-    fs::path from = iconFile(iconFolder, resource);
+bool writeIconFile(const IconFileWriter& writeIcon, int resource, const fs::path& to,
+                   std::string* why) {
     std::error_code error;
-    if (!from.empty()) {
-        fs::create_directories(to.parent_path(), error);
-        if (fs::copy_file(from, to, fs::copy_options::overwrite_existing, error)) return true;
-    }
-    if (why) *why = "cannot copy icon " + std::to_string(resource) + " to " + to.string();
+    fs::create_directories(to.parent_path(), error);
+    if (writeIcon && writeIcon(resource, to.string())) return true;
+    if (why) *why = "cannot write icon " + std::to_string(resource) + " to " + to.string();
     return false;
 }
 
@@ -139,8 +137,17 @@ std::string mimePackageText() {
     return text + "</mime-info>\n";
 }
 
+IconFileWriter iconFilesCopiedFrom(const std::string& iconFolder) {
+    return [folder = fs::path(iconFolder)](int resource, const std::string& path) {
+        fs::path from = iconFile(folder, resource);
+        std::error_code error;
+        return !from.empty() &&
+               fs::copy_file(from, path, fs::copy_options::overwrite_existing, error);
+    };
+}
+
 bool writeDesktopFiles(const std::string& shareFolder, const std::string& programPath,
-                       const std::string& iconFolder, std::string* why,
+                       const IconFileWriter& writeIcon, std::string* why,
                        std::vector<std::string>* written) {
     if (programPath.find('\n') != std::string::npos) {
         if (why) *why = "the program's path holds a line break";
@@ -163,7 +170,7 @@ bool writeDesktopFiles(const std::string& shareFolder, const std::string& progra
                                                          (mimeIconNameOf(association) + ".png"));
     }
     for (const auto& [resource, to] : icons) {
-        if (!copyIcon(iconFolder, resource, to, why)) return false;
+        if (!writeIconFile(writeIcon, resource, to, why)) return false;
         files.push_back(to.string());
     }
     if (written) written->insert(written->end(), files.begin(), files.end());

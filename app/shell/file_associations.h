@@ -7,6 +7,7 @@
 // folder ($XDG_DATA_HOME), where the program may write them again at each start so that a program
 // that was moved or copied still opens its files.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,11 +37,16 @@ std::string desktopEntryText(const std::string& programPath);
 // extensions, any letter case.
 std::string mimePackageText();
 
+// Writes the PNG file of an icon resource to a path whose folder exists; false when it cannot.
+using IconFileWriter = std::function<bool(int iconResource, const std::string& path)>;
+// The writer that copies the icon files of a folder of them ("<id>-<name>.png", resources/icons:
+// what the install has at hand; the running program has its icons compiled in instead).
+IconFileWriter iconFilesCopiedFrom(const std::string& iconFolder);
+
 // Writes into a share folder (/usr/local/share, ~/.local/share): the desktop entry, the MIME
-// package, and the program's and the file types' icons copied from the folder of icon files
-// (resources/icons); folders are made as needed. The paths of the files written are appended to
-// *written when given. False, with the reason in *why, when a file could not be written or an
-// icon file is missing.
+// package, and the program's and the file types' icons through writeIcon; folders are made as
+// needed. The paths of the files written are appended to *written when given. False, with the
+// reason in *why, when a file or an icon could not be written.
 bool writeDesktopFiles(const std::string& shareFolder, const std::string& programPath,
-                       const std::string& iconFolder, std::string* why,
+                       const IconFileWriter& writeIcon, std::string* why,
                        std::vector<std::string>* written = nullptr);

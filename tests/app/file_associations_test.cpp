@@ -87,10 +87,10 @@ TEST(FileAssociations, TheDesktopEntryStartsTheProgramWhateverItsPathHolds) {
 TEST(FileAssociations, WritingPutsEveryFileWhereTheDesktopLooks) {
     TestFolders folders;
     const std::string share = folders.path("share");
+    const IconFileWriter icons = iconFilesCopiedFrom(kSourceIcons);
     std::string why;
     std::vector<std::string> written;
-    ASSERT_TRUE(writeDesktopFiles(share, "/opt/tolbrent/bin/tolbrent", kSourceIcons, &why,
-                                  &written))
+    ASSERT_TRUE(writeDesktopFiles(share, "/opt/tolbrent/bin/tolbrent", icons, &why, &written))
         << why;
     // The entry, the package, the program's icon and one per type, each there.
     ASSERT_EQ(written.size(), 3 + fileAssociations().size());
@@ -101,11 +101,12 @@ TEST(FileAssociations, WritingPutsEveryFileWhereTheDesktopLooks) {
     EXPECT_EQ(TestFolders::readFile(share + "/mime/packages/tolbrent.xml"), mimePackageText());
     EXPECT_EQ(TestFolders::readFile(share + "/icons/hicolor/48x48/apps/tolbrent.png"),
               TestFolders::readFile(kSourceIcons + "/209-program.png"));
-    EXPECT_EQ(TestFolders::readFile(share + "/icons/hicolor/48x48/mimetypes/"
-                               "application-x-tolbrent-object-icon.png"),
+    EXPECT_EQ(TestFolders::readFile(share +
+                                    "/icons/hicolor/48x48/mimetypes/"
+                                    "application-x-tolbrent-object-icon.png"),
               TestFolders::readFile(kSourceIcons + "/226-object.png"));
     // Written again over what is there.
-    EXPECT_TRUE(writeDesktopFiles(share, "/usr/bin/tolbrent", kSourceIcons, &why)) << why;
+    EXPECT_TRUE(writeDesktopFiles(share, "/usr/bin/tolbrent", icons, &why)) << why;
     const std::string entry = TestFolders::readFile(share + "/applications/tolbrent.desktop");
     EXPECT_EQ(lineAfter(entry, "Exec="), "\"/usr/bin/tolbrent\" %f");
 }
@@ -114,22 +115,31 @@ TEST(FileAssociations, WhatCannotBeWrittenIsRefusedWithItsReason) {
     TestFolders folders;
     // A file where a folder should be stops root as well as anyone.
     TestFolders::writeFile(folders.path("file"), "not a folder");
+    const IconFileWriter icons = iconFilesCopiedFrom(kSourceIcons);
+    const IconFileWriter noObjectIcon = [&icons](int resource, const std::string& path) {
+        return resource != 226 && icons(resource, path);
+    };
     struct Case {
         const char* name;
-        std::string share, program, icons;
+        std::string share, program;
+        IconFileWriter writeIcon;
         const char* reason;
     };
     const Case cases[] = {
-        {"line break in the path", folders.path("a"), "/opt/x\n/tolbrent", kSourceIcons,
-         "line break"},
-        {"no icons", folders.path("b"), "/usr/bin/tolbrent", folders.path("none"), "icon 209"},
-        {"share folder not writable", folders.path("file/share"), "/usr/bin/tolbrent",
-         kSourceIcons, "cannot write"},
+        {"line break in the path", folders.path("a"), "/opt/x\n/tolbrent", icons, "line break"},
+        {"no icon files", folders.path("b"), "/usr/bin/tolbrent",
+         iconFilesCopiedFrom(folders.path("none")), "cannot write icon 209"},
+        {"one icon missing", folders.path("c"), "/usr/bin/tolbrent", noObjectIcon,
+         "cannot write icon 226"},
+        {"no icon writer", folders.path("d"), "/usr/bin/tolbrent", nullptr,
+         "cannot write icon 209"},
+        {"share folder not writable", folders.path("file/share"), "/usr/bin/tolbrent", icons,
+         "cannot write"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string why;
-        EXPECT_FALSE(writeDesktopFiles(c.share, c.program, c.icons, &why));
+        EXPECT_FALSE(writeDesktopFiles(c.share, c.program, c.writeIcon, &why));
         EXPECT_NE(why.find(c.reason), std::string::npos) << why;
     }
 }

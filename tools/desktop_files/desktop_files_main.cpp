@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     }
     std::string why;
     std::vector<std::string> written;
-    if (!writeDesktopFiles(argv[1], argv[2], argv[3], &why, &written)) {
+    if (!writeDesktopFiles(argv[1], argv[2], iconFilesCopiedFrom(argv[3]), &why, &written)) {
         std::fprintf(stderr, "%s: %s\n", argv[0], why.c_str());
         return 1;
     }
