@@ -134,6 +134,9 @@ std::string programDataFolder() {
     static const std::string found = [] {
         std::string beside = executableFolder() + "/resources";
         if (isFolder(beside)) return beside;
+        // An installed program: bin/tolbrent with its data in share/tolbrent.
+        std::string installed = parentOf(executableFolder()) + "/share/tolbrent";
+        if (isFolder(installed)) return installed;
         std::string fromBuild = buildTreeResources(executablePath());
         return fromBuild.empty() ? beside : fromBuild;
     }();

@@ -35,8 +35,9 @@ std::string executablePath();
 std::string executableFolder();
 
 // The program's own read-only data: $TOLBRENT_RESOURCES when set; else the "resources" folder
-// beside the executable; else, for a program run from its build tree, the build tree's or the
-// source tree's "resources" folder. The search runs once; the environment is read at each call.
+// beside the executable; else the installed "../share/tolbrent" from the executable's folder;
+// else, for a program run from its build tree, the build tree's or the source tree's "resources"
+// folder. The search runs once; the environment is read at each call.
 std::string programDataFolder();
 
 // The path without trailing '/' characters ("/" itself stays).
