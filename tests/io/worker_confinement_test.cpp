@@ -79,8 +79,8 @@ int confinedWriteAnswer(const ConfinedInputs& in) {
 }
 
 int confinedPlainMemory(const ConfinedInputs&) {
-    void* pages = mmap(nullptr, 1 << 20, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1,
-                       0);
+    void* pages =
+        mmap(nullptr, 1 << 20, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     return confinedOutcome(pages != MAP_FAILED && munmap(pages, 1 << 20) == 0);
 }
 

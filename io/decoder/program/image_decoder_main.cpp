@@ -14,6 +14,8 @@
 // program itself never reads a file: it stops a worker that takes too long or holds too much
 // memory, and says how each request ended. A damaged or hostile file can make the library fail,
 // overrun its buffers or loop; only its worker ends, and the caller refuses the file.
+// A worker says when it takes a request; one that ends before (killed while idle) has read
+// nothing of the file, and the request goes to another worker.
 //
 // It ends when the other end of the socket closes, stopping its workers.
 
@@ -173,18 +175,18 @@ int64_t residentBytes(pid_t pid) {
 // ---------------------------------------------------------------------------------------------
 // Requests
 
-// Hands the offer to a worker with the caller's status pipe; false when no worker could take it
-// (the status pipe is then closed: the caller sees it close without a worker).
-bool offerRequest(std::vector<Worker>& workers, const sigset_t& blocked, Offer& request, int statusFd,
-           const Clock::time_point deadline, int64_t residentLimit) {
-    Worker* worker = ++request.made <= kMostOffers
-                         ? dispatch(workers, blocked, request.bytes.data(),
-                                    request.bytes.size(), request.fds)
-                         : nullptr;
+// Hands the offer to a worker with the caller's status pipe. When no worker can take it, the
+// status pipe is closed: the caller sees it close without a worker.
+void offerRequest(std::vector<Worker>& workers, const sigset_t& blocked, Offer& request,
+                  int statusFd, const Clock::time_point deadline, int64_t residentLimit) {
+    Worker* worker =
+        ++request.made <= kMostOffers
+            ? dispatch(workers, blocked, request.bytes.data(), request.bytes.size(), request.fds)
+            : nullptr;
     if (!worker) {
         request.release();
         close(statusFd);
-        return false;
+        return;
     }
     worker->offer = std::move(request);
     request = Offer();
@@ -193,7 +195,6 @@ bool offerRequest(std::vector<Worker>& workers, const sigset_t& blocked, Offer& 
     worker->deadline = deadline;
     worker->residentLimit = residentLimit;
     worker->stoppedFor = WorkerEnd::kOwnEnd;
-    return true;
 }
 
 // Receives one request and its descriptors and hands it to a worker; false when the other end
@@ -215,9 +216,9 @@ bool receive(std::vector<Worker>& workers, const sigset_t& blocked) {
     Offer request;
     request.bytes.assign(bytes, bytes + n);
     std::copy(fds.begin(), fds.begin() + 4, request.fds);
-    const Clock::time_point deadline =
-        parsed.seconds > 0 ? Clock::now() + std::chrono::seconds(parsed.seconds)
-                           : Clock::time_point::max();
+    const Clock::time_point deadline = parsed.seconds > 0
+                                           ? Clock::now() + std::chrono::seconds(parsed.seconds)
+                                           : Clock::time_point::max();
     offerRequest(workers, blocked, request, fds[4], deadline, residentLimitOf(parsed.memoryLimit));
     return true;
 }
@@ -269,7 +270,7 @@ void reap(std::vector<Worker>& workers, const sigset_t& blocked) {
         if (ended.statusFd >= 0 && !ended.taken && ended.stoppedFor == WorkerEnd::kOwnEnd &&
             ended.offer.made < kMostOffers) {
             offerRequest(workers, blocked, ended.offer, ended.statusFd, ended.deadline,
-                  ended.residentLimit);
+                         ended.residentLimit);
             continue;
         }
         answer(ended, status, ended.stoppedFor);
