@@ -2,7 +2,8 @@
 // TIFF files, which get a fresh worker each) through the program's loader (header checks, the
 // decoder worker, the float conversion) beside libpng's and libjpeg's own decoding of the same
 // files to bytes, and the isolation's cost: the same pictures decoded by the image library in
-// this process and converted the same way.
+// this process and converted the same way. After the table, each kind's bare decoder time over
+// the loader's and over the in-process decoding's, per size (above 1: ours is faster).
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -20,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_ratio.h"
 #include "io/decoded_bitmap_conversion.h"
 #include "io/decoder/library_decoder.h"
 #include "io/image_files.h"
@@ -251,12 +253,18 @@ void sizes(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_FloatImageAlone)->Apply(sizes);
-BENCHMARK(BM_BareLibpng)->Apply(sizes);
-BENCHMARK(BM_LoaderPng)->Apply(sizes);
-BENCHMARK(BM_InProcessPng)->Apply(sizes);
-BENCHMARK(BM_BareLibjpeg)->Apply(sizes);
-BENCHMARK(BM_LoaderJpeg)->Apply(sizes);
-BENCHMARK(BM_InProcessJpeg)->Apply(sizes);
+// Each file through the loader ("ours") and decoded by the image library in this process
+// ("ours_in_process"), beside the bare decoder of its kind ("reference") in the same run.
+BENCHMARK(BM_BareLibpng)->Name("Png/reference")->Apply(sizes);
+BENCHMARK(BM_LoaderPng)->Name("Png/ours")->Apply(sizes);
+BENCHMARK(BM_InProcessPng)->Name("Png/ours_in_process")->Apply(sizes);
+BENCHMARK(BM_BareLibjpeg)->Name("Jpeg/reference")->Apply(sizes);
+BENCHMARK(BM_LoaderJpeg)->Name("Jpeg/ours")->Apply(sizes);
+BENCHMARK(BM_InProcessJpeg)->Name("Jpeg/ours_in_process")->Apply(sizes);
 BENCHMARK(BM_LoaderTiff)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+
+int main(int argc, char** argv) {
+    return benchratio::runWithRatios(argc, argv);
+}

@@ -201,6 +201,46 @@ TEST_F(ImageDecoderProcess, AWorkerDecodesFileAfterFileUntilOneIsDamaged) {
     }
 }
 
+TEST_F(ImageDecoderProcess, ManyFilesShareOneWorkerAndAKilledOneIsReplaced) {
+    // One-pixel grey pictures, each of its own level: the level that comes back, and the worker.
+    auto levelDecoded = [this](uint8_t level, int* worker) {
+        const std::string path =
+            fileWith("grey" + std::to_string(level) + ".png", pngFile(1, 1, 8, 0, {Bytes{level}}));
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        DecoderLimits limits;
+        limits.memoryBytes = int64_t(1) << 30;
+        DecoderOverlap overlap;
+        overlap.prepare = [worker](int process) { *worker = process; };
+        DecodedPicture picture;
+        std::string why;
+        const bool answered = decodeInDecoderProcess(fd, 13, limits, &picture, &why, overlap);
+        close(fd);
+        EXPECT_TRUE(answered) << why;
+        return answered && picture.report.status == DecodeReport::kDecoded
+                   ? int(picture.report.bitmap.palette[picture.pixels()[0]][0])
+                   : -1;
+    };
+    // Forty files, one worker; then that worker is killed between files, and the files after
+    // it share the one that replaces it.
+    int first = -1;
+    for (int i = 0; i < 40; ++i) {
+        int worker = -1;
+        EXPECT_EQ(levelDecoded(uint8_t(i * 5), &worker), i * 5);
+        if (i == 0) first = worker;
+        EXPECT_EQ(worker, first) << i;
+    }
+    ASSERT_GT(first, 0);
+    ASSERT_EQ(kill(first, SIGKILL), 0);
+    int replacement = -1;
+    for (int i = 0; i < 10; ++i) {
+        int worker = -1;
+        EXPECT_EQ(levelDecoded(uint8_t(250 - i), &worker), 250 - i);
+        EXPECT_NE(worker, first);
+        if (i == 0) replacement = worker;
+        EXPECT_EQ(worker, replacement) << i;
+    }
+}
+
 TEST_F(ImageDecoderProcess, PixelsComeBackWhetherReadOrMapped) {
     // Grey pictures of 8 bits a pixel: a small one's rows are read, a large one's mapped.
     for (const uint32_t side : {5u, 700u}) {

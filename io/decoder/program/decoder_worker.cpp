@@ -195,6 +195,9 @@ void runDecoderWorker() {
         DecodeRequest request;
         bool wellFormed = false;
         if (!receive(&request, &wellFormed)) _exit(0);
+        if (!writeAll(kWorkerSocketFd, reinterpret_cast<const uint8_t*>(&kWorkerTook), 1)) {
+            _exit(0);
+        }
         const bool goesOn = wellFormed && decodeOne(request);
         releaseRequest();
         const char answer = goesOn ? kWorkerReady : kWorkerLeaving;

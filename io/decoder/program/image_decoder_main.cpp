@@ -14,6 +14,8 @@
 // program itself never reads a file: it stops a worker that takes too long or holds too much
 // memory, and says how each request ended. A damaged or hostile file can make the library fail,
 // overrun its buffers or loop; only its worker ends, and the caller refuses the file.
+// A worker says when it takes a request; one that ends before (killed while idle) has read
+// nothing of the file, and the request goes to another worker.
 //
 // It ends when the other end of the socket closes, stopping its workers.
 
@@ -50,10 +52,30 @@ constexpr int kWatchMilliseconds = 20;
 // the memory the last pictures it read took, up to 64 MB).
 constexpr size_t kMostIdleWorkers = 4;
 
+// How many workers one request is offered to when each ends before it takes the request.
+constexpr int kMostOffers = 3;
+
 using Clock = std::chrono::steady_clock;
 
 // ---------------------------------------------------------------------------------------------
 // The workers
+
+// A request handed to a worker that has not yet said it took it: kept whole (its bytes and the
+// worker's four descriptors), so that a worker that ends before it reads the request (killed
+// while idle, or unable to confine itself) costs the file nothing: it goes to another.
+struct Offer {
+    std::vector<uint8_t> bytes;
+    int fds[4] = {-1, -1, -1, -1};
+    int made = 0;  // workers it has been handed to
+
+    void release() {
+        for (int& fd : fds) {
+            if (fd >= 0) close(fd);
+            fd = -1;
+        }
+        bytes.clear();
+    }
+};
 
 struct Worker {
     pid_t pid = -1;
@@ -63,13 +85,23 @@ struct Worker {
     int64_t residentLimit = 0;  // 0: none
     WorkerEnd::Reason stoppedFor = WorkerEnd::kOwnEnd;
     bool leaving = false;  // takes no more requests
+    bool taken = false;    // it has said it took the request in hand
+    Offer offer;           // the request in hand until it is taken
 
     bool idle() const { return statusFd < 0 && !leaving; }
 };
 
+// Tells the caller which worker decodes its file: the first thing on the status pipe.
+void announce(const Worker& w) {
+    const int64_t id = w.pid;
+    writeAll(w.statusFd, reinterpret_cast<const uint8_t*>(&id), sizeof id);
+}
+
 // Says how the request in hand ended, on its status pipe, and closes it.
 void answer(Worker& w, int status, WorkerEnd::Reason reason) {
     if (w.statusFd < 0) return;
+    if (!w.taken) announce(w);
+    w.offer.release();
     WorkerEnd end;
     end.status = status;
     end.reason = reason;
@@ -143,6 +175,28 @@ int64_t residentBytes(pid_t pid) {
 // ---------------------------------------------------------------------------------------------
 // Requests
 
+// Hands the offer to a worker with the caller's status pipe. When no worker can take it, the
+// status pipe is closed: the caller sees it close without a worker.
+void offerRequest(std::vector<Worker>& workers, const sigset_t& blocked, Offer& request,
+                  int statusFd, const Clock::time_point deadline, int64_t residentLimit) {
+    Worker* worker =
+        ++request.made <= kMostOffers
+            ? dispatch(workers, blocked, request.bytes.data(), request.bytes.size(), request.fds)
+            : nullptr;
+    if (!worker) {
+        request.release();
+        close(statusFd);
+        return;
+    }
+    worker->offer = std::move(request);
+    request = Offer();
+    worker->statusFd = statusFd;
+    worker->taken = false;
+    worker->deadline = deadline;
+    worker->residentLimit = residentLimit;
+    worker->stoppedFor = WorkerEnd::kOwnEnd;
+}
+
 // Receives one request and its descriptors and hands it to a worker; false when the other end
 // has closed. A malformed request is dropped (its descriptors closed), as if it never came.
 bool receive(std::vector<Worker>& workers, const sigset_t& blocked) {
@@ -151,56 +205,58 @@ bool receive(std::vector<Worker>& workers, const sigset_t& blocked) {
     bool cut = false;
     const long n = receiveWithDescriptors(kControlFd, bytes, sizeof bytes, &fds, &cut);
     if (n <= 0) return false;
-    DecodeRequest request;
+    DecodeRequest parsed;
     const bool wellFormed = fds.size() == size_t(kDecoderRequestFds) && !cut &&
-                            DecodeRequest::parse(bytes, size_t(n), &request);
+                            DecodeRequest::parse(bytes, size_t(n), &parsed);
     if (!wellFormed) {
         for (int fd : fds)
             close(fd);
         return true;
     }
-    const int statusFd = fds[4];
-    Worker* worker = dispatch(workers, blocked, bytes, size_t(n), fds.data());
-    // The worker holds its own copies now; the caller sees its pipes close when it is done.
-    for (int i = 0; i < 4; ++i)
-        close(fds[size_t(i)]);
-    if (!worker) {
-        close(statusFd);  // the caller sees the status pipe close without a worker
-        return true;
-    }
-    const int64_t id = worker->pid;
-    writeAll(statusFd, reinterpret_cast<const uint8_t*>(&id), sizeof id);
-    worker->statusFd = statusFd;
-    worker->deadline = request.seconds > 0
-                           ? Clock::now() + std::chrono::seconds(request.seconds)
-                           : Clock::time_point::max();
-    worker->residentLimit = residentLimitOf(request.memoryLimit);
-    worker->stoppedFor = WorkerEnd::kOwnEnd;
+    Offer request;
+    request.bytes.assign(bytes, bytes + n);
+    std::copy(fds.begin(), fds.begin() + 4, request.fds);
+    const Clock::time_point deadline = parsed.seconds > 0
+                                           ? Clock::now() + std::chrono::seconds(parsed.seconds)
+                                           : Clock::time_point::max();
+    offerRequest(workers, blocked, request, fds[4], deadline, residentLimitOf(parsed.memoryLimit));
     return true;
 }
 
-// Takes a worker's word that it is done with its file: the request ended well (whatever the
-// report says), and the worker is idle again or leaving.
+// Takes a worker's words: that it took the request in hand (the caller then learns which worker
+// decodes its file, and the request's descriptors are the worker's alone), and that it is done
+// with its file: the request ended well (whatever the report says), and the worker is idle again
+// or leaving.
 void hear(Worker& w) {
-    char said = 0;
-    ssize_t n;
-    do {
-        n = read(w.socket, &said, 1);
-    } while (n < 0 && errno == EINTR);
-    if (n < 0 && errno == EAGAIN) return;
-    if (n == 1 && (said == kWorkerReady || said == kWorkerLeaving) && w.statusFd >= 0 &&
-        w.stoppedFor == WorkerEnd::kOwnEnd) {
-        answer(w, 0, WorkerEnd::kOwnEnd);
-        if (said == kWorkerReady) return;
+    for (;;) {
+        char said = 0;
+        const ssize_t n = recv(w.socket, &said, 1, MSG_DONTWAIT);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EAGAIN) return;
+        if (n == 1 && said == kWorkerTook && w.statusFd >= 0 && !w.taken) {
+            w.taken = true;
+            w.offer.release();
+            announce(w);
+            continue;
+        }
+        if (n == 1 && (said == kWorkerReady || said == kWorkerLeaving) && w.statusFd >= 0 &&
+            w.taken && w.stoppedFor == WorkerEnd::kOwnEnd) {
+            answer(w, 0, WorkerEnd::kOwnEnd);
+            if (said == kWorkerReady) continue;
+        }
+        // Leaving, gone, or saying what it may not: it takes no more requests. A request still
+        // in hand is answered (or offered to another worker) when its end is collected.
+        w.leaving = true;
+        if (w.statusFd < 0) kill(w.pid, SIGKILL);
+        return;
     }
-    // Leaving, gone, or saying what it may not: it takes no more requests. A request still in
-    // hand is answered when its end is collected.
-    w.leaving = true;
-    if (w.statusFd < 0) kill(w.pid, SIGKILL);
 }
 
-// Collects the workers that ended and says how the request each had in hand ended.
-void reap(std::vector<Worker>& workers) {
+// Collects the workers that ended and says how the request each had in hand ended. A request
+// the worker never took goes to another worker, up to kMostOffers in all: nothing of the file
+// was read, so its end says nothing about the file (a worker that cannot confine itself ends
+// every time, and the last one's end is the answer).
+void reap(std::vector<Worker>& workers, const sigset_t& blocked) {
     for (;;) {
         int status = 0;
         const pid_t pid = waitpid(-1, &status, WNOHANG);
@@ -208,9 +264,16 @@ void reap(std::vector<Worker>& workers) {
         const auto it = std::find_if(workers.begin(), workers.end(),
                                      [pid](const Worker& w) { return w.pid == pid; });
         if (it == workers.end()) continue;
-        answer(*it, status, it->stoppedFor);
-        close(it->socket);
+        Worker ended = std::move(*it);
         workers.erase(it);
+        close(ended.socket);
+        if (ended.statusFd >= 0 && !ended.taken && ended.stoppedFor == WorkerEnd::kOwnEnd &&
+            ended.offer.made < kMostOffers) {
+            offerRequest(workers, blocked, ended.offer, ended.statusFd, ended.deadline,
+                         ended.residentLimit);
+            continue;
+        }
+        answer(ended, status, ended.stoppedFor);
     }
 }
 
@@ -269,7 +332,7 @@ int serve() {
             while (read(children, &info, sizeof info) > 0) {
             }
         }
-        reap(workers);
+        reap(workers, blocked);
         if (watched[0].revents) {
             open = receive(workers, blocked);
             served = true;

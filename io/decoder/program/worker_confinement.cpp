@@ -40,6 +40,10 @@ constexpr const char* kPlainCalls[] = {
     "sysinfo",
 };
 
+// Calls the sanitizers' runtimes make as a process ends (they look at the signal stack they set
+// up): without them a sanitized worker's every exit is a failed check of theirs.
+constexpr const char* kSanitizerCalls[] = {"sigaltstack"};
+
 bool allow(scmp_filter_ctx filter, const char* name, std::initializer_list<scmp_arg_cmp> args) {
     const int call = seccomp_syscall_resolve_name(name);
     if (call == __NR_SCMP_ERROR) return true;  // not a call of this machine
@@ -66,6 +70,10 @@ bool confineWorker() {
     bool added = true;
     for (const char* name : kPlainCalls)
         added = added && allow(filter.context, name, {});
+    if (kSanitizedBuild) {
+        for (const char* name : kSanitizerCalls)
+            added = added && allow(filter.context, name, {});
+    }
     const pid_t self = getpid();
     added = added &&
             // Memory, never executable: a file cannot bring code of its own to run.
