@@ -9,17 +9,13 @@
 //     TOLBRENT_UPDATE_REFERENCES=1 build/dev/tests/tests_app --gtest_filter='PanelHolderLooks*'
 // writes the picture as its reference; look at it before committing it.
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "app/panels/vq_panel.h"
-#include "platform/ui/paint.h"
 #include "platform/ui/window_focus.h"
 #include "tests/app/recording_panel.h"
-#include "tests/support/reference_pictures.h"
+#include "tests/support/window_pictures.h"
 #include "tests/toolkit/toolkit_fixture.h"
 #include "toolkit/controls/vq_scroll_bar.h"
 #include "toolkit/graphics/vq_device.h"
@@ -87,41 +83,11 @@ class PanelHolderLooksTest : public tktest::ToolkitTest {
         return holder;
     }
 
-    refpictures::Picture hostPicture(int width, int height) {
-        refpictures::Picture p;
-        p.width = width;
-        p.height = height;
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                std::optional<platform::Rgb> c = platform::windowPixel(host->getNativeHandle(),
-                                                                       {x, y});
-                platform::Rgb rgb = c.value_or(platform::Rgb{255, 0, 255});
-                p.rgba.insert(p.rgba.end(), {rgb.r, rgb.g, rgb.b, 255});
-            }
-        }
-        return p;
-    }
-
-    ::testing::AssertionResult matchesReference(const refpictures::Picture& actual,
-                                                const std::string& name) {
-        std::filesystem::create_directories(holderScreenshotFolder());
-        refpictures::writePng(refpictures::actualPicturePath(holderScreenshotFolder(), name),
-                              actual);
-        const std::string reference =
-            std::string(TOLBRENT_TEST_DATA) + "/reference/panels/" + name + ".png";
-        if (const char* update = std::getenv("TOLBRENT_UPDATE_REFERENCES"); update && *update) {
-            std::filesystem::create_directories(std::filesystem::path(reference).parent_path());
-            refpictures::writePng(reference, actual);
-            return ::testing::AssertionSuccess();
-        }
-        refpictures::Picture expected;
-        if (!refpictures::readPng(reference, expected)) {
-            return ::testing::AssertionFailure()
-                   << "no readable reference " << reference
-                   << " (TOLBRENT_UPDATE_REFERENCES=1 makes the references)";
-        }
-        return refpictures::comparePictures(actual, expected, name, kHolderLookTolerance,
-                                            holderScreenshotFolder());
+    ::testing::AssertionResult matchesReference(int width, int height, const std::string& name) {
+        return refpictures::matchesReferenceFile(
+            refpictures::windowPicture(host->getNativeHandle(), width, height),
+            std::string(TOLBRENT_TEST_DATA) + "/reference/panels/" + name + ".png", name,
+            kHolderLookTolerance, holderScreenshotFolder());
     }
 
     tktest::RecWindow* host = nullptr;
@@ -143,7 +109,7 @@ TEST_F(PanelHolderLooksTest, AScrolledHolderAndOneWhosePanelFits) {
     test::pumpUntilIdle();
     host->redrawMarked(true);
     test::pumpUntilIdle();
-    EXPECT_TRUE(matchesReference(hostPicture(340, 170), "two-holders"));
+    EXPECT_TRUE(matchesReference(340, 170, "two-holders"));
 }
 
 }  // namespace
