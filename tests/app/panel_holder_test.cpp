@@ -217,6 +217,25 @@ TEST_F(PanelHolderTest, StepsCountAPartialStepAsAWholeOneAndNeverGoBelowZero) {
     EXPECT_EQ(far.right(), 85);
 }
 
+TEST_F(PanelHolderTest, ASpaceTooSmallForTheBarsStillLaysOutAndPaints) {
+    // A frame squeezed to nothing or to less than a bar's thickness: both bars are needed but
+    // have no room; nothing may break, and room again brings the panel back.
+    for (const vqRect& r : {vqRect(0, 0, 0, 0), vqRect(0, 0, 10, 8), vqRect(40, 40, 30, 20)}) {
+        RecordingPanel* p = hold(100, 100, r);
+        EXPECT_NE(holder->getHorizontalBar(), nullptr);
+        EXPECT_NE(holder->getVerticalBar(), nullptr);
+        holder->onMouseWheel(0.0f, 3.0f);
+        holder->sendCommand(1010, 0, kEventScrollPageDown);
+        holder->invalidateNative();
+        test::pumpUntilIdle();
+        host->redrawMarked(true);
+        test::pumpUntilIdle();
+        holder->layout(vqRect(0, 0, 200, 200), true);
+        EXPECT_EQ(holderRectOf(p), vqRect(0, 0, 200, 200));
+        EXPECT_TRUE(holder->getVerticalBar()->isHidden());
+    }
+}
+
 TEST_F(PanelHolderTest, AHiddenLayoutPlacesTheHolderButMakesNoBarsAndLeavesThePanel) {
     RecordingPanel* p = hold(500, 900, vqRect(10, 10, 410, 410), false);
     EXPECT_EQ(holderRectOf(holder.get()), vqRect(10, 10, 410, 410));
