@@ -9,17 +9,14 @@
 //     TOLBRENT_UPDATE_REFERENCES=1 build/dev/tests/tests_app --gtest_filter='TwirlyPaneLooks*'
 // writes each picture as its reference; look at every changed PNG before committing it.
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "app/panes/vq_twirly_pane.h"
-#include "platform/ui/paint.h"
 #include "platform/ui/window_focus.h"
 #include "tests/support/installed_test_fonts.h"
-#include "tests/support/reference_pictures.h"
+#include "tests/support/window_pictures.h"
 #include "tests/toolkit/toolkit_fixture.h"
 #include "toolkit/graphics/vq_picture.h"
 
@@ -55,40 +52,14 @@ class TwirlyPaneLooksTest : public tktest::ToolkitTest {
 
     // What the host shows of the rectangle (0, 0, width, height), as RGBA.
     refpictures::Picture hostPicture(int width, int height) {
-        refpictures::Picture p;
-        p.width = width;
-        p.height = height;
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                std::optional<platform::Rgb> c = platform::windowPixel(host->getNativeHandle(),
-                                                                       {x, y});
-                platform::Rgb rgb = c.value_or(platform::Rgb{255, 0, 255});
-                p.rgba.insert(p.rgba.end(), {rgb.r, rgb.g, rgb.b, 255});
-            }
-        }
-        return p;
+        return refpictures::windowPicture(host->getNativeHandle(), width, height);
     }
 
     ::testing::AssertionResult matchesReference(const refpictures::Picture& actual,
                                                 const std::string& name) {
-        std::filesystem::create_directories(paneScreenshotFolder());
-        refpictures::writePng(refpictures::actualPicturePath(paneScreenshotFolder(), name),
-                              actual);
-        const std::string reference =
-            std::string(TOLBRENT_TEST_DATA) + "/reference/panes/" + name + ".png";
-        if (const char* update = std::getenv("TOLBRENT_UPDATE_REFERENCES"); update && *update) {
-            std::filesystem::create_directories(std::filesystem::path(reference).parent_path());
-            refpictures::writePng(reference, actual);
-            return ::testing::AssertionSuccess();
-        }
-        refpictures::Picture expected;
-        if (!refpictures::readPng(reference, expected)) {
-            return ::testing::AssertionFailure()
-                   << "no readable reference " << reference
-                   << " (TOLBRENT_UPDATE_REFERENCES=1 makes the references)";
-        }
-        return refpictures::comparePictures(actual, expected, name, kPaneLookTolerance,
-                                            paneScreenshotFolder());
+        return refpictures::matchesReferenceFile(
+            actual, std::string(TOLBRENT_TEST_DATA) + "/reference/panes/" + name + ".png", name,
+            kPaneLookTolerance, paneScreenshotFolder());
     }
 
     void paint() {

@@ -150,4 +150,28 @@ inline ::testing::AssertionResult comparePictures(const Picture& actual, const P
            << " may); the picture is in " << actualPath << ", the difference in " << diffPath;
 }
 
+// The picture against the reference PNG at referencePath; the picture is first left in `folder`
+// as `name`.png for a person to look at. With TOLBRENT_UPDATE_REFERENCES set, the picture becomes
+// the reference instead.
+inline ::testing::AssertionResult matchesReferenceFile(const Picture& actual,
+                                                       const std::string& referencePath,
+                                                       const std::string& name,
+                                                       const Tolerance& tolerance,
+                                                       const std::string& folder) {
+    std::filesystem::create_directories(folder);
+    writePng(actualPicturePath(folder, name), actual);
+    if (const char* update = std::getenv("TOLBRENT_UPDATE_REFERENCES"); update && *update) {
+        std::filesystem::create_directories(std::filesystem::path(referencePath).parent_path());
+        writePng(referencePath, actual);
+        return ::testing::AssertionSuccess();
+    }
+    Picture expected;
+    if (!readPng(referencePath, expected)) {
+        return ::testing::AssertionFailure()
+               << "no readable reference " << referencePath
+               << " (TOLBRENT_UPDATE_REFERENCES=1 makes the references)";
+    }
+    return comparePictures(actual, expected, name, tolerance, folder);
+}
+
 }  // namespace refpictures

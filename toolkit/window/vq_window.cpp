@@ -379,7 +379,10 @@ void vqWindow::onMouseLeave(const vqPoint&) {
 }
 
 bool vqWindow::onMouseWheel(float dx, float dy) {
-    return parent_ ? parent_->onMouseWheel(dx, dy) : false;
+    // The parent has the wheel now: answering its result would let the layer hand the same
+    // message on to the parent's window as well, and a scrolling ancestor would move twice.
+    if (parent_) parent_->onMouseWheel(dx, dy);
+    return false;
 }
 
 bool vqWindow::onKeyDown(vqEvent& event) {

@@ -160,6 +160,7 @@ class vqWindow {
     virtual bool onMouseMove(vqEvent& event);
     virtual void onMouseEnter(const vqPoint& point);
     virtual void onMouseLeave(const vqPoint& point);
+    // Hands the wheel to the parent, which then has it: false, so the layer passes it no further.
     virtual bool onMouseWheel(float dx, float dy);
     virtual bool onKeyDown(vqEvent& event);
     virtual bool onKeyUp(vqEvent& event);

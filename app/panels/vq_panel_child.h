@@ -1,0 +1,63 @@
+#pragma once
+// vqPanelChild: the base of every application panel (the 3D preview, the object, material,
+// lighting and animation panels and the rest). A panel declares how large its content is, so
+// that the holder it is shown in (vqPanel) knows when to scroll it, and carries a title and a
+// description. It is never placed in the workspace directly: the frame manager wraps each panel
+// in a vqPanel, which a frame shows as one of its tabs.
+//
+// The panel's own constructor creates the native window; this base does not. Each panel provides
+// updatePanel (called with 0 after a project was loaded) and refreshPanel (called with 0 when
+// the panel is selected with notification); the UI-state operations do nothing unless the panel
+// keeps interface state of its own.
+
+#include <cstdint>
+
+#include "core/a_string.h"
+#include "toolkit/window/vq_tabbed_window.h"
+
+class vqUIState;
+
+class vqPanelChild : public vqTabbedWindow {
+  public:
+    // The content size starts at 0 x 0 (no scrolling); no native window is made here.
+    vqPanelChild(const vqRect& rect, vqWindow* parent, const char* name,
+                 const vqWindowOptions& options = {});
+    ~vqPanelChild() override;
+
+    virtual void updatePanel(int reason) = 0;
+    virtual void refreshPanel(int reason) = 0;
+    // A flag the panel uses as it likes; true at first.
+    virtual void setPanelFlag(bool flag) { panelFlag_ = flag; }
+    virtual bool getPanelFlag() { return panelFlag_; }
+    // The content size in pixels; 0 in a direction means the panel never scrolls that way. With
+    // relayout, a hosting vqPanel lays the panel out again at once; before the panel is hosted
+    // the size is set without it.
+    virtual void setContentWidth(int32_t width, bool relayout);
+    virtual void setContentHeight(int32_t height, bool relayout);
+    virtual int32_t getContentWidth() { return contentWidth_; }
+    virtual int32_t getContentHeight() { return contentHeight_; }
+    // The panel's UI-state record: taken after a project load (sync), filled before the
+    // workspace layout is written (save), read back when a project opens and at start-up
+    // (restore). A panel without interface state ignores them.
+    virtual void syncUIState(vqUIState* /*state*/) {}
+    virtual void saveUIState(vqUIState* /*state*/) {}
+    virtual void restoreUIState(vqUIState* /*state*/) {}
+    // Null text counts as empty.
+    virtual void setTitle(const char* title) { title_ = title ? title : ""; }
+    virtual const char* getTitle() { return title_.c_str(); }
+    virtual void setDescription(const char* text) { description_ = text ? text : ""; }
+    virtual const char* getDescription() { return description_.c_str(); }
+
+    // The UI-state factory of a panel that keeps no interface state: no record.
+    static vqUIState* createUIState() { return nullptr; }
+
+  private:
+    // The hosting vqPanel laid out again, when the panel has one.
+    void relayoutHolder();
+
+    bool panelFlag_ = true;
+    int32_t contentWidth_ = 0;
+    int32_t contentHeight_ = 0;
+    AString title_;
+    AString description_;
+};
