@@ -47,6 +47,7 @@
 #include "toolkit/controls/vq_scroll_bar.h"
 #include "toolkit/controls/vq_scroll_button.h"
 #include "toolkit/controls/vq_slider.h"
+#include "toolkit/controls/vq_timeline.h"
 #include "toolkit/controls/vq_transform.h"
 #include "toolkit/controls/vq_width_marker.h"
 #include "toolkit/graphics/vq_picture.h"
@@ -529,6 +530,21 @@ TEST_F(ControlLooksTest, WidthMarker) {
                 },
                 {100, 4},
                 {Look::Normal, Look::Pressed, Look::Disabled}});
+}
+
+TEST_F(ControlLooksTest, TimeRuler) {
+    // Part of a range in view with the frames before it tinted, the work area shaded, ticks and
+    // labels, the three markers; pressed away from them the current frame jumps to the pointer.
+    // No disabled look: a disabled ruler leaves the screen as it was.
+    auto make = [](bool frameNumbers) {
+        return [frameNumbers](vqWindow* host) {
+            return std::make_unique<vqTimeline>("Time", vqRect(10, 10, 290, 40), host, 10016, 60,
+                                                10, 200, 40, 150, 0, 200, frameNumbers, 30.0,
+                                                false);
+        };
+    };
+    checkLooks({"time-ruler", make(true), {233, 15}, {Look::Normal, Look::Pressed}});
+    checkLooks({"time-ruler-timecode", make(false), {233, 15}, {Look::Normal}});
 }
 
 // The labelled number field lays its parts out in its parent: pictured in a panel of its own
