@@ -17,11 +17,6 @@ constexpr int kLeafEdges = 4;
 // The tree's walk keeps one entry per level; a tree split at the median is at most 31 deep.
 constexpr int kTreeStack = 64;
 
-double squaredLength(const Vector2& a, const Vector2& b) {
-    const double dx = b[0] - a[0], dy = b[1] - a[1];
-    return dx * dx + dy * dy;
-}
-
 }  // namespace
 
 FoldTest::FoldTest(const std::vector<Vector2>& points, double distance, Storage& storage)
@@ -42,7 +37,8 @@ FoldTest::FoldTest(const std::vector<Vector2>& points, double distance, Storage&
     for (int e = 0; e < n; ++e) {
         const Vector2& a = points[e];
         const Vector2& b = points[(e + 1) % n];
-        if (!(squaredLength(a, b) >= kShortestTestedEdge * kShortestTestedEdge)) continue;
+        const double dx = b[0] - a[0], dy = b[1] - a[1];
+        if (!(dx * dx + dy * dy >= kShortestTestedEdge * kShortestTestedEdge)) continue;
         slotOf_[e] = int(edges_.size());
         edges_.push_back({a, b, e});
     }
