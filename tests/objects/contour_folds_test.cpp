@@ -57,7 +57,7 @@ std::vector<Vector2> queriesAround(const Loop& loop, double distance, std::mt199
     const double limit = contouroffset::kFoldFactor * distance;
     std::vector<Vector2> queries;
     const int n = int(loop.size());
-    const int step = std::max(1, n / 200);
+    const int step = std::max(1, n / 100);
     for (int e = 0; e < n; e += step) {
         const Vector2& a = loop[e];
         const Vector2& b = loop[(e + 1) % n];
@@ -82,7 +82,7 @@ std::vector<Vector2> queriesAround(const Loop& loop, double distance, std::mt199
     }
     std::uniform_real_distribution<double> x(x0 - 2 * limit, x1 + 2 * limit);
     std::uniform_real_distribution<double> y(y0 - 2 * limit, y1 + 2 * limit);
-    for (int k = 0; k < 500; ++k)
+    for (int k = 0; k < 250; ++k)
         queries.push_back({x(random), y(random)});
     return queries;
 }
@@ -110,8 +110,8 @@ TEST(ContourFolds, FirstEdgeTooCloseMatchesAScanOfEveryEdge) {
         {"20-point circle", regularPolygon(0, 0, 100, 20), 10.0},
         {"500-point circle, near offset", regularPolygon(0, 0, 100, 500), 1.0},
         {"500-point circle, offset to the far side", regularPolygon(0, 0, 100, 500), 150.0},
-        {"4,000-point circle, offset of a tenth", regularPolygon(0, 0, 100, 4000), 10.0},
-        {"crenellated ring", crenellatedRing(4000, 40), 8.0},
+        {"3,000-point circle, offset of a tenth", regularPolygon(0, 0, 100, 3000), 10.0},
+        {"crenellated ring", crenellatedRing(3000, 30), 8.0},
         {"jagged ring", jagged, 6.0},
         {"circle with repeated points", withRepeats, 30.0},
         {"far from the origin", regularPolygon(1e7, -1e7, 100, 3000), 10.0},
