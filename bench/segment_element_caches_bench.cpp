@@ -5,8 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
-#include <string>
 
 #include "animation/anim_pose.h"
 #include "core/scene_x.h"
@@ -17,7 +17,10 @@ namespace {
 struct Elements {
     explicit Elements(int count) {
         for (int i = 0; i < count; ++i) {
-            auto* node = new TestNode(&scene, ("E" + std::to_string(i)).c_str());
+            // snprintf: GCC 12 warns falsely on the concatenation of a literal and a string.
+            char name[16];
+            std::snprintf(name, sizeof name, "E%d", i);
+            auto* node = new TestNode(&scene, name);
             node->linkParent(scene.getRoot());
             nodes.append(node);
         }

@@ -445,10 +445,6 @@ bool DAGNode::anyHas(unsigned bits, bool withAncestors) const {
     return false;
 }
 
-DAGNode* DAGNode::fromMember(SceneMember* member) {
-    return dynamic_cast<DAGNode*>(member);
-}
-
 DAGNode* DAGNode::getLinkedSelectionRoot() {
     return parent_ && !parent_->isRoot() && parent_->hasFlag(kLinkChildren) ? parent_ : nullptr;
 }

@@ -169,7 +169,10 @@ class DAGNode : public SceneMember {
     int getPassTransformCount() const { return passTransforms_.count(); }
 
     // The node of a member, or null when the member is no node.
-    static DAGNode* fromMember(SceneMember* member);
+    static DAGNode* fromMember(SceneMember* member) {
+        return member ? member->asDAGNode() : nullptr;
+    }
+    DAGNode* asDAGNode() override { return this; }
 
     // Keyword handlers.
     static int readParent(CommandIO& io, DAGNode& node);

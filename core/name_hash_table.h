@@ -42,15 +42,17 @@ class NameHashEntry {
     friend class NameHashTable;
     NameHashEntry() = default;
 
-    char key_[kKeySize];
-    uint32_t hash_ = 0;  // the placement hash of the name, before the bucket modulus
+    // What a look-up or a handle reads comes first, in the entry's first cache line with the
+    // start of the name: a scene of many members then reads one line per entry it passes.
     std::atomic<void*> value_{nullptr};
-    std::atomic<int> refCount_{0};
     std::atomic<NameHashEntry*> forward_{nullptr};
     // The bucket chains. Each bucket array of the table links its chains through one of the two
     // slots, and a growing table links the new array through the other: readers still walking
     // the old chains meanwhile find them as they were.
     std::atomic<NameHashEntry*> next_[2] = {nullptr, nullptr};
+    uint32_t hash_ = 0;  // the placement hash of the name, before the bucket modulus
+    std::atomic<int> refCount_{0};
+    char key_[kKeySize];
     NameHashEntry* nextDetached_ = nullptr;  // the list of renamed entries still referenced
     bool linked_ = false;                    // in its bucket's chain (a renamed entry is taken out)
 };

@@ -25,6 +25,7 @@
 #include "core/ptr_array.h"
 
 class CommandIO;
+class DAGNode;
 class OutputPort;
 class Scene;
 
@@ -97,6 +98,11 @@ class SceneMember : public CommandEnabler {
     // base always has something to write. A member that only keeps defaults until it is first
     // changed (the animation globals) answers false until then.
     virtual bool hasContentToWrite() const { return true; }
+
+    // The member as a node of the hierarchy, or null (the base is none). Asked for every element
+    // of every frame (DAGNode::fromMember): one virtual call where a dynamic cast walks the
+    // class's ancestry.
+    virtual DAGNode* asDAGNode() { return nullptr; }
 
     // ---------------------------------------------------------------- names
     // The name text, following renames; "" when the member has none.

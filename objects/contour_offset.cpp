@@ -7,6 +7,7 @@
 
 #include "core/diagnostics.h"
 #include "geometry/edge_line.h"
+#include "objects/contour_folds.h"
 
 namespace contouroffset {
 namespace {
@@ -18,8 +19,6 @@ constexpr double kSharpTurn = 30.0;
 constexpr double kNearNeighbour = 0.01;
 // Straight on: the mitre is not intersected.
 constexpr double kStraightDot = 0.9999;
-// Edges shorter than this are left out of the fold test.
-constexpr double kShortestTestedEdge = 0.001;
 // The bisection stops when its interval is shorter than this.
 constexpr double kBisectionInterval = 0.001;
 // Mode 2 collapses a run only when it ends this close (in points around the loop) to the edge
@@ -71,170 +70,6 @@ void finitePoints(const Vector2Array& loop, std::vector<Vector2>& points) {
         if (!isFinite(points[i])) points[i] = points[i - 1];
     }
 }
-
-// The distance test of the repair: which input edge a point comes too close to. The edges sit
-// in a uniform grid of about one cell per edge, each in every cell its box grown by the limit
-// touches, so a query looks at the edges near it only; when the grown boxes are so large that
-// the grid would hold many times the edge count (offsets as large as the shape), it scans them all.
-class FoldTest {
-    struct Edge {
-        Vector2 a, b;
-        int index;
-    };
-
-  public:
-    // The arrays of a test, kept by the caller for the next one.
-    struct Storage {
-        std::vector<Edge> edges;
-        std::vector<int> slotOf, cellStart, cellEdges, fill;
-    };
-
-    FoldTest(const std::vector<Vector2>& points, double distance, Storage& storage)
-        : limit_(kFoldFactor * distance),
-          edges_(storage.edges),
-          slotOf_(storage.slotOf),
-          cellStart_(storage.cellStart),
-          cellEdges_(storage.cellEdges),
-          fill_(storage.fill) {
-        edges_.clear();
-        slotOf_.clear();
-        if (!(limit_ > 0.0)) return;
-        const int n = int(points.size());
-        slotOf_.assign(n, -1);
-        for (int e = 0; e < n; ++e) {
-            const Vector2& a = points[e];
-            const Vector2& b = points[(e + 1) % n];
-            if (!(squaredDistance(a, b) >= kShortestTestedEdge * kShortestTestedEdge)) continue;
-            slotOf_[e] = int(edges_.size());
-            edges_.push_back({a, b, e});
-        }
-        buildGrid();
-    }
-
-    // The index + 1 of the first edge (in loop order) closer to q than the limit, trying the
-    // hinted edge first; 0 when none is.
-    int operator()(const Vector2& q, int hint = -1) const {
-        if (edges_.empty()) return 0;
-        if (hint >= 0 && hint < int(slotOf_.size()) && slotOf_[hint] >= 0 &&
-            tooClose(edges_[slotOf_[hint]], q))
-            return hint + 1;
-        if (columns_ == 0) {
-            for (const Edge& edge : edges_) {
-                if (tooClose(edge, q)) return edge.index + 1;
-            }
-            return 0;
-        }
-        const double fx = (q[0] - originX_) / cell_, fy = (q[1] - originY_) / cell_;
-        if (!(fx >= 0.0 && fy >= 0.0 && fx < columns_ && fy < rows_)) return 0;
-        const int c = int(fy) * columns_ + int(fx);
-        for (int k = cellStart_[c]; k < cellStart_[c + 1]; ++k) {
-            const Edge& edge = edges_[cellEdges_[k]];
-            if (tooClose(edge, q)) return edge.index + 1;
-        }
-        return 0;
-    }
-
-  private:
-    // The cells an edge's grown box covers, as column and row ranges.
-    void cellRange(const Edge& edge, int& c0, int& c1, int& r0, int& r1) const {
-        auto clampIndex = [](double v, int count) {
-            return int(std::clamp(std::floor(v), 0.0, double(count - 1)));
-        };
-        c0 = clampIndex((std::fmin(edge.a[0], edge.b[0]) - limit_ - originX_) / cell_, columns_);
-        c1 = clampIndex((std::fmax(edge.a[0], edge.b[0]) + limit_ - originX_) / cell_, columns_);
-        r0 = clampIndex((std::fmin(edge.a[1], edge.b[1]) - limit_ - originY_) / cell_, rows_);
-        r1 = clampIndex((std::fmax(edge.a[1], edge.b[1]) + limit_ - originY_) / cell_, rows_);
-    }
-
-    void buildGrid() {
-        const int count = int(edges_.size());
-        if (count < 32) return;
-        double x0 = edges_[0].a[0], x1 = x0, y0 = edges_[0].a[1], y1 = y0;
-        for (const Edge& edge : edges_) {
-            for (const Vector2& p : {edge.a, edge.b}) {
-                x0 = std::fmin(x0, p[0]);
-                x1 = std::fmax(x1, p[0]);
-                y0 = std::fmin(y0, p[1]);
-                y1 = std::fmax(y1, p[1]);
-            }
-        }
-        x0 -= limit_;
-        y0 -= limit_;
-        x1 += limit_;
-        y1 += limit_;
-        const double side = std::fmax(x1 - x0, y1 - y0);
-        const double perSide = std::ceil(std::sqrt(double(count)));
-        cell_ = side / perSide;
-        if (!(cell_ > 0.0) || !std::isfinite(cell_)) return;
-        originX_ = x0;
-        originY_ = y0;
-        // One cell more than the box needs, so that its far edge lies inside.
-        columns_ = int(std::fmin((x1 - x0) / cell_, perSide)) + 1;
-        rows_ = int(std::fmin((y1 - y0) / cell_, perSide)) + 1;
-        const double most = 16.0 * count + 4096.0;
-        double entries = 0.0;
-        for (const Edge& edge : edges_) {
-            int c0, c1, r0, r1;
-            cellRange(edge, c0, c1, r0, r1);
-            entries += double(c1 - c0 + 1) * (r1 - r0 + 1);
-        }
-        if (entries > most) {
-            columns_ = rows_ = 0;
-            return;
-        }
-        cellStart_.assign(size_t(columns_) * rows_ + 1, 0);
-        for (const Edge& edge : edges_) {
-            int c0, c1, r0, r1;
-            cellRange(edge, c0, c1, r0, r1);
-            for (int r = r0; r <= r1; ++r) {
-                for (int c = c0; c <= c1; ++c)
-                    ++cellStart_[r * columns_ + c + 1];
-            }
-        }
-        for (size_t c = 1; c < cellStart_.size(); ++c)
-            cellStart_[c] += cellStart_[c - 1];
-        cellEdges_.resize(cellStart_.back());
-        std::vector<int>& fill = fill_;
-        fill.assign(cellStart_.begin(), cellStart_.end() - 1);
-        for (int slot = 0; slot < count; ++slot) {
-            int c0, c1, r0, r1;
-            cellRange(edges_[slot], c0, c1, r0, r1);
-            for (int r = r0; r <= r1; ++r) {
-                for (int c = c0; c <= c1; ++c)
-                    cellEdges_[fill[r * columns_ + c]++] = slot;
-            }
-        }
-    }
-
-    bool tooClose(const Edge& edge, const Vector2& q) const {
-        // The edge's box grown by the limit.
-        if (q[0] < std::fmin(edge.a[0], edge.b[0]) - limit_ ||
-            q[0] > std::fmax(edge.a[0], edge.b[0]) + limit_ ||
-            q[1] < std::fmin(edge.a[1], edge.b[1]) - limit_ ||
-            q[1] > std::fmax(edge.a[1], edge.b[1]) + limit_)
-            return false;
-        const double dx = edge.b[0] - edge.a[0], dy = edge.b[1] - edge.a[1];
-        const double t = ((q[0] - edge.a[0]) * dx + (q[1] - edge.a[1]) * dy) / (dx * dx + dy * dy);
-        Vector2 nearest;
-        if (t <= 0.0)
-            nearest = edge.a;
-        else if (t >= 1.0)
-            nearest = edge.b;
-        else
-            nearest = {edge.a[0] + t * dx, edge.a[1] + t * dy};
-        return squaredDistance(nearest, q) < limit_ * limit_;
-    }
-
-    double limit_;
-    std::vector<Edge>& edges_;
-    std::vector<int>& slotOf_;  // per input edge: its place in edges_, -1 when not tested
-    // The grid (none while columns_ is 0).
-    double originX_ = 0.0, originY_ = 0.0, cell_ = 0.0;
-    int columns_ = 0, rows_ = 0;
-    std::vector<int>& cellStart_;  // per cell, then the end
-    std::vector<int>& cellEdges_;  // slots of edges_, ascending within each cell
-    std::vector<int>& fill_;
-};
 
 // The loop's edges (edge e runs from point e to point e + 1) and, for every point, the nearest
 // edge of some length before and after it.

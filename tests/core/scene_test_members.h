@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/class_registration.h"
 #include "core/command_io.h"
 #include "core/dag_node.h"
 #include "core/mem_cmd_io.h"
@@ -15,12 +16,14 @@
 // A node of any node type; "material" names a TestMaterial that the node uses.
 class TestNode : public DAGNode {
   public:
+    // The keywords are registered by the first node, as the program's own classes do: scenes of
+    // many thousand test nodes then cost what the program's scenes cost.
     TestNode(Scene* scene, const char* name, int type = kMemberTypeObject)
         : DAGNode(scene, type, name) {
-        registerCommands();
+        registerOncePerClass(this, &TestNode::registerCommands);
     }
     TestNode(Scene* target, const TestNode& source, int mode) : DAGNode(target, source, mode) {
-        registerCommands();
+        registerOncePerClass(this, &TestNode::registerCommands);
         value = source.value;
     }
     ~TestNode() override { ++destroyed; }
