@@ -10,12 +10,16 @@
 // plane with the tree's cost model, and a node splits only where that beats keeping it a leaf.
 // A leaf lists its objects in the order of their boxes' lower x (flat before not, then by object).
 //
+// Every box is widened to the floats around it and every plane placed on a float, as the walk
+// keeps planes as floats; a node whose plane finds no float strictly inside it stays a leaf.
+//
 // The references of a node's children are appended after the node's own in one working array and
 // dropped again once both subtrees are built. The storage budget counts as it would for the
 // events of the smaller side of every split: storageMultiplier x n beyond the root's, a side that
 // would exceed it leaving the node a leaf.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -112,6 +116,37 @@ bool solveCostExponent(double a, double p, double b, double q, double& x) {
     return std::isfinite(x) && x > 0.0;
 }
 
+// Moves the plane to the nearest float (the walk reads planes as floats), kept strictly between
+// the node's sides; false when no float lies between them.
+bool placeOnFloat(double& position, double lo, double hi) {
+    if (!(std::fabs(position) < std::numeric_limits<float>::max())) return false;
+    float placed = static_cast<float>(position);
+    if (static_cast<double>(placed) <= lo) placed = std::nextafter(placed, HUGE_VALF);
+    if (static_cast<double>(placed) >= hi) placed = std::nextafter(placed, -HUGE_VALF);
+    position = placed;
+    return position > lo && position < hi;
+}
+
+// Widens the box to the nearest floats outside it, so that the planes where boxes begin and end,
+// the ones a split most often chooses, lie on floats as the walk keeps them. An axis on which the
+// box is flat stays flat (a face touching a cell only along its side must stay out of it), and a
+// value beyond the floats' range stays as it is (no plane will be placed there).
+void roundOutToFloats(KdBox& box) {
+    for (int axis = 0; axis < 3; ++axis) {
+        double& lo = box[axis];
+        double& hi = box[axis + 3];
+        if (lo == hi) continue;
+        if (std::fabs(lo) < std::numeric_limits<float>::max()) {
+            const float f = static_cast<float>(lo);
+            lo = static_cast<double>(f) <= lo ? f : std::nextafter(f, -HUGE_VALF);
+        }
+        if (std::fabs(hi) < std::numeric_limits<float>::max()) {
+            const float f = static_cast<float>(hi);
+            hi = static_cast<double>(f) >= hi ? f : std::nextafter(f, HUGE_VALF);
+        }
+    }
+}
+
 }  // namespace
 
 // The build of one tree, with its working storage; freed when the build ends.
@@ -124,8 +159,8 @@ class KdTreeBuilder {
     void build(int n);
 
   private:
-    // Renumbers the nodes so that a walk mostly steps to nodes nearby in memory.
-    void layOutInClusters();
+    // Writes the nodes as the walk reads them (KdWalkNode).
+    void layOutForWalk();
     int callerIndex(uint32_t object) const {
         return tree_.indexTable_.empty() ? static_cast<int>(object)
                                          : tree_.indexTable_[object];
@@ -167,6 +202,7 @@ class KdTreeBuilder {
 
 void KdTree::build(int n, BoundsCallback bounds, ClippedBoundsCallback clippedBounds) {
     nodes_.clear();
+    walkNodes_.clear();
     leafObjects_.clear();
     if (!indexTable_.empty()) n = std::min(n, static_cast<int>(indexTable_.size()));
     try {
@@ -174,6 +210,7 @@ void KdTree::build(int n, BoundsCallback bounds, ClippedBoundsCallback clippedBo
     } catch (...) {
         // A tree half built must not be walked: it finds nothing until built again.
         nodes_.clear();
+        walkNodes_.clear();
         leafObjects_.clear();
         throw;
     }
@@ -195,6 +232,7 @@ void KdTreeBuilder::build(int n) {
         reference.object = static_cast<uint32_t>(i);
         bounds_(t.context_, index, reference.box);
         if (!boxIsUsable(reference.box)) continue;
+        roundOutToFloats(reference.box);
         references_.push_back(reference);
         if (!t.fixedCost_) costs_[i] = t.costCallback_ ? t.costCallback_(t.context_, index) : 0.0;
         t.totalCost_ += objectCost(i);
@@ -203,6 +241,7 @@ void KdTreeBuilder::build(int n) {
         t.rootBox_ = {1, 1, 1, -1, -1, -1};  // inverted: every ray misses it
         t.rootSurfaceArea_ = 0;
         makeLeaf(appendNode(KdNode::kNone), 0, 0);
+        layOutForWalk();
         return;
     }
     t.rootBox_ = references_[0].box;
@@ -218,63 +257,40 @@ void KdTreeBuilder::build(int n) {
     uint32_t root = appendNode(KdNode::kNone);
     long budget = static_cast<long>(t.storageMultiplier_) * static_cast<long>(m);
     buildNode(0, root, t.rootBox_, t.totalCost_, 0, m, budget);
-    layOutInClusters();
+    layOutForWalk();
 }
 
-void KdTreeBuilder::layOutInClusters() {
-    const std::vector<KdNode>& old = tree_.nodes_;
-    // The order: clusters of a node and its descendants over kClusterLevels levels, placed
-    // breadth first within the cluster (so a cluster is one run of at most kClusterSize nodes that
-    // a walk fetches at once), the clusters below it following depth first.
-    constexpr int kClusterLevels = KdTree::kClusterLevels;
-    std::vector<uint32_t> order;
-    reserveLarge(order, old.size());
-    std::vector<uint32_t> clusters = {0u};
-    std::vector<uint32_t> level, next, frontier;
-    while (!clusters.empty()) {
-        level.assign(1, clusters.back());
-        clusters.pop_back();
-        frontier.clear();
-        for (int depth = 0; depth < kClusterLevels && !level.empty(); ++depth) {
-            next.clear();
-            for (uint32_t index : level) {
-                order.push_back(index);
-                const KdNode& node = old[index];
-                if (node.kind == KdNode::kLeaf) continue;
-                for (uint32_t child : {node.left, node.right})
-                    if (child != KdNode::kNone)
-                        (depth + 1 < kClusterLevels ? next : frontier).push_back(child);
-            }
-            level.swap(next);
-        }
-        clusters.insert(clusters.end(), frontier.rbegin(), frontier.rend());
-    }
-
-    // Renumber in place: the nodes take up most of the tree's memory, and writing a second
-    // array of them costs as much as building them. The leaves' object lists stay where the
-    // build wrote them, already in the order a walk down the tree meets them.
-    std::vector<KdNode>& nodes = tree_.nodes_;
-    std::vector<uint32_t> placeOf;
-    reserveLarge(placeOf, nodes.size());
-    placeOf.resize(nodes.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        placeOf[order[i]] = static_cast<uint32_t>(i);
-    auto remap = [&](uint32_t index) {
-        return index == KdNode::kNone ? KdNode::kNone : placeOf[index];
+void KdTreeBuilder::layOutForWalk() {
+    const std::vector<KdNode>& nodes = tree_.nodes_;
+    std::vector<KdWalkNode>& walk = tree_.walkNodes_;
+    // The root, a slot left unused so that every pair starts on an even index (a 16-byte
+    // boundary), then the pairs depth first.
+    walk.clear();
+    reserveLarge(walk, nodes.size() + nodes.size() / 2 + 2);
+    walk.resize(2, KdWalkNode{0, KdWalkNode::kLeafTag});
+    struct Pending {
+        uint32_t node;  // in nodes, or KdNode::kNone for a missing child
+        uint32_t place;  // in walk
     };
-    for (KdNode& node : nodes) {
-        node.parent = remap(node.parent);
-        if (node.kind == KdNode::kLeaf) continue;
-        node.left = remap(node.left);
-        node.right = remap(node.right);
-    }
-    // Each swap puts one node at its place for good.
-    for (size_t i = 0; i < nodes.size(); ++i) {
-        while (placeOf[i] != i) {
-            uint32_t j = placeOf[i];
-            std::swap(nodes[i], nodes[j]);
-            std::swap(placeOf[i], placeOf[j]);
+    std::vector<Pending> pending = {{0u, 0u}};
+    while (!pending.empty()) {
+        const Pending p = pending.back();
+        pending.pop_back();
+        if (p.node == KdNode::kNone) {
+            walk[p.place] = {0, KdWalkNode::kLeafTag};
+            continue;
         }
+        const KdNode& n = nodes[p.node];
+        if (n.kind == KdNode::kLeaf) {
+            walk[p.place] = {n.left, (n.right << 2) | KdWalkNode::kLeafTag};
+            continue;
+        }
+        const uint32_t pair = static_cast<uint32_t>(walk.size());
+        walk.resize(walk.size() + 2);
+        walk[p.place] = {std::bit_cast<uint32_t>(static_cast<float>(n.split)), (pair << 2) | n.kind};
+        // The child below first: its pair follows this one.
+        pending.push_back({n.right, pair + 1});
+        pending.push_back({n.left, pair});
     }
 }
 
@@ -305,7 +321,8 @@ void KdTreeBuilder::makeLeaf(uint32_t node, size_t begin, size_t end) {
 void KdTreeBuilder::buildNode(int depth, uint32_t node, const KdBox& box, double cost,
                               size_t begin, size_t end, long budget) {
     SplitChoice split = findBestSplit(box, cost, begin, end);
-    if (depth >= KdTree::kMaxDepth || split.axis == 3) {
+    if (depth >= KdTree::kMaxDepth || split.axis == 3 ||
+        !placeOnFloat(split.position, box[split.axis], box[split.axis + 3])) {
         makeLeaf(node, begin, end);
         return;
     }
@@ -394,7 +411,8 @@ double KdTreeBuilder::appendSide(uint8_t side, const KdBox& sideBox, size_t begi
             if (!clippedBounds_(tree_.context_, callerIndex(reference.object), sideBox, clipped) ||
                 !boxIsUsable(clipped))
                 continue;
-            reference.box = clipped;
+            roundOutToFloats(clipped);
+            if (!boxIntersect(clipped, sideBox, reference.box)) continue;
         }
         if (boxFlatAxisCount(reference.box) >= 2) continue;
         references_.push_back(reference);
