@@ -71,16 +71,9 @@ PickScene& pickScene() {
     return s;
 }
 
-void pick(benchmark::State& state, bool detailed, bool indexed) {
-    PickScene& s = pickScene();
-    RenderObjectServices builder;
-    ObjectServices noBuilder;
-    ScopedService<ObjectServices> installed(indexed ? static_cast<ObjectServices&>(builder)
-                                                    : noBuilder);
-    if (indexed && !s.object->preparePickIndex(false)) {
-        state.SkipWithError("no picking index");
-        return;
-    }
+// Picks the scene's rays in turn, one per iteration, with the point outputs when detailed.
+template <class Scene>
+void pickLoop(benchmark::State& state, Scene& s, bool detailed) {
     size_t i = 0;
     int hits = 0;
     for (auto _ : state) {
@@ -98,6 +91,19 @@ void pick(benchmark::State& state, bool detailed, bool indexed) {
     state.counters["rays/s"] = benchmark::Counter(double(state.iterations()),
                                                   benchmark::Counter::kIsRate);
     state.counters["hit%"] = 100.0 * hits / double(state.iterations());
+}
+
+void pick(benchmark::State& state, bool detailed, bool indexed) {
+    PickScene& s = pickScene();
+    RenderObjectServices builder;
+    ObjectServices noBuilder;
+    ScopedService<ObjectServices> installed(indexed ? static_cast<ObjectServices&>(builder)
+                                                    : noBuilder);
+    if (indexed && !s.object->preparePickIndex(false)) {
+        state.SkipWithError("no picking index");
+        return;
+    }
+    pickLoop(state, s, detailed);
 }
 
 void BM_PickFacesWhole(benchmark::State& state) {
@@ -179,21 +185,7 @@ void pickSheet(benchmark::State& state, bool indexed) {
     ObjectServices noBuilder;
     ScopedService<ObjectServices> installed(indexed ? static_cast<ObjectServices&>(builder)
                                                     : noBuilder);
-    size_t i = 0;
-    int hits = 0;
-    for (auto _ : state) {
-        int face = -1;
-        double t = 1.0;
-        s.object->hitTestRayDetailed(s.starts[i], s.ends[i], face, t, nullptr, nullptr, nullptr,
-                                     false, false);
-        hits += face >= 0;
-        benchmark::DoNotOptimize(face);
-        i = (i + 1) % s.starts.size();
-    }
-    state.counters["faces"] = s.faces;
-    state.counters["rays/s"] = benchmark::Counter(double(state.iterations()),
-                                                  benchmark::Counter::kIsRate);
-    state.counters["hit%"] = 100.0 * hits / double(state.iterations());
+    pickLoop(state, s, false);
 }
 
 void BM_PickBySize(benchmark::State& state) {

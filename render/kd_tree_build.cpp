@@ -184,8 +184,18 @@ class KdTreeBuilder {
     void findExactSplitOnAxis(int axis, double lo, double hi, double e1, double e2, double cost,
                               const KdEvent* events, size_t length, size_t objectCount,
                               SplitChoice& best);
+    // The cost of the split at t (0 to 1 across the node): the surface-area cost inline, as the
+    // searches evaluate it for every candidate, the other models through otherModelCost.
     double splitCost(double t, double cross, double side, double area, double nodeCost,
-                     double leftCost, double rightCost) const;
+                     double leftCost, double rightCost) const {
+        if (tree_.costModel_ != KdTree::kCostSurfaceArea)
+            return otherModelCost(t, cross, side, area, nodeCost, leftCost, rightCost);
+        const double leftArea = 2.0 * cross + t * side;
+        const double rightArea = 2.0 * cross + (1.0 - t) * side;
+        return 1.0 + (leftArea * leftCost + rightArea * rightCost) / area;
+    }
+    double otherModelCost(double t, double cross, double side, double area, double nodeCost,
+                          double leftCost, double rightCost) const;
     // Appends the references of one side of the split, each clipped to the side's box: a
     // reference left with nothing there, or with no extent on two axes, is dropped. Returns the
     // side's total cost.
@@ -600,13 +610,11 @@ void KdTreeBuilder::findExactSplitOnAxis(int axis, double lo, double hi, double 
     }
 }
 
-double KdTreeBuilder::splitCost(double t, double cross, double side, double area,
-                                double nodeCost, double leftCost, double rightCost) const {
+double KdTreeBuilder::otherModelCost(double t, double cross, double side, double area,
+                                     double nodeCost, double leftCost, double rightCost) const {
     const double leftArea = 2.0 * cross + t * side;
     const double rightArea = 2.0 * cross + (1.0 - t) * side;
-    const double surfaceAreaCost = 1.0 + (leftArea * leftCost + rightArea * rightCost) / area;
     const int model = tree_.costModel_;
-    if (model == KdTree::kCostSurfaceArea) return surfaceAreaCost;
 
     // Model 1: a ray that enters a child through its cross-section tends to stay in it.
     const double k = tree_.totalCost_ > 0 ? nodeCost / tree_.totalCost_ : 0.0;
