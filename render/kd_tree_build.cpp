@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include <sys/mman.h>
@@ -276,6 +277,8 @@ void KdTreeBuilder::layOutForWalk() {
     // The root, a slot left unused so that every pair starts on an even index (a 16-byte
     // boundary), then the pairs depth first.
     walk.clear();
+    // A walk node has 30 bits for a child's place: a tree beyond that cannot be written.
+    if (nodes.size() >= (size_t(1) << 29)) throw std::bad_alloc();
     reserveLarge(walk, nodes.size() + nodes.size() / 2 + 2);
     walk.resize(2, KdWalkNode{0, KdWalkNode::kLeafTag});
     struct Pending {
