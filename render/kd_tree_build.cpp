@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -64,6 +65,92 @@ bool eventBefore(const KdEvent& a, const KdEvent& b) {
     if (a.kind != b.kind) return a.kind < b.kind;
     return a.object < b.object;
 }
+
+// An event packed into one integer, for the exact search of a tree whose objects all cost the
+// same and whose boxes lie on floats, as the widened boxes do: the float's bits turned so that the
+// integers sort as the numbers do, then the kind, then the reference's index within its node.
+// Integers sort far faster than events compared field by field, and a node's sorted events are
+// carried to its children, which then sort only the events of the references the split cut.
+using KdPackedEvent = uint64_t;
+
+constexpr int kPackedKindShift = 30;
+constexpr uint64_t kPackedIndexMask = (uint64_t(1) << kPackedKindShift) - 1;
+
+// False when the position is not a float (a value beyond the floats' range).
+[[gnu::always_inline]] inline bool packKdEvent(double position, uint32_t kind, uint32_t index,
+                                               KdPackedEvent& out) {
+    if (!(std::fabs(position) <= std::numeric_limits<float>::max())) return false;
+    const float f = static_cast<float>(position);
+    if (static_cast<double>(f) != position) return false;
+    // -0 and +0 are one place.
+    uint32_t bits = std::bit_cast<uint32_t>(f == 0.0f ? 0.0f : f);
+    bits = (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
+    out = (static_cast<uint64_t>(bits) << 32) | (static_cast<uint64_t>(kind) << kPackedKindShift) |
+          index;
+    return true;
+}
+
+// Packs the events of one box on one axis: a flat box's one event, or its start and end.
+template <class Out>
+[[gnu::always_inline]] inline bool packKdBoxEvents(const KdBox& box, int axis, uint32_t index,
+                                                   Out& out) {
+    const double lo = box[axis];
+    const double hi = box[axis + 3];
+    KdPackedEvent first, second;
+    if (lo == hi) {
+        if (!packKdEvent(lo, KdEvent::kFlat, index, first)) return false;
+        out.push_back(first);
+        return true;
+    }
+    if (!packKdEvent(lo, KdEvent::kStart, index, first) ||
+        !packKdEvent(hi, KdEvent::kEnd, index, second))
+        return false;
+    out.push_back(first);
+    out.push_back(second);
+    return true;
+}
+
+// Place and kind: what orders the events for the sweep.
+bool packedEventBefore(KdPackedEvent a, KdPackedEvent b) {
+    return (a >> kPackedKindShift) < (b >> kPackedKindShift);
+}
+
+double kdEventPosition(const KdEvent& e) {
+    return e.position;
+}
+double kdEventPosition(KdPackedEvent e) {
+    uint32_t bits = static_cast<uint32_t>(e >> 32);
+    bits = (bits & 0x80000000u) ? (bits & 0x7FFFFFFFu) : ~bits;
+    return static_cast<double>(std::bit_cast<float>(bits));
+}
+// What tells the events of one place from those of another, compared for equality.
+double kdEventPlace(const KdEvent& e) {
+    return e.position;
+}
+uint64_t kdEventPlace(KdPackedEvent e) {
+    return e >> 32;
+}
+uint32_t kdEventKind(const KdEvent& e) {
+    return e.kind;
+}
+uint32_t kdEventKind(KdPackedEvent e) {
+    return static_cast<uint32_t>(e >> kPackedKindShift) & 3u;
+}
+// A packed event's object is not kept: its tree gives every object the same cost.
+uint32_t kdEventObject(const KdEvent& e) {
+    return e.object;
+}
+uint32_t kdEventObject(KdPackedEvent) {
+    return 0;
+}
+
+// A node's sorted packed events in the builder's event array, per axis: [begin, ends[0]),
+// [ends[0], ends[1]) and [ends[1], ends[2]).
+struct KdNodeEvents {
+    size_t begin = 0;
+    size_t ends[3] = {0, 0, 0};
+    size_t axisBegin(int axis) const { return axis == 0 ? begin : ends[axis - 1]; }
+};
 
 // An object as a node holds it: its box clipped to the node's box.
 struct KdReference {
@@ -163,8 +250,7 @@ class KdTreeBuilder {
     // Writes the nodes as the walk reads them (KdWalkNode).
     void layOutForWalk();
     int callerIndex(uint32_t object) const {
-        return tree_.indexTable_.empty() ? static_cast<int>(object)
-                                         : tree_.indexTable_[object];
+        return tree_.indexTable_.empty() ? static_cast<int>(object) : tree_.indexTable_[object];
     }
     double objectCost(uint32_t object) const {
         return tree_.fixedCost_ ? tree_.fixedObjectCost_ : costs_[object];
@@ -174,16 +260,33 @@ class KdTreeBuilder {
     // The node's references [begin, end) become its objects, in the order of their boxes' lower
     // x (flat before not, then by object).
     void makeLeaf(uint32_t node, size_t begin, size_t end);
+    // Builds the subtree of the references [begin, end); events, when given, are their sorted
+    // packed events, carried from the parent.
     void buildNode(int depth, uint32_t node, const KdBox& box, double cost, size_t begin,
-                   size_t end, long budget);
-    // The best split of the references [begin, end), or none when no plane beats a leaf.
-    SplitChoice findBestSplit(const KdBox& box, double cost, size_t begin, size_t end);
+                   size_t end, long budget, const KdNodeEvents* events);
+    // The best split of the references [begin, end), or none when no plane beats a leaf. A node
+    // small enough for the exact search gets its sorted packed events when it has none (in own,
+    // events then pointing there), unless they cannot be packed.
+    SplitChoice findBestSplit(const KdBox& box, double cost, size_t begin, size_t end,
+                              const KdNodeEvents*& events, KdNodeEvents& own);
     void findBinnedSplit(const KdBox& box, double cost, size_t begin, size_t end,
                          SplitChoice& best);
-    void findExactSplit(const KdBox& box, double cost, size_t begin, size_t end,
-                        SplitChoice& best);
+    void findExactSplit(const KdBox& box, double cost, size_t begin, size_t end, SplitChoice& best);
+    // Appends the sorted packed events of the references [begin, end); false (nothing appended)
+    // when the tree's objects do not all cost the same or some box does not lie on floats.
+    bool packNodeEvents(size_t begin, size_t end, KdNodeEvents& out);
+    void findPackedSplit(const KdBox& box, double cost, const KdNodeEvents& events, size_t count,
+                         SplitChoice& best);
+    // Appends the sorted packed events of one side's references [childBegin, ...), made from the
+    // parent's (of parentCount references, their sides in sides_): the events of references on
+    // that side only are kept in their order, those of the references the plane cut are made
+    // from their clipped boxes, sorted and merged in. childIndex maps a parent's reference to
+    // the side's, kNone where the side dropped it. False when a clipped box cannot be packed.
+    bool carryEvents(const KdNodeEvents& from, size_t parentCount, uint8_t side, size_t childBegin,
+                     const std::vector<uint32_t>& childIndex, KdNodeEvents& out);
+    template <class Event>
     void findExactSplitOnAxis(int axis, double lo, double hi, double e1, double e2, double cost,
-                              const KdEvent* events, size_t length, size_t objectCount,
+                              const Event* events, size_t length, size_t objectCount,
                               SplitChoice& best);
     // The cost of the split at t (0 to 1 across the node): the surface-area cost inline, as the
     // searches evaluate it for every candidate, the other models through otherModelCost.
@@ -200,7 +303,10 @@ class KdTreeBuilder {
     // Appends the references of one side of the split, each clipped to the side's box: a
     // reference left with nothing there, or with no extent on two axes, is dropped. Returns the
     // side's total cost.
-    double appendSide(uint8_t side, const KdBox& sideBox, size_t begin, size_t end);
+    // childIndex, when given, gets per reference of the node its index among the side's
+    // references, or KdNode::kNone.
+    double appendSide(uint8_t side, const KdBox& sideBox, size_t begin, size_t end,
+                      std::vector<uint32_t>* childIndex);
 
     KdTree& tree_;
     KdTree::BoundsCallback bounds_;
@@ -209,6 +315,14 @@ class KdTreeBuilder {
     std::vector<KdReference> references_;
     std::vector<uint8_t> sides_;  // per reference of the node being split
     std::vector<KdEvent> events_;
+    // The sorted packed events of the nodes on the path being built, and scratch for carrying
+    // them to children.
+    std::vector<KdPackedEvent> packedEvents_;
+    std::vector<KdPackedEvent> keptEvents_;
+    std::vector<KdPackedEvent> cutEvents_;
+    std::vector<uint32_t> childIndex_[2];
+    std::vector<uint32_t> keptIndex_;
+    std::vector<uint32_t> cutIndex_;
 };
 
 void KdTree::build(int n, BoundsCallback bounds, ClippedBoundsCallback clippedBounds) {
@@ -267,7 +381,7 @@ void KdTreeBuilder::build(int n) {
     reserveLarge(t.leafObjects_, 12 * m);
     uint32_t root = appendNode(KdNode::kNone);
     long budget = static_cast<long>(t.storageMultiplier_) * static_cast<long>(m);
-    buildNode(0, root, t.rootBox_, t.totalCost_, 0, m, budget);
+    buildNode(0, root, t.rootBox_, t.totalCost_, 0, m, budget, nullptr);
     layOutForWalk();
 }
 
@@ -282,7 +396,7 @@ void KdTreeBuilder::layOutForWalk() {
     reserveLarge(walk, nodes.size() + nodes.size() / 2 + 2);
     walk.resize(2, KdWalkNode{0, KdWalkNode::kLeafTag});
     struct Pending {
-        uint32_t node;  // in nodes, or KdNode::kNone for a missing child
+        uint32_t node;   // in nodes, or KdNode::kNone for a missing child
         uint32_t place;  // in walk
     };
     std::vector<Pending> pending = {{0u, 0u}};
@@ -300,7 +414,8 @@ void KdTreeBuilder::layOutForWalk() {
         }
         const uint32_t pair = static_cast<uint32_t>(walk.size());
         walk.resize(walk.size() + 2);
-        walk[p.place] = {std::bit_cast<uint32_t>(static_cast<float>(n.split)), (pair << 2) | n.kind};
+        walk[p.place] = {std::bit_cast<uint32_t>(static_cast<float>(n.split)),
+                         (pair << 2) | n.kind};
         // The child below first: its pair follows this one.
         pending.push_back({n.right, pair + 1});
         pending.push_back({n.left, pair});
@@ -331,12 +446,19 @@ void KdTreeBuilder::makeLeaf(uint32_t node, size_t begin, size_t end) {
     n.right = static_cast<uint32_t>(objects.size() - start);
 }
 
-void KdTreeBuilder::buildNode(int depth, uint32_t node, const KdBox& box, double cost,
-                              size_t begin, size_t end, long budget) {
-    SplitChoice split = findBestSplit(box, cost, begin, end);
+void KdTreeBuilder::buildNode(int depth, uint32_t node, const KdBox& box, double cost, size_t begin,
+                              size_t end, long budget, const KdNodeEvents* events) {
+    // The events this node and its children append are dropped again as it returns.
+    const size_t eventsMark = packedEvents_.size();
+    auto leaf = [&] {
+        makeLeaf(node, begin, end);
+        packedEvents_.resize(eventsMark);
+    };
+    KdNodeEvents ownEvents;
+    SplitChoice split = findBestSplit(box, cost, begin, end, events, ownEvents);
     if (depth >= KdTree::kMaxDepth || split.axis == 3 ||
         !placeOnFloat(split.position, box[split.axis], box[split.axis + 3])) {
-        makeLeaf(node, begin, end);
+        leaf();
         return;
     }
     const int axis = split.axis;
@@ -364,14 +486,17 @@ void KdTreeBuilder::buildNode(int depth, uint32_t node, const KdBox& box, double
     leftBox[axis + 3] = p;
     rightBox[axis] = p;
     if (leftCount == 0 || rightCount == 0) {
-        // Everything lies on one side: cut the empty space off and go on with the same objects.
+        // Everything lies on one side: cut the empty space off and go on with the same objects
+        // (and the same events).
         uint32_t child = appendNode(node);
         KdNode& n = tree_.nodes_[node];
         n.kind = static_cast<uint32_t>(axis);
         n.split = p;
         n.left = leftCount ? child : KdNode::kNone;
         n.right = leftCount ? KdNode::kNone : child;
-        buildNode(depth + 1, child, leftCount ? leftBox : rightBox, cost, begin, end, budget);
+        buildNode(depth + 1, child, leftCount ? leftBox : rightBox, cost, begin, end, budget,
+                  events);
+        packedEvents_.resize(eventsMark);
         return;
     }
 
@@ -381,7 +506,7 @@ void KdTreeBuilder::buildNode(int depth, uint32_t node, const KdBox& box, double
     const uint8_t second = first == kLeftSide ? kRightSide : kLeftSide;
     long firstBudget = budget - 2 * static_cast<long>(std::min(leftCount, rightCount));
     if (firstBudget < 0) {
-        makeLeaf(node, begin, end);
+        leaf();
         return;
     }
 
@@ -396,23 +521,80 @@ void KdTreeBuilder::buildNode(int depth, uint32_t node, const KdBox& box, double
     auto sideBox = [&](uint8_t side) -> const KdBox& {
         return side == kLeftSide ? leftBox : rightBox;
     };
+    std::vector<uint32_t>* firstIndex = events ? &childIndex_[0] : nullptr;
+    std::vector<uint32_t>* secondIndex = events ? &childIndex_[1] : nullptr;
     const size_t firstBegin = references_.size();
-    const double firstCost = appendSide(first, sideBox(first), begin, end);
+    const double firstCost = appendSide(first, sideBox(first), begin, end, firstIndex);
     const size_t secondBegin = references_.size();
-    const double secondCost = appendSide(second, sideBox(second), begin, end);
+    const double secondCost = appendSide(second, sideBox(second), begin, end, secondIndex);
     const size_t secondEnd = references_.size();
+
+    // The children's events are made before either is built: building reuses the sides and the
+    // index maps.
+    KdNodeEvents firstEvents, secondEvents;
+    const bool carried =
+        events && carryEvents(*events, end - begin, first, firstBegin, *firstIndex, firstEvents) &&
+        carryEvents(*events, end - begin, second, secondBegin, *secondIndex, secondEvents);
+    if (events && !carried) packedEvents_.resize(eventsMark);
 
     uint32_t firstNode = first == kLeftSide ? left : right;
     uint32_t secondNode = first == kLeftSide ? right : left;
-    buildNode(depth + 1, firstNode, sideBox(first), firstCost, firstBegin, secondBegin,
-              firstBudget);
-    buildNode(depth + 1, secondNode, sideBox(second), secondCost, secondBegin, secondEnd,
-              budget);
+    buildNode(depth + 1, firstNode, sideBox(first), firstCost, firstBegin, secondBegin, firstBudget,
+              carried ? &firstEvents : nullptr);
+    buildNode(depth + 1, secondNode, sideBox(second), secondCost, secondBegin, secondEnd, budget,
+              carried ? &secondEvents : nullptr);
     references_.resize(firstBegin);
+    packedEvents_.resize(eventsMark);
 }
 
-double KdTreeBuilder::appendSide(uint8_t side, const KdBox& sideBox, size_t begin, size_t end) {
+bool KdTreeBuilder::carryEvents(const KdNodeEvents& from, size_t parentCount, uint8_t side,
+                                size_t childBegin, const std::vector<uint32_t>& childIndex,
+                                KdNodeEvents& out) {
+    // Per reference of the parent: its index on this side when its events are kept as they
+    // are; and the side's indices of the references the plane cut.
+    keptIndex_.resize(parentCount);
+    cutIndex_.clear();
+    for (size_t j = 0; j < parentCount; ++j) {
+        const bool cut = sides_[j] == (kLeftSide | kRightSide);
+        keptIndex_[j] = sides_[j] == side ? childIndex[j] : KdNode::kNone;
+        if (cut && childIndex[j] != KdNode::kNone) cutIndex_.push_back(childIndex[j]);
+    }
+    out.begin = packedEvents_.size();
+    for (int axis = 0; axis < 3; ++axis) {
+        cutEvents_.clear();
+        for (uint32_t index : cutIndex_)
+            if (!packKdBoxEvents(references_[childBegin + index].box, axis, index, cutEvents_))
+                return false;
+        std::sort(cutEvents_.begin(), cutEvents_.end());
+
+        const size_t fromBegin = from.axisBegin(axis);
+        const size_t fromCount = from.ends[axis] - fromBegin;
+        keptEvents_.resize(fromCount);
+        KdPackedEvent* kept = keptEvents_.data();
+        size_t keptCount = 0;
+        const KdPackedEvent* events = packedEvents_.data() + fromBegin;
+        for (size_t e = 0; e < fromCount; ++e) {
+            const KdPackedEvent event = events[e];
+            const uint32_t index = keptIndex_[static_cast<size_t>(event & kPackedIndexMask)];
+            kept[keptCount] = (event & ~kPackedIndexMask) | index;
+            keptCount += index != KdNode::kNone ? 1 : 0;
+        }
+
+        const size_t outBegin = packedEvents_.size();
+        packedEvents_.resize(outBegin + keptCount + cutEvents_.size());
+        std::merge(kept, kept + keptCount, cutEvents_.begin(), cutEvents_.end(),
+                   packedEvents_.begin() + static_cast<std::ptrdiff_t>(outBegin),
+                   packedEventBefore);
+        out.ends[axis] = packedEvents_.size();
+    }
+    return true;
+}
+
+double KdTreeBuilder::appendSide(uint8_t side, const KdBox& sideBox, size_t begin, size_t end,
+                                 std::vector<uint32_t>* childIndex) {
     double cost = 0;
+    const size_t sideBegin = references_.size();
+    if (childIndex) childIndex->assign(end - begin, KdNode::kNone);
     for (size_t i = begin; i < end; ++i) {
         const uint8_t sides = sides_[i - begin];
         if (!(sides & side)) continue;
@@ -428,21 +610,28 @@ double KdTreeBuilder::appendSide(uint8_t side, const KdBox& sideBox, size_t begi
             if (!boxIntersect(clipped, sideBox, reference.box)) continue;
         }
         if (boxFlatAxisCount(reference.box) >= 2) continue;
+        if (childIndex)
+            (*childIndex)[i - begin] = static_cast<uint32_t>(references_.size() - sideBegin);
         references_.push_back(reference);
         cost += objectCost(reference.object);
     }
     return cost;
 }
 
-SplitChoice KdTreeBuilder::findBestSplit(const KdBox& box, double cost, size_t begin,
-                                         size_t end) {
+SplitChoice KdTreeBuilder::findBestSplit(const KdBox& box, double cost, size_t begin, size_t end,
+                                         const KdNodeEvents*& events, KdNodeEvents& own) {
     SplitChoice best;
     double threshold =
         cost - tree_.traversalCostFactor_ * tree_.rootSurfaceArea_ / boxSurfaceArea(box);
     if (!(threshold > 1.0000001)) return best;
     best.cost = threshold;
-    if (end - begin > kExactSearchLimit)
+    if (end - begin > kExactSearchLimit) {
         findBinnedSplit(box, cost, begin, end, best);
+        return best;
+    }
+    if (!events && packNodeEvents(begin, end, own)) events = &own;
+    if (events)
+        findPackedSplit(box, cost, *events, end - begin, best);
     else
         findExactSplit(box, cost, begin, end, best);
     return best;
@@ -477,8 +666,9 @@ void KdTreeBuilder::findBinnedSplit(const KdBox& box, double cost, size_t begin,
             int first = binOf(lo, 1.0);
             // The bin whose upper boundary is the first at or above the end: a box ending on a
             // boundary does not reach beyond it.
-            int last = r.box[axis] == r.box[axis + 3] ? first
-                                                       : std::max(first, binOf(std::ceil(hi) - 1, 1.0));
+            int last = r.box[axis] == r.box[axis + 3]
+                           ? first
+                           : std::max(first, binOf(std::ceil(hi) - 1, 1.0));
             Bin& a = bins[axis][first];
             a.startCost += c;
             a.lowestStart = std::min(a.lowestStart, r.box[axis]);
@@ -509,8 +699,8 @@ void KdTreeBuilder::findBinnedSplit(const KdBox& box, double cost, size_t begin,
             // are the boundary's, which such a plane can only overstate; they find the empty
             // space between parts (the characters of a title) that the boundaries cut through.
             const double boundary = box[axis] + length * (static_cast<double>(b) / kBins);
-            for (double position : {bins[axis][b - 1].highestEnd, boundary,
-                                    bins[axis][b].lowestStart}) {
+            for (double position :
+                 {bins[axis][b - 1].highestEnd, boundary, bins[axis][b].lowestStart}) {
                 if (!(position > box[axis] && position < box[axis + 3])) continue;
                 const double t = (position - box[axis]) / length;
                 double value = splitCost(t, cross, side, area, cost, leftCost, rightCost);
@@ -522,6 +712,38 @@ void KdTreeBuilder::findBinnedSplit(const KdBox& box, double cost, size_t begin,
                 }
             }
         }
+    }
+}
+
+bool KdTreeBuilder::packNodeEvents(size_t begin, size_t end, KdNodeEvents& out) {
+    if (!tree_.fixedCost_ || end - begin > kPackedIndexMask) return false;
+    out.begin = packedEvents_.size();
+    for (int axis = 0; axis < 3; ++axis) {
+        const size_t axisBegin = packedEvents_.size();
+        for (size_t i = begin; i < end; ++i) {
+            if (!packKdBoxEvents(references_[i].box, axis, static_cast<uint32_t>(i - begin),
+                                 packedEvents_)) {
+                packedEvents_.resize(out.begin);
+                return false;
+            }
+        }
+        std::sort(packedEvents_.begin() + static_cast<std::ptrdiff_t>(axisBegin),
+                  packedEvents_.end());
+        out.ends[axis] = packedEvents_.size();
+    }
+    return true;
+}
+
+void KdTreeBuilder::findPackedSplit(const KdBox& box, double cost, const KdNodeEvents& events,
+                                    size_t count, SplitChoice& best) {
+    const double dx = box[3] - box[0];
+    const double dy = box[4] - box[1];
+    const double dz = box[5] - box[2];
+    const double edges[3][2] = {{dy, dz}, {dx, dz}, {dx, dy}};
+    for (int axis = 0; axis < 3; ++axis) {
+        const size_t first = events.axisBegin(axis);
+        findExactSplitOnAxis(axis, box[axis], box[axis + 3], edges[axis][0], edges[axis][1], cost,
+                             packedEvents_.data() + first, events.ends[axis] - first, count, best);
     }
 }
 
@@ -553,8 +775,9 @@ void KdTreeBuilder::findExactSplit(const KdBox& box, double cost, size_t begin, 
     }
 }
 
+template <class Event>
 void KdTreeBuilder::findExactSplitOnAxis(int axis, double lo, double hi, double e1, double e2,
-                                         double cost, const KdEvent* events, size_t length,
+                                         double cost, const Event* events, size_t length,
                                          size_t objectCount, SplitChoice& best) {
     if (!(lo < hi)) return;
     const double cross = e1 * e2;
@@ -570,20 +793,23 @@ void KdTreeBuilder::findExactSplitOnAxis(int axis, double lo, double hi, double 
     bool firstHalf = true;
     size_t i = 0;
     while (i < length) {
-        const double p = events[i].position;
+        const double p = kdEventPosition(events[i]);
+        const auto place = kdEventPlace(events[i]);
         if (p > mid) firstHalf = false;
 
         // Objects ending here leave the right side; objects flat here join the left before the
         // evaluation in the lower half of the interval, after it in the upper half.
-        while (i < length && events[i].position == p && events[i].kind == KdEvent::kEnd) {
+        while (i < length && kdEventPlace(events[i]) == place &&
+               kdEventKind(events[i]) == KdEvent::kEnd) {
             --rightCount;
-            rightCost -= objectCost(events[i].object);
+            rightCost -= objectCost(kdEventObject(events[i]));
             ++i;
         }
         size_t flatBegin = i;
         double flatCost = 0;
-        while (i < length && events[i].position == p && events[i].kind == KdEvent::kFlat) {
-            flatCost += objectCost(events[i].object);
+        while (i < length && kdEventPlace(events[i]) == place &&
+               kdEventKind(events[i]) == KdEvent::kFlat) {
+            flatCost += objectCost(kdEventObject(events[i]));
             ++i;
         }
         size_t flatCount = i - flatBegin;
@@ -595,8 +821,8 @@ void KdTreeBuilder::findExactSplitOnAxis(int axis, double lo, double hi, double 
         };
         if (firstHalf) moveFlatsLeft();
 
-        double splitValue = splitCost((p - lo) * inverseLength, cross, side, area, cost,
-                                      leftCost, rightCost);
+        double splitValue =
+            splitCost((p - lo) * inverseLength, cross, side, area, cost, leftCost, rightCost);
         if (splitValue < best.cost) {
             best.axis = axis;
             best.position = p;
@@ -605,9 +831,10 @@ void KdTreeBuilder::findExactSplitOnAxis(int axis, double lo, double hi, double 
         }
 
         if (!firstHalf) moveFlatsLeft();
-        while (i < length && events[i].position == p && events[i].kind == KdEvent::kStart) {
+        while (i < length && kdEventPlace(events[i]) == place &&
+               kdEventKind(events[i]) == KdEvent::kStart) {
             ++leftCount;
-            leftCost += objectCost(events[i].object);
+            leftCost += objectCost(kdEventObject(events[i]));
             ++i;
         }
     }
@@ -640,11 +867,10 @@ double KdTreeBuilder::otherModelCost(double t, double cross, double side, double
     const double a = (2.0 * crossShare + t * side) / area;
     const double b = (2.0 * crossShare + (1.0 - t) * side) / area;
     double x = 1.0;
-    if (!(nodeCost > 0) ||
-        !solveCostExponent(a, leftCost / nodeCost, b, rightCost / nodeCost, x))
+    if (!(nodeCost > 0) || !solveCostExponent(a, leftCost / nodeCost, b, rightCost / nodeCost, x))
         x = 1.0;
-    double powerCost = 1.0 + a * std::pow(std::max(leftCost, 0.0), x) +
-                       b * std::pow(std::max(rightCost, 0.0), x);
+    double powerCost =
+        1.0 + a * std::pow(std::max(leftCost, 0.0), x) + b * std::pow(std::max(rightCost, 0.0), x);
     if (model == KdTree::kCostPower) return powerCost;
     return (1.0 - k) * powerCost + k * blendedCost();
 }

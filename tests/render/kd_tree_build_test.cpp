@@ -207,4 +207,40 @@ TEST(KdTreeBuild, WalkNodesDescribeTheSameTree) {
     }
 }
 
+// A node's sorted events are carried to its children when every object costs the same; objects
+// whose costs come from a callback have their events sorted afresh at every node. Given the same
+// costs both builds must choose the same planes and fill the same leaves.
+TEST(KdTreeBuild, CarriedEventsChooseTheSplitsOfEventsSortedAtEveryNode) {
+    for (const Triangles& mesh : {raytest::bumpyTorusTriangles(60, 20), waveGrid(24)}) {
+        raytest::TriangleRayObject object(mesh);
+        object.prepareRayData();
+        KdTree fixed, called;
+        fixed.setObjects(&object, nullptr, 0);
+        fixed.setFixedCost(kRayTreeObjectCost);
+        called.setObjects(&object, nullptr, 0);
+        called.setCostCallback([](void*, int) { return kRayTreeObjectCost; });
+        const int faces = object.getRayFaceCount();
+        fixed.build(faces, faceBounds, faceClippedBounds);
+        called.build(faces, faceBounds, faceClippedBounds);
+        ASSERT_GT(fixed.getNodeCount(), 100);
+        ASSERT_EQ(fixed.getNodeCount(), called.getNodeCount());
+        for (int i = 0; i < fixed.getNodeCount(); ++i) {
+            const KdNode& a = fixed.getNode(i);
+            const KdNode& b = called.getNode(i);
+            ASSERT_EQ(a.kind, b.kind) << "node " << i;
+            ASSERT_EQ(a.left, b.left) << "node " << i;
+            ASSERT_EQ(a.right, b.right) << "node " << i;
+            if (a.kind == KdNode::kLeaf) {
+                const int* objectsA = fixed.getLeafObjects(a);
+                const int* objectsB = called.getLeafObjects(b);
+                ASSERT_EQ(std::vector<int>(objectsA, objectsA + a.right),
+                          std::vector<int>(objectsB, objectsB + b.right))
+                    << "leaf " << i;
+            } else {
+                ASSERT_EQ(a.split, b.split) << "node " << i;
+            }
+        }
+    }
+}
+
 }  // namespace kd_tree_build_test
