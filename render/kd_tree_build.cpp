@@ -277,6 +277,11 @@ class KdTreeBuilder {
     bool packNodeEvents(size_t begin, size_t end, KdNodeEvents& out);
     void findPackedSplit(const KdBox& box, double cost, const KdNodeEvents& events, size_t count,
                          SplitChoice& best);
+    // The sweep of findExactSplitOnAxis over packed events when every sum of object costs is
+    // exact (countsAreExact_): the events of a place are counted without a branch per event and
+    // the costs moved by count x cost, the very sums the one-by-one sweep adds up.
+    void findPackedSplitOnAxis(int axis, double lo, double hi, double e1, double e2, double cost,
+                               const KdPackedEvent* events, size_t length, SplitChoice& best);
     // Appends the sorted packed events of one side's references [childBegin, ...), made from the
     // parent's (of parentCount references, their sides in sides_): the events of references on
     // that side only are kept in their order, those of the references the plane cut are made
@@ -322,6 +327,9 @@ class KdTreeBuilder {
     std::vector<KdPackedEvent> cutEvents_;
     std::vector<uint32_t> childIndex_[2];
     std::vector<uint32_t> keptIndex_;
+    // Every object costs the same power of two: any count of objects times the cost is exact,
+    // whatever order the costs are added in.
+    bool countsAreExact_ = false;
     std::vector<uint32_t> cutIndex_;
 };
 
@@ -348,6 +356,10 @@ void KdTreeBuilder::build(int n) {
 
     // The root's references and object costs; objects that cannot be hit are left out.
     if (!t.fixedCost_) costs_.assign(n, 0.0);
+    int exponent = 0;
+    countsAreExact_ = t.fixedCost_ && t.fixedObjectCost_ > 0 &&
+                      std::frexp(t.fixedObjectCost_, &exponent) == 0.5 &&
+                      std::isnormal(std::ldexp(t.fixedObjectCost_, 40));
     references_.clear();
     reserveLarge(references_, 4 * static_cast<size_t>(n));
     t.totalCost_ = 0;
@@ -742,8 +754,14 @@ void KdTreeBuilder::findPackedSplit(const KdBox& box, double cost, const KdNodeE
     const double edges[3][2] = {{dy, dz}, {dx, dz}, {dx, dy}};
     for (int axis = 0; axis < 3; ++axis) {
         const size_t first = events.axisBegin(axis);
-        findExactSplitOnAxis(axis, box[axis], box[axis + 3], edges[axis][0], edges[axis][1], cost,
-                             packedEvents_.data() + first, events.ends[axis] - first, count, best);
+        const KdPackedEvent* axisEvents = packedEvents_.data() + first;
+        const size_t length = events.ends[axis] - first;
+        if (countsAreExact_)
+            findPackedSplitOnAxis(axis, box[axis], box[axis + 3], edges[axis][0], edges[axis][1],
+                                  cost, axisEvents, length, best);
+        else
+            findExactSplitOnAxis(axis, box[axis], box[axis + 3], edges[axis][0], edges[axis][1],
+                                 cost, axisEvents, length, count, best);
     }
 }
 
@@ -837,6 +855,70 @@ void KdTreeBuilder::findExactSplitOnAxis(int axis, double lo, double hi, double 
             leftCost += objectCost(kdEventObject(events[i]));
             ++i;
         }
+    }
+}
+
+void KdTreeBuilder::findPackedSplitOnAxis(int axis, double lo, double hi, double e1, double e2,
+                                          double cost, const KdPackedEvent* events, size_t length,
+                                          SplitChoice& best) {
+    if (!(lo < hi)) return;
+    const double cross = e1 * e2;
+    const double side = (hi - lo) * 2.0 * (e1 + e2);
+    const double area = 2.0 * cross + side;
+    const double inverseLength = 1.0 / (hi - lo);
+    const double mid = (lo + hi) / 2.0;
+    const double objectCost = tree_.fixedObjectCost_;
+    const bool surfaceArea = tree_.costModel_ == KdTree::kCostSurfaceArea;
+    const double inverseArea = 1.0 / area;
+
+    double leftCost = 0;
+    double rightCost = cost;
+    bool firstHalf = true;
+    size_t i = 0;
+    while (i < length) {
+        // The events of one place counted by kind, 21 bits each: ends, flats, starts.
+        const uint64_t place = kdEventPlace(events[i]);
+        uint64_t counts = 0;
+        size_t next = i;
+        do {
+            counts += uint64_t(1) << (21 * kdEventKind(events[next]));
+            ++next;
+        } while (next < length && kdEventPlace(events[next]) == place);
+        constexpr uint64_t kCountMask = (uint64_t(1) << 21) - 1;
+        const double ends = static_cast<double>(counts & kCountMask);
+        const double flats = static_cast<double>((counts >> 21) & kCountMask);
+        const double starts = static_cast<double>(counts >> 42);
+
+        const double p = kdEventPosition(events[i]);
+        if (p > mid) firstHalf = false;
+        rightCost -= ends * objectCost;
+        const double flatCost = flats * objectCost;
+        if (firstHalf) {
+            rightCost -= flatCost;
+            leftCost += flatCost;
+        }
+        const double t = (p - lo) * inverseLength;
+        // The surface-area cost estimated with a product first: the quotient lies within a few
+        // units in its last place of the estimate, so a plane estimated clearly above the best
+        // cannot beat it, and the division (the sweep's slowest step) is left out.
+        const bool mayBeat = !surfaceArea || 1.0 + ((2.0 * cross + t * side) * leftCost +
+                                                    (2.0 * cross + (1.0 - t) * side) * rightCost) *
+                                                         inverseArea <=
+                                                 best.cost * (1.0 + 1e-9);
+        const double splitValue =
+            mayBeat ? splitCost(t, cross, side, area, cost, leftCost, rightCost) : best.cost;
+        if (splitValue < best.cost) {
+            best.axis = axis;
+            best.position = p;
+            best.cost = splitValue;
+            best.flatsLeft = firstHalf;
+        }
+        if (!firstHalf) {
+            rightCost -= flatCost;
+            leftCost += flatCost;
+        }
+        leftCost += starts * objectCost;
+        i = next;
     }
 }
 
