@@ -176,6 +176,28 @@ struct SplitChoice {
     bool flatsLeft = true;
 };
 
+// The constants of one axis' sweep over a node's box, of extent e1 x e2 across the axis.
+struct SweepAxis {
+    SweepAxis(double lo, double hi, double e1, double e2)
+        : lo(lo),
+          cross(e1 * e2),
+          side((hi - lo) * 2.0 * (e1 + e2)),
+          area(2.0 * cross + side),
+          inverseLength(1.0 / (hi - lo)),
+          mid((lo + hi) / 2.0) {}
+    double lo, cross, side, area, inverseLength, mid;
+};
+
+// Takes the plane when it costs less than the best so far.
+void offerSplit(SplitChoice& best, int axis, double position, double value, bool flatsLeft) {
+    if (value < best.cost) {
+        best.axis = axis;
+        best.position = position;
+        best.cost = value;
+        best.flatsLeft = flatsLeft;
+    }
+}
+
 // The root x of a p^x + b q^x = 1 by Newton steps from 1, until a step is below 1e-12 (at most
 // 100 steps); false when there is no positive root (the left side does not fall below 1).
 bool solveCostExponent(double a, double p, double b, double q, double& x) {
@@ -715,13 +737,8 @@ void KdTreeBuilder::findBinnedSplit(const KdBox& box, double cost, size_t begin,
                  {bins[axis][b - 1].highestEnd, boundary, bins[axis][b].lowestStart}) {
                 if (!(position > box[axis] && position < box[axis + 3])) continue;
                 const double t = (position - box[axis]) / length;
-                double value = splitCost(t, cross, side, area, cost, leftCost, rightCost);
-                if (value < best.cost) {
-                    best.axis = axis;
-                    best.position = position;
-                    best.cost = value;
-                    best.flatsLeft = 2 * t <= 1;
-                }
+                offerSplit(best, axis, position,
+                           splitCost(t, cross, side, area, cost, leftCost, rightCost), 2 * t <= 1);
             }
         }
     }
@@ -798,11 +815,7 @@ void KdTreeBuilder::findExactSplitOnAxis(int axis, double lo, double hi, double 
                                          double cost, const Event* events, size_t length,
                                          size_t objectCount, SplitChoice& best) {
     if (!(lo < hi)) return;
-    const double cross = e1 * e2;
-    const double side = (hi - lo) * 2.0 * (e1 + e2);
-    const double area = 2.0 * cross + side;
-    const double inverseLength = 1.0 / (hi - lo);
-    const double mid = (lo + hi) / 2.0;
+    const SweepAxis a(lo, hi, e1, e2);
 
     size_t leftCount = 0;
     size_t rightCount = objectCount;
@@ -813,7 +826,7 @@ void KdTreeBuilder::findExactSplitOnAxis(int axis, double lo, double hi, double 
     while (i < length) {
         const double p = kdEventPosition(events[i]);
         const auto place = kdEventPlace(events[i]);
-        if (p > mid) firstHalf = false;
+        if (p > a.mid) firstHalf = false;
 
         // Objects ending here leave the right side; objects flat here join the left before the
         // evaluation in the lower half of the interval, after it in the upper half.
@@ -839,14 +852,10 @@ void KdTreeBuilder::findExactSplitOnAxis(int axis, double lo, double hi, double 
         };
         if (firstHalf) moveFlatsLeft();
 
-        double splitValue =
-            splitCost((p - lo) * inverseLength, cross, side, area, cost, leftCost, rightCost);
-        if (splitValue < best.cost) {
-            best.axis = axis;
-            best.position = p;
-            best.cost = splitValue;
-            best.flatsLeft = firstHalf;
-        }
+        offerSplit(best, axis, p,
+                   splitCost((p - lo) * a.inverseLength, a.cross, a.side, a.area, cost, leftCost,
+                             rightCost),
+                   firstHalf);
 
         if (!firstHalf) moveFlatsLeft();
         while (i < length && kdEventPlace(events[i]) == place &&
@@ -862,14 +871,10 @@ void KdTreeBuilder::findPackedSplitOnAxis(int axis, double lo, double hi, double
                                           double cost, const KdPackedEvent* events, size_t length,
                                           SplitChoice& best) {
     if (!(lo < hi)) return;
-    const double cross = e1 * e2;
-    const double side = (hi - lo) * 2.0 * (e1 + e2);
-    const double area = 2.0 * cross + side;
-    const double inverseLength = 1.0 / (hi - lo);
-    const double mid = (lo + hi) / 2.0;
+    const SweepAxis a(lo, hi, e1, e2);
     const double objectCost = tree_.fixedObjectCost_;
     const bool surfaceArea = tree_.costModel_ == KdTree::kCostSurfaceArea;
-    const double inverseArea = 1.0 / area;
+    const double inverseArea = 1.0 / a.area;
 
     double leftCost = 0;
     double rightCost = cost;
@@ -890,29 +895,23 @@ void KdTreeBuilder::findPackedSplitOnAxis(int axis, double lo, double hi, double
         const double starts = static_cast<double>(counts >> 42);
 
         const double p = kdEventPosition(events[i]);
-        if (p > mid) firstHalf = false;
+        if (p > a.mid) firstHalf = false;
         rightCost -= ends * objectCost;
         const double flatCost = flats * objectCost;
         if (firstHalf) {
             rightCost -= flatCost;
             leftCost += flatCost;
         }
-        const double t = (p - lo) * inverseLength;
+        const double t = (p - lo) * a.inverseLength;
         // The surface-area cost estimated with a product first: the quotient lies within a few
         // units in its last place of the estimate, so a plane estimated clearly above the best
         // cannot beat it, and the division (the sweep's slowest step) is left out.
-        const bool mayBeat = !surfaceArea || 1.0 + ((2.0 * cross + t * side) * leftCost +
-                                                    (2.0 * cross + (1.0 - t) * side) * rightCost) *
-                                                         inverseArea <=
-                                                 best.cost * (1.0 + 1e-9);
-        const double splitValue =
-            mayBeat ? splitCost(t, cross, side, area, cost, leftCost, rightCost) : best.cost;
-        if (splitValue < best.cost) {
-            best.axis = axis;
-            best.position = p;
-            best.cost = splitValue;
-            best.flatsLeft = firstHalf;
-        }
+        const double leftArea = 2.0 * a.cross + t * a.side;
+        const double rightArea = 2.0 * a.cross + (1.0 - t) * a.side;
+        if (!surfaceArea || 1.0 + (leftArea * leftCost + rightArea * rightCost) * inverseArea <=
+                                best.cost * (1.0 + 1e-9))
+            offerSplit(best, axis, p,
+                       splitCost(t, a.cross, a.side, a.area, cost, leftCost, rightCost), firstHalf);
         if (!firstHalf) {
             rightCost -= flatCost;
             leftCost += flatCost;
