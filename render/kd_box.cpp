@@ -51,7 +51,11 @@ bool clippedTriangleBox(const Vector3& a, const Vector3& b, const Vector3& c, co
         Vector3 p;
         bool made;
     };
-    ClipPoint buffers[2][9] = {{{a, false}, {b, false}, {c, false}}};
+    // Left unset but for the corners: setting all eighteen points took a tenth of the clipping.
+    ClipPoint buffers[2][9];
+    buffers[0][0] = {a, false};
+    buffers[0][1] = {b, false};
+    buffers[0][2] = {c, false};
     int count = 3;
     int current = 0;
     for (int axis = 0; axis < 3; ++axis) {
@@ -69,7 +73,7 @@ bool clippedTriangleBox(const Vector3& a, const Vector3& b, const Vector3& c, co
             int next = 0;
             for (int i = 0; i < count; ++i) {
                 const Vector3& p = in[i].p;
-                const Vector3& q = in[(i + 1) % count].p;
+                const Vector3& q = in[i + 1 == count ? 0 : i + 1].p;
                 const bool pIn = inside(p);
                 if (pIn) kept[next++] = in[i];
                 if (pIn != inside(q)) {
