@@ -226,6 +226,17 @@ bool solveCostExponent(double a, double p, double b, double q, double& x) {
     return std::isfinite(x) && x > 0.0;
 }
 
+// The float next to a finite f upwards or downwards, as std::nextafter gives it, without the
+// library call: boxes are widened this way for every reference the build clips.
+float adjacentFloat(float f, bool up) {
+    if (f == 0.0f)
+        return up ? std::numeric_limits<float>::denorm_min()
+                  : -std::numeric_limits<float>::denorm_min();
+    const uint32_t bits = std::bit_cast<uint32_t>(f);
+    // Away from zero the magnitude's bits grow by one, towards zero they shrink by one.
+    return std::bit_cast<float>((f > 0.0f) == up ? bits + 1 : bits - 1);
+}
+
 // Moves the plane to the nearest float (the walk reads planes as floats), kept strictly between
 // the node's sides; false when no float lies between them.
 bool placeOnFloat(double& position, double lo, double hi) {
@@ -248,11 +259,11 @@ void roundOutToFloats(KdBox& box) {
         if (lo == hi) continue;
         if (std::fabs(lo) < std::numeric_limits<float>::max()) {
             const float f = static_cast<float>(lo);
-            lo = static_cast<double>(f) <= lo ? f : std::nextafter(f, -HUGE_VALF);
+            lo = static_cast<double>(f) <= lo ? f : adjacentFloat(f, false);
         }
         if (std::fabs(hi) < std::numeric_limits<float>::max()) {
             const float f = static_cast<float>(hi);
-            hi = static_cast<double>(f) >= hi ? f : std::nextafter(f, HUGE_VALF);
+            hi = static_cast<double>(f) >= hi ? f : adjacentFloat(f, true);
         }
     }
 }
