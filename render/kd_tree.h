@@ -11,7 +11,8 @@
 // Building chooses at each node the split that minimises a surface-area cost (the cost model,
 // 0 unless set otherwise): a node with many objects among evenly spaced candidate planes counted
 // in bins, a node with few among every plane where an object's box begins or ends (events sorted
-// per axis, one sweep per axis), so the build takes n log n time. Building stops at depth 100 and
+// per axis, one sweep per axis; sorted once and handed down to the children when every object
+// costs the same), so the build takes n log n time. Building stops at depth 100 and
 // within a fixed budget of storage (the storage multiplier, 6 events per object beyond the
 // root's, charged for the smaller side of every split): a node that would exceed the budget stays
 // a leaf, so hard input makes a slower tree, never a failure. Allocation failure raises the

@@ -6,8 +6,11 @@
 // planes that close the gaps beside them, counted in one pass over the references (so a level of
 // the tree costs time linear in its references, and the whole build n log n); a node with few
 // references sorts their events per axis (by position, then end before flat before start) and
-// sweeps them, trying every plane where an object's box begins or ends. Either search scores a
-// plane with the tree's cost model, and a node splits only where that beats keeping it a leaf.
+// sweeps them, trying every plane where an object's box begins or ends. When every object costs
+// the same the events are packed into integers and sorted once, where the exact search begins;
+// each child keeps its share of its parent's sorted events and sorts only those of the
+// references the split cut. Either search scores a plane with the tree's cost model, and a node
+// splits only where that beats keeping it a leaf.
 // A leaf lists its objects in the order of their boxes' lower x (flat before not, then by object).
 //
 // Every box is widened to the floats around it and every plane placed on a float, as the walk
