@@ -904,6 +904,7 @@ void KdTreeBuilder::findPackedSplitOnAxis(int axis, double lo, double hi, double
             ++next;
         } while (next < length && kdEventPlace(events[next]) == place);
         constexpr uint64_t kCountMask = (uint64_t(1) << 21) - 1;
+        static_assert(2 * kExactSearchLimit < kCountMask, "a place's events overflow a count");
         const double ends = static_cast<double>(counts & kCountMask);
         const double flats = static_cast<double>((counts >> 21) & kCountMask);
         const double starts = static_cast<double>(counts >> 42);
