@@ -32,8 +32,22 @@ struct Ray {
     Vector3 direction;
 };
 
+// The corners at floats, as an object keeps its world vertices (and as Embree reads them).
+Triangles withFloatCorners(Triangles triangles) {
+    auto round = [](Vector3& p) {
+        for (int k = 0; k < 3; ++k)
+            p[k] = static_cast<float>(p[k]);
+    };
+    for (raytest::Triangle& t : triangles) {
+        round(t.a);
+        round(t.b);
+        round(t.c);
+    }
+    return triangles;
+}
+
 const Triangles& mesh() {
-    static const Triangles triangles = raytest::bumpyTorusTriangles(600, 150);
+    static const Triangles triangles = withFloatCorners(raytest::bumpyTorusTriangles(600, 150));
     return triangles;
 }
 
@@ -185,7 +199,7 @@ const Triangles& titleMesh() {
                     out.push_back({corner(first), corner(first + k + 1), corner(first + k + 2)});
             }
         }
-        return out;
+        return withFloatCorners(out);
     }();
     return triangles;
 }

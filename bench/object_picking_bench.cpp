@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <map>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -69,16 +71,9 @@ PickScene& pickScene() {
     return s;
 }
 
-void pick(benchmark::State& state, bool detailed, bool indexed) {
-    PickScene& s = pickScene();
-    RenderObjectServices builder;
-    ObjectServices noBuilder;
-    ScopedService<ObjectServices> installed(indexed ? static_cast<ObjectServices&>(builder)
-                                                    : noBuilder);
-    if (indexed && !s.object->preparePickIndex(false)) {
-        state.SkipWithError("no picking index");
-        return;
-    }
+// Picks the scene's rays in turn, one per iteration, with the point outputs when detailed.
+template <class Scene>
+void pickLoop(benchmark::State& state, Scene& s, bool detailed) {
     size_t i = 0;
     int hits = 0;
     for (auto _ : state) {
@@ -96,6 +91,19 @@ void pick(benchmark::State& state, bool detailed, bool indexed) {
     state.counters["rays/s"] = benchmark::Counter(double(state.iterations()),
                                                   benchmark::Counter::kIsRate);
     state.counters["hit%"] = 100.0 * hits / double(state.iterations());
+}
+
+void pick(benchmark::State& state, bool detailed, bool indexed) {
+    PickScene& s = pickScene();
+    RenderObjectServices builder;
+    ObjectServices noBuilder;
+    ScopedService<ObjectServices> installed(indexed ? static_cast<ObjectServices&>(builder)
+                                                    : noBuilder);
+    if (indexed && !s.object->preparePickIndex(false)) {
+        state.SkipWithError("no picking index");
+        return;
+    }
+    pickLoop(state, s, detailed);
 }
 
 void BM_PickFacesWhole(benchmark::State& state) {
@@ -126,9 +134,80 @@ void BM_BuildPickIndex(benchmark::State& state) {
         KdFacePickIndex index(*mesh);
         benchmark::DoNotOptimize(index.tree().getNodeCount());
     }
+    const KdTreeStatistics stats = KdFacePickIndex(*mesh).tree().getStatistics();
     state.counters["faces"] = s.faces;
+    state.counters["nodes"] = static_cast<double>(stats.nodes);
+    state.counters["depth"] = static_cast<double>(stats.depth);
+    state.counters["refs_per_face"] = static_cast<double>(stats.objectsAtLeaves) / s.faces;
 }
 BENCHMARK(BM_BuildPickIndex)->Unit(benchmark::kMillisecond);
+
+// ------------------------------------------------------------------------------ by size
+// One wavy sheet of 32 x 32, 100 x 100 or 317 x 317 quads (about 1k, 10k and 100k faces), picked
+// as the views pick: the renderer's index builder installed, the object deciding when to build its
+// index (after as many scans as a build costs), the rays through the sheet at random. Scan: no
+// builder, every pick tests every face's box; it grows with the faces, the indexed picks with
+// their logarithm.
+
+struct SheetScene {
+    explicit SheetScene(int grid) {
+        object = new TestMeshObject(&scene, "Sheet");
+        object->setMesh(picktest::makeWavyGrid(grid, kHalf));
+        faces = grid * grid;
+        std::mt19937 rng(7);
+        std::uniform_real_distribution<double> d(-kHalf, kHalf);
+        for (int i = 0; i < 4096; ++i) {
+            starts.push_back({d(rng) * 0.5, d(rng) * 0.5, 40.0});
+            ends.push_back({d(rng), d(rng), -20.0});
+        }
+        Bounds3D b;
+        object->computeBounds(b, kQualityPreview);
+    }
+
+    SceneX scene;
+    TestMeshObject* object = nullptr;
+    int faces = 0;
+    std::vector<Vector3> starts;
+    std::vector<Vector3> ends;
+};
+
+// One sheet per size and way of picking: an object keeps the index it built.
+SheetScene& sheetScene(int grid, bool indexed) {
+    static std::map<std::pair<int, bool>, std::unique_ptr<SheetScene>> scenes;
+    std::unique_ptr<SheetScene>& s = scenes[{grid, indexed}];
+    if (!s) s = std::make_unique<SheetScene>(grid);
+    return *s;
+}
+
+void pickSheet(benchmark::State& state, bool indexed) {
+    SheetScene& s = sheetScene(static_cast<int>(state.range(0)), indexed);
+    RenderObjectServices builder;
+    ObjectServices noBuilder;
+    ScopedService<ObjectServices> installed(indexed ? static_cast<ObjectServices&>(builder)
+                                                    : noBuilder);
+    pickLoop(state, s, false);
+}
+
+void BM_PickBySize(benchmark::State& state) {
+    pickSheet(state, true);
+}
+BENCHMARK(BM_PickBySize)->Arg(32)->Arg(100)->Arg(317)->Unit(benchmark::kMicrosecond);
+
+void BM_PickScanBySize(benchmark::State& state) {
+    pickSheet(state, false);
+}
+BENCHMARK(BM_PickScanBySize)->Arg(32)->Arg(100)->Arg(317)->Unit(benchmark::kMicrosecond);
+
+void BM_BuildPickIndexBySize(benchmark::State& state) {
+    SheetScene& s = sheetScene(static_cast<int>(state.range(0)), false);
+    const PackedObjDB* mesh = s.object->getDynamicGeometry(kQualityPreview, nullptr);
+    for (auto _ : state) {
+        KdFacePickIndex index(*mesh);
+        benchmark::DoNotOptimize(index.tree().getNodeCount());
+    }
+    state.counters["faces"] = s.faces;
+}
+BENCHMARK(BM_BuildPickIndexBySize)->Arg(32)->Arg(100)->Arg(317)->Unit(benchmark::kMillisecond);
 
 void BM_PrepareRayData(benchmark::State& state) {
     PickScene& s = pickScene();

@@ -272,12 +272,13 @@ namespace {
 
 // Below this many faces a scan costs less than asking an index.
 constexpr int kMinIndexedFaces = 256;
-// Building the index costs about as much as this many scans of every face (the kd-tree over two
-// wavy sheets of 200,978 faces: 2.1 s against 8.2 ms a scan, on one core); once the scans of one
-// state have cost as much, the index is built, so that picking never spends much more than twice
-// what the better of the two would have cost. A view that knows its geometry will stay (a
-// picking mode) builds at once with Object::preparePickIndex.
-constexpr double kScansPerBuild = 256.0;
+// Building the index costs about as much as this many scans of every face (on one core: one wavy
+// sheet of 1k, 10k, 100k faces, 0.76, 11.5, 149 ms against 25 us, 0.22, 2.5 ms a scan; two sheets
+// of 200,978 faces, 0.25 s against 6.6 ms); once the scans of one state have cost as much, the
+// index is built, so that picking never spends much more than twice what the better of the two
+// would have cost. A view that knows its geometry will stay (a picking mode) builds at once with
+// Object::preparePickIndex.
+constexpr double kScansPerBuild = 64.0;
 
 // The object's cache, emptied when it was kept for another state of the geometry.
 PickIndexCache& cacheForState(std::shared_ptr<PickIndexCache>& cache, const PackedObjDB& mesh,

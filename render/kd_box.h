@@ -26,6 +26,16 @@ void boxUnion(const KdBox& a, const KdBox& b, KdBox& out);
 [[nodiscard]] bool boxIsUsable(const KdBox& box);
 // The number of axes along which max <= min.
 [[nodiscard]] int boxFlatAxisCount(const KdBox& box);
+// The box of the part of triangle (a, b, c) that lies in clip, kept within clip; false when no
+// part of the triangle comes within pad of clip. A tree over slanted faces holds each face only in
+// the cells the face itself crosses, not in every cell its box reaches into. The points the
+// clipping makes are widened by pad, which covers their rounding, so a point of the face in a
+// cell always finds the face in that cell's leaf; the corners themselves are taken as they are.
+bool clippedTriangleBox(const Vector3& a, const Vector3& b, const Vector3& c, const KdBox& clip,
+                        double pad, KdBox& out);
+// The widening clippedTriangleBox wants for a face whose box is faceBox: relative to the size of
+// its coordinates, far beyond the clipping's rounding and far below any face's size.
+[[nodiscard]] double clippingPad(const KdBox& faceBox);
 
 // The parameter interval [entry, exit] over which the ray origin + t direction lies in the box,
 // given per axis the sign of the direction (-1, 0, +1) and, for a non-zero sign, its inverse. An

@@ -76,6 +76,7 @@ void KdTree::setStorageMultiplier(int multiplier) {
 void KdTree::clear() {
     indexTable_ = std::vector<int>();
     nodes_ = std::vector<KdNode>();
+    walkNodes_ = std::vector<KdWalkNode>();
     leafObjects_ = std::vector<int>();
 }
 

@@ -11,19 +11,23 @@
 // Building chooses at each node the split that minimises a surface-area cost (the cost model,
 // 0 unless set otherwise): a node with many objects among evenly spaced candidate planes counted
 // in bins, a node with few among every plane where an object's box begins or ends (events sorted
-// per axis, one sweep per axis), so the build takes n log n time. Building stops at depth 100 and
+// per axis, one sweep per axis; sorted once and handed down to the children when every object
+// costs the same), so the build takes n log n time. Building stops at depth 100 and
 // within a fixed budget of storage (the storage multiplier, 6 events per object beyond the
 // root's, charged for the smaller side of every split): a node that would exceed the budget stays
 // a leaf, so hard input makes a slower tree, never a failure. Allocation failure raises the
-// program's allocation exception. The nodes are then renumbered so that a node and its
-// descendants over a few levels lie together: a walk spends its time waiting for nodes from
-// memory, and fetches such a cluster at once.
+// program's allocation exception. Split planes lie on float values (the objects' boxes are widened
+// to floats for the build), so that the walk reads each node as eight bytes (KdWalkNode): the
+// nodes of a big tree then stay in the caches, where the walk would otherwise spend its time
+// waiting for them from memory. The callers' clipped boxes decide how often an object is held:
+// the face trees clip the faces themselves (RayTracedObject::getRayFaceClippedBounds).
 //
 // A built tree is only read: any number of threads may walk it at once, each with its own
 // KdStack (which also keeps that thread's traversal counters).
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -48,6 +52,26 @@ struct KdNode {
     uint32_t right;
     double split;  // position along the split axis (unused in a leaf)
 };
+
+// A node as the walk reads it: eight bytes. A split node's two children lie side by side, the
+// pair on a 16-byte boundary, so that one fetch brings both; a child missing from the tree is an
+// empty leaf here. The walk nodes follow the tree depth first, a node's pair before its
+// children's.
+struct KdWalkNode {
+    static constexpr uint32_t kLeafTag = 3;
+
+    // Split node: the plane, a float's bits. Leaf: the first of its objects in the tree's leaf
+    // object list.
+    uint32_t word;
+    // The low two bits: the split axis, or kLeafTag. Above them: the first of the two children
+    // (split node), or the number of objects (leaf).
+    uint32_t tagged;
+
+    uint32_t tag() const { return tagged & 3u; }
+    uint32_t upper() const { return tagged >> 2; }
+    double split() const { return static_cast<double>(std::bit_cast<float>(word)); }
+};
+static_assert(sizeof(KdWalkNode) == 8);
 
 // One entry of the traversal stack: a node still to visit and its segment of the ray.
 struct KdStackEntry {
@@ -128,10 +152,6 @@ class KdTree {
                                   double& nearest);
 
     static constexpr int kMaxDepth = 100;
-    // Nodes are laid out in clusters of a node and its descendants over kClusterLevels levels,
-    // which a walk fetches from memory at once when it enters them.
-    static constexpr int kClusterLevels = 5;
-    static constexpr int kClusterSize = (1 << kClusterLevels) - 1;
     // The margin, relative to the coordinates' size, by which a walk widens each plane crossing.
     static constexpr double kCrossingSlack = 1e-12;
     static constexpr int kDefaultStorageMultiplier = 6;
@@ -195,6 +215,8 @@ class KdTree {
     void* getContext() const { return context_; }
     int getNodeCount() const { return static_cast<int>(nodes_.size()); }
     const KdNode& getNode(int i) const { return nodes_[i]; }
+    // The nodes as the walk reads them (KdWalkNode); 0 is the root.
+    const std::vector<KdWalkNode>& getWalkNodes() const { return walkNodes_; }
     // The caller indices (table entries) of a leaf's objects.
     const int* getLeafObjects(const KdNode& leaf) const { return leafObjects_.data() + leaf.left; }
     const KdBox& getRootBox() const { return rootBox_; }
@@ -211,6 +233,7 @@ class KdTree {
     void* context_ = nullptr;
     std::vector<int> indexTable_;
     std::vector<KdNode> nodes_;
+    std::vector<KdWalkNode> walkNodes_;
     std::vector<int> leafObjects_;
     KdBox rootBox_;
     int costModel_ = kCostSurfaceArea;
@@ -229,7 +252,7 @@ bool KdTree::traverse(KdStack& stack, const Vector3& origin, const Vector3& dire
                       double limit, bool limitGiven, bool stopAtFirstHit,
                       LeafVisitor&& visit) const {
     if (limitGiven && limit != limit) limitGiven = false;  // a limit that is not a number
-    if (nodes_.empty()) return limitGiven;
+    if (walkNodes_.empty()) return limitGiven;
 
     // Refuse rays that have no direction or hold a value that is not a number or infinite:
     // no answer about them would mean anything.
@@ -273,12 +296,12 @@ bool KdTree::traverse(KdStack& stack, const Vector3& origin, const Vector3& dire
     // Descend front to back; the far sides wait on the stack. A ray lying in a split plane
     // visits both sides, one of them pushed with the same segment: such an entry breaks the
     // front-to-back order of the stack, so the walk may not end early over it.
-    const KdNode* nodes = nodes_.data();
+    const KdWalkNode* nodes = walkNodes_.data();
     const int* leafObjects = leafObjects_.data();
-    // Which of a node's two children (left, right) the ray meets first along each axis.
-    int nearSide[3];
+    // Which of a node's two children (below, above) the ray meets first along each axis.
+    uint32_t nearSide[3];
     for (int axis = 0; axis < 3; ++axis)
-        nearSide[axis] = signs[axis] < 0 ? 1 : 0;
+        nearSide[axis] = signs[axis] < 0 ? 1u : 0u;
     long nodesVisited = 0, leavesVisited = 0, objectsVisited = 0;
     auto finish = [&](bool result) {
         stack.nodesTraversed += nodesVisited;
@@ -286,67 +309,62 @@ bool KdTree::traverse(KdStack& stack, const Vector3& origin, const Vector3& dire
         stack.objectsTested += objectsVisited;
         return result;
     };
+    auto isEmptyLeaf = [&](uint32_t index) { return nodes[index].tagged == KdWalkNode::kLeafTag; };
     stack.count_ = 0;
     bool unorderedPushed = false;
     double unorderedEnd = -std::numeric_limits<double>::max();
     uint32_t node = 0;
-    uint32_t clusterBegin = 1;  // none yet
     for (;;) {
-        while (node != KdNode::kNone) {
-            // The walk's time goes to waiting for nodes from memory: on entering a cluster, ask
-            // for all of it at once.
-            if (node - clusterBegin >= static_cast<uint32_t>(kClusterSize)) {
-                clusterBegin = node;
-                const char* first = reinterpret_cast<const char*>(nodes + node);
-                for (size_t offset = 0; offset < kClusterSize * sizeof(KdNode); offset += 64)
-                    __builtin_prefetch(first + offset);
-            }
-            const KdNode& n = nodes[node];
-            ++nodesVisited;
-            if (n.kind == KdNode::kLeaf) {
-                if (n.right > 0) {
+        for (;;) {
+            const KdWalkNode n = nodes[node];
+            const uint32_t tag = n.tag();
+            if (tag == KdWalkNode::kLeafTag) {
+                // An empty leaf stands for a child missing from the tree: nothing was entered.
+                if (const uint32_t count = n.upper(); count > 0) {
+                    ++nodesVisited;
                     ++leavesVisited;
-                    objectsVisited += n.right;
-                    if (visit(leafObjects + n.left, static_cast<int>(n.right), best)) {
+                    objectsVisited += count;
+                    if (visit(leafObjects + n.word, static_cast<int>(count), best)) {
                         inForce = true;
                         if (stopAtFirstHit) return finish(true);
                     }
                 }
                 break;
             }
-            const int axis = static_cast<int>(n.kind);
-            const uint32_t* children = &n.left;
+            ++nodesVisited;
+            const int axis = static_cast<int>(tag);
+            const uint32_t below = n.upper();
+            const double split = n.split();
             if (signs[axis] != 0) {
-                double t = (n.split - origin[axis]) * inverses[axis];
-                double tLow = t - slack[axis];
-                double tHigh = t + slack[axis];
+                const double t = (split - origin[axis]) * inverses[axis];
+                const double tLow = t - slack[axis];
+                const double tHigh = t + slack[axis];
                 // The near child's part of the segment ends at the crossing, the far child's
                 // starts there; a child whose part is empty (the crossing lies before the
-                // segment, or after it) or that is missing is not visited. Written with few
-                // branches, as their outcome is hard to predict.
-                uint32_t nearChild = tHigh < start ? KdNode::kNone : children[nearSide[axis]];
-                uint32_t farChild = tLow > end ? KdNode::kNone : children[nearSide[axis] ^ 1];
-                if (nearChild != KdNode::kNone) {
-                    if (farChild != KdNode::kNone) stack.push(farChild, std::max(start, tLow), end);
-                    node = nearChild;
-                    end = std::min(end, tHigh);
-                } else {
+                // segment, or after it) is not visited.
+                const uint32_t nearChild = below + nearSide[axis];
+                const uint32_t farChild = nearChild ^ 1u;
+                if (tHigh < start) {
                     node = farChild;
                     start = std::max(start, tLow);
+                } else {
+                    if (!(tLow > end) && !isEmptyLeaf(farChild)) stack.push(farChild, std::max(start, tLow), end);
+                    node = nearChild;
+                    end = std::min(end, tHigh);
                 }
-            } else if (n.split > origin[axis]) {
-                node = n.left;
-            } else if (n.split < origin[axis]) {
-                node = n.right;
-            } else if (n.left == KdNode::kNone) {
-                node = n.right;
+            } else if (split > origin[axis]) {
+                node = below;
+            } else if (split < origin[axis]) {
+                node = below + 1;
+            } else if (isEmptyLeaf(below)) {
+                node = below + 1;
             } else {
-                if (n.right != KdNode::kNone) {
-                    stack.push(n.right, start, end);
+                if (!isEmptyLeaf(below + 1)) {
+                    stack.push(below + 1, start, end);
                     unorderedPushed = true;
                     if (end > unorderedEnd) unorderedEnd = end;
                 }
-                node = n.left;
+                node = below;
             }
         }
         if (stack.count_ == 0) return finish(inForce);

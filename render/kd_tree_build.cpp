@@ -6,9 +6,15 @@
 // planes that close the gaps beside them, counted in one pass over the references (so a level of
 // the tree costs time linear in its references, and the whole build n log n); a node with few
 // references sorts their events per axis (by position, then end before flat before start) and
-// sweeps them, trying every plane where an object's box begins or ends. Either search scores a
-// plane with the tree's cost model, and a node splits only where that beats keeping it a leaf.
+// sweeps them, trying every plane where an object's box begins or ends. When every object costs
+// the same the events are packed into integers and sorted once, where the exact search begins;
+// each child keeps its share of its parent's sorted events and sorts only those of the
+// references the split cut. Either search scores a plane with the tree's cost model, and a node
+// splits only where that beats keeping it a leaf.
 // A leaf lists its objects in the order of their boxes' lower x (flat before not, then by object).
+//
+// Every box is widened to the floats around it and every plane placed on a float, as the walk
+// keeps planes as floats; a node whose plane finds no float strictly inside it stays a leaf.
 //
 // The references of a node's children are appended after the node's own in one working array and
 // dropped again once both subtrees are built. The storage budget counts as it would for the
@@ -16,10 +22,13 @@
 // would exceed it leaving the node a leaf.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include <sys/mman.h>
@@ -60,6 +69,92 @@ bool eventBefore(const KdEvent& a, const KdEvent& b) {
     return a.object < b.object;
 }
 
+// An event packed into one integer, for the exact search of a tree whose objects all cost the
+// same and whose boxes lie on floats, as the widened boxes do: the float's bits turned so that the
+// integers sort as the numbers do, then the kind, then the reference's index within its node.
+// Integers sort far faster than events compared field by field, and a node's sorted events are
+// carried to its children, which then sort only the events of the references the split cut.
+using KdPackedEvent = uint64_t;
+
+constexpr int kPackedKindShift = 30;
+constexpr uint64_t kPackedIndexMask = (uint64_t(1) << kPackedKindShift) - 1;
+
+// False when the position is not a float (a value beyond the floats' range).
+[[gnu::always_inline]] inline bool packKdEvent(double position, uint32_t kind, uint32_t index,
+                                               KdPackedEvent& out) {
+    if (!(std::fabs(position) <= std::numeric_limits<float>::max())) return false;
+    const float f = static_cast<float>(position);
+    if (static_cast<double>(f) != position) return false;
+    // -0 and +0 are one place.
+    uint32_t bits = std::bit_cast<uint32_t>(f == 0.0f ? 0.0f : f);
+    bits = (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
+    out = (static_cast<uint64_t>(bits) << 32) | (static_cast<uint64_t>(kind) << kPackedKindShift) |
+          index;
+    return true;
+}
+
+// Packs the events of one box on one axis: a flat box's one event, or its start and end.
+template <class Out>
+[[gnu::always_inline]] inline bool packKdBoxEvents(const KdBox& box, int axis, uint32_t index,
+                                                   Out& out) {
+    const double lo = box[axis];
+    const double hi = box[axis + 3];
+    KdPackedEvent first, second;
+    if (lo == hi) {
+        if (!packKdEvent(lo, KdEvent::kFlat, index, first)) return false;
+        out.push_back(first);
+        return true;
+    }
+    if (!packKdEvent(lo, KdEvent::kStart, index, first) ||
+        !packKdEvent(hi, KdEvent::kEnd, index, second))
+        return false;
+    out.push_back(first);
+    out.push_back(second);
+    return true;
+}
+
+// Place and kind: what orders the events for the sweep.
+bool packedEventBefore(KdPackedEvent a, KdPackedEvent b) {
+    return (a >> kPackedKindShift) < (b >> kPackedKindShift);
+}
+
+double kdEventPosition(const KdEvent& e) {
+    return e.position;
+}
+double kdEventPosition(KdPackedEvent e) {
+    uint32_t bits = static_cast<uint32_t>(e >> 32);
+    bits = (bits & 0x80000000u) ? (bits & 0x7FFFFFFFu) : ~bits;
+    return static_cast<double>(std::bit_cast<float>(bits));
+}
+// What tells the events of one place from those of another, compared for equality.
+double kdEventPlace(const KdEvent& e) {
+    return e.position;
+}
+uint64_t kdEventPlace(KdPackedEvent e) {
+    return e >> 32;
+}
+uint32_t kdEventKind(const KdEvent& e) {
+    return e.kind;
+}
+uint32_t kdEventKind(KdPackedEvent e) {
+    return static_cast<uint32_t>(e >> kPackedKindShift) & 3u;
+}
+// A packed event's object is not kept: its tree gives every object the same cost.
+uint32_t kdEventObject(const KdEvent& e) {
+    return e.object;
+}
+uint32_t kdEventObject(KdPackedEvent) {
+    return 0;
+}
+
+// A node's sorted packed events in the builder's event array, per axis: [begin, ends[0]),
+// [ends[0], ends[1]) and [ends[1], ends[2]).
+struct KdNodeEvents {
+    size_t begin = 0;
+    size_t ends[3] = {0, 0, 0};
+    size_t axisBegin(int axis) const { return axis == 0 ? begin : ends[axis - 1]; }
+};
+
 // An object as a node holds it: its box clipped to the node's box.
 struct KdReference {
     KdBox box;
@@ -83,6 +178,28 @@ struct SplitChoice {
     // Objects flat in the split plane go left (the plane lies in the lower half of the node).
     bool flatsLeft = true;
 };
+
+// The constants of one axis' sweep over a node's box, of extent e1 x e2 across the axis.
+struct SweepAxis {
+    SweepAxis(double lo, double hi, double e1, double e2)
+        : lo(lo),
+          cross(e1 * e2),
+          side((hi - lo) * 2.0 * (e1 + e2)),
+          area(2.0 * cross + side),
+          inverseLength(1.0 / (hi - lo)),
+          mid((lo + hi) / 2.0) {}
+    double lo, cross, side, area, inverseLength, mid;
+};
+
+// Takes the plane when it costs less than the best so far.
+void offerSplit(SplitChoice& best, int axis, double position, double value, bool flatsLeft) {
+    if (value < best.cost) {
+        best.axis = axis;
+        best.position = position;
+        best.cost = value;
+        best.flatsLeft = flatsLeft;
+    }
+}
 
 // The root x of a p^x + b q^x = 1 by Newton steps from 1, until a step is below 1e-12 (at most
 // 100 steps); false when there is no positive root (the left side does not fall below 1).
@@ -112,6 +229,48 @@ bool solveCostExponent(double a, double p, double b, double q, double& x) {
     return std::isfinite(x) && x > 0.0;
 }
 
+// The float next to a finite f upwards or downwards, as std::nextafter gives it, without the
+// library call: boxes are widened this way for every reference the build clips.
+float adjacentFloat(float f, bool up) {
+    if (f == 0.0f)
+        return up ? std::numeric_limits<float>::denorm_min()
+                  : -std::numeric_limits<float>::denorm_min();
+    const uint32_t bits = std::bit_cast<uint32_t>(f);
+    // Away from zero the magnitude's bits grow by one, towards zero they shrink by one.
+    return std::bit_cast<float>((f > 0.0f) == up ? bits + 1 : bits - 1);
+}
+
+// Moves the plane to the nearest float (the walk reads planes as floats), kept strictly between
+// the node's sides; false when no float lies between them.
+bool placeOnFloat(double& position, double lo, double hi) {
+    if (!(std::fabs(position) < std::numeric_limits<float>::max())) return false;
+    float placed = static_cast<float>(position);
+    if (static_cast<double>(placed) <= lo) placed = std::nextafter(placed, HUGE_VALF);
+    if (static_cast<double>(placed) >= hi) placed = std::nextafter(placed, -HUGE_VALF);
+    position = placed;
+    return position > lo && position < hi;
+}
+
+// Widens the box to the nearest floats outside it, so that the planes where boxes begin and end,
+// the ones a split most often chooses, lie on floats as the walk keeps them. An axis on which the
+// box is flat stays flat (a face touching a cell only along its side must stay out of it), and a
+// value beyond the floats' range stays as it is (no plane will be placed there).
+void roundOutToFloats(KdBox& box) {
+    for (int axis = 0; axis < 3; ++axis) {
+        double& lo = box[axis];
+        double& hi = box[axis + 3];
+        if (lo == hi) continue;
+        if (std::fabs(lo) < std::numeric_limits<float>::max()) {
+            const float f = static_cast<float>(lo);
+            lo = static_cast<double>(f) <= lo ? f : adjacentFloat(f, false);
+        }
+        if (std::fabs(hi) < std::numeric_limits<float>::max()) {
+            const float f = static_cast<float>(hi);
+            hi = static_cast<double>(f) >= hi ? f : adjacentFloat(f, true);
+        }
+    }
+}
+
 }  // namespace
 
 // The build of one tree, with its working storage; freed when the build ends.
@@ -124,11 +283,10 @@ class KdTreeBuilder {
     void build(int n);
 
   private:
-    // Renumbers the nodes so that a walk mostly steps to nodes nearby in memory.
-    void layOutInClusters();
+    // Writes the nodes as the walk reads them (KdWalkNode).
+    void layOutForWalk();
     int callerIndex(uint32_t object) const {
-        return tree_.indexTable_.empty() ? static_cast<int>(object)
-                                         : tree_.indexTable_[object];
+        return tree_.indexTable_.empty() ? static_cast<int>(object) : tree_.indexTable_[object];
     }
     double objectCost(uint32_t object) const {
         return tree_.fixedCost_ ? tree_.fixedObjectCost_ : costs_[object];
@@ -138,23 +296,58 @@ class KdTreeBuilder {
     // The node's references [begin, end) become its objects, in the order of their boxes' lower
     // x (flat before not, then by object).
     void makeLeaf(uint32_t node, size_t begin, size_t end);
+    // Builds the subtree of the references [begin, end); events, when given, are their sorted
+    // packed events, carried from the parent.
     void buildNode(int depth, uint32_t node, const KdBox& box, double cost, size_t begin,
-                   size_t end, long budget);
-    // The best split of the references [begin, end), or none when no plane beats a leaf.
-    SplitChoice findBestSplit(const KdBox& box, double cost, size_t begin, size_t end);
+                   size_t end, long budget, const KdNodeEvents* events);
+    // The best split of the references [begin, end), or none when no plane beats a leaf. A node
+    // small enough for the exact search gets its sorted packed events when it has none (in own,
+    // events then pointing there), unless they cannot be packed.
+    SplitChoice findBestSplit(const KdBox& box, double cost, size_t begin, size_t end,
+                              const KdNodeEvents*& events, KdNodeEvents& own);
     void findBinnedSplit(const KdBox& box, double cost, size_t begin, size_t end,
                          SplitChoice& best);
-    void findExactSplit(const KdBox& box, double cost, size_t begin, size_t end,
-                        SplitChoice& best);
+    void findExactSplit(const KdBox& box, double cost, size_t begin, size_t end, SplitChoice& best);
+    // Appends the sorted packed events of the references [begin, end); false (nothing appended)
+    // when the tree's objects do not all cost the same or some box does not lie on floats.
+    bool packNodeEvents(size_t begin, size_t end, KdNodeEvents& out);
+    void findPackedSplit(const KdBox& box, double cost, const KdNodeEvents& events, size_t count,
+                         SplitChoice& best);
+    // The sweep of findExactSplitOnAxis over packed events when every sum of object costs is
+    // exact (countsAreExact_): the events of a place are counted without a branch per event and
+    // the costs moved by count x cost, the very sums the one-by-one sweep adds up.
+    void findPackedSplitOnAxis(int axis, double lo, double hi, double e1, double e2, double cost,
+                               const KdPackedEvent* events, size_t length, SplitChoice& best);
+    // Appends the sorted packed events of one side's references [childBegin, ...), made from the
+    // parent's (of parentCount references, their sides in sides_): the events of references on
+    // that side only are kept in their order, those of the references the plane cut are made
+    // from their clipped boxes, sorted and merged in. childIndex maps a parent's reference to
+    // the side's, kNone where the side dropped it. False when a clipped box cannot be packed.
+    bool carryEvents(const KdNodeEvents& from, size_t parentCount, uint8_t side, size_t childBegin,
+                     const std::vector<uint32_t>& childIndex, KdNodeEvents& out);
+    template <class Event>
     void findExactSplitOnAxis(int axis, double lo, double hi, double e1, double e2, double cost,
-                              const KdEvent* events, size_t length, size_t objectCount,
+                              const Event* events, size_t length, size_t objectCount,
                               SplitChoice& best);
+    // The cost of the split at t (0 to 1 across the node): the surface-area cost inline, as the
+    // searches evaluate it for every candidate, the other models through otherModelCost.
     double splitCost(double t, double cross, double side, double area, double nodeCost,
-                     double leftCost, double rightCost) const;
+                     double leftCost, double rightCost) const {
+        if (tree_.costModel_ != KdTree::kCostSurfaceArea)
+            return otherModelCost(t, cross, side, area, nodeCost, leftCost, rightCost);
+        const double leftArea = 2.0 * cross + t * side;
+        const double rightArea = 2.0 * cross + (1.0 - t) * side;
+        return 1.0 + (leftArea * leftCost + rightArea * rightCost) / area;
+    }
+    double otherModelCost(double t, double cross, double side, double area, double nodeCost,
+                          double leftCost, double rightCost) const;
     // Appends the references of one side of the split, each clipped to the side's box: a
     // reference left with nothing there, or with no extent on two axes, is dropped. Returns the
     // side's total cost.
-    double appendSide(uint8_t side, const KdBox& sideBox, size_t begin, size_t end);
+    // childIndex, when given, gets per reference of the node its index among the side's
+    // references, or KdNode::kNone.
+    double appendSide(uint8_t side, const KdBox& sideBox, size_t begin, size_t end,
+                      std::vector<uint32_t>* childIndex);
 
     KdTree& tree_;
     KdTree::BoundsCallback bounds_;
@@ -163,10 +356,22 @@ class KdTreeBuilder {
     std::vector<KdReference> references_;
     std::vector<uint8_t> sides_;  // per reference of the node being split
     std::vector<KdEvent> events_;
+    // The sorted packed events of the nodes on the path being built, and scratch for carrying
+    // them to children.
+    std::vector<KdPackedEvent> packedEvents_;
+    std::vector<KdPackedEvent> keptEvents_;
+    std::vector<KdPackedEvent> cutEvents_;
+    std::vector<uint32_t> childIndex_[2];
+    std::vector<uint32_t> keptIndex_;
+    // Every object costs the same power of two: any count of objects times the cost is exact,
+    // whatever order the costs are added in.
+    bool countsAreExact_ = false;
+    std::vector<uint32_t> cutIndex_;
 };
 
 void KdTree::build(int n, BoundsCallback bounds, ClippedBoundsCallback clippedBounds) {
     nodes_.clear();
+    walkNodes_.clear();
     leafObjects_.clear();
     if (!indexTable_.empty()) n = std::min(n, static_cast<int>(indexTable_.size()));
     try {
@@ -174,6 +379,7 @@ void KdTree::build(int n, BoundsCallback bounds, ClippedBoundsCallback clippedBo
     } catch (...) {
         // A tree half built must not be walked: it finds nothing until built again.
         nodes_.clear();
+        walkNodes_.clear();
         leafObjects_.clear();
         throw;
     }
@@ -186,6 +392,10 @@ void KdTreeBuilder::build(int n) {
 
     // The root's references and object costs; objects that cannot be hit are left out.
     if (!t.fixedCost_) costs_.assign(n, 0.0);
+    int exponent = 0;
+    countsAreExact_ = t.fixedCost_ && t.fixedObjectCost_ > 0 &&
+                      std::frexp(t.fixedObjectCost_, &exponent) == 0.5 &&
+                      std::isnormal(std::ldexp(t.fixedObjectCost_, 40));
     references_.clear();
     reserveLarge(references_, 4 * static_cast<size_t>(n));
     t.totalCost_ = 0;
@@ -195,6 +405,7 @@ void KdTreeBuilder::build(int n) {
         reference.object = static_cast<uint32_t>(i);
         bounds_(t.context_, index, reference.box);
         if (!boxIsUsable(reference.box)) continue;
+        roundOutToFloats(reference.box);
         references_.push_back(reference);
         if (!t.fixedCost_) costs_[i] = t.costCallback_ ? t.costCallback_(t.context_, index) : 0.0;
         t.totalCost_ += objectCost(i);
@@ -203,6 +414,7 @@ void KdTreeBuilder::build(int n) {
         t.rootBox_ = {1, 1, 1, -1, -1, -1};  // inverted: every ray misses it
         t.rootSurfaceArea_ = 0;
         makeLeaf(appendNode(KdNode::kNone), 0, 0);
+        layOutForWalk();
         return;
     }
     t.rootBox_ = references_[0].box;
@@ -217,64 +429,44 @@ void KdTreeBuilder::build(int n) {
     reserveLarge(t.leafObjects_, 12 * m);
     uint32_t root = appendNode(KdNode::kNone);
     long budget = static_cast<long>(t.storageMultiplier_) * static_cast<long>(m);
-    buildNode(0, root, t.rootBox_, t.totalCost_, 0, m, budget);
-    layOutInClusters();
+    buildNode(0, root, t.rootBox_, t.totalCost_, 0, m, budget, nullptr);
+    layOutForWalk();
 }
 
-void KdTreeBuilder::layOutInClusters() {
-    const std::vector<KdNode>& old = tree_.nodes_;
-    // The order: clusters of a node and its descendants over kClusterLevels levels, placed
-    // breadth first within the cluster (so a cluster is one run of at most kClusterSize nodes that
-    // a walk fetches at once), the clusters below it following depth first.
-    constexpr int kClusterLevels = KdTree::kClusterLevels;
-    std::vector<uint32_t> order;
-    reserveLarge(order, old.size());
-    std::vector<uint32_t> clusters = {0u};
-    std::vector<uint32_t> level, next, frontier;
-    while (!clusters.empty()) {
-        level.assign(1, clusters.back());
-        clusters.pop_back();
-        frontier.clear();
-        for (int depth = 0; depth < kClusterLevels && !level.empty(); ++depth) {
-            next.clear();
-            for (uint32_t index : level) {
-                order.push_back(index);
-                const KdNode& node = old[index];
-                if (node.kind == KdNode::kLeaf) continue;
-                for (uint32_t child : {node.left, node.right})
-                    if (child != KdNode::kNone)
-                        (depth + 1 < kClusterLevels ? next : frontier).push_back(child);
-            }
-            level.swap(next);
-        }
-        clusters.insert(clusters.end(), frontier.rbegin(), frontier.rend());
-    }
-
-    // Renumber in place: the nodes take up most of the tree's memory, and writing a second
-    // array of them costs as much as building them. The leaves' object lists stay where the
-    // build wrote them, already in the order a walk down the tree meets them.
-    std::vector<KdNode>& nodes = tree_.nodes_;
-    std::vector<uint32_t> placeOf;
-    reserveLarge(placeOf, nodes.size());
-    placeOf.resize(nodes.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        placeOf[order[i]] = static_cast<uint32_t>(i);
-    auto remap = [&](uint32_t index) {
-        return index == KdNode::kNone ? KdNode::kNone : placeOf[index];
+void KdTreeBuilder::layOutForWalk() {
+    const std::vector<KdNode>& nodes = tree_.nodes_;
+    std::vector<KdWalkNode>& walk = tree_.walkNodes_;
+    // The root, a slot left unused so that every pair starts on an even index (a 16-byte
+    // boundary), then the pairs depth first.
+    walk.clear();
+    // A walk node has 30 bits for a child's place: a tree beyond that cannot be written.
+    if (nodes.size() >= (size_t(1) << 29)) throw std::bad_alloc();
+    reserveLarge(walk, nodes.size() + nodes.size() / 2 + 2);
+    walk.resize(2, KdWalkNode{0, KdWalkNode::kLeafTag});
+    struct Pending {
+        uint32_t node;   // in nodes, or KdNode::kNone for a missing child
+        uint32_t place;  // in walk
     };
-    for (KdNode& node : nodes) {
-        node.parent = remap(node.parent);
-        if (node.kind == KdNode::kLeaf) continue;
-        node.left = remap(node.left);
-        node.right = remap(node.right);
-    }
-    // Each swap puts one node at its place for good.
-    for (size_t i = 0; i < nodes.size(); ++i) {
-        while (placeOf[i] != i) {
-            uint32_t j = placeOf[i];
-            std::swap(nodes[i], nodes[j]);
-            std::swap(placeOf[i], placeOf[j]);
+    std::vector<Pending> pending = {{0u, 0u}};
+    while (!pending.empty()) {
+        const Pending p = pending.back();
+        pending.pop_back();
+        if (p.node == KdNode::kNone) {
+            walk[p.place] = {0, KdWalkNode::kLeafTag};
+            continue;
         }
+        const KdNode& n = nodes[p.node];
+        if (n.kind == KdNode::kLeaf) {
+            walk[p.place] = {n.left, (n.right << 2) | KdWalkNode::kLeafTag};
+            continue;
+        }
+        const uint32_t pair = static_cast<uint32_t>(walk.size());
+        walk.resize(walk.size() + 2);
+        walk[p.place] = {std::bit_cast<uint32_t>(static_cast<float>(n.split)),
+                         (pair << 2) | n.kind};
+        // The child below first: its pair follows this one.
+        pending.push_back({n.right, pair + 1});
+        pending.push_back({n.left, pair});
     }
 }
 
@@ -302,11 +494,19 @@ void KdTreeBuilder::makeLeaf(uint32_t node, size_t begin, size_t end) {
     n.right = static_cast<uint32_t>(objects.size() - start);
 }
 
-void KdTreeBuilder::buildNode(int depth, uint32_t node, const KdBox& box, double cost,
-                              size_t begin, size_t end, long budget) {
-    SplitChoice split = findBestSplit(box, cost, begin, end);
-    if (depth >= KdTree::kMaxDepth || split.axis == 3) {
+void KdTreeBuilder::buildNode(int depth, uint32_t node, const KdBox& box, double cost, size_t begin,
+                              size_t end, long budget, const KdNodeEvents* events) {
+    // The events this node and its children append are dropped again as it returns.
+    const size_t eventsMark = packedEvents_.size();
+    auto leaf = [&] {
         makeLeaf(node, begin, end);
+        packedEvents_.resize(eventsMark);
+    };
+    KdNodeEvents ownEvents;
+    SplitChoice split = findBestSplit(box, cost, begin, end, events, ownEvents);
+    if (depth >= KdTree::kMaxDepth || split.axis == 3 ||
+        !placeOnFloat(split.position, box[split.axis], box[split.axis + 3])) {
+        leaf();
         return;
     }
     const int axis = split.axis;
@@ -334,14 +534,17 @@ void KdTreeBuilder::buildNode(int depth, uint32_t node, const KdBox& box, double
     leftBox[axis + 3] = p;
     rightBox[axis] = p;
     if (leftCount == 0 || rightCount == 0) {
-        // Everything lies on one side: cut the empty space off and go on with the same objects.
+        // Everything lies on one side: cut the empty space off and go on with the same objects
+        // (and the same events).
         uint32_t child = appendNode(node);
         KdNode& n = tree_.nodes_[node];
         n.kind = static_cast<uint32_t>(axis);
         n.split = p;
         n.left = leftCount ? child : KdNode::kNone;
         n.right = leftCount ? KdNode::kNone : child;
-        buildNode(depth + 1, child, leftCount ? leftBox : rightBox, cost, begin, end, budget);
+        buildNode(depth + 1, child, leftCount ? leftBox : rightBox, cost, begin, end, budget,
+                  events);
+        packedEvents_.resize(eventsMark);
         return;
     }
 
@@ -351,7 +554,7 @@ void KdTreeBuilder::buildNode(int depth, uint32_t node, const KdBox& box, double
     const uint8_t second = first == kLeftSide ? kRightSide : kLeftSide;
     long firstBudget = budget - 2 * static_cast<long>(std::min(leftCount, rightCount));
     if (firstBudget < 0) {
-        makeLeaf(node, begin, end);
+        leaf();
         return;
     }
 
@@ -366,23 +569,80 @@ void KdTreeBuilder::buildNode(int depth, uint32_t node, const KdBox& box, double
     auto sideBox = [&](uint8_t side) -> const KdBox& {
         return side == kLeftSide ? leftBox : rightBox;
     };
+    std::vector<uint32_t>* firstIndex = events ? &childIndex_[0] : nullptr;
+    std::vector<uint32_t>* secondIndex = events ? &childIndex_[1] : nullptr;
     const size_t firstBegin = references_.size();
-    const double firstCost = appendSide(first, sideBox(first), begin, end);
+    const double firstCost = appendSide(first, sideBox(first), begin, end, firstIndex);
     const size_t secondBegin = references_.size();
-    const double secondCost = appendSide(second, sideBox(second), begin, end);
+    const double secondCost = appendSide(second, sideBox(second), begin, end, secondIndex);
     const size_t secondEnd = references_.size();
+
+    // The children's events are made before either is built: building reuses the sides and the
+    // index maps.
+    KdNodeEvents firstEvents, secondEvents;
+    const bool carried =
+        events && carryEvents(*events, end - begin, first, firstBegin, *firstIndex, firstEvents) &&
+        carryEvents(*events, end - begin, second, secondBegin, *secondIndex, secondEvents);
+    if (events && !carried) packedEvents_.resize(eventsMark);
 
     uint32_t firstNode = first == kLeftSide ? left : right;
     uint32_t secondNode = first == kLeftSide ? right : left;
-    buildNode(depth + 1, firstNode, sideBox(first), firstCost, firstBegin, secondBegin,
-              firstBudget);
-    buildNode(depth + 1, secondNode, sideBox(second), secondCost, secondBegin, secondEnd,
-              budget);
+    buildNode(depth + 1, firstNode, sideBox(first), firstCost, firstBegin, secondBegin, firstBudget,
+              carried ? &firstEvents : nullptr);
+    buildNode(depth + 1, secondNode, sideBox(second), secondCost, secondBegin, secondEnd, budget,
+              carried ? &secondEvents : nullptr);
     references_.resize(firstBegin);
+    packedEvents_.resize(eventsMark);
 }
 
-double KdTreeBuilder::appendSide(uint8_t side, const KdBox& sideBox, size_t begin, size_t end) {
+bool KdTreeBuilder::carryEvents(const KdNodeEvents& from, size_t parentCount, uint8_t side,
+                                size_t childBegin, const std::vector<uint32_t>& childIndex,
+                                KdNodeEvents& out) {
+    // Per reference of the parent: its index on this side when its events are kept as they
+    // are; and the side's indices of the references the plane cut.
+    keptIndex_.resize(parentCount);
+    cutIndex_.clear();
+    for (size_t j = 0; j < parentCount; ++j) {
+        const bool cut = sides_[j] == (kLeftSide | kRightSide);
+        keptIndex_[j] = sides_[j] == side ? childIndex[j] : KdNode::kNone;
+        if (cut && childIndex[j] != KdNode::kNone) cutIndex_.push_back(childIndex[j]);
+    }
+    out.begin = packedEvents_.size();
+    for (int axis = 0; axis < 3; ++axis) {
+        cutEvents_.clear();
+        for (uint32_t index : cutIndex_)
+            if (!packKdBoxEvents(references_[childBegin + index].box, axis, index, cutEvents_))
+                return false;
+        std::sort(cutEvents_.begin(), cutEvents_.end());
+
+        const size_t fromBegin = from.axisBegin(axis);
+        const size_t fromCount = from.ends[axis] - fromBegin;
+        keptEvents_.resize(fromCount);
+        KdPackedEvent* kept = keptEvents_.data();
+        size_t keptCount = 0;
+        const KdPackedEvent* events = packedEvents_.data() + fromBegin;
+        for (size_t e = 0; e < fromCount; ++e) {
+            const KdPackedEvent event = events[e];
+            const uint32_t index = keptIndex_[static_cast<size_t>(event & kPackedIndexMask)];
+            kept[keptCount] = (event & ~kPackedIndexMask) | index;
+            keptCount += index != KdNode::kNone ? 1 : 0;
+        }
+
+        const size_t outBegin = packedEvents_.size();
+        packedEvents_.resize(outBegin + keptCount + cutEvents_.size());
+        std::merge(kept, kept + keptCount, cutEvents_.begin(), cutEvents_.end(),
+                   packedEvents_.begin() + static_cast<std::ptrdiff_t>(outBegin),
+                   packedEventBefore);
+        out.ends[axis] = packedEvents_.size();
+    }
+    return true;
+}
+
+double KdTreeBuilder::appendSide(uint8_t side, const KdBox& sideBox, size_t begin, size_t end,
+                                 std::vector<uint32_t>* childIndex) {
     double cost = 0;
+    const size_t sideBegin = references_.size();
+    if (childIndex) childIndex->assign(end - begin, KdNode::kNone);
     for (size_t i = begin; i < end; ++i) {
         const uint8_t sides = sides_[i - begin];
         if (!(sides & side)) continue;
@@ -394,24 +654,32 @@ double KdTreeBuilder::appendSide(uint8_t side, const KdBox& sideBox, size_t begi
             if (!clippedBounds_(tree_.context_, callerIndex(reference.object), sideBox, clipped) ||
                 !boxIsUsable(clipped))
                 continue;
-            reference.box = clipped;
+            roundOutToFloats(clipped);
+            if (!boxIntersect(clipped, sideBox, reference.box)) continue;
         }
         if (boxFlatAxisCount(reference.box) >= 2) continue;
+        if (childIndex)
+            (*childIndex)[i - begin] = static_cast<uint32_t>(references_.size() - sideBegin);
         references_.push_back(reference);
         cost += objectCost(reference.object);
     }
     return cost;
 }
 
-SplitChoice KdTreeBuilder::findBestSplit(const KdBox& box, double cost, size_t begin,
-                                         size_t end) {
+SplitChoice KdTreeBuilder::findBestSplit(const KdBox& box, double cost, size_t begin, size_t end,
+                                         const KdNodeEvents*& events, KdNodeEvents& own) {
     SplitChoice best;
     double threshold =
         cost - tree_.traversalCostFactor_ * tree_.rootSurfaceArea_ / boxSurfaceArea(box);
     if (!(threshold > 1.0000001)) return best;
     best.cost = threshold;
-    if (end - begin > kExactSearchLimit)
+    if (end - begin > kExactSearchLimit) {
         findBinnedSplit(box, cost, begin, end, best);
+        return best;
+    }
+    if (!events && packNodeEvents(begin, end, own)) events = &own;
+    if (events)
+        findPackedSplit(box, cost, *events, end - begin, best);
     else
         findExactSplit(box, cost, begin, end, best);
     return best;
@@ -446,8 +714,9 @@ void KdTreeBuilder::findBinnedSplit(const KdBox& box, double cost, size_t begin,
             int first = binOf(lo, 1.0);
             // The bin whose upper boundary is the first at or above the end: a box ending on a
             // boundary does not reach beyond it.
-            int last = r.box[axis] == r.box[axis + 3] ? first
-                                                       : std::max(first, binOf(std::ceil(hi) - 1, 1.0));
+            int last = r.box[axis] == r.box[axis + 3]
+                           ? first
+                           : std::max(first, binOf(std::ceil(hi) - 1, 1.0));
             Bin& a = bins[axis][first];
             a.startCost += c;
             a.lowestStart = std::min(a.lowestStart, r.box[axis]);
@@ -478,19 +747,52 @@ void KdTreeBuilder::findBinnedSplit(const KdBox& box, double cost, size_t begin,
             // are the boundary's, which such a plane can only overstate; they find the empty
             // space between parts (the characters of a title) that the boundaries cut through.
             const double boundary = box[axis] + length * (static_cast<double>(b) / kBins);
-            for (double position : {bins[axis][b - 1].highestEnd, boundary,
-                                    bins[axis][b].lowestStart}) {
+            for (double position :
+                 {bins[axis][b - 1].highestEnd, boundary, bins[axis][b].lowestStart}) {
                 if (!(position > box[axis] && position < box[axis + 3])) continue;
                 const double t = (position - box[axis]) / length;
-                double value = splitCost(t, cross, side, area, cost, leftCost, rightCost);
-                if (value < best.cost) {
-                    best.axis = axis;
-                    best.position = position;
-                    best.cost = value;
-                    best.flatsLeft = 2 * t <= 1;
-                }
+                offerSplit(best, axis, position,
+                           splitCost(t, cross, side, area, cost, leftCost, rightCost), 2 * t <= 1);
             }
         }
+    }
+}
+
+bool KdTreeBuilder::packNodeEvents(size_t begin, size_t end, KdNodeEvents& out) {
+    if (!tree_.fixedCost_ || end - begin > kPackedIndexMask) return false;
+    out.begin = packedEvents_.size();
+    for (int axis = 0; axis < 3; ++axis) {
+        const size_t axisBegin = packedEvents_.size();
+        for (size_t i = begin; i < end; ++i) {
+            if (!packKdBoxEvents(references_[i].box, axis, static_cast<uint32_t>(i - begin),
+                                 packedEvents_)) {
+                packedEvents_.resize(out.begin);
+                return false;
+            }
+        }
+        std::sort(packedEvents_.begin() + static_cast<std::ptrdiff_t>(axisBegin),
+                  packedEvents_.end());
+        out.ends[axis] = packedEvents_.size();
+    }
+    return true;
+}
+
+void KdTreeBuilder::findPackedSplit(const KdBox& box, double cost, const KdNodeEvents& events,
+                                    size_t count, SplitChoice& best) {
+    const double dx = box[3] - box[0];
+    const double dy = box[4] - box[1];
+    const double dz = box[5] - box[2];
+    const double edges[3][2] = {{dy, dz}, {dx, dz}, {dx, dy}};
+    for (int axis = 0; axis < 3; ++axis) {
+        const size_t first = events.axisBegin(axis);
+        const KdPackedEvent* axisEvents = packedEvents_.data() + first;
+        const size_t length = events.ends[axis] - first;
+        if (countsAreExact_)
+            findPackedSplitOnAxis(axis, box[axis], box[axis + 3], edges[axis][0], edges[axis][1],
+                                  cost, axisEvents, length, best);
+        else
+            findExactSplitOnAxis(axis, box[axis], box[axis + 3], edges[axis][0], edges[axis][1],
+                                 cost, axisEvents, length, count, best);
     }
 }
 
@@ -522,15 +824,12 @@ void KdTreeBuilder::findExactSplit(const KdBox& box, double cost, size_t begin, 
     }
 }
 
+template <class Event>
 void KdTreeBuilder::findExactSplitOnAxis(int axis, double lo, double hi, double e1, double e2,
-                                         double cost, const KdEvent* events, size_t length,
+                                         double cost, const Event* events, size_t length,
                                          size_t objectCount, SplitChoice& best) {
     if (!(lo < hi)) return;
-    const double cross = e1 * e2;
-    const double side = (hi - lo) * 2.0 * (e1 + e2);
-    const double area = 2.0 * cross + side;
-    const double inverseLength = 1.0 / (hi - lo);
-    const double mid = (lo + hi) / 2.0;
+    const SweepAxis a(lo, hi, e1, e2);
 
     size_t leftCount = 0;
     size_t rightCount = objectCount;
@@ -539,20 +838,23 @@ void KdTreeBuilder::findExactSplitOnAxis(int axis, double lo, double hi, double 
     bool firstHalf = true;
     size_t i = 0;
     while (i < length) {
-        const double p = events[i].position;
-        if (p > mid) firstHalf = false;
+        const double p = kdEventPosition(events[i]);
+        const auto place = kdEventPlace(events[i]);
+        if (p > a.mid) firstHalf = false;
 
         // Objects ending here leave the right side; objects flat here join the left before the
         // evaluation in the lower half of the interval, after it in the upper half.
-        while (i < length && events[i].position == p && events[i].kind == KdEvent::kEnd) {
+        while (i < length && kdEventPlace(events[i]) == place &&
+               kdEventKind(events[i]) == KdEvent::kEnd) {
             --rightCount;
-            rightCost -= objectCost(events[i].object);
+            rightCost -= objectCost(kdEventObject(events[i]));
             ++i;
         }
         size_t flatBegin = i;
         double flatCost = 0;
-        while (i < length && events[i].position == p && events[i].kind == KdEvent::kFlat) {
-            flatCost += objectCost(events[i].object);
+        while (i < length && kdEventPlace(events[i]) == place &&
+               kdEventKind(events[i]) == KdEvent::kFlat) {
+            flatCost += objectCost(kdEventObject(events[i]));
             ++i;
         }
         size_t flatCount = i - flatBegin;
@@ -564,31 +866,81 @@ void KdTreeBuilder::findExactSplitOnAxis(int axis, double lo, double hi, double 
         };
         if (firstHalf) moveFlatsLeft();
 
-        double splitValue = splitCost((p - lo) * inverseLength, cross, side, area, cost,
-                                      leftCost, rightCost);
-        if (splitValue < best.cost) {
-            best.axis = axis;
-            best.position = p;
-            best.cost = splitValue;
-            best.flatsLeft = firstHalf;
-        }
+        offerSplit(best, axis, p,
+                   splitCost((p - lo) * a.inverseLength, a.cross, a.side, a.area, cost, leftCost,
+                             rightCost),
+                   firstHalf);
 
         if (!firstHalf) moveFlatsLeft();
-        while (i < length && events[i].position == p && events[i].kind == KdEvent::kStart) {
+        while (i < length && kdEventPlace(events[i]) == place &&
+               kdEventKind(events[i]) == KdEvent::kStart) {
             ++leftCount;
-            leftCost += objectCost(events[i].object);
+            leftCost += objectCost(kdEventObject(events[i]));
             ++i;
         }
     }
 }
 
-double KdTreeBuilder::splitCost(double t, double cross, double side, double area,
-                                double nodeCost, double leftCost, double rightCost) const {
+void KdTreeBuilder::findPackedSplitOnAxis(int axis, double lo, double hi, double e1, double e2,
+                                          double cost, const KdPackedEvent* events, size_t length,
+                                          SplitChoice& best) {
+    if (!(lo < hi)) return;
+    const SweepAxis a(lo, hi, e1, e2);
+    const double objectCost = tree_.fixedObjectCost_;
+    const bool surfaceArea = tree_.costModel_ == KdTree::kCostSurfaceArea;
+    const double inverseArea = 1.0 / a.area;
+
+    double leftCost = 0;
+    double rightCost = cost;
+    bool firstHalf = true;
+    size_t i = 0;
+    while (i < length) {
+        // The events of one place counted by kind, 21 bits each: ends, flats, starts.
+        const uint64_t place = kdEventPlace(events[i]);
+        uint64_t counts = 0;
+        size_t next = i;
+        do {
+            counts += uint64_t(1) << (21 * kdEventKind(events[next]));
+            ++next;
+        } while (next < length && kdEventPlace(events[next]) == place);
+        constexpr uint64_t kCountMask = (uint64_t(1) << 21) - 1;
+        static_assert(2 * kExactSearchLimit < kCountMask, "a place's events overflow a count");
+        const double ends = static_cast<double>(counts & kCountMask);
+        const double flats = static_cast<double>((counts >> 21) & kCountMask);
+        const double starts = static_cast<double>(counts >> 42);
+
+        const double p = kdEventPosition(events[i]);
+        if (p > a.mid) firstHalf = false;
+        rightCost -= ends * objectCost;
+        const double flatCost = flats * objectCost;
+        if (firstHalf) {
+            rightCost -= flatCost;
+            leftCost += flatCost;
+        }
+        const double t = (p - lo) * a.inverseLength;
+        // The surface-area cost estimated with a product first: the quotient lies within a few
+        // units in its last place of the estimate, so a plane estimated clearly above the best
+        // cannot beat it, and the division (the sweep's slowest step) is left out.
+        const double leftArea = 2.0 * a.cross + t * a.side;
+        const double rightArea = 2.0 * a.cross + (1.0 - t) * a.side;
+        if (!surfaceArea || 1.0 + (leftArea * leftCost + rightArea * rightCost) * inverseArea <=
+                                best.cost * (1.0 + 1e-9))
+            offerSplit(best, axis, p,
+                       splitCost(t, a.cross, a.side, a.area, cost, leftCost, rightCost), firstHalf);
+        if (!firstHalf) {
+            rightCost -= flatCost;
+            leftCost += flatCost;
+        }
+        leftCost += starts * objectCost;
+        i = next;
+    }
+}
+
+double KdTreeBuilder::otherModelCost(double t, double cross, double side, double area,
+                                     double nodeCost, double leftCost, double rightCost) const {
     const double leftArea = 2.0 * cross + t * side;
     const double rightArea = 2.0 * cross + (1.0 - t) * side;
-    const double surfaceAreaCost = 1.0 + (leftArea * leftCost + rightArea * rightCost) / area;
     const int model = tree_.costModel_;
-    if (model == KdTree::kCostSurfaceArea) return surfaceAreaCost;
 
     // Model 1: a ray that enters a child through its cross-section tends to stay in it.
     const double k = tree_.totalCost_ > 0 ? nodeCost / tree_.totalCost_ : 0.0;
@@ -611,11 +963,10 @@ double KdTreeBuilder::splitCost(double t, double cross, double side, double area
     const double a = (2.0 * crossShare + t * side) / area;
     const double b = (2.0 * crossShare + (1.0 - t) * side) / area;
     double x = 1.0;
-    if (!(nodeCost > 0) ||
-        !solveCostExponent(a, leftCost / nodeCost, b, rightCost / nodeCost, x))
+    if (!(nodeCost > 0) || !solveCostExponent(a, leftCost / nodeCost, b, rightCost / nodeCost, x))
         x = 1.0;
-    double powerCost = 1.0 + a * std::pow(std::max(leftCost, 0.0), x) +
-                       b * std::pow(std::max(rightCost, 0.0), x);
+    double powerCost =
+        1.0 + a * std::pow(std::max(leftCost, 0.0), x) + b * std::pow(std::max(rightCost, 0.0), x);
     if (model == KdTree::kCostPower) return powerCost;
     return (1.0 - k) * powerCost + k * blendedCost();
 }

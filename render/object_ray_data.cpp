@@ -83,6 +83,38 @@ const Bounds3D& ObjectRayData::getRayFaceBounds(int face) const {
     return object_.getFaceBoxes()[face];
 }
 
+bool ObjectRayData::getRayFaceClippedBounds(int face, const KdBox& clip, KdBox& out) const {
+    const KdBox own = kdBoxFromBounds(getRayFaceBounds(face));
+    const PackedObjDB* mesh = geometry_;
+    const int vertexCount = mesh ? mesh->worldVertices.count() : 0;
+    const PackedElement* element =
+        mesh && face >= 0 && face < mesh->getFaceCount() ? &mesh->elements[face] : nullptr;
+    const int first = element ? int(element->first) : 0;
+    const int count = element ? int(element->count) : 0;
+    const int i0 = count >= 3 && first + count <= mesh->corners.count() ? mesh->corners[first] : -1;
+    // A face the ray test cannot read keeps its box: the tree holds nothing it could not before.
+    if (i0 < 0 || i0 >= vertexCount) return boxIntersect(own, clip, out);
+    auto corner = [&](int v) {
+        const Vector3F& p = mesh->worldVertices[v];
+        return Vector3{p[0], p[1], p[2]};
+    };
+    const double pad = clippingPad(own);
+    bool any = false;
+    for (int k = 0; k + 2 < count; ++k) {
+        const int i1 = mesh->corners[first + k + 1];
+        const int i2 = mesh->corners[first + k + 2];
+        if (i1 < 0 || i1 >= vertexCount || i2 < 0 || i2 >= vertexCount) continue;
+        KdBox part;
+        if (!clippedTriangleBox(corner(i0), corner(i1), corner(i2), clip, pad, part)) continue;
+        if (any)
+            boxUnion(out, part, out);
+        else
+            out = part;
+        any = true;
+    }
+    return any;
+}
+
 bool ObjectRayData::intersectRayFace(int face, TraceRay& ray, double nearest) const {
     ObjectRayHit hit;
     hit.origin = ray.origin;

@@ -56,6 +56,8 @@ class ObjectRayData final : public ObjectRayTree, public RayTracedObject, public
     void getRayWorldBounds(Bounds3D& out) const override { out = worldBounds_; }
     int getRayFaceCount() const override;
     const Bounds3D& getRayFaceBounds(int face) const override;
+    // The union of the face's fan triangles (the triangles its ray test meets) clipped to clip.
+    bool getRayFaceClippedBounds(int face, const KdBox& clip, KdBox& out) const override;
     bool intersectRayFace(int face, TraceRay& ray, double nearest) const override;
     const KdTree* getRayFaceTree() const override { return faces_.get(); }
     bool isRayFragment() const override { return fragment_; }

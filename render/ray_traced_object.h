@@ -10,6 +10,7 @@
 // concurrently.
 
 #include "core/bounds3d.h"
+#include "render/kd_box.h"
 
 class KdTree;
 struct TraceRay;
@@ -22,6 +23,12 @@ class RayTracedObject {
     virtual int getRayFaceCount() const = 0;
     // The world box of face i of the ray data.
     virtual const Bounds3D& getRayFaceBounds(int face) const = 0;
+    // The world box of the part of face i that lies in clip; false when no part of it lies there.
+    // By default the face's box within clip; an object that knows its faces' shapes clips the
+    // faces themselves, so that its face tree holds a slanted face only in the cells it crosses.
+    virtual bool getRayFaceClippedBounds(int face, const KdBox& clip, KdBox& out) const {
+        return boxIntersect(kdBoxFromBounds(getRayFaceBounds(face)), clip, out);
+    }
     // The ray-face test: true when face i is hit at a ray parameter below nearest (never at one
     // below 0); it then sets the ray's distance to that parameter, its hit element to the face and
     // fills its hit data (TraceRay::kHit*), which a ray with TraceRay::kFlagFirstHitOnly set may

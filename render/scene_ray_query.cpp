@@ -198,7 +198,5 @@ void faceBounds(void* object, int face, KdBox& box) {
 }
 
 bool faceClippedBounds(void* object, int face, const KdBox& clip, KdBox& box) {
-    KdBox own;
-    faceBounds(object, face, own);
-    return boxIntersect(own, clip, box);
+    return static_cast<const RayTracedObject*>(object)->getRayFaceClippedBounds(face, clip, box);
 }

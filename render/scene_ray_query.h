@@ -51,7 +51,8 @@ bool intersectObjectTree(void* scene, void* ray, int index, double& nearest);
 bool intersectFaceCallback(void* object, void* ray, int face, double& nearest);
 
 // The box callbacks of the two trees: an object's world box, or a face's, as a KdBox, and that box
-// intersected with a clip box (false when empty on some axis).
+// intersected with a clip box (false when empty on some axis); for a face, the box of the part of
+// the face within the clip box when the object can tell it (RayTracedObject).
 void sceneObjectBounds(void* scene, int index, KdBox& box);
 bool sceneObjectClippedBounds(void* scene, int index, const KdBox& clip, KdBox& box);
 void faceBounds(void* object, int face, KdBox& box);

@@ -123,4 +123,124 @@ TEST(KdTreeBuild, LargeMeshesAnswerEveryRayAsTestingEveryFaceDoes) {
     }
 }
 
+// The part of a triangle within a clip box: its box, widened by the pad and kept in the clip box,
+// or nothing when the triangle passes the box by.
+TEST(KdTreeBuild, ClippedTriangleBoxesHoldThePartWithinTheClipBox) {
+    const KdBox unit = {0, 0, 0, 1, 1, 1};
+    const double pad = 1e-9;
+    struct ClipCase {
+        const char* name;
+        Vector3 a, b, c;
+        bool meets;
+        KdBox expected;  // without the pad
+    };
+    const ClipCase cases[] = {
+        {"inside", {0.2, 0.2, 0.5}, {0.8, 0.2, 0.5}, {0.2, 0.8, 0.5}, true,
+         {0.2, 0.2, 0.5, 0.8, 0.8, 0.5}},
+        {"across a corner", {-1, 1.5, 0.5}, {1.5, -1, 0.5}, {-1, -1, 0.5}, true,
+         {0, 0, 0.5, 0.5, 0.5, 0.5}},
+        {"its box overlaps, the triangle passes by", {0.6, 2, 0.5}, {2, 0.6, 0.5}, {2, 2, 0.5},
+         false, {}},
+        {"a slanted sliver through the box", {-1, -1, -1}, {2, 2, 2}, {2, 2.1, 2}, true,
+         {0, 0, 0, 1, 1, 1}},
+        {"touching a side", {1, 0.2, 0.2}, {2, 0.2, 0.2}, {1, 0.8, 0.8}, true,
+         {1, 0.2, 0.2, 1, 0.8, 0.8}},
+        {"beyond the pad", {1.001, 0.2, 0.2}, {2, 0.2, 0.2}, {1.001, 0.8, 0.8}, false, {}},
+    };
+    for (const ClipCase& c : cases) {
+        KdBox box;
+        const bool meets = clippedTriangleBox(c.a, c.b, c.c, unit, pad, box);
+        ASSERT_EQ(meets, c.meets) << c.name;
+        if (!meets) continue;
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_LE(box[axis], c.expected[axis]) << c.name << " axis " << axis;
+            EXPECT_GE(box[axis], std::max(unit[axis], c.expected[axis] - 2 * pad) - 1e-12)
+                << c.name << " axis " << axis;
+            EXPECT_GE(box[axis + 3], c.expected[axis + 3]) << c.name << " axis " << axis;
+            EXPECT_LE(box[axis + 3], std::min(unit[axis + 3], c.expected[axis + 3] + 2 * pad) +
+                                         1e-12)
+                << c.name << " axis " << axis;
+        }
+    }
+}
+
+// The walk's eight-byte nodes describe the tree of the nodes: the same planes (each a float), the
+// same leaves, children in pairs on even places, a missing child an empty leaf.
+TEST(KdTreeBuild, WalkNodesDescribeTheSameTree) {
+    RayTestScene scene;
+    scene.add(raytest::bumpyTorusTriangles(60, 20));
+    scene.add(waveGrid(24));
+    scene.rebuild();
+    for (const auto& object : scene.objects) {
+        const KdTree& tree = *object->faceTree();
+        const std::vector<KdWalkNode>& walk = tree.getWalkNodes();
+        ASSERT_GT(tree.getNodeCount(), 100);
+        std::vector<std::pair<uint32_t, uint32_t>> pending = {{0u, 0u}};
+        int splits = 0, missing = 0;
+        while (!pending.empty()) {
+            auto [index, place] = pending.back();
+            pending.pop_back();
+            ASSERT_LT(place, walk.size());
+            const KdWalkNode& w = walk[place];
+            if (index == KdNode::kNone) {
+                EXPECT_EQ(w.tagged, KdWalkNode::kLeafTag);
+                ++missing;
+                continue;
+            }
+            const KdNode& node = tree.getNode(static_cast<int>(index));
+            ASSERT_EQ(w.tag(), node.kind);
+            if (node.kind == KdNode::kLeaf) {
+                EXPECT_EQ(w.word, node.left);
+                EXPECT_EQ(w.upper(), node.right);
+                continue;
+            }
+            ++splits;
+            EXPECT_EQ(w.split(), node.split);
+            EXPECT_EQ(static_cast<double>(static_cast<float>(node.split)), node.split);
+            EXPECT_EQ(w.upper() % 2, 0u);
+            pending.push_back({node.left, w.upper()});
+            pending.push_back({node.right, w.upper() + 1});
+        }
+        EXPECT_GT(splits, 50);
+        EXPECT_EQ(walk.size(), 2 + 2 * static_cast<size_t>(splits));
+        EXPECT_EQ(static_cast<int>(walk.size()), tree.getNodeCount() + missing + 1);
+    }
+}
+
+// A node's sorted events are carried to its children when every object costs the same; objects
+// whose costs come from a callback have their events sorted afresh at every node. Given the same
+// costs both builds must choose the same planes and fill the same leaves.
+TEST(KdTreeBuild, CarriedEventsChooseTheSplitsOfEventsSortedAtEveryNode) {
+    for (const Triangles& mesh : {raytest::bumpyTorusTriangles(60, 20), waveGrid(24)}) {
+        raytest::TriangleRayObject object(mesh);
+        object.prepareRayData();
+        KdTree fixed, called;
+        fixed.setObjects(&object, nullptr, 0);
+        fixed.setFixedCost(kRayTreeObjectCost);
+        called.setObjects(&object, nullptr, 0);
+        called.setCostCallback([](void*, int) { return kRayTreeObjectCost; });
+        const int faces = object.getRayFaceCount();
+        fixed.build(faces, faceBounds, faceClippedBounds);
+        called.build(faces, faceBounds, faceClippedBounds);
+        ASSERT_GT(fixed.getNodeCount(), 100);
+        ASSERT_EQ(fixed.getNodeCount(), called.getNodeCount());
+        for (int i = 0; i < fixed.getNodeCount(); ++i) {
+            const KdNode& a = fixed.getNode(i);
+            const KdNode& b = called.getNode(i);
+            ASSERT_EQ(a.kind, b.kind) << "node " << i;
+            ASSERT_EQ(a.left, b.left) << "node " << i;
+            ASSERT_EQ(a.right, b.right) << "node " << i;
+            if (a.kind == KdNode::kLeaf) {
+                const int* objectsA = fixed.getLeafObjects(a);
+                const int* objectsB = called.getLeafObjects(b);
+                ASSERT_EQ(std::vector<int>(objectsA, objectsA + a.right),
+                          std::vector<int>(objectsB, objectsB + b.right))
+                    << "leaf " << i;
+            } else {
+                ASSERT_EQ(a.split, b.split) << "node " << i;
+            }
+        }
+    }
+}
+
 }  // namespace kd_tree_build_test

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 
 #include "core/matrix_ops.h"
 #include "core/progress.h"
@@ -344,4 +346,52 @@ TEST_F(Bindings, AFadedFragmentIsPassedThroughWhenItsWholeIsExcluded) {
     through.exclusions.append(whole);
     ASSERT_TRUE(made->materialServices.castRay(through, made->scene.get(), 0.0));
     EXPECT_EQ(through.surface, ObjectRayData::of(made->floor));
+}
+
+TEST_F(Bindings, RealObjectsFaceTreesAnswerAsTestingEveryFace) {
+    // The face trees hold each face only where its fan triangles pass: every ray, also through
+    // the faces' corners, must still find what testing every face finds.
+    ASSERT_NE(prepare(), nullptr);
+    std::vector<Object*> objects(made->characters.begin(), made->characters.end());
+    objects.push_back(made->sphere);
+    objects.push_back(made->floor);
+    std::mt19937 random(5);
+    KdStack stack;
+    for (Object* object : objects) {
+        SCOPED_TRACE(object->getName());
+        ObjectRayData* data = ObjectRayData::of(object);
+        ASSERT_NE(data, nullptr);
+        const KdTree* tree = data->getRayFaceTree();
+        ASSERT_NE(tree, nullptr);
+        const PackedObjDB* mesh = object->getDynamicGeometry(kQualityRender, nullptr);
+        ASSERT_GT(mesh->worldVertices.count(), 0);
+        Bounds3D box;
+        data->getRayWorldBounds(box);
+        const double reach =
+            2.0 * std::max({box.maxX - box.minX, box.maxY - box.minY, box.maxZ - box.minZ}) + 1.0;
+        std::uniform_real_distribution<double> spread(-reach, reach);
+        int hits = 0;
+        for (int r = 0; r < 40; ++r) {
+            const Vector3F& corner =
+                mesh->worldVertices[int(random() % unsigned(mesh->worldVertices.count()))];
+            const Vector3 target = {corner[0], corner[1], corner[2]};
+            const Vector3 origin = {target[0] + spread(random), target[1] + spread(random),
+                                    target[2] + spread(random)};
+            TraceRay viaTree;
+            viaTree.origin = origin;
+            viaTree.direction = subtractVectors3(target, origin);
+            TraceRay everyFace = viaTree;
+            const bool treeHit = tree->traverseObjects(&viaTree, stack, origin, viaTree.direction,
+                                                       intersectFaceCallback, 0, false);
+            double nearest = std::numeric_limits<double>::max();
+            for (int f = 0; f < data->getRayFaceCount(); ++f)
+                if (data->intersectRayFace(f, everyFace, nearest)) nearest = everyFace.distance;
+            const bool faceHit = nearest < std::numeric_limits<double>::max();
+            ASSERT_EQ(treeHit, faceHit) << "ray " << r;
+            if (!faceHit) continue;
+            ++hits;
+            ASSERT_EQ(viaTree.distance, everyFace.distance) << "ray " << r;
+        }
+        EXPECT_GT(hits, 10);
+    }
 }

@@ -97,6 +97,12 @@ class TriangleRayObject final : public RayTracedObject {
     void getRayWorldBounds(Bounds3D& out) const override { out = worldBounds_; }
     int getRayFaceCount() const override { return static_cast<int>(faces_.size()); }
     const Bounds3D& getRayFaceBounds(int face) const override { return faceBounds_[face]; }
+    bool getRayFaceClippedBounds(int face, const KdBox& clip, KdBox& out) const override {
+        const Face& f = faces_[size_t(face)];
+        const KdBox own = kdBoxFromBounds(faceBounds_[size_t(face)]);
+        return clippedTriangleBox(f.a, add(f.a, f.e1), add(f.a, f.e2), clip, clippingPad(own),
+                                  out);
+    }
     bool intersectRayFace(int face, TraceRay& ray, double nearest) const override {
         const Face& f = faces_[face];
         const Vector3& d = ray.direction;
