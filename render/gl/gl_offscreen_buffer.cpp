@@ -242,9 +242,12 @@ void GLOffscreenBuffer::endDraw() {
 
 void GLOffscreenBuffer::bindAsTexture() {
     if (needsFlush && context_ != nullptr) {
+        // The image is read in another context: what this buffer's context drew (the resolve
+        // blit included) must be complete, not only flushed, before that context samples it;
+        // OpenGL promises another context the new contents only after completion.
         gl::ScopedCurrent remembered;
         gl::makeCurrent(dc_, context_);
-        glFlush();
+        glFinish();
     }
     needsFlush = false;
     glEnable(GL_TEXTURE_RECTANGLE_NV);
