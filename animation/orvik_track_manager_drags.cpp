@@ -117,6 +117,58 @@ void findRun(const OrvikTrackControl& row, const OrvikTrackSegmentControl& contr
     if (!control.isSelected() || first < 0) first = last = row.indexOfSegmentControl(&control);
 }
 
+// The run a scaling drag works on, with its frames at mouse-down.
+struct ScaledRun {
+    int firstIndex = 0, lastIndex = 0;
+    int a0 = 0, a1 = 0;  // its first and last frame
+    int length = 1;
+};
+
+bool locateScaledRun(const OrvikTrackControl& row, const OrvikTrackSegmentControl& control,
+                     ScaledRun& run) {
+    findRun(row, control, run.firstIndex, run.lastIndex);
+    OrvikTrackSegmentControl* first = row.getSegmentControlAt(run.firstIndex);
+    OrvikTrackSegmentControl* last = row.getSegmentControlAt(run.lastIndex);
+    if (!first || !last) return false;
+    run.a0 = first->drag().start;
+    run.a1 = last->drag().end;
+    run.length = std::max(1, run.a1 - run.a0 + 1);
+    return true;
+}
+
+// With a value slot, a drag over several rows first asks each row's scale (answered here:
+// true, nothing moves), then hands every row the least one, kept within least..most.
+bool answerOrTakeScale(int* value, double& scale, double least, double most) {
+    if (!value) return false;
+    if (*value == SegmentMouseEvent::kNoValue) {
+        *value = truncated(scale * OrvikTrackManager::kScaleUnit);
+        return true;
+    }
+    scale = givenScale(*value, least, most);
+    return false;
+}
+
+// Each selected segment of the run scaled about the fixed frame; touching segments keep
+// touching. Gives the first and last frame the run takes now.
+void scaleRunBars(const OrvikTrackControl& row, const ScaledRun& run, int fixed, double scale,
+                  const SceneFrames& f, int& newFirst, int& newLast) {
+    const OrvikTrackSegmentControl* previous = nullptr;
+    newFirst = newLast = 0;
+    for (int k = run.firstIndex; k <= run.lastIndex; ++k) {
+        OrvikTrackSegmentControl* c = row.getSegmentControlAt(k);
+        if (!c->getSegment() || (k != run.firstIndex && !c->isSelected())) continue;
+        const int s0 = c->drag().start, e0 = c->drag().end;
+        int first = truncated(fixed + (s0 - fixed) * scale);
+        int last = truncated(fixed + (e0 - fixed) * scale);
+        if (previous && previous->drag().end == s0 - 1) first = newLast + 1;
+        last = std::max(last, first);
+        placeControl(row, *c, first, last, f);
+        if (!previous) newFirst = first;
+        previous = c;
+        newLast = last;
+    }
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------------ snapping
@@ -380,59 +432,34 @@ int OrvikTrackManager::moveSegmentEnd(OrvikTrackSegmentControl* control, int sta
 int OrvikTrackManager::scaleRunStart(OrvikTrackControl& row, OrvikTrackSegmentControl& control,
                                      const SegmentDragArgs& args) {
     const SceneFrames f = sceneFrames();
-    int firstIndex = 0, lastIndex = 0;
-    findRun(row, control, firstIndex, lastIndex);
-    OrvikTrackSegmentControl* runFirst = row.getSegmentControlAt(firstIndex);
-    OrvikTrackSegmentControl* runLast = row.getSegmentControlAt(lastIndex);
-    if (!runFirst || !runLast) return -1;
-    const int a0 = runFirst->drag().start, a1 = runLast->drag().end;
-    const int length = std::max(1, a1 - a0 + 1);
-    OrvikTrackSegmentControl* before = barWithSegment(row, firstIndex - 1);
+    ScaledRun run;
+    if (!locateScaledRun(row, control, run)) return -1;
+    OrvikTrackSegmentControl* before = barWithSegment(row, run.firstIndex - 1);
 
     // 1. The new first frame, and the scale it makes.
     int left = 0, right = 0;
-    row.segmentRect(a0, a1, f.visibleStart, f.visibleEnd, left, right);
+    row.segmentRect(run.a0, run.a1, f.visibleStart, f.visibleEnd, left, right);
     int64_t x = row.frameAtX(left + args.offsetX, f.visibleStart, f.visibleEnd);
     if (args.snap) x = snapFrame(int(x));
     const int64_t lowest = before ? int64_t(before->getSegment()->getFrameStart()) + 1
                                   : (frameClamp_ ? f.frameStart : 0);
-    const int64_t highest = int64_t(a1) - (lastIndex - firstIndex) - 1;
+    const int64_t highest = int64_t(run.a1) - (run.lastIndex - run.firstIndex) - 1;
     x = std::min<int64_t>(std::max<int64_t>(x, lowest), highest);
-    double scale = double(a1 - x + 1) / length;
-    if (args.value) {
-        if (*args.value == SegmentMouseEvent::kNoValue) {
-            *args.value = truncated(scale * kScaleUnit);
-            return 0;
-        }
-        // Another row's scale, within what this row allows.
-        scale = givenScale(*args.value, double(a1 - highest + 1) / length,
-                           double(a1 - lowest + 1) / length);
-    }
+    double scale = double(run.a1 - x + 1) / run.length;
+    if (answerOrTakeScale(args.value, scale, double(run.a1 - highest + 1) / run.length,
+                          double(run.a1 - lowest + 1) / run.length))
+        return 0;
 
-    // 2. Each selected segment scaled toward the fixed end; touching segments keep touching.
-    const OrvikTrackSegmentControl* previous = nullptr;
-    int previousLast = 0, newFirstOfRun = 0;
-    for (int k = firstIndex; k <= lastIndex; ++k) {
-        OrvikTrackSegmentControl* c = row.getSegmentControlAt(k);
-        if (!c->getSegment() || (k != firstIndex && !c->isSelected())) continue;
-        const int s0 = c->drag().start, e0 = c->drag().end;
-        int first = truncated(a1 - (a1 - s0) * scale);
-        int last = truncated(a1 - (a1 - e0) * scale);
-        if (previous && previous->drag().end == s0 - 1) first = previousLast + 1;
-        last = std::max(last, first);
-        placeControl(row, *c, first, last, f);
-        if (!previous) newFirstOfRun = first;
-        previous = c;
-        previousLast = last;
-    }
+    // 2. The run scaled toward its fixed last frame.
+    int newFirst = 0, newLast = 0;
+    scaleRunBars(row, run, run.a1, scale, f, newFirst, newLast);
 
     // 3. The segment before the run keeps its first frame; it ends where it ended at mouse-down
     // unless it touched the run or the run now reaches into it.
     if (before) {
         const int p0 = before->drag().start, p1 = before->drag().end;
-        const bool touched = p1 == a0 - 1;
-        placeControl(row, *before, p0,
-                     touched ? newFirstOfRun - 1 : std::min(p1, newFirstOfRun - 1), f);
+        const bool touched = p1 == run.a0 - 1;
+        placeControl(row, *before, p0, touched ? newFirst - 1 : std::min(p1, newFirst - 1), f);
     }
     return 0;
 }
@@ -440,61 +467,37 @@ int OrvikTrackManager::scaleRunStart(OrvikTrackControl& row, OrvikTrackSegmentCo
 int OrvikTrackManager::scaleRunEnd(OrvikTrackControl& row, OrvikTrackSegmentControl& control,
                                    const SegmentDragArgs& args) {
     const SceneFrames f = sceneFrames();
-    int firstIndex = 0, lastIndex = 0;
-    findRun(row, control, firstIndex, lastIndex);
-    OrvikTrackSegmentControl* runFirst = row.getSegmentControlAt(firstIndex);
-    OrvikTrackSegmentControl* runLast = row.getSegmentControlAt(lastIndex);
-    if (!runFirst || !runLast) return -1;
-    const int a0 = runFirst->drag().start, a1 = runLast->drag().end;
-    const int length = std::max(1, a1 - a0 + 1);
-    OrvikTrackSegmentControl* after = barWithSegment(row, lastIndex + 1);
+    ScaledRun run;
+    if (!locateScaledRun(row, control, run)) return -1;
+    OrvikTrackSegmentControl* after = barWithSegment(row, run.lastIndex + 1);
 
-    // The new last frame, and the scale it makes.
+    // 1. The new last frame, and the scale it makes.
     int left = 0, right = 0;
-    row.segmentRect(a0, a1, f.visibleStart, f.visibleEnd, left, right);
+    row.segmentRect(run.a0, run.a1, f.visibleStart, f.visibleEnd, left, right);
     int64_t edge = row.frameAtX(right + args.offsetX, f.visibleStart, f.visibleEnd);
     if (args.snap) edge = snapFrame(int(edge));
     int64_t x = edge - 1;
     const int64_t highest = after         ? int64_t(after->getSegment()->getFrameEnd()) - 1
                             : frameClamp_ ? int64_t(f.frameEnd) - 1
                                           : int64_t(INT32_MAX / 2);
-    const int64_t lowest = int64_t(a0) + (lastIndex - firstIndex) + 1;
+    const int64_t lowest = int64_t(run.a0) + (run.lastIndex - run.firstIndex) + 1;
     x = std::max<int64_t>(std::min<int64_t>(x, highest), lowest);
-    double scale = double(x - a0 + 1) / length;
-    if (args.value) {
-        if (*args.value == SegmentMouseEvent::kNoValue) {
-            *args.value = truncated(scale * kScaleUnit);
-            return 0;
-        }
-        // Another row's scale, within what this row allows.
-        scale = givenScale(*args.value, double(lowest - a0 + 1) / length,
-                           double(highest - a0 + 1) / length);
-    }
+    double scale = double(x - run.a0 + 1) / run.length;
+    if (answerOrTakeScale(args.value, scale, double(lowest - run.a0 + 1) / run.length,
+                          double(highest - run.a0 + 1) / run.length))
+        return 0;
 
-    // Each selected segment scaled away from the fixed start; touching segments keep touching.
-    const OrvikTrackSegmentControl* previous = nullptr;
-    int previousLast = 0;
-    for (int k = firstIndex; k <= lastIndex; ++k) {
-        OrvikTrackSegmentControl* c = row.getSegmentControlAt(k);
-        if (!c->getSegment() || (k != firstIndex && !c->isSelected())) continue;
-        const int s0 = c->drag().start, e0 = c->drag().end;
-        int first = truncated(a0 + (s0 - a0) * scale);
-        int last = truncated(a0 + (e0 - a0) * scale);
-        if (previous && previous->drag().end == s0 - 1) first = previousLast + 1;
-        last = std::max(last, first);
-        placeControl(row, *c, first, last, f);
-        previous = c;
-        previousLast = last;
-    }
+    // 2. The run scaled away from its fixed first frame.
+    int newFirst = 0, newLast = 0;
+    scaleRunBars(row, run, run.a0, scale, f, newFirst, newLast);
 
-    // The segment after the run keeps its last frame; it starts where it started at mouse-down
-    // unless it touched the run or the run now reaches into it (it never keeps a frame the run
-    // took).
+    // 3. The segment after the run keeps its last frame; it starts where it started at
+    // mouse-down unless it touched the run or the run now reaches into it (it never keeps a frame
+    // the run took).
     if (after) {
         const int n0 = after->drag().start, n1 = after->drag().end;
-        const bool touched = n0 == a1 + 1;
-        placeControl(row, *after, touched ? previousLast + 1 : std::max(n0, previousLast + 1), n1,
-                     f);
+        const bool touched = n0 == run.a1 + 1;
+        placeControl(row, *after, touched ? newLast + 1 : std::max(n0, newLast + 1), n1, f);
     }
     return 0;
 }
