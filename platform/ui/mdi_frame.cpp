@@ -6,6 +6,7 @@
 
 #include "platform/draw/canvas.h"
 #include "platform/draw/font.h"
+#include "platform/ui/cursor.h"
 #include "platform/ui/event_loop.h"
 #include "platform/ui/mdi.h"
 #include "platform/ui/mdi_state.h"
@@ -115,6 +116,15 @@ bool continueFrameDrag(MdiState& s, Msg& msg) {
     return true;
 }
 
+// The pointer over a border shows which way a drag would size the window.
+Cursor frameCursor(FrameHit hit, unsigned edges) {
+    if (hit != FrameHit::Border) return Cursor::of(StdCursor::Arrow);
+    bool across = edges & (FrameEdge::Left | FrameEdge::Right);
+    bool along = edges & (FrameEdge::Top | FrameEdge::Bottom);
+    if (across && along) return Cursor::of(StdCursor::SizeAll);
+    return Cursor::of(across ? StdCursor::SizeWE : StdCursor::SizeNS);
+}
+
 }  // namespace
 
 FrameHit mdiFrameHit(Win* child, Point p, unsigned* edges) {
@@ -183,6 +193,9 @@ bool mdiFrameTakesPointer(Msg& msg) {
     unsigned edges = 0;
     FrameHit hit = mdiFrameHit(child, at, &edges);
     if (hit == FrameHit::Client) return false;
+    if (msg.kind == MsgKind::MouseMove) {
+        setCursor(mdiIsMaximized(child) ? Cursor::of(StdCursor::Arrow) : frameCursor(hit, edges));
+    }
     if (msg.kind != MsgKind::LButtonDown && msg.kind != MsgKind::LButtonDblClk) return true;
 
     switch (hit) {

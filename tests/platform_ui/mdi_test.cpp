@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/backend_headless.h"
+#include "platform/ui/cursor.h"
 #include "platform/ui/key.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/paint.h"
@@ -360,6 +362,23 @@ TEST_F(MdiTest, CaptionDragMovesAndBorderDragSizesWithoutTheWindowSeeingThePoint
     EXPECT_EQ(winRect(a), Rect(300, 60, 400, 330));
     EXPECT_EQ(captureWin(), nullptr);
     EXPECT_EQ(rec.take(), std::vector<std::string>{"A:Size"});
+
+    // Over the border the pointer shows the way a drag sizes the window.
+    auto* headless = dynamic_cast<HeadlessBackend*>(backend());
+    ASSERT_NE(headless, nullptr);
+    w = windowRect(a);
+    struct Shape {
+        Point at;
+        StdCursor cursor;
+    };
+    for (Shape c : {Shape{{w.left + 1, w.top + 100}, StdCursor::SizeWE},
+                    Shape{{w.left + 50, w.bottom - 1}, StdCursor::SizeNS},
+                    Shape{{w.right - 1, w.bottom - 1}, StdCursor::SizeAll},
+                    Shape{{w.left + 30, w.top + 10}, StdCursor::Arrow}}) {
+        test::mouseAt(c.at, MouseAction::Move);
+        test::pumpUntilIdle();
+        EXPECT_EQ(headless->cursor(), Cursor::of(c.cursor)) << c.at.x << "," << c.at.y;
+    }
 
     // The client area still hears the pointer.
     rec.only = {MsgKind::LButtonDown, MsgKind::LButtonUp};
