@@ -24,17 +24,17 @@ constexpr Rgb kMdiWorkspaceGrey{238, 238, 238};
 // The maximised window's entry at the front of the menu bar.
 constexpr const char* kMdiChildMenuText = "&Document";
 
+Rect maximizedRect(Win* client) {
+    Rect area = clientRect(client);
+    const Insets in = kMdiChildInsets;
+    return {area.left - in.left, area.top - in.top, area.right + in.right, area.bottom + in.bottom};
+}
+
 intptr_t mdiClientProc(Win* win, Msg& msg) {
     if (msg.kind == MsgKind::Size) {
         // A maximised window keeps filling the client.
         MdiClientRec* c = detail::mdiClientRec(win);
-        if (c && c->maximized) {
-            Rect area = clientRect(win);
-            const Insets in = kMdiChildInsets;
-            setRect(c->maximized,
-                    {area.left - in.left, area.top - in.top, area.right + in.right,
-                     area.bottom + in.bottom});
-        }
+        if (c && c->maximized) setRect(c->maximized, maximizedRect(win));
     }
     return defProc(win, msg);
 }
@@ -103,12 +103,6 @@ void showChildMenu(MdiClientRec& c, bool shown) {
     menu->appendItem(MdiCommand::Restore, "&Restore");
     menu->appendItem(MdiCommand::Close, "&Close\tCtrl+F4");
     c.childMenu = bar->insertSubmenu(0, kMdiChildMenuText, std::move(menu));
-}
-
-Rect maximizedRect(Win* client) {
-    Rect area = clientRect(client);
-    const Insets in = kMdiChildInsets;
-    return {area.left - in.left, area.top - in.top, area.right + in.right, area.bottom + in.bottom};
 }
 
 // Shows `child` maximised in place of the window that was (which goes back to its place).

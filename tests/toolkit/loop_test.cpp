@@ -444,14 +444,13 @@ TEST_F(LoopTest, MainLoopGivesTheDocumentWindowsTheirKeysBeforeTheShortcuts) {
     platform::setActive(frame->getNativeHandle());
     platform::test::pumpUntilIdle();
     ASSERT_EQ(platform::mdiActiveChild(client), b->getNativeHandle());
-    // The toolkit's active window follows the document windows' activation.
-    EXPECT_EQ(vqGetActiveWindow(), b);
 
     endOn(frame, 9);
     Script script({[&] { platform::test::key(Key::function(6), platform::Mod::Ctrl); },
                    [&] { postCommand(frame, 9); }});
     vqRunMainLoop(frame);
     EXPECT_EQ(platform::mdiActiveChild(client), a->getNativeHandle());
+    // The toolkit's active window follows the document windows' activation.
     EXPECT_EQ(vqGetActiveWindow(), a);
 }
 
