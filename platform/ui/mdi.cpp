@@ -109,7 +109,9 @@ void showChildMenu(MdiClientRec& c, bool shown) {
 void takeMaximizedPlace(Win* client, Win* child) {
     MdiClientRec* c = detail::mdiClientRec(client);
     if (!c || c->maximized == child) return;
-    if (Win* was = std::exchange(c->maximized, nullptr)) setRect(was, c->restoreRect);
+    Win* was = std::exchange(c->maximized, nullptr);
+    detail::WinRec* wasRec = rec(was);
+    if (wasRec && !wasRec->destroying) setRect(was, c->restoreRect);
     c = detail::mdiClientRec(client);
     if (!c || !rec(child)) return;
     c->restoreRect = winRect(child);

@@ -300,15 +300,22 @@ TEST_F(MdiTest, MaximisingShiftsTheBarsMenusByOneAndRestoringUndoesIt) {
     EXPECT_FALSE(mdiRestore(a));
 }
 
-TEST_F(MdiTest, DestroyingTheOnlyMaximisedWindowTakesItsMenuAway) {
+TEST_F(MdiTest, DestroyingAMaximisedWindowHandsItsPlaceOnAndTheLastOneTakesTheMenuAway) {
     makeFrame(true);
-    Win* a = doc("A");
-    mdiMaximize(a);
+    Win* a = doc("A", {30, 40, 330, 280});
+    Win* b = doc("B");
+    mdiMaximize(b);
     ASSERT_EQ(MenuBar::of(frame)->count(), 6);
+    destroyWin(b);
+    EXPECT_TRUE(mdiIsMaximized(a));
+    EXPECT_EQ(clientRect(a), clientRect(client));
+    EXPECT_EQ(MenuBar::of(frame)->count(), 6);
+
     ASSERT_TRUE(MenuBar::choose(frame, MdiCommand::Close));
     test::pumpUntilIdle();
     EXPECT_FALSE(isWin(a));
     EXPECT_EQ(MenuBar::of(frame)->count(), 5);
+    EXPECT_EQ(MenuBar::of(frame)->submenuAt(4), windowMenu);
 }
 
 TEST_F(MdiTest, DoubleClickOnTheCaptionMaximisesAndRestores) {
