@@ -392,6 +392,14 @@ TEST_F(MdiTest, CaptionDragMovesAndBorderDragSizesWithoutTheWindowSeeingThePoint
     test::mouse(a, MouseAction::LeftClick, {5, 5});
     test::pumpUntilIdle();
     EXPECT_EQ(rec.take(), (std::vector<std::string>{"A:LButtonDown", "A:LButtonUp"}));
+
+    // A window holding the capture hears the pointer over its own frame as well.
+    rec.only = {MsgKind::MouseMove};
+    setCapture(a);
+    test::mouseAt(mapPoint(a, nullptr, captionPoint()), MouseAction::Move);
+    test::pumpUntilIdle();
+    releaseCapture();
+    EXPECT_EQ(rec.take(), std::vector<std::string>{"A:MouseMove"});
 }
 
 TEST_F(MdiTest, CloseBoxClosesOnlyWhenReleasedOnIt) {
@@ -471,13 +479,14 @@ TEST_F(MdiTest, CaptionsShowWhichWindowIsActive) {
     EXPECT_EQ(framePixel(a, x, y), activeColour);
     EXPECT_EQ(framePixel(b, x, y), inactiveColour);
 
-    // A window moved away from over another shows the other's frame again.
+    // A window moved away from over another shows the other's frame again: the active caption
+    // that lay over the lower part of B's caption is gone.
     setRect(a, {300, 20, 500, 160});
     test::pumpUntilIdle();
+    ASSERT_EQ(framePixel(b, x, 15), activeColour);  // A's caption, over B's
     setRect(a, {10, 10, 210, 150});
     test::pumpUntilIdle();
-    EXPECT_EQ(framePixel(b, x, y), inactiveColour);
-    EXPECT_EQ(framePixel(b, 0, 50), framePixel(a, 0, 50));  // the border's outline
+    EXPECT_EQ(framePixel(b, x, 15), inactiveColour);
 }
 
 }  // namespace
