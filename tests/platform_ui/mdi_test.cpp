@@ -209,6 +209,31 @@ TEST_F(MdiTest, HidingTheActiveWindowHandsTheActivationOn) {
     EXPECT_EQ(mdiActiveChild(client), b);
 }
 
+TEST_F(MdiTest, DefaultProceduresPassTheFocusOnAndCarryOutSystemCommands) {
+    makeFrame(false);
+    Win* a = doc("A");
+    Win* b = doc("B");
+    setFocus(frame);
+    EXPECT_EQ(focusWin(), b);  // the frame hands the keyboard to the active document
+    setFocus(a);
+    EXPECT_EQ(mdiActiveChild(client), a);  // the keyboard going into a document activates it
+
+    struct Step {
+        int code;
+        bool maximized;
+        bool alive;
+    };
+    for (Step step : {Step{SysCmd::Maximize, true, true}, Step{SysCmd::Restore, false, true},
+                      Step{SysCmd::Close, false, false}}) {
+        SCOPED_TRACE(step.code);
+        Msg m{.kind = MsgKind::SysCommand, .code = step.code};
+        EventLoop::send(a, m);
+        EXPECT_EQ(isWin(a), step.alive);
+        if (step.alive) EXPECT_EQ(mdiIsMaximized(a), step.maximized);
+    }
+    EXPECT_EQ(mdiActiveChild(client), b);
+}
+
 TEST_F(MdiTest, WindowListFollowsCreationTitlesActivationAndDestruction) {
     makeFrame(true);
     EXPECT_EQ(windowMenu->count(), 2);  // no separator without windows
