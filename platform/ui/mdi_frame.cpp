@@ -98,7 +98,8 @@ bool continueFrameDrag(MdiState& s, Msg& msg) {
     }
     Point delta = msg.screenPt - drag.startScreen;
     if (msg.kind == MsgKind::MouseMove) {
-        if (drag.kind == MdiFrameDrag::Kind::Move) setRect(drag.child, drag.startRect.offset(delta));
+        if (drag.kind == MdiFrameDrag::Kind::Move)
+            setRect(drag.child, drag.startRect.offset(delta));
         if (drag.kind == MdiFrameDrag::Kind::Size) setRect(drag.child, sizedRect(drag, delta));
         return true;
     }

@@ -68,8 +68,8 @@ TEST_F(DisplayTest, DocumentWindowsShowTheirFramesAndACaptionClickActivates) {
     a->setName("Scene");
     platform::setWinText(aw, "Scene");
     platform::setWinText(bw, "Render 1");
-    for (auto [w, colour] : {std::pair{a.get(), Rgb{250, 240, 200}},
-                             std::pair{b.get(), Rgb{200, 230, 250}}}) {
+    for (auto [w, colour] :
+         {std::pair{a.get(), Rgb{250, 240, 200}}, std::pair{b.get(), Rgb{200, 230, 250}}}) {
         w->drawHook = [w, colour](vqEvent&) {
             platform::WindowCanvas wc(w->getNativeHandle());
             wc.canvas().fillRect(platform::clientRect(w->getNativeHandle()),

@@ -229,7 +229,9 @@ TEST_F(MdiTest, DefaultProceduresPassTheFocusOnAndCarryOutSystemCommands) {
         Msg m{.kind = MsgKind::SysCommand, .code = step.code};
         EventLoop::send(a, m);
         EXPECT_EQ(isWin(a), step.alive);
-        if (step.alive) EXPECT_EQ(mdiIsMaximized(a), step.maximized);
+        if (step.alive) {
+            EXPECT_EQ(mdiIsMaximized(a), step.maximized);
+        }
     }
     EXPECT_EQ(mdiActiveChild(client), b);
 }
@@ -244,12 +246,12 @@ TEST_F(MdiTest, WindowListFollowsCreationTitlesActivationAndDestruction) {
 
     Win* render = doc("render");
     setWinText(render, "Render 1");
-    EXPECT_EQ(listEntries(), (std::vector<std::string>{"---", "&1 Untitled/5004",
-                                                       "&2 Render 1/5005/x"}));
+    EXPECT_EQ(listEntries(),
+              (std::vector<std::string>{"---", "&1 Untitled/5004", "&2 Render 1/5005/x"}));
     setWinText(render, "Render 2");
     mdiActivate(client, scene);
-    EXPECT_EQ(listEntries(), (std::vector<std::string>{"---", "&1 Untitled/5004/x",
-                                                       "&2 Render 2/5005"}));
+    EXPECT_EQ(listEntries(),
+              (std::vector<std::string>{"---", "&1 Untitled/5004/x", "&2 Render 2/5005"}));
 
     // Choosing an entry activates its window.
     Msg choose{.kind = MsgKind::Command, .id = 5005};

@@ -434,7 +434,8 @@ TEST_F(LoopTest, KeyStateQueriesAndShortcutsOfTheFrame) {
 TEST_F(LoopTest, MainLoopGivesTheDocumentWindowsTheirKeysBeforeTheShortcuts) {
     RecWindow* frame = top("frame", {0, 0, 400, 300});
     frame->logOther = false;
-    platform::Win* client = platform::createMdiClient(frame->getNativeHandle(), 3244, nullptr, 5004);
+    platform::Win* client =
+        platform::createMdiClient(frame->getNativeHandle(), 3244, nullptr, 5004);
     ASSERT_NE(client, nullptr);
     vqSetAppWindows(frame->getNativeHandle(), client, platform::Resources::accel(209));
     RecWindow::Options o;
