@@ -167,13 +167,19 @@ int TolbrentApp::applyStartupChoice(int choice, int value, int recentIndex) {
         }
         choice = kChoiceNewScene;
     }
-    if (choice == kChoiceNewScene) return sceneManager_->openProject(nullptr, newProjectOptions());
+    // A new project has no file yet: a save must ask for one rather than write over the file of
+    // the project it replaced.
+    if (choice == kChoiceNewScene) {
+        currentFile = vqFileSpec();
+        return sceneManager_->openProject(nullptr, newProjectOptions());
+    }
     if (choice == kChoiceOpenProject) {
         sceneManager_->openProjectWithDialog(currentFile, false);
         return 0;
     }
     if (choice < kChoiceFirstNewWithObject || choice > kChoiceLastNewWithObject) return -1;
 
+    currentFile = vqFileSpec();
     const int status = sceneManager_->openProject(nullptr, projectForObjectOptions());
     // Without its new project the workspace run cannot go on: its handler ends it.
     if (status != 0) throw status;
