@@ -24,9 +24,12 @@
 #include "objects/primitive_meshes.h"
 #include "platform/ui/window.h"
 #include "tests/app/app_test_fixture.h"
+#include "toolkit/dialogs/vq_alert.h"
 #include "toolkit/window/vq_window.h"
 
 namespace app_run_test {
+
+namespace T = platform::test;
 
 class AppRunTest : public apptest::AppTest {
   protected:
@@ -187,6 +190,25 @@ TEST_F(WorkspaceRunTest, WithoutADocumentTheRunStartsAnUntitledScene) {
     ASSERT_NE(app->documentScene(), nullptr);
     EXPECT_STREQ(app->documentScene()->getSceneName(), "Untitled");
     EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(WorkspaceRunTest, TheThreeButtonQuestionIsAskedOnlyWhileThereIsAWorkspace) {
+    newDocument("Asking");
+    // Before the workspace nobody can answer: the first button.
+    EXPECT_EQ(sceneManagerServices().askThreeButtonQuestion("\rReplace?", "Replace", "Rename",
+                                                            "Ignore", ""),
+              1);
+    int answer = 0;
+    std::string asked;
+    nextIdleStep = [&] {
+        T::respond(clickAlertButton(kAlertButton3, &asked));
+        answer = sceneManagerServices().askThreeButtonQuestion("\rReplace?", "Replace", "Rename",
+                                                               "Ignore", "");
+        app->quit(false);
+    };
+    EXPECT_TRUE(app->runWorkspace());
+    EXPECT_EQ(answer, 3);
+    EXPECT_EQ(asked, "\rReplace?");
 }
 
 // A start-up choice that fails its new project.
