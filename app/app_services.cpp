@@ -1,6 +1,7 @@
 #include "app/app_services.h"
 #include "app/app_animation_bindings.h"
 #include "app/startup.h"
+#include "app/tolbrent_app.h"
 #include "core/command_io.h"
 #include "document/preferences_file.h"
 // The whole-scene undo state the track manager records before duplicating a track.
@@ -18,14 +19,27 @@
 #include "text/font_catalogue.h"
 #include "text/text_block.h"
 #include "toolkit/graphics/vq_bitmap_thumbnail.h"
+#include "toolkit/dialogs/vq_alert.h"
 #include "toolkit/graphics/vq_picture.h"
 #include "toolkit/window/vq_window.h"
 // The key state the track manager's segment commands read.
 #include "toolkit/window/vq_loops.h"
 
+namespace {
+
+// The manager the accessor answers of the application; none without one.
+template <typename Manager>
+Manager* managerOfApp(Manager* (TolbrentApp::*accessor)() const) {
+    TolbrentApp* app = getApp();
+    return app ? (app->*accessor)() : nullptr;
+}
+
+}  // namespace
+
 void AppTextServices::ensureFontCatalogue() {
     // Asked before every text block's width line: a catalogue that is there is left alone.
-    if (getFontList().isEmpty()) textManager_.buildFontList(nullptr, false);
+    OrvikTextManager* text = managerOfApp(&TolbrentApp::textManager);
+    if (text && getFontList().isEmpty()) text->buildFontList(nullptr, false);
 }
 
 void AppRenderServices::hiddenWindowCreated() {
@@ -135,12 +149,36 @@ bool AppAnimationServices::getExtrusionDepth(SceneMember* member, double& depth)
 }
 
 OrvikTrackManager* AppSceneManagerServices::trackManager() {
-    return startedTrackManager();
+    return applicationTrackManager();
 }
 
 OrvikTextManager* AppSceneManagerServices::textManager() {
-    AppTextServices* text = startedTextServices();
-    return text ? &text->textManager() : nullptr;
+    return managerOfApp(&TolbrentApp::textManager);
+}
+
+OrvikSceneManager* AppSceneManagerServices::sceneManager() {
+    return managerOfApp(&TolbrentApp::sceneManager);
+}
+
+OrvikPrefs& AppSceneManagerServices::preferences() {
+    OrvikPrefs* prefs = managerOfApp(&TolbrentApp::preferences);
+    return prefs ? *prefs : SceneManagerServices::preferences();
+}
+
+int AppSceneManagerServices::askThreeButtonQuestion(const char* text, const char* button1,
+                                                    const char* button2, const char* button3,
+                                                    const char* title) {
+    TolbrentApp* app = getApp();
+    vqWindow* workspace = app ? app->workspaceWindow() : nullptr;
+    if (!workspace) {
+        return SceneManagerServices::askThreeButtonQuestion(text, button1, button2, button3,
+                                                            title);
+    }
+    return vqAlert(workspace, text, button1, button2, button3, 0, title ? title : "");
+}
+
+void AppShellServices::stopTimelinePlayback() {
+    if (TolbrentApp* app = getApp()) app->stopPlaybackIfPlaying();
 }
 
 void AppSceneManagerServices::setRealtimeSliders(bool on) {
@@ -156,7 +194,7 @@ std::string AppSceneManagerServices::preferencesFilePath() {
 }
 
 void AppSceneManagerServices::savePreferences() {
-    if (sceneManager_) savePrefs(*sceneManager_);
+    if (OrvikSceneManager* manager = sceneManager()) savePrefs(*manager);
 }
 
 std::vector<ProfileI*> AppSceneManagerServices::importArtworkProfiles(const char* path,
@@ -168,11 +206,6 @@ std::vector<ProfileI*> AppSceneManagerServices::importArtworkProfiles(const char
     for (const auto& record : parser.getPaths())
         if (record->profile) profiles.push_back(record->profile);
     return profiles;
-}
-
-void AppSceneManagerServices::setSceneManager(OrvikSceneManager* manager) {
-    sceneManager_ = manager;
-    preferences().setSceneManager(manager);
 }
 
 // ---- the object manager's side of the scene manager
@@ -246,7 +279,7 @@ void AppSceneManagerServices::updateManagersAfterLoad(bool refreshViews, bool, b
     if (OrvikObjectManager* objects = managerServices().objectManager()) objects->linkTextBlocks();
     if (OrvikCameraManager* cameras = appCameraManager()) cameras->documentLoaded(refreshViews);
     // The closed document's rows went with it: the loaded tracks get theirs.
-    OrvikTrackManager* tracks = startedTrackManager();
+    OrvikTrackManager* tracks = applicationTrackManager();
     if (tracks && tracks->getTimeline() && tracks->getRowCount() == 0) tracks->rebuildTimeline();
 }
 
@@ -279,7 +312,7 @@ bool AppAnimationServices::deleteSelectedObjects() {
 }
 
 void AppManagerServices::updateTracksForObjects(const PtrArray<Object*>& objects) {
-    if (OrvikTrackManager* tracks = startedTrackManager()) tracks->updateTracksForObjects(objects);
+    if (OrvikTrackManager* tracks = applicationTrackManager()) tracks->updateTracksForObjects(objects);
 }
 
 void AppUndoServices::refresh(UndoRefreshStep step) {
@@ -340,16 +373,49 @@ void AppSceneManagerServices::emptySwatchList(SwatchKind kind) {
     emptySwatchListOfManager(kind);
 }
 
+// ---- the application's managers
+OrvikObjectManager* AppManagerServices::objectManager() {
+    return managerOfApp(&TolbrentApp::objectManager);
+}
+
+OrvikCameraManager* AppManagerServices::cameraManager() {
+    return managerOfApp(&TolbrentApp::cameraManager);
+}
+
+OrvikObjectStyleManager* AppManagerServices::objectStyleManager() {
+    return managerOfApp(&TolbrentApp::objectStyleManager);
+}
+
+OrvikMaterialManager* AppManagerServices::materialManager() {
+    return managerOfApp(&TolbrentApp::materialManager);
+}
+
+OrvikLightManager* AppManagerServices::lightManager() {
+    return managerOfApp(&TolbrentApp::lightManager);
+}
+
+OrvikLightingStyleManager* AppManagerServices::lightingStyleManager() {
+    return managerOfApp(&TolbrentApp::lightingStyleManager);
+}
+
+OrvikForcesManager* AppManagerServices::forcesManager() {
+    return managerOfApp(&TolbrentApp::forcesManager);
+}
+
+OrvikFlagUnitManager* AppManagerServices::flagUnitManager() {
+    return managerOfApp(&TolbrentApp::flagUnitManager);
+}
+
 SwatchLibraryManager* AppManagerServices::swatchManager(SwatchKind kind) {
     switch (kind) {
         case SwatchKind::objectStyle:
-            return &objectStyleManager_;
+            return objectStyleManager();
         case SwatchKind::material:
-            return &materialManager_;
+            return materialManager();
         case SwatchKind::light:
-            return &lightManager_;
+            return lightManager();
         case SwatchKind::lightingStyle:
-            return &lightingStyleManager_;
+            return lightingStyleManager();
         default:
             return nullptr;
     }
@@ -387,18 +453,18 @@ void AppAnimationServices::refreshAfterTrackDuplication() {
 }
 
 bool AppManagerServices::syncTimelineRows() {
-    OrvikTrackManager* tracks = startedTrackManager();
+    OrvikTrackManager* tracks = applicationTrackManager();
     return tracks && tracks->syncTimelineRows(false);
 }
 
 void AppManagerServices::syncSegmentSelection() {
-    if (OrvikTrackManager* tracks = startedTrackManager()) tracks->syncSegmentSelection();
+    if (OrvikTrackManager* tracks = applicationTrackManager()) tracks->syncSegmentSelection();
 }
 
 bool AppManagerServices::duplicateSelectedTrack() {
     // Without a timeline the object manager copies the objects onto a new track itself; with one
     // the track manager has done the duplication, or refused it with its own alert.
-    OrvikTrackManager* tracks = startedTrackManager();
+    OrvikTrackManager* tracks = applicationTrackManager();
     if (!tracks || !tracks->getTimeline()) return false;
     tracks->duplicateSelectedTrack();
     return true;
