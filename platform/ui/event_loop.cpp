@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/clock.h"
+#include "platform/ui/mdi_state.h"
 #include "platform/ui/ui_state.h"
 
 namespace platform {
@@ -172,6 +173,8 @@ intptr_t EventLoop::dispatch(Msg& msg) {
     }
     if (!msg.win || !rec(msg.win)) return 0;
     if (msg.kind == MsgKind::Paint) return detail::deliverPaint(msg.win);
+    // Presses activate document windows; their self-drawn frames take the pointer themselves.
+    if (isMouseMsg(msg.kind) && detail::mdiTakePointer(msg)) return 0;
     return detail::sendTo(msg.win, msg);
 }
 

@@ -36,7 +36,7 @@ Rect visibleArea(Win* win) {
 Win* firstToPaint(Win* win) {
     WinRec* r = rec(win);
     if (!r || !r->visible) return nullptr;
-    if (!r->update.isEmpty()) return win;
+    if (!r->update.isEmpty() || r->frameDirty) return win;
     for (Win* kid : r->children) {
         if (Win* found = firstToPaint(kid)) return found;
     }
@@ -96,6 +96,9 @@ Win* windowToPaint() {
 intptr_t deliverPaint(Win* win) {
     std::shared_ptr<WinRec> r = hold(win);
     if (!r) return 0;
+    // The frame the layer draws needs no message; the window hears only of its client area.
+    paintFrameIfDue(win);
+    if (r->update.isEmpty() || !rec(win)) return 0;
     uint64_t sessions = r->paintSessions;
     Msg m{.kind = MsgKind::Paint};
     intptr_t result = sendTo(win, m);
@@ -155,17 +158,11 @@ bool updateNow(Win* win) {
     return true;
 }
 
-Region visibleRegion(Win* win) {
-    WinRec* r = rec(win);
-    if (!r || !isVisible(win)) return {};
-    Region shown(r->clientSize());
-    // Shown children keep their part for themselves.
-    for (Win* kid : r->children) {
-        WinRec* k = rec(kid);
-        if (k && k->visible) shown.subtract(Region(k->rect));
-    }
-    // Each ancestor's client area, and the siblings above each step of the way.
-    Point origin = clientOrigin(win);
+namespace {
+
+// Cuts `shown` (coordinates whose origin lies at `origin` on the screen) by each of r's
+// ancestors' client areas, and by the siblings above r and above each ancestor.
+void clipByAncestors(WinRec* r, Point origin, Region& shown) {
     for (WinRec* a = r; a->kind == WinKind::Child;) {
         WinRec* p = rec(a->parent);
         if (!p) break;
@@ -178,8 +175,58 @@ Region visibleRegion(Win* win) {
         }
         a = p;
     }
+}
+
+// What can be seen of a child's frame (its rectangle less its client area), in window
+// coordinates.
+Region visibleFrame(WinRec& r) {
+    if (r.kind != WinKind::Child || !isVisible(r.handle)) return {};
+    Region shown(r.rect);
+    shown.subtract(Region(r.clientSize().offset(r.rect.left + r.insets.left,
+                                                r.rect.top + r.insets.top)));
+    clipByAncestors(&r, clientOrigin(r.parent), shown);
+    shown.offset(-r.rect.left, -r.rect.top);
     return shown;
 }
+
+}  // namespace
+
+Region visibleRegion(Win* win) {
+    WinRec* r = rec(win);
+    if (!r || !isVisible(win)) return {};
+    Region shown(r->clientSize());
+    // Shown children keep their part for themselves.
+    for (Win* kid : r->children) {
+        WinRec* k = rec(kid);
+        if (k && k->visible) shown.subtract(Region(k->rect));
+    }
+    // Each ancestor's client area, and the siblings above each step of the way.
+    clipByAncestors(r, clientOrigin(win), shown);
+    return shown;
+}
+
+namespace detail {
+
+void invalidateFrame(Win* win) {
+    WinRec* r = rec(win);
+    if (r && r->framePainter && isVisible(win)) r->frameDirty = true;
+}
+
+void paintFrameIfDue(Win* win) {
+    WinRec* r = rec(win);
+    if (!r || !std::exchange(r->frameDirty, false) || !r->framePainter) return;
+    Region drawable = visibleFrame(*r);
+    if (drawable.isEmpty()) return;
+    Win* top = topLevelOf(win);
+    Point at = windowRect(win).topLeft() - windowRect(top).topLeft();
+    {
+        Canvas canvas(surfaceFor(top), at, &drawable);
+        r->framePainter(win, canvas);
+    }
+    if (UiState* s = state()) s->backend->damage(top, drawable.bounds().offset(at));
+}
+
+}  // namespace detail
 
 PaintSession beginPaint(Win* win) {
     PaintSession session;

@@ -55,6 +55,11 @@ struct WinRec {
     bool eraseNeeded = false;
     uint64_t paintSessions = 0;  // counts beginPaint, so dispatch can see a Paint went unanswered
     BackingSurface surface;      // top-level kinds: the pixels of the window and all inside it
+    // A frame the layer draws itself in the window's frame insets (a document window's caption
+    // and border), in window coordinates (0, 0 the rectangle's top-left corner); and whether it
+    // is to be drawn again at the next paint.
+    void (*framePainter)(Win* win, Canvas& canvas) = nullptr;
+    bool frameDirty = false;
 
     Rect clientSize() const {
         return {0, 0, rect.width() - insets.left - insets.right,
@@ -113,6 +118,7 @@ struct UiState {
     std::string clipboard;  // the clipboard of a display that has none
     std::shared_ptr<void> tooltips;  // the tool tips' shared state (tooltip.cpp)
     std::shared_ptr<void> dialogs;   // the running dialogs and test responders (dialog.cpp)
+    std::shared_ptr<void> mdi;       // the multiple-document clients (mdi_state.h)
 };
 
 // The running layer's state; null outside init/shutdown.
@@ -155,6 +161,11 @@ void clearUpdateRegions(Win* win);
 // The first shown window, top-level windows in z-order and each tree parent first, with a
 // non-empty update region; null when none.
 Win* windowToPaint();
+
+// Asks for the self-drawn frame of a shown window to be drawn again (nothing for windows without
+// one), and draws it now when it is due.
+void invalidateFrame(Win* win);
+void paintFrameIfDue(Win* win);
 
 // Sends Paint to a window; when the procedure opened no paint session, the region is validated so
 // that an unanswered Paint is not made up again forever.

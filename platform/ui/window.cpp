@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/clock.h"
+#include "platform/ui/mdi_state.h"
 #include "platform/ui/paint.h"
 #include "platform/ui/ui_state.h"
 #include "platform/ui/window_focus.h"
@@ -87,6 +88,7 @@ void finishTree(UiState& s, Win* win) {
     std::shared_ptr<WinRec> keep = hold(win);
     if (!keep) return;
     detail::forgetWindowInLoop(win);  // what the last message may have started goes too
+    detail::mdiForgetWindow(win);
     unlink(s, *keep);
     if (keep->kind != WinKind::Child) s.backend->topLevelDestroyed(win);
     if (--keep->cls->windows == 0 && keep->cls->users == 0) s.classes.erase(keep->cls->spec.name);
@@ -166,6 +168,7 @@ Win* createWin(const WinSpec& spec) {
 
     if (spec.kind == WinKind::Child) {
         rec(spec.parent)->children.push_back(win);  // new children go to the bottom
+        detail::mdiPrepareChild(*r);
     } else {
         insertTopLevel(*s, win, r->topMost);
         s->backend->topLevelCreated(win);
@@ -186,6 +189,7 @@ Win* createWin(const WinSpec& spec) {
     Msg move{.kind = MsgKind::Move, .pt = detail::movePoint(*r)};
     detail::sendTo(win, move);
     if (!rec(win)) return nullptr;
+    detail::mdiChildCreated(win);
 
     if (spec.styles & WinStyle::Visible) showWin(win, true);
     return rec(win) ? win : nullptr;
@@ -195,6 +199,11 @@ bool destroyWin(Win* win) {
     UiState* s = state();
     WinRec* r = rec(win);
     if (!s || !r || r->destroying) return false;
+
+    // A document window hands the activation on while it is still whole.
+    detail::mdiChildDestroying(win);
+    r = rec(win);
+    if (!r || r->destroying) return false;
 
     // Windows owned by a top-level window go before it.
     if (r->kind != WinKind::Child) {
@@ -359,6 +368,7 @@ bool setWinText(Win* win, std::string_view text) {
     if (!r) return false;
     r->text = std::string(text);
     if (r->kind != WinKind::Child) state()->backend->topLevelChanged(win, TopLevelChange::Title);
+    detail::mdiTitleChanged(win);
     return true;
 }
 

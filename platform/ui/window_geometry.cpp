@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/mdi_state.h"
 #include "platform/ui/paint.h"
 #include "platform/ui/ui_state.h"
 #include "platform/ui/window_focus.h"
@@ -81,6 +82,9 @@ void exposeArea(Win* win, const Rect& area) {
         if (!k || !k->visible) continue;
         Rect share = area.intersected(k->rect);
         if (share.isEmpty()) continue;
+        Rect kidClient = k->clientSize().offset(k->rect.left + k->insets.left,
+                                                k->rect.top + k->insets.top);
+        if (share.intersected(kidClient) != share) invalidateFrame(kid);
         exposeArea(kid,
                    share.offset(-(k->rect.left + k->insets.left), -(k->rect.top + k->insets.top)));
     }
@@ -133,6 +137,7 @@ bool setRect(Win* win, const Rect& rect) {
     // a top-level window keeps its surface and paints again only when it changed size.
     if (shown && (r->kind == WinKind::Child || client.size() != oldClient)) {
         detail::exposeArea(win, client);
+        detail::invalidateFrame(win);
     }
     if (r->kind != WinKind::Child) s->backend->topLevelChanged(win, TopLevelChange::Geometry);
     sendMoveAndSize(win, oldOrigin, oldClient);
@@ -153,6 +158,7 @@ bool setFrameInsets(Win* win, const Insets& insets) {
     r->insets = insets;
     detail::clipUpdateRegions(win);
     if (isVisible(win)) detail::exposeArea(win, r->clientSize());
+    detail::invalidateFrame(win);
     sendMoveAndSize(win, oldOrigin, oldClient);
     return true;
 }
@@ -214,6 +220,8 @@ bool showWin(Win* win, bool show) {
         r->visible = true;
         if (r->kind != WinKind::Child) s->backend->topLevelChanged(win, TopLevelChange::Visibility);
         if (isVisible(win)) detail::exposeArea(win, r->clientSize());
+        detail::invalidateFrame(win);
+        detail::mdiChildShown(win, true);
     } else {
         detail::moveFocusOutOf(win, true);
         if (r->kind != WinKind::Child) detail::handOverActivation(win);
@@ -223,6 +231,7 @@ bool showWin(Win* win, bool show) {
         detail::clearUpdateRegions(win);
         detail::exposeWindowArea(*r);
         if (r->kind != WinKind::Child) s->backend->topLevelChanged(win, TopLevelChange::Visibility);
+        detail::mdiChildShown(win, false);
     }
     return was;
 }
@@ -245,6 +254,7 @@ bool raiseWin(Win* win) {
     if (r->kind == WinKind::Child) {
         // What siblings covered of it shows now.
         if (isVisible(win)) detail::exposeArea(win, r->clientSize());
+        detail::invalidateFrame(win);
     } else {
         s->backend->topLevelChanged(win, TopLevelChange::ZOrder);
     }

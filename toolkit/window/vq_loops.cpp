@@ -9,6 +9,7 @@
 #include "platform/ui/event_loop.h"
 #include "platform/ui/input.h"
 #include "platform/ui/key.h"
+#include "platform/ui/mdi.h"
 #include "platform/ui/window.h"
 #include "platform/ui/window_focus.h"
 #include "platform/ui/window_geometry.h"
@@ -152,9 +153,9 @@ int vqRunMainLoop(vqWindow* mainWindow) {
             }
             bool taken = false;
             if (s.mdiClient) {
-                // The layer's multiple-document windows have no system shortcuts of their own
-                // yet; the application's table comes next.
-                taken = platform::translateAccel(s.accelerators, s.frame, m);
+                // The document windows' own keys first, then the application's table.
+                taken = platform::translateMdiSysAccel(s.mdiClient, m) ||
+                        platform::translateAccel(s.accelerators, s.frame, m);
             }
             if (!taken) {
                 EventLoop::translate(m);

@@ -5,6 +5,7 @@
 #include "platform/ui/event_loop.h"
 #include "platform/ui/input.h"
 #include "platform/ui/key.h"
+#include "platform/ui/mdi.h"
 #include "platform/ui/window.h"
 #include "platform/ui/window_focus.h"
 #include "platform/ui/window_geometry.h"
@@ -102,10 +103,11 @@ void recordActivation(Win* win, const Msg& msg, bool raise) {
 }
 
 // Answers the dispatch's result, or the default procedure's when the operation let it run.
-intptr_t dispatchOrDefault(vqWindow* object, Win* win, Msg& msg) {
+intptr_t dispatchOrDefault(vqWindow* object, Win* win, Msg& msg,
+                           platform::WinProc fallback = &platform::defProc) {
     intptr_t result = 1;
     if (object && !vqDispatchEvent(object, msg, &result)) return result;
-    return platform::defProc(win, msg);
+    return fallback(win, msg);
 }
 
 }  // namespace
@@ -257,15 +259,15 @@ intptr_t vqMDIWindowProc(Win* win, Msg& original) {
         default:
             break;
     }
-    if (!object) return platform::defProc(win, msg);
+    if (!object) return platform::defMdiChildProc(win, msg);
     // While a modal loop keeps it disabled, nothing reaches the window.
     if (!platform::isEnabled(win)) return 1;
     if ((msg.kind == MsgKind::KeyDown || msg.kind == MsgKind::KeyUp ||
          msg.kind == MsgKind::SysKeyUp) &&
         !platform::isVisible(vqGetFrameWindow())) {
-        return platform::defProc(win, msg);
+        return platform::defMdiChildProc(win, msg);
     }
-    return dispatchOrDefault(object, win, msg);
+    return dispatchOrDefault(object, win, msg, &platform::defMdiChildProc);
 }
 
 void vqWindow::sendCommand(int id, int value, int type) {
