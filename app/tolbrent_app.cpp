@@ -1,0 +1,272 @@
+#include "app/tolbrent_app.h"
+
+#include <utility>
+
+#include "animation/orvik_track_manager.h"
+#include "app/shell/frame_manager.h"
+#include "app/startup.h"
+#include "app/ui_strings.h"
+#include "core/class_registration.h"
+#include "core/command_io.h"
+#include "core/scene_x.h"
+#include "document/object_scrap.h"
+#include "document/preferences.h"
+#include "document/scene_manager.h"
+#include "document/undo_snapshots.h"
+#include "managers/orvik_camera_manager.h"
+#include "managers/orvik_flag_unit_manager.h"
+#include "managers/orvik_forces_manager.h"
+#include "managers/orvik_light_manager.h"
+#include "managers/orvik_lighting_style_manager.h"
+#include "managers/orvik_material_manager.h"
+#include "managers/orvik_object_manager.h"
+#include "managers/orvik_object_style_manager.h"
+#include "materials/image_cache.h"
+#include "text/orvik_text_manager.h"
+#include "toolkit/dialogs/vq_alert.h"
+#include "toolkit/dialogs/vq_message.h"
+#include "toolkit/strings/vq_string_table.h"
+#include "toolkit/window/vq_loops.h"
+#include "toolkit/window/vq_window.h"
+
+namespace {
+
+TolbrentApp* theApp = nullptr;
+
+// Block names after "begin" and "end" are read into a buffer of this size.
+constexpr int kBlockNameSize = 65;
+
+// The Animation Timeline's panel id, whose playback stops before the program asks anything.
+constexpr int kAnimationTimelinePanelId = 2;
+
+// The save question's answers (vqAlert's buttons, first to third).
+constexpr int kAnswerYes = 1;
+constexpr int kAnswerCancel = 3;
+
+}  // namespace
+
+TolbrentApp* getApp() {
+    return theApp;
+}
+
+void setApp(TolbrentApp* app) {
+    theApp = app;
+}
+
+// ---------------------------------------------------------------------------- life
+
+TolbrentApp::TolbrentApp() {
+    startedProgram_ = !isTolbrentStarted();
+    startTolbrent();
+    registerOncePerClass(this, &TolbrentApp::registerKeywords);
+    // Two empty scenes kept for the whole run; nothing in the program reads them beyond the
+    // accessors.
+    hostPushPop_ = std::make_unique<SceneX>("HostPushPop");
+    optionsPushPop_ = std::make_unique<SceneX>("OptionsPushPop");
+    renderWindows_ = std::make_unique<RenderWindowRegistry>(*this);
+    setApp(this);
+}
+
+void TolbrentApp::registerKeywords() {
+    registerCommand(this, "begin", +[](CommandIO& io, TolbrentApp& app) {
+        return onBeginKeyword(io, &app);
+    });
+    registerCommand(this, "end", +[](CommandIO& io, TolbrentApp& app) {
+        return onEndKeyword(io, &app);
+    });
+}
+
+template <typename T, typename... Args>
+void TolbrentApp::make(std::unique_ptr<T>& field, std::string_view what, Args&&... args) {
+    field = std::make_unique<T>(std::forward<Args>(args)...);
+    if (trace_) trace_(what, true);
+}
+
+template <typename T>
+void TolbrentApp::drop(std::unique_ptr<T>& field, std::string_view what) {
+    if (!field) return;
+    // The field reads null while the object goes, so nothing reaches it through the accessor.
+    field.reset();
+    if (trace_) trace_(what, false);
+}
+
+bool TolbrentApp::init() {
+    make(stringTable_, "vqStringTable");
+    BuildUIStringTable(stringTable_.get());
+    // The built-in profile and object snippets and grey images come with the resources' loader.
+    make(preferences_, "OrvikPrefs");
+    preferences_->createPreviewScenes();
+
+    make(sceneManager_, "OrvikSceneManager");
+    preferences_->setSceneManager(sceneManager_.get());
+    make(cameraManager_, "OrvikCameraManager");
+    make(objectManager_, "OrvikObjectManager");
+    make(objectStyleManager_, "OrvikObjectStyleManager");
+    make(materialManager_, "OrvikMaterialManager");
+    make(lightManager_, "OrvikLightManager");
+    make(lightingStyleManager_, "OrvikLightingStyleManager");
+    make(trackManager_, "OrvikTrackManager");
+    make(textManager_, "OrvikTextManager");
+    make(flagUnitManager_, "OrvikFlagUnitManager", nullptr);
+    make(frameManager_, "OrvikFrameManager");
+    make(forcesManager_, "OrvikForcesManager");
+    make(scrap_, "ObjectScrap");
+    // Movie files as image sources and the splash belong to the movie support and the About
+    // window, which the program does not have yet.
+    return true;
+}
+
+void TolbrentApp::deleteManagers() {
+    if (sceneManager_) {
+        ImageCache& cache = sceneManager_->getImageCache();
+        cache.releaseGLTextures();
+        cache.clearExternalMaps(false, false, true);
+    }
+    if (preferences_) preferences_->setSceneManager(nullptr);
+    drop(preferences_, "OrvikPrefs");
+    drop(trackManager_, "OrvikTrackManager");
+    drop(textManager_, "OrvikTextManager");
+    drop(flagUnitManager_, "OrvikFlagUnitManager");
+    drop(lightManager_, "OrvikLightManager");
+    drop(lightingStyleManager_, "OrvikLightingStyleManager");
+    drop(materialManager_, "OrvikMaterialManager");
+    drop(objectStyleManager_, "OrvikObjectStyleManager");
+    drop(objectManager_, "OrvikObjectManager");
+    drop(cameraManager_, "OrvikCameraManager");
+    drop(frameManager_, "OrvikFrameManager");
+    drop(forcesManager_, "OrvikForcesManager");
+    drop(sceneManager_, "OrvikSceneManager");
+    drop(stringTable_, "vqStringTable");
+    drop(scrap_, "ObjectScrap");
+}
+
+TolbrentApp::~TolbrentApp() {
+    secondAuxWindow_.reset();
+    auxWindow_.reset();
+    deleteManagers();
+    renderWindows_.reset();
+    // The menus are the window layer's, gone with the frame window.
+    hostPushPop_.reset();
+    optionsPushPop_.reset();
+    if (theApp == this) setApp(nullptr);
+    if (startedProgram_) stopTolbrent();
+}
+
+// ---------------------------------------------------------------------------- keyword target
+
+int TolbrentApp::writeCommands(CommandIO&) {
+    return 0;
+}
+
+CommandTable* TolbrentApp::getCommandTable() {
+    return classCommandTable<TolbrentApp>();
+}
+
+bool TolbrentApp::beginChildBlock(const AString&, CommandIO&) {
+    return false;
+}
+
+int TolbrentApp::onBeginKeyword(CommandIO& io, CommandEnabler* target) {
+    char name[kBlockNameSize];
+    if (io.readToken(name, sizeof name) < 0) return -1;
+    auto* app = dynamic_cast<TolbrentApp*>(target);
+    if (!app) return -1;
+    if (app->beginChildBlock(AString(name), io)) return 0;
+    if (AString(name) == "OrvikSceneManager" && app->sceneManager())
+        return io.pushTarget(app->sceneManager()) == 0 ? 0 : -1;
+    return -1;
+}
+
+int TolbrentApp::onEndKeyword(CommandIO& io, CommandEnabler* target) {
+    char name[kBlockNameSize];
+    if (io.readToken(name, sizeof name) < 0 || !target) return -1;
+    if (AString(name) != target->getClassName()) return -1;
+    io.popTarget();
+    return 0;
+}
+
+// ---------------------------------------------------------------------------- auxiliary fields
+
+int TolbrentApp::setAuxValue(int value) {
+    auxValue_ = value;
+    return value;
+}
+
+int TolbrentApp::getAuxValue() {
+    return auxValue_;
+}
+
+vqWindow* TolbrentApp::setAuxWindow(vqWindow* window) {
+    if (auxWindow_.get() != window) auxWindow_.reset(window);
+    return window;
+}
+
+vqWindow* TolbrentApp::getAuxWindow() {
+    return auxWindow_.get();
+}
+
+// ---------------------------------------------------------------------------- accessors
+
+SceneX* TolbrentApp::documentScene() const {
+    return sceneManager_ ? sceneManager_->getDocumentScene() : nullptr;
+}
+
+vqWindow* TolbrentApp::workspaceWindow() {
+    return frameManager_ ? frameManager_->getFrameWindow() : nullptr;
+}
+
+// ---------------------------------------------------------------------------- small operations
+
+bool TolbrentApp::askSaveChanges() {
+    SceneX* document = documentScene();
+    if (!document) return true;
+    int undoCount = 0;
+    int redoCount = 0;
+    getSceneUndoCounts(*document, undoCount, redoCount);
+    if (undoCount == 0 && redoCount == 0) return true;
+    const int answer =
+        vqAlert(workspaceWindow(), kSaveChangesQuestion, "Yes", "No", "Cancel", 0, "");
+    if (answer == kAnswerCancel) return false;
+    if (answer == kAnswerYes) return saveProject() == 0;
+    // No, or an alert that was refused: the document may go.
+    return true;
+}
+
+void TolbrentApp::reportError(const char* message, bool askToSave) {
+    if (sceneManager_ && !sceneManager_->imageCheckQuiet) vqMessage(message, workspaceWindow());
+    if (askToSave) askSaveChanges();
+}
+
+int TolbrentApp::saveProject() {
+    if (!sceneManager_) return -1;
+    return sceneManager_->saveProjectAs(currentFile, false, false);
+}
+
+bool TolbrentApp::quit(bool ask) {
+    stopPlaybackIfPlaying();
+    if (ask && !askSaveChanges()) return false;
+    vqEndLoop();
+    return true;
+}
+
+void TolbrentApp::showAbout() {
+    stopPlaybackIfPlaying();
+    // The About window is still to come: its name and version in the message box meanwhile.
+    AString text("\r");
+    text += kProductName;
+    text += " ";
+    text += TOLBRENT_VERSION;
+    vqMessage(text.c_str(), workspaceWindow());
+    if (vqWindow* workspace = workspaceWindow()) workspace->setKeyboardFocus(workspace);
+}
+
+void TolbrentApp::showHelp() {
+    // No help window can be made (the help pages are still to come).
+    vqMessage(kNoHelpMessage, workspaceWindow());
+}
+
+void TolbrentApp::stopPlaybackIfPlaying() {
+    // The playback belongs to the Animation Timeline panel: with no such panel nothing plays.
+    if (!frameManager_ || !workspaceWindow()) return;
+    if (!frameManager_->getPanel(kAnimationTimelinePanelId)) return;
+}

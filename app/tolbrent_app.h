@@ -1,0 +1,235 @@
+#pragma once
+// TolbrentApp: the one application object of the program. It owns the interface string table,
+// the in-memory preferences, every manager, the clipboard scrap, the open render windows and the
+// handles of the menus, and every part of the program reaches them through getApp() and an
+// accessor named as the field.
+//
+// Its life is the program's: made before the frame window, initialised while the frame window is
+// created (init makes the managers), run (app_run.cpp: the start-up choice and the main loop),
+// and deleted after the run. The object's life is also the start-up's: the constructor starts
+// the program (app/startup.h: registrations, services, starts) and the destructor stops it after
+// the managers are gone, so every service the managers reach while they go still answers.
+//
+// The services of the start-up reach the managers through getApp(): before init, and with no
+// application at all (tests of one subsystem, tools), they answer with their defaults.
+//
+// The menu command handlers and the menu state are in menu_commands.cpp and menu_state.cpp, the
+// run and the start-up choice in app_run.cpp. UI thread only.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "app/shell/render_window_registry.h"
+#include "core/a_string.h"
+#include "core/command_enabler.h"
+#include "toolkit/dialogs/vq_file_dialogs.h"
+
+namespace platform {
+struct Win;
+struct AccelResource;
+class Menu;
+}  // namespace platform
+
+class CommandIO;
+class ObjectScrap;
+class OrvikCameraManager;
+class OrvikFlagUnitManager;
+class OrvikForcesManager;
+class OrvikFrameManager;
+class OrvikLightManager;
+class OrvikLightingStyleManager;
+class OrvikMaterialManager;
+class OrvikObjectManager;
+class OrvikObjectStyleManager;
+class OrvikPrefs;
+class OrvikSceneManager;
+class OrvikTextManager;
+class OrvikTrackManager;
+class SceneX;
+class vqStringTable;
+class vqWindow;
+
+class TolbrentApp : public CommandEnabler, public RenderWindowHost {
+  public:
+    // The product name the About and Help windows and the start-up dialog show.
+    static constexpr const char* kProductName = "Dravolenter";
+    static constexpr const char* kSaveChangesQuestion = "\rWould you like to save the current scene?";
+    static constexpr const char* kNoHelpMessage = "\rNo Help Available.";
+
+    // Told of each owned object as it is made (made true) and deleted (made false), under the
+    // name of its class; see setLifecycleTrace.
+    using LifecycleTrace = std::function<void(std::string_view what, bool made)>;
+
+    // Starts the program (app/startup.h), registers the class's keywords, makes the two push-pop
+    // scenes and becomes the application getApp() answers.
+    TolbrentApp();
+    // Deletes the auxiliary windows, the managers, the render windows, in that order, then stops
+    // the program; getApp() answers null afterwards when it answered this object.
+    ~TolbrentApp() override;
+    TolbrentApp(const TolbrentApp&) = delete;
+    TolbrentApp& operator=(const TolbrentApp&) = delete;
+
+    // ---------------------------------------------------------------- keyword target
+    // Writes nothing: the application has no lines of its own. 0.
+    int writeCommands(CommandIO& io) override;
+    // The class's table: "begin" and "end".
+    CommandTable* getCommandTable() override;
+    const char* getClassName() override { return "TolbrentApp"; }
+    // The application opens no child blocks of its own: false.
+    virtual bool beginChildBlock(const AString& name, CommandIO& io);
+
+    // ---------------------------------------------------------------- auxiliary value and window
+    virtual int setAuxValue(int value);
+    virtual int getAuxValue();
+    // The window is owned from then on and deleted with the application.
+    virtual vqWindow* setAuxWindow(vqWindow* window);
+    virtual vqWindow* getAuxWindow();
+
+    // ---------------------------------------------------------------- menus (menu_state.cpp)
+    virtual bool initMenus();
+    virtual bool updateMenus(int item, int);
+
+    // ---------------------------------------------------------------- life
+    // Makes the string table, the preferences and every manager in their order; true. Allocation
+    // failure throws and is not caught here.
+    virtual bool init();
+
+    // ---------------------------------------------------------------- run (app_run.cpp)
+    // The guarded workspace run: 0 when it ended normally, -1 after an error it caught itself,
+    // 100 after an error that escaped it.
+    virtual int run();
+    // A start-up choice carried out on the document: 0 on success, -1 for a choice outside 1 to
+    // 12 or a failed object creation, otherwise the scene manager's status.
+    virtual int applyStartupChoice(int choice, int value, int recentIndex);
+    // One workspace run, from the start-up choice to the end of the main loop; true when the
+    // main loop ended normally.
+    virtual bool runWorkspace();
+    // Tidies after the main loop: the workspace window stored, hidden and destroyed. 0.
+    virtual int closeWorkspace();
+
+    // ---------------------------------------------------------------- small operations
+    // Shows the message unless the scene manager is quiet (or missing), then with askToSave
+    // offers to save the document.
+    virtual void reportError(const char* message, bool askToSave);
+    // True when the document may now be discarded or replaced: it had no changes, the user
+    // declined to save, or the save succeeded.
+    virtual bool askSaveChanges();
+    // The start-up dialog, modally; its choice.
+    virtual int showStartupDialog(int* value, int* initial, int reserved, AString* title,
+                                  int* recentIndex, bool apply);
+    // Saves the document under the current file; 0 on success.
+    virtual int saveProject();
+    // Ends the main loop, after the save question when ask is set; false when the user cancelled.
+    virtual bool quit(bool ask);
+    virtual void showAbout();
+    virtual void showHelp();
+    virtual void reservedAppHook() {}
+
+    // Stops the animation timeline's playback when it runs.
+    void stopPlaybackIfPlaying();
+
+    // ---------------------------------------------------------------- keyword handlers
+    // "begin <class>": a child block the target accepts, or the scene manager's block ("begin
+    // OrvikSceneManager"), whose lines then go to the scene manager. 0, or -1 for another name.
+    static int onBeginKeyword(CommandIO& io, CommandEnabler* target);
+    // "end <class>": pops the target when the name is its class name. 0, or -1.
+    static int onEndKeyword(CommandIO& io, CommandEnabler* target);
+
+    // ---------------------------------------------------------------- command handlers
+    // (menu_commands.cpp)
+    void onFileCommand(int id);
+    void onRecentSceneCommand(int id);
+    void onEditCommand(int id);
+    void onObjectCommand(int id);
+    void onPanelCommand(int id);
+    void onWindowCommand(int id);
+
+    // ---------------------------------------------------------------- accessors
+    // Null before init (and the push-pop scenes never).
+    SceneX* hostPushPopScene() const { return hostPushPop_.get(); }
+    SceneX* optionsPushPopScene() const { return optionsPushPop_.get(); }
+    vqStringTable* stringTable() const { return stringTable_.get(); }
+    OrvikPrefs* preferences() const { return preferences_.get(); }
+    OrvikSceneManager* sceneManager() const { return sceneManager_.get(); }
+    OrvikCameraManager* cameraManager() const { return cameraManager_.get(); }
+    OrvikObjectManager* objectManager() const { return objectManager_.get(); }
+    OrvikObjectStyleManager* objectStyleManager() const { return objectStyleManager_.get(); }
+    OrvikMaterialManager* materialManager() const { return materialManager_.get(); }
+    OrvikLightManager* lightManager() const { return lightManager_.get(); }
+    OrvikLightingStyleManager* lightingStyleManager() const { return lightingStyleManager_.get(); }
+    OrvikTrackManager* trackManager() const { return trackManager_.get(); }
+    OrvikTextManager* textManager() const { return textManager_.get(); }
+    OrvikFlagUnitManager* flagUnitManager() const { return flagUnitManager_.get(); }
+    OrvikFrameManager* frameManager() const { return frameManager_.get(); }
+    OrvikForcesManager* forcesManager() const { return forcesManager_.get(); }
+    ObjectScrap* scrap() const { return scrap_.get(); }
+    RenderWindowRegistry& renderWindows() { return *renderWindows_; }
+
+    // The document scene of the scene manager; null before init or without a document.
+    SceneX* documentScene() const;
+
+    // The workspace window (the frame manager's); null while there is none.
+    vqWindow* workspaceWindow() override;
+
+    // Who is told of each owned object made and deleted; set before init to see every one.
+    void setLifecycleTrace(LifecycleTrace trace) { trace_ = std::move(trace); }
+
+    // ---------------------------------------------------------------- the frame window's fields
+    // Set by the frame window (entry point and window creation); the menus are the window layer's
+    // (platform::MenuBar owns the bar and its submenus), so none is destroyed here.
+    platform::Win* frameWindow = nullptr;
+    platform::Win* mdiClient = nullptr;
+    const platform::AccelResource* accelerators = nullptr;
+    platform::Menu* menuBar = nullptr;
+    platform::Menu* fileMenu = nullptr;
+    platform::Menu* editMenu = nullptr;
+    platform::Menu* objectMenu = nullptr;
+    platform::Menu* windowMenu = nullptr;
+    platform::Menu* panelMenu = nullptr;
+    platform::Menu* recentMenu = nullptr;
+    // The project file of the document; empty for a new project.
+    vqFileSpec currentFile;
+
+  private:
+    void registerKeywords();
+    // Makes one owned object and tells the trace.
+    template <typename T, typename... Args>
+    void make(std::unique_ptr<T>& field, std::string_view what, Args&&... args);
+    // Deletes one owned object, when set, and tells the trace.
+    template <typename T>
+    void drop(std::unique_ptr<T>& field, std::string_view what);
+    void deleteManagers();
+
+    LifecycleTrace trace_;
+    std::unique_ptr<SceneX> hostPushPop_;
+    std::unique_ptr<SceneX> optionsPushPop_;
+    std::unique_ptr<vqWindow> auxWindow_;
+    std::unique_ptr<vqWindow> secondAuxWindow_;
+    int auxValue_ = 0;
+
+    std::unique_ptr<vqStringTable> stringTable_;
+    std::unique_ptr<OrvikPrefs> preferences_;
+    std::unique_ptr<OrvikSceneManager> sceneManager_;
+    std::unique_ptr<OrvikCameraManager> cameraManager_;
+    std::unique_ptr<OrvikObjectManager> objectManager_;
+    std::unique_ptr<OrvikObjectStyleManager> objectStyleManager_;
+    std::unique_ptr<OrvikMaterialManager> materialManager_;
+    std::unique_ptr<OrvikLightManager> lightManager_;
+    std::unique_ptr<OrvikLightingStyleManager> lightingStyleManager_;
+    std::unique_ptr<OrvikTrackManager> trackManager_;
+    std::unique_ptr<OrvikTextManager> textManager_;
+    std::unique_ptr<OrvikFlagUnitManager> flagUnitManager_;
+    std::unique_ptr<OrvikFrameManager> frameManager_;
+    std::unique_ptr<OrvikForcesManager> forcesManager_;
+    std::unique_ptr<ObjectScrap> scrap_;
+
+    std::unique_ptr<RenderWindowRegistry> renderWindows_;
+    // Whether this object started the program (a program started before it is left running).
+    bool startedProgram_ = false;
+};
+
+// The application; null before it is made and after it is deleted.
+TolbrentApp* getApp();
+void setApp(TolbrentApp* app);
