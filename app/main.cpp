@@ -106,8 +106,9 @@ int main(int argc, char** argv) {
     std::unique_ptr<platform::GtkBackend> display = platform::GtkBackend::open(options, &why);
     if (!display) {
         const char* name = std::getenv("DISPLAY");
-        std::fprintf(stderr, "tolbrent: cannot open the display %s: %s\n",
-                     name && *name ? name : "(DISPLAY is not set)", why.c_str());
+        const bool named = name && *name;
+        std::fprintf(stderr, "tolbrent: cannot open the display%s%s: %s\n", named ? " " : "",
+                     named ? name : "", why.c_str());
         return kNoDisplayExitCode;
     }
     platform::init(options, std::move(display));
