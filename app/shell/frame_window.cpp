@@ -20,7 +20,7 @@
 #include "platform/ui/resources.h"
 #include "platform/ui/window.h"
 #include "platform/ui/window_geometry.h"
-#include "toolkit/dialogs/vq_message.h"
+#include "core/user_messages.h"
 #include "toolkit/window/vq_loops.h"
 #include "toolkit/window/vq_window.h"
 
@@ -59,7 +59,7 @@ void createFrameContents(Win* frame) {
     if (app->init()) {
         app->initMenus();
     } else {
-        vqMessage(kUnableToContinueText, nullptr);
+        showMessage(kUnableToContinueText);
         vqEndLoop();
     }
 }
@@ -156,7 +156,7 @@ bool openCommandLineFile(const char* commandLine) {
                       "\rUnable to open: %s\r\rTry opening the file inside of the application or "
                       "importing the file. %d",
                       shown.c_str(), 0);
-        vqMessage(text, nullptr);
+        showMessage(text);
         return false;
     }
     TolbrentApp* app = getApp();
