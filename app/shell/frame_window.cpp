@@ -164,12 +164,11 @@ bool openCommandLineFile(const char* commandLine) {
     OrvikSceneManager* scenes = app->sceneManager();
     if (!scenes) return false;
 
-    ProjectOpenOptions options;
-    options.refreshViews = true;
-    options.skipStartupSwatchScan = true;
-    options.loadSwatchLibraries = false;
-    options.releaseTextures = true;
-    options.quiet = true;
+    const ProjectOpenOptions options{.refreshViews = true,
+                                     .skipStartupSwatchScan = true,
+                                     .loadSwatchLibraries = false,
+                                     .releaseTextures = true,
+                                     .quiet = true};
     const int status = scenes->openProject(passed.c_str(), options);
     app->currentFile = status == 0 ? vqFileSpec(passed.c_str()) : vqFileSpec();
     return true;
