@@ -328,6 +328,7 @@ TEST_F(ProgramDisplayTest, StartsWithItsFrameAndMenusAndEndsCleanlyWhenClosed) {
     EXPECT_TRUE(showsReference(frame, kWorkspaceCaptionArea, "workspace-caption-untitled"));
 
     // Every menu of the bar opens from its access key and closes with Escape.
+    ASSERT_EQ(screen.shownPopups(), 0) << "a pop-up before any menu was asked for";
     for (const char* key : {"alt+f", "alt+e", "alt+o", "alt+p", "alt+w"}) {
         SCOPED_TRACE(key);
         ASSERT_TRUE(displaytest::xdo({"windowfocus", "--sync", std::to_string(frame)}));
