@@ -9,6 +9,7 @@
 #include "animation/timeline_controls.h"
 #include "app/app_services.h"
 #include "app/startup.h"
+#include "app/tolbrent_app.h"
 #include "core/dag_node.h"
 #include "core/scene_x.h"
 
@@ -17,7 +18,7 @@ namespace {
 // The manager when it works on the scene; null otherwise (a cluster of another scene, an undo
 // snapshot, is not moved through the document's timeline).
 OrvikTrackManager* managerOf(const Scene* scene) {
-    OrvikTrackManager* manager = startedTrackManager();
+    OrvikTrackManager* manager = applicationTrackManager();
     return manager && scene && OrvikTrackManager::getScene() == scene ? manager : nullptr;
 }
 
@@ -27,9 +28,9 @@ const AnimGlobals* globalsOf(Scene* scene) {
 
 }  // namespace
 
-OrvikTrackManager* startedTrackManager() {
-    AppAnimationServices* services = startedAnimationServices();
-    return services ? &services->trackManager() : nullptr;
+OrvikTrackManager* applicationTrackManager() {
+    TolbrentApp* app = getApp();
+    return app ? app->trackManager() : nullptr;
 }
 
 void setAnimationScene(SceneX* scene) {
@@ -37,7 +38,7 @@ void setAnimationScene(SceneX* scene) {
 }
 
 int goToSceneTime(double time, bool force) {
-    OrvikTrackManager* manager = startedTrackManager();
+    OrvikTrackManager* manager = applicationTrackManager();
     return manager ? manager->goToTime(time, force, false, true) : -1;
 }
 
@@ -79,31 +80,31 @@ void AppObjectServices::goToFrame(Scene* scene, int frame) {
 }
 
 bool AppObjectServices::isSimulationOn() {
-    OrvikTrackManager* manager = startedTrackManager();
+    OrvikTrackManager* manager = applicationTrackManager();
     return !manager || manager->isSimulationOn();
 }
 
 // ------------------------------------------------------------------------ render services
 
 bool AppRenderServices::hasTrackManager() {
-    return startedTrackManager() != nullptr;
+    return applicationTrackManager() != nullptr;
 }
 
 bool AppRenderServices::anyTrackSoloed(bool& anyGhost) {
     anyGhost = false;
-    OrvikTrackManager* manager = startedTrackManager();
+    OrvikTrackManager* manager = applicationTrackManager();
     return manager && manager->anyTrackSoloed(&anyGhost);
 }
 
 bool AppRenderServices::isNodeShown(DAGNode& node) {
-    OrvikTrackManager* manager = startedTrackManager();
+    OrvikTrackManager* manager = applicationTrackManager();
     return !manager || manager->isNodeShown(&node);
 }
 
 // The views ghost what answers 1 (a track that is not soloed while another is): the node's own
 // track state, 1 for a node without a track.
 int AppRenderServices::nodeSoloState(DAGNode& node) {
-    OrvikTrackManager* manager = startedTrackManager();
+    OrvikTrackManager* manager = applicationTrackManager();
     return manager ? manager->getNodeSoloState(&node) : 0;
 }
 
@@ -136,6 +137,6 @@ void AppRenderServices::reevaluateSceneAtCurrentFrame(SceneX& scene) {
 // ------------------------------------------------------------------------ material services
 
 double AppMaterialServices::sceneTimeSeconds() {
-    OrvikTrackManager* manager = startedTrackManager();
+    OrvikTrackManager* manager = applicationTrackManager();
     return manager ? manager->getSceneTimeSeconds() : 0.0;
 }

@@ -8,8 +8,8 @@
 class OrvikTrackManager;
 class SceneX;
 
-// The started program's track manager; null when the program is not started.
-OrvikTrackManager* startedTrackManager();
+// The application's track manager; null before the application has made it.
+OrvikTrackManager* applicationTrackManager();
 
 // The scene whose animation the manager moves and edits (null: none). Nothing when the program
 // is not started.

@@ -1,6 +1,7 @@
 #include "app/app_services.h"
 #include "app/app_animation_bindings.h"
 #include "app/startup.h"
+#include "app/tolbrent_app.h"
 #include "core/command_io.h"
 #include "document/preferences_file.h"
 // The whole-scene undo state the track manager records before duplicating a track.
@@ -18,6 +19,7 @@
 #include "text/font_catalogue.h"
 #include "text/text_block.h"
 #include "toolkit/graphics/vq_bitmap_thumbnail.h"
+#include "toolkit/dialogs/vq_alert.h"
 #include "toolkit/graphics/vq_picture.h"
 #include "toolkit/window/vq_window.h"
 // The key state the track manager's segment commands read.
@@ -25,7 +27,9 @@
 
 void AppTextServices::ensureFontCatalogue() {
     // Asked before every text block's width line: a catalogue that is there is left alone.
-    if (getFontList().isEmpty()) textManager_.buildFontList(nullptr, false);
+    TolbrentApp* app = getApp();
+    OrvikTextManager* text = app ? app->textManager() : nullptr;
+    if (text && getFontList().isEmpty()) text->buildFontList(nullptr, false);
 }
 
 void AppRenderServices::hiddenWindowCreated() {
@@ -135,12 +139,39 @@ bool AppAnimationServices::getExtrusionDepth(SceneMember* member, double& depth)
 }
 
 OrvikTrackManager* AppSceneManagerServices::trackManager() {
-    return startedTrackManager();
+    return applicationTrackManager();
 }
 
 OrvikTextManager* AppSceneManagerServices::textManager() {
-    AppTextServices* text = startedTextServices();
-    return text ? &text->textManager() : nullptr;
+    TolbrentApp* app = getApp();
+    return app ? app->textManager() : nullptr;
+}
+
+OrvikSceneManager* AppSceneManagerServices::sceneManager() {
+    TolbrentApp* app = getApp();
+    return app ? app->sceneManager() : nullptr;
+}
+
+OrvikPrefs& AppSceneManagerServices::preferences() {
+    TolbrentApp* app = getApp();
+    OrvikPrefs* prefs = app ? app->preferences() : nullptr;
+    return prefs ? *prefs : SceneManagerServices::preferences();
+}
+
+int AppSceneManagerServices::askThreeButtonQuestion(const char* text, const char* button1,
+                                                    const char* button2, const char* button3,
+                                                    const char* title) {
+    TolbrentApp* app = getApp();
+    vqWindow* workspace = app ? app->workspaceWindow() : nullptr;
+    if (!workspace) {
+        return SceneManagerServices::askThreeButtonQuestion(text, button1, button2, button3,
+                                                            title);
+    }
+    return vqAlert(workspace, text, button1, button2, button3, 0, title ? title : "");
+}
+
+void AppShellServices::stopTimelinePlayback() {
+    if (TolbrentApp* app = getApp()) app->stopPlaybackIfPlaying();
 }
 
 void AppSceneManagerServices::setRealtimeSliders(bool on) {
@@ -156,7 +187,7 @@ std::string AppSceneManagerServices::preferencesFilePath() {
 }
 
 void AppSceneManagerServices::savePreferences() {
-    if (sceneManager_) savePrefs(*sceneManager_);
+    if (OrvikSceneManager* manager = sceneManager()) savePrefs(*manager);
 }
 
 std::vector<ProfileI*> AppSceneManagerServices::importArtworkProfiles(const char* path,
@@ -168,11 +199,6 @@ std::vector<ProfileI*> AppSceneManagerServices::importArtworkProfiles(const char
     for (const auto& record : parser.getPaths())
         if (record->profile) profiles.push_back(record->profile);
     return profiles;
-}
-
-void AppSceneManagerServices::setSceneManager(OrvikSceneManager* manager) {
-    sceneManager_ = manager;
-    preferences().setSceneManager(manager);
 }
 
 // ---- the object manager's side of the scene manager
@@ -246,7 +272,7 @@ void AppSceneManagerServices::updateManagersAfterLoad(bool refreshViews, bool, b
     if (OrvikObjectManager* objects = managerServices().objectManager()) objects->linkTextBlocks();
     if (OrvikCameraManager* cameras = appCameraManager()) cameras->documentLoaded(refreshViews);
     // The closed document's rows went with it: the loaded tracks get theirs.
-    OrvikTrackManager* tracks = startedTrackManager();
+    OrvikTrackManager* tracks = applicationTrackManager();
     if (tracks && tracks->getTimeline() && tracks->getRowCount() == 0) tracks->rebuildTimeline();
 }
 
@@ -279,7 +305,7 @@ bool AppAnimationServices::deleteSelectedObjects() {
 }
 
 void AppManagerServices::updateTracksForObjects(const PtrArray<Object*>& objects) {
-    if (OrvikTrackManager* tracks = startedTrackManager()) tracks->updateTracksForObjects(objects);
+    if (OrvikTrackManager* tracks = applicationTrackManager()) tracks->updateTracksForObjects(objects);
 }
 
 void AppUndoServices::refresh(UndoRefreshStep step) {
@@ -340,16 +366,57 @@ void AppSceneManagerServices::emptySwatchList(SwatchKind kind) {
     emptySwatchListOfManager(kind);
 }
 
+// ---- the application's managers
+OrvikObjectManager* AppManagerServices::objectManager() {
+    TolbrentApp* app = getApp();
+    return app ? app->objectManager() : nullptr;
+}
+
+OrvikCameraManager* AppManagerServices::cameraManager() {
+    TolbrentApp* app = getApp();
+    return app ? app->cameraManager() : nullptr;
+}
+
+OrvikObjectStyleManager* AppManagerServices::objectStyleManager() {
+    TolbrentApp* app = getApp();
+    return app ? app->objectStyleManager() : nullptr;
+}
+
+OrvikMaterialManager* AppManagerServices::materialManager() {
+    TolbrentApp* app = getApp();
+    return app ? app->materialManager() : nullptr;
+}
+
+OrvikLightManager* AppManagerServices::lightManager() {
+    TolbrentApp* app = getApp();
+    return app ? app->lightManager() : nullptr;
+}
+
+OrvikLightingStyleManager* AppManagerServices::lightingStyleManager() {
+    TolbrentApp* app = getApp();
+    return app ? app->lightingStyleManager() : nullptr;
+}
+
+OrvikForcesManager* AppManagerServices::forcesManager() {
+    TolbrentApp* app = getApp();
+    return app ? app->forcesManager() : nullptr;
+}
+
+OrvikFlagUnitManager* AppManagerServices::flagUnitManager() {
+    TolbrentApp* app = getApp();
+    return app ? app->flagUnitManager() : nullptr;
+}
+
 SwatchLibraryManager* AppManagerServices::swatchManager(SwatchKind kind) {
     switch (kind) {
         case SwatchKind::objectStyle:
-            return &objectStyleManager_;
+            return objectStyleManager();
         case SwatchKind::material:
-            return &materialManager_;
+            return materialManager();
         case SwatchKind::light:
-            return &lightManager_;
+            return lightManager();
         case SwatchKind::lightingStyle:
-            return &lightingStyleManager_;
+            return lightingStyleManager();
         default:
             return nullptr;
     }
@@ -387,18 +454,18 @@ void AppAnimationServices::refreshAfterTrackDuplication() {
 }
 
 bool AppManagerServices::syncTimelineRows() {
-    OrvikTrackManager* tracks = startedTrackManager();
+    OrvikTrackManager* tracks = applicationTrackManager();
     return tracks && tracks->syncTimelineRows(false);
 }
 
 void AppManagerServices::syncSegmentSelection() {
-    if (OrvikTrackManager* tracks = startedTrackManager()) tracks->syncSegmentSelection();
+    if (OrvikTrackManager* tracks = applicationTrackManager()) tracks->syncSegmentSelection();
 }
 
 bool AppManagerServices::duplicateSelectedTrack() {
     // Without a timeline the object manager copies the objects onto a new track itself; with one
     // the track manager has done the duplication, or refused it with its own alert.
-    OrvikTrackManager* tracks = startedTrackManager();
+    OrvikTrackManager* tracks = applicationTrackManager();
     if (!tracks || !tracks->getTimeline()) return false;
     tracks->duplicateSelectedTrack();
     return true;

@@ -48,14 +48,10 @@ class AppCoreServices : public CoreServices {
     vqBusyCursorDisplay cursor_;
 };
 
-// The text manager the application owns builds the font catalogue.
+// The application's text manager builds the font catalogue (nothing before there is one).
 class AppTextServices : public TextServices {
   public:
     void ensureFontCatalogue() override;
-    OrvikTextManager& textManager() { return textManager_; }
-
-  private:
-    OrvikTextManager textManager_;
 };
 
 // Hidden OpenGL windows count in the toolkit's window counters; label images come from the
@@ -102,8 +98,9 @@ class AppMaterialServices : public RenderMaterialServices {
         {255, 255, 255}, {255, 255, 255}, {255, 255, 255}, {255, 255, 255}};
 };
 
-// The animation records reach cameras, extruded objects and text blocks through the subsystems that own them. The application's track manager lives here, with the
-// scene it works on: the document's, set when a document opens (none until then).
+// The animation records reach cameras, extruded objects and text blocks through the subsystems
+// that own them. The scene the application's track manager works on is kept here: the
+// document's, set when a document opens (none until then).
 class AppAnimationServices : public AnimationServices {
   public:
     bool setTextBlockAnimateBy(Scene* scene, const char* name, int unit) override;
@@ -127,10 +124,8 @@ class AppAnimationServices : public AnimationServices {
     void refreshAfterTrackDuplication() override;
 
     void setCurrentScene(SceneX* scene) { scene_ = scene; }
-    OrvikTrackManager& trackManager() { return trackManager_; }
 
   private:
-    OrvikTrackManager trackManager_;
     SceneX* scene_ = nullptr;
 };
 
@@ -159,9 +154,11 @@ class AppObjectServices : public RenderObjectServices {
 };
 
 // The toolkit's side of the program: the real-time sliders preference, which the scene settings
-// set through the scene manager's services.
+// set through the scene manager's services, and the application's playback stop before a modal
+// loop.
 class AppShellServices : public vqShellServices {
   public:
+    void stopTimelinePlayback() override;
     bool realtimeSliders() override { return realtimeSliders_.load(std::memory_order_relaxed); }
     void setRealtimeSliders(bool on) { realtimeSliders_.store(on, std::memory_order_relaxed); }
     // The OpenGL windows' contexts from the renderer's set-up (app_gl_window_contexts.cpp).
@@ -174,8 +171,9 @@ class AppShellServices : public vqShellServices {
     std::atomic<bool> realtimeSliders_{true};
 };
 
-// The scene manager reaches the application's track manager and text manager, and sets the
-// toolkit's real-time sliders and tool-tips switches.
+// The scene manager reaches the application's scene, track and text managers and its preferences
+// (the defaults before the application has made them), and sets the toolkit's real-time sliders
+// and tool-tips switches.
 class AppSceneManagerServices : public SceneManagerServices {
   public:
     explicit AppSceneManagerServices(AppShellServices& shell) : shell_(shell) {}
@@ -183,18 +181,22 @@ class AppSceneManagerServices : public SceneManagerServices {
     OrvikTextManager* textManager() override;
     void setRealtimeSliders(bool on) override;
     void setShowToolTips(bool on) override;
+    OrvikPrefs& preferences() override;
 
     // The preferences file in the per-user data folder, saved from the application's scene
-    // manager (none yet: nothing is saved); the custom edges read by the artwork reader.
+    // manager (nothing without one); the custom edges read by the artwork reader.
     std::string preferencesFilePath() override;
     void savePreferences() override;
     std::vector<ProfileI*> importArtworkProfiles(const char* path, SceneX& scene) override;
-    void setSceneManager(OrvikSceneManager* manager);
+    // The three-button question over the workspace window; without one the first button, as
+    // before the workspace exists nobody could answer.
+    int askThreeButtonQuestion(const char* text, const char* button1, const char* button2,
+                               const char* button3, const char* title) override;
 
     // ---- the object manager's side of the scene manager (app_services.cpp)
-    // The scene manager set above, whose document the managers work on; the object manager's
+    // The application's scene manager, whose document the managers work on; the object manager's
     // selection cleared, and every object selected with the panels brought up to date.
-    OrvikSceneManager* sceneManager() override { return sceneManager_; }
+    OrvikSceneManager* sceneManager() override;
     void clearObjectSelection() override;
     void selectAllObjects() override;
     // ---- deleting the selection (managers/object_duplication.cpp): the object manager's
@@ -203,7 +205,6 @@ class AppSceneManagerServices : public SceneManagerServices {
 
   private:
     AppShellServices& shell_;
-    OrvikSceneManager* sceneManager_ = nullptr;
 
     // ---- the camera views (managers/orvik_camera_manager.h), through the application's camera
     // manager (nothing without one): the main camera captured into the current view; the closed
@@ -248,45 +249,28 @@ class AppUndoServices : public UndoServices {
 };
 
 // ---- the application managers
-// The object and camera managers live for the program's run: the camera manager is made first
-// and deleted last, as the object manager's refreshes may still move the camera. No panels yet:
+// The application's managers (app/tolbrent_app.h), none before it has made them. No panels yet:
 // every panel refresh is skipped.
 class AppManagerServices : public ManagerServices {
   public:
-    OrvikObjectManager* objectManager() override { return &objectManager_; }
-    OrvikCameraManager* cameraManager() override { return &cameraManager_; }
+    OrvikObjectManager* objectManager() override;
+    OrvikCameraManager* cameraManager() override;
     // ---- the tracks of changed objects, through the application's track manager
     void updateTracksForObjects(const PtrArray<Object*>& objects) override;
-    // ---- the object-style manager, made after the object manager and deleted before it; the
-    // managers of the swatch kinds.
-    OrvikObjectStyleManager* objectStyleManager() override { return &objectStyleManager_; }
+    // ---- the object-style manager; the managers of the swatch kinds.
+    OrvikObjectStyleManager* objectStyleManager() override;
     SwatchLibraryManager* swatchManager(SwatchKind kind) override;
-    // ---- the material manager, made after the object-style manager and deleted before it
-    OrvikMaterialManager* materialManager() override { return &materialManager_; }
-    // ---- the light and lighting-style managers, made after the object-style (and material)
-    // manager and deleted before it
-    OrvikLightManager* lightManager() override { return &lightManager_; }
-    OrvikLightingStyleManager* lightingStyleManager() override { return &lightingStyleManager_; }
+    // ---- the material manager
+    OrvikMaterialManager* materialManager() override;
+    // ---- the light and lighting-style managers
+    OrvikLightManager* lightManager() override;
+    OrvikLightingStyleManager* lightingStyleManager() override;
     // ---- the forces and flag unit managers
-    OrvikForcesManager* forcesManager() override { return &forcesManager_; }
-    OrvikFlagUnitManager* flagUnitManager() override { return &flagUnitManager_; }
+    OrvikForcesManager* forcesManager() override;
+    OrvikFlagUnitManager* flagUnitManager() override;
     // ---- the timeline's rows and segment selection and the duplication of the selected track,
     // through the application's track manager (app_services.cpp)
     bool syncTimelineRows() override;
     void syncSegmentSelection() override;
     bool duplicateSelectedTrack() override;
-
-  private:
-    OrvikCameraManager cameraManager_;
-    OrvikObjectManager objectManager_;
-    // the object-style manager
-    OrvikObjectStyleManager objectStyleManager_;
-    // the material manager
-    OrvikMaterialManager materialManager_;
-    // the light and lighting-style managers
-    OrvikLightManager lightManager_;
-    OrvikLightingStyleManager lightingStyleManager_;
-    // ---- the forces and flag unit managers (no abort callback for the cloth)
-    OrvikForcesManager forcesManager_;
-    OrvikFlagUnitManager flagUnitManager_;
 };

@@ -13,3 +13,14 @@ inline constexpr int kRunFailedResult = 100;
 // what escaped ("allocation failure", the exception's what(), or "unknown").
 int runGuarded(const std::function<int()>& body,
                const std::function<void(const char* text, const char* what)>& report);
+
+// The application's run (TolbrentApp::run) tells what escaped by its kind, with its own texts:
+// the program's own exception (an allocation failure), a numbered system error (its number in
+// the text), or anything else (kRunFailedText).
+inline constexpr const char* kRunProgramErrorText = "\rUnable to complete the operation. (*5)";
+inline constexpr const char* kRunNumberedErrorFormat =
+    "\rFatal Orvikalunde error (%d) occurred during operation.";
+
+// The body's result, or kRunFailedResult after report received the text of what escaped.
+int runGuardedByKind(const std::function<int()>& body,
+                     const std::function<void(const char* text)>& report);

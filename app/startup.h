@@ -1,7 +1,9 @@
 #pragma once
 // The program's start-up: the one place that wires the subsystems together before anything runs.
-// The program calls startTolbrent first thing and stopTolbrent last (StartedProgram does both);
-// the tests that need the whole program do the same.
+// The application object starts it when it is made and stops it when it goes, after its managers
+// (app/tolbrent_app.h); StartedProgram does the same for the tests that need the program's
+// wiring without the application. The services answer the application's managers through
+// getApp(), and their defaults while there is no application.
 //
 // startTolbrent runs, in this order:
 // 1. The allocation-failure handler (core/errors.h).
@@ -31,11 +33,10 @@ void startTolbrent();
 void stopTolbrent();
 bool isTolbrentStarted();
 
-// The text services the start-up installed (the application's text manager lives there); null
-// when the program is not started.
+// The text services the start-up installed; null when the program is not started.
 AppTextServices* startedTextServices();
-// The animation services the start-up installed (the application's track manager lives there);
-// null when the program is not started.
+// The animation services the start-up installed (the scene the track manager works on is kept
+// there); null when the program is not started.
 AppAnimationServices* startedAnimationServices();
 
 // Starts the program for the life of the object.

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/tolbrent_app.h"
 #include "platform/ui/resources.h"
 #include "toolkit/strings/vq_string_table.h"
 
@@ -26,6 +27,10 @@ const char* GetUIString(int id) {
 }
 
 vqStringTable* uiStringTable() {
+    // The application's own table once it has one; the started program's before it (and in
+    // programs without the application).
+    TolbrentApp* app = getApp();
+    if (app && app->stringTable()) return app->stringTable();
     return programTable().get();
 }
 

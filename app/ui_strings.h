@@ -6,6 +6,7 @@
 //
 // The running program has one table, made and filled when it starts (startUIStrings, a start of
 // app/startup.cpp) and dropped when it stops; before that and after it every lookup answers null.
+// Once the application has made its own table (TolbrentApp::init), lookups read that one.
 
 class vqStringTable;
 
@@ -17,7 +18,7 @@ void BuildUIStringTable(vqStringTable* table);
 // while the table exists.
 const char* GetUIString(int id);
 
-// The program's table, null when there is none.
+// The application's table, else the started program's; null when there is none.
 vqStringTable* uiStringTable();
 
 // Makes and fills the program's table; drops it again.

@@ -1,4 +1,4 @@
-// The started program's track manager over a whole scene: a title (a text-block null whose
+// The application's track manager over a whole scene: a title (a text-block null whose
 // characters a pose, a transition and a pose move), a camera track, a child track riding on a
 // moving parent, and a flag cluster whose cloth the manager records and advances through the
 // object services. Every frame gives the same saved scene, and the same cloth, whether it was
@@ -29,6 +29,7 @@
 #include "objects/flag_simulation.h"
 #include "objects/object_p.h"
 #include "render/render_services.h"
+#include "tests/app/program_with_document.h"
 #include "tests/core/scene_test_members.h"
 
 namespace {
@@ -40,7 +41,7 @@ class AnimationBindingsTest : public ::testing::Test {
     AnimationBindingsTest() {
         setAnimationScene(&scene);
         getAnimGlobals(&scene)->setFrameEnd(kLastFrame);
-        manager = startedTrackManager();
+        manager = applicationTrackManager();
     }
     ~AnimationBindingsTest() override { setAnimationScene(nullptr); }
 
@@ -118,7 +119,7 @@ class AnimationBindingsTest : public ::testing::Test {
                b.substr(from, b.find('\n', at) - from);
     }
 
-    StartedProgram program;
+    apptest::InitialisedApp program;
     SceneX scene;
     OrvikTrackManager* manager = nullptr;
     FlagCluster* flag = nullptr;
@@ -243,8 +244,9 @@ TEST_F(AnimationBindingsTest, TheViewsSeeTheSoloStateAndFrameOfTheTracks) {
     EXPECT_EQ(render.sceneCurrentFrame(), 7.0);
 }
 
-TEST(AnimationBindings, WithoutAStartedProgramNothingMoves) {
-    EXPECT_EQ(startedTrackManager(), nullptr);
+TEST(AnimationBindings, WithoutTheApplicationNothingMoves) {
+    StartedProgram program;
+    EXPECT_EQ(applicationTrackManager(), nullptr);
     EXPECT_EQ(goToSceneTime(3.0, true), -1);
     setAnimationScene(nullptr);
 }

@@ -1,6 +1,6 @@
-// The application's managers: installed with the program and gone with it, and the scene
-// manager's requests about the selection reaching the object manager on the scene manager's
-// document.
+// The application's managers as the services answer them: made with the application and gone
+// with it, and the scene manager's requests about the selection reaching the object manager on
+// the scene manager's document.
 
 #include <gtest/gtest.h>
 
@@ -17,14 +17,38 @@
 
 namespace app_manager_services_test {
 
-TEST(AppManagerServices, TheProgramOwnsTheManagers) {
+TEST(AppManagerServices, TheServicesAnswerTheApplicationsManagers) {
     {
+        // A started program without the application has no managers.
         StartedProgram program;
-        EXPECT_NE(managerServices().objectManager(), nullptr);
-        EXPECT_NE(managerServices().cameraManager(), nullptr);
+        EXPECT_EQ(managerServices().objectManager(), nullptr);
+        EXPECT_EQ(managerServices().cameraManager(), nullptr);
+    }
+    {
+        apptest::InitialisedApp program;
+        const TolbrentApp& app = program.app;
+        ManagerServices& services = managerServices();
+        EXPECT_EQ(services.objectManager(), app.objectManager());
+        EXPECT_EQ(services.cameraManager(), app.cameraManager());
+        EXPECT_EQ(services.objectStyleManager(), app.objectStyleManager());
+        EXPECT_EQ(services.materialManager(), app.materialManager());
+        EXPECT_EQ(services.lightManager(), app.lightManager());
+        EXPECT_EQ(services.lightingStyleManager(), app.lightingStyleManager());
+        EXPECT_EQ(services.forcesManager(), app.forcesManager());
+        EXPECT_EQ(services.flagUnitManager(), app.flagUnitManager());
+        EXPECT_EQ(services.swatchManager(SwatchKind::material), app.materialManager());
+        EXPECT_EQ(services.swatchManager(SwatchKind::objectStyle), app.objectStyleManager());
+        EXPECT_EQ(services.swatchManager(SwatchKind::light), app.lightManager());
+        EXPECT_EQ(services.swatchManager(SwatchKind::lightingStyle), app.lightingStyleManager());
+        SceneManagerServices& document = sceneManagerServices();
+        EXPECT_EQ(document.sceneManager(), app.sceneManager());
+        EXPECT_EQ(document.trackManager(), app.trackManager());
+        EXPECT_EQ(document.textManager(), app.textManager());
+        EXPECT_EQ(&document.preferences(), app.preferences());
     }
     EXPECT_EQ(managerServices().objectManager(), nullptr);
     EXPECT_EQ(managerServices().cameraManager(), nullptr);
+    EXPECT_EQ(sceneManagerServices().sceneManager(), nullptr);
 }
 
 // The scene manager's "select all objects" selects through the object manager's filters and
@@ -32,7 +56,6 @@ TEST(AppManagerServices, TheProgramOwnsTheManagers) {
 TEST(AppManagerServices, SceneManagerSelectionRequestsReachTheObjectManager) {
     apptest::ProgramWithDocument app;
     ASSERT_NE(app.services, nullptr);
-    AppSceneManagerServices* services = app.services;
     OrvikSceneManager& manager = app.manager;
     SceneX& scene = *manager.getDocumentScene();
     ObjectP* holder = ObjectP::createNullObject(&scene, "Holder", ObjectP::kNull3D);
@@ -52,7 +75,6 @@ TEST(AppManagerServices, SceneManagerSelectionRequestsReachTheObjectManager) {
     sceneManagerServices().clearObjectSelection();
     EXPECT_EQ(scene.getSelectionCount(), 0);
     EXPECT_EQ(objects.primary(), nullptr);
-    services->setSceneManager(nullptr);
 }
 
 // After a load the object manager links the document's text blocks: a block that shows no
@@ -60,7 +82,6 @@ TEST(AppManagerServices, SceneManagerSelectionRequestsReachTheObjectManager) {
 TEST(AppManagerServices, LoadedDocumentsHaveTheirTextBlocksLinked) {
     apptest::ProgramWithDocument app;
     ASSERT_NE(app.services, nullptr);
-    AppSceneManagerServices* services = app.services;
     OrvikSceneManager& manager = app.manager;
     SceneX& scene = *manager.getDocumentScene();
     const int blocksBefore = getTextBlockCount(&scene);
@@ -69,7 +90,6 @@ TEST(AppManagerServices, LoadedDocumentsHaveTheirTextBlocksLinked) {
 
     sceneManagerServices().updateManagersAfterLoad(false, false, true);
     EXPECT_EQ(scene.findMember(kMemberTypeTextBlock, "Orphan Block"), nullptr);
-    services->setSceneManager(nullptr);
 }
 
 }  // namespace app_manager_services_test

@@ -27,7 +27,6 @@ std::string plainText(const TextBlock& block) {
 TEST(AppTextServices, TheBatchRenderSubstitutesTheCurrentBatchThroughTheObjectManager) {
     apptest::ProgramWithDocument app;
     ASSERT_NE(app.services, nullptr);
-    AppSceneManagerServices* services = app.services;
     OrvikSceneManager& manager = app.manager;
     SceneX& scene = *manager.getDocumentScene();
     auto* block = new TextBlock(&scene, "Name Block");
@@ -40,7 +39,6 @@ TEST(AppTextServices, TheBatchRenderSubstitutesTheCurrentBatchThroughTheObjectMa
 
     sceneManagerServices().applyTextVariables();
     EXPECT_EQ(plainText(*block), "Ann");
-    services->setSceneManager(nullptr);
 }
 
 }  // namespace app_text_services_test

@@ -1,4 +1,4 @@
-// The program's forces and flag unit managers: the flags' wind and gravity and their cloth come
+// The application's forces and flag unit managers: the flags' wind and gravity and their cloth come
 // from them, and the forces travel with a project through the scene manager's save and open.
 
 #include <gtest/gtest.h>
@@ -22,8 +22,8 @@
 
 namespace forces_flags_binding_test {
 
-TEST(ForcesFlagsBinding, FlagsTakeTheirForcesAndClothFromTheProgramsManagers) {
-    StartedProgram program;
+TEST(ForcesFlagsBinding, FlagsTakeTheirForcesAndClothFromTheApplicationsManagers) {
+    apptest::InitialisedApp program;
     OrvikForcesManager* forces = managerServices().forcesManager();
     OrvikFlagUnitManager* flags = managerServices().flagUnitManager();
     ASSERT_NE(forces, nullptr);
@@ -59,7 +59,6 @@ TEST(ForcesFlagsBinding, AProjectKeepsItsForces) {
     TestFolders folders;
     apptest::ProgramWithDocument app;
     ASSERT_NE(app.services, nullptr);
-    AppSceneManagerServices* services = app.services;
     OrvikSceneManager& manager = app.manager;
 
     OrvikForcesManager& forces = *managerServices().forcesManager();
@@ -96,7 +95,6 @@ TEST(ForcesFlagsBinding, AProjectKeepsItsForces) {
     forces.regenerateGusts(4, 200, 25.0);
     EXPECT_EQ(forces.gustFrames, gustFrames);
     EXPECT_EQ(forces.gustSpeeds, gustSpeeds);
-    services->setSceneManager(nullptr);
 }
 
 }  // namespace forces_flags_binding_test

@@ -38,6 +38,7 @@
 #include "profiles/profile_i.h"
 #include "render/object_ray_data.h"
 #include "render/render_services.h"
+#include "tests/app/program_with_document.h"
 #include "tests/core/scene_test_members.h"
 #include "tests/support/installed_test_fonts.h"
 #include "tests/support/user_messages_recorder.h"
@@ -219,14 +220,20 @@ TEST(Startup, ImageFileThumbnailsRoundTripAsJpegInBothForms) {
     }
 }
 
-TEST(Startup, TheTextManagerBuildsAnEmptyFontCatalogue) {
+TEST(Startup, TheApplicationsTextManagerBuildsAnEmptyFontCatalogue) {
     REQUIRE_TEST_FONT_PACKAGES();
     getFontList().deleteAll();
     {
+        // Without the application there is no text manager to build it.
         StartedProgram program;
         textServices().ensureFontCatalogue();
+        EXPECT_EQ(getFontList().count(), 0);
+    }
+    {
+        apptest::InitialisedApp program;
+        textServices().ensureFontCatalogue();
         ASSERT_GT(getFontList().count(), 0);
-        EXPECT_TRUE(startedTextServices()->textManager().isListBuilt());
+        EXPECT_TRUE(program.app.textManager()->isListBuilt());
         // A catalogue that is there stays as it is.
         const InstalledFont* first = getFontList()[0];
         textServices().ensureFontCatalogue();

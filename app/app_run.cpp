@@ -1,0 +1,216 @@
+// The application's run: the guarded workspace run, the start-up choice that prepares the
+// document, the main loop on the workspace window and the tidying after it.
+//
+// The workspace run is the top of the run for everything that happens inside it: an exception
+// raised from the start-up choice to the end of the main loop (a command handler's included)
+// ends here with the workspace run's own message, and the run's guard sees only what escapes
+// that handler.
+
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "app/run_guard.h"
+#include "app/shell/frame_manager.h"
+#include "app/tolbrent_app.h"
+#include "core/scene_x.h"
+#include "core/transform.h"
+#include "document/preferences.h"
+#include "document/project_file.h"
+#include "document/scene_manager.h"
+#include "document/swatch_library.h"
+#include "managers/orvik_camera_manager.h"
+#include "managers/orvik_object_manager.h"
+#include "materials/material_services.h"
+#include "objects/light.h"
+#include "toolkit/dialogs/vq_message.h"
+#include "toolkit/window/vq_loops.h"
+#include "toolkit/window/vq_window.h"
+
+namespace {
+
+constexpr const char* kWorkspaceFailedText =
+    "\rThis Tolbrent product has experienced an error.\rDO NOT save this project over an "
+    "existing file. Save to a new file name.";
+
+// The start-up choices.
+constexpr int kChoiceNewScene = 1;
+constexpr int kChoiceOpenProject = 2;
+constexpr int kChoiceFirstNewWithObject = 3;
+constexpr int kChoiceLastNewWithObject = 11;
+constexpr int kChoiceRecentProject = 12;
+constexpr int kChoiceQuit = 13;
+
+// The standard view the main camera takes after a start-up object was made.
+constexpr int kStartupObjectView = 5;
+
+// A new untitled project as the start-up choices open it.
+ProjectOpenOptions newProjectOptions() {
+    ProjectOpenOptions options;
+    options.refreshViews = true;
+    options.skipStartupSwatchScan = true;
+    options.loadSwatchLibraries = false;
+    options.releaseTextures = false;
+    options.quiet = true;
+    return options;
+}
+
+// The new project a start-up object is made in: the swatch folders scanned as at start-up.
+ProjectOpenOptions projectForObjectOptions() {
+    ProjectOpenOptions options = newProjectOptions();
+    options.skipStartupSwatchScan = false;
+    options.loadSwatchLibraries = true;
+    return options;
+}
+
+// Every light of the document after the first becomes directional, at the origin.
+void makeLaterLightsDirectional(SceneX& document) {
+    const int count = document.getMemberCount(kMemberTypeLight);
+    for (int i = 1; i < count; ++i) {
+        LightX* light = LightX::fromMember(document.getMember(kMemberTypeLight, i));
+        if (!light) continue;
+        light->setType(ShadingLight::kDirectional);
+        light->getTransform().setTranslate({0.0, 0.0, 0.0});
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------- the run
+
+int TolbrentApp::run() {
+    // The image library runs for the whole program already (the start-up's image files).
+    return runGuardedByKind([this] { return runWorkspace() ? 0 : -1; },
+                            [this](const char* text) { reportError(text, true); });
+}
+
+bool TolbrentApp::runWorkspace() {
+    try {
+        int choice = -1;
+        int value = -1;
+        int recentIndex = -1;
+        // A project opened from the command line is the document already; otherwise the start-up
+        // dialog asks, and makes a new untitled document meanwhile.
+        if (!documentScene()) {
+            choice = showStartupDialog(&value, nullptr, 1, nullptr, &recentIndex, false);
+            if (choice == kChoiceQuit) return true;
+        }
+        if (SceneX* document = documentScene()) makeLaterLightsDirectional(*document);
+
+        frameManager_->createFrameWindow(false, false);
+        if (SceneX* document = documentScene())
+            renderWindows_->renameProjectInTitles("", document->getSceneName());
+        // Refreshing the tracks, panels and views after the document change comes with the
+        // panels.
+        applyStartupChoice(choice, value, recentIndex);
+        // The material last open in the Material Editor is carried across the library load once
+        // the editor exists; until then there is none to carry.
+        if (choice == -1) loadAllSwatchLibraries(*sceneManager_, true);
+
+        frameManager_->restoreUIStates();
+        frameManager_->showFrameWindow();
+        vqWindow* workspace = workspaceWindow();
+        if (workspace) {
+            workspace->setKeyboardFocus(workspace);
+            workspace->show();
+        }
+        vqRunMainLoop(workspace);
+        setApp(this);
+        closeWorkspace();
+        return true;
+    } catch (...) {
+        vqMessage(kWorkspaceFailedText, workspaceWindow());
+        return false;
+    }
+}
+
+int TolbrentApp::closeWorkspace() {
+    Service<MaterialServices>::get().flushChangedTextures();
+    frameManager_->storeWindowLocation(nullptr);
+    frameManager_->hideFrameWindow();
+    frameManager_->destroyPanels();
+    return 0;
+}
+
+// ---------------------------------------------------------------------------- start-up choice
+
+int TolbrentApp::showStartupDialog(int* value, int* initial, int, AString* title,
+                                   int* recentIndex, bool apply) {
+    (void)initial;
+    (void)title;
+    // The start-up dialog is still to come. What it does when made stands in for it: a new
+    // untitled project, and the choice of a new empty scene. The stand-in's project is replaced
+    // by the choice's, so it gives back the untitled name it took: the document is "Untitled".
+    const int32_t untitledBefore = sceneManager_->untitledCounter;
+    ProjectOpenOptions options = newProjectOptions();
+    options.refreshViews = false;
+    options.skipStartupSwatchScan = false;
+    options.releaseTextures = true;
+    sceneManager_->openProject(nullptr, options);
+    sceneManager_->untitledCounter = untitledBefore;
+
+    const int choice = kChoiceNewScene;
+    if (value) *value = 0;
+    if (recentIndex) *recentIndex = -1;
+    if (apply) applyStartupChoice(choice, value ? *value : 0, recentIndex ? *recentIndex : 0);
+    return choice;
+}
+
+int TolbrentApp::applyStartupChoice(int choice, int value, int recentIndex) {
+    if (choice == kChoiceRecentProject) {
+        OrvikPrefs* prefs = preferences_.get();
+        if (prefs && recentIndex >= 0 && recentIndex < prefs->getRecentCount()) {
+            // A copy: the open rebuilds the recent list from the preferences file.
+            const std::string path = prefs->getRecentPath(recentIndex);
+            currentFile = vqFileSpec(path.c_str());
+            return sceneManager_->openProject(path.c_str(), newProjectOptions());
+        }
+        choice = kChoiceNewScene;
+    }
+    if (choice == kChoiceNewScene) return sceneManager_->openProject(nullptr, newProjectOptions());
+    if (choice == kChoiceOpenProject) {
+        sceneManager_->openProjectWithDialog(currentFile, false);
+        return 0;
+    }
+    if (choice < kChoiceFirstNewWithObject || choice > kChoiceLastNewWithObject) return -1;
+
+    const int status = sceneManager_->openProject(nullptr, projectForObjectOptions());
+    // Without its new project the workspace run cannot go on: its handler ends it.
+    if (status != 0) throw status;
+    SceneX* document = documentScene();
+    int result = -1;
+    switch (choice) {
+        case 3:
+        case 11:
+            result = objectManager_->importIllustratorObject(false, false, nullptr, false);
+            break;
+        case 4:
+            result = objectManager_->importIllustratorObject(false, true, nullptr, false);
+            break;
+        case 5:
+            result = objectManager_->importObjectFile(nullptr, nullptr, nullptr, false);
+            break;
+        case 6:
+            objectManager_->createTextObject(nullptr, nullptr, false, 0, false);
+            result = 0;
+            break;
+        case 7:
+            result = objectManager_->createFlagObject(nullptr, true, false, 10.0);
+            break;
+        case 8:
+            result = objectManager_->createPrimitiveObject(document, true, value, false, true);
+            break;
+        case 9:
+        case 10: {
+            const bool lathe = choice == 9;
+            ObjectX* made = objectManager_->createExtrudedObject(lathe, nullptr, true, false, true,
+                                                                 false, false, 0.0, 0.0);
+            result = made ? 0 : -1;
+            break;
+        }
+        default:
+            break;
+    }
+    if (result == 0) cameraManager_->setStandardView(kStartupObjectView, false);
+    return result;
+}
