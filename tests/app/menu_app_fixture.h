@@ -1,33 +1,25 @@
 #pragma once
-// A running application object on the headless window layer, set up as the frame window sets it
-// up: a top-level frame window carrying the menu bar of resource 100, registered with the loops,
-// the application initialised, its menus read, a new document open and the per-user folders
-// private to the test. Message boxes are caught and closed (their texts kept); the alert and the
-// choosers are answered by responders (platform/ui/test_modal.h).
+// The application as the frame window sets it up, for the tests of its menus: a top-level frame
+// window carrying the menu bar of resource 100 and registered with the loops, the application's
+// menus read from it, and a fresh document (apptest::AppTest does the rest: the initialised
+// application, the private folders, the dialogs answered and the message boxes recorded).
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/tolbrent_app.h"
 #include "core/scene_x.h"
-#include "document/project_file.h"
 #include "document/scene_manager.h"
 #include "document/undo_snapshots.h"
-#include "platform/ui/dialog.h"
-#include "platform/ui/event_loop.h"
 #include "platform/ui/key.h"
 #include "platform/ui/menu.h"
-#include "platform/ui/platform_ui.h"
 #include "platform/ui/test_input.h"
-#include "platform/ui/test_modal.h"
-#include "tests/support/test_folders.h"
+#include "tests/app/app_test_fixture.h"
 #include "toolkit/dialogs/vq_alert.h"
-#include "toolkit/dialogs/vq_message.h"
-#include "toolkit/dialogs/vq_message_box.h"
-#include "toolkit/graphics/vq_picture.h"
 #include "toolkit/window/vq_loops.h"
 #include "toolkit/window/vq_window.h"
 
@@ -70,16 +62,10 @@ class EditTargetWindow : public vqWindow {
     bool takesEditCommands_;
 };
 
-class MenuAppTest : public testing::Test {
+class MenuAppTest : public apptest::AppTest {
   protected:
     void SetUp() override {
-        platform::Options options;
-        options.testClock = true;
-        ASSERT_EQ(platform::init(options), 0);
-        platform::test::onUnanswered([](const std::string& what) { ADD_FAILURE() << what; });
-        // The application starts the program, which gives the window layer the product's
-        // resources (menu 100, the alert's template).
-        app = std::make_unique<TolbrentApp>();
+        AppTest::SetUp();
         vqWindowOptions frameOptions;
         frameOptions.topLevel = true;
         frame = std::make_unique<vqWindow>(vqRect(0, 0, 900, 700), nullptr, "frame", frameOptions);
@@ -87,46 +73,24 @@ class MenuAppTest : public testing::Test {
         ASSERT_TRUE(platform::MenuBar::attach(frame->getNativeHandle(), platform::Menu::load(100)));
         app->frameWindow = frame->getNativeHandle();
         vqSetAppWindows(frame->getNativeHandle(), nullptr, nullptr);
-        ASSERT_TRUE(app->init());
         ASSERT_TRUE(app->initMenus());
-        ASSERT_EQ(app->sceneManager()->openProject(nullptr, ProjectOpenOptions{}), 0);
-        ASSERT_NE(app->documentScene(), nullptr);
-        catchMessageBoxes();
+        newDocument();
     }
 
     void TearDown() override {
-        platform::test::whenIdle(nullptr);
         platform::test::setKeyState(platform::Key::Shift, false);
-        EXPECT_EQ(platform::test::pendingResponders(), 0) << "an expected dialog did not come";
-        platform::test::clearResponders();
         app.reset();
         frame.reset();
-        freePictureCache();
-        vqSetAppWindows(nullptr, nullptr, nullptr);
         vqIdleRedrawList().clear();
-        platform::shutdown();
+        AppTest::TearDown();
     }
 
     platform::Menu& bar() { return *platform::MenuBar::of(frame->getNativeHandle()); }
 
-    // Every message box shown from now on is closed at once; its text is kept in `messages`.
-    void catchMessageBoxes() {
-        platform::test::whenIdle([this] {
-            auto* box = dynamic_cast<vqMessageBox*>(vqGetMessageBox());
-            if (!box || box->isDone()) return false;
-            messages.push_back(box->message());
-            platform::EventLoop::post(box->getNativeHandle(), platform::MsgKind::Close);
-            return true;
-        });
-    }
-
     // The next alert is answered with the button (kAlertButton1, 2 or 3); its message is kept.
     void answerAlert(int button) {
-        platform::test::respond([this, button](const platform::test::ModalRequest& r) {
-            alerts.push_back(platform::dialogItemText(r.dialog, kAlertMessageItem));
-            platform::test::mouse(platform::dialogItem(r.dialog, button),
-                                  platform::test::MouseAction::LeftClick, {5, 5});
-        });
+        alerts.emplace_back();
+        platform::test::respond(clickAlertButton(button, &alerts.back()));
     }
 
     // The document changed: one whole-scene undo state recorded.
@@ -148,11 +112,9 @@ class MenuAppTest : public testing::Test {
         return w;
     }
 
-    TestFolders folders;
-    std::unique_ptr<TolbrentApp> app;
     std::unique_ptr<vqWindow> frame;
-    std::vector<std::string> messages;
-    std::vector<std::string> alerts;
+    // The texts of the alerts answered, in order.
+    std::deque<std::string> alerts;
 };
 
 }  // namespace menutest

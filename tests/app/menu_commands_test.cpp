@@ -2,7 +2,7 @@
 // range reaches, the recent-projects commands, the document commands with their save question,
 // Revert, Close and the Window menu's entries, and where the clipboard commands go.
 
-#include <filesystem>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -93,6 +93,22 @@ TEST_F(MenuAppTest, AnUnreadableRecentProjectIsReportedAndDroppedAndTheDocumentK
     EXPECT_EQ(app->currentFile.path[0], '\0');
 }
 
+TEST_F(MenuAppTest, TheUnreadableEntryIsDroppedAlsoWhenSavingFirstMovedTheList) {
+    OrvikPrefs& prefs = *app->preferences();
+    const std::string other = folders.root() + "/other.vqa";
+    const std::string missing = folders.root() + "/gone.vqa";
+    const std::string current = folders.root() + "/current.vqa";
+    prefs.pushRecent(other.c_str());
+    prefs.pushRecent(missing.c_str());
+    app->currentFile = vqFileSpec(current.c_str());
+    changeDocument();
+    answerAlert(kAlertButton1);  // save first: the saved project comes to the list's front
+
+    app->onRecentSceneCommand(201);
+    EXPECT_EQ(messages, std::vector<std::string>{"\rUnable to open:\r" + missing});
+    EXPECT_EQ(recentPathsOf(prefs), (std::vector<std::string>{current, other}));
+}
+
 TEST_F(MenuAppTest, ARecentProjectOpensAndBecomesTheCurrentFile) {
     const std::string path = folders.root() + "/Saved.vqa";
     ASSERT_EQ(app->sceneManager()->saveProjectToPath(path.c_str(), false), 0);
@@ -135,16 +151,19 @@ TEST_F(MenuAppTest, NewSceneAsksToSaveAChangedDocumentAndFollowsTheAnswer) {
         SCOPED_TRACE(c.what);
         std::snprintf(app->currentFile.path, sizeof app->currentFile.path, "%s", "/before.vqa");
         if (c.changed) changeDocument();
-        if (c.button) answerAlert(c.button);
         alerts.clear();
+        if (c.button) answerAlert(c.button);
         SceneX* before = app->documentScene();
         app->onFileCommand(menu_ids::kNewScene);
         EXPECT_EQ(platform::test::pendingResponders(), 0);
-        EXPECT_EQ(alerts, c.button ? std::vector<std::string>{TolbrentApp::kSaveChangesQuestion}
-                                   : std::vector<std::string>{});
+        EXPECT_EQ(std::vector<std::string>(alerts.begin(), alerts.end()),
+                  c.button ? std::vector<std::string>{TolbrentApp::kSaveChangesQuestion}
+                           : std::vector<std::string>{});
         EXPECT_EQ(app->documentScene() != before, c.replaced);
         EXPECT_EQ(app->currentFile.path[0] == '\0', c.replaced);
-        if (c.replaced) EXPECT_EQ(undoCount(), 0);
+        if (c.replaced) {
+            EXPECT_EQ(undoCount(), 0);
+        }
     }
 }
 
@@ -171,9 +190,10 @@ TEST_F(MenuAppTest, RevertAsksFirstAndReopensOnlyASavedProject) {
         // One question only: a changed document is not offered for saving first.
         answerAlert(c.button);
         app->onFileCommand(menu_ids::kRevertToSaved);
-        EXPECT_EQ(alerts, std::vector<std::string>{
-                              "\rAre you sure you want to revert to the last saved scene?\r\rAny "
-                              "unsaved changes will be lost."});
+        EXPECT_EQ(std::vector<std::string>(alerts.begin(), alerts.end()),
+                  std::vector<std::string>{
+                      "\rAre you sure you want to revert to the last saved scene?\r\rAny "
+                      "unsaved changes will be lost."});
         EXPECT_EQ(app->documentScene() != before, c.reopened);
         EXPECT_EQ(undoCount() == 0, c.reopened);
     }
