@@ -13,6 +13,7 @@
 #include "app/menu_command_ids.h"
 #include "app/shell/frame_manager.h"
 #include "document/preferences.h"
+#include "managers/orvik_object_manager.h"
 #include "tests/app/menu_app_fixture.h"
 
 namespace {
@@ -244,6 +245,29 @@ TEST_F(MenuAppTest, TheFocusedRenderWindowEnablesCloseAndCarriesTheCheckMark) {
         EXPECT_FALSE(isEnabled(*edit, id)) << id;
     EXPECT_FALSE(isEnabled(*object, menu_ids::kResetObjectTransform));
     EXPECT_TRUE(isEnabled(*file, menu_ids::kSaveScene));
+}
+
+TEST_F(MenuAppTest, TheSelectionEnablesDeleteDuplicateAndReset) {
+    app->frameManager()->createFrameWindow(false, false);
+    Menu* edit = bar().submenuAt(1);
+    Menu* object = bar().submenuAt(2);
+    auto selectionCommands = [&] {
+        return std::vector<bool>{isEnabled(*edit, menu_ids::kDelete),
+                                 isEnabled(*edit, menu_ids::kDuplicate),
+                                 isEnabled(*object, menu_ids::kResetObjectTransform)};
+    };
+    app->updateMenus(-1, 0);
+    EXPECT_EQ(selectionCommands(), (std::vector<bool>{false, false, false}));
+
+    // A placed primitive is selected alone.
+    ASSERT_EQ(app->objectManager()->createPrimitiveObject(nullptr, true, 1, false, false), 0);
+    ASSERT_EQ(app->objectManager()->countSelectedObjects(), 1);
+    app->updateMenus(-1, 0);
+    EXPECT_EQ(selectionCommands(), (std::vector<bool>{true, true, true}));
+
+    app->objectManager()->clearSelection();
+    app->updateMenus(-1, 0);
+    EXPECT_EQ(selectionCommands(), (std::vector<bool>{false, false, false}));
 }
 
 TEST_F(MenuAppTest, AMaximisedDocumentWindowsMenuShiftsTheSubmenus) {
