@@ -35,6 +35,8 @@ class vqMessageBox : public vqWindow {
     vqRect textRect() const { return text_; }
     // The user closed the box.
     bool isDone() const { return done_; }
+    // The text shown, as given.
+    const std::string& message() const { return message_; }
 
     // The interface font of the box.
     static platform::Font font();

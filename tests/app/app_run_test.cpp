@@ -1,0 +1,256 @@
+// The application's run: the start-up choices carried out on the document, a whole workspace
+// run on the headless window layer (its main loop ended by quitting), and the run's guard.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "animation/animation_services.h"
+#include "app/run_guard.h"
+#include "app/shell/frame_manager.h"
+#include "app/tolbrent_app.h"
+#include "core/errors.h"
+#include "core/scene_x.h"
+#include "document/preferences.h"
+#include "managers/orvik_camera_manager.h"
+#include "objects/light.h"
+#include "objects/object_p.h"
+#include "objects/primitive_meshes.h"
+#include "platform/ui/window.h"
+#include "tests/app/app_test_fixture.h"
+#include "toolkit/window/vq_window.h"
+
+namespace app_run_test {
+
+class AppRunTest : public apptest::AppTest {
+  protected:
+    // The main camera's view, as the animation records read it.
+    CameraView mainCameraView() {
+        CameraView view;
+        EXPECT_TRUE(animationServices().getCameraView(sceneManager().getFirstCamera(), view));
+        return view;
+    }
+    int objectCount() {
+        return app->documentScene()->getMemberCount(kMemberTypeObject);
+    }
+};
+
+// ---------------------------------------------------------------------------- start-up choices
+
+TEST_F(AppRunTest, StartupChoicesMakeTheirDocument) {
+    // A project on disk for the recent entry.
+    newDocument("Saved Show");
+    const std::string saved = folders.path("Saved Show.vqa");
+    ASSERT_EQ(sceneManager().saveProjectToPath(saved.c_str(), false), 0);
+
+    struct Case {
+        const char* name;
+        int choice;
+        int value;
+        int recentIndex;
+        int result;
+        // What the document is afterwards: its name, and whether a sphere was added.
+        const char* document;
+        bool sphere;
+    };
+    const Case cases[] = {
+        {"a new scene", 1, 0, -1, 0, "Untitled", false},
+        {"a new scene with a sphere", 8, kPrimitiveSphere, -1, 0, "Untitled", true},
+        {"a recent project", 12, 0, 0, 0, "Saved Show.vqa", false},
+        {"a recent index past the list", 12, 0, 1, 0, "Untitled", false},
+        {"a negative recent index", 12, 0, -1, 0, "Untitled", false},
+        {"quit", 13, 0, -1, -1, nullptr, false},
+        {"no choice", 0, 0, -1, -1, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        newDocument("Before");
+        sceneManager().untitledCounter = 0;
+        app->preferences()->clearRecent();
+        app->preferences()->pushRecent(saved.c_str());
+        const int objectsBefore = objectCount();
+
+        EXPECT_EQ(app->applyStartupChoice(c.choice, c.value, c.recentIndex), c.result);
+        const char* name = app->documentScene()->getSceneName();
+        EXPECT_STREQ(name, c.document ? c.document : "Before");
+        if (c.choice == 12 && c.recentIndex == 0) {
+            EXPECT_STREQ(app->currentFile.path, saved.c_str());
+        }
+        if (!c.document) continue;
+        EXPECT_EQ(objectCount(), objectsBefore + (c.sphere ? 1 : 0));
+        if (c.sphere) {
+            SceneX* document = app->documentScene();
+            const int last = document->getMemberCount(kMemberTypeObject) - 1;
+            ObjectP* made = ObjectP::fromMember(document->getMember(kMemberTypeObject, last));
+            ASSERT_NE(made, nullptr);
+            EXPECT_EQ(made->getPrimitiveType(), kPrimitiveSphere);
+            // The camera stands at standard view 5: choosing it again moves nothing.
+            const CameraView after = mainCameraView();
+            app->cameraManager()->setStandardView(1, false);
+            app->cameraManager()->setStandardView(5, false);
+            EXPECT_EQ(mainCameraView(), after);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------- workspace run
+
+class WorkspaceRunTest : public AppRunTest {
+  protected:
+    void SetUp() override {
+        AppRunTest::SetUp();
+        vqWindowOptions top;
+        top.topLevel = true;
+        frame = std::make_unique<vqWindow>(vqRect(0, 0, 800, 600), nullptr, "Frame", top);
+        frame->create();
+        client = std::make_unique<vqWindow>(vqRect(0, 0, 800, 600), frame.get(), "Client");
+        client->create();
+        vqSetAppWindows(frame->getNativeHandle(), client->getNativeHandle(), nullptr);
+    }
+    void TearDown() override {
+        // The workspace window lives in the client: the application goes first.
+        app.reset();
+        client.reset();
+        frame.reset();
+        AppRunTest::TearDown();
+    }
+
+    // What the main loop showed: checked on its first idle turn, which then quits.
+    struct Seen {
+        bool looped = false;
+        bool shown = false;
+        bool inClient = false;
+        std::string title;
+    };
+    void quitOnFirstIdle(Seen& seen) {
+        nextIdleStep = [this, &seen] {
+            seen.looped = true;
+            vqWindow* workspace = app->workspaceWindow();
+            if (workspace) {
+                seen.shown = !workspace->isHidden();
+                seen.inClient = platform::parentOf(workspace->getNativeHandle()) ==
+                                client->getNativeHandle();
+                seen.title = workspace->getName();
+            }
+            app->quit(false);
+        };
+    }
+
+    std::unique_ptr<vqWindow> frame;
+    std::unique_ptr<vqWindow> client;
+};
+
+TEST_F(WorkspaceRunTest, AnOpenDocumentRunsInTheWorkspaceWithItsLaterLightsDirectional) {
+    SceneX& document = newDocument("Lit Show");
+    const int lights = document.getMemberCount(kMemberTypeLight);
+    ASSERT_GE(lights, 3) << "the default document's rig";
+    for (int i = 0; i < lights; ++i) {
+        LightX* light = LightX::fromMember(document.getMember(kMemberTypeLight, i));
+        light->setType(ShadingLight::kPoint);
+        light->getTransform().setTranslate({10.0 + i, 20.0, 30.0});
+    }
+    Seen seen;
+    quitOnFirstIdle(seen);
+
+    EXPECT_TRUE(app->runWorkspace());
+    EXPECT_FALSE(runaway);
+    EXPECT_TRUE(seen.looped);
+    EXPECT_TRUE(seen.shown);
+    EXPECT_TRUE(seen.inClient);
+    EXPECT_EQ(seen.title, "Lit Show");
+    EXPECT_EQ(app->workspaceWindow(), nullptr) << "the workspace is taken down after the loop";
+    EXPECT_TRUE(messages.empty());
+
+    SceneX* after = app->documentScene();
+    ASSERT_EQ(after, &document) << "an open document is kept";
+    for (int i = 0; i < lights; ++i) {
+        LightX* light = LightX::fromMember(after->getMember(kMemberTypeLight, i));
+        const Vector3 place = light->getTransform().getTranslate();
+        if (i == 0) {
+            EXPECT_EQ(light->getLightType(), ShadingLight::kPoint);
+            EXPECT_EQ(place, (Vector3{10.0, 20.0, 30.0}));
+        } else {
+            EXPECT_EQ(light->getLightType(), ShadingLight::kDirectional) << i;
+            EXPECT_EQ(place, (Vector3{0.0, 0.0, 0.0})) << i;
+        }
+    }
+}
+
+TEST_F(WorkspaceRunTest, WithoutADocumentTheRunStartsAnUntitledScene) {
+    ASSERT_EQ(app->documentScene(), nullptr);
+    Seen seen;
+    quitOnFirstIdle(seen);
+    EXPECT_EQ(app->run(), 0);
+    EXPECT_TRUE(seen.looped);
+    EXPECT_EQ(seen.title, "Untitled");
+    ASSERT_NE(app->documentScene(), nullptr);
+    EXPECT_STREQ(app->documentScene()->getSceneName(), "Untitled");
+    EXPECT_TRUE(messages.empty());
+}
+
+// A start-up choice that fails its new project.
+class FailingChoiceApp : public TolbrentApp {
+  public:
+    int applyStartupChoice(int, int, int) override { throw 5; }
+};
+
+TEST_F(WorkspaceRunTest, AnErrorInsideTheWorkspaceRunEndsItWithItsMessage) {
+    remake<FailingChoiceApp>();
+    EXPECT_EQ(app->run(), -1);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind("\rThis Tolbrent product has experienced an error.", 0), 0u)
+        << messages[0];
+}
+
+// ---------------------------------------------------------------------------- the run's guard
+
+// A workspace run that raises what the test gives it, or answers as told.
+class GuardedApp : public TolbrentApp {
+  public:
+    bool runWorkspace() override { return body(); }
+    std::function<bool()> body;
+};
+
+TEST_F(AppRunTest, TheRunsGuardReportsWhatEscapesByItsKind) {
+    struct Case {
+        const char* name;
+        std::function<bool()> body;
+        int result;
+        const char* message;  // null: none
+    };
+    const Case cases[] = {
+        {"normal end", [] { return true; }, 0, nullptr},
+        {"failed workspace run", [] { return false; }, -1, nullptr},
+        {"allocation failure", []() -> bool { throwAllocationFailure(); }, 100,
+         kRunProgramErrorText},
+        {"numbered error",
+         []() -> bool { throw std::system_error(std::make_error_code(std::errc::io_error)); },
+         100, nullptr},
+        {"library error", []() -> bool { throw std::runtime_error("broken"); }, 100,
+         kRunFailedText},
+        {"anything", []() -> bool { throw 7; }, 100, kRunFailedText},
+    };
+    char numbered[128];
+    std::snprintf(numbered, sizeof numbered, kRunNumberedErrorFormat, int(std::errc::io_error));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GuardedApp& guarded = remake<GuardedApp>();
+        guarded.body = c.body;
+        messages.clear();
+        EXPECT_EQ(guarded.run(), c.result);
+        const bool isNumbered = std::strcmp(c.name, "numbered error") == 0;
+        if (c.message || isNumbered) {
+            EXPECT_EQ(messages, std::vector<std::string>{isNumbered ? numbered : c.message});
+        } else {
+            EXPECT_TRUE(messages.empty());
+        }
+    }
+}
+
+}  // namespace app_run_test

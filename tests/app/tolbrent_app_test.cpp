@@ -1,0 +1,239 @@
+// The application object: what it makes and deletes and in which order, the save question before
+// the document goes, quitting, and the keyword lines it routes to the scene manager.
+
+#include "app/tolbrent_app.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/app_services.h"
+#include "app/startup.h"
+#include "app/ui_strings.h"
+#include "core/strings_io.h"
+#include "document/preferences.h"
+#include "document/preferences_file.h"
+#include "document/undo_snapshots.h"
+#include "managers/manager_services.h"
+#include "platform/ui/resources.h"
+#include "tests/app/app_test_fixture.h"
+#include "toolkit/dialogs/vq_alert.h"
+
+namespace tolbrent_app_test {
+
+namespace T = platform::test;
+
+// ---------------------------------------------------------------------------- life
+
+TEST(TolbrentAppLife, MakesEveryObjectInItsOrderAndDeletesThemInTheirs) {
+    const std::vector<std::string> kMade = {
+        "vqStringTable",          "OrvikPrefs",
+        "OrvikSceneManager",      "OrvikCameraManager",
+        "OrvikObjectManager",     "OrvikObjectStyleManager",
+        "OrvikMaterialManager",   "OrvikLightManager",
+        "OrvikLightingStyleManager", "OrvikTrackManager",
+        "OrvikTextManager",       "OrvikFlagUnitManager",
+        "OrvikFrameManager",      "OrvikForcesManager",
+        "ObjectScrap",
+    };
+    const std::vector<std::string> kDeleted = {
+        "OrvikPrefs",           "OrvikTrackManager",    "OrvikTextManager",
+        "OrvikFlagUnitManager", "OrvikLightManager",    "OrvikLightingStyleManager",
+        "OrvikMaterialManager", "OrvikObjectStyleManager", "OrvikObjectManager",
+        "OrvikCameraManager",   "OrvikFrameManager",    "OrvikForcesManager",
+        "OrvikSceneManager",    "vqStringTable",        "ObjectScrap",
+    };
+    std::vector<std::string> made;
+    std::vector<std::string> deleted;
+    // Whether, as each object went, the services no longer reached it.
+    std::vector<std::string> stillReached;
+    ASSERT_EQ(getApp(), nullptr);
+    {
+        TolbrentApp app;
+        EXPECT_EQ(getApp(), &app);
+        EXPECT_TRUE(isTolbrentStarted()) << "the application starts the program";
+        EXPECT_EQ(app.sceneManager(), nullptr) << "no manager before init";
+        app.setLifecycleTrace([&](std::string_view what, bool isMade) {
+            (isMade ? made : deleted).emplace_back(what);
+            if (isMade) return;
+            ManagerServices& managers = managerServices();
+            const bool reached = (what == "OrvikObjectManager" && managers.objectManager()) ||
+                                 (what == "OrvikCameraManager" && managers.cameraManager()) ||
+                                 (what == "OrvikSceneManager" &&
+                                  sceneManagerServices().sceneManager()) ||
+                                 (what == "OrvikPrefs" && app.preferences());
+            if (reached) stillReached.emplace_back(what);
+        });
+        ASSERT_TRUE(app.init());
+        EXPECT_EQ(made, kMade);
+        const std::pair<const char*, const void*> kObjects[] = {
+            {"string table", app.stringTable()},
+            {"preferences", app.preferences()},
+            {"scene manager", app.sceneManager()},
+            {"camera manager", app.cameraManager()},
+            {"object manager", app.objectManager()},
+            {"object-style manager", app.objectStyleManager()},
+            {"material manager", app.materialManager()},
+            {"light manager", app.lightManager()},
+            {"lighting-style manager", app.lightingStyleManager()},
+            {"track manager", app.trackManager()},
+            {"text manager", app.textManager()},
+            {"flag-unit manager", app.flagUnitManager()},
+            {"frame manager", app.frameManager()},
+            {"forces manager", app.forcesManager()},
+            {"scrap", app.scrap()},
+            {"host push-pop scene", app.hostPushPopScene()},
+            {"options push-pop scene", app.optionsPushPopScene()},
+        };
+        for (const auto& [name, object] : kObjects)
+            EXPECT_NE(object, nullptr) << name;
+        EXPECT_TRUE(deleted.empty());
+    }
+    EXPECT_EQ(deleted, kDeleted);
+    EXPECT_TRUE(stillReached.empty()) << stillReached.front();
+    EXPECT_EQ(getApp(), nullptr);
+    EXPECT_FALSE(isTolbrentStarted()) << "the application stops the program it started";
+
+    // A program started before the application stays started after it.
+    StartedProgram program;
+    { TolbrentApp app; }
+    EXPECT_TRUE(isTolbrentStarted());
+}
+
+TEST(TolbrentAppLife, TheInterfaceTextsComeFromTheApplicationsTable) {
+    StartedProgram program;
+    vqStringTable* started = uiStringTable();
+    ASSERT_NE(started, nullptr);
+    TolbrentApp app;
+    EXPECT_EQ(uiStringTable(), started) << "before init the started program's table";
+    ASSERT_TRUE(app.init());
+    EXPECT_EQ(uiStringTable(), app.stringTable());
+    EXPECT_NE(GetUIString(platform::Resources::strings().front().id), nullptr);
+}
+
+// ---------------------------------------------------------------------------- save question
+
+class TolbrentAppTest : public apptest::AppTest {};
+
+TEST_F(TolbrentAppTest, AskSaveChangesAsksOnlyAfterAnEditAndAnswersWhetherTheDocumentMayGo) {
+    enum class Save { none, cancel, path };
+    struct Case {
+        const char* name;
+        bool edited;
+        int button;  // the alert's button clicked; 0: no alert expected
+        Save save;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"fresh document", false, 0, Save::none, true},
+        {"Cancel", true, kAlertButton3, Save::none, false},
+        {"No", true, kAlertButton2, Save::none, true},
+        {"Yes, the save cancelled", true, kAlertButton1, Save::cancel, false},
+        {"Yes, saved", true, kAlertButton1, Save::path, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneX& document = newDocument();
+        app->currentFile = vqFileSpec();
+        if (c.edited) {
+            setSceneUndoDepth(document, 8);
+            recordSceneUndo(document, true);
+        }
+        std::string asked;
+        if (c.button) T::respond(clickAlertButton(c.button, &asked));
+        const std::string saved = folders.path(std::string(c.name) + ".vqa");
+        if (c.save == Save::cancel) T::respond(T::answerCancel());
+        if (c.save == Save::path) T::respond(T::answerPath(saved));
+
+        EXPECT_EQ(app->askSaveChanges(), c.expected);
+        EXPECT_EQ(T::pendingResponders(), 0);
+        T::clearResponders();
+        EXPECT_EQ(asked, c.button ? TolbrentApp::kSaveChangesQuestion : "");
+        EXPECT_EQ(std::filesystem::exists(saved), c.save == Save::path);
+    }
+}
+
+TEST_F(TolbrentAppTest, ARefusedSaveQuestionLetsTheDocumentGo) {
+    SceneX& document = newDocument();
+    setSceneUndoDepth(document, 8);
+    recordSceneUndo(document, true);
+    // Another alert on screen: this one is refused at once.
+    vqSetAlertShowing(true);
+    EXPECT_TRUE(app->askSaveChanges());
+    vqSetAlertShowing(false);
+}
+
+// ---------------------------------------------------------------------------- quitting
+
+TEST_F(TolbrentAppTest, QuitAfterCancelKeepsTheLoopAndQuitWithoutAskingEndsIt) {
+    SceneX& document = newDocument();
+    setSceneUndoDepth(document, 8);
+    recordSceneUndo(document, true);
+
+    int stepsRun = 0;
+    // Inside the main loop: the cancelled quit leaves it running (the next step still runs), the
+    // quit without a question ends it.
+    nextIdleStep = [&] {
+        ++stepsRun;
+        T::respond(clickAlertButton(kAlertButton3, nullptr));
+        EXPECT_FALSE(app->quit(true));
+        nextIdleStep = [&] {
+            ++stepsRun;
+            EXPECT_TRUE(app->quit(false));
+        };
+    };
+    EXPECT_EQ(vqRunMainLoop(nullptr), 0);
+    EXPECT_FALSE(runaway);
+    EXPECT_EQ(stepsRun, 2);
+}
+
+// ---------------------------------------------------------------------------- keyword lines
+
+TEST_F(TolbrentAppTest, TheSceneManagersBlockGoesToTheSceneManagerAndOtherBlocksFail) {
+    newDocument();
+    const char* const lines[] = {
+        "begin OrvikSceneManager", "  TextVariableBatchNumber 4", "end OrvikSceneManager",
+        "begin Elsewhere",         "end Elsewhere",               nullptr,
+    };
+    StringsIO io(app.get());
+    ASSERT_EQ(io.attachInputLines(lines), 0);
+    sceneManager().textVariableBatchNumber = 0;
+
+    ASSERT_EQ(io.runOneCommand(), 0);
+    EXPECT_EQ(io.topTarget(), app->sceneManager());
+    ASSERT_EQ(io.runOneCommand(), 0);
+    EXPECT_EQ(sceneManager().textVariableBatchNumber, 4);
+    ASSERT_EQ(io.runOneCommand(), 0);
+    EXPECT_EQ(io.topTarget(), app.get());
+    EXPECT_EQ(io.runOneCommand(), -1) << "a block the application has no place for";
+    EXPECT_EQ(io.runOneCommand(), -1) << "an end naming another class";
+    EXPECT_EQ(io.topTarget(), app.get());
+}
+
+// ---------------------------------------------------------------------------- preferences
+
+TEST_F(TolbrentAppTest, ThePreferencesAreSavedFromTheApplicationsSceneManager) {
+    newDocument();
+    app->preferences()->pushRecent("/projects/Show.vqa");
+    const std::string path = sceneManagerServices().preferencesFilePath();
+    ASSERT_FALSE(path.empty());
+    ASSERT_FALSE(std::filesystem::exists(path));
+    sceneManagerServices().savePreferences();
+    ASSERT_TRUE(std::filesystem::exists(path));
+    EXPECT_NE(TestFolders::readFile(path).find("/projects/Show.vqa"), std::string::npos);
+}
+
+// ---------------------------------------------------------------------------- help and about
+
+TEST_F(TolbrentAppTest, HelpAndAboutAnswerInTheMessageBox) {
+    app->showHelp();
+    app->showAbout();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0], TolbrentApp::kNoHelpMessage);
+    EXPECT_EQ(messages[1].find(TolbrentApp::kProductName), 1u) << messages[1];
+}
+
+}  // namespace tolbrent_app_test
