@@ -24,17 +24,17 @@ constexpr Rgb kMdiWorkspaceGrey{238, 238, 238};
 // The maximised window's entry at the front of the menu bar.
 constexpr const char* kMdiChildMenuText = "&Document";
 
+Rect maximizedRect(Win* client) {
+    Rect area = clientRect(client);
+    const Insets in = kMdiChildInsets;
+    return {area.left - in.left, area.top - in.top, area.right + in.right, area.bottom + in.bottom};
+}
+
 intptr_t mdiClientProc(Win* win, Msg& msg) {
     if (msg.kind == MsgKind::Size) {
         // A maximised window keeps filling the client.
         MdiClientRec* c = detail::mdiClientRec(win);
-        if (c && c->maximized) {
-            Rect area = clientRect(win);
-            const Insets in = kMdiChildInsets;
-            setRect(c->maximized,
-                    {area.left - in.left, area.top - in.top, area.right + in.right,
-                     area.bottom + in.bottom});
-        }
+        if (c && c->maximized) setRect(c->maximized, maximizedRect(win));
     }
     return defProc(win, msg);
 }
@@ -105,17 +105,13 @@ void showChildMenu(MdiClientRec& c, bool shown) {
     c.childMenu = bar->insertSubmenu(0, kMdiChildMenuText, std::move(menu));
 }
 
-Rect maximizedRect(Win* client) {
-    Rect area = clientRect(client);
-    const Insets in = kMdiChildInsets;
-    return {area.left - in.left, area.top - in.top, area.right + in.right, area.bottom + in.bottom};
-}
-
 // Shows `child` maximised in place of the window that was (which goes back to its place).
 void takeMaximizedPlace(Win* client, Win* child) {
     MdiClientRec* c = detail::mdiClientRec(client);
     if (!c || c->maximized == child) return;
-    if (Win* was = std::exchange(c->maximized, nullptr)) setRect(was, c->restoreRect);
+    Win* was = std::exchange(c->maximized, nullptr);
+    detail::WinRec* wasRec = rec(was);
+    if (wasRec && !wasRec->destroying) setRect(was, c->restoreRect);
     c = detail::mdiClientRec(client);
     if (!c || !rec(child)) return;
     c->restoreRect = winRect(child);

@@ -49,8 +49,8 @@ inline constexpr int Close = 6202;
 
 // Makes the client as a child of the top-level `frame` filling its client area, shown. The
 // window menu may be null (no window list); when it is a menu of the frame's menu bar it is
-// looked for there before each change, so a replaced bar is never touched. Null when frame is
-// not a top-level window.
+// looked for there before each change, so a replaced bar is never touched; any other menu must
+// outlive the client. Null when frame is not a top-level window.
 Win* createMdiClient(Win* frame, int id, Menu* windowMenu, int firstChildId);
 
 bool isMdiClient(Win* win);

@@ -6,6 +6,7 @@
 
 #include "platform/draw/canvas.h"
 #include "platform/draw/font.h"
+#include "platform/ui/cursor.h"
 #include "platform/ui/event_loop.h"
 #include "platform/ui/mdi.h"
 #include "platform/ui/mdi_state.h"
@@ -97,7 +98,8 @@ bool continueFrameDrag(MdiState& s, Msg& msg) {
     }
     Point delta = msg.screenPt - drag.startScreen;
     if (msg.kind == MsgKind::MouseMove) {
-        if (drag.kind == MdiFrameDrag::Kind::Move) setRect(drag.child, drag.startRect.offset(delta));
+        if (drag.kind == MdiFrameDrag::Kind::Move)
+            setRect(drag.child, drag.startRect.offset(delta));
         if (drag.kind == MdiFrameDrag::Kind::Size) setRect(drag.child, sizedRect(drag, delta));
         return true;
     }
@@ -113,6 +115,15 @@ bool continueFrameDrag(MdiState& s, Msg& msg) {
         }
     }
     return true;
+}
+
+// The pointer over a border shows which way a drag would size the window.
+Cursor frameCursor(FrameHit hit, unsigned edges) {
+    if (hit != FrameHit::Border) return Cursor::of(StdCursor::Arrow);
+    bool across = edges & (FrameEdge::Left | FrameEdge::Right);
+    bool along = edges & (FrameEdge::Top | FrameEdge::Bottom);
+    if (across && along) return Cursor::of(StdCursor::SizeAll);
+    return Cursor::of(across ? StdCursor::SizeWE : StdCursor::SizeNS);
 }
 
 }  // namespace
@@ -183,6 +194,9 @@ bool mdiFrameTakesPointer(Msg& msg) {
     unsigned edges = 0;
     FrameHit hit = mdiFrameHit(child, at, &edges);
     if (hit == FrameHit::Client) return false;
+    if (msg.kind == MsgKind::MouseMove) {
+        setCursor(mdiIsMaximized(child) ? Cursor::of(StdCursor::Arrow) : frameCursor(hit, edges));
+    }
     if (msg.kind != MsgKind::LButtonDown && msg.kind != MsgKind::LButtonDblClk) return true;
 
     switch (hit) {

@@ -24,12 +24,12 @@ struct MdiClientRec {
     Menu* windowMenu = nullptr;  // null when none, or once it left the frame's menu bar
     bool windowMenuInBar = false;
     int firstChildId = 0;
-    int listedItems = 0;            // entries appended to the window menu (separator included)
-    std::vector<Win*> children;     // creation order
+    int listedItems = 0;         // entries appended to the window menu (separator included)
+    std::vector<Win*> children;  // creation order
     Win* active = nullptr;
-    Win* maximized = nullptr;       // the child shown filling the client, if any
-    Rect restoreRect{};             // where the maximised child goes back to
-    Menu* childMenu = nullptr;      // the maximised child's entry at the menu bar's front
+    Win* maximized = nullptr;   // the child shown filling the client, if any
+    Rect restoreRect{};         // where the maximised child goes back to
+    Menu* childMenu = nullptr;  // the maximised child's entry at the menu bar's front
 };
 
 // A gesture on a document window's frame, from the press to the release.

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/backend_headless.h"
+#include "platform/ui/cursor.h"
 #include "platform/ui/key.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/paint.h"
@@ -207,6 +209,33 @@ TEST_F(MdiTest, HidingTheActiveWindowHandsTheActivationOn) {
     EXPECT_EQ(mdiActiveChild(client), b);
 }
 
+TEST_F(MdiTest, DefaultProceduresPassTheFocusOnAndCarryOutSystemCommands) {
+    makeFrame(false);
+    Win* a = doc("A");
+    Win* b = doc("B");
+    setFocus(frame);
+    EXPECT_EQ(focusWin(), b);  // the frame hands the keyboard to the active document
+    setFocus(a);
+    EXPECT_EQ(mdiActiveChild(client), a);  // the keyboard going into a document activates it
+
+    struct Step {
+        int code;
+        bool maximized;
+        bool alive;
+    };
+    for (Step step : {Step{SysCmd::Maximize, true, true}, Step{SysCmd::Restore, false, true},
+                      Step{SysCmd::Close, false, false}}) {
+        SCOPED_TRACE(step.code);
+        Msg m{.kind = MsgKind::SysCommand, .code = step.code};
+        EventLoop::send(a, m);
+        EXPECT_EQ(isWin(a), step.alive);
+        if (step.alive) {
+            EXPECT_EQ(mdiIsMaximized(a), step.maximized);
+        }
+    }
+    EXPECT_EQ(mdiActiveChild(client), b);
+}
+
 TEST_F(MdiTest, WindowListFollowsCreationTitlesActivationAndDestruction) {
     makeFrame(true);
     EXPECT_EQ(windowMenu->count(), 2);  // no separator without windows
@@ -217,12 +246,12 @@ TEST_F(MdiTest, WindowListFollowsCreationTitlesActivationAndDestruction) {
 
     Win* render = doc("render");
     setWinText(render, "Render 1");
-    EXPECT_EQ(listEntries(), (std::vector<std::string>{"---", "&1 Untitled/5004",
-                                                       "&2 Render 1/5005/x"}));
+    EXPECT_EQ(listEntries(),
+              (std::vector<std::string>{"---", "&1 Untitled/5004", "&2 Render 1/5005/x"}));
     setWinText(render, "Render 2");
     mdiActivate(client, scene);
-    EXPECT_EQ(listEntries(), (std::vector<std::string>{"---", "&1 Untitled/5004/x",
-                                                       "&2 Render 2/5005"}));
+    EXPECT_EQ(listEntries(),
+              (std::vector<std::string>{"---", "&1 Untitled/5004/x", "&2 Render 2/5005"}));
 
     // Choosing an entry activates its window.
     Msg choose{.kind = MsgKind::Command, .id = 5005};
@@ -298,15 +327,22 @@ TEST_F(MdiTest, MaximisingShiftsTheBarsMenusByOneAndRestoringUndoesIt) {
     EXPECT_FALSE(mdiRestore(a));
 }
 
-TEST_F(MdiTest, DestroyingTheOnlyMaximisedWindowTakesItsMenuAway) {
+TEST_F(MdiTest, DestroyingAMaximisedWindowHandsItsPlaceOnAndTheLastOneTakesTheMenuAway) {
     makeFrame(true);
-    Win* a = doc("A");
-    mdiMaximize(a);
+    Win* a = doc("A", {30, 40, 330, 280});
+    Win* b = doc("B");
+    mdiMaximize(b);
     ASSERT_EQ(MenuBar::of(frame)->count(), 6);
+    destroyWin(b);
+    EXPECT_TRUE(mdiIsMaximized(a));
+    EXPECT_EQ(clientRect(a), clientRect(client));
+    EXPECT_EQ(MenuBar::of(frame)->count(), 6);
+
     ASSERT_TRUE(MenuBar::choose(frame, MdiCommand::Close));
     test::pumpUntilIdle();
     EXPECT_FALSE(isWin(a));
     EXPECT_EQ(MenuBar::of(frame)->count(), 5);
+    EXPECT_EQ(MenuBar::of(frame)->submenuAt(4), windowMenu);
 }
 
 TEST_F(MdiTest, DoubleClickOnTheCaptionMaximisesAndRestores) {
@@ -361,11 +397,36 @@ TEST_F(MdiTest, CaptionDragMovesAndBorderDragSizesWithoutTheWindowSeeingThePoint
     EXPECT_EQ(captureWin(), nullptr);
     EXPECT_EQ(rec.take(), std::vector<std::string>{"A:Size"});
 
+    // Over the border the pointer shows the way a drag sizes the window.
+    auto* headless = dynamic_cast<HeadlessBackend*>(backend());
+    ASSERT_NE(headless, nullptr);
+    w = windowRect(a);
+    struct Shape {
+        Point at;
+        StdCursor cursor;
+    };
+    for (Shape c : {Shape{{w.left + 1, w.top + 100}, StdCursor::SizeWE},
+                    Shape{{w.left + 50, w.bottom - 1}, StdCursor::SizeNS},
+                    Shape{{w.right - 1, w.bottom - 1}, StdCursor::SizeAll},
+                    Shape{{w.left + 30, w.top + 10}, StdCursor::Arrow}}) {
+        test::mouseAt(c.at, MouseAction::Move);
+        test::pumpUntilIdle();
+        EXPECT_EQ(headless->cursor(), Cursor::of(c.cursor)) << c.at.x << "," << c.at.y;
+    }
+
     // The client area still hears the pointer.
     rec.only = {MsgKind::LButtonDown, MsgKind::LButtonUp};
     test::mouse(a, MouseAction::LeftClick, {5, 5});
     test::pumpUntilIdle();
     EXPECT_EQ(rec.take(), (std::vector<std::string>{"A:LButtonDown", "A:LButtonUp"}));
+
+    // A window holding the capture hears the pointer over its own frame as well.
+    rec.only = {MsgKind::MouseMove};
+    setCapture(a);
+    test::mouseAt(mapPoint(a, nullptr, captionPoint()), MouseAction::Move);
+    test::pumpUntilIdle();
+    releaseCapture();
+    EXPECT_EQ(rec.take(), std::vector<std::string>{"A:MouseMove"});
 }
 
 TEST_F(MdiTest, CloseBoxClosesOnlyWhenReleasedOnIt) {
@@ -445,13 +506,14 @@ TEST_F(MdiTest, CaptionsShowWhichWindowIsActive) {
     EXPECT_EQ(framePixel(a, x, y), activeColour);
     EXPECT_EQ(framePixel(b, x, y), inactiveColour);
 
-    // A window moved away from over another shows the other's frame again.
+    // A window moved away from over another shows the other's frame again: the active caption
+    // that lay over the lower part of B's caption is gone.
     setRect(a, {300, 20, 500, 160});
     test::pumpUntilIdle();
+    ASSERT_EQ(framePixel(b, x, 15), activeColour);  // A's caption, over B's
     setRect(a, {10, 10, 210, 150});
     test::pumpUntilIdle();
-    EXPECT_EQ(framePixel(b, x, y), inactiveColour);
-    EXPECT_EQ(framePixel(b, 0, 50), framePixel(a, 0, 50));  // the border's outline
+    EXPECT_EQ(framePixel(b, x, 15), inactiveColour);
 }
 
 }  // namespace

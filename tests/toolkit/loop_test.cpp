@@ -11,10 +11,12 @@
 #include "platform/ui/cursor.h"
 #include "platform/ui/input.h"
 #include "platform/ui/key.h"
+#include "platform/ui/mdi.h"
 #include "platform/ui/paint.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/window_focus.h"
 #include "toolkit/window/vq_busy_cursor.h"
+#include "toolkit/window/vq_window_proc.h"
 #include "toolkit_fixture.h"
 
 namespace tktest {
@@ -427,6 +429,30 @@ TEST_F(LoopTest, KeyStateQueriesAndShortcutsOfTheFrame) {
     EXPECT_TRUE(loopLogContains(got, "frame:onCommand(1015,0,t6)"));
     EXPECT_FALSE(loopLogContains(got, "w:onKeyDown(109)"));  // the shortcut used the key up
     EXPECT_TRUE(loopLogContains(got, "w:onKeyDown(113)"));   // not a shortcut: typed
+}
+
+TEST_F(LoopTest, MainLoopGivesTheDocumentWindowsTheirKeysBeforeTheShortcuts) {
+    RecWindow* frame = top("frame", {0, 0, 400, 300});
+    frame->logOther = false;
+    platform::Win* client =
+        platform::createMdiClient(frame->getNativeHandle(), 3244, nullptr, 5004);
+    ASSERT_NE(client, nullptr);
+    vqSetAppWindows(frame->getNativeHandle(), client, platform::Resources::accel(209));
+    RecWindow::Options o;
+    o.mdiChild = true;
+    RecWindow* a = make("a", {0, 0, 100, 80}, nullptr, o);
+    RecWindow* b = make("b", {0, 0, 100, 80}, nullptr, o);
+    platform::setActive(frame->getNativeHandle());
+    platform::test::pumpUntilIdle();
+    ASSERT_EQ(platform::mdiActiveChild(client), b->getNativeHandle());
+
+    endOn(frame, 9);
+    Script script({[&] { platform::test::key(Key::function(6), platform::Mod::Ctrl); },
+                   [&] { postCommand(frame, 9); }});
+    vqRunMainLoop(frame);
+    EXPECT_EQ(platform::mdiActiveChild(client), a->getNativeHandle());
+    // The toolkit's active window follows the document windows' activation.
+    EXPECT_EQ(vqGetActiveWindow(), a);
 }
 
 TEST_F(LoopTest, RenderWindowsOfTheIdleListAreRedrawnAndLeaveItWhenDeleted) {
