@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/menu_command_ids.h"
 #include "app/tolbrent_app.h"
 #include "core/scene_x.h"
 #include "core/user_messages.h"
@@ -255,6 +256,33 @@ TEST_F(FrameWindowTest, ClosingAsksToSaveAndOnlyAConfirmedCloseKeepsThePreferenc
     while ((got = platform::EventLoop::get(msg)) == 1) {
     }
     EXPECT_EQ(got, 0);
+}
+
+TEST_F(FrameWindowTest, MenuCommandsReachTheApplicationOnceItHoldsTheFrame) {
+    struct Case {
+        const char* name;
+        bool frameStored;  // the application holds the frame (false: still being made)
+        int id;
+        bool quits;
+    };
+    const Case cases[] = {
+        {"Exit", true, menu_ids::kExit, true},
+        {"Exit while the frame is made", false, menu_ids::kExit, false},
+        {"an id of no menu", true, 100, false},
+        {"an id above every menu", true, 6000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app->frameWindow = c.frameStored ? frame : nullptr;
+        Msg msg{.kind = MsgKind::Command, .id = c.id};
+        platform::EventLoop::send(frame, msg);
+        // Whether the main loop was asked to end.
+        Msg next;
+        int got = 1;
+        while ((got = platform::EventLoop::get(next)) == 1) {
+        }
+        EXPECT_EQ(got == 0, c.quits);
+    }
 }
 
 TEST_F(FrameWindowTest, CommandsOfNoMenuReachTheClientsDefaultHandling) {

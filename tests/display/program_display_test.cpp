@@ -340,6 +340,20 @@ TEST_F(ProgramDisplayTest, StartsWithItsFrameAndMenusAndEndsCleanlyWhenClosed) {
     closeAndExpectCleanExit(program, frame);
 }
 
+TEST_F(ProgramDisplayTest, FileExitFromTheKeyboardEndsIt) {
+    ProgramProcess program;
+    ASSERT_TRUE(program.start({}, errorsFile("exit")));
+    const Window frame = frameOf(program);
+    ASSERT_NE(frame, 0u) << program.errors();
+    ASSERT_TRUE(showsReference(frame, kMenuBarArea, kMenuBarArea.name));
+    ASSERT_TRUE(displaytest::xdo({"windowfocus", "--sync", std::to_string(frame)}));
+    ASSERT_TRUE(displaytest::xdo({"key", "alt+f"}));
+    ASSERT_TRUE(programWaitFor([&] { return screen.shownPopups() > 0; }, 5000));
+    ASSERT_TRUE(displaytest::xdo({"key", "x"}));
+    EXPECT_EQ(program.waitForExit(), 0);
+    EXPECT_FALSE(programHasSanitizerReport(program.errors())) << program.errors();
+}
+
 TEST_F(ProgramDisplayTest, OpensTheProjectNamedOnItsCommandLine) {
     ProgramProcess program;
     ASSERT_TRUE(program.start({std::string(TOLBRENT_TEST_DATA) + "/projects/Flying Title.vqa"},
