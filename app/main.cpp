@@ -113,12 +113,13 @@ int main(int argc, char** argv) {
     }
     platform::init(options, std::move(display));
 
-    const int result = runGuarded(
-        [&] { return runProgram(projectPath ? project.c_str() : nullptr); },
-        [](const char* text, const char* what) {
-            // Whatever escaped took the message box with it: the last word goes to the console.
-            std::fprintf(stderr, "tolbrent: %s (%s)\n", text + (text[0] == '\r'), what);
-        });
+    const int result =
+        runGuarded([&] { return runProgram(projectPath ? project.c_str() : nullptr); },
+                   [](const char* text, const char* what) {
+                       // Whatever escaped took the message box with it: the last word goes to the
+                       // console.
+                       std::fprintf(stderr, "tolbrent: %s (%s)\n", text + (text[0] == '\r'), what);
+                   });
     platform::shutdown();
     return result;
 }

@@ -10,6 +10,7 @@
 #include "app/shell/user_desktop_files.h"
 #include "app/tolbrent_app.h"
 #include "core/folders.h"
+#include "core/user_messages.h"
 #include "document/preferences_file.h"
 #include "document/project_file.h"
 #include "document/scene_manager.h"
@@ -20,7 +21,6 @@
 #include "platform/ui/resources.h"
 #include "platform/ui/window.h"
 #include "platform/ui/window_geometry.h"
-#include "core/user_messages.h"
 #include "toolkit/window/vq_loops.h"
 #include "toolkit/window/vq_window.h"
 
@@ -43,7 +43,8 @@ void createFrameContents(Win* frame) {
     platform::MenuBar::attach(frame, platform::Menu::load(kAppFrameMenuResource));
 
     TolbrentApp* app = getApp();
-    const platform::AccelResource* accelerators = platform::Resources::accel(kAppFrameAccelResource);
+    const platform::AccelResource* accelerators =
+        platform::Resources::accel(kAppFrameAccelResource);
     if (!app) return;
     app->accelerators = accelerators;
     if (!accelerators) return;

@@ -54,10 +54,9 @@ IconFileWriter iconResourcesAsPng() {
         if (!temp.isValid()) return false;
         cairo_surface_t* surface = surfaceOfIcon(*icon);
         int fd = temp.fd();
-        const bool written =
-            cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS &&
-            cairo_surface_write_to_png_stream(surface, writeToDescriptor, &fd) ==
-                CAIRO_STATUS_SUCCESS;
+        const bool written = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS &&
+                             cairo_surface_write_to_png_stream(surface, writeToDescriptor, &fd) ==
+                                 CAIRO_STATUS_SUCCESS;
         cairo_surface_destroy(surface);
         return written && temp.replace(path) == 0;
     };

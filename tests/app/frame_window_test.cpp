@@ -151,8 +151,8 @@ TEST_F(FrameWindowTest, CreationMakesTheBarTheClientAndTheApplicationsManagers) 
 
     // The program's file types were made known in the user's data folder.
     const std::string share = folders.path("home/.local/share");
-    EXPECT_NE(TestFolders::readFile(share + "/applications/tolbrent.desktop").find(
-                  "application/x-tolbrent-dravolenter-project;"),
+    EXPECT_NE(TestFolders::readFile(share + "/applications/tolbrent.desktop")
+                  .find("application/x-tolbrent-dravolenter-project;"),
               std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(share + "/icons/hicolor/48x48/apps/tolbrent.png"));
 }

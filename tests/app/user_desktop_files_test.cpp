@@ -44,8 +44,10 @@ int largestPixelDifference(const std::string& a, const std::string& b) {
         worst = 0;
         const int w = cairo_image_surface_get_width(sa), h = cairo_image_surface_get_height(sa);
         for (int y = 0; y < h; ++y) {
-            const auto* ra = cairo_image_surface_get_data(sa) + y * cairo_image_surface_get_stride(sa);
-            const auto* rb = cairo_image_surface_get_data(sb) + y * cairo_image_surface_get_stride(sb);
+            const auto* ra =
+                cairo_image_surface_get_data(sa) + y * cairo_image_surface_get_stride(sa);
+            const auto* rb =
+                cairo_image_surface_get_data(sb) + y * cairo_image_surface_get_stride(sb);
             for (int i = 0; i < w * 4; ++i)
                 worst = std::max(worst, std::abs(int(ra[i]) - int(rb[i])));
         }
@@ -84,14 +86,16 @@ TEST(UserDesktopFiles, IconsAreThePicturesOfTheCompiledInResources) {
     };
     const Row rows[] = {
         {icons + "/apps/tolbrent.png", "209-program.png"},
-        {icons + "/mimetypes/application-x-tolbrent-dravolenter-project.png", "220-project-vqa.png"},
+        {icons + "/mimetypes/application-x-tolbrent-dravolenter-project.png",
+         "220-project-vqa.png"},
         {icons + "/mimetypes/application-x-tolbrent-material-swatch.png", "224-material.png"},
         {icons + "/mimetypes/application-x-tolbrent-object-icon.png", "226-object.png"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.source);
         // Premultiplying and back rounds a channel by at most one step each way.
-        const int worst = largestPixelDifference(row.written, kUserDesktopSourceIcons + "/" + row.source);
+        const int worst =
+            largestPixelDifference(row.written, kUserDesktopSourceIcons + "/" + row.source);
         EXPECT_GE(worst, 0) << "unreadable or of another size";
         EXPECT_LE(worst, 2);
     }

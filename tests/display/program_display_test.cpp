@@ -100,8 +100,8 @@ struct ProgramProcess {
     int waitForExit(int timeoutMs = kProgramTimeoutMs) {
         if (pid <= 0) return exitCode;
         int status = 0;
-        const bool ended = programWaitFor(
-            [&] { return waitpid(pid, &status, WNOHANG) == pid; }, timeoutMs);
+        const bool ended =
+            programWaitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, timeoutMs);
         if (!ended) {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
@@ -189,8 +189,8 @@ class ProgramScreen {
     // What the window shows in the rectangle (window coordinates).
     refpictures::Picture grab(Window w, int x, int y, int width, int height) {
         refpictures::Picture picture;
-        XImage* image = XGetImage(display_, w, x, y, unsigned(width), unsigned(height), AllPlanes,
-                                  ZPixmap);
+        XImage* image =
+            XGetImage(display_, w, x, y, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
         if (!image) return picture;
         picture.width = width;
         picture.height = height;
@@ -267,7 +267,8 @@ class ProgramDisplayTest : public testing::Test {
   protected:
     void SetUp() override {
         const char* display = std::getenv("DISPLAY");
-        if (!display || !*display) GTEST_SKIP() << "no X display (scripts/test runs these under xvfb-run)";
+        if (!display || !*display)
+            GTEST_SKIP() << "no X display (scripts/test runs these under xvfb-run)";
         if (!screen.isOpen()) GTEST_SKIP() << "the display could not be opened";
         ASSERT_TRUE(displaytest::xdo({"mousemove", "1270", "1010"}))
             << "xdotool is needed (scripts/setup)";
@@ -295,8 +296,8 @@ class ProgramDisplayTest : public testing::Test {
                                                     kProgramPictureTolerance, kProgramScreenshots);
             },
             10000);
-        return refpictures::matchesReferenceFile(picture, path, reference,
-                                                 kProgramPictureTolerance, kProgramScreenshots);
+        return refpictures::matchesReferenceFile(picture, path, reference, kProgramPictureTolerance,
+                                                 kProgramScreenshots);
     }
 
     // Closes the frame and checks that the program ends well.
@@ -423,8 +424,8 @@ TEST_F(ProgramDisplayTest, TwoProgramsRunSideBySideAndLeaveAWholePreferencesFile
     ASSERT_NE(end, std::string::npos);
     EXPECT_EQ(prefs.substr(end + 1 - endMark.size(), endMark.size()), endMark);
     // Nothing written beside it was left behind.
-    for (const auto& entry :
-         std::filesystem::directory_iterator(std::filesystem::path(preferencesFilePath()).parent_path())) {
+    for (const auto& entry : std::filesystem::directory_iterator(
+             std::filesystem::path(preferencesFilePath()).parent_path())) {
         EXPECT_EQ(entry.path().filename().string().rfind(".tolbrent-", 0), std::string::npos)
             << entry.path();
     }
