@@ -224,6 +224,18 @@ TEST_F(FrameWindowTest, CommandLineProjectsAreOpenedByTheirExtensionInAnyCase) {
     }
 }
 
+TEST_F(FrameWindowTest, ACommandLineProjectWaitsForTheSaveQuestion) {
+    namespace T = platform::test;
+    const std::string project = savedProject("Next.vqa");
+    editDocument();
+    SceneX* before = document();
+    app->currentFile = vqFileSpec("/before/Before.vqa");
+    T::respond([](const T::ModalRequest& r) { platform::endDialog(r.dialog, 3); });  // Cancel
+    EXPECT_FALSE(openCommandLineFile(project.c_str()));
+    EXPECT_EQ(document(), before);
+    EXPECT_EQ(std::string(app->currentFile.path), "/before/Before.vqa");
+}
+
 TEST_F(FrameWindowTest, ClosingAsksToSaveAndOnlyAConfirmedCloseKeepsThePreferences) {
     namespace T = platform::test;
     struct Case {
