@@ -3,7 +3,7 @@
 // window holding the keyboard focus (when it takes them) or to the workspace window, and most
 // scene edits to a panel's own command entry, sent at once and only when that panel exists.
 
-#include <iterator>
+#include <cstddef>
 #include <string>
 
 #include "app/menu_command_ids.h"

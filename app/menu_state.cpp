@@ -176,6 +176,9 @@ bool TolbrentApp::updateMenus(int, int) {
     if (platform::Menu* bar = frameMenuBar(*this)) {
         menuBar = bar;
         readFrameSubmenus(*this, *bar, menuBarShift(*bar));
+    } else {
+        // Without a bar the submenus read before are gone with it.
+        fileMenu = editMenu = objectMenu = panelMenu = windowMenu = nullptr;
     }
     recentMenu = fileMenu ? fileMenu->submenuAt(kRecentScenesEntry) : nullptr;
 
