@@ -26,6 +26,7 @@
 #include "platform/ui/test_modal.h"
 #include "platform/ui/window.h"
 #include "platform/ui/window_geometry.h"
+#include "tests/app/app_test_fixture.h"
 #include "tests/support/test_folders.h"
 #include "tests/support/user_messages_recorder.h"
 #include "toolkit/dialogs/vq_alert.h"
@@ -41,10 +42,10 @@ intptr_t frameTestChildProc(Win* win, Msg& msg) {
     return platform::defMdiChildProc(win, msg);
 }
 
-class FrameWindowTest : public testing::Test {
+class FrameWindowTest : public apptest::HeadlessLayerTest {
   protected:
     void SetUp() override {
-        ASSERT_EQ(platform::init({}), 0);
+        HeadlessLayerTest::SetUp();
         app = std::make_unique<TolbrentApp>();
         ASSERT_TRUE(registerAppFrameClass());
         frame = createAppFrameWindow(*app, {1280, 1024});
@@ -55,7 +56,7 @@ class FrameWindowTest : public testing::Test {
     void TearDown() override {
         messages.reset();
         app.reset();
-        platform::shutdown();
+        HeadlessLayerTest::TearDown();
     }
 
     OrvikSceneManager& scenes() { return *app->sceneManager(); }
