@@ -97,10 +97,11 @@ void noteSavedProject(const char* path) {
 }  // namespace
 
 int OrvikSceneManager::saveToFile(AFile& file, bool keepUndo) {
-    // The preferences file is no project (it may be written through a file of another name).
-    const bool writingPrefs = documentScene_ && documentScene_->isWritingPrefs();
+    // The preferences file is no project (it may be written through a file of another name),
+    // and neither is what is written without a document: the settings alone.
+    const bool project = documentScene_ && !documentScene_->isWritingPrefs();
     const int result = writeProjectContent(*this, file, keepUndo);
-    if (result == 0 && !keepUndo && !writingPrefs) noteSavedProject(file.path().c_str());
+    if (result == 0 && !keepUndo && project) noteSavedProject(file.path().c_str());
     return result;
 }
 

@@ -1,9 +1,12 @@
 #include "app/shell/file_associations.h"
 
+#include <unistd.h>
+
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
+
+#include "platform/temp_file.h"
 
 namespace fs = std::filesystem;
 
@@ -46,13 +49,19 @@ std::string xmlEscaped(const std::string& text) {
     return out;
 }
 
+// Written beside the file and renamed into place: the program rewrites these files at each start,
+// and two programs starting at once, or a desktop reading meanwhile, must never see half a file.
 bool writeTextFile(const fs::path& path, const std::string& text, std::string* why) {
     std::error_code error;
     fs::create_directories(path.parent_path(), error);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (out) return true;
+    platform::TempFile temp = platform::TempFile::beside(path.string(), ".tolbrent-desktop-");
+    bool written = temp.isValid();
+    for (size_t at = 0; written && at < text.size();) {
+        const ssize_t n = ::write(temp.fd(), text.data() + at, text.size() - at);
+        written = n > 0;
+        if (written) at += size_t(n);
+    }
+    if (written && temp.replace(path.string()) == 0) return true;
     if (why) *why = "cannot write " + path.string();
     return false;
 }

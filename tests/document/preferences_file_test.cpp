@@ -414,4 +414,20 @@ TEST_F(PreferencesFileTest, TwoProgramsSavingAtOnceLeaveOneWholeFile) {
     EXPECT_TRUE(messages.messages.empty());
 }
 
+// Before the first document (a program closed while it starts) the settings alone are saved:
+// the file written beside the preferences is not taken for a saved project, which would save the
+// preferences again from inside their own save and list the temporary file as a recent project.
+TEST_F(PreferencesFileTest, WithoutADocumentTheSettingsAloneAreSavedOnce) {
+    app.manager = &manager;
+    prefs().setSceneManager(&manager);
+    ASSERT_EQ(manager.getDocumentScene(), nullptr);
+    prefs().pushRecent("/a.vqa");
+    ASSERT_EQ(savePrefs(manager), 0);
+    EXPECT_EQ(folderEntries(), (std::vector<std::string>{"Tolbrent Dravolenter 6 Prefs"}));
+    EXPECT_TRUE(checkPreferencesFile(prefsPath())) << "a whole file";
+    ASSERT_EQ(prefs().getRecentCount(), 1);
+    EXPECT_STREQ(prefs().getRecentPath(0), "/a.vqa");
+    EXPECT_TRUE(messages.messages.empty()) << messages.messages[0];
+}
+
 }  // namespace prefs_file_test

@@ -1,0 +1,322 @@
+// The application's menu command handlers: where each command of the menu bar and of the
+// accelerator table goes. Document operations go to the scene manager, clipboard commands to the
+// window holding the keyboard focus (when it takes them) or to the workspace window, and most
+// scene edits to a panel's own command entry, sent at once and only when that panel exists.
+
+#include <cstddef>
+#include <string>
+
+#include "app/menu_command_ids.h"
+#include "app/panels/vq_panel_child.h"
+#include "app/shell/frame_manager.h"
+#include "app/tolbrent_app.h"
+#include "core/a_file.h"
+#include "document/preferences.h"
+#include "document/preferences_file.h"
+#include "document/project_file.h"
+#include "document/scene_manager.h"
+#include "document/scene_manager_services.h"
+#include "platform/ui/window_focus.h"
+#include "toolkit/dialogs/vq_alert.h"
+#include "toolkit/dialogs/vq_message.h"
+#include "toolkit/window/vq_loops.h"
+#include "toolkit/window/vq_window.h"
+#include "toolkit/window/vq_window_proc.h"
+
+namespace {
+
+constexpr const char* kNoRenderWindowMessage =
+    "\rA rendering window must be selected to save a picture.";
+constexpr const char* kRevertQuestion =
+    "\rAre you sure you want to revert to the last saved scene?\r\rAny unsaved changes will be "
+    "lost.";
+constexpr const char* kUnableToOpenRecent = "\rUnable to open:\r";
+constexpr int kRevertAnswerYes = 1;
+// A recent project is first tried for reading with a buffer of this size.
+constexpr int kRecentProbeBufferSize = 512000;
+
+// A command a panel carries out: the menu id, the panel and what it is sent.
+struct MenuPanelCommand {
+    int menuId;
+    int panelId;
+    int command;
+    int value;
+};
+
+constexpr MenuPanelCommand kFilePanelCommands[] = {
+    {menu_ids::kRenderFrame, menu_panel_ids::kOutput, 11, 0},
+    {menu_ids::kRenderMovie, menu_panel_ids::kOutput, 10, 0},
+};
+
+constexpr MenuPanelCommand kEditPanelCommands[] = {
+    {menu_ids::kDelete, menu_panel_ids::kObjectControls, 10, 0},
+    {menu_ids::kClearObjects, menu_panel_ids::kObjectControls, 6, 0},
+    {menu_ids::kClearScene, menu_panel_ids::kObjectControls, 7, 0},
+    {menu_ids::kClearBackground, menu_panel_ids::k3DPreview, 16, 0},
+    {menu_ids::kSelectAll, menu_panel_ids::kObjectControls, 2, 1001},
+    {menu_ids::kSelectInvisible, menu_panel_ids::kObjectControls, 2, 1003},
+    {menu_ids::kDeselectAll, menu_panel_ids::kObjectControls, 2, 1002},
+    {menu_ids::kMoveTo3DCenter, menu_panel_ids::kObjectControls, 11, 0},
+    {menu_ids::kMoveToNewTrack, menu_panel_ids::kAnimationTimeline, 10029, 10036},
+    {menu_ids::kResetTweaks, menu_panel_ids::kAnimationControls, 10073, 0},
+};
+
+// The Object Controls panel's command 3 creates an object of the kind given as its value.
+constexpr int kCreateObjectCommand = 3;
+constexpr MenuPanelCommand kObjectPanelCommands[] = {
+    {menu_ids::kResetObjectTransform, menu_panel_ids::kObjectControls, 8, 0},
+    {menu_ids::kCreate3DText, menu_panel_ids::kObjectControls, kCreateObjectCommand, 3},
+    {menu_ids::kCreate3DLathe, menu_panel_ids::kObjectControls, kCreateObjectCommand, 19},
+    {menu_ids::kCreateSphereKey, menu_panel_ids::kObjectControls, kCreateObjectCommand, 4},
+    {menu_ids::kCreate3DNull, menu_panel_ids::kObjectControls, kCreateObjectCommand, 20},
+    {menu_ids::kImportIllustratorFile, menu_panel_ids::kObjectControls, kCreateObjectCommand, 1},
+    {menu_ids::kImport3DModel, menu_panel_ids::kObjectControls, kCreateObjectCommand, 15},
+    {menu_ids::kConvertTextToOutlines, menu_panel_ids::kObjectControls, 18, 0},
+};
+
+// Every project the menus open or create: views refreshed, the start-up swatch scan skipped, no
+// swatch libraries, textures released, quietly.
+ProjectOpenOptions menuProjectOpenOptions() {
+    ProjectOpenOptions options;
+    options.refreshViews = true;
+    options.skipStartupSwatchScan = true;
+    options.loadSwatchLibraries = false;
+    options.releaseTextures = true;
+    options.quiet = true;
+    return options;
+}
+
+void sendToMenuPanel(TolbrentApp& app, int panelId, int command, int value) {
+    OrvikFrameManager* frames = app.frameManager();
+    vqPanelChild* panel = frames ? frames->getPanel(panelId) : nullptr;
+    if (panel) panel->sendCommand(command, value, menu_panel_ids::kPanelCommandType);
+}
+
+// Sends the table's command of the id; false when the table has none.
+template <size_t N>
+bool sendTabledPanelCommand(TolbrentApp& app, const MenuPanelCommand (&table)[N], int id) {
+    for (const MenuPanelCommand& c : table) {
+        if (c.menuId != id) continue;
+        sendToMenuPanel(app, c.panelId, c.command, c.value);
+        return true;
+    }
+    return false;
+}
+
+void writeMenuPreferences(TolbrentApp& app) {
+    if (OrvikSceneManager* scenes = app.sceneManager()) savePrefs(*scenes);
+}
+
+// The window holding the keyboard focus when it takes the Edit menu's clipboard commands.
+vqWindow* focusedEditWindow() {
+    vqWindow* focus = vqGetFocusWindow();
+    return focus && focus->handlesEditCommands() ? focus : nullptr;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------- File
+
+void TolbrentApp::onFileCommand(int id) {
+    using namespace menu_ids;
+    stopPlaybackIfPlaying();
+    if (sendTabledPanelCommand(*this, kFilePanelCommands, id)) return;
+    switch (id) {
+        case kNewScene:
+            if (!askSaveChanges()) return;
+            writeMenuPreferences(*this);
+            if (sceneManager_) sceneManager_->openProject(nullptr, menuProjectOpenOptions());
+            currentFile = vqFileSpec();
+            return;
+        case kOpenScene:
+            if (askSaveChanges() && sceneManager_)
+                sceneManager_->openProjectWithDialog(currentFile, false);
+            return;
+        case kClose: {
+            vqWindow* focus = vqGetFocusWindow();
+            if (!focus || renderWindows().indexOf(focus) < 0) return;
+            renderWindows().removeRenderWindow(focus);
+            delete focus;
+            return;
+        }
+        case kSaveScene:
+            if (sceneManager_) sceneManager_->saveProjectAs(currentFile, false, false);
+            return;
+        case kSaveSceneAs:
+            if (sceneManager_) sceneManager_->saveProjectAs(currentFile, true, false);
+            return;
+        case kSavePicture: {
+            vqWindow* active = vqGetActiveWindow();
+            const bool renderWindowActive =
+                active && active != workspaceWindow() && renderWindows().indexOf(active) >= 0;
+            // Saving the picture is the render window's own (its save dialog with the six output
+            // kinds), which comes with the render window class; until then a listed window has
+            // no picture to save and the menu greys the command.
+            if (!renderWindowActive) vqMessage(kNoRenderWindowMessage, nullptr);
+            return;
+        }
+        case kRevertToSaved: {
+            if (vqAlert(nullptr, kRevertQuestion, "Yes", "No", nullptr, 0, "") != kRevertAnswerYes)
+                return;
+            // An untitled project has nothing saved to go back to.
+            const std::string path = currentFile.path;
+            if (path.empty() || !sceneManager_) return;
+            sceneManager_->openProject(path.c_str(), menuProjectOpenOptions());
+            return;
+        }
+        case kCollectFiles:
+            // Collecting the project's files into a folder comes with the scene manager's
+            // collectFiles; the menu greys the command until then.
+            return;
+        case kPreferences:
+            showPreferencesDialog();
+            return;
+        case kExit:
+            if (!askSaveChanges()) return;
+            writeMenuPreferences(*this);
+            vqEndLoop();
+            return;
+        default:
+            return;
+    }
+}
+
+// ---------------------------------------------------------------------------- Open Recent Scenes
+
+void TolbrentApp::onRecentSceneCommand(int id) {
+    stopPlaybackIfPlaying();
+    if (!preferences_) return;
+    const int index = id - menu_ids::kFirstRecentScene;
+    const int count = preferences_->getRecentCount();
+    if (index < 0 || index > count) return;
+    if (index == count) {
+        preferences_->clearRecent();
+        writeMenuPreferences(*this);
+        return;
+    }
+    const std::string path = preferences_->getRecentPath(index);
+    if (!askSaveChanges()) return;
+    writeMenuPreferences(*this);
+
+    AFile file(path.c_str());
+    if (file.openRead(kRecentProbeBufferSize) != 0) {
+        vqMessage((kUnableToOpenRecent + path).c_str(), nullptr);
+        // Saving the document just now may have moved the entries: the path is dropped, not
+        // whatever stands at its former place.
+        for (int i = 0; i < preferences_->getRecentCount(); ++i) {
+            if (path == preferences_->getRecentPath(i)) {
+                preferences_->removeRecent(i);
+                break;
+            }
+        }
+        return;
+    }
+    file.close();
+    currentFile = vqFileSpec(path.c_str());
+    if (!sceneManager_) return;
+    // A project that did not open leaves a new untitled document, which must not be saved over
+    // the file it failed to read.
+    if (sceneManager_->openProject(path.c_str(), menuProjectOpenOptions()) != 0)
+        currentFile = vqFileSpec();
+}
+
+// ---------------------------------------------------------------------------- Edit
+
+void TolbrentApp::onEditCommand(int id) {
+    using namespace menu_ids;
+    stopPlaybackIfPlaying();
+    if (sendTabledPanelCommand(*this, kEditPanelCommands, id)) return;
+    vqWindow* workspace = workspaceWindow();
+    vqWindow* focus = focusedEditWindow();
+    switch (id) {
+        case kUndo:
+            if (sceneManager_) sceneManager_->undo();
+            return;
+        case kRedo:
+            if (sceneManager_) sceneManager_->redo();
+            return;
+        case kCut:
+            if (focus && focus->cut()) return;
+            if (workspace) workspace->cut();
+            return;
+        case kCopy:
+            if (focus && focus->copy()) return;
+            if (workspace) workspace->copy();
+            return;
+        case kPaste:
+            // Shift turns a plain paste into a paste on a new layer, whatever has the focus.
+            if (vqIsShiftKeyDown()) {
+                if (workspace) workspace->paste(false, true);
+                return;
+            }
+            if (focus && focus->paste(false, false)) return;
+            if (workspace) workspace->paste(false, false);
+            return;
+        case kPasteOnNewLayer:
+            if (workspace) workspace->paste(false, true);
+            return;
+        case kDuplicate:
+            if (focus && focus->duplicate()) return;
+            // Duplicating the selected objects is the workspace window's own, which comes with
+            // the workspace window class; the plain window of today has nothing to duplicate.
+            return;
+        case kEditSegmentLabel:
+            // Naming a segment comes with the track manager's segment labels; the menu greys the
+            // command until then.
+            return;
+        default:
+            return;
+    }
+}
+
+// ---------------------------------------------------------------------------- Object
+
+void TolbrentApp::onObjectCommand(int id) {
+    using namespace menu_ids;
+    stopPlaybackIfPlaying();
+    if (kPrimitiveRange.holds(id)) {
+        sendToMenuPanel(*this, menu_panel_ids::kObjectControls, kCreateObjectCommand,
+                        id - kPrimitiveKindOffset);
+        return;
+    }
+    // Importing images as objects, exporting the scene as a model and converting between vector
+    // and lathe objects come with the object manager's importers, exporters and conversion; the
+    // menu greys those commands until then (kImportImageObject, kImportFolderOfImages,
+    // kExport3DModel, kConvertExtrusion).
+    sendTabledPanelCommand(*this, kObjectPanelCommands, id);
+}
+
+// ---------------------------------------------------------------------------- Panel
+
+void TolbrentApp::onPanelCommand(int id) {
+    if (!frameManager_) return;
+    const int panelId = OrvikFrameManager::panelIdAt(id - menu_ids::kFirstPanelItem);
+    if (panelId >= 0) frameManager_->togglePanel(panelId);
+}
+
+// ---------------------------------------------------------------------------- Window
+
+void TolbrentApp::onWindowCommand(int id) {
+    using namespace menu_ids;
+    if (id == kAbout) {
+        showAbout();
+        return;
+    }
+    if (id == kHelp) {
+        showHelp();
+        return;
+    }
+    stopPlaybackIfPlaying();
+    if (id == kWorkspaceWindowEntry) {
+        vqWindow* workspace = workspaceWindow();
+        platform::Win* native = workspace ? workspace->getNativeHandle() : nullptr;
+        if (!native) return;
+        platform::setFocus(native);
+        platform::setForeground(native);
+        return;
+    }
+    vqWindow* window = renderWindows().at(id - kFirstRenderWindowEntry);
+    if (!window) return;
+    platform::setFocus(window->getNativeHandle());
+    window->setKeyboardFocus(window);
+}

@@ -1,0 +1,176 @@
+#include "app/shell/frame_window.h"
+
+#include <cctype>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/menu_dispatch.h"
+#include "app/shell/frame_manager.h"
+#include "app/shell/user_desktop_files.h"
+#include "app/tolbrent_app.h"
+#include "core/folders.h"
+#include "core/user_messages.h"
+#include "document/preferences_file.h"
+#include "document/project_file.h"
+#include "document/scene_manager.h"
+#include "platform/ui/cursor.h"
+#include "platform/ui/event_loop.h"
+#include "platform/ui/mdi.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/resources.h"
+#include "platform/ui/window.h"
+#include "platform/ui/window_geometry.h"
+#include "toolkit/window/vq_loops.h"
+#include "toolkit/window/vq_window.h"
+
+using platform::Msg;
+using platform::MsgKind;
+using platform::Win;
+
+namespace {
+
+constexpr platform::Rgb kAppFrameBackground{238, 238, 238};
+// The longest command line a message names, as the program's text buffers hold it.
+constexpr size_t kCommandLineShown = 255;
+
+// Creation: the file types, the bar, the accelerators, the client, then the application's own
+// initialisation. Without the accelerator table nothing after it is made.
+void createFrameContents(Win* frame) {
+    // The desktop files are written again at every start; a failure leaves the old ones and the
+    // start goes on.
+    writeUserDesktopFiles();
+    platform::MenuBar::attach(frame, platform::Menu::load(kAppFrameMenuResource));
+
+    TolbrentApp* app = getApp();
+    const platform::AccelResource* accelerators =
+        platform::Resources::accel(kAppFrameAccelResource);
+    if (!app) return;
+    app->accelerators = accelerators;
+    if (!accelerators) return;
+
+    platform::Menu* bar = platform::MenuBar::of(frame);
+    platform::Menu* windowMenu = bar ? bar->submenuAt(kWindowMenuPosition) : nullptr;
+    Win* client = platform::createMdiClient(frame, kMdiClientId, windowMenu, kFirstMdiChildId);
+    vqWindow::countCreatedWindow();
+    app->mdiClient = client;
+    platform::showWin(client, true);
+    vqSetAppWindows(frame, client, accelerators);
+
+    if (app->init()) {
+        app->initMenus();
+    } else {
+        showMessage(kUnableToContinueText);
+        vqEndLoop();
+    }
+}
+
+// Closing asks to save first; a confirmed close keeps the preferences and the layout.
+void closeFrame(Win* frame) {
+    if (TolbrentApp* app = getApp()) {
+        if (!app->askSaveChanges()) return;
+        if (OrvikSceneManager* scenes = app->sceneManager()) savePrefs(*scenes);
+        if (OrvikFrameManager* frames = app->frameManager()) frames->recordCurrentLayout(nullptr);
+    }
+    platform::destroyWin(frame);
+    vqWindow::countDestroyedWindow();
+}
+
+bool hasProjectExtension(const std::string& lowerCase) {
+    if (lowerCase.size() < 4) return false;
+    const std::string last = lowerCase.substr(lowerCase.size() - 4);
+    return last == ".vqa" || last == ".vqp";
+}
+
+}  // namespace
+
+bool registerAppFrameClass() {
+    platform::ClassSpec spec;
+    spec.name = kAppFrameClassName;
+    spec.proc = AppFrameWndProc;
+    spec.cursor = platform::Cursor{};
+    spec.background = kAppFrameBackground;
+    spec.icon = kAppFrameIconResource;
+    return platform::registerClass(spec) > 0;
+}
+
+platform::Rect appFrameRect(platform::Size screen) {
+    const int width = int16_t(screen.width);
+    const int height = int16_t(screen.height);
+    return {50, 50, 50 + width - 100, 50 + height - 100};
+}
+
+Win* createAppFrameWindow(TolbrentApp& app, platform::Size screen) {
+    platform::WinSpec spec;
+    spec.className = kAppFrameClassName;
+    spec.kind = platform::WinKind::TopLevel;
+    spec.styles = 0;
+    spec.rect = appFrameRect(screen);
+    spec.title = kProductName;
+    Win* frame = platform::createWin(spec);
+    if (!frame) return nullptr;
+    vqWindow::countCreatedWindow();
+    app.frameWindow = frame;
+    return frame;
+}
+
+intptr_t AppFrameWndProc(Win* win, Msg& msg) {
+    TolbrentApp* app = getApp();
+    switch (msg.kind) {
+        case MsgKind::Create:
+            createFrameContents(win);
+            return 0;
+        case MsgKind::Destroy:
+            platform::EventLoop::postQuit(0);
+            return 0;
+        case MsgKind::Activate:
+            return 0;
+        case MsgKind::Close:
+            closeFrame(win);
+            return 0;
+        case MsgKind::Command:
+            // Commands that arrive while the frame is being made have no application to reach.
+            if (!app || app->frameWindow != win) return 0;
+            if (dispatchMenuCommand(*app, int16_t(msg.id))) return 0;
+            break;
+        case MsgKind::InitMenu:
+            if (app) {
+                app->menuBar = static_cast<platform::Menu*>(msg.data);
+                app->updateMenus(-1, 0);
+            }
+            return 0;
+        default:
+            break;
+    }
+    return platform::defFrameProc(win, app ? app->mdiClient : nullptr, msg);
+}
+
+bool openCommandLineFile(const char* commandLine) {
+    const std::string passed = commandLine ? commandLine : "";
+    const std::string shown = passed.substr(0, kCommandLineShown);
+    std::string lowerCase = shown;
+    for (char& c : lowerCase)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (!hasProjectExtension(lowerCase)) {
+        char text[600];
+        std::snprintf(text, sizeof text,
+                      "\rUnable to open: %s\r\rTry opening the file inside of the application or "
+                      "importing the file. %d",
+                      shown.c_str(), 0);
+        showMessage(text);
+        return false;
+    }
+    TolbrentApp* app = getApp();
+    if (!app || !app->askSaveChanges()) return false;
+    OrvikSceneManager* scenes = app->sceneManager();
+    if (!scenes) return false;
+
+    const ProjectOpenOptions options{.refreshViews = true,
+                                     .skipStartupSwatchScan = true,
+                                     .loadSwatchLibraries = false,
+                                     .releaseTextures = true,
+                                     .quiet = true};
+    const int status = scenes->openProject(passed.c_str(), options);
+    app->currentFile = status == 0 ? vqFileSpec(passed.c_str()) : vqFileSpec();
+    return true;
+}

@@ -1,0 +1,281 @@
+// The application's menu commands through the frame window's routing: which handler each id
+// range reaches, the recent-projects commands, the document commands with their save question,
+// Revert, Close and the Window menu's entries, and where the clipboard commands go.
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/menu_command_ids.h"
+#include "app/menu_dispatch.h"
+#include "app/shell/frame_manager.h"
+#include "document/preferences.h"
+#include "platform/ui/window_focus.h"
+#include "tests/app/menu_app_fixture.h"
+
+namespace {
+
+using menutest::EditTargetWindow;
+using menutest::MenuAppTest;
+
+std::vector<std::string> recentPathsOf(const OrvikPrefs& prefs) {
+    std::vector<std::string> out;
+    for (int i = 0; i < prefs.getRecentCount(); ++i)
+        out.emplace_back(prefs.getRecentPath(i));
+    return out;
+}
+
+TEST(MenuDispatchTest, EachIdRangeReachesItsHandlerAndOtherIdsNone) {
+    struct Case {
+        int id;
+        MenuCommandHandler handler;
+    };
+    const Case cases[] = {
+        {1001, &TolbrentApp::onFileCommand},       {1019, &TolbrentApp::onFileCommand},
+        {201, &TolbrentApp::onRecentSceneCommand}, {299, &TolbrentApp::onRecentSceneCommand},
+        {2001, &TolbrentApp::onEditCommand},       {2023, &TolbrentApp::onEditCommand},
+        {3005, &TolbrentApp::onObjectCommand},     {3016, &TolbrentApp::onObjectCommand},
+        {7001, &TolbrentApp::onObjectCommand},     {7010, &TolbrentApp::onObjectCommand},
+        {4005, &TolbrentApp::onPanelCommand},      {4016, &TolbrentApp::onPanelCommand},
+        {5001, &TolbrentApp::onWindowCommand},     {5099, &TolbrentApp::onWindowCommand},
+        {6000, nullptr},                           {100, nullptr},
+        {1000, nullptr},                           {1020, nullptr},
+        {3017, nullptr},                           {7011, nullptr},
+        {4017, nullptr},                           {5100, nullptr},
+        {0, nullptr},                              {-1, nullptr},
+    };
+    for (const Case& c : cases)
+        EXPECT_TRUE(menuCommandHandler(c.id) == c.handler) << c.id;
+}
+
+TEST_F(MenuAppTest, DispatchAnswersWhetherAHandlerTookTheIdAndRefreshesTheMenusAfterAPanel) {
+    for (int id : {6000, 100})
+        EXPECT_FALSE(dispatchMenuCommand(*app, id)) << id;
+    // The recent submenu still shows the resource's "<none>" until the menus are updated: the
+    // Panel command's update is what empties it.
+    platform::Menu* recent = bar().submenuAt(0)->submenuAt(2);
+    ASSERT_EQ(recent->count(), 1);
+    EXPECT_TRUE(dispatchMenuCommand(*app, 4005));
+    EXPECT_EQ(recent->count(), 0);
+
+    // Window 5001 shows the About text.
+    EXPECT_TRUE(dispatchMenuCommand(*app, 5001));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(TolbrentApp::kProductName), std::string::npos);
+}
+
+TEST_F(MenuAppTest, ClearRecentScenesEmptiesTheListWhateverItsLength) {
+    OrvikPrefs& prefs = *app->preferences();
+    for (const char* p : {"/work/C.vqa", "/work/B.vqa", "/work/A.vqa"})
+        prefs.pushRecent(p);
+    ASSERT_EQ(prefs.getRecentCount(), 3);
+    // Past the clear entry: nothing.
+    EXPECT_TRUE(dispatchMenuCommand(*app, 205));
+    EXPECT_EQ(prefs.getRecentCount(), 3);
+    EXPECT_TRUE(dispatchMenuCommand(*app, 204));
+    EXPECT_EQ(prefs.getRecentCount(), 0);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MenuAppTest, AnUnreadableRecentProjectIsReportedAndDroppedAndTheDocumentKept) {
+    OrvikPrefs& prefs = *app->preferences();
+    const std::string kept = folders.root() + "/kept.vqa";
+    const std::string missing = folders.root() + "/gone.vqa";
+    prefs.pushRecent(kept.c_str());
+    prefs.pushRecent(missing.c_str());
+    SceneX* document = app->documentScene();
+
+    app->onRecentSceneCommand(201);
+    EXPECT_EQ(messages, std::vector<std::string>{"\rUnable to open:\r" + missing});
+    EXPECT_EQ(recentPathsOf(prefs), std::vector<std::string>{kept});
+    EXPECT_EQ(app->documentScene(), document);
+    EXPECT_EQ(app->currentFile.path[0], '\0');
+}
+
+TEST_F(MenuAppTest, TheUnreadableEntryIsDroppedAlsoWhenSavingFirstMovedTheList) {
+    OrvikPrefs& prefs = *app->preferences();
+    const std::string other = folders.root() + "/other.vqa";
+    const std::string missing = folders.root() + "/gone.vqa";
+    const std::string current = folders.root() + "/current.vqa";
+    prefs.pushRecent(other.c_str());
+    prefs.pushRecent(missing.c_str());
+    app->currentFile = vqFileSpec(current.c_str());
+    changeDocument();
+    answerAlert(kAlertButton1);  // save first: the saved project comes to the list's front
+
+    app->onRecentSceneCommand(201);
+    EXPECT_EQ(messages, std::vector<std::string>{"\rUnable to open:\r" + missing});
+    EXPECT_EQ(recentPathsOf(prefs), (std::vector<std::string>{current, other}));
+}
+
+TEST_F(MenuAppTest, ARecentProjectOpensAndBecomesTheCurrentFile) {
+    const std::string path = folders.root() + "/Saved.vqa";
+    ASSERT_EQ(app->sceneManager()->saveProjectToPath(path.c_str(), false), 0);
+    app->preferences()->pushRecent(path.c_str());
+    SceneX* before = app->documentScene();
+
+    app->onRecentSceneCommand(201);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(std::string(app->currentFile.path), path);
+    EXPECT_NE(app->documentScene(), before);
+}
+
+TEST_F(MenuAppTest, ARecentFileThatIsNoProjectLeavesNoCurrentFileToSaveOver) {
+    const std::string path = folders.root() + "/not a project.vqa";
+    std::ofstream(path) << "nothing of a project\n";
+    app->preferences()->pushRecent(path.c_str());
+
+    app->onRecentSceneCommand(201);
+    EXPECT_EQ(app->currentFile.path[0], '\0');
+    // The file is left as it was.
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "nothing of a project");
+}
+
+TEST_F(MenuAppTest, NewSceneAsksToSaveAChangedDocumentAndFollowsTheAnswer) {
+    struct Case {
+        const char* what;
+        int button;  // 0: no question expected
+        bool changed;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"unchanged", 0, false, true},
+        {"changed, No", kAlertButton2, true, true},
+        {"changed, Cancel", kAlertButton3, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::snprintf(app->currentFile.path, sizeof app->currentFile.path, "%s", "/before.vqa");
+        if (c.changed) changeDocument();
+        alerts.clear();
+        if (c.button) answerAlert(c.button);
+        SceneX* before = app->documentScene();
+        app->onFileCommand(menu_ids::kNewScene);
+        EXPECT_EQ(platform::test::pendingResponders(), 0);
+        EXPECT_EQ(std::vector<std::string>(alerts.begin(), alerts.end()),
+                  c.button ? std::vector<std::string>{TolbrentApp::kSaveChangesQuestion}
+                           : std::vector<std::string>{});
+        EXPECT_EQ(app->documentScene() != before, c.replaced);
+        EXPECT_EQ(app->currentFile.path[0] == '\0', c.replaced);
+        if (c.replaced) {
+            EXPECT_EQ(undoCount(), 0);
+        }
+    }
+}
+
+TEST_F(MenuAppTest, RevertAsksFirstAndReopensOnlyASavedProject) {
+    const std::string path = folders.root() + "/Revert.vqa";
+    struct Case {
+        const char* what;
+        const char* file;
+        int button;
+        bool reopened;
+    };
+    const Case cases[] = {
+        {"untitled, Yes", "", kAlertButton1, false},
+        {"saved, No", path.c_str(), kAlertButton2, false},
+        {"saved, Yes", path.c_str(), kAlertButton1, true},
+    };
+    ASSERT_EQ(app->sceneManager()->saveProjectToPath(path.c_str(), false), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::snprintf(app->currentFile.path, sizeof app->currentFile.path, "%s", c.file);
+        changeDocument();
+        SceneX* before = app->documentScene();
+        alerts.clear();
+        // One question only: a changed document is not offered for saving first.
+        answerAlert(c.button);
+        app->onFileCommand(menu_ids::kRevertToSaved);
+        EXPECT_EQ(std::vector<std::string>(alerts.begin(), alerts.end()),
+                  std::vector<std::string>{
+                      "\rAre you sure you want to revert to the last saved scene?\r\rAny "
+                      "unsaved changes will be lost."});
+        EXPECT_EQ(app->documentScene() != before, c.reopened);
+        EXPECT_EQ(undoCount() == 0, c.reopened);
+    }
+}
+
+TEST_F(MenuAppTest, SavePictureWithoutARenderWindowSaysSo) {
+    app->onFileCommand(menu_ids::kSavePicture);
+    EXPECT_EQ(messages, std::vector<std::string>{
+                            "\rA rendering window must be selected to save a picture."});
+}
+
+TEST_F(MenuAppTest, CloseDeletesTheFocusedRenderWindowOnly) {
+    vqWindow* first = openRenderWindow("Untitled: 1");
+    vqWindow* second = openRenderWindow("Untitled: 2");
+    EditTargetWindow other({0, 0, 50, 50}, nullptr, false);
+
+    other.setKeyboardFocus(&other);
+    app->onFileCommand(menu_ids::kClose);
+    EXPECT_EQ(app->renderWindows().count(), 2);
+
+    first->setKeyboardFocus(first);
+    app->onFileCommand(menu_ids::kClose);
+    ASSERT_EQ(app->renderWindows().count(), 1);
+    EXPECT_EQ(app->renderWindows().at(0), second);
+    std::vector<vqWindow*> redrawn(vqIdleRedrawList().begin(), vqIdleRedrawList().end());
+    EXPECT_EQ(redrawn, std::vector<vqWindow*>{second});
+}
+
+TEST_F(MenuAppTest, AWindowMenuEntryFocusesItsRenderWindow) {
+    vqWindow* first = openRenderWindow("Untitled: 1");
+    vqWindow* second = openRenderWindow("Untitled: 2");
+    for (int id : {5006, 5005}) {
+        app->onWindowCommand(id);
+        EXPECT_EQ(vqGetFocusWindow(), id == 5005 ? first : second) << id;
+    }
+    // An entry past the list changes nothing.
+    app->onWindowCommand(5007);
+    EXPECT_EQ(vqGetFocusWindow(), first);
+}
+
+TEST_F(MenuAppTest, ClipboardCommandsGoToTheFocusWindowWhenItTakesThem) {
+    app->frameManager()->createFrameWindow(false, false);
+    struct Case {
+        const char* what;
+        bool takes;
+        bool shift;
+        int id;
+        std::vector<std::string> calls;  // on the focus window
+    };
+    const Case cases[] = {
+        {"cut", true, false, menu_ids::kCut, {"cut"}},
+        {"copy", true, false, menu_ids::kCopy, {"copy"}},
+        {"paste", true, false, menu_ids::kPaste, {"paste(0,0)"}},
+        {"duplicate", true, false, menu_ids::kDuplicate, {"duplicate"}},
+        // Shift makes it a paste on a new layer, the workspace window's.
+        {"shift paste", true, true, menu_ids::kPaste, {}},
+        {"paste on new layer", true, false, menu_ids::kPasteOnNewLayer, {}},
+        {"not taking: cut", false, false, menu_ids::kCut, {}},
+        {"not taking: paste", false, false, menu_ids::kPaste, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditTargetWindow field({0, 0, 80, 20}, nullptr, c.takes);
+        field.setKeyboardFocus(&field);
+        platform::test::setKeyState(platform::Key::Shift, c.shift);
+        app->onEditCommand(c.id);
+        EXPECT_EQ(field.calls, c.calls);
+    }
+}
+
+TEST_F(MenuAppTest, UndoAndRedoStepTheDocument) {
+    changeDocument();
+    app->onEditCommand(menu_ids::kUndo);
+    int undo = -1;
+    int redo = -1;
+    getSceneUndoCounts(*app->documentScene(), undo, redo);
+    EXPECT_EQ(undo, 0);
+    EXPECT_EQ(redo, 1);
+    app->onEditCommand(menu_ids::kRedo);
+    getSceneUndoCounts(*app->documentScene(), undo, redo);
+    EXPECT_EQ(undo, 1);
+    EXPECT_EQ(redo, 0);
+}
+
+}  // namespace
