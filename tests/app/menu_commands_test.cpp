@@ -3,6 +3,7 @@
 // Revert, Close and the Window menu's entries, and where the clipboard commands go.
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "app/menu_dispatch.h"
 #include "app/shell/frame_manager.h"
 #include "document/preferences.h"
+#include "document/preferences_file.h"
 #include "platform/ui/window_focus.h"
 #include "tests/app/menu_app_fixture.h"
 
@@ -196,6 +198,40 @@ TEST_F(MenuAppTest, RevertAsksFirstAndReopensOnlyASavedProject) {
                       "unsaved changes will be lost."});
         EXPECT_EQ(app->documentScene() != before, c.reopened);
         EXPECT_EQ(undoCount() == 0, c.reopened);
+    }
+}
+
+// Whether a quit request waits in the queue (taken out with everything before it). Paint and
+// Timer come only after it, and are made up again as long as they are not handled.
+bool quitRequested() {
+    platform::Msg msg;
+    while (platform::EventLoop::peek(msg)) {
+        if (msg.kind == platform::MsgKind::Quit) return true;
+        if (msg.kind == platform::MsgKind::Paint || msg.kind == platform::MsgKind::Timer)
+            return false;
+    }
+    return false;
+}
+
+TEST_F(MenuAppTest, ExitWritesThePreferencesAndEndsTheLoopUnlessCancelled) {
+    const std::filesystem::path prefsFile = preferencesFilePath();
+    struct Case {
+        const char* what;
+        int button;
+        bool ends;
+    };
+    const Case cases[] = {
+        {"changed, Cancel", kAlertButton3, false},
+        {"changed, No", kAlertButton2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(prefsFile);
+        changeDocument();
+        answerAlert(c.button);
+        app->onFileCommand(menu_ids::kExit);
+        EXPECT_EQ(std::filesystem::exists(prefsFile), c.ends);
+        EXPECT_EQ(quitRequested(), c.ends);
     }
 }
 
