@@ -85,6 +85,8 @@ int TolbrentApp::run() {
 }
 
 bool TolbrentApp::runWorkspace() {
+    // Nothing runs before init has made the managers.
+    if (!sceneManager_ || !frameManager_) return false;
     try {
         int choice = -1;
         int value = -1;
@@ -138,6 +140,7 @@ int TolbrentApp::showStartupDialog(int* value, int* initial, int, AString* title
                                    int* recentIndex, bool apply) {
     (void)initial;
     (void)title;
+    if (!sceneManager_) return kChoiceQuit;
     // The start-up dialog is still to come. What it does when made stands in for it: a new
     // untitled project, and the choice of a new empty scene. The stand-in's project is replaced
     // by the choice's, so it gives back the untitled name it took: the document is "Untitled".
@@ -157,6 +160,7 @@ int TolbrentApp::showStartupDialog(int* value, int* initial, int, AString* title
 }
 
 int TolbrentApp::applyStartupChoice(int choice, int value, int recentIndex) {
+    if (!sceneManager_) return -1;
     if (choice == kChoiceRecentProject) {
         OrvikPrefs* prefs = preferences_.get();
         if (prefs && recentIndex >= 0 && recentIndex < prefs->getRecentCount()) {
@@ -167,13 +171,19 @@ int TolbrentApp::applyStartupChoice(int choice, int value, int recentIndex) {
         }
         choice = kChoiceNewScene;
     }
-    if (choice == kChoiceNewScene) return sceneManager_->openProject(nullptr, newProjectOptions());
+    // A new project has no file yet: a save must ask for one rather than write over the file of
+    // the project it replaced.
+    if (choice == kChoiceNewScene) {
+        currentFile = vqFileSpec();
+        return sceneManager_->openProject(nullptr, newProjectOptions());
+    }
     if (choice == kChoiceOpenProject) {
         sceneManager_->openProjectWithDialog(currentFile, false);
         return 0;
     }
     if (choice < kChoiceFirstNewWithObject || choice > kChoiceLastNewWithObject) return -1;
 
+    currentFile = vqFileSpec();
     const int status = sceneManager_->openProject(nullptr, projectForObjectOptions());
     // Without its new project the workspace run cannot go on: its handler ends it.
     if (status != 0) throw status;

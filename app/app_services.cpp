@@ -25,10 +25,20 @@
 // The key state the track manager's segment commands read.
 #include "toolkit/window/vq_loops.h"
 
+namespace {
+
+// The manager the accessor answers of the application; none without one.
+template <typename Manager>
+Manager* managerOfApp(Manager* (TolbrentApp::*accessor)() const) {
+    TolbrentApp* app = getApp();
+    return app ? (app->*accessor)() : nullptr;
+}
+
+}  // namespace
+
 void AppTextServices::ensureFontCatalogue() {
     // Asked before every text block's width line: a catalogue that is there is left alone.
-    TolbrentApp* app = getApp();
-    OrvikTextManager* text = app ? app->textManager() : nullptr;
+    OrvikTextManager* text = managerOfApp(&TolbrentApp::textManager);
     if (text && getFontList().isEmpty()) text->buildFontList(nullptr, false);
 }
 
@@ -143,18 +153,15 @@ OrvikTrackManager* AppSceneManagerServices::trackManager() {
 }
 
 OrvikTextManager* AppSceneManagerServices::textManager() {
-    TolbrentApp* app = getApp();
-    return app ? app->textManager() : nullptr;
+    return managerOfApp(&TolbrentApp::textManager);
 }
 
 OrvikSceneManager* AppSceneManagerServices::sceneManager() {
-    TolbrentApp* app = getApp();
-    return app ? app->sceneManager() : nullptr;
+    return managerOfApp(&TolbrentApp::sceneManager);
 }
 
 OrvikPrefs& AppSceneManagerServices::preferences() {
-    TolbrentApp* app = getApp();
-    OrvikPrefs* prefs = app ? app->preferences() : nullptr;
+    OrvikPrefs* prefs = managerOfApp(&TolbrentApp::preferences);
     return prefs ? *prefs : SceneManagerServices::preferences();
 }
 
@@ -368,43 +375,35 @@ void AppSceneManagerServices::emptySwatchList(SwatchKind kind) {
 
 // ---- the application's managers
 OrvikObjectManager* AppManagerServices::objectManager() {
-    TolbrentApp* app = getApp();
-    return app ? app->objectManager() : nullptr;
+    return managerOfApp(&TolbrentApp::objectManager);
 }
 
 OrvikCameraManager* AppManagerServices::cameraManager() {
-    TolbrentApp* app = getApp();
-    return app ? app->cameraManager() : nullptr;
+    return managerOfApp(&TolbrentApp::cameraManager);
 }
 
 OrvikObjectStyleManager* AppManagerServices::objectStyleManager() {
-    TolbrentApp* app = getApp();
-    return app ? app->objectStyleManager() : nullptr;
+    return managerOfApp(&TolbrentApp::objectStyleManager);
 }
 
 OrvikMaterialManager* AppManagerServices::materialManager() {
-    TolbrentApp* app = getApp();
-    return app ? app->materialManager() : nullptr;
+    return managerOfApp(&TolbrentApp::materialManager);
 }
 
 OrvikLightManager* AppManagerServices::lightManager() {
-    TolbrentApp* app = getApp();
-    return app ? app->lightManager() : nullptr;
+    return managerOfApp(&TolbrentApp::lightManager);
 }
 
 OrvikLightingStyleManager* AppManagerServices::lightingStyleManager() {
-    TolbrentApp* app = getApp();
-    return app ? app->lightingStyleManager() : nullptr;
+    return managerOfApp(&TolbrentApp::lightingStyleManager);
 }
 
 OrvikForcesManager* AppManagerServices::forcesManager() {
-    TolbrentApp* app = getApp();
-    return app ? app->forcesManager() : nullptr;
+    return managerOfApp(&TolbrentApp::forcesManager);
 }
 
 OrvikFlagUnitManager* AppManagerServices::flagUnitManager() {
-    TolbrentApp* app = getApp();
-    return app ? app->flagUnitManager() : nullptr;
+    return managerOfApp(&TolbrentApp::flagUnitManager);
 }
 
 SwatchLibraryManager* AppManagerServices::swatchManager(SwatchKind kind) {

@@ -1,10 +1,13 @@
 #pragma once
 // The application's side of the services the lower layers ask for (core/services.h): one class
-// per interface whose provider exists, each installed by the start-up (app/startup.h).
+// per interface whose provider exists, each installed by the start-up (app/startup.h). The
+// managers, the preferences and the string table they answer are the application object's
+// (app/tolbrent_app.h), reached through getApp(): without it, the defaults answer.
 //
 // Still served by their defaults, for want of a provider: CoreServices::linkedSelectionEnabled
 // (the option lives in the preferences), of vqShellServices everything but the real-time sliders
-// (the animation timeline, the picture chooser's files, the menus), and of MaterialServices
+// and the playback stop (the timeline's scrubbing, the picture chooser's files, the menus), and
+// of MaterialServices
 // everything but resources, the colour chooser and what the renderer answers (the document, its
 // image cache, the renderer's contexts and movies).
 

@@ -24,9 +24,12 @@
 #include "objects/primitive_meshes.h"
 #include "platform/ui/window.h"
 #include "tests/app/app_test_fixture.h"
+#include "toolkit/dialogs/vq_alert.h"
 #include "toolkit/window/vq_window.h"
 
 namespace app_run_test {
+
+namespace T = platform::test;
 
 class AppRunTest : public apptest::AppTest {
   protected:
@@ -74,14 +77,17 @@ TEST_F(AppRunTest, StartupChoicesMakeTheirDocument) {
         sceneManager().untitledCounter = 0;
         app->preferences()->clearRecent();
         app->preferences()->pushRecent(saved.c_str());
+        app->currentFile = vqFileSpec(folders.path("Before.vqa").c_str());
         const int objectsBefore = objectCount();
 
         EXPECT_EQ(app->applyStartupChoice(c.choice, c.value, c.recentIndex), c.result);
         const char* name = app->documentScene()->getSceneName();
         EXPECT_STREQ(name, c.document ? c.document : "Before");
-        if (c.choice == 12 && c.recentIndex == 0) {
-            EXPECT_STREQ(app->currentFile.path, saved.c_str());
-        }
+        // A new document has no file (a save asks for one); a recent project is its own.
+        const bool recent = c.choice == 12 && c.recentIndex == 0;
+        const std::string fileBefore = folders.path("Before.vqa");
+        EXPECT_STREQ(app->currentFile.path,
+                     recent ? saved.c_str() : c.document ? "" : fileBefore.c_str());
         if (!c.document) continue;
         EXPECT_EQ(objectCount(), objectsBefore + (c.sphere ? 1 : 0));
         if (c.sphere) {
@@ -105,19 +111,12 @@ class WorkspaceRunTest : public AppRunTest {
   protected:
     void SetUp() override {
         AppRunTest::SetUp();
-        vqWindowOptions top;
-        top.topLevel = true;
-        frame = std::make_unique<vqWindow>(vqRect(0, 0, 800, 600), nullptr, "Frame", top);
-        frame->create();
-        client = std::make_unique<vqWindow>(vqRect(0, 0, 800, 600), frame.get(), "Client");
-        client->create();
-        vqSetAppWindows(frame->getNativeHandle(), client->getNativeHandle(), nullptr);
+        windows = std::make_unique<apptest::FrameAndClient>();
     }
     void TearDown() override {
         // The workspace window lives in the client: the application goes first.
         app.reset();
-        client.reset();
-        frame.reset();
+        windows.reset();
         AppRunTest::TearDown();
     }
 
@@ -135,15 +134,14 @@ class WorkspaceRunTest : public AppRunTest {
             if (workspace) {
                 seen.shown = !workspace->isHidden();
                 seen.inClient = platform::parentOf(workspace->getNativeHandle()) ==
-                                client->getNativeHandle();
+                                windows->client.getNativeHandle();
                 seen.title = workspace->getName();
             }
             app->quit(false);
         };
     }
 
-    std::unique_ptr<vqWindow> frame;
-    std::unique_ptr<vqWindow> client;
+    std::unique_ptr<apptest::FrameAndClient> windows;
 };
 
 TEST_F(WorkspaceRunTest, AnOpenDocumentRunsInTheWorkspaceWithItsLaterLightsDirectional) {
@@ -192,6 +190,25 @@ TEST_F(WorkspaceRunTest, WithoutADocumentTheRunStartsAnUntitledScene) {
     ASSERT_NE(app->documentScene(), nullptr);
     EXPECT_STREQ(app->documentScene()->getSceneName(), "Untitled");
     EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(WorkspaceRunTest, TheThreeButtonQuestionIsAskedOnlyWhileThereIsAWorkspace) {
+    newDocument("Asking");
+    // Before the workspace nobody can answer: the first button.
+    EXPECT_EQ(sceneManagerServices().askThreeButtonQuestion("\rReplace?", "Replace", "Rename",
+                                                            "Ignore", ""),
+              1);
+    int answer = 0;
+    std::string asked;
+    nextIdleStep = [&] {
+        T::respond(clickAlertButton(kAlertButton3, &asked));
+        answer = sceneManagerServices().askThreeButtonQuestion("\rReplace?", "Replace", "Rename",
+                                                               "Ignore", "");
+        app->quit(false);
+    };
+    EXPECT_TRUE(app->runWorkspace());
+    EXPECT_EQ(answer, 3);
+    EXPECT_EQ(asked, "\rReplace?");
 }
 
 // A start-up choice that fails its new project.

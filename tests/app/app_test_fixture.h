@@ -25,16 +25,53 @@
 #include "toolkit/dialogs/vq_message.h"
 #include "toolkit/dialogs/vq_message_box.h"
 #include "toolkit/window/vq_loops.h"
+#include "toolkit/window/vq_window.h"
 
 namespace apptest {
 
-class AppTest : public testing::Test {
+// The headless window layer with a test clock, for each test.
+class HeadlessLayerTest : public testing::Test {
   protected:
     void SetUp() override {
         platform::Options options;
         options.testClock = true;
         ASSERT_EQ(platform::init(options), 0);
         vqSetAppWindows(nullptr, nullptr, nullptr);
+    }
+    void TearDown() override {
+        vqSetAppWindows(nullptr, nullptr, nullptr);
+        platform::shutdown();
+    }
+};
+
+// A frame window and its multiple-document client, registered with the loops for the object's
+// life.
+struct FrameAndClient {
+    FrameAndClient()
+        : frame(vqRect(0, 0, 900, 700), nullptr, "Frame", topLevel()),
+          client(vqRect(0, 0, 900, 700), &frame, "Client") {
+        frame.create();
+        client.create();
+        vqSetAppWindows(frame.getNativeHandle(), client.getNativeHandle(), nullptr);
+    }
+    ~FrameAndClient() { vqSetAppWindows(nullptr, nullptr, nullptr); }
+    FrameAndClient(const FrameAndClient&) = delete;
+    FrameAndClient& operator=(const FrameAndClient&) = delete;
+
+    static vqWindowOptions topLevel() {
+        vqWindowOptions options;
+        options.topLevel = true;
+        return options;
+    }
+
+    vqWindow frame;
+    vqWindow client;
+};
+
+class AppTest : public HeadlessLayerTest {
+  protected:
+    void SetUp() override {
+        HeadlessLayerTest::SetUp();
         platform::test::onUnanswered([](const std::string& what) { ADD_FAILURE() << what; });
         platform::test::whenIdle([this] { return onIdle(); });
         remake<TolbrentApp>();
@@ -44,8 +81,7 @@ class AppTest : public testing::Test {
         platform::test::clearResponders();
         app.reset();
         platform::test::whenIdle(nullptr);
-        vqSetAppWindows(nullptr, nullptr, nullptr);
-        platform::shutdown();
+        HeadlessLayerTest::TearDown();
     }
 
     // The application replaced by one of the class, initialised.

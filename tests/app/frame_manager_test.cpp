@@ -7,9 +7,8 @@
 
 #include <memory>
 
-#include "platform/ui/platform_ui.h"
 #include "platform/ui/window.h"
-#include "toolkit/window/vq_loops.h"
+#include "tests/app/app_test_fixture.h"
 #include "toolkit/window/vq_window.h"
 
 namespace frame_manager_test {
@@ -39,36 +38,17 @@ TEST(FrameManagerPanels, ThePanelTableFollowsThePanelMenusOrder) {
     }
 }
 
-class FrameManagerWindowTest : public testing::Test {
-  protected:
-    void SetUp() override {
-        platform::Options options;
-        options.testClock = true;
-        ASSERT_EQ(platform::init(options), 0);
-        vqSetAppWindows(nullptr, nullptr, nullptr);
-    }
-    void TearDown() override {
-        vqSetAppWindows(nullptr, nullptr, nullptr);
-        platform::shutdown();
-    }
-};
+class FrameManagerWindowTest : public apptest::HeadlessLayerTest {};
 
 TEST_F(FrameManagerWindowTest, TheWorkspaceWindowLivesInTheClientUntilThePanelsGo) {
-    vqWindowOptions top;
-    top.topLevel = true;
-    vqWindow frame(vqRect(0, 0, 900, 700), nullptr, "Frame", top);
-    frame.create();
-    vqWindow client(vqRect(0, 0, 900, 700), &frame, "Client");
-    client.create();
-    vqSetAppWindows(frame.getNativeHandle(), client.getNativeHandle(), nullptr);
-
+    apptest::FrameAndClient windows;
     OrvikFrameManager frames;
     EXPECT_EQ(frames.getFrameWindow(), nullptr);
     frames.createFrameWindow(false, false);
     vqWindow* workspace = frames.getFrameWindow();
     ASSERT_NE(workspace, nullptr);
     ASSERT_NE(workspace->getNativeHandle(), nullptr);
-    EXPECT_EQ(platform::parentOf(workspace->getNativeHandle()), client.getNativeHandle());
+    EXPECT_EQ(platform::parentOf(workspace->getNativeHandle()), windows.client.getNativeHandle());
     EXPECT_STREQ(workspace->getName(), OrvikFrameManager::kUntitledWorkspaceName);
     EXPECT_TRUE(workspace->isHidden()) << "made hidden, shown by the run";
 
