@@ -246,9 +246,13 @@ TEST_F(MenuAppTest, CloseDeletesTheFocusedRenderWindowOnly) {
     vqWindow* second = openRenderWindow("Untitled: 2");
     EditTargetWindow other({0, 0, 50, 50}, nullptr, false);
 
-    other.setKeyboardFocus(&other);
-    app->onFileCommand(menu_ids::kClose);
-    EXPECT_EQ(app->renderWindows().count(), 2);
+    app->frameManager()->createFrameWindow(false, false);
+    app->frameManager()->showFrameWindow();
+    for (vqWindow* focus : {static_cast<vqWindow*>(&other), app->workspaceWindow()}) {
+        focus->setKeyboardFocus(focus);
+        app->onFileCommand(menu_ids::kClose);
+        EXPECT_EQ(app->renderWindows().count(), 2);
+    }
 
     first->setKeyboardFocus(first);
     app->onFileCommand(menu_ids::kClose);
@@ -258,7 +262,7 @@ TEST_F(MenuAppTest, CloseDeletesTheFocusedRenderWindowOnly) {
     EXPECT_EQ(redrawn, std::vector<vqWindow*>{second});
 }
 
-TEST_F(MenuAppTest, AWindowMenuEntryFocusesItsRenderWindow) {
+TEST_F(MenuAppTest, AWindowMenuEntryFocusesItsWindow) {
     vqWindow* first = openRenderWindow("Untitled: 1");
     vqWindow* second = openRenderWindow("Untitled: 2");
     for (int id : {5006, 5005}) {
@@ -268,6 +272,11 @@ TEST_F(MenuAppTest, AWindowMenuEntryFocusesItsRenderWindow) {
     // An entry past the list changes nothing.
     app->onWindowCommand(5007);
     EXPECT_EQ(vqGetFocusWindow(), first);
+
+    app->frameManager()->createFrameWindow(false, false);
+    app->frameManager()->showFrameWindow();
+    app->onWindowCommand(5004);
+    EXPECT_EQ(vqGetFocusWindow(), app->workspaceWindow());
 }
 
 TEST_F(MenuAppTest, ClipboardCommandsGoToTheFocusWindowWhenItTakesThem) {

@@ -212,7 +212,7 @@ TEST_F(MenuAppTest, TheUpdateFollowsTheRecentProjectsAndTheUndoHistory) {
     EXPECT_TRUE(isEnabled(*edit, menu_ids::kRedo));
 }
 
-TEST_F(MenuAppTest, TheFocusedRenderWindowEnablesCloseAndCarriesTheCheckMark) {
+TEST_F(MenuAppTest, TheFocusedWindowDecidesCloseAndTheWindowMenusCheckMark) {
     app->frameManager()->createFrameWindow(false, false);
     // The client's window list as it stands with two render windows.
     Menu* window = bar().submenuAt(4);
@@ -245,6 +245,16 @@ TEST_F(MenuAppTest, TheFocusedRenderWindowEnablesCloseAndCarriesTheCheckMark) {
         EXPECT_FALSE(isEnabled(*edit, id)) << id;
     EXPECT_FALSE(isEnabled(*object, menu_ids::kResetObjectTransform));
     EXPECT_TRUE(isEnabled(*file, menu_ids::kSaveScene));
+
+    // The workspace window focused: nothing to close, and its own entry is marked.
+    vqWindow* workspace = app->workspaceWindow();
+    app->frameManager()->showFrameWindow();
+    workspace->setKeyboardFocus(workspace);
+    ASSERT_EQ(vqGetFocusWindow(), workspace);
+    ASSERT_TRUE(app->updateMenus(-1, 0));
+    EXPECT_FALSE(isEnabled(*file, menu_ids::kClose));
+    for (int id = 5004; id <= 5006; ++id)
+        EXPECT_EQ(bool(window->flags(id) & platform::MenuItemFlag::Checked), id == 5004) << id;
 }
 
 TEST_F(MenuAppTest, TheSelectionEnablesDeleteDuplicateAndReset) {
