@@ -1,13 +1,14 @@
 #pragma once
-// The application as the frame window sets it up, for the tests of its menus: a top-level frame
-// window carrying the menu bar of resource 100 and registered with the loops, the application's
-// menus read from it, and a fresh document (apptest::AppTest does the rest: the initialised
+// The application as the frame window sets it up, for the tests of its menus: a frame window
+// carrying the menu bar of resource 100 and its client, registered with the loops, the
+// application's menus read from it, and a fresh document (apptest::AppTest does the rest: the initialised
 // application, the private folders, the dialogs answered and the message boxes recorded).
 
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,13 +67,10 @@ class MenuAppTest : public apptest::AppTest {
   protected:
     void SetUp() override {
         AppTest::SetUp();
-        vqWindowOptions frameOptions;
-        frameOptions.topLevel = true;
-        frame = std::make_unique<vqWindow>(vqRect(0, 0, 900, 700), nullptr, "frame", frameOptions);
-        frame->create();
-        ASSERT_TRUE(platform::MenuBar::attach(frame->getNativeHandle(), platform::Menu::load(100)));
-        app->frameWindow = frame->getNativeHandle();
-        vqSetAppWindows(frame->getNativeHandle(), nullptr, nullptr);
+        windows.emplace();
+        ASSERT_TRUE(platform::MenuBar::attach(frameNative(), platform::Menu::load(100)));
+        app->frameWindow = frameNative();
+        app->mdiClient = windows->client.getNativeHandle();
         ASSERT_TRUE(app->initMenus());
         newDocument();
     }
@@ -80,12 +78,13 @@ class MenuAppTest : public apptest::AppTest {
     void TearDown() override {
         platform::test::setKeyState(platform::Key::Shift, false);
         app.reset();
-        frame.reset();
+        windows.reset();
         vqIdleRedrawList().clear();
         AppTest::TearDown();
     }
 
-    platform::Menu& bar() { return *platform::MenuBar::of(frame->getNativeHandle()); }
+    platform::Win* frameNative() { return windows->frame.getNativeHandle(); }
+    platform::Menu& bar() { return *platform::MenuBar::of(frameNative()); }
 
     // The next alert is answered with the button (kAlertButton1, 2 or 3); its message is kept.
     void answerAlert(int button) {
@@ -112,7 +111,8 @@ class MenuAppTest : public apptest::AppTest {
         return w;
     }
 
-    std::unique_ptr<vqWindow> frame;
+    // The frame window with the menu bar, and its client, where the workspace window goes.
+    std::optional<apptest::FrameAndClient> windows;
     // The texts of the alerts answered, in order.
     std::deque<std::string> alerts;
 };

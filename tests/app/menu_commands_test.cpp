@@ -3,6 +3,7 @@
 // Revert, Close and the Window menu's entries, and where the clipboard commands go.
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "app/menu_dispatch.h"
 #include "app/shell/frame_manager.h"
 #include "document/preferences.h"
+#include "document/preferences_file.h"
 #include "platform/ui/window_focus.h"
 #include "tests/app/menu_app_fixture.h"
 
@@ -199,6 +201,40 @@ TEST_F(MenuAppTest, RevertAsksFirstAndReopensOnlyASavedProject) {
     }
 }
 
+// Whether a quit request waits in the queue (taken out with everything before it). Paint and
+// Timer come only after it, and are made up again as long as they are not handled.
+bool quitRequested() {
+    platform::Msg msg;
+    while (platform::EventLoop::peek(msg)) {
+        if (msg.kind == platform::MsgKind::Quit) return true;
+        if (msg.kind == platform::MsgKind::Paint || msg.kind == platform::MsgKind::Timer)
+            return false;
+    }
+    return false;
+}
+
+TEST_F(MenuAppTest, ExitWritesThePreferencesAndEndsTheLoopUnlessCancelled) {
+    const std::filesystem::path prefsFile = preferencesFilePath();
+    struct Case {
+        const char* what;
+        int button;
+        bool ends;
+    };
+    const Case cases[] = {
+        {"changed, Cancel", kAlertButton3, false},
+        {"changed, No", kAlertButton2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(prefsFile);
+        changeDocument();
+        answerAlert(c.button);
+        app->onFileCommand(menu_ids::kExit);
+        EXPECT_EQ(std::filesystem::exists(prefsFile), c.ends);
+        EXPECT_EQ(quitRequested(), c.ends);
+    }
+}
+
 TEST_F(MenuAppTest, SavePictureWithoutARenderWindowSaysSo) {
     app->onFileCommand(menu_ids::kSavePicture);
     EXPECT_EQ(messages, std::vector<std::string>{
@@ -210,9 +246,13 @@ TEST_F(MenuAppTest, CloseDeletesTheFocusedRenderWindowOnly) {
     vqWindow* second = openRenderWindow("Untitled: 2");
     EditTargetWindow other({0, 0, 50, 50}, nullptr, false);
 
-    other.setKeyboardFocus(&other);
-    app->onFileCommand(menu_ids::kClose);
-    EXPECT_EQ(app->renderWindows().count(), 2);
+    app->frameManager()->createFrameWindow(false, false);
+    app->frameManager()->showFrameWindow();
+    for (vqWindow* focus : {static_cast<vqWindow*>(&other), app->workspaceWindow()}) {
+        focus->setKeyboardFocus(focus);
+        app->onFileCommand(menu_ids::kClose);
+        EXPECT_EQ(app->renderWindows().count(), 2);
+    }
 
     first->setKeyboardFocus(first);
     app->onFileCommand(menu_ids::kClose);
@@ -222,7 +262,7 @@ TEST_F(MenuAppTest, CloseDeletesTheFocusedRenderWindowOnly) {
     EXPECT_EQ(redrawn, std::vector<vqWindow*>{second});
 }
 
-TEST_F(MenuAppTest, AWindowMenuEntryFocusesItsRenderWindow) {
+TEST_F(MenuAppTest, AWindowMenuEntryFocusesItsWindow) {
     vqWindow* first = openRenderWindow("Untitled: 1");
     vqWindow* second = openRenderWindow("Untitled: 2");
     for (int id : {5006, 5005}) {
@@ -232,6 +272,11 @@ TEST_F(MenuAppTest, AWindowMenuEntryFocusesItsRenderWindow) {
     // An entry past the list changes nothing.
     app->onWindowCommand(5007);
     EXPECT_EQ(vqGetFocusWindow(), first);
+
+    app->frameManager()->createFrameWindow(false, false);
+    app->frameManager()->showFrameWindow();
+    app->onWindowCommand(5004);
+    EXPECT_EQ(vqGetFocusWindow(), app->workspaceWindow());
 }
 
 TEST_F(MenuAppTest, ClipboardCommandsGoToTheFocusWindowWhenItTakesThem) {

@@ -31,7 +31,7 @@ std::optional<bool> ruledState(const std::vector<MenuItemState>& states, int id)
 }
 
 // What a menu shows, one line per entry: "id text", "---" or "> text" for a submenu.
-std::vector<std::string> entriesOf(const Menu& menu) {
+std::vector<std::string> menuEntriesOf(const Menu& menu) {
     std::vector<std::string> out;
     for (int i = 0; i < menu.count(); ++i) {
         const Menu::Item& item = menu.at(i);
@@ -44,7 +44,7 @@ std::vector<std::string> entriesOf(const Menu& menu) {
     return out;
 }
 
-bool isEnabled(Menu& menu, int id) {
+bool menuItemEnabled(Menu& menu, int id) {
     return !(menu.flags(id) & (platform::MenuItemFlag::Grayed | platform::MenuItemFlag::Disabled));
 }
 
@@ -171,11 +171,11 @@ TEST(MenuStateRulesTest, TheRecentSubmenuListsFileNamesThenTheClearEntry) {
     EXPECT_TRUE(recent.empty());
 
     fillRecentScenesMenu(recent, {"C:/Work/A.vqa", "C:/Work/B.vqa"});
-    EXPECT_EQ(entriesOf(recent),
+    EXPECT_EQ(menuEntriesOf(recent),
               (std::vector<std::string>{"201 A.vqa", "202 B.vqa", "---", "203 Clear Recent Scenes"}));
     // Refilled, not added to.
     fillRecentScenesMenu(recent, {"/home/u/Logo.vqa"});
-    EXPECT_EQ(entriesOf(recent),
+    EXPECT_EQ(menuEntriesOf(recent),
               (std::vector<std::string>{"201 Logo.vqa", "---", "202 Clear Recent Scenes"}));
 }
 
@@ -194,25 +194,25 @@ TEST_F(MenuAppTest, TheUpdateFollowsTheRecentProjectsAndTheUndoHistory) {
     Menu* edit = bar().submenuAt(1);
     ASSERT_TRUE(app->updateMenus(-1, 0));
     EXPECT_TRUE(recent->empty());
-    EXPECT_FALSE(isEnabled(*edit, menu_ids::kUndo));
-    EXPECT_FALSE(isEnabled(*edit, menu_ids::kRedo));
+    EXPECT_FALSE(menuItemEnabled(*edit, menu_ids::kUndo));
+    EXPECT_FALSE(menuItemEnabled(*edit, menu_ids::kRedo));
 
     app->preferences()->pushRecent("/work/B.vqa");
     app->preferences()->pushRecent("/work/A.vqa");
     changeDocument();
     ASSERT_TRUE(app->updateMenus(-1, 0));
-    EXPECT_EQ(entriesOf(*recent),
+    EXPECT_EQ(menuEntriesOf(*recent),
               (std::vector<std::string>{"201 A.vqa", "202 B.vqa", "---", "203 Clear Recent Scenes"}));
-    EXPECT_TRUE(isEnabled(*edit, menu_ids::kUndo));
-    EXPECT_FALSE(isEnabled(*edit, menu_ids::kRedo));
+    EXPECT_TRUE(menuItemEnabled(*edit, menu_ids::kUndo));
+    EXPECT_FALSE(menuItemEnabled(*edit, menu_ids::kRedo));
 
     app->onEditCommand(menu_ids::kUndo);
     app->updateMenus(-1, 0);
-    EXPECT_FALSE(isEnabled(*edit, menu_ids::kUndo));
-    EXPECT_TRUE(isEnabled(*edit, menu_ids::kRedo));
+    EXPECT_FALSE(menuItemEnabled(*edit, menu_ids::kUndo));
+    EXPECT_TRUE(menuItemEnabled(*edit, menu_ids::kRedo));
 }
 
-TEST_F(MenuAppTest, TheFocusedRenderWindowEnablesCloseAndCarriesTheCheckMark) {
+TEST_F(MenuAppTest, TheFocusedWindowDecidesCloseAndTheWindowMenusCheckMark) {
     app->frameManager()->createFrameWindow(false, false);
     // The client's window list as it stands with two render windows.
     Menu* window = bar().submenuAt(4);
@@ -225,26 +225,36 @@ TEST_F(MenuAppTest, TheFocusedRenderWindowEnablesCloseAndCarriesTheCheckMark) {
 
     ASSERT_TRUE(app->updateMenus(-1, 0));
     Menu* file = bar().submenuAt(0);
-    EXPECT_TRUE(isEnabled(*file, menu_ids::kClose));
+    EXPECT_TRUE(menuItemEnabled(*file, menu_ids::kClose));
     for (int id = 5004; id <= 5006; ++id)
         EXPECT_EQ(bool(window->flags(id) & platform::MenuItemFlag::Checked), id == 5006) << id;
 
     // Every command whose target the program does not have yet stays greyed.
     Menu* edit = bar().submenuAt(1);
     Menu* object = bar().submenuAt(2);
-    EXPECT_FALSE(isEnabled(*file, menu_ids::kSavePicture));
-    EXPECT_FALSE(isEnabled(*file, menu_ids::kCollectFiles));
-    EXPECT_FALSE(isEnabled(*edit, menu_ids::kEditSegmentLabel));
+    EXPECT_FALSE(menuItemEnabled(*file, menu_ids::kSavePicture));
+    EXPECT_FALSE(menuItemEnabled(*file, menu_ids::kCollectFiles));
+    EXPECT_FALSE(menuItemEnabled(*edit, menu_ids::kEditSegmentLabel));
     for (int id : {menu_ids::kImportImageObject, menu_ids::kImportFolderOfImages,
                    menu_ids::kExport3DModel, menu_ids::kConvertExtrusion,
                    menu_ids::kConvertTextToOutlines})
-        EXPECT_FALSE(isEnabled(*object, id)) << id;
+        EXPECT_FALSE(menuItemEnabled(*object, id)) << id;
     // With nothing selected the selection's commands are greyed, and nothing is on the
     // clipboard target to copy.
     for (int id : {menu_ids::kDelete, menu_ids::kDuplicate, menu_ids::kCut, menu_ids::kCopy})
-        EXPECT_FALSE(isEnabled(*edit, id)) << id;
-    EXPECT_FALSE(isEnabled(*object, menu_ids::kResetObjectTransform));
-    EXPECT_TRUE(isEnabled(*file, menu_ids::kSaveScene));
+        EXPECT_FALSE(menuItemEnabled(*edit, id)) << id;
+    EXPECT_FALSE(menuItemEnabled(*object, menu_ids::kResetObjectTransform));
+    EXPECT_TRUE(menuItemEnabled(*file, menu_ids::kSaveScene));
+
+    // The workspace window focused: nothing to close, and its own entry is marked.
+    vqWindow* workspace = app->workspaceWindow();
+    app->frameManager()->showFrameWindow();
+    workspace->setKeyboardFocus(workspace);
+    ASSERT_EQ(vqGetFocusWindow(), workspace);
+    ASSERT_TRUE(app->updateMenus(-1, 0));
+    EXPECT_FALSE(menuItemEnabled(*file, menu_ids::kClose));
+    for (int id = 5004; id <= 5006; ++id)
+        EXPECT_EQ(bool(window->flags(id) & platform::MenuItemFlag::Checked), id == 5004) << id;
 }
 
 TEST_F(MenuAppTest, TheSelectionEnablesDeleteDuplicateAndReset) {
@@ -252,9 +262,9 @@ TEST_F(MenuAppTest, TheSelectionEnablesDeleteDuplicateAndReset) {
     Menu* edit = bar().submenuAt(1);
     Menu* object = bar().submenuAt(2);
     auto selectionCommands = [&] {
-        return std::vector<bool>{isEnabled(*edit, menu_ids::kDelete),
-                                 isEnabled(*edit, menu_ids::kDuplicate),
-                                 isEnabled(*object, menu_ids::kResetObjectTransform)};
+        return std::vector<bool>{menuItemEnabled(*edit, menu_ids::kDelete),
+                                 menuItemEnabled(*edit, menu_ids::kDuplicate),
+                                 menuItemEnabled(*object, menu_ids::kResetObjectTransform)};
     };
     app->updateMenus(-1, 0);
     EXPECT_EQ(selectionCommands(), (std::vector<bool>{false, false, false}));
@@ -279,10 +289,10 @@ TEST_F(MenuAppTest, AMaximisedDocumentWindowsMenuShiftsTheSubmenus) {
     ASSERT_TRUE(app->updateMenus(-1, 0));
     EXPECT_EQ(app->fileMenu, bar().submenuAt(1));
     EXPECT_EQ(app->windowMenu, bar().submenuAt(5));
-    EXPECT_EQ(entriesOf(*bar().submenuAt(1)->submenuAt(2)),
+    EXPECT_EQ(menuEntriesOf(*bar().submenuAt(1)->submenuAt(2)),
               (std::vector<std::string>{"201 A.vqa", "---", "202 Clear Recent Scenes"}));
-    EXPECT_TRUE(isEnabled(*bar().submenuAt(2), menu_ids::kUndo));
-    EXPECT_EQ(entriesOf(*childMenu), std::vector<std::string>{"201 child's own"});
+    EXPECT_TRUE(menuItemEnabled(*bar().submenuAt(2), menu_ids::kUndo));
+    EXPECT_EQ(menuEntriesOf(*childMenu), std::vector<std::string>{"201 child's own"});
 }
 
 }  // namespace
