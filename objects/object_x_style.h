@@ -10,7 +10,10 @@
 // object_x_style_ports.h), which the objects' geometry ports read.
 //
 // Setters store their value and then ask every object using the style to push its port
-// settings again (updatePortSettings), so the geometry recomputes where the value matters.
+// settings again (updatePortSettings), so the geometry recomputes where the value matters. The
+// values themselves are the style's ObjectXStyleSettings, one list that is read, written, copied
+// and compared; code that changes one directly rather than through its setter pushes the port
+// settings itself.
 //
 // Material stacks: saved (edited and written) and working (drawn) arrays for the front (side 1)
 // and back (side 0), by part index 0 to 5. Only the saved front stacks are written.
