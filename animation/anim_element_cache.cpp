@@ -97,19 +97,20 @@ int readToken(CommandIO& io, char (&token)[CommandIO::kKeywordSize]) {
 // The keyword table; handlers that only set a value live here.
 struct ElementCacheKeywords {
     using C = AnimElementCache;
+    using ES = AnimElementCache::ElementSettings;
 
-    template <bool C::*Field>
+    template <bool ES::*Field>
     static int readTrueUnlessFalse(CommandIO& io, C& cache) {
         char token[CommandIO::kKeywordSize];
         if (readToken(io, token) != 0) return -1;
-        cache.*Field = std::strcmp(token, "false") != 0;
+        cache.settings_.*Field = std::strcmp(token, "false") != 0;
         return 0;
     }
 
-    template <void (Transform::*Set)(const Vector3&), Transform C::*Which>
+    template <void (Transform::*Set)(const Vector3&), Transform ES::*Which>
     static int readTransformVector(CommandIO& io, C& cache) {
         Vector3 v;
-        if (readVector(io, v)) ((cache.*Which).*Set)(v);
+        if (readVector(io, v)) ((cache.settings_.*Which).*Set)(v);
         return 0;
     }
 
@@ -117,19 +118,19 @@ struct ElementCacheKeywords {
         char token[CommandIO::kKeywordSize];
         if (readToken(io, token) != 0) return -1;
         token[7] = '\0';
-        if (token[0]) cache.startTransform_.setRotateOrder(token);
+        if (token[0]) cache.settings_.startTransform.setRotateOrder(token);
         return 0;
     }
 
-    template <CameraView C::*Which>
+    template <CameraView ES::*Which>
     static int readView(CommandIO& io, C& cache) {
-        return readViewNumbers(io, cache.*Which);
+        return readViewNumbers(io, cache.settings_.*Which);
     }
 
-    template <bool C::*Field>
+    template <bool ES::*Field>
     static int readOnOffFlag(CommandIO& io, C& cache) {
         int value = 0;
-        if (io.readOnOff(value) == 0) cache.*Field = value != 0;
+        if (io.readOnOff(value) == 0) cache.settings_.*Field = value != 0;
         return 0;
     }
 
@@ -141,51 +142,51 @@ struct ElementCacheKeywords {
 
     // The written list, in the order the block keeps its lines; "begin" and "end" are read only.
     static void registerAll(CommandTable* t) {
-        registerCommand(t, "isInherited", &readTrueUnlessFalse<&C::isInherited_>,
-                        &writeTrueFalse<&C::isInherited_>);
-        registerCommand(t, "isAnimated", &readTrueUnlessFalse<&C::isAnimated_>,
-                        &writeTrueFalse<&C::isAnimated_>);
-        registerCommand(t, "groupType", &readCodeOf<&C::groupType_, kGroupTypeNames>,
-                        &writeCodeOf<&C::groupType_, kGroupTypeNames>);
-        registerCommand(t, "animateBy", &readCodeOf<&C::animateBy_, kAnimateByNames>,
-                        &writeCodeOf<&C::animateBy_, kAnimateByNames>);
+        registerCommand(t, "isInherited", &readTrueUnlessFalse<&ES::isInherited>,
+                        &writeTrueFalse<&ES::isInherited>);
+        registerCommand(t, "isAnimated", &readTrueUnlessFalse<&ES::isAnimated>,
+                        &writeTrueFalse<&ES::isAnimated>);
+        registerCommand(t, "groupType", &readCodeOf<&ES::groupType, kGroupTypeNames>,
+                        &writeCodeOf<&ES::groupType, kGroupTypeNames>);
+        registerCommand(t, "animateBy", &readCodeOf<&ES::animateBy, kAnimateByNames>,
+                        &writeCodeOf<&ES::animateBy, kAnimateByNames>);
         registerCommand(t, "animateFragmentsBy",
-                        &readCodeOf<&C::animateFragmentsBy_, kFragmentsByNames>, &writeFragmentsBy);
+                        &readCodeOf<&ES::animateFragmentsBy, kFragmentsByNames>, &writeFragmentsBy);
         registerCommand(t, "group", &C::readGroup, &writeGroup);
         registerCommand(t, "object", &C::readObject, &writeMember<&C::getObject, false>);
         registerCommand(t, "camera", &C::readCamera, &writeMember<&C::getCamera, true>);
         registerCommand(t, "parent", &C::readParent, &writeMember<&C::getParentNode, false>);
         registerCommand(t, "startTranslate",
-                        &readTransformVector<&Transform::setTranslate, &C::startTransform_>,
-                        &writeTransformVector<&Transform::getTranslate, &C::startTransform_>);
+                        &readTransformVector<&Transform::setTranslate, &ES::startTransform>,
+                        &writeTransformVector<&Transform::getTranslate, &ES::startTransform>);
         registerCommand(t, "startRotate",
-                        &readTransformVector<&Transform::setRotate, &C::startTransform_>,
-                        &writeTransformVector<&Transform::getRotate, &C::startTransform_>);
+                        &readTransformVector<&Transform::setRotate, &ES::startTransform>,
+                        &writeTransformVector<&Transform::getRotate, &ES::startTransform>);
         registerCommand(t, "startRotateOrder", &readStartRotateOrder, &writeStartRotateOrder);
         registerCommand(t, "startScale",
-                        &readTransformVector<&Transform::setScale, &C::startTransform_>,
-                        &writeTransformVector<&Transform::getScale, &C::startTransform_>);
+                        &readTransformVector<&Transform::setScale, &ES::startTransform>,
+                        &writeTransformVector<&Transform::getScale, &ES::startTransform>);
         registerCommand(t, "startOrigin", &C::readStartOrigin,
-                        &writeTransformVector<&Transform::getOrigin, &C::startTransform_>);
+                        &writeTransformVector<&Transform::getOrigin, &ES::startTransform>);
         registerCommand(t, "tweakTranslate",
-                        &readTransformVector<&Transform::setTranslate, &C::tweakTransform_>,
-                        &writeTransformVector<&Transform::getTranslate, &C::tweakTransform_>);
+                        &readTransformVector<&Transform::setTranslate, &ES::tweakTransform>,
+                        &writeTransformVector<&Transform::getTranslate, &ES::tweakTransform>);
         registerCommand(t, "tweakRotate",
-                        &readTransformVector<&Transform::setRotate, &C::tweakTransform_>,
-                        &writeTransformVector<&Transform::getRotate, &C::tweakTransform_>);
+                        &readTransformVector<&Transform::setRotate, &ES::tweakTransform>,
+                        &writeTransformVector<&Transform::getRotate, &ES::tweakTransform>);
         registerCommand(t, "tweakScale",
-                        &readTransformVector<&Transform::setScale, &C::tweakTransform_>,
-                        &writeTransformVector<&Transform::getScale, &C::tweakTransform_>);
+                        &readTransformVector<&Transform::setScale, &ES::tweakTransform>,
+                        &writeTransformVector<&Transform::getScale, &ES::tweakTransform>);
         registerCommand(t, "tweakOrigin", &C::readTweakOrigin,
-                        &writeTransformVector<&Transform::getOrigin, &C::tweakTransform_>);
-        registerCommand(t, "cameraCache", &readView<&C::cameraCache_>,
-                        &writeViewOf<&C::cameraCache_>);
-        registerCommand(t, "tweakCameraCacheUsed", &readOnOffFlag<&C::tweakCameraCacheUsed_>,
-                        &writeDigit<&C::tweakCameraCacheUsed_>);
-        registerCommand(t, "tweakCameraCache", &readView<&C::tweakCameraCache_>,
-                        &writeViewOf<&C::tweakCameraCache_>);
-        registerCommand(t, "reverseArch", &readOnOffFlag<&C::reverseArch_>,
-                        &writeDigit<&C::reverseArch_>);
+                        &writeTransformVector<&Transform::getOrigin, &ES::tweakTransform>);
+        registerCommand(t, "cameraCache", &readView<&ES::cameraCache>,
+                        &writeViewOf<&ES::cameraCache>);
+        registerCommand(t, "tweakCameraCacheUsed", &readOnOffFlag<&ES::tweakCameraCacheUsed>,
+                        &writeDigit<&ES::tweakCameraCacheUsed>);
+        registerCommand(t, "tweakCameraCache", &readView<&ES::tweakCameraCache>,
+                        &writeViewOf<&ES::tweakCameraCache>);
+        registerCommand(t, "reverseArch", &readOnOffFlag<&ES::reverseArch>,
+                        &writeDigit<&ES::reverseArch>);
         registerCommand(t, "begin", &readBegin);
         registerCommand(t, "end", &readBlockEnd);
     }
@@ -193,20 +194,20 @@ struct ElementCacheKeywords {
     // ---- writers
 
     // "true" or "false", quoted.
-    template <bool C::*Field>
+    template <bool ES::*Field>
     static int writeTrueFalse(CommandIO& io, C& cache, const char* keyword) {
-        return writeField(io, keyword, cache.*Field ? "true" : "false");
+        return writeField(io, keyword, cache.settings_.*Field ? "true" : "false");
     }
 
-    template <bool C::*Field>
+    template <bool ES::*Field>
     static int writeDigit(CommandIO& io, C& cache, const char* keyword) {
-        return io.writeFormatted("%s %d\n", keyword, cache.*Field ? 1 : 0);
+        return io.writeFormatted("%s %d\n", keyword, cache.settings_.*Field ? 1 : 0);
     }
 
     // The code's name, unquoted; a code without a name (0) writes no line.
-    template <int32_t C::*Field, const auto& Names>
+    template <int32_t ES::*Field, const auto& Names>
     static int writeCodeOf(CommandIO& io, C& cache, const char* keyword) {
-        const char* name = nameOf(Names, cache.*Field);
+        const char* name = nameOf(Names, cache.settings_.*Field);
         return name ? io.writeFormatted("%s %s\n", keyword, name) : 0;
     }
 
@@ -214,7 +215,7 @@ struct ElementCacheKeywords {
     static int writeFragmentsBy(CommandIO& io, C& cache, const char* keyword) {
         Object* object = animlookup::asObject(cache.getObject());
         if (!object || !object->hasStateFlag(Object::kStateHasFragments)) return 0;
-        return writeCodeOf<&C::animateFragmentsBy_, kFragmentsByNames>(io, cache, keyword);
+        return writeCodeOf<&ES::animateFragmentsBy, kFragmentsByNames>(io, cache, keyword);
     }
 
     static int writeGroup(CommandIO& io, C& cache, const char* keyword) {
@@ -233,33 +234,34 @@ struct ElementCacheKeywords {
         return writeField(io, keyword, AString(index));
     }
 
-    template <Vector3 (Transform::*Get)() const, Transform C::*Which>
+    template <Vector3 (Transform::*Get)() const, Transform ES::*Which>
     static int writeTransformVector(CommandIO& io, C& cache, const char* keyword) {
-        return writeField(io, keyword, ((cache.*Which).*Get)());
+        return writeField(io, keyword, ((cache.settings_.*Which).*Get)());
     }
 
     static int writeStartRotateOrder(CommandIO& io, C& cache, const char* keyword) {
-        return io.writeFormatted("%s %s\n", keyword, cache.startTransform_.getRotateOrder());
+        return io.writeFormatted("%s %s\n", keyword,
+                                 cache.settings_.startTransform.getRotateOrder());
     }
 
-    template <CameraView C::*Which>
+    template <CameraView ES::*Which>
     static int writeViewOf(CommandIO& io, C& cache, const char* keyword) {
-        return writeView(io, keyword, cache.*Which);
+        return writeView(io, keyword, cache.settings_.*Which);
     }
 
     // An enumeration read by name; any other text is 0.
-    template <int32_t C::*Field, const auto& Names>
+    template <int32_t ES::*Field, const auto& Names>
     static int readCodeOf(CommandIO& io, C& cache) {
         char token[CommandIO::kKeywordSize];
         if (readToken(io, token) != 0) return -1;
-        cache.*Field = codeOf(Names, token);
+        cache.settings_.*Field = codeOf(Names, token);
         return 0;
     }
 };
 
 AnimElementCache::AnimElementCache(Scene* scene, int versionMajor, int versionMinor)
     : scene_(scene), versionMajor_(versionMajor), versionMinor_(versionMinor) {
-    initialize();
+    registerKeywordsOnce();
 }
 
 AnimElementCache::AnimElementCache(const AnimElementCache& other)
@@ -267,22 +269,13 @@ AnimElementCache::AnimElementCache(const AnimElementCache& other)
       scene_(other.scene_),
       versionMajor_(other.versionMajor_),
       versionMinor_(other.versionMinor_) {
-    initialize();
+    registerKeywordsOnce();
     *this = other;
     motionPathPoints_ = other.motionPathPoints_;
     parentIsTextBlock_ = other.parentIsTextBlock_;
 }
 
-void AnimElementCache::initialize() {
-    isInherited_ = true;
-    isAnimated_ = true;
-    poseTransforms_.setCount(0);
-    parentIsTextBlock_ = false;
-    tweakCameraCacheUsed_ = false;
-    reverseArch_ = false;
-    groupType_ = kGroupNone;
-    animateBy_ = kAnimateByNone;
-    animateFragmentsBy_ = kFragmentsByFragment;
+void AnimElementCache::registerKeywordsOnce() {
     static const bool registered =
         (ElementCacheKeywords::registerAll(classCommandTable<AnimElementCache>()), true);
     (void)registered;
@@ -315,17 +308,7 @@ void AnimElementCache::assignFrom(const AnimElementCache& other) {
 }
 
 void AnimElementCache::copySettings(const AnimElementCache& other) {
-    isInherited_ = other.isInherited_;
-    isAnimated_ = other.isAnimated_;
-    cameraCache_ = other.cameraCache_;
-    tweakCameraCache_ = other.tweakCameraCache_;
-    tweakCameraCacheUsed_ = other.tweakCameraCacheUsed_;
-    reverseArch_ = other.reverseArch_;
-    groupType_ = other.groupType_;
-    animateBy_ = other.animateBy_;
-    animateFragmentsBy_ = other.animateFragmentsBy_;
-    startTransform_ = other.startTransform_;
-    tweakTransform_ = other.tweakTransform_;
+    settings_ = other.settings_;
 }
 
 // ---------------------------------------------------------------- handles
@@ -433,12 +416,12 @@ Transform& AnimElementCache::getNodeTransform() const {
 }
 
 void AnimElementCache::setStartTransform(const Transform& t) {
-    startTransform_ = t;
+    settings_.startTransform = t;
     poseTransforms_.setCount(0);
 }
 
 const Transform& AnimElementCache::getFirstPoseTransform() const {
-    return poseTransforms_.count() > 0 ? poseTransforms_[0] : startTransform_;
+    return poseTransforms_.count() > 0 ? poseTransforms_[0] : settings_.startTransform;
 }
 
 const Transform* AnimElementCache::getLastPoseTransform() const {
@@ -469,7 +452,7 @@ Vector3 divide(const Vector3& a, const Vector3& b) {
 }  // namespace
 
 Transform& AnimElementCache::applyTweak(Transform& t) const {
-    const Transform& w = tweakTransform_;
+    const Transform& w = settings_.tweakTransform;
     if (versionMajor_ >= 5) t.setOrigin(add(t.getOrigin(), w.getOrigin()));
     t.setTranslate(add(t.getTranslate(), w.getTranslate()));
     t.setRotate(add(t.getRotate(), w.getRotate()));
@@ -479,7 +462,7 @@ Transform& AnimElementCache::applyTweak(Transform& t) const {
 }
 
 Transform& AnimElementCache::removeTweak(Transform& t) const {
-    const Transform& w = tweakTransform_;
+    const Transform& w = settings_.tweakTransform;
     t.setOrigin(sub(t.getOrigin(), w.getOrigin()));
     t.setTranslate(sub(t.getTranslate(), w.getTranslate()));
     t.setRotate(sub(t.getRotate(), w.getRotate()));
@@ -536,7 +519,7 @@ void AnimElementCache::applyState(const Vector3Array& in) const {
 
 void AnimElementCache::copyStartOriginToNode(const AnimElementCache& other) const {
     if (!getElementNode()) return;
-    getNodeTransform().setOrigin(other.startTransform_.getOrigin());
+    getNodeTransform().setOrigin(other.settings_.startTransform.getOrigin());
 }
 
 // ---------------------------------------------------------------- settings on the scene
@@ -545,29 +528,29 @@ const Transform& AnimElementCache::applyToNode(int index) const {
     if (DAGNode* node = getObject()) {
         const bool textBlock =
             node->isTextBlockNull() &&
-            animationServices().setTextBlockAnimateBy(scene_, node->getName(), animateBy_);
+            animationServices().setTextBlockAnimateBy(scene_, node->getName(), settings_.animateBy);
         Object* object = animlookup::asObject(node);
         if (!textBlock && object) {
             applyFragmentMode();
-            object->setGroupType(groupType_);
+            object->setGroupType(settings_.groupType);
         }
-        if (object) object->setStateFlag(Object::kStateAnimated, isAnimated_);
+        if (object) object->setStateFlag(Object::kStateAnimated, settings_.isAnimated);
     }
     const int n = poseTransforms_.count();
-    if (index < 0 || n == 0) return startTransform_;
+    if (index < 0 || n == 0) return settings_.startTransform;
     return poseTransforms_[std::min(index, n - 1)];
 }
 
 void AnimElementCache::applyFragmentMode() const {
     if (Object* object = animlookup::asObject(getObject())) {
         object->setStateFlag(Object::kStateAnimateFragments,
-                             animateFragmentsBy_ == kFragmentsByFragment);
+                             settings_.animateFragmentsBy == kFragmentsByFragment);
     }
 }
 
 bool AnimElementCache::takeIsAnimated(const AnimElementCache& other) {
-    const bool changed = isAnimated_ != other.isAnimated_;
-    isAnimated_ = other.isAnimated_;
+    const bool changed = settings_.isAnimated != other.settings_.isAnimated;
+    settings_.isAnimated = other.settings_.isAnimated;
     return changed;
 }
 
@@ -590,7 +573,7 @@ int AnimElementCache::writeCommands(CommandIO& io) {
 int AnimElementCache::readStartOrigin(CommandIO& io, AnimElementCache& cache) {
     Vector3 origin;
     if (!readVector(io, origin)) return 0;
-    cache.startTransform_.setOrigin(origin);
+    cache.settings_.startTransform.setOrigin(origin);
     if (cache.versionMajor_ > 3) return 0;
     // Older files kept an extruded object's pivot on its front face; it now sits half the
     // style's depth further in, and the object's own placement moves into the start origin.
@@ -599,7 +582,7 @@ int AnimElementCache::readStartOrigin(CommandIO& io, AnimElementCache& cache) {
     if (!object || !animationServices().getExtrusionDepth(object, depth)) return 0;
     object->getTransform().setOrigin({0.0, 0.0, 0.0});
     object->getTransform().setTranslate({0.0, 0.0, 0.0});
-    cache.startTransform_.setOrigin(
+    cache.settings_.startTransform.setOrigin(
         {origin[0], origin[1], origin[2] + double(truncateToInt32(depth)) * 0.5});
     return 0;
 }
@@ -607,7 +590,8 @@ int AnimElementCache::readStartOrigin(CommandIO& io, AnimElementCache& cache) {
 int AnimElementCache::readTweakOrigin(CommandIO& io, AnimElementCache& cache) {
     Vector3 origin;
     if (!readVector(io, origin)) return 0;
-    cache.tweakTransform_.setOrigin(cache.versionMajor_ <= 4 ? Vector3{0.0, 0.0, 0.0} : origin);
+    cache.settings_.tweakTransform.setOrigin(cache.versionMajor_ <= 4 ? Vector3{0.0, 0.0, 0.0}
+                                                                      : origin);
     return 0;
 }
 

@@ -107,11 +107,11 @@ class AnimElementCache : public CommandEnabler {
     // ---------------------------------------------------------------- transforms
     // The transform of the element's node, or a shared identity when none resolves.
     Transform& getNodeTransform() const;
-    const Transform& getStartTransform() const { return startTransform_; }
-    const Transform& getTweakTransform() const { return tweakTransform_; }
+    const Transform& getStartTransform() const { return settings_.startTransform; }
+    const Transform& getTweakTransform() const { return settings_.tweakTransform; }
     // Copies t and empties the pose transforms.
     void setStartTransform(const Transform& t);
-    void setTweakTransform(const Transform& t) { tweakTransform_ = t; }
+    void setTweakTransform(const Transform& t) { settings_.tweakTransform = t; }
     void appendPoseTransform(const Transform& t) { poseTransforms_.append(t); }
     void clearPoseTransforms() { poseTransforms_.setCount(0); }
     // The first pose transform, or the start transform when there is none.
@@ -142,26 +142,26 @@ class AnimElementCache : public CommandEnabler {
     // The object's animate-fragments flag on for FRAGMENT, off otherwise.
     void applyFragmentMode() const;
 
-    bool getIsInherited() const { return isInherited_; }
-    void setIsInherited(bool on) { isInherited_ = on; }
-    bool getIsAnimated() const { return isAnimated_; }
-    void setIsAnimated(bool on) { isAnimated_ = on; }
+    bool getIsInherited() const { return settings_.isInherited; }
+    void setIsInherited(bool on) { settings_.isInherited = on; }
+    bool getIsAnimated() const { return settings_.isAnimated; }
+    void setIsAnimated(bool on) { settings_.isAnimated = on; }
     // Copies isAnimated; true when it changed.
     bool takeIsAnimated(const AnimElementCache& other);
-    int getGroupType() const { return groupType_; }
-    void setGroupType(int type) { groupType_ = type; }
-    int getAnimateBy() const { return animateBy_; }
-    void setAnimateBy(int unit) { animateBy_ = unit; }
-    int getAnimateFragmentsBy() const { return animateFragmentsBy_; }
-    void setAnimateFragmentsBy(int mode) { animateFragmentsBy_ = mode; }
-    bool getReverseArch() const { return reverseArch_; }
-    void setReverseArch(bool on) { reverseArch_ = on; }
-    const CameraView& getCameraCache() const { return cameraCache_; }
-    void setCameraCache(const CameraView& view) { cameraCache_ = view; }
-    const CameraView& getTweakCameraCache() const { return tweakCameraCache_; }
-    void setTweakCameraCache(const CameraView& view) { tweakCameraCache_ = view; }
-    bool getTweakCameraCacheUsed() const { return tweakCameraCacheUsed_; }
-    void setTweakCameraCacheUsed(bool on) { tweakCameraCacheUsed_ = on; }
+    int getGroupType() const { return settings_.groupType; }
+    void setGroupType(int type) { settings_.groupType = type; }
+    int getAnimateBy() const { return settings_.animateBy; }
+    void setAnimateBy(int unit) { settings_.animateBy = unit; }
+    int getAnimateFragmentsBy() const { return settings_.animateFragmentsBy; }
+    void setAnimateFragmentsBy(int mode) { settings_.animateFragmentsBy = mode; }
+    bool getReverseArch() const { return settings_.reverseArch; }
+    void setReverseArch(bool on) { settings_.reverseArch = on; }
+    const CameraView& getCameraCache() const { return settings_.cameraCache; }
+    void setCameraCache(const CameraView& view) { settings_.cameraCache = view; }
+    const CameraView& getTweakCameraCache() const { return settings_.tweakCameraCache; }
+    void setTweakCameraCache(const CameraView& view) { settings_.tweakCameraCache = view; }
+    bool getTweakCameraCacheUsed() const { return settings_.tweakCameraCacheUsed; }
+    void setTweakCameraCacheUsed(bool on) { settings_.tweakCameraCacheUsed = on; }
     int getVersionMajor() const { return versionMajor_; }
     int getVersionMinor() const { return versionMinor_; }
     void setVersion(int major, int minor) {
@@ -186,11 +186,26 @@ class AnimElementCache : public CommandEnabler {
 
   private:
     friend struct ElementCacheKeywords;
-    void initialize();
+
+    // The stored settings, each declared once with its default: copied from this one list
+    // (copySettings).
+    struct ElementSettings {
+        bool isInherited = true;
+        bool isAnimated = true;
+        Transform startTransform;
+        CameraView cameraCache;
+        bool tweakCameraCacheUsed = false;
+        CameraView tweakCameraCache;
+        int32_t groupType = kGroupNone;
+        int32_t animateBy = kAnimateByNone;
+        int32_t animateFragmentsBy = kFragmentsByFragment;
+        Transform tweakTransform;
+        bool reverseArch = false;
+    };
+
+    static void registerKeywordsOnce();
 
     Scene* scene_;
-    bool isInherited_ = true;
-    bool isAnimated_ = true;
     int32_t versionMajor_;
     int32_t versionMinor_;
     bool parentIsTextBlock_ = false;
@@ -198,16 +213,8 @@ class AnimElementCache : public CommandEnabler {
     NameRef group_;
     NameRef object_;
     NameRef camera_;
-    Transform startTransform_;
+    ElementSettings settings_;
     TransformArray poseTransforms_;
-    CameraView cameraCache_;
-    bool tweakCameraCacheUsed_ = false;
-    CameraView tweakCameraCache_;
-    int32_t groupType_ = kGroupNone;
-    int32_t animateBy_ = kAnimateByNone;
-    int32_t animateFragmentsBy_ = kFragmentsByFragment;
-    Transform tweakTransform_;
-    bool reverseArch_ = false;
     Vector3Array motionPathPoints_;
 };
 

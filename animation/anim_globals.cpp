@@ -124,8 +124,8 @@ int AnimGlobals::writeCommands(CommandIO& io) {
 }
 
 int AnimGlobals::setFrameStart(int frame) {
-    if (workFrameStart_ == frameStart_) workFrameStart_ = frame;
-    frameStart_ = frame;
+    if (settings_.workFrameStart == settings_.frameStart) settings_.workFrameStart = frame;
+    settings_.frameStart = frame;
     modified_ = true;
     return 0;
 }
@@ -136,36 +136,26 @@ int AnimGlobals::setFrameStart(int frame) {
         modified_ = true;                      \
         return 0;                              \
     }
-ANIM_GLOBALS_SETTER(setFrameEnd, int, frameEnd_)
-ANIM_GLOBALS_SETTER(setCurrFrame, double, currFrame_)
-ANIM_GLOBALS_SETTER(setWorkFrameStart, int, workFrameStart_)
-ANIM_GLOBALS_SETTER(setWorkFrameEnd, int, workFrameEnd_)
-ANIM_GLOBALS_SETTER(setVisibleFrameStart, int, visibleFrameStart_)
-ANIM_GLOBALS_SETTER(setVisibleFrameEnd, int, visibleFrameEnd_)
-ANIM_GLOBALS_SETTER(setFramesPerSecond, float, framesPerSecond_)
-ANIM_GLOBALS_SETTER(setDisplayAsFrames, bool, displayAsFrames_)
-ANIM_GLOBALS_SETTER(setMotionBlurPasses, int, motionBlurPasses_)
-ANIM_GLOBALS_SETTER(setMotionBlurShutter, double, motionBlurShutter_)
+ANIM_GLOBALS_SETTER(setFrameEnd, int, settings_.frameEnd)
+ANIM_GLOBALS_SETTER(setCurrFrame, double, settings_.currFrame)
+ANIM_GLOBALS_SETTER(setWorkFrameStart, int, settings_.workFrameStart)
+ANIM_GLOBALS_SETTER(setWorkFrameEnd, int, settings_.workFrameEnd)
+ANIM_GLOBALS_SETTER(setVisibleFrameStart, int, settings_.visibleFrameStart)
+ANIM_GLOBALS_SETTER(setVisibleFrameEnd, int, settings_.visibleFrameEnd)
+ANIM_GLOBALS_SETTER(setFramesPerSecond, float, settings_.framesPerSecond)
+ANIM_GLOBALS_SETTER(setDisplayAsFrames, bool, settings_.displayAsFrames)
+ANIM_GLOBALS_SETTER(setMotionBlurPasses, int, settings_.motionBlurPasses)
+ANIM_GLOBALS_SETTER(setMotionBlurShutter, double, settings_.motionBlurShutter)
 #undef ANIM_GLOBALS_SETTER
 
 AnimGlobals& AnimGlobals::assign(const AnimGlobals& other) {
-    frameStart_ = other.frameStart_;
-    frameEnd_ = other.frameEnd_;
-    currFrame_ = other.currFrame_;
-    workFrameStart_ = other.workFrameStart_;
-    workFrameEnd_ = other.workFrameEnd_;
-    visibleFrameStart_ = other.visibleFrameStart_;
-    visibleFrameEnd_ = other.visibleFrameEnd_;
-    framesPerSecond_ = other.framesPerSecond_;
-    displayAsFrames_ = other.displayAsFrames_;
-    motionBlurPasses_ = other.motionBlurPasses_;
-    motionBlurShutter_ = other.motionBlurShutter_;
+    settings_ = other.settings_;
     modified_ = other.modified_;
     return *this;
 }
 
 double AnimGlobals::conversionRate() const {
-    const double fps = framesPerSecond_;
+    const double fps = settings_.framesPerSecond;
     return std::isfinite(fps) && fps > 0.0 ? fps : double(kDefaultFramesPerSecond);
 }
 

@@ -40,17 +40,17 @@ class AnimGlobals : public SceneMember {
     void markInUse() override { setInUse(true); }
     bool hasContentToWrite() const override { return modified_; }
 
-    int getFrameStart() const { return frameStart_; }
-    int getFrameEnd() const { return frameEnd_; }
-    double getCurrFrame() const { return currFrame_; }
-    int getWorkFrameStart() const { return workFrameStart_; }
-    int getWorkFrameEnd() const { return workFrameEnd_; }
-    int getVisibleFrameStart() const { return visibleFrameStart_; }
-    int getVisibleFrameEnd() const { return visibleFrameEnd_; }
-    float getFramesPerSecond() const { return framesPerSecond_; }
-    bool getDisplayAsFrames() const { return displayAsFrames_; }
-    int getMotionBlurPasses() const { return motionBlurPasses_; }
-    double getMotionBlurShutter() const { return motionBlurShutter_; }
+    int getFrameStart() const { return settings_.frameStart; }
+    int getFrameEnd() const { return settings_.frameEnd; }
+    double getCurrFrame() const { return settings_.currFrame; }
+    int getWorkFrameStart() const { return settings_.workFrameStart; }
+    int getWorkFrameEnd() const { return settings_.workFrameEnd; }
+    int getVisibleFrameStart() const { return settings_.visibleFrameStart; }
+    int getVisibleFrameEnd() const { return settings_.visibleFrameEnd; }
+    float getFramesPerSecond() const { return settings_.framesPerSecond; }
+    bool getDisplayAsFrames() const { return settings_.displayAsFrames; }
+    int getMotionBlurPasses() const { return settings_.motionBlurPasses; }
+    double getMotionBlurShutter() const { return settings_.motionBlurShutter; }
 
     // Each stores the value, sets the modified mark and returns 0.
     int setFrameStart(int frame);
@@ -91,19 +91,24 @@ class AnimGlobals : public SceneMember {
     double conversionRate() const;
 
   private:
+    // The settings, each declared once with its default: copied from this one list (assign).
+    struct FrameSettings {
+        int32_t frameStart = 0;
+        int32_t frameEnd = 300;
+        double currFrame = 0.0;
+        int32_t workFrameStart = 0;
+        int32_t workFrameEnd = 0;
+        int32_t visibleFrameStart = 0;
+        int32_t visibleFrameEnd = 300;
+        float framesPerSecond = kDefaultFramesPerSecond;
+        bool displayAsFrames = false;
+        int32_t motionBlurPasses = 1;
+        double motionBlurShutter = 180.0;
+    };
+
     void registerCommands();
 
-    int32_t frameStart_ = 0;
-    int32_t frameEnd_ = 300;
-    double currFrame_ = 0.0;
-    int32_t workFrameStart_ = 0;
-    int32_t workFrameEnd_ = 0;
-    int32_t visibleFrameStart_ = 0;
-    int32_t visibleFrameEnd_ = 300;
-    float framesPerSecond_ = kDefaultFramesPerSecond;
-    bool displayAsFrames_ = false;
-    int32_t motionBlurPasses_ = 1;
-    double motionBlurShutter_ = 180.0;
+    FrameSettings settings_;
     bool modified_ = false;
 };
 

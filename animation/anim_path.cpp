@@ -58,7 +58,7 @@ int readVersion(CommandIO& io, AnimPath&) {
 }
 
 // The numbers of the block are kept in single precision, as stored files always held them.
-template <double AnimPath::*Field>
+template <double PathShapeSettings::*Field>
 int readSingleField(CommandIO& io, AnimPath& path) {
     double v = 0.0;
     if (io.readDouble(v) != 0) return -1;
@@ -66,7 +66,7 @@ int readSingleField(CommandIO& io, AnimPath& path) {
     return 0;
 }
 
-template <int32_t AnimPath::*Field>
+template <int32_t PathShapeSettings::*Field>
 int readStyle(CommandIO& io, AnimPath& path) {
     char token[CommandIO::kKeywordSize + 1];
     if (io.readToken(token, sizeof token) < 0) return -1;
@@ -74,7 +74,7 @@ int readStyle(CommandIO& io, AnimPath& path) {
     return 0;
 }
 
-template <int32_t AnimPath::*Field>
+template <int32_t PathShapeSettings::*Field>
 int writeStyle(CommandIO& io, AnimPath& path, const char* keyword) {
     return io.writeFormatted("%s \"%s\"\n", keyword, AnimPath::styleName(path.*Field));
 }
@@ -128,20 +128,7 @@ AnimPath::AnimPath(const AnimPath& other) : CommandEnabler() {
 
 AnimPath& AnimPath::operator=(const AnimPath& other) {
     if (this == &other) return *this;
-    bowAmount = other.bowAmount;
-    bowAmount2 = other.bowAmount2;
-    bowAmountStyle = other.bowAmountStyle;
-    bowAmountStyleSeed = other.bowAmountStyleSeed;
-    bowCenter = other.bowCenter;
-    bowDirection = other.bowDirection;
-    bowDirection2 = other.bowDirection2;
-    bowDirectionStyle = other.bowDirectionStyle;
-    bowDirectionStyleSeed = other.bowDirectionStyleSeed;
-    startOvershoot = other.startOvershoot;
-    endOvershoot = other.endOvershoot;
-    startPinch = other.startPinch;
-    endPinch = other.endPinch;
-    twist = other.twist;
+    settings() = other.settings();
     amountOrder = other.amountOrder;
     directionOrder = other.directionOrder;
     transform = other.transform;
@@ -154,16 +141,6 @@ AnimPath& AnimPath::operator=(const AnimPath& other) {
     return *this;
 }
 
-bool AnimPath::operator==(const AnimPath& o) const {
-    return bowAmount == o.bowAmount && bowAmount2 == o.bowAmount2 &&
-           bowAmountStyle == o.bowAmountStyle && bowAmountStyleSeed == o.bowAmountStyleSeed &&
-           bowCenter == o.bowCenter && bowDirection == o.bowDirection &&
-           bowDirection2 == o.bowDirection2 && bowDirectionStyle == o.bowDirectionStyle &&
-           bowDirectionStyleSeed == o.bowDirectionStyleSeed && startOvershoot == o.startOvershoot &&
-           endOvershoot == o.endOvershoot && startPinch == o.startPinch && endPinch == o.endPinch &&
-           twist == o.twist;
-}
-
 void AnimPath::holdSinglePrecision() {
     for (double* v : {&bowAmount, &bowAmount2, &bowCenter, &bowDirection, &bowDirection2,
                       &startOvershoot, &endOvershoot, &startPinch, &endPinch, &twist})
@@ -171,18 +148,7 @@ void AnimPath::holdSinglePrecision() {
 }
 
 void AnimPath::resetToDefaults() {
-    bowAmount = 0.0;
-    bowAmount2 = 100.0;
-    bowAmountStyle = kSame;
-    bowAmountStyleSeed = 0;
-    bowCenter = 0.0;
-    bowDirection = 0.0;
-    bowDirection2 = 360.0;
-    bowDirectionStyle = kSame;
-    bowDirectionStyleSeed = 0;
-    startOvershoot = endOvershoot = 0.0;
-    startPinch = endPinch = 0.0;
-    twist = 0.0;
+    settings() = PathShapeSettings{};
     amountOrder.setCount(0);
     directionOrder.setCount(0);
     transform = Transform("trs", "xyz");
@@ -192,26 +158,26 @@ void AnimPath::resetToDefaults() {
 void AnimPath::registerKeywords(CommandTable* table) {
     using P = AnimPath;
     registerCommand<AnimPath>(table, "animVersion", &readVersion);
-    registerField<&P::bowAmount>(table, "bowAmount", &readSingleField<&P::bowAmount>, "%f");
-    registerField<&P::bowAmount2>(table, "bowAmount2", &readSingleField<&P::bowAmount2>, "%f");
+    registerField<&P::bowAmount, P>(table, "bowAmount", &readSingleField<&P::bowAmount>, "%f");
+    registerField<&P::bowAmount2, P>(table, "bowAmount2", &readSingleField<&P::bowAmount2>, "%f");
     registerCommand(table, "bowAmountStyle", &readStyle<&P::bowAmountStyle>,
                     &writeStyle<&P::bowAmountStyle>);
-    registerField<&P::bowAmountStyleSeed>(table, "bowAmountStyleSeed");
-    registerField<&P::bowCenter>(table, "bowCenter", &readSingleField<&P::bowCenter>, "%f");
-    registerField<&P::bowDirection>(table, "bowDirection", &readSingleField<&P::bowDirection>,
-                                    "%f");
-    registerField<&P::bowDirection2>(table, "bowDirection2", &readSingleField<&P::bowDirection2>,
-                                     "%f");
+    registerField<&P::bowAmountStyleSeed, P>(table, "bowAmountStyleSeed");
+    registerField<&P::bowCenter, P>(table, "bowCenter", &readSingleField<&P::bowCenter>, "%f");
+    registerField<&P::bowDirection, P>(table, "bowDirection", &readSingleField<&P::bowDirection>,
+                                       "%f");
+    registerField<&P::bowDirection2, P>(table, "bowDirection2", &readSingleField<&P::bowDirection2>,
+                                        "%f");
     registerCommand(table, "bowDirectionStyle", &readStyle<&P::bowDirectionStyle>,
                     &writeStyle<&P::bowDirectionStyle>);
-    registerField<&P::bowDirectionStyleSeed>(table, "bowDirectionStyleSeed");
-    registerField<&P::startOvershoot>(table, "startOvershoot", &readSingleField<&P::startOvershoot>,
-                                      "%f");
-    registerField<&P::endOvershoot>(table, "endOvershoot", &readSingleField<&P::endOvershoot>,
-                                    "%f");
-    registerField<&P::startPinch>(table, "startPinch", &readSingleField<&P::startPinch>, "%f");
-    registerField<&P::endPinch>(table, "endPinch", &readSingleField<&P::endPinch>, "%f");
-    registerField<&P::twist>(table, "twist", &readSingleField<&P::twist>, "%f");
+    registerField<&P::bowDirectionStyleSeed, P>(table, "bowDirectionStyleSeed");
+    registerField<&P::startOvershoot, P>(table, "startOvershoot",
+                                         &readSingleField<&P::startOvershoot>, "%f");
+    registerField<&P::endOvershoot, P>(table, "endOvershoot", &readSingleField<&P::endOvershoot>,
+                                       "%f");
+    registerField<&P::startPinch, P>(table, "startPinch", &readSingleField<&P::startPinch>, "%f");
+    registerField<&P::endPinch, P>(table, "endPinch", &readSingleField<&P::endPinch>, "%f");
+    registerField<&P::twist, P>(table, "twist", &readSingleField<&P::twist>, "%f");
     registerCommand(table, "end", &readEnd);
 }
 

@@ -38,10 +38,9 @@
 
 class CommandIO;
 
-class AnimPath : public CommandEnabler {
-  public:
-    static constexpr const char* kClassName = "AnimPath";
-
+// The stored settings of a path's shape, each declared once with its default: copied and compared
+// from this one list.
+struct PathShapeSettings {
     enum Style : int32_t {
         kSame = 1,
         kEven = 2,
@@ -51,6 +50,28 @@ class AnimPath : public CommandEnabler {
         kRandom = 6,
     };
 
+    double bowAmount = 0.0;
+    double bowAmount2 = 100.0;
+    int32_t bowAmountStyle = kSame;
+    int32_t bowAmountStyleSeed = 0;
+    double bowCenter = 0.0;     // -100 toward the start, 100 toward the end
+    double bowDirection = 0.0;  // degrees about the path's x axis
+    double bowDirection2 = 360.0;
+    int32_t bowDirectionStyle = kSame;
+    int32_t bowDirectionStyleSeed = 0;
+    double startOvershoot = 0.0;  // degrees
+    double endOvershoot = 0.0;
+    double startPinch = 0.0;  // percent
+    double endPinch = 0.0;
+    double twist = 0.0;  // degrees from start to end
+
+    bool operator==(const PathShapeSettings&) const = default;
+};
+
+class AnimPath : public CommandEnabler, public PathShapeSettings {
+  public:
+    static constexpr const char* kClassName = "AnimPath";
+
     // The defaults, and the straight bow curve.
     AnimPath();
     AnimPath(const AnimPath& other);
@@ -58,7 +79,7 @@ class AnimPath : public CommandEnabler {
     AnimPath& operator=(const AnimPath& other);
     ~AnimPath() override = default;
     // Every stored setting equal.
-    bool operator==(const AnimPath& other) const;
+    bool operator==(const AnimPath& other) const { return PathShapeSettings::operator==(other); }
 
     // Every setting back to its default, the orders emptied, the straight curve.
     void resetToDefaults();
@@ -104,20 +125,9 @@ class AnimPath : public CommandEnabler {
     void applyPinch();
     const Curve2& getBowCurve() const { return bowCurve_; }
 
-    double bowAmount = 0.0;
-    double bowAmount2 = 100.0;
-    int32_t bowAmountStyle = kSame;
-    int32_t bowAmountStyleSeed = 0;
-    double bowCenter = 0.0;     // -100 toward the start, 100 toward the end
-    double bowDirection = 0.0;  // degrees about the path's x axis
-    double bowDirection2 = 360.0;
-    int32_t bowDirectionStyle = kSame;
-    int32_t bowDirectionStyleSeed = 0;
-    double startOvershoot = 0.0;  // degrees
-    double endOvershoot = 0.0;
-    double startPinch = 0.0;  // percent
-    double endPinch = 0.0;
-    double twist = 0.0;  // degrees from start to end
+    PathShapeSettings& settings() { return *this; }
+    const PathShapeSettings& settings() const { return *this; }
+
     PtrArray<int32_t> amountOrder{0, 10};
     PtrArray<int32_t> directionOrder{0, 10};
     // Kept with the path and copied with it; not otherwise used.

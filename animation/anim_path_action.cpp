@@ -92,14 +92,14 @@ int readSingle(CommandIO& io, double& field) {
     return 0;
 }
 
-template <double PA::*Field>
+template <double PathActionSettings::*Field>
 int readSingleField(CommandIO& io, PA& action) {
     return readSingle(io, action.*Field);
 }
 
 // amount2 ... amount4 also set the far ends of their ranges (amount5 ... amount7), so a block
 // without those keywords has single-valued ranges.
-template <double PA::*Field, double PA::*RangeEnd>
+template <double PathActionSettings::*Field, double PathActionSettings::*RangeEnd>
 int readRangeStart(CommandIO& io, PA& action) {
     if (readSingle(io, action.*Field) != 0) return -1;
     action.*RangeEnd = action.*Field;
@@ -193,64 +193,38 @@ AnimPathAction::AnimPathAction() {
 void AnimPathAction::registerKeywords(CommandTable* table) {
     registerCommand<PA>(table, "animVersion", &readVersion);
     registerCommand(table, "actionType", &readActionType, &writeActionType);
-    registerField<&PA::blendingRange>(table, "blendingRange", "%f");
-    registerField<&PA::randomSeed>(table, "randomSeed");
-    registerField<&PA::startTime>(table, "startTime", &readSingleField<&PA::startTime>, "%f");
-    registerField<&PA::endTime>(table, "endTime", &readSingleField<&PA::endTime>, "%f");
-    registerField<&PA::amount1>(table, "amount1", &readSingleField<&PA::amount1>, "%f");
-    registerField<&PA::amount2>(table, "amount2", &readRangeStart<&PA::amount2, &PA::amount5>,
-                                "%f");
-    registerField<&PA::amount3>(table, "amount3", &readRangeStart<&PA::amount3, &PA::amount6>,
-                                "%f");
-    registerField<&PA::amount4>(table, "amount4", &readRangeStart<&PA::amount4, &PA::amount7>,
-                                "%f");
-    registerField<&PA::amount5>(table, "amount5", &readSingleField<&PA::amount5>, "%f");
-    registerField<&PA::amount6>(table, "amount6", &readSingleField<&PA::amount6>, "%f");
-    registerField<&PA::amount7>(table, "amount7", &readSingleField<&PA::amount7>, "%f");
-    registerFlag<&PA::useCommonCenter>(table, "useCommonCenter");
+    registerField<&PA::blendingRange, PA>(table, "blendingRange", "%f");
+    registerField<&PA::randomSeed, PA>(table, "randomSeed");
+    registerField<&PA::startTime, PA>(table, "startTime", &readSingleField<&PA::startTime>, "%f");
+    registerField<&PA::endTime, PA>(table, "endTime", &readSingleField<&PA::endTime>, "%f");
+    registerField<&PA::amount1, PA>(table, "amount1", &readSingleField<&PA::amount1>, "%f");
+    registerField<&PA::amount2, PA>(table, "amount2", &readRangeStart<&PA::amount2, &PA::amount5>,
+                                    "%f");
+    registerField<&PA::amount3, PA>(table, "amount3", &readRangeStart<&PA::amount3, &PA::amount6>,
+                                    "%f");
+    registerField<&PA::amount4, PA>(table, "amount4", &readRangeStart<&PA::amount4, &PA::amount7>,
+                                    "%f");
+    registerField<&PA::amount5, PA>(table, "amount5", &readSingleField<&PA::amount5>, "%f");
+    registerField<&PA::amount6, PA>(table, "amount6", &readSingleField<&PA::amount6>, "%f");
+    registerField<&PA::amount7, PA>(table, "amount7", &readSingleField<&PA::amount7>, "%f");
+    registerFlag<&PA::useCommonCenter, PA>(table, "useCommonCenter");
     registerCommand(table, "faceValue", &readFace, &writeFace);
     registerCommand(table, "end", &readBlockEnd);
 }
 
 AnimPathAction& AnimPathAction::operator=(const AnimPathAction& other) {
     if (this != &other) {
-        actionType = other.actionType;
-        blendingRange = other.blendingRange;
-        startTime = other.startTime;
-        endTime = other.endTime;
-        amount1 = other.amount1;
-        amount2 = other.amount2;
-        amount3 = other.amount3;
-        amount4 = other.amount4;
-        amount5 = other.amount5;
-        amount6 = other.amount6;
-        amount7 = other.amount7;
-        useCommonCenter = other.useCommonCenter;
-        faceValue = other.faceValue;
-        if (other.randomSeed != 0) randomSeed = other.randomSeed;
+        // A seed of 0 in the other asks for nothing: this action keeps its own.
+        const int32_t ownSeed = randomSeed;
+        settings() = other.settings();
+        if (other.randomSeed == 0) randomSeed = ownSeed;
     }
     if (randomSeed == 1) randomSeed = newAnimSeed();
     return *this;
 }
 
-bool AnimPathAction::operator==(const AnimPathAction& o) const {
-    return blendingRange == o.blendingRange && actionType == o.actionType &&
-           randomSeed == o.randomSeed && startTime == o.startTime && endTime == o.endTime &&
-           amount1 == o.amount1 && amount2 == o.amount2 && amount3 == o.amount3 &&
-           amount4 == o.amount4 && amount5 == o.amount5 && amount6 == o.amount6 &&
-           amount7 == o.amount7 && useCommonCenter == o.useCommonCenter &&
-           faceValue == o.faceValue;
-}
-
 void AnimPathAction::resetToDefaults() {
-    blendingRange = 0.25;
-    actionType = kNone;
-    randomSeed = 0;
-    startTime = 0.0;
-    endTime = 100.0;
-    amount1 = amount2 = amount3 = amount4 = amount5 = amount6 = amount7 = 0.0;
-    useCommonCenter = false;
-    faceValue = kFaceFront;
+    settings() = PathActionSettings{};
 }
 
 int AnimPathAction::writeCommands(CommandIO& io) {

@@ -37,10 +37,9 @@ Vector3 wrapAngles360(const Vector3& angles);
 // Each angle of a moved by a whole turn toward b's when the two are more than half a turn apart.
 Vector3 turnAnglesToward(const Vector3& a, const Vector3& b);
 
-class AnimPathAction : public CommandEnabler {
-  public:
-    static constexpr const char* kClassName = "AnimPathAction";
-
+// The stored settings of an action, each declared once with its default: copied and compared from
+// this one list.
+struct PathActionSettings {
     // "Pose" types are offered for poses, the others for transitions; each is evaluated in
     // either setting.
     enum ActionType : int32_t {
@@ -80,6 +79,23 @@ class AnimPathAction : public CommandEnabler {
         kFaceLeft = 10176,
         kFaceRight = 10177,
     };
+
+    double blendingRange = 0.25;  // fraction of the window blended in and out (at most 0.49)
+    int32_t actionType = kNone;
+    int32_t randomSeed = 0;
+    double startTime = 0.0;  // percent of the segment
+    double endTime = 100.0;  // percent of the segment
+    double amount1 = 0.0, amount2 = 0.0, amount3 = 0.0, amount4 = 0.0;
+    double amount5 = 0.0, amount6 = 0.0, amount7 = 0.0;
+    bool useCommonCenter = false;
+    int32_t faceValue = kFaceFront;
+
+    bool operator==(const PathActionSettings&) const = default;
+};
+
+class AnimPathAction : public CommandEnabler, public PathActionSettings {
+  public:
+    static constexpr const char* kClassName = "AnimPathAction";
 
     // What a transition keeps for each element between evaluations: the rotations the settling
     // blends from and to (degrees), the follow rotation stored when the element was prepared,
@@ -122,7 +138,9 @@ class AnimPathAction : public CommandEnabler {
     ~AnimPathAction() override = default;
 
     // Every stored setting equal (actionCenter is not stored).
-    bool operator==(const AnimPathAction& other) const;
+    bool operator==(const AnimPathAction& other) const {
+        return PathActionSettings::operator==(other);
+    }
 
     // The defaults: no action, blending 0.25, window 0 to 100, amounts 0, front face.
     void resetToDefaults();
@@ -147,17 +165,11 @@ class AnimPathAction : public CommandEnabler {
                                   const Vector3& dirA, const Vector3& dirB, double roll,
                                   double rollRate) const;
 
-    double blendingRange = 0.25;  // fraction of the window blended in and out (at most 0.49)
-    int32_t actionType = kNone;
-    int32_t randomSeed = 0;
-    double startTime = 0.0;  // percent of the segment
-    double endTime = 100.0;  // percent of the segment
-    double amount1 = 0.0, amount2 = 0.0, amount3 = 0.0, amount4 = 0.0;
-    double amount5 = 0.0, amount6 = 0.0, amount7 = 0.0;
+    PathActionSettings& settings() { return *this; }
+    const PathActionSettings& settings() const { return *this; }
+
     // The point rotations turn about in common-centre mode; set by the owner, not saved.
     Vector3 actionCenter{0.0, 0.0, 0.0};
-    bool useCommonCenter = false;
-    int32_t faceValue = kFaceFront;
 
   private:
     void evaluateWith(Transform& out, const Inputs& in, bool legacy) const;

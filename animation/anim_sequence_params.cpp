@@ -50,32 +50,24 @@ AnimSequenceParams::AnimSequenceParams() {
 
 void AnimSequenceParams::registerKeywords(CommandTable* table) {
     registerCommand<SP>(table, "animVersion", &readVersion);
-    registerFlag<&SP::minimizeRotations>(table, "minimizeRotations");
-    registerField<&SP::blendingRange>(table, "blendingRange", "%g");
+    registerFlag<&SP::minimizeRotations, SP>(table, "minimizeRotations");
+    registerField<&SP::blendingRange, SP>(table, "blendingRange", "%g");
     registerCommand(table, "launchType", &readLaunchType, &writeLaunchType);
-    registerField<&SP::launchSeed>(table, "launchSeed");
-    registerField<&SP::overlap>(table, "overlap", "%g");
-    registerFlag<&SP::fragOverlapCheck>(table, "fragOverlapCheck");
-    registerField<&SP::fragOverlap>(table, "fragOverlap", "%g");
-    registerField<&SP::startGaps>(table, "startGaps", "%g");
-    registerField<&SP::endGaps>(table, "endGaps", "%g");
-    registerField<&SP::clumps>(table, "clumps", "%g");
-    registerField<&SP::startEase>(table, "startEase", "%g");
-    registerField<&SP::endEase>(table, "endEase", "%g");
-    registerField<&SP::easeAmount>(table, "easeAmount", "%g");
+    registerField<&SP::launchSeed, SP>(table, "launchSeed");
+    registerField<&SP::overlap, SP>(table, "overlap", "%g");
+    registerFlag<&SP::fragOverlapCheck, SP>(table, "fragOverlapCheck");
+    registerField<&SP::fragOverlap, SP>(table, "fragOverlap", "%g");
+    registerField<&SP::startGaps, SP>(table, "startGaps", "%g");
+    registerField<&SP::endGaps, SP>(table, "endGaps", "%g");
+    registerField<&SP::clumps, SP>(table, "clumps", "%g");
+    registerField<&SP::startEase, SP>(table, "startEase", "%g");
+    registerField<&SP::endEase, SP>(table, "endEase", "%g");
+    registerField<&SP::easeAmount, SP>(table, "easeAmount", "%g");
     registerCommand(table, "end", &readBlockEnd);
 }
 
-bool AnimSequenceParams::operator==(const AnimSequenceParams& o) const {
-    return minimizeRotations == o.minimizeRotations && blendingRange == o.blendingRange &&
-           launchType == o.launchType && launchSeed == o.launchSeed && overlap == o.overlap &&
-           fragOverlapCheck == o.fragOverlapCheck && fragOverlap == o.fragOverlap &&
-           startGaps == o.startGaps && endGaps == o.endGaps && clumps == o.clumps &&
-           startEase == o.startEase && endEase == o.endEase && easeAmount == o.easeAmount;
-}
-
 void AnimSequenceParams::resetToDefaults() {
-    *this = AnimSequenceParams();
+    settings() = SequenceSettings{};
 }
 
 int AnimSequenceParams::writeCommands(CommandIO& io) {

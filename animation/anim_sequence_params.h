@@ -18,10 +18,9 @@
 
 class CommandIO;
 
-class AnimSequenceParams : public CommandEnabler {
-  public:
-    static constexpr const char* kClassName = "AnimSequenceParams";
-
+// The launch settings, each declared once with its default: copied and compared from this one
+// list.
+struct SequenceSettings {
     enum LaunchType : int32_t {
         kBirth = 10111,
         kRevBirth = 10112,
@@ -38,11 +37,36 @@ class AnimSequenceParams : public CommandEnabler {
         kOutIn = 10123,
     };
 
+    bool minimizeRotations = true;
+    // How far a clump's followers are pulled toward their leader's start, and where the facing
+    // actions take their start and end rotations (at most 0.49 where used).
+    double blendingRange = 0.25;
+    int32_t launchType = kBirth;
+    int32_t launchSeed = 0;  // below 2: a new seed is drawn at the next preparation
+    double overlap = 0.0;    // 0: all together; 100: one after another
+    bool fragOverlapCheck = false;
+    double fragOverlap = 0.0;
+    double startGaps = 0.0;
+    double endGaps = 0.0;
+    double clumps = 0.0;
+    double startEase = 0.0;    // percent
+    double endEase = 0.0;      // percent
+    double easeAmount = 50.0;  // percent
+
+    bool operator==(const SequenceSettings&) const = default;
+};
+
+class AnimSequenceParams : public CommandEnabler, public SequenceSettings {
+  public:
+    static constexpr const char* kClassName = "AnimSequenceParams";
+
     AnimSequenceParams();
     AnimSequenceParams(const AnimSequenceParams& other) = default;
     AnimSequenceParams& operator=(const AnimSequenceParams& other) = default;
     ~AnimSequenceParams() override = default;
-    bool operator==(const AnimSequenceParams& other) const;
+    bool operator==(const AnimSequenceParams& other) const {
+        return SequenceSettings::operator==(other);
+    }
 
     // Every setting back to its default.
     void resetToDefaults();
@@ -59,21 +83,8 @@ class AnimSequenceParams : public CommandEnabler {
         return code == kSelection || code == kRevSelection;
     }
 
-    bool minimizeRotations = true;
-    // How far a clump's followers are pulled toward their leader's start, and where the facing
-    // actions take their start and end rotations (at most 0.49 where used).
-    double blendingRange = 0.25;
-    int32_t launchType = kBirth;
-    int32_t launchSeed = 0;  // below 2: a new seed is drawn at the next preparation
-    double overlap = 0.0;    // 0: all together; 100: one after another
-    bool fragOverlapCheck = false;
-    double fragOverlap = 0.0;
-    double startGaps = 0.0;
-    double endGaps = 0.0;
-    double clumps = 0.0;
-    double startEase = 0.0;    // percent
-    double endEase = 0.0;      // percent
-    double easeAmount = 50.0;  // percent
+    SequenceSettings& settings() { return *this; }
+    const SequenceSettings& settings() const { return *this; }
 
   private:
     static void registerKeywords(CommandTable* table);

@@ -22,18 +22,13 @@ AnimSmoothingParams::AnimSmoothingParams() {
 
 void AnimSmoothingParams::registerKeywords(CommandTable* table) {
     registerCommand(table, "animVersion", &readSmoothingVersion);
-    registerField<&SmoothingParams::startSmooth>(table, "startSmooth", "%f");
-    registerField<&SmoothingParams::endSmooth>(table, "endSmooth", "%f");
+    registerField<&SmoothingParams::startSmooth, SmoothingParams>(table, "startSmooth", "%f");
+    registerField<&SmoothingParams::endSmooth, SmoothingParams>(table, "endSmooth", "%f");
     registerCommand(table, "end", &readBlockEnd);
 }
 
-bool AnimSmoothingParams::operator==(const AnimSmoothingParams& o) const {
-    return startSmooth == o.startSmooth && endSmooth == o.endSmooth;
-}
-
 void AnimSmoothingParams::resetToDefaults() {
-    startSmooth = 100.0;
-    endSmooth = 100.0;
+    settings() = SmoothingSettings{};
 }
 
 int AnimSmoothingParams::writeCommands(CommandIO& io) {

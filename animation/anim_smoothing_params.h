@@ -12,7 +12,15 @@
 
 class CommandIO;
 
-class AnimSmoothingParams : public CommandEnabler {
+// The two values, each declared once with its default: copied and compared from this one list.
+struct SmoothingSettings {
+    double startSmooth = 100.0;
+    double endSmooth = 100.0;
+
+    bool operator==(const SmoothingSettings&) const = default;
+};
+
+class AnimSmoothingParams : public CommandEnabler, public SmoothingSettings {
   public:
     static constexpr const char* kClassName = "AnimSmoothingParams";
 
@@ -20,7 +28,9 @@ class AnimSmoothingParams : public CommandEnabler {
     AnimSmoothingParams(const AnimSmoothingParams& other) = default;
     AnimSmoothingParams& operator=(const AnimSmoothingParams& other) = default;
     ~AnimSmoothingParams() override = default;
-    bool operator==(const AnimSmoothingParams& other) const;
+    bool operator==(const AnimSmoothingParams& other) const {
+        return SmoothingSettings::operator==(other);
+    }
 
     // Both back to 100.
     void resetToDefaults();
@@ -29,8 +39,8 @@ class AnimSmoothingParams : public CommandEnabler {
     CommandTable* getCommandTable() override { return classCommandTable<AnimSmoothingParams>(); }
     const char* getClassName() override { return kClassName; }
 
-    double startSmooth = 100.0;
-    double endSmooth = 100.0;
+    SmoothingSettings& settings() { return *this; }
+    const SmoothingSettings& settings() const { return *this; }
 
   private:
     static void registerKeywords(CommandTable* table);

@@ -17,12 +17,12 @@ int readOffsetStyle(CommandIO& io, int32_t& field) {
     return 0;
 }
 
-template <int32_t ChopParams::*Field>
+template <int32_t ChopSettings::*Field>
 int readStyle(CommandIO& io, ChopParams& chop) {
     return readOffsetStyle(io, chop.*Field);
 }
 
-template <int32_t ChopParams::*Field>
+template <int32_t ChopSettings::*Field>
 int writeStyle(CommandIO& io, ChopParams& chop, const char* keyword) {
     return writeUnquotedName(io, keyword, offsetStyleName(chop.*Field));
 }
@@ -58,37 +58,27 @@ ChopParams::ChopParams() {
     (void)registered;
 }
 
-bool ChopParams::operator==(const ChopParams& o) const {
-    return Enabled == o.Enabled && NumSlices == o.NumSlices && CenterOffset == o.CenterOffset &&
-           PositionOffsetStyle == o.PositionOffsetStyle && PositionOffset == o.PositionOffset &&
-           PositionOffset2 == o.PositionOffset2 && PositionOffsetSeed == o.PositionOffsetSeed &&
-           RotationOffsetStyle == o.RotationOffsetStyle && RotationOffset == o.RotationOffset &&
-           RotationOffset2 == o.RotationOffset2 && RotationOffsetSeed == o.RotationOffsetSeed &&
-           SliceSkip == o.SliceSkip && SliceSkipSeed == o.SliceSkipSeed &&
-           Direction == o.Direction;
-}
-
 CommandTable* ChopParams::getCommandTable() {
     return classCommandTable<ChopParams>();
 }
 
 void ChopParams::registerKeywords(CommandTable* table) {
-    registerFlag<&ChopParams::Enabled>(table, "Enabled");
-    registerField<&ChopParams::NumSlices>(table, "NumSlices");
-    registerField<&ChopParams::CenterOffset>(table, "CenterOffset", "%g");
+    registerFlag<&ChopParams::Enabled, ChopParams>(table, "Enabled");
+    registerField<&ChopParams::NumSlices, ChopParams>(table, "NumSlices");
+    registerField<&ChopParams::CenterOffset, ChopParams>(table, "CenterOffset", "%g");
     registerCommand(table, "PositionOffsetStyle", &readStyle<&ChopParams::PositionOffsetStyle>,
                     &writeStyle<&ChopParams::PositionOffsetStyle>);
-    registerField<&ChopParams::PositionOffset>(table, "PositionOffset", "%g");
-    registerField<&ChopParams::PositionOffset2>(table, "PositionOffset2", "%g");
-    registerField<&ChopParams::PositionOffsetSeed>(table, "PositionOffsetSeed");
+    registerField<&ChopParams::PositionOffset, ChopParams>(table, "PositionOffset", "%g");
+    registerField<&ChopParams::PositionOffset2, ChopParams>(table, "PositionOffset2", "%g");
+    registerField<&ChopParams::PositionOffsetSeed, ChopParams>(table, "PositionOffsetSeed");
     registerCommand(table, "RotationOffsetStyle", &readStyle<&ChopParams::RotationOffsetStyle>,
                     &writeStyle<&ChopParams::RotationOffsetStyle>);
-    registerField<&ChopParams::RotationOffset>(table, "RotationOffset", "%g");
-    registerField<&ChopParams::RotationOffset2>(table, "RotationOffset2", "%g");
-    registerField<&ChopParams::RotationOffsetSeed>(table, "RotationOffsetSeed");
-    registerField<&ChopParams::SliceSkip>(table, "SliceSkip", "%g");
-    registerField<&ChopParams::SliceSkipSeed>(table, "SliceSkipSeed", &readSkipSeed);
-    registerField<&ChopParams::Direction>(table, "Direction", "%g");
+    registerField<&ChopParams::RotationOffset, ChopParams>(table, "RotationOffset", "%g");
+    registerField<&ChopParams::RotationOffset2, ChopParams>(table, "RotationOffset2", "%g");
+    registerField<&ChopParams::RotationOffsetSeed, ChopParams>(table, "RotationOffsetSeed");
+    registerField<&ChopParams::SliceSkip, ChopParams>(table, "SliceSkip", "%g");
+    registerField<&ChopParams::SliceSkipSeed, ChopParams>(table, "SliceSkipSeed", &readSkipSeed);
+    registerField<&ChopParams::Direction, ChopParams>(table, "Direction", "%g");
     registerCommand(table, "end", &readBlockEnd);
 }
 

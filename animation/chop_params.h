@@ -33,21 +33,9 @@ const char* offsetStyleName(int value);
 // The value of a text, compared exactly; 1 (None) for any other text.
 int offsetStyleFromName(const char* text);
 
-class ChopParams : public CommandEnabler {
-  public:
-    ChopParams();
-    ChopParams(const ChopParams&) = default;
-    // Copies every field, the two frame matrices included.
-    ChopParams& operator=(const ChopParams&) = default;
-    ~ChopParams() override = default;
-
-    // Every stored setting equal (the frame matrices, which the generator sets, not compared).
-    bool operator==(const ChopParams& other) const;
-
-    int writeCommands(CommandIO& io) override;
-    CommandTable* getCommandTable() override;
-    const char* getClassName() override { return "ChopParams"; }
-
+// The stored settings of a chop, each declared once with its default: copied and compared from this
+// one list.
+struct ChopSettings {
     uint8_t Enabled = 1;
     int32_t NumSlices = 3;
     Vector3 CenterOffset{0.0, 0.0, 0.0};
@@ -62,6 +50,28 @@ class ChopParams : public CommandEnabler {
     double SliceSkip = 0.0;  // the probability with which a cut is left out
     uint32_t SliceSkipSeed = 231;
     Vector3 Direction{0.0, 0.0, 0.0};  // Euler angles x, y, z in degrees
+
+    bool operator==(const ChopSettings&) const = default;
+};
+
+class ChopParams : public CommandEnabler, public ChopSettings {
+  public:
+    ChopParams();
+    ChopParams(const ChopParams&) = default;
+    // Copies every field, the two frame matrices included.
+    ChopParams& operator=(const ChopParams&) = default;
+    ~ChopParams() override = default;
+
+    // Every stored setting equal (the frame matrices, which the generator sets, not compared).
+    bool operator==(const ChopParams& other) const { return ChopSettings::operator==(other); }
+
+    int writeCommands(CommandIO& io) override;
+    CommandTable* getCommandTable() override;
+    const char* getClassName() override { return "ChopParams"; }
+
+    ChopSettings& settings() { return *this; }
+    const ChopSettings& settings() const { return *this; }
+
     // The rotation of Direction and its inverse, set by the generator.
     Matrix4 chopFrame;
     Matrix4 chopFrameInverse;

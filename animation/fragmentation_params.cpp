@@ -13,7 +13,7 @@ constexpr const char* kStyleNames[] = {"Linear", "Radial", "Random"};
 constexpr const char* kGlobLocNames[] = {"Local", "Global"};
 constexpr const char* kDivisionNames[] = {"Normal", "Brick", "Recursive"};
 
-template <int32_t FragmentationParams::*Field, int (*FromName)(const char*)>
+template <int32_t FragmentationSettings::*Field, int (*FromName)(const char*)>
 int readEnumeration(CommandIO& io, FragmentationParams& params) {
     char text[64];
     if (io.readToken(text, sizeof text) < 0) return -1;
@@ -21,7 +21,7 @@ int readEnumeration(CommandIO& io, FragmentationParams& params) {
     return 0;
 }
 
-template <int32_t FragmentationParams::*Field, const char* (*Name)(int)>
+template <int32_t FragmentationSettings::*Field, const char* (*Name)(int)>
 int writeEnumeration(CommandIO& io, FragmentationParams& params, const char* keyword) {
     return writeUnquotedName(io, keyword, Name(params.*Field));
 }
@@ -88,10 +88,7 @@ bool FragmentationParams::operator==(const FragmentationParams& o) const {
     for (int i = 0; i < chops.count(); ++i) {
         if (!(chops[i] == o.chops[i])) return false;
     }
-    return Enabled == o.Enabled && Style == o.Style && GlobLoc == o.GlobLoc &&
-           ShellSolid == o.ShellSolid && SolidMtlIdx == o.SolidMtlIdx &&
-           DivisionType == o.DivisionType && TrackFrame == o.TrackFrame &&
-           SliceIncrease == o.SliceIncrease && CenterOffset == o.CenterOffset;
+    return settings() == o.settings();
 }
 
 bool FragmentationParams::isActive() const {
@@ -109,19 +106,19 @@ CommandTable* FragmentationParams::getCommandTable() {
 
 void FragmentationParams::registerKeywords(CommandTable* table) {
     using F = FragmentationParams;
-    registerFlag<&F::Enabled>(table, "Enabled");
+    registerFlag<&F::Enabled, F>(table, "Enabled");
     registerCommand(table, "Style", &readStyle, &writeEnumeration<&F::Style, &fragmentStyleName>);
     registerCommand(table, "GlobLoc", &readEnumeration<&F::GlobLoc, &fragmentGlobLocFromName>,
                     &writeEnumeration<&F::GlobLoc, &fragmentGlobLocName>);
     registerCommand(table, "ShellSolid", &readEnumeration<&F::ShellSolid, &shellSolidFromName>,
                     &writeEnumeration<&F::ShellSolid, &shellSolidName>);
-    registerField<&F::SolidMtlIdx>(table, "SolidMtlIdx");
+    registerField<&F::SolidMtlIdx, F>(table, "SolidMtlIdx");
     registerCommand(table, "DivisionType",
                     &readEnumeration<&F::DivisionType, &divisionTypeFromName>,
                     &writeEnumeration<&F::DivisionType, &divisionTypeName>);
-    registerField<&F::TrackFrame>(table, "TrackFrame", "%g");
-    registerField<&F::SliceIncrease>(table, "SliceIncrease");
-    registerField<&F::CenterOffset>(table, "CenterOffset", "%g");
+    registerField<&F::TrackFrame, F>(table, "TrackFrame", "%g");
+    registerField<&F::SliceIncrease, F>(table, "SliceIncrease");
+    registerField<&F::CenterOffset, F>(table, "CenterOffset", "%g");
     registerCommand(table, "begin", &readBegin);
     registerCommand(table, "end", &readBlockEnd);
 }

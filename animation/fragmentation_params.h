@@ -48,7 +48,23 @@ int shellSolidFromName(const char* text);
 const char* divisionTypeName(int value);
 int divisionTypeFromName(const char* text);
 
-class FragmentationParams : public CommandEnabler {
+// The stored settings of a fragmentation but its chops, each declared once with its default: copied
+// and compared from this one list.
+struct FragmentationSettings {
+    uint8_t Enabled = 0;
+    int32_t Style = kFragmentLinear;
+    int32_t GlobLoc = kFragmentLocal;
+    int32_t ShellSolid = kFragmentSolid;
+    int32_t SolidMtlIdx = 1;  // 1-based material of the closing faces
+    int32_t DivisionType = kDivisionNormal;
+    double TrackFrame = 0.0;  // kept with the settings; the generator does not use it
+    int32_t SliceIncrease = 0;
+    Vector3 CenterOffset{0.0, 0.0, 0.0};
+
+    bool operator==(const FragmentationSettings&) const = default;
+};
+
+class FragmentationParams : public CommandEnabler, public FragmentationSettings {
   public:
     // The chops the generator and the writer address.
     static constexpr int kChopCount = 3;
@@ -76,15 +92,9 @@ class FragmentationParams : public CommandEnabler {
     CommandTable* getCommandTable() override;
     const char* getClassName() override { return "FragmentationParams"; }
 
-    uint8_t Enabled = 0;
-    int32_t Style = kFragmentLinear;
-    int32_t GlobLoc = kFragmentLocal;
-    int32_t ShellSolid = kFragmentSolid;
-    int32_t SolidMtlIdx = 1;  // 1-based material of the closing faces
-    int32_t DivisionType = kDivisionNormal;
-    double TrackFrame = 0.0;  // kept with the settings; the generator does not use it
-    int32_t SliceIncrease = 0;
-    Vector3 CenterOffset{0.0, 0.0, 0.0};
+    FragmentationSettings& settings() { return *this; }
+    const FragmentationSettings& settings() const { return *this; }
+
     // The object's world matrix and its inverse, set before a global fragmentation.
     Matrix4 objectFrame;
     Matrix4 objectFrameInverse;

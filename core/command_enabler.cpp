@@ -28,8 +28,8 @@ void CommandTable::setCommand(const char* keyword, CommandRecord::Erased handler
     auto same = [&](const CommandRecord* known) {
         return known && known->handler == handler && known->invoke == invoke;
     };
-    // Every object of a class registers on construction: the common case finds the same handler
-    // and changes nothing, without taking a lock.
+    // The same handler registered again (a class whose registration ran twice) changes nothing,
+    // without taking a lock.
     if (same(findCommand(keyword))) return;
     std::lock_guard<std::mutex> guard(recordsLock_);
     const CommandRecord* known = findCommand(keyword);

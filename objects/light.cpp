@@ -16,6 +16,8 @@ namespace {
 
 constexpr const char* kTypeNames[] = {"POINT", "DIRECTIONAL", "SPOT", "AMBIENT"};
 constexpr const char* kFalloffNames[] = {"ABRUPT", "LINEAR", "INVERSE_SQUARE", "NONE"};
+// The light's own distance line, written after its type and read under the camera's keyword.
+constexpr const char* kLightDistanceKeyword = "distance";
 // The conversions of the cone angles, as the stored files were written with them.
 constexpr double kDegreesPerRadian = 57.2957786667;
 constexpr double kRadiansPerDegree = 0.01745329278;
@@ -302,7 +304,7 @@ void LightX::registerLightCommands() {
                 if (!light.hasKnownType()) return 0;
                 const int r = io.writeFormatted("%s %s\n", keyword, kTypeNames[light.type_]);
                 if (light.type_ == kAmbient) return r;
-                const int d = writeField(io, "distance", light.lightDistance_);
+                const int d = writeField(io, kLightDistanceKeyword, light.lightDistance_);
                 return r != 0 ? r : d;
             });
         registerCommand(
@@ -366,7 +368,7 @@ void LightX::registerLightCommands() {
         registerShadowValue<&LightX::shadowMapXRes_>("shadowmap-xres");
         registerShadowValue<&LightX::shadowMapYRes_>("shadowmap-yres");
         registerCommand(
-            this, "distance", +[](CommandIO& io, LightX& light) {
+            this, kLightDistanceKeyword, +[](CommandIO& io, LightX& light) {
                 double distance = 0;
                 if (io.readDouble(distance) != 0) return 0;
                 if (light.typeRead_) {

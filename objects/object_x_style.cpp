@@ -158,8 +158,8 @@ ObjectXStyle* findObjectXStyle(const Scene& scene, const char* name) {
     return ObjectXStyle::fromMember(scene.findMember(kMemberTypeObjectXStyle, name));
 }
 
-void ObjectXStyle::initDefaults(uint16_t partFlags) {
-    partFlags_ = partFlags;
+void ObjectXStyle::initDefaults(uint16_t parts) {
+    partFlags = parts;
     perimProperties_.reset();
     holeProperties_.reset();
     savedFront_.append(stackOfDefaultMaterial(getScene()));
@@ -167,53 +167,19 @@ void ObjectXStyle::initDefaults(uint16_t partFlags) {
 }
 
 void ObjectXStyle::copyFields(const ObjectXStyle& s) {
-    extrusionStyle_ = s.extrusionStyle_;
+    settings() = s.settings();
     perimProfile_ = s.perimProfile_;
     holeProfile_ = s.holeProfile_;
-    frontMtlidx_ = s.frontMtlidx_;
-    backMtlidx_ = s.backMtlidx_;
     perimProperties_ = s.perimProperties_;
     holeProperties_ = s.holeProperties_;
     savedFront_ = s.savedFront_;
     savedBack_ = s.savedBack_;
     workingFront_ = s.workingFront_;
     workingBack_ = s.workingBack_;
-    partFlags_ = s.partFlags_;
-    mitreMethod_ = s.mitreMethod_;
-    spikeAngle_ = s.spikeAngle_;
-    pullBackDistance_ = s.pullBackDistance_;
-    frontFaceOffset_ = s.frontFaceOffset_;
-    perimXScale_ = s.perimXScale_;
-    holeXScale_ = s.holeXScale_;
-    depth_ = s.depth_;
-    trackProfile_ = s.trackProfile_;
-    trackProperties_ = s.trackProperties_;
-    trackXScale_ = s.trackXScale_;
-    headCapType_ = s.headCapType_;
-    headCapScale_ = s.headCapScale_;
-    headCapOffset_ = s.headCapOffset_;
-    tailCapType_ = s.tailCapType_;
-    tailCapScale_ = s.tailCapScale_;
-    tailCapOffset_ = s.tailCapOffset_;
-    buildAxis_ = s.buildAxis_;
-    buildAngleStart_ = s.buildAngleStart_;
-    buildAngleEnd_ = s.buildAngleEnd_;
 }
 
 void ObjectXStyle::resetToDefaults() {
-    partFlags_ = kAllParts;
-    pullBackDistance_ = 0.1;
-    spikeAngle_ = 0.0;
-    frontFaceOffset_ = 0.0;
-    perimXScale_ = holeXScale_ = 1.0;
-    depth_ = 8.0;
-    mitreMethod_ = kMitreFast;
-    headCapType_ = tailCapType_ = kCapFlat;
-    headCapScale_ = tailCapScale_ = 50.0;
-    headCapOffset_ = tailCapOffset_ = 0.0;
-    buildAxis_ = kAxisZ;
-    buildAngleStart_ = 0.0;
-    buildAngleEnd_ = 360.0;
+    static_cast<ObjectXStyleShape&>(*this) = ObjectXStyleShape{};
     perimProperties_.reset();
     holeProperties_.reset();
     for (MaterialStackArray* stacks : {&savedFront_, &savedBack_, &workingFront_, &workingBack_}) {
@@ -269,13 +235,13 @@ void ObjectXStyle::registerCommands() {
         +[](CommandIO& io, S& s) {
             char name[kBlockNameSize];
             if (io.readToken(name, sizeof name) >= 0)
-                s.extrusionStyle_ = extrusionStyleFromName(name);
+                s.extrusionStyle = extrusionStyleFromName(name);
             return 0;
         },
         +[](CommandIO& io, S& s, const char* keyword) {
-            return writeField(io, keyword, extrusionStyleName(s.extrusionStyle_));
+            return writeField(io, keyword, extrusionStyleName(s.extrusionStyle));
         });
-    registerField<&S::trackProfile_>(
+    registerField<&S::trackProfile, S>(
         this, "trackProfile", +[](CommandIO& io, S& s) {
             int value = 0;
             if (io.readOnOff(value) == 0) {
@@ -284,7 +250,7 @@ void ObjectXStyle::registerCommands() {
             }
             return 0;
         });
-    registerField<&S::trackProperties_>(
+    registerField<&S::trackProperties, S>(
         this, "trackProperties", +[](CommandIO& io, S& s) {
             int value = 0;
             if (io.readOnOff(value) == 0) {
@@ -293,7 +259,7 @@ void ObjectXStyle::registerCommands() {
             }
             return 0;
         });
-    registerField<&S::trackXScale_>(
+    registerField<&S::trackXScale, S>(
         this, "trackXScale", +[](CommandIO& io, S& s) {
             int value = 0;
             if (io.readOnOff(value) == 0) s.setTrackXScale(value != 0);
@@ -317,44 +283,45 @@ void ObjectXStyle::registerCommands() {
             return 0;
         },
         +[](CommandIO& io, S& s, const char* keyword) {
-            return s.trackProfile_ ? 0 : writeField(io, keyword, s.holeProfile_.getName());
+            return s.trackProfile ? 0 : writeField(io, keyword, s.holeProfile_.getName());
         });
-    registerField<&S::perimXScale_>(this, "perimXScale", &readDoubleWith<&S::setPerimXScale>, "%f");
-    registerField<&S::holeXScale_>(
+    registerField<&S::perimXScale, S>(this, "perimXScale", &readDoubleWith<&S::setPerimXScale>,
+                                      "%f");
+    registerField<&S::holeXScale, S>(
         this, "holeXScale", &readDoubleWith<&S::setHoleXScale>, "%f",
-        +[](const S& s) { return s.trackXScale_ == 0; });
-    registerField<&S::frontFaceOffset_>(this, "frontFaceOffset",
-                                        &readDoubleWith<&S::setFrontFaceOffset>, "%f");
-    registerField<&S::spikeAngle_>(this, "spikeAngle", &readDoubleWith<&S::setSpikeAngle>, "%f");
-    registerField<&S::pullBackDistance_>(this, "pullBackDistance",
-                                         &readDoubleWith<&S::setPullBackDistance>, "%f");
-    registerField<&S::depth_>(this, "depth", &readDoubleWith<&S::setDepth>, "%f");
+        +[](const S& s) { return s.trackXScale == 0; });
+    registerField<&S::frontFaceOffset, S>(this, "frontFaceOffset",
+                                          &readDoubleWith<&S::setFrontFaceOffset>, "%f");
+    registerField<&S::spikeAngle, S>(this, "spikeAngle", &readDoubleWith<&S::setSpikeAngle>, "%f");
+    registerField<&S::pullBackDistance, S>(this, "pullBackDistance",
+                                           &readDoubleWith<&S::setPullBackDistance>, "%f");
+    registerField<&S::depth, S>(this, "depth", &readDoubleWith<&S::setDepth>, "%f");
     registerCommand(this, "frontPart", &readPartFlag<kFrontPart>, &writePartFlag<kFrontPart>);
     registerCommand(this, "backPart", &readPartFlag<kBackPart>, &writePartFlag<kBackPart>);
     registerCommand(this, "perimPart", &readPartFlag<kPerimPart>, &writePartFlag<kPerimPart>);
     registerCommand(this, "holePart", &readPartFlag<kHolePart>, &writePartFlag<kHolePart>);
-    registerField<&S::frontMtlidx_>(this, "frontMtlidx", &readIntWith<&S::setFrontMtlIdx>);
-    registerField<&S::backMtlidx_>(this, "backMtlidx", &readIntWith<&S::setBackMtlIdx>);
+    registerField<&S::frontMtlidx, S>(this, "frontMtlidx", &readIntWith<&S::setFrontMtlIdx>);
+    registerField<&S::backMtlidx, S>(this, "backMtlidx", &readIntWith<&S::setBackMtlIdx>);
     registerCommand(
         this, "headCapType", &readCapType<&S::setHeadCapType>,
         +[](CommandIO& io, S& s, const char* keyword) {
-            return s.isLathe() ? io.writeFormatted("%s %s\n", keyword, capTypeName(s.headCapType_))
+            return s.isLathe() ? io.writeFormatted("%s %s\n", keyword, capTypeName(s.headCapType))
                                : 0;
         });
-    registerField<&S::headCapScale_>(this, "headCapScale", &readDoubleWith<&S::setHeadCapScale>,
-                                     "%g", &latheOnly);
-    registerField<&S::headCapOffset_>(this, "headCapOffset", &readDoubleWith<&S::setHeadCapOffset>,
-                                      "%g", &latheOnly);
+    registerField<&S::headCapScale, S>(this, "headCapScale", &readDoubleWith<&S::setHeadCapScale>,
+                                       "%g", &latheOnly);
+    registerField<&S::headCapOffset, S>(this, "headCapOffset",
+                                        &readDoubleWith<&S::setHeadCapOffset>, "%g", &latheOnly);
     registerCommand(
         this, "tailCapType", &readCapType<&S::setTailCapType>,
         +[](CommandIO& io, S& s, const char* keyword) {
-            return s.isLathe() ? io.writeFormatted("%s %s\n", keyword, capTypeName(s.tailCapType_))
+            return s.isLathe() ? io.writeFormatted("%s %s\n", keyword, capTypeName(s.tailCapType))
                                : 0;
         });
-    registerField<&S::tailCapScale_>(this, "tailCapScale", &readDoubleWith<&S::setTailCapScale>,
-                                     "%g", &latheOnly);
-    registerField<&S::tailCapOffset_>(this, "tailCapOffset", &readDoubleWith<&S::setTailCapOffset>,
-                                      "%g", &latheOnly);
+    registerField<&S::tailCapScale, S>(this, "tailCapScale", &readDoubleWith<&S::setTailCapScale>,
+                                       "%g", &latheOnly);
+    registerField<&S::tailCapOffset, S>(this, "tailCapOffset",
+                                        &readDoubleWith<&S::setTailCapOffset>, "%g", &latheOnly);
     registerCommand(
         this, "buildAxis",
         +[](CommandIO& io, S& s) {
@@ -367,14 +334,14 @@ void ObjectXStyle::registerCommands() {
             return 0;
         },
         +[](CommandIO& io, S& s, const char* keyword) {
-            if (!s.isLathe() || s.buildAxis_ < kAxisX || s.buildAxis_ > kAxisZ) return 0;
+            if (!s.isLathe() || s.buildAxis < kAxisX || s.buildAxis > kAxisZ) return 0;
             static const char* const kAxisNames[] = {"X", "Y", "Z"};
-            return io.writeFormatted("%s %s\n", keyword, kAxisNames[s.buildAxis_ - kAxisX]);
+            return io.writeFormatted("%s %s\n", keyword, kAxisNames[s.buildAxis - kAxisX]);
         });
-    registerField<&S::buildAngleStart_>(this, "buildAngleStart",
-                                        &readDoubleWith<&S::setBuildAngleStart>, "%f", &latheOnly);
-    registerField<&S::buildAngleEnd_>(this, "buildAngleEnd", &readDoubleWith<&S::setBuildAngleEnd>,
-                                      "%f", &latheOnly);
+    registerField<&S::buildAngleStart, S>(
+        this, "buildAngleStart", &readDoubleWith<&S::setBuildAngleStart>, "%f", &latheOnly);
+    registerField<&S::buildAngleEnd, S>(this, "buildAngleEnd",
+                                        &readDoubleWith<&S::setBuildAngleEnd>, "%f", &latheOnly);
     registerCommand(this, "begin", &readBegin, &writeNestedBlocks);
     registerCommand(
         this, "mitreMethod",
@@ -385,8 +352,8 @@ void ObjectXStyle::registerCommands() {
             return 0;
         },
         +[](CommandIO& io, S& s, const char* keyword) {
-            if (s.mitreMethod_ == kMitreFast) return io.writeFormatted("%s fast\n", keyword);
-            if (s.mitreMethod_ == kMitreComplex) return io.writeFormatted("%s complex\n", keyword);
+            if (s.mitreMethod == kMitreFast) return io.writeFormatted("%s fast\n", keyword);
+            if (s.mitreMethod == kMitreComplex) return io.writeFormatted("%s complex\n", keyword);
             return 0;
         });
     // Older files name the part materials directly.
@@ -442,7 +409,7 @@ int ObjectXStyle::writeNestedBlocks(CommandIO& io, ObjectXStyle& s, const char* 
         note(io.writeFormatted("end %s\n", blockName));
     };
     writeProperties("perimProperties", s.perimProperties_);
-    if (!s.trackProperties_) writeProperties("holeProperties", s.holeProperties_);
+    if (!s.trackProperties) writeProperties("holeProperties", s.holeProperties_);
     note(writeIndexedStacks(io, s.savedFront_));
     return first;
 }
@@ -473,13 +440,13 @@ bool ObjectXStyle::isEqual(const SceneMember& member) {
     if (std::strcmp(perimProfile_.getName(), o->perimProfile_.getName()) != 0 ||
         std::strcmp(holeProfile_.getName(), o->holeProfile_.getName()) != 0)
         return false;
-    if (frontMtlidx_ != o->frontMtlidx_ || backMtlidx_ != o->backMtlidx_ ||
-        partFlags_ != o->partFlags_ || depth_ != o->depth_ || spikeAngle_ != o->spikeAngle_ ||
-        frontFaceOffset_ != o->frontFaceOffset_ || perimXScale_ != o->perimXScale_ ||
-        holeXScale_ != o->holeXScale_ || headCapType_ != o->headCapType_ ||
-        headCapScale_ != o->headCapScale_ || headCapOffset_ != o->headCapOffset_ ||
-        tailCapType_ != o->tailCapType_ || tailCapScale_ != o->tailCapScale_ ||
-        tailCapOffset_ != o->tailCapOffset_ || buildAxis_ != o->buildAxis_)
+    if (frontMtlidx != o->frontMtlidx || backMtlidx != o->backMtlidx || partFlags != o->partFlags ||
+        depth != o->depth || spikeAngle != o->spikeAngle || frontFaceOffset != o->frontFaceOffset ||
+        perimXScale != o->perimXScale || holeXScale != o->holeXScale ||
+        headCapType != o->headCapType || headCapScale != o->headCapScale ||
+        headCapOffset != o->headCapOffset || tailCapType != o->tailCapType ||
+        tailCapScale != o->tailCapScale || tailCapOffset != o->tailCapOffset ||
+        buildAxis != o->buildAxis)
         return false;
     if (savedFront_.count() != o->savedFront_.count() ||
         savedBack_.count() != o->savedBack_.count())
@@ -495,10 +462,10 @@ bool ObjectXStyle::isEqual(const SceneMember& member) {
 
 bool ObjectXStyle::isEquivalentTo(int aspect, ObjectXStyle& other) {
     auto effectiveHole = [](const ObjectXStyle& s) -> const NameRef& {
-        return s.trackProfile_ ? s.perimProfile_ : s.holeProfile_;
+        return s.trackProfile ? s.perimProfile_ : s.holeProfile_;
     };
     auto effectiveHoleSplit = [](const ObjectXStyle& s) -> const ProfileProperty& {
-        return s.trackProperties_ ? s.perimProperties_ : s.holeProperties_;
+        return s.trackProperties ? s.perimProperties_ : s.holeProperties_;
     };
     auto sameStacks = [](const MaterialStackArray& a, const MaterialStackArray& b) {
         const int n = a.count() > b.count() ? a.count() : b.count();
@@ -577,20 +544,20 @@ Profile* ObjectXStyle::getPerimProfile() const {
 }
 
 Profile* ObjectXStyle::getHoleProfile() const {
-    return profileOf(trackProfile_ ? perimProfile_ : holeProfile_);
+    return profileOf(trackProfile ? perimProfile_ : holeProfile_);
 }
 
 int ObjectXStyle::setPerimProfile(const char* name) {
     Scene* scene = getScene();
     perimProfile_.set(scene ? scene->getNameTable() : nullptr, name ? name : "");
-    if (trackProfile_) holeProfile_ = perimProfile_;
+    if (trackProfile) holeProfile_ = perimProfile_;
     connectPorts();
     updatePortSettings();
     return 0;
 }
 
 int ObjectXStyle::setHoleProfile(const char* name) {
-    if (!trackProfile_) {
+    if (!trackProfile) {
         Scene* scene = getScene();
         holeProfile_.set(scene ? scene->getNameTable() : nullptr, name ? name : "");
     }
@@ -600,21 +567,21 @@ int ObjectXStyle::setHoleProfile(const char* name) {
 }
 
 void ObjectXStyle::setTrackProfile(bool on) {
-    trackProfile_ = on ? 1 : 0;
+    trackProfile = on ? 1 : 0;
     holeProfile_ = perimProfile_;
-    if (!on && trackProperties_) setTrackProperties(false);
+    if (!on && trackProperties) setTrackProperties(false);
     // The hole ports follow the hole name.
     connectPorts();
 }
 
 void ObjectXStyle::setTrackProperties(bool on) {
-    trackProperties_ = on ? 1 : 0;
+    trackProperties = on ? 1 : 0;
     holeProperties_ = perimProperties_;
 }
 
 void ObjectXStyle::setTrackXScale(bool on) {
-    holeXScale_ = perimXScale_;
-    trackXScale_ = on ? 1 : 0;
+    holeXScale = perimXScale;
+    trackXScale = on ? 1 : 0;
     updatePortSettings();
 }
 
@@ -625,7 +592,7 @@ ProfilePropertyPart* ObjectXStyle::findPerimProperty(int32_t key) {
 }
 
 ProfilePropertyPart* ObjectXStyle::findHoleProperty(int32_t key) {
-    return (trackProperties_ ? perimProperties_ : holeProperties_).findPart(key);
+    return (trackProperties ? perimProperties_ : holeProperties_).findPart(key);
 }
 
 namespace {
@@ -660,7 +627,7 @@ int ObjectXStyle::setPerimProperty(int index, const MtlIntervalArray& intervals)
 }
 
 int ObjectXStyle::setHoleProperty(int index, const MtlIntervalArray& intervals) {
-    if (!trackProperties_)
+    if (!trackProperties)
         storeIntervals(holeProperties_, index, outlineContourCount(getHoleProfile()), intervals);
     markProfilePortsChanged(kHole);
     updatePortSettings();
@@ -691,13 +658,13 @@ void ObjectXStyle::markProfilePortsChanged(int role) {
 // ------------------------------------------------------------------------------ numbers
 
 void ObjectXStyle::setPartFlag(bool on, uint16_t bits) {
-    partFlags_ = on ? uint16_t(partFlags_ | bits) : uint16_t(partFlags_ & ~bits);
+    partFlags = on ? uint16_t(partFlags | bits) : uint16_t(partFlags & ~bits);
     updatePortSettings();
 }
 
 void ObjectXStyle::setMitreMethod(int32_t method) {
-    if (method == mitreMethod_) return;
-    mitreMethod_ = method;
+    if (method == mitreMethod) return;
+    mitreMethod = method;
     updatePortSettings();
 }
 
@@ -707,32 +674,32 @@ void ObjectXStyle::setMitreMethod(int32_t method) {
         updatePortSettings();                    \
     }
 
-OBJECT_X_STYLE_SETTER(setFrontMtlIdx, int32_t, frontMtlidx_)
-OBJECT_X_STYLE_SETTER(setBackMtlIdx, int32_t, backMtlidx_)
-OBJECT_X_STYLE_SETTER(setSpikeAngle, double, spikeAngle_)
-OBJECT_X_STYLE_SETTER(setPullBackDistance, double, pullBackDistance_)
-OBJECT_X_STYLE_SETTER(setFrontFaceOffset, double, frontFaceOffset_)
-OBJECT_X_STYLE_SETTER(setDepth, double, depth_)
-OBJECT_X_STYLE_SETTER(setHeadCapType, int32_t, headCapType_)
-OBJECT_X_STYLE_SETTER(setHeadCapScale, double, headCapScale_)
-OBJECT_X_STYLE_SETTER(setHeadCapOffset, double, headCapOffset_)
-OBJECT_X_STYLE_SETTER(setTailCapType, int32_t, tailCapType_)
-OBJECT_X_STYLE_SETTER(setTailCapScale, double, tailCapScale_)
-OBJECT_X_STYLE_SETTER(setTailCapOffset, double, tailCapOffset_)
-OBJECT_X_STYLE_SETTER(setBuildAxis, int32_t, buildAxis_)
-OBJECT_X_STYLE_SETTER(setBuildAngleStart, double, buildAngleStart_)
-OBJECT_X_STYLE_SETTER(setBuildAngleEnd, double, buildAngleEnd_)
+OBJECT_X_STYLE_SETTER(setFrontMtlIdx, int32_t, frontMtlidx)
+OBJECT_X_STYLE_SETTER(setBackMtlIdx, int32_t, backMtlidx)
+OBJECT_X_STYLE_SETTER(setSpikeAngle, double, spikeAngle)
+OBJECT_X_STYLE_SETTER(setPullBackDistance, double, pullBackDistance)
+OBJECT_X_STYLE_SETTER(setFrontFaceOffset, double, frontFaceOffset)
+OBJECT_X_STYLE_SETTER(setDepth, double, depth)
+OBJECT_X_STYLE_SETTER(setHeadCapType, int32_t, headCapType)
+OBJECT_X_STYLE_SETTER(setHeadCapScale, double, headCapScale)
+OBJECT_X_STYLE_SETTER(setHeadCapOffset, double, headCapOffset)
+OBJECT_X_STYLE_SETTER(setTailCapType, int32_t, tailCapType)
+OBJECT_X_STYLE_SETTER(setTailCapScale, double, tailCapScale)
+OBJECT_X_STYLE_SETTER(setTailCapOffset, double, tailCapOffset)
+OBJECT_X_STYLE_SETTER(setBuildAxis, int32_t, buildAxis)
+OBJECT_X_STYLE_SETTER(setBuildAngleStart, double, buildAngleStart)
+OBJECT_X_STYLE_SETTER(setBuildAngleEnd, double, buildAngleEnd)
 
 #undef OBJECT_X_STYLE_SETTER
 
 void ObjectXStyle::setPerimXScale(double scale) {
-    perimXScale_ = scale;
-    if (trackXScale_) holeXScale_ = scale;
+    perimXScale = scale;
+    if (trackXScale) holeXScale = scale;
     updatePortSettings();
 }
 
 void ObjectXStyle::setHoleXScale(double scale) {
-    if (!trackXScale_) holeXScale_ = scale;
+    if (!trackXScale) holeXScale = scale;
     updatePortSettings();
 }
 

@@ -10,7 +10,10 @@
 // object_x_style_ports.h), which the objects' geometry ports read.
 //
 // Setters store their value and then ask every object using the style to push its port
-// settings again (updatePortSettings), so the geometry recomputes where the value matters.
+// settings again (updatePortSettings), so the geometry recomputes where the value matters. The
+// values themselves are the style's ObjectXStyleSettings, one list that is read, written, copied
+// and compared; code that changes one directly rather than through its setter pushes the port
+// settings itself.
 //
 // Material stacks: saved (edited and written) and working (drawn) arrays for the front (side 1)
 // and back (side 0), by part index 0 to 5. Only the saved front stacks are written.
@@ -32,17 +35,13 @@
 class Profile;
 class ProfileGeometry;
 
-class ObjectXStyle : public SceneMember {
-  public:
-    class FlattenedProfilePort;
-    struct FlattenedProfileSettings;
-
-    static constexpr const char* kClassName = "ObjectXStyle";
-    static constexpr const char* kDefaultStyleName = "defaultObjXStyle";
+// The values a reset returns to their defaults: which parts exist, the corners and blunted tips of
+// the walls, the scales and the depth, and the caps and revolution of a lathe. Each is declared
+// once with its default; copied and compared from this one list.
+struct ObjectXStyleShape {
     // The part flags every creator passes.
     static constexpr uint16_t kAllParts = 15;
 
-    enum Kind : int32_t { kVectorExtrusion = 0, kNoodle = 1, kLathe = 2 };
     enum PartFlag : uint16_t { kFrontPart = 1, kBackPart = 2, kPerimPart = 4, kHolePart = 8 };
     enum CapType : int32_t {
         kCapNone = 1,
@@ -56,6 +55,51 @@ class ObjectXStyle : public SceneMember {
     };
     enum Axis : int32_t { kAxisX = 1, kAxisY = 2, kAxisZ = 3 };
     enum MitreMethod : int32_t { kMitreFast = 0, kMitreComplex = 1 };
+
+    uint16_t partFlags = kAllParts;
+    int32_t mitreMethod = kMitreFast;
+    double spikeAngle = 0.0;  // degrees
+    double pullBackDistance = 0.1;
+    double frontFaceOffset = 0.0;
+    double perimXScale = 1.0;
+    double holeXScale = 1.0;
+    double depth = 8.0;
+    int32_t headCapType = kCapFlat;
+    double headCapScale = 50.0;
+    double headCapOffset = 0.0;
+    int32_t tailCapType = kCapFlat;
+    double tailCapScale = 50.0;
+    double tailCapOffset = 0.0;
+    int32_t buildAxis = kAxisZ;
+    double buildAngleStart = 0.0;  // degrees
+    double buildAngleEnd = 360.0;
+
+    bool operator==(const ObjectXStyleShape&) const = default;
+};
+
+// The values of a style: its shape, and the kind, the face materials and what the holes take from
+// the perimeter, which a reset keeps. The profile references, the material splits and the stacks
+// are the style's own, carried between scenes by their own rules.
+struct ObjectXStyleSettings : ObjectXStyleShape {
+    enum Kind : int32_t { kVectorExtrusion = 0, kNoodle = 1, kLathe = 2 };
+
+    int32_t extrusionStyle = kVectorExtrusion;
+    int32_t frontMtlidx = 0;
+    int32_t backMtlidx = 0;
+    uint8_t trackProfile = 1;
+    uint8_t trackProperties = 1;
+    uint8_t trackXScale = 1;
+
+    bool operator==(const ObjectXStyleSettings&) const = default;
+};
+
+class ObjectXStyle : public SceneMember, public ObjectXStyleSettings {
+  public:
+    class FlattenedProfilePort;
+    struct FlattenedProfileSettings;
+
+    static constexpr const char* kClassName = "ObjectXStyle";
+    static constexpr const char* kDefaultStyleName = "defaultObjXStyle";
     // Which profile a port flattens.
     enum ProfileRole : int { kPerimeter = 0, kHole = 1 };
 
@@ -99,8 +143,13 @@ class ObjectXStyle : public SceneMember {
     void updatePortSettings() override;
     void registerCommands();
 
-    // Defaults for every field; four parts; each stack array becomes six empty stacks.
+    // The shape values (ObjectXStyleShape) back to their defaults, four parts among them; the
+    // kind, the face materials and the track flags stay. Both splits are reset and each stack
+    // array becomes six empty stacks.
     void resetToDefaults();
+
+    ObjectXStyleSettings& settings() { return *this; }
+    const ObjectXStyleSettings& settings() const { return *this; }
 
     // ---------------------------------------------------------------- comparisons
     // Aspect 0 same perimeter profile, 1 same effective hole profile, 2 equivalent perimeter
@@ -109,13 +158,13 @@ class ObjectXStyle : public SceneMember {
     bool isEquivalentTo(int aspect, ObjectXStyle& other);
 
     // ---------------------------------------------------------------- kind and parts
-    int32_t getExtrusionStyle() const { return extrusionStyle_; }
-    bool isVectorExtrusion() const { return extrusionStyle_ == kVectorExtrusion; }
-    bool isNoodle() const { return extrusionStyle_ == kNoodle; }
-    bool isLathe() const { return extrusionStyle_ == kLathe; }
+    int32_t getExtrusionStyle() const { return extrusionStyle; }
+    bool isVectorExtrusion() const { return extrusionStyle == kVectorExtrusion; }
+    bool isNoodle() const { return extrusionStyle == kNoodle; }
+    bool isLathe() const { return extrusionStyle == kLathe; }
     // The kind only: nothing is pushed.
-    void setExtrusionStyle(int32_t kind) { extrusionStyle_ = kind; }
-    uint16_t getPartFlags() const { return partFlags_; }
+    void setExtrusionStyle(int32_t kind) { extrusionStyle = kind; }
+    uint16_t getPartFlags() const { return partFlags; }
     void setPartFlag(bool on, uint16_t bits);
 
     // ---------------------------------------------------------------- profiles
@@ -129,11 +178,11 @@ class ObjectXStyle : public SceneMember {
     int setPerimProfile(const char* name);
     // Nothing while tracking the perimeter; re-links the ports. 0.
     int setHoleProfile(const char* name);
-    bool getTrackProfile() const { return trackProfile_ != 0; }
+    bool getTrackProfile() const { return trackProfile != 0; }
     void setTrackProfile(bool on);
-    bool getTrackProperties() const { return trackProperties_ != 0; }
+    bool getTrackProperties() const { return trackProperties != 0; }
     void setTrackProperties(bool on);
-    bool getTrackXScale() const { return trackXScale_ != 0; }
+    bool getTrackXScale() const { return trackXScale != 0; }
     void setTrackXScale(bool on);
 
     // ---------------------------------------------------------------- material splits
@@ -155,44 +204,44 @@ class ObjectXStyle : public SceneMember {
     void syncHoleProperties();
 
     // ---------------------------------------------------------------- numbers
-    int32_t getFrontMtlIdx() const { return frontMtlidx_; }
-    int32_t getBackMtlIdx() const { return backMtlidx_; }
+    int32_t getFrontMtlIdx() const { return frontMtlidx; }
+    int32_t getBackMtlIdx() const { return backMtlidx; }
     void setFrontMtlIdx(int32_t part);
     void setBackMtlIdx(int32_t part);
-    int32_t getMitreMethod() const { return mitreMethod_; }
+    int32_t getMitreMethod() const { return mitreMethod; }
     // Nothing for the current value.
     void setMitreMethod(int32_t method);
-    double getSpikeAngle() const { return spikeAngle_; }
+    double getSpikeAngle() const { return spikeAngle; }
     void setSpikeAngle(double degrees);
-    double getPullBackDistance() const { return pullBackDistance_; }
+    double getPullBackDistance() const { return pullBackDistance; }
     void setPullBackDistance(double distance);
-    double getFrontFaceOffset() const { return frontFaceOffset_; }
+    double getFrontFaceOffset() const { return frontFaceOffset; }
     void setFrontFaceOffset(double offset);
-    double getDepth() const { return depth_; }
+    double getDepth() const { return depth; }
     void setDepth(double depth);
-    double getPerimXScale() const { return perimXScale_; }
+    double getPerimXScale() const { return perimXScale; }
     // The hole scale follows while tracking.
     void setPerimXScale(double scale);
-    double getHoleXScale() const { return holeXScale_; }
+    double getHoleXScale() const { return holeXScale; }
     // Nothing while tracking the perimeter scale.
     void setHoleXScale(double scale);
-    int32_t getHeadCapType() const { return headCapType_; }
+    int32_t getHeadCapType() const { return headCapType; }
     void setHeadCapType(int32_t type);
-    double getHeadCapScale() const { return headCapScale_; }
+    double getHeadCapScale() const { return headCapScale; }
     void setHeadCapScale(double scale);
-    double getHeadCapOffset() const { return headCapOffset_; }
+    double getHeadCapOffset() const { return headCapOffset; }
     void setHeadCapOffset(double offset);
-    int32_t getTailCapType() const { return tailCapType_; }
+    int32_t getTailCapType() const { return tailCapType; }
     void setTailCapType(int32_t type);
-    double getTailCapScale() const { return tailCapScale_; }
+    double getTailCapScale() const { return tailCapScale; }
     void setTailCapScale(double scale);
-    double getTailCapOffset() const { return tailCapOffset_; }
+    double getTailCapOffset() const { return tailCapOffset; }
     void setTailCapOffset(double offset);
-    int32_t getBuildAxis() const { return buildAxis_; }
+    int32_t getBuildAxis() const { return buildAxis; }
     void setBuildAxis(int32_t axis);
-    double getBuildAngleStart() const { return buildAngleStart_; }
+    double getBuildAngleStart() const { return buildAngleStart; }
     void setBuildAngleStart(double degrees);
-    double getBuildAngleEnd() const { return buildAngleEnd_; }
+    double getBuildAngleEnd() const { return buildAngleEnd; }
     void setBuildAngleEnd(double degrees);
 
     // ---------------------------------------------------------------- material stacks
@@ -240,7 +289,7 @@ class ObjectXStyle : public SceneMember {
   private:
     struct Ports;
 
-    void initDefaults(uint16_t partFlags);
+    void initDefaults(uint16_t parts);
     void copyFields(const ObjectXStyle& source);
     // The values of the source, its references carried into this style's scene under the mode.
     void copyIntoScene(const ObjectXStyle& source, int copyMode);
@@ -255,37 +304,14 @@ class ObjectXStyle : public SceneMember {
     static int readPartMaterial(CommandIO& io, ObjectXStyle& style, int side);
     static int writeNestedBlocks(CommandIO& io, ObjectXStyle& style, const char* keyword);
 
-    int32_t extrusionStyle_ = kVectorExtrusion;
     NameRef perimProfile_;
     NameRef holeProfile_;
-    int32_t frontMtlidx_ = 0;
-    int32_t backMtlidx_ = 0;
     ProfileProperty perimProperties_;
     ProfileProperty holeProperties_;
     MaterialStackArray savedFront_{0, 10};
     MaterialStackArray savedBack_{0, 10};
     MaterialStackArray workingFront_{0, 10};
     MaterialStackArray workingBack_{0, 10};
-    uint16_t partFlags_ = kAllParts;
-    int32_t mitreMethod_ = kMitreFast;
-    double spikeAngle_ = 0.0;
-    double pullBackDistance_ = 0.1;
-    double frontFaceOffset_ = 0.0;
-    double perimXScale_ = 1.0;
-    double holeXScale_ = 1.0;
-    double depth_ = 8.0;
-    uint8_t trackProfile_ = 1;
-    uint8_t trackProperties_ = 1;
-    uint8_t trackXScale_ = 1;
-    int32_t headCapType_ = kCapFlat;
-    double headCapScale_ = 50.0;
-    double headCapOffset_ = 0.0;
-    int32_t tailCapType_ = kCapFlat;
-    double tailCapScale_ = 50.0;
-    double tailCapOffset_ = 0.0;
-    int32_t buildAxis_ = kAxisZ;
-    double buildAngleStart_ = 0.0;
-    double buildAngleEnd_ = 360.0;
     std::unique_ptr<Ports> ports_;
 };
 

@@ -30,38 +30,16 @@ TextAttr::TextAttr() {
 
 TextAttr::TextAttr(const TextAttr& other) : CommandEnabler() {
     registerOncePerClass(this, &TextAttr::registerCommands);
-    copySettings(other);
+    settings() = other.settings();
     makeScreenFont();
 }
 
 TextAttr::~TextAttr() = default;
 
 TextAttr& TextAttr::operator=(const TextAttr& other) {
-    if (this != &other) copySettings(other);
+    if (this != &other) settings() = other.settings();
     makeScreenFont();
     return *this;
-}
-
-void TextAttr::copySettings(const TextAttr& other) {
-    DisplayName = other.DisplayName;
-    Name = other.Name;
-    Index = other.Index;
-    Alignment = other.Alignment;
-    Size = other.Size;
-    Leading = other.Leading;
-    Spacing = other.Spacing;
-    WidthScale = other.WidthScale;
-    HeightScale = other.HeightScale;
-    BaseShift = other.BaseShift;
-    Kerning = other.Kerning;
-    EmWidth = other.EmWidth;
-}
-
-bool TextAttr::operator==(const TextAttr& other) const {
-    return Name == other.Name && Alignment == other.Alignment && Size == other.Size &&
-           Leading == other.Leading && Spacing == other.Spacing && WidthScale == other.WidthScale &&
-           HeightScale == other.HeightScale && BaseShift == other.BaseShift &&
-           Kerning == other.Kerning;
 }
 
 // ------------------------------------------------------------------------------ screen font
@@ -103,18 +81,18 @@ CommandTable* TextAttr::getCommandTable() {
 }
 
 void TextAttr::registerCommands() {
-    registerField<&TextAttr::DisplayName>(this, "DisplayName");
-    registerField<&TextAttr::Name>(this, "Name");
-    registerField<&TextAttr::Index>(this, "Index");
-    registerField<&TextAttr::Alignment>(this, "Alignment");
-    registerField<&TextAttr::Size>(this, "Size", "%f");
-    registerField<&TextAttr::Leading>(this, "Leading", "%f");
-    registerField<&TextAttr::Spacing>(this, "Spacing", "%f");
-    registerField<&TextAttr::WidthScale>(this, "WidthScale", "%f");
-    registerField<&TextAttr::HeightScale>(this, "HeightScale", "%f");
-    registerField<&TextAttr::BaseShift>(this, "BaseShift", "%f");
-    registerField<&TextAttr::Kerning>(this, "Kerning", "%f");
-    registerField<&TextAttr::EmWidth>(this, "EmWidth");
+    registerField<&TextAttr::DisplayName, TextAttr>(this, "DisplayName");
+    registerField<&TextAttr::Name, TextAttr>(this, "Name");
+    registerField<&TextAttr::Index, TextAttr>(this, "Index");
+    registerField<&TextAttr::Alignment, TextAttr>(this, "Alignment");
+    registerField<&TextAttr::Size, TextAttr>(this, "Size", "%f");
+    registerField<&TextAttr::Leading, TextAttr>(this, "Leading", "%f");
+    registerField<&TextAttr::Spacing, TextAttr>(this, "Spacing", "%f");
+    registerField<&TextAttr::WidthScale, TextAttr>(this, "WidthScale", "%f");
+    registerField<&TextAttr::HeightScale, TextAttr>(this, "HeightScale", "%f");
+    registerField<&TextAttr::BaseShift, TextAttr>(this, "BaseShift", "%f");
+    registerField<&TextAttr::Kerning, TextAttr>(this, "Kerning", "%f");
+    registerField<&TextAttr::EmWidth, TextAttr>(this, "EmWidth");
     registerCommand(this, "end", &readBlockEnd);
 }
 

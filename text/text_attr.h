@@ -10,9 +10,9 @@
 // catalogue's first font on screen (the run keeps its name); an empty catalogue leaves the run
 // without a screen font. Nothing is reported either way.
 //
-// Persistence: a "TextAttr" block nested in its "TextBlock" block. The first twelve fields are
-// written; reading a block does not re-make the screen font (it is re-made when the run is next
-// assigned or measured).
+// Persistence: a "TextAttr" block nested in its "TextBlock" block. The twelve persistent fields
+// (TextRunSettings) are written; reading a block does not re-make the screen font (it is re-made
+// when the run is next assigned or measured).
 
 #include <cstdint>
 #include <memory>
@@ -26,12 +26,13 @@ namespace platform::fonts {
 class ScreenFont;
 }
 
-class TextAttr : public CommandEnabler {
-  public:
+// What makes two runs look the same: the font, the alignment, the size, the leading, the
+// tracking, the scales, the baseline shift and the kerning. Each is declared once with its
+// default; compared from this one list.
+struct TextRunLook {
     // A Leading of exactly this value means automatic leading (1.2 x Size); it is kept as it is
     // in the file and never used as a distance.
     static constexpr double kAutoLeading = -1000.0;
-    static constexpr int kMaxNameLength = 255;
 
     // Paragraph alignments.
     enum Alignment : int32_t {
@@ -42,6 +43,31 @@ class TextAttr : public CommandEnabler {
         kAlignJustifyAll = 4,
     };
 
+    AString Name{"Times New Roman"};  // the catalogue's full name of the font; at most 255 bytes
+    int32_t Alignment = kAlignLeft;
+    double Size = 72.0;  // character height in points (the screen font's height in pixels)
+    double Leading = kAutoLeading;
+    double Spacing = 0.0;  // tracking after every character, thousandths of EmWidth
+    double WidthScale = 100.0;
+    double HeightScale = 100.0;
+    double BaseShift = 0.0;
+    double Kerning = 0.0;  // extra space after the character, thousandths of EmWidth
+
+    bool operator==(const TextRunLook&) const = default;
+};
+
+// The persistent fields of a run: its look, and the name shown for the font, the catalogue
+// position and the em width, which do not make runs differ. Copied from this one list.
+struct TextRunSettings : TextRunLook {
+    AString DisplayName;   // at most 255 bytes
+    int32_t Index = 0;     // position of the font in the catalogue's global list
+    int32_t EmWidth = 72;  // width of "M" in the screen font, pixels
+};
+
+class TextAttr : public CommandEnabler, public TextRunSettings {
+  public:
+    static constexpr int kMaxNameLength = 255;
+
     // The defaults ("Times New Roman", 72 points, automatic leading, 100 % scales, em width 72),
     // the keywords registered, and the screen font made.
     TextAttr();
@@ -49,11 +75,11 @@ class TextAttr : public CommandEnabler {
     TextAttr(const TextAttr& other);
     ~TextAttr() override;
 
-    // Copies the twelve persistent fields, then re-makes the screen font for them.
+    // Copies the persistent fields (TextRunSettings), then re-makes the screen font for them.
     TextAttr& operator=(const TextAttr& other);
-    // Equal when Name is byte-for-byte equal and Alignment, Size, Leading, Spacing, WidthScale,
-    // HeightScale, BaseShift and Kerning are equal; DisplayName, Index and EmWidth do not count.
-    bool operator==(const TextAttr& other) const;
+    // Equal when the looks are (TextRunLook: Name byte for byte, the numbers exactly);
+    // DisplayName, Index and EmWidth do not count.
+    bool operator==(const TextAttr& other) const { return TextRunLook::operator==(other); }
 
     // ---- keyword block "TextAttr"
     int writeCommands(CommandIO& io) override;
@@ -76,26 +102,16 @@ class TextAttr : public CommandEnabler {
     double getNegatedLeading() const;
     bool hasAutoLeading() const { return Leading == kAutoLeading; }
 
-    // Fields, in the order the run keeps them; the first twelve are persistent.
-    AString DisplayName;              // at most 255 bytes
-    AString Name{"Times New Roman"};  // the catalogue's full name of the font; at most 255 bytes
-    int32_t Index = 0;                // position of the font in the catalogue's global list
-    int32_t Alignment = kAlignLeft;
-    double Size = 72.0;  // character height in points (the screen font's height in pixels)
-    double Leading = kAutoLeading;
-    double Spacing = 0.0;  // tracking after every character, thousandths of EmWidth
-    double WidthScale = 100.0;
-    double HeightScale = 100.0;
-    double BaseShift = 0.0;
-    double Kerning = 0.0;  // extra space after the character, thousandths of EmWidth
-    int32_t EmWidth = 72;  // width of "M" in the screen font, pixels
+    TextRunSettings& settings() { return *this; }
+    const TextRunSettings& settings() const { return *this; }
+
+    // The screen font's metrics, kept by makeScreenFont; neither written nor copied.
     int32_t ScreenAscent = 0;
     int32_t ScreenDescent = 0;
     int32_t ScreenMaxCharWidth = 0;
 
   private:
     void registerCommands();
-    void copySettings(const TextAttr& other);
 
     std::unique_ptr<platform::fonts::ScreenFont> screenFont;
 };

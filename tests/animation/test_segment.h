@@ -11,7 +11,9 @@
 class TestSegment : public AnimTrackSegment {
   public:
     explicit TestSegment(Scene* scene, int trackType = 0) : AnimTrackSegment(scene, trackType) {
-        registerSharedKeywords(getCommandTable(), &readBegin);
+        static const bool registered =
+            (registerSharedKeywords(classCommandTable<TestSegment>(), &readBegin), true);
+        (void)registered;
     }
     CommandTable* getCommandTable() override { return classCommandTable<TestSegment>(); }
     const char* getClassName() override { return "TestSegment"; }

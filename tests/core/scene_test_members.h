@@ -75,13 +75,12 @@ class TestNode : public DAGNode {
 class TestMaterial : public SceneMember {
   public:
     TestMaterial(Scene* scene, const char* name) : SceneMember(scene, kMemberTypeMaterial, name) {
-        registerCommands();
-        registerCommand(
-            this, "shine", +[](CommandIO& io, TestMaterial& m) { return io.readDouble(m.shine); });
-        registerCommand(this, "end", &readBlockEnd);
+        registerOncePerClass(this, &TestMaterial::registerKeywords);
     }
     TestMaterial(Scene* target, const TestMaterial& source, int mode)
-        : SceneMember(target, source, mode), shine(source.shine) {}
+        : SceneMember(target, source, mode), shine(source.shine) {
+        registerOncePerClass(this, &TestMaterial::registerKeywords);
+    }
 
     CommandTable* getCommandTable() override { return classCommandTable<TestMaterial>(); }
     const char* getClassName() override { return "TestMaterial"; }
@@ -92,6 +91,14 @@ class TestMaterial : public SceneMember {
     }
 
     double shine = 0;
+
+  private:
+    void registerKeywords() {
+        registerCommands();
+        registerCommand(
+            this, "shine", +[](CommandIO& io, TestMaterial& m) { return io.readDouble(m.shine); });
+        registerCommand(this, "end", &readBlockEnd);
+    }
 };
 
 // ------------------------------------------------------------------------------------ ports
@@ -187,6 +194,14 @@ inline std::string writeSceneText(SceneX& scene, bool thumbnailsAsText = false) 
 class SceneLoader : public CommandEnabler {
   public:
     explicit SceneLoader(SceneX* scene) : scene_(scene) {
+        registerOncePerClass(this, &SceneLoader::registerKeywords);
+    }
+    int writeCommands(CommandIO&) override { return 0; }
+    CommandTable* getCommandTable() override { return classCommandTable<SceneLoader>(); }
+    const char* getClassName() override { return "SceneLoader"; }
+
+  private:
+    void registerKeywords() {
         registerCommand(
             this, "begin", +[](CommandIO& io, SceneLoader& loader) {
                 char name[64];
@@ -196,11 +211,7 @@ class SceneLoader : public CommandEnabler {
                 return io.pushTarget(loader.scene_);
             });
     }
-    int writeCommands(CommandIO&) override { return 0; }
-    CommandTable* getCommandTable() override { return classCommandTable<SceneLoader>(); }
-    const char* getClassName() override { return "SceneLoader"; }
 
-  private:
     SceneX* scene_;
 };
 

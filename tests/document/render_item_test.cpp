@@ -31,21 +31,26 @@ class QueuePanel : public SceneManagerServices {
 class QueueFile : public CommandEnabler {
   public:
     QueueFile() {
-        registerCommand(
-            this, "begin", +[](CommandIO& io, QueueFile& file) {
-                char name[64];
-                if (io.readToken(name, sizeof name) < 0 ||
-                    std::strcmp(name, RenderItemUnit::kClassName) != 0)
-                    return -1;
-                file.made.push_back(std::make_unique<RenderItemUnit>());
-                return io.pushTarget(file.made.back().get());
-            });
+        static const bool registered =
+            (registerCommand(classCommandTable<QueueFile>(), "begin", &QueueFile::readItemBlock),
+             true);
+        (void)registered;
     }
     int writeCommands(CommandIO&) override { return 0; }
     CommandTable* getCommandTable() override { return classCommandTable<QueueFile>(); }
     const char* getClassName() override { return "QueueFile"; }
 
     std::vector<std::unique_ptr<RenderItemUnit>> made;
+
+  private:
+    static int readItemBlock(CommandIO& io, QueueFile& file) {
+        char name[64];
+        if (io.readToken(name, sizeof name) < 0 ||
+            std::strcmp(name, RenderItemUnit::kClassName) != 0)
+            return -1;
+        file.made.push_back(std::make_unique<RenderItemUnit>());
+        return io.pushTarget(file.made.back().get());
+    }
 };
 
 std::string writeItems(std::vector<RenderItemUnit*> items) {

@@ -35,18 +35,10 @@ class FileLikeStream : public MemCmdIO {
 class ProjectRoot : public CommandEnabler {
   public:
     explicit ProjectRoot(SceneX* given) : given_(given) {
-        registerCommand(
-            this, "begin", +[](CommandIO& io, ProjectRoot& root) {
-                char name[64];
-                const int r = io.readToken(name, sizeof name);
-                if (r < 0) return r;
-                if (std::string(name) != "SceneX") return -1;
-                root.called = true;
-                root.depthBefore = io.targetDepth();
-                root.result = loadSceneFromStream(io, root.given_);
-                root.depthAfter = io.targetDepth();
-                return 0;
-            });
+        static const bool registered = (registerCommand(classCommandTable<ProjectRoot>(), "begin",
+                                                        &ProjectRoot::readSceneBlock),
+                                        true);
+        (void)registered;
     }
     int writeCommands(CommandIO&) override { return 0; }
     CommandTable* getCommandTable() override { return classCommandTable<ProjectRoot>(); }
@@ -57,6 +49,18 @@ class ProjectRoot : public CommandEnabler {
     int depthBefore = 0, depthAfter = 0;
 
   private:
+    static int readSceneBlock(CommandIO& io, ProjectRoot& root) {
+        char name[64];
+        const int r = io.readToken(name, sizeof name);
+        if (r < 0) return r;
+        if (std::string(name) != "SceneX") return -1;
+        root.called = true;
+        root.depthBefore = io.targetDepth();
+        root.result = loadSceneFromStream(io, root.given_);
+        root.depthAfter = io.targetDepth();
+        return 0;
+    }
+
     SceneX* given_;
 };
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/class_registration.h"
 #include "core/command_io.h"
 #include "core/errors.h"
 #include "materials/image_cache.h"
@@ -232,7 +233,7 @@ class FunctionShader : public Shader {
     using Colour = std::function<void(double u, double v, bool grey, float out[4])>;
 
     explicit FunctionShader(Colour colour) : Shader(kKindBase), colour_(std::move(colour)) {
-        registerCommands();
+        registerOncePerClass(this, &FunctionShader::registerCommands);
     }
     CommandTable* getCommandTable() override { return classCommandTable<FunctionShader>(); }
     const char* getClassName() override { return "FunctionShader"; }

@@ -435,3 +435,32 @@ TEST_F(ObjectXStyleTest, ResetGivesSixEmptyStacksAndTheDefaults) {
         EXPECT_EQ(s->getSavedStacks(side)[0].getItemCount(), 0);
     }
 }
+
+TEST_F(ObjectXStyleTest, ResetKeepsTheKindTheFaceMaterialsAndTheTrackFlags) {
+    ObjectXStyle* s = make("K");
+    s->setExtrusionStyle(ObjectXStyle::kLathe);
+    s->setFrontMtlIdx(3);
+    s->setBackMtlIdx(4);
+    s->setTrackProfile(false);
+    s->setTrackXScale(false);
+    s->setHoleXScale(2.5);
+    s->setMitreMethod(ObjectXStyle::kMitreComplex);
+    s->setBuildAngleEnd(90.0);
+    s->setTailCapScale(7.0);
+    s->resetToDefaults();
+
+    EXPECT_TRUE(s->isLathe());
+    EXPECT_EQ(s->getFrontMtlIdx(), 3);
+    EXPECT_EQ(s->getBackMtlIdx(), 4);
+    EXPECT_FALSE(s->getTrackProfile());
+    EXPECT_FALSE(s->getTrackProperties());
+    EXPECT_FALSE(s->getTrackXScale());
+    EXPECT_EQ(s->getHoleXScale(), 1.0);
+    EXPECT_EQ(s->getMitreMethod(), ObjectXStyle::kMitreFast);
+    EXPECT_EQ(s->getBuildAngleEnd(), 360.0);
+    EXPECT_EQ(s->getTailCapScale(), 50.0);
+    // Every shape value is back where a new style starts.
+    const ObjectXStyle* fresh = make("Fresh");
+    EXPECT_TRUE(static_cast<const ObjectXStyleShape&>(*s) ==
+                static_cast<const ObjectXStyleShape&>(*fresh));
+}

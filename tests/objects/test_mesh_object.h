@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "core/class_registration.h"
 #include "core/command_io.h"
 #include "core/scene_x.h"
 #include "geometry/packed_obj_db.h"
@@ -44,7 +45,7 @@ class TestMeshObject : public Object {
 
     TestMeshObject(Scene* scene, const char* name) : Object(scene, name), ports_(this) {
         updateFlags_ = kUpdateShading | kUpdateGeometryReplaced | kUpdateRebuild;
-        registerCommands();
+        registerOncePerClass(this, &TestMeshObject::registerCommands);
         MaterialStack first;
         first.appendItem(MaterialStackItem(scene));
         savedFront.append(first);
@@ -53,7 +54,7 @@ class TestMeshObject : public Object {
     }
     TestMeshObject(Scene* scene, const char* name, const TestMeshObject& source)
         : Object(scene, name, source), ports_(this) {
-        registerCommands();
+        registerOncePerClass(this, &TestMeshObject::registerCommands);
         updateFlags_ = source.updateFlags_;
         savedFront = source.savedFront;
         savedBack = source.savedBack;
@@ -64,7 +65,7 @@ class TestMeshObject : public Object {
     }
     TestMeshObject(Scene* target, const TestMeshObject& source, int copyMode)
         : Object(target, source, copyMode), ports_(this) {
-        registerCommands();
+        registerOncePerClass(this, &TestMeshObject::registerCommands);
         updateFlags_ = source.updateFlags_;
         // The working stacks follow the saved ones (copying both would copy each material
         // twice in a duplicating mode).

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "core/class_registration.h"
 #include "core/command_io.h"
 #include "core/keyword_fields.h"
 #include "core/scene_member.h"
@@ -15,11 +16,11 @@
 class FakeMaterial : public SceneMember {
   public:
     FakeMaterial(Scene* scene, const char* name) : SceneMember(scene, kMemberTypeMaterial, name) {
-        registerKeywords();
+        registerOncePerClass(this, &FakeMaterial::registerKeywords);
     }
     FakeMaterial(Scene* target, const FakeMaterial& source, int copyMode)
         : SceneMember(target, source, copyMode) {
-        registerKeywords();
+        registerOncePerClass(this, &FakeMaterial::registerKeywords);
         copySettingsFrom(source);
     }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/class_registration.h"
 #include "core/command_io.h"
 #include "core/global_mem_block.h"
 #include "core/mem_cmd_io.h"
@@ -22,6 +23,14 @@ inline std::string blockText(CommandEnabler& object) {
 class BlockLoader : public CommandEnabler {
   public:
     explicit BlockLoader(CommandEnabler* target) : target_(target) {
+        registerOncePerClass(this, &BlockLoader::registerKeywords);
+    }
+    int writeCommands(CommandIO&) override { return 0; }
+    CommandTable* getCommandTable() override { return classCommandTable<BlockLoader>(); }
+    const char* getClassName() override { return "BlockLoader"; }
+
+  private:
+    void registerKeywords() {
         registerCommand(
             this, "begin", +[](CommandIO& io, BlockLoader& loader) {
                 char name[256];
@@ -31,11 +40,7 @@ class BlockLoader : public CommandEnabler {
                 return io.pushTarget(loader.target_);
             });
     }
-    int writeCommands(CommandIO&) override { return 0; }
-    CommandTable* getCommandTable() override { return classCommandTable<BlockLoader>(); }
-    const char* getClassName() override { return "BlockLoader"; }
 
-  private:
     CommandEnabler* target_;
 };
 

@@ -65,6 +65,24 @@ TEST(TextAttr, EqualityLeavesOutTheDisplayNameIndexAndEmWidth) {
     }
 }
 
+TEST(TextAttr, CopiesTakeTheFieldsEqualityLeavesOut) {
+    textblocks::EmptyCatalogue catalogue;
+    TextAttr run;
+    run.DisplayName = "Title";
+    run.Index = 7;
+    run.EmWidth = 40;
+    run.Kerning = 5;
+    TextAttr built(run);
+    TextAttr assigned;
+    assigned = run;
+    for (const TextAttr* copy : {&built, &assigned}) {
+        EXPECT_EQ(copy->DisplayName, run.DisplayName);
+        EXPECT_EQ(copy->Index, 7);
+        EXPECT_EQ(copy->EmWidth, 40);
+        EXPECT_EQ(copy->Kerning, 5);
+    }
+}
+
 TEST(TextAttr, KeywordBlockRoundTripsEveryPersistentField) {
     textblocks::EmptyCatalogue catalogue;
     TextAttr run;
