@@ -146,7 +146,12 @@ class TextGroupingSweepTest : public ElementGroupingTest {
                 characters.add(scene, (name + "c" + std::to_string(i)).c_str(), t.block, i);
             c->linkParent(t.null);
             c->getTransform().setTranslate({double(i), rnd.range(-1, 1), 0.0});
-            if (rnd.chance(0.9)) elements.append(c);  // one not among the elements now and then
+            if (rnd.chance(0.15)) {
+                // A character whose element is a part of it, not itself.
+                elements.append(child((name + "c" + std::to_string(i) + " part").c_str(), c));
+            } else if (rnd.chance(0.9)) {
+                elements.append(c);  // one not among the elements now and then
+            }
         }
         if (rnd.chance(0.3)) elements.append(child((name + " Other").c_str()));
         const int segments = 1 + rnd.below(3);
@@ -443,5 +448,5 @@ TEST_F(TextGroupingSweepTest, SweepGivesTheRecordedDecompositions) {
         }
     }
     EXPECT_GT(unitNulls, 40);
-    EXPECT_EQ(all.value(), 0xe48352df5e46710bull) << "0x" << std::hex << all.value();
+    EXPECT_EQ(all.value(), 0x5da9ac893b92bf7aull) << "0x" << std::hex << all.value();
 }
