@@ -123,6 +123,156 @@ bool isObjectNode(const DAGNode* node) {
     return node && node->getMemberType() == kMemberTypeObject;
 }
 
+// The former decomposition dissolved: the text's elements after its null's (at k) lose their
+// pose transforms and follow the text's null again; a former unit null gives its children back
+// to the text's null and its element names no object any more (the first segment lists the null
+// for deletion). Fragments still under their object are passed over. One past the text's last
+// element.
+int dissolveTextUnits(CacheList& caches, DAGNode* textNull, int k, NodeList& nullsToDelete,
+                      bool first) {
+    for (int i = k + 1; i < caches.count(); ++i) {
+        AnimElementCache* cache = caches[i];
+        DAGNode* object = cache->getObject();
+        DAGNode* recorded = cache->getParentNode();
+        const auto* asObj = dynamic_cast<const Object*>(object);
+        if (asObj && asObj->hasStateFlag(Object::kStateIsFragment) &&
+            (!recorded || object->getParent() == recorded)) {
+            continue;
+        }
+        bool inText = false;
+        for (DAGNode* p = recorded; p && !inText; p = p->getParent())
+            inText = p == textNull;
+        if (!inText) return i;
+        cache->clearPoseTransforms();
+        if (!object || !object->isNullObject()) {
+            cache->setParent(textNull);
+            continue;
+        }
+        while (DAGNode* child = object->getChild(0)) {
+            const int before = object->countChildren(false);
+            reparent(child, textNull);
+            if (AnimElementCache* childCache = AnimTrackSegment::findCacheByObject(caches, child)) {
+                childCache->setParent(textNull);
+            }
+            if (object->countChildren(false) >= before) break;  // the child could not move
+        }
+        if (first && nullsToDelete.indexOf(object) < 0) nullsToDelete.append(object);
+        cache->setObject(nullptr);
+    }
+    return caches.count();
+}
+
+// The unit elements just cleared (between k and end) go; elements of groups name no object and
+// stay.
+void removeClearedTextUnits(CacheList& caches, int k, int end) {
+    for (int i = end - 1; i > k; --i) {
+        AnimElementCache* cache = caches[i];
+        if (cache->getObject()) continue;
+        if (cache->getGroupNode() || cache->getCamera()) continue;
+        caches.remove(i);
+        delete cache;
+    }
+}
+
+// A unit's element and its null; stop when no unit after it gets one either.
+struct TextUnitElement {
+    AnimElementCache* cache = nullptr;
+    DAGNode* null = nullptr;
+    bool stop = false;
+};
+
+// The first segment makes unit u's null (named after the unit kind, under the text's null, its
+// origin at the unit's centre) with an animated, inherited element kept in unitCaches; the others
+// copy that element, the null's origin placed again.
+TextUnitElement makeTextUnitElement(AnimTrackSegment& segment, const char* kind, DAGNode* textNull,
+                                    const NodeList& unit, size_t u, CacheList& unitCaches,
+                                    bool first) {
+    TextUnitElement e;
+    Scene* scene = segment.getScene();
+    if (first) {
+        char name[kNameSize];
+        std::snprintf(name, sizeof name, "%s", kind);
+        if (scene) scene->makeUniqueName(name);
+        e.null = animlookup::makeNullObject(scene, name);
+        if (!e.null) {
+            e.stop = true;  // the scene cannot make nulls: no decomposition
+            return e;
+        }
+        reparent(e.null, textNull);
+        e.cache = new AnimElementCache(scene, segment.getVersionMajor(), segment.getVersionMinor());
+        e.null->getTransform().setOrigin(objectsCenter(unit));
+        e.cache->setObject(e.null);
+        e.cache->setParent(textNull);
+        e.cache->setStartTransform(e.null->getTransform());
+        e.cache->setIsAnimated(true);
+        segment.setIsInheritedRecursive(*e.cache, true);
+        unitCaches.append(e.cache);
+        return e;
+    }
+    if (u >= size_t(unitCaches.count())) {
+        e.stop = true;
+        return e;
+    }
+    e.cache = new AnimElementCache(*unitCaches[int(u)]);
+    e.null = e.cache->getObject();
+    if (!e.null) {
+        delete e.cache;
+        e.cache = nullptr;
+        return e;
+    }
+    e.null->getTransform().setOrigin(objectsCenter(unit));
+    e.cache->setStartTransform(e.null->getTransform());
+    return e;
+}
+
+// Where a unit's element goes: before the element of its first object that has one (or of that
+// object's first descendant that has one), at the end when none has; firstElement is that node.
+int textUnitPosition(const CacheList& caches, const NodeList& unit, DAGNode*& firstElement) {
+    firstElement = nullptr;
+    for (DAGNode* object : unit) {
+        NameRefArray descendants;
+        collectDescendantNodes(object, descendants);
+        int index = -1;
+        if (AnimTrackSegment::findCacheByObject(caches, object, &index)) {
+            firstElement = object;
+        } else {
+            for (const NameRef& ref : descendants) {
+                DAGNode* d = DAGNode::fromMember(ref.getValueAs<SceneMember>());
+                if (AnimTrackSegment::findCacheByObject(caches, d, &index)) {
+                    firstElement = d;
+                    break;
+                }
+            }
+        }
+        if (firstElement) return index;
+    }
+    return caches.count();
+}
+
+// The unit's element goes into the list before its objects' (its null, in the first segment,
+// before them among the scene's objects), and the objects' elements follow the null.
+void placeTextUnitElement(AnimTrackSegment& segment, const TextUnitElement& e, const NodeList& unit,
+                          bool first) {
+    CacheList& caches = segment.getElementCaches();
+    DAGNode* firstElement = nullptr;
+    const int position = textUnitPosition(caches, unit, firstElement);
+    caches.insertAfter(e.cache, position - 1);
+    Scene* scene = segment.getScene();
+    if (first && scene) {
+        DAGNode* before = firstElement ? firstElement : unit[0];
+        if (scene->removeMember(e.null, kMemberTypeObject)) {
+            const int at = scene->indexOfMember(before, kMemberTypeObject);
+            scene->insertMember(e.null, kMemberTypeObject, at - 1);
+        }
+    }
+    for (DAGNode* object : unit) {
+        AnimElementCache* objectCache = AnimTrackSegment::findCacheByObject(caches, object);
+        if (!objectCache) continue;
+        reparent(object, e.null);
+        objectCache->setParent(e.null);
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- text units
@@ -155,122 +305,18 @@ void AnimTrackSegment::buildTextUnitGroups(DAGNode* textNull, CacheList& unitCac
     int k = -1;
     if (!findCacheByObject(elementCaches_, textNull, &k)) return;
 
-    // Dissolve the former decomposition: the text's elements follow its null's element.
-    int examinedEnd = elementCaches_.count();  // one past the last element of the text
-    for (int i = k + 1; i < elementCaches_.count(); ++i) {
-        AnimElementCache* cache = elementCaches_[i];
-        DAGNode* object = cache->getObject();
-        DAGNode* recorded = cache->getParentNode();
-        const auto* asObj = dynamic_cast<const Object*>(object);
-        if (asObj && asObj->hasStateFlag(Object::kStateIsFragment) &&
-            (!recorded || object->getParent() == recorded)) {
-            continue;
-        }
-        bool inText = false;
-        for (DAGNode* p = recorded; p && !inText; p = p->getParent())
-            inText = p == textNull;
-        if (!inText) {
-            examinedEnd = i;
-            break;
-        }
-        cache->clearPoseTransforms();
-        if (!object || !object->isNullObject()) {
-            cache->setParent(textNull);
-            continue;
-        }
-        while (DAGNode* child = object->getChild(0)) {
-            const int before = object->countChildren(false);
-            reparent(child, textNull);
-            if (AnimElementCache* childCache = findCacheByObject(elementCaches_, child)) {
-                childCache->setParent(textNull);
-            }
-            if (object->countChildren(false) >= before) break;  // the child could not move
-        }
-        if (first && nullsToDelete.indexOf(object) < 0) nullsToDelete.append(object);
-        cache->setObject(nullptr);
-    }
-    for (int i = examinedEnd - 1; i > k; --i) {
-        AnimElementCache* cache = elementCaches_[i];
-        if (cache->getObject()) continue;
-        // Elements of groups name no object; only the unit elements just cleared go.
-        if (cache->getGroupNode() || cache->getCamera()) continue;
-        elementCaches_.remove(i);
-        delete cache;
-    }
+    const int examinedEnd = dissolveTextUnits(elementCaches_, textNull, k, nullsToDelete, first);
+    removeClearedTextUnits(elementCaches_, k, examinedEnd);
 
     const int mode = block->AnimateBy;
-    const char* kind = unitName(mode);
-    if (kind) {
+    if (const char* kind = unitName(mode)) {
         const std::vector<NodeList> units = textUnits(*block, mode);
         for (size_t u = 0; u < units.size(); ++u) {
-            const NodeList& unit = units[u];
-            AnimElementCache* cache = nullptr;
-            DAGNode* null = nullptr;
-            if (first) {
-                char name[kNameSize];
-                std::snprintf(name, sizeof name, "%s", kind);
-                if (scene_) scene_->makeUniqueName(name);
-                null = animlookup::makeNullObject(scene_, name);
-                if (!null) break;  // the scene cannot make nulls: no decomposition
-                reparent(null, textNull);
-                cache = new AnimElementCache(scene_, versionMajor_, versionMinor_);
-                null->getTransform().setOrigin(objectsCenter(unit));
-                cache->setObject(null);
-                cache->setParent(textNull);
-                cache->setStartTransform(null->getTransform());
-                cache->setIsAnimated(true);
-                setIsInheritedRecursive(*cache, true);
-                unitCaches.append(cache);
-            } else {
-                if (u >= size_t(unitCaches.count())) break;
-                cache = new AnimElementCache(*unitCaches[int(u)]);
-                null = cache->getObject();
-                if (!null) {
-                    delete cache;
-                    continue;
-                }
-                null->getTransform().setOrigin(objectsCenter(unit));
-                cache->setStartTransform(null->getTransform());
-            }
-            // Before the unit's first element (its objects and their descendants in order).
-            int position = -1;
-            DAGNode* firstElement = nullptr;
-            for (DAGNode* object : unit) {
-                NameRefArray descendants;
-                collectDescendantNodes(object, descendants);
-                int index = -1;
-                if (findCacheByObject(elementCaches_, object, &index)) {
-                    firstElement = object;
-                } else {
-                    for (const NameRef& ref : descendants) {
-                        DAGNode* d = DAGNode::fromMember(ref.getValueAs<SceneMember>());
-                        if (findCacheByObject(elementCaches_, d, &index)) {
-                            firstElement = d;
-                            break;
-                        }
-                    }
-                }
-                if (firstElement) {
-                    position = index;
-                    break;
-                }
-            }
-            // A unit none of whose objects is an element goes at the end of the list.
-            if (position < 0) position = elementCaches_.count();
-            elementCaches_.insertAfter(cache, position - 1);
-            if (first && scene_) {
-                DAGNode* before = firstElement ? firstElement : unit[0];
-                if (scene_->removeMember(null, kMemberTypeObject)) {
-                    const int at = scene_->indexOfMember(before, kMemberTypeObject);
-                    scene_->insertMember(null, kMemberTypeObject, at - 1);
-                }
-            }
-            for (DAGNode* object : unit) {
-                AnimElementCache* objectCache = findCacheByObject(elementCaches_, object);
-                if (!objectCache) continue;
-                reparent(object, null);
-                objectCache->setParent(null);
-            }
+            const TextUnitElement e =
+                makeTextUnitElement(*this, kind, textNull, units[u], u, unitCaches, first);
+            if (e.stop) break;
+            if (!e.cache) continue;
+            placeTextUnitElement(*this, e, units[u], first);
         }
     }
     needsUpdate_ = true;

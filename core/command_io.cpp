@@ -496,11 +496,17 @@ int CommandIO::readToken(char* buf, int size) {
     tokenStored_ = tokenLength_ = 0;
     if (tokenOut_) tokenOut_[0] = '\0';
     if (ended_ || broken_) return endOfInput();
+    if (!skipToToken()) return endOfInput();
+    if (*in_ == '"') return readQuotedToken();
+    return readBareToken();
+}
 
-    // Blanks and comments before the token; a line end among them makes it start a line.
+// Inline, as is readBareToken: every token of a file passes through them.
+inline bool CommandIO::skipToToken() {
+    // A line end among the blanks and comments makes the token start a line.
     bool lineStart = lastConsumed_ == '\n';
     for (;;) {
-        if (in_ == inEnd_ && !loadWindow()) return endOfInput();
+        if (in_ == inEnd_ && !loadWindow()) return false;
         const uint8_t* p = in_;
         while (p < inEnd_ && isBlank(*p)) {
             if (*p == '\n') lineStart = true;
@@ -520,81 +526,85 @@ int CommandIO::readToken(char* buf, int size) {
                 break;
             }
             in_ = inEnd_;
-            if (!loadWindow()) return endOfInput();
+            if (!loadWindow()) return false;
         }
     }
     tokenStart_ = inputPosition();
     tokenStartsLine_ = lineStart;
+    return true;
+}
 
-    if (*in_ == '"') {
-        ++in_;
-        for (;;) {
-            if (in_ == inEnd_ && !loadWindow()) {
-                // An unclosed quote ends with the input.
-                hitEnd_ = true;
-                return finishToken();
-            }
-            const uint8_t* p = in_;
-            while (p < inEnd_ && *p != '"' && *p != '\\')
-                ++p;
-            if (p > in_) emitTokenBytes(in_, p - in_);
-            in_ = p;
-            if (p == inEnd_) continue;
-            if (*p == '"') {
-                ++in_;
-                lastConsumed_ = '"';
-                return finishToken();
-            }
-            // A run of backslashes: halved when a quote follows, which it then escapes when the
-            // run is odd; kept as it is otherwise.
-            int64_t run = 0;
-            while (windowBoundaryByte() == '\\') {
-                ++in_;
-                ++run;
-            }
-            static const uint8_t kBackslashes[16] = {'\\', '\\', '\\', '\\', '\\', '\\',
-                                                     '\\', '\\', '\\', '\\', '\\', '\\',
-                                                     '\\', '\\', '\\', '\\'};
-            bool quoteFollows = windowBoundaryByte() == '"';
-            int64_t keep = quoteFollows ? run / 2 : run;
-            for (int64_t left = keep; left > 0; left -= 16) {
-                emitTokenBytes(kBackslashes, std::min<int64_t>(left, 16));
-            }
-            if (quoteFollows && run % 2 == 1) {
-                static const uint8_t kQuote = '"';
-                emitTokenBytes(&kQuote, 1);
-                ++in_;
-            }
-        }
-    }
-
-    // The common case: the whole token and its ending byte lie in this window. It is copied
-    // straight from the window, and the end-of-stream test reads the window too.
-    {
-        const uint8_t* start = in_;
-        const uint8_t* p = start;
-        while (p < inEnd_ && !isBlank(*p))
-            ++p;
-        if (p < inEnd_) {
-            int64_t length = p - start;
-            int64_t take = length < tokenRoom_ ? length : tokenRoom_;
-            for (int64_t i = 0; i < take; ++i)
-                tokenOut_[i] = char(start[i]);
-            tokenStored_ = take;
-            tokenLength_ = length;
-            lastConsumed_ = *p;
-            in_ = p + 1;  // the ending byte is consumed
-            if (length == kEndOfStreamLength &&
-                std::memcmp(start, kEndOfStream, kEndOfStreamLength) == 0) {
-                ended_ = true;
-                if (tokenOut_) tokenOut_[0] = '\0';
-                return endOfInput();
-            }
+int CommandIO::readQuotedToken() {
+    ++in_;
+    for (;;) {
+        if (in_ == inEnd_ && !loadWindow()) {
+            // An unclosed quote ends with the input.
+            hitEnd_ = true;
             return finishToken();
         }
-    }
-    for (;;) {
         const uint8_t* p = in_;
+        while (p < inEnd_ && *p != '"' && *p != '\\')
+            ++p;
+        if (p > in_) emitTokenBytes(in_, p - in_);
+        in_ = p;
+        if (p == inEnd_) continue;
+        if (*p == '"') {
+            ++in_;
+            lastConsumed_ = '"';
+            return finishToken();
+        }
+        emitBackslashRun();
+    }
+}
+
+void CommandIO::emitBackslashRun() {
+    // Halved when a quote follows, which it then escapes when the run is odd; kept as it is
+    // otherwise.
+    int64_t run = 0;
+    while (windowBoundaryByte() == '\\') {
+        ++in_;
+        ++run;
+    }
+    static const uint8_t kBackslashes[16] = {'\\', '\\', '\\', '\\', '\\', '\\', '\\', '\\',
+                                             '\\', '\\', '\\', '\\', '\\', '\\', '\\', '\\'};
+    bool quoteFollows = windowBoundaryByte() == '"';
+    int64_t keep = quoteFollows ? run / 2 : run;
+    for (int64_t left = keep; left > 0; left -= 16) {
+        emitTokenBytes(kBackslashes, std::min<int64_t>(left, 16));
+    }
+    if (quoteFollows && run % 2 == 1) {
+        static const uint8_t kQuote = '"';
+        emitTokenBytes(&kQuote, 1);
+        ++in_;
+    }
+}
+
+inline int CommandIO::readBareToken() {
+    // The common case: the whole token and its ending byte lie in this window. It is copied
+    // straight from the window, and the end-of-stream test reads the window too.
+    const uint8_t* start = in_;
+    const uint8_t* p = start;
+    while (p < inEnd_ && !isBlank(*p))
+        ++p;
+    if (p < inEnd_) {
+        int64_t length = p - start;
+        int64_t take = length < tokenRoom_ ? length : tokenRoom_;
+        for (int64_t i = 0; i < take; ++i)
+            tokenOut_[i] = char(start[i]);
+        tokenStored_ = take;
+        tokenLength_ = length;
+        lastConsumed_ = *p;
+        in_ = p + 1;  // the ending byte is consumed
+        if (length == kEndOfStreamLength &&
+            std::memcmp(start, kEndOfStream, kEndOfStreamLength) == 0) {
+            return endStream();
+        }
+        return finishToken();
+    }
+    // Otherwise gathered window by window; the first bytes kept aside tell the end-of-stream
+    // token.
+    for (;;) {
+        p = in_;
         while (p < inEnd_ && !isBlank(*p))
             ++p;
         if (p > in_) emitTokenBytes(in_, p - in_);
@@ -609,11 +619,15 @@ int CommandIO::readToken(char* buf, int size) {
     }
     if (tokenLength_ == kEndOfStreamLength &&
         std::memcmp(tokenHead_, kEndOfStream, kEndOfStreamLength) == 0) {
-        ended_ = true;
-        if (tokenOut_) tokenOut_[0] = '\0';
-        return endOfInput();
+        return endStream();
     }
     return finishToken();
+}
+
+int CommandIO::endStream() {
+    ended_ = true;
+    if (tokenOut_) tokenOut_[0] = '\0';
+    return endOfInput();
 }
 
 int CommandIO::endOfInput() {

@@ -261,8 +261,17 @@ class CommandIO {
     // before it (see the file comment).
     void closeUnendedBlocks(const char* keyword);
     int windowBoundaryByte();
+    // readToken's steps: the blanks and comments before the token passed over (false when the
+    // input ends first); a quoted token, the quote at the input; a run of backslashes inside
+    // one, at the input; a bare token, its first byte at the input.
+    bool skipToToken();
+    int readQuotedToken();
+    void emitBackslashRun();
+    int readBareToken();
     void emitTokenBytes(const uint8_t* bytes, int64_t n);
     int finishToken();
+    // The end-of-stream token was read: the read ends; -3.
+    int endStream();
     // Notes that a read met the end of the input; -3.
     int endOfInput();
     const CommandRecord* recoverFromUnknown(CommandTable* table, char* keyword, int* status);

@@ -87,6 +87,185 @@ double finiteOr0(double value) {
     return std::isfinite(value) ? value : 0.0;
 }
 
+// The flag's sizes as the layout uses them (whole units), the pole's radius and length, and the
+// flag's centre: beside the locked pole, at the flag position along it.
+struct FlagFrame {
+    double W = 0.0, H = 0.0, R = 0.0, L = 0.0;
+    double x = 0.0, y = 0.0, z = 0.0;
+    int edge = 0;
+};
+
+FlagFrame flagFrameOf(const FlagUnit& unit) {
+    FlagFrame f;
+    f.W = std::trunc(finiteOr0(unit.Width));
+    f.H = std::trunc(finiteOr0(unit.Height));
+    f.R = finiteOr0(unit.FlagpoleRadius);
+    f.L = finiteOr0(unit.FlagpoleLength);
+    const double P = finiteOr0(unit.flagPosition[1]);
+    f.edge = unit.LockEdge;
+    const double W = f.W, H = f.H, R = f.R;
+    switch (f.edge) {
+        case kLockEdgeLeft:
+            f.x = W / 2 + R;
+            f.y = P;
+            break;
+        case kLockEdgeRight:
+            f.x = -(W / 2 + R);
+            f.y = P;
+            break;
+        case kLockEdgeTop:
+            f.x = P;
+            f.y = -(H / 2 + R);
+            break;
+        case kLockEdgeBottom:
+            f.x = P;
+            f.y = H / 2 + R;
+            break;
+        case kLockEdgeLeftRight:
+            f.y = P;
+            break;
+        case kLockEdgeTopBottom:
+            f.x = P;
+            break;
+        default:
+            break;
+    }
+    return f;
+}
+
+// The poles and caps a layout asks for: each slot's shape and place; an unwanted slot keeps a
+// zero kind.
+struct WantedMembers {
+    std::array<MemberShape, FlagCluster::kSlotCount> shape{};
+    std::array<Vector3, FlagCluster::kSlotCount> where{};
+};
+
+// A pole beside each locked edge: upright ones at the left and right, lying ones at the top and
+// bottom, as long as the pole length, or as the flag's side when every edge is locked.
+void wantPoles(const FlagUnit& unit, const FlagFrame& f, WantedMembers& wanted) {
+    const double W = f.W, H = f.H, R = f.R, L = f.L, x = f.x, y = f.y, z = f.z;
+    const int edge = f.edge;
+    const bool all = edge == kLockEdgeAll;
+    const bool left = edge == kLockEdgeLeft || edge == kLockEdgeLeftRight || all;
+    const bool right = edge == kLockEdgeRight || edge == kLockEdgeLeftRight || all;
+    const bool top = edge == kLockEdgeTop || edge == kLockEdgeTopBottom || all;
+    const bool bottom = edge == kLockEdgeBottom || edge == kLockEdgeTopBottom || all;
+    const double upright = all ? H : L, lying = all ? W : L;
+    const bool on[FlagCluster::kPoleCount] = {left, right, top, bottom};
+    const Vector3 at[FlagCluster::kPoleCount] = {
+        {x - W / 2 - R, y, z}, {x + W / 2 + R, y, z}, {x, y + H / 2 + R, z}, {x, y - H / 2 - R, z}};
+    for (int i = 0; i < FlagCluster::kPoleCount; ++i) {
+        if (!on[i]) continue;
+        wanted.shape[FlagCluster::kSlotPole1 + i] =
+            poleShape(unit.FlagpoleType, R, i < 2 ? upright : lying);
+        wanted.where[FlagCluster::kSlotPole1 + i] = at[i];
+    }
+}
+
+// A cap at each end of each locked pole (caps 1 and 2 at the top or left ends, 3 and 4 at the
+// bottom or right ends), in the top or bottom style; at the four corners when every edge is
+// locked, all in the top style.
+void wantCaps(const FlagUnit& unit, const FlagFrame& f, WantedMembers& wanted) {
+    const double W = f.W, H = f.H, R = f.R, L = f.L, x = f.x, y = f.y, z = f.z;
+    const int edge = f.edge;
+    const MemberShape topCap =
+        capShape(unit.FlagpoleTopCapStyle, finiteOr0(unit.FlagpoleTopCapScale) * R);
+    const MemberShape bottomCap =
+        capShape(unit.FlagpoleBottomCapStyle, finiteOr0(unit.FlagpoleBottomCapScale) * R);
+    auto want = [&](int cap, const MemberShape& shape, const Vector3& at) {
+        wanted.shape[FlagCluster::kSlotCap1 + cap] = shape;
+        wanted.where[FlagCluster::kSlotCap1 + cap] = at;
+    };
+    switch (edge) {
+        case kLockEdgeLeft:
+        case kLockEdgeRight:
+        case kLockEdgeLeftRight:
+            if (edge != kLockEdgeRight) {
+                want(0, topCap, {x - W / 2 - R, y + L / 2, z});
+                want(2, bottomCap, {x - W / 2 - R, y - L / 2, z});
+            }
+            if (edge != kLockEdgeLeft) {
+                want(1, topCap, {x + W / 2 + R, y + L / 2, z});
+                want(3, bottomCap, {x + W / 2 + R, y - L / 2, z});
+            }
+            break;
+        case kLockEdgeTop:
+        case kLockEdgeBottom:
+        case kLockEdgeTopBottom:
+            if (edge != kLockEdgeBottom) {
+                want(0, topCap, {x - L / 2, y + H / 2 + R, z});
+                want(1, bottomCap, {x + L / 2, y + H / 2 + R, z});
+            }
+            if (edge != kLockEdgeTop) {
+                want(2, topCap, {x - L / 2, y - H / 2 - R, z});
+                want(3, bottomCap, {x + L / 2, y - H / 2 - R, z});
+            }
+            break;
+        case kLockEdgeAll:
+            want(0, topCap, {x - W / 2 - R, y + H / 2 + R, z});
+            want(1, topCap, {x + W / 2 + R, y + H / 2 + R, z});
+            want(2, topCap, {x - W / 2 - R, y - H / 2 - R, z});
+            want(3, topCap, {x + W / 2 + R, y - H / 2 - R, z});
+            break;
+        default:
+            break;
+    }
+}
+
+using FlagSlotObjects = std::array<ObjectP*, FlagCluster::kSlotCount>;
+using FlagSlotsUsed = std::array<bool, FlagCluster::kSlotCount>;
+
+// Each wanted pole and cap: the member there resized, or made anew when it is of another kind or
+// missing, and placed; the members no longer wanted are destroyed.
+void makeWantedMembers(const FlagCluster& cluster, const WantedMembers& wanted,
+                       FlagSlotObjects& slots, FlagSlotsUsed& used) {
+    Scene* scene = cluster.getScene();
+    for (int slot = FlagCluster::kSlotPole1; slot < FlagCluster::kSlotCount; ++slot) {
+        ObjectP*& member = slots[slot];
+        const MemberShape& shape = wanted.shape[slot];
+        if (shape.kind == 0) continue;
+        if (member && member->getPrimitiveType() != shape.kind) destroyMember(member);
+        if (member) {
+            member->setPrimVal1(shape.values[0]);
+            member->setPrimVal2(shape.values[1]);
+            member->setPrimVal3(shape.values[2]);
+        } else {
+            member = createShape(scene, cluster.slotName(slot).c_str(), shape);
+        }
+        if (!member) continue;
+        const bool lying =
+            slot == FlagCluster::kSlotPole1 + 2 || slot == FlagCluster::kSlotPole1 + 3;
+        placeAt(*member, wanted.where[slot], lying);
+        used[slot] = true;
+    }
+    for (int slot = FlagCluster::kSlotPole1; slot < FlagCluster::kSlotCount; ++slot) {
+        if (!used[slot]) destroyMember(slots[slot]);
+    }
+}
+
+// Hierarchy, selection and materials: each member goes to the cluster and takes the stack of
+// its cluster part.
+void attachMembers(FlagCluster& cluster, const FlagSlotObjects& slots) {
+    const char* clusterName = cluster.getName();
+    for (int slot = 0; slot < FlagCluster::kSlotCount; ++slot) {
+        ObjectP* member = slots[slot];
+        if (!member) continue;
+        member->setParentByName(clusterName);
+        member->setStateFlag(Object::kStateStandalone, false);
+        if (slot == FlagCluster::kSlotFlag) {
+            member->setMaterialStack(
+                0, cluster.getMaterialStack(FlagCluster::kPartFlag, Object::kFront),
+                Object::kFront);
+            continue;
+        }
+        const MaterialStack* stack = cluster.getMaterialStack(
+            slot < FlagCluster::kSlotCap1 ? FlagCluster::kPartPoles : FlagCluster::kPartCaps,
+            Object::kFront);
+        for (int i = 0; i < ObjectP::kPartCount; ++i)
+            member->setMaterialStack(i, stack, Object::kFront);
+    }
+}
+
 }  // namespace
 
 int FlagCluster::rebuildGeometry(int quality) {
@@ -116,144 +295,28 @@ int FlagCluster::rebuildGeometry(int quality) {
 }
 
 void FlagCluster::layOutMembers(int /*quality*/, bool newSimulation, Layout& layout) {
-    Scene* scene = getScene();
+    for (int slot = 0; slot < kSlotCount; ++slot)
+        layout.slots[slot] = findSlotObject(slot);
     const FlagUnit& unit = *flagUnit_;
-    for (int slot = 0; slot < kSlotCount; ++slot) layout.slots[slot] = findSlotObject(slot);
+    const FlagFrame frame = flagFrameOf(unit);
 
-    const double W = std::trunc(finiteOr0(unit.Width));
-    const double H = std::trunc(finiteOr0(unit.Height));
-    const double R = finiteOr0(unit.FlagpoleRadius);
-    const double L = finiteOr0(unit.FlagpoleLength);
-    const double P = finiteOr0(unit.flagPosition[1]);
-    const int edge = unit.LockEdge;
-
-    double x = 0.0, y = 0.0;
-    switch (edge) {
-        case kLockEdgeLeft: x = W / 2 + R, y = P; break;
-        case kLockEdgeRight: x = -(W / 2 + R), y = P; break;
-        case kLockEdgeTop: x = P, y = -(H / 2 + R); break;
-        case kLockEdgeBottom: x = P, y = H / 2 + R; break;
-        case kLockEdgeLeftRight: y = P; break;
-        case kLockEdgeTopBottom: x = P; break;
-        default: break;
-    }
-    const double z = 0.0;
-
+    // The flag: a plane of the flag's size, made anew when its kind or mesh type changed.
     ObjectP*& flag = layout.slots[kSlotFlag];
-    if (flag && (flag->getPrimitiveType() != kPrimitivePlane ||
-                 flag->getMeshType() != unit.MeshType))
+    if (flag &&
+        (flag->getPrimitiveType() != kPrimitivePlane || flag->getMeshType() != unit.MeshType))
         destroyMember(flag);
     if (!flag)
-        flag = ObjectP::createPlaneObject(scene, slotName(kSlotFlag).c_str(), W, H,
+        flag = ObjectP::createPlaneObject(getScene(), slotName(kSlotFlag).c_str(), frame.W, frame.H,
                                           unit.MeshType);
     layout.used[kSlotFlag] = true;
-
     ensureSimulation(newSimulation, flag);
-    placeAt(*flag, {x, y, z}, false);
+    placeAt(*flag, {frame.x, frame.y, frame.z}, false);
 
-    // Each slot wanted with its shape and place; an unwanted slot keeps a zero kind.
-    std::array<MemberShape, kSlotCount> wanted{};
-    std::array<Vector3, kSlotCount> where{};
-    const bool all = edge == kLockEdgeAll;
-    if (unit.ShowFlagpole && unit.FlagpoleType != kFlagpoleNone) {
-        const bool left = edge == kLockEdgeLeft || edge == kLockEdgeLeftRight || all;
-        const bool right = edge == kLockEdgeRight || edge == kLockEdgeLeftRight || all;
-        const bool top = edge == kLockEdgeTop || edge == kLockEdgeTopBottom || all;
-        const bool bottom = edge == kLockEdgeBottom || edge == kLockEdgeTopBottom || all;
-        const double upright = all ? H : L, lying = all ? W : L;
-        const bool on[kPoleCount] = {left, right, top, bottom};
-        const Vector3 at[kPoleCount] = {{x - W / 2 - R, y, z},
-                                        {x + W / 2 + R, y, z},
-                                        {x, y + H / 2 + R, z},
-                                        {x, y - H / 2 - R, z}};
-        for (int i = 0; i < kPoleCount; ++i) {
-            if (!on[i]) continue;
-            wanted[kSlotPole1 + i] = poleShape(unit.FlagpoleType, R, i < 2 ? upright : lying);
-            where[kSlotPole1 + i] = at[i];
-        }
-    }
-    if (unit.ShowFlagpoleCap) {
-        const MemberShape topCap = capShape(unit.FlagpoleTopCapStyle,
-                                            finiteOr0(unit.FlagpoleTopCapScale) * R);
-        const MemberShape bottomCap = capShape(unit.FlagpoleBottomCapStyle,
-                                               finiteOr0(unit.FlagpoleBottomCapScale) * R);
-        auto want = [&](int cap, const MemberShape& shape, const Vector3& at) {
-            wanted[kSlotCap1 + cap] = shape;
-            where[kSlotCap1 + cap] = at;
-        };
-        switch (edge) {
-            case kLockEdgeLeft:
-            case kLockEdgeRight:
-            case kLockEdgeLeftRight:
-                if (edge != kLockEdgeRight) {
-                    want(0, topCap, {x - W / 2 - R, y + L / 2, z});
-                    want(2, bottomCap, {x - W / 2 - R, y - L / 2, z});
-                }
-                if (edge != kLockEdgeLeft) {
-                    want(1, topCap, {x + W / 2 + R, y + L / 2, z});
-                    want(3, bottomCap, {x + W / 2 + R, y - L / 2, z});
-                }
-                break;
-            case kLockEdgeTop:
-            case kLockEdgeBottom:
-            case kLockEdgeTopBottom:
-                if (edge != kLockEdgeBottom) {
-                    want(0, topCap, {x - L / 2, y + H / 2 + R, z});
-                    want(1, bottomCap, {x + L / 2, y + H / 2 + R, z});
-                }
-                if (edge != kLockEdgeTop) {
-                    want(2, topCap, {x - L / 2, y - H / 2 - R, z});
-                    want(3, bottomCap, {x + L / 2, y - H / 2 - R, z});
-                }
-                break;
-            case kLockEdgeAll:
-                want(0, topCap, {x - W / 2 - R, y + H / 2 + R, z});
-                want(1, topCap, {x + W / 2 + R, y + H / 2 + R, z});
-                want(2, topCap, {x - W / 2 - R, y - H / 2 - R, z});
-                want(3, topCap, {x + W / 2 + R, y - H / 2 - R, z});
-                break;
-            default:
-                break;
-        }
-    }
-
-    for (int slot = kSlotPole1; slot < kSlotCount; ++slot) {
-        ObjectP*& member = layout.slots[slot];
-        const MemberShape& shape = wanted[slot];
-        if (shape.kind == 0) continue;
-        if (member && member->getPrimitiveType() != shape.kind) destroyMember(member);
-        if (member) {
-            member->setPrimVal1(shape.values[0]);
-            member->setPrimVal2(shape.values[1]);
-            member->setPrimVal3(shape.values[2]);
-        } else {
-            member = createShape(scene, slotName(slot).c_str(), shape);
-        }
-        if (!member) continue;
-        const bool lying = slot == kSlotPole1 + 2 || slot == kSlotPole1 + 3;
-        placeAt(*member, where[slot], lying);
-        layout.used[slot] = true;
-    }
-    for (int slot = kSlotPole1; slot < kSlotCount; ++slot) {
-        if (!layout.used[slot]) destroyMember(layout.slots[slot]);
-    }
-
-    // Hierarchy, selection and materials: each member goes to the cluster and takes the stack
-    // of its cluster part.
-    const char* clusterName = getName();
-    for (int slot = 0; slot < kSlotCount; ++slot) {
-        ObjectP* member = layout.slots[slot];
-        if (!member) continue;
-        member->setParentByName(clusterName);
-        member->setStateFlag(kStateStandalone, false);
-        if (slot == kSlotFlag) {
-            member->setMaterialStack(0, getMaterialStack(kPartFlag, kFront), kFront);
-            continue;
-        }
-        const MaterialStack* stack =
-            getMaterialStack(slot < kSlotCap1 ? kPartPoles : kPartCaps, kFront);
-        for (int i = 0; i < kPartCount; ++i) member->setMaterialStack(i, stack, kFront);
-    }
+    WantedMembers wanted;
+    if (unit.ShowFlagpole && unit.FlagpoleType != kFlagpoleNone) wantPoles(unit, frame, wanted);
+    if (unit.ShowFlagpoleCap) wantCaps(unit, frame, wanted);
+    makeWantedMembers(*this, wanted, layout.slots, layout.used);
+    attachMembers(*this, layout.slots);
 
     getMembers().clear();
     for (int slot = 0; slot < kSlotCount; ++slot) {

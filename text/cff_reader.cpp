@@ -67,6 +67,149 @@ bool CffReader::readIndex(size_t at, Index& out, size_t* end) {
 
 // ---- Dictionaries ----
 
+namespace {
+
+// An integer operand: truncated, and 0 when it is beyond the 32-bit range.
+long dictInteger(double v) {
+    if (!(v > -2147483648.0 && v < 2147483648.0)) return 0;
+    return long(v);
+}
+
+// A real operand's nibbles after its first byte, up to its end nibble or the DICT's end, as the
+// number's text: digits, ".", "E", "E-" and "-"; the reserved nibble adds nothing, and text past
+// what a number can hold is dropped.
+double readDictReal(const uint8_t*& p, const uint8_t* end) {
+    char text[64];
+    int n = 0;
+    bool done = false;
+    while (!done && p < end) {
+        int byte = *p++;
+        for (int nibble : {byte >> 4, byte & 15}) {
+            if (done) break;
+            const char* piece = nullptr;
+            if (nibble <= 9) {
+                if (n < 60) text[n++] = char('0' + nibble);
+                continue;
+            }
+            switch (nibble) {
+                case 0xA:
+                    piece = ".";
+                    break;
+                case 0xB:
+                    piece = "E";
+                    break;
+                case 0xC:
+                    piece = "E-";
+                    break;
+                case 0xE:
+                    piece = "-";
+                    break;
+                case 0xF:
+                    done = true;
+                    break;
+                default:
+                    piece = "";
+                    break;
+            }
+            for (; piece && *piece; ++piece) {
+                if (n < 60) text[n++] = *piece;
+            }
+        }
+    }
+    text[n] = 0;
+    double value = 0;
+    std::from_chars(text, text + n, value);
+    return value;
+}
+
+}  // namespace
+
+bool CffReader::readDictOperand(int b0, const uint8_t*& p, const uint8_t* end, Operand& out) {
+    if (b0 >= 32 && b0 <= 246) {
+        out.value = b0 - 139;
+    } else if (b0 >= 247 && b0 <= 254) {
+        if (p >= end) return false;
+        int b1 = *p++;
+        out.value = b0 <= 250 ? (b0 - 247) * 256 + b1 + 108 : -(b0 - 251) * 256 - b1 - 108;
+    } else if (b0 == 28) {
+        if (end - p < 2) return false;
+        out.value = peekS16(p);
+        p += 2;
+    } else if (b0 == 29) {
+        if (end - p < 4) return false;
+        out.value = int32_t(peekU32(p));
+        p += 4;
+    } else if (b0 == 30) {
+        out.isReal = true;
+        out.value = readDictReal(p, end);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void CffReader::applyTopOperator(int op, const Operand* operands, int count, bool firstOperator,
+                                 TopDict& top) {
+    switch (op) {
+        case 17:
+            if (count >= 1) top.charStrings = uint32_t(dictInteger(operands[count - 1].value));
+            break;
+        case 18:
+            if (count >= 2) {
+                top.privateSize = uint32_t(dictInteger(operands[count - 2].value));
+                top.privateOffset = uint32_t(dictInteger(operands[count - 1].value));
+            }
+            break;
+        case 1203:
+            if (count >= 1) top.underlinePosition = operands[count - 1].value;
+            break;
+        case 1204:
+            if (count >= 1) top.underlineThickness = operands[count - 1].value;
+            break;
+        case 1206:
+            if (count >= 1) top.charstringType = int(dictInteger(operands[count - 1].value));
+            break;
+        case 1207:
+            // The matrix is the first six operands.
+            if (count >= 6) {
+                for (int i = 0; i < 6; ++i)
+                    top.fontMatrix[i] = operands[i].value;
+                top.hasFontMatrix = true;
+            }
+            break;
+        case 1230:
+            // A CID-keyed font says so with its first operator.
+            if (firstOperator) top.isCid = true;
+            break;
+        case 1236:
+            if (count >= 1) top.fdArray = uint32_t(dictInteger(operands[count - 1].value));
+            break;
+        case 1237:
+            if (count >= 1) top.fdSelect = uint32_t(dictInteger(operands[count - 1].value));
+            break;
+        default:
+            break;
+    }
+}
+
+void CffReader::applyPrivateOperator(int op, const Operand* operands, int count,
+                                     PrivateDict& priv) {
+    switch (op) {
+        case 19:
+            if (count >= 1) priv.subrs = uint32_t(dictInteger(operands[count - 1].value));
+            break;
+        case 20:
+            if (count >= 1) priv.defaultWidthX = operands[count - 1].value;
+            break;
+        case 21:
+            if (count >= 1) priv.nominalWidthX = operands[count - 1].value;
+            break;
+        default:
+            break;
+    }
+}
+
+// Operands gather until their operator takes them; beyond what a DICT keeps, more are dropped.
 bool CffReader::readDict(size_t start, size_t length, bool isTop, TopDict* top, PrivateDict* priv) {
     if (start > tableLength_ || length > tableLength_ - start) {
         return fail("Invalid CFF font (dictionary outside the table).");
@@ -76,140 +219,26 @@ bool CffReader::readDict(size_t start, size_t length, bool isTop, TopDict* top, 
     Operand operands[kMaxDictOperands];
     int count = 0;
     bool firstOperator = true;
-    auto integer = [&](int i) -> long {
-        double v = operands[i].value;
-        if (!(v > -2147483648.0 && v < 2147483648.0)) return 0;
-        return long(v);  // truncated
-    };
     while (p < end) {
-        int b0 = *p++;
-        if (b0 <= 21) {
-            int op = b0;
-            if (b0 == 12) {
-                if (p >= end) break;
-                op = 1200 + *p++;
-            }
-            if (isTop) {
-                switch (op) {
-                    case 17:
-                        if (count >= 1) top->charStrings = uint32_t(integer(count - 1));
-                        break;
-                    case 18:
-                        if (count >= 2) {
-                            top->privateSize = uint32_t(integer(count - 2));
-                            top->privateOffset = uint32_t(integer(count - 1));
-                        }
-                        break;
-                    case 1203:
-                        if (count >= 1) top->underlinePosition = operands[count - 1].value;
-                        break;
-                    case 1204:
-                        if (count >= 1) top->underlineThickness = operands[count - 1].value;
-                        break;
-                    case 1206:
-                        if (count >= 1) top->charstringType = int(integer(count - 1));
-                        break;
-                    case 1207:
-                        if (count >= 6) {
-                            for (int i = 0; i < 6; ++i)
-                                top->fontMatrix[i] = operands[i].value;
-                            top->hasFontMatrix = true;
-                        }
-                        break;
-                    case 1230:
-                        if (firstOperator) top->isCid = true;
-                        break;
-                    case 1236:
-                        if (count >= 1) top->fdArray = uint32_t(integer(count - 1));
-                        break;
-                    case 1237:
-                        if (count >= 1) top->fdSelect = uint32_t(integer(count - 1));
-                        break;
-                    default:
-                        break;
-                }
-            } else if (priv) {
-                switch (op) {
-                    case 19:
-                        if (count >= 1) priv->subrs = uint32_t(integer(count - 1));
-                        break;
-                    case 20:
-                        if (count >= 1) priv->defaultWidthX = operands[count - 1].value;
-                        break;
-                    case 21:
-                        if (count >= 1) priv->nominalWidthX = operands[count - 1].value;
-                        break;
-                    default:
-                        break;
-                }
-            }
-            firstOperator = false;
-            count = 0;
+        const int b0 = *p++;
+        if (b0 > 21) {
+            Operand operand;
+            if (!readDictOperand(b0, p, end, operand)) break;
+            if (count < kMaxDictOperands) operands[count++] = operand;
             continue;
         }
-        // An operand; the invalid bytes end the dictionary.
-        Operand operand;
-        if (b0 >= 32 && b0 <= 246) {
-            operand.value = b0 - 139;
-        } else if (b0 >= 247 && b0 <= 254) {
+        int op = b0;
+        if (b0 == 12) {
             if (p >= end) break;
-            int b1 = *p++;
-            operand.value = b0 <= 250 ? (b0 - 247) * 256 + b1 + 108 : -(b0 - 251) * 256 - b1 - 108;
-        } else if (b0 == 28) {
-            if (end - p < 2) break;
-            operand.value = peekS16(p);
-            p += 2;
-        } else if (b0 == 29) {
-            if (end - p < 4) break;
-            operand.value = int32_t(peekU32(p));
-            p += 4;
-        } else if (b0 == 30) {
-            char text[64];
-            int n = 0;
-            bool done = false;
-            while (!done && p < end) {
-                int byte = *p++;
-                for (int nibble : {byte >> 4, byte & 15}) {
-                    if (done) break;
-                    const char* piece = nullptr;
-                    if (nibble <= 9) {
-                        if (n < 60) text[n++] = char('0' + nibble);
-                        continue;
-                    }
-                    switch (nibble) {
-                        case 0xA:
-                            piece = ".";
-                            break;
-                        case 0xB:
-                            piece = "E";
-                            break;
-                        case 0xC:
-                            piece = "E-";
-                            break;
-                        case 0xE:
-                            piece = "-";
-                            break;
-                        case 0xF:
-                            done = true;
-                            break;
-                        default:
-                            piece = "";
-                            break;
-                    }
-                    for (; piece && *piece; ++piece) {
-                        if (n < 60) text[n++] = *piece;
-                    }
-                }
-            }
-            text[n] = 0;
-            double value = 0;
-            std::from_chars(text, text + n, value);
-            operand.isReal = true;
-            operand.value = value;
-        } else {
-            break;
+            op = 1200 + *p++;
         }
-        if (count < kMaxDictOperands) operands[count++] = operand;
+        if (isTop) {
+            applyTopOperator(op, operands, count, firstOperator, *top);
+        } else if (priv) {
+            applyPrivateOperator(op, operands, count, *priv);
+        }
+        firstOperator = false;
+        count = 0;
     }
     return true;
 }

@@ -68,6 +68,14 @@ class CffReader {
     bool fail(const char* message);
     bool readIndex(size_t at, Index& out, size_t* end = nullptr);
     bool readDict(size_t start, size_t length, bool isTop, TopDict* top, PrivateDict* priv);
+    // The DICT operand whose first byte b0 was read, p moved past it; false when the DICT's end
+    // cuts it off or b0 starts no operand (either ends the DICT).
+    static bool readDictOperand(int b0, const uint8_t*& p, const uint8_t* end, Operand& out);
+    // An operator of the top DICT or of a private DICT taking the operands before it; the
+    // others are skipped.
+    static void applyTopOperator(int op, const Operand* operands, int count, bool firstOperator,
+                                 TopDict& top);
+    static void applyPrivateOperator(int op, const Operand* operands, int count, PrivateDict& priv);
     bool readPrivate(uint32_t size, uint32_t offset, Index& subrs, int& bias, bool& present);
     bool readFdSelect();
     // The font dictionary of a glyph of a CID-keyed font (-1 for none), by binary search over

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "animation/anim_scene_lookup.h"
 #include "animation/anim_track_segment.h"
 #include "tests/animation/anim_fixture.h"
 #include "tests/animation/test_segment.h"
+#include "tests/support/bit_digest.h"
 #include "tests/text/text_block_support.h"
 #include "text/text_block.h"
 
@@ -107,6 +110,93 @@ class TextGroupingTest : public ElementGroupingTest {
     TestSegment first{&scene};
     TestSegment second{&scene};
     PtrArray<AnimTrackSegment*> track;
+};
+
+// Seeded texts of words, blanks, paragraph ends and line starts, an object for most of their
+// characters, on a track of one to three segments, animated by unit after unit.
+class TextGroupingSweepTest : public ElementGroupingTest {
+  protected:
+    struct SweepText {
+        TextBlock* block = nullptr;
+        TestNode* null = nullptr;
+        std::vector<std::unique_ptr<TestSegment>> segments;
+        PtrArray<AnimTrackSegment*> track;
+    };
+
+    void makeSweepText(BitSweepRandom& rnd, int index, SweepText& t) {
+        const std::string name = "T" + std::to_string(index);
+        t.block = new TextBlock(&scene, (name + " Block").c_str());
+        t.block->setOfficialName(name.c_str());
+        t.block->addAttr();
+        std::string text;
+        const int length = rnd.below(24);
+        for (int i = 0; i < length; ++i)
+            text += "abcde  \r"[rnd.below(8)];
+        textblocks::appendText(*t.block, text);
+        t.block->appendLine(0);
+        for (int at = 1; at < length; ++at) {
+            if (rnd.chance(0.15)) t.block->appendLine(at);
+        }
+        t.null = characters.addNull(scene, name.c_str());
+        t.null->linkParent(scene.getRoot());
+        PtrArray<DAGNode*> elements = groupingNodes({t.null});
+        for (int i = 0; i < length; ++i) {
+            if (rnd.chance(0.15)) continue;  // a character without an object
+            TestNode* c =
+                characters.add(scene, (name + "c" + std::to_string(i)).c_str(), t.block, i);
+            c->linkParent(t.null);
+            c->getTransform().setTranslate({double(i), rnd.range(-1, 1), 0.0});
+            if (rnd.chance(0.15)) {
+                // A character whose element is a part of it, not itself.
+                elements.append(child((name + "c" + std::to_string(i) + " part").c_str(), c));
+            } else if (rnd.chance(0.9)) {
+                elements.append(c);  // one not among the elements now and then
+            }
+        }
+        if (rnd.chance(0.3)) elements.append(child((name + " Other").c_str()));
+        const int segments = 1 + rnd.below(3);
+        for (int k = 0; k < segments; ++k) {
+            t.segments.push_back(std::make_unique<TestSegment>(&scene));
+            t.segments.back()->setObjectElements(elements);
+            t.segments.back()->setFrameStart(30 * k);
+            t.track.append(t.segments.back().get());
+        }
+    }
+
+    static void addNodeTree(BitDigest& d, DAGNode* node) {
+        const std::string name = node->getName();
+        d.add(name.data(), name.size());
+        const Vector3 origin = node->getTransform().getOrigin();
+        for (double c : origin)
+            d.add(c);
+        d.add(node->countChildren(false));
+        for (int i = 0; i < node->countChildren(false); ++i)
+            addNodeTree(d, node->getChild(i));
+    }
+
+    uint64_t digestOfGrouping(const SweepText& t) {
+        BitDigest d;
+        for (const auto& segment : t.segments) {
+            const std::string list = names(*segment);
+            d.add(list.data(), list.size());
+            d.add(int(segment->getNeedsUpdate()));
+            for (const AnimElementCache* cache : segment->getElementCaches()) {
+                const DAGNode* parent = cache->getParentNode();
+                const std::string parentName = parent ? parent->getName() : "-";
+                d.add(parentName.data(), parentName.size());
+                d.add(cache->getAnimateBy());
+                d.add(int(cache->getIsAnimated()));
+                for (double c : cache->getStartTransform().getOrigin())
+                    d.add(c);
+            }
+        }
+        addNodeTree(d, t.null);
+        for (int i = 0; i < scene.getMemberCount(kMemberTypeObject); ++i) {
+            const std::string name = scene.getMember(kMemberTypeObject, i)->getName();
+            d.add(name.data(), name.size());
+        }
+        return d.value();
+    }
 };
 
 }  // namespace
@@ -332,4 +422,31 @@ TEST_F(ElementGroupingTest, EmptyGroupsAreRemovedAndTheirNodeOnceNoSegmentNamesI
     EXPECT_EQ(names(s0), "A B");
     EXPECT_EQ(animlookup::findGroup(&scene, "G"), nullptr);
     EXPECT_EQ(a->getParent(), scene.getRoot());
+}
+
+// The digest was taken of the decompositions as they were made before their making was split
+// into its steps.
+TEST_F(TextGroupingSweepTest, SweepGivesTheRecordedDecompositions) {
+#if !defined(__x86_64__)
+    GTEST_SKIP() << "the digest was recorded on x86-64";
+#endif
+    BitSweepRandom rnd(0x6E0C5u);
+    BitDigest all;
+    int unitNulls = 0;
+    for (int i = 0; i < 40; ++i) {
+        SweepText t;
+        makeSweepText(rnd, i, t);
+        const int changes = 1 + rnd.below(4);
+        for (int k = 0; k < changes; ++k) {
+            t.block->AnimateBy = rnd.below(7);
+            AnimTrackSegment::applyTextAnimateBy(t.null, t.track, rnd.chance(0.85));
+            for (int c = 0; c < t.null->countChildren(false); ++c)
+                unitNulls +=
+                    std::string(t.null->getChild(c)->getName()).find("Group") != std::string::npos;
+            const uint64_t one = digestOfGrouping(t);
+            all.add(&one, sizeof one);
+        }
+    }
+    EXPECT_GT(unitNulls, 40);
+    EXPECT_EQ(all.value(), 0x5da9ac893b92bf7aull) << "0x" << std::hex << all.value();
 }

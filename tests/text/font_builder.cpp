@@ -301,14 +301,15 @@ Bytes cffFont(const CffSpec& spec, const std::vector<int>& advances, const Bytes
     Bytes names = index({Bytes{'T', 'e', 's', 't'}});
     const int glyphs = int(spec.charStrings.size());
     auto privateDict = [&](int subrsOffset) {
-        Bytes d;
+        Bytes d = spec.privateDictBefore;
         dictInt(d, subrsOffset);
         dictOp(d, 19);
+        d.insert(d.end(), spec.privateDictAfter.begin(), spec.privateDictAfter.end());
         return d;
     };
     const size_t privateSize = privateDict(0).size();
     auto topDict = [&](uint32_t charStrings, uint32_t priv, uint32_t fdArray, uint32_t fdSelect) {
-        Bytes d;
+        Bytes d = spec.topDictBefore;
         if (spec.cid) {
             dictInt(d, 0);
             dictInt(d, 0);
@@ -327,6 +328,7 @@ Bytes cffFont(const CffSpec& spec, const std::vector<int>& advances, const Bytes
             dictInt(d, int(priv));
             dictOp(d, 18);
         }
+        d.insert(d.end(), spec.topDictAfter.begin(), spec.topDictAfter.end());
         return d;
     };
     const size_t topSize = index({topDict(0, 0, 0, 0)}).size();

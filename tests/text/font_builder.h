@@ -70,6 +70,9 @@ struct CffSpec {
     int secondFdFrom = 1;
     std::vector<Bytes> subrs2;
     bool fdSelectFormat0 = false;  // one entry per glyph instead of two ranges
+    // Entries written as they stand before and after the builder's own in the top DICT and in
+    // every private DICT.
+    Bytes topDictBefore, topDictAfter, privateDictBefore, privateDictAfter;
 };
 Bytes cffFont(const CffSpec& spec, const std::vector<int>& advances, const Bytes& cmap);
 
