@@ -30,6 +30,9 @@ void OrvikFrameManager::createFrameWindow(bool, bool) {
     frameWindow_ = std::make_unique<vqWindow>(vqRect(kStoredLeft, kStoredTop, right, bottom),
                                               nullptr, kUntitledWorkspaceName, options);
     frameWindow_->create();
+    // The toolkit starts a document window in the middle of the screen; the workspace goes where
+    // its stored location puts it in the client area.
+    frameWindow_->moveTo(kStoredLeft, kStoredTop);
 }
 
 void OrvikFrameManager::showFrameWindow() {

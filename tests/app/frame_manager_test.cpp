@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/ui/window.h"
+#include "platform/ui/window_geometry.h"
 #include "tests/app/app_test_fixture.h"
 #include "toolkit/window/vq_window.h"
 
@@ -51,6 +52,11 @@ TEST_F(FrameManagerWindowTest, TheWorkspaceWindowLivesInTheClientUntilThePanelsG
     EXPECT_EQ(platform::parentOf(workspace->getNativeHandle()), windows.client.getNativeHandle());
     EXPECT_STREQ(workspace->getName(), OrvikFrameManager::kUntitledWorkspaceName);
     EXPECT_TRUE(workspace->isHidden()) << "made hidden, shown by the run";
+    // At its stored place in the client, not where the toolkit starts a document window.
+    const platform::Rect placed = platform::windowRect(workspace->getNativeHandle());
+    const platform::Point client = platform::clientOrigin(windows.client.getNativeHandle());
+    EXPECT_EQ(placed.left - client.x, 25);
+    EXPECT_EQ(placed.top - client.y, 25);
 
     frames.createFrameWindow(false, false);
     EXPECT_EQ(frames.getFrameWindow(), workspace) << "one workspace window";

@@ -254,13 +254,14 @@ bool programHasSanitizerReport(const std::string& errors) {
     return false;
 }
 
-// The menu bar and a document window's caption, where the frame draws them.
+// The menu bar and the workspace window's caption, where the frame draws them (the workspace
+// window stands at (25, 25) of the client area, below the 24-pixel bar).
 struct ProgramPictureArea {
     const char* name;
     int x, y, width, height;
 };
 constexpr ProgramPictureArea kMenuBarArea{"frame-menu-bar", 0, 0, 320, 24};
-constexpr ProgramPictureArea kWorkspaceCaptionArea{"workspace-caption", 96, 113, 240, 26};
+constexpr ProgramPictureArea kWorkspaceCaptionArea{"workspace-caption", 25, 49, 240, 26};
 constexpr refpictures::Tolerance kProgramPictureTolerance{24, 40};
 
 class ProgramDisplayTest : public testing::Test {
