@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/menu_command_ids.h"
+#include "app/menu_dispatch.h"
 #include "app/panels/vq_panel_child.h"
 #include "app/shell/frame_manager.h"
 #include "app/tolbrent_app.h"
@@ -114,6 +115,30 @@ vqWindow* focusedEditWindow() {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------- panels
+
+namespace {
+
+template <size_t N>
+int panelInTable(const MenuPanelCommand (&table)[N], int id) {
+    for (const MenuPanelCommand& c : table)
+        if (c.menuId == id) return c.panelId;
+    return -1;
+}
+
+}  // namespace
+
+int panelOfMenuCommand(int id) {
+    using namespace menu_ids;
+    if (kPrimitiveRange.holds(id)) return menu_panel_ids::kObjectControls;
+    if (kPanelRange.holds(id)) return OrvikFrameManager::panelIdAt(id - kFirstPanelItem);
+    for (int panel : {panelInTable(kFilePanelCommands, id), panelInTable(kEditPanelCommands, id),
+                      panelInTable(kObjectPanelCommands, id)}) {
+        if (panel >= 0) return panel;
+    }
+    return -1;
+}
 
 // ---------------------------------------------------------------------------- File
 

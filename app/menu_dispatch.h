@@ -14,3 +14,9 @@ MenuCommandHandler menuCommandHandler(int id);
 // the id); false for an id in no range, which the frame window hands to the layer's default
 // frame procedure.
 bool dispatchMenuCommand(TolbrentApp& app, int id);
+
+// The panel that carries a menu command out: the panel its command is sent to, or the panel a
+// Panel menu item toggles (its id in the frame manager's panel table); -1 for the commands the
+// application carries out itself. A command whose panel is not made does nothing, and the menus
+// grey it.
+int panelOfMenuCommand(int id);

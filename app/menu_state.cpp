@@ -5,9 +5,11 @@
 
 #include "app/menu_state.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/menu_command_ids.h"
+#include "app/menu_dispatch.h"
 #include "app/panels/vq_panel_child.h"
 #include "app/shell/frame_manager.h"
 #include "app/tolbrent_app.h"
@@ -50,6 +52,58 @@ vqWindow* menuStateChildWithId(vqWindow* parent, int id) {
 
 // ---------------------------------------------------------------------------- the rules
 
+namespace {
+
+void addWorkspaceRules(const MenuStateInputs& in, std::vector<MenuItemState>& out) {
+    using namespace menu_ids;
+    const MenuStateInputs::Targets& has = in.targets;
+    const bool anySelected = in.selectedObjectCount > 0;
+    out.insert(out.end(), {
+                              {MenuSlot::Edit, kCut, in.editTargetCanCopy},
+                              {MenuSlot::Edit, kCopy, in.editTargetCanCopy},
+                              {MenuSlot::Edit, kPaste, in.editTargetCanPaste},
+                              {MenuSlot::Edit, kClearBackground, in.backgroundImageSet},
+                              {MenuSlot::Edit, kDelete, anySelected},
+                              {MenuSlot::Edit, kDuplicate, anySelected},
+                              {MenuSlot::Object, kResetObjectTransform, anySelected},
+                              {MenuSlot::Object, kConvertExtrusion,
+                               in.currentIsExtruded && has.extrusionConversion},
+                              {MenuSlot::Object, kConvertTextToOutlines,
+                               in.currentShowsText && has.objectControlsPanel},
+                          });
+}
+
+// A command a panel carries out waits for its panel: whatever the rules above decide, it is
+// greyed while the panel is not made.
+void addPanelRule(const MenuStateInputs& in, std::vector<MenuItemState>& out) {
+    using namespace menu_ids;
+    struct Routed {
+        IdRange ids;
+        MenuSlot menu;
+    };
+    const Routed routed[] = {{kFileRange, MenuSlot::File},
+                             {kEditRange, MenuSlot::Edit},
+                             {kObjectRange, MenuSlot::Object},
+                             {kPrimitiveRange, MenuSlot::Object},
+                             {kPanelRange, MenuSlot::Panel}};
+    for (const Routed& r : routed) {
+        for (int id = r.ids.first; id <= r.ids.last; ++id) {
+            const int panel = panelOfMenuCommand(id);
+            if (panel < 0) continue;
+            const bool made = panel < 32 && (in.panelsMade >> panel) & 1u;
+            auto ruled = std::find_if(out.begin(), out.end(),
+                                      [&](const MenuItemState& s) { return s.id == id; });
+            if (ruled != out.end()) {
+                ruled->enabled = ruled->enabled && made;
+            } else {
+                out.push_back({r.menu, id, made});
+            }
+        }
+    }
+}
+
+}  // namespace
+
 std::vector<MenuItemState> computeMenuItemStates(const MenuStateInputs& in) {
     using namespace menu_ids;
     const MenuStateInputs::Targets& has = in.targets;
@@ -66,22 +120,10 @@ std::vector<MenuItemState> computeMenuItemStates(const MenuStateInputs& in) {
         {MenuSlot::Object, kImportImageObject, has.imageImport},
         {MenuSlot::Object, kImportFolderOfImages, has.imageImport},
         {MenuSlot::Edit, kEditSegmentLabel, has.segmentLabel},
+        {MenuSlot::File, kPreferences, has.preferencesDialog},
     };
-    if (!in.hasWorkspace) return out;
-    const bool anySelected = in.selectedObjectCount > 0;
-    out.insert(out.end(), {
-                              {MenuSlot::Edit, kCut, in.editTargetCanCopy},
-                              {MenuSlot::Edit, kCopy, in.editTargetCanCopy},
-                              {MenuSlot::Edit, kPaste, in.editTargetCanPaste},
-                              {MenuSlot::Edit, kClearBackground, in.backgroundImageSet},
-                              {MenuSlot::Edit, kDelete, anySelected},
-                              {MenuSlot::Edit, kDuplicate, anySelected},
-                              {MenuSlot::Object, kResetObjectTransform, anySelected},
-                              {MenuSlot::Object, kConvertExtrusion,
-                               in.currentIsExtruded && has.extrusionConversion},
-                              {MenuSlot::Object, kConvertTextToOutlines,
-                               in.currentShowsText && has.objectControlsPanel},
-                          });
+    if (in.hasWorkspace) addWorkspaceRules(in, out);
+    addPanelRule(in, out);
     return out;
 }
 
@@ -216,10 +258,16 @@ bool TolbrentApp::updateMenus(int, int) {
     }
     // What enables the greyed commands: the render window class (picture save), the scene
     // manager's collectFiles, the object manager's importImageObjects, exportObjects and
-    // convertExtrusionKind, the track manager's editSegmentLabel; none exists yet. Convert Text
+    // convertExtrusionKind, the track manager's editSegmentLabel, the preferences dialog; none
+    // exists yet. The commands the panels carry out wait for their panels. Convert Text
     // To Outlines waits for the Object Controls panel.
     in.targets.objectControlsPanel =
         frameManager_ && frameManager_->getPanel(menu_panel_ids::kObjectControls);
+    if (frameManager_) {
+        for (int panelId = 0; panelId < OrvikFrameManager::kPanelIdCount; ++panelId) {
+            if (frameManager_->getPanel(panelId)) in.panelsMade |= 1u << panelId;
+        }
+    }
 
     for (const MenuItemState& s : computeMenuItemStates(in)) {
         if (platform::Menu* menu = submenuOfSlot(*this, s.menu)) menu->enable(s.id, s.enabled);

@@ -5,6 +5,7 @@
 // TolbrentApp::updateMenus (menu_state.cpp) gathers the inputs from the document, the selection,
 // the focus and the workspace, and applies the results to the menus.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,11 @@ struct MenuStateInputs {
         bool extrusionConversion = false;  // the object manager's vector-lathe conversion
         bool segmentLabel = false;       // the track manager's segment label editor
         bool objectControlsPanel = false;  // the panel that converts text to outlines
+        bool preferencesDialog = false;  // the preferences dialog
     } targets;
+    // The panels made, bit p for the panel of id p: a command a panel carries out
+    // (panelOfMenuCommand) is enabled only while its panel is made.
+    uint32_t panelsMade = 0;
 };
 
 // One item's state: enabled or not, by command id in one submenu.
@@ -58,7 +63,8 @@ struct MenuItemState {
 };
 
 // The items the rules decide, in the order they are applied; items not listed keep their state.
-// Without a workspace window the rules that depend on it decide nothing.
+// Without a workspace window the rules that depend on it decide nothing. Every command a panel
+// carries out is listed, greyed while its panel is not made.
 std::vector<MenuItemState> computeMenuItemStates(const MenuStateInputs& in);
 
 // The Window menu's check marks: positions 1 to renderWindowCount + 3 are unchecked and

@@ -17,7 +17,9 @@ constexpr int kStoredBottomInset = 200;
 
 OrvikFrameManager::OrvikFrameManager() = default;
 
-OrvikFrameManager::~OrvikFrameManager() = default;
+OrvikFrameManager::~OrvikFrameManager() {
+    destroyPanels();
+}
 
 void OrvikFrameManager::createFrameWindow(bool, bool) {
     if (frameWindow_) return;
@@ -44,6 +46,8 @@ void OrvikFrameManager::hideFrameWindow() {
 }
 
 void OrvikFrameManager::destroyPanels() {
+    for (auto& panel : panels_)
+        panel.reset();
     frameWindow_.reset();
 }
 
@@ -51,8 +55,12 @@ int OrvikFrameManager::panelCount() {
     return int(std::size(kPanelMenuOrder));
 }
 
-vqPanelChild* OrvikFrameManager::getPanel(int) const {
-    return nullptr;
+vqPanelChild* OrvikFrameManager::getPanel(int id) const {
+    return id >= 0 && id < kPanelIdCount ? panels_[size_t(id)].get() : nullptr;
+}
+
+void OrvikFrameManager::adoptPanel(int id, std::unique_ptr<vqPanelChild> panel) {
+    if (id >= 0 && id < kPanelIdCount) panels_[size_t(id)] = std::move(panel);
 }
 
 int OrvikFrameManager::panelIdAt(int index) {

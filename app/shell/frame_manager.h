@@ -5,8 +5,8 @@
 // This is the frame manager whose panels come later. What it does now is what the application
 // shell calls: it makes, shows, hides and destroys the workspace window (an empty toolkit window,
 // a document window of the frame's multiple-document client), and it answers the panel table
-// with the ids and the Panel menu's order, with no panel built (getPanel null, nothing shown,
-// nothing toggled). The stored window location, the recorded layout and the panels' interface
+// with the ids and the Panel menu's order; no panel is built yet (the table holds what is
+// adopted into it, nothing is toggled). The stored window location, the recorded layout and the panels' interface
 // states have nothing to keep yet.
 //
 // Without a multiple-document client the workspace window is made all the same, as a window
@@ -15,9 +15,10 @@
 //
 // Made once by the application's init and deleted by its destructor. UI thread only.
 
+#include <array>
 #include <memory>
 
-class vqPanelChild;
+#include "app/panels/vq_panel_child.h"
 class vqWindow;
 
 class OrvikFrameManager {
@@ -57,19 +58,23 @@ class OrvikFrameManager {
     // ---------------------------------------------------------------- the panel table
     // How many panels the Panel menu offers.
     static int panelCount();
-    // The panel of the id; null for an id outside the table and for a panel not made (every one
-    // for now).
+    // The panel of the id; null for an id outside the table and for a panel not made.
     vqPanelChild* getPanel(int id) const;
+    // Takes the panel of the id into the table (replacing and deleting the one there); an id
+    // outside the table deletes the panel. The panels are deleted with the workspace window.
+    void adoptPanel(int id, std::unique_ptr<vqPanelChild> panel);
     // The id at the menu position; -1 outside the menu.
     static int panelIdAt(int index);
     // The menu position of the id; -1 for an id the menu does not offer.
     static int indexOfPanelId(int id);
-    // Whether a frame of the workspace shows the panel: false while no panel is made.
+    // Whether a frame of the workspace shows the panel: while there are no frames, every panel
+    // made is shown while the workspace window exists.
     bool isPanelShown(int id) const;
     // Brings the panel into the workspace, or takes it out when it is the selected tab: nothing
     // without the panel.
     void togglePanel(int id);
 
   private:
+    std::array<std::unique_ptr<vqPanelChild>, kPanelIdCount> panels_;
     std::unique_ptr<vqWindow> frameWindow_;
 };

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "app/panels/vq_panel_child.h"
+#include "app/shell/frame_manager.h"
 #include "app/tolbrent_app.h"
 #include "core/scene_x.h"
 #include "document/scene_manager.h"
@@ -63,6 +65,19 @@ class EditTargetWindow : public vqWindow {
     bool takesEditCommands_;
 };
 
+// A panel that records the commands the menus send it, as "command,value,type".
+class RecordingPanel : public vqPanelChild {
+  public:
+    RecordingPanel() : vqPanelChild(vqRect(0, 0, 100, 100), nullptr, "recording panel") {}
+    void updatePanel(int) override {}
+    void refreshPanel(int) override {}
+    void sendCommand(int id, int value, int type) override {
+        commands.push_back(std::to_string(id) + "," + std::to_string(value) + "," +
+                           std::to_string(type));
+    }
+    std::vector<std::string> commands;
+};
+
 class MenuAppTest : public apptest::AppTest {
   protected:
     void SetUp() override {
@@ -84,6 +99,17 @@ class MenuAppTest : public apptest::AppTest {
     }
 
     platform::Win* frameNative() { return windows->frame.getNativeHandle(); }
+
+    // Every panel of the table made as a recording panel; answers the panels by id.
+    std::vector<RecordingPanel*> makeEveryPanel() {
+        std::vector<RecordingPanel*> panels;
+        for (int id = 0; id < OrvikFrameManager::kPanelIdCount; ++id) {
+            auto panel = std::make_unique<RecordingPanel>();
+            panels.push_back(panel.get());
+            app->frameManager()->adoptPanel(id, std::move(panel));
+        }
+        return panels;
+    }
     platform::Menu& bar() { return *platform::MenuBar::of(frameNative()); }
 
     // The next alert is answered with the button (kAlertButton1, 2 or 3); its message is kept.
@@ -110,6 +136,10 @@ class MenuAppTest : public apptest::AppTest {
         app->renderWindows().addRenderWindow(w);
         return w;
     }
+
+    // Runs every item the menus enable on a new document (menu_commands_test.cpp); answers how
+    // many ran.
+    int runEveryEnabledCommand(const std::vector<RecordingPanel*>& panels);
 
     // The frame window with the menu bar, and its client, where the workspace window goes.
     std::optional<apptest::FrameAndClient> windows;

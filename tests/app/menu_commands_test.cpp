@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -324,3 +325,87 @@ TEST_F(MenuAppTest, UndoAndRedoStepTheDocument) {
 }
 
 }  // namespace
+
+// Every item the menus offer on a new document runs to its end: the dialogs it opens are the
+// ones listed here (each answered as a user cancelling or declining), the messages it shows are
+// the ones listed, a command a panel carries out reaches that panel once, and the program still
+// has its document afterwards. An item left enabled that fails, opens an unexpected dialog or
+// reports an error fails here. Once without the panels, once with every panel made.
+TEST_F(MenuAppTest, EveryEnabledCommandRunsOnANewDocument) {
+    app->frameManager()->createFrameWindow(false, false);
+    app->frameManager()->showFrameWindow();
+    for (bool withPanels : {false, true}) {
+        SCOPED_TRACE(withPanels ? "every panel made" : "no panel made");
+        std::vector<menutest::RecordingPanel*> panels;
+        if (withPanels) panels = makeEveryPanel();
+        const int ran = runEveryEnabledCommand(panels);
+        // Without panels: the File, Window and application commands; with them nearly all.
+        EXPECT_GT(ran, withPanels ? 45 : 8);
+    }
+}
+
+int MenuAppTest::runEveryEnabledCommand(const std::vector<menutest::RecordingPanel*>& panels) {
+
+    // The answers the commands with a dialog need, and the messages some show.
+    struct Expected {
+        int id;
+        int alertButton;  // 0: no alert
+        bool chooser;     // a file chooser, cancelled
+        std::vector<std::string> messages;
+    };
+    const Expected expected[] = {
+        {menu_ids::kOpenScene, 0, true, {}},
+        {menu_ids::kSaveScene, 0, true, {}},
+        {menu_ids::kSaveSceneAs, 0, true, {}},
+        {menu_ids::kRevertToSaved, kAlertButton2, false, {}},
+        {menu_ids::kAbout, 0, false, {}},
+        {menu_ids::kHelp, 0, false, {"\rNo Help Available."}},
+    };
+    auto expectedFor = [&](int id) -> const Expected* {
+        for (const Expected& e : expected)
+            if (e.id == id) return &e;
+        return nullptr;
+    };
+
+    std::vector<int> ids;
+    std::function<void(platform::Menu&)> collect = [&](platform::Menu& menu) {
+        for (int i = 0; i < menu.count(); ++i) {
+            const platform::Menu::Item& item = menu.at(i);
+            if (item.submenu) collect(*item.submenu);
+            if (item.kind == platform::Menu::Kind::Item) ids.push_back(item.id);
+        }
+    };
+    EXPECT_TRUE(app->updateMenus(-1, 0));
+    collect(bar());
+    EXPECT_GT(ids.size(), 60u);
+
+    int ran = 0;
+    for (int id : ids) {
+        SCOPED_TRACE(id);
+        newDocument();
+        EXPECT_TRUE(app->updateMenus(-1, 0));
+        const platform::Menu::Place place = bar().find(id);
+        if (!place || !place.item().choosable()) continue;
+        const Expected* e = expectedFor(id);
+        if (e && e->alertButton) answerAlert(e->alertButton);
+        if (e && e->chooser) platform::test::respond(platform::test::answerCancel());
+        messages.clear();
+        EXPECT_TRUE(dispatchMenuCommand(*app, id));
+        EXPECT_EQ(platform::test::pendingResponders(), 0) << "a dialog that did not come";
+        platform::test::clearResponders();
+        if (id == menu_ids::kAbout) {
+            EXPECT_EQ(messages.size(), 1u) << "the program's name and version";
+        } else {
+            EXPECT_EQ(messages, e ? e->messages : std::vector<std::string>{});
+        }
+        EXPECT_NE(app->documentScene(), nullptr);
+        (void)quitRequested();  // Exit asks for the end of the loop; nothing else may fail
+        const int panel = panelOfMenuCommand(id);
+        if (panel >= 0 && !menu_ids::kPanelRange.holds(id)) {
+            EXPECT_EQ(panels.at(size_t(panel))->commands.size(), 1u) << "sent to its panel once";
+            panels.at(size_t(panel))->commands.clear();
+        }
+        ++ran;
+    }
+    return ran;
+}

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/menu_command_ids.h"
+#include "app/menu_dispatch.h"
 #include "app/shell/frame_manager.h"
 #include "document/preferences.h"
 #include "managers/orvik_object_manager.h"
@@ -101,7 +102,8 @@ TEST(MenuStateRulesTest, EachRuleFollowsItsInput) {
     for (const Case& c : cases) {
         MenuStateInputs in;
         in.hasWorkspace = true;
-        in.targets = {true, true, true, true, true, true, true};
+        in.targets = {true, true, true, true, true, true, true, true};
+        in.panelsMade = ~0u;
         c.set(in);
         EXPECT_EQ(ruledState(computeMenuItemStates(in), c.id), c.enabled) << c.what;
     }
@@ -113,23 +115,62 @@ TEST(MenuStateRulesTest, CommandsWithoutTheirTargetStayGreyedWhateverElseHolds) 
     in.hasWorkspace = true;
     in.currentIsExtruded = true;
     in.currentShowsText = true;
+    in.panelsMade = ~0u;
     const std::vector<MenuItemState> states = computeMenuItemStates(in);
     for (int id : {kSavePicture, kCollectFiles, kImportImageObject, kImportFolderOfImages,
-                   kExport3DModel, kConvertExtrusion, kConvertTextToOutlines, kEditSegmentLabel})
+                   kExport3DModel, kConvertExtrusion, kConvertTextToOutlines, kEditSegmentLabel,
+                   kPreferences})
         EXPECT_EQ(ruledState(states, id), false) << id;
+}
+
+TEST(MenuStateRulesTest, ACommandAPanelCarriesOutWaitsForItsPanel) {
+    using namespace menu_ids;
+    struct Case {
+        int id;
+        int panel;
+    };
+    // A command of each table, a primitive, and Panel menu items (item 4005 toggles panel 15).
+    const Case cases[] = {{kRenderFrame, menu_panel_ids::kOutput},
+                          {kSelectAll, menu_panel_ids::kObjectControls},
+                          {kMoveToNewTrack, menu_panel_ids::kAnimationTimeline},
+                          {kResetTweaks, menu_panel_ids::kAnimationControls},
+                          {kCreate3DText, menu_panel_ids::kObjectControls},
+                          {kFirstPrimitive + 3, menu_panel_ids::kObjectControls},
+                          {kFirstPanelItem, 0},
+                          {kFirstPanelItem + 4, 15}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(panelOfMenuCommand(c.id), c.panel);
+        MenuStateInputs in;
+        in.hasWorkspace = true;
+        in.selectedObjectCount = 1;
+        in.panelsMade = ~0u & ~(1u << c.panel);
+        EXPECT_EQ(ruledState(computeMenuItemStates(in), c.id), false) << "without its panel";
+        in.panelsMade = 1u << c.panel;
+        EXPECT_EQ(ruledState(computeMenuItemStates(in), c.id), true) << "with its panel alone";
+    }
+    // A rule and the panel both hold: Delete needs a selection and the Object Controls panel.
+    MenuStateInputs in;
+    in.hasWorkspace = true;
+    in.panelsMade = ~0u;
+    EXPECT_EQ(ruledState(computeMenuItemStates(in), kDelete), false) << "nothing selected";
+    for (int id : {kNewScene, kUndo, kCut, kExport3DModel, kAbout})
+        EXPECT_EQ(panelOfMenuCommand(id), -1) << id;
 }
 
 TEST(MenuStateRulesTest, WithoutAWorkspaceTheWorkspaceRulesDecideNothing) {
     using namespace menu_ids;
     MenuStateInputs in;
     in.undoCount = 1;
-    in.selectedObjectCount = 2;
-    in.editTargetCanCopy = true;
+    in.selectedObjectCount = 0;
+    in.panelsMade = ~0u;
     const std::vector<MenuItemState> states = computeMenuItemStates(in);
     EXPECT_EQ(ruledState(states, kUndo), true);
+    // Had the workspace rules run, each of these would be greyed; the panel rule alone (every
+    // panel made) leaves those of the panels enabled.
     for (int id : {kCut, kCopy, kPaste, kClearBackground, kDelete, kDuplicate,
                    kResetObjectTransform, kConvertExtrusion, kConvertTextToOutlines})
-        EXPECT_FALSE(ruledState(states, id).has_value()) << id;
+        EXPECT_NE(ruledState(states, id), std::optional<bool>(false)) << id;
 }
 
 TEST(MenuStateRulesTest, TheWindowMenuMarksTheActiveRenderWindowElseTheWorkspace) {
@@ -259,6 +300,7 @@ TEST_F(MenuAppTest, TheFocusedWindowDecidesCloseAndTheWindowMenusCheckMark) {
 
 TEST_F(MenuAppTest, TheSelectionEnablesDeleteDuplicateAndReset) {
     app->frameManager()->createFrameWindow(false, false);
+    makeEveryPanel();
     Menu* edit = bar().submenuAt(1);
     Menu* object = bar().submenuAt(2);
     auto selectionCommands = [&] {
