@@ -1,4 +1,5 @@
 #include "app/app_services.h"
+
 #include "app/app_animation_bindings.h"
 #include "app/startup.h"
 #include "app/tolbrent_app.h"
@@ -6,6 +7,7 @@
 #include "document/preferences_file.h"
 // The whole-scene undo state the track manager records before duplicating a track.
 #include "document/undo_snapshots.h"
+#include "platform/folders.h"
 #include "dynamics/vq_flag_simulation.h"
 #include "core/scene_x.h"
 #include "io/ai_parser.h"
@@ -191,6 +193,12 @@ void AppSceneManagerServices::setShowToolTips(bool on) {
 
 std::string AppSceneManagerServices::preferencesFilePath() {
     return ::preferencesFilePath();
+}
+
+std::string AppSceneManagerServices::startupFilePath() {
+    // Settings handed to the program once, beside its executable; the open that reads it
+    // deletes it.
+    return platform::executableFolder() + "/" + kStartupFileName;
 }
 
 void AppSceneManagerServices::savePreferences() {

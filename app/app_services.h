@@ -189,6 +189,9 @@ class AppSceneManagerServices : public SceneManagerServices {
     // The preferences file in the per-user data folder, saved from the application's scene
     // manager (nothing without one); the custom edges read by the artwork reader.
     std::string preferencesFilePath() override;
+    // The startup file: settings read by the next open and then deleted.
+    static constexpr const char* kStartupFileName = "Tolbrent Orvikalunde Startup";
+    std::string startupFilePath() override;
     void savePreferences() override;
     std::vector<ProfileI*> importArtworkProfiles(const char* path, SceneX& scene) override;
     // The three-button question over the workspace window; without one the first button, as
