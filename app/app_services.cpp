@@ -1,6 +1,7 @@
 #include "app/app_services.h"
 
 #include "app/app_animation_bindings.h"
+#include "app/shell/frame_manager.h"
 #include "app/startup.h"
 #include "app/tolbrent_app.h"
 #include "core/command_io.h"
@@ -412,6 +413,23 @@ OrvikForcesManager* AppManagerServices::forcesManager() {
 
 OrvikFlagUnitManager* AppManagerServices::flagUnitManager() {
     return managerOfApp(&TolbrentApp::flagUnitManager);
+}
+
+namespace {
+
+vqPanelChild* appPanel(PanelId panel) {
+    OrvikFrameManager* frames = managerOfApp(&TolbrentApp::frameManager);
+    return frames ? frames->getPanel(int(panel)) : nullptr;
+}
+
+}  // namespace
+
+bool AppManagerServices::hasPanel(PanelId panel) {
+    return appPanel(panel) != nullptr;
+}
+
+void AppManagerServices::refreshPanel(PanelId panel, int reason) {
+    if (vqPanelChild* made = appPanel(panel)) made->refreshPanel(reason);
 }
 
 SwatchLibraryManager* AppManagerServices::swatchManager(SwatchKind kind) {

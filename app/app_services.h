@@ -279,4 +279,8 @@ class AppManagerServices : public ManagerServices {
     bool syncTimelineRows() override;
     void syncSegmentSelection() override;
     bool duplicateSelectedTrack() override;
+    // ---- the panels by id, through the frame manager's panel table: whether it has the panel,
+    // and the panel refreshed with a reason.
+    bool hasPanel(PanelId panel) override;
+    void refreshPanel(PanelId panel, int reason) override;
 };

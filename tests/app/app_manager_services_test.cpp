@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "app/app_services.h"
+#include "app/panels/vq_panel_child.h"
+#include "app/shell/frame_manager.h"
 #include "app/startup.h"
 #include "core/scene_x.h"
 #include "document/default_scene.h"
@@ -49,6 +51,38 @@ TEST(AppManagerServices, TheServicesAnswerTheApplicationsManagers) {
     EXPECT_EQ(managerServices().objectManager(), nullptr);
     EXPECT_EQ(managerServices().cameraManager(), nullptr);
     EXPECT_EQ(sceneManagerServices().sceneManager(), nullptr);
+}
+
+// A panel that counts its refreshes and keeps the last reason.
+class CountingPanel : public vqPanelChild {
+  public:
+    CountingPanel() : vqPanelChild(vqRect(0, 0, 50, 50), nullptr, "counting panel") {}
+    void updatePanel(int) override {}
+    void refreshPanel(int reason) override {
+        ++refreshes;
+        lastReason = reason;
+    }
+    int refreshes = 0;
+    int lastReason = -1;
+};
+
+// The managers reach a panel by its id through the frame manager's table: asked whether it is
+// there, refreshed with a reason, and redrawn only when it is there.
+TEST(AppManagerServices, PanelsAreReachedByTheirIdsInTheFrameManagersTable) {
+    apptest::InitialisedApp program;
+    ManagerServices& services = managerServices();
+    EXPECT_FALSE(services.hasPanel(PanelId::objectList));
+    services.redrawPanel(PanelId::objectList, 3);  // nothing to refresh
+
+    auto made = std::make_unique<CountingPanel>();
+    CountingPanel* list = made.get();
+    program.app.frameManager()->adoptPanel(int(PanelId::objectList), std::move(made));
+    EXPECT_TRUE(services.hasPanel(PanelId::objectList));
+    EXPECT_FALSE(services.hasPanel(PanelId::animationTimeline));
+    services.redrawPanel(PanelId::objectList, 7);
+    services.refreshPanel(PanelId::animationTimeline, 1);  // not made: nothing
+    EXPECT_EQ(list->refreshes, 1);
+    EXPECT_EQ(list->lastReason, 7);
 }
 
 // The scene manager's "select all objects" selects through the object manager's filters and
