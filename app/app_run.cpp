@@ -46,13 +46,7 @@ constexpr int kStartupObjectView = 5;
 
 // A new untitled project as the start-up choices open it.
 ProjectOpenOptions newProjectOptions() {
-    ProjectOpenOptions options;
-    options.refreshViews = true;
-    options.skipStartupSwatchScan = true;
-    options.loadSwatchLibraries = false;
-    options.releaseTextures = false;
-    options.quiet = true;
-    return options;
+    return TolbrentApp::projectOpenOptions(false);
 }
 
 // The new project a start-up object is made in: the swatch folders scanned as at start-up.

@@ -75,16 +75,9 @@ constexpr MenuPanelCommand kObjectPanelCommands[] = {
     {menu_ids::kConvertTextToOutlines, menu_panel_ids::kObjectControls, 18, 0},
 };
 
-// Every project the menus open or create: views refreshed, the start-up swatch scan skipped, no
-// swatch libraries, textures released, quietly.
+// Every project the menus open or create, the replaced project's textures released.
 ProjectOpenOptions menuProjectOpenOptions() {
-    ProjectOpenOptions options;
-    options.refreshViews = true;
-    options.skipStartupSwatchScan = true;
-    options.loadSwatchLibraries = false;
-    options.releaseTextures = true;
-    options.quiet = true;
-    return options;
+    return TolbrentApp::projectOpenOptions(true);
 }
 
 void sendToMenuPanel(TolbrentApp& app, int panelId, int command, int value) {

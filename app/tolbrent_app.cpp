@@ -270,3 +270,11 @@ void TolbrentApp::stopPlaybackIfPlaying() {
     if (!frameManager_ || !workspaceWindow()) return;
     if (!frameManager_->getPanel(kAnimationTimelinePanelId)) return;
 }
+
+ProjectOpenOptions TolbrentApp::projectOpenOptions(bool releaseTextures) {
+    return ProjectOpenOptions{.refreshViews = true,
+                              .skipStartupSwatchScan = true,
+                              .loadSwatchLibraries = false,
+                              .releaseTextures = releaseTextures,
+                              .quiet = true};
+}

@@ -24,6 +24,7 @@
 #include "app/shell/render_window_registry.h"
 #include "core/a_string.h"
 #include "core/command_enabler.h"
+#include "document/project_file.h"
 #include "toolkit/dialogs/vq_file_dialogs.h"
 
 namespace platform {
@@ -121,6 +122,11 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost {
                                   int* recentIndex, bool apply);
     // Saves the document under the current file; 0 on success.
     virtual int saveProject();
+    // How the application opens a project, or starts a new one: views refreshed, the swatch
+    // folders' start-up scan skipped, no swatch libraries loaded, quietly; the textures of the
+    // project replaced are released when asked (the menus and the command line ask, the start-up
+    // choices do not).
+    static ProjectOpenOptions projectOpenOptions(bool releaseTextures);
     // Ends the main loop, after the save question when ask is set; false when the user cancelled.
     virtual bool quit(bool ask);
     virtual void showAbout();

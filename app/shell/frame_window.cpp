@@ -165,12 +165,8 @@ bool openCommandLineFile(const char* commandLine) {
     OrvikSceneManager* scenes = app->sceneManager();
     if (!scenes) return false;
 
-    const ProjectOpenOptions options{.refreshViews = true,
-                                     .skipStartupSwatchScan = true,
-                                     .loadSwatchLibraries = false,
-                                     .releaseTextures = true,
-                                     .quiet = true};
-    const int status = scenes->openProject(passed.c_str(), options);
+    const int status =
+        scenes->openProject(passed.c_str(), TolbrentApp::projectOpenOptions(true));
     app->currentFile = status == 0 ? vqFileSpec(passed.c_str()) : vqFileSpec();
     return true;
 }
