@@ -12,7 +12,7 @@
 #include "core/keyword_fields.h"
 #include "core/dag_node.h"
 #include "core/scene.h"
-#include "objects/object.h"
+#include "objects/base/object.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "animation/anim_vis.h"
 #include "core/bounds3d.h"
 #include "core/vectors.h"
-#include "objects/warp_instance.h"
+#include "objects/warps/warp_instance.h"
 
 class AnimPose : public AnimTrackSegment {
   public:

@@ -12,7 +12,7 @@
 #include "core/dag_node.h"
 #include "core/matrix_ops.h"
 #include "core/scene_x.h"
-#include "objects/object.h"
+#include "objects/base/object.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "animation/anim_track_segment.h"
 #include "core/dag_node.h"
 #include "core/scene_x.h"
-#include "objects/object_p.h"
+#include "objects/primitives/object_p.h"
 
 namespace animlookup {
 

@@ -17,7 +17,7 @@
 #include "core/dag_node.h"
 #include "core/keyword_fields.h"
 #include "core/scene_x.h"
-#include "objects/warp_instance.h"
+#include "objects/warps/warp_instance.h"
 
 namespace {
 

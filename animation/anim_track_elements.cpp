@@ -14,7 +14,7 @@
 #include "core/dag_node.h"
 #include "core/scene.h"
 #include "geometry/vector_helpers.h"
-#include "objects/object.h"
+#include "objects/base/object.h"
 
 namespace {
 

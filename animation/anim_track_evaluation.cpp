@@ -9,8 +9,8 @@
 #include "animation/anim_track_segment.h"
 #include "core/dag_node.h"
 #include "core/matrix_ops.h"
-#include "objects/object.h"
-#include "objects/warp_instance.h"
+#include "objects/base/object.h"
+#include "objects/warps/warp_instance.h"
 
 int AnimTrack::evaluateAtTime(double time, bool startOnly, bool withTweak, bool parentPass) {
     AnimTrackSegment* segment = findSegmentAtTime(time, true);

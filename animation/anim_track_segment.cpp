@@ -18,7 +18,7 @@
 #include "core/matrix_ops.h"
 #include "core/scene.h"
 #include "core/user_messages.h"
-#include "objects/object.h"
+#include "objects/base/object.h"
 
 namespace {
 

@@ -43,7 +43,7 @@
 #include "animation/smoothing_path.h"
 #include "core/ptr_array.h"
 #include "core/transform.h"
-#include "objects/warp_instance.h"
+#include "objects/warps/warp_instance.h"
 #include "profiles/curve2.h"
 
 class AnimTransition : public AnimTrackSegment {

@@ -12,7 +12,7 @@
 #include "core/alert_beep.h"
 #include "core/dag_node.h"
 #include "core/scene.h"
-#include "objects/object.h"
+#include "objects/base/object.h"
 #include "text/profile_t.h"
 #include "text/text_block.h"
 #include "text/text_char.h"

@@ -8,7 +8,7 @@
 
 #include "core/dag_node.h"
 #include "core/transform.h"
-#include "objects/object.h"
+#include "objects/base/object.h"
 
 inline void setElementVisibility(DAGNode* node, double value) {
     if (auto* object = dynamic_cast<Object*>(node)) object->setOpacity(value);

@@ -14,7 +14,7 @@
 #include "core/member_types.h"
 #include "core/scene.h"
 #include "core/seeded_random.h"
-#include "objects/object.h"
+#include "objects/base/object.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "animation/timeline_controls.h"
 #include "core/dag_node.h"
 #include "core/scene_x.h"
-#include "objects/camera.h"
-#include "objects/object.h"
+#include "objects/base/object.h"
+#include "objects/cameras/camera.h"
 #include "profiles/animated_profile_frame.h"
 
 namespace {

@@ -25,10 +25,10 @@
 #include "core/name_hash_table.h"
 #include "core/name_ref.h"
 #include "core/scene_x.h"
-#include "objects/object.h"
-#include "objects/object_p.h"
-#include "objects/primitive_meshes.h"
-#include "objects/warp_instance.h"
+#include "objects/base/object.h"
+#include "objects/primitives/object_p.h"
+#include "objects/primitives/primitive_meshes.h"
+#include "objects/warps/warp_instance.h"
 #include "text/text_block.h"
 
 namespace {

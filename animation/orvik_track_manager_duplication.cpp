@@ -21,7 +21,7 @@
 #include "core/dag_node.h"
 #include "core/scene_x.h"
 #include "core/user_messages.h"
-#include "objects/object.h"
+#include "objects/base/object.h"
 
 namespace {
 

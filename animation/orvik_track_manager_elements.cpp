@@ -11,7 +11,7 @@
 #include "core/dag_node.h"
 #include "core/matrix_ops.h"
 #include "geometry/vector_helpers.h"
-#include "objects/object.h"
+#include "objects/base/object.h"
 
 namespace {
 

@@ -18,11 +18,11 @@
 #include "core/dag_node.h"
 #include "core/matrix_ops.h"
 #include "core/scene_x.h"
-#include "objects/camera.h"
-#include "objects/flag_cluster.h"
-#include "objects/flag_unit.h"
-#include "objects/object.h"
-#include "objects/warp_instance.h"
+#include "objects/base/object.h"
+#include "objects/cameras/camera.h"
+#include "objects/flags/flag_cluster.h"
+#include "objects/flags/flag_unit.h"
+#include "objects/warps/warp_instance.h"
 #include "profiles/animated_profile_frame.h"
 
 namespace {

@@ -25,7 +25,7 @@
 #include "core/a_file_io.h"
 #include "core/user_messages.h"
 #include "platform/folders.h"
-#include "objects/object.h"
+#include "objects/base/object.h"
 
 namespace {
 

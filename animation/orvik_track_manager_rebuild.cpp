@@ -16,9 +16,9 @@
 #include "core/dag_node.h"
 #include "core/member_types.h"
 #include "core/scene_x.h"
-#include "objects/object.h"
-#include "objects/object_p.h"
-#include "objects/primitive_meshes.h"
+#include "objects/base/object.h"
+#include "objects/primitives/object_p.h"
+#include "objects/primitives/primitive_meshes.h"
 
 namespace {
 

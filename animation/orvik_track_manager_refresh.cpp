@@ -19,8 +19,8 @@
 #include "core/scene_x.h"
 #include "core/user_messages.h"
 #include "geometry/vector_helpers.h"
-#include "objects/camera.h"
-#include "objects/object.h"
+#include "objects/base/object.h"
+#include "objects/cameras/camera.h"
 #include "text/text_block.h"
 
 namespace {

@@ -15,9 +15,9 @@
 #include "core/name_ref.h"
 #include "core/scene_x.h"
 #include "core/user_messages.h"
-#include "objects/object.h"
-#include "objects/object_p.h"
-#include "objects/primitive_meshes.h"
+#include "objects/base/object.h"
+#include "objects/primitives/object_p.h"
+#include "objects/primitives/primitive_meshes.h"
 
 namespace {
 

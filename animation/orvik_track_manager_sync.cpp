@@ -22,7 +22,7 @@
 #include "core/member_types.h"
 #include "core/scene_x.h"
 #include "core/user_messages.h"
-#include "objects/object.h"
+#include "objects/base/object.h"
 
 namespace {
 

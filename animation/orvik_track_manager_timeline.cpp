@@ -8,7 +8,7 @@
 #include "animation/timeline_controls.h"
 #include "core/dag_node.h"
 #include "core/scene_x.h"
-#include "objects/object.h"
+#include "objects/base/object.h"
 
 // ------------------------------------------------------------------------ tracks of the scene
 

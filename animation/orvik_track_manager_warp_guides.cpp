@@ -15,9 +15,9 @@
 #include "core/matrix_ops.h"
 #include "core/scene_member.h"
 #include "geometry/packed_obj_db.h"
-#include "objects/object_services.h"
-#include "objects/warp_instance.h"
-#include "objects/warp_unit.h"
+#include "objects/base/object_services.h"
+#include "objects/warps/warp_instance.h"
+#include "objects/warps/warp_unit.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "core/dag_node.h"
 #include "core/member_types.h"
 #include "core/scene.h"
-#include "objects/object.h"
+#include "objects/base/object.h"
 
 ScenePoseLayoutNodes::ScenePoseLayoutNodes(Scene* scene, const PtrArray<DAGNode*>& nodes,
                                            const PtrArray<AnimGroup*>& groups,

@@ -18,7 +18,7 @@
 #include "core/dag_node.h"
 #include "core/matrix_ops.h"
 #include "core/scene.h"
-#include "objects/object.h"
+#include "objects/base/object.h"
 #include "text/text_block.h"
 
 namespace {

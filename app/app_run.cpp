@@ -22,7 +22,7 @@
 #include "managers/orvik_camera_manager.h"
 #include "managers/orvik_object_manager.h"
 #include "materials/material_services.h"
-#include "objects/light.h"
+#include "objects/cameras/light.h"
 #include "toolkit/dialogs/vq_message.h"
 #include "toolkit/window/vq_loops.h"
 #include "toolkit/window/vq_window.h"

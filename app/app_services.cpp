@@ -14,9 +14,9 @@
 #include "io/ai_parser.h"
 #include "managers/orvik_camera_view.h"
 
-#include "objects/camera.h"
-#include "objects/object_x.h"
-#include "objects/object_x_style.h"
+#include "objects/cameras/camera.h"
+#include "objects/extrusion/object_x.h"
+#include "objects/extrusion/object_x_style.h"
 #include "platform/bitmap.h"
 #include "platform/ui/color_chooser.h"
 #include "text/font_catalogue.h"

@@ -31,7 +31,7 @@
 #include "managers/orvik_light_manager.h"
 #include "managers/orvik_lighting_style_manager.h"
 #include "materials/material_services.h"
-#include "objects/object_services.h"
+#include "objects/base/object_services.h"
 #include "platform/rgb.h"
 #include "render/render_service_bindings.h"
 #include "render/render_services.h"

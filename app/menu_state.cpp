@@ -18,7 +18,7 @@
 #include "document/preferences.h"
 #include "document/undo_snapshots.h"
 #include "managers/orvik_object_manager.h"
-#include "objects/object_x.h"
+#include "objects/extrusion/object_x.h"
 #include "platform/ui/menu.h"
 #include "text/text_block.h"
 #include "toolkit/controls/vq_background_chooser.h"

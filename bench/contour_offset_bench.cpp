@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-#include "objects/contour_offset.h"
+#include "objects/extrusion_geometry/contour_offset.h"
 
 namespace {
 

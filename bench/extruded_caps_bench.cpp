@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "bench/bench_ratio.h"
-#include "objects/cap_builder.h"
-#include "objects/face_shape.h"
+#include "objects/extrusion_geometry/cap_builder.h"
+#include "objects/extrusion_geometry/face_shape.h"
 #include "profiles/profile_geometry.h"
 #include "tests/support/glyph_faces.h"
 

@@ -10,11 +10,11 @@
 #include "core/scene_x.h"
 #include "materials/material_classes.h"
 #include "materials/material_x.h"
-#include "objects/camera.h"
-#include "objects/group.h"
-#include "objects/light.h"
-#include "objects/object_p.h"
-#include "objects/object_x.h"
+#include "objects/cameras/camera.h"
+#include "objects/cameras/light.h"
+#include "objects/extrusion/object_x.h"
+#include "objects/groups/group.h"
+#include "objects/primitives/object_p.h"
 
 inline void registerGeneratedDocumentClasses() {
     registerMaterialClasses();

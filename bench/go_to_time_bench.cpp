@@ -22,7 +22,7 @@
 #include "animation/animation_services.h"
 #include "animation/orvik_track_manager.h"
 #include "core/scene_x.h"
-#include "objects/object_p.h"
+#include "objects/primitives/object_p.h"
 
 namespace {
 

@@ -32,8 +32,8 @@
 #include "io/obj_import.h"
 #include "materials/material_classes.h"
 #include "materials/material_x.h"
-#include "objects/object.h"
-#include "objects/object_p.h"
+#include "objects/base/object.h"
+#include "objects/primitives/object_p.h"
 #include "tests/io/obj_files_fixture.h"
 
 namespace {

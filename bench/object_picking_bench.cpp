@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/scene_x.h"
-#include "objects/object_picking.h"
+#include "objects/base/object_picking.h"
 #include "render/face_pick_index.h"
 #include "render/render_service_bindings.h"
 #include "tests/objects/picking_meshes.h"

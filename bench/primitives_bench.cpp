@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "geometry/packed_obj_db.h"
-#include "objects/primitive_meshes.h"
+#include "objects/primitives/primitive_meshes.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "core/vector_ops.h"
 #include "geometry/packed_obj_db.h"
 #include "materials/raster_image.h"
-#include "objects/object_ports.h"
+#include "objects/base/object_ports.h"
 #include "render/sampling_scene.h"
 #include "render/scene_ray_query.h"
 #include "render/software/ray_tracer.h"

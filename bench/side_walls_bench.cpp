@@ -10,10 +10,10 @@
 #include <memory>
 #include <vector>
 
-#include "objects/contour_offset.h"
-#include "objects/extrusion_sides.h"
-#include "objects/face_shape.h"
-#include "objects/object_x_style.h"
+#include "objects/extrusion/object_x_style.h"
+#include "objects/extrusion_geometry/contour_offset.h"
+#include "objects/extrusion_geometry/extrusion_sides.h"
+#include "objects/extrusion_geometry/face_shape.h"
 #include "profiles/profile_geometry.h"
 #include "tests/support/glyph_faces.h"
 

@@ -12,9 +12,9 @@
 #include "document/undo_snapshots.h"
 #include "materials/material_classes.h"
 #include "materials/material_x.h"
-#include "objects/camera.h"
-#include "objects/light.h"
-#include "objects/object_p.h"
+#include "objects/cameras/camera.h"
+#include "objects/cameras/light.h"
+#include "objects/primitives/object_p.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "dynamics/warp_evaluation.h"
 #include "geometry/packed_obj_db.h"
-#include "objects/warp_instance.h"
-#include "objects/warp_unit.h"
+#include "objects/warps/warp_instance.h"
+#include "objects/warps/warp_unit.h"
 
 namespace {
 

@@ -29,6 +29,17 @@ class DAGNode;
 class OutputPort;
 class Scene;
 
+// What a copy into another scene does with a member of the same name that the target holds
+// (document/member_copier.h tells each mode's part in a copy).
+enum MemberCopyMode : int {
+    kCopyUpdate = 0,
+    kCopyShare = 1,
+    kCopyDuplicate = 2,
+    kCopyCopy = 3,
+    kCopyReplace = 4,
+    kCopySnapshot = 5,
+};
+
 class SceneMember : public CommandEnabler {
   public:
     // Names are built in 256-byte buffers: at most 255 bytes.

@@ -3,7 +3,7 @@
 #include "core/scene.h"
 #include "core/transform.h"
 #include "materials/shading_light.h"
-#include "objects/light.h"
+#include "objects/cameras/light.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "document/default_lights.h"
 #include "document/standard_views.h"
 #include "materials/material_x.h"
-#include "objects/camera.h"
-#include "objects/object_x_style.h"
+#include "objects/cameras/camera.h"
+#include "objects/extrusion/object_x_style.h"
 #include "profiles/profile.h"
 
 namespace {

@@ -20,18 +20,11 @@
 // files (other 'I'). Groups and gradients ('G') and every other class are never copied. A plain
 // cluster copies its settings and stacks but not its member list (nor does its assignment).
 
+#include "core/scene_member.h"
+
 class Scene;
 class SceneMember;
 class SceneX;
-
-enum MemberCopyMode : int {
-    kCopyUpdate = 0,
-    kCopyShare = 1,
-    kCopyDuplicate = 2,
-    kCopyCopy = 3,
-    kCopyReplace = 4,
-    kCopySnapshot = 5,
-};
 
 // The answers of a merge's conflict callback; kMergeForAll added makes the answer hold for every
 // later clash of the same merge.

@@ -8,7 +8,7 @@
 #include "core/transform.h"
 #include "geometry/vector_helpers.h"
 #include "document/object_set_names.h"
-#include "objects/object.h"
+#include "objects/base/object.h"
 
 namespace {
 

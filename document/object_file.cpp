@@ -21,8 +21,8 @@
 #include "document/scene_manager.h"
 #include "document/scene_manager_services.h"
 #include "geometry/packed_obj_db.h"
-#include "objects/object.h"
-#include "objects/object_x.h"
+#include "objects/base/object.h"
+#include "objects/extrusion/object_x.h"
 #include "platform/temp_file.h"
 #include "text/text_block.h"
 

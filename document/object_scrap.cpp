@@ -12,7 +12,7 @@
 #include "document/scene_manager.h"
 #include "materials/shader.h"
 #include "materials/shader_block.h"
-#include "objects/object.h"
+#include "objects/base/object.h"
 #include "text/profile_t.h"
 #include "text/text_block.h"
 

@@ -16,7 +16,7 @@
 #include "core/user_messages.h"
 #include "document/preferences.h"
 #include "document/scene_manager.h"
-#include "objects/object.h"
+#include "objects/base/object.h"
 #include "platform/temp_file.h"
 #include "render/gl/gl_programs.h"
 #include "render/scene_ray_query.h"

@@ -12,7 +12,7 @@
 #include "document/default_scene.h"
 #include "materials/image_cache.h"
 #include "materials/image_map.h"
-#include "objects/object.h"
+#include "objects/base/object.h"
 #include "render/scene_renderer.h"
 
 OrvikSceneManager::OrvikSceneManager()

@@ -26,7 +26,7 @@
 #include "document/preferences.h"
 #include "document/project_file.h"
 #include "document/scene_settings_block.h"
-#include "objects/camera.h"
+#include "objects/cameras/camera.h"
 
 class AFile;
 class ImageFile;

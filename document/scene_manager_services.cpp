@@ -15,9 +15,9 @@
 #include "materials/image_file.h"
 #include "materials/image_map.h"
 #include "materials/material_x.h"
-#include "objects/camera.h"
-#include "objects/object_x.h"
-#include "objects/object_x_style.h"
+#include "objects/cameras/camera.h"
+#include "objects/extrusion/object_x.h"
+#include "objects/extrusion/object_x_style.h"
 #include "platform/bitmap.h"
 #include "render/scene_renderer.h"
 

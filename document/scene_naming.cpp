@@ -13,7 +13,7 @@
 #include "core/user_messages.h"
 #include "document/scene_manager.h"
 #include "document/swatch_library.h"
-#include "objects/group.h"
+#include "objects/groups/group.h"
 #include "toolkit/dialogs/vq_input_dialog.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "core/user_messages.h"
 #include "document/scene_manager.h"
 #include "document/text_variables.h"
-#include "objects/object.h"
+#include "objects/base/object.h"
 #include "render/gl/gl_programs.h"
 #include "render/scene_ray_query.h"
 #include "render/scene_renderer.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "objects/camera.h"
+#include "objects/cameras/camera.h"
 
 namespace {
 

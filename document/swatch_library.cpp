@@ -20,8 +20,8 @@
 #include "document/scene_manager_services.h"
 #include "document/swatch_style.h"
 #include "materials/material_x.h"
-#include "objects/light.h"
-#include "objects/object_x_style.h"
+#include "objects/cameras/light.h"
+#include "objects/extrusion/object_x_style.h"
 #include "platform/folders.h"
 #include "platform/temp_file.h"
 

@@ -18,11 +18,11 @@
 #include "materials/raster_image.h"
 #include "materials/shader_block.h"
 #include "materials/shader_image.h"
-#include "objects/camera.h"
-#include "objects/group.h"
-#include "objects/light.h"
-#include "objects/object_p.h"
-#include "objects/object_x.h"
+#include "objects/cameras/camera.h"
+#include "objects/cameras/light.h"
+#include "objects/extrusion/object_x.h"
+#include "objects/groups/group.h"
+#include "objects/primitives/object_p.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "document/undo_snapshots.h"
 #include "materials/material_stack_services.h"
 #include "materials/material_x.h"
-#include "objects/light.h"
-#include "objects/object_x_style.h"
+#include "objects/cameras/light.h"
+#include "objects/extrusion/object_x_style.h"
 #include "toolkit/graphics/vq_picture.h"
 #include "toolkit/graphics/vq_thumbnail_keywords.h"
 

@@ -11,7 +11,7 @@
 #include "core/undo_history.h"
 #include "document/member_copier.h"
 #include "document/undo_services.h"
-#include "objects/object.h"
+#include "objects/base/object.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "animation/orvik_track_manager.h"
 #include "core/scene.h"
 #include "document/scene_manager.h"
-#include "objects/object.h"
-#include "objects/object_c.h"
+#include "objects/base/object.h"
+#include "objects/groups/object_c.h"
 #include "render/view_render_params.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include <cstdint>
 
 #include "core/name_ref.h"
-#include "objects/camera.h"
+#include "objects/cameras/camera.h"
 
 class Object;
 class Scene;

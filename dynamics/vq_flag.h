@@ -34,8 +34,8 @@
 
 #include "core/arrays.h"
 #include "dynamics/vq_spring_system.h"
-#include "objects/flag_simulation.h"
-#include "objects/flag_unit.h"
+#include "objects/flags/flag_simulation.h"
+#include "objects/flags/flag_unit.h"
 
 class vqFlag : public vqSpringSystem {
   public:

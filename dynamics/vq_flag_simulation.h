@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "dynamics/vq_flag.h"
-#include "objects/flag_simulation.h"
+#include "objects/flags/flag_simulation.h"
 
 class vqFlagSimulation final : public FlagSimulation {
   public:

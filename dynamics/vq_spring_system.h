@@ -35,7 +35,7 @@
 #include "core/ptr_array.h"
 #include "core/vectors.h"
 #include "geometry/packed_obj_db.h"
-#include "objects/object_services.h"
+#include "objects/base/object_services.h"
 
 class CommandIO;
 
@@ -222,7 +222,7 @@ class vqSpringSystem : public CommandEnabler {
     const AStringArray& getNotes() const { return notes_; }
     void clearNotes() { notes_.setCount(0); }
 
-    // The system as an object's attached simulation (objects/object_services.h).
+    // The system as an object's attached simulation (objects/base/object_services.h).
     AttachedSimulation* attachment() { return &attachment_; }
     // Changes whenever the working particles move.
     uint32_t getChangeCounter() const { return changeCounter_; }

@@ -21,7 +21,7 @@
 
 #include "core/matrix4.h"
 #include "core/vectors.h"
-#include "objects/object_services.h"
+#include "objects/base/object_services.h"
 
 class PackedObjDB;
 class WarpInstance;
@@ -34,9 +34,9 @@ int applyWarp(const WarpUnit& layer, const WarpInstance& warp, PackedObjDB& outp
               const Matrix4& referenceFrame, const Matrix4& nodeFrame,
               const Vector3* nodePosition);
 
-// The warp deformer the objects' dynamic geometry calls (objects/object_services.h), installed by
-// the start-up: the warp matrix as reference frame, the world matrix as node frame, the pivot as
-// node position.
+// The warp deformer the objects' dynamic geometry calls (objects/base/object_services.h),
+// installed by the start-up: the warp matrix as reference frame, the world matrix as node frame,
+// the pivot as node position.
 class WarpEvaluationDeformer : public WarpDeformer {
   public:
     bool deform(const WarpUnit& layer, const WarpInstance& warp, PackedObjDB& target,

@@ -7,8 +7,8 @@
 #include "animation/anim_track.h"
 #include "animation/animation_services.h"
 #include "core/bounds3d.h"
-#include "objects/object.h"
-#include "objects/warp_instance.h"
+#include "objects/base/object.h"
+#include "objects/warps/warp_instance.h"
 
 namespace {
 

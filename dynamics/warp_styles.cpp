@@ -8,8 +8,8 @@
 #include "core/vector_ops.h"
 #include "dynamics/warp_styles.h"
 #include "geometry/packed_obj_db.h"
-#include "objects/warp_instance.h"
-#include "objects/warp_unit.h"
+#include "objects/warps/warp_instance.h"
+#include "objects/warps/warp_unit.h"
 
 namespace {
 

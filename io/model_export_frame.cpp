@@ -5,8 +5,8 @@
 #include "geometry/mesh_copy.h"
 #include "materials/material_stack.h"
 #include "materials/material_x.h"
-#include "objects/object.h"
-#include "objects/object_x.h"
+#include "objects/base/object.h"
+#include "objects/extrusion/object_x.h"
 #include "profiles/animated_profile_frame.h"
 #include "profiles/profile.h"
 

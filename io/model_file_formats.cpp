@@ -8,7 +8,7 @@
 #include "core/diagnostics.h"
 #include "io/obj_export.h"
 #include "io/obj_import.h"
-#include "objects/object_p.h"
+#include "objects/primitives/object_p.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "core/vector_ops.h"
 #include "geometry/geometry_interface.h"
 #include "io/model_export_frame.h"
-#include "objects/object.h"
+#include "objects/base/object.h"
 #include "platform/temp_file.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include "core/vector_ops.h"
 #include "geometry/packed_obj_db.h"
 #include "io/obj_text_lines.h"
-#include "objects/object.h"
-#include "objects/object_p.h"
+#include "objects/base/object.h"
+#include "objects/primitives/object_p.h"
 
 namespace {
 

@@ -31,7 +31,7 @@
 #include "managers/manager_services.h"
 #include "managers/new_object_target.h"
 #include "managers/orvik_object_manager.h"
-#include "objects/object_p.h"
+#include "objects/primitives/object_p.h"
 #include "toolkit/dialogs/vq_file_dialogs.h"
 #include "toolkit/window/vq_loops.h"
 

@@ -31,9 +31,9 @@
 #include "managers/manager_services.h"
 #include "managers/new_object_target.h"
 #include "managers/orvik_object_manager.h"
-#include "objects/object.h"
-#include "objects/object_x.h"
-#include "objects/object_x_style.h"
+#include "objects/base/object.h"
+#include "objects/extrusion/object_x.h"
+#include "objects/extrusion/object_x_style.h"
 #include "text/profile_t.h"
 #include "text/text_block.h"
 

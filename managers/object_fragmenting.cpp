@@ -30,9 +30,9 @@
 #include "geometry/packed_obj_db.h"
 #include "managers/manager_services.h"
 #include "managers/orvik_object_manager.h"
-#include "objects/object.h"
-#include "objects/object_p.h"
-#include "objects/primitive_meshes.h"
+#include "objects/base/object.h"
+#include "objects/primitives/object_p.h"
+#include "objects/primitives/primitive_meshes.h"
 
 namespace {
 

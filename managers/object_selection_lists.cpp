@@ -8,7 +8,7 @@
 #include "core/scene_x.h"
 #include "managers/manager_services.h"
 #include "managers/orvik_object_manager.h"
-#include "objects/object.h"
+#include "objects/base/object.h"
 #include "text/profile_t.h"
 #include "text/text_block.h"
 

@@ -19,9 +19,9 @@
 #include "document/view_point_picking.h"
 #include "managers/manager_services.h"
 #include "managers/orvik_object_manager.h"
-#include "objects/camera.h"
-#include "objects/object_x.h"
-#include "objects/object_x_style.h"
+#include "objects/cameras/camera.h"
+#include "objects/extrusion/object_x.h"
+#include "objects/extrusion/object_x_style.h"
 
 namespace {
 

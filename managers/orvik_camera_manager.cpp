@@ -11,7 +11,7 @@
 #include "document/undo_snapshots.h"
 #include "managers/manager_services.h"
 #include "managers/orvik_camera_view.h"
-#include "objects/camera.h"
+#include "objects/cameras/camera.h"
 #include "toolkit/controls/vq_menu.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "core/keyword_fields.h"
 #include "document/standard_views.h"
 #include "managers/orvik_camera_manager.h"
-#include "objects/camera.h"
+#include "objects/cameras/camera.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "dynamics/vq_flag_simulation.h"
 #include "managers/manager_services.h"
 #include "materials/material_x.h"
-#include "objects/camera.h"
-#include "objects/flag_cluster.h"
-#include "objects/flag_unit.h"
+#include "objects/cameras/camera.h"
+#include "objects/flags/flag_cluster.h"
+#include "objects/flags/flag_unit.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "core/scene_x.h"
 #include "document/member_copier.h"
 #include "document/swatch_style.h"
-#include "objects/light.h"
+#include "objects/cameras/light.h"
 
 namespace {
 

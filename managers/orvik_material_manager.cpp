@@ -18,8 +18,8 @@
 #include "document/view_point_picking.h"
 #include "managers/orvik_object_manager.h"
 #include "materials/material_x.h"
-#include "objects/camera.h"
-#include "objects/object.h"
+#include "objects/base/object.h"
+#include "objects/cameras/camera.h"
 #include "render/view_render_params.h"
 
 namespace {

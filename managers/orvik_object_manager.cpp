@@ -8,8 +8,8 @@
 #include "document/scene_manager.h"
 #include "managers/manager_services.h"
 #include "managers/orvik_camera_manager.h"
-#include "objects/object.h"
-#include "objects/object_x.h"
+#include "objects/base/object.h"
+#include "objects/extrusion/object_x.h"
 #include "text/text_block.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "document/swatch_style.h"
 #include "document/undo_snapshots.h"
 #include "managers/orvik_object_manager.h"
-#include "objects/object_x.h"
-#include "objects/object_x_style.h"
+#include "objects/extrusion/object_x.h"
+#include "objects/extrusion/object_x_style.h"
 
 namespace {
 

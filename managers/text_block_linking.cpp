@@ -19,8 +19,8 @@
 #include "core/user_messages.h"
 #include "managers/manager_services.h"
 #include "managers/orvik_object_manager.h"
-#include "objects/object.h"
-#include "objects/object_p.h"
+#include "objects/base/object.h"
+#include "objects/primitives/object_p.h"
 #include "text/text_block.h"
 
 namespace {

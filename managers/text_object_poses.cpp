@@ -9,7 +9,7 @@
 #include "animation/anim_track_segment.h"
 #include "core/matrix_ops.h"
 #include "core/transform.h"
-#include "objects/object.h"
+#include "objects/base/object.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 // ShadingLight: what the material shading asks of a scene light for one surface point. The
-// lights (objects/light.h) implement it; the shading finds them among the members of its scene's
-// light list (member type 3) with ShadingLight::fromMember and loops over them.
+// lights (objects/cameras/light.h) implement it; the shading finds them among the members of its
+// scene's light list (member type 3) with ShadingLight::fromMember and loops over them.
 //
 // A renderer prepares every light before shading (LightX::prepareWorldDirection); after that
 // these operations only read the light, so the renderers' parallel loops call them from many

@@ -1,7 +1,7 @@
 #pragma once
-// KdFacePickIndex: the picking index over one mesh's faces (objects/object_services.h), a kd-tree
-// (render/kd_tree.h) over the faces' boxes in the mesh's own frame. Picking asks it for the faces
-// a segment may meet instead of boxing every face of the mesh for every ray.
+// KdFacePickIndex: the picking index over one mesh's faces (objects/base/object_services.h), a
+// kd-tree (render/kd_tree.h) over the faces' boxes in the mesh's own frame. Picking asks it for
+// the faces a segment may meet instead of boxing every face of the mesh for every ray.
 //
 // The answer is a superset of the faces whose exact box the segment meets: the tree holds each
 // box widened by a hair relative to the coordinates and walks its planes with a margin, so that
@@ -13,7 +13,7 @@
 
 #include <vector>
 
-#include "objects/object_services.h"
+#include "objects/base/object_services.h"
 #include "render/kd_tree.h"
 
 class PackedObjDB;

@@ -22,7 +22,7 @@
 #include "core/matrix4.h"
 #include "materials/material_stack.h"
 #include "materials/shading_interfaces.h"
-#include "objects/object_services.h"
+#include "objects/base/object_services.h"
 #include "render/kd_tree.h"
 #include "render/ray_traced_object.h"
 

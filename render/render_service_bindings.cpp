@@ -9,7 +9,7 @@
 #include "materials/material_x.h"
 #include "materials/secondary_rays.h"
 #include "materials/shading_interfaces.h"
-#include "objects/object.h"
+#include "objects/base/object.h"
 #include "render/face_pick_index.h"
 #include "render/object_ray_data.h"
 #include "render/sampling_scene.h"

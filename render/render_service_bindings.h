@@ -1,16 +1,16 @@
 #pragma once
 // The renderer's answers to what objects, lights and materials ask while a frame renders
-// (objects/object_services.h, materials/material_services.h): the ray tree over an object's ray
-// data, the lights' traced shadows, the shading's lights and ray caster, and the render's cancel
-// poll. They answer from what the sampling pass prepared for the scene (render/sampling_scene.h);
-// a scene without such a record has no lights and no rays.
+// (objects/base/object_services.h, materials/material_services.h): the ray tree over an object's
+// ray data, the lights' traced shadows, the shading's lights and ray caster, and the render's
+// cancel poll. They answer from what the sampling pass prepared for the scene
+// (render/sampling_scene.h); a scene without such a record has no lights and no rays.
 //
 // The application's services derive from these (app/app_services.h) and the start-up installs
 // them; tests install them directly with ScopedService. The shading calls them from the worker
 // threads of the pixel loops: everything they read is made before the loops start.
 
 #include "materials/material_services.h"
-#include "objects/object_services.h"
+#include "objects/base/object_services.h"
 
 class RenderObjectServices : public ObjectServices {
   public:

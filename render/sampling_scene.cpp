@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "core/scene.h"
-#include "objects/object.h"
+#include "objects/base/object.h"
 #include "render/object_ray_data.h"
 #include "render/scene_ray_query.h"
 

@@ -8,7 +8,7 @@
 #include "core/progress.h"
 #include "core/scene_x.h"
 #include "materials/raster_image.h"
-#include "objects/object.h"
+#include "objects/base/object.h"
 #include "render/float_accum_buffer.h"
 #include "render/gl/gl_setup.h"
 #include "render/gl/multi_pass_gl_renderer.h"

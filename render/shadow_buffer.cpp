@@ -6,7 +6,7 @@
 
 #include "core/matrix_ops.h"
 #include "core/scene.h"
-#include "objects/camera.h"
+#include "objects/cameras/camera.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 // The renderer that makes a buffer fills it (the software renderer's shadow pass through
 // setOccluder, the OpenGL pass with a depth map of its own from the light camera), hands it to
 // the light (Light::setShadowBuffer) for the frame, takes it back and deletes it. The light reads
-// it through LightShadowMap (objects/light.h).
+// it through LightShadowMap (objects/cameras/light.h).
 
 #include <cstdint>
 #include <memory>
@@ -24,7 +24,7 @@
 
 #include "core/matrix4.h"
 #include "materials/raster_image.h"
-#include "objects/light.h"
+#include "objects/cameras/light.h"
 
 class CameraX;
 class Scene;

@@ -1,6 +1,6 @@
 #pragma once
 // The lights' traced shadows through the scene's ray trees. A light asks for a shadow ray through
-// ObjectServices::traceShadowRay (objects/object_services.h); the renderer's implementation of
+// ObjectServices::traceShadowRay (objects/base/object_services.h); the renderer's implementation of
 // that service finds the RayTracedScene it prepared for the light's scene, traces the ray here and,
 // for transparent shadows, shades the surface hit for its opacity.
 

@@ -12,7 +12,7 @@
 #include "materials/image_cache.h"
 #include "materials/image_map.h"
 #include "materials/material_services.h"
-#include "objects/camera.h"
+#include "objects/cameras/camera.h"
 #include "render/gl/gl_camera_setup.h"
 #include "render/gl/gl_entry_points.h"
 #include "render/gl/gl_setup.h"

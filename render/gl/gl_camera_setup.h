@@ -14,7 +14,7 @@
 // Frame aspect F = frameWidth x pixelAspect / frameHeight; view aspect A = outputWidth /
 // outputHeight. The viewport is the caller's.
 
-#include "objects/camera.h"
+#include "objects/cameras/camera.h"
 
 class Scene;
 class ViewRenderParams;

@@ -17,7 +17,7 @@
 #include "materials/material_x.h"
 #include "materials/raster_image.h"
 #include "materials/shading_helpers.h"
-#include "objects/object.h"
+#include "objects/base/object.h"
 #include "render/gl/gl_entry_points.h"
 #include "render/gl/gl_frame_state.h"
 #include "render/gl/gl_layer_setup.h"

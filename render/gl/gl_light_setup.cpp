@@ -7,7 +7,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "objects/light.h"
+#include "objects/cameras/light.h"
 #include "render/gl/gl_programs.h"
 #include "render/view_render_params.h"
 

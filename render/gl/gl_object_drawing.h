@@ -13,7 +13,7 @@
 #include <array>
 #include <cstdint>
 
-#include "objects/object.h"
+#include "objects/base/object.h"
 #include "render/gl/gl_layer_setup.h"
 
 class PackedObjDB;

@@ -10,8 +10,8 @@
 
 #include "core/matrix_ops.h"
 #include "core/scene.h"
-#include "objects/camera.h"
-#include "objects/light.h"
+#include "objects/cameras/camera.h"
+#include "objects/cameras/light.h"
 #include "render/gl/gl_camera_setup.h"
 #include "render/gl/gl_curve_drawing.h"
 #include "render/render_services.h"

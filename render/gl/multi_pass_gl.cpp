@@ -2,7 +2,7 @@
 
 #include "core/scene.h"
 #include "core/seeded_random.h"
-#include "objects/camera.h"
+#include "objects/cameras/camera.h"
 #include "render/gl/gl_camera_setup.h"
 #include "render/render_services.h"
 #include "render/view_render_params.h"

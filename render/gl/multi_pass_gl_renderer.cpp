@@ -8,7 +8,7 @@
 #include "core/progress.h"
 #include "core/scene.h"
 #include "materials/raster_image.h"
-#include "objects/light.h"
+#include "objects/cameras/light.h"
 #include "render/gl/gl_entry_points.h"
 #include "render/gl/gl_programs.h"
 #include "render/gl/gl_scene_drawing.h"

@@ -14,7 +14,7 @@
 #include "materials/material_stack.h"
 #include "materials/material_x.h"
 #include "materials/surface_point.h"
-#include "objects/object.h"
+#include "objects/base/object.h"
 #include "render/software/ray_tracer.h"
 #include "render/software/scene_rasterizer.h"
 #include "render/view_render_params.h"

@@ -15,7 +15,7 @@
 
 #include "core/matrix4.h"
 #include "core/vectors.h"
-#include "objects/element_interp.h"
+#include "objects/base/element_interp.h"
 #include "render/software/raster_tile.h"
 
 class Material;

@@ -10,8 +10,8 @@
 #include "geometry/packed_obj_db.h"
 #include "materials/material_stack.h"
 #include "materials/material_x.h"
-#include "objects/object.h"
-#include "objects/object_ports.h"
+#include "objects/base/object.h"
+#include "objects/base/object_ports.h"
 #include "render/software/scene_rasterizer.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include "geometry/packed_obj_db.h"
 #include "materials/material_stack.h"
 #include "materials/material_x.h"
-#include "objects/camera.h"
-#include "objects/object.h"
-#include "objects/object_ports.h"
+#include "objects/base/object.h"
+#include "objects/base/object_ports.h"
+#include "objects/cameras/camera.h"
 #include "render/view_render_params.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include "animation/anim_scene_lookup.h"
 #include "core/scene_x.h"
-#include "objects/object_p.h"
-#include "objects/primitive_meshes.h"
+#include "objects/primitives/object_p.h"
+#include "objects/primitives/primitive_meshes.h"
 
 namespace {
 

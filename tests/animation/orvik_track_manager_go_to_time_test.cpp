@@ -18,7 +18,7 @@
 #include "animation/current_scene_animation.h"
 #include "animation/timeline_controls.h"
 #include "core/matrix_ops.h"
-#include "objects/flag_cluster.h"
+#include "objects/flags/flag_cluster.h"
 #include "tests/animation/track_fixture.h"
 #include "tests/objects/test_meshes.h"
 

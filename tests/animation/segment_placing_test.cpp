@@ -10,7 +10,7 @@
 
 #include "animation/anim_pose.h"
 #include "animation/anim_transition.h"
-#include "objects/warp_instance.h"
+#include "objects/warps/warp_instance.h"
 #include "tests/animation/segment_timeline_fixture.h"
 
 namespace segment_placing_test {

@@ -5,7 +5,7 @@
 
 #include "animation/anim_track_segment.h"
 #include "core/command_io.h"
-#include "objects/warp_instance.h"
+#include "objects/warps/warp_instance.h"
 
 // The smallest segment kind: the shared keywords and child blocks, nothing of its own.
 class TestSegment : public AnimTrackSegment {

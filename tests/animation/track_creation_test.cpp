@@ -11,7 +11,7 @@
 #include "animation/current_scene_animation.h"
 #include "animation/timeline_controls.h"
 #include "core/name_ref.h"
-#include "objects/object_p.h"
+#include "objects/primitives/object_p.h"
 #include "tests/animation/track_fixture.h"
 
 namespace track_creation_test {

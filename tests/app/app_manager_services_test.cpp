@@ -13,7 +13,7 @@
 #include "core/scene_x.h"
 #include "document/default_scene.h"
 #include "managers/manager_services.h"
-#include "objects/object_p.h"
+#include "objects/primitives/object_p.h"
 #include "text/text_block.h"
 #include "tests/app/program_with_document.h"
 

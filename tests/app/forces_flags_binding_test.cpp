@@ -14,9 +14,9 @@
 #include "managers/manager_services.h"
 #include "managers/orvik_flag_unit_manager.h"
 #include "managers/orvik_forces_manager.h"
-#include "objects/flag_simulation.h"
-#include "objects/flag_unit.h"
-#include "objects/object_services.h"
+#include "objects/flags/flag_simulation.h"
+#include "objects/flags/flag_unit.h"
+#include "objects/base/object_services.h"
 #include "tests/support/test_folders.h"
 #include "tests/app/program_with_document.h"
 

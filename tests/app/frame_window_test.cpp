@@ -15,7 +15,7 @@
 #include "document/preferences_file.h"
 #include "document/scene_manager.h"
 #include "document/undo_snapshots.h"
-#include "objects/object_p.h"
+#include "objects/primitives/object_p.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/event_loop.h"
 #include "platform/ui/mdi.h"

@@ -8,7 +8,7 @@
 #include "core/scene_x.h"
 #include "tests/document/document_test_classes.h"
 #include "materials/shading_light.h"
-#include "objects/light.h"
+#include "objects/cameras/light.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "tests/document/document_test_classes.h"
 #include "materials/image_map.h"
 #include "materials/material_x.h"
-#include "objects/camera.h"
-#include "objects/light.h"
-#include "objects/object_x_style.h"
+#include "objects/cameras/camera.h"
+#include "objects/cameras/light.h"
+#include "objects/extrusion/object_x_style.h"
 #include "profiles/profile.h"
 #include "profiles/profile_l.h"
 

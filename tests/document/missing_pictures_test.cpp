@@ -19,7 +19,7 @@
 #include "document/scene_manager_services.h"
 #include "materials/image_file.h"
 #include "materials/image_map.h"
-#include "objects/camera.h"
+#include "objects/cameras/camera.h"
 #include "platform/bitmap.h"
 #include "platform/ui/file_chooser.h"
 #include "platform/ui/key.h"

@@ -12,8 +12,8 @@
 #include "document/object_set_names.h"
 #include "geometry/vector_helpers.h"
 #include "materials/material_x.h"
-#include "objects/object_p.h"
-#include "objects/primitive_meshes.h"
+#include "objects/primitives/object_p.h"
+#include "objects/primitives/primitive_meshes.h"
 #include "tests/document/document_test_classes.h"
 
 namespace node_pivots_test {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "document/project_file.h"
-#include "objects/camera.h"
-#include "objects/object_p.h"
+#include "objects/cameras/camera.h"
+#include "objects/primitives/object_p.h"
 #include "platform/ui/file_chooser.h"
 #include "platform/ui/platform_ui.h"
 #include "platform/ui/test_modal.h"

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "document/project_file.h"
-#include "objects/camera.h"
-#include "objects/light.h"
-#include "objects/object_p.h"
+#include "objects/cameras/camera.h"
+#include "objects/cameras/light.h"
+#include "objects/primitives/object_p.h"
 #include "render/scene_renderer.h"
 #include "tests/document/project_test_program.h"
 

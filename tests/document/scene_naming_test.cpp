@@ -23,7 +23,7 @@
 #include "document/swatch_library.h"
 #include "materials/image_file.h"
 #include "materials/image_map.h"
-#include "objects/group.h"
+#include "objects/groups/group.h"
 #include "platform/ui/key.h"
 #include "platform/ui/test_input.h"
 #include "tests/core/scene_test_members.h"

@@ -17,7 +17,7 @@
 #include "core/undo_history.h"
 #include "tests/support/user_messages_recorder.h"
 #include "document/scene_manager.h"
-#include "objects/object.h"
+#include "objects/base/object.h"
 #include "render/gl/gl_programs.h"
 #include "render/scene_ray_query.h"
 #include "render/scene_renderer.h"

@@ -12,7 +12,7 @@
 #include "core/mem_cmd_io.h"
 #include "core/scene_x.h"
 #include "tests/support/user_messages_recorder.h"
-#include "objects/camera.h"
+#include "objects/cameras/camera.h"
 #include "tests/document/document_test_classes.h"
 
 namespace {

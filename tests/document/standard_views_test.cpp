@@ -7,8 +7,8 @@
 
 #include "core/scene_x.h"
 #include "tests/document/document_test_classes.h"
-#include "objects/camera.h"
-#include "objects/object_p.h"
+#include "objects/cameras/camera.h"
+#include "objects/primitives/object_p.h"
 
 namespace {
 

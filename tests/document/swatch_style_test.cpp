@@ -15,7 +15,7 @@
 #include "document/default_lights.h"
 #include "document/member_copier.h"
 #include "materials/material_x.h"
-#include "objects/light.h"
+#include "objects/cameras/light.h"
 #include "tests/document/document_program.h"
 #include "tests/support/keyword_blocks.h"
 #include "tests/support/test_pictures.h"

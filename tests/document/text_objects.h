@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/scene_x.h"
-#include "objects/object_x.h"
+#include "objects/extrusion/object_x.h"
 #include "text/profile_t.h"
 #include "text/text_block.h"
 #include "text/text_char.h"

@@ -15,7 +15,7 @@
 #include "document/scene_manager.h"
 #include "document/undo_services.h"
 #include "document/undo_snapshots.h"
-#include "objects/light.h"
+#include "objects/cameras/light.h"
 #include "platform/beep.h"
 #include "tests/document/undo_copy_program.h"
 #include "tests/support/busy_cursor_recorder.h"

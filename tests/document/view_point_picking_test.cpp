@@ -11,10 +11,10 @@
 
 #include "core/scene_x.h"
 #include "materials/material_x.h"
-#include "objects/camera.h"
-#include "objects/object_c.h"
-#include "objects/object_p.h"
-#include "objects/primitive_meshes.h"
+#include "objects/cameras/camera.h"
+#include "objects/groups/object_c.h"
+#include "objects/primitives/object_p.h"
+#include "objects/primitives/primitive_meshes.h"
 #include "render/view_render_params.h"
 #include "tests/document/document_test_classes.h"
 

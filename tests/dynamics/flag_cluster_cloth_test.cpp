@@ -8,8 +8,8 @@
 
 #include "core/scene_x.h"
 #include "dynamics/vq_flag_simulation.h"
-#include "objects/flag_cluster.h"
-#include "objects/object_p.h"
+#include "objects/flags/flag_cluster.h"
+#include "objects/primitives/object_p.h"
 #include "tests/objects/fake_object_services.h"
 #include "tests/support/fake_materials.h"
 

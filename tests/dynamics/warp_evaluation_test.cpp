@@ -12,8 +12,8 @@
 
 #include "core/matrix_ops.h"
 #include "geometry/packed_obj_db.h"
-#include "objects/warp_instance.h"
-#include "objects/warp_unit.h"
+#include "objects/warps/warp_instance.h"
+#include "objects/warps/warp_unit.h"
 #include "tests/dynamics/closed_meshes.h"
 #include "tests/dynamics/extruded_glyphs.h"
 

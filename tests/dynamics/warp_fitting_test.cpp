@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "objects/warp_instance.h"
+#include "objects/warps/warp_instance.h"
 #include "tests/animation/track_fixture.h"
 #include "tests/animation/transition_fixture.h"
 

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "dynamics/warp_evaluation.h"
-#include "objects/object_services.h"
-#include "objects/warp_instance.h"
+#include "objects/base/object_services.h"
+#include "objects/warps/warp_instance.h"
 #include "tests/animation/track_fixture.h"
 
 namespace {

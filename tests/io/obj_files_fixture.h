@@ -11,8 +11,8 @@
 #include "core/scene_x.h"
 #include "geometry/obj_db.h"
 #include "geometry/packed_obj_db.h"
-#include "objects/object.h"
-#include "objects/object_p.h"
+#include "objects/base/object.h"
+#include "objects/primitives/object_p.h"
 #include "tests/support/fake_materials.h"
 #include "tests/support/test_folders.h"
 

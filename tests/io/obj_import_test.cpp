@@ -12,7 +12,7 @@
 
 #include "core/matrix_ops.h"
 #include "io/obj_text_lines.h"
-#include "objects/object_p_ports.h"
+#include "objects/primitives/object_p_ports.h"
 #include "tests/io/obj_files_fixture.h"
 
 namespace obj_import_test {

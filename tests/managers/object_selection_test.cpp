@@ -10,7 +10,7 @@
 
 #include "animation/anim_track.h"
 #include "animation/fragmentation_params.h"
-#include "objects/camera.h"
+#include "objects/cameras/camera.h"
 #include "tests/managers/manager_fixture.h"
 
 namespace object_selection_test {

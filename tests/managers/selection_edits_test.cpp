@@ -21,7 +21,7 @@
 #include "document/undo_snapshots.h"
 #include "geometry/vector_helpers.h"
 #include "materials/material_x.h"
-#include "objects/object.h"
+#include "objects/base/object.h"
 #include "platform/ui/key.h"
 #include "platform/ui/platform_ui.h"
 #include "platform/ui/test_input.h"

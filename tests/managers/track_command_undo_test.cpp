@@ -23,8 +23,8 @@
 #include "core/scene_x.h"
 #include "document/undo_snapshots.h"
 #include "managers/orvik_object_manager.h"
-#include "objects/object_p.h"
-#include "objects/primitive_meshes.h"
+#include "objects/primitives/object_p.h"
+#include "objects/primitives/primitive_meshes.h"
 #include "tests/managers/manager_fixture.h"
 
 namespace track_command_undo_test {

@@ -12,7 +12,7 @@
 #include "core/matrix_ops.h"
 #include "core/scene_x.h"
 #include "core/vector_ops.h"
-#include "objects/camera.h"
+#include "objects/cameras/camera.h"
 #include "tests/objects/test_mesh_object.h"
 #include "tests/objects/test_meshes.h"
 #include "tests/support/fake_materials.h"

@@ -1,7 +1,7 @@
 // The camera node: settings and their refusals, its keyword block, the placement of each mode,
 // copies and the view-state record.
 
-#include "objects/camera.h"
+#include "objects/cameras/camera.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "objects/cap_builder.h"
+#include "objects/extrusion_geometry/cap_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <limits>
 #include <set>
 
-#include "objects/object_x_style.h"
+#include "objects/extrusion/object_x_style.h"
 #include "tests/support/poly_shape_samples.h"
 
 using polysamples::Loop;

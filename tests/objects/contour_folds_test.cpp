@@ -1,4 +1,4 @@
-#include "objects/contour_folds.h"
+#include "objects/extrusion_geometry/contour_folds.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "objects/contour_offset.h"
+#include "objects/extrusion_geometry/contour_offset.h"
 #include "tests/support/poly_shape_samples.h"
 
 using contouroffset::FoldTest;

@@ -1,4 +1,4 @@
-#include "objects/contour_offset.h"
+#include "objects/extrusion_geometry/contour_offset.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The loop operations shared by side walls and lathe caps: vertex normals, u by arc length, and
 // the cut of a ring to the wedge of a partial revolution.
 
-#include "objects/contour_ops.h"
+#include "objects/extrusion_geometry/contour_ops.h"
 
 #include <gtest/gtest.h>
 

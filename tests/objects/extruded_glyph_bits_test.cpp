@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "objects/contour_offset.h"
+#include "objects/extrusion_geometry/contour_offset.h"
 #include "tests/objects/glyph_solids.h"
 #include "tests/support/bit_digest.h"
 #include "tests/support/glyph_faces.h"

@@ -2,11 +2,11 @@
 // installed: caps and side walls closing the solid, the style's bevel, and the outline-bounds
 // vertices.
 
-#include "objects/extrusion_mesh.h"
+#include "objects/extrusion_geometry/extrusion_mesh.h"
 
 #include <gtest/gtest.h>
 
-#include "objects/object_x_geometry_builders.h"
+#include "objects/extrusion_geometry/object_x_geometry_builders.h"
 #include "tests/profiles/profile_test_util.h"
 #include "tests/objects/extruded_fixtures.h"
 #include "tests/objects/side_wall_fixtures.h"

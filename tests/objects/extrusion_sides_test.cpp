@@ -2,7 +2,7 @@
 // volumes of flat and bevelled walls, hole and island passes, the part flags, the hole sweep's
 // failure, and input that must give a valid mesh.
 
-#include "objects/extrusion_sides.h"
+#include "objects/extrusion_geometry/extrusion_sides.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <string>
 
 #include "core/diagnostics.h"
-#include "objects/cap_builder.h"
-#include "objects/object_x_style.h"
+#include "objects/extrusion/object_x_style.h"
+#include "objects/extrusion_geometry/cap_builder.h"
 #include "profiles/profile_property.h"
 #include "tests/objects/side_wall_fixtures.h"
 

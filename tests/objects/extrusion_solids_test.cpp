@@ -14,11 +14,11 @@
 #include <string>
 
 #include "core/services.h"
-#include "objects/bevel_reach.h"
-#include "objects/cap_builder.h"
-#include "objects/extrusion_sides.h"
-#include "objects/face_shape.h"
-#include "objects/object_x_geometry_builders.h"
+#include "objects/extrusion_geometry/bevel_reach.h"
+#include "objects/extrusion_geometry/cap_builder.h"
+#include "objects/extrusion_geometry/extrusion_sides.h"
+#include "objects/extrusion_geometry/face_shape.h"
+#include "objects/extrusion_geometry/object_x_geometry_builders.h"
 #include "tests/objects/extruded_fixtures.h"
 #include "text/profile_t.h"
 #include "tests/objects/glyph_solids.h"

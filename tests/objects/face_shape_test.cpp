@@ -1,4 +1,4 @@
-#include "objects/face_shape.h"
+#include "objects/extrusion_geometry/face_shape.h"
 
 #include <gtest/gtest.h>
 

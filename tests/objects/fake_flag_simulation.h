@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "objects/flag_simulation.h"
-#include "objects/flag_unit.h"
+#include "objects/flags/flag_simulation.h"
+#include "objects/flags/flag_unit.h"
 #include "tests/objects/fake_object_services.h"
 
 class FakeFlagSimulation : public FlagSimulation {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "objects/object.h"
-#include "objects/object_services.h"
+#include "objects/base/object.h"
+#include "objects/base/object_services.h"
 #include "tests/support/user_messages_recorder.h"
 
 // Its messages are the recorder's.

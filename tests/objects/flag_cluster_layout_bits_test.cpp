@@ -12,8 +12,8 @@
 #include <string>
 
 #include "core/scene_x.h"
-#include "objects/flag_cluster.h"
-#include "objects/object_p.h"
+#include "objects/flags/flag_cluster.h"
+#include "objects/primitives/object_p.h"
 #include "tests/objects/fake_flag_simulation.h"
 #include "tests/support/bit_digest.h"
 #include "tests/support/fake_materials.h"

@@ -3,7 +3,7 @@
 // recorded for the cloth, the time-to-frame rule, materials by cluster part, the block saved and
 // reloaded, and damaged settings that still lay out finite members.
 
-#include "objects/flag_cluster.h"
+#include "objects/flags/flag_cluster.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/scene_x.h"
-#include "objects/object_p.h"
+#include "objects/primitives/object_p.h"
 #include "tests/objects/fake_flag_simulation.h"
 #include "tests/support/fake_materials.h"
 #include "tests/support/keyword_blocks.h"

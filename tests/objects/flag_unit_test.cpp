@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/matrix_ops.h"
-#include "objects/flag_unit.h"
+#include "objects/flags/flag_unit.h"
 #include "tests/support/keyword_blocks.h"
 
 namespace {

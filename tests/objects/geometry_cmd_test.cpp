@@ -3,7 +3,7 @@
 // (missing slashes, miscounted and short lines, indices beyond the vertices, values that are not
 // numbers, a wrong end name) that cost only their own lines.
 
-#include "objects/geometry_cmd.h"
+#include "objects/primitives/geometry_cmd.h"
 
 #include <gtest/gtest.h>
 

@@ -13,9 +13,9 @@
 
 #include "core/diagnostics.h"
 #include "core/services.h"
-#include "objects/cap_builder.h"
-#include "objects/face_shape.h"
-#include "objects/object_x_geometry_builders.h"
+#include "objects/extrusion_geometry/cap_builder.h"
+#include "objects/extrusion_geometry/face_shape.h"
+#include "objects/extrusion_geometry/object_x_geometry_builders.h"
 #include "profiles/profile_geometry.h"
 #include "tests/objects/extruded_fixtures.h"
 #include "tests/support/glyph_faces.h"

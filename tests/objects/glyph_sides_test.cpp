@@ -11,11 +11,11 @@
 #include <initializer_list>
 #include <string>
 
-#include "objects/cap_builder.h"
-#include "objects/extrusion_mesh.h"
-#include "objects/face_shape.h"
-#include "objects/object_x_geometry_builders.h"
-#include "objects/object_x_style.h"
+#include "objects/extrusion/object_x_style.h"
+#include "objects/extrusion_geometry/cap_builder.h"
+#include "objects/extrusion_geometry/extrusion_mesh.h"
+#include "objects/extrusion_geometry/face_shape.h"
+#include "objects/extrusion_geometry/object_x_geometry_builders.h"
 #include "tests/objects/extruded_fixtures.h"
 #include "tests/objects/glyph_solids.h"
 #include "tests/objects/side_wall_fixtures.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "objects/cap_builder.h"
-#include "objects/extrusion_sides.h"
-#include "objects/face_shape.h"
-#include "objects/object_x_style.h"
+#include "objects/extrusion/object_x_style.h"
+#include "objects/extrusion_geometry/cap_builder.h"
+#include "objects/extrusion_geometry/extrusion_sides.h"
+#include "objects/extrusion_geometry/face_shape.h"
 #include "profiles/input_profile2.h"
 #include "profiles/profile_geometry.h"
 #include "profiles/standard_shapes.h"

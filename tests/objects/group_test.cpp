@@ -1,7 +1,7 @@
 // The group node: its member type and block, the internal names the member factory gives,
 // scenes of groups saved and reloaded, and a block closed by the wrong class.
 
-#include "objects/group.h"
+#include "objects/groups/group.h"
 
 #include <gtest/gtest.h>
 

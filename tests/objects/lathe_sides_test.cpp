@@ -5,9 +5,9 @@
 
 #include <cmath>
 
-#include "objects/extrusion_sides.h"
-#include "objects/lathe_end_caps.h"
-#include "objects/object_x_style.h"
+#include "objects/extrusion/object_x_style.h"
+#include "objects/extrusion_geometry/extrusion_sides.h"
+#include "objects/extrusion_geometry/lathe_end_caps.h"
 #include "tests/objects/side_wall_fixtures.h"
 #include "tests/objects/solid_checks.h"
 

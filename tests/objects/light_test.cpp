@@ -2,7 +2,7 @@
 // copies, and shadows from a shadow map and from traced rays (through a fake scene of one
 // blocking rectangle).
 
-#include "objects/light.h"
+#include "objects/cameras/light.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "core/matrix_ops.h"
 #include "core/scene_x.h"
 #include "core/vector_ops.h"
-#include "objects/object_services.h"
+#include "objects/base/object_services.h"
 #include "tests/support/keyword_blocks.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "core/matrix_ops.h"
-#include "objects/object.h"
+#include "objects/base/object.h"
 #include "tests/objects/extruded_fixtures.h"
 #include "tests/objects/test_mesh_object.h"
 

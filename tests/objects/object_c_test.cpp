@@ -2,7 +2,7 @@
 // part pushed to the members, renaming with its members, the keyword block saved and reloaded,
 // and damaged scenes (missing members, members in a ring, NaN placements).
 
-#include "objects/object_c.h"
+#include "objects/groups/object_c.h"
 
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/scene_x.h"
-#include "objects/group.h"
+#include "objects/groups/group.h"
 #include "tests/core/scene_test_members.h"
 #include "tests/objects/fake_object_services.h"
 #include "tests/objects/test_mesh_object.h"

@@ -11,7 +11,7 @@
 
 #include "core/matrix_ops.h"
 #include "materials/material_mapping.h"
-#include "objects/object.h"
+#include "objects/base/object.h"
 #include "tests/objects/extruded_fixtures.h"
 #include "tests/objects/test_mesh_object.h"
 

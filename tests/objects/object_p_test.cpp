@@ -4,7 +4,7 @@
 // ports, the imported mesh's own texture coordinates through mapping and saving, spherical
 // coordinates, nulls, and damaged mesh blocks that leave the rest of the scene loading.
 
-#include "objects/object_p.h"
+#include "objects/primitives/object_p.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 #include <string>
 
 #include "core/scene_x.h"
-#include "objects/element_interp.h"
-#include "objects/geometry_cmd.h"
-#include "objects/object_p_ports.h"
+#include "objects/base/element_interp.h"
+#include "objects/primitives/geometry_cmd.h"
+#include "objects/primitives/object_p_ports.h"
 #include "tests/core/scene_test_members.h"
 #include "tests/objects/extruded_fixtures.h"
 #include "tests/support/fake_materials.h"

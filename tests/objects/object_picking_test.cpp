@@ -2,7 +2,7 @@
 // point, texture coordinate and normal), marquee volumes that just touch and just miss, and the
 // ray data and face test the tracer uses.
 
-#include "objects/object_picking.h"
+#include "objects/base/object_picking.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 
 #include "core/matrix_ops.h"
 #include "core/scene_x.h"
-#include "objects/object.h"
-#include "objects/object_ports.h"
+#include "objects/base/object.h"
+#include "objects/base/object_ports.h"
 #include "tests/objects/fake_object_services.h"
 #include "tests/objects/picking_meshes.h"
 #include "tests/objects/test_mesh_object.h"

@@ -1,7 +1,7 @@
 // The output ports of an object: what each delivers, and that each recomputes only when its
 // input or settings change.
 
-#include "objects/object_ports.h"
+#include "objects/base/object_ports.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The object base member: its keyword lines, scenes of objects saved and reloaded, damaged
 // blocks, material stacks per part, copies in every mode, flags and settings.
 
-#include "objects/object.h"
+#include "objects/base/object.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/scene_x.h"
-#include "objects/object_x.h"
-#include "objects/object_x_style.h"
+#include "objects/extrusion/object_x.h"
+#include "objects/extrusion/object_x_style.h"
 #include "profiles/input_profile2.h"
 #include "tests/objects/extruded_fixtures.h"
 #include "text/profile_t.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "objects/object_x.h"
-#include "objects/object_x_style.h"
+#include "objects/extrusion/object_x.h"
+#include "objects/extrusion/object_x_style.h"
 #include "profiles/composite_curve2.h"
 #include "profiles/input_profile2.h"
 #include "tests/objects/extruded_fixtures.h"

@@ -8,11 +8,11 @@
 #include <cmath>
 
 #include "core/services.h"
-#include "objects/element_interp.h"
-#include "objects/object_ports.h"
-#include "objects/object_x.h"
-#include "objects/object_x_ports.h"
-#include "objects/object_x_style.h"
+#include "objects/base/element_interp.h"
+#include "objects/base/object_ports.h"
+#include "objects/extrusion/object_x.h"
+#include "objects/extrusion/object_x_ports.h"
+#include "objects/extrusion/object_x_style.h"
 #include "tests/objects/extruded_fixtures.h"
 
 namespace {

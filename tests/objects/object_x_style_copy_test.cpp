@@ -9,8 +9,8 @@
 #include <string>
 
 #include "core/scene_x.h"
-#include "objects/object_x.h"
-#include "objects/object_x_style.h"
+#include "objects/extrusion/object_x.h"
+#include "objects/extrusion/object_x_style.h"
 #include "profiles/profile_l.h"
 #include "tests/core/scene_test_members.h"
 #include "tests/objects/extruded_fixtures.h"

@@ -2,7 +2,7 @@
 // damaged lines), the track flags, profile names with copy suffixes, the part stacks, the
 // comparisons, and its six flattened-profile ports.
 
-#include "objects/object_x_style.h"
+#include "objects/extrusion/object_x_style.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // the meshing that warps force, and damaged input (missing face, style or character, degenerate
 // depths and angles, values that are not numbers).
 
-#include "objects/object_x.h"
+#include "objects/extrusion/object_x.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <string>
 
 #include "core/matrix_ops.h"
-#include "objects/object_ports.h"
+#include "objects/base/object_ports.h"
 #include "tests/core/scene_test_members.h"
 #include "tests/objects/extruded_fixtures.h"
 #include "tests/support/keyword_blocks.h"

@@ -1,6 +1,6 @@
 // The outline edge set: silhouettes and open borders of the faces turned towards the viewer.
 
-#include "objects/outline_edge_set.h"
+#include "objects/base/outline_edge_set.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // as each kind lays them, the counts at the smallest segment counts, the face switches, grid
 // layouts and flags, and sizes and counts that are out of range.
 
-#include "objects/primitive_meshes.h"
+#include "objects/primitives/primitive_meshes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The faces between two rings of packed vertices.
 
-#include "objects/ring_stitching.h"
+#include "objects/extrusion_geometry/ring_stitching.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 
 #include "geometry/packed_obj_db.h"
 #include "geometry/poly_shape2.h"
-#include "objects/contour_offset.h"
-#include "objects/extrusion_sides.h"
+#include "objects/extrusion_geometry/contour_offset.h"
+#include "objects/extrusion_geometry/extrusion_sides.h"
 #include "profiles/profile_geometry.h"
 #include "tests/support/poly_shape_samples.h"
 

@@ -1,7 +1,7 @@
 // The bevel profile made ready for the sweep: sweep units, subdivision, shoulder points at flat
 // ends, material splits, lathe mirroring, and the failures.
 
-#include "objects/sweep_profile.h"
+#include "objects/extrusion_geometry/sweep_profile.h"
 
 #include <gtest/gtest.h>
 

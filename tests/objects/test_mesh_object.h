@@ -11,8 +11,8 @@
 #include "core/command_io.h"
 #include "core/scene_x.h"
 #include "geometry/packed_obj_db.h"
-#include "objects/object.h"
-#include "objects/object_ports.h"
+#include "objects/base/object.h"
+#include "objects/base/object_ports.h"
 
 // A port holding a mesh given to it: each new mesh takes a new stamp.
 class TestMeshPort : public OutputPort {

@@ -11,8 +11,8 @@
 #include "core/matrix_ops.h"
 #include "materials/raster_image.h"
 #include "materials/texture_sampler.h"
-#include "objects/warp_instance.h"
-#include "objects/warp_unit.h"
+#include "objects/warps/warp_instance.h"
+#include "objects/warps/warp_unit.h"
 #include "tests/support/keyword_blocks.h"
 
 namespace {

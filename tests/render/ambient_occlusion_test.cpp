@@ -11,7 +11,7 @@
 #include "core/matrix_ops.h"
 #include "core/vector_ops.h"
 #include "geometry/packed_obj_db.h"
-#include "objects/object_ports.h"
+#include "objects/base/object_ports.h"
 #include "render/sampling_scene.h"
 #include "render/scene_ray_query.h"
 #include "tests/render/ray_trace_fixture.h"

@@ -11,8 +11,8 @@
 
 #include "core/progress.h"
 #include "materials/material_x.h"
-#include "objects/camera.h"
-#include "objects/object_p.h"
+#include "objects/cameras/camera.h"
+#include "objects/primitives/object_p.h"
 #include "render/gl/gl_programs.h"
 #include "render/view_render_params.h"
 

@@ -20,7 +20,7 @@
 #include "core/matrix_ops.h"
 #include "core/vector_ops.h"
 #include "geometry/packed_obj_db.h"
-#include "objects/object_ports.h"
+#include "objects/base/object_ports.h"
 #include "tests/objects/picking_meshes.h"
 #include "tests/objects/test_mesh_object.h"
 #include "tests/support/fake_materials.h"

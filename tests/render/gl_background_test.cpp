@@ -12,7 +12,7 @@
 #include "core/scene_x.h"
 #include "materials/image_map.h"
 #include "materials/material_classes.h"
-#include "objects/camera.h"
+#include "objects/cameras/camera.h"
 #include "render/gl/gl_camera_setup.h"
 #include "render/gl/gl_frame_state.h"
 #include "render/view_render_params.h"

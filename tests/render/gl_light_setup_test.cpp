@@ -12,7 +12,7 @@
 
 #include "core/matrix_ops.h"
 #include "core/scene_x.h"
-#include "objects/light.h"
+#include "objects/cameras/light.h"
 #include "render/gl/gl_entry_points.h"
 #include "render/gl/gl_frame_state.h"
 #include "render/view_render_params.h"

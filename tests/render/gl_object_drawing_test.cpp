@@ -19,7 +19,7 @@
 #include "materials/raster_image.h"
 #include "materials/shader_block.h"
 #include "materials/shader_color.h"
-#include "objects/object_p.h"
+#include "objects/primitives/object_p.h"
 #include "render/view_render_params.h"
 #include "tests/materials/material_test_support.h"
 #include "tests/render/gl_frame_target.h"

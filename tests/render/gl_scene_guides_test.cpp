@@ -9,8 +9,8 @@
 
 #include "core/matrix_ops.h"
 #include "core/scene_x.h"
-#include "objects/camera.h"
-#include "objects/light.h"
+#include "objects/cameras/camera.h"
+#include "objects/cameras/light.h"
 #include "render/gl/gl_camera_setup.h"
 #include "render/view_render_params.h"
 #include "tests/render/gl_frame_target.h"

@@ -6,7 +6,7 @@
 // up the z axis.
 
 #include "core/matrix_ops.h"
-#include "objects/light.h"
+#include "objects/cameras/light.h"
 #include "render/render_service_bindings.h"
 #include "tests/render/raster_fixtures.h"
 

@@ -13,8 +13,8 @@
 #include "geometry/packed_obj_db.h"
 #include "materials/material_classes.h"
 #include "materials/material_x.h"
-#include "objects/camera.h"
-#include "objects/object_p.h"
+#include "objects/cameras/camera.h"
+#include "objects/primitives/object_p.h"
 #include "render/view_render_params.h"
 #include "tests/support/material_x_services.h"
 

@@ -22,7 +22,7 @@
 #include "core/progress.h"
 #include "core/vector_ops.h"
 #include "geometry/packed_obj_db.h"
-#include "objects/object_ports.h"
+#include "objects/base/object_ports.h"
 #include "platform/memory.h"
 #include "render/render_services.h"
 #include "render/sampling_scene.h"

@@ -11,7 +11,7 @@
 #include "core/scene_x.h"
 #include "materials/image_cache.h"
 #include "materials/material_classes.h"
-#include "objects/object_p.h"
+#include "objects/primitives/object_p.h"
 #include "tests/materials/material_test_support.h"
 #include "tests/support/material_x_services.h"
 

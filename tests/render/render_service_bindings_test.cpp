@@ -20,7 +20,7 @@
 #include "materials/ray_directions.h"
 #include "materials/shading_interfaces.h"
 #include "materials/surface_point.h"
-#include "objects/object_ports.h"
+#include "objects/base/object_ports.h"
 #include "render/object_ray_data.h"
 #include "render/render_services.h"
 #include "render/sampling_scene.h"

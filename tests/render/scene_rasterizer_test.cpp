@@ -14,7 +14,7 @@
 
 #include "core/matrix_ops.h"
 #include "core/vector_ops.h"
-#include "objects/object_p.h"
+#include "objects/primitives/object_p.h"
 #include "render/sampling_scene.h"
 #include "render/scene_ray_query.h"
 #include "render/software/sampling_preparation.h"

@@ -9,8 +9,8 @@
 
 #include "core/matrix_ops.h"
 #include "core/scene_x.h"
-#include "objects/camera.h"
-#include "objects/object_services.h"
+#include "objects/base/object_services.h"
+#include "objects/cameras/camera.h"
 #include "tests/objects/test_mesh_object.h"
 #include "tests/objects/test_meshes.h"
 #include "tests/support/fake_materials.h"

@@ -6,8 +6,8 @@
 
 #include "core/matrix_ops.h"
 #include "core/scene_x.h"
-#include "objects/light.h"
-#include "objects/object_services.h"
+#include "objects/base/object_services.h"
+#include "objects/cameras/light.h"
 #include "render/scene_ray_query.h"
 #include "tests/support/ray_test_meshes.h"
 

@@ -1,0 +1,227 @@
+#include "objects/extrusion_geometry/bevel_reach.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "geometry/plane_grid.h"
+
+namespace {
+
+// Halvings of the factor's interval once the full reach collides.
+constexpr int kBisections = 8;
+// Ring edges shorter than this (and not collapsed) would not survive welding.
+constexpr double kShortestRingEdge = 1e-4;
+
+struct RingEdge {
+    Vector2 a, b;
+    int ring;
+    double along;  // arc length of the ring up to a
+};
+
+double cross(const Vector2& o, const Vector2& a, const Vector2& b) {
+    return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0]);
+}
+
+double pointSegmentSquared(const Vector2& p, const Vector2& a, const Vector2& b) {
+    const double dx = b[0] - a[0], dy = b[1] - a[1];
+    const double l2 = dx * dx + dy * dy;
+    double t = l2 > 0.0 ? ((p[0] - a[0]) * dx + (p[1] - a[1]) * dy) / l2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    const double x = a[0] + t * dx - p[0], y = a[1] + t * dy - p[1];
+    return x * x + y * y;
+}
+
+// Whether the segments cross or come within the clearance.
+bool tooClose(const RingEdge& e, const RingEdge& f) {
+    const double o1 = cross(e.a, e.b, f.a), o2 = cross(e.a, e.b, f.b);
+    const double o3 = cross(f.a, f.b, e.a), o4 = cross(f.a, f.b, e.b);
+    if (((o1 > 0.0) != (o2 > 0.0)) && ((o3 > 0.0) != (o4 > 0.0))) return true;
+    const double c2 = kRingClearance * kRingClearance;
+    return pointSegmentSquared(e.a, f.a, f.b) < c2 || pointSegmentSquared(e.b, f.a, f.b) < c2 ||
+           pointSegmentSquared(f.a, e.a, e.b) < c2 || pointSegmentSquared(f.b, e.a, e.b) < c2;
+}
+
+// The rings' edges of some length, with where each lies along its ring.
+class RingSet {
+  public:
+    void clear() {
+        edges_.clear();
+        lengths_.clear();
+    }
+
+    void addRing(const Vector2Array& ring) {
+        const int n = ring.count();
+        const int id = int(lengths_.size());
+        double along = 0.0;
+        for (int i = 0; i < n; ++i) {
+            const Vector2& a = ring[i];
+            const Vector2& b = ring[(i + 1) % n];
+            const double length = std::hypot(b[0] - a[0], b[1] - a[1]);
+            if (length > 0.0) edges_.push_back({a, b, id, along});
+            along += length;
+        }
+        lengths_.push_back(along);
+    }
+
+    // Whether any two edges collide, leaving out edges of one ring that lie within a few
+    // clearances of each other along it (they meet at a corner).
+    bool collides() const {
+        const int n = int(edges_.size());
+        if (n < 2) return false;
+        Bounds2D box;
+        for (const RingEdge& e : edges_) {
+            extendRange2D(box, e.a[0], e.a[1]);
+            extendRange2D(box, e.b[0], e.b[1]);
+        }
+        PlaneGrid grid;
+        grid.cover(box, double(n));
+        std::vector<int> start(grid.cellCount() + 1, 0), list;
+        auto cells = [&](int i, auto&& f) {
+            grid.forCells(edges_[i].a, edges_[i].b, edges_[i].b, kRingClearance, f);
+        };
+        for (int i = 0; i < n; ++i)
+            cells(i, [&](int c) { ++start[c + 1]; });
+        for (int c = 0; c < grid.cellCount(); ++c)
+            start[c + 1] += start[c];
+        list.resize(start.back());
+        std::vector<int> fill(start.begin(), start.end() - 1);
+        for (int i = 0; i < n; ++i)
+            cells(i, [&](int c) { list[fill[c]++] = i; });
+        std::vector<int> seenFrom(n, -1);
+        bool hit = false;
+        for (int i = 0; i < n && !hit; ++i) {
+            cells(i, [&](int c) {
+                for (int k = start[c]; k < start[c + 1] && !hit; ++k) {
+                    const int j = list[k];
+                    if (j <= i || seenFrom[j] == i) continue;
+                    seenFrom[j] = i;
+                    if (neighbours(edges_[i], edges_[j])) continue;
+                    hit = tooClose(edges_[i], edges_[j]);
+                }
+            });
+        }
+        return hit;
+    }
+
+  private:
+    // Edges of one ring whose ends lie within a few clearances of each other along the ring.
+    bool neighbours(const RingEdge& e, const RingEdge& f) const {
+        if (e.ring != f.ring) return false;
+        const double total = lengths_[e.ring];
+        const double le = std::hypot(e.b[0] - e.a[0], e.b[1] - e.a[1]);
+        const double lf = std::hypot(f.b[0] - f.a[0], f.b[1] - f.a[1]);
+        const double lo = std::min(e.along, f.along);
+        const double hi = std::max(e.along, f.along);
+        const double loLength = e.along < f.along ? le : lf;
+        const double hiLength = e.along < f.along ? lf : le;
+        const double gapForward = hi - (lo + loLength);
+        const double gapAround = total - (hi + hiLength) + lo;
+        const double near = 4.0 * kRingClearance;
+        return gapForward < near || gapAround < near;
+    }
+
+    std::vector<RingEdge> edges_;
+    std::vector<double> lengths_;
+};
+
+// Whether p lies inside the closed polygon (crossings of a ray towards +x).
+bool inside(const Vector2& p, const Vector2Array& polygon) {
+    bool in = false;
+    const int n = polygon.count();
+    for (int i = 0, j = n - 1; i < n; j = i++) {
+        const Vector2& a = polygon[i];
+        const Vector2& b = polygon[j];
+        if ((a[1] > p[1]) != (b[1] > p[1]) &&
+            p[0] < (b[0] - a[0]) * (p[1] - a[1]) / (b[1] - a[1]) + a[0])
+            in = !in;
+    }
+    return in;
+}
+
+// Which loop lies inside which, by the first point of each: row i, column j is 1 when loop i
+// lies inside loop j.
+std::vector<char> containment(const std::vector<const Vector2Array*>& loops) {
+    const size_t n = loops.size();
+    std::vector<char> in(n * n, 0);
+    for (size_t i = 0; i < n; ++i) {
+        if (loops[i]->count() == 0) continue;
+        for (size_t j = 0; j < n; ++j)
+            if (i != j) in[i * n + j] = inside((*loops[i])[0], *loops[j]);
+    }
+    return in;
+}
+
+// Whether an edge of the ring runs against the loop's edge it was offset from, or has shrunk to
+// a sliver: the offset went past (or up to) where the edge shrinks to nothing (a stroke inset by
+// more than half its width, a notch filled past its end), and the wall between them twists
+// through itself or leaves an edge too short to weld. Edges the offset or its repair collapsed
+// onto one point run nowhere and pass.
+bool spoilsAnEdge(const Vector2Array& loop, const Vector2Array& ring) {
+    const int n = loop.count();
+    if (ring.count() != n) return false;
+    const double shortest2 = kShortestRingEdge * kShortestRingEdge;
+    for (int i = 0; i < n; ++i) {
+        const int j = (i + 1) % n;
+        const double dx = loop[j][0] - loop[i][0], dy = loop[j][1] - loop[i][1];
+        const double ex = ring[j][0] - ring[i][0], ey = ring[j][1] - ring[i][1];
+        if (dx * ex + dy * ey < 0.0) return true;
+        const double e2 = ex * ex + ey * ey;
+        if (e2 > 0.0 && e2 < shortest2 && dx * dx + dy * dy > e2) return true;
+    }
+    return false;
+}
+
+// Whether the rings of every loop offset by factor x its extreme on one side keep clear: no two
+// cross or come too close, none turns an edge round, and each lies inside the same rings as its
+// loop lies inside (walls that passed through each other on the way may leave rings that do not
+// cross, one swallowing the other).
+bool keepsClear(const std::vector<ReachLoop>& loops, const ContourOffsetter& offset, double factor,
+                bool outward, const std::vector<char>& nesting, RingSet& rings,
+                std::vector<Vector2Array>& made) {
+    auto distance = [&](const ReachLoop& loop) {
+        return factor * (outward ? loop.outward : loop.inward);
+    };
+    if (std::none_of(loops.begin(), loops.end(),
+                     [&](const ReachLoop& loop) { return distance(loop) != 0.0; }))
+        return true;
+    rings.clear();
+    made.resize(loops.size());
+    std::vector<const Vector2Array*> ringOf(loops.size());
+    for (size_t i = 0; i < loops.size(); ++i) {
+        const double d = distance(loops[i]);
+        ringOf[i] = loops[i].points;
+        if (d != 0.0) {
+            offset(*loops[i].points, d, made[i]);
+            if (spoilsAnEdge(*loops[i].points, made[i])) return false;
+            ringOf[i] = &made[i];
+        }
+        rings.addRing(*ringOf[i]);
+    }
+    return !rings.collides() && containment(ringOf) == nesting;
+}
+
+}  // namespace
+
+double bevelReachFactor(const std::vector<ReachLoop>& loops, const ContourOffsetter& offset) {
+    if (!offset || loops.empty()) return 1.0;
+    std::vector<const Vector2Array*> points;
+    for (const ReachLoop& loop : loops)
+        points.push_back(loop.points);
+    const std::vector<char> nesting = containment(points);
+    RingSet rings;
+    std::vector<Vector2Array> made;
+    auto clear = [&](double factor) {
+        return keepsClear(loops, offset, factor, true, nesting, rings, made) &&
+               keepsClear(loops, offset, factor, false, nesting, rings, made);
+    };
+    if (clear(1.0)) return 1.0;
+    double reached = 0.0, blocked = 1.0;
+    for (int i = 0; i < kBisections; ++i) {
+        const double mid = 0.5 * (reached + blocked);
+        if (clear(mid))
+            reached = mid;
+        else
+            blocked = mid;
+    }
+    return reached;
+}

@@ -1,0 +1,352 @@
+#include "objects/extrusion_geometry/contour_offset.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "core/diagnostics.h"
+#include "geometry/edge_line.h"
+#include "objects/extrusion_geometry/contour_folds.h"
+
+namespace contouroffset {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// Corners turning by more than this (degrees) are sharp.
+constexpr double kSharpTurn = 30.0;
+// Neighbours closer than this make a sharp corner take one edge's normal instead of the mitre.
+constexpr double kNearNeighbour = 0.01;
+// Straight on: the mitre is not intersected.
+constexpr double kStraightDot = 0.9999;
+// The bisection stops when its interval is shorter than this.
+constexpr double kBisectionInterval = 0.001;
+// Mode 2 collapses a run only when it ends this close (in points around the loop) to the edge
+// that stops it.
+constexpr int kFanReach = 6;
+
+double squaredDistance(const Vector2& a, const Vector2& b) {
+    const double dx = b[0] - a[0], dy = b[1] - a[1];
+    return dx * dx + dy * dy;
+}
+
+Vector2 unitOf(const Vector2& v) {
+    const double length = std::hypot(v[0], v[1]);
+    if (!(length > 0.0)) return {0.0, 0.0};
+    return {v[0] / length, v[1] / length};
+}
+
+Vector2 along(const Vector2& p, const Vector2& direction, double distance) {
+    return {p[0] + direction[0] * distance, p[1] + direction[1] * distance};
+}
+
+Vector2 midpoint(const Vector2& a, const Vector2& b) {
+    return {0.5 * (a[0] + b[0]), 0.5 * (a[1] + b[1])};
+}
+
+bool isFinite(const Vector2& p) {
+    return std::isfinite(p[0]) && std::isfinite(p[1]);
+}
+
+// The loop's points with every point that is not finite replaced by the nearest finite one before
+// it (after it for the leading ones).
+void finitePoints(const Vector2Array& loop, std::vector<Vector2>& points) {
+    points.assign(loop.begin(), loop.end());
+    int firstFinite = -1;
+    for (int i = 0; i < int(points.size()); ++i) {
+        if (isFinite(points[i])) {
+            firstFinite = i;
+            break;
+        }
+    }
+    if (firstFinite < 0) {
+        for (Vector2& p : points)
+            p = {0.0, 0.0};
+        return;
+    }
+    for (int i = 0; i < firstFinite; ++i)
+        points[i] = points[firstFinite];
+    for (int i = firstFinite + 1; i < int(points.size()); ++i) {
+        if (!isFinite(points[i])) points[i] = points[i - 1];
+    }
+}
+
+// The loop's edges (edge e runs from point e to point e + 1) and, for every point, the nearest
+// edge of some length before and after it.
+struct LoopEdges {
+    std::vector<EdgeLine> lines;
+    std::vector<int> incoming;  // per point
+    std::vector<int> outgoing;  // per point
+    std::vector<char> hasLength;  // per edge
+
+    // False when no edge has a length.
+    bool build(const std::vector<Vector2>& points) {
+        const int n = int(points.size());
+        lines.resize(n);
+        hasLength.resize(n);
+        int anyEdge = -1;
+        for (int e = 0; e < n; ++e) {
+            lines[e].set(points[e], points[(e + 1) % n]);
+            hasLength[e] = squaredDistance(points[e], points[(e + 1) % n]) > kZeroEdgeSquared;
+            if (hasLength[e]) anyEdge = e;
+        }
+        if (anyEdge < 0) return false;
+        incoming.assign(n, anyEdge);
+        outgoing.assign(n, anyEdge);
+        // Point i's incoming edge is the last edge of length up to i - 1; walking twice round
+        // carries the last one of the loop over to the first points.
+        int last = anyEdge;
+        for (int k = 0; k < 2 * n; ++k) {
+            const int i = k % n;
+            const int before = (i + n - 1) % n;
+            if (hasLength[before]) last = before;
+            incoming[i] = last;
+        }
+        int next = anyEdge;
+        for (int k = 2 * n - 1; k >= 0; --k) {
+            const int i = k % n;
+            if (hasLength[i]) next = i;
+            outgoing[i] = next;
+        }
+        return true;
+    }
+};
+
+Vector2 rightNormal(const EdgeLine& line) {
+    return {-line.normal()[0], -line.normal()[1]};
+}
+
+// Where the two edge lines meet once both are moved to the right by the distance; the outgoing
+// line's normal offset of p when they are parallel.
+Vector2 mitre(const EdgeLine& in, const EdgeLine& out, const Vector2& p, double distance) {
+    double t = 0.0;
+    Vector2 point;
+    if (in.shifted(-distance).intersectLine(out.shifted(-distance), t, point)) return point;
+    return along(p, rightNormal(out), distance);
+}
+
+Vector2 offsetPoint(const std::vector<Vector2>& points, const LoopEdges& edges, int i,
+                    double distance, CornerRule rule) {
+    const int n = int(points.size());
+    const Vector2& p = points[i];
+    const EdgeLine& in = edges.lines[edges.incoming[i]];
+    const EdgeLine& out = edges.lines[edges.outgoing[i]];
+    const Vector2 a = unitOf(in.direction()), b = unitOf(out.direction());
+    const double cross = a[0] * b[1] - a[1] * b[0];
+    const double dot = a[0] * b[0] + a[1] * b[1];
+    const double turn = std::atan2(cross, dot) * 180.0 / kPi;
+    const bool sharp = (rule == CornerRule::kFace && distance < 0.0) ? turn > kSharpTurn
+                                                                      : turn < -kSharpTurn;
+    if (sharp) {
+        const double nearSquared = kNearNeighbour * kNearNeighbour;
+        if (squaredDistance(points[(i + n - 1) % n], p) < nearSquared)
+            return along(p, rightNormal(out), distance);
+        if (squaredDistance(points[(i + 1) % n], p) < nearSquared)
+            return along(p, rightNormal(in), distance);
+    }
+    if (dot <= kStraightDot) return mitre(in, out, p, distance);
+    return along(p, rightNormal(out), distance);
+}
+
+// Two close points forming one sharp right-turning corner (a doubled corner): the mitre of the
+// edges on either side of the pair, when it does not fold. Used when every point folded.
+bool unfoldDoubledCorners(const std::vector<Vector2>& points, const LoopEdges& edges,
+                          double distance, const FoldTest& folds, std::vector<Vector2>& offset,
+                          std::vector<char>& folded) {
+    const int n = int(points.size());
+    const double sharpCross = std::sin(-10.0 * kPi / 180.0);
+    bool unfolded = false;
+    for (int i = 0; i < n; ++i) {
+        const int j = (i + 1) % n;
+        if (!(squaredDistance(points[j], points[i]) < kNearNeighbour * kNearNeighbour)) continue;
+        const EdgeLine& in = edges.lines[edges.incoming[i]];
+        const EdgeLine& out = edges.lines[edges.outgoing[j]];
+        const Vector2 a = unitOf(in.direction()), b = unitOf(out.direction());
+        if (!(a[0] * b[1] - a[1] * b[0] < sharpCross)) continue;
+        double t = 0.0;
+        Vector2 point;
+        if (!in.shifted(-distance).intersectLine(out.shifted(-distance), t, point)) continue;
+        if (!isFinite(point) || folds(point)) continue;
+        offset[i] = offset[j] = point;
+        folded[i] = folded[j] = 0;
+        unfolded = true;
+    }
+    return unfolded;
+}
+
+// The arrays of one offset. The bevels offset every loop of every glyph several times, so each
+// thread keeps them from one offset to the next.
+struct OffsetWorkspace {
+    std::vector<Vector2> points, offset, before;
+    LoopEdges edges;
+    FoldTest::Storage folds;
+    std::vector<char> folded, foldedPair;
+    std::vector<int> foldEdge;
+};
+
+// The thread's workspace while the lease lasts; a lease taken while the thread's workspace is out
+// (offsets do not nest today) gets a workspace of its own.
+class WorkspaceLease {
+  public:
+    WorkspaceLease() : work_(taken() ? own_ : threadWorkspace()), leased_(!taken()) {
+        taken() = true;
+    }
+    ~WorkspaceLease() {
+        if (leased_) taken() = false;
+    }
+    WorkspaceLease(const WorkspaceLease&) = delete;
+    WorkspaceLease& operator=(const WorkspaceLease&) = delete;
+
+    OffsetWorkspace& work() { return work_; }
+
+  private:
+    static OffsetWorkspace& threadWorkspace() {
+        thread_local OffsetWorkspace workspace;
+        return workspace;
+    }
+    static bool& taken() {
+        thread_local bool out = false;
+        return out;
+    }
+
+    OffsetWorkspace own_;
+    OffsetWorkspace& work_;
+    bool leased_;
+};
+
+void repairFolds(const std::vector<Vector2>& points, const LoopEdges& edges, double distance,
+                 int mode, std::vector<Vector2>& offset, OffsetWorkspace& work) {
+    const int n = int(points.size());
+    const FoldTest folds(points, distance, work.folds);
+    std::vector<char>& folded = work.folded;
+    folded.assign(n, 0);
+    std::vector<int>& foldEdge = work.foldEdge;
+    foldEdge.assign(n, -1);
+    int foldedCount = 0;
+    for (int i = 0; i < n; ++i) {
+        const int e = folds(offset[i]);
+        folded[i] = e > 0;
+        foldEdge[i] = e - 1;
+        foldedCount += folded[i];
+    }
+    if (foldedCount == 0) return;
+    if (foldedCount == n &&
+        !unfoldDoubledCorners(points, edges, distance, folds, offset, folded)) {
+        Vector2 centroid = {0.0, 0.0};
+        for (const Vector2& p : points) {
+            centroid[0] += p[0] / n;
+            centroid[1] += p[1] / n;
+        }
+        for (Vector2& q : offset)
+            q = centroid;
+        return;
+    }
+
+    std::vector<Vector2>& before = work.before;
+    before = offset;
+    // Whether the midpoint of pair (i, i + 1) folds too: a run of folded points continues only
+    // over folded pairs.
+    std::vector<char>& foldedPair = work.foldedPair;
+    foldedPair.resize(n);
+    for (int i = 0; i < n; ++i) {
+        const int j = (i + 1) % n;
+        foldedPair[i] = folded[i] && folded[j] && folds(midpoint(before[i], before[j])) > 0;
+    }
+
+    int start = 0;
+    while (folded[start])
+        ++start;
+    for (int k = 0; k < n; ++k) {
+        const int i = (start + k) % n;
+        if (!folded[i]) continue;
+        const int previous = (i + n - 1) % n;
+        Vector2 from;
+        if (!folded[previous]) {
+            from = offset[previous];
+        } else {
+            if (foldedPair[previous]) continue;
+            from = midpoint(before[previous], before[i]);
+        }
+        // The farthest position from `from` towards the folded point that does not fold.
+        const Vector2& to = before[i];
+        int stopEdge = foldEdge[i];
+        double reached = 0.0, blocked = 1.0;
+        while (blocked - reached >= kBisectionInterval) {
+            const double t = 0.5 * (reached + blocked);
+            const Vector2 probe = {from[0] + t * (to[0] - from[0]), from[1] + t * (to[1] - from[1])};
+            const int e = folds(probe, stopEdge);
+            if (e > 0) {
+                blocked = t;
+                stopEdge = e - 1;
+            } else {
+                reached = t;
+            }
+        }
+        const Vector2 found = {from[0] + reached * (to[0] - from[0]),
+                               from[1] + reached * (to[1] - from[1])};
+        int runLength = 1;
+        while (k + runLength < n) {
+            const int last = (i + runLength - 1) % n;
+            const int next = (i + runLength) % n;
+            if (!folded[next] || !foldedPair[last]) break;
+            ++runLength;
+        }
+        const int runEnd = (i + runLength - 1) % n;
+        bool collapse = mode == 1;
+        if (mode == 2) {
+            int apart = std::abs(runEnd - stopEdge) % n;
+            apart = std::min(apart, n - apart);
+            collapse = apart < kFanReach;
+            if (!collapse) diagnostic("no fan %d %d (diff %d/%d)\n", runEnd, stopEdge, apart, n);
+        }
+        if (collapse) {
+            for (int r = 0; r < runLength; ++r)
+                offset[(i + r) % n] = found;
+        }
+        k += runLength - 1;
+    }
+}
+
+}  // namespace
+
+void offsetLoop(const Vector2Array& loop, double distance, Vector2Array& out, int foldRepairMode,
+                CornerRule rule) {
+    const int n = loop.count();
+    out.setCount(n);
+    if (n == 0) return;
+    WorkspaceLease lease;
+    OffsetWorkspace& work = lease.work();
+    std::vector<Vector2>& points = work.points;
+    finitePoints(loop, points);
+    if (!std::isfinite(distance)) distance = 0.0;
+    LoopEdges& edges = work.edges;
+    if (!edges.build(points)) {
+        for (int i = 0; i < n; ++i)
+            out[i] = points[i];
+        return;
+    }
+    std::vector<Vector2>& offset = work.offset;
+    offset.resize(n);
+    for (int i = 0; i < n; ++i) {
+        offset[i] = offsetPoint(points, edges, i, distance, rule);
+        // Only coordinates near the limits of a double can overflow here.
+        if (!isFinite(offset[i])) offset[i] = points[i];
+    }
+    repairFolds(points, edges, distance, foldRepairMode, offset, work);
+    for (int i = 0; i < n; ++i)
+        out[i] = offset[i];
+}
+
+}  // namespace contouroffset
+
+void offsetContour(const Vector2Array& loop, double distance, Vector2Array& out,
+                   int foldRepairMode) {
+    contouroffset::offsetLoop(loop, distance, out, foldRepairMode,
+                              contouroffset::CornerRule::kContour);
+}
+
+void offsetFaceContour(const Vector2Array& loop, double distance, Vector2Array& out,
+                       int foldRepairMode) {
+    contouroffset::offsetLoop(loop, distance, out, foldRepairMode,
+                              contouroffset::CornerRule::kFace);
+}
