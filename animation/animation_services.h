@@ -65,9 +65,8 @@ class AnimationServices {
     // The Object Controls page refreshes for the selection and the Object List at the current
     // frame (after the time changed): nothing.
     virtual void refreshObjectPanels() {}
-    // The Animation Timeline panel stops playing (evaluating the current frame when it was
-    // playing), and moves its time marker: nothing.
-    virtual void stopTimelinePlayback() {}
+    // The Animation Timeline panel moves its time marker (its playback is core's
+    // TimelinePlayback): nothing.
     virtual void setTimeMarker(int /*frame*/, bool /*notify*/) {}
     // The Animation Controls panel redraws: nothing.
     virtual void redrawAnimationControls() {}
@@ -85,8 +84,6 @@ class AnimationServices {
     virtual void rebuildFragments(const PtrArray<Object*>& /*objects*/) {}
     // The Animation Timeline panel rebuilds its track menu: nothing.
     virtual void rebuildTimelineTrackMenu() {}
-    // The Animation Timeline panel is playing while no ruler drag is under way: no.
-    virtual bool isTimelinePlaying() { return false; }
     // The scene renderer's warp guides become the segments (pairs of points, one colour per
     // point), replacing the earlier ones: nothing.
     virtual void setWarpGuides(const Vector3Array& /*points*/, const ColorFArray& /*colors*/) {}

@@ -16,6 +16,7 @@
 #include "core/dag_node.h"
 #include "core/member_types.h"
 #include "core/scene_x.h"
+#include "core/timeline_playback.h"
 #include "objects/base/object.h"
 #include "objects/primitives/object_p.h"
 #include "objects/primitives/primitive_meshes.h"
@@ -85,7 +86,7 @@ bool isTextBlockNull(const SceneMember* member) {
 // ---------------------------------------------------------------- the rows from the tracks
 
 int OrvikTrackManager::rebuildTimeline() {
-    animationServices().stopTimelinePlayback();
+    timelinePlayback().stop();
     SceneX* scene = getScene();
     if (!timeline_ || !scene) return -1;
     // A camera track moves to the front as its row is made: the tracks are taken in their order

@@ -14,6 +14,7 @@
 #include "animation/orvik_track_manager.h"
 #include "core/dag_node.h"
 #include "core/scene_x.h"
+#include "core/timeline_playback.h"
 #include "core/user_messages.h"
 
 namespace {
@@ -115,7 +116,7 @@ int OrvikTrackManager::recordTweaks(bool cameraEdits, bool objectEdits, bool all
         }
         if (!alertOffPose || alerted || track->getSegmentCount() == 0) continue;
         alerted = true;
-        services.stopTimelinePlayback();
+        timelinePlayback().stop();
         if (cameraEdits && !objectEdits) {
             showMessage(kCameraOffPoseAlert);
             break;

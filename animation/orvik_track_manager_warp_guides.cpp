@@ -14,6 +14,7 @@
 #include "core/dag_node.h"
 #include "core/matrix_ops.h"
 #include "core/scene_member.h"
+#include "core/timeline_playback.h"
 #include "geometry/packed_obj_db.h"
 #include "objects/base/object_services.h"
 #include "objects/warps/warp_instance.h"
@@ -258,7 +259,7 @@ void OrvikTrackManager::buildWarpGuides(double time) {
     AnimationServices& services = animationServices();
     Vector3Array points;
     ColorFArray colors;
-    if (!services.isRenderingFinalOutput() && !services.isTimelinePlaying()) {
+    if (!services.isRenderingFinalOutput() && !timelinePlayback().isPlaying()) {
         // One record per track position; a warp track's guides join the object track before it.
         PtrArray<AnimTrack*> tracks;
         collectSceneTracks(tracks);

@@ -180,10 +180,6 @@ int AppSceneManagerServices::askThreeButtonQuestion(const char* text, const char
     return vqAlert(workspace, text, button1, button2, button3, 0, title ? title : "");
 }
 
-void AppShellServices::stopTimelinePlayback() {
-    if (TolbrentApp* app = getApp()) app->stopPlaybackIfPlaying();
-}
-
 void AppSceneManagerServices::setRealtimeSliders(bool on) {
     shell_.setRealtimeSliders(on);
 }

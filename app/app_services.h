@@ -157,11 +157,9 @@ class AppObjectServices : public RenderObjectServices {
 };
 
 // The toolkit's side of the program: the real-time sliders preference, which the scene settings
-// set through the scene manager's services, and the application's playback stop before a modal
-// loop.
+// set through the scene manager's services.
 class AppShellServices : public vqShellServices {
   public:
-    void stopTimelinePlayback() override;
     bool realtimeSliders() override { return realtimeSliders_.load(std::memory_order_relaxed); }
     void setRealtimeSliders(bool on) { realtimeSliders_.store(on, std::memory_order_relaxed); }
     // The OpenGL windows' contexts from the renderer's set-up (app_gl_window_contexts.cpp).

@@ -9,6 +9,7 @@
 #include "core/class_registration.h"
 #include "core/command_io.h"
 #include "core/scene_x.h"
+#include "core/timeline_playback.h"
 #include "document/object_scrap.h"
 #include "document/preferences.h"
 #include "document/scene_manager.h"
@@ -266,9 +267,11 @@ void TolbrentApp::showHelp() {
 }
 
 void TolbrentApp::stopPlaybackIfPlaying() {
-    // The playback belongs to the Animation Timeline panel: with no such panel nothing plays.
+    // The playback belongs to the Animation Timeline panel, which answers the program's
+    // TimelinePlayback while it exists: only then can anything play.
     if (!frameManager_ || !workspaceWindow()) return;
     if (!frameManager_->getPanel(kAnimationTimelinePanelId)) return;
+    timelinePlayback().stop();
 }
 
 ProjectOpenOptions TolbrentApp::projectOpenOptions(bool releaseTextures) {

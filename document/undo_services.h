@@ -39,8 +39,6 @@ enum class UndoRefreshStep : int {
 class UndoServices {
   public:
     virtual ~UndoServices() = default;
-    // The animation timeline's playback stopped when the panel is open. Nothing.
-    virtual void stopTimelinePlayback() {}
     // One refresh call. Nothing.
     virtual void refresh(UndoRefreshStep /*step*/) {}
     // Whether the animation controls and the animation timeline panels are shown. No.

@@ -8,6 +8,7 @@
 #include "core/dag_node.h"
 #include "core/name_ref.h"
 #include "core/scene_x.h"
+#include "core/timeline_playback.h"
 #include "core/undo_history.h"
 #include "document/member_copier.h"
 #include "document/undo_services.h"
@@ -201,7 +202,7 @@ int restoreRename(SceneX& scene, UndoHistory& history, const RestoreDirection& w
 }
 
 int restore(SceneX& scene, const RestoreDirection& way) {
-    undoServices().stopTimelinePlayback();
+    timelinePlayback().stop();
     UndoHistory* history = scene.findUndoHistory();
     if (!history || way.available(*history) < 1) return kUndoResultNothing;
     const std::vector<NameRef> selected = selectionHandles(scene);

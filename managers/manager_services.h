@@ -160,12 +160,6 @@ class ManagerServices {
     virtual bool checkTextBlockFonts(TextBlock& /*block*/, bool /*alert*/) { return true; }
     // The block's font objects released and loaded again for its runs. Without it: nothing.
     virtual void loadTextBlockFonts(TextBlock& /*block*/) {}
-    // The Animation Timeline panel's playback stopped: whether it was playing and its second
-    // playback state. Without the panel: not playing.
-    virtual bool stopTimelinePlayback(bool& secondState) {
-        secondState = false;
-        return false;
-    }
     // A command sent to the Animation Timeline panel (10084 plays, 10089 plays in its second
     // state). Without the panel: nothing.
     virtual void sendTimelineCommand(int /*command*/) {}

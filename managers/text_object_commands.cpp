@@ -21,6 +21,7 @@
 #include "core/member_types.h"
 #include "core/name_ref.h"
 #include "core/scene_x.h"
+#include "core/timeline_playback.h"
 #include "core/user_messages.h"
 #include "document/scene_manager.h"
 #include "document/scene_naming.h"
@@ -352,7 +353,7 @@ void OrvikObjectManager::createTextObject(TextBlock* block, const double* origin
     if (choices.windowOpen && !managerServices().checkTextBlockFonts(*block, true)) return;
 
     bool secondPlayState = false;
-    const bool wasPlaying = managerServices().stopTimelinePlayback(secondPlayState);
+    const bool wasPlaying = timelinePlayback().stop(&secondPlayState);
     if (!newText || temporary) {
         choices.lockTopBaseline = block->LockTopBaseline != 0;
         choices.centre = block->CenterTextBlock != 0;

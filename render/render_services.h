@@ -52,9 +52,6 @@ class RenderServices {
     // A drag in the Animation Timeline panel's controls is under way (the views then leave out
     // their ground grid). False.
     virtual bool timelineDragging() { return false; }
-    // The Animation Timeline panel plays the animation (the views then leave out their selection
-    // axes). False.
-    virtual bool timelinePlaying() { return false; }
     // The scene's current frame, which attached simulations are brought to. 0.
     virtual double sceneCurrentFrame() { return 0.0; }
     // The scene's frames per second. 30.

@@ -10,6 +10,7 @@
 #include "core/matrix_ops.h"
 #include "core/progress.h"
 #include "core/scene.h"
+#include "core/timeline_playback.h"
 #include "materials/material_stack.h"
 #include "materials/material_x.h"
 #include "objects/base/object.h"
@@ -103,7 +104,7 @@ class SceneFrame {
         if (isShaderShadingEnabled(params_.finalQuality != 0)) releaseSurfaceProgram();
         glDisable(GL_ALPHA_TEST);
         glDisable(GL_BLEND);
-        if (!renderServices().timelinePlaying() && params_.selectionFlag2) drawSelectionAxes();
+        if (!timelinePlayback().isPlaying() && params_.selectionFlag2) drawSelectionAxes();
         drawOverlays();
         return kFrameDrawn;
     }

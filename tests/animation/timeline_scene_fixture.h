@@ -68,7 +68,7 @@ class TimelineServices : public TrackServices {
 
 class TimelineSceneTest : public TrackSceneTest {
   protected:
-    TimelineSceneTest() : timelineScope_(timelineServices) {
+    TimelineSceneTest() : timelineScope_(timelineServices), timelinePlayback_(timelineServices) {
         timelineServices.scene = &scene;
         timelineServices.tracks = &manager;
     }
@@ -150,6 +150,7 @@ class TimelineSceneTest : public TrackSceneTest {
 
     TimelineServices timelineServices;
     ScopedService<AnimationServices> timelineScope_;
+    ScopedService<TimelinePlayback> timelinePlayback_;
     OrvikTrackManager manager;
     std::unique_ptr<OrvikMultiTrackControl> timeline_;
 };

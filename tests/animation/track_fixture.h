@@ -10,14 +10,14 @@
 #include "animation/anim_pose.h"
 #include "animation/anim_track.h"
 #include "animation/orvik_track_manager.h"
+#include "tests/support/timeline_playback_recorder.h"
 #include "tests/animation/anim_fixture.h"
 
-class TrackServices : public FakeAnimationServices {
+class TrackServices : public FakeAnimationServices, public TimelinePlaybackRecorder {
   public:
     SceneX* currentScene() override { return scene; }
     bool isCameraHeld() override { return cameraHeld; }
     void refreshObjectPanels() override { ++panelRefreshes; }
-    void stopTimelinePlayback() override { ++playbackStops; }
     void setTimeMarker(int frame, bool) override { marker = frame; }
     void redrawAnimationControls() override { ++controlRedraws; }
     void setCachedSelectedObject(SceneMember* member) override { cachedSelection = member; }
@@ -25,7 +25,6 @@ class TrackServices : public FakeAnimationServices {
     SceneX* scene = nullptr;
     bool cameraHeld = false;
     int panelRefreshes = 0;
-    int playbackStops = 0;
     int marker = -1;
     int controlRedraws = 0;
     SceneMember* cachedSelection = nullptr;
@@ -38,7 +37,9 @@ class TrackSceneTest : public AnimSceneTest {
         registerAnimTrackClass();
     }
 
-    TrackSceneTest() : trackServices_(services) { services.scene = &scene; }
+    TrackSceneTest() : trackServices_(services), trackPlayback_(services) {
+        services.scene = &scene;
+    }
 
     AnimTrack* track(const char* name, int type = AnimTrack::kObjectTrack) {
         return new AnimTrack(&scene, name, type);
@@ -79,6 +80,7 @@ class TrackSceneTest : public AnimSceneTest {
 
     TrackServices services;
     ScopedService<AnimationServices> trackServices_;
+    ScopedService<TimelinePlayback> trackPlayback_;
 };
 
 // Pose settings that copy and write as they read: fixed seeds (0 asks for a new one whenever the

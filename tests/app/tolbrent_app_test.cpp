@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/app_services.h"
+#include "app/panels/vq_panel_child.h"
+#include "app/shell/frame_manager.h"
 #include "app/startup.h"
 #include "app/ui_strings.h"
 #include "core/strings_io.h"
@@ -20,6 +23,7 @@
 #include "managers/manager_services.h"
 #include "platform/ui/resources.h"
 #include "tests/app/app_test_fixture.h"
+#include "tests/support/timeline_playback_recorder.h"
 #include "toolkit/dialogs/vq_alert.h"
 
 namespace tolbrent_app_test {
@@ -188,6 +192,30 @@ TEST_F(TolbrentAppTest, QuitAfterCancelKeepsTheLoopAndQuitWithoutAskingEndsIt) {
     EXPECT_EQ(vqRunMainLoop(nullptr), 0);
     EXPECT_FALSE(runaway);
     EXPECT_EQ(stepsRun, 2);
+}
+
+// The playback is stopped through the program's TimelinePlayback, and only once the workspace
+// holds the Animation Timeline panel, which answers it: About, quit and the menu commands stop it.
+TEST_F(TolbrentAppTest, PlaybackIsStoppedOnlyWhenTheTimelinePanelExists) {
+    class TimelineStandIn : public vqPanelChild {
+      public:
+        TimelineStandIn() : vqPanelChild(vqRect(0, 0, 50, 50), nullptr, "timeline") {}
+        void updatePanel(int) override {}
+        void refreshPanel(int) override {}
+    };
+    TimelinePlaybackRecorder playback;
+    playback.playing = true;
+    ScopedService<TimelinePlayback> installed(playback);
+    apptest::FrameAndClient windows;
+    app->frameManager()->createFrameWindow(false, false);
+
+    app->stopPlaybackIfPlaying();
+    EXPECT_EQ(playback.playbackStops, 0) << "no timeline panel";
+    app->frameManager()->adoptPanel(2, std::make_unique<TimelineStandIn>());
+    app->stopPlaybackIfPlaying();
+    EXPECT_TRUE(app->quit(false));
+    EXPECT_EQ(playback.playbackStops, 2);
+    app->frameManager()->destroyPanels();
 }
 
 // ---------------------------------------------------------------------------- keyword lines

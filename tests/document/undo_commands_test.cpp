@@ -19,6 +19,7 @@
 #include "platform/beep.h"
 #include "tests/document/undo_copy_program.h"
 #include "tests/support/busy_cursor_recorder.h"
+#include "tests/support/timeline_playback_recorder.h"
 
 namespace {
 
@@ -26,9 +27,8 @@ using undocopy::StartedDocumentProgram;
 using S = UndoRefreshStep;
 
 // The panels and managers, recording what they are told.
-class RecordingPanels : public UndoServices {
+class RecordingPanels : public UndoServices, public TimelinePlaybackRecorder {
   public:
-    void stopTimelinePlayback() override { ++playbackStops; }
     void refresh(UndoRefreshStep step) override { steps.push_back(step); }
     bool animationControlsShown() override { return controlsShown; }
     bool animationTimelineShown() override { return timelineShown; }
@@ -36,7 +36,6 @@ class RecordingPanels : public UndoServices {
     bool trackManagerModeFlag() override { return modeFlag; }
 
     std::vector<UndoRefreshStep> steps;
-    int playbackStops = 0;
     bool controlsShown = true;
     bool timelineShown = true;
     bool trackManager = true;
@@ -48,6 +47,7 @@ class UndoCommandsTest : public ::testing::Test {
     StartedDocumentProgram program;
     RecordingPanels panels;
     ScopedService<UndoServices> installed{panels};
+    ScopedService<TimelinePlayback> installedPlayback{panels};
     OrvikSceneManager manager;
 };
 

@@ -17,7 +17,6 @@ namespace {
 class GuideServices : public TrackServices {
   public:
     bool isRenderingFinalOutput() override { return finalOutput; }
-    bool isTimelinePlaying() override { return playing; }
     void setWarpGuides(const Vector3Array& p, const ColorFArray& c) override {
         points = p;
         colors = c;
@@ -26,7 +25,6 @@ class GuideServices : public TrackServices {
     void redrawPreview() override { ++redraws; }
 
     bool finalOutput = false;
-    bool playing = false;
     Vector3Array points;
     ColorFArray colors;
     int handed = 0;
@@ -40,7 +38,8 @@ constexpr int kCrossSegments = 3;
 
 class WarpGuidesTest : public TrackSceneTest {
   public:  // the cases of a table reach the services through the fixture
-    WarpGuidesTest() : guideServices_(guides), installedDeformer_(deformer_) {
+    WarpGuidesTest()
+        : guideServices_(guides), guidePlayback_(guides), installedDeformer_(deformer_) {
         guides.scene = &scene;
     }
 
@@ -67,6 +66,7 @@ class WarpGuidesTest : public TrackSceneTest {
 
     GuideServices guides;
     ScopedService<AnimationServices> guideServices_;
+    ScopedService<TimelinePlayback> guidePlayback_;
     WarpEvaluationDeformer deformer_;
     ScopedService<WarpDeformer> installedDeformer_;
     AnimTrack* objectTrack = nullptr;

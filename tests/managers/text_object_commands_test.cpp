@@ -19,6 +19,7 @@
 #include "core/matrix_ops.h"
 #include "core/transform.h"
 #include "document/undo_snapshots.h"
+#include "tests/support/timeline_playback_recorder.h"
 #include "tests/managers/manager_fixture.h"
 #include "tests/support/user_messages_recorder.h"
 #include "text/orvik_text_manager.h"
@@ -67,7 +68,8 @@ bool sameVector(const Vector3& a, const Vector3& b) {
 
 // The 3D text window as the tests drive it: it records what it was handed and, when told to,
 // types its text into the block and applies it (its OK: the character objects are made).
-class FakeTextWindow : public manager_fixture::RecordingManagerServices {
+class FakeTextWindow : public manager_fixture::RecordingManagerServices,
+                       public TimelinePlaybackRecorder {
   public:
     void runTextWindow(TextWindowRun& run) override {
         ++runs;
@@ -88,10 +90,6 @@ class FakeTextWindow : public manager_fixture::RecordingManagerServices {
         run.keptValues[0] = 7;
         run.keptValues[1] = 3;
     }
-    bool stopTimelinePlayback(bool& secondState) override {
-        secondState = secondPlayState;
-        return playing;
-    }
     void sendTimelineCommand(int command) override { commands.push_back(command); }
 
     struct Handed {
@@ -106,8 +104,6 @@ class FakeTextWindow : public manager_fixture::RecordingManagerServices {
     std::function<void(TextBlock&)> ok;  // the OK handler's work on the block
     bool centre = true;
     bool whitespace = true;
-    bool playing = false;
-    bool secondPlayState = false;
     int runs = 0;
     std::vector<Handed> handed;
     std::vector<int> commands;
@@ -166,6 +162,7 @@ class TextCommandsTest : public manager_fixture::ManagerTest {
 
     FakeTextWindow window;
     ScopedService<ManagerServices> installedWindow{window};
+    ScopedService<TimelinePlayback> installedPlayback{window};
     UserMessagesRecorder messages;
 };
 

@@ -26,6 +26,7 @@
 #include "toolkit/window/vq_tabbed_window.h"
 #include "toolkit/window/vq_user_messages.h"
 #include "toolkit/window/vq_window.h"
+#include "tests/support/timeline_playback_recorder.h"
 #include "tests/support/user_messages_recorder.h"
 
 namespace tktest {
@@ -188,11 +189,11 @@ class LoggingPanel : public vqTabbedWindow {
     bool logKeys_;
 };
 
-class FakeShell : public vqShellServices, public UserMessagesRecorder {
+class FakeShell : public vqShellServices,
+                  public UserMessagesRecorder,
+                  public TimelinePlaybackRecorder {
   public:
-    void stopTimelinePlayback() override { ++playbackStops; }
     bool realtimeSliders() override { return realtime; }
-    int playbackStops = 0;
     bool realtime = true;  // the real-time sliders preference
 };
 
@@ -249,6 +250,7 @@ class ToolkitTest : public testing::Test {
     Log log;
     FakeShell shell;
     ScopedService<vqShellServices> installedShell_{shell};
+    ScopedService<TimelinePlayback> installedPlayback_{shell};
     // The toolkit's own message box in place of the recording shell, as the program has it.
     vqUserMessages toolkitBox;
     std::optional<ScopedService<UserMessages>> toolkitBoxInstalled_;

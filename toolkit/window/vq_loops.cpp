@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "core/timeline_playback.h"
 #include "platform/clock.h"
 #include "platform/ui/accel.h"
 #include "platform/ui/event_loop.h"
@@ -178,7 +179,7 @@ int vqRunModalLoop(vqWindow* dialog) {
     LoopState& s = loops();
     s.savedLoopWindows.push_back(s.loopWindow);
     platform::releaseCapture();
-    vqShell().stopTimelinePlayback();
+    timelinePlayback().stop();
     // The dialog may go while its loop runs; its handle stays safe to name.
     Win* dialogWin = dialog ? dialog->getNativeHandle() : nullptr;
     vqDisableThreadWindows(dialogWin, false);

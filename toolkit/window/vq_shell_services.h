@@ -19,9 +19,6 @@ class Drawable;
 class vqShellServices {
   public:
     virtual ~vqShellServices() = default;
-    // Stops the animation timeline's playback when it is playing (before a modal loop runs).
-    // Nothing.
-    virtual void stopTimelinePlayback() {}
     // The time ruler is being scrubbed: set when a press on it starts, cleared when it ends. The
     // animation timeline panel holds the flag and skips some of its own updates while it is set.
     // Nothing.
