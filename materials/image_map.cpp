@@ -44,7 +44,7 @@ ImageMap::ImageMap(Scene* scene, const ImageMap& source, int copyMode)
     registerOncePerClass(this, &ImageMap::registerCommands);
     copySettings(source);
     ImageFile* sourceFile = source.getImageFile();
-    if (copyMode == 5) {
+    if (copyMode == kCopySnapshot) {
         imageFile_ = source.imageFile_;
         return;
     }
@@ -62,7 +62,7 @@ ImageMap::ImageMap(Scene* scene, const ImageMap& source, int copyMode)
         imageFile_ = source.imageFile_;
         return;
     }
-    if (copyMode != 2 && found->pathEquals(*sourceFile) &&
+    if (copyMode != kCopyDuplicate && found->pathEquals(*sourceFile) &&
         !hasMovieExtension(sourceFile->getPath().c_str())) {
         found->assign(*sourceFile);
         imageFile_.set(namesOf(scene), found->getName());
@@ -278,8 +278,8 @@ double ImageMap::getMovieTime(double t) const {
 void ImageMap::getImageSize(int& width, int& height, bool allowMissing) {
     width = height = 0;
     if (ImageCache* cache = Service<MaterialServices>::get().imageCache())
-        cache->getTextureSize(this, Service<MaterialServices>::get().sceneTimeSeconds(), width, height,
-                              allowMissing);
+        cache->getTextureSize(this, Service<MaterialServices>::get().sceneTimeSeconds(), width,
+                              height, allowMissing);
 }
 
 RasterImage* ImageMap::getImage() {
@@ -290,8 +290,8 @@ RasterImage* ImageMap::getImage() {
     return entry ? entry->getImage(true) : nullptr;
 }
 
-int ImageMap::sampleFootprint(double ua, double va, double ub, double vb, double time,
-                              bool& found, float rgba[4]) {
+int ImageMap::sampleFootprint(double ua, double va, double ub, double vb, double time, bool& found,
+                              float rgba[4]) {
     found = false;
     ImageCache* cache = Service<MaterialServices>::get().imageCache();
     CachedTexture* entry = cache ? cache->getTexture(this, time, true, true) : nullptr;

@@ -148,8 +148,8 @@ bool ShaderImage::openEditor(vqWindow* caller, int, int word1, int word2) {
         return true;
     }
     AString chosen;
-    if (!services.chooseImageFile(caller, "Select An Image", "Image Selected: ",
-                                  imagePath_.c_str(), chosen) ||
+    if (!services.chooseImageFile(caller, "Select An Image", "Image Selected: ", imagePath_.c_str(),
+                                  chosen) ||
         chosen.length() == 0)
         return true;
     if (!canReadImageFile(chosen.c_str())) {
@@ -187,8 +187,8 @@ void ShaderImage::getResolution(int& width, int& height) const {
     if (ImageMap* map = getImageMap()) map->getImageSize(width, height, true);
 }
 
-void ShaderImage::evaluate(float out[4], bool grayscale, double ua, double va, double ub,
-                           double vb, double time, bool pointSample, int, int) const {
+void ShaderImage::evaluate(float out[4], bool grayscale, double ua, double va, double ub, double vb,
+                           double time, bool pointSample, int, int) const {
     out[0] = out[1] = out[2] = out[3] = 0.0f;
     ImageMap* map = getImageMap();
     if (!map) {
@@ -260,10 +260,13 @@ void ShaderImage::moveToScene(Scene* target, Scene* source, int copyMode) {
         imageMap_.clear();
         return;
     }
-    auto bind = [&](ImageMap* map) { imageMap_.set(map->getScene()->getNameTable(), map->getName()); };
-    if (copyMode == 5) return bind(inSource);
-    if (copyMode == 2 || !inTarget) return bind(new ImageMap(target, *inSource, copyMode));
-    if (copyMode == 0) {
+    auto bind = [&](ImageMap* map) {
+        imageMap_.set(map->getScene()->getNameTable(), map->getName());
+    };
+    if (copyMode == kCopySnapshot) return bind(inSource);
+    if (copyMode == kCopyDuplicate || !inTarget)
+        return bind(new ImageMap(target, *inSource, copyMode));
+    if (copyMode == kCopyUpdate) {
         if (target == source) return bind(inSource);
         inTarget->updateFrom(*inSource);
     }

@@ -189,8 +189,7 @@ void ProfileM::registerKeywords() {
         this, "totalFrames", &readTotalFrames, +[](CommandIO& io, ProfileM&, const char* keyword) {
             return writeField(io, keyword, getAnimatedProfileFrameCount());
         });
-    registerField<&ProfileM::changeCounter_>(this, "changeCounter",
-                                             &readChangeCounter);
+    registerField<&ProfileM::changeCounter_>(this, "changeCounter", &readChangeCounter);
     registerCommand(
         this, "cycleOption", &readCycleOption,
         +[](CommandIO& io, ProfileM& p, const char* keyword) {
@@ -218,7 +217,7 @@ void ProfileM::copyListFrom(const ProfileM& source, int copyMode) {
     Scene* scene = getScene();
     NameHashTable* table = scene ? scene->getNameTable() : nullptr;
     for (const NameRef& ref : source.names_) {
-        if (copyMode == 5) {
+        if (copyMode == kCopySnapshot) {
             names_.append(ref);
             continue;
         }
@@ -228,12 +227,12 @@ void ProfileM::copyListFrom(const ProfileM& source, int copyMode) {
             continue;
         }
         const char* name = profile->getName();
-        if (copyMode == 2 || !scene || !scene->isNameHeld(name)) {
+        if (copyMode == kCopyDuplicate || !scene || !scene->isNameHeld(name)) {
             names_.append(copyProfileInto(scene, *profile, copyMode));
             continue;
         }
         Profile* held = findProfile(*scene, name);
-        if (copyMode == 0 && held) {
+        if (copyMode == kCopyUpdate && held) {
             if (scene != source.getScene()) overwriteProfile(*held, *profile);
             names_.append(held->getNameRef());
         } else {

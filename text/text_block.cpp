@@ -56,7 +56,7 @@ TextBlock::TextBlock(const TextBlock& source) : SceneMember(source.getScene(), s
 TextBlock::TextBlock(Scene* target, const TextBlock& source, int copyMode)
     : SceneMember(target, source, copyMode) {
     registerOncePerClass(this, &TextBlock::registerCommands);
-    if (copyMode == 5) {
+    if (copyMode == kCopySnapshot) {
         copyFrom(source);
     } else {
         copyContents(source);
@@ -64,7 +64,7 @@ TextBlock::TextBlock(Scene* target, const TextBlock& source, int copyMode)
     if (TextBlock* object = source.findObjectBlock()) {
         ObjectTextBlock = nameInScene(object->getName());
     } else {
-        createEditorTextBlock(copyMode != 2 ? &source : nullptr);
+        createEditorTextBlock(copyMode != kCopyDuplicate ? &source : nullptr);
     }
 }
 
