@@ -69,7 +69,7 @@ void addWorkspaceRules(const MenuStateInputs& in, std::vector<MenuItemState>& ou
                               {MenuSlot::Object, kConvertExtrusion,
                                in.currentIsExtruded && has.extrusionConversion},
                               {MenuSlot::Object, kConvertTextToOutlines,
-                               in.currentShowsText && has.objectControlsPanel},
+                               in.currentShowsText},
                           });
 }
 
@@ -259,10 +259,8 @@ bool TolbrentApp::updateMenus(int, int) {
     // What enables the greyed commands: the render window class (picture save), the scene
     // manager's collectFiles, the object manager's importImageObjects, exportObjects and
     // convertExtrusionKind, the track manager's editSegmentLabel, the preferences dialog; none
-    // exists yet. The commands the panels carry out wait for their panels. Convert Text
-    // To Outlines waits for the Object Controls panel.
-    in.targets.objectControlsPanel =
-        frameManager_ && frameManager_->getPanel(menu_panel_ids::kObjectControls);
+    // exists yet. The commands the panels carry out (Convert Text To Outlines among them) wait
+    // for their panels.
     if (frameManager_) {
         for (int panelId = 0; panelId < OrvikFrameManager::kPanelIdCount; ++panelId) {
             if (frameManager_->getPanel(panelId)) in.panelsMade |= 1u << panelId;

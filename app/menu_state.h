@@ -46,7 +46,6 @@ struct MenuStateInputs {
         bool modelExport = false;        // the object manager's model export
         bool extrusionConversion = false;  // the object manager's vector-lathe conversion
         bool segmentLabel = false;       // the track manager's segment label editor
-        bool objectControlsPanel = false;  // the panel that converts text to outlines
         bool preferencesDialog = false;  // the preferences dialog
     } targets;
     // The panels made, bit p for the panel of id p: a command a panel carries out

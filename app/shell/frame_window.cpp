@@ -5,7 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "app/menu_command_ids.h"
 #include "app/menu_dispatch.h"
+#include "app/menu_state.h"
 #include "app/shell/frame_manager.h"
 #include "app/shell/user_desktop_files.h"
 #include "app/tolbrent_app.h"
@@ -50,8 +52,9 @@ void createFrameContents(Win* frame) {
     if (!accelerators) return;
 
     platform::Menu* bar = platform::MenuBar::of(frame);
-    platform::Menu* windowMenu = bar ? bar->submenuAt(kWindowMenuPosition) : nullptr;
-    Win* client = platform::createMdiClient(frame, kMdiClientId, windowMenu, kFirstMdiChildId);
+    platform::Menu* windowMenu = bar ? bar->submenuAt(int(MenuSlot::Window)) : nullptr;
+    Win* client =
+        platform::createMdiClient(frame, kMdiClientId, windowMenu, menu_ids::kWorkspaceWindowEntry);
     vqWindow::countCreatedWindow();
     app->mdiClient = client;
     platform::showWin(client, true);
@@ -165,8 +168,7 @@ bool openCommandLineFile(const char* commandLine) {
     OrvikSceneManager* scenes = app->sceneManager();
     if (!scenes) return false;
 
-    const int status =
-        scenes->openProject(passed.c_str(), TolbrentApp::projectOpenOptions(true));
+    const int status = scenes->openProject(passed.c_str(), TolbrentApp::projectOpenOptions(true));
     app->currentFile = status == 0 ? vqFileSpec(passed.c_str()) : vqFileSpec();
     return true;
 }

@@ -24,10 +24,8 @@ inline constexpr int kAppFrameIconResource = 209;
 inline constexpr int kAppFrameMenuResource = 100;
 inline constexpr int kAppFrameAccelResource = 209;
 inline constexpr int kMdiClientId = 3244;
-// The client lists its children in the Window menu, the fifth of the bar, from this id on: the
-// workspace window first, the render windows after it.
-inline constexpr int kFirstMdiChildId = 5004;
-inline constexpr int kWindowMenuPosition = 4;
+// The client lists its children in the Window menu (MenuSlot::Window) from
+// menu_ids::kWorkspaceWindowEntry on: the workspace window first, the render windows after it.
 
 inline constexpr const char* kUnableToContinueText = "\rWe are unable to continue. Quitting.";
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/menu_command_ids.h"
+#include "app/menu_state.h"
 #include "app/tolbrent_app.h"
 #include "core/scene_x.h"
 #include "core/user_messages.h"
@@ -124,7 +125,7 @@ TEST_F(FrameWindowTest, CreationMakesTheBarTheClientAndTheApplicationsManagers) 
     platform::Menu* bar = platform::MenuBar::of(frame);
     ASSERT_NE(bar, nullptr);
     ASSERT_EQ(bar->count(), 5);
-    EXPECT_EQ(bar->at(kWindowMenuPosition).text, "&Window");
+    EXPECT_EQ(bar->at(int(MenuSlot::Window)).text, "&Window");
     EXPECT_EQ(app->accelerators, platform::Resources::accel(kAppFrameAccelResource));
 
     // The client fills the frame and is registered with the main loop.
@@ -140,7 +141,7 @@ TEST_F(FrameWindowTest, CreationMakesTheBarTheClientAndTheApplicationsManagers) 
     // Document windows are listed in the Window menu from 5004 on.
     Win* first = makeDocumentWindow("Untitled");
     ASSERT_NE(first, nullptr);
-    EXPECT_TRUE(bar->submenuAt(kWindowMenuPosition)->contains(kFirstMdiChildId));
+    EXPECT_TRUE(bar->submenuAt(int(MenuSlot::Window))->contains(menu_ids::kWorkspaceWindowEntry));
 
     // init ran: every manager is there.
     EXPECT_NE(app->stringTable(), nullptr);

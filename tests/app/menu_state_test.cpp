@@ -102,7 +102,7 @@ TEST(MenuStateRulesTest, EachRuleFollowsItsInput) {
     for (const Case& c : cases) {
         MenuStateInputs in;
         in.hasWorkspace = true;
-        in.targets = {true, true, true, true, true, true, true, true};
+        in.targets = {true, true, true, true, true, true, true};
         in.panelsMade = ~0u;
         c.set(in);
         EXPECT_EQ(ruledState(computeMenuItemStates(in), c.id), c.enabled) << c.what;
@@ -115,7 +115,8 @@ TEST(MenuStateRulesTest, CommandsWithoutTheirTargetStayGreyedWhateverElseHolds) 
     in.hasWorkspace = true;
     in.currentIsExtruded = true;
     in.currentShowsText = true;
-    in.panelsMade = ~0u;
+    // Every panel but Object Controls, which converts text to outlines.
+    in.panelsMade = ~0u & ~(1u << menu_panel_ids::kObjectControls);
     const std::vector<MenuItemState> states = computeMenuItemStates(in);
     for (int id : {kSavePicture, kCollectFiles, kImportImageObject, kImportFolderOfImages,
                    kExport3DModel, kConvertExtrusion, kConvertTextToOutlines, kEditSegmentLabel,
