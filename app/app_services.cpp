@@ -69,6 +69,20 @@ bool AppRenderServices::resourceAlphaImage(int resourceId, FloatImage& image) {
     return true;
 }
 
+Scene* AppMaterialServices::documentScene() {
+    return ::documentScene();
+}
+
+ImageCache* AppMaterialServices::imageCache() {
+    OrvikSceneManager* scenes = appSceneManager();
+    return scenes ? &scenes->getImageCache() : nullptr;
+}
+
+bool AppRenderServices::multiThreadedRendering() {
+    OrvikSceneManager* scenes = appSceneManager();
+    return scenes ? scenes->multiThreadedRendering : RenderServices::multiThreadedRendering();
+}
+
 bool AppMaterialServices::pictureResource(int resourceId, platform::Bitmap& picture) {
     const vqPicture resource(resourceId);
     if (resource.isEmpty()) return false;

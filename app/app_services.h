@@ -72,6 +72,8 @@ class AppRenderServices : public RenderServices {
     double sceneCurrentFrame() override;
     // Moving the document's scene through its frames for the renderers (app_animation_bindings.cpp).
     double sceneFramesPerSecond() override;
+    // The application scene manager's multi-threaded rendering setting (on without one).
+    bool multiThreadedRendering() override;
     void goToSceneFrame(double frame) override;
     void setSceneCurrentFrame(double frame) override;
     void reevaluateSceneAtCurrentFrame(SceneX& scene) override;
@@ -89,6 +91,9 @@ class AppMaterialServices : public RenderMaterialServices {
     bool chooseColor(vqWindow* owner, const uint8_t initial[3], uint8_t chosen[3]) override;
     // The track manager's scene time (app_animation_bindings.cpp).
     double sceneTimeSeconds() override;
+    // The application scene manager's document and image cache (none without one).
+    Scene* documentScene() override;
+    ImageCache* imageCache() override;
     // The scene settings' program-wide switches.
     int maxShadowBounces() override { return programSwitches().maxShadowBounces; }
     int reflectivityBlendingStyle() override { return programSwitches().reflectivityBlendMode; }

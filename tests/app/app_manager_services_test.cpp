@@ -13,6 +13,8 @@
 #include "core/scene_x.h"
 #include "document/default_scene.h"
 #include "managers/manager_services.h"
+#include "materials/material_services.h"
+#include "render/render_services.h"
 #include "objects/primitives/object_p.h"
 #include "text/text_block.h"
 #include "tests/app/program_with_document.h"
@@ -51,6 +53,27 @@ TEST(AppManagerServices, TheServicesAnswerTheApplicationsManagers) {
     EXPECT_EQ(managerServices().objectManager(), nullptr);
     EXPECT_EQ(managerServices().cameraManager(), nullptr);
     EXPECT_EQ(sceneManagerServices().sceneManager(), nullptr);
+}
+
+// The materials and the renderer reach the application scene manager's document, image cache and
+// multi-threading setting; without an application, their defaults.
+TEST(AppManagerServices, MaterialsAndRendererReachTheSceneManagersDocumentAndCache) {
+    {
+        StartedProgram program;
+        EXPECT_EQ(Service<MaterialServices>::get().imageCache(), nullptr);
+        EXPECT_EQ(Service<MaterialServices>::get().documentScene(), nullptr);
+        EXPECT_TRUE(renderServices().multiThreadedRendering());
+    }
+    apptest::InitialisedApp program;
+    OrvikSceneManager& scenes = *program.app.sceneManager();
+    scenes.setDocument(std::unique_ptr<SceneX>(buildDefaultScene("Untitled", false)), nullptr);
+    MaterialServices& materials = Service<MaterialServices>::get();
+    EXPECT_EQ(materials.imageCache(), &scenes.getImageCache());
+    EXPECT_EQ(materials.documentScene(), scenes.getDocumentScene());
+    for (bool on : {false, true}) {
+        scenes.multiThreadedRendering = on;
+        EXPECT_EQ(renderServices().multiThreadedRendering(), on);
+    }
 }
 
 // A panel that counts its refreshes and keeps the last reason.
