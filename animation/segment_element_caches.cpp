@@ -9,14 +9,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "animation/anim_scene_lookup.h"
 #include "animation/anim_track_segment.h"
 #include "core/dag_node.h"
 #include "core/matrix_ops.h"
+#include "core/pointer_numbering.h"
 #include "core/scene.h"
 #include "objects/base/object.h"
 #include "text/text_block.h"
@@ -24,7 +23,7 @@
 namespace {
 
 using CacheList = PtrArray<AnimElementCache*>;
-using NodeSet = std::unordered_set<const DAGNode*>;
+using NodeSet = PointerNumbering;
 
 // The animate-by unit of the text block a text-block null stands for; -1 for any other node or
 // a null whose block is gone.
@@ -192,14 +191,20 @@ void AnimTrackSegment::matchElementCaches(const AnimTrackSegment& other) {
     // elements without an object (groups) pair up in order among themselves. The caches of one
     // object are chained by index, first to last.
     const int count = elementCaches_.count();
-    std::unordered_map<const DAGNode*, std::pair<int, int>> chains;  // first and last index
-    chains.reserve(size_t(count));
+    PointerNumbering objects(count);
+    std::vector<int> first, last;  // of each object's chain, by the object's number
+    first.reserve(size_t(count));
+    last.reserve(size_t(count));
     std::vector<int> next(size_t(count), -1);
     for (int i = 0; i < count; ++i) {
-        auto [entry, fresh] = chains.try_emplace(elementCaches_[i]->getObject(), i, i);
-        if (!fresh) {
-            next[size_t(entry->second.second)] = i;
-            entry->second.second = i;
+        bool fresh = false;
+        const int object = objects.number(elementCaches_[i]->getObject(), &fresh);
+        if (fresh) {
+            first.push_back(i);
+            last.push_back(i);
+        } else {
+            next[size_t(last[size_t(object)])] = i;
+            last[size_t(object)] = i;
         }
     }
     std::vector<bool> used(size_t(count), false);
@@ -207,10 +212,10 @@ void AnimTrackSegment::matchElementCaches(const AnimTrackSegment& other) {
     result.setCapacity(theirs.count());
     for (const AnimElementCache* source : theirs) {
         AnimElementCache* cache = nullptr;
-        auto found = chains.find(source->getObject());
-        if (found != chains.end() && found->second.first >= 0) {
-            const int i = found->second.first;
-            found->second.first = next[size_t(i)];
+        const int object = objects.find(source->getObject());
+        if (object >= 0 && first[size_t(object)] >= 0) {
+            const int i = first[size_t(object)];
+            first[size_t(object)] = next[size_t(i)];
             used[size_t(i)] = true;
             cache = elementCaches_[i];
         } else {
@@ -330,7 +335,7 @@ void AnimTrackSegment::moveElementOfNode(DAGNode* node, int to) {
 void AnimTrackSegment::removeElements(const PtrArray<DAGNode*>& nodes) {
     for (AnimGroup* group : groups_)
         group->removeMembersKeepParents(nodes);
-    NodeSet removed;
+    NodeSet removed(nodes.count());
     for (DAGNode* node : nodes) {
         if (node) removed.insert(node);
     }
@@ -338,13 +343,13 @@ void AnimTrackSegment::removeElements(const PtrArray<DAGNode*>& nodes) {
     // An element whose parent goes takes the nearest ancestor that stays.
     for (AnimElementCache* cache : elementCaches_) {
         DAGNode* parent = cache->getParentNode();
-        if (!parent || !removed.count(parent) || removed.count(cache->getObject())) continue;
-        while (parent && removed.count(parent))
+        if (!parent || !removed.contains(parent) || removed.contains(cache->getObject())) continue;
+        while (parent && removed.contains(parent))
             parent = parent->getParent();
         cache->setParent(parent);
     }
     compactCaches(elementCaches_,
-                  [&](AnimElementCache* cache) { return !removed.count(cache->getObject()); });
+                  [&](AnimElementCache* cache) { return !removed.contains(cache->getObject()); });
 }
 
 void AnimTrackSegment::expandElement(DAGNode* node) {
@@ -448,13 +453,13 @@ int AnimTrackSegment::setElementOriginAndChildren(DAGNode* node, const Vector3& 
         start.setOrigin(origin);
         cache->setStartTransform(start);
     }
-    NodeSet named;
+    NodeSet named(children.count());
     for (const NameRef& child : children) {
         if (DAGNode* n = DAGNode::fromMember(child.getValueAs<SceneMember>())) named.insert(n);
     }
     if (!named.empty()) {
         for (AnimElementCache* cache : elementCaches_) {
-            if (named.count(cache->getObject())) cache->setParent(node);
+            if (named.contains(cache->getObject())) cache->setParent(node);
         }
     }
     return 0;

@@ -152,6 +152,28 @@ void BM_RegroupChildren(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * count);
 }
 
+// A purge of a scene whose every node is unused, as after clearing the tracks of a long text:
+// each deletion takes its member out of the scene's arrays, which must not rescan or close up the
+// whole array for every member.
+void BM_PurgeUnusedMembers(benchmark::State& state) {
+    registerTestMemberClasses();
+    const int count = int(state.range(0));
+    const std::string text = sceneOfNodes(count, 1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* scene = new SceneX;
+        std::string error;
+        loadSceneText(text, *scene, &error);
+        state.ResumeTiming();
+        scene->purgeUnusedMembers(0, true);
+        state.PauseTiming();
+        if (scene->getMemberCount(kMemberTypeObject) != 0) state.SkipWithError("nodes were kept");
+        delete scene;
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * count);
+}
+
 }  // namespace
 
 BENCHMARK(BM_LoadFlatScene)
@@ -163,5 +185,6 @@ BENCHMARK(BM_LoadFlatScene)
 BENCHMARK(BM_NumberedNamesAlike)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ContainsMember)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RegroupChildren)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PurgeUnusedMembers)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadDeepChains)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WorldMatricesOfDeepChain)->Unit(benchmark::kMillisecond);

@@ -19,22 +19,24 @@ uint32_t hashBytes(const char* name, int length) {
     return hash;
 }
 
-// Where the table files a name: FNV-1a over its bytes. The name hash of hashName, kept for its
-// callers, gives long runs of numbered names ("Node 1" ... "Node 99999") a few thousand values at
-// most, and filing by it made every look-up compare the names of a long chain.
+char lowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
+}
+
+// Where the table files a name: FNV-1a over its bytes with ASCII case folded, so that names
+// differing only in case share a chain and a case-blind look-up walks that one chain. The name
+// hash of hashName, kept for its callers, gives long runs of numbered names ("Node 1" ...
+// "Node 99999") a few thousand values at most, and filing by it made every look-up compare the
+// names of a long chain.
 uint32_t placementHash(const char* name, int length) {
     uint32_t hash = 2166136261u;
     for (int i = 0; i < length; ++i)
-        hash = (hash ^ uint8_t(name[i])) * 16777619u;
+        hash = (hash ^ uint8_t(lowerAscii(name[i]))) * 16777619u;
     return hash;
 }
 
 bool sameKey(const NameHashEntry* entry, const char* name, int length) {
     return std::memcmp(entry->name(), name, size_t(length)) == 0 && entry->name()[length] == '\0';
-}
-
-char lowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
 }
 
 bool sameKeyIgnoringCase(const char* key, const char* name, int length) {
@@ -227,16 +229,24 @@ bool NameHashTable::contains(const char* name, NameCase compare, NullValues null
         NameHashEntry* entry = find(name);
         return entry && counts(entry);
     }
-    // The hash depends on case, so a case-blind search walks every chain.
-    int length = keyLength(name);
-    const Buckets& buckets = *buckets_.load(std::memory_order_acquire);
-    for (int i = 0; i < buckets.count; ++i) {
-        NameHashEntry* entry = buckets.heads[i].load(std::memory_order_acquire);
-        for (; entry; entry = entry->next_[buckets.slot].load(std::memory_order_acquire)) {
-            if (sameKeyIgnoringCase(entry->key_, name, length) && counts(entry)) return true;
+    // The placement hash folds case, so every spelling of the name lies on its chain. A miss
+    // counts only when the table did not grow during the walk, as for exact look-ups.
+    const int length = keyLength(name);
+    const uint32_t hash = placementHash(name, length);
+    for (;;) {
+        const Buckets* buckets = buckets_.load(std::memory_order_acquire);
+        const int limit = entryCount_.load(std::memory_order_relaxed) + 1;
+        NameHashEntry* entry =
+            buckets->heads[hash % uint32_t(buckets->count)].load(std::memory_order_acquire);
+        int walked = 0;
+        for (; entry && walked <= limit;
+             entry = entry->next_[buckets->slot].load(std::memory_order_acquire), ++walked) {
+            if (entry->hash_ == hash && sameKeyIgnoringCase(entry->key_, name, length) &&
+                counts(entry))
+                return true;
         }
+        if (walked <= limit && buckets_.load(std::memory_order_acquire) == buckets) return false;
     }
-    return false;
 }
 
 void NameHashTable::addRef(NameHashEntry* entry) {

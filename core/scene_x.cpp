@@ -438,8 +438,10 @@ void SceneX::purgeUnusedMembers(int kindBits, bool clearOther) {
         }
     }
     // A member's destructor may take others with it: each one is looked for before it goes.
-    for (SceneMember* member : unused) {
-        if (containsMember(member)) delete member;
+    // From the last: a member leaves its array from where it stands, and the arrays are searched
+    // and closed up from their ends, so a purge of many members stays linear.
+    for (auto member = unused.rbegin(); member != unused.rend(); ++member) {
+        if (containsMember(*member)) delete *member;
     }
 }
 

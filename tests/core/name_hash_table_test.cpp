@@ -92,7 +92,12 @@ TEST(NameHashTable, GrowsWithItsNamesAndKeepsEveryEntry) {
     EXPECT_EQ(table.entryCount(), kNames);
     for (int i = 0; i < kNames; i += 97)
         EXPECT_EQ(table.find(("Node " + std::to_string(i)).c_str()), entries[size_t(i)]);
-    EXPECT_TRUE(table.contains("node 4999", NameCase::ignoreCase));
+    // Case-blind look-ups find every name of the grown table, and only those.
+    for (int i = 0; i < kNames; i += 997) {
+        EXPECT_TRUE(table.contains(("NODE " + std::to_string(i)).c_str(), NameCase::ignoreCase));
+        EXPECT_FALSE(
+            table.contains(("NODE " + std::to_string(i + kNames)).c_str(), NameCase::ignoreCase));
+    }
 
     // A rename made before the table grows is still followed after it; releases unlink from
     // the grown chains.
@@ -106,6 +111,23 @@ TEST(NameHashTable, GrowsWithItsNamesAndKeepsEveryEntry) {
     for (NameHashEntry* entry : entries)
         table.release(entry);
     EXPECT_EQ(table.entryCount(), 0);
+}
+
+TEST(NameHashTable, CaseBlindLookUpWeighsEverySpelling) {
+    // Two spellings of one name: the case-blind look-up must pass the unbound one to find the
+    // bound one, and must not fold bytes outside ASCII.
+    NameHashTable table(4093, NameTableGrowth::fixed);
+    NameHashEntry* unbound = table.findOrInsert("Logo Light", nullptr);
+    NameHashEntry* bound = table.findOrInsert("LOGO LIGHT", &memberA);
+    NameHashEntry* accented = table.findOrInsert("\xc3\xa9" "clair", &memberA);
+    EXPECT_TRUE(table.contains("logo light", NameCase::ignoreCase, NullValues::skip));
+    table.release(bound);
+    EXPECT_FALSE(table.contains("logo light", NameCase::ignoreCase, NullValues::skip));
+    EXPECT_TRUE(table.contains("logo light", NameCase::ignoreCase, NullValues::count));
+    EXPECT_TRUE(table.contains("\xc3\xa9" "CLAIR", NameCase::ignoreCase));
+    EXPECT_FALSE(table.contains("\xc3\x89" "clair", NameCase::ignoreCase));
+    table.release(unbound);
+    table.release(accented);
 }
 
 TEST(NameHashTable, LongNamesAreCutTo259Bytes) {
