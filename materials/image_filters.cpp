@@ -747,7 +747,7 @@ class BoxBlurPass {
 
   private:
     // Rows are made and blurred a block at a time, so that threads meet once a block.
-    static constexpr int kBlockRows = 16;
+    static constexpr int kBlockRows = 8;
 
     // The rows the boxes span, a block being made, a block being read and a block of leeway.
     static int ringRows(const Boxes& boxes) {
