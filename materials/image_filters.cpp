@@ -9,7 +9,6 @@
 #include <optional>
 #include <type_traits>
 #include <omp.h>
-#include <thread>
 #include <vector>
 
 #include "materials/pixel_compositing.h"
@@ -638,12 +637,26 @@ class ColumnRows {
 constexpr int kMinRangeColumns = 128;
 
 // Waits until another thread's progress reaches the target. The threads of a blur move in step,
-// so a wait is short; on a machine with more threads than cores, the one waited for may need
-// the core.
+// so a wait is short and spins; one that lasts longer (on a machine busier than its cores, the
+// thread waited for may be off its core) sleeps until the progress moves, leaving the core to
+// the thread it waits for.
 void awaitProgress(const std::atomic<int>& progress, int target) {
-    for (int spins = 0; progress.load(std::memory_order_acquire) < target; ++spins) {
-        if (spins >= 256) std::this_thread::yield();
+    constexpr int kSpins = 2048;
+    for (int spins = 0; spins < kSpins; ++spins) {
+        if (progress.load(std::memory_order_acquire) >= target) return;
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
     }
+    for (int seen = progress.load(std::memory_order_acquire); seen < target;
+         seen = progress.load(std::memory_order_acquire))
+        progress.wait(seen, std::memory_order_acquire);
+}
+
+// Moves a thread's progress on, waking any thread asleep on it.
+void announceProgress(std::atomic<int>& progress, int value) {
+    progress.store(value, std::memory_order_release);
+    progress.notify_all();
 }
 
 // One box blur, its columns shared out in ranges among the threads. The table is made and the
@@ -723,7 +736,7 @@ class BoxBlurPass {
             transparent |= blurRow(y, row, range.outFrom, range.outTo, oneBox);
             rows.write(y, range.outFrom, range.outTo + 1);
         }
-        progress_[size_t(t)].blurred.store(yTo == y1_ ? INT_MAX : yTo, std::memory_order_release);
+        announceProgress(progress_[size_t(t)].blurred, yTo == y1_ ? INT_MAX : yTo);
         return transparent;
     }
 
@@ -818,7 +831,7 @@ class BoxBlurPass {
             finite_[cell(t, s)] = std::isfinite(end[0]) && std::isfinite(end[1]) &&
                                   std::isfinite(end[2]) && std::isfinite(end[3]);
         }
-        progress_[size_t(t)].made.store(last, std::memory_order_release);
+        announceProgress(progress_[size_t(t)].made, last);
     }
 
     BoxRows boxRows(int y, int boxReach, int boxOffset) {
