@@ -740,15 +740,6 @@ class BoxBlurPass {
         return transparent;
     }
 
-    // Range t's whole share of the blur; true when an alpha it wrote is below 1.
-    bool run(int t) {
-        ColumnRows rows(image_, width_);
-        bool transparent = false;
-        for (int k = 0; k < steps_; ++k)
-            transparent |= step(t, k, rows);
-        return transparent;
-    }
-
     // The rows of the picture that hold their final pixels once every range took steps 0 ... k:
     // all up to the one returned (INT_MAX: every row). The same for every range.
     int finalAfter(int k) const {
@@ -762,7 +753,8 @@ class BoxBlurPass {
     // Rows are made and blurred a block at a time, so that threads meet once a block.
     static constexpr int kBlockRows = 8;
 
-    // The rows the boxes span, a block being made, a block being read and a block of leeway.
+    // The rows the boxes span, the block being made, the block being blurred and a block of
+    // leeway: making block k waits only for the neighbours' blurs of step k - 2.
     static int ringRows(const Boxes& boxes) {
         return boxes.reach + boxes.offset + 2 + 3 * kBlockRows;
     }
