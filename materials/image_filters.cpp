@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -637,16 +638,19 @@ class ColumnRows {
 constexpr int kMinRangeColumns = 128;
 
 // Waits until another thread's progress reaches the target. The threads of a blur move in step,
-// so a wait is short and spins; one that lasts longer (on a machine busier than its cores, the
-// thread waited for may be off its core) sleeps until the progress moves, leaving the core to
-// the thread it waits for.
+// so a wait is short and spins, for up to a few steps' time: a thread woken from sleep starts
+// late, and the threads waiting on it in turn would wait longer. A wait that lasts longer (on a
+// machine busier than its cores, the thread waited for may be off its core) sleeps until the
+// progress moves, leaving the core to the thread it waits for.
 void awaitProgress(const std::atomic<int>& progress, int target) {
-    constexpr int kSpins = 2048;
-    for (int spins = 0; spins < kSpins; ++spins) {
+    constexpr auto kSpinTime = std::chrono::microseconds(250);
+    const auto start = std::chrono::steady_clock::now();
+    for (int spins = 1;; ++spins) {
         if (progress.load(std::memory_order_acquire) >= target) return;
 #if defined(__x86_64__) || defined(__i386__)
         __builtin_ia32_pause();
 #endif
+        if (spins % 64 == 0 && std::chrono::steady_clock::now() - start > kSpinTime) break;
     }
     for (int seen = progress.load(std::memory_order_acquire); seen < target;
          seen = progress.load(std::memory_order_acquire))
