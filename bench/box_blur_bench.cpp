@@ -125,9 +125,10 @@ void memoryFloor(benchmark::State& state) {
 // Our blur on 1, 2, 4 threads and every core (0).
 void registerOurs(const std::string& name, int radius, bool smooth) {
     for (int threads : {1, 2, 4, 0}) {
-        const std::string variant = threads == 0   ? "/ours_all_cores"
-                                    : threads == 1 ? "/ours_1_thread"
-                                                   : "/ours_" + std::to_string(threads) + "_threads";
+        const std::string variant = threads == 0 ? "/ours_all_cores"
+                                    : threads == 1
+                                        ? "/ours_1_thread"
+                                        : "/ours_" + std::to_string(threads) + "_threads";
         benchmark::RegisterBenchmark((name + variant).c_str(), blurOurs, radius, threads, smooth)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();

@@ -689,10 +689,9 @@ class BoxBlurPass {
     };
 
     // pass: which of the band storages the pass takes (passes running together take their own).
-    BoxBlurPass(RasterImage& image, int channels, const Boxes& boxes, const BoxKernel& kernel,
+    BoxBlurPass(const RasterImage& image, int channels, const Boxes& boxes, const BoxKernel& kernel,
                 int x0, int x1, int y0, int y1, int ranges, int pass)
-        : image_(image),
-          width_(image.getWidth()),
+        : width_(image.getWidth()),
           height_(image.getHeight()),
           channels_(channels),
           boxes_(boxes),
@@ -765,9 +764,7 @@ class BoxBlurPass {
 
     // The last output row blurred once steps 0 ... k are taken: the rows whose boxes end in the
     // blocks before block k.
-    int blurredAfter(int k) const {
-        return std::min(y1_, k * kBlockRows - 1 - boxes_.reach);
-    }
+    int blurredAfter(int k) const { return std::min(y1_, k * kBlockRows - 1 - boxes_.reach); }
 
     struct alignas(64) Progress {
         std::atomic<int> made;     // the last table row made in the range
@@ -844,7 +841,6 @@ class BoxBlurPass {
         return kernel_.blurRow(nearRows, farRows, row, from, to, oneBox);
     }
 
-    RasterImage& image_;
     int width_, height_;
     int channels_;
     Boxes boxes_;
@@ -883,8 +879,9 @@ bool runPasses(const std::vector<std::unique_ptr<BoxBlurPass>>& passes, RasterIm
             BoxBlurPass& pass = *passes[p];
             // The first pass takes one step a round; the others catch up as far as they may.
             for (bool first = true; taken[p] < pass.steps(); first = false) {
-                if (p == 0 ? !first
-                           : passes[p - 1]->finalAfter(taken[p - 1] - 1) < pass.lastReadAt(taken[p]))
+                if (p == 0
+                        ? !first
+                        : passes[p - 1]->finalAfter(taken[p - 1] - 1) < pass.lastReadAt(taken[p]))
                     break;
                 transparent |= pass.step(t, taken[p]++, *rows[p]);
             }
@@ -925,13 +922,13 @@ std::optional<BoxBlurPlan> planBoxBlur(int width, int height, float radius, doub
                                    farOffset + (single ? 0 : 1),
                                    single,
                                    !single && frac == 0.0};
-    return BoxBlurPlan{boxes,
-                       BoxKernel(width, channels, single, nearReach, farOffset, frac, reciprocals,
-                                 reciprocalCount),
-                       x0,
-                       x1,
-                       y0,
-                       y1};
+    return BoxBlurPlan{
+        boxes,
+        BoxKernel(width, channels, single, nearReach, farOffset, frac, reciprocals, reciprocalCount),
+        x0,
+        x1,
+        y0,
+        y1};
 }
 
 // Runs the planned blurs one after another on the picture, as one pass of steps shared out among
@@ -943,9 +940,9 @@ bool runBoxBlurs(RasterImage& image, const std::vector<BoxBlurPlan>& plans, int 
         std::vector<std::unique_ptr<BoxBlurPass>> passes;
         for (size_t p = 0; p < plans.size(); ++p) {
             const BoxBlurPlan& plan = plans[p];
-            passes.push_back(std::make_unique<BoxBlurPass>(image, channels, plan.boxes,
-                                                           plan.kernel, plan.x0, plan.x1,
-                                                           plan.y0, plan.y1, ranges, int(p)));
+            passes.push_back(std::make_unique<BoxBlurPass>(image, channels, plan.boxes, plan.kernel,
+                                                           plan.x0, plan.x1, plan.y0, plan.y1,
+                                                           ranges, int(p)));
         }
         return passes;
     };
@@ -1001,8 +998,8 @@ void RasterImage::boxBlur(float radius, double* region, int channels, const doub
         reciprocalCount = int(ownReciprocals.size());
     }
     std::vector<BoxBlurPlan> plans;
-    if (auto plan = planBoxBlur(width_, height_, radius, region, channels, reciprocals,
-                                reciprocalCount))
+    if (auto plan =
+            planBoxBlur(width_, height_, radius, region, channels, reciprocals, reciprocalCount))
         plans.push_back(*plan);
     if (runBoxBlurs(*this, plans, channels)) noteAlpha(0.0f);
 }
@@ -1019,8 +1016,8 @@ int RasterImage::smoothBlur(float radius, double* region, int channels) {
     // Three box blurs of the reduced radius, each widening the region for the next.
     std::vector<BoxBlurPlan> plans;
     for (int pass = 0; pass < kSmoothPasses; ++pass) {
-        if (auto plan = planBoxBlur(width_, height_, reduced, region, channels,
-                                    reciprocals.data(), int(reciprocals.size())))
+        if (auto plan = planBoxBlur(width_, height_, reduced, region, channels, reciprocals.data(),
+                                    int(reciprocals.size())))
             plans.push_back(*plan);
     }
     if (runBoxBlurs(*this, plans, channels)) noteAlpha(0.0f);
