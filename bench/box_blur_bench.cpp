@@ -1,12 +1,15 @@
-// The box blurs of a 4096 x 3072 float image at radius 4 and 32, on one thread and on every core,
-// beside a plain summed-area-table box blur on one thread (the same boxes, no transparency rule);
-// the smooth blur (three box passes of a fractional radius) is timed alongside.
+// The box blurs of a 4096 x 3072 float image at radius 4 and 32, on one thread, on two, on four and
+// on every core, beside a plain summed-area-table box blur on one thread (the same boxes, no
+// transparency rule); the smooth blur (three box passes of a fractional radius) is timed
+// alongside. "memory_floor" reads and writes the picture once on every core and nothing else: a
+// blur reads and writes it at least once, so no blur on many cores comes in under that time.
 
 #include <benchmark/benchmark.h>
 #include <omp.h>
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench/bench_ratio.h"
@@ -106,29 +109,46 @@ void blurReference(benchmark::State& state, int radius) {
     setPixelCounters(state);
 }
 
+// Every pixel read and written once, in place, on every core: the picture's traffic alone.
+void memoryFloor(benchmark::State& state) {
+    std::vector<float> pixels = picture();
+    const int64_t count = int64_t(pixels.size());
+    for (auto _ : state) {
+#pragma omp parallel for schedule(static) num_threads(omp_get_num_procs())
+        for (int64_t i = 0; i < count; ++i)
+            pixels[size_t(i)] = pixels[size_t(i)] * 0.5f + 0.25f;
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    setPixelCounters(state);
+}
+
+// Our blur on 1, 2, 4 threads and every core (0).
+void registerOurs(const std::string& name, int radius, bool smooth) {
+    for (int threads : {1, 2, 4, 0}) {
+        const std::string variant = threads == 0 ? "/ours_all_cores"
+                                    : threads == 1
+                                        ? "/ours_1_thread"
+                                        : "/ours_" + std::to_string(threads) + "_threads";
+        benchmark::RegisterBenchmark((name + variant).c_str(), blurOurs, radius, threads, smooth)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     for (int radius : {4, 32}) {
         const std::string name = "box_blur_r" + std::to_string(radius);
-        benchmark::RegisterBenchmark((name + "/ours_1_thread").c_str(), blurOurs, radius, 1, false)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
-        benchmark::RegisterBenchmark((name + "/ours_all_cores").c_str(), blurOurs, radius, 0, false)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
+        registerOurs(name, radius, false);
         benchmark::RegisterBenchmark((name + "/reference").c_str(), blurReference, radius)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
     }
-    for (int radius : {6, 48}) {
-        const std::string name = "smooth_blur_r" + std::to_string(radius);
-        benchmark::RegisterBenchmark((name + "/ours_1_thread").c_str(), blurOurs, radius, 1, true)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
-        benchmark::RegisterBenchmark((name + "/ours_all_cores").c_str(), blurOurs, radius, 0, true)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
-    }
+    for (int radius : {6, 48})
+        registerOurs("smooth_blur_r" + std::to_string(radius), radius, true);
+    benchmark::RegisterBenchmark("memory_floor/all_cores", memoryFloor)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
     return benchratio::runWithRatios(argc, argv);
 }

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <type_traits>
 #include <omp.h>
-#include <thread>
 #include <vector>
 
 #include "materials/pixel_compositing.h"
@@ -327,15 +328,17 @@ void rowRuns(const float* pixels, int from, int to, int channels, const double* 
 }
 
 // The storage of the box blurs' bands, kept on each thread from one blur to the next (a blur
-// after another of a like size touches no fresh memory), unless it grew beyond this.
+// after another of a like size touches no fresh memory), unless it grew beyond this. The passes
+// of a smooth blur run together, each on a band of its own.
 constexpr size_t kKeptBandBytes = size_t(64) << 20;
+constexpr int kSmoothPasses = 3;
 struct BandStorage {
     std::vector<double> sums;
     std::vector<int32_t> counts;
 };
-BandStorage& bandStorage() {
-    thread_local BandStorage storage;
-    return storage;
+BandStorage& bandStorage(int pass) {
+    thread_local BandStorage storage[kSmoothPasses];
+    return storage[pass];
 }
 
 // The rows of the summed-area table that a box blur keeps: a ring of rows, each with a cell of
@@ -343,8 +346,8 @@ BandStorage& bandStorage() {
 // past the top or the left edge read zeros where the whole table has its border.
 class SummedBand {
   public:
-    SummedBand(int rows, int width)
-        : rows_(rows), stride_(size_t(width) + 1), storage_(bandStorage()) {
+    SummedBand(int rows, int width, int pass)
+        : rows_(rows), stride_(size_t(width) + 1), storage_(bandStorage(pass)) {
         if (storage_.sums.size() < (size_t(rows) + 1) * stride_ * 4)
             storage_.sums.resize((size_t(rows) + 1) * stride_ * 4);
         if (storage_.counts.size() < (size_t(rows) + 1) * stride_)
@@ -635,27 +638,47 @@ class ColumnRows {
 constexpr int kMinRangeColumns = 128;
 
 // Waits until another thread's progress reaches the target. The threads of a blur move in step,
-// so a wait is short; on a machine with more threads than cores, the one waited for may need
-// the core.
+// so a wait is short and spins, for up to a few steps' time: a thread woken from sleep starts
+// late, and the threads waiting on it in turn would wait longer. A wait that lasts longer (on a
+// machine busier than its cores, the thread waited for may be off its core) sleeps until the
+// progress moves, leaving the core to the thread it waits for.
 void awaitProgress(const std::atomic<int>& progress, int target) {
-    for (int spins = 0; progress.load(std::memory_order_acquire) < target; ++spins) {
-        if (spins >= 256) std::this_thread::yield();
+    constexpr auto kSpinTime = std::chrono::microseconds(250);
+    const auto start = std::chrono::steady_clock::now();
+    for (int spins = 1;; ++spins) {
+        if (progress.load(std::memory_order_acquire) >= target) return;
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+        if (spins % 64 == 0 && std::chrono::steady_clock::now() - start > kSpinTime) break;
     }
+    for (int seen = progress.load(std::memory_order_acquire); seen < target;
+         seen = progress.load(std::memory_order_acquire))
+        progress.wait(seen, std::memory_order_acquire);
+}
+
+// Moves a thread's progress on, waking any thread asleep on it.
+void announceProgress(std::atomic<int>& progress, int value) {
+    progress.store(value, std::memory_order_release);
+    progress.notify_all();
 }
 
 // One box blur, its columns shared out in ranges among the threads. The table is made and the
-// picture blurred row by row in a single pass: at step s a thread makes row s of the table in
-// its range, carrying each row's run in from the range on its left, and blurs output row
-// s - reach, whose boxes end at table row s. The table rows live in a ring the threads share,
+// picture blurred a block of rows at a time in a single pass: at step k a thread makes block k of
+// the table in its range, carrying each row's run in from the range on its left, and blurs the
+// output rows whose boxes end in block k - 1. The table rows live in a ring the threads share,
 // each writing only its range, so that a range of the ring stays in its thread's cache. Every
 // cell is summed exactly as on one thread, so the pixels are the same whatever the number of
 // threads.
 //
-// A thread waits for the range on its left to have made the row it continues; for the ranges its
+// A thread waits for the range on its left to have made the rows it continues; for the ranges its
 // boxes read to have made the rows they end at; and, before it overwrites a row of the ring, for
-// those ranges to have blurred every output row that reads it. The ring holds more rows than
-// the boxes span, so each wait is on a step already taken or on a range further left: no thread
-// waits in a circle.
+// those ranges to have blurred every output row that reads it. The blur lags a block behind the
+// making so that the rows its boxes read in the neighbouring ranges were made a step before:
+// were it to blur block k right after making it, every range would wait for the range on its
+// right to make block k, and the making would go from range to range one at a time. The ring
+// holds more rows than the boxes span, so each wait is on a step already taken or on a range
+// further left: no thread waits in a circle.
 class BoxBlurPass {
   public:
     struct Boxes {
@@ -665,10 +688,10 @@ class BoxBlurPass {
         bool wholeRadius;  // the far box weighs nothing
     };
 
-    BoxBlurPass(RasterImage& image, int channels, const Boxes& boxes, const BoxKernel& kernel,
-                int x0, int x1, int y0, int y1, int ranges)
-        : image_(image),
-          width_(image.getWidth()),
+    // pass: which of the band storages the pass takes (passes running together take their own).
+    BoxBlurPass(const RasterImage& image, int channels, const Boxes& boxes, const BoxKernel& kernel,
+                int x0, int x1, int y0, int y1, int ranges, int pass)
+        : width_(image.getWidth()),
           height_(image.getHeight()),
           channels_(channels),
           boxes_(boxes),
@@ -679,7 +702,8 @@ class BoxBlurPass {
           y1_(y1),
           lastRow_(std::min(height_ - 1, y1 + boxes.reach)),
           ranges_(ranges),
-          band_(ringRows(boxes), width_),
+          steps_((y1 + boxes.reach + 1 + kBlockRows - 1) / kBlockRows + 1),
+          band_(ringRows(boxes), width_, pass),
           progress_(size_t(ranges)),
           runs_(size_t(ranges) * size_t(lastRow_ + 1)),
           finite_(size_t(ranges) * size_t(lastRow_ + 1)) {
@@ -687,44 +711,60 @@ class BoxBlurPass {
             p.made.store(-1, std::memory_order_relaxed);
             p.blurred.store(y0 - 1, std::memory_order_relaxed);
         }
+        rangeOfThread_.reserve(size_t(ranges));
+        for (int t = 0; t < ranges; ++t)
+            rangeOfThread_.push_back(rangeAround(t));
     }
 
-    // Range t's whole share of the blur; true when an alpha it wrote is below 1.
-    bool run(int t) {
-        const Range range = rangeAround(t);
-        ColumnRows rows(image_, width_);
+    int steps() const { return steps_; }
+
+    // Step k of range t (0 <= k < steps()); true when an alpha it wrote is below 1.
+    bool step(int t, int k, ColumnRows& rows) {
+        const Range& range = rangeOfThread_[size_t(t)];
+        const int first = k * kBlockRows;
+        if (first <= lastRow_)
+            makeRows(t, range, first, std::min(first + kBlockRows - 1, lastRow_), rows);
+        const int yFrom = std::max(y0_, blurredAfter(k - 1) + 1);
+        const int yTo = blurredAfter(k);
+        if (yFrom > yTo) return false;
+        for (int u = range.first; u <= range.last; ++u)
+            awaitProgress(progress_[size_t(u)].made, std::min(height_ - 1, yTo + boxes_.reach));
         bool transparent = false;
-        for (int block = 0; block <= y1_ + boxes_.reach; block += kBlockRows) {
-            const int blockEnd = block + kBlockRows - 1;
-            if (block <= lastRow_) makeRows(t, range, block, std::min(blockEnd, lastRow_), rows);
-            const int yFrom = std::max(y0_, block - boxes_.reach);
-            const int yTo = std::min(y1_, blockEnd - boxes_.reach);
-            if (yFrom > yTo) continue;
-            for (int u = range.first; u <= range.last; ++u)
-                awaitProgress(progress_[size_t(u)].made, std::min(height_ - 1, yTo + boxes_.reach));
-            for (int y = yFrom; y <= yTo && range.outFrom <= range.outTo; ++y) {
-                // The farthest cell the row's boxes read is finite when the cell ending its
-                // range's row is (sums carry a value that is not finite onwards).
-                const int bottom = std::min(height_ - 1, y + boxes_.reach);
-                const bool oneBox = boxes_.wholeRadius && finite_[cell(range.farthest, bottom)];
-                float* row = rows.read(y, range.outFrom, range.outTo + 1);
-                transparent |= blurRow(y, row, range.outFrom, range.outTo, oneBox);
-                rows.write(y, range.outFrom, range.outTo + 1);
-            }
-            progress_[size_t(t)].blurred.store(yTo == y1_ ? INT_MAX : yTo,
-                                               std::memory_order_release);
+        for (int y = yFrom; y <= yTo && range.outFrom <= range.outTo; ++y) {
+            // The farthest cell the row's boxes read is finite when the cell ending its range's
+            // row is (sums carry a value that is not finite onwards).
+            const int bottom = std::min(height_ - 1, y + boxes_.reach);
+            const bool oneBox = boxes_.wholeRadius && finite_[cell(range.farthest, bottom)];
+            float* row = rows.read(y, range.outFrom, range.outTo + 1);
+            transparent |= blurRow(y, row, range.outFrom, range.outTo, oneBox);
+            rows.write(y, range.outFrom, range.outTo + 1);
         }
+        announceProgress(progress_[size_t(t)].blurred, yTo == y1_ ? INT_MAX : yTo);
         return transparent;
     }
 
+    // The rows of the picture that hold their final pixels once every range took steps 0 ... k:
+    // all up to the one returned (INT_MAX: every row). The same for every range.
+    int finalAfter(int k) const {
+        const int blurred = blurredAfter(k);
+        return blurred >= y1_ ? INT_MAX : std::max(blurred, y0_ - 1);
+    }
+    // The last row of the picture that step k reads.
+    int lastReadAt(int k) const { return std::min(height_ - 1, k * kBlockRows + kBlockRows - 1); }
+
   private:
     // Rows are made and blurred a block at a time, so that threads meet once a block.
-    static constexpr int kBlockRows = 32;
+    static constexpr int kBlockRows = 8;
 
-    // The rows the boxes span, a block being made, a block being read and a block of leeway.
+    // The rows the boxes span, the block being made, the block being blurred and a block of
+    // leeway: making block k waits only for the neighbours' blurs of step k - 2.
     static int ringRows(const Boxes& boxes) {
         return boxes.reach + boxes.offset + 2 + 3 * kBlockRows;
     }
+
+    // The last output row blurred once steps 0 ... k are taken: the rows whose boxes end in the
+    // blocks before block k.
+    int blurredAfter(int k) const { return std::min(y1_, k * kBlockRows - 1 - boxes_.reach); }
 
     struct alignas(64) Progress {
         std::atomic<int> made;     // the last table row made in the range
@@ -784,7 +824,7 @@ class BoxBlurPass {
             finite_[cell(t, s)] = std::isfinite(end[0]) && std::isfinite(end[1]) &&
                                   std::isfinite(end[2]) && std::isfinite(end[3]);
         }
-        progress_[size_t(t)].made.store(last, std::memory_order_release);
+        announceProgress(progress_[size_t(t)].made, last);
     }
 
     BoxRows boxRows(int y, int boxReach, int boxOffset) {
@@ -801,7 +841,6 @@ class BoxBlurPass {
         return kernel_.blurRow(nearRows, farRows, row, from, to, oneBox);
     }
 
-    RasterImage& image_;
     int width_, height_;
     int channels_;
     Boxes boxes_;
@@ -809,11 +848,128 @@ class BoxBlurPass {
     int x0_, x1_, y0_, y1_;
     int lastRow_;
     int ranges_;
+    int steps_;
     SummedBand band_;
+    std::vector<Range> rangeOfThread_;
     std::vector<Progress> progress_;
     std::vector<RowRun> runs_;     // each range's run at its last column, per table row
     std::vector<uint8_t> finite_;  // whether the cell ending the range's row is finite
 };
+
+// The passes of a smooth blur, taken together by each range: a pass takes a step as soon as the
+// pass before it has given the rows that step reads their final pixels, so that a block of rows
+// goes through every pass while it is in the thread's cache, and the picture is read and written
+// once instead of once a pass. Each pass reads and writes exactly what it would on its own. The
+// order of steps is the same in every range, and a pass waits on other ranges only within
+// itself, so the waits stay those of a single pass.
+bool runPasses(const std::vector<std::unique_ptr<BoxBlurPass>>& passes, RasterImage& image, int t) {
+    std::vector<std::unique_ptr<ColumnRows>> rows;
+    for (size_t p = 0; p < passes.size(); ++p)
+        rows.push_back(std::make_unique<ColumnRows>(image, image.getWidth()));
+    std::vector<int> taken(passes.size(), 0);
+    auto unfinished = [&] {
+        for (size_t p = 0; p < passes.size(); ++p) {
+            if (taken[p] < passes[p]->steps()) return true;
+        }
+        return false;
+    };
+    bool transparent = false;
+    while (unfinished()) {
+        for (size_t p = 0; p < passes.size(); ++p) {
+            BoxBlurPass& pass = *passes[p];
+            // The first pass takes one step a round; the others catch up as far as they may.
+            for (bool first = true; taken[p] < pass.steps(); first = false) {
+                if (p == 0
+                        ? !first
+                        : passes[p - 1]->finalAfter(taken[p - 1] - 1) < pass.lastReadAt(taken[p]))
+                    break;
+                transparent |= pass.step(t, taken[p]++, *rows[p]);
+            }
+        }
+    }
+    return transparent;
+}
+
+// One box blur's boxes, its kernel and the pixels it changes.
+struct BoxBlurPlan {
+    BoxBlurPass::Boxes boxes;
+    BoxKernel kernel;
+    int x0, x1, y0, y1;
+};
+
+// The plan of a box blur of the given radius, widening the region (see widenBoxRegion); nothing
+// when the blur changes no pixel.
+std::optional<BoxBlurPlan> planBoxBlur(int width, int height, float radius, double* region,
+                                       int channels, const double* reciprocals,
+                                       int reciprocalCount) {
+    const bool single = (channels & kBlurSingleBox) != 0;
+    const int n = int(radius);
+    if (radius <= 0.0f || (single && n <= 0)) return std::nullopt;
+    const int half = n / 2;
+    const int nearReach = half + ((single && (n & 1)) ? 1 : 0);
+    const int farOffset = half + 1;
+    const double frac = (double(radius) - 2.0 * half) * 0.5;
+
+    int x0 = 0, x1 = width - 1, y0 = 0, y1 = height - 1;
+    if (region) widenBoxRegion(region, n, width, height, x0, x1, y0, y1);
+    if (x0 > x1 || y0 > y1) return std::nullopt;
+    // With a whole radius the far box weighs nothing, so a pixel whose near box is visible takes
+    // the near box as it stands: the blend would add zero times the far box to it. That holds
+    // while the table values the far box reads are finite.
+    const BoxBlurPass::Boxes boxes{nearReach,
+                                   farOffset,
+                                   nearReach + (single ? 0 : 1),
+                                   farOffset + (single ? 0 : 1),
+                                   single,
+                                   !single && frac == 0.0};
+    return BoxBlurPlan{
+        boxes,
+        BoxKernel(width, channels, single, nearReach, farOffset, frac, reciprocals, reciprocalCount),
+        x0,
+        x1,
+        y0,
+        y1};
+}
+
+// Runs the planned blurs one after another on the picture, as one pass of steps shared out among
+// the threads; true when an alpha written is below 1.
+bool runBoxBlurs(RasterImage& image, const std::vector<BoxBlurPlan>& plans, int channels) {
+    if (plans.empty()) return false;
+    const int width = image.getWidth();
+    auto passesFor = [&](int ranges) {
+        std::vector<std::unique_ptr<BoxBlurPass>> passes;
+        for (size_t p = 0; p < plans.size(); ++p) {
+            const BoxBlurPlan& plan = plans[p];
+            passes.push_back(std::make_unique<BoxBlurPass>(image, channels, plan.boxes, plan.kernel,
+                                                           plan.x0, plan.x1, plan.y0, plan.y1,
+                                                           ranges, int(p)));
+        }
+        return passes;
+    };
+    // In-memory pictures of some size are shared out among the threads by ranges of columns;
+    // a paged one is blurred on one thread.
+    const bool threaded =
+        image.getPixelData() != nullptr && int64_t(width) * image.getHeight() >= 65536;
+    const int ranges =
+        threaded ? std::clamp(width / kMinRangeColumns, 1, std::max(1, omp_get_max_threads())) : 1;
+    if (ranges > 1) {
+        // The waits need every range on a thread of its own: when the team comes out smaller (a
+        // nested or limited one), no range starts and the blur runs on this thread alone.
+        const auto passes = passesFor(ranges);
+        bool ran = false;
+        bool anyTransparent = false;
+#pragma omp parallel num_threads(ranges) reduction(|| : anyTransparent)
+        {
+            if (omp_get_num_threads() == ranges) {
+                if (runPasses(passes, image, omp_get_thread_num())) anyTransparent = true;
+#pragma omp master
+                ran = true;
+            }
+        }
+        if (ran) return anyTransparent;
+    }
+    return runPasses(passesFor(1), image, 0);
+}
 
 }  // namespace
 
@@ -835,74 +991,35 @@ void RasterImage::buildSummedArea(SummedAreaTable& table, int channels) const {
 void RasterImage::boxBlur(float radius, double* region, int channels, const double* reciprocals,
                           int reciprocalCount) {
     if (!pixels_ || width_ < 1 || height_ < 1) return;
-    const bool single = (channels & kBlurSingleBox) != 0;
-    const int n = int(radius);
-    if (radius <= 0.0f || (single && n <= 0)) return;
-    const int half = n / 2;
-    const int nearReach = half + ((single && (n & 1)) ? 1 : 0);
-    const int farOffset = half + 1;
-    const double frac = (double(radius) - 2.0 * half) * 0.5;
-
     std::vector<double> ownReciprocals;
-    if (!reciprocals) {
-        ownReciprocals = boxReciprocals(n);
+    if (!reciprocals && radius > 0.0f) {
+        ownReciprocals = boxReciprocals(int(radius));
         reciprocals = ownReciprocals.data();
         reciprocalCount = int(ownReciprocals.size());
     }
-
-    int x0 = 0, x1 = width_ - 1, y0 = 0, y1 = height_ - 1;
-    if (region) widenBoxRegion(region, n, width_, height_, x0, x1, y0, y1);
-    if (x0 > x1 || y0 > y1) return;
-
-    // In-memory pictures of some size are shared out among the threads by ranges of columns;
-    // a paged one is blurred on one thread.
-    const bool threaded = getPixelData() != nullptr && int64_t(width_) * height_ >= 65536;
-    const int ranges =
-        threaded ? std::clamp(width_ / kMinRangeColumns, 1, std::max(1, omp_get_max_threads())) : 1;
-    // With a whole radius the far box weighs nothing, so a pixel whose near box is visible takes
-    // the near box as it stands: the blend would add zero times the far box to it. That holds
-    // while the table values the far box reads are finite.
-    const BoxBlurPass::Boxes boxes{nearReach,
-                                   farOffset,
-                                   nearReach + (single ? 0 : 1),
-                                   farOffset + (single ? 0 : 1),
-                                   single,
-                                   !single && frac == 0.0};
-    const BoxKernel kernel(width_, channels, single, nearReach, farOffset, frac, reciprocals,
-                           reciprocalCount);
-    bool anyTransparent = false;
-    bool blurred = false;
-    if (ranges > 1) {
-        // The waits need every range on a thread of its own: when the team comes out smaller (a
-        // nested or limited one), no range starts and the blur runs on this thread alone.
-        BoxBlurPass pass(*this, channels, boxes, kernel, x0, x1, y0, y1, ranges);
-        bool ran = false;
-#pragma omp parallel num_threads(ranges) reduction(|| : anyTransparent)
-        {
-            if (omp_get_num_threads() == ranges) {
-                if (pass.run(omp_get_thread_num())) anyTransparent = true;
-#pragma omp master
-                ran = true;
-            }
-        }
-        blurred = ran;
-    }
-    if (!blurred) {
-        BoxBlurPass pass(*this, channels, boxes, kernel, x0, x1, y0, y1, 1);
-        anyTransparent = pass.run(0);
-    }
-    if (anyTransparent) noteAlpha(0.0f);
+    std::vector<BoxBlurPlan> plans;
+    if (auto plan =
+            planBoxBlur(width_, height_, radius, region, channels, reciprocals, reciprocalCount))
+        plans.push_back(*plan);
+    if (runBoxBlurs(*this, plans, channels)) noteAlpha(0.0f);
 }
 
 int RasterImage::smoothBlur(float radius, double* region, int channels) {
     const float reduced = radius * 0.6666666865f;
     if (reduced <= 0.0f || !pixels_) return 0;
+    if (width_ < 1 || height_ < 1) return 0;
     const int reach = int(std::ceil(reduced)) + 3;
     std::vector<double> reciprocals(size_t(reach) * size_t(reach) * 3);
     reciprocals[0] = 0.0;
     for (size_t k = 1; k < reciprocals.size(); ++k)
         reciprocals[k] = 1.0 / double(k);
-    for (int pass = 0; pass < 3; ++pass)
-        boxBlur(reduced, region, channels, reciprocals.data(), int(reciprocals.size()));
+    // Three box blurs of the reduced radius, each widening the region for the next.
+    std::vector<BoxBlurPlan> plans;
+    for (int pass = 0; pass < kSmoothPasses; ++pass) {
+        if (auto plan = planBoxBlur(width_, height_, reduced, region, channels, reciprocals.data(),
+                                    int(reciprocals.size())))
+            plans.push_back(*plan);
+    }
+    if (runBoxBlurs(*this, plans, channels)) noteAlpha(0.0f);
     return 0;
 }

@@ -7,7 +7,9 @@
 // of fully transparent pixels out of the average, so blurred edges do not darken. The filters
 // themselves are RasterImage operations (raster_image.h: blur, buildSummedArea, boxBlur,
 // smoothBlur); they change the image in place. The box blurs work on rows in parallel (OpenMP)
-// when the image's pixels are in memory, with the same results as on one thread.
+// when the image's pixels are in memory, with the same results as on one thread. The smooth
+// blur's three box passes run together, each a few rows behind the one before, so that the
+// picture is read and written once, with the results of three box blurs one after another.
 
 #include <cstdint>
 #include <memory>
@@ -42,7 +44,7 @@ void convolvePixel(const float* kernel, int n, int x, int y, const RasterImage& 
 // the count of pixels whose alpha is at least 0.001, over all pixels at or before it in both
 // directions. Sums are doubles, so large images keep their precision. The box blur itself keeps
 // only the band of rows of this table that its boxes reach, in storage that each thread keeps
-// from one blur to the next (up to 64 MB).
+// from one blur to the next (up to 64 MB for each of the smooth blur's passes).
 class SummedAreaTable {
   public:
     SummedAreaTable() = default;

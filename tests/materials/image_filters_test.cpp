@@ -442,6 +442,80 @@ TEST(BoxBlur, ColumnRangesGiveTheSamePixelsOnAnyNumberOfThreads) {
     }
 }
 
+// The smooth blur runs its three box blurs together, each a few blocks of rows behind the one
+// before: its pixels and its region are those of three box blurs of two thirds of the radius run
+// one after another on one thread, bit for bit, on any number of threads. The cases cover boxes
+// wider than a range of columns, fractional radii (two boxes blended), a single box, a channel
+// selection, regions, byte pictures and a paged picture.
+TEST(SmoothBlur, IsThreeBoxBlursOfTwoThirdsTheRadius) {
+    constexpr int kWidth = 1100, kHeight = 150;  // eight ranges of columns, some blocks of rows
+    const struct {
+        int format;
+        float radius;
+        int channels;
+        bool withRegion;
+    } cases[] = {
+        {RasterImage::kFloatRGBA, 6.0f, kBlurRGBA, false},
+        {RasterImage::kFloatRGBA, 9.3f, kBlurRGBA, true},
+        {RasterImage::kFloatRGBA, 200.0f, kBlurRGBA, false},
+        {RasterImage::kFloatRGBA, 4.5f, kBlurRed | kBlurAlpha | kBlurSingleBox, true},
+        {RasterImage::kByteRGBA, 12.0f, kBlurRGBA, true},
+        {RasterImage::kByteRGBA, 7.0f, kBlurGreen | kBlurBlue, false},
+    };
+    const auto source = patchyImage(kWidth, kHeight, 77);
+    const int threads = omp_get_max_threads();
+    // Boxes holding no visible pixel give no colour, as in the smooth blur.
+    const double zeroForEmpty[1] = {0.0};
+    for (const auto& blur : cases) {
+        SCOPED_TRACE(testing::Message() << "format " << blur.format << " radius " << blur.radius
+                                        << " channels " << blur.channels);
+        const size_t bytes =
+            size_t(kWidth) * kHeight * (blur.format == RasterImage::kFloatRGBA ? 16 : 4);
+        RasterImage boxes(*source, blur.format);
+        double boxRegion[4] = {300, 700, 40, 90};
+        omp_set_num_threads(1);
+        for (int pass = 0; pass < 3; ++pass)
+            boxes.boxBlur(blur.radius * (2.0f / 3.0f), blur.withRegion ? boxRegion : nullptr,
+                          blur.channels, zeroForEmpty, 1);
+        for (int teamSize : {1, 3, 8}) {
+            RasterImage smooth(*source, blur.format);
+            double region[4] = {300, 700, 40, 90};
+            omp_set_num_threads(teamSize);
+            smooth.smoothBlur(blur.radius, blur.withRegion ? region : nullptr, blur.channels);
+            EXPECT_EQ(std::memcmp(boxes.getPixelData(), smooth.getPixelData(), bytes), 0)
+                << teamSize << " threads";
+            EXPECT_EQ(smooth.hasTransparency(), boxes.hasTransparency());
+            if (blur.withRegion) {
+                for (int i = 0; i < 4; ++i)
+                    EXPECT_EQ(region[i], boxRegion[i]);
+            }
+        }
+        omp_set_num_threads(threads);
+    }
+
+    // A paged picture goes through whole rows on one thread, the three passes reading and
+    // writing rows far apart.
+    RasterImage paged(320, 240, RasterImage::kFloatRGBA, nullptr, 1024000 + 16 * 2500 * 3);
+    ASSERT_EQ(paged.getPixelData(), nullptr);
+    RasterImage boxes(320, 240, RasterImage::kFloatRGBA);
+    const auto small = patchyImage(320, 240, 78);
+    std::vector<float> row(320 * 4);
+    for (int y = 0; y < 240; ++y) {
+        small->readRow(y, row.data());
+        paged.writeRow(y, row.data());
+        boxes.writeRow(y, row.data());
+    }
+    paged.smoothBlur(7.5f, nullptr, kBlurRGBA);
+    for (int pass = 0; pass < 3; ++pass)
+        boxes.boxBlur(7.5f * (2.0f / 3.0f), nullptr, kBlurRGBA, zeroForEmpty, 1);
+    std::vector<float> expected(row.size());
+    for (int y = 0; y < 240; ++y) {
+        paged.readRow(y, row.data());
+        boxes.readRow(y, expected.data());
+        ASSERT_EQ(row, expected) << "row " << y;
+    }
+}
+
 TEST(Blurs, RegionsWidenAndBoundTheChange) {
     double region[4] = {10, 20, 10, 20};
     auto image = blobImage(40, 0, 3);
