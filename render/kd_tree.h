@@ -348,7 +348,14 @@ bool KdTree::traverse(KdStack& stack, const Vector3& origin, const Vector3& dire
                     node = farChild;
                     start = std::max(start, tLow);
                 } else {
-                    if (!(tLow > end) && !isEmptyLeaf(farChild)) stack.push(farChild, std::max(start, tLow), end);
+                    if (!(tLow > end) && !isEmptyLeaf(farChild)) {
+                        // The far child waits on the stack: its children are asked for now, so
+                        // that they have come from memory by the time it is taken.
+                        const KdWalkNode far = nodes[farChild];
+                        if (far.tag() != KdWalkNode::kLeafTag)
+                            __builtin_prefetch(nodes + far.upper());
+                        stack.push(farChild, std::max(start, tLow), end);
+                    }
                     node = nearChild;
                     end = std::min(end, tHigh);
                 }
