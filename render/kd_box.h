@@ -4,6 +4,8 @@
 // and ray-box operations the trees are built and walked with.
 
 #include <array>
+#include <cfloat>
+#include <cmath>
 
 #include "core/bounds3d.h"
 #include "core/vectors.h"
@@ -44,9 +46,36 @@ bool clippedTriangleBox(const Vector3& a, const Vector3& b, const Vector3& c, co
 // value only when strictly beyond it), with the axis each came from (-1 when no axis set it).
 // True when the ray's line meets the box (entry <= exit + tolerance); the caller decides what a
 // negative exit means.
-bool rayBoxInterval(const KdBox& box, const Vector3& origin, const std::array<int, 3>& signs,
-                    const Vector3& inverses, double& entry, int& entryAxis, double& exit,
-                    int& exitAxis, double tolerance = 0.0);
+inline bool rayBoxInterval(const KdBox& box, const Vector3& origin, const std::array<int, 3>& signs,
+                           const Vector3& inverses, double& entry, int& entryAxis, double& exit,
+                           int& exitAxis, double tolerance = 0.0) {
+    entry = -DBL_MAX;
+    exit = DBL_MAX;
+    entryAxis = -1;
+    exitAxis = -1;
+    for (int axis = 0; axis < 3; ++axis) {
+        double lo = box[axis];
+        double hi = box[axis + 3];
+        if (signs[axis] == 0) {
+            if (!(origin[axis] >= lo && origin[axis] <= hi)) return false;
+            continue;
+        }
+        double nearPlane = signs[axis] > 0 ? lo : hi;
+        double farPlane = signs[axis] > 0 ? hi : lo;
+        double tNear = (nearPlane - origin[axis]) * inverses[axis];
+        double tFar = (farPlane - origin[axis]) * inverses[axis];
+        if (tNear > entry) {
+            entry = tNear;
+            entryAxis = axis;
+        }
+        if (tFar < exit) {
+            exit = tFar;
+            exitAxis = axis;
+        }
+    }
+    return entry <= exit + tolerance;
+}
+
 // The same, with the signs and inverses derived from the direction.
 bool rayBoxIntervalFromDirection(const KdBox& box, const Vector3& origin, const Vector3& direction,
                                  double& entry, int& entryAxis, double& exit, int& exitAxis);
@@ -54,4 +83,17 @@ bool rayBoxIntervalFromDirection(const KdBox& box, const Vector3& origin, const 
 // The per-axis sign of a direction and the inverse of each non-zero component. A component
 // that is not finite, or whose inverse would not be (zero, a denormal too small to invert),
 // counts as zero: the ray runs parallel to that axis' planes.
-void rayDirectionSigns(const Vector3& direction, std::array<int, 3>& signs, Vector3& inverses);
+inline void rayDirectionSigns(const Vector3& direction, std::array<int, 3>& signs,
+                              Vector3& inverses) {
+    for (int axis = 0; axis < 3; ++axis) {
+        double d = direction[axis];
+        double inverse = 1.0 / d;
+        if (d != 0.0 && std::isfinite(d) && std::isfinite(inverse)) {
+            signs[axis] = d > 0.0 ? 1 : -1;
+            inverses[axis] = inverse;
+        } else {
+            signs[axis] = 0;
+            inverses[axis] = 0.0;
+        }
+    }
+}

@@ -347,8 +347,23 @@ bool KdTree::traverse(KdStack& stack, const Vector3& origin, const Vector3& dire
                 if (tHigh < start) {
                     node = farChild;
                     start = std::max(start, tLow);
+                } else if (isEmptyLeaf(nearChild)) {
+                    // Nothing lies on the near side (space the tree cut away): the walk goes on
+                    // with the far child at once, as it would have taken it from the stack.
+                    if (tLow > end) break;
+                    start = std::max(start, tLow);
+                    if (inForce && best < start && !(unorderedPushed && unorderedEnd >= start))
+                        return finish(true);
+                    node = farChild;
                 } else {
-                    if (!(tLow > end) && !isEmptyLeaf(farChild)) stack.push(farChild, std::max(start, tLow), end);
+                    if (!(tLow > end) && !isEmptyLeaf(farChild)) {
+                        // The far child waits on the stack: its children are asked for now, so
+                        // that they have come from memory by the time it is taken.
+                        const KdWalkNode far = nodes[farChild];
+                        if (far.tag() != KdWalkNode::kLeafTag)
+                            __builtin_prefetch(nodes + far.upper());
+                        stack.push(farChild, std::max(start, tLow), end);
+                    }
                     node = nearChild;
                     end = std::min(end, tHigh);
                 }

@@ -1,6 +1,7 @@
 #include "render/scene_ray_query.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <limits>
@@ -95,10 +96,23 @@ bool traceObject(RayTracedScene& scene, TraceRay& ray, int index, double& neares
     // taken anyway.
     const bool limited = nearest < std::numeric_limits<double>::max();
     bool hit = false;
+    // The latest faces tested on this ray: a face that several leaves along the ray hold is
+    // tested once, as a second test could not find it nearer than the first did.
+    std::array<int, 4> tested;
+    tested.fill(-1);
+    unsigned testedNext = 0;
+    auto testedBefore = [&](int face) {
+        bool seen = false;
+        for (int f : tested)
+            seen |= f == face;
+        return seen;
+    };
     faces->traverse(stack, o, d, nearest, limited, firstHitOnly,
                     [&](const int* indices, int count, double& best) {
                         bool found = visitEach(indices, count, best, firstHitOnly,
                                                [&](int face, double& distance) {
+                                                   if (testedBefore(face)) return false;
+                                                   tested[testedNext++ & 3u] = face;
                                                    return intersectFaceCallback(object, &local,
                                                                                 face, distance);
                                                });
