@@ -363,7 +363,8 @@ int PolyShapeCutter::findStart() {
                 const int c = q < 0 ? 0 : candidate(q);
                 if (c < 0) damaged = true;
                 if (c <= 0) continue;
-                if (turnsBack(q)) {
+                // Only points in the grid have a corner that turns back.
+                if (s_.inGrid[records_[q].point] && turnsBack(q)) {
                     s_.cursor = q;
                     return q;
                 }

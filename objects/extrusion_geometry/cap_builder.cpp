@@ -139,7 +139,12 @@ struct CapPieces {
 // kStraightCorner; float vertices there would make a triangle of no area).
 bool isStraightCorner(const Vector2& a, const Vector2& b, const Vector2& c) {
     const double cross = (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
-    const double base = std::hypot(c[0] - a[0], c[1] - a[1]);
+    const double dx = c[0] - a[0], dy = c[1] - a[1];
+    // Every corner of every piece is asked, so the plain root is taken where the squares are
+    // safely in range; hypot (several times dearer) only where they would overflow or underflow.
+    const double squares = dx * dx + dy * dy;
+    const double base = squares < 1e300 && squares > 1e-300 ? std::sqrt(squares)
+                                                            : std::hypot(dx, dy);
     return !(std::fabs(cross) > kStraightCorner * base);
 }
 
@@ -203,6 +208,12 @@ void appendFannable(const PolyShape2& shape, const IntArray& piece, int tile, Ca
 // the limit.
 CapPieces cutCapPieces(PolyShape2& shape, const TileGrid& grid, bool meshing, int recordLimit) {
     CapPieces pieces;
+    // A cap of n records is cut into at most about n triangles' worth of corners: room for them
+    // up front spares the growing.
+    const int records = shape.getRecordCount();
+    pieces.points.reserve(size_t(3 * records));
+    pieces.starts.reserve(size_t(records + 1));
+    pieces.tiles.reserve(size_t(records));
     IntArray piece;
     while (shape.getRecordCount() <= recordLimit) {
         piece.setCount(0);
@@ -232,7 +243,11 @@ CapPieces cutCapPieces(PolyShape2& shape, const TileGrid& grid, bool meshing, in
 // the back).
 void emitCapPieces(const CapPieces& pieces, int base, int part, bool reverse, int tileOffset,
                    PackedObjDB& mesh) {
+    int longest = 0;
+    for (int i = 0; i < pieces.count(); ++i)
+        longest = std::max(longest, pieces.starts[i + 1] - pieces.starts[i]);
     std::vector<int> corners;
+    corners.reserve(size_t(longest));
     for (int i = 0; i < pieces.count(); ++i) {
         corners.clear();
         for (int k = pieces.starts[i]; k < pieces.starts[i + 1]; ++k)
@@ -331,6 +346,12 @@ void buildCaps(const CapSettings& s, const CapObjectInfo& info, PolyShape2&& fro
 
     Bounds2D frontBox;
     std::vector<int> frontVertices, backVertices;
+    // One vertex per point and cap, fewer where the cleaning drops points.
+    size_t vertexCount = 0;
+    for (const CapPlacement& f : fronts)
+        vertexCount += size_t(f.shape.getPointCount());
+    frontVertices.reserve(vertexCount);
+    if (s.hasDepth) backVertices.reserve(vertexCount);
     for (size_t pair = 0; pair < fronts.size(); ++pair) {
         PolyShape2& f = fronts[pair].shape;
         f.removeNearCollinear(kCapCollinearTolerance);
