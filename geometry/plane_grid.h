@@ -114,7 +114,7 @@ class PlaneGrid {
 class PointGrid {
   public:
     // Up to this many points go in the plain list.
-    static constexpr int kListedPoints = 64;
+    static constexpr int kListedPoints = 256;
 
     // Buckets the listed points (indices into points, which must outlive the grid).
     void build(const PtrArray<Vector2>& points, const std::vector<int>& indices, double minCells) {

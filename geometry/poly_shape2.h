@@ -221,6 +221,7 @@ class PolyShape2 {
     // The cutter's state; derived from the records, rebuilt by prepareCutting.
     struct CuttingState {
         bool prepared = false;
+        bool damaged = false;  // a live record led to a deleted one when it was prepared
         uint32_t budgetMs = kCuttingBudgetMs;
         int cursor = -1;               // the record the next piece starts from
         int scan = 0;                  // records below it are deleted

@@ -131,10 +131,12 @@ void PolyShapeCutter::prepare() {
         if (!records_[r].isDeleted()) map[r] = live++;
     }
     PtrArray<PolyShape2::Record> compact(live);
+    bool damaged = false;
     for (int r = 0; r < records_.count(); ++r) {
         if (records_[r].isDeleted()) continue;
         const int next = records_[r].next;  // a damaged list may lead out of range
         compact.append({records_[r].point, next < int(map.size()) ? map[next] : -1});
+        damaged = damaged || compact[compact.count() - 1].next < 0;
     }
     records_ = std::move(compact);
     shape_.readMarks_.setCount(0);
@@ -142,6 +144,7 @@ void PolyShapeCutter::prepare() {
     const uint32_t budget = s_.budgetMs;
     s_ = PolyShape2::CuttingState();
     s_.budgetMs = budget;
+    s_.damaged = damaged;
     s_.prev.assign(records_.count(), -1);
     s_.samePoint.assign(records_.count(), -1);
     s_.firstRecord.assign(points_.count(), -1);
@@ -360,6 +363,11 @@ int PolyShapeCutter::findStart() {
         bool damaged = false;
         for (int steps = 0; steps <= records_.count(); ++steps) {
             for (int q : {r, back}) {
+                // Once a fallback is known only a corner that turns back matters, and only
+                // points in the grid have one (a damaged list is examined whole, to be found
+                // out).
+                if (q >= 0 && fallback >= 0 && !s_.damaged && !s_.inGrid[records_[q].point])
+                    continue;
                 const int c = q < 0 ? 0 : candidate(q);
                 if (c < 0) damaged = true;
                 if (c <= 0) continue;
@@ -371,7 +379,11 @@ int PolyShapeCutter::findStart() {
                 if (fallback < 0) fallback = q;
             }
             if (damaged) return kAssertion;
-            if (fallback >= 0 && ++sinceFallback > kLookAhead) break;
+            // With no point left in the grid no corner turns back: the first will do (a
+            // damaged list is walked on, to be found out).
+            if (fallback >= 0 &&
+                ((s_.gridPoints == 0 && !s_.damaged) || ++sinceFallback > kLookAhead))
+                break;
             r = successor(r);
             if (back >= 0) back = s_.prev[back];
             if (r == start || r < 0) break;
