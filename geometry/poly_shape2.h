@@ -284,6 +284,7 @@ class PolyShape2 {
     RecordLoops collectLoops(int limit) const;
     // The predecessor of every live record (-1 for deleted ones).
     std::vector<int> predecessors() const;
+    void predecessors(std::vector<int>& prev) const;  // the same, into prev
     double loopArea2(std::span<const int> loop) const;
     void reverseLoop(std::span<const int> loop);
     void deleteLoop(std::span<const int> loop);

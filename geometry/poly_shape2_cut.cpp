@@ -106,12 +106,15 @@ void PolyShapeCutter::prepare() {
             return point < o.point;
         }
     };
-    std::vector<Used> used;
+    // Kept by the thread: caps are prepared glyph after glyph.
+    thread_local std::vector<Used> used;
+    thread_local std::vector<int> same, map;
+    used.clear();
     for (const auto& r : records_) {
         if (!r.isDeleted()) used.push_back({points_[r.point][0], points_[r.point][1], r.point});
     }
     std::sort(used.begin(), used.end());
-    std::vector<int> same(points_.count());
+    same.resize(size_t(points_.count()));
     for (size_t i = 0; i < used.size(); ++i) {
         const Used& u = used[i];
         const bool samePlace = i > 0 && u.x == used[i - 1].x && u.y == used[i - 1].y;
@@ -125,7 +128,7 @@ void PolyShapeCutter::prepare() {
     shape_.removeZeroLengthEdges();
     shape_.orientLoops();
     // Compact the records: the live ones keep their order.
-    std::vector<int> map(records_.count(), -1);
+    map.assign(size_t(records_.count()), -1);
     int live = 0;
     for (int r = 0; r < records_.count(); ++r) {
         if (!records_[r].isDeleted()) map[r] = live++;
