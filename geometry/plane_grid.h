@@ -183,11 +183,17 @@ class PointGrid {
             // The points within the x range are gathered without a branch per point (which of
             // them are in the box is hard to predict), then reported by index, whatever their
             // places, so that callers that keep what they are given in order keep the same.
-            const auto from = std::lower_bound(list_.begin(), list_.end(), x0,
-                                               [](const Listed& l, double x) { return l.x < x; });
+            // The first point at x0 or beyond, by halving without branches: which half holds
+            // it is a coin toss that a branch would mostly guess wrong.
+            if (list_.empty()) return;
+            const Listed* from = list_.data();
+            for (size_t n = list_.size(); n > 1; n -= n / 2)
+                from = from[n / 2].x < x0 ? from + n / 2 : from;
+            from += from->x < x0;
+            const Listed* const end = list_.data() + list_.size();
             int hits[kListedPoints];
             int count = 0;
-            for (auto it = from; it != list_.end() && it->x <= x1; ++it) {
+            for (const Listed* it = from; it != end && it->x <= x1; ++it) {
                 hits[count] = it->point;
                 count += (it->y >= y0) & (it->y <= y1);
             }

@@ -222,9 +222,12 @@ bool PolyShapeArrangement::splitEdges(double tolerance, bool properCrossings) {
     pointGrid.build(points, used, 1.0);
     for (int e = 0; e < edges; ++e) {
         const int r = edgeRecord_[e];
-        const Vector2 a = points[records[r].point], b = points[records[records[r].next].point];
-        pointGrid.forPointsNear(a, b, b, tolerance,
-                                [&](int p) { splitAtPointOnEdge(e, p, tolerance); });
+        const int ia = records[r].point, ib = records[records[r].next].point;
+        const Vector2 a = points[ia], b = points[ib];
+        // Every edge finds its own ends.
+        pointGrid.forPointsNear(a, b, b, tolerance, [&](int p) {
+            if (p != ia && p != ib) splitAtPointOnEdge(e, p, tolerance);
+        });
     }
 
     // Edges crossing, from a grid of about one edge per cell; each pair is looked at once, from

@@ -140,12 +140,18 @@ struct CapPieces {
 bool isStraightCorner(const Vector2& a, const Vector2& b, const Vector2& c) {
     const double cross = (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
     const double dx = c[0] - a[0], dy = c[1] - a[1];
-    // Every corner of every piece is asked, so the plain root is taken where the squares are
-    // safely in range; hypot (several times dearer) only where they would overflow or underflow.
+    // Every corner of every piece is asked, and most turn by far more or far less than the
+    // limit: the squares decide those without a root (well clear of their rounding). Near the
+    // limit, or where the squares would leave the range of doubles, the distance is measured.
     const double squares = dx * dx + dy * dy;
-    const double base = squares < 1e300 && squares > 1e-300 ? std::sqrt(squares)
-                                                            : std::hypot(dx, dy);
-    return !(std::fabs(cross) > kStraightCorner * base);
+    const double crossSquared = cross * cross;
+    const double limitSquared = kStraightCorner * kStraightCorner * squares;
+    // (A cross product too small to square lies far below the limit, one too large to square
+    // far above it.)
+    const bool inRange = squares < 1e280 && squares > 1e-280;
+    if (inRange && crossSquared > limitSquared * (1.0 + 1e-6)) return false;
+    if (inRange && crossSquared < limitSquared * (1.0 - 1e-6)) return true;
+    return !(std::fabs(cross) > kStraightCorner * std::hypot(dx, dy));
 }
 
 // Appends the piece so that the fan from its first corner (and, for the back, which takes the
@@ -163,10 +169,9 @@ void appendFannable(const PolyShape2& shape, const IntArray& piece, int tile, Ca
     // Most pieces turn at every corner: they go as they are.
     const int count = piece.count();
     bool anyStraight = false;
-    for (int i = 0; i < count && !anyStraight; ++i)
-        anyStraight = isStraightCorner(shape.getPoint(piece[(i + count - 1) % count]),
-                                       shape.getPoint(piece[i]),
-                                       shape.getPoint(piece[(i + 1) % count]));
+    for (int i = 0, before = count - 1; i < count && !anyStraight; before = i++)
+        anyStraight = isStraightCorner(shape.getPoint(piece[before]), shape.getPoint(piece[i]),
+                                       shape.getPoint(piece[i + 1 < count ? i + 1 : 0]));
     if (!anyStraight) {
         append(piece.data(), count);
         return;
