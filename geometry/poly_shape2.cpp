@@ -258,7 +258,7 @@ int PolyShape2::getLoops(IntArray& loops, IntArray& nestingCounts, bool orient) 
 }
 
 void PolyShape2::orientLoops() {
-    IntArray loops, counts;
+    thread_local IntArray loops, counts;  // see PolyShapeScratch
     getLoops(loops, counts, true);
 }
 

@@ -38,6 +38,9 @@ class PolyShapeCutter {
     int takeLoop(IntArray& out, int maximum);
 
   private:
+    // Whether one of the places (by x, then y, each once) other than an edge's ends may lie on
+    // the edge: in its box and exactly in line with it.
+    bool anyPlaceOnEdge(const std::vector<Vector2>& places) const;
     static constexpr int kAssertion = -2;
 
     const Vector2& at(int r) const { return points_[records_[r].point]; }
@@ -109,7 +112,9 @@ void PolyShapeCutter::prepare() {
     // Kept by the thread: caps are prepared glyph after glyph.
     thread_local std::vector<Used> used;
     thread_local std::vector<int> same, map;
+    thread_local std::vector<Vector2> places;
     used.clear();
+    places.clear();
     for (const auto& r : records_) {
         if (!r.isDeleted()) used.push_back({points_[r.point][0], points_[r.point][1], r.point});
     }
@@ -119,12 +124,14 @@ void PolyShapeCutter::prepare() {
         const Used& u = used[i];
         const bool samePlace = i > 0 && u.x == used[i - 1].x && u.y == used[i - 1].y;
         same[u.point] = samePlace ? same[used[i - 1].point] : u.point;
+        if (!samePlace) places.push_back({u.x, u.y});
     }
     for (auto& r : records_) {
         if (!r.isDeleted()) r.point = same[r.point];
     }
-    // A point lying on an edge (loops touching there) becomes a corner of that edge too.
-    PolyShapeArrangement(shape_).splitEdges(0.0, false);
+    // A point lying on an edge (loops touching there) becomes a corner of that edge too. Few
+    // shapes have one, so the places (in order of x already) are first looked through for one.
+    if (anyPlaceOnEdge(places)) PolyShapeArrangement(shape_).splitEdges(0.0, false);
     shape_.removeZeroLengthEdges();
     shape_.orientLoops();
     // Compact the records: the live ones keep their order.
@@ -169,6 +176,31 @@ void PolyShapeCutter::prepare() {
     }
     buildGrid();
     s_.prepared = true;
+}
+
+bool PolyShapeCutter::anyPlaceOnEdge(const std::vector<Vector2>& places) const {
+    if (places.empty()) return false;
+    for (int r = 0; r < records_.count(); ++r) {
+        if (!shape_.hasEdge(r)) continue;
+        const Vector2& a = at(r);
+        const Vector2& b = at(records_[r].next);
+        // The edge's box, widened by far more than the rounding that lets a point just outside
+        // it still be exactly in line.
+        const double margin = 1e-9 * (std::fabs(a[0]) + std::fabs(a[1]) + std::fabs(b[0]) +
+                                      std::fabs(b[1]));
+        const double x0 = std::min(a[0], b[0]) - margin, x1 = std::max(a[0], b[0]) + margin;
+        const double y0 = std::min(a[1], b[1]) - margin, y1 = std::max(a[1], b[1]) + margin;
+        // The first place at x0 or beyond, by halving without branches.
+        const Vector2* from = places.data();
+        for (size_t n = places.size(); n > 1; n -= n / 2)
+            from = from[n / 2][0] < x0 ? from + n / 2 : from;
+        from += (*from)[0] < x0;
+        for (const Vector2* q = from; q != places.data() + places.size() && (*q)[0] <= x1; ++q) {
+            if ((*q)[1] < y0 || (*q)[1] > y1 || *q == a || *q == b) continue;
+            if (cross(a, b, *q) == 0.0) return true;
+        }
+    }
+    return false;
 }
 
 void PolyShapeCutter::buildGrid() {
