@@ -111,8 +111,10 @@ int appendCapVertices(const PolyShape2& shape, double z, const Bounds2D& box, bo
 // that point (a spike), then runs of one position keep one corner.
 void cleanPiece(const PolyShape2& shape, IntArray& piece) {
     const int n = piece.count();
-    for (int k = 0; k < n; ++k) {
-        if (piece[k] == piece[(k + 2) % n]) piece[(k + 1) % n] = piece[k];
+    // (Indices wrap by a comparison: a division per corner cost more than the rest.)
+    for (int k = 0, k1 = 1 % std::max(n, 1); k < n; ++k, k1 = k1 + 1 < n ? k1 + 1 : 0) {
+        const int k2 = k1 + 1 < n ? k1 + 1 : 0;
+        if (piece[k] == piece[k2]) piece[k1] = piece[k];
     }
     // Kept corners are compacted in place: the kept count never passes the read position.
     int kept = 0;
