@@ -38,9 +38,9 @@ class PolyShapeCutter {
     int takeLoop(IntArray& out, int maximum);
 
   private:
-    // Whether one of the places (by x, then y, each once) other than an edge's ends may lie on
-    // the edge: in its box and exactly in line with it.
-    bool anyPlaceOnEdge(const std::vector<Vector2>& places) const;
+    // Whether one of the places (by x, then y, each once; placeOf gives each point's) other than
+    // an edge's ends may lie on the edge: in its box and exactly in line with it.
+    bool anyPlaceOnEdge(const std::vector<Vector2>& places, const std::vector<int>& placeOf) const;
     static constexpr int kAssertion = -2;
 
     const Vector2& at(int r) const { return points_[records_[r].point]; }
@@ -111,7 +111,7 @@ void PolyShapeCutter::prepare() {
     };
     // Kept by the thread: caps are prepared glyph after glyph.
     thread_local std::vector<Used> used;
-    thread_local std::vector<int> same, map;
+    thread_local std::vector<int> same, map, placeOf;
     thread_local std::vector<Vector2> places;
     used.clear();
     places.clear();
@@ -120,18 +120,20 @@ void PolyShapeCutter::prepare() {
     }
     std::sort(used.begin(), used.end());
     same.resize(size_t(points_.count()));
+    placeOf.resize(size_t(points_.count()));
     for (size_t i = 0; i < used.size(); ++i) {
         const Used& u = used[i];
         const bool samePlace = i > 0 && u.x == used[i - 1].x && u.y == used[i - 1].y;
         same[u.point] = samePlace ? same[used[i - 1].point] : u.point;
         if (!samePlace) places.push_back({u.x, u.y});
+        placeOf[u.point] = int(places.size()) - 1;
     }
     for (auto& r : records_) {
         if (!r.isDeleted()) r.point = same[r.point];
     }
     // A point lying on an edge (loops touching there) becomes a corner of that edge too. Few
     // shapes have one, so the places (in order of x already) are first looked through for one.
-    if (anyPlaceOnEdge(places)) PolyShapeArrangement(shape_).splitEdges(0.0, false);
+    if (anyPlaceOnEdge(places, placeOf)) PolyShapeArrangement(shape_).splitEdges(0.0, false);
     shape_.removeZeroLengthEdges();
     shape_.orientLoops();
     // Compact the records: the live ones keep their order.
@@ -178,27 +180,31 @@ void PolyShapeCutter::prepare() {
     s_.prepared = true;
 }
 
-bool PolyShapeCutter::anyPlaceOnEdge(const std::vector<Vector2>& places) const {
-    if (places.empty()) return false;
+bool PolyShapeCutter::anyPlaceOnEdge(const std::vector<Vector2>& places,
+                                     const std::vector<int>& placeOf) const {
+    const int count = int(places.size());
     for (int r = 0; r < records_.count(); ++r) {
         if (!shape_.hasEdge(r)) continue;
-        const Vector2& a = at(r);
-        const Vector2& b = at(records_[r].next);
+        const int ia = placeOf[records_[r].point], ib = placeOf[records_[records_[r].next].point];
+        const Vector2& a = places[ia];
+        const Vector2& b = places[ib];
         // The edge's box, widened by far more than the rounding that lets a point just outside
         // it still be exactly in line.
         const double margin = 1e-9 * (std::fabs(a[0]) + std::fabs(a[1]) + std::fabs(b[0]) +
                                       std::fabs(b[1]));
         const double x0 = std::min(a[0], b[0]) - margin, x1 = std::max(a[0], b[0]) + margin;
         const double y0 = std::min(a[1], b[1]) - margin, y1 = std::max(a[1], b[1]) + margin;
-        // The first place at x0 or beyond, by halving without branches.
-        const Vector2* from = places.data();
-        for (size_t n = places.size(); n > 1; n -= n / 2)
-            from = from[n / 2][0] < x0 ? from + n / 2 : from;
-        from += (*from)[0] < x0;
-        for (const Vector2* q = from; q != places.data() + places.size() && (*q)[0] <= x1; ++q) {
-            if ((*q)[1] < y0 || (*q)[1] > y1 || *q == a || *q == b) continue;
-            if (cross(a, b, *q) == 0.0) return true;
+        // The places from the end with the lower x on (back to the box's edge); which of them
+        // lie in the box is hard to predict, so they are all tested without a branch.
+        int from = std::min(ia, ib);
+        while (from > 0 && places[from - 1][0] >= x0)
+            --from;
+        bool found = false;
+        for (int i = from; i < count && places[i][0] <= x1; ++i) {
+            const Vector2& q = places[i];
+            found |= (q[1] >= y0) & (q[1] <= y1) & (i != ia) & (i != ib) & (cross(a, b, q) == 0.0);
         }
+        if (found) return true;
     }
     return false;
 }
