@@ -171,8 +171,9 @@ class PointGrid {
     }
 
     // Calls f(point) for every bucketed point that may lie in the triangle (a, b, c) grown by
-    // margin (a segment is (a, b, b)); each point once.
-    template <typename F>
+    // margin (a segment is (a, b, b)); each point once. A caller that does not mind the order
+    // may ask for the points as found (byIndex false), sparing the plain list its sorting.
+    template <bool byIndex = true, typename F>
     void forPointsNear(const Vector2& a, const Vector2& b, const Vector2& c, double margin,
                        F&& f) const {
         if (listed_) {
@@ -197,7 +198,7 @@ class PointGrid {
                 hits[count] = it->point;
                 count += (it->y >= y0) & (it->y <= y1);
             }
-            for (int k = 1; k < count; ++k) {
+            for (int k = 1; byIndex && k < count; ++k) {
                 const int p = hits[k];
                 int j = k;
                 for (; j > 0 && hits[j - 1] > p; --j)

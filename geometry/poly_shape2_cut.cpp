@@ -229,7 +229,8 @@ template <typename F>
 void PolyShapeCutter::forPointsNear(const Vector2& a, const Vector2& b, const Vector2& c,
                                     F&& f) const {
     if (s_.gridPoints == 0) return;
-    s_.grid.forPointsNear(a, b, c, 0.0, f);
+    // The cutter's queries decide by what they find, whatever its order.
+    s_.grid.forPointsNear<false>(a, b, c, 0.0, f);
 }
 
 bool PolyShapeCutter::blocked(int ra, int rb, int rc) const {
