@@ -25,6 +25,7 @@ struct PolyShapeScratch {
     std::vector<char> kept;
     // Collinear removal.
     std::vector<int> prev, loopOf, loopSize, candidates, mark, again;
+    std::vector<char> closed;
 };
 
 PolyShapeScratch& polyShapeScratch() {
@@ -452,14 +453,19 @@ void PolyShape2::removeNearCollinear(double tolerance) {
     loopSize.resize(loops.size());
     std::vector<int>& candidates = scratch.candidates;
     candidates.clear();
+    std::vector<char>& closed = scratch.closed;
+    closed.resize(loops.size());
     for (size_t l = 0; l < loops.size(); ++l) {
         loopSize[l] = int(loops[l].size());
+        closed[l] = loopSize[l] >= 3 && isClosed(loops[l]);
         for (int r : loops[l])
             loopOf[r] = int(l);
-        if (loopSize[l] >= 3 && isClosed(loops[l]))
-            candidates.insert(candidates.end(), loops[l].begin(), loops[l].end());
     }
-    std::sort(candidates.begin(), candidates.end());
+    // The records of the closed loops of three or more, by index (a record is in one loop at
+    // most).
+    for (int r = 0; r < records_.count(); ++r) {
+        if (loopOf[r] >= 0 && closed[loopOf[r]]) candidates.push_back(r);
+    }
     // Rounds in which a point whose neighbour went waits for the next round: removing a run of
     // points one after another against one fixed neighbour would let the outline drift far from
     // the points removed first.
