@@ -106,13 +106,15 @@ class PlaneGrid {
 // PointGrid: points of a point array bucketed by the cells of a PlaneGrid of about one point per
 // cell. Points of outlines lie along curves, many to a cell, so every cell keeps its points by x
 // and a thin triangle looks only at those within its x range in each row. A few points are kept
-// in a plain list instead, tested against the triangle's box: the cell arithmetic of a query
-// costs more than that. Points can be taken out; the order in which a query reports points is
-// not fixed.
+// in a plain list instead, also by x, and a query tests only those within the triangle's x range
+// against its box: the cell arithmetic of a query costs more than that, and the edges and pieces
+// of an outline are short, so a scan of the whole list would test mostly points far away. Points
+// can be taken out; the order in which a query reports points is not fixed (the plain list
+// reports them by index).
 class PointGrid {
   public:
     // Up to this many points go in the plain list.
-    static constexpr int kListedPoints = 64;
+    static constexpr int kListedPoints = 256;
 
     // Buckets the listed points (indices into points, which must outlive the grid).
     void build(const PtrArray<Vector2>& points, const std::vector<int>& indices, double minCells) {
@@ -123,6 +125,9 @@ class PointGrid {
         if (listed_) {
             for (int p : indices)
                 list_.push_back({points[p][0], points[p][1], p});
+            std::sort(list_.begin(), list_.end(), [](const Listed& l, const Listed& m) {
+                return l.x < m.x || (l.x == m.x && l.point < m.point);
+            });
             return;
         }
         Bounds2D box;
@@ -150,12 +155,9 @@ class PointGrid {
     // not have moved since the build.
     void remove(int point) {
         if (listed_) {
-            for (Listed& l : list_) {
-                if (l.point != point) continue;
-                l = list_.back();
-                list_.pop_back();
-                return;
-            }
+            const auto at = std::find_if(list_.begin(), list_.end(),
+                                         [point](const Listed& l) { return l.point == point; });
+            if (at != list_.end()) list_.erase(at);  // the list stays sorted by x
             return;
         }
         if (items_.empty()) return;
@@ -169,8 +171,9 @@ class PointGrid {
     }
 
     // Calls f(point) for every bucketed point that may lie in the triangle (a, b, c) grown by
-    // margin (a segment is (a, b, b)); each point once.
-    template <typename F>
+    // margin (a segment is (a, b, b)); each point once. A caller that does not mind the order
+    // may ask for the points as found (byIndex false), sparing the plain list its sorting.
+    template <bool byIndex = true, typename F>
     void forPointsNear(const Vector2& a, const Vector2& b, const Vector2& c, double margin,
                        F&& f) const {
         if (listed_) {
@@ -178,13 +181,29 @@ class PointGrid {
             const double x1 = std::max({a[0], b[0], c[0]}) + margin;
             const double y0 = std::min({a[1], b[1], c[1]}) - margin;
             const double y1 = std::max({a[1], b[1], c[1]}) + margin;
-            // The points in the box are gathered without a branch per point (most are not in
-            // it, but which ones is hard to predict), then reported.
+            // The points within the x range are gathered without a branch per point (which of
+            // them are in the box is hard to predict), then reported by index, whatever their
+            // places, so that callers that keep what they are given in order keep the same.
+            // The first point at x0 or beyond, by halving without branches: which half holds
+            // it is a coin toss that a branch would mostly guess wrong.
+            if (list_.empty()) return;
+            const Listed* from = list_.data();
+            for (size_t n = list_.size(); n > 1; n -= n / 2)
+                from = from[n / 2].x < x0 ? from + n / 2 : from;
+            from += from->x < x0;
+            const Listed* const end = list_.data() + list_.size();
             int hits[kListedPoints];
             int count = 0;
-            for (const Listed& l : list_) {
-                hits[count] = l.point;
-                count += (l.x >= x0) & (l.x <= x1) & (l.y >= y0) & (l.y <= y1);
+            for (const Listed* it = from; it != end && it->x <= x1; ++it) {
+                hits[count] = it->point;
+                count += (it->y >= y0) & (it->y <= y1);
+            }
+            for (int k = 1; byIndex && k < count; ++k) {
+                const int p = hits[k];
+                int j = k;
+                for (; j > 0 && hits[j - 1] > p; --j)
+                    hits[j] = hits[j - 1];
+                hits[j] = p;
             }
             for (int k = 0; k < count; ++k)
                 f(hits[k]);

@@ -10,6 +10,31 @@
 using polyshape::cross;
 using polyshape::distanceSquared;
 
+namespace {
+
+// Working arrays of the operations below, kept by each thread between calls: caps and walls are
+// built glyph after glyph, each through several of these operations on a few dozen records, and
+// making the arrays anew each time cost more than filling them. None of the operations calls
+// another that takes the same array while it holds it.
+struct PolyShapeScratch {
+    std::vector<char> seen;
+    std::vector<int> map;
+    // Welding.
+    std::vector<char> used;
+    std::vector<int> order, keepOf, slot;
+    std::vector<char> kept;
+    // Collinear removal.
+    std::vector<int> prev, loopOf, loopSize, candidates, mark, again;
+    std::vector<char> closed;
+};
+
+PolyShapeScratch& polyShapeScratch() {
+    thread_local PolyShapeScratch scratch;
+    return scratch;
+}
+
+}  // namespace
+
 // ------------------------------------------------------------------------------ life and contents
 
 void PolyShape2::clear() {
@@ -106,7 +131,8 @@ void PolyShape2::collectLoop(int first, std::vector<int>& out, int limit) const 
 PolyShape2::RecordLoops PolyShape2::collectLoops(int limit) const {
     RecordLoops loops;
     loops.records.reserve(size_t(records_.count()));
-    std::vector<char> seen(records_.count(), 0);
+    std::vector<char>& seen = polyShapeScratch().seen;
+    seen.assign(size_t(records_.count()), 0);
     for (int start = 0; start < records_.count(); ++start) {
         if (seen[start] || records_[start].isDeleted()) continue;
         int taken = 0;
@@ -125,12 +151,17 @@ PolyShape2::RecordLoops PolyShape2::collectLoops(int limit) const {
 }
 
 std::vector<int> PolyShape2::predecessors() const {
-    std::vector<int> prev(records_.count(), -1);
+    std::vector<int> prev;
+    predecessors(prev);
+    return prev;
+}
+
+void PolyShape2::predecessors(std::vector<int>& prev) const {
+    prev.assign(size_t(records_.count()), -1);
     for (int r = 0; r < records_.count(); ++r) {
         const int n = records_[r].next;
         if (n >= 0 && n < records_.count()) prev[n] = r;
     }
-    return prev;
 }
 
 double PolyShape2::loopArea2(std::span<const int> loop) const {
@@ -191,18 +222,25 @@ int PolyShape2::getLoops(IntArray& loops, IntArray& nestingCounts, bool orient) 
     nestingCounts.setCount(0);
     readMarks_.setCount(0);
     const RecordLoops all = collectLoops(records_.count());
-    std::vector<LoopMeasure> measures(all.size());
+    // Kept by the thread, with the arrays of each measure (see PolyShapeScratch).
+    thread_local std::vector<LoopMeasure> measures;
+    if (measures.size() < all.size()) measures.resize(all.size());
     for (size_t i = 0; i < all.size(); ++i) {
         LoopMeasure& m = measures[i];
+        m.points.clear();
+        m.box = Bounds2D();
         const int walked = std::min(int(all[i].size()), kMaxLoopWalk);
-        m.points.reserve(size_t(walked));
         for (int k = 0; k < walked; ++k) {
             const int p = records_[all[i][k]].point;
             m.points.push_back(p);
             extendRange2D(m.box, points_[p][0], points_[p][1]);
         }
-        m.sortedPoints = m.points;
-        std::sort(m.sortedPoints.begin(), m.sortedPoints.end());
+        // Only a loop measured against another needs its points sorted.
+        m.sortedPoints.clear();
+        if (all.size() > 1) {
+            m.sortedPoints = m.points;
+            std::sort(m.sortedPoints.begin(), m.sortedPoints.end());
+        }
         m.boxArea = m.box.width() * m.box.height();
     }
     for (size_t i = 0; i < all.size(); ++i) {
@@ -221,7 +259,7 @@ int PolyShape2::getLoops(IntArray& loops, IntArray& nestingCounts, bool orient) 
 }
 
 void PolyShape2::orientLoops() {
-    IntArray loops, counts;
+    thread_local IntArray loops, counts;  // see PolyShapeScratch
     getLoops(loops, counts, true);
 }
 
@@ -275,7 +313,8 @@ void PolyShape2::removeShortLoops(int minRecords) {
 }
 
 void PolyShape2::dropUnusedPoints() {
-    std::vector<int> map(points_.count(), -1);
+    std::vector<int>& map = polyShapeScratch().map;
+    map.assign(size_t(points_.count()), -1);
     for (const Record& r : records_) {
         if (!r.isDeleted()) map[r.point] = 0;
     }
@@ -299,22 +338,29 @@ namespace {
 // closer than the tolerance (the lowest index on a tie), or is kept itself. The points are sorted
 // once by x, so that a point looks only at those within the tolerance of its x: outline points
 // spread along x, and that window holds hardly more than the point itself.
-std::vector<int> weldInOrder(const Vector2Array& points, const std::vector<int>& order,
-                             double tolerance) {
+struct WeldEntry {
+    double x;
+    int rank;  // position in the order
+};
+
+// keepOf: per position, the point it joins, -1 when kept.
+void weldInOrder(const Vector2Array& points, const std::vector<int>& order, double tolerance,
+                 std::vector<int>& keepOf) {
     const int n = int(order.size());
-    struct Entry {
-        double x;
-        int rank;  // position in the order
-    };
-    std::vector<Entry> byX(n);
+    thread_local std::vector<WeldEntry> byX;
+    byX.resize(size_t(n));
     for (int i = 0; i < n; ++i)
         byX[i] = {points[order[i]][0], i};
-    std::sort(byX.begin(), byX.end(), [](const Entry& a, const Entry& b) { return a.x < b.x; });
-    std::vector<int> slot(n);  // per position: its entry in byX
+    std::sort(byX.begin(), byX.end(),
+              [](const WeldEntry& a, const WeldEntry& b) { return a.x < b.x; });
+    PolyShapeScratch& scratch = polyShapeScratch();
+    std::vector<int>& slot = scratch.slot;  // per position: its entry in byX
+    slot.resize(size_t(n));
     for (int k = 0; k < n; ++k)
         slot[byX[k].rank] = k;
-    std::vector<char> kept(n, 0);
-    std::vector<int> keepOf(n, -1);  // per position: the point it joins, -1 when kept
+    std::vector<char>& kept = scratch.kept;
+    kept.assign(size_t(n), 0);
+    keepOf.assign(size_t(n), -1);
     const double limit = tolerance * tolerance;
     // The window is a little wider than the tolerance; the distance test decides.
     const double reach = tolerance * (1.0 + 1e-9);
@@ -341,7 +387,6 @@ std::vector<int> weldInOrder(const Vector2Array& points, const std::vector<int>&
         else
             keepOf[i] = best;
     }
-    return keepOf;
 }
 
 }  // namespace
@@ -357,23 +402,30 @@ void PolyShape2::weldPoints(double tolerance, int mode) {
                     if (position.emplace(records_[r].point, int(order.size())).second)
                         order.push_back(records_[r].point);
                 }
-                const std::vector<int> keepOf = weldInOrder(points_, order, tolerance);
+                std::vector<int> keepOf;
+                weldInOrder(points_, order, tolerance, keepOf);
                 for (int r : loop) {
                     const int keep = keepOf[position[records_[r].point]];
                     if (keep >= 0) records_[r].point = keep;
                 }
             }
         } else {
-            std::vector<char> used(points_.count(), 0);
+            PolyShapeScratch& scratch = polyShapeScratch();
+            std::vector<char>& used = scratch.used;
+            used.assign(size_t(points_.count()), 0);
             for (const Record& r : records_) {
                 if (!r.isDeleted()) used[r.point] = 1;
             }
-            std::vector<int> order;
+            std::vector<int>& order = scratch.order;
+            order.clear();
             for (int p = 0; p < points_.count(); ++p) {
                 if (used[p]) order.push_back(p);
             }
-            const std::vector<int> keepOf = weldInOrder(points_, order, tolerance);
-            std::vector<int> map(points_.count());
+            std::vector<int>& keepOf = scratch.keepOf;
+            weldInOrder(points_, order, tolerance, keepOf);
+            // Each point's new point.
+            std::vector<int>& map = scratch.prev;
+            map.resize(size_t(points_.count()));
             for (int p = 0; p < points_.count(); ++p)
                 map[p] = p;
             for (size_t i = 0; i < order.size(); ++i) {
@@ -392,24 +444,36 @@ void PolyShape2::weldPoints(double tolerance, int mode) {
 
 void PolyShape2::removeNearCollinear(double tolerance) {
     const RecordLoops loops = collectLoops(records_.count());
-    std::vector<int> prev = predecessors();
-    std::vector<int> loopOf(records_.count(), -1);
-    std::vector<int> loopSize(loops.size());
-    std::vector<int> candidates;
+    PolyShapeScratch& scratch = polyShapeScratch();
+    std::vector<int>& prev = scratch.prev;
+    predecessors(prev);
+    std::vector<int>& loopOf = scratch.loopOf;
+    loopOf.assign(size_t(records_.count()), -1);
+    std::vector<int>& loopSize = scratch.loopSize;
+    loopSize.resize(loops.size());
+    std::vector<int>& candidates = scratch.candidates;
+    candidates.clear();
+    std::vector<char>& closed = scratch.closed;
+    closed.resize(loops.size());
     for (size_t l = 0; l < loops.size(); ++l) {
         loopSize[l] = int(loops[l].size());
+        closed[l] = loopSize[l] >= 3 && isClosed(loops[l]);
         for (int r : loops[l])
             loopOf[r] = int(l);
-        if (loopSize[l] >= 3 && isClosed(loops[l]))
-            candidates.insert(candidates.end(), loops[l].begin(), loops[l].end());
     }
-    std::sort(candidates.begin(), candidates.end());
+    // The records of the closed loops of three or more, by index (a record is in one loop at
+    // most).
+    for (int r = 0; r < records_.count(); ++r) {
+        if (loopOf[r] >= 0 && closed[loopOf[r]]) candidates.push_back(r);
+    }
     // Rounds in which a point whose neighbour went waits for the next round: removing a run of
     // points one after another against one fixed neighbour would let the outline drift far from
     // the points removed first.
-    std::vector<int> mark(records_.count(), -1);  // the round in which a neighbour went
+    std::vector<int>& mark = scratch.mark;  // the round in which a neighbour went
+    mark.assign(size_t(records_.count()), -1);
+    std::vector<int>& again = scratch.again;
     for (int round = 0; !candidates.empty(); ++round) {
-        std::vector<int> again;
+        again.clear();
         for (int b : candidates) {
             if (records_[b].isDeleted() || mark[b] == round) continue;
             const int l = loopOf[b];

@@ -221,6 +221,7 @@ class PolyShape2 {
     // The cutter's state; derived from the records, rebuilt by prepareCutting.
     struct CuttingState {
         bool prepared = false;
+        bool damaged = false;  // a live record led to a deleted one when it was prepared
         uint32_t budgetMs = kCuttingBudgetMs;
         int cursor = -1;               // the record the next piece starts from
         int scan = 0;                  // records below it are deleted
@@ -283,6 +284,7 @@ class PolyShape2 {
     RecordLoops collectLoops(int limit) const;
     // The predecessor of every live record (-1 for deleted ones).
     std::vector<int> predecessors() const;
+    void predecessors(std::vector<int>& prev) const;  // the same, into prev
     double loopArea2(std::span<const int> loop) const;
     void reverseLoop(std::span<const int> loop);
     void deleteLoop(std::span<const int> loop);

@@ -95,6 +95,7 @@ struct PolyShapeArrangement::Workspace {
     // The grids and their buckets.
     PointGrid pointGrid;
     std::vector<int> start, list, fill, used, seenFrom;
+    std::vector<char> marked;
     RegionBuffers region;
 };
 
@@ -206,19 +207,27 @@ bool PolyShapeArrangement::splitEdges(double tolerance, bool properCrossings) {
     std::vector<int>& list = work.list;
 
     // Points lying on edges.
+    // The points of edges, each once and in index order (marked rather than sorted: the
+    // records of a shape use most of its points).
     std::vector<int>& used = work.used;
-    used.clear();
+    std::vector<char>& marked = work.marked;
+    marked.assign(size_t(points.count()), 0);
     for (int e = 0; e < edges; ++e)
-        used.push_back(records[edgeRecord_[e]].point);
-    std::sort(used.begin(), used.end());
-    used.erase(std::unique(used.begin(), used.end()), used.end());
+        marked[size_t(records[edgeRecord_[e]].point)] = 1;
+    used.clear();
+    for (int p = 0; p < points.count(); ++p) {
+        if (marked[size_t(p)]) used.push_back(p);
+    }
     PointGrid& pointGrid = work.pointGrid;
     pointGrid.build(points, used, 1.0);
     for (int e = 0; e < edges; ++e) {
         const int r = edgeRecord_[e];
-        const Vector2 a = points[records[r].point], b = points[records[records[r].next].point];
-        pointGrid.forPointsNear(a, b, b, tolerance,
-                                [&](int p) { splitAtPointOnEdge(e, p, tolerance); });
+        const int ia = records[r].point, ib = records[records[r].next].point;
+        const Vector2 a = points[ia], b = points[ib];
+        // Every edge finds its own ends.
+        pointGrid.forPointsNear(a, b, b, tolerance, [&](int p) {
+            if (p != ia && p != ib) splitAtPointOnEdge(e, p, tolerance);
+        });
     }
 
     // Edges crossing, from a grid of about one edge per cell; each pair is looked at once, from

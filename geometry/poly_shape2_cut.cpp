@@ -38,6 +38,9 @@ class PolyShapeCutter {
     int takeLoop(IntArray& out, int maximum);
 
   private:
+    // Whether one of the places (by x, then y, each once; placeOf gives each point's) other than
+    // an edge's ends may lie on the edge: in its box and exactly in line with it.
+    bool anyPlaceOnEdge(const std::vector<Vector2>& places, const std::vector<int>& placeOf) const;
     static constexpr int kAssertion = -2;
 
     const Vector2& at(int r) const { return points_[records_[r].point]; }
@@ -106,35 +109,46 @@ void PolyShapeCutter::prepare() {
             return point < o.point;
         }
     };
-    std::vector<Used> used;
+    // Kept by the thread: caps are prepared glyph after glyph.
+    thread_local std::vector<Used> used;
+    thread_local std::vector<int> same, map, placeOf;
+    thread_local std::vector<Vector2> places;
+    used.clear();
+    places.clear();
     for (const auto& r : records_) {
         if (!r.isDeleted()) used.push_back({points_[r.point][0], points_[r.point][1], r.point});
     }
     std::sort(used.begin(), used.end());
-    std::vector<int> same(points_.count());
+    same.resize(size_t(points_.count()));
+    placeOf.resize(size_t(points_.count()));
     for (size_t i = 0; i < used.size(); ++i) {
         const Used& u = used[i];
         const bool samePlace = i > 0 && u.x == used[i - 1].x && u.y == used[i - 1].y;
         same[u.point] = samePlace ? same[used[i - 1].point] : u.point;
+        if (!samePlace) places.push_back({u.x, u.y});
+        placeOf[u.point] = int(places.size()) - 1;
     }
     for (auto& r : records_) {
         if (!r.isDeleted()) r.point = same[r.point];
     }
-    // A point lying on an edge (loops touching there) becomes a corner of that edge too.
-    PolyShapeArrangement(shape_).splitEdges(0.0, false);
+    // A point lying on an edge (loops touching there) becomes a corner of that edge too. Few
+    // shapes have one, so the places (in order of x already) are first looked through for one.
+    if (anyPlaceOnEdge(places, placeOf)) PolyShapeArrangement(shape_).splitEdges(0.0, false);
     shape_.removeZeroLengthEdges();
     shape_.orientLoops();
     // Compact the records: the live ones keep their order.
-    std::vector<int> map(records_.count(), -1);
+    map.assign(size_t(records_.count()), -1);
     int live = 0;
     for (int r = 0; r < records_.count(); ++r) {
         if (!records_[r].isDeleted()) map[r] = live++;
     }
     PtrArray<PolyShape2::Record> compact(live);
+    bool damaged = false;
     for (int r = 0; r < records_.count(); ++r) {
         if (records_[r].isDeleted()) continue;
         const int next = records_[r].next;  // a damaged list may lead out of range
         compact.append({records_[r].point, next < int(map.size()) ? map[next] : -1});
+        damaged = damaged || compact[compact.count() - 1].next < 0;
     }
     records_ = std::move(compact);
     shape_.readMarks_.setCount(0);
@@ -142,6 +156,7 @@ void PolyShapeCutter::prepare() {
     const uint32_t budget = s_.budgetMs;
     s_ = PolyShape2::CuttingState();
     s_.budgetMs = budget;
+    s_.damaged = damaged;
     s_.prev.assign(records_.count(), -1);
     s_.samePoint.assign(records_.count(), -1);
     s_.firstRecord.assign(points_.count(), -1);
@@ -165,6 +180,35 @@ void PolyShapeCutter::prepare() {
     s_.prepared = true;
 }
 
+bool PolyShapeCutter::anyPlaceOnEdge(const std::vector<Vector2>& places,
+                                     const std::vector<int>& placeOf) const {
+    const int count = int(places.size());
+    for (int r = 0; r < records_.count(); ++r) {
+        if (!shape_.hasEdge(r)) continue;
+        const int ia = placeOf[records_[r].point], ib = placeOf[records_[records_[r].next].point];
+        const Vector2& a = places[ia];
+        const Vector2& b = places[ib];
+        // The edge's box, widened by far more than the rounding that lets a point just outside
+        // it still be exactly in line.
+        const double margin = 1e-9 * (std::fabs(a[0]) + std::fabs(a[1]) + std::fabs(b[0]) +
+                                      std::fabs(b[1]));
+        const double x0 = std::min(a[0], b[0]) - margin, x1 = std::max(a[0], b[0]) + margin;
+        const double y0 = std::min(a[1], b[1]) - margin, y1 = std::max(a[1], b[1]) + margin;
+        // The places from the end with the lower x on (back to the box's edge); which of them
+        // lie in the box is hard to predict, so they are all tested without a branch.
+        int from = std::min(ia, ib);
+        while (from > 0 && places[from - 1][0] >= x0)
+            --from;
+        bool found = false;
+        for (int i = from; i < count && places[i][0] <= x1; ++i) {
+            const Vector2& q = places[i];
+            found |= (q[1] >= y0) & (q[1] <= y1) & (i != ia) & (i != ib) & (cross(a, b, q) == 0.0);
+        }
+        if (found) return true;
+    }
+    return false;
+}
+
 void PolyShapeCutter::buildGrid() {
     std::vector<char> blocking(points_.count(), 0);
     for (int r = 0; r < records_.count(); ++r) {
@@ -185,7 +229,8 @@ template <typename F>
 void PolyShapeCutter::forPointsNear(const Vector2& a, const Vector2& b, const Vector2& c,
                                     F&& f) const {
     if (s_.gridPoints == 0) return;
-    s_.grid.forPointsNear(a, b, c, 0.0, f);
+    // The cutter's queries decide by what they find, whatever its order.
+    s_.grid.forPointsNear<false>(a, b, c, 0.0, f);
 }
 
 bool PolyShapeCutter::blocked(int ra, int rb, int rc) const {
@@ -360,17 +405,27 @@ int PolyShapeCutter::findStart() {
         bool damaged = false;
         for (int steps = 0; steps <= records_.count(); ++steps) {
             for (int q : {r, back}) {
+                // Once a fallback is known only a corner that turns back matters, and only
+                // points in the grid have one (a damaged list is examined whole, to be found
+                // out).
+                if (q >= 0 && fallback >= 0 && !s_.damaged && !s_.inGrid[records_[q].point])
+                    continue;
                 const int c = q < 0 ? 0 : candidate(q);
                 if (c < 0) damaged = true;
                 if (c <= 0) continue;
-                if (turnsBack(q)) {
+                // Only points in the grid have a corner that turns back.
+                if (s_.inGrid[records_[q].point] && turnsBack(q)) {
                     s_.cursor = q;
                     return q;
                 }
                 if (fallback < 0) fallback = q;
             }
             if (damaged) return kAssertion;
-            if (fallback >= 0 && ++sinceFallback > kLookAhead) break;
+            // With no point left in the grid no corner turns back: the first will do (a
+            // damaged list is walked on, to be found out).
+            if (fallback >= 0 &&
+                ((s_.gridPoints == 0 && !s_.damaged) || ++sinceFallback > kLookAhead))
+                break;
             r = successor(r);
             if (back >= 0) back = s_.prev[back];
             if (r == start || r < 0) break;

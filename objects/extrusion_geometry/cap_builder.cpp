@@ -111,8 +111,10 @@ int appendCapVertices(const PolyShape2& shape, double z, const Bounds2D& box, bo
 // that point (a spike), then runs of one position keep one corner.
 void cleanPiece(const PolyShape2& shape, IntArray& piece) {
     const int n = piece.count();
-    for (int k = 0; k < n; ++k) {
-        if (piece[k] == piece[(k + 2) % n]) piece[(k + 1) % n] = piece[k];
+    // (Indices wrap by a comparison: a division per corner cost more than the rest.)
+    for (int k = 0, k1 = 1 % std::max(n, 1); k < n; ++k, k1 = k1 + 1 < n ? k1 + 1 : 0) {
+        const int k2 = k1 + 1 < n ? k1 + 1 : 0;
+        if (piece[k] == piece[k2]) piece[k1] = piece[k];
     }
     // Kept corners are compacted in place: the kept count never passes the read position.
     int kept = 0;
@@ -139,8 +141,19 @@ struct CapPieces {
 // kStraightCorner; float vertices there would make a triangle of no area).
 bool isStraightCorner(const Vector2& a, const Vector2& b, const Vector2& c) {
     const double cross = (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
-    const double base = std::hypot(c[0] - a[0], c[1] - a[1]);
-    return !(std::fabs(cross) > kStraightCorner * base);
+    const double dx = c[0] - a[0], dy = c[1] - a[1];
+    // Every corner of every piece is asked, and most turn by far more or far less than the
+    // limit: the squares decide those without a root (well clear of their rounding). Near the
+    // limit, or where the squares would leave the range of doubles, the distance is measured.
+    const double squares = dx * dx + dy * dy;
+    const double crossSquared = cross * cross;
+    const double limitSquared = kStraightCorner * kStraightCorner * squares;
+    // (A cross product too small to square lies far below the limit, one too large to square
+    // far above it.)
+    const bool inRange = squares < 1e280 && squares > 1e-280;
+    if (inRange && crossSquared > limitSquared * (1.0 + 1e-6)) return false;
+    if (inRange && crossSquared < limitSquared * (1.0 - 1e-6)) return true;
+    return !(std::fabs(cross) > kStraightCorner * std::hypot(dx, dy));
 }
 
 // Appends the piece so that the fan from its first corner (and, for the back, which takes the
@@ -158,10 +171,9 @@ void appendFannable(const PolyShape2& shape, const IntArray& piece, int tile, Ca
     // Most pieces turn at every corner: they go as they are.
     const int count = piece.count();
     bool anyStraight = false;
-    for (int i = 0; i < count && !anyStraight; ++i)
-        anyStraight = isStraightCorner(shape.getPoint(piece[(i + count - 1) % count]),
-                                       shape.getPoint(piece[i]),
-                                       shape.getPoint(piece[(i + 1) % count]));
+    for (int i = 0, before = count - 1; i < count && !anyStraight; before = i++)
+        anyStraight = isStraightCorner(shape.getPoint(piece[before]), shape.getPoint(piece[i]),
+                                       shape.getPoint(piece[i + 1 < count ? i + 1 : 0]));
     if (!anyStraight) {
         append(piece.data(), count);
         return;
@@ -203,6 +215,12 @@ void appendFannable(const PolyShape2& shape, const IntArray& piece, int tile, Ca
 // the limit.
 CapPieces cutCapPieces(PolyShape2& shape, const TileGrid& grid, bool meshing, int recordLimit) {
     CapPieces pieces;
+    // A cap of n records is cut into at most about n triangles' worth of corners: room for them
+    // up front spares the growing.
+    const int records = shape.getRecordCount();
+    pieces.points.reserve(size_t(3 * records));
+    pieces.starts.reserve(size_t(records + 1));
+    pieces.tiles.reserve(size_t(records));
     IntArray piece;
     while (shape.getRecordCount() <= recordLimit) {
         piece.setCount(0);
@@ -232,7 +250,11 @@ CapPieces cutCapPieces(PolyShape2& shape, const TileGrid& grid, bool meshing, in
 // the back).
 void emitCapPieces(const CapPieces& pieces, int base, int part, bool reverse, int tileOffset,
                    PackedObjDB& mesh) {
+    int longest = 0;
+    for (int i = 0; i < pieces.count(); ++i)
+        longest = std::max(longest, pieces.starts[i + 1] - pieces.starts[i]);
     std::vector<int> corners;
+    corners.reserve(size_t(longest));
     for (int i = 0; i < pieces.count(); ++i) {
         corners.clear();
         for (int k = pieces.starts[i]; k < pieces.starts[i + 1]; ++k)
@@ -331,6 +353,12 @@ void buildCaps(const CapSettings& s, const CapObjectInfo& info, PolyShape2&& fro
 
     Bounds2D frontBox;
     std::vector<int> frontVertices, backVertices;
+    // One vertex per point and cap, fewer where the cleaning drops points.
+    size_t vertexCount = 0;
+    for (const CapPlacement& f : fronts)
+        vertexCount += size_t(f.shape.getPointCount());
+    frontVertices.reserve(vertexCount);
+    if (s.hasDepth) backVertices.reserve(vertexCount);
     for (size_t pair = 0; pair < fronts.size(); ++pair) {
         PolyShape2& f = fronts[pair].shape;
         f.removeNearCollinear(kCapCollinearTolerance);

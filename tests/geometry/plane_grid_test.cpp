@@ -74,3 +74,22 @@ TEST(PointGrid, QueriesFindEveryPointInsideOnceAndNoRemovedOne) {
         }
     }
 }
+
+TEST(PointGrid, ThePlainListReportsByIndexOrAsFound) {
+    // Points given out of index order, spread so that x order differs from index order too.
+    const PtrArray<Vector2> points = latticePoints(40);
+    std::vector<int> indices;
+    for (int i = 39; i >= 0; i -= 3)
+        indices.push_back(i);
+    PointGrid grid;
+    grid.build(points, indices, 16.0);
+    grid.remove(indices[2]);
+    const Vector2 a = {-100, -100}, b = {100, -100}, c = {0, 100};  // holds every point
+    std::vector<int> byIndex, asFound;
+    grid.forPointsNear(a, b, c, 0.0, [&](int p) { byIndex.push_back(p); });
+    grid.forPointsNear<false>(a, b, c, 0.0, [&](int p) { asFound.push_back(p); });
+    EXPECT_TRUE(std::is_sorted(byIndex.begin(), byIndex.end()));
+    EXPECT_EQ(byIndex.size(), indices.size() - 1);
+    std::sort(asFound.begin(), asFound.end());
+    EXPECT_EQ(asFound, byIndex);
+}

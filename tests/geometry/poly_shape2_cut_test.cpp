@@ -40,6 +40,9 @@ TEST(PolyShape2Cutting, PiecesAreConvexAndTileTheShape) {
     };
     PolyShape2 touching = shapeOf({rectangle(0, 0, 4, 4), reversed(Loop{{2, 0}, {3, 1}, {1, 1}})});
     touching.weldPoints(0.001);  // the hole's corner sits on the outline's side, not on a corner
+    // The hole's corner lies on the slanted side, halfway along it.
+    PolyShape2 touchingSlant =
+        shapeOf({Loop{{0, 0}, {8, 0}, {0, 8}}, reversed(Loop{{4, 4}, {2, 3}, {3, 2}})});
     PolyShape2 shared = shapeOf({rectangle(0, 0, 4, 4), reversed(Loop{{4, 4}, {3, 2}, {2, 3}})});
     shared.weldPoints(0.001);  // the hole shares the outline's corner
     PolyShape2 gridded = polysamples::letterB();
@@ -57,6 +60,7 @@ TEST(PolyShape2Cutting, PiecesAreConvexAndTileTheShape) {
         {"a random star-shaped loop", shapeOf({polysamples::randomStarShaped(400, 4, 10, 5)})},
         {"a spiral band", shapeOf({spiral()})},
         {"a hole touching the outline", touching},
+        {"a hole touching a slanted side", touchingSlant},
         {"a hole sharing a corner", shared},
         {"a B cut along a grid", gridded},
         {"a thin strip", shapeOf({rectangle(0, 0, 1000, 0.001)})},
