@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
 
+#include "core/thread_scratch.h"
 #include "geometry/poly_shape2_detail.h"
 
 using polyshape::cross;
@@ -16,9 +16,18 @@ void PolyShape2::clear() {
     points_.setCount(0);
     records_.setCount(0);
     readMarks_.setCount(0);
-    const uint32_t budget = cut_.budgetMs;
-    cut_ = CuttingState();
-    cut_.budgetMs = budget;
+    cut_.restart();
+}
+
+void PolyShape2::CuttingState::restart() {
+    prepared = false;
+    cursor = -1;
+    scan = 0;
+    for (std::vector<int>* array : {&prev, &samePoint, &firstRecord, &liveRefs, &chain})
+        array->clear();
+    hole.clear();
+    inGrid.clear();
+    gridPoints = 0;
 }
 
 int PolyShape2::getLiveRecordCount() const {
@@ -40,7 +49,9 @@ Bounds2D PolyShape2::getBounds() const {
 
 double PolyShape2::getArea() const {
     double area2 = 0.0;
-    for (const std::span<const int> loop : collectLoops(records_.count()))
+    ScratchLease<RecordLoops> loops;
+    collectLoops(records_.count(), *loops);
+    for (const std::span<const int> loop : *loops)
         area2 += loopArea2(loop);
     return 0.5 * area2;
 }
@@ -105,8 +116,16 @@ void PolyShape2::collectLoop(int first, std::vector<int>& out, int limit) const 
 
 PolyShape2::RecordLoops PolyShape2::collectLoops(int limit) const {
     RecordLoops loops;
+    collectLoops(limit, loops);
+    return loops;
+}
+
+void PolyShape2::collectLoops(int limit, RecordLoops& loops) const {
+    loops.records.clear();
     loops.records.reserve(size_t(records_.count()));
-    std::vector<char> seen(records_.count(), 0);
+    loops.first.assign(1, 0);
+    std::vector<char>& seen = loops.seen;
+    seen.assign(records_.count(), 0);
     for (int start = 0; start < records_.count(); ++start) {
         if (seen[start] || records_[start].isDeleted()) continue;
         int taken = 0;
@@ -121,16 +140,20 @@ PolyShape2::RecordLoops PolyShape2::collectLoops(int limit) const {
         }
         loops.first.push_back(int(loops.records.size()));
     }
-    return loops;
 }
 
 std::vector<int> PolyShape2::predecessors() const {
-    std::vector<int> prev(records_.count(), -1);
+    std::vector<int> prev;
+    predecessors(prev);
+    return prev;
+}
+
+void PolyShape2::predecessors(std::vector<int>& prev) const {
+    prev.assign(records_.count(), -1);
     for (int r = 0; r < records_.count(); ++r) {
         const int n = records_[r].next;
         if (n >= 0 && n < records_.count()) prev[n] = r;
     }
-    return prev;
 }
 
 double PolyShape2::loopArea2(std::span<const int> loop) const {
@@ -158,11 +181,19 @@ void PolyShape2::deleteLoop(std::span<const int> loop) {
 
 namespace {
 
-struct LoopMeasure {
-    std::vector<int> points;  // point indices of the measured records
-    std::vector<int> sortedPoints;
-    Bounds2D box;
-    double boxArea = 0.0;
+// The loops getLoops measures, all in flat arrays: loop i's point indices (of its measured
+// records) are points[start[i]] to points[start[i + 1] - 1], and the same sorted in sorted.
+struct LoopMeasures {
+    std::vector<int> points, sortedPoints, start;
+    std::vector<Bounds2D> box;
+    std::vector<double> boxArea;
+
+    std::span<const int> pointsOf(size_t i) const {
+        return {points.data() + start[i], size_t(start[i + 1] - start[i])};
+    }
+    std::span<const int> sortedPointsOf(size_t i) const {
+        return {sortedPoints.data() + start[i], size_t(start[i + 1] - start[i])};
+    }
 };
 
 bool boxHolds(const Bounds2D& outer, const Bounds2D& inner) {
@@ -172,12 +203,15 @@ bool boxHolds(const Bounds2D& outer, const Bounds2D& inner) {
 
 // Whether loop `outer` contains loop `inner`: the box tests, then the first point of inner that
 // outer does not share and that does not lie on outer's edges.
-bool loopContains(const Vector2Array& points, const LoopMeasure& outer, const LoopMeasure& inner) {
-    if (outer.points.empty() || inner.points.empty()) return false;
-    if (outer.boxArea < inner.boxArea || !boxHolds(outer.box, inner.box)) return false;
-    for (int p : inner.points) {
-        if (std::binary_search(outer.sortedPoints.begin(), outer.sortedPoints.end(), p)) continue;
-        const polyshape::Location where = polyshape::locatePoint(points, outer.points, points[p]);
+bool loopContains(const Vector2Array& points, const LoopMeasures& m, size_t outer, size_t inner) {
+    const std::span<const int> outerPoints = m.pointsOf(outer);
+    const std::span<const int> innerPoints = m.pointsOf(inner);
+    if (outerPoints.empty() || innerPoints.empty()) return false;
+    if (m.boxArea[outer] < m.boxArea[inner] || !boxHolds(m.box[outer], m.box[inner])) return false;
+    const std::span<const int> outerSorted = m.sortedPointsOf(outer);
+    for (int p : innerPoints) {
+        if (std::binary_search(outerSorted.begin(), outerSorted.end(), p)) continue;
+        const polyshape::Location where = polyshape::locatePoint(points, outerPoints, points[p]);
         if (where == polyshape::Location::Boundary) continue;
         return where == polyshape::Location::Inside;
     }
@@ -190,30 +224,37 @@ int PolyShape2::getLoops(IntArray& loops, IntArray& nestingCounts, bool orient) 
     loops.setCount(0);
     nestingCounts.setCount(0);
     readMarks_.setCount(0);
-    const RecordLoops all = collectLoops(records_.count());
-    std::vector<LoopMeasure> measures(all.size());
+    ScratchLease<RecordLoops> allLease;
+    const RecordLoops& all = *allLease;
+    collectLoops(records_.count(), *allLease);
+    ScratchLease<LoopMeasures> measuresLease;
+    LoopMeasures& m = *measuresLease;
+    m.points.clear();
+    m.start.assign(1, 0);
+    m.box.assign(all.size(), Bounds2D());
+    m.boxArea.resize(all.size());
     for (size_t i = 0; i < all.size(); ++i) {
-        LoopMeasure& m = measures[i];
         const int walked = std::min(int(all[i].size()), kMaxLoopWalk);
-        m.points.reserve(size_t(walked));
         for (int k = 0; k < walked; ++k) {
             const int p = records_[all[i][k]].point;
             m.points.push_back(p);
-            extendRange2D(m.box, points_[p][0], points_[p][1]);
+            extendRange2D(m.box[i], points_[p][0], points_[p][1]);
         }
-        m.sortedPoints = m.points;
-        std::sort(m.sortedPoints.begin(), m.sortedPoints.end());
-        m.boxArea = m.box.width() * m.box.height();
+        m.start.push_back(int(m.points.size()));
+        m.boxArea[i] = m.box[i].width() * m.box[i].height();
     }
+    m.sortedPoints = m.points;
+    for (size_t i = 0; i < all.size(); ++i)
+        std::sort(m.sortedPoints.begin() + m.start[i], m.sortedPoints.begin() + m.start[i + 1]);
     for (size_t i = 0; i < all.size(); ++i) {
         int count = 0;
         for (size_t j = 0; j < all.size(); ++j) {
-            if (j != i && loopContains(points_, measures[j], measures[i])) ++count;
+            if (j != i && loopContains(points_, m, j, i)) ++count;
         }
         loops.append(all[i].front());
         nestingCounts.append(count);
         if (!orient) continue;
-        const double area2 = polyshape::polygonArea2(points_, measures[i].points);
+        const double area2 = polyshape::polygonArea2(points_, m.pointsOf(i));
         const bool wantCounterClockwise = count % 2 == 0;
         if (area2 != 0.0 && (area2 > 0.0) != wantCounterClockwise) reverseLoop(all[i]);
     }
@@ -269,13 +310,17 @@ void PolyShape2::removeZeroLengthEdges() {
 }
 
 void PolyShape2::removeShortLoops(int minRecords) {
-    for (const std::span<const int> loop : collectLoops(records_.count())) {
+    ScratchLease<RecordLoops> loops;
+    collectLoops(records_.count(), *loops);
+    for (const std::span<const int> loop : *loops) {
         if (int(loop.size()) < minRecords) deleteLoop(loop);
     }
 }
 
 void PolyShape2::dropUnusedPoints() {
-    std::vector<int> map(points_.count(), -1);
+    ScratchLease<std::vector<int>> mapLease;
+    std::vector<int>& map = *mapLease;
+    map.assign(points_.count(), -1);
     for (const Record& r : records_) {
         if (!r.isDeleted()) map[r.point] = 0;
     }
@@ -295,26 +340,43 @@ void PolyShape2::dropUnusedPoints() {
 
 namespace {
 
-// Greedy welding in a given order: each point joins the nearest point kept before it that is
-// closer than the tolerance (the lowest index on a tie), or is kept itself. The points are sorted
-// once by x, so that a point looks only at those within the tolerance of its x: outline points
-// spread along x, and that window holds hardly more than the point itself.
-std::vector<int> weldInOrder(const Vector2Array& points, const std::vector<int>& order,
-                             double tolerance) {
-    const int n = int(order.size());
+// The arrays of one welding, kept by the thread between weldings.
+struct WeldScratch {
     struct Entry {
         double x;
         int rank;  // position in the order
     };
-    std::vector<Entry> byX(n);
+    std::vector<int> order;     // the points to weld, in welding order
+    std::vector<int> position;  // per point: its position in the order, -1 when not in it
+    std::vector<Entry> byX;
+    std::vector<int> slot;  // per position: its entry in byX
+    std::vector<char> kept;
+    std::vector<int> keepOf;  // per position: the point it joins, -1 when kept
+    std::vector<int> map;     // per point: the point it becomes
+};
+
+// Greedy welding in a given order: each point joins the nearest point kept before it that is
+// closer than the tolerance (the lowest index on a tie), or is kept itself. The points are sorted
+// once by x, so that a point looks only at those within the tolerance of its x: outline points
+// spread along x, and that window holds hardly more than the point itself. Fills w.keepOf from
+// w.order.
+void weldInOrder(const Vector2Array& points, double tolerance, WeldScratch& w) {
+    const std::vector<int>& order = w.order;
+    const int n = int(order.size());
+    std::vector<WeldScratch::Entry>& byX = w.byX;
+    byX.resize(n);
     for (int i = 0; i < n; ++i)
         byX[i] = {points[order[i]][0], i};
-    std::sort(byX.begin(), byX.end(), [](const Entry& a, const Entry& b) { return a.x < b.x; });
-    std::vector<int> slot(n);  // per position: its entry in byX
+    std::sort(byX.begin(), byX.end(),
+              [](const WeldScratch::Entry& a, const WeldScratch::Entry& b) { return a.x < b.x; });
+    std::vector<int>& slot = w.slot;
+    slot.resize(n);
     for (int k = 0; k < n; ++k)
         slot[byX[k].rank] = k;
-    std::vector<char> kept(n, 0);
-    std::vector<int> keepOf(n, -1);  // per position: the point it joins, -1 when kept
+    std::vector<char>& kept = w.kept;
+    kept.assign(n, 0);
+    std::vector<int>& keepOf = w.keepOf;
+    keepOf.assign(n, -1);
     const double limit = tolerance * tolerance;
     // The window is a little wider than the tolerance; the distance test decides.
     const double reach = tolerance * (1.0 + 1e-9);
@@ -341,43 +403,54 @@ std::vector<int> weldInOrder(const Vector2Array& points, const std::vector<int>&
         else
             keepOf[i] = best;
     }
-    return keepOf;
 }
 
 }  // namespace
 
 void PolyShape2::weldPoints(double tolerance, int mode) {
     if (tolerance > 0.0 && std::isfinite(tolerance)) {
+        ScratchLease<WeldScratch> lease;
+        WeldScratch& w = *lease;
+        std::vector<int>& order = w.order;
         if (mode == kWeldWithinLoop) {
-            for (const std::span<const int> loop : collectLoops(records_.count())) {
+            ScratchLease<RecordLoops> loops;
+            collectLoops(records_.count(), *loops);
+            std::vector<int>& position = w.position;
+            position.assign(points_.count(), -1);
+            for (const std::span<const int> loop : *loops) {
                 // The loop's points in the order the loop first meets them.
-                std::unordered_map<int, int> position;
-                std::vector<int> order;
+                order.clear();
                 for (int r : loop) {
-                    if (position.emplace(records_[r].point, int(order.size())).second)
+                    int& at = position[records_[r].point];
+                    if (at < 0) {
+                        at = int(order.size());
                         order.push_back(records_[r].point);
+                    }
                 }
-                const std::vector<int> keepOf = weldInOrder(points_, order, tolerance);
+                weldInOrder(points_, tolerance, w);
                 for (int r : loop) {
-                    const int keep = keepOf[position[records_[r].point]];
+                    const int keep = w.keepOf[position[records_[r].point]];
                     if (keep >= 0) records_[r].point = keep;
                 }
+                // The next loop starts with no point placed; the points of this one are in order.
+                for (int p : order)
+                    position[p] = -1;
             }
         } else {
-            std::vector<char> used(points_.count(), 0);
+            std::vector<int>& map = w.map;
+            map.assign(points_.count(), 0);
             for (const Record& r : records_) {
-                if (!r.isDeleted()) used[r.point] = 1;
+                if (!r.isDeleted()) map[r.point] = 1;
             }
-            std::vector<int> order;
+            order.clear();
             for (int p = 0; p < points_.count(); ++p) {
-                if (used[p]) order.push_back(p);
+                if (map[p]) order.push_back(p);
             }
-            const std::vector<int> keepOf = weldInOrder(points_, order, tolerance);
-            std::vector<int> map(points_.count());
+            weldInOrder(points_, tolerance, w);
             for (int p = 0; p < points_.count(); ++p)
                 map[p] = p;
             for (size_t i = 0; i < order.size(); ++i) {
-                if (keepOf[i] >= 0) map[order[i]] = keepOf[i];
+                if (w.keepOf[i] >= 0) map[order[i]] = w.keepOf[i];
             }
             for (Record& r : records_) {
                 if (!r.isDeleted()) r.point = map[r.point];
@@ -390,12 +463,29 @@ void PolyShape2::weldPoints(double tolerance, int mode) {
 
 // ---------------------------------------------------------------------------- collinear removal
 
+namespace {
+
+// The arrays of removeNearCollinear, kept by the thread between calls.
+struct CollinearScratch {
+    std::vector<int> prev, loopOf, loopSize, candidates, mark, again;
+};
+
+}  // namespace
+
 void PolyShape2::removeNearCollinear(double tolerance) {
-    const RecordLoops loops = collectLoops(records_.count());
-    std::vector<int> prev = predecessors();
-    std::vector<int> loopOf(records_.count(), -1);
-    std::vector<int> loopSize(loops.size());
-    std::vector<int> candidates;
+    ScratchLease<RecordLoops> loopsLease;
+    const RecordLoops& loops = *loopsLease;
+    collectLoops(records_.count(), *loopsLease);
+    ScratchLease<CollinearScratch> lease;
+    CollinearScratch& work = *lease;
+    std::vector<int>& prev = work.prev;
+    predecessors(prev);
+    std::vector<int>& loopOf = work.loopOf;
+    loopOf.assign(records_.count(), -1);
+    std::vector<int>& loopSize = work.loopSize;
+    loopSize.resize(loops.size());
+    std::vector<int>& candidates = work.candidates;
+    candidates.clear();
     for (size_t l = 0; l < loops.size(); ++l) {
         loopSize[l] = int(loops[l].size());
         for (int r : loops[l])
@@ -407,9 +497,11 @@ void PolyShape2::removeNearCollinear(double tolerance) {
     // Rounds in which a point whose neighbour went waits for the next round: removing a run of
     // points one after another against one fixed neighbour would let the outline drift far from
     // the points removed first.
-    std::vector<int> mark(records_.count(), -1);  // the round in which a neighbour went
+    std::vector<int>& mark = work.mark;  // the round in which a neighbour went
+    mark.assign(records_.count(), -1);
     for (int round = 0; !candidates.empty(); ++round) {
-        std::vector<int> again;
+        std::vector<int>& again = work.again;
+        again.clear();
         for (int b : candidates) {
             if (records_[b].isDeleted() || mark[b] == round) continue;
             const int l = loopOf[b];

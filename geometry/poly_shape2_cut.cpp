@@ -21,6 +21,7 @@
 #include <cstdio>
 
 #include "core/diagnostics.h"
+#include "core/thread_scratch.h"
 #include "geometry/poly_shape2.h"
 #include "geometry/poly_shape2_arrangement.h"
 #include "geometry/poly_shape2_detail.h"
@@ -106,12 +107,19 @@ void PolyShapeCutter::prepare() {
             return point < o.point;
         }
     };
-    std::vector<Used> used;
+    struct Scratch {
+        std::vector<Used> used;
+        std::vector<int> same;
+    };
+    ScratchLease<Scratch> lease;
+    std::vector<Used>& used = lease->used;
+    used.clear();
     for (const auto& r : records_) {
         if (!r.isDeleted()) used.push_back({points_[r.point][0], points_[r.point][1], r.point});
     }
     std::sort(used.begin(), used.end());
-    std::vector<int> same(points_.count());
+    std::vector<int>& same = lease->same;
+    same.resize(points_.count());
     for (size_t i = 0; i < used.size(); ++i) {
         const Used& u = used[i];
         const bool samePlace = i > 0 && u.x == used[i - 1].x && u.y == used[i - 1].y;
@@ -124,24 +132,23 @@ void PolyShapeCutter::prepare() {
     PolyShapeArrangement(shape_).splitEdges(0.0, false);
     shape_.removeZeroLengthEdges();
     shape_.orientLoops();
-    // Compact the records: the live ones keep their order.
-    std::vector<int> map(records_.count(), -1);
+    // Compact the records: the live ones keep their order. A record moves only down, onto
+    // places already passed, so the compaction works in place.
+    std::vector<int>& map = lease->same;
+    map.assign(records_.count(), -1);
     int live = 0;
     for (int r = 0; r < records_.count(); ++r) {
         if (!records_[r].isDeleted()) map[r] = live++;
     }
-    PtrArray<PolyShape2::Record> compact(live);
     for (int r = 0; r < records_.count(); ++r) {
         if (records_[r].isDeleted()) continue;
         const int next = records_[r].next;  // a damaged list may lead out of range
-        compact.append({records_[r].point, next < int(map.size()) ? map[next] : -1});
+        records_[map[r]] = {records_[r].point, next < int(map.size()) ? map[next] : -1};
     }
-    records_ = std::move(compact);
+    records_.setCount(live);
     shape_.readMarks_.setCount(0);
 
-    const uint32_t budget = s_.budgetMs;
-    s_ = PolyShape2::CuttingState();
-    s_.budgetMs = budget;
+    s_.restart();
     s_.prev.assign(records_.count(), -1);
     s_.samePoint.assign(records_.count(), -1);
     s_.firstRecord.assign(points_.count(), -1);
@@ -156,7 +163,9 @@ void PolyShapeCutter::prepare() {
         ++s_.liveRefs[p];
     }
     s_.hole.assign(records_.count(), 0);
-    for (const std::span<const int> loop : shape_.collectLoops(records_.count())) {
+    ScratchLease<PolyShape2::RecordLoops> loops;
+    shape_.collectLoops(records_.count(), *loops);
+    for (const std::span<const int> loop : *loops) {
         if (shape_.loopArea2(loop) >= 0.0) continue;
         for (int r : loop)
             s_.hole[r] = 1;
@@ -166,17 +175,19 @@ void PolyShapeCutter::prepare() {
 }
 
 void PolyShapeCutter::buildGrid() {
-    std::vector<char> blocking(points_.count(), 0);
+    std::vector<char>& blocking = s_.inGrid;
+    blocking.assign(points_.count(), 0);
     for (int r = 0; r < records_.count(); ++r) {
         if (!records_[r].isDeleted() && s_.prev[r] >= 0 && turnsBack(r))
             blocking[records_[r].point] = 1;
     }
-    std::vector<int> listed;
+    ScratchLease<std::vector<int>> listedLease;
+    std::vector<int>& listed = *listedLease;
+    listed.clear();
     for (int p = 0; p < points_.count(); ++p) {
         if (blocking[p]) listed.push_back(p);
     }
     s_.gridPoints = int(listed.size());
-    s_.inGrid.assign(blocking.begin(), blocking.end());
     constexpr double kMinCells = 16.0;
     s_.grid.build(points_, listed, kMinCells);
 }
