@@ -262,8 +262,11 @@ int PolyShape2::getLoops(IntArray& loops, IntArray& nestingCounts, bool orient) 
 }
 
 void PolyShape2::orientLoops() {
-    IntArray loops, counts;
-    getLoops(loops, counts, true);
+    struct Nesting {
+        IntArray loops, counts;
+    };
+    ScratchLease<Nesting> nesting;
+    getLoops(nesting->loops, nesting->counts, true);
 }
 
 int PolyShape2::getLoopPointIndices(int firstRecord, IntArray& out, int maximum) {

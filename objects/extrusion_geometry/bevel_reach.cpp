@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/thread_scratch.h"
 #include "geometry/plane_grid.h"
 
 namespace {
@@ -75,7 +76,9 @@ class RingSet {
         }
         PlaneGrid grid;
         grid.cover(box, double(n));
-        std::vector<int> start(grid.cellCount() + 1, 0), list;
+        std::vector<int>& start = start_;
+        std::vector<int>& list = list_;
+        start.assign(grid.cellCount() + 1, 0);
         auto cells = [&](int i, auto&& f) {
             grid.forCells(edges_[i].a, edges_[i].b, edges_[i].b, kRingClearance, f);
         };
@@ -84,10 +87,12 @@ class RingSet {
         for (int c = 0; c < grid.cellCount(); ++c)
             start[c + 1] += start[c];
         list.resize(start.back());
-        std::vector<int> fill(start.begin(), start.end() - 1);
+        std::vector<int>& fill = fill_;
+        fill.assign(start.begin(), start.end() - 1);
         for (int i = 0; i < n; ++i)
             cells(i, [&](int c) { list[fill[c]++] = i; });
-        std::vector<int> seenFrom(n, -1);
+        std::vector<int>& seenFrom = seenFrom_;
+        seenFrom.assign(n, -1);
         bool hit = false;
         for (int i = 0; i < n && !hit; ++i) {
             cells(i, [&](int c) {
@@ -122,6 +127,8 @@ class RingSet {
 
     std::vector<RingEdge> edges_;
     std::vector<double> lengths_;
+    // collides's buckets of edges by grid cell, kept between its calls.
+    mutable std::vector<int> start_, list_, fill_, seenFrom_;
 };
 
 // Whether p lies inside the closed polygon (crossings of a ray towards +x).
@@ -221,7 +228,8 @@ double bevelReachFactor(const std::vector<ReachLoop>& loops, const ContourOffset
         points.push_back(loop.points);
     std::vector<char> nesting;
     containment(points, nesting);
-    ReachTrial trial;
+    ScratchLease<ReachTrial> lease;
+    ReachTrial& trial = *lease;
     auto clear = [&](double factor) {
         return keepsClear(loops, offset, factor, true, nesting, trial) &&
                keepsClear(loops, offset, factor, false, nesting, trial);

@@ -211,6 +211,11 @@ void appendFannable(const PolyShape2& shape, const IntArray& piece, int tile, Ca
 // the limit.
 CapPieces cutCapPieces(PolyShape2& shape, const TileGrid& grid, bool meshing, int recordLimit) {
     CapPieces pieces;
+    // Room for the usual pieces at once: a few corners each, about one piece per two records.
+    const size_t records = size_t(shape.getRecordCount());
+    pieces.points.reserve(2 * records);
+    pieces.starts.reserve(records / 2 + 2);
+    pieces.tiles.reserve(records / 2 + 1);
     IntArray piece;
     while (shape.getRecordCount() <= recordLimit) {
         piece.setCount(0);
