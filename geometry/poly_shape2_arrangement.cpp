@@ -98,24 +98,10 @@ struct PolyShapeArrangement::Workspace {
     RegionBuffers region;
 };
 
-std::unique_ptr<PolyShapeArrangement::Workspace>& PolyShapeArrangement::idleWorkspace() {
-    thread_local std::unique_ptr<Workspace> idle;
-    return idle;
-}
-
 PolyShapeArrangement::PolyShapeArrangement(PolyShape2& shape)
-    : shape_(shape),
-      work_(idleWorkspace() ? idleWorkspace().release() : new Workspace),
-      edgeRecord_(work_->edgeRecord) {}
+    : shape_(shape), edgeRecord_(work_->edgeRecord) {}
 
-PolyShapeArrangement::~PolyShapeArrangement() {
-    std::unique_ptr<Workspace>& idle = idleWorkspace();
-    if (idle) {
-        delete work_;
-    } else {
-        idle.reset(work_);
-    }
-}
+PolyShapeArrangement::~PolyShapeArrangement() = default;
 
 void PolyShapeArrangement::splitAtPointOnEdge(int e, int p, double tolerance) {
     const auto& records = shape_.records_;
