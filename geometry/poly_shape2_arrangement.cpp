@@ -541,10 +541,13 @@ bool PolyShape2::resolveNonZero() {
 }
 
 bool PolyShape2::directionsFollowNesting() {
-    IntArray loops, nesting;
+    ScratchLease<IntArray> loopsLease, nestingLease;
+    IntArray& loops = *loopsLease;
+    IntArray& nesting = *nestingLease;
     getLoops(loops, nesting, false);
     int direction = 0;
-    std::vector<int> loop;
+    ScratchLease<std::vector<int>> loopLease;
+    std::vector<int>& loop = *loopLease;
     for (int i = 0; i < loops.count(); ++i) {
         collectLoop(loops[i], loop, kMaxLoopWalk);
         const double area = loopArea2(loop);

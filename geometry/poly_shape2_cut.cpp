@@ -392,7 +392,8 @@ int PolyShapeCutter::findStart() {
         }
         if (r != start) return kAssertion;  // the walk never came back
         // No corner turns left: the loop encloses nothing.
-        std::vector<int> loop;
+        ScratchLease<std::vector<int>> loopLease;
+        std::vector<int>& loop = *loopLease;
         shape_.collectLoop(start, loop, records_.count());
         for (int q : loop)
             deleteRecord(q);
@@ -516,7 +517,8 @@ int PolyShapeCutter::takeLoop(IntArray& out, int maximum) {
         }
         if (start < 0) return 0;
     }
-    std::vector<int> loop;
+    ScratchLease<std::vector<int>> loopLease;
+    std::vector<int>& loop = *loopLease;
     shape_.collectLoop(start, loop, records_.count());
     for (int r : loop) {
         if (out.count() < maximum) out.append(records_[r].point);
