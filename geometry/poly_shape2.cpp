@@ -182,7 +182,7 @@ void PolyShape2::deleteLoop(std::span<const int> loop) {
 namespace {
 
 // The loops getLoops measures, all in flat arrays: loop i's point indices (of its measured
-// records) are points[start[i]] to points[start[i + 1] - 1], and the same sorted in sorted.
+// records) are points[start[i]] to points[start[i + 1] - 1], and the same sorted in sortedPoints.
 struct LoopMeasures {
     std::vector<int> points, sortedPoints, start;
     std::vector<Bounds2D> box;
