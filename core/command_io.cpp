@@ -1080,6 +1080,50 @@ int runCommands(CommandIO& io, int stopDepth, const std::function<void(const cha
     return first;
 }
 
+namespace {
+
+// The one escaping, handed out in pieces: put(bytes, n) receives the escaped text in order.
+template <typename Put>
+void escapeInPieces(const char* text, Put&& put) {
+    static const char kBackslashes[16] = {'\\', '\\', '\\', '\\', '\\', '\\', '\\', '\\',
+                                          '\\', '\\', '\\', '\\', '\\', '\\', '\\', '\\'};
+    const char* plain = text;  // the start of the bytes not yet handed out
+    int run = 0;               // backslashes just passed
+    for (const char* p = text;; ++p) {
+        const char c = *p;
+        if (c == '"' || c == '\0') {
+            put(plain, int(p - plain));
+            // Double the run before a quote or the end, so the reader keeps it.
+            for (int left = run; left > 0; left -= 16)
+                put(kBackslashes, std::min(left, 16));
+            if (c == '\0') break;
+            put("\\\"", 2);
+            plain = p + 1;
+            run = 0;
+            continue;
+        }
+        run = c == '\\' ? run + 1 : 0;
+    }
+}
+
+}  // namespace
+
+int escapedLength(const char* text) {
+    if (!text) return 0;
+    int64_t length = 0;
+    escapeInPieces(text, [&length](const char*, int n) { length += n; });
+    if (length > INT_MAX - 16) throwAllocationFailure();
+    return int(length);
+}
+
+void escapeQuotesInto(const char* text, char* out) {
+    if (!text) return;
+    escapeInPieces(text, [&out](const char* bytes, int n) {
+        std::memcpy(out, bytes, size_t(n));
+        out += n;
+    });
+}
+
 AString escapeQuotes(const char* text) {
     AString out;
     if (!text) return out;
@@ -1088,21 +1132,14 @@ AString escapeQuotes(const char* text) {
     if (!std::memchr(text, '"', length) && (length == 0 || text[length - 1] != '\\')) {
         return AString(text, int(length));
     }
-    int run = 0;  // backslashes just passed
-    for (const char* p = text;; ++p) {
-        char c = *p;
-        if (c == '"' || c == '\0') {
-            // Double the run before a quote or the end, so the reader keeps it.
-            for (int i = 0; i < run; ++i)
-                out += '\\';
-            if (c == '\0') break;
-            out += '\\';
-            out += '"';
-            run = 0;
-            continue;
-        }
-        out += c;
-        run = c == '\\' ? run + 1 : 0;
+    const int escaped = escapedLength(text);
+    char local[256];
+    std::vector<char> large;
+    char* buffer = local;
+    if (escaped > int(sizeof local)) {
+        large.resize(size_t(escaped));
+        buffer = large.data();
     }
-    return out;
+    escapeQuotesInto(text, buffer);
+    return AString(buffer, escaped);
 }

@@ -360,3 +360,7 @@ int runCommands(CommandIO& io, int stopDepth,
 // the text back exactly, whatever bytes it holds. Writers quote texts through QuotedText or
 // writeField (core/keyword_fields.h), which use it.
 AString escapeQuotes(const char* text);
+// The same escaping for writers that put the text straight into a buffer: its length, and the
+// escaped text written into out (which holds escapedLength(text) bytes; no NUL is added).
+int escapedLength(const char* text);
+void escapeQuotesInto(const char* text, char* out);

@@ -3,6 +3,8 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -97,10 +99,31 @@ void appendNumbers(CommandIO& io, const double* values, int count) {
         io.appendLine(i == 0 ? "%s" : " %s", ShortestText(values[i]).c_str());
 }
 
+namespace {
+
+// Writes the text in double quotes, escaped, at out (which holds escapedLength(text) + 2 bytes);
+// the length written.
+int putQuoted(const char* text, char* out) {
+    const int escaped = escapedLength(text);
+    out[0] = '"';
+    escapeQuotesInto(text, out + 1);
+    out[escaped + 1] = '"';
+    return escaped + 2;
+}
+
+}  // namespace
+
 QuotedText::QuotedText(const char* text) {
-    text_ = "\"";
-    text_ += escapeQuotes(text);
-    text_ += "\"";
+    // Made in one piece, so that the string is allocated once.
+    char local[256];
+    std::vector<char> large;
+    char* buffer = local;
+    const int length = escapedLength(text) + 2;
+    if (length > int(sizeof local)) {
+        large.resize(size_t(length));
+        buffer = large.data();
+    }
+    text_ = AString(buffer, putQuoted(text, buffer));
 }
 
 namespace detail {
@@ -158,7 +181,13 @@ int writeValue(CommandIO& io, const char* keyword, const FieldForm& /*form*/, co
 int writeValue(CommandIO& io, const char* keyword, const FieldForm& /*form*/, const char* text) {
     // Quotes and trailing backslashes are escaped so that the reader gets the text back whole.
     beginLine(io, keyword);
-    io.appendLine(" %s", QuotedText(text).c_str());
+    // Straight into the line buffer: a text field written costs no allocation.
+    const int at = int(std::strlen(io.lineBuffer()));
+    const int length = escapedLength(text) + 3;
+    io.reserveLineBuffer(at + length + 1);
+    char* out = io.lineBuffer() + at;
+    out[0] = ' ';
+    out[1 + putQuoted(text, out + 1)] = '\0';
     return endLine(io);
 }
 

@@ -3,37 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
 
+#include "core/thread_scratch.h"
 #include "geometry/poly_shape2_detail.h"
 
 using polyshape::cross;
 using polyshape::distanceSquared;
-
-namespace {
-
-// Working arrays of the operations below, kept by each thread between calls: caps and walls are
-// built glyph after glyph, each through several of these operations on a few dozen records, and
-// making the arrays anew each time cost more than filling them. None of the operations calls
-// another that takes the same array while it holds it.
-struct PolyShapeScratch {
-    std::vector<char> seen;
-    std::vector<int> map;
-    // Welding.
-    std::vector<char> used;
-    std::vector<int> order, keepOf, slot;
-    std::vector<char> kept;
-    // Collinear removal.
-    std::vector<int> prev, loopOf, loopSize, candidates, mark, again;
-    std::vector<char> closed;
-};
-
-PolyShapeScratch& polyShapeScratch() {
-    thread_local PolyShapeScratch scratch;
-    return scratch;
-}
-
-}  // namespace
 
 // ------------------------------------------------------------------------------ life and contents
 
@@ -41,9 +16,18 @@ void PolyShape2::clear() {
     points_.setCount(0);
     records_.setCount(0);
     readMarks_.setCount(0);
-    const uint32_t budget = cut_.budgetMs;
-    cut_ = CuttingState();
-    cut_.budgetMs = budget;
+    cut_.restart();
+}
+
+void PolyShape2::CuttingState::restart() {
+    prepared = false;
+    cursor = -1;
+    scan = 0;
+    for (std::vector<int>* array : {&prev, &samePoint, &firstRecord, &liveRefs, &chain})
+        array->clear();
+    hole.clear();
+    inGrid.clear();
+    gridPoints = 0;
 }
 
 int PolyShape2::getLiveRecordCount() const {
@@ -65,7 +49,9 @@ Bounds2D PolyShape2::getBounds() const {
 
 double PolyShape2::getArea() const {
     double area2 = 0.0;
-    for (const std::span<const int> loop : collectLoops(records_.count()))
+    ScratchLease<RecordLoops> loops;
+    collectLoops(records_.count(), *loops);
+    for (const std::span<const int> loop : *loops)
         area2 += loopArea2(loop);
     return 0.5 * area2;
 }
@@ -130,9 +116,16 @@ void PolyShape2::collectLoop(int first, std::vector<int>& out, int limit) const 
 
 PolyShape2::RecordLoops PolyShape2::collectLoops(int limit) const {
     RecordLoops loops;
+    collectLoops(limit, loops);
+    return loops;
+}
+
+void PolyShape2::collectLoops(int limit, RecordLoops& loops) const {
+    loops.records.clear();
     loops.records.reserve(size_t(records_.count()));
-    std::vector<char>& seen = polyShapeScratch().seen;
-    seen.assign(size_t(records_.count()), 0);
+    loops.first.assign(1, 0);
+    std::vector<char>& seen = loops.seen;
+    seen.assign(records_.count(), 0);
     for (int start = 0; start < records_.count(); ++start) {
         if (seen[start] || records_[start].isDeleted()) continue;
         int taken = 0;
@@ -147,7 +140,6 @@ PolyShape2::RecordLoops PolyShape2::collectLoops(int limit) const {
         }
         loops.first.push_back(int(loops.records.size()));
     }
-    return loops;
 }
 
 std::vector<int> PolyShape2::predecessors() const {
@@ -157,7 +149,7 @@ std::vector<int> PolyShape2::predecessors() const {
 }
 
 void PolyShape2::predecessors(std::vector<int>& prev) const {
-    prev.assign(size_t(records_.count()), -1);
+    prev.assign(records_.count(), -1);
     for (int r = 0; r < records_.count(); ++r) {
         const int n = records_[r].next;
         if (n >= 0 && n < records_.count()) prev[n] = r;
@@ -189,11 +181,19 @@ void PolyShape2::deleteLoop(std::span<const int> loop) {
 
 namespace {
 
-struct LoopMeasure {
-    std::vector<int> points;  // point indices of the measured records
-    std::vector<int> sortedPoints;
-    Bounds2D box;
-    double boxArea = 0.0;
+// The loops getLoops measures, all in flat arrays: loop i's point indices (of its measured
+// records) are points[start[i]] to points[start[i + 1] - 1], and the same sorted in sortedPoints.
+struct LoopMeasures {
+    std::vector<int> points, sortedPoints, start;
+    std::vector<Bounds2D> box;
+    std::vector<double> boxArea;
+
+    std::span<const int> pointsOf(size_t i) const {
+        return {points.data() + start[i], size_t(start[i + 1] - start[i])};
+    }
+    std::span<const int> sortedPointsOf(size_t i) const {
+        return {sortedPoints.data() + start[i], size_t(start[i + 1] - start[i])};
+    }
 };
 
 bool boxHolds(const Bounds2D& outer, const Bounds2D& inner) {
@@ -203,12 +203,15 @@ bool boxHolds(const Bounds2D& outer, const Bounds2D& inner) {
 
 // Whether loop `outer` contains loop `inner`: the box tests, then the first point of inner that
 // outer does not share and that does not lie on outer's edges.
-bool loopContains(const Vector2Array& points, const LoopMeasure& outer, const LoopMeasure& inner) {
-    if (outer.points.empty() || inner.points.empty()) return false;
-    if (outer.boxArea < inner.boxArea || !boxHolds(outer.box, inner.box)) return false;
-    for (int p : inner.points) {
-        if (std::binary_search(outer.sortedPoints.begin(), outer.sortedPoints.end(), p)) continue;
-        const polyshape::Location where = polyshape::locatePoint(points, outer.points, points[p]);
+bool loopContains(const Vector2Array& points, const LoopMeasures& m, size_t outer, size_t inner) {
+    const std::span<const int> outerPoints = m.pointsOf(outer);
+    const std::span<const int> innerPoints = m.pointsOf(inner);
+    if (outerPoints.empty() || innerPoints.empty()) return false;
+    if (m.boxArea[outer] < m.boxArea[inner] || !boxHolds(m.box[outer], m.box[inner])) return false;
+    const std::span<const int> outerSorted = m.sortedPointsOf(outer);
+    for (int p : innerPoints) {
+        if (std::binary_search(outerSorted.begin(), outerSorted.end(), p)) continue;
+        const polyshape::Location where = polyshape::locatePoint(points, outerPoints, points[p]);
         if (where == polyshape::Location::Boundary) continue;
         return where == polyshape::Location::Inside;
     }
@@ -221,37 +224,41 @@ int PolyShape2::getLoops(IntArray& loops, IntArray& nestingCounts, bool orient) 
     loops.setCount(0);
     nestingCounts.setCount(0);
     readMarks_.setCount(0);
-    const RecordLoops all = collectLoops(records_.count());
-    // Kept by the thread, with the arrays of each measure (see PolyShapeScratch).
-    thread_local std::vector<LoopMeasure> measures;
-    if (measures.size() < all.size()) measures.resize(all.size());
+    ScratchLease<RecordLoops> allLease;
+    const RecordLoops& all = *allLease;
+    collectLoops(records_.count(), *allLease);
+    ScratchLease<LoopMeasures> measuresLease;
+    LoopMeasures& m = *measuresLease;
+    m.points.clear();
+    m.start.assign(1, 0);
+    m.box.assign(all.size(), Bounds2D());
+    m.boxArea.resize(all.size());
     for (size_t i = 0; i < all.size(); ++i) {
-        LoopMeasure& m = measures[i];
-        m.points.clear();
-        m.box = Bounds2D();
         const int walked = std::min(int(all[i].size()), kMaxLoopWalk);
         for (int k = 0; k < walked; ++k) {
             const int p = records_[all[i][k]].point;
             m.points.push_back(p);
-            extendRange2D(m.box, points_[p][0], points_[p][1]);
+            extendRange2D(m.box[i], points_[p][0], points_[p][1]);
         }
-        // Only a loop measured against another needs its points sorted.
-        m.sortedPoints.clear();
-        if (all.size() > 1) {
-            m.sortedPoints = m.points;
-            std::sort(m.sortedPoints.begin(), m.sortedPoints.end());
-        }
-        m.boxArea = m.box.width() * m.box.height();
+        m.start.push_back(int(m.points.size()));
+        m.boxArea[i] = m.box[i].width() * m.box[i].height();
+    }
+    // Only a loop measured against another needs its points sorted.
+    if (all.size() > 1) {
+        m.sortedPoints = m.points;
+        for (size_t i = 0; i < all.size(); ++i)
+            std::sort(m.sortedPoints.begin() + m.start[i],
+                      m.sortedPoints.begin() + m.start[i + 1]);
     }
     for (size_t i = 0; i < all.size(); ++i) {
         int count = 0;
         for (size_t j = 0; j < all.size(); ++j) {
-            if (j != i && loopContains(points_, measures[j], measures[i])) ++count;
+            if (j != i && loopContains(points_, m, j, i)) ++count;
         }
         loops.append(all[i].front());
         nestingCounts.append(count);
         if (!orient) continue;
-        const double area2 = polyshape::polygonArea2(points_, measures[i].points);
+        const double area2 = polyshape::polygonArea2(points_, m.pointsOf(i));
         const bool wantCounterClockwise = count % 2 == 0;
         if (area2 != 0.0 && (area2 > 0.0) != wantCounterClockwise) reverseLoop(all[i]);
     }
@@ -259,8 +266,11 @@ int PolyShape2::getLoops(IntArray& loops, IntArray& nestingCounts, bool orient) 
 }
 
 void PolyShape2::orientLoops() {
-    thread_local IntArray loops, counts;  // see PolyShapeScratch
-    getLoops(loops, counts, true);
+    struct Nesting {
+        IntArray loops, counts;
+    };
+    ScratchLease<Nesting> nesting;
+    getLoops(nesting->loops, nesting->counts, true);
 }
 
 int PolyShape2::getLoopPointIndices(int firstRecord, IntArray& out, int maximum) {
@@ -307,14 +317,17 @@ void PolyShape2::removeZeroLengthEdges() {
 }
 
 void PolyShape2::removeShortLoops(int minRecords) {
-    for (const std::span<const int> loop : collectLoops(records_.count())) {
+    ScratchLease<RecordLoops> loops;
+    collectLoops(records_.count(), *loops);
+    for (const std::span<const int> loop : *loops) {
         if (int(loop.size()) < minRecords) deleteLoop(loop);
     }
 }
 
 void PolyShape2::dropUnusedPoints() {
-    std::vector<int>& map = polyShapeScratch().map;
-    map.assign(size_t(points_.count()), -1);
+    ScratchLease<std::vector<int>> mapLease;
+    std::vector<int>& map = *mapLease;
+    map.assign(points_.count(), -1);
     for (const Record& r : records_) {
         if (!r.isDeleted()) map[r.point] = 0;
     }
@@ -334,33 +347,43 @@ void PolyShape2::dropUnusedPoints() {
 
 namespace {
 
+// The arrays of one welding, kept by the thread between weldings.
+struct WeldScratch {
+    struct Entry {
+        double x;
+        int rank;  // position in the order
+    };
+    std::vector<int> order;     // the points to weld, in welding order
+    std::vector<int> position;  // per point: its position in the order, -1 when not in it
+    std::vector<Entry> byX;
+    std::vector<int> slot;  // per position: its entry in byX
+    std::vector<char> kept;
+    std::vector<int> keepOf;  // per position: the point it joins, -1 when kept
+    std::vector<int> map;     // per point: the point it becomes
+};
+
 // Greedy welding in a given order: each point joins the nearest point kept before it that is
 // closer than the tolerance (the lowest index on a tie), or is kept itself. The points are sorted
 // once by x, so that a point looks only at those within the tolerance of its x: outline points
-// spread along x, and that window holds hardly more than the point itself.
-struct WeldEntry {
-    double x;
-    int rank;  // position in the order
-};
-
-// keepOf: per position, the point it joins, -1 when kept.
-void weldInOrder(const Vector2Array& points, const std::vector<int>& order, double tolerance,
-                 std::vector<int>& keepOf) {
+// spread along x, and that window holds hardly more than the point itself. Fills w.keepOf from
+// w.order.
+void weldInOrder(const Vector2Array& points, double tolerance, WeldScratch& w) {
+    const std::vector<int>& order = w.order;
     const int n = int(order.size());
-    thread_local std::vector<WeldEntry> byX;
-    byX.resize(size_t(n));
+    std::vector<WeldScratch::Entry>& byX = w.byX;
+    byX.resize(n);
     for (int i = 0; i < n; ++i)
         byX[i] = {points[order[i]][0], i};
     std::sort(byX.begin(), byX.end(),
-              [](const WeldEntry& a, const WeldEntry& b) { return a.x < b.x; });
-    PolyShapeScratch& scratch = polyShapeScratch();
-    std::vector<int>& slot = scratch.slot;  // per position: its entry in byX
-    slot.resize(size_t(n));
+              [](const WeldScratch::Entry& a, const WeldScratch::Entry& b) { return a.x < b.x; });
+    std::vector<int>& slot = w.slot;
+    slot.resize(n);
     for (int k = 0; k < n; ++k)
         slot[byX[k].rank] = k;
-    std::vector<char>& kept = scratch.kept;
-    kept.assign(size_t(n), 0);
-    keepOf.assign(size_t(n), -1);
+    std::vector<char>& kept = w.kept;
+    kept.assign(n, 0);
+    std::vector<int>& keepOf = w.keepOf;
+    keepOf.assign(n, -1);
     const double limit = tolerance * tolerance;
     // The window is a little wider than the tolerance; the distance test decides.
     const double reach = tolerance * (1.0 + 1e-9);
@@ -393,43 +416,48 @@ void weldInOrder(const Vector2Array& points, const std::vector<int>& order, doub
 
 void PolyShape2::weldPoints(double tolerance, int mode) {
     if (tolerance > 0.0 && std::isfinite(tolerance)) {
+        ScratchLease<WeldScratch> lease;
+        WeldScratch& w = *lease;
+        std::vector<int>& order = w.order;
         if (mode == kWeldWithinLoop) {
-            for (const std::span<const int> loop : collectLoops(records_.count())) {
+            ScratchLease<RecordLoops> loops;
+            collectLoops(records_.count(), *loops);
+            std::vector<int>& position = w.position;
+            position.assign(points_.count(), -1);
+            for (const std::span<const int> loop : *loops) {
                 // The loop's points in the order the loop first meets them.
-                std::unordered_map<int, int> position;
-                std::vector<int> order;
+                order.clear();
                 for (int r : loop) {
-                    if (position.emplace(records_[r].point, int(order.size())).second)
+                    int& at = position[records_[r].point];
+                    if (at < 0) {
+                        at = int(order.size());
                         order.push_back(records_[r].point);
+                    }
                 }
-                std::vector<int> keepOf;
-                weldInOrder(points_, order, tolerance, keepOf);
+                weldInOrder(points_, tolerance, w);
                 for (int r : loop) {
-                    const int keep = keepOf[position[records_[r].point]];
+                    const int keep = w.keepOf[position[records_[r].point]];
                     if (keep >= 0) records_[r].point = keep;
                 }
+                // The next loop starts with no point placed; the points of this one are in order.
+                for (int p : order)
+                    position[p] = -1;
             }
         } else {
-            PolyShapeScratch& scratch = polyShapeScratch();
-            std::vector<char>& used = scratch.used;
-            used.assign(size_t(points_.count()), 0);
+            std::vector<int>& map = w.map;
+            map.assign(points_.count(), 0);
             for (const Record& r : records_) {
-                if (!r.isDeleted()) used[r.point] = 1;
+                if (!r.isDeleted()) map[r.point] = 1;
             }
-            std::vector<int>& order = scratch.order;
             order.clear();
             for (int p = 0; p < points_.count(); ++p) {
-                if (used[p]) order.push_back(p);
+                if (map[p]) order.push_back(p);
             }
-            std::vector<int>& keepOf = scratch.keepOf;
-            weldInOrder(points_, order, tolerance, keepOf);
-            // Each point's new point.
-            std::vector<int>& map = scratch.prev;
-            map.resize(size_t(points_.count()));
+            weldInOrder(points_, tolerance, w);
             for (int p = 0; p < points_.count(); ++p)
                 map[p] = p;
             for (size_t i = 0; i < order.size(); ++i) {
-                if (keepOf[i] >= 0) map[order[i]] = keepOf[i];
+                if (w.keepOf[i] >= 0) map[order[i]] = w.keepOf[i];
             }
             for (Record& r : records_) {
                 if (!r.isDeleted()) r.point = map[r.point];
@@ -442,37 +470,50 @@ void PolyShape2::weldPoints(double tolerance, int mode) {
 
 // ---------------------------------------------------------------------------- collinear removal
 
+namespace {
+
+// The arrays of removeNearCollinear, kept by the thread between calls.
+struct CollinearScratch {
+    std::vector<int> prev, loopOf, loopSize, candidates, mark, again;
+    std::vector<char> closed;
+};
+
+}  // namespace
+
 void PolyShape2::removeNearCollinear(double tolerance) {
-    const RecordLoops loops = collectLoops(records_.count());
-    PolyShapeScratch& scratch = polyShapeScratch();
-    std::vector<int>& prev = scratch.prev;
+    ScratchLease<RecordLoops> loopsLease;
+    const RecordLoops& loops = *loopsLease;
+    collectLoops(records_.count(), *loopsLease);
+    ScratchLease<CollinearScratch> lease;
+    CollinearScratch& work = *lease;
+    std::vector<int>& prev = work.prev;
     predecessors(prev);
-    std::vector<int>& loopOf = scratch.loopOf;
-    loopOf.assign(size_t(records_.count()), -1);
-    std::vector<int>& loopSize = scratch.loopSize;
+    std::vector<int>& loopOf = work.loopOf;
+    loopOf.assign(records_.count(), -1);
+    std::vector<int>& loopSize = work.loopSize;
     loopSize.resize(loops.size());
-    std::vector<int>& candidates = scratch.candidates;
+    std::vector<int>& candidates = work.candidates;
     candidates.clear();
-    std::vector<char>& closed = scratch.closed;
+    std::vector<char>& closed = work.closed;
     closed.resize(loops.size());
     for (size_t l = 0; l < loops.size(); ++l) {
         loopSize[l] = int(loops[l].size());
-        closed[l] = loopSize[l] >= 3 && isClosed(loops[l]);
         for (int r : loops[l])
             loopOf[r] = int(l);
+        closed[l] = loopSize[l] >= 3 && isClosed(loops[l]);
     }
     // The records of the closed loops of three or more, by index (a record is in one loop at
     // most).
     for (int r = 0; r < records_.count(); ++r) {
-        if (loopOf[r] >= 0 && closed[loopOf[r]]) candidates.push_back(r);
+        if (loopOf[r] >= 0 && closed[size_t(loopOf[r])]) candidates.push_back(r);
     }
     // Rounds in which a point whose neighbour went waits for the next round: removing a run of
     // points one after another against one fixed neighbour would let the outline drift far from
     // the points removed first.
-    std::vector<int>& mark = scratch.mark;  // the round in which a neighbour went
-    mark.assign(size_t(records_.count()), -1);
-    std::vector<int>& again = scratch.again;
+    std::vector<int>& mark = work.mark;  // the round in which a neighbour went
+    mark.assign(records_.count(), -1);
     for (int round = 0; !candidates.empty(); ++round) {
+        std::vector<int>& again = work.again;
         again.clear();
         for (int b : candidates) {
             if (records_[b].isDeleted() || mark[b] == round) continue;

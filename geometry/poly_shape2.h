@@ -235,6 +235,10 @@ class PolyShape2 {
         std::vector<char> inGrid;  // per point: still in the grid
         int gridPoints = 0;        // live points in the grid
         std::vector<int> chain;    // the records of the piece being grown (storage reused)
+
+        // Back to the state of a shape not prepared, the budget and the arrays' storage kept
+        // (glyph after glyph goes through one shape).
+        void restart();
     };
 
     // Whether record r is live and leads to a live record (only a damaged list has live records
@@ -258,6 +262,7 @@ class PolyShape2 {
     struct RecordLoops {
         std::vector<int> records;
         std::vector<int> first{0};
+        std::vector<char> seen;  // per record, while collecting
 
         size_t size() const { return first.size() - 1; }
         std::span<const int> operator[](size_t i) const {
@@ -282,9 +287,11 @@ class PolyShape2 {
     };
     // Each loop's records, listed from its lowest record index (at most `limit` of each).
     RecordLoops collectLoops(int limit) const;
+    // The same into `out`, whose storage is reused.
+    void collectLoops(int limit, RecordLoops& out) const;
     // The predecessor of every live record (-1 for deleted ones).
     std::vector<int> predecessors() const;
-    void predecessors(std::vector<int>& prev) const;  // the same, into prev
+    void predecessors(std::vector<int>& out) const;
     double loopArea2(std::span<const int> loop) const;
     void reverseLoop(std::span<const int> loop);
     void deleteLoop(std::span<const int> loop);

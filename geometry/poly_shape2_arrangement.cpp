@@ -99,24 +99,10 @@ struct PolyShapeArrangement::Workspace {
     RegionBuffers region;
 };
 
-std::unique_ptr<PolyShapeArrangement::Workspace>& PolyShapeArrangement::idleWorkspace() {
-    thread_local std::unique_ptr<Workspace> idle;
-    return idle;
-}
-
 PolyShapeArrangement::PolyShapeArrangement(PolyShape2& shape)
-    : shape_(shape),
-      work_(idleWorkspace() ? idleWorkspace().release() : new Workspace),
-      edgeRecord_(work_->edgeRecord) {}
+    : shape_(shape), edgeRecord_(work_->edgeRecord) {}
 
-PolyShapeArrangement::~PolyShapeArrangement() {
-    std::unique_ptr<Workspace>& idle = idleWorkspace();
-    if (idle) {
-        delete work_;
-    } else {
-        idle.reset(work_);
-    }
-}
+PolyShapeArrangement::~PolyShapeArrangement() = default;
 
 void PolyShapeArrangement::splitAtPointOnEdge(int e, int p, double tolerance) {
     const auto& records = shape_.records_;
@@ -564,10 +550,13 @@ bool PolyShape2::resolveNonZero() {
 }
 
 bool PolyShape2::directionsFollowNesting() {
-    IntArray loops, nesting;
+    ScratchLease<IntArray> loopsLease, nestingLease;
+    IntArray& loops = *loopsLease;
+    IntArray& nesting = *nestingLease;
     getLoops(loops, nesting, false);
     int direction = 0;
-    std::vector<int> loop;
+    ScratchLease<std::vector<int>> loopLease;
+    std::vector<int>& loop = *loopLease;
     for (int i = 0; i < loops.count(); ++i) {
         collectLoop(loops[i], loop, kMaxLoopWalk);
         const double area = loopArea2(loop);

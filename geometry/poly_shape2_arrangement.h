@@ -10,10 +10,10 @@
 // positive winding on their left and none on their right, and the separators with positive
 // winding on both sides, are the new boundary, traced so that touching loops stay separate.
 
-#include <memory>
 #include <utility>
 #include <vector>
 
+#include "core/thread_scratch.h"
 #include "geometry/poly_shape2.h"
 
 class PolyShapeArrangement {
@@ -42,17 +42,15 @@ class PolyShapeArrangement {
     };
     // The arrays an arrangement works in. Glyphs are extruded one after another, each through
     // several arrangements of a few dozen edges, so making these arrays anew each time cost more
-    // than using them: each thread keeps one workspace between arrangements (an arrangement made
-    // while another is alive on the thread gets one of its own).
+    // than using them: the thread keeps them between arrangements (an arrangement made while
+    // another is alive on the thread gets another workspace).
     struct Workspace;
-    // The workspace the thread keeps; empty while an arrangement of the thread uses it.
-    static std::unique_ptr<Workspace>& idleWorkspace();
     void splitAtPointOnEdge(int e, int p, double tolerance);
     // Notes where edges e1 and e2 cross, unless an end point lies within the tolerance of the
     // other edge (which splits it there instead).
     void examinePair(int e1, int e2, double tolerance);
 
     PolyShape2& shape_;
-    Workspace* work_;
+    ScratchLease<Workspace> work_;
     std::vector<int>& edgeRecord_;  // per edge: its record
 };

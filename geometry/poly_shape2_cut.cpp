@@ -21,6 +21,7 @@
 #include <cstdio>
 
 #include "core/diagnostics.h"
+#include "core/thread_scratch.h"
 #include "geometry/poly_shape2.h"
 #include "geometry/poly_shape2_arrangement.h"
 #include "geometry/poly_shape2_detail.h"
@@ -109,16 +110,22 @@ void PolyShapeCutter::prepare() {
             return point < o.point;
         }
     };
-    // Kept by the thread: caps are prepared glyph after glyph.
-    thread_local std::vector<Used> used;
-    thread_local std::vector<int> same, map, placeOf;
-    thread_local std::vector<Vector2> places;
+    struct Scratch {
+        std::vector<Used> used;
+        std::vector<int> same, placeOf;
+        std::vector<Vector2> places;
+    };
+    ScratchLease<Scratch> lease;
+    std::vector<Used>& used = lease->used;
+    std::vector<Vector2>& places = lease->places;
     used.clear();
     places.clear();
     for (const auto& r : records_) {
         if (!r.isDeleted()) used.push_back({points_[r.point][0], points_[r.point][1], r.point});
     }
     std::sort(used.begin(), used.end());
+    std::vector<int>& same = lease->same;
+    std::vector<int>& placeOf = lease->placeOf;
     same.resize(size_t(points_.count()));
     placeOf.resize(size_t(points_.count()));
     for (size_t i = 0; i < used.size(); ++i) {
@@ -136,26 +143,25 @@ void PolyShapeCutter::prepare() {
     if (anyPlaceOnEdge(places, placeOf)) PolyShapeArrangement(shape_).splitEdges(0.0, false);
     shape_.removeZeroLengthEdges();
     shape_.orientLoops();
-    // Compact the records: the live ones keep their order.
+    // Compact the records: the live ones keep their order. A record moves only down, onto
+    // places already passed, so the compaction works in place.
+    std::vector<int>& map = lease->same;
     map.assign(size_t(records_.count()), -1);
     int live = 0;
     for (int r = 0; r < records_.count(); ++r) {
         if (!records_[r].isDeleted()) map[r] = live++;
     }
-    PtrArray<PolyShape2::Record> compact(live);
     bool damaged = false;
     for (int r = 0; r < records_.count(); ++r) {
         if (records_[r].isDeleted()) continue;
         const int next = records_[r].next;  // a damaged list may lead out of range
-        compact.append({records_[r].point, next < int(map.size()) ? map[next] : -1});
-        damaged = damaged || compact[compact.count() - 1].next < 0;
+        records_[map[r]] = {records_[r].point, next < int(map.size()) ? map[next] : -1};
+        damaged = damaged || records_[map[r]].next < 0;
     }
-    records_ = std::move(compact);
+    records_.setCount(live);
     shape_.readMarks_.setCount(0);
 
-    const uint32_t budget = s_.budgetMs;
-    s_ = PolyShape2::CuttingState();
-    s_.budgetMs = budget;
+    s_.restart();
     s_.damaged = damaged;
     s_.prev.assign(records_.count(), -1);
     s_.samePoint.assign(records_.count(), -1);
@@ -171,7 +177,9 @@ void PolyShapeCutter::prepare() {
         ++s_.liveRefs[p];
     }
     s_.hole.assign(records_.count(), 0);
-    for (const std::span<const int> loop : shape_.collectLoops(records_.count())) {
+    ScratchLease<PolyShape2::RecordLoops> loops;
+    shape_.collectLoops(records_.count(), *loops);
+    for (const std::span<const int> loop : *loops) {
         if (shape_.loopArea2(loop) >= 0.0) continue;
         for (int r : loop)
             s_.hole[r] = 1;
@@ -210,17 +218,19 @@ bool PolyShapeCutter::anyPlaceOnEdge(const std::vector<Vector2>& places,
 }
 
 void PolyShapeCutter::buildGrid() {
-    std::vector<char> blocking(points_.count(), 0);
+    std::vector<char>& blocking = s_.inGrid;
+    blocking.assign(points_.count(), 0);
     for (int r = 0; r < records_.count(); ++r) {
         if (!records_[r].isDeleted() && s_.prev[r] >= 0 && turnsBack(r))
             blocking[records_[r].point] = 1;
     }
-    std::vector<int> listed;
+    ScratchLease<std::vector<int>> listedLease;
+    std::vector<int>& listed = *listedLease;
+    listed.clear();
     for (int p = 0; p < points_.count(); ++p) {
         if (blocking[p]) listed.push_back(p);
     }
     s_.gridPoints = int(listed.size());
-    s_.inGrid.assign(blocking.begin(), blocking.end());
     constexpr double kMinCells = 16.0;
     s_.grid.build(points_, listed, kMinCells);
 }
@@ -436,7 +446,8 @@ int PolyShapeCutter::findStart() {
         }
         if (r != start) return kAssertion;  // the walk never came back
         // No corner turns left: the loop encloses nothing.
-        std::vector<int> loop;
+        ScratchLease<std::vector<int>> loopLease;
+        std::vector<int>& loop = *loopLease;
         shape_.collectLoop(start, loop, records_.count());
         for (int q : loop)
             deleteRecord(q);
@@ -560,7 +571,8 @@ int PolyShapeCutter::takeLoop(IntArray& out, int maximum) {
         }
         if (start < 0) return 0;
     }
-    std::vector<int> loop;
+    ScratchLease<std::vector<int>> loopLease;
+    std::vector<int>& loop = *loopLease;
     shape_.collectLoop(start, loop, records_.count());
     for (int r : loop) {
         if (out.count() < maximum) out.append(records_[r].point);

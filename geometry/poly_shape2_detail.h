@@ -2,6 +2,7 @@
 // Small plane predicates shared by the PolyShape2 sources.
 
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "core/arrays.h"
@@ -34,7 +35,7 @@ enum class Location { Outside, Inside, Boundary };
 
 // Where p lies with respect to the closed polygon through the points (even-odd rule); Boundary
 // when it lies on an edge.
-inline Location locatePoint(const Vector2Array& points, const std::vector<int>& polygon,
+inline Location locatePoint(const Vector2Array& points, std::span<const int> polygon,
                             const Vector2& p) {
     bool inside = false;
     const int n = int(polygon.size());
@@ -65,7 +66,7 @@ double polygonArea2(int n, Corner&& corner) {
 }
 
 // The same for the polygon through the points.
-inline double polygonArea2(const Vector2Array& points, const std::vector<int>& polygon) {
+inline double polygonArea2(const Vector2Array& points, std::span<const int> polygon) {
     return polygonArea2(int(polygon.size()),
                         [&](int i) -> const Vector2& { return points[polygon[i]]; });
 }

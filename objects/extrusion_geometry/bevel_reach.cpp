@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/thread_scratch.h"
 #include "geometry/plane_grid.h"
 
 namespace {
@@ -75,7 +76,9 @@ class RingSet {
         }
         PlaneGrid grid;
         grid.cover(box, double(n));
-        std::vector<int> start(grid.cellCount() + 1, 0), list;
+        std::vector<int>& start = start_;
+        std::vector<int>& list = list_;
+        start.assign(grid.cellCount() + 1, 0);
         auto cells = [&](int i, auto&& f) {
             grid.forCells(edges_[i].a, edges_[i].b, edges_[i].b, kRingClearance, f);
         };
@@ -84,10 +87,12 @@ class RingSet {
         for (int c = 0; c < grid.cellCount(); ++c)
             start[c + 1] += start[c];
         list.resize(start.back());
-        std::vector<int> fill(start.begin(), start.end() - 1);
+        std::vector<int>& fill = fill_;
+        fill.assign(start.begin(), start.end() - 1);
         for (int i = 0; i < n; ++i)
             cells(i, [&](int c) { list[fill[c]++] = i; });
-        std::vector<int> seenFrom(n, -1);
+        std::vector<int>& seenFrom = seenFrom_;
+        seenFrom.assign(n, -1);
         bool hit = false;
         for (int i = 0; i < n && !hit; ++i) {
             cells(i, [&](int c) {
@@ -122,6 +127,8 @@ class RingSet {
 
     std::vector<RingEdge> edges_;
     std::vector<double> lengths_;
+    // collides's buckets of edges by grid cell, kept between its calls.
+    mutable std::vector<int> start_, list_, fill_, seenFrom_;
 };
 
 // Whether p lies inside the closed polygon (crossings of a ray towards +x).
@@ -138,17 +145,16 @@ bool inside(const Vector2& p, const Vector2Array& polygon) {
     return in;
 }
 
-// Which loop lies inside which, by the first point of each: row i, column j is 1 when loop i
-// lies inside loop j.
-std::vector<char> containment(const std::vector<const Vector2Array*>& loops) {
+// Which loop lies inside which, by the first point of each: row i, column j of `in` is 1 when
+// loop i lies inside loop j.
+void containment(const std::vector<const Vector2Array*>& loops, std::vector<char>& in) {
     const size_t n = loops.size();
-    std::vector<char> in(n * n, 0);
+    in.assign(n * n, 0);
     for (size_t i = 0; i < n; ++i) {
         if (loops[i]->count() == 0) continue;
         for (size_t j = 0; j < n; ++j)
             if (i != j) in[i * n + j] = inside((*loops[i])[0], *loops[j]);
     }
-    return in;
 }
 
 // Whether an edge of the ring runs against the loop's edge it was offset from, or has shrunk to
@@ -171,22 +177,33 @@ bool spoilsAnEdge(const Vector2Array& loop, const Vector2Array& ring) {
     return false;
 }
 
+// What the trials of one reach share, filled anew by each: the rings offset, the ring of every
+// loop (its offset or the loop itself) and which ring lies inside which.
+struct ReachTrial {
+    RingSet rings;
+    std::vector<Vector2Array> made;
+    std::vector<const Vector2Array*> ringOf;
+    std::vector<char> ringNesting;
+};
+
 // Whether the rings of every loop offset by factor x its extreme on one side keep clear: no two
 // cross or come too close, none turns an edge round, and each lies inside the same rings as its
 // loop lies inside (walls that passed through each other on the way may leave rings that do not
 // cross, one swallowing the other).
 bool keepsClear(const std::vector<ReachLoop>& loops, const ContourOffsetter& offset, double factor,
-                bool outward, const std::vector<char>& nesting, RingSet& rings,
-                std::vector<Vector2Array>& made) {
+                bool outward, const std::vector<char>& nesting, ReachTrial& trial) {
     auto distance = [&](const ReachLoop& loop) {
         return factor * (outward ? loop.outward : loop.inward);
     };
     if (std::none_of(loops.begin(), loops.end(),
                      [&](const ReachLoop& loop) { return distance(loop) != 0.0; }))
         return true;
+    RingSet& rings = trial.rings;
+    std::vector<Vector2Array>& made = trial.made;
+    std::vector<const Vector2Array*>& ringOf = trial.ringOf;
     rings.clear();
     made.resize(loops.size());
-    std::vector<const Vector2Array*> ringOf(loops.size());
+    ringOf.resize(loops.size());
     for (size_t i = 0; i < loops.size(); ++i) {
         const double d = distance(loops[i]);
         ringOf[i] = loops[i].points;
@@ -197,7 +214,9 @@ bool keepsClear(const std::vector<ReachLoop>& loops, const ContourOffsetter& off
         }
         rings.addRing(*ringOf[i]);
     }
-    return !rings.collides() && containment(ringOf) == nesting;
+    if (rings.collides()) return false;
+    containment(ringOf, trial.ringNesting);
+    return trial.ringNesting == nesting;
 }
 
 }  // namespace
@@ -207,12 +226,13 @@ double bevelReachFactor(const std::vector<ReachLoop>& loops, const ContourOffset
     std::vector<const Vector2Array*> points;
     for (const ReachLoop& loop : loops)
         points.push_back(loop.points);
-    const std::vector<char> nesting = containment(points);
-    RingSet rings;
-    std::vector<Vector2Array> made;
+    std::vector<char> nesting;
+    containment(points, nesting);
+    ScratchLease<ReachTrial> lease;
+    ReachTrial& trial = *lease;
     auto clear = [&](double factor) {
-        return keepsClear(loops, offset, factor, true, nesting, rings, made) &&
-               keepsClear(loops, offset, factor, false, nesting, rings, made);
+        return keepsClear(loops, offset, factor, true, nesting, trial) &&
+               keepsClear(loops, offset, factor, false, nesting, trial);
     };
     if (clear(1.0)) return 1.0;
     double reached = 0.0, blocked = 1.0;

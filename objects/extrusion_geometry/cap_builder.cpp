@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/matrix_ops.h"
+#include "core/thread_scratch.h"
 #include "objects/extrusion/object_x_style.h"
 
 using CapSettings = ObjectX::FrontBackGeometrySettings;
@@ -89,6 +90,7 @@ int appendCapVertices(const PolyShape2& shape, double z, const Bounds2D& box, bo
                       float normalZ, const Matrix4* turn, PackedObjDB& mesh,
                       std::vector<int>& indices) {
     const int base = mesh.getVertexCount();
+    indices.reserve(indices.size() + size_t(shape.getPointCount()));
     for (int i = 0; i < shape.getPointCount(); ++i) {
         const Vector2& p = shape.getPoint(i);
         double u = fraction(p[0], box.minX, box.maxX);
@@ -178,8 +180,14 @@ void appendFannable(const PolyShape2& shape, const IntArray& piece, int tile, Ca
         append(piece.data(), count);
         return;
     }
-    std::vector<int> corners(piece.begin(), piece.end());
-    std::vector<char> straight;
+    struct Corners {
+        std::vector<int> corners;
+        std::vector<char> straight;
+    };
+    ScratchLease<Corners> lease;
+    std::vector<int>& corners = lease->corners;
+    corners.assign(piece.begin(), piece.end());
+    std::vector<char>& straight = lease->straight;
     while (true) {
         const int n = int(corners.size());
         auto at = [&](int i) -> const Vector2& { return shape.getPoint(corners[(i + n) % n]); };

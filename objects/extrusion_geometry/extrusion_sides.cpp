@@ -7,6 +7,7 @@
 
 #include "core/diagnostics.h"
 #include "core/matrix_ops.h"
+#include "core/thread_scratch.h"
 #include "objects/extrusion/object_x_style.h"
 #include "objects/extrusion_geometry/bevel_reach.h"
 #include "objects/extrusion_geometry/face_loops.h"
@@ -81,20 +82,22 @@ struct PreparedSideLoop {
     bool prepared = false;
 };
 
-// Every loop of the passes that are built, in list order.
-std::vector<PreparedSideLoop> prepareSideLoops(PolyShape2& face, const FaceLoopList& list,
-                                               bool perimPart, bool holePart,
-                                               const ObjectX::GeometrySettings& settings) {
-    std::vector<PreparedSideLoop> loops;
+// Every loop of the passes that are built, in list order, into `loops` (whose entries' storage
+// is reused).
+void prepareSideLoops(PolyShape2& face, const FaceLoopList& list, bool perimPart, bool holePart,
+                      const ObjectX::GeometrySettings& settings,
+                      std::vector<PreparedSideLoop>& loops) {
+    size_t used = 0;
     for (int i = 0; i < list.loops.count(); ++i) {
         const bool holePass = list.nestingCounts[i] != 0;
         if (!(holePass ? holePart : perimPart)) continue;
-        PreparedSideLoop& loop = loops.emplace_back();
+        if (used == loops.size()) loops.emplace_back();
+        PreparedSideLoop& loop = loops[used++];
         loop.holePass = holePass;
         loop.prepared = prepareFaceLoop(face, list.loops[i], list.nestingCounts[i], holePass, true,
                                         settings, loop.loop);
     }
-    return loops;
+    loops.resize(used);
 }
 
 // The largest outward and inward offsets of the records (depth x profile x x scale).
@@ -110,21 +113,35 @@ void recordReach(const std::vector<SweepRecord>& records, double depth, double x
     }
 }
 
+// What the side walls of one face work in, kept by the thread from glyph to glyph.
+struct SideWork {
+    PolyShape2 face;
+    FaceLoopList list;
+    std::vector<PreparedSideLoop> loops;
+    // The loops without their closing points, and their reach, for the reach factor.
+    std::vector<Vector2Array> open;
+    std::vector<ReachLoop> reach;
+};
+
 // The factor the side offsets are scaled by so that the walls of the loops keep clear.
 double sideReachFactor(const std::vector<PreparedSideLoop>& loops, const SideSweeps& sweeps,
-                       const ObjectX::GeometrySettings& settings, const ContourOffsetter& offset) {
+                       const ObjectX::GeometrySettings& settings, const ContourOffsetter& offset,
+                       SideWork& work) {
     double perimOut, perimIn, holeOut, holeIn;
     recordReach(sweeps.perimeter, settings.depth, settings.perimXScale, perimOut, perimIn);
     recordReach(sweeps.hole, settings.depth, settings.holeXScale, holeOut, holeIn);
     if (perimOut == 0.0 && perimIn == 0.0 && holeOut == 0.0 && holeIn == 0.0) return 1.0;
-    std::vector<Vector2Array> open(loops.size());
-    std::vector<ReachLoop> reach;
+    std::vector<Vector2Array>& open = work.open;
+    open.resize(loops.size());
+    std::vector<ReachLoop>& reach = work.reach;
+    reach.clear();
     for (size_t i = 0; i < loops.size(); ++i) {
         if (!loops[i].prepared) continue;
         const Vector2Array& points = loops[i].loop.ring.points;
         const int n = points.count();
         // The closing copy of the first point is left out, as the rings' offsetting does.
         const int kept = n > 2 && points[0] == points[n - 1] ? n - 1 : n;
+        open[i].setCount(0);
         open[i].appendAll(points.data(), kept);
         const bool hole = loops[i].holePass;
         reach.push_back({&open[i], hole ? holeOut : perimOut, hole ? holeIn : perimIn});
@@ -159,7 +176,10 @@ void buildExtrusionSides(const ObjectX::GeometrySettings& settings,
     const bool perimPart = (settings.partFlags & ObjectXStyle::kPerimPart) != 0;
     const bool holePart = (settings.partFlags & ObjectXStyle::kHolePart) != 0;
 
-    PolyShape2 face = faces[0];
+    ScratchLease<SideWork> lease;
+    SideWork& work = *lease;
+    PolyShape2& face = work.face;
+    face = faces[0];
     EndCapPlacementFrame frame;
     frame.lathe = lathe;
     if (lathe) {
@@ -170,7 +190,7 @@ void buildExtrusionSides(const ObjectX::GeometrySettings& settings,
     }
 
     if (perimPart || holePart) {
-        FaceLoopList list;
+        FaceLoopList& list = work.list;
         listFaceLoops(face, settings, list);
         BevelRingContext context;
         context.settings = &settings;
@@ -181,10 +201,11 @@ void buildExtrusionSides(const ObjectX::GeometrySettings& settings,
         context.imageSize = inputs.imageSize;
         SideSweeps sweeps;
         const bool holeSwept = sweepSides(inputs, settings, noodle, lathe, sweeps);
-        const std::vector<PreparedSideLoop> loops =
-            prepareSideLoops(face, list, perimPart, holePart, settings);
+        const std::vector<PreparedSideLoop>& loops = work.loops;
+        prepareSideLoops(face, list, perimPart, holePart, settings, work.loops);
         double reach = 1.0;
-        if (!lathe && !noodle) reach = sideReachFactor(loops, sweeps, settings, inputs.offset);
+        if (!lathe && !noodle)
+            reach = sideReachFactor(loops, sweeps, settings, inputs.offset, work);
         for (int pass = 0; pass < 2; ++pass) {
             const bool holePass = pass == 1;
             if (holePass && !holeSwept) {

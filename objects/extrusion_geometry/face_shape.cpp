@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/diagnostics.h"
+#include "core/thread_scratch.h"
 #include "objects/extrusion_geometry/contour_offset.h"
 
 namespace {
@@ -28,9 +29,9 @@ int lowestPoint(const Vector2Array& points) {
 }
 
 // The loop's points without those within the cleaning distance of the point kept before them, and
-// without a last point that closes onto the first.
-Vector2Array cleanedLoop(const Vector2Array& loop) {
-    Vector2Array kept;
+// without a last point that closes onto the first; into `kept`.
+void cleanLoop(const Vector2Array& loop, Vector2Array& kept) {
+    kept.setCount(0);
     auto close = [](const Vector2& a, const Vector2& b) {
         const double dx = b[0] - a[0], dy = b[1] - a[1];
         return !(dx * dx + dy * dy > kCleanDistanceSquared);
@@ -39,7 +40,6 @@ Vector2Array cleanedLoop(const Vector2Array& loop) {
         if (kept.count() == 0 || !close(kept[kept.count() - 1], loop[i])) kept.append(loop[i]);
     }
     if (kept.count() > 1 && close(kept[kept.count() - 1], kept[0])) kept.setCount(kept.count() - 1);
-    return kept;
 }
 
 // Doubles the corner point of every record pair turning by more than the angle.
@@ -68,11 +68,18 @@ void doubleHardCorners(PolyShape2& shape, double hardShadingAngle) {
 
 int offsetFaceOutline(PolyShape2& shape, double distance, double hardShadingAngle,
                       int foldRepairMode) {
-    IntArray loops, nesting;
+    // Working arrays the thread keeps: faces are offset glyph after glyph.
+    struct Scratch {
+        IntArray loops, nesting, indices;
+        Vector2Array points, moved, cleaned;
+        PolyShape2 offset;
+    };
+    ScratchLease<Scratch> scratch;
+    auto& [loops, nesting, indices, points, moved, cleaned, offset] = *scratch;
     shape.getLoops(loops, nesting, false);
-    PolyShape2 offset;
-    IntArray indices;
-    Vector2Array points, moved;
+    // A new shape's state: what the thread's last use left there does not pass to this shape.
+    offset.clear();
+    offset.setCuttingBudget(PolyShape2::kCuttingBudgetMs);
     for (int first : loops) {
         indices.setCount(0);
         if (shape.getLoopPointIndices(first, indices) == 0) break;
@@ -80,12 +87,13 @@ int offsetFaceOutline(PolyShape2& shape, double distance, double hardShadingAngl
         for (int p : indices)
             points.append(shape.getPoint(p));
         offsetFaceContour(points, distance, moved, foldRepairMode);
-        const Vector2Array cleaned = cleanedLoop(moved);
+        cleanLoop(moved, cleaned);
         if (cleaned.count() > 2) offset.addContour(cleaned);
     }
     offset.resolveOverlaps();
     doubleHardCorners(offset, hardShadingAngle);
-    shape = offset;
+    // The offset becomes the shape; the shape's old storage stays with the thread for the next.
+    std::swap(shape, offset);
     return 0;
 }
 

@@ -257,7 +257,12 @@ TEST(KeywordFields, EveryFloatingValueIsWrittenInItsShortestExactText) {
 // holds: quotes, backslashes before quotes and at the end, line ends, comment and keyword look-
 // alikes, bytes beyond ASCII, and nothing at all.
 TEST(KeywordFields, QuotedTextsReadBackWhateverTheyHold) {
+    // Within the longest text a field reads, but escaped longer than the writers' buffers on the
+    // stack: runs of backslashes before a quote and at the end.
+    const std::string longText =
+        std::string(120, '\\') + "\"" + std::string(100, 'a') + std::string(17, '\\');
     const char* texts[] = {
+        longText.c_str(),
         "",
         "\\",
         "Move to C:\\",
@@ -281,6 +286,9 @@ TEST(KeywordFields, QuotedTextsReadBackWhateverTheyHold) {
         EXPECT_STREQ(read.name.c_str(), text) << block;
         EXPECT_EQ(read.count, 5) << block;  // nothing after the text was taken into it
         EXPECT_EQ(std::string("\"") + escapeQuotes(text).c_str() + "\"", QuotedText(text).c_str());
+        // The field's line holds the one escaping too.
+        const std::string line = std::string("name ") + QuotedText(text).c_str() + "\n";
+        EXPECT_NE(block.find(line), std::string::npos) << block;
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <thread>
+#include <vector>
 
 #include "core/diagnostics.h"
 #include "geometry/poly_shape2.h"
@@ -80,6 +82,65 @@ TEST(PolyShape2Cutting, PiecesAreConvexAndTileTheShape) {
             EXPECT_EQ(shape.cutConvexPiece(out, maxCorners), 0);
             EXPECT_EQ(shape.takeNextLoop(out, 4096), 0);
             EXPECT_EQ(shape.getLiveRecordCount(), 0);
+        }
+    }
+}
+
+namespace {
+
+// What the cap builder's steps make of the loops in `shape` (emptied first): the points after the
+// welding and cleaning, then the pieces and whole loops the cutter gives.
+struct CapSteps {
+    std::vector<Vector2> points;
+    polysamples::Cutting cut;
+};
+
+CapSteps runCapSteps(const std::vector<Loop>& loops, PolyShape2& shape) {
+    shape.clear();
+    for (const Loop& loop : loops)
+        shape.addContour(loop.data(), int(loop.size()));
+    shape.weldPoints(0.05, PolyShape2::kWeldWithinLoop);
+    shape.weldPoints(0.01);
+    shape.orientLoops();
+    shape.removeNearCollinear(0.001);
+    CapSteps steps;
+    for (int i = 0; i < shape.getPointCount(); ++i)
+        steps.points.push_back(shape.getPoint(i));
+    steps.cut = polysamples::cutLikeCaps(shape, 7);
+    return steps;
+}
+
+}  // namespace
+
+// The operations keep working arrays between calls, per thread, and a cleared shape keeps its
+// cutter's storage: one shape taking large and small inputs in turn on one thread must give
+// exactly what a fresh shape gives each input on a thread of its own.
+TEST(PolyShape2Cutting, AReusedShapeCutsAsAFreshOne) {
+    const std::vector<std::vector<Loop>> inputs = {
+        {spiral()},
+        {rectangle(0, 0, 1, 1)},
+        {polysamples::comb(30, 6), reversed(rectangle(2, -3, 5, -1))},
+        {rectangle(0, 0, 4, 4), reversed(Loop{{2, 0}, {3, 1}, {1, 1}})},
+        {polysamples::randomStarShaped(400, 4, 10, 5)},
+        {polysamples::star(0, 0, 10, 3, 9)},
+    };
+    std::vector<CapSteps> fresh(inputs.size());
+    for (size_t i = 0; i < inputs.size(); ++i) {
+        std::thread([&, i] {
+            PolyShape2 shape;
+            fresh[i] = runCapSteps(inputs[i], shape);
+        }).join();
+    }
+    PolyShape2 reused;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (size_t i = 0; i < inputs.size(); ++i) {
+            SCOPED_TRACE("input " + std::to_string(i) + ", pass " + std::to_string(pass));
+            const CapSteps steps = runCapSteps(inputs[i], reused);
+            EXPECT_FALSE(fresh[i].cut.pieces.empty());
+            EXPECT_EQ(steps.points, fresh[i].points);
+            EXPECT_EQ(steps.cut.pieces, fresh[i].cut.pieces);
+            EXPECT_EQ(steps.cut.wholeLoops, fresh[i].cut.wholeLoops);
+            EXPECT_EQ(steps.cut.mostRecords, fresh[i].cut.mostRecords);
         }
     }
 }
