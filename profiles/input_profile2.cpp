@@ -66,18 +66,6 @@ bool opposedInLine(const Vector2& u, const Vector2& v) {
     return std::fabs(crossVector2(a, b)) < kCollinearSine && dotVector2(a, b) < 0.0;
 }
 
-// The type of a handle from its direction at its anchor and the direction of the curve on the
-// anchor's other side: on the anchor, ANCHOR; in line with the other side (a smooth anchor) or
-// with nothing on the other side, HANDLE_FIXED; otherwise HANDLE_BROKEN.
-int32_t handleTypeFor(const Vector2& anchor, const Vector2& handle, const Curve2Point* other) {
-    if (squaredDistance(handle, anchor) < kHandleOnAnchorSquared) return Curve2Point::ANCHOR;
-    if (!other) return Curve2Point::HANDLE_FIXED;
-    const Vector2 o = other->position();
-    if (squaredDistance(o, anchor) < kHandleOnAnchorSquared) return Curve2Point::HANDLE_BROKEN;
-    const bool smooth = opposedInLine(subtractVectors2(handle, anchor), subtractVectors2(o, anchor));
-    return smooth ? Curve2Point::HANDLE_FIXED : Curve2Point::HANDLE_BROKEN;
-}
-
 }  // namespace
 
 bool InputProfile2::operator==(const InputProfile2& o) const {
@@ -111,6 +99,19 @@ bool InputProfile2::isCompositeSelected(int i, bool* parametric) const {
 }
 
 // ---------------------------------------------------------------- preparation
+
+// The type of a handle from its direction at its anchor and the direction of the curve on the
+// anchor's other side: on the anchor, ANCHOR; in line with the other side (a smooth anchor) or
+// with nothing on the other side, HANDLE_FIXED; otherwise HANDLE_BROKEN.
+int32_t InputProfile2::handleTypeFor(const Vector2& anchor, const Vector2& handle,
+                                     const Curve2Point* other) {
+    if (squaredDistance(handle, anchor) < kHandleOnAnchorSquared) return Curve2Point::ANCHOR;
+    if (!other) return Curve2Point::HANDLE_FIXED;
+    const Vector2 o = other->position();
+    if (squaredDistance(o, anchor) < kHandleOnAnchorSquared) return Curve2Point::HANDLE_BROKEN;
+    const bool smooth = opposedInLine(subtractVectors2(handle, anchor), subtractVectors2(o, anchor));
+    return smooth ? Curve2Point::HANDLE_FIXED : Curve2Point::HANDLE_BROKEN;
+}
 
 void InputProfile2::normalizeBezierPoints() {
     for (CompositeCurve2& comp : composites_) {
