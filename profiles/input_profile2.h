@@ -72,12 +72,6 @@ class InputProfile2 : public CommandEnabler {
     // directions at its anchor (see the implementation). Every curve's length is left to be
     // computed when first asked for.
     void normalizeBezierPoints();
-    // The type normalizeBezierPoints gives a handle from its anchor, its own position and the
-    // point on the anchor's other side (null when nothing lies there): ANCHOR when the handle
-    // lies on its anchor; HANDLE_FIXED when it is in line with the other side or has none;
-    // otherwise HANDLE_BROKEN. For builders that type their handles as they make them.
-    static int32_t handleTypeFor(const Vector2& anchor, const Vector2& handle,
-                                 const Curve2Point* other);
 
     // ---- orientation and bevel snapping
     // Reverses every composite whose last anchor lies lower than its first; true when any did.

@@ -1,6 +1,6 @@
 #include "text/glyph_outline_builder.h"
 
-#include "profiles/cubic_math.h"
+#include "profiles/handle_type.h"
 
 namespace tolbrent {
 
@@ -195,12 +195,18 @@ void GlyphOutlineBuilder::buildComposite(CompositeCurve2& out) const {
             points[i].y = from[i].y;
         }
         if (raised) {
+            // cubic::raiseQuadratic's arithmetic, written out: it runs for most TrueType pieces.
+            constexpr double kTwoThirds = 2.0 / 3.0;
             const Point& a = from[copied - 1];
             const Point& q = from[copied];
             const Point& b = from[copied + 1];
-            const CubicPiece cubic = cubic::raiseQuadratic({a.x, a.y}, {q.x, q.y}, {b.x, b.y});
-            for (int i = 1; i <= 3; ++i)
-                points[copied - 1 + i].setPosition(cubic[i]);
+            Curve2Point* to = points.data() + copied;
+            to[0].x = a.x + (q.x - a.x) * kTwoThirds;
+            to[0].y = a.y + (q.y - a.y) * kTwoThirds;
+            to[1].x = b.x + (q.x - b.x) * kTwoThirds;
+            to[1].y = b.y + (q.y - b.y) * kTwoThirds;
+            to[2].x = b.x;
+            to[2].y = b.y;
         }
     }
     if (curves.count() == 1) curves[0].setFlag(Curve2::Closed, true);
@@ -261,10 +267,10 @@ void GlyphOutlineBuilder::typeHandles(CompositeCurve2& out) {
             const Curve2Point* before =
                 i > 1 ? &points[i - 2] : outlineBuilderPointBefore(curves, k);
             points[i].pType =
-                InputProfile2::handleTypeFor(points[i - 1].position(), points[i].position(), before);
+                outline_handles::handleTypeFor(points[i - 1].position(), points[i].position(), before);
             const Curve2Point* after =
                 i + 3 < n ? &points[i + 3] : outlineBuilderPointAfter(curves, k);
-            points[i + 1].pType = InputProfile2::handleTypeFor(points[i + 2].position(),
+            points[i + 1].pType = outline_handles::handleTypeFor(points[i + 2].position(),
                                                                points[i + 1].position(), after);
         }
     }
