@@ -102,7 +102,8 @@ void InputProfile2::normalizeBezierPoints() {
                 } else {
                     other = a + 1 < n ? &pts[a + 1] : pointAfterJoin(comp, ci);
                 }
-                pts[i].pType = outline_handles::handleTypeFor(pts[a].position(), pts[i].position(), other);
+                pts[i].pType =
+                    outline_handles::handleTypeFor(pts[a].position(), pts[i].position(), other);
             }
         }
         for (Curve2& c : comp.curves())

@@ -266,12 +266,12 @@ void GlyphOutlineBuilder::typeHandles(CompositeCurve2& out) {
         for (int i = 1; i + 2 < n; i += 3) {
             const Curve2Point* before =
                 i > 1 ? &points[i - 2] : outlineBuilderPointBefore(curves, k);
-            points[i].pType =
-                outline_handles::handleTypeFor(points[i - 1].position(), points[i].position(), before);
+            points[i].pType = outline_handles::handleTypeFor(points[i - 1].position(),
+                                                             points[i].position(), before);
             const Curve2Point* after =
                 i + 3 < n ? &points[i + 3] : outlineBuilderPointAfter(curves, k);
             points[i + 1].pType = outline_handles::handleTypeFor(points[i + 2].position(),
-                                                               points[i + 1].position(), after);
+                                                                 points[i + 1].position(), after);
         }
     }
 }

@@ -117,9 +117,8 @@ TEST(WholeFontOutlines, EveryGlyphKeepsItsBits) {
     const PinnedFont fonts[] = {
         {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", tolbrent::kFontFileTrueType,
          0xadadfef763426946ull, 0xe7f3fc8450e7516dull, 0xffc543da929ad65full},
-        {"/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf",
-         tolbrent::kFontFileOpenType, 0xd5dc54494d8aea57ull, 0x0a1f2f3faff17f29ull,
-         0x096ad3c0150fbfb1ull},
+        {"/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf", tolbrent::kFontFileOpenType,
+         0xd5dc54494d8aea57ull, 0x0a1f2f3faff17f29ull, 0x096ad3c0150fbfb1ull},
         {"/usr/share/fonts/type1/urw-base35/NimbusSans-Regular.t1", tolbrent::kFontFileType1,
          0x981d818c3487480aull, 0x74e361749e76e0faull, 0x993b218531d22cb6ull},
     };
@@ -142,7 +141,8 @@ TEST(WholeFontOutlines, EveryGlyphKeepsItsBits) {
         EXPECT_EQ(outlinesDigest(*font), pinned.outlinesDigest);
         ++compared;
     }
-    if (compared == 0) GTEST_SKIP() << "none of the pinned fonts is installed in the pinned version";
+    if (compared == 0)
+        GTEST_SKIP() << "none of the pinned fonts is installed in the pinned version";
 }
 
 }  // namespace
