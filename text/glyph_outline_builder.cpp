@@ -308,8 +308,8 @@ void GlyphOutlineBuilder::build(const GlyphContourArray& contours, double scale,
             typed = false;
         }
     }
-    // Pieces of damaged contours may end on a handle: the general rule types those (and gives the
-    // composites typed above the same types again).
+    // A piece that ends on a handle (contours off the usual on/off pattern make them) leaves
+    // the glyph to the general rule, which gives the composites typed above the same types again.
     if (!typed) out.normalizeBezierPoints();
 }
 

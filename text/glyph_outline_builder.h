@@ -9,7 +9,7 @@
 // implied on-curve midpoints into 3-point Bezier pieces, raised to the cubic layout of Curve2 as
 // they are built. Each composite's handles are typed as InputProfile2::normalizeBezierPoints
 // types them, right after its points are written (the general rule itself runs only for a glyph
-// with a piece that ends on a handle, which damaged contours can make).
+// with a piece that ends on a handle, which contours off the usual on/off pattern make).
 //
 // A contour is first cut into a sketch (the pieces as ranges of one point list, kept from glyph
 // to glyph), then built with every array at its final size; the curves' lengths are computed
