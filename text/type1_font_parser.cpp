@@ -46,7 +46,7 @@ constexpr std::array<int8_t, 256> hexDigitTable() {
     std::array<int8_t, 256> table{};
     for (int c = 0; c < 256; ++c) {
         const int value = hexValue(uint8_t(c));
-        table[size_t(c)] = value >= 0                            ? int8_t(value)
+        table[size_t(c)] = value >= 0                              ? int8_t(value)
                            : PostScriptTokens::isBlank(uint8_t(c)) ? kHexBlank
                                                                    : kHexOther;
     }
