@@ -8,21 +8,13 @@
 #include "profiles/chain_flattener.h"
 #include "profiles/cubic_math.h"
 #include "profiles/curve_chain.h"
+#include "profiles/handle_type.h"
 
 namespace {
 
-// A handle this close to its anchor (squared distance) counts as lying on it.
-constexpr double kHandleOnAnchorSquared = 1e-5;
-// Handles on both sides of an anchor count as one line when the sine between them is below this.
-constexpr double kCollinearSine = 1e-3;
 // snapBevelEnds moves points this close (in x and in y) onto the bevel's end points.
 constexpr double kBevelSnap = 0.05;
 constexpr double kBevelTop = 100.0;
-
-double squaredDistance(const Vector2& a, const Vector2& b) {
-    const Vector2 d = subtractVectors2(a, b);
-    return dotVector2(d, d);
-}
 
 // The point before the last anchor of the curve before curve i of the composite, when that curve
 // ends exactly where curve i starts (for the first curve of a closed composite, the last curve).
@@ -45,37 +37,6 @@ const Curve2Point* pointAfterJoin(const CompositeCurve2& comp, int i) {
     if (!cur || !next || next == cur || next->getPointCount() < 2) return nullptr;
     if (!samePosition(cur->getLastAnchor(), next->getFirstAnchor())) return nullptr;
     return next->getPointRecord(1);
-}
-
-// Whether directions u and v (neither zero) point opposite ways along one line: the sine between
-// them below kCollinearSine and their dot product negative, taken on the unit vectors. Every
-// outline's handles pass here, and the two square roots and four divisions of the unit vectors
-// were most of the cost; so the plain vectors decide wherever their answer is certain. The sign
-// of the dot product can differ between plain and unit vectors only when they are nearly at
-// right angles, where the sine fails anyway; the squared sine from the plain vectors is within
-// a few parts in 1e16 of the unit vectors' one, so only a case within 1% of the limit needs them.
-bool opposedInLine(const Vector2& u, const Vector2& v) {
-    if (!(dotVector2(u, v) < 0.0)) return false;
-    const double cross = crossVector2(u, v);
-    const double limit = kCollinearSine * kCollinearSine * dotVector2(u, u) * dotVector2(v, v);
-    const double crossSquared = cross * cross;
-    if (crossSquared > limit * 1.01) return false;
-    if (crossSquared < limit * 0.99) return true;
-    const Vector2 a = normalizeVector2(u);
-    const Vector2 b = normalizeVector2(v);
-    return std::fabs(crossVector2(a, b)) < kCollinearSine && dotVector2(a, b) < 0.0;
-}
-
-// The type of a handle from its direction at its anchor and the direction of the curve on the
-// anchor's other side: on the anchor, ANCHOR; in line with the other side (a smooth anchor) or
-// with nothing on the other side, HANDLE_FIXED; otherwise HANDLE_BROKEN.
-int32_t handleTypeFor(const Vector2& anchor, const Vector2& handle, const Curve2Point* other) {
-    if (squaredDistance(handle, anchor) < kHandleOnAnchorSquared) return Curve2Point::ANCHOR;
-    if (!other) return Curve2Point::HANDLE_FIXED;
-    const Vector2 o = other->position();
-    if (squaredDistance(o, anchor) < kHandleOnAnchorSquared) return Curve2Point::HANDLE_BROKEN;
-    const bool smooth = opposedInLine(subtractVectors2(handle, anchor), subtractVectors2(o, anchor));
-    return smooth ? Curve2Point::HANDLE_FIXED : Curve2Point::HANDLE_BROKEN;
 }
 
 }  // namespace
@@ -141,7 +102,8 @@ void InputProfile2::normalizeBezierPoints() {
                 } else {
                     other = a + 1 < n ? &pts[a + 1] : pointAfterJoin(comp, ci);
                 }
-                pts[i].pType = handleTypeFor(pts[a].position(), pts[i].position(), other);
+                pts[i].pType =
+                    outline_handles::handleTypeFor(pts[a].position(), pts[i].position(), other);
             }
         }
         for (Curve2& c : comp.curves())

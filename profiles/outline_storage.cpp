@@ -1,6 +1,7 @@
 #include "profiles/outline_storage.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <vector>
@@ -185,6 +186,16 @@ void* OutlineStorage::allocate(std::size_t bytes) {
 
 void OutlineStorage::release(void* block) noexcept {
     if (!block) return;
+    // Outlines are freed in the order they were cut, so an array mostly lies in the slab whose
+    // releases wait: found by its address, without reading its header, which lies on a line
+    // nothing else reads and costs a trip to memory per array. The waiting slab still holds
+    // those arrays, so its memory is its own and nothing else can lie there.
+    PendingReleases& pending = pendingReleases;
+    if (pending.slab && std::uintptr_t(block) - std::uintptr_t(pending.slab) <
+                            kSlabHeader + OutlineStorage::kSlabBytes) {
+        ++pending.count;
+        return;
+    }
     BlockHeader* header = static_cast<BlockHeader*>(block) - 1;
     if (Slab* slab = header->slab) {
         releaseFromSlab(slab);

@@ -43,6 +43,8 @@ const char* CffCharstringInterpreter::interpret(const uint8_t* code, size_t leng
     hintCount_ = 0;
     randomState_ = 1;  // "random" repeats from glyph to glyph and from run to run
     work_ = 0;
+    workLimit_ = std::min(kMaxGlyphWork, budget_.maxWork - budget_.work);
+    pathMayBeOver_ = path_.overGlyphLimit() || path_.overFontBudget();
     error_ = nullptr;
     const Next next = run(Cursor{code, code + length}, 0);
     path_.closeContour();
@@ -82,10 +84,14 @@ void CffCharstringInterpreter::takeWidth(bool present) {
 
 CffCharstringInterpreter::Next CffCharstringInterpreter::run(Cursor code, int depth) {
     while (code.p < code.end) {
-        if (++work_ > kMaxGlyphWork) return fail("Invalid CFF font (charstring runs too long).");
-        if (path_.overGlyphLimit()) return fail("Invalid CFF font (too many points).");
-        if (path_.overFontBudget() || budget_.work + work_ > budget_.maxWork) {
-            return fail("Invalid CFF font (charstrings run too long).");
+        // The limits are checked in full only when one may be reached: the work passing its
+        // bound, or the path, which only operators change, having gone over its own.
+        if (++work_ > workLimit_ || pathMayBeOver_) {
+            if (work_ > kMaxGlyphWork) return fail("Invalid CFF font (charstring runs too long).");
+            if (path_.overGlyphLimit()) return fail("Invalid CFF font (too many points).");
+            if (path_.overFontBudget() || budget_.work + work_ > budget_.maxWork) {
+                return fail("Invalid CFF font (charstrings run too long).");
+            }
         }
         const int b0 = *code.p++;
         Next next = Next::Go;
@@ -136,6 +142,7 @@ CffCharstringInterpreter::Next CffCharstringInterpreter::run(Cursor code, int de
                 default:  // return, the reserved operators
                     break;
             }
+            pathMayBeOver_ = path_.overGlyphLimit() || path_.overFontBudget();
         }
         if (next == Next::Fail) return Next::Fail;
     }

@@ -88,6 +88,8 @@ class CffCharstringInterpreter {
     double transient_[32] = {};
     uint32_t randomState_ = 1;
     long work_ = 0;
+    long workLimit_ = 0;          // the work past which a limit is reached
+    bool pathMayBeOver_ = false;  // the path over its limits, as of the last operator
     const char* error_ = nullptr;
 };
 

@@ -1,6 +1,6 @@
 #include "text/glyph_outline_builder.h"
 
-#include "profiles/cubic_math.h"
+#include "profiles/handle_type.h"
 
 namespace tolbrent {
 
@@ -195,16 +195,85 @@ void GlyphOutlineBuilder::buildComposite(CompositeCurve2& out) const {
             points[i].y = from[i].y;
         }
         if (raised) {
+            // cubic::raiseQuadratic's arithmetic, written out: it runs for most TrueType pieces.
+            constexpr double kTwoThirds = 2.0 / 3.0;
             const Point& a = from[copied - 1];
             const Point& q = from[copied];
             const Point& b = from[copied + 1];
-            const CubicPiece cubic = cubic::raiseQuadratic({a.x, a.y}, {q.x, q.y}, {b.x, b.y});
-            for (int i = 1; i <= 3; ++i)
-                points[copied - 1 + i].setPosition(cubic[i]);
+            Curve2Point* to = points.data() + copied;
+            to[0].x = a.x + (q.x - a.x) * kTwoThirds;
+            to[0].y = a.y + (q.y - a.y) * kTwoThirds;
+            to[1].x = b.x + (q.x - b.x) * kTwoThirds;
+            to[1].y = b.y + (q.y - b.y) * kTwoThirds;
+            to[2].x = b.x;
+            to[2].y = b.y;
         }
     }
     if (curves.count() == 1) curves[0].setFlag(Curve2::Closed, true);
     out.setClosed(true);
+}
+
+// Whether every Bezier piece, raised, holds whole cubic segments (anchor, then handle, handle,
+// anchor runs): then each curve begins and ends on an anchor whatever its handles' types, which
+// lets typeHandles find the neighbours across joins directly.
+bool GlyphOutlineBuilder::piecesAreWholeCubics() const {
+    for (const Piece& piece : pieces_) {
+        if (piece.type != Curve2::Bezier) continue;
+        const int count = piece.count + (Curve2::endsInQuadraticRun(piece.count) ? 1 : 0);
+        if (count % 3 != 1) return false;
+    }
+    return true;
+}
+
+namespace {
+
+// The point before the end of the curve before curve i when it ends where curve i starts (the
+// composite is closed: the first curve follows the last); null otherwise.
+const Curve2Point* outlineBuilderPointBefore(const Curve2Array& curves, int i) {
+    const int previous = i > 0 ? i - 1 : curves.count() - 1;
+    if (previous == i) return nullptr;
+    const PtrArray<Curve2Point>& before = curves[previous].points();
+    const PtrArray<Curve2Point>& own = curves[i].points();
+    const int n = before.count();
+    if (n < 2 || !samePosition(&before[n - 1], &own[0])) return nullptr;
+    return &before[n - 2];
+}
+
+// The point after the start of the curve after curve i when it starts where curve i ends.
+const Curve2Point* outlineBuilderPointAfter(const Curve2Array& curves, int i) {
+    const int next = i + 1 < curves.count() ? i + 1 : 0;
+    if (next == i) return nullptr;
+    const PtrArray<Curve2Point>& after = curves[next].points();
+    const PtrArray<Curve2Point>& own = curves[i].points();
+    if (after.count() < 2 || !samePosition(&own[own.count() - 1], &after[0])) return nullptr;
+    return &after[1];
+}
+
+}  // namespace
+
+// The handle types InputProfile2::normalizeBezierPoints would give, set while the composite's
+// points are at hand, for pieces of whole cubic segments (the anchors keep the type their points
+// were made with). Lengths are left to be computed when first asked for.
+void GlyphOutlineBuilder::typeHandles(CompositeCurve2& out) {
+    Curve2Array& curves = out.curves();
+    for (int k = 0; k < curves.count(); ++k) {
+        Curve2& curve = curves[k];
+        curve.forgetLength();
+        if (!curve.isBezier()) continue;
+        PtrArray<Curve2Point>& points = curve.points();
+        const int n = points.count();
+        // Segment by segment: the handle leaving anchor i - 1 and the one entering anchor i + 2.
+        for (int i = 1; i + 2 < n; i += 3) {
+            const Curve2Point* before =
+                i > 1 ? &points[i - 2] : outlineBuilderPointBefore(curves, k);
+            points[i].pType = outline_handles::handleTypeFor(points[i - 1].position(),
+                                                             points[i].position(), before);
+            const Curve2Point* after =
+                i + 3 < n ? &points[i + 3] : outlineBuilderPointAfter(curves, k);
+            points[i + 1].pType = outline_handles::handleTypeFor(points[i + 2].position(),
+                                                                 points[i + 1].position(), after);
+        }
+    }
 }
 
 void GlyphOutlineBuilder::build(const GlyphContourArray& contours, double scale,
@@ -217,6 +286,7 @@ void GlyphOutlineBuilder::build(const GlyphContourArray& contours, double scale,
     composites.setCapacity(drawn);
     composites.setCount(drawn);
     int at = 0;
+    bool typed = true;
     for (const GlyphContour& contour : contours) {
         // An empty contour draws nothing (the readers make none; damaged input might).
         if (contour.count() == 0) continue;
@@ -230,9 +300,17 @@ void GlyphOutlineBuilder::build(const GlyphContourArray& contours, double scale,
         } else {
             cutSfntContour(contour, scale, kind == GlyphContourKind::SfntCubic);
         }
-        buildComposite(composites[at++]);
+        CompositeCurve2& composite = composites[at++];
+        buildComposite(composite);
+        if (piecesAreWholeCubics()) {
+            typeHandles(composite);
+        } else {
+            typed = false;
+        }
     }
-    out.normalizeBezierPoints();
+    // A piece that ends on a handle (contours off the usual on/off pattern make them) leaves
+    // the glyph to the general rule, which gives the composites typed above the same types again.
+    if (!typed) out.normalizeBezierPoints();
 }
 
 }  // namespace tolbrent

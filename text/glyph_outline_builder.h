@@ -7,7 +7,9 @@
 // to their start. Quadratic contours ("glyf") hold on-curve points and quadratic control points
 // with the first point repeated at the end; a run of consecutive control points is split at the
 // implied on-curve midpoints into 3-point Bezier pieces, raised to the cubic layout of Curve2 as
-// they are built; InputProfile2::normalizeBezierPoints then types the handles.
+// they are built. Each composite's handles are typed as InputProfile2::normalizeBezierPoints
+// types them, right after its points are written (the general rule itself runs only for a glyph
+// with a piece that ends on a handle, which contours off the usual on/off pattern make).
 //
 // A contour is first cut into a sketch (the pieces as ranges of one point list, kept from glyph
 // to glyph), then built with every array at its final size; the curves' lengths are computed
@@ -48,6 +50,8 @@ class GlyphOutlineBuilder {
     void cutType1Contour(const GlyphContour& contour, double scale);
     void cutSfntContour(const GlyphContour& contour, double scale, bool cubicRuns);
     void buildComposite(CompositeCurve2& out) const;
+    bool piecesAreWholeCubics() const;
+    static void typeHandles(CompositeCurve2& out);
 
     std::vector<Point> points_;
     std::vector<Piece> pieces_;

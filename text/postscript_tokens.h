@@ -26,7 +26,7 @@ class PostScriptTokens {
     const uint8_t* end() const { return end_; }
     void moveTo(const uint8_t* p) { p_ = p; }
 
-    static bool isBlank(uint8_t c) {
+    static constexpr bool isBlank(uint8_t c) {
         return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == 0;
     }
     static bool isDelimiter(uint8_t c) {

@@ -758,7 +758,8 @@ bool TrueTypeFontParser::loadSimpleGlyph(const uint8_t* p, size_t length, int co
     fontTrace("  %3x simple glyph (%d curves, %d points)\n", glyph, contourCount, points);
 
     // Flags, with repeats; then the x deltas and the y deltas, whose sizes the flags give.
-    if (flagScratch_.count() < points) flagScratch_.setCount(points);
+    // Eight bytes to spare, so that a run of flags is stored eight at a time.
+    if (flagScratch_.count() < points + 8) flagScratch_.setCount(points + 8);
     uint8_t* flags = flagScratch_.data();
     size_t xBytes = 0, yBytes = 0;
     for (int i = 0; i < points;) {
@@ -772,7 +773,11 @@ bool TrueTypeFontParser::loadSimpleGlyph(const uint8_t* p, size_t length, int co
         if (repeat > points - i) return glyphFail("Invalid TrueType font (bad glyph flags).");
         xBytes += size_t(kXForms[flag].size) * size_t(repeat);
         yBytes += size_t(kYForms[flag].size) * size_t(repeat);
-        std::memset(flags + i, flag, size_t(repeat));
+        // Most runs are a single flag: one store of eight covers them without branching on the
+        // length, and a longer run goes on where it ends.
+        const uint64_t eight = uint64_t(flag) * 0x0101010101010101ull;
+        std::memcpy(flags + i, &eight, sizeof eight);
+        if (repeat > 8) std::memset(flags + i + 8, flag, size_t(repeat - 8));
         i += repeat;
     }
     if (size_t(end - p) < xBytes + yBytes) return glyphFail(kTruncatedGlyph);

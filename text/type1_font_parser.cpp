@@ -1,6 +1,7 @@
 #include "text/type1_font_parser.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -29,12 +30,29 @@ bool isBlank(uint8_t c) {
     return PostScriptTokens::isBlank(c);
 }
 
-int hexValue(uint8_t c) {
+constexpr int hexValue(uint8_t c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
+
+// What each byte is in the hexadecimal form of the encrypted part: a digit's value, kHexBlank
+// for white space, kHexOther for anything else. The part is most of a PFA file, read a byte at a
+// time: one look-up a byte rather than a row of comparisons.
+constexpr int8_t kHexBlank = -1;
+constexpr int8_t kHexOther = -2;
+constexpr std::array<int8_t, 256> hexDigitTable() {
+    std::array<int8_t, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+        const int value = hexValue(uint8_t(c));
+        table[size_t(c)] = value >= 0                              ? int8_t(value)
+                           : PostScriptTokens::isBlank(uint8_t(c)) ? kHexBlank
+                                                                   : kHexOther;
+    }
+    return table;
+}
+constexpr std::array<int8_t, 256> kHexDigits = hexDigitTable();
 
 // The format's cipher: a plain byte is the cipher byte XOR the key's high byte, and the key
 // then moves on with the cipher byte (the arithmetic modulo 2^16, never signed).
@@ -70,13 +88,43 @@ class Type1FontParser::EexecDecryptor {
   public:
     explicit EexecDecryptor(ByteArray& out) : out_(out) {}
 
+    // The loops below work on a copy of the cipher and a plain pointer: the bytes they store
+    // could otherwise alias the key and the array, which would be stored and read again at every
+    // byte of a part that is most of the file.
     void add(const uint8_t* bytes, size_t n) {
-        int at = out_.count();
+        const int at = out_.count();
         out_.setCount(at + int(n));
+        uint8_t* to = out_.data() + at;
+        Type1Cipher cipher = cipher_;
         for (size_t i = 0; i < n; ++i)
-            out_[at++] = cipher_.decrypt(bytes[i]);
+            to[i] = cipher.decrypt(bytes[i]);
+        cipher_ = cipher;
     }
-    void add(uint8_t cipher) { out_.append(cipher_.decrypt(cipher)); }
+    // The bytes written as pairs of hexadecimal digits from p on, white space passed over, up to
+    // the first byte that is neither (a digit left without its pair is dropped).
+    void addHex(const uint8_t* p, const uint8_t* end) {
+        const int at = out_.count();
+        out_.setCount(at + int((end - p) / 2));
+        uint8_t* const first = out_.data() + at;
+        uint8_t* to = first;
+        Type1Cipher cipher = cipher_;
+        int high = -1;
+        for (; p < end; ++p) {
+            const int v = kHexDigits[*p];
+            if (v < 0) {
+                if (v == kHexBlank) continue;
+                break;
+            }
+            if (high < 0) {
+                high = v;
+            } else {
+                *to++ = cipher.decrypt(uint8_t(high * 16 + v));
+                high = -1;
+            }
+        }
+        cipher_ = cipher;
+        out_.setCount(at + int(to - first));
+    }
 
   private:
     ByteArray& out_;
@@ -239,18 +287,7 @@ bool Type1FontParser::splitPfa(ClearText& clearText, ByteArray& plain) {
     EexecDecryptor decryptor(plain);
     if (hex) {
         plain.setCapacity(int((end - p) / 2));
-        int high = -1;
-        for (; p < end; ++p) {
-            if (isBlank(*p)) continue;
-            const int v = hexValue(*p);
-            if (v < 0) break;
-            if (high < 0) {
-                high = v;
-            } else {
-                decryptor.add(uint8_t(high * 16 + v));
-                high = -1;
-            }
-        }
+        decryptor.addHex(p, end);
     } else if (p < end) {
         decryptor.add(p, size_t(end - p));
     }

@@ -379,4 +379,76 @@ TEST(FontBudget, CharstringWorkAddsUpAcrossTheFont) {
     EXPECT_STREQ(all.getErrorMessage(), "Invalid CFF font (charstrings run too long).");
 }
 
+TEST(FontBudget, OneGlyphsCharstringLimitsFailItWithTheirNames) {
+    // A tree of global subroutines: subroutine k calls subroutine k - 1 four times, subroutine 0
+    // is the leaf; the glyph of 'A' moves, then calls the top of the tree.
+    constexpr int kCallgsubr = 29, kReturn = 11, kRlineto = 5, kRmoveto = 21, kEndchar = 14;
+    auto treeFont = [&](const Bytes& leaf, int levels) {
+        CffSpec spec;
+        spec.globalSubrs.push_back(leaf);
+        for (int level = 1; level <= levels; ++level) {
+            Bytes subr;
+            for (int i = 0; i < 4; ++i) {
+                t2Number(subr, level - 1 - 107);
+                subr.push_back(kCallgsubr);
+            }
+            subr.push_back(kReturn);
+            spec.globalSubrs.push_back(subr);
+        }
+        Bytes body;
+        t2Number(body, 0);
+        t2Number(body, 0);
+        body.push_back(kRmoveto);
+        t2Number(body, levels - 107);
+        body.push_back(kCallgsubr);
+        body.push_back(kEndchar);
+        // Glyph 0, which the other codes show, is a readable triangle.
+        Bytes triangle;
+        for (int value : {0, 0})
+            t2Number(triangle, value);
+        triangle.push_back(kRmoveto);
+        for (int value : {10, 0, 0, 10})
+            t2Number(triangle, value);
+        triangle.insert(triangle.end(), {kRlineto, kEndchar});
+        spec.charStrings = {triangle, body};
+        return cffFont(spec, {100, 100}, cmapTable({cmapFormat4({{'A', 1}})}));
+    };
+    // 24 unit lines (72 points) in 50 bytes.
+    Bytes lines;
+    for (int i = 0; i < 48; ++i)
+        t2Number(lines, 1);
+    lines.push_back(kRlineto);
+    lines.push_back(kReturn);
+    struct Case {
+        const char* what;
+        Bytes leaf;
+        int levels;
+        int slots;  // 'A' and codes showing glyph 0; the font's points budget grows with them
+        const char* message;
+    };
+    Bytes idle;  // 4 bytes that draw nothing
+    t2Number(idle, 1);
+    idle.insert(idle.end(), {12, 18, kReturn});  // drop
+    const Case cases[] = {
+        // 87 381 subroutines of 9 bytes and 262 144 leaves of 4: 1.8 million bytes to run.
+        {"work", idle, 9, 2, "Invalid CFF font (charstring runs too long)."},
+        // 16 384 leaves of 72 points in some 860 000 bytes; the font's budget of 600 slots
+        // holds more points than one glyph may.
+        {"points", lines, 7, 600, "Invalid CFF font (too many points)."},
+    };
+    for (const Case& c : cases) {
+        const Bytes file = treeFont(c.leaf, c.levels);
+        CharCodeArray list = codes({'A'});
+        for (int code = 256; list.count() < c.slots; ++code)
+            list.append(uint16_t(code));
+        Font font(true, tolbrent::kFontFileOpenType, "Test", file.data(), file.size(), &list);
+        // The glyph is emptied; the font stays readable.
+        EXPECT_FALSE(font.parseFailed) << c.what;
+        EXPECT_STREQ(font.getErrorMessage(), c.message) << c.what;
+        const GlyphRecord* glyph = font.findGlyph('A');
+        ASSERT_NE(glyph, nullptr) << c.what;
+        EXPECT_EQ(glyph->contours.count(), 0) << c.what;
+    }
+}
+
 }  // namespace
