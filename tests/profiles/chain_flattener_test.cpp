@@ -8,6 +8,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numbers>
 #include <random>
 #include <string>
@@ -318,6 +319,44 @@ TEST(ChainFlattener, CoarsenedWalkMatchesThePlainWalkToTheBit) {
     for (int budget : {200, 90, 61})
         expectSameAsPlainWalk(ring, FlattenOptions::byTolerance(0.01, 30.0),
                               "budget " + std::to_string(budget), budget);
+}
+
+// Coordinates at and beyond the usable size, infinities and values that are not numbers, in
+// every place of a piece: the chain is refused (nothing added) exactly when one is not usable.
+TEST(ChainFlattener, RefusesChainsWithUnusableCoordinates) {
+    const double big = cubic::kMaxCoordinate;
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Value {
+        double v;
+        bool usable;
+    };
+    const Value values[] = {{big, true},
+                            {-big, true},
+                            {std::nextafter(big, inf), false},
+                            {std::nextafter(-big, -inf), false},
+                            {inf, false},
+                            {-inf, false},
+                            {std::numeric_limits<double>::quiet_NaN(), false},
+                            {-std::numeric_limits<double>::quiet_NaN(), false},
+                            {std::numeric_limits<double>::denorm_min(), true},
+                            {-0.0, true}};
+    for (const Value& value : values) {
+        for (int slot = 0; slot < 8; ++slot) {
+            CubicPiece c = {Vector2{0, 0}, Vector2{1, 2}, Vector2{3, 2}, Vector2{4, 0}};
+            c[size_t(slot / 2)][size_t(slot % 2)] = value.v;
+            const CurveChain chain =
+                chainOf({cubic::line({-5, 0}, {0, 0}), c}, false, {true, false});
+            Shape2DB db;
+            const int result = flattenChain(chain, FlattenOptions::byTolerance(1.5, 30.0), 1, db);
+            if (value.usable) {
+                EXPECT_NE(result, -1) << value.v << " at " << slot;
+            } else {
+                EXPECT_EQ(result, -1) << value.v << " at " << slot;
+                EXPECT_EQ(db.getContourCount(), 0);
+                EXPECT_EQ(db.getPointCount(), 0);
+            }
+        }
+    }
 }
 
 }  // namespace
