@@ -1,6 +1,7 @@
 #include "profiles/chain_flattener.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -148,58 +149,79 @@ inline Vertex interiorVertex(const CubicPiece& c, double t) {
 }
 
 // The test whether a piece lies within the chord tolerance: 0.75 x cubic::flatness <= the
-// tolerance. The curve lies within 3/4 of its handles' distance from the chord, so that bound is
-// tested. Most pieces are far from the bound either way, and for them squared distances,
-// compared without a root or a division, decide; a piece near the bound (or with a chord too
-// short to divide by) is measured exactly as cubic::flatness measures it, so every decision is
-// the one that measure gives.
+// tolerance (the curve lies within 3/4 of its handles' distance from the chord). The flatness is
+// the root of the larger of two squared distances, and the root and the scaling never reverse an
+// order, so the decision is the squared distance's against the largest square that passes: the
+// squares are computed as cubic::flatness computes them, and no root or scaling is left per piece.
 class ChordTest {
   public:
-    explicit ChordTest(double tolerance)
-        : tolerance_(tolerance), limit2_((tolerance / 0.75) * (tolerance / 0.75)) {}
+    explicit ChordTest(double tolerance) : limit_(largestPassingSquare(tolerance)) {}
 
-    bool withinTolerance(const CubicPiece& c) const {
-        const Vector2 chord = {c[3][0] - c[0][0], c[3][1] - c[0][1]};
-        const double len2 = chord[0] * chord[0] + chord[1] * chord[1];
-        if (len2 > 1e-20 && std::isfinite(limit2_)) {
-            const Side first = side(c[1], c[0], c[3], chord, len2);
-            const Side second = side(c[2], c[0], c[3], chord, len2);
-            if (first == Side::Beyond || second == Side::Beyond) return false;
-            if (first == Side::Within && second == Side::Within) return true;
-        }
-        return 0.75 * cubic::flatness(c) <= tolerance_;
-    }
+    bool withinTolerance(const CubicPiece& c) const { return squaredFlatness(c) <= limit_; }
 
   private:
-    enum class Side { Within, Beyond, Near };
-
-    // Where a handle's squared distance from the chord segment lies against the bound, with a
-    // margin far above the rounding of either way of measuring it.
-    Side side(const Vector2& p, const Vector2& a, const Vector2& b, const Vector2& chord,
-              double len2) const {
-        const double vx = p[0] - a[0], vy = p[1] - a[1];
-        const double along = vx * chord[0] + vy * chord[1];
-        const double vv = vx * vx + vy * vy;
-        // distance^2 = num / den
-        double num, den = 1.0;
-        if (along <= 0.0) {
-            num = vv;
-        } else if (along >= len2) {
-            const double wx = p[0] - b[0], wy = p[1] - b[1];
-            num = wx * wx + wy * wy;
-        } else {
-            const double cross = vx * chord[1] - vy * chord[0];
-            num = cross * cross;
-            den = len2;
-        }
-        const double margin = 1e-9 * limit2_ + 1e-12 * (vv + len2);
-        if (num <= (limit2_ - margin) * den) return Side::Within;
-        if (num >= (limit2_ + margin) * den) return Side::Beyond;
-        return Side::Near;
+    static bool passes(double square, double tolerance) {
+        return 0.75 * std::sqrt(square) <= tolerance;
     }
 
-    double tolerance_;
-    double limit2_;
+    // The largest square that passes (passing is monotone in the square); -1 when none does
+    // (a tolerance that is not a number), +infinity when all do.
+    static double largestPassingSquare(double tolerance) {
+        constexpr double kInfinity = std::numeric_limits<double>::infinity();
+        if (!passes(0.0, tolerance)) return -1.0;
+        if (passes(kInfinity, tolerance)) return kInfinity;
+        // From the square of tolerance / 0.75 the boundary is a few steps away at most; a
+        // search over the bit patterns of the positive numbers settles any case the steps do not.
+        const double guess = (tolerance / 0.75) * (tolerance / 0.75);
+        if (std::isfinite(guess)) {
+            double pass = guess;
+            for (int i = 0; i < 8 && !passes(pass, tolerance); ++i)
+                pass = std::nextafter(pass, 0.0);
+            if (passes(pass, tolerance)) {
+                for (int i = 0; i < 8; ++i) {
+                    const double next = std::nextafter(pass, kInfinity);
+                    if (!passes(next, tolerance)) return pass;
+                    pass = next;
+                }
+            }
+        }
+        uint64_t lo = 0;                                            // passes
+        uint64_t hi = std::bit_cast<uint64_t>(kInfinity);          // fails
+        while (hi - lo > 1) {
+            const uint64_t mid = lo + (hi - lo) / 2;
+            if (passes(std::bit_cast<double>(mid), tolerance)) {
+                lo = mid;
+            } else {
+                hi = mid;
+            }
+        }
+        return std::bit_cast<double>(lo);
+    }
+
+    // The square of cubic::flatness, by the same arithmetic: the handles' squared distances from
+    // the chord segment, or from its start when the chord is no longer than 1e-12.
+    static double squaredFlatness(const CubicPiece& c) {
+        const Vector2& a = c[0];
+        const Vector2 ab = {c[3][0] - a[0], c[3][1] - a[1]};
+        const double len2 = ab[0] * ab[0] + ab[1] * ab[1];
+        // Above 1e-23 the chord's length is surely above 1e-12; below, it is measured.
+        if (!(len2 > 1e-23) && !(vectorLength2D(ab) > 1e-12)) {
+            return std::max(squaredDistance(c[1], a), squaredDistance(c[2], a));
+        }
+        auto toSegment = [&](const Vector2& p) {
+            const double t =
+                std::clamp(((p[0] - a[0]) * ab[0] + (p[1] - a[1]) * ab[1]) / len2, 0.0, 1.0);
+            return squaredDistance(p, Vector2{a[0] + ab[0] * t, a[1] + ab[1] * t});
+        };
+        return std::max(toSegment(c[1]), toSegment(c[2]));
+    }
+
+    static double squaredDistance(const Vector2& p, const Vector2& q) {
+        const double dx = p[0] - q[0], dy = p[1] - q[1];
+        return dx * dx + dy * dy;
+    }
+
+    double limit_;
 };
 
 // De Casteljau's halving, exactly as cubic::split(piece, 0.5, ...) computes it.
@@ -210,7 +232,7 @@ inline void halve(const CubicPiece& c, CubicPiece& left, CubicPiece& right) {
     const Vector2 p01 = mid(c[0], c[1]), p12 = mid(c[1], c[2]), p23 = mid(c[2], c[3]);
     const Vector2 p012 = mid(p01, p12), p123 = mid(p12, p23);
     const Vector2 m = mid(p012, p123);
-    const Vector2 start = c[0], end = c[3];  // c may be left itself
+    const Vector2 start = c[0], end = c[3];  // c may be left or right itself
     left = {start, p01, p012, m};
     right = {m, p123, p23, end};
 }
@@ -228,15 +250,18 @@ void subdivide(const CubicPiece& segment, const ChordTest& test, Cut&& cut) {
     };
     Pending stack[kMaxDepth];
     int pending = 0;
-    CubicPiece piece = segment;
+    // The piece under test: the segment, the last left half, or a right half where it waits (its
+    // slot is the next one a right half takes, and halving reads the piece before it writes).
+    CubicPiece left;
+    const CubicPiece* piece = &segment;
     double t0 = 0.0, t1 = 1.0;
     int depth = 0;
     for (;;) {
-        if (depth >= kMaxDepth || test.withinTolerance(piece)) {
+        if (depth >= kMaxDepth || test.withinTolerance(*piece)) {
             if (t1 < 1.0) cut(t1);
             if (pending == 0) return;
             const Pending& next = stack[--pending];
-            piece = next.piece;
+            piece = &next.piece;
             t0 = next.t0;
             t1 = next.t1;
             depth = next.depth;
@@ -244,10 +269,11 @@ void subdivide(const CubicPiece& segment, const ChordTest& test, Cut&& cut) {
         }
         const double tm = 0.5 * (t0 + t1);
         Pending& right = stack[pending++];
-        halve(piece, piece, right.piece);
+        halve(*piece, left, right.piece);
         right.t0 = tm;
         right.t1 = t1;
         right.depth = depth + 1;
+        piece = &left;
         t1 = tm;
         ++depth;
     }
