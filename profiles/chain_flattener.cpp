@@ -45,7 +45,10 @@ class VertexList {
         append(v.p, v.n);
     }
     // A point where the last one lies (the second of a corner): no length between them.
-    void pushAtLast(const Vector2& normal) { append(points_[count_ - 1], normal); }
+    void pushAtLast(const Vector2& normal) {
+        const Vector2 p = points_[count_ - 1];  // a copy: appending may move the points
+        append(p, normal);
+    }
 
     int size() const { return count_; }
     // The polyline length from the first point to the last.

@@ -12,6 +12,7 @@
 #include <numbers>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "geometry/vector_helpers.h"
@@ -311,6 +312,27 @@ TEST(ChainFlattener, SegmentCountWalkMatchesThePlainWalkToTheBit) {
                     cases[i].chain, FlattenOptions::bySegmentCount(steps, 30.0, smooth),
                     std::string(cases[i].name) + " #" + std::to_string(i) + " steps " +
                         std::to_string(steps) + (smooth ? " smooth" : " arriving"));
+}
+
+// A closed zigzag of straight segments, every join a corner: its points come in pairs, and the
+// second of a pair repeats the first. Flattened on a thread of its own, whose storage starts
+// empty, so that the walk grows it, and does so at the second point of a corner.
+TEST(ChainFlattener, WalksGrowingTheirStorageMatchThePlainWalk) {
+    std::vector<CubicPiece> zigzag;
+    std::vector<bool> linear;
+    constexpr int kTeeth = 700;
+    for (int k = 0; k < kTeeth; ++k) {
+        const Vector2 a = {double(k), k % 2 ? 5.0 : 0.0};
+        const Vector2 b = {double(k + 1), k % 2 ? 0.0 : 5.0};
+        zigzag.push_back(cubic::line(a, b));
+        linear.push_back(true);
+    }
+    zigzag.push_back(cubic::line(zigzag.back()[3], zigzag.front()[0]));
+    linear.push_back(true);
+    const CurveChain chain = chainOf(zigzag, true, linear);
+    std::thread([&] {
+        expectSameAsPlainWalk(chain, FlattenOptions::byTolerance(1.5, 30.0), "zigzag");
+    }).join();
 }
 
 // A point budget too small for the tolerance: the walk is redone more coarsely until it fits.
