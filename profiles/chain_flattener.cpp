@@ -152,15 +152,31 @@ inline Vertex interiorVertex(const CubicPiece& c, double t) {
 }
 
 // The test whether a piece lies within the chord tolerance: 0.75 x cubic::flatness <= the
-// tolerance (the curve lies within 3/4 of its handles' distance from the chord). The flatness is
-// the root of the larger of two squared distances, and the root and the scaling never reverse an
-// order, so the decision is the squared distance's against the largest square that passes: the
-// squares are computed as cubic::flatness computes them, and no root or scaling is left per piece.
+// tolerance (the curve lies within 3/4 of its handles' distance from the chord). Most pieces are
+// far from the bound either way, and for them squared distances, compared without a root or a
+// division, decide (a handle clearly beyond decides alone). A piece near the bound (or with a
+// chord too short to divide by) is measured: the flatness is the root of the larger of two
+// squared distances, and the root and the scaling never reverse an order, so its decision is the
+// squared distance's, computed as cubic::flatness computes it, against the largest square that
+// passes.
 class ChordTest {
   public:
-    explicit ChordTest(double tolerance) : limit_(largestPassingSquare(tolerance)) {}
+    explicit ChordTest(double tolerance)
+        : limit_(largestPassingSquare(tolerance)),
+          bound2_((tolerance / 0.75) * (tolerance / 0.75)) {}
 
-    bool withinTolerance(const CubicPiece& c) const { return squaredFlatness(c) <= limit_; }
+    bool withinTolerance(const CubicPiece& c) const {
+        const Vector2 chord = {c[3][0] - c[0][0], c[3][1] - c[0][1]};
+        const double len2 = chord[0] * chord[0] + chord[1] * chord[1];
+        if (len2 > 1e-20 && std::isfinite(bound2_)) {
+            const Side first = side(c[1], c[0], c[3], chord, len2);
+            if (first == Side::Beyond) return false;
+            const Side second = side(c[2], c[0], c[3], chord, len2);
+            if (second == Side::Beyond) return false;
+            if (first == Side::Within && second == Side::Within) return true;
+        }
+        return squaredFlatness(c) <= limit_;
+    }
 
   private:
     static bool passes(double square, double tolerance) {
@@ -224,7 +240,35 @@ class ChordTest {
         return dx * dx + dy * dy;
     }
 
-    double limit_;
+    enum class Side { Within, Beyond, Near };
+
+    // Where a handle's squared distance from the chord segment lies against the bound, with a
+    // margin far above the rounding of either way of measuring it.
+    Side side(const Vector2& p, const Vector2& a, const Vector2& b, const Vector2& chord,
+              double len2) const {
+        const double vx = p[0] - a[0], vy = p[1] - a[1];
+        const double along = vx * chord[0] + vy * chord[1];
+        const double vv = vx * vx + vy * vy;
+        // distance^2 = num / den
+        double num, den = 1.0;
+        if (along <= 0.0) {
+            num = vv;
+        } else if (along >= len2) {
+            const double wx = p[0] - b[0], wy = p[1] - b[1];
+            num = wx * wx + wy * wy;
+        } else {
+            const double cross = vx * chord[1] - vy * chord[0];
+            num = cross * cross;
+            den = len2;
+        }
+        const double margin = 1e-9 * bound2_ + 1e-12 * (vv + len2);
+        if (num <= (bound2_ - margin) * den) return Side::Within;
+        if (num >= (bound2_ + margin) * den) return Side::Beyond;
+        return Side::Near;
+    }
+
+    double limit_;   // the largest passing square of the flatness
+    double bound2_;  // (tolerance / 0.75)^2, the estimate's bound
 };
 
 // De Casteljau's halving, exactly as cubic::split(piece, 0.5, ...) computes it.
