@@ -3,6 +3,8 @@
 // inverse, end tangents that survive handles lying on their anchors, and the circular-arc handle
 // length. Control points are CubicPiece (anchor, handle, handle, anchor).
 
+#include <cmath>
+
 #include "core/vectors.h"
 #include "geometry/bezier_segment2.h"
 #include "geometry/vector_helpers.h"
@@ -21,11 +23,12 @@ inline constexpr double kMaxCoordinate = 1e100;
     return v >= -kMaxCoordinate && v <= kMaxCoordinate;
 }
 // Checked for every piece of every flattening, hence inline and without early exits (eight
-// comparisons side by side cost less than the branches).
+// comparisons side by side cost less than the branches). One comparison of the magnitude per
+// coordinate decides as isUsableCoordinate's two do (a value that is not a number fails both).
 [[nodiscard]] inline bool isUsablePiece(const CubicPiece& c) {
     bool usable = true;
     for (const Vector2& p : c)
-        usable &= isUsableCoordinate(p[0]) & isUsableCoordinate(p[1]);
+        usable &= (std::fabs(p[0]) <= kMaxCoordinate) & (std::fabs(p[1]) <= kMaxCoordinate);
     return usable;
 }
 

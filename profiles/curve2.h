@@ -156,6 +156,8 @@ class Curve2 : public CommandEnabler, public OutlineArrays {
     // Segment k as four control points (a Linear segment has its handles at the thirds). False
     // outside the curve.
     bool getSegment(int k, CubicPiece& out) const;
+    // Segment k, for 0 <= k < getSegmentCount() (a walk over the segments, which counts them once).
+    [[nodiscard]] CubicPiece segmentAt(int k) const;
 
     // ---- measures
     // Recomputes and stores the arc length; returns it.
@@ -254,20 +256,20 @@ inline int Curve2::getSegmentCount() const {
     return full + ((n - 1) % 3 == 2 ? 1 : 0);
 }
 
-inline bool Curve2::getSegment(int k, CubicPiece& out) const {
-    if (k < 0 || k >= getSegmentCount()) return false;
-    if (type_ == Linear) {
-        out = cubic::line(points_[k].position(), points_[k + 1].position());
-        return true;
-    }
+inline CubicPiece Curve2::segmentAt(int k) const {
+    if (type_ == Linear) return cubic::line(points_[k].position(), points_[k + 1].position());
     const int i = 3 * k;
     if (i + 3 < points_.count()) {
-        out = {points_[i].position(), points_[i + 1].position(), points_[i + 2].position(),
-               points_[i + 3].position()};
-    } else {
-        // The trailing quadratic run: anchor, control, anchor.
-        out = cubic::raiseQuadratic(points_[i].position(), points_[i + 1].position(),
-                                    points_[i + 2].position());
+        return {points_[i].position(), points_[i + 1].position(), points_[i + 2].position(),
+                points_[i + 3].position()};
     }
+    // The trailing quadratic run: anchor, control, anchor.
+    return cubic::raiseQuadratic(points_[i].position(), points_[i + 1].position(),
+                                 points_[i + 2].position());
+}
+
+inline bool Curve2::getSegment(int k, CubicPiece& out) const {
+    if (k < 0 || k >= getSegmentCount()) return false;
+    out = segmentAt(k);
     return true;
 }

@@ -153,9 +153,9 @@ void extractChains(const Curve2Array& curves, bool compositeClosed, CurveChainAr
     for (int ci = 0; ci < curves.count(); ++ci) {
         const Curve2& curve = curves[ci];
         const int segments = curve.getSegmentCount();
-        CubicPiece piece;
         bool startedHere = false;
-        for (int k = 0; k < segments && curve.getSegment(k, piece); ++k) {
+        for (int k = 0; k < segments; ++k) {
+            const CubicPiece piece = curve.segmentAt(k);
             if (isDegenerate(piece)) continue;
             if (!startedHere) {
                 startedHere = true;
