@@ -8,6 +8,7 @@
 
 #include "io/decoder/bmp_reader.h"
 #include "io/decoder/descriptor_reads.h"
+#include "io/decoder/jpeg_rows_reader.h"
 #include "io/decoder/library_messages.h"
 #include "io/decoder/library_stream.h"
 #include "io/decoder/targa16_reader.h"
@@ -47,6 +48,11 @@ LibraryDecoding::LibraryDecoding(int fd, int format) {
         report_ = readBmpTheLibraryLacks(fd, ownPixels_);
         return;
     }
+    if (fif == FIF_JPEG && readJpegRows(fd, &report_, &ownPixels_)) {
+        if (libraryReadsMarkersQuietly(fd)) return;
+        report_ = DecodeReport();
+        ownPixels_.clear();
+    }
     decodeWithLibrary(fd, fif);
 }
 
@@ -57,6 +63,16 @@ LibraryDecoding::~LibraryDecoding() {
 const uint8_t* LibraryDecoding::pixels() const {
     if (report_.status != DecodeReport::kDecoded) return nullptr;
     return bitmap_ ? FreeImage_GetBits(bitmap_) : ownPixels_.data();
+}
+
+bool LibraryDecoding::libraryReadsMarkersQuietly(int fd) {
+    LibraryStream stream(fd, "rb");
+    if (!stream.isOpen()) return false;
+    LibraryMessages messages;
+    FIBITMAP* header = FreeImage_LoadFromHandle(FIF_JPEG, stream.io(), stream.handle(),
+                                                loadFlags(FIF_JPEG) | FIF_LOAD_NOPIXELS);
+    if (header) FreeImage_Unload(header);
+    return header && !messages.failed();
 }
 
 void LibraryDecoding::decodeWithLibrary(int fd, FREE_IMAGE_FORMAT format) {

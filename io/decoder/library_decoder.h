@@ -5,11 +5,11 @@
 // file from outside in its own process; the benchmarks also run it directly to weigh the
 // isolation.
 //
-// What is read: JPEG with the accurate transform and smoothed chroma, icons with their AND mask
-// as alpha, 16-bit-per-channel pictures brought to 8 bits, 15- and 16-bit Targa files and BMP
-// files of the newer headers through our own readers (targa16_reader.h, bmp_reader.h). The
-// library must be started (FreeImage_Initialise) with its
-// message handlers installed (library_messages.h).
+// What is read: JPEG with the accurate transform and smoothed chroma (colour files by libjpeg
+// straight into the rows, jpeg_rows_reader.h), icons with their AND mask as alpha,
+// 16-bit-per-channel pictures brought to 8 bits, 15- and 16-bit Targa files and BMP files of the
+// newer headers through our own readers (targa16_reader.h, bmp_reader.h). The library must be
+// started (FreeImage_Initialise) with its message handlers installed (library_messages.h).
 
 #include <FreeImage.h>
 
@@ -32,6 +32,10 @@ class LibraryDecoding {
 
   private:
     void decodeWithLibrary(int fd, FREE_IMAGE_FORMAT format);
+    // True when the library reads the JPEG file's headers and markers (its metadata) without a
+    // word: a file decoded by libjpeg alone (jpeg_rows_reader.h) is then taken as the library
+    // would have taken it.
+    static bool libraryReadsMarkersQuietly(int fd);
     void describeBitmap();
 
     DecodeReport report_;
