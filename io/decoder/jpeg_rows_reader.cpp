@@ -7,6 +7,9 @@
 #include <csetjmp>
 #include <jpeglib.h>
 
+#include <new>
+#include <vector>
+
 #include "io/decoder/descriptor_reads.h"
 
 namespace {
@@ -36,11 +39,11 @@ bool readWholeFile(int fd, std::vector<uint8_t>* bytes) {
 }
 
 // The decoding proper, between setjmp and the errors' longjmp: nothing here owns anything that
-// a jump past it would leak (the rows are the caller's vector, the decompressor is destroyed by
-// the caller).
+// a jump past it would leak (the rows are the sink's, the decompressor is destroyed by the
+// caller).
 bool decodeRows(jpeg_decompress_struct* jpeg, JpegRowsErrors* errors,
-                const std::vector<uint8_t>& file, DecodedBitmap* bitmap,
-                std::vector<uint8_t>* rows) {
+                const std::vector<uint8_t>& file, DecodedBitmap* bitmap, RowsSink& sink,
+                uint8_t** rowsOut) {
     if (setjmp(errors->leave)) return false;
     jpeg_mem_src(jpeg, file.data(), static_cast<unsigned long>(file.size()));
     jpeg_read_header(jpeg, TRUE);
@@ -60,9 +63,11 @@ bool decodeRows(jpeg_decompress_struct* jpeg, JpegRowsErrors* errors,
     const uint32_t width = jpeg->output_width;
     const uint32_t height = jpeg->output_height;
     const uint32_t pitch = (width * 3 + 3) & ~3u;
-    rows->resize(size_t(pitch) * height);
+    uint8_t* rows = sink.reserve(size_t(pitch) * height);
+    if (!rows) return false;
+    *rowsOut = rows;
     while (jpeg->output_scanline < height) {
-        uint8_t* row = rows->data() + size_t(height - 1 - jpeg->output_scanline) * pitch;
+        uint8_t* row = rows + size_t(height - 1 - jpeg->output_scanline) * pitch;
         for (uint32_t pad = width * 3; pad < pitch; ++pad)
             row[pad] = 0;
         JSAMPROW out = row;
@@ -79,29 +84,34 @@ bool decodeRows(jpeg_decompress_struct* jpeg, JpegRowsErrors* errors,
 
 }  // namespace
 
-bool readJpegRows(int fd, DecodeReport* report, std::vector<uint8_t>* rows) {
+uint8_t* RowsInMemory::reserve(size_t bytes) {
+    // Without the memory the file goes to the library, which says so in its own words.
+    rows_.reset(new (std::nothrow) uint8_t[bytes > 0 ? bytes : 1]);
+    return rows_.get();
+}
+
+const uint8_t* readJpegRows(int fd, DecodeReport* report, RowsSink& sink) {
     std::vector<uint8_t> file;
-    if (!readWholeFile(fd, &file)) return false;
+    if (!readWholeFile(fd, &file)) return nullptr;
     jpeg_decompress_struct jpeg{};
     JpegRowsErrors errors{};
     jpeg.err = jpeg_std_error(&errors.manager);
     errors.manager.error_exit = leaveOnError;
     errors.manager.emit_message = leaveOnWarning;
     jpeg_create_decompress(&jpeg);
-    std::vector<uint8_t> decoded;
     DecodedBitmap bitmap;
+    uint8_t* rows = nullptr;
     bool done = false;
     try {
-        done = decodeRows(&jpeg, &errors, file, &bitmap, &decoded);
+        done = decodeRows(&jpeg, &errors, file, &bitmap, sink, &rows);
     } catch (...) {
         jpeg_destroy_decompress(&jpeg);
         throw;
     }
     jpeg_destroy_decompress(&jpeg);
-    if (!done || !bitmap.isConvertible()) return false;
+    if (!done || !bitmap.isConvertible()) return nullptr;
     *report = DecodeReport();
     report->status = DecodeReport::kDecoded;
     report->bitmap = bitmap;
-    rows->swap(decoded);
-    return true;
+    return rows;
 }

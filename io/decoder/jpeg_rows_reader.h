@@ -10,11 +10,32 @@
 // CMYK files, damaged or cut-short files, files whose markers the library has something to say
 // about - is left to the library, which then reads it, or refuses it, with its own messages.
 
+#include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "io/decoder/decoded_bitmap.h"
 
-// Decodes the open file (read from its start) into rows; true with the report of a decoded
-// 24-bit picture, false (rows and report untouched) when the file is left to the library.
-bool readJpegRows(int fd, DecodeReport* report, std::vector<uint8_t>* rows);
+// Where the rows go: memory of the size asked for, which the sink owns and keeps (null when it
+// cannot be had; the file is then left to the library). The decoder's workers give the memory
+// of the file that carries the pixels back, so the rows are written once, where they are read.
+class RowsSink {
+  public:
+    virtual ~RowsSink() = default;
+    virtual uint8_t* reserve(size_t bytes) = 0;
+};
+
+// The rows in a vector of the sink's own.
+class RowsInMemory : public RowsSink {
+  public:
+    uint8_t* reserve(size_t bytes) override;
+    const uint8_t* data() const { return rows_.get(); }
+
+  private:
+    std::unique_ptr<uint8_t[]> rows_;  // not cleared: every byte is written
+};
+
+// Decodes the open file (read from its start) into rows reserved from the sink: the rows, with
+// the report of a decoded 24-bit picture, or null (the report untouched) when the file is left
+// to the library.
+const uint8_t* readJpegRows(int fd, DecodeReport* report, RowsSink& sink);

@@ -8,7 +8,6 @@
 
 #include "io/decoder/bmp_reader.h"
 #include "io/decoder/descriptor_reads.h"
-#include "io/decoder/jpeg_rows_reader.h"
 #include "io/decoder/library_messages.h"
 #include "io/decoder/library_stream.h"
 #include "io/decoder/targa16_reader.h"
@@ -38,7 +37,7 @@ bool startsBmpTheLibraryLacks(int fd) {
 
 }  // namespace
 
-LibraryDecoding::LibraryDecoding(int fd, int format) {
+LibraryDecoding::LibraryDecoding(int fd, int format, RowsSink* sink) {
     const FREE_IMAGE_FORMAT fif = FREE_IMAGE_FORMAT(format);
     if (fif == FIF_TARGA && startsSixteenBitTarga(fd)) {
         report_ = readSixteenBitTarga(fd, ownPixels_);
@@ -48,10 +47,14 @@ LibraryDecoding::LibraryDecoding(int fd, int format) {
         report_ = readBmpTheLibraryLacks(fd, ownPixels_);
         return;
     }
-    if (fif == FIF_JPEG && readJpegRows(fd, &report_, &ownPixels_)) {
-        if (libraryReadsMarkersQuietly(fd)) return;
+    if (fif == FIF_JPEG) {
+        const uint8_t* rows = readJpegRows(fd, &report_, sink ? *sink : ownRows_);
+        if (rows && libraryReadsMarkersQuietly(fd)) {
+            directRows_ = rows;
+            rowsInSink_ = sink != nullptr;
+            return;
+        }
         report_ = DecodeReport();
-        ownPixels_.clear();
     }
     decodeWithLibrary(fd, fif);
 }
@@ -62,6 +65,7 @@ LibraryDecoding::~LibraryDecoding() {
 
 const uint8_t* LibraryDecoding::pixels() const {
     if (report_.status != DecodeReport::kDecoded) return nullptr;
+    if (directRows_) return directRows_;
     return bitmap_ ? FreeImage_GetBits(bitmap_) : ownPixels_.data();
 }
 

@@ -17,11 +17,13 @@
 #include <vector>
 
 #include "io/decoder/decoded_bitmap.h"
+#include "io/decoder/jpeg_rows_reader.h"
 
 class LibraryDecoding {
   public:
-    // Decodes the open file, read from its start, as the library's format number.
-    LibraryDecoding(int fd, int format);
+    // Decodes the open file, read from its start, as the library's format number. Rows decoded
+    // without the library (jpeg_rows_reader.h) go to the sink when one is given.
+    LibraryDecoding(int fd, int format, RowsSink* sink = nullptr);
     ~LibraryDecoding();
     LibraryDecoding(const LibraryDecoding&) = delete;
     LibraryDecoding& operator=(const LibraryDecoding&) = delete;
@@ -29,6 +31,8 @@ class LibraryDecoding {
     const DecodeReport& report() const { return report_; }
     // The rows the report describes (pitch x height bytes); null unless decoded.
     const uint8_t* pixels() const;
+    // True when the rows were written to the sink given.
+    bool rowsInSink() const { return rowsInSink_; }
 
   private:
     void decodeWithLibrary(int fd, FREE_IMAGE_FORMAT format);
@@ -41,4 +45,7 @@ class LibraryDecoding {
     DecodeReport report_;
     FIBITMAP* bitmap_ = nullptr;
     std::vector<uint8_t> ownPixels_;
+    RowsInMemory ownRows_;
+    const uint8_t* directRows_ = nullptr;  // rows decoded without the library
+    bool rowsInSink_ = false;
 };

@@ -14,6 +14,7 @@
 #include <FreeImage.h>
 #include <jpeglib.h>
 
+#include "io/decoded_bitmap_conversion.h"
 #include "io/decoder/jpeg_rows_reader.h"
 #include "io/decoder/library_decoder.h"
 #include "io/decoder/library_messages.h"
@@ -108,8 +109,8 @@ class JpegRows : public ImageFilesTest {
         const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
         ASSERT_GE(fd, 0);
         DecodeReport direct;
-        std::vector<uint8_t> directRows;
-        EXPECT_EQ(readJpegRows(fd, &direct, &directRows), takenDirectly);
+        RowsInMemory directRows;
+        EXPECT_EQ(readJpegRows(fd, &direct, directRows) != nullptr, takenDirectly);
         const LibraryDecoding decoding(fd, FIF_JPEG);
         close(fd);
         const DecodeReport& report = decoding.report();
@@ -130,7 +131,7 @@ class JpegRows : public ImageFilesTest {
             ASSERT_EQ(0, std::memcmp(&got[at], &expected.rows[at], used)) << "row " << y;
         }
         if (takenDirectly) {
-            EXPECT_EQ(directRows, got);
+            EXPECT_EQ(Bytes(directRows.data(), directRows.data() + got.size()), got);
         }
     }
 };
@@ -174,6 +175,30 @@ TEST_F(JpegRows, DamagedFilesAreLeftToTheLibrary) {
         SCOPED_TRACE(d.what);
         expectAsTheLibrary(fileWith("damaged.jpg", d.bytes), false);
     }
+}
+
+// Through the decoder program, whose workers write the rows straight into the shared file: the
+// loaded picture is the library's decoding, converted, to the bit.
+TEST_F(JpegRows, LoadedThroughTheDecoderAsTheLibraryDecodes) {
+    const std::string path =
+        fileWith("loaded.jpg", jpegOf({"colour", 301, 230, 3, 2, 2, false, 0, true}));
+    const LibraryResult library = decodeByLibrary(path);
+    ASSERT_TRUE(library.decoded);
+    DecodedBitmap bitmap;
+    bitmap.width = library.width;
+    bitmap.height = library.height;
+    bitmap.bitsPerPixel = library.bitsPerPixel;
+    bitmap.pitch = library.pitch;
+    RasterImage expected;
+    convertDecodedBitmap(bitmap, library.rows.data(), PixelMeaning(), expected);
+    RasterImage image;
+    ASSERT_EQ(image.loadFromFile(path.c_str()), 0) << imageFileError();
+    ASSERT_EQ(image.getWidth(), expected.getWidth());
+    ASSERT_EQ(image.getHeight(), expected.getHeight());
+    const size_t floats = size_t(image.getWidth()) * size_t(image.getHeight()) * 4;
+    EXPECT_EQ(0, std::memcmp(image.getPixelData(), expected.getPixelData(), floats * 4));
+    EXPECT_FALSE(image.hasAlpha());
+    EXPECT_FALSE(image.hasTransparency());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -106,6 +107,36 @@ bool writePixels(const uint8_t* pixels, uint64_t bytes) {
     return true;
 }
 
+// Rows decoded without the image library go straight into the file that carries the pixels back:
+// sized once and mapped, so they are written where the program reads them, not copied there.
+class PixelsFileRows : public RowsSink {
+  public:
+    PixelsFileRows() = default;
+    ~PixelsFileRows() override { unmap(); }
+    PixelsFileRows(const PixelsFileRows&) = delete;
+    PixelsFileRows& operator=(const PixelsFileRows&) = delete;
+
+    uint8_t* reserve(size_t bytes) override {
+        unmap();
+        if (bytes == 0 || ftruncate(kDecoderPixelsFd, off_t(bytes)) != 0) return nullptr;
+        void* mapping = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE,
+                             kDecoderPixelsFd, 0);
+        if (mapping == MAP_FAILED) return nullptr;
+        mapping_ = mapping;
+        bytes_ = bytes;
+        return static_cast<uint8_t*>(mapping);
+    }
+
+  private:
+    void unmap() {
+        if (mapping_) munmap(mapping_, bytes_);
+        mapping_ = nullptr;
+    }
+
+    void* mapping_ = nullptr;
+    size_t bytes_ = 0;
+};
+
 // Kinds whose decoders are in wide use and fuzzed without end (libpng, libjpeg-turbo): a file of
 // one that decoded cleanly leaves the worker fit for the next. The library's own readers of the
 // other kinds have been seen to run past their buffers on damaged files that still decode, so a
@@ -120,9 +151,11 @@ bool decodeOne(const DecodeRequest& request) {
     applyLimits(request);
     DecodeReport report;
     try {
-        const auto decoding = std::make_unique<LibraryDecoding>(kDecoderFileFd, request.format);
+        PixelsFileRows sink;
+        const auto decoding =
+            std::make_unique<LibraryDecoding>(kDecoderFileFd, request.format, &sink);
         report = decoding->report();
-        if (report.status == DecodeReport::kDecoded &&
+        if (report.status == DecodeReport::kDecoded && !decoding->rowsInSink() &&
             !writePixels(decoding->pixels(), report.bitmap.pixelBytes())) {
             report.status = DecodeReport::kRefused;
             report.message = "no memory for the picture";
