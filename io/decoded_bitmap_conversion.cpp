@@ -15,7 +15,7 @@
 
 namespace {
 
-// Blocks from this size up are provided ahead of the conversion.
+// Blocks from this size up are provided ahead of the conversion, and written past the caches.
 constexpr size_t kLargeBlock = size_t(4) << 20;
 
 // File bytes to float: b / 255 in double precision, so 255 reads as exactly 1.
@@ -116,11 +116,19 @@ RowForm rowFormOf(const DecodedBitmap& b, bool ignoreAlpha, bool premultiplied) 
 
 // Blue, green, red (and a fourth byte) to float red, green, blue and the given alpha.
 // The pixel goes out in one 16-byte store where the processor has them: four separate stores
-// a pixel fill the store queue, and the conversion of a large picture waits on them.
+// a pixel fill the store queue, and the conversion of a large picture waits on them. A large
+// picture's pixels bypass the caches (Streaming): they would not stay there anyway, and the
+// stores then need not read each line of memory before writing it.
+template <bool Streaming>
 inline void colourPixel(const float* byte, const uint8_t* px, float alpha, float* out) {
 #if defined(__SSE2__)
-    _mm_storeu_ps(out, _mm_set_ps(alpha, byte[px[FI_RGBA_BLUE]], byte[px[FI_RGBA_GREEN]],
-                                  byte[px[FI_RGBA_RED]]));
+    const __m128 pixel = _mm_set_ps(alpha, byte[px[FI_RGBA_BLUE]], byte[px[FI_RGBA_GREEN]],
+                                    byte[px[FI_RGBA_RED]]);
+    if constexpr (Streaming) {
+        _mm_stream_ps(out, pixel);
+    } else {
+        _mm_storeu_ps(out, pixel);
+    }
 #else
     out[0] = byte[px[FI_RGBA_RED]];
     out[1] = byte[px[FI_RGBA_GREEN]];
@@ -129,25 +137,37 @@ inline void colourPixel(const float* byte, const uint8_t* px, float alpha, float
 #endif
 }
 
+// Streamed stores are ordered before the row is left, so that whoever reads the pixels next
+// (another thread after the loop) sees them.
+template <bool Streaming>
+inline void finishRow() {
+#if defined(__SSE2__)
+    if constexpr (Streaming) _mm_sfence();
+#endif
+}
+
 // Opaque colour of `Step` bytes a pixel; never transparent.
-template <int Step>
+template <int Step, bool Streaming>
 bool convertOpaqueRow(const uint8_t* in, uint32_t width, float* out) {
     const float* byte = byteValues();
     for (uint32_t x = 0; x < width; ++x, in += Step, out += 4)
-        colourPixel(byte, in, 1.0f, out);
+        colourPixel<Streaming>(byte, in, 1.0f, out);
+    finishRow<Streaming>();
     return false;
 }
 
 // Colour with its alpha byte; transparent when any alpha byte is below 255 (gathered by AND,
 // with no decision in the loop).
+template <bool Streaming>
 bool convertAlphaRow(const uint8_t* in, uint32_t width, float* out) {
     const float* byte = byteValues();
     uint8_t all = 255;
     for (uint32_t x = 0; x < width; ++x, in += 4, out += 4) {
         const uint8_t a = in[FI_RGBA_ALPHA];
-        colourPixel(byte, in, byte[a], out);
+        colourPixel<Streaming>(byte, in, byte[a], out);
         all &= a;
     }
+    finishRow<Streaming>();
     return all != 255;
 }
 
@@ -156,7 +176,7 @@ bool convertPremultipliedRow(const uint8_t* in, uint32_t width, float* out) {
     const float* byte = byteValues();
     bool transparent = false;
     for (uint32_t x = 0; x < width; ++x, in += 4, out += 4) {
-        colourPixel(byte, in, byte[in[FI_RGBA_ALPHA]], out);
+        colourPixel<false>(byte, in, byte[in[FI_RGBA_ALPHA]], out);
         if (out[3] > 0.0f && out[3] < 1.0f) {
             for (int i = 0; i < 3; ++i)
                 out[i] = std::min(float(double(out[i]) / out[3]), 1.0f);
@@ -189,6 +209,7 @@ bool convertSixteenBitRow(const uint8_t* in, uint32_t width, const Field (&field
 }
 
 // Converts one row of the form; true when an alpha below 1 was written.
+template <bool Streaming>
 bool convertRow(RowForm form, const DecodedBitmap& b, const uint8_t* in,
                 const FloatPalette& palette, const Field (&fields)[4], float* out) {
     switch (form) {
@@ -197,11 +218,11 @@ bool convertRow(RowForm form, const DecodedBitmap& b, const uint8_t* in,
         case RowForm::kSixteenBits:
             return convertSixteenBitRow(in, b.width, fields, out);
         case RowForm::kColour:
-            return convertOpaqueRow<3>(in, b.width, out);
+            return convertOpaqueRow<3, Streaming>(in, b.width, out);
         case RowForm::kColourPaddedAlpha:
-            return convertOpaqueRow<4>(in, b.width, out);
+            return convertOpaqueRow<4, Streaming>(in, b.width, out);
         case RowForm::kColourAlpha:
-            return convertAlphaRow(in, b.width, out);
+            return convertAlphaRow<Streaming>(in, b.width, out);
         case RowForm::kPremultiplied:
             return convertPremultipliedRow(in, b.width, out);
     }
@@ -247,12 +268,17 @@ void convertDecodedBitmap(const DecodedBitmap& b, const uint8_t* pixels,
     const FloatPalette palette(b);
     const Field fields[4] = {Field(b.redMask), Field(b.greenMask), Field(b.blueMask),
                              Field(b.alphaMask)};
+    // Streamed stores need whole 16-byte pixels, which a block from the allocator gives.
+    const bool streaming = size_t(width) * size_t(height) * PixelBuffer::kFloatPixelBytes >=
+                               kLargeBlock &&
+                           reinterpret_cast<uintptr_t>(block) % 16 == 0;
+    const auto rowConverter = streaming ? convertRow<true> : convertRow<false>;
     bool transparent = false;
     // Rows are independent; large pictures are converted on every core.
 #pragma omp parallel for schedule(dynamic, 16) reduction(|| : transparent) if (int64_t(width) * height > (1 << 16))
     for (int y = 0; y < height; ++y) {
-        const bool seen = convertRow(form, b, pixels + size_t(y) * b.pitch, palette, fields,
-                                     block + size_t(y) * size_t(width) * 4);
+        const bool seen = rowConverter(form, b, pixels + size_t(y) * b.pitch, palette, fields,
+                                       block + size_t(y) * size_t(width) * 4);
         transparent = transparent || seen;
     }
     const bool alpha = (b.bitsPerPixel == 32 && !ignoreAlpha) ||

@@ -125,10 +125,11 @@ TEST(DecodedBitmapConversion, EachDepthGivesTheExactPixels) {
     }
 }
 
-// A picture large enough to be converted on several threads, into pixels prepared ahead (as
-// the loader does), over an image that held another picture: every pixel is written.
+// A picture large enough to be converted on several threads and written past the caches (over
+// 4 MB of float pixels), into pixels prepared ahead as the loader does, over an image that held
+// another picture: every pixel is written.
 TEST(DecodedBitmapConversion, LargePicturesIntoPreparedPixels) {
-    const uint32_t width = 301, height = 257;
+    const uint32_t width = 641, height = 419;
     for (const uint32_t bits : {24u, 32u}) {
         SCOPED_TRACE(bits);
         const uint32_t pitch = (width * bits / 8 + 3) & ~3u;
