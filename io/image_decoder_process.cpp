@@ -316,7 +316,7 @@ struct WorkerChannels {
 bool startWorker(const std::string& program, int fd, const DecodeRequest& request,
                  Clock::time_point deadline, WorkerChannels* worker, std::string* why) {
     worker->statusBytes.clear();
-    worker->pixels.reset(memfd_create("tolbrent-image-pixels", MFD_CLOEXEC));
+    worker->pixels.reset(memfd_create("tolbrent-image-pixels", MFD_CLOEXEC | MFD_ALLOW_SEALING));
     if (!worker->report.open() || !worker->errors.open() || !worker->status.open() ||
         worker->pixels.get() < 0) {
         *why = failed("cannot ask the image decoder");
@@ -453,10 +453,13 @@ bool decodeInDecoderProcess(int fd, int format, const DecoderLimits& limits, Dec
     }
     if (out->report.status != DecodeReport::kDecoded) return true;
 
-    // The pixels must all be in the shared file before any is read.
+    // The pixels must all be in the shared file before any is read, and stay there: a worker
+    // gone wrong may keep the file and cut it short while its pages are read here, which would
+    // end this process. Once sealed, nobody can make it smaller.
     const uint64_t bytes = out->report.bitmap.pixelBytes();
     struct stat info {};
-    if (fstat(pixels.get(), &info) != 0 || uint64_t(info.st_size) < bytes ||
+    if (fcntl(pixels.get(), F_ADD_SEALS, F_SEAL_SHRINK) != 0 ||
+        fstat(pixels.get(), &info) != 0 || uint64_t(info.st_size) < bytes ||
         (limits.memoryBytes > 0 && bytes > uint64_t(limits.memoryBytes))) {
         *why = "the image decoder's answer is malformed";
         return false;

@@ -170,7 +170,8 @@ TEST_F(JpegRows, DamagedFilesAreLeftToTheLibrary) {
     const struct {
         const char* what;
         Bytes bytes;
-    } damaged[] = {{"cut short", cutShort}, {"stray bytes", strayBytes}, {"other frame", badMarker}};
+    } damaged[] = {
+        {"cut short", cutShort}, {"stray bytes", strayBytes}, {"other frame", badMarker}};
     for (const auto& d : damaged) {
         SCOPED_TRACE(d.what);
         expectAsTheLibrary(fileWith("damaged.jpg", d.bytes), false);
