@@ -7,7 +7,6 @@
 #include <csetjmp>
 #include <jpeglib.h>
 
-#include <new>
 #include <vector>
 
 #include "io/decoder/descriptor_reads.h"
@@ -42,7 +41,7 @@ bool readWholeFile(int fd, std::vector<uint8_t>* bytes) {
 // a jump past it would leak (the rows are the sink's, the decompressor is destroyed by the
 // caller).
 bool decodeRows(jpeg_decompress_struct* jpeg, JpegRowsErrors* errors,
-                const std::vector<uint8_t>& file, DecodedBitmap* bitmap, RowsSink& sink,
+                const std::vector<uint8_t>& file, DecodedBitmap* bitmap, const RowsSink& sink,
                 uint8_t** rowsOut) {
     if (setjmp(errors->leave)) return false;
     jpeg_mem_src(jpeg, file.data(), static_cast<unsigned long>(file.size()));
@@ -63,7 +62,7 @@ bool decodeRows(jpeg_decompress_struct* jpeg, JpegRowsErrors* errors,
     const uint32_t width = jpeg->output_width;
     const uint32_t height = jpeg->output_height;
     const uint32_t pitch = (width * 3 + 3) & ~3u;
-    uint8_t* rows = sink.reserve(size_t(pitch) * height);
+    uint8_t* rows = sink(size_t(pitch) * height);
     if (!rows) return false;
     *rowsOut = rows;
     while (jpeg->output_scanline < height) {
@@ -84,13 +83,7 @@ bool decodeRows(jpeg_decompress_struct* jpeg, JpegRowsErrors* errors,
 
 }  // namespace
 
-uint8_t* RowsInMemory::reserve(size_t bytes) {
-    // Without the memory the file goes to the library, which says so in its own words.
-    rows_.reset(new (std::nothrow) uint8_t[bytes > 0 ? bytes : 1]);
-    return rows_.get();
-}
-
-const uint8_t* readJpegRows(int fd, DecodeReport* report, RowsSink& sink) {
+const uint8_t* readJpegRows(int fd, DecodeReport* report, const RowsSink& sink) {
     std::vector<uint8_t> file;
     if (!readWholeFile(fd, &file)) return nullptr;
     jpeg_decompress_struct jpeg{};

@@ -12,30 +12,18 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <functional>
 
 #include "io/decoder/decoded_bitmap.h"
 
-// Where the rows go: memory of the size asked for, which the sink owns and keeps (null when it
-// cannot be had; the file is then left to the library). The decoder's workers give the memory
-// of the file that carries the pixels back, so the rows are written once, where they are read.
-class RowsSink {
-  public:
-    virtual ~RowsSink() = default;
-    virtual uint8_t* reserve(size_t bytes) = 0;
-};
-
-// The rows in a vector of the sink's own.
-class RowsInMemory : public RowsSink {
-  public:
-    uint8_t* reserve(size_t bytes) override;
-    const uint8_t* data() const { return rows_.get(); }
-
-  private:
-    std::unique_ptr<uint8_t[]> rows_;  // not cleared: every byte is written
-};
+// Where the rows go: memory of the size asked for, kept by whoever gives it (null when it cannot
+// be had; the file is then left to the library). The decoder's workers give the memory of the
+// file that carries the pixels back, so the rows are written once, where they are read. A plain
+// function rather than an interface: the workers' filter of system calls leaves the sanitizers
+// no way to check a virtual call's object.
+using RowsSink = std::function<uint8_t*(size_t bytes)>;
 
 // Decodes the open file (read from its start) into rows reserved from the sink: the rows, with
 // the report of a decoded 24-bit picture, or null (the report untouched) when the file is left
 // to the library.
-const uint8_t* readJpegRows(int fd, DecodeReport* report, RowsSink& sink);
+const uint8_t* readJpegRows(int fd, DecodeReport* report, const RowsSink& sink);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 #include "io/decoder/bmp_reader.h"
 #include "io/decoder/descriptor_reads.h"
@@ -37,7 +38,7 @@ bool startsBmpTheLibraryLacks(int fd) {
 
 }  // namespace
 
-LibraryDecoding::LibraryDecoding(int fd, int format, RowsSink* sink) {
+LibraryDecoding::LibraryDecoding(int fd, int format, const RowsSink& sink) {
     const FREE_IMAGE_FORMAT fif = FREE_IMAGE_FORMAT(format);
     if (fif == FIF_TARGA && startsSixteenBitTarga(fd)) {
         report_ = readSixteenBitTarga(fd, ownPixels_);
@@ -48,10 +49,15 @@ LibraryDecoding::LibraryDecoding(int fd, int format, RowsSink* sink) {
         return;
     }
     if (fif == FIF_JPEG) {
-        const uint8_t* rows = readJpegRows(fd, &report_, sink ? *sink : ownRows_);
+        // Without the memory the file goes to the library, which says so in its own words.
+        const RowsSink own = [this](size_t bytes) {
+            ownRows_.reset(new (std::nothrow) uint8_t[bytes > 0 ? bytes : 1]);
+            return ownRows_.get();
+        };
+        const uint8_t* rows = readJpegRows(fd, &report_, sink ? sink : own);
         if (rows && libraryReadsMarkersQuietly(fd)) {
             directRows_ = rows;
-            rowsInSink_ = sink != nullptr;
+            rowsInSink_ = bool(sink);
             return;
         }
         report_ = DecodeReport();

@@ -14,6 +14,7 @@
 #include <FreeImage.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "io/decoder/decoded_bitmap.h"
@@ -23,7 +24,7 @@ class LibraryDecoding {
   public:
     // Decodes the open file, read from its start, as the library's format number. Rows decoded
     // without the library (jpeg_rows_reader.h) go to the sink when one is given.
-    LibraryDecoding(int fd, int format, RowsSink* sink = nullptr);
+    LibraryDecoding(int fd, int format, const RowsSink& sink = RowsSink());
     ~LibraryDecoding();
     LibraryDecoding(const LibraryDecoding&) = delete;
     LibraryDecoding& operator=(const LibraryDecoding&) = delete;
@@ -45,7 +46,7 @@ class LibraryDecoding {
     DecodeReport report_;
     FIBITMAP* bitmap_ = nullptr;
     std::vector<uint8_t> ownPixels_;
-    RowsInMemory ownRows_;
+    std::unique_ptr<uint8_t[]> ownRows_;  // rows decoded without the library, with no sink
     const uint8_t* directRows_ = nullptr;  // rows decoded without the library
     bool rowsInSink_ = false;
 };

@@ -109,8 +109,12 @@ class JpegRows : public ImageFilesTest {
         const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
         ASSERT_GE(fd, 0);
         DecodeReport direct;
-        RowsInMemory directRows;
-        EXPECT_EQ(readJpegRows(fd, &direct, directRows) != nullptr, takenDirectly);
+        Bytes directRows;
+        const RowsSink intoDirectRows = [&directRows](size_t bytes) {
+            directRows.resize(bytes);
+            return directRows.data();
+        };
+        EXPECT_EQ(readJpegRows(fd, &direct, intoDirectRows) != nullptr, takenDirectly);
         const LibraryDecoding decoding(fd, FIF_JPEG);
         close(fd);
         const DecodeReport& report = decoding.report();
@@ -131,7 +135,7 @@ class JpegRows : public ImageFilesTest {
             ASSERT_EQ(0, std::memcmp(&got[at], &expected.rows[at], used)) << "row " << y;
         }
         if (takenDirectly) {
-            EXPECT_EQ(Bytes(directRows.data(), directRows.data() + got.size()), got);
+            EXPECT_EQ(directRows, got);
         }
     }
 };

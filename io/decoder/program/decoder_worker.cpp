@@ -109,14 +109,14 @@ bool writePixels(const uint8_t* pixels, uint64_t bytes) {
 
 // Rows decoded without the image library go straight into the file that carries the pixels back:
 // sized once and mapped, so they are written where the program reads them, not copied there.
-class PixelsFileRows : public RowsSink {
+class PixelsFileRows {
   public:
     PixelsFileRows() = default;
-    ~PixelsFileRows() override { unmap(); }
+    ~PixelsFileRows() { unmap(); }
     PixelsFileRows(const PixelsFileRows&) = delete;
     PixelsFileRows& operator=(const PixelsFileRows&) = delete;
 
-    uint8_t* reserve(size_t bytes) override {
+    uint8_t* reserve(size_t bytes) {
         unmap();
         if (bytes == 0 || ftruncate(kDecoderPixelsFd, off_t(bytes)) != 0) return nullptr;
         void* mapping = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE,
@@ -151,9 +151,10 @@ bool decodeOne(const DecodeRequest& request) {
     applyLimits(request);
     DecodeReport report;
     try {
-        PixelsFileRows sink;
-        const auto decoding =
-            std::make_unique<LibraryDecoding>(kDecoderFileFd, request.format, &sink);
+        PixelsFileRows pixelsFile;
+        const auto decoding = std::make_unique<LibraryDecoding>(
+            kDecoderFileFd, request.format,
+            [&pixelsFile](size_t bytes) { return pixelsFile.reserve(bytes); });
         report = decoding->report();
         if (report.status == DecodeReport::kDecoded && !decoding->rowsInSink() &&
             !writePixels(decoding->pixels(), report.bitmap.pixelBytes())) {
