@@ -183,27 +183,33 @@ TEST_F(JpegRows, DamagedFilesAreLeftToTheLibrary) {
 }
 
 // Through the decoder program, whose workers write the rows straight into the shared file: the
-// loaded picture is the library's decoding, converted, to the bit.
+// loaded picture is the library's decoding, converted, to the bit. One after another, so that
+// the shared files, used again, carry pictures both larger and smaller than they did before
+// (large ones mapped, small ones read).
 TEST_F(JpegRows, LoadedThroughTheDecoderAsTheLibraryDecodes) {
-    const std::string path =
-        fileWith("loaded.jpg", jpegOf({"colour", 301, 230, 3, 2, 2, false, 0, true}));
-    const LibraryResult library = decodeByLibrary(path);
-    ASSERT_TRUE(library.decoded);
-    DecodedBitmap bitmap;
-    bitmap.width = library.width;
-    bitmap.height = library.height;
-    bitmap.bitsPerPixel = library.bitsPerPixel;
-    bitmap.pitch = library.pitch;
-    RasterImage expected;
-    convertDecodedBitmap(bitmap, library.rows.data(), PixelMeaning(), expected);
-    RasterImage image;
-    ASSERT_EQ(image.loadFromFile(path.c_str()), 0) << imageFileError();
-    ASSERT_EQ(image.getWidth(), expected.getWidth());
-    ASSERT_EQ(image.getHeight(), expected.getHeight());
-    const size_t floats = size_t(image.getWidth()) * size_t(image.getHeight()) * 4;
-    EXPECT_EQ(0, std::memcmp(image.getPixelData(), expected.getPixelData(), floats * 4));
-    EXPECT_FALSE(image.hasAlpha());
-    EXPECT_FALSE(image.hasTransparency());
+    const int sizes[][2] = {{401, 300}, {40, 30}, {517, 260}, {333, 250}, {23, 7}, {640, 410}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(size[0]);
+        const std::string path = fileWith(
+            "loaded.jpg", jpegOf({"colour", size[0], size[1], 3, 2, 2, false, 0, true}));
+        const LibraryResult library = decodeByLibrary(path);
+        ASSERT_TRUE(library.decoded);
+        DecodedBitmap bitmap;
+        bitmap.width = library.width;
+        bitmap.height = library.height;
+        bitmap.bitsPerPixel = library.bitsPerPixel;
+        bitmap.pitch = library.pitch;
+        RasterImage expected;
+        convertDecodedBitmap(bitmap, library.rows.data(), PixelMeaning(), expected);
+        RasterImage image;
+        ASSERT_EQ(image.loadFromFile(path.c_str()), 0) << imageFileError();
+        ASSERT_EQ(image.getWidth(), expected.getWidth());
+        ASSERT_EQ(image.getHeight(), expected.getHeight());
+        const size_t floats = size_t(image.getWidth()) * size_t(image.getHeight()) * 4;
+        EXPECT_EQ(0, std::memcmp(image.getPixelData(), expected.getPixelData(), floats * 4));
+        EXPECT_FALSE(image.hasAlpha());
+        EXPECT_FALSE(image.hasTransparency());
+    }
 }
 
 }  // namespace

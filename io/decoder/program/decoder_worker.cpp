@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <FreeImage.h>
@@ -94,8 +95,16 @@ void liftLimits() {
 // ---------------------------------------------------------------------------------------------
 // One file
 
+// The pixels' file only grows (it is sealed against shrinking, and may have carried a larger
+// picture before): it is made at least as long as the pixels.
+bool sizePixelsFile(uint64_t bytes) {
+    struct stat info {};
+    if (fstat(kDecoderPixelsFd, &info) != 0) return false;
+    return uint64_t(info.st_size) >= bytes || ftruncate(kDecoderPixelsFd, off_t(bytes)) == 0;
+}
+
 bool writePixels(const uint8_t* pixels, uint64_t bytes) {
-    if (ftruncate(kDecoderPixelsFd, off_t(bytes)) != 0) return false;
+    if (!sizePixelsFile(bytes)) return false;
     uint64_t done = 0;
     while (done < bytes) {
         const size_t chunk = size_t(std::min<uint64_t>(bytes - done, 1u << 24));
@@ -118,7 +127,7 @@ class PixelsFileRows {
 
     uint8_t* reserve(size_t bytes) {
         unmap();
-        if (bytes == 0 || ftruncate(kDecoderPixelsFd, off_t(bytes)) != 0) return nullptr;
+        if (bytes == 0 || !sizePixelsFile(bytes)) return nullptr;
         void* mapping = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE,
                              kDecoderPixelsFd, 0);
         if (mapping == MAP_FAILED) return nullptr;
