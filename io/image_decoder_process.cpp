@@ -233,8 +233,9 @@ std::string chosenProgram;  // empty: search
 // Files that carried a decoded picture are used again: a fresh file has its pages found and
 // cleared one by one as the worker writes, costing a quarter of a 1080p JPEG's decoding. A file
 // only ever grows (it is sealed against shrinking from the start: a worker gone wrong cannot cut
-// it short under the reading), so only files up to this size are kept, and only a few.
-constexpr int64_t kKeptPixelsFileBytes = int64_t(64) << 20;
+// it short under the reading), so only files up to this size (a 4K picture with alpha) are
+// kept, and only two.
+constexpr int64_t kKeptPixelsFileBytes = int64_t(32) << 20;
 constexpr size_t kKeptPixelsFiles = 2;
 
 class PixelsFiles {
@@ -266,6 +267,13 @@ class PixelsFiles {
             }
         }
         close(fd);
+    }
+
+    void drop() {
+        std::lock_guard<std::mutex> lock(lock_);
+        for (const int fd : spare_)
+            close(fd);
+        spare_.clear();
     }
 
   private:
@@ -422,6 +430,7 @@ int imageDecoderProcess() {
 
 void stopImageDecoder() {
     server.stop();
+    pixelsFiles.drop();
 }
 
 bool decodeInDecoderProcess(int fd, int format, const DecoderLimits& limits, DecodedPicture* out,
@@ -508,8 +517,9 @@ bool decodeInDecoderProcess(int fd, int format, const DecoderLimits& limits, Dec
     // would end this process; the seal (pixelsFiles) says nobody can, and is checked.
     const uint64_t bytes = out->report.bitmap.pixelBytes();
     struct stat info {};
-    if ((fcntl(pixels.get(), F_GET_SEALS) & F_SEAL_SHRINK) == 0 ||
-        fstat(pixels.get(), &info) != 0 || uint64_t(info.st_size) < bytes ||
+    const int seals = fcntl(pixels.get(), F_GET_SEALS);
+    if (seals < 0 || (seals & F_SEAL_SHRINK) == 0 || fstat(pixels.get(), &info) != 0 ||
+        uint64_t(info.st_size) < bytes ||
         (limits.memoryBytes > 0 && bytes > uint64_t(limits.memoryBytes))) {
         *why = "the image decoder's answer is malformed";
         return false;

@@ -84,5 +84,6 @@ std::string imageDecoderProgram();
 void setImageDecoderProgram(const std::string& path);
 // The decoder program's process id while it runs (-1 before it is started and after it stops).
 int imageDecoderProcess();
-// Stops the decoder program (and any worker); the next request starts it again.
+// Stops the decoder program (and any worker) and lets go of the files kept for pixels; the next
+// request starts it again.
 void stopImageDecoder();
