@@ -1,8 +1,8 @@
 // Image files: reading PNG and JPEG files of 64 x 64, 1920 x 1080 and 4000 x 3000 pixels (and
 // TIFF files, which get a fresh worker each) through the program's loader (header checks, the
 // decoder worker, the float conversion) beside libpng's and libjpeg's own decoding of the same
-// files to bytes, and the isolation's cost: the same pictures decoded by the image library in
-// this process and converted the same way. After the table, each kind's bare decoder time over
+// files to bytes, and the isolation's cost: the same pictures decoded as the decoder's workers
+// decode them, in this process, and converted the same way. After the table, each kind's bare decoder time over
 // the loader's and over the in-process decoding's, per size (above 1: ours is faster).
 
 #include <benchmark/benchmark.h>

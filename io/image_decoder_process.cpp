@@ -228,6 +228,62 @@ std::mutex programLock;
 std::string chosenProgram;  // empty: search
 
 // ---------------------------------------------------------------------------------------------
+// The files the pixels come back in
+
+// Files that carried a decoded picture are used again: a fresh file has its pages found and
+// cleared one by one as the worker writes, costing a quarter of a 1080p JPEG's decoding. A file
+// only ever grows (it is sealed against shrinking from the start: a worker gone wrong cannot cut
+// it short under the reading), so only files up to this size (a 4K picture with alpha) are
+// kept, and only two.
+constexpr int64_t kKeptPixelsFileBytes = int64_t(32) << 20;
+constexpr size_t kKeptPixelsFiles = 2;
+
+class PixelsFiles {
+  public:
+    int take() {
+        {
+            std::lock_guard<std::mutex> lock(lock_);
+            if (!spare_.empty()) {
+                const int fd = spare_.back();
+                spare_.pop_back();
+                return fd;
+            }
+        }
+        const int fd = memfd_create("tolbrent-image-pixels", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+        if (fd >= 0 && fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK) != 0) {
+            close(fd);
+            return -1;
+        }
+        return fd;
+    }
+
+    void giveBack(int fd) {
+        struct stat info {};
+        if (fstat(fd, &info) == 0 && info.st_size <= kKeptPixelsFileBytes) {
+            std::lock_guard<std::mutex> lock(lock_);
+            if (spare_.size() < kKeptPixelsFiles) {
+                spare_.push_back(fd);
+                return;
+            }
+        }
+        close(fd);
+    }
+
+    void drop() {
+        std::lock_guard<std::mutex> lock(lock_);
+        for (const int fd : spare_)
+            close(fd);
+        spare_.clear();
+    }
+
+  private:
+    std::mutex lock_;
+    std::vector<int> spare_;
+};
+
+PixelsFiles pixelsFiles;
+
+// ---------------------------------------------------------------------------------------------
 // Taking the pixels
 
 // Pixels of fewer bytes than this are read from the shared file rather than mapped: making and
@@ -316,7 +372,7 @@ struct WorkerChannels {
 bool startWorker(const std::string& program, int fd, const DecodeRequest& request,
                  Clock::time_point deadline, WorkerChannels* worker, std::string* why) {
     worker->statusBytes.clear();
-    worker->pixels.reset(memfd_create("tolbrent-image-pixels", MFD_CLOEXEC));
+    worker->pixels.reset(pixelsFiles.take());
     if (!worker->report.open() || !worker->errors.open() || !worker->status.open() ||
         worker->pixels.get() < 0) {
         *why = failed("cannot ask the image decoder");
@@ -352,6 +408,8 @@ bool startWorker(const std::string& program, int fd, const DecodeRequest& reques
 
 DecodedPicture::~DecodedPicture() {
     if (mapping_) munmap(mapping_, mappedBytes_);
+    // Only once nothing here reads it may the file carry another picture.
+    if (pixelsFile_ >= 0) pixelsFiles.giveBack(pixelsFile_);
 }
 
 std::string imageDecoderProgram() {
@@ -372,6 +430,7 @@ int imageDecoderProcess() {
 
 void stopImageDecoder() {
     server.stop();
+    pixelsFiles.drop();
 }
 
 bool decodeInDecoderProcess(int fd, int format, const DecoderLimits& limits, DecodedPicture* out,
@@ -453,10 +512,14 @@ bool decodeInDecoderProcess(int fd, int format, const DecoderLimits& limits, Dec
     }
     if (out->report.status != DecodeReport::kDecoded) return true;
 
-    // The pixels must all be in the shared file before any is read.
+    // The pixels must all be in the shared file before any is read, and stay there: a worker
+    // gone wrong may keep the file and try to cut it short while its pages are read here, which
+    // would end this process; the seal (pixelsFiles) says nobody can, and is checked.
     const uint64_t bytes = out->report.bitmap.pixelBytes();
     struct stat info {};
-    if (fstat(pixels.get(), &info) != 0 || uint64_t(info.st_size) < bytes ||
+    const int seals = fcntl(pixels.get(), F_GET_SEALS);
+    if (seals < 0 || (seals & F_SEAL_SHRINK) == 0 || fstat(pixels.get(), &info) != 0 ||
+        uint64_t(info.st_size) < bytes ||
         (limits.memoryBytes > 0 && bytes > uint64_t(limits.memoryBytes))) {
         *why = "the image decoder's answer is malformed";
         return false;
@@ -467,6 +530,7 @@ bool decodeInDecoderProcess(int fd, int format, const DecoderLimits& limits, Dec
             *why = failed("cannot take the decoded pixels");
             return false;
         }
+        pixelsFiles.giveBack(pixels.release());
         return true;
     }
     void* mapping = mmap(nullptr, size_t(bytes), PROT_READ, MAP_SHARED | MAP_POPULATE,
@@ -477,5 +541,6 @@ bool decodeInDecoderProcess(int fd, int format, const DecoderLimits& limits, Dec
     }
     out->mapping_ = mapping;
     out->mappedBytes_ = size_t(bytes);
+    out->pixelsFile_ = pixels.release();
     return true;
 }

@@ -47,7 +47,9 @@ struct DecoderOverlap {
 
 // The worker's answer: its report and, when it decoded the picture, the pixel rows mapped
 // read-only from the shared-memory file (a small picture's rows are read into memory of its own
-// instead: mapping and unmapping cost more than copying a few pages).
+// instead: mapping and unmapping cost more than copying a few pages). The file goes back to be
+// used again when the answer is dropped: its pages are then ready for the next picture, which
+// a fresh file would have to be given page by page.
 class DecodedPicture {
   public:
     DecodedPicture() = default;
@@ -66,6 +68,7 @@ class DecodedPicture {
     void* mapping_ = nullptr;
     size_t mappedBytes_ = 0;
     std::vector<uint8_t> copy_;
+    int pixelsFile_ = -1;
 };
 
 // Decodes the open file (its descriptor stays the caller's) as the library's format number. True
@@ -81,5 +84,6 @@ std::string imageDecoderProgram();
 void setImageDecoderProgram(const std::string& path);
 // The decoder program's process id while it runs (-1 before it is started and after it stops).
 int imageDecoderProcess();
-// Stops the decoder program (and any worker); the next request starts it again.
+// Stops the decoder program (and any worker) and lets go of the files kept for pixels; the next
+// request starts it again.
 void stopImageDecoder();

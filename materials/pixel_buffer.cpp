@@ -29,17 +29,29 @@ PixelBuffer::PixelBuffer(int width, int height, const void* source, int bytesPer
       height_(std::max(0, height)),
       bytesPerPixel_(bytesPerPixel == kBytePixelBytes ? kBytePixelBytes : kFloatPixelBytes) {
     const int64_t bytes = blockBytes(width_, height_, bytesPerPixel_);
-    if (!fitsInMemory(bytes)) {
-        diagnostic(
-            "An image of %d x %d pixels needs %lld bytes, more than this computer's "
-            "memory\n",
-            width_, height_, static_cast<long long>(bytes));
-        throwAllocationFailure();
-    }
+    checkFitsInMemory(bytes);
     void* block = source ? memory_.alloc(size_t(bytes)) : memory_.allocZeroed(size_t(bytes), 1);
     if (!block) throwAllocationFailure();
     if (source && bytes > 0) std::memcpy(block, source, size_t(bytes));
     data_ = static_cast<uint8_t*>(block);
+}
+
+PixelBuffer::PixelBuffer(int width, int height, int bytesPerPixel, Unfilled)
+    : width_(std::max(0, width)),
+      height_(std::max(0, height)),
+      bytesPerPixel_(bytesPerPixel == kBytePixelBytes ? kBytePixelBytes : kFloatPixelBytes) {
+    const int64_t bytes = blockBytes(width_, height_, bytesPerPixel_);
+    checkFitsInMemory(bytes);
+    // Clearing a block that is about to be overwritten costs as much as a second writing of it.
+    data_ = static_cast<uint8_t*>(memory_.alloc(size_t(bytes)));
+    if (!data_) throwAllocationFailure();
+}
+
+void PixelBuffer::checkFitsInMemory(int64_t bytes) const {
+    if (fitsInMemory(bytes)) return;
+    diagnostic("An image of %d x %d pixels needs %lld bytes, more than this computer's memory\n",
+               width_, height_, static_cast<long long>(bytes));
+    throwAllocationFailure();
 }
 
 PixelBuffer::PixelBuffer(int width, int height, int bytesPerPixel, int tileSize, int maxResident,

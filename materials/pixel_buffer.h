@@ -29,6 +29,11 @@ class PixelBuffer {
     // the console), raises AllocationFailure.
     PixelBuffer(int width, int height, const void* source = nullptr,
                 int bytesPerPixel = kFloatPixelBytes);
+    // An in-memory store whose pixels are left as the memory holds them, for a producer that
+    // writes every one before anything reads it (an image reader): the block is not cleared
+    // first. Failures as above.
+    struct Unfilled {};
+    PixelBuffer(int width, int height, int bytesPerPixel, Unfilled);
     // A paged store: tiles of tileSize x tileSize pixels in a temporary file in tempFolder (empty:
     // the system's), maxResident of them in memory. A temporary file that cannot be made raises
     // AllocationFailure: the pixels would have nowhere to go.
@@ -59,6 +64,8 @@ class PixelBuffer {
     void flipRows();
 
   private:
+    // Raises AllocationFailure (said on the console) for a block larger than the machine's memory.
+    void checkFitsInMemory(int64_t bytes) const;
     // Clamps (x, y) into the store; true when it had to.
     bool clamp(int& x, int& y) const;
     // Raw pixel bytes in and out (paged or not); false when a paged tile could not be had (the

@@ -116,6 +116,16 @@ void RasterImage::resetPixels(int width, int height, int pixelFormat) {
     allocate(width, height, pixelFormat, nullptr, 0);
 }
 
+void RasterImage::resetPixelsToOverwrite(int width, int height, int pixelFormat) {
+    releasePixels();
+    const int bytesPerPixel = bytesPerPixelOf(pixelFormat);
+    pixels_ = std::make_unique<PixelBuffer>(std::max(0, width), std::max(0, height), bytesPerPixel,
+                                            PixelBuffer::Unfilled{});
+    width_ = pixels_->getWidth();
+    height_ = pixels_->getHeight();
+    pixelFormat_ = pixelFormat;
+}
+
 void RasterImage::releasePixels() {
     pixels_.reset();
     pixelFormat_ = kNoPixels;

@@ -96,6 +96,9 @@ class RasterImage {
     // Replaces the pixel store by a blank in-memory one of the size and format (0 or 1); the image
     // readers fill it. Flags are left for the reader to set. AllocationFailure as the constructor.
     void resetPixels(int width, int height, int pixelFormat);
+    // The same for a producer that writes every pixel before any is read (the image readers):
+    // the new pixels' values are undefined until then, and the store is never paged.
+    void resetPixelsToOverwrite(int width, int height, int pixelFormat);
     // Deletes the pixel store; the image has no pixels afterwards (format 2).
     void releasePixels();
 

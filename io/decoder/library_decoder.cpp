@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 #include "io/decoder/bmp_reader.h"
 #include "io/decoder/descriptor_reads.h"
@@ -37,7 +38,7 @@ bool startsBmpTheLibraryLacks(int fd) {
 
 }  // namespace
 
-LibraryDecoding::LibraryDecoding(int fd, int format) {
+LibraryDecoding::LibraryDecoding(int fd, int format, const RowsSink& sink) {
     const FREE_IMAGE_FORMAT fif = FREE_IMAGE_FORMAT(format);
     if (fif == FIF_TARGA && startsSixteenBitTarga(fd)) {
         report_ = readSixteenBitTarga(fd, ownPixels_);
@@ -46,6 +47,20 @@ LibraryDecoding::LibraryDecoding(int fd, int format) {
     if (fif == FIF_BMP && startsBmpTheLibraryLacks(fd)) {
         report_ = readBmpTheLibraryLacks(fd, ownPixels_);
         return;
+    }
+    if (fif == FIF_JPEG) {
+        // Without the memory the file goes to the library, which says so in its own words.
+        const RowsSink own = [this](size_t bytes) {
+            ownRows_.reset(new (std::nothrow) uint8_t[bytes > 0 ? bytes : 1]);
+            return ownRows_.get();
+        };
+        const uint8_t* rows = readJpegRows(fd, &report_, sink ? sink : own);
+        if (rows && libraryReadsMarkersQuietly(fd)) {
+            directRows_ = rows;
+            rowsInSink_ = bool(sink);
+            return;
+        }
+        report_ = DecodeReport();
     }
     decodeWithLibrary(fd, fif);
 }
@@ -56,7 +71,18 @@ LibraryDecoding::~LibraryDecoding() {
 
 const uint8_t* LibraryDecoding::pixels() const {
     if (report_.status != DecodeReport::kDecoded) return nullptr;
+    if (directRows_) return directRows_;
     return bitmap_ ? FreeImage_GetBits(bitmap_) : ownPixels_.data();
+}
+
+bool LibraryDecoding::libraryReadsMarkersQuietly(int fd) {
+    LibraryStream stream(fd, "rb");
+    if (!stream.isOpen()) return false;
+    LibraryMessages messages;
+    FIBITMAP* header = FreeImage_LoadFromHandle(FIF_JPEG, stream.io(), stream.handle(),
+                                                loadFlags(FIF_JPEG) | FIF_LOAD_NOPIXELS);
+    if (header) FreeImage_Unload(header);
+    return header && !messages.failed();
 }
 
 void LibraryDecoding::decodeWithLibrary(int fd, FREE_IMAGE_FORMAT format) {

@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <FreeImage.h>
@@ -93,8 +95,16 @@ void liftLimits() {
 // ---------------------------------------------------------------------------------------------
 // One file
 
+// The pixels' file only grows (it is sealed against shrinking, and may have carried a larger
+// picture before): it is made at least as long as the pixels.
+bool sizePixelsFile(uint64_t bytes) {
+    struct stat info {};
+    if (fstat(kDecoderPixelsFd, &info) != 0) return false;
+    return uint64_t(info.st_size) >= bytes || ftruncate(kDecoderPixelsFd, off_t(bytes)) == 0;
+}
+
 bool writePixels(const uint8_t* pixels, uint64_t bytes) {
-    if (ftruncate(kDecoderPixelsFd, off_t(bytes)) != 0) return false;
+    if (!sizePixelsFile(bytes)) return false;
     uint64_t done = 0;
     while (done < bytes) {
         const size_t chunk = size_t(std::min<uint64_t>(bytes - done, 1u << 24));
@@ -105,6 +115,36 @@ bool writePixels(const uint8_t* pixels, uint64_t bytes) {
     }
     return true;
 }
+
+// Rows decoded without the image library go straight into the file that carries the pixels back:
+// sized once and mapped, so they are written where the program reads them, not copied there.
+class PixelsFileRows {
+  public:
+    PixelsFileRows() = default;
+    ~PixelsFileRows() { unmap(); }
+    PixelsFileRows(const PixelsFileRows&) = delete;
+    PixelsFileRows& operator=(const PixelsFileRows&) = delete;
+
+    uint8_t* reserve(size_t bytes) {
+        unmap();
+        if (bytes == 0 || !sizePixelsFile(bytes)) return nullptr;
+        void* mapping = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE,
+                             kDecoderPixelsFd, 0);
+        if (mapping == MAP_FAILED) return nullptr;
+        mapping_ = mapping;
+        bytes_ = bytes;
+        return static_cast<uint8_t*>(mapping);
+    }
+
+  private:
+    void unmap() {
+        if (mapping_) munmap(mapping_, bytes_);
+        mapping_ = nullptr;
+    }
+
+    void* mapping_ = nullptr;
+    size_t bytes_ = 0;
+};
 
 // Kinds whose decoders are in wide use and fuzzed without end (libpng, libjpeg-turbo): a file of
 // one that decoded cleanly leaves the worker fit for the next. The library's own readers of the
@@ -120,9 +160,12 @@ bool decodeOne(const DecodeRequest& request) {
     applyLimits(request);
     DecodeReport report;
     try {
-        const auto decoding = std::make_unique<LibraryDecoding>(kDecoderFileFd, request.format);
+        PixelsFileRows pixelsFile;
+        const auto decoding = std::make_unique<LibraryDecoding>(
+            kDecoderFileFd, request.format,
+            [&pixelsFile](size_t bytes) { return pixelsFile.reserve(bytes); });
         report = decoding->report();
-        if (report.status == DecodeReport::kDecoded &&
+        if (report.status == DecodeReport::kDecoded && !decoding->rowsInSink() &&
             !writePixels(decoding->pixels(), report.bitmap.pixelBytes())) {
             report.status = DecodeReport::kRefused;
             report.message = "no memory for the picture";
