@@ -9,7 +9,9 @@
 // the left edge pinned at three points, seven relaxation passes), cache snapshots included.
 // "all_cores" lets the flag decide which particle loops run on the thread team (from
 // vqSpringSystem::kParallelParticles particles on); "all_cores_forced" runs every one of them on
-// the team, to show what the threshold saves on small grids.
+// the team, to show what the threshold saves on small grids. On the team the springs relax in
+// bands and staircases of the grid (vqFlagRelaxation) with the one-thread result. "all_cores"
+// takes the cores of the affinity mask, so `taskset -c 0-1`, `0-3`, `0-7` show the scaling.
 
 #include <benchmark/benchmark.h>
 #include <omp.h>
