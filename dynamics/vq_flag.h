@@ -67,6 +67,7 @@ class vqFlag : public vqSpringSystem {
     // The flag's grid of springs on the thread team (vqFlagRelaxation), from
     // parallelParticles particles on, while the springs keep the layout the build gave them.
     bool relaxSpringsInParallel(int passes, bool force) override;
+    vqFlagRelaxation& relaxation() { return relaxation_; }
 
     // ------------------------------------------------------------ grid access
     int indexOf(int u, int v) const { return v * columns + u; }

@@ -3,6 +3,7 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -102,9 +103,57 @@ bool vqFlagRelaxation::layoutMatches(const vqSpringArray& springs, int columns, 
 
 void vqFlagRelaxation::relax(vqParticleArray& particles, const vqSpringArray& springs,
                              int columns, int rows, int passes, double dt, bool force) {
+    passes = std::max(passes, 1);
+    if (!chooseFastest) {
+        relaxOnTeam(particles, springs, columns, rows, passes, dt, force);
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    auto secondsSince = [](Clock::time_point start) {
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    auto remember = [](double& average, double seconds) {
+        average = average < 0.0 ? seconds : 0.5 * (average + seconds);
+    };
+    auto plainPasses = [&](int count) {
+        const Clock::time_point start = Clock::now();
+        const vqSpring* list = springs.data();
+        const int n = springs.count();
+        for (int k = 0; k < count; ++k) {
+            for (int j = 0; j < n; ++j)
+                list[j].satisfy(particles, dt, force);
+        }
+        remember(plainPassSeconds_, secondsSince(start) / count);
+    };
+    auto teamPasses = [&](int count) {
+        const Clock::time_point start = Clock::now();
+        relaxOnTeam(particles, springs, columns, rows, count, dt, force);
+        remember(teamPassSeconds_, secondsSince(start) / count);
+    };
+    // Now and then one pass goes the other way, so the choice follows the machine's load.
+    const bool probe = calls_++ % kProbeEvery == 0;
+    const bool team = teamPassSeconds_ < 0.0 || plainPassSeconds_ < 0.0 ||
+                      teamPassSeconds_ <= plainPassSeconds_;
+    int first = 0;
+    if (probe) {
+        if (team)
+            plainPasses(1);
+        else
+            teamPasses(1);
+        first = 1;
+    }
+    if (first < passes) {
+        if (team)
+            teamPasses(passes - first);
+        else
+            plainPasses(passes - first);
+    }
+}
+
+void vqFlagRelaxation::relaxOnTeam(vqParticleArray& particles, const vqSpringArray& springs,
+                                   int columns, int rows, int passes, double dt, bool force) {
     const FlagSpringLayout L(columns, rows);
     const int C = columns, R = rows;
-    passes = std::max(passes, 1);
     // The cell rows in bands, about four a thread, so the bands' hand-overs are few and the
     // team still fills up quickly.
     const int team = omp_get_max_threads();

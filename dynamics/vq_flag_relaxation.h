@@ -19,6 +19,11 @@
 //    publishes how many chunks it has done). The bands run as a staircase, a chunk or two apart.
 // A barrier separates the runs and the passes. The layout is checked on every call
 // (layoutMatches), so springs edited after the build fall back to the plain loop.
+//
+// The hand-overs cost little on idle cores, but a thread that loses its core to another program
+// holds up the whole team. So the passes go to the team only while it is faster: both ways are
+// timed (now and then one pass goes the other way), and the faster takes the passes. Either way
+// gives the same particles.
 
 #include <atomic>
 #include <cstdint>
@@ -38,12 +43,21 @@ class vqFlagRelaxation {
     static bool layoutMatches(const vqSpringArray& springs, int columns, int rows);
 
     // passes relaxations of every spring (at least one, at most kMaxPasses), as
-    // vqSpringSystem::relax applies them, on the current thread team size. The springs must
-    // match the layout.
+    // vqSpringSystem::relax applies them, on the current thread team size or on the calling
+    // thread, whichever has been faster. The springs must match the layout.
     void relax(vqParticleArray& particles, const vqSpringArray& springs, int columns, int rows,
                int passes, double dt, bool force);
 
+    // False sends every pass to the team, untimed (to test the team, or to measure it).
+    bool chooseFastest = true;
+
   private:
+    // The passes on the team, in bands and staircases.
+    void relaxOnTeam(vqParticleArray& particles, const vqSpringArray& springs, int columns,
+                     int rows, int passes, double dt, bool force);
+
+    // One call in this many times a pass the other way.
+    static constexpr int kProbeEvery = 32;
     static constexpr int kMinBandRows = 4;
     static constexpr int kChunkCells = 16;
     // How far a band got: pass x (chunks a band + 1) + its chunks done, alone on its cache line
@@ -53,4 +67,8 @@ class vqFlagRelaxation {
     };
     std::unique_ptr<BandProgress[]> progress_;
     int progressBands_ = 0;
+    // Seconds a pass takes on the team and on the calling thread (negative: not timed yet).
+    double teamPassSeconds_ = -1.0;
+    double plainPassSeconds_ = -1.0;
+    int64_t calls_ = 0;
 };

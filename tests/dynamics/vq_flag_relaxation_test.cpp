@@ -65,6 +65,7 @@ std::vector<unsigned char> relaxationTestRun(const RelaxationCase& c, int thread
     const int saved = omp_get_max_threads();
     omp_set_num_threads(threads == 0 ? 1 : threads);
     flag->parallelParticles = threads == 0 ? INT_MAX : 1;
+    flag->relaxation().chooseFastest = false;
     flag->preRoll(0);
     flag->simulateToFrame(8, false, true, nullptr);
     omp_set_num_threads(saved);
@@ -137,4 +138,20 @@ TEST(VqFlagRelaxationTest, LayoutTakesTheBuildsSpringsInEitherShearOrder) {
     flag->workingSprings[3] = vqSpring(flag->workingParticles, flag->workingSprings[3].a,
                                        flag->workingSprings[3].b, 0.5, 2.0);
     EXPECT_TRUE(vqFlagRelaxation::layoutMatches(flag->workingSprings, 11, 6));
+}
+
+TEST(VqFlagRelaxationTest, TheTimedChoiceGivesTheSameParticles) {
+    // The timed choice sends some passes to the team and some to the calling thread, whichever
+    // way the timings go; the particles stay those of the plain loop.
+    const RelaxationCase c{21, 18, 1, 3, false};
+    const auto plain = relaxationTestRun(c, 0);
+    FlagUnit unit("FlagCluster", 64, 48, 10);
+    auto flag = relaxationTestFlag(unit, c);
+    const int saved = omp_get_max_threads();
+    omp_set_num_threads(2);
+    flag->parallelParticles = 1;
+    flag->preRoll(0);
+    flag->simulateToFrame(8, false, true, nullptr);
+    omp_set_num_threads(saved);
+    EXPECT_TRUE(relaxationTestState(*flag) == plain);
 }
