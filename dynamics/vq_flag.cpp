@@ -435,9 +435,8 @@ bool vqFlag::relaxSpringsInParallel(int passes, bool force) {
     if (n < parallelParticles || n < columns * rows || omp_get_max_threads() < 2 ||
         passes > vqFlagRelaxation::kMaxPasses)
         return false;
-    if (!vqFlagRelaxation::layoutMatches(workingSprings, columns, rows)) return false;
-    relaxation_.relax(workingParticles, workingSprings, columns, rows, passes, timeStep, force);
-    return true;
+    return relaxation_.relax(workingParticles, workingSprings, columns, rows, passes, timeStep,
+                             force);
 }
 
 void vqFlag::applyLockPins() {

@@ -101,12 +101,13 @@ bool vqFlagRelaxation::layoutMatches(const vqSpringArray& springs, int columns, 
     return matches;
 }
 
-void vqFlagRelaxation::relax(vqParticleArray& particles, const vqSpringArray& springs,
+bool vqFlagRelaxation::relax(vqParticleArray& particles, const vqSpringArray& springs,
                              int columns, int rows, int passes, double dt, bool force) {
     passes = std::max(passes, 1);
     if (!chooseFastest) {
+        if (!layoutMatches(springs, columns, rows)) return false;
         relaxOnTeam(particles, springs, columns, rows, passes, dt, force);
-        return;
+        return true;
     }
     using Clock = std::chrono::steady_clock;
     auto secondsSince = [](Clock::time_point start) {
@@ -134,6 +135,8 @@ void vqFlagRelaxation::relax(vqParticleArray& particles, const vqSpringArray& sp
     const bool probe = calls_++ % kProbeEvery == 0;
     const bool team = teamPassSeconds_ < 0.0 || plainPassSeconds_ < 0.0 ||
                       teamPassSeconds_ <= plainPassSeconds_;
+    // The plain loop is right for any springs; the team only for the build's layout.
+    if ((team || probe) && !layoutMatches(springs, columns, rows)) return false;
     int first = 0;
     if (probe) {
         if (team)
@@ -148,6 +151,7 @@ void vqFlagRelaxation::relax(vqParticleArray& particles, const vqSpringArray& sp
         else
             plainPasses(passes - first);
     }
+    return true;
 }
 
 void vqFlagRelaxation::relaxOnTeam(vqParticleArray& particles, const vqSpringArray& springs,

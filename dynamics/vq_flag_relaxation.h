@@ -17,8 +17,8 @@
 //    left of the one above it), so its first row moves along early, and a band starts a chunk
 //    once the band above has finished the cells above and to the right of it (each band
 //    publishes how many chunks it has done). The bands run as a staircase, a chunk or two apart.
-// A barrier separates the runs and the passes. The layout is checked on every call
-// (layoutMatches), so springs edited after the build fall back to the plain loop.
+// A barrier separates the runs and the passes. The layout is checked on every call that uses
+// the team (layoutMatches), so springs edited after the build fall back to the plain loop.
 //
 // The hand-overs cost little on idle cores, but a thread that loses its core to another program
 // holds up the whole team. So the passes go to the team only while it is faster: both ways are
@@ -44,8 +44,9 @@ class vqFlagRelaxation {
 
     // passes relaxations of every spring (at least one, at most kMaxPasses), as
     // vqSpringSystem::relax applies them, on the current thread team size or on the calling
-    // thread, whichever has been faster. The springs must match the layout.
-    void relax(vqParticleArray& particles, const vqSpringArray& springs, int columns, int rows,
+    // thread, whichever has been faster. False, before any spring moved, when the team would
+    // run and the springs do not match the layout.
+    bool relax(vqParticleArray& particles, const vqSpringArray& springs, int columns, int rows,
                int passes, double dt, bool force);
 
     // False sends every pass to the team, untimed (to test the team, or to measure it).
