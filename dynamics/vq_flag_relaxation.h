@@ -58,7 +58,7 @@ class vqFlagRelaxation {
                      int rows, int passes, double dt, bool force);
 
     // One call in this many times a pass the other way.
-    static constexpr int kProbeEvery = 32;
+    static constexpr int kProbeEvery = 64;
     static constexpr int kMinBandRows = 4;
     static constexpr int kChunkCells = 16;
     // How far a band got: pass x (chunks a band + 1) + its chunks done, alone on its cache line

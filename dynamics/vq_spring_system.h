@@ -159,7 +159,9 @@ class vqSpringSystem : public CommandEnabler {
     const char* getClassName() override { return "vqSpringSystem"; }
 
     // The collision of particle i between its frame start and its current position; out receives
-    // the resolved position. changed is set when a triangle push moved it.
+    // the resolved position. changed is set when a triangle push moved it. Without self collision
+    // and colliders it is called for different particles from several threads at once, and then
+    // reads and writes only particle i.
     virtual void resolveCollisions(Vector3& out, int i, const Vector3& start,
                                    const Vector3& current, bool& changed);
     // The forces and pin motion of a frame: moveMode 1 moves the pinned particles, 0 places the
