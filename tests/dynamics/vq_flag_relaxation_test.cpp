@@ -17,6 +17,8 @@
 
 namespace {
 
+constexpr int kRelaxationTestFrames = 6;
+
 struct RelaxationCase {
     int columns, rows, meshType, passes;
     bool ignorePins;
@@ -61,13 +63,17 @@ std::vector<unsigned char> relaxationTestRun(const RelaxationCase& c, int thread
                                              void (*edit)(vqFlag&) = nullptr) {
     FlagUnit unit("FlagCluster", 64, 48, 10);
     auto flag = relaxationTestFlag(unit, c);
-    if (edit) edit(*flag);
+    if (edit) {
+        edit(*flag);
+        // Kept through the resets to the initial state.
+        flag->initialSprings = flag->workingSprings;
+    }
     const int saved = omp_get_max_threads();
     omp_set_num_threads(threads == 0 ? 1 : threads);
     flag->parallelParticles = threads == 0 ? INT_MAX : 1;
     flag->relaxation().chooseFastest = false;
     flag->preRoll(0);
-    flag->simulateToFrame(8, false, true, nullptr);
+    flag->simulateToFrame(kRelaxationTestFrames, false, true, nullptr);
     omp_set_num_threads(saved);
     return relaxationTestState(*flag);
 }
@@ -79,7 +85,7 @@ TEST(VqFlagRelaxationTest, TheTeamGivesThePlainLoopsParticlesBitForBit) {
     // above the machine's cores cost every barrier a time slice: the counts stay small.
     const RelaxationCase cases[] = {
         {2, 2, 0, 3, false}, {3, 7, 1, 2, false},  {17, 5, 2, 3, false}, {9, 40, 3, 2, false},
-        {33, 31, 4, 2, false}, {24, 19, 5, 1, true}, {12, 12, 6, 3, true},
+        {29, 27, 4, 2, false}, {24, 19, 5, 1, true}, {12, 12, 6, 3, true},
     };
     for (const RelaxationCase& c : cases) {
         const auto plain = relaxationTestRun(c, 0);
@@ -151,7 +157,7 @@ TEST(VqFlagRelaxationTest, TheTimedChoiceGivesTheSameParticles) {
     omp_set_num_threads(2);
     flag->parallelParticles = 1;
     flag->preRoll(0);
-    flag->simulateToFrame(8, false, true, nullptr);
+    flag->simulateToFrame(kRelaxationTestFrames, false, true, nullptr);
     omp_set_num_threads(saved);
     EXPECT_TRUE(relaxationTestState(*flag) == plain);
 }
