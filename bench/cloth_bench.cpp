@@ -9,7 +9,11 @@
 // the left edge pinned at three points, seven relaxation passes), cache snapshots included.
 // "all_cores" lets the flag decide which particle loops run on the thread team (from
 // vqSpringSystem::kParallelParticles particles on); "all_cores_forced" runs every one of them on
-// the team, to show what the threshold saves on small grids.
+// the team, to show what the threshold saves on small grids. On the team the springs relax in
+// bands and staircases of the grid (vqFlagRelaxation) with the one-thread result, while the team
+// is faster than one thread (timed as it runs); "all_cores_team" always relaxes on the team. The
+// "all_cores" runs take the cores of the affinity mask: `taskset -c 0-1`, `0-3`, `0-7` show the
+// scaling.
 
 #include <benchmark/benchmark.h>
 #include <omp.h>
@@ -21,7 +25,7 @@
 
 namespace {
 
-enum class Threads { one, all, allForced };
+enum class Threads { one, all, allForced, allTeam };
 
 struct ClothRun {
     FlagUnit unit{"FlagCluster", 64, 48, 10};
@@ -45,6 +49,7 @@ std::unique_ptr<ClothRun> makeRun(int side, int selfCollision, Threads threads) 
     }
     run->flag = buildFlag(unit);
     if (threads == Threads::allForced) run->flag->parallelParticles = 1;
+    if (threads == Threads::allTeam) run->flag->relaxation().chooseFastest = false;
     run->flag->preRoll(0);
     // Into motion first: the cloth starts flat.
     run->frame = 10;
@@ -73,6 +78,7 @@ void clothSteps(benchmark::State& state, int selfCollision, Threads threads) {
 void noCollision1(benchmark::State& s) { clothSteps(s, kSelfCollisionNone, Threads::one); }
 void noCollisionAll(benchmark::State& s) { clothSteps(s, kSelfCollisionNone, Threads::all); }
 void noCollisionForced(benchmark::State& s) { clothSteps(s, kSelfCollisionNone, Threads::allForced); }
+void noCollisionTeam(benchmark::State& s) { clothSteps(s, kSelfCollisionNone, Threads::allTeam); }
 void fast1(benchmark::State& s) { clothSteps(s, kSelfCollisionFast, Threads::one); }
 void fastAll(benchmark::State& s) { clothSteps(s, kSelfCollisionFast, Threads::all); }
 void accurate1(benchmark::State& s) { clothSteps(s, kSelfCollisionAccurate, Threads::one); }
@@ -85,6 +91,8 @@ BENCHMARK(noCollision1)->Name("cloth/no_collision/1_thread")->RangeMultiplier(2)
 BENCHMARK(noCollisionAll)->Name("cloth/no_collision/all_cores")->Arg(64)->Arg(256)
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(noCollisionForced)->Name("cloth/no_collision/all_cores_forced")->Arg(64)->Arg(256)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(noCollisionTeam)->Name("cloth/no_collision/all_cores_team")->Arg(64)->Arg(256)
     ->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(fast1)->Name("cloth/fast_self_collision/1_thread")->Arg(64)->Arg(256)
     ->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,5 +1,7 @@
 #include "dynamics/vq_flag.h"
 
+#include <omp.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -426,6 +428,15 @@ bool vqFlag::canCollide(int i, int j) {
     const int du = std::abs(i % columns - j % columns);
     const int dv = std::abs(i / columns - j / columns);
     return du >= 4 || dv >= 4;
+}
+
+bool vqFlag::relaxSpringsInParallel(int passes, bool force) {
+    const int n = workingParticles.count();
+    if (n < parallelParticles || n < columns * rows || omp_get_max_threads() < 2 ||
+        passes > vqFlagRelaxation::kMaxPasses)
+        return false;
+    return relaxation_.relax(workingParticles, workingSprings, columns, rows, passes, timeStep,
+                             force);
 }
 
 void vqFlag::applyLockPins() {

@@ -33,6 +33,7 @@
 #include <memory>
 
 #include "core/arrays.h"
+#include "dynamics/vq_flag_relaxation.h"
 #include "dynamics/vq_spring_system.h"
 #include "objects/flags/flag_simulation.h"
 #include "objects/flags/flag_unit.h"
@@ -63,6 +64,10 @@ class vqFlag : public vqSpringSystem {
     bool canCollide(int i, int j) override;
     int simulateToFrame(int frame, bool restart, bool simulate, int* restoredOut) override;
     void applyLockPins() override;
+    // The flag's grid of springs on the thread team (vqFlagRelaxation), from
+    // parallelParticles particles on, while the springs keep the layout the build gave them.
+    bool relaxSpringsInParallel(int passes, bool force) override;
+    vqFlagRelaxation& relaxation() { return relaxation_; }
 
     // ------------------------------------------------------------ grid access
     int indexOf(int u, int v) const { return v * columns + u; }
@@ -122,6 +127,7 @@ class vqFlag : public vqSpringSystem {
     std::unique_ptr<FlagUnit> ownUnit_;
     ByteArray cellChoice_;  // per cell: 1 split along (u-1, v-1)-(u, v), 0 the other way
     double windVariation_ = 0.0;
+    vqFlagRelaxation relaxation_;
 };
 
 // Calls pin(u, v) for every particle a W x H grid's lock settings choose: the border lines

@@ -309,24 +309,31 @@ void vqSpringSystem::placePinned(const Matrix4& matrix, const Vector3& offset, b
         return;
     }
     const int n = std::min(workingParticles.count(), initialParticles.count());
+    vqParticle* particles = workingParticles.data();
+    const vqParticle* initial = initialParticles.data();
+    const bool honourPins = !ignorePins;
+#pragma omp parallel for schedule(static) if (n >= parallelParticles)
     for (int i = 0; i < n; ++i) {
-        vqParticle& p = workingParticles[i];
-        if (force || (p.pinned && !ignorePins))
-            p.position = transformPoint(matrix, addVectors3(initialParticles[i].position, offset));
+        vqParticle& p = particles[i];
+        if (force || (p.pinned && honourPins))
+            p.position = transformPoint(matrix, addVectors3(initial[i].position, offset));
     }
     noteChange();
 }
 
 // ---------------------------------------------------------------------------- frame step
 
-void vqSpringSystem::integrate() {
+void vqSpringSystem::forceAndIntegrate(int frame) {
     const int n = workingParticles.count();
     vqParticle* particles = workingParticles.data();
     const double dt = timeStep, dt2 = timeStep * timeStep, carry = 1.0 - damping;
     const bool honourPins = !ignorePins;
+    // One pass: a particle's forces feed only its own step, and the particles are too many to
+    // walk twice while they are still in the cache.
 #pragma omp parallel for schedule(static) if (n >= parallelParticles)
     for (int i = 0; i < n; ++i) {
         vqParticle& p = particles[i];
+        applyParticleForce(p, frame);
         if (honourPins && p.pinned) continue;
         for (int k = 0; k < 3; ++k) {
             p.position[k] = p.position[k] + (p.position[k] - p.previous[k]) * carry +
@@ -339,6 +346,7 @@ void vqSpringSystem::relax() {
     const int springs = workingSprings.count();
     const vqSpring* list = workingSprings.data();
     const bool force = ignorePins != 0;
+    if (relaxSpringsInParallel(std::max(relaxationIterations, 1), force)) return;
     for (int k = 0; k == 0 || k < relaxationIterations; ++k) {
         for (int j = 0; j < springs; ++j)
             list[j].satisfy(workingParticles, timeStep, force);
@@ -347,6 +355,31 @@ void vqSpringSystem::relax() {
 
 void vqSpringSystem::resolveAllCollisions() {
     const int n = workingParticles.count();
+    const bool selfCollision =
+        !preRolling && (collisionMode == kCollideParticles || collisionMode == kCollideTriangles);
+    gridValid_ = false;
+    triangleGridValid_ = false;
+    if (!selfCollision && colliderMeshes.isEmpty()) {
+        // Without self collision and colliders a particle's resolution reads and moves only that
+        // particle, so the particles go to the thread team in one pass.
+        vqParticle* particles = workingParticles.data();
+        bool changed = false;
+#pragma omp parallel for schedule(static) reduction(|| : changed) if (n >= parallelParticles)
+        for (int i = 0; i < n; ++i) {
+            vqParticle& p = particles[i];
+            p.collisionSum = {0.0, 0.0, 0.0};
+            p.collisionCount = 0;
+            Vector3 resolved;
+            const Vector3 start = p.start, current = p.position;
+            resolveCollisions(resolved, i, start, current, changed);
+            if (p.collisionCount > 0) {
+                for (int k = 0; k < 3; ++k)
+                    p.position[k] += p.collisionSum[k] / p.collisionCount;
+            }
+        }
+        if (changed) updateDerivedData();
+        return;
+    }
     for (vqParticle& p : workingParticles) {
         p.collisionSum = {0.0, 0.0, 0.0};
         p.collisionCount = 0;
@@ -399,15 +432,23 @@ void vqSpringSystem::resolveAllCollisions() {
     if (changed) updateDerivedData();
 }
 
-void vqSpringSystem::guardDivergence(int frame) {
+void vqSpringSystem::guardDivergenceAndAdvance(int frame) {
+    const int n = workingParticles.count();
+    vqParticle* particles = workingParticles.data();
     bool repaired = false;
-    for (vqParticle& p : workingParticles) {
-        if (finitePoint(p.position)) continue;
-        p.position = finitePoint(p.start) ? p.start : p.previous;
-        if (!finitePoint(p.position)) p.position = {0.0, 0.0, 0.0};
-        p.start = p.position;
-        p.velocityTerm = p.accelerationTerm = {0.0, 0.0, 0.0};
-        repaired = true;
+    // The frame's start becomes the previous position in the same pass: the repair is the only
+    // other thing that touches it.
+#pragma omp parallel for schedule(static) reduction(|| : repaired) if (n >= parallelParticles)
+    for (int i = 0; i < n; ++i) {
+        vqParticle& p = particles[i];
+        if (!finitePoint(p.position)) {
+            p.position = finitePoint(p.start) ? p.start : p.previous;
+            if (!finitePoint(p.position)) p.position = {0.0, 0.0, 0.0};
+            p.start = p.position;
+            p.velocityTerm = p.accelerationTerm = {0.0, 0.0, 0.0};
+            repaired = true;
+        }
+        p.previous = p.start;
     }
     if (!repaired) return;
     updateDerivedData();
@@ -425,28 +466,26 @@ void vqSpringSystem::guardDivergence(int frame) {
 
 void vqSpringSystem::stepFrame(int frame) {
     beforeStep(frame);
-    for (vqParticle& p : workingParticles) {
+    const int n = workingParticles.count();
+    vqParticle* particles = workingParticles.data();
+#pragma omp parallel for schedule(static) if (n >= parallelParticles)
+    for (int i = 0; i < n; ++i) {
+        vqParticle& p = particles[i];
         p.collided = 0;
         p.touched = 0;
         p.start = p.position;
     }
     applyFrameForces(frame, 1);
-    const int n = workingParticles.count();
-    vqParticle* particles = workingParticles.data();
-#pragma omp parallel for schedule(static) if (n >= parallelParticles)
-    for (int i = 0; i < n; ++i)
-        applyParticleForce(particles[i], frame);
+    // The boxes read the starts and normals, which the forces and the integration leave alone.
     if (!preRolling && collisionMode == kCollideTriangles) {
         for (vqTriangle& t : triangles)
             updateBounds(t, thickness);
     }
-    integrate();
+    forceAndIntegrate(frame);
     relax();
     updateDerivedData();
     resolveAllCollisions();
-    guardDivergence(frame);
-    for (vqParticle& p : workingParticles)
-        p.previous = p.start;
+    guardDivergenceAndAdvance(frame);
     if (!preRolling && frame % cacheInterval == 0 &&
         (cache.isEmpty() || frame > lastCachedFrame()))
         storeCachedFrame(frame);

@@ -9,9 +9,11 @@
 // The concrete simulations (the cloth flag, dynamics/vq_flag.h) supply the forces, the pin
 // motion, the derived data (normals) and which particles may collide, through the pure virtual
 // operations. Everything runs on the calling thread, apart from loops over independent particles
-// (the forces, the integration, the particle-particle collision search) that run in parallel
-// without changing any result: each iteration writes only its own particle, and the collision
-// proposals are applied in particle order afterwards.
+// (the forces with the integration, the pin placement, the collision resolution when neither self
+// collision nor colliders are on, the divergence guard) that run in parallel without changing any
+// result: each iteration writes only its own particle. The relaxation runs in parallel where a
+// simulation knows an order of its springs that gives the plain loop's result
+// (relaxSpringsInParallel).
 //
 // Results are reproducible: the same system asked for the same frames gives the same positions
 // bit for bit, whatever the number of threads, and a frame reached through the cache equals the
@@ -157,7 +159,9 @@ class vqSpringSystem : public CommandEnabler {
     const char* getClassName() override { return "vqSpringSystem"; }
 
     // The collision of particle i between its frame start and its current position; out receives
-    // the resolved position. changed is set when a triangle push moved it.
+    // the resolved position. changed is set when a triangle push moved it. Without self collision
+    // and colliders it is called for different particles from several threads at once, and then
+    // reads and writes only particle i.
     virtual void resolveCollisions(Vector3& out, int i, const Vector3& start,
                                    const Vector3& current, bool& changed);
     // The forces and pin motion of a frame: moveMode 1 moves the pinned particles, 0 places the
@@ -181,6 +185,9 @@ class vqSpringSystem : public CommandEnabler {
     // run (the particles then hold the last frame completed, and so does the simulated frame).
     virtual int simulateToFrame(int frame, bool restart, bool simulate, int* restoredOut);
     virtual void applyLockPins() {}
+    // Relaxes every spring passes times on the thread team, with the result of the plain loop
+    // over the spring array, bit for bit; false leaves the work to that loop (the default).
+    virtual bool relaxSpringsInParallel(int /*passes*/, bool /*force*/) { return false; }
     virtual void fitToMesh(PackedObjDB& /*mesh*/) {}
     virtual void deformVertices(PackedObjDB& /*mesh*/) {}
 
@@ -324,10 +331,13 @@ class vqSpringSystem : public CommandEnabler {
     };
 
     void stepFrame(int frame);
-    void integrate();
+    // The particles' forces of the frame, then their position (Verlet) steps.
+    void forceAndIntegrate(int frame);
     void relax();
     void resolveAllCollisions();
-    void guardDivergence(int frame);
+    // Takes diverged particles back to where the frame began (see the guards above), and makes
+    // every particle's frame start its previous position.
+    void guardDivergenceAndAdvance(int frame);
     void collideWithColliders(Vector3& out, int i, const Vector3& start);
     // The particle-particle search: the particles whose frame start lies within the collision
     // radius of a point can hit it, so a grid of the start positions (rebuilt each frame in

@@ -1,0 +1,236 @@
+#include "dynamics/vq_flag_relaxation.h"
+
+#include <omp.h>
+
+#include <algorithm>
+#include <chrono>
+
+namespace {
+
+// Where each run of the flag's springs starts in the array, and which spring joins what.
+struct FlagSpringLayout {
+    FlagSpringLayout(int columns, int rows) : C(columns), R(rows) {
+        bendU = int64_t(C - 1) * R;
+        stretchV = bendU + int64_t(C - 2) * R;
+        bendV = stretchV + int64_t(R - 1) * C;
+        shear = bendV + int64_t(R - 2) * C;
+        end = shear + 2 * int64_t(C - 1) * (R - 1);
+    }
+    int64_t particle(int u, int v) const { return int64_t(v) * C + u; }
+    // Spring indices of the runs; the u stretch rows run from the bottom row up.
+    int64_t stretchUAt(int u, int v) const { return int64_t(R - 1 - v) * (C - 1) + (u - 1); }
+    int64_t bendUAt(int u, int v) const { return bendU + int64_t(v) * (C - 2) + (u - 2); }
+    int64_t stretchVAt(int u, int v) const { return stretchV + int64_t(v - 1) * C + u; }
+    int64_t bendVAt(int u, int v) const { return bendV + int64_t(v - 2) * C + u; }
+    // The first of cell (u, v)'s two shear springs; the cell spans (u - 1, v - 1) ... (u, v).
+    int64_t shearAt(int u, int v) const { return shear + 2 * (int64_t(v - 1) * (C - 1) + (u - 1)); }
+
+    int C, R;
+    int64_t bendU, stretchV, bendV, shear, end;
+};
+
+bool flagSpringJoins(const vqSpring& spring, int64_t a, int64_t b) {
+    return spring.a == a && spring.b == b;
+}
+
+// The springs of row v: its u runs, the v springs that end in it and its cells' shear springs.
+bool flagRowMatches(const vqSpring* springs, const FlagSpringLayout& L, int v) {
+    const int C = L.C;
+    for (int u = 1; u < C; ++u) {
+        if (!flagSpringJoins(springs[L.stretchUAt(u, v)], L.particle(u - 1, v), L.particle(u, v)))
+            return false;
+    }
+    for (int u = 2; u < C; ++u) {
+        if (!flagSpringJoins(springs[L.bendUAt(u, v)], L.particle(u - 2, v), L.particle(u, v)))
+            return false;
+    }
+    for (int u = 0; v >= 1 && u < C; ++u) {
+        if (!flagSpringJoins(springs[L.stretchVAt(u, v)], L.particle(u, v - 1), L.particle(u, v)))
+            return false;
+    }
+    for (int u = 0; v >= 2 && u < C; ++u) {
+        if (!flagSpringJoins(springs[L.bendVAt(u, v)], L.particle(u, v - 2), L.particle(u, v)))
+            return false;
+    }
+    for (int u = 1; v >= 1 && u < C; ++u) {
+        const vqSpring* cell = springs + L.shearAt(u, v);
+        const int64_t ad1 = L.particle(u - 1, v - 1), ad2 = L.particle(u, v);
+        const int64_t bc1 = L.particle(u, v - 1), bc2 = L.particle(u - 1, v);
+        const bool adFirst = flagSpringJoins(cell[0], ad1, ad2) && flagSpringJoins(cell[1], bc1, bc2);
+        const bool bcFirst = flagSpringJoins(cell[0], bc1, bc2) && flagSpringJoins(cell[1], ad1, ad2);
+        if (!adFirst && !bcFirst) return false;
+    }
+    return true;
+}
+
+// Waits until the counter reaches need and returns the value seen, so the caller can skip the
+// waits it already covers. A short spin covers the usual hand-over between running threads; a
+// longer one sleeps, so a waiter never takes the core from the thread it waits for.
+int32_t flagWaitFor(const std::atomic<int32_t>& counter, int32_t need) {
+    constexpr int kSpins = 2000;
+    int32_t seen = counter.load(std::memory_order_acquire);
+    for (int spins = 0; seen < need && spins < kSpins; ++spins)
+        seen = counter.load(std::memory_order_acquire);
+    while (seen < need) {
+        counter.wait(seen, std::memory_order_acquire);
+        seen = counter.load(std::memory_order_acquire);
+    }
+    return seen;
+}
+
+// The part [first, last) of count items that thread t of T takes.
+int flagBandStart(int count, int t, int T) {
+    return int(int64_t(count) * t / T);
+}
+
+}  // namespace
+
+int64_t vqFlagRelaxation::springCount(int columns, int rows) {
+    return FlagSpringLayout(columns, rows).end;
+}
+
+bool vqFlagRelaxation::layoutMatches(const vqSpringArray& springs, int columns, int rows) {
+    if (columns < 2 || rows < 2) return false;
+    const FlagSpringLayout L(columns, rows);
+    if (springs.count() != L.end) return false;
+    const vqSpring* list = springs.data();
+    bool matches = true;
+#pragma omp parallel for schedule(static) reduction(&& : matches)
+    for (int v = 0; v < rows; ++v)
+        matches = matches && flagRowMatches(list, L, v);
+    return matches;
+}
+
+bool vqFlagRelaxation::relax(vqParticleArray& particles, const vqSpringArray& springs,
+                             int columns, int rows, int passes, double dt, bool force) {
+    passes = std::max(passes, 1);
+    if (!chooseFastest) {
+        if (!layoutMatches(springs, columns, rows)) return false;
+        relaxOnTeam(particles, springs, columns, rows, passes, dt, force);
+        return true;
+    }
+    using Clock = std::chrono::steady_clock;
+    auto secondsSince = [](Clock::time_point start) {
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    auto remember = [](double& average, double seconds) {
+        average = average < 0.0 ? seconds : 0.5 * (average + seconds);
+    };
+    auto plainPasses = [&](int count) {
+        const Clock::time_point start = Clock::now();
+        const vqSpring* list = springs.data();
+        const int n = springs.count();
+        for (int k = 0; k < count; ++k) {
+            for (int j = 0; j < n; ++j)
+                list[j].satisfy(particles, dt, force);
+        }
+        remember(plainPassSeconds_, secondsSince(start) / count);
+    };
+    auto teamPasses = [&](int count) {
+        const Clock::time_point start = Clock::now();
+        relaxOnTeam(particles, springs, columns, rows, count, dt, force);
+        remember(teamPassSeconds_, secondsSince(start) / count);
+    };
+    // Now and then one pass goes the other way, so the choice follows the machine's load.
+    const bool probe = calls_++ % kProbeEvery == 0;
+    const bool team = teamPassSeconds_ < 0.0 || plainPassSeconds_ < 0.0 ||
+                      teamPassSeconds_ <= plainPassSeconds_;
+    // The plain loop is right for any springs; the team only for the build's layout.
+    if ((team || probe) && !layoutMatches(springs, columns, rows)) return false;
+    int first = 0;
+    if (probe) {
+        if (team)
+            plainPasses(1);
+        else
+            teamPasses(1);
+        first = 1;
+    }
+    if (first < passes) {
+        if (team)
+            teamPasses(passes - first);
+        else
+            plainPasses(passes - first);
+    }
+    return true;
+}
+
+void vqFlagRelaxation::relaxOnTeam(vqParticleArray& particles, const vqSpringArray& springs,
+                                   int columns, int rows, int passes, double dt, bool force) {
+    const FlagSpringLayout L(columns, rows);
+    const int C = columns, R = rows;
+    // The cell rows in bands, about four a thread, so the bands' hand-overs are few and the
+    // team still fills up quickly.
+    const int team = omp_get_max_threads();
+    const int cellRows = R - 1;
+    const int bandRows = std::max(kMinBandRows, (cellRows + 4 * team - 1) / (4 * team));
+    const int bands = (cellRows + bandRows - 1) / bandRows;
+    const int chunksPerBand = (C - 1 + bandRows - 1 + kChunkCells - 1) / kChunkCells;
+    const int32_t progressStride = chunksPerBand + 1;
+    if (progressBands_ < bands) {
+        progress_ = std::make_unique<BandProgress[]>(size_t(bands));
+        progressBands_ = bands;
+    }
+    for (int b = 0; b < bands; ++b)
+        progress_[b].done.store(0, std::memory_order_relaxed);
+    const vqSpring* list = springs.data();
+    BandProgress* progress = progress_.get();
+
+#pragma omp parallel
+    {
+        const int T = omp_get_num_threads(), t = omp_get_thread_num();
+        const int rowFirst = flagBandStart(R, t, T), rowLast = flagBandStart(R, t + 1, T);
+        const int columnFirst = flagBandStart(C, t, T), columnLast = flagBandStart(C, t + 1, T);
+        for (int pass = 0; pass < passes; ++pass) {
+            for (int v = rowFirst; v < rowLast; ++v) {
+                for (int u = 1; u < C; ++u)
+                    list[L.stretchUAt(u, v)].satisfy(particles, dt, force);
+            }
+            for (int v = rowFirst; v < rowLast; ++v) {
+                for (int u = 2; u < C; ++u)
+                    list[L.bendUAt(u, v)].satisfy(particles, dt, force);
+            }
+#pragma omp barrier
+            for (int v = 1; v < R; ++v) {
+                for (int u = columnFirst; u < columnLast; ++u)
+                    list[L.stretchVAt(u, v)].satisfy(particles, dt, force);
+            }
+            for (int v = 2; v < R; ++v) {
+                for (int u = columnFirst; u < columnLast; ++u)
+                    list[L.bendVAt(u, v)].satisfy(particles, dt, force);
+            }
+#pragma omp barrier
+            const int32_t passBase = pass * progressStride;
+            for (int band = t; band < bands; band += T) {
+                const int first = 1 + band * bandRows, last = std::min(R, first + bandRows);
+                const int aboveRows = band > 0 ? bandRows : 0;
+                std::atomic<int32_t>* above = band > 0 ? &progress[band - 1].done : nullptr;
+                int32_t aboveSeen = 0;
+                for (int chunk = 0; chunk < chunksPerBand; ++chunk) {
+                    // Cell u of a band row i belongs to chunk (u + i - 1) / kChunkCells.
+                    const int x0 = 1 + chunk * kChunkCells, x1 = x0 + kChunkCells;
+                    if (above) {
+                        // The band's first row needs the cells of the row above up to one
+                        // beyond its own last cell of the chunk.
+                        const int lastCell = std::min(x1, C - 1);
+                        const int32_t need =
+                            passBase + (lastCell + aboveRows - 1 - 1) / kChunkCells + 1;
+                        if (aboveSeen < need) aboveSeen = flagWaitFor(*above, need);
+                    }
+                    for (int v = first; v < last; ++v) {
+                        const int i = v - first;
+                        const int u0 = std::max(1, x0 - i), u1 = std::min(C, x1 - i);
+                        for (int u = u0; u < u1; ++u) {
+                            const vqSpring* cell = list + L.shearAt(u, v);
+                            cell[0].satisfy(particles, dt, force);
+                            cell[1].satisfy(particles, dt, force);
+                        }
+                    }
+                    std::atomic<int32_t>& mine = progress[band].done;
+                    mine.store(passBase + chunk + 1, std::memory_order_release);
+                    mine.notify_all();
+                }
+            }
+#pragma omp barrier
+        }
+    }
+}

@@ -1,0 +1,75 @@
+#pragma once
+// vqFlagRelaxation: relaxes the springs of a flag's grid on the thread team with exactly the
+// result of the plain loop over the spring array, bit for bit.
+//
+// A spring reads and moves only its two particles, so the plain loop's result depends only on
+// the order in which the springs sharing a particle are applied; any order that keeps that
+// relative order gives the same positions. The flag lays its springs out in five runs (stretch
+// along u row by row, bend along u, stretch along v, bend along v, then the two shear springs of
+// each cell, cells row by row), and within that layout:
+//  - the u springs of different rows share no particle: each thread takes a band of rows and
+//    does both u runs of a row together;
+//  - the v springs of different columns share no particle: each thread takes a band of columns
+//    and walks it row by row, so it streams contiguous memory;
+//  - a cell's shear springs share particles with its left and right neighbours and with the
+//    three cells above and below it. The cell rows go in bands of a few rows, the bands round
+//    the threads in turn. A band walks its cells in slanted chunks (a row's chunk starts one cell
+//    left of the one above it), so its first row moves along early, and a band starts a chunk
+//    once the band above has finished the cells above and to the right of it (each band
+//    publishes how many chunks it has done). The bands run as a staircase, a chunk or two apart.
+// A barrier separates the runs and the passes. The layout is checked on every call that uses
+// the team (layoutMatches), so springs edited after the build fall back to the plain loop.
+//
+// The hand-overs cost little on idle cores, but a thread that loses its core to another program
+// holds up the whole team. So the passes go to the team only while it is faster: both ways are
+// timed (now and then one pass goes the other way), and the faster takes the passes. Either way
+// gives the same particles.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "dynamics/vq_spring_system.h"
+
+class vqFlagRelaxation {
+  public:
+    // The band counters count passes x chunks in 32 bits.
+    static constexpr int kMaxPasses = 1000;
+
+    // The spring count of a columns x rows grid (both at least 2).
+    static int64_t springCount(int columns, int rows);
+    // True when the springs are the ones the flag builds for the grid, in its order (the two
+    // shear springs of a cell in either order), whatever their lengths and tolerances.
+    static bool layoutMatches(const vqSpringArray& springs, int columns, int rows);
+
+    // passes relaxations of every spring (at least one, at most kMaxPasses), as
+    // vqSpringSystem::relax applies them, on the current thread team size or on the calling
+    // thread, whichever has been faster. False, before any spring moved, when the team would
+    // run and the springs do not match the layout.
+    bool relax(vqParticleArray& particles, const vqSpringArray& springs, int columns, int rows,
+               int passes, double dt, bool force);
+
+    // False sends every pass to the team, untimed (to test the team, or to measure it).
+    bool chooseFastest = true;
+
+  private:
+    // The passes on the team, in bands and staircases.
+    void relaxOnTeam(vqParticleArray& particles, const vqSpringArray& springs, int columns,
+                     int rows, int passes, double dt, bool force);
+
+    // One call in this many times a pass the other way.
+    static constexpr int kProbeEvery = 64;
+    static constexpr int kMinBandRows = 4;
+    static constexpr int kChunkCells = 16;
+    // How far a band got: pass x (chunks a band + 1) + its chunks done, alone on its cache line
+    // so the bands' threads do not slow each other down.
+    struct alignas(64) BandProgress {
+        std::atomic<int32_t> done{0};
+    };
+    std::unique_ptr<BandProgress[]> progress_;
+    int progressBands_ = 0;
+    // Seconds a pass takes on the team and on the calling thread (negative: not timed yet).
+    double teamPassSeconds_ = -1.0;
+    double plainPassSeconds_ = -1.0;
+    int64_t calls_ = 0;
+};
