@@ -131,26 +131,23 @@ bool vqFlagRelaxation::relax(vqParticleArray& particles, const vqSpringArray& sp
         relaxOnTeam(particles, springs, columns, rows, count, dt, force);
         remember(teamPassSeconds_, secondsSince(start) / count);
     };
-    // Now and then one pass goes the other way, so the choice follows the machine's load.
-    const bool probe = calls_++ % kProbeEvery == 0;
-    const bool team = teamPassSeconds_ < 0.0 || plainPassSeconds_ < 0.0 ||
-                      teamPassSeconds_ <= plainPassSeconds_;
+    // Now and then a whole call goes the other way, so the choice follows the machine's load. A
+    // whole call, not one pass: a single pass on the team pays for waking the threads alone, and
+    // would keep the team from ever winning back the choice.
+    const int64_t call = calls_++;
+    const bool probe = call % kProbeEvery == 0;
+    const bool faster = teamPassSeconds_ < 0.0 || plainPassSeconds_ < 0.0 ||
+                        teamPassSeconds_ <= plainPassSeconds_;
+    // Until both ways are timed, the team goes first and the plain loop next.
+    const bool team = teamPassSeconds_ < 0.0 || (plainPassSeconds_ >= 0.0 && faster != probe);
     // The plain loop is right for any springs; the team only for the build's layout.
-    if ((team || probe) && !layoutMatches(springs, columns, rows)) return false;
-    int first = 0;
-    if (probe) {
-        if (team)
-            plainPasses(1);
-        else
-            teamPasses(1);
-        first = 1;
-    }
-    if (first < passes) {
-        if (team)
-            teamPasses(passes - first);
-        else
-            plainPasses(passes - first);
-    }
+    if (team && !layoutMatches(springs, columns, rows)) return false;
+    if (team)
+        teamPasses(passes);
+    else
+        plainPasses(passes);
+    // The first call wakes the team and brings the springs into the caches: not a fair time.
+    if (call == 0) teamPassSeconds_ = -1.0;
     return true;
 }
 
