@@ -119,6 +119,16 @@ void BM_ContainsMember(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * nodes->count());
 }
 
+// A scene read from the text with the timing paused (the caller resumes it): the set-up of the
+// benchmarks that time what is done to a loaded scene.
+SceneX* loadUntimed(benchmark::State& state, const std::string& text) {
+    state.PauseTiming();
+    auto* scene = new SceneX;
+    std::string error;
+    loadSceneText(text, *scene, &error);
+    return scene;
+}
+
 // The nodes of a flat scene regrouped ten by ten under new groups, as the characters of a text
 // are placed under word nulls: taking each child out of the root must not shift the rest.
 void BM_RegroupChildren(benchmark::State& state) {
@@ -126,10 +136,7 @@ void BM_RegroupChildren(benchmark::State& state) {
     const int count = int(state.range(0));
     const std::string text = sceneOfNodes(count, 1);
     for (auto _ : state) {
-        state.PauseTiming();
-        auto* scene = new SceneX;
-        std::string error;
-        loadSceneText(text, *scene, &error);
+        SceneX* scene = loadUntimed(state, text);
         std::vector<DAGNode*> nodes;
         for (SceneMember* member : *scene->getMemberArray(kMemberTypeObject))
             nodes.push_back(DAGNode::fromMember(member));
@@ -160,10 +167,7 @@ void BM_PurgeUnusedMembers(benchmark::State& state) {
     const int count = int(state.range(0));
     const std::string text = sceneOfNodes(count, 1);
     for (auto _ : state) {
-        state.PauseTiming();
-        auto* scene = new SceneX;
-        std::string error;
-        loadSceneText(text, *scene, &error);
+        SceneX* scene = loadUntimed(state, text);
         state.ResumeTiming();
         scene->purgeUnusedMembers(0, true);
         state.PauseTiming();
