@@ -34,33 +34,57 @@ bool flagSpringJoins(const vqSpring& spring, int64_t a, int64_t b) {
 }
 
 // The springs of row v: its u runs, the v springs that end in it and its cells' shear springs.
-bool flagRowMatches(const vqSpring* springs, const FlagSpringLayout& L, int v) {
+// With limits, also copies each spring's limits there at the spring's index, a cell's shear
+// springs with the diagonal from (u - 1, v - 1) first: the two share no particle, so either order
+// moves them the same.
+bool flagRowMatches(const vqSpring* springs, const FlagSpringLayout& L, int v,
+                    vqSpringLimits* limits) {
     const int C = L.C;
+    auto joins = [&](int64_t j, int64_t a, int64_t b) {
+        if (!flagSpringJoins(springs[j], a, b)) return false;
+        if (limits) limits[j] = springs[j].limits();
+        return true;
+    };
     for (int u = 1; u < C; ++u) {
-        if (!flagSpringJoins(springs[L.stretchUAt(u, v)], L.particle(u - 1, v), L.particle(u, v)))
-            return false;
+        if (!joins(L.stretchUAt(u, v), L.particle(u - 1, v), L.particle(u, v))) return false;
     }
     for (int u = 2; u < C; ++u) {
-        if (!flagSpringJoins(springs[L.bendUAt(u, v)], L.particle(u - 2, v), L.particle(u, v)))
-            return false;
+        if (!joins(L.bendUAt(u, v), L.particle(u - 2, v), L.particle(u, v))) return false;
     }
     for (int u = 0; v >= 1 && u < C; ++u) {
-        if (!flagSpringJoins(springs[L.stretchVAt(u, v)], L.particle(u, v - 1), L.particle(u, v)))
-            return false;
+        if (!joins(L.stretchVAt(u, v), L.particle(u, v - 1), L.particle(u, v))) return false;
     }
     for (int u = 0; v >= 2 && u < C; ++u) {
-        if (!flagSpringJoins(springs[L.bendVAt(u, v)], L.particle(u, v - 2), L.particle(u, v)))
-            return false;
+        if (!joins(L.bendVAt(u, v), L.particle(u, v - 2), L.particle(u, v))) return false;
     }
     for (int u = 1; v >= 1 && u < C; ++u) {
-        const vqSpring* cell = springs + L.shearAt(u, v);
+        const int64_t at = L.shearAt(u, v);
+        const vqSpring* cell = springs + at;
         const int64_t ad1 = L.particle(u - 1, v - 1), ad2 = L.particle(u, v);
         const int64_t bc1 = L.particle(u, v - 1), bc2 = L.particle(u - 1, v);
         const bool adFirst = flagSpringJoins(cell[0], ad1, ad2) && flagSpringJoins(cell[1], bc1, bc2);
         const bool bcFirst = flagSpringJoins(cell[0], bc1, bc2) && flagSpringJoins(cell[1], ad1, ad2);
         if (!adFirst && !bcFirst) return false;
+        if (limits) {
+            limits[at] = cell[adFirst ? 0 : 1].limits();
+            limits[at + 1] = cell[adFirst ? 1 : 0].limits();
+        }
     }
     return true;
+}
+
+// The flag's layout over the whole grid, copying the limits as flagRowMatches does.
+bool flagLayoutMatches(const vqSpringArray& springs, int columns, int rows,
+                       vqSpringLimits* limits) {
+    if (columns < 2 || rows < 2) return false;
+    const FlagSpringLayout L(columns, rows);
+    if (springs.count() != L.end) return false;
+    const vqSpring* list = springs.data();
+    bool matches = true;
+#pragma omp parallel for schedule(static) reduction(&& : matches)
+    for (int v = 0; v < rows; ++v)
+        matches = matches && flagRowMatches(list, L, v, limits);
+    return matches;
 }
 
 // Waits until the counter reaches need and returns the value seen, so the caller can skip the
@@ -90,23 +114,21 @@ int64_t vqFlagRelaxation::springCount(int columns, int rows) {
 }
 
 bool vqFlagRelaxation::layoutMatches(const vqSpringArray& springs, int columns, int rows) {
-    if (columns < 2 || rows < 2) return false;
-    const FlagSpringLayout L(columns, rows);
-    if (springs.count() != L.end) return false;
-    const vqSpring* list = springs.data();
-    bool matches = true;
-#pragma omp parallel for schedule(static) reduction(&& : matches)
-    for (int v = 0; v < rows; ++v)
-        matches = matches && flagRowMatches(list, L, v);
-    return matches;
+    return flagLayoutMatches(springs, columns, rows, nullptr);
+}
+
+bool vqFlagRelaxation::copyLimits(const vqSpringArray& springs, int columns, int rows) {
+    if (columns < 2 || rows < 2 || springs.count() != springCount(columns, rows)) return false;
+    limits_.resize(size_t(springs.count()));
+    return flagLayoutMatches(springs, columns, rows, limits_.data());
 }
 
 bool vqFlagRelaxation::relax(vqParticleArray& particles, const vqSpringArray& springs,
                              int columns, int rows, int passes, double dt, bool force) {
     passes = std::max(passes, 1);
     if (!chooseFastest) {
-        if (!layoutMatches(springs, columns, rows)) return false;
-        relaxOnTeam(particles, springs, columns, rows, passes, dt, force);
+        if (!copyLimits(springs, columns, rows)) return false;
+        relaxOnTeam(particles, columns, rows, passes, dt, force);
         return true;
     }
     using Clock = std::chrono::steady_clock;
@@ -128,7 +150,7 @@ bool vqFlagRelaxation::relax(vqParticleArray& particles, const vqSpringArray& sp
     };
     auto teamPasses = [&](int count) {
         const Clock::time_point start = Clock::now();
-        relaxOnTeam(particles, springs, columns, rows, count, dt, force);
+        relaxOnTeam(particles, columns, rows, count, dt, force);
         remember(teamPassSeconds_, secondsSince(start) / count);
     };
     // Now and then a whole call goes the other way, so the choice follows the machine's load. A
@@ -141,7 +163,7 @@ bool vqFlagRelaxation::relax(vqParticleArray& particles, const vqSpringArray& sp
     // Until both ways are timed, the team goes first and the plain loop next.
     const bool team = teamPassSeconds_ < 0.0 || (plainPassSeconds_ >= 0.0 && faster != probe);
     // The plain loop is right for any springs; the team only for the build's layout.
-    if (team && !layoutMatches(springs, columns, rows)) return false;
+    if (team && !copyLimits(springs, columns, rows)) return false;
     if (team)
         teamPasses(passes);
     else
@@ -151,8 +173,10 @@ bool vqFlagRelaxation::relax(vqParticleArray& particles, const vqSpringArray& sp
     return true;
 }
 
-void vqFlagRelaxation::relaxOnTeam(vqParticleArray& particles, const vqSpringArray& springs,
-                                   int columns, int rows, int passes, double dt, bool force) {
+void vqFlagRelaxation::relaxOnTeam(vqParticleArray& particles, int columns, int rows, int passes,
+                                   double dt, bool force) {
+    // A dt of 0 switches every spring off.
+    if (dt == 0.0) return;
     const FlagSpringLayout L(columns, rows);
     const int C = columns, R = rows;
     // The cell rows in bands, about four a thread, so the bands' hand-overs are few and the
@@ -169,7 +193,11 @@ void vqFlagRelaxation::relaxOnTeam(vqParticleArray& particles, const vqSpringArr
     }
     for (int b = 0; b < bands; ++b)
         progress_[b].done.store(0, std::memory_order_relaxed);
-    const vqSpring* list = springs.data();
+    const vqSpringLimits* limits = limits_.data();
+    vqParticle* P = particles.data();
+    auto satisfy = [=](int64_t spring, int64_t a, int64_t b) {
+        vqSpring::satisfyBetween(P[a], P[b], limits[spring], force);
+    };
     BandProgress* progress = progress_.get();
 
 #pragma omp parallel
@@ -180,20 +208,20 @@ void vqFlagRelaxation::relaxOnTeam(vqParticleArray& particles, const vqSpringArr
         for (int pass = 0; pass < passes; ++pass) {
             for (int v = rowFirst; v < rowLast; ++v) {
                 for (int u = 1; u < C; ++u)
-                    list[L.stretchUAt(u, v)].satisfy(particles, dt, force);
+                    satisfy(L.stretchUAt(u, v), L.particle(u - 1, v), L.particle(u, v));
             }
             for (int v = rowFirst; v < rowLast; ++v) {
                 for (int u = 2; u < C; ++u)
-                    list[L.bendUAt(u, v)].satisfy(particles, dt, force);
+                    satisfy(L.bendUAt(u, v), L.particle(u - 2, v), L.particle(u, v));
             }
 #pragma omp barrier
             for (int v = 1; v < R; ++v) {
                 for (int u = columnFirst; u < columnLast; ++u)
-                    list[L.stretchVAt(u, v)].satisfy(particles, dt, force);
+                    satisfy(L.stretchVAt(u, v), L.particle(u, v - 1), L.particle(u, v));
             }
             for (int v = 2; v < R; ++v) {
                 for (int u = columnFirst; u < columnLast; ++u)
-                    list[L.bendVAt(u, v)].satisfy(particles, dt, force);
+                    satisfy(L.bendVAt(u, v), L.particle(u, v - 2), L.particle(u, v));
             }
 #pragma omp barrier
             const int32_t passBase = pass * progressStride;
@@ -217,9 +245,9 @@ void vqFlagRelaxation::relaxOnTeam(vqParticleArray& particles, const vqSpringArr
                         const int i = v - first;
                         const int u0 = std::max(1, x0 - i), u1 = std::min(C, x1 - i);
                         for (int u = u0; u < u1; ++u) {
-                            const vqSpring* cell = list + L.shearAt(u, v);
-                            cell[0].satisfy(particles, dt, force);
-                            cell[1].satisfy(particles, dt, force);
+                            const int64_t cell = L.shearAt(u, v);
+                            satisfy(cell, L.particle(u - 1, v - 1), L.particle(u, v));
+                            satisfy(cell + 1, L.particle(u, v - 1), L.particle(u - 1, v));
                         }
                     }
                     std::atomic<int32_t>& mine = progress[band].done;

@@ -28,6 +28,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "dynamics/vq_spring_system.h"
 
@@ -53,9 +54,11 @@ class vqFlagRelaxation {
     bool chooseFastest = true;
 
   private:
-    // The passes on the team, in bands and staircases.
-    void relaxOnTeam(vqParticleArray& particles, const vqSpringArray& springs, int columns,
-                     int rows, int passes, double dt, bool force);
+    // layoutMatches, copying the springs' limits to limits_ on the way.
+    bool copyLimits(const vqSpringArray& springs, int columns, int rows);
+    // The passes on the team, in bands and staircases, over limits_.
+    void relaxOnTeam(vqParticleArray& particles, int columns, int rows, int passes, double dt,
+                     bool force);
 
     // One call in this many times a pass the other way.
     static constexpr int kProbeEvery = 64;
@@ -67,6 +70,10 @@ class vqFlagRelaxation {
         std::atomic<int32_t> done{0};
     };
     std::unique_ptr<BandProgress[]> progress_;
+    // What the springs' relaxation reads, in the springs' order, copied on every call that uses
+    // the team: the passes stream 40 bytes a spring instead of the whole spring, and the grid
+    // tells which particles each joins.
+    std::vector<vqSpringLimits> limits_;
     int progressBands_ = 0;
     // Seconds a pass takes on the team and on the calling thread (negative: not timed yet).
     double teamPassSeconds_ = -1.0;

@@ -69,13 +69,6 @@ vqParticle& vqParticle::operator=(const vqParticle& o) {
     return *this;
 }
 
-void vqParticle::moveBy(double dx, double dy, double dz, bool force) {
-    if (pinned && !force) return;
-    position[0] += dx;
-    position[1] += dy;
-    position[2] += dz;
-}
-
 // ============================================================================ vqSpring
 
 vqSpring::vqSpring() {
@@ -111,44 +104,7 @@ void vqSpring::derive() {
 
 bool vqSpring::satisfy(vqParticleArray& particles, double dt, bool force) const {
     if (dt == 0.0) return false;
-    vqParticle& A = particles[a];
-    vqParticle& B = particles[b];
-    const Vector3 d{B.position[0] - A.position[0], B.position[1] - A.position[1],
-                    B.position[2] - A.position[2]};
-    const double s = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
-    double target = 0.0;
-    bool buckles = false;
-    if (s > upperSquared) {
-        target = upper;
-    } else if (s < lowerSquared) {
-        target = lower;
-        buckles = s < buckleSquared;
-    } else {
-        return false;
-    }
-    const double length = std::sqrt(s);
-    // Coinciding particles give no direction to act along.
-    if (!(length > 0.0)) return false;
-    const double e = buckles ? (lower - length) * 0.005 : 0.0;
-    const double f = 0.5 * (length - target) / length;
-    const bool freeA = force || !A.pinned;
-    const bool freeB = force || !B.pinned;
-    if (!freeA && !freeB) return true;
-    if (!freeA) {
-        B.moveBy(-2.0 * f * d[0], -2.0 * f * d[1], -2.0 * f * d[2], force);
-        if (buckles) B.moveBy(2.0 * e * B.normal[0], 2.0 * e * B.normal[1], 2.0 * e * B.normal[2], force);
-    } else if (!freeB) {
-        A.moveBy(2.0 * f * d[0], 2.0 * f * d[1], 2.0 * f * d[2], force);
-        if (buckles) A.moveBy(2.0 * e * A.normal[0], 2.0 * e * A.normal[1], 2.0 * e * A.normal[2], force);
-    } else {
-        A.moveBy(f * d[0], f * d[1], f * d[2], force);
-        B.moveBy(-f * d[0], -f * d[1], -f * d[2], force);
-        if (buckles) {
-            A.moveBy(e * A.normal[0], e * A.normal[1], e * A.normal[2], force);
-            B.moveBy(e * B.normal[0], e * B.normal[1], e * B.normal[2], force);
-        }
-    }
-    return true;
+    return satisfyBetween(particles[a], particles[b], limits(), force);
 }
 
 bool vqSpring::satisfyInto(const vqParticleArray& particles, double dt, bool force, Vector3& outA,

@@ -27,6 +27,7 @@
 //    counts as full, which costs re-simulation when jumping back, never a different result;
 //  - the cache interval is at least 1.
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 
@@ -52,7 +53,12 @@ class vqParticle {
     vqParticle& operator=(const vqParticle& other);
 
     // Adds the displacement unless the particle is pinned and force is false.
-    void moveBy(double dx, double dy, double dz, bool force);
+    void moveBy(double dx, double dy, double dz, bool force) {
+        if (pinned && !force) return;
+        position[0] += dx;
+        position[1] += dy;
+        position[2] += dz;
+    }
 
     Vector3 position{0.0, 0.0, 0.0};
     Vector3 previous{0.0, 0.0, 0.0};  // one frame earlier: position - previous carries on
@@ -70,6 +76,11 @@ class vqParticle {
 };
 using vqParticleArray = PtrArray<vqParticle>;
 
+// All that a spring's relaxation reads besides its particles: the band's limits and squares.
+struct vqSpringLimits {
+    double upperSquared, upper, lowerSquared, lower, buckleSquared;
+};
+
 // A distance constraint with a slack band: its particles are left alone while their distance
 // lies within [L - t, L + t], and brought to the nearer band limit when outside it.
 class vqSpring {
@@ -84,6 +95,13 @@ class vqSpring {
     // L - 4t) also push their particles along their normals, so compressed cloth wrinkles instead
     // of folding flat.
     bool satisfy(vqParticleArray& particles, double dt, bool force) const;
+    // The relaxation itself, between two particles, for loops that keep the limits apart from the
+    // springs (satisfy is this with the spring's own limits and a dt other than 0).
+    static inline bool satisfyBetween(vqParticle& A, vqParticle& B, const vqSpringLimits& limits,
+                                      bool force);
+    vqSpringLimits limits() const {
+        return {upperSquared, upper, lowerSquared, lower, buckleSquared};
+    }
     // The same rule on plain lengths, writing the would-be positions of the particles that would
     // move to outA and outB instead of moving them (the others are left as they are).
     bool satisfyInto(const vqParticleArray& particles, double dt, bool force, Vector3& outA,
@@ -105,6 +123,46 @@ class vqSpring {
     void derive();
 };
 using vqSpringArray = PtrArray<vqSpring>;
+
+inline bool vqSpring::satisfyBetween(vqParticle& A, vqParticle& B, const vqSpringLimits& limits,
+                                     bool force) {
+    const Vector3 d{B.position[0] - A.position[0], B.position[1] - A.position[1],
+                    B.position[2] - A.position[2]};
+    const double s = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+    double target = 0.0;
+    bool buckles = false;
+    if (s > limits.upperSquared) {
+        target = limits.upper;
+    } else if (s < limits.lowerSquared) {
+        target = limits.lower;
+        buckles = s < limits.buckleSquared;
+    } else {
+        return false;
+    }
+    const double length = std::sqrt(s);
+    // Coinciding particles give no direction to act along.
+    if (!(length > 0.0)) return false;
+    const double e = buckles ? (limits.lower - length) * 0.005 : 0.0;
+    const double f = 0.5 * (length - target) / length;
+    const bool freeA = force || !A.pinned;
+    const bool freeB = force || !B.pinned;
+    if (!freeA && !freeB) return true;
+    if (!freeA) {
+        B.moveBy(-2.0 * f * d[0], -2.0 * f * d[1], -2.0 * f * d[2], force);
+        if (buckles) B.moveBy(2.0 * e * B.normal[0], 2.0 * e * B.normal[1], 2.0 * e * B.normal[2], force);
+    } else if (!freeB) {
+        A.moveBy(2.0 * f * d[0], 2.0 * f * d[1], 2.0 * f * d[2], force);
+        if (buckles) A.moveBy(2.0 * e * A.normal[0], 2.0 * e * A.normal[1], 2.0 * e * A.normal[2], force);
+    } else {
+        A.moveBy(f * d[0], f * d[1], f * d[2], force);
+        B.moveBy(-f * d[0], -f * d[1], -f * d[2], force);
+        if (buckles) {
+            A.moveBy(e * A.normal[0], e * A.normal[1], e * A.normal[2], force);
+            B.moveBy(e * B.normal[0], e * B.normal[1], e * B.normal[2], force);
+        }
+    }
+    return true;
+}
 
 // A collision triangle over three particles. Copies keep only the three indices (box and masks
 // come back empty), so triangle arrays are sized once before they are filled.

@@ -7,6 +7,7 @@
 #include <omp.h>
 
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -144,6 +145,37 @@ TEST(VqFlagRelaxationTest, LayoutTakesTheBuildsSpringsInEitherShearOrder) {
     flag->workingSprings[3] = vqSpring(flag->workingParticles, flag->workingSprings[3].a,
                                        flag->workingSprings[3].b, 0.5, 2.0);
     EXPECT_TRUE(vqFlagRelaxation::layoutMatches(flag->workingSprings, 11, 6));
+}
+
+TEST(VqFlagRelaxationTest, EverySpringKeepsItsOwnLimitsOnTheTeam) {
+    // Every spring its own rest length (stretched, slack or buckling) and tolerance, and every
+    // third cell's shear springs swapped: the team must pair each spring's limits with its own
+    // particles.
+    auto ownLimits = [](vqFlag& f) {
+        vqSpringArray& springs = f.workingSprings;
+        const int shear = springs.count() - 2 * (f.columns - 1) * (f.rows - 1);
+        for (int j = 0; j < springs.count(); ++j) {
+            const vqSpring& s = springs[j];
+            const Vector3& pa = f.workingParticles[s.a].position;
+            const Vector3& pb = f.workingParticles[s.b].position;
+            const double length = std::hypot(pb[0] - pa[0], pb[1] - pa[1], pb[2] - pa[2]);
+            springs[j] = vqSpring(f.workingParticles, s.a, s.b, 0.002 * (1 + j % 5),
+                                  length * (0.7 + 0.1 * (j % 7)));
+        }
+        for (int j = shear; j + 1 < springs.count(); j += 6)
+            std::swap(springs[j], springs[j + 1]);
+    };
+    for (const RelaxationCase& c : {RelaxationCase{13, 9, 0, 2, false},
+                                    RelaxationCase{10, 14, 3, 3, true}}) {
+        FlagUnit unit("FlagCluster", 64, 48, 10);
+        auto flag = relaxationTestFlag(unit, c);
+        ownLimits(*flag);
+        EXPECT_TRUE(vqFlagRelaxation::layoutMatches(flag->workingSprings, c.columns, c.rows));
+        const auto plain = relaxationTestRun(c, 0, ownLimits);
+        for (int threads : {2, 3})
+            EXPECT_TRUE(relaxationTestRun(c, threads, ownLimits) == plain)
+                << c.columns << " x " << c.rows << ", " << threads << " threads";
+    }
 }
 
 TEST(VqFlagRelaxationTest, TheTimedChoiceGivesTheSameParticles) {
