@@ -18,7 +18,10 @@
 //    once the band above has finished the cells above and to the right of it (each band
 //    publishes how many chunks it has done). The bands run as a staircase, a chunk or two apart.
 // A barrier separates the runs and the passes. The layout is checked on every call that uses
-// the team (layoutMatches), so springs edited after the build fall back to the plain loop.
+// the team (layoutMatches), so springs edited after the build fall back to the plain loop. The
+// same sweep copies what each spring's relaxation reads (vqSpringLimits, 40 of its 88 bytes) in
+// the springs' order, and the passes read that copy: the grid tells which particles a spring
+// joins, and the passes are bound by memory, not arithmetic.
 //
 // The hand-overs cost little on idle cores, but a thread that loses its core to another program
 // holds up the whole team. So the passes go to the team only while it is faster: both ways are
