@@ -25,7 +25,7 @@
 //
 // The hand-overs cost little on idle cores, but a thread that loses its core to another program
 // holds up the whole team. So the passes go to the team only while it is faster: both ways are
-// timed (now and then one pass goes the other way), and the faster takes the passes. Either way
+// timed (now and then a whole call goes the other way), and the faster takes the passes. Either way
 // gives the same particles.
 
 #include <atomic>
@@ -63,7 +63,7 @@ class vqFlagRelaxation {
     void relaxOnTeam(vqParticleArray& particles, int columns, int rows, int passes, double dt,
                      bool force);
 
-    // One call in this many times a pass the other way.
+    // One call in this many goes the other way.
     static constexpr int kProbeEvery = 64;
     static constexpr int kMinBandRows = 4;
     static constexpr int kChunkCells = 16;
