@@ -62,8 +62,10 @@ bool flagRowMatches(const vqSpring* springs, const FlagSpringLayout& L, int v,
         const vqSpring* cell = springs + at;
         const int64_t ad1 = L.particle(u - 1, v - 1), ad2 = L.particle(u, v);
         const int64_t bc1 = L.particle(u, v - 1), bc2 = L.particle(u - 1, v);
-        const bool adFirst = flagSpringJoins(cell[0], ad1, ad2) && flagSpringJoins(cell[1], bc1, bc2);
-        const bool bcFirst = flagSpringJoins(cell[0], bc1, bc2) && flagSpringJoins(cell[1], ad1, ad2);
+        const bool adFirst =
+            flagSpringJoins(cell[0], ad1, ad2) && flagSpringJoins(cell[1], bc1, bc2);
+        const bool bcFirst =
+            flagSpringJoins(cell[0], bc1, bc2) && flagSpringJoins(cell[1], ad1, ad2);
         if (!adFirst && !bcFirst) return false;
         if (limits) {
             limits[at] = cell[adFirst ? 0 : 1].limits();

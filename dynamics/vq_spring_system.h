@@ -149,10 +149,12 @@ inline bool vqSpring::satisfyBetween(vqParticle& A, vqParticle& B, const vqSprin
     if (!freeA && !freeB) return true;
     if (!freeA) {
         B.moveBy(-2.0 * f * d[0], -2.0 * f * d[1], -2.0 * f * d[2], force);
-        if (buckles) B.moveBy(2.0 * e * B.normal[0], 2.0 * e * B.normal[1], 2.0 * e * B.normal[2], force);
+        if (buckles)
+            B.moveBy(2.0 * e * B.normal[0], 2.0 * e * B.normal[1], 2.0 * e * B.normal[2], force);
     } else if (!freeB) {
         A.moveBy(2.0 * f * d[0], 2.0 * f * d[1], 2.0 * f * d[2], force);
-        if (buckles) A.moveBy(2.0 * e * A.normal[0], 2.0 * e * A.normal[1], 2.0 * e * A.normal[2], force);
+        if (buckles)
+            A.moveBy(2.0 * e * A.normal[0], 2.0 * e * A.normal[1], 2.0 * e * A.normal[2], force);
     } else {
         A.moveBy(f * d[0], f * d[1], f * d[2], force);
         B.moveBy(-f * d[0], -f * d[1], -f * d[2], force);
