@@ -2,8 +2,9 @@
 // TIFF files, which get a fresh worker each) through the program's loader (header checks, the
 // decoder worker, the float conversion) beside libpng's and libjpeg's own decoding of the same
 // files to bytes, and the isolation's cost: the same pictures decoded as the decoder's workers
-// decode them, in this process, and converted the same way. After the table, each kind's bare decoder time over
-// the loader's and over the in-process decoding's, per size (above 1: ours is faster).
+// decode them, in this process, and converted the same way. After the table, each kind's bare
+// decoder time over the loader's and over the in-process decoding's, per size (above 1: ours is
+// faster).
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
