@@ -11,6 +11,9 @@
 // Names: a name is "held" when its entry's value is a live member. New names get numeric suffixes
 // (makeUniqueName); names beginning with '|' are internal and never made unique.
 //
+// Changes: a scene attached to an announcer (the document's) tells it what changed; a private
+// scene is attached to none and announces nothing (core/change_notices.h).
+//
 // Selection: an ordered list of member pointers, the first entry being the primary selection. A
 // member leaves the selection when it is deleted. What selecting means beyond the list is asked
 // of the members (SceneMember::getSelectableUnit, SceneMember::onSelectionChanged,
@@ -23,6 +26,7 @@
 #include <unordered_set>
 
 #include "core/a_string.h"
+#include "core/change_notices.h"
 #include "core/command_enabler.h"
 #include "core/member_types.h"
 #include "core/name_hash_table.h"
@@ -151,6 +155,15 @@ class Scene : public CommandEnabler {
     // changed.
     bool extendSelectionToLinked();
 
+    // ---------------------------------------------------------------- change announcements
+    // The announcer the scene's changes go to (not owned; null: they go nowhere).
+    void attachAnnouncer(ChangeAnnouncer* announcer) { announcer_ = announcer; }
+    ChangeAnnouncer* getAnnouncer() const { return announcer_; }
+    // Announces a change of the member (null: of the scene as a whole or of several members).
+    void announce(ChangeKind kind, const SceneMember* member = nullptr) {
+        if (announcer_) announcer_->announce(kind, member, this);
+    }
+
     // True while the scene deletes all its members (its destructor runs).
     bool isTearingDown() const { return tearingDown_; }
 
@@ -176,6 +189,7 @@ class Scene : public CommandEnabler {
     PtrArray<SceneMember*> selection_;
     AString sceneName_;
     DAGNode* root_ = nullptr;
+    ChangeAnnouncer* announcer_ = nullptr;
     bool tearingDown_ = false;
 };
 

@@ -143,6 +143,10 @@ bool SceneMember::ownsName() const {
     return entry && entry->value() == this;
 }
 
+void SceneMember::announceChange(ChangeKind kind) const {
+    if (scene_) scene_->announce(kind, this);
+}
+
 bool SceneMember::isSelected() const {
     return scene_ && scene_->isInSelection(this);
 }

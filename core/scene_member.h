@@ -28,6 +28,7 @@ class CommandIO;
 class DAGNode;
 class OutputPort;
 class Scene;
+enum class ChangeKind : uint8_t;
 
 // What a copy into another scene does with a member of the same name that the target holds
 // (document/member_copier.h tells each mode's part in a copy).
@@ -123,6 +124,8 @@ class SceneMember : public CommandEnabler {
     // True when the name's entry names this member.
     bool ownsName() const;
     Scene* getScene() const { return scene_; }
+    // Tells the scene's announcer that the member changed (nothing in a scene attached to none).
+    void announceChange(ChangeKind kind) const;
 
     // ---------------------------------------------------------------- marks
     void setInUse(bool on) { inUse_ = on; }
