@@ -410,7 +410,8 @@ void AnimElementCache::remapReferences(const DAGNode* oldTrackNode, const DAGNod
 
 Transform& AnimElementCache::getNodeTransform() const {
     if (DAGNode* node = getElementNode()) return node->getTransform();
-    static Transform identity;
+    // Scratch made the identity again on every call, one per thread (renders run on many).
+    thread_local Transform identity;
     identity = Transform();
     return identity;
 }

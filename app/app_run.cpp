@@ -1,13 +1,10 @@
 // The application's run: the guarded workspace run, the start-up choice that prepares the
 // document, the main loop on the workspace window and the tidying after it.
 //
-// The workspace run is the top of the run for everything that happens inside it: an exception
+// The run's guard (runGuardedByKind, app/run_guard.h) is the one place that catches: an exception
 // raised from the start-up choice to the end of the main loop (a command handler's included)
-// ends here with the workspace run's own message, and the run's guard sees only what escapes
-// that handler.
+// ends the run there, reported by its kind, with the offer to save (core/errors.h).
 
-#include <cstdio>
-#include <exception>
 #include <string>
 
 #include "app/run_guard.h"
@@ -23,15 +20,10 @@
 #include "managers/orvik_object_manager.h"
 #include "materials/material_services.h"
 #include "objects/cameras/light.h"
-#include "toolkit/dialogs/vq_message.h"
 #include "toolkit/window/vq_loops.h"
 #include "toolkit/window/vq_window.h"
 
 namespace {
-
-constexpr const char* kWorkspaceFailedText =
-    "\rThis Tolbrent product has experienced an error.\rDO NOT save this project over an "
-    "existing file. Save to a new file name.";
 
 // The start-up choices.
 constexpr int kChoiceNewScene = 1;
@@ -81,43 +73,38 @@ int TolbrentApp::run() {
 bool TolbrentApp::runWorkspace() {
     // Nothing runs before init has made the managers.
     if (!sceneManager_ || !frameManager_) return false;
-    try {
-        int choice = -1;
-        int value = -1;
-        int recentIndex = -1;
-        // A project opened from the command line is the document already; otherwise the start-up
-        // dialog asks, and makes a new untitled document meanwhile.
-        if (!documentScene()) {
-            choice = showStartupDialog(&value, nullptr, 1, nullptr, &recentIndex, false);
-            if (choice == kChoiceQuit) return true;
-        }
-        if (SceneX* document = documentScene()) makeLaterLightsDirectional(*document);
-
-        frameManager_->createFrameWindow(false, false);
-        if (SceneX* document = documentScene())
-            renderWindows_->renameProjectInTitles("", document->getSceneName());
-        // Refreshing the tracks, panels and views after the document change comes with the
-        // panels.
-        applyStartupChoice(choice, value, recentIndex);
-        // The material last open in the Material Editor is carried across the library load once
-        // the editor exists; until then there is none to carry.
-        if (choice == -1) loadAllSwatchLibraries(*sceneManager_, true);
-
-        frameManager_->restoreUIStates();
-        frameManager_->showFrameWindow();
-        vqWindow* workspace = workspaceWindow();
-        if (workspace) {
-            workspace->setKeyboardFocus(workspace);
-            workspace->show();
-        }
-        vqRunMainLoop(workspace);
-        setApp(this);
-        closeWorkspace();
-        return true;
-    } catch (...) {
-        vqMessage(kWorkspaceFailedText, workspaceWindow());
-        return false;
+    int choice = -1;
+    int value = -1;
+    int recentIndex = -1;
+    // A project opened from the command line is the document already; otherwise the start-up
+    // dialog asks, and makes a new untitled document meanwhile.
+    if (!documentScene()) {
+        choice = showStartupDialog(&value, nullptr, nullptr, &recentIndex, false);
+        if (choice == kChoiceQuit) return true;
     }
+    if (SceneX* document = documentScene()) makeLaterLightsDirectional(*document);
+
+    frameManager_->createFrameWindow(false, false);
+    if (SceneX* document = documentScene())
+        renderWindows_->renameProjectInTitles("", document->getSceneName());
+    // Refreshing the tracks, panels and views after the document change comes with the panels.
+    // A choice that failed leaves the document the scene manager made: the workspace goes on.
+    applyStartupChoice(choice, value, recentIndex);
+    // The material last open in the Material Editor is carried across the library load once the
+    // editor exists; until then there is none to carry.
+    if (choice == -1) loadAllSwatchLibraries(*sceneManager_, true);
+
+    frameManager_->restoreUIStates();
+    frameManager_->showFrameWindow();
+    vqWindow* workspace = workspaceWindow();
+    if (workspace) {
+        workspace->setKeyboardFocus(workspace);
+        workspace->show();
+    }
+    vqRunMainLoop(workspace);
+    setApp(this);
+    closeWorkspace();
+    return true;
 }
 
 int TolbrentApp::closeWorkspace() {
@@ -130,8 +117,8 @@ int TolbrentApp::closeWorkspace() {
 
 // ---------------------------------------------------------------------------- start-up choice
 
-int TolbrentApp::showStartupDialog(int* value, int* initial, int, AString* title,
-                                   int* recentIndex, bool apply) {
+int TolbrentApp::showStartupDialog(int* value, int* initial, AString* title, int* recentIndex,
+                                   bool apply) {
     (void)initial;
     (void)title;
     if (!sceneManager_) return kChoiceQuit;
@@ -179,8 +166,8 @@ int TolbrentApp::applyStartupChoice(int choice, int value, int recentIndex) {
 
     currentFile = vqFileSpec();
     const int status = sceneManager_->openProject(nullptr, projectForObjectOptions());
-    // Without its new project the workspace run cannot go on: its handler ends it.
-    if (status != 0) throw status;
+    // Without its new project there is nothing to make the object in.
+    if (status != 0) return status;
     SceneX* document = documentScene();
     int result = -1;
     switch (choice) {

@@ -98,8 +98,8 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost {
     virtual bool init();
 
     // ---------------------------------------------------------------- run (app_run.cpp)
-    // The guarded workspace run: 0 when it ended normally, -1 after an error it caught itself,
-    // 100 after an error that escaped it.
+    // The guarded workspace run: 0 when it ended normally, -1 when it could not run (no
+    // managers), 100 after an error that escaped it (reported by the run's guard).
     virtual int run();
     // A start-up choice carried out on the document: 0 on success, -1 for a choice outside 1 to
     // 12 or a failed object creation, otherwise the scene manager's status.
@@ -118,8 +118,8 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost {
     // declined to save, or the save succeeded.
     virtual bool askSaveChanges();
     // The start-up dialog, modally; its choice.
-    virtual int showStartupDialog(int* value, int* initial, int reserved, AString* title,
-                                  int* recentIndex, bool apply);
+    virtual int showStartupDialog(int* value, int* initial, AString* title, int* recentIndex,
+                                  bool apply);
     // Saves the document under the current file; 0 on success.
     virtual int saveProject();
     // How the application opens a project, or starts a new one: views refreshed, the swatch
@@ -131,7 +131,6 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost {
     virtual bool quit(bool ask);
     virtual void showAbout();
     virtual void showHelp();
-    virtual void reservedAppHook() {}
 
     // Stops the animation timeline's playback when it runs.
     void stopPlaybackIfPlaying();

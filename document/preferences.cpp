@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <new>
 
 #include "core/a_file.h"
 #include "core/a_file_io.h"
@@ -62,10 +61,9 @@ bool OrvikPrefs::createPreviewScenes() {
 
 namespace {
 
-// A preview scene the builders could not make leaves the thumbnails nothing to draw in: the
-// program cannot go on without it.
+// A preview scene the builders could not make stays null: the thumbnails that draw in it are left
+// blank, and the next call tries again.
 SceneX* keepBuilt(std::unique_ptr<SceneX>& held, std::unique_ptr<SceneX> built) {
-    if (!built) throw std::bad_alloc();
     held = std::move(built);
     return held.get();
 }

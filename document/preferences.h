@@ -59,7 +59,8 @@ class OrvikPrefs : public ScenePreferences {
     // Builds the three preview scenes, then loads the custom edge and the user-drawn bevel
     // libraries. True. Allocation failure throws.
     bool createPreviewScenes();
-    // The preview scenes, each built on first use when createPreviewScenes has not run.
+    // The preview scenes, each built on first use when createPreviewScenes has not run; null when
+    // it could not be built.
     SceneX* getMaterialPreviewScene();
     SceneX* getLightPreviewScene();
     SceneX* getObjectStylePreviewScene();

@@ -63,7 +63,7 @@ bool isEmptyTextObject(SceneMember* member) {
 // ---------------------------------------------------------------------------- image files
 
 int OrvikSceneManager::checkSceneImageFiles(SceneX* scene, ImageLocator locate, bool* missing,
-                                            bool ask, int unused, bool refresh) {
+                                            bool ask, int /*unused*/, bool refresh) {
     if (refresh) {
         // Textures made from pictures that may have changed on disk are made again.
         imageCheckQuiet = false;
@@ -81,7 +81,7 @@ int OrvikSceneManager::checkSceneImageFiles(SceneX* scene, ImageLocator locate, 
     if (imageCheckQuiet) ask = false;
     int result = 0;
     if (!imageCheckOff) {
-        result = scene ? checkImageFiles(*scene, locate, missing, ask, unused, refresh) : -1;
+        result = scene ? checkImageFiles(*scene, locate, missing, ask) : -1;
     }
     // Once the user was not asked (or the check failed), the next checks do not ask either: a
     // load that skipped its pictures is not interrupted by questions about them later.
@@ -94,7 +94,7 @@ int checkSceneImageFiles(SceneX* scene, ImageLocator locate, bool* missing, bool
     if (OrvikSceneManager* manager = sceneManagerServices().sceneManager())
         return manager->checkSceneImageFiles(scene, locate, missing, ask, unused, refresh);
     if (missing) *missing = false;
-    return scene ? checkImageFiles(*scene, locate, missing, ask, unused, refresh) : -1;
+    return scene ? checkImageFiles(*scene, locate, missing, ask) : -1;
 }
 
 void OrvikSceneManager::releaseUnusedTextures() {

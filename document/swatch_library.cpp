@@ -235,6 +235,8 @@ void createSwatch(SwatchKind kind, SwatchLibraryList& list, SceneX& owner, Orvik
                 &owner, static_cast<OrvikLightingStyle&>(reader), name, copyMode);
             break;
     }
+    // A swatch whose member could not be copied would name nothing: it is not listed.
+    if (kind != SwatchKind::lightingStyle && !swatch->getMember()) return;
     OrvikStyle* added = swatch.get();
     if (!sceneManagerServices().addSwatch(kind, added, OrvikStyle::kUnplaced,
                                           OrvikStyle::kUnplaced))

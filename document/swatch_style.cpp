@@ -2,7 +2,6 @@
 
 #include <strings.h>
 #include <cstring>
-#include <new>
 
 #include "core/class_registration.h"
 #include "core/command_io.h"
@@ -214,24 +213,22 @@ void OrvikStyle::bindEmbeddedMember(SwatchKind kind) {
 
 namespace {
 
-// The holder's member copied into the target under the name, permanent; std::bad_alloc when
-// the holder has none, as with every copy that cannot be made.
-SceneMember& copyHolderMember(SceneX& target, OrvikStyle& holder, const char* name, int copyMode) {
+// The holder's member copied into the target under the name, permanent; null when the holder has
+// none or the copy cannot be made.
+SceneMember* copyHolderMember(SceneX& target, OrvikStyle& holder, const char* name, int copyMode) {
     SceneMember* source = holder.getMember();
-    if (!source) throw std::bad_alloc();
-    SceneMember* copy = copyMember(target, *source, copyMode, name);
-    if (!copy) throw std::bad_alloc();
-    copy->setPermanent(true);
-    return *copy;
+    SceneMember* copy = source ? copyMember(target, *source, copyMode, name) : nullptr;
+    if (copy) copy->setPermanent(true);
+    return copy;
 }
 
 // The member itself when it lives in the target, else its copy there (no new name); permanent.
-SceneMember& adoptMember(SceneX& target, SceneMember& member, int copyMode) {
+// Null when the copy cannot be made.
+SceneMember* adoptMember(SceneX& target, SceneMember& member, int copyMode) {
     SceneMember* used = &member;
     if (member.getScene() != &target) used = copyMember(target, member, copyMode);
-    if (!used) throw std::bad_alloc();
-    used->setPermanent(true);
-    return *used;
+    if (used) used->setPermanent(true);
+    return used;
 }
 
 const char* nameOrDefault(const char* name, const char* fallback) {
@@ -258,16 +255,18 @@ OrvikMaterialStyle::OrvikMaterialStyle(SceneX* target, OrvikMaterialStyle& holde
     : OrvikStyle(target) {
     registerOncePerClass(this, &OrvikMaterialStyle::registerCommands);
     copyThumbnailOf(holder);
-    SceneMember& copy =
+    // Without its member's copy the style holds none, as a style being read does.
+    SceneMember* copy =
         copyHolderMember(*target, holder, nameOrDefault(name, kDefaultName), copyMode);
-    bindName(copy.getName());
+    bindName(copy ? copy->getName() : uniqueDefaultName(kDefaultName).c_str());
 }
 
 OrvikMaterialStyle::OrvikMaterialStyle(SceneX* target, MaterialX& material, int copyMode)
     : OrvikStyle(target) {
     registerOncePerClass(this, &OrvikMaterialStyle::registerCommands);
     removeListedSwatch(SwatchKind::material, material.getName());
-    bindName(adoptMember(*target, material, copyMode).getName());
+    SceneMember* adopted = adoptMember(*target, material, copyMode);
+    bindName(adopted ? adopted->getName() : uniqueDefaultName(kDefaultName).c_str());
 }
 
 OrvikMaterialStyle::~OrvikMaterialStyle() {
@@ -360,9 +359,10 @@ OrvikObjectStyle::OrvikObjectStyle(SceneX* target, OrvikObjectStyle& holder, con
       useDefaultScene_(holder.useDefaultScene_) {
     registerOncePerClass(this, &OrvikObjectStyle::registerCommands);
     copyThumbnailOf(holder);
-    SceneMember& copy =
+    // Without its member's copy the style holds none, as a style being read does.
+    SceneMember* copy =
         copyHolderMember(*target, holder, nameOrDefault(name, kDefaultName), copyMode);
-    bindName(copy.getName());
+    bindName(copy ? copy->getName() : uniqueDefaultName(kDefaultName).c_str());
 }
 
 OrvikObjectStyle::OrvikObjectStyle(SceneX* target, ObjectXStyle& style, bool useDefaultScene,
@@ -370,7 +370,8 @@ OrvikObjectStyle::OrvikObjectStyle(SceneX* target, ObjectXStyle& style, bool use
     : OrvikStyle(target), useDefaultScene_(useDefaultScene) {
     registerOncePerClass(this, &OrvikObjectStyle::registerCommands);
     removeListedSwatch(SwatchKind::objectStyle, style.getName());
-    bindName(adoptMember(*target, style, copyMode).getName());
+    SceneMember* adopted = adoptMember(*target, style, copyMode);
+    bindName(adopted ? adopted->getName() : uniqueDefaultName(kDefaultName).c_str());
     renderThumbnail(kObjectStyleWidth, kObjectStyleHeight);
 }
 
@@ -441,14 +442,16 @@ OrvikLightStyle::OrvikLightStyle(SceneX* target, OrvikLightStyle& holder, const 
     : OrvikStyle(target) {
     registerOncePerClass(this, &OrvikLightStyle::registerCommands);
     copyThumbnailOf(holder);
-    SceneMember& copy =
+    // Without its member's copy the style holds none, as a style being read does.
+    SceneMember* copy =
         copyHolderMember(*target, holder, nameOrDefault(name, kDefaultName), copyMode);
-    bindName(copy.getName());
+    bindName(copy ? copy->getName() : uniqueDefaultName(kDefaultName).c_str());
 }
 
 OrvikLightStyle::OrvikLightStyle(SceneX* target, LightX& light, int copyMode) : OrvikStyle(target) {
     registerOncePerClass(this, &OrvikLightStyle::registerCommands);
-    bindName(adoptMember(*target, light, copyMode).getName());
+    SceneMember* adopted = adoptMember(*target, light, copyMode);
+    bindName(adopted ? adopted->getName() : uniqueDefaultName(kDefaultName).c_str());
 }
 
 OrvikLightStyle::~OrvikLightStyle() {
@@ -512,7 +515,8 @@ OrvikLightingStyle::OrvikLightingStyle(SceneX* ownerScene, SceneX* sourceScene)
     auto scene = std::make_unique<SceneX>(name.c_str());
     for (int i = 0; i < sourceScene->getMemberCount(kMemberTypeLight); ++i) {
         SceneMember* light = sourceScene->getMember(kMemberTypeLight, i);
-        if (light && !copyMember(*scene, *light, kCopyDuplicate)) throw std::bad_alloc();
+        // A light the copy cannot make is left out of the style.
+        if (light) copyMember(*scene, *light, kCopyDuplicate);
     }
     styleScene_ = std::move(scene);
     renderThumbnail(kLightingStyleWidth, kLightingStyleHeight);
@@ -536,7 +540,7 @@ OrvikLightingStyle::OrvikLightingStyle(SceneX* ownerScene, OrvikLightingStyle& h
         auto scene = std::make_unique<SceneX>(wanted);
         for (int i = 0; i < source->getMemberCount(kMemberTypeLight); ++i) {
             SceneMember* light = source->getMember(kMemberTypeLight, i);
-            if (light && !copyMember(*scene, *light, copyMode)) throw std::bad_alloc();
+            if (light) copyMember(*scene, *light, copyMode);
         }
         styleScene_ = std::move(scene);
     }

@@ -152,8 +152,8 @@ class OrvikMaterialStyle : public OrvikStyle {
     // The reader form: a unique default name, no member yet.
     explicit OrvikMaterialStyle(SceneX* ownerScene);
     // A copy of the holder's material into the target under the name (empty: the default name)
-    // and copy mode, permanent, with a copy of the holder's thumbnail. Throws std::bad_alloc when
-    // the holder has no material.
+    // and copy mode, permanent, with a copy of the holder's thumbnail. When the holder has no
+    // material (or it cannot be copied) the style holds none, under a unique default name.
     OrvikMaterialStyle(SceneX* target, OrvikMaterialStyle& holder, const char* name, int copyMode);
     // A swatch of the material: a library swatch of its name is removed first; a material of
     // another scene is copied into the target under the mode.

@@ -113,8 +113,6 @@ void restoreParents(SceneX& scene, const std::vector<RecordedParent>& parents) {
 int restoreWholeScene(SceneX& scene, UndoHistory& history, const RestoreDirection& way,
                       UndoEntry& state) {
     recordWholeScene(scene, state.kind, false);
-    // A reverse state that could not be made cleared the history, this state with it.
-    if (state.isEmpty()) throw std::bad_alloc();
     scene.clearSelection(true);
     deleteTracks(scene);
     way.take(history);
@@ -209,26 +207,23 @@ int restore(SceneX& scene, const RestoreDirection& way) {
     const int slot = way.stateSlot(*history);
     UndoEntry& state = *history->getEntry(slot);
 
+    // A reverse state that cannot be made clears the history and its allocation failure goes on
+    // to the top of the run.
     int result = kUndoResultNothing;
-    try {
-        switch (state.kind) {
-            case kUndoWholeScene:
-            case kUndoStructure:
-                result = restoreWholeScene(scene, *history, way, state);
-                break;
-            case kUndoMemberList:
-                result = restoreMemberList(scene, *history, way, state);
-                break;
-            case kUndoRename:
-                result = restoreRename(scene, *history, way, state, selected);
-                break;
-            default:
-                reselect(scene, selected);
-                return kUndoResultNothing;
-        }
-    } catch (const std::bad_alloc&) {
-        // The reverse state could not be made: the history is gone, the scene as it was.
-        return kUndoResultNothing;
+    switch (state.kind) {
+        case kUndoWholeScene:
+        case kUndoStructure:
+            result = restoreWholeScene(scene, *history, way, state);
+            break;
+        case kUndoMemberList:
+            result = restoreMemberList(scene, *history, way, state);
+            break;
+        case kUndoRename:
+            result = restoreRename(scene, *history, way, state, selected);
+            break;
+        default:
+            reselect(scene, selected);
+            return kUndoResultNothing;
     }
     // The reverse state takes the restored state's place.
     history->freeEntry(slot);
@@ -258,9 +253,10 @@ void captureUndo(UndoHistory& history, const std::vector<SceneMember*>& members,
             entry->getNames().appendName(snapshot.getNameTable(), member->getName());
         }
     } catch (const std::bad_alloc&) {
-        // A state that cannot be recorded leaves no history to undo into.
+        // A state that cannot be recorded leaves no history to undo into; the failure goes on
+        // to the top of the run (core/errors.h).
         history.clear();
-        return;
+        throw;
     }
     if (push) history.incrementCurrent();
 }

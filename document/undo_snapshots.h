@@ -39,7 +39,7 @@ constexpr int kUndoResultNothing = -1;
 
 // ---------------------------------------------------------------- recording
 // (Nothing is recorded when the history's depth is below 1. A failure to allocate while a state
-// is recorded clears the scene's whole history and abandons the state; the edit goes on.)
+// is recorded clears the scene's whole history, and the failure goes on to the top of the run.)
 
 // The common recorder of the kinds 0, 1 and 3: into a new slot (push) or the spare slot, the
 // members copied as snapshots (copyFlag: mode 5) or plain copies (mode 3).

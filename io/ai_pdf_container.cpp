@@ -9,6 +9,7 @@
 #include <new>
 
 #include "core/a_file.h"
+#include "core/errors.h"
 
 namespace {
 
@@ -387,7 +388,7 @@ bool AIPDFContainer::openNextStream() {
     if (!inflater_) inflater_ = std::make_unique<Inflater>();
     inflater_->stream = z_stream{};
     const int result = inflateInit(&inflater_->stream);
-    if (result == Z_MEM_ERROR) throw std::bad_alloc();
+    if (result == Z_MEM_ERROR) throwAllocationFailure();
     if (result != Z_OK) {
         endInput();
         return false;
@@ -435,7 +436,7 @@ int AIPDFContainer::readCompressed(char* dest, int capacity, bool& streamEnded) 
     z.next_out = reinterpret_cast<Bytef*>(dest);
     z.avail_out = unsigned(capacity);
     const int result = inflate(&z, Z_SYNC_FLUSH);
-    if (result == Z_MEM_ERROR) throw std::bad_alloc();
+    if (result == Z_MEM_ERROR) throwAllocationFailure();
     if (result != Z_OK && result != Z_STREAM_END) {
         endInput();
         return 0;

@@ -284,6 +284,6 @@ double getCameraLens(Camera* camera) {
     return target ? target->getLens() : 0;
 }
 
-void setSceneManagerViewFlag(bool on, int, int, int) {
+void setSceneManagerViewFlag(bool on) {
     if (OrvikSceneManager* manager = appSceneManager()) manager->viewOffline = on;
 }

@@ -121,5 +121,5 @@ void fitProfileCamera(double width, double height, bool zoom);
 // The camera's focal length (null: the main camera; 0 without one).
 double getCameraLens(Camera* camera);
 
-// Sets or clears the scene manager's view-offline flag; the other arguments are not used.
-void setSceneManagerViewFlag(bool on, int unused1 = 0, int unused2 = 0, int unused3 = 0);
+// Sets or clears the scene manager's view-offline flag.
+void setSceneManagerViewFlag(bool on);

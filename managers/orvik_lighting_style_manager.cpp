@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <new>
 #include <vector>
 
 #include "core/a_file.h"
@@ -165,9 +164,9 @@ void OrvikLightingStyleManager::applyLightingStyle(OrvikLightingStyle* style, Sc
     }
 
     recordUndo(sceneLights, true);
-    for (int i = 0; i < count; ++i) {
-        if (!copyMember(*scene, *lightAt(*styleScene, i), kCopyReplace)) throw std::bad_alloc();
-    }
+    // Each light takes the style's light of its name; one the copy cannot make keeps its own.
+    for (int i = 0; i < count; ++i)
+        copyMember(*scene, *lightAt(*styleScene, i), kCopyReplace);
     managerServices().redrawPanel(PanelId::lightEditor, 0);
     managerServices().redrawPanel(PanelId::preview3D, kRedrawPreviewPicture);
 }

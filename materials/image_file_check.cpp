@@ -20,8 +20,7 @@ int callImageLocator(const char* fileName, APath& path,
 
 }  // namespace
 
-int checkImageFiles(Scene& scene, ImageLocator locate, bool* missing, bool ask, int /*unused*/,
-                    bool /*refresh*/) {
+int checkImageFiles(Scene& scene, ImageLocator locate, bool* missing, bool ask) {
     if (missing) *missing = false;
     ImageLocatorCall call{locate, ask};
     for (int i = 0; i < getImageFileCount(scene); ++i) {

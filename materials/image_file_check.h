@@ -24,7 +24,6 @@ using ImageLocator = int (*)(const char* name, APath& path,
 // whose name or path begins with '|' (the program's own pictures) and files already marked
 // missing are passed over. *missing (when given) is cleared first and set when a file could not
 // be opened, whether or not the locator then found it. The user may be asked only with ask set.
-// The locator's -3 ends the check at once. 0, or -3. The int is not used; neither is refresh,
-// which the callers that refresh textures act on themselves.
-int checkImageFiles(Scene& scene, ImageLocator locate, bool* missing, bool ask, int unused,
-                    bool refresh);
+// The locator's -3 ends the check at once. 0, or -3. Textures made from the pictures are the
+// callers' to refresh.
+int checkImageFiles(Scene& scene, ImageLocator locate, bool* missing, bool ask);

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <vector>
 
+#include "core/errors.h"
+
 namespace {
 
 // While its batch cuts arrays from a slab, the slab's holds stand at kCutting less the arrays
@@ -180,7 +182,7 @@ void* OutlineStorage::allocate(std::size_t bytes, const std::nothrow_t&) noexcep
 
 void* OutlineStorage::allocate(std::size_t bytes) {
     void* block = allocate(bytes, std::nothrow);
-    if (!block) throw std::bad_alloc();
+    if (!block) throwAllocationFailure();
     return block;
 }
 

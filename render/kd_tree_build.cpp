@@ -34,6 +34,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include "core/errors.h"
 #include "render/kd_tree.h"
 
 namespace {
@@ -440,7 +441,7 @@ void KdTreeBuilder::layOutForWalk() {
     // boundary), then the pairs depth first.
     walk.clear();
     // A walk node has 30 bits for a child's place: a tree beyond that cannot be written.
-    if (nodes.size() >= (size_t(1) << 29)) throw std::bad_alloc();
+    if (nodes.size() >= (size_t(1) << 29)) throwAllocationFailure();
     reserveLarge(walk, nodes.size() + nodes.size() / 2 + 2);
     walk.resize(2, KdWalkNode{0, KdWalkNode::kLeafTag});
     struct Pending {

@@ -74,9 +74,7 @@ class OrvikSceneRenderer {
 
     ViewRenderParams params;
     int32_t resolutionPreset = 0;  // "RenderResolution"
-    int32_t reservedSetting1 = 1;
     double renderDPI = 72.0;  // "RenderDPI"
-    int32_t reservedSetting2 = 6;
 
   private:
     struct SamplingState;

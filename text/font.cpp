@@ -73,13 +73,13 @@ bool extensionIs(const char* path, std::initializer_list<const char*> extensions
     return false;
 }
 
-// "fontInfo": the path and the two reserved numbers are read and dropped; the font is rebuilt
-// from the catalogue by its name.
+// "fontInfo": the path and the two numbers are read and dropped; the font is rebuilt from the
+// catalogue by its name.
 int readFontInfo(CommandIO& io, Font&) {
     char path[1024];
-    int reserved1 = 0, reserved2 = 0;
+    int first = 0, second = 0;
     if (io.readToken(path, sizeof path) < 0) return -1;
-    if (io.readOnOff(reserved1) != 0 || io.readOnOff(reserved2) != 0) return -1;
+    if (io.readOnOff(first) != 0 || io.readOnOff(second) != 0) return -1;
     return 0;
 }
 
@@ -137,9 +137,8 @@ void Font::registerCommands() {
     registerField<&Font::fontName>(this, "fontName");
     registerCommand(
         this, "fontInfo", &readFontInfo, +[](CommandIO& io, Font& font, const char* keyword) {
-            return io.writeFormatted("%s \"%s\" %d %d\n", keyword,
-                                     escapeQuotes(font.filePath.c_str()).c_str(), font.reserved1,
-                                     font.reserved2);
+            return io.writeFormatted("%s \"%s\" 0 0\n", keyword,
+                                     escapeQuotes(font.filePath.c_str()).c_str());
         });
     registerCommand(this, "end", &readBlockEnd);
 }
@@ -188,8 +187,6 @@ void Font::finishLoad(bool buildOnly) {
 
 Font& Font::operator=(const Font& other) {
     if (this == &other) return *this;
-    reserved1 = other.reserved1;
-    reserved2 = other.reserved2;
     fileKind = other.fileKind;
     fontName = other.fontName;
     filePath = other.filePath;

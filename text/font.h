@@ -83,7 +83,8 @@ class Font : public CommandEnabler {
     Font(const Font&) = delete;
 
     // ---- the "Font" keyword block
-    // Writes the lines fontName "<name>" and fontInfo "<path>" <reserved1> <reserved2>.
+    // Writes the lines fontName "<name>" and fontInfo "<path>" 0 0 (two numbers the line keeps
+    // for its readers, which drop them).
     int writeCommands(CommandIO& io) override;
     CommandTable* getCommandTable() override;
     const char* getClassName() override { return "Font"; }
@@ -135,8 +136,6 @@ class Font : public CommandEnabler {
     int buildOutlines();
 
     // Fields, in the order the font keeps them.
-    int32_t reserved1 = 0;  // written as the numbers of "fontInfo", never used
-    int32_t reserved2 = 0;
     int32_t fileKind = kFontFileNone;
     AString fontName;
     AString filePath;

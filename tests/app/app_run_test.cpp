@@ -211,18 +211,17 @@ TEST_F(WorkspaceRunTest, TheThreeButtonQuestionIsAskedOnlyWhileThereIsAWorkspace
     EXPECT_EQ(asked, "\rReplace?");
 }
 
-// A start-up choice that fails its new project.
+// A start-up choice that raises what no one inside the workspace run catches.
 class FailingChoiceApp : public TolbrentApp {
   public:
     int applyStartupChoice(int, int, int) override { throw 5; }
 };
 
-TEST_F(WorkspaceRunTest, AnErrorInsideTheWorkspaceRunEndsItWithItsMessage) {
+TEST_F(WorkspaceRunTest, AnErrorInsideTheWorkspaceRunReachesTheRunsGuardAlone) {
     remake<FailingChoiceApp>();
-    EXPECT_EQ(app->run(), -1);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].rfind("\rThis Tolbrent product has experienced an error.", 0), 0u)
-        << messages[0];
+    EXPECT_EQ(app->run(), kRunFailedResult);
+    ASSERT_EQ(messages.size(), 1u) << "one report, by the run's guard";
+    EXPECT_EQ(messages[0], kRunFailedText);
 }
 
 // ---------------------------------------------------------------------------- the run's guard

@@ -227,8 +227,12 @@ TEST_F(SwatchStyleTest, AHolderCopyBringsMemberAndThumbnail) {
     EXPECT_EQ(copy.thumbnail()->pixel(20, 30), holder.thumbnail()->pixel(20, 30));
     EXPECT_FALSE(copy.isThumbnailStale());
 
+    // A holder without a material gives a style holding none, not an exception.
     OrvikMaterialStyle empty(&document_);
-    EXPECT_THROW(OrvikMaterialStyle(&document_, empty, "x", kCopyDuplicate), std::bad_alloc);
+    const int materials = document_.getMemberCount(kMemberTypeMaterial);
+    OrvikMaterialStyle none(&document_, empty, "x", kCopyDuplicate);
+    EXPECT_EQ(none.getMaterial(), nullptr);
+    EXPECT_EQ(document_.getMemberCount(kMemberTypeMaterial), materials);
 }
 
 TEST_F(SwatchStyleTest, ALightSwatchAppliesItsSettingsButNotItsVisibility) {

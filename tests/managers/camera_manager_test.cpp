@@ -669,7 +669,7 @@ TEST_F(CameraManagerTest, TheProfileCameraFitsItsViewer) {
 }
 
 TEST_F(CameraManagerTest, TheViewFlagOfTheSceneManager) {
-    setSceneManagerViewFlag(true, 5, 6, 7);
+    setSceneManagerViewFlag(true);
     EXPECT_TRUE(scene.viewOffline);
     setSceneManagerViewFlag(false);
     EXPECT_FALSE(scene.viewOffline);

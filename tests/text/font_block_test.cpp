@@ -141,8 +141,6 @@ TEST(FontBlock, ReaderRules) {
         EXPECT_EQ(results, c.results) << c.what;
         EXPECT_EQ(io.targetDepth(), c.depthAfter) << c.what;
         EXPECT_TRUE(font.filePath.isEmpty()) << c.what;
-        EXPECT_EQ(font.reserved1, 0) << c.what;
-        EXPECT_EQ(font.reserved2, 0) << c.what;
     }
 
     // A name is at most 255 characters.

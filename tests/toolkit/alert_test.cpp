@@ -16,6 +16,7 @@
 #include "toolkit/dialogs/vq_alert.h"
 #include "toolkit/dialogs/vq_input_dialog.h"
 #include "toolkit/dialogs/vq_message.h"
+#include "toolkit/window/vq_shell_services.h"
 #include "toolkit/window/vq_tool_tip_window.h"
 #include "toolkit_fixture.h"
 
@@ -126,9 +127,17 @@ TEST_F(AlertTest, AnExceptionInsideTheDialogPassesOnAndCleansUp) {
     EXPECT_EQ(platform::currentDialog(), nullptr);
 }
 
-TEST_F(AlertTest, TheDefaultOwnerOwnsAlertsThatNameNone) {
+// A shell whose workspace frame owns the dialogs that name no owner.
+struct FrameOwnsDialogs : vqShellServices {
+    Win* frame = nullptr;
+    Win* defaultDialogOwner() override { return frame; }
+};
+
+TEST_F(AlertTest, TheShellsDefaultOwnerOwnsAlertsThatNameNone) {
     RecWindow* frame = top("frame");
-    Win* previous = vqSetDefaultOwnerWindow(frame->getNativeHandle());
+    FrameOwnsDialogs shell;
+    shell.frame = frame->getNativeHandle();
+    ScopedService<vqShellServices> installed(shell);
     Win* owner = nullptr;
     T::respond([&](const T::ModalRequest& r) {
         owner = platform::ownerOf(r.dialog);
@@ -136,7 +145,10 @@ TEST_F(AlertTest, TheDefaultOwnerOwnsAlertsThatNameNone) {
     });
     vqAlert(nullptr, "m", "OK", nullptr, nullptr, 1, "");
     EXPECT_EQ(owner, frame->getNativeHandle());
-    EXPECT_EQ(vqSetDefaultOwnerWindow(previous), frame->getNativeHandle());
+    EXPECT_EQ(vqGetDefaultOwnerWindow(), frame->getNativeHandle());
+    // A frame that is gone owns nothing.
+    destroy(frame);
+    EXPECT_EQ(vqGetDefaultOwnerWindow(), nullptr);
 }
 
 TEST_F(AlertTest, InputDialogsReturnTextOrAnIntegerAndCancelLeavesTheOutputAlone) {

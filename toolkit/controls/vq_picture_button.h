@@ -63,7 +63,6 @@ class vqPictureButton : public vqDragCtl {
     virtual vqPicture* getHoverPicture() { return pictures_[kHover]; }
     virtual vqPicture* getPressedPicture() { return pictures_[kPressed]; }
     virtual vqPicture* getDisabledPicture() { return pictures_[kDisabled]; }
-    virtual void reservedSetting(int) {}
     // Draws the picture the button's look calls for (choosePicture) at its place.
     virtual void drawPicture(vqDevice& device);
     // Deletes the normal picture when the button owns it.
@@ -120,8 +119,6 @@ class vqTriPictureButton : public vqDragCtl {
     virtual vqPicture* getPicture2() { return pictures_[kState2]; }
     virtual vqPicture* getPicture3() { return pictures_[kState0]; }
     virtual vqPicture* getPicture4() { return pictures_[kDisabled]; }
-    virtual void reservedSettingA(int, int) {}
-    virtual void reservedSettingB() {}
     virtual void releasePicture(vqPicture** /*slot*/) {}
 
     // 0 → 1 → 2 → 0; any other state stays; redraws either way.

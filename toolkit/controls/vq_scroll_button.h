@@ -41,7 +41,6 @@ class vqScrollButton : public vqPictureButton {
     virtual void setDown();
     virtual vqPicture* getUpPicture() { return upPicture_; }
     virtual vqPicture* getDownPicture() { return downPicture_; }
-    virtual void reservedStepSetting(int) {}
 
     vqEditField* getBuddy() const { return buddy_; }
     int getPressedHalf() const { return pressedHalf_; }

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <limits>
 #include <memory>
-#include <stdexcept>
 
+#include "core/errors.h"
 #include "toolkit/controls/vq_button.h"
 #include "toolkit/controls/vq_cap_ed.h"
 #include "toolkit/controls/vq_caption.h"
@@ -177,7 +177,8 @@ void vqTransform::getTypeName(char* out) const {
 }
 
 void vqTransform::addPart(vqWindow* part) {
-    if (!part) throw std::runtime_error("vqTransform: a part could not be made");
+    // A control that cannot make its parts cannot be made (core/errors.h).
+    if (!part) throwAllocationFailure();
     parts_.append(part);
 }
 
@@ -227,7 +228,7 @@ void vqTransform::addNumberField(int id, const char* label, int x, int y, const 
     addPart(new vqCapEd(this, id, label, false, x, y, kTransformCaptionWidth, column.value,
                         column.step, column.largeStep, kTransformFieldWidth, true));
     vqEditField* field = findField(id);
-    if (!field) throw std::runtime_error("vqTransform: a number field could not be made");
+    if (!field) throwAllocationFailure();
     // Listed for Tab in creation order, X, Y, Z (the list refuses a field it holds already).
     addControl(field);
     if (column.kind == Column::Kind::Scale)

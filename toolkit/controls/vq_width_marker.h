@@ -34,7 +34,6 @@ class vqWidthMarker : public vqControl {
     // Bounds and position 0, not dragging.
     void initialize() override;
 
-    virtual void reservedMarkerOperation() {}
     virtual double getPosition() { return position_; }
     // As given, not clamped; redraws. A value that is not a number changes nothing.
     virtual void setPosition(double position);

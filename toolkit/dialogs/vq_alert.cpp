@@ -9,11 +9,10 @@
 #include "platform/ui/window.h"
 #include "platform/ui/window_geometry.h"
 #include "toolkit/dialogs/vq_message.h"
+#include "toolkit/window/vq_shell_services.h"
 #include "toolkit/window/vq_window.h"
 
 namespace {
-
-platform::Win* defaultOwner = nullptr;
 
 // Clears the showing flag however the alert ends.
 struct ShowingFlag {
@@ -23,12 +22,9 @@ struct ShowingFlag {
 
 }  // namespace
 
-platform::Win* vqSetDefaultOwnerWindow(platform::Win* owner) {
-    return std::exchange(defaultOwner, owner);
-}
-
 platform::Win* vqGetDefaultOwnerWindow() {
-    return platform::isWin(defaultOwner) ? defaultOwner : nullptr;
+    platform::Win* owner = vqShell().defaultDialogOwner();
+    return platform::isWin(owner) ? owner : nullptr;
 }
 
 bool vqAlertDialogProc::onInit(platform::Win* dialog) {

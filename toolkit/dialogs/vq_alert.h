@@ -19,8 +19,8 @@ class vqWindow;
 int vqAlert(vqWindow* owner, const char* message, const char* button1, const char* button2,
             const char* button3, int kind, const char* title);
 
-// Answers the previous default owner.
-platform::Win* vqSetDefaultOwnerWindow(platform::Win* owner);
+// The owner of alerts, messages and file dialogs that name none: the shell's answer
+// (vqShellServices::defaultDialogOwner) while it is a window, else null.
 platform::Win* vqGetDefaultOwnerWindow();
 
 inline constexpr int kAlertDialogId = 1000;

@@ -11,6 +11,9 @@
 
 class vqPicture;
 class vqWindow;
+namespace platform {
+struct Win;
+}
 namespace platform::gl {
 class Context;
 class Drawable;
@@ -41,6 +44,9 @@ class vqShellServices {
                                           vqPicture& /*picture*/) {
         return false;
     }
+    // The window that owns alerts, messages and file dialogs that name no owner: the frame
+    // window of the workspace while it exists. None.
+    virtual platform::Win* defaultDialogOwner() { return nullptr; }
     // Brings the application's menus up to date (a menu in the menu-bar style asks before it
     // opens). Nothing.
     virtual void updateMenus() {}

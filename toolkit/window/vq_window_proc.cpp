@@ -286,11 +286,6 @@ vqWindow* vqGetActiveWindow() {
     return activeWindow;
 }
 
-void vqSetActiveWindow(vqWindow* window, int aux) {
-    activeWindow = window;
-    activeAux = aux;
-}
-
 int vqGetActiveWindowAux() {
     return activeAux;
 }

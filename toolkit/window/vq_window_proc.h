@@ -30,7 +30,6 @@ bool vqDispatchBuiltEvent(vqWindow* w, vqEvent& event);
 
 // The toolkit window of the native window activated last.
 vqWindow* vqGetActiveWindow();
-void vqSetActiveWindow(vqWindow* window, int aux);
 int vqGetActiveWindowAux();
 
 // The active-window record drops a window that is being deleted (called by ~vqWindow).
