@@ -25,7 +25,7 @@ int readFrameField(CommandIO& io, AnimGlobals& globals) {
 
 template <int (AnimGlobals::*Get)() const>
 int writeFrameField(CommandIO& io, AnimGlobals& globals, const char* keyword) {
-    return writeField(io, keyword, double((globals.*Get)()), "%f");
+    return writeField(io, keyword, double((globals.*Get)()));
 }
 
 int readCurrFrame(CommandIO& io, AnimGlobals& globals) {
@@ -35,7 +35,7 @@ int readCurrFrame(CommandIO& io, AnimGlobals& globals) {
     return 0;
 }
 int writeCurrFrame(CommandIO& io, AnimGlobals& globals, const char* keyword) {
-    return writeField(io, keyword, globals.getCurrFrame(), "%f");
+    return writeField(io, keyword, globals.getCurrFrame());
 }
 
 int readFramesPerSecond(CommandIO& io, AnimGlobals& globals) {
@@ -45,7 +45,7 @@ int readFramesPerSecond(CommandIO& io, AnimGlobals& globals) {
     return 0;
 }
 int writeFramesPerSecond(CommandIO& io, AnimGlobals& globals, const char* keyword) {
-    return writeField(io, keyword, double(globals.getFramesPerSecond()), "%f");
+    return writeField(io, keyword, double(globals.getFramesPerSecond()));
 }
 
 int readDisplayAsFrames(CommandIO& io, AnimGlobals& globals) {

@@ -10,7 +10,7 @@
 //
 // The block "AnimGlobals" is written only once the globals were changed (the modified mark, set
 // by every setter and keyword): frameStart, frameEnd, currFrame, workFrameStart, workFrameEnd,
-// visibleFrameStart, visibleFrameEnd and framesPerSecond as "%f" numbers, then displayAsFrames 1
+// visibleFrameStart, visibleFrameEnd and framesPerSecond as numbers, then displayAsFrames 1
 // or 0. No name line; the motion-blur fields travel in the scene-settings block and are only read
 // here. Reading truncates the frame numbers toward zero.
 //

@@ -158,26 +158,24 @@ void AnimPath::resetToDefaults() {
 void AnimPath::registerKeywords(CommandTable* table) {
     using P = AnimPath;
     registerCommand<AnimPath>(table, "animVersion", &readVersion);
-    registerField<&P::bowAmount, P>(table, "bowAmount", &readSingleField<&P::bowAmount>, "%f");
-    registerField<&P::bowAmount2, P>(table, "bowAmount2", &readSingleField<&P::bowAmount2>, "%f");
+    registerField<&P::bowAmount, P>(table, "bowAmount", &readSingleField<&P::bowAmount>);
+    registerField<&P::bowAmount2, P>(table, "bowAmount2", &readSingleField<&P::bowAmount2>);
     registerCommand(table, "bowAmountStyle", &readStyle<&P::bowAmountStyle>,
                     &writeStyle<&P::bowAmountStyle>);
     registerField<&P::bowAmountStyleSeed, P>(table, "bowAmountStyleSeed");
-    registerField<&P::bowCenter, P>(table, "bowCenter", &readSingleField<&P::bowCenter>, "%f");
-    registerField<&P::bowDirection, P>(table, "bowDirection", &readSingleField<&P::bowDirection>,
-                                       "%f");
-    registerField<&P::bowDirection2, P>(table, "bowDirection2", &readSingleField<&P::bowDirection2>,
-                                        "%f");
+    registerField<&P::bowCenter, P>(table, "bowCenter", &readSingleField<&P::bowCenter>);
+    registerField<&P::bowDirection, P>(table, "bowDirection", &readSingleField<&P::bowDirection>);
+    registerField<&P::bowDirection2, P>(table, "bowDirection2",
+                                        &readSingleField<&P::bowDirection2>);
     registerCommand(table, "bowDirectionStyle", &readStyle<&P::bowDirectionStyle>,
                     &writeStyle<&P::bowDirectionStyle>);
     registerField<&P::bowDirectionStyleSeed, P>(table, "bowDirectionStyleSeed");
     registerField<&P::startOvershoot, P>(table, "startOvershoot",
-                                         &readSingleField<&P::startOvershoot>, "%f");
-    registerField<&P::endOvershoot, P>(table, "endOvershoot", &readSingleField<&P::endOvershoot>,
-                                       "%f");
-    registerField<&P::startPinch, P>(table, "startPinch", &readSingleField<&P::startPinch>, "%f");
-    registerField<&P::endPinch, P>(table, "endPinch", &readSingleField<&P::endPinch>, "%f");
-    registerField<&P::twist, P>(table, "twist", &readSingleField<&P::twist>, "%f");
+                                         &readSingleField<&P::startOvershoot>);
+    registerField<&P::endOvershoot, P>(table, "endOvershoot", &readSingleField<&P::endOvershoot>);
+    registerField<&P::startPinch, P>(table, "startPinch", &readSingleField<&P::startPinch>);
+    registerField<&P::endPinch, P>(table, "endPinch", &readSingleField<&P::endPinch>);
+    registerField<&P::twist, P>(table, "twist", &readSingleField<&P::twist>);
     registerCommand(table, "end", &readEnd);
 }
 

@@ -18,7 +18,7 @@
 // it, so that the point at a fraction of the length is found by interpolating the table and
 // refining once on the short stretch around it, not by measuring the whole curve again.
 //
-// Block "AnimPath": bowAmount, bowAmount2 ("%f"), bowAmountStyle (by name, quoted),
+// Block "AnimPath": bowAmount, bowAmount2 (numbers), bowAmountStyle (by name, quoted),
 // bowAmountStyleSeed, bowCenter, bowDirection, bowDirection2, bowDirectionStyle,
 // bowDirectionStyleSeed, startOvershoot, endOvershoot, startPinch, endPinch, twist. Numbers are
 // kept in single precision as read; a style name that matches none reads as "same". The "end"

@@ -193,20 +193,17 @@ AnimPathAction::AnimPathAction() {
 void AnimPathAction::registerKeywords(CommandTable* table) {
     registerCommand<PA>(table, "animVersion", &readVersion);
     registerCommand(table, "actionType", &readActionType, &writeActionType);
-    registerField<&PA::blendingRange, PA>(table, "blendingRange", "%f");
+    registerField<&PA::blendingRange, PA>(table, "blendingRange");
     registerField<&PA::randomSeed, PA>(table, "randomSeed");
-    registerField<&PA::startTime, PA>(table, "startTime", &readSingleField<&PA::startTime>, "%f");
-    registerField<&PA::endTime, PA>(table, "endTime", &readSingleField<&PA::endTime>, "%f");
-    registerField<&PA::amount1, PA>(table, "amount1", &readSingleField<&PA::amount1>, "%f");
-    registerField<&PA::amount2, PA>(table, "amount2", &readRangeStart<&PA::amount2, &PA::amount5>,
-                                    "%f");
-    registerField<&PA::amount3, PA>(table, "amount3", &readRangeStart<&PA::amount3, &PA::amount6>,
-                                    "%f");
-    registerField<&PA::amount4, PA>(table, "amount4", &readRangeStart<&PA::amount4, &PA::amount7>,
-                                    "%f");
-    registerField<&PA::amount5, PA>(table, "amount5", &readSingleField<&PA::amount5>, "%f");
-    registerField<&PA::amount6, PA>(table, "amount6", &readSingleField<&PA::amount6>, "%f");
-    registerField<&PA::amount7, PA>(table, "amount7", &readSingleField<&PA::amount7>, "%f");
+    registerField<&PA::startTime, PA>(table, "startTime", &readSingleField<&PA::startTime>);
+    registerField<&PA::endTime, PA>(table, "endTime", &readSingleField<&PA::endTime>);
+    registerField<&PA::amount1, PA>(table, "amount1", &readSingleField<&PA::amount1>);
+    registerField<&PA::amount2, PA>(table, "amount2", &readRangeStart<&PA::amount2, &PA::amount5>);
+    registerField<&PA::amount3, PA>(table, "amount3", &readRangeStart<&PA::amount3, &PA::amount6>);
+    registerField<&PA::amount4, PA>(table, "amount4", &readRangeStart<&PA::amount4, &PA::amount7>);
+    registerField<&PA::amount5, PA>(table, "amount5", &readSingleField<&PA::amount5>);
+    registerField<&PA::amount6, PA>(table, "amount6", &readSingleField<&PA::amount6>);
+    registerField<&PA::amount7, PA>(table, "amount7", &readSingleField<&PA::amount7>);
     registerFlag<&PA::useCommonCenter, PA>(table, "useCommonCenter");
     registerCommand(table, "faceValue", &readFace, &writeFace);
     registerCommand(table, "end", &readBlockEnd);

@@ -157,31 +157,31 @@ AnimPoseSettings::AnimPoseSettings() {
 void AnimPoseSettings::registerKeywords(CommandTable* table) {
     registerCommand<S>(table, "animVersion", &readVersion);
     registerCommand(table, "moveToCenter", &readMoveToCenter, &writeMoveToCenter);
-    registerField<&S::spread, S>(table, "spread", "%f");
+    registerField<&S::spread, S>(table, "spread");
     registerCommand(table, "spreadXYZ", &readAxes<&S::spreadXYZ>, &writeAxesField<&S::spreadXYZ>);
     registerField<&S::shuffleSeed, S>(table, "shuffleSeed");
     registerField<&S::shuffleType, S>(table, "shuffleType");
     registerField<&S::distributeSeed, S>(table, "distributeSeed");
     registerCommand(table, "distributeType", &readDistributeType, &writeDistributeType);
-    registerField<&S::distributeSize, S>(table, "distributeSize", "%f");
-    registerField<&S::distributeParam1, S>(table, "distributeParam1", "%f");
-    registerField<&S::distributeParam2, S>(table, "distributeParam2", "%f");
+    registerField<&S::distributeSize, S>(table, "distributeSize");
+    registerField<&S::distributeParam1, S>(table, "distributeParam1");
+    registerField<&S::distributeParam2, S>(table, "distributeParam2");
     registerField<&S::distributeParam2b, S>(table, "distributeParam2b", &readEndAngle);
     registerCommand(table, "distributeMenu1", &readMenu1, &writeMenu1);
     registerCommand(table, "distributeMenu2", &readMenu2, &writeMenu2);
     registerFlag<&S::distributeCheck1, S>(table, "distributeCheck1");
     registerField<&S::randomizeSeed, S>(table, "randomizeSeed");
-    registerField<&S::randomizeDistance, S>(table, "randomizeDistance", "%f");
+    registerField<&S::randomizeDistance, S>(table, "randomizeDistance");
     registerCommand(table, "randomizeXYZ", &readAxes<&S::randomizeXYZ>,
                     &writeAxesField<&S::randomizeXYZ>);
     registerFlag<&S::moveXYZ, S>(table, "moveXYZ");
-    registerField<&S::moveDistance, S>(table, "moveDistance", "%f");
-    registerField<&S::moveDirection, S>(table, "moveDirection", "%f");
-    registerField<&S::moveDirectionVector, S>(table, "moveDirectionVector", "%f");
-    registerField<&S::localScale, S>(table, "localScale", "%f");
-    registerField<&S::globalScale, S>(table, "globalScale", "%f");
-    registerField<&S::globalCenterRotation, S>(table, "globalCenterRotation", "%f");
-    registerField<&S::localCenterRotation, S>(table, "localCenterRotation", "%f");
+    registerField<&S::moveDistance, S>(table, "moveDistance");
+    registerField<&S::moveDirection, S>(table, "moveDirection");
+    registerField<&S::moveDirectionVector, S>(table, "moveDirectionVector");
+    registerField<&S::localScale, S>(table, "localScale");
+    registerField<&S::globalScale, S>(table, "globalScale");
+    registerField<&S::globalCenterRotation, S>(table, "globalCenterRotation");
+    registerField<&S::localCenterRotation, S>(table, "localCenterRotation");
     registerCommand(table, "end", &readEnd);
 }
 

@@ -51,18 +51,18 @@ AnimSequenceParams::AnimSequenceParams() {
 void AnimSequenceParams::registerKeywords(CommandTable* table) {
     registerCommand<SP>(table, "animVersion", &readVersion);
     registerFlag<&SP::minimizeRotations, SP>(table, "minimizeRotations");
-    registerField<&SP::blendingRange, SP>(table, "blendingRange", "%g");
+    registerField<&SP::blendingRange, SP>(table, "blendingRange");
     registerCommand(table, "launchType", &readLaunchType, &writeLaunchType);
     registerField<&SP::launchSeed, SP>(table, "launchSeed");
-    registerField<&SP::overlap, SP>(table, "overlap", "%g");
+    registerField<&SP::overlap, SP>(table, "overlap");
     registerFlag<&SP::fragOverlapCheck, SP>(table, "fragOverlapCheck");
-    registerField<&SP::fragOverlap, SP>(table, "fragOverlap", "%g");
-    registerField<&SP::startGaps, SP>(table, "startGaps", "%g");
-    registerField<&SP::endGaps, SP>(table, "endGaps", "%g");
-    registerField<&SP::clumps, SP>(table, "clumps", "%g");
-    registerField<&SP::startEase, SP>(table, "startEase", "%g");
-    registerField<&SP::endEase, SP>(table, "endEase", "%g");
-    registerField<&SP::easeAmount, SP>(table, "easeAmount", "%g");
+    registerField<&SP::fragOverlap, SP>(table, "fragOverlap");
+    registerField<&SP::startGaps, SP>(table, "startGaps");
+    registerField<&SP::endGaps, SP>(table, "endGaps");
+    registerField<&SP::clumps, SP>(table, "clumps");
+    registerField<&SP::startEase, SP>(table, "startEase");
+    registerField<&SP::endEase, SP>(table, "endEase");
+    registerField<&SP::easeAmount, SP>(table, "easeAmount");
     registerCommand(table, "end", &readBlockEnd);
 }
 

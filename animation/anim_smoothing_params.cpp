@@ -22,8 +22,8 @@ AnimSmoothingParams::AnimSmoothingParams() {
 
 void AnimSmoothingParams::registerKeywords(CommandTable* table) {
     registerCommand(table, "animVersion", &readSmoothingVersion);
-    registerField<&SmoothingParams::startSmooth, SmoothingParams>(table, "startSmooth", "%f");
-    registerField<&SmoothingParams::endSmooth, SmoothingParams>(table, "endSmooth", "%f");
+    registerField<&SmoothingParams::startSmooth, SmoothingParams>(table, "startSmooth");
+    registerField<&SmoothingParams::endSmooth, SmoothingParams>(table, "endSmooth");
     registerCommand(table, "end", &readBlockEnd);
 }
 

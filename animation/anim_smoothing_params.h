@@ -3,7 +3,7 @@
 // smoothed paths are shaped at the start and at the end of the transition (percent; 100 gives
 // tangents of 0.3875 of the distance). Each transition embeds one.
 //
-// Block "AnimSmoothingParams": startSmooth and endSmooth ("%f"). No animVersion line is written;
+// Block "AnimSmoothingParams": startSmooth and endSmooth (numbers). No animVersion line is written;
 // one read that is newer than 5.5 fails the block after a message to the user.
 
 #include "animation/smoothing_path.h"

@@ -54,8 +54,8 @@ AnimVis& AnimVis::operator=(const AnimVis& other) {
 void AnimVis::registerCommands() {
     registerCommand(this, "animVersion", &readVersionLine);
     registerCommand(this, "visType", &readVisType, &writeVisType);
-    registerField<&AnimVis::startTime_>(this, "startTime", &readStartTime, "%f");
-    registerField<&AnimVis::endTime_>(this, "endTime", &readEndTime, "%f");
+    registerField<&AnimVis::startTime_>(this, "startTime", &readStartTime);
+    registerField<&AnimVis::endTime_>(this, "endTime", &readEndTime);
     registerCommand(this, "end", &readBlockEnd);
 }
 

@@ -4,7 +4,7 @@
 // progress). Poses and transitions each embed one and write it as their "AnimVis" child block.
 //
 // Block "AnimVis": visType On/Off/FadeOn/FadeOff (unquoted; a code outside them is written
-// "On"), startTime and endTime ("%f"). Reading: an unknown visType name reads as On; the two
+// "On"), startTime and endTime (numbers). Reading: an unknown visType name reads as On; the two
 // times are kept to single precision, as the stored format has always held them; an
 // "animVersion" line newer than 5.5 refuses the block with the incompatibility message, as every
 // animation block does (anim_version.h).

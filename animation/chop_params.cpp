@@ -65,20 +65,20 @@ CommandTable* ChopParams::getCommandTable() {
 void ChopParams::registerKeywords(CommandTable* table) {
     registerFlag<&ChopParams::Enabled, ChopParams>(table, "Enabled");
     registerField<&ChopParams::NumSlices, ChopParams>(table, "NumSlices");
-    registerField<&ChopParams::CenterOffset, ChopParams>(table, "CenterOffset", "%g");
+    registerField<&ChopParams::CenterOffset, ChopParams>(table, "CenterOffset");
     registerCommand(table, "PositionOffsetStyle", &readStyle<&ChopParams::PositionOffsetStyle>,
                     &writeStyle<&ChopParams::PositionOffsetStyle>);
-    registerField<&ChopParams::PositionOffset, ChopParams>(table, "PositionOffset", "%g");
-    registerField<&ChopParams::PositionOffset2, ChopParams>(table, "PositionOffset2", "%g");
+    registerField<&ChopParams::PositionOffset, ChopParams>(table, "PositionOffset");
+    registerField<&ChopParams::PositionOffset2, ChopParams>(table, "PositionOffset2");
     registerField<&ChopParams::PositionOffsetSeed, ChopParams>(table, "PositionOffsetSeed");
     registerCommand(table, "RotationOffsetStyle", &readStyle<&ChopParams::RotationOffsetStyle>,
                     &writeStyle<&ChopParams::RotationOffsetStyle>);
-    registerField<&ChopParams::RotationOffset, ChopParams>(table, "RotationOffset", "%g");
-    registerField<&ChopParams::RotationOffset2, ChopParams>(table, "RotationOffset2", "%g");
+    registerField<&ChopParams::RotationOffset, ChopParams>(table, "RotationOffset");
+    registerField<&ChopParams::RotationOffset2, ChopParams>(table, "RotationOffset2");
     registerField<&ChopParams::RotationOffsetSeed, ChopParams>(table, "RotationOffsetSeed");
-    registerField<&ChopParams::SliceSkip, ChopParams>(table, "SliceSkip", "%g");
+    registerField<&ChopParams::SliceSkip, ChopParams>(table, "SliceSkip");
     registerField<&ChopParams::SliceSkipSeed, ChopParams>(table, "SliceSkipSeed", &readSkipSeed);
-    registerField<&ChopParams::Direction, ChopParams>(table, "Direction", "%g");
+    registerField<&ChopParams::Direction, ChopParams>(table, "Direction");
     registerCommand(table, "end", &readBlockEnd);
 }
 

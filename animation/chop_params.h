@@ -8,7 +8,7 @@
 // "CenterOffset" x y z, "PositionOffsetStyle" (None, Constant, Random, Alternating, unquoted),
 // "PositionOffset", "PositionOffset2", "PositionOffsetSeed", "RotationOffsetStyle",
 // "RotationOffset", "RotationOffset2", "RotationOffsetSeed", "SliceSkip", "SliceSkipSeed",
-// "Direction" x y z (degrees). Numbers are written with "%g". An unrecognised style text reads as
+// "Direction" x y z (degrees). Numbers are written in their shortest exact text. An unrecognised style text reads as
 // None. The two frame matrices are working values of the generator, never written.
 
 #include <cstdint>

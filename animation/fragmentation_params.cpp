@@ -116,9 +116,9 @@ void FragmentationParams::registerKeywords(CommandTable* table) {
     registerCommand(table, "DivisionType",
                     &readEnumeration<&F::DivisionType, &divisionTypeFromName>,
                     &writeEnumeration<&F::DivisionType, &divisionTypeName>);
-    registerField<&F::TrackFrame, F>(table, "TrackFrame", "%g");
+    registerField<&F::TrackFrame, F>(table, "TrackFrame");
     registerField<&F::SliceIncrease, F>(table, "SliceIncrease");
-    registerField<&F::CenterOffset, F>(table, "CenterOffset", "%g");
+    registerField<&F::CenterOffset, F>(table, "CenterOffset");
     registerCommand(table, "begin", &readBegin);
     registerCommand(table, "end", &readBlockEnd);
 }

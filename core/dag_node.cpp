@@ -306,7 +306,7 @@ int DAGNode::readTransformVector(CommandIO& io, DAGNode& node) {
 template <Vector3 (Transform::*Get)() const>
 int DAGNode::writeTransformVector(CommandIO& io, DAGNode& node, const char* keyword) {
     // Seventeen digits give every double back exactly.
-    return writeField(io, keyword, (node.transform_.*Get)(), "%.17g");
+    return writeField(io, keyword, (node.transform_.*Get)());
 }
 
 // ----------------------------------------------------------------------------------- hierarchy

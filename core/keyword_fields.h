@@ -29,14 +29,15 @@
 //   writeCommands, which calls writeFields, does not call it again).
 // - Numbers: every floating-point value is written in the one form of the keyword text, the
 //   shortest text that reads back as the same value (ShortestText), so no save moves a value and
-//   no value is too long for the reader. A printf conversion given for a floating-point field
-//   ("%f", "%g", as older registrations name one) is checked and changes nothing. Integers take
-//   their conversion ("%d" by default, "%u" for uint32_t, or "%x" and the like).
+//   no value is too long for the reader. A floating-point field takes no printf conversion: a
+//   registration that names one ("%f", "%g") would promise a form the writer does not use, so it
+//   does not compile. Integers take their conversion ("%d" by default, "%u" for uint32_t, or
+//   "%x" and the like).
 // - Texts are written in double quotes, escaped by the one escaping routine (escapeQuotes), so
 //   they read back identical whatever bytes they hold. Lines of their own that mix values write
 //   numbers through ShortestText and texts through QuotedText.
-// - Formats are checked while compiling: a conversion must suit the field ("%f" for a double,
-//   "%d" for an int).
+// - Formats are checked while compiling: a conversion must suit the field ("%d" for an int, "%u"
+//   or "%x" for a uint32_t).
 //
 // The readers leave the field unchanged and return -1 when the value cannot be read, else 0.
 
@@ -138,8 +139,8 @@ concept hasText = requires(const Value& v) {
 };
 
 // What printf conversions a value takes: integers that promote to int take "%d" and "%i", 32-bit
-// unsigned ones "%u", "%x", "%X" and "%o", floating-point values and arrays of them "%f", "%e",
-// "%g", "%a" (either case).
+// unsigned ones "%u", "%x", "%X" and "%o"; floating-point values and arrays of them none (they
+// have one written form, the shortest exact text).
 enum class ValueKind { unsupported, integer, unsignedInteger, floating, text };
 
 template <typename Value>
@@ -185,8 +186,6 @@ consteval bool suitsKind(const char* text, ValueKind kind) {
             return oneOf("di");
         case ValueKind::unsignedInteger:
             return oneOf("uxXo");
-        case ValueKind::floating:
-            return oneOf("fFeEgGaA");
         default:
             return false;
     }
@@ -199,8 +198,7 @@ void conversionDoesNotSuitTheField();
 
 // The written form of a value of type Value, made while compiling: by default "%d" for integers,
 // "%u" for unsigned 32-bit integers, the shortest exact text for floating-point values and text
-// quoted and escaped; or from a printf conversion ("%x", or for floating-point values, which are
-// always written in their shortest exact text, one of "%f", "%g" and the like), or kShortest.
+// quoted and escaped; or from a printf conversion that suits an integer ("%x"), or kShortest.
 template <typename Value>
 class FieldFormat {
     static constexpr detail::ValueKind kKind = detail::valueKind<Value>();
@@ -215,9 +213,7 @@ class FieldFormat {
                 kKind == detail::ValueKind::integer           ? "%d"
                 : kKind == detail::ValueKind::unsignedInteger ? "%u"
                                                               : nullptr} {}
-    consteval FieldFormat(const char* conversion)
-        : form_{kFloating ? FieldStyle::shortest : FieldStyle::printf,
-                kFloating ? nullptr : conversion} {
+    consteval FieldFormat(const char* conversion) : form_{FieldStyle::printf, conversion} {
         if (!detail::suitsKind(conversion, kKind)) detail::conversionDoesNotSuitTheField();
     }
     constexpr FieldFormat(ShortestForm) requires(kKind == detail::ValueKind::floating)

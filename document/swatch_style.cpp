@@ -584,10 +584,23 @@ int OrvikLightingStyle::readName(CommandIO& io, OrvikLightingStyle& style) {
     return 0;
 }
 
+int OrvikLightingStyle::writeLibraryName(CommandIO& io, OrvikLightingStyle& style,
+                                         const char* keyword) {
+    return style.writingLibraryBlock_ ? writeField(io, keyword, style.getName()) : 0;
+}
+
+int OrvikLightingStyle::writeLibraryBlock(CommandIO& io) {
+    writingLibraryBlock_ = true;
+    const int result = writeBlock(this, io);
+    writingLibraryBlock_ = false;
+    return result;
+}
+
 void OrvikLightingStyle::registerCommands() {
+    // Registered first, so a library's block names its style before the style's own lines.
+    registerCommand(this, "Name", &readName, &writeLibraryName);
     registerBaseCommands(getCommandTable());
     registerField<&OrvikLightingStyle::description_>(this, "Description", &readDescription);
-    registerCommand(this, "Name", &readName);
     registerCommand(this, "begin", &readBegin);
     registerCommand(
         this, "end", +[](CommandIO& io, OrvikLightingStyle& style) {

@@ -260,6 +260,9 @@ class OrvikLightingStyle : public OrvikStyle {
     ~OrvikLightingStyle() override;
 
     int writeCommands(CommandIO& io) override;
+    // The style's block as a library file keeps it: its "Name" first, then its own lines (which
+    // carry no name: its swatch file is named after it).
+    int writeLibraryBlock(CommandIO& io);
     CommandTable* getCommandTable() override { return classCommandTable<OrvikLightingStyle>(); }
     const char* getClassName() override { return kClassName; }
     // No legal-file-name step and no undo: the style scene and the handle take the name.
@@ -278,7 +281,9 @@ class OrvikLightingStyle : public OrvikStyle {
     static int readDescription(CommandIO& io, OrvikLightingStyle& style);
     static int readBegin(CommandIO& io, OrvikLightingStyle& style);
     static int readName(CommandIO& io, OrvikLightingStyle& style);
+    static int writeLibraryName(CommandIO& io, OrvikLightingStyle& style, const char* keyword);
 
     std::unique_ptr<SceneX> styleScene_;
     AString description_;
+    bool writingLibraryBlock_ = false;  // while writeLibraryBlock runs
 };

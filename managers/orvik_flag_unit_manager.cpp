@@ -138,7 +138,7 @@ OrvikFlagUnitManager::OrvikFlagUnitManager(AbortCallback abortCallback)
 }
 
 void OrvikFlagUnitManager::registerKeywords() {
-    registerCommand(this, "Version", &readVersion);
+    registerCommand(this, "Version", &readVersion, &writeVersion);
     registerCommand(this, "begin", &readBegin);
     // The block as writeBlock writes it ends with its own "end" line.
     registerCommand(this, "end", &readBlockEnd);
@@ -236,12 +236,16 @@ void OrvikFlagUnitManager::prepareFlagScene() {
 // ---------------------------------------------------------------------------- keyword block
 
 int OrvikFlagUnitManager::writeCommands(CommandIO& io) {
-    if (writeField(io, "Version", kVersionBanner) < 0) return -1;
+    if (writeFields(io, *this) != 0) return -1;
     if (!currentUnit_) return 0;
     // The record is written through a copy of its settings, as a record of its own size.
     FlagUnit saver("Saver", std::trunc(currentUnit_->Width), std::trunc(currentUnit_->Height), 1.0);
     saver.copySettings(*currentUnit_);
     return writeBlock(&saver, io) < 0 ? -1 : 0;
+}
+
+int OrvikFlagUnitManager::writeVersion(CommandIO& io, OrvikFlagUnitManager&, const char* keyword) {
+    return writeField(io, keyword, kVersionBanner);
 }
 
 int OrvikFlagUnitManager::readVersion(CommandIO& io, OrvikFlagUnitManager&) {

@@ -90,6 +90,7 @@ class OrvikFlagUnitManager : public CommandEnabler {
   private:
     void registerKeywords();
     static int readVersion(CommandIO& io, OrvikFlagUnitManager& manager);
+    static int writeVersion(CommandIO& io, OrvikFlagUnitManager& manager, const char* keyword);
     static int readBegin(CommandIO& io, OrvikFlagUnitManager& manager);
 
     AbortCallback abortCallback_;

@@ -22,23 +22,6 @@ constexpr const char* kLightingConflictFallback =
 // The 3D Preview redraws its picture after the lights changed.
 constexpr int kRedrawPreviewPicture = 1;
 
-// A style's block as the library file keeps it: its name first, then the style's own lines.
-// The style's lines carry no name (its swatch file is named after it), and a library read back
-// must name its styles as they were written.
-class NamedStyleBlock : public CommandEnabler {
-  public:
-    explicit NamedStyleBlock(OrvikLightingStyle& style) : style_(style) {}
-    int writeCommands(CommandIO& io) override {
-        io.writeFormatted("Name %s\n", QuotedText(style_.getName()).c_str());
-        return style_.writeCommands(io);
-    }
-    CommandTable* getCommandTable() override { return style_.getCommandTable(); }
-    const char* getClassName() override { return OrvikLightingStyle::kClassName; }
-
-  private:
-    OrvikLightingStyle& style_;
-};
-
 // The question of a load, asked once (the answer is kept for the rest of it) as the other
 // libraries ask theirs, except that an alert that could not be shown (another one is up) keeps
 // both styles rather than dropping the incoming one.
@@ -87,8 +70,8 @@ int OrvikLightingStyleManager::writeCommands(CommandIO& io) {
         auto* style = static_cast<OrvikLightingStyle*>(swatches().at(i));
         // A style without its lights has nothing to write; its block would not read back.
         if (!isPlacedSwatch(*style) || !style->getStyleScene()) continue;
-        NamedStyleBlock block(*style);
-        if (const int result = writeBlock(&block, io); result != 0) return result;
+        // A library read back must name its styles as they were written.
+        if (const int result = style->writeLibraryBlock(io); result != 0) return result;
     }
     return 0;
 }

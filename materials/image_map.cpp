@@ -104,7 +104,7 @@ int ImageMap::readPlacement(CommandIO& io, ImageMap& map) {
 void ImageMap::registerCommands() {
     SceneMember::registerCommands();
     registerCommand(this, "imageFile", &ImageMap::readImageFile, &ImageMap::writeImageFile);
-    registerField<&ImageMap::startTime_>(this, "startTime", "%f");
+    registerField<&ImageMap::startTime_>(this, "startTime");
     registerFlag<&ImageMap::holdFirstFrame_>(this, "holdFirstFrame");
     registerFlag<&ImageMap::holdLastFrame_>(this, "holdLastFrame");
     registerFlag<&ImageMap::loop_>(this, "loop");

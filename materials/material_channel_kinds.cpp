@@ -30,7 +30,7 @@ MaterialChannelColor::MaterialChannelColor() : MaterialChannelKind(kValueColor) 
     releaseLayerShaders();
     setDefaultLayerColor(color_.data());
     static const bool registered = [this] {
-        registerField<&MaterialChannelColor::color_>(this, "color", "%g");
+        registerField<&MaterialChannelColor::color_>(this, "color");
         registerFlag<&MaterialChannelColor::useBaseColor_>(this, "useBaseColor");
         registerBaseCommands();
         return true;
@@ -88,8 +88,8 @@ MaterialChannelSpecular::MaterialChannelSpecular() : MaterialChannelKind(kValueC
     setDefaultLayerColor(kWhite);
     MaterialChannel::getDefaultLayer()->setUseLumForAlpha(false);
     static const bool registered = [this] {
-        registerField<&MaterialChannelSpecular::brightness_>(this, "brightness", "%g");
-        registerField<&MaterialChannelSpecular::sharpness_>(this, "sharpness", "%g");
+        registerField<&MaterialChannelSpecular::brightness_>(this, "brightness");
+        registerField<&MaterialChannelSpecular::sharpness_>(this, "sharpness");
         registerBaseCommands();
         return true;
     }();
@@ -143,7 +143,7 @@ MaterialChannelBump::MaterialChannelBump() : MaterialChannelKind(kValueSingle) {
     releaseLayerShaders();
     setDefaultLayerColor(kClear);
     static const bool registered = [this] {
-        registerField<&MaterialChannelBump::amount_>(this, "amount", "%g");
+        registerField<&MaterialChannelBump::amount_>(this, "amount");
         registerBaseCommands();
         return true;
     }();
@@ -237,7 +237,7 @@ void RayTracedChannel::registerNumRays() {
 }
 
 void RayTracedChannel::registerSpread() {
-    registerField<&RayTracedChannel::spread_>(this, "spread", &RayTracedChannel::readSpread, "%g");
+    registerField<&RayTracedChannel::spread_>(this, "spread", &RayTracedChannel::readSpread);
 }
 
 // ---------------------------------------------------------------- MaterialChannelTransparency
@@ -246,8 +246,8 @@ MaterialChannelTransparency::MaterialChannelTransparency() : MaterialChannelKind
     releaseLayerShaders();
     setDefaultLayerColor(kWhite);
     static const bool registered = [this] {
-        registerField<&MaterialChannelTransparency::amount_>(this, "amount", "%g");
-        registerField<&MaterialChannelTransparency::refraction_>(this, "refraction", "%g");
+        registerField<&MaterialChannelTransparency::amount_>(this, "amount");
+        registerField<&MaterialChannelTransparency::refraction_>(this, "refraction");
         registerNumRays();
         registerSpread();
         registerBaseCommands();
@@ -306,12 +306,12 @@ MaterialChannelReflectivity::MaterialChannelReflectivity() : MaterialChannelKind
     setDefaultLayerColor(tint);
     MaterialChannel::getDefaultLayer()->setUseLumForAlpha(false);
     static const bool registered = [this] {
-        registerField<&MaterialChannelReflectivity::amount_>(this, "amount", "%g");
-        registerField<&MaterialChannelReflectivity::raytraceAmount_>(this, "raytraceAmount", "%g");
+        registerField<&MaterialChannelReflectivity::amount_>(this, "amount");
+        registerField<&MaterialChannelReflectivity::raytraceAmount_>(this, "raytraceAmount");
         registerNumRays();
         registerSpread();
-        registerField<&MaterialChannelReflectivity::falloffStart_>(this, "falloffStart", "%g");
-        registerField<&MaterialChannelReflectivity::falloffEnd_>(this, "falloffEnd", "%g");
+        registerField<&MaterialChannelReflectivity::falloffStart_>(this, "falloffStart");
+        registerField<&MaterialChannelReflectivity::falloffEnd_>(this, "falloffEnd");
         registerBaseCommands();
         return true;
     }();

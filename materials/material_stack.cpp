@@ -253,9 +253,9 @@ void MaterialStackItem::registerKeywords(CommandTable* table) {
             return writeField(io, keyword, item.getMaterialName());
         });
     registerFlag<&MaterialStackItem::applySpread>(table, "applySpread");
-    registerField<&MaterialStackItem::applyWidth>(table, "applyWidth", "%g");
-    registerField<&MaterialStackItem::applyHeight>(table, "applyHeight", "%g");
-    registerField<&MaterialStackItem::applyCenter>(table, "applyCenter", "%g");
+    registerField<&MaterialStackItem::applyWidth>(table, "applyWidth");
+    registerField<&MaterialStackItem::applyHeight>(table, "applyHeight");
+    registerField<&MaterialStackItem::applyCenter>(table, "applyCenter");
     registerCommand(
         table, "applyObjectMatrix",
         +[](CommandIO& io, MaterialStackItem& item) {
@@ -286,7 +286,7 @@ void MaterialStackItem::registerKeywords(CommandTable* table) {
         +[](CommandIO& io, MaterialStackItem& item, const char* keyword) {
             return writeField(io, keyword, mappingStyleName(item.mappingStyle));
         });
-    registerField<&MaterialStackItem::blendingAmount>(table, "blendingAmount", "%g");
+    registerField<&MaterialStackItem::blendingAmount>(table, "blendingAmount");
     registerCommand(
         table, "blendingStyle",
         +[](CommandIO& io, MaterialStackItem& item) {
@@ -309,8 +309,8 @@ void MaterialStackItem::registerKeywords(CommandTable* table) {
         +[](CommandIO& io, MaterialStackItem& item, const char* keyword) {
             return writeField(io, keyword, tilingStyleName(item.tilingStyle));
         });
-    registerField<&MaterialStackItem::tilingX>(table, "tilingX", "%g");
-    registerField<&MaterialStackItem::tilingY>(table, "tilingY", "%g");
+    registerField<&MaterialStackItem::tilingX>(table, "tilingX");
+    registerField<&MaterialStackItem::tilingY>(table, "tilingY");
     registerCommand(
         table, "transform", &readTransform,
         +[](CommandIO& io, MaterialStackItem& item, const char* keyword) {

@@ -658,15 +658,15 @@ void MaterialX::registerCommands() {
     registerField<&MaterialX::shaderTextureHeight_>(this, "shaderTextureHeight");
     registerFlag<&MaterialX::useHiddenFillMaterial_>(this, "useHiddenFillMaterial",
                                                     FlagForm::digit, &isHiddenLine);
-    registerField<&MaterialX::hiddenFillColor_>(this, "hiddenFillColor", "%g", &isHiddenLine);
+    registerField<&MaterialX::hiddenFillColor_>(this, "hiddenFillColor", {}, &isHiddenLine);
     registerCommand(this, "respondToLighting", &MaterialX::readRespondToLighting,
                     &MaterialX::writeRespondToLighting);
-    registerField<&MaterialX::lineWidth_>(this, "lineWidth", "%f", &isWireframe);
-    registerField<&MaterialX::fresnelStart_>(this, "fresnelStart", &MaterialX::readFresnelStart,
-                                             "%g", &isFresnel);
-    registerField<&MaterialX::fresnelEnd_>(this, "fresnelEnd", &MaterialX::readFresnelEnd, "%g",
+    registerField<&MaterialX::lineWidth_>(this, "lineWidth", {}, &isWireframe);
+    registerField<&MaterialX::fresnelStart_>(this, "fresnelStart", &MaterialX::readFresnelStart, {},
+                                             &isFresnel);
+    registerField<&MaterialX::fresnelEnd_>(this, "fresnelEnd", &MaterialX::readFresnelEnd, {},
                                            &isFresnel);
-    registerField<&MaterialX::fresnelBlend_>(this, "fresnelBlend", "%g", &isFresnel);
+    registerField<&MaterialX::fresnelBlend_>(this, "fresnelBlend", {}, &isFresnel);
     registerCommand(this, "begin", &MaterialX::readBegin, &MaterialX::writeChannels);
     registerCommand(this, "end", &MaterialX::readEnd);
 

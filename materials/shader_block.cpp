@@ -52,10 +52,10 @@ void ShaderBlock::registerCommands() {
     registerFlag<&ShaderBlock::active_>(this, "active");
     registerCommand(this, "blendingStyle", &ShaderBlock::readBlendingStyle,
                     &ShaderBlock::writeBlendingStyle);
-    registerField<&ShaderBlock::blendingAmount_>(this, "blendingAmount", "%g");
-    registerField<&ShaderBlock::rgbBlur_>(this, "rgbBlur", &ShaderBlock::readRgbBlur, "%g",
+    registerField<&ShaderBlock::blendingAmount_>(this, "blendingAmount");
+    registerField<&ShaderBlock::rgbBlur_>(this, "rgbBlur", &ShaderBlock::readRgbBlur, {},
                                           &hasRgbBlur);
-    registerField<&ShaderBlock::alphaBlur_>(this, "alphaBlur", &ShaderBlock::readAlphaBlur, "%g",
+    registerField<&ShaderBlock::alphaBlur_>(this, "alphaBlur", &ShaderBlock::readAlphaBlur, {},
                                             &hasAlphaBlur);
     registerFlag<&ShaderBlock::rgbInverted_>(this, "rgbInverted");
     registerFlag<&ShaderBlock::alphaInverted_>(this, "alphaInverted");

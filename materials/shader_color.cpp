@@ -15,7 +15,7 @@ ShaderColor::ShaderColor(const ColorF& color) : ShaderColor() {
 
 void ShaderColor::registerCommands() {
     Shader::registerCommands();
-    registerField<&ShaderColor::color_>(this, "color", &ShaderColor::readColor, "%g");
+    registerField<&ShaderColor::color_>(this, "color", &ShaderColor::readColor);
 }
 
 int ShaderColor::readColor(CommandIO& io, ShaderColor& shader) {

@@ -3,7 +3,7 @@
 // colour of a new layer. Every footprint gets the same colour; its grey reading is the cached
 // shader grey value of the colour with alpha 1. Its editor is the colour chooser.
 //
-// Block "ShaderColor": the base's "transform", then "color %g %g %g %g" (red, green, blue,
+// Block "ShaderColor": the base's "transform", then "color <r> <g> <b> <a>" (red, green, blue,
 // opacity), then "end ShaderColor".
 
 #include "core/vectors.h"

@@ -152,7 +152,7 @@ int writeGridField(CommandIO& io, ShaderGrid& grid, const char* keyword) {
     if constexpr (std::is_same_v<std::remove_cvref_t<decltype(value)>, bool>)
         return writeField(io, keyword, value ? 1 : 0);
     else
-        return writeField(io, keyword, value, "%g");
+        return writeField(io, keyword, value);
 }
 
 template <auto Field>

@@ -85,13 +85,13 @@ void TextAttr::registerCommands() {
     registerField<&TextAttr::Name, TextAttr>(this, "Name");
     registerField<&TextAttr::Index, TextAttr>(this, "Index");
     registerField<&TextAttr::Alignment, TextAttr>(this, "Alignment");
-    registerField<&TextAttr::Size, TextAttr>(this, "Size", "%f");
-    registerField<&TextAttr::Leading, TextAttr>(this, "Leading", "%f");
-    registerField<&TextAttr::Spacing, TextAttr>(this, "Spacing", "%f");
-    registerField<&TextAttr::WidthScale, TextAttr>(this, "WidthScale", "%f");
-    registerField<&TextAttr::HeightScale, TextAttr>(this, "HeightScale", "%f");
-    registerField<&TextAttr::BaseShift, TextAttr>(this, "BaseShift", "%f");
-    registerField<&TextAttr::Kerning, TextAttr>(this, "Kerning", "%f");
+    registerField<&TextAttr::Size, TextAttr>(this, "Size");
+    registerField<&TextAttr::Leading, TextAttr>(this, "Leading");
+    registerField<&TextAttr::Spacing, TextAttr>(this, "Spacing");
+    registerField<&TextAttr::WidthScale, TextAttr>(this, "WidthScale");
+    registerField<&TextAttr::HeightScale, TextAttr>(this, "HeightScale");
+    registerField<&TextAttr::BaseShift, TextAttr>(this, "BaseShift");
+    registerField<&TextAttr::Kerning, TextAttr>(this, "Kerning");
     registerField<&TextAttr::EmWidth, TextAttr>(this, "EmWidth");
     registerCommand(this, "end", &readBlockEnd);
 }

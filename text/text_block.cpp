@@ -413,12 +413,12 @@ void TextBlock::registerCommands() {
             b.MaxWidth = value;
             return 0;
         });
-    registerField<&TextBlock::TopBaseline>(this, "TopBaseline", "%f");
+    registerField<&TextBlock::TopBaseline>(this, "TopBaseline");
     registerFlag<&TextBlock::CenterTextBlock>(this, "CenterTextBlock");
-    registerField<&TextBlock::FirstCharOffset>(this, "FirstCharOffset", "%f");
-    registerField<&TextBlock::LastCenterOffset>(this, "LastCenterOffset", "%f");
+    registerField<&TextBlock::FirstCharOffset>(this, "FirstCharOffset");
+    registerField<&TextBlock::LastCenterOffset>(this, "LastCenterOffset");
     registerFlag<&TextBlock::CreateWhitespaces>(this, "CreateWhitespaces");
-    registerField<&TextBlock::Origin>(this, "Origin", "%f");
+    registerField<&TextBlock::Origin>(this, "Origin");
     // One line per text line, each read as a new line.
     registerCommand(
         this, "LineCharStart",

@@ -40,14 +40,14 @@ void TextChar::registerCommands() {
             return 0;
         });
     registerField<&TextChar::AttrIndex>(this, "AttrIndex");
-    registerField<&TextChar::CharPosX>(this, "CharPosX", "%f");
-    registerField<&TextChar::CharPosY>(this, "CharPosY", "%f");
-    registerField<&TextChar::CharWidth>(this, "CharWidth", "%f");
-    registerField<&TextChar::CharBaseY>(this, "CharBaseY", "%f");
-    registerField<&TextChar::CharBaseShift>(this, "CharBaseShift", "%f");
+    registerField<&TextChar::CharPosX>(this, "CharPosX");
+    registerField<&TextChar::CharPosY>(this, "CharPosY");
+    registerField<&TextChar::CharWidth>(this, "CharWidth");
+    registerField<&TextChar::CharBaseY>(this, "CharBaseY");
+    registerField<&TextChar::CharBaseShift>(this, "CharBaseShift");
     registerField<&TextChar::OrigIndex>(this, "OrigIndex");
-    registerField<&TextChar::ProfileOffset>(this, "ProfileOffset", "%g");
-    registerField<&TextChar::ProfileScale>(this, "ProfileScale", "%g");
+    registerField<&TextChar::ProfileOffset>(this, "ProfileOffset");
+    registerField<&TextChar::ProfileScale>(this, "ProfileScale");
     registerCommand(this, "end", &readBlockEnd);
 }
 

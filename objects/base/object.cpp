@@ -573,8 +573,7 @@ void Object::registerCommands() {
         this, "hardShadingAngle", &readHardShadingAngle,
         +[](CommandIO& io, Object& o, const char* keyword) {
             // Every negative angle (and one that is not a number) is written -1.0.
-            if (o.hardShadingAngle_ >= 0.0)
-                return writeField(io, keyword, o.hardShadingAngle_, "%f");
+            if (o.hardShadingAngle_ >= 0.0) return writeField(io, keyword, o.hardShadingAngle_);
             io.formatLine("%s -1.0\n", keyword);
             return io.writeLine();
         });

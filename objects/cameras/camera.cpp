@@ -241,10 +241,9 @@ void Camera::registerCommands() {
         +[](CommandIO& io, Camera& camera, const char* keyword) {
             return writeName(io, keyword, kProjectionNames, camera.projection_);
         });
-    registerField<&Camera::aspect_>(this, "aspect", &readNumberInto<&Camera::setAspect>, "%f");
-    registerField<&Camera::lens_>(this, "lens", &readNumberInto<&Camera::setLens>, "%f");
-    registerField<&Camera::aperture_>(this, "aperture", &readNumberInto<&Camera::setAperture>,
-                                      "%f");
+    registerField<&Camera::aspect_>(this, "aspect", &readNumberInto<&Camera::setAspect>);
+    registerField<&Camera::lens_>(this, "lens", &readNumberInto<&Camera::setLens>);
+    registerField<&Camera::aperture_>(this, "aperture", &readNumberInto<&Camera::setAperture>);
     registerCommand(
         this, "clip",
         +[](CommandIO& io, Camera& camera) {
@@ -253,23 +252,21 @@ void Camera::registerCommands() {
             return 0;
         },
         +[](CommandIO& io, Camera& camera, const char* keyword) {
-            return writeField(io, keyword, Vector2{camera.nearClip_, camera.farClip_}, "%f");
+            return writeField(io, keyword, Vector2{camera.nearClip_, camera.farClip_});
         });
-    registerField<&Camera::eye_>(this, "eye", &readVectorInto<&Camera::setEye>, "%f");
-    registerField<&Camera::target_>(this, "target", &readVectorInto<&Camera::setTarget>, "%f");
+    registerField<&Camera::eye_>(this, "eye", &readVectorInto<&Camera::setEye>);
+    registerField<&Camera::target_>(this, "target", &readVectorInto<&Camera::setTarget>);
     // The orbit distance is written; the line is read through setDistance, which a light
     // answers with its own distance.
-    registerField<&Camera::distance_>(this, "distance", &readNumberInto<&Camera::setDistance>,
-                                      "%f");
+    registerField<&Camera::distance_>(this, "distance", &readNumberInto<&Camera::setDistance>);
     registerField<&Camera::tumbleLeftRight_>(this, "tumble-left-right",
-                                             &readNumberInto<&Camera::setTumbleLeftRight>, "%f");
+                                             &readNumberInto<&Camera::setTumbleLeftRight>);
     registerField<&Camera::tumbleUpDown_>(this, "tumble-up-down",
-                                          &readNumberInto<&Camera::setTumbleUpDown>, "%f");
-    registerField<&Camera::roll_>(this, "roll", &readNumberInto<&Camera::setRoll>, "%f");
+                                          &readNumberInto<&Camera::setTumbleUpDown>);
+    registerField<&Camera::roll_>(this, "roll", &readNumberInto<&Camera::setRoll>);
     registerField<&Camera::orthoWidth_>(this, "ortho-width",
-                                        &readNumberInto<&Camera::setOrthoWidth>, "%f");
-    registerField<&Camera::underScan_>(this, "under-scan", &readNumberInto<&Camera::setUnderScan>,
-                                       "%f");
+                                        &readNumberInto<&Camera::setOrthoWidth>);
+    registerField<&Camera::underScan_>(this, "under-scan", &readNumberInto<&Camera::setUnderScan>);
     registerField<&Camera::scaleVertically_>(
         this, "scale-vertically",
         +[](CommandIO& io, Camera& camera) {

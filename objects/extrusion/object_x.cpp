@@ -214,7 +214,7 @@ void ObjectX::registerCommands() {
             return 0;
         },
         +[](CommandIO& io, X& o, const char* keyword) {
-            return writeField(io, keyword, o.getSmoothnessPreview(), "%f");
+            return writeField(io, keyword, o.getSmoothnessPreview());
         });
     registerCommand(
         this, "smoothnessRender",
@@ -224,7 +224,7 @@ void ObjectX::registerCommands() {
             return 0;
         },
         +[](CommandIO& io, X& o, const char* keyword) {
-            return writeField(io, keyword, o.getSmoothnessRender(), "%f");
+            return writeField(io, keyword, o.getSmoothnessRender());
         });
     registerCommand(
         this, "selected",
@@ -248,37 +248,29 @@ void ObjectX::registerCommands() {
             return writeField(io, keyword, o.meshingOn_ ? 1 : 0);
         });
     registerField<&X::draftTileResolution_>(
-        this, "draftTileResolution",
-        +[](CommandIO& io, X& o) {
+        this, "draftTileResolution", +[](CommandIO& io, X& o) {
             Vector2 v{};
             if (io.readVector2(v) == 0) o.setDraftTileResolution(v);
             return 0;
-        },
-        "%f");
+        });
     registerField<&X::bestTileResolution_>(
-        this, "bestTileResolution",
-        +[](CommandIO& io, X& o) {
+        this, "bestTileResolution", +[](CommandIO& io, X& o) {
             Vector2 v{};
             if (io.readVector2(v) == 0) o.setBestTileResolution(v);
             return 0;
-        },
-        "%f");
+        });
     registerField<&X::draftEdgeMeshing_>(
-        this, "draftEdgeMeshing",
-        +[](CommandIO& io, X& o) {
+        this, "draftEdgeMeshing", +[](CommandIO& io, X& o) {
             double v = 0.0;
             if (io.readDouble(v) == 0) o.setDraftEdgeMeshing(v);
             return 0;
-        },
-        "%f");
+        });
     registerField<&X::bestEdgeMeshing_>(
-        this, "bestEdgeMeshing",
-        +[](CommandIO& io, X& o) {
+        this, "bestEdgeMeshing", +[](CommandIO& io, X& o) {
             double v = 0.0;
             if (io.readDouble(v) == 0) o.setBestEdgeMeshing(v);
             return 0;
-        },
-        "%f");
+        });
     registerDroppedTexturePlacement(this);
     registerCommand(this, "end", &readEnd);
 }

@@ -285,17 +285,16 @@ void ObjectXStyle::registerCommands() {
         +[](CommandIO& io, S& s, const char* keyword) {
             return s.trackProfile ? 0 : writeField(io, keyword, s.holeProfile_.getName());
         });
-    registerField<&S::perimXScale, S>(this, "perimXScale", &readDoubleWith<&S::setPerimXScale>,
-                                      "%f");
+    registerField<&S::perimXScale, S>(this, "perimXScale", &readDoubleWith<&S::setPerimXScale>);
     registerField<&S::holeXScale, S>(
-        this, "holeXScale", &readDoubleWith<&S::setHoleXScale>, "%f",
+        this, "holeXScale", &readDoubleWith<&S::setHoleXScale>, {},
         +[](const S& s) { return s.trackXScale == 0; });
     registerField<&S::frontFaceOffset, S>(this, "frontFaceOffset",
-                                          &readDoubleWith<&S::setFrontFaceOffset>, "%f");
-    registerField<&S::spikeAngle, S>(this, "spikeAngle", &readDoubleWith<&S::setSpikeAngle>, "%f");
+                                          &readDoubleWith<&S::setFrontFaceOffset>);
+    registerField<&S::spikeAngle, S>(this, "spikeAngle", &readDoubleWith<&S::setSpikeAngle>);
     registerField<&S::pullBackDistance, S>(this, "pullBackDistance",
-                                           &readDoubleWith<&S::setPullBackDistance>, "%f");
-    registerField<&S::depth, S>(this, "depth", &readDoubleWith<&S::setDepth>, "%f");
+                                           &readDoubleWith<&S::setPullBackDistance>);
+    registerField<&S::depth, S>(this, "depth", &readDoubleWith<&S::setDepth>);
     registerCommand(this, "frontPart", &readPartFlag<kFrontPart>, &writePartFlag<kFrontPart>);
     registerCommand(this, "backPart", &readPartFlag<kBackPart>, &writePartFlag<kBackPart>);
     registerCommand(this, "perimPart", &readPartFlag<kPerimPart>, &writePartFlag<kPerimPart>);
@@ -309,9 +308,9 @@ void ObjectXStyle::registerCommands() {
                                : 0;
         });
     registerField<&S::headCapScale, S>(this, "headCapScale", &readDoubleWith<&S::setHeadCapScale>,
-                                       "%g", &latheOnly);
+                                       {}, &latheOnly);
     registerField<&S::headCapOffset, S>(this, "headCapOffset",
-                                        &readDoubleWith<&S::setHeadCapOffset>, "%g", &latheOnly);
+                                        &readDoubleWith<&S::setHeadCapOffset>, {}, &latheOnly);
     registerCommand(
         this, "tailCapType", &readCapType<&S::setTailCapType>,
         +[](CommandIO& io, S& s, const char* keyword) {
@@ -319,9 +318,9 @@ void ObjectXStyle::registerCommands() {
                                : 0;
         });
     registerField<&S::tailCapScale, S>(this, "tailCapScale", &readDoubleWith<&S::setTailCapScale>,
-                                       "%g", &latheOnly);
+                                       {}, &latheOnly);
     registerField<&S::tailCapOffset, S>(this, "tailCapOffset",
-                                        &readDoubleWith<&S::setTailCapOffset>, "%g", &latheOnly);
+                                        &readDoubleWith<&S::setTailCapOffset>, {}, &latheOnly);
     registerCommand(
         this, "buildAxis",
         +[](CommandIO& io, S& s) {
@@ -338,10 +337,10 @@ void ObjectXStyle::registerCommands() {
             static const char* const kAxisNames[] = {"X", "Y", "Z"};
             return io.writeFormatted("%s %s\n", keyword, kAxisNames[s.buildAxis - kAxisX]);
         });
-    registerField<&S::buildAngleStart, S>(
-        this, "buildAngleStart", &readDoubleWith<&S::setBuildAngleStart>, "%f", &latheOnly);
+    registerField<&S::buildAngleStart, S>(this, "buildAngleStart",
+                                          &readDoubleWith<&S::setBuildAngleStart>, {}, &latheOnly);
     registerField<&S::buildAngleEnd, S>(this, "buildAngleEnd",
-                                        &readDoubleWith<&S::setBuildAngleEnd>, "%f", &latheOnly);
+                                        &readDoubleWith<&S::setBuildAngleEnd>, {}, &latheOnly);
     registerCommand(this, "begin", &readBegin, &writeNestedBlocks);
     registerCommand(
         this, "mitreMethod",

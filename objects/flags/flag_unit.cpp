@@ -136,10 +136,10 @@ CommandTable* FlagUnit::getCommandTable() {
 void FlagUnit::registerKeywords(CommandTable* table) {
     using U = FlagUnit;
     registerField<&U::Name, U>(table, "Name");
-    registerField<&U::Width, U>(table, "Width", &readWholeNumber<&U::Width>, "%f");
-    registerField<&U::Height, U>(table, "Height", &readWholeNumber<&U::Height>, "%f");
-    registerField<&U::ScaleX, U>(table, "ScaleX", "%f");
-    registerField<&U::ScaleY, U>(table, "ScaleY", "%f");
+    registerField<&U::Width, U>(table, "Width", &readWholeNumber<&U::Width>);
+    registerField<&U::Height, U>(table, "Height", &readWholeNumber<&U::Height>);
+    registerField<&U::ScaleX, U>(table, "ScaleX");
+    registerField<&U::ScaleY, U>(table, "ScaleY");
     registerField<&U::Nu, U>(table, "Nu");
     registerField<&U::Nv, U>(table, "Nv");
     registerCommand(table, "ShearLR", &readShearLR);
@@ -149,16 +149,16 @@ void FlagUnit::registerKeywords(CommandTable* table) {
     registerCommand(table, "LockPoints",
                     &readEnumeration<&U::LockPoints, &lockPointsFromName, 255>,
                     &writeEnumeration<&U::LockPoints, &lockPointsName>);
-    registerField<&U::Mass, U>(table, "Mass", "%f");
-    registerField<&U::EdgeMassPercent, U>(table, "EdgeMassPercent", "%f");
-    registerField<&U::Stretch, U>(table, "Stretch", "%f");
-    registerField<&U::Bend, U>(table, "Bend", "%f");
-    registerField<&U::Shear, U>(table, "Shear", "%f");
-    registerField<&U::AirFriction, U>(table, "AirFriction", "%f");
+    registerField<&U::Mass, U>(table, "Mass");
+    registerField<&U::EdgeMassPercent, U>(table, "EdgeMassPercent");
+    registerField<&U::Stretch, U>(table, "Stretch");
+    registerField<&U::Bend, U>(table, "Bend");
+    registerField<&U::Shear, U>(table, "Shear");
+    registerField<&U::AirFriction, U>(table, "AirFriction");
     registerField<&U::AccuracySteps, U>(table, "AccuracySteps");
     registerField<&U::MotionBlurPasses, U>(table, "MotionBlurPasses");
-    registerField<&U::SloMo, U>(table, "SloMo", "%f");
-    registerField<&U::WindVariation, U>(table, "WindVariation", "%f");
+    registerField<&U::SloMo, U>(table, "SloMo");
+    registerField<&U::WindVariation, U>(table, "WindVariation");
     registerFlag<&U::UseLocalForces, U>(table, "UseLocalForces");
     registerField<&U::FlagpoleName, U>(table, "FlagpoleName");
     registerField<&U::FlagpoleNameIndex, U>(table, "FlagpoleNameIndex");
@@ -166,30 +166,30 @@ void FlagUnit::registerKeywords(CommandTable* table) {
     registerCommand(table, "FlagpoleType",
                     &readEnumeration<&U::FlagpoleType, &flagpoleTypeFromName, 255>,
                     &writeEnumeration<&U::FlagpoleType, &flagpoleTypeName>);
-    registerField<&U::FlagpoleLength, U>(table, "FlagpoleLength", "%f");
-    registerField<&U::FlagpoleRadius, U>(table, "FlagpoleRadius", "%f");
+    registerField<&U::FlagpoleLength, U>(table, "FlagpoleLength");
+    registerField<&U::FlagpoleRadius, U>(table, "FlagpoleRadius");
     registerFlag<&U::ShowFlagpoleCap, U>(table, "ShowFlagpoleCap");
     registerCommand(table, "FlagpoleTopCapStyle",
                     &readEnumeration<&U::FlagpoleTopCapStyle, &capStyleFromName, 255>,
                     &writeEnumeration<&U::FlagpoleTopCapStyle, &capStyleName>);
-    registerField<&U::FlagpoleTopCapScale, U>(table, "FlagpoleTopCapScale", "%f");
+    registerField<&U::FlagpoleTopCapScale, U>(table, "FlagpoleTopCapScale");
     registerCommand(table, "FlagpoleBottomCapStyle",
                     &readEnumeration<&U::FlagpoleBottomCapStyle, &capStyleFromName, 255>,
                     &writeEnumeration<&U::FlagpoleBottomCapStyle, &capStyleName>);
-    registerField<&U::FlagpoleBottomCapScale, U>(table, "FlagpoleBottomCapScale", "%f");
+    registerField<&U::FlagpoleBottomCapScale, U>(table, "FlagpoleBottomCapScale");
     registerField<&U::SpeedGeneratorSeed, U>(table, "SpeedGeneratorSeed");
     registerField<&U::SpeedGeneratorType, U>(table, "SpeedGeneratorType");
-    registerField<&U::PreRollTime, U>(table, "PreRollTime", "%f");
+    registerField<&U::PreRollTime, U>(table, "PreRollTime");
     registerField<&U::PreRollFrames, U>(table, "PreRollFrames");
     registerCommand(table, "SelfCollision",
                     &readEnumeration<&U::SelfCollision, &selfCollisionFromName, 63>,
                     &writeEnumeration<&U::SelfCollision, &selfCollisionName>);
-    registerField<&U::FlagNudge, U>(table, "FlagNudge", "%f");
+    registerField<&U::FlagNudge, U>(table, "FlagNudge");
     registerFlag<&U::LoopOn, U>(table, "LoopOn");
     registerField<&U::LoopAnchor, U>(table, "LoopAnchor");
     registerField<&U::LoopRepeat, U>(table, "LoopRepeat");
     registerField<&U::LoopBlend, U>(table, "LoopBlend");
-    registerField<&U::Flatten, U>(table, "Flatten", "%g");
+    registerField<&U::Flatten, U>(table, "Flatten");
     registerCommand(table, "end", &readBlockEnd);
 }
 

@@ -610,7 +610,7 @@ void ObjectC::registerCommands() {
             return 0;
         },
         +[](CommandIO& io, C& c, const char* keyword) {
-            return writeField(io, keyword, c.getSmoothnessPreview(), "%f");
+            return writeField(io, keyword, c.getSmoothnessPreview());
         });
     registerCommand(
         this, "smoothnessRender",
@@ -620,7 +620,7 @@ void ObjectC::registerCommands() {
             return 0;
         },
         +[](CommandIO& io, C& c, const char* keyword) {
-            return writeField(io, keyword, c.getSmoothnessRender(), "%f");
+            return writeField(io, keyword, c.getSmoothnessRender());
         });
     registerDroppedTexturePlacement(this);
     // The saved front stacks, then the members.

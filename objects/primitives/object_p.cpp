@@ -857,13 +857,13 @@ void ObjectP::registerCommands() {
         });
     registerCommand(
         this, "primVal1", &readNumberInto<&P::setPrimVal1>,
-        +[](CommandIO& io, P& o, const char* k) { return writeField(io, k, o.primVal_[0], "%f"); });
+        +[](CommandIO& io, P& o, const char* k) { return writeField(io, k, o.primVal_[0]); });
     registerCommand(
         this, "primVal2", &readNumberInto<&P::setPrimVal2>,
-        +[](CommandIO& io, P& o, const char* k) { return writeField(io, k, o.primVal_[1], "%f"); });
+        +[](CommandIO& io, P& o, const char* k) { return writeField(io, k, o.primVal_[1]); });
     registerCommand(
         this, "primVal3", &readNumberInto<&P::setPrimVal3>,
-        +[](CommandIO& io, P& o, const char* k) { return writeField(io, k, o.primVal_[2], "%f"); });
+        +[](CommandIO& io, P& o, const char* k) { return writeField(io, k, o.primVal_[2]); });
     registerFaceSwitches();
     registerCommand(
         this, "smoothnessPreview",
@@ -874,7 +874,7 @@ void ObjectP::registerCommands() {
             return 0;
         },
         +[](CommandIO& io, P& o, const char* keyword) {
-            return writeField(io, keyword, o.getSmoothnessPreview(), "%f");
+            return writeField(io, keyword, o.getSmoothnessPreview());
         });
     registerCommand(
         this, "smoothnessRender",
@@ -885,7 +885,7 @@ void ObjectP::registerCommands() {
             return 0;
         },
         +[](CommandIO& io, P& o, const char* keyword) {
-            return writeField(io, keyword, o.getSmoothnessRender(), "%f");
+            return writeField(io, keyword, o.getSmoothnessRender());
         });
     registerCommand(this, "begin", &readBegin, &writeNestedBlocks);
     registerCommand(

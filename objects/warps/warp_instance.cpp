@@ -169,21 +169,21 @@ CommandTable* WarpInstance::getCommandTable() {
 }
 
 void WarpInstance::registerKeywords(CommandTable* table) {
-    registerField<&WarpInstance::targetFrame, WarpInstance>(table, "WarpTargetFrame", &readTargetFrame, "%g",
-                                              &hasTargetNow);
+    registerField<&WarpInstance::targetFrame, WarpInstance>(table, "WarpTargetFrame",
+                                                            &readTargetFrame, {}, &hasTargetNow);
     registerCommand(table, "WarpTargetMatrix", &readTargetMatrix, &writeTargetMatrix);
     registerCommand(table, "Style", &readEnumeration<&WarpInstance::style, &warpStyleFromName>,
                     &writeEnumeration<&WarpInstance::style, &warpStyleName>);
     registerCommand(table, "Axis", &readEnumeration<&WarpInstance::axis, &warpAxisFromName>,
                     &writeEnumeration<&WarpInstance::axis, &warpAxisName>);
-    registerField<&WarpInstance::amount, WarpInstance>(table, "Amount", "%g");
-    registerField<&WarpInstance::limits, WarpInstance>(table, "Limits", "%g");
-    registerField<&WarpInstance::smoothing, WarpInstance>(table, "Smoothing", "%g");
-    registerField<&WarpInstance::waveLength, WarpInstance>(table, "WaveLength", "%g");
-    registerField<&WarpInstance::propagation, WarpInstance>(table, "Propagation", "%g");
-    registerField<&WarpInstance::center, WarpInstance>(table, "Center", "%g");
-    registerField<&WarpInstance::direction, WarpInstance>(table, "Direction", "%g");
-    registerField<&WarpInstance::rotation, WarpInstance>(table, "Rotation", "%g");
+    registerField<&WarpInstance::amount, WarpInstance>(table, "Amount");
+    registerField<&WarpInstance::limits, WarpInstance>(table, "Limits");
+    registerField<&WarpInstance::smoothing, WarpInstance>(table, "Smoothing");
+    registerField<&WarpInstance::waveLength, WarpInstance>(table, "WaveLength");
+    registerField<&WarpInstance::propagation, WarpInstance>(table, "Propagation");
+    registerField<&WarpInstance::center, WarpInstance>(table, "Center");
+    registerField<&WarpInstance::direction, WarpInstance>(table, "Direction");
+    registerField<&WarpInstance::rotation, WarpInstance>(table, "Rotation");
     registerFlag<&WarpInstance::overrideWarpUnitValues, WarpInstance>(table, "OverrideWarpUnitValues");
     registerCommand(table, "GlobLoc", &readEnumeration<&WarpInstance::globLoc, &globLocFromName>,
                     &writeEnumeration<&WarpInstance::globLoc, &globLocName>);
@@ -193,8 +193,8 @@ void WarpInstance::registerKeywords(CommandTable* table) {
     registerFlag<&WarpInstance::useRippleControls, WarpInstance>(table, "UseRippleControls");
     registerField<&WarpInstance::numWaves, WarpInstance>(table, "NumWaves");
     registerField<&WarpInstance::fadeWaves, WarpInstance>(table, "FadeWaves");
-    registerField<&WarpInstance::spherifyCustomWidth, WarpInstance>(table, "SpherifyCustomWidth", "%g");
-    registerField<&WarpInstance::spherifyCustomHeight, WarpInstance>(table, "SpherifyCustomHeight", "%g");
+    registerField<&WarpInstance::spherifyCustomWidth, WarpInstance>(table, "SpherifyCustomWidth");
+    registerField<&WarpInstance::spherifyCustomHeight, WarpInstance>(table, "SpherifyCustomHeight");
     registerCommand(table, "end", &readBlockEnd);
 }
 

@@ -228,22 +228,22 @@ void WarpUnit::registerKeywords(CommandTable* t) {
     registerFlag<&WarpUnit::LinesOverlaySurfaces, WarpUnit>(t, "LinesOverlaySurfaces");
     registerFlag<&WarpUnit::LinesAreGlassy, WarpUnit>(t, "LinesAreGlassy");
     registerFlag<&WarpUnit::FillsAreGlassy, WarpUnit>(t, "FillsAreGlassy");
-    registerField<&WarpUnit::SpherifyCustomWidth, WarpUnit>(t, "SpherifyCustomWidth", "%f");
-    registerField<&WarpUnit::SpherifyCustomHeight, WarpUnit>(t, "SpherifyCustomHeight", "%f");
-    registerField<&WarpUnit::ZClipNear, WarpUnit>(t, "ZClipNear", "%f");
-    registerField<&WarpUnit::ZClipFar, WarpUnit>(t, "ZClipFar", "%f");
+    registerField<&WarpUnit::SpherifyCustomWidth, WarpUnit>(t, "SpherifyCustomWidth");
+    registerField<&WarpUnit::SpherifyCustomHeight, WarpUnit>(t, "SpherifyCustomHeight");
+    registerField<&WarpUnit::ZClipNear, WarpUnit>(t, "ZClipNear");
+    registerField<&WarpUnit::ZClipFar, WarpUnit>(t, "ZClipFar");
     registerField<&WarpUnit::NumMotionBlurPasses, WarpUnit>(t, "NumMotionBlurPasses", {},
                                                             &writesMotionBlurPasses);
     registerFlag<&WarpUnit::UseBackAlpha, WarpUnit>(t, "UseBackAlpha");
     registerCommand(t, "RotOrder", &readRotOrder, &writeRotOrder);
-    registerField<&WarpUnit::TransCenter, WarpUnit>(t, "TransCenter", "%f");
-    registerField<&WarpUnit::TransPos, WarpUnit>(t, "TransPos", "%f");
-    registerField<&WarpUnit::TransRot, WarpUnit>(t, "TransRot", "%f");
-    registerField<&WarpUnit::TransScale, WarpUnit>(t, "TransScale", "%f");
-    registerField<&WarpUnit::SizeLeft, WarpUnit>(t, "SizeLeft", "%f");
-    registerField<&WarpUnit::SizeRight, WarpUnit>(t, "SizeRight", "%f");
-    registerField<&WarpUnit::SizeTop, WarpUnit>(t, "SizeTop", "%f");
-    registerField<&WarpUnit::SizeBottom, WarpUnit>(t, "SizeBottom", "%f");
+    registerField<&WarpUnit::TransCenter, WarpUnit>(t, "TransCenter");
+    registerField<&WarpUnit::TransPos, WarpUnit>(t, "TransPos");
+    registerField<&WarpUnit::TransRot, WarpUnit>(t, "TransRot");
+    registerField<&WarpUnit::TransScale, WarpUnit>(t, "TransScale");
+    registerField<&WarpUnit::SizeLeft, WarpUnit>(t, "SizeLeft");
+    registerField<&WarpUnit::SizeRight, WarpUnit>(t, "SizeRight");
+    registerField<&WarpUnit::SizeTop, WarpUnit>(t, "SizeTop");
+    registerField<&WarpUnit::SizeBottom, WarpUnit>(t, "SizeBottom");
     registerCommand(t, "DraftDetail", &readDetail<&WarpUnit::DraftGeometryDivisions>);
     registerCommand(t, "BestDetail", &readDetail<&WarpUnit::BestGeometryDivisions>);
     registerCommand(t, "DraftGeometryDivisions", &readDivisions<&WarpUnit::DraftGeometryDivisions>,
@@ -254,50 +254,50 @@ void WarpUnit::registerKeywords(CommandTable* t) {
         t, "LinesVisible");
     registerEnumeration<&WarpUnit::LineLayout, &lineLayoutFromName, &lineLayoutName>(t,
                                                                                      "LineLayout");
-    registerField<&WarpUnit::LineWidth, WarpUnit>(t, "LineWidth", "%f");
-    registerField<&WarpUnit::LineSpacing, WarpUnit>(t, "LineSpacing", "%f");
-    registerField<&WarpUnit::LineCenter, WarpUnit>(t, "LineCenter", "%f");
-    registerField<&WarpUnit::LinePhaseShift, WarpUnit>(t, "LinePhaseShift", "%f");
-    registerField<&WarpUnit::LineRotation, WarpUnit>(t, "LineRotation", "%f");
+    registerField<&WarpUnit::LineWidth, WarpUnit>(t, "LineWidth");
+    registerField<&WarpUnit::LineSpacing, WarpUnit>(t, "LineSpacing");
+    registerField<&WarpUnit::LineCenter, WarpUnit>(t, "LineCenter");
+    registerField<&WarpUnit::LinePhaseShift, WarpUnit>(t, "LinePhaseShift");
+    registerField<&WarpUnit::LineRotation, WarpUnit>(t, "LineRotation");
     registerEnumeration<&WarpUnit::RenderingStyle, &renderingStyleFromName, &renderingStyleName>(
         t, "RenderingStyle");
     registerEnumeration<&WarpUnit::RenderingShading, &renderingShadingFromName,
                         &renderingShadingName>(t, "RenderingShading");
-    registerField<&WarpUnit::LineUColor, WarpUnit>(t, "LineUColor", "%f");
-    registerField<&WarpUnit::LineVColor, WarpUnit>(t, "LineVColor", "%f");
-    registerField<&WarpUnit::FillColor, WarpUnit>(t, "FillColor", "%f");
-    registerField<&WarpUnit::Reflectivity, WarpUnit>(t, "Reflectivity", "%f");
-    registerField<&WarpUnit::Displacement, WarpUnit>(t, "Displacement", "%f");
-    registerField<&WarpUnit::DisplacementOffset, WarpUnit>(t, "DisplacementOffset", "%f");
-    registerField<&WarpUnit::DisplacementSmoothness, WarpUnit>(t, "DisplacementSmoothness", "%f");
+    registerField<&WarpUnit::LineUColor, WarpUnit>(t, "LineUColor");
+    registerField<&WarpUnit::LineVColor, WarpUnit>(t, "LineVColor");
+    registerField<&WarpUnit::FillColor, WarpUnit>(t, "FillColor");
+    registerField<&WarpUnit::Reflectivity, WarpUnit>(t, "Reflectivity");
+    registerField<&WarpUnit::Displacement, WarpUnit>(t, "Displacement");
+    registerField<&WarpUnit::DisplacementOffset, WarpUnit>(t, "DisplacementOffset");
+    registerField<&WarpUnit::DisplacementSmoothness, WarpUnit>(t, "DisplacementSmoothness");
     registerEnumeration<&WarpUnit::DisplacementChannel, &displacementChannelFromName,
                         &displacementChannelName>(t, "DisplacementChannel");
     registerFlag<&WarpUnit::DisplacementRemovePixels, WarpUnit>(t, "DisplacementRemovePixels");
-    registerField<&WarpUnit::DisplacementRemoveTolerance, WarpUnit>(
-        t, "DisplacementRemoveTolerance", "%f");
-    registerField<&WarpUnit::SpecularSharpness, WarpUnit>(t, "SpecularSharpness", "%f");
-    registerField<&WarpUnit::SpecularBrightness, WarpUnit>(t, "SpecularBrightness", "%f");
+    registerField<&WarpUnit::DisplacementRemoveTolerance, WarpUnit>(t,
+                                                                    "DisplacementRemoveTolerance");
+    registerField<&WarpUnit::SpecularSharpness, WarpUnit>(t, "SpecularSharpness");
+    registerField<&WarpUnit::SpecularBrightness, WarpUnit>(t, "SpecularBrightness");
     registerCommand(t, "begin", &readBegin, &writeInstances);
     registerFlag<&WarpUnit::UseCompCamera, WarpUnit>(t, "UseCompCamera");
     registerFlag<&WarpUnit::UseCompLights, WarpUnit>(t, "UseCompLights");
     registerFlag<&WarpUnit::ShowLights, WarpUnit>(t, "ShowLights");
     registerEnumeration<&WarpUnit::CameraMode, &cameraModeFromName, &cameraModeName>(t,
                                                                                      "CameraMode");
-    registerField<&WarpUnit::CameraLens, WarpUnit>(t, "CameraLens", "%f");
-    registerField<&WarpUnit::CameraTumbleLR, WarpUnit>(t, "CameraTumbleLR", "%f");
-    registerField<&WarpUnit::CameraTumbleUD, WarpUnit>(t, "CameraTumbleUD", "%f");
-    registerField<&WarpUnit::CameraDistance, WarpUnit>(t, "CameraDistance", "%f");
-    registerField<&WarpUnit::CameraTarget, WarpUnit>(t, "CameraTarget", "%f");
-    registerField<&WarpUnit::CameraEye, WarpUnit>(t, "CameraEye", "%f");
-    registerField<&WarpUnit::CameraRoll, WarpUnit>(t, "CameraRoll", "%f");
-    registerField<&WarpUnit::Light1Color, WarpUnit>(t, "Light1Color", "%f");
-    registerField<&WarpUnit::Light1Intensity, WarpUnit>(t, "Light1Intensity", "%f");
-    registerField<&WarpUnit::Light1Direction, WarpUnit>(t, "Light1Direction", "%f");
-    registerField<&WarpUnit::Light1Elevation, WarpUnit>(t, "Light1Elevation", "%f");
-    registerField<&WarpUnit::Light2Color, WarpUnit>(t, "Light2Color", "%f");
-    registerField<&WarpUnit::Light2Intensity, WarpUnit>(t, "Light2Intensity", "%f");
-    registerField<&WarpUnit::Light2Direction, WarpUnit>(t, "Light2Direction", "%f");
-    registerField<&WarpUnit::Light2Elevation, WarpUnit>(t, "Light2Elevation", "%f");
+    registerField<&WarpUnit::CameraLens, WarpUnit>(t, "CameraLens");
+    registerField<&WarpUnit::CameraTumbleLR, WarpUnit>(t, "CameraTumbleLR");
+    registerField<&WarpUnit::CameraTumbleUD, WarpUnit>(t, "CameraTumbleUD");
+    registerField<&WarpUnit::CameraDistance, WarpUnit>(t, "CameraDistance");
+    registerField<&WarpUnit::CameraTarget, WarpUnit>(t, "CameraTarget");
+    registerField<&WarpUnit::CameraEye, WarpUnit>(t, "CameraEye");
+    registerField<&WarpUnit::CameraRoll, WarpUnit>(t, "CameraRoll");
+    registerField<&WarpUnit::Light1Color, WarpUnit>(t, "Light1Color");
+    registerField<&WarpUnit::Light1Intensity, WarpUnit>(t, "Light1Intensity");
+    registerField<&WarpUnit::Light1Direction, WarpUnit>(t, "Light1Direction");
+    registerField<&WarpUnit::Light1Elevation, WarpUnit>(t, "Light1Elevation");
+    registerField<&WarpUnit::Light2Color, WarpUnit>(t, "Light2Color");
+    registerField<&WarpUnit::Light2Intensity, WarpUnit>(t, "Light2Intensity");
+    registerField<&WarpUnit::Light2Direction, WarpUnit>(t, "Light2Direction");
+    registerField<&WarpUnit::Light2Elevation, WarpUnit>(t, "Light2Elevation");
     registerCommand(t, "end", &readBlockEnd);
 }
 

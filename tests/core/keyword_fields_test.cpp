@@ -21,13 +21,13 @@ class FieldHolder : public CommandEnabler {
     FieldHolder() {
         registerField<&FieldHolder::count>(this, "count");
         registerField<&FieldHolder::seed>(this, "seed");
-        registerField<&FieldHolder::size>(this, "size", "%f");
-        registerField<&FieldHolder::general>(this, "general", "%g");
-        registerField<&FieldHolder::exact>(this, "exact", "%.17g");
+        registerField<&FieldHolder::size>(this, "size");
+        registerField<&FieldHolder::general>(this, "general");
+        registerField<&FieldHolder::exact>(this, "exact");
         registerField<&FieldHolder::shortest>(this, "shortest", kShortest);
-        registerField<&FieldHolder::scale>(this, "scale", "%g");
-        registerField<&FieldHolder::offset>(this, "offset", "%.17g");
-        registerField<&FieldHolder::position>(this, "position", "%f");
+        registerField<&FieldHolder::scale>(this, "scale");
+        registerField<&FieldHolder::offset>(this, "offset");
+        registerField<&FieldHolder::position>(this, "position");
         registerField<&FieldHolder::color>(this, "color", kShortest);
         registerField<&FieldHolder::name>(this, "name");
         registerFlag<&FieldHolder::smallFlag>(this, "smallFlag");
@@ -192,8 +192,9 @@ TEST(KeywordFields, OneRegistrationReadsAndWritesEachTypeAndForm) {
 
 // The one number form: a value written through any registration reads back bit for bit, from
 // the smallest subnormal to the largest double; a float keeps its own shortest text (and its
-// largest value, whose text reads as a double a little above it, reads back as itself). A field
-// registered with "%f" once printed every digit: 1e121 made a token too long for the reader.
+// largest value, whose text reads as a double a little above it, reads back as itself). A printf
+// form once printed every digit ("%f": 1e121 made a token too long for the reader); floating
+// fields take none now.
 TEST(KeywordFields, EveryFloatingValueIsWrittenInItsShortestExactText) {
     struct DoubleCase {
         double value;
@@ -213,8 +214,8 @@ TEST(KeywordFields, EveryFloatingValueIsWrittenInItsShortestExactText) {
     };
     for (const DoubleCase& c : doubles) {
         FieldHolder holder;
-        holder.size = c.value;     // registered "%f"
-        holder.general = c.value;  // registered "%g"
+        holder.size = c.value;
+        holder.general = c.value;
         const std::vector<std::string> lines = linesOf(written(holder));
         EXPECT_EQ(lines[2], std::string("size ") + c.text);
         EXPECT_EQ(lines[3], std::string("general ") + c.text);
@@ -313,7 +314,7 @@ class SpotLamp : public Lamp {
   public:
     SpotLamp() {
         registerLampCommands();
-        registerField<&SpotLamp::power>(this, "power", "%g");
+        registerField<&SpotLamp::power>(this, "power");
         registerCommand(
             this, "range",
             +[](CommandIO& io, SpotLamp& l) {
