@@ -232,6 +232,13 @@ class AnimTransition : public AnimTrackSegment {
     // Takes element e's settling values at the priming point, whatever frame comes first.
     void primeElement(int e);
     void primeElements();
+    // The phases of evaluateAt: every element's settings onto its object and its nodes resolved;
+    // the elements moved in launch order; and the pass that turns them about a common centre
+    // (the fragments of one object about their object's pieces, found by findFragmentCentres).
+    void prepareFrameNodes();
+    void moveElements(double frame, bool startOnly, bool withTweak);
+    void findFragmentCentres(PtrArray<Vector3>& centres, PtrArray<int32_t>& indexes);
+    void turnAboutCommonCentres(double frame, bool forced);
     // Whether the evaluation turns elements about a common centre in a pass of its own: always
     // for the turning types with the common centre on, and for fragments when their overlap
     // forces it (forced).

@@ -38,6 +38,11 @@ double windowPosition(double u, double startPercent, double endPercent) {
     return (u - a) / (b - a);
 }
 
+// A hidden element moves only while it is selected.
+bool movesInTheFrame(DAGNode* object) {
+    return !object || object->isVisibleInTree() || object->isSelected();
+}
+
 bool isTurningType(int32_t type) {
     return type == PA::kPitch || type == PA::kSpin || type == PA::kTwirl || type == PA::kFreeTumble;
 }
@@ -303,10 +308,23 @@ int AnimTransition::evaluateAt(double frame, bool startOnly, bool withTweak) {
     // A warp track's transition moves the warp's settings instead of elements.
     if (fromWarp_) return evaluateWarp(frame);
     if (!isPrepared() || runs_.count() != elementCaches_.count()) return 0;
-    const int n = elementCaches_.count();
 
+    prepareFrameNodes();
+    if (!startOnly) primeElements();
+    const bool centreWasOn = pathAction_.useCommonCenter;
+    const bool forced = !centreWasOn && forcesFragmentCentres();
+    if (forced) pathAction_.useCommonCenter = true;
+    moveElements(frame, startOnly, withTweak);
+    if (runsCommonCentrePass(pathAction_.useCommonCenter, forced) && !startOnly)
+        turnAboutCommonCentres(frame, forced);
+    pathAction_.useCommonCenter = centreWasOn;
+    return 0;
+}
+
+void AnimTransition::prepareFrameNodes() {
     // Every element's settings go onto its object first, so that no element is evaluated with
     // the settings of an earlier frame on another.
+    const int n = elementCaches_.count();
     for (AnimElementCache* cache : elementCaches_)
         cache->applyToNode(-1);
     applyElementParents(elementCaches_);
@@ -316,92 +334,90 @@ int AnimTransition::evaluateAt(double frame, bool startOnly, bool withTweak) {
         // Only a top-level element keeps its arranged transforms.
         if (!frameNodes_[e].topLevel) elementCaches_[e]->clearPoseTransforms();
     }
+}
 
-    if (!startOnly) primeElements();
-    const bool centreWasOn = pathAction_.useCommonCenter;
-    const bool forced = !centreWasOn && forcesFragmentCentres();
-    if (forced) pathAction_.useCommonCenter = true;
-
+void AnimTransition::moveElements(double frame, bool startOnly, bool withTweak) {
     // The elements move in launch order; a hidden element moves only while selected.
-    auto shown = [](DAGNode* object) {
-        return !object || object->isVisibleInTree() || object->isSelected();
-    };
+    const int n = elementCaches_.count();
     for (int i = 0; i < n && i < evaluationOrder_.count(); ++i) {
         const int k = evaluationOrder_[i];
         if (k < 0 || k >= n) continue;
         AnimElementCache& moved = *elementCaches_[k];
         const ElementNodes& nodes = frameNodes_[k];
-        if (!shown(nodes.object)) continue;
+        if (!movesInTheFrame(nodes.object)) continue;
         Transform result;
         evaluateResolved(result, frame, moved, k, nodes, startOnly, withTweak, true);
         placeNode(nodes.object ? nodes.object->getTransform() : moved.getNodeTransform(), result);
     }
+}
 
-    if (runsCommonCentrePass(pathAction_.useCommonCenter, forced) && !startOnly) {
-        // The fragments of one object turn about their object's pieces and share its values.
-        PtrArray<Vector3> fragmentCentres(0, 10);
-        PtrArray<int32_t> fragmentIndexes(0, 10);
-        fragmentCentres.setCount(n);
-        fragmentIndexes.setCount(n);
-        if (forced) {
-            const int32_t type = pathAction_.actionType;
-            for (int j = 0; j < n; ++j) {
-                Object* object = animlookup::asObject(elementCaches_[j]->getObject());
-                if (!object || !object->hasStateFlag(Object::kStateIsFragment)) continue;
-                DAGNode* parent = object->getParent();
-                PtrArray<DAGNode*> pieces(0, 10);
-                if (parent) {
-                    NameRefArray below;
-                    collectDescendantNodes(parent, below);
-                    for (const NameRef& ref : below) {
-                        if (DAGNode* node = DAGNode::fromMember(ref.getValueAs<SceneMember>())) {
-                            pieces.append(node);
-                        }
-                    }
+void AnimTransition::findFragmentCentres(PtrArray<Vector3>& centres, PtrArray<int32_t>& indexes) {
+    // A fragment turns about the centre of its object's pieces, with the values of its object's
+    // element (of its own for the turns in place).
+    const int32_t type = pathAction_.actionType;
+    for (int j = 0; j < elementCaches_.count(); ++j) {
+        Object* object = animlookup::asObject(elementCaches_[j]->getObject());
+        if (!object || !object->hasStateFlag(Object::kStateIsFragment)) continue;
+        DAGNode* parent = object->getParent();
+        PtrArray<DAGNode*> pieces(0, 10);
+        if (parent) {
+            NameRefArray below;
+            collectDescendantNodes(parent, below);
+            for (const NameRef& ref : below) {
+                if (DAGNode* node = DAGNode::fromMember(ref.getValueAs<SceneMember>())) {
+                    pieces.append(node);
                 }
-                fragmentCentres[j] = computeCenter(scene_, pieces, nullptr, nullptr);
-                int parentIndex = 0;
-                if (type != PA::kPitch && type != PA::kSpin && type != PA::kTwirl) {
-                    if (!findCacheByObject(elementCaches_, parent, &parentIndex)) parentIndex = 0;
-                } else {
-                    parentIndex = j;
-                }
-                fragmentIndexes[j] = parentIndex;
             }
         }
-        // The centre of every animated, shown top-level element.
-        PtrArray<DAGNode*> movers(0, 10);
-        for (int e = 0; e < n; ++e) {
-            DAGNode* object = frameNodes_[e].object;
-            if (elementCaches_[e]->getIsAnimated() && frameNodes_[e].topLevel && object &&
-                object->isVisible(true)) {
-                movers.append(object);
-            }
+        centres[j] = computeCenter(scene_, pieces, nullptr, nullptr);
+        int parentIndex = 0;
+        if (type != PA::kPitch && type != PA::kSpin && type != PA::kTwirl) {
+            if (!findCacheByObject(elementCaches_, parent, &parentIndex)) parentIndex = 0;
+        } else {
+            parentIndex = j;
         }
-        const Vector3 allCentre = computeCenter(scene_, movers, nullptr, nullptr);
-        for (int i = 0; i < evaluationOrder_.count() && i < n; ++i) {
-            const int k = evaluationOrder_[i];
-            if (k < 0 || k >= n) continue;
-            AnimElementCache& cache = *elementCaches_[k];
-            if (!cache.getIsAnimated() || !shown(frameNodes_[k].object)) continue;
-            // Each element turns about the centre of all, a fragment about its object's pieces.
-            pathAction_.actionCenter = allCentre;
-            pathAction_.useCommonCenter = true;
-            int index = k;
-            const Object* object = animlookup::asObject(frameNodes_[k].object);
-            if (forced && object && object->hasStateFlag(Object::kStateIsFragment)) {
-                pathAction_.actionCenter = fragmentCentres[k];
-                pathAction_.useCommonCenter = isTurningType(pathAction_.actionType);
-                index = fragmentIndexes[k];
-            }
-            Progress p;
-            computeElementTiming(frame, k, p, false);
-            Transform& N = cache.getNodeTransform();
-            Transform result = N;
-            applyCommonCentre(result, k, index, p);
-            placeNode(N, result);
+        indexes[j] = parentIndex;
+    }
+}
+
+void AnimTransition::turnAboutCommonCentres(double frame, bool forced) {
+    // The fragments of one object turn about their object's pieces and share its values.
+    const int n = elementCaches_.count();
+    PtrArray<Vector3> fragmentCentres(0, 10);
+    PtrArray<int32_t> fragmentIndexes(0, 10);
+    fragmentCentres.setCount(n);
+    fragmentIndexes.setCount(n);
+    if (forced) findFragmentCentres(fragmentCentres, fragmentIndexes);
+    // The centre of every animated, shown top-level element.
+    PtrArray<DAGNode*> movers(0, 10);
+    for (int e = 0; e < n; ++e) {
+        DAGNode* object = frameNodes_[e].object;
+        if (elementCaches_[e]->getIsAnimated() && frameNodes_[e].topLevel && object &&
+            object->isVisible(true)) {
+            movers.append(object);
         }
     }
-    pathAction_.useCommonCenter = centreWasOn;
-    return 0;
+    const Vector3 allCentre = computeCenter(scene_, movers, nullptr, nullptr);
+    for (int i = 0; i < evaluationOrder_.count() && i < n; ++i) {
+        const int k = evaluationOrder_[i];
+        if (k < 0 || k >= n) continue;
+        AnimElementCache& cache = *elementCaches_[k];
+        if (!cache.getIsAnimated() || !movesInTheFrame(frameNodes_[k].object)) continue;
+        // Each element turns about the centre of all, a fragment about its object's pieces.
+        pathAction_.actionCenter = allCentre;
+        pathAction_.useCommonCenter = true;
+        int index = k;
+        const Object* object = animlookup::asObject(frameNodes_[k].object);
+        if (forced && object && object->hasStateFlag(Object::kStateIsFragment)) {
+            pathAction_.actionCenter = fragmentCentres[k];
+            pathAction_.useCommonCenter = isTurningType(pathAction_.actionType);
+            index = fragmentIndexes[k];
+        }
+        Progress p;
+        computeElementTiming(frame, k, p, false);
+        Transform& N = cache.getNodeTransform();
+        Transform result = N;
+        applyCommonCentre(result, k, index, p);
+        placeNode(N, result);
+    }
 }

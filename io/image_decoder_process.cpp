@@ -404,6 +404,69 @@ bool startWorker(const std::string& program, int fd, const DecodeRequest& reques
     return true;
 }
 
+// What a worker said: its report record (with whether it outgrew the largest report) and its
+// error output.
+struct WorkerOutput {
+    std::string record;
+    std::string errorOutput;
+    bool recordTooLong = false;
+};
+
+// The report and the error output until both close, and the word of how the worker ended (onto
+// its status bytes); false, with the reason, when the deadline passed first.
+bool collectWorkerOutput(WorkerChannels& worker, Clock::time_point deadline, WorkerOutput* output,
+                         std::string* why) {
+    bool reportOpen = true, errorOpen = true, statusOpen = true;
+    while (reportOpen || errorOpen || statusOpen) {
+        pollfd watched[3] = {{reportOpen ? worker.report.read.get() : -1, POLLIN, 0},
+                             {errorOpen ? worker.errors.read.get() : -1, POLLIN, 0},
+                             {statusOpen ? worker.status.read.get() : -1, POLLIN, 0}};
+        const int ready = poll(watched, 3, 1000);
+        if (ready < 0 && errno != EINTR) break;
+        if (reportOpen && watched[0].revents) {
+            reportOpen = drain(worker.report.read.get(), output->record, maxDecodeReportBytes() + 1,
+                               &output->recordTooLong);
+        }
+        if (errorOpen && watched[1].revents) {
+            errorOpen =
+                drain(worker.errors.read.get(), output->errorOutput, kMostErrorOutput, nullptr);
+        }
+        if (statusOpen && watched[2].revents) {
+            statusOpen = drain(worker.status.read.get(), worker.statusBytes, 64, nullptr);
+        }
+        if (Clock::now() > deadline) {
+            *why = "the image decoder did not say how reading the file ended";
+            return false;
+        }
+    }
+    return true;
+}
+
+// How the worker ended and what it reported: false, with the reason, when it did not end well or
+// its report cannot be read.
+bool readWorkerVerdict(const WorkerChannels& worker, const WorkerOutput& output,
+                       DecodeReport* report, std::string* why) {
+    WorkerEnd end;
+    if (!WorkerEnd::parse(reinterpret_cast<const uint8_t*>(worker.statusBytes.data()),
+                          worker.statusBytes.size(), &end)) {
+        *why = "the image decoder stopped while it read the file";
+        return false;
+    }
+    const std::string ended = describeEnd(end, output.errorOutput);
+    if (!ended.empty()) {
+        *why = ended;
+        return false;
+    }
+    if (output.recordTooLong ||
+        !parseDecodeReport(reinterpret_cast<const uint8_t*>(output.record.data()),
+                           output.record.size(), report)) {
+        *why = output.record.empty() ? "the image decoder ended without an answer"
+                                     : "the image decoder's answer is malformed";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 DecodedPicture::~DecodedPicture() {
@@ -454,11 +517,7 @@ bool decodeInDecoderProcess(int fd, int format, const DecoderLimits& limits, Dec
         server.forgetIfGone();
         if (!startWorker(program, fd, request, deadline, &worker, why)) return false;
     }
-    Pipe& report = worker.report;
-    Pipe& errors = worker.errors;
-    Pipe& status = worker.status;
     Descriptor& pixels = worker.pixels;
-    std::string& statusBytes = worker.statusBytes;
 
     // While the worker decodes: pages for the pixels it will hand back (kept beyond the file's
     // end, so its own sizing of the file decides), and the caller's preparations.
@@ -467,49 +526,10 @@ bool decodeInDecoderProcess(int fd, int format, const DecoderLimits& limits, Dec
     }
     if (overlap.prepare) overlap.prepare(worker.process);
 
-    // The report and the error output until both close, and the word of how the worker ended.
-    std::string record, errorOutput;
-    bool recordTooLong = false;
-    bool reportOpen = true, errorOpen = true, statusOpen = true;
-    while (reportOpen || errorOpen || statusOpen) {
-        pollfd watched[3] = {{reportOpen ? report.read.get() : -1, POLLIN, 0},
-                             {errorOpen ? errors.read.get() : -1, POLLIN, 0},
-                             {statusOpen ? status.read.get() : -1, POLLIN, 0}};
-        const int ready = poll(watched, 3, 1000);
-        if (ready < 0 && errno != EINTR) break;
-        if (reportOpen && watched[0].revents) {
-            reportOpen =
-                drain(report.read.get(), record, maxDecodeReportBytes() + 1, &recordTooLong);
-        }
-        if (errorOpen && watched[1].revents) {
-            errorOpen = drain(errors.read.get(), errorOutput, kMostErrorOutput, nullptr);
-        }
-        if (statusOpen && watched[2].revents) {
-            statusOpen = drain(status.read.get(), statusBytes, 64, nullptr);
-        }
-        if (Clock::now() > deadline) {
-            *why = "the image decoder did not say how reading the file ended";
-            return false;
-        }
-    }
-    WorkerEnd end;
-    if (!WorkerEnd::parse(reinterpret_cast<const uint8_t*>(statusBytes.data()),
-                          statusBytes.size(), &end)) {
-        *why = "the image decoder stopped while it read the file";
+    WorkerOutput output;
+    if (!collectWorkerOutput(worker, deadline, &output, why) ||
+        !readWorkerVerdict(worker, output, &out->report, why))
         return false;
-    }
-    const std::string ended = describeEnd(end, errorOutput);
-    if (!ended.empty()) {
-        *why = ended;
-        return false;
-    }
-    if (recordTooLong ||
-        !parseDecodeReport(reinterpret_cast<const uint8_t*>(record.data()), record.size(),
-                           &out->report)) {
-        *why = record.empty() ? "the image decoder ended without an answer"
-                              : "the image decoder's answer is malformed";
-        return false;
-    }
     if (out->report.status != DecodeReport::kDecoded) return true;
 
     // The pixels must all be in the shared file before any is read, and stay there: a worker

@@ -108,19 +108,15 @@ void sphereCoordinates(const Vector3& d, double& u, double& v) {
     v = std::fmin((tableAsin(d[1]) + kHalfPi) * kInvPi, 1.0);
 }
 
-void computeMappingCoordinate(const MaterialStackItem& layer, MappingPoint& p, bool wrap) {
-    const int s = layer.mappingStyle;
-    p.uvMin[2] = p.uvMax[2] = 0.0;
-    if (p.applySpread && s >= kMappingSpherical && s <= kMappingCamera)
-        p.position = transformPoint(p.applyObjectMatrix, p.position);
-    if (s >= kMappingSpherical && s <= kMappingCubic) {
-        for (int i = 0; i < 3; ++i)
-            p.position[i] -= p.applyCenter[i];
-    }
+namespace {
+
+// The (u, v) a mapping style that projects the point gives it (from its position relative to the
+// map's centre; the cubic style also from its normal); false for a style that does not project,
+// which takes the mesh's own coordinates.
+bool projectOntoMap(int style, const MappingPoint& p, double& u, double& v) {
     const double x = p.position[0], y = p.position[1], z = p.position[2];
     const double iw = p.invWidth, ih = p.invHeight;
-    double u = 0.0, v = 0.0;
-    switch (s) {
+    switch (style) {
         case kMappingSpherical: {
             Vector3 d = p.position;
             const double length = std::sqrt(x * x + y * y + z * z);
@@ -187,9 +183,26 @@ void computeMappingCoordinate(const MaterialStackItem& layer, MappingPoint& p, b
             break;
         }
         default:
-            p.uvMin = p.meshUVMin;
-            p.uvMax = p.meshUVMax;
-            break;
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void computeMappingCoordinate(const MaterialStackItem& layer, MappingPoint& p, bool wrap) {
+    const int s = layer.mappingStyle;
+    p.uvMin[2] = p.uvMax[2] = 0.0;
+    if (p.applySpread && s >= kMappingSpherical && s <= kMappingCamera)
+        p.position = transformPoint(p.applyObjectMatrix, p.position);
+    if (s >= kMappingSpherical && s <= kMappingCubic) {
+        for (int i = 0; i < 3; ++i)
+            p.position[i] -= p.applyCenter[i];
+    }
+    double u = 0.0, v = 0.0;
+    if (!projectOntoMap(s, p, u, v)) {
+        p.uvMin = p.meshUVMin;
+        p.uvMax = p.meshUVMax;
     }
     const bool projected = s >= kMappingSpherical && s <= kMappingDrawing;
     if (projected) {

@@ -39,6 +39,44 @@ const Curve2Point* pointAfterJoin(const CompositeCurve2& comp, int i) {
     return next->getPointRecord(1);
 }
 
+// The composite, curve and point index of the anchor record; false when no curve holds it.
+bool findAnchorPoint(CompositeCurve2Array& composites, const Curve2Point* anchor, int& compIdx,
+                     int& curveIdx, int& pointIdx) {
+    for (int i = 0; i < composites.count(); ++i) {
+        for (int k = 0; k < composites[i].getCurveCount(); ++k) {
+            PtrArray<Curve2Point>& pts = composites[i].getCurve(k)->points();
+            for (int j = 0; j < pts.count(); ++j) {
+                if (&pts[j] == anchor) {
+                    compIdx = i;
+                    curveIdx = k;
+                    pointIdx = j;
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+// A straight curve as a Bezier curve whose every segment is a straight cubic.
+void makeStraightCubics(Curve2& curve) {
+    PtrArray<Curve2Point> cubicPts;
+    const PtrArray<Curve2Point>& pts = curve.points();
+    for (int j = 0; j < pts.count(); ++j) {
+        if (j > 0) {
+            const CubicPiece line = cubic::line(pts[j - 1].position(), pts[j].position());
+            for (int k = 1; k <= 2; ++k) {
+                Curve2Point h(line[k][0], line[k][1]);
+                h.pType = Curve2Point::HANDLE_FIXED;
+                cubicPts.append(h);
+            }
+        }
+        cubicPts.append(pts[j]);
+    }
+    curve.points() = std::move(cubicPts);
+    curve.setType(Curve2::Bezier);
+}
+
 }  // namespace
 
 bool InputProfile2::operator==(const InputProfile2& o) const {
@@ -186,41 +224,13 @@ bool InputProfile2::applyAutoHandles() {
 }
 
 bool InputProfile2::pullHandlesFromAnchor(Curve2Point* anchor, bool broken) {
-    // Find the anchor.
     int compIdx = -1, curveIdx = -1, pointIdx = -1;
-    for (int i = 0; i < composites_.count() && compIdx < 0; ++i) {
-        for (int k = 0; k < composites_[i].getCurveCount() && compIdx < 0; ++k) {
-            PtrArray<Curve2Point>& pts = composites_[i].getCurve(k)->points();
-            for (int j = 0; j < pts.count(); ++j) {
-                if (&pts[j] == anchor) {
-                    compIdx = i;
-                    curveIdx = k;
-                    pointIdx = j;
-                    break;
-                }
-            }
-        }
-    }
-    if (compIdx < 0) return false;
+    if (!findAnchorPoint(composites_, anchor, compIdx, curveIdx, pointIdx)) return false;
     CompositeCurve2& comp = composites_[compIdx];
     Curve2& curve = *comp.getCurve(curveIdx);
     if (curve.isLinear()) {
-        // Each straight segment becomes a straight cubic; the anchor's index triples.
-        PtrArray<Curve2Point> cubicPts;
-        const PtrArray<Curve2Point>& pts = curve.points();
-        for (int j = 0; j < pts.count(); ++j) {
-            if (j > 0) {
-                const CubicPiece line = cubic::line(pts[j - 1].position(), pts[j].position());
-                for (int k = 1; k <= 2; ++k) {
-                    Curve2Point h(line[k][0], line[k][1]);
-                    h.pType = Curve2Point::HANDLE_FIXED;
-                    cubicPts.append(h);
-                }
-            }
-            cubicPts.append(pts[j]);
-        }
-        curve.points() = std::move(cubicPts);
-        curve.setType(Curve2::Bezier);
+        // The anchor's index triples: two handles come before every point after the first.
+        makeStraightCubics(curve);
         pointIdx *= 3;
     }
     if (pointIdx % 3 != 0) return false;  // a handle, not an anchor

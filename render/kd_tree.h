@@ -228,6 +228,42 @@ class KdTree {
   private:
     friend class KdTreeBuilder;
 
+    // The ray as the walk reads it: its sign, inverse and crossing slack per axis, the child of a
+    // node it meets first along each axis, and its segment inside the root box.
+    struct WalkRay {
+        std::array<int, 3> signs;
+        Vector3 inverses;
+        Vector3 slack;
+        uint32_t nearSide[3];
+        double start = 0.0;
+        double end = 0.0;
+    };
+    // Where the walk stands: the node it descends to and the part of the ray inside it, and
+    // whether an entry pushed out of front-to-back order (a ray lying in a split plane) may still
+    // hold a nearer part of the ray.
+    struct WalkPosition {
+        uint32_t node = 0;
+        double start = 0.0;
+        double end = 0.0;
+        bool unorderedPushed = false;
+        double unorderedEnd = -std::numeric_limits<double>::max();
+        // Everything from here on lies beyond the nearest hit so far.
+        bool nothingNearer(double best) const {
+            return best < start && !(unorderedPushed && unorderedEnd >= start);
+        }
+    };
+    enum class WalkStep { descend, pop, done };
+
+    // The phases of traverse: the ray set up and clipped to the root box (false when it is
+    // refused or misses), the step down an interior node that the ray crosses, and the step
+    // down one whose split plane the ray runs along.
+    bool prepareRay(const Vector3& origin, const Vector3& direction, WalkRay& ray) const;
+    bool isEmptyLeaf(uint32_t index) const;
+    WalkStep crossSplit(const KdWalkNode& n, int axis, const Vector3& origin, const WalkRay& ray,
+                        KdStack& stack, WalkPosition& at, bool inForce, double best) const;
+    void followPlane(const KdWalkNode& n, int axis, const Vector3& origin, KdStack& stack,
+                     WalkPosition& at) const;
+
     int objectCount_ = 0;
     double totalCost_ = 0;
     void* context_ = nullptr;
@@ -247,50 +283,118 @@ class KdTree {
 
 // ------------------------------------------------------------------------------ the walk
 
-template <class LeafVisitor>
-bool KdTree::traverse(KdStack& stack, const Vector3& origin, const Vector3& direction,
-                      double limit, bool limitGiven, bool stopAtFirstHit,
-                      LeafVisitor&& visit) const {
-    if (limitGiven && limit != limit) limitGiven = false;  // a limit that is not a number
-    if (walkNodes_.empty()) return limitGiven;
-
+inline bool KdTree::prepareRay(const Vector3& origin, const Vector3& direction,
+                               WalkRay& ray) const {
     // Refuse rays that have no direction or hold a value that is not a number or infinite:
     // no answer about them would mean anything.
     for (int axis = 0; axis < 3; ++axis)
-        if (!std::isfinite(origin[axis]) || !std::isfinite(direction[axis]))
-            return limitGiven;
-    std::array<int, 3> signs;
-    Vector3 inverses;
-    rayDirectionSigns(direction, signs, inverses);
-    if (signs[0] == 0 && signs[1] == 0 && signs[2] == 0) return limitGiven;
+        if (!std::isfinite(origin[axis]) || !std::isfinite(direction[axis])) return false;
+    rayDirectionSigns(direction, ray.signs, ray.inverses);
+    if (ray.signs[0] == 0 && ray.signs[1] == 0 && ray.signs[2] == 0) return false;
 
     // The parameter where the ray crosses a plane is only known to within rounding, and a ray
     // through an edge or a vertex lying in a split plane must still reach the cells on both
     // sides: every crossing is taken as an interval of that error (with a wide margin), so cells
     // that the ray touches are visited.
-    Vector3 slack;
     double rootSlack = 0.0;
     for (int axis = 0; axis < 3; ++axis) {
         double magnitude = std::max(std::fabs(rootBox_[axis]), std::fabs(rootBox_[axis + 3])) +
                            std::fabs(origin[axis]);
-        slack[axis] = kCrossingSlack * magnitude * std::fabs(inverses[axis]);
-        rootSlack = std::max(rootSlack, slack[axis]);
+        ray.slack[axis] = kCrossingSlack * magnitude * std::fabs(ray.inverses[axis]);
+        rootSlack = std::max(rootSlack, ray.slack[axis]);
+        // Which of a node's two children (below, above) the ray meets first along the axis.
+        ray.nearSide[axis] = ray.signs[axis] < 0 ? 1u : 0u;
     }
 
     // Clip the ray to the root box.
     double entry, exit;
     int entryAxis, exitAxis;
-    if (!rayBoxInterval(rootBox_, origin, signs, inverses, entry, entryAxis, exit, exitAxis,
+    if (!rayBoxInterval(rootBox_, origin, ray.signs, ray.inverses, entry, entryAxis, exit, exitAxis,
                         2.0 * rootSlack) ||
         exit < -rootSlack)
-        return limitGiven;
-    double start = std::max(entry - rootSlack, 0.0);
-    double end = exit + rootSlack;
+        return false;
+    ray.start = std::max(entry - rootSlack, 0.0);
+    ray.end = exit + rootSlack;
+    return true;
+}
+
+inline bool KdTree::isEmptyLeaf(uint32_t index) const {
+    return walkNodes_[index].tagged == KdWalkNode::kLeafTag;
+}
+
+inline KdTree::WalkStep KdTree::crossSplit(const KdWalkNode& n, int axis, const Vector3& origin,
+                                           const WalkRay& ray, KdStack& stack, WalkPosition& at,
+                                           bool inForce, double best) const {
+    const uint32_t below = n.upper();
+    const double t = (n.split() - origin[axis]) * ray.inverses[axis];
+    const double tLow = t - ray.slack[axis];
+    const double tHigh = t + ray.slack[axis];
+    // The near child's part of the segment ends at the crossing, the far child's starts there;
+    // a child whose part is empty (the crossing lies before the segment, or after it) is not
+    // visited.
+    const uint32_t nearChild = below + ray.nearSide[axis];
+    const uint32_t farChild = nearChild ^ 1u;
+    if (tHigh < at.start) {
+        at.node = farChild;
+        at.start = std::max(at.start, tLow);
+    } else if (isEmptyLeaf(nearChild)) {
+        // Nothing lies on the near side (space the tree cut away): the walk goes on with the far
+        // child at once, as it would have taken it from the stack.
+        if (tLow > at.end) return WalkStep::pop;
+        at.start = std::max(at.start, tLow);
+        if (inForce && at.nothingNearer(best)) return WalkStep::done;
+        at.node = farChild;
+    } else {
+        if (!(tLow > at.end) && !isEmptyLeaf(farChild)) {
+            // The far child waits on the stack: its children are asked for now, so that they
+            // have come from memory by the time it is taken.
+            const KdWalkNode far = walkNodes_[farChild];
+            if (far.tag() != KdWalkNode::kLeafTag)
+                __builtin_prefetch(walkNodes_.data() + far.upper());
+            stack.push(farChild, std::max(at.start, tLow), at.end);
+        }
+        at.node = nearChild;
+        at.end = std::min(at.end, tHigh);
+    }
+    return WalkStep::descend;
+}
+
+inline void KdTree::followPlane(const KdWalkNode& n, int axis, const Vector3& origin,
+                                KdStack& stack, WalkPosition& at) const {
+    const uint32_t below = n.upper();
+    const double split = n.split();
+    if (split > origin[axis]) {
+        at.node = below;
+    } else if (split < origin[axis]) {
+        at.node = below + 1;
+    } else if (isEmptyLeaf(below)) {
+        at.node = below + 1;
+    } else {
+        // The ray lies in the split plane: both sides are visited, the one pushed with the same
+        // segment, out of front-to-back order.
+        if (!isEmptyLeaf(below + 1)) {
+            stack.push(below + 1, at.start, at.end);
+            at.unorderedPushed = true;
+            if (at.end > at.unorderedEnd) at.unorderedEnd = at.end;
+        }
+        at.node = below;
+    }
+}
+
+template <class LeafVisitor>
+bool KdTree::traverse(KdStack& stack, const Vector3& origin, const Vector3& direction, double limit,
+                      bool limitGiven, bool stopAtFirstHit, LeafVisitor&& visit) const {
+    if (limitGiven && limit != limit) limitGiven = false;  // a limit that is not a number
+    WalkRay ray;
+    if (walkNodes_.empty() || !prepareRay(origin, direction, ray)) return limitGiven;
+    WalkPosition at;
+    at.start = ray.start;
+    at.end = ray.end;
     bool inForce = limitGiven;
     double best = limitGiven ? limit : std::numeric_limits<double>::max();
-    if (inForce && limit < end) {
-        if (start > limit) return true;
-        end = limit;
+    if (inForce && limit < at.end) {
+        if (at.start > limit) return true;
+        at.end = limit;
     }
 
     // Descend front to back; the far sides wait on the stack. A ray lying in a split plane
@@ -298,10 +402,6 @@ bool KdTree::traverse(KdStack& stack, const Vector3& origin, const Vector3& dire
     // front-to-back order of the stack, so the walk may not end early over it.
     const KdWalkNode* nodes = walkNodes_.data();
     const int* leafObjects = leafObjects_.data();
-    // Which of a node's two children (below, above) the ray meets first along each axis.
-    uint32_t nearSide[3];
-    for (int axis = 0; axis < 3; ++axis)
-        nearSide[axis] = signs[axis] < 0 ? 1u : 0u;
     long nodesVisited = 0, leavesVisited = 0, objectsVisited = 0;
     auto finish = [&](bool result) {
         stack.nodesTraversed += nodesVisited;
@@ -309,14 +409,10 @@ bool KdTree::traverse(KdStack& stack, const Vector3& origin, const Vector3& dire
         stack.objectsTested += objectsVisited;
         return result;
     };
-    auto isEmptyLeaf = [&](uint32_t index) { return nodes[index].tagged == KdWalkNode::kLeafTag; };
     stack.count_ = 0;
-    bool unorderedPushed = false;
-    double unorderedEnd = -std::numeric_limits<double>::max();
-    uint32_t node = 0;
     for (;;) {
         for (;;) {
-            const KdWalkNode n = nodes[node];
+            const KdWalkNode n = nodes[at.node];
             const uint32_t tag = n.tag();
             if (tag == KdWalkNode::kLeafTag) {
                 // An empty leaf stands for a child missing from the tree: nothing was entered.
@@ -333,63 +429,21 @@ bool KdTree::traverse(KdStack& stack, const Vector3& origin, const Vector3& dire
             }
             ++nodesVisited;
             const int axis = static_cast<int>(tag);
-            const uint32_t below = n.upper();
-            const double split = n.split();
-            if (signs[axis] != 0) {
-                const double t = (split - origin[axis]) * inverses[axis];
-                const double tLow = t - slack[axis];
-                const double tHigh = t + slack[axis];
-                // The near child's part of the segment ends at the crossing, the far child's
-                // starts there; a child whose part is empty (the crossing lies before the
-                // segment, or after it) is not visited.
-                const uint32_t nearChild = below + nearSide[axis];
-                const uint32_t farChild = nearChild ^ 1u;
-                if (tHigh < start) {
-                    node = farChild;
-                    start = std::max(start, tLow);
-                } else if (isEmptyLeaf(nearChild)) {
-                    // Nothing lies on the near side (space the tree cut away): the walk goes on
-                    // with the far child at once, as it would have taken it from the stack.
-                    if (tLow > end) break;
-                    start = std::max(start, tLow);
-                    if (inForce && best < start && !(unorderedPushed && unorderedEnd >= start))
-                        return finish(true);
-                    node = farChild;
-                } else {
-                    if (!(tLow > end) && !isEmptyLeaf(farChild)) {
-                        // The far child waits on the stack: its children are asked for now, so
-                        // that they have come from memory by the time it is taken.
-                        const KdWalkNode far = nodes[farChild];
-                        if (far.tag() != KdWalkNode::kLeafTag)
-                            __builtin_prefetch(nodes + far.upper());
-                        stack.push(farChild, std::max(start, tLow), end);
-                    }
-                    node = nearChild;
-                    end = std::min(end, tHigh);
-                }
-            } else if (split > origin[axis]) {
-                node = below;
-            } else if (split < origin[axis]) {
-                node = below + 1;
-            } else if (isEmptyLeaf(below)) {
-                node = below + 1;
-            } else {
-                if (!isEmptyLeaf(below + 1)) {
-                    stack.push(below + 1, start, end);
-                    unorderedPushed = true;
-                    if (end > unorderedEnd) unorderedEnd = end;
-                }
-                node = below;
+            if (ray.signs[axis] == 0) {
+                followPlane(n, axis, origin, stack, at);
+                continue;
             }
+            const WalkStep step = crossSplit(n, axis, origin, ray, stack, at, inForce, best);
+            if (step == WalkStep::pop) break;
+            if (step == WalkStep::done) return finish(true);
         }
         if (stack.count_ == 0) return finish(inForce);
         const KdStackEntry& top = stack.entries_[--stack.count_];
-        start = top.start;
-        end = top.end;
+        at.start = top.start;
+        at.end = top.end;
         // Everything left starts beyond the nearest hit, unless an unordered entry may still
         // hold a nearer part of the ray (its segment reaches at least this far).
-        if (inForce && best < start && !(unorderedPushed && unorderedEnd >= start))
-            return finish(true);
-        node = top.node;
+        if (inForce && at.nothingNearer(best)) return finish(true);
+        at.node = top.node;
     }
 }

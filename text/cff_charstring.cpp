@@ -326,6 +326,23 @@ CffCharstringInterpreter::Next CffCharstringInterpreter::escapedOperator(Cursor&
 }
 
 CffCharstringInterpreter::Next CffCharstringInterpreter::stackOperator(int op) {
+    switch (op) {
+        case 18:  // drop
+        case 20:  // put
+        case 21:  // get
+        case 22:  // ifelse
+        case 27:  // dup
+        case 28:  // exch
+        case 29:  // index
+        case 30:  // roll
+            return stackManipulation(op);
+        default:
+            return arithmeticOperator(op);
+    }
+}
+
+// The operators that compute: logic, arithmetic, square root and the random draw.
+CffCharstringInterpreter::Next CffCharstringInterpreter::arithmeticOperator(int op) {
     auto need = [&](int k) { return count_ >= k; };
     // The top of the stack; with the stack empty, its bottom (need() fails first).
     double* top = stack_ + std::max(count_ - 1, 0);
@@ -372,6 +389,27 @@ CffCharstringInterpreter::Next CffCharstringInterpreter::stackOperator(int op) {
             stack_[count_ - 1] = r;
             break;
         }
+        case 23: {  // random: a draw of our own generator, in (0, 1]
+            randomState_ = randomState_ * 1103515245u + 12345u;
+            const int32_t r = int32_t((randomState_ >> 16) & 0x7FFF);
+            return push(fixedRounded((r % 32767 + 1) / 32767.0));
+        }
+        case 26:  // sqrt
+            if (!need(1)) return underflow();
+            top[0] = top[0] > 0 ? fixedRounded(std::sqrt(top[0])) : 0;
+            break;
+        default:  // the reserved operators
+            break;
+    }
+    return Next::Go;
+}
+
+// The operators that move, copy, store and choose values on the stack.
+CffCharstringInterpreter::Next CffCharstringInterpreter::stackManipulation(int op) {
+    auto need = [&](int k) { return count_ >= k; };
+    // The top of the stack; with the stack empty, its bottom (need() fails first).
+    double* top = stack_ + std::max(count_ - 1, 0);
+    switch (op) {
         case 18:  // drop
             if (!need(1)) return underflow();
             --count_;
@@ -397,15 +435,6 @@ CffCharstringInterpreter::Next CffCharstringInterpreter::stackOperator(int op) {
             stack_[count_ - 1] = av <= b ? s1 : s2;
             break;
         }
-        case 23: {  // random: a draw of our own generator, in (0, 1]
-            randomState_ = randomState_ * 1103515245u + 12345u;
-            const int32_t r = int32_t((randomState_ >> 16) & 0x7FFF);
-            return push(fixedRounded((r % 32767 + 1) / 32767.0));
-        }
-        case 26:  // sqrt
-            if (!need(1)) return underflow();
-            top[0] = top[0] > 0 ? fixedRounded(std::sqrt(top[0])) : 0;
-            break;
         case 27:  // dup
             if (!need(1)) return underflow();
             return push(top[0]);
@@ -433,7 +462,7 @@ CffCharstringInterpreter::Next CffCharstringInterpreter::stackOperator(int op) {
             }
             break;
         }
-        default:  // the reserved operators
+        default:
             break;
     }
     return Next::Go;

@@ -69,6 +69,8 @@ class CffCharstringInterpreter {
     Next callSubroutine(int op, int depth);
     Next escapedOperator(Cursor& code);
     Next stackOperator(int op);
+    Next arithmeticOperator(int op);
+    Next stackManipulation(int op);
     Next flexOperator(int op);
     Next fail(const char* message);
     Next underflow();

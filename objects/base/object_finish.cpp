@@ -63,36 +63,37 @@ void repairMappingSeams(PackedObjDB& mesh, const IntArray& c) {
     }
 }
 
-void Object::finishObjectGeometry(PackedObjDB& mesh) {
-    if (mesh.getFaceCount() == 0) return;
-    const Matrix4 world = getWorldMatrix();
-    MaterialStackArray* saved = getMaterialStacks(kFront);
-    const int partCount = saved ? std::min(saved->count(), int(kPartCount)) : 0;
-    mesh.partTexCoords.removeAll();
-    Scene* scene = getScene();
+namespace {
+
+// The mapping of each part: the stack it takes (with inherited mapping, the stack of the nearest
+// ancestor that has a material of its own) and that ancestor; the mesh keeps each part's own
+// coordinates, and a selected parent's spread sizes the first layer to the mesh.
+std::vector<PartMapping> preparePartMappings(Object& object, PackedObjDB& mesh, int partCount) {
+    const Matrix4 world = object.getWorldMatrix();
+    Scene* scene = object.getScene();
     DAGNode* root = scene ? scene->getRoot() : nullptr;
-    DAGNode* parent = getParent();
+    DAGNode* parent = object.getParent();
     const bool parentSelected = parent && scene && scene->isInSelection(parent);
 
     std::vector<PartMapping> parts(static_cast<size_t>(partCount));
     for (int i = 0; i < partCount; ++i) {
         PartMapping& part = parts[size_t(i)];
-        MaterialStack* stack = getMaterialStack(i, kFront);
-        Object* owner = this;
-        if (getAuxFlag()) {
+        MaterialStack* stack = object.getMaterialStack(i, Object::kFront);
+        Object* owner = &object;
+        if (object.getAuxFlag()) {
             for (DAGNode* up = owner->getParent();
                  isObjectNode(up) && up != root && stack && !stack->hasOwnMaterial();
                  up = owner->getParent()) {
                 owner = static_cast<Object*>(up);
-                stack = owner->getMaterialStack(i, kFront);
+                stack = owner->getMaterialStack(i, Object::kFront);
                 if (!owner->getAuxFlag()) break;
             }
         }
-        if (owner != this)
+        if (owner != &object)
             part.toOwner = multiplyMatrices(world, invertMatrix(owner->getWorldMatrix()));
         part.stack = stack;
         part.owner = owner;
-        if (stack) setWorkingMaterialStack(i, stack, kFront);
+        if (stack) object.setWorkingMaterialStack(i, stack, Object::kFront);
 
         Vector3FArray coordinates;
         for (int k = 0; k < mesh.getVertexCount(); ++k) {
@@ -102,7 +103,8 @@ void Object::finishObjectGeometry(PackedObjDB& mesh) {
         mesh.partTexCoords.append(coordinates);
 
         MaterialStackItem* first = stack ? stack->getItem(0) : nullptr;
-        if (!hasStateFlag(kStateIsFragment) && parentSelected && first && first->applySpread == 0) {
+        if (!object.hasStateFlag(Object::kStateIsFragment) && parentSelected && first &&
+            first->applySpread == 0) {
             Bounds3D box;
             for (int k = 0; k < mesh.getVertexCount(); ++k)
                 box.extend(mesh.getVertex(k));
@@ -112,7 +114,14 @@ void Object::finishObjectGeometry(PackedObjDB& mesh) {
             first->applyWidth = first->applyHeight = double(std::max(w, h));
         }
     }
+    return parts;
+}
 
+// Every corner's coordinates through its part's first layer, once per vertex; true when a
+// mapping that wraps round the object was used.
+bool mapCornerCoordinates(const Object& object, PackedObjDB& mesh,
+                          std::vector<PartMapping>& parts) {
+    const int partCount = int(parts.size());
     std::vector<uint8_t> done(size_t(mesh.getVertexCount()), 0);
     bool wrapSeen = false;
     IntArray corners;
@@ -150,7 +159,8 @@ void Object::finishObjectGeometry(PackedObjDB& mesh) {
             } else if (flags & 0x20) {
                 point.position = position;
             }
-            if (part.owner != this) point.position = transformPoint(part.toOwner, point.position);
+            if (part.owner != &object)
+                point.position = transformPoint(part.toOwner, point.position);
             if (first) {
                 copyLayerPlacement(*first, point);
                 computeMappingCoordinate(*first, point, false);
@@ -158,8 +168,12 @@ void Object::finishObjectGeometry(PackedObjDB& mesh) {
             }
         }
     }
+    return wrapSeen;
+}
 
-    if (!wrapSeen) return;
+// Faces of a wrapping mapping that reach a pole or straddle the wrap are mended.
+void repairMappingWraps(PackedObjDB& mesh) {
+    IntArray corners;
     for (int f = 0; f < mesh.getFaceCount(); ++f) {
         int kind = 0, p = 0;
         corners.removeAll();
@@ -167,4 +181,15 @@ void Object::finishObjectGeometry(PackedObjDB& mesh) {
         repairMappingPoles(mesh, corners);
         repairMappingSeams(mesh, corners);
     }
+}
+
+}  // namespace
+
+void Object::finishObjectGeometry(PackedObjDB& mesh) {
+    if (mesh.getFaceCount() == 0) return;
+    MaterialStackArray* saved = getMaterialStacks(kFront);
+    const int partCount = saved ? std::min(saved->count(), int(kPartCount)) : 0;
+    mesh.partTexCoords.removeAll();
+    std::vector<PartMapping> parts = preparePartMappings(*this, mesh, partCount);
+    if (mapCornerCoordinates(*this, mesh, parts)) repairMappingWraps(mesh);
 }

@@ -160,6 +160,15 @@ double ObjectX::smoothnessFromFlatness(double flatness, double fallback) {
 
 void ObjectX::registerCommands() {
     Object::registerCommands();
+    registerShapeKeywords();
+    registerSmoothnessKeywords();
+    registerMeshingKeywords();
+    registerDroppedTexturePlacement(this);
+    registerCommand(this, "end", &readEnd);
+}
+
+// The extrusion's face and style, with the older lines read and dropped.
+void ObjectX::registerShapeKeywords() {
     using X = ObjectX;
     // The kind is the style's: the older line is read and dropped.
     registerCommand(
@@ -194,6 +203,11 @@ void ObjectX::registerCommands() {
         +[](CommandIO& io, X& o, const char* keyword) {
             return writeField(io, keyword, o.style_.getName());
         });
+}
+
+// The smoothness of the preview and of the render, older files' flatness among them.
+void ObjectX::registerSmoothnessKeywords() {
+    using X = ObjectX;
     registerCommand(
         this, "flatPreview", +[](CommandIO& io, X& o) {
             double f = 0.0;
@@ -226,6 +240,11 @@ void ObjectX::registerCommands() {
         +[](CommandIO& io, X& o, const char* keyword) {
             return writeField(io, keyword, o.getSmoothnessRender());
         });
+}
+
+// The selection, and how the object is meshed for draft and best renders.
+void ObjectX::registerMeshingKeywords() {
+    using X = ObjectX;
     registerCommand(
         this, "selected",
         +[](CommandIO& io, X& o) {
@@ -271,8 +290,6 @@ void ObjectX::registerCommands() {
             if (io.readDouble(v) == 0) o.setBestEdgeMeshing(v);
             return 0;
         });
-    registerDroppedTexturePlacement(this);
-    registerCommand(this, "end", &readEnd);
 }
 
 int ObjectX::readEnd(CommandIO& io, ObjectX& object) {

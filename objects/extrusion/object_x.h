@@ -252,6 +252,10 @@ class ObjectX : public Object {
                                          bool applyMirror, double smoothness);
     double smoothnessAt(int quality) const;
 
+    // The phases of registerCommands, in the order the keywords are written.
+    void registerShapeKeywords();
+    void registerSmoothnessKeywords();
+    void registerMeshingKeywords();
     static int readEnd(CommandIO& io, ObjectX& object);
 
     uint8_t reverseSections_ = 0;

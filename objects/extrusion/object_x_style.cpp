@@ -229,6 +229,14 @@ int ObjectXStyle::writeCommands(CommandIO& io) {
 
 void ObjectXStyle::registerCommands() {
     SceneMember::registerCommands();
+    registerShapeKeywords();
+    registerPartKeywords();
+    registerLatheKeywords();
+    registerBlockKeywords();
+}
+
+// The extrusion style, what follows the profiles, the profiles and the shape's sizes.
+void ObjectXStyle::registerShapeKeywords() {
     using S = ObjectXStyle;
     registerCommand(
         this, "extrusionStyle",
@@ -295,12 +303,22 @@ void ObjectXStyle::registerCommands() {
     registerField<&S::pullBackDistance, S>(this, "pullBackDistance",
                                            &readDoubleWith<&S::setPullBackDistance>);
     registerField<&S::depth, S>(this, "depth", &readDoubleWith<&S::setDepth>);
+}
+
+// The parts and their material indices.
+void ObjectXStyle::registerPartKeywords() {
+    using S = ObjectXStyle;
     registerCommand(this, "frontPart", &readPartFlag<kFrontPart>, &writePartFlag<kFrontPart>);
     registerCommand(this, "backPart", &readPartFlag<kBackPart>, &writePartFlag<kBackPart>);
     registerCommand(this, "perimPart", &readPartFlag<kPerimPart>, &writePartFlag<kPerimPart>);
     registerCommand(this, "holePart", &readPartFlag<kHolePart>, &writePartFlag<kHolePart>);
     registerField<&S::frontMtlidx, S>(this, "frontMtlidx", &readIntWith<&S::setFrontMtlIdx>);
     registerField<&S::backMtlidx, S>(this, "backMtlidx", &readIntWith<&S::setBackMtlIdx>);
+}
+
+// The lathe's caps, axis and angles, written for lathes only.
+void ObjectXStyle::registerLatheKeywords() {
+    using S = ObjectXStyle;
     registerCommand(
         this, "headCapType", &readCapType<&S::setHeadCapType>,
         +[](CommandIO& io, S& s, const char* keyword) {
@@ -341,6 +359,11 @@ void ObjectXStyle::registerCommands() {
                                           &readDoubleWith<&S::setBuildAngleStart>, {}, &latheOnly);
     registerField<&S::buildAngleEnd, S>(this, "buildAngleEnd",
                                         &readDoubleWith<&S::setBuildAngleEnd>, {}, &latheOnly);
+}
+
+// The nested blocks, the mitre method, the older part-material lines and the end.
+void ObjectXStyle::registerBlockKeywords() {
+    using S = ObjectXStyle;
     registerCommand(this, "begin", &readBegin, &writeNestedBlocks);
     registerCommand(
         this, "mitreMethod",

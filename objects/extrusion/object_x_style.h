@@ -295,6 +295,11 @@ class ObjectXStyle : public SceneMember, public ObjectXStyleSettings {
     void copyIntoScene(const ObjectXStyle& source, int copyMode);
     MaterialStack* stackOnDemand(int part, int side, bool working);
     ProfileGeometry* getFlattened(int role, double chordTolerance, double angleTolerance);
+    // The phases of registerCommands, in the order the keywords are written.
+    void registerShapeKeywords();
+    void registerPartKeywords();
+    void registerLatheKeywords();
+    void registerBlockKeywords();
     // The profile named by the reference, following the name table.
     static Profile* profileOf(const NameRef& ref);
     // Reads a profile name, shortening a library profile's name carrying a copy suffix.

@@ -534,6 +534,13 @@ int ObjectC::writeCommands(CommandIO& io) {
 
 void ObjectC::registerCommands() {
     Object::registerCommands();
+    registerKindKeywords();
+    registerSmoothnessKeywords();
+    registerMemberKeywords();
+}
+
+// The cluster's kind, its selection and the older lines of its shading, fragments and material.
+void ObjectC::registerKindKeywords() {
     using C = ObjectC;
     registerCommand(
         this, "clusterType",
@@ -588,6 +595,11 @@ void ObjectC::registerCommands() {
             c.setPartMaterial(part, name, kFront);
             return 0;
         });
+}
+
+// The smoothness of the preview and of the render, older files' flatness among them.
+void ObjectC::registerSmoothnessKeywords() {
+    using C = ObjectC;
     registerCommand(
         this, "flatPreview", +[](CommandIO& io, C& c) {
             double f = 0.0;
@@ -622,6 +634,11 @@ void ObjectC::registerCommands() {
         +[](CommandIO& io, C& c, const char* keyword) {
             return writeField(io, keyword, c.getSmoothnessRender());
         });
+}
+
+// The dropped texture's placement, the saved front stacks and the members.
+void ObjectC::registerMemberKeywords() {
+    using C = ObjectC;
     registerDroppedTexturePlacement(this);
     // The saved front stacks, then the members.
     registerCommand(this, "begin", &readBegin, +[](CommandIO& io, C& c, const char*) {

@@ -167,6 +167,10 @@ class ObjectC : public Object {
     // The union of the members' boxes into the cached box; nested clusters give their cached box.
     void gatherMemberBounds(int quality);
 
+    // The phases of registerCommands, in the order the keywords are written.
+    void registerKindKeywords();
+    void registerSmoothnessKeywords();
+    void registerMemberKeywords();
     static int readBegin(CommandIO& io, ObjectC& cluster);
     static int readEnd(CommandIO& io, ObjectC& cluster);
 

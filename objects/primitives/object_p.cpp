@@ -787,6 +787,18 @@ int ObjectP::writeCommands(CommandIO& io) {
 // stops at a failing line); only wrong block names and impossible part indices fail.
 void ObjectP::registerCommands() {
     Object::registerCommands();
+    registerSourceKeywords();
+    registerShapeKeywords();
+    registerFaceSwitches();
+    registerSmoothnessKeywords();
+    registerCommand(this, "begin", &readBegin, &writeNestedBlocks);
+    registerOlderKeywords();
+    registerDroppedTexturePlacement(this);
+    registerCommand(this, "end", &readEnd);
+}
+
+// Fragments, the file the object was made from, its original name and its selection.
+void ObjectP::registerSourceKeywords() {
     using P = ObjectP;
     registerCommand(this, "hasFragments", &Object::readHasFragments);
     registerCommand(this, "isFragment", &Object::readIsFragment);
@@ -825,6 +837,11 @@ void ObjectP::registerCommands() {
         +[](CommandIO& io, P& o, const char* keyword) {
             return writeField(io, keyword, o.isSelected() ? 1 : 0);
         });
+}
+
+// The primitive's kind, the null's kind and the three values of its shape.
+void ObjectP::registerShapeKeywords() {
+    using P = ObjectP;
     registerCommand(
         this, "primitiveType",
         +[](CommandIO& io, P& o) {
@@ -864,7 +881,11 @@ void ObjectP::registerCommands() {
     registerCommand(
         this, "primVal3", &readNumberInto<&P::setPrimVal3>,
         +[](CommandIO& io, P& o, const char* k) { return writeField(io, k, o.primVal_[2]); });
-    registerFaceSwitches();
+}
+
+// The smoothness of the preview and of the render.
+void ObjectP::registerSmoothnessKeywords() {
+    using P = ObjectP;
     registerCommand(
         this, "smoothnessPreview",
         +[](CommandIO& io, P& o) {
@@ -887,7 +908,12 @@ void ObjectP::registerCommands() {
         +[](CommandIO& io, P& o, const char* keyword) {
             return writeField(io, keyword, o.getSmoothnessRender());
         });
-    registerCommand(this, "begin", &readBegin, &writeNestedBlocks);
+}
+
+// Lines older files carry, read and never written: flatness for smoothness, the mesh type and
+// the part materials named directly.
+void ObjectP::registerOlderKeywords() {
+    using P = ObjectP;
     registerCommand(
         this, "flatPreview", +[](CommandIO& io, P& o) {
             double f = 0.0;
@@ -915,8 +941,6 @@ void ObjectP::registerCommands() {
         this, "material", +[](CommandIO& io, P& o) { return readPartMaterial(io, o, kFront); });
     registerCommand(
         this, "backMaterial", +[](CommandIO& io, P& o) { return readPartMaterial(io, o, kBack); });
-    registerDroppedTexturePlacement(this);
-    registerCommand(this, "end", &readEnd);
 }
 
 namespace {

@@ -250,6 +250,11 @@ class ObjectP : public Object {
     void copyMeshesFrom(const ObjectP& source, bool customOnly);
     MaterialStackArray& stacks(int side, bool working);
 
+    // The phases of registerCommands, in the order the keywords are written.
+    void registerSourceKeywords();
+    void registerShapeKeywords();
+    void registerSmoothnessKeywords();
+    void registerOlderKeywords();
     static int readBegin(CommandIO& io, ObjectP& object);
     static int readEnd(CommandIO& io, ObjectP& object);
     static int finishBlock(CommandIO& io, CommandEnabler& object);

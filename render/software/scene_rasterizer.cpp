@@ -179,6 +179,29 @@ const Matrix4& SceneRasterizer::objectToCameraOf(int objectIndex) const {
                : kIdentity;
 }
 
+// An object's vertices in camera space and on the screen, and on the screen as the line
+// materials read them (kept only for an object with lines).
+struct SceneRasterizer::ProjectedVertices {
+    std::vector<Vector3> camera;
+    std::vector<ScreenPoint> screen;
+    Vector3FArray forLines;
+};
+
+// What the faces of an object's elements are binned with: its mesh, projected, which of its parts
+// hide what lies behind them, and how its faces are culled.
+struct SceneRasterizer::ObjectFaces {
+    const PackedObjDB& mesh;
+    const ProjectedVertices& vertices;
+    const MaterialStackArray* stacks;
+    int stackCount;
+    std::vector<uint8_t> opaque;
+    bool cullFront;
+    bool cullBack;
+    int objectIndex;
+    bool occluderPass;
+    const vqRect* region;
+};
+
 bool SceneRasterizer::addObject(Object& object, int objectIndex, int quality, bool occluderPass,
                                 const vqRect* region) {
     if (object.isNullObject()) return false;
@@ -201,94 +224,115 @@ bool SceneRasterizer::addObject(Object& object, int objectIndex, int quality, bo
     if (objectToCamera_.size() <= size_t(objectIndex)) objectToCamera_.resize(size_t(objectIndex) + 1);
     objectToCamera_[size_t(objectIndex)] = toCamera;
 
-    // Every vertex once into camera space and onto the screen.
-    const int vertexCount = mesh->getVertexCount();
-    std::vector<Vector3> cameraPoints(static_cast<size_t>(vertexCount));
-    std::vector<ScreenPoint> screenPoints(static_cast<size_t>(vertexCount));
-    Vector3FArray screenForLines;
-    if (hasLines) screenForLines.setCount(vertexCount);
-    for (int v = 0; v < vertexCount; ++v) {
-        const PackedVertex& pv = mesh->vertices[v];
-        cameraPoints[size_t(v)] = transformPoint(toCamera, {pv.x, pv.y, pv.z});
-        const Vector3& p = cameraPoints[size_t(v)];
-        screenPoints[size_t(v)] = project(p[0], p[1], p[2]);
-        if (hasLines) {
-            const ScreenPoint& s = screenPoints[size_t(v)];
-            screenForLines[v] = {s.x, s.y, s.z};
-        }
-    }
+    ProjectedVertices vertices;
+    projectVertices(*mesh, toCamera, hasLines, vertices);
 
     // The display geometry the tiles read the edges of line materials from.
     Object::DisplayGeometrySettings displaySettings;
     if (hasLines) {
         displaySettings.flags = Object::DisplayGeometrySettings::kElementOutlines |
                                 Object::DisplayGeometrySettings::kSilhouette;
-        displaySettings.silhouetteInput = screenForLines;
+        displaySettings.silhouetteInput = vertices.forLines;
     }
     object.getDisplayGeometry(quality, &displaySettings);
     updateInverseProjection();
 
     // Which parts hide what lies behind them.
     const int stackCount = stacks ? stacks->count() : 0;
-    std::vector<uint8_t> opaque(size_t(stackCount), 0);
+    ObjectFaces faces{.mesh = *mesh,
+                      .vertices = vertices,
+                      .stacks = stacks,
+                      .stackCount = stackCount,
+                      .opaque = std::vector<uint8_t>(size_t(stackCount), 0),
+                      .cullFront = cullFront,
+                      .cullBack = cullBack,
+                      .objectIndex = objectIndex,
+                      .occluderPass = occluderPass,
+                      .region = region};
     for (int k = 0; k < stackCount; ++k)
-        opaque[size_t(k)] = object.getOpacity() >= 1.0 && !stackHasTransparency((*stacks)[k]);
+        faces.opaque[size_t(k)] = object.getOpacity() >= 1.0 && !stackHasTransparency((*stacks)[k]);
+
+    bool added = false;
+    for (int e = 0; e < mesh->elements.count(); ++e)
+        if (addElementFaces(faces, e)) added = true;
+    return added;
+}
+
+void SceneRasterizer::projectVertices(const PackedObjDB& mesh, const Matrix4& toCamera,
+                                      bool forLines, ProjectedVertices& out) const {
+    // Every vertex once into camera space and onto the screen.
+    const int vertexCount = mesh.getVertexCount();
+    out.camera.resize(static_cast<size_t>(vertexCount));
+    out.screen.resize(static_cast<size_t>(vertexCount));
+    if (forLines) out.forLines.setCount(vertexCount);
+    for (int v = 0; v < vertexCount; ++v) {
+        const PackedVertex& pv = mesh.vertices[v];
+        out.camera[size_t(v)] = transformPoint(toCamera, {pv.x, pv.y, pv.z});
+        const Vector3& p = out.camera[size_t(v)];
+        out.screen[size_t(v)] = project(p[0], p[1], p[2]);
+        if (forLines) {
+            const ScreenPoint& s = out.screen[size_t(v)];
+            out.forLines[v] = {s.x, s.y, s.z};
+        }
+    }
+}
+
+bool SceneRasterizer::addElementFaces(const ObjectFaces& faces, int e) {
+    const PackedObjDB& mesh = faces.mesh;
+    const PackedElement& element = mesh.elements[e];
+    if (element.kind != kElementFace || element.count < 3) return false;
+    const int part = element.part;
+    const bool partKnown = part >= 0 && part < faces.stackCount;
+    const MaterialStack* stack = partKnown ? &(*faces.stacks)[part] : nullptr;
+    if (faces.occluderPass && stack && stack->usesMaterialStyle(MaterialX::kMatte)) return false;
+    const bool faceOpaque = useOpaqueFaces_ && partKnown && faces.opaque[size_t(part)];
+    const int vertexCount = int(faces.vertices.camera.size());
+    const int* corners = &mesh.corners[int(element.first)];
+    bool cornersValid = int64_t(element.first) + element.count <= mesh.corners.count();
+    for (int c = 0; cornersValid && c < element.count; ++c)
+        cornersValid = corners[c] >= 0 && corners[c] < vertexCount;
+    if (!cornersValid) return false;
+    const std::vector<Vector3>& cameraPoints = faces.vertices.camera;
 
     // Culling by one side only: an object culled on both sides reaches here only in an occluder
     // pass, where it still casts its shadow from every face.
-    const bool cull = (cullFront || cullBack) && !(cullFront && cullBack);
+    if (faces.cullFront != faces.cullBack) {
+        const int k = element.count > 3 && corners[0] == corners[1] ? 1 : 0;
+        Plane plane;
+        plane.setFromPoints(cameraPoints[size_t(corners[k])], cameraPoints[size_t(corners[k + 1])],
+                            cameraPoints[size_t(corners[k + 2])]);
+        const double side = isPerspective_ ? plane.d : plane.c;
+        if (faces.cullBack && side < 0.0) return false;
+        if (faces.cullFront && side >= 0.0) return false;
+    }
+
+    // The element's fan of triangles.
+    const std::vector<ScreenPoint>& screenPoints = faces.vertices.screen;
     bool added = false;
-    for (int e = 0; e < mesh->elements.count(); ++e) {
-        const PackedElement& element = mesh->elements[e];
-        if (element.kind != kElementFace || element.count < 3) continue;
-        const int part = element.part;
-        const MaterialStack* stack = part >= 0 && part < stackCount ? &(*stacks)[part] : nullptr;
-        if (occluderPass && stack && stack->usesMaterialStyle(MaterialX::kMatte)) continue;
-        const bool faceOpaque = useOpaqueFaces_ && part >= 0 && part < stackCount &&
-                                opaque[size_t(part)];
-        const int* corners = &mesh->corners[int(element.first)];
-        bool cornersValid = int64_t(element.first) + element.count <= mesh->corners.count();
-        for (int c = 0; cornersValid && c < element.count; ++c)
-            cornersValid = corners[c] >= 0 && corners[c] < vertexCount;
-        if (!cornersValid) continue;
-
-        if (cull) {
-            const int k = element.count > 3 && corners[0] == corners[1] ? 1 : 0;
-            Plane plane;
-            plane.setFromPoints(cameraPoints[size_t(corners[k])],
-                                cameraPoints[size_t(corners[k + 1])],
-                                cameraPoints[size_t(corners[k + 2])]);
-            const double side = isPerspective_ ? plane.d : plane.c;
-            if (cullBack && side < 0.0) continue;
-            if (cullFront && side >= 0.0) continue;
-        }
-
-        for (int j = 0; j + 2 < element.count; ++j) {
-            const int i0 = corners[0], i1 = corners[j + 1], i2 = corners[j + 2];
-            const Vector3& p0 = cameraPoints[size_t(i0)];
-            const Vector3& p1 = cameraPoints[size_t(i1)];
-            const Vector3& p2 = cameraPoints[size_t(i2)];
-            // A damaged mesh's vertex that is not a number leaves its triangles out.
-            if (!isFinite(p0) || !isFinite(p1) || !isFinite(p2)) continue;
-            if (-p0[2] < near_ && -p1[2] < near_ && -p2[2] < near_) continue;
-            RasterFaceRef ref;
-            ref.polygon = uint32_t(e);
-            ref.fan = uint8_t(j);
-            ref.flags = faceOpaque ? RasterFace::kOpaque : 0;
-            ref.objectIndex = uint16_t(objectIndex);
-            Plane plane;
-            plane.setFromPoints(p0, p1, p2);
-            float depthPlane[3];
-            if (depthPlaneFromPlane(plane, depthPlane) != 0) continue;
-            float s[3], t[3];
-            if (!occluderPass &&
-                baryPlanes(screenPoints[size_t(i0)], screenPoints[size_t(i1)],
-                           screenPoints[size_t(i2)], depthPlane, s, t) != 0)
-                continue;
-            if (addTriangle(p0, p1, p2, plane, ref, depthPlane, occluderPass ? nullptr : s,
-                            occluderPass ? nullptr : t, region))
-                added = true;
-        }
+    for (int j = 0; j + 2 < element.count; ++j) {
+        const int i0 = corners[0], i1 = corners[j + 1], i2 = corners[j + 2];
+        const Vector3& p0 = cameraPoints[size_t(i0)];
+        const Vector3& p1 = cameraPoints[size_t(i1)];
+        const Vector3& p2 = cameraPoints[size_t(i2)];
+        // A damaged mesh's vertex that is not a number leaves its triangles out.
+        if (!isFinite(p0) || !isFinite(p1) || !isFinite(p2)) continue;
+        if (-p0[2] < near_ && -p1[2] < near_ && -p2[2] < near_) continue;
+        RasterFaceRef ref;
+        ref.polygon = uint32_t(e);
+        ref.fan = uint8_t(j);
+        ref.flags = faceOpaque ? RasterFace::kOpaque : 0;
+        ref.objectIndex = uint16_t(faces.objectIndex);
+        Plane plane;
+        plane.setFromPoints(p0, p1, p2);
+        float depthPlane[3];
+        if (depthPlaneFromPlane(plane, depthPlane) != 0) continue;
+        float s[3], t[3];
+        if (!faces.occluderPass && baryPlanes(screenPoints[size_t(i0)], screenPoints[size_t(i1)],
+                                              screenPoints[size_t(i2)], depthPlane, s, t) != 0)
+            continue;
+        if (addTriangle(p0, p1, p2, plane, ref, depthPlane, faces.occluderPass ? nullptr : s,
+                        faces.occluderPass ? nullptr : t, faces.region))
+            added = true;
     }
     return added;
 }

@@ -33,6 +33,7 @@
 
 class Camera;
 class Object;
+class PackedObjDB;
 class Scene;
 class ViewRenderParams;
 
@@ -140,6 +141,14 @@ class SceneRasterizer {
     const Matrix4& objectToCameraOf(int objectIndex) const;
 
   private:
+    struct ProjectedVertices;
+    struct ObjectFaces;
+
+    // The phases of addObject: the mesh's vertices projected (and kept for the line materials
+    // when forLines), and the faces of one element culled and binned as a fan of triangles.
+    void projectVertices(const PackedObjDB& mesh, const Matrix4& toCamera, bool forLines,
+                         ProjectedVertices& out) const;
+    bool addElementFaces(const ObjectFaces& faces, int element);
     void chooseCamera(Camera* camera);
     void computeProjectionScale();
     void makeTiles();
