@@ -260,8 +260,9 @@ TEST(KeywordFields, EveryFloatingValueIsWrittenInItsShortestExactText) {
 TEST(KeywordFields, QuotedTextsReadBackWhateverTheyHold) {
     // Within the longest text a field reads, but escaped longer than the writers' buffers on the
     // stack: runs of backslashes before a quote and at the end.
-    const std::string longText =
-        std::string(120, '\\') + "\"" + std::string(100, 'a') + std::string(17, '\\');
+    // (Appended piece by piece: GCC 12 takes a chain of + on these strings for an overflow.)
+    std::string longText(120, '\\');
+    longText.append(1, '"').append(100, 'a').append(17, '\\');
     const char* texts[] = {
         longText.c_str(),
         "",

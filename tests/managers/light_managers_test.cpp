@@ -288,6 +288,12 @@ TEST_F(LightManagersTest, ALightingStyleLibraryReadsBackAsItWasWritten) {
     const std::string written = writeStyles("styles.lib");
     EXPECT_EQ(written.find("begin SceneX\n"), written.find("begin SceneX"))
         << "scenes only inside the styles' blocks";
+    // The library's block names its style first, through the style's own keyword table.
+    const std::string begin = "begin OrvikLightingStyle\n";
+    const size_t block = written.find(begin);
+    ASSERT_NE(block, std::string::npos);
+    const size_t line = written.find_first_not_of(' ', block + begin.size());
+    EXPECT_EQ(written.compare(line, 14, "Name \"Studio\"\n"), 0) << written.substr(block, 80);
 
     loadStyles("styles.lib", true);
     EXPECT_TRUE(messages.messages.empty()) << messages.messages.front();
