@@ -66,7 +66,7 @@ TEST(AppManagerServices, MaterialsAndRendererReachTheSceneManagersDocumentAndCac
     }
     apptest::InitialisedApp program;
     OrvikSceneManager& scenes = *program.app.sceneManager();
-    scenes.setDocument(std::unique_ptr<SceneX>(buildDefaultScene("Untitled", false)), nullptr);
+    scenes.setDocument(std::unique_ptr<SceneX>(buildDefaultScene("Untitled", nullptr)), nullptr);
     MaterialServices& materials = Service<MaterialServices>::get();
     EXPECT_EQ(materials.imageCache(), &scenes.getImageCache());
     EXPECT_EQ(materials.documentScene(), scenes.getDocumentScene());
