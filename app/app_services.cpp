@@ -78,6 +78,16 @@ ImageCache* AppMaterialServices::imageCache() {
     return scenes ? &scenes->getImageCache() : nullptr;
 }
 
+int AppMaterialServices::maxShadowBounces() {
+    return sceneManagerServices().preferences().getMaxShadowBounces();
+}
+
+int AppMaterialServices::reflectivityBlendingStyle() {
+    OrvikSceneManager* scenes = appSceneManager();
+    return scenes ? scenes->switches.reflectivityBlendMode
+                  : MaterialServices::reflectivityBlendingStyle();
+}
+
 bool AppRenderServices::multiThreadedRendering() {
     OrvikSceneManager* scenes = appSceneManager();
     return scenes ? scenes->multiThreadedRendering : RenderServices::multiThreadedRendering();
@@ -175,6 +185,11 @@ OrvikTextManager* AppSceneManagerServices::textManager() {
 
 OrvikSceneManager* AppSceneManagerServices::sceneManager() {
     return managerOfApp(&TolbrentApp::sceneManager);
+}
+
+const BuiltInScene* AppSceneManagerServices::builtInScene() {
+    TolbrentApp* app = getApp();
+    return app ? &app->builtInScene() : nullptr;
 }
 
 OrvikPrefs& AppSceneManagerServices::preferences() {

@@ -94,9 +94,10 @@ class AppMaterialServices : public RenderMaterialServices {
     // The application scene manager's document and image cache (none without one).
     Scene* documentScene() override;
     ImageCache* imageCache() override;
-    // The scene settings' program-wide switches.
-    int maxShadowBounces() override { return programSwitches().maxShadowBounces; }
-    int reflectivityBlendingStyle() override { return programSwitches().reflectivityBlendMode; }
+    // The preferences' shadow bounces and the scene manager's reflectivity blending (the
+    // defaults without them). Both change only on the interface thread between renders.
+    int maxShadowBounces() override;
+    int reflectivityBlendingStyle() override;
 
   private:
     platform::Rgb customColors_[16] = {
@@ -188,6 +189,8 @@ class AppSceneManagerServices : public SceneManagerServices {
     void setRealtimeSliders(bool on) override;
     void setShowToolTips(bool on) override;
     OrvikPrefs& preferences() override;
+    // The application's built-in scene (none without an application).
+    const BuiltInScene* builtInScene() override;
 
     // The preferences file in the per-user data folder, saved from the application's scene
     // manager (nothing without one); the custom edges read by the artwork reader.

@@ -24,6 +24,7 @@
 #include "app/shell/render_window_registry.h"
 #include "core/a_string.h"
 #include "core/command_enabler.h"
+#include "document/built_in_scene.h"
 #include "document/project_file.h"
 #include "toolkit/dialogs/vq_file_dialogs.h"
 
@@ -171,6 +172,9 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost {
     OrvikForcesManager* forcesManager() const { return forcesManager_.get(); }
     ObjectScrap* scrap() const { return scrap_.get(); }
     RenderWindowRegistry& renderWindows() { return *renderWindows_; }
+    // The program's built-in scene, kept for the application's life (not loaded by the program
+    // yet: until it is, new documents go without their bevel and previews without objects).
+    BuiltInScene& builtInScene() { return builtInScene_; }
 
     // The document scene of the scene manager; null before init or without a document.
     SceneX* documentScene() const;
@@ -231,6 +235,7 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost {
     std::unique_ptr<ObjectScrap> scrap_;
 
     std::unique_ptr<RenderWindowRegistry> renderWindows_;
+    BuiltInScene builtInScene_;
     // Whether this object started the program (a program started before it is left running).
     bool startedProgram_ = false;
 };

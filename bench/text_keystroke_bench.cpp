@@ -79,7 +79,7 @@ void layOut(TextBlock& block) {
 class TextDocument {
   public:
     TextDocument() {
-        sceneManager.setDocument(std::unique_ptr<SceneX>(buildDefaultScene("Bench", true)),
+        sceneManager.setDocument(std::unique_ptr<SceneX>(buildDefaultScene("Bench", nullptr)),
                                  nullptr);
         sceneServices.manager = &sceneManager;
         sceneServices.tracks = &trackManager;

@@ -22,27 +22,6 @@ constexpr const char* kSceneName = "scene";
 
 // ------------------------------------------------------------------------------ the scene
 
-// The library profiles are those of the profile block only: the profiles the style set adds after
-// them (its library profile, the letter's outline) are no library entries.
-class BuiltInProfileLibrary : public ProfileLibrary {
-  public:
-    int getProfileCount() const override { return getBuiltInProfileCount(); }
-    Profile* getProfile(int index) const override { return getBuiltInProfile(index); }
-};
-
-struct BuiltInState {
-    std::unique_ptr<SceneX> scene;
-    std::unique_ptr<BuiltInProfileLibrary> library;
-    ProfileLibrary* libraryBefore = nullptr;
-    int profileCount = 0;
-    std::string loadError;
-};
-
-BuiltInState& state() {
-    static BuiltInState instance;
-    return instance;
-}
-
 // A text as the null-ended array of lines the stream reads; the lines point into `storage`.
 struct TextLines {
     std::vector<std::string> storage;
@@ -73,14 +52,6 @@ bool readBlock(SceneX& scene, const char* stem, std::string& firstError) {
     scene.finishLoading();
     if (firstError.empty()) firstError = io.firstError();
     return ok;
-}
-
-void uninstallLibrary(BuiltInState& s) {
-    if (s.library && getProfileLibrary() == s.library.get()) {
-        Service<ProfileLibrary>::install(s.libraryBefore);
-    }
-    s.library.reset();
-    s.libraryBefore = nullptr;
 }
 
 // ------------------------------------------------------------------------------ the pictures
@@ -125,8 +96,6 @@ constexpr auto kCheckerTable = makeCheckerTable();
 constexpr auto kRampTable = makeRampTable();
 constexpr auto kDiscTable = makeDiscTable();
 
-std::unique_ptr<RasterImage> pictures[4];
-
 std::unique_ptr<RasterImage> buildPicture(int which) {
     int width = 0, height = 0;
     const unsigned char* bytes = builtInPictureBytes(which, &width, &height);
@@ -144,88 +113,79 @@ std::unique_ptr<RasterImage> buildPicture(int which) {
 
 // -------------------------------------------------------------------------------- loading
 
-int loadBuiltInScenes() {
-    BuiltInState& s = state();
-    if (s.scene) return -1;
-    s.scene = std::make_unique<SceneX>(kSceneName);
-    s.loadError.clear();
+BuiltInScene::BuiltInScene() = default;
+
+BuiltInScene::~BuiltInScene() = default;
+
+int BuiltInScene::loadScenes() {
+    if (scene_) return -1;
+    scene_ = std::make_unique<SceneX>(kSceneName);
+    profileCount_ = 0;
+    loadError_.clear();
     // The style set's library profiles load their outline from the profiles read before them.
-    s.library = std::make_unique<BuiltInProfileLibrary>();
-    s.libraryBefore = Service<ProfileLibrary>::install(s.library.get());
+    const ScopedService<ProfileLibrary> readingLibrary(*this);
     bool ok = true;
     for (const char* stem : kBuiltInBlocks) {
-        ok = readBlock(*s.scene, stem, s.loadError);
+        ok = readBlock(*scene_, stem, loadError_);
         if (!ok) break;
-        if (std::strcmp(stem, "profiles") == 0) s.profileCount = getProfileCount(*s.scene);
+        if (std::strcmp(stem, "profiles") == 0) profileCount_ = ::getProfileCount(*scene_);
     }
     if (!ok) {
-        uninstallLibrary(s);
-        s.scene.reset();
-        s.profileCount = 0;
+        scene_.reset();
+        profileCount_ = 0;
         return -1;
     }
     return 0;
 }
 
-int initBuiltInResources() {
-    if (loadBuiltInScenes() != 0) return -1;
+int BuiltInScene::initResources() {
+    if (loadScenes() != 0) return -1;
     for (int which = kMaterialSwatchBackdrop; which <= kDiscPicture; ++which) {
-        if (!pictures[which]) pictures[which] = buildPicture(which);
+        if (!pictures_[which]) pictures_[which] = buildPicture(which);
     }
     return 0;
 }
 
-void releaseBuiltInResources() {
-    BuiltInState& s = state();
-    uninstallLibrary(s);
-    s.scene.reset();
-    s.profileCount = 0;
+void BuiltInScene::releaseResources() {
+    scene_.reset();
+    profileCount_ = 0;
     for (int which : {kLightSwatchBackdrop, kMaterialSwatchBackdrop, kDiscPicture})
-        pictures[which].reset();
-}
-
-SceneX* getBuiltInScene() {
-    return state().scene.get();
-}
-
-const char* getBuiltInLoadError() {
-    return state().loadError.c_str();
+        pictures_[which].reset();
 }
 
 // -------------------------------------------------------------------------------- access
 
-int getBuiltInProfileCount() {
-    return state().scene ? state().profileCount : 0;
+int BuiltInScene::getProfileCount() const {
+    return scene_ ? profileCount_ : 0;
 }
 
-Profile* getBuiltInProfile(int index) {
-    if (index < 0 || index >= getBuiltInProfileCount()) return nullptr;
-    return getProfile(*state().scene, index);
+Profile* BuiltInScene::getProfile(int index) const {
+    if (index < 0 || index >= getProfileCount()) return nullptr;
+    return ::getProfile(*scene_, index);
 }
 
-const char* getBuiltInProfileName(int index) {
-    Profile* profile = getBuiltInProfile(index);
+const char* BuiltInScene::getProfileName(int index) const {
+    Profile* profile = getProfile(index);
     return profile ? profile->getName() : nullptr;
 }
 
-SceneMember* findBuiltInObject(const char* name) {
-    SceneX* scene = getBuiltInScene();
-    return scene && name ? scene->findMember(kMemberTypeObject, name) : nullptr;
+SceneMember* BuiltInScene::findObject(const char* name) const {
+    return scene_ && name ? scene_->findMember(kMemberTypeObject, name) : nullptr;
 }
 
-int findBuiltInProfileIndex(const char* name) {
-    const int count = getBuiltInProfileCount();
+int BuiltInScene::findProfileIndex(const char* name) const {
+    const int count = getProfileCount();
     for (const char* wanted : {name, kFallbackProfileName}) {
         if (!wanted) continue;
         for (int i = 0; i < count; ++i) {
-            if (std::strcmp(getBuiltInProfileName(i), wanted) == 0) return i;
+            if (std::strcmp(getProfileName(i), wanted) == 0) return i;
         }
     }
     return -1;
 }
 
-Profile* addBuiltInProfile(Scene* scene, int index) {
-    Profile* source = getBuiltInProfile(index);
+Profile* BuiltInScene::addProfile(Scene* scene, int index) const {
+    Profile* source = getProfile(index);
     if (!source || !scene) return nullptr;
     if (Profile* existing = findProfile(*scene, source->getName())) return existing;
     auto* profile = new ProfileL(scene, source->getName());
@@ -236,8 +196,8 @@ Profile* addBuiltInProfile(Scene* scene, int index) {
 
 // -------------------------------------------------------------------------------- pictures
 
-const RasterImage* getBuiltInPicture(int which) {
-    return which >= kMaterialSwatchBackdrop && which <= kDiscPicture ? pictures[which].get()
+const RasterImage* BuiltInScene::getPicture(int which) const {
+    return which >= kMaterialSwatchBackdrop && which <= kDiscPicture ? pictures_[which].get()
                                                                      : nullptr;
 }
 

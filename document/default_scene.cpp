@@ -50,9 +50,9 @@ void addPresetCamera(SceneX& scene, const char* name, int preset, int view, bool
 }
 
 // Brings the built-in medium bevel into the scene as the style's perimeter and hole profile.
-void addDefaultBevel(SceneX& scene, ObjectXStyle& style) {
-    const int index = findBuiltInProfileIndex(kDefaultBevelName);
-    Profile* profile = addBuiltInProfile(&scene, index);
+void addDefaultBevel(SceneX& scene, ObjectXStyle& style, const BuiltInScene& builtIns) {
+    const int index = builtIns.findProfileIndex(kDefaultBevelName);
+    Profile* profile = builtIns.addProfile(&scene, index);
     if (!profile) return;
     style.setPerimProfile(profile->getName());
     style.setHoleProfile(profile->getName());
@@ -64,7 +64,7 @@ std::span<const ReservedCamera> reservedViewCameras() {
     return kReservedCameras;
 }
 
-SceneX* buildDefaultScene(const char* name, bool withDefaultBevel) {
+SceneX* buildDefaultScene(const char* name, const BuiltInScene* builtIns) {
     auto* scene = new SceneX(name);
     addMainCamera(*scene);
     addPresetCamera(*scene, "profile_cam", kProfileCameraPreset, kProfileCameraView, true);
@@ -74,7 +74,7 @@ SceneX* buildDefaultScene(const char* name, bool withDefaultBevel) {
     (new MaterialX(scene, kDefaultMaterialName))->setPermanent(true);
     auto* style = new ObjectXStyle(scene, kDefaultStyleName, ObjectXStyle::kAllParts);
     style->setPermanent(true);
-    if (withDefaultBevel) addDefaultBevel(*scene, *style);
+    if (builtIns) addDefaultBevel(*scene, *style, *builtIns);
     addDefaultLights(scene, 0);
     return scene;
 }

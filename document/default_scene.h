@@ -9,6 +9,7 @@
 
 #include <span>
 
+class BuiltInScene;
 class SceneX;
 
 // A reserved view camera: its name, lens preset and standard view (document/standard_views.h).
@@ -31,9 +32,9 @@ inline constexpr const char* kLightBinSceneName = "##Orvikalunde Light Bin Scene
 
 // A new scene under the name, owned by the caller, holding the default members in their order:
 // the three working cameras, the reserved view cameras, "defaultMtl" and "defaultObjXStyle" (both
-// permanent), with withDefaultBevel the built-in "Bevel, Medium" as the style's perimeter and hole
-// profile (nothing while the built-in scene is not loaded), and the full default light rig.
-SceneX* buildDefaultScene(const char* name, bool withDefaultBevel);
+// permanent), with a built-in scene its "Bevel, Medium" as the style's perimeter and hole profile
+// (nothing while that scene is not loaded), and the full default light rig.
+SceneX* buildDefaultScene(const char* name, const BuiltInScene* builtIns);
 
 // Marks the scene's material "defaultMtl" and extrusion style "defaultObjXStyle" permanent, each
 // when the scene has one of that name and kind. Nothing for a null scene.

@@ -296,7 +296,8 @@ void renameMemberUnique(Scene& scene, SceneMember& member, const char* wanted) {
 // ------------------------------------------------------------------------ merging
 
 int mergeMember(SceneX& target, SceneX& source, SceneX* /*overrideScene*/,
-                MergeConflictCallback callback, SceneMember& member, int previous, bool snapshot) {
+                const MergeConflictCallback& callback, SceneMember& member, int previous,
+                bool snapshot) {
     const int plainMode = snapshot ? kCopySnapshot : kCopyCopy;
     if (isAlwaysShared(member)) {
         copyMember(target, member, kCopyShare);
@@ -376,7 +377,7 @@ constexpr int kMergeOrder[] = {kMemberTypeTextBlock, kMemberTypeCamera,       kM
 
 }  // namespace
 
-int copyMembersToScene(SceneX& target, SceneX& source, MergeConflictCallback callback,
+int copyMembersToScene(SceneX& target, SceneX& source, const MergeConflictCallback& callback,
                        SceneX* overrideScene, bool snapshot) {
     // The animation globals overwrite the target's in place, and only when they were set.
     if (auto* globals = dynamic_cast<AnimGlobals*>(source.getAnimGlobals());

@@ -20,6 +20,8 @@
 // files (other 'I'). Groups and gradients ('G') and every other class are never copied. A plain
 // cluster copies its settings and stacks but not its member list (nor does its assignment).
 
+#include <functional>
+
 #include "core/scene_member.h"
 
 class Scene;
@@ -39,7 +41,8 @@ enum MergeChoice : int {
 // Asked about each name clash of a merge with (the target's member, the incoming member); asked
 // once with two nulls before each incoming text block (answer kMergeRenameNew to keep the
 // target's text objects of a block of that name).
-using MergeConflictCallback = int (*)(SceneMember* existing, SceneMember* incoming);
+// A callable, so that the asker can keep the answers of the copy under way.
+using MergeConflictCallback = std::function<int(SceneMember* existing, SceneMember* incoming)>;
 
 // The member of the target that stands for the source under the mode (an existing one, an
 // overwritten one or a new copy), renamed towards wanted when given (renameMemberUnique); null
@@ -58,13 +61,14 @@ void renameMemberUnique(Scene& scene, SceneMember& member, const char* wanted);
 // Merges one member of the source scene into the target; returns the choice to carry to the next
 // member (kMergeStop ends the merge).
 int mergeMember(SceneX& target, SceneX& source, SceneX* overrideScene,
-                MergeConflictCallback callback, SceneMember& member, int previous, bool snapshot);
+                const MergeConflictCallback& callback, SceneMember& member, int previous,
+                bool snapshot);
 // Merges every copyable member of the source into the target: the animation globals (when they
 // were loaded or set), then text blocks, cameras, lights, image files, image maps, materials,
 // profiles, extrusion styles and objects, then tracks (which replace all of the target's). A live
 // member of the override scene stands in for the source's member of its name. Returns the last
 // choice, 0 when no clash was met.
-int copyMembersToScene(SceneX& target, SceneX& source, MergeConflictCallback callback,
+int copyMembersToScene(SceneX& target, SceneX& source, const MergeConflictCallback& callback,
                        SceneX* overrideScene, bool snapshot);
 // The conflict callback that always overwrites the target's member.
 int alwaysReplace(SceneMember* existing, SceneMember* incoming);

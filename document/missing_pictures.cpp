@@ -22,12 +22,6 @@
 
 namespace {
 
-// The pictures the user located by hand during this run; their folders are looked in first.
-std::vector<APath>& locatedPictures() {
-    static std::vector<APath> pictures;
-    return pictures;
-}
-
 // out = folder + '/' + name; false when the folder is empty or the result does not fit whole (a
 // cut path would name another file).
 bool joinWhole(const APath& folder, const char* name, APath& out) {
@@ -53,35 +47,6 @@ std::unique_ptr<platform::Bitmap> makePreview(const char* path) {
     return picture;
 }
 
-bool searchLocatedFolders(const char* name, APath& path,
-                          std::unique_ptr<platform::Bitmap>& picture) {
-    for (const APath& located : locatedPictures()) {
-        APath folder = located;
-        folder.removeLastComponent(false);
-        if (folder == located) continue;  // no folder to look in
-        if (tryInFolder(folder, name, path, picture)) return true;
-    }
-    return false;
-}
-
-// The project's folder, then its collected pictures.
-bool searchProjectFolder(const char* name, APath& path,
-                         std::unique_ptr<platform::Bitmap>& picture) {
-    SceneManagerServices& services = sceneManagerServices();
-    const OrvikSceneManager* manager = services.sceneManager();
-    const std::string project = manager && !manager->projectBeingRead.isEmpty()
-                                    ? std::string(manager->projectBeingRead.c_str())
-                                    : services.currentProjectPath();
-    if (project.empty()) return false;
-    APath folder(project.c_str());
-    folder.removeLastComponent(false);
-    if (folder == project.c_str()) return false;
-    if (tryInFolder(folder, name, path, picture)) return true;
-    APath collected;
-    return joinWhole(folder, kCollectedFilesFolderName, collected) &&
-           tryInFolder(collected, name, path, picture);
-}
-
 bool searchPictureLibraries(const char* name, APath& path,
                             std::unique_ptr<platform::Bitmap>& picture) {
     APath environments, maps;
@@ -97,10 +62,39 @@ bool searchPictureLibraries(const char* name, APath& path,
            tryInFolder(maps, targa, path, picture);
 }
 
+}  // namespace
+
+bool MissingPictureSearch::searchLocatedFolders(const char* name, APath& path,
+                                                std::unique_ptr<platform::Bitmap>& picture) const {
+    for (const APath& located : located_) {
+        APath folder = located;
+        folder.removeLastComponent(false);
+        if (folder == located) continue;  // no folder to look in
+        if (tryInFolder(folder, name, path, picture)) return true;
+    }
+    return false;
+}
+
+// The project's folder, then its collected pictures.
+bool MissingPictureSearch::searchProjectFolder(const char* name, APath& path,
+                                               std::unique_ptr<platform::Bitmap>& picture) const {
+    const std::string project = owner_ && !owner_->projectBeingRead.isEmpty()
+                                    ? std::string(owner_->projectBeingRead.c_str())
+                                    : sceneManagerServices().currentProjectPath();
+    if (project.empty()) return false;
+    APath folder(project.c_str());
+    folder.removeLastComponent(false);
+    if (folder == project.c_str()) return false;
+    if (tryInFolder(folder, name, path, picture)) return true;
+    APath collected;
+    return joinWhole(folder, kCollectedFilesFolderName, collected) &&
+           tryInFolder(collected, name, path, picture);
+}
+
 // The open dialog over the missing picture. 0 with the file chosen, -1 skipped, -3 skipped with
 // "Skip All" checked.
-int askForMissingPicture(const char* name, APath& path,
-                         std::unique_ptr<platform::Bitmap>& picture) {
+int MissingPictureSearch::askForMissingPicture(const char* name, APath& path,
+                                               std::unique_ptr<platform::Bitmap>& picture) {
     static constexpr int kKinds[] = {kFileKindImages,   kFileKindPng, kFileKindTarga, kFileKindJpeg,
                                      kFileKindJpeg2000, kFileKindBmp, kFileKindTiff};
     char title[APath::kBufferSize + 128];
@@ -110,16 +104,29 @@ int askForMissingPicture(const char* name, APath& path,
     if (!chosen.chooseFileOfTypes2(int(std::size(kKinds)), kKinds, title, &skipAll))
         return skipAll ? -3 : -1;
     path.setPlain(chosen.path);
-    std::vector<APath>& located = locatedPictures();
     bool known = false;
-    for (const APath& entry : located)
+    for (const APath& entry : located_)
         known = known || entry == path;
-    if (!known) located.push_back(path);
+    if (!known) located_.push_back(path);
     picture = makePreview(path.c_str());
     return 0;
 }
 
-}  // namespace
+int MissingPictureSearch::find(const char* name, APath& path,
+                               std::unique_ptr<platform::Bitmap>& picture, bool mayAsk) {
+    if (!name) name = "";
+    if (name[0] != '\0' &&
+        (searchLocatedFolders(name, path, picture) || searchProjectFolder(name, path, picture) ||
+         searchPictureLibraries(name, path, picture)))
+        return 0;
+    if (!mayAsk || name[0] == '\0') return -1;
+    return askForMissingPicture(name, path, picture);
+}
+
+ImageLocator MissingPictureSearch::locator() {
+    return [this](const char* name, APath& path, std::unique_ptr<platform::Bitmap>& picture,
+                  bool mayAsk) { return find(name, path, picture, mayAsk); };
+}
 
 bool tryImageCandidate(const char* candidate, APath& path,
                        std::unique_ptr<platform::Bitmap>& picture) {
@@ -137,17 +144,10 @@ bool tryImageCandidate(const char* candidate, APath& path,
 
 int findMissingImage(const char* name, APath& path, std::unique_ptr<platform::Bitmap>& picture,
                      bool mayAsk) {
-    if (!name) name = "";
-    if (name[0] != '\0' &&
-        (searchLocatedFolders(name, path, picture) || searchProjectFolder(name, path, picture) ||
-         searchPictureLibraries(name, path, picture)))
-        return 0;
-    if (!mayAsk || name[0] == '\0') return -1;
-    return askForMissingPicture(name, path, picture);
-}
-
-void forgetLocatedPictureFolders() {
-    locatedPictures().clear();
+    if (OrvikSceneManager* manager = sceneManagerServices().sceneManager())
+        return manager->missingPictures().find(name, path, picture, mayAsk);
+    MissingPictureSearch unowned;
+    return unowned.find(name, path, picture, mayAsk);
 }
 
 int OrvikSceneManager::askRepairMissingMaps(const std::vector<ImageFile*>& missingFiles,
@@ -168,7 +168,8 @@ int OrvikSceneManager::askRepairMissingMaps(const std::vector<ImageFile*>& missi
         for (ImageFile* file : missingFiles)
             if (file) file->setMissing(false);
         imageCheckQuiet = false;
-        checkSceneImageFiles(documentScene_.get(), findMissingImage, nullptr, true, 0, false);
+        checkSceneImageFiles(documentScene_.get(), missingPictures_.locator(), nullptr, true, 0,
+                             false);
     }
     SceneManagerServices& services = sceneManagerServices();
     services.saveSwatchLibrary(SwatchKind::material);

@@ -90,11 +90,11 @@ SceneX* OrvikPrefs::getObjectStylePreviewScene() {
 // ------------------------------------------------------------------------------------ options
 
 void OrvikPrefs::setShaderTextureWidth(int width) {
-    shaderTextureWidth = programSwitches().shaderTextureWidth = width;
+    shaderTextureWidth = width;
 }
 
 void OrvikPrefs::setShaderTextureHeight(int height) {
-    shaderTextureHeight = programSwitches().shaderTextureHeight = height;
+    shaderTextureHeight = height;
 }
 
 void OrvikPrefs::setMaxBounces(int bounces) {
@@ -103,11 +103,11 @@ void OrvikPrefs::setMaxBounces(int bounces) {
 }
 
 void OrvikPrefs::setMaxShadowBounces(int bounces) {
-    maxShadowBounces = programSwitches().maxShadowBounces = bounces;
+    maxShadowBounces = bounces;
 }
 
 void OrvikPrefs::setRealtimeSliders(bool on) {
-    realtimeSliders = programSwitches().realtimeSliders = on;
+    realtimeSliders = on;
 }
 
 void OrvikPrefs::setShadowQuality(int32_t size) {

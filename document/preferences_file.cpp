@@ -18,7 +18,6 @@
 #include "document/scene_manager.h"
 #include "objects/base/object.h"
 #include "platform/temp_file.h"
-#include "render/gl/gl_programs.h"
 #include "render/scene_ray_query.h"
 #include "render/scene_renderer.h"
 
@@ -150,8 +149,7 @@ bool endsWithEndMark(const std::string& text) {
 struct SettingsBefore {
     explicit SettingsBefore(OrvikSceneManager& manager)
         : preferences(sceneManagerServices().preferences()),
-          switches(programSwitches()),
-          glShading(glShadingSettings()),
+          switches(manager.switches),
           hardShadingAngle(getDefaultHardShadingAngle()),
           maxRayDepth(getMaxRayDepth()),
           renderParams(manager.getRenderer().params),
@@ -165,8 +163,7 @@ struct SettingsBefore {
         prefs.assignOptions(preferences);
         prefs.clearRecent();
         prefs.clearTextFavourites();
-        programSwitches() = switches;
-        glShadingSettings() = glShading;
+        manager.switches = switches;
         setDefaultHardShadingAngle(hardShadingAngle);
         setMaxRayDepth(maxRayDepth);
         manager.getRenderer().params = renderParams;
@@ -181,7 +178,6 @@ struct SettingsBefore {
 
     ScenePreferences preferences;
     ProgramSwitches switches;
-    GLShadingSettings glShading;
     double hardShadingAngle;
     int maxRayDepth;
     ViewRenderParams renderParams;

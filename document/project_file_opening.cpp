@@ -81,7 +81,8 @@ void readStartupAndPreferences(OrvikSceneManager& manager, bool pathGiven,
                                     manager.takeDocument().second);
             } else {
                 manager.closeDocument(true, false);
-                manager.setDocument(std::unique_ptr<SceneX>(buildDefaultScene("Untitled", true)),
+                const BuiltInScene* builtIns = sceneManagerServices().builtInScene();
+                manager.setDocument(std::unique_ptr<SceneX>(buildDefaultScene("Untitled", builtIns)),
                                     std::make_unique<SceneX>(kLightBinSceneName));
             }
             ProjectReadOptions read;
@@ -183,7 +184,6 @@ void OrvikSceneManager::applyNewDocumentRenderSettings() {
     params.flattenOnBackground = 0;
     params.displayMode = 2;
     params.castShadows = 1;
-    programSwitches().shadows = true;
     params.showGroundGrid = preferences.groundPlane;
     params.groundGridHeight = double(preferences.groundPlaneLevel);
 }

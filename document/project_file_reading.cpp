@@ -235,7 +235,8 @@ int OrvikSceneManager::readProjectFile(AFile& file, const ProjectReadOptions& op
     prepareReservedScenes();
     SceneManagerServices& services = sceneManagerServices();
     if (options.checkImages)
-        checkSceneImageFiles(getDocumentScene(), findMissingImage, nullptr, true, 0, false);
+        checkSceneImageFiles(getDocumentScene(), missingPictures_.locator(), nullptr, true, 0,
+                             false);
     if (olderFile || !options.skipSwatchScan) services.scanSwatchFolders();
     return 0;
 }
@@ -262,7 +263,8 @@ int OrvikSceneManager::readProjectFromMemory(const GlobalMemBlock& block, int64_
     if (postLoad) {
         SceneManagerServices& services = sceneManagerServices();
         if (checkImages)
-            checkSceneImageFiles(getDocumentScene(), findMissingImage, nullptr, true, 0, false);
+            checkSceneImageFiles(getDocumentScene(), missingPictures_.locator(), nullptr, true, 0,
+                                 false);
         afterDocumentLoaded(refreshViews, false, false);
         services.mergeProjectSwatches();
     }

@@ -19,7 +19,6 @@ OrvikSceneManager::OrvikSceneManager()
     : imageCache_(std::make_unique<ImageCache>()),
       renderer_(std::make_unique<OrvikSceneRenderer>()) {
     renderer_->params.castShadows = 1;
-    programSwitches().shadows = true;
     // Holding Alt and Shift while the program starts is the way out of a multi-threaded
     // renderer that misbehaves on some machine.
     multiThreadedRendering = !sceneManagerServices().altAndShiftHeld();
@@ -65,7 +64,7 @@ void OrvikSceneManager::prepareReservedScenes() {
 
 void OrvikSceneManager::startNewDocument(const char* name) {
     if (documentScene_) closeDocument(false, false);
-    documentScene_.reset(buildDefaultScene(name, true));
+    documentScene_.reset(buildDefaultScene(name, sceneManagerServices().builtInScene()));
     prepareReservedScenes();
     // A new document's frame: the interface's light grey behind it, anti-aliasing preset 6 and
     // shadow buffers of the preferences' default size.

@@ -23,12 +23,14 @@
 #include "core/ptr_array.h"
 #include "core/services.h"
 #include "materials/image_file_check.h"
+#include "document/missing_pictures.h"
 #include "document/preferences.h"
 #include "document/project_file.h"
 #include "document/scene_settings_block.h"
 #include "objects/cameras/camera.h"
 
 class AFile;
+class BuiltInScene;
 class ImageFile;
 class ImageMap;
 class CommandEnabler;
@@ -161,6 +163,10 @@ class SceneManagerServices {
     // The application's scene manager, on whose document the free services work and whose
     // renderer draws swatch thumbnails; none (thumbnails are then not rendered).
     virtual OrvikSceneManager* sceneManager() { return nullptr; }
+    // The application's built-in scene (document/built_in_scene.h), which new documents take
+    // their bevel from and the swatch previews their objects and backdrops; none: a program
+    // without it, whose documents and previews go without.
+    virtual const BuiltInScene* builtInScene() { return nullptr; }
     // The path of the open project (the application's current document file); "" when the
     // document was never saved or there is none.
     virtual std::string currentProjectPath() { return {}; }
@@ -434,6 +440,9 @@ class OrvikSceneManager : public CommandEnabler {
     // The project file being opened, while it is read: its pictures are looked for beside it
     // before the application knows it as the current project.
     APath projectBeingRead;
+    // The missing-picture search of this manager's checks, with the folders it learnt from
+    // pictures located by hand while the manager lives.
+    MissingPictureSearch& missingPictures() { return missingPictures_; }
     // ---------------------------------------------------------------- preferences and windows
     // (document/window_placement.cpp) The document's undo depth (no document: nothing).
     void setUndoDepth(int32_t levels);
@@ -466,6 +475,9 @@ class OrvikSceneManager : public CommandEnabler {
     int32_t viewerTool = kViewerToolTumble;
     bool objectAxisMode = false;
     bool multiThreadedRendering = true;
+    // The block's settings that live nowhere else: the reflectivity blending the shading reads
+    // (through MaterialServices), the timeline sync and the gradient editor's place.
+    ProgramSwitches switches;
     VersionRecord version;  // of the last file read
     bool legacyBanner = false;
     AString legacyBannerText;
@@ -486,6 +498,7 @@ class OrvikSceneManager : public CommandEnabler {
     PtrArray<void*> externalTrackerList;
 
   private:
+    MissingPictureSearch missingPictures_{this};
     std::unique_ptr<ImageCache> imageCache_;
     std::unique_ptr<SceneX> documentScene_;
     std::unique_ptr<SceneX> lightBinScene_;

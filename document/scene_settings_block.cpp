@@ -20,16 +20,10 @@
 #include "document/scene_manager.h"
 #include "document/text_variables.h"
 #include "objects/base/object.h"
-#include "render/gl/gl_programs.h"
 #include "render/scene_ray_query.h"
 #include "render/scene_renderer.h"
 #include "text/orvik_text_manager.h"
 #include "text/text_attr.h"
-
-ProgramSwitches& programSwitches() {
-    static ProgramSwitches switches;
-    return switches;
-}
 
 // ------------------------------------------------------------------------------------ names
 
@@ -311,7 +305,6 @@ int readRenderShadows(CommandIO& io, Manager& manager) {
     bool on = false;
     if (!readOnOff(io, on)) return 0;
     params(manager).castShadows = on;
-    programSwitches().shadows = on;
     return 0;
 }
 
@@ -319,7 +312,6 @@ int readShadowsHaveTransparency(CommandIO& io, Manager& manager) {
     bool on = false;
     if (!readOnOff(io, on)) return 0;
     params(manager).transparentShadows = on;
-    programSwitches().shadowsHaveTransparency = on;
     return 0;
 }
 
@@ -327,7 +319,6 @@ int readRayTraceShadows(CommandIO& io, Manager& manager) {
     bool on = false;
     if (!readOnOff(io, on)) return 0;
     params(manager).rayTraceShadows = on;
-    programSwitches().rayTraceShadows = on;
     return 0;
 }
 
@@ -335,14 +326,13 @@ int readNumShadowRays(CommandIO& io, Manager& manager) {
     int32_t rays = 0;
     if (!readInt(io, rays)) return 0;
     params(manager).shadowRays = rays;
-    programSwitches().shadowRays = rays;
     return 0;
 }
 
-int readReflectivityBlending(CommandIO& io, Manager&) {
+int readReflectivityBlending(CommandIO& io, Manager& manager) {
     char name[255];
     if (readText(io, name, sizeof name))
-        programSwitches().reflectivityBlendMode = reflectivityBlendModeFromName(name);
+        manager.switches.reflectivityBlendMode = reflectivityBlendModeFromName(name);
     return 0;
 }
 
@@ -440,16 +430,16 @@ int readHighQualityGLTextures(CommandIO& io, Manager& manager) {
     return 0;
 }
 
-int readGLSLShadowOffset(CommandIO& io, Manager&) {
+int readGLSLShadowOffset(CommandIO& io, Manager& manager) {
     double offset = 0;
-    if (readNumber(io, offset)) glShadingSettings().GLSLShadowOffset = float(offset);
+    if (readNumber(io, offset)) params(manager).glShading.GLSLShadowOffset = float(offset);
     return 0;
 }
 
 template <bool GLShadingSettings::*Switch>
-int readGLSwitch(CommandIO& io, Manager&) {
+int readGLSwitch(CommandIO& io, Manager& manager) {
     bool on = false;
-    if (readOnOff(io, on)) glShadingSettings().*Switch = on;
+    if (readOnOff(io, on)) params(manager).glShading.*Switch = on;
     return 0;
 }
 
@@ -514,7 +504,7 @@ int readRealtimeSliders(CommandIO& io, Manager&) {
 int readShowToolTips(CommandIO& io, Manager&) {
     bool on = false;
     if (!readOnOff(io, on)) return 0;
-    prefs().showToolTips = programSwitches().showToolTips = on;
+    prefs().showToolTips = on;
     sceneManagerServices().setShowToolTips(on);
     return 0;
 }
@@ -669,7 +659,7 @@ const Keyword kKeywords[] = {
     {"TextDialogSize", &readTextDialogSize},
     {"TextDialogLastFontUsed", &readTextDialogFont},
     {"FragDialogPos", +[](CommandIO& io, Manager& m) { readIntPair(io, m.fragDialogX, m.fragDialogY); return 0; }},
-    {"GradientEditorPos", +[](CommandIO& io, Manager&) { readInt(io, programSwitches().gradientEditorPos); return 0; }},
+    {"GradientEditorPos", +[](CommandIO& io, Manager& m) { readInt(io, m.switches.gradientEditorPos); return 0; }},
     {"ShowObjectStyleNamesAndNotes", &ignoreInt},
     {"ObjectStyleSwatchScroll", &ignoreInt},
     {"MaterialSwatchScroll", &ignoreInt},
@@ -680,7 +670,7 @@ const Keyword kKeywords[] = {
     {"RealtimeSliders", &readRealtimeSliders},
     {"AlertUsersOfOffscreenWindows", &readPreference<&ScenePreferences::alertUsersOfOffscreenWindows>},
     {"DoIAlertAboutTweaks", &readPreference<&ScenePreferences::doIAlertAboutTweaks>},
-    {"TimelineSync", +[](CommandIO& io, Manager&) { readOnOff(io, programSwitches().timelineSync); return 0; }},
+    {"TimelineSync", +[](CommandIO& io, Manager& m) { readOnOff(io, m.switches.timelineSync); return 0; }},
     {"DoIMentionWebUpdates", &ignoreInt},
     {"ShowToolTips", &readShowToolTips},
     {"ShowNativeFonts", &readPreference<&ScenePreferences::showNativeFonts>},
@@ -786,7 +776,7 @@ void writeRenderQuality(LineWriter& out, Manager& manager) {
     out.integer("MaxBounces", preferences.maxBounces);
     out.integer("MaxShadowBounces", preferences.maxShadowBounces);
     out.word("ReflectivityBlendingStyle",
-             reflectivityBlendModeName(programSwitches().reflectivityBlendMode));
+             reflectivityBlendModeName(manager.switches.reflectivityBlendMode));
     out.quotedInt("DisplayPathType", p.displayPathType);
 }
 
@@ -794,7 +784,7 @@ void writeRenderQuality(LineWriter& out, Manager& manager) {
 void writeBackgroundAndPreferences(LineWriter& out, Manager& manager, bool project) {
     const ViewRenderParams& p = params(manager);
     const ScenePreferences& preferences = prefs();
-    const GLShadingSettings& gl = glShadingSettings();
+    const GLShadingSettings& gl = p.glShading;
     out.quotedNumber("HardShadingAngle", preferences.hardShadingAngle);
     out.numbers("BackgroundColor",
                 {p.backgroundColor[0], p.backgroundColor[1], p.backgroundColor[2]});
@@ -831,7 +821,7 @@ void writeBackgroundAndPreferences(LineWriter& out, Manager& manager, bool proje
     out.flag("AlertUsersOfOffscreenWindows", preferences.alertUsersOfOffscreenWindows);
     if (!project) {
         out.flag("DoIAlertAboutTweaks", preferences.doIAlertAboutTweaks);
-        out.flag("TimelineSync", programSwitches().timelineSync);
+        out.flag("TimelineSync", manager.switches.timelineSync);
         out.flag("DoIMentionWebUpdates", preferences.doIMentionWebUpdates);
         out.flag("ShowToolTips", preferences.showToolTips);
         out.flag("ShowNativeFonts", preferences.showNativeFonts);
@@ -867,7 +857,7 @@ void writeManagerSettings(LineWriter& out, Manager& manager, bool project) {
         }
     }
     out.intPair("FragDialogPos", manager.fragDialogX, manager.fragDialogY);
-    out.integer("GradientEditorPos", programSwitches().gradientEditorPos);
+    out.integer("GradientEditorPos", manager.switches.gradientEditorPos);
     if (!project) {
         for (const AString& path : prefs().recentProjects)
             out.text("RecentProject", path.c_str());

@@ -3,9 +3,8 @@
 // project file and of the preferences file, and reads back through its keyword table.
 //
 // The lines set the frame renderer's settings (its ViewRenderParams and presets), the preference
-// values the block carries (ScenePreferences, held by the application), the program-wide
-// switches the renderers and panels read, and the scene manager's own settings and window
-// placements. One writer serves both files: the document scene, while it is being written into
+// values the block carries (ScenePreferences, held by the application), and the scene manager's
+// own settings, switches and window placements. One writer serves both files: the document scene, while it is being written into
 // the preferences file, selects the preferences mode, which leaves out the project's render
 // quality, background and text-variable lines and adds the preference-only lines.
 //
@@ -59,25 +58,18 @@ struct ScenePreferences {
     std::vector<AString> recentProjects;  // at most kMaxRecentProjects, in menu order
 };
 
-// The program-wide switches that have no home of their own in a lower layer: single values read
-// by the renderers and the panels. (The OpenGL shading switches live in glShadingSettings, the
-// maximum ray depth in the ray query, the save mode in the keyword layer and the default
-// hard-shading angle with the objects; the block sets those where they live.)
+// The settings of the block that have no home of their own in a lower layer, kept by the scene
+// manager (OrvikSceneManager::switches). The shadow lines set the frame renderer's parameters,
+// the OpenGL shading switches live in those parameters too (ViewRenderParams::glShading), the
+// bounce depths, shader texture size, real-time sliders and tool tips in the preferences, the
+// save mode in the keyword layer; the block sets those where they live.
 struct ProgramSwitches {
-    bool shadows = false;  // the scene manager turns it on when it is made
-    bool shadowsHaveTransparency = false;
-    bool rayTraceShadows = false;
-    int32_t shadowRays = 36;
     int32_t reflectivityBlendMode = 6;  // 1 Normal ... 9 MagicGlue3
-    int32_t maxShadowBounces = 2;
-    int32_t shaderTextureWidth = 256;
-    int32_t shaderTextureHeight = 256;
-    bool realtimeSliders = true;
-    bool showToolTips = true;
     bool timelineSync = true;
     int32_t gradientEditorPos = 0;
+
+    bool operator==(const ProgramSwitches&) const = default;
 };
-ProgramSwitches& programSwitches();
 
 // The reflectivity blend modes by name: 1 "Normal" to 9 "MagicGlue3"; 1 for any other name.
 int reflectivityBlendModeFromName(const char* name);

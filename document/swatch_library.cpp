@@ -566,8 +566,8 @@ int loadAllSwatchLibraries(OrvikSceneManager& manager, bool clearFirst) {
                             SwatchKind::lightingStyle})
         loadSwatchLibrary(manager, kind, nullptr, clearFirst, false);
     bool missing = false;
-    manager.checkSceneImageFiles(manager.getDocumentScene(), findMissingImage, &missing, true, 0,
-                                 false);
+    manager.checkSceneImageFiles(manager.getDocumentScene(), manager.missingPictures().locator(),
+                                 &missing, true, 0, false);
     if (missing) manager.saveAllSwatchLibraries();
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "document/default_lights.h"
 #include "document/default_scene.h"
 #include "document/member_copier.h"
+#include "document/scene_manager.h"
 #include "materials/cached_texture.h"
 #include "materials/image_cache.h"
 #include "materials/image_file.h"
@@ -85,6 +86,12 @@ Vector3 renderBoxCenter(DAGNode& node) {
     return boxCenter(box);
 }
 
+// The application's built-in scene's object of the name, or null without one.
+SceneMember* findBuiltInObject(const char* name) {
+    const BuiltInScene* builtIns = sceneManagerServices().builtInScene();
+    return builtIns ? builtIns->findObject(name) : nullptr;
+}
+
 ObjectP* copyBuiltInPrimitive(SceneX& scene, const char* source, const char* name) {
     ObjectP* original = ObjectP::fromMember(findBuiltInObject(source));
     return original ? new ObjectP(&scene, name, *original) : nullptr;
@@ -108,7 +115,8 @@ void applyBackdropPicture(SceneX& scene, MaterialX& material) {
     material.setStyle(MaterialX::kAbsolute);
     auto* file = new ImageFile(&scene, kBackdropFileName);
     file->setPath("|ExtMapSwatchBackdrop");
-    linkPicture(*file, getBuiltInPicture(kMaterialSwatchBackdrop));
+    const BuiltInScene* builtIns = sceneManagerServices().builtInScene();
+    linkPicture(*file, builtIns ? builtIns->getPicture(kMaterialSwatchBackdrop) : nullptr);
     auto* map = new ImageMap(&scene, kBackdropMapName);
     map->setImageFile(file->getName());
     ShaderBlock* layer = material.colorChannel()->getImageLayer(true);

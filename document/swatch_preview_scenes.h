@@ -1,9 +1,9 @@
 #pragma once
 // The three small scenes swatches are rendered in: a ball for materials (and for lights, lit by
 // the light alone), an arrow seen from above that shows a light's direction, and one extruded
-// letter wearing an object style. Each is built from the built-in scene's objects, which must be
-// loaded first (initBuiltInResources); without it the scenes hold their camera, lights and
-// materials but no object.
+// letter wearing an object style. Each is built from the objects of the application's built-in
+// scene (SceneManagerServices::builtInScene), which must be loaded first; without it the scenes
+// hold their camera, lights and materials but no object.
 //
 // Lights: without a lighting scene each builder sets up its own rig (document/default_lights.h);
 // with one, the scene gets a copy of every light of it that is visible together with all its

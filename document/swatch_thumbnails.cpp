@@ -37,6 +37,12 @@ constexpr int kThirdLight = 2;
 constexpr const char* kTempStyleName = "tempStyle";
 constexpr ColorF kObjectStyleBackground{0.902f, 0.902f, 0.902f, 1.0f};
 
+// A picture of the application's built-in scene, or null without one.
+const RasterImage* swatchBackdropPicture(int which) {
+    const BuiltInScene* builtIns = sceneManagerServices().builtInScene();
+    return builtIns ? builtIns->getPicture(which) : nullptr;
+}
+
 // Purge marks: the objects and what they use.
 constexpr int kPurgeObjects = 1;
 
@@ -219,7 +225,7 @@ vqPicture* OrvikMaterialStyle::renderThumbnail(int width, int height) {
         copyResourceToPicture(resource, *picture);
     } else if (preview) {
         SwatchBounces bounces;
-        renderInto(preview, *picture, {getBuiltInPicture(kMaterialSwatchBackdrop)});
+        renderInto(preview, *picture, {swatchBackdropPicture(kMaterialSwatchBackdrop)});
     }
     return keepRendered(std::move(picture));
 }
@@ -232,7 +238,7 @@ vqPicture* OrvikLightStyle::renderThumbnail(int width, int height) {
     SceneX lights("tempLightScene");
     copyMember(lights, *light, kCopyDuplicate, "renderlight");
     std::unique_ptr<SceneX> preview = buildSwatchPreviewScene("renderBalls", &lights, false);
-    renderInto(preview.get(), *picture, {getBuiltInPicture(kLightSwatchBackdrop)});
+    renderInto(preview.get(), *picture, {swatchBackdropPicture(kLightSwatchBackdrop)});
     return keepRendered(std::move(picture));
 }
 

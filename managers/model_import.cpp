@@ -197,11 +197,6 @@ void placeOnTrack(OrvikTrackManager& tracks, SceneX& document, const PtrArray<Ob
 
 }  // namespace
 
-OrvikObjectManager::ImportOptions& OrvikObjectManager::importOptions() {
-    static ImportOptions options;
-    return options;
-}
-
 // ---------------------------------------------------------------- choosing and reading
 
 int OrvikObjectManager::askObjectFileToImport(APath* pathOut, int* typeOut) {

@@ -50,18 +50,9 @@ NameRefArray selectionHandles(SceneX& scene) {
     return handles;
 }
 
-// The clipboard the duplication copies nested objects through: the application's, else one
-// kept for the program's run.
-ObjectScrap& duplicationClipboard() {
-    if (ObjectScrap* shared = managerServices().clipboard()) return *shared;
-    static ObjectScrap own;
-    return own;
-}
-
 // The selected objects copied to the clipboard, then pasted into the document: the copies, in
 // the clipboard's order.
-std::vector<Object*> copyAndPasteSelection(SceneX& document) {
-    ObjectScrap& clipboard = duplicationClipboard();
+std::vector<Object*> copyAndPasteSelection(SceneX& document, ObjectScrap& clipboard) {
     ScrapObjectList selected(0, 10);
     for (SceneMember* member : document.getSelectionList())
         if (Object* object = Object::fromMember(member)) selected.append(object);
@@ -342,7 +333,8 @@ void OrvikObjectManager::duplicateSelection(const double* offset) {
         } else if (node) {
             scene->clearSelection(true);
             selectWithDescendants(*scene, *node);
-            const std::vector<Object*> pasted = copyAndPasteSelection(*scene);
+            const std::vector<Object*> pasted =
+                copyAndPasteSelection(*scene, duplicationClipboard());
             scene->clearSelection(true);
             placePastedCopies(pastedRoots(pasted), *node, target);
             for (Object* copy : pasted)
@@ -379,6 +371,12 @@ void OrvikObjectManager::duplicateSelection(const double* offset) {
             scene->addToSelection(copy, 1, true, true);
     }
     finishDuplication(*this);
+}
+
+ObjectScrap& OrvikObjectManager::duplicationClipboard() {
+    if (ObjectScrap* shared = managerServices().clipboard()) return *shared;
+    if (!ownDuplicationClipboard_) ownDuplicationClipboard_ = std::make_unique<ObjectScrap>();
+    return *ownDuplicationClipboard_;
 }
 
 void OrvikObjectManager::duplicateTrackObjects(const char* trackName,

@@ -43,17 +43,6 @@ constexpr uint32_t kFragmentsStale = Object::kUpdateTrackMembership;
 // Pieces made between two polls of Escape.
 constexpr int kPiecesPerPoll = 10;
 
-// Where the "Fragmentation Options" dialog (720 by 451) was last left on the screen, for the
-// program's run.
-struct DialogPosition {
-    int x = 0;
-    int y = 0;
-};
-DialogPosition& fragmentationDialogPosition() {
-    static DialogPosition position;
-    return position;
-}
-
 bool isFragment(const Object& object) {
     return object.hasStateFlag(Object::kStateIsFragment);
 }
@@ -102,9 +91,11 @@ bool OrvikObjectManager::editFragmentation(const PtrArray<Object*>& objects,
     for (Object* object : objects)
         if (object && !isFragment(*object)) kept.push_back(object->getNameRef());
     if (scene) recordSceneUndo(*scene, true);
-    DialogPosition& position = fragmentationDialogPosition();
-    if (position.y < 0) position.y = 0;
-    if (managerServices().runFragmentationDialog(params, position.x, position.y)) return true;
+    // The "Fragmentation Options" dialog (720 by 451) opens where it was last left.
+    if (fragmentationDialogY_ < 0) fragmentationDialogY_ = 0;
+    if (managerServices().runFragmentationDialog(params, fragmentationDialogX_,
+                                                 fragmentationDialogY_))
+        return true;
     if (scene) {
         scene->clearSelection(true);
         for (const NameRef& handle : kept)

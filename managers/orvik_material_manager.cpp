@@ -36,9 +36,6 @@ constexpr const char* kMaterialConflictFallback =
     "\rDuring this load operation there has been a name conflict! Some incoming (new) materials "
     "have the same name as existing (old) materials.";
 
-// The answer of the load under way, asked once and given again for every later clash.
-ConflictAnswer loadConflictAnswer = ConflictAnswer::none;
-
 OrvikMaterialStyle* asMaterialSwatch(OrvikStyle* swatch) {
     return dynamic_cast<OrvikMaterialStyle*>(swatch);
 }
@@ -157,7 +154,7 @@ void OrvikMaterialManager::exportLibrary(AFile& file) {
 int OrvikMaterialManager::askMaterialNameConflict(SceneMember* /*existing*/,
                                                   SceneMember* /*incoming*/) {
     const ConflictAnswer answer =
-        askNameConflict(loadConflictAnswer, kMaterialConflictText, kMaterialConflictFallback);
+        askNameConflict(loadConflictAnswer_, kMaterialConflictText, kMaterialConflictFallback);
     return clashCodeFor(answer) | kMergeForAll;
 }
 
@@ -173,12 +170,14 @@ void OrvikMaterialManager::loadLibrary(AFile& file, bool replaceAll) {
     LibraryRead read = readLibraryFile(file);
     if (document && read.scene && read.incoming) {
         checkSceneImageFiles(read.scene.get(), findMissingImage, nullptr, true, 0, false);
-        loadConflictAnswer = ConflictAnswer::none;
-        const int clash =
-            copyMembersToScene(*document, *read.scene, &askMaterialNameConflict, nullptr, false);
+        loadConflictAnswer_ = ConflictAnswer::none;
+        const auto ask = [this](SceneMember* existing, SceneMember* incoming) {
+            return askMaterialNameConflict(existing, incoming);
+        };
+        const int clash = copyMembersToScene(*document, *read.scene, ask, nullptr, false);
         if ((clash & ~kMergeForAll) != kMergeIgnoreNew)
             mergeIncomingSwatches(*read.incoming, *read.scene, oldRows,
-                                  loadConflictAnswer == ConflictAnswer::ignoreNew);
+                                  loadConflictAnswer_ == ConflictAnswer::ignoreNew);
     }
     read = LibraryRead();
 

@@ -59,7 +59,7 @@ class OrvikMaterialManager : public SwatchLibraryManager {
     void loadLibrary(AFile& file, bool replaceAll);
     // The clash callback of the load's member copy: the conflict question asked once per load,
     // its answer as a clash code that holds for every later clash of the copy.
-    static int askMaterialNameConflict(SceneMember* existing, SceneMember* incoming);
+    int askMaterialNameConflict(SceneMember* existing, SceneMember* incoming);
 
     // ---- the library
     // Removes swatches (only the marked ones with onlyMarked; their files too with deleteFiles),
@@ -130,4 +130,7 @@ class OrvikMaterialManager : public SwatchLibraryManager {
     void dropFromEditorOntoBin(Drop& drop);
     void dropFromBinOntoDock(Drop& drop);
     void dropOntoBinCell(Drop& drop);
+
+    // The answer of the load under way, asked once and given again for every later clash.
+    ConflictAnswer loadConflictAnswer_ = ConflictAnswer::none;
 };

@@ -5,6 +5,7 @@
 #include "animation/anim_track.h"
 #include "animation/orvik_track_manager.h"
 #include "core/scene_x.h"
+#include "document/object_scrap.h"
 #include "document/scene_manager.h"
 #include "managers/manager_services.h"
 #include "managers/orvik_camera_manager.h"

@@ -19,6 +19,7 @@ class FlagUnit;
 class FragmentationParams;
 class Object;
 class ObjectP;
+class ObjectScrap;
 class ObjectX;
 class ObjectXStyle;
 class OrvikObjectStyle;
@@ -188,7 +189,7 @@ class OrvikObjectManager {
     // The fields of the current text-variable batch substituted into every block that has
     // variables; only the changed characters are rebuilt.
     void applyTextVariables();
-    // What the text window keeps between its openings for the program's run (never saved): the
+    // What the text window keeps between its openings while the manager lives (never saved): the
     // last centring and whitespace choices, the lock flag of older blocks and the two values that
     // go with keptEditorText_ (the last font's name is the scene manager's
     // textDialogLastFontUsed).
@@ -200,7 +201,7 @@ class OrvikObjectManager {
         // True while the window runs (a second opening from inside it asks about fonts first).
         bool windowOpen = false;
     };
-    static TextWindowChoices& textWindowChoices();
+    TextWindowChoices& textWindowChoices() { return textWindowChoices_; }
 
     // ---- artwork import (artwork_import.cpp)
     // Vector artwork becomes extruded objects, one per path (or per layer), each with its own
@@ -251,14 +252,14 @@ class OrvikObjectManager {
     static constexpr int kImportAllFormats = 9;
     // The size of the buffer readObjectFile writes the type's tag into ("OBJ", "Unknown").
     static constexpr int kImportTagSize = 64;
-    // What the import dialog shows and keeps for the next import, for as long as the program
-    // runs (never saved).
+    // What the import dialog shows and keeps for the next import, for as long as the manager
+    // lives (never saved).
     struct ImportOptions {
         float scale = 1.0f;         // the dialog shows it in percent
         bool moveToCenter = true;   // "Move Objects to Center"
         int lastImportType = kImportAllFormats;  // preselects the dialog's filter
     };
-    static ImportOptions& importOptions();
+    ImportOptions& importOptions() { return importOptions_; }
     // The whole import: asks for a file, reads it into the target scene (null: the document,
     // where the new objects are also selected, centred when asked, put on a track (a new one
     // with forceNewTrack) and the panels refreshed), and scales them. The path and type chosen
@@ -392,6 +393,9 @@ class OrvikObjectManager {
     // The objects whose fragments must be rebuilt, on tracks that fragment, handed to the track
     // manager (refreshAfterEdit's last step).
     void rebuildFragmentTracks();
+    // The clipboard the duplication copies nested objects through: the application's, else the
+    // manager's own.
+    ObjectScrap& duplicationClipboard();
 
     bool initialised_ = false;
     PtrArray<SceneMember*> lastSelection_{0, 10};
@@ -403,4 +407,11 @@ class OrvikObjectManager {
     OrvikTextDialog* textWindow_ = nullptr;
     std::unique_ptr<TextBlock> keptEditorText_;
     NameRefArray cursorList_{0, 10};
+    TextWindowChoices textWindowChoices_;
+    ImportOptions importOptions_;
+    // Where the "Fragmentation Options" dialog was last left on the screen.
+    int fragmentationDialogX_ = 0;
+    int fragmentationDialogY_ = 0;
+    // The clipboard the duplication copies through when the application has none.
+    std::unique_ptr<ObjectScrap> ownDuplicationClipboard_;
 };

@@ -29,11 +29,6 @@ constexpr int kKeepWhatObjectsUse = 1;
 // The 3D Preview redraws the style it shows after the bin changed.
 constexpr int kPreviewStyleRefresh = 1;
 
-// The manager whose load asks the clash callback (a plain function), and the incoming styles the
-// user chose to ignore during it.
-OrvikObjectStyleManager* loadingManager = nullptr;
-std::set<std::string>* ignoredStyles = nullptr;
-
 }  // namespace
 
 OrvikObjectStyleManager::OrvikObjectStyleManager() : SwatchLibraryManager(SwatchKind::objectStyle, 1) {
@@ -71,17 +66,13 @@ int OrvikObjectStyleManager::askStyleNameConflict(SceneMember* existing, SceneMe
     if (!existing || !incoming) return kMergeRenameNew;
     switch (incoming->getMemberType()) {
         case kMemberTypeObjectXStyle: {
-            if (!loadingManager) return kMergeIgnoreNew;
-            const ConflictAnswer answer = askNameConflict(
-                loadingManager->styleAnswer_, kObjectStyleConflictText, kStyleConflictFallback);
-            if (answer == ConflictAnswer::ignoreNew && ignoredStyles)
-                ignoredStyles->insert(incoming->getName());
+            const ConflictAnswer answer =
+                askNameConflict(styleAnswer_, kObjectStyleConflictText, kStyleConflictFallback);
+            if (answer == ConflictAnswer::ignoreNew) ignoredStyles_.insert(incoming->getName());
             return clashCodeFor(answer);
         }
         case kMemberTypeMaterial:
-            if (!loadingManager) return kMergeIgnoreNew;
-            return clashCodeFor(askNameConflict(loadingManager->materialAnswer_,
-                                                kStyleMaterialConflictText,
+            return clashCodeFor(askNameConflict(materialAnswer_, kStyleMaterialConflictText,
                                                 kMaterialConflictFallback));
         case kMemberTypeProfile:
             return kMergeReplaceOld;
@@ -102,15 +93,14 @@ void OrvikObjectStyleManager::loadLibrary(AFile& file, bool replaceAll) {
 
     styleAnswer_ = ConflictAnswer::none;
     materialAnswer_ = ConflictAnswer::none;
-    std::set<std::string> ignored;
-    loadingManager = this;
-    ignoredStyles = &ignored;
-    copyMembersToScene(*document, *read.scene, &askStyleNameConflict, nullptr, false);
-    loadingManager = nullptr;
-    ignoredStyles = nullptr;
+    ignoredStyles_.clear();
+    const auto ask = [this](SceneMember* existing, SceneMember* incoming) {
+        return askStyleNameConflict(existing, incoming);
+    };
+    copyMembersToScene(*document, *read.scene, ask, nullptr, false);
 
     // Styles the user chose to ignore keep the old style and swatch; the others come in.
-    for (const std::string& name : ignored) {
+    for (const std::string& name : ignoredStyles_) {
         if (OrvikStyle* swatch = read.incoming->find(name.c_str())) read.incoming->remove(swatch);
     }
     mergeIncoming(*read.incoming, *read.scene, rowsBefore);

@@ -6,6 +6,9 @@
 // object-style swatch controls (a double click applies the style to the selected objects).
 // UI thread only.
 
+#include <set>
+#include <string>
+
 #include "managers/swatch_library_manager.h"
 
 class ObjectXStyle;
@@ -34,7 +37,7 @@ class OrvikObjectStyleManager : public SwatchLibraryManager {
     void loadLibrary(AFile& file, bool replaceAll);
     // The clash callback of a load's member copy (document/member_copier.h): the clash code for
     // an existing member and the incoming one of its name.
-    static int askStyleNameConflict(SceneMember* existing, SceneMember* incoming);
+    int askStyleNameConflict(SceneMember* existing, SceneMember* incoming);
 
     // removeSwatches (the base's course) also clears the document's undo history and purges its
     // unused members after the visit, so the styles of removed swatches go unless objects use
@@ -68,7 +71,9 @@ class OrvikObjectStyleManager : public SwatchLibraryManager {
     // style's name, at the old swatch's cell when it replaces one, else below the rows in use.
     void mergeIncoming(SwatchList& incoming, SceneX& libraryScene, int rowsBefore);
 
-    // The answers of the load under way, one per question.
+    // The answers of the load under way, one per question, and the incoming styles the user
+    // chose to ignore during it.
     ConflictAnswer styleAnswer_ = ConflictAnswer::none;
     ConflictAnswer materialAnswer_ = ConflictAnswer::none;
+    std::set<std::string> ignoredStyles_;
 };

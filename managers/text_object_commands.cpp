@@ -171,11 +171,6 @@ std::vector<NameRef> blocksWithEditors(SceneX& scene) {
 
 }  // namespace
 
-OrvikObjectManager::TextWindowChoices& OrvikObjectManager::textWindowChoices() {
-    static TextWindowChoices choices;
-    return choices;
-}
-
 // ------------------------------------------------------------------------ rebuilding blocks
 
 void OrvikObjectManager::rebuildTextBlock(TextBlock* block, bool resetTransforms) {

@@ -8,7 +8,7 @@ namespace {
 
 // What an image file hands its locate callback: the scene check's locator and its ask flag.
 struct ImageLocatorCall {
-    ImageLocator locate;
+    const ImageLocator& locate;
     bool ask;
 };
 
@@ -20,7 +20,7 @@ int callImageLocator(const char* fileName, APath& path,
 
 }  // namespace
 
-int checkImageFiles(Scene& scene, ImageLocator locate, bool* missing, bool ask) {
+int checkImageFiles(Scene& scene, const ImageLocator& locate, bool* missing, bool ask) {
     if (missing) *missing = false;
     ImageLocatorCall call{locate, ask};
     for (int i = 0; i < getImageFileCount(scene); ++i) {

@@ -5,6 +5,7 @@
 // gets its new path and thumbnail, one not found the placeholder picture and the missing mark, so
 // that it is not looked for again on every check.
 
+#include <functional>
 #include <memory>
 
 class APath;
@@ -16,9 +17,10 @@ class Bitmap;
 // Looks for a picture file of the name that is not where its path says. 0 when it was found:
 // path holds the file found and picture a new thumbnail of it (or null, the checker then makes
 // one); -1 when it was not found or the user skipped it; -3 when the user skipped every other one
-// too. mayAsk: whether the user may be asked to locate it.
-using ImageLocator = int (*)(const char* name, APath& path,
-                             std::unique_ptr<platform::Bitmap>& picture, bool mayAsk);
+// too. mayAsk: whether the user may be asked to locate it. A callable, so that a search can carry
+// what it has learnt (the document's missing-picture search is its scene manager's).
+using ImageLocator = std::function<int(const char* name, APath& path,
+                                       std::unique_ptr<platform::Bitmap>& picture, bool mayAsk)>;
 
 // Checks the scene's image files in index order (see ImageFile::refreshThumbnail); image files
 // whose name or path begins with '|' (the program's own pictures) and files already marked
@@ -26,4 +28,4 @@ using ImageLocator = int (*)(const char* name, APath& path,
 // be opened, whether or not the locator then found it. The user may be asked only with ask set.
 // The locator's -3 ends the check at once. 0, or -3. Textures made from the pictures are the
 // callers' to refresh.
-int checkImageFiles(Scene& scene, ImageLocator locate, bool* missing, bool ask);
+int checkImageFiles(Scene& scene, const ImageLocator& locate, bool* missing, bool ask);

@@ -34,6 +34,7 @@ void setupViewBasics(ViewRenderParams& params, const ViewRenderParams& document,
     params.castShadows = params.suppressShadows ? 0 : document.castShadows;
     params.shadowMapSize = document.shadowMapSize;
     params.transparentShadows = document.transparentShadows;
+    params.glShading = document.glShading;
     params.offlineBanner = 1;
     params.auxFlag3 = 0;
     params.clearColor = params.backgroundColor;
@@ -97,6 +98,7 @@ void setupViewFinalParams(ViewRenderParams& params, const ViewRenderParams& docu
     params.motionBlurPasses = document.motionBlurPasses;
     params.motionBlurShutter = document.motionBlurShutter;
     params.motionBlurOffset = document.motionBlurOffset;
+    params.glShading = document.glShading;
     params.unpremultiplySamples = 0;
     params.offlineBanner = 1;
     params.auxFlag3 = 0;

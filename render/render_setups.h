@@ -7,7 +7,7 @@
 // Each set-up changes only the block it is given. Those that "start from the reset" reset the
 // block first (ViewRenderParams::reset); the others change the listed fields of its current
 // contents. `document` is the document's own block (the frame renderer's), from which the view
-// set-ups take the shadow, anti-alias and motion-blur settings.
+// set-ups take the shadow, OpenGL shading, anti-alias and motion-blur settings.
 
 class ViewRenderParams;
 
@@ -15,14 +15,16 @@ namespace render_setups {
 
 // ------------------------------------------------------------------------------ 3D views
 // An interactive OpenGL view of width x height pixels: one pass, no blur, guides and axes on,
-// shadows as the document has them unless the block suppresses them.
+// shadows as the document has them unless the block suppresses them, the document's OpenGL
+// shading switches.
 void setupViewParams(ViewRenderParams& params, const ViewRenderParams& document, int width,
                      int height);
 // As setupViewParams without softness, then without guides, icons, line list or ground grid.
 void setupPlainViewParams(ViewRenderParams& params, const ViewRenderParams& document, int width,
                           int height);
-// A view drawn at output quality with the document's anti-aliasing and motion blur; `guides`
-// keeps the frame guides and selection and lets the mask outside the frame show through.
+// A view drawn at output quality with the document's anti-aliasing, motion blur and OpenGL
+// shading switches; `guides` keeps the frame guides and selection and lets the mask outside the
+// frame show through.
 void setupViewFinalParams(ViewRenderParams& params, const ViewRenderParams& document, int width,
                           int height, bool guides);
 

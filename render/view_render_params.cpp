@@ -65,6 +65,7 @@ void ViewRenderParams::reset() {
     fresh.auxText5 = auxText5;
     fresh.pathParameters = pathParameters;
     fresh.extraPoints = extraPoints;
+    fresh.glShading = glShading;
     *this = fresh;
 }
 

@@ -52,6 +52,20 @@ class Context;
 class Drawable;
 }  // namespace platform::gl
 
+// The OpenGL shading switches of the scene settings: whether the draft (views) and final
+// (output) drawing shade through the GLSL surface program, and whether shadow maps feed it.
+struct GLShadingSettings {
+    bool DraftGLShaders = true;
+    bool FinalGLShaders = true;
+    // Shadow maps feed the surface program in the views and in output rendering.
+    bool DraftGLShaderShadows = false;
+    bool FinalGLShaderShadows = true;
+    // The depth offset of the program's shadow-map look-ups.
+    float GLSLShadowOffset = 10.0f;
+
+    bool operator==(const GLShadingSettings&) const = default;
+};
+
 class ViewRenderParams {
   public:
     static constexpr int kDisplayColorCount = 35;
@@ -187,6 +201,9 @@ class ViewRenderParams {
     uint8_t offlineBanner = 0;          // views show the offline banner and no background image
     // 0 outline, 1 shaded, 2 shaded with textures and the reflection pass ("GLRenderMode").
     int32_t displayMode = 2;
+    // kept: the shading switches ("DraftGLShaders", "FinalGLShaders", "DraftGLShaderShadows",
+    // "FinalGLShaderShadows", "GLSLShadowOffset"); the view set-ups take the document's.
+    GLShadingSettings glShading;
 
     // --- View guides and overlays --------------------------------------------------------------
     uint8_t selectionFlag1 = 0;   // selection highlight (selection colours, outline paths)

@@ -140,7 +140,7 @@ bool isSeeThrough(Object& object, const ViewRenderParams& params) {
 
 bool needsBlendPass(Object& object, const ViewRenderParams& params) {
     const bool faded = layerVisibility(object, params) < 1.0;
-    const bool shaders = isShaderShadingEnabled(params.finalQuality != 0);
+    const bool shaders = isShaderShadingEnabled(params);
     return anyFrontStack(object, [&](const MaterialStack& s) {
         const bool catcher = s.usesMaterialStyle(MaterialX::kShadowCatcher);
         if (catcher && shaders) return true;
@@ -154,7 +154,7 @@ void sortDrawPasses(const DrawList& list, IntArray& depthPass, IntArray& opaqueP
     opaquePass.setCount(0);
     blendPass.setCount(0);
     const bool byDistance = !params.draw2D;
-    const bool shaders = isShaderShadingEnabled(params.finalQuality != 0);
+    const bool shaders = isShaderShadingEnabled(params);
     SortedPass p, q, r;
     for (int i = 0; i < list.count(); ++i) {
         Object& object = *list[i];

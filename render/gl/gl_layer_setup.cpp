@@ -170,7 +170,7 @@ int firstShadowLight(Scene* scene, Light*& light, ShadowBuffer*& buffer) {
 }
 
 void feedShadowBuffer(const Uniforms& u, int index, const Light& light,
-                      const ShadowBuffer& buffer) {
+                      const ShadowBuffer& buffer, float shadowOffset) {
     u.setMatrix("shad_matrix", buffer.getLightMatrix());
     u.setInt("shad_light_index", index);
     u.setFloat("shad_darkness", 1.0 - light.getShadowDarkness());
@@ -188,7 +188,7 @@ void feedShadowBuffer(const Uniforms& u, int index, const Light& light,
     u.setFloat("shadDepth", farClip - nearClip);
     u.setFloat("shadNear", nearClip);
     u.setFloat("shadFar", farClip);
-    u.setFloat("shadOffset", glShadingSettings().GLSLShadowOffset);
+    u.setFloat("shadOffset", shadowOffset);
 
     // The program walks at most 11 x 11 taps; a wider filter is spread over them.
     const int size = buffer.getFilterSize();
@@ -212,16 +212,15 @@ void feedShadowBuffer(const Uniforms& u, int index, const Light& light,
 
 // The first shadow-casting light feeds the shadow uniforms; without one only the light index
 // says so, and the rest keep what they held.
-void feedShadowUniforms(const Uniforms& u, Scene* scene, bool finalQuality) {
+void feedShadowUniforms(const Uniforms& u, Scene* scene, const ViewRenderParams& params) {
     Light* light = nullptr;
     ShadowBuffer* buffer = nullptr;
-    const int index =
-        shaderShadowsEnabled(finalQuality) ? firstShadowLight(scene, light, buffer) : -1;
+    const int index = shaderShadowsEnabled(params) ? firstShadowLight(scene, light, buffer) : -1;
     if (index < 0) {
         u.setInt("shad_light_index", -1);
         return;
     }
-    feedShadowBuffer(u, index, *light, *buffer);
+    feedShadowBuffer(u, index, *light, *buffer, params.glShading.GLSLShadowOffset);
 }
 
 // ------------------------------------------------------------------ fixed-function state
@@ -312,9 +311,9 @@ bool usesSurfaceProgram(const MaterialX& material) {
     }
 }
 
-bool shaderShadowsEnabled(bool finalQuality) {
-    const GLShadingSettings& settings = glShadingSettings();
-    return finalQuality ? settings.FinalGLShaderShadows : settings.DraftGLShaderShadows;
+bool shaderShadowsEnabled(const ViewRenderParams& params) {
+    const GLShadingSettings& settings = params.glShading;
+    return params.finalQuality ? settings.FinalGLShaderShadows : settings.DraftGLShaderShadows;
 }
 
 bool layerNeedsReflectionPass(const MaterialStackItem* item, const ViewRenderParams& params) {
@@ -324,12 +323,11 @@ bool layerNeedsReflectionPass(const MaterialStackItem* item, const ViewRenderPar
 
 void setupLayerShading(Object& object, MaterialStackItem& item, const float* overrideColor,
                        const ViewRenderParams& params) {
-    const bool finalQuality = params.finalQuality != 0;
-    prepareLayerTextures(item, finalQuality);
+    prepareLayerTextures(item, params);
     const MaterialX* m = layerMaterial(item);
     if (!m) return;
     const double visibility = layerVisibility(object, params);
-    const bool shaders = isShaderShadingEnabled(finalQuality);
+    const bool shaders = isShaderShadingEnabled(params);
     if (takesUnlitPath(*m, params, shaders)) {
         setUnlitState(*m, params, shaders, visibility);
         return;
@@ -339,7 +337,7 @@ void setupLayerShading(Object& object, MaterialStackItem& item, const float* ove
         const Uniforms uniforms;
         feedMaterialUniforms(uniforms, object, *m, params, visibility);
         if (m->getStyle() == MaterialX::kFresnel) feedFresnelUniforms(uniforms, *m);
-        feedShadowUniforms(uniforms, object.getScene(), finalQuality);
+        feedShadowUniforms(uniforms, object.getScene(), params);
     } else if (shaders) {
         // A program left current by an earlier layer would shade this one with its uniforms.
         releaseSurfaceProgram();
@@ -366,7 +364,7 @@ bool setupReflectionLayerGL(Object& object, MaterialStackItem& item, LayerSetupR
     if (!m) return false;
     // The surface program draws reflections itself.
     if (!params.draw2D && usesSurfaceProgram(*m) &&
-        isShaderShadingEnabled(params.finalQuality != 0))
+        isShaderShadingEnabled(params))
         return false;
     CachedTexture* texture = channelTexture(*m, 4);
     if (!texture) return false;

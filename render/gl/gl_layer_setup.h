@@ -55,8 +55,8 @@ void setupLayerShading(Object& object, MaterialStackItem& item, const float* ove
 // Binds the layer's textures; true when it bound a fixed-function texture.
 bool bindLayerTextures(Object& object, MaterialStackItem& item, const ViewRenderParams& params);
 
-// Builds or drops the channel textures the layer's style wants.
-void prepareLayerTextures(MaterialStackItem& item, bool finalQuality);
+// Builds or drops the channel textures the layer's style wants under the block's shading.
+void prepareLayerTextures(MaterialStackItem& item, const ViewRenderParams& params);
 // Builds the texture of a channel slot when it is wanted and missing or out of date; drops it
 // when it is not wanted.
 void prepareChannelTexture(MaterialStackItem& item, int slot, bool wanted);
@@ -76,8 +76,8 @@ bool usesSurfaceProgram(const MaterialX& material);
 bool layerUsesTextures(const MaterialX* material, const ViewRenderParams& params);
 // The layer's material has reflectivity and the display shows it.
 bool layerNeedsReflectionPass(const MaterialStackItem* item, const ViewRenderParams& params);
-// Shadow maps feed the surface program at this quality.
-bool shaderShadowsEnabled(bool finalQuality);
+// Shadow maps feed the surface program at the block's quality.
+bool shaderShadowsEnabled(const ViewRenderParams& params);
 
 // The cached texture of a channel slot (0, 1, 2, 4, 5, 6, 7, 9), or null.
 CachedTexture* channelTexture(const MaterialX& material, int slot);

@@ -264,7 +264,7 @@ void prepareChannelTexture(MaterialStackItem& item, int slot, bool wanted) {
         buildChannelTexture(*m, slot, *cache);
 }
 
-void prepareLayerTextures(MaterialStackItem& item, bool finalQuality) {
+void prepareLayerTextures(MaterialStackItem& item, const ViewRenderParams& params) {
     const MaterialX* m = layerMaterial(item);
     if (!m) return;
     struct Want {
@@ -275,7 +275,7 @@ void prepareLayerTextures(MaterialStackItem& item, bool finalQuality) {
         for (const Want& w : wants)
             prepareChannelTexture(item, w.slot, w.wanted);
     };
-    if (!isShaderShadingEnabled(finalQuality) || !usesSurfaceProgram(*m)) {
+    if (!isShaderShadingEnabled(params) || !usesSurfaceProgram(*m)) {
         ask({{0, true}, {4, true}});
         return;
     }
@@ -324,7 +324,7 @@ void bindChannelTexture(const ViewRenderParams& /*params*/, const MaterialStackI
 
 bool layerUsesTextures(const MaterialX* material, const ViewRenderParams& params) {
     if (!material) return false;
-    const bool shaders = isShaderShadingEnabled(params.finalQuality != 0);
+    const bool shaders = isShaderShadingEnabled(params);
     switch (material->getStyle()) {
         case MaterialX::kShadowCatcher:
             if (!shaders) return false;
@@ -344,7 +344,7 @@ bool bindLayerTextures(Object& object, MaterialStackItem& item, const ViewRender
     // The surface program takes its colour from the colour texture alone: it gets its textures
     // in the shaded display too, where a layer without them would come out black.
     const bool program = m && !params.draw2D && usesSurfaceProgram(*m) &&
-                         isShaderShadingEnabled(params.finalQuality != 0);
+                         isShaderShadingEnabled(params);
     if (!program && !layerUsesTextures(m, params)) {
         disableTextureTargets();
         return false;

@@ -74,7 +74,7 @@ void setupLightGL(Light* light, int index, Scene* /*scene*/, const ViewRenderPar
         setDarkLight(glLight);
         return;
     }
-    const bool shaderShading = isShaderShadingEnabled(params.finalQuality != 0);
+    const bool shaderShading = isShaderShadingEnabled(params);
 
     glPushMatrix();
     glMultMatrixd(light->getWorldMatrix().m.data());

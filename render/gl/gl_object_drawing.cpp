@@ -150,9 +150,10 @@ bool applyFadeStipple(Object& object, const ViewRenderParams& params) {
 }
 
 // Objects outside a soloed track stand as ghosts in the views.
-bool applyTrackGhost(Object& object, const ViewRenderParams& params) {
+bool applyTrackGhost(Object& object, const ViewRenderParams& params,
+                     const GLFrameSoloState& solo) {
     RenderServices& services = renderServices();
-    if (!services.hasTrackManager() || params.finalQuality || !glFrameSoloState().anySolo ||
+    if (!services.hasTrackManager() || params.finalQuality || !solo.anySolo ||
         services.nodeSoloState(object) != 1)
         return false;
     enablePolygonStipple(ghostStipple());
@@ -161,9 +162,10 @@ bool applyTrackGhost(Object& object, const ViewRenderParams& params) {
 
 // The ghost rules: the track's solo state without an object list, the second list with one. The
 // entry byte of the object's list entry, 0 when it has none.
-uint8_t applyGhostRules(Object& object, const ViewRenderParams& params, bool& stippled) {
+uint8_t applyGhostRules(Object& object, const ViewRenderParams& params,
+                        const GLFrameSoloState& solo, bool& stippled) {
     if (params.objectList.isEmpty()) {
-        stippled |= applyTrackGhost(object, params);
+        stippled |= applyTrackGhost(object, params, solo);
         return 0;
     }
     const int ghost = indexInList(object, params.ghostList);
@@ -336,7 +338,7 @@ void drawGroupByStyle(Object& object, const Object::DisplayGeometry& geometry,
                       const PackedElement& group, const MaterialX& material, int pass,
                       const ViewRenderParams& params, FaceBatch& batch) {
     const PackedObjDB& mesh = *geometry.drawMesh;
-    const bool shaders = isShaderShadingEnabled(params.finalQuality != 0);
+    const bool shaders = isShaderShadingEnabled(params);
     switch (material.getStyle()) {
         case MaterialX::kMatte:
             disableTextureTargets();
@@ -372,7 +374,7 @@ void refreshProgramFilters(const MaterialX& material, const ViewRenderParams& pa
     const int style = material.getStyle();
     const bool programStyle = style == MaterialX::kStandard || style == MaterialX::kAbsolute ||
                               style == MaterialX::kFresnel || style == MaterialX::kShadowCatcher;
-    if (!programStyle || !isShaderShadingEnabled(params.finalQuality != 0)) return;
+    if (!programStyle || !isShaderShadingEnabled(params)) return;
     const GLEntryPoints& e = glEntryPoints();
     if (!e.activeTextureARB) return;
     for (int unit : {0, 1, 2, 5, 6, 7}) {
@@ -402,10 +404,6 @@ GLDrawCounts& glDrawCounts() {
     return counts;
 }
 
-GLFrameSoloState& glFrameSoloState() {
-    static GLFrameSoloState state;
-    return state;
-}
 
 const StippleMask& fadeStipple(double visibility) {
     static const StippleMask none = sparseMask();
@@ -493,7 +491,7 @@ void drawObjectLayersGL(const ViewRenderParams& params, Object& object,
 }
 
 void drawObjectGL(Object& object, const ViewRenderParams& params, int index, const float* ambient,
-                  int pass, uint8_t* mark) {
+                  int pass, uint8_t* mark, const GLFrameSoloState& solo) {
     if (hasState(object, Object::kStateCullFront | Object::kStateCullBack)) return;
     if (params.finalQuality && !object.isDisplayed()) return;
     const Object::DisplayGeometry* geometry = object.getDisplayGeometry(qualityOf(params), nullptr);
@@ -506,7 +504,7 @@ void drawObjectGL(Object& object, const ViewRenderParams& params, int index, con
     if (drawn) {
         setLighting(params);
         bool stippled = applyFadeStipple(object, params);
-        const uint8_t entry = applyGhostRules(object, params, stippled);
+        const uint8_t entry = applyGhostRules(object, params, solo, stippled);
         setInterleavedArrays(*geometry->drawMesh);
         if (params.displayMode != 0) {
             LayerSetupRecord record{&params, ambient, false};
@@ -554,14 +552,14 @@ void drawReflectionPassGL(const Object::DisplayGeometry& geometry, Object& objec
 }
 
 void drawObjectReflectionGL(Object& object, const ViewRenderParams& params, int index,
-                            const float* ambient) {
+                            const float* ambient, const GLFrameSoloState& solo) {
     (void)ambient;  // the reflection adds light of its own
     if (hasState(object, Object::kStateCullFront | Object::kStateCullBack)) return;
     if (params.finalQuality && !object.isDisplayed()) return;
     placeObject(object, params, index);
     setLighting(params);
     bool stippled = applyFadeStipple(object, params);
-    stippled |= applyTrackGhost(object, params);
+    stippled |= applyTrackGhost(object, params, solo);
     const Object::DisplayGeometry* geometry = object.getDisplayGeometry(qualityOf(params), nullptr);
     if ((params.drawHiddenObjects || object.isVisibleInTree()) && geometry && geometry->drawMesh) {
         setInterleavedArrays(*geometry->drawMesh);

@@ -24,14 +24,13 @@ constexpr int kOpaquePass = 3;
 constexpr int kBlendedPass = 4;
 constexpr int kReflectionPass = 5;
 
-// The frame's solo state, written by the scene drawing before it collects the objects: whether a
-// track is soloed (objects of a soloed track's normal solo state are then ghosted) and whether
-// one is ghosted.
+// A frame's solo state, taken by the scene drawing while it collects the objects and handed to
+// each object's drawing: whether a track is soloed (objects of a soloed track's normal solo state
+// are then ghosted) and whether one is ghosted.
 struct GLFrameSoloState {
     bool anySolo = false;
     bool anyGhost = false;
 };
-GLFrameSoloState& glFrameSoloState();
 
 // What the drawing did, for measurements: face groups drawn, the draw calls they took (the
 // groups of one layer go together) and layer set-ups run (each a change of material state).
@@ -54,9 +53,9 @@ const StippleMask& ghostStipple();
 
 // Draws the object in pass 2, 3 or 4; `index` is its place in the draw list (the depth of a flat
 // object in 2D drawing); `ambient` the frame's ambient light or null; `mark`, when given, is set
-// when the object needs the reflection pass (and kept when it was set).
+// when the object needs the reflection pass (and kept when it was set); `solo` the frame's.
 void drawObjectGL(Object& object, const ViewRenderParams& params, int index, const float* ambient,
-                  int pass, uint8_t* mark);
+                  int pass, uint8_t* mark, const GLFrameSoloState& solo);
 
 // The walk over the display geometry's face groups of the kind, for the pass, with the layer
 // callback. Culling follows the object's side flags for the time of the walk.
@@ -64,9 +63,10 @@ void drawObjectLayersGL(const ViewRenderParams& params, Object& object,
                         const Object::DisplayGeometry& geometry, int pass, int groupKind,
                         LayerSetupRecord& record, LayerCallback callback);
 
-// The reflection pass of an object drawn in the opaque pass with the same index.
+// The reflection pass of an object drawn in the opaque pass with the same index, under the
+// frame's solo state.
 void drawObjectReflectionGL(Object& object, const ViewRenderParams& params, int index,
-                            const float* ambient);
+                            const float* ambient, const GLFrameSoloState& solo);
 void drawReflectionPassGL(const Object::DisplayGeometry& geometry, Object& object,
                           const ViewRenderParams& params);
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "render/gl/gl_entry_points.h"
+#include "render/view_render_params.h"
 
 namespace {
 
@@ -99,11 +100,6 @@ void linkAndBindSamplers() {
 
 }  // namespace
 
-GLShadingSettings& glShadingSettings() {
-    static GLShadingSettings settings;
-    return settings;
-}
-
 bool isGLSLUsable() {
     return state().glslUsable;
 }
@@ -112,9 +108,10 @@ void setGLSLUsable(bool usable) {
     state().glslUsable = usable;
 }
 
-bool isShaderShadingEnabled(bool finalQuality) {
-    const GLShadingSettings& settings = glShadingSettings();
-    return state().glslUsable && (finalQuality ? settings.FinalGLShaders : settings.DraftGLShaders);
+bool isShaderShadingEnabled(const ViewRenderParams& params) {
+    const GLShadingSettings& settings = params.glShading;
+    return state().glslUsable &&
+           (params.finalQuality ? settings.FinalGLShaders : settings.DraftGLShaders);
 }
 
 GLhandleARB getSurfaceProgram() {

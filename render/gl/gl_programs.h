@@ -16,24 +16,14 @@
 
 #include "render/gl/gl_program_texts.h"
 
-// The shading switches of the scene settings.
-struct GLShadingSettings {
-    bool DraftGLShaders = true;
-    bool FinalGLShaders = true;
-    // Shadow maps feed the surface program in the views and in output rendering.
-    bool DraftGLShaderShadows = false;
-    bool FinalGLShaderShadows = true;
-    // The depth offset of the program's shadow-map look-ups.
-    float GLSLShadowOffset = 10.0f;
-};
-GLShadingSettings& glShadingSettings();
+class ViewRenderParams;
 
 // The GLSL-usable flag; the tool shelf's shader switch sets it from its state.
 bool isGLSLUsable();
 void setGLSLUsable(bool usable);
 
-// True when GLSL is usable and the setting for the quality asks for shaders.
-bool isShaderShadingEnabled(bool finalQuality);
+// True when GLSL is usable and the block's shading switch for its quality asks for shaders.
+bool isShaderShadingEnabled(const ViewRenderParams& params);
 
 // The surface program, created when GLSL is usable and it does not exist; 0 when none.
 GLhandleARB getSurfaceProgram();

@@ -101,7 +101,7 @@ class SceneFrame {
                 return kFrameCancelled;
             }
         }
-        if (isShaderShadingEnabled(params_.finalQuality != 0)) releaseSurfaceProgram();
+        if (isShaderShadingEnabled(params_)) releaseSurfaceProgram();
         glDisable(GL_ALPHA_TEST);
         glDisable(GL_BLEND);
         if (!timelinePlayback().isPlaying() && params_.selectionFlag2) drawSelectionAxes();
@@ -197,7 +197,7 @@ class SceneFrame {
     }
 
     void collectObjects() {
-        GLFrameSoloState& solo = glFrameSoloState();
+        GLFrameSoloState& solo = solo_;
         solo = GLFrameSoloState();
         prepareClusters();
         RenderServices& services = renderServices();
@@ -290,7 +290,7 @@ class SceneFrame {
             if (cancelled()) return false;
             if (marked) marks_[k] = 0;
             drawObjectGL(*list_[k], params_, k, ambient(), passNumber,
-                         marked ? &marks_[k] : nullptr);
+                         marked ? &marks_[k] : nullptr, solo_);
         }
         return true;
     }
@@ -344,7 +344,7 @@ class SceneFrame {
                 glEnable(GL_DEPTH_TEST);
                 first = false;
             }
-            drawObjectReflectionGL(*list_[i], params_, i, ambient());
+            drawObjectReflectionGL(*list_[i], params_, i, ambient(), solo_);
         }
         return true;
     }
@@ -439,6 +439,7 @@ class SceneFrame {
     float ambient_[4] = {0, 0, 0, 0};
     bool hasAmbient_ = false;
     DrawList list_;
+    GLFrameSoloState solo_;  // taken while the objects are collected
     IntArray depthPass_, opaquePass_, blendPass_;
     ByteArray marks_;
     std::unique_ptr<BusyCursor> cursor_;

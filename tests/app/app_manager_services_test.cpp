@@ -49,10 +49,12 @@ TEST(AppManagerServices, TheServicesAnswerTheApplicationsManagers) {
         EXPECT_EQ(document.trackManager(), app.trackManager());
         EXPECT_EQ(document.textManager(), app.textManager());
         EXPECT_EQ(&document.preferences(), app.preferences());
+        EXPECT_EQ(document.builtInScene(), &program.app.builtInScene());
     }
     EXPECT_EQ(managerServices().objectManager(), nullptr);
     EXPECT_EQ(managerServices().cameraManager(), nullptr);
     EXPECT_EQ(sceneManagerServices().sceneManager(), nullptr);
+    EXPECT_EQ(sceneManagerServices().builtInScene(), nullptr);
 }
 
 // The materials and the renderer reach the application scene manager's document, image cache and
@@ -66,7 +68,7 @@ TEST(AppManagerServices, MaterialsAndRendererReachTheSceneManagersDocumentAndCac
     }
     apptest::InitialisedApp program;
     OrvikSceneManager& scenes = *program.app.sceneManager();
-    scenes.setDocument(std::unique_ptr<SceneX>(buildDefaultScene("Untitled", false)), nullptr);
+    scenes.setDocument(std::unique_ptr<SceneX>(buildDefaultScene("Untitled", nullptr)), nullptr);
     MaterialServices& materials = Service<MaterialServices>::get();
     EXPECT_EQ(materials.imageCache(), &scenes.getImageCache());
     EXPECT_EQ(materials.documentScene(), scenes.getDocumentScene());
@@ -74,6 +76,21 @@ TEST(AppManagerServices, MaterialsAndRendererReachTheSceneManagersDocumentAndCac
         scenes.multiThreadedRendering = on;
         EXPECT_EQ(renderServices().multiThreadedRendering(), on);
     }
+}
+
+// The shading's reflectivity blending is the application scene manager's switch, its shadow
+// bounces the preferences'; without an application, the defaults.
+TEST(AppManagerServices, TheShadingReadsTheSceneManagersSwitchesAndThePreferences) {
+    {
+        StartedProgram program;
+        EXPECT_EQ(Service<MaterialServices>::get().reflectivityBlendingStyle(), 6);
+        EXPECT_EQ(Service<MaterialServices>::get().maxShadowBounces(), 2);
+    }
+    apptest::InitialisedApp program;
+    program.app.sceneManager()->switches.reflectivityBlendMode = 3;
+    program.app.preferences()->setMaxShadowBounces(5);
+    EXPECT_EQ(Service<MaterialServices>::get().reflectivityBlendingStyle(), 3);
+    EXPECT_EQ(Service<MaterialServices>::get().maxShadowBounces(), 5);
 }
 
 // A panel that counts its refreshes and keeps the last reason.

@@ -97,7 +97,7 @@ class AppTest : public HeadlessLayerTest {
 
     // The scene manager on a fresh default document (no undo states).
     SceneX& newDocument(const char* name = "Untitled") {
-        sceneManager().setDocument(std::unique_ptr<SceneX>(buildDefaultScene(name, false)),
+        sceneManager().setDocument(std::unique_ptr<SceneX>(buildDefaultScene(name, nullptr)),
                                    nullptr);
         return *sceneManager().getDocumentScene();
     }

@@ -21,7 +21,7 @@ struct InitialisedApp {
 
 struct ProgramWithDocument {
     ProgramWithDocument() {
-        manager.setDocument(std::unique_ptr<SceneX>(buildDefaultScene("Untitled", false)),
+        manager.setDocument(std::unique_ptr<SceneX>(buildDefaultScene("Untitled", nullptr)),
                             nullptr);
     }
     ProgramWithDocument(const ProgramWithDocument&) = delete;

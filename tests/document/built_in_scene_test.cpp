@@ -56,8 +56,9 @@ const char* const kProfileNames[] = {
 class BuiltInSceneTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { registerDocumentTestClasses(); }
-    void SetUp() override { ASSERT_EQ(initBuiltInResources(), 0) << getBuiltInLoadError(); }
-    void TearDown() override { releaseBuiltInResources(); }
+    void SetUp() override { ASSERT_EQ(builtIns.initResources(), 0) << builtIns.getLoadError(); }
+
+    BuiltInScene builtIns;
 };
 
 // The points of every piece of a profile's first outline, in order.
@@ -74,15 +75,15 @@ std::vector<std::pair<double, double>> pointsOf(Profile& profile) {
 }
 
 TEST_F(BuiltInSceneTest, ItReadsWithoutAWordOfComplaint) {
-    EXPECT_STREQ(getBuiltInLoadError(), "");
-    EXPECT_STREQ(getBuiltInScene()->getSceneName(), "scene");
+    EXPECT_STREQ(builtIns.getLoadError(), "");
+    EXPECT_STREQ(builtIns.getScene()->getSceneName(), "scene");
 }
 
 TEST_F(BuiltInSceneTest, TheLibraryHoldsEveryProfileByNameInIndexOrder) {
-    ASSERT_EQ(getBuiltInProfileCount(), 107);
+    ASSERT_EQ(builtIns.getProfileCount(), 107);
     for (int i = 0; i < 107; ++i) {
-        EXPECT_STREQ(getBuiltInProfileName(i), kProfileNames[i]) << i;
-        auto* profile = dynamic_cast<ProfileI*>(getBuiltInProfile(i));
+        EXPECT_STREQ(builtIns.getProfileName(i), kProfileNames[i]) << i;
+        auto* profile = dynamic_cast<ProfileI*>(builtIns.getProfile(i));
         ASSERT_NE(profile, nullptr) << i;
         // Every outline is one open composite running from the front (y 0) to the back (y 100).
         const InputProfile2& outline = *profile->getOutline();
@@ -93,8 +94,8 @@ TEST_F(BuiltInSceneTest, TheLibraryHoldsEveryProfileByNameInIndexOrder) {
         EXPECT_NEAR(points.back().second, 100, 0.01) << kProfileNames[i];
     }
     for (int outside : {107, -1, 1000}) {
-        EXPECT_EQ(getBuiltInProfileName(outside), nullptr) << outside;
-        EXPECT_EQ(getBuiltInProfile(outside), nullptr) << outside;
+        EXPECT_EQ(builtIns.getProfileName(outside), nullptr) << outside;
+        EXPECT_EQ(builtIns.getProfile(outside), nullptr) << outside;
     }
 }
 
@@ -109,7 +110,7 @@ TEST_F(BuiltInSceneTest, TheTellingRowsKeepTheirPoints) {
         {8, {{0, -0.0049}, {17.5, 17.5049}, {17.5, 82.495102}, {0, 99.996101}}},
     };
     for (const Case& c : cases) {
-        Profile* profile = getBuiltInProfile(c.index);
+        Profile* profile = builtIns.getProfile(c.index);
         ASSERT_NE(profile, nullptr);
         const auto points = pointsOf(*profile);
         ASSERT_EQ(points.size(), c.points.size()) << c.index;
@@ -132,32 +133,34 @@ TEST_F(BuiltInSceneTest, FindingAProfileFallsBackToTheMediumBevel) {
         {"", 8},              {nullptr, 8},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(findBuiltInProfileIndex(c.name), c.index) << (c.name ? c.name : "null");
+        EXPECT_EQ(builtIns.findProfileIndex(c.name), c.index) << (c.name ? c.name : "null");
 }
 
 TEST_F(BuiltInSceneTest, AddingALibraryProfileToAScene) {
     SceneX scene;
-    Profile* first = addBuiltInProfile(&scene, 8);
+    Profile* first = builtIns.addProfile(&scene, 8);
     auto* library = dynamic_cast<ProfileL*>(first);
     ASSERT_NE(library, nullptr);
     EXPECT_STREQ(library->getName(), "Bevel, Medium");
     EXPECT_EQ(library->getLibIdx(), 8);
-    EXPECT_EQ(pointsOf(*library), pointsOf(*getBuiltInProfile(8)));
-    EXPECT_EQ(addBuiltInProfile(&scene, 8), first) << "a second add gives the same member";
+    EXPECT_EQ(pointsOf(*library), pointsOf(*builtIns.getProfile(8)));
+    EXPECT_EQ(builtIns.addProfile(&scene, 8), first) << "a second add gives the same member";
     EXPECT_EQ(scene.getMemberCount(kMemberTypeProfile), 1);
-    EXPECT_EQ(addBuiltInProfile(&scene, 107), nullptr);
-    EXPECT_EQ(addBuiltInProfile(&scene, -1), nullptr);
-    EXPECT_EQ(addBuiltInProfile(nullptr, 8), nullptr);
+    EXPECT_EQ(builtIns.addProfile(&scene, 107), nullptr);
+    EXPECT_EQ(builtIns.addProfile(&scene, -1), nullptr);
+    EXPECT_EQ(builtIns.addProfile(nullptr, 8), nullptr);
 
-    // The library serves library profiles of every scene while the scene is loaded.
-    ASSERT_NE(getProfileLibrary(), nullptr);
-    EXPECT_EQ(getLibraryProfile(3), getBuiltInProfile(3));
+    // Installed by its holder, the library serves library profiles of every scene.
+    ASSERT_EQ(getProfileLibrary(), nullptr) << "a load leaves nothing installed";
+    const ScopedService<ProfileLibrary> installed(builtIns);
+    ASSERT_EQ(getProfileLibrary(), &builtIns);
+    EXPECT_EQ(getLibraryProfile(3), builtIns.getProfile(3));
     EXPECT_EQ(getProfileLibrary()->getProfileCount(), 107);
     EXPECT_EQ(getLibraryProfile(107), nullptr) << "the style set's profiles are no entries";
 }
 
 TEST_F(BuiltInSceneTest, TheMeshesAndTheSampleLetter) {
-    auto* sphere = dynamic_cast<ObjectP*>(findBuiltInObject("sphere"));
+    auto* sphere = dynamic_cast<ObjectP*>(builtIns.findObject("sphere"));
     ASSERT_NE(sphere, nullptr);
     const PackedObjDB& mesh = sphere->getCustomMesh();
     EXPECT_EQ(mesh.getFaceCount(), 800);
@@ -167,19 +170,19 @@ TEST_F(BuiltInSceneTest, TheMeshesAndTheSampleLetter) {
         EXPECT_NEAR(std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]), 1.0, 1e-5) << i;
     }
     for (const char* icon : {"lightIcon", "directionIcon"}) {
-        auto* object = dynamic_cast<ObjectP*>(findBuiltInObject(icon));
+        auto* object = dynamic_cast<ObjectP*>(builtIns.findObject(icon));
         ASSERT_NE(object, nullptr) << icon;
         EXPECT_EQ(object->getCustomMesh().getFaceCount(), 52) << icon;
     }
-    auto* letter = dynamic_cast<ObjectX*>(findBuiltInObject("defaultObjXStyleObject"));
+    auto* letter = dynamic_cast<ObjectX*>(builtIns.findObject("defaultObjXStyleObject"));
     ASSERT_NE(letter, nullptr);
-    EXPECT_EQ(findBuiltInObject("No Such Object"), nullptr);
-    EXPECT_EQ(findBuiltInObject(nullptr), nullptr);
+    EXPECT_EQ(builtIns.findObject("No Such Object"), nullptr);
+    EXPECT_EQ(builtIns.findObject(nullptr), nullptr);
 }
 
 // The sample letter's style and materials are read as the style set gives them.
 TEST_F(BuiltInSceneTest, TheStyleSetReadsItsValues) {
-    SceneX& scene = *getBuiltInScene();
+    SceneX& scene = *builtIns.getScene();
     struct MaterialCase {
         const char* name;
         int style;
@@ -206,7 +209,7 @@ TEST_F(BuiltInSceneTest, TheStyleSetReadsItsValues) {
     auto* edges = dynamic_cast<ProfileL*>(style->getPerimProfile());
     ASSERT_NE(edges, nullptr) << "the style's perimeter is the library profile";
     EXPECT_EQ(edges->getLibIdx(), 1);
-    EXPECT_EQ(pointsOf(*edges), pointsOf(*getBuiltInProfile(1)));
+    EXPECT_EQ(pointsOf(*edges), pointsOf(*builtIns.getProfile(1)));
     const ProfilePropertyPart* part = style->getPerimProperties().getPart(0);
     ASSERT_NE(part, nullptr);
     ASSERT_EQ(part->intervals.count(), 3);
@@ -216,7 +219,7 @@ TEST_F(BuiltInSceneTest, TheStyleSetReadsItsValues) {
     EXPECT_STREQ(style->getSavedStacks(1)[0].getItem(0)->getMaterialName(), "Black.7");
     EXPECT_STREQ(style->getSavedStacks(1)[1].getItem(0)->getMaterialName(), "Black.2");
 
-    auto* letter = dynamic_cast<ObjectX*>(findBuiltInObject("defaultObjXStyleObject"));
+    auto* letter = dynamic_cast<ObjectX*>(builtIns.findObject("defaultObjXStyleObject"));
     ASSERT_NE(letter, nullptr);
     EXPECT_EQ(letter->getStyle(), style);
     Profile* face = letter->getFace();
@@ -227,14 +230,14 @@ TEST_F(BuiltInSceneTest, TheStyleSetReadsItsValues) {
 }
 
 TEST_F(BuiltInSceneTest, LoadingTwiceIsRefusedAndChangesNothing) {
-    SceneX* before = getBuiltInScene();
-    EXPECT_EQ(loadBuiltInScenes(), -1);
-    EXPECT_EQ(getBuiltInScene(), before);
-    EXPECT_EQ(getBuiltInProfileCount(), 107);
+    SceneX* before = builtIns.getScene();
+    EXPECT_EQ(builtIns.loadScenes(), -1);
+    EXPECT_EQ(builtIns.getScene(), before);
+    EXPECT_EQ(builtIns.getProfileCount(), 107);
     // Pictures already built stay the same ones.
-    const RasterImage* picture = getBuiltInPicture(kMaterialSwatchBackdrop);
-    EXPECT_EQ(initBuiltInResources(), -1);
-    EXPECT_EQ(getBuiltInPicture(kMaterialSwatchBackdrop), picture);
+    const RasterImage* picture = builtIns.getPicture(kMaterialSwatchBackdrop);
+    EXPECT_EQ(builtIns.initResources(), -1);
+    EXPECT_EQ(builtIns.getPicture(kMaterialSwatchBackdrop), picture);
 }
 
 TEST_F(BuiltInSceneTest, PicturesAreTheirTablesInGrey) {
@@ -243,7 +246,7 @@ TEST_F(BuiltInSceneTest, PicturesAreTheirTablesInGrey) {
     };
     for (const Case c : {Case{kMaterialSwatchBackdrop, 50}, Case{kLightSwatchBackdrop, 50},
                          Case{kDiscPicture, 45}}) {
-        const RasterImage* picture = getBuiltInPicture(c.which);
+        const RasterImage* picture = builtIns.getPicture(c.which);
         ASSERT_NE(picture, nullptr) << c.which;
         int width = 0, height = 0;
         const unsigned char* bytes = builtInPictureBytes(c.which, &width, &height);
@@ -267,25 +270,39 @@ TEST_F(BuiltInSceneTest, PicturesAreTheirTablesInGrey) {
         EXPECT_TRUE(varies) << "picture " << c.which << " is not one flat grey";
     }
     EXPECT_EQ(builtInPictureBytes(4, nullptr, nullptr), nullptr);
-    EXPECT_EQ(getBuiltInPicture(0), nullptr);
+    EXPECT_EQ(builtIns.getPicture(0), nullptr);
 }
 
 TEST_F(BuiltInSceneTest, AfterReleaseEveryAccessorAnswersNothing) {
-    releaseBuiltInResources();
-    EXPECT_EQ(getBuiltInScene(), nullptr);
-    EXPECT_EQ(getBuiltInProfileCount(), 0);
-    EXPECT_EQ(getBuiltInProfileName(0), nullptr);
-    EXPECT_EQ(getBuiltInProfile(0), nullptr);
-    EXPECT_EQ(findBuiltInObject("sphere"), nullptr);
-    EXPECT_EQ(findBuiltInProfileIndex("Bevel, Medium"), -1);
+    builtIns.releaseResources();
+    EXPECT_EQ(builtIns.getScene(), nullptr);
+    EXPECT_EQ(builtIns.getProfileCount(), 0);
+    EXPECT_EQ(builtIns.getProfileName(0), nullptr);
+    EXPECT_EQ(builtIns.getProfile(0), nullptr);
+    EXPECT_EQ(builtIns.findObject("sphere"), nullptr);
+    EXPECT_EQ(builtIns.findProfileIndex("Bevel, Medium"), -1);
     SceneX scene;
-    EXPECT_EQ(addBuiltInProfile(&scene, 8), nullptr);
-    for (int which = 1; which <= 3; ++which) EXPECT_EQ(getBuiltInPicture(which), nullptr);
-    EXPECT_EQ(getProfileLibrary(), nullptr) << "the library goes with the scene";
-    releaseBuiltInResources();  // a second release finds nothing to do
+    EXPECT_EQ(builtIns.addProfile(&scene, 8), nullptr);
+    for (int which = 1; which <= 3; ++which) EXPECT_EQ(builtIns.getPicture(which), nullptr);
+    const ScopedService<ProfileLibrary> installed(builtIns);
+    EXPECT_EQ(getProfileLibrary()->getProfileCount(), 0) << "the library goes with the scene";
+    builtIns.releaseResources();  // a second release finds nothing to do
     // And it loads again afterwards.
-    EXPECT_EQ(initBuiltInResources(), 0);
-    EXPECT_EQ(getBuiltInProfileCount(), 107);
+    EXPECT_EQ(builtIns.initResources(), 0);
+    EXPECT_EQ(builtIns.getProfileCount(), 107);
+}
+
+// Each holder's scene is its own: loading or releasing one leaves another as it is.
+TEST_F(BuiltInSceneTest, EachHolderKeepsItsOwnScene) {
+    BuiltInScene other;
+    EXPECT_EQ(other.getScene(), nullptr);
+    EXPECT_EQ(other.getPicture(kMaterialSwatchBackdrop), nullptr);
+    ASSERT_EQ(other.initResources(), 0) << other.getLoadError();
+    EXPECT_NE(other.getScene(), builtIns.getScene());
+    EXPECT_NE(other.findObject("sphere"), builtIns.findObject("sphere"));
+    other.releaseResources();
+    EXPECT_EQ(builtIns.getProfileCount(), 107);
+    EXPECT_NE(builtIns.getPicture(kMaterialSwatchBackdrop), nullptr);
 }
 
 }  // namespace

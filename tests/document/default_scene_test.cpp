@@ -24,7 +24,6 @@ namespace {
 class DefaultSceneTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { registerDocumentTestClasses(); }
-    void TearDown() override { releaseBuiltInResources(); }
 
     static std::vector<std::string> names(const Scene& scene, int type) {
         std::vector<std::string> out;
@@ -79,8 +78,9 @@ void expectCamera(CameraX* c, const CameraSetup& e) {
 }
 
 TEST_F(DefaultSceneTest, ANewDocumentHoldsTheDefaultMembers) {
-    ASSERT_EQ(initBuiltInResources(), 0) << getBuiltInLoadError();
-    std::unique_ptr<SceneX> scene(buildDefaultScene("Untitled", true));
+    BuiltInScene builtIns;
+    ASSERT_EQ(builtIns.initResources(), 0) << builtIns.getLoadError();
+    std::unique_ptr<SceneX> scene(buildDefaultScene("Untitled", &builtIns));
     EXPECT_STREQ(scene->getSceneName(), "Untitled");
     const std::vector<std::string> cameras = {
         "dflt_cam", "profile_cam", "lighting_cam", "|CamAlt1", "|CamAlt2", "|CamFront",
@@ -112,7 +112,7 @@ TEST_F(DefaultSceneTest, ANewDocumentHoldsTheDefaultMembers) {
 }
 
 TEST_F(DefaultSceneTest, TheCamerasOfANewDocument) {
-    std::unique_ptr<SceneX> scene(buildDefaultScene("Cameras", false));
+    std::unique_ptr<SceneX> scene(buildDefaultScene("Cameras", nullptr));
     CameraX* main = camera(*scene, "dflt_cam");
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(main->getEye(), (Vector3{300, 200, 300}));
@@ -145,12 +145,14 @@ TEST_F(DefaultSceneTest, TheCamerasOfANewDocument) {
     }
 }
 
-TEST_F(DefaultSceneTest, WithoutTheBevelOrTheLibraryNoProfileIsAdded) {
-    for (bool withBevel : {false, true}) {
-        std::unique_ptr<SceneX> scene(buildDefaultScene("NoLibrary", withBevel));
-        EXPECT_EQ(scene->getMemberCount(kMemberTypeProfile), 0) << withBevel;
+TEST_F(DefaultSceneTest, WithoutALoadedLibraryNoProfileIsAdded) {
+    BuiltInScene unloaded;
+    const BuiltInScene* const libraries[] = {nullptr, &unloaded};
+    for (const BuiltInScene* builtIns : libraries) {
+        std::unique_ptr<SceneX> scene(buildDefaultScene("NoLibrary", builtIns));
+        EXPECT_EQ(scene->getMemberCount(kMemberTypeProfile), 0) << builtIns;
         ObjectXStyle* style = findObjectXStyle(*scene, "defaultObjXStyle");
-        EXPECT_STREQ(style->getPerimProfileRef().getName(), "") << withBevel;
+        EXPECT_STREQ(style->getPerimProfileRef().getName(), "") << builtIns;
     }
 }
 

@@ -67,12 +67,10 @@ constexpr const char* kMaps = "home/Documents/Tolbrent/Dravolenter 6/Tolbrent Ma
 class MissingPicturesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        forgetLocatedPictureFolders();
         services.manager = &manager;
         services.projectPath = at("work/Show.vqa");
         manager.setDocument(std::make_unique<SceneX>(), nullptr);
     }
-    void TearDown() override { forgetLocatedPictureFolders(); }
 
     std::string at(const std::string& relative) const { return folders.path(relative); }
     std::string touch(const std::string& relative) const {
@@ -244,8 +242,39 @@ TEST_F(MissingPicturesTest, APictureLocatedByHandTeachesItsFolder) {
     ASSERT_EQ(findMissingImage("b.png", path, picture, false), 0);
     EXPECT_EQ(std::string(path.c_str()), at("pics/b.png"));
 
-    // A skipped question teaches nothing; forgetting starts the run afresh.
-    forgetLocatedPictureFolders();
+    // A skipped question teaches nothing; forgetting starts the search afresh.
+    manager.missingPictures().forgetLocatedFolders();
+    ASSERT_EQ(findMissingImage("b.png", path, picture, false), 0);
+    EXPECT_EQ(std::string(path.c_str()), at("work/b.png"));
+}
+
+// What a search learns is its manager's: another manager, and code without one, start afresh.
+TEST_F(MissingPicturesTest, EachManagerLearnsItsOwnFolders) {
+    const std::string located = touch("pics/a.png");
+    touch("pics/b.png");
+    touch("work/b.png");
+    answerLocate(located);
+    APath path;
+    std::unique_ptr<platform::Bitmap> picture;
+    ASSERT_EQ(manager.missingPictures().find("a.png", path, picture, true), 0);
+    EXPECT_EQ(manager.missingPictures().locatedPictures().size(), 1u);
+
+    OrvikSceneManager other;
+    ASSERT_EQ(other.missingPictures().find("b.png", path, picture, false), 0);
+    EXPECT_EQ(std::string(path.c_str()), at("work/b.png"));
+    EXPECT_TRUE(other.missingPictures().locatedPictures().empty());
+    // A check through the other manager's locator does not see the first one's folders either.
+    SceneX scene;
+    ImageFile* file = addImageFile(scene, "B", "/gone/b.png");
+    EXPECT_EQ(other.checkSceneImageFiles(&scene, other.missingPictures().locator(), nullptr, false,
+                                         0, false),
+              0);
+    EXPECT_EQ(std::string(file->getPath().c_str()), at("work/b.png"));
+
+    // The application's manager answers for code that holds none; without one nothing is known.
+    ASSERT_EQ(findMissingImage("b.png", path, picture, false), 0);
+    EXPECT_EQ(std::string(path.c_str()), at("pics/b.png"));
+    services.manager = nullptr;
     ASSERT_EQ(findMissingImage("b.png", path, picture, false), 0);
     EXPECT_EQ(std::string(path.c_str()), at("work/b.png"));
 }
@@ -350,7 +379,7 @@ TEST_F(MissingPicturesTest, RepairQuestionAnswersAndSavesTheLibraries) {
     const Case cases[] = {{"Repair", 1}, {"Delete", 2}, {"Cancel", 3}, {nullptr, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.press ? c.press : "Escape");
-        forgetLocatedPictureFolders();
+        manager.missingPictures().forgetLocatedFolders();
         std::filesystem::remove_all(at("found"));
         manager.setDocument(std::make_unique<SceneX>(), nullptr);
         SceneX& scene = *manager.getDocumentScene();

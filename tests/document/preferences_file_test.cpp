@@ -25,7 +25,6 @@
 #include "document/undo_snapshots.h"
 #include "objects/base/object.h"
 #include "objects/primitives/object_p.h"
-#include "render/gl/gl_programs.h"
 #include "render/scene_ray_query.h"
 #include "render/scene_renderer.h"
 #include "tests/document/document_program.h"
@@ -51,8 +50,6 @@ class PreferencesFileTest : public ::testing::Test {
     void TearDown() override { resetProgramWide(); }
 
     static void resetProgramWide() {
-        programSwitches() = ProgramSwitches{};
-        glShadingSettings() = GLShadingSettings{};
         setMaxRayDepth(2);
         setDefaultHardShadingAngle(40.0);
     }
@@ -155,14 +152,14 @@ const std::vector<Setting>& everySetting() {
         {"render logs", [](OrvikPrefs& p) { p.saveRenderLogs = true; },
          [](const OrvikPrefs& p) { return p.saveRenderLogs; }},
         {"real-time sliders", [](OrvikPrefs& p) { p.setRealtimeSliders(false); },
-         [](const OrvikPrefs& p) { return !p.realtimeSliders && !programSwitches().realtimeSliders; }},
+         [](const OrvikPrefs& p) { return !p.realtimeSliders; }},
         {"shader texture width", [](OrvikPrefs& p) { p.setShaderTextureWidth(512); },
          [](const OrvikPrefs& p) {
-             return p.getShaderTextureWidth() == 512 && programSwitches().shaderTextureWidth == 512;
+             return p.getShaderTextureWidth() == 512;
          }},
         {"shader texture height", [](OrvikPrefs& p) { p.setShaderTextureHeight(32); },
          [](const OrvikPrefs& p) {
-             return p.getShaderTextureHeight() == 32 && programSwitches().shaderTextureHeight == 32;
+             return p.getShaderTextureHeight() == 32;
          }},
         {"recent projects",
          [](OrvikPrefs& p) {
@@ -349,13 +346,13 @@ TEST_F(PreferencesFileTest, ValuesOutOfRangeOrOfTheWrongTypeAreLimitedOrLeftOut)
         {"ShaderTextureWidth 2", [](const OrvikPrefs& p) { return p.shaderTextureWidth == 8; }},
         {"ShaderTextureHeight 2000000000",
          [](const OrvikPrefs& p) {
-             return p.shaderTextureHeight == 4096 && programSwitches().shaderTextureHeight == 4096;
+             return p.shaderTextureHeight == 4096;
          }},
         {"MaxBounces 500", [](const OrvikPrefs& p) { return p.maxBounces == 10 && getMaxRayDepth() == 10; }},
         {"MaxBounces -2", [](const OrvikPrefs& p) { return p.maxBounces == 0; }},
         {"MaxShadowBounces 11",
          [](const OrvikPrefs& p) {
-             return p.maxShadowBounces == 10 && programSwitches().maxShadowBounces == 10;
+             return p.maxShadowBounces == 10;
          }},
         {"HardShadingAngle \"720\"", [](const OrvikPrefs& p) { return p.hardShadingAngle == 40.0; }},
         {"HardShadingAngle \"nan\"",
@@ -367,7 +364,7 @@ TEST_F(PreferencesFileTest, ValuesOutOfRangeOrOfTheWrongTypeAreLimitedOrLeftOut)
         {"NumberUndos lots", [](const OrvikPrefs& p) { return p.numberUndos == 50; }},
         {"GroundPlane maybe x", [](const OrvikPrefs& p) { return p.groundPlane && p.groundPlaneLevel == 0; }},
         {"SaveRenderLogs perhaps", [](const OrvikPrefs& p) { return !p.saveRenderLogs; }},
-        {"RealtimeSliders 0", [](const OrvikPrefs& p) { return !p.realtimeSliders && !programSwitches().realtimeSliders; }},
+        {"RealtimeSliders 0", [](const OrvikPrefs& p) { return !p.realtimeSliders; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

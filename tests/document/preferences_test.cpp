@@ -135,34 +135,30 @@ TEST(PrefsTextFavourites, FindMatchesTheStyleWhateverTheName) {
 // Program-wide values a test leaves as the program starts with them.
 class PrefsOptionsTest : public ::testing::Test {
   protected:
-    void TearDown() override {
-        programSwitches() = ProgramSwitches{};
-        setMaxRayDepth(2);
-    }
+    void TearDown() override { setMaxRayDepth(2); }
     DocumentProgram program;
 };
 
 TEST_F(PrefsOptionsTest, SettersKeepTheProgramWideCopies) {
     OrvikPrefs prefs;
-    EXPECT_TRUE(programSwitches().realtimeSliders);
+    EXPECT_TRUE(prefs.realtimeSliders);
     prefs.setMaxBounces(6);
     prefs.setMaxShadowBounces(4);
     prefs.setShaderTextureWidth(128);
     prefs.setShaderTextureHeight(64);
     prefs.setRealtimeSliders(false);
     EXPECT_EQ(getMaxRayDepth(), 6);
-    EXPECT_EQ(programSwitches().maxShadowBounces, 4);
-    EXPECT_EQ(programSwitches().shaderTextureWidth, 128);
-    EXPECT_EQ(programSwitches().shaderTextureHeight, 64);
-    EXPECT_FALSE(programSwitches().realtimeSliders);
+    EXPECT_EQ(prefs.getMaxShadowBounces(), 4);
+    EXPECT_EQ(prefs.getShaderTextureWidth(), 128);
+    EXPECT_FALSE(prefs.realtimeSliders);
     EXPECT_EQ(prefs.getMaxBounces(), 6);
     EXPECT_EQ(prefs.getShaderTextureHeight(), 64);
 
     prefs.resetOptions();
     EXPECT_EQ(getMaxRayDepth(), 2);
-    EXPECT_EQ(programSwitches().maxShadowBounces, 2);
-    EXPECT_EQ(programSwitches().shaderTextureWidth, 256);
-    EXPECT_TRUE(programSwitches().realtimeSliders);
+    EXPECT_EQ(prefs.getMaxShadowBounces(), 2);
+    EXPECT_EQ(prefs.getShaderTextureWidth(), 256);
+    EXPECT_TRUE(prefs.realtimeSliders);
 }
 
 TEST_F(PrefsOptionsTest, DocumentSettersReachTheRendererAndTheUndoHistory) {

@@ -123,7 +123,7 @@ TEST_F(SceneManagerTest, StartsWithoutADocumentAndWithItsDefaults) {
     EXPECT_EQ(manager.textVariableBatchNumber, 1);
     EXPECT_TRUE(manager.multiThreadedRendering);
     EXPECT_EQ(manager.getRenderer().params.castShadows, 1);
-    EXPECT_TRUE(programSwitches().shadows);
+    EXPECT_EQ(manager.switches, ProgramSwitches{});
     EXPECT_STREQ(manager.version.productName.c_str(), "Dravolenter");
     EXPECT_EQ(manager.version.major, 6);
     EXPECT_FALSE(manager.legacyBanner);

@@ -18,7 +18,6 @@
 #include "tests/support/user_messages_recorder.h"
 #include "document/scene_manager.h"
 #include "objects/base/object.h"
-#include "render/gl/gl_programs.h"
 #include "render/scene_ray_query.h"
 #include "render/scene_renderer.h"
 #include "tests/document/document_test_classes.h"
@@ -43,8 +42,6 @@ class FakeServices : public SceneManagerServices {
 // The program-wide values the block sets, back at their defaults (before and after each test, so
 // nothing leaks between tests or hides a value the reader failed to set).
 void resetProgramWide() {
-    programSwitches() = ProgramSwitches{};
-    glShadingSettings() = GLShadingSettings{};
     setMaxRayDepth(2);
     setDefaultHardShadingAngle(40.0);
 }
@@ -151,12 +148,12 @@ void changeEverything(OrvikSceneManager& manager, FakeServices& services) {
     prefs.showNativeFonts = false;
     prefs.saveRenderLogs = true;
     prefs.recentProjects = {"/home/a/one.vqa", "/home/a/two words.vqa"};
-    programSwitches().reflectivityBlendMode = 5;
-    programSwitches().timelineSync = false;
-    programSwitches().gradientEditorPos = 2;
-    glShadingSettings().GLSLShadowOffset = 2.5f;
-    glShadingSettings().DraftGLShaders = false;
-    glShadingSettings().FinalGLShaderShadows = false;
+    manager.switches.reflectivityBlendMode = 5;
+    manager.switches.timelineSync = false;
+    manager.switches.gradientEditorPos = 2;
+    p.glShading.GLSLShadowOffset = 2.5f;
+    p.glShading.DraftGLShaders = false;
+    p.glShading.FinalGLShaderShadows = false;
     services.text.setTextDialogPos(20, 30);
     services.text.setTextDialogSize(640, 480);
 }
@@ -309,10 +306,10 @@ TEST_F(SceneSettingsTest, LinesClampRefuseOrIgnoreTheirValues) {
         {"InnerWindowState takes any word", "InnerWindowState NORMAL\n", 0, nullptr,
          [](OrvikSceneManager& m, FakeServices&) { return m.innerWindowMaximized; }},
         {"ReflectivityBlendingStyle by name", "ReflectivityBlendingStyle SoftLight\n", 0, nullptr,
-         [](OrvikSceneManager&, FakeServices&) { return programSwitches().reflectivityBlendMode == 5; }},
+         [](OrvikSceneManager& m, FakeServices&) { return m.switches.reflectivityBlendMode == 5; }},
         {"ReflectivityBlendingStyle unknown is Normal", "ReflectivityBlendingStyle Dodge\n", 0,
          nullptr,
-         [](OrvikSceneManager&, FakeServices&) { return programSwitches().reflectivityBlendMode == 1; }},
+         [](OrvikSceneManager& m, FakeServices&) { return m.switches.reflectivityBlendMode == 1; }},
         {"CompBackgroundMedia 0 leaves the image shown",
          "UseBackgroundMedia 1\nCompBackgroundMedia 0\n", 0, nullptr,
          [&](OrvikSceneManager& m, FakeServices&) { return params(m).useBackgroundImage == 1; }},
@@ -417,15 +414,30 @@ TEST_F(SceneSettingsTest, ProgramWideSwitchesTakeEffectWhileReading) {
     EXPECT_EQ(getMaxRayDepth(), 7);
     EXPECT_TRUE(services.prefs.saveMode);
     EXPECT_EQ(getDefaultHardShadingAngle(), 12.5);
-    EXPECT_FALSE(glShadingSettings().DraftGLShaders);
-    EXPECT_EQ(glShadingSettings().GLSLShadowOffset, 3.5f);
-    EXPECT_FALSE(programSwitches().shadows);
+    EXPECT_FALSE(manager.getRenderer().params.glShading.DraftGLShaders);
+    EXPECT_EQ(manager.getRenderer().params.glShading.GLSLShadowOffset, 3.5f);
     EXPECT_EQ(manager.getRenderer().params.castShadows, 0);
-    EXPECT_FALSE(programSwitches().showToolTips);
     EXPECT_FALSE(services.prefs.showToolTips);
-    EXPECT_FALSE(programSwitches().timelineSync);
-    EXPECT_EQ(programSwitches().shaderTextureWidth, 512);
-    EXPECT_EQ(programSwitches().maxShadowBounces, 4);
+    EXPECT_FALSE(manager.switches.timelineSync);
+    EXPECT_EQ(services.prefs.shaderTextureWidth, 512);
+    EXPECT_EQ(services.prefs.maxShadowBounces, 4);
+}
+
+// The switches are the manager's: a second manager reads its own file and keeps its own values.
+TEST_F(SceneSettingsTest, EachManagerKeepsItsOwnSwitches) {
+    FakeServices services;
+    ScopedService<SceneManagerServices> scoped(services);
+    OrvikSceneManager first;
+    OrvikSceneManager second;
+    readSettings(first, "ReflectivityBlendingStyle SoftLight\nTimelineSync 0\nGradientEditorPos 3\n");
+    EXPECT_EQ(first.switches.reflectivityBlendMode, 5);
+    EXPECT_FALSE(first.switches.timelineSync);
+    EXPECT_EQ(first.switches.gradientEditorPos, 3);
+    EXPECT_EQ(second.switches, ProgramSwitches{});
+    for (OrvikSceneManager* manager : {&first, &second})
+        manager->setDocument(std::make_unique<SceneX>(), nullptr);
+    EXPECT_NE(writeSettings(first).find("ReflectivityBlendingStyle SoftLight\n"), std::string::npos);
+    EXPECT_NE(writeSettings(second).find("ReflectivityBlendingStyle Add\n"), std::string::npos);
 }
 
 TEST_F(SceneSettingsTest, VersionLinesRecordTheWriterAndWarnOfNewerFiles) {

@@ -12,6 +12,7 @@
 #include "core/scene_x.h"
 #include "core/transform.h"
 #include "document/built_in_scene.h"
+#include "document/scene_manager.h"
 #include "document/default_lights.h"
 #include "materials/material_stack.h"
 #include "materials/material_x.h"
@@ -76,12 +77,23 @@ void expectNear(const Vector3& actual, const Vector3& expected, const char* what
         EXPECT_NEAR(actual[i], expected[i], 1e-9) << what << " " << i;
 }
 
+// The application's built-in scene, which the builders take their objects from.
+class BuiltInSceneServices : public SceneManagerServices {
+  public:
+    const BuiltInScene* builtInScene() override { return &builtIns; }
+    BuiltInScene builtIns;
+};
+
 class SwatchPreviewScenesTest : public ::testing::Test {
   protected:
-    void SetUp() override { ASSERT_EQ(initBuiltInResources(), 0) << getBuiltInLoadError(); }
-    void TearDown() override { releaseBuiltInResources(); }
+    void SetUp() override {
+        ASSERT_EQ(services_.builtIns.initResources(), 0) << services_.builtIns.getLoadError();
+    }
 
     DocumentProgram program_;
+    BuiltInSceneServices services_;
+    ScopedService<SceneManagerServices> installed_{services_};
+    ScopedService<ProfileLibrary> installedLibrary_{services_.builtIns};
 };
 
 TEST_F(SwatchPreviewScenesTest, WithoutALightingSceneEachSceneHasItsOwnRig) {

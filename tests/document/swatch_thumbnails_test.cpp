@@ -27,14 +27,18 @@ namespace swatch_thumbnails_test {
 
 constexpr refpictures::Tolerance kSwatchTolerance{.perChannel = 12, .maxOffPixels = 10};
 
-// The application side the thumbnails need: the scene manager whose renderer draws them.
+// The application side the thumbnails need: the scene manager whose renderer draws them, and the
+// built-in scene the previews and backdrops come from.
 class RenderingServices : public SceneManagerServices {
   public:
-    explicit RenderingServices(OrvikSceneManager& manager) : manager_(manager) {}
+    RenderingServices(OrvikSceneManager& manager, const BuiltInScene& builtIns)
+        : manager_(manager), builtIns_(builtIns) {}
     OrvikSceneManager* sceneManager() override { return &manager_; }
+    const BuiltInScene* builtInScene() override { return &builtIns_; }
 
   private:
     OrvikSceneManager& manager_;
+    const BuiltInScene& builtIns_;
 };
 
 refpictures::Picture asReferencePicture(const vqPicture& picture) {
@@ -131,8 +135,7 @@ class SwatchBitmaps {
 
 class SwatchThumbnailsTest : public ::testing::Test {
   protected:
-    void SetUp() override { ASSERT_EQ(initBuiltInResources(), 0) << getBuiltInLoadError(); }
-    void TearDown() override { releaseBuiltInResources(); }
+    void SetUp() override { ASSERT_EQ(builtIns_.initResources(), 0) << builtIns_.getLoadError(); }
 
     MaterialX& material(const char* name, int style, float red) {
         auto* m = new MaterialX(&library_, name);
@@ -145,7 +148,9 @@ class SwatchThumbnailsTest : public ::testing::Test {
     DocumentProgram program_;
     SwatchBitmaps bitmaps_;
     OrvikSceneManager manager_;
-    RenderingServices services_{manager_};
+    BuiltInScene builtIns_;
+    ScopedService<ProfileLibrary> installedLibrary_{builtIns_};
+    RenderingServices services_{manager_, builtIns_};
     ScopedService<SceneManagerServices> installed_{services_};
     SceneX library_{"library"};
 };

@@ -173,7 +173,7 @@ inline std::string sceneText(SceneX& scene) {
 class ManagerTest : public ::testing::Test {
   protected:
     ManagerTest() {
-        sceneManager.setDocument(std::unique_ptr<SceneX>(buildDefaultScene("Untitled", false)),
+        sceneManager.setDocument(std::unique_ptr<SceneX>(buildDefaultScene("Untitled", nullptr)),
                                  nullptr);
         sceneServices.manager = &sceneManager;
         sceneServices.tracks = &trackManager;

@@ -64,7 +64,6 @@ class ModelImportTest : public manager_fixture::ManagerTest {
     ModelImportTest() {
         setSceneUndoDepth(scene(), 20);
         setSceneCurrentFrame(getSceneCurrentFrame());
-        OrvikObjectManager::importOptions() = {};
         dir_ = fs::temp_directory_path() /
                ("model_import_test_" + std::to_string(::getpid()) + "_" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -80,7 +79,6 @@ class ModelImportTest : public manager_fixture::ManagerTest {
         EXPECT_EQ(T::pendingResponders(), 0) << "an expected dialog did not come";
         T::clearResponders();
         platform::shutdown();
-        OrvikObjectManager::importOptions() = {};
         std::error_code ignored;
         fs::remove_all(dir_, ignored);
     }
@@ -158,7 +156,10 @@ TEST_F(ModelImportTest, ObjFileBecomesSelectedCentredMeshObjectsUndoneByOneUndo)
     ASSERT_EQ(import(path, &type), 0);
     EXPECT_EQ(type, ObjectP::kFileObj);
     EXPECT_TRUE(shown.messages.empty());
-    EXPECT_EQ(OrvikObjectManager::importOptions().lastImportType, ObjectP::kFileObj);
+    EXPECT_EQ(objectManager.importOptions().lastImportType, ObjectP::kFileObj);
+    // The options are the manager's: another one keeps its own.
+    EXPECT_EQ(OrvikObjectManager().importOptions().lastImportType,
+              OrvikObjectManager::kImportAllFormats);
 
     std::vector<Object*> made;
     for (const char* name : {"Hull", "Sail"}) {
@@ -230,8 +231,8 @@ TEST_F(ModelImportTest, ScaleGrowsEachObjectAndItsDistanceFromTheOriginByTheFact
 
         const std::string saved = sceneText(scene());
         const std::set<std::string> savedNames = memberNames(scene());
-        OrvikObjectManager::importOptions().scale = c.scale;
-        OrvikObjectManager::importOptions().moveToCenter = c.centre;
+        objectManager.importOptions().scale = c.scale;
+        objectManager.importOptions().moveToCenter = c.centre;
         ASSERT_EQ(import(path), 0);
         std::vector<Object*> made{mesh("Hull"), mesh("Sail")};
         ASSERT_TRUE(made[0] && made[1]);
@@ -277,7 +278,7 @@ TEST_F(ModelImportTest, OwnObjectFileKeepsItsTypesAndAScaledImportResetsRotation
     objects.append(source);
     ASSERT_EQ(exportObjectFile(path.c_str(), objects), 0);
 
-    OrvikObjectManager::importOptions().scale = 2.0f;
+    objectManager.importOptions().scale = 2.0f;
     const int before = objectCount();
     int type = -1;
     ASSERT_EQ(import(path, &type), 0);
@@ -326,13 +327,13 @@ TEST_F(ModelImportTest, ExtensionDecidesTheTypeWhateverItsCase) {
         fs::create_directories(pathOf("obj.dir"));
         const std::string path = write(c.name, kTwoGroups);
         const std::string before = sceneText(scene());
-        const int last = OrvikObjectManager::importOptions().lastImportType;
+        const int last = objectManager.importOptions().lastImportType;
         shown.messages.clear();
         int type = -1;
         choose(path);
         EXPECT_EQ(objectManager.importObjectFile(nullptr, nullptr, &type, false), c.result);
         EXPECT_EQ(type, c.type);
-        EXPECT_EQ(OrvikObjectManager::importOptions().lastImportType, c.type >= 0 ? c.type : last);
+        EXPECT_EQ(objectManager.importOptions().lastImportType, c.type >= 0 ? c.type : last);
         if (c.message[0]) {
             ASSERT_EQ(shown.messages.size(), 1u);
             EXPECT_EQ(shown.messages[0].rfind(c.message, 0), 0u) << shown.messages[0];
@@ -389,7 +390,7 @@ TEST_F(ModelImportTest, DialogPreselectsTheLastTypeAndTheExtensionAloneDecides) 
 }
 
 TEST_F(ModelImportTest, CancelledDialogKeepsTheUndoStateAndTheOptions) {
-    OrvikObjectManager::importOptions().scale = 3.0f;
+    objectManager.importOptions().scale = 3.0f;
     const std::string before = sceneText(scene());
     int undoBefore = 0, undoAfter = 0, redo = 0;
     getSceneUndoCounts(scene(), undoBefore, redo);
@@ -400,8 +401,8 @@ TEST_F(ModelImportTest, CancelledDialogKeepsTheUndoStateAndTheOptions) {
     EXPECT_STREQ(path.c_str(), "/left/alone.obj");
     EXPECT_EQ(type, 42);
     EXPECT_TRUE(shown.messages.empty());
-    EXPECT_EQ(OrvikObjectManager::importOptions().scale, 3.0f);
-    EXPECT_EQ(OrvikObjectManager::importOptions().lastImportType,
+    EXPECT_EQ(objectManager.importOptions().scale, 3.0f);
+    EXPECT_EQ(objectManager.importOptions().lastImportType,
               OrvikObjectManager::kImportAllFormats);
     getSceneUndoCounts(scene(), undoAfter, redo);
     EXPECT_EQ(undoAfter, undoBefore + 1);
@@ -492,7 +493,7 @@ TEST_F(ModelImportTest, ReplaceRefusesWithoutOneImportedMeshSelected) {
 
 TEST_F(ModelImportTest, ReplaceTakesTheNewMeshAndKeepsNameTransformAndPlace) {
     const std::string ship = write("ship.obj", kTwoGroups);
-    OrvikObjectManager::importOptions().moveToCenter = false;
+    objectManager.importOptions().moveToCenter = false;
     ASSERT_EQ(import(ship), 0);
     ObjectP* hull = mesh("Hull");
     delete mesh("Sail");
@@ -504,7 +505,7 @@ TEST_F(ModelImportTest, ReplaceTakesTheNewMeshAndKeepsNameTransformAndPlace) {
     const Transform placed = hull->getTransform();
 
     const std::string boat = write("boat.obj", kBoat);
-    OrvikObjectManager::importOptions().scale = 4.0f;  // the temporary scene's, not the object's
+    objectManager.importOptions().scale = 4.0f;  // the temporary scene's, not the object's
     choose(boat);
     EXPECT_EQ(objectManager.replaceImportedModel(), 0);
     EXPECT_EQ(mesh("Hull"), hull);
@@ -532,7 +533,7 @@ TEST_F(ModelImportTest, ReplaceTakesTheNewMeshAndKeepsNameTransformAndPlace) {
 
 // An own object file serves as well: its first object must be a mesh object.
 TEST_F(ModelImportTest, ReplaceFromAnObjectFileTakesItsFirstMeshObject) {
-    OrvikObjectManager::importOptions().moveToCenter = false;
+    objectManager.importOptions().moveToCenter = false;
     const auto exported = [&](SceneMember* member, const char* name) {
         PtrArray<Object*> objects{0, 10};
         objects.append(dynamic_cast<Object*>(member));
@@ -589,7 +590,7 @@ TEST_F(ModelImportTest, AdoptTakesOnlyAnImportedMeshAsTheFirstObject) {
 
 TEST_F(ModelImportTest, ReloadReadsAChangedFileOnceForAllItsObjects) {
     const std::string path = write("ship.obj", kTwoGroups);
-    OrvikObjectManager::importOptions().moveToCenter = false;
+    objectManager.importOptions().moveToCenter = false;
     ASSERT_EQ(import(path), 0);
     ObjectP* hull = mesh("Hull");
     ObjectP* sail = mesh("Sail");
@@ -624,7 +625,7 @@ TEST_F(ModelImportTest, ReloadReadsAChangedFileOnceForAllItsObjects) {
 
 TEST_F(ModelImportTest, ReloadFromARelocatedFileKeepsTheStoredPath) {
     const std::string path = write("ship.obj", kTwoGroups);
-    OrvikObjectManager::importOptions().moveToCenter = false;
+    objectManager.importOptions().moveToCenter = false;
     ASSERT_EQ(import(path), 0);
     ObjectP* hull = mesh("Hull");
     fs::remove(path);

@@ -380,4 +380,19 @@ TEST_F(FragmentationDialogTest, AppliedSettingsAreLeftToTheCallerElseTheObjectsA
     EXPECT_EQ(objectManager.primary(), source);
 }
 
+// Where the dialog was left is its object manager's: another manager opens it where a new one
+// does.
+TEST_F(FragmentationDialogTest, EachManagerRemembersItsOwnDialogPosition) {
+    ObjectP* source = makePlaced(kPrimitiveCube);
+    FragmentationParams edited;
+    dialog.apply = true;
+    dialog.leaveAtY = 120;
+    ASSERT_TRUE(objectManager.editFragmentation(listOf({source}), edited));
+    ASSERT_TRUE(objectManager.editFragmentation(listOf({source}), edited));
+    OrvikObjectManager other;
+    ASSERT_TRUE(other.editFragmentation(listOf({source}), edited));
+    const std::vector<std::pair<int, int>> expected = {{0, 0}, {300, 120}, {0, 0}};
+    EXPECT_EQ(dialog.openedAt, expected);
+}
+
 }  // namespace object_fragmenting_test

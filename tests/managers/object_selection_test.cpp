@@ -83,7 +83,7 @@ TEST_F(ObjectSelectionTest, DocumentReplacedAfterWalks) {
     EXPECT_EQ(objectManager.nextSelectedObjectStyle(cursor), nullptr);
 
     objectManager.clearSelection();
-    sceneManager.setDocument(std::unique_ptr<SceneX>(buildDefaultScene("Second", false)), nullptr);
+    sceneManager.setDocument(std::unique_ptr<SceneX>(buildDefaultScene("Second", nullptr)), nullptr);
     objectManager.resetSelectionState();
     objectManager.updateSelection(false);
     EXPECT_EQ(objectManager.primary(), nullptr);

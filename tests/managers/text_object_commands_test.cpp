@@ -116,7 +116,6 @@ class TextCommandsTest : public manager_fixture::ManagerTest {
         setSceneCurrentFrame(getSceneCurrentFrame());
         window.objects = &objectManager;
         window.cameras = &cameraManager;
-        OrvikObjectManager::textWindowChoices() = OrvikObjectManager::TextWindowChoices();
     }
 
     // The text given to the block and its editor (OrigIndex = position in both).
@@ -505,9 +504,13 @@ TEST_F(TextCommandsTest, ACancelledNewTextLeavesNoBlockAndTheNextOpeningKeepsThe
     EXPECT_TRUE(third.centre);
     EXPECT_TRUE(third.whitespace);
     EXPECT_NE(third.kept, nullptr);
-    EXPECT_EQ(OrvikObjectManager::textWindowChoices().keptEditorValues[0], 7);
-    EXPECT_EQ(OrvikObjectManager::textWindowChoices().keptEditorValues[1], 3);
+    EXPECT_EQ(objectManager.textWindowChoices().keptEditorValues[0], 7);
+    EXPECT_EQ(objectManager.textWindowChoices().keptEditorValues[1], 3);
     EXPECT_EQ(window.commands, (std::vector<int>{10089}));
+    // The choices are the manager's: another one starts from the defaults.
+    OrvikObjectManager other;
+    EXPECT_FALSE(other.textWindowChoices().centre);
+    EXPECT_EQ(other.textWindowChoices().keptEditorValues[0], -1);
 }
 
 TEST_F(TextCommandsTest, ATemporaryTextIsDeletedWhenTheWindowCloses) {

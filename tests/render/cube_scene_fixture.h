@@ -67,14 +67,13 @@ class CubeScene : public RenderGLMaterials {
         params.showGroundGrid = 0;
         params.finalQuality = 1;
         params.antiAliasLevel = 1;
-        glShadingSettings().DraftGLShaders = glShadingSettings().FinalGLShaders = false;
+        params.glShading.DraftGLShaders = params.glShading.FinalGLShaders = false;
         setCancelState(false, 0);
         setProgressCallback(&MovingSceneHost::poll, &host);
     }
     void TearDown() override {
         setProgressCallback(nullptr, nullptr);
         setCancelState(false, 0);
-        glShadingSettings() = GLShadingSettings();
         RenderGLMaterials::TearDown();
     }
 

@@ -35,7 +35,6 @@ class DrawPasses : public ::testing::Test {
         for (int style = MaterialX::kStandard; style <= MaterialX::kFresnel; ++style)
             (new MaterialX(&scene, MaterialX::styleName(style)))->setStyle(style);
     }
-    ~DrawPasses() override { glShadingSettings() = GLShadingSettings(); }
 
     // A cube whose centre stands on the z axis at the distance from the eye at the origin, its
     // one part in the material of the style (the working stacks follow the saved ones).
@@ -98,7 +97,7 @@ TEST_F(DrawPasses, PassesFollowTheMaterialsAndTheDistance) {
         list.removeAll();
         cube(c.label, 10, c.style)->setOpacity(c.opacity);
         params.finalQuality = c.finalQuality;
-        glShadingSettings().DraftGLShaders = glShadingSettings().FinalGLShaders = c.shaders;
+        params.glShading.DraftGLShaders = params.glShading.FinalGLShaders = c.shaders;
         sort();
         EXPECT_EQ(p.count(), c.inP ? 1 : 0);
         EXPECT_EQ(q.count(), c.inQ ? 1 : 0);
@@ -148,7 +147,7 @@ TEST_F(DrawPasses, NullPrimitivesSitOutWhileShadersAreOn) {
     cube("Cube", 5, MaterialX::kStandard);
     sort();
     EXPECT_EQ(indexes(q), (std::vector<int>{1}));
-    glShadingSettings().DraftGLShaders = false;
+    params.glShading.DraftGLShaders = false;
     sort();
     EXPECT_EQ(q.count(), 2);
 }

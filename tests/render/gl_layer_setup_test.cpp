@@ -47,13 +47,12 @@ class GLLayers : public RenderGLMaterials {
     }
     void TearDown() override {
         releaseSurfaceProgram();
-        glShadingSettings() = GLShadingSettings();
         RenderGLMaterials::TearDown();
     }
 
-    static void setShaders(bool on) {
-        glShadingSettings().DraftGLShaders = on;
-        glShadingSettings().FinalGLShaders = on;
+    void setShaders(bool on) {
+        params.glShading.DraftGLShaders = on;
+        params.glShading.FinalGLShaders = on;
     }
 
     // The program made current by the layer, and its uniforms.
@@ -417,7 +416,7 @@ TEST_F(GLLayers, ChannelTexturesAreBuiltKeptAndDroppedByStyle) {
     const float colour[4] = {1, 0.5f, 0.25f, 1};
     material->setColor(colour);
     material->setStyle(MaterialX::kStandard);
-    prepareLayerTextures(item, false);
+    prepareLayerTextures(item, params);
     // A plain colour makes a small texture of itself; a specular channel without a map none.
     CachedTexture* built = material->getSlotTexture(0, true);
     ASSERT_NE(built, nullptr);
@@ -430,20 +429,20 @@ TEST_F(GLLayers, ChannelTexturesAreBuiltKeptAndDroppedByStyle) {
     EXPECT_RGBA_NEAR(texel, (RGBA{1, 0.5f, 0.25f, 1}), 1.0f / 255);
 
     // Kept while current; made again when its slot is marked for rebuilding.
-    prepareLayerTextures(item, false);
+    prepareLayerTextures(item, params);
     EXPECT_EQ(material->getSlotTexture(0, true), built);
     material->markTexturesStale(true);
-    prepareLayerTextures(item, false);
+    prepareLayerTextures(item, params);
     EXPECT_NE(material->getSlotTexture(0, true), nullptr);
     EXPECT_EQ(cache->entryCount(), 1);
 
     // Absolute does not want a specular map; a shadow catcher no colour map.
     injectTexture(1, 8, 8);
     material->setStyle(MaterialX::kAbsolute);
-    prepareLayerTextures(item, false);
+    prepareLayerTextures(item, params);
     EXPECT_EQ(material->getSlotTexture(1, true), nullptr);
     material->setStyle(MaterialX::kShadowCatcher);
-    prepareLayerTextures(item, false);
+    prepareLayerTextures(item, params);
     EXPECT_EQ(material->getSlotTexture(0, true), nullptr);
     EXPECT_EQ(cache->entryCount(), 0);
 

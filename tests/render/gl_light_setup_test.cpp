@@ -45,13 +45,10 @@ class GLLights : public RenderGL {
         glLoadIdentity();
         setShaderShading(false);
     }
-    void TearDown() override {
-        glShadingSettings() = GLShadingSettings();
-        RenderGL::TearDown();
-    }
+    void TearDown() override { RenderGL::TearDown(); }
 
     // Shader shading follows the draft setting in the views (final quality clear).
-    static void setShaderShading(bool on) { glShadingSettings().DraftGLShaders = on; }
+    void setShaderShading(bool on) { params.glShading.DraftGLShaders = on; }
 
     LightX* light(int type, const Matrix4& placement, const ColorF& colour = {1, 1, 1, 1},
                   double intensity = 1.0) {
@@ -171,7 +168,7 @@ TEST_F(GLLights, ShaderShadingCarriesIntensityInAlphaAndTheInnerAngleAsExponent)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shaders);
         setShaderShading(c.shaders);
-        ASSERT_EQ(isShaderShadingEnabled(false), c.shaders);
+        ASSERT_EQ(isShaderShadingEnabled(params), c.shaders);
         setupLightGL(spot, 3, &scene, params);
         EXPECT_RGBA_NEAR(lightValue(3, GL_DIFFUSE), c.colour, 1e-6f);
         EXPECT_RGBA_NEAR(lightValue(3, GL_SPECULAR), c.colour, 1e-6f);
@@ -179,7 +176,7 @@ TEST_F(GLLights, ShaderShadingCarriesIntensityInAlphaAndTheInnerAngleAsExponent)
         EXPECT_EQ(lightScalar(3, GL_SPOT_CUTOFF), 89.0f);
     }
     // The final-quality frames follow their own setting.
-    glShadingSettings().FinalGLShaders = false;
+    params.glShading.FinalGLShaders = false;
     params.finalQuality = 1;
     setupLightGL(spot, 3, &scene, params);
     EXPECT_RGBA_NEAR(lightValue(3, GL_DIFFUSE), (std::array<float, 4>{1, 1, 0.5f, 1}), 1e-6f);

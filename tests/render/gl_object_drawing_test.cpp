@@ -20,6 +20,7 @@
 #include "materials/shader_block.h"
 #include "materials/shader_color.h"
 #include "objects/primitives/object_p.h"
+#include "render/render_services.h"
 #include "render/view_render_params.h"
 #include "tests/materials/material_test_support.h"
 #include "tests/render/gl_frame_target.h"
@@ -86,13 +87,12 @@ class GLObjects : public RenderGLMaterials {
         glLoadIdentity();
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
-        glShadingSettings().DraftGLShaders = glShadingSettings().FinalGLShaders = false;
+        params.glShading.DraftGLShaders = params.glShading.FinalGLShaders = false;
         params.displayMode = 1;
         clear();
     }
     void TearDown() override {
         target.reset();
-        glShadingSettings() = GLShadingSettings();
         RenderGLMaterials::TearDown();
     }
 
@@ -118,14 +118,36 @@ class GLObjects : public RenderGLMaterials {
         return n;
     }
     void draw(int pass, uint8_t* mark = nullptr) {
-        drawObjectGL(*cube, params, 0, nullptr, pass, mark);
+        drawObjectGL(*cube, params, 0, nullptr, pass, mark, solo);
     }
 
     MaterialX* material = nullptr;
     ObjectP* cube = nullptr;
     std::unique_ptr<GLFrameTarget> target;
+    GLFrameSoloState solo;
     ViewRenderParams params;
 };
+
+// A track manager whose tracks hold every object in the solo state that ghosts it.
+class GhostingTracks : public RenderServices {
+  public:
+    bool hasTrackManager() override { return true; }
+    int nodeSoloState(DAGNode& /*node*/) override { return 1; }
+};
+
+// Whether a soloed track ghosts the object is the frame's own state, handed to the drawing.
+TEST_F(GLObjects, TheFramesSoloStateDecidesTheTrackGhost) {
+    GhostingTracks tracks;
+    ScopedService<RenderServices> installed(tracks);
+    for (bool anySolo : {false, true}) {
+        SCOPED_TRACE(anySolo);
+        clear();
+        solo.anySolo = anySolo;
+        draw(kOpaquePass);
+        EXPECT_EQ(litInFace(), anySolo ? 256 : 1024);
+        EXPECT_FALSE(glIsEnabled(GL_POLYGON_STIPPLE));
+    }
+}
 
 TEST_F(GLObjects, OpaqueFaceInItsMaterialAndStateLeftClean) {
     draw(kOpaquePass);
@@ -313,7 +335,7 @@ TEST_F(GLObjects, ReflectionPassAddsTheReflectivityMapWhereTheSurfaceIs) {
     draw(kOpaquePass, &mark);
     EXPECT_EQ(mark, 1);
     const RGBA before = target->pixel(32, 32);
-    drawObjectReflectionGL(*cube, params, 0, nullptr);
+    drawObjectReflectionGL(*cube, params, 0, nullptr, solo);
     const RGBA after = target->pixel(32, 32);
     EXPECT_NEAR(after[0] - before[0], 0.5f, 1.5f / 255);
     EXPECT_EQ(target->pixel(8, 8), kObjectBlack);  // nothing beside the surface

@@ -10,6 +10,7 @@
 
 #include "render/gl/gl_entry_points.h"
 #include "render/gl/gl_offscreen_buffer.h"
+#include "render/view_render_params.h"
 
 namespace gl = platform::gl;
 
@@ -130,10 +131,14 @@ TEST_F(SurfaceProgram, BuildsOnceBindsTheNineSamplersAndIsShared) {
     EXPECT_EQ(static_cast<GLhandleARB>(current), program);
     releaseSurfaceProgram();
 
-    glShadingSettings() = {true, false};
-    EXPECT_TRUE(isShaderShadingEnabled(false));
-    EXPECT_FALSE(isShaderShadingEnabled(true));
-    glShadingSettings() = {};
+    // The switches are the block's: a draft block with draft shaders on, a final block with
+    // final shaders off.
+    ViewRenderParams draft;
+    draft.glShading.FinalGLShaders = false;
+    ViewRenderParams final = draft;
+    final.finalQuality = 1;
+    EXPECT_TRUE(isShaderShadingEnabled(draft));
+    EXPECT_FALSE(isShaderShadingEnabled(final));
 }
 
 TEST_F(SurfaceProgram, ShadesTheCasesTheRendererRelies) {
@@ -263,7 +268,9 @@ TEST_F(SurfaceProgram, AFailedCompileClearsTheFlagAndShadingFallsBack) {
     useSurfaceProgram(false);
     EXPECT_EQ(getSurfaceProgram(), 0u);
     EXPECT_EQ(surfaceVertexShader(false), 0u);
-    EXPECT_FALSE(isShaderShadingEnabled(true));
+    ViewRenderParams finalQuality;
+    finalQuality.finalQuality = 1;
+    EXPECT_FALSE(isShaderShadingEnabled(finalQuality));
     GLint current = -1;
     glGetIntegerv(GL_CURRENT_PROGRAM, &current);
     EXPECT_EQ(current, 0);

@@ -40,7 +40,6 @@ class GLReferences : public RenderGLMaterials {
   protected:
     void TearDown() override {
         renderer.deleteGLRenderer();
-        glShadingSettings() = GLShadingSettings();
         RenderGLMaterials::TearDown();
     }
 
@@ -102,9 +101,9 @@ TEST_F(GLReferences, LinesBlendedGlassFadeAndCutOuts) {
 
 TEST_F(GLReferences, FixedFunctionLightingWithoutTheSurfaceProgram) {
     // The same styles lit by the fixed-function pipeline, as on a card without shaders.
-    glShadingSettings().FinalGLShaders = false;
     rendertest::MaterialStylesScene styles;
-    const ViewRenderParams p = params("cam", 256, 96);
+    ViewRenderParams p = params("cam", 256, 96);
+    p.glShading.FinalGLShaders = false;
     const auto image = render(styles.scene(), p);
     ASSERT_TRUE(image);
     EXPECT_TRUE(rendertest::matchesReference(*image, "opengl_material_styles_fixed_function",

@@ -74,11 +74,10 @@ class GLScenes : public RenderGLMaterials {
         params.displayMode = 1;
         params.clearColor = {0, 0, 0, 1};
         params.showGroundGrid = 0;
-        glShadingSettings().DraftGLShaders = glShadingSettings().FinalGLShaders = false;
+        params.glShading.DraftGLShaders = params.glShading.FinalGLShaders = false;
     }
     void TearDown() override {
         target.reset();
-        glShadingSettings() = GLShadingSettings();
         RenderGLMaterials::TearDown();
     }
 
@@ -205,7 +204,7 @@ TEST_F(GLScenes, SeeThroughObjectsBlendFarToNearOverTheOpaqueOnes) {
     flat("Near glass", {0, 1, 0, 1}, 0.5);
     flat("Far glass", {0, 0, 1, 1}, 0.5);
     flat("Wall", {1, 0, 0, 1});
-    glShadingSettings().DraftGLShaders = true;  // the surface program carries the opacity
+    params.glShading.DraftGLShaders = true;  // the surface program carries the opacity
     camera->setProjection(Camera::ORTHOGRAPHIC);
     camera->setOrthoWidth(96);  // a unit a pixel: pixel 48 + x shows world x
     camera->getTransform().setTranslate({0, 0, 500});

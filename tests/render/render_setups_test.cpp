@@ -16,6 +16,8 @@ TEST(RenderSetups, ViewsTakeTheDocumentsShadowsUnlessSuppressedAndDrawOnePass) {
     document.castShadows = 1;
     document.shadowMapSize = 2048;
     document.transparentShadows = 1;
+    document.glShading.DraftGLShaders = false;
+    document.glShading.GLSLShadowOffset = 3.0f;
     ViewRenderParams view;
     view.antiAliasLevel = 4;
     view.motionBlurPasses = 6;
@@ -31,6 +33,7 @@ TEST(RenderSetups, ViewsTakeTheDocumentsShadowsUnlessSuppressedAndDrawOnePass) {
     EXPECT_EQ(view.antiAliasLevel * view.motionBlurPasses * view.depthOfFieldLevel, 1);
     EXPECT_EQ(view.castShadows, 1);
     EXPECT_EQ(view.shadowMapSize, 2048);
+    EXPECT_EQ(view.glShading, document.glShading);
     EXPECT_EQ(view.clearColor, view.backgroundColor);
     EXPECT_EQ(view.showFrameGuides + view.showNullAxes + view.showSelectionAxes + view.showLineList, 4);
 
@@ -45,6 +48,7 @@ TEST(RenderSetups, ViewsTakeTheDocumentsShadowsUnlessSuppressedAndDrawOnePass) {
 
 TEST(RenderSetups, FinalViewTakesTheDocumentsAntiAliasingAndMotionBlur) {
     ViewRenderParams document;
+    document.glShading = {true, false, true, false, 4.0f};
     document.antiAliasLevel = 4;
     document.motionBlurPasses = 5;
     document.motionBlurShutter = 0.75;
@@ -57,6 +61,7 @@ TEST(RenderSetups, FinalViewTakesTheDocumentsAntiAliasingAndMotionBlur) {
         EXPECT_EQ(view.motionBlurPasses, 5);
         EXPECT_EQ(view.motionBlurShutter, 0.75);
         EXPECT_EQ(view.motionBlurOffset, -0.25);
+        EXPECT_EQ(view.glShading, document.glShading);
         EXPECT_EQ(view.opaqueFrameMask, guides ? 0 : 1);
         EXPECT_EQ(view.showFrameGuides, guides ? 1 : 0);
     }

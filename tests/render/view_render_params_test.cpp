@@ -63,6 +63,10 @@ std::string text(const PtrArray<T>& array) {
         out += " " + text(v);
     return out;
 }
+std::string text(const GLShadingSettings& g) {
+    return text(g.DraftGLShaders) + text(g.FinalGLShaders) + text(g.DraftGLShaderShadows) +
+           text(g.FinalGLShaderShadows) + " " + text(g.GLSLShadowOffset);
+}
 std::string text(const Transform& t) {
     return text(t.getOrigin()) + text(t.getTranslate()) + text(t.getRotate()) + text(t.getScale()) +
            t.getTransformOrder() + "/" + t.getRotateOrder();
@@ -147,6 +151,7 @@ Snapshot snapshot(const ViewRenderParams& p) {
     FIELD(firstPass);
     FIELD(offlineBanner);
     FIELD(displayMode);
+    FIELD(glShading);
     FIELD(selectionFlag1);
     FIELD(showFrameGuides);
     FIELD(selectionFlag2);
@@ -254,7 +259,8 @@ std::string differences(const Snapshot& a, const Snapshot& b) {
 
 // The fields the reset leaves alone.
 const char* const kKeptFields[] = {"hudText",  "auxText1", "auxText2",       "auxText3",
-                                   "auxText4", "auxText5", "pathParameters", "extraPoints"};
+                                   "auxText4", "auxText5", "pathParameters", "extraPoints",
+                                   "glShading"};
 
 // Stand-ins for the objects the block only points at; never dereferenced.
 int editedProfileStorage, secondProfileStorage, contextStorage, drawableStorage;
@@ -346,6 +352,7 @@ void fillEveryField(ViewRenderParams& p, NameHashTable& names) {
     p.firstPass = 0;
     p.offlineBanner = 1;
     p.displayMode = 0;
+    p.glShading = {false, false, true, false, 2.5f};
     p.selectionFlag1 = 1;
     p.showFrameGuides = 1;
     p.selectionFlag2 = 1;
@@ -452,7 +459,7 @@ TEST(ViewRenderParams, TheTestFillChangesEveryField) {
     NameHashTable names;
     ViewRenderParams p;
     const Snapshot fresh = snapshot(p);
-    EXPECT_EQ(fresh.size(), 166u);  // one entry per field
+    EXPECT_EQ(fresh.size(), 167u);  // one entry per field
     fillEveryField(p, names);
     const Snapshot filled = snapshot(p);
     for (const auto& [field, value] : fresh)
