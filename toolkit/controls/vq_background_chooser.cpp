@@ -43,19 +43,18 @@ vqRect backgroundPartRect(int x, int y, int width, int height) {
 // ---- Life ----
 
 vqBackgroundChooser::vqBackgroundChooser(const vqRect& rect, vqWindow* parent, int id,
-                                         bool withLock)
+                                         const vqBackgroundChooserOptions& options)
     : vqControl(rect, parent, "", id) {
     vqBackgroundChooser::initialize();
     create();
     option_ = true;
     swatch_ = new vqColorControl(backgroundPartRect(0, 5, 30, 22), this, "", kColorPart,
                                  vqColor(65535, 65535, 65535, vqColor::kRGB));
-    slider_ =
-        new vqPictureSlider(backgroundPartRect(30, 0, 40, 27), this, kImagePart, 0, 100, 100, true);
-    checkbox_ = new vqCheckbox(backgroundPartRect(70, 15, 12, 12), this, "", kShowImagePart, true,
-                               false, nullptr, false);
+    slider_ = new vqPictureSlider(backgroundPartRect(30, 0, 40, 27), this, kImagePart,
+                                  {.minimum = 0, .maximum = 100, .value = 100, .withChooser = true});
+    checkbox_ = new vqCheckbox(backgroundPartRect(70, 15, 12, 12), this, kShowImagePart);
     checkbox_->check();
-    if (withLock) {
+    if (options.withLock) {
         lock_ = new vqPictureButton(backgroundPartRect(70, 0, 11, 15), this, kLockPart);
         lock_->setButtonType(kLockButtonType);
         lock_->setNormalPicture(kLockPicture);
@@ -176,16 +175,23 @@ void vqBackgroundChooser::setLockForced(bool forced) {
 
 // ---- Notifications ----
 
-bool vqBackgroundChooser::onCommand(vqEvent& event) {
-    if (event.value == kNotifyBeforeChange) return true;
-    const int part = event.id;
-    if (lockForced_ && part != kColorPart && part != kImagePart && part != kShowImagePart) {
+bool vqBackgroundChooser::onControlChange(vqControl& control, const vqControlChange& change) {
+    const int part = change.id;
+    const bool fromPart =
+        &control == swatch_ || &control == slider_ || &control == checkbox_ || &control == lock_;
+    if (!fromPart) return vqControl::onControlChange(control, change);
+    if (lockForced_ && part == kLockPart) {
         alertBeep();
         return true;
     }
     std::shared_ptr<const bool> alive = lifeToken();
-    if (part == kLockPart && lock_) lock_->toggle();
-    notifyParent(part, kControlNotification);
+    if (part == kLockPart) {
+        if (!change.holds<vqClick>()) return true;
+        lock_->toggle();
+        notifyChange(lock_->isOn(), kLockPart);
+    } else {
+        forwardChange(change, part);
+    }
     if (*alive) redraw();
     return true;
 }

@@ -5,10 +5,12 @@
 // which operation is in vqDispatchEvent.
 
 #include <cstdint>
+#include <variant>
 
 #include "core/vq_rect.h"
 #include "platform/ui/msg.h"
 
+class vqDevice;
 class vqWindow;
 
 // Event types.
@@ -38,16 +40,46 @@ enum vqEventType : int {
     kEventOther = 22,
 };
 
-// The value of an event whose message carries none.
+// The value of a command that carries none.
 inline constexpr int kEventNoValue = -10000;
 
 // The toolkit's own command message: id = command id, value = command value. Controls and
 // long-running code post it to reach a window's onCommand through the queue.
 inline constexpr platform::MsgKind kToolkitCommandMsg = platform::userMsg(100);
 
+// What an event carries besides its window, id, point and modifier keys, by event type:
+// Key events: the key code (key down: the toolkit's code, see vq_window_proc.h; key up: the
+// plain key code).
+struct vqKeyData {
+    int key = 0;
+};
+// The wheel: notches turned, towards the user positive.
+struct vqWheelData {
+    float dx = 0;
+    float dy = 0;
+};
+// Scroll events of a native scroll bar: its position (for scroll to position).
+struct vqScrollData {
+    int position = kEventNoValue;
+};
+// Commands: the command's value (kEventNoValue when it carries none).
+struct vqCommandData {
+    int value = kEventNoValue;
+};
+// drawOnDevice: the device to draw on, held by the caller.
+struct vqDrawData {
+    vqDevice* device = nullptr;
+};
+// Any other message (type 22): the layer's message as it came, alive for the dispatch.
+struct vqLayerData {
+    const platform::Msg* msg = nullptr;
+};
+using vqEventData = std::variant<std::monostate, vqKeyData, vqWheelData, vqScrollData,
+                                 vqCommandData, vqDrawData, vqLayerData>;
+
 class vqEvent {
   public:
-    // An empty event: no window, type 22, point (0, 0), no modifiers, no message, id 0.
+    // An empty event: no window, type 22, point (0, 0), no modifiers, no data, id 0.
     vqEvent();
     // The event of a layer message for window (null when the message's window carries none).
     vqEvent(vqWindow* window, const platform::Msg& msg);
@@ -58,23 +90,27 @@ class vqEvent {
     virtual int setResult(int result);
     virtual int getResult() const { return result; }
 
+    // The data when it is a T; null otherwise.
+    template <typename T>
+    const T* get() const {
+        return std::get_if<T>(&data);
+    }
+    // The key of a key event; 0 for any other event.
+    int keyCode() const;
+    // The value of a command; kEventNoValue for any other event.
+    int commandValue() const;
+    // The layer message of an event of type 22; null for any other event.
+    const platform::Msg* layerMessage() const;
+
     vqWindow* window = nullptr;
     int type = kEventOther;
     vqPoint point;
     bool controlDown = false;
     bool shiftDown = false;
     bool altDown = false;
-    int key = 0;
     int id = 0;
-    int value = kEventNoValue;
     int result = 1;
-    // The layer message the event was built from: its kind (0 for a made-up event), a first and
-    // a second parameter (key code of key messages; the device of drawOnDevice), and the message
-    // itself (null for a made-up event). The message lives as long as the dispatch.
-    uint32_t message = 0;
-    uintptr_t wParam = 0;
-    intptr_t lParam = 0;
-    const platform::Msg* msg = nullptr;
+    vqEventData data;
 };
 
 // The pointer position remembered from the last move, press or release, in the client
