@@ -30,8 +30,8 @@ int builtDecimals(double decimals) {
 
 vqCheckbox* makeCheckboxOfHeight(vqWindow* parent, int x, int y, int w, int h, int id,
                                  const char* label, bool ticked) {
-    auto* box =
-        new vqCheckbox(vqRect(x, y, x + w + kBuiltCheckboxBoxWidth, y + h), parent, id, {.label = label});
+    auto* box = new vqCheckbox(vqRect(x, y, x + w + kBuiltCheckboxBoxWidth, y + h), parent, id,
+                               {.label = label});
     if (ticked) box->check();
     return box;
 }
@@ -43,10 +43,9 @@ vqPictureButton* vqMakePictureButton(vqWindow* parent, int x, int y, int w, int 
 }
 
 vqCaption* vqMakeLabel(vqWindow* parent, int x, int y, int w, int h, const char* text) {
-    return new vqCaption(vqRect(x, y, x + w, y + h), parent,
-                         {.text = text,
-                          .textOffsetX = kLabelTextOffset,
-                          .textOffsetY = kLabelTextOffset});
+    return new vqCaption(
+        vqRect(x, y, x + w, y + h), parent,
+        {.text = text, .textOffsetX = kLabelTextOffset, .textOffsetY = kLabelTextOffset});
 }
 
 vqEditField* vqMakeEditField(vqWindow* parent, int x, int y, int w, int id, const char* text,

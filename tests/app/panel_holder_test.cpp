@@ -68,7 +68,8 @@ class PanelHolderTest : public tktest::ToolkitTest {
         vqScrollbar* bar = barId == vqPanel::kHorizontalBarId ? holder->getHorizontalBar()
                                                               : holder->getVerticalBar();
         ASSERT_NE(bar, nullptr);
-        holder->onControlChange(*bar, {vqScrollStep{action, position}, vqChangePhase::single, barId});
+        holder->onControlChange(*bar,
+                                {vqScrollStep{action, position}, vqChangePhase::single, barId});
     }
     int vValue() { return holder->getVerticalBar()->getValue(); }
 
@@ -304,7 +305,8 @@ TEST_F(PanelHolderTest, TheBarsScrollStepsScrollThePanelInSteps) {
             scroll(c.id, c.action, c.value);
         } else {
             vqScrollbar stranger(vqRect(0, 0, 15, 100), host, 77);
-            holder->onControlChange(stranger, {vqScrollStep{c.action, 0}, vqChangePhase::single, 77});
+            holder->onControlChange(stranger,
+                                    {vqScrollStep{c.action, 0}, vqChangePhase::single, 77});
         }
         EXPECT_EQ(hValue(), c.horizontal);
         EXPECT_EQ(vValue(), c.vertical);

@@ -61,20 +61,18 @@ class TwirlyPaneTest : public tktest::ControlHostTest {
     CountingPane* make(bool open, bool boxed, vqRect r = vqRect(10, 0, 260, 180),
                        int boxedTitleHeight = 24) {
         pane.reset();
-        pane = std::make_unique<CountingPane>(r, parent, kPaneId,
-                                              vqTwirlyPaneOptions{.title = "Info",
-                                                                  .open = open,
-                                                                  .boxed = boxed,
-                                                                  .boxedTitleHeight =
-                                                                      boxedTitleHeight});
+        pane = std::make_unique<CountingPane>(
+            r, parent, kPaneId,
+            vqTwirlyPaneOptions{.title = "Info",
+                                .open = open,
+                                .boxed = boxed,
+                                .boxedTitleHeight = boxedTitleHeight});
         pane->show();
         test::pumpUntilIdle();
         take();
         return pane.get();
     }
-    std::vector<std::string> heard(int id = kPaneId) {
-        return changesHeard(take(), "parent", id);
-    }
+    std::vector<std::string> heard(int id = kPaneId) { return changesHeard(take(), "parent", id); }
     void clickTwirl() {
         test::advance(1000);  // no double click with the last press
         platform::Win* w = pane->getTwirl()->getNativeHandle();

@@ -172,8 +172,8 @@ TEST_F(GLWindowDisplayTest, AViewShowsTheTitleFrameAsTheHeadlessRendererDrawsIt)
 
 TEST_F(GLWindowDisplayTest, DraggingOnTheDirectionBallTurnsTheDirection) {
     RecWindow* top = window("top", {100, 100, 300, 260});
-    auto* ball = new vqDirection({20, 20, 65, 65}, top, kBallControlId,
-                                 {.label = "Light", .sphere = true});
+    auto* ball =
+        new vqDirection({20, 20, 65, 65}, top, kBallControlId, {.label = "Light", .sphere = true});
     controls.emplace_back(ball);
     settle();
     // Centre (21, 21): 12 pixels right and 20 up turn the azimuth by -12 and raise the
@@ -193,8 +193,7 @@ TEST_F(GLWindowDisplayTest, DraggingOnTheDirectionBallTurnsTheDirection) {
         ball->getAngles(&h, &v);
         EXPECT_EQ(h, s.h) << s.dx << "," << s.dy;
         EXPECT_EQ(v, s.v) << s.dx << "," << s.dy;
-        const std::vector<std::string> heard =
-            tktest::changesHeard(take(), "top", kBallControlId);
+        const std::vector<std::string> heard = tktest::changesHeard(take(), "top", kBallControlId);
         ASSERT_FALSE(heard.empty());
         EXPECT_EQ(heard.front().rfind("begins pair ", 0), 0u) << heard.front();
         EXPECT_EQ(heard.back(), "ends " + changetext::valueText(Vector2{h, v}));

@@ -307,12 +307,9 @@ TEST_F(MenuDisplayTest, TheMenuSlidersValueChangesByDragging) {
     RecWindow* panel = window("panel", {100, 100, 400, 300});
     panel->logMoves = false;
     panel->logOther = false;
-    vqMenuSlider slider(vqRect(20, 20, 220, 60), panel, 9,
-                        {.minimum = 0.0,
-                         .maximum = 100.0,
-                         .value = 50.0,
-                         .topSlider = true,
-                         .bottomSlider = true});
+    vqMenuSlider slider(
+        vqRect(20, 20, 220, 60), panel, 9,
+        {.minimum = 0.0, .maximum = 100.0, .value = 50.0, .topSlider = true, .bottomSlider = true});
     slider.getMenu()->addItem("Linear", 1);
     settle();
     take();
@@ -332,8 +329,8 @@ TEST_F(MenuDisplayTest, TheMenuSlidersValueChangesByDragging) {
     const std::vector<std::string> heard = tktest::changesHeard(take(), "panel", 9);
     ASSERT_GE(heard.size(), 2u);
     EXPECT_EQ(heard.front(), "begins part 5002: double 50");
-    EXPECT_EQ(heard.back(), "ends part 5002: " +
-                                changetext::valueText(vqChangeValue{slider.getValue(false)}));
+    EXPECT_EQ(heard.back(),
+              "ends part 5002: " + changetext::valueText(vqChangeValue{slider.getValue(false)}));
     for (const std::string& change : heard)
         EXPECT_EQ(change.find("part 5000"), std::string::npos) << change;
 }

@@ -105,9 +105,9 @@ TEST_F(PictureControlsDisplayTest, APictureButtonsHoverLookAndClick) {
 }
 
 TEST_F(PictureControlsDisplayTest, TheSpinButtonsHalvesAndShift) {
-    auto* field = add(std::make_unique<vqEditField>(
-        vqRect(20, 60, 80, 80), host, 40,
-        vqEditFieldOptions{.digitsOnly = true, .allowEmpty = true}));
+    auto* field = add(
+        std::make_unique<vqEditField>(vqRect(20, 60, 80, 80), host, 40,
+                                      vqEditFieldOptions{.digitsOnly = true, .allowEmpty = true}));
     auto* spin = add(std::make_unique<vqScrollButton>(vqRect(80, 60, 93, 80), host, 10040,
                                                       vqScrollButtonOptions{.buddy = field}));
     field->setText("(12.5)");
@@ -177,8 +177,9 @@ TEST_F(PictureControlsDisplayTest, AWellPicksAFileAndIsDraggedOntoAnother) {
     Service<vqShellServices>::install(&shell);
     auto* from = add(std::make_unique<vqPictureChooser>(
         vqRect(20, 160, 84, 224), host, 1, vqPictureChooserOptions{.prompt = "Image Selected: "}));
-    auto* to = add(std::make_unique<vqPictureChooser>(
-        vqRect(200, 160, 264, 224), host, 2, vqPictureChooserOptions{.prompt = "Image Selected: "}));
+    auto* to = add(
+        std::make_unique<vqPictureChooser>(vqRect(200, 160, 264, 224), host, 2,
+                                           vqPictureChooserOptions{.prompt = "Image Selected: "}));
     settle();
     take();
     user(plus(at(from, 30, 30), {"click", "1"}));

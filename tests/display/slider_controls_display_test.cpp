@@ -78,9 +78,9 @@ class SliderControlsDisplayTest : public DisplayTest {
 TEST_F(SliderControlsDisplayTest, SlidersFollowDragsClicksKeysAndTypedValues) {
     RecWindow* w = window("w", {100, 100, 500, 300});
     // 0..184 over a 184-pixel track: one unit a pixel, the value v at pixel 6 + v.
-    vqSlider* single = add<vqSlider>(
-        vqRect(20, 20, 220, 50), w, 9,
-        vqSliderOptions{.maximum = 184.0, .value = 20.0, .withFields = true});
+    vqSlider* single =
+        add<vqSlider>(vqRect(20, 20, 220, 50), w, 9,
+                      vqSliderOptions{.maximum = 184.0, .value = 20.0, .withFields = true});
     vqSlider* pair = add<vqSlider>(vqRect(20, 80, 220, 110), w, 10,
                                    vqSliderOptions{.maximum = 184.0,
                                                    .value = 40.0,
@@ -138,11 +138,20 @@ TEST_F(SliderControlsDisplayTest, AScrollBarStepsPagesAndDragsWithinItsRange) {
         const vqScrollStep* step = change.get<vqScrollStep>();
         if (!step) return;
         switch (step->action) {
-            case vqScrollAction::lineForward: bar->lineBy(1); break;
-            case vqScrollAction::lineBack: bar->lineBy(-1); break;
-            case vqScrollAction::pageForward: bar->pageBy(1); break;
-            case vqScrollAction::pageBack: bar->pageBy(-1); break;
-            default: break;
+            case vqScrollAction::lineForward:
+                bar->lineBy(1);
+                break;
+            case vqScrollAction::lineBack:
+                bar->lineBy(-1);
+                break;
+            case vqScrollAction::pageForward:
+                bar->pageBy(1);
+                break;
+            case vqScrollAction::pageBack:
+                bar->pageBy(-1);
+                break;
+            default:
+                break;
         }
         seen.push_back(bar->getValue());
     };
@@ -173,9 +182,9 @@ TEST_F(SliderControlsDisplayTest, AScrollBarStepsPagesAndDragsWithinItsRange) {
 TEST_F(SliderControlsDisplayTest, RotationAndScaleEditorsTakeDragsAndTypedValues) {
     RecWindow* w = window("w", {100, 100, 500, 300});
     w->logMoves = false;
-    vqRotation* rotation = add<vqRotation>(
-        vqRect(10, 10, 160, 180), w, 21,
-        vqRotationOptions{.label = "Turn", .labelWidth = 50, .withFields = true});
+    vqRotation* rotation =
+        add<vqRotation>(vqRect(10, 10, 160, 180), w, 21,
+                        vqRotationOptions{.label = "Turn", .labelWidth = 50, .withFields = true});
     vqScale* scale = add<vqScale>(
         vqRect(200, 10, 300, 90), w, 22,
         vqScaleOptions{.label = "Size", .scale = {100.0, 100.0, 100.0}, .withFields = true});
@@ -201,8 +210,8 @@ TEST_F(SliderControlsDisplayTest, RotationAndScaleEditorsTakeDragsAndTypedValues
     const std::vector<std::string> scaleHeard = tktest::changesHeard(l, "w", 22);
     ASSERT_FALSE(rotationHeard.empty());
     ASSERT_FALSE(scaleHeard.empty());
-    EXPECT_EQ(rotationHeard.back(), changetext::valueText(Vector3{45, rotation->getY(),
-                                                                  rotation->getZ()}));
+    EXPECT_EQ(rotationHeard.back(),
+              changetext::valueText(Vector3{45, rotation->getY(), rotation->getZ()}));
     EXPECT_EQ(scaleHeard.back(), changetext::valueText(Vector3{scale->getX(), 100, 250}));
     w->redrawMarked(true);
     settle();

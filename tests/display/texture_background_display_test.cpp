@@ -59,9 +59,9 @@ class TextureBackgroundDisplayTest : public DisplayTest {
 };
 
 TEST_F(TextureBackgroundDisplayTest, TypingDraggingAndClickingAsAUserWould) {
-    auto* editor = add(std::make_unique<vqTransform>(
-        vqRect(10, 10, 250, 10 + vqTransform::kCompactHeight), host, 20,
-        vqTransformOptions{.twoDimensional = true}));
+    auto* editor =
+        add(std::make_unique<vqTransform>(vqRect(10, 10, 250, 10 + vqTransform::kCompactHeight),
+                                          host, 20, vqTransformOptions{.twoDimensional = true}));
     auto* chooser = add(std::make_unique<vqBackgroundChooser>(
         vqRect(10, 120, 92, 147), host, 21, vqBackgroundChooserOptions{.withLock = true}));
     auto* frame = add(std::make_unique<vqPictureFrame>(vqRect(120, 120, 184, 168), host, 22));

@@ -21,12 +21,18 @@ inline std::string number(double v) {
 
 inline const char* scrollActionName(vqScrollAction action) {
     switch (action) {
-        case vqScrollAction::lineBack: return "line back";
-        case vqScrollAction::lineForward: return "line forward";
-        case vqScrollAction::pageBack: return "page back";
-        case vqScrollAction::pageForward: return "page forward";
-        case vqScrollAction::position: return "position";
-        case vqScrollAction::jump: return "jump";
+        case vqScrollAction::lineBack:
+            return "line back";
+        case vqScrollAction::lineForward:
+            return "line forward";
+        case vqScrollAction::pageBack:
+            return "page back";
+        case vqScrollAction::pageForward:
+            return "page forward";
+        case vqScrollAction::position:
+            return "position";
+        case vqScrollAction::jump:
+            return "jump";
     }
     return "?";
 }
@@ -52,13 +58,12 @@ inline std::string valueText(const vqChangeValue& value) {
             } else if constexpr (std::is_same_v<T, Vector3>) {
                 return "xyz " + number(v[0]) + " " + number(v[1]) + " " + number(v[2]);
             } else if constexpr (std::is_same_v<T, vqColor>) {
-                return "colour " + std::to_string(v.getRed()) + " " +
-                       std::to_string(v.getGreen()) + " " + std::to_string(v.getBlue());
+                return "colour " + std::to_string(v.getRed()) + " " + std::to_string(v.getGreen()) +
+                       " " + std::to_string(v.getBlue());
             } else if constexpr (std::is_same_v<T, std::string>) {
                 return "text \"" + v + "\"";
             } else if constexpr (std::is_same_v<T, vqMenuChoice>) {
-                return "choice " + std::to_string(v.index) + " of value " +
-                       std::to_string(v.value);
+                return "choice " + std::to_string(v.index) + " of value " + std::to_string(v.value);
             } else if constexpr (std::is_same_v<T, vqScrollStep>) {
                 return std::string("scroll ") + scrollActionName(v.action) + " at " +
                        std::to_string(v.position);
@@ -74,10 +79,14 @@ inline std::string valueText(const vqChangeValue& value) {
 
 inline std::string phaseText(vqChangePhase phase) {
     switch (phase) {
-        case vqChangePhase::single: return "";
-        case vqChangePhase::begins: return "begins ";
-        case vqChangePhase::continues: return "continues ";
-        case vqChangePhase::ends: return "ends ";
+        case vqChangePhase::single:
+            return "";
+        case vqChangePhase::begins:
+            return "begins ";
+        case vqChangePhase::continues:
+            return "continues ";
+        case vqChangePhase::ends:
+            return "ends ";
     }
     return "? ";
 }

@@ -71,7 +71,8 @@ TEST_F(ButtonTest, AClickNotifiesOnceAndADoubleClickNeverSendsOne) {
     click(b, {20, 10});
     EXPECT_EQ(commands(), (Log{"parent:onControlChange(31:click)"}));
     click(b, {20, 10}, T::MouseAction::LeftDoubleClick);
-    for (const std::string& c : commands()) EXPECT_EQ(c, "parent:onControlChange(31:click)");
+    for (const std::string& c : commands())
+        EXPECT_EQ(c, "parent:onControlChange(31:click)");
     // Released outside: nothing.
     T::advance(1000);
     click(b, {20, 10}, T::MouseAction::LeftDown);

@@ -15,8 +15,8 @@
 #include "toolkit/controls/vq_caption.h"
 #include "toolkit/controls/vq_edit_field.h"
 #include "toolkit/controls/vq_scroll_button.h"
-#include "toolkit/graphics/vq_picture.h"
 #include "toolkit/controls/vq_tabbed_window.h"
+#include "toolkit/graphics/vq_picture.h"
 #include "toolkit_fixture.h"
 
 namespace tktest {

@@ -95,9 +95,19 @@ TEST_F(ColorControlTest, AClickRunsTheChooserAndStoresItsAnswerAsHighBytes) {
         std::vector<std::string> heard;
     };
     const Case cases[] = {
-        {"white inside", platform::Rgb{255, 255, 255}, {5, 5}, 65280, 65280, 65280,
+        {"white inside",
+         platform::Rgb{255, 255, 255},
+         {5, 5},
+         65280,
+         65280,
+         65280,
          {"colour 65280 65280 65280"}},
-        {"a colour, released outside", platform::Rgb{1, 128, 0}, {60, 5}, 256, 32768, 0,
+        {"a colour, released outside",
+         platform::Rgb{1, 128, 0},
+         {60, 5},
+         256,
+         32768,
+         0,
          {"colour 256 32768 0"}},
         {"cancelled inside: nothing", std::nullopt, {5, 5}, 0x1234, 0x8000, 0xFFFF, {}},
         {"cancelled outside: nothing", std::nullopt, {60, 5}, 0x1234, 0x8000, 0xFFFF, {}},

@@ -57,9 +57,7 @@ class ColorOpacityPickerTest : public tktest::ControlHostTest {
     platform::Win* win() { return picker->getNativeHandle(); }
     std::vector<std::string> heard() { return tktest::changesHeard(log, "parent", kPickerId); }
     // The text the parent's log shows for the picker's colour as it is now.
-    std::string colourText() {
-        return changetext::valueText(vqChangeValue{picker->getColor()});
-    }
+    std::string colourText() { return changetext::valueText(vqChangeValue{picker->getColor()}); }
     static double quantized(double fraction) { return std::trunc(fraction * 65535) / 65535; }
     // The inverse value after it went through a 16-bit value channel.
     static double quantizedInverse(double inverse) {

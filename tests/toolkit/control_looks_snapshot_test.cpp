@@ -227,7 +227,8 @@ TEST_F(ControlLooksTest, SingleSlider) {
     auto make = [](vqWindow* host) {
         return std::make_unique<vqSlider>(
             vqRect(10, 10, 230, 40), host, 7,
-            vqSliderOptions{.label = "Amount", .maximum = 100.0, .value = 30.0, .withFields = true});
+            vqSliderOptions{
+                .label = "Amount", .maximum = 100.0, .value = 30.0, .withFields = true});
     };
     std::unique_ptr<vqSlider> probe = make(parent);
     const platform::Point handle{probe->positionFromValue(), probe->getTrackY() + 3};
@@ -279,8 +280,8 @@ TEST_F(ControlLooksTest, ScrollButtonHalves) {
             vqRect(200, 150, 260, 170), host, 40,
             vqEditFieldOptions{.digitsOnly = true, .allowEmpty = true});
         field->setText("12.5");
-        auto button = std::make_unique<vqScrollButton>(
-            vqRect(10, 10, 23, 30), host, 10040, vqScrollButtonOptions{.buddy = field.get()});
+        auto button = std::make_unique<vqScrollButton>(vqRect(10, 10, 23, 30), host, 10040,
+                                                       vqScrollButtonOptions{.buddy = field.get()});
         button->setNormalPicture(22010);
         button->setUpPicture(22011);
         button->setDownPicture(22004);
@@ -436,8 +437,8 @@ TEST_F(ControlLooksTest, TransformEditor) {
     auto make = [](bool compact) {
         return [compact](vqWindow* host) {
             auto editor = std::make_unique<vqTransform>(
-                vqRect(5, 5, 245, 5 + (compact ? vqTransform::kCompactHeight
-                                               : vqTransform::kHeight)),
+                vqRect(5, 5, 245,
+                       5 + (compact ? vqTransform::kCompactHeight : vqTransform::kHeight)),
                 host, 5, vqTransformOptions{.twoDimensional = compact});
             editor->setBackgroundColor(vqColor(32767, 32767, 32767, vqColor::kRGB), false);
             Transform placed;
@@ -561,16 +562,17 @@ TEST_F(ControlLooksTest, TimeRuler) {
     // No disabled look: a disabled ruler leaves the screen as it was.
     auto make = [](bool frameNumbers) {
         return [frameNumbers](vqWindow* host) {
-            return std::make_unique<vqTimeline>(vqRect(10, 10, 290, 40), host, 10016,
-                                                vqTimelineOptions{.label = "Time",
-                                                                  .currentFrame = 60,
-                                                                  .startFrame = 10,
-                                                                  .endFrame = 200,
-                                                                  .workStart = 40,
-                                                                  .workEnd = 150,
-                                                                  .visibleStart = 0,
-                                                                  .visibleEnd = 200,
-                                                                  .showFrameNumbers = frameNumbers});
+            return std::make_unique<vqTimeline>(
+                vqRect(10, 10, 290, 40), host, 10016,
+                vqTimelineOptions{.label = "Time",
+                                  .currentFrame = 60,
+                                  .startFrame = 10,
+                                  .endFrame = 200,
+                                  .workStart = 40,
+                                  .workEnd = 150,
+                                  .visibleStart = 0,
+                                  .visibleEnd = 200,
+                                  .showFrameNumbers = frameNumbers});
         };
     };
     checkLooks({"time-ruler", make(true), {233, 15}, {Look::Normal, Look::Pressed}});

@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "platform/ui/window_focus.h"
-#include "toolkit/graphics/vq_picture.h"
 #include "toolkit/controls/vq_tabbed_window.h"
+#include "toolkit/graphics/vq_picture.h"
 #include "toolkit_fixture.h"
 
 namespace tktest {
@@ -139,8 +139,8 @@ TEST_F(ControlTest, ADoubleClickReportsItselfAndAClickOnlyWhenThePointerIsInside
     take();
     EXPECT_TRUE(c->isMouseInside());
     c->onDoubleClick(e);
-    EXPECT_EQ(notes(), (Log{"parent:onControlChange(8:double click)",
-                            "parent:onControlChange(8:click)"}));
+    EXPECT_EQ(notes(),
+              (Log{"parent:onControlChange(8:double click)", "parent:onControlChange(8:click)"}));
 }
 
 TEST_F(ControlTest, ADragsPhasesReachTheParentInOrderWhateverTheControlReports) {
@@ -152,20 +152,25 @@ TEST_F(ControlTest, ADragsPhasesReachTheParentInOrderWhateverTheControlReports) 
     };
     const Step steps[] = {
         {"the end of no drag: nothing", [&] { c->notifyDragEnds(1.0); }, {}},
-        {"a step of no drag begins one", [&] { c->notifyDragContinues(2.0); },
+        {"a step of no drag begins one",
+         [&] { c->notifyDragContinues(2.0); },
          {"parent:onControlChange(6:begins double 2)"}},
-        {"a second beginning continues it", [&] { c->notifyDragBegins(3.0); },
+        {"a second beginning continues it",
+         [&] { c->notifyDragBegins(3.0); },
          {"parent:onControlChange(6:continues double 3)"}},
-        {"disabled: no steps", [&] {
+        {"disabled: no steps",
+         [&] {
              c->disable();
              c->notifyDragContinues(4.0);
          },
          {}},
-        {"but the end the parent waits for", [&] { c->notifyDragEnds(5.0); },
+        {"but the end the parent waits for",
+         [&] { c->notifyDragEnds(5.0); },
          {"parent:onControlChange(6:ends double 5)"}},
         {"and only once", [&] { c->notifyDragEnds(6.0); }, {}},
         {"disabled: no beginning either", [&] { c->notifyDragBegins(7.0); }, {}},
-        {"enabled again: a drag", [&] {
+        {"enabled again: a drag",
+         [&] {
              c->enable();
              c->notifyDragBegins(8.0);
              c->notifyDragEnds(9.0);

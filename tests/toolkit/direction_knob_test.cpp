@@ -244,7 +244,6 @@ TEST_F(DirectionKnobTest, TypedValuesAreTakenAndTabWalksTheFields) {
     type(second, "abc");
     EXPECT_EQ(knob->getValue2(), 20);  // not a number: kept
     EXPECT_EQ(notified(), (std::vector<std::string>{"pair -45 20"}));
-
 }
 
 TEST_F(DirectionKnobTest, TheFieldsFollowTheNumberOfValues) {

@@ -49,9 +49,7 @@ class DirectionTest : public ControlHostTest {
         test::mouse(direction->getNativeHandle(), action, {p.x, p.y}, mods);
         test::pumpUntilIdle();
     }
-    std::vector<std::string> notified() {
-        return changesHeard(take(), "parent", kDirectionBallId);
-    }
+    std::vector<std::string> notified() { return changesHeard(take(), "parent", kDirectionBallId); }
     static std::string pair(double h, double v) {
         return "pair " + changetext::number(h) + " " + changetext::number(v);
     }
@@ -203,8 +201,7 @@ TEST_F(DirectionTest, ClicksAndDoubleClicksPointAtTheSpot) {
         at(c.action, c.at);
         const std::string what = std::to_string(c.at.x) + "," + std::to_string(c.at.y);
         expectAngles(c.h, c.v, what);
-        std::vector<std::string> heard = {"begins " + pair(12, 34),
-                                          "ends " + pair(c.h, c.frontV)};
+        std::vector<std::string> heard = {"begins " + pair(12, 34), "ends " + pair(c.h, c.frontV)};
         if (c.action == MouseAction::LeftDoubleClick) heard.push_back(pair(c.h, c.v));
         EXPECT_EQ(notified(), heard) << what;
     }
@@ -244,10 +241,8 @@ TEST_F(DirectionTest, TheParentHearsADragAsTheRealTimeChoiceSays) {
         vqPoint end;
         bool eachMove;  // the moves between the beginning and the end are heard
     } cases[] = {
-        {true, false, {30, kBallCentre}, true},
-        {false, false, {30, kBallCentre}, false},
-        {false, true, {30, kBallCentre}, true},
-        {true, true, {30, kBallCentre}, false},
+        {true, false, {30, kBallCentre}, true},   {false, false, {30, kBallCentre}, false},
+        {false, true, {30, kBallCentre}, true},   {true, true, {30, kBallCentre}, false},
         {false, false, {80, kBallCentre}, false},  // ended outside: ended all the same
     };
     for (const Case& c : cases) {

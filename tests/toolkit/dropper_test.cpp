@@ -49,8 +49,9 @@ class DropperTest : public tktest::ControlHostTest {
         swatch = std::make_unique<RecordingSwatch>(parent, [this] { return headless->cursor(); });
         dropper =
             std::make_unique<vqDropper>(vqRect(10, 10, 30, 30), parent, kDropperId, swatch.get());
-        red = std::make_unique<vqFill>(vqRect(40, 100, 80, 140), parent,
-                                       vqFillOptions{.color = vqColor(0xFFFF, 0, 0, vqColor::kRGB)});
+        red =
+            std::make_unique<vqFill>(vqRect(40, 100, 80, 140), parent,
+                                     vqFillOptions{.color = vqColor(0xFFFF, 0, 0, vqColor::kRGB)});
         white = std::make_unique<vqFill>(
             vqRect(100, 100, 140, 140), parent,
             vqFillOptions{.color = vqColor(0xFFFF, 0xFFFF, 0xFFFF, vqColor::kRGB)});

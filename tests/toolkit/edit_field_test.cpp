@@ -42,13 +42,13 @@ class EditFieldTest : public ToolkitTest {
         ToolkitTest::TearDown();
     }
     vqEditField* field(int id, FieldOptions o = {}, vqRect r = {10, 10, 200, 32}) {
-        fields.push_back(std::make_unique<vqEditField>(
-            r, panel.get(), id,
-            vqEditFieldOptions{.digitsOnly = o.digitsOnly,
-                               .multiLine = o.multiLine,
-                               .upperCase = o.upperCase,
-                               .allowEmpty = o.allowEmpty,
-                               .keepFocusAfterCommit = o.keepFocus}));
+        fields.push_back(
+            std::make_unique<vqEditField>(r, panel.get(), id,
+                                          vqEditFieldOptions{.digitsOnly = o.digitsOnly,
+                                                             .multiLine = o.multiLine,
+                                                             .upperCase = o.upperCase,
+                                                             .allowEmpty = o.allowEmpty,
+                                                             .keepFocusAfterCommit = o.keepFocus}));
         panel->addControl(fields.back().get());
         return fields.back().get();
     }

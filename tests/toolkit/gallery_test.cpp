@@ -6,23 +6,23 @@
 #include <memory>
 #include <vector>
 
-#include "platform/ui/key.h"
-#include "platform/ui/paint.h"
-#include "platform/ui/test_snapshot.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/edit_control.h"
+#include "platform/ui/key.h"
+#include "platform/ui/paint.h"
 #include "platform/ui/test_modal.h"
+#include "platform/ui/test_snapshot.h"
 #include "platform/ui/window_focus.h"
 #include "toolkit/controls/vq_button.h"
 #include "toolkit/controls/vq_caption.h"
 #include "toolkit/controls/vq_checkbox.h"
 #include "toolkit/controls/vq_edit_field.h"
+#include "toolkit/controls/vq_tabbed_window.h"
 #include "toolkit/dialogs/vq_alert.h"
 #include "toolkit/dialogs/vq_message.h"
 #include "toolkit/dialogs/vq_message_box.h"
 #include "toolkit/graphics/vq_device.h"
 #include "toolkit/graphics/vq_offscreen_device.h"
-#include "toolkit/controls/vq_tabbed_window.h"
 #include "toolkit_fixture.h"
 
 namespace tktest {
@@ -131,8 +131,7 @@ TEST_F(GalleryTest, TabbedPanelWithCaptions) {
                       .textOffsetY = 8});
     vqCaption faced({160, 40, 310, 70}, &panel,
                     {.text = "Named face", .face = "Times New Roman", .faceHeight = 20});
-    vqCaption off({10, 80, 150, 110}, &panel,
-                  {.text = "Disabled", .fillOn = true, .fill = fill});
+    vqCaption off({10, 80, 150, 110}, &panel, {.text = "Disabled", .fillOn = true, .fill = fill});
     off.disable();
     // Captions all have the control id -1: their window ids tell them apart in the Tab order.
     int windowId = 1;
@@ -181,8 +180,8 @@ TEST_F(GalleryTest, ControlsInTheirStates) {
     add(new vqButton({10, 10, 110, 34}, frame, 1, {.label = "Normal"}));
     vqWindow* pressed = add(new vqButton({120, 10, 220, 34}, frame, 2, {.label = "Pressed"}));
     add(new vqButton({230, 10, 350, 34}, frame, 3, {.label = "Disabled"}))->disable();
-    vqButton* coloured = add(new vqButton({10, 40, 110, 64}, frame, 4,
-                                          {.label = "Coloured", .largeLabel = true, .faceColor = face}));
+    vqButton* coloured = add(new vqButton(
+        {10, 40, 110, 64}, frame, 4, {.label = "Coloured", .largeLabel = true, .faceColor = face}));
     add(new vqCheckbox({10, 75, 170, 96}, frame, 5, {.label = "Unchecked"}));
     vqCheckbox* checked = add(new vqCheckbox({180, 75, 350, 96}, frame, 6, {.label = "Checked"}));
     checked->check();

@@ -75,7 +75,8 @@ class GLWindowTest : public ControlHostTest {
     }
     vqGLWindow* make(bool createContext, vqRect r = vqRect(10, 10, 74, 58)) {
         window = std::make_unique<vqGLWindow>(
-            r, parent, kGLWindowId, vqGLWindowOptions{.name = "view", .createContext = createContext});
+            r, parent, kGLWindowId,
+            vqGLWindowOptions{.name = "view", .createContext = createContext});
         test::pumpUntilIdle();
         take();
         return window.get();

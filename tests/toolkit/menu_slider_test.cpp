@@ -113,7 +113,7 @@ TEST_F(MenuSliderTest, DraggingASliderIsToldAsThatPartsDrag) {
     EXPECT_EQ(s->getValue(true), 75.0);
     // Real time: the move is told at once, the release ends the drag.
     EXPECT_EQ(notified(), (std::vector<std::string>{"continues part 5000: double 75",
-                                                     "ends part 5000: double 75"}));
+                                                    "ends part 5000: double 75"}));
 
     // Pressed beside the handle, the handle jumps there; the drag stays on the track.
     test::mouse(s->getSlider3()->getNativeHandle(), MouseAction::LeftDown, {6, 3});
@@ -122,8 +122,8 @@ TEST_F(MenuSliderTest, DraggingASliderIsToldAsThatPartsDrag) {
     test::pumpUntilIdle();
     EXPECT_EQ(s->getValue(false), 0.0);
     EXPECT_EQ(notified(), (std::vector<std::string>{"begins part 5002: double 50",
-                                                     "continues part 5002: double 0",
-                                                     "ends part 5002: double 0"}));
+                                                    "continues part 5002: double 0",
+                                                    "ends part 5002: double 0"}));
 
     // Without real time the change is told once, at the release.
     shell.realtime = false;
@@ -134,7 +134,7 @@ TEST_F(MenuSliderTest, DraggingASliderIsToldAsThatPartsDrag) {
     test::pumpUntilIdle();
     EXPECT_EQ(top->getValue(), 0.0);
     EXPECT_EQ(notified(), (std::vector<std::string>{"begins part 5000: double 75",
-                                                     "ends part 5000: double 0"}));
+                                                    "ends part 5000: double 0"}));
 
     // A disabled slider takes no drag.
     top->disable();

@@ -38,9 +38,7 @@ class PictureSliderTest : public ControlHostTest {
         take();
         return owned.back().get();
     }
-    std::vector<std::string> notified() {
-        return changesHeard(take(), "parent", kPictureSliderId);
-    }
+    std::vector<std::string> notified() { return changesHeard(take(), "parent", kPictureSliderId); }
     // Press at x, moves through the xs, release at the last one; every event with mods.
     void drag(vqPictureSlider* s, int x, std::vector<int> xs, uint32_t mods = 0) {
         platform::Win* w = s->getNativeHandle();
@@ -201,8 +199,8 @@ TEST_F(PictureSliderTest, TheWellFillsTheControlBelowTheThumbs) {
     // Placed low in its parent, the well still ends at the slider's own bottom edge.
     owned.push_back(std::make_unique<vqPictureSlider>(
         vqRect(20, 100, 131, 160), parent, kPictureSliderId,
-        vqPictureSliderOptions{.minimum = 0.0, .maximum = 100.0, .value = 100.0,
-                               .withChooser = true}));
+        vqPictureSliderOptions{
+            .minimum = 0.0, .maximum = 100.0, .value = 100.0, .withChooser = true}));
     vqPictureSlider* s = owned.back().get();
     vqPictureChooser* well = s->getChooser();
     ASSERT_NE(well, nullptr);

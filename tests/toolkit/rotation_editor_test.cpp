@@ -41,11 +41,10 @@ class RotationTest : public ControlHostTest {
     }
     vqRotation* make(bool fields = true, vqRect r = vqRect(10, 0, 160, 170)) {
         rotation.reset();
-        rotation = std::make_unique<vqRotation>(r, parent, kRotationEditorId,
-                                                vqRotationOptions{.label = "Turn",
-                                                                  .angles = {10, 20, 30},
-                                                                  .labelWidth = 50,
-                                                                  .withFields = fields});
+        rotation = std::make_unique<vqRotation>(
+            r, parent, kRotationEditorId,
+            vqRotationOptions{
+                .label = "Turn", .angles = {10, 20, 30}, .labelWidth = 50, .withFields = fields});
         test::pumpUntilIdle();
         take();
         return rotation.get();
@@ -132,7 +131,7 @@ TEST_F(RotationTest, TheParentHearsTheDragAsRealTimeShiftAndTheReleaseSay) {
         bool realtime, shift, outside;
         bool eachMove;  // the parent hears the moves between the beginning and the end
     } cases[] = {
-        {true, false, false, true},  {true, false, true, true},   {true, true, false, false},
+        {true, false, false, true},  {true, false, true, true},    {true, true, false, false},
         {true, true, true, false},   {false, false, false, false}, {false, true, false, true},
         {false, false, true, false},
     };

@@ -43,9 +43,7 @@ class ScaleTest : public ControlHostTest {
         take();
         return scale.get();
     }
-    std::vector<std::string> notified() {
-        return changesHeard(take(), "parent", kScaleEditorId);
-    }
+    std::vector<std::string> notified() { return changesHeard(take(), "parent", kScaleEditorId); }
     void at(MouseAction action, vqPoint p) {
         test::mouse(scale->getNativeHandle(), action, {p.x, p.y});
         test::pumpUntilIdle();

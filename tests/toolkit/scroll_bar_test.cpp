@@ -91,7 +91,12 @@ TEST_F(ScrollBarTest, APressReportsThePartItHitAndTheReleaseNoClick) {
         {"second arrow", 200, 99, 0, 195, 0, {"scroll line forward at 0"}},
         {"track after the thumb", 200, 99, 0, 100, 0, {"scroll page forward at 0"}},
         {"track before the thumb", 200, 99, 50, 50, 0, {"scroll page back at 50"}},
-        {"the thumb: a drag that moved nothing", 200, 99, 50, 100, 0,
+        {"the thumb: a drag that moved nothing",
+         200,
+         99,
+         50,
+         100,
+         0,
          {"begins scroll position at 50", "ends scroll position at 50"}},
         {"Alt on the track jumps there", 200, 99, 0, 100, Mod::Alt, {"scroll position at 49"}},
         {"Alt on the thumb", 200, 99, 50, 100, Mod::Alt, {"scroll jump at 49"}},
@@ -116,7 +121,7 @@ TEST_F(ScrollBarTest, AHeldPressRepeatsEveryQuarterSecondWithinTheRange) {
     } cases[] = {
         {195, 97, 10, {97, 98, 99, 99}, "line forward"},  // line steps stop at the maximum
         {5, 1, 10, {1, 0, 0, 0}, "line back"},
-        {150, 0, 40, {0, 40, 80, 99}, "page forward"},    // page steps
+        {150, 0, 40, {0, 40, 80, 99}, "page forward"},  // page steps
         {20, 99, 40, {99, 59, 19, 0}, "page back"},
     };
     for (const Case& c : cases) {
@@ -169,8 +174,9 @@ TEST_F(ScrollBarTest, DraggingTheThumbSetsTheValueAndHoldsItAtTheEnds) {
     mouse(MouseAction::Move, -100);
     EXPECT_EQ(bar->getValue(), 0);
     // Past an end every move is told again, the unclamped result differing from the value.
-    EXPECT_EQ(heard(), (Heard{"continues scroll position at 52", "continues scroll position at 99",
-                              "continues scroll position at 99", "continues scroll position at 0"}));
+    EXPECT_EQ(heard(),
+              (Heard{"continues scroll position at 52", "continues scroll position at 99",
+                     "continues scroll position at 99", "continues scroll position at 0"}));
     mouse(MouseAction::LeftUp, -100);
     EXPECT_EQ(heard(), Heard{"ends scroll position at 0"});  // and no click
 }

@@ -225,14 +225,13 @@ TEST_F(SliderTest, APressOnTheHandleWithoutMovementChangesNothing) {
     test::mouse(w, MouseAction::LeftClick, {26, kHandleY});
     test::pumpUntilIdle();
     EXPECT_EQ(s->getValue(), 20.4);
-    EXPECT_EQ(notified(),
-              (std::vector<std::string>{"begins double 20.4", "ends double 20.4"}));
+    EXPECT_EQ(notified(), (std::vector<std::string>{"begins double 20.4", "ends double 20.4"}));
     // On an edge pixel of the handle the value is taken from its pixel at once.
     test::mouse(w, MouseAction::LeftClick, {26 - 5, kHandleY});
     test::pumpUntilIdle();
     EXPECT_EQ(s->getValue(), 15);
     EXPECT_EQ(notified(), (std::vector<std::string>{"begins double 20.4", "continues double 15",
-                                                     "ends double 15"}));
+                                                    "ends double 15"}));
 }
 
 TEST_F(SliderTest, TheParentHearsTheDragAsRealTimeAndShiftSay) {
@@ -321,10 +320,9 @@ TEST_F(SliderTest, TypedValuesFollowTheCrossingAndSpanRules) {
         if (c.options.isDouble) {
             EXPECT_DOUBLE_EQ(s->getSecondValue(), c.secondAfter) << c.what;
         }
-        const std::string told =
-            c.options.isDouble
-                ? "pair " + changetext::number(c.value) + " " + changetext::number(c.secondAfter)
-                : "double " + changetext::number(c.value);
+        const std::string told = c.options.isDouble ? "pair " + changetext::number(c.value) + " " +
+                                                          changetext::number(c.secondAfter)
+                                                    : "double " + changetext::number(c.value);
         EXPECT_EQ(notified(), std::vector<std::string>{told}) << c.what;
     }
 }

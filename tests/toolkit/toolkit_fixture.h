@@ -19,16 +19,16 @@
 #include "platform/ui/test_modal.h"
 #include "platform/ui/window.h"
 #include "resources/product_resources.h"
-#include "toolkit/graphics/vq_picture.h"
-#include "toolkit/window/vq_event.h"
-#include "toolkit/window/vq_loops.h"
-#include "toolkit/controls/vq_shell_services.h"
-#include "toolkit/controls/vq_tabbed_window.h"
-#include "toolkit/dialogs/vq_user_messages.h"
-#include "toolkit/window/vq_window.h"
 #include "tests/support/control_change_text.h"
 #include "tests/support/timeline_playback_recorder.h"
 #include "tests/support/user_messages_recorder.h"
+#include "toolkit/controls/vq_shell_services.h"
+#include "toolkit/controls/vq_tabbed_window.h"
+#include "toolkit/dialogs/vq_user_messages.h"
+#include "toolkit/graphics/vq_picture.h"
+#include "toolkit/window/vq_event.h"
+#include "toolkit/window/vq_loops.h"
+#include "toolkit/window/vq_window.h"
 
 namespace tktest {
 
@@ -48,9 +48,7 @@ class RecWindow : public vqTabbedWindow {
     };
 
     RecWindow(Log& log, std::string tag, const vqRect& r, vqWindow* parent, Options o)
-        : vqTabbedWindow(r, parent, tag.c_str(), o),
-          log_(log),
-          tag_(std::move(tag)) {
+        : vqTabbedWindow(r, parent, tag.c_str(), o), log_(log), tag_(std::move(tag)) {
         setCenterOnCreate(o.center);
         if (o.create) create();
     }
@@ -84,10 +82,10 @@ class RecWindow : public vqTabbedWindow {
         // A command's value, or a scroll event's position.
         const vqScrollData* scroll = e.get<vqScrollData>();
         const int value = scroll ? scroll->position : e.commandValue();
-        return call("onCommand", e,
-                    std::to_string(e.id) + "," + std::to_string(value) + ",t" +
-                        std::to_string(e.type),
-                    [&] { return vqWindow::onCommand(e); });
+        return call(
+            "onCommand", e,
+            std::to_string(e.id) + "," + std::to_string(value) + ",t" + std::to_string(e.type),
+            [&] { return vqWindow::onCommand(e); });
     }
     bool onControlChange(vqControl& control, const vqControlChange& change) override {
         log_.push_back(tag_ + ":onControlChange(" + std::to_string(change.id) + ":" +

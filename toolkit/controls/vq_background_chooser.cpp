@@ -1,5 +1,5 @@
 // The background chooser: its parts, the owner's getters and setters over them, and the parts'
-// notifications passed on as one.
+// changes passed on as its own.
 
 #include "toolkit/controls/vq_background_chooser.h"
 
@@ -50,8 +50,9 @@ vqBackgroundChooser::vqBackgroundChooser(const vqRect& rect, vqWindow* parent, i
     option_ = true;
     swatch_ = new vqColorControl(backgroundPartRect(0, 5, 30, 22), this, "", kColorPart,
                                  vqColor(65535, 65535, 65535, vqColor::kRGB));
-    slider_ = new vqPictureSlider(backgroundPartRect(30, 0, 40, 27), this, kImagePart,
-                                  {.minimum = 0, .maximum = 100, .value = 100, .withChooser = true});
+    slider_ =
+        new vqPictureSlider(backgroundPartRect(30, 0, 40, 27), this, kImagePart,
+                            {.minimum = 0, .maximum = 100, .value = 100, .withChooser = true});
     checkbox_ = new vqCheckbox(backgroundPartRect(70, 15, 12, 12), this, kShowImagePart);
     checkbox_->check();
     if (options.withLock) {
@@ -173,7 +174,7 @@ void vqBackgroundChooser::setLockForced(bool forced) {
     if (lock_) lock_->setOn();
 }
 
-// ---- Notifications ----
+// ---- Changes of the parts ----
 
 bool vqBackgroundChooser::onControlChange(vqControl& control, const vqControlChange& change) {
     const int part = change.id;

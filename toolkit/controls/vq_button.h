@@ -11,8 +11,8 @@
 #include "toolkit/controls/vq_control.h"
 
 struct vqButtonOptions {
-    const char* label = "";  // the window name (at most 259 bytes)
-    bool largeLabel = false;  // the 14-pixel font instead of the 11-pixel one
+    const char* label = "";              // the window name (at most 259 bytes)
+    bool largeLabel = false;             // the 14-pixel font instead of the 11-pixel one
     std::optional<vqColor> faceColor{};  // in place of the interface grey
 };
 

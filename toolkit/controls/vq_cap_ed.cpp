@@ -7,8 +7,8 @@
 #include "toolkit/controls/vq_caption.h"
 #include "toolkit/controls/vq_edit_field.h"
 #include "toolkit/controls/vq_scroll_button.h"
-#include "toolkit/graphics/vq_device.h"
 #include "toolkit/controls/vq_tabbed_window.h"
+#include "toolkit/graphics/vq_device.h"
 
 vqCapEd::vqCapEd(vqWindow* parent, int id, const vqCapEdOptions& options)
     : vqControl(vqRect(), parent, "", id),
@@ -27,9 +27,9 @@ vqCapEd::vqCapEd(vqWindow* parent, int id, const vqCapEdOptions& options)
     } else {
         captionRect.setXYWH(x - captionWidth, y + 2, captionWidth, kCaptionHeight);
     }
-    caption_ = new vqCaption(captionRect, parent,
-                             {.text = options.caption,
-                              .alignment = captionAbove ? kCaptionCenter : kCaptionLeft});
+    caption_ = new vqCaption(
+        captionRect, parent,
+        {.text = options.caption, .alignment = captionAbove ? kCaptionCenter : kCaptionLeft});
 
     field_ = new vqEditField(vqRect(x, y, x + fieldWidth, y + kFieldHeight), parent, id,
                              {.digitsOnly = options.digitsOnly});
@@ -39,8 +39,8 @@ vqCapEd::vqCapEd(vqWindow* parent, int id, const vqCapEdOptions& options)
     if (auto* tabbed = dynamic_cast<vqTabbedWindow*>(parent)) tabbed->addControl(field_);
 
     const int spinLeft = x + fieldWidth;
-    spin_ = new vqScrollButton(vqRect(spinLeft, y, spinLeft + kSpinWidth, y + kFieldHeight),
-                               parent, id + kSpinIdOffset,
+    spin_ = new vqScrollButton(vqRect(spinLeft, y, spinLeft + kSpinWidth, y + kFieldHeight), parent,
+                               id + kSpinIdOffset,
                                {.buddy = field_,
                                 .upStep = options.firstStep,
                                 .downStep = -options.firstStep,

@@ -4,15 +4,15 @@
 // radio-style box that is checked ignores clicks, so only its owner unchecks it. A disabled box
 // takes no pointer input at all.
 
-#include "core/vq_color.h"
 #include <optional>
+#include "core/vq_color.h"
 
 #include "toolkit/controls/vq_control.h"
 
 struct vqCheckboxOptions {
     const char* label = "";
     bool boxOnLeft = true;
-    bool radioStyle = false;  // a circle instead of the square box
+    bool radioStyle = false;              // a circle instead of the square box
     std::optional<vqColor> background{};  // fills the control's background
     bool largeLabel = false;
 };

@@ -53,7 +53,14 @@ struct vqMenuChoice {
 };
 
 // What a scroll bar asks its parent to do, and the bar's value at the time.
-enum class vqScrollAction : uint8_t { lineBack, lineForward, pageBack, pageForward, position, jump };
+enum class vqScrollAction : uint8_t {
+    lineBack,
+    lineForward,
+    pageBack,
+    pageForward,
+    position,
+    jump
+};
 struct vqScrollStep {
     vqScrollAction action = vqScrollAction::position;
     int position = 0;
@@ -75,9 +82,9 @@ struct vqComponentStep {
     bool operator==(const vqComponentStep&) const = default;
 };
 
-using vqChangeValue = std::variant<vqClick, vqHover, vqTabOut, bool, int, double, Vector2, Vector3,
-                                   vqColor, std::string, vqMenuChoice, vqScrollStep, vqRowSweep,
-                                   vqComponentStep>;
+using vqChangeValue =
+    std::variant<vqClick, vqHover, vqTabOut, bool, int, double, Vector2, Vector3, vqColor,
+                 std::string, vqMenuChoice, vqScrollStep, vqRowSweep, vqComponentStep>;
 
 struct vqControlChange {
     vqChangeValue value{};

@@ -10,10 +10,10 @@
 #include "core/vector_ops.h"
 #include "toolkit/controls/vq_edit_field.h"
 #include "toolkit/controls/vq_field_pair_focus.h"
+#include "toolkit/controls/vq_shell_services.h"
 #include "toolkit/graphics/vq_device.h"
 #include "toolkit/graphics/vq_offscreen_device.h"
 #include "toolkit/graphics/vq_picture.h"
-#include "toolkit/controls/vq_shell_services.h"
 
 namespace {
 
@@ -345,7 +345,8 @@ bool vqDirectionKnob::onMouseUp(vqEvent& event) {
 // ---- Typing ----
 
 bool vqDirectionKnob::onControlChange(vqControl& control, const vqControlChange& change) {
-    if (&control != field1_ && &control != field2_) return vqControl::onControlChange(control, change);
+    if (&control != field1_ && &control != field2_)
+        return vqControl::onControlChange(control, change);
     if (const vqTabOut* tab = change.get<vqTabOut>()) {
         // Both fields carry the knob's id, so the tab list cannot tell which one sent the Tab:
         // the one with the focus did. Past the last field the walk comes round to the first, as

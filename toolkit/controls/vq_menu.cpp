@@ -10,9 +10,9 @@
 #include "core/user_messages.h"
 #include "platform/clock.h"
 #include "platform/ui/menu.h"
+#include "toolkit/controls/vq_shell_services.h"
 #include "toolkit/graphics/vq_device.h"
 #include "toolkit/graphics/vq_drawing_helpers.h"
-#include "toolkit/controls/vq_shell_services.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// The menu slider: its parts, their notifications and its background.
+// The menu slider: its parts, their changes passed on and its background.
 
 #include "toolkit/controls/vq_menu_slider.h"
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/user_messages.h"
+#include "toolkit/controls/vq_shell_services.h"
 #include "toolkit/graphics/vq_device.h"
 #include "toolkit/graphics/vq_picture.h"
-#include "toolkit/controls/vq_shell_services.h"
 
 namespace {
 

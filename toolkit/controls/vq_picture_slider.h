@@ -59,15 +59,15 @@ class vqPictureSlider : public vqPictureButton {
     double getMaximum() const { return maximum_; }
     vqPictureChooser* getChooser() const { return chooser_; }
     virtual void drawSlider(vqDevice& device);
-    virtual int getThumbLeft() { return positionFromValue() - kThumbHalfWidth; }
-    virtual int getThumbRight() { return positionFromValue() + kThumbHalfWidth; }
+    int getThumbLeft() { return positionFromValue() - kThumbHalfWidth; }
+    int getThumbRight() { return positionFromValue() + kThumbHalfWidth; }
     // The thumb's pixel x for the value, kept on the track.
     virtual int positionFromValue();
-    virtual int getTrackY() { return getTrackTop() + kInset; }
-    virtual int getTrackRight();
-    virtual int getTrackLeft();
-    virtual int getTrackTop() { return 0; }
-    virtual int getTrackLength();
+    int getTrackY() { return getTrackTop() + kInset; }
+    int getTrackRight();
+    int getTrackLeft();
+    int getTrackTop() { return 0; }
+    int getTrackLength();
     // The value at the thumb position, not clamped.
     virtual double valueFromPosition();
 

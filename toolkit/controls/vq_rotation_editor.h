@@ -11,7 +11,7 @@
 struct vqRotationOptions {
     const char* label = "";
     Vector3 angles{0, 0, 0};  // X, Y and Z in degrees
-    int labelWidth = 0;  // the label column left of the dial
+    int labelWidth = 0;       // the label column left of the dial
     bool withFields = false;  // three fields under the dial
 };
 
@@ -20,8 +20,7 @@ class vqRotation : public vqAxisEditor {
     enum GrabbedPart : int { kNothing = 0, kBall = 1, kUprightRing = 2, kFlatRing = 3, kRim = 4 };
     static constexpr int kFirstDialPicture = 28110;
 
-    vqRotation(const vqRect& rect, vqWindow* parent, int id,
-               const vqRotationOptions& options = {});
+    vqRotation(const vqRect& rect, vqWindow* parent, int id, const vqRotationOptions& options = {});
     ~vqRotation() override;
 
     // The fields' typed angles, and Tab in them.

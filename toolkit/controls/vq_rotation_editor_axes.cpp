@@ -7,10 +7,10 @@
 #include <cstdio>
 
 #include "toolkit/controls/vq_edit_field.h"
+#include "toolkit/controls/vq_shell_services.h"
 #include "toolkit/controls/vq_slider.h"
 #include "toolkit/graphics/vq_picture.h"
 #include "toolkit/window/vq_loops.h"
-#include "toolkit/controls/vq_shell_services.h"
 
 vqAxisEditor::vqAxisEditor(const vqRect& rect, vqWindow* parent, int id, const char* label,
                            const Vector3& values, int firstPicture)

@@ -120,11 +120,16 @@ void vqScrollbar::clampValue() {
 
 vqScrollAction vqScrollbar::scrollActionForPart(int part) {
     switch (part) {
-        case kPartTrackBefore: return vqScrollAction::pageBack;
-        case kPartTrackAfter: return vqScrollAction::pageForward;
-        case kPartFirstArrow: return vqScrollAction::lineBack;
-        case kPartSecondArrow: return vqScrollAction::lineForward;
-        default: return vqScrollAction::position;
+        case kPartTrackBefore:
+            return vqScrollAction::pageBack;
+        case kPartTrackAfter:
+            return vqScrollAction::pageForward;
+        case kPartFirstArrow:
+            return vqScrollAction::lineBack;
+        case kPartSecondArrow:
+            return vqScrollAction::lineForward;
+        default:
+            return vqScrollAction::position;
     }
 }
 
@@ -200,8 +205,8 @@ bool vqScrollbar::onMouseDown(vqEvent& event) {
     if (event.altDown) {
         value_ = std::clamp(valueFromPoint(p), std::min(minimum_, maximum_),
                             std::max(minimum_, maximum_));
-        action = action == vqScrollAction::position ? vqScrollAction::jump
-                                                    : vqScrollAction::position;
+        action =
+            action == vqScrollAction::position ? vqScrollAction::jump : vqScrollAction::position;
     }
     notifyChange(vqScrollStep{action, value_});
     if (*alive) redraw();

@@ -9,11 +9,11 @@
 
 #include "toolkit/controls/vq_edit_field.h"
 #include "toolkit/controls/vq_field_pair_focus.h"
+#include "toolkit/controls/vq_shell_services.h"
 #include "toolkit/graphics/vq_device.h"
 #include "toolkit/graphics/vq_drawing_helpers.h"
 #include "toolkit/graphics/vq_offscreen_device.h"
 #include "toolkit/window/vq_loops.h"
-#include "toolkit/controls/vq_shell_services.h"
 
 namespace {
 
@@ -654,7 +654,8 @@ bool vqSlider::onKeyDown(vqEvent& event) {
 // ---- Typing ----
 
 bool vqSlider::onControlChange(vqControl& control, const vqControlChange& change) {
-    if (&control != field1_ && &control != field2_) return vqControl::onControlChange(control, change);
+    if (&control != field1_ && &control != field2_)
+        return vqControl::onControlChange(control, change);
     if (const vqTabOut* tab = change.get<vqTabOut>()) {
         notifyChange(*tab);
         return true;

@@ -46,11 +46,11 @@ struct vqSliderOptions {
     double minimum = 0;
     double maximum = 100;
     double value = 0;
-    int decimals = 0;  // digits after the point of the values shown
-    int labelStyle = 0;  // 0: the label left of the track; 1: along the top
+    int decimals = 0;         // digits after the point of the values shown
+    int labelStyle = 0;       // 0: the label left of the track; 1: along the top
     bool withFields = false;  // number fields at the top right that show and take the values
     bool kneeScale = false;
-    double knee = 0;  // the value at the middle of a knee scale; 0: a tenth of the range
+    double knee = 0;            // the value at the middle of a knee scale; 0: a tenth of the range
     bool doubleSlider = false;  // two handles
     bool handlesMayCross = false;
     double secondValue = 0;
@@ -127,13 +127,13 @@ class vqSlider : public vqControl {
     virtual void drawHandleMarker(vqDevice& device);
 
     // ---- Geometry, in client coordinates ----
-    virtual int getTrackLeft();
-    virtual int getTrackRight();
-    virtual int getTrackY();
-    virtual int getTrackLength() { return getTrackRight() - getTrackLeft(); }
-    virtual int getHandleLeft(bool first = true);
-    virtual int getHandleRight(bool first = true);
-    virtual int getHandleTop();
+    int getTrackLeft();
+    int getTrackRight();
+    int getTrackY();
+    int getTrackLength() { return getTrackRight() - getTrackLeft(); }
+    int getHandleLeft(bool first = true);
+    int getHandleRight(bool first = true);
+    int getHandleTop();
     // The pixel x of the first or second handle's value, kept on the track.
     virtual int positionFromValue(bool first = true);
     // Sets the first or second value from the stored pixel position of that handle (snapped

@@ -41,6 +41,6 @@ class vqTabbedWindow : public vqWindow {
     PtrArray<vqWindow*> controls_{0, 10};
 };
 
-// Hands a change on to a window that holds controls; false when the window holds none (or is
-// null).
+// Hands a change on to a window that holds controls: its answer, or false when the window holds
+// no controls (or is null).
 bool vqPassControlChange(vqWindow* window, vqControl& control, const vqControlChange& change);

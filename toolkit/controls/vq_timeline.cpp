@@ -9,10 +9,10 @@
 #include <limits>
 #include <memory>
 
+#include "toolkit/controls/vq_shell_services.h"
 #include "toolkit/graphics/vq_device.h"
 #include "toolkit/graphics/vq_drawing_helpers.h"
 #include "toolkit/graphics/vq_offscreen_device.h"
-#include "toolkit/controls/vq_shell_services.h"
 
 namespace {
 
@@ -503,9 +503,12 @@ bool vqTimeline::onMouseDown(vqEvent& event) {
 
 int32_t vqTimeline::partFrame(int part) const {
     switch (part) {
-        case kDragWorkStart: return workStart_;
-        case kDragWorkEnd: return workEnd_;
-        default: return currentFrame_;
+        case kDragWorkStart:
+            return workStart_;
+        case kDragWorkEnd:
+            return workEnd_;
+        default:
+            return currentFrame_;
     }
 }
 

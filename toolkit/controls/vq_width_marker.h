@@ -7,7 +7,8 @@
 //
 // What the parent hears: the position (double), as a drag that begins at the press (with the
 // position before the marker jumps to the pointer), continues at each drag step whether or not
-// the position changed, and ends at the release. A disabled marker ignores the mouse and draws only its background.
+// the position changed, and ends at the release. A disabled marker ignores the mouse and draws only
+// its background.
 
 #include "toolkit/controls/vq_control.h"
 
@@ -50,12 +51,12 @@ class vqWidthMarker : public vqControl {
     // Takes effect at the next redraw.
     void setOffset(int32_t offset) { offset_ = offset; }
     virtual void drawMarker(vqDevice& device, int height);
-    virtual int getMarkerLeft() { return getPixelPosition() - 6; }
-    virtual int getMarkerRight() { return getPixelPosition() + 6; }
+    int getMarkerLeft() { return getPixelPosition() - 6; }
+    int getMarkerRight() { return getPixelPosition() + 6; }
     // The position truncated toward zero, minus the offset; positions far outside any strip
     // are kept within kPixelLimit of it.
-    virtual int getPixelPosition();
-    virtual int getClientHeight();
+    int getPixelPosition();
+    int getClientHeight();
 
     double getLowerBound() const { return lowerBound_; }
     double getUpperBound() const { return upperBound_; }

@@ -1,8 +1,10 @@
 #pragma once
 // vqEvent: the event record the toolkit's windows receive, built from a message of the window
-// layer, and the numbering of its types. The window procedures (vq_window_proc.h) build one per
-// message and hand it to one virtual operation of the window; the table of which type reaches
-// which operation is in vqDispatchEvent.
+// layer, the numbering of its types and the data each type carries (a key, the wheel's turn, a
+// scroll position, a command's value, the device to draw on, or for any other message the layer's
+// message itself). The window procedures (vq_window_proc.h) build one per message and hand it to
+// one virtual operation of the window; the table of which type reaches which operation is in
+// vqDispatchEvent.
 
 #include <cstdint>
 #include <variant>
@@ -34,7 +36,7 @@ enum vqEventType : int {
     kEventScrollPageDown = 16,
     kEventScrollPageUp = 17,
     kEventScrollToPosition = 18,
-    kEventScrollJump = 19,  // not produced by messages; scroll bars report it themselves
+    kEventScrollJump = 19,  // not produced by messages (the toolkit's bars report a vqScrollStep)
     kEventWheel = 20,
     kEventFocusLost = 21,
     kEventOther = 22,
