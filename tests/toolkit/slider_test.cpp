@@ -39,7 +39,7 @@ struct Options {
     double kneeValue = 0;
     bool isDouble = false;
     bool mayCross = false;
-    int second = 0;
+    double second = 0;
     bool grip = false;
     int labelStyle = 0;
 };
