@@ -98,6 +98,4 @@ inline constexpr int kAnimationControls = 3;
 inline constexpr int kObjectControls = 4;
 // The 3D Preview's background chooser, a child control of the panel.
 inline constexpr int kBackgroundChooserControl = 25;
-// The command type of a command handed to a panel at once (vqWindow::sendCommand).
-inline constexpr int kPanelCommandType = 22;
 }  // namespace menu_panel_ids

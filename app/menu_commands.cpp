@@ -83,7 +83,7 @@ ProjectOpenOptions menuProjectOpenOptions() {
 void sendToMenuPanel(TolbrentApp& app, int panelId, int command, int value) {
     OrvikFrameManager* frames = app.frameManager();
     vqPanelChild* panel = frames ? frames->getPanel(panelId) : nullptr;
-    if (panel) panel->sendCommand(command, value, menu_panel_ids::kPanelCommandType);
+    if (panel) panel->sendCommand(command, value);
 }
 
 // Sends the table's command of the id; false when the table has none.

@@ -28,7 +28,7 @@
 #include "profiles/profile.h"
 #include "resources/product_resources.h"
 #include "text/text_block.h"
-#include "toolkit/window/vq_user_messages.h"
+#include "toolkit/dialogs/vq_user_messages.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // What every subsystem may ask of the user while it works: to read a message, and whether the
 // user holds Escape down to stop the long work under way. One interface for the whole program,
 // reached through Service<UserMessages> (core/services.h): the application installs the toolkit's
-// message box and key state at start-up (toolkit/window/vq_user_messages.h).
+// message box and key state at start-up (toolkit/dialogs/vq_user_messages.h).
 //
 // The defaults are those of a program without a window (tests, tools): a message becomes a
 // diagnostic note (core/diagnostics.h), so that it is not lost, and Escape is never down.

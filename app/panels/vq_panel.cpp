@@ -76,7 +76,8 @@ void vqPanel::placeBar(vqScrollbar*& bar, bool needed, const vqRect& rect, int s
             bar->setRect(rect);
             if (visible && bar->isHidden()) bar->show();
         } else if (visible) {
-            bar = new vqScrollbar(rect, this, id, vertical, 0, steps, 0);
+            bar = new vqScrollbar(rect, this, id,
+                                  {.vertical = vertical, .minimum = 0, .maximum = steps});
             bar->setPageSize(kBarPageSize);
         }
         return;
@@ -133,32 +134,35 @@ bool vqPanel::onMouseWheel(float horizontal, float vertical) {
     return true;
 }
 
-bool vqPanel::onCommand(vqEvent& event) {
+bool vqPanel::onControlChange(vqControl& control, const vqControlChange& change) {
     vqScrollbar* bar = nullptr;
-    if (event.id == kHorizontalBarId) {
+    if (&control == horizontalBar_) {
         bar = horizontalBar_;
-    } else if (event.id == kVerticalBarId) {
+    } else if (&control == verticalBar_) {
         bar = verticalBar_;
     } else {
-        return true;
+        return vqTabbedWindow::onControlChange(control, change);
     }
-    switch (event.type) {
-        case kEventScrollLineDown:
-            if (bar) bar->lineBy(1);
+    const vqScrollStep* step = change.get<vqScrollStep>();
+    if (!step) return true;
+    switch (step->action) {
+        case vqScrollAction::lineForward:
+            bar->lineBy(1);
             break;
-        case kEventScrollLineUp:
-            if (bar) bar->lineBy(-1);
+        case vqScrollAction::lineBack:
+            bar->lineBy(-1);
             break;
-        case kEventScrollPageDown:
-            if (bar) bar->pageBy(1);
+        case vqScrollAction::pageForward:
+            bar->pageBy(1);
             break;
-        case kEventScrollPageUp:
-            if (bar) bar->pageBy(-1);
+        case vqScrollAction::pageBack:
+            bar->pageBy(-1);
             break;
-        case kEventScrollToPosition:
-            if (bar) bar->setValue(event.value);
+        case vqScrollAction::position:
+            bar->setValue(step->position);
             break;
-        default: return true;
+        case vqScrollAction::jump:
+            return true;
     }
     relayout();
     show();

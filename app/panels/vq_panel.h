@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-#include "toolkit/window/vq_tabbed_window.h"
+#include "toolkit/controls/vq_tabbed_window.h"
 
 class vqPanelChild;
 class vqScrollbar;
@@ -41,8 +41,8 @@ class vqPanel : public vqTabbedWindow {
     // One step per whole notch, each direction on its own bar; false (and nothing done) while the
     // holder has no bar.
     bool onMouseWheel(float horizontal, float vertical) override;
-    // The scroll notifications of the holder's own bars; every command is taken (true).
-    bool onCommand(vqEvent& event) override;
+    // The scroll steps of the holder's own bars (true); other changes are not the holder's.
+    bool onControlChange(vqControl& control, const vqControlChange& change) override;
 
     // Hosts child (made a child of this holder); the previous panel is neither deleted nor
     // given another parent.

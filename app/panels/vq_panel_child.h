@@ -13,7 +13,7 @@
 #include <cstdint>
 
 #include "core/a_string.h"
-#include "toolkit/window/vq_tabbed_window.h"
+#include "toolkit/controls/vq_tabbed_window.h"
 
 class vqUIState;
 

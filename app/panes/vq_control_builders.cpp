@@ -30,8 +30,8 @@ int builtDecimals(double decimals) {
 
 vqCheckbox* makeCheckboxOfHeight(vqWindow* parent, int x, int y, int w, int h, int id,
                                  const char* label, bool ticked) {
-    auto* box = new vqCheckbox(vqRect(x, y, x + w + kBuiltCheckboxBoxWidth, y + h), parent, label,
-                               id, true, false, nullptr, false);
+    auto* box = new vqCheckbox(vqRect(x, y, x + w + kBuiltCheckboxBoxWidth, y + h), parent, id,
+                               {.label = label});
     if (ticked) box->check();
     return box;
 }
@@ -39,32 +39,37 @@ vqCheckbox* makeCheckboxOfHeight(vqWindow* parent, int x, int y, int w, int h, i
 }  // namespace
 
 vqPictureButton* vqMakePictureButton(vqWindow* parent, int x, int y, int w, int h, int id) {
-    return new vqPictureButton(vqRect(x, y, x + w, y + h), parent, id, 0, 0, 0, 0, 0);
+    return new vqPictureButton(vqRect(x, y, x + w, y + h), parent, id);
 }
 
 vqCaption* vqMakeLabel(vqWindow* parent, int x, int y, int w, int h, const char* text) {
-    return new vqCaption(vqRect(x, y, x + w, y + h), parent, text, 0, kCaptionLeft, nullptr,
-                         false, kLabelTextOffset, kLabelTextOffset, nullptr, 0);
+    return new vqCaption(
+        vqRect(x, y, x + w, y + h), parent,
+        {.text = text, .textOffsetX = kLabelTextOffset, .textOffsetY = kLabelTextOffset});
 }
 
 vqEditField* vqMakeEditField(vqWindow* parent, int x, int y, int w, int id, const char* text,
                              bool numeric) {
-    auto* field = new vqEditField(vqRect(x, y, x + w, y + kBuiltFieldHeight), parent, id, numeric,
-                                  false, false, false, false);
+    auto* field = new vqEditField(vqRect(x, y, x + w, y + kBuiltFieldHeight), parent, id,
+                                  {.digitsOnly = numeric});
     if (text) field->setText(text);
     return field;
 }
 
 vqMenu* vqMakeMenu(vqWindow* parent, int x, int y, int w, int id) {
-    return new vqMenu(vqRect(x, y, x + w, y + kBuiltFieldHeight), parent, id, false, false,
-                      nullptr);
+    return new vqMenu(vqRect(x, y, x + w, y + kBuiltFieldHeight), parent, id);
 }
 
 vqSlider* vqMakeSlider(vqWindow* parent, int x, int y, int w, int id, const char* name,
                        double minimum, double maximum, double value, double decimals) {
-    return new vqSlider(name, vqRect(x, y, x + w, y + kBuiltSliderHeight), parent, id, minimum,
-                        maximum, value, builtDecimals(decimals), 1, true, false, 0.0, false,
-                        false, 0, false);
+    return new vqSlider(vqRect(x, y, x + w, y + kBuiltSliderHeight), parent, id,
+                        {.label = name,
+                         .minimum = minimum,
+                         .maximum = maximum,
+                         .value = value,
+                         .decimals = builtDecimals(decimals),
+                         .labelStyle = 1,
+                         .withFields = true});
 }
 
 vqCheckbox* vqMakeCheckbox(vqWindow* parent, int x, int y, int w, int id, const char* label,
@@ -78,14 +83,18 @@ vqCheckbox* vqMakeTallCheckbox(vqWindow* parent, int x, int y, int w, int id, co
 }
 
 vqButton* vqMakeButton(vqWindow* parent, int x, int y, int w, int id, const char* label) {
-    return new vqButton(vqRect(x, y, x + w, y + kBuiltFieldHeight), parent, label, id, false,
-                        nullptr);
+    return new vqButton(vqRect(x, y, x + w, y + kBuiltFieldHeight), parent, id, {.label = label});
 }
 
 vqDirectionKnob* vqMakeDirectionKnob(vqWindow* parent, int x, int y, int id, const char* name,
                                      double value1, double value2, bool twoValues) {
-    return new vqDirectionKnob(name, vqRect(x, y, x + kBuiltKnobWidth, y + kBuiltKnobHeight),
-                               parent, id, value1, value2, twoValues, true, true);
+    return new vqDirectionKnob(vqRect(x, y, x + kBuiltKnobWidth, y + kBuiltKnobHeight), parent, id,
+                               {.label = name,
+                                .value1 = value1,
+                                .value2 = value2,
+                                .twoValues = twoValues,
+                                .showEditFields = true,
+                                .alternatePictures = true});
 }
 
 vqPictureFrame* vqMakePictureFrame(vqWindow* parent, int x, int y, int w, int h, int id) {
@@ -95,25 +104,35 @@ vqPictureFrame* vqMakePictureFrame(vqWindow* parent, int x, int y, int w, int h,
 vqTransform* vqMakeTransform(vqWindow* parent, int x, int y, int w, int id, bool withPivot,
                              bool compact) {
     const int h = compact ? vqTransform::kCompactHeight : vqTransform::kHeight;
-    return new vqTransform(vqRect(x, y, x + w, y + h), parent, id, withPivot, compact);
+    return new vqTransform(vqRect(x, y, x + w, y + h), parent, id,
+                           {.withPivot = withPivot, .twoDimensional = compact});
 }
 
 vqCapEd* vqMakeCapEd(vqWindow* parent, int x, int y, int captionWidth, int fieldWidth, int id,
                      const char* label, double value, double step, double largeStep) {
-    return new vqCapEd(parent, id, label, false, x, y, captionWidth, value, step, largeStep,
-                       fieldWidth, true);
+    return new vqCapEd(parent, id,
+                       {.caption = label,
+                        .x = x,
+                        .y = y,
+                        .captionWidth = captionWidth,
+                        .value = value,
+                        .firstStep = step,
+                        .secondStep = largeStep,
+                        .fieldWidth = fieldWidth,
+                        .digitsOnly = true});
 }
 
 vqDivider* vqMakeVerticalDivider(vqWindow* parent, int x, int y, int h) {
-    return new vqDivider(vqRect(x, y, x + kBuiltDividerThickness, y + h), parent, vqDividerColor,
-                         true);
+    return new vqDivider(vqRect(x, y, x + kBuiltDividerThickness, y + h), parent,
+                         {.color = vqDividerColor, .darker = true});
 }
 
 vqDivider* vqMakeHorizontalDivider(vqWindow* parent, int x, int y, int w) {
-    return new vqDivider(vqRect(x, y, x + w, y + kBuiltDividerThickness), parent, vqDividerColor,
-                         true);
+    return new vqDivider(vqRect(x, y, x + w, y + kBuiltDividerThickness), parent,
+                         {.color = vqDividerColor, .darker = true});
 }
 
 vqFill* vqMakeFill(vqWindow* parent, int x, int y, int w, int h) {
-    return new vqFill(vqRect(x, y, x + w, y + h), parent, vqDividerColor, true);
+    return new vqFill(vqRect(x, y, x + w, y + h), parent,
+                      {.color = vqDividerColor, .outline = true});
 }

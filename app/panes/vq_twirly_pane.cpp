@@ -62,6 +62,10 @@ vqTwirlyPaneContents::vqTwirlyPaneContents(const vqRect& rect, vqTwirlyPane* pan
     create();
 }
 
+bool vqTwirlyPaneContents::onControlChange(vqControl& control, const vqControlChange& change) {
+    return vqPassControlChange(getParent(), control, change);
+}
+
 bool vqTwirlyPaneContents::onCommand(vqEvent& event) {
     vqWindow* pane = getParent();
     return pane ? pane->onCommand(event) : false;
@@ -79,13 +83,14 @@ bool vqTwirlyPaneContents::draw(vqEvent&) {
 
 // ---- The pane ----
 
-vqTwirlyPane::vqTwirlyPane(const vqRect& rect, vqWindow* parent, int id, const char* title,
-                           bool open, bool boxed, int boxedTitleHeight)
-    : vqControl(rect, parent, title ? title : "", id),
+vqTwirlyPane::vqTwirlyPane(const vqRect& rect, vqWindow* parent, int id,
+                           const vqTwirlyPaneOptions& options)
+    : vqControl(rect, parent, options.title ? options.title : "", id),
       idCopy_(id),
-      boxed_(boxed),
-      plain_(!boxed),
-      titleHeight_(boxed ? std::max(boxedTitleHeight, 0) : kPlainTitleHeight) {
+      boxed_(options.boxed),
+      plain_(!options.boxed),
+      titleHeight_(options.boxed ? std::max(options.boxedTitleHeight, 0) : kPlainTitleHeight) {
+    const char* title = options.title;
     create();
     hide();
     contents_ = new vqTwirlyPaneContents(contentsRect(rect.width(), rect.height()), this);
@@ -104,11 +109,11 @@ vqTwirlyPane::vqTwirlyPane(const vqRect& rect, vqWindow* parent, int id, const c
 
     if (plain_) {
         int w = rect.width() - 10;
-        titleCaption_ = new vqCaption(
-            vqRect(kPlainCaptionLeft, 0, kPlainCaptionLeft + w, kPlainCaptionHeight), this,
-            title ? title : "", 0, kCaptionLeft, nullptr, true, 0, 0, nullptr, 0);
+        titleCaption_ =
+            new vqCaption(vqRect(kPlainCaptionLeft, 0, kPlainCaptionLeft + w, kPlainCaptionHeight),
+                          this, {.text = title, .fillOn = true});
     }
-    if (open) {
+    if (options.open) {
         this->open(false);
     } else {
         close(false);
@@ -141,7 +146,7 @@ void vqTwirlyPane::showState(bool open, const vqRect& paneRect, bool notify) {
     if (boxed_) contents_->setRect(paneInnerRect(paneRect));
     vqWindow::setRect(paneRect);
     requestRedraw();
-    if (notify && getParent()) getParent()->sendCommand(idCopy_, 0, kControlNotification);
+    if (notify) notifyChange(open);
 }
 
 void vqTwirlyPane::open(bool notify) {
@@ -221,9 +226,10 @@ vqControl* vqTwirlyPane::findControl(int id) {
 
 // ---- Commands and drawing ----
 
-bool vqTwirlyPane::onCommand(vqEvent& event) {
-    if (vqTabbedWindow::onCommand(event)) return true;
-    if (event.id == kTwirlId) {
+bool vqTwirlyPane::onControlChange(vqControl& control, const vqControlChange& change) {
+    if (vqControl::onControlChange(control, change)) return true;
+    if (&control == twirl_) {
+        if (!change.holds<vqClick>()) return true;
         twirl_->toggle();
         if (twirl_->isOn()) {
             open(true);
@@ -232,7 +238,7 @@ bool vqTwirlyPane::onCommand(vqEvent& event) {
         }
         return true;
     }
-    if (plain_ && getParent()) getParent()->onCommand(event);
+    if (plain_) vqPassControlChange(getParent(), control, change);
     return false;
 }
 

@@ -1,15 +1,15 @@
 #pragma once
 // vqTwirlyPane: a collapsible pane. A title row with a disclosure triangle (the twirl) above a
 // contents window that holds the pane's controls. Clicking the twirl opens the pane to its full
-// height or closes it to the title row, and the pane tells its parent (sendCommand with its id,
-// value 0, type 22) so that the parent can lay out the panes below it again.
+// height or closes it to the title row, and the pane tells its parent (its open state, bool) so
+// that the parent can lay out the panes below it again.
 //
 // Two styles, fixed at construction:
 // - plain: a title caption at the top, the twirl at the pane's top-left corner, a title row 15
-//   pixels high and an etched frame around the contents while open; commands from the controls
+//   pixels high and an etched frame around the contents while open; changes of the controls
 //   inside that the pane does not handle go on to its parent;
 // - boxed: no caption, the twirl at (1, 3) inside the contents, a title row of the owner's
-//   height, an etched frame around the whole pane, open or closed; commands stop at the pane,
+//   height, an etched frame around the whole pane, open or closed; changes stop at the pane,
 //   whose deriving class handles them.
 //
 // The add operations make a control in the contents window through the free builders
@@ -36,14 +36,24 @@ class vqSlider;
 class vqTransform;
 class vqTwirlyPane;
 
-// The window inside the pane that holds its controls: every command goes on to the pane, and
-// while the pane is open it lets the pane draw into it (vqTwirlyPane::drawContents).
+// The window inside the pane that holds its controls: every change and command goes on to the
+// pane, and while the pane is open it lets the pane draw into it (vqTwirlyPane::drawContents).
 class vqTwirlyPaneContents : public vqTabbedWindow {
   public:
     vqTwirlyPaneContents(const vqRect& rect, vqTwirlyPane* pane);
 
+    bool onControlChange(vqControl& control, const vqControlChange& change) override;
     bool onCommand(vqEvent& event) override;
     bool draw(vqEvent& event) override;
+};
+
+struct vqTwirlyPaneOptions {
+    const char* title = "";
+    bool open = false;
+    // The boxed style instead of the plain one.
+    bool boxed = false;
+    // The title row of a boxed pane (a plain one's is 15; a negative one counts as 0).
+    int boxedTitleHeight = 0;
 };
 
 class vqTwirlyPane : public vqControl {
@@ -70,18 +80,17 @@ class vqTwirlyPane : public vqControl {
     static vqColor frameDark() { return vqColor(26214, 26214, 26214, vqColor::kRGB); }
     static vqColor frameLight() { return vqColor(39321, 39321, 39321, vqColor::kRGB); }
 
-    // Made hidden: the owner shows it. boxedTitleHeight is the title row of a boxed pane (a plain
-    // one's is 15; a negative one counts as 0). Opens or closes without notifying.
-    vqTwirlyPane(const vqRect& rect, vqWindow* parent, int id, const char* title, bool open,
-                 bool boxed, int boxedTitleHeight);
+    // Made hidden: the owner shows it. Opens or closes without notifying.
+    vqTwirlyPane(const vqRect& rect, vqWindow* parent, int id,
+                 const vqTwirlyPaneOptions& options = {});
     ~vqTwirlyPane() override;
 
     // The window rectangle, the contents laid out anew, the closed rectangle cut to the title
     // height and, when open, the open rectangle (cut to the open height when one is set).
     void setRect(const vqRect& rect) override;
     // Tab among the listed controls, the twirl (open or close, notifying), else, in the plain
-    // style, the parent's onCommand.
-    bool onCommand(vqEvent& event) override;
+    // style, the parent's onControlChange.
+    bool onControlChange(vqControl& control, const vqControlChange& change) override;
     bool draw(vqEvent& event) override;
 
     // Lets a deriving pane draw into its contents window while open; nothing here.

@@ -37,8 +37,9 @@ class AppGLWindowContexts : public tktest::ControlHostTest {
         ControlHostTest::TearDown();
     }
     vqGLWindow* make(bool createContext) {
-        window =
-            std::make_unique<vqGLWindow>(vqRect(10, 10, 50, 40), parent, "view", 3, createContext);
+        window = std::make_unique<vqGLWindow>(
+            vqRect(10, 10, 50, 40), parent, 3,
+            vqGLWindowOptions{.name = "view", .createContext = createContext});
         return window.get();
     }
 

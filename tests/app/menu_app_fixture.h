@@ -65,15 +65,14 @@ class EditTargetWindow : public vqWindow {
     bool takesEditCommands_;
 };
 
-// A panel that records the commands the menus send it, as "command,value,type".
+// A panel that records the commands the menus send it, as "command,value".
 class RecordingPanel : public vqPanelChild {
   public:
     RecordingPanel() : vqPanelChild(vqRect(0, 0, 100, 100), nullptr, "recording panel") {}
     void updatePanel(int) override {}
     void refreshPanel(int) override {}
-    void sendCommand(int id, int value, int type) override {
-        commands.push_back(std::to_string(id) + "," + std::to_string(value) + "," +
-                           std::to_string(type));
+    void sendCommand(int id, int value) override {
+        commands.push_back(std::to_string(id) + "," + std::to_string(value));
     }
     std::vector<std::string> commands;
 };

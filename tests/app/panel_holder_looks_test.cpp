@@ -101,8 +101,11 @@ TEST_F(PanelHolderLooksTest, AScrolledHolderAndOneWhosePanelFits) {
     scrolled = holdChecker(vqRect(10, 10, 190, 160), 300, 240, blue, sand);
     ASSERT_NE(scrolled->getHorizontalBar(), nullptr);
     ASSERT_NE(scrolled->getVerticalBar(), nullptr);
-    scrolled->sendCommand(vqPanel::kHorizontalBarId, 2, kEventScrollToPosition);
-    scrolled->sendCommand(vqPanel::kVerticalBarId, 1, kEventScrollToPosition);
+    // As the bars tell their thumbs' positions.
+    scrolled->getHorizontalBar()->setValue(2);
+    scrolled->getHorizontalBar()->notifyValue();
+    scrolled->getVerticalBar()->setValue(1);
+    scrolled->getVerticalBar()->notifyValue();
     fitting = holdChecker(vqRect(210, 10, 330, 160), 100, 100, sand, blue);
     EXPECT_EQ(fitting->getHorizontalBar(), nullptr);
 

@@ -1,6 +1,6 @@
 // The panel holder and the panel base: construction and the panel's own state, which bars a
 // layout needs and where it puts them and the panel, hidden layouts, scrolling by the bars'
-// notifications, by a press on a bar and by the wheel, the bar parked again when the panel fits,
+// scroll steps, by a press on a bar and by the wheel, the bar parked again when the panel fits,
 // relayout on a change of content size, ownership, and what the holder paints.
 
 #include "app/panels/vq_panel.h"
@@ -63,6 +63,14 @@ class PanelHolderTest : public tktest::ToolkitTest {
     }
     RecordingPanel* panel() { return static_cast<RecordingPanel*>(holder->getContent()); }
     int hValue() { return holder->getHorizontalBar()->getValue(); }
+    // A scroll step told by the holder's bar of the id, as the bar tells it.
+    void scroll(int barId, vqScrollAction action, int position = 0) {
+        vqScrollbar* bar = barId == vqPanel::kHorizontalBarId ? holder->getHorizontalBar()
+                                                              : holder->getVerticalBar();
+        ASSERT_NE(bar, nullptr);
+        holder->onControlChange(*bar,
+                                {vqScrollStep{action, position}, vqChangePhase::single, barId});
+    }
     int vValue() { return holder->getVerticalBar()->getValue(); }
 
     tktest::RecWindow* host = nullptr;
@@ -225,7 +233,7 @@ TEST_F(PanelHolderTest, ASpaceTooSmallForTheBarsStillLaysOutAndPaints) {
         EXPECT_NE(holder->getHorizontalBar(), nullptr);
         EXPECT_NE(holder->getVerticalBar(), nullptr);
         holder->onMouseWheel(0.0f, 3.0f);
-        holder->sendCommand(1010, 0, kEventScrollPageDown);
+        scroll(1010, vqScrollAction::pageForward);
         holder->invalidateNative();
         test::pumpUntilIdle();
         host->redrawMarked(true);
@@ -262,27 +270,29 @@ TEST_F(PanelHolderTest, AHiddenLayoutPlacesTheHolderButMakesNoBarsAndLeavesThePa
     EXPECT_EQ(empty.getVerticalBar(), nullptr);
 }
 
-// A scroll notification from one of the holder's bars and where it leaves the bars' values.
+// A scroll step from one of the holder's bars and where it leaves the bars' values.
 struct HolderScrollCase {
     const char* name;
-    int id, type, value;
+    int id;  // 0: a change of another control
+    vqScrollAction action;
+    int value;
     int horizontal, vertical;  // the values after it, from 2 and 3
 };
 
-TEST_F(PanelHolderTest, TheBarsNotificationsScrollThePanelInSteps) {
+TEST_F(PanelHolderTest, TheBarsScrollStepsScrollThePanelInSteps) {
     // 1000 x 1000 in 400 x 400: both bars, each 385 long, 31 steps.
+    using A = vqScrollAction;
     const HolderScrollCase cases[] = {
-        {"line down", 1011, kEventScrollLineDown, 0, 2, 4},
-        {"line up", 1011, kEventScrollLineUp, 0, 2, 2},
-        {"line right", 1010, kEventScrollLineDown, 0, 3, 3},
-        {"page down", 1011, kEventScrollPageDown, 0, 2, 31},
-        {"page left", 1010, kEventScrollPageUp, 0, 0, 3},
-        {"thumb", 1011, kEventScrollToPosition, 7, 2, 7},
-        {"thumb past the end", 1010, kEventScrollToPosition, 99, 31, 3},
-        {"thumb before the start", 1010, kEventScrollToPosition, -4, 0, 3},
-        {"alt press on the thumb", 1011, kEventScrollJump, 20, 2, 3},
-        {"another command", 1011, kEventCommand, 20, 2, 3},
-        {"another control", 77, kEventScrollLineDown, 0, 2, 3},
+        {"line down", 1011, A::lineForward, 0, 2, 4},
+        {"line up", 1011, A::lineBack, 0, 2, 2},
+        {"line right", 1010, A::lineForward, 0, 3, 3},
+        {"page down", 1011, A::pageForward, 0, 2, 31},
+        {"page left", 1010, A::pageBack, 0, 0, 3},
+        {"thumb", 1011, A::position, 7, 2, 7},
+        {"thumb past the end", 1010, A::position, 99, 31, 3},
+        {"thumb before the start", 1010, A::position, -4, 0, 3},
+        {"alt press on the thumb", 1011, A::jump, 20, 2, 3},
+        {"another control", 0, A::lineForward, 0, 2, 3},
     };
     for (const HolderScrollCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -291,7 +301,13 @@ TEST_F(PanelHolderTest, TheBarsNotificationsScrollThePanelInSteps) {
         holder->getHorizontalBar()->setValue(2);
         holder->getVerticalBar()->setValue(3);
         holder->relayout();
-        holder->sendCommand(c.id, c.value, c.type);
+        if (c.id != 0) {
+            scroll(c.id, c.action, c.value);
+        } else {
+            vqScrollbar stranger(vqRect(0, 0, 15, 100), host, 77);
+            holder->onControlChange(stranger,
+                                    {vqScrollStep{c.action, 0}, vqChangePhase::single, 77});
+        }
         EXPECT_EQ(hValue(), c.horizontal);
         EXPECT_EQ(vValue(), c.vertical);
         // The panel from the scrolled origin to the visible area's edges.
@@ -299,7 +315,7 @@ TEST_F(PanelHolderTest, TheBarsNotificationsScrollThePanelInSteps) {
     }
     // Scrolled to the end, the last step may show up to 19 pixels below the content.
     RecordingPanel* p = hold(300, 1000);
-    holder->sendCommand(1011, 99, kEventScrollToPosition);
+    scroll(1011, vqScrollAction::position, 99);
     EXPECT_EQ(vValue(), 30);
     EXPECT_EQ(holderRectOf(p), vqRect(0, -600, 385, 400));
     EXPECT_FALSE(holder->isHidden());
@@ -363,7 +379,7 @@ TEST_F(PanelHolderTest, GrowingUntilThePanelFitsParksTheBarAndReturnsThePanelToI
     RecordingPanel* p = hold(500, 300);
     vqScrollbar* bar = holder->getHorizontalBar();
     ASSERT_NE(bar, nullptr);
-    holder->sendCommand(1010, 4, kEventScrollToPosition);
+    scroll(1010, vqScrollAction::position, 4);
     EXPECT_EQ(holderRectOf(p), vqRect(-80, 0, 400, 385));
 
     holder->layout(vqRect(0, 0, 600, 400), true);
@@ -382,7 +398,7 @@ TEST_F(PanelHolderTest, GrowingUntilThePanelFitsParksTheBarAndReturnsThePanelToI
     EXPECT_EQ(bar->getValue(), 0);
 
     // A hidden layout that no longer needs the bar parks it but keeps it shown and scrolled.
-    holder->sendCommand(1010, 2, kEventScrollToPosition);
+    scroll(1010, vqScrollAction::position, 2);
     holder->layout(vqRect(0, 0, 600, 400), false);
     EXPECT_EQ(holderRectOf(bar), kParked);
     EXPECT_EQ(bar->getValue(), 2);

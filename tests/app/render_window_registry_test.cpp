@@ -318,7 +318,8 @@ TEST_F(RenderWindowRegistryTest, WindowsClosedByTheUser) {
     // A render window takes itself out of the list when the user closes it.
     for (RecWindow* w : {a, b, c}) {
         w->hooks["onOtherMessage"] = [this, w](vqEvent& e) -> std::optional<bool> {
-            if (e.message == int(platform::MsgKind::Close)) registry->removeRenderWindow(w);
+            const platform::Msg* msg = e.layerMessage();
+            if (msg && msg->kind == platform::MsgKind::Close) registry->removeRenderWindow(w);
             return std::nullopt;
         };
     }

@@ -73,8 +73,9 @@ class TwirlyPaneLooksTest : public tktest::ToolkitTest {
 };
 
 TEST_F(TwirlyPaneLooksTest, APlainPaneOpenAndClosedWithBuiltControls) {
-    pane = std::make_unique<vqTwirlyPane>(vqRect(5, 5, 305, 185), host, 1, "Info", true, false,
-                                          45);
+    pane = std::make_unique<vqTwirlyPane>(
+        vqRect(5, 5, 305, 185), host, 1,
+        vqTwirlyPaneOptions{.title = "Info", .open = true, .boxedTitleHeight = 45});
     pane->addCaption(137, 5, "Hard Shading Angle");
     pane->addEditField(240, 22, 19, "40", 38);
     pane->addCheckbox(5, 5, 20, "Smooth", true);
@@ -93,7 +94,9 @@ TEST_F(TwirlyPaneLooksTest, APlainPaneOpenAndClosedWithBuiltControls) {
 }
 
 TEST_F(TwirlyPaneLooksTest, ABoxedPaneOpenAndClosed) {
-    pane = std::make_unique<vqTwirlyPane>(vqRect(5, 5, 205, 105), host, 5, "", true, true, 30);
+    pane = std::make_unique<vqTwirlyPane>(
+        vqRect(5, 5, 205, 105), host, 5,
+        vqTwirlyPaneOptions{.open = true, .boxed = true, .boxedTitleHeight = 30});
     pane->addCaption(20, 2, "Diffuse");
     pane->addDirectionKnob(5, 40, 27, "Turn", 90, 0, false);
     pane->show();

@@ -32,7 +32,7 @@
 namespace {
 
 using platform::test::MouseAction;
-using tktest::notifications;
+using tktest::changesHeard;
 namespace test = platform::test;
 
 constexpr int kPaneId = 1;
@@ -61,14 +61,18 @@ class TwirlyPaneTest : public tktest::ControlHostTest {
     CountingPane* make(bool open, bool boxed, vqRect r = vqRect(10, 0, 260, 180),
                        int boxedTitleHeight = 24) {
         pane.reset();
-        pane = std::make_unique<CountingPane>(r, parent, kPaneId, "Info", open, boxed,
-                                              boxedTitleHeight);
+        pane = std::make_unique<CountingPane>(
+            r, parent, kPaneId,
+            vqTwirlyPaneOptions{.title = "Info",
+                                .open = open,
+                                .boxed = boxed,
+                                .boxedTitleHeight = boxedTitleHeight});
         pane->show();
         test::pumpUntilIdle();
         take();
         return pane.get();
     }
-    std::vector<int> heard(int id = kPaneId) { return notifications(take(), "parent", id); }
+    std::vector<std::string> heard(int id = kPaneId) { return changesHeard(take(), "parent", id); }
     void clickTwirl() {
         test::advance(1000);  // no double click with the last press
         platform::Win* w = pane->getTwirl()->getNativeHandle();
@@ -127,11 +131,11 @@ TEST_F(TwirlyPaneTest, OpeningAndClosingChangeTheHeightAndTellTheParent) {
     EXPECT_TRUE(heard().empty());
     pane->open(true);
     EXPECT_EQ(rectOf(pane.get()), vqRect(10, 0, 260, 180));
-    EXPECT_EQ(heard(), (std::vector<int>{0}));
+    EXPECT_EQ(heard(), (std::vector<std::string>{"bool true"}));
     pane->close(true);
     EXPECT_FALSE(pane->isOpen());
     EXPECT_FALSE(pane->getTwirl()->isOn());
-    EXPECT_EQ(heard(), (std::vector<int>{0}));
+    EXPECT_EQ(heard(), (std::vector<std::string>{"bool false"}));
     pane->open(false);
     EXPECT_TRUE(heard().empty());
 
@@ -161,11 +165,11 @@ TEST_F(TwirlyPaneTest, TheTwirlTogglesThePaneAndShowsItsState) {
         clickTwirl();
         EXPECT_FALSE(pane->isOpen()) << boxed;
         EXPECT_EQ(pane->getTwirl()->choosePicture(), pane->getTwirl()->getNormalPicture());
-        EXPECT_EQ(heard(), (std::vector<int>{0})) << boxed;
+        EXPECT_EQ(heard(), (std::vector<std::string>{"bool false"})) << boxed;
         EXPECT_EQ(rectOf(pane.get()).height(), boxed ? 24 : 15);
         clickTwirl();
         EXPECT_TRUE(pane->isOpen()) << boxed;
-        EXPECT_EQ(heard(), (std::vector<int>{0})) << boxed;
+        EXPECT_EQ(heard(), (std::vector<std::string>{"bool true"})) << boxed;
         EXPECT_EQ(rectOf(pane.get()).height(), 180);
     }
 }
@@ -181,11 +185,11 @@ TEST_F(TwirlyPaneTest, HidingAndShowingTheTwirlMayCloseAndOpen) {
     pane->hideTwirl(true);
     EXPECT_TRUE(pane->getTwirl()->isHidden());
     EXPECT_FALSE(pane->isOpen());
-    EXPECT_EQ(heard(), (std::vector<int>{0}));
+    EXPECT_EQ(heard(), (std::vector<std::string>{"bool false"}));
     pane->showTwirl(true);
     EXPECT_FALSE(pane->getTwirl()->isHidden());
     EXPECT_TRUE(pane->isOpen());
-    EXPECT_EQ(heard(), (std::vector<int>{0}));
+    EXPECT_EQ(heard(), (std::vector<std::string>{"bool true"}));
 }
 
 TEST_F(TwirlyPaneTest, StoredRectanglesFollowSetRectMovesAndTitleHeights) {
@@ -219,7 +223,7 @@ TEST_F(TwirlyPaneTest, StoredRectanglesFollowSetRectMovesAndTitleHeights) {
     EXPECT_EQ(pane->getTitleCaption(), nullptr);
 }
 
-TEST_F(TwirlyPaneTest, CommandsFromInsideReachTheParentOnlyFromAPlainPane) {
+TEST_F(TwirlyPaneTest, ChangesFromInsideReachTheParentOnlyFromAPlainPane) {
     for (bool boxed : {false, true}) {
         make(true, boxed);
         vqButton* button = pane->addButton(20, 20, 23, "Reset", false);
@@ -227,7 +231,8 @@ TEST_F(TwirlyPaneTest, CommandsFromInsideReachTheParentOnlyFromAPlainPane) {
         test::mouse(w, MouseAction::LeftDown, {5, 5});
         test::mouse(w, MouseAction::LeftUp, {5, 5});
         test::pumpUntilIdle();
-        EXPECT_EQ(heard(23), boxed ? std::vector<int>{} : std::vector<int>{0}) << boxed;
+        EXPECT_EQ(heard(23), boxed ? std::vector<std::string>{} : std::vector<std::string>{"click"})
+            << boxed;
         EXPECT_TRUE(pane->isOpen());
     }
 }

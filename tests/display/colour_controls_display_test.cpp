@@ -27,7 +27,6 @@ namespace displaytest {
 namespace {
 
 constexpr int kColourPickerId = 61;
-constexpr int kColourPickerCommandId = 62;
 
 class ColourControlsDisplayTest : public DisplayTest {
   protected:
@@ -78,10 +77,10 @@ TEST_F(ColourControlsDisplayTest, APickerDragAndADropperPickOffTheScreen) {
     RecWindow* w = window("w", {100, 100, 500, 400});
     w->logMoves = false;
     w->logOther = false;
-    picker = std::make_unique<vqColorOpacityPicker>(vqRect(10, 10, 290, 168), w, kColourPickerId,
-                                                    kColourPickerCommandId);
-    patch = std::make_unique<vqFill>(vqRect(20, 200, 120, 260), w,
-                                     vqColor(30 * 257, 160 * 257, 220 * 257, vqColor::kRGB), false);
+    picker = std::make_unique<vqColorOpacityPicker>(vqRect(10, 10, 290, 168), w, kColourPickerId);
+    patch = std::make_unique<vqFill>(
+        vqRect(20, 200, 120, 260), w,
+        vqFillOptions{.color = vqColor(30 * 257, 160 * 257, 220 * 257, vqColor::kRGB)});
     picker->setColor(vqColor(20000, 0, 65535, vqColor::kHSV), true, true);
     settle();
     take();
@@ -97,10 +96,10 @@ TEST_F(ColourControlsDisplayTest, APickerDragAndADropperPickOffTheScreen) {
     EXPECT_DOUBLE_EQ(picker->getInverseValueFraction(),
                      1.0 - std::trunc((1.0 - 47 / 93.0) * 65535) / 65535);
     EXPECT_DOUBLE_EQ(picker->getHueFraction(), 20000 / 65535.0);
-    std::vector<int> told = tktest::notifications(take(), "w", kColourPickerId);
+    std::vector<std::string> told = tktest::changesHeard(take(), "w", kColourPickerId);
     ASSERT_GE(told.size(), 4u);
-    EXPECT_EQ(told.front(), 1);
-    EXPECT_EQ(told.back(), 0);
+    EXPECT_EQ(told.front().rfind("begins colour ", 0), 0u) << told.front();
+    EXPECT_EQ(told.back(), "ends " + changetext::valueText(vqChangeValue{picker->getColor()}));
 
     // The dropper: clicked, then pressed over the patch, moved within it, and released.
     user({"sleep", "0.6"});
@@ -122,8 +121,9 @@ TEST_F(ColourControlsDisplayTest, APickerDragAndADropperPickOffTheScreen) {
     EXPECT_NEAR(now.getGreen() / 256.0, 160, 1);
     EXPECT_NEAR(now.getBlue() / 256.0, 220, 1);
     EXPECT_FALSE(picker->getDropper()->isOn());
-    // The parent heard the dropper's click and the end of the pick, each with the command id.
-    EXPECT_EQ(tktest::notifications(take(), "w", kColourPickerCommandId), (std::vector<int>{0, 0}));
+    // The parent heard the colour picked, once.
+    EXPECT_EQ(tktest::changesHeard(take(), "w", kColourPickerId),
+              std::vector<std::string>{changetext::valueText(vqChangeValue{now})});
     w->redrawMarked(true);
     settle();
     platform::test::snapshot(w->getNativeHandle(),

@@ -137,7 +137,7 @@ class ClipboardPeer {
 Log commandsOf(const Log& all) {
     Log out;
     for (const std::string& line : all) {
-        if (line.find(":onCommand") != std::string::npos) out.push_back(line);
+        if (line.find(":onControlChange") != std::string::npos) out.push_back(line);
     }
     return out;
 }
@@ -169,7 +169,7 @@ class ControlsDisplayTest : public DisplayTest {
     // An edit field of id 9 in w.
     vqEditField* editField(RecWindow* w, const vqRect& r, bool multiLine) {
         controls.push_back(
-            std::make_unique<vqEditField>(r, w, 9, false, multiLine, false, false, false));
+            std::make_unique<vqEditField>(r, w, 9, vqEditFieldOptions{.multiLine = multiLine}));
         return static_cast<vqEditField*>(controls.back().get());
     }
     std::vector<std::unique_ptr<vqWindow>> controls;
@@ -186,8 +186,7 @@ TEST_F(ControlsDisplayTest, TypingSelectingAndTheClipboardOfOtherPrograms) {
     EXPECT_EQ(platform::winText(native), "hello world");
     user({"key", "Return"});
     EXPECT_STREQ(field->committedText(), "hello world");
-    EXPECT_EQ(commandsOf(take()),
-              (Log{"w:onCommand(9,-12345,t6)", "w:onCommand(9,1,t6)", "w:onCommand(9,0,t6)"}));
+    EXPECT_EQ(commandsOf(take()), (Log{"w:onControlChange(9:text \"hello world\")"}));
 
     // Selecting "world" with the mouse from its end back to its start, then copying it for
     // another program.
@@ -238,17 +237,16 @@ TEST_F(ControlsDisplayTest, AMultilineFieldBreaksLinesOnReturnAndCommitsOnTheKey
     EXPECT_TRUE(commandsOf(take()).empty());
     user({"key", "KP_Enter"});
     EXPECT_STREQ(field->committedText(), "one\r\ntwo");
-    EXPECT_EQ(commandsOf(take()),
-              (Log{"w:onCommand(9,-12345,t6)", "w:onCommand(9,1,t6)", "w:onCommand(9,0,t6)"}));
+    EXPECT_EQ(commandsOf(take()), (Log{"w:onControlChange(9:text \"one\r\ntwo\")"}));
 }
 
 TEST_F(ControlsDisplayTest, ClickingAButtonAndACheckBox) {
     RecWindow* w = window("w", {100, 100, 500, 300});
     w->logMoves = false;
-    controls.push_back(
-        std::make_unique<vqButton>(vqRect(20, 20, 120, 44), w, "Render", 51, false, nullptr));
-    controls.push_back(std::make_unique<vqCheckbox>(vqRect(20, 60, 200, 81), w, "Shadows", 52,
-                                                    true, false, nullptr, false));
+    controls.push_back(std::make_unique<vqButton>(vqRect(20, 20, 120, 44), w, 51,
+                                                  vqButtonOptions{.label = "Render"}));
+    controls.push_back(std::make_unique<vqCheckbox>(vqRect(20, 60, 200, 81), w, 52,
+                                                    vqCheckboxOptions{.label = "Shadows"}));
     auto* box = static_cast<vqCheckbox*>(controls.back().get());
     settle();
     take();
@@ -256,7 +254,7 @@ TEST_F(ControlsDisplayTest, ClickingAButtonAndACheckBox) {
     clickAt(box->getNativeHandle(), {6, 10});
     EXPECT_TRUE(box->isChecked());
     EXPECT_EQ(commandsOf(take()),
-              (Log{"w:onCommand(51,0,t6)", "w:onCommand(52,-12345,t6)", "w:onCommand(52,0,t6)"}));
+              (Log{"w:onControlChange(51:click)", "w:onControlChange(52:bool true)"}));
     platform::test::snapshot(w->getNativeHandle(), std::string(TOLBRENT_SCREENSHOTS) +
                                                        "/display/button-and-checkbox.png");
 }

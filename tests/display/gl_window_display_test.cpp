@@ -52,7 +52,9 @@ ViewRenderParams titleFrameParams() {
 class TitleView : public vqGLWindow {
   public:
     TitleView(const vqRect& rect, vqWindow* parent, SceneX& scene, MultiPassGLRenderer& renderer)
-        : vqGLWindow(rect, parent, "title", 1, true), scene_(scene), renderer_(renderer) {}
+        : vqGLWindow(rect, parent, 1, {.name = "title", .createContext = true}),
+          scene_(scene),
+          renderer_(renderer) {}
 
     bool draw(vqEvent&) override {
         const vqGLContextPair pair = getContext();
@@ -170,7 +172,8 @@ TEST_F(GLWindowDisplayTest, AViewShowsTheTitleFrameAsTheHeadlessRendererDrawsIt)
 
 TEST_F(GLWindowDisplayTest, DraggingOnTheDirectionBallTurnsTheDirection) {
     RecWindow* top = window("top", {100, 100, 300, 260});
-    auto* ball = new vqDirection("Light", {20, 20, 65, 65}, top, kBallControlId, 0, 0, true);
+    auto* ball =
+        new vqDirection({20, 20, 65, 65}, top, kBallControlId, {.label = "Light", .sphere = true});
     controls.emplace_back(ball);
     settle();
     // Centre (21, 21): 12 pixels right and 20 up turn the azimuth by -12 and raise the
@@ -190,10 +193,10 @@ TEST_F(GLWindowDisplayTest, DraggingOnTheDirectionBallTurnsTheDirection) {
         ball->getAngles(&h, &v);
         EXPECT_EQ(h, s.h) << s.dx << "," << s.dy;
         EXPECT_EQ(v, s.v) << s.dx << "," << s.dy;
-        const std::vector<int> heard = tktest::notifications(take(), "top", kBallControlId);
+        const std::vector<std::string> heard = tktest::changesHeard(take(), "top", kBallControlId);
         ASSERT_FALSE(heard.empty());
-        EXPECT_EQ(heard.front(), -12345);
-        EXPECT_EQ(heard.back(), 0);
+        EXPECT_EQ(heard.front().rfind("begins pair ", 0), 0u) << heard.front();
+        EXPECT_EQ(heard.back(), "ends " + changetext::valueText(Vector2{h, v}));
         // Past the double-click time before the next press at the same spot.
         user({"sleep", "0.6"});
     }

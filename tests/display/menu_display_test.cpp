@@ -52,7 +52,7 @@ class MenuDisplayTest : public DisplayTest {
         owner = window("owner", {100, 100, 400, 300});
         owner->logMoves = false;
         owner->logOther = false;
-        menu_ = std::make_unique<vqMenu>(vqRect(10, 10, 130, 30), owner, 7, false, false, nullptr);
+        menu_ = std::make_unique<vqMenu>(vqRect(10, 10, 130, 30), owner, 7);
         menu_->addItem("Red", 10);
         menu_->addSeparator();
         menu_->addItem("Green", 20);
@@ -99,8 +99,8 @@ class MenuDisplayTest : public DisplayTest {
         return win;
     }
 
-    // The parent's notifications since the last call.
-    std::vector<int> notified() { return tktest::notifications(take(), "owner", 7); }
+    // What the parent heard since the last call.
+    std::vector<std::string> notified() { return tktest::changesHeard(take(), "owner", 7); }
 
     RecWindow* owner = nullptr;
     std::vector<std::string> unanswered;
@@ -131,7 +131,7 @@ TEST_F(MenuDisplayTest, APopupOpenedByAClickAnsweredWithTheMouse) {
     EXPECT_FALSE(item.isEmpty());
     EXPECT_FALSE(guarded);
     EXPECT_EQ(m->getSelectedValue(nullptr), 30);
-    EXPECT_EQ(notified(), (std::vector<int>{30}));
+    EXPECT_EQ(notified(), (std::vector<std::string>{"choice 3 of value 30"}));
     EXPECT_FALSE(gtk->menus().popupShown());
     // The pop-up hung below the control.
     platform::Rect control = platform::windowRect(m->getNativeHandle());
@@ -153,7 +153,7 @@ TEST_F(MenuDisplayTest, APopupAnsweredWithTheKeyboard) {
     EXPECT_TRUE(shownOnScreen);
     EXPECT_FALSE(guarded);
     EXPECT_EQ(m->getSelectedValue(nullptr), 20);
-    EXPECT_EQ(notified(), (std::vector<int>{20}));
+    EXPECT_EQ(notified(), (std::vector<std::string>{"choice 2 of value 20"}));
 
     openAndAnswer(m, [] { xdo({"sleep", "0.2", "key", "Escape"}); });
     EXPECT_FALSE(guarded);
@@ -307,7 +307,9 @@ TEST_F(MenuDisplayTest, TheMenuSlidersValueChangesByDragging) {
     RecWindow* panel = window("panel", {100, 100, 400, 300});
     panel->logMoves = false;
     panel->logOther = false;
-    vqMenuSlider slider(vqRect(20, 20, 220, 60), panel, 9, 0.0, 100.0, 50.0, true, true);
+    vqMenuSlider slider(
+        vqRect(20, 20, 220, 60), panel, 9,
+        {.minimum = 0.0, .maximum = 100.0, .value = 50.0, .topSlider = true, .bottomSlider = true});
     slider.getMenu()->addItem("Linear", 1);
     settle();
     take();
@@ -323,10 +325,14 @@ TEST_F(MenuDisplayTest, TheMenuSlidersValueChangesByDragging) {
     user({"mouseup", "1"});
     EXPECT_NEAR(slider.getValue(false), 75.0, 100.0 / bottom->getTrackLength());
     EXPECT_EQ(slider.getValue(true), 50.0);
-    Log l = take();
-    EXPECT_TRUE(has(l, "panel:onCommand(9,-12345")) << l.size();
-    EXPECT_TRUE(has(l, "panel:onCommand(9,5002")) << l.size();
-    EXPECT_FALSE(has(l, "panel:onCommand(9,5000"));
+    // The bottom slider's drag, told as the menu slider's, from its beginning to its end.
+    const std::vector<std::string> heard = tktest::changesHeard(take(), "panel", 9);
+    ASSERT_GE(heard.size(), 2u);
+    EXPECT_EQ(heard.front(), "begins part 5002: double 50");
+    EXPECT_EQ(heard.back(),
+              "ends part 5002: " + changetext::valueText(vqChangeValue{slider.getValue(false)}));
+    for (const std::string& change : heard)
+        EXPECT_EQ(change.find("part 5000"), std::string::npos) << change;
 }
 
 }  // namespace

@@ -68,12 +68,21 @@ class NumberFieldMarkerDisplayTest : public DisplayTest {
 
 TEST_F(NumberFieldMarkerDisplayTest, TypedValuesSpinClicksAndMarkerDrags) {
     RecWindow* w = window("w", {100, 100, 460, 260});
-    capEd = std::make_unique<vqCapEd>(w, kNumberFieldId, "Depth", false, 80, 20, 60, 5.0, 1.0,
-                                      10.0, 60, true);
-    divider = std::make_unique<vqDivider>(vqRect(10, 60, 350, 62), w,
-                                          vqColor(0x3C3C, 0x3C3C, 0x3C3C, vqColor::kRGB), false);
-    marker = std::make_unique<vqWidthMarker>(vqRect(20, 90, 320, 102), w, kWidthMarkerId, 50.0,
-                                             250.0, 100.0);
+    capEd = std::make_unique<vqCapEd>(w, kNumberFieldId,
+                                      vqCapEdOptions{.caption = "Depth",
+                                                     .x = 80,
+                                                     .y = 20,
+                                                     .captionWidth = 60,
+                                                     .value = 5.0,
+                                                     .firstStep = 1.0,
+                                                     .secondStep = 10.0,
+                                                     .fieldWidth = 60});
+    divider = std::make_unique<vqDivider>(
+        vqRect(10, 60, 350, 62), w,
+        vqDividerOptions{.color = vqColor(0x3C3C, 0x3C3C, 0x3C3C, vqColor::kRGB)});
+    marker = std::make_unique<vqWidthMarker>(
+        vqRect(20, 90, 320, 102), w, kWidthMarkerId,
+        vqWidthMarkerOptions{.lowerBound = 50.0, .upperBound = 250.0, .position = 100.0});
     settle();
     take();
 
@@ -84,8 +93,8 @@ TEST_F(NumberFieldMarkerDisplayTest, TypedValuesSpinClicksAndMarkerDrags) {
     user({"type", "--delay", "20", "12.5"});
     user({"key", "Return"});
     EXPECT_EQ(capEd->getValue(), 12.5);
-    EXPECT_EQ(tktest::notifications(take(), "w", kNumberFieldId),
-              (std::vector<int>{kNotifyBeforeChange, 1, 0}));
+    EXPECT_EQ(tktest::changesHeard(take(), "w", kNumberFieldId),
+              (std::vector<std::string>{"text \"12.5\""}));
 
     // The spin button's halves, the second step with Shift held, between marker drags (so that
     // no two clicks on the button make a double click): the marker follows the pointer and
@@ -94,16 +103,16 @@ TEST_F(NumberFieldMarkerDisplayTest, TypedValuesSpinClicksAndMarkerDrags) {
         SCOPED_TRACE(std::to_string(y) + (modifier ? " with Shift" : ""));
         click(capEd->getSpinButton(), 7, y, modifier);
         EXPECT_EQ(capEd->getValue(), after);
-        EXPECT_EQ(tktest::notifications(take(), "w", kNumberFieldId),
-                  (std::vector<int>{kNotifyBeforeChange, 1, 0}));
+        EXPECT_EQ(tktest::changesHeard(take(), "w", kNumberFieldId),
+                  (std::vector<std::string>{"text \"" + changetext::number(after) + "\""}));
     };
     spin(4, nullptr, 13.5);
     dragMarker(100, 60);
     EXPECT_EQ(marker->getPosition(), 160);
-    std::vector<int> heard = tktest::notifications(take(), "w", kWidthMarkerId);
+    std::vector<std::string> heard = tktest::changesHeard(take(), "w", kWidthMarkerId);
     ASSERT_GE(heard.size(), 3u);
-    EXPECT_EQ(heard.front(), 1);
-    EXPECT_EQ(heard.back(), 0);
+    EXPECT_EQ(heard.front(), "begins double 100");
+    EXPECT_EQ(heard.back(), "ends double 160");
     spin(13, nullptr, 12.5);
     dragMarker(160, 130);
     EXPECT_EQ(marker->getPosition(), 250);

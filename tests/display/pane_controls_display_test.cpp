@@ -45,9 +45,9 @@ class PaneControlsDisplayTest : public DisplayTest {
         user({"mouseup", "1"});
     }
     void clickOn(vqWindow* w, vqPoint p) { dragThrough(w, {p}); }
-    // The values the window heard from id, in order.
-    std::vector<int> heard(const std::string& tag, int id) {
-        return tktest::notifications(take(), tag, id);
+    // The changes the window heard from id, in order.
+    std::vector<std::string> heard(const std::string& tag, int id) {
+        return tktest::changesHeard(take(), tag, id);
     }
 
     std::unique_ptr<vqTwirlyPane> pane;
@@ -57,8 +57,9 @@ TEST_F(PaneControlsDisplayTest, AKnobTurnsAndTakesTypedValuesAndTheTwirlClosesAn
     RecWindow* w = window("w", {100, 100, 420, 300});
     w->logMoves = false;
     w->logOther = false;
-    pane = std::make_unique<vqTwirlyPane>(vqRect(10, 10, 300, 150), w, kShownPaneId, "Light",
-                                          true, false, 45);
+    pane = std::make_unique<vqTwirlyPane>(
+        vqRect(10, 10, 300, 150), w, kShownPaneId,
+        vqTwirlyPaneOptions{.title = "Light", .open = true, .boxedTitleHeight = 45});
     vqDirectionKnob* knob = pane->addDirectionKnob(5, 10, kShownKnobId, "Angle", 0, 0, false);
     pane->show();
     settle();
@@ -69,10 +70,10 @@ TEST_F(PaneControlsDisplayTest, AKnobTurnsAndTakesTypedValuesAndTheTwirlClosesAn
     const int r = knob->getRadius() - 4;
     dragThrough(knob, {{c.x + r, c.y}, {c.x + r, c.y + r}, {c.x, c.y + r}});
     EXPECT_EQ(knob->getValue1(), 180);
-    std::vector<int> knobHeard = heard("w", kShownKnobId);
+    std::vector<std::string> knobHeard = heard("w", kShownKnobId);
     ASSERT_FALSE(knobHeard.empty());
-    EXPECT_EQ(knobHeard.front(), kNotifyBeforeChange);
-    EXPECT_EQ(knobHeard.back(), 0);
+    EXPECT_EQ(knobHeard.front(), "begins double 0");
+    EXPECT_EQ(knobHeard.back(), "ends double 180");
 
     // Typed over the field and committed with Return.
     vqEditField* field = knob->getFirstField();
@@ -92,7 +93,7 @@ TEST_F(PaneControlsDisplayTest, AKnobTurnsAndTakesTypedValuesAndTheTwirlClosesAn
     vqRect r1;
     pane->getRect(r1);
     EXPECT_EQ(r1.height(), vqTwirlyPane::kPlainTitleHeight);
-    EXPECT_EQ(heard("w", kShownPaneId), (std::vector<int>{0}));
+    EXPECT_EQ(heard("w", kShownPaneId), (std::vector<std::string>{"bool false"}));
     w->redrawMarked(true);
     settle();
     platform::test::snapshot(w->getNativeHandle(),
@@ -101,7 +102,7 @@ TEST_F(PaneControlsDisplayTest, AKnobTurnsAndTakesTypedValuesAndTheTwirlClosesAn
     EXPECT_TRUE(pane->isOpen());
     pane->getRect(r1);
     EXPECT_EQ(r1.height(), 140);
-    EXPECT_EQ(heard("w", kShownPaneId), (std::vector<int>{0}));
+    EXPECT_EQ(heard("w", kShownPaneId), (std::vector<std::string>{"bool true"}));
     w->redrawMarked(true);
     settle();
     platform::test::snapshot(w->getNativeHandle(),

@@ -80,7 +80,7 @@ class PictureControlsDisplayTest : public DisplayTest {
         a.insert(a.end(), b.begin(), b.end());
         return a;
     }
-    std::vector<int> heard(int id) { return tktest::notifications(take(), "host", id); }
+    std::vector<std::string> heard(int id) { return tktest::changesHeard(take(), "host", id); }
 
     RecWindow* host = nullptr;
     std::vector<std::unique_ptr<vqWindow>> controls;
@@ -95,7 +95,7 @@ TEST_F(PictureControlsDisplayTest, APictureButtonsHoverLookAndClick) {
     user(at(b, 10, 10));
     EXPECT_EQ(b->choosePicture(), getCachedPicture(22011));
     user({"click", "1"});
-    EXPECT_EQ(heard(5), std::vector<int>{0});
+    EXPECT_EQ(heard(5), std::vector<std::string>{"click"});
     // Pressed, then released beside the button: no click.
     user({"mousedown", "1"});
     user(at(b, 60, 60));
@@ -105,10 +105,11 @@ TEST_F(PictureControlsDisplayTest, APictureButtonsHoverLookAndClick) {
 }
 
 TEST_F(PictureControlsDisplayTest, TheSpinButtonsHalvesAndShift) {
-    auto* field = add(std::make_unique<vqEditField>(vqRect(20, 60, 80, 80), host, 40, true, false,
-                                                    false, true, false));
-    auto* spin = add(std::make_unique<vqScrollButton>(vqRect(80, 60, 93, 80), host, 10040, field,
-                                                      1.0, -1.0, 10.0, -10.0));
+    auto* field = add(
+        std::make_unique<vqEditField>(vqRect(20, 60, 80, 80), host, 40,
+                                      vqEditFieldOptions{.digitsOnly = true, .allowEmpty = true}));
+    auto* spin = add(std::make_unique<vqScrollButton>(vqRect(80, 60, 93, 80), host, 10040,
+                                                      vqScrollButtonOptions{.buddy = field}));
     field->setText("(12.5)");
     settle();
     take();
@@ -119,7 +120,7 @@ TEST_F(PictureControlsDisplayTest, TheSpinButtonsHalvesAndShift) {
     };
     user(plus(at(spin, 6, 4), {"click", "1"}));
     EXPECT_EQ(text(), "13.5");
-    EXPECT_EQ(heard(40), (std::vector<int>{kNotifyBeforeChange, 1, 0}));
+    EXPECT_EQ(heard(40), (std::vector<std::string>{"text \"13.5\""}));
     user({"sleep", "0.6"});  // not a double click
     user(plus(at(spin, 6, 16), {"click", "1"}));
     EXPECT_EQ(text(), "12.5");
@@ -131,8 +132,9 @@ TEST_F(PictureControlsDisplayTest, TheSpinButtonsHalvesAndShift) {
 
 TEST_F(PictureControlsDisplayTest, DraggingThePictureSlidersThumb) {
     // 111 wide: one pixel of the track for each unit of 0..100.
-    auto* s = add(std::make_unique<vqPictureSlider>(vqRect(20, 100, 131, 140), host, 30, 0.0,
-                                                    100.0, 50.0, false));
+    auto* s = add(std::make_unique<vqPictureSlider>(
+        vqRect(20, 100, 131, 140), host, 30,
+        vqPictureSliderOptions{.minimum = 0.0, .maximum = 100.0, .value = 50.0}));
     settle();
     take();
     // Caught at the thumb's tip and dragged 20 pixels right: 20 units more.
@@ -141,9 +143,10 @@ TEST_F(PictureControlsDisplayTest, DraggingThePictureSlidersThumb) {
     user(at(s, 75, 2));
     user({"mouseup", "1"});
     EXPECT_NEAR(s->getValue(), 70.0, 1.0);
-    std::vector<int> told = heard(30);
+    std::vector<std::string> told = heard(30);
     ASSERT_GE(told.size(), 2u);
-    EXPECT_EQ(told.front(), kNotifyBeforeChange);
+    EXPECT_EQ(told.front(), "begins double 50");
+    EXPECT_EQ(told.back(), "ends " + changetext::valueText(vqChangeValue{s->getValue()}));
     // A press beside the thumb jumps the value there.
     user(plus(at(s, 25, 3), {"click", "1"}));
     EXPECT_NEAR(s->getValue(), 20.0, 1.0);
@@ -153,7 +156,7 @@ TEST_F(PictureControlsDisplayTest, DraggingThePictureSlidersThumb) {
     user(at(s, 300, 2));
     user({"mouseup", "1"});
     EXPECT_EQ(s->getValue(), 100.0);
-    // Real time off: one change at the release only.
+    // Real time off: the beginning and the end only.
     tktest::FakeShell realTimeOff;
     realTimeOff.realtime = false;
     ScopedService<vqShellServices> offShell(realTimeOff);
@@ -163,17 +166,20 @@ TEST_F(PictureControlsDisplayTest, DraggingThePictureSlidersThumb) {
     user(at(s, 60, 2));
     user({"mouseup", "1"});
     EXPECT_NEAR(s->getValue(), 55.0, 1.0);
-    EXPECT_EQ(heard(30), (std::vector<int>{kNotifyBeforeChange, 0}));
+    EXPECT_EQ(heard(30), (std::vector<std::string>{
+                             "begins double 100",
+                             "ends " + changetext::valueText(vqChangeValue{s->getValue()})}));
 }
 
 TEST_F(PictureControlsDisplayTest, AWellPicksAFileAndIsDraggedOntoAnother) {
     PickingShell shell;
     shell.pick = "/pictures/lake.png";
     Service<vqShellServices>::install(&shell);
-    auto* from = add(std::make_unique<vqPictureChooser>(vqRect(20, 160, 84, 224), host, 1, true,
-                                                        "Image Selected: "));
-    auto* to = add(std::make_unique<vqPictureChooser>(vqRect(200, 160, 264, 224), host, 2, true,
-                                                      "Image Selected: "));
+    auto* from = add(std::make_unique<vqPictureChooser>(
+        vqRect(20, 160, 84, 224), host, 1, vqPictureChooserOptions{.prompt = "Image Selected: "}));
+    auto* to = add(
+        std::make_unique<vqPictureChooser>(vqRect(200, 160, 264, 224), host, 2,
+                                           vqPictureChooserOptions{.prompt = "Image Selected: "}));
     settle();
     take();
     user(plus(at(from, 30, 30), {"click", "1"}));
@@ -182,8 +188,8 @@ TEST_F(PictureControlsDisplayTest, AWellPicksAFileAndIsDraggedOntoAnother) {
     ASSERT_NE(from->getPath(), nullptr);
     EXPECT_STREQ(from->getPath(), "/pictures/lake.png");
     EXPECT_EQ(from->getThumbnail()->pixel(30, 30), 0xFF0000);
-    EXPECT_EQ(tktest::notifications(take(), "host", vqPictureChooser::kChangedCommand),
-              std::vector<int>{1});
+    EXPECT_EQ(tktest::changesHeard(take(), "host", 1),
+              std::vector<std::string>{"text \"/pictures/lake.png\""});
 
     // Dragged onto the other well: it takes the file and the picture; no dialog runs.
     user({"sleep", "0.6"});
@@ -195,8 +201,8 @@ TEST_F(PictureControlsDisplayTest, AWellPicksAFileAndIsDraggedOntoAnother) {
     ASSERT_NE(to->getPath(), nullptr);
     EXPECT_STREQ(to->getPath(), "/pictures/lake.png");
     EXPECT_EQ(to->getThumbnail()->pixel(30, 30), 0xFF0000);
-    EXPECT_EQ(tktest::notifications(take(), "host", vqPictureChooser::kChangedCommand),
-              std::vector<int>{2});
+    EXPECT_EQ(tktest::changesHeard(take(), "host", 2),
+              std::vector<std::string>{"text \"/pictures/lake.png\""});
 
     // Shift+click forgets the file; the picture stays.
     user({"sleep", "0.6"});

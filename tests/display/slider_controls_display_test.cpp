@@ -1,6 +1,6 @@
 // Sliders, a scroll bar and the rotation and scale editors on an X display, driven by xdotool as
 // a user drives them: dragging handles and the grip, clicking the track, arrow keys and typed
-// values; line, page and thumb moves of a scroll bar whose parent answers its notifications;
+// values; line, page and thumb moves of a scroll bar whose parent answers its scroll steps;
 // dragging and typing in the editors.
 
 #include "display_fixture.h"
@@ -78,10 +78,15 @@ class SliderControlsDisplayTest : public DisplayTest {
 TEST_F(SliderControlsDisplayTest, SlidersFollowDragsClicksKeysAndTypedValues) {
     RecWindow* w = window("w", {100, 100, 500, 300});
     // 0..184 over a 184-pixel track: one unit a pixel, the value v at pixel 6 + v.
-    vqSlider* single = add<vqSlider>("", vqRect(20, 20, 220, 50), w, 9, 0.0, 184.0, 20.0, 0, 0,
-                                     true);
-    vqSlider* pair = add<vqSlider>("", vqRect(20, 80, 220, 110), w, 10, 0.0, 184.0, 40.0, 0, 0,
-                                   false, false, 0.0, true, false, 80, true);
+    vqSlider* single =
+        add<vqSlider>(vqRect(20, 20, 220, 50), w, 9,
+                      vqSliderOptions{.maximum = 184.0, .value = 20.0, .withFields = true});
+    vqSlider* pair = add<vqSlider>(vqRect(20, 80, 220, 110), w, 10,
+                                   vqSliderOptions{.maximum = 184.0,
+                                                   .value = 40.0,
+                                                   .doubleSlider = true,
+                                                   .secondValue = 80,
+                                                   .spanGrip = true});
     settle();
     const double pixel = 184.0 / single->getTrackLength();
     const int y = single->getTrackY() + 3;
@@ -115,30 +120,40 @@ TEST_F(SliderControlsDisplayTest, SlidersFollowDragsClicksKeysAndTypedValues) {
     settle();
     platform::test::snapshot(w->getNativeHandle(),
                              std::string(TOLBRENT_SCREENSHOTS) + "/display/sliders.png");
-    Log l = take();
     int changes = 0;
-    for (const std::string& line : l)
-        changes += line.rfind("w:onCommand(10,0,", 0) == 0;
+    for (const std::string& change : tktest::changesHeard(take(), "w", 10))
+        changes += change.rfind("continues pair ", 0) == 0;
     EXPECT_GT(changes, 2) << "real time: the parent hears the drags";
 }
 
 TEST_F(SliderControlsDisplayTest, AScrollBarStepsPagesAndDragsWithinItsRange) {
     RecWindow* w = window("w", {100, 100, 500, 300});
     w->logMoves = false;
-    vqScrollbar* bar = add<vqScrollbar>(vqRect(300, 0, 316, 200), w, 4, true, 0, 99, 0);
+    vqScrollbar* bar =
+        add<vqScrollbar>(vqRect(300, 0, 316, 200), w, 4, vqScrollbarOptions{.maximum = 99});
     bar->setPageSize(10);
     std::vector<int> seen;
     // The parent moves the bar as a scrolled panel does.
-    w->hooks["onCommand"] = [&](vqEvent& e) -> std::optional<bool> {
-        switch (e.type) {
-            case kEventScrollLineDown: bar->lineBy(1); break;
-            case kEventScrollLineUp: bar->lineBy(-1); break;
-            case kEventScrollPageDown: bar->pageBy(1); break;
-            case kEventScrollPageUp: bar->pageBy(-1); break;
-            default: break;
+    w->changeHook = [&](vqControl&, const vqControlChange& change) {
+        const vqScrollStep* step = change.get<vqScrollStep>();
+        if (!step) return;
+        switch (step->action) {
+            case vqScrollAction::lineForward:
+                bar->lineBy(1);
+                break;
+            case vqScrollAction::lineBack:
+                bar->lineBy(-1);
+                break;
+            case vqScrollAction::pageForward:
+                bar->pageBy(1);
+                break;
+            case vqScrollAction::pageBack:
+                bar->pageBy(-1);
+                break;
+            default:
+                break;
         }
         seen.push_back(bar->getValue());
-        return std::nullopt;
     };
     settle();
     click(bar, 8, 195);
@@ -161,16 +176,18 @@ TEST_F(SliderControlsDisplayTest, AScrollBarStepsPagesAndDragsWithinItsRange) {
         EXPECT_GE(v, 0);
         EXPECT_LE(v, 99);
     }
-    w->hooks.clear();
+    w->changeHook = nullptr;
 }
 
 TEST_F(SliderControlsDisplayTest, RotationAndScaleEditorsTakeDragsAndTypedValues) {
     RecWindow* w = window("w", {100, 100, 500, 300});
     w->logMoves = false;
-    vqRotation* rotation = add<vqRotation>("Turn", vqRect(10, 10, 160, 180), w, 21, 0.0, 0.0,
-                                           0.0, 50, true);
-    vqScale* scale = add<vqScale>("Size", vqRect(200, 10, 300, 90), w, 22, 100.0, 100.0, 100.0,
-                                  true);
+    vqRotation* rotation =
+        add<vqRotation>(vqRect(10, 10, 160, 180), w, 21,
+                        vqRotationOptions{.label = "Turn", .labelWidth = 50, .withFields = true});
+    vqScale* scale = add<vqScale>(
+        vqRect(200, 10, 300, 90), w, 22,
+        vqScaleOptions{.label = "Size", .scale = {100.0, 100.0, 100.0}, .withFields = true});
     settle();
     vqPoint c = rotation->getCentre();
     drag(rotation, c.x, c.y, 30, 10);  // the ball: X follows y, Y follows x
@@ -187,14 +204,15 @@ TEST_F(SliderControlsDisplayTest, RotationAndScaleEditorsTakeDragsAndTypedValues
     EXPECT_EQ(scale->getY(), 100);
     typeInto(scale->getField(2), "250");
     EXPECT_EQ(scale->getZ(), 250);
+    // The typed values were told, as values of their own.
     Log l = take();
-    bool toldRotation = false, toldScale = false;
-    for (const std::string& line : l) {
-        toldRotation |= line.rfind("w:onCommand(21,1,", 0) == 0;
-        toldScale |= line.rfind("w:onCommand(22,1,", 0) == 0;
-    }
-    EXPECT_TRUE(toldRotation);
-    EXPECT_TRUE(toldScale);
+    const std::vector<std::string> rotationHeard = tktest::changesHeard(l, "w", 21);
+    const std::vector<std::string> scaleHeard = tktest::changesHeard(l, "w", 22);
+    ASSERT_FALSE(rotationHeard.empty());
+    ASSERT_FALSE(scaleHeard.empty());
+    EXPECT_EQ(rotationHeard.back(),
+              changetext::valueText(Vector3{45, rotation->getY(), rotation->getZ()}));
+    EXPECT_EQ(scaleHeard.back(), changetext::valueText(Vector3{scale->getX(), 100, 250}));
     w->redrawMarked(true);
     settle();
     platform::test::snapshot(w->getNativeHandle(), std::string(TOLBRENT_SCREENSHOTS) +

@@ -52,17 +52,18 @@ class TextureBackgroundDisplayTest : public DisplayTest {
         controls.push_back(std::move(control));
         return raw;
     }
-    std::vector<int> heard(int id) { return tktest::notifications(take(), "host", id); }
+    std::vector<std::string> heard(int id) { return tktest::changesHeard(take(), "host", id); }
 
     RecWindow* host = nullptr;
     std::vector<std::unique_ptr<vqWindow>> controls;
 };
 
 TEST_F(TextureBackgroundDisplayTest, TypingDraggingAndClickingAsAUserWould) {
-    auto* editor = add(std::make_unique<vqTransform>(
-        vqRect(10, 10, 250, 10 + vqTransform::kCompactHeight), host, 20, false, true));
-    auto* chooser =
-        add(std::make_unique<vqBackgroundChooser>(vqRect(10, 120, 92, 147), host, 21, true));
+    auto* editor =
+        add(std::make_unique<vqTransform>(vqRect(10, 10, 250, 10 + vqTransform::kCompactHeight),
+                                          host, 20, vqTransformOptions{.twoDimensional = true}));
+    auto* chooser = add(std::make_unique<vqBackgroundChooser>(
+        vqRect(10, 120, 92, 147), host, 21, vqBackgroundChooserOptions{.withLock = true}));
     auto* frame = add(std::make_unique<vqPictureFrame>(vqRect(120, 120, 184, 168), host, 22));
     settle();
     take();
@@ -76,7 +77,7 @@ TEST_F(TextureBackgroundDisplayTest, TypingDraggingAndClickingAsAUserWould) {
     user({"key", "Return"});
     EXPECT_DOUBLE_EQ(editor->transform.getScale()[0], 0.5);
     EXPECT_DOUBLE_EQ(editor->transform.getScale()[1], 0.5);
-    EXPECT_EQ(heard(20), (std::vector<int>{kNotifyBeforeChange, 1, 0}));
+    EXPECT_EQ(heard(20), (std::vector<std::string>{"part 30: xyz 0.5 0.5 0.5"}));
 
     // The position X spin button pressed on its upper half, dragged off and released: one step.
     vqWindow* spin = nullptr;
@@ -91,20 +92,20 @@ TEST_F(TextureBackgroundDisplayTest, TypingDraggingAndClickingAsAUserWould) {
     user(at(spin, 40, 40));
     user({"mouseup", "1"});
     EXPECT_DOUBLE_EQ(editor->transform.getTranslate()[0], 10);
-    EXPECT_EQ(heard(20), (std::vector<int>{kNotifyBeforeChange, 1, 0}));
+    EXPECT_EQ(heard(20), (std::vector<std::string>{"part 13: xyz 10 0 0"}));
 
     // The chooser's checkbox and lock, each heard once as its part.
     clickOn(chooser, 76, 21);
     EXPECT_FALSE(chooser->isImageOn());
-    EXPECT_EQ(heard(21), std::vector<int>{vqBackgroundChooser::kShowImagePart});
+    EXPECT_EQ(heard(21), std::vector<std::string>{"part 4: bool false"});
     clickOn(chooser, 75, 7);
     EXPECT_TRUE(chooser->isLockOn());
-    EXPECT_EQ(heard(21), std::vector<int>{vqBackgroundChooser::kLockPart});
+    EXPECT_EQ(heard(21), std::vector<std::string>{"part 3: bool true"});
 
-    // A click selects the frame: 1, then 2.
+    // A click selects the frame.
     clickOn(frame, 30, 20);
     EXPECT_TRUE(frame->isSelected());
-    EXPECT_EQ(heard(22), (std::vector<int>{1, 2}));
+    EXPECT_EQ(heard(22), (std::vector<std::string>{"bool true"}));
 }
 
 }  // namespace

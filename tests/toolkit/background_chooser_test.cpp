@@ -35,12 +35,12 @@ class BackgroundChooserTest : public ControlHostTest {
     vqBackgroundChooser* make(bool withLock) {
         chooser.reset();
         chooser = std::make_unique<vqBackgroundChooser>(vqRect(10, 10, 92, 37), parent, kChooserId,
-                                                        withLock);
+                                                        vqBackgroundChooserOptions{withLock});
         test::pumpUntilIdle();
         take();
         return chooser.get();
     }
-    std::vector<int> notified() { return notifications(take(), "parent", kChooserId); }
+    std::vector<std::string> notified() { return changesHeard(take(), "parent", kChooserId); }
     void click(vqWindow* part, platform::Point at, uint32_t mods = 0) {
         test::advance(1000);  // never a double click
         test::mouse(part->getNativeHandle(), MouseAction::LeftClick, at, mods);
@@ -138,36 +138,36 @@ TEST_F(BackgroundChooserTest, ImageFileAndPictureGoToTheWell) {
     take();
     click(chooser->getSlider()->getChooser(), {10, 12}, platform::Mod::Shift);
     EXPECT_EQ(chooser->getImage(), nullptr);
-    EXPECT_EQ(notified(), (std::vector<int>{BC::kImagePart}));
+    EXPECT_EQ(notified(), (std::vector<std::string>{"part 2: text \"\""}));
 }
 
 TEST_F(BackgroundChooserTest, EachPartReachesTheParentOnceAsItsOwnValue) {
     make(true);
-    // The checkbox: its -12345 is dropped.
+    // The checkbox: whether the image shows.
     click(chooser->getCheckbox(), {6, 6});
     EXPECT_FALSE(chooser->isImageOn());
-    EXPECT_EQ(notified(), (std::vector<int>{BC::kShowImagePart}));
+    EXPECT_EQ(notified(), (std::vector<std::string>{"part 4: bool false"}));
     // The lock toggles on each click.
     click(chooser->getLockButton(), {5, 7});
     EXPECT_TRUE(chooser->isLockOn());
     click(chooser->getLockButton(), {5, 7});
     EXPECT_FALSE(chooser->isLockOn());
-    EXPECT_EQ(notified(), (std::vector<int>{BC::kLockPart, BC::kLockPart}));
-    // A drag of the slider's thumb sets the opacity; the parent hears the image part.
+    EXPECT_EQ(notified(), (std::vector<std::string>{"part 3: bool true", "part 3: bool false"}));
+    // A drag of the slider's thumb sets the opacity; the parent hears it as the image part.
     vqPictureSlider* slider = chooser->getSlider();
     test::mouse(slider->getNativeHandle(), MouseAction::LeftDown, {slider->positionFromValue(), 2});
     test::mouse(slider->getNativeHandle(), MouseAction::Move, {slider->getTrackLeft(), 2});
     test::mouse(slider->getNativeHandle(), MouseAction::LeftUp, {slider->getTrackLeft(), 2});
     test::pumpUntilIdle();
     EXPECT_DOUBLE_EQ(chooser->getOpacity(), 0.0);
-    std::vector<int> heard = notified();
-    ASSERT_FALSE(heard.empty());
-    for (int value : heard)
-        EXPECT_EQ(value, BC::kImagePart);
-    // A confirmed colour: twice, the chooser's confirmation and the ordinary click.
+    std::vector<std::string> heard = notified();
+    ASSERT_GE(heard.size(), 2u);
+    EXPECT_EQ(heard.front(), "begins part 2: double 100");
+    EXPECT_EQ(heard.back(), "ends part 2: double 0");
+    // A confirmed colour, once.
     test::respond(test::answerColor({255, 0, 0}));
     click(chooser->getSwatch(), {10, 10});
-    EXPECT_EQ(notified(), (std::vector<int>{BC::kColorPart, BC::kColorPart}));
+    EXPECT_EQ(notified(), (std::vector<std::string>{"part 1: colour 65280 0 0"}));
     float rgba[4];
     chooser->getColor(rgba);
     EXPECT_FLOAT_EQ(rgba[0], 65280.0f / 65535.0f);
@@ -188,7 +188,7 @@ TEST_F(BackgroundChooserTest, AForcedLockStaysOnAndItsClicksOnlyBeep) {
     EXPECT_TRUE(notified().empty());
     // The other parts still work.
     click(chooser->getCheckbox(), {6, 6});
-    EXPECT_EQ(notified(), (std::vector<int>{BC::kShowImagePart}));
+    EXPECT_EQ(notified(), (std::vector<std::string>{"part 4: bool false"}));
     // Released, the lock obeys again.
     chooser->setLockForced(false);
     chooser->setLock(false);
@@ -201,10 +201,6 @@ TEST_F(BackgroundChooserTest, WithoutALockThereIsNothingToLock) {
     chooser->setLock(true);
     chooser->setLockForced(true);
     EXPECT_FALSE(chooser->isLockOn());
-    // Parts that are not the chooser's own are refused while forced, with a beep.
-    const int beeps = platform::beepCount();
-    chooser->sendCommand(BC::kLockPart, 0, kControlNotification);
-    EXPECT_EQ(platform::beepCount(), beeps + 1);
     EXPECT_TRUE(notified().empty());
 }
 

@@ -1,4 +1,5 @@
-// The push button and the check box: clicks and notifications, faces and layout in pixels.
+// The push button and the check box: clicks and the changes they report, faces and layout in
+// pixels.
 
 #include <algorithm>
 #include <memory>
@@ -53,11 +54,11 @@ class ButtonTest : public ToolkitTest {
         }
         return level;
     }
-    // The log's commands only.
+    // The log's changes only.
     Log commands() {
         Log out;
         for (const std::string& l : take())
-            if (l.find("onCommand") != std::string::npos) out.push_back(l);
+            if (l.find("onControlChange") != std::string::npos) out.push_back(l);
         return out;
     }
 
@@ -66,11 +67,12 @@ class ButtonTest : public ToolkitTest {
 };
 
 TEST_F(ButtonTest, AClickNotifiesOnceAndADoubleClickNeverSendsOne) {
-    auto* b = make<vqButton>(vqRect(10, 10, 90, 34), parent, "Go", 31, false, nullptr);
+    auto* b = make<vqButton>(vqRect(10, 10, 90, 34), parent, 31, vqButtonOptions{.label = "Go"});
     click(b, {20, 10});
-    EXPECT_EQ(commands(), (Log{"parent:onCommand(31,0,t6)"}));
+    EXPECT_EQ(commands(), (Log{"parent:onControlChange(31:click)"}));
     click(b, {20, 10}, T::MouseAction::LeftDoubleClick);
-    for (const std::string& c : commands()) EXPECT_EQ(c, "parent:onCommand(31,0,t6)");
+    for (const std::string& c : commands())
+        EXPECT_EQ(c, "parent:onControlChange(31:click)");
     // Released outside: nothing.
     T::advance(1000);
     click(b, {20, 10}, T::MouseAction::LeftDown);
@@ -81,8 +83,9 @@ TEST_F(ButtonTest, AClickNotifiesOnceAndADoubleClickNeverSendsOne) {
 
 TEST_F(ButtonTest, FacesFollowThePressedAndDisabledStates) {
     vqColor red(65535, 40000, 0, vqColor::kRGB);
-    auto* plain = make<vqButton>(vqRect(10, 10, 90, 34), parent, "", 1, false, nullptr);
-    auto* coloured = make<vqButton>(vqRect(10, 40, 90, 64), parent, "", 2, true, &red);
+    auto* plain = make<vqButton>(vqRect(10, 10, 90, 34), parent, 1);
+    auto* coloured = make<vqButton>(vqRect(10, 40, 90, 64), parent, 2,
+                                    vqButtonOptions{.largeLabel = true, .faceColor = red});
     EXPECT_EQ(plain->pressedFaceColor(), nullptr);
     ASSERT_NE(coloured->pressedFaceColor(), nullptr);
     EXPECT_EQ(coloured->pressedFaceColor()->getRed(), 49151);
@@ -114,9 +117,10 @@ TEST_F(ButtonTest, FacesFollowThePressedAndDisabledStates) {
 }
 
 TEST_F(ButtonTest, LabelsAreBlackAndGreyWhenDisabled) {
-    auto* button = make<vqButton>(vqRect(10, 10, 110, 34), parent, "Render", 1, false, nullptr);
-    auto* box = make<vqCheckbox>(vqRect(10, 40, 160, 61), parent, "Shadows", 2, true, false,
-                                 nullptr, false);
+    auto* button =
+        make<vqButton>(vqRect(10, 10, 110, 34), parent, 1, vqButtonOptions{.label = "Render"});
+    auto* box =
+        make<vqCheckbox>(vqRect(10, 40, 160, 61), parent, 2, vqCheckboxOptions{.label = "Shadows"});
     struct Case {
         vqControl* control;
         vqRect label;  // inside the faces' and the box's lines
@@ -135,18 +139,16 @@ TEST_F(ButtonTest, LabelsAreBlackAndGreyWhenDisabled) {
 }
 
 TEST_F(ButtonTest, ACheckboxTogglesOnAClickInsideAndReportsTheNewState) {
-    auto* box = make<vqCheckbox>(vqRect(10, 10, 160, 31), parent, "Shadows", 41, true, false,
-                                 nullptr, false);
-    bool seenChecked[2] = {false, false};
-    int n = 0;
-    parent->hooks["onCommand"] = [&](vqEvent&) -> std::optional<bool> {
-        if (n < 2) seenChecked[n++] = box->isChecked();
-        return std::nullopt;
+    auto* box = make<vqCheckbox>(vqRect(10, 10, 160, 31), parent, 41,
+                                 vqCheckboxOptions{.label = "Shadows"});
+    bool seenChecked = false;
+    parent->changeHook = [&](vqControl&, const vqControlChange&) {
+        seenChecked = box->isChecked();
     };
     click(box, {5, 10});
     EXPECT_TRUE(box->isChecked());
-    EXPECT_EQ(commands(), (Log{"parent:onCommand(41,-12345,t6)", "parent:onCommand(41,0,t6)"}));
-    EXPECT_TRUE(seenChecked[0] && seenChecked[1]);
+    EXPECT_EQ(commands(), (Log{"parent:onControlChange(41:bool true)"}));
+    EXPECT_TRUE(seenChecked);
     // Released outside: nothing changes.
     T::advance(1000);
     click(box, {5, 10}, T::MouseAction::LeftDown);
@@ -164,11 +166,11 @@ TEST_F(ButtonTest, ACheckboxTogglesOnAClickInsideAndReportsTheNewState) {
 }
 
 TEST_F(ButtonTest, ARadioStyleBoxOnlyChecksItself) {
-    auto* radio = make<vqCheckbox>(vqRect(10, 10, 160, 31), parent, "One", 42, true, true,
-                                   nullptr, false);
+    auto* radio = make<vqCheckbox>(vqRect(10, 10, 160, 31), parent, 42,
+                                   vqCheckboxOptions{.label = "One", .radioStyle = true});
     click(radio, {5, 10});
     EXPECT_TRUE(radio->isChecked());
-    EXPECT_EQ(commands().size(), 2u);
+    EXPECT_EQ(commands(), (Log{"parent:onControlChange(42:bool true)"}));
     T::advance(1000);
     click(radio, {5, 10});
     EXPECT_TRUE(radio->isChecked());
@@ -192,8 +194,8 @@ TEST_F(ButtonTest, TheBoxIsLaidOutBesideItsLabel) {
         {{0, 0, 60, 13}, true, {0, 1, 13, 14}, 15, 60},
     };
     for (const Case& c : cases) {
-        auto* box = make<vqCheckbox>(c.rect, parent, "Label", 1, c.boxOnLeft, false, nullptr,
-                                     false);
+        auto* box = make<vqCheckbox>(c.rect, parent, 1,
+                                     vqCheckboxOptions{.label = "Label", .boxOnLeft = c.boxOnLeft});
         EXPECT_EQ(box->boxRect(), c.box) << c.boxOnLeft;
         EXPECT_EQ(box->labelRect().left(), c.labelLeft);
         EXPECT_EQ(box->labelRect().right(), c.labelRight);
@@ -203,15 +205,14 @@ TEST_F(ButtonTest, TheBoxIsLaidOutBesideItsLabel) {
     std::string longLabel = "x" + std::string(100, '\xC3');
     for (size_t i = 1; i < longLabel.size(); ++i)
         if (i % 2 == 0) longLabel[i] = '\xA9';
-    auto* box = make<vqCheckbox>(vqRect(0, 30, 100, 51), parent, longLabel.c_str(), 1, true, false,
-                                 nullptr, false);
+    auto* box = make<vqCheckbox>(vqRect(0, 30, 100, 51), parent, 1,
+                                 vqCheckboxOptions{.label = longLabel.c_str()});
     EXPECT_LE(std::string(box->getLabel()).size(), 159u);
     EXPECT_EQ(std::string(box->getLabel()).size() % 2, 1u);
 }
 
 TEST_F(ButtonTest, TheSquareBoxDrawsItsFourStates) {
-    auto* box = make<vqCheckbox>(vqRect(10, 10, 160, 23), parent, "", 43, true, false, nullptr,
-                                 false);
+    auto* box = make<vqCheckbox>(vqRect(10, 10, 160, 23), parent, 43);
     vqRect b = box->boxRect();
     platform::Point interior{b.left() + 7, b.top() + 4};
     EXPECT_EQ(at(box, interior.x, interior.y), platform::Rgb::grey(255));  // state 0

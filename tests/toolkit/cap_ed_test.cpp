@@ -15,8 +15,8 @@
 #include "toolkit/controls/vq_caption.h"
 #include "toolkit/controls/vq_edit_field.h"
 #include "toolkit/controls/vq_scroll_button.h"
+#include "toolkit/controls/vq_tabbed_window.h"
 #include "toolkit/graphics/vq_picture.h"
-#include "toolkit/window/vq_tabbed_window.h"
 #include "toolkit_fixture.h"
 
 namespace tktest {
@@ -50,9 +50,16 @@ class CapEdTest : public ToolkitTest {
         ToolkitTest::TearDown();
     }
     vqCapEd* capEd(CapEdShape s = {}, int id = kCapEdId) {
-        made.push_back(std::make_unique<vqCapEd>(panel.get(), id, "Depth", s.above, s.x, s.y,
-                                                 s.captionWidth, s.value, 1.0, 10.0,
-                                                 s.fieldWidth, true));
+        made.push_back(std::make_unique<vqCapEd>(panel.get(), id,
+                                                 vqCapEdOptions{.caption = "Depth",
+                                                                .captionAbove = s.above,
+                                                                .x = s.x,
+                                                                .y = s.y,
+                                                                .captionWidth = s.captionWidth,
+                                                                .value = s.value,
+                                                                .firstStep = 1.0,
+                                                                .secondStep = 10.0,
+                                                                .fieldWidth = s.fieldWidth}));
         test::pumpUntilIdle();
         take();
         return made.back().get();
@@ -167,8 +174,8 @@ TEST_F(CapEdTest, SpinClicksStepByTheFirstStepOrWithShiftTheSecond) {
         test::pumpUntilIdle();
         EXPECT_EQ(fieldText(e), c.after);
         EXPECT_EQ(e->getValue(), std::stod(c.after));
-        // As if the value had been typed: from the composite's id.
-        EXPECT_EQ(take(), (Log{"31:-12345", "31:1", "31:0"}));
+        // As if the value had been typed: the field's text, under the composite's id.
+        EXPECT_EQ(take(), (Log{std::string("31:text \"") + c.after + "\""}));
         test::advance(1000);
     }
 }
@@ -183,7 +190,7 @@ TEST_F(CapEdTest, ATypedValueIsCommittedFromTheCompositesId) {
     test::text("12.5x");  // letters are filtered out of a digits-only field
     test::key(Key::Return);
     test::pumpUntilIdle();
-    EXPECT_EQ(take(), (Log{"31:-12345", "31:1", "31:0"}));
+    EXPECT_EQ(take(), (Log{"31:text \"12.5\""}));
     EXPECT_EQ(e->getValue(), 12.5);
     // Tab commits and moves on to the next field of the panel.
     e->setFocus(0);
@@ -192,7 +199,7 @@ TEST_F(CapEdTest, ATypedValueIsCommittedFromTheCompositesId) {
     test::text("7");
     test::key(Key::Tab);
     test::pumpUntilIdle();
-    EXPECT_EQ(take(), (Log{"31:-12345", "31:1", "31:0", "31:2"}));
+    EXPECT_EQ(take(), (Log{"31:text \"7\"", "31:tab"}));
     EXPECT_EQ(e->getValue(), 7);
     EXPECT_TRUE(next->getEditField()->hasFocus());
     EXPECT_FALSE(e->getEditField()->hasFocus());
@@ -245,9 +252,9 @@ TEST_F(CapEdTest, SettingsPassToTheParts) {
     take();
     vqEvent command;
     command.id = 77;
-    command.value = 3;
-    EXPECT_FALSE(e->onCommand(command));  // the panel's answer to a command that is not Tab
-    EXPECT_EQ(take(), Log{"77:3"});
+    command.data = vqCommandData{3};
+    EXPECT_TRUE(e->onCommand(command));  // the panel's answer
+    EXPECT_EQ(take(), Log{"command 77:3"});
 }
 
 TEST_F(CapEdTest, ValuesThatAreNoFiniteNumbersLeaveTheFieldAlone) {

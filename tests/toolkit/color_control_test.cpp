@@ -1,5 +1,5 @@
 // The colour swatch: its colour as given and as chosen, what the chooser is asked and answers,
-// the notifications of a click, the shared custom colours and the drawing.
+// what the parent hears of a click, the shared custom colours and the drawing.
 
 #include <memory>
 #include <optional>
@@ -55,7 +55,7 @@ class ColorControlTest : public tktest::ControlHostTest {
         test::mouse(w, MouseAction::LeftUp, up);
         test::pumpUntilIdle();
     }
-    std::vector<int> heard() { return tktest::notifications(take(), "parent", kSwatchId); }
+    std::vector<std::string> heard() { return tktest::changesHeard(take(), "parent", kSwatchId); }
     int64_t swatchPixel(int x, int y) {
         test::pumpUntilIdle();
         parent->redrawMarked(false);
@@ -92,12 +92,24 @@ TEST_F(ColorControlTest, AClickRunsTheChooserAndStoresItsAnswerAsHighBytes) {
         std::optional<platform::Rgb> answer;
         platform::Point release;
         uint16_t red, green, blue;  // the colour afterwards
-        std::vector<int> heard;
+        std::vector<std::string> heard;
     };
     const Case cases[] = {
-        {"white inside", platform::Rgb{255, 255, 255}, {5, 5}, 65280, 65280, 65280, {0, 0}},
-        {"a colour, released outside", platform::Rgb{1, 128, 0}, {60, 5}, 256, 32768, 0, {0}},
-        {"cancelled inside: only the click", std::nullopt, {5, 5}, 0x1234, 0x8000, 0xFFFF, {0}},
+        {"white inside",
+         platform::Rgb{255, 255, 255},
+         {5, 5},
+         65280,
+         65280,
+         65280,
+         {"colour 65280 65280 65280"}},
+        {"a colour, released outside",
+         platform::Rgb{1, 128, 0},
+         {60, 5},
+         256,
+         32768,
+         0,
+         {"colour 256 32768 0"}},
+        {"cancelled inside: nothing", std::nullopt, {5, 5}, 0x1234, 0x8000, 0xFFFF, {}},
         {"cancelled outside: nothing", std::nullopt, {60, 5}, 0x1234, 0x8000, 0xFFFF, {}},
     };
     for (const Case& c : cases) {

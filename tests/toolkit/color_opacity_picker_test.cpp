@@ -30,14 +30,12 @@ namespace test = platform::test;
 using test::MouseAction;
 
 constexpr int kPickerId = 51;
-constexpr int kPickerCommandId = 52;
 
 class ColorOpacityPickerTest : public tktest::ControlHostTest {
   protected:
     void SetUp() override {
         ControlHostTest::SetUp();
-        picker = std::make_unique<vqColorOpacityPicker>(vqRect(5, 5, 285, 163), parent, kPickerId,
-                                                        kPickerCommandId);
+        picker = std::make_unique<vqColorOpacityPicker>(vqRect(5, 5, 285, 163), parent, kPickerId);
         test::pumpUntilIdle();
         take();
     }
@@ -57,8 +55,9 @@ class ColorOpacityPickerTest : public tktest::ControlHostTest {
     }
     std::string captionText(int i) { return picker->getCaption(i)->getName(); }
     platform::Win* win() { return picker->getNativeHandle(); }
-    std::vector<int> heard() { return tktest::notifications(log, "parent", kPickerId); }
-    std::vector<int> commands() { return tktest::notifications(log, "parent", kPickerCommandId); }
+    std::vector<std::string> heard() { return tktest::changesHeard(log, "parent", kPickerId); }
+    // The text the parent's log shows for the picker's colour as it is now.
+    std::string colourText() { return changetext::valueText(vqChangeValue{picker->getColor()}); }
     static double quantized(double fraction) { return std::trunc(fraction * 65535) / 65535; }
     // The inverse value after it went through a 16-bit value channel.
     static double quantizedInverse(double inverse) {
@@ -178,21 +177,35 @@ TEST_F(ColorOpacityPickerTest, TheColourFieldsFollowTheMode) {
     EXPECT_EQ(fieldTexts(), (std::vector<std::string>{"", "", "", "51"}));
 }
 
-TEST_F(ColorOpacityPickerTest, APressTellsTheParentAndEveryHeldMoveAndTheRelease) {
+TEST_F(ColorOpacityPickerTest, ADragOfAnAreaBeginsAtThePressAndEndsAtTheRelease) {
     picker->setColor(vqColor(65535, 0, 0, vqColor::kRGB), true, true);
     take();
-    // Below the field, beside the dropper: no area.
+    // Below the field, beside the dropper: no area, no drag.
     test::mouse(win(), MouseAction::LeftDown, {40, 155});
     test::pumpUntilIdle();
-    EXPECT_EQ(heard(), (std::vector<int>{1, 0}));
     EXPECT_EQ(picker->getDragTarget(), vqColorOpacityPicker::kDragNone);
-    take();
     test::mouse(win(), MouseAction::Move, {41, 155});
+    test::mouse(win(), MouseAction::LeftUp, {41, 155});
     test::pumpUntilIdle();
-    test::mouse(win(), MouseAction::Move, {42, 156});
-    test::mouse(win(), MouseAction::LeftUp, {42, 156});
+    EXPECT_TRUE(heard().empty());
+    // On the hue bar: the colour as it stood, each held move's colour, and the last one.
+    const std::string before = colourText();
+    take();
+    test::advance(1000);
+    test::mouse(win(), MouseAction::LeftDown, {20, 15});
     test::pumpUntilIdle();
-    EXPECT_EQ(heard(), (std::vector<int>{0, 0, 0}));
+    test::mouse(win(), MouseAction::Move, {60, 15});
+    test::pumpUntilIdle();
+    test::mouse(win(), MouseAction::Move, {90, 16});
+    test::mouse(win(), MouseAction::LeftUp, {90, 16});
+    test::pumpUntilIdle();
+    const std::string after = colourText();
+    std::vector<std::string> h = heard();
+    ASSERT_EQ(h.size(), 5u);  // the press, its own step, two moves, the release
+    EXPECT_EQ(h.front(), "begins " + before);
+    for (size_t i = 1; i + 1 < h.size(); ++i)
+        EXPECT_EQ(h[i].rfind("continues colour ", 0), 0u) << h[i];
+    EXPECT_EQ(h.back(), "ends " + after);
     // A move with the button up tells nothing.
     take();
     test::mouse(win(), MouseAction::Move, {60, 60});
@@ -243,13 +256,19 @@ TEST_F(ColorOpacityPickerTest, DragsSetTheValueAsTheirAreaMapsThePointer) {
         EXPECT_DOUBLE_EQ(picker->getSaturationFraction(), c.saturation) << c.what;
         EXPECT_DOUBLE_EQ(picker->getInverseValueFraction(), c.inverseValue) << c.what;
         EXPECT_DOUBLE_EQ(picker->getTransparency(), c.transparency) << c.what;
-        // A drag that changed the value said so just before: 1, then 2 and 0 for each step.
-        std::vector<int> h = heard();
-        ASSERT_FALSE(h.empty()) << c.what;
-        EXPECT_EQ(h.front(), 1) << c.what;
-        EXPECT_EQ(h.back(), 0) << c.what;
-        const bool saidChange = std::find(h.begin(), h.end(), 2) != h.end();
-        EXPECT_EQ(saidChange, c.target != 0) << c.what;
+        // A drag of an area begins and ends with its value: the colour, or the opacity.
+        std::vector<std::string> h = heard();
+        if (c.target == 0) {
+            EXPECT_TRUE(h.empty()) << c.what;
+            continue;
+        }
+        ASSERT_GE(h.size(), 2u) << c.what;
+        const std::string kind = c.opacity ? "double " : "colour ";
+        EXPECT_EQ(h.front().rfind("begins " + kind, 0), 0u) << c.what << ": " << h.front();
+        EXPECT_EQ(h.back().rfind("ends " + kind, 0), 0u) << c.what << ": " << h.back();
+        if (c.opacity) {
+            EXPECT_EQ(h.back(), "ends double " + changetext::number(picker->getOpacity()));
+        }
     }
 }
 
@@ -306,26 +325,33 @@ TEST_F(ColorOpacityPickerTest, StepArrowsLeaveTheStepForTheParent) {
         test::mouse(picker->getArrow(c.arrow)->getNativeHandle(), MouseAction::LeftClick, {5, 4},
                     c.mods);
         test::pumpUntilIdle();
-        EXPECT_EQ(picker->pendingComponent, c.component) << c.mode << "/" << c.arrow;
-        EXPECT_EQ(picker->pendingStep, c.step) << c.mode << "/" << c.arrow;
-        EXPECT_EQ(commands(), std::vector<int>{0}) << c.mode << "/" << c.arrow;
+        const std::string step =
+            "step " + std::to_string(c.component) + " by " + changetext::number(c.step);
+        EXPECT_EQ(heard(), std::vector<std::string>{step}) << c.mode << "/" << c.arrow;
     }
 }
 
 TEST_F(ColorOpacityPickerTest, TypedValuesAreReadAndTabWalksTheColourFields) {
     picker->setColor(vqColor(0, 0, 0, vqColor::kRGB), true, true);
     take();
-    // A committed field: -12345 passed on, then the fields read (300 counts as 255).
+    // A committed field: the fields read (300 counts as 255), the colour told once.
     picker->getField(0)->setText("300");
     picker->getField(2)->setText("128");
     picker->getField(0)->commit();
     test::pumpUntilIdle();
-    EXPECT_EQ(heard(), (std::vector<int>{-12345, 0, 0}));
+    EXPECT_EQ(heard(), (std::vector<std::string>{colourText()}));
     EXPECT_EQ(fieldTexts(), (std::vector<std::string>{"255", "0", "128", ""}));
     const vqColor c = picker->getColor();
     EXPECT_EQ(c.getRed() / 257, 255);
     EXPECT_EQ(c.getBlue() / 257, 128);
-    EXPECT_EQ(picker->pendingComponent, 0);
+    // The opacity field tells the opacity.
+    picker->setOpacity(0.5);
+    take();
+    picker->getField(3)->setText("51");
+    picker->getField(3)->commit();
+    test::pumpUntilIdle();
+    EXPECT_EQ(heard(), (std::vector<std::string>{"double 0.2"}));
+    picker->setColor(vqColor(0, 0, 0, vqColor::kRGB), true, true);
 
     // In HSV mode the fields are hue, saturation and value.
     picker->setMode(1);
@@ -360,7 +386,7 @@ TEST_F(ColorOpacityPickerTest, TypedValuesAreReadAndTabWalksTheColourFields) {
 }
 
 TEST_F(ColorOpacityPickerTest, TheDroppersColourBecomesThePickersColour) {
-    vqFill green(vqRect(10, 170, 60, 190), parent, vqColor(0, 0xC000, 0, vqColor::kRGB), false);
+    vqFill green(vqRect(10, 170, 60, 190), parent, {.color = vqColor(0, 0xC000, 0, vqColor::kRGB)});
     picker->setColor(vqColor(0, 0, 0, vqColor::kRGB), true, true);
     test::pumpUntilIdle();
     parent->redrawMarked(true);
@@ -384,10 +410,8 @@ TEST_F(ColorOpacityPickerTest, TheDroppersColourBecomesThePickersColour) {
     EXPECT_EQ(c.getRed() / 256, 0);
     EXPECT_EQ(c.getGreen() / 256, 0xC0);
     EXPECT_EQ(fieldTexts(), (std::vector<std::string>{"0", "191", "0", ""}));
-    // The dropper's click applies the hidden swatch's colour (white at first), its pick the
-    // colour picked: each time the parent hears the command id and the picker's 0.
-    EXPECT_EQ(commands(), (std::vector<int>{0, 0}));
-    EXPECT_EQ(heard(), (std::vector<int>{0, 0}));
+    // The pick's colour reaches the parent once, as the picker's colour.
+    EXPECT_EQ(heard(), (std::vector<std::string>{colourText()}));
 }
 
 TEST_F(ColorOpacityPickerTest, CachedPicturesFollowTheValueAndThePartsLook) {
@@ -432,7 +456,7 @@ TEST_F(ColorOpacityPickerTest, CachedPicturesFollowTheValueAndThePartsLook) {
 TEST_F(ColorOpacityPickerTest, APickerTooSmallForItsAreasStillDrawsAndTakesPresses) {
     // Areas of one pixel, none, or upside down: nothing to divide by, no pictures to fill.
     for (const vqRect& r : {vqRect(0, 0, 17, 30), vqRect(0, 0, 1, 1), vqRect(0, 0, 0, 0)}) {
-        vqColorOpacityPicker tiny(r, parent, 71, 72);
+        vqColorOpacityPicker tiny(r, parent, 71);
         tiny.setColor(vqColor(1, 2, 3, vqColor::kRGB), true, true);
         parent->redrawMarked(true);
         test::pumpUntilIdle();

@@ -225,8 +225,10 @@ class ControlLooksTest : public tktest::ControlHostTest {
 TEST_F(ControlLooksTest, SingleSlider) {
     // Pressed on its handle, which darkens while held.
     auto make = [](vqWindow* host) {
-        return std::make_unique<vqSlider>("Amount", vqRect(10, 10, 230, 40), host, 7, 0.0, 100.0,
-                                          30.0, 0, 0, true);
+        return std::make_unique<vqSlider>(
+            vqRect(10, 10, 230, 40), host, 7,
+            vqSliderOptions{
+                .label = "Amount", .maximum = 100.0, .value = 30.0, .withFields = true});
     };
     std::unique_ptr<vqSlider> probe = make(parent);
     const platform::Point handle{probe->positionFromValue(), probe->getTrackY() + 3};
@@ -238,8 +240,15 @@ TEST_F(ControlLooksTest, SingleSlider) {
 TEST_F(ControlLooksTest, DoubleSliderWithGrip) {
     // The pointer takes the grip between the handles, which draws pressed.
     auto make = [](vqWindow* host) {
-        return std::make_unique<vqSlider>("Span", vqRect(10, 10, 250, 40), host, 8, 0.0, 100.0,
-                                          20.0, 0, 1, true, false, 0.0, true, false, 70, true);
+        return std::make_unique<vqSlider>(vqRect(10, 10, 250, 40), host, 8,
+                                          vqSliderOptions{.label = "Span",
+                                                          .maximum = 100.0,
+                                                          .value = 20.0,
+                                                          .labelStyle = 1,
+                                                          .withFields = true,
+                                                          .doubleSlider = true,
+                                                          .secondValue = 70,
+                                                          .spanGrip = true});
     };
     std::unique_ptr<vqSlider> probe = make(parent);
     const platform::Point grip{
@@ -254,8 +263,9 @@ TEST_F(ControlLooksTest, ScrollBar) {
     // Pressed on its lower arrow. The bar draws no disabled look.
     checkLooks({"scroll-bar",
                 [](vqWindow* host) {
-                    auto bar = std::make_unique<vqScrollbar>(vqRect(10, 10, 26, 130), host, 4,
-                                                             true, 0, 99, 30);
+                    auto bar = std::make_unique<vqScrollbar>(
+                        vqRect(10, 10, 26, 130), host, 4,
+                        vqScrollbarOptions{.maximum = 99, .value = 30});
                     bar->setPageSize(10);
                     return bar;
                 },
@@ -266,11 +276,12 @@ TEST_F(ControlLooksTest, ScrollBar) {
 TEST_F(ControlLooksTest, ScrollButtonHalves) {
     // The stepped field stays with the test; the button shows the picture of the pressed half.
     auto spin = [this](vqWindow* host) {
-        auto field = std::make_unique<vqEditField>(vqRect(200, 150, 260, 170), host, 40, true,
-                                                   false, false, true, false);
+        auto field = std::make_unique<vqEditField>(
+            vqRect(200, 150, 260, 170), host, 40,
+            vqEditFieldOptions{.digitsOnly = true, .allowEmpty = true});
         field->setText("12.5");
         auto button = std::make_unique<vqScrollButton>(vqRect(10, 10, 23, 30), host, 10040,
-                                                       field.get(), 1.0, -1.0, 10.0, -10.0);
+                                                       vqScrollButtonOptions{.buddy = field.get()});
         button->setNormalPicture(22010);
         button->setUpPicture(22011);
         button->setDownPicture(22004);
@@ -286,8 +297,9 @@ TEST_F(ControlLooksTest, ScrollButtonHalves) {
 TEST_F(ControlLooksTest, PictureSliderWithItsWell) {
     // Sized so that its well is the stock picture's 64 x 64; pressed on the thumb's tip.
     auto make = [](vqWindow* host) {
-        return std::make_unique<vqPictureSlider>(vqRect(10, 10, 84, 79), host, 30, 0.0, 100.0,
-                                                 40.0, true);
+        return std::make_unique<vqPictureSlider>(
+            vqRect(10, 10, 84, 79), host, 30,
+            vqPictureSliderOptions{.maximum = 100.0, .value = 40.0, .withChooser = true});
     };
     std::unique_ptr<vqPictureSlider> probe = make(parent);
     const platform::Point thumb{probe->positionFromValue(), 2};
@@ -299,8 +311,11 @@ TEST_F(ControlLooksTest, PictureSliderWithItsWell) {
 TEST_F(ControlLooksTest, RotationEditor) {
     // Pressed on the ball at the dial's centre.
     auto make = [](vqWindow* host) {
-        return std::make_unique<vqRotation>("Turn", vqRect(10, 10, 160, 180), host, 21, 10.0,
-                                            20.0, 30.0, 50, true);
+        return std::make_unique<vqRotation>(vqRect(10, 10, 160, 180), host, 21,
+                                            vqRotationOptions{.label = "Turn",
+                                                              .angles = {10.0, 20.0, 30.0},
+                                                              .labelWidth = 50,
+                                                              .withFields = true});
     };
     std::unique_ptr<vqRotation> probe = make(parent);
     const platform::Point centre{probe->getCentre().x, probe->getCentre().y};
@@ -312,8 +327,9 @@ TEST_F(ControlLooksTest, RotationEditor) {
 TEST_F(ControlLooksTest, ScaleEditor) {
     // Pressed on the box's front top edge.
     auto make = [](vqWindow* host) {
-        return std::make_unique<vqScale>("Size", vqRect(10, 10, 110, 90), host, 22, 100.0, 150.0,
-                                         50.0, true);
+        return std::make_unique<vqScale>(
+            vqRect(10, 10, 110, 90), host, 22,
+            vqScaleOptions{.label = "Size", .scale = {100.0, 150.0, 50.0}, .withFields = true});
     };
     std::unique_ptr<vqScale> probe = make(parent);
     const vqPoint front = probe->getCorner(0);  // copied: the probe goes
@@ -359,8 +375,9 @@ TEST_F(ControlLooksTest, TriStatePictureButton) {
 TEST_F(ControlLooksTest, PictureChooser) {
     auto make = [](bool highlighted) {
         return [highlighted](vqWindow* host) {
-            auto c = std::make_unique<vqPictureChooser>(vqRect(10, 10, 74, 74), host, 1, true,
-                                                        "Image Selected: ");
+            auto c = std::make_unique<vqPictureChooser>(
+                vqRect(10, 10, 74, 74), host, 1,
+                vqPictureChooserOptions{.prompt = "Image Selected: "});
             c->setHighlighted(highlighted);
             return c;
         };
@@ -370,8 +387,9 @@ TEST_F(ControlLooksTest, PictureChooser) {
     checkLooks({"picture-chooser-drop-target", make(true), {30, 30}, {Look::Normal}});
     checkLooks({"picture-chooser-small",
                 [](vqWindow* host) {
-                    return std::make_unique<vqPictureChooser>(vqRect(10, 10, 40, 40), host, 2,
-                                                              true, "Image Selected: ");
+                    return std::make_unique<vqPictureChooser>(
+                        vqRect(10, 10, 40, 40), host, 2,
+                        vqPictureChooserOptions{.prompt = "Image Selected: "});
                 },
                 {15, 15},
                 {Look::Normal}});
@@ -402,8 +420,8 @@ TEST_F(ControlLooksTest, BackgroundChooser) {
     // With its lock, open and then locked, on a dark blue background colour.
     auto make = [](bool locked) {
         return [locked](vqWindow* host) {
-            auto chooser = std::make_unique<vqBackgroundChooser>(vqRect(10, 10, 92, 37), host, 4,
-                                                                 true);
+            auto chooser = std::make_unique<vqBackgroundChooser>(
+                vqRect(10, 10, 92, 37), host, 4, vqBackgroundChooserOptions{.withLock = true});
             chooser->setColor(0.1f, 0.2f, 0.6f, 1);
             chooser->setOpacity(0.5);
             chooser->setLock(locked);
@@ -419,9 +437,9 @@ TEST_F(ControlLooksTest, TransformEditor) {
     auto make = [](bool compact) {
         return [compact](vqWindow* host) {
             auto editor = std::make_unique<vqTransform>(
-                vqRect(5, 5, 245, 5 + (compact ? vqTransform::kCompactHeight
-                                               : vqTransform::kHeight)),
-                host, 5, false, compact);
+                vqRect(5, 5, 245,
+                       5 + (compact ? vqTransform::kCompactHeight : vqTransform::kHeight)),
+                host, 5, vqTransformOptions{.twoDimensional = compact});
             editor->setBackgroundColor(vqColor(32767, 32767, 32767, vqColor::kRGB), false);
             Transform placed;
             placed.setTranslate({12, -30, 4});
@@ -454,7 +472,8 @@ TEST_F(ControlLooksTest, ColorPatch) {
                     [outline](vqWindow* host) {
                         return std::make_unique<vqFill>(
                             vqRect(10, 10, 50, 30), host,
-                            vqColor(0xE000, 0x6000, 0x1000, vqColor::kRGB), outline);
+                            vqFillOptions{.color = vqColor(0xE000, 0x6000, 0x1000, vqColor::kRGB),
+                                          .outline = outline});
                     },
                     {10, 10},
                     {Look::Normal}});
@@ -484,8 +503,8 @@ TEST_F(ControlLooksTest, ColorOpacityPicker) {
     // opacity part active, with the colour part pale.
     checkLooks({"color-opacity-picker",
                 [](vqWindow* host) {
-                    auto p = std::make_unique<vqColorOpacityPicker>(vqRect(5, 5, 285, 163), host,
-                                                                    4, 5);
+                    auto p =
+                        std::make_unique<vqColorOpacityPicker>(vqRect(5, 5, 285, 163), host, 4);
                     p->setColor(vqColor(10000, 40000, 50000, vqColor::kHSV), true, true);
                     return p;
                 },
@@ -493,8 +512,8 @@ TEST_F(ControlLooksTest, ColorOpacityPicker) {
                 {Look::Normal, Look::Pressed}});
     checkLooks({"color-opacity-picker-opacity",
                 [](vqWindow* host) {
-                    auto p = std::make_unique<vqColorOpacityPicker>(vqRect(5, 5, 285, 163), host,
-                                                                    4, 5);
+                    auto p =
+                        std::make_unique<vqColorOpacityPicker>(vqRect(5, 5, 285, 163), host, 4);
                     p->setMode(1);
                     p->setOpacity(0.4);
                     return p;
@@ -507,13 +526,16 @@ TEST_F(ControlLooksTest, Dividers) {
     const vqColor grey(0x3C3C, 0x3C3C, 0x3C3C, vqColor::kRGB);
     checkLooks({"divider-horizontal",
                 [grey](vqWindow* host) {
-                    return std::make_unique<vqDivider>(vqRect(10, 10, 110, 14), host, grey, false);
+                    return std::make_unique<vqDivider>(vqRect(10, 10, 110, 14), host,
+                                                       vqDividerOptions{.color = grey});
                 },
                 {5, 1},
                 {Look::Normal}});
     checkLooks({"divider-vertical-darker",
                 [grey](vqWindow* host) {
-                    return std::make_unique<vqDivider>(vqRect(10, 10, 14, 60), host, grey, true);
+                    return std::make_unique<vqDivider>(
+                        vqRect(10, 10, 14, 60), host,
+                        vqDividerOptions{.color = grey, .darker = true});
                 },
                 {1, 5},
                 {Look::Normal}});
@@ -523,8 +545,10 @@ TEST_F(ControlLooksTest, WidthMarker) {
     // Pressed on the marker, which darkens while held.
     checkLooks({"width-marker",
                 [](vqWindow* host) {
-                    auto marker = std::make_unique<vqWidthMarker>(vqRect(10, 10, 210, 22), host,
-                                                                  60, 50.0, 10000.0, 120.0);
+                    auto marker = std::make_unique<vqWidthMarker>(
+                        vqRect(10, 10, 210, 22), host, 60,
+                        vqWidthMarkerOptions{
+                            .lowerBound = 50.0, .upperBound = 10000.0, .position = 120.0});
                     marker->setOffset(20);
                     return marker;
                 },
@@ -538,9 +562,17 @@ TEST_F(ControlLooksTest, TimeRuler) {
     // No disabled look: a disabled ruler leaves the screen as it was.
     auto make = [](bool frameNumbers) {
         return [frameNumbers](vqWindow* host) {
-            return std::make_unique<vqTimeline>("Time", vqRect(10, 10, 290, 40), host, 10016, 60,
-                                                10, 200, 40, 150, 0, 200, frameNumbers, 30.0,
-                                                false);
+            return std::make_unique<vqTimeline>(
+                vqRect(10, 10, 290, 40), host, 10016,
+                vqTimelineOptions{.label = "Time",
+                                  .currentFrame = 60,
+                                  .startFrame = 10,
+                                  .endFrame = 200,
+                                  .workStart = 40,
+                                  .workEnd = 150,
+                                  .visibleStart = 0,
+                                  .visibleEnd = 200,
+                                  .showFrameNumbers = frameNumbers});
         };
     };
     checkLooks({"time-ruler", make(true), {233, 15}, {Look::Normal, Look::Pressed}});
@@ -553,10 +585,21 @@ class CapEdLooksPanel : public vqControl {
   public:
     explicit CapEdLooksPanel(vqWindow* host) : vqControl(vqRect(10, 10, 150, 90), host, "", 0) {
         create();
-        capEd = std::make_unique<vqCapEd>(this, 33, "Depth", false, 50, 10, 40, 12.5, 1.0, 10.0,
-                                          60, true);
-        above = std::make_unique<vqCapEd>(this, 34, "Bevel", true, 50, 60, 60, 3.0, 1.0, 10.0,
-                                          60, true);
+        capEd = std::make_unique<vqCapEd>(this, 33,
+                                          vqCapEdOptions{.caption = "Depth",
+                                                         .x = 50,
+                                                         .y = 10,
+                                                         .captionWidth = 40,
+                                                         .value = 12.5,
+                                                         .fieldWidth = 60});
+        above = std::make_unique<vqCapEd>(this, 34,
+                                          vqCapEdOptions{.caption = "Bevel",
+                                                         .captionAbove = true,
+                                                         .x = 50,
+                                                         .y = 60,
+                                                         .captionWidth = 60,
+                                                         .value = 3.0,
+                                                         .fieldWidth = 60});
         above->moveTo(50, 60);  // placed 18 pixels under its caption
     }
     ~CapEdLooksPanel() override {

@@ -1,5 +1,5 @@
-// The control base: clicks, double clicks, hover tracking, hit testing, notifications, the Tab
-// order of tabbed windows, and the shared picture cache.
+// The control base: clicks, double clicks, hover tracking, hit testing, the changes it reports
+// and the order of a drag's phases, the Tab order of tabbed windows, and the shared picture cache.
 
 #include "toolkit/controls/vq_control.h"
 
@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "platform/ui/window_focus.h"
+#include "toolkit/controls/vq_tabbed_window.h"
 #include "toolkit/graphics/vq_picture.h"
-#include "toolkit/window/vq_tabbed_window.h"
 #include "toolkit_fixture.h"
 
 namespace tktest {
@@ -25,6 +25,10 @@ class TestControl : public vqControl {
         if (windowless) setWindowless(true);
         create();
     }
+    using vqControl::notifyDragBegins;
+    using vqControl::notifyDragContinues;
+    using vqControl::notifyDragEnds;
+
     bool takeTabFocus() override {
         log_.push_back(tag_ + ":tab");
         return accepts && vqControl::takeTabFocus();
@@ -68,11 +72,11 @@ class ControlTest : public ToolkitTest {
             std::make_unique<TestControl>(log, tag, r, in ? in : parent, id, windowless));
         return controls.back().get();
     }
-    // The parent's notifications since the last call.
+    // The changes the parent heard since the last call.
     Log notes() {
         Log out;
         for (const std::string& line : take()) {
-            if (line.rfind("parent:onCommand", 0) == 0) out.push_back(line);
+            if (line.rfind("parent:onControlChange", 0) == 0) out.push_back(line);
         }
         return out;
     }
@@ -87,7 +91,7 @@ TEST_F(ControlTest, AClickNotifiesOnlyWhenReleasedInside) {
     using platform::test::mouse;
     mouse(w, MouseAction::LeftClick, {5, 5});
     platform::test::pumpUntilIdle();
-    EXPECT_EQ(notes(), Log{"parent:onCommand(7,0,t6)"});
+    EXPECT_EQ(notes(), Log{"parent:onControlChange(7:click)"});
     EXPECT_FALSE(c->isMouseDown());
     EXPECT_EQ(platform::captureWin(), nullptr);
 
@@ -110,7 +114,7 @@ TEST_F(ControlTest, AClickNotifiesOnlyWhenReleasedInside) {
     mouse(w, MouseAction::Move, {6, 6});
     mouse(w, MouseAction::LeftUp, {6, 6});
     platform::test::pumpUntilIdle();
-    EXPECT_EQ(notes(), Log{"parent:onCommand(7,0,t6)"});
+    EXPECT_EQ(notes(), Log{"parent:onControlChange(7:click)"});
 
     // Disabled: the press is handled, the parent hears nothing.
     c->disable();
@@ -123,19 +127,62 @@ TEST_F(ControlTest, AClickNotifiesOnlyWhenReleasedInside) {
     EXPECT_FALSE(c->isDisabled());
 }
 
-TEST_F(ControlTest, ADoubleClickSendsOneAndAClickOnlyWhenThePointerIsInside) {
+TEST_F(ControlTest, ADoubleClickReportsItselfAndAClickOnlyWhenThePointerIsInside) {
     TestControl* c = control("c", {10, 10, 60, 40}, 8);
     vqEvent e;
-    // Without a move over the control since the release, the double click sends 1 alone.
+    // Without a move over the control since the release, the double click alone.
     c->onDoubleClick(e);
-    EXPECT_EQ(notes(), Log{"parent:onCommand(8,1,t6)"});
-    // With the pointer inside, the release that follows sends 0 as well.
+    EXPECT_EQ(notes(), Log{"parent:onControlChange(8:double click)"});
+    // With the pointer inside, the release that follows is a click as well.
     platform::test::mouse(c->getNativeHandle(), MouseAction::Move, {5, 5});
     platform::test::pumpUntilIdle();
     take();
     EXPECT_TRUE(c->isMouseInside());
     c->onDoubleClick(e);
-    EXPECT_EQ(notes(), (Log{"parent:onCommand(8,1,t6)", "parent:onCommand(8,0,t6)"}));
+    EXPECT_EQ(notes(),
+              (Log{"parent:onControlChange(8:double click)", "parent:onControlChange(8:click)"}));
+}
+
+TEST_F(ControlTest, ADragsPhasesReachTheParentInOrderWhateverTheControlReports) {
+    TestControl* c = control("c", {10, 10, 60, 40}, 6);
+    struct Step {
+        const char* what;
+        std::function<void()> report;
+        Log heard;
+    };
+    const Step steps[] = {
+        {"the end of no drag: nothing", [&] { c->notifyDragEnds(1.0); }, {}},
+        {"a step of no drag begins one",
+         [&] { c->notifyDragContinues(2.0); },
+         {"parent:onControlChange(6:begins double 2)"}},
+        {"a second beginning continues it",
+         [&] { c->notifyDragBegins(3.0); },
+         {"parent:onControlChange(6:continues double 3)"}},
+        {"disabled: no steps",
+         [&] {
+             c->disable();
+             c->notifyDragContinues(4.0);
+         },
+         {}},
+        {"but the end the parent waits for",
+         [&] { c->notifyDragEnds(5.0); },
+         {"parent:onControlChange(6:ends double 5)"}},
+        {"and only once", [&] { c->notifyDragEnds(6.0); }, {}},
+        {"disabled: no beginning either", [&] { c->notifyDragBegins(7.0); }, {}},
+        {"enabled again: a drag",
+         [&] {
+             c->enable();
+             c->notifyDragBegins(8.0);
+             c->notifyDragEnds(9.0);
+         },
+         {"parent:onControlChange(6:begins double 8)", "parent:onControlChange(6:ends double 9)"}},
+    };
+    take();
+    for (const Step& s : steps) {
+        s.report();
+        EXPECT_EQ(notes(), s.heard) << s.what;
+    }
+    EXPECT_FALSE(c->isDragReported());
 }
 
 TEST_F(ControlTest, HoverTrackingReportsEnteringAndLeavingWithTheCaptureHeld) {
@@ -146,14 +193,14 @@ TEST_F(ControlTest, HoverTrackingReportsEnteringAndLeavingWithTheCaptureHeld) {
     platform::Win* w = c->getNativeHandle();
     platform::test::mouse(w, MouseAction::Move, {5, 5});
     platform::test::pumpUntilIdle();
-    EXPECT_EQ(notes(), Log{"parent:onCommand(9,12345,t6)"});
+    EXPECT_EQ(notes(), Log{"parent:onControlChange(9:hover in)"});
     EXPECT_TRUE(c->getHoverState());
     EXPECT_EQ(platform::captureWin(), w);
     // No enter for the move that began the hover: it set the inside flag already.
     platform::test::mouse(w, MouseAction::Move, {200, 5});
     platform::test::pumpUntilIdle();
     Log all = take();
-    EXPECT_EQ(std::count(all.begin(), all.end(), "parent:onCommand(9,12345,t6)"), 1);
+    EXPECT_EQ(std::count(all.begin(), all.end(), "parent:onControlChange(9:hover out)"), 1);
     EXPECT_EQ(std::count(all.begin(), all.end(), "c:enter"), 0);
     EXPECT_EQ(std::count(all.begin(), all.end(), "c:leave"), 1);
     EXPECT_FALSE(c->getHoverState());
@@ -207,12 +254,11 @@ TEST_F(ControlTest, TabMovesAlongTheListSkippingWhatCannotTakeTheFocus) {
     EXPECT_EQ(panel->controlCount(), 4);
     take();
 
-    auto tab = [&](int id, int value, bool shift) {
-        vqEvent e;
-        e.id = id;
-        e.value = value;
-        e.shiftDown = shift;
-        return panel->onCommand(e);
+    // Tab typed in the control of the id; anything else is no Tab.
+    auto tab = [&](int id, bool isTab, bool backwards) {
+        vqControlChange change{vqTabOut{backwards}, vqChangePhase::single, id};
+        if (!isTab) change.value = vqClick{1};
+        return panel->onControlChange(*a, change);
     };
     struct Case {
         int from;
@@ -227,19 +273,19 @@ TEST_F(ControlTest, TabMovesAlongTheListSkippingWhatCannotTakeTheFocus) {
         {2, true, {"b:backtab"}},                 // b backwards: b itself
     };
     for (const Case& k : cases) {
-        EXPECT_TRUE(tab(k.from, kTabCommandValue, k.shift));
+        EXPECT_TRUE(tab(k.from, true, k.shift));
         EXPECT_EQ(take(), k.asked) << k.from;
     }
     b->accepts = false;
     d->accepts = false;
     // Round the whole list and back to the sender: each available control asked once.
-    EXPECT_TRUE(tab(2, kTabCommandValue, true));
+    EXPECT_TRUE(tab(2, true, true));
     EXPECT_EQ(take(), (Log{"b:backtab", "a:backtab", "d:backtab"}));
-    EXPECT_FALSE(tab(2, 0, false));     // not the Tab value
-    EXPECT_FALSE(tab(3, kTabCommandValue, false));  // c is hidden
+    EXPECT_FALSE(tab(2, false, false));  // not a Tab
+    EXPECT_FALSE(tab(3, true, false));   // c is hidden
     b->disable();
-    EXPECT_FALSE(tab(2, kTabCommandValue, false));  // b is disabled
-    EXPECT_FALSE(tab(99, kTabCommandValue, false));
+    EXPECT_FALSE(tab(2, true, false));  // b is disabled
+    EXPECT_FALSE(tab(99, true, false));
     EXPECT_EQ(take(), Log{});
 
     panel->removeControl(b);
@@ -265,11 +311,9 @@ TEST_F(ControlTest, TheControlBaseNamesAndDefaults) {
     EXPECT_FALSE(c->isHoverHighlightEnabled());
     c->enableHoverHighlight();
     EXPECT_TRUE(c->isHoverHighlightEnabled());
-    c->setNotifyBeforeChange(true);
-    EXPECT_TRUE(c->getNotifyBeforeChange());
+    EXPECT_EQ(c->getReportedId(), 43);
     c->initialize();
     EXPECT_EQ(c->getId(), 0);
-    EXPECT_FALSE(c->getNotifyBeforeChange());
     EXPECT_FALSE(c->isHoverHighlightEnabled());
 }
 

@@ -53,13 +53,17 @@ class DirectionKnobTest : public ControlHostTest {
     vqDirectionKnob* make(double v1, double v2, bool two, bool fields = true,
                           vqRect r = vqRect(10, 10, 295, 210)) {
         knob.reset();
-        knob = std::make_unique<vqDirectionKnob>("Light", r, parent, kKnobId, v1, v2, two, fields,
-                                                 false);
+        knob = std::make_unique<vqDirectionKnob>(r, parent, kKnobId,
+                                                 vqDirectionKnobOptions{.label = "Light",
+                                                                        .value1 = v1,
+                                                                        .value2 = v2,
+                                                                        .twoValues = two,
+                                                                        .showEditFields = fields});
         test::pumpUntilIdle();
         take();
         return knob.get();
     }
-    std::vector<int> notified() { return notifications(take(), "parent", kKnobId); }
+    std::vector<std::string> notified() { return changesHeard(take(), "parent", kKnobId); }
     void at(MouseAction action, vqPoint p, uint32_t mods = 0) {
         test::mouse(knob->getNativeHandle(), action, {p.x, p.y}, mods);
         test::pumpUntilIdle();
@@ -162,15 +166,13 @@ TEST_F(DirectionKnobTest, TheParentHearsTheDragAsRealTimeShiftAndTheReleaseSay) 
         bool realtime;
         uint32_t mods;
         bool releaseOutside;
-        std::vector<int> heard;
+        bool eachMove;  // the parent hears every move between the beginning and the end
     } cases[] = {
-        {"real time off: the press and the click", false, 0, false, {kNotifyBeforeChange, 0}},
-        {"real time off, Shift: every move", false, Mod::Shift, false,
-         {kNotifyBeforeChange, 0, 0, 0}},
-        {"real time on: every move", true, 0, false, {kNotifyBeforeChange, 0, 0, 0}},
-        {"real time on, Shift: once more at the release", true, Mod::Shift, false,
-         {kNotifyBeforeChange, 0, 0}},
-        {"a drag ended outside: one 0, no click", false, 0, true, {kNotifyBeforeChange, 0}},
+        {"real time off: the beginning and the end", false, 0, false, false},
+        {"real time off, Shift: every move", false, Mod::Shift, false, true},
+        {"real time on: every move", true, 0, false, true},
+        {"real time on, Shift: the beginning and the end", true, Mod::Shift, false, false},
+        {"a drag ended outside: ended all the same", false, 0, true, false},
     };
     for (const Case& c : cases) {
         shell.realtime = c.realtime;
@@ -183,7 +185,13 @@ TEST_F(DirectionKnobTest, TheParentHearsTheDragAsRealTimeShiftAndTheReleaseSay) 
         if (c.releaseOutside) at(MouseAction::Move, end, c.mods);
         at(MouseAction::LeftUp, end, c.mods);
         test::setKeyState(Key::Shift, false);
-        EXPECT_EQ(notified(), c.heard) << c.what;
+        std::vector<std::string> heard = {"begins double 0"};
+        if (c.eachMove) {
+            heard.push_back("continues double 45");
+            heard.push_back("continues double 90");
+        }
+        heard.push_back("ends double " + changetext::number(knob->getValue1()));
+        EXPECT_EQ(notified(), heard) << c.what;
     }
 }
 
@@ -219,29 +227,23 @@ TEST_F(DirectionKnobTest, TypedValuesAreTakenAndTabWalksTheFields) {
                  {second, true, first}};
     for (const Step& s : steps) {
         s.from->setFocus(0);
-        vqEvent tab;
-        tab.id = kKnobId;
-        tab.value = kTabCommandValue;
-        tab.shiftDown = s.shift;
-        EXPECT_TRUE(knob->onCommand(tab));
+        vqControlChange tab{vqTabOut{s.shift}, vqChangePhase::single, kKnobId};
+        EXPECT_TRUE(knob->onControlChange(*s.from, tab));
         EXPECT_TRUE(s.to->hasFocus()) << (s.from == first) << s.shift;
     }
+    EXPECT_TRUE(notified().empty());  // the knob walks its fields itself
 
-    auto type = [&](vqEditField* field, const char* text, int value) {
+    auto type = [&](vqEditField* field, const char* text) {
         field->setText(text);
-        field->notifyParent(value, kControlNotification);
+        field->notifyEdited();
         test::pumpUntilIdle();
     };
-    type(first, "-45", 1);
+    type(first, "-45");
     EXPECT_EQ(knob->getValue1(), -45);
-    EXPECT_EQ(notified(), (std::vector<int>{1}));
-    type(second, "abc", 0);
+    EXPECT_EQ(notified(), (std::vector<std::string>{"pair -45 20"}));
+    type(second, "abc");
     EXPECT_EQ(knob->getValue2(), 20);  // not a number: kept
-    EXPECT_EQ(notified(), (std::vector<int>{0}));
-    type(second, "77", kTabCommandValue);
-    EXPECT_EQ(knob->getValue2(), 20);  // Tab moves the focus and reads nothing
-    EXPECT_TRUE(notified().empty());
-
+    EXPECT_EQ(notified(), (std::vector<std::string>{"pair -45 20"}));
 }
 
 TEST_F(DirectionKnobTest, TheFieldsFollowTheNumberOfValues) {
@@ -285,9 +287,9 @@ TEST_F(DirectionKnobTest, PointersAndTheArcAreDrawnWhereTheValuesPoint) {
 
     // A typed -45 points at 315.
     knob->getFirstField()->setText("-45");
-    knob->getFirstField()->notifyParent(1, kControlNotification);
+    knob->getFirstField()->notifyEdited();
     paint();
-    EXPECT_EQ(notified(), (std::vector<int>{1}));
+    EXPECT_EQ(notified(), (std::vector<std::string>{"pair -45 180"}));
     EXPECT_EQ(pixelAt(knobPoint(315, 60)), green);
     EXPECT_NE(pixelAt(knobPoint(90, 60)), green);
 
@@ -310,7 +312,7 @@ TEST_F(DirectionKnobTest, BadValuesAndDegenerateDialsAreHarmless) {
     EXPECT_EQ(knob->getValue1(), 0);
     EXPECT_EQ(knob->getValue2(), 0);
     knob->getFirstField()->setText("nan");
-    knob->getFirstField()->notifyParent(1, kControlNotification);
+    knob->getFirstField()->notifyEdited();
     EXPECT_EQ(knob->getValue1(), 0);
 
     // A press on the centre has no direction: it counts as 90 degrees.

@@ -38,8 +38,9 @@ class DirectionTest : public ControlHostTest {
     }
     vqDirection* make(bool sphere, double h = 0, double v = 0, vqRect r = vqRect(10, 10, 55, 55)) {
         direction.reset();
-        direction =
-            std::make_unique<vqDirection>("Light", r, parent, kDirectionBallId, h, v, sphere);
+        direction = std::make_unique<vqDirection>(
+            r, parent, kDirectionBallId,
+            vqDirectionOptions{.label = "Light", .h = h, .v = v, .sphere = sphere});
         test::pumpUntilIdle();
         take();
         return direction.get();
@@ -48,7 +49,10 @@ class DirectionTest : public ControlHostTest {
         test::mouse(direction->getNativeHandle(), action, {p.x, p.y}, mods);
         test::pumpUntilIdle();
     }
-    std::vector<int> notified() { return notifications(take(), "parent", kDirectionBallId); }
+    std::vector<std::string> notified() { return changesHeard(take(), "parent", kDirectionBallId); }
+    static std::string pair(double h, double v) {
+        return "pair " + changetext::number(h) + " " + changetext::number(v);
+    }
     // Angles worked out from a vector come through the degree factor 57.2957786667, a little
     // off the exact one: those are compared within a tolerance.
     void expectAngles(double h, double v, const std::string& what, double tolerance = 0.0) {
@@ -177,29 +181,29 @@ TEST_F(DirectionTest, PresetSpotsGiveTheirAngles) {
 }
 
 TEST_F(DirectionTest, ClicksAndDoubleClicksPointAtTheSpot) {
+    // A click is a drag from the press to the release, which points at the spot; a double
+    // click then points at the spot's back, a change of its own.
     struct Case {
         MouseAction action;
         vqPoint at;
         double h, v;
-        std::vector<int> heard;
+        double frontV;  // the first click's
     } cases[] = {
-        {MouseAction::LeftClick, {kBallCentre, kBallCentre}, 0, 0, {-12345, 0}},
-        {MouseAction::LeftClick,
-         {10, kBallCentre},
-         0,
-         45,
-         {-12345, 0}},  // halfway to the left edge
-        {MouseAction::LeftClick, {kBallCentre, 10}, 45, 0, {-12345, 0}},
-        {MouseAction::LeftDoubleClick, {kBallCentre, kBallCentre}, 0, 180, {-12345, 0, 1, 0}},
-        {MouseAction::LeftDoubleClick, {10, kBallCentre}, 0, 135, {-12345, 0, 1, 0}},
-        {MouseAction::LeftDoubleClick, {32, kBallCentre}, 0, -135, {-12345, 0, 1, 0}},
+        {MouseAction::LeftClick, {kBallCentre, kBallCentre}, 0, 0, 0},
+        {MouseAction::LeftClick, {10, kBallCentre}, 0, 45, 45},  // halfway to the left edge
+        {MouseAction::LeftClick, {kBallCentre, 10}, 45, 0, 0},
+        {MouseAction::LeftDoubleClick, {kBallCentre, kBallCentre}, 0, 180, 0},
+        {MouseAction::LeftDoubleClick, {10, kBallCentre}, 0, 135, 45},
+        {MouseAction::LeftDoubleClick, {32, kBallCentre}, 0, -135, -45},
     };
     for (const Case& c : cases) {
         make(true, 12, 34);
         at(c.action, c.at);
         const std::string what = std::to_string(c.at.x) + "," + std::to_string(c.at.y);
         expectAngles(c.h, c.v, what);
-        EXPECT_EQ(notified(), c.heard) << what;
+        std::vector<std::string> heard = {"begins " + pair(12, 34), "ends " + pair(c.h, c.frontV)};
+        if (c.action == MouseAction::LeftDoubleClick) heard.push_back(pair(c.h, c.v));
+        EXPECT_EQ(notified(), heard) << what;
     }
 }
 
@@ -235,13 +239,11 @@ TEST_F(DirectionTest, TheParentHearsADragAsTheRealTimeChoiceSays) {
         bool realtime;
         bool shift;
         vqPoint end;
-        std::vector<int> heard;
+        bool eachMove;  // the moves between the beginning and the end are heard
     } cases[] = {
-        {true, false, {30, kBallCentre}, {-12345, 0, 0, 0}},
-        {false, false, {30, kBallCentre}, {-12345, 0}},
-        {false, true, {30, kBallCentre}, {-12345, 0, 0, 0}},
-        {true, true, {30, kBallCentre}, {-12345, 0, 0}},
-        {false, false, {80, kBallCentre}, {-12345, 0}},  // ended outside: one word at the release
+        {true, false, {30, kBallCentre}, true},   {false, false, {30, kBallCentre}, false},
+        {false, true, {30, kBallCentre}, true},   {true, true, {30, kBallCentre}, false},
+        {false, false, {80, kBallCentre}, false},  // ended outside: ended all the same
     };
     for (const Case& c : cases) {
         shell.realtime = c.realtime;
@@ -253,7 +255,15 @@ TEST_F(DirectionTest, TheParentHearsADragAsTheRealTimeChoiceSays) {
         at(MouseAction::Move, c.end, mods);
         at(MouseAction::LeftUp, c.end, mods);
         test::setKeyState(platform::Key::Shift, false);
-        EXPECT_EQ(notified(), c.heard)
+        double h = 0, v = 0;
+        direction->getAngles(&h, &v);
+        std::vector<std::string> heard = {"begins " + pair(0, 0)};
+        if (c.eachMove) {
+            heard.push_back("continues " + pair(0, -3));
+            heard.push_back("continues " + pair(h, v));
+        }
+        heard.push_back("ends " + pair(h, v));
+        EXPECT_EQ(notified(), heard)
             << "real time " << c.realtime << ", Shift " << c.shift << ", end " << c.end.x;
     }
 }
@@ -262,14 +272,14 @@ TEST_F(DirectionTest, CommandsDisablingAndATinyBall) {
     make(true, 10, 20);
     vqEvent command;
     command.id = 5;
-    command.value = 1;
+    command.data = vqCommandData{1};
     EXPECT_FALSE(direction->onCommand(command));
-    command.value = 2;
+    command.data = vqCommandData{2};
     direction->onCommand(command);
     command.id = 0;
-    command.value = 1;
+    command.data = vqCommandData{1};
     direction->onCommand(command);
-    EXPECT_EQ(notified(), (std::vector<int>{0}));
+    EXPECT_EQ(notified(), (std::vector<std::string>{pair(10, 20)}));
 
     direction->disable();
     at(MouseAction::LeftClick, {kBallCentre, kBallCentre});

@@ -281,6 +281,66 @@ TEST_F(DispatchTest, SimulatedKeysAndPointerGoThroughRouterQueueAndProcedure) {
     EXPECT_TRUE(contains(take(), "b:onMouseWheel(0,1)"));
 }
 
+// What each event type carries besides the point and the modifiers, built from a message.
+TEST_F(DispatchTest, EachEventCarriesTheDataOfItsType) {
+    RecWindow* w = top("w", {0, 0, 200, 100});
+    RecWindow* bar = make("bar", {0, 0, 10, 100}, w);
+    using Kind = std::string;
+    // The data as text: its kind and its values.
+    auto dataOf = [](const vqEvent& e) -> Kind {
+        if (const vqKeyData* k = e.get<vqKeyData>()) return "key " + std::to_string(k->key);
+        if (const vqWheelData* wh = e.get<vqWheelData>())
+            return "wheel " + changetext::number(wh->dx) + "," + changetext::number(wh->dy);
+        if (const vqScrollData* sc = e.get<vqScrollData>())
+            return "scroll " + std::to_string(sc->position);
+        if (const vqCommandData* c = e.get<vqCommandData>())
+            return "command " + std::to_string(c->value);
+        if (const vqLayerData* l = e.get<vqLayerData>())
+            return std::string("layer ") + platform::msgKindName(l->msg->kind);
+        if (e.get<vqDrawData>()) return "device";
+        return "none";
+    };
+    struct Case {
+        Msg msg;
+        int type;
+        Kind data;
+    };
+    const Case cases[] = {
+        {{.kind = MsgKind::LButtonDown, .pt = {7, 8}}, kEventMouseDown, "none"},
+        {{.kind = MsgKind::KeyDown, .key = 1037}, kEventKeyDown, "key 1037"},
+        {{.kind = MsgKind::KeyUp, .key = 37}, kEventKeyUp, "key 37"},
+        {{.kind = MsgKind::Wheel, .wheel = -120}, kEventWheel, "wheel 0,1"},
+        {{.kind = MsgKind::Command, .id = 7, .code = 0, .value = 3}, kEventCommand, "command 3"},
+        {{.kind = kToolkitCommandMsg, .id = 9, .value = 42}, kEventCommand, "command 42"},
+        {{.kind = MsgKind::VScroll,
+          .code = platform::ScrollCode::ThumbPosition,
+          .value = 77,
+          .source = bar->getNativeHandle()},
+         kEventScrollToPosition,
+         "scroll 77"},
+        {{.kind = MsgKind::VScroll,
+          .code = platform::ScrollCode::LineUp,
+          .source = bar->getNativeHandle()},
+         kEventScrollLineUp,
+         "scroll -10000"},
+        {{.kind = MsgKind::Timer, .id = 3}, kEventOther, "layer Timer"},
+        {{.kind = MsgKind::Paint}, kEventPaint, "none"},
+    };
+    for (const Case& c : cases) {
+        vqEvent e(w, c.msg);
+        EXPECT_EQ(e.type, c.type) << platform::msgKindName(c.msg.kind);
+        EXPECT_EQ(dataOf(e), c.data) << platform::msgKindName(c.msg.kind);
+    }
+    // The accessors answer for their own type only.
+    vqEvent key(w, Msg{.kind = MsgKind::KeyUp, .key = 37});
+    EXPECT_EQ(key.keyCode(), 37);
+    EXPECT_EQ(key.commandValue(), kEventNoValue);
+    EXPECT_EQ(key.layerMessage(), nullptr);
+    vqEvent command(w, Msg{.kind = kToolkitCommandMsg, .id = 9, .value = 42});
+    EXPECT_EQ(command.keyCode(), 0);
+    EXPECT_EQ(command.commandValue(), 42);
+}
+
 class ValueMenu : public RecWindow, public vqSelectedValueSource {
   public:
     using RecWindow::RecWindow;
@@ -314,10 +374,10 @@ TEST_F(DispatchTest, CommandsCarryValuesOfMenusAndGiveFocusBackFromNativeButtons
     // The button's click sent the focus back to the host of the receiving window.
     EXPECT_EQ(platform::focusWin(), t->getNativeHandle());
 
-    // sendCommand reaches onCommand at once; type 22 arrives as a command.
-    w->sendCommand(12, -12345, kEventOther);
-    w->sendCommand(13, 4, kEventScrollLineDown);
-    EXPECT_EQ(take(), (Log{"w:onCommand(12,-12345,t6)", "w:onCommand(13,4,t14)"}));
+    // sendCommand reaches onCommand at once, as a command.
+    w->sendCommand(12, -12345);
+    w->sendCommand(13, 4);
+    EXPECT_EQ(take(), (Log{"w:onCommand(12,-12345,t6)", "w:onCommand(13,4,t6)"}));
 }
 
 TEST_F(DispatchTest, TheActiveWindowRecordFollowsActivation) {

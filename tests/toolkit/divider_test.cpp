@@ -17,7 +17,8 @@ namespace test = platform::test;
 class DividerTest : public ControlHostTest {
   protected:
     vqDivider* divider(const vqRect& r, const vqColor& color, bool darker = false) {
-        made = std::make_unique<vqDivider>(r, parent, color, darker);
+        made = std::make_unique<vqDivider>(r, parent,
+                                           vqDividerOptions{.color = color, .darker = darker});
         test::pumpUntilIdle();
         parent->redrawMarked(true);
         test::pumpUntilIdle();
@@ -110,7 +111,7 @@ TEST_F(DividerTest, ANewColourRedrawsBothTonesAndAClickIsIgnored) {
     EXPECT_STREQ(d->getName(), "");
     test::mouse(d->getNativeHandle(), MouseAction::LeftClick, {5, 1});
     test::pumpUntilIdle();
-    EXPECT_TRUE(notifications(take(), "parent", 0).empty());
+    EXPECT_TRUE(changesHeard(take(), "parent", 0).empty());
     EXPECT_FALSE(d->isMouseDown());
 }
 

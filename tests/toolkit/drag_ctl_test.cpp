@@ -100,7 +100,7 @@ class DragCtlTest : public ControlHostTest {
         test::mouse(source->getNativeHandle(), a, p, mods);
         test::pumpUntilIdle();
     }
-    // The log lines of the targets and the source's notifications, leaving out the rest.
+    // The log lines of the targets and the source's changes, leaving out the rest.
     Log dropLog() {
         Log out;
         const Log lines = take();
@@ -109,8 +109,8 @@ class DragCtlTest : public ControlHostTest {
                           line.rfind("second:", 0) == 0;
             if (target) out.push_back(line);
         }
-        for (int value : notifications(lines, "parent", kSourceId))
-            out.push_back("notified(" + std::to_string(value) + ")");
+        for (const std::string& change : changesHeard(lines, "parent", kSourceId))
+            out.push_back("notified(" + change + ")");
         return out;
     }
 
@@ -132,7 +132,7 @@ class DragCtlTest : public ControlHostTest {
 TEST_F(DragCtlTest, DropsNeedDistanceAnAcceptingTargetAndEndWithoutAClick) {
     EXPECT_EQ(source->getPressPoint().x, -1);
     EXPECT_EQ(source->getPressPoint().y, -1);
-    const std::string click = "notified(0)";
+    const std::string click = "notified(click)";
     struct Step {
         const char* target;  // null: the source itself
         platform::Point p;
@@ -232,7 +232,9 @@ TEST_F(DragCtlTest, RowSweepsReportEachNewRowButTheControlsOwn) {
     for (int y : {25, 30, 45, 65, 30, 5, 19, -1, -20, -21, 5})
         mouse(MouseAction::Move, {10, y});
     mouse(MouseAction::LeftUp, {10, 5});
-    EXPECT_EQ(notifications(take(), "parent", kSourceId), (std::vector<int>{1, 2, 3, 1, -1, -2, 0}));
+    EXPECT_EQ(changesHeard(take(), "parent", kSourceId),
+              (std::vector<std::string>{"rows 1", "rows 2", "rows 3", "rows 1", "rows -1",
+                                        "rows -2", "click"}));
 
     // Without the flag, or without the button down, nothing is swept.
     test::advance(1000);
@@ -242,16 +244,17 @@ TEST_F(DragCtlTest, RowSweepsReportEachNewRowButTheControlsOwn) {
     mouse(MouseAction::LeftUp, {10, 5});
     source->setTrackWhileIdle(true);
     mouse(MouseAction::Move, {10, 45});
-    EXPECT_EQ(notifications(take(), "parent", kSourceId), (std::vector<int>{0}));
+    EXPECT_EQ(changesHeard(take(), "parent", kSourceId), (std::vector<std::string>{"click"}));
 }
 
-TEST_F(DragCtlTest, ADoubleClickTellsOneAndItsReleaseNoClick) {
+TEST_F(DragCtlTest, ADoubleClickTellsItselfAndItsReleaseNoClick) {
     mouse(MouseAction::LeftDoubleClick, {10, 10});
-    EXPECT_EQ(notifications(take(), "parent", kSourceId), (std::vector<int>{0, 1}));
+    EXPECT_EQ(changesHeard(take(), "parent", kSourceId),
+              (std::vector<std::string>{"click", "double click"}));
     // Clicks resume with the next press.
     test::advance(1000);
     mouse(MouseAction::LeftClick, {10, 10});
-    EXPECT_EQ(notifications(take(), "parent", kSourceId), (std::vector<int>{0}));
+    EXPECT_EQ(changesHeard(take(), "parent", kSourceId), (std::vector<std::string>{"click"}));
 }
 
 TEST_F(DragCtlTest, TheFeedbackRectangleFollowsThePointerUnlessTheTargetHidesIt) {

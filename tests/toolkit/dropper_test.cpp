@@ -49,10 +49,12 @@ class DropperTest : public tktest::ControlHostTest {
         swatch = std::make_unique<RecordingSwatch>(parent, [this] { return headless->cursor(); });
         dropper =
             std::make_unique<vqDropper>(vqRect(10, 10, 30, 30), parent, kDropperId, swatch.get());
-        red = std::make_unique<vqFill>(vqRect(40, 100, 80, 140), parent,
-                                       vqColor(0xFFFF, 0, 0, vqColor::kRGB), false);
-        white = std::make_unique<vqFill>(vqRect(100, 100, 140, 140), parent,
-                                         vqColor(0xFFFF, 0xFFFF, 0xFFFF, vqColor::kRGB), false);
+        red =
+            std::make_unique<vqFill>(vqRect(40, 100, 80, 140), parent,
+                                     vqFillOptions{.color = vqColor(0xFFFF, 0, 0, vqColor::kRGB)});
+        white = std::make_unique<vqFill>(
+            vqRect(100, 100, 140, 140), parent,
+            vqFillOptions{.color = vqColor(0xFFFF, 0xFFFF, 0xFFFF, vqColor::kRGB)});
         test::pumpUntilIdle();
         parent->redrawMarked(true);
         test::pumpUntilIdle();
@@ -120,17 +122,18 @@ TEST_F(DropperTest, TheHeldButtonPicksTheScreenColourUnderThePointer) {
     EXPECT_EQ(headless->cursor(), platform::Cursor::of(platform::StdCursor::Arrow));
     EXPECT_FALSE(dropper->isOn());
 
-    // The parent hears the click, then the end of the pick; the fills under the pick's press
-    // and release never hear of them.
+    // The parent hears the colour picked last, once; the fills under the pick's press and
+    // release never hear of them.
     tktest::Log l = take();
-    EXPECT_EQ(tktest::notifications(l, "parent", kDropperId), (std::vector<int>{0, 0}));
+    EXPECT_EQ(tktest::changesHeard(l, "parent", kDropperId),
+              (std::vector<std::string>{"colour 65280 65280 65280"}));
     EXPECT_FALSE(red->isMouseDown());
     EXPECT_FALSE(white->isMouseDown());
     EXPECT_FALSE(red->isMouseCaptured());
     EXPECT_FALSE(white->isMouseCaptured());
 }
 
-TEST_F(DropperTest, WithoutATargetThePickStillRunsAndNotifies) {
+TEST_F(DropperTest, WithoutATargetThePickStillRunsAndReports) {
     dropper->setTarget(nullptr);
     const platform::Point onRed = onScreen(red.get(), {5, 5});
     whileWaiting({
@@ -140,7 +143,8 @@ TEST_F(DropperTest, WithoutATargetThePickStillRunsAndNotifies) {
     clickDropper();
     EXPECT_EQ(waits, 2);
     EXPECT_TRUE(swatch->given.empty());
-    EXPECT_EQ(tktest::notifications(take(), "parent", kDropperId), (std::vector<int>{0, 0}));
+    EXPECT_EQ(tktest::changesHeard(take(), "parent", kDropperId),
+              (std::vector<std::string>{"colour 65280 0 0"}));
 }
 
 TEST_F(DropperTest, ADisabledDropperIgnoresTheClick) {
@@ -150,7 +154,7 @@ TEST_F(DropperTest, ADisabledDropperIgnoresTheClick) {
     clickDropper();
     EXPECT_EQ(waits, 0);
     EXPECT_TRUE(swatch->given.empty());
-    EXPECT_TRUE(tktest::notifications(take(), "parent", kDropperId).empty());
+    EXPECT_TRUE(tktest::changesHeard(take(), "parent", kDropperId).empty());
     // Its picture is the disabled one.
     EXPECT_EQ(dropper->choosePicture(), getCachedPicture(kDropperDisabledPicture));
 }

@@ -1,5 +1,6 @@
-// The edit field: commit, revert and focus-loss notifications, Tab moves, the character filter,
-// and the text and number accessors, with keys and text through the layer as typed.
+// The edit field: the texts it reports on commit, revert and focus loss, Tab moves, the
+// character filter, and the text and number accessors, with keys and text through the layer as
+// typed.
 
 #include <memory>
 #include <string>
@@ -10,7 +11,7 @@
 #include "platform/ui/window.h"
 #include "platform/ui/window_focus.h"
 #include "toolkit/controls/vq_edit_field.h"
-#include "toolkit/window/vq_tabbed_window.h"
+#include "toolkit/controls/vq_tabbed_window.h"
 #include "toolkit_fixture.h"
 
 namespace tktest {
@@ -41,9 +42,13 @@ class EditFieldTest : public ToolkitTest {
         ToolkitTest::TearDown();
     }
     vqEditField* field(int id, FieldOptions o = {}, vqRect r = {10, 10, 200, 32}) {
-        fields.push_back(std::make_unique<vqEditField>(r, panel.get(), id, o.digitsOnly,
-                                                       o.multiLine, o.upperCase, o.allowEmpty,
-                                                       o.keepFocus));
+        fields.push_back(
+            std::make_unique<vqEditField>(r, panel.get(), id,
+                                          vqEditFieldOptions{.digitsOnly = o.digitsOnly,
+                                                             .multiLine = o.multiLine,
+                                                             .upperCase = o.upperCase,
+                                                             .allowEmpty = o.allowEmpty,
+                                                             .keepFocusAfterCommit = o.keepFocus}));
         panel->addControl(fields.back().get());
         return fields.back().get();
     }
@@ -73,14 +78,14 @@ TEST_F(EditFieldTest, AnEmptyEntryIsReplacedByTheCommittedTextOnReturn) {
     press(Key::Back);  // the whole text was selected
     EXPECT_EQ(text(f), "");
     press(Key::Return);
-    EXPECT_EQ(take(), (Log{"5:-12345", "5:1", "5:0"}));
+    EXPECT_EQ(take(), (Log{"5:text \"12\""}));
     EXPECT_EQ(text(f), "12");
     EXPECT_STREQ(f->committedText(), "12");
     EXPECT_FALSE(f->hasFocus());  // Return hands the focus to the field's host
     focus(f);
     type("9");
     press(Key::Escape);
-    EXPECT_EQ(take(), (Log{"5:0"}));
+    EXPECT_EQ(take(), (Log{"5:text \"12\""}));  // the committed text back
     EXPECT_EQ(text(f), "12");
 }
 
@@ -90,12 +95,12 @@ TEST_F(EditFieldTest, ReturnCommitsAndEscapeRevertsToTheCommittedText) {
     focus(f);
     type("new");
     press(Key::Return);
-    EXPECT_EQ(take(), (Log{"5:-12345", "5:1", "5:0"}));
+    EXPECT_EQ(take(), (Log{"5:text \"new\""}));
     EXPECT_STREQ(f->committedText(), "new");
     EXPECT_STREQ(f->currentText(), "new");
     focus(f);
-    press(Key::Escape);  // nothing typed: still the notification
-    EXPECT_EQ(take(), (Log{"5:0"}));
+    press(Key::Escape);  // nothing typed: still reported
+    EXPECT_EQ(take(), (Log{"5:text \"new\""}));
     EXPECT_EQ(text(f), "new");
     // An empty entry in a field that allows it is committed.
     vqEditField* empty = field(6, {.allowEmpty = true}, {10, 40, 200, 62});
@@ -116,10 +121,10 @@ TEST_F(EditFieldTest, TabCommitsThenMovesTheFocusAlongTheTabbedParent) {
     focus(a);
     type("1");
     press(Key::Tab);
-    EXPECT_EQ(take(), (Log{"5:-12345", "5:1", "5:0", "5:2"}));
+    EXPECT_EQ(take(), (Log{"5:text \"1\"", "5:tab"}));
     EXPECT_TRUE(b->hasFocus());
     press(Key::Tab, Mod::Shift);
-    EXPECT_EQ(take(), (Log{"6:-12345", "6:1", "6:0", "6:2"}));
+    EXPECT_EQ(take(), (Log{"6:text \"\"", "6:back tab"}));
     EXPECT_TRUE(a->hasFocus());
 }
 
@@ -133,8 +138,8 @@ TEST_F(EditFieldTest, FocusLossReportsOnlyChangesUnlessAskedToReportAlways) {
     };
     const Case cases[] = {
         {false, nullptr, {}},
-        {true, nullptr, {"5:0"}},
-        {false, "changed", {"5:0"}},
+        {true, nullptr, {"5:text \"same\""}},
+        {false, "changed", {"5:text \"changed\""}},
     };
     for (const Case& c : cases) {
         f->setText("same");
@@ -168,23 +173,20 @@ TEST_F(EditFieldTest, TheCharacterFilterShapesWhatIsTyped) {
     EXPECT_EQ(text(upper), "MIXED 1ZQ");
 }
 
-TEST_F(EditFieldTest, SpaceCanGoToTheParentAndCtrlClickNamesTheField) {
+TEST_F(EditFieldTest, SpaceCanGoToTheParentAndCtrlClickIsAClick) {
     vqEditField* f = field(5);
     f->setPassSpaceToParent(true);
     focus(f);
     type("a ");
     EXPECT_EQ(text(f), "a");
     // The focus went to the parent first (the changed text reported on the way), then the space.
-    EXPECT_EQ(take(), (Log{"5:0", "key:32"}));
+    EXPECT_EQ(take(), (Log{"5:text \"a\"", "key:32"}));
     EXPECT_EQ(platform::focusWin(), panel->getNativeHandle());
 
     f->setText("x");
     T::mouse(f->getNativeHandle(), T::MouseAction::LeftClick, {5, 5}, Mod::Ctrl);
     T::pumpUntilIdle();
-    Log got = take();
-    ASSERT_FALSE(got.empty());
-    int value = std::stoi(got[0].substr(2));
-    EXPECT_EQ(vqEditField::fromNotifyValue(value), f);
+    EXPECT_EQ(take(), (Log{"5:click"}));
     EXPECT_TRUE(f->hasFocus());
 }
 
@@ -194,8 +196,8 @@ TEST_F(EditFieldTest, KeepingTheFocusAfterACommitSendsNothing) {
     type("7");
     f->commit();
     T::pumpUntilIdle();
-    // No commit notifications: only the change the focus's hop through the host reports.
-    EXPECT_EQ(take(), (Log{"5:0"}));
+    // No commit reported: only the change the focus's hop through the host finds.
+    EXPECT_EQ(take(), (Log{"5:text \"7\""}));
     EXPECT_STREQ(f->committedText(), "7");
     EXPECT_TRUE(f->hasFocus());
     auto sel = platform::editSelection(f->getNativeHandle());
@@ -216,7 +218,7 @@ TEST_F(EditFieldTest, TheTagLimitsLineBreaksOfAMultilineField) {
     EXPECT_TRUE(take().empty());  // Return in a multi-line field is a line break, not a commit
     // The keypad's Enter commits it instead, line breaks and all.
     press(Key::Return, Mod::Keypad);
-    EXPECT_EQ(take(), (Log{"5:-12345", "5:1", "5:0"}));
+    EXPECT_EQ(take(), (Log{"5:text \"a\r\nb\r\nc\""}));
     EXPECT_STREQ(f->committedText(), "a\r\nb\r\nc");
     EXPECT_EQ(text(f), "a\r\nb\r\nc");
 }

@@ -25,8 +25,8 @@ class FillTest : public tktest::ControlHostTest {
 TEST_F(FillTest, FillsOrOutlinesItsRectangleInItsColour) {
     const vqColor green(0, 0xC000, 0, vqColor::kRGB);
     const vqColor blue(0, 0, 0xFFFF, vqColor::kRGB);
-    vqFill filled(vqRect(10, 10, 40, 30), parent, green, false);
-    vqFill outlined(vqRect(50, 10, 80, 30), parent, green, true);
+    vqFill filled(vqRect(10, 10, 40, 30), parent, {.color = green});
+    vqFill outlined(vqRect(50, 10, 80, 30), parent, {.color = green, .outline = true});
     char type[260];
     filled.getTypeName(type);
     EXPECT_STREQ(type, "vqFill");

@@ -6,23 +6,23 @@
 #include <memory>
 #include <vector>
 
-#include "platform/ui/key.h"
-#include "platform/ui/paint.h"
-#include "platform/ui/test_snapshot.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/edit_control.h"
+#include "platform/ui/key.h"
+#include "platform/ui/paint.h"
 #include "platform/ui/test_modal.h"
+#include "platform/ui/test_snapshot.h"
 #include "platform/ui/window_focus.h"
 #include "toolkit/controls/vq_button.h"
 #include "toolkit/controls/vq_caption.h"
 #include "toolkit/controls/vq_checkbox.h"
 #include "toolkit/controls/vq_edit_field.h"
+#include "toolkit/controls/vq_tabbed_window.h"
 #include "toolkit/dialogs/vq_alert.h"
 #include "toolkit/dialogs/vq_message.h"
 #include "toolkit/dialogs/vq_message_box.h"
 #include "toolkit/graphics/vq_device.h"
 #include "toolkit/graphics/vq_offscreen_device.h"
-#include "toolkit/window/vq_tabbed_window.h"
 #include "toolkit_fixture.h"
 
 namespace tktest {
@@ -123,12 +123,15 @@ TEST_F(GalleryTest, TabbedPanelWithCaptions) {
     std::unique_ptr<vqCaption> title(vqMakeCaption(&panel, 10, 10, 300, "Object Controls"));
     title->setFontStyle(2);
     vqColor fill = galleryColor8(60, 60, 60);
-    vqCaption filled({10, 40, 150, 70}, &panel, "Filled caption", 0, kCaptionCenter, &fill, true,
-                     0, 8, nullptr, 0);
-    vqCaption faced({160, 40, 310, 70}, &panel, "Named face", 0, kCaptionLeft, nullptr, false, 0,
-                    0, "Times New Roman", 20);
-    vqCaption off({10, 80, 150, 110}, &panel, "Disabled", 0, kCaptionLeft, &fill, true, 0, 0,
-                  nullptr, 0);
+    vqCaption filled({10, 40, 150, 70}, &panel,
+                     {.text = "Filled caption",
+                      .alignment = kCaptionCenter,
+                      .fillOn = true,
+                      .fill = fill,
+                      .textOffsetY = 8});
+    vqCaption faced({160, 40, 310, 70}, &panel,
+                    {.text = "Named face", .face = "Times New Roman", .faceHeight = 20});
+    vqCaption off({10, 80, 150, 110}, &panel, {.text = "Disabled", .fillOn = true, .fill = fill});
     off.disable();
     // Captions all have the control id -1: their window ids tell them apart in the Tab order.
     int windowId = 1;
@@ -174,22 +177,21 @@ TEST_F(GalleryTest, ControlsInTheirStates) {
         shown.emplace_back(w);
         return w;
     };
-    add(new vqButton({10, 10, 110, 34}, frame, "Normal", 1, false, nullptr));
-    vqWindow* pressed = add(new vqButton({120, 10, 220, 34}, frame, "Pressed", 2, false, nullptr));
-    add(new vqButton({230, 10, 350, 34}, frame, "Disabled", 3, false, nullptr))->disable();
-    vqButton* coloured = add(new vqButton({10, 40, 110, 64}, frame, "Coloured", 4, true, &face));
-    add(new vqCheckbox({10, 75, 170, 96}, frame, "Unchecked", 5, true, false, nullptr, false));
-    vqCheckbox* checked =
-        add(new vqCheckbox({180, 75, 350, 96}, frame, "Checked", 6, true, false, nullptr, false));
+    add(new vqButton({10, 10, 110, 34}, frame, 1, {.label = "Normal"}));
+    vqWindow* pressed = add(new vqButton({120, 10, 220, 34}, frame, 2, {.label = "Pressed"}));
+    add(new vqButton({230, 10, 350, 34}, frame, 3, {.label = "Disabled"}))->disable();
+    vqButton* coloured = add(new vqButton(
+        {10, 40, 110, 64}, frame, 4, {.label = "Coloured", .largeLabel = true, .faceColor = face}));
+    add(new vqCheckbox({10, 75, 170, 96}, frame, 5, {.label = "Unchecked"}));
+    vqCheckbox* checked = add(new vqCheckbox({180, 75, 350, 96}, frame, 6, {.label = "Checked"}));
     checked->check();
     vqCheckbox* radio =
-        add(new vqCheckbox({10, 100, 170, 121}, frame, "Radio", 7, true, true, nullptr, false));
+        add(new vqCheckbox({10, 100, 170, 121}, frame, 7, {.label = "Radio", .radioStyle = true}));
     radio->check();
-    add(new vqCheckbox({180, 100, 350, 121}, frame, "Disabled, box right", 8, false, false, nullptr,
-                       false))
+    add(new vqCheckbox({180, 100, 350, 121}, frame, 8,
+                       {.label = "Disabled, box right", .boxOnLeft = false}))
         ->disable();
-    vqEditField* field =
-        add(new vqEditField({10, 135, 350, 157}, frame, 9, false, false, false, false, false));
+    vqEditField* field = add(new vqEditField({10, 135, 350, 157}, frame, 9));
     field->setText("Focused, with a selection");
     // The press first: it takes the focus, which the field then takes back.
     platform::test::mouse(pressed->getNativeHandle(), platform::test::MouseAction::LeftDown,

@@ -74,7 +74,9 @@ class GLWindowTest : public ControlHostTest {
         ControlHostTest::TearDown();
     }
     vqGLWindow* make(bool createContext, vqRect r = vqRect(10, 10, 74, 58)) {
-        window = std::make_unique<vqGLWindow>(r, parent, "view", kGLWindowId, createContext);
+        window = std::make_unique<vqGLWindow>(
+            r, parent, kGLWindowId,
+            vqGLWindowOptions{.name = "view", .createContext = createContext});
         test::pumpUntilIdle();
         take();
         return window.get();
@@ -164,7 +166,7 @@ TEST_F(GLWindowTest, AFailedContextIsToldOnceTriedAgainAndTheControlStillWorks) 
     // Input still reaches the control, which reports its click to the parent.
     test::mouse(window->getNativeHandle(), test::MouseAction::LeftClick, {5, 5});
     test::pumpUntilIdle();
-    EXPECT_EQ(notifications(take(), "parent", kGLWindowId), (std::vector<int>{0}));
+    EXPECT_EQ(changesHeard(take(), "parent", kGLWindowId), (std::vector<std::string>{"click"}));
 
     if (glDisplayMissing()) return;
     factory.fail = false;

@@ -231,7 +231,8 @@ TEST_F(LoopTest, TimersFollowTheTestClockInTheMainLoop) {
     std::vector<uint32_t> ticks;
     std::vector<uint32_t> callbackTicks;
     m->hooks["onOtherMessage"] = [&](vqEvent& e) -> std::optional<bool> {
-        if (e.msg && e.msg->kind == MsgKind::Timer && e.msg->id == 5) ticks.push_back(e.msg->time);
+        const platform::Msg* msg = e.layerMessage();
+        if (msg && msg->kind == MsgKind::Timer && msg->id == 5) ticks.push_back(msg->time);
         return std::nullopt;
     };
     platform::test::pumpUntilIdle();

@@ -23,8 +23,12 @@ class MenuSliderTest : public ControlHostTest {
     }
     vqMenuSlider* make(bool top, bool bottom) {
         owned.push_back(
-            std::make_unique<vqMenuSlider>(vqRect(20, 20, 140, 60), parent, 9, 0.0, 100.0, 50.0,
-                                           top, bottom));
+            std::make_unique<vqMenuSlider>(vqRect(20, 20, 140, 60), parent, 9,
+                                           vqMenuSliderOptions{.minimum = 0.0,
+                                                               .maximum = 100.0,
+                                                               .value = 50.0,
+                                                               .topSlider = top,
+                                                               .bottomSlider = bottom}));
         vqMenuSlider* s = owned.back().get();
         s->getMenu()->addItem("Linear", 1);
         s->getMenu()->addItem("Smooth", 2);
@@ -32,8 +36,8 @@ class MenuSliderTest : public ControlHostTest {
         take();
         return s;
     }
-    // The parent's notifications since the last call.
-    std::vector<int> notified() { return notifications(take(), "parent", 9); }
+    // What the parent heard since the last call.
+    std::vector<std::string> notified() { return changesHeard(take(), "parent", 9); }
     static platform::Rect placeOf(vqWindow* w) {
         return platform::windowRect(w->getNativeHandle());
     }
@@ -83,12 +87,12 @@ TEST_F(MenuSliderTest, AChoiceFromTheMenuIsToldAsTheMenu) {
     test::respondToPopup([](const test::PopupRequest&) { return 2; });
     test::mouse(s->getMenu()->getNativeHandle(), MouseAction::LeftClick, {5, 5});
     test::pumpUntilIdle();
-    EXPECT_EQ(notified(), (std::vector<int>{kMenuSliderMenu}));
+    EXPECT_EQ(notified(), (std::vector<std::string>{"part 5001: choice 1 of value 2"}));
     EXPECT_EQ(s->getMenu()->getSelectedValue(nullptr), 2);
     EXPECT_EQ(test::pendingPopupResponders(), 0);
 }
 
-TEST_F(MenuSliderTest, DraggingASliderTellsTheChangeThenThePart) {
+TEST_F(MenuSliderTest, DraggingASliderIsToldAsThatPartsDrag) {
     vqMenuSlider* s = make(true, true);
     vqSlider* top = s->getSlider1();
     platform::Win* w = top->getNativeHandle();
@@ -100,15 +104,16 @@ TEST_F(MenuSliderTest, DraggingASliderTellsTheChangeThenThePart) {
     // Taken at the handle and dragged a quarter of the track to the right.
     test::mouse(w, MouseAction::LeftDown, {60, 3});
     test::pumpUntilIdle();
-    EXPECT_EQ(notified(), (std::vector<int>{kNotifyBeforeChange}));
+    EXPECT_EQ(notified(), (std::vector<std::string>{"begins part 5000: double 50"}));
     EXPECT_EQ(top->getValue(), 50.0);  // a press on the handle moves nothing
     test::mouse(w, MouseAction::Move, {87, 3});
     test::mouse(w, MouseAction::LeftUp, {87, 3});
     test::pumpUntilIdle();
     EXPECT_EQ(top->getValue(), 75.0);
     EXPECT_EQ(s->getValue(true), 75.0);
-    // Real time: the move is told at once, the release adds nothing.
-    EXPECT_EQ(notified(), (std::vector<int>{kMenuSliderTop}));
+    // Real time: the move is told at once, the release ends the drag.
+    EXPECT_EQ(notified(), (std::vector<std::string>{"continues part 5000: double 75",
+                                                    "ends part 5000: double 75"}));
 
     // Pressed beside the handle, the handle jumps there; the drag stays on the track.
     test::mouse(s->getSlider3()->getNativeHandle(), MouseAction::LeftDown, {6, 3});
@@ -116,7 +121,9 @@ TEST_F(MenuSliderTest, DraggingASliderTellsTheChangeThenThePart) {
     test::mouse(s->getSlider3()->getNativeHandle(), MouseAction::LeftUp, {-40, 3});
     test::pumpUntilIdle();
     EXPECT_EQ(s->getValue(false), 0.0);
-    EXPECT_EQ(notified(), (std::vector<int>{kNotifyBeforeChange, kMenuSliderBottom}));
+    EXPECT_EQ(notified(), (std::vector<std::string>{"begins part 5002: double 50",
+                                                    "continues part 5002: double 0",
+                                                    "ends part 5002: double 0"}));
 
     // Without real time the change is told once, at the release.
     shell.realtime = false;
@@ -126,7 +133,8 @@ TEST_F(MenuSliderTest, DraggingASliderTellsTheChangeThenThePart) {
     test::mouse(w, MouseAction::LeftUp, {6, 3});
     test::pumpUntilIdle();
     EXPECT_EQ(top->getValue(), 0.0);
-    EXPECT_EQ(notified(), (std::vector<int>{kNotifyBeforeChange, kMenuSliderTop}));
+    EXPECT_EQ(notified(), (std::vector<std::string>{"begins part 5000: double 75",
+                                                    "ends part 5000: double 0"}));
 
     // A disabled slider takes no drag.
     top->disable();
@@ -139,7 +147,8 @@ TEST_F(MenuSliderTest, DraggingASliderTellsTheChangeThenThePart) {
 }
 
 TEST_F(MenuSliderTest, ASliderOfItsOwn) {
-    vqSlider slider("Size", vqRect(10, 100, 210, 130), parent, 4, 0.0, 10.0, 2.0);
+    vqSlider slider(vqRect(10, 100, 210, 130), parent, 4,
+                    {.label = "Size", .minimum = 0.0, .maximum = 10.0, .value = 2.0});
     test::pumpUntilIdle();
     // The label takes its text's width and 10 more; the handle lies under the track.
     EXPECT_GT(slider.getTrackLeft(), 10);

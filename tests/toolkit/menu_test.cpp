@@ -11,7 +11,7 @@
 #include "platform/ui/paint.h"
 #include "platform/ui/test_menu.h"
 #include "platform/ui/window_focus.h"
-#include "toolkit/window/vq_shell_services.h"
+#include "toolkit/controls/vq_shell_services.h"
 #include "toolkit_fixture.h"
 
 namespace tktest {
@@ -32,10 +32,12 @@ class MenuTest : public ControlHostTest {
     }
 
     vqMenu* menu(const vqRect& r = {10, 10, 130, 30}, const vqColor* color = nullptr) {
-        menus_.push_back(std::make_unique<vqMenu>(r, parent, 7, false, false, color));
+        vqMenuOptions options;
+        if (color) options.color = *color;
+        menus_.push_back(std::make_unique<vqMenu>(r, parent, 7, options));
         return menus_.back().get();
     }
-    vqMenu* submenu() { return new vqMenu({0, 0, 0, 0}, parent, -1, false, true, nullptr); }
+    vqMenu* submenu() { return new vqMenu({0, 0, 0, 0}, parent, -1, {.isSubmenu = true}); }
     void drop(vqMenu* m) {
         std::erase_if(menus_, [m](const std::unique_ptr<vqMenu>& p) { return p.get() == m; });
     }
@@ -69,8 +71,8 @@ class MenuTest : public ControlHostTest {
             }
         }
     }
-    // The parent's notifications since the last call.
-    std::vector<int> notified() { return notifications(take(), "parent", 7); }
+    // What the parent heard since the last call.
+    std::vector<std::string> notified() { return changesHeard(take(), "parent", 7); }
 
     std::vector<std::string> shown;
     std::vector<std::string> unanswered;
@@ -89,7 +91,7 @@ TEST_F(MenuTest, ChoosingNotifiesOnceAndDismissingNotNothing) {
     EXPECT_EQ(shown, (std::vector<std::string>{"Red=10", "---", "Green=20"}));
     EXPECT_EQ(m->getFirstIndex(), 2);
     EXPECT_EQ(m->getSelectedValue(nullptr), 20);
-    EXPECT_EQ(notified(), (std::vector<int>{20}));
+    EXPECT_EQ(notified(), (std::vector<std::string>{"choice 2 of value 20"}));
     EXPECT_FALSE(m->isOn());
     EXPECT_FALSE(m->isMouseDown());
 
@@ -151,7 +153,7 @@ TEST_F(MenuTest, SubMenusHoldTheChoice) {
     choose(m, 12);
     EXPECT_EQ(m->getSubmenuIndex(), 1);
     EXPECT_EQ(m->getSelectedValue(nullptr), 12);
-    EXPECT_EQ(notified(), (std::vector<int>{12}));
+    EXPECT_EQ(notified(), (std::vector<std::string>{"choice 1 of value 12"}));  // in the sub-menu
     // The face shows the text after the colon; the pop-up shows it whole, with ">" on the entry
     // that holds the choice and the check mark inside it.
     EXPECT_EQ(m->labelText(), " Large");
@@ -216,7 +218,7 @@ TEST_F(MenuTest, TypeAheadAndArrowKeys) {
     test::key(platform::Key::letter('D'));
     test::pumpUntilIdle();
     EXPECT_EQ(m->getFirstIndex(), 1);
-    EXPECT_EQ(notified(), (std::vector<int>{2}));
+    EXPECT_EQ(notified(), (std::vector<std::string>{"choice 1 of value 2"}));
 
     // After a pause of more than a second the typing starts again.
     test::advance(1100);
@@ -226,16 +228,16 @@ TEST_F(MenuTest, TypeAheadAndArrowKeys) {
     test::key(platform::Key::letter('Y'));
     test::pumpUntilIdle();
     EXPECT_EQ(m->getFirstIndex(), 3);
-    EXPECT_EQ(notified(), (std::vector<int>{4}));
+    EXPECT_EQ(notified(), (std::vector<std::string>{"choice 3 of value 4"}));
 
     // Up from Grey steps over the disabled Rust; Down on the last item changes nothing.
     vqEvent up;
-    up.key = 1038;
+    up.data = vqKeyData{1038};
     m->onKeyDown(up);
     EXPECT_EQ(m->getSelectedValue(nullptr), 2);
-    EXPECT_EQ(notified(), (std::vector<int>{2}));
+    EXPECT_EQ(notified(), (std::vector<std::string>{"choice 1 of value 2"}));
     vqEvent down;
-    down.key = 1040;
+    down.data = vqKeyData{1040};
     m->selectIndex(3);
     m->onKeyDown(down);
     EXPECT_EQ(m->getSelectedValue(nullptr), 4);
@@ -257,7 +259,7 @@ TEST_F(MenuTest, ArrowsStepThroughSubMenusAndOverSeparators) {
     m->addSubmenuItem("Sub", sub);
     m->addItem("D", 4);
     vqEvent down;
-    down.key = 1040;
+    down.data = vqKeyData{1040};
     std::vector<int> values;
     for (int i = 0; i < 4; ++i) {
         m->onKeyDown(down);
@@ -265,7 +267,7 @@ TEST_F(MenuTest, ArrowsStepThroughSubMenusAndOverSeparators) {
     }
     EXPECT_EQ(values, (std::vector<int>{2, 3, 4, 4}));
     vqEvent left;
-    left.key = 1037;
+    left.data = vqKeyData{1037};
     m->onKeyDown(left);
     EXPECT_EQ(m->getSubmenuIndex(), 2);
     EXPECT_EQ(m->getSelectedValue(nullptr), 3);

@@ -258,13 +258,17 @@ TEST_F(PaintTest, DrawingOnAGivenCanvasFillsOnlyWithTheWindowsOwnColour) {
     const float white[3] = {1, 1, 1};
     paper.fill(white);
     platform::Canvas canvas(*paper.bitmap());
+    vqDevice onPaper(&canvas);
     vqEvent event;
-    event.wParam = reinterpret_cast<uintptr_t>(&canvas);
+    event.data = vqDrawData{&onPaper};
     auto rgbAt = [&paper](int x, int y) {
         const int64_t v = paper.pixel(x, y);
         return Rgb{uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
     };
 
+    // Without a device there is nothing to draw on.
+    vqEvent none;
+    EXPECT_FALSE(w->drawOnDevice(none));
     // Without a colour of its own the window leaves the canvas alone around its picture.
     EXPECT_FALSE(w->drawOnDevice(event));
     EXPECT_EQ(rgbAt(2, 3), patternAt(2, 3));

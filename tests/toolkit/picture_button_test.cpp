@@ -45,7 +45,7 @@ class PictureButtonTest : public ControlHostTest {
         take();
         return static_cast<vqTriPictureButton*>(owned.back().get());
     }
-    std::vector<int> notified(int id) { return notifications(take(), "parent", id); }
+    std::vector<std::string> notified(int id) { return changesHeard(take(), "parent", id); }
     // Draws what is marked for redrawing, which clears the marks.
     void paintMarked() {
         test::pumpUntilIdle();
@@ -147,7 +147,11 @@ TEST_F(PictureButtonTest, PlacementCentresInTheClientOrTheAreaAndDropsTheFractio
     ASSERT_EQ(picture->getWidth(), 16);
     ASSERT_EQ(picture->getHeight(), 20);
     for (const Case& c : cases) {
-        vqPictureButton b(c.rect, parent, 1, 0, c.offsetX, c.offsetY, c.areaW, c.areaH);
+        vqPictureButton b(c.rect, parent, 1,
+                          {.offsetX = c.offsetX,
+                           .offsetY = c.offsetY,
+                           .areaWidth = c.areaW,
+                           .areaHeight = c.areaH});
         vqPoint at = b.picturePosition(*picture);
         EXPECT_EQ(at, c.expected) << c.rect.width() << "x" << c.rect.height() << " offset "
                                   << c.offsetX << "," << c.offsetY;
@@ -157,7 +161,8 @@ TEST_F(PictureButtonTest, PlacementCentresInTheClientOrTheAreaAndDropsTheFractio
 TEST_F(PictureButtonTest, ThePictureIsDrawnAtItsPlace) {
     StateButton* b = button({20, 20, 40, 40});
     b->setOn();  // drawn the same: only the normal picture is set
-    owned.push_back(std::make_unique<StateButton>(vqRect(60, 20, 80, 40), parent, 9, 0, 1, 0));
+    owned.push_back(std::make_unique<StateButton>(vqRect(60, 20, 80, 40), parent, 9,
+                                                  vqPictureButtonOptions{.offsetX = 1}));
     auto* shifted = static_cast<StateButton*>(owned.back().get());
     b->setNormalPicture(22020);
     shifted->setNormalPicture(22020);
@@ -180,26 +185,23 @@ TEST_F(PictureButtonTest, ClicksAreToldAtTheReleaseInsideOrAtThePress) {
         const char* name;
         bool tri;
         bool onPress;
-        bool beforeChange;
         bool releaseInside;
-        std::vector<int> atPress, atRelease;
+        std::vector<std::string> atPress, atRelease;
     };
-    const int B = kNotifyBeforeChange;
+    const std::string click = "click";
     const Case cases[] = {
-        {"released inside", false, false, false, true, {}, {0}},
-        {"released outside", false, false, false, false, {}, {}},
-        {"with the warning", false, false, true, true, {}, {B, 0}},
-        {"on press", false, true, false, true, {0}, {}},
-        {"on press, released outside", false, true, true, false, {B, 0}, {}},
-        {"three-state, released outside", true, false, false, false, {}, {0}},
-        {"three-state with the warning", true, false, true, true, {}, {B, 0}},
-        {"three-state on press", true, true, false, false, {0}, {}},
+        {"released inside", false, false, true, {}, {click}},
+        {"released outside", false, false, false, {}, {}},
+        {"on press", false, true, true, {click}, {}},
+        {"on press, released outside", false, true, false, {click}, {}},
+        {"three-state, released outside", true, false, false, {}, {click}},
+        {"three-state, released inside", true, false, true, {}, {click}},
+        {"three-state on press", true, true, false, {click}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         vqDragCtl* b = c.tri ? static_cast<vqDragCtl*>(triButton(5)) : button({20, 20, 40, 40}, 5);
         b->setNotifyOnPress(c.onPress);
-        b->setNotifyBeforeChange(c.beforeChange);
         platform::Win* w = b->getNativeHandle();
         test::mouse(w, MouseAction::LeftDown, {10, 10});
         test::pumpUntilIdle();
@@ -220,16 +222,16 @@ TEST_F(PictureButtonTest, DisabledButtonsAndDoubleClicks) {
     EXPECT_TRUE(notified(7).empty());
     b->enable();
 
-    // A double click is one click and, when asked for, 1: the first release ended the press, so
-    // the second one is no click of its own.
+    // A double click is one click and, when asked for, the double click: the first release
+    // ended the press, so the second one is no click of its own.
     test::mouse(b->getNativeHandle(), MouseAction::LeftDoubleClick, {10, 10});
     test::pumpUntilIdle();
-    EXPECT_EQ(notified(7), (std::vector<int>{0}));
+    EXPECT_EQ(notified(7), (std::vector<std::string>{"click"}));
     test::advance(2000);  // not a double click with the clicks before
     b->setReportDoubleClicks(true);
     test::mouse(b->getNativeHandle(), MouseAction::LeftDoubleClick, {10, 10});
     test::pumpUntilIdle();
-    EXPECT_EQ(notified(7), (std::vector<int>{0, 1}));
+    EXPECT_EQ(notified(7), (std::vector<std::string>{"click", "double click"}));
     // A click never changes the button's own state.
     EXPECT_FALSE(b->isOn());
 }

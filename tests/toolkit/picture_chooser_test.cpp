@@ -62,14 +62,27 @@ class PictureChooserTest : public ControlHostTest {
     }
     vqPictureChooser* chooser(const vqRect& r = {20, 20, 84, 84}, int id = kId,
                               bool images = true) {
-        owned.push_back(std::make_unique<vqPictureChooser>(r, parent, id, images, kPrompt));
+        owned.push_back(std::make_unique<vqPictureChooser>(
+            r, parent, id, vqPictureChooserOptions{.imagesFlag = images, .prompt = kPrompt}));
         test::pumpUntilIdle();
         take();
         return static_cast<vqPictureChooser*>(owned.back().get());
     }
-    // The ids of the choosers that told the parent of a change.
-    std::vector<int> changed() {
-        return notifications(take(), "parent", vqPictureChooser::kChangedCommand);
+    // The changes the choosers told the parent, as "id:path".
+    std::vector<std::string> changed() {
+        std::vector<std::string> out;
+        const std::string prefix = "parent:onControlChange(";
+        for (const std::string& line : take()) {
+            if (line.rfind(prefix, 0) != 0) continue;
+            const size_t colon = line.find(':', prefix.size());
+            const std::string text = "text \"";
+            const size_t at = line.find(text, colon);
+            EXPECT_EQ(at, colon + 1) << "a path, and nothing else: " << line;
+            if (at == std::string::npos) continue;
+            out.push_back(line.substr(prefix.size(), colon - prefix.size()) + ":" +
+                          line.substr(at + text.size(), line.size() - at - text.size() - 2));
+        }
+        return out;
     }
     void click(vqWindow* w, uint32_t mods = 0) {
         test::mouse(w->getNativeHandle(), MouseAction::LeftClick, {10, 10}, mods);
@@ -181,7 +194,8 @@ TEST_F(PictureChooserTest, AClickRunsTheDialogAndTellsTheParent) {
             EXPECT_STREQ(w->getPath(), c.path);
         else
             EXPECT_EQ(w->getPath(), nullptr);
-        EXPECT_EQ(changed(), std::vector<int>{kId});
+        EXPECT_EQ(changed(),
+                  std::vector<std::string>{std::to_string(kId) + ":" + (c.path ? c.path : "")});
         ASSERT_EQ(images.asked.size(), c.dialog ? 1u : 0u);
         if (c.dialog) {
             EXPECT_EQ(images.asked[0].title, "Select An Image");
@@ -239,7 +253,7 @@ TEST_F(PictureChooserTest, TheDialogsFileTypes) {
     EXPECT_EQ(images.asked.size(), 1u);
     EXPECT_STREQ(plain->getPath(), "/keep/me.png");
     EXPECT_EQ(plain->getThumbnail()->getWidth(), 64);
-    EXPECT_EQ(changed(), std::vector<int>{2});
+    EXPECT_EQ(changed(), std::vector<std::string>{"2:/keep/me.png"});
 }
 
 TEST_F(PictureChooserTest, DraggingOneWellOntoAnotherCopiesItsImage) {
@@ -263,17 +277,18 @@ TEST_F(PictureChooserTest, DraggingOneWellOntoAnotherCopiesItsImage) {
     ASSERT_NE(to->getThumbnail(), from->getThumbnail());
     EXPECT_EQ(to->getThumbnail()->pixel(5, 5), from->getThumbnail()->pixel(5, 5));
     EXPECT_STREQ(from->getPath(), "/a/one.png");  // the source keeps its own
-    EXPECT_EQ(changed(), std::vector<int>{2});
+    EXPECT_EQ(changed(), std::vector<std::string>{"2:/a/one.png"});
     EXPECT_TRUE(images.asked.empty());  // a drop is no click
 
     // A well without a file brings nothing, but the target still tells its parent.
     vqPictureChooser* empty = chooser({20, 100, 84, 164}, 3);
     drag(empty, to);
     EXPECT_STREQ(to->getPath(), "/a/one.png");
-    EXPECT_EQ(changed(), std::vector<int>{2});
+    EXPECT_EQ(changed(), std::vector<std::string>{"2:/a/one.png"});
 
     // Anything else is refused: nothing dropped, nothing told.
-    owned.push_back(std::make_unique<vqPictureButton>(vqRect(20, 180, 84, 200), parent, 4, 3));
+    owned.push_back(std::make_unique<vqPictureButton>(vqRect(20, 180, 84, 200), parent, 4,
+                                                      vqPictureButtonOptions{.dragData = 3}));
     drag(owned.back().get(), to);
     EXPECT_STREQ(to->getPath(), "/a/one.png");
     EXPECT_TRUE(changed().empty());

@@ -37,7 +37,7 @@ class PictureFrameTest : public ControlHostTest {
         take();
         return frame.get();
     }
-    std::vector<int> notified() { return notifications(take(), "parent", kFrameId); }
+    std::vector<std::string> notified() { return changesHeard(take(), "parent", kFrameId); }
     void mouse(MouseAction action, platform::Point at = {10, 10}) {
         test::advance(1000);  // a double click only where a test makes one
         test::mouse(frame->getNativeHandle(), action, at);
@@ -96,14 +96,17 @@ TEST_F(PictureFrameTest, ClicksSelectAndTellTheParent) {
     struct Step {
         const char* what;
         std::vector<MouseAction> actions;
-        std::vector<int> heard;
+        std::vector<std::string> heard;
         bool selected;
     } steps[] = {
         {"press and move: nothing yet", {MouseAction::LeftDown, MouseAction::Move}, {}, false},
-        {"the release", {MouseAction::LeftUp}, {1, 2}, true},
-        {"a second click", {MouseAction::LeftClick}, {1, 2}, true},
-        // The first click, then the double click (0 and a click), then its release (a click).
-        {"a double click", {MouseAction::LeftDoubleClick}, {1, 2, 0, 1, 2, 1, 2}, true},
+        {"the release", {MouseAction::LeftUp}, {"bool true"}, true},
+        {"a second click", {MouseAction::LeftClick}, {"bool true"}, true},
+        // The first click, then the double click (itself and a click), then its release.
+        {"a double click",
+         {MouseAction::LeftDoubleClick},
+         {"bool true", "double click", "bool true", "bool true"},
+         true},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
@@ -118,9 +121,11 @@ TEST_F(PictureFrameTest, ClicksSelectAndTellTheParent) {
     EXPECT_TRUE(notified().empty());
     frame->setSelected(true, true);
     EXPECT_TRUE(frame->isSelected());
-    EXPECT_EQ(notified(), (std::vector<int>{0}));
+    EXPECT_EQ(notified(), (std::vector<std::string>{"bool true"}));
+    frame->setSelected(false, true);
+    EXPECT_EQ(notified(), (std::vector<std::string>{"bool false"}));
     frame->select();
-    EXPECT_EQ(notified(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(notified(), (std::vector<std::string>{"bool true"}));
 }
 
 TEST_F(PictureFrameTest, AnUnselectableFrameIgnoresClicksAndSetSelected) {
@@ -135,13 +140,12 @@ TEST_F(PictureFrameTest, AnUnselectableFrameIgnoresClicksAndSetSelected) {
 
 TEST_F(PictureFrameTest, AnOwnerMayDropTheFrameOnHearingTheClick) {
     make();
-    parent->hooks["onCommand"] = [this](vqEvent& e) -> std::optional<bool> {
-        if (e.id == kFrameId && e.value == 1) frame.reset();
-        return true;
+    parent->changeHook = [this](vqControl&, const vqControlChange& change) {
+        if (change.id == kFrameId && change.holds<bool>()) frame.reset();
     };
     mouse(MouseAction::LeftClick);
     EXPECT_EQ(frame, nullptr);
-    EXPECT_EQ(notified(), (std::vector<int>{1}));
+    EXPECT_EQ(notified(), (std::vector<std::string>{"bool true"}));
 }
 
 TEST_F(PictureFrameTest, TheBorderIsThickerAndRedWhenSelected) {

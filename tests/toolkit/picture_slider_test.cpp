@@ -20,7 +20,6 @@ using platform::test::MouseAction;
 namespace test = platform::test;
 
 constexpr int kPictureSliderId = 30;
-const int B = kNotifyBeforeChange;
 
 class PictureSliderTest : public ControlHostTest {
   protected:
@@ -32,12 +31,14 @@ class PictureSliderTest : public ControlHostTest {
     // 111 pixels wide: a track of 100 pixels from x = 5, one pixel per unit of 0..100.
     vqPictureSlider* slider(double value = 50, bool chooser = false, int width = 111) {
         owned.push_back(std::make_unique<vqPictureSlider>(
-            vqRect(20, 20, 20 + width, 60), parent, kPictureSliderId, 0.0, 100.0, value, chooser));
+            vqRect(20, 20, 20 + width, 60), parent, kPictureSliderId,
+            vqPictureSliderOptions{
+                .minimum = 0.0, .maximum = 100.0, .value = value, .withChooser = chooser}));
         test::pumpUntilIdle();
         take();
         return owned.back().get();
     }
-    std::vector<int> notified() { return notifications(take(), "parent", kPictureSliderId); }
+    std::vector<std::string> notified() { return changesHeard(take(), "parent", kPictureSliderId); }
     // Press at x, moves through the xs, release at the last one; every event with mods.
     void drag(vqPictureSlider* s, int x, std::vector<int> xs, uint32_t mods = 0) {
         platform::Win* w = s->getNativeHandle();
@@ -111,21 +112,21 @@ TEST_F(PictureSliderTest, DraggingTheThumbTellsTheChanges) {
         int press;
         std::vector<int> moves;
         double value;
-        std::vector<int> heard;
+        std::vector<double> heardOnTheWay;  // the changes told while dragging
     };
     const uint32_t shift = platform::Mod::Shift;
     const Case cases[] = {
-        {"on the thumb, no movement", true, 0, 55, {}, 50, {B}},
-        {"on the thumb, not moved", false, 0, 52, {52}, 50, {B}},
-        {"beside the thumb: jumps there", true, 0, 80, {}, 75, {B, 0}},
-        {"beside the thumb, released later", false, 0, 80, {}, 75, {B, 0}},
-        {"caught off centre, dragged", true, 0, 53, {63, 73}, 70, {B, 0, 0}},
-        {"real time off", false, 0, 55, {65, 75, 85}, 80, {B, 0}},
-        {"Shift held reverses real time", true, shift, 55, {65, 75}, 70, {B, 0}},
-        {"Shift held without real time", false, shift, 55, {65, 75}, 70, {B, 0, 0}},
-        {"past the right end", true, 0, 55, {400}, 100, {B, 0}},
-        {"past the left end", true, 0, 55, {-400}, 0, {B, 0}},
-        {"to the end and back", true, 0, 55, {400, 500, 55}, 50, {B, 0, 0}},
+        {"on the thumb, no movement", true, 0, 55, {}, 50, {}},
+        {"on the thumb, not moved", false, 0, 52, {52}, 50, {}},
+        {"beside the thumb: jumps there", true, 0, 80, {}, 75, {75}},
+        {"beside the thumb, released later", false, 0, 80, {}, 75, {}},
+        {"caught off centre, dragged", true, 0, 53, {63, 73}, 70, {60, 70}},
+        {"real time off", false, 0, 55, {65, 75, 85}, 80, {}},
+        {"Shift held reverses real time", true, shift, 55, {65, 75}, 70, {}},
+        {"Shift held without real time", false, shift, 55, {65, 75}, 70, {60, 70}},
+        {"past the right end", true, 0, 55, {400}, 100, {100}},
+        {"past the left end", true, 0, 55, {-400}, 0, {0}},
+        {"to the end and back", true, 0, 55, {400, 500, 55}, 50, {100, 50}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -133,7 +134,12 @@ TEST_F(PictureSliderTest, DraggingTheThumbTellsTheChanges) {
         vqPictureSlider* s = slider();
         drag(s, c.press, c.moves, c.mods);
         EXPECT_EQ(s->getValue(), c.value);
-        EXPECT_EQ(notified(), c.heard);
+        // The drag begins with the value at the press and ends with the last one.
+        std::vector<std::string> heard = {"begins double 50"};
+        for (double v : c.heardOnTheWay)
+            heard.push_back("continues double " + changetext::number(v));
+        heard.push_back("ends double " + changetext::number(c.value));
+        EXPECT_EQ(notified(), heard);
         EXPECT_FALSE(s->isDragging());
         owned.clear();
         test::advance(1000);
@@ -170,35 +176,31 @@ TEST_F(PictureSliderTest, TheThumbIsLighterAtRestThanWhileDragged) {
     EXPECT_EQ(grey(55, 2), 0xE4E4E4);
 }
 
-TEST_F(PictureSliderTest, TheChoosersCommandsArePassedOn) {
+TEST_F(PictureSliderTest, TheChoosersChangesArePassedOn) {
     vqPictureSlider* s = slider(100, true);
-    struct Case {
-        int value;
-        bool disabled;
-        std::vector<int> heard;
-    };
-    for (Case c : {Case{1, false, {B, 1}}, Case{2, false, {B, 2}}, Case{B, false, {B, B}},
-                   Case{7, false, {7}}, Case{1, true, {}}}) {
-        c.disabled ? s->disable() : s->enable();
-        s->sendCommand(kPictureSliderId, c.value, kControlNotification);
-        EXPECT_EQ(notified(), c.heard) << c.value;
-    }
-    s->enable();
     // A Shift+click on the well forgets its file; the chooser's change reaches the parent as
-    // the slider's, with the chooser's value (its id, the slider's).
+    // the slider's, naming the chooser as the part.
     vqPictureChooser* well = s->getChooser();
     ASSERT_NE(well, nullptr);
     well->setImage("|Wood", nullptr);
     test::mouse(well->getNativeHandle(), MouseAction::LeftClick, {20, 20}, platform::Mod::Shift);
     test::pumpUntilIdle();
     EXPECT_EQ(well->getPath(), nullptr);
-    EXPECT_EQ(notified(), std::vector<int>{kPictureSliderId});
+    EXPECT_EQ(notified(), std::vector<std::string>{"part 1: text \"\""});
+    // A disabled slider passes nothing on.
+    s->disable();
+    test::advance(1000);
+    test::mouse(well->getNativeHandle(), MouseAction::LeftClick, {20, 20}, platform::Mod::Shift);
+    test::pumpUntilIdle();
+    EXPECT_TRUE(notified().empty());
 }
 
 TEST_F(PictureSliderTest, TheWellFillsTheControlBelowTheThumbs) {
     // Placed low in its parent, the well still ends at the slider's own bottom edge.
-    owned.push_back(std::make_unique<vqPictureSlider>(vqRect(20, 100, 131, 160), parent,
-                                                      kPictureSliderId, 0.0, 100.0, 100.0, true));
+    owned.push_back(std::make_unique<vqPictureSlider>(
+        vqRect(20, 100, 131, 160), parent, kPictureSliderId,
+        vqPictureSliderOptions{
+            .minimum = 0.0, .maximum = 100.0, .value = 100.0, .withChooser = true}));
     vqPictureSlider* s = owned.back().get();
     vqPictureChooser* well = s->getChooser();
     ASSERT_NE(well, nullptr);

@@ -41,13 +41,20 @@ class RotationTest : public ControlHostTest {
     }
     vqRotation* make(bool fields = true, vqRect r = vqRect(10, 0, 160, 170)) {
         rotation.reset();
-        rotation = std::make_unique<vqRotation>("Turn", r, parent, kRotationEditorId, 10, 20, 30,
-                                                50, fields);
+        rotation = std::make_unique<vqRotation>(
+            r, parent, kRotationEditorId,
+            vqRotationOptions{
+                .label = "Turn", .angles = {10, 20, 30}, .labelWidth = 50, .withFields = fields});
         test::pumpUntilIdle();
         take();
         return rotation.get();
     }
-    std::vector<int> notified() { return notifications(take(), "parent", kRotationEditorId); }
+    std::vector<std::string> notified() {
+        return changesHeard(take(), "parent", kRotationEditorId);
+    }
+    static std::string xyz(double x, double y, double z) {
+        return changetext::valueText(Vector3{x, y, z});
+    }
     void at(MouseAction action, vqPoint p, uint32_t mods = 0) {
         test::mouse(rotation->getNativeHandle(), action, {p.x, p.y}, mods);
         test::pumpUntilIdle();
@@ -122,15 +129,11 @@ TEST_F(RotationTest, DraggingTurnsOneDegreeAPixel) {
 TEST_F(RotationTest, TheParentHearsTheDragAsRealTimeShiftAndTheReleaseSay) {
     struct Case {
         bool realtime, shift, outside;
-        std::vector<int> duringDrag, atRelease;
+        bool eachMove;  // the parent hears the moves between the beginning and the end
     } cases[] = {
-        {true, false, false, {kNotifyBeforeChange, 0}, {0}},
-        {true, false, true, {kNotifyBeforeChange, 0}, {0}},
-        {true, true, false, {kNotifyBeforeChange}, {0, 0}},
-        {true, true, true, {kNotifyBeforeChange}, {0}},
-        {false, false, false, {kNotifyBeforeChange}, {0}},
-        {false, true, false, {kNotifyBeforeChange, 0}, {0}},
-        {false, false, true, {kNotifyBeforeChange}, {0}},
+        {true, false, false, true},  {true, false, true, true},    {true, true, false, false},
+        {true, true, true, false},   {false, false, false, false}, {false, true, false, true},
+        {false, false, true, false},
     };
     for (const Case& c : cases) {
         make();
@@ -139,13 +142,16 @@ TEST_F(RotationTest, TheParentHearsTheDragAsRealTimeShiftAndTheReleaseSay) {
         test::setKeyState(Key::Shift, c.shift);
         at(MouseAction::LeftDown, {kCx, kCy}, mods);
         at(MouseAction::Move, {kCx + 10, kCy}, mods);
-        EXPECT_EQ(notified(), c.duringDrag) << c.realtime << c.shift << c.outside;
+        std::vector<std::string> during = {"begins " + xyz(10, 20, 30)};
+        if (c.eachMove) during.push_back("continues " + xyz(10, 30, 30));
+        EXPECT_EQ(notified(), during) << c.realtime << c.shift << c.outside;
         vqPoint release = c.outside ? vqPoint{200, kCy} : vqPoint{kCx + 10, kCy};
         at(MouseAction::Move, release, mods);
         take();
         at(MouseAction::LeftUp, release, mods);
         test::setKeyState(Key::Shift, false);
-        EXPECT_EQ(notified(), c.atRelease) << c.realtime << c.shift << c.outside;
+        EXPECT_EQ(notified(), std::vector<std::string>{"ends " + xyz(10, rotation->getY(), 30)})
+            << c.realtime << c.shift << c.outside;
         test::advance(1000);
     }
 }
@@ -154,31 +160,32 @@ TEST_F(RotationTest, TypedAnglesAreTakenWhenTheyDiffer) {
     make();
     vqEditField* x = rotation->getField(0);
     ASSERT_NE(x, nullptr);
-    auto type = [&](vqEditField* field, const char* text, int value) {
+    auto type = [&](vqEditField* field, const char* text) {
         field->setText(text);
-        field->notifyParent(value, kControlNotification);
+        field->notifyEdited();
         test::pumpUntilIdle();
     };
-    type(x, "12.5", 1);
+    type(x, "12.5");
     EXPECT_EQ(rotation->getX(), 12.5);
-    EXPECT_EQ(notified(), (std::vector<int>{1}));
+    EXPECT_EQ(notified(), (std::vector<std::string>{xyz(12.5, 20, 30)}));
     rotation->redrawMarked(true);
     char text[64];
     x->getText(text);
     EXPECT_STREQ(text, "12");  // the drawing writes the whole degrees
-    type(x, "12.5", 1);
+    type(x, "12.5");
     EXPECT_TRUE(notified().empty());  // unchanged: nothing to tell
-    type(x, "-", 1);
+    type(x, "-");
     EXPECT_EQ(rotation->getX(), 12.5);  // not a number: kept
     EXPECT_TRUE(notified().empty());
-    // -12345 and Tab are passed on without reading the fields.
-    type(rotation->getField(2), "90", kNotifyBeforeChange);
-    type(rotation->getField(2), "90", 2);
+    // Tab is passed on without reading the fields.
+    rotation->getField(2)->setText("90");
+    rotation->onControlChange(*rotation->getField(2),
+                              {vqTabOut{false}, vqChangePhase::single, kRotationEditorId});
     EXPECT_EQ(rotation->getZ(), 30);
-    EXPECT_EQ(notified(), (std::vector<int>{kNotifyBeforeChange, 2}));
-    type(rotation->getField(2), "400", 0);
+    EXPECT_EQ(notified(), (std::vector<std::string>{"tab"}));
+    type(rotation->getField(2), "400");
     EXPECT_EQ(rotation->getZ(), 400);  // never wrapped
-    EXPECT_EQ(notified(), (std::vector<int>{0}));
+    EXPECT_EQ(notified(), (std::vector<std::string>{xyz(12.5, 20, 400)}));
 }
 
 TEST_F(RotationTest, ADoubleClickRestoresTheAnglesItWasBuiltWith) {
@@ -187,10 +194,9 @@ TEST_F(RotationTest, ADoubleClickRestoresTheAnglesItWasBuiltWith) {
     take();
     at(MouseAction::LeftDoubleClick, {kCx + 45, kCy + 45});  // off the dial
     expectAngles(10, 20, 30, "reset");
-    std::vector<int> heard = notified();
-    ASSERT_GE(heard.size(), 2u);
-    EXPECT_EQ(heard[heard.size() - 2], kNotifyBeforeChange);
-    EXPECT_EQ(heard.back(), 0);
+    std::vector<std::string> heard = notified();
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.back(), xyz(10, 20, 30));  // a change of its own, after the first click's
     // A disabled editor keeps its angles.
     rotation->setXYZ(1, 2, 3);
     rotation->disable();

@@ -36,13 +36,14 @@ class ScaleTest : public ControlHostTest {
     // 100 × 80: a box of side 30 whose front square runs from (2, 40) to (32, 70).
     vqScale* make(bool fields = true) {
         scale.reset();
-        scale = std::make_unique<vqScale>("Size", vqRect(10, 0, 110, 80), parent, kScaleEditorId,
-                                          100, 80, 60, fields);
+        scale = std::make_unique<vqScale>(
+            vqRect(10, 0, 110, 80), parent, kScaleEditorId,
+            vqScaleOptions{.label = "Size", .scale = {100, 80, 60}, .withFields = fields});
         test::pumpUntilIdle();
         take();
         return scale.get();
     }
-    std::vector<int> notified() { return notifications(take(), "parent", kScaleEditorId); }
+    std::vector<std::string> notified() { return changesHeard(take(), "parent", kScaleEditorId); }
     void at(MouseAction action, vqPoint p) {
         test::mouse(scale->getNativeHandle(), action, {p.x, p.y});
         test::pumpUntilIdle();
@@ -137,19 +138,19 @@ TEST_F(ScaleTest, TypedValuesAreAlwaysTakenAndTold) {
     make();
     vqEditField* x = scale->getField(0);
     ASSERT_NE(x, nullptr);
-    auto type = [&](const char* text, int value) {
+    auto type = [&](const char* text) {
         x->setText(text);
-        x->notifyParent(value, kControlNotification);
+        x->notifyEdited();
         test::pumpUntilIdle();
     };
-    type("150", 1);
+    type("150");
     EXPECT_EQ(scale->getX(), 150);
-    EXPECT_EQ(notified(), (std::vector<int>{kNotifyBeforeChange, 1}));
-    type("150", 1);  // the same again: still told
-    EXPECT_EQ(notified(), (std::vector<int>{kNotifyBeforeChange, 1}));
-    type("abc", 0);
+    EXPECT_EQ(notified(), (std::vector<std::string>{"xyz 150 80 60"}));
+    type("150");  // the same again: still told
+    EXPECT_EQ(notified(), (std::vector<std::string>{"xyz 150 80 60"}));
+    type("abc");
     EXPECT_EQ(scale->getX(), 150);  // not a number: kept
-    EXPECT_EQ(notified(), (std::vector<int>{0}));
+    EXPECT_EQ(notified(), (std::vector<std::string>{"xyz 150 80 60"}));
     // Values show as whole numbers, truncated.
     scale->setX(150.7);
     EXPECT_EQ(textOf(x), "150");

@@ -20,7 +20,7 @@ namespace test = platform::test;
 namespace Mod = platform::Mod;
 
 constexpr int kScrollBarId = 5;
-using Heard = std::vector<std::pair<int, int>>;  // (value, type)
+using Heard = std::vector<std::string>;
 
 class ScrollBarTest : public ControlHostTest {
   protected:
@@ -36,24 +36,16 @@ class ScrollBarTest : public ControlHostTest {
     vqScrollbar* make(int length, int minimum, int maximum, int value, bool vertical = true) {
         bar.reset();
         vqRect r = vertical ? vqRect(10, 0, 26, length) : vqRect(10, 0, 10 + length, 16);
-        bar = std::make_unique<vqScrollbar>(r, parent, kScrollBarId, vertical, minimum, maximum,
-                                            value);
+        bar = std::make_unique<vqScrollbar>(
+            r, parent, kScrollBarId,
+            vqScrollbarOptions{
+                .vertical = vertical, .minimum = minimum, .maximum = maximum, .value = value});
         test::pumpUntilIdle();
         take();
         return bar.get();
     }
-    // The parent's commands from the bar since the last call.
-    Heard heard() {
-        Heard out;
-        std::string prefix = "parent:onCommand(" + std::to_string(kScrollBarId) + ",";
-        for (const std::string& line : take()) {
-            if (line.rfind(prefix, 0) != 0) continue;
-            size_t comma = line.find(",t", prefix.size());
-            out.emplace_back(std::stoi(line.substr(prefix.size())),
-                             std::stoi(line.substr(comma + 2)));
-        }
-        return out;
-    }
+    // What the parent heard from the bar since the last call.
+    Heard heard() { return changesHeard(take(), "parent", kScrollBarId); }
     void mouse(MouseAction action, int along, uint32_t mods = 0) {
         platform::Point p = bar->isVertical() ? platform::Point{8, along} : platform::Point{along, 8};
         test::mouse(bar->getNativeHandle(), action, p, mods);
@@ -88,24 +80,29 @@ TEST_F(ScrollBarTest, ThumbLayoutFollowsLengthAndRange) {
     }
 }
 
-TEST_F(ScrollBarTest, APressReportsThePartItHitAndTheReleaseClicks) {
-    const int kClick = kEventCommand;  // the click (type 22) arrives as a command
+TEST_F(ScrollBarTest, APressReportsThePartItHitAndTheReleaseNoClick) {
     struct Case {
         const char* what;
         int length, maximum, value, at;
         uint32_t mods;
         Heard expected;
     } cases[] = {
-        {"first arrow", 200, 99, 0, 5, 0, {{0, 15}, {0, kClick}}},
-        {"second arrow", 200, 99, 0, 195, 0, {{0, 14}, {0, kClick}}},
-        {"track after the thumb", 200, 99, 0, 100, 0, {{0, 16}, {0, kClick}}},
-        {"track before the thumb", 200, 99, 50, 50, 0, {{50, 17}, {0, kClick}}},
-        {"the thumb: nothing until it moves", 200, 99, 50, 100, 0, {{0, kClick}}},
-        {"Alt on the track jumps there", 200, 99, 0, 100, Mod::Alt, {{49, 18}, {0, kClick}}},
-        {"Alt on the thumb", 200, 99, 50, 100, Mod::Alt, {{49, 19}, {0, kClick}}},
-        {"an empty range has no parts", 200, 0, 0, 5, 0, {{0, kClick}}},
-        {"too short: the first half", 20, 99, 50, 9, 0, {{50, 15}, {0, kClick}}},
-        {"too short: the second half", 20, 99, 50, 10, 0, {{50, 14}, {0, kClick}}},
+        {"first arrow", 200, 99, 0, 5, 0, {"scroll line back at 0"}},
+        {"second arrow", 200, 99, 0, 195, 0, {"scroll line forward at 0"}},
+        {"track after the thumb", 200, 99, 0, 100, 0, {"scroll page forward at 0"}},
+        {"track before the thumb", 200, 99, 50, 50, 0, {"scroll page back at 50"}},
+        {"the thumb: a drag that moved nothing",
+         200,
+         99,
+         50,
+         100,
+         0,
+         {"begins scroll position at 50", "ends scroll position at 50"}},
+        {"Alt on the track jumps there", 200, 99, 0, 100, Mod::Alt, {"scroll position at 49"}},
+        {"Alt on the thumb", 200, 99, 50, 100, Mod::Alt, {"scroll jump at 49"}},
+        {"an empty range has no parts", 200, 0, 0, 5, 0, {}},
+        {"too short: the first half", 20, 99, 50, 9, 0, {"scroll line back at 50"}},
+        {"too short: the second half", 20, 99, 50, 10, 0, {"scroll line forward at 50"}},
     };
     for (const Case& c : cases) {
         test::advance(1000);  // no double click with the last case's press
@@ -120,38 +117,41 @@ TEST_F(ScrollBarTest, AHeldPressRepeatsEveryQuarterSecondWithinTheRange) {
     struct Case {
         int at, value, page;
         std::vector<int> values;  // after the press, then after each repeat
-        int type;
+        const char* action;
     } cases[] = {
-        {195, 97, 10, {97, 98, 99, 99}, 14},  // line steps stop at the maximum
-        {5, 1, 10, {1, 0, 0, 0}, 15},
-        {150, 0, 40, {0, 40, 80, 99}, 16},    // page steps
-        {20, 99, 40, {99, 59, 19, 0}, 17},
+        {195, 97, 10, {97, 98, 99, 99}, "line forward"},  // line steps stop at the maximum
+        {5, 1, 10, {1, 0, 0, 0}, "line back"},
+        {150, 0, 40, {0, 40, 80, 99}, "page forward"},  // page steps
+        {20, 99, 40, {99, 59, 19, 0}, "page back"},
     };
     for (const Case& c : cases) {
         make(200, 0, 99, c.value)->setPageSize(c.page);
         mouse(MouseAction::LeftDown, c.at);
-        Heard expected{{c.values[0], c.type}};
+        auto step = [&c](int value) {
+            return std::string("scroll ") + c.action + " at " + std::to_string(value);
+        };
+        Heard expected{step(c.values[0])};
         for (size_t i = 1; i < c.values.size(); ++i) {
             test::advance(200);
             vqRunIdlePass();  // not yet a quarter second: nothing
             test::advance(51);
             vqRunIdlePass();
-            expected.emplace_back(c.values[i], c.type);
+            expected.push_back(step(c.values[i]));
         }
         EXPECT_EQ(heard(), expected) << c.at;
         EXPECT_EQ(bar->getValue(), c.values.back());
         mouse(MouseAction::LeftUp, c.at);
         test::advance(300);
         vqRunIdlePass();
-        EXPECT_EQ(heard(), (Heard{{0, kEventCommand}}));  // released: no more steps
+        EXPECT_EQ(heard(), Heard{});  // released: no more steps
     }
 }
 
 TEST_F(ScrollBarTest, AParentThatStepsTheBarMovesItTwiceAtARepeat) {
     make(200, 0, 99, 10);
-    parent->hooks["onCommand"] = [this](vqEvent& e) -> std::optional<bool> {
-        if (e.type == kEventScrollLineDown) bar->lineBy(1);
-        return std::nullopt;
+    parent->changeHook = [this](vqControl&, const vqControlChange& change) {
+        const vqScrollStep* step = change.get<vqScrollStep>();
+        if (step && step->action == vqScrollAction::lineForward) bar->lineBy(1);
     };
     mouse(MouseAction::LeftDown, 195);
     EXPECT_EQ(bar->getValue(), 11);
@@ -159,13 +159,13 @@ TEST_F(ScrollBarTest, AParentThatStepsTheBarMovesItTwiceAtARepeat) {
     vqRunIdlePass();
     EXPECT_EQ(bar->getValue(), 13);
     mouse(MouseAction::LeftUp, 195);
-    parent->hooks.clear();
+    parent->changeHook = nullptr;
 }
 
 TEST_F(ScrollBarTest, DraggingTheThumbSetsTheValueAndHoldsItAtTheEnds) {
     make(200, 0, 99, 0);
     mouse(MouseAction::LeftDown, 20);  // on the thumb, 4 pixels into it
-    EXPECT_TRUE(heard().empty());
+    EXPECT_EQ(heard(), Heard{"begins scroll position at 0"});
     mouse(MouseAction::Move, 100);
     EXPECT_EQ(bar->getValue(), 52);  // (100 - 4 - 16) / (152 / 99), rounded
     mouse(MouseAction::Move, 400);
@@ -174,9 +174,11 @@ TEST_F(ScrollBarTest, DraggingTheThumbSetsTheValueAndHoldsItAtTheEnds) {
     mouse(MouseAction::Move, -100);
     EXPECT_EQ(bar->getValue(), 0);
     // Past an end every move is told again, the unclamped result differing from the value.
-    EXPECT_EQ(heard(), (Heard{{52, 18}, {99, 18}, {99, 18}, {0, 18}}));
+    EXPECT_EQ(heard(),
+              (Heard{"continues scroll position at 52", "continues scroll position at 99",
+                     "continues scroll position at 99", "continues scroll position at 0"}));
     mouse(MouseAction::LeftUp, -100);
-    EXPECT_EQ(heard(), Heard{});  // released outside: no click
+    EXPECT_EQ(heard(), Heard{"ends scroll position at 0"});  // and no click
 }
 
 TEST_F(ScrollBarTest, SettersKeepTheValueInItsRangeAndDoNotRedraw) {
@@ -211,7 +213,7 @@ TEST_F(ScrollBarTest, SettersKeepTheValueInItsRangeAndDoNotRedraw) {
     }
     take();
     b->notifyValue();
-    EXPECT_EQ(heard(), (Heard{{20, 18}}));
+    EXPECT_EQ(heard(), Heard{"scroll position at 20"});
 }
 
 TEST_F(ScrollBarTest, DrawingMarksABarTooShortForItsThumb) {

@@ -24,11 +24,12 @@ class ScrollButtonTest : public ControlHostTest {
   protected:
     void SetUp() override {
         ControlHostTest::SetUp();
-        field = std::make_unique<vqEditField>(vqRect(20, 20, 80, 40), parent, kFieldId, true,
-                                              false, false, true, false);
+        field = std::make_unique<vqEditField>(
+            vqRect(20, 20, 80, 40), parent, kFieldId,
+            vqEditFieldOptions{.digitsOnly = true, .allowEmpty = true});
         // 13 wide, 20 high: the halves meet at y = 10.
         button = std::make_unique<vqScrollButton>(vqRect(80, 20, 93, 40), parent, kButtonId,
-                                                  field.get(), 1.0, -1.0, 10.0, -10.0);
+                                                  vqScrollButtonOptions{.buddy = field.get()});
         test::pumpUntilIdle();
         take();
     }
@@ -75,7 +76,6 @@ TEST_F(ScrollButtonTest, APressStepsTheFieldAndTellsWhatTypingWould) {
         {".5", 19, 0, "-0.5", 2},
         {"1", 19, 0, "0", 2},
     };
-    const std::vector<int> typed = {kNotifyBeforeChange, 1, 0};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " at y " + std::to_string(c.y));
         field->setText(c.text);
@@ -85,9 +85,10 @@ TEST_F(ScrollButtonTest, APressStepsTheFieldAndTellsWhatTypingWould) {
         test::pumpUntilIdle();
         EXPECT_EQ(button->getPressedHalf(), c.half);
         EXPECT_EQ(fieldText(), c.after);
-        // Told from the field's id, in the field's own order.
-        EXPECT_EQ(notifications(log, "parent", kFieldId), typed);
-        EXPECT_TRUE(notifications(log, "parent", kButtonId).empty());
+        // Told by the field, as typing would be.
+        EXPECT_EQ(changesHeard(log, "parent", kFieldId),
+                  std::vector<std::string>{std::string("text \"") + c.after + "\""});
+        EXPECT_TRUE(changesHeard(log, "parent", kButtonId).empty());
         test::mouse(button->getNativeHandle(), MouseAction::LeftUp, {6, c.y});
         test::pumpUntilIdle();
         EXPECT_EQ(button->getPressedHalf(), 0);
@@ -110,7 +111,7 @@ TEST_F(ScrollButtonTest, TextThatIsNoNumberIsLeftAlone) {
         EXPECT_EQ(fieldText(), text);
         EXPECT_EQ(button->getPressedHalf(), 0);
         EXPECT_FALSE(button->needsRedraw());
-        EXPECT_TRUE(notifications(log, "parent", kFieldId).empty());
+        EXPECT_TRUE(changesHeard(log, "parent", kFieldId).empty());
         test::mouse(button->getNativeHandle(), MouseAction::LeftUp, {6, 3});
         test::pumpUntilIdle();
         test::advance(1000);
@@ -132,13 +133,13 @@ TEST_F(ScrollButtonTest, DisabledDoubleClickedOrWithoutABuddy) {
     EXPECT_EQ(fieldText(), "6");
     EXPECT_EQ(button->getPressedHalf(), 0);
 
-    vqScrollButton alone(vqRect(100, 20, 113, 40), parent, 5, nullptr, 1, -1, 10, -10);
+    vqScrollButton alone(vqRect(100, 20, 113, 40), parent, 5);
     test::pumpUntilIdle();
     take();
     test::mouse(alone.getNativeHandle(), MouseAction::LeftClick, {6, 3});
     test::pumpUntilIdle();
     EXPECT_EQ(alone.getPressedHalf(), 0);
-    EXPECT_TRUE(notifications(take(), "parent", kFieldId).empty());
+    EXPECT_TRUE(changesHeard(take(), "parent", kFieldId).empty());
 }
 
 TEST_F(ScrollButtonTest, EachHalfShowsItsPictureOrTheNormalOne) {
@@ -159,7 +160,7 @@ TEST_F(ScrollButtonTest, EachHalfShowsItsPictureOrTheNormalOne) {
         {{kUp}, 2, 0},
     };
     for (const Case& c : cases) {
-        vqScrollButton b(vqRect(100, 20, 113, 40), parent, 5, field.get(), 1, -1, 10, -10);
+        vqScrollButton b(vqRect(100, 20, 113, 40), parent, 5, {.buddy = field.get()});
         for (int id : c.pictures) {
             if (id == kNormal) b.setNormalPicture(id);
             if (id == kUp) b.setUpPicture(id);

@@ -39,7 +39,7 @@ struct Options {
     double kneeValue = 0;
     bool isDouble = false;
     bool mayCross = false;
-    int second = 0;
+    double second = 0;
     bool grip = false;
     int labelStyle = 0;
 };
@@ -57,15 +57,25 @@ class SliderTest : public ControlHostTest {
     // A new slider in place of the last one (the pointer would reach the one made first).
     vqSlider* make(const Options& o, const char* name = "") {
         sliders.clear();
-        sliders.push_back(std::make_unique<vqSlider>(
-            name, vqRect(10, 10, 210, 40), parent, kSliderId, o.minimum, o.maximum, o.value,
-            o.decimals, o.labelStyle, o.fields, o.knee, o.kneeValue, o.isDouble, o.mayCross,
-            o.second, o.grip));
+        sliders.push_back(std::make_unique<vqSlider>(vqRect(10, 10, 210, 40), parent, kSliderId,
+                                                     vqSliderOptions{.label = name,
+                                                                     .minimum = o.minimum,
+                                                                     .maximum = o.maximum,
+                                                                     .value = o.value,
+                                                                     .decimals = o.decimals,
+                                                                     .labelStyle = o.labelStyle,
+                                                                     .withFields = o.fields,
+                                                                     .kneeScale = o.knee,
+                                                                     .knee = o.kneeValue,
+                                                                     .doubleSlider = o.isDouble,
+                                                                     .handlesMayCross = o.mayCross,
+                                                                     .secondValue = o.second,
+                                                                     .spanGrip = o.grip}));
         test::pumpUntilIdle();
         take();
         return sliders.back().get();
     }
-    std::vector<int> notified() { return notifications(take(), "parent", kSliderId); }
+    std::vector<std::string> notified() { return changesHeard(take(), "parent", kSliderId); }
     static void drag(vqSlider* s, int from, int to, uint32_t mods = 0) {
         platform::Win* w = s->getNativeHandle();
         test::mouse(w, MouseAction::LeftDown, {from, kHandleY}, mods);
@@ -73,10 +83,10 @@ class SliderTest : public ControlHostTest {
         test::mouse(w, MouseAction::LeftUp, {to, kHandleY}, mods);
         test::pumpUntilIdle();
     }
-    // The field reports a commit, as it does after Return.
+    // The field reports its text, as it does after Return.
     static void typeInto(vqEditField* field, const char* text) {
         field->setText(text);
-        field->notifyParent(1, kControlNotification);
+        field->notifyEdited();
         test::pumpUntilIdle();
     }
 
@@ -215,24 +225,28 @@ TEST_F(SliderTest, APressOnTheHandleWithoutMovementChangesNothing) {
     test::mouse(w, MouseAction::LeftClick, {26, kHandleY});
     test::pumpUntilIdle();
     EXPECT_EQ(s->getValue(), 20.4);
-    EXPECT_EQ(notified(), (std::vector<int>{kNotifyBeforeChange}));
+    EXPECT_EQ(notified(), (std::vector<std::string>{"begins double 20.4", "ends double 20.4"}));
     // On an edge pixel of the handle the value is taken from its pixel at once.
     test::mouse(w, MouseAction::LeftClick, {26 - 5, kHandleY});
     test::pumpUntilIdle();
     EXPECT_EQ(s->getValue(), 15);
-    EXPECT_EQ(notified(), (std::vector<int>{kNotifyBeforeChange, 0}));
+    EXPECT_EQ(notified(), (std::vector<std::string>{"begins double 20.4", "continues double 15",
+                                                    "ends double 15"}));
 }
 
 TEST_F(SliderTest, TheParentHearsTheDragAsRealTimeAndShiftSay) {
+    const std::vector<std::string> begins = {"begins double 20"};
+    const std::vector<std::string> eachMove = {"begins double 20", "continues double 34",
+                                               "continues double 54"};
     struct Case {
         bool realtime;
         uint32_t mods;
-        std::vector<int> duringDrag, atRelease;
+        std::vector<std::string> duringDrag;
     } cases[] = {
-        {true, 0, {kNotifyBeforeChange, 0, 0}, {}},
-        {true, Mod::Shift, {kNotifyBeforeChange}, {0}},
-        {false, 0, {kNotifyBeforeChange}, {0}},
-        {false, Mod::Shift, {kNotifyBeforeChange, 0, 0}, {}},
+        {true, 0, eachMove},
+        {true, Mod::Shift, begins},
+        {false, 0, begins},
+        {false, Mod::Shift, eachMove},
     };
     for (const Case& c : cases) {
         shell.realtime = c.realtime;
@@ -249,7 +263,8 @@ TEST_F(SliderTest, TheParentHearsTheDragAsRealTimeAndShiftSay) {
         test::mouse(w, MouseAction::LeftUp, {60, kHandleY}, c.mods);
         test::pumpUntilIdle();
         test::setKeyState(Key::Shift, false);
-        EXPECT_EQ(notified(), c.atRelease) << c.realtime << " " << c.mods;
+        EXPECT_EQ(notified(), std::vector<std::string>{"ends double 54"})
+            << c.realtime << " " << c.mods;
         EXPECT_EQ(s->getValue(), 54);
     }
 }
@@ -305,7 +320,10 @@ TEST_F(SliderTest, TypedValuesFollowTheCrossingAndSpanRules) {
         if (c.options.isDouble) {
             EXPECT_DOUBLE_EQ(s->getSecondValue(), c.secondAfter) << c.what;
         }
-        EXPECT_EQ(notified(), (std::vector<int>{1})) << c.what;
+        const std::string told = c.options.isDouble ? "pair " + changetext::number(c.value) + " " +
+                                                          changetext::number(c.secondAfter)
+                                                    : "double " + changetext::number(c.value);
+        EXPECT_EQ(notified(), std::vector<std::string>{told}) << c.what;
     }
 }
 
@@ -321,18 +339,15 @@ TEST_F(SliderTest, TypingThroughTheKeyboardReachesTheParent) {
     test::key(Key::Return);
     test::pumpUntilIdle();
     EXPECT_EQ(s->getValue(), 75);
-    EXPECT_EQ(notified(), (std::vector<int>{1, 0}));
-    // Tab commits, then announces a change before passing the Tab on.
+    EXPECT_EQ(notified(), (std::vector<std::string>{"double 75"}));
+    // Tab commits, then the Tab is passed on.
     s->setFocus(0);
     test::pumpUntilIdle();
     test::text("30");
     test::key(Key::Tab);
     test::pumpUntilIdle();
     EXPECT_EQ(s->getValue(), 30);
-    std::vector<int> heard = notified();
-    ASSERT_FALSE(heard.empty());
-    EXPECT_EQ(heard.back(), 2);
-    EXPECT_EQ(heard[heard.size() - 2], kNotifyBeforeChange);
+    EXPECT_EQ(notified(), (std::vector<std::string>{"double 30", "tab"}));
 }
 
 TEST_F(SliderTest, FieldTextsRoundWhenWrittenAndTruncateWhenDrawn) {
@@ -407,7 +422,7 @@ TEST_F(SliderTest, ArrowKeysMoveTheLastPressedHandleOnePixel) {
     test::key(Key::Right);
     test::pumpUntilIdle();
     EXPECT_EQ(s->getSecondValue(), 61);
-    EXPECT_EQ(notified(), (std::vector<int>{kNotifyBeforeChange, 0}));
+    EXPECT_EQ(notified(), (std::vector<std::string>{"pair 20 61"}));
     test::key(Key::Left);
     test::key(Key::Left);
     test::pumpUntilIdle();

@@ -68,15 +68,24 @@ class TimelineTest : public ToolkitTest {
     vqTimeline* make(const Frames& f, bool constrain = false, bool frameNumbers = true,
                      double rate = 30.0) {
         ruler.reset();
-        ruler = std::make_unique<vqTimeline>(
-            "Time", vqRect(10, 10, 622, 40), host, kRulerId, f.current, f.start, f.end, f.workStart,
-            f.workEnd, f.visibleStart, f.visibleEnd, frameNumbers, rate, constrain);
+        ruler = std::make_unique<vqTimeline>(vqRect(10, 10, 622, 40), host, kRulerId,
+                                             vqTimelineOptions{.label = "Time",
+                                                               .currentFrame = f.current,
+                                                               .startFrame = f.start,
+                                                               .endFrame = f.end,
+                                                               .workStart = f.workStart,
+                                                               .workEnd = f.workEnd,
+                                                               .visibleStart = f.visibleStart,
+                                                               .visibleEnd = f.visibleEnd,
+                                                               .showFrameNumbers = frameNumbers,
+                                                               .frameRate = rate,
+                                                               .constrain = constrain});
         test::pumpUntilIdle();
         take();
         return ruler.get();
     }
     View view() const { return {ruler->getVisibleStart(), ruler->getVisibleEnd()}; }
-    std::vector<int> notified() { return notifications(take(), "host", kRulerId); }
+    std::vector<std::string> notified() { return changesHeard(take(), "host", kRulerId); }
     void mouse(MouseAction a, int x) {
         test::mouse(ruler->getNativeHandle(), a, {x, 10});
         test::pumpUntilIdle();
@@ -409,54 +418,53 @@ TEST_F(TimelineTest, PressesAndDragsSetTheFramesAndScrollTheView) {
         std::vector<int> moves;
         std::vector<int32_t> dragged;  // the dragged frame after the press and each move
         View visible;                  // at the end
-        std::vector<int> heard;
+        int scrolls;                   // the drag steps that scrolled the view
     };
-    // View 0..300 on 600 pixels: frame f at client x 5 + 2f. A release off the ruler (client
-    // x below 0 or from 612) is no click.
+    // View 0..300 on 600 pixels: frame f at client x 5 + 2f.
     constexpr int kCur = vqTimeline::kDragCurrentFrame;
     constexpr int kWs = vqTimeline::kDragWorkStart;
     constexpr int kWe = vqTimeline::kDragWorkEnd;
     // clang-format off
     const Case cases[] = {
         {"a press away from the markers jumps there",
-         {0, 0, 300, 0, 300, 0, 300}, false, 0, 305, kCur, {}, {150}, {0, 300}, {0, 0}},
+         {0, 0, 300, 0, 300, 0, 300}, false, 0, 305, kCur, {}, {150}, {0, 300}, 0},
         {"the current marker is taken off centre and keeps its grab",
          {100, 0, 300, 0, 300, 0, 300}, false, 0, 210, kCur, {250, 190}, {100, 120, 90},
-         {0, 300}, {0, 0, 0, 0}},
+         {0, 300}, 0},
         {"unconstrained, a scrub left of the view scrolls it but not before 0",
          {20, 0, 300, 0, 300, 10, 310}, false, 0, 25, kCur, {5, -200}, {20, 10, 0}, {0, 300},
-         {0, 0, 1}},
+         1},
         {"constrained, the scrub stops at the range start",
          {20, 0, 300, 0, 300, 10, 310}, true, 0, 25, kCur, {5, -200}, {20, 10, 0}, {0, 300},
-         {0, 0, 1}},
+         1},
         {"constrained, it stops at the range end",
          {100, 0, 300, 0, 300, 0, 300}, true, 0, 205, kCur, {800}, {100, 300}, {0, 300},
-         {0, 0}},
+         0},
         {"unconstrained past the view end while it is within reach: the view moves along",
          {100, 0, 300, 0, 300, 0, 300}, false, 300, 205, kCur, {611}, {100, 303}, {203, 503},
-         {0, 1, 0}},
+         1},
         {"once the view end is past the reach the frame stops there",
          {100, 0, 300, 0, 300, 0, 300}, false, 200, 205, kCur, {700, 705}, {100, 300, 300},
-         {0, 300}, {0, 0, 0}},
+         {0, 300}, 0},
         {"the work start follows and stops at the work end",
          {0, 0, 300, 100, 200, 0, 300}, false, 0, 207, kWs, {257, 505}, {100, 125, 200},
-         {0, 300}, {0, 0, 0, 0}},
+         {0, 300}, 0},
         {"the work start stops at the range start and scrolls the view",
          {0, 20, 300, 100, 200, 50, 350}, false, 0, 105, kWs, {-300}, {100, 20}, {-30, 270},
-         {0, 1}},
+         1},
         {"the work end stops at the range end",
          {0, 0, 300, 100, 200, 0, 300}, false, 0, 402, kWe, {700}, {200, 300}, {0, 300},
-         {0, 0}},
+         0},
         {"the work end stops at the work start",
          {0, 0, 300, 100, 200, 0, 300}, false, 0, 401, kWe, {10}, {200, 100}, {0, 300},
-         {0, 0, 0}},
+         0},
         {"an empty work area at the view start: a press anywhere drags its end",
-         {150, 0, 300, 0, 0, 0, 300}, false, 0, 505, kWe, {525}, {0, 10}, {0, 300}, {0, 0, 0}},
+         {150, 0, 300, 0, 0, 0, 300}, false, 0, 505, kWe, {525}, {0, 10}, {0, 300}, 0},
         {"an empty work area at the view end opens to the left",
          {0, 0, 300, 300, 300, 0, 300}, false, 0, 105, kWs, {85}, {300, 290}, {0, 300},
-         {0, 0, 0}},
+         0},
         {"the current marker wins over the work start",
-         {100, 0, 300, 100, 200, 0, 300}, false, 0, 206, kCur, {}, {100}, {0, 300}, {0, 0}},
+         {100, 0, 300, 100, 200, 0, 300}, false, 0, 206, kCur, {}, {100}, {0, 300}, 0},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -487,7 +495,25 @@ TEST_F(TimelineTest, PressesAndDragsSetTheFramesAndScrollTheView) {
         EXPECT_FALSE(t->isDragging());
         EXPECT_FALSE(scrubShell.scrubbing);
         EXPECT_EQ(view(), c.visible);
-        EXPECT_EQ(notified(), c.heard);
+        // The dragged frame from the press (its own drag step included) to the release, and the
+        // view after each step that scrolled it.
+        const std::string part = "part " + std::to_string(c.part) + ": int ";
+        std::vector<std::string> frames = {"begins " + part + std::to_string(c.dragged[0])};
+        for (int32_t f : c.dragged)
+            frames.push_back("continues " + part + std::to_string(f));
+        frames.push_back("ends " + part + std::to_string(c.dragged.back()));
+        std::vector<std::string> heard = notified(), ranges;
+        std::erase_if(heard, [&](const std::string& line) {
+            if (line.rfind("part 4: pair ", 0) != 0) return false;
+            ranges.push_back(line);
+            return true;
+        });
+        EXPECT_EQ(heard, frames);
+        EXPECT_EQ(int(ranges.size()), c.scrolls);
+        if (c.scrolls > 0) {
+            EXPECT_EQ(ranges.back(), "part 4: pair " + std::to_string(c.visible.start) + " " +
+                                         std::to_string(c.visible.end));
+        }
         test::advance(1000);
     }
 }
@@ -554,11 +580,11 @@ TEST_F(TimelineTest, ADisabledRulerIgnoresTheMouseAndLeavesTheScreenAlone) {
     EXPECT_TRUE(notified().empty());
 }
 
-TEST_F(TimelineTest, CommandsOfValueOneArePassedOnAsZero) {
-    vqTimeline* t = make({});
-    t->sendCommand(0, 1, kControlNotification);
-    t->sendCommand(0, 2, kControlNotification);
-    EXPECT_EQ(notified(), std::vector<int>{0});
+TEST_F(TimelineTest, ACommandOfValueOneReportsTheCurrentFrame) {
+    vqTimeline* t = make({.current = 42});
+    t->sendCommand(0, 1);
+    t->sendCommand(0, 2);
+    EXPECT_EQ(notified(), std::vector<std::string>{"part 1: int 42"});
 }
 
 TEST_F(TimelineTest, ARulerGoneWhileHeldClearsTheScrubbingFlag) {
@@ -568,11 +594,10 @@ TEST_F(TimelineTest, ARulerGoneWhileHeldClearsTheScrubbingFlag) {
     ruler.reset();
     EXPECT_FALSE(scrubShell.scrubbing);
     test::pumpUntilIdle();
-    // Deleted by the parent on the release notification.
+    // Deleted by the parent on the release's change.
     make({});
-    host->hooks["onCommand"] = [this](vqEvent& e) -> std::optional<bool> {
-        if (e.id == kRulerId && ruler && !ruler->isMouseDown()) ruler.reset();
-        return std::nullopt;
+    host->changeHook = [this](vqControl&, const vqControlChange& change) {
+        if (change.id == kRulerId && change.phase == vqChangePhase::ends) ruler.reset();
     };
     mouse(MouseAction::LeftDown, 305);
     EXPECT_TRUE(scrubShell.scrubbing);

@@ -1,6 +1,6 @@
 #pragma once
-// A headless window layer with a test clock, and a vqWindow that records the virtual operations
-// the toolkit calls on it, for the toolkit's tests.
+// A headless window layer with a test clock, and a window that records the virtual operations
+// the toolkit calls on it and the changes its controls report, for the toolkit's tests.
 
 #include <gtest/gtest.h>
 
@@ -19,25 +19,28 @@
 #include "platform/ui/test_modal.h"
 #include "platform/ui/window.h"
 #include "resources/product_resources.h"
+#include "tests/support/control_change_text.h"
+#include "tests/support/timeline_playback_recorder.h"
+#include "tests/support/user_messages_recorder.h"
+#include "toolkit/controls/vq_shell_services.h"
+#include "toolkit/controls/vq_tabbed_window.h"
+#include "toolkit/dialogs/vq_user_messages.h"
 #include "toolkit/graphics/vq_picture.h"
 #include "toolkit/window/vq_event.h"
 #include "toolkit/window/vq_loops.h"
-#include "toolkit/window/vq_shell_services.h"
-#include "toolkit/window/vq_tabbed_window.h"
-#include "toolkit/window/vq_user_messages.h"
 #include "toolkit/window/vq_window.h"
-#include "tests/support/timeline_playback_recorder.h"
-#include "tests/support/user_messages_recorder.h"
 
 namespace tktest {
 
 using Log = std::vector<std::string>;
 
 // Records "tag:operation(arguments)" for each event operation, then answers what a hook for that
-// operation says, or what the base class answers.
-class RecWindow : public vqWindow {
+// operation says, or what the base class answers. A control's change is recorded as
+// "tag:onControlChange(id:text)" with the text of changetext::describe.
+class RecWindow : public vqTabbedWindow {
   public:
     using Hook = std::function<std::optional<bool>(vqEvent&)>;
+    using ChangeHook = std::function<void(vqControl&, const vqControlChange&)>;
 
     struct Options : vqWindowOptions {
         bool center = false;  // centre a top-level window on the screen when created
@@ -45,9 +48,7 @@ class RecWindow : public vqWindow {
     };
 
     RecWindow(Log& log, std::string tag, const vqRect& r, vqWindow* parent, Options o)
-        : vqWindow(r, parent, tag.c_str(), o),
-          log_(log),
-          tag_(std::move(tag)) {
+        : vqTabbedWindow(r, parent, tag.c_str(), o), log_(log), tag_(std::move(tag)) {
         setCenterOnCreate(o.center);
         if (o.create) create();
     }
@@ -55,6 +56,8 @@ class RecWindow : public vqWindow {
         : RecWindow(log, std::move(tag), r, parent, Options{}) {}
 
     std::map<std::string, Hook> hooks;
+    // Runs after a change is recorded (it may delete the control).
+    ChangeHook changeHook;
     std::function<void()> onIdleHook;
     std::function<void(vqEvent&)> drawHook;  // replaces the base drawing
     bool logMoves = true;
@@ -76,10 +79,20 @@ class RecWindow : public vqWindow {
         return call("onDoubleClick", e, pt(e), [&] { return vqWindow::onDoubleClick(e); });
     }
     bool onCommand(vqEvent& e) override {
+        // A command's value, or a scroll event's position.
+        const vqScrollData* scroll = e.get<vqScrollData>();
+        const int value = scroll ? scroll->position : e.commandValue();
         return call(
             "onCommand", e,
-            std::to_string(e.id) + "," + std::to_string(e.value) + ",t" + std::to_string(e.type),
+            std::to_string(e.id) + "," + std::to_string(value) + ",t" + std::to_string(e.type),
             [&] { return vqWindow::onCommand(e); });
+    }
+    bool onControlChange(vqControl& control, const vqControlChange& change) override {
+        log_.push_back(tag_ + ":onControlChange(" + std::to_string(change.id) + ":" +
+                       changetext::describe(change) + ")");
+        bool handled = vqTabbedWindow::onControlChange(control, change);
+        if (changeHook) changeHook(control, change);
+        return handled;
     }
     bool draw(vqEvent& e) override {
         return call("draw", e, "", [&] {
@@ -97,10 +110,12 @@ class RecWindow : public vqWindow {
         return call("onResize", e, "", [&] { return vqWindow::onResize(e); });
     }
     bool onKeyDown(vqEvent& e) override {
-        return call("onKeyDown", e, std::to_string(e.key), [&] { return vqWindow::onKeyDown(e); });
+        return call("onKeyDown", e, std::to_string(e.keyCode()),
+                    [&] { return vqWindow::onKeyDown(e); });
     }
     bool onKeyUp(vqEvent& e) override {
-        return call("onKeyUp", e, std::to_string(e.key), [&] { return vqWindow::onKeyUp(e); });
+        return call("onKeyUp", e, std::to_string(e.keyCode()),
+                    [&] { return vqWindow::onKeyUp(e); });
     }
     bool onCreate(vqEvent& e) override {
         return call("onCreate", e, "", [&] { return vqWindow::onCreate(e); });
@@ -115,7 +130,8 @@ class RecWindow : public vqWindow {
     void onFocusGained() override { log_.push_back(tag_ + ":onFocusGained"); }
     bool onOtherMessage(vqEvent& e) override {
         if (!logOther) return vqWindow::onOtherMessage(e);
-        return call("onOtherMessage", e, platform::msgKindName(platform::MsgKind(e.message)),
+        const platform::Msg* msg = e.layerMessage();
+        return call("onOtherMessage", e, msg ? platform::msgKindName(msg->kind) : "",
                     [&] { return vqWindow::onOtherMessage(e); });
     }
     void onIdle() override {
@@ -143,13 +159,14 @@ class RecWindow : public vqWindow {
     std::string tag_;
 };
 
-// The values `tag` was notified with by the control `id`, in order: the lines
-// "tag:onCommand(id,value,...)" of a log.
-inline std::vector<int> notifications(const Log& log, const std::string& tag, int id) {
-    std::vector<int> out;
-    std::string prefix = tag + ":onCommand(" + std::to_string(id) + ",";
+// The changes `tag` heard from the control `id`, in order, as changetext::describe writes them:
+// the lines "tag:onControlChange(id:text)" of a log.
+inline std::vector<std::string> changesHeard(const Log& log, const std::string& tag, int id) {
+    std::vector<std::string> out;
+    std::string prefix = tag + ":onControlChange(" + std::to_string(id) + ":";
     for (const std::string& line : log) {
-        if (line.rfind(prefix, 0) == 0) out.push_back(std::stoi(line.substr(prefix.size())));
+        if (line.rfind(prefix, 0) == 0)
+            out.push_back(line.substr(prefix.size(), line.size() - prefix.size() - 1));
     }
     return out;
 }
@@ -163,8 +180,9 @@ inline vqRect placeInParent(const vqWindow* w) {
 
 // Records the shell's answers the toolkit asks for.
 // The messages shown are the recorder's.
-// A top-level tabbed panel that logs the commands it receives as "id:value" and, when asked, the
-// keys its fields hand on to it as "key:N".
+// A top-level tabbed panel that logs the changes its controls report as "id:text", the commands
+// it receives as "command id:value" and, when asked, the keys its fields hand on to it as
+// "key:N".
 class LoggingPanel : public vqTabbedWindow {
   public:
     LoggingPanel(Log& log, const vqRect& rect, bool logKeys = false)
@@ -174,13 +192,17 @@ class LoggingPanel : public vqTabbedWindow {
         setCenterOnCreate(false);
         create();
     }
+    bool onControlChange(vqControl& control, const vqControlChange& change) override {
+        log_.push_back(std::to_string(change.id) + ":" + changetext::describe(change));
+        return vqTabbedWindow::onControlChange(control, change);
+    }
     bool onCommand(vqEvent& e) override {
-        log_.push_back(std::to_string(e.id) + ":" + std::to_string(e.value));
+        log_.push_back("command " + std::to_string(e.id) + ":" + std::to_string(e.commandValue()));
         return vqTabbedWindow::onCommand(e);
     }
     bool onKeyDown(vqEvent& e) override {
         if (!logKeys_) return vqTabbedWindow::onKeyDown(e);
-        log_.push_back("key:" + std::to_string(e.key));
+        log_.push_back("key:" + std::to_string(e.keyCode()));
         return false;
     }
 

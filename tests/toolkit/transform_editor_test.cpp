@@ -43,13 +43,18 @@ class TransformTest : public ControlHostTest {
     vqTransform* make(bool withPivot, bool compact) {
         editor.reset();
         int height = compact ? vqTransform::kCompactHeight : vqTransform::kHeight;
-        editor = std::make_unique<vqTransform>(vqRect(0, 0, 290, height), parent, kTransformId,
-                                               withPivot, compact);
+        editor = std::make_unique<vqTransform>(
+            vqRect(0, 0, 290, height), parent, kTransformId,
+            vqTransformOptions{.withPivot = withPivot, .twoDimensional = compact});
         test::pumpUntilIdle();
         take();
         return editor.get();
     }
-    std::vector<int> notified() { return notifications(take(), "parent", kTransformId); }
+    std::vector<std::string> notified() { return changesHeard(take(), "parent", kTransformId); }
+    // What the parent hears of an edit of the part: the part and its column's values.
+    static std::string told(int part, const Vector3& column) {
+        return "part " + std::to_string(part) + ": " + changetext::valueText(column);
+    }
     std::string shown(int id) {
         vqEditField* field = editor->findField(id);
         if (!field) return "(none)";
@@ -209,7 +214,7 @@ TEST_F(TransformTest, TypedValuesChangeOneComponentAndAreTold) {
         Vector3 got = (editor->transform.*c.component)();
         for (int axis = 0; axis < 3; ++axis)
             EXPECT_NEAR(got[axis], c.expected[axis], 1e-9) << "axis " << axis;
-        EXPECT_EQ(notified(), (std::vector<int>{kNotifyBeforeChange, 1, 0}));
+        EXPECT_EQ(notified(), (std::vector<std::string>{told(c.id, c.expected)}));
     }
 }
 
@@ -291,7 +296,7 @@ TEST_F(TransformTest, ScaleFieldsKeepTheirProportionsWhileLocked) {
             EXPECT_NEAR(scale[axis], c.expected[axis], 1e-9) << "axis " << axis;
         EXPECT_EQ(shown(T::kScaleY), c.shownY);
         EXPECT_EQ(shown(T::kScaleZ), c.shownZ);
-        // The base is the scale as it was before the edit (the commit's 1 took it).
+        // The base is the scale as it was before the edit.
         for (int axis = 0; axis < 3; ++axis)
             EXPECT_EQ(editor->getProportionBase()[axis], c.start[axis]);
     }
@@ -323,7 +328,8 @@ TEST_F(TransformTest, ResetButtonsClearTheirColumn) {
             editor->findField(id)->setInt(33);
         take();
         click(editor->findPart(c.reset), {5, 5});
-        EXPECT_EQ(notified(), (std::vector<int>{kNotifyBeforeChange, 0}));
+        const Vector3 cleared = c.reset == T::kScaleReset ? Vector3{1, 1, 1} : Vector3{0, 0, 0};
+        EXPECT_EQ(notified(), (std::vector<std::string>{told(c.reset, cleared)}));
         for (int id : c.fields)
             EXPECT_EQ(shown(id), c.shows) << "field " << id;
         const Transform& t = editor->transform;
@@ -341,7 +347,7 @@ TEST_F(TransformTest, TheLockButtonSetsTheFlagEveryEditorShares) {
     auto* lock = dynamic_cast<vqPictureButton*>(editor->findPart(T::kProportionLock));
     ASSERT_NE(lock, nullptr);
     click(lock, {5, 7});
-    EXPECT_EQ(notified(), (std::vector<int>{kNotifyBeforeChange, 0}));
+    EXPECT_EQ(notified(), (std::vector<std::string>{"part 25: bool false"}));
     EXPECT_FALSE(lock->isOn());
     EXPECT_FALSE(vqTransform::isProportionLocked());
     // A new editor shows the shared flag; unlocked, a scale edit leaves the other axis.
@@ -376,8 +382,11 @@ TEST_F(TransformTest, SpinButtonsStepTheFieldAndTheScaleFollows) {
     click(spin, {7, 14});
     EXPECT_EQ(shown(T::kScaleY), "105");
     EXPECT_NEAR(editor->transform.getScale()[2], 1.05, 1e-9);
-    EXPECT_EQ(notified(), (std::vector<int>{kNotifyBeforeChange, 1, 0, kNotifyBeforeChange, 1, 0,
-                                            kNotifyBeforeChange, 1, 0}));
+    // Each step is told as a typed scale would be.
+    const std::vector<std::string> heard = notified();
+    ASSERT_EQ(heard.size(), 3u);
+    EXPECT_EQ(heard.front(), told(T::kScaleX, {1.01, 1.01, 1.01}));
+    EXPECT_EQ(heard.back(), told(T::kScaleX, editor->transform.getScale()));
 }
 
 TEST_F(TransformTest, TabMovesAlongTheFieldsInOrder) {
@@ -439,9 +448,10 @@ TEST_F(TransformTest, PartsTakeTheBackgroundAndAreFoundById) {
     EXPECT_EQ(editor->findPart(T::kScaleReset)->getId(), T::kScaleReset);
     EXPECT_EQ(editor->findPart(999), nullptr);
     EXPECT_EQ(editor->findPart(T::kPivotX), nullptr);
-    // Commands from windows that are not its parts change nothing but are passed on.
-    editor->sendCommand(999, 7, kControlNotification);
-    EXPECT_EQ(notified(), (std::vector<int>{7}));
+    // Changes of controls that are not its parts change nothing and are not told.
+    vqButton stranger(vqRect(0, 0, 10, 10), parent, 999);
+    EXPECT_FALSE(editor->onControlChange(stranger, {vqClick{1}, vqChangePhase::single, 999}));
+    EXPECT_TRUE(notified().empty());
     EXPECT_EQ(editor->transform, Transform());
 }
 

@@ -27,13 +27,14 @@ class WidthMarkerTest : public ControlHostTest {
     }
     // A strip 200 wide and 12 high.
     vqWidthMarker* make(double lower, double upper, double position) {
-        marker = std::make_unique<vqWidthMarker>(vqRect(20, 20, 220, 32), parent, kMarkerId,
-                                                 lower, upper, position);
+        marker = std::make_unique<vqWidthMarker>(
+            vqRect(20, 20, 220, 32), parent, kMarkerId,
+            vqWidthMarkerOptions{.lowerBound = lower, .upperBound = upper, .position = position});
         test::pumpUntilIdle();
         take();
         return marker.get();
     }
-    std::vector<int> notified() { return notifications(take(), "parent", kMarkerId); }
+    std::vector<std::string> notified() { return changesHeard(take(), "parent", kMarkerId); }
     void mouse(MouseAction a, int x, uint32_t mods = 0) {
         test::mouse(marker->getNativeHandle(), a, {x, 5}, mods);
         test::pumpUntilIdle();
@@ -60,22 +61,23 @@ TEST_F(WidthMarkerTest, DragsFollowThePointerPlusTheOffsetWithinTheBounds) {
         std::vector<int> moves;
         std::vector<double> positions;  // after the press, then after each move
         uint32_t releaseMods;
-        std::vector<int> heard;
     };
     const Case cases[] = {
-        {"offset 40: the marker jumps to the pointer", 50, 10000, 40, 100, {}, {140}, 0,
-         {1, 0, 0}},
-        {"beyond the upper bound it stays at the bound", 50, 200, 40, 100, {150, 170, 190},
-         {140, 190, 200, 200}, 0, {1, 0, 0, 0, 0, 0}},
-        {"below the lower bound", 50, 200, 0, 30, {10, 60}, {50, 50, 60}, 0, {1, 0, 0, 0, 0}},
-        {"equal bounds: every step yields the bound", 80, 80, 0, 10, {100, 150}, {80, 80, 80},
-         0, {1, 0, 0, 0, 0}},
-        {"crossed bounds: the upper one wins", 150, 100, 0, 120, {20}, {100, 100}, 0,
-         {1, 0, 0, 0}},
-        {"a Shift-drag ends without the click", 0, 1000, 0, 50, {60}, {50, 60},
-         platform::Mod::Shift, {1, 0, 0}},
-        {"Shift on a plain click", 0, 1000, 0, 50, {}, {50}, platform::Mod::Shift, {1, 0}},
-        {"a negative offset", 0, 1000, -30, 100, {120}, {70, 90}, 0, {1, 0, 0, 0}},
+        {"offset 40: the marker jumps to the pointer", 50, 10000, 40, 100, {}, {140}, 0},
+        {"beyond the upper bound it stays at the bound",
+         50,
+         200,
+         40,
+         100,
+         {150, 170, 190},
+         {140, 190, 200, 200},
+         0},
+        {"below the lower bound", 50, 200, 0, 30, {10, 60}, {50, 50, 60}, 0},
+        {"equal bounds: every step yields the bound", 80, 80, 0, 10, {100, 150}, {80, 80, 80}, 0},
+        {"crossed bounds: the upper one wins", 150, 100, 0, 120, {20}, {100, 100}, 0},
+        {"a Shift-drag ends like any other", 0, 1000, 0, 50, {60}, {50, 60}, platform::Mod::Shift},
+        {"Shift on a plain click", 0, 1000, 0, 50, {}, {50}, platform::Mod::Shift},
+        {"a negative offset", 0, 1000, -30, 100, {120}, {70, 90}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,7 +92,12 @@ TEST_F(WidthMarkerTest, DragsFollowThePointerPlusTheOffsetWithinTheBounds) {
         }
         mouse(MouseAction::LeftUp, c.moves.empty() ? c.press : c.moves.back(), c.releaseMods);
         EXPECT_FALSE(m->isDragging());
-        EXPECT_EQ(notified(), c.heard);
+        // The position before the press, each step's (the press's own first), the last one.
+        std::vector<std::string> heard = {"begins double 300"};
+        for (double p : c.positions)
+            heard.push_back("continues double " + changetext::number(p));
+        heard.push_back("ends double " + changetext::number(c.positions.back()));
+        EXPECT_EQ(notified(), heard);
         test::advance(1000);
     }
 }

@@ -1,5 +1,5 @@
 // The background chooser: its parts, the owner's getters and setters over them, and the parts'
-// notifications passed on as one.
+// changes passed on as its own.
 
 #include "toolkit/controls/vq_background_chooser.h"
 
@@ -43,7 +43,7 @@ vqRect backgroundPartRect(int x, int y, int width, int height) {
 // ---- Life ----
 
 vqBackgroundChooser::vqBackgroundChooser(const vqRect& rect, vqWindow* parent, int id,
-                                         bool withLock)
+                                         const vqBackgroundChooserOptions& options)
     : vqControl(rect, parent, "", id) {
     vqBackgroundChooser::initialize();
     create();
@@ -51,11 +51,11 @@ vqBackgroundChooser::vqBackgroundChooser(const vqRect& rect, vqWindow* parent, i
     swatch_ = new vqColorControl(backgroundPartRect(0, 5, 30, 22), this, "", kColorPart,
                                  vqColor(65535, 65535, 65535, vqColor::kRGB));
     slider_ =
-        new vqPictureSlider(backgroundPartRect(30, 0, 40, 27), this, kImagePart, 0, 100, 100, true);
-    checkbox_ = new vqCheckbox(backgroundPartRect(70, 15, 12, 12), this, "", kShowImagePart, true,
-                               false, nullptr, false);
+        new vqPictureSlider(backgroundPartRect(30, 0, 40, 27), this, kImagePart,
+                            {.minimum = 0, .maximum = 100, .value = 100, .withChooser = true});
+    checkbox_ = new vqCheckbox(backgroundPartRect(70, 15, 12, 12), this, kShowImagePart);
     checkbox_->check();
-    if (withLock) {
+    if (options.withLock) {
         lock_ = new vqPictureButton(backgroundPartRect(70, 0, 11, 15), this, kLockPart);
         lock_->setButtonType(kLockButtonType);
         lock_->setNormalPicture(kLockPicture);
@@ -174,18 +174,25 @@ void vqBackgroundChooser::setLockForced(bool forced) {
     if (lock_) lock_->setOn();
 }
 
-// ---- Notifications ----
+// ---- Changes of the parts ----
 
-bool vqBackgroundChooser::onCommand(vqEvent& event) {
-    if (event.value == kNotifyBeforeChange) return true;
-    const int part = event.id;
-    if (lockForced_ && part != kColorPart && part != kImagePart && part != kShowImagePart) {
+bool vqBackgroundChooser::onControlChange(vqControl& control, const vqControlChange& change) {
+    const int part = change.id;
+    const bool fromPart =
+        &control == swatch_ || &control == slider_ || &control == checkbox_ || &control == lock_;
+    if (!fromPart) return vqControl::onControlChange(control, change);
+    if (lockForced_ && part == kLockPart) {
         alertBeep();
         return true;
     }
     std::shared_ptr<const bool> alive = lifeToken();
-    if (part == kLockPart && lock_) lock_->toggle();
-    notifyParent(part, kControlNotification);
+    if (part == kLockPart) {
+        if (!change.holds<vqClick>()) return true;
+        lock_->toggle();
+        notifyChange(lock_->isOn(), kLockPart);
+    } else {
+        forwardChange(change, part);
+    }
     if (*alive) redraw();
     return true;
 }

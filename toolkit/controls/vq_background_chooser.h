@@ -3,9 +3,10 @@
 // swatch, a picture slider holding the background image and setting its opacity, a checkbox that
 // shows or hides the image and, optionally, a lock against editing the background.
 //
-// Every notification of a part reaches the parent as one command with the chooser's id whose
-// value names the part: 1 colour, 2 image or opacity, 3 lock, 4 show image (the parts' -12345
-// are dropped). While the lock is forced it stays on, and a click on it only beeps.
+// Every change of a part reaches the parent as the chooser's, with the part's id as its part:
+// 1 the colour (vqColor), 2 the opacity (double, as a drag) or the image's path (std::string),
+// 3 the lock's state (bool), 4 whether the image shows (bool). While the lock is forced it stays
+// on, and a click on it only beeps.
 
 #include "core/a_path.h"
 #include "toolkit/controls/vq_control.h"
@@ -17,6 +18,11 @@ class vqPictureButton;
 class vqPictureChooser;
 class vqPictureSlider;
 
+struct vqBackgroundChooserOptions {
+    // A lock button against editing the background.
+    bool withLock = false;
+};
+
 class vqBackgroundChooser : public vqControl {
   public:
     // The parts' ids, which are also the values the parent hears.
@@ -27,12 +33,13 @@ class vqBackgroundChooser : public vqControl {
     static constexpr int kLockPicture = 1651;
     static constexpr int kLockOnPicture = 1650;
 
-    vqBackgroundChooser(const vqRect& rect, vqWindow* parent, int id, bool withLock);
+    vqBackgroundChooser(const vqRect& rect, vqWindow* parent, int id,
+                        const vqBackgroundChooserOptions& options = {});
     ~vqBackgroundChooser() override;
 
     // The chooser's own tip, then the fixed tips of the parts.
     void setToolTip(const char* text, bool force) override;
-    bool onCommand(vqEvent& event) override;
+    bool onControlChange(vqControl& control, const vqControlChange& change) override;
     // The background; an enabled chooser then has its parts redrawn (true), a disabled one
     // shows nothing (false).
     bool draw(vqEvent& event) override;
@@ -44,8 +51,8 @@ class vqBackgroundChooser : public vqControl {
     void initialize() override;
 
     // A flag kept for the owner: on after construction.
-    virtual bool getOption() { return option_; }
-    virtual void setOption(bool on) { option_ = on; }
+    bool getOption() const { return option_; }
+    void setOption(bool on) { option_ = on; }
 
     // Channels 0 to 1 (out of range clamped, NaN as 0); the fourth value is not used.
     void setColor(float red, float green, float blue, float alpha);

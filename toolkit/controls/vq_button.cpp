@@ -29,13 +29,12 @@ vqColor scaled(const vqColor& c, double factor) {
 
 }  // namespace
 
-vqButton::vqButton(const vqRect& rect, vqWindow* parent, const char* label, int id,
-                   bool largeLabel, const vqColor* faceColor)
-    : vqControl(rect, parent, label, id) {
+vqButton::vqButton(const vqRect& rect, vqWindow* parent, int id, const vqButtonOptions& options)
+    : vqControl(rect, parent, options.label ? options.label : "", id) {
     create();
-    largeLabel_ = largeLabel;
-    if (faceColor) {
-        faceColor_ = std::make_unique<vqColor>(rgbCopy(*faceColor));
+    largeLabel_ = options.largeLabel;
+    if (options.faceColor) {
+        faceColor_ = std::make_unique<vqColor>(rgbCopy(*options.faceColor));
         pressedFaceColor_ = std::make_unique<vqColor>(scaled(*faceColor_, 0.75));
     }
 }

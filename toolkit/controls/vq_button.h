@@ -1,25 +1,30 @@
 #pragma once
 // vqButton: the toolkit's push button with a text label, drawn by the toolkit. A click (press
-// and release inside) notifies the parent with value 0 (type 22); a double click only releases.
+// and release inside) reports vqClick (1) to the parent; a double click only releases.
 // The face is raised, pressed (button down with the pointer inside) or flat when disabled; an
 // optional face colour replaces the interface grey, its pressed form each channel times 0.75.
 
 #include <memory>
+#include <optional>
 
 #include "core/vq_color.h"
 #include "toolkit/controls/vq_control.h"
 
+struct vqButtonOptions {
+    const char* label = "";              // the window name (at most 259 bytes)
+    bool largeLabel = false;             // the 14-pixel font instead of the 11-pixel one
+    std::optional<vqColor> faceColor{};  // in place of the interface grey
+};
+
 class vqButton : public vqControl {
   public:
-    // The label is the window name (at most 259 bytes); largeLabel uses the 14-pixel font.
-    vqButton(const vqRect& rect, vqWindow* parent, const char* label, int id, bool largeLabel,
-             const vqColor* faceColor);
+    vqButton(const vqRect& rect, vqWindow* parent, int id, const vqButtonOptions& options = {});
     ~vqButton() override;
 
     bool draw(vqEvent& event) override;
     // The release only: no double-click notification.
     bool onDoubleClick(vqEvent& event) override;
-    virtual void setLabel(const char* label);
+    void setLabel(const char* label);
 
     enum class Face { Raised, Pressed, Disabled };
     // The face the next draw shows.

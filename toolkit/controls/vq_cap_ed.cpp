@@ -7,17 +7,19 @@
 #include "toolkit/controls/vq_caption.h"
 #include "toolkit/controls/vq_edit_field.h"
 #include "toolkit/controls/vq_scroll_button.h"
+#include "toolkit/controls/vq_tabbed_window.h"
 #include "toolkit/graphics/vq_device.h"
-#include "toolkit/window/vq_tabbed_window.h"
 
-vqCapEd::vqCapEd(vqWindow* parent, int id, const char* caption, bool captionAbove, int x, int y,
-                 int captionWidth, double value, double firstStep, double secondStep,
-                 int fieldWidth, bool digitsOnly)
+vqCapEd::vqCapEd(vqWindow* parent, int id, const vqCapEdOptions& options)
     : vqControl(vqRect(), parent, "", id),
-      captionAbove_(captionAbove),
-      captionWidth_(captionWidth),
-      fieldWidth_(fieldWidth) {
+      captionAbove_(options.captionAbove),
+      captionWidth_(options.captionWidth),
+      fieldWidth_(options.fieldWidth) {
     create();
+    const int x = options.x, y = options.y;
+    const int captionWidth = options.captionWidth, fieldWidth = options.fieldWidth;
+    const bool captionAbove = options.captionAbove;
+    const double value = options.value;
 
     vqRect captionRect;
     if (captionAbove) {
@@ -25,21 +27,25 @@ vqCapEd::vqCapEd(vqWindow* parent, int id, const char* caption, bool captionAbov
     } else {
         captionRect.setXYWH(x - captionWidth, y + 2, captionWidth, kCaptionHeight);
     }
-    caption_ = new vqCaption(captionRect, parent, caption ? caption : "", 0,
-                             captionAbove ? kCaptionCenter : kCaptionLeft, nullptr, false, 0, 0,
-                             nullptr, 0);
+    caption_ = new vqCaption(
+        captionRect, parent,
+        {.text = options.caption, .alignment = captionAbove ? kCaptionCenter : kCaptionLeft});
 
     field_ = new vqEditField(vqRect(x, y, x + fieldWidth, y + kFieldHeight), parent, id,
-                             digitsOnly, false, false, false, false);
+                             {.digitsOnly = options.digitsOnly});
     // Space belongs to the window the field sits in (it plays and stops the animation there).
     field_->setPassSpaceToParent(true);
     field_->setFloat(std::isfinite(value) ? value : 0.0);
     if (auto* tabbed = dynamic_cast<vqTabbedWindow*>(parent)) tabbed->addControl(field_);
 
     const int spinLeft = x + fieldWidth;
-    spin_ = new vqScrollButton(vqRect(spinLeft, y, spinLeft + kSpinWidth, y + kFieldHeight),
-                               parent, id + kSpinIdOffset, field_, firstStep, -firstStep,
-                               secondStep, -secondStep);
+    spin_ = new vqScrollButton(vqRect(spinLeft, y, spinLeft + kSpinWidth, y + kFieldHeight), parent,
+                               id + kSpinIdOffset,
+                               {.buddy = field_,
+                                .upStep = options.firstStep,
+                                .downStep = -options.firstStep,
+                                .shiftUpStep = options.secondStep,
+                                .shiftDownStep = -options.secondStep});
     spin_->setNormalPicture(kSpinPicture);
     spin_->setUpPicture(kSpinUpPicture);
     spin_->setDownPicture(kSpinDownPicture);

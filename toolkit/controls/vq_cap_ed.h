@@ -5,16 +5,33 @@
 // parent, report to it directly and take part in its Tab order. The composite owns them, passes
 // its settings on to them and moves them as one.
 //
-// What reaches the parent: the field's notifications carry the composite's id (-12345, 1 and 0
-// when a value is committed, 2 for Tab); a spin button click steps the field's value by the first
-// step (the second with Shift held) and is reported from the field's id as if the value had
-// been typed. The spin button's own id is the composite's id + 10000.
+// What reaches the parent: the field's changes under the composite's id (its text, vqTabOut); a
+// spin button click steps the field's value by the first step (the second with Shift held) and
+// the field reports it as if the value had been typed. The spin button's own id is the
+// composite's id + 10000.
 
 #include "toolkit/controls/vq_control.h"
 
 class vqCaption;
 class vqEditField;
 class vqScrollButton;
+
+struct vqCapEdOptions {
+    const char* caption = "";
+    // The caption above the field, centred, instead of left of it.
+    bool captionAbove = false;
+    // The field's top-left corner in the parent.
+    int x = 0;
+    int y = 0;
+    int captionWidth = 0;
+    // A value that is not a finite number shows as 0.
+    double value = 0;
+    // The spin button's steps, plain and with Shift held.
+    double firstStep = 1;
+    double secondStep = 10;
+    int fieldWidth = 33;
+    bool digitsOnly = true;
+};
 
 class vqCapEd : public vqControl {
   public:
@@ -32,13 +49,9 @@ class vqCapEd : public vqControl {
     static constexpr int kSpinDownPicture = 1089;
     static constexpr int kSpinDisabledPicture = 20635;
 
-    // (x, y) is the field's top-left corner in the parent. The caption is captionWidth wide,
-    // ending at x, or above the field and centred when captionAbove. The field shows value (a
-    // value that is not a finite number shows as 0) and steps by firstStep, or secondStep with
-    // Shift held.
-    vqCapEd(vqWindow* parent, int id, const char* caption, bool captionAbove, int x, int y,
-            int captionWidth, double value, double firstStep, double secondStep, int fieldWidth,
-            bool digitsOnly);
+    // The caption is captionWidth wide, ending at the field's left edge, or above the field and
+    // centred.
+    vqCapEd(vqWindow* parent, int id, const vqCapEdOptions& options = {});
     ~vqCapEd() override;
 
     // The same tip on the three parts; the composite keeps none.
@@ -64,15 +77,15 @@ class vqCapEd : public vqControl {
     void moveTo(int x, int y) override;
 
     // The same as moveTo.
-    virtual void placeAt(int x, int y) { moveTo(x, y); }
+    void placeAt(int x, int y) { moveTo(x, y); }
     // The same help text on the three parts (not forced).
-    virtual void setPartsHelpText(const char* text);
+    void setPartsHelpText(const char* text);
     // Stored on the field for its owner; the field does not hold its value to it.
-    virtual void setRange(double minimum, double maximum);
+    void setRange(double minimum, double maximum);
     // Shows the value in the field and redraws caption and field; a value that is not a finite
     // number leaves the field as it is.
-    virtual void setValue(double value);
-    virtual double getValue();
+    void setValue(double value);
+    double getValue();
 
     vqCaption* getCaption() const { return caption_; }
     vqEditField* getEditField() const { return field_; }

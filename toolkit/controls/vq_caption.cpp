@@ -25,22 +25,20 @@ int styleFontOf(int style) {
 
 }  // namespace
 
-vqCaption::vqCaption(const vqRect& rect, vqWindow* parent, const char* text, int style,
-                     int alignment, const vqColor* fill, bool fillOn, int textOffsetX,
-                     int textOffsetY, const char* face, int faceHeight)
-    : vqControl(rect, parent, text, -1) {
-    fillColor_ = fill ? *fill : vqColor(1);
-    fillOn_ = fillOn;
-    int font = styleFontOf(style);
+vqCaption::vqCaption(const vqRect& rect, vqWindow* parent, const vqCaptionOptions& options)
+    : vqControl(rect, parent, options.text ? options.text : "", -1) {
+    fillColor_ = options.fill;
+    fillOn_ = options.fillOn;
+    int font = styleFontOf(options.style);
     fontStyle_ = font >= 0 ? font : 0;
-    faceBold_ = style == 2;
-    if (face) {
-        std::strncpy(faceName_, face, sizeof faceName_ - 1);
-        faceHeight_ = faceHeight;
+    faceBold_ = options.style == 2;
+    if (options.face) {
+        std::strncpy(faceName_, options.face, sizeof faceName_ - 1);
+        faceHeight_ = options.faceHeight;
     }
-    textOffsetX_ = textOffsetX;
-    textOffsetY_ = textOffsetY;
-    alignment_ = alignment;
+    textOffsetX_ = options.textOffsetX;
+    textOffsetY_ = options.textOffsetY;
+    alignment_ = options.alignment;
     create();
 }
 
@@ -122,6 +120,6 @@ bool vqCaption::draw(vqEvent&) {
 
 vqCaption* vqMakeCaption(vqWindow* parent, int x, int y, int width, const char* text) {
     vqRect r(x, y, x + width, y + 15);
-    return new vqCaption(r, parent, text, 0, kCaptionLeft | kCaptionVerticalCenter, nullptr, false,
-                         0, 0, nullptr, 0);
+    return new vqCaption(r, parent,
+                         {.text = text, .alignment = kCaptionLeft | kCaptionVerticalCenter});
 }

@@ -13,14 +13,24 @@ inline constexpr int kCaptionLeft = 1;
 inline constexpr int kCaptionCenter = 2;
 inline constexpr int kCaptionVerticalCenter = 4;  // passed on to the device's text drawing
 
+struct vqCaptionOptions {
+    const char* text = "";
+    // 0 the 11-pixel font, 1 the 14-pixel one, 2 the 14-pixel bold one (others: 0).
+    int style = 0;
+    int alignment = kCaptionLeft;
+    bool fillOn = false;
+    vqColor fill = vqColor(1);  // the interface grey, system colour 1
+    int textOffsetX = 0;
+    int textOffsetY = 0;
+    // A named font of faceHeight pixels instead of the style font (null: none).
+    const char* face = nullptr;
+    int faceHeight = 0;
+};
+
 class vqCaption : public vqControl {
   public:
-    // style: 0 the 11-pixel font, 1 the 14-pixel one, 2 the 14-pixel bold one (others: 0).
-    // fill: the fill colour (null: the interface grey, system colour 1); face: a named font of
-    // faceHeight pixels instead of the style font (null: none). The native window is made here.
-    vqCaption(const vqRect& rect, vqWindow* parent, const char* text, int style, int alignment,
-              const vqColor* fill, bool fillOn, int textOffsetX, int textOffsetY, const char* face,
-              int faceHeight);
+    // The native window is made here.
+    vqCaption(const vqRect& rect, vqWindow* parent, const vqCaptionOptions& options = {});
     ~vqCaption() override;
 
     void getTypeName(char* out) const override;
@@ -35,10 +45,10 @@ class vqCaption : public vqControl {
     void initialize() override;
 
     // 0 gives style font 0, 1 style 2, 2 style 3; other values change nothing.
-    virtual void setFontStyle(int style);
-    virtual void setText(const char* text);
+    void setFontStyle(int style);
+    void setText(const char* text);
     // With a colour: fill on and that colour. Always redraws.
-    virtual void setFillColor(const vqColor* color);
+    void setFillColor(const vqColor* color);
 
     int fontStyle() const { return fontStyle_; }
     int alignment() const { return alignment_; }

@@ -22,22 +22,21 @@ void polyline(platform::Canvas& dc, platform::Rgb color, int width,
 
 }  // namespace
 
-vqCheckbox::vqCheckbox(const vqRect& rect, vqWindow* parent, const char* label, int id,
-                       bool boxOnLeft, bool radioStyle, const vqColor* background,
-                       bool largeLabel)
+vqCheckbox::vqCheckbox(const vqRect& rect, vqWindow* parent, int id,
+                       const vqCheckboxOptions& options)
     : vqControl(rect, parent, "", id) {
     checked_ = false;
     label_[0] = '\0';
     boxOnLeft_ = true;
     create();
-    largeLabel_ = largeLabel;
-    if (background) {
-        background_ = *background;
+    largeLabel_ = options.largeLabel;
+    if (options.background) {
+        background_ = *options.background;
         ownBackground_ = true;
     }
-    radioStyle_ = radioStyle;
-    boxOnLeft_ = boxOnLeft;
-    platform::copyUtf8(label_, sizeof label_, label ? label : "");
+    radioStyle_ = options.radioStyle;
+    boxOnLeft_ = options.boxOnLeft;
+    platform::copyUtf8(label_, sizeof label_, options.label ? options.label : "");
 
     vqRect client;
     getClientRect(client);
@@ -108,11 +107,7 @@ bool vqCheckbox::onMouseUp(vqEvent& event) {
     suppressClick_ = false;
     if (inside) checked_ = !checked_;
     redraw();
-    if (inside) {
-        std::shared_ptr<const bool> alive = lifeToken();
-        notifyParent(kNotifyBeforeChange, kControlNotification);
-        if (*alive) notifyParent(kNotifyClicked, kControlNotification);
-    }
+    if (inside) notifyChange(checked_);
     return false;
 }
 

@@ -1,20 +1,28 @@
 #pragma once
 // vqCheckbox: a 13-pixel square box (or, radio style, a circle) with a label beside it, drawn by
-// the toolkit. A click inside toggles it and then notifies the parent with -12345 and 0 (type
-// 22), the new state already set; a radio-style box that is checked ignores clicks, so only its
-// owner unchecks it. A disabled box takes no pointer input at all.
+// the toolkit. A click inside toggles it and then reports the new state (bool) to the parent; a
+// radio-style box that is checked ignores clicks, so only its owner unchecks it. A disabled box
+// takes no pointer input at all.
 
+#include <optional>
 #include "core/vq_color.h"
+
 #include "toolkit/controls/vq_control.h"
+
+struct vqCheckboxOptions {
+    const char* label = "";
+    bool boxOnLeft = true;
+    bool radioStyle = false;              // a circle instead of the square box
+    std::optional<vqColor> background{};  // fills the control's background
+    bool largeLabel = false;
+};
 
 class vqCheckbox : public vqControl {
   public:
     static constexpr int kBoxSize = 13;
     static constexpr int kLabelCapacity = 160;  // 159 bytes and the terminating zero
 
-    // A background colour fills the control's background.
-    vqCheckbox(const vqRect& rect, vqWindow* parent, const char* label, int id, bool boxOnLeft,
-               bool radioStyle, const vqColor* background, bool largeLabel);
+    vqCheckbox(const vqRect& rect, vqWindow* parent, int id, const vqCheckboxOptions& options = {});
     ~vqCheckbox() override;
 
     void show() override { vqWindow::show(); }
@@ -29,11 +37,11 @@ class vqCheckbox : public vqControl {
     // Unchecked, empty label, box on the left.
     void initialize() override;
 
-    virtual void check();
-    virtual void uncheck();
-    virtual bool isChecked() { return checked_; }
+    void check();
+    void uncheck();
+    bool isChecked() const { return checked_; }
     // At most 159 bytes, cut at a character boundary.
-    virtual void setLabel(const char* label);
+    void setLabel(const char* label);
 
     // 0 unchecked, 1 unchecked and pressed, 2 checked, 3 checked and pressed.
     int drawState();

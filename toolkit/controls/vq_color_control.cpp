@@ -79,11 +79,14 @@ bool vqColorControl::onMouseUp(vqEvent& event) {
     if (chosen) {
         color_.setRGB(swatchChannelOf(chosen->r), swatchChannelOf(chosen->g),
                       swatchChannelOf(chosen->b));
-        notifyParent(kNotifyClicked, kControlNotification);
+        notifyChange(color_);
         if (!*alive) return false;
     }
     redraw();
+    // The colour is what the swatch reports: the release ends the press without a click.
+    suppressClick_ = true;
     vqControl::onMouseUp(event);
+    suppressClick_ = false;
     return false;
 }
 

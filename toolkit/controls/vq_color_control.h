@@ -1,9 +1,8 @@
 #pragma once
 // vqColorControl: a colour swatch, a framed rectangle filled with one colour. The release of a
 // press on it opens the display's colour chooser; a confirmed choice becomes the swatch colour
-// and the parent hears of it (notifyParent 0, type 22), then the ordinary click follows (0 once
-// more when the pointer was inside at the release). A disabled swatch opens nothing and draws
-// grey.
+// and the parent hears it (vqColor). The swatch reports no click of its own. A disabled swatch
+// opens nothing and draws grey.
 //
 // Every swatch of the program offers the same 16 custom colours in the chooser
 // (vqSwatchCustomColors), black at first and kept for the run.
@@ -36,11 +35,11 @@ class vqColorControl : public vqControl {
     bool onMouseUp(vqEvent& event) override;
 
     // The swatch's own colour: changes made through it show at the next redraw.
-    virtual vqColor* getColor() { return &color_; }
+    vqColor* getColor() { return &color_; }
     // Copies the colour whole (space, validity marks, all six channels) and redraws.
     virtual void setColor(const vqColor& color);
     // Takes the red, green and blue of `color` as RGB; no redraw.
-    virtual void setRGB(vqColor color);
+    void setRGB(vqColor color);
 
     // The 8-bit colour the chooser starts from: the high byte of each RGB channel.
     platform::Rgb chooserStartColor() const;

@@ -9,6 +9,8 @@
 #include <memory>
 
 #include "platform/ui/cursor.h"
+#include "platform/ui/input.h"
+#include "platform/ui/key.h"
 #include "toolkit/controls/vq_caption.h"
 #include "toolkit/controls/vq_color_control.h"
 #include "toolkit/controls/vq_dropper.h"
@@ -103,11 +105,9 @@ void pickerMarker(vqDevice& device, const vqPoint (&corners)[3], int grey, vqPoi
 
 // ---- Construction ----
 
-vqColorOpacityPicker::vqColorOpacityPicker(const vqRect& rect, vqWindow* parent, int id,
-                                           int commandId)
+vqColorOpacityPicker::vqColorOpacityPicker(const vqRect& rect, vqWindow* parent, int id)
     : vqControl(rect, parent, "", id) {
     vqColorOpacityPicker::initialize();
-    commandId_ = commandId;
     create();
     const int w = rect.width();
     const int h = rect.height() - kPickerFieldRowHeight;
@@ -131,12 +131,12 @@ void vqColorOpacityPicker::makeParts() {
 
     const vqColor captionGrey = vqGreyColor(kPickerBackgroundGrey);
     auto caption = [&](int left, int width, const char* text) {
-        return new vqCaption(vqRect(left, y + 8, left + width, y + 23), this, text, 0, kCaptionLeft,
-                             &captionGrey, true, 0, 0, nullptr, 0);
+        return new vqCaption(vqRect(left, y + 8, left + width, y + 23), this,
+                             {.text = text, .fillOn = true, .fill = captionGrey});
     };
     auto field = [&](int left, int fieldId) {
-        auto* f = new vqEditField(vqRect(left, y + 6, left + 32, y + 23), this, fieldId, true,
-                                  false, false, false, false);
+        auto* f = new vqEditField(vqRect(left, y + 6, left + 32, y + 23), this, fieldId,
+                                  {.digitsOnly = true});
         f->setRange(0, 255);
         return f;
     };
@@ -188,8 +188,6 @@ void vqColorOpacityPicker::initialize() {
     hue_ = transparency_ = saturation_ = inverseValue_ = 0.0;
     mode_ = kModeRGB;
     colorActive_ = opacityActive_ = false;
-    pendingComponent = kNoComponent;
-    pendingStep = 0.0;
     deletePictures();
     dragTarget_ = kDragNone;
 }
@@ -201,8 +199,9 @@ void vqColorOpacityPicker::deletePictures() {
     huePicture_ = fieldPicture_ = opacityPicture_ = nullptr;
 }
 
-void vqColorOpacityPicker::notify(int value) {
-    notifyParent(value, kControlNotification);
+vqChangeValue vqColorOpacityPicker::partValue(bool opacity) const {
+    if (opacity) return getOpacity();
+    return getColor();
 }
 
 // ---- The value ----
@@ -281,8 +280,6 @@ bool vqColorOpacityPicker::onMouseDown(vqEvent& event) {
     std::shared_ptr<const bool> alive = lifeToken();
     vqControl::onMouseDown(event);
     if (!*alive) return true;
-    notify(kNotifyPress);
-    if (!*alive) return true;
     dragTarget_ = kDragNone;
     if (colorActive_) {
         if (pickerContains(hueHit_, event.point))
@@ -291,7 +288,9 @@ bool vqColorOpacityPicker::onMouseDown(vqEvent& event) {
             dragTarget_ = kDragField;
     }
     if (opacityActive_ && pickerContains(opacityHit_, event.point)) dragTarget_ = kDragOpacity;
-    onMouseMove(event);
+    // A drag begins with the value as it stood: the parent can keep it before the press moves it.
+    if (dragTarget_ != kDragNone) notifyDragBegins(partValue(dragTarget_ == kDragOpacity));
+    if (*alive) onMouseMove(event);
     return true;
 }
 
@@ -304,14 +303,13 @@ bool vqColorOpacityPicker::onMouseMove(vqEvent& event) {
                          (dragTarget_ == kDragNone && pickerContains(fieldHit_, event.point)));
     platform::setCursor(fieldCursor ? platform::Cursor::fromResource(kFieldCursor)
                                     : platform::Cursor::of(platform::StdCursor::Arrow));
-    if (!isMouseDown()) return true;
+    if (!isMouseDown() || dragTarget_ == kDragNone) return true;
     dragTo(event.point);
-    if (*alive) notify(kNotifyClicked);
+    if (*alive) notifyDragContinues(partValue(dragTarget_ == kDragOpacity));
     return true;
 }
 
 void vqColorOpacityPicker::dragTo(const vqPoint& point) {
-    std::shared_ptr<const bool> alive = lifeToken();
     switch (dragTarget_) {
         case kDragHue: {
             const double hue =
@@ -319,8 +317,7 @@ void vqColorOpacityPicker::dragTo(const vqPoint& point) {
             hue_ = hue;
             delete fieldPicture_;
             fieldPicture_ = nullptr;
-            notify(kNotifyDragChange);
-            if (*alive) setColor(hsvOf(hue, saturation_, inverseValue_), true, false);
+            setColor(hsvOf(hue, saturation_, inverseValue_), true, false);
             break;
         }
         case kDragField: {
@@ -330,16 +327,14 @@ void vqColorOpacityPicker::dragTo(const vqPoint& point) {
                 pickerFraction(pickerAlong(point.y - fieldRect_.top(), fieldRect_.height()));
             saturation_ = s;
             inverseValue_ = iv;
-            notify(kNotifyDragChange);
-            if (*alive) setColor(hsvOf(hue_, s, iv), false, true);
+            setColor(hsvOf(hue_, s, iv), false, true);
             break;
         }
         case kDragOpacity: {
             const double t =
                 pickerFraction(pickerAlong(point.y - opacityRect_.top(), opacityRect_.height()));
             transparency_ = t;
-            notify(kNotifyDragChange);
-            if (*alive) setOpacity(1.0 - t);
+            setOpacity(1.0 - t);
             break;
         }
         default:
@@ -352,7 +347,7 @@ bool vqColorOpacityPicker::onMouseUp(vqEvent& event) {
     suppressClick_ = true;
     vqControl::onMouseUp(event);
     if (!*alive) return true;
-    notify(kNotifyClicked);
+    notifyDragEnds(partValue(dragTarget_ == kDragOpacity));
     if (!*alive) return true;
     platform::setCursor(platform::Cursor::of(platform::StdCursor::Arrow));
     dragTarget_ = kDragNone;
@@ -382,11 +377,28 @@ void vqColorOpacityPicker::readFields() {
 }
 
 void vqColorOpacityPicker::stepArrow(int component, bool up, bool shift) {
-    pendingComponent = component;
-    pendingStep = (up ? 1.0 : -1.0) * (shift ? 10.0 : 1.0);
+    const double step = (up ? 1.0 : -1.0) * (shift ? 10.0 : 1.0);
     std::shared_ptr<const bool> alive = lifeToken();
-    if (parent_) parent_->sendCommand(commandId_, 0, kControlNotification);
+    notifyChange(vqComponentStep{component, step});
     if (*alive) redraw();
+}
+
+bool vqColorOpacityPicker::stepOfArrow(int arrowId, bool shift) {
+    const bool hsv = mode_ == kModeHSV;
+    struct ArrowPair {
+        int fieldId;
+        int component;
+    };
+    const ArrowPair pairs[4] = {{kFirstFieldId, hsv ? kHue : kRed},
+                                {kSecondFieldId, hsv ? kSaturation : kGreen},
+                                {kThirdFieldId, hsv ? kValue : kBlue},
+                                {kOpacityFieldId, kOpacity}};
+    for (const ArrowPair& pair : pairs) {
+        if (arrowId != pair.fieldId + 1 && arrowId != pair.fieldId + 2) continue;
+        stepArrow(pair.component, arrowId == pair.fieldId + 1, shift);
+        return true;
+    }
+    return false;
 }
 
 void vqColorOpacityPicker::tabAmongFields(int fromId, bool backwards) {
@@ -399,51 +411,29 @@ void vqColorOpacityPicker::tabAmongFields(int fromId, bool backwards) {
     if (fromId == kOpacityFieldId) fields_[3]->setFocus(0);
 }
 
-bool vqColorOpacityPicker::onCommand(vqEvent& event) {
-    if (event.id == 0) return false;
-    std::shared_ptr<const bool> alive = lifeToken();
-    if (event.value == kNotifyBeforeChange) {
-        notify(kNotifyBeforeChange);
+bool vqColorOpacityPicker::onControlChange(vqControl& control, const vqControlChange& change) {
+    if (change.id == 0 || &control == swatch_) return false;
+    if (const vqTabOut* tab = change.get<vqTabOut>()) {
+        tabAmongFields(change.id, tab->backwards);
         return true;
     }
+    std::shared_ptr<const bool> alive = lifeToken();
     readFields();
     if (!*alive) return true;
-    const bool hsv = mode_ == kModeHSV;
-    switch (event.id) {
-        case kDropperId:
-            if (colorActive_) {
-                setColor(*swatch_->getColor(), true, true);
-                if (parent_) parent_->sendCommand(commandId_, 0, kControlNotification);
-                if (!*alive) return true;
-                notify(kNotifyClicked);
-                if (*alive) redraw();
-            }
-            break;
-        case kFirstFieldId + 1:
-        case kFirstFieldId + 2:
-            stepArrow(hsv ? kHue : kRed, event.id == kFirstFieldId + 1, event.shiftDown);
-            break;
-        case kSecondFieldId + 1:
-        case kSecondFieldId + 2:
-            stepArrow(hsv ? kSaturation : kGreen, event.id == kSecondFieldId + 1, event.shiftDown);
-            break;
-        case kThirdFieldId + 1:
-        case kThirdFieldId + 2:
-            stepArrow(hsv ? kValue : kBlue, event.id == kThirdFieldId + 1, event.shiftDown);
-            break;
-        case kOpacityFieldId + 1:
-        case kOpacityFieldId + 2:
-            stepArrow(kOpacity, event.id == kOpacityFieldId + 1, event.shiftDown);
-            break;
-        default:
-            pendingComponent = kNoComponent;
-            notify(kNotifyClicked);
-            if (!*alive) return true;
-            redraw();
-            if (event.value == vqEditField::kNotifyEditTab)
-                tabAmongFields(event.id, event.shiftDown);
-            break;
+    if (&control == dropper_) {
+        if (!colorActive_) return true;
+        setColor(*swatch_->getColor(), true, true);
+        notifyChange(getColor());
+        if (*alive) redraw();
+        return true;
     }
+    if (change.holds<vqClick>()) {
+        stepOfArrow(change.id, platform::isKeyDown(platform::Key::Shift));
+        return true;
+    }
+    if (!change.holds<std::string>()) return true;
+    notifyChange(partValue(&control == fields_[3]));
+    if (*alive) redraw();
     return true;
 }
 

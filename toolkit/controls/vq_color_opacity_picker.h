@@ -12,13 +12,12 @@
 // value (1 - value, the distance from the field's top). Every change of the colour passes through
 // a 16-bit HSV colour, so after a drag or an edit the colour fractions are multiples of 1/65535.
 //
-// What the parent hears (command events of type 22):
-//   with the picker's id (notifyParent): 1 when a press begins; 2 just before a drag changes the
-//   value; 0 after every move with the button down, after a release, after a field was read and
-//   after a dropper pick; -12345 passed on from a field;
-//   with the command id, value 0 (sendCommand): after a step arrow was clicked, with
-//   pendingComponent (1 R, 2 G, 3 B, 4 H, 5 S, 6 V, 7 A) and pendingStep (±1, ±10 with Shift)
-//   set for the parent to apply; and after the dropper's colour was taken.
+// What the parent hears: a drag on the hue bar or the saturation/value field reports the colour
+// (vqColor, HSV) and one on the opacity bar the opacity (double), beginning at the press, at
+// every move and ending at the release; a colour field read reports the colour, the opacity field
+// the opacity, the dropper's pick the colour (single changes); a step arrow reports the
+// component it steps (1 R, 2 G, 3 B, 4 H, 5 S, 6 V, 7 A) and the step (±1, ±10 with Shift) as a
+// vqComponentStep, for the parent to apply.
 //
 // Out-of-range input stays harmless: fractions are clamped into 0..1 (a NaN counts as 0, a NaN
 // opacity as opaque), numbers typed into the colour fields are taken as 0..255, and an opacity
@@ -57,9 +56,6 @@ class vqColorOpacityPicker : public vqControl {
         kThirdFieldId = 8,
         kOpacityFieldId = 11
     };
-    // The notification a drag sends just before it changes the value.
-    static constexpr int kNotifyDragChange = 2;
-    static constexpr int kNotifyPress = 1;
     // The bitmaps of the step arrows (14 × 9) and the cursor over the saturation/value field.
     static constexpr int kUpArrowPicture = 1170;
     static constexpr int kUpArrowPressedPicture = 1171;
@@ -68,10 +64,11 @@ class vqColorOpacityPicker : public vqControl {
     static constexpr int kFieldCursor = 218;
 
     // The layout follows the rectangle's width w and its height less 23 (the row of fields).
-    vqColorOpacityPicker(const vqRect& rect, vqWindow* parent, int id, int commandId);
+    vqColorOpacityPicker(const vqRect& rect, vqWindow* parent, int id);
     ~vqColorOpacityPicker() override;
 
-    bool onCommand(vqEvent& event) override;
+    // The parts: fields read, step arrows, the dropper.
+    bool onControlChange(vqControl& control, const vqControlChange& change) override;
     bool draw(vqEvent& event) override;
     bool onMouseDown(vqEvent& event) override;
     bool onMouseUp(vqEvent& event) override;
@@ -101,14 +98,9 @@ class vqColorOpacityPicker : public vqControl {
         setActiveParts(colorActive, opacityActive);
     }
 
-    // The last step arrow's component and step, read by the parent.
-    int pendingComponent = kNoComponent;
-    double pendingStep = 0.0;
-
     // ---- State and geometry, for the owner and the tests ----
     bool isColorActive() const { return colorActive_; }
     bool isOpacityActive() const { return opacityActive_; }
-    int getCommandId() const { return commandId_; }
     int getDragTarget() const { return dragTarget_; }
     double getHueFraction() const { return hue_; }
     double getSaturationFraction() const { return saturation_; }
@@ -137,13 +129,16 @@ class vqColorOpacityPicker : public vqControl {
 
   private:
     void makeParts();
-    void notify(int value);
+    // The value of the part a drag or a field edits: the colour, or for the opacity the opacity.
+    vqChangeValue partValue(bool opacity) const;
     void deletePictures();
     // The colour part of an HSV colour made of the current fractions with these replaced.
     vqColor hsvOf(double hue, double saturation, double inverseValue) const;
     // Step 2 of a command: the typed values taken, or the fields of inactive parts emptied.
     void readFields();
     void stepArrow(int component, bool up, bool shift);
+    // The step an arrow's click asks for; false when the id is no arrow's.
+    bool stepOfArrow(int arrowId, bool shift);
     // Tab in a colour field moves among the three, Shift+Tab backwards.
     void tabAmongFields(int fromId, bool backwards);
     void dragTo(const vqPoint& point);
@@ -152,7 +147,6 @@ class vqColorOpacityPicker : public vqControl {
     void drawOpacityMarker(vqDevice& device);
 
     int mode_ = kModeRGB;
-    int commandId_ = 0;
     double hue_ = 0.0;
     double transparency_ = 0.0;
     double saturation_ = 0.0;

@@ -20,7 +20,7 @@ vqControl::~vqControl() = default;
 void vqControl::initialize() {
     mouseDown_ = false;
     statusText_[0] = '\0';
-    hoverTracking_ = hoverState_ = notifyBeforeChange_ = disabled_ = false;
+    hoverTracking_ = hoverState_ = disabled_ = false;
     id_ = 0;
     mouseInside_ = hoverHighlight_ = suppressClick_ = false;
 }
@@ -56,9 +56,42 @@ void vqControl::setStatusText(const char* text) {
     hoverTracking_ = true;
 }
 
-void vqControl::notifyParent(int value, int type) {
-    if (disabled_ || !parent_) return;
-    parent_->sendCommand(id_, value, type);
+void vqControl::notifyParent(vqControlChange change) {
+    change.id = getReportedId();
+    if (change.phase == vqChangePhase::ends) {
+        // A parent that heard a drag begin hears it end, even from a control disabled since: it
+        // may hold an undo step open until then.
+        if (!dragReported_) return;
+        dragReported_ = false;
+    } else {
+        if (disabled_) return;
+        if (change.phase != vqChangePhase::single) {
+            change.phase = dragReported_ ? vqChangePhase::continues : vqChangePhase::begins;
+            dragReported_ = true;
+        }
+    }
+    // The parent may delete this control: nothing of it is touched afterwards.
+    vqPassControlChange(parent_, *this, change);
+}
+
+void vqControl::notifyChange(vqChangeValue value, int part) {
+    notifyParent({std::move(value), vqChangePhase::single, 0, part});
+}
+
+void vqControl::notifyDragBegins(vqChangeValue value, int part) {
+    notifyParent({std::move(value), vqChangePhase::begins, 0, part});
+}
+
+void vqControl::notifyDragContinues(vqChangeValue value, int part) {
+    notifyParent({std::move(value), vqChangePhase::continues, 0, part});
+}
+
+void vqControl::notifyDragEnds(vqChangeValue value, int part) {
+    notifyParent({std::move(value), vqChangePhase::ends, 0, part});
+}
+
+void vqControl::forwardChange(const vqControlChange& change, int part) {
+    notifyParent({change.value, change.phase, 0, part});
 }
 
 bool vqControl::hitTest(const vqPoint& point) {
@@ -105,12 +138,12 @@ bool vqControl::onMouseUp(vqEvent&) {
     mouseInside_ = false;
     mouseDown_ = false;
     redraw();
-    if (wasInside && !suppressClick_) notifyParent(kNotifyClicked, kControlNotification);
+    if (wasInside && !suppressClick_) notifyChange(vqClick{1});
     return false;
 }
 
 bool vqControl::onDoubleClick(vqEvent& event) {
-    notifyParent(kNotifyDoubleClicked, kControlNotification);
+    notifyChange(vqClick{2});
     onMouseUp(event);
     return false;
 }
@@ -122,11 +155,11 @@ bool vqControl::onMouseMove(vqEvent& event) {
             hoverState_ = true;
             mouseInside_ = true;
             captureMouse();
-            notifyParent(kNotifyHover, kControlNotification);
+            notifyChange(vqHover{true});
         } else if (!inside && hoverState_) {
             hoverState_ = false;
             releaseMouse();
-            notifyParent(kNotifyHover, kControlNotification);
+            notifyChange(vqHover{false});
         }
     }
     bool over = pointerOver(event);

@@ -2,19 +2,15 @@
 // vqControl: the base of every control. On top of the tabbed window it adds a control id, the
 // press-and-release click protocol with mouse capture, hover tracking with status text, enabling
 // and disabling, hit testing, the entry points of focus arriving by Tab, and notifyParent, the one
-// way a control reports to its parent: a command event at the parent, delivered at once.
+// way a control reports to its parent: a vqControlChange handed to the parent's onControlChange,
+// delivered at once.
 //
-// Notification values (always with type 22, kControlNotification): 0 clicked, 1 double-clicked,
-// 12345 the pointer entered or left a hover-tracking control, -12345 a change is about to be
-// reported.
+// What the base reports: a click (vqClick, 1) at a release inside the control unless the control
+// suppresses it, a double click (vqClick, 2), and the pointer entering or leaving a
+// hover-tracking control (vqHover). Each control's header says what it reports besides.
 
-#include "toolkit/window/vq_tabbed_window.h"
-
-inline constexpr int kControlNotification = 22;
-inline constexpr int kNotifyClicked = 0;
-inline constexpr int kNotifyDoubleClicked = 1;
-inline constexpr int kNotifyHover = 12345;
-inline constexpr int kNotifyBeforeChange = -12345;
+#include "toolkit/controls/vq_control_change.h"
+#include "toolkit/controls/vq_tabbed_window.h"
 
 class vqControl : public vqTabbedWindow {
   public:
@@ -40,31 +36,48 @@ class vqControl : public vqTabbedWindow {
     // enabled native child of a windowed control.
     virtual bool hitTest(const vqPoint& point);
     virtual void redraw() { requestRedraw(); }
-    virtual void setId(int id) { id_ = id; }
     virtual void disable();
     virtual void enable();
-    virtual bool isDisabled() { return disabled_; }
     // Focus arriving by Tab and by Shift+Tab: setFocus(0), true.
     virtual bool takeTabFocus();
     virtual bool takeBackTabFocus();
+
+    void setId(int id) { id_ = id; }
+    bool isDisabled() const { return disabled_; }
     // Copies at most 255 characters and turns hover tracking on.
-    virtual void setStatusText(const char* text);
-    virtual const char* getStatusText() { return statusText_; }
-    virtual void setHoverTracking(bool on) { hoverTracking_ = on; }
-    virtual bool isHoverTracking() { return hoverTracking_; }
-    virtual void setHoverState(bool on) { hoverState_ = on; }
-    virtual bool getHoverState() { return hoverState_; }
-    virtual void setNotifyBeforeChange(bool on) { notifyBeforeChange_ = on; }
-    virtual bool getNotifyBeforeChange() { return notifyBeforeChange_; }
-    virtual bool isMouseInside() { return mouseInside_; }
-    virtual bool isPressed() { return mouseInside_ && isMouseDown(); }
-    virtual bool isMouseDown() { return mouseDown_; }
-    virtual void enableHoverHighlight() { hoverHighlight_ = true; }
-    virtual void disableHoverHighlight() { hoverHighlight_ = false; }
-    // Unless disabled: the parent's sendCommand(id, value, type), which runs its onCommand now.
-    virtual void notifyParent(int value, int type);
+    void setStatusText(const char* text);
+    const char* getStatusText() const { return statusText_; }
+    void setHoverTracking(bool on) { hoverTracking_ = on; }
+    bool isHoverTracking() const { return hoverTracking_; }
+    void setHoverState(bool on) { hoverState_ = on; }
+    bool getHoverState() const { return hoverState_; }
+    bool isMouseInside() const { return mouseInside_; }
+    bool isPressed() const { return mouseInside_ && isMouseDown(); }
+    bool isMouseDown() const { return mouseDown_; }
+    void enableHoverHighlight() { hoverHighlight_ = true; }
+    void disableHoverHighlight() { hoverHighlight_ = false; }
+
+    // The id the control reports under: its control id, or for a control that reports under its
+    // window id (an edit field), that one.
+    int getReportedId() const { return reportsWindowId_ ? getWindowId() : id_; }
+    // Whether a drag this control reported has begun and not ended.
+    bool isDragReported() const { return dragReported_; }
+
+    // Hands the change, stamped with getReportedId, to the parent's onControlChange; nothing while
+    // the control is disabled, except the end of a drag the parent heard begin. The phases stay
+    // in order: a drag step with no drag begun is reported as its beginning, the beginning of a
+    // drag already begun as a step of it, and the end of no drag not at all.
+    void notifyParent(vqControlChange change);
 
   protected:
+    // The change kinds, as the controls report them.
+    void notifyChange(vqChangeValue value, int part = 0);
+    void notifyDragBegins(vqChangeValue value, int part = 0);
+    void notifyDragContinues(vqChangeValue value, int part = 0);
+    void notifyDragEnds(vqChangeValue value, int part = 0);
+    // A composite control passes a part's change on as its own, naming the part.
+    void forwardChange(const vqControlChange& change, int part);
+
     // Whether the pointer at the event's point counts as over the control.
     bool pointerOver(const vqEvent& event);
 
@@ -72,10 +85,13 @@ class vqControl : public vqTabbedWindow {
     char statusText_[256] = {};
     bool hoverTracking_ = false;
     bool hoverState_ = false;
-    bool notifyBeforeChange_ = false;
     bool disabled_ = false;
     int id_ = 0;
     bool mouseInside_ = false;
     bool hoverHighlight_ = false;
     bool suppressClick_ = false;
+    bool reportsWindowId_ = false;
+
+  private:
+    bool dragReported_ = false;
 };

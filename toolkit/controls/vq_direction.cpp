@@ -7,10 +7,10 @@
 
 #include "core/matrix_ops.h"
 #include "core/vector_ops.h"
+#include "toolkit/controls/vq_shell_services.h"
 #include "toolkit/graphics/vq_device.h"
 #include "toolkit/graphics/vq_offscreen_device.h"
 #include "toolkit/window/vq_loops.h"
-#include "toolkit/window/vq_shell_services.h"
 
 namespace {
 
@@ -46,12 +46,12 @@ bool directionOnBackSide(double v) {
 
 }  // namespace
 
-vqDirection::vqDirection(const char* name, const vqRect& rect, vqWindow* parent, int id, double h,
-                         double v, bool sphere)
-    : vqControl(rect, parent, name ? name : "", id),
-      sphere_(sphere),
-      h_(std::isfinite(h) ? h : 0.0),
-      v_(std::isfinite(v) ? v : 0.0) {
+vqDirection::vqDirection(const vqRect& rect, vqWindow* parent, int id,
+                         const vqDirectionOptions& options)
+    : vqControl(rect, parent, options.label ? options.label : "", id),
+      sphere_(options.sphere),
+      h_(std::isfinite(options.h) ? options.h : 0.0),
+      v_(std::isfinite(options.v) ? options.v : 0.0) {
     create();
 }
 
@@ -67,7 +67,7 @@ void vqDirection::initialize() {
 
 // ---- Angles and vectors ----
 
-void vqDirection::getAngles(double* h, double* v) {
+void vqDirection::getAngles(double* h, double* v) const {
     if (h) *h = h_;
     if (v) *v = v_;
 }
@@ -175,7 +175,7 @@ void vqDirection::pointAt(const vqPoint& spot, bool back) {
 bool vqDirection::onMouseDown(vqEvent& event) {
     if (isDisabled()) return false;
     std::shared_ptr<const bool> alive = lifeToken();
-    notifyParent(kNotifyBeforeChange, kControlNotification);
+    notifyDragBegins(Vector2{h_, v_});
     if (!*alive) return false;
     press_ = event.point;
     pressH_ = h_;
@@ -203,7 +203,7 @@ bool vqDirection::onMouseMove(vqEvent& event) {
             }
             redraw();
             if (vqShell().realtimeSliders() != vqIsShiftKeyDown())
-                notifyParent(kNotifyClicked, kControlNotification);
+                notifyDragContinues(Vector2{h_, v_});
             if (!*alive) return false;
         }
     } else {
@@ -214,36 +214,37 @@ bool vqDirection::onMouseMove(vqEvent& event) {
 }
 
 bool vqDirection::onMouseUp(vqEvent& event) {
-    if (isDisabled()) return false;
+    if (isDisabled()) {
+        notifyDragEnds(Vector2{h_, v_});
+        return false;
+    }
     std::shared_ptr<const bool> alive = lifeToken();
     if (!dragging_) pointAt(press_, false);
-    const bool dragEndedOutside = dragging_ && !pointerOver(event);
+    // The angles are what the parent hears: the release ends the press without a click.
+    suppressClick_ = true;
     vqControl::onMouseUp(event);
     if (!*alive) return false;
-    if (dragEndedOutside || (vqShell().realtimeSliders() && event.shiftDown))
-        notifyParent(kNotifyClicked, kControlNotification);
+    suppressClick_ = false;
+    notifyDragEnds(Vector2{h_, v_});
     return false;
 }
 
 bool vqDirection::onDoubleClick(vqEvent& event) {
     if (isDisabled()) return false;
-    std::shared_ptr<const bool> alive = lifeToken();
-    // The double click stands for the second press: the spot pointed at is where it happened.
+    // The double click stands for the second press: it points at the back of its spot. The
+    // release that follows ends no click.
     press_ = event.point;
-    vqControl::onDoubleClick(event);
-    if (!*alive) return false;
     pointAt(press_, true);
-    // The release that follows ends no click.
     dragging_ = true;
     redraw();
-    notifyParent(kNotifyClicked, kControlNotification);
+    notifyChange(Vector2{h_, v_});
     return false;
 }
 
 bool vqDirection::onCommand(vqEvent& event) {
-    if (event.id != 0 && event.value == 1) {
+    if (event.id != 0 && event.commandValue() == 1) {
         redraw();
-        notifyParent(kNotifyClicked, kControlNotification);
+        notifyChange(Vector2{h_, v_});
     }
     return false;
 }

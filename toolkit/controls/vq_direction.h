@@ -11,10 +11,10 @@
 // of the spot. The ball's face is the application's to draw (a subclass overrides draw): this
 // class paints only the window's background.
 //
-// Notifications (type 22): -12345 at a press; 0 after each drag move while the real-time
-// sliders preference differs from the Shift state; at the release the click's 0 when inside and
-// one more 0 when a drag ended outside or when real time runs with Shift held; from a double
-// click 1, then 0 once the back direction is set.
+// What the parent hears: the angles (Vector2: h, v), as a drag that begins at the press,
+// continues at each drag move while the real-time sliders preference differs from the Shift
+// state, and ends at the release (a click's spot taken first); a double click's back direction,
+// and the value 1 command, as single changes.
 //
 // Vectors and angles: getDirectionVector gives (-cos h sin v, sin h, cos h cos v) in sphere mode
 // and (-sin h, cos h, 0) in plane mode; setDirectionVector is its exact inverse, so a vector read
@@ -23,14 +23,23 @@
 
 #include "toolkit/controls/vq_control.h"
 
+struct vqDirectionOptions {
+    const char* label = "";
+    // The angles in degrees (not finite: 0).
+    double h = 0;
+    double v = 0;
+    // A ball (elevation and azimuth) instead of a direction in the plane.
+    bool sphere = false;
+};
+
 class vqDirection : public vqControl {
   public:
-    vqDirection(const char* name, const vqRect& rect, vqWindow* parent, int id, double h, double v,
-                bool sphere);
+    vqDirection(const vqRect& rect, vqWindow* parent, int id,
+                const vqDirectionOptions& options = {});
     ~vqDirection() override;
 
-    // A command with a non-zero id and the value 1 redraws and notifies the parent with 0;
-    // others are ignored. False.
+    // A command with a non-zero id and the value 1 redraws and reports the angles; others are
+    // ignored. False.
     bool onCommand(vqEvent& event) override;
     // The background, through an off-screen buffer.
     bool draw(vqEvent& event) override;
@@ -42,12 +51,12 @@ class vqDirection : public vqControl {
     void initialize() override;
 
     // Stores the angles where the pointers are not null.
-    virtual void getAngles(double* h, double* v);
-    virtual void getDirectionVector(double* x, double* y, double* z);
-    virtual void setDirectionVector(double x, double y, double z);
+    void getAngles(double* h, double* v) const;
+    void getDirectionVector(double* x, double* y, double* z);
+    void setDirectionVector(double x, double y, double z);
     // Stores both and redraws; no notification. A value that is not finite keeps its angle.
-    virtual void setAngles(double h, double v);
-    virtual bool isSphereMode() { return sphere_; }
+    void setAngles(double h, double v);
+    bool isSphereMode() const { return sphere_; }
     // The unit direction of the angles; each pointer may be null.
     void computeDirectionVector(double* x, double* y, double* z);
     // The angles of a vector; no redraw, no notification.

@@ -10,10 +10,10 @@
 #include "core/vector_ops.h"
 #include "toolkit/controls/vq_edit_field.h"
 #include "toolkit/controls/vq_field_pair_focus.h"
+#include "toolkit/controls/vq_shell_services.h"
 #include "toolkit/graphics/vq_device.h"
 #include "toolkit/graphics/vq_offscreen_device.h"
 #include "toolkit/graphics/vq_picture.h"
-#include "toolkit/window/vq_shell_services.h"
 
 namespace {
 
@@ -90,17 +90,16 @@ vqColor knobColor(int red, int green, int blue) {
 
 }  // namespace
 
-vqDirectionKnob::vqDirectionKnob(const char* name, const vqRect& rect, vqWindow* parent, int id,
-                                 double value1, double value2, bool twoValues,
-                                 bool showEditFields, bool alternatePictures)
-    : vqControl(rect, parent, name ? name : "", id),
-      showEditFields_(showEditFields),
-      twoValues_(twoValues) {
-    dial_ = new vqPicture(alternatePictures ? kAlternateDialPicture : kDialPicture);
+vqDirectionKnob::vqDirectionKnob(const vqRect& rect, vqWindow* parent, int id,
+                                 const vqDirectionKnobOptions& o)
+    : vqControl(rect, parent, o.label ? o.label : "", id),
+      showEditFields_(o.showEditFields),
+      twoValues_(o.twoValues) {
+    dial_ = new vqPicture(o.alternatePictures ? kAlternateDialPicture : kDialPicture);
     disabledDial_ =
-        new vqPicture(alternatePictures ? kAlternateDisabledDialPicture : kDisabledDialPicture);
-    value1_ = std::isfinite(value1) ? value1 : 0.0;
-    value2_ = std::isfinite(value2) ? value2 : 0.0;
+        new vqPicture(o.alternatePictures ? kAlternateDisabledDialPicture : kDisabledDialPicture);
+    value1_ = std::isfinite(o.value1) ? o.value1 : 0.0;
+    value2_ = std::isfinite(o.value2) ? o.value2 : 0.0;
     create();
     layOutDial();
     if (showEditFields_) makeEditFields();
@@ -127,7 +126,7 @@ void vqDirectionKnob::makeEditFields() {
     auto make = [this](int left) {
         auto* field = new vqEditField(
             vqRect(left, kKnobFieldTop, left + kKnobFieldWidth, kKnobFieldTop + kKnobFieldHeight),
-            this, getId(), true, false, false, false, false);
+            this, getId(), {.digitsOnly = true});
         addControl(field);
         return field;
     };
@@ -265,10 +264,15 @@ void vqDirectionKnob::grabAt(double a) {
     }
 }
 
+vqChangeValue vqDirectionKnob::reportedValue() const {
+    if (twoValues_) return Vector2{value1_, value2_};
+    return value1_;
+}
+
 bool vqDirectionKnob::onMouseDown(vqEvent& event) {
     if (isDisabled()) return false;
     std::shared_ptr<const bool> alive = lifeToken();
-    notifyParent(kNotifyBeforeChange, kControlNotification);
+    notifyDragBegins(reportedValue());
     if (!*alive) return false;
     press_ = current_ = event.point;
     dragging_ = false;
@@ -315,46 +319,51 @@ bool vqDirectionKnob::onMouseMove(vqEvent& event) {
     }
     redraw();
     updateEditFields();
-    if (vqShell().realtimeSliders() != event.shiftDown) notifyParent(0, kControlNotification);
+    if (vqShell().realtimeSliders() != event.shiftDown) notifyDragContinues(reportedValue());
     return false;
 }
 
 bool vqDirectionKnob::onMouseUp(vqEvent& event) {
-    if (isDisabled()) return false;
-    bool draggedOutside = dragging_ && !hitTest(event.point);
+    if (isDisabled()) {
+        notifyDragEnds(reportedValue());
+        return false;
+    }
     dragging_ = false;
     dragMode_ = kDragNone;
     std::shared_ptr<const bool> alive = lifeToken();
+    // The angle is what the parent hears: the release ends the press without a click.
+    suppressClick_ = true;
     vqControl::onMouseUp(event);
     if (!*alive) return false;
-    if ((vqShell().realtimeSliders() && event.shiftDown) || draggedOutside) {
-        notifyParent(0, kControlNotification);
-        if (!*alive) return false;
-    }
+    suppressClick_ = false;
+    notifyDragEnds(reportedValue());
+    if (!*alive) return false;
     updateEditFields();
     return false;
 }
 
 // ---- Typing ----
 
-bool vqDirectionKnob::onCommand(vqEvent& event) {
-    if (event.id == 0) return false;
-    if (event.value == kTabCommandValue) {
+bool vqDirectionKnob::onControlChange(vqControl& control, const vqControlChange& change) {
+    if (&control != field1_ && &control != field2_)
+        return vqControl::onControlChange(control, change);
+    if (const vqTabOut* tab = change.get<vqTabOut>()) {
         // Both fields carry the knob's id, so the tab list cannot tell which one sent the Tab:
         // the one with the focus did. Past the last field the walk comes round to the first, as
         // it does in a tab list.
-        if (!vqTabThroughFieldPair(field1_, field2_, event.shiftDown).value_or(true)) {
-            vqEditField* wrap = event.shiftDown && field2_ ? field2_ : field1_;
+        if (!vqTabThroughFieldPair(field1_, field2_, tab->backwards).value_or(true)) {
+            vqEditField* wrap = tab->backwards && field2_ ? field2_ : field1_;
             if (wrap) wrap->setFocus(0);
         }
         return true;
     }
+    if (!change.holds<std::string>()) return false;
     double typed = 0;
     if (field1_ && knobReadField(field1_, typed)) value1_ = typed;
     if (field2_ && knobReadField(field2_, typed)) value2_ = typed;
     redraw();
-    notifyParent(event.value, kControlNotification);
-    return false;
+    notifyChange(reportedValue());
+    return true;
 }
 
 // ---- Drawing ----

@@ -9,10 +9,10 @@
 // elsewhere moves the nearer value there, or, with two values, a press on the arc between them
 // grabs both. A drag without Shift snaps a value within 10 degrees of a quarter turn onto it.
 //
-// Notifications (notifyParent, type 22): -12345 at the press; 0 for each drag step when the real
-// time sliders preference (vqShellServices::realtimeSliders) differs from the Shift state; 0 at a
-// release inside the control (the click), and once more at a release with real time on and Shift
-// held, or after a drag that ended outside; the fields' values as they arrive after typing.
+// What the parent hears: the angle (double; with two values the pair, Vector2), as a drag that
+// begins at the press, continues at each step when the real-time sliders preference
+// (vqShellServices::realtimeSliders) differs from the Shift state and ends at the release; a
+// typed angle as a single change.
 //
 // Bad input stays harmless: values that are not finite are refused by the setters and by the
 // fields (the value stays as it was), and a press on the dial's exact centre, which has no
@@ -23,6 +23,18 @@
 class vqDevice;
 class vqEditField;
 class vqPicture;
+
+struct vqDirectionKnobOptions {
+    const char* label = "";
+    // Degrees (not finite: 0).
+    double value1 = 0;
+    double value2 = 0;
+    bool twoValues = false;
+    // Fields that show and take the angles.
+    bool showEditFields = false;
+    // The other set of dial pictures.
+    bool alternatePictures = false;
+};
 
 class vqDirectionKnob : public vqControl {
   public:
@@ -40,11 +52,12 @@ class vqDirectionKnob : public vqControl {
     // With fields, the first is made at (10, 20), 30 × 16, and with two values the second at
     // (45, 20); both are digits-only, carry the knob's id as their window id and are in the
     // knob's Tab list.
-    vqDirectionKnob(const char* name, const vqRect& rect, vqWindow* parent, int id, double value1,
-                    double value2, bool twoValues, bool showEditFields, bool alternatePictures);
+    vqDirectionKnob(const vqRect& rect, vqWindow* parent, int id,
+                    const vqDirectionKnobOptions& options = {});
     ~vqDirectionKnob() override;
 
-    bool onCommand(vqEvent& event) override;
+    // The fields' typed angles, and Tab among them.
+    bool onControlChange(vqControl& control, const vqControlChange& change) override;
     bool draw(vqEvent& event) override;
     bool onMouseDown(vqEvent& event) override;
     bool onMouseUp(vqEvent& event) override;
@@ -58,16 +71,16 @@ class vqDirectionKnob : public vqControl {
     bool takeBackTabFocus() override;
 
     // Unless disabled, the first field takes the keyboard focus.
-    virtual void focusEditField();
-    virtual double getValue1() { return value1_; }
-    virtual double getValue2() { return value2_; }
+    void focusEditField();
+    double getValue1() const { return value1_; }
+    double getValue2() const { return value2_; }
     // Store and redraw; the fields are left as they are. A value that is not finite is refused.
-    virtual void setValue1(double value);
-    virtual void setValue2(double value);
+    void setValue1(double value);
+    void setValue2(double value);
     // With fields, the fitting set (the second with two values only) is made anew when it no
     // longer fits. Redraws.
-    virtual void setTwoValues(bool twoValues);
-    virtual bool hasTwoValues() { return twoValues_; }
+    void setTwoValues(bool twoValues);
+    bool hasTwoValues() const { return twoValues_; }
 
     // Writes each value, truncated toward zero, into its field.
     void updateEditFields();
@@ -97,6 +110,8 @@ class vqDirectionKnob : public vqControl {
     void grabAt(double angle);
     void drawArc(vqDevice& device);
     void drawPointer(vqDevice& device, double value, int red, int green, int blue);
+    // What the parent is told: the angle, or both.
+    vqChangeValue reportedValue() const;
 
     vqPicture* dial_ = nullptr;
     vqPicture* disabledDial_ = nullptr;

@@ -16,12 +16,12 @@ uint16_t scaledDividerChannel(uint16_t channel, double factor) {
 
 }  // namespace
 
-vqDivider::vqDivider(const vqRect& rect, vqWindow* parent, const vqColor& color, bool darker)
+vqDivider::vqDivider(const vqRect& rect, vqWindow* parent, const vqDividerOptions& options)
     : vqControl(rect, parent, "", 0) {
     vqDivider::initialize();
-    darker_ = darker;
+    darker_ = options.darker;
     create();
-    setColor(color);
+    setColor(options.color);
 }
 
 vqDivider::~vqDivider() {

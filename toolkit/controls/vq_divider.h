@@ -8,10 +8,16 @@
 #include "core/vq_color.h"
 #include "toolkit/controls/vq_control.h"
 
+struct vqDividerOptions {
+    vqColor color{0, 0, 0, vqColor::kRGB};
+    // The second tone darker than the colour instead of lighter.
+    bool darker = false;
+};
+
 class vqDivider : public vqControl {
   public:
     // Id 0 and no name; the native window is made here.
-    vqDivider(const vqRect& rect, vqWindow* parent, const vqColor& color, bool darker);
+    vqDivider(const vqRect& rect, vqWindow* parent, const vqDividerOptions& options = {});
     ~vqDivider() override;
 
     void getTypeName(char* out) const override;
@@ -23,7 +29,7 @@ class vqDivider : public vqControl {
     void initialize() override;
 
     // Both tones from the colour, as the darker flag says; redraws.
-    virtual void setColor(const vqColor& color);
+    void setColor(const vqColor& color);
 
     // Null before a colour is set.
     const vqColor* getColor() const { return color_; }

@@ -68,7 +68,7 @@ bool vqDragCtl::onMouseDown(vqEvent& event) {
 }
 
 bool vqDragCtl::onDoubleClick(vqEvent&) {
-    notifyParent(kNotifyDoubleClicked, kControlNotification);
+    notifyChange(vqClick{2});
     suppressClick_ = true;
     return true;
 }
@@ -88,7 +88,7 @@ void vqDragCtl::reportRow(const vqEvent& event) {
     int row = floorDivideRows(y, client.height());
     if (row == lastRow_) return;
     lastRow_ = row;
-    if (row != 0) notifyParent(row, kControlNotification);
+    if (row != 0) notifyChange(vqRowSweep{row});
 }
 
 bool vqDragCtl::onMouseMove(vqEvent& event) {
@@ -177,9 +177,7 @@ void vqDragCtl::endPressQuietly() {
 }
 
 void vqDragCtl::notifyClick() {
-    std::shared_ptr<const bool> alive = lifeToken();
-    if (notifyBeforeChange_) notifyParent(kNotifyBeforeChange, kControlNotification);
-    if (*alive) notifyParent(kNotifyClicked, kControlNotification);
+    notifyChange(vqClick{1});
 }
 
 bool vqDragCtl::onMouseUp(vqEvent& event) {

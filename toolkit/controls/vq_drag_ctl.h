@@ -17,10 +17,12 @@
 // it is not 0 a drag starts whatever canStartDrag says.
 //
 // Row sweeps: while pressed, a control whose track-while-idle flag is set tells its parent the
-// number of its own heights the pointer is below it (negative: above) each time that number
-// changes to one other than 0, so that dragging down a column of buttons reports 1, 2, 3 ...
+// number of its own heights the pointer is below it (negative: above, vqRowSweep) each time that
+// number changes to one other than 0, so that dragging down a column of buttons reports 1, 2,
+// 3 ...
 //
-// A double click tells the parent 1 and ends without a click; clicks resume with the next press.
+// A double click tells the parent vqClick (2) and ends without a click; clicks resume with the
+// next press.
 
 #include <memory>
 
@@ -43,10 +45,10 @@ class vqDragCtl : public vqControl {
     // The drag feedback, drawn by inversion: a second call removes it.
     virtual void drawDragFeedback();
     // When set, the control sends its click notification at the press instead of the release.
-    virtual void setNotifyOnPress(bool on) { notifyOnPress_ = on; }
-    virtual bool getNotifyOnPress() { return notifyOnPress_; }
-    virtual int getDragData() { return dragData_; }
-    virtual void setDragData(int data) { dragData_ = data; }
+    void setNotifyOnPress(bool on) { notifyOnPress_ = on; }
+    bool getNotifyOnPress() const { return notifyOnPress_; }
+    int getDragData() const { return dragData_; }
+    void setDragData(int data) { dragData_ = data; }
 
     // Makes this control's getDragKind the program's current drag kind.
     void publishDragKind();
@@ -69,8 +71,7 @@ class vqDragCtl : public vqControl {
   protected:
     // Ends the press as the plain release does, without a click notification.
     void endPressQuietly();
-    // The click notification of the controls built on this one: -12345 first when
-    // notify-before-change is set, then 0.
+    // The click of the controls built on this one (vqClick, 1).
     void notifyClick();
 
   private:

@@ -54,8 +54,14 @@ void vqDropper::initialize() {
 bool vqDropper::onMouseUp(vqEvent& event) {
     if (isDisabled()) return true;
     std::shared_ptr<const bool> alive = lifeToken();
-    vqPictureButton::onMouseUp(event);
-    if (*alive) pickColor();
+    // The click starts the pick; what the parent hears is the colour picked: the release ends
+    // the press as the button's does, without the click.
+    suppressClick_ = true;
+    vqDragCtl::onMouseUp(event);
+    if (!*alive) return false;
+    suppressClick_ = false;
+    redraw();
+    pickColor();
     return false;
 }
 
@@ -69,10 +75,12 @@ void vqDropper::pickColor() {
 
     while (!vqIsMouseButtonDown())
         dropperPickStep();
+    std::optional<vqColor> picked;
     while (vqIsMouseButtonDown()) {
         std::optional<platform::Rgb> pixel = platform::screenPixel(platform::cursorPos());
+        if (pixel) picked = dropperColorOf(*pixel);
         if (pixel && target_) {
-            target_->setColor(dropperColorOf(*pixel));
+            target_->setColor(*picked);
             // Shown at once: the loop lets no paint through.
             target_->redrawMarked(false);
         }
@@ -85,5 +93,5 @@ void vqDropper::pickColor() {
     if (!*alive) return;
     setOff();
     redrawMarked(false);
-    notifyParent(kNotifyClicked, kControlNotification);
+    if (picked) notifyChange(*picked);
 }

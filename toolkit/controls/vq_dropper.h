@@ -3,10 +3,11 @@
 // the dropper cursor, waits for the left or right button to go down anywhere on the screen, and
 // while it stays down writes the screen colour under the pointer into its target swatch (each
 // 8-bit channel v as the 16-bit v × 256). The release ends the picking: the pointer input of the
-// pick is thrown away so that it reaches no window, the button goes off and the parent hears 0
-// (notifyParent, type 22). While picking, nothing else of the interface runs.
+// pick is thrown away so that it reaches no window, the button goes off and the parent hears the
+// last colour picked (vqColor; nothing when no screen colour could be read). While picking,
+// nothing else of the interface runs.
 //
-// A disabled dropper ignores clicks; without a target the pick still runs and notifies.
+// A disabled dropper ignores clicks; without a target the pick still runs and reports.
 
 #include "toolkit/controls/vq_picture_button.h"
 
@@ -24,7 +25,8 @@ class vqDropper : public vqPictureButton {
     vqDropper(const vqRect& rect, vqWindow* parent, int id, vqColorControl* target);
     ~vqDropper() override;
 
-    // Disabled: true, nothing else. Otherwise the button's release, then pickColor. False.
+    // Disabled: true, nothing else. Otherwise the button's release without its click, then
+    // pickColor. False.
     bool onMouseUp(vqEvent& event) override;
     // No target.
     void initialize() override;

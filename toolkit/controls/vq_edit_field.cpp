@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unordered_map>
 
 #include "platform/ui/controls.h"
 #include "platform/ui/edit_control.h"
@@ -30,20 +29,6 @@ namespace {
 
 constexpr uint32_t kEditAutoHScroll = platform::EditStyle::AutoHScroll;
 constexpr uint32_t kEditMultiline = platform::EditStyle::Multiline;
-// Tokens stand apart from every other notification value (-12345, 0, 1, 2, 12345).
-constexpr int kFirstNotifyToken = 0x40000000;
-
-std::unordered_map<int, vqEditField*>& liveFields() {
-    static std::unordered_map<int, vqEditField*> fields;
-    return fields;
-}
-
-int nextNotifyToken() {
-    static int next = kFirstNotifyToken;
-    if (next == INT_MAX) next = kFirstNotifyToken;
-    return next++;
-}
-
 void copyText(char* out, const char* text) {
     platform::copyUtf8(out, vqEditField::kTextCapacity, text ? text : "");
 }
@@ -94,24 +79,22 @@ platform::Font vqEditField::fieldFont() {
     return f;
 }
 
-vqEditField::vqEditField(const vqRect& rect, vqWindow* parent, int windowId, bool digitsOnly,
-                         bool multiLine, bool upperCase, bool allowEmpty,
-                         bool keepFocusAfterCommit)
+vqEditField::vqEditField(const vqRect& rect, vqWindow* parent, int windowId,
+                         const vqEditFieldOptions& options)
     : vqControl(rect, parent, "", 0) {
     steps_[0] = 1.0;
     steps_[1] = 1.0;
     steps_[2] = 10.0;
-    digitsOnly_ = digitsOnly;
-    multiLine_ = multiLine;
-    upperCase_ = upperCase;
-    allowEmpty_ = allowEmpty;
-    keepFocusAfterCommit_ = keepFocusAfterCommit;
+    digitsOnly_ = options.digitsOnly;
+    multiLine_ = options.multiLine;
+    upperCase_ = options.upperCase;
+    allowEmpty_ = options.allowEmpty;
+    keepFocusAfterCommit_ = options.keepFocusAfterCommit;
     commitOnFocusLoss_ = false;
     passSpaceToParent_ = false;
     committed_[0] = current_[0] = '\0';
     setWindowId(windowId);
-    notifyToken_ = nextNotifyToken();
-    liveFields()[notifyToken_] = this;
+    reportsWindowId_ = true;
 
     create();
     if (Win* native = getNativeHandle()) {
@@ -122,14 +105,7 @@ vqEditField::vqEditField(const vqRect& rect, vqWindow* parent, int windowId, boo
     }
 }
 
-vqEditField::~vqEditField() {
-    liveFields().erase(notifyToken_);
-}
-
-vqEditField* vqEditField::fromNotifyValue(int value) {
-    auto it = liveFields().find(value);
-    return it == liveFields().end() ? nullptr : it->second;
-}
+vqEditField::~vqEditField() = default;
 
 void vqEditField::getTypeName(char* out) const {
     std::strcpy(out, "vqEditField");
@@ -183,10 +159,6 @@ bool vqEditField::takeTabFocus() {
 
 bool vqEditField::takeBackTabFocus() {
     return takeTabFocus();
-}
-
-void vqEditField::notifyParent(int value, int) {
-    if (parent_) parent_->sendCommand(getWindowId(), value, kControlNotification);
 }
 
 void vqEditField::setRange(double minimum, double maximum) {
@@ -254,8 +226,14 @@ double vqEditField::getFloat() {
     return number.empty() ? 0.0 : std::strtod(number.c_str(), nullptr);
 }
 
+void vqEditField::reportText(const char* text) {
+    notifyChange(std::string(text));
+}
+
 void vqEditField::notifyEdited() {
-    notifyParent(kNotifyClicked, kControlNotification);
+    char text[kReadLimit];
+    getText(text);
+    reportText(text);
 }
 
 bool vqEditField::hasFocus() {
@@ -295,13 +273,9 @@ void vqEditField::commit() {
                                   Msg{.kind = MsgKind::EditSetSel, .value = 0, .param = -1});
         return;
     }
-    notifyParent(kNotifyBeforeChange, kControlNotification);
-    if (!*alive) return;
     getText(text);
     copyText(current_, text);
-    notifyParent(kNotifyDoubleClicked, kControlNotification);
-    if (!*alive) return;
-    notifyParent(kNotifyClicked, kControlNotification);
+    reportText(current_);
 }
 
 void vqEditField::revert() {
@@ -310,7 +284,7 @@ void vqEditField::revert() {
     std::shared_ptr<const bool> alive = lifeToken();
     if (vqWindow* host = getWindowedHost()) platform::setFocus(host->getNativeHandle());
     if (!*alive) return;
-    notifyParent(kNotifyClicked, kControlNotification);
+    reportText(committed_);
     if (!*alive) return;
     if (parent_) setKeyboardFocus(parent_);
 }
@@ -320,9 +294,9 @@ void vqEditField::commitIfChanged() {
     getText(text);
     if (std::strcmp(text, current_) != 0) {
         copyText(current_, text);
-        notifyParent(kNotifyClicked, kControlNotification);
+        reportText(current_);
     } else if (commitOnFocusLoss_ && platform::isVisible(getNativeHandle())) {
-        notifyParent(kNotifyClicked, kControlNotification);
+        reportText(current_);
     }
 }
 
@@ -376,7 +350,7 @@ intptr_t vqEditField::editWindowProc(Win* win, Msg& msg) {
             if (!visible) break;
             if (platform::isKeyDownNow(platform::Key::Ctrl)) {
                 field->takeWindowText();
-                field->notifyParent(field->notifyToken_, kControlNotification);
+                field->notifyChange(vqClick{1});
                 if (!*alive) return 0;
             }
             platform::setFocus(win);
@@ -400,7 +374,7 @@ intptr_t vqEditField::editWindowProc(Win* win, Msg& msg) {
                 field->takeWindowText();
                 field->commit();
                 if (!*alive) return 0;
-                field->notifyParent(kNotifyEditTab, kControlNotification);
+                field->notifyChange(vqTabOut{platform::isKeyDown(platform::Key::Shift)});
                 if (!*alive || !platform::isWin(win)) return 0;
             } else if (ch == 13) {
                 // The keypad's Enter commits a multi-line field too; the main Return breaks

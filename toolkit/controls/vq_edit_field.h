@@ -2,12 +2,12 @@
 // vqEditField: the toolkit's one-line (optionally multi-line) text and number field. It owns a
 // native "EDIT" window of the layer whose procedure it replaces with its own (editWindowProc) to
 // filter typed characters, commit or revert the text on Tab, Return and Escape, commit on focus
-// loss, and report each of these to its parent with a command notification (type 22) carrying
-// the field's window id:
-//   -12345  a commit is about to change the value;   1  committed;   0  the last step of a
-//   commit, also after a revert, a focus-loss change and notifyEdited;   2  Tab was typed (after
-//   the commit), so a tabbed parent moves the focus on (Shift+Tab: back);
-//   a Ctrl+click on the field: the value is the field's notification token (fromNotifyValue).
+// loss, and report each of these to its parent under the field's window id:
+//   the text (std::string), as a single change: after a commit, a revert (the committed text
+//   back), a change found when the focus leaves, and notifyEdited;
+//   vqTabOut after the commit of a Tab (backwards with Shift), so a tabbed parent moves the focus
+//   on;
+//   vqClick for a Ctrl+click on the field.
 //
 // Two copies of the text: the committed text, which Escape restores, and the current text, the
 // last text reported, against which a change is found when the focus leaves. Both hold at most
@@ -20,15 +20,26 @@
 #include "platform/ui/msg.h"
 #include "toolkit/controls/vq_control.h"
 
+struct vqEditFieldOptions {
+    // Only digits, the point, the minus and Backspace are typed.
+    bool digitsOnly = false;
+    bool multiLine = false;
+    // Typed letters become capitals.
+    bool upperCase = false;
+    // An empty text may be committed (otherwise the committed text comes back).
+    bool allowEmpty = false;
+    // A commit hands the focus to the field's host and reports nothing.
+    bool keepFocusAfterCommit = false;
+};
+
 class vqEditField : public vqControl {
   public:
     static constexpr int kTextCapacity = 256;  // 255 bytes and the terminating zero
     static constexpr int kReadLimit = 64;      // getText: 63 bytes
-    static constexpr int kNotifyEditTab = 2;
 
-    // The native window is made and subclassed here.
-    vqEditField(const vqRect& rect, vqWindow* parent, int windowId, bool digitsOnly,
-                bool multiLine, bool upperCase, bool allowEmpty, bool keepFocusAfterCommit);
+    // The native window is made and subclassed here; the field reports under windowId.
+    vqEditField(const vqRect& rect, vqWindow* parent, int windowId,
+                const vqEditFieldOptions& options = {});
     ~vqEditField() override;
 
     void getTypeName(char* out) const override;
@@ -49,45 +60,38 @@ class vqEditField : public vqControl {
     // False when the field has the focus already; otherwise takes it.
     bool takeTabFocus() override;
     bool takeBackTabFocus() override;
-    // The parent's sendCommand with the window id, the value and type 22, whatever type says
-    // and whether or not the field is disabled.
-    void notifyParent(int value, int type) override;
 
-    virtual void setRange(double minimum, double maximum);
-    virtual void setMinimum(double minimum);
-    virtual void setMaximum(double maximum);
-    virtual void setStepValues(double first, double second, double third);
+    void setRange(double minimum, double maximum);
+    void setMinimum(double minimum);
+    void setMaximum(double maximum);
+    void setStepValues(double first, double second, double third);
     // Committed and current text become the text (at most 255 bytes), shown at once; no
     // notification.
-    virtual void setText(const char* text);
-    virtual void setInt(int value);
+    void setText(const char* text);
+    void setInt(int value);
     // "0" for zero (either sign), else "%g".
-    virtual void setFloat(double value);
+    void setFloat(double value);
     // The window's text, at most 63 bytes; out needs room for 64.
-    virtual void getText(char* out);
+    void getText(char* out);
     // The number at the start of the text (blanks skipped); 0 when there is none.
-    virtual int getInt();
-    virtual double getFloat();
-    virtual void notifyEdited();
-    virtual void commit();
-    virtual void revert();
-    virtual bool hasFocus();
-    virtual void setCommitOnFocusLoss(bool on) { commitOnFocusLoss_ = on; }
-    virtual void setTag(int tag);
-    virtual int getTag() { return tagSet_ ? tag_ : 0; }
-    virtual void commitIfChanged();
-    virtual void setPassSpaceToParent(bool on) { passSpaceToParent_ = on; }
-    virtual bool getPassSpaceToParent() { return passSpaceToParent_; }
-    virtual void setAuxFlag(bool on) { auxFlag_ = on; }
-    virtual bool getAuxFlag() { return auxFlag_; }
+    int getInt();
+    double getFloat();
+    // Reports the window's text as it stands.
+    void notifyEdited();
+    void commit();
+    void revert();
+    bool hasFocus();
+    void setCommitOnFocusLoss(bool on) { commitOnFocusLoss_ = on; }
+    void setTag(int tag);
+    int getTag() const { return tagSet_ ? tag_ : 0; }
+    void commitIfChanged();
+    void setPassSpaceToParent(bool on) { passSpaceToParent_ = on; }
+    bool getPassSpaceToParent() const { return passSpaceToParent_; }
+    void setAuxFlag(bool on) { auxFlag_ = on; }
+    bool getAuxFlag() const { return auxFlag_; }
 
     // The procedure that replaces the native window's own.
     static intptr_t editWindowProc(platform::Win* win, platform::Msg& msg);
-
-    // The field a Ctrl+click notification's value stands for (null when none lives): a pointer
-    // does not fit a notification value, so the value is a token of the field.
-    static vqEditField* fromNotifyValue(int value);
-    int notifyToken() const { return notifyToken_; }
 
     const char* committedText() const { return committed_; }
     const char* currentText() const { return current_; }
@@ -110,6 +114,8 @@ class vqEditField : public vqControl {
     bool acceptsLineBreak();
     // Copies the window's text into the current text (the Tab and Ctrl+click steps).
     void takeWindowText();
+    // Reports a text to the parent.
+    void reportText(const char* text);
 
     platform::WinProc previousProc_ = nullptr;
     platform::Font font_;
@@ -128,5 +134,4 @@ class vqEditField : public vqControl {
     char current_[kTextCapacity] = {};
     bool passSpaceToParent_ = false;
     bool auxFlag_ = false;
-    int notifyToken_ = 0;
 };

@@ -6,11 +6,11 @@
 
 #include "toolkit/graphics/vq_device.h"
 
-vqFill::vqFill(const vqRect& rect, vqWindow* parent, const vqColor& color, bool outline)
+vqFill::vqFill(const vqRect& rect, vqWindow* parent, const vqFillOptions& options)
     : vqControl(rect, parent, "", 0) {
     create();
-    setColor(color);
-    outline_ = outline;
+    setColor(options.color);
+    outline_ = options.outline;
 }
 
 vqFill::~vqFill() = default;

@@ -7,10 +7,16 @@
 #include "core/vq_color.h"
 #include "toolkit/controls/vq_control.h"
 
+struct vqFillOptions {
+    vqColor color{0, 0, 0, vqColor::kRGB};
+    // Only a one-pixel outline in the colour, over the window background.
+    bool outline = false;
+};
+
 class vqFill : public vqControl {
   public:
     // Control id 0, no name; keeps a copy of the colour. The native window is made here.
-    vqFill(const vqRect& rect, vqWindow* parent, const vqColor& color, bool outline);
+    vqFill(const vqRect& rect, vqWindow* parent, const vqFillOptions& options = {});
     ~vqFill() override;
 
     // "vqFill".
@@ -21,7 +27,7 @@ class vqFill : public vqControl {
     void initialize() override;
 
     // Keeps a copy of the colour (every channel and flag) and marks the patch for redraw.
-    virtual void setColor(const vqColor& color);
+    void setColor(const vqColor& color);
 
     const vqColor* getColor() const { return color_.get(); }
     bool isOutline() const { return outline_; }

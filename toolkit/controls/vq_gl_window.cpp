@@ -10,17 +10,17 @@
 #include "platform/gl/gl_context.h"
 #include "platform/gl/gl_drawable.h"
 #include "platform/ui/paint.h"
-#include "toolkit/window/vq_shell_services.h"
+#include "toolkit/controls/vq_shell_services.h"
 
-vqGLWindow::vqGLWindow(const vqRect& rect, vqWindow* parent, const char* name, int id,
-                       bool createContext)
-    : vqControl(rect, parent, name, id) {
+vqGLWindow::vqGLWindow(const vqRect& rect, vqWindow* parent, int id,
+                       const vqGLWindowOptions& options)
+    : vqControl(rect, parent, options.name ? options.name : "", id) {
     create();
     vqRect client;
     getClientRect(client);
     surface_ = platform::gl::Drawable::createWindow(client.width(), client.height());
     surface_->setPresentHook([this] { presentFrame(); });
-    if (createContext) makeContext();
+    if (options.createContext) makeContext();
 }
 
 vqGLWindow::~vqGLWindow() {

@@ -27,10 +27,16 @@ struct vqGLContextPair {
     platform::gl::Drawable* deviceContext = nullptr;
 };
 
+struct vqGLWindowOptions {
+    const char* name = "";
+    // The rendering context is made at once, not on first use.
+    bool createContext = false;
+};
+
 class vqGLWindow : public vqControl {
   public:
-    // Builds the control, makes the native window at once and, with createContext, the context.
-    vqGLWindow(const vqRect& rect, vqWindow* parent, const char* name, int id, bool createContext);
+    // Builds the control and makes the native window at once.
+    vqGLWindow(const vqRect& rect, vqWindow* parent, int id, const vqGLWindowOptions& options = {});
     // Releases the context, hides the window, then deletes the context.
     ~vqGLWindow() override;
 

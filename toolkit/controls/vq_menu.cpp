@@ -10,9 +10,9 @@
 #include "core/user_messages.h"
 #include "platform/clock.h"
 #include "platform/ui/menu.h"
+#include "toolkit/controls/vq_shell_services.h"
 #include "toolkit/graphics/vq_device.h"
 #include "toolkit/graphics/vq_drawing_helpers.h"
-#include "toolkit/window/vq_shell_services.h"
 
 namespace {
 
@@ -72,18 +72,17 @@ void outline(vqDevice& device, const vqColor& color, const vqRect& r) {
 
 }  // namespace
 
-vqMenu::vqMenu(const vqRect& rect, vqWindow* parent, int id, bool largeLabelFont, bool isSubmenu,
-               const vqColor* color)
+vqMenu::vqMenu(const vqRect& rect, vqWindow* parent, int id, const vqMenuOptions& options)
     : vqControl(rect, parent, "", id) {
     initialize();
-    if (color) {
+    if (const std::optional<vqColor>& color = options.color) {
         color_ = *color;
         // The pressed look of the menu-bar style: each channel times 0.75.
         darkColor_ = vqColor(uint16_t(color->getRed() * 0.75), uint16_t(color->getGreen() * 0.75),
                              uint16_t(color->getBlue() * 0.75), vqColor::kRGB);
     }
-    largeLabelFont_ = largeLabelFont;
-    isSubmenu_ = isSubmenu;
+    largeLabelFont_ = options.largeLabelFont;
+    isSubmenu_ = options.isSubmenu;
     if (!isSubmenu_) create();
 }
 
@@ -502,7 +501,7 @@ bool vqMenu::onMouseDown(vqEvent& event) {
         submenuIndex_ = holder;
         if (holder >= 0) submenus_[size_t(holder)]->selectIndex(index);
         redraw();
-        notifyParent(chosen, kControlNotification);
+        notifyChange(vqMenuChoice{index, chosen});
         if (!*alive) return false;
     } else {
         redraw();
@@ -570,7 +569,7 @@ bool vqMenu::step(int direction) {
 }
 
 bool vqMenu::onKeyDown(vqEvent& event) {
-    int key = event.key;
+    int key = event.keyCode();
     if (key == ' ' && typeAhead_.empty()) return parent_ ? parent_->onKeyDown(event) : true;
     bool typeable = (key >= 'a' && key <= 'z') || (key >= 'A' && key <= 'Z') || key == ' ' ||
                     key == '(' || key == ')' || key == '-' || key == '_';
@@ -585,7 +584,9 @@ bool vqMenu::onKeyDown(vqEvent& event) {
         if (value != -1) {
             selectItemById(value);
             std::shared_ptr<const bool> alive = lifeToken();
-            notifyParent(getSelectedValue(nullptr), kControlNotification);
+            int index = 0, holder = -1;
+            locateValue(value, &index, &holder);
+            notifyChange(vqMenuChoice{index, value});
             if (!*alive) return false;
             if (takesFocus_) {
                 focused_ = true;
@@ -601,7 +602,7 @@ bool vqMenu::onKeyDown(vqEvent& event) {
         int direction = key == kKeyLeft || key == kKeyUp ? -1 : 1;
         if (step(direction)) {
             redraw();
-            notifyParent(getSelectedValue(nullptr), kControlNotification);
+            notifyChange(vqMenuChoice{firstIndex_, getSelectedValue(nullptr)});
         }
         return false;
     }

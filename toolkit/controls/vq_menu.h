@@ -1,8 +1,9 @@
 #pragma once
 // vqMenu: the toolkit's choice control. A button that shows the current choice and, pressed,
 // opens a pop-up menu of its items (platform::Menu::trackPopup). Items carry a text and a value;
-// the value is the item's command in the pop-up and what the parent is told (notifyParent, type
-// 22) after the user chose it with the mouse or the keys. A menu may hold sub-menus (vqMenu
+// the value is the item's command in the pop-up. The parent is told the choice (vqMenuChoice: the
+// item's index in the menu or sub-menu that holds it, and its value) after the user chose an
+// item with the mouse or the keys. A menu may hold sub-menus (vqMenu
 // objects used only as item containers, owned by the menu), separators, disabled items, check
 // marks on the current choice or on toggled items, and a second selection group (the items from
 // the group boundary on).
@@ -47,12 +48,18 @@ struct vqMenuItemRecord {
     bool disabled = false;
 };
 
+struct vqMenuOptions {
+    // The face's text in the 14-pixel font instead of the 11-pixel one.
+    bool largeLabelFont = false;
+    // Only an item container: it makes no native window and draws nothing.
+    bool isSubmenu = false;
+    // Fills the face (none: the interface grey).
+    std::optional<vqColor> color{};
+};
+
 class vqMenu : public vqControl, public vqSelectedValueSource {
   public:
-    // A sub-menu (isSubmenu) is only an item container: it makes no native window and draws
-    // nothing. `color` (may be null) fills the face.
-    vqMenu(const vqRect& rect, vqWindow* parent, int id, bool largeLabelFont, bool isSubmenu,
-           const vqColor* color);
+    vqMenu(const vqRect& rect, vqWindow* parent, int id, const vqMenuOptions& options = {});
     ~vqMenu() override;
 
     bool draw(vqEvent& event) override;
@@ -66,53 +73,53 @@ class vqMenu : public vqControl, public vqSelectedValueSource {
     void initialize() override;
 
     // ---- Building ----
-    virtual void setGroupBoundary(int index) { groupBoundary_ = index; }
-    virtual void addSeparator();
-    virtual void addItem(const char* text, int value);
+    void setGroupBoundary(int index) { groupBoundary_ = index; }
+    void addSeparator();
+    void addItem(const char* text, int value);
     // The menu owns `submenu` from then on.
-    virtual void addSubmenuItem(const char* text, vqMenu* submenu);
+    void addSubmenuItem(const char* text, vqMenu* submenu);
     // Deletes every item, record and sub-menu; the check list and the selection stay.
-    virtual void clear();
-    virtual void setItemFlags(int value, bool bold, bool italic, bool checkMark);
-    virtual void setItemFlagsAt(int index, bool bold, bool italic, bool checkMark);
-    virtual void clearAllItemFlags();
-    virtual void setItemEnabled(int value, bool enabled);
-    virtual bool isItemEnabled(int value);
+    void clear();
+    void setItemFlags(int value, bool bold, bool italic, bool checkMark);
+    void setItemFlagsAt(int index, bool bold, bool italic, bool checkMark);
+    void clearAllItemFlags();
+    void setItemEnabled(int value, bool enabled);
+    bool isItemEnabled(int value);
 
     // ---- Lookups ----
-    virtual int findItemByText(const char* text);
-    virtual int getValueByText(const char* text, bool* found);
-    virtual void setTextByValue(int value, const char* text);
-    virtual void setItemText(int index, const char* text);
-    virtual bool getTextByValue(int value, char* out);
-    virtual int findIndexOfValue(int value) { return indexOfValue(value); }
+    int findItemByText(const char* text);
+    int getValueByText(const char* text, bool* found);
+    void setTextByValue(int value, const char* text);
+    void setItemText(int index, const char* text);
+    bool getTextByValue(int value, char* out);
+    int findIndexOfValue(int value) { return indexOfValue(value); }
 
     // ---- Selection ----
-    virtual void selectIndex(int index);
-    virtual int getSelectedValue(int* secondGroupValue);
+    void selectIndex(int index);
+    int getSelectedValue(int* secondGroupValue);
     int getSelectedValue() override { return getSelectedValue(nullptr); }
-    virtual void getItemTextString(int index, AString& out);
-    virtual void getItemText(int index, char* out);
+    void getItemTextString(int index, AString& out);
+    void getItemText(int index, char* out);
 
     // ---- Settings ----
-    virtual void setTakesFocus(bool on) { takesFocus_ = on; }
-    virtual void setTitle(const char* text, bool showCheckMark, bool titleOnlyAtFirstItem);
-    virtual void clearShowCheckMark() { showCheckMark_ = false; }
-    virtual void setAuxFlag() { auxFlag_ = true; }
-    virtual void setMenuBarStyle();
-    virtual bool getMarkCurrentSubmenu() { return markCurrentSubmenu_; }
-    virtual void setMarkCurrentSubmenu(bool on) { markCurrentSubmenu_ = on; }
+    void setTakesFocus(bool on) { takesFocus_ = on; }
+    void setTitle(const char* text, bool showCheckMark, bool titleOnlyAtFirstItem);
+    void clearShowCheckMark() { showCheckMark_ = false; }
+    void setAuxFlag() { auxFlag_ = true; }
+    void setMenuBarStyle();
+    bool getMarkCurrentSubmenu() const { return markCurrentSubmenu_; }
+    void setMarkCurrentSubmenu(bool on) { markCurrentSubmenu_ = on; }
     // Set before adding items: only items added afterwards get a check byte.
-    virtual void setToggleItems(bool on) { toggleItems_ = on; }
-    virtual void setItemChecked(int index, bool checked);
-    virtual bool isItemChecked(int index);
+    void setToggleItems(bool on) { toggleItems_ = on; }
+    void setItemChecked(int index, bool checked);
+    bool isItemChecked(int index);
 
     // ---- Records ----
-    virtual vqMenuItemRecord* findItemRecord(int value);
-    virtual vqMenuItemRecord* getItemRecord(int index);
-    virtual void addItemRecord(int value);
-    virtual int indexOfValue(int value);
-    virtual void setItemEnabledAt(int index, bool enabled);
+    vqMenuItemRecord* findItemRecord(int value);
+    vqMenuItemRecord* getItemRecord(int index);
+    void addItemRecord(int value);
+    int indexOfValue(int value);
+    void setItemEnabledAt(int index, bool enabled);
 
     void selectItemById(int value);
     int selectItemByText(const char* text, bool pathMode, bool prefixMode);

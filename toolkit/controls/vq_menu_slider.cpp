@@ -1,4 +1,4 @@
-// The menu slider: its parts, their notifications and its background.
+// The menu slider: its parts, their changes passed on and its background.
 
 #include "toolkit/controls/vq_menu_slider.h"
 
@@ -14,24 +14,24 @@ constexpr int kMenuHeight = 17;
 
 }  // namespace
 
-vqMenuSlider::vqMenuSlider(const vqRect& rect, vqWindow* parent, int id, double minimum,
-                           double maximum, double value, bool topSlider, bool bottomSlider)
+vqMenuSlider::vqMenuSlider(const vqRect& rect, vqWindow* parent, int id,
+                           const vqMenuSliderOptions& options)
     : vqControl(rect, parent, "vqMenuSlider", id) {
     create();
+    const vqSliderOptions sliderOptions{
+        .minimum = options.minimum, .maximum = options.maximum, .value = options.value};
     int w = rect.width();
     int y = 0;
-    if (topSlider) {
-        top_ = new vqSlider("", vqRect(0, 0, w, kSliderHeight), this, kMenuSliderTop, minimum,
-                            maximum, value);
+    if (options.topSlider) {
+        top_ = new vqSlider(vqRect(0, 0, w, kSliderHeight), this, kMenuSliderTop, sliderOptions);
         top_->setShowScale(false);
         y = kSliderHeight;
     }
-    menu_ = new vqMenu(vqRect(3, y, w - 3, y + kMenuHeight), this, kMenuSliderMenu, false, false,
-                       nullptr);
+    menu_ = new vqMenu(vqRect(3, y, w - 3, y + kMenuHeight), this, kMenuSliderMenu);
     y += kMenuHeight;
-    if (bottomSlider) {
-        bottom_ = new vqSlider("", vqRect(0, y, w, y + kSliderHeight), this, kMenuSliderBottom,
-                               minimum, maximum, value);
+    if (options.bottomSlider) {
+        bottom_ = new vqSlider(vqRect(0, y, w, y + kSliderHeight), this, kMenuSliderBottom,
+                               sliderOptions);
     }
 }
 
@@ -47,7 +47,7 @@ void vqMenuSlider::initialize() {
     bottom_ = nullptr;
 }
 
-double vqMenuSlider::getValue(bool top) {
+double vqMenuSlider::getValue(bool top) const {
     vqSlider* s = top ? top_ : bottom_;
     return s ? s->getValue() : 0.0;
 }
@@ -74,10 +74,12 @@ void vqMenuSlider::setMaximum(double x) {
     redraw();
 }
 
-bool vqMenuSlider::onCommand(vqEvent& event) {
-    notifyParent(event.value == kNotifyBeforeChange ? kNotifyBeforeChange : event.id,
-                 kControlNotification);
-    return false;
+bool vqMenuSlider::onControlChange(vqControl& control, const vqControlChange& change) {
+    if (&control != top_ && &control != menu_ && &control != bottom_) {
+        return vqControl::onControlChange(control, change);
+    }
+    forwardChange(change, change.id);
+    return true;
 }
 
 bool vqMenuSlider::draw(vqEvent&) {

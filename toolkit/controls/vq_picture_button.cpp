@@ -11,14 +11,14 @@
 
 // ---- vqPictureButton ----
 
-vqPictureButton::vqPictureButton(const vqRect& rect, vqWindow* parent, int id, int dragData,
-                                 int offsetX, int offsetY, int areaWidth, int areaHeight)
-    : vqDragCtl(rect, parent, "", id, dragData) {
+vqPictureButton::vqPictureButton(const vqRect& rect, vqWindow* parent, int id,
+                                 const vqPictureButtonOptions& options)
+    : vqDragCtl(rect, parent, "", id, options.dragData) {
     vqPictureButton::initialize();
-    offsetX_ = offsetX;
-    offsetY_ = offsetY;
-    areaWidth_ = areaWidth;
-    areaHeight_ = areaHeight;
+    offsetX_ = options.offsetX;
+    offsetY_ = options.offsetY;
+    areaWidth_ = options.areaWidth;
+    areaHeight_ = options.areaHeight;
     reportDoubleClicks_ = false;
     buttonType_ = 3;
     create();
@@ -169,7 +169,7 @@ bool vqPictureButton::onDoubleClick(vqEvent& event) {
     // The release of whatever button this is (the spin button and the picture slider have their
     // own).
     onMouseUp(event);
-    if (*alive && reportDoubleClicks_) notifyParent(kNotifyDoubleClicked, kControlNotification);
+    if (*alive && reportDoubleClicks_) notifyChange(vqClick{2});
     return false;
 }
 

@@ -4,30 +4,39 @@
 // vqPictureButton is a two-state (off 0, on 1) button with up to six pictures: normal, hover,
 // on, on-hover, pressed and disabled, each a bitmap id whose picture comes from the shared
 // picture cache (the button never deletes those). The picture is centred in the client area,
-// or in an area of a given size at the client origin, then moved by an offset. A click notifies
-// the parent with 0 (at the release over the button, or at the press with notify-on-press), a
-// double click adds 1 when asked to. The button never changes its own state on a click: its
-// owner calls setOn, setOff or toggle.
+// or in an area of a given size at the client origin, then moved by an offset. A click reports
+// vqClick (1) to the parent (at the release over the button, or at the press with
+// notify-on-press), a double click adds vqClick (2) when asked to. The button never changes its
+// own state on a click: its owner calls setOn, setOff or toggle.
 //
 // vqTriPictureButton shows one of three state pictures (or a disabled one) at its top-left
 // corner and reports every release as a click, wherever the pointer is; its owner moves it on
 // with advanceState.
 //
-// Both notify through notifyParent with type 22, optionally preceded by -12345 (the
-// notify-before-change flag), and can be dragged like every vqDragCtl.
+// Both can be dragged like every vqDragCtl.
 
 #include "toolkit/controls/vq_drag_ctl.h"
 
 class vqDevice;
 class vqPicture;
 
+struct vqPictureButtonOptions {
+    // What a drop target recognises the button by (vqDragCtl); 0: the button is not dragged.
+    int dragData = 0;
+    // Where the picture goes: centred in the client area or, when areaWidth or areaHeight is
+    // above 0, in an area of areaWidth × areaHeight at the client origin; then moved by the
+    // offset.
+    int offsetX = 0;
+    int offsetY = 0;
+    int areaWidth = 0;
+    int areaHeight = 0;
+};
+
 class vqPictureButton : public vqDragCtl {
   public:
-    // The picture is centred in the client area or, when areaWidth or areaHeight is above 0, in
-    // an area of areaWidth × areaHeight at the client origin, then moved by the offset. Creates
-    // the window at once.
-    vqPictureButton(const vqRect& rect, vqWindow* parent, int id, int dragData = 0,
-                    int offsetX = 0, int offsetY = 0, int areaWidth = 0, int areaHeight = 0);
+    // Creates the window at once.
+    vqPictureButton(const vqRect& rect, vqWindow* parent, int id,
+                    const vqPictureButtonOptions& options = {});
     ~vqPictureButton() override;
 
     bool draw(vqEvent& event) override;
@@ -40,29 +49,29 @@ class vqPictureButton : public vqDragCtl {
     void initialize() override;
 
     // An attribute kept for the owner (3 unless set); the button's behaviour ignores it.
-    virtual void setButtonType(int type);
-    virtual int getButtonType() { return buttonType_; }
-    virtual void setReportDoubleClicks(bool on) { reportDoubleClicks_ = on; }
-    virtual bool getReportDoubleClicks() { return reportDoubleClicks_; }
+    void setButtonType(int type);
+    int getButtonType() const { return buttonType_; }
+    void setReportDoubleClicks(bool on) { reportDoubleClicks_ = on; }
+    bool getReportDoubleClicks() const { return reportDoubleClicks_; }
     // Each takes a bitmap id (0: none); the same id again changes nothing, another one takes its
     // cached picture and redraws.
-    virtual void setNormalPicture(int bitmapId);
-    virtual void setOnPicture(int bitmapId);
-    virtual void setOnHoverPicture(int bitmapId);
-    virtual void setHoverPicture(int bitmapId);
-    virtual void setPressedPicture(int bitmapId);
-    virtual void setDisabledPicture(int bitmapId);
-    virtual bool isOn() { return state_ == 1; }
+    void setNormalPicture(int bitmapId);
+    void setOnPicture(int bitmapId);
+    void setOnHoverPicture(int bitmapId);
+    void setHoverPicture(int bitmapId);
+    void setPressedPicture(int bitmapId);
+    void setDisabledPicture(int bitmapId);
+    bool isOn() const { return state_ == 1; }
     // setOn, setOff: state 1 or 0 and a redraw; toggle swaps 0 and 1 and leaves any other state.
     // None of them notifies.
-    virtual void setOn();
-    virtual void setOff();
-    virtual void toggle();
-    virtual vqPicture* getNormalPicture() { return pictures_[kNormal]; }
-    virtual vqPicture* getOnPicture() { return pictures_[kOn]; }
-    virtual vqPicture* getHoverPicture() { return pictures_[kHover]; }
-    virtual vqPicture* getPressedPicture() { return pictures_[kPressed]; }
-    virtual vqPicture* getDisabledPicture() { return pictures_[kDisabled]; }
+    void setOn();
+    void setOff();
+    void toggle();
+    vqPicture* getNormalPicture() const { return pictures_[kNormal]; }
+    vqPicture* getOnPicture() const { return pictures_[kOn]; }
+    vqPicture* getHoverPicture() const { return pictures_[kHover]; }
+    vqPicture* getPressedPicture() const { return pictures_[kPressed]; }
+    vqPicture* getDisabledPicture() const { return pictures_[kDisabled]; }
     // Draws the picture the button's look calls for (choosePicture) at its place.
     virtual void drawPicture(vqDevice& device);
     // Deletes the normal picture when the button owns it.
@@ -105,20 +114,20 @@ class vqTriPictureButton : public vqDragCtl {
     bool onMouseMove(vqEvent& event) override;
     void initialize() override;
 
-    virtual void setButtonType(int type);
-    virtual int getButtonType() { return buttonType_; }
-    virtual void setState(int state);
-    virtual int getState() { return state_; }
+    void setButtonType(int type);
+    int getButtonType() const { return buttonType_; }
+    void setState(int state);
+    int getState() const { return state_; }
     // By bitmap id: the state 0, disabled, state 1 and state 2 pictures.
-    virtual void setPicture1(int bitmapId);
-    virtual void setPicture2(int bitmapId);
-    virtual void setPicture3(int bitmapId);
-    virtual void setPicture4(int bitmapId);
+    void setPicture1(int bitmapId);
+    void setPicture2(int bitmapId);
+    void setPicture3(int bitmapId);
+    void setPicture4(int bitmapId);
     // The state 1, state 2, state 0 and disabled pictures.
-    virtual vqPicture* getPicture1() { return pictures_[kState1]; }
-    virtual vqPicture* getPicture2() { return pictures_[kState2]; }
-    virtual vqPicture* getPicture3() { return pictures_[kState0]; }
-    virtual vqPicture* getPicture4() { return pictures_[kDisabled]; }
+    vqPicture* getPicture1() const { return pictures_[kState1]; }
+    vqPicture* getPicture2() const { return pictures_[kState2]; }
+    vqPicture* getPicture3() const { return pictures_[kState0]; }
+    vqPicture* getPicture4() const { return pictures_[kDisabled]; }
     virtual void releasePicture(vqPicture** /*slot*/) {}
 
     // 0 → 1 → 2 → 0; any other state stays; redraws either way.

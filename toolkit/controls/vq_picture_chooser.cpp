@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "core/user_messages.h"
+#include "toolkit/controls/vq_shell_services.h"
 #include "toolkit/graphics/vq_device.h"
 #include "toolkit/graphics/vq_picture.h"
-#include "toolkit/window/vq_shell_services.h"
 
 namespace {
 
@@ -66,13 +66,13 @@ APath chooseImageFile(const char* prompt, bool imagesFlag, const APath* current,
 
 // ---- Life ----
 
-vqPictureChooser::vqPictureChooser(const vqRect& rect, vqWindow* parent, int id, bool imagesFlag,
-                                   const char* prompt)
+vqPictureChooser::vqPictureChooser(const vqRect& rect, vqWindow* parent, int id,
+                                   const vqPictureChooserOptions& options)
     : vqDragCtl(rect, parent, "", id, kDragData) {
     vqPictureChooser::initialize();
     create();
-    imagesFlag_ = imagesFlag;
-    if (prompt) {
+    imagesFlag_ = options.imagesFlag;
+    if (const char* prompt = options.prompt) {
         std::strncpy(prompt_, prompt, kMaxPrompt);
         prompt_[kMaxPrompt] = '\0';
     }
@@ -102,7 +102,7 @@ bool vqPictureChooser::isSmall() {
 }
 
 void vqPictureChooser::notifyChanged() {
-    if (parent_) parent_->sendCommand(kChangedCommand, getId(), kControlNotification);
+    notifyChange(std::string(path_ ? path_->c_str() : ""));
 }
 
 void vqPictureChooser::replaceThumbnail(vqPicture* picture) {

@@ -2,8 +2,8 @@
 // vqPictureChooser: an image well. A small framed area that shows the thumbnail of a chosen
 // image file, or a stock picture while none is chosen. A click opens the open-file dialog
 // ("Select An Image"); Shift+click forgets the chosen file (the thumbnail stays); dragging one
-// chooser onto another copies its image. Every change is told to the parent as the command
-// 9000 whose value is the chooser's own id (type 22).
+// chooser onto another copies its image. Every change is told to the parent as the chosen
+// file's path (std::string, empty when none is chosen).
 //
 // Choosers recognise each other in drag and drop by their drag data, 7.
 //
@@ -17,11 +17,17 @@
 
 class vqPicture;
 
+struct vqPictureChooserOptions {
+    // The dialog offers image files (and movies where they can be read); without, it offers
+    // nothing.
+    bool imagesFlag = true;
+    // Starts the dialog's name field, followed by the chosen file's name.
+    const char* prompt = "";
+};
+
 class vqPictureChooser : public vqDragCtl {
   public:
     static constexpr int kDragData = 7;
-    // The command id of the chooser's notifications.
-    static constexpr int kChangedCommand = 9000;
     // Choosers narrower than this take the small stock pictures.
     static constexpr int kSmallWidth = 35;
     static constexpr int kDefaultPicture = 28100;
@@ -30,11 +36,9 @@ class vqPictureChooser : public vqDragCtl {
     static constexpr int kSmallInternalPicture = 360;
     static constexpr int kMaxPrompt = 257;
 
-    // imagesFlag: the dialog offers image files (and movies where they can be read). The prompt
-    // starts the dialog's name field, followed by the chosen file's name. Creates the window at
-    // once; the thumbnail starts as a copy of the stock picture.
-    vqPictureChooser(const vqRect& rect, vqWindow* parent, int id, bool imagesFlag,
-                     const char* prompt);
+    // Creates the window at once; the thumbnail starts as a copy of the stock picture.
+    vqPictureChooser(const vqRect& rect, vqWindow* parent, int id,
+                     const vqPictureChooserOptions& options = {});
     ~vqPictureChooser() override;
 
     // Another chooser (same drag data) is accepted, after a redraw.
@@ -52,22 +56,22 @@ class vqPictureChooser : public vqDragCtl {
     bool canStartDrag() override { return thumbnail_ != nullptr; }
 
     // Turning the highlight on is refused while there is no thumbnail.
-    virtual void setHighlighted(bool on);
-    virtual bool getHighlighted() { return highlighted_; }
-    virtual vqPicture* getThumbnail() { return thumbnail_; }
+    void setHighlighted(bool on);
+    bool getHighlighted() const { return highlighted_; }
+    vqPicture* getThumbnail() const { return thumbnail_; }
     // Replaces the path (an empty or null path leaves none) and the thumbnail: a copy of the
     // picture when one is given, else the stock picture without a path, the internal-image
     // picture for a path starting with "|", else the file read at the client size. Redraws.
-    virtual void setImage(const char* path, const vqPicture* picture);
+    void setImage(const char* path, const vqPicture* picture);
     // The chosen file; null when none.
-    virtual const char* getPath() { return path_ ? path_->c_str() : nullptr; }
-    virtual const APath* getImagePath() { return path_; }
-    virtual bool getDialogDisabled() { return dialogDisabled_; }
-    virtual void setDialogDisabled(bool on) { dialogDisabled_ = on; }
+    const char* getPath() const { return path_ ? path_->c_str() : nullptr; }
+    const APath* getImagePath() const { return path_; }
+    bool getDialogDisabled() const { return dialogDisabled_; }
+    void setDialogDisabled(bool on) { dialogDisabled_ = on; }
     // A flag kept for the owner (the background chooser sets it while its lock is forced); the
     // chooser itself does not read it.
-    virtual void setOption(bool on) { option_ = on; }
-    virtual bool getOption() { return option_; }
+    void setOption(bool on) { option_ = on; }
+    bool getOption() const { return option_; }
 
     const char* getPrompt() const { return prompt_; }
     bool getImagesFlag() const { return imagesFlag_; }

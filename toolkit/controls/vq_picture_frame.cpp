@@ -57,20 +57,14 @@ void vqPictureFrame::setSelected(bool selected, bool notify) {
     if (!selectable_) return;
     selected_ = selected;
     redraw();
-    if (notify) notifyParent(kNotifyDoubleClickedFrame, kControlNotification);
+    if (notify) notifyChange(selected_);
 }
 
 void vqPictureFrame::select() {
     if (!selectable_) return;
-    std::shared_ptr<const bool> alive = lifeToken();
-    notifyParent(kNotifyPressed, kControlNotification);
-    // The owner may have dropped the frame, or made it unselectable, on hearing of the click.
-    if (!*alive) return;
-    if (selectable_) {
-        selected_ = true;
-        redraw();
-    }
-    notifyParent(kNotifySelected, kControlNotification);
+    selected_ = true;
+    redraw();
+    notifyChange(true);
 }
 
 bool vqPictureFrame::onMouseUp(vqEvent&) {
@@ -80,7 +74,7 @@ bool vqPictureFrame::onMouseUp(vqEvent&) {
 
 bool vqPictureFrame::onDoubleClick(vqEvent& event) {
     std::shared_ptr<const bool> alive = lifeToken();
-    notifyParent(kNotifyDoubleClickedFrame, kControlNotification);
+    notifyChange(vqClick{2});
     if (*alive) onMouseUp(event);
     return true;
 }

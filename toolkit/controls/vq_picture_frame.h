@@ -2,10 +2,10 @@
 // vqPictureFrame: one picture on a black ground inside a frame, selectable by a click. A selected
 // frame shows a border 2 pixels thicker, in red. The frame keeps its own copy of the picture.
 //
-// Notifications to the parent (type 22): a click (the release) on a selectable frame sends 1,
-// selects the frame and sends 2; a double click first sends 0; setSelected sends 0 when asked.
-// The frame never deselects itself: its owner decides what a selection means and clears the
-// others with setSelected(false, ...).
+// What the parent hears: a click (the release) on a selectable frame selects it and reports the
+// selection (bool, true); a double click first reports vqClick (2); setSelected reports the
+// selection when asked. The frame never deselects itself: its owner decides what a selection
+// means and clears the others with setSelected(false, ...).
 
 #include "core/vq_color.h"
 #include "toolkit/controls/vq_control.h"
@@ -14,10 +14,6 @@ class vqPicture;
 
 class vqPictureFrame : public vqControl {
   public:
-    static constexpr int kNotifyPressed = 1;
-    static constexpr int kNotifySelected = 2;
-    static constexpr int kNotifyDoubleClickedFrame = 0;
-
     // Black frame of 1 pixel, not selected, selectable; creates the window at once and starts
     // with a blank picture of the client size.
     vqPictureFrame(const vqRect& rect, vqWindow* parent, int id);

@@ -7,11 +7,11 @@
 #include <memory>
 
 #include "toolkit/controls/vq_picture_chooser.h"
+#include "toolkit/controls/vq_shell_services.h"
 #include "toolkit/controls/vq_slider.h"
 #include "toolkit/graphics/vq_device.h"
 #include "toolkit/graphics/vq_offscreen_device.h"
 #include "toolkit/window/vq_loops.h"
-#include "toolkit/window/vq_shell_services.h"
 
 namespace {
 
@@ -19,19 +19,22 @@ constexpr const char* kChooserPrompt = "Image or Movie Selected: ";
 
 }  // namespace
 
-vqPictureSlider::vqPictureSlider(const vqRect& rect, vqWindow* parent, int id, double minimum,
-                                 double maximum, double value, bool withChooser)
-    : vqPictureButton(rect, parent, id, 0, kInset, kInset, rect.width() - 2 * kInset,
-                      rect.height() - kInset) {
+vqPictureSlider::vqPictureSlider(const vqRect& rect, vqWindow* parent, int id,
+                                 const vqPictureSliderOptions& options)
+    : vqPictureButton(rect, parent, id,
+                      {.offsetX = kInset,
+                       .offsetY = kInset,
+                       .areaWidth = rect.width() - 2 * kInset,
+                       .areaHeight = rect.height() - kInset}) {
     vqPictureSlider::initialize();
-    if (withChooser) {
+    if (options.withChooser) {
         // Below the thumb's strip, inset at the sides, down to the control's own bottom edge.
         vqRect area(kInset, kInset, rect.width() - kInset, rect.height());
-        chooser_ = new vqPictureChooser(area, this, id, true, kChooserPrompt);
+        chooser_ = new vqPictureChooser(area, this, id, {.prompt = kChooserPrompt});
     }
-    minimum_ = minimum;
-    maximum_ = maximum;
-    value_ = value;
+    minimum_ = options.minimum;
+    maximum_ = options.maximum;
+    value_ = options.value;
     dragging_ = 0;
 }
 
@@ -108,7 +111,7 @@ double vqPictureSlider::valueFromPosition() {
 bool vqPictureSlider::onMouseDown(vqEvent& event) {
     if (isDisabled()) return true;
     std::shared_ptr<const bool> alive = lifeToken();
-    notifyParent(kNotifyBeforeChange, kControlNotification);
+    notifyDragBegins(value_);
     if (!*alive) return false;
     pressX_ = lastX_ = event.point.x;
     int x = event.point.x;
@@ -144,8 +147,7 @@ bool vqPictureSlider::onMouseMove(vqEvent& event) {
         lastX_ = x;
         if (value_ != before) {
             redraw();
-            if (vqShell().realtimeSliders() != vqIsShiftKeyDown())
-                notifyParent(kNotifyClicked, kControlNotification);
+            if (vqShell().realtimeSliders() != vqIsShiftKeyDown()) notifyDragContinues(value_);
             if (!*alive) return false;
         }
     }
@@ -154,7 +156,10 @@ bool vqPictureSlider::onMouseMove(vqEvent& event) {
 }
 
 bool vqPictureSlider::onMouseUp(vqEvent& event) {
-    if (isDisabled()) return true;
+    if (isDisabled()) {
+        notifyDragEnds(value_);
+        return true;
+    }
     dragging_ = 0;
     std::shared_ptr<const bool> alive = lifeToken();
     bool suppressed = suppressClick_;
@@ -162,22 +167,17 @@ bool vqPictureSlider::onMouseUp(vqEvent& event) {
     vqControl::onMouseUp(event);
     if (!*alive) return false;
     suppressClick_ = suppressed;
-    if (moving_ && vqShell().realtimeSliders() == vqIsShiftKeyDown())
-        notifyParent(kNotifyClicked, kControlNotification);
+    notifyDragEnds(value_);
     if (!*alive) return false;
     if (chooser_) chooser_->redraw();
     return false;
 }
 
-bool vqPictureSlider::onCommand(vqEvent& event) {
-    int n = event.value;
-    std::shared_ptr<const bool> alive = lifeToken();
-    if ((n == 1 || n == 2 || n == kNotifyBeforeChange) && !isDisabled())
-        notifyParent(kNotifyBeforeChange, kControlNotification);
-    if (!*alive) return false;
+bool vqPictureSlider::onControlChange(vqControl& control, const vqControlChange& change) {
+    if (&control != chooser_) return vqPictureButton::onControlChange(control, change);
     redraw();
-    notifyParent(n, kControlNotification);
-    return false;
+    forwardChange(change, kChooserPart);
+    return true;
 }
 
 // ---- Drawing ----

@@ -7,27 +7,38 @@
 // is the client width - 11, so that the value maps to 5 + (value - minimum) × length / range),
 // and the thumb's tip lies at y = 5.
 //
-// Notifications (type 22): -12345 at a press; during a drag, 0 for each change while the real-time
-// sliders preference (vqShellServices::realtimeSliders) differs from the Shift state, else one 0
-// at the release (only after the pointer moved). Commands from the chooser are passed on: -12345
-// first for 1, 2 and -12345, then the chooser's value. A disabled slider ignores the mouse and
-// draws no thumb.
+// What the parent hears: the value (double), as a drag that begins at the press, continues at
+// each change while the real-time sliders preference (vqShellServices::realtimeSliders) differs
+// from the Shift state, and ends at the release; and the chooser's changes, passed on with part
+// kChooserPart (the image's path, std::string). A disabled slider ignores the mouse and draws no
+// thumb.
 
 #include "toolkit/controls/vq_picture_button.h"
 
 class vqPictureChooser;
 
+struct vqPictureSliderOptions {
+    double minimum = 0;
+    double maximum = 100;
+    double value = 0;
+    // An image chooser covers the picture.
+    bool withChooser = false;
+};
+
 class vqPictureSlider : public vqPictureButton {
   public:
     static constexpr int kInset = 5;
     static constexpr int kThumbHalfWidth = 6;
+    // The part the chooser's changes are passed on as.
+    static constexpr int kChooserPart = 1;
 
-    vqPictureSlider(const vqRect& rect, vqWindow* parent, int id, double minimum, double maximum,
-                    double value, bool withChooser);
+    vqPictureSlider(const vqRect& rect, vqWindow* parent, int id,
+                    const vqPictureSliderOptions& options = {});
     ~vqPictureSlider() override;
 
     void setToolTip(const char* text, bool force) override;
-    bool onCommand(vqEvent& event) override;
+    // The chooser's changes, passed on.
+    bool onControlChange(vqControl& control, const vqControlChange& change) override;
     bool draw(vqEvent& event) override;
     bool onMouseDown(vqEvent& event) override;
     bool onMouseUp(vqEvent& event) override;
@@ -37,26 +48,26 @@ class vqPictureSlider : public vqPictureButton {
     void disable() override { vqControl::disable(); }
     void enable() override { vqControl::enable(); }
 
-    virtual double getRange() { return maximum_ - minimum_; }
-    virtual double getValue() { return value_; }
+    double getRange() const { return maximum_ - minimum_; }
+    double getValue() const { return value_; }
     // As given, not clamped; redraws.
-    virtual void setValue(double value);
+    void setValue(double value);
     // The range's ends; a value beyond the new end is brought to it. Redraw.
-    virtual void setMinimum(double x);
-    virtual void setMaximum(double x);
-    virtual double getMinimum() { return minimum_; }
-    virtual double getMaximum() { return maximum_; }
-    virtual vqPictureChooser* getChooser() { return chooser_; }
+    void setMinimum(double x);
+    void setMaximum(double x);
+    double getMinimum() const { return minimum_; }
+    double getMaximum() const { return maximum_; }
+    vqPictureChooser* getChooser() const { return chooser_; }
     virtual void drawSlider(vqDevice& device);
-    virtual int getThumbLeft() { return positionFromValue() - kThumbHalfWidth; }
-    virtual int getThumbRight() { return positionFromValue() + kThumbHalfWidth; }
+    int getThumbLeft() { return positionFromValue() - kThumbHalfWidth; }
+    int getThumbRight() { return positionFromValue() + kThumbHalfWidth; }
     // The thumb's pixel x for the value, kept on the track.
     virtual int positionFromValue();
-    virtual int getTrackY() { return getTrackTop() + kInset; }
-    virtual int getTrackRight();
-    virtual int getTrackLeft();
-    virtual int getTrackTop() { return 0; }
-    virtual int getTrackLength();
+    int getTrackY() { return getTrackTop() + kInset; }
+    int getTrackRight();
+    int getTrackLeft();
+    int getTrackTop() { return 0; }
+    int getTrackLength();
     // The value at the thumb position, not clamped.
     virtual double valueFromPosition();
 

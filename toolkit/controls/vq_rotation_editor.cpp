@@ -20,10 +20,11 @@ constexpr double kReach = 1.1;
 
 }  // namespace
 
-vqRotation::vqRotation(const char* name, const vqRect& rect, vqWindow* parent, int id, double x,
-                       double y, double z, int labelWidth, bool withFields)
-    : vqAxisEditor(name, rect, parent, id, x, y, z, kFirstDialPicture),
-      labelWidth_(labelWidth) {
+vqRotation::vqRotation(const vqRect& rect, vqWindow* parent, int id,
+                       const vqRotationOptions& options)
+    : vqAxisEditor(rect, parent, id, options.label, options.angles, kFirstDialPicture),
+      labelWidth_(options.labelWidth) {
+    const int labelWidth = options.labelWidth;
     vqRect c;
     getClientRect(c);
     int l = c.left(), t = c.top(), r = c.right(), b = c.bottom();
@@ -31,7 +32,7 @@ vqRotation::vqRotation(const char* name, const vqRect& rect, vqWindow* parent, i
     radius_ = d / 2;
     centreX_ = labelWidth + radius_ + l - 9;
     centreY_ = radius_ + t + 1;
-    if (withFields) makeFields(centreX_ - 15, centreY_ + radius_ + 4, 37, 18);
+    if (options.withFields) makeFields(centreX_ - 15, centreY_ + radius_ + 4, 37, 18);
 }
 
 vqRotation::~vqRotation() = default;
@@ -66,13 +67,16 @@ bool vqRotation::applyDrag() {
     }
 }
 
-bool vqRotation::onCommand(vqEvent& event) {
-    if (event.id == 0) return false;
-    if (event.value == kNotifyBeforeChange ||
-        (event.value == vqEditField::kNotifyEditTab && !isDisabled())) {
-        notifyParent(event.value, kControlNotification);
+bool vqRotation::onControlChange(vqControl& control, const vqControlChange& change) {
+    bool fromField = false;
+    for (vqEditField* field : fields_)
+        fromField = fromField || &control == field;
+    if (!fromField) return vqAxisEditor::onControlChange(control, change);
+    if (const vqTabOut* tab = change.get<vqTabOut>()) {
+        if (!isDisabled()) notifyChange(*tab);
         return true;
     }
+    if (!change.holds<std::string>()) return false;
     bool changed = false;
     for (int i = 0; i < kAxes; ++i) {
         double typed = values_[i];
@@ -81,10 +85,10 @@ bool vqRotation::onCommand(vqEvent& event) {
             changed = true;
         }
     }
-    if (isHidden() || !changed) return false;
+    if (isHidden() || !changed) return true;
     redraw();
-    notifyParent(event.value, kControlNotification);
-    return false;
+    notifyChange(values());
+    return true;
 }
 
 bool vqRotation::draw(vqEvent&) {

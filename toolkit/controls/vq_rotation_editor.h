@@ -4,20 +4,27 @@
 // fields under the dial. Dragging turns the angles, one pixel a degree: on the outer rim Z, on
 // the flat horizontal ring Y, on the upright ring X, on the ball X and Y together (Z with Ctrl).
 // Angles are never wrapped and keep their fractions. Typed values are taken when they differ
-// from the angle; the parent then hears the field's value.
+// from the angle; the parent then hears the angles.
 
 #include "toolkit/controls/vq_rotation_editor_axes.h"
+
+struct vqRotationOptions {
+    const char* label = "";
+    Vector3 angles{0, 0, 0};  // X, Y and Z in degrees
+    int labelWidth = 0;       // the label column left of the dial
+    bool withFields = false;  // three fields under the dial
+};
 
 class vqRotation : public vqAxisEditor {
   public:
     enum GrabbedPart : int { kNothing = 0, kBall = 1, kUprightRing = 2, kFlatRing = 3, kRim = 4 };
     static constexpr int kFirstDialPicture = 28110;
 
-    vqRotation(const char* name, const vqRect& rect, vqWindow* parent, int id, double x, double y,
-               double z, int labelWidth, bool withFields);
+    vqRotation(const vqRect& rect, vqWindow* parent, int id, const vqRotationOptions& options = {});
     ~vqRotation() override;
 
-    bool onCommand(vqEvent& event) override;
+    // The fields' typed angles, and Tab in them.
+    bool onControlChange(vqControl& control, const vqControlChange& change) override;
     bool draw(vqEvent& event) override;
     int hitTestPress() override;
 

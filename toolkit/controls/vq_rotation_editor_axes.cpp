@@ -7,20 +7,19 @@
 #include <cstdio>
 
 #include "toolkit/controls/vq_edit_field.h"
+#include "toolkit/controls/vq_shell_services.h"
 #include "toolkit/controls/vq_slider.h"
 #include "toolkit/graphics/vq_picture.h"
 #include "toolkit/window/vq_loops.h"
-#include "toolkit/window/vq_shell_services.h"
 
-vqAxisEditor::vqAxisEditor(const char* name, const vqRect& rect, vqWindow* parent, int id,
-                           double x, double y, double z, int firstPicture)
-    : vqControl(rect, parent, name ? name : "", id) {
+vqAxisEditor::vqAxisEditor(const vqRect& rect, vqWindow* parent, int id, const char* label,
+                           const Vector3& values, int firstPicture)
+    : vqControl(rect, parent, label ? label : "", id) {
     create();
     for (int i = 0; i < kParts; ++i)
         pictures_[i] = new vqPicture(firstPicture + i);
-    reset_[0] = values_[0] = x;
-    reset_[1] = values_[1] = y;
-    reset_[2] = values_[2] = z;
+    for (int i = 0; i < kAxes; ++i)
+        reset_[i] = values_[i] = values[size_t(i)];
 }
 
 vqAxisEditor::~vqAxisEditor() {
@@ -37,8 +36,8 @@ vqAxisEditor::~vqAxisEditor() {
 void vqAxisEditor::makeFields(int x, int y, int width, int spacing) {
     for (int i = 0; i < kAxes; ++i) {
         int top = y + i * spacing;
-        fields_[i] = new vqEditField(vqRect(x, top, x + width, top + 16), this, getId(), true,
-                                     false, false, false, false);
+        fields_[i] = new vqEditField(vqRect(x, top, x + width, top + 16), this, getId(),
+                                     {.digitsOnly = true});
     }
     showValuesInFields();
 }
@@ -65,7 +64,7 @@ void vqAxisEditor::showValuesInFields() {
 
 // ---- Values ----
 
-void vqAxisEditor::getXYZ(double out[3]) {
+void vqAxisEditor::getXYZ(double out[3]) const {
     for (int i = 0; i < kAxes; ++i)
         out[i] = values_[i];
 }
@@ -134,7 +133,7 @@ bool vqAxisEditor::takeBackTabFocus() {
 bool vqAxisEditor::onMouseDown(vqEvent& event) {
     if (isDisabled()) return false;
     std::shared_ptr<const bool> alive = lifeToken();
-    notifyParent(kNotifyBeforeChange, kControlNotification);
+    notifyDragBegins(values());
     if (!*alive) return false;
     press_ = current_ = event.point;
     for (int i = 0; i < kAxes; ++i)
@@ -157,35 +156,34 @@ bool vqAxisEditor::onMouseMove(vqEvent& event) {
     if (!moved_ || grabbed_ == 0 || !applyDrag()) return false;
     redraw();
     showValuesInFields();
-    if (vqShell().realtimeSliders() != vqIsShiftKeyDown()) notifyParent(0, kControlNotification);
+    if (vqShell().realtimeSliders() != vqIsShiftKeyDown()) notifyDragContinues(values());
     return false;
 }
 
 bool vqAxisEditor::onMouseUp(vqEvent& event) {
     grabbed_ = 0;
-    if (isDisabled()) return false;
-    bool outsideAfterMove = moved_ && !pointerOver(event);
+    if (isDisabled()) {
+        notifyDragEnds(values());
+        return false;
+    }
     std::shared_ptr<const bool> alive = lifeToken();
+    // The values are what the parent hears: the release ends the press without a click.
+    suppressClick_ = true;
     vqControl::onMouseUp(event);
     if (!*alive) return false;
-    // The click told the change already when real time ran without Shift and the pointer
-    // stayed inside; otherwise the parent needs one more word that the drag ended.
-    if ((vqShell().realtimeSliders() && event.shiftDown) || outsideAfterMove) {
-        notifyParent(0, kControlNotification);
-    }
+    suppressClick_ = false;
+    notifyDragEnds(values());
     return false;
 }
 
 bool vqAxisEditor::onDoubleClick(vqEvent& event) {
     std::shared_ptr<const bool> alive = lifeToken();
     if (!isDisabled()) {
-        notifyParent(kNotifyBeforeChange, kControlNotification);
-        if (!*alive) return false;
         for (int i = 0; i < kAxes; ++i)
             values_[i] = reset_[i];
         redraw();
         showValuesInFields();
-        notifyParent(0, kControlNotification);
+        notifyChange(values());
         if (!*alive) return false;
     }
     onMouseUp(event);

@@ -5,11 +5,12 @@
 // and release protocol. Each editor says what lies under the pointer (hitTestPress), how a drag
 // changes the values (applyDrag) and how it reads typed values (onCommand).
 //
-// Notifications (notifyParent, type 22): -12345 at every enabled press and before a double-click
-// reset; 0 for each change during a drag when the real-time sliders preference differs from the
-// Shift state, at every release inside the control (the click), once more at a release with real
-// time on and Shift held or outside the control after a move, and after the double-click reset.
+// What the parent hears: the three values (Vector3), as a drag that begins at every enabled
+// press, continues at each change while the real-time sliders preference differs from the Shift
+// state and ends at the release; the double-click reset and typed values as single changes; Tab
+// in a field is passed on (vqTabOut).
 
+#include "core/vectors.h"
 #include "toolkit/controls/vq_control.h"
 
 class vqEditField;
@@ -30,19 +31,19 @@ class vqAxisEditor : public vqControl {
     bool takeBackTabFocus() override;
 
     // Gives the keyboard focus to the X field when there is one and the control is enabled.
-    virtual void focusEditField();
-    virtual double getX() { return values_[0]; }
-    virtual double getY() { return values_[1]; }
-    virtual double getZ() { return values_[2]; }
-    virtual void getXYZ(double out[3]);
+    void focusEditField();
+    double getX() const { return values_[0]; }
+    double getY() const { return values_[1]; }
+    double getZ() const { return values_[2]; }
+    void getXYZ(double out[3]) const;
     // Store and redraw; no notification.
-    virtual void setX(double x);
-    virtual void setY(double y);
-    virtual void setZ(double z);
-    virtual void setXYZ(double x, double y, double z);
-    virtual void setValues(double x, double y, double z) { setXYZ(x, y, z); }
+    void setX(double x);
+    void setY(double y);
+    void setZ(double z);
+    void setXYZ(double x, double y, double z);
+    void setValues(double x, double y, double z) { setXYZ(x, y, z); }
     // The grabbed part (0 when no press is in progress).
-    virtual int getActiveAxis() { return grabbed_; }
+    int getActiveAxis() const { return grabbed_; }
     // The part under the current point.
     virtual int hitTestPress() = 0;
 
@@ -55,8 +56,11 @@ class vqAxisEditor : public vqControl {
   protected:
     // The control's window is made here; the pictures are the five bitmap resources from
     // firstPicture on.
-    vqAxisEditor(const char* name, const vqRect& rect, vqWindow* parent, int id, double x,
-                 double y, double z, int firstPicture);
+    vqAxisEditor(const vqRect& rect, vqWindow* parent, int id, const char* label,
+                 const Vector3& values, int firstPicture);
+
+    // The values as the parent hears them.
+    Vector3 values() const { return {values_[0], values_[1], values_[2]}; }
 
     // Sets the values for a drag from the press point to the current point; false when the
     // grabbed part changes nothing.

@@ -28,9 +28,8 @@ bool within(int v, int low, int high) {
 
 }  // namespace
 
-vqScale::vqScale(const char* name, const vqRect& rect, vqWindow* parent, int id, double x,
-                 double y, double z, bool withFields)
-    : vqAxisEditor(name, rect, parent, id, x, y, z, kFirstBoxPicture),
+vqScale::vqScale(const vqRect& rect, vqWindow* parent, int id, const vqScaleOptions& options)
+    : vqAxisEditor(rect, parent, id, options.label, options.scale, kFirstBoxPicture),
       nameWidth_(rect.width()) {
     showOnSet_ = true;
     vqRect c;
@@ -51,7 +50,7 @@ vqScale::vqScale(const char* name, const vqRect& rect, vqWindow* parent, int id,
     corners_[4] = {x0 + d, y0 + d};
     corners_[5] = {x0 - d, y0 + d};
     corners_[6] = {x0 + d, y0 - d};
-    if (withFields) makeFields(fieldX_, fieldY_, 30, 20);
+    if (options.withFields) makeFields(fieldX_, fieldY_, 30, 20);
 }
 
 vqScale::~vqScale() = default;
@@ -118,19 +117,22 @@ bool vqScale::applyDrag() {
     }
 }
 
-bool vqScale::onCommand(vqEvent& event) {
-    if (event.id == 0) return false;
-    std::shared_ptr<const bool> alive = lifeToken();
-    if ((event.value == 1 || event.value == vqEditField::kNotifyEditTab) && !isDisabled()) {
-        notifyParent(kNotifyBeforeChange, kControlNotification);
-        if (!*alive) return false;
+bool vqScale::onControlChange(vqControl& control, const vqControlChange& change) {
+    bool fromField = false;
+    for (vqEditField* field : fields_)
+        fromField = fromField || &control == field;
+    if (!fromField) return vqAxisEditor::onControlChange(control, change);
+    if (const vqTabOut* tab = change.get<vqTabOut>()) {
+        notifyChange(*tab);
+        return true;
     }
+    if (!change.holds<std::string>()) return false;
     for (int i = 0; i < kAxes; ++i) {
         if (fields_[i]) readField(fields_[i], values_[i]);
     }
     redraw();
-    notifyParent(event.value, kControlNotification);
-    return false;
+    notifyChange(values());
+    return true;
 }
 
 void vqScale::drawWireframe(vqDevice& device) {

@@ -4,9 +4,15 @@
 // from the values at the press by f = 1 + a / 200 for a drag of a pixels (right or up positive;
 // 0 at 200 pixels or more the other way): a horizontal edge X, a vertical edge Y, a receding edge
 // Z, inside the box all three in proportion (with Ctrl all three become X × f). Typed values are
-// always taken, and the parent hears the field's value each time.
+// always taken, and the parent hears the values each time.
 
 #include "toolkit/controls/vq_rotation_editor_axes.h"
+
+struct vqScaleOptions {
+    const char* label = "";
+    Vector3 scale{1, 1, 1};
+    bool withFields = false;  // three fields right of the box
+};
 
 class vqScale : public vqAxisEditor {
   public:
@@ -20,11 +26,11 @@ class vqScale : public vqAxisEditor {
     static constexpr int kFirstBoxPicture = 28120;
     static constexpr int kCorners = 7;
 
-    vqScale(const char* name, const vqRect& rect, vqWindow* parent, int id, double x, double y,
-            double z, bool withFields);
+    vqScale(const vqRect& rect, vqWindow* parent, int id, const vqScaleOptions& options = {});
     ~vqScale() override;
 
-    bool onCommand(vqEvent& event) override;
+    // The fields' typed values, and Tab in them.
+    bool onControlChange(vqControl& control, const vqControlChange& change) override;
     bool draw(vqEvent& event) override;
     int hitTestPress() override;
 

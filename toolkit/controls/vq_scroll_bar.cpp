@@ -43,13 +43,13 @@ void drawEdges(vqDevice& device, const vqRect& r) {
 
 }  // namespace
 
-vqScrollbar::vqScrollbar(const vqRect& rect, vqWindow* parent, int id, bool vertical,
-                         int minimum, int maximum, int value)
+vqScrollbar::vqScrollbar(const vqRect& rect, vqWindow* parent, int id,
+                         const vqScrollbarOptions& options)
     : vqControl(rect, parent, "", id),
-      vertical_(vertical),
-      minimum_(minimum),
-      maximum_(maximum),
-      value_(value),
+      vertical_(options.vertical),
+      minimum_(options.minimum),
+      maximum_(options.maximum),
+      value_(options.value),
       pageSize_(1) {
     create();
     scrollBarMarker_ = true;
@@ -110,7 +110,7 @@ void vqScrollbar::setRangeAndValue(int minimum, int maximum, int value) {
 }
 
 void vqScrollbar::notifyValue() {
-    notifyParent(value_, kEventScrollToPosition);
+    notifyChange(vqScrollStep{vqScrollAction::position, value_});
 }
 
 void vqScrollbar::clampValue() {
@@ -118,13 +118,18 @@ void vqScrollbar::clampValue() {
     if (value_ < minimum_) value_ = minimum_;
 }
 
-int vqScrollbar::scrollTypeForPart(int part) {
+vqScrollAction vqScrollbar::scrollActionForPart(int part) {
     switch (part) {
-        case kPartTrackBefore: return kEventScrollPageUp;
-        case kPartTrackAfter: return kEventScrollPageDown;
-        case kPartFirstArrow: return kEventScrollLineUp;
-        case kPartSecondArrow: return kEventScrollLineDown;
-        default: return kEventScrollToPosition;
+        case kPartTrackBefore:
+            return vqScrollAction::pageBack;
+        case kPartTrackAfter:
+            return vqScrollAction::pageForward;
+        case kPartFirstArrow:
+            return vqScrollAction::lineBack;
+        case kPartSecondArrow:
+            return vqScrollAction::lineForward;
+        default:
+            return vqScrollAction::position;
     }
 }
 
@@ -189,16 +194,21 @@ bool vqScrollbar::onMouseDown(vqEvent& event) {
     std::shared_ptr<const bool> alive = lifeToken();
     vqControl::onMouseDown(event);
     if (!*alive) return true;
-    if (pressedPart_ == kPartNone || (pressedPart_ == kPartThumb && !event.altDown)) return true;
+    if (pressedPart_ == kPartNone) return true;
+    if (pressedPart_ == kPartThumb && !event.altDown) {
+        notifyDragBegins(vqScrollStep{vqScrollAction::position, value_});
+        return true;
+    }
     // The press reports the step; the parent answers it, the idle path repeats it.
     clampValue();
-    int type = scrollTypeForPart(pressedPart_);
+    vqScrollAction action = scrollActionForPart(pressedPart_);
     if (event.altDown) {
         value_ = std::clamp(valueFromPoint(p), std::min(minimum_, maximum_),
                             std::max(minimum_, maximum_));
-        type = type == kEventScrollToPosition ? kEventScrollJump : kEventScrollToPosition;
+        action =
+            action == vqScrollAction::position ? vqScrollAction::jump : vqScrollAction::position;
     }
-    notifyParent(value_, type);
+    notifyChange(vqScrollStep{action, value_});
     if (*alive) redraw();
     return true;
 }
@@ -217,7 +227,7 @@ void vqScrollbar::onIdle() {
     }
     clampValue();
     std::shared_ptr<const bool> alive = lifeToken();
-    notifyParent(value_, scrollTypeForPart(pressedPart_));
+    notifyChange(vqScrollStep{scrollActionForPart(pressedPart_), value_});
     if (*alive) redraw();
 }
 
@@ -234,14 +244,20 @@ bool vqScrollbar::onMouseMove(vqEvent& event) {
     std::shared_ptr<const bool> alive = lifeToken();
     vqControl::onMouseMove(event);
     if (!*alive) return false;
-    notifyParent(value_, kEventScrollToPosition);
+    notifyDragContinues(vqScrollStep{vqScrollAction::position, value_});
     if (*alive) redraw();
     return false;
 }
 
 bool vqScrollbar::onMouseUp(vqEvent& event) {
     pressedPart_ = kPartNone;
+    // A bar reports where to scroll, never a click.
+    suppressClick_ = true;
+    std::shared_ptr<const bool> alive = lifeToken();
     vqControl::onMouseUp(event);
+    if (!*alive) return false;
+    suppressClick_ = false;
+    notifyDragEnds(vqScrollStep{vqScrollAction::position, value_});
     return false;
 }
 

@@ -1,17 +1,18 @@
 #pragma once
 // vqScrollbar: the toolkit's own scroll bar, drawn entirely here: an arrow box at each end, a
 // track between them and a thumb. It holds an integer range, a value and a page size, and
-// scrolls nothing itself: the parent hears the scroll notifications (the scroll event types as
-// the command type, the bar's value as the command value) and moves its content.
+// scrolls nothing itself: the parent hears what to do (vqScrollStep, with the bar's value) and
+// moves its content.
 //
-//   15 line up or left (first arrow)      14 line down or right (second arrow)
-//   17 page up or left (track before)     16 page down or right (track after)
-//   18 thumb position (a drag, or Alt with a press outside the thumb)
-//   19 Alt with a press on the thumb
+//   lineBack    line up or left (first arrow)      lineForward  line down or right (second arrow)
+//   pageBack    page up or left (track before)     pageForward  page down or right (track after)
+//   position    thumb position (a drag, or Alt with a press outside the thumb)
+//   jump        Alt with a press on the thumb
 //
 // A press on an arrow or the track reports its step at once and, while the button stays down,
 // steps the value itself and reports it again every 250 milliseconds on the idle path (timed
-// with the system tick count, one tick shared by all bars). Dragging the thumb sets the value.
+// with the system tick count, one tick shared by all bars); each is a single change. Dragging
+// the thumb sets the value: a drag from the press to the release, its positions on the way.
 // The setters keep the value inside the range and never redraw: an owner changes range, page and
 // value together and redraws once.
 
@@ -20,6 +21,13 @@
 #include "toolkit/controls/vq_control.h"
 
 class vqDevice;
+
+struct vqScrollbarOptions {
+    bool vertical = true;
+    int minimum = 0;
+    int maximum = 0;
+    int value = 0;
+};
 
 class vqScrollbar : public vqControl {
   public:
@@ -40,8 +48,8 @@ class vqScrollbar : public vqControl {
     };
     static constexpr uint32_t kRepeatMilliseconds = 250;
 
-    vqScrollbar(const vqRect& rect, vqWindow* parent, int id, bool vertical, int minimum,
-                int maximum, int value);
+    vqScrollbar(const vqRect& rect, vqWindow* parent, int id,
+                const vqScrollbarOptions& options = {});
     ~vqScrollbar() override;
 
     bool onCommand(vqEvent&) override { return false; }
@@ -52,22 +60,22 @@ class vqScrollbar : public vqControl {
     void onIdle() override;
     void initialize() override;
 
-    virtual void setMinimum(int minimum);
-    virtual void setMaximum(int maximum);
-    virtual void setValue(int value);
-    virtual int getMinimum() { return minimum_; }
-    virtual int getMaximum() { return maximum_; }
-    virtual int getValue() { return value_; }
-    virtual void setPageSize(int size) { pageSize_ = size; }
-    virtual int getPageSize() { return pageSize_; }
-    virtual void pageBy(int pages);
-    virtual void lineBy(int lines);
-    virtual void setRange(int minimum, int maximum);
-    virtual void setRangeAndValue(int minimum, int maximum, int value);
-    // Tells the parent the value as a thumb position (18).
-    virtual void notifyValue();
+    void setMinimum(int minimum);
+    void setMaximum(int maximum);
+    void setValue(int value);
+    int getMinimum() const { return minimum_; }
+    int getMaximum() const { return maximum_; }
+    int getValue() const { return value_; }
+    void setPageSize(int size) { pageSize_ = size; }
+    int getPageSize() const { return pageSize_; }
+    void pageBy(int pages);
+    void lineBy(int lines);
+    void setRange(int minimum, int maximum);
+    void setRangeAndValue(int minimum, int maximum, int value);
+    // Tells the parent the value as a thumb position.
+    void notifyValue();
     // A value above the maximum becomes the maximum; then one below the minimum the minimum.
-    virtual void clampValue();
+    void clampValue();
 
     bool isVertical() const { return vertical_; }
     bool isTooShort() const { return tooShort_; }
@@ -77,7 +85,7 @@ class vqScrollbar : public vqControl {
     ThumbLayout computeThumbLayout();
     // The value a pointer coordinate along the bar stands for (not clamped).
     int valueFromPoint(int p);
-    static int scrollTypeForPart(int part);
+    static vqScrollAction scrollActionForPart(int part);
 
     static void drawTrack(vqDevice& device, bool vertical, bool pressed, const vqRect& r);
     static void drawArrowBox(vqDevice& device, bool upOrLeft, bool vertical, bool pressed,

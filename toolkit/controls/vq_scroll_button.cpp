@@ -13,15 +13,14 @@
 #include "toolkit/graphics/vq_device.h"
 #include "toolkit/graphics/vq_picture.h"
 
-vqScrollButton::vqScrollButton(const vqRect& rect, vqWindow* parent, int id, vqEditField* buddy,
-                               double upStep, double downStep, double shiftUpStep,
-                               double shiftDownStep)
+vqScrollButton::vqScrollButton(const vqRect& rect, vqWindow* parent, int id,
+                               const vqScrollButtonOptions& options)
     : vqPictureButton(rect, parent, id),
-      buddy_(buddy),
-      upStep_(upStep),
-      downStep_(downStep),
-      shiftUpStep_(shiftUpStep),
-      shiftDownStep_(shiftDownStep) {
+      buddy_(options.buddy),
+      upStep_(options.upStep),
+      downStep_(options.downStep),
+      shiftUpStep_(options.shiftUpStep),
+      shiftDownStep_(options.shiftDownStep) {
     vqScrollButton::initialize();
 }
 
@@ -96,14 +95,8 @@ bool vqScrollButton::onMouseDown(vqEvent& event) {
     double step = pressedHalf_ == kUpperHalf ? (event.shiftDown ? shiftUpStep_ : upStep_)
                                              : (event.shiftDown ? shiftDownStep_ : downStep_);
     buddy_->setFloat(buddy_->getFloat() + step);
-    // What the field tells after a typed and committed number: a change begins, the committed
-    // text, the edited text.
-    std::shared_ptr<const bool> alive = lifeToken();
-    int fieldId = buddy_->getWindowId();
-    for (int value : {kNotifyBeforeChange, 1, 0}) {
-        if (!*alive || !parent_) break;
-        parent_->sendCommand(fieldId, value, kControlNotification);
-    }
+    // The field tells its parent the stepped number as it tells a typed one.
+    buddy_->notifyEdited();
     return false;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // vqScrollButton: the small up/down (spin) button beside a numeric edit field, its buddy. A press
 // on the upper half adds the up step to the field's number, a press on the lower half the down
-// step (negative in practice); with Shift held the Shift steps. After each step the parent hears
-// from the field's id exactly what the field reports when a user types and commits a number:
-// -12345, 1, 0. While a half is held the button shows its up or down picture.
+// step (negative in practice); with Shift held the Shift steps. After each step the field reports
+// its text to its parent, as when a user types and commits a number; the button itself reports
+// nothing. While a half is held the button shows its up or down picture.
 //
 // A field whose text is not a number ("(12.5)" counts as 12.5) makes the press do nothing. There
 // is no repeat while the button is held, and a press neither takes the focus nor captures the
@@ -14,12 +14,20 @@
 
 class vqEditField;
 
+struct vqScrollButtonOptions {
+    vqEditField* buddy = nullptr;  // not owned
+    double upStep = 1;
+    double downStep = -1;
+    double shiftUpStep = 10;
+    double shiftDownStep = -10;
+};
+
 class vqScrollButton : public vqPictureButton {
   public:
     enum Half { kNoHalf = 0, kUpperHalf = 1, kLowerHalf = 2 };
 
-    vqScrollButton(const vqRect& rect, vqWindow* parent, int id, vqEditField* buddy,
-                   double upStep, double downStep, double shiftUpStep, double shiftDownStep);
+    vqScrollButton(const vqRect& rect, vqWindow* parent, int id,
+                   const vqScrollButtonOptions& options = {});
     ~vqScrollButton() override;
 
     bool draw(vqEvent& event) override;
@@ -33,14 +41,14 @@ class vqScrollButton : public vqPictureButton {
     virtual void releaseStepPicture(vqPicture** slot);
     virtual void releaseStepPictures();
     // By bitmap id (0: none); the current id again changes nothing. Redraws.
-    virtual void setUpPicture(int bitmapId);
-    virtual void setDownPicture(int bitmapId);
-    virtual bool isUp() { return pressedHalf_ == kUpperHalf; }
-    virtual bool isDown() { return pressedHalf_ == kLowerHalf; }
-    virtual void setUp();
-    virtual void setDown();
-    virtual vqPicture* getUpPicture() { return upPicture_; }
-    virtual vqPicture* getDownPicture() { return downPicture_; }
+    void setUpPicture(int bitmapId);
+    void setDownPicture(int bitmapId);
+    bool isUp() const { return pressedHalf_ == kUpperHalf; }
+    bool isDown() const { return pressedHalf_ == kLowerHalf; }
+    void setUp();
+    void setDown();
+    vqPicture* getUpPicture() const { return upPicture_; }
+    vqPicture* getDownPicture() const { return downPicture_; }
 
     vqEditField* getBuddy() const { return buddy_; }
     int getPressedHalf() const { return pressedHalf_; }

@@ -9,11 +9,11 @@
 
 #include "toolkit/controls/vq_edit_field.h"
 #include "toolkit/controls/vq_field_pair_focus.h"
+#include "toolkit/controls/vq_shell_services.h"
 #include "toolkit/graphics/vq_device.h"
 #include "toolkit/graphics/vq_drawing_helpers.h"
 #include "toolkit/graphics/vq_offscreen_device.h"
 #include "toolkit/window/vq_loops.h"
-#include "toolkit/window/vq_shell_services.h"
 
 namespace {
 
@@ -50,29 +50,26 @@ bool readField(vqEditField* field, double& out) {
 
 }  // namespace
 
-vqSlider::vqSlider(const char* name, const vqRect& rect, vqWindow* parent, int id, double minimum,
-                   double maximum, double value, int decimals, int labelStyle, bool withFields,
-                   bool kneeScale, double knee, bool doubleSlider, bool handlesMayCross,
-                   int secondValue, bool spanGrip)
-    : vqControl(rect, parent, name ? name : "", id),
-      minimum_(minimum),
-      maximum_(maximum),
-      hardMin_(minimum),
-      hardMax_(maximum),
-      labelStyle_(labelStyle),
-      value_(value),
-      decimals_(decimals) {
-    if (kneeScale) {
+vqSlider::vqSlider(const vqRect& rect, vqWindow* parent, int id, const vqSliderOptions& o)
+    : vqControl(rect, parent, o.label ? o.label : "", id),
+      minimum_(o.minimum),
+      maximum_(o.maximum),
+      hardMin_(o.minimum),
+      hardMax_(o.maximum),
+      labelStyle_(o.labelStyle),
+      value_(o.value),
+      decimals_(o.decimals) {
+    if (o.kneeScale) {
         knee_ = true;
-        kneeValue_ = knee == 0 ? minimum + (maximum - minimum) / 10 : knee;
+        kneeValue_ = o.knee == 0 ? o.minimum + (o.maximum - o.minimum) / 10 : o.knee;
         makeKneeCurve();
     }
-    double_ = doubleSlider;
-    mayCross_ = handlesMayCross;
-    spanGrip_ = spanGrip;
-    second_ = secondValue;
+    double_ = o.doubleSlider;
+    mayCross_ = o.handlesMayCross;
+    spanGrip_ = o.spanGrip;
+    second_ = o.secondValue;
     create();
-    if (withFields) {
+    if (o.withFields) {
         vqRect c;
         getClientRect(c);
         field1_ = makeField(c.width() - (double_ ? 80 : 40));
@@ -105,7 +102,7 @@ void vqSlider::initialize() {
 
 vqEditField* vqSlider::makeField(int x) {
     auto* field = new vqEditField(vqRect(x, 0, x + kFieldWidth, kFieldHeight), this, getId(),
-                                  true, false, false, false, false);
+                                  {.digitsOnly = true});
     if (decimals_ >= 1) field->setStepValues(0.1, 0.01, 0.5);
     if (clampMin_) field->setMinimum(minimum_);
     if (clampMax_) field->setMaximum(maximum_);
@@ -485,10 +482,15 @@ void vqSlider::enable() {
 
 // ---- The mouse ----
 
+vqChangeValue vqSlider::reportedValue() const {
+    if (double_) return Vector2{value_, second_};
+    return value_;
+}
+
 bool vqSlider::onMouseDown(vqEvent& event) {
     if (isDisabled()) return false;
     std::shared_ptr<const bool> alive = lifeToken();
-    notifyParent(kNotifyBeforeChange, kControlNotification);
+    notifyDragBegins(reportedValue());
     if (!*alive) return false;
     int x = event.point.x;
     pressX_ = lastX_ = x;
@@ -591,7 +593,7 @@ bool vqSlider::dragTo(int x) {
 void vqSlider::reportDragChange() {
     redraw();
     updateEditFields();
-    if (vqShell().realtimeSliders() != vqIsShiftKeyDown()) notifyParent(0, kControlNotification);
+    if (vqShell().realtimeSliders() != vqIsShiftKeyDown()) notifyDragContinues(reportedValue());
 }
 
 bool vqSlider::onMouseMove(vqEvent& event) {
@@ -607,7 +609,11 @@ bool vqSlider::onMouseMove(vqEvent& event) {
 }
 
 bool vqSlider::onMouseUp(vqEvent& event) {
-    if (isDisabled()) return false;
+    if (isDisabled()) {
+        // Disabled during a drag: the parent still hears it end.
+        notifyDragEnds(reportedValue());
+        return false;
+    }
     dragMode_ = kDragNone;
     bool suppressed = suppressClick_;
     suppressClick_ = true;
@@ -615,24 +621,22 @@ bool vqSlider::onMouseUp(vqEvent& event) {
     vqControl::onMouseUp(event);
     if (!*alive) return false;
     suppressClick_ = suppressed;
-    if (vqShell().realtimeSliders() == event.shiftDown) notifyParent(0, kControlNotification);
+    notifyDragEnds(reportedValue());
     return false;
 }
 
 // ---- Keys ----
 
 // Left and Right move the handle last pressed by one pixel of the track, through the same
-// mapping, limits and pairing rules as a drag; the parent hears -12345 and then 0.
+// mapping, limits and pairing rules as a drag; the parent hears the new value.
 bool vqSlider::onKeyDown(vqEvent& event) {
-    if (isDisabled() || (event.key != kKeyLeft && event.key != kKeyRight)) {
+    const int key = event.keyCode();
+    if (isDisabled() || (key != kKeyLeft && key != kKeyRight)) {
         return vqControl::onKeyDown(event);
     }
     bool first = !double_ || keyMovesFirst_;
-    int step = event.key == kKeyLeft ? -1 : 1;
+    int step = key == kKeyLeft ? -1 : 1;
     int from = positionFromValue(first);
-    std::shared_ptr<const bool> alive = lifeToken();
-    notifyParent(kNotifyBeforeChange, kControlNotification);
-    if (!*alive) return false;
     int savedMode = dragMode_, savedOffset = grabOffset_;
     dragMode_ = first ? kDragFirst : kDragSecond;
     grabOffset_ = 0;
@@ -642,21 +646,21 @@ bool vqSlider::onKeyDown(vqEvent& event) {
     if (changed) {
         redraw();
         updateEditFields();
-        notifyParent(0, kControlNotification);
+        notifyChange(reportedValue());
     }
     return false;
 }
 
 // ---- Typing ----
 
-bool vqSlider::onCommand(vqEvent& event) {
-    int n = event.value;
-    if (n < 0) return false;
-    std::shared_ptr<const bool> alive = lifeToken();
-    if (n == vqEditField::kNotifyEditTab && !isDisabled()) {
-        notifyParent(kNotifyBeforeChange, kControlNotification);
-        if (!*alive) return false;
+bool vqSlider::onControlChange(vqControl& control, const vqControlChange& change) {
+    if (&control != field1_ && &control != field2_)
+        return vqControl::onControlChange(control, change);
+    if (const vqTabOut* tab = change.get<vqTabOut>()) {
+        notifyChange(*tab);
+        return true;
     }
+    if (!change.holds<std::string>()) return false;
     // A first value that moved by more than 1.0 leads; otherwise the second one does.
     bool firstChanged = false;
     double typed = 0;
@@ -678,8 +682,8 @@ bool vqSlider::onCommand(vqEvent& event) {
     }
     updateEditFields();
     redraw();
-    notifyParent(n, kControlNotification);
-    return false;
+    notifyChange(reportedValue());
+    return true;
 }
 
 // ---- Drawing ----

@@ -9,10 +9,10 @@
 // Values map to pixels linearly, or through a knee scale that gives the values from the minimum
 // up to the knee the left half of the track and the rest the right half along a power curve.
 //
-// Notifications (notifyParent, type 22): -12345 when a change begins (the press, Tab in a field,
-// an arrow key); 0 for each change while dragging when the real-time sliders preference
-// (vqShellServices::realtimeSliders) differs from the Shift state, else one 0 at the release;
-// after typing, the value the field reported (0, 1 or 2).
+// What the parent hears: the value, a double (a double slider's pair of values, Vector2). A drag
+// begins at the press and ends at the release; while it runs, each change is reported when the
+// real-time sliders preference (vqShellServices::realtimeSliders) differs from the Shift state.
+// An arrow key and a typed value are single changes; Tab in a field is passed on (vqTabOut).
 // A disabled slider ignores the mouse and draws no handles; typed values are still taken.
 //
 // A low slider (client height 7 or less) has no room for a label: its track runs from 6 pixels
@@ -41,6 +41,22 @@ struct vqKneeCurve {
     double p = 1.0;
 };
 
+struct vqSliderOptions {
+    const char* label = "";  // the control's name (may be empty)
+    double minimum = 0;
+    double maximum = 100;
+    double value = 0;
+    int decimals = 0;         // digits after the point of the values shown
+    int labelStyle = 0;       // 0: the label left of the track; 1: along the top
+    bool withFields = false;  // number fields at the top right that show and take the values
+    bool kneeScale = false;
+    double knee = 0;            // the value at the middle of a knee scale; 0: a tenth of the range
+    bool doubleSlider = false;  // two handles
+    bool handlesMayCross = false;
+    double secondValue = 0;
+    bool spanGrip = false;  // a grip between the handles drags both
+};
+
 class vqSlider : public vqControl {
   public:
     // What a drag moves.
@@ -48,18 +64,13 @@ class vqSlider : public vqControl {
     // The span value meaning "no maximum span" (and every value below it).
     static constexpr double kNoSpan = -10000.0;
 
-    // `name` is the label (may be empty). labelStyle 0 draws it left of the track, 1 along the
-    // top. A knee of exactly 0 puts the knee at a tenth of the range.
-    vqSlider(const char* name, const vqRect& rect, vqWindow* parent, int id, double minimum,
-             double maximum, double value, int decimals = 0, int labelStyle = 0,
-             bool withFields = false, bool kneeScale = false, double knee = 0.0,
-             bool doubleSlider = false, bool handlesMayCross = false, int secondValue = 0,
-             bool spanGrip = false);
+    vqSlider(const vqRect& rect, vqWindow* parent, int id, const vqSliderOptions& options = {});
     ~vqSlider() override;
 
     void setRect(const vqRect& rect) override;
     void setFocus(int) override;
-    bool onCommand(vqEvent& event) override;
+    // The fields' typed values, and Tab in them.
+    bool onControlChange(vqControl& control, const vqControlChange& change) override;
     bool draw(vqEvent& event) override;
     bool onMouseDown(vqEvent& event) override;
     bool onMouseMove(vqEvent& event) override;
@@ -71,43 +82,43 @@ class vqSlider : public vqControl {
     bool takeTabFocus() override;
     bool takeBackTabFocus() override;
 
-    virtual double getRange() { return maximum_ - minimum_; }
-    virtual void setHandlesBelowTrack(bool on);
-    virtual bool getHandlesBelowTrack() { return handlesBelow_; }
-    virtual void setDoubleSlider(bool on);
-    virtual bool isDoubleSlider() { return double_; }
-    virtual void setMaximumSpan(double span);
-    virtual double getMaximumSpan() { return maxSpan_; }
-    virtual void setHandlesMayCross(bool on) { mayCross_ = on; }
-    virtual bool getHandlesMayCross() { return mayCross_; }
-    virtual void setShowSpanGrip(bool on);
-    virtual bool getShowSpanGrip() { return spanGrip_; }
-    virtual double getValue() { return value_; }
+    double getRange() const { return maximum_ - minimum_; }
+    void setHandlesBelowTrack(bool on);
+    bool getHandlesBelowTrack() const { return handlesBelow_; }
+    void setDoubleSlider(bool on);
+    bool isDoubleSlider() const { return double_; }
+    void setMaximumSpan(double span);
+    double getMaximumSpan() const { return maxSpan_; }
+    void setHandlesMayCross(bool on) { mayCross_ = on; }
+    bool getHandlesMayCross() const { return mayCross_; }
+    void setShowSpanGrip(bool on);
+    bool getShowSpanGrip() const { return spanGrip_; }
+    double getValue() const { return value_; }
     // The value as given (not clamped); redraws, the fields untouched.
-    virtual void setValueRaw(double value);
-    virtual double getSecondValue() { return second_; }
+    void setValueRaw(double value);
+    double getSecondValue() const { return second_; }
     // Raised to the value when the handles of a double slider may not cross.
-    virtual void setSecondValue(double value);
-    virtual void setClampToHardLimits(bool on);
+    void setSecondValue(double value);
+    void setClampToHardLimits(bool on);
     // Off lets the fields take any number (±400000000).
-    virtual void setClampMinimum(bool on);
-    virtual void setClampMaximum(bool on);
-    virtual void setHardLimits(double low, double high);
-    virtual void setHardMinimum(double x);
-    virtual void setHardMaximum(double x);
-    virtual void setKneeScale(bool on, double knee);
-    virtual void setSnapValue(int value);
+    void setClampMinimum(bool on);
+    void setClampMaximum(bool on);
+    void setHardLimits(double low, double high);
+    void setHardMinimum(double x);
+    void setHardMaximum(double x);
+    void setKneeScale(bool on, double knee);
+    void setSnapValue(int value);
     // The range's ends; the value is brought inside (the second value is not).
-    virtual void setMinimum(double x);
-    virtual void setMaximum(double x);
-    virtual void setNumberFormat(int decimals);
-    virtual void setRange(double minimum, double maximum, int decimals);
-    virtual double getMinimum() { return minimum_; }
-    virtual double getMaximum() { return maximum_; }
+    void setMinimum(double x);
+    void setMaximum(double x);
+    void setNumberFormat(int decimals);
+    void setRange(double minimum, double maximum, int decimals);
+    double getMinimum() const { return minimum_; }
+    double getMaximum() const { return maximum_; }
     // Both values into minimum..maximum of the hard limits whose clamp flag is set.
     virtual void clampToHardLimits();
     // Scale marks under the track; off draws none (the thin slider of a menu slider).
-    virtual void setShowScale(bool on);
+    void setShowScale(bool on);
     bool getShowScale() const { return showScale_; }
 
     // ---- Drawing parts ----
@@ -116,13 +127,13 @@ class vqSlider : public vqControl {
     virtual void drawHandleMarker(vqDevice& device);
 
     // ---- Geometry, in client coordinates ----
-    virtual int getTrackLeft();
-    virtual int getTrackRight();
-    virtual int getTrackY();
-    virtual int getTrackLength() { return getTrackRight() - getTrackLeft(); }
-    virtual int getHandleLeft(bool first = true);
-    virtual int getHandleRight(bool first = true);
-    virtual int getHandleTop();
+    int getTrackLeft();
+    int getTrackRight();
+    int getTrackY();
+    int getTrackLength() { return getTrackRight() - getTrackLeft(); }
+    int getHandleLeft(bool first = true);
+    int getHandleRight(bool first = true);
+    int getHandleTop();
     // The pixel x of the first or second handle's value, kept on the track.
     virtual int positionFromValue(bool first = true);
     // Sets the first or second value from the stored pixel position of that handle (snapped
@@ -165,6 +176,8 @@ class vqSlider : public vqControl {
     void deleteFields();
     // Redraws, writes the fields and tells the parent of a change as the drag rule says.
     void reportDragChange();
+    // What the parent is told: the value, or a double slider's pair.
+    vqChangeValue reportedValue() const;
 
     vqEditField* field1_ = nullptr;
     vqEditField* field2_ = nullptr;

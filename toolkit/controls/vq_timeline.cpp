@@ -9,10 +9,10 @@
 #include <limits>
 #include <memory>
 
+#include "toolkit/controls/vq_shell_services.h"
 #include "toolkit/graphics/vq_device.h"
 #include "toolkit/graphics/vq_drawing_helpers.h"
 #include "toolkit/graphics/vq_offscreen_device.h"
-#include "toolkit/window/vq_shell_services.h"
 
 namespace {
 
@@ -92,22 +92,19 @@ void timelineDrawShadow(vqDevice& device, vqPoint a, vqPoint b, vqPoint c) {
 
 }  // namespace
 
-vqTimeline::vqTimeline(const char* name, const vqRect& rect, vqWindow* parent, int id,
-                       int32_t currentFrame, int32_t startFrame, int32_t endFrame,
-                       int32_t workStart, int32_t workEnd, int32_t visibleStart, int32_t visibleEnd,
-                       bool showFrameNumbers, double frameRate, bool constrain)
-    : vqControl(rect, parent, name, id) {
+vqTimeline::vqTimeline(const vqRect& rect, vqWindow* parent, int id, const vqTimelineOptions& o)
+    : vqControl(rect, parent, o.label ? o.label : "", id) {
     vqTimeline::initialize();
-    currentFrame_ = currentFrame;
-    startFrame_ = startFrame;
-    endFrame_ = endFrame;
-    workStart_ = workStart;
-    workEnd_ = workEnd;
-    visibleStart_ = visibleStart;
-    visibleEnd_ = visibleEnd;
-    showFrameNumbers_ = showFrameNumbers;
-    if (std::isfinite(frameRate) && frameRate > 0) frameRate_ = frameRate;
-    constrain_ = constrain;
+    currentFrame_ = o.currentFrame;
+    startFrame_ = o.startFrame;
+    endFrame_ = o.endFrame;
+    workStart_ = o.workStart;
+    workEnd_ = o.workEnd;
+    visibleStart_ = o.visibleStart;
+    visibleEnd_ = o.visibleEnd;
+    showFrameNumbers_ = o.showFrameNumbers;
+    if (std::isfinite(o.frameRate) && o.frameRate > 0) frameRate_ = o.frameRate;
+    constrain_ = o.constrain;
     dragPart_ = kDragNothing;
     grabOffset_ = 0;
     contentEnd_ = 0;
@@ -497,8 +494,22 @@ bool vqTimeline::onMouseDown(vqEvent& event) {
     vqShell().setTimelineScrubbing(true);
     std::shared_ptr<const bool> alive = lifeToken();
     vqControl::onMouseDown(event);
+    if (!*alive) return false;
+    if (dragPart_ >= kDragCurrentFrame && dragPart_ <= kDragWorkEnd)
+        notifyDragBegins(partFrame(dragPart_), dragPart_);
     if (*alive) onMouseMove(event);
     return false;
+}
+
+int32_t vqTimeline::partFrame(int part) const {
+    switch (part) {
+        case kDragWorkStart:
+            return workStart_;
+        case kDragWorkEnd:
+            return workEnd_;
+        default:
+            return currentFrame_;
+    }
 }
 
 bool vqTimeline::onMouseMove(vqEvent& event) {
@@ -510,18 +521,25 @@ bool vqTimeline::onMouseMove(vqEvent& event) {
     lastPoint_ = event.point;
     if (dragPart_ < kDragCurrentFrame || dragPart_ > kDragWorkEnd) return false;
     const bool scrolled = dragTo(frameAtX(lastPoint_.x - grabOffset_));
-    notifyParent(scrolled ? kNotifyScrolled : kNotifyClicked, kControlNotification);
+    notifyDragContinues(partFrame(dragPart_), dragPart_);
+    if (*alive && scrolled)
+        notifyChange(Vector2{double(visibleStart_), double(visibleEnd_)}, kVisibleRangePart);
     if (*alive) redraw();
     return false;
 }
 
 bool vqTimeline::onMouseUp(vqEvent& event) {
     std::shared_ptr<const bool> alive = lifeToken();
+    // The frames are what the parent hears: the release ends the press without a click.
+    suppressClick_ = true;
     vqControl::onMouseUp(event);
     // A ruler its parent deleted on the release cleared the flag as it went.
     if (!*alive) return false;
+    suppressClick_ = false;
     // The flag is cleared even for a ruler disabled while it was held, or it would stay set.
     endScrubbing();
+    notifyDragEnds(partFrame(dragPart_), dragPart_);
+    if (!*alive) return false;
     if (isDisabled()) return true;
     dragPart_ = kDragNothing;
     grabOffset_ = 0;
@@ -530,9 +548,9 @@ bool vqTimeline::onMouseUp(vqEvent& event) {
 }
 
 bool vqTimeline::onCommand(vqEvent& event) {
-    if (event.value == 1) {
+    if (event.commandValue() == 1) {
         redraw();
-        notifyParent(kNotifyClicked, kControlNotification);
+        notifyChange(currentFrame_, kDragCurrentFrame);
     }
     return false;
 }

@@ -11,9 +11,12 @@
 // The ruler is the client rectangle with its left edge 5 pixels in, its top 3 down, its right 7
 // in and its bottom 2 up (getRulerRect); pixel offsets are measured from its left edge.
 //
-// Notifications (type 22): 1 after a drag step that scrolled the visible range, 0 after one that
-// did not; 0 for the release over the ruler; 0 when the ruler is sent a command of value 1. While
-// a press is held the shell's timeline-scrubbing flag is set (vqShellServices).
+// What the parent hears: a press drags the frame of the part it holds (int, with the drag part as
+// the change's part: kDragCurrentFrame, kDragWorkStart, kDragWorkEnd), from the press to the
+// release; a drag step that scrolled the view also reports the visible range (Vector2 of its
+// start and end frames, part kVisibleRangePart) as a single change. The command of value 1
+// reports the current frame. While a press is held the shell's timeline-scrubbing flag is set
+// (vqShellServices).
 //
 // Bad values: a frame rate that is not a finite positive number is not taken; a visible range of
 // no width converts as if it were one frame wide, and a ruler of no width puts every x at the
@@ -27,6 +30,23 @@
 
 class vqDevice;
 
+struct vqTimelineOptions {
+    const char* label = "";
+    int32_t currentFrame = 0;
+    // The whole range, the work area and the visible range.
+    int32_t startFrame = 0;
+    int32_t endFrame = 150;
+    int32_t workStart = 0;
+    int32_t workEnd = 150;
+    int32_t visibleStart = 0;
+    int32_t visibleEnd = 150;
+    // Frame numbers instead of timecode.
+    bool showFrameNumbers = false;
+    double frameRate = 30;
+    // The current frame and the view are kept inside the range.
+    bool constrain = false;
+};
+
 class vqTimeline : public vqControl {
   public:
     // What a press holds (getDragPart).
@@ -34,21 +54,18 @@ class vqTimeline : public vqControl {
     static constexpr int kDragCurrentFrame = 1;
     static constexpr int kDragWorkStart = 2;
     static constexpr int kDragWorkEnd = 3;
-    // The notification of a drag step that scrolled the visible range.
-    static constexpr int kNotifyScrolled = 1;
+    // The part of the visible range's changes.
+    static constexpr int kVisibleRangePart = 4;
     // Room formatTimecode needs, the terminating zero included.
     static constexpr int kTimecodeTextSize = 48;
     // Offsets further off the ruler than this are drawn at this distance.
     static constexpr int kOffsetLimit = 1000000;
 
     // Stores the values (drag part, grab offset and content end cleared) and makes the window.
-    vqTimeline(const char* name, const vqRect& rect, vqWindow* parent, int id, int32_t currentFrame,
-               int32_t startFrame, int32_t endFrame, int32_t workStart, int32_t workEnd,
-               int32_t visibleStart, int32_t visibleEnd, bool showFrameNumbers, double frameRate,
-               bool constrain);
+    vqTimeline(const vqRect& rect, vqWindow* parent, int id, const vqTimelineOptions& options = {});
     ~vqTimeline() override;
 
-    // A command of value 1 redraws the ruler and is passed on to the parent as 0.
+    // A command of value 1 redraws the ruler and reports the current frame.
     bool onCommand(vqEvent& event) override;
     bool draw(vqEvent& event) override;
     bool onMouseDown(vqEvent& event) override;
@@ -59,46 +76,46 @@ class vqTimeline : public vqControl {
     void initialize() override;
 
     // The last frame with content: an unconstrained scrub reaches two seconds past it. No redraw.
-    virtual void setContentEnd(int32_t frame) { contentEnd_ = frame; }
-    virtual int32_t getCurrentFrame() { return currentFrame_; }
+    void setContentEnd(int32_t frame) { contentEnd_ = frame; }
+    int32_t getCurrentFrame() const { return currentFrame_; }
     // Unconstrained as given. Constrained: kept inside the range, and when it then lies outside
     // the visible range the view jumps to start at it with the same width, pulled back to end at
     // the end frame when it would run more than 5 frames past it.
-    virtual void setCurrentFrame(int32_t frame);
-    virtual bool getShowFrameNumbers() { return showFrameNumbers_; }
-    virtual void setShowFrameNumbers(bool on);
-    virtual double getFrameRate() { return frameRate_; }
+    void setCurrentFrame(int32_t frame);
+    bool getShowFrameNumbers() const { return showFrameNumbers_; }
+    void setShowFrameNumbers(bool on);
+    double getFrameRate() const { return frameRate_; }
     // Not a finite positive number: nothing changes.
-    virtual void setFrameRate(double rate);
-    virtual int32_t getStartFrame() { return startFrame_; }
+    void setFrameRate(double rate);
+    int32_t getStartFrame() const { return startFrame_; }
     // Pulls the work area, the current frame and the visible start up to the new start (the
     // visible width kept, the visible end then no further than the end frame).
-    virtual void setStartFrame(int32_t frame);
-    virtual int32_t getEndFrame() { return endFrame_; }
+    void setStartFrame(int32_t frame);
+    int32_t getEndFrame() const { return endFrame_; }
     // Pulls the work area, the current frame and the visible end down to the new end; a view
     // left narrower than 5 frames widens to 5 where the range allows.
-    virtual void setEndFrame(int32_t frame);
-    virtual int32_t getWorkStart() { return workStart_; }
+    void setEndFrame(int32_t frame);
+    int32_t getWorkStart() const { return workStart_; }
     // No earlier than the start frame.
-    virtual void setWorkStart(int32_t frame);
-    virtual int32_t getWorkEnd() { return workEnd_; }
+    void setWorkStart(int32_t frame);
+    int32_t getWorkEnd() const { return workEnd_; }
     // No later than the end frame.
-    virtual void setWorkEnd(int32_t frame);
-    virtual int32_t getVisibleStart() { return visibleStart_; }
-    virtual void setVisibleStart(int32_t frame);
-    virtual int32_t getVisibleEnd() { return visibleEnd_; }
-    virtual void setVisibleEnd(int32_t frame);
-    virtual int getDragPart() { return dragPart_; }
+    void setWorkEnd(int32_t frame);
+    int32_t getVisibleStart() const { return visibleStart_; }
+    void setVisibleStart(int32_t frame);
+    int32_t getVisibleEnd() const { return visibleEnd_; }
+    void setVisibleEnd(int32_t frame);
+    int getDragPart() const { return dragPart_; }
     // Halves (doubles) the visible width around the frame, -1 meaning the current frame: a
     // visible frame keeps its place on the ruler, another one is centred. A view of 10 frames or
     // fewer is not zoomed in.
-    virtual void zoomIn(int32_t frame);
-    virtual void zoomOut(int32_t frame);
+    void zoomIn(int32_t frame);
+    void zoomOut(int32_t frame);
     // start -1 shows the whole range; then the current frame is pulled into the view.
-    virtual void setVisibleRange(int32_t start, int32_t end);
+    void setVisibleRange(int32_t start, int32_t end);
     // The drag part for the last pointer position, with the grab offset: the current-frame
     // marker, a work-area marker, or else the current frame jumps to the pointer's frame.
-    virtual int hitTestPress();
+    int hitTestPress();
 
     void getRulerRect(vqRect& out);
     // The pixel offset of a frame from the ruler's left edge, truncated toward zero.
@@ -149,6 +166,8 @@ class vqTimeline : public vqControl {
     void drawWorkStartMarker(vqDevice& device, const vqRect& ruler);
     void drawCurrentFrameMarker(vqDevice& device, const vqRect& ruler);
     void endScrubbing();
+    // The frame of the part a drag holds.
+    int32_t partFrame(int part) const;
 
     bool showFrameNumbers_ = false;
     bool constrain_ = false;

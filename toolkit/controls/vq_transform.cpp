@@ -144,14 +144,14 @@ void vqTransform::setProportionLocked(bool locked) {
 
 // ---- Life ----
 
-vqTransform::vqTransform(const vqRect& rect, vqWindow* parent, int id, bool withPivot,
-                         bool twoDimensional)
+vqTransform::vqTransform(const vqRect& rect, vqWindow* parent, int id,
+                         const vqTransformOptions& options)
     : vqControl(rect, parent, "", id) {
-    twoDimensional_ = twoDimensional;
+    twoDimensional_ = options.twoDimensional;
     create();
     try {
         int x = kTransformFirstColumnX;
-        if (withPivot) {
+        if (options.withPivot) {
             addColumn(kTransformPivotColumn, x);
             x += kTransformColumnSpacing;
         }
@@ -219,14 +219,22 @@ void vqTransform::addColumn(const Column& column, int x) {
     int resetY = twoDimensional_ ? column.compactResetY : column.resetY;
     auto* reset =
         new vqButton(vqRect(x, resetY, x + kTransformResetWidth, resetY + kTransformResetHeight),
-                     this, "Reset", column.resetId, false, nullptr);
+                     this, column.resetId, {.label = "Reset"});
     addPart(reset);
     reset->setToolTip(column.resetTip, false);
 }
 
 void vqTransform::addNumberField(int id, const char* label, int x, int y, const Column& column) {
-    addPart(new vqCapEd(this, id, label, false, x, y, kTransformCaptionWidth, column.value,
-                        column.step, column.largeStep, kTransformFieldWidth, true));
+    addPart(new vqCapEd(this, id,
+                        {.caption = label,
+                         .x = x,
+                         .y = y,
+                         .captionWidth = kTransformCaptionWidth,
+                         .value = column.value,
+                         .firstStep = column.step,
+                         .secondStep = column.largeStep,
+                         .fieldWidth = kTransformFieldWidth,
+                         .digitsOnly = true}));
     vqEditField* field = findField(id);
     if (!field) throwAllocationFailure();
     // Listed for Tab in creation order, X, Y, Z (the list refuses a field it holds already).
@@ -303,9 +311,9 @@ void vqTransform::toggleLock() {
     }
 }
 
-void vqTransform::applyScale(int axis, int value) {
+void vqTransform::applyScale(int axis) {
     Vector3 scale = transform.getScale();
-    if (value != 0) proportionBase_ = scale;
+    proportionBase_ = scale;
     vqEditField* edited = findField(kScaleX + axis);
     double n = (edited ? edited->getFloat() : 0) * 0.01;
     scale[axis] = n;
@@ -322,78 +330,79 @@ void vqTransform::applyScale(int axis, int value) {
     transform.setScale(scale);
 }
 
-bool vqTransform::onCommand(vqEvent& event) {
-    std::shared_ptr<const bool> alive = lifeToken();
-    if (event.value == kNotifyBeforeChange) {
-        notifyParent(kNotifyBeforeChange, kControlNotification);
-        return true;
-    }
-    if (vqTabbedWindow::onCommand(event)) return true;
-
+bool vqTransform::applyPart(int id) {
     // Each edit replaces one component of a vector and keeps the other two.
     auto setComponent = [&](Vector3 vector, int axis) {
-        vqEditField* field = findField(event.id);
+        vqEditField* field = findField(id);
         vector[axis] = field ? field->getFloat() : 0;
         return vector;
     };
-    // A Reset is announced before the value changes.
-    auto announce = [&] {
-        notifyParent(kNotifyBeforeChange, kControlNotification);
-        return bool(*alive);
-    };
-
-    switch (event.id) {
+    switch (id) {
         case kPivotX:
         case kPivotY:
         case kPivotZ:
-            transform.setOrigin(
-                setComponent(transform.getOrigin(), transformAxisOf(event.id, kPivotX)));
-            break;
+            transform.setOrigin(setComponent(transform.getOrigin(), transformAxisOf(id, kPivotX)));
+            return true;
         case kPivotReset:
-            if (!announce()) return true;
             transform.setOrigin({0, 0, 0});
             showZeros({kPivotX, kPivotY, kPivotZ});
-            break;
+            return true;
         case kPositionX:
         case kPositionY:
         case kPositionZ:
             transform.setTranslate(
-                setComponent(transform.getTranslate(), transformAxisOf(event.id, kPositionX)));
-            break;
+                setComponent(transform.getTranslate(), transformAxisOf(id, kPositionX)));
+            return true;
         case kPositionReset:
-            if (!announce()) return true;
             transform.setTranslate({0, 0, 0});
             showZeros({kPositionX, kPositionY, kPositionZ});
-            break;
+            return true;
         case kRotationX:
         case kRotationY:
         case kRotationZ:
             transform.setRotate(
-                setComponent(transform.getRotate(), transformAxisOf(event.id, kRotationX)));
-            break;
+                setComponent(transform.getRotate(), transformAxisOf(id, kRotationX)));
+            return true;
         case kRotationReset:
-            if (!announce()) return true;
             transform.setRotate({0, 0, 0});
             showZeros({kRotationX, kRotationY, kRotationZ});
-            break;
-        case kProportionLock:
-            if (!announce()) return true;
-            toggleLock();
-            break;
+            return true;
         case kScaleX:
         case kScaleY:
         case kScaleZ:
-            applyScale(transformAxisOf(event.id, kScaleX), event.value);
-            break;
+            applyScale(transformAxisOf(id, kScaleX));
+            return true;
         case kScaleReset:
-            if (!announce()) return true;
             transform.setScale({1, 1, 1});
             showInts({kScaleX, kScaleY, kScaleZ}, Vector3{100, 100, 100}, 1);
-            break;
+            return true;
         default:
-            break;
+            return false;
     }
-    notifyParent(event.value, kControlNotification);
+}
+
+bool vqTransform::onControlChange(vqControl& control, const vqControlChange& change) {
+    if (vqControl::onControlChange(control, change)) return true;
+    const int id = change.id;
+    const bool edited = change.holds<std::string>() && dynamic_cast<vqEditField*>(&control);
+    const bool clicked = change.holds<vqClick>() && dynamic_cast<vqButton*>(&control);
+    if (id == kProportionLock && change.holds<vqClick>()) {
+        toggleLock();
+        notifyChange(isProportionLocked(), id);
+        return true;
+    }
+    if (!(edited || clicked) || !applyPart(id)) return false;
+    // The column of the part, by its id: pivot 5 to 8, position 13 to 16, rotation 21 to 24,
+    // scale 30 to 33.
+    Vector3 column = transform.getScale();
+    if (id <= kPivotReset) {
+        column = transform.getOrigin();
+    } else if (id <= kPositionReset) {
+        column = transform.getTranslate();
+    } else if (id <= kRotationReset) {
+        column = transform.getRotate();
+    }
+    notifyChange(column, id);
     return true;
 }
 

@@ -5,12 +5,13 @@
 // X and Y positions and scales, shown as percentages, and one rotation (about Z, in the image's
 // plane).
 //
-// Every edit goes straight into `transform`; the parent hears the part's value (type 22, with the
-// editor's id) and copies the transform out. A Reset, and a click on the lock, are preceded by
-// -12345. The proportion lock is one flag shared by every editor, on when the program starts.
+// Every edit goes straight into `transform`; the parent hears the edited column's values
+// (Vector3, the pivot, position, rotation in degrees or scale as fractions) or the lock's state
+// (bool), with the id of the part that changed as the change's part, and copies the transform
+// out. The proportion lock is one flag shared by every editor, on when the program starts.
 //
 // Scale edits with the lock on: the scale as it stood when the edit began (the proportion base,
-// taken at a field's first report of a commit, value 1) gives the ratio; the other axes become
+// taken when a field reports its value) gives the ratio; the other axes become
 // their base times new / base of the edited axis, or the new value itself when that base is 0 or
 // equal to it.
 
@@ -21,6 +22,12 @@
 
 class vqEditField;
 class vqPictureButton;
+
+struct vqTransformOptions {
+    bool withPivot = false;  // a pivot column before the position
+    // The compact form: X and Y positions and scales as percentages, one rotation.
+    bool twoDimensional = false;
+};
 
 class vqTransform : public vqControl {
   public:
@@ -53,11 +60,13 @@ class vqTransform : public vqControl {
     static constexpr double kMaximumScalePercent = 10000;
 
     // Creates the window and every part at once (see the column layout in the .cpp).
-    vqTransform(const vqRect& rect, vqWindow* parent, int id, bool withPivot, bool twoDimensional);
+    vqTransform(const vqRect& rect, vqWindow* parent, int id,
+                const vqTransformOptions& options = {});
     ~vqTransform() override;
 
     void getTypeName(char* out) const override;
-    bool onCommand(vqEvent& event) override;
+    // The parts' edits, Resets and the lock; Tab among the fields.
+    bool onControlChange(vqControl& control, const vqControlChange& change) override;
     // Only the background: the parts draw themselves.
     bool draw(vqEvent& event) override;
     // The parts take the mouse themselves.
@@ -99,8 +108,10 @@ class vqTransform : public vqControl {
     // Each field of the list shows value (whole numbers), the missing ones skipped.
     void showInts(std::initializer_list<int> ids, const Vector3& value, double factor);
     void showZeros(std::initializer_list<int> ids);
-    void applyScale(int axis, int value);
+    void applyScale(int axis);
     void toggleLock();
+    // What a part's edit does to the transform; false when the id is no field's or button's.
+    bool applyPart(int id);
 
     bool twoDimensional_ = false;
     Vector3 proportionBase_{1, 1, 1};

@@ -14,18 +14,16 @@ namespace {
 constexpr uint16_t kMarkerGrey = 0xDDDD;
 constexpr uint16_t kMarkerHeldGrey = 0xBBBB;
 constexpr int kMarkerFrameColor = 9;
-// What a press tells before its first drag step.
-constexpr int kMarkerNotifyPress = 1;
 
 }  // namespace
 
-vqWidthMarker::vqWidthMarker(const vqRect& rect, vqWindow* parent, int id, double lowerBound,
-                             double upperBound, double position)
+vqWidthMarker::vqWidthMarker(const vqRect& rect, vqWindow* parent, int id,
+                             const vqWidthMarkerOptions& options)
     : vqControl(rect, parent, "", id) {
     vqWidthMarker::initialize();
-    lowerBound_ = lowerBound;
-    upperBound_ = upperBound;
-    position_ = position;
+    lowerBound_ = options.lowerBound;
+    upperBound_ = options.upperBound;
+    position_ = options.position;
     offset_ = 0;
     create();
 }
@@ -73,13 +71,14 @@ int vqWidthMarker::getClientHeight() {
 
 bool vqWidthMarker::onMouseDown(vqEvent& event) {
     if (isDisabled()) return true;
-    // The marker jumps to the pointer.
+    std::shared_ptr<const bool> alive = lifeToken();
+    // The drag begins with the position as it was; then the marker jumps to the pointer.
+    notifyDragBegins(position_);
+    if (!*alive) return false;
     position_ = double(event.point.x) + offset_;
     pressX_ = event.point.x;
     dragging_ = true;
-    std::shared_ptr<const bool> alive = lifeToken();
     vqControl::onMouseDown(event);
-    notifyParent(kMarkerNotifyPress, kControlNotification);
     if (*alive) onMouseMove(event);
     return false;
 }
@@ -95,20 +94,23 @@ bool vqWidthMarker::onMouseMove(vqEvent& event) {
     if (position_ < lowerBound_) position_ = lowerBound_;
     if (upperBound_ <= position_) position_ = upperBound_;
     redraw();
-    notifyParent(kNotifyClicked, kControlNotification);
+    notifyDragContinues(position_);
     return false;
 }
 
 bool vqWidthMarker::onMouseUp(vqEvent& event) {
-    if (isDisabled()) return true;
-    // A Shift-drag sets the width without the click that would commit it.
-    bool quiet = dragging_ && event.shiftDown;
+    if (isDisabled()) {
+        notifyDragEnds(position_);
+        return true;
+    }
     dragging_ = false;
-    bool suppressed = suppressClick_;
-    if (quiet) suppressClick_ = true;
+    // The position is what the parent hears: the release ends the press without a click.
+    suppressClick_ = true;
     std::shared_ptr<const bool> alive = lifeToken();
     vqControl::onMouseUp(event);
-    if (*alive) suppressClick_ = suppressed;
+    if (!*alive) return false;
+    suppressClick_ = false;
+    notifyDragEnds(position_);
     return false;
 }
 

@@ -5,14 +5,21 @@
 // content that scrolls under it. A drag keeps the position between a lower and an upper bound
 // (the upper one wins when they cross); setPosition takes any value as it is.
 //
-// Notifications (type 22): a press sends 1 and then, as the first drag step, 0; each later drag
-// step sends 0 whether or not the position changed; the release sends the click 0 when the
-// pointer is inside, except after a drag released with Shift held. A disabled marker ignores the
-// mouse and draws only its background.
+// What the parent hears: the position (double), as a drag that begins at the press (with the
+// position before the marker jumps to the pointer), continues at each drag step whether or not
+// the position changed, and ends at the release. A disabled marker ignores the mouse and draws only
+// its background.
 
 #include "toolkit/controls/vq_control.h"
 
 class vqDevice;
+
+struct vqWidthMarkerOptions {
+    // What a drag keeps the position between.
+    double lowerBound = 0;
+    double upperBound = 0;
+    double position = 0;
+};
 
 class vqWidthMarker : public vqControl {
   public:
@@ -22,8 +29,8 @@ class vqWidthMarker : public vqControl {
     static constexpr int kBaseY = 1;
 
     // No name; offset 0, not dragging; the native window is made here.
-    vqWidthMarker(const vqRect& rect, vqWindow* parent, int id, double lowerBound,
-                  double upperBound, double position);
+    vqWidthMarker(const vqRect& rect, vqWindow* parent, int id,
+                  const vqWidthMarkerOptions& options = {});
     ~vqWidthMarker() override;
 
     bool onCommand(vqEvent&) override { return false; }
@@ -34,21 +41,21 @@ class vqWidthMarker : public vqControl {
     // Bounds and position 0, not dragging.
     void initialize() override;
 
-    virtual double getPosition() { return position_; }
+    double getPosition() const { return position_; }
     // As given, not clamped; redraws. A value that is not a number changes nothing.
-    virtual void setPosition(double position);
+    void setPosition(double position);
     // The bound, and a position beyond it brought to it; redraws. Not a number: nothing.
-    virtual void setLowerBound(double x);
-    virtual void setUpperBound(double x);
+    void setLowerBound(double x);
+    void setUpperBound(double x);
     // Takes effect at the next redraw.
-    virtual void setOffset(int32_t offset) { offset_ = offset; }
+    void setOffset(int32_t offset) { offset_ = offset; }
     virtual void drawMarker(vqDevice& device, int height);
-    virtual int getMarkerLeft() { return getPixelPosition() - 6; }
-    virtual int getMarkerRight() { return getPixelPosition() + 6; }
+    int getMarkerLeft() { return getPixelPosition() - 6; }
+    int getMarkerRight() { return getPixelPosition() + 6; }
     // The position truncated toward zero, minus the offset; positions far outside any strip
     // are kept within kPixelLimit of it.
-    virtual int getPixelPosition();
-    virtual int getClientHeight();
+    int getPixelPosition();
+    int getClientHeight();
 
     double getLowerBound() const { return lowerBound_; }
     double getUpperBound() const { return upperBound_; }

@@ -137,13 +137,15 @@ bool vqMessageBox::onMouseUp(vqEvent& event) {
 }
 
 bool vqMessageBox::onKeyDown(vqEvent& event) {
-    if (event.key == 13 || event.key == ' ' || event.key == 27) close();
+    const int key = event.keyCode();
+    if (key == 13 || key == ' ' || key == 27) close();
     return false;
 }
 
 bool vqMessageBox::onOtherMessage(vqEvent& event) {
     // The display's close button answers the box like OK; the box itself goes with its loop.
-    if (event.message == uint32_t(platform::MsgKind::Close)) {
+    const platform::Msg* msg = event.layerMessage();
+    if (msg && msg->kind == platform::MsgKind::Close) {
         close();
         return false;
     }

@@ -38,11 +38,11 @@ void buildCommand(vqEvent& e, const platform::Msg& m) {
                 strcasecmp(platform::winClassName(m.source).c_str(), "button") == 0) {
                 platform::setFocus(e.window->getWindowedHost()->getNativeHandle());
             }
-            e.value = m.value;
+            e.data = vqCommandData{m.value};
             return;
         case 1:
             if (auto* menu = dynamic_cast<vqSelectedValueSource*>(vqWindowFromNative(m.source))) {
-                e.value = menu->getSelectedValue();
+                e.data = vqCommandData{menu->getSelectedValue()};
                 return;
             }
             break;
@@ -50,7 +50,7 @@ void buildCommand(vqEvent& e, const platform::Msg& m) {
             break;
     }
     // A command that names no control carries its value itself (menus, shortcuts, code).
-    if (!m.source) e.value = m.value;
+    e.data = vqCommandData{m.source ? kEventNoValue : m.value};
 }
 
 void buildScroll(vqEvent& e, const platform::Msg& m) {
@@ -62,7 +62,7 @@ void buildScroll(vqEvent& e, const platform::Msg& m) {
     e.id = bar->getId();
     if (m.code < 0 || m.code > 4) return;  // other codes stay type 22
     e.type = kScrollTypes[m.code];
-    if (e.type == kEventScrollToPosition) e.value = m.value;
+    e.data = vqScrollData{e.type == kEventScrollToPosition ? m.value : kEventNoValue};
 }
 
 }  // namespace
@@ -75,10 +75,7 @@ vqEvent::vqEvent() = default;
 
 vqEvent::vqEvent(vqWindow* w, const platform::Msg& m) {
     window = w;
-    message = uint32_t(m.kind);
-    msg = &m;
     point.set(int16_t(m.pt.x), int16_t(m.pt.y));
-    value = kEventNoValue;
     altDown = platform::isKeyDown(platform::Key::Alt);
     controlDown = platform::isKeyDown(platform::Key::Ctrl);
     shiftDown = platform::isKeyDown(platform::Key::Shift);
@@ -130,13 +127,11 @@ vqEvent::vqEvent(vqWindow* w, const platform::Msg& m) {
         case MsgKind::KeyDown:
         case MsgKind::SysKeyDown:
             type = kEventKeyDown;
-            key = m.key;
-            wParam = uintptr_t(m.key);
+            data = vqKeyData{m.key};
             break;
         case MsgKind::KeyUp:
             type = kEventKeyUp;
-            key = m.key;
-            wParam = uintptr_t(m.key);
+            data = vqKeyData{m.key};
             break;
         case MsgKind::Create:
             type = kEventCreate;
@@ -147,6 +142,7 @@ vqEvent::vqEvent(vqWindow* w, const platform::Msg& m) {
             break;
         case MsgKind::Wheel:
             type = w ? kEventWheel : kEventIgnored;
+            data = vqWheelData{0.0f, -float(m.wheel) / 120.0f};
             break;
         case MsgKind::KillFocus:
             type = kEventFocusLost;
@@ -155,10 +151,26 @@ vqEvent::vqEvent(vqWindow* w, const platform::Msg& m) {
             if (m.kind == kToolkitCommandMsg) {
                 type = kEventCommand;
                 id = m.id;
-                value = m.value;
+                data = vqCommandData{m.value};
             }
             break;
     }
+    if (type == kEventOther) data = vqLayerData{&m};
+}
+
+int vqEvent::keyCode() const {
+    const vqKeyData* k = get<vqKeyData>();
+    return k ? k->key : 0;
+}
+
+int vqEvent::commandValue() const {
+    const vqCommandData* c = get<vqCommandData>();
+    return c ? c->value : kEventNoValue;
+}
+
+const platform::Msg* vqEvent::layerMessage() const {
+    const vqLayerData* l = get<vqLayerData>();
+    return l ? l->msg : nullptr;
 }
 
 int vqEvent::setResult(int r) {

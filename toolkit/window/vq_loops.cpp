@@ -15,7 +15,6 @@
 #include "platform/ui/window_focus.h"
 #include "platform/ui/window_geometry.h"
 #include "toolkit/window/vq_busy_cursor.h"
-#include "toolkit/window/vq_shell_services.h"
 #include "toolkit/window/vq_window.h"
 #include "toolkit/window/vq_window_proc.h"
 

@@ -115,7 +115,8 @@ class vqWindow {
     virtual void moveToOnScreen(int x, int y);
     virtual void setBackgroundPicture(int bitmapId);
     virtual void setBackgroundPicture(vqPicture* picture);
-    virtual void sendCommand(int id, int value, int type);
+    // The command at once: onCommand with a command event of the id and value.
+    virtual void sendCommand(int id, int value);
     virtual const char* getName() const { return name_; }
     virtual void setName(const char* name);
     virtual void setFocus(int) {}

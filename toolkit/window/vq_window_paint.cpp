@@ -112,8 +112,9 @@ bool vqWindow::draw(vqEvent&) {
 }
 
 bool vqWindow::drawOnDevice(vqEvent& event) {
-    vqDevice device(reinterpret_cast<platform::Canvas*>(event.wParam));
-    drawPictureOrBackground(device, false);
+    const vqDrawData* target = event.get<vqDrawData>();
+    if (!target || !target->device) return false;
+    drawPictureOrBackground(*target->device, false);
     return false;
 }
 

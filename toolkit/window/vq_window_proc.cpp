@@ -158,8 +158,8 @@ bool vqDispatchBuiltEvent(vqWindow* w, vqEvent& e) {
         case kEventScrollJump:
             return true;
         case kEventWheel: {
-            float delta = e.msg ? -float(e.msg->wheel) / 120.0f : 0.0f;
-            return w->onMouseWheel(0.0f, delta);
+            const vqWheelData* wheel = e.get<vqWheelData>();
+            return wheel ? w->onMouseWheel(wheel->dx, wheel->dy) : true;
         }
         case kEventFocusLost:
             w->onFocusLost();
@@ -168,8 +168,9 @@ bool vqDispatchBuiltEvent(vqWindow* w, vqEvent& e) {
             break;
     }
     // Alt+Space would open the system menu: the toolkit's windows have none.
-    if (e.msg && e.msg->kind == MsgKind::SysCommand && e.msg->code == platform::SysCmd::KeyMenu &&
-        e.msg->ch == U' ') {
+    const Msg* layer = e.layerMessage();
+    if (layer && layer->kind == MsgKind::SysCommand && layer->code == platform::SysCmd::KeyMenu &&
+        layer->ch == U' ') {
         return false;
     }
     return w->onOtherMessage(e);
@@ -270,12 +271,12 @@ intptr_t vqMDIWindowProc(Win* win, Msg& original) {
     return dispatchOrDefault(object, win, msg, &platform::defMdiChildProc);
 }
 
-void vqWindow::sendCommand(int id, int value, int type) {
+void vqWindow::sendCommand(int id, int value) {
     vqEvent e;
     e.window = this;
     e.id = id;
-    e.value = value;
-    e.type = type == kEventOther ? kEventCommand : type;
+    e.data = vqCommandData{value};
+    e.type = kEventCommand;
     e.controlDown = platform::isKeyDown(Key::Ctrl);
     e.shiftDown = platform::isKeyDown(Key::Shift);
     e.altDown = platform::isKeyDown(Key::Alt);

@@ -1,4 +1,4 @@
-#include "toolkit/window/vq_user_messages.h"
+#include "toolkit/dialogs/vq_user_messages.h"
 
 #include "toolkit/dialogs/vq_alert.h"
 #include "toolkit/dialogs/vq_message.h"

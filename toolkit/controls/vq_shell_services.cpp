@@ -1,4 +1,4 @@
-#include "toolkit/window/vq_shell_services.h"
+#include "toolkit/controls/vq_shell_services.h"
 
 #include "platform/gl/gl_context.h"
 #include "toolkit/dialogs/vq_file_dialogs.h"

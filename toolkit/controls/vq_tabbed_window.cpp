@@ -1,6 +1,6 @@
-// The Tab order of a window's controls.
+// The window that holds controls: what its controls change, and their Tab order.
 
-#include "toolkit/window/vq_tabbed_window.h"
+#include "toolkit/controls/vq_tabbed_window.h"
 
 #include "toolkit/controls/vq_control.h"
 
@@ -50,9 +50,12 @@ int vqTabbedWindow::addControl(vqWindow* control) {
     return 0;
 }
 
-bool vqTabbedWindow::onCommand(vqEvent& event) {
-    if (event.value != kTabCommandValue) return false;
-    bool backwards = event.shiftDown;
+bool vqTabbedWindow::onControlChange(vqControl&, const vqControlChange& change) {
+    const vqTabOut* tab = change.get<vqTabOut>();
+    return tab && moveFocusFrom(change.id, tab->backwards);
+}
+
+bool vqTabbedWindow::moveFocusFrom(int senderId, bool backwards) {
     bool found = false;
     // A control may leave the list or go while it takes the focus: walk a copy.
     PtrArray<vqWindow*> list(controls_);
@@ -60,7 +63,7 @@ bool vqTabbedWindow::onCommand(vqEvent& event) {
     for (int i = 0; i < n; ++i) {
         vqWindow* sender = list[i];
         if (!isAvailable(sender)) continue;
-        if (sender->getId() != event.id && sender->getWindowId() != event.id) continue;
+        if (sender->getId() != senderId && sender->getWindowId() != senderId) continue;
         found = true;
         // From the sender itself round the list, until one takes the focus or the search is
         // back at the sender.
@@ -72,4 +75,9 @@ bool vqTabbedWindow::onCommand(vqEvent& event) {
         } while (at != i);
     }
     return found;
+}
+
+bool vqPassControlChange(vqWindow* window, vqControl& control, const vqControlChange& change) {
+    auto* holder = dynamic_cast<vqTabbedWindow*>(window);
+    return holder && holder->onControlChange(control, change);
 }
