@@ -11,6 +11,7 @@
 #include "core/keyword_fields.h"
 #include "core/member_types.h"
 #include "core/scene_x.h"
+#include "core/undo_actions.h"
 #include "document/member_copier.h"
 #include "document/swatch_style.h"
 #include "document/undo_snapshots.h"
@@ -164,7 +165,7 @@ void OrvikLightingStyleManager::applyLightingStyle(OrvikLightingStyle* style, Sc
         styleLight->setName(wanted);
     }
 
-    recordUndo(sceneLights, true);
+    recordUndo(sceneLights, true, undoactions::kApplyLightingStyle);
     for (int i = 0; i < count; ++i) {
         if (!copyMember(*scene, *lightAt(*styleScene, i), kCopyReplace)) throw std::bad_alloc();
     }

@@ -130,10 +130,10 @@ class OrvikObjectManager {
     void applyTransformEdit(const class Transform& edited, DAGNode* node);
     void applyTransformComponents(DAGNode& node, const class Transform& edited,
                                   const ChangedAxes& changed);
-    // The undo sets panels record before their own edits: the tracks and the selected objects;
-    // the extrusion styles of the selection.
-    void recordUndoForSelection();
-    void recordUndoForSelectedStyles();
+    // The undo sets panels record before their own edits, named after the action: the tracks and
+    // the selected objects; the extrusion styles of the selection.
+    void recordUndoForSelection(const struct UndoAction& action);
+    void recordUndoForSelectedStyles(const struct UndoAction& action);
     // Adds the other characters of every selected text (and its text-block null with
     // includeNulls); true when anything was added.
     bool extendSelectionToWholeTexts(bool includeNulls);
