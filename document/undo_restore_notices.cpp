@@ -6,13 +6,13 @@
 
 namespace {
 
-const DAGNode* parentOf(SceneMember* member) {
+const DAGNode* nodeParentOf(SceneMember* member) {
     const DAGNode* node = DAGNode::fromMember(member);
     return node ? node->getParent() : nullptr;
 }
 
 template <typename Visit>
-void forEachMember(const SceneX& scene, Visit visit) {
+void forEachMemberOf(const SceneX& scene, Visit visit) {
     for (int type = 0; type < kMemberTypeCount; ++type)
         for (int i = 0; i < scene.getMemberCount(type); ++i)
             visit(scene.getMember(type, i));
@@ -31,9 +31,9 @@ UndoRestoreNotices::UndoRestoreNotices(SceneX& scene, UndoChangeKinds changes)
     if (!listened_) return;
     for (int i = 0; i < scene.getSelectionCount(); ++i)
         selection_.push_back(scene.getSelected(i));
-    forEachMember(scene_, [this](SceneMember* member) {
+    forEachMemberOf(scene_, [this](SceneMember* member) {
         memberOrder_.push_back(member);
-        members_[member] = parentOf(member);
+        members_[member] = nodeParentOf(member);
     });
 }
 
@@ -41,7 +41,7 @@ void UndoRestoreNotices::noteWriteBacks(const NameRefArray& names) {
     if (!listened_) return;
     for (int i = 0; i < names.count() && !names[i].isEmpty(); ++i) {
         SceneMember* holder = scene_.findMemberByName(names[i].getName());
-        writeBacks_.push_back({names[i].getName(), holder, parentOf(holder)});
+        writeBacks_.push_back({names[i].getName(), holder, nodeParentOf(holder)});
     }
 }
 
@@ -81,7 +81,7 @@ void UndoRestoreNotices::announceWriteBack(const WriteBack& noted) {
     SceneMember* live = scene_.findMemberByName(noted.name.c_str());
     if (!live || live != noted.before || isNew(live)) return;  // added: announced as such
     announceMemberChanges(*live);
-    if (DAGNode::fromMember(live) && parentOf(live) != noted.parentBefore)
+    if (DAGNode::fromMember(live) && nodeParentOf(live) != noted.parentBefore)
         scene_.announce(ChangeKind::hierarchy, live);
 }
 
@@ -89,14 +89,14 @@ void UndoRestoreNotices::announceWriteBack(const WriteBack& noted) {
 // may be gone. Removals first, so that a listener meets an address that was reused as new.
 void UndoRestoreNotices::announceMembershipChanges() {
     std::unordered_set<const SceneMember*> live;
-    forEachMember(scene_, [&](SceneMember* member) { live.insert(member); });
+    forEachMemberOf(scene_, [&](SceneMember* member) { live.insert(member); });
     for (const SceneMember* member : memberOrder_)
         if (!live.count(member) || replaced_.count(member))
             scene_.announce(ChangeKind::memberRemoved, member);
-    forEachMember(scene_, [&](SceneMember* member) {
+    forEachMemberOf(scene_, [&](SceneMember* member) {
         if (isNew(member))
             scene_.announce(ChangeKind::memberAdded, member);
-        else if (DAGNode::fromMember(member) && parentOf(member) != members_.at(member))
+        else if (DAGNode::fromMember(member) && nodeParentOf(member) != members_.at(member))
             scene_.announce(ChangeKind::hierarchy, member);
     });
 }

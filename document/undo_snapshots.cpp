@@ -49,7 +49,7 @@ void announceHistoryChanged(const SceneX& scene) {
 }
 
 // The action a state carries, for its reverse state.
-UndoAction actionOf(const UndoEntry& state) {
+UndoAction actionOfState(const UndoEntry& state) {
     return {state.getActionName(), state.getActionChanges()};
 }
 
@@ -137,7 +137,7 @@ void restoreParents(SceneX& scene, const std::vector<RecordedParent>& parents) {
 // recorded over the live scene, so that both hold what the scene looked like then.
 UndoResult restoreWholeScene(SceneX& scene, UndoHistory& history, const RestoreDirection& way,
                              UndoEntry& state, UndoRestoreNotices& notices) {
-    recordWholeScene(scene, state.kind, false, actionOf(state), {});
+    recordWholeScene(scene, state.kind, false, actionOfState(state), {});
     // A reverse state that could not be made cleared the history, this state with it.
     if (state.isEmpty()) throw std::bad_alloc();
     notices.noteWriteBacks(state.getNames());
@@ -174,7 +174,7 @@ void recordReverseMemberList(SceneX& scene, UndoHistory& history, UndoEntry& sta
     spare.free();
     try {
         SceneX& reverse =
-            newSnapshot(spare, UndoStateKind::memberList, state.copyFlag, actionOf(state));
+            newSnapshot(spare, UndoStateKind::memberList, state.copyFlag, actionOfState(state));
         copyMembersToScene(reverse, static_cast<SceneX&>(*state.getSnapshot()), nullptr, &scene,
                            state.copyFlag);
         const NameRefArray& names = state.getNames();
@@ -229,7 +229,7 @@ UndoResult restoreRename(SceneX& scene, UndoHistory& history, const RestoreDirec
     const std::string newName = state.getNames()[1].getName();
     UndoEntry& spare = *history.getSpareEntry();
     spare.free();
-    fillRename(spare, newName.c_str(), oldName.c_str(), actionOf(state));
+    fillRename(spare, newName.c_str(), oldName.c_str(), actionOfState(state));
     scene.clearSelection(true);
     way.take(history);
 
