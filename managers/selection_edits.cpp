@@ -174,18 +174,20 @@ void recordTracksAndNode(DAGNode& node, const UndoAction& action) {
 
 }  // namespace
 
-void OrvikObjectManager::recordUndoForSelection(const UndoAction& action) {
+void OrvikObjectManager::recordUndoForSelection(const UndoAction& action,
+                                                const UndoMergeKey& merge) {
     MemberList set;
     appendSceneTracks(set);
     for (Object* object : selectedObjects(*this))
         set.add(object);
-    recordUndo(set.members(), false, action);
+    recordUndo(set.members(), false, action, merge);
 }
 
-void OrvikObjectManager::recordUndoForSelectedStyles(const UndoAction& action) {
+void OrvikObjectManager::recordUndoForSelectedStyles(const UndoAction& action,
+                                                     const UndoMergeKey& merge) {
     SceneX* scene = documentScene();
     if (!scene) return;
-    recordUndo(collectObjectXStyles(scene->getSelectionList()).members(), true, action);
+    recordUndo(collectObjectXStyles(scene->getSelectionList()).members(), true, action, merge);
 }
 
 // ------------------------------------------------------------------------------ transforms
