@@ -124,9 +124,9 @@ class AnimationServices {
     // The timeline panel opens the label editor of the segment control (its double-click):
     // nothing, there is no panel.
     virtual void openSegmentLabelEditor(OrvikTrackSegmentControl* /*control*/) {}
-    // The document records an undo state of the whole scene before a track command changes it:
-    // nothing.
-    virtual void recordSceneUndo() {}
+    // The document records an undo state of the whole scene, named after the action, before a
+    // track command changes it: nothing.
+    virtual void recordSceneUndo(const struct UndoAction& /*action*/) {}
     // The object manager copies the selected nodes (those listed: the track's objects) onto a new
     // object track named from baseName, which becomes the scene's last track: false without it,
     // and nothing is copied.

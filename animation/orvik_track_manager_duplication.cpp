@@ -20,6 +20,7 @@
 #include "animation/timeline_controls.h"
 #include "core/dag_node.h"
 #include "core/scene_x.h"
+#include "core/undo_actions.h"
 #include "core/user_messages.h"
 #include "objects/base/object.h"
 
@@ -91,7 +92,7 @@ int OrvikTrackManager::duplicateSelectedTrack() {
         showMessage(kOneTrackAtATimeAlert);
         return -1;
     }
-    animationServices().recordSceneUndo();
+    animationServices().recordSceneUndo(undoactions::kDuplicateTrack);
     const int n = getRowCount();
     if (n == 0) return 0;
     std::vector<bool> wasSelected(n);

@@ -349,9 +349,9 @@ void AppManagerServices::updateTracksForObjects(const PtrArray<Object*>& objects
     if (OrvikTrackManager* tracks = applicationTrackManager()) tracks->updateTracksForObjects(objects);
 }
 
-void AppUndoServices::refresh(UndoRefreshStep step) {
-    OrvikObjectManager* objects = managerServices().objectManager();
-    if (step == UndoRefreshStep::layOutTextBlocks && objects) objects->rebuildAllTextBlocks(false);
+void AppUndoServices::layOutTextBlocks() {
+    if (OrvikObjectManager* objects = managerServices().objectManager())
+        objects->rebuildAllTextBlocks(false);
 }
 
 // ---- the forces and the flag rebuilds
@@ -481,8 +481,8 @@ void AppAnimationServices::updateObjectSelection() {
         objects->updateSelection(false);
 }
 
-void AppAnimationServices::recordSceneUndo() {
-    if (scene_) ::recordSceneUndo(*scene_, true);
+void AppAnimationServices::recordSceneUndo(const UndoAction& action) {
+    if (scene_) ::recordSceneUndo(*scene_, true, action);
 }
 
 bool AppAnimationServices::duplicateObjectsToNewTrack(const char* baseName,

@@ -128,7 +128,7 @@ class AppAnimationServices : public AnimationServices {
     // ---- the track manager's selection sync and track duplication through the application's
     // object manager and the document's undo (app_services.cpp)
     void updateObjectSelection() override;
-    void recordSceneUndo() override;
+    void recordSceneUndo(const UndoAction& action) override;
     bool duplicateObjectsToNewTrack(const char* baseName, const PtrArray<DAGNode*>& nodes) override;
     void refreshAfterTrackDuplication() override;
 
@@ -253,11 +253,10 @@ class AppSceneManagerServices : public SceneManagerServices {
 };
 
 // ---- the text objects after undo and redo: the object manager lays the text blocks out again
-// and rebuilds what changed (transforms kept). The panels' and the track manager's refresh steps
-// are not bound yet and do nothing.
+// and rebuilds what changed (transforms kept).
 class AppUndoServices : public UndoServices {
   public:
-    void refresh(UndoRefreshStep step) override;
+    void layOutTextBlocks() override;
 };
 
 // ---- the application managers

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/scene_x.h"
+#include "core/undo_actions.h"
 #include "document/undo_snapshots.h"
 #include "materials/material_classes.h"
 #include "materials/material_x.h"
@@ -44,20 +45,20 @@ std::unique_ptr<SceneX> documentForUndo() {
 // Edit i, recorded before it is made.
 void editForUndo(SceneX& scene, int i) {
     if (i % 50 == 49) {
-        recordSceneUndo(scene, true);
+        recordSceneUndo(scene, true, undoactions::kDuplicate);
         return;
     }
     switch (i % 3) {
         case 0: {
             SceneMember* box = scene.getMember(kMemberTypeObject, (i * 7) % kObjects);
-            recordUndoForMember(box, false);
+            recordUndoForMember(box, false, undoactions::kMove);
             static_cast<ObjectP*>(box)->getTransform().setTranslate({double(i), 1.0, 2.0});
             break;
         }
         case 1: {
             auto* paint =
                 static_cast<MaterialX*>(scene.getMember(kMemberTypeMaterial, i % kMaterials));
-            recordUndoForMember(paint, false);
+            recordUndoForMember(paint, false, undoactions::kApplyMaterial);
             const float rgba[4] = {float(i % 256) / 255.0f, 0.5f, 0.25f, 1.0f};
             paint->setColor(rgba);
             break;
@@ -66,7 +67,7 @@ void editForUndo(SceneX& scene, int i) {
             SceneMember* box = scene.getMember(kMemberTypeObject, (i * 13) % kObjects);
             const std::string old = box->getName();
             const std::string name = "Renamed " + std::to_string(i);
-            recordRenameUndo(scene, old.c_str(), name.c_str());
+            recordRenameUndo(scene, old.c_str(), name.c_str(), undoactions::kRename);
             box->setName(name.c_str());
             break;
         }

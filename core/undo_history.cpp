@@ -15,6 +15,13 @@ void UndoEntry::free() {
     names_.clear();
     delete snapshot_;
     snapshot_ = nullptr;
+    actionName_.clear();
+    actionChanges_ = {};
+}
+
+void UndoEntry::setAction(const UndoAction& action) {
+    actionName_ = action.name ? action.name : "";
+    actionChanges_ = action.changes;
 }
 
 void UndoEntry::setSnapshot(Scene* snapshot) {
@@ -45,9 +52,11 @@ void UndoHistory::discardSlots() {
     slots_.clear();
     current_ = 0;
     redo_ = 0;
+    openMerge_ = {};
 }
 
 int UndoHistory::push() {
+    openMerge_ = {};
     if (depth_ < 1) return -1;
     for (int i = current_; i < current_ + redo_; ++i)
         freeEntry(i);
@@ -68,6 +77,7 @@ void UndoHistory::clear() {
         entry->free();
     current_ = 0;
     redo_ = 0;
+    openMerge_ = {};
 }
 
 void UndoHistory::setDepth(int n) {
@@ -91,6 +101,7 @@ void UndoHistory::incrementCurrent() {
 }
 
 void UndoHistory::decrementCurrent() {
+    openMerge_ = {};
     if (current_ > 0) --current_;
 }
 
@@ -99,9 +110,32 @@ void UndoHistory::incrementRedo() {
 }
 
 void UndoHistory::decrementRedo() {
+    openMerge_ = {};
     if (redo_ > 0) --redo_;
 }
 
 UndoEntry* UndoHistory::getEntry(int i) const {
     return i >= 0 && i <= depth_ && i < slots_.count() ? slots_[i] : nullptr;
+}
+
+const char* UndoHistory::getUndoName() const {
+    const UndoEntry* entry = current_ > 0 ? getEntry(current_ - 1) : nullptr;
+    return entry ? entry->getActionName() : "";
+}
+
+const char* UndoHistory::getRedoName() const {
+    const UndoEntry* entry = redo_ > 0 ? getEntry(current_) : nullptr;
+    return entry ? entry->getActionName() : "";
+}
+
+bool UndoHistory::continuesMerge(const UndoMergeKey& key) const {
+    return key && key == openMerge_ && current_ > 0 && redo_ == 0;
+}
+
+void UndoHistory::openMerge(const UndoMergeKey& key) {
+    openMerge_ = key;
+}
+
+void UndoHistory::closeMerge(const UndoMergeKey& key) {
+    if (key == openMerge_) openMerge_ = {};
 }

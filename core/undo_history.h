@@ -7,25 +7,84 @@
 // Slots: depth + 1 of them. The undo states occupy slots 0 to current - 1, oldest first, the redo
 // states the next redo-count slots, and the last slot (index depth) is the spare slot in which an
 // undo or redo builds the reverse state before swapping it into place.
+//
+// Every state carries the action it takes back (UndoAction): its name, for the Edit menu's "Undo
+// Move", and what the action changes in the members it records, for what an undo announces.
+//
+// A drag records once: while a merge is open (openMerge), a record under its key makes no state
+// of its own, so that the first record of the drag, which holds the state before it began, is
+// the one undo takes back. The drag's end closes the merge; so does any new state, undo, redo or
+// clearing, so that a merge only ever stands for the latest undo state.
 
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
+#include "core/change_notices.h"
 #include "core/name_ref.h"
 #include "core/ptr_array.h"
 
 class Scene;
 
+// What a state records.
+enum class UndoStateKind : uint8_t {
+    wholeScene,  // every object, text block and track of the document, then its selection
+    structure,   // the same, recorded before a structural change (deleting, track commands)
+    memberList,  // copies of the listed members
+    rename,      // a member's old name and its new name
+};
+
+// A set of change kinds.
+class UndoChangeKinds {
+  public:
+    constexpr UndoChangeKinds() = default;
+    constexpr UndoChangeKinds(std::initializer_list<ChangeKind> kinds) {
+        for (ChangeKind kind : kinds)
+            bits_ |= bit(kind);
+    }
+    constexpr bool has(ChangeKind kind) const { return (bits_ & bit(kind)) != 0; }
+    constexpr bool empty() const { return bits_ == 0; }
+    bool operator==(const UndoChangeKinds&) const = default;
+
+  private:
+    static constexpr uint64_t bit(ChangeKind kind) { return uint64_t(1) << unsigned(kind); }
+    static_assert(unsigned(ChangeKind::swatches) < 64, "one bit per change kind");
+    uint64_t bits_ = 0;
+};
+
+// The action a state takes back: its name as the Edit menu shows it after "Undo " and "Redo ",
+// and what it changes in the members it records (core/undo_actions.h lists the program's).
+struct UndoAction {
+    const char* name = "";
+    UndoChangeKinds changes;
+};
+
+// Names the records of one drag: its source (the control or tool that drags, by address) and a
+// part of the source (which of a panel's sliders). The empty key merges nothing.
+class UndoMergeKey {
+  public:
+    constexpr UndoMergeKey() = default;
+    explicit UndoMergeKey(const void* source, int part = 0) : source_(source), part_(part) {}
+    explicit operator bool() const { return source_ != nullptr; }
+    bool operator==(const UndoMergeKey&) const = default;
+
+  private:
+    const void* source_ = nullptr;
+    int part_ = 0;
+};
+
 class UndoEntry {
   public:
-    // What a state records: 0 whole scene, 1 whole scene before a structural change, 3 member
-    // list, 4 rename. A new slot holds a member-list state.
-    static constexpr int kDefaultKind = 3;
+    // A new slot holds a member-list state.
+    static constexpr UndoStateKind kDefaultKind = UndoStateKind::memberList;
 
     UndoEntry();
     ~UndoEntry();
     UndoEntry(const UndoEntry&) = delete;
     UndoEntry& operator=(const UndoEntry&) = delete;
 
-    // Releases the handles, then deletes the snapshot (the handles live in its name table); the
-    // slot keeps its kind and flags.
+    // Releases the handles, then deletes the snapshot (the handles live in its name table), and
+    // forgets the action; the slot keeps its kind and flags.
     void free();
     // True without a snapshot and without handles.
     bool isEmpty() const { return !snapshot_ && names_.count() == 0; }
@@ -39,13 +98,20 @@ class UndoEntry {
     NameRefArray& getNames() { return names_; }
     const NameRefArray& getNames() const { return names_; }
 
-    int kind = kDefaultKind;
+    // The action the state takes back ("" and no changes in a free slot).
+    void setAction(const UndoAction& action);
+    const char* getActionName() const { return actionName_.c_str(); }
+    UndoChangeKinds getActionChanges() const { return actionChanges_; }
+
+    UndoStateKind kind = kDefaultKind;
     int value = 0;          // a second integer of the state, 0 unless its recorder says otherwise
     bool copyFlag = false;  // the members were copied as snapshots (mode 5 rather than 3)
 
   private:
     Scene* snapshot_ = nullptr;
     NameRefArray names_{0, 10};
+    std::string actionName_;
+    UndoChangeKinds actionChanges_;
 };
 
 class UndoHistory {
@@ -61,9 +127,9 @@ class UndoHistory {
     // dropped (its slot freed) and, when the undo states fill the depth, the oldest slot is
     // freed, every slot moves down by one and the freed slot goes last, the current count
     // dropping by one. Returns the current count: the index of the slot to fill. The recorder
-    // raises the current count once the slot is filled.
+    // raises the current count once the slot is filled. Closes the open merge.
     int push();
-    // Frees every slot; both counts 0.
+    // Frees every slot; both counts 0; no merge open.
     void clear();
     // Nothing when n is the depth; otherwise every slot and state is discarded and n + 1 empty
     // slots are made (a negative n counts as 0).
@@ -77,7 +143,8 @@ class UndoHistory {
     int getCurrentCount() const { return current_; }
     int getRedoCount() const { return redo_; }
     // The counts move within the slots: undo and redo states together never pass the depth, and
-    // neither count goes below 0.
+    // neither count goes below 0. Taking a state off either side (an undo, a redo) closes the open
+    // merge.
     void incrementCurrent();
     void decrementCurrent();
     void incrementRedo();
@@ -87,6 +154,22 @@ class UndoHistory {
     UndoEntry* getEntry(int i) const;
     UndoEntry* getSpareEntry() const { return getEntry(depth_); }
 
+    // The names of the actions an undo and a redo would take back: the latest undo state's and
+    // the first redo state's; "" when there is none.
+    const char* getUndoName() const;
+    const char* getRedoName() const;
+
+    // ---------------------------------------------------------------- merging a drag's records
+    // True when a record under the key makes no state: the key's merge is open (an empty key's
+    // never is).
+    bool continuesMerge(const UndoMergeKey& key) const;
+    // The latest undo state, just recorded, is the first of the key's drag: later records under
+    // the key merge into it. An empty key opens nothing and closes what was open.
+    void openMerge(const UndoMergeKey& key);
+    // The key's drag ended: its next record makes a new state. Nothing when the key's merge is not
+    // the open one.
+    void closeMerge(const UndoMergeKey& key);
+
   private:
     void makeSlots(int depth);
     void discardSlots();
@@ -95,4 +178,5 @@ class UndoHistory {
     int depth_ = 0;
     int current_ = 0;
     int redo_ = 0;
+    UndoMergeKey openMerge_;
 };

@@ -353,13 +353,11 @@ class OrvikSceneManager : public CommandEnabler {
 
     // ---------------------------------------------------------------- undo and redo
     // (undo_commands.cpp) One step back or forward in the document's undo history under the busy
-    // cursor, then the views refreshed for what the step restored; with nothing to undo or redo
-    // (or undo off, or no document) only the alert beep sounds.
+    // cursor, announcing what the step changed, then the model work the restored state implies
+    // (UndoServices); with nothing to undo or redo (or undo off, or no document) only the alert
+    // beep sounds.
     void undo();
     void redo();
-    // Tells the panels and managers (UndoServices) what a restore returned: a member type code,
-    // 12 for the whole scene or tracks, -1 for nothing.
-    void refreshAfterUndo(int code);
 
     // ---------------------------------------------------------------- project files
     // (document/project_file_*.cpp) Opens the project at the path, or a new document for none:

@@ -8,6 +8,7 @@
 #include "core/file_names.h"
 #include "core/keyword_fields.h"
 #include "core/scene_x.h"
+#include "core/undo_actions.h"
 #include "document/member_copier.h"
 #include "document/scene_stream_loading.h"
 #include "document/undo_snapshots.h"
@@ -83,7 +84,7 @@ bool OrvikStyle::setName(char* name, int size) {
     SceneMember* member = getMember();
     if (!member || !ownerScene_ || holdsNameInAnyCase(*ownerScene_, name)) return false;
     const AString oldName = getName();
-    recordRenameUndo(*ownerScene_, oldName.c_str(), name);
+    recordRenameUndo(*ownerScene_, oldName.c_str(), name, undoactions::kRename);
     member->setName(name);
     bindName(member->getName());
     return true;
@@ -327,7 +328,7 @@ void OrvikMaterialStyle::copyBasicsTo(MaterialX& target) const {
 void OrvikMaterialStyle::applyBasicsTo(OrvikMaterialStyle& other) {
     MaterialX* target = other.getMaterial();
     if (!target) return;
-    recordUndoForMember(target, true);
+    recordUndoForMember(target, true, undoactions::kApplyMaterial);
     copyBasicsTo(*target);
     other.thumbnail_ = copyOfPicture(thumbnail_.get());
 }
@@ -340,7 +341,7 @@ int OrvikMaterialStyle::getMaterialStyle() const {
 void OrvikMaterialStyle::setMaterialStyle(int style) {
     MaterialX* material = getMaterial();
     if (!material) return;
-    recordUndoForMember(material, true);
+    recordUndoForMember(material, true, undoactions::kMaterialStyle);
     material->setStyle(style);
     thumbnailStale_ = true;
 }
@@ -499,7 +500,7 @@ void OrvikLightStyle::copySettingsTo(LightX& target) const {
 void OrvikLightStyle::applyTo(OrvikLightStyle& holder) {
     LightX* target = holder.getLight();
     if (!target) return;
-    recordUndoForMember(target, true);
+    recordUndoForMember(target, true, undoactions::kApplyLight);
     copySettingsTo(*target);
     holder.thumbnail_ = copyOfPicture(thumbnail_.get());
 }

@@ -1,5 +1,6 @@
 #include "document/undo_snapshots.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <string>
@@ -11,26 +12,45 @@
 #include "core/timeline_playback.h"
 #include "core/undo_history.h"
 #include "document/member_copier.h"
-#include "document/undo_services.h"
+#include "document/undo_restore_notices.h"
 #include "objects/base/object.h"
 
 namespace {
 
 // The slot a recorder fills: a new one (push) or the spare slot, emptied. Null when the history
-// takes no state.
-UndoEntry* slotToFill(UndoHistory& history, bool push) {
+// takes no state, or when the record merges into the first state of its drag.
+UndoEntry* slotToFill(UndoHistory& history, bool push, const UndoMergeKey& merge) {
     if (history.getDepth() < 1) return nullptr;
+    if (push && history.continuesMerge(merge)) return nullptr;
     UndoEntry* entry = push ? history.getEntry(history.push()) : history.getSpareEntry();
     if (entry) entry->free();
     return entry;
 }
 
-SceneX& newSnapshot(UndoEntry& entry, int kind, bool copyFlag) {
+// A state filled into a new slot joins the undo states, and opens its drag's merge.
+void commitPushed(UndoHistory& history, const UndoMergeKey& merge) {
+    history.incrementCurrent();
+    history.openMerge(merge);
+}
+
+SceneX& newSnapshot(UndoEntry& entry, UndoStateKind kind, bool copyFlag, const UndoAction& action) {
     auto* snapshot = new SceneX();
     entry.setSnapshot(snapshot);
     entry.kind = kind;
     entry.copyFlag = copyFlag;
+    entry.setAction(action);
     return *snapshot;
+}
+
+// What the Edit menu offers changed: a new state, or a step through the history.
+void announceHistoryChanged(const SceneX& scene) {
+    if (ChangeAnnouncer* announcer = scene.getAnnouncer())
+        announcer->announce(ChangeKind::documentState);
+}
+
+// The action a state carries, for its reverse state.
+UndoAction actionOfState(const UndoEntry& state) {
+    return {state.getActionName(), state.getActionChanges()};
 }
 
 // Every object, text block and track of the document, a null, then the selected members.
@@ -45,13 +65,16 @@ std::vector<SceneMember*> wholeSceneList(const SceneX& document) {
     return list;
 }
 
-void recordWholeScene(SceneX& document, int kind, bool push) {
-    captureUndo(*document.getUndoHistory(), wholeSceneList(document), kind, push, false);
+bool recordWholeScene(SceneX& document, UndoStateKind kind, bool push, const UndoAction& action,
+                      const UndoMergeKey& merge) {
+    return captureUndo(*document.getUndoHistory(), wholeSceneList(document), kind, push, false,
+                       action, merge);
 }
 
 // A rename state into the entry: old name, then new name.
-void fillRename(UndoEntry& entry, const char* oldName, const char* newName) {
-    SceneX& snapshot = newSnapshot(entry, kUndoRename, false);
+void fillRename(UndoEntry& entry, const char* oldName, const char* newName,
+                const UndoAction& action) {
+    SceneX& snapshot = newSnapshot(entry, UndoStateKind::rename, false, action);
     entry.getNames().appendName(snapshot.getNameTable(), oldName);
     entry.getNames().appendName(snapshot.getNameTable(), newName);
 }
@@ -110,9 +133,13 @@ void restoreParents(SceneX& scene, const std::vector<RecordedParent>& parents) {
     }
 }
 
-int restoreWholeScene(SceneX& scene, UndoHistory& history, const RestoreDirection& way,
-                      UndoEntry& state) {
-    recordWholeScene(scene, state.kind, false);
+// The restore of a whole-scene state. The state itself is read while the reverse state is
+// recorded over the live scene, so that both hold what the scene looked like then.
+UndoResult restoreWholeScene(SceneX& scene, UndoHistory& history, const RestoreDirection& way,
+                             UndoEntry& state, UndoRestoreNotices& notices) {
+    recordWholeScene(scene, state.kind, false, actionOfState(state), {});
+    notices.noteWriteBacks(state.getNames());
+    notices.noteTracksReplaced();
     scene.clearSelection(true);
     deleteTracks(scene);
     way.take(history);
@@ -135,7 +162,7 @@ int restoreWholeScene(SceneX& scene, UndoHistory& history, const RestoreDirectio
     for (int i = separator + 1; i < names.count(); ++i)
         if (SceneMember* live = scene.findMemberByName(names[i].getName()))
             scene.addToSelection(live, 1, false);
-    return kUndoResultWholeScene;
+    return {UndoRestored::wholeScene, {}};
 }
 
 // Builds the reverse of a member-list state in the spare slot: the live version of every
@@ -144,7 +171,8 @@ void recordReverseMemberList(SceneX& scene, UndoHistory& history, UndoEntry& sta
     UndoEntry& spare = *history.getSpareEntry();
     spare.free();
     try {
-        SceneX& reverse = newSnapshot(spare, kUndoMemberList, state.copyFlag);
+        SceneX& reverse =
+            newSnapshot(spare, UndoStateKind::memberList, state.copyFlag, actionOfState(state));
         copyMembersToScene(reverse, static_cast<SceneX&>(*state.getSnapshot()), nullptr, &scene,
                            state.copyFlag);
         const NameRefArray& names = state.getNames();
@@ -156,15 +184,30 @@ void recordReverseMemberList(SceneX& scene, UndoHistory& history, UndoEntry& sta
     }
 }
 
-int restoreMemberList(SceneX& scene, UndoHistory& history, const RestoreDirection& way,
-                      UndoEntry& state) {
+// The listed members that are live, in the state's order, each once.
+std::vector<RestoredMember> liveListedMembers(SceneX& scene, const NameRefArray& names) {
+    std::vector<RestoredMember> members;
+    for (int i = 0; i < names.count(); ++i) {
+        const SceneMember* live =
+            names[i].isEmpty() ? nullptr : scene.findMemberByName(names[i].getName());
+        const bool listed =
+            std::any_of(members.begin(), members.end(),
+                        [live](const RestoredMember& m) { return m.member == live; });
+        if (live && !listed) members.push_back({live, MemberType(live->getMemberType())});
+    }
+    return members;
+}
+
+UndoResult restoreMemberList(SceneX& scene, UndoHistory& history, const RestoreDirection& way,
+                             UndoEntry& state, UndoRestoreNotices& notices) {
     recordReverseMemberList(scene, history, state);
     way.take(history);
-    copyMembersToScene(scene, static_cast<SceneX&>(*state.getSnapshot()), alwaysReplace, nullptr,
-                       state.copyFlag);
-    const NameRefArray& names = state.getNames();
-    SceneMember* first = names.count() > 0 ? scene.findMemberByName(names[0].getName()) : nullptr;
-    return first ? first->getMemberType() : kUndoResultNothing;
+    auto& snapshot = static_cast<SceneX&>(*state.getSnapshot());
+    notices.noteWriteBacks(state.getNames());
+    // The copy-back replaces every track of the scene by those of a state that holds any.
+    if (snapshot.getMemberCount(kMemberTypeTrack) > 0) notices.noteTracksReplaced();
+    copyMembersToScene(scene, snapshot, alwaysReplace, nullptr, state.copyFlag);
+    return {UndoRestored::memberList, liveListedMembers(scene, state.getNames())};
 }
 
 // A primitive, null or imported-mesh object under the root renames with its track.
@@ -177,58 +220,61 @@ AnimTrack* trackRenamedWith(SceneX& scene, SceneMember& member) {
     return dynamic_cast<AnimTrack*>(scene.findMember(kMemberTypeTrack, trackName.c_str()));
 }
 
-int restoreRename(SceneX& scene, UndoHistory& history, const RestoreDirection& way,
-                  UndoEntry& state, const std::vector<NameRef>& selected) {
+UndoResult restoreRename(SceneX& scene, UndoHistory& history, const RestoreDirection& way,
+                         UndoEntry& state, const std::vector<NameRef>& selected,
+                         UndoRestoreNotices& notices) {
     const std::string oldName = state.getNames()[0].getName();
     const std::string newName = state.getNames()[1].getName();
     UndoEntry& spare = *history.getSpareEntry();
     spare.free();
-    fillRename(spare, newName.c_str(), oldName.c_str());
+    fillRename(spare, newName.c_str(), oldName.c_str(), actionOfState(state));
     scene.clearSelection(true);
     way.take(history);
 
-    int result = kUndoResultNothing;
+    UndoResult result{UndoRestored::rename, {}};
     if (SceneMember* live = scene.findMemberByName(newName.c_str())) {
-        result = live->getMemberType();
-        if (AnimTrack* track = trackRenamedWith(scene, *live))
+        result.members.push_back({live, MemberType(live->getMemberType())});
+        notices.noteRenamed(*live);
+        if (AnimTrack* track = trackRenamedWith(scene, *live)) {
             track->rename(oldName.c_str());
-        else
+            notices.noteRenamed(*track);
+        } else {
             live->setName(oldName.c_str());
+        }
     }
     reselect(scene, selected);
     return result;
 }
 
-int restore(SceneX& scene, const RestoreDirection& way) {
+UndoResult restore(SceneX& scene, const RestoreDirection& way) {
     timelinePlayback().stop();
     UndoHistory* history = scene.findUndoHistory();
-    if (!history || way.available(*history) < 1) return kUndoResultNothing;
+    if (!history || way.available(*history) < 1) return {};
     const std::vector<NameRef> selected = selectionHandles(scene);
     const int slot = way.stateSlot(*history);
     UndoEntry& state = *history->getEntry(slot);
+    UndoRestoreNotices notices(scene, state.getActionChanges());
 
     // A reverse state that cannot be made clears the history and its allocation failure goes on
     // to the top of the run.
-    int result = kUndoResultNothing;
+    UndoResult result;
     switch (state.kind) {
-        case kUndoWholeScene:
-        case kUndoStructure:
-            result = restoreWholeScene(scene, *history, way, state);
+        case UndoStateKind::wholeScene:
+        case UndoStateKind::structure:
+            result = restoreWholeScene(scene, *history, way, state, notices);
             break;
-        case kUndoMemberList:
-            result = restoreMemberList(scene, *history, way, state);
+        case UndoStateKind::memberList:
+            result = restoreMemberList(scene, *history, way, state, notices);
             break;
-        case kUndoRename:
-            result = restoreRename(scene, *history, way, state, selected);
+        case UndoStateKind::rename:
+            result = restoreRename(scene, *history, way, state, selected, notices);
             break;
-        default:
-            reselect(scene, selected);
-            return kUndoResultNothing;
     }
     // The reverse state takes the restored state's place.
     history->freeEntry(slot);
     history->swapEntries(slot, history->getDepth());
     way.give(*history);
+    notices.announce();
     return result;
 }
 
@@ -236,12 +282,12 @@ int restore(SceneX& scene, const RestoreDirection& way) {
 
 // ------------------------------------------------------------------------ recording
 
-void captureUndo(UndoHistory& history, const std::vector<SceneMember*>& members, int kind,
-                 bool push, bool copyFlag) {
-    UndoEntry* entry = slotToFill(history, push);
-    if (!entry) return;
+bool captureUndo(UndoHistory& history, const std::vector<SceneMember*>& members, UndoStateKind kind,
+                 bool push, bool copyFlag, const UndoAction& action, const UndoMergeKey& merge) {
+    UndoEntry* entry = slotToFill(history, push, merge);
+    if (!entry) return false;
     try {
-        SceneX& snapshot = newSnapshot(*entry, kind, copyFlag);
+        SceneX& snapshot = newSnapshot(*entry, kind, copyFlag, action);
         bool copying = true;
         for (SceneMember* member : members) {
             if (!member) {
@@ -258,44 +304,65 @@ void captureUndo(UndoHistory& history, const std::vector<SceneMember*>& members,
         history.clear();
         throw;
     }
-    if (push) history.incrementCurrent();
+    if (push) commitPushed(history, merge);
+    return true;
 }
 
-void recordUndo(const std::vector<SceneMember*>& members, bool copyFlag) {
+void recordUndo(const std::vector<SceneMember*>& members, bool copyFlag, const UndoAction& action,
+                const UndoMergeKey& merge) {
     if (members.empty() || !members.front()) return;
     auto* scene = dynamic_cast<SceneX*>(members.front()->getScene());
     if (!scene) return;
-    captureUndo(*scene->getUndoHistory(), members, kUndoMemberList, true, copyFlag);
+    if (captureUndo(*scene->getUndoHistory(), members, UndoStateKind::memberList, true, copyFlag,
+                    action, merge))
+        announceHistoryChanged(*scene);
 }
 
-void recordUndoForMember(SceneMember* member, bool copyFlag) {
-    recordUndo({member}, copyFlag);
+void recordUndoForMember(SceneMember* member, bool copyFlag, const UndoAction& action,
+                         const UndoMergeKey& merge) {
+    recordUndo({member}, copyFlag, action, merge);
 }
 
-void recordSceneUndo(SceneX& document, bool push) {
-    recordWholeScene(document, kUndoWholeScene, push);
+void recordSceneUndo(SceneX& document, bool push, const UndoAction& action,
+                     const UndoMergeKey& merge) {
+    if (recordWholeScene(document, UndoStateKind::wholeScene, push, action, merge) && push)
+        announceHistoryChanged(document);
 }
 
-void recordStructureUndo(SceneX& document, bool push) {
-    recordWholeScene(document, kUndoStructure, push);
+void recordStructureUndo(SceneX& document, bool push, const UndoAction& action,
+                         const UndoMergeKey& merge) {
+    if (recordWholeScene(document, UndoStateKind::structure, push, action, merge) && push)
+        announceHistoryChanged(document);
 }
 
-void recordRenameUndo(SceneX& scene, const char* oldName, const char* newName) {
+void recordRenameUndo(SceneX& scene, const char* oldName, const char* newName,
+                      const UndoAction& action) {
     UndoHistory& history = *scene.getUndoHistory();
-    UndoEntry* entry = slotToFill(history, true);
+    UndoEntry* entry = slotToFill(history, true, {});
     if (!entry) return;
-    fillRename(*entry, oldName ? oldName : "", newName ? newName : "");
-    history.incrementCurrent();
+    fillRename(*entry, oldName ? oldName : "", newName ? newName : "", action);
+    commitPushed(history, {});
+    announceHistoryChanged(scene);
+}
+
+void endUndoMerge(SceneX& scene, const UndoMergeKey& merge) {
+    if (UndoHistory* history = scene.findUndoHistory()) history->closeMerge(merge);
 }
 
 // ------------------------------------------------------------------------ the history
 
 void clearSceneUndo(SceneX& scene) {
-    if (UndoHistory* history = scene.findUndoHistory()) history->clear();
+    if (UndoHistory* history = scene.findUndoHistory()) {
+        history->clear();
+        announceHistoryChanged(scene);
+    }
 }
 
 void setSceneUndoDepth(SceneX& scene, int depth) {
-    scene.getUndoHistory()->setDepth(depth);
+    UndoHistory& history = *scene.getUndoHistory();
+    if (depth == history.getDepth()) return;
+    history.setDepth(depth);
+    announceHistoryChanged(scene);
 }
 
 void getSceneUndoCounts(const SceneX& scene, int& undoCount, int& redoCount) {
@@ -304,12 +371,22 @@ void getSceneUndoCounts(const SceneX& scene, int& undoCount, int& redoCount) {
     redoCount = history ? history->getRedoCount() : 0;
 }
 
+const char* getSceneUndoName(const SceneX& scene) {
+    const UndoHistory* history = scene.findUndoHistory();
+    return history ? history->getUndoName() : "";
+}
+
+const char* getSceneRedoName(const SceneX& scene) {
+    const UndoHistory* history = scene.findUndoHistory();
+    return history ? history->getRedoName() : "";
+}
+
 // ------------------------------------------------------------------------ restoring
 
-int applyUndoSnapshot(SceneX& scene) {
+UndoResult applyUndoSnapshot(SceneX& scene) {
     return restore(scene, RestoreDirection{true});
 }
 
-int applyRedoSnapshot(SceneX& scene) {
+UndoResult applyRedoSnapshot(SceneX& scene) {
     return restore(scene, RestoreDirection{false});
 }

@@ -5,56 +5,96 @@
 // A state is never a difference: it is a private snapshot scene holding copies of the affected
 // members (made with the member copier, document/member_copier.h) and a list of name handles
 // into the snapshot's table saying which members the state is about. Restoring copies the
-// snapshot's members back by name. The kinds of state:
-//   0, 1  the whole document scene (1: recorded before a structural change): copies of every
-//         object, text block and track, handles to them, an empty handle, then handles naming
-//         the members that were selected
-//   3     a member list: copies of the listed members; an empty handle for a null element, and
-//         every element after the first null one recorded by name only
-//   4     a rename: an empty snapshot and two handles, the old name then the new name
+// snapshot's members back by name. The kinds of state (UndoStateKind):
+//   wholeScene, structure  the whole document scene (structure: recorded before a structural
+//         change): copies of every object, text block and track, handles to them, an empty
+//         handle, then handles naming the members that were selected
+//   memberList  copies of the listed members; an empty handle for a null element, and every
+//         element after the first null one recorded by name only
+//   rename  an empty snapshot and two handles, the old name then the new name
 // Undoing a state first builds the reverse state in the history's spare slot, then swaps it into
-// the undone state's place as a redo state (and the same the other way for redo).
+// the undone state's place as a redo state (and the same the other way for redo). The reverse
+// state carries the same action, so that redo is named as undo was.
 //
 // Whole-scene states bring recorded members back and replace the tracks as a whole; members made
 // after the state was recorded stay. Every recorded node goes back under the parent it had, also
 // when that parent was deleted and comes back with the state.
+//
+// Every record names its action (core/undo_actions.h). The records of one drag carry the drag's
+// merge key: the first makes the state, the others merge into it, until the drag ends
+// (endUndoMerge) or another record, an undo or a redo comes between.
+//
+// Announcements (core/change_notices.h), in a scene attached to an announcer: a new state, an
+// undo and a redo announce documentState (what undo and redo offer). A restore announces what it
+// changed: each member it writes back (added when its name was free, otherwise the kinds of
+// change its action lists, and hierarchy when its parent changed), the members a whole-scene
+// restore removes (its tracks, and what went with them), the tracks, a rename, and the selection
+// when it differs.
 
+#include <optional>
 #include <vector>
+
+#include "core/member_types.h"
+#include "core/undo_history.h"
 
 class SceneMember;
 class SceneX;
-class UndoHistory;
 
-enum UndoStateKind : int {
-    kUndoWholeScene = 0,
-    kUndoStructure = 1,
-    kUndoMemberList = 3,
-    kUndoRename = 4,
+// What an undo or redo restored.
+enum class UndoRestored : uint8_t {
+    nothing,  // no state to restore
+    wholeScene,
+    memberList,
+    rename,
 };
 
-// What applyUndoSnapshot and applyRedoSnapshot return for a whole-scene state, and for nothing
-// restored.
-constexpr int kUndoResultWholeScene = 12;
-constexpr int kUndoResultNothing = -1;
+struct RestoredMember {
+    const SceneMember* member = nullptr;
+    MemberType type = kMemberTypeNode;
+};
+
+struct UndoResult {
+    UndoRestored what = UndoRestored::nothing;
+    // A member list: its members that are live after the restore, in the state's order. A rename:
+    // the renamed member (none when no member held the name). A whole scene: none.
+    std::vector<RestoredMember> members;
+
+    explicit operator bool() const { return what != UndoRestored::nothing; }
+    // The type of the first member: what the state was recorded about. None without members.
+    std::optional<MemberType> firstType() const {
+        if (members.empty()) return std::nullopt;
+        return members.front().type;
+    }
+};
 
 // ---------------------------------------------------------------- recording
-// (Nothing is recorded when the history's depth is below 1. A failure to allocate while a state
-// is recorded clears the scene's whole history, and the failure goes on to the top of the run.)
+// (Nothing is recorded when the history's depth is below 1, nor by a record that merges into its
+// drag's first state. A failure to allocate while a state is recorded clears the scene's whole
+// history, and the failure goes on to the top of the run.)
 
-// The common recorder of the kinds 0, 1 and 3: into a new slot (push) or the spare slot, the
-// members copied as snapshots (copyFlag: mode 5) or plain copies (mode 3).
-void captureUndo(UndoHistory& history, const std::vector<SceneMember*>& members, int kind,
-                 bool push, bool copyFlag);
+// The common recorder of the whole-scene and member-list kinds: into a new slot (push) or the
+// spare slot, the members copied as snapshots (copyFlag: mode 5) or plain copies (mode 3). True
+// when a state was recorded.
+bool captureUndo(UndoHistory& history, const std::vector<SceneMember*>& members, UndoStateKind kind,
+                 bool push, bool copyFlag, const UndoAction& action,
+                 const UndoMergeKey& merge = {});
 // A member-list state in the history of the scene of the first member; an empty list records
 // nothing.
-void recordUndo(const std::vector<SceneMember*>& members, bool copyFlag);
-void recordUndoForMember(SceneMember* member, bool copyFlag);
-// A whole-scene state of the document scene (kind 0), or one recorded before a structural change
-// (kind 1), into a new slot or (push clear) the spare slot.
-void recordSceneUndo(SceneX& document, bool push);
-void recordStructureUndo(SceneX& document, bool push);
+void recordUndo(const std::vector<SceneMember*>& members, bool copyFlag, const UndoAction& action,
+                const UndoMergeKey& merge = {});
+void recordUndoForMember(SceneMember* member, bool copyFlag, const UndoAction& action,
+                         const UndoMergeKey& merge = {});
+// A whole-scene state of the document scene, or one recorded before a structural change, into a
+// new slot or (push clear) the spare slot.
+void recordSceneUndo(SceneX& document, bool push, const UndoAction& action,
+                     const UndoMergeKey& merge = {});
+void recordStructureUndo(SceneX& document, bool push, const UndoAction& action,
+                         const UndoMergeKey& merge = {});
 // A rename state.
-void recordRenameUndo(SceneX& scene, const char* oldName, const char* newName);
+void recordRenameUndo(SceneX& scene, const char* oldName, const char* newName,
+                      const UndoAction& action);
+// The drag of the key ended: the next record under it makes a new state.
+void endUndoMerge(SceneX& scene, const UndoMergeKey& merge);
 
 // ---------------------------------------------------------------- the history
 // Frees every state of the scene's history (when it has one); both counts 0.
@@ -63,11 +103,13 @@ void clearSceneUndo(SceneX& scene);
 void setSceneUndoDepth(SceneX& scene, int depth);
 // The undo and redo counts; both 0 without a history (none is made).
 void getSceneUndoCounts(const SceneX& scene, int& undoCount, int& redoCount);
+// The names of the actions undo and redo would take back; "" when there is none (no history is
+// made).
+const char* getSceneUndoName(const SceneX& scene);
+const char* getSceneRedoName(const SceneX& scene);
 
 // ---------------------------------------------------------------- restoring
-// Undoes the latest state (redoes the first redo state) of the scene's history. Returns what
-// changed, for the views' refresh: kUndoResultWholeScene, the member type code of the first
-// recorded member of a member list or of the renamed member, or kUndoResultNothing when there
-// was nothing to restore (or the member is gone).
-int applyUndoSnapshot(SceneX& scene);
-int applyRedoSnapshot(SceneX& scene);
+// Undoes the latest state (redoes the first redo state) of the scene's history and announces
+// what changed. Nothing restored when there was no state.
+UndoResult applyUndoSnapshot(SceneX& scene);
+UndoResult applyRedoSnapshot(SceneX& scene);

@@ -27,6 +27,7 @@
 #include "core/member_types.h"
 #include "core/scene_x.h"
 #include "core/transform.h"
+#include "core/undo_actions.h"
 #include "core/user_messages.h"
 #include "document/scene_naming.h"
 #include "document/undo_snapshots.h"
@@ -356,7 +357,7 @@ int OrvikObjectManager::importIllustratorObject(bool presetLayers, bool forceCen
                                                 platform::Win* owner, bool forceNewTrack) {
     SceneX* document = documentScene();
     if (!document) return -1;
-    recordSceneUndo(*document, true);
+    recordSceneUndo(*document, true, undoactions::kImportArtwork);
     ArtworkTarget target;
     OrvikTrackManager* tracks = appTrackManager();
     if (tracks) tracks->findTargetRowForNewObject(&target.row, &target.parent, false, true);
@@ -459,7 +460,7 @@ int OrvikObjectManager::reloadIllustratorOutline(const char* path, ObjectX* obje
         showMessage(kNoUsablePaths);
         return kLayerMissing;
     }
-    recordUndoForMember(object, false);
+    recordUndoForMember(object, false, undoactions::kReloadArtwork);
     fresh->originalOffset = faceOutline->originalOffset;
     fresh->translate(fresh->originalOffset[0], fresh->originalOffset[1]);
     *faceOutline = *fresh;
@@ -480,7 +481,7 @@ int OrvikObjectManager::reloadLayerCycle(const char* path, ProfileM* cycle) {
         showMessage(kNoUsablePaths);
         return kLayerMissing;
     }
-    recordUndoForMember(cycle, false);
+    recordUndoForMember(cycle, false, undoactions::kReloadArtwork);
     cycle->clearProfiles();
     for (const auto& record : records)
         if (record->profile) cycle->addProfile(record->profile);
@@ -512,7 +513,7 @@ int OrvikObjectManager::replaceFaceFromIllustratorFile(const char* path, ObjectX
         showMessage(kNoUsablePaths);
         return kNoUsableFace;
     }
-    recordUndoForMember(object, false);
+    recordUndoForMember(object, false, undoactions::kReplaceFace);
     if (auto* old = dynamic_cast<ProfileI*>(object->getFace())) face->setLayer(old->getLayer());
     object->setFace(face->getName());
     return 0;

@@ -22,6 +22,7 @@
 #include "core/member_types.h"
 #include "core/scene_x.h"
 #include "core/transform.h"
+#include "core/undo_actions.h"
 #include "core/user_messages.h"
 #include "document/node_pivots.h"
 #include "document/object_file.h"
@@ -241,7 +242,7 @@ int OrvikObjectManager::importObjectFile(SceneX* target, APath* pathOut, int* ty
     SceneX* document = documentScene();
     if (!document) return kNoReader;
     // Before the dialog: a cancelled import leaves this state too, as the command always did.
-    recordSceneUndo(*document, true);
+    recordSceneUndo(*document, true, undoactions::kImportModel);
     const int objectCountBefore = document->getMemberCount(kMemberTypeObject);
     APath path;
     int type = -1;
@@ -316,7 +317,7 @@ int OrvikObjectManager::replaceImportedModel() {
     int type = -1;
     int result = importObjectFile(temporary.get(), &path, &type, false);
     if (result == 0) {
-        recordUndoForMember(object, false);
+        recordUndoForMember(object, false, undoactions::kReplaceModel);
         document->clearSelection(true);
         result = adoptImportedMesh(temporary.get(), object);
         if (result == 0) {
@@ -344,7 +345,7 @@ int OrvikObjectManager::reloadImportedMesh(SceneX** cache, APath* path, ObjectP*
     }
     SceneMember* found = (*cache)->findMember(kMemberTypeObject, object->getOrigName());
     if (!isImportedMesh(found)) return -1;
-    recordUndoForMember(object, false);
+    recordUndoForMember(object, false, undoactions::kReloadModel);
     object->copyGeometryFrom(*static_cast<ObjectP*>(found));
     return 0;
 }

@@ -28,6 +28,7 @@
 #include "core/name_ref.h"
 #include "core/scene_x.h"
 #include "core/transform.h"
+#include "core/undo_actions.h"
 #include "core/user_messages.h"
 #include "document/scene_manager.h"
 #include "document/scene_naming.h"
@@ -247,7 +248,7 @@ int OrvikObjectManager::createPrimitiveObject(SceneX* scene, bool place, int pri
     SceneX* document = documentScene();
     if (!scene) scene = document;
     if (!scene || !document) return 0;
-    if (recordUndo) recordSceneUndo(*document, true);
+    if (recordUndo) recordSceneUndo(*document, true, undoactions::kCreateObject);
     NewObjectTarget target = findNewObjectTarget(mesh == nullptr);
     BusyCursor busy(true, false);
     document->clearSelection(true);
@@ -309,7 +310,7 @@ int OrvikObjectManager::createFlagObject(SceneX* scene, bool place, bool newTrac
     SceneX* document = documentScene();
     if (!scene) scene = document;
     if (!scene || !document) return 0;
-    recordSceneUndo(*document, true);
+    recordSceneUndo(*document, true, undoactions::kCreateFlag);
     const NewObjectTarget target = findNewObjectTarget(true);
     BusyCursor busy(true, false);
     document->clearSelection(true);
@@ -353,7 +354,9 @@ ObjectX* OrvikObjectManager::createExtrudedObject(bool lathe, SceneX* scene, boo
     // Asked for before anything is made, so that a document without it is left as it was.
     ObjectXStyle* templateStyle = findObjectXStyle(*document, kObjectTemplateStyleName);
     if (!templateStyle) throwAllocationFailure();
-    if (recordUndo) recordSceneUndo(*document, true);
+    if (recordUndo)
+        recordSceneUndo(*document, true,
+                        lathe ? undoactions::kCreateLatheObject : undoactions::kCreateVectorObject);
     const NewObjectTarget target = findNewObjectTarget(true);
     BusyCursor busy(true, false);
     document->clearSelection(true);
@@ -408,7 +411,8 @@ ObjectX* OrvikObjectManager::createExtrudedObjectOnSelectedTrack(bool defaultSha
     if (!shown && target.row >= 0)
         if (AnimTrack* track = getSceneTrack(target.row)) shown = track->getTrackNode();
     if (shown && !shown->isVisible(true)) return nullptr;
-    recordSceneUndo(*document, true);
+    recordSceneUndo(*document, true,
+                    lathe ? undoactions::kCreateLatheObject : undoactions::kCreateVectorObject);
     return createExtrudedObject(lathe, document, true, defaultShape, false, false, false, 0, 0,
                                 nullptr);
 }

@@ -24,6 +24,7 @@
 #include "core/name_ref.h"
 #include "core/scene_x.h"
 #include "core/transform.h"
+#include "core/undo_actions.h"
 #include "document/object_scrap.h"
 #include "document/preferences.h"
 #include "document/scene_manager.h"
@@ -144,7 +145,7 @@ void OrvikObjectManager::deleteSelection(bool askTracks, bool textAware, bool re
         const bool confirmed =
             !askTracks || !tracks || tracks->confirmTrackRemovals(-1, nodes, true);
         if (confirmed) {
-            if (recordUndo) recordStructureUndo(*scene, true);
+            if (recordUndo) recordStructureUndo(*scene, true, undoactions::kDelete);
             deleteSelectedTextCharacters(scene);
             if (tracks) managerServices().syncTimelineRows();
         }
@@ -313,7 +314,7 @@ void OrvikObjectManager::duplicateSelection(const double* offset) {
 
     extendSelectionToTextBlocks(*this, *scene);
     const std::vector<SceneMember*> top = topSelectedMembers(*scene);
-    if (!top.empty()) recordSceneUndo(*scene, true);
+    if (!top.empty()) recordSceneUndo(*scene, true, undoactions::kDuplicate);
     const NewObjectTarget target = findNewObjectTarget(true);
     clearSelection();
 

@@ -24,6 +24,7 @@
 #include "core/name_ref.h"
 #include "core/progress.h"
 #include "core/scene_x.h"
+#include "core/undo_actions.h"
 #include "document/scene_naming.h"
 #include "document/undo_snapshots.h"
 #include "dynamics/fragment_generator.h"
@@ -90,7 +91,7 @@ bool OrvikObjectManager::editFragmentation(const PtrArray<Object*>& objects,
     std::vector<NameRef> kept;
     for (Object* object : objects)
         if (object && !isFragment(*object)) kept.push_back(object->getNameRef());
-    if (scene) recordSceneUndo(*scene, true);
+    if (scene) recordSceneUndo(*scene, true, undoactions::kFragmentation);
     // The "Fragmentation Options" dialog (720 by 451) opens where it was last left.
     if (fragmentationDialogY_ < 0) fragmentationDialogY_ = 0;
     if (managerServices().runFragmentationDialog(params, fragmentationDialogX_,
@@ -279,7 +280,7 @@ bool OrvikObjectManager::fragmentObjects(const PtrArray<Object*>& objects, bool 
                                          FragmentationParams& params, bool recordUndo) {
     SceneX* scene = documentScene();
     if (!scene) return true;
-    if (recordUndo) recordSceneUndo(*scene, true);
+    if (recordUndo) recordSceneUndo(*scene, true, undoactions::kFragment);
     scene->clearSelection(true);
     const CutLists lists = sortForCutting(objects, enabled);
     for (Object* object : objects)

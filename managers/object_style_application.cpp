@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/scene_x.h"
+#include "core/undo_actions.h"
 #include "core/user_messages.h"
 #include "document/member_copier.h"
 #include "document/project_file.h"
@@ -89,7 +90,8 @@ void formStyleName(SceneX& document, Object& object, char* name) {
 
 // The selected extruded objects that copy and reset give styles of their own (without lathes when
 // they would lose their lathe set-up); an undo state of them is recorded first.
-std::vector<ObjectX*> restylableSelection(OrvikObjectManager& manager, bool withLathes) {
+std::vector<ObjectX*> restylableSelection(OrvikObjectManager& manager, bool withLathes,
+                                          const UndoAction& action) {
     std::vector<ObjectX*> objects;
     std::vector<SceneMember*> undoSet;
     for (Object* object : manager.collectSelectedObjects()) {
@@ -99,7 +101,7 @@ std::vector<ObjectX*> restylableSelection(OrvikObjectManager& manager, bool with
         objects.push_back(extruded);
         undoSet.push_back(object);
     }
-    recordUndo(undoSet, false);
+    recordUndo(undoSet, false, action);
     return objects;
 }
 
@@ -147,9 +149,10 @@ bool OrvikObjectManager::applyObjectStyle(ObjectXStyle* style, bool useDirectly)
     if (targets.empty()) return false;
 
     if (fragments) {
-        recordSceneUndo(*document, true);
+        recordSceneUndo(*document, true, undoactions::kApplyObjectStyle);
     } else {
-        recordUndo(std::vector<SceneMember*>(targets.begin(), targets.end()), false);
+        recordUndo(std::vector<SceneMember*>(targets.begin(), targets.end()), false,
+                   undoactions::kApplyObjectStyle);
     }
     ObjectXStyle* applied = documentStyle;
     if (!useDirectly) applied = new ObjectXStyle(document, *documentStyle, kSharedCopyMode);
@@ -196,7 +199,7 @@ void OrvikObjectManager::applyObjectStyleToObject(const ViewRenderParams& params
     ObjectXStyle* style = swatch->getStyleMember();
     ObjectXStyle* documentStyle = object && style ? bringIntoDocument(*document, *style) : nullptr;
     if (!documentStyle) return;
-    recordUndoForMember(object, false);
+    recordUndoForMember(object, false, undoactions::kApplyObjectStyle);
     ObjectXStyle* applied = documentStyle;
     if (!useDirectly) applied = new ObjectXStyle(document, *documentStyle, kSingleCopyMode);
     object->setStyle(applied->getName());
@@ -206,7 +209,7 @@ void OrvikObjectManager::applyObjectStyleToObject(const ViewRenderParams& params
 void OrvikObjectManager::copySelectionStyles() {
     SceneX* document = documentScene();
     if (!primary_ || !document) return;
-    for (ObjectX* object : restylableSelection(*this, true)) {
+    for (ObjectX* object : restylableSelection(*this, true, undoactions::kCopyStyles)) {
         ObjectXStyle* current = object->getStyle();
         if (!current) continue;
         char name[SceneMember::kMaxNameLength + 1];
@@ -222,7 +225,7 @@ void OrvikObjectManager::resetSelectionStyles() {
     if (!primary_ || !document) return;
     ObjectXStyle* defaults = findObjectXStyle(*document, ObjectXStyle::kDefaultStyleName);
     if (!defaults) return;
-    for (ObjectX* object : restylableSelection(*this, false)) {
+    for (ObjectX* object : restylableSelection(*this, false, undoactions::kResetStyles)) {
         char name[SceneMember::kMaxNameLength + 1];
         formStyleName(*document, *object, name);
         new ObjectXStyle(document, name, *defaults);

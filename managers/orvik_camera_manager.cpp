@@ -6,6 +6,7 @@
 
 #include "core/command_io.h"
 #include "core/scene_x.h"
+#include "core/undo_actions.h"
 #include "document/scene_manager.h"
 #include "document/standard_views.h"
 #include "document/undo_snapshots.h"
@@ -69,8 +70,8 @@ Camera* cameraOrMain(Camera* camera) {
     return camera ? camera : getCurrentSceneCamera();
 }
 
-void recordCameraUndo(Camera& camera) {
-    recordUndoForMember(&camera, false);
+void recordCameraUndo(Camera& camera, const UndoAction& action) {
+    recordUndoForMember(&camera, false, action);
 }
 
 // A camera of the document scene by name; null without the scene or the camera.
@@ -135,7 +136,7 @@ bool OrvikCameraManager::captureCurrentView() {
 void OrvikCameraManager::applyView(const OrvikCameraView& view, Camera* camera) {
     Camera* target = cameraOrMain(camera);
     if (!target) return;
-    recordCameraUndo(*target);
+    recordCameraUndo(*target, undoactions::kCameraView);
     view.applyTo(*target);
     if (target == getCurrentSceneCamera()) makeCurrentViewCurrent();
 }
@@ -143,7 +144,7 @@ void OrvikCameraManager::applyView(const OrvikCameraView& view, Camera* camera) 
 void OrvikCameraManager::setStandardView(int index, bool recordUndo, Camera* camera, bool frame) {
     Camera* target = cameraOrMain(camera);
     if (!target) return;
-    if (recordUndo) recordCameraUndo(*target);
+    if (recordUndo) recordCameraUndo(*target, undoactions::kCameraView);
     if (index >= 0 && index < kStandardViewCount) {
         placeCameraAtStandardView(target, kViewNumberOfIndex[index], true, 0, 0, frame);
         makeCurrentViewCurrent();
@@ -157,7 +158,7 @@ void OrvikCameraManager::setStandardView(int index, bool recordUndo, Camera* cam
 void OrvikCameraManager::setLensPreset(int preset, bool recordUndo, Camera* camera) {
     Camera* target = cameraOrMain(camera);
     if (!target) return;
-    if (recordUndo) recordCameraUndo(*target);
+    if (recordUndo) recordCameraUndo(*target, undoactions::kLens);
     applyCameraLensPreset(target, preset);
     makeCurrentViewCurrent();
 }
@@ -165,7 +166,7 @@ void OrvikCameraManager::setLensPreset(int preset, bool recordUndo, Camera* came
 void OrvikCameraManager::setLensLength(int mm, bool recordUndo, Camera* camera) {
     Camera* target = cameraOrMain(camera);
     if (!target) return;
-    if (recordUndo) recordCameraUndo(*target);
+    if (recordUndo) recordCameraUndo(*target, undoactions::kLens);
     char text[16];
     std::snprintf(text, sizeof text, "%c%d", '#', mm);
     applyCameraLensFromText(target, text);
@@ -174,7 +175,7 @@ void OrvikCameraManager::setLensLength(int mm, bool recordUndo, Camera* camera) 
 
 void OrvikCameraManager::reset() {
     if (Camera* camera = getCurrentSceneCamera()) {
-        recordCameraUndo(*camera);
+        recordCameraUndo(*camera, undoactions::kResetCamera);
         applyCameraLensPreset(camera, kNormalLensPreset);
         makeCurrentViewCurrent();
     }

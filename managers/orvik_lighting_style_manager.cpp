@@ -10,6 +10,7 @@
 #include "core/keyword_fields.h"
 #include "core/member_types.h"
 #include "core/scene_x.h"
+#include "core/undo_actions.h"
 #include "document/member_copier.h"
 #include "document/swatch_style.h"
 #include "document/undo_snapshots.h"
@@ -146,7 +147,7 @@ void OrvikLightingStyleManager::applyLightingStyle(OrvikLightingStyle* style, Sc
         styleLight->setName(wanted);
     }
 
-    recordUndo(sceneLights, true);
+    recordUndo(sceneLights, true, undoactions::kApplyLightingStyle);
     // Each light takes the style's light of its name; one the copy cannot make keeps its own.
     for (int i = 0; i < count; ++i)
         copyMember(*scene, *lightAt(*styleScene, i), kCopyReplace);

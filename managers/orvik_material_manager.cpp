@@ -7,6 +7,7 @@
 #include "core/class_registration.h"
 #include "core/name_ref.h"
 #include "core/scene_x.h"
+#include "core/undo_actions.h"
 #include "core/user_messages.h"
 #include "core/vq_rect.h"
 #include "document/member_copier.h"
@@ -396,7 +397,8 @@ int OrvikMaterialManager::handleSwatchDrop(SwatchControlView& source, SwatchCont
     Drop drop{source, target, *dragged, managerServices().materialEditorControl()};
     if (reorderInBin(drop)) return 1;
 
-    if (SceneX* document = documentScene()) recordUndo(selectedMembers(*document), false);
+    if (SceneX* document = documentScene())
+        recordUndo(selectedMembers(*document), false, undoactions::kApplyMaterial);
     const int sourceDock = dockPartOf(&source);
     if (sourceDock >= 0 && dockPartOf(target) >= 0) {
         dropOntoDock(drop);

@@ -13,6 +13,7 @@
 
 #include "core/name_ref.h"
 #include "core/ptr_array.h"
+#include "core/undo_history.h"
 
 class DAGNode;
 class FlagUnit;
@@ -131,10 +132,11 @@ class OrvikObjectManager {
     void applyTransformEdit(const class Transform& edited, DAGNode* node);
     void applyTransformComponents(DAGNode& node, const class Transform& edited,
                                   const ChangedAxes& changed);
-    // The undo sets panels record before their own edits: the tracks and the selected objects;
-    // the extrusion styles of the selection.
-    void recordUndoForSelection();
-    void recordUndoForSelectedStyles();
+    // The undo sets panels record before their own edits, named after the action: the tracks and
+    // the selected objects; the extrusion styles of the selection. The steps of a drag pass its
+    // key, so that the drag records once (document/undo_snapshots.h).
+    void recordUndoForSelection(const UndoAction& action, const UndoMergeKey& merge = {});
+    void recordUndoForSelectedStyles(const UndoAction& action, const UndoMergeKey& merge = {});
     // Adds the other characters of every selected text (and its text-block null with
     // includeNulls); true when anything was added.
     bool extendSelectionToWholeTexts(bool includeNulls);

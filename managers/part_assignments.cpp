@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/scene_x.h"
+#include "core/undo_actions.h"
 #include "core/user_messages.h"
 #include "document/preferences.h"
 #include "document/scene_manager.h"
@@ -137,7 +138,7 @@ void addOnce(std::vector<SceneMember*>& set, SceneMember* member) {
 
 // The undo state of a material change over the objects: the objects, the owners that keep their
 // materials, and the styles that keep the extruded objects' materials.
-void recordMaterialUndo(const std::vector<Object*>& objects) {
+void recordMaterialUndo(const std::vector<Object*>& objects, const UndoAction& action) {
     std::vector<SceneMember*> set;
     for (Object* object : objects) {
         int part = 0;
@@ -147,7 +148,7 @@ void recordMaterialUndo(const std::vector<Object*>& objects) {
         addOnce(set, extrudedStyle(owner));
     }
     // As snapshots: a style restored from a plain copy would come back as a second member.
-    recordUndo(set, true);
+    recordUndo(set, true, action);
 }
 
 // Whether the objects that carry materials differ in them from the first one (nulls carry none).
@@ -226,12 +227,12 @@ bool OrvikObjectManager::applyMaterialToObjectPart(Object* object, int part,
     if (!object || !isValidPart(part)) return false;
     Object* owner = findPartOwner(object, part, true);
     if (ObjectXStyle* style = extrudedStyle(owner)) {
-        recordUndoForMember(style, true);
+        recordUndoForMember(style, true, undoactions::kApplyMaterial);
         ShownStyleScope shown;
         shown.applyPartMaterial(*style, primaryStyle_, part, material);
         noteStyleChanged(*owner);
     } else {
-        recordMaterialUndo({object});
+        recordMaterialUndo({object}, undoactions::kApplyMaterial);
         setOwnerPartMaterial(*owner, *object, part, material);
     }
     owner->syncMaterialStacks();
@@ -247,7 +248,7 @@ bool OrvikObjectManager::applyMaterialToSelectedParts(int part, const NameRef& m
         managerServices().refreshPanel(PanelId::materialDocks, 0);
         return false;
     }
-    if (recordUndoFirst) recordMaterialUndo(selected);
+    if (recordUndoFirst) recordMaterialUndo(selected, undoactions::kApplyMaterial);
 
     ShownStyleScope shown;
     for (Object* object : selected) {
@@ -282,7 +283,7 @@ void OrvikObjectManager::applyMaterialSplitEdit(int key, int mode, bool recordUn
     } else if (mode != kSplitFrontIndex && mode != kSplitBackIndex) {
         return;
     }
-    if (recordUndoFirst) recordUndoForSelectedStyles();
+    if (recordUndoFirst) recordUndoForSelectedStyles(undoactions::kMaterialSplits);
 
     const int32_t front = primaryStyle_->getFrontMtlIdx();
     const int32_t back = primaryStyle_->getBackMtlIdx();
@@ -311,7 +312,7 @@ void OrvikObjectManager::applyMaterialSplitEdit(int key, int mode, bool recordUn
 
 void OrvikObjectManager::resetMaterialSplitsOfSelection() {
     if (!primaryStyle_) return;
-    recordUndoForSelectedStyles();
+    recordUndoForSelectedStyles(undoactions::kResetMaterialSplits);
     const std::vector<ObjectXStyle*> styles = collectSelectedStyles(*this);
     for (ObjectXStyle* style : styles) {
         auto reset = [](ProfilePropertyPart& record) { record.resetIntervals(); };
@@ -327,7 +328,7 @@ void OrvikObjectManager::resetMaterialSplitsOfSelection() {
 void OrvikObjectManager::resetMaterialsOfSelection() {
     if (!primary_) return;
     const std::vector<Object*> selected = collectSelectedObjects();
-    recordMaterialUndo(selected);
+    recordMaterialUndo(selected, undoactions::kResetMaterials);
     for (Object* object : selected) {
         object->resetMaterials();
         if (extrudedStyle(object)) noteStyleChanged(*object);

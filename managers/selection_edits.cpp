@@ -15,6 +15,7 @@
 #include "core/progress.h"
 #include "core/scene_x.h"
 #include "core/transform.h"
+#include "core/undo_actions.h"
 #include "document/node_pivots.h"
 #include "document/undo_snapshots.h"
 #include "managers/manager_services.h"
@@ -159,31 +160,34 @@ MemberList selectionSet(OrvikObjectManager& manager, SceneX& scene, bool withTra
     return set;
 }
 
-void recordTracksAndSelection(OrvikObjectManager& manager, SceneX& scene) {
-    recordUndo(selectionSet(manager, scene, true).members(), false);
+void recordTracksAndSelection(OrvikObjectManager& manager, SceneX& scene,
+                              const UndoAction& action) {
+    recordUndo(selectionSet(manager, scene, true).members(), false, action);
 }
 
-void recordTracksAndNode(DAGNode& node) {
+void recordTracksAndNode(DAGNode& node, const UndoAction& action) {
     MemberList set;
     if (appTrackManager()) appendSceneTracks(set);
     set.add(&node);
-    recordUndo(set.members(), false);
+    recordUndo(set.members(), false, action);
 }
 
 }  // namespace
 
-void OrvikObjectManager::recordUndoForSelection() {
+void OrvikObjectManager::recordUndoForSelection(const UndoAction& action,
+                                                const UndoMergeKey& merge) {
     MemberList set;
     appendSceneTracks(set);
     for (Object* object : selectedObjects(*this))
         set.add(object);
-    recordUndo(set.members(), false);
+    recordUndo(set.members(), false, action, merge);
 }
 
-void OrvikObjectManager::recordUndoForSelectedStyles() {
+void OrvikObjectManager::recordUndoForSelectedStyles(const UndoAction& action,
+                                                     const UndoMergeKey& merge) {
     SceneX* scene = documentScene();
     if (!scene) return;
-    recordUndo(collectObjectXStyles(scene->getSelectionList()).members(), true);
+    recordUndo(collectObjectXStyles(scene->getSelectionList()).members(), true, action, merge);
 }
 
 // ------------------------------------------------------------------------------ transforms
@@ -191,7 +195,7 @@ void OrvikObjectManager::recordUndoForSelectedStyles() {
 void OrvikObjectManager::moveSelectionToCenter(bool keepDepth) {
     SceneX* scene = documentScene();
     if (!scene) return;
-    recordTracksAndSelection(*this, *scene);
+    recordTracksAndSelection(*this, *scene, undoactions::kMoveToCenter);
 
     const std::vector<Object*> selected = selectedObjects(*this);
     const std::unordered_set<const DAGNode*> selectedSet(selected.begin(), selected.end());
@@ -207,7 +211,8 @@ void OrvikObjectManager::moveSelectionToCenter(bool keepDepth) {
 void OrvikObjectManager::setSelectedObjectsVisible(bool visible) {
     SceneX* scene = documentScene();
     if (!scene || !getPrimaryObject()) return;
-    recordUndo(selectionSet(*this, *scene, false).members(), false);
+    recordUndo(selectionSet(*this, *scene, false).members(), false,
+               visible ? undoactions::kShowObjects : undoactions::kHideObjects);
     for (Object* object : selectedObjects(*this))
         object->setVisible(visible);
 }
@@ -215,7 +220,7 @@ void OrvikObjectManager::setSelectedObjectsVisible(bool visible) {
 void OrvikObjectManager::resetTransformOfSelection() {
     SceneX* scene = documentScene();
     if (!scene || !getPrimaryObject()) return;
-    recordTracksAndSelection(*this, *scene);
+    recordTracksAndSelection(*this, *scene, undoactions::kResetTransform);
     for (Object* object : selectedObjects(*this)) {
         Transform& transform = object->getTransform();
         transform.setTranslate({0.0, 0.0, 0.0});
@@ -241,11 +246,11 @@ void OrvikObjectManager::applyTransformEdit(const Transform& edited, DAGNode* no
     if (!changed.any()) return;
 
     if (node) {
-        recordTracksAndNode(*node);
+        recordTracksAndNode(*node, undoactions::kTransform);
         applyTransformComponents(*node, edited, changed);
         return;
     }
-    recordTracksAndSelection(*this, *scene);
+    recordTracksAndSelection(*this, *scene, undoactions::kTransform);
     for (Object* object : selectedObjects(*this))
         applyTransformComponents(*object, edited, changed);
 }

@@ -22,6 +22,7 @@
 #include "core/name_ref.h"
 #include "core/scene_x.h"
 #include "core/timeline_playback.h"
+#include "core/undo_actions.h"
 #include "core/user_messages.h"
 #include "document/scene_manager.h"
 #include "document/scene_naming.h"
@@ -321,7 +322,7 @@ void OrvikObjectManager::createTextObject(TextBlock* block, const double* origin
     SceneX* scene = documentScene();
     if (!scene) return;
     TextWindowChoices& choices = textWindowChoices();
-    recordSceneUndo(*scene, true);
+    recordSceneUndo(*scene, true, undoactions::kEditText);
 
     ManagerServices::TextWindowRun run;
     textWindowRect(run.rect);

@@ -25,7 +25,7 @@ class TimelineServices : public TrackServices {
     void openSegmentLabelEditor(OrvikTrackSegmentControl* control) override {
         labelEdited = control;
     }
-    void recordSceneUndo() override { ++undoRecords; }
+    void recordSceneUndo(const UndoAction& /*action*/) override { ++undoRecords; }
     void redrawPreview() override { ++previewRedraws; }
     void rebuildFragments(const PtrArray<Object*>& objects) override {
         std::string names;

@@ -12,6 +12,7 @@
 #include "app/menu_state.h"
 #include "app/tolbrent_app.h"
 #include "core/scene_x.h"
+#include "core/undo_actions.h"
 #include "core/user_messages.h"
 #include "document/preferences_file.h"
 #include "document/scene_manager.h"
@@ -69,7 +70,7 @@ class FrameWindowTest : public apptest::HeadlessLayerTest {
             ASSERT_EQ(scenes().openProject(nullptr, {}), 0);
         }
         ObjectP::createCubeObject(document(), "Cube", 1, 1, 1);
-        recordSceneUndo(*document(), true);
+        recordSceneUndo(*document(), true, undoactions::kDuplicate);
     }
 
     // A document window of the client, as the workspace and render windows are.

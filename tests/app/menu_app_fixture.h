@@ -16,6 +16,7 @@
 #include "app/shell/frame_manager.h"
 #include "app/tolbrent_app.h"
 #include "core/scene_x.h"
+#include "core/undo_actions.h"
 #include "document/scene_manager.h"
 #include "document/undo_snapshots.h"
 #include "platform/ui/key.h"
@@ -118,7 +119,9 @@ class MenuAppTest : public apptest::AppTest {
     }
 
     // The document changed: one whole-scene undo state recorded.
-    void changeDocument() { recordSceneUndo(*app->documentScene(), true); }
+    void changeDocument() {
+        recordSceneUndo(*app->documentScene(), true, undoactions::kDuplicate);
+    }
     int undoCount() {
         int undo = 0;
         int redo = 0;

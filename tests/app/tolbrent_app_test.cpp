@@ -17,6 +17,7 @@
 #include "app/startup.h"
 #include "app/ui_strings.h"
 #include "core/strings_io.h"
+#include "core/undo_actions.h"
 #include "document/preferences.h"
 #include "document/preferences_file.h"
 #include "document/undo_snapshots.h"
@@ -144,7 +145,7 @@ TEST_F(TolbrentAppTest, AskSaveChangesAsksOnlyAfterAnEditAndAnswersWhetherTheDoc
         app->currentFile = vqFileSpec();
         if (c.edited) {
             setSceneUndoDepth(document, 8);
-            recordSceneUndo(document, true);
+            recordSceneUndo(document, true, undoactions::kDuplicate);
         }
         std::string asked;
         if (c.button) T::respond(clickAlertButton(c.button, &asked));
@@ -163,7 +164,7 @@ TEST_F(TolbrentAppTest, AskSaveChangesAsksOnlyAfterAnEditAndAnswersWhetherTheDoc
 TEST_F(TolbrentAppTest, ARefusedSaveQuestionLetsTheDocumentGo) {
     SceneX& document = newDocument();
     setSceneUndoDepth(document, 8);
-    recordSceneUndo(document, true);
+    recordSceneUndo(document, true, undoactions::kDuplicate);
     // Another alert on screen: this one is refused at once.
     vqSetAlertShowing(true);
     EXPECT_TRUE(app->askSaveChanges());
@@ -175,7 +176,7 @@ TEST_F(TolbrentAppTest, ARefusedSaveQuestionLetsTheDocumentGo) {
 TEST_F(TolbrentAppTest, QuitAfterCancelKeepsTheLoopAndQuitWithoutAskingEndsIt) {
     SceneX& document = newDocument();
     setSceneUndoDepth(document, 8);
-    recordSceneUndo(document, true);
+    recordSceneUndo(document, true, undoactions::kDuplicate);
 
     int stepsRun = 0;
     // Inside the main loop: the cancelled quit leaves it running (the next step still runs), the

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "tests/core/scene_test_members.h"
@@ -17,7 +18,7 @@ int record(UndoHistory& history, const char* name) {
     auto* snapshot = new SceneX;
     new TestNode(snapshot, name);
     entry->setSnapshot(snapshot);
-    entry->kind = 0;
+    entry->kind = UndoStateKind::wholeScene;
     entry->getNames().appendName(snapshot->getNameTable(), name);
     history.incrementCurrent();
     return slot;
@@ -46,7 +47,7 @@ TEST(UndoHistory, NewHistoryAndItsSlots) {
     EXPECT_EQ(history.getEntry(31), nullptr);
     EXPECT_EQ(history.getEntry(-1), nullptr);
     const UndoEntry* entry = history.getEntry(0);
-    EXPECT_EQ(entry->kind, 3);
+    EXPECT_EQ(entry->kind, UndoStateKind::memberList);
     EXPECT_EQ(entry->value, 0);
     EXPECT_FALSE(entry->copyFlag);
     EXPECT_EQ(entry->getSnapshot(), nullptr);
@@ -155,6 +156,68 @@ TEST(UndoHistory, DepthChangesDiscardEveryState) {
     EXPECT_EQ(stateName(history, 2), "y");
     history.freeEntry(2);
     EXPECT_TRUE(history.getEntry(2)->isEmpty());
+}
+
+TEST(UndoHistory, ActionsNameTheUndoAndRedoStates) {
+    UndoHistory history(3);
+    EXPECT_STREQ(history.getUndoName(), "");
+    EXPECT_STREQ(history.getRedoName(), "");
+    const UndoAction move{"Move", {ChangeKind::transform}};
+    record(history, "a");
+    history.getEntry(0)->setAction(move);
+    EXPECT_STREQ(history.getUndoName(), "Move");
+    EXPECT_EQ(history.getEntry(0)->getActionChanges(), UndoChangeKinds{ChangeKind::transform});
+    EXPECT_TRUE(history.getEntry(0)->getActionChanges().has(ChangeKind::transform));
+    EXPECT_FALSE(history.getEntry(0)->getActionChanges().has(ChangeKind::appearance));
+
+    // A redo state names the redo; freeing a slot forgets its action.
+    history.decrementCurrent();
+    history.incrementRedo();
+    EXPECT_STREQ(history.getUndoName(), "");
+    EXPECT_STREQ(history.getRedoName(), "Move");
+    history.freeEntry(0);
+    EXPECT_STREQ(history.getRedoName(), "");
+    EXPECT_TRUE(history.getEntry(0)->getActionChanges().empty());
+}
+
+// The merge stands for the latest undo state only: whatever else changes the history closes it.
+TEST(UndoHistory, AMergeIsOpenUntilItsDragEndsOrTheHistoryMoves) {
+    int source = 0;
+    const UndoMergeKey drag(&source), other(&source, 1);
+    UndoHistory history(4);
+    const auto opened = [&] {
+        record(history, "d");
+        history.openMerge(drag);
+        return history.continuesMerge(drag);
+    };
+    EXPECT_FALSE(history.continuesMerge(drag));  // no state yet
+    EXPECT_FALSE(history.continuesMerge(UndoMergeKey()));
+
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } closers[] = {
+        {"its end", [&] { history.closeMerge(drag); }},
+        {"a new state", [&] { history.push(); }},
+        {"undo", [&] { history.decrementCurrent(); }},
+        {"clearing", [&] { history.clear(); }},
+        {"a new depth", [&] { history.setDepth(5); }},
+        {"another key's opening", [&] { history.openMerge(other); }},
+        {"an empty key's opening", [&] { history.openMerge(UndoMergeKey()); }},
+    };
+    for (const auto& closer : closers) {
+        SCOPED_TRACE(closer.name);
+        history.clear();
+        ASSERT_TRUE(opened());
+        EXPECT_FALSE(history.continuesMerge(other));
+        closer.change();
+        EXPECT_FALSE(history.continuesMerge(drag));
+    }
+    // Another key's end leaves the merge open.
+    history.clear();
+    ASSERT_TRUE(opened());
+    history.closeMerge(other);
+    EXPECT_TRUE(history.continuesMerge(drag));
 }
 
 }  // namespace

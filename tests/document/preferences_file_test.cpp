@@ -18,6 +18,7 @@
 
 #include "core/a_file.h"
 #include "core/scene_x.h"
+#include "core/undo_actions.h"
 #include "core/undo_history.h"
 #include "document/preferences.h"
 #include "document/project_file.h"
@@ -213,7 +214,7 @@ TEST_F(PreferencesFileTest, SavingLeavesOutTheDocumentAndAnOpenReplacesTheLists)
     SetUpDocument();
     SceneX& document = *manager.getDocumentScene();
     ObjectP::createCubeObject(&document, "Cube", 1, 1, 1);
-    recordSceneUndo(document, 1);
+    recordSceneUndo(document, true, undoactions::kDuplicate);
     int undoCount = 0, redoCount = 0;
     getSceneUndoCounts(document, undoCount, redoCount);
     ASSERT_GT(undoCount, 0);

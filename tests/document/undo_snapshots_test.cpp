@@ -14,6 +14,7 @@
 #include "core/global_mem_block.h"
 #include "core/mem_cmd_io.h"
 #include "core/scene_x.h"
+#include "core/undo_actions.h"
 #include "core/undo_history.h"
 #include "materials/material_x.h"
 #include "objects/cameras/light.h"
@@ -84,7 +85,7 @@ class RandomEditor {
     std::string move() {
         auto* object = pick<Object>(kMemberTypeObject);
         if (!object) return "nothing to move";
-        recordUndoForMember(object, false);
+        recordUndoForMember(object, false, undoactions::kMove);
         object->getTransform().setTranslate({value(), value(), value()});
         return std::string("move ") + object->getName();
     }
@@ -95,7 +96,7 @@ class RandomEditor {
         if (!member) return "nothing to rename";
         const std::string old = member->getName();
         const std::string name = "Renamed " + std::to_string(++renames_);
-        recordRenameUndo(scene_, old.c_str(), name.c_str());
+        recordRenameUndo(scene_, old.c_str(), name.c_str(), undoactions::kRename);
         member->setName(name.c_str());
         return "rename " + old;
     }
@@ -107,7 +108,7 @@ class RandomEditor {
         const std::vector<SceneMember*> objects = membersOfType(scene_, kMemberTypeObject);
         auto* doomed = objects.empty() ? nullptr : dynamic_cast<ObjectP*>(objects.back());
         if (!doomed || doomed->countChildren(false) != 0) return "nothing to delete";
-        recordStructureUndo(scene_, true);
+        recordStructureUndo(scene_, true, undoactions::kDelete);
         const std::string name = doomed->getName();
         delete doomed;
         return "delete " + name;
@@ -116,7 +117,7 @@ class RandomEditor {
     std::string changeMaterial() {
         auto* material = pick<MaterialX>(kMemberTypeMaterial);
         if (!material) return "no material";
-        recordUndoForMember(material, false);
+        recordUndoForMember(material, false, undoactions::kApplyMaterial);
         const float rgba[4] = {float(below(256)) / 255, float(below(256)) / 255, 0.5f, 1};
         material->setColor(rgba);
         return std::string("material ") + material->getName();
@@ -125,7 +126,7 @@ class RandomEditor {
     std::string changeStyle() {
         auto* style = pick<ObjectXStyle>(kMemberTypeObjectXStyle);
         if (!style) return "no style";
-        recordUndoForMember(style, false);
+        recordUndoForMember(style, false, undoactions::kApplyObjectStyle);
         style->setHeadCapType((style->getHeadCapType() + 1 + below(3)) % 4);
         return std::string("style ") + style->getName();
     }
@@ -134,7 +135,7 @@ class RandomEditor {
         // The text of a block: its editor companion is the window's working copy.
         auto* block = pick<TextBlock>(kMemberTypeTextBlock);
         if (!block || block->findObjectBlock()) return "no text";
-        recordUndoForMember(block, false);
+        recordUndoForMember(block, false, undoactions::kEditText);
         if (block->getCharCount() > 1 && below(2)) {
             block->removeChar(below(block->getCharCount()));
         } else {
@@ -171,7 +172,8 @@ void runRandomEdits(SceneX& scene, bool deletes, bool compareRedo) {
     // name, and the transform order of an imported mesh, which a primitive's copy sets to "trs".
     for (SceneMember* member : membersOfType(scene, kMemberTypeTextBlock)) {
         auto* block = dynamic_cast<TextBlock*>(member);
-        for (int i = 0; block && i < block->getAttrCount(); ++i) block->getAttr(i)->Index = 0;
+        for (int i = 0; block && i < block->getAttrCount(); ++i)
+            block->getAttr(i)->Index = 0;
     }
     for (SceneMember* member : membersOfType(scene, kMemberTypeObject))
         if (auto* p = dynamic_cast<ObjectP*>(member)) p->getTransform().setTransformOrder("trs");
@@ -195,19 +197,19 @@ void runRandomEdits(SceneX& scene, bool deletes, bool compareRedo) {
 
     for (int k = recorded - 1; k >= 0; --k) {
         const int before = recordedAt[size_t(k)];
-        EXPECT_NE(applyUndoSnapshot(scene), kUndoResultNothing);
+        EXPECT_TRUE(applyUndoSnapshot(scene));
         ASSERT_EQ(undoSceneText(scene), states[size_t(before)])
             << "undo of " << edits[size_t(before)];
     }
-    EXPECT_EQ(applyUndoSnapshot(scene), kUndoResultNothing);
+    EXPECT_FALSE(applyUndoSnapshot(scene));
     if (!compareRedo) return;
     for (int k = 0; k < recorded; ++k) {
         const int after = recordedAt[size_t(k)] + 1;
-        EXPECT_NE(applyRedoSnapshot(scene), kUndoResultNothing);
+        EXPECT_TRUE(applyRedoSnapshot(scene));
         ASSERT_EQ(undoSceneText(scene), states[size_t(after)])
             << "redo of " << edits[size_t(after) - 1];
     }
-    EXPECT_EQ(applyRedoSnapshot(scene), kUndoResultNothing);
+    EXPECT_FALSE(applyRedoSnapshot(scene));
     getSceneUndoCounts(scene, undoCount, redoCount);
     EXPECT_EQ(undoCount, recorded);
     EXPECT_EQ(redoCount, 0);
@@ -221,28 +223,51 @@ TEST_F(UndoSnapshotsTest, RandomEditsUndoneAndRedoneStateByState) {
     runRandomEdits(scene, false, true);
 }
 
-// The result of each kind of state names what changed, for the views' refresh.
+// The result of each kind of state says what it restored: the kind, and the members with their
+// types.
 TEST_F(UndoSnapshotsTest, ResultsPerKindOfState) {
     auto* light = new LightX(&scene, "Key");
     auto* material = new MaterialX(&scene, "Paint");
     auto* ball = ObjectP::createSphereObject(&scene, "Ball", 1);
-    recordUndoForMember(light, false);
-    recordUndo({material, light}, false);
-    recordRenameUndo(scene, "Ball", "Ball 2");
+    recordUndoForMember(light, false, undoactions::kApplyLight);
+    recordUndo({material, light}, false, undoactions::kApplyMaterial);
+    recordRenameUndo(scene, "Ball", "Ball 2", undoactions::kRename);
     ball->setName("Ball 2");
-    recordSceneUndo(scene, true);
-    EXPECT_EQ(applyUndoSnapshot(scene), kUndoResultWholeScene);
-    EXPECT_EQ(applyUndoSnapshot(scene), kMemberTypeObject);
-    EXPECT_STREQ(ball->getName(), "Ball");
-    EXPECT_EQ(applyUndoSnapshot(scene), kMemberTypeMaterial);
-    EXPECT_EQ(applyUndoSnapshot(scene), kMemberTypeLight);
-    EXPECT_EQ(applyUndoSnapshot(scene), kUndoResultNothing);
-    EXPECT_EQ(applyRedoSnapshot(scene), kMemberTypeLight);
-    EXPECT_EQ(applyRedoSnapshot(scene), kMemberTypeMaterial);
-    EXPECT_EQ(applyRedoSnapshot(scene), kMemberTypeObject);
-    EXPECT_STREQ(ball->getName(), "Ball 2");
-    EXPECT_EQ(applyRedoSnapshot(scene), kUndoResultWholeScene);
-    EXPECT_EQ(applyRedoSnapshot(scene), kUndoResultNothing);
+    recordSceneUndo(scene, true, undoactions::kDuplicate);
+
+    using Members = std::vector<std::pair<const SceneMember*, MemberType>>;
+    const auto members = [](const UndoResult& result) {
+        Members out;
+        for (const RestoredMember& m : result.members)
+            out.emplace_back(m.member, m.type);
+        return out;
+    };
+    const Members pair = {{material, kMemberTypeMaterial}, {light, kMemberTypeLight}};
+    const struct {
+        bool undo;
+        UndoRestored what;
+        Members members;
+    } steps[] = {
+        {true, UndoRestored::wholeScene, {}},
+        {true, UndoRestored::rename, {{ball, kMemberTypeObject}}},
+        {true, UndoRestored::memberList, pair},
+        {true, UndoRestored::memberList, {{light, kMemberTypeLight}}},
+        {true, UndoRestored::nothing, {}},
+        {false, UndoRestored::memberList, {{light, kMemberTypeLight}}},
+        {false, UndoRestored::memberList, pair},
+        {false, UndoRestored::rename, {{ball, kMemberTypeObject}}},
+        {false, UndoRestored::wholeScene, {}},
+        {false, UndoRestored::nothing, {}},
+    };
+    for (const auto& step : steps) {
+        const UndoResult result = step.undo ? applyUndoSnapshot(scene) : applyRedoSnapshot(scene);
+        EXPECT_EQ(result.what, step.what);
+        EXPECT_EQ(members(result), step.members);
+        EXPECT_EQ(bool(result), step.what != UndoRestored::nothing);
+        if (step.what == UndoRestored::rename) {
+            EXPECT_STREQ(ball->getName(), step.undo ? "Ball" : "Ball 2");
+        }
+    }
 }
 
 TEST_F(UndoSnapshotsTest, WholeSceneStatesBringDeletedObjectsBackAndKeepAddedOnes) {
@@ -250,12 +275,12 @@ TEST_F(UndoSnapshotsTest, WholeSceneStatesBringDeletedObjectsBackAndKeepAddedOne
     auto* doomed = ObjectP::createCubeObject(&scene, "Doomed", 1, 1, 1);
     new AnimTrack(&scene, "Track A", AnimTrack::kObjectTrack);
     scene.addToSelection(doomed, 1, false);
-    recordStructureUndo(scene, true);
+    recordStructureUndo(scene, true, undoactions::kDelete);
     delete doomed;
     ObjectP::createConeObject(&scene, "Added", 1, 2);
     new AnimTrack(&scene, "Track B", AnimTrack::kObjectTrack);
 
-    EXPECT_EQ(applyUndoSnapshot(scene), kUndoResultWholeScene);
+    EXPECT_EQ(applyUndoSnapshot(scene).what, UndoRestored::wholeScene);
     SceneMember* back = scene.findMember(kMemberTypeObject, "Doomed");
     ASSERT_NE(back, nullptr);
     EXPECT_NE(scene.findMember(kMemberTypeObject, "Added"), nullptr);  // made after the state
@@ -265,7 +290,7 @@ TEST_F(UndoSnapshotsTest, WholeSceneStatesBringDeletedObjectsBackAndKeepAddedOne
     EXPECT_EQ(scene.getSelected(0), back);
 
     // Redo brings back the tracks of the state undone; it removes no member either.
-    EXPECT_EQ(applyRedoSnapshot(scene), kUndoResultWholeScene);
+    EXPECT_EQ(applyRedoSnapshot(scene).what, UndoRestored::wholeScene);
     EXPECT_EQ(scene.getMemberCount(kMemberTypeTrack), 2);
     EXPECT_NE(scene.findMember(kMemberTypeObject, "Doomed"), nullptr);
     EXPECT_EQ(scene.getSelectionCount(), 0);
@@ -281,12 +306,12 @@ TEST_F(UndoSnapshotsTest, WholeSceneStatesPutNodesBackUnderTheirRecordedParents)
     holder->linkParent(scene.getRoot());
     child->linkParent(holder);
     loose->linkParent(scene.getRoot());
-    recordStructureUndo(scene, true);
+    recordStructureUndo(scene, true, undoactions::kDelete);
     delete holder;  // its child goes to the root
     loose->linkParent(child);
     ASSERT_EQ(child->getParent(), scene.getRoot());
 
-    EXPECT_EQ(applyUndoSnapshot(scene), kUndoResultWholeScene);
+    EXPECT_EQ(applyUndoSnapshot(scene).what, UndoRestored::wholeScene);
     auto* back = dynamic_cast<DAGNode*>(scene.findMember(kMemberTypeObject, "Holder"));
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->getParent(), scene.getRoot());
@@ -297,15 +322,15 @@ TEST_F(UndoSnapshotsTest, WholeSceneStatesPutNodesBackUnderTheirRecordedParents)
 TEST_F(UndoSnapshotsTest, ANewStateDropsTheRedoStates) {
     auto* light = new LightX(&scene, "Key");
     light->setIntensity(1);
-    recordUndoForMember(light, false);
+    recordUndoForMember(light, false, undoactions::kApplyLight);
     light->setIntensity(2);
     applyUndoSnapshot(scene);
     EXPECT_EQ(light->getIntensity(), 1);
-    recordUndoForMember(light, false);
+    recordUndoForMember(light, false, undoactions::kApplyLight);
     light->setIntensity(3);
-    EXPECT_EQ(applyRedoSnapshot(scene), kUndoResultNothing);
+    EXPECT_FALSE(applyRedoSnapshot(scene));
     EXPECT_EQ(light->getIntensity(), 3);
-    EXPECT_EQ(applyUndoSnapshot(scene), kMemberTypeLight);
+    EXPECT_EQ(applyUndoSnapshot(scene).firstType(), kMemberTypeLight);
     EXPECT_EQ(light->getIntensity(), 1);
 }
 
@@ -313,10 +338,10 @@ TEST_F(UndoSnapshotsTest, RenameOfATopLevelPrimitiveRenamesItsTrack) {
     auto* ball = ObjectP::createSphereObject(&scene, "Ball", 1);
     auto* track = new AnimTrack(&scene, "Ball_AnimTrack", AnimTrack::kObjectTrack);
     track->setTrackNode(ball);
-    recordRenameUndo(scene, "Ball", "Orb");
+    recordRenameUndo(scene, "Ball", "Orb", undoactions::kRename);
     track->rename("Orb");
     ASSERT_STREQ(ball->getName(), "Orb");
-    EXPECT_EQ(applyUndoSnapshot(scene), kMemberTypeObject);
+    EXPECT_EQ(applyUndoSnapshot(scene).firstType(), kMemberTypeObject);
     EXPECT_STREQ(ball->getName(), "Ball");
     EXPECT_STREQ(track->getName(), "Ball_AnimTrack");
 }
@@ -331,7 +356,7 @@ TEST_F(UndoSnapshotsTest, DepthCountsAndClearing) {
     auto* light = new LightX(&scene, "Key");
     for (int i = 0; i < 31; ++i) {
         light->setIntensity(i);
-        recordUndoForMember(light, false);
+        recordUndoForMember(light, false, undoactions::kApplyLight);
     }
     getSceneUndoCounts(scene, undoCount, redoCount);
     EXPECT_EQ(undoCount, 30);  // the first state dropped
@@ -344,12 +369,12 @@ TEST_F(UndoSnapshotsTest, DepthCountsAndClearing) {
     EXPECT_EQ(undoCount + redoCount, 0);
 
     setSceneUndoDepth(scene, 0);
-    recordUndoForMember(light, false);
-    recordSceneUndo(scene, true);
-    recordRenameUndo(scene, "Key", "Fill");
+    recordUndoForMember(light, false, undoactions::kApplyLight);
+    recordSceneUndo(scene, true, undoactions::kDuplicate);
+    recordRenameUndo(scene, "Key", "Fill", undoactions::kRename);
     getSceneUndoCounts(scene, undoCount, redoCount);
     EXPECT_EQ(undoCount, 0);
-    recordUndo({}, false);  // an empty list records nothing, and does not fail
+    recordUndo({}, false, undoactions::kMove);  // an empty list records nothing, and does not fail
 }
 
 // A style listed after the object that uses it is copied a second time under a numbered name;
@@ -358,8 +383,8 @@ TEST_F(UndoSnapshotsTest, MemberListOrderDecidesHowOftenAStyleIsCopied) {
     auto* style = new ObjectXStyle(&scene, "Style");
     auto* object = new ObjectX(&scene, "Word");
     object->setStyle(style->getName());
-    recordUndo({object, style}, false);
-    recordUndo({style, object}, false);
+    recordUndo({object, style}, false, undoactions::kApplyObjectStyle);
+    recordUndo({style, object}, false, undoactions::kApplyObjectStyle);
     UndoHistory* history = scene.findUndoHistory();
     ASSERT_NE(history, nullptr);
     Scene* after = history->getEntry(0)->getSnapshot();
@@ -368,6 +393,113 @@ TEST_F(UndoSnapshotsTest, MemberListOrderDecidesHowOftenAStyleIsCopied) {
     EXPECT_NE(after->findMemberByName("Style.1"), nullptr);
     EXPECT_EQ(history->getEntry(0)->getNames()[1].getValue(), after->findMemberByName("Style"));
     EXPECT_EQ(before->getMemberCount(kMemberTypeObjectXStyle), 1);
+}
+
+// The records of a drag merge into its first: one undo takes the whole drag back to where it
+// began. The drag's end, a record under another key or under none, and an undo each end the
+// merge.
+TEST_F(UndoSnapshotsTest, TheRecordsOfADragMergeIntoOneState) {
+    auto* light = new LightX(&scene, "Key");
+    int sliderA = 0, sliderB = 0;
+    const UndoMergeKey dragA(&sliderA), dragB(&sliderB), otherPartOfA(&sliderA, 1);
+    // A drag of n steps, each recorded before it changes the intensity.
+    const auto drag = [&](const UndoMergeKey& key, int from, int steps) {
+        for (int i = 1; i <= steps; ++i) {
+            recordUndoForMember(light, false, undoactions::kApplyLight, key);
+            light->setIntensity(from + i);
+        }
+    };
+    const auto undoCount = [&] {
+        int undo = 0, redo = 0;
+        getSceneUndoCounts(scene, undo, redo);
+        return undo;
+    };
+
+    light->setIntensity(0);
+    drag(dragA, 0, 10);
+    EXPECT_EQ(undoCount(), 1);
+    EXPECT_TRUE(applyUndoSnapshot(scene));
+    EXPECT_EQ(light->getIntensity(), 0);  // before the drag
+    EXPECT_TRUE(applyRedoSnapshot(scene));
+    EXPECT_EQ(light->getIntensity(), 10);  // its end
+
+    // A drag after an undo starts a new state even under the same key.
+    clearSceneUndo(scene);
+    drag(dragA, 10, 3);
+    applyUndoSnapshot(scene);
+    drag(dragA, 10, 3);
+    EXPECT_EQ(undoCount(), 1);
+
+    // Two drags under one key, ended between: two states.
+    clearSceneUndo(scene);
+    light->setIntensity(0);
+    drag(dragA, 0, 4);
+    endUndoMerge(scene, dragB);  // another drag's end closes nothing
+    drag(dragA, 4, 4);
+    endUndoMerge(scene, dragA);
+    drag(dragA, 8, 4);
+    EXPECT_EQ(undoCount(), 2);
+    applyUndoSnapshot(scene);
+    EXPECT_EQ(light->getIntensity(), 8);
+    applyUndoSnapshot(scene);
+    EXPECT_EQ(light->getIntensity(), 0);
+
+    // A record of another key, another part of the source, or none between the steps of a drag
+    // ends its merge: the drag's later steps make a state of their own.
+    for (const UndoMergeKey& between : {dragB, otherPartOfA, UndoMergeKey()}) {
+        clearSceneUndo(scene);
+        light->setIntensity(0);
+        drag(dragA, 0, 2);
+        recordUndoForMember(light, false, undoactions::kApplyLight, between);
+        light->setIntensity(100);
+        drag(dragA, 100, 2);
+        EXPECT_EQ(undoCount(), 3);
+        applyUndoSnapshot(scene);
+        EXPECT_EQ(light->getIntensity(), 100);
+    }
+
+    // Records without a key never merge.
+    clearSceneUndo(scene);
+    drag(UndoMergeKey(), 0, 3);
+    EXPECT_EQ(undoCount(), 3);
+}
+
+// The names of the actions undo and redo would take back follow the history: the reverse state
+// of every kind keeps its action's name, a new state drops the redo names, a merged record keeps
+// the first record's name.
+TEST_F(UndoSnapshotsTest, UndoAndRedoNamesFollowTheHistory) {
+    auto* light = new LightX(&scene, "Key");
+    ObjectP::createSphereObject(&scene, "Ball", 1);
+    const auto names = [&] {
+        return std::string(getSceneUndoName(scene)) + "|" + getSceneRedoName(scene);
+    };
+    EXPECT_EQ(names(), "|");
+    EXPECT_FALSE(scene.hasUndoHistory());
+
+    recordUndoForMember(light, false, undoactions::kApplyLight);
+    recordRenameUndo(scene, "Ball", "Orb", undoactions::kRename);
+    recordStructureUndo(scene, true, undoactions::kDelete);
+    recordUndoForMember(light, false, undoactions::kLens, UndoMergeKey(light));
+    recordUndoForMember(light, false, undoactions::kMove, UndoMergeKey(light));
+    EXPECT_EQ(names(), "Lens|");
+
+    const char* const undone[] = {"Delete|Lens", "Rename|Delete", "Apply Light|Rename",
+                                  "|Apply Light"};
+    for (const char* expected : undone) {
+        applyUndoSnapshot(scene);
+        EXPECT_EQ(names(), expected);
+    }
+    const char* const redone[] = {"Apply Light|Rename", "Rename|Delete", "Delete|Lens", "Lens|"};
+    for (const char* expected : redone) {
+        applyRedoSnapshot(scene);
+        EXPECT_EQ(names(), expected);
+    }
+    applyUndoSnapshot(scene);
+    applyUndoSnapshot(scene);
+    recordSceneUndo(scene, true, undoactions::kDuplicate);
+    EXPECT_EQ(names(), "Duplicate|");
+    clearSceneUndo(scene);
+    EXPECT_EQ(names(), "|");
 }
 
 }  // namespace

@@ -414,9 +414,9 @@ TEST_F(ArtworkImportTest, OutlineReloadTakesTheLayerAgainAtTheSameOffset) {
     EXPECT_TRUE(messages.messages.empty());
 
     // One undo brings the outline back as it was, and redo the reloaded one.
-    EXPECT_NE(applyUndoSnapshot(scene()), kUndoResultNothing);
+    EXPECT_TRUE(applyUndoSnapshot(scene()));
     EXPECT_EQ(outlineBox(*two.getFace()), before);
-    EXPECT_NE(applyRedoSnapshot(scene()), kUndoResultNothing);
+    EXPECT_TRUE(applyRedoSnapshot(scene()));
     EXPECT_EQ(outlineBox(*two.getFace()), after);
 
     // A layer that is gone, or a file that is gone: the outline stays.
@@ -600,7 +600,7 @@ TEST_F(ArtworkImportTest, ImportPutsTheObjectsOnATrackSelectedAndOneUndoTakesThe
 
     // Undo takes the track and the selection back; without the members made the document is
     // byte for byte the saved one.
-    EXPECT_EQ(applyUndoSnapshot(scene()), kUndoResultWholeScene);
+    EXPECT_EQ(applyUndoSnapshot(scene()).what, UndoRestored::wholeScene);
     EXPECT_EQ(getSceneTrackCount(), 0);
     EXPECT_EQ(scene().getSelectionCount(), 0);
     deleteMembersNotIn(scene(), savedNames);

@@ -343,7 +343,7 @@ TEST_F(CameraManagerTest, RecordedChangesUndoToTheCameraAsItWas) {
         const std::string before = blockText(mainCamera());
         change.run(cameras);
         ASSERT_NE(blockText(mainCamera()), before);
-        EXPECT_EQ(applyUndoSnapshot(document()), kMemberTypeCamera);
+        EXPECT_EQ(applyUndoSnapshot(document()).firstType(), kMemberTypeCamera);
         EXPECT_EQ(blockText(mainCamera()), before);
     }
     // Without record-undo nothing is recorded.

@@ -403,7 +403,7 @@ TEST_F(LightManagersTest, ALightingStyleGivesTheSceneItsLightsByIndex) {
         }
         // The style's extra lights stay in the style.
         EXPECT_EQ(scene().getMemberCount(kMemberTypeLight), sceneCount);
-        EXPECT_EQ(applyUndoSnapshot(scene()), kMemberTypeLight);
+        EXPECT_EQ(applyUndoSnapshot(scene()).firstType(), kMemberTypeLight);
         EXPECT_EQ(sceneText(scene()), sceneBefore) << "undo restores the lights";
     }
     // Nothing happens without a style or a scene.

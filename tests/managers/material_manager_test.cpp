@@ -507,7 +507,7 @@ TEST_F(MaterialViewDropTest, ADroppedMaterialReachesTheSelectionOrOnlyTheObjectH
             EXPECT_EQ(panels.count("refresh 7"), 0);  // no docks panel
             EXPECT_EQ(panels.count("fragments " + std::to_string(c.changed.size())), 1);
             // Undo brings the objects back byte for byte.
-            EXPECT_NE(applyUndoSnapshot(scene()), kUndoResultNothing);
+            EXPECT_TRUE(applyUndoSnapshot(scene()));
             EXPECT_EQ(sceneText(scene()), before);
         }
     }

@@ -108,9 +108,9 @@ class ModelImportTest : public manager_fixture::ManagerTest {
     // import's whole-scene state.
     void undoImport(bool centred) {
         if (centred) {
-            EXPECT_NE(applyUndoSnapshot(scene()), kUndoResultWholeScene);
+            EXPECT_NE(applyUndoSnapshot(scene()).what, UndoRestored::wholeScene);
         }
-        EXPECT_EQ(applyUndoSnapshot(scene()), kUndoResultWholeScene);
+        EXPECT_EQ(applyUndoSnapshot(scene()).what, UndoRestored::wholeScene);
     }
 
     ObjectP* mesh(const char* name) {
@@ -524,7 +524,7 @@ TEST_F(ModelImportTest, ReplaceTakesTheNewMeshAndKeepsNameTransformAndPlace) {
     EXPECT_TRUE(scene().isInSelection(hull));
 
     // The replacement is undone by the object's own state.
-    EXPECT_NE(applyUndoSnapshot(scene()), kUndoResultWholeScene);
+    EXPECT_NE(applyUndoSnapshot(scene()).what, UndoRestored::wholeScene);
     hull = mesh("Hull");
     ASSERT_NE(hull, nullptr);
     EXPECT_STREQ(hull->getOrigName(), "Hull");

@@ -179,7 +179,7 @@ void KindCreation::check(const Kind& kind) {
         // Undo takes the tracks and the selection back; the new members themselves stay (a
         // whole-scene state keeps what was added after it), and without them the document is
         // byte for byte the saved one.
-        EXPECT_EQ(applyUndoSnapshot(doc), kUndoResultWholeScene);
+        EXPECT_EQ(applyUndoSnapshot(doc).what, UndoRestored::wholeScene);
         EXPECT_EQ(getSceneTrackCount(), 0);
         EXPECT_EQ(doc.getSelectionCount(), 0);
         deleteMembersNotIn(doc, savedNames);

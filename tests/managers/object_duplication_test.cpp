@@ -18,6 +18,7 @@
 #include "animation/timeline_controls.h"
 #include "core/member_types.h"
 #include "core/scene_x.h"
+#include "core/undo_actions.h"
 #include "document/preferences.h"
 #include "document/undo_snapshots.h"
 #include "managers/orvik_object_manager.h"
@@ -99,7 +100,7 @@ class DuplicationTest : public manager_fixture::ManagerTest {
     // Restoring a state copies the poses' settings, which draws a seed wherever there was none
     // yet: one restore before a state is saved for comparison gives it its seeds.
     void settleSeeds() {
-        recordSceneUndo(scene(), true);
+        recordSceneUndo(scene(), true, undoactions::kDuplicate);
         applyUndoSnapshot(scene());
     }
 
@@ -153,7 +154,7 @@ TEST_F(DuplicationTest, DuplicatingIsUndoneInOneStep) {
     objectManager.duplicateSelection(nullptr);
     ASSERT_EQ(newObjects(scene(), before).size(), 1u);
 
-    EXPECT_EQ(applyUndoSnapshot(scene()), kUndoResultWholeScene);
+    EXPECT_EQ(applyUndoSnapshot(scene()).what, UndoRestored::wholeScene);
     // A whole-scene state keeps members added after it: the copies go by hand.
     for (ObjectP* copy : newObjects(scene(), before))
         delete copy;
@@ -366,7 +367,7 @@ TEST_F(DeletionTest, DeletingRemovesTheObjectsAndTheirTrackReferencesAndIsUndone
     EXPECT_EQ(trackManager.findTrackOfNode(stays), staysTrack);
     EXPECT_EQ(undoCount(), 1);
 
-    EXPECT_EQ(applyUndoSnapshot(scene()), kUndoResultWholeScene);
+    EXPECT_EQ(applyUndoSnapshot(scene()).what, UndoRestored::wholeScene);
     EXPECT_EQ(membersInOrder(sceneText(scene())), membersInOrder(saved));
 }
 

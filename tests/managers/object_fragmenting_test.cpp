@@ -20,6 +20,7 @@
 #include "core/member_types.h"
 #include "core/progress.h"
 #include "core/scene_x.h"
+#include "core/undo_actions.h"
 #include "document/undo_snapshots.h"
 #include "managers/orvik_object_manager.h"
 #include "objects/primitives/object_p.h"
@@ -108,9 +109,9 @@ class FragmentingTest : public manager_fixture::ManagerTest {
 
     // Undo, the timeline's rows made again for the tracks it restores (as the timeline panel does
     // after an undo): its rows must not outlive the tracks the undo replaces.
-    int undo() {
+    UndoRestored undo() {
         timeline.removeAllRows(false);
-        const int result = applyUndoSnapshot(scene());
+        const UndoRestored result = applyUndoSnapshot(scene()).what;
         for (int i = 0; i < getSceneTrackCount(); ++i)
             timeline.addTrackRow(getSceneTrack(i), -1, false);
         return result;
@@ -327,7 +328,7 @@ TEST_F(FragmentingTest, UndoTakesTheSceneBackToBeforeTheCut) {
     ObjectP* source = makePlaced(kPrimitiveCube);
     // Restoring a state copies the poses' settings, which draws a seed wherever there was none
     // yet: one restore first, so that the saved state already has its seeds.
-    recordSceneUndo(scene(), true);
+    recordSceneUndo(scene(), true, undoactions::kFragment);
     undo();
     const std::string saved = sceneText(scene());
     std::set<std::string> savedNames;
@@ -339,7 +340,7 @@ TEST_F(FragmentingTest, UndoTakesTheSceneBackToBeforeTheCut) {
     ASSERT_EQ(fragmentsOf(*source).size(), 9u);
     ASSERT_NE(sceneText(scene()), saved);
 
-    EXPECT_EQ(undo(), kUndoResultWholeScene);
+    EXPECT_EQ(undo(), UndoRestored::wholeScene);
     // A whole-scene state keeps members added after it: the fragments go by hand.
     for (int i = scene().getMemberCount(kMemberTypeObject) - 1; i >= 0; --i)
         if (!savedNames.count(scene().getMember(kMemberTypeObject, i)->getName()))

@@ -17,6 +17,7 @@
 #include "core/bounds3d.h"
 #include "core/progress.h"
 #include "core/transform.h"
+#include "core/undo_actions.h"
 #include "document/node_pivots.h"
 #include "document/undo_snapshots.h"
 #include "geometry/vector_helpers.h"
@@ -235,7 +236,7 @@ std::vector<EditCase> editCases() {
         {"material after recording the selection",
          cubes,
          [](SelectionEditsTest& t) {
-             t.objectManager.recordUndoForSelection();
+             t.objectManager.recordUndoForSelection(undoactions::kApplyMaterial);
              int cursor = 0;
              while (Object* o = t.objectManager.nextSelectedObject(cursor))
                  o->setPartMaterial(0, "Red", Object::kFront);
@@ -245,7 +246,7 @@ std::vector<EditCase> editCases() {
         {"style after recording the styles",
          {"X", "Y"},
          [](SelectionEditsTest& t) {
-             t.objectManager.recordUndoForSelectedStyles();
+             t.objectManager.recordUndoForSelectedStyles(undoactions::kMaterialSplits);
              for (ObjectX* o : {t.x, t.y})
                  o->getStyle()->setDepth(o->getStyle()->getDepth() + 40.0);
          },
@@ -302,7 +303,7 @@ TEST_F(SelectionEditsTest, StylesOfASelectedGroupComeBackWithOneUndo) {
     select({group});
     const std::string saved = sceneText(scene());
 
-    objectManager.recordUndoForSelectedStyles();
+    objectManager.recordUndoForSelectedStyles(undoactions::kMaterialSplits);
     for (ObjectX* o : {p, q})
         o->getStyle()->setDepth(o->getStyle()->getDepth() + 40.0);
     applyUndoSnapshot(scene());

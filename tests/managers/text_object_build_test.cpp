@@ -19,6 +19,7 @@
 #include "animation/anim_track_segment.h"
 #include "animation/current_scene_animation.h"
 #include "core/scene_x.h"
+#include "core/undo_actions.h"
 #include "document/undo_snapshots.h"
 #include "objects/extrusion/object_x.h"
 #include "objects/extrusion/object_x_style.h"
@@ -190,7 +191,7 @@ class TextObjectBuildTest : public manager_fixture::ManagerTest {
                 names.insert(scene().getMember(type, i)->getName());
         const std::string saved = sceneText(scene());
 
-        recordSceneUndo(scene(), true);
+        recordSceneUndo(scene(), true, undoactions::kEditText);
         ASSERT_EQ(edit(block,
                        [](TextBlock& b) {
                            b.insertChar(2, 'Z', *b.getAttr(0), false);
@@ -202,7 +203,7 @@ class TextObjectBuildTest : public manager_fixture::ManagerTest {
 
         // The whole-scene state brings the recorded members back; what the edit made stays and is
         // taken away here.
-        EXPECT_EQ(applyUndoSnapshot(scene()), kUndoResultWholeScene);
+        EXPECT_EQ(applyUndoSnapshot(scene()).what, UndoRestored::wholeScene);
         for (bool deleted = true; deleted;) {
             deleted = false;
             for (int type = 0; type < kMemberTypeCount && !deleted; ++type)

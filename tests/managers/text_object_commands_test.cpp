@@ -478,7 +478,7 @@ TEST_F(TextCommandsTest, ANewTextIsNamedLinkedSelectedAndUndoneInOneStep) {
     EXPECT_EQ(scene().getFirstSelected(), null);
     EXPECT_EQ(objectManager.primary(), null);
 
-    EXPECT_EQ(applyUndoSnapshot(scene()), kUndoResultWholeScene);
+    EXPECT_EQ(applyUndoSnapshot(scene()).what, UndoRestored::wholeScene);
     deleteMembersNotIn(scene(), savedNames);
     EXPECT_EQ(sceneText(scene()), saved);
 }
@@ -669,7 +669,7 @@ TEST_F(TextCommandsTest, TypingHelloMakesFiveCharactersUnderTheNullUndoneInOneSt
         EXPECT_EQ(DAGNode::fromMember(object(name.c_str()))->getParent(), null) << name;
     EXPECT_EQ(scene().getFirstSelected(), null);
 
-    EXPECT_EQ(applyUndoSnapshot(scene()), kUndoResultWholeScene);
+    EXPECT_EQ(applyUndoSnapshot(scene()).what, UndoRestored::wholeScene);
     deleteMembersNotIn(scene(), savedNames);
     EXPECT_EQ(sceneText(scene()), saved);
 }

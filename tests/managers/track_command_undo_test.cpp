@@ -21,6 +21,7 @@
 #include "core/member_types.h"
 #include "core/name_ref.h"
 #include "core/scene_x.h"
+#include "core/undo_actions.h"
 #include "document/undo_snapshots.h"
 #include "managers/orvik_object_manager.h"
 #include "objects/primitives/object_p.h"
@@ -51,8 +52,8 @@ std::string firstDifferingLine(const std::string& saved, const std::string& rest
 // document's history, a duplicated track's objects are copied by the object manager.
 class UndoAnimationServices : public manager_fixture::FixtureAnimationServices {
   public:
-    void recordSceneUndo() override {
-        if (SceneX* scene = currentScene()) ::recordSceneUndo(*scene, true);
+    void recordSceneUndo(const UndoAction& action) override {
+        if (SceneX* scene = currentScene()) ::recordSceneUndo(*scene, true, action);
     }
     bool duplicateObjectsToNewTrack(const char* baseName,
                                     const PtrArray<DAGNode*>& nodes) override {
@@ -188,11 +189,11 @@ class TrackCommandUndoTest : public manager_fixture::ManagerTest,
 
     // The undo as the program makes it: the rows let go of the tracks the restore replaces and
     // are made again for the restored ones.
-    int undo() { return restore(applyUndoSnapshot); }
-    int redo() { return restore(applyRedoSnapshot); }
-    int restore(int (*apply)(SceneX&)) {
+    UndoRestored undo() { return restore(applyUndoSnapshot); }
+    UndoRestored redo() { return restore(applyRedoSnapshot); }
+    UndoRestored restore(UndoResult (*apply)(SceneX&)) {
         timeline.removeAllRows(false);
-        const int result = apply(scene());
+        const UndoRestored result = apply(scene()).what;
         for (int i = 0; i < getSceneTrackCount(); ++i)
             timeline.addTrackRow(getSceneTrack(i), -1, false);
         return result;
@@ -216,7 +217,7 @@ TEST_P(TrackCommandUndoTest, OneUndoGivesTheSavedBytesAndAnimationBack) {
     const std::set<std::string> names = memberNames(scene());
     const std::string saved = sceneText(scene());
 
-    if (!c.recordsItsOwnUndo) recordSceneUndo(scene(), true);
+    if (!c.recordsItsOwnUndo) recordSceneUndo(scene(), true, undoactions::kDuplicateTrack);
     c.command(*this);
     const std::string edited = sceneText(scene());
     ASSERT_TRUE(edited != saved) << "the command changed nothing";
@@ -225,7 +226,7 @@ TEST_P(TrackCommandUndoTest, OneUndoGivesTheSavedBytesAndAnimationBack) {
     getSceneUndoCounts(scene(), undoCount, redoCount);
     ASSERT_EQ(undoCount, 1);
 
-    EXPECT_EQ(undo(), kUndoResultWholeScene);
+    EXPECT_EQ(undo(), UndoRestored::wholeScene);
     // A whole-scene state keeps the members made after it (a duplicate's objects).
     deleteMembersNotIn(scene(), names);
     EXPECT_EQ(firstDifferingLine(saved, sceneText(scene())), "");
@@ -246,7 +247,7 @@ TEST_P(TrackCommandUndoTest, OneUndoGivesTheSavedBytesAndAnimationBack) {
     // whole-scene state does not take away the members the undo brought back.
     if (!std::includes(editedNames.begin(), editedNames.end(), names.begin(), names.end()))
         return;
-    EXPECT_EQ(redo(), kUndoResultWholeScene);
+    EXPECT_EQ(redo(), UndoRestored::wholeScene);
     EXPECT_EQ(firstDifferingLine(edited, sceneText(scene())), "") << "after redo";
 }
 

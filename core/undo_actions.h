@@ -1,0 +1,65 @@
+#pragma once
+// The program's undoable actions: the name each state carries for the Edit menu ("Undo Move") and
+// what the action changes in the members its state records, which an undo or redo of it
+// announces about each member it writes back (document/undo_snapshots.h). What a restore finds
+// by itself is not listed: members that come back or go, parents, renames, tracks and the
+// selection are announced as they change.
+//
+// One place for the names, so that the menu, a later translation and the tests read one list.
+
+#include "core/undo_history.h"
+
+namespace undoactions {
+
+// ---- transforms and visibility of the selected objects
+inline constexpr UndoAction kMove{"Move", {ChangeKind::transform}};
+inline constexpr UndoAction kMoveToCenter{"Move To 3D Center", {ChangeKind::transform}};
+inline constexpr UndoAction kResetTransform{"Reset Object Transform", {ChangeKind::transform}};
+inline constexpr UndoAction kTransform{"Transform", {ChangeKind::transform}};
+inline constexpr UndoAction kShowObjects{"Show Objects", {ChangeKind::visibility}};
+inline constexpr UndoAction kHideObjects{"Hide Objects", {ChangeKind::visibility}};
+
+// ---- whole scene: what the command adds, deletes or re-parents is found by the restore
+inline constexpr UndoAction kDelete{"Delete", {}};
+inline constexpr UndoAction kDuplicate{"Duplicate", {}};
+inline constexpr UndoAction kCreateObject{"Create 3D Object", {}};
+inline constexpr UndoAction kCreateFlag{"Create 3D Flag", {}};
+inline constexpr UndoAction kCreateVectorObject{"Create Vector Object", {}};
+inline constexpr UndoAction kCreateLatheObject{"Create 3D Lathe Object", {}};
+inline constexpr UndoAction kImportArtwork{"Import Illustrator File", {}};
+inline constexpr UndoAction kImportModel{"Import 3D Model", {}};
+inline constexpr UndoAction kDuplicateTrack{"Duplicate Track", {}};
+// The text window rebuilds the characters of a block in place.
+inline constexpr UndoAction kEditText{"3D Text", {ChangeKind::appearance, ChangeKind::transform}};
+inline constexpr UndoAction kFragment{"Fragment Objects",
+                                      {ChangeKind::appearance, ChangeKind::visibility}};
+inline constexpr UndoAction kFragmentation{"Fragmentation Settings",
+                                           {ChangeKind::appearance, ChangeKind::visibility}};
+
+// ---- names
+inline constexpr UndoAction kRename{"Rename", {}};
+
+// ---- styles, materials, outlines and meshes
+inline constexpr UndoAction kApplyObjectStyle{"Apply Object Style", {ChangeKind::appearance}};
+inline constexpr UndoAction kCopyStyles{"Copy Styles", {ChangeKind::appearance}};
+inline constexpr UndoAction kResetStyles{"Reset Styles", {ChangeKind::appearance}};
+inline constexpr UndoAction kApplyMaterial{"Apply Material", {ChangeKind::appearance}};
+inline constexpr UndoAction kResetMaterials{"Reset Materials", {ChangeKind::appearance}};
+inline constexpr UndoAction kMaterialStyle{"Material Style", {ChangeKind::appearance}};
+inline constexpr UndoAction kMaterialSplits{"Material Splits", {ChangeKind::appearance}};
+inline constexpr UndoAction kResetMaterialSplits{"Reset Material Splits", {ChangeKind::appearance}};
+inline constexpr UndoAction kReloadArtwork{"Reload Artwork", {ChangeKind::appearance}};
+inline constexpr UndoAction kReplaceFace{"Replace Face", {ChangeKind::appearance}};
+inline constexpr UndoAction kReplaceModel{"Replace 3D Model", {ChangeKind::appearance}};
+inline constexpr UndoAction kReloadModel{"Reload 3D Model", {ChangeKind::appearance}};
+
+// ---- lights and cameras (their settings are what they look like; a view also places them)
+inline constexpr UndoAction kApplyLight{"Apply Light", {ChangeKind::appearance}};
+inline constexpr UndoAction kApplyLightingStyle{"Apply Lighting Style",
+                                                {ChangeKind::appearance, ChangeKind::transform}};
+inline constexpr UndoAction kCameraView{"Camera View",
+                                        {ChangeKind::appearance, ChangeKind::transform}};
+inline constexpr UndoAction kLens{"Lens", {ChangeKind::appearance}};
+inline constexpr UndoAction kResetCamera{"Reset Camera", {ChangeKind::appearance}};
+
+}  // namespace undoactions
