@@ -37,7 +37,7 @@
 #include "render/render_services.h"
 #include "text/orvik_text_manager.h"
 #include "text/text_services.h"
-#include "toolkit/controls/vq_shell_services.h"
+#include "toolkit/window/vq_shell_services.h"
 #include "toolkit/window/vq_busy_cursor.h"
 
 // Core's busy cursor is shown through the toolkit's display (made on the interface thread: the

@@ -18,7 +18,7 @@
 //    The interface is declared beside the subsystem that asks (core/core_services.h,
 //    core/user_messages.h for the messages and the Escape key every subsystem asks for,
 //    text/text_services.h, materials/material_services.h, render/render_services.h,
-//    toolkit/controls/vq_shell_services.h);
+//    toolkit/window/vq_shell_services.h);
 //    the implementation lives with the layer that provides it, and is installed by the start-up.
 //    A new need across a boundary is a new virtual operation of that boundary's interface, with
 //    its default as the body, not a new interface or a new installation point.

@@ -10,7 +10,7 @@
 #include "core/file_kind.h"
 #include "core/keyword_fields.h"
 #include "document/scene_manager.h"
-#include "toolkit/controls/vq_shell_services.h"
+#include "toolkit/window/vq_shell_services.h"
 
 namespace {
 

@@ -45,7 +45,7 @@
 #include "text/font_catalogue.h"
 #include "text/text_block.h"
 #include "text/text_services.h"
-#include "toolkit/controls/vq_shell_services.h"
+#include "toolkit/window/vq_shell_services.h"
 #include "toolkit/dialogs/vq_user_messages.h"
 #include "toolkit/graphics/vq_picture.h"
 #include "toolkit/window/vq_window.h"

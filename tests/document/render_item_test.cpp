@@ -15,7 +15,7 @@
 #include "core/global_mem_block.h"
 #include "core/mem_cmd_io.h"
 #include "document/scene_manager.h"
-#include "toolkit/controls/vq_shell_services.h"
+#include "toolkit/window/vq_shell_services.h"
 
 namespace render_item_test {
 

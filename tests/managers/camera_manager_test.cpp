@@ -382,7 +382,7 @@ TEST_F(CameraManagerTest, TheListFindsAndRemovesTheFirstOfAName) {
     moveMainCamera(2);
     EXPECT_EQ(cameras.viewAt(0), first);
     EXPECT_EQ(first->eye, (Vector3{2, 20, 300})) << "captured as the current view";
-    vqMenu menu({0, 0, 0, 0}, nullptr, -1, false, true, nullptr);
+    vqMenu menu({0, 0, 0, 0}, nullptr, -1, {.isSubmenu = true});
     cameras.fillViewMenu(menu, true);
     EXPECT_EQ(menu.itemCount(), 14) << "the standard views, a separator and three commands";
 
@@ -434,7 +434,7 @@ TEST_F(CameraManagerTest, TheViewMenuInFullAndShortForms) {
         {"Rechts", 10518},       {"Links", 10519},       {"Oben", 10520},
         {"Unten", 10521}};
     const MenuLine separator{kMenuSeparatorText, kMenuSeparatorValue};
-    vqMenu menu({0, 0, 0, 0}, nullptr, -1, false, true, nullptr);
+    vqMenu menu({0, 0, 0, 0}, nullptr, -1, {.isSubmenu = true});
     menu.addItem("stale", 1);
 
     // No saved views: no separator of their own.
@@ -528,7 +528,7 @@ TEST_F(CameraManagerTest, AProjectKeepsItsSavedViewsAfterTheReservedView) {
             read.lens = saved[size_t(i)].lens;
             EXPECT_EQ(read, saved[size_t(i)]) << i;
         }
-        vqMenu menu({0, 0, 0, 0}, nullptr, -1, false, true, nullptr);
+        vqMenu menu({0, 0, 0, 0}, nullptr, -1, {.isSubmenu = true});
         cameras.fillViewMenu(menu, true);
         EXPECT_EQ(menu.valueAt(11), 10526);
         EXPECT_EQ(menu.valueAt(12), 10527);

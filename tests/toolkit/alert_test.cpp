@@ -16,7 +16,7 @@
 #include "toolkit/dialogs/vq_alert.h"
 #include "toolkit/dialogs/vq_input_dialog.h"
 #include "toolkit/dialogs/vq_message.h"
-#include "toolkit/controls/vq_shell_services.h"
+#include "toolkit/window/vq_shell_services.h"
 #include "toolkit/window/vq_tool_tip_window.h"
 #include "toolkit_fixture.h"
 

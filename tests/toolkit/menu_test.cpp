@@ -11,7 +11,7 @@
 #include "platform/ui/paint.h"
 #include "platform/ui/test_menu.h"
 #include "platform/ui/window_focus.h"
-#include "toolkit/controls/vq_shell_services.h"
+#include "toolkit/window/vq_shell_services.h"
 #include "toolkit_fixture.h"
 
 namespace tktest {

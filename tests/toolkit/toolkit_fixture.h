@@ -22,7 +22,7 @@
 #include "tests/support/control_change_text.h"
 #include "tests/support/timeline_playback_recorder.h"
 #include "tests/support/user_messages_recorder.h"
-#include "toolkit/controls/vq_shell_services.h"
+#include "toolkit/window/vq_shell_services.h"
 #include "toolkit/controls/vq_tabbed_window.h"
 #include "toolkit/dialogs/vq_user_messages.h"
 #include "toolkit/graphics/vq_picture.h"

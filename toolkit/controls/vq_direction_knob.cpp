@@ -10,7 +10,7 @@
 #include "core/vector_ops.h"
 #include "toolkit/controls/vq_edit_field.h"
 #include "toolkit/controls/vq_field_pair_focus.h"
-#include "toolkit/controls/vq_shell_services.h"
+#include "toolkit/window/vq_shell_services.h"
 #include "toolkit/graphics/vq_device.h"
 #include "toolkit/graphics/vq_offscreen_device.h"
 #include "toolkit/graphics/vq_picture.h"

@@ -10,7 +10,7 @@
 #include "platform/gl/gl_context.h"
 #include "platform/gl/gl_drawable.h"
 #include "platform/ui/paint.h"
-#include "toolkit/controls/vq_shell_services.h"
+#include "toolkit/window/vq_shell_services.h"
 
 vqGLWindow::vqGLWindow(const vqRect& rect, vqWindow* parent, int id,
                        const vqGLWindowOptions& options)

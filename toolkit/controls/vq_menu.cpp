@@ -10,7 +10,7 @@
 #include "core/user_messages.h"
 #include "platform/clock.h"
 #include "platform/ui/menu.h"
-#include "toolkit/controls/vq_shell_services.h"
+#include "toolkit/window/vq_shell_services.h"
 #include "toolkit/graphics/vq_device.h"
 #include "toolkit/graphics/vq_drawing_helpers.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/user_messages.h"
-#include "toolkit/controls/vq_shell_services.h"
+#include "toolkit/window/vq_shell_services.h"
 #include "toolkit/graphics/vq_device.h"
 #include "toolkit/graphics/vq_picture.h"
 

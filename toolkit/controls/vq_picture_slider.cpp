@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "toolkit/controls/vq_picture_chooser.h"
-#include "toolkit/controls/vq_shell_services.h"
+#include "toolkit/window/vq_shell_services.h"
 #include "toolkit/controls/vq_slider.h"
 #include "toolkit/graphics/vq_device.h"
 #include "toolkit/graphics/vq_offscreen_device.h"

@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "toolkit/controls/vq_edit_field.h"
-#include "toolkit/controls/vq_shell_services.h"
+#include "toolkit/window/vq_shell_services.h"
 #include "toolkit/controls/vq_slider.h"
 #include "toolkit/graphics/vq_picture.h"
 #include "toolkit/window/vq_loops.h"

@@ -9,7 +9,7 @@
 
 #include "toolkit/controls/vq_edit_field.h"
 #include "toolkit/controls/vq_field_pair_focus.h"
-#include "toolkit/controls/vq_shell_services.h"
+#include "toolkit/window/vq_shell_services.h"
 #include "toolkit/graphics/vq_device.h"
 #include "toolkit/graphics/vq_drawing_helpers.h"
 #include "toolkit/graphics/vq_offscreen_device.h"

@@ -9,7 +9,7 @@
 #include "platform/ui/window.h"
 #include "platform/ui/window_geometry.h"
 #include "toolkit/dialogs/vq_message.h"
-#include "toolkit/controls/vq_shell_services.h"
+#include "toolkit/window/vq_shell_services.h"
 #include "toolkit/window/vq_window.h"
 
 namespace {

@@ -1,4 +1,7 @@
-#include "toolkit/controls/vq_shell_services.h"
+// The defaults of the shell services that need more than the window layer: the toolkit's own
+// file dialog, and no OpenGL renderer. The interface stays beside the window so that every part
+// of the toolkit can ask it.
+#include "toolkit/window/vq_shell_services.h"
 
 #include "platform/gl/gl_context.h"
 #include "toolkit/dialogs/vq_file_dialogs.h"
