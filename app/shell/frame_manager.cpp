@@ -2,7 +2,16 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
 
+#include "app/panels/vq_panel.h"
+#include "app/panels/vq_placeholder_panel.h"
+#include "app/shell/panel_table.h"
+#include "app/workspace/factory_layouts.h"
+#include "app/workspace/layout_repair.h"
+#include "app/workspace/vq_frame_holder_window.h"
+#include "app/workspace/vq_frame_window.h"
+#include "core/diagnostics.h"
 #include "toolkit/window/vq_window.h"
 
 namespace {
@@ -13,6 +22,17 @@ constexpr int kStoredTop = 25;
 constexpr int kStoredRightInset = 175;
 constexpr int kStoredBottomInset = 200;
 
+bool offeredByMenu(int id) {
+    return OrvikFrameManager::indexOfPanelId(id) >= 0;
+}
+
+// Children first, then the window itself.
+void releaseWindowTree(vqWindow* window) {
+    for (int i = 0; i < window->childCount(); ++i)
+        releaseWindowTree(window->childAt(i));
+    window->releaseSceneReferences();
+}
+
 }  // namespace
 
 OrvikFrameManager::OrvikFrameManager() = default;
@@ -21,24 +41,97 @@ OrvikFrameManager::~OrvikFrameManager() {
     destroyPanels();
 }
 
-void OrvikFrameManager::createFrameWindow(bool, bool) {
+vqWindow* OrvikFrameManager::getFrameWindow() const {
+    return frameWindow_.get();
+}
+
+// ---------------------------------------------------------------------------- the window
+
+void OrvikFrameManager::createFrameWindow(bool showTopBar, bool topLevel) {
     if (frameWindow_) return;
     const int right = std::max(kStoredLeft + 1, vqGetScreenWidth() - kStoredRightInset);
     const int bottom = std::max(kStoredTop + 1, vqGetScreenHeight() - kStoredBottomInset);
-    vqWindowOptions options;
-    options.visible = false;
-    options.mdiChild = true;
-    options.resizable = true;
-    frameWindow_ = std::make_unique<vqWindow>(vqRect(kStoredLeft, kStoredTop, right, bottom),
-                                              nullptr, kUntitledWorkspaceName, options);
-    frameWindow_->create();
+    vqFrameWindowOptions options;
+    options.showTopBar = showTopBar;
+    options.topLevel = topLevel;
+    options.mdiChild = !topLevel;
+    frameWindow_ = std::make_unique<vqFrameWindow>(vqRect(kStoredLeft, kStoredTop, right, bottom),
+                                                   nullptr, kUntitledWorkspaceName, options,
+                                                   nullptr);
     // The toolkit starts a document window in the middle of the screen; the workspace goes where
     // its stored location puts it in the client area.
     frameWindow_->moveTo(kStoredLeft, kStoredTop);
+    makeHolders();
+    showDefaultLayout();
+}
+
+void OrvikFrameManager::makeHolders() {
+    vqWindow* parking = frameWindow_->getHolder();
+    for (int id = 0; id < kPanelIdCount; ++id) {
+        if (!offeredByMenu(id) || holders_[size_t(id)]) continue;
+        const PanelTableEntry& entry = *panelTableEntry(id);
+        if (!panels_[size_t(id)]) {
+            panels_[size_t(id)] = std::make_unique<vqPlaceholderPanel>(
+                parking, entry.title, entry.contentWidth, entry.contentHeight);
+        }
+        vqPanelChild* panel = panels_[size_t(id)].get();
+        if (entry.contentWidth > 0 || entry.contentHeight > 0) {
+            panel->setContentWidth(entry.contentWidth, false);
+            panel->setContentHeight(entry.contentHeight, false);
+        }
+        const vqRect rect(0, 0, entry.contentWidth, entry.contentHeight);
+        auto holder = std::make_unique<vqPanel>(rect, parking, entry.title, id);
+        // Until a layout places it, a panel remembers the whole frames area as its place.
+        holder->setFrameFraction(0, 0, 1, 1);
+        panel->hide();
+        holder->setContent(panel);
+        holder->setScrollbarsEnabled(entry.horizontalBar, entry.verticalBar);
+        holder->setAvailable(true);
+        holders_[size_t(id)] = std::move(holder);
+    }
+}
+
+void OrvikFrameManager::showDefaultLayout() {
+    std::unique_ptr<vqFrameTree> layout = makeFactoryLayout(0);
+    if (layout) applyLayout(*layout);
+}
+
+bool OrvikFrameManager::applyLayout(vqFrameTree& layout) {
+    if (!frameWindow_) return false;
+    vqFrameHolderWindow* holder = frameWindow_->getHolder();
+    vqRect client;
+    holder->getRect(client);
+    const vqRect area(AreaMargin, AreaMargin, client.width() - AreaMargin,
+                      client.height() - AreaMargin);
+    // Mended on a copy: the stored layout stays as it was read.
+    std::unique_ptr<vqFrameTree> copy;
+    if (layout.root) {
+        copy = std::make_unique<vqFrameTree>(layout, 1.0, 1.0, layout.root->frameRect);
+        copy->setName(layout.name.c_str());
+        copy->treeType = layout.treeType;
+    }
+    LayoutReport report;
+    const auto known = [this](int id) { return getPanelHolder(id, false) != nullptr; };
+    bool showable = false;
+    if (copy) showable = repairFrameTree(*copy, area, known, report);
+    else report.add("Layout " + std::string(layout.name.c_str()) + ": it holds no frames");
+    if (!report.empty()) diagnostic("%s", report.text.c_str());
+    const auto lookup = [this](int id) { return getPanelHolder(id, false); };
+    // Panels in frames now go back to the holder first: the new layout places them anew.
+    frameWindow_->createDefaultTree();
+    if (showable) {
+        frameWindow_->adoptTree(*copy, lookup);
+        return true;
+    }
+    std::unique_ptr<vqFrameTree> fallback = makeFactoryLayout(0);
+    if (fallback) frameWindow_->adoptTree(*fallback, lookup);
+    return false;
 }
 
 void OrvikFrameManager::showFrameWindow() {
-    if (frameWindow_) frameWindow_->show();
+    if (!frameWindow_) return;
+    frameWindow_->show();
+    frameWindow_->invalidate(1, 1);
 }
 
 void OrvikFrameManager::hideFrameWindow() {
@@ -46,21 +139,57 @@ void OrvikFrameManager::hideFrameWindow() {
 }
 
 void OrvikFrameManager::destroyPanels() {
-    for (auto& panel : panels_)
-        panel.reset();
+    if (frameWindow_) {
+        releaseSceneReferences();
+        // The frames go first: they park their panels in the frame holder as they go.
+        frameWindow_->getTree()->deleteRootNode();
+        frameWindow_->getTree()->deleteRetiredFrames();
+    }
+    for (int id = 0; id < kPanelIdCount; ++id) {
+        if (holders_[size_t(id)]) holders_[size_t(id)]->setContent(nullptr);
+        panels_[size_t(id)].reset();
+        holders_[size_t(id)].reset();
+    }
     frameWindow_.reset();
 }
 
+void OrvikFrameManager::releaseSceneReferences() {
+    if (frameWindow_) releaseWindowTree(frameWindow_.get());
+}
+
+void OrvikFrameManager::onChanges(const ChangeSet& changes) {
+    if (changes.has(ChangeKind::sceneReplaced)) releaseSceneReferences();
+}
+
+// ---------------------------------------------------------------------------- the panel table
+
 int OrvikFrameManager::panelCount() {
     return int(std::size(kPanelMenuOrder));
+}
+
+const char* OrvikFrameManager::panelTitle(int id) {
+    const PanelTableEntry* entry = panelTableEntry(id);
+    return entry ? entry->title : nullptr;
 }
 
 vqPanelChild* OrvikFrameManager::getPanel(int id) const {
     return id >= 0 && id < kPanelIdCount ? panels_[size_t(id)].get() : nullptr;
 }
 
+vqPanel* OrvikFrameManager::getPanelHolder(int id, bool evenUnavailable) const {
+    if (id < 0 || id >= kPanelIdCount) return nullptr;
+    vqPanel* holder = holders_[size_t(id)].get();
+    return holder && (evenUnavailable || holder->isAvailable()) ? holder : nullptr;
+}
+
 void OrvikFrameManager::adoptPanel(int id, std::unique_ptr<vqPanelChild> panel) {
-    if (id >= 0 && id < kPanelIdCount) panels_[size_t(id)] = std::move(panel);
+    if (id < 0 || id >= kPanelIdCount) return;
+    std::unique_ptr<vqPanelChild> previous = std::move(panels_[size_t(id)]);
+    panels_[size_t(id)] = std::move(panel);
+    if (vqPanel* holder = holders_[size_t(id)].get()) {
+        holder->setContent(panels_[size_t(id)].get());
+        holder->relayout();
+    }
 }
 
 int OrvikFrameManager::panelIdAt(int index) {
@@ -74,10 +203,23 @@ int OrvikFrameManager::indexOfPanelId(int id) {
 }
 
 bool OrvikFrameManager::isPanelShown(int id) const {
-    return getPanel(id) != nullptr && frameWindow_ != nullptr;
+    vqPanel* holder = getPanelHolder(id, false);
+    return holder && frameWindow_ && frameWindow_->findFrameWithPanel(holder, nullptr);
+}
+
+void OrvikFrameManager::showPanel(int id) {
+    vqPanel* holder = getPanelHolder(id, false);
+    if (!holder || !frameWindow_) return;
+    bool selected = false;
+    if (!frameWindow_->findFrameWithPanel(holder, &selected)) frameWindow_->insertPanel(holder);
+    else if (!selected) frameWindow_->activatePanel(holder);
 }
 
 void OrvikFrameManager::togglePanel(int id) {
-    // Nothing to bring in or take out until the panels are made.
-    (void)id;
+    vqPanel* holder = getPanelHolder(id, false);
+    if (!holder || !frameWindow_) return;
+    bool selected = false;
+    if (!frameWindow_->findFrameWithPanel(holder, &selected)) frameWindow_->insertPanel(holder);
+    else if (!selected) frameWindow_->activatePanel(holder);
+    else frameWindow_->removePanel(holder);
 }

@@ -1,5 +1,6 @@
-// The frame manager as the shell uses it before the panels exist: the panel table in the Panel
-// menu's order, and the workspace window made in the frame's client, shown, hidden and destroyed.
+// The frame manager: the panel table in the Panel menu's order, the workspace window made in the
+// frame's client, shown, hidden and destroyed, the panels it holds by id, the Panel menu's toggle,
+// layouts that cannot be shown, and the walk that lets windows drop the scene before it goes.
 
 #include "app/shell/frame_manager.h"
 
@@ -7,7 +8,15 @@
 
 #include <memory>
 
+#include "app/panels/vq_panel.h"
+#include "app/workspace/factory_layouts.h"
+#include "app/workspace/vq_frame.h"
+#include "app/workspace/vq_frame_tree.h"
+#include "app/workspace/vq_frame_window.h"
+#include "core/diagnostics.h"
+#include "platform/ui/resources.h"
 #include "platform/ui/window.h"
+#include "resources/product_resources.h"
 #include "platform/ui/window_geometry.h"
 #include "tests/app/app_test_fixture.h"
 #include "toolkit/window/vq_window.h"
@@ -77,6 +86,193 @@ TEST_F(FrameManagerWindowTest, WithoutAClientTheWorkspaceWindowIsMadeWithoutANat
     frames.showFrameWindow();
     frames.destroyPanels();
     EXPECT_EQ(frames.getFrameWindow(), nullptr);
+}
+
+// The workspace as the program makes it: the product's pictures, a frame and its client.
+class FrameManagerWorkspaceTest : public apptest::HeadlessLayerTest {
+  protected:
+    void SetUp() override {
+        HeadlessLayerTest::SetUp();
+        platform::Resources::install(&productResources());
+        windows = std::make_unique<apptest::FrameAndClient>();
+        frames.createFrameWindow(false, false);
+        ASSERT_NE(frames.getWorkspace(), nullptr);
+    }
+    void TearDown() override {
+        frames.destroyPanels();
+        windows.reset();
+        platform::Resources::install(nullptr);
+        HeadlessLayerTest::TearDown();
+    }
+
+    std::unique_ptr<apptest::FrameAndClient> windows;
+    OrvikFrameManager frames;
+};
+
+TEST_F(FrameManagerWorkspaceTest, EveryPanelOfTheMenuIsMadeWithItsTitleAndShownInTheLayout) {
+    struct Case {
+        int id;
+        const char* title;
+        int contentWidth, contentHeight;
+        bool horizontal, vertical;
+    };
+    const Case kCases[] = {
+        {0, "Output", 0, 0, false, false},
+        {1, "3D Preview", 0, 0, false, false},
+        {2, "Animation Timeline", 975, 400, false, false},
+        {3, "Animation Controls", 975, 411, true, true},
+        {4, "Object Controls", 336, 520, true, true},
+        {5, "Object Style Swatches", 316, 415, false, false},
+        {6, "Material Editor", 358, 270, true, true},
+        {7, "Material Docks", 302, 160, true, true},
+        {8, "Material Swatches", 316, 415, false, false},
+        {9, "Light Editor", 360, 410, true, true},
+        {10, "Light Swatches", 316, 415, false, false},
+        {11, "Lighting Style Swatches", 316, 415, false, false},
+        {12, "Material Splits", 0, 0, false, false},
+        {14, "Object Drawing", 350, 300, false, false},
+        {15, "Object List", 300, 300, false, false},
+        {16, "Batch Project Rendering", 300, 300, false, false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.title);
+        vqPanelChild* panel = frames.getPanel(c.id);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_STREQ(panel->getTitle(), c.title);
+        EXPECT_STREQ(OrvikFrameManager::panelTitle(c.id), c.title);
+        EXPECT_EQ(panel->getContentWidth(), c.contentWidth);
+        EXPECT_EQ(panel->getContentHeight(), c.contentHeight);
+        vqPanel* holder = frames.getPanelHolder(c.id, false);
+        ASSERT_NE(holder, nullptr);
+        EXPECT_EQ(holder->getContent(), panel);
+        EXPECT_STREQ(holder->getName(), c.title);
+        EXPECT_EQ(holder->getPanelId(), c.id);
+        EXPECT_EQ(holder->isHorizontalEnabled(), c.horizontal);
+        EXPECT_EQ(holder->isVerticalEnabled(), c.vertical);
+        EXPECT_TRUE(frames.isPanelShown(c.id)) << "the factory layout places every panel";
+    }
+    // The Forces panel is not offered, and ids outside the table name nothing.
+    for (int id : {13, 17, -1}) {
+        EXPECT_EQ(frames.getPanel(id), nullptr) << id;
+        EXPECT_EQ(frames.getPanelHolder(id, true), nullptr) << id;
+        EXPECT_FALSE(frames.isPanelShown(id)) << id;
+        frames.togglePanel(id);
+        frames.showPanel(id);
+    }
+    // The holder of an unavailable panel is only given when asked for it.
+    vqPanel* controls = frames.getPanelHolder(4, false);
+    controls->setAvailable(false);
+    EXPECT_EQ(frames.getPanelHolder(4, false), nullptr);
+    EXPECT_EQ(frames.getPanelHolder(4, true), controls);
+    EXPECT_NE(frames.getPanel(4), nullptr) << "the panel itself still answers";
+    controls->setAvailable(true);
+}
+
+TEST_F(FrameManagerWorkspaceTest, ThePanelMenuClosesTheSelectedTabAndReopensItNearItsPlace) {
+    vqFrameWindow* workspace = frames.getWorkspace();
+    vqPanel* list = frames.getPanelHolder(15, false);
+    bool selected = true;
+    ASSERT_TRUE(workspace->findFrameWithPanel(list, &selected));
+    ASSERT_FALSE(selected) << "the Object List is a back tab of the standard layout";
+    const size_t framesBefore = workspace->getTree()->frames().size();
+
+    frames.togglePanel(15);  // a back tab comes to the front
+    ASSERT_TRUE(workspace->findFrameWithPanel(list, &selected));
+    EXPECT_TRUE(selected);
+    frames.togglePanel(15);  // the front tab goes
+    EXPECT_FALSE(frames.isPanelShown(15));
+    EXPECT_TRUE(list->isHidden());
+    frames.togglePanel(15);  // and comes back into the frame it left, selected
+    ASSERT_TRUE(workspace->findFrameWithPanel(list, &selected));
+    EXPECT_TRUE(selected);
+    EXPECT_EQ(workspace->getTree()->frames().size(), framesBefore);
+    frames.showPanel(15);  // already in front: nothing changes
+    EXPECT_TRUE(frames.isPanelShown(15));
+
+    // The last panel of its frame: the frame goes with it, and the panel comes back as a tab of
+    // the frame that took its place.
+    const vqRect area = workspace->getFramesArea();
+    const vqPoint corner(area.left() + 10, area.top() + 10);
+    frames.togglePanel(1);
+    frames.togglePanel(0);
+    EXPECT_FALSE(frames.isPanelShown(1));
+    EXPECT_FALSE(frames.isPanelShown(0));
+    EXPECT_EQ(workspace->getTree()->frames().size(), framesBefore - 1);
+    frames.togglePanel(1);
+    EXPECT_TRUE(frames.isPanelShown(1));
+    vqFrameTreeNode* node = workspace->getTree()->findNodeAt(corner);
+    ASSERT_TRUE(node && node->frame);
+    bool front = false;
+    EXPECT_TRUE(node->frame->findPanel(frames.getPanelHolder(1, false), &front));
+    EXPECT_TRUE(front);
+}
+
+TEST_F(FrameManagerWorkspaceTest, ALayoutThatCannotBeShownGivesTheStandardLayoutAndSaysWhy) {
+    DiagnosticsRecorder said;
+    std::unique_ptr<vqFrameTree> broken = readFrameTreeText(
+        "begin vqFrameTree\n Name \"Broken\"\n begin vqFrameTreeNode\n  SplitDirection 1\n"
+        "  FrameRect 4 4 796 556\n  SplitAmount 100\n end vqFrameTreeNode\nend vqFrameTree\n",
+        nullptr);
+    ASSERT_NE(broken, nullptr);
+    EXPECT_FALSE(frames.applyLayout(*broken));
+    EXPECT_NE(said.text().find("Layout Broken: a split has only one side"), std::string::npos)
+        << said.text();
+    for (int id : OrvikFrameManager::kPanelMenuOrder)
+        EXPECT_TRUE(frames.isPanelShown(id)) << id;
+
+    // One naming a panel twice and one that does not exist is shown, mended.
+    std::unique_ptr<vqFrameTree> mended = readFrameTreeText(
+        "begin vqFrameTree\n Name \"Twice\"\n begin vqFrameTreeNode\n  SplitDirection 0\n"
+        "  FrameRect 4 4 796 556\n  Panel 4\n  Panel 4\n  Panel 42\n end vqFrameTreeNode\n"
+        "end vqFrameTree\n",
+        nullptr);
+    ASSERT_NE(mended, nullptr);
+    EXPECT_TRUE(frames.applyLayout(*mended));
+    EXPECT_NE(said.text().find("the panel 4 is placed twice"), std::string::npos);
+    EXPECT_NE(said.text().find("the panel 42 does not exist"), std::string::npos);
+    EXPECT_TRUE(frames.isPanelShown(4));
+    EXPECT_FALSE(frames.isPanelShown(1));
+    EXPECT_EQ(mended->root->panelIds.size(), 3u) << "the stored layout is left as it was read";
+}
+
+// A panel that counts the times it is asked to drop the scene, and notes the order.
+class SceneHoldingPanel : public vqPanelChild {
+  public:
+    SceneHoldingPanel(std::vector<std::string>& order, const char* name)
+        : vqPanelChild(vqRect(0, 0, 50, 50), nullptr, name), order_(order) {
+        create();
+    }
+    void updatePanel(int) override {}
+    void refreshPanel(int) override {}
+    void releaseSceneReferences() override { order_.push_back(getName()); }
+
+  private:
+    std::vector<std::string>& order_;
+};
+
+TEST_F(FrameManagerWorkspaceTest, TheSceneReplacedReachesEveryPanelChildrenBeforeTheirParents) {
+    std::vector<std::string> order;
+    frames.adoptPanel(1, std::make_unique<SceneHoldingPanel>(order, "preview"));
+    frames.adoptPanel(15, std::make_unique<SceneHoldingPanel>(order, "list"));
+    // A child window of the preview: asked before the preview itself.
+    SceneHoldingPanel inner(order, "inner");
+    inner.setParent(frames.getPanel(1));
+
+    ChangeNotice other{ChangeKind::selection};
+    frames.onChanges(ChangeSet(std::span<const ChangeNotice>(&other, 1)));
+    EXPECT_TRUE(order.empty()) << "other changes leave the scene's holders alone";
+
+    ChangeNotice replaced{ChangeKind::sceneReplaced};
+    frames.onChanges(ChangeSet(std::span<const ChangeNotice>(&replaced, 1)));
+    ASSERT_EQ(order.size(), 3u);
+    const auto at = [&](const char* name) { return std::find(order.begin(), order.end(), name); };
+    EXPECT_LT(at("inner"), at("preview"));
+    EXPECT_NE(at("list"), order.end());
+    inner.setParent(nullptr);
+    // Closing the workspace lets the panels drop the scene before they go.
+    order.clear();
+    frames.destroyPanels();
+    EXPECT_EQ(order, (std::vector<std::string>{"preview", "list"}));
 }
 
 }  // namespace frame_manager_test

@@ -335,11 +335,12 @@ TEST_F(MenuAppTest, EveryEnabledCommandRunsOnANewDocument) {
     app->frameManager()->createFrameWindow(false, false);
     app->frameManager()->showFrameWindow();
     for (bool withPanels : {false, true}) {
-        SCOPED_TRACE(withPanels ? "every panel made" : "no panel made");
+        SCOPED_TRACE(withPanels ? "every panel made" : "the workspace's placeholder panels");
         std::vector<menutest::RecordingPanel*> panels;
         if (withPanels) panels = makeEveryPanel();
         const int ran = runEveryEnabledCommand(panels);
-        // Without panels: the File, Window and application commands; with them nearly all.
+        // With the placeholders: at least the File, Window and application commands; with the
+        // recording panels nearly all.
         EXPECT_GT(ran, withPanels ? 45 : 8);
     }
 }
@@ -401,7 +402,8 @@ int MenuAppTest::runEveryEnabledCommand(const std::vector<menutest::RecordingPan
         EXPECT_NE(app->documentScene(), nullptr);
         (void)quitRequested();  // Exit asks for the end of the loop; nothing else may fail
         const int panel = panelOfMenuCommand(id);
-        if (panel >= 0 && !menu_ids::kPanelRange.holds(id)) {
+        // The placeholders take the panels' commands and do nothing with them.
+        if (panel >= 0 && !menu_ids::kPanelRange.holds(id) && !panels.empty()) {
             EXPECT_EQ(panels.at(size_t(panel))->commands.size(), 1u) << "sent to its panel once";
             panels.at(size_t(panel))->commands.clear();
         }

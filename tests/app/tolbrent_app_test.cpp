@@ -209,6 +209,8 @@ TEST_F(TolbrentAppTest, PlaybackIsStoppedOnlyWhenTheTimelinePanelExists) {
     ScopedService<TimelinePlayback> installed(playback);
     apptest::FrameAndClient windows;
     app->frameManager()->createFrameWindow(false, false);
+    // The workspace's placeholder for the timeline taken out: no timeline panel.
+    app->frameManager()->adoptPanel(2, nullptr);
 
     app->stopPlaybackIfPlaying();
     EXPECT_EQ(playback.playbackStops, 0) << "no timeline panel";
