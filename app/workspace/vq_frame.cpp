@@ -12,7 +12,6 @@
 #include "app/workspace/vq_frame_pictures.h"
 #include "app/workspace/vq_frame_window.h"
 
-using Pics = vqFramePictures;
 
 vqFrame::vqFrame(const vqRect& rect, vqWindow* parent) : vqControl(rect, parent, "", 1) {
     create();
@@ -80,12 +79,12 @@ void vqFrame::redraw() {
 // ---------------------------------------------------------------------------- measures
 
 int vqFrame::tabWidth(int labelWidth) const {
-    return pictureWidth(Pics::kSelectedLeft) + pictureWidth(Pics::kCloseBox) + 2 * kLabelMargin +
-           labelWidth + pictureWidth(Pics::kSelectedRight);
+    return pictureWidth(vqFramePictures::kSelectedLeft) + pictureWidth(vqFramePictures::kCloseBox) + 2 * kLabelMargin +
+           labelWidth + pictureWidth(vqFramePictures::kSelectedRight);
 }
 
 int vqFrame::tabHeight() const {
-    return pictureHeight(Pics::kSelectedMiddle);
+    return pictureHeight(vqFramePictures::kSelectedMiddle);
 }
 
 bool vqFrame::tabsOverflow() const {
@@ -94,14 +93,14 @@ bool vqFrame::tabsOverflow() const {
 
 int vqFrame::tabRowTop() const {
     if (!tabsOverflow()) return kBorder + kBandGap;
-    return kBorder + pictureHeight(Pics::kThumbGrip) + 2 * kBandGap;
+    return kBorder + pictureHeight(vqFramePictures::kThumbGrip) + 2 * kBandGap;
 }
 
 vqRect vqFrame::contentRect(const vqRect& rect) const {
     int top = tabHeight() + kBorder;
-    if (pictures() && pictures()->get(Pics::kThumbGrip)) {
+    if (pictures() && pictures()->get(vqFramePictures::kThumbGrip)) {
         top += rect.width() - 2 * kBorder < totalTabWidth_
-                   ? pictureHeight(Pics::kThumbGrip) + 2 * kBandGap
+                   ? pictureHeight(vqFramePictures::kThumbGrip) + 2 * kBandGap
                    : kBandGap;
     }
     return vqRect(kBorder, top, rect.width() - kBorder, rect.height() - kBorder);
@@ -114,7 +113,7 @@ void vqFrame::clampThumb() {
 }
 
 int vqFrame::measureTabs() {
-    if (!pictures() || !pictures()->get(Pics::kSelectedLeft) || panels_.empty()) return 0;
+    if (!pictures() || !pictures()->get(vqFramePictures::kSelectedLeft) || panels_.empty()) return 0;
     int total = int(panels_.size()) - 1;
     for (vqPanel* panel : panels_)
         total += tabWidth(panel->getTabLabelWidth());
@@ -122,8 +121,8 @@ int vqFrame::measureTabs() {
     thumbWidth_ = 0;
     const int track = clientWidth() - 2 * kBorder;
     if (track < totalTabWidth_) {
-        const int smallest = 2 * pictureWidth(Pics::kThumbGrip) + pictureWidth(Pics::kThumbRight) +
-                             pictureWidth(Pics::kThumbLeft) + 1;
+        const int smallest = 2 * pictureWidth(vqFramePictures::kThumbGrip) + pictureWidth(vqFramePictures::kThumbRight) +
+                             pictureWidth(vqFramePictures::kThumbLeft) + 1;
         const double proportional = double(track) / totalTabWidth_ * track;
         thumbWidth_ = proportional >= smallest ? int(proportional) : smallest;
         clampThumb();

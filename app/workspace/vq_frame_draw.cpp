@@ -12,7 +12,6 @@
 #include "toolkit/graphics/vq_offscreen_device.h"
 #include "toolkit/graphics/vq_picture.h"
 
-using Pics = vqFramePictures;
 
 namespace {
 
@@ -28,7 +27,7 @@ bool vqFrame::draw(vqEvent&) {
     vqOffscreenDevice device(this);
     drawBackground(device);
     const vqFramePictures* art = pictures();
-    if (!art || !art->get(Pics::kSelectedLeft)) {
+    if (!art || !art->get(vqFramePictures::kSelectedLeft)) {
         device.copyToDevice(target);
         return false;
     }
@@ -38,7 +37,7 @@ bool vqFrame::draw(vqEvent&) {
     int top = kBorder + kBandGap;
     if (w - 2 * kBorder < totalTabWidth_) {
         drawScroller(device, w);
-        top = kBorder + pictureHeight(Pics::kThumbGrip) + 2 * kBandGap;
+        top = kBorder + pictureHeight(vqFramePictures::kThumbGrip) + 2 * kBandGap;
     } else {
         tabScroll_ = 0;
         device.fillRect(vqRect(kBorder, kBorder, w - kBorder, kBorder + kBandGap), grey);
@@ -68,26 +67,26 @@ bool vqFrame::draw(vqEvent&) {
 void vqFrame::drawScroller(vqDevice& device, int width) {
     const vqFramePictures& art = *pictures();
     const int track = width - 2 * kBorder;
-    const int bandBottom = kBorder + pictureHeight(Pics::kThumbGrip) + 2 * kBandGap;
+    const int bandBottom = kBorder + pictureHeight(vqFramePictures::kThumbGrip) + 2 * kBandGap;
     device.fillRect(vqRect(kBorder, kBorder, width - kBorder, bandBottom),
                     vqBrush(workspaceDarkGrey()));
     const int room = track - thumbWidth_;
     tabScroll_ = room > 0 ? int(double(thumbPos_) / room * (totalTabWidth_ - track)) : 0;
-    const int fill = thumbWidth_ - art.width(Pics::kThumbLeft) - art.width(Pics::kThumbRight) -
-                     art.width(Pics::kThumbGrip);
+    const int fill = thumbWidth_ - art.width(vqFramePictures::kThumbLeft) - art.width(vqFramePictures::kThumbRight) -
+                     art.width(vqFramePictures::kThumbGrip);
     const int fill1 = int(fill * 0.5);
     const int fill2 = int(fill * 0.5 + 0.5);
     int x = kBorder + thumbPos_;
     const int y = kBorder + kBandGap;
-    drawFramePicture(art, device, Pics::kThumbLeft, x, y);
-    x += art.width(Pics::kThumbLeft);
-    if (fill1 > 0) drawFramePicture(art, device, Pics::kThumbFill, x, y, fill1);
+    drawFramePicture(art, device, vqFramePictures::kThumbLeft, x, y);
+    x += art.width(vqFramePictures::kThumbLeft);
+    if (fill1 > 0) drawFramePicture(art, device, vqFramePictures::kThumbFill, x, y, fill1);
     x += fill1;
-    drawFramePicture(art, device, Pics::kThumbGrip, x, y);
-    x += art.width(Pics::kThumbGrip);
-    if (fill2 > 0) drawFramePicture(art, device, Pics::kThumbFill, x, y, fill2);
+    drawFramePicture(art, device, vqFramePictures::kThumbGrip, x, y);
+    x += art.width(vqFramePictures::kThumbGrip);
+    if (fill2 > 0) drawFramePicture(art, device, vqFramePictures::kThumbFill, x, y, fill2);
     x += fill2;
-    drawFramePicture(art, device, Pics::kThumbRight, x, y);
+    drawFramePicture(art, device, vqFramePictures::kThumbRight, x, y);
 }
 
 int vqFrame::drawTab(vqDevice& device, int index, int x, int top) {
@@ -95,24 +94,24 @@ int vqFrame::drawTab(vqDevice& device, int index, int x, int top) {
     vqPanel* panel = panels_[size_t(index)];
     const bool selected = index == selectedIndex_;
     const int label = panel->getTabLabelWidth();
-    drawFramePicture(art, device, selected ? Pics::kSelectedLeft : Pics::kOtherLeft, x, top);
-    x += art.width(Pics::kSelectedLeft);
-    drawFramePicture(art, device, selected ? Pics::kSelectedMiddle : Pics::kOtherMiddle, x, top,
-                     art.width(Pics::kCloseBox) + 2 * kLabelMargin + label);
+    drawFramePicture(art, device, selected ? vqFramePictures::kSelectedLeft : vqFramePictures::kOtherLeft, x, top);
+    x += art.width(vqFramePictures::kSelectedLeft);
+    drawFramePicture(art, device, selected ? vqFramePictures::kSelectedMiddle : vqFramePictures::kOtherMiddle, x, top,
+                     art.width(vqFramePictures::kCloseBox) + 2 * kLabelMargin + label);
     if (selected) {
         const int inset =
-            int((art.height(Pics::kSelectedMiddle) - art.height(Pics::kCloseBox)) * 0.5 + 1);
-        drawFramePicture(art, device, Pics::kCloseBox, x, top + inset);
+            int((art.height(vqFramePictures::kSelectedMiddle) - art.height(vqFramePictures::kCloseBox)) * 0.5 + 1);
+        drawFramePicture(art, device, vqFramePictures::kCloseBox, x, top + inset);
     }
-    x += art.width(Pics::kCloseBox) + kLabelMargin;
+    x += art.width(vqFramePictures::kCloseBox) + kLabelMargin;
     vqFont font(0);
     font.selectInto(&device);
     device.drawTextTransparent(panel->getName(), vqRect(x, top + 2, x + label, top + 2 + tabHeight()),
                                0, true);
     font.deselect();
     x += label + kLabelMargin;
-    drawFramePicture(art, device, selected ? Pics::kSelectedRight : Pics::kOtherRight, x, top);
-    return x + art.width(Pics::kSelectedRight) + kTabGap;
+    drawFramePicture(art, device, selected ? vqFramePictures::kSelectedRight : vqFramePictures::kOtherRight, x, top);
+    return x + art.width(vqFramePictures::kSelectedRight) + kTabGap;
 }
 
 void vqFrame::drawHighlight(vqDevice& device, int w, int h, int top) {

@@ -12,7 +12,6 @@
 #include "app/workspace/vq_frame_window.h"
 #include "platform/ui/cursor.h"
 
-using Pics = vqFramePictures;
 
 namespace {
 
@@ -109,7 +108,7 @@ bool vqFrame::grabEdge(int x, int y, bool controlDown) {
 
 void vqFrame::pressScroller(int x, int y) {
     if (!tabsOverflow()) return;
-    if (y < kBorder + kBandGap || y > kBorder + kBandGap + pictureHeight(Pics::kThumbGrip)) return;
+    if (y < kBorder + kBandGap || y > kBorder + kBandGap + pictureHeight(vqFramePictures::kThumbGrip)) return;
     if (kBorder + thumbPos_ <= x && x <= kBorder + thumbPos_ + thumbWidth_) {
         thumbDragging_ = true;
         thumbPosAtGrab_ = thumbPos_;
@@ -129,8 +128,8 @@ void vqFrame::pressTab(int x) {
     int x0 = kBorder - tabScroll_;
     for (int i = 0; i < panelCount(); ++i) {
         const int end = x0 + tabWidth(panels_[size_t(i)]->getTabLabelWidth());
-        const int box = x0 + pictureWidth(Pics::kSelectedLeft);
-        if (i == selectedIndex_ && box <= x && x <= box + pictureWidth(Pics::kCloseBox)) return;
+        const int box = x0 + pictureWidth(vqFramePictures::kSelectedLeft);
+        if (i == selectedIndex_ && box <= x && x <= box + pictureWidth(vqFramePictures::kCloseBox)) return;
         if (x0 <= x && x <= end) {
             pressedIndex_ = i;
             tabPressed_ = true;
@@ -200,7 +199,7 @@ void vqFrame::dragRails(int x, int y) {
 
 void vqFrame::dragTab(int x, int y) {
     if (!reordering_ && !draggingOut_ && x == pressX_) return;
-    const int scroller = tabsOverflow() ? pictureHeight(Pics::kThumbGrip) + 2 : 0;
+    const int scroller = tabsOverflow() ? pictureHeight(vqFramePictures::kThumbGrip) + 2 : 0;
     const bool inRow = kBorder <= x && x <= clientWidth() - kBorder && kBorder <= y &&
                        y <= kBorder + kBandGap + tabHeight() + scroller;
     if (inRow) {
@@ -287,10 +286,10 @@ void vqFrame::clickTab(int x, int y) {
     int x0 = kBorder - tabScroll_;
     for (int i = 0; i < panelCount(); ++i) {
         const int end = x0 + tabWidth(panels_[size_t(i)]->getTabLabelWidth());
-        const int box = x0 + pictureWidth(Pics::kSelectedLeft);
+        const int box = x0 + pictureWidth(vqFramePictures::kSelectedLeft);
         const int boxTop = top + 6;
-        if (i == selectedIndex_ && box <= x && x <= box + pictureWidth(Pics::kCloseBox) &&
-            boxTop <= y && y <= boxTop + pictureHeight(Pics::kCloseBox)) {
+        if (i == selectedIndex_ && box <= x && x <= box + pictureWidth(vqFramePictures::kCloseBox) &&
+            boxTop <= y && y <= boxTop + pictureHeight(vqFramePictures::kCloseBox)) {
             removePanelAt(i);
             vqFrameWindow* window = frameWindow();
             if (panels_.empty() && window) {

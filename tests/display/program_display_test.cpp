@@ -432,4 +432,16 @@ TEST_F(ProgramDisplayTest, TwoProgramsRunSideBySideAndLeaveAWholePreferencesFile
     }
 }
 
+// The top-left of the workspace's frames: the 3D Preview and Output tabs of the standard layout.
+constexpr ProgramPictureArea kWorkspaceFramesArea{"workspace-frames", 25, 75, 520, 330};
+
+TEST_F(ProgramDisplayTest, TheWorkspaceShowsFramesWithTabs) {
+    ProgramProcess program;
+    ASSERT_TRUE(program.start({}, errorsFile("workspace")));
+    const Window frame = frameOf(program);
+    ASSERT_NE(frame, 0u) << program.errors();
+    EXPECT_TRUE(showsReference(frame, kWorkspaceFramesArea, "workspace-frames"));
+    closeAndExpectCleanExit(program, frame);
+}
+
 }  // namespace
