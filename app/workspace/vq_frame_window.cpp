@@ -221,7 +221,8 @@ void vqFrameWindow::markRailsAt(int x, int y, std::vector<vqFrameTreeNode*>& lis
 }
 
 void vqFrameWindow::refreshDirty() {
-    invalidate(1, 1);
+    // Only the frames a rail moved: marking the window itself would repaint every frame and panel
+    // below it at each step of the drag.
     tree_->refreshDirtyFrames(true);
 }
 
