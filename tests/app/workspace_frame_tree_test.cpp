@@ -263,6 +263,9 @@ TEST_F(DamagedLayoutTest, WhatCanBeMendedIsMendedAndWhatCannotBeShownIsRefused) 
     std::string manyColumns = leafLines("4 4 796 556", "  Panel 1\n");
     for (int i = 0; i < 16; ++i)
         manyColumns = split("4 4 796 556", 40, leafLines("4 4 44 556", "  Panel 2\n", "  ") + manyColumns);
+    std::string deepSplits = leafLines("4 4 796 556", "  Panel 1\n");
+    for (int i = 0; i < 30; ++i)
+        deepSplits = split("4 4 796 556", 20, leafLines("4 4 24 556", "", "  ") + deepSplits);
     struct Case {
         const char* what;
         std::string text;
@@ -270,6 +273,8 @@ TEST_F(DamagedLayoutTest, WhatCanBeMendedIsMendedAndWhatCannotBeShownIsRefused) 
         const char* said;
     };
     const Case cases[] = {
+        {"splits nested too deep", treeWithRoot(deepSplits), false,
+         "nested deeper than 24 splits"},
         {"unknown panels", treeWithRoot(leafLines("4 4 796 556", "  Panel 99\n  Panel 13\n  Panel 1\n")),
          true, "the panel 99 does not exist"},
         {"a panel twice",
