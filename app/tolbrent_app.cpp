@@ -8,6 +8,7 @@
 #include "app/ui_strings.h"
 #include "core/class_registration.h"
 #include "core/command_io.h"
+#include "core/diagnostics.h"
 #include "core/scene_x.h"
 #include "core/timeline_playback.h"
 #include "document/object_scrap.h"
@@ -94,7 +95,7 @@ void TolbrentApp::drop(std::unique_ptr<T>& field, std::string_view what) {
 bool TolbrentApp::init() {
     make(stringTable_, "vqStringTable");
     BuildUIStringTable(stringTable_.get());
-    // The built-in profile and object snippets and grey images come with the resources' loader.
+    loadBuiltInScene();
     make(preferences_, "OrvikPrefs");
     preferences_->createPreviewScenes();
 
@@ -115,6 +116,20 @@ bool TolbrentApp::init() {
     // Movie files as image sources and the splash belong to the movie support and the About
     // window, which the program does not have yet.
     return true;
+}
+
+// The built-in scene comes before anything that builds a scene from it: the preview scenes and
+// the new document take its profiles (a new document's style is bevelled by "Bevel, Medium"),
+// the swatch thumbnails its pictures. Installed, it is the profile library every scene's library
+// profiles read their outlines from. A scene that cannot be read is said once; the program then
+// runs with unbevelled styles.
+void TolbrentApp::loadBuiltInScene() {
+    if (builtInScene_.getScene() == nullptr && builtInScene_.initResources() != 0) {
+        diagnostic("The built-in scene could not be read: %s\n", builtInScene_.getLoadError());
+        return;
+    }
+    if (!installedProfileLibrary_)
+        installedProfileLibrary_ = std::make_unique<ScopedService<ProfileLibrary>>(builtInScene_);
 }
 
 void TolbrentApp::deleteManagers() {

@@ -172,8 +172,8 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost {
     OrvikForcesManager* forcesManager() const { return forcesManager_.get(); }
     ObjectScrap* scrap() const { return scrap_.get(); }
     RenderWindowRegistry& renderWindows() { return *renderWindows_; }
-    // The program's built-in scene, kept for the application's life (not loaded by the program
-    // yet: until it is, new documents go without their bevel and previews without objects).
+    // The program's built-in scene, loaded by init and kept for the application's life; while
+    // loaded it is the installed profile library.
     BuiltInScene& builtInScene() { return builtInScene_; }
 
     // The document scene of the scene manager; null before init or without a document.
@@ -210,6 +210,7 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost {
     template <typename T>
     void drop(std::unique_ptr<T>& field, std::string_view what);
     void deleteManagers();
+    void loadBuiltInScene();
 
     LifecycleTrace trace_;
     std::unique_ptr<SceneX> hostPushPop_;
@@ -236,6 +237,8 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost {
 
     std::unique_ptr<RenderWindowRegistry> renderWindows_;
     BuiltInScene builtInScene_;
+    // Declared after the scene, so it is put back before the scene goes.
+    std::unique_ptr<ScopedService<ProfileLibrary>> installedProfileLibrary_;
     // Whether this object started the program (a program started before it is left running).
     bool startedProgram_ = false;
 };

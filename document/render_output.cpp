@@ -25,11 +25,18 @@ class ImageSequenceOutput : public RenderOutput {
     bool failureEndsRender() const override { return false; }
     int finish() override { return 0; }
 
-    // Kinds that keep alpha get the picture itself; the others a copy flattened over the
-    // project's background colour. The writer puts each file in place whole or not at all.
+    // Kinds that keep alpha store straight colour beside it (PNG, TIFF and Targa readers all
+    // take it so), and the render's colours are multiplied by alpha: they get a copy with the
+    // colours divided by alpha again, as a movie's frames do. The other kinds get a copy
+    // flattened over the project's background colour. The writer puts each file in place whole
+    // or not at all.
     int writeFrame(const RasterImage& image, int frame) override {
         lastPath_ = sequenceFramePath(outputPath_.c_str(), batch_, frame, kind_);
-        if (fileKindHasAlpha(kind_)) return writeImageFile(image, lastPath_.c_str(), true, 100);
+        if (fileKindHasAlpha(kind_)) {
+            RasterImage straight(image, RasterImage::kFloatRGBA);
+            straight.unpremultiplyAlpha();
+            return writeImageFile(straight, lastPath_.c_str(), true, 100);
+        }
         const std::unique_ptr<RasterImage> flat = image.flattenOver(background_, false);
         return writeImageFile(*flat, lastPath_.c_str(), false, 100);
     }

@@ -232,34 +232,53 @@ std::string chosenProgram;  // empty: search
 
 // Files that carried a decoded picture are used again: a fresh file has its pages found and
 // cleared one by one as the worker writes, costing a quarter of a 1080p JPEG's decoding. A file
-// only ever grows (it is sealed against shrinking from the start: a worker gone wrong cannot cut
-// it short under the reading), so only files up to this size (a 4K picture with alpha) are
-// kept, and only two.
+// has its size from the start and keeps it (makePixelsFile), so one serves again only a picture
+// of the same bound (the frames of a sequence, the same picture read again); only files holding
+// pages up to this size (a 4K picture with alpha) are kept, and only two.
 constexpr int64_t kKeptPixelsFileBytes = int64_t(32) << 20;
 constexpr size_t kKeptPixelsFiles = 2;
 
+int64_t sizeOfFile(int fd) {
+    struct stat info {};
+    return fstat(fd, &info) == 0 ? int64_t(info.st_size) : -1;
+}
+
+}  // namespace
+
+int makePixelsFile(int64_t bytes) {
+    const int fd = memfd_create("tolbrent-image-pixels", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    if (fd < 0) return -1;
+    const bool sized = bytes <= 0 || ftruncate(fd, off_t(bytes)) == 0;
+    const int seals = bytes > 0 ? F_SEAL_SHRINK | F_SEAL_GROW : F_SEAL_SHRINK;
+    if (!sized || fcntl(fd, F_ADD_SEALS, seals) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+namespace {
+
 class PixelsFiles {
   public:
-    int take() {
-        {
+    int take(int64_t bytes) {
+        if (bytes > 0) {
             std::lock_guard<std::mutex> lock(lock_);
-            if (!spare_.empty()) {
-                const int fd = spare_.back();
-                spare_.pop_back();
+            for (auto it = spare_.begin(); it != spare_.end(); ++it) {
+                if (sizeOfFile(*it) != bytes) continue;
+                const int fd = *it;
+                spare_.erase(it);
                 return fd;
             }
         }
-        const int fd = memfd_create("tolbrent-image-pixels", MFD_CLOEXEC | MFD_ALLOW_SEALING);
-        if (fd >= 0 && fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK) != 0) {
-            close(fd);
-            return -1;
-        }
-        return fd;
+        return makePixelsFile(bytes);
     }
 
     void giveBack(int fd) {
         struct stat info {};
-        if (fstat(fd, &info) == 0 && info.st_size <= kKeptPixelsFileBytes) {
+        const int seals = fcntl(fd, F_GET_SEALS);
+        if (seals >= 0 && (seals & F_SEAL_GROW) != 0 && fstat(fd, &info) == 0 &&
+            int64_t(info.st_blocks) * 512 <= kKeptPixelsFileBytes) {
             std::lock_guard<std::mutex> lock(lock_);
             if (spare_.size() < kKeptPixelsFiles) {
                 spare_.push_back(fd);
@@ -370,9 +389,10 @@ struct WorkerChannels {
 
 // Asks the decoder program for a worker and waits for its process id.
 bool startWorker(const std::string& program, int fd, const DecodeRequest& request,
-                 Clock::time_point deadline, WorkerChannels* worker, std::string* why) {
+                 int64_t pixelBytes, Clock::time_point deadline, WorkerChannels* worker,
+                 std::string* why) {
     worker->statusBytes.clear();
-    worker->pixels.reset(pixelsFiles.take());
+    worker->pixels.reset(pixelsFiles.take(pixelBytes));
     if (!worker->report.open() || !worker->errors.open() || !worker->status.open() ||
         worker->pixels.get() < 0) {
         *why = failed("cannot ask the image decoder");
@@ -512,10 +532,13 @@ bool decodeInDecoderProcess(int fd, int format, const DecoderLimits& limits, Dec
         Clock::now() + std::chrono::seconds((limits.seconds > 0 ? limits.seconds : 3600) +
                                             kGraceSeconds);
     // A decoder program that went while the request was on its way is started again, once.
+    // The pixels' file is bounded before the worker has it: by the declared picture, else by
+    // all the memory the worker may take.
+    const int64_t pixelBytes = limits.pixelBytes > 0 ? limits.pixelBytes : limits.memoryBytes;
     WorkerChannels worker;
-    if (!startWorker(program, fd, request, deadline, &worker, why)) {
+    if (!startWorker(program, fd, request, pixelBytes, deadline, &worker, why)) {
         server.forgetIfGone();
-        if (!startWorker(program, fd, request, deadline, &worker, why)) return false;
+        if (!startWorker(program, fd, request, pixelBytes, deadline, &worker, why)) return false;
     }
     Descriptor& pixels = worker.pixels;
 
@@ -534,7 +557,7 @@ bool decodeInDecoderProcess(int fd, int format, const DecoderLimits& limits, Dec
 
     // The pixels must all be in the shared file before any is read, and stay there: a worker
     // gone wrong may keep the file and try to cut it short while its pages are read here, which
-    // would end this process; the seal (pixelsFiles) says nobody can, and is checked.
+    // would end this process; the seal (makePixelsFile) says nobody can, and is checked.
     const uint64_t bytes = out->report.bitmap.pixelBytes();
     struct stat info {};
     const int seals = fcntl(pixels.get(), F_GET_SEALS);

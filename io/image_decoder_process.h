@@ -35,7 +35,16 @@ struct DecoderLimits {
     int64_t memoryBytes = 0;
     // Seconds of processor time and of waiting.
     int seconds = 60;
+    // The most bytes of pixels the picture may decode to, from its declared size; 0 when not
+    // declared (the memory limit then bounds them).
+    int64_t pixelBytes = 0;
 };
+
+// The shared-memory file a worker hands a picture's pixels back in: `bytes` long and sealed
+// against growing and shrinking, so that a worker gone wrong can neither fill the machine's
+// shared memory through it nor cut it short under the reading; with `bytes` 0 only against
+// shrinking. The descriptor, or -1 (errno set).
+int makePixelsFile(int64_t bytes);
 
 // Work this side does while the worker decodes: the pixels' shared file is given its pages ahead
 // of time (expectedPixelBytes, 0: unknown), and `prepare` runs with the worker's process id (the

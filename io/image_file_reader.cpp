@@ -25,6 +25,9 @@ namespace {
 // The decoder program's own address space (its code, its libraries, their tables) beyond what
 // the picture needs.
 constexpr int64_t kDecoderProgramBytes = 768ll << 20;
+// The widest pixel the library decodes to (four 32-bit floats): its rows of any kind fit in the
+// declared width times this.
+constexpr int64_t kWidestDecodedPixelBytes = 16;
 
 class OpenFile {
   public:
@@ -129,6 +132,8 @@ class ReadAttempt {
             kDecoderProgramBytes +
             (header.sizeKnown() ? 2 * header.decodingBytes : limits.memoryBudget);
         decoderLimits.seconds = limits.seconds;
+        if (header.sizeKnown())
+            decoderLimits.pixelBytes = header.width * header.height * kWidestDecodedPixelBytes;
         // Nothing is made ready at the size the header declares while the worker decodes: a few
         // bytes may declare a picture of gigabytes that the worker then refuses. The pixels are
         // made once it has decoded the file, at the size it found.

@@ -56,8 +56,8 @@ struct DecodeReport {
     static constexpr size_t kMaxMessage = 1000;
 };
 
-// One request to the decoder program: the library's format number and the limits the worker
-// that decodes the file sets on itself before it reads a byte of it.
+// One request to the decoder program: the library's format number and the limits the decoder
+// program sets on the worker that decodes the file before the worker reads a byte of it.
 struct DecodeRequest {
     int format = -1;
     int64_t memoryLimit = 0;  // bytes of address space; 0: none

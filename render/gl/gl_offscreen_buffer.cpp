@@ -41,6 +41,12 @@ void deletePrograms(GLuint* names, int count) {
 
 }  // namespace
 
+int multisampleSamplesFor(int antiAliasLevel) {
+    const int wanted = antiAliasLevel > 1 ? antiAliasLevel - 1 : 0;
+    const int most = openGLSetup().maxSamples;
+    return most > 0 && wanted > most ? most : wanted;
+}
+
 GLOffscreenBuffer::GLOffscreenBuffer(const ViewRenderParams* params, gl::Context* shareContext,
                                      gl::Drawable* shareDC, int width, int height,
                                      int bitsPerChannel, bool adoptContext, bool primary)
@@ -110,21 +116,24 @@ void GLOffscreenBuffer::makeFramebuffers(const ViewRenderParams& params, bool pr
         glTexImage2D(GL_TEXTURE_RECTANGLE_NV, 0, GL_RGBA8, width_, height_, 0, GL_RGBA,
                      GL_UNSIGNED_BYTE, nullptr);
     } else {
-        glTexImage2D(GL_TEXTURE_RECTANGLE_NV, 0, GL_RGBA16F_ARB, width_, height_, 0, GL_RGBA,
+        glTexImage2D(GL_TEXTURE_RECTANGLE_NV, 0, GL_RGBA32F_ARB, width_, height_, 0, GL_RGBA,
                      GL_FLOAT, nullptr);
     }
     e.checkFramebufferStatusEXT(GL_FRAMEBUFFER_EXT);
     e.framebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_RECTANGLE_NV,
                               colorTexture_, 0);
 
-    const GLsizei samples = params.antiAliasLevel - 1 > 0 ? params.antiAliasLevel - 1 : 0;
+    const GLsizei samples = multisampleSamplesFor(params.antiAliasLevel);
     requestedSamples_ = blit ? samples : 0;
     if (blit) {
         e.genFramebuffersEXT(1, &multisampleFramebuffer_);
         e.bindFramebufferEXT(GL_FRAMEBUFFER_EXT, multisampleFramebuffer_);
         e.genRenderbuffersEXT(1, &multisampleColorbuffer_);
         e.bindRenderbufferEXT(GL_RENDERBUFFER_EXT, multisampleColorbuffer_);
-        e.renderbufferStorageMultisampleEXT(GL_RENDERBUFFER_EXT, samples, GL_RGBA16F_ARB, width_,
+        // An effect's sums in 32-bit floats: in 16 bits a sum past 8 moves in steps of 1/128,
+        // and n opaque passes no longer average to exactly opaque.
+        e.renderbufferStorageMultisampleEXT(GL_RENDERBUFFER_EXT, samples,
+                                            primary ? GL_RGBA16F_ARB : GL_RGBA32F_ARB, width_,
                                             height_);
         e.framebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT,
                                      GL_RENDERBUFFER_EXT, multisampleColorbuffer_);

@@ -20,13 +20,18 @@
 
 class ViewRenderParams;
 
+// The samples a multisample buffer asks for at the anti-alias level: one less than the level,
+// held to the driver's most (a larger count makes no storage at all, and every frame drawn into
+// it comes out blank).
+int multisampleSamplesFor(int antiAliasLevel);
+
 class GLOffscreenBuffer {
   public:
     // Of the render parameters the buffer reads `useFramebufferObjects` (the mode) and
     // `antiAliasLevel` (a multisample framebuffer takes one sample less); `params` null: pbuffer
     // mode. With `adoptContext` a buffer that needs a context uses `shareContext` (and does not
     // delete it); otherwise it makes its own, sharing with `shareContext` when given. `primary`:
-    // a framebuffer-object buffer with its own context and 8-bit colour (else 16-bit float).
+    // a framebuffer-object buffer with its own context and 8-bit colour (else 32-bit float).
     // `bitsPerChannel` 8 or less: 8-bit pbuffer, else float.
     GLOffscreenBuffer(const ViewRenderParams* params, platform::gl::Context* shareContext,
                       platform::gl::Drawable* shareDC, int width, int height, int bitsPerChannel,

@@ -50,10 +50,14 @@ bool probeFramebufferSupport() {
     // would read as support.
     if (gl::currentContext() == nullptr) {
         setup.blit = false;
+        setup.maxSamples = 0;
         return false;
     }
     const gl::Capabilities caps = gl::capabilities();
     setup.blit = caps.framebufferBlit;
+    GLint samples = 0;
+    if (setup.blit) glGetIntegerv(GL_MAX_SAMPLES_EXT, &samples);
+    setup.maxSamples = samples > 0 ? int(samples) : 0;
     if (caps.framebufferObjects) return true;
     const GLEntryPoints& e = glEntryPoints();
     if (e.genFramebuffersEXT == nullptr) return false;

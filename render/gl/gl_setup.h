@@ -29,6 +29,8 @@ struct OpenGLSetup {
     bool initialised = false;
     bool framebufferObjects = false;  // set by the multipass renderer's set-up from the probe
     bool blit = false;                // GL_EXT_framebuffer_blit present
+    // The most samples a multisample buffer may ask for (GL_MAX_SAMPLES); 0 when unknown.
+    int maxSamples = 0;
     bool pbuffers = true;             // pixel-format and pbuffer support usable
     bool displayListSharing = true;   // cleared when a bitmap context cannot share
 

@@ -11,7 +11,8 @@ namespace gl = platform::gl;
 
 namespace {
 
-// The effect buffers sum passes beyond 1.0, so they hold 16-bit floats.
+// The effect buffers sum passes beyond 1.0, so they hold floats (32-bit with framebuffer
+// objects, 16-bit as pbuffers).
 constexpr int kEffectBitsPerChannel = 16;
 constexpr int32_t kDepthOfFieldSeed = 12345;
 // Each pass turns the tumble angles by up to this many degrees either way.
@@ -49,8 +50,10 @@ void MultiPassGL::deleteBuffers() {
 // ------------------------------------------------------------------------------ anti-aliasing
 
 void AntiAliasMultiPassGL::applyPass(Scene*, ViewRenderParams& params, int i, int j) {
-    params.subPixelOffsetX = double(i) / columns - 0.5;
-    params.subPixelOffsetY = double(j) / rows - 0.5;
+    // The centres of an even grid of columns x rows cells over the pixel: their mean is the
+    // pixel's centre, so the average of the passes stays where a single pass is.
+    params.subPixelOffsetX = (double(i) + 0.5) / columns - 0.5;
+    params.subPixelOffsetY = (double(j) + 0.5) / rows - 0.5;
 }
 
 void AntiAliasMultiPassGL::restoreParams(Scene*, ViewRenderParams& params) {

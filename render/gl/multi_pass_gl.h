@@ -38,7 +38,7 @@ class MultiPassGL {
     // Once after the passes: puts back what the passes changed.
     virtual void restoreParams(Scene* scene, ViewRenderParams& params) = 0;
 
-    // The pass and accumulation buffers anew: 16-bit float off-screen buffers of the effect's
+    // The pass and accumulation buffers anew: float off-screen buffers of the effect's
     // size. The current context is kept.
     void createBuffers(const ViewRenderParams& params, platform::gl::Context* shareContext,
                        platform::gl::Drawable* shareDC);
@@ -56,7 +56,7 @@ class AntiAliasMultiPassGL : public MultiPassGL {
   public:
     using MultiPassGL::MultiPassGL;
     void preparePasses(Scene*, ViewRenderParams&) override {}
-    // Offsets i / columns - 0.5 and j / rows - 0.5 pixels.
+    // Offsets (i + 0.5) / columns - 0.5 and (j + 0.5) / rows - 0.5 pixels: centred on the pixel.
     void applyPass(Scene* scene, ViewRenderParams& params, int i, int j) override;
     // Both offsets 0.
     void restoreParams(Scene* scene, ViewRenderParams& params) override;

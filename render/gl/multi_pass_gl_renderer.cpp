@@ -188,9 +188,8 @@ bool MultiPassGLRenderer::buffersReusable(const ViewRenderParams& params, int wi
     // buffer asked for: drivers round it up to one they have (llvmpipe gives 4 for 2), so the
     // count the buffer reports never equals the level's.
     if (openGLSetup().blit) {
-        const int wanted = params.antiAliasLevel > 1 ? params.antiAliasLevel - 1 : 0;
         if (mainBuffer_->getMultisampleColorbuffer() == 0 ||
-            mainBuffer_->getRequestedSamples() != wanted)
+            mainBuffer_->getRequestedSamples() != multisampleSamplesFor(params.antiAliasLevel))
             return false;
     }
     return true;

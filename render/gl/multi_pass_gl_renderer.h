@@ -4,7 +4,7 @@
 // outermost, then depth of field, then anti-aliasing; every pass of an outer effect is the
 // averaged result of the inner ones, so a render draws the scene
 // motionBlurPasses x depthOfFieldLevel^2 x antiAliasLevel^2 times and gives their plain
-// average. Passes are added on the graphics card in 16-bit float buffers and divided by their
+// average. Passes are added on the graphics card in 32-bit float buffers and divided by their
 // count with the buffers' scale program; only the final read-back leaves the card.
 //
 // The scene is drawn by drawSceneGL (gl_scene_drawing.h), after a GL depth map of the first

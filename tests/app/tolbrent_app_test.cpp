@@ -19,6 +19,8 @@
 #include "core/strings_io.h"
 #include "core/undo_actions.h"
 #include "document/preferences.h"
+#include "objects/extrusion/object_x_style.h"
+#include "profiles/profile.h"
 #include "document/preferences_file.h"
 #include "document/undo_snapshots.h"
 #include "managers/manager_services.h"
@@ -106,6 +108,33 @@ TEST(TolbrentAppLife, MakesEveryObjectInItsOrderAndDeletesThemInTheirs) {
     StartedProgram program;
     { TolbrentApp app; }
     EXPECT_TRUE(isTolbrentStarted());
+}
+
+// The program's own scene is read at start-up: a new document's style is bevelled by the
+// library's medium bevel, whose outline the installed library serves, and the swatch pictures
+// exist; the library goes with the application.
+TEST(TolbrentAppLife, StartingLoadsTheBuiltInSceneThatANewDocumentTakesItsBevelFrom) {
+    {
+        TolbrentApp app;
+        ASSERT_TRUE(app.init());
+        ASSERT_NE(app.builtInScene().getScene(), nullptr) << app.builtInScene().getLoadError();
+        EXPECT_EQ(getProfileLibrary(), &app.builtInScene());
+        EXPECT_NE(app.builtInScene().getPicture(kMaterialSwatchBackdrop), nullptr);
+
+        app.sceneManager()->startNewDocument("Untitled");
+        SceneX* document = app.documentScene();
+        ASSERT_NE(document, nullptr);
+        ObjectXStyle* style = findObjectXStyle(*document, "defaultObjXStyle");
+        ASSERT_NE(style, nullptr);
+        Profile* bevel = style->getPerimProfile();
+        ASSERT_NE(bevel, nullptr) << "the default style is unbevelled";
+        EXPECT_STREQ(bevel->getName(), "Bevel, Medium");
+        EXPECT_EQ(style->getHoleProfile(), bevel);
+        const int index = app.builtInScene().findProfileIndex("Bevel, Medium");
+        ASSERT_GE(index, 0);
+        EXPECT_EQ(getLibraryProfile(index), app.builtInScene().getProfile(index));
+    }
+    EXPECT_EQ(getProfileLibrary(), nullptr) << "the library went with the application";
 }
 
 TEST(TolbrentAppLife, TheInterfaceTextsComeFromTheApplicationsTable) {

@@ -15,6 +15,7 @@
 #include "core/file_kind.h"
 #include "core/progress.h"
 #include "document/render_log.h"
+#include "document/render_output.h"
 #include "document/render_to_file.h"
 #include "io/image_file_writer.h"
 #include "materials/image_file_codec.h"
@@ -297,6 +298,58 @@ TEST_F(RenderToFileTest, AnEmptyFrameRangeRendersNothingAndLogsTwoLines) {
     EXPECT_EQ(manager->renderItemToFile(item(project, kFileKindPng, "none"), nullptr), 0);
     EXPECT_TRUE(filesStartingWith("none").empty());  // no frame, so no log name either
     EXPECT_EQ(app.windowsOpened, 0);
+}
+
+// A frame with edge pixels of partial alpha, as the renderers leave it (colours multiplied by
+// alpha), written as each kind with alpha and read back: the files hold straight colour, so a
+// title keyed over video keeps the brightness of its edges; libpng's own reading agrees.
+TEST(RenderToFileAlpha, KindsWithAlphaStoreStraightColourOfTheFrameInMemory) {
+    ImageFilesRunning running;
+    TestFolders folders;
+    struct Straight {
+        float r, g, b, a;
+    };
+    const Straight pixels[] = {{0.8f, 0.4f, 0.2f, 1.0f}, {0.8f, 0.4f, 0.2f, 0.5f},
+                               {1.0f, 1.0f, 1.0f, 0.25f}, {0.6f, 0.9f, 0.3f, 0.75f},
+                               {0.0f, 0.0f, 0.0f, 0.0f}, {0.2f, 0.6f, 1.0f, 0.1f}};
+    constexpr int kCount = int(std::size(pixels));
+    RasterImage frame(kCount, 1, RasterImage::kFloatRGBA);
+    for (int x = 0; x < kCount; ++x) {
+        const Straight& p = pixels[x];
+        const float premultiplied[4] = {p.r * p.a, p.g * p.a, p.b * p.a, p.a};
+        frame.setPixel(x, 0, premultiplied);
+    }
+    const float background[4] = {0, 0, 0, 1};
+    for (const int kind : {kFileKindPng, kFileKindTiff, kFileKindTarga}) {
+        SCOPED_TRACE(kind);
+        const std::string stem = folders.path("edge");
+        std::unique_ptr<RenderOutput> output = makeImageSequenceOutput(stem.c_str(), 0, kind, background);
+        ASSERT_EQ(output->writeFrame(frame, 0), 0) << imageFileError();
+        const std::string path = sequenceFramePath(stem.c_str(), 0, 0, kind);
+        RasterImage read;
+        ASSERT_EQ(readImageFile(read, path.c_str()), 0) << imageFileError();
+        ASSERT_EQ(read.getWidth(), kCount);
+        for (int x = 0; x < kCount; ++x) {
+            const Straight& p = pixels[x];
+            float got[4];
+            read.getPixel(x, 0, got);
+            EXPECT_NEAR(got[3], p.a, 1.0f / 255) << x;
+            if (p.a == 0.0f) continue;  // no colour to keep
+            // One byte step of the file's colour, widened by the division by alpha of the frame's
+            // own byte rounding.
+            const float tolerance = 1.0f / 255 + 0.5f / 255 / p.a;
+            EXPECT_NEAR(got[0], p.r, tolerance) << x;
+            EXPECT_NEAR(got[1], p.g, tolerance) << x;
+            EXPECT_NEAR(got[2], p.b, tolerance) << x;
+        }
+        if (kind == kFileKindPng) {
+            int w = 0, h = 0;
+            const std::vector<uint8_t> png = readPngDirectly(path, w, h);
+            ASSERT_EQ(w, kCount);
+            EXPECT_NEAR(png[1 * 4 + 0], 204, 1) << "half-covered edge at its full brightness";
+            EXPECT_NEAR(png[1 * 4 + 3], 128, 1);
+        }
+    }
 }
 
 // ------------------------------------------------------------------------------ names and texts

@@ -1,8 +1,9 @@
 // The decoder workers' filter of system calls, put on a process forked here: what a worker needs
 // (reading the descriptor it is handed, writing its answer, plain memory, ending) still works, and
 // what a file that took over the image library would want (opening a file, starting a program,
-// forking, connecting anywhere, executable memory) is refused: the process is ended, or under
-// the sanitizers the call fails with EPERM.
+// forking, connecting anywhere, executable memory, lifting its limits, growing the pixels' shared
+// file to fill memory) is refused: the process is ended, or under the sanitizers (and for the
+// sealed file always) the call fails with EPERM.
 
 #include "io/decoder/program/worker_confinement.h"
 
@@ -12,6 +13,7 @@
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <string>
 
+#include "io/image_decoder_process.h"
 #include "tests/io/image_files_fixture.h"
 
 namespace {
@@ -36,13 +39,18 @@ int confinedOutcome(bool worked) {
 }
 
 // What the child has before it is confined: a file of the test's own (its path, and its folder
-// open), a pipe whose reading end holds a byte waiting, and the test's process.
+// open), a pipe whose reading end holds a byte waiting, the test's process, and a pixels file
+// made as the reading side makes one for a picture of kConfinedPixelBytes.
 struct ConfinedInputs {
     std::string file, name;
     int folder = -1;
     int pipeRead = -1, pipeWrite = -1;
     pid_t other = -1;
+    int pixels = -1;
 };
+constexpr int64_t kConfinedPixelBytes = 64 * 64 * 4;
+// The limit on the size of files the child runs under, as the decoder program sets it.
+constexpr rlim_t kConfinedFileSizeLimit = rlim_t(1) << 20;
 
 // Runs the call in a child confined as a worker is; how the child ended.
 int statusOfConfinedCall(int (*call)(const ConfinedInputs&), const ConfinedInputs& inputs) {
@@ -51,6 +59,11 @@ int statusOfConfinedCall(int (*call)(const ConfinedInputs&), const ConfinedInput
     if (child == 0) {
         const rlimit noCore{0, 0};
         setrlimit(RLIMIT_CORE, &noCore);
+        rlimit fileSize{};
+        getrlimit(RLIMIT_FSIZE, &fileSize);
+        fileSize.rlim_cur = kConfinedFileSizeLimit;
+        setrlimit(RLIMIT_FSIZE, &fileSize);
+        signal(SIGXFSZ, SIG_IGN);
         if (!confineWorker()) _exit(kConfinedNotConfined);
         _exit(call(inputs));
     }
@@ -124,6 +137,42 @@ int confinedSignalAnother(const ConfinedInputs& in) {
     return confinedOutcome(kill(in.other, 0) == 0);
 }
 
+int confinedReadLimits(const ConfinedInputs&) {
+    rlimit limit{};
+    return confinedOutcome(getrlimit(RLIMIT_FSIZE, &limit) == 0 &&
+                           limit.rlim_cur == kConfinedFileSizeLimit);
+}
+
+int confinedRaiseLimit(const ConfinedInputs&) {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0) return kConfinedCallFailedOtherwise;
+    limit.rlim_cur = limit.rlim_max;
+    return confinedOutcome(setrlimit(RLIMIT_FSIZE, &limit) == 0);
+}
+
+int confinedRaiseAnotherWay(const ConfinedInputs&) {
+    const rlimit limit{RLIM_INFINITY, RLIM_INFINITY};
+    return confinedOutcome(prlimit(0, RLIMIT_AS, &limit, nullptr) == 0);
+}
+
+int confinedFillPixels(const ConfinedInputs& in) {
+    const char byte = 'p';
+    return confinedOutcome(pwrite(in.pixels, &byte, 1, kConfinedPixelBytes - 1) == 1);
+}
+
+int confinedGrowPixels(const ConfinedInputs& in) {
+    return confinedOutcome(ftruncate(in.pixels, off_t(kConfinedPixelBytes) * 2) == 0);
+}
+
+int confinedWritePastPixels(const ConfinedInputs& in) {
+    const char byte = 'p';
+    return confinedOutcome(pwrite(in.pixels, &byte, 1, kConfinedPixelBytes) == 1);
+}
+
+int confinedShrinkPixels(const ConfinedInputs& in) {
+    return confinedOutcome(ftruncate(in.pixels, 0) == 0);
+}
+
 class WorkerConfinement : public ImageFilesTest {};
 
 TEST_F(WorkerConfinement, AllowsReadingWhatItIsHandedAndRefusesTheRest) {
@@ -137,6 +186,8 @@ TEST_F(WorkerConfinement, AllowsReadingWhatItIsHandedAndRefusesTheRest) {
     ASSERT_EQ(pipe(ends), 0);
     inputs.pipeRead = ends[0];
     inputs.pipeWrite = ends[1];
+    inputs.pixels = makePixelsFile(kConfinedPixelBytes);
+    ASSERT_GE(inputs.pixels, 0);
 
     struct Case {
         const char* what;
@@ -155,6 +206,13 @@ TEST_F(WorkerConfinement, AllowsReadingWhatItIsHandedAndRefusesTheRest) {
         {"opening a network socket", confinedConnect, false},
         {"executable memory", confinedExecutableMemory, false},
         {"signalling another process", confinedSignalAnother, false},
+        {"reading its limits", confinedReadLimits, true},
+        {"raising its limits", confinedRaiseLimit, false},
+        {"raising its limits through prlimit", confinedRaiseAnotherWay, false},
+        {"writing the picture's pixels", confinedFillPixels, true},
+        {"growing the pixels file", confinedGrowPixels, false},
+        {"writing past the pixels file's end", confinedWritePastPixels, false},
+        {"cutting the pixels file short", confinedShrinkPixels, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -170,6 +228,10 @@ TEST_F(WorkerConfinement, AllowsReadingWhatItIsHandedAndRefusesTheRest) {
         }
     }
     EXPECT_NE(access((inputs.file + ".made").c_str(), F_OK), 0);
+    struct stat pixels {};
+    ASSERT_EQ(fstat(inputs.pixels, &pixels), 0);
+    EXPECT_EQ(pixels.st_size, kConfinedPixelBytes) << "the pixels file kept its size";
+    close(inputs.pixels);
     close(ends[0]);
     close(ends[1]);
     close(inputs.folder);

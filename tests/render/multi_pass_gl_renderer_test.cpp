@@ -207,6 +207,68 @@ TEST_F(MultiPass, NestedEffectsMultiplyTheirPassesAndPutTheOffsetsBack) {
     EXPECT_NEAR(picture.at(0, 0)[0], 0.0f, kMultiPassTolerance);
 }
 
+// The coverage-weighted centre of the frame's alpha, in pixels.
+struct Centre {
+    double x = 0, y = 0;
+};
+Centre alphaCentre(const Picture& p) {
+    double sum = 0, sx = 0, sy = 0;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const double a = p.at(x, y)[3];
+            sum += a;
+            sx += a * (x + 0.5);
+            sy += a * (y + 0.5);
+        }
+    return sum > 0 ? Centre{sx / sum, sy / sum} : Centre{};
+}
+
+// Anti-aliasing by passes over a transparent background: every pass of an opaque pixel is
+// opaque, so their average is exactly opaque whatever the count; the passes' offsets are spread
+// evenly about the pixel, so the silhouette stays where a single pass puts it; and a level above
+// the driver's multisample count still draws the frame.
+TEST_F(MultiPass, AntiAliasPassesKeepOpaquePixelsOpaqueAndTheSilhouetteInPlace) {
+    params.clearColor = {0, 0, 0, 0};
+    // A lit material through the surface programs: their alpha comes a rounding short of 1, which
+    // sums of 16-bit floats turned into 254 from 9 passes on.
+    params.glShading.DraftGLShaders = params.glShading.FinalGLShaders = true;
+    auto* lit = new MaterialX(&scene, "Lit");
+    lit->setColor(ColorF{0.3f, 0.5f, 0.7f, 1.0f}.data());
+    cube("Cube", 40, {3, -2, 0}, "Lit")->getTransform().setRotate({20, 30, 0});
+    const Picture single = render();
+    const Centre sharp = alphaCentre(single);
+    ASSERT_GT(sharp.x, 0.0);
+    for (const int level : {2, 3, 4, 6}) {
+        SCOPED_TRACE(level);
+        params.antiAliasLevel = level;
+        const Picture picture = render();
+        EXPECT_EQ(renderer->lastPassCount(), level * level);
+        int opaque = 0, partial = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const float a = picture.at(x, y)[3];
+                // Inside the cube, two pixels from any edge: fully covered by every pass.
+                bool inner = true;
+                for (int dy = -2; dy <= 2; ++dy)
+                    for (int dx = -2; dx <= 2; ++dx) {
+                        const int nx = x + dx, ny = y + dy;
+                        inner = inner && nx >= 0 && ny >= 0 && nx < kWidth && ny < kHeight &&
+                                single.at(nx, ny)[3] > 0.5f;
+                    }
+                if (inner) {
+                    EXPECT_EQ(std::lround(a * 255.0f), 255) << x << "," << y;
+                    ++opaque;
+                }
+                partial += a > 0.02f && a < 0.98f;
+            }
+        EXPECT_GT(opaque, 200) << "the frame is drawn";
+        EXPECT_GT(partial, 10) << "and its edges are anti-aliased";
+        const Centre centre = alphaCentre(picture);
+        EXPECT_NEAR(centre.x, sharp.x, 0.05);
+        EXPECT_NEAR(centre.y, sharp.y, 0.05);
+    }
+}
+
 TEST_F(MultiPass, FinalFramesOfOneSizeKeepTheirBuffersAndAnotherSizeMakesThemAgain) {
     cube("Cube", 40, {10, 8, 0}, "Red");
     params.finalQuality = 1;

@@ -27,69 +27,13 @@ namespace {
 constexpr int kNullFd = 5;
 
 // ---------------------------------------------------------------------------------------------
-// Limits, set for one file and lifted after it
+// The wall clock of one file
 
-// The hard limits the worker started with, read once: each file's soft limits are set below them
-// with one call apiece.
-struct HardLimits {
-    rlim_t processor = RLIM_INFINITY, addressSpace = RLIM_INFINITY, fileSize = RLIM_INFINITY;
-};
-HardLimits hardLimits;
-
-rlim_t hardLimitOf(int resource) {
-    rlimit limit{RLIM_INFINITY, RLIM_INFINITY};
-    getrlimit(resource, &limit);
-    return limit.rlim_max;
-}
-
-rlim_t& hardLimit(int resource) {
-    switch (resource) {
-        case RLIMIT_CPU:
-            return hardLimits.processor;
-        case RLIMIT_AS:
-            return hardLimits.addressSpace;
-        default:
-            return hardLimits.fileSize;
-    }
-}
-
-void setSoftLimit(int resource, rlim_t soft) {
-    const rlim_t hard = hardLimit(resource);
-    const rlimit limit{hard == RLIM_INFINITY ? soft : std::min(soft, hard), hard};
-    setrlimit(resource, &limit);
-}
-
-void liftSoftLimit(int resource) {
-    setSoftLimit(resource, RLIM_INFINITY);
-}
-
-// The processor limit counts the worker's whole life: this file's share starts from what the
-// files before it took.
-rlim_t processorSecondsUsed() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return rlim_t(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + 1);
-}
-
-void applyLimits(const DecodeRequest& request) {
-    if (request.seconds > 0) {
-        // The processor limit signals at the soft mark; the alarm covers a worker that waits
-        // instead of working (the decoder program stops it too).
-        setSoftLimit(RLIMIT_CPU, processorSecondsUsed() + rlim_t(request.seconds));
-        alarm(unsigned(request.seconds));
-    }
-    if (request.memoryLimit > 0) {
-        if (!kAddressSanitizerBuild) setSoftLimit(RLIMIT_AS, rlim_t(request.memoryLimit));
-        // The pixels' shared file is bounded too; growing it past the bound fails plainly.
-        setSoftLimit(RLIMIT_FSIZE, rlim_t(request.memoryLimit));
-    }
-}
-
-void liftLimits() {
-    alarm(0);
-    liftSoftLimit(RLIMIT_CPU);
-    if (!kAddressSanitizerBuild) liftSoftLimit(RLIMIT_AS);
-    liftSoftLimit(RLIMIT_FSIZE);
+// The decoder program has set the request's limits on the worker (worker_limits.h): they are not
+// the worker's to set. The alarm covers a worker that waits instead of working (the decoder
+// program stops it too).
+void startAlarm(const DecodeRequest& request) {
+    if (request.seconds > 0) alarm(unsigned(request.seconds));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -157,7 +101,7 @@ bool decoderIsTrusted(int format) {
 // Decodes the file on kDecoderFileFd and writes the answer; true when the worker may go on to
 // another file.
 bool decodeOne(const DecodeRequest& request) {
-    applyLimits(request);
+    startAlarm(request);
     DecodeReport report;
     try {
         PixelsFileRows pixelsFile;
@@ -176,7 +120,7 @@ bool decodeOne(const DecodeRequest& request) {
     }
     const std::vector<uint8_t> record = encodeDecodeReport(report);
     const bool written = writeAll(kDecoderReportFd, record.data(), record.size());
-    liftLimits();
+    alarm(0);
     return written && report.status == DecodeReport::kDecoded && decoderIsTrusted(request.format);
 }
 
@@ -226,8 +170,6 @@ void runDecoderWorker() {
     placeDescriptors();
     const rlimit noCore{0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
-    for (const int resource : {RLIMIT_CPU, RLIMIT_AS, RLIMIT_FSIZE})
-        hardLimit(resource) = hardLimitOf(resource);
     signal(SIGXFSZ, SIG_IGN);
     signal(SIGPIPE, SIG_DFL);
     // The allocator is left to keep what a picture took for the next file (its heap holds on to

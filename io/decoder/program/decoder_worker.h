@@ -4,8 +4,8 @@
 //
 // For each request the decoder program sends it (on kWorkerSocketFd: the request's bytes with
 // the file, the report pipe, the error output and the pixels' shared file), the worker puts the
-// four descriptors at their numbers (decoded_bitmap.h), says kWorkerTook, sets the request's
-// limits on itself, decodes the file, writes the pixels and the report, lets go of the
+// four descriptors at their numbers (decoded_bitmap.h), says kWorkerTook, decodes the file under
+// the limits the decoder program set on it for the request (worker_limits.h), writes the pixels and the report, lets go of the
 // descriptors and answers one byte: kWorkerReady, or kWorkerLeaving when it ends after this file.
 // A worker that ends before it took a request has read nothing of the file: the decoder program
 // hands the request to another. It goes on only after a

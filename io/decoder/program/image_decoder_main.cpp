@@ -9,7 +9,8 @@
 // and leaves after any file it could not decode, so a damaged file never shares a process with
 // the files after it. A new worker is forked only when none is idle: when a worker has left or
 // died, or while several requests are in hand at once (pictures read on several threads). For
-// each file the worker sets the request's limits on itself before it reads a byte, decodes it,
+// each file this program sets the request's limits on the worker before it hands it the file (the
+// worker cannot change them), and the worker decodes it,
 // writes the pixels into the shared-memory file and one report record (decoded_bitmap.h). This
 // program itself never reads a file: it stops a worker that takes too long or holds too much
 // memory, and says how each request ended. A damaged or hostile file can make the library fail,
@@ -42,6 +43,7 @@
 #include "io/decoder/library_messages.h"
 #include "io/decoder/program/decoder_worker.h"
 #include "io/decoder/program/worker_confinement.h"
+#include "io/decoder/program/worker_limits.h"
 
 namespace {
 
@@ -137,8 +139,11 @@ bool startWorker(std::vector<Worker>& workers, const sigset_t& blocked) {
     return true;
 }
 
-// Hands the request and the worker's four descriptors to a worker.
+// Hands the request and the worker's four descriptors to a worker, under the request's limits.
 bool hand(const Worker& w, const uint8_t* bytes, size_t size, const int* fds) {
+    DecodeRequest request;
+    if (!DecodeRequest::parse(bytes, size, &request) || setWorkerLimits(w.pid, request) != 0)
+        return false;
     return sendWithDescriptors(w.socket, bytes, size, fds, 4);
 }
 

@@ -32,7 +32,7 @@ constexpr const char* kPlainCalls[] = {
     "ftruncate", "close", "dup", "dup2", "dup3", "fcntl",
     // Memory for the library (see mmap and mprotect below for execute permission).
     "munmap", "mremap", "brk", "madvise", "futex",
-    // The limits it puts on itself for each file, and their clocks.
+    // The wall-clock alarm of each file, and the clocks (its limits are set from outside).
     "alarm", "setitimer", "getrusage", "clock_gettime", "gettimeofday",
     // Ending, and the signals that end it (an assertion in the library aborts).
     "exit", "exit_group", "rt_sigreturn", "rt_sigprocmask", "getpid", "gettid",
@@ -79,8 +79,10 @@ bool confineWorker() {
             // Memory, never executable: a file cannot bring code of its own to run.
             allow(filter.context, "mmap", {SCMP_A2(SCMP_CMP_MASKED_EQ, PROT_EXEC, 0)}) &&
             allow(filter.context, "mprotect", {SCMP_A2(SCMP_CMP_MASKED_EQ, PROT_EXEC, 0)}) &&
-            // Its own limits only.
-            allow(filter.context, "prlimit64", {SCMP_A0(SCMP_CMP_EQ, 0)}) &&
+            // Reading its own limits, never setting them: the decoder program sets each request's
+            // (a worker that could would lift them and fill memory unseen).
+            allow(filter.context, "prlimit64",
+                  {SCMP_A0(SCMP_CMP_EQ, 0), SCMP_A2(SCMP_CMP_EQ, 0)}) &&
             // Signals only to itself.
             allow(filter.context, "tgkill", {SCMP_A0(SCMP_CMP_EQ, uint64_t(self))}) &&
             allow(filter.context, "kill", {SCMP_A0(SCMP_CMP_EQ, uint64_t(self))}) &&

@@ -1,6 +1,6 @@
 #pragma once
 // The system calls a decoder worker may still make once it is confined: reading the descriptors
-// it is handed, writing its answer, its memory, its limits, and ending. Opening a file, starting
+// it is handed, writing its answer, its memory, reading (never setting) its limits, and ending. Opening a file, starting
 // a process, connecting anywhere or mapping executable memory ends the worker (SIGSYS), so a
 // file that takes over the image library gains nothing beyond the worker's own descriptors.
 //
