@@ -20,6 +20,7 @@
 #include "core/undo_actions.h"
 #include "document/preferences.h"
 #include "document/preferences_file.h"
+#include "document/project_file_services.h"
 #include "document/undo_snapshots.h"
 #include "managers/manager_services.h"
 #include "platform/ui/resources.h"
@@ -247,10 +248,10 @@ TEST_F(TolbrentAppTest, TheSceneManagersBlockGoesToTheSceneManagerAndOtherBlocks
 TEST_F(TolbrentAppTest, ThePreferencesAreSavedFromTheApplicationsSceneManager) {
     newDocument();
     app->preferences()->pushRecent("/projects/Show.vqa");
-    const std::string path = sceneManagerServices().preferencesFilePath();
+    const std::string path = projectFileServices().preferencesFilePath();
     ASSERT_FALSE(path.empty());
     ASSERT_FALSE(std::filesystem::exists(path));
-    sceneManagerServices().savePreferences();
+    projectFileServices().savePreferences();
     ASSERT_TRUE(std::filesystem::exists(path));
     EXPECT_NE(TestFolders::readFile(path).find("/projects/Show.vqa"), std::string::npos);
 }
