@@ -175,93 +175,6 @@ bool AppAnimationServices::getExtrusionDepth(SceneMember* member, double& depth)
     return true;
 }
 
-OrvikTrackManager* AppSceneManagerServices::trackManager() {
-    return applicationTrackManager();
-}
-
-OrvikTextManager* AppSceneManagerServices::textManager() {
-    return managerOfApp(&TolbrentApp::textManager);
-}
-
-OrvikSceneManager* AppSceneManagerServices::sceneManager() {
-    return managerOfApp(&TolbrentApp::sceneManager);
-}
-
-const BuiltInScene* AppSceneManagerServices::builtInScene() {
-    TolbrentApp* app = getApp();
-    return app ? &app->builtInScene() : nullptr;
-}
-
-OrvikPrefs& AppSceneManagerServices::preferences() {
-    OrvikPrefs* prefs = managerOfApp(&TolbrentApp::preferences);
-    return prefs ? *prefs : SceneManagerServices::preferences();
-}
-
-int AppSceneManagerServices::askThreeButtonQuestion(const char* text, const char* button1,
-                                                    const char* button2, const char* button3,
-                                                    const char* title) {
-    TolbrentApp* app = getApp();
-    vqWindow* workspace = app ? app->workspaceWindow() : nullptr;
-    if (!workspace) {
-        return SceneManagerServices::askThreeButtonQuestion(text, button1, button2, button3,
-                                                            title);
-    }
-    return vqAlert(workspace, text, button1, button2, button3, 0, title ? title : "");
-}
-
-void AppSceneManagerServices::setRealtimeSliders(bool on) {
-    shell_.setRealtimeSliders(on);
-}
-
-void AppSceneManagerServices::setShowToolTips(bool on) {
-    vqSetShowToolTips(on);
-}
-
-std::string AppSceneManagerServices::preferencesFilePath() {
-    return ::preferencesFilePath();
-}
-
-std::string AppSceneManagerServices::startupFilePath() {
-    // Settings handed to the program once, beside its executable; the open that reads it
-    // deletes it.
-    return platform::executableFolder() + "/" + kStartupFileName;
-}
-
-void AppSceneManagerServices::savePreferences() {
-    if (OrvikSceneManager* manager = sceneManager()) savePrefs(*manager);
-}
-
-std::vector<ProfileI*> AppSceneManagerServices::importArtworkProfiles(const char* path,
-                                                                      SceneX& scene) {
-    AIParser parser(&scene);
-    parser.setPath(path);
-    std::vector<ProfileI*> profiles;
-    if (!parser.importFile(true, nullptr, false, false)) return profiles;
-    for (const auto& record : parser.getPaths())
-        if (record->profile) profiles.push_back(record->profile);
-    return profiles;
-}
-
-// ---- the object manager's side of the scene manager
-
-void AppSceneManagerServices::clearObjectSelection() {
-    if (OrvikObjectManager* objects = managerServices().objectManager()) objects->clearSelection();
-}
-
-void AppSceneManagerServices::selectAllObjects() {
-    OrvikObjectManager* objects = managerServices().objectManager();
-    if (!objects) return;
-    objects->selectAll(true, false);
-    objects->updateSelection(false);
-}
-
-// ---- deleting the selection
-
-void AppSceneManagerServices::deleteObjectSelection() {
-    if (OrvikObjectManager* objects = managerServices().objectManager())
-        objects->deleteSelection(true, false, true);
-}
-
 // ---- the fragments of changed objects
 
 void AppAnimationServices::rebuildFragments(const PtrArray<Object*>& objects) {
@@ -270,62 +183,6 @@ void AppAnimationServices::rebuildFragments(const PtrArray<Object*>& objects) {
     // The manager fills an empty list with every fragmented object: a copy keeps the caller's.
     PtrArray<Object*> list = objects;
     manager->rebuildFragments(list, false);
-}
-
-// ---- the camera views
-
-namespace {
-
-// The view shown when a new document opens: the first raised three-quarter view.
-constexpr int kNewDocumentStandardView = 5;
-
-OrvikCameraManager* appCameraManager() {
-    return managerServices().cameraManager();
-}
-
-}  // namespace
-
-void AppSceneManagerServices::captureCurrentCameraView() {
-    if (OrvikCameraManager* cameras = appCameraManager()) cameras->captureCurrentView();
-}
-
-void AppSceneManagerServices::deleteNamedCameraViews() {
-    if (OrvikCameraManager* cameras = appCameraManager()) cameras->reset();
-}
-
-int AppSceneManagerServices::writeNamedCameraViews(CommandIO& io) {
-    OrvikCameraManager* cameras = appCameraManager();
-    return cameras ? cameras->writeViews(io) : 0;
-}
-
-CommandEnabler* AppSceneManagerServices::projectBlockReceiver(ProjectBlock kind, SceneX* owner) {
-    OrvikCameraManager* cameras = appCameraManager();
-    if (kind == ProjectBlock::cameraView && cameras) return cameras->newViewForReading();
-    // The forces manager reads its own block.
-    OrvikForcesManager* forces = managerServices().forcesManager();
-    if (kind == ProjectBlock::forcesManager && forces) return forces;
-    return SceneManagerServices::projectBlockReceiver(kind, owner);
-}
-
-void AppSceneManagerServices::updateManagersAfterLoad(bool refreshViews, bool, bool) {
-    // A loaded document's text blocks get their characters under their text-block nulls (older
-    // projects have none) before anything walks the objects.
-    if (OrvikObjectManager* objects = managerServices().objectManager()) objects->linkTextBlocks();
-    if (OrvikCameraManager* cameras = appCameraManager()) cameras->documentLoaded(refreshViews);
-    // The closed document's rows went with it: the loaded tracks get theirs.
-    OrvikTrackManager* tracks = applicationTrackManager();
-    if (tracks && tracks->getTimeline() && tracks->getRowCount() == 0) tracks->rebuildTimeline();
-}
-
-void AppSceneManagerServices::documentOpened(const char*, bool newDocument, bool) {
-    OrvikCameraManager* cameras = appCameraManager();
-    if (cameras && newDocument) cameras->setStandardView(kNewDocumentStandardView, false);
-}
-
-// ---- the text objects
-void AppSceneManagerServices::applyTextVariables() {
-    if (OrvikObjectManager* objects = managerServices().objectManager())
-        objects->applyTextVariables();
 }
 
 // ---- the track manager's deletions through the application's object manager, and the tracks of
@@ -379,32 +236,6 @@ double AppObjectServices::gravity() {
 void AppObjectServices::setCurrentFlag(FlagUnit* unit, FlagSimulation* simulation) {
     if (OrvikFlagUnitManager* flags = managerServices().flagUnitManager())
         flags->setCurrentFlag(unit, simulation);
-}
-
-int AppSceneManagerServices::writeForcesManager(CommandIO& io) {
-    OrvikForcesManager* forces = managerServices().forcesManager();
-    return forces ? writeBlock(forces, io) : 0;
-}
-
-// ---- the swatch libraries: the document layer's lists are the managers'
-SwatchLibraryList* AppSceneManagerServices::swatchLibraryList(SwatchKind kind) {
-    return swatchListOfManager(kind);
-}
-
-bool AppSceneManagerServices::addSwatch(SwatchKind kind, OrvikStyle* swatch, int row, int column) {
-    return addSwatchToManager(kind, swatch, row, column);
-}
-
-OrvikStyle* AppSceneManagerServices::findSwatch(SwatchKind kind, const char* name) {
-    return findSwatchOfManager(kind, name);
-}
-
-void AppSceneManagerServices::removeSwatch(SwatchKind kind, OrvikStyle* swatch) {
-    removeSwatchOfManager(kind, swatch);
-}
-
-void AppSceneManagerServices::emptySwatchList(SwatchKind kind) {
-    emptySwatchListOfManager(kind);
 }
 
 // ---- the application's managers

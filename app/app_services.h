@@ -17,6 +17,7 @@
 #include "animation/orvik_track_manager.h"
 #include "core/core_services.h"
 #include "document/scene_manager.h"
+#include "app/services/app_scene_manager_services.h"
 #include "document/undo_services.h"
 #include "managers/manager_services.h"
 #include "managers/orvik_camera_manager.h"
@@ -176,80 +177,6 @@ class AppShellServices : public vqShellServices {
 
   private:
     std::atomic<bool> realtimeSliders_{true};
-};
-
-// The scene manager reaches the application's scene, track and text managers and its preferences
-// (the defaults before the application has made them), and sets the toolkit's real-time sliders
-// and tool-tips switches.
-class AppSceneManagerServices : public SceneManagerServices {
-  public:
-    explicit AppSceneManagerServices(AppShellServices& shell) : shell_(shell) {}
-    OrvikTrackManager* trackManager() override;
-    OrvikTextManager* textManager() override;
-    void setRealtimeSliders(bool on) override;
-    void setShowToolTips(bool on) override;
-    OrvikPrefs& preferences() override;
-    // The application's built-in scene (none without an application).
-    const BuiltInScene* builtInScene() override;
-
-    // The preferences file in the per-user data folder, saved from the application's scene
-    // manager (nothing without one); the custom edges read by the artwork reader.
-    std::string preferencesFilePath() override;
-    // The startup file: settings read by the next open and then deleted.
-    static constexpr const char* kStartupFileName = "Tolbrent Orvikalunde Startup";
-    std::string startupFilePath() override;
-    void savePreferences() override;
-    std::vector<ProfileI*> importArtworkProfiles(const char* path, SceneX& scene) override;
-    // The three-button question over the workspace window; without one the first button, as
-    // before the workspace exists nobody could answer.
-    int askThreeButtonQuestion(const char* text, const char* button1, const char* button2,
-                               const char* button3, const char* title) override;
-
-    // ---- the object manager's side of the scene manager (app_services.cpp)
-    // The application's scene manager, whose document the managers work on; the object manager's
-    // selection cleared, and every object selected with the panels brought up to date.
-    OrvikSceneManager* sceneManager() override;
-    void clearObjectSelection() override;
-    void selectAllObjects() override;
-    // ---- deleting the selection (managers/object_duplication.cpp): the object manager's
-    // deleteSelection as the Edit menu asks it, tracks left empty asked about and undo recorded.
-    void deleteObjectSelection() override;
-
-  private:
-    AppShellServices& shell_;
-
-    // ---- the camera views (managers/orvik_camera_manager.h), through the application's camera
-    // manager (nothing without one): the main camera captured into the current view; the closed
-    // document's views deleted (those of a project read meanwhile take their place); the views
-    // written after the scene block and the reader's new view for each "OrvikCameraView" block
-    // (other blocks: none); after a load the views of a failed read dropped and the current view
-    // synced, and for a new document standard view 5. The other steps of the last two belong to
-    // the managers and panels that take them.
-  public:
-    void captureCurrentCameraView() override;
-    void deleteNamedCameraViews() override;
-    int writeNamedCameraViews(CommandIO& io) override;
-    CommandEnabler* projectBlockReceiver(ProjectBlock kind, SceneX* owner) override;
-    void updateManagersAfterLoad(bool refreshViews, bool newDocument, bool quiet) override;
-    void documentOpened(const char* name, bool newDocument, bool quiet) override;
-
-    // ---- the forces manager's block in the scene settings, through the application's forces
-    // manager (nothing without one): written after the camera views, and read by the manager
-    // itself (projectBlockReceiver).
-    int writeForcesManager(CommandIO& io) override;
-
-    // ---- the text objects (managers/text_object_commands.cpp), through the application's object
-    // manager (nothing without one): the current text-variable batch substituted into the
-    // document's text blocks before a batch render.
-    void applyTextVariables() override;
-
-    // ---- the swatch libraries (managers/swatch_library_manager.h): each kind's list is its
-    // manager's (ManagerServices::swatchManager), loaded into, saved from and emptied there.
-    SwatchLibraryList* swatchLibraryList(SwatchKind kind) override;
-    bool addSwatch(SwatchKind kind, OrvikStyle* swatch, int row, int column) override;
-    OrvikStyle* findSwatch(SwatchKind kind, const char* name) override;
-    void removeSwatch(SwatchKind kind, OrvikStyle* swatch) override;
-    void emptySwatchList(SwatchKind kind) override;
 };
 
 // ---- the text objects after undo and redo: the object manager lays the text blocks out again

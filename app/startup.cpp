@@ -7,6 +7,12 @@
 #include "animation/anim_globals.h"
 #include "animation/anim_track.h"
 #include "app/app_services.h"
+#include "app/services/app_document_dialogs.h"
+#include "app/services/app_keyboard_state.h"
+#include "app/services/app_managers.h"
+#include "app/services/app_project_file_services.h"
+#include "app/services/app_scene_manager_services.h"
+#include "app/services/app_swatch_library_services.h"
 #include "app/ui_strings.h"
 #include "core/errors.h"
 #include "core/services.h"
@@ -75,6 +81,8 @@ constexpr Start kStarts[] = {
 
 // The application's implementations, owned for the time the program is started.
 struct ProgramServices {
+    // What the implementations below work with, filled by the application (TolbrentApp::init).
+    AppManagers managers;
     AppCoreServices core;
     AppTextServices text;
     AppRenderServices render;
@@ -82,9 +90,13 @@ struct ProgramServices {
     AppAnimationServices animation;
     AppObjectServices objects;
     AppShellServices shell;
-    AppSceneManagerServices sceneManager{shell};
+    AppSceneManagerServices sceneManager{managers, shell};
+    AppProjectFileServices projectFiles{managers};
+    AppSwatchLibraryServices swatchLibraries{managers};
+    AppDocumentDialogs documentDialogs{managers};
+    AppKeyboardState keyboard;
     // the application managers
-    AppManagerServices managers;
+    AppManagerServices appManagers;
     // the text objects after undo and redo
     AppUndoServices undo;
     vqUserMessages userMessages;
@@ -109,8 +121,12 @@ void installServices(ProgramServices& services) {
     services.install<AnimationServices>(services.animation);
     services.install<ObjectServices>(services.objects);
     services.install<SceneManagerServices>(services.sceneManager);
+    services.install<ProjectFileServices>(services.projectFiles);
+    services.install<SwatchLibraryServices>(services.swatchLibraries);
+    services.install<DocumentDialogs>(services.documentDialogs);
+    services.install<KeyboardState>(services.keyboard);
     // the application managers
-    services.install<ManagerServices>(services.managers);
+    services.install<ManagerServices>(services.appManagers);
     // the text objects after undo and redo
     services.install<UndoServices>(services.undo);
     services.install<vqShellServices>(services.shell);
@@ -150,6 +166,10 @@ bool isTolbrentStarted() {
 
 AppTextServices* startedTextServices() {
     return started ? &started->text : nullptr;
+}
+
+AppManagers* startedAppManagers() {
+    return started ? &started->managers : nullptr;
 }
 
 AppAnimationServices* startedAnimationServices() {

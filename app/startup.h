@@ -25,6 +25,7 @@
 // registerTextBlockClass, startImageFiles...), the same function the start-up calls.
 
 class AppAnimationServices;
+struct AppManagers;
 class AppTextServices;
 
 // Runs the start-up; a second call before stopTolbrent does nothing.
@@ -35,6 +36,9 @@ bool isTolbrentStarted();
 
 // The text services the start-up installed; null when the program is not started.
 AppTextServices* startedTextServices();
+// The record of the application's managers the installed services work with (the application
+// fills it when it has made them); null when the program is not started.
+AppManagers* startedAppManagers();
 // The animation services the start-up installed (the scene the track manager works on is kept
 // there); null when the program is not started.
 AppAnimationServices* startedAnimationServices();

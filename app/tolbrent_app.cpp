@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "animation/orvik_track_manager.h"
+#include "app/services/app_managers.h"
 #include "app/shell/frame_manager.h"
 #include "app/startup.h"
 #include "app/ui_strings.h"
@@ -113,6 +114,7 @@ bool TolbrentApp::init() {
     make(frameManager_, "OrvikFrameManager");
     make(forcesManager_, "OrvikForcesManager");
     make(scrap_, "ObjectScrap");
+    publishManagers();
     // Movie files as image sources and the splash belong to the movie support and the About
     // window, which the program does not have yet.
     return true;
@@ -132,7 +134,28 @@ void TolbrentApp::loadBuiltInScene() {
         installedProfileLibrary_ = std::make_unique<ScopedService<ProfileLibrary>>(builtInScene_);
 }
 
+void TolbrentApp::publishManagers() {
+    AppManagers* record = startedAppManagers();
+    if (!record) return;
+    record->preferences = preferences_.get();
+    record->sceneManager = sceneManager_.get();
+    record->builtInScene = &builtInScene_;
+    record->cameraManager = cameraManager_.get();
+    record->objectManager = objectManager_.get();
+    record->objectStyleManager = objectStyleManager_.get();
+    record->materialManager = materialManager_.get();
+    record->lightManager = lightManager_.get();
+    record->lightingStyleManager = lightingStyleManager_.get();
+    record->textManager = textManager_.get();
+    record->flagUnitManager = flagUnitManager_.get();
+    record->forcesManager = forcesManager_.get();
+    record->frameManager = frameManager_.get();
+    record->workspaceWindow = [this] { return workspaceWindow(); };
+}
+
 void TolbrentApp::deleteManagers() {
+    // The services answer as without an application from here on.
+    if (AppManagers* record = startedAppManagers()) *record = AppManagers{};
     if (sceneManager_) {
         ImageCache& cache = sceneManager_->getImageCache();
         cache.releaseGLTextures();

@@ -206,6 +206,8 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost {
     // Makes one owned object and tells the trace.
     template <typename T, typename... Args>
     void make(std::unique_ptr<T>& field, std::string_view what, Args&&... args);
+    // Hands the managers made to the services' record (app/services/app_managers.h).
+    void publishManagers();
     // Deletes one owned object, when set, and tells the trace.
     template <typename T>
     void drop(std::unique_ptr<T>& field, std::string_view what);

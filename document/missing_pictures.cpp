@@ -12,8 +12,10 @@
 #include "core/a_path.h"
 #include "core/file_kind.h"
 #include "document/library_paths.h"
+#include "document/project_file_services.h"
 #include "document/scene_manager.h"
 #include "document/scene_manager_services.h"
+#include "document/swatch_library_services.h"
 #include "materials/image_file.h"
 #include "materials/material_services.h"
 #include "platform/bitmap.h"
@@ -80,7 +82,7 @@ bool MissingPictureSearch::searchProjectFolder(const char* name, APath& path,
                                                std::unique_ptr<platform::Bitmap>& picture) const {
     const std::string project = owner_ && !owner_->projectBeingRead.isEmpty()
                                     ? std::string(owner_->projectBeingRead.c_str())
-                                    : sceneManagerServices().currentProjectPath();
+                                    : projectFileServices().currentProjectPath();
     if (project.empty()) return false;
     APath folder(project.c_str());
     folder.removeLastComponent(false);
@@ -171,8 +173,7 @@ int OrvikSceneManager::askRepairMissingMaps(const std::vector<ImageFile*>& missi
         checkSceneImageFiles(documentScene_.get(), missingPictures_.locator(), nullptr, true, 0,
                              false);
     }
-    SceneManagerServices& services = sceneManagerServices();
-    services.saveSwatchLibrary(SwatchKind::material);
-    services.saveSwatchLibrary(SwatchKind::objectStyle);
+    swatchLibraryServices().saveSwatchLibrary(SwatchKind::material);
+    swatchLibraryServices().saveSwatchLibrary(SwatchKind::objectStyle);
     return answer;
 }

@@ -13,6 +13,7 @@
 #include "core/scene_x.h"
 #include "core/user_messages.h"
 #include "document/preferences_file.h"
+#include "document/project_file_services.h"
 #include "document/scene_manager.h"
 #include "document/swatch_preview_scenes.h"
 #include "document/undo_snapshots.h"
@@ -274,7 +275,7 @@ bool OrvikPrefs::loadCustomEdges() {
 
 void OrvikPrefs::importCustomEdgeFile(const char* path) {
     if (!customEdges_) customEdges_ = std::make_unique<SceneX>(kCustomEdgesSceneName);
-    for (ProfileI* profile : sceneManagerServices().importArtworkProfiles(path, *customEdges_))
+    for (ProfileI* profile : projectFileServices().importArtworkProfiles(path, *customEdges_))
         if (InputProfile2* outline = profile ? profile->getOutline() : nullptr)
             outline->normalizeBezierPoints();
 }

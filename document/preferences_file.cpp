@@ -205,6 +205,10 @@ int readPreferencesFile(OrvikSceneManager& manager, AFile& file, const ProjectRe
     if (result != 0) {
         before.restore(manager);
         setDamagedFileAside(path);
+        return result;
     }
+    // Whatever shows a preference (the menus' recent files, the sliders, the previews) takes
+    // the values read.
+    manager.changes().announce(ChangeKind::preferences);
     return result;
 }

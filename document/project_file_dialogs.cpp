@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "core/file_kind.h"
+#include "document/project_file_services.h"
 #include "document/scene_manager.h"
+#include "document/window_geometry.h"
 #include "toolkit/dialogs/vq_file_dialogs.h"
 
 namespace {
@@ -19,8 +21,7 @@ void setChosenPath(vqFileSpec& fileChoice, const char* path) {
 }  // namespace
 
 int OrvikSceneManager::saveProjectAs(vqFileSpec& fileChoice, bool alwaysAsk, bool keepUndo) {
-    SceneManagerServices& services = sceneManagerServices();
-    services.storeLayoutState();
+    windowGeometry().storeLayoutState();
     const AString formerName(fileChoice.name);
     if (alwaysAsk || keepUndo || fileChoice.name[0] == '\0') {
         static constexpr int kTypes[] = {kFileKindProjectVqa};
@@ -34,7 +35,7 @@ int OrvikSceneManager::saveProjectAs(vqFileSpec& fileChoice, bool alwaysAsk, boo
     const int result = saveProjectToPath(path.c_str(), keepUndo);
     if (result == 0) {
         setChosenPath(fileChoice, path.c_str());
-        services.renameDocumentWindows(formerName.c_str(), fileChoice.name);
+        windowGeometry().renameDocumentWindows(formerName.c_str(), fileChoice.name);
     }
     return result;
 }
@@ -50,7 +51,7 @@ bool OrvikSceneManager::openProjectWithDialog(vqFileSpec& fileChoice, bool loadS
     }
     std::memcpy(fileChoice.path, chosen.path, sizeof fileChoice.path);
     std::memcpy(fileChoice.name, chosen.name, sizeof fileChoice.name);
-    if (documentScene_) sceneManagerServices().savePreferences();
+    if (documentScene_) projectFileServices().savePreferences();
     ProjectOpenOptions options;
     options.refreshViews = true;
     options.skipStartupSwatchScan = true;

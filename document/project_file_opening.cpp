@@ -9,13 +9,17 @@
 
 #include "animation/orvik_track_manager.h"
 #include "core/a_file.h"
+#include "core/keyboard_state.h"
 #include "core/scene_x.h"
 #include "core/undo_history.h"
 #include "document/default_scene.h"
 #include "core/user_messages.h"
 #include "document/preferences_file.h"
 #include "document/project_file_reading.h"
+#include "document/project_file_services.h"
 #include "document/scene_manager.h"
+#include "document/swatch_library_services.h"
+#include "document/window_geometry.h"
 #include "materials/image_map.h"
 #include "render/scene_renderer.h"
 
@@ -49,6 +53,8 @@ AString OrvikSceneManager::nextUntitledName() {
 }
 
 std::pair<std::unique_ptr<SceneX>, std::unique_ptr<SceneX>> OrvikSceneManager::takeDocument() {
+    // The scene handed out is private from now on: its changes are nobody's news.
+    if (documentScene_) documentScene_->attachAnnouncer(nullptr);
     return {std::move(documentScene_), std::move(lightBinScene_)};
 }
 
@@ -61,7 +67,7 @@ void readStartupAndPreferences(OrvikSceneManager& manager, bool pathGiven,
                                const ProjectOpenOptions& options) {
     SceneManagerServices& services = sceneManagerServices();
     bool startupLoaded = false;
-    const std::string startupPath = services.startupFilePath();
+    const std::string startupPath = projectFileServices().startupFilePath();
     if (!startupPath.empty()) {
         AFile startup(startupPath.c_str());
         if (startup.openRead(512000) == 0) {
@@ -72,7 +78,7 @@ void readStartupAndPreferences(OrvikSceneManager& manager, bool pathGiven,
         }
     }
     manager.readingPrefs = true;
-    const std::string prefsPath = services.preferencesFilePath();
+    const std::string prefsPath = projectFileServices().preferencesFilePath();
     if (!prefsPath.empty() && checkPreferencesFile(prefsPath)) {
         AFile prefs(prefsPath.c_str());
         if (prefs.openRead(512000) == 0) {
@@ -98,12 +104,12 @@ void readStartupAndPreferences(OrvikSceneManager& manager, bool pathGiven,
             }
         }
     }
-    services.loadWorkspaceLibraries();
+    projectFileServices().loadWorkspaceLibraries();
     manager.readingPrefs = false;
     if (SceneX* document = manager.getDocumentScene())
         document->setSceneName(manager.nextUntitledName().c_str());
     if (startupLoaded) {
-        services.savePreferences();
+        projectFileServices().savePreferences();
         std::remove(startupPath.c_str());
     }
 }
@@ -113,8 +119,8 @@ void readStartupAndPreferences(OrvikSceneManager& manager, bool pathGiven,
 int OrvikSceneManager::openProject(const char* path, const ProjectOpenOptions& options) {
     SceneManagerServices& services = sceneManagerServices();
     const bool pathGiven = path && path[0] != '\0';
-    const bool skipStartup = services.ctrlAndShiftWithoutAlt();
-    services.prepareForOpen();
+    const bool skipStartup = (heldKeys() == HeldKeys{.shift = true, .control = true});
+    projectFileServices().prepareForOpen();
 
     // The open document is kept aside while a project is read: it comes back when the project
     // cannot be opened. A new document replaces it at once, except that Ctrl and Shift keep it
@@ -168,10 +174,10 @@ int OrvikSceneManager::openProject(const char* path, const ProjectOpenOptions& o
     if (!lightBinScene_) lightBinScene_ = std::make_unique<SceneX>(kLightBinSceneName);
     services.clearObjectSelection();
     if (options.loadSwatchLibraries || options.skipStartupSwatchScan)
-        services.loadSwatchLibraries();
+        swatchLibraryServices().loadSwatchLibraries();
     const bool newDocument = !pathGiven;
     afterDocumentLoaded(options.refreshViews, newDocument, options.quiet);
-    services.documentOpened(documentScene_->getSceneName(), newDocument, options.quiet);
+    projectFileServices().documentOpened(documentScene_->getSceneName(), newDocument, options.quiet);
     return result;
 }
 
@@ -203,14 +209,12 @@ void OrvikSceneManager::afterDocumentLoaded(bool refreshViews, bool newDocument,
     if (SceneMember* map =
             documentScene_->findMember(kMemberTypeImageMap, kDefaultBackgroundMapName))
         map->setPermanent(true);
-    services.restoreWindowPlacement(*this);
-    services.resetGLState();
+    windowGeometry().restoreWindowPlacement(*this);
+    projectFileServices().resetGLState();
     renderer_->params.backgroundColor = background;
-    services.updateManagersAfterLoad(refreshViews, newDocument, quiet);
+    projectFileServices().updateManagersAfterLoad(refreshViews, newDocument, quiet);
     const bool older = version.major < ownVersion().major;
-    if (older) services.convertOlderTracks();
-    services.focusWorkspace();
-    if (refreshViews) services.refreshPanels();
+    if (older) projectFileServices().convertOlderTracks();
     if (older)
         showMessage(
             "This project was created with an older version of the software. Conversion "

@@ -18,8 +18,10 @@
 #include "document/missing_pictures.h"
 #include "core/user_messages.h"
 #include "document/project_file_reading.h"
+#include "document/project_file_services.h"
 #include "document/scene_manager.h"
 #include "document/scene_stream_loading.h"
+#include "document/swatch_library_services.h"
 #include "render/scene_renderer.h"
 
 namespace {
@@ -100,7 +102,7 @@ int readProjectBlock(CommandIO& io, OrvikSceneManager& manager, const char* clas
         return -1;
     }
     SceneX* owner = ownerOf(route->kind, manager);
-    if (CommandEnabler* receiver = sceneManagerServices().projectBlockReceiver(route->kind, owner))
+    if (CommandEnabler* receiver = projectFileServices().projectBlockReceiver(route->kind, owner))
         return io.pushTarget(receiver);
     // A program without the receiver (a tool, a test) passes the block over whole, so nothing
     // after it is lost.
@@ -233,11 +235,10 @@ int OrvikSceneManager::readProjectFile(AFile& file, const ProjectReadOptions& op
     }
     if (kept) kept->closeKept(options.releaseTextures);
     prepareReservedScenes();
-    SceneManagerServices& services = sceneManagerServices();
     if (options.checkImages)
         checkSceneImageFiles(getDocumentScene(), missingPictures_.locator(), nullptr, true, 0,
                              false);
-    if (olderFile || !options.skipSwatchScan) services.scanSwatchFolders();
+    if (olderFile || !options.skipSwatchScan) swatchLibraryServices().scanSwatchFolders();
     return 0;
 }
 
@@ -261,12 +262,11 @@ int OrvikSceneManager::readProjectFromMemory(const GlobalMemBlock& block, int64_
     kept.closeKept(true);
     prepareReservedScenes();
     if (postLoad) {
-        SceneManagerServices& services = sceneManagerServices();
         if (checkImages)
             checkSceneImageFiles(getDocumentScene(), missingPictures_.locator(), nullptr, true, 0,
                                  false);
         afterDocumentLoaded(refreshViews, false, false);
-        services.mergeProjectSwatches();
+        swatchLibraryServices().mergeProjectSwatches();
     }
     return 0;
 }

@@ -15,7 +15,9 @@
 #include "core/undo_history.h"
 #include "core/user_messages.h"
 #include "document/project_file_reading.h"
+#include "document/project_file_services.h"
 #include "document/scene_manager.h"
+#include "document/window_geometry.h"
 #include "platform/temp_file.h"
 
 namespace {
@@ -39,13 +41,13 @@ void storeWindowPlacement(OrvikSceneManager& manager) {
     if (!services.trackManager()) return;
     int32_t rect[4] = {};
     bool maximized = false;
-    if (!services.frameWindowRect(rect, maximized)) return;
+    if (!windowGeometry().frameWindowRect(rect, maximized)) return;
     manager.storeOuterWindowPlacement(rect[0], rect[1], rect[2] - rect[0], rect[3] - rect[1]);
     manager.innerWindowMaximized = maximized;
 }
 
 bool isPreferencesOrStartupName(const AString& name) {
-    const std::string prefs = sceneManagerServices().preferencesFilePath();
+    const std::string prefs = projectFileServices().preferencesFilePath();
     return std::strcmp(name.c_str(), kStartupFileName) == 0 ||
            (!prefs.empty() && name == fileNameOfPath(prefs.c_str())) ||
            name == makeVersionedFolderName(kProductName, "Prefs");
@@ -91,7 +93,7 @@ int writeProjectContent(OrvikSceneManager& manager, AFile& file, bool keepUndo) 
 void noteSavedProject(const char* path) {
     if (isPreferencesOrStartupName(fileNameOfPath(path))) return;
     moveToFrontOfRecentProjects(path);
-    sceneManagerServices().savePreferences();
+    projectFileServices().savePreferences();
 }
 
 }  // namespace

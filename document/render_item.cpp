@@ -9,6 +9,7 @@
 #include "core/command_io.h"
 #include "core/file_kind.h"
 #include "core/keyword_fields.h"
+#include "document/project_file_services.h"
 #include "document/scene_manager.h"
 #include "toolkit/window/vq_shell_services.h"
 
@@ -134,7 +135,7 @@ int readItemEnd(CommandIO& io, Item& item) {
     if (io.readToken(name, sizeof name) < 0 || std::strcmp(name, Item::kClassName) != 0)
         return -1;
     io.popTarget();
-    sceneManagerServices().addRenderQueueRow(item);
+    projectFileServices().addRenderQueueRow(item);
     return 0;
 }
 

@@ -18,9 +18,11 @@
 #include "core/scene_x.h"
 #include "core/user_messages.h"
 #include "document/project_file.h"
+#include "document/project_file_services.h"
 #include "document/render_item.h"
 #include "document/render_log.h"
 #include "document/render_output.h"
+#include "document/render_window_services.h"
 #include "document/scene_manager.h"
 #include "materials/raster_image.h"
 #include "platform/clock.h"
@@ -160,7 +162,7 @@ int ItemRender::run() {
     open.quiet = true;
     if (manager_.openProject(item_.ProjectPath.c_str(), open) != 0) return -3;
     if (!manager_.getDocumentScene()) return -3;
-    app_.setCurrentProjectPath(item_.ProjectPath.c_str());
+    projectFileServices().setCurrentProjectPath(item_.ProjectPath.c_str());
     recomputeAllTracks();
 
     const int count = manager_.getTextVariableBatchCount();
@@ -221,19 +223,20 @@ int ItemRender::renderBatch(int batch) {
     SceneX* scene = manager_.getDocumentScene();
     const AnimGlobals* globals = getAnimGlobals(scene);
     const double remembered = globals ? int(globals->getCurrFrame()) : 0;
-    app_.setPreviewLiveRedraw(false);
-    const bool wasRenderingOutput = app_.setRenderingOutput(true);
+    renderWindowServices().setPreviewLiveRedraw(false);
+    const bool wasRenderingOutput = renderWindowServices().setRenderingOutput(true);
 
     int fatal = 0;
     const bool wrote = renderFrames(batch, *output, fatal);
 
     // Put back what the render changed for its frames.
-    app_.setRenderingOutput(wasRenderingOutput);
-    app_.refreshObjectList();
-    app_.setPreviewLiveRedraw(true);
+    renderWindowServices().setRenderingOutput(wasRenderingOutput);
+    renderWindowServices().setPreviewLiveRedraw(true);
     tracks_->goToTime(remembered, true, false, true);
+    // The object list and the views show the frame the render left the scene at.
+    if (scene) scene->announce(ChangeKind::currentFrame);
     if (window_ != 0 && getCancelCode() != kCancelRenderWindowClosed)
-        app_.closeRenderWindow(window_);
+        renderWindowServices().closeRenderWindow(window_);
     window_ = 0;
     if (!wrote) return fatal;  // the output removed what it had begun
 
@@ -304,17 +307,17 @@ void ItemRender::showFrame(std::shared_ptr<RasterImage> image, const std::string
     if (settings.useBackgroundImage && manager_.getDefaultBackgroundImageMap())
         background[0] = background[1] = background[2] = background[3] = 0.0f;
     if (window_ == 0) {
-        window_ = app_.openRenderWindow(title.c_str(), image, settings.flattenOnBackground != 0,
+        window_ = renderWindowServices().openRenderWindow(title.c_str(), image, settings.flattenOnBackground != 0,
                                         background);
         return;
     }
-    app_.setRenderWindowTitle(window_, title.c_str());
+    renderWindowServices().setRenderWindowTitle(window_, title.c_str());
     if (reportProgress(0, 0)) {
         stopHere();
         return;
     }
-    app_.setRenderWindowImage(window_, std::move(image));
-    app_.pumpPendingMessages();
+    renderWindowServices().setRenderWindowImage(window_, std::move(image));
+    renderWindowServices().pumpPendingMessages();
     if (reportProgress(0, 0)) stopHere();
 }
 

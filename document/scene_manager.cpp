@@ -6,10 +6,12 @@
 #include "animation/orvik_track_manager.h"
 #include "core/busy_cursor.h"
 #include "core/command_io.h"
+#include "core/keyboard_state.h"
 #include "core/scene_x.h"
 #include "core/undo_history.h"
 #include "core/vq_color.h"
 #include "document/default_scene.h"
+#include "document/swatch_library_services.h"
 #include "materials/image_cache.h"
 #include "materials/image_map.h"
 #include "objects/base/object.h"
@@ -21,7 +23,7 @@ OrvikSceneManager::OrvikSceneManager()
     renderer_->params.castShadows = 1;
     // Holding Alt and Shift while the program starts is the way out of a multi-threaded
     // renderer that misbehaves on some machine.
-    multiThreadedRendering = !sceneManagerServices().altAndShiftHeld();
+    multiThreadedRendering = !(heldKeys().alt && heldKeys().shift);
     parseVersionBanner(makeVersionBanner().c_str(), version);
     static std::once_flag registered;
     std::call_once(registered, [] { registerSceneSettingsCommands(classCommandTable<OrvikSceneManager>()); });
@@ -51,7 +53,10 @@ int OrvikSceneManager::writeCommands(CommandIO& io) {
 void OrvikSceneManager::setDocument(std::unique_ptr<SceneX> document,
                                     std::unique_ptr<SceneX> lightBin) {
     lightBinScene_ = std::move(lightBin);
+    if (documentScene_) documentScene_->attachAnnouncer(nullptr);
     documentScene_ = std::move(document);
+    if (documentScene_) documentScene_->attachAnnouncer(&changes_);
+    changes_.announce(ChangeKind::sceneReplaced, nullptr, documentScene_.get());
 }
 
 void OrvikSceneManager::prepareReservedScenes() {
@@ -64,7 +69,8 @@ void OrvikSceneManager::prepareReservedScenes() {
 
 void OrvikSceneManager::startNewDocument(const char* name) {
     if (documentScene_) closeDocument(false, false);
-    documentScene_.reset(buildDefaultScene(name, sceneManagerServices().builtInScene()));
+    setDocument(std::unique_ptr<SceneX>(buildDefaultScene(name, sceneManagerServices().builtInScene())),
+                std::move(lightBinScene_));
     prepareReservedScenes();
     // A new document's frame: the interface's light grey behind it, anti-aliasing preset 6 and
     // shadow buffers of the preferences' default size.
@@ -120,17 +126,14 @@ void OrvikSceneManager::closeDocument(bool clearSwatchLists, bool releaseTexture
         map->setPermanent(false);
     renderer_->params.backgroundImageMap.clear();
 
-    // The libraries and their panels, in the order they hand swatches to one another.
-    if (clearSwatchLists) services.emptySwatchList(SwatchKind::material);
-    services.refreshFramePanels();
-    services.forgetEditedMaterial();
-    if (clearSwatchLists) services.emptySwatchList(SwatchKind::objectStyle);
-    services.rebuildObjectStyleBin();
-    if (clearSwatchLists) services.emptySwatchList(SwatchKind::light);
-    services.deleteEditedLight();
-    services.refreshFramePanels();
-    if (clearSwatchLists) services.emptySwatchList(SwatchKind::lightingStyle);
-    services.refreshLightingStyles();
+    // The libraries, in the order they hand swatches to one another. The panels that show them
+    // or hold a copy from them let go when they hear that the document went.
+    if (clearSwatchLists) {
+        for (SwatchKind kind : {SwatchKind::material, SwatchKind::objectStyle, SwatchKind::light,
+                                SwatchKind::lightingStyle})
+            swatchLibraryServices().emptySwatchList(kind);
+        changes_.announce(ChangeKind::swatches);
+    }
     services.deleteNamedCameraViews();
     services.clearObjectSelection();
 
@@ -139,11 +142,13 @@ void OrvikSceneManager::closeDocument(bool clearSwatchLists, bool releaseTexture
     documentScene_->clearSelection(false);
     services.resetCurrentObject();
 
-    services.dropPanelReferences();
     if (OrvikTrackManager* tracks = services.trackManager()) tracks->removeAllTracks(false);
 
+    // The members going with the scene are covered by its replacement: no notice each.
+    documentScene_->attachAnnouncer(nullptr);
     lightBinScene_.reset();
     documentScene_.reset();
+    changes_.announce(ChangeKind::sceneReplaced);
 }
 
 int OrvikSceneManager::saveAllSwatchLibraries() {
@@ -151,7 +156,7 @@ int OrvikSceneManager::saveAllSwatchLibraries() {
                                             SwatchKind::light, SwatchKind::lightingStyle};
     BusyCursor cursor(true);
     for (SwatchKind kind : kOrder) {
-        if (int failure = sceneManagerServices().saveSwatchLibrary(kind); failure != 0)
+        if (int failure = swatchLibraryServices().saveSwatchLibrary(kind); failure != 0)
             return failure;
         cursor.advance();
     }

@@ -19,6 +19,7 @@
 #include "animation/animation_services.h"
 #include "core/a_path.h"
 #include "core/a_string.h"
+#include "core/change_notices.h"
 #include "core/command_enabler.h"
 #include "core/ptr_array.h"
 #include "core/services.h"
@@ -27,6 +28,7 @@
 #include "document/preferences.h"
 #include "document/project_file.h"
 #include "document/scene_settings_block.h"
+#include "document/swatch_library_services.h"
 #include "objects/cameras/camera.h"
 
 class AFile;
@@ -49,51 +51,51 @@ class SceneX;
 class SwatchLibraryList;
 class vqFileSpec;
 
-// The four swatch libraries, in the order they are saved.
-enum class SwatchKind : uint8_t { material, objectStyle, light, lightingStyle };
-
-// What the scene manager asks of the application: the managers and panels it tells to let go of
-// a document, the preferences and managers whose values and blocks the settings block carries,
-// and the interface switches of the toolkit. The bodies are what happens without an application.
+// What the scene manager asks of the application about the managers that work on its document:
+// the managers themselves, the object and camera managers' part in letting go of a document and
+// in deleting every object, the preferences and the toolkit switches they set. Files, windows,
+// swatch libraries, render windows, dialogs and the keyboard have their own interfaces
+// (project_file_services.h, window_geometry.h, swatch_library_services.h,
+// render_window_services.h, document_dialogs.h, core/keyboard_state.h); what the panels show
+// they learn from the manager's announcements (changes()). The bodies are what happens without
+// an application.
 class SceneManagerServices {
   public:
     virtual ~SceneManagerServices() = default;
 
-    // ---------------------------------------------------------------- letting go of a document
-    // The object manager: its temporary object deleted, its selection cleared, the objects
+    // ---------------------------------------------------------------- managers
+    // The application's scene manager, on whose document the free services work and whose
+    // renderer draws swatch thumbnails; none (thumbnails are then not rendered).
+    virtual OrvikSceneManager* sceneManager() { return nullptr; }
+    // The application's track manager; none.
+    virtual OrvikTrackManager* trackManager() { return nullptr; }
+    // The text manager that keeps the 3D text window's placement; none.
+    virtual OrvikTextManager* textManager() { return nullptr; }
+    // The application's built-in scene (document/built_in_scene.h), which new documents take
+    // their bevel from and the swatch previews their objects and backdrops; none: a program
+    // without it, whose documents and previews go without.
+    virtual const BuiltInScene* builtInScene() { return nullptr; }
+
+    // ---------------------------------------------------------------- the object manager
+    // Letting go of a document: its temporary object deleted, its selection cleared, the objects
     // selected in the scene deleted (null scene: none), its current object forgotten. Nothing.
     virtual void deleteTemporaryObject() {}
     virtual void clearObjectSelection() {}
     virtual void deleteSelectedObjects(SceneX* /*scene*/) {}
     virtual void resetCurrentObject() {}
-    // A swatch manager's list emptied, its swatches deleted. Nothing.
-    virtual void emptySwatchList(SwatchKind /*kind*/) {}
-    // The panels that show the libraries: the frame manager's refresh, the material editor
-    // forgetting its swatch, the style bin rebuilt, the light editor's copy deleted, the
-    // lighting-style swatches refreshed. Nothing.
-    virtual void refreshFramePanels() {}
-    virtual void forgetEditedMaterial() {}
-    virtual void rebuildObjectStyleBin() {}
-    virtual void deleteEditedLight() {}
-    virtual void refreshLightingStyles() {}
-    // The camera manager's named camera views deleted. Nothing.
+    // Every object selected (selectAll with true, false, then updateSelection with false); the
+    // selection deleted as the Edit menu deletes it (deleteSelection with 1, 0, 1); its cached
+    // object list emptied. Nothing.
+    virtual void selectAllObjects() {}
+    virtual void deleteObjectSelection() {}
+    virtual void clearCachedObjectList() {}
+    // The current text-variable batch (TextVariableBatchNumber) put into the scene's text
+    // blocks. Nothing.
+    virtual void applyTextVariables() {}
+    // ---------------------------------------------------------------- the camera manager
+    // The main camera recorded in the current view; the named camera views deleted. Nothing.
+    virtual void captureCurrentCameraView() {}
     virtual void deleteNamedCameraViews() {}
-    // The object drawing and object list panels drop their references. Nothing.
-    virtual void dropPanelReferences() {}
-
-    // ---------------------------------------------------------------- managers
-    // The application's track manager; none.
-    virtual OrvikTrackManager* trackManager() { return nullptr; }
-    // The text manager that keeps the 3D text window's placement; none.
-    virtual OrvikTextManager* textManager() { return nullptr; }
-    // A swatch library saved in full: 0, or its failure code. 0.
-    virtual int saveSwatchLibrary(SwatchKind /*kind*/) { return 0; }
-    // The blocks that follow the settings: the named camera views, the forces manager's and the
-    // frame manager's blocks (the frame manager captures its layout first). 0 or -1; none are
-    // written: 0.
-    virtual int writeNamedCameraViews(CommandIO& /*io*/) { return 0; }
-    virtual int writeForcesManager(CommandIO& /*io*/) { return 0; }
-    virtual int writeFrameManager(CommandIO& /*io*/) { return 0; }
 
     // ---------------------------------------------------------------- preferences and switches
     // The preferences object; the interface's own without one.
@@ -101,171 +103,6 @@ class SceneManagerServices {
     // The toolkit's copies of the real-time sliders and tool-tips switches. Nothing.
     virtual void setRealtimeSliders(bool /*on*/) {}
     virtual void setShowToolTips(bool /*on*/) {}
-    // Whether Alt and Shift are both held down (while the manager is made). False.
-    virtual bool altAndShiftHeld() { return false; }
-
-    // ---------------------------------------------------------------- project files
-    // The keyboard: Ctrl and Shift held without Alt (while a document is opened). False.
-    virtual bool ctrlAndShiftWithoutAlt() { return false; }
-    // The startup file beside the program and the preferences file; "" when there is none (the
-    // open then skips it).
-    virtual std::string startupFilePath() { return {}; }
-    virtual std::string preferencesFilePath() { return {}; }
-    // The preferences written to their file. Nothing.
-    virtual void savePreferences() {}
-    // The receiver of a top-level block of a class other than SceneX (ProjectBlock): a new text
-    // favourite, camera view record, swatch record owned by `owner`, render-queue item, or the
-    // forces or frame manager. Owned by the application. Null: the program has no receiver and
-    // the block is passed over.
-    virtual CommandEnabler* projectBlockReceiver(ProjectBlock /*kind*/, SceneX* /*owner*/) {
-        return nullptr;
-    }
-    // Before a document is opened: the flag-unit manager's selection fields cleared, the frame
-    // manager's stored frame trees discarded, the track manager's tweak alert re-armed. Nothing.
-    virtual void prepareForOpen() {}
-    // The frame manager's three workspace libraries loaded. Nothing.
-    virtual void loadWorkspaceLibraries() {}
-    // The swatch folders scanned for new swatches; the swatch libraries loaded; the project's
-    // swatches merged with the library folders. Nothing.
-    virtual void scanSwatchFolders() {}
-    virtual void loadSwatchLibraries() {}
-    virtual void mergeProjectSwatches() {}
-    // The frame window moved to the stored outer placement; the workspace shown maximized. Nothing.
-    virtual void restoreWindowPlacement(const OrvikSceneManager& /*manager*/) {}
-    // The frame window's rectangle (left, top, right, bottom) and whether the workspace window is
-    // shown maximized. False: there is no frame window.
-    virtual bool frameWindowRect(int32_t (& /*rect*/)[4], bool& /*workspaceMaximized*/) {
-        return false;
-    }
-    // The OpenGL state reset. Nothing.
-    virtual void resetGLState() {}
-    // After a load: the track manager's consistency passes, name caches and timeline, the text
-    // objects brought up to date, the camera manager's current view (refreshViews), the
-    // workspace laid out and the panels' states reset (refreshViews, not quiet). Nothing.
-    virtual void updateManagersAfterLoad(bool /*refreshViews*/, bool /*newDocument*/,
-                                         bool /*quiet*/) {}
-    // The tracks of a project of an older major version converted. Nothing.
-    virtual void convertOlderTracks() {}
-    // The workspace window given the keyboard focus; the scene manager's panels redrawn. Nothing.
-    virtual void focusWorkspace() {}
-    virtual void refreshPanels() {}
-    // After an open: the document windows named, for a new document the standard view 5 chosen,
-    // the text manager refreshed, and (not quiet) the panels and the workspace refreshed. Nothing.
-    virtual void documentOpened(const char* /*name*/, bool /*newDocument*/, bool /*quiet*/) {}
-    // The frame manager's layout state stored before a save; the document windows renamed after
-    // Save As. Nothing.
-    virtual void storeLayoutState() {}
-    virtual void renameDocumentWindows(const char* /*formerName*/, const char* /*newName*/) {}
-
-    // ---------------------------------------------------------------- naming, document services
-    // and the missing-picture search (scene_naming.h, scene_manager_services.h,
-    // missing_pictures.h)
-    // The application's scene manager, on whose document the free services work and whose
-    // renderer draws swatch thumbnails; none (thumbnails are then not rendered).
-    virtual OrvikSceneManager* sceneManager() { return nullptr; }
-    // The application's built-in scene (document/built_in_scene.h), which new documents take
-    // their bevel from and the swatch previews their objects and backdrops; none: a program
-    // without it, whose documents and previews go without.
-    virtual const BuiltInScene* builtInScene() { return nullptr; }
-    // The path of the open project (the application's current document file); "" when the
-    // document was never saved or there is none.
-    virtual std::string currentProjectPath() { return {}; }
-    // The "User Preferences" dialog run modally over the disabled frame window, then the 3D
-    // Preview panel redrawn. Nothing: there is no dialog.
-    virtual void showPreferencesDialog() {}
-    // The object manager: every object selected (selectAll with true, false, then updateSelection
-    // with false); the selection deleted (deleteSelection with 1, 0, 1); its cached object list
-    // emptied. Nothing.
-    virtual void selectAllObjects() {}
-    virtual void deleteObjectSelection() {}
-    virtual void clearCachedObjectList() {}
-    // The camera manager records the main camera in its current view. Nothing.
-    virtual void captureCurrentCameraView() {}
-    // The panel of the title ("Object Style Swatches", "3D Preview"...) redrawn with the argument
-    // when it exists. Nothing.
-    virtual void redrawPanel(const char* /*title*/, int /*argument*/) {}
-    // ---- The batch render queue (document/render_item.h)
-    // A render-queue item whose block was read: the batch render panel adds a row for a copy of
-    // it (the item read stays with whoever made it for the reader). Nothing: no panel.
-    virtual void addRenderQueueRow(const RenderItemUnit& /*item*/) {}
-    // ---------------------------------------------------------------- preferences and windows
-    // The artwork reader run on a file into the scene (layer mode, every layer): the profiles it
-    // made there. None.
-    virtual std::vector<ProfileI*> importArtworkProfiles(const char* /*path*/, SceneX& /*scene*/) {
-        return {};
-    }
-    // The screen's width and height; false without a screen.
-    virtual bool screenSize(int32_t& /*width*/, int32_t& /*height*/) { return false; }
-    // The workspace window's screen rectangle (left, top, right, bottom); false when there is no
-    // workspace window.
-    virtual bool workspaceWindowRect(int32_t (& /*rect*/)[4]) { return false; }
-    // The workspace window put at (x, y) with that client size, then sent a resize. Nothing.
-    virtual void placeWorkspaceWindow(int32_t /*x*/, int32_t /*y*/, int32_t /*width*/,
-                                      int32_t /*height*/) {}
-    // Ctrl held down without Alt and Shift. False.
-    virtual bool ctrlWithoutAltAndShift() { return false; }
-    // The three-button question over the workspace window: 1, 2 or 3 for the button pressed.
-    // Without a window the first button is the answer.
-    virtual int askThreeButtonQuestion(const char* /*text*/, const char* /*button1*/,
-                                       const char* /*button2*/, const char* /*button3*/,
-                                       const char* /*title*/) {
-        return 1;
-    }
-
-    // ---------------------------------------------------------------- swatch libraries
-    // The library list of a kind. addSwatch hands the record over at a bin position (-2 and -2:
-    // the first free one) and answers true when the list keeps it, the list deleting it from then
-    // on; false without a list, and the record stays with whoever made it. findSwatch: the
-    // record of that name, or null. removeSwatch: taken out of the list and deleted. Nothing.
-    virtual bool addSwatch(SwatchKind /*kind*/, OrvikStyle* /*swatch*/, int /*row*/,
-                           int /*column*/) {
-        return false;
-    }
-    virtual OrvikStyle* findSwatch(SwatchKind /*kind*/, const char* /*name*/) { return nullptr; }
-    virtual void removeSwatch(SwatchKind /*kind*/, OrvikStyle* /*swatch*/) {}
-
-    // ---------------------------------------------------------------- render to file
-    // (document/render_to_file.h) The render window of a render to file, made at its first
-    // frame: showing the image (shared with the render, which writes it) under the title, with
-    // the alpha display flag and the background colour (R, G, B, A); registered with the
-    // application, fitted to the image, shown and focused, the workspace redrawn and the menus
-    // refreshed. Its id, or 0 for none: the render then goes on unseen.
-    virtual int openRenderWindow(const char* /*title*/,
-                                 std::shared_ptr<const RasterImage> /*image*/,
-                                 bool /*showAlpha*/, const float (& /*background*/)[4]) {
-        return 0;
-    }
-    // The window's title replaced; the window shows the image and redraws. Nothing.
-    virtual void setRenderWindowTitle(int /*window*/, const char* /*title*/) {}
-    virtual void setRenderWindowImage(int /*window*/,
-                                      std::shared_ptr<const RasterImage> /*image*/) {}
-    // The window unregistered and deleted (not called for a window the user closed, which
-    // raises kCancelRenderWindowClosed and goes by itself). Nothing.
-    virtual void closeRenderWindow(int /*window*/) {}
-    // The window messages waiting handled (paint, resize, close, keys). Nothing.
-    virtual void pumpPendingMessages() {}
-    // The 3D preview's main camera view: its live redraw cleared while frames are rendered, and
-    // set again (the panel redrawn first) afterwards. Nothing.
-    virtual void setPreviewLiveRedraw(bool /*on*/) {}
-    // The renderer's output-rendering flag, under which a change of time leaves the timeline
-    // panels alone: set to the value, the former value returned. No panels: false.
-    virtual bool setRenderingOutput(bool /*on*/) { return false; }
-    // The object list: every object's preview geometry refreshed, then the list. Nothing.
-    virtual void refreshObjectList() {}
-    // The object manager puts the current text-variable batch (TextVariableBatchNumber) into
-    // the scene's text blocks. Nothing.
-    virtual void applyTextVariables() {}
-    // The application's current document file becomes the path. Nothing.
-    virtual void setCurrentProjectPath(const char* /*path*/) {}
-    // ---------------------------------------------------------------- swatch library files
-    // (document/swatch_library.h) The library list of a kind, which its folder is loaded into and
-    // saved from; null without the managers (nothing is then loaded or saved).
-    virtual SwatchLibraryList* swatchLibraryList(SwatchKind /*kind*/) { return nullptr; }
-    // The kind's panel after its library was loaded: the Material Editor shows its swatch's name
-    // again, the three bins are rebuilt. Nothing.
-    virtual void refreshSwatchPanel(SwatchKind /*kind*/) {}
-    // Shift held down (a project's swatches are then not merged). False.
-    virtual bool shiftHeld() { return false; }
 
   private:
     OrvikPrefs preferences_;
@@ -315,6 +152,12 @@ class OrvikSceneManager : public CommandEnabler {
     // The document's image map "defaultBGImageMap" becomes the renderer's background image
     // (marked permanent), or the link is emptied when there is none.
     void relinkDefaultBackgroundImage();
+
+    // What changed in the document, for the views, panels, menus and the shell to listen to
+    // (core/change_notices.h). The document scene announces through it while it is the document;
+    // the manager itself announces a document replaced or closed ("scene replaced"), the
+    // preferences and the swatch libraries. The application delivers once per turn of its loop.
+    ChangeAnnouncer& changes() { return changes_; }
 
     ImageCache& getImageCache() const { return *imageCache_; }
     OrvikSceneRenderer& getRenderer() const { return *renderer_; }
@@ -496,6 +339,8 @@ class OrvikSceneManager : public CommandEnabler {
     PtrArray<void*> externalTrackerList;
 
   private:
+    // Before the scenes, so that it outlives the members that announce while they go.
+    ChangeAnnouncer changes_;
     MissingPictureSearch missingPictures_{this};
     std::unique_ptr<ImageCache> imageCache_;
     std::unique_ptr<SceneX> documentScene_;

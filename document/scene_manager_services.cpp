@@ -10,6 +10,7 @@
 #include "core/scene_x.h"
 #include "document/default_lights.h"
 #include "document/default_scene.h"
+#include "document/document_dialogs.h"
 #include "document/scene_manager.h"
 #include "materials/image_cache.h"
 #include "materials/image_file.h"
@@ -122,21 +123,17 @@ void OrvikSceneManager::deleteAllObjects() {
     services.deleteObjectSelection();
     services.captureCurrentCameraView();
     services.clearCachedObjectList();
-    services.redrawPanel("Object Style Swatches", 0);
-    services.redrawPanel("Lighting Style Swatches", 0);
     // A document with fewer than seven lights keeps what it has: the rig skips missing indices.
     applyDefaultLightSettings(documentScene_.get(), 0);
-    services.deleteEditedLight();
-    services.redrawPanel("Light Editor", 0);
+    // The style swatches' previews and the light editor's copy follow the new rig.
+    documentScene_->announce(ChangeKind::appearance);
+    changes_.announce(ChangeKind::swatches);
 }
 
 void showPreferencesDialog() {
-    sceneManagerServices().showPreferencesDialog();
+    documentDialogs().showPreferencesDialog();
 }
 
-void refreshPanels() {
-    sceneManagerServices().refreshPanels();
-}
 
 // ---------------------------------------------------------------------------- cameras
 

@@ -26,8 +26,6 @@ int checkSceneImageFiles(SceneX* scene, ImageLocator locate, bool* missing, bool
 
 // The "User Preferences" dialog (the application's; see SceneManagerServices).
 void showPreferencesDialog();
-// The panels that show the document redrawn (the application's; see SceneManagerServices).
-void refreshPanels();
 
 // The first document material whose name, cut at its last '.', is the material's cut the same way
 // and whose settings equal the material's; null when none. Library swatches arrive with numbered

@@ -17,6 +17,7 @@
 #include "core/undo_history.h"
 #include "document/default_scene.h"
 #include "core/user_messages.h"
+#include "document/project_file_services.h"
 #include "document/scene_manager.h"
 #include "document/text_variables.h"
 #include "objects/base/object.h"
@@ -559,7 +560,7 @@ int readBegin(CommandIO& io, Manager& manager) {
     if (io.readToken(className, sizeof className) < 0) return -3;
     if (std::strcmp(className, "TextAttr") == 0) {
         CommandEnabler* receiver =
-            sceneManagerServices().projectBlockReceiver(ProjectBlock::textFavourite, nullptr);
+            projectFileServices().projectBlockReceiver(ProjectBlock::textFavourite, nullptr);
         return io.pushTarget(receiver ? receiver : prefs().addTextFavourite(TextAttr()));
     }
     return readProjectBlock(io, manager, className);
@@ -866,7 +867,6 @@ void writeManagerSettings(LineWriter& out, Manager& manager, bool project) {
 
 // Steps 21 to 25: the nested blocks.
 int writeNestedBlocks(CommandIO& io, LineWriter& out, Manager& manager, bool project) {
-    SceneManagerServices& services = sceneManagerServices();
     int result = 0;
     auto keep = [&result](int step) {
         if (step != 0 && result == 0) result = step;
@@ -883,10 +883,10 @@ int writeNestedBlocks(CommandIO& io, LineWriter& out, Manager& manager, bool pro
         out.line("end SceneX\n");
     } else if (scene) {
         keep(writeBlock(scene, io));
-        keep(services.writeNamedCameraViews(io));
+        keep(projectFileServices().writeNamedCameraViews(io));
     }
-    keep(services.writeForcesManager(io));
-    keep(services.writeFrameManager(io));
+    keep(projectFileServices().writeForcesManager(io));
+    keep(projectFileServices().writeFrameManager(io));
     return result;
 }
 

@@ -11,6 +11,7 @@
 #include "core/a_path.h"
 #include "core/busy_cursor.h"
 #include "core/folders.h"
+#include "core/keyboard_state.h"
 #include "core/name_ref.h"
 #include "core/scene_x.h"
 #include "core/user_messages.h"
@@ -18,6 +19,7 @@
 #include "document/member_copier.h"
 #include "document/missing_pictures.h"
 #include "document/scene_manager_services.h"
+#include "document/swatch_library_services.h"
 #include "document/swatch_style.h"
 #include "materials/material_x.h"
 #include "objects/cameras/light.h"
@@ -238,7 +240,7 @@ void createSwatch(SwatchKind kind, SwatchLibraryList& list, SceneX& owner, Orvik
     // A swatch whose member could not be copied would name nothing: it is not listed.
     if (kind != SwatchKind::lightingStyle && !swatch->getMember()) return;
     OrvikStyle* added = swatch.get();
-    if (!sceneManagerServices().addSwatch(kind, added, OrvikStyle::kUnplaced,
+    if (!swatchLibraryServices().addSwatch(kind, added, OrvikStyle::kUnplaced,
                                           OrvikStyle::kUnplaced))
         return;  // no list took it: it goes with `swatch`
     swatch.release();
@@ -264,7 +266,7 @@ struct LoadedSwatch {
     bool matchExisting;
 
     OrvikStyle* swatchNamed(const char* text) const {
-        return sceneManagerServices().findSwatch(kind, text);
+        return swatchLibraryServices().findSwatch(kind, text);
     }
     void create(int copyMode) const { createSwatch(kind, list, owner, reader, name, copyMode); }
     // Creation when nothing of the name stands in the way: shared, or kept apart from the library
@@ -489,7 +491,7 @@ int readSwatchIndex(const char* folder, const char* subfolder, const char* index
 // ---------------------------------------------------------------------------- saving
 
 int saveSwatchLibrary(SwatchKind kind, OrvikStyle* only, bool indexOnly) {
-    SwatchLibraryList* list = sceneManagerServices().swatchLibraryList(kind);
+    SwatchLibraryList* list = swatchLibraryServices().swatchLibraryList(kind);
     if (!list) return 0;
     const SwatchLibraryKind& info = swatchLibraryKind(kind);
     swatch_files::SaveFailure failure;
@@ -523,14 +525,13 @@ int saveSwatchLibrary(SwatchKind kind, OrvikStyle* only, bool indexOnly) {
 int loadSwatchLibrary(OrvikSceneManager& manager, SwatchKind kind, int* newCount, bool clearFirst,
                       bool matchExisting) {
     if (newCount) *newCount = 0;
-    SceneManagerServices& services = sceneManagerServices();
-    SwatchLibraryList* list = services.swatchLibraryList(kind);
+    SwatchLibraryList* list = swatchLibraryServices().swatchLibraryList(kind);
     SceneX* owner =
         kind == SwatchKind::light ? manager.getLightBinScene() : manager.getDocumentScene();
     if (!list || !owner) return 0;
 
     BusyCursor cursor(true);
-    if (clearFirst) services.emptySwatchList(kind);
+    if (clearFirst) swatchLibraryServices().emptySwatchList(kind);
     const int placedBefore = swatch_files::countPlaced(*list);
     const SwatchLibraryKind& info = swatchLibraryKind(kind);
     std::vector<AString> names;
@@ -555,13 +556,13 @@ int loadSwatchLibrary(OrvikSceneManager& manager, SwatchKind kind, int* newCount
     if (reRendered) saveSwatchLibrary(kind, nullptr, false);
     if (newCount) *newCount = placedBefore - existing;
 
-    services.refreshSwatchPanel(kind);
+    manager.changes().announce(ChangeKind::swatches);
     if (kind == SwatchKind::material) owner->purgeUnusedMembers(1, true);
     return 0;
 }
 
 int loadAllSwatchLibraries(OrvikSceneManager& manager, bool clearFirst) {
-    if (sceneManagerServices().ctrlAndShiftWithoutAlt()) return 0;
+    if (heldKeys() == HeldKeys{.shift = true, .control = true}) return 0;
     for (SwatchKind kind : {SwatchKind::objectStyle, SwatchKind::material, SwatchKind::light,
                             SwatchKind::lightingStyle})
         loadSwatchLibrary(manager, kind, nullptr, clearFirst, false);
@@ -573,15 +574,14 @@ int loadAllSwatchLibraries(OrvikSceneManager& manager, bool clearFirst) {
 }
 
 int mergeProjectSwatches(OrvikSceneManager& manager) {
-    SceneManagerServices& services = sceneManagerServices();
-    if (services.shiftHeld()) return 0;
+    if (keyboardState().shiftDown()) return 0;
     std::string report = "\rNew swatches have been found and added:\r";
     BusyCursor cursor(true);
     bool merged = false;
     bool found = false;
     for (SwatchKind kind : {SwatchKind::material, SwatchKind::objectStyle, SwatchKind::light,
                             SwatchKind::lightingStyle}) {
-        SwatchLibraryList* list = services.swatchLibraryList(kind);
+        SwatchLibraryList* list = swatchLibraryServices().swatchLibraryList(kind);
         if (!list || swatch_files::countPlaced(*list) == 0) continue;
         for (int i = 0; i < list->count(); ++i)
             if (OrvikStyle* swatch = list->at(i); swatch && swatch_files::isPlaced(*swatch))

@@ -11,6 +11,7 @@
 #include "core/undo_actions.h"
 #include "document/member_copier.h"
 #include "document/scene_stream_loading.h"
+#include "document/swatch_library_services.h"
 #include "document/undo_snapshots.h"
 #include "materials/material_stack_services.h"
 #include "materials/material_x.h"
@@ -107,7 +108,7 @@ void OrvikStyle::markMemberPermanent(bool on) {
 
 void OrvikStyle::addToLibrary(SwatchKind kind) {
     if (listed_) return;
-    listed_ = sceneManagerServices().addSwatch(kind, this, kUnplaced, kUnplaced);
+    listed_ = swatchLibraryServices().addSwatch(kind, this, kUnplaced, kUnplaced);
 }
 
 void OrvikStyle::bindName(const char* name) {
@@ -238,8 +239,7 @@ const char* nameOrDefault(const char* name, const char* fallback) {
 
 // A library swatch of the member's name makes way for the new one.
 void removeListedSwatch(SwatchKind kind, const char* name) {
-    SceneManagerServices& services = sceneManagerServices();
-    if (OrvikStyle* old = services.findSwatch(kind, name)) services.removeSwatch(kind, old);
+    if (OrvikStyle* old = swatchLibraryServices().findSwatch(kind, name)) swatchLibraryServices().removeSwatch(kind, old);
 }
 
 }  // namespace

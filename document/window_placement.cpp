@@ -5,9 +5,12 @@
 #include <cstdint>
 
 #include "core/scene_x.h"
+#include "core/keyboard_state.h"
 #include "core/user_messages.h"
+#include "document/document_dialogs.h"
 #include "document/scene_manager.h"
 #include "document/undo_snapshots.h"
+#include "document/window_geometry.h"
 #include "text/orvik_text_manager.h"
 
 void OrvikSceneManager::setUndoDepth(int32_t levels) {
@@ -56,9 +59,9 @@ void OrvikSceneManager::checkOffscreenWindows() {
     SceneManagerServices& services = sceneManagerServices();
     OrvikPrefs& preferences = services.preferences();
     int32_t width = 0, height = 0;
-    services.screenSize(width, height);
+    windowGeometry().screenSize(width, height);
     int32_t workspace[4] = {};
-    const bool hasWorkspace = services.workspaceWindowRect(workspace);
+    const bool hasWorkspace = windowGeometry().workspaceWindowRect(workspace);
     const bool mayAsk = !offscreenCheckDone && preferences.alertUsersOfOffscreenWindows;
 
     bool offscreen = false;
@@ -67,13 +70,13 @@ void OrvikSceneManager::checkOffscreenWindows() {
         offscreen = isWorkspaceOffscreen(workspace, width, height) ||
                     isFragDialogOffscreen(fragDialogX, width);
     }
-    const bool ctrlAlone = services.ctrlWithoutAltAndShift();
+    const bool ctrlAlone = (heldKeys() == HeldKeys{.control = true});
     if (!hasWorkspace || !(offscreen || ctrlAlone)) return;
     if (ctrlAlone) {
         resetWindowPlacements(width);
         return;
     }
-    const int answer = services.askThreeButtonQuestion(
+    const int answer = documentDialogs().askThreeButtonQuestion(
         "\rOne or more windows may be offscreen.\r\rWould you like to Continue, Reset the Window "
         "Sizes, or Stop Showing This Alert?",
         "Continue", "Reset", "Stop Asking", "Offscreen Windows");
@@ -90,7 +93,7 @@ void OrvikSceneManager::checkOffscreenWindows() {
 void OrvikSceneManager::resetWindowPlacements(int32_t screenWidth) {
     // Both sides of the frame window follow the screen's width: the placement a first start has.
     storeOuterWindowPlacement(20, 20, screenWidth - 40, screenWidth - 40);
-    sceneManagerServices().placeWorkspaceWindow(10, 50, 950, 560);
+    windowGeometry().placeWorkspaceWindow(10, 50, 950, 560);
     if (OrvikTextManager* text = sceneManagerServices().textManager()) {
         text->setTextDialogPos(50, 100);
         text->setTextDialogSize(960, 500);

@@ -11,6 +11,7 @@
 #include "core/member_types.h"
 #include "core/scene_x.h"
 #include "core/undo_actions.h"
+#include "document/document_dialogs.h"
 #include "document/member_copier.h"
 #include "document/swatch_style.h"
 #include "document/undo_snapshots.h"
@@ -31,7 +32,7 @@ ConflictAnswer askStyleConflict(ConflictAnswer& remembered) {
     const char* text =
         managerServices().uiString(SwatchLibraryManager::kLightingStyleConflictText);
     if (!text || !*text) text = kLightingConflictFallback;
-    const int button = sceneManagerServices().askThreeButtonQuestion(
+    const int button = documentDialogs().askThreeButtonQuestion(
         text, "Replace old", "Rename new", "Ignore new", nullptr);
     remembered = button == 1   ? ConflictAnswer::replaceOld
                  : button == 3 ? ConflictAnswer::ignoreNew

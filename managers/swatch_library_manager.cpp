@@ -9,6 +9,7 @@
 #include "core/name_ref.h"
 #include "core/scene_x.h"
 #include "core/user_messages.h"
+#include "document/document_dialogs.h"
 #include "document/member_copier.h"
 #include "document/scene_stream_loading.h"
 #include "document/swatch_library.h"
@@ -169,7 +170,7 @@ ConflictAnswer SwatchLibraryManager::askNameConflict(ConflictAnswer& remembered,
     if (remembered != ConflictAnswer::none) return remembered;
     const char* text = managerServices().uiString(textId);
     if (!text || !*text) text = fallbackText;
-    const int button = sceneManagerServices().askThreeButtonQuestion(
+    const int button = documentDialogs().askThreeButtonQuestion(
         text, "Replace old", "Rename new", "Ignore new", nullptr);
     switch (button) {
         case 1:
@@ -290,35 +291,27 @@ int SwatchLibraryManager::handleSwatchDrop(SwatchControlView& source, SwatchCont
     return 1;
 }
 
-// ================================================================================ app binding
+// ================================================================================ binding
 
-namespace {
-
-SwatchLibraryManager* managerOf(SwatchKind kind) {
-    return managerServices().swatchManager(kind);
-}
-
-}  // namespace
-
-SwatchLibraryList* swatchListOfManager(SwatchKind kind) {
-    SwatchLibraryManager* manager = managerOf(kind);
+SwatchLibraryList* SwatchManagerLibraries::swatchLibraryList(SwatchKind kind) {
+    SwatchLibraryManager* manager = managerOf_(kind);
     return manager ? &manager->swatches() : nullptr;
 }
 
-bool addSwatchToManager(SwatchKind kind, OrvikStyle* swatch, int row, int column) {
-    SwatchLibraryManager* manager = managerOf(kind);
+bool SwatchManagerLibraries::addSwatch(SwatchKind kind, OrvikStyle* swatch, int row, int column) {
+    SwatchLibraryManager* manager = managerOf_(kind);
     return manager && manager->swatches().add(swatch, row, column);
 }
 
-OrvikStyle* findSwatchOfManager(SwatchKind kind, const char* name) {
-    SwatchLibraryManager* manager = managerOf(kind);
+OrvikStyle* SwatchManagerLibraries::findSwatch(SwatchKind kind, const char* name) {
+    SwatchLibraryManager* manager = managerOf_(kind);
     return manager ? manager->swatches().find(name) : nullptr;
 }
 
-void removeSwatchOfManager(SwatchKind kind, OrvikStyle* swatch) {
-    if (SwatchLibraryManager* manager = managerOf(kind)) manager->swatches().remove(swatch);
+void SwatchManagerLibraries::removeSwatch(SwatchKind kind, OrvikStyle* swatch) {
+    if (SwatchLibraryManager* manager = managerOf_(kind)) manager->swatches().remove(swatch);
 }
 
-void emptySwatchListOfManager(SwatchKind kind) {
-    if (SwatchLibraryManager* manager = managerOf(kind)) manager->removeSwatches(false, false);
+void SwatchManagerLibraries::emptySwatchList(SwatchKind kind) {
+    if (SwatchLibraryManager* manager = managerOf_(kind)) manager->removeSwatches(false, false);
 }

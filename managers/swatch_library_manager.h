@@ -9,8 +9,8 @@
 // table holds one keyword, "begin", whose reader takes the scene block into the library scene
 // and makes a record for each swatch block. The record's own lines list it: its "Name" (or the
 // member its scene block brought in) hands it to the kind's list through
-// SceneManagerServices::addSwatch, which the application binds to the manager's list (see
-// addSwatchToManager below), so while a file is read they land in the fresh list that stands in
+// SwatchLibraryServices::addSwatch, which the application binds to the manager's list (see
+// SwatchManagerLibraries below), so while a file is read they land in the fresh list that stands in
 // for the library.
 //
 // Records carry no bin position (the swatch files have none either): a read list lays its
@@ -20,11 +20,13 @@
 // A kind's manager supplies its kind, its record class and constructors, its panels and the steps
 // the common courses leave open (the virtuals below). UI thread only.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "core/command_enabler.h"
 #include "document/scene_manager.h"
+#include "document/swatch_library_services.h"
 #include "managers/manager_services.h"
 #include "managers/swatch_list.h"
 
@@ -196,13 +198,21 @@ class SwatchLibraryManager : public CommandEnabler {
     std::vector<OrvikStyle*> readRecords_;
 };
 
-// ---- the application's binding of the document layer's swatch services
-// (SceneManagerServices::swatchLibraryList, addSwatch, findSwatch, removeSwatch,
-// emptySwatchList) to the manager of a kind; the manager comes from
-// ManagerServices::swatchManager. Without a manager: null, false and nothing.
-SwatchLibraryList* swatchListOfManager(SwatchKind kind);
-bool addSwatchToManager(SwatchKind kind, OrvikStyle* swatch, int row, int column);
-OrvikStyle* findSwatchOfManager(SwatchKind kind, const char* name);
-void removeSwatchOfManager(SwatchKind kind, OrvikStyle* swatch);
-// The list emptied: every swatch removed without touching its file (both flags false).
-void emptySwatchListOfManager(SwatchKind kind);
+// The document layer's swatch services (document/swatch_library_services.h) bound to the
+// managers' lists: each kind's list is its manager's, which the resolver answers (null: no
+// manager, and then null, false and nothing). The application resolves through its managers.
+class SwatchManagerLibraries : public SwatchLibraryServices {
+  public:
+    using ManagerOfKind = std::function<SwatchLibraryManager*(SwatchKind)>;
+    explicit SwatchManagerLibraries(ManagerOfKind managerOf) : managerOf_(std::move(managerOf)) {}
+
+    SwatchLibraryList* swatchLibraryList(SwatchKind kind) override;
+    bool addSwatch(SwatchKind kind, OrvikStyle* swatch, int row, int column) override;
+    OrvikStyle* findSwatch(SwatchKind kind, const char* name) override;
+    void removeSwatch(SwatchKind kind, OrvikStyle* swatch) override;
+    // The list emptied: every swatch removed without touching its file (both flags false).
+    void emptySwatchList(SwatchKind kind) override;
+
+  private:
+    ManagerOfKind managerOf_;
+};

@@ -27,6 +27,7 @@
 #include "document/scene_manager.h"
 #include "document/scene_naming.h"
 #include "document/undo_snapshots.h"
+#include "document/window_geometry.h"
 #include "managers/manager_services.h"
 #include "managers/orvik_object_manager.h"
 #include "objects/base/object.h"
@@ -58,7 +59,7 @@ void textWindowRect(int (&rect)[4]) {
         texts->getTextDialogSize(width, height);
     }
     int32_t screenWidth = 0, screenHeight = 0;
-    if (sceneManagerServices().screenSize(screenWidth, screenHeight)) {
+    if (windowGeometry().screenSize(screenWidth, screenHeight)) {
         width = std::min(width, int(screenWidth));
         height = std::min(height, int(screenHeight));
         x = std::clamp(x, 0, std::max(0, int(screenWidth) - width));

@@ -12,6 +12,7 @@
 #include "app/startup.h"
 #include "core/scene_x.h"
 #include "document/default_scene.h"
+#include "document/project_file_services.h"
 #include "managers/manager_services.h"
 #include "materials/material_services.h"
 #include "render/render_services.h"
@@ -162,7 +163,7 @@ TEST(AppManagerServices, LoadedDocumentsHaveTheirTextBlocksLinked) {
     new TextBlock(&scene, "Orphan Block");
     ASSERT_GT(getTextBlockCount(&scene), blocksBefore);
 
-    sceneManagerServices().updateManagersAfterLoad(false, false, true);
+    projectFileServices().updateManagersAfterLoad(false, false, true);
     EXPECT_EQ(scene.findMember(kMemberTypeTextBlock, "Orphan Block"), nullptr);
 }
 

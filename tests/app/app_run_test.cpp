@@ -17,6 +17,7 @@
 #include "app/tolbrent_app.h"
 #include "core/errors.h"
 #include "core/scene_x.h"
+#include "document/document_dialogs.h"
 #include "document/preferences.h"
 #include "managers/orvik_camera_manager.h"
 #include "objects/cameras/light.h"
@@ -195,14 +196,14 @@ TEST_F(WorkspaceRunTest, WithoutADocumentTheRunStartsAnUntitledScene) {
 TEST_F(WorkspaceRunTest, TheThreeButtonQuestionIsAskedOnlyWhileThereIsAWorkspace) {
     newDocument("Asking");
     // Before the workspace nobody can answer: the first button.
-    EXPECT_EQ(sceneManagerServices().askThreeButtonQuestion("\rReplace?", "Replace", "Rename",
+    EXPECT_EQ(documentDialogs().askThreeButtonQuestion("\rReplace?", "Replace", "Rename",
                                                             "Ignore", ""),
               1);
     int answer = 0;
     std::string asked;
     nextIdleStep = [&] {
         T::respond(clickAlertButton(kAlertButton3, &asked));
-        answer = sceneManagerServices().askThreeButtonQuestion("\rReplace?", "Replace", "Rename",
+        answer = documentDialogs().askThreeButtonQuestion("\rReplace?", "Replace", "Rename",
                                                                "Ignore", "");
         app->quit(false);
     };

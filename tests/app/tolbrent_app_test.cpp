@@ -22,6 +22,7 @@
 #include "objects/extrusion/object_x_style.h"
 #include "profiles/profile.h"
 #include "document/preferences_file.h"
+#include "document/project_file_services.h"
 #include "document/undo_snapshots.h"
 #include "managers/manager_services.h"
 #include "platform/ui/resources.h"
@@ -278,10 +279,10 @@ TEST_F(TolbrentAppTest, TheSceneManagersBlockGoesToTheSceneManagerAndOtherBlocks
 TEST_F(TolbrentAppTest, ThePreferencesAreSavedFromTheApplicationsSceneManager) {
     newDocument();
     app->preferences()->pushRecent("/projects/Show.vqa");
-    const std::string path = sceneManagerServices().preferencesFilePath();
+    const std::string path = projectFileServices().preferencesFilePath();
     ASSERT_FALSE(path.empty());
     ASSERT_FALSE(std::filesystem::exists(path));
-    sceneManagerServices().savePreferences();
+    projectFileServices().savePreferences();
     ASSERT_TRUE(std::filesystem::exists(path));
     EXPECT_NE(TestFolders::readFile(path).find("/projects/Show.vqa"), std::string::npos);
 }

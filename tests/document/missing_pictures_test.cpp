@@ -15,8 +15,10 @@
 #include "core/scene_x.h"
 #include "document/default_scene.h"
 #include "document/project_file.h"
+#include "document/project_file_services.h"
 #include "document/scene_manager.h"
 #include "document/scene_manager_services.h"
+#include "document/swatch_library_services.h"
 #include "materials/image_file.h"
 #include "materials/image_map.h"
 #include "objects/cameras/camera.h"
@@ -48,7 +50,7 @@ class PreviewMaterials : public RenderMaterialServices {
     std::vector<std::pair<int, int>> sizes;
 };
 
-class PictureServices : public SceneManagerServices {
+class PictureServices : public SceneManagerServices, public ProjectFileServices, public SwatchLibraryServices {
   public:
     OrvikSceneManager* sceneManager() override { return manager; }
     std::string currentProjectPath() override { return projectPath; }
@@ -107,6 +109,8 @@ class MissingPicturesTest : public ::testing::Test {
     UserMessagesRecorder shown;
     PictureServices services;
     ScopedService<SceneManagerServices> installed{services};
+    ScopedService<ProjectFileServices> installedProjectFile{services};
+    ScopedService<SwatchLibraryServices> installedSwatchLibrary{services};
     OrvikSceneManager manager;
     std::vector<platform::FileRequest> asked;
 };

@@ -21,6 +21,7 @@
 #include "core/mem_cmd_io.h"
 #include "core/scene_x.h"
 #include "core/transform.h"
+#include "document/project_file_services.h"
 #include "document/scene_manager.h"
 #include "geometry/packed_obj_db.h"
 #include "materials/image_file.h"
@@ -43,7 +44,7 @@
 namespace object_file_test {
 
 // The application side: its scene manager and the project the pictures are looked for beside.
-class ObjectFileServices : public SceneManagerServices {
+class ObjectFileServices : public SceneManagerServices, public ProjectFileServices {
   public:
     OrvikSceneManager* sceneManager() override { return manager; }
     std::string currentProjectPath() override { return projectPath; }
@@ -197,6 +198,7 @@ class ObjectFileTest : public ::testing::Test {
     OrvikSceneManager manager;
     ObjectFileServices services;
     ScopedService<SceneManagerServices> installed{services};
+    ScopedService<ProjectFileServices> installedProjectFile{services};
     UserMessagesRecorder messages;
     SceneX source;
     std::string picturePath;

@@ -22,6 +22,7 @@
 #include "core/undo_history.h"
 #include "document/preferences.h"
 #include "document/project_file.h"
+#include "document/project_file_services.h"
 #include "document/scene_manager.h"
 #include "document/undo_snapshots.h"
 #include "objects/base/object.h"
@@ -29,6 +30,7 @@
 #include "render/scene_ray_query.h"
 #include "render/scene_renderer.h"
 #include "tests/document/document_program.h"
+#include "tests/support/change_notice_recorder.h"
 #include "tests/support/test_folders.h"
 #include "tests/support/user_messages_recorder.h"
 #include "text/text_attr.h"
@@ -36,7 +38,7 @@
 namespace prefs_file_test {
 
 // The application side: the preferences file in the data folder, saved from the test's manager.
-class PrefsFileApp : public SceneManagerServices {
+class PrefsFileApp : public SceneManagerServices, public ProjectFileServices {
   public:
     std::string preferencesFilePath() override { return ::preferencesFilePath(); }
     void savePreferences() override {
@@ -90,6 +92,7 @@ class PreferencesFileTest : public ::testing::Test {
     UserMessagesRecorder messages;
     PrefsFileApp app;
     ScopedService<SceneManagerServices> installed{app};
+    ScopedService<ProjectFileServices> installedProjectFile{app};
     OrvikSceneManager manager;
 
     void SetUpDocument() {
@@ -238,6 +241,29 @@ TEST_F(PreferencesFileTest, SavingLeavesOutTheDocumentAndAnOpenReplacesTheLists)
     EXPECT_STREQ(prefs().getRecentPath(0), "/a.vqa");
     ASSERT_EQ(prefs().getTextFavouriteCount(), 1);
     EXPECT_STREQ(prefs().getTextFavourite(0)->DisplayName.c_str(), "Only");
+}
+
+// Opening a new document reads the preferences file: whoever listens to the scene manager hears
+// the preferences once and the new document's scene replacing the old; a damaged file announces
+// no preferences.
+TEST_F(PreferencesFileTest, AnOpenAnnouncesThePreferencesReadAndTheNewDocument) {
+    SetUpDocument();
+    ASSERT_EQ(savePrefs(manager), 0);
+    ChangeNoticeRecorder heard(manager.changes());
+    manager.changes().discardPending();
+    ASSERT_EQ(manager.openProject(nullptr, ProjectOpenOptions{}), 0);
+    manager.changes().deliver();
+    const std::vector<ChangeKind> kinds = heard.kinds();
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), ChangeKind::preferences), 1);
+    const ChangeNotice newDocument{ChangeKind::sceneReplaced, nullptr, manager.getDocumentScene()};
+    EXPECT_NE(std::find(heard.heard.begin(), heard.heard.end(), newDocument), heard.heard.end());
+
+    TestFolders::writeFile(prefsPath(), std::string(kPreferencesFileHeader) + "\n");
+    heard.heard.clear();
+    ASSERT_EQ(manager.openProject(nullptr, ProjectOpenOptions{}), 0);
+    manager.changes().deliver();
+    EXPECT_FALSE(heard.heardKind(ChangeKind::preferences));
+    EXPECT_TRUE(heard.heardKind(ChangeKind::sceneReplaced));
 }
 
 // A file cut anywhere before its end mark, an empty one, or one with a failing line is kept

@@ -14,6 +14,7 @@
 #include "core/member_types.h"
 #include "core/scene_x.h"
 #include "core/undo_history.h"
+#include "document/project_file_services.h"
 #include "document/scene_manager.h"
 #include "profiles/profile_i.h"
 #include "render/scene_ray_query.h"
@@ -286,7 +287,7 @@ TEST_F(PrefsBevelLibraryTest, MessagesAreShownAndAFailingCommandStopsTheRead) {
 
 // The artwork reader's part: one profile per file, named after the file, from the layer the
 // file's first line names; files whose first line is not "layer <name>" are no artwork.
-class ArtworkFromFirstLine : public SceneManagerServices {
+class ArtworkFromFirstLine : public SceneManagerServices, public ProjectFileServices {
   public:
     std::vector<ProfileI*> importArtworkProfiles(const char* path, SceneX& scene) override {
         const std::string text = TestFolders::readFile(path);
@@ -301,6 +302,7 @@ class ArtworkFromFirstLine : public SceneManagerServices {
 TEST_F(PrefsBevelLibraryTest, CustomEdgesComeFromTheProgramDataFolderAndAreFoundByLabel) {
     ArtworkFromFirstLine artwork;
     ScopedService<SceneManagerServices> installed(artwork);
+    ScopedService<ProjectFileServices> installedProjectFile(artwork);
     const std::string folder = folders.path("resources/Custom Edges/");
     folders.writeFile(folder + "Scallop.ai", "layer Edge 1\n");
     folders.writeFile(folder + "Notch.eps", "layer Notch Path\n");

@@ -9,9 +9,11 @@
 
 #include "core/a_file.h"
 #include "core/global_mem_block.h"
+#include "core/keyboard_state.h"
 #include "core/mem_cmd_io.h"
 #include "core/scene_x.h"
 #include "document/default_scene.h"
+#include "document/project_file_services.h"
 #include "document/scene_manager.h"
 #include "tests/document/document_program.h"
 #include "tests/support/test_folders.h"
@@ -29,9 +31,12 @@ class ShownMessages : public UserMessagesRecorder {
 
 // The application side: the startup and preferences files it names, the receivers it gives for
 // the project blocks, and what it was told.
-class ProjectAppServices : public SceneManagerServices {
+class ProjectAppServices : public SceneManagerServices,
+                           public ProjectFileServices,
+                           public KeyboardState {
   public:
-    bool ctrlAndShiftWithoutAlt() override { return ctrlAndShift; }
+    bool shiftDown() override { return ctrlAndShift; }
+    bool controlDown() override { return ctrlAndShift; }
     std::string startupFilePath() override { return startupPath; }
     std::string preferencesFilePath() override { return prefsPath; }
     void savePreferences() override { ++preferencesSaved; }
@@ -58,6 +63,8 @@ class ProjectFixtureBase {
     ShownMessages messages;
     ProjectAppServices app;
     ScopedService<SceneManagerServices> installedApp{app};
+    ScopedService<ProjectFileServices> installedFiles{app};
+    ScopedService<KeyboardState> installedKeys{app};
     TestFolders folders;
 
     std::string pathOf(const std::string& name) const { return folders.path(name); }

@@ -2,6 +2,7 @@
 // status and output-type tables, the suffixes, the defaults, and the hand-over of a read item to
 // the batch render panel.
 
+#include "document/project_file_services.h"
 #include "document/render_item.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@
 namespace render_item_test {
 
 // The batch render panel: keeps the rows it was handed.
-class QueuePanel : public SceneManagerServices {
+class QueuePanel : public SceneManagerServices, public ProjectFileServices {
   public:
     void addRenderQueueRow(const RenderItemUnit& item) override { rows.push_back(item); }
     std::vector<RenderItemUnit> rows;
@@ -66,6 +67,7 @@ std::string writeItems(std::vector<RenderItemUnit*> items) {
 // stream's messages.
 int readItems(const std::string& text, QueuePanel& panel, std::vector<std::string>* errors = nullptr) {
     ScopedService<SceneManagerServices> installed(panel);
+    ScopedService<ProjectFileServices> installedProjectFile(panel);
     QueueFile file;
     MemCmdIO io(&file);
     io.setInputBytes(text.data(), int64_t(text.size()));

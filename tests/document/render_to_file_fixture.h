@@ -17,7 +17,9 @@
 #include "animation/anim_track.h"
 #include "animation/animation_services.h"
 #include "core/scene_x.h"
+#include "document/project_file_services.h"
 #include "document/render_item.h"
+#include "document/render_window_services.h"
 #include "document/scene_manager.h"
 #include "io/image_files.h"
 #include "materials/material_x.h"
@@ -38,7 +40,9 @@ constexpr int kHeight = 48;
 
 // The application side: the render window's calls recorded; a hook runs at each message pump
 // (where a user would press a key or close the window).
-class RenderApp : public SceneManagerServices {
+class RenderApp : public SceneManagerServices,
+                  public ProjectFileServices,
+                  public RenderWindowServices {
   public:
     int openRenderWindow(const char* title, std::shared_ptr<const RasterImage> image,
                          bool /*showAlpha*/, const float (&/*background*/)[4]) override {
@@ -189,6 +193,8 @@ class RenderToFileFixture : public ::testing::Test {
     UserMessagesRecorder messages;
     RenderApp app;
     ScopedService<SceneManagerServices> installedApp{app};
+    ScopedService<ProjectFileServices> installedFiles{app};
+    ScopedService<RenderWindowServices> installedWindows{app};
     DocumentAnimation animation;
     ScopedService<AnimationServices> installedAnimation{animation};
     ImageFilesRunning imageFiles;

@@ -2,6 +2,7 @@
 // flags, the alternate camera view, library paths, matching library members, the background
 // image, deleting every object, empty text objects, the object predicates and the banner words.
 
+#include "document/document_dialogs.h"
 #include "document/scene_manager_services.h"
 
 #include <gtest/gtest.h>
@@ -29,12 +30,13 @@
 #include "platform/bitmap.h"
 #include "render/scene_renderer.h"
 #include "tests/document/document_program.h"
+#include "tests/support/change_notice_recorder.h"
 #include "tests/support/test_folders.h"
 
 namespace scene_manager_services_test {
 
 // The application side, recording what the services tell it.
-class ServicesRecorder : public SceneManagerServices {
+class ServicesRecorder : public SceneManagerServices, public DocumentDialogs {
   public:
     OrvikSceneManager* sceneManager() override { return manager; }
     void clearObjectSelection() override { calls.push_back("clear selection"); }
@@ -42,12 +44,7 @@ class ServicesRecorder : public SceneManagerServices {
     void deleteObjectSelection() override { calls.push_back("delete selection"); }
     void captureCurrentCameraView() override { calls.push_back("capture view"); }
     void clearCachedObjectList() override { calls.push_back("clear list"); }
-    void deleteEditedLight() override { calls.push_back("delete edited light"); }
-    void redrawPanel(const char* title, int argument) override {
-        calls.push_back("redraw " + std::string(title) + " " + std::to_string(argument));
-    }
     void showPreferencesDialog() override { calls.push_back("preferences"); }
-    void refreshPanels() override { calls.push_back("panels"); }
 
     OrvikSceneManager* manager = nullptr;
     std::vector<std::string> calls;
@@ -78,6 +75,7 @@ class SceneManagerServicesTest : public ::testing::Test {
     DocumentProgram program;
     ServicesRecorder services;
     ScopedService<SceneManagerServices> installed{services};
+    ScopedService<DocumentDialogs> installedDialogs{services};
     OrvikSceneManager manager;
 };
 
@@ -359,17 +357,16 @@ TEST_F(SceneManagerServicesTest, DeleteAllObjectsGoesThroughTheManagersAndResets
     for (int i = 0; i < 7; ++i)
         lightAt(document(), i)->setIntensity(0.01 * (i + 1));
 
+    ChangeNoticeRecorder heard(manager.changes());
+    manager.changes().discardPending();
     manager.deleteAllObjects();
-    const std::vector<std::string> expected = {"clear selection",
-                                               "select all",
-                                               "delete selection",
-                                               "capture view",
-                                               "clear list",
-                                               "redraw Object Style Swatches 0",
-                                               "redraw Lighting Style Swatches 0",
-                                               "delete edited light",
-                                               "redraw Light Editor 0"};
+    const std::vector<std::string> expected = {"clear selection", "select all", "delete selection",
+                                               "capture view", "clear list"};
     EXPECT_EQ(services.calls, expected);
+    // The style swatches and the light editor follow the new rig by its announcements.
+    manager.changes().deliver();
+    EXPECT_TRUE(heard.heardKind(ChangeKind::appearance));
+    EXPECT_TRUE(heard.heardKind(ChangeKind::swatches));
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(lightAt(document(), i)->getIntensity(), lightAt(reference, i)->getIntensity())
             << i;
@@ -432,10 +429,9 @@ TEST_F(SceneManagerServicesTest, ObjectPredicatesByTypeClassAndStyle) {
     }
 }
 
-TEST_F(SceneManagerServicesTest, DialogAndPanelsGoToTheApplication) {
+TEST_F(SceneManagerServicesTest, ThePreferencesDialogIsTheApplications) {
     showPreferencesDialog();
-    refreshPanels();
-    EXPECT_EQ(services.calls, (std::vector<std::string>{"preferences", "panels"}));
+    EXPECT_EQ(services.calls, (std::vector<std::string>{"preferences"}));
 }
 
 TEST_F(SceneManagerServicesTest, BannerWordsAreTheOnesTheBannerCarries) {

@@ -2,6 +2,7 @@
 // tells the managers and panels in their order; scenes load through the manager's keyword table,
 // whole or damaged, and keep what was read.
 
+#include "core/keyboard_state.h"
 #include "document/scene_manager.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,7 @@
 #include "core/scene_x.h"
 #include "core/undo_history.h"
 #include "document/default_scene.h"
+#include "document/swatch_library_services.h"
 #include "dynamics/vq_flag_simulation.h"
 #include "dynamics/warp_evaluation.h"
 #include "materials/image_cache.h"
@@ -41,6 +43,7 @@
 #include "tests/core/scene_test_members.h"
 #include "tests/document/document_program.h"
 #include "tests/document/document_test_classes.h"
+#include "tests/support/change_notice_recorder.h"
 #include "tests/support/material_x_services.h"
 #include "tests/support/scene_generator.h"
 #include "text/text_block.h"
@@ -48,7 +51,9 @@
 namespace {
 
 // The application side, recording what the manager tells it.
-class RecordingServices : public SceneManagerServices {
+class RecordingServices : public SceneManagerServices,
+                          public SwatchLibraryServices,
+                          public KeyboardState {
   public:
     void deleteTemporaryObject() override { calls.push_back("temporary"); }
     void clearObjectSelection() override { calls.push_back("selection"); }
@@ -59,18 +64,13 @@ class RecordingServices : public SceneManagerServices {
     void emptySwatchList(SwatchKind kind) override {
         calls.push_back("empty " + std::to_string(int(kind)));
     }
-    void refreshFramePanels() override { calls.push_back("frames"); }
-    void forgetEditedMaterial() override { calls.push_back("material editor"); }
-    void rebuildObjectStyleBin() override { calls.push_back("style bin"); }
-    void deleteEditedLight() override { calls.push_back("light editor"); }
-    void refreshLightingStyles() override { calls.push_back("lighting styles"); }
     void deleteNamedCameraViews() override { calls.push_back("camera views"); }
-    void dropPanelReferences() override { calls.push_back("panels"); }
     int saveSwatchLibrary(SwatchKind kind) override {
         calls.push_back("save " + std::to_string(int(kind)));
         return kind == failingLibrary ? -7 : 0;
     }
-    bool altAndShiftHeld() override { return altAndShift; }
+    bool shiftDown() override { return altAndShift; }
+    bool altDown() override { return altAndShift; }
 
     std::vector<std::string> calls;
     SwatchKind failingLibrary = SwatchKind(99);
@@ -82,6 +82,8 @@ class SceneManagerTest : public ::testing::Test {
     DocumentProgram program;
     RecordingServices services;
     ScopedService<SceneManagerServices> installed{services};
+    ScopedService<SwatchLibraryServices> installedLibraries{services};
+    ScopedService<KeyboardState> installedKeys{services};
 };
 
 // Every message of a read through the manager's keyword table, one a line.
@@ -200,8 +202,9 @@ TEST_F(SceneManagerTest, ANewDocumentRendersToAPicture) {
 
 // ------------------------------------------------------------------------------ closing
 
-TEST_F(SceneManagerTest, ClosingTellsEachManagerAndPanelInItsOrder) {
+TEST_F(SceneManagerTest, ClosingTellsEachManagerInItsOrderAndAnnouncesTheDocumentGone) {
     OrvikSceneManager manager;
+    ChangeNoticeRecorder heard(manager.changes());
     manager.startNewDocument("Untitled 1");
     SceneX* scene = manager.getDocumentScene();
     ObjectP::createCubeObject(scene, "A", 1, 1, 1);
@@ -211,14 +214,20 @@ TEST_F(SceneManagerTest, ClosingTellsEachManagerAndPanelInItsOrder) {
     manager.getRenderer().params.useBackgroundImage = 1;
     manager.imageCheckQuiet = true;
     services.calls.clear();
+    manager.changes().deliver();
+    heard.heard.clear();
 
     manager.closeDocument(true, false);
     const std::vector<std::string> expected = {
-        "temporary",    "selection", "empty 0",  "frames",          "material editor",
-        "empty 1",      "style bin", "empty 2",  "light editor",    "frames",
-        "empty 3",      "lighting styles",       "camera views",    "selection",
-        "delete 1",     "current",   "panels"};
+        "temporary", "selection",    "empty 0",   "empty 1", "empty 2", "empty 3",
+        "camera views", "selection", "delete 1", "current"};
     EXPECT_EQ(services.calls, expected);
+    // The panels learn it from the announcements: the libraries emptied, then the document gone
+    // (no notice for each member that went with it).
+    manager.changes().deliver();
+    EXPECT_EQ(heard.kinds(),
+              (std::vector<ChangeKind>{ChangeKind::swatches, ChangeKind::sceneReplaced}));
+    EXPECT_EQ(heard.heard.back().scene, nullptr);
     EXPECT_EQ(manager.getDocumentScene(), nullptr);
     EXPECT_EQ(manager.getLightBinScene(), nullptr);
     EXPECT_FALSE(manager.imageCheckQuiet);
@@ -226,8 +235,33 @@ TEST_F(SceneManagerTest, ClosingTellsEachManagerAndPanelInItsOrder) {
 
     // Keeping the swatch lists leaves them alone; without a document only the first steps run.
     services.calls.clear();
+    heard.heard.clear();
     manager.closeDocument(false, true);
     EXPECT_EQ(services.calls, std::vector<std::string>{"temporary"});
+    manager.changes().deliver();
+    EXPECT_TRUE(heard.heard.empty());
+}
+
+TEST_F(SceneManagerTest, ANewDocumentIsAnnouncedAndAnnouncesItsOwnChanges) {
+    OrvikSceneManager manager;
+    ChangeNoticeRecorder heard(manager.changes());
+    manager.startNewDocument("Untitled 1");
+    SceneX* scene = manager.getDocumentScene();
+    manager.changes().deliver();
+    ASSERT_FALSE(heard.heard.empty());
+    EXPECT_EQ(heard.heard.back(), (ChangeNotice{ChangeKind::sceneReplaced, nullptr, scene}));
+
+    // The document's own edits reach the manager's listeners; a scene handed back does not.
+    heard.heard.clear();
+    scene->announce(ChangeKind::selection);
+    manager.changes().deliver();
+    EXPECT_EQ(heard.kinds(), std::vector<ChangeKind>{ChangeKind::selection});
+    auto [document, lightBin] = manager.takeDocument();
+    manager.setDocument(std::make_unique<SceneX>(), std::move(lightBin));
+    heard.heard.clear();
+    document->announce(ChangeKind::selection);
+    manager.changes().deliver();
+    EXPECT_EQ(heard.kinds(), std::vector<ChangeKind>{ChangeKind::sceneReplaced});
 }
 
 TEST_F(SceneManagerTest, ClosingKeepingSwatchListsEmptiesNone) {

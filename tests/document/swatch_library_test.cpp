@@ -1,5 +1,6 @@
 // The swatch library folders: each kind saved and read back through the real records, the index
 // and folder rules, damaged files, the merge of a project's swatches, and saves that cannot write.
+#include "core/keyboard_state.h"
 #include "document/swatch_library.h"
 
 #include <signal.h>
@@ -21,12 +22,14 @@
 #include "core/services.h"
 #include "document/default_lights.h"
 #include "document/member_copier.h"
+#include "document/swatch_library_services.h"
 #include "document/swatch_style.h"
 #include "materials/image_map.h"
 #include "materials/material_x.h"
 #include "objects/cameras/light.h"
 #include "objects/extrusion/object_x_style.h"
 #include "tests/document/document_program.h"
+#include "tests/support/change_notice_recorder.h"
 #include "tests/support/test_folders.h"
 #include "tests/support/test_pictures.h"
 #include "tests/support/user_messages_recorder.h"
@@ -91,7 +94,9 @@ class StandInSwatchList : public SwatchLibraryList {
 
 // The application's side of the libraries: the four lists, the scene manager, the modifier keys
 // and the library saves bound to the real ones.
-class LibraryServices : public SceneManagerServices {
+class LibraryServices : public SceneManagerServices,
+                        public SwatchLibraryServices,
+                        public KeyboardState {
   public:
     explicit LibraryServices(OrvikSceneManager& manager) : manager_(manager) {
         // Materials and lights lie in bins of five columns, the styles in one column.
@@ -119,13 +124,11 @@ class LibraryServices : public SceneManagerServices {
     int saveSwatchLibrary(SwatchKind kind) override {
         return ::saveSwatchLibrary(kind, nullptr, false);
     }
-    void refreshSwatchPanel(SwatchKind kind) override { refreshed.push_back(kind); }
-    bool ctrlAndShiftWithoutAlt() override { return ctrlAndShift; }
-    bool shiftHeld() override { return shift; }
+    bool shiftDown() override { return shift || ctrlAndShift; }
+    bool controlDown() override { return ctrlAndShift; }
 
     bool ctrlAndShift = false;
     bool shift = false;
-    std::vector<SwatchKind> refreshed;
 
   private:
     OrvikSceneManager& manager_;
@@ -236,6 +239,8 @@ class SwatchLibraryTest : public ::testing::Test {
     // After the manager: the swatches go before the scenes they name members of.
     LibraryServices services_{manager_};
     ScopedService<SceneManagerServices> installed_{services_};
+    ScopedService<SwatchLibraryServices> installedLibraries_{services_};
+    ScopedService<KeyboardState> installedKeys_{services_};
 };
 
 // ----------------------------------------------------------------------------- saving and loading
@@ -285,6 +290,8 @@ TEST_F(SwatchLibraryTest, EveryKindSavesAndReadsBackInIndexOrderWithItsThumbnail
                                                                  swatch->thumbnail()->getHeight()));
 
     freshDocument();
+    manager_.changes().discardPending();
+    ChangeNoticeRecorder heard(manager_.changes());
     EXPECT_EQ(loadAllSwatchLibraries(manager_, true), 0);
     EXPECT_TRUE(messages_.messages.empty()) << messages_.messages.front();
 
@@ -321,9 +328,9 @@ TEST_F(SwatchLibraryTest, EveryKindSavesAndReadsBackInIndexOrderWithItsThumbnail
     ASSERT_NE(readStudio.getStyleScene(), nullptr);
     EXPECT_EQ(readStudio.getStyleScene()->getMemberCount(kMemberTypeLight),
               rig.getMemberCount(kMemberTypeLight));
-    EXPECT_EQ(services_.refreshed,
-              (std::vector<SwatchKind>{SwatchKind::objectStyle, SwatchKind::material,
-                                       SwatchKind::light, SwatchKind::lightingStyle}));
+    // The bins learn it once: the four loads' announcements are one change of the libraries.
+    manager_.changes().deliver();
+    EXPECT_EQ(heard.kinds(), std::vector<ChangeKind>{ChangeKind::swatches});
 }
 
 TEST_F(SwatchLibraryTest, OnlyPlacedSwatchesAreWrittenAndTheIndexIsAlwaysWhole) {
@@ -654,8 +661,8 @@ TEST_F(SwatchLibraryTest, WithoutListsNothingIsLoadedOrSaved) {
     ASSERT_EQ(saveSwatchLibrary(SwatchKind::material, nullptr, false), 0);
     const std::string index = indexOf(SwatchKind::material);
     {
-        SceneManagerServices none;
-        ScopedService<SceneManagerServices> noLists(none);
+        SwatchLibraryServices none;
+        ScopedService<SwatchLibraryServices> noLists(none);
         EXPECT_EQ(saveSwatchLibrary(SwatchKind::material, nullptr, false), 0);
         EXPECT_EQ(loadSwatchLibrary(manager_, SwatchKind::material, nullptr, true, false), 0);
     }

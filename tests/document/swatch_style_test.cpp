@@ -1,3 +1,4 @@
+#include "document/swatch_library_services.h"
 #include "document/swatch_style.h"
 
 #include <cstring>
@@ -24,7 +25,7 @@
 namespace swatch_style_test {
 
 // The libraries of a program: each kind's list owns what it takes.
-class SwatchLists : public SceneManagerServices {
+class SwatchLists : public SwatchLibraryServices {
   public:
     bool addSwatch(SwatchKind kind, OrvikStyle* swatch, int, int) override {
         lists[kind].emplace_back(swatch);
@@ -71,7 +72,7 @@ class SwatchStyleTest : public ::testing::Test {
     SceneX document_{"document"};
     // Declared after the scenes: the swatches go before the scenes they name members of.
     SwatchLists lists_;
-    ScopedService<SceneManagerServices> installed_{lists_};
+    ScopedService<SwatchLibraryServices> installed_{lists_};
 };
 
 TEST_F(SwatchStyleTest, AMaterialSwatchRoundTripsIntoAFreshScene) {
@@ -203,7 +204,7 @@ TEST_F(SwatchStyleTest, APlacedSwatchKeepsItsMemberThroughAPurge) {
 TEST_F(SwatchStyleTest, ASwatchMadeFromAMemberReplacesTheLibrarySwatchOfItsName) {
     MaterialX& gold = material(library_, "Gold", 0.9f);
     auto* older = new OrvikMaterialStyle(&library_, gold, kCopyShare);
-    ASSERT_TRUE(sceneManagerServices().addSwatch(SwatchKind::material, older, -2, -2));
+    ASSERT_TRUE(swatchLibraryServices().addSwatch(SwatchKind::material, older, -2, -2));
 
     // A material of the same name from the document: copied into the library scene.
     MaterialX& documentGold = material(document_, "Gold", 0.3f);

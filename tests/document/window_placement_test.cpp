@@ -8,17 +8,23 @@
 
 #include "animation/orvik_track_manager.h"
 #include "core/a_file.h"
+#include "core/keyboard_state.h"
 #include "core/scene_x.h"
+#include "document/document_dialogs.h"
 #include "document/scene_manager.h"
 #include "tests/document/document_program.h"
 #include "tests/support/test_folders.h"
 #include "tests/support/user_messages_recorder.h"
+#include "document/window_geometry.h"
 #include "text/orvik_text_manager.h"
 
 namespace window_placement_test {
 
 // A screen, a workspace window and the keyboard as the test sets them; the questions asked.
-class ScreenServices : public SceneManagerServices {
+class ScreenServices : public SceneManagerServices,
+                       public WindowGeometry,
+                       public DocumentDialogs,
+                       public KeyboardState {
   public:
     bool screenSize(int32_t& width, int32_t& height) override {
         width = screenWidth;
@@ -32,7 +38,7 @@ class ScreenServices : public SceneManagerServices {
     void placeWorkspaceWindow(int32_t x, int32_t y, int32_t width, int32_t height) override {
         placed = {x, y, width, height};
     }
-    bool ctrlWithoutAltAndShift() override { return ctrlHeld; }
+    bool controlDown() override { return ctrlHeld; }
     int askThreeButtonQuestion(const char* text, const char* button1, const char* button2,
                                const char* button3, const char* title) override {
         asked.push_back(std::string(text) + "|" + button1 + "|" + button2 + "|" + button3 + "|" +
@@ -73,6 +79,9 @@ class WindowPlacementTest : public ::testing::Test {
     UserMessagesRecorder messages;
     ScreenServices screen;
     ScopedService<SceneManagerServices> installed{screen};
+    ScopedService<WindowGeometry> installedGeometry{screen};
+    ScopedService<DocumentDialogs> installedDialogs{screen};
+    ScopedService<KeyboardState> installedKeys{screen};
     OrvikSceneManager manager;
 };
 

@@ -2,6 +2,7 @@
 // framing, lenses, the view menu, the scene's auxiliary cameras, and the saved views kept in a
 // project through the scene manager's own save and open.
 
+#include "document/project_file_services.h"
 #include "managers/orvik_camera_manager.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,7 @@ namespace camera_manager_test {
 
 // The application's side as the start-up binds it for the camera views: the scene manager
 // answered; the views captured, deleted, written and read through the camera manager.
-class CameraViewsApp : public SceneManagerServices {
+class CameraViewsApp : public SceneManagerServices, public ProjectFileServices {
   public:
     CameraViewsApp(OrvikSceneManager& scene, OrvikCameraManager& cameras)
         : scene_(scene), cameras_(cameras) {}
@@ -151,6 +152,7 @@ class CameraManagerTest : public ::testing::Test {
     CameraViewsApp app{scene, cameras};
     CameraManagers managers{cameras};
     ScopedService<SceneManagerServices> installedApp{app};
+    ScopedService<ProjectFileServices> installedAppProjectFile{app};
     ScopedService<ManagerServices> installedManagers{managers};
 };
 

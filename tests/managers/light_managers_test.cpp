@@ -37,8 +37,10 @@ using manager_fixture::sceneText;
 // old" unless the test says otherwise; the lists are never emptied behind the test's back.
 class LightSceneServices : public manager_fixture::SwatchSceneServices {
   public:
-    LightSceneServices() { answer = 1; }
-    void emptySwatchList(SwatchKind) override {}
+    LightSceneServices() {
+        answer = 1;
+        libraries.keepLists = true;
+    }
 };
 
 class LightManagerServices : public manager_fixture::RecordingManagerServices {

@@ -18,6 +18,7 @@
 #include "animation/orvik_track_manager.h"
 #include "core/scene_x.h"
 #include "document/default_scene.h"
+#include "document/document_dialogs.h"
 #include "document/scene_manager.h"
 #include "managers/manager_services.h"
 #include "managers/orvik_camera_manager.h"
@@ -105,31 +106,36 @@ class FixtureSceneManagerServices : public SceneManagerServices {
 };
 
 // The document layer's swatch services bound to the managers' lists as the application binds
-// them, and the three-button question of a library load answered with the chosen button (every
-// question asked is kept).
-class SwatchSceneServices : public FixtureSceneManagerServices {
+// them (the managers the panels' services answer); keepLists leaves the lists alone when the
+// document asks for them emptied.
+class FixtureSwatchLibraries : public SwatchManagerLibraries {
   public:
-    SwatchLibraryList* swatchLibraryList(SwatchKind kind) override {
-        return swatchListOfManager(kind);
+    FixtureSwatchLibraries()
+        : SwatchManagerLibraries([](SwatchKind kind) { return managerServices().swatchManager(kind); }) {}
+    void emptySwatchList(SwatchKind kind) override {
+        if (!keepLists) SwatchManagerLibraries::emptySwatchList(kind);
     }
-    bool addSwatch(SwatchKind kind, OrvikStyle* swatch, int row, int column) override {
-        return addSwatchToManager(kind, swatch, row, column);
-    }
-    OrvikStyle* findSwatch(SwatchKind kind, const char* name) override {
-        return findSwatchOfManager(kind, name);
-    }
-    void removeSwatch(SwatchKind kind, OrvikStyle* swatch) override {
-        removeSwatchOfManager(kind, swatch);
-    }
-    void emptySwatchList(SwatchKind kind) override { emptySwatchListOfManager(kind); }
+    bool keepLists = false;
+};
+
+// The scene manager's services with the swatch libraries bound, and the three-button question
+// of a library load answered with the chosen button (every question asked is kept). Both are
+// installed for the object's life.
+class SwatchSceneServices : public FixtureSceneManagerServices, public DocumentDialogs {
+  public:
     int askThreeButtonQuestion(const char* text, const char*, const char*, const char*,
                                const char*) override {
         questions.emplace_back(text ? text : "");
         return answer;
     }
 
+    FixtureSwatchLibraries libraries;
     int answer = 3;
     std::vector<std::string> questions;
+
+  private:
+    ScopedService<SwatchLibraryServices> installedLibraries_{libraries};
+    ScopedService<DocumentDialogs> installedDialogs_{*this};
 };
 
 // The track manager works on the document scene.

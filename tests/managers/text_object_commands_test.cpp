@@ -22,6 +22,7 @@
 #include "tests/support/timeline_playback_recorder.h"
 #include "tests/managers/manager_fixture.h"
 #include "tests/support/user_messages_recorder.h"
+#include "document/window_geometry.h"
 #include "text/orvik_text_manager.h"
 #include "text/text_char.h"
 
@@ -548,7 +549,7 @@ TEST_F(TextCommandsTest, EditingAnObjectWithoutATextBlockDoesNothing) {
 }
 
 // The scene manager's services with a text manager and a 1920 x 1080 screen.
-class ScreenAndTextManager : public manager_fixture::FixtureSceneManagerServices {
+class ScreenAndTextManager : public manager_fixture::FixtureSceneManagerServices, public WindowGeometry {
   public:
     OrvikTextManager* textManager() override { return &texts; }
     bool screenSize(int32_t& width, int32_t& height) override {
@@ -564,6 +565,7 @@ TEST_F(TextCommandsTest, TheWindowOpensWhereTheLastOneClosedHeldToTheScreen) {
     services.manager = &sceneManager;
     services.tracks = &trackManager;
     ScopedService<SceneManagerServices> installed(services);
+    ScopedService<WindowGeometry> installedWindowGeometry(services);
     services.texts.setTextDialogPos(-50, 2000);
     services.texts.setTextDialogSize(800, 3000);
     sceneManager.textDialogLastFontUsed = "Serif Bold";

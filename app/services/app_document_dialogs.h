@@ -1,0 +1,19 @@
+#pragma once
+// The document's questions asked with the toolkit's alert over the workspace window. The
+// preferences dialog is the default's (none) until the program has one.
+
+#include "app/services/app_managers.h"
+#include "document/document_dialogs.h"
+
+class AppDocumentDialogs : public DocumentDialogs {
+  public:
+    explicit AppDocumentDialogs(const AppManagers& managers) : managers_(managers) {}
+
+    // Without a workspace window the first button, as before the workspace exists nobody could
+    // answer.
+    int askThreeButtonQuestion(const char* text, const char* button1, const char* button2,
+                               const char* button3, const char* title) override;
+
+  private:
+    const AppManagers& managers_;
+};
