@@ -13,6 +13,7 @@
 #include "animation/anim_track_segment.h"
 #include "animation/anim_transition.h"
 #include "animation/fragmentation_params.h"
+#include "animation/track_change_notices.h"
 #include "core/command_io.h"
 #include "core/dag_node.h"
 #include "core/keyword_fields.h"
@@ -90,7 +91,7 @@ AnimTrack::~AnimTrack() {
         }
         for (int i = groups.count() - 1; i >= 0; --i) {
             groups[i]->unparentMembers();
-            if (DAGNode* node = groups[i]->getGroupNode()) deleteSceneMember(node);
+            if (DAGNode* node = groups[i]->getGroupNode()) deleteSceneMemberAnnounced(node);
         }
     }
     deleteSegments();

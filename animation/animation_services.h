@@ -13,7 +13,6 @@
 class DAGNode;
 class FlagUnit;
 class Object;
-class OrvikTrackSegmentControl;
 class Scene;
 class SceneMember;
 class SceneX;
@@ -50,7 +49,8 @@ class AnimationServices {
     virtual bool getExtrusionDepth(SceneMember* /*object*/, double& /*depth*/) { return false; }
 
     // ---------------------------------------------------------------- the track manager's
-    // neighbours: the document, the scene renderer, the flag units and the panels it refreshes.
+    // neighbours: the document, the scene renderer and the flag units. What the manager changes
+    // it announces through the scene (animation/track_change_notices.h); the panels listen.
     // The document scene, whose animation the track manager moves and edits: none.
     virtual SceneX* currentScene() { return nullptr; }
     // The scene manager holds the camera (preset insertion, movie output): no.
@@ -62,16 +62,6 @@ class AnimationServices {
     // The scene renderer takes the current flag unit's force records of the frame: nothing.
     virtual void setRendererFlagScalar(double /*value*/) {}
     virtual void setRendererFlagVector(const Vector3& /*value*/) {}
-    // The Object Controls page refreshes for the selection and the Object List at the current
-    // frame (after the time changed): nothing.
-    virtual void refreshObjectPanels() {}
-    // The Animation Timeline panel moves its time marker (its playback is core's
-    // TimelinePlayback): nothing.
-    virtual void setTimeMarker(int /*frame*/, bool /*notify*/) {}
-    // The Animation Controls panel redraws: nothing.
-    virtual void redrawAnimationControls() {}
-    // The object manager's cached selected object: nothing.
-    virtual void setCachedSelectedObject(SceneMember* /*member*/) {}
     // ---- what the track manager's removals and refreshes ask of the object manager and the
     // timeline panel (orvik_track_manager_removal.cpp, orvik_track_manager_refresh.cpp)
     // The object manager empties the selection and brings its panels up to date; false without
@@ -82,8 +72,6 @@ class AnimationServices {
     virtual bool deleteSelectedObjects() { return false; }
     // The object manager builds the objects' fragments again: nothing without it.
     virtual void rebuildFragments(const PtrArray<Object*>& /*objects*/) {}
-    // The Animation Timeline panel rebuilds its track menu: nothing.
-    virtual void rebuildTimelineTrackMenu() {}
     // The scene renderer's warp guides become the segments (pairs of points, one colour per
     // point), replacing the earlier ones: nothing.
     virtual void setWarpGuides(const Vector3Array& /*points*/, const ColorFArray& /*colors*/) {}
@@ -93,37 +81,15 @@ class AnimationServices {
         if (which == 2) return {0.0f, 1.0f, 1.0f, 1.0f};
         return {1.0f, 0.0f, 1.0f, 1.0f};
     }
-    // The 3D Preview panel redraws: nothing.
-    virtual void redrawPreview() {}
 
     // ---------------------------------------------------------------- segment editing commands
     // and presets (orvik_track_manager_segments.cpp, orvik_track_manager_presets.cpp)
     // The user holds Shift down now (marking a node animated then reaches every segment): no.
     virtual bool isShiftKeyDown() { return false; }
-    // The Animation Timeline panel redraws: nothing.
-    virtual void redrawTimelinePanel() {}
-    // The Animation Controls panel lists the presets on disk again (its preset bins): nothing.
-    virtual void rebuildPresetBins() {}
-
-    // ---------------------------------------------------------------- making tracks
-    // (orvik_track_manager_creation.cpp)
-    // The Animation Timeline panel adds a pose on its selected row at its time marker by its own
-    // rules (its add-pose command), the marker left where it was: false, there is no panel, and
-    // the track manager inserts the first pose itself.
-    virtual bool addPoseAtTimelineMarker() { return false; }
-    // The warp of the warp track's first pose fits the nodes of the object track (the dynamics'
-    // warp fitting): nothing.
-    virtual void fitFirstPoseWarp(SceneMember* /*warpTrack*/, SceneMember* /*objectTrack*/) {}
 
     // ---------------------------------------------------------------- selection sync, track
     // duplication and timeline rebuild (orvik_track_manager_sync.cpp,
     // orvik_track_manager_duplication.cpp, orvik_track_manager_rebuild.cpp)
-    // The object manager brings its selection cache and panels up to date after the scene's
-    // selection changed: nothing.
-    virtual void updateObjectSelection() {}
-    // The timeline panel opens the label editor of the segment control (its double-click):
-    // nothing, there is no panel.
-    virtual void openSegmentLabelEditor(OrvikTrackSegmentControl* /*control*/) {}
     // The document records an undo state of the whole scene, named after the action, before a
     // track command changes it: nothing.
     virtual void recordSceneUndo(const struct UndoAction& /*action*/) {}
@@ -134,9 +100,6 @@ class AnimationServices {
                                             const PtrArray<DAGNode*>& /*nodes*/) {
         return false;
     }
-    // After a track was duplicated: the Object List panel rebuilds its layer list and the object
-    // manager refreshes after the edit and updates its selection: nothing.
-    virtual void refreshAfterTrackDuplication() {}
     // The Object List panel lists the node as a layer of its own: no (there is no panel).
     virtual bool objectListHasLayerFor(DAGNode* /*node*/) { return false; }
 };

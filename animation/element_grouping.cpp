@@ -9,6 +9,7 @@
 
 #include "animation/anim_scene_lookup.h"
 #include "animation/anim_track_segment.h"
+#include "animation/track_change_notices.h"
 #include "core/alert_beep.h"
 #include "core/dag_node.h"
 #include "core/scene.h"
@@ -116,7 +117,9 @@ namespace {
 using animlookup::objectsCenter;
 
 void reparent(DAGNode* node, DAGNode* parent) {
-    if (node && parent && node->getParent() != parent) node->setParentByName(parent->getName());
+    if (!node || !parent || node->getParent() == parent) return;
+    node->setParentByName(parent->getName());
+    node->announceChange(ChangeKind::hierarchy);
 }
 
 bool isObjectNode(const DAGNode* node) {
@@ -293,7 +296,7 @@ void AnimTrackSegment::applyTextAnimateBy(DAGNode* textNull,
         if (rebuild) segment->buildTextUnitGroups(textNull, unitCaches, nullsToDelete, i == 0);
     }
     for (DAGNode* null : nullsToDelete)
-        deleteSceneMember(null);
+        deleteSceneMemberAnnounced(null);
 }
 
 void AnimTrackSegment::buildTextUnitGroups(DAGNode* textNull, CacheList& unitCaches,
@@ -362,7 +365,7 @@ void AnimTrackSegment::groupNodes(Scene* scene, const char* name, const NodeList
         if (group->getMemberNames().count() == 0) {
             // Nothing joined: the node this call made goes again, the lists stay as they were.
             DAGNode* node = group->getGroupNode();
-            if (node && !existingNode) deleteSceneMember(node);
+            if (node && !existingNode) deleteSceneMemberAnnounced(node);
             delete group;
             return;
         }
@@ -594,7 +597,7 @@ void AnimTrackSegment::removeEmptyGroups(const PtrArray<AnimTrackSegment*>& segm
         for (int c = g->countChildren(false) - 1; c >= 0; --c) {
             if (root) reparent(g->getChild(c), root);
         }
-        deleteSceneMember(g);
+        deleteSceneMemberAnnounced(g);
     }
 }
 

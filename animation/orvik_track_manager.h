@@ -415,7 +415,7 @@ class OrvikTrackManager {
     void requestGapFill(OrvikTrackControl& row, const AnimTrackSegment& pose, bool selectNodes);
     // What the preset appliers do after applying (orvik_track_manager_presets.cpp).
     int reevaluateAfterPreset(OrvikTrackControl& row, int segmentIndex);
-    void finishPresetApplication(bool preview);
+    void finishPresetApplication();
 
   public:
     // The tracks of the current scene in order into out; returns out.
@@ -474,7 +474,7 @@ class OrvikTrackManager {
     int rememberSegmentStates();
     // What rememberSegmentStates kept, given back to rows whose tracks still have as many
     // segments (it stops at the first that does not) and then to the scene's selection.
-    void restoreSegmentStates(bool refreshPreview);
+    void restoreSegmentStates();
     // Every row's segment selection cleared (with flag or index -1: the rows' selection too),
     // then every segment of row index selected, or of every row (-1) selected with flag on and
     // left deselected with it off; the current mark stays while its segment stays selected. 0.
@@ -492,8 +492,9 @@ class OrvikTrackManager {
     int selectTrackElements(AnimTrack* track, bool keepSelection, bool includeFirst);
     // The track's nodes and the group nodes of its rows' segments leave the selection. 0.
     int deselectTrackElements(AnimTrack* track);
-    // The label editor of the current segment opened; without one the user is told how.
-    void editCurrentSegmentLabel();
+    // The segment control whose label the user asked to edit: the current one. Without one the
+    // user is told how and the answer is null; the timeline panel opens its editor.
+    OrvikTrackSegmentControl* segmentForLabelEdit();
     // The rows brought in line with the scene's tracks (one per track in the scene's order, one
     // control per segment); true when anything changed. The flag is not used.
     bool syncTimelineRows(bool unused);

@@ -20,6 +20,7 @@
 #include "animation/current_scene_animation.h"
 #include "animation/orvik_track_manager.h"
 #include "animation/timeline_controls.h"
+#include "animation/track_change_notices.h"
 #include "core/dag_node.h"
 #include "core/member_types.h"
 #include "core/name_hash_table.h"
@@ -172,15 +173,6 @@ void placeWarpTrack(OrvikTrackManager& tracks, AnimTrack& track, int position, b
 
 void insertFirstPose(OrvikTrackManager& tracks, AnimTrack& track, const PtrArray<DAGNode*>& nodes,
                      const PtrArray<DAGNode*>& cameras) {
-    AnimationServices& services = animationServices();
-    // The Animation Timeline panel places the pose by its own rules at its time marker.
-    if (tracks.getTimeline() && services.addPoseAtTimelineMarker()) {
-        if (track.getTrackType() != AnimTrack::kWarpTrack) return;
-        if (AnimTrack* objects = tracks.findObjectTrackBeforeWarp(&track))
-            services.fitFirstPoseWarp(&track, objects);
-        tracks.goToTime(getSceneCurrentFrame(), true, false, true);
-        return;
-    }
     int start = 0, last = 0;
     firstPoseFrames(start, last);
     const int index = track.insertSegment(nodes, cameras, AnimTrack::kPoseKind, start, last);
@@ -220,9 +212,13 @@ DAGNode* placeNodeForTrack(DAGNode& node, DAGNode* trackNode, DAGNode* reference
     if (referenceParent && referenceParent != root &&
         referenceParent->getMemberType() == kMemberTypeObject) {
         node.setParentByName(referenceParent->getName());
+        node.announceChange(ChangeKind::hierarchy);
         return referenceParent;
     }
-    if (target && parent != target) node.setParentByName(target->getName());
+    if (target && parent != target) {
+        node.setParentByName(target->getName());
+        node.announceChange(ChangeKind::hierarchy);
+    }
     return target;
 }
 
@@ -287,6 +283,7 @@ int OrvikTrackManager::createTrack(const char* name, const PtrArray<DAGNode*>& n
         ObjectP* node = ObjectP::createNullObject(scene, base.text, ObjectP::kNull3D);
         node->setParentByName(scene->getRoot()->getName());
         node->setOpenHierarchy(true);
+        node->announceChange(ChangeKind::memberAdded);
         track->setTrackNode(node);
     } else {
         // The rows of a loaded scene's tracks: the track must be there; a name that names none
@@ -314,7 +311,8 @@ int OrvikTrackManager::createTrack(const char* name, const PtrArray<DAGNode*>& n
             break;
     }
     if (addFirstPose) insertFirstPose(*this, *track, poseNodes, poseCameras);
-    animationServices().rebuildTimelineTrackMenu();
+    announceAnimationChange(ChangeKind::memberAdded, track);
+    announceAnimationChange(ChangeKind::tracks, track);
     return 0;
 }
 
@@ -335,7 +333,10 @@ int OrvikTrackManager::moveNodesToTrack(int trackIndex, const PtrArray<DAGNode*>
                     true);
         trackIndex = getTrackCount(scene) - 1;
         for (int i = 0; i < nodes.count(); ++i)
-            if (nodes[i] && parents[i]) nodes[i]->setParentByName(parents[i]->getName());
+            if (nodes[i] && parents[i]) {
+                nodes[i]->setParentByName(parents[i]->getName());
+                nodes[i]->announceChange(ChangeKind::hierarchy);
+            }
     }
     AnimTrack* track = getTrack(scene, trackIndex);
     if (!track) return 0;

@@ -18,6 +18,7 @@
 #include "animation/current_scene_animation.h"
 #include "animation/orvik_track_manager.h"
 #include "animation/timeline_controls.h"
+#include "animation/track_change_notices.h"
 
 namespace {
 
@@ -627,6 +628,7 @@ int OrvikTrackManager::scaleSegmentTimes(double factor) {
             segment->setDuration(std::max(0, last - first + 1));
             row->layoutSegmentControl(*c, f.visibleStart, f.visibleEnd);
         }
+        announceAnimationChange(ChangeKind::tracks, row->getTrack());
     }
     return 0;
 }

@@ -18,6 +18,7 @@
 #include "animation/current_scene_animation.h"
 #include "animation/orvik_track_manager.h"
 #include "animation/timeline_controls.h"
+#include "animation/track_change_notices.h"
 #include "core/dag_node.h"
 #include "core/scene_x.h"
 #include "core/undo_actions.h"
@@ -174,7 +175,7 @@ int OrvikTrackManager::duplicateSelectedTrack() {
         selectTrackElements(row->getTrack(), objectSelected, true);
         objectSelected = true;
     }
-    animationServices().refreshAfterTrackDuplication();
+    announceAnimationChange(ChangeKind::tracks);
     return 0;
 }
 
@@ -200,7 +201,7 @@ int OrvikTrackManager::resetTracks(OrvikTrackControl* row) {
                 if (Object* object = Object::fromMember(node)) objects.append(object);
         if (objects.count() > 0) animationServices().rebuildFragments(objects);
     }
-    animationServices().redrawAnimationControls();
+    announceAnimationChange(ChangeKind::tracks);
     if (timeline_) {
         timeline_->refreshSegmentStates();
         timeline_->redrawRows();

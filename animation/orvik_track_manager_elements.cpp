@@ -8,6 +8,7 @@
 #include "animation/anim_track_segment.h"
 #include "animation/current_scene_animation.h"
 #include "animation/orvik_track_manager.h"
+#include "animation/track_change_notices.h"
 #include "core/dag_node.h"
 #include "core/matrix_ops.h"
 #include "geometry/vector_helpers.h"
@@ -43,6 +44,7 @@ int OrvikTrackManager::moveTrackElement(int trackIndex, int from, int to) {
         if (!track->isPerSegment() || segment == atMarker) segment->moveElementCache(from, to);
     }
     track->setAssociatedObjects(elements);
+    announceAnimationChange(ChangeKind::tracks, track);
     return 0;
 }
 
@@ -55,6 +57,7 @@ int OrvikTrackManager::setNodeTransformInPoses(DAGNode* node, const Transform& t
             if (segment->isTransition()) continue;
             static_cast<AnimPose*>(segment)->setElementTransform(node, transform, asStart,
                                                                  markGroup, asTweak, resetTweak);
+            announceAnimationChange(ChangeKind::tracks, track);
         }
     }
     return 0;

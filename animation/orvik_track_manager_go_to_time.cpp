@@ -15,6 +15,7 @@
 #include "animation/animation_services.h"
 #include "animation/current_scene_animation.h"
 #include "animation/orvik_track_manager.h"
+#include "animation/track_change_notices.h"
 #include "core/dag_node.h"
 #include "core/matrix_ops.h"
 #include "core/scene_x.h"
@@ -156,8 +157,8 @@ int OrvikTrackManager::goToTime(double time, bool force, bool startOnly, bool ap
     simulateObjects(time, tracks);
     copyFlagForces(time);
 
-    // 12. Panels, when the time changed.
-    if (changed) animationServices().refreshObjectPanels();
+    // 12. Told, when the time changed.
+    if (changed) announceAnimationChange(ChangeKind::currentFrame);
     return 0;
 }
 
@@ -349,6 +350,8 @@ int OrvikTrackManager::recomputeParentMatrices(AnimTrack* track, int changedInde
     // A track that depends on itself, or a ring of tracks, is recomputed once per ring.
     if (recomputing_.indexOf(track) >= 0) return 0;
     recomputing_.append(track);
+    // Recomputed because its segments changed: the timeline and the preview show it again.
+    announceAnimationChange(ChangeKind::tracks, track);
 
     PtrArray<AnimTrack*> tracks, dependents;
     for (AnimTrack* other : collectSceneTracks(tracks)) {

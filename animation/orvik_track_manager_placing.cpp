@@ -12,6 +12,7 @@
 #include "animation/current_scene_animation.h"
 #include "animation/orvik_track_manager.h"
 #include "animation/timeline_controls.h"
+#include "animation/track_change_notices.h"
 #include "core/dag_node.h"
 
 namespace {
@@ -116,6 +117,7 @@ int OrvikTrackManager::insertSegmentInRow(OrvikTrackControl* row, int kind, int 
     // 12-14.
     track->updateSegments(-1);
     track->evaluateAtTime(start, false, false, false);
+    announceAnimationChange(ChangeKind::tracks, track);
     if (select) selectSegment(control, true, false, true);
     control->redraw();
     return 0;
@@ -222,10 +224,9 @@ int OrvikTrackManager::finishSegmentDrag(SegmentMouseEvent& event,
             for (int r = first; r <= last; ++r)
                 recomputeTracks(getTrackControl(r));
         }
-        animationServices().setTimeMarker(-1, false);
         goToTime(currentFrame(), true, false, true);
     }
-    // 7.
-    animationServices().redrawPreview();
+    // 7. The rows' bars moved even when no frame changed.
+    announceAnimationChange(ChangeKind::tracks);
     return 0;
 }

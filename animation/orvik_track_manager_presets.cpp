@@ -21,6 +21,7 @@
 #include "animation/fragmentation_params.h"
 #include "animation/orvik_track_manager.h"
 #include "animation/timeline_controls.h"
+#include "animation/track_change_notices.h"
 #include "core/a_file.h"
 #include "core/a_file_io.h"
 #include "core/user_messages.h"
@@ -94,7 +95,7 @@ int OrvikTrackManager::savePosePresetFile(OrvikTrackControl* row, const char* pr
     if (auto* pose = dynamic_cast<AnimPose*>(firstSelectedSegment(*row))) {
         if (writePresetFile(kPosePresetsFolder, presetName,
                             {&pose->getPoseSettings(), &pose->getPathAction()}))
-            animationServices().rebuildPresetBins();
+            announceAnimationChange(ChangeKind::animationPresets);
     }
     return 0;
 }
@@ -103,7 +104,7 @@ int OrvikTrackManager::savePoseActionPresetFile(OrvikTrackControl* row, const ch
     if (!row) return -1;
     if (auto* pose = dynamic_cast<AnimPose*>(firstSelectedSegment(*row))) {
         if (writePresetFile(kPoseActionPresetsFolder, presetName, {&pose->getPathAction()}))
-            animationServices().rebuildPresetBins();
+            announceAnimationChange(ChangeKind::animationPresets);
     }
     return 0;
 }
@@ -114,7 +115,7 @@ int OrvikTrackManager::saveTransitionPresetFile(OrvikTrackControl* row, const ch
         if (writePresetFile(kTransitionPresetsFolder, presetName,
                             {&transition->getSequenceParams(), &transition->getPath(),
                              &transition->getPathAction()}))
-            animationServices().rebuildPresetBins();
+            announceAnimationChange(ChangeKind::animationPresets);
     }
     return 0;
 }
@@ -123,7 +124,7 @@ int OrvikTrackManager::savePathActionPresetFile(OrvikTrackControl* row, const ch
     if (!row) return -1;
     if (auto* transition = dynamic_cast<AnimTransition*>(firstSelectedSegment(*row))) {
         if (writePresetFile(kPathActionPresetsFolder, presetName, {&transition->getPathAction()}))
-            animationServices().rebuildPresetBins();
+            announceAnimationChange(ChangeKind::animationPresets);
     }
     return 0;
 }
@@ -134,7 +135,7 @@ int OrvikTrackManager::saveFragmentationPresetFile(OrvikTrackControl* row,
     if (AnimTrackSegment* segment = firstSelectedSegment(*row)) {
         if (writePresetFile(kFragmentationPresetsFolder, presetName,
                             {&segment->getFragmentationParams()}))
-            animationServices().rebuildPresetBins();
+            announceAnimationChange(ChangeKind::animationPresets);
     }
     return 0;
 }
@@ -150,22 +151,19 @@ int OrvikTrackManager::deletePreset(const char* kindFolder, const char* presetNa
     const APath target = path ? APath(path) : getAnimPresetPath(kindFolder, name);
     // An empty name would name the kind folder itself: only a named preset or category goes.
     if (path || name[0] != '\0') target.remove();
-    animationServices().rebuildPresetBins();
+    announceAnimationChange(ChangeKind::animationPresets);
     return 0;
 }
 
 // ------------------------------------------------------------------------ reading back
 
-// The panels and the timeline shown again after a preset was applied.
-void OrvikTrackManager::finishPresetApplication(bool preview) {
-    animationServices().redrawTimelinePanel();
-    animationServices().setTimeMarker(int(getSceneCurrentFrame()), true);
-    animationServices().redrawAnimationControls();
+// The timeline shown again, and the change told, after a preset was applied.
+void OrvikTrackManager::finishPresetApplication() {
+    announceAnimationChange(ChangeKind::tracks);
     if (timeline_) {
         timeline_->refreshSegmentStates();
         timeline_->redrawRows();
     }
-    if (preview) animationServices().redrawPreview();
 }
 
 int OrvikTrackManager::applyPosePresetFile(OrvikTrackControl* row, const char* fileName) {
@@ -244,7 +242,7 @@ int OrvikTrackManager::applyFragmentationPresetFile(OrvikTrackControl* row, cons
     }
     animationServices().rebuildFragments(objects);
     goToTime(getSceneCurrentFrame(), false, false, true);
-    finishPresetApplication(true);
+    finishPresetApplication();
     return 0;
 }
 
@@ -253,6 +251,6 @@ int OrvikTrackManager::applyFragmentationPresetFile(OrvikTrackControl* row, cons
 int OrvikTrackManager::reevaluateAfterPreset(OrvikTrackControl& row, int segmentIndex) {
     recomputeRowParentMatrices(&row, segmentIndex);
     goToTime(getSceneCurrentFrame(), false, false, true);
-    finishPresetApplication(false);
+    finishPresetApplication();
     return 0;
 }

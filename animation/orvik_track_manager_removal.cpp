@@ -11,6 +11,7 @@
 #include "animation/current_scene_animation.h"
 #include "animation/orvik_track_manager.h"
 #include "animation/timeline_controls.h"
+#include "animation/track_change_notices.h"
 #include "core/dag_node.h"
 #include "core/name_ref.h"
 #include "core/scene_x.h"
@@ -130,6 +131,7 @@ int OrvikTrackManager::removeNodesFromTracks(const NameRefArray& nodes) {
     PtrArray<AnimTrack*> tracks;
     for (AnimTrack* track : collectSceneTracks(tracks))
         track->removeNodes(list);
+    if (list.count() > 0) announceAnimationChange(ChangeKind::tracks);
     // A removed node that hung under an object at the top of a hierarchy (a track's node) leaves
     // it for the root. The parents are taken as they were before any node moved, and a node whose
     // parent goes too stays with it, so a removed object keeps its own hierarchy whole.
@@ -142,6 +144,7 @@ int OrvikTrackManager::removeNodesFromTracks(const NameRefArray& nodes) {
         if (!parent || parents[i]->isRoot() || !parent->isTopLevel()) continue;
         if (list.indexOf(parents[i]) >= 0 || !root) continue;
         list[i]->setParent(root->getNameRef());
+        list[i]->announceChange(ChangeKind::hierarchy);
     }
     return 0;
 }
@@ -199,7 +202,7 @@ bool OrvikTrackManager::removeEmptyTracks(bool force) {
             anyResolves = anyResolves || element;
         const bool onlyItsNode =
             elements.count() == 1 && elements[0] && elements[0] == track->getTrackNode();
-        if (onlyItsNode || !anyResolves) deleteSceneMember(track);
+        if (onlyItsNode || !anyResolves) deleteSceneMemberAnnounced(track);
     }
     return false;
 }
@@ -255,7 +258,7 @@ int OrvikTrackManager::deleteTracks(OrvikTrackControl* row, bool force, bool ask
             services.deleteSelectedObjects();
         }
     }
-    animationServices().rebuildTimelineTrackMenu();
+    announceAnimationChange(ChangeKind::tracks);
     return 0;
 }
 

@@ -17,6 +17,7 @@
 #include "animation/fragmentation_params.h"
 #include "animation/orvik_track_manager.h"
 #include "animation/timeline_controls.h"
+#include "animation/track_change_notices.h"
 #include "core/user_messages.h"
 
 namespace {
@@ -159,6 +160,7 @@ bool OrvikTrackManager::normalizeTimelineRows() {
         }
     }
     setSceneCurrentFrame(remembered);
+    if (changed) announceAnimationChange(ChangeKind::tracks);
     return changed;
 }
 
@@ -196,8 +198,8 @@ int OrvikTrackManager::deleteSelectedSegments(bool byUser) {
         selectTimelineRow(row, false, false, true);
         timeline_->sendCommand(kRefillRowCommand, byUser ? 5 : 1, kPanelCommandType);
     }
-    animationServices().setTimeMarker(int(getSceneCurrentFrame()), true);
-    animationServices().redrawAnimationControls();
+    announceAnimationChange(ChangeKind::tracks);
+    announceAnimationChange(ChangeKind::timelineSelection);
     timeline_->refreshSegmentStates();
     timeline_->redrawRows();
     return 0;

@@ -11,6 +11,7 @@
 #include "animation/current_scene_animation.h"
 #include "animation/orvik_track_manager.h"
 #include "animation/timeline_controls.h"
+#include "animation/track_change_notices.h"
 #include "core/dag_node.h"
 #include "core/scene_x.h"
 
@@ -26,7 +27,6 @@ bool isReal(const OrvikTrackSegmentControl* control) {
 int OrvikTrackManager::selectTimelineRow(OrvikTrackControl* row, bool /*unused*/, bool extend,
                                          bool selectNodes) {
     if (!timeline_) return 0;
-    timeline_->sendCommand(kRowSelectCommand, -1, kPanelCommandType);
     int first = getFirstActiveRowIndex(false), last = getLastActiveRowIndex(false);
     const int k = getRowIndex(row);
     if (!extend || first < 0) {
@@ -37,9 +37,11 @@ int OrvikTrackManager::selectTimelineRow(OrvikTrackControl* row, bool /*unused*/
     }
     for (int i = 0; i < getRowCount(); ++i)
         getTrackControl(i)->setSelected(i >= first && i <= last);
+    announceAnimationChange(ChangeKind::timelineSelection);
 
     SceneX* scene = getScene();
     if (selectNodes && scene) {
+        announceAnimationChange(ChangeKind::selection);
         for (int i = 0; i < getRowCount(); ++i) {
             const OrvikTrackControl* selected = getTrackControl(i);
             DAGNode* node = selected->getTrack() ? selected->getTrack()->getTrackNode() : nullptr;
@@ -48,7 +50,6 @@ int OrvikTrackManager::selectTimelineRow(OrvikTrackControl* row, bool /*unused*/
                 scene->addToSelection(node);
             } else {
                 scene->selectOnly(node, true);
-                animationServices().setCachedSelectedObject(node);
             }
         }
     }
@@ -98,7 +99,7 @@ int OrvikTrackManager::selectSegment(OrvikTrackSegmentControl* control, bool sel
         timeline_->refreshSegmentStates();
         timeline_->redrawRows();
     }
-    if (refreshControls) animationServices().redrawAnimationControls();
+    if (refreshControls) announceAnimationChange(ChangeKind::timelineSelection);
     return 0;
 }
 
@@ -110,8 +111,7 @@ int OrvikTrackManager::selectNextSegment(OrvikTrackControl* row, bool extend) {
         ++k;
     if (!row->getSegmentControlAt(k + 1) || k < 0) return 0;
     selectSegment(row->getSegmentControlAt(k + 1), true, extend, true);
-    animationServices().setTimeMarker(truncateToInt32(getSceneCurrentFrame()), true);
-    animationServices().redrawAnimationControls();
+    announceAnimationChange(ChangeKind::timelineSelection);
     return 0;
 }
 
@@ -123,7 +123,6 @@ int OrvikTrackManager::selectPreviousSegment(OrvikTrackControl* row, bool extend
         --k;
     if (!row->getSegmentControlAt(k - 1)) return 0;
     selectSegment(row->getSegmentControlAt(k - 1), true, extend, true);
-    animationServices().setTimeMarker(truncateToInt32(getSceneCurrentFrame()), true);
-    animationServices().redrawAnimationControls();
+    announceAnimationChange(ChangeKind::timelineSelection);
     return 0;
 }

@@ -18,6 +18,7 @@
 #include "animation/current_scene_animation.h"
 #include "animation/orvik_track_manager.h"
 #include "animation/timeline_controls.h"
+#include "animation/track_change_notices.h"
 #include "core/dag_node.h"
 #include "core/member_types.h"
 #include "core/scene_x.h"
@@ -89,7 +90,7 @@ int OrvikTrackManager::syncSegmentSelection() {
     } else if (current) {
         current->setCurrent(true);
     }
-    animationServices().redrawAnimationControls();
+    announceAnimationChange(ChangeKind::timelineSelection);
     if (timeline_) {
         timeline_->refreshSegmentStates();
         timeline_->redrawRows();
@@ -119,7 +120,7 @@ int OrvikTrackManager::rememberSegmentStates() {
     return scene->getSelectionCount();
 }
 
-void OrvikTrackManager::restoreSegmentStates(bool refreshPreview) {
+void OrvikTrackManager::restoreSegmentStates() {
     SceneX* scene = getScene();
     if (!scene || int(rememberedSegments_.size()) != getTrackCount(scene)) return;
     clearRowSelection(nullptr);
@@ -148,10 +149,8 @@ void OrvikTrackManager::restoreSegmentStates(bool refreshPreview) {
             addDescendantsToSelection(*scene, *DAGNode::fromMember(member));
     }
 
-    AnimationServices& services = animationServices();
-    services.redrawAnimationControls();
-    services.refreshObjectPanels();
-    if (refreshPreview) services.redrawPreview();
+    announceAnimationChange(ChangeKind::selection);
+    announceAnimationChange(ChangeKind::timelineSelection);
     if (timeline_) {
         timeline_->refreshSegmentStates();
         timeline_->redrawRows();
@@ -247,8 +246,7 @@ int OrvikTrackManager::selectNodesOfSelectedRows(DAGNode* object) {
             selectIfUnlocked(*this, *scene, node);
     }
     if (object) scene->removeFromSelection(object);
-    animationServices().updateObjectSelection();
-    animationServices().redrawPreview();
+    announceAnimationChange(ChangeKind::selection);
     return 0;
 }
 
@@ -294,10 +292,8 @@ int OrvikTrackManager::deselectTrackElements(AnimTrack* track) {
     return 0;
 }
 
-void OrvikTrackManager::editCurrentSegmentLabel() {
-    if (OrvikTrackSegmentControl* current = findCurrentSegment()) {
-        animationServices().openSegmentLabelEditor(current);
-        return;
-    }
+OrvikTrackSegmentControl* OrvikTrackManager::segmentForLabelEdit() {
+    if (OrvikTrackSegmentControl* current = findCurrentSegment()) return current;
     showMessage(kNoCurrentSegmentMessage);
+    return nullptr;
 }

@@ -6,6 +6,7 @@
 #include "animation/current_scene_animation.h"
 #include "animation/orvik_track_manager.h"
 #include "animation/timeline_controls.h"
+#include "animation/track_change_notices.h"
 #include "core/dag_node.h"
 #include "core/scene_x.h"
 #include "objects/base/object.h"
@@ -146,8 +147,8 @@ void OrvikTrackManager::removeAllTracks(bool deleteTracks) {
     for (int i = getTrackCount(scene) - 1; i >= 0; --i) {
         AnimTrack* track = getTrack(scene, i);
         if (!track) continue;
-        if (DAGNode* node = track->getTrackNode()) deleteSceneMember(node);
+        if (DAGNode* node = track->getTrackNode()) deleteSceneMemberAnnounced(node);
         scene->removeMember(track, kMemberTypeTrack);
-        deleteSceneMember(track);
+        deleteSceneMemberAnnounced(track);
     }
 }

@@ -12,6 +12,7 @@
 #include "animation/animation_services.h"
 #include "animation/current_scene_animation.h"
 #include "animation/orvik_track_manager.h"
+#include "animation/track_change_notices.h"
 #include "core/dag_node.h"
 #include "core/scene_x.h"
 #include "core/timeline_playback.h"
@@ -138,7 +139,10 @@ int OrvikTrackManager::reparentNodeInPoses(DAGNode* newParent, DAGNode* node) {
         AnimTrackSegment* pose = track->getSegment(i);
         if (pose->isTransition()) continue;
         goToTime(pose->getFrameStart(), false, false, true);
-        if (parent) node->setParent(parent->getNameRef());
+        if (parent && node->getParent() != parent) {
+            node->setParent(parent->getNameRef());
+            node->announceChange(ChangeKind::hierarchy);
+        }
         // The pose records the new parent too: every evaluation puts an element back under its
         // recorded parent, which would carry the placement recorded below into the old frame.
         int element = -1;

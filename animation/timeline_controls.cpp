@@ -5,6 +5,7 @@
 #include "animation/anim_track.h"
 #include "animation/anim_track_segment.h"
 #include "animation/orvik_track_manager.h"
+#include "animation/track_change_notices.h"
 #include "core/dag_node.h"
 #include "core/scene.h"
 
@@ -198,6 +199,7 @@ void OrvikMultiTrackControl::moveTrackRow(int from, int to, bool after, bool /*r
         scene->removeMember(track, kMemberTypeTrack);
         const int anchorIndex = scene->indexOfMember(anchorTrack, kMemberTypeTrack);
         scene->insertMember(track, kMemberTypeTrack, after ? anchorIndex : anchorIndex - 1);
+        scene->announce(ChangeKind::tracks, nullptr);
     }
     layoutRows();
     redrawRows();
@@ -208,8 +210,8 @@ void OrvikMultiTrackControl::removeAllRows(bool deleteTracks) {
         AnimTrack* track = row->getTrack();
         row->detachTrack();
         if (!deleteTracks || !track) continue;
-        if (DAGNode* node = track->getTrackNode()) deleteSceneMember(node);
-        deleteSceneMember(track);
+        if (DAGNode* node = track->getTrackNode()) deleteSceneMemberAnnounced(node);
+        deleteSceneMemberAnnounced(track);
     }
     rows_.deleteAll();
     layoutRows();
@@ -224,8 +226,8 @@ void OrvikMultiTrackControl::deleteRow(OrvikTrackControl* row) {
     row->detachTrack();
     delete row;
     if (track) {
-        if (DAGNode* node = track->getTrackNode()) deleteSceneMember(node);
-        deleteSceneMember(track);
+        if (DAGNode* node = track->getTrackNode()) deleteSceneMemberAnnounced(node);
+        deleteSceneMemberAnnounced(track);
     }
     layoutRows();
 }

@@ -12,6 +12,7 @@
 #include "app/tolbrent_app.h"
 #include "core/dag_node.h"
 #include "core/scene_x.h"
+#include "managers/timeline_model.h"
 
 namespace {
 
@@ -35,6 +36,8 @@ OrvikTrackManager* applicationTrackManager() {
 
 void setAnimationScene(SceneX* scene) {
     if (AppAnimationServices* services = startedAnimationServices()) services->setCurrentScene(scene);
+    TolbrentApp* app = getApp();
+    if (TimelineModel* timeline = app ? app->timelineModel() : nullptr) timeline->bindScene(scene);
 }
 
 int goToSceneTime(double time, bool force) {

@@ -11,8 +11,8 @@ class SceneX;
 // The application's track manager; null before the application has made it.
 OrvikTrackManager* applicationTrackManager();
 
-// The scene whose animation the manager moves and edits (null: none). Nothing when the program
-// is not started.
+// The scene whose animation the manager moves and edits (null: none), which the application's
+// timeline model shows. Nothing when the program is not started.
 void setAnimationScene(SceneX* scene);
 
 // The current scene moved to the time (a frame number, fractions for motion blur; -1 the current

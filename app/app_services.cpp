@@ -307,11 +307,6 @@ SwatchLibraryManager* AppManagerServices::swatchManager(SwatchKind kind) {
 bool AppAnimationServices::isShiftKeyDown() { return vqIsShiftKeyDown(); }
 
 // ---- the track manager's selection sync, track duplication and timeline rebuild
-void AppAnimationServices::updateObjectSelection() {
-    if (OrvikObjectManager* objects = managerServices().objectManager())
-        objects->updateSelection(false);
-}
-
 void AppAnimationServices::recordSceneUndo(const UndoAction& action) {
     if (scene_) ::recordSceneUndo(*scene_, true, action);
 }
@@ -323,15 +318,6 @@ bool AppAnimationServices::duplicateObjectsToNewTrack(const char* baseName,
     PtrArray<Object*> copies(0, 10);
     objects->duplicateTrackObjects(baseName, nodes, copies, false);
     return true;
-}
-
-void AppAnimationServices::refreshAfterTrackDuplication() {
-    ManagerServices& panels = managerServices();
-    if (panels.hasPanel(PanelId::objectList)) panels.rebuildLayerList(false);
-    if (OrvikObjectManager* objects = panels.objectManager()) {
-        objects->refreshAfterEdit(true, true);
-        objects->updateSelection(false);
-    }
 }
 
 bool AppManagerServices::syncTimelineRows() {

@@ -126,12 +126,10 @@ class AppAnimationServices : public AnimationServices {
     void rebuildFragments(const PtrArray<Object*>& objects) override;
     // ---- the key state the track manager's segment commands read (app_services.cpp)
     bool isShiftKeyDown() override;
-    // ---- the track manager's selection sync and track duplication through the application's
-    // object manager and the document's undo (app_services.cpp)
-    void updateObjectSelection() override;
+    // ---- the track manager's track duplication through the application's object manager and
+    // the document's undo (app_services.cpp)
     void recordSceneUndo(const UndoAction& action) override;
     bool duplicateObjectsToNewTrack(const char* baseName, const PtrArray<DAGNode*>& nodes) override;
-    void refreshAfterTrackDuplication() override;
 
     void setCurrentScene(SceneX* scene) { scene_ = scene; }
 

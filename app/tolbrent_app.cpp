@@ -24,6 +24,7 @@
 #include "managers/orvik_material_manager.h"
 #include "managers/orvik_object_manager.h"
 #include "managers/orvik_object_style_manager.h"
+#include "managers/timeline_model.h"
 #include "materials/image_cache.h"
 #include "text/orvik_text_manager.h"
 #include "toolkit/dialogs/vq_alert.h"
@@ -109,6 +110,7 @@ bool TolbrentApp::init() {
     make(lightManager_, "OrvikLightManager");
     make(lightingStyleManager_, "OrvikLightingStyleManager");
     make(trackManager_, "OrvikTrackManager");
+    timelineModel_ = std::make_unique<TimelineModel>();
     make(textManager_, "OrvikTextManager");
     make(flagUnitManager_, "OrvikFlagUnitManager", nullptr);
     make(frameManager_, "OrvikFrameManager");
@@ -162,6 +164,8 @@ void TolbrentApp::deleteManagers() {
         cache.clearExternalMaps(false, false, true);
     }
     if (preferences_) preferences_->setSceneManager(nullptr);
+    // It listens to the document's announcer, which goes with the scene manager.
+    timelineModel_.reset();
     drop(preferences_, "OrvikPrefs");
     drop(trackManager_, "OrvikTrackManager");
     drop(textManager_, "OrvikTextManager");

@@ -49,6 +49,7 @@ class OrvikPrefs;
 class OrvikSceneManager;
 class OrvikTextManager;
 class OrvikTrackManager;
+class TimelineModel;
 class SceneX;
 class vqStringTable;
 class vqWindow;
@@ -166,6 +167,9 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost {
     OrvikLightManager* lightManager() const { return lightManager_.get(); }
     OrvikLightingStyleManager* lightingStyleManager() const { return lightingStyleManager_.get(); }
     OrvikTrackManager* trackManager() const { return trackManager_.get(); }
+    // The document's timeline in frames, for the timeline panel to observe: bound to the
+    // document scene when it opens (setAnimationScene), following it when it is replaced.
+    TimelineModel* timelineModel() const { return timelineModel_.get(); }
     OrvikTextManager* textManager() const { return textManager_.get(); }
     OrvikFlagUnitManager* flagUnitManager() const { return flagUnitManager_.get(); }
     OrvikFrameManager* frameManager() const { return frameManager_.get(); }
@@ -231,6 +235,7 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost {
     std::unique_ptr<OrvikLightManager> lightManager_;
     std::unique_ptr<OrvikLightingStyleManager> lightingStyleManager_;
     std::unique_ptr<OrvikTrackManager> trackManager_;
+    std::unique_ptr<TimelineModel> timelineModel_;
     std::unique_ptr<OrvikTextManager> textManager_;
     std::unique_ptr<OrvikFlagUnitManager> flagUnitManager_;
     std::unique_ptr<OrvikFrameManager> frameManager_;

@@ -45,6 +45,7 @@ enum class ChangeKind : uint8_t {
     documentState,   // the document's name, its modified flag, what undo and redo offer
     preferences,     // the program's preferences
     swatches,        // the swatch libraries (materials, styles, lights, lighting styles)
+    animationPresets,  // the animation preset files on disk (saved or deleted)
 };
 
 // One change: its kind and what it concerns. member is null where the kind concerns the scene

@@ -29,6 +29,11 @@ inline constexpr UndoAction kCreateLatheObject{"Create 3D Lathe Object", {}};
 inline constexpr UndoAction kImportArtwork{"Import Illustrator File", {}};
 inline constexpr UndoAction kImportModel{"Import 3D Model", {}};
 inline constexpr UndoAction kDuplicateTrack{"Duplicate Track", {}};
+// The timeline's segment commands: the tracks a restore gives back announce themselves.
+inline constexpr UndoAction kMoveSegments{"Move Segments", {}};
+inline constexpr UndoAction kResizeSegment{"Resize Segment", {}};
+inline constexpr UndoAction kAddPose{"Add Pose", {}};
+inline constexpr UndoAction kDeleteSegments{"Delete Segments", {}};
 // The text window rebuilds the characters of a block in place.
 inline constexpr UndoAction kEditText{"3D Text", {ChangeKind::appearance, ChangeKind::transform}};
 inline constexpr UndoAction kFragment{"Fragment Objects",

@@ -52,11 +52,7 @@ class Answers : public UserMessagesRecorder {
     int answer = 1;
 };
 
-class PresetServices : public TrackServices {
-  public:
-    void rebuildPresetBins() override { ++binRebuilds; }
-    int binRebuilds = 0;
-};
+using PresetServices = TrackServices;
 
 class AnimationPresetsTest : public TrackSceneTest {
   protected:
@@ -133,7 +129,11 @@ TEST_F(AnimationPresetsTest, EachKindWritesItsBlocksWithEndLinesBetweenThem) {
         SCOPED_TRACE(c.folder);
         selectOnly(0, c.bar);
         std::filesystem::create_directories(getAnimPresetPath(c.folder, nullptr).c_str());
+        changes.discardPending();
         EXPECT_EQ((manager.*c.save)(row(0), "Saved"), 0);
+        // The preset lists on disk changed: told once, the scene's records untouched.
+        EXPECT_EQ(announced(ChangeKind::animationPresets), 1);
+        EXPECT_EQ(changes.pending().size(), 1u);
         const std::string text = fileText(getAnimPresetPath(c.folder, "Saved"));
         ASSERT_FALSE(text.empty());
         size_t at = 0;
@@ -154,7 +154,6 @@ TEST_F(AnimationPresetsTest, EachKindWritesItsBlocksWithEndLinesBetweenThem) {
         EXPECT_EQ(text.back(), '\n');
         EXPECT_NE(text.substr(text.size() - 2), "\n\n");
     }
-    EXPECT_EQ(presets.binRebuilds, int(cases.size()));
 }
 
 TEST_F(AnimationPresetsTest, APoseAndATransitionPresetGiveAnotherTrackTheSameAnimation) {

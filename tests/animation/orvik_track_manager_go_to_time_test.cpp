@@ -65,18 +65,20 @@ class GoToTimeTest : public TrackSceneTest {
 TEST_F(GoToTimeTest, AnUnchangedTimeReturnsAtOnceUnlessForced) {
     DAGNode* a = movingTrack("T", {1.0, 0.0, 0.0}, {10.0, 0.0, 0.0})->getTrackNode();
     manager.goToTime(5.0, true, false, true);
-    const int refreshes = services.panelRefreshes;
+    changes.discardPending();
     a->getTransform().setTranslate({50.0, 0.0, 0.0});
     manager.goToTime(5.0, false, false, true);  // early return: nothing moves
     EXPECT_EQ(a->getTransform().getTranslate()[0], 50.0);
-    manager.goToTime(5.0, true, false, true);  // forced: evaluated, no panel refresh
+    manager.goToTime(5.0, true, false, true);  // forced: evaluated, the time is no news
     EXPECT_EQ(a->getTransform().getTranslate()[0], 1.0);
-    EXPECT_EQ(services.panelRefreshes, refreshes);
+    EXPECT_FALSE(changes.hasPending());
     manager.goToTime(-1.0, false, false, true);  // -1 never returns early and is a change
-    EXPECT_EQ(services.panelRefreshes, refreshes + 1);
+    EXPECT_EQ(announced(ChangeKind::currentFrame), 1);
     EXPECT_EQ(getSceneCurrentFrame(), 5.0);
+    changes.discardPending();
     manager.goToTime(6.0, false, false, true);
-    EXPECT_EQ(services.panelRefreshes, refreshes + 2);
+    ASSERT_EQ(changes.pending().size(), 1u);
+    EXPECT_EQ(changes.pending()[0], (ChangeNotice{ChangeKind::currentFrame, nullptr, &scene}));
 }
 
 TEST_F(GoToTimeTest, TimesOutsideTheRangeAndNotNumbers) {

@@ -66,17 +66,18 @@ TEST_F(TimelineSelectionTest, RowClicksSelectRangesAndTheirNodes) {
     manager.selectTimelineRow(row(1), false, false, true);
     EXPECT_EQ(selection(), "-.... R.... -.... ");
     EXPECT_TRUE(row(1)->getTrack()->getTrackNode()->isSelected());
-    EXPECT_EQ(services.cachedSelection, row(1)->getTrack()->getTrackNode());
+    EXPECT_EQ(announced(ChangeKind::selection), 1);
     // An extended click makes the range between the rows.
     manager.selectTimelineRow(row(2), false, true, true);
     EXPECT_EQ(selection(), "-.... R.... R.... ");
     EXPECT_EQ(scene.getSelectionCount(), 2);
     manager.selectTimelineRow(row(0), false, true, false);
     EXPECT_EQ(selection(), "R.... R.... R.... ");
-    // A plain click is one row again; its evaluation refreshed the panels.
+    // A plain click is one row again; without its nodes the scene's selection is no news.
+    changes.discardPending();
     manager.selectTimelineRow(row(2), false, false, false);
     EXPECT_EQ(selection(), "-.... -.... R.... ");
-    EXPECT_GT(services.panelRefreshes, 0);
+    EXPECT_EQ(announced(ChangeKind::selection), 0);
 }
 
 TEST_F(TimelineSelectionTest, AnExtendedClickWithNothingSelectedSelectsJustThatRow) {
@@ -88,7 +89,7 @@ TEST_F(TimelineSelectionTest, SegmentClicksSelectARunInOneRow) {
     manager.selectSegment(bar(0, 1), true, false, true);
     EXPECT_EQ(selection(), "R.1.. -.... -.... ");
     EXPECT_EQ(current(), "0:1");
-    EXPECT_EQ(services.controlRedraws, 1);
+    EXPECT_EQ(announced(ChangeKind::timelineSelection), 1);
     // An extended click grows the row's run and keeps the current bar.
     manager.selectSegment(bar(0, 3), true, true, false);
     EXPECT_EQ(selection(), "R.123 -.... -.... ");  // the run takes the empty bar in
@@ -129,7 +130,7 @@ TEST_F(TimelineSelectionTest, NextAndPreviousSkipEmptySegmentsAndDoNotWrap) {
     manager.selectSegment(bar(0, 1), true, false, false);
     manager.selectNextSegment(row(0), false);
     EXPECT_EQ(selection(), "R...3 -.... -.... ");  // over the empty bar 2
-    EXPECT_EQ(services.marker, 12);
+    EXPECT_EQ(announced(ChangeKind::timelineSelection), 1);
     manager.selectNextSegment(row(0), false);  // the last: stays
     EXPECT_EQ(selection(), "R...3 -.... -.... ");
     manager.selectPreviousSegment(row(0), true);

@@ -29,8 +29,6 @@ class PanelTimeline : public OrvikMultiTrackControl {
     using OrvikMultiTrackControl::OrvikMultiTrackControl;
 
     void sendCommand(int command, int value, int type) override {
-        // The row selection's own command is not the panel's business here.
-        if (command == OrvikTrackManager::kRowSelectCommand) return;
         OrvikTrackControl* row = selectedRow();
         commands.push_back({command, value, type, row});
         if (command != OrvikTrackManager::kFillGapCommand || !row) return;
@@ -198,8 +196,9 @@ TEST_F(SegmentCommandsTest, DeletingAPoseJoinsItsNeighboursAndAnimatesAsSuchATra
     EXPECT_EQ(layout(0), "P0-9 T10-40 P40-49");
     EXPECT_EQ(layout(1), "P0-9 T10-20 P20-29");
     EXPECT_TRUE(messages.messages.empty());
-    // The time marker was moved to the current frame, which the repair left where it was.
-    EXPECT_EQ(shiftServices.marker, 25);
+    // The rows changed and their selection with them; the repair left the current frame.
+    EXPECT_GE(announced(ChangeKind::tracks), 1);
+    EXPECT_EQ(announced(ChangeKind::timelineSelection), 1);
     EXPECT_EQ(getSceneCurrentFrame(), 25.0);
     for (double frame : {0.0, 12.0, 25.0, 33.0, 45.0})
         EXPECT_DOUBLE_EQ(xAt(*edited, frame), xAt(*reference, frame)) << "frame " << frame;

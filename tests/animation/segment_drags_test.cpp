@@ -350,24 +350,25 @@ TEST_F(SegmentDragTest, TheEndOfADragReevaluatesTheSceneOnlyAfterAChange) {
     EXPECT_GT(midway, 1.0);
     EXPECT_LT(midway, 11.0);
 
-    // A drag that changes nothing: only the preview redraws.
+    // A drag that changes nothing evaluates nothing and recomputes no track; its bars were let
+    // go, which is told once.
     node->getTransform().setTranslate({-5.0, 0.0, 0.0});
-    const int redraws = preview.previewRedraws;
+    changes.discardPending();
     dragBy(bar(0, 1), 2, 0);
     EXPECT_EQ(layout(0), "0-9 10-19t 20-29");
     EXPECT_EQ(node->getTransform().getTranslate()[0], -5.0);
-    EXPECT_EQ(preview.previewRedraws, redraws + 1);
+    EXPECT_EQ(announced(ChangeKind::tracks), 1);
+    EXPECT_EQ(announced(ChangeKind::tracks, t), 0);
 
     // The last pose starts at 15 now: at the current frame the shorter transition is further
     // along, and frame 15 shows the pose.
-    preview.marker = 7;
+    changes.discardPending();
     choices.link = true;
     dragBy(bar(0, 1), 2, -50);
     EXPECT_EQ(layout(0), "0-9 10-14t 15-29");
     EXPECT_GT(node->getTransform().getTranslate()[0], midway);
     EXPECT_LT(node->getTransform().getTranslate()[0], 11.0);
-    EXPECT_EQ(preview.marker, -1);
-    EXPECT_GT(preview.previewRedraws, redraws + 1);
+    EXPECT_EQ(announced(ChangeKind::tracks, t), 1);  // recomputed
     manager.goToTime(15.0, true, false, true);
     EXPECT_EQ(node->getTransform().getTranslate()[0], 11.0);
 }

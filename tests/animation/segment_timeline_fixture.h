@@ -83,13 +83,6 @@ class DragTimeline : public OrvikMultiTrackControl {
     BarChoices& choices_;
 };
 
-// Counts the preview's redraws besides what the track services record.
-class PreviewServices : public TrackServices {
-  public:
-    void redrawPreview() override { ++previewRedraws; }
-    int previewRedraws = 0;
-};
-
 class SegmentTimelineTest : public TrackSceneTest {
   protected:
     SegmentTimelineTest() : previewService_(preview) {
@@ -166,7 +159,7 @@ class SegmentTimelineTest : public TrackSceneTest {
             bar(r, s)->setSelected(true);
     }
 
-    PreviewServices preview;
+    TrackServices preview;
     ScopedService<AnimationServices> previewService_;
     OrvikTrackManager manager;
     BarChoices choices;

@@ -21,19 +21,13 @@ class TimelineServices : public TrackServices {
         scene->clearSelection(false);
         return true;
     }
-    void updateObjectSelection() override { ++selectionUpdates; }
-    void openSegmentLabelEditor(OrvikTrackSegmentControl* control) override {
-        labelEdited = control;
-    }
     void recordSceneUndo(const UndoAction& /*action*/) override { ++undoRecords; }
-    void redrawPreview() override { ++previewRedraws; }
     void rebuildFragments(const PtrArray<Object*>& objects) override {
         std::string names;
         for (const Object* object : objects)
             names += std::string(names.empty() ? "" : " ") + object->getName();
         rebuilt.push_back(names);
     }
-    void refreshAfterTrackDuplication() override { ++duplicationRefreshes; }
     // The object manager's copy of a track's objects: each node copied at its place under the
     // root as "<name> copy", the copies put on a new track named from baseName.
     bool duplicateObjectsToNewTrack(const char* baseName,
@@ -57,11 +51,7 @@ class TimelineServices : public TrackServices {
     }
 
     OrvikTrackManager* tracks = nullptr;
-    int selectionUpdates = 0;
     int undoRecords = 0;
-    int previewRedraws = 0;
-    int duplicationRefreshes = 0;
-    OrvikTrackSegmentControl* labelEdited = nullptr;
     std::vector<std::string> rebuilt;
     std::vector<std::string> layers;
 };

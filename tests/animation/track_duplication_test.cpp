@@ -62,7 +62,9 @@ TEST_F(TrackDuplicationTest, ADuplicateHasItsOwnObjectsAndMovesThemAsTheOriginal
     const double atFirstPose = a1->getTransform().getTranslate()[0];
     manager.goToTime(25.0, true, false, true);
     EXPECT_NE(a1->getTransform().getTranslate()[0], atFirstPose);
-    EXPECT_EQ(timelineServices.duplicationRefreshes, 1);
+    // The copy track came and changed; its objects are the object manager's to announce.
+    EXPECT_EQ(announced(ChangeKind::memberAdded, copy), 1);
+    EXPECT_EQ(announced(ChangeKind::tracks, copy), 1);
 }
 
 TEST_F(TrackDuplicationTest, TracksThatCannotBeDuplicatedAreRefused) {

@@ -1,8 +1,8 @@
 #pragma once
 // A scene for the tracks and the track manager: the animation records' scene (anim_fixture.h)
-// as the current scene, the "AnimTrack" class registered, services that record what the manager
-// asks of its neighbours (messages, panel refreshes, playback stops, the time marker), and
-// helpers that make tracks with segments over whole frames.
+// as the current scene, attached to an announcer whose waiting notices the tests read, the
+// "AnimTrack" class registered, services that record what the manager asks of its neighbours
+// (messages, playback stops), and helpers that make tracks with segments over whole frames.
 
 #include <string>
 #include <vector>
@@ -17,17 +17,9 @@ class TrackServices : public FakeAnimationServices, public TimelinePlaybackRecor
   public:
     SceneX* currentScene() override { return scene; }
     bool isCameraHeld() override { return cameraHeld; }
-    void refreshObjectPanels() override { ++panelRefreshes; }
-    void setTimeMarker(int frame, bool) override { marker = frame; }
-    void redrawAnimationControls() override { ++controlRedraws; }
-    void setCachedSelectedObject(SceneMember* member) override { cachedSelection = member; }
 
     SceneX* scene = nullptr;
     bool cameraHeld = false;
-    int panelRefreshes = 0;
-    int marker = -1;
-    int controlRedraws = 0;
-    SceneMember* cachedSelection = nullptr;
 };
 
 class TrackSceneTest : public AnimSceneTest {
@@ -39,6 +31,16 @@ class TrackSceneTest : public AnimSceneTest {
 
     TrackSceneTest() : trackServices_(services), trackPlayback_(services) {
         services.scene = &scene;
+        scene.attachAnnouncer(&changes);
+    }
+    ~TrackSceneTest() override { scene.attachAnnouncer(nullptr); }
+
+    // How many waiting notices are of the kind (and, when given, about the member).
+    int announced(ChangeKind kind, const SceneMember* member = nullptr) const {
+        int n = 0;
+        for (const ChangeNotice& notice : changes.pending())
+            if (notice.kind == kind && (!member || notice.member == member)) ++n;
+        return n;
     }
 
     AnimTrack* track(const char* name, int type = AnimTrack::kObjectTrack) {
@@ -79,6 +81,8 @@ class TrackSceneTest : public AnimSceneTest {
     }
 
     TrackServices services;
+    // The scene's announcer: nothing delivers, the tests read what waits.
+    ChangeAnnouncer changes;
     ScopedService<AnimationServices> trackServices_;
     ScopedService<TimelinePlayback> trackPlayback_;
 };

@@ -65,12 +65,10 @@ class RemovalServices : public TrackServices {
             names += std::string(names.empty() ? "" : " ") + object->getName();
         rebuilt.push_back(names);
     }
-    void rebuildTimelineTrackMenu() override { ++menuRebuilds; }
 
     int selectionClears = 0;
     std::vector<std::string> deletions;
     std::vector<std::string> rebuilt;
-    int menuRebuilds = 0;
 };
 
 // A character object of a text block: its face is the block's character profile.
@@ -398,9 +396,14 @@ TEST_F(TrackRemovalTest, DeletingASelectedObjectRowTakesItsWarpsAndObjects) {
     bareTrack("TwoWarp", AnimTrack::kWarpTrack);
     timeline();
     manager.getTrackControl(0)->setSelected(true);
+    const AnimTrack* one = manager.getTrackControl(0)->getTrack();
+    const AnimTrack* oneWarp = manager.getTrackControl(1)->getTrack();
+    const DAGNode* oneNode = node("One");
+    changes.discardPending();
 
     user.answers = {2};
     EXPECT_EQ(manager.deleteTracks(nullptr, false, true), 0);
+    EXPECT_FALSE(changes.hasPending());
     EXPECT_EQ(user.questions,
               std::vector<std::string>{OrvikTrackManager::kObjectTracksDeletionQuestion});
     EXPECT_EQ(rowNames(), "One OneWarp Two TwoWarp");  // "No" changes nothing
@@ -413,7 +416,12 @@ TEST_F(TrackRemovalTest, DeletingASelectedObjectRowTakesItsWarpsAndObjects) {
     EXPECT_EQ(removal.deletions, std::vector<std::string>{"a b"});
     EXPECT_EQ(node("One"), nullptr);
     EXPECT_GE(removal.selectionClears, 1);
-    EXPECT_EQ(removal.menuRebuilds, 1);  // not after the "No"
+    // Each member that went was told, the node's leaving its parent too, and the track list.
+    EXPECT_EQ(announced(ChangeKind::memberRemoved, one), 1);
+    EXPECT_EQ(announced(ChangeKind::memberRemoved, oneWarp), 1);
+    EXPECT_EQ(announced(ChangeKind::memberRemoved, oneNode), 1);
+    EXPECT_EQ(announced(ChangeKind::hierarchy, scene.getRoot()), 1);
+    EXPECT_GE(announced(ChangeKind::tracks), 1);
 }
 
 TEST_F(TrackRemovalTest, OneQuestionPerDeletionTheFirstMetInRowOrder) {

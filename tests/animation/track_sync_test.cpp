@@ -65,7 +65,7 @@ TEST_F(TrackSyncTest, SelectedRowsSelectTheirUnlockedNodesInTheScene) {
     manager.selectNodesOfSelectedRows(a2);
     // Rows from the last to the first; the object handed in stays out.
     EXPECT_EQ(selection(), "C c1 A a1");
-    EXPECT_GT(timelineServices.selectionUpdates, 0);
+    EXPECT_EQ(announced(ChangeKind::selection), 1);
 
     getSceneTrack(2)->setLockState(AnimTrack::kStateOn);
     manager.selectNodesOfSelectedRows(nullptr);
@@ -121,12 +121,14 @@ TEST_F(TrackSyncTest, RememberedStatesSurviveNewRowsAndNewMembers) {
     deleteSceneMember(a1);
     TestMeshObject* newA1 = placedObject("a1", 0.0);
 
-    manager.restoreSegmentStates(true);
+    changes.discardPending();
+    manager.restoreSegmentStates();
     EXPECT_EQ(states(), "r--S r-- rC");
     // The fragmented object brings its shards back; the shard itself was not remembered.
     EXPECT_EQ(selection(), "a1 c1 shard");
     EXPECT_EQ(scene.getSelected(0), newA1);
-    EXPECT_EQ(timelineServices.previewRedraws, 1);
+    EXPECT_EQ(announced(ChangeKind::selection), 1);
+    EXPECT_EQ(announced(ChangeKind::timelineSelection), 1);
 }
 
 TEST_F(TrackSyncTest, ARestoreStopsAtTheFirstTrackWhoseSegmentsChanged) {
@@ -138,7 +140,7 @@ TEST_F(TrackSyncTest, ARestoreStopsAtTheFirstTrackWhoseSegmentsChanged) {
     scene.clearSelection(false);
     timeline().getRow(1)->removeSegmentAt(1);
 
-    manager.restoreSegmentStates(false);
+    manager.restoreSegmentStates();
     EXPECT_EQ(states(), "rS-- r- r-");
     EXPECT_EQ(selection(), "");
 
@@ -146,19 +148,17 @@ TEST_F(TrackSyncTest, ARestoreStopsAtTheFirstTrackWhoseSegmentsChanged) {
     manager.rememberSegmentStates();
     manager.clearRowSelection(nullptr);
     track("D_AnimTrack");
-    manager.restoreSegmentStates(false);
+    manager.restoreSegmentStates();
     EXPECT_EQ(states(), "r--- r- r-");
 }
 
 TEST_F(TrackSyncTest, TheLabelEditorOpensOnTheCurrentSegmentOnly) {
-    manager.editCurrentSegmentLabel();
+    EXPECT_EQ(manager.segmentForLabelEdit(), nullptr);
     ASSERT_EQ(timelineServices.messages.size(), 1u);
     EXPECT_EQ(timelineServices.messages[0], OrvikTrackManager::kNoCurrentSegmentMessage);
-    EXPECT_EQ(timelineServices.labelEdited, nullptr);
 
     manager.selectSegment(control(1, 1), true, false, false);
-    manager.editCurrentSegmentLabel();
-    EXPECT_EQ(timelineServices.labelEdited, control(1, 1));
+    EXPECT_EQ(manager.segmentForLabelEdit(), control(1, 1));
     EXPECT_EQ(timelineServices.messages.size(), 1u);
 }
 

@@ -22,13 +22,11 @@ class GuideServices : public TrackServices {
         colors = c;
         ++handed;
     }
-    void redrawPreview() override { ++redraws; }
 
     bool finalOutput = false;
     Vector3Array points;
     ColorFArray colors;
     int handed = 0;
-    int redraws = 0;
 };
 
 // Segments of a limit line, a bend line and a centre cross: 99 points and two ticks at each end,
@@ -87,7 +85,7 @@ TEST_F(WarpGuidesTest, BendGuidesFollowTheBendInTheObjectsFrame) {
     manager.buildWarpGuides(0);
     ASSERT_EQ(segmentCount(), 2 * kLineSegments + kCrossSegments);
     ASSERT_EQ(guides.colors.count(), guides.points.count());
-    EXPECT_EQ(guides.redraws, 1);
+    EXPECT_EQ(guides.handed, 1);
     // Vertex i of a line ends segment i - 1: the ticks come first, then the 99 points.
     expectNear(point(2 * 70 + 1), {30, 40 + 63.66196, 0}, "limit line at x = 100");
     expectNear(point(2 * 50 + 1), {30, 40, 0}, "limit line at the centre");

@@ -1,0 +1,143 @@
+// The document's timeline in frames: rows taken from the scene's tracks, segments read from the
+// records, and the ranges a drag may go.
+
+#include "managers/timeline_model.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "animation/anim_track.h"
+#include "animation/anim_track_segment.h"
+#include "animation/current_scene_animation.h"
+#include "core/scene_x.h"
+
+namespace {
+
+// The shortest a segment may become: a pose keeps one frame, a transition may be empty.
+int shortestLength(const AnimTrackSegment& segment) {
+    return segment.isTransition() ? 0 : 1;
+}
+
+}  // namespace
+
+TimelineModel::~TimelineModel() {
+    unsubscribe();
+}
+
+void TimelineModel::unsubscribe() {
+    if (announcer_) announcer_->unsubscribe(*this);
+    announcer_ = nullptr;
+}
+
+void TimelineModel::bindScene(const SceneX* scene) {
+    unsubscribe();
+    scene_ = scene;
+    if (scene_) {
+        announcer_ = scene_->getAnnouncer();
+        if (announcer_) announcer_->subscribe(*this);
+    }
+    rebuild();
+}
+
+void TimelineModel::rebuild() {
+    rows_.clear();
+    if (!scene_) return;
+    for (int i = 0; i < getTrackCount(scene_); ++i)
+        if (AnimTrack* track = getTrack(scene_, i)) rows_.push_back(track);
+}
+
+void TimelineModel::onChanges(const ChangeSet& changes) {
+    for (const ChangeNotice& notice : changes) {
+        if (notice.kind != ChangeKind::sceneReplaced) continue;
+        // The document's announcer stays; the scene it speaks for is another one.
+        bindScene(dynamic_cast<const SceneX*>(notice.scene));
+        return;
+    }
+    if (changes.hasAny({ChangeKind::tracks, ChangeKind::memberAdded, ChangeKind::memberRemoved}))
+        rebuild();
+}
+
+// ------------------------------------------------------------------------ rows and segments
+
+AnimTrack* TimelineModel::trackOfRow(int row) const {
+    return row >= 0 && row < rowCount() ? rows_[size_t(row)] : nullptr;
+}
+
+int TimelineModel::rowOfTrack(const AnimTrack* track) const {
+    const auto at = std::find(rows_.begin(), rows_.end(), track);
+    return track && at != rows_.end() ? int(at - rows_.begin()) : -1;
+}
+
+int TimelineModel::segmentCount(int row) const {
+    const AnimTrack* track = trackOfRow(row);
+    return track ? track->getSegmentCount() : 0;
+}
+
+AnimTrackSegment* TimelineModel::record(int row, int index) const {
+    const AnimTrack* track = trackOfRow(row);
+    return track ? track->getSegment(index) : nullptr;
+}
+
+TimelineSegment TimelineModel::segmentAt(int row, int index) const {
+    AnimTrackSegment* segment = record(row, index);
+    if (!segment) return {};
+    return {segment, segment->getFrameStart(), segment->getFrameEnd(), segment->isTransition(),
+            segment->isSelected()};
+}
+
+// ------------------------------------------------------------------------ selection
+
+void TimelineModel::setSelected(int row, int index, bool on) {
+    if (AnimTrackSegment* segment = record(row, index)) segment->setSelected(on);
+}
+
+void TimelineModel::clearSelection() {
+    for (int r = 0; r < rowCount(); ++r)
+        for (int i = 0; i < segmentCount(r); ++i)
+            setSelected(r, i, false);
+}
+
+int TimelineModel::firstSelected(int row) const {
+    for (int i = 0; i < segmentCount(row); ++i)
+        if (isSelected(row, i)) return i;
+    return -1;
+}
+
+int TimelineModel::lastSelected(int row) const {
+    for (int i = segmentCount(row) - 1; i >= 0; --i)
+        if (isSelected(row, i)) return i;
+    return -1;
+}
+
+// ------------------------------------------------------------------------ drag ranges
+
+TimelineFrameRange TimelineModel::moveRange(int row) const {
+    const int first = firstSelected(row);
+    if (first < 0) return {};
+    const int last = lastSelected(row);
+    const TimelineSegment head = segmentAt(row, first);
+    const TimelineSegment tail = segmentAt(row, last);
+    const TimelineSegment before = segmentAt(row, first - 1);
+    const TimelineSegment after = segmentAt(row, last + 1);
+    const int lowest = before.segment ? before.last + 1 : 0;
+    const int highest = after.segment ? after.first - 1 : INT_MAX - 1;
+    return {std::min(0, lowest - head.first), std::max(0, highest - tail.last)};
+}
+
+TimelineFrameRange TimelineModel::startRange(int row, int index) const {
+    const TimelineSegment s = segmentAt(row, index);
+    if (!s.segment) return {};
+    const TimelineSegment before = segmentAt(row, index - 1);
+    const int lowest = before.segment ? before.last + 1 : 0;
+    const int highest = s.last + 1 - shortestLength(*s.segment);
+    return {std::min(0, lowest - s.first), std::max(0, highest - s.first)};
+}
+
+TimelineFrameRange TimelineModel::endRange(int row, int index) const {
+    const TimelineSegment s = segmentAt(row, index);
+    if (!s.segment) return {};
+    const TimelineSegment after = segmentAt(row, index + 1);
+    const int lowest = s.first - 1 + shortestLength(*s.segment);
+    const int highest = after.segment ? after.first - 1 : INT_MAX - 1;
+    return {std::min(0, lowest - s.last), std::max(0, highest - s.last)};
+}

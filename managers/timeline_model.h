@@ -1,0 +1,96 @@
+#pragma once
+// TimelineModel: the document's timeline as rows and segments in frames, for the timeline panel
+// to draw and the timeline's commands (managers/timeline_controller.h) to change. One row per
+// track of the scene, in the scene's track order; in each row the track's segments in order.
+//
+// The model keeps no copy of what the records hold: a segment's frames and kind are read from
+// its AnimTrackSegment, and its selected state lives in the segment's selected byte, so that the
+// selection survives a rebuild of the rows and an undo that gives the tracks back. What the
+// model keeps is the row order, which it takes again when the scene says its tracks changed or
+// that it was replaced; it listens to the scene's announcer for that and for nothing else.
+//
+// Pixels, the ruler's visible span, snapping distances and the mouse belong to the panel: the
+// panel turns a pointer into a row, a segment and an offset in frames and asks the controller.
+
+#include <vector>
+
+#include "core/change_notices.h"
+
+class AnimTrack;
+class AnimTrackSegment;
+class SceneX;
+
+// One segment as the timeline shows it.
+struct TimelineSegment {
+    AnimTrackSegment* segment = nullptr;
+    int first = 0;
+    int last = -1;  // before first for an empty transition
+    bool transition = false;
+    bool selected = false;
+
+    bool operator==(const TimelineSegment&) const = default;
+};
+
+// The offsets (in frames) a drag may apply: from min to max, 0 always among them.
+struct TimelineFrameRange {
+    int min = 0;
+    int max = 0;
+
+    int clamp(int offset) const { return offset < min ? min : (offset > max ? max : offset); }
+    bool operator==(const TimelineFrameRange&) const = default;
+};
+
+class TimelineModel : public ChangeListener {
+  public:
+    TimelineModel() = default;
+    ~TimelineModel() override;
+    TimelineModel(const TimelineModel&) = delete;
+    TimelineModel& operator=(const TimelineModel&) = delete;
+
+    // The scene whose tracks the rows show (null: none, no rows). The model listens to the
+    // scene's announcer while bound, when the scene has one; a notice that the scene was
+    // replaced binds the model to the scene it names.
+    void bindScene(const SceneX* scene);
+    const SceneX* scene() const { return scene_; }
+    // The rows taken again from the scene's tracks.
+    void rebuild();
+
+    int rowCount() const { return int(rows_.size()); }
+    // Null outside the rows.
+    AnimTrack* trackOfRow(int row) const;
+    // -1 when no row shows the track.
+    int rowOfTrack(const AnimTrack* track) const;
+    int segmentCount(int row) const;
+    // The segment at the index of the row; a default (null) segment outside.
+    TimelineSegment segmentAt(int row, int index) const;
+
+    // ---- selection
+    bool isSelected(int row, int index) const { return segmentAt(row, index).selected; }
+    // Nothing outside the rows.
+    void setSelected(int row, int index, bool on);
+    void clearSelection();
+    // The first and last selected index of the row; -1 when none.
+    int firstSelected(int row) const;
+    int lastSelected(int row) const;
+
+    // ---- the ranges of drags, in frames. A drag never makes segments of a row overlap, never
+    // takes a frame below 0, and leaves a pose one frame at least (a transition may be empty).
+    // The selected run of the row (first to last selected) moved whole: bounded by the
+    // segments before and after it. {0, 0} when nothing of the row is selected.
+    TimelineFrameRange moveRange(int row) const;
+    // The first (last) frame of the segment moved alone: bounded by its neighbour on that side
+    // and by its own other end.
+    TimelineFrameRange startRange(int row, int index) const;
+    TimelineFrameRange endRange(int row, int index) const;
+
+    // Rebuilt when the scene's tracks changed or the scene was replaced.
+    void onChanges(const ChangeSet& changes) override;
+
+  private:
+    AnimTrackSegment* record(int row, int index) const;
+    void unsubscribe();
+
+    const SceneX* scene_ = nullptr;
+    ChangeAnnouncer* announcer_ = nullptr;
+    std::vector<AnimTrack*> rows_;
+};
