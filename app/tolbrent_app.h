@@ -24,6 +24,7 @@
 #include "app/shell/render_window_registry.h"
 #include "core/a_string.h"
 #include "core/command_enabler.h"
+#include "core/product_name.h"
 #include "document/built_in_scene.h"
 #include "document/project_file.h"
 #include "toolkit/dialogs/vq_file_dialogs.h"
@@ -56,8 +57,8 @@ class vqWindow;
 
 class TolbrentApp : public CommandEnabler, public RenderWindowHost {
   public:
-    // The product name the About and Help windows and the start-up dialog show.
-    static constexpr const char* kProductName = "Dravolenter";
+    // The product name the window title, the About and Help windows and the start-up dialog show.
+    static constexpr const char* kProductName = kShownProductName;
     static constexpr const char* kSaveChangesQuestion = "\rWould you like to save the current scene?";
     static constexpr const char* kNoHelpMessage = "\rNo Help Available.";
 

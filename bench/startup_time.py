@@ -7,7 +7,7 @@ program defaults to build/release/app/tolbrent (then build/dev/app/tolbrent). Wi
 script runs itself again under xvfb-run (a 1280x1024x24 virtual screen). Each run starts the
 program with a fresh home folder and measures:
   start     from the process's start to the first painted frame window: its window is mapped with
-            the title "Dravolenter", its menu bar shows text (dark pixels in its first 300 x 24
+            the title "Tolbrent", its menu bar shows text (dark pixels in its first 300 x 24
             pixels) and its client area shows the frame's grey (238, 238, 238), read back from the
             X server with XGetImage;
   shutdown  from the close request (WM_DELETE_WINDOW, as a window manager's close button sends)
@@ -101,7 +101,7 @@ class Screen:
         self.root = x.XDefaultRootWindow(self.display)
         self.pid_atom = x.XInternAtom(self.display, b"_NET_WM_PID", 0)
 
-    def frame_of(self, pid, title=b"Dravolenter"):
+    def frame_of(self, pid, title=b"Tolbrent"):
         x = self.x
         x.XSync(self.display, 0)
         root, parent = ctypes.c_ulong(), ctypes.c_ulong()

@@ -28,9 +28,10 @@ constexpr FileKindEntry kFileKinds[] = {
     {kFileKindGif, ".gif", "GIF", "*.gif"},
     {kFileKindTiff, ".tif", "TIFF", "*.tif"},
     {kFileKindIllustrator, nullptr, "Illustrator File (.ai)", "*.ai"},
-    {kFileKindProjectVqp, nullptr, "Dravolenter Project (.vqp)", "*.vqp"},
-    {kFileKindProjectVqa, nullptr, "Dravolenter Project (.vqa)", "*.vqa"},
-    {kFileKindProjects, nullptr, "Dravolenter Projects", "*.vqp;*.vqa"},
+    // The product's shown name (core/product_name.h).
+    {kFileKindProjectVqp, nullptr, "Tolbrent Project (.vqp)", "*.vqp"},
+    {kFileKindProjectVqa, nullptr, "Tolbrent Project (.vqa)", "*.vqa"},
+    {kFileKindProjects, nullptr, "Tolbrent Projects", "*.vqp;*.vqa"},
     {kFileKindText, nullptr, "Text File (.txt)", "*.txt"},
     {kFileKindAllFiles, nullptr, "All Files (*.*)", "*.*"},
 };

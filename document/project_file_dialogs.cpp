@@ -26,7 +26,7 @@ int OrvikSceneManager::saveProjectAs(vqFileSpec& fileChoice, bool alwaysAsk, boo
     if (alwaysAsk || keepUndo || fileChoice.name[0] == '\0') {
         static constexpr int kTypes[] = {kFileKindProjectVqa};
         int chosenType = 0, typeIndex = 0;
-        if (!fileChoice.chooseFileToSave(1, kTypes, "Save Dravolenter Project", fileChoice.name,
+        if (!fileChoice.chooseFileToSave(1, kTypes, "Save Tolbrent Project", fileChoice.name,
                                          &chosenType, &typeIndex)) {
             return kProjectSaveCancelled;
         }
@@ -46,7 +46,7 @@ bool OrvikSceneManager::openProjectWithDialog(vqFileSpec& fileChoice, bool loadS
                                      kFileKindAllFiles};
     vqFileSpec chosen(fileChoice);
     if (!chosen.chooseFileOfTypes(int(std::size(kTypes)), kTypes, nullptr,
-                                  "Select Dravolenter Scene file")) {
+                                  "Select Tolbrent Scene file")) {
         return false;
     }
     std::memcpy(fileChoice.path, chosen.path, sizeof fileChoice.path);

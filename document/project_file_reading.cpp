@@ -12,6 +12,7 @@
 #include "core/command_io.h"
 #include "core/folders.h"
 #include "core/global_mem_block.h"
+#include "core/product_name.h"
 #include "core/mem_cmd_io.h"
 #include "core/scene_x.h"
 #include "document/default_scene.h"
@@ -148,7 +149,7 @@ void showNotAProjectMessage() {
     std::snprintf(text, sizeof text,
                   "\rThis doesn't seem to be a valid %s file.\r\rPlease check the file type and "
                   "try again.",
-                  kProductName);
+                  kShownProductName);
     showMessage(text);
 }
 

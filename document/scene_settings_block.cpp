@@ -534,7 +534,7 @@ int readLastVersionCheck(CommandIO& io, Manager&) {
 }
 
 int readTextVariableFile(CommandIO& io, Manager& manager) {
-    char text[260];
+    char text[APath::kBufferSize];
     if (!readText(io, text, sizeof text)) return 0;
     manager.textVariableFile.setPath(text, true);
     manager.textVariableBatches.clear();

@@ -157,8 +157,10 @@ void RasterImage::setFilePath(const char* text) {
 }
 
 void RasterImage::setName(const char* text) {
-    APath cut(text ? text : "");  // cuts at 259 bytes, never inside a character
-    std::memcpy(name_, cut.c_str(), size_t(cut.length()) + 1);
+    // The name is for showing: a longer path is cut to its room (never inside a character); the
+    // whole path stays in path_, which is what the picture is found by.
+    const APath whole(text ? text : "");
+    whole.copyTo(name_, int(sizeof name_));
 }
 
 void* RasterImage::getPixelData() const {

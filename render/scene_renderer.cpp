@@ -42,7 +42,8 @@ void pullGeometry(SceneX& scene, const ViewRenderParams& params) {
                                                                          : kQualityRender;
     RenderServices& host = renderServices();
     const int count = scene.getMemberCount(kMemberTypeObject);
-    for (int i = 0; i < count; ++i) {
+    // Building a large scene's geometry takes seconds: a cancel is heard between objects.
+    for (int i = 0; i < count && !isCancelRequested(); ++i) {
         auto* object = dynamic_cast<Object*>(scene.getMember(kMemberTypeObject, i));
         if (object == nullptr || !object->isVisibleInTree()) continue;
         if (host.hasTrackManager() && !host.isNodeShown(*object)) continue;
@@ -109,6 +110,7 @@ std::unique_ptr<RasterImage> OrvikSceneRenderer::renderFrame(SceneX* scene,
                                                int(RasterImage::kFloatRGBA));
     if (!image->hasPixels()) throwAllocationFailure();
     pullGeometry(*scene, params);
+    if (isCancelRequested()) return nullptr;
 
     int result = kRendered;
     {

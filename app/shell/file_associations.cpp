@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/product_name.h"
 #include "platform/temp_file.h"
 
 namespace fs = std::filesystem;
@@ -121,7 +122,7 @@ std::string desktopEntryText(const std::string& programPath) {
         types += mimeTypeOf(association) + ";";
     return "[Desktop Entry]\n"
            "Type=Application\n"
-           "Name=Dravolenter\n"
+           "Name=" + std::string(kShownProductName) + "\n"
            "GenericName=3D Titles and Logos\n"
            "Comment=Design, animate and render 3D titles and logos\n"
            "Exec=" + execArgument(programPath) + " %f\n"

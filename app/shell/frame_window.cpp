@@ -109,7 +109,7 @@ Win* createAppFrameWindow(TolbrentApp& app, platform::Size screen) {
     spec.kind = platform::WinKind::TopLevel;
     spec.styles = 0;
     spec.rect = appFrameRect(screen);
-    spec.title = kProductName;
+    spec.title = TolbrentApp::kProductName;
     Win* frame = platform::createWin(spec);
     if (!frame) return nullptr;
     vqWindow::countCreatedWindow();

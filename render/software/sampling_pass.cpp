@@ -442,7 +442,10 @@ int renderSamplingPass(RasterImage* image, SceneX& scene, const ViewRenderParams
         services.renderFailed(kNoCamera);
         return -1;
     }
-    setCancelState(false, 0);
+    // A cancel raised before the pass (while the frame's geometry was built, or between passes)
+    // stands: the pass does not start. The operation that renders clears the flag when it
+    // begins (ProgressSession), never a pass.
+    if (isCancelRequested()) return -1;
     // The scene at its frame first: evaluating it can recompute objects, and with them drop the
     // ray data prepared from them.
     services.reevaluateSceneAtCurrentFrame(scene);

@@ -62,6 +62,8 @@ void pullRayGeometry(Object& object) {
 void buildObjectRayData(const std::vector<Object*>& objects) {
     std::vector<Object*> missing;
     for (Object* object : objects) {
+        // Each object's geometry may take long to build: a cancel is heard between them.
+        if (isCancelRequested()) return;
         if (!tracesRays(*object)) continue;
         pullRayGeometry(*object);
         if (!ObjectRayData::of(object)) missing.push_back(object);

@@ -77,6 +77,7 @@ TEST(FileAssociations, TheDesktopEntryStartsTheProgramWhateverItsPathHolds) {
         EXPECT_EQ(entry.rfind("[Desktop Entry]\n", 0), 0u);
         EXPECT_EQ(lineAfter(entry, "Exec="), c.exec);
         EXPECT_EQ(lineAfter(entry, "Icon="), kProgramIconName);
+        EXPECT_EQ(lineAfter(entry, "Name="), "Tolbrent") << "the name the desktop shows";
         std::string types;
         for (const FileAssociation& a : fileAssociations())
             types += mimeTypeOf(a) + ";";

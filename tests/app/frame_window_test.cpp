@@ -117,7 +117,7 @@ TEST(AppFrameRect, IsInsetFromTheScreenWhoseSizeIsTakenAs16Bits) {
 TEST_F(FrameWindowTest, CreationMakesTheBarTheClientAndTheApplicationsManagers) {
     EXPECT_EQ(app->frameWindow, frame);
     EXPECT_EQ(platform::winClassName(frame), kAppFrameClassName);
-    EXPECT_EQ(platform::winText(frame), "Dravolenter");
+    EXPECT_EQ(platform::winText(frame), "Tolbrent");
     EXPECT_EQ(platform::winClassIcon(frame), kAppFrameIconResource);
     EXPECT_EQ(platform::winRect(frame).topLeft(), (platform::Point{50, 50}));
     EXPECT_FALSE(platform::isVisible(frame)) << "shown by the program once the project is open";

@@ -97,6 +97,9 @@ TEST(FileKinds, ExtensionsAlphaDescriptionsAndPatterns) {
     EXPECT_STREQ(fileTypeDescription(kFileKindAllFiles, false), "All Files (*.*)");
     EXPECT_STREQ(fileTypeDescription(kFileKindIllustrator, false), "Illustrator File (.ai)");
     EXPECT_STREQ(fileTypeDescription(kFileKindImages, false), "Image Files");
+    // The file choosers show the product's own name.
+    EXPECT_STREQ(fileTypeDescription(kFileKindProjectVqa, false), "Tolbrent Project (.vqa)");
+    EXPECT_STREQ(fileTypeDescription(kFileKindProjects, false), "Tolbrent Projects");
     EXPECT_STREQ(fileTypeDescription(2, true), "");
 
     EXPECT_STREQ(fileTypePattern(kFileKindJpeg), "*.jpg;*.jpeg");

@@ -279,7 +279,7 @@ class ProgramDisplayTest : public testing::Test {
 
     // The frame window of a started program, waited for.
     Window frameOf(ProgramProcess& program) {
-        return screen.waitForWindow(program.pid, "Dravolenter");
+        return screen.waitForWindow(program.pid, "Tolbrent");
     }
 
     // The area of the window matches its reference once the program has drawn it.

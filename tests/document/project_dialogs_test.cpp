@@ -68,7 +68,7 @@ TEST_F(ProjectDialogsTest, SaveAsAsksAndSavesUnderTheNameRule) {
         EXPECT_EQ(manager.saveProjectAs(fileChoice, false, false), 0);
         ASSERT_EQ(asked.size(), 1u);
         EXPECT_EQ(asked[0].kind, platform::ChooserKind::Save);
-        EXPECT_NE((asked[0].title + asked[0].prompt).find("Save Dravolenter Project"),
+        EXPECT_NE((asked[0].title + asked[0].prompt).find("Save Tolbrent Project"),
                   std::string::npos);
         ASSERT_EQ(asked[0].filters.size(), 1u);
         EXPECT_STREQ(fileChoice.path, pathOf(c.saved).c_str());
@@ -106,7 +106,7 @@ TEST_F(ProjectDialogsTest, OpenAsksForAProjectAndOpensIt) {
     EXPECT_TRUE(other.openProjectWithDialog(fileChoice, false));
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].kind, platform::ChooserKind::Open);
-    EXPECT_EQ(asked[0].title, "Select Dravolenter Scene file");
+    EXPECT_EQ(asked[0].title, "Select Tolbrent Scene file");
     EXPECT_EQ(asked[0].filters.size(), 4u);
     EXPECT_STREQ(fileChoice.path, pathOf("show.vqa").c_str());
     EXPECT_STREQ(fileChoice.name, "show.vqa");

@@ -182,7 +182,7 @@ TEST_F(ProjectOpenTest, VersionBannersAreComparedWithTheProgramsOwn) {
 TEST_F(ProjectOpenTest, AFailedOpenKeepsTheOpenDocumentWhole) {
     const std::string project = savedSmallProject("base.vqa");
     const std::string kNotValid =
-        "\rThis doesn't seem to be a valid Dravolenter file.\r\rPlease check the file type and "
+        "\rThis doesn't seem to be a valid Tolbrent file.\r\rPlease check the file type and "
         "try again.";
     const size_t sceneAt = project.find("\nbegin SceneX");
     ASSERT_NE(sceneAt, std::string::npos);

@@ -329,6 +329,12 @@ TEST_F(SceneSettingsTest, LinesClampRefuseOrIgnoreTheirValues) {
              return m.getTextVariableBatchCount() == 1 && m.textVariableBatches[0][0] == "c" &&
                     m.textVariableFile == "C:/vars/list.txt";
          }},
+        {"TextVariableFile keeps a long path whole",
+         "TextVariableFile \"/vvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvv/wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww/xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx/list.txt\"\n", 0, nullptr,
+         [](OrvikSceneManager& m, FakeServices&) {
+             return m.textVariableFile.length() == 312 &&
+                    m.textVariableFile == "/vvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvvv/wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww/xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx/list.txt";
+         }},
         {"TextVariableFileBatch splits at tabs", "TextVariableFileBatch \"a\t\tb\"\n", 0, nullptr,
          [](OrvikSceneManager& m, FakeServices&) {
              const auto& batch = m.textVariableBatches.at(0);

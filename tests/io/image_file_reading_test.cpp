@@ -358,6 +358,11 @@ TEST_F(ImageReading, LongFileNames) {
         ASSERT_EQ(image.loadFromFile(path.c_str()), 0) << imageFileError();
         EXPECT_EQ(image.getWidth(), 2);
         ASSERT_EQ(image.saveToFile(path.c_str(), false), 0) << imageFileError();
+        // The picture read as a member reads it keeps its whole path.
+        const std::unique_ptr<RasterImage> named = RasterImage::fromFile(path.c_str(), false);
+        ASSERT_NE(named, nullptr) << imageFileError();
+        EXPECT_EQ(std::string(named->path().c_str()), path);
+        EXPECT_EQ(path.rfind(named->name(), 0), 0u) << "its name is the path's beginning";
         // A missing picture at such a name is a plain refusal.
         DiagnosticsRecorder quiet;
         expectRefused(path + ".missing.png", "missing");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "core/errors.h"
 #include "materials/image_file_codec.h"
 #include "materials/paged_pixel_store.h"
+#include "materials/texture_sampler.h"
 
 namespace {
 
@@ -135,6 +137,27 @@ TEST(RasterImage, CopyKeepsNamePathAuxPlaneAndNotesTransparency) {
     image->setFilePath(nullptr);  // empties the name only
     EXPECT_STREQ(image->name(), "");
     EXPECT_TRUE(image->path() == "/pictures/wall.png");
+}
+
+// An image keeps the whole path it came from, however long a path the system opens; its shown
+// name is the path cut to the name's room, never past it, in copies and samplers alike.
+TEST(RasterImage, PathsOfEveryLengthAreKeptWholeAndNamesCutToTheirRoom) {
+    for (const size_t length : {size_t(259), size_t(260), size_t(300), size_t(1000), size_t(4095)}) {
+        SCOPED_TRACE(length);
+        std::string path = "/pictures/\xc3\xa9t\xc3\xa9/";
+        while (path.size() < length) path += char('a' + path.size() % 26);
+        path.resize(length);
+        RasterImage image(2, 2, RasterImage::kFloatRGBA);
+        image.setFilePath(path.c_str());
+        const std::string name = path.substr(0, std::min(path.size(), size_t(RasterImage::kNameSize - 1)));
+        EXPECT_EQ(std::string(image.name()), name);
+        EXPECT_EQ(std::string(image.path().c_str()), path);
+        const RasterImage copy(image, RasterImage::kNoPixels);
+        EXPECT_EQ(std::string(copy.name()), name);
+        EXPECT_EQ(std::string(copy.path().c_str()), path);
+        const TextureSampler sampler(image, nullptr);
+        EXPECT_EQ(std::string(sampler.name()), name);
+    }
 }
 
 TEST(RasterImage, PremultiplyAndUnpremultiply) {

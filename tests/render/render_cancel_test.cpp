@@ -152,6 +152,43 @@ TEST_F(RenderCancelTimed, EveryMethodStopsSoonAfterTheFlagIsRaisedFromAnotherThr
     }
 }
 
+// A host that raises the cancel flag the first time the frame asks whether an object is shown:
+// while the frame's geometry is being built, before any pass has started.
+class CancelWhileBuildingGeometry : public MovingSceneHost {
+  public:
+    bool isNodeShown(DAGNode&) override {
+        if (raised == Clock::time_point{}) {
+            raised = Clock::now();
+            setCancelState(true, kCancelByUser);
+        }
+        return true;
+    }
+    Clock::time_point raised{};
+};
+
+// A cancel raised while the frame is prepared stands: the sampling renderers neither clear it
+// when their pass starts nor render the frame to its end, and no frame comes.
+TEST_F(RenderCancelTimed, ACancelWhileTheFrameIsPreparedStopsTheSamplingRenderersAtOnce) {
+    fillFrame();
+    for (const Method& m : kMethods) {
+        if (m.renderMethod == 2) continue;
+        SCOPED_TRACE(m.name);
+        heavyFrame(m.renderMethod);
+        setCancelState(false, 0);
+        CancelWhileBuildingGeometry preparing;
+        ScopedService<RenderServices> installed(preparing);
+        Reports reports;
+        ProgressSession session(&Reports::callback, &reports);
+        std::unique_ptr<RasterImage> image = renderer.renderFrame(&scene, params);
+        const Clock::time_point returned = Clock::now();
+        ASSERT_NE(preparing.raised, Clock::time_point{}) << "the frame asked of no object";
+        EXPECT_EQ(image, nullptr) << "a cancelled frame gives no image";
+        EXPECT_EQ(reports.complete.load(), 0);
+        EXPECT_TRUE(isCancelRequested()) << "the cancel stands after the frame";
+        EXPECT_LE(returned - preparing.raised, std::chrono::milliseconds(100));
+    }
+}
+
 TEST_F(RenderCancel, AFinishedFrameReportsACompleteCountExactlyOnce) {
     for (const Method& m : kMethods) {
         SCOPED_TRACE(m.name);
