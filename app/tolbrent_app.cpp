@@ -114,6 +114,9 @@ bool TolbrentApp::init() {
     make(textManager_, "OrvikTextManager");
     make(flagUnitManager_, "OrvikFlagUnitManager", nullptr);
     make(frameManager_, "OrvikFrameManager");
+    // The document's announcements reach the interface once per turn of the loop.
+    sceneManager_->changes().setDeliveryRequest(&changeDelivery_);
+    sceneManager_->changes().subscribe(*frameManager_);
     make(forcesManager_, "OrvikForcesManager");
     make(scrap_, "ObjectScrap");
     publishManagers();
@@ -164,6 +167,10 @@ void TolbrentApp::deleteManagers() {
         cache.clearExternalMaps(false, false, true);
     }
     if (preferences_) preferences_->setSceneManager(nullptr);
+    if (sceneManager_) {
+        sceneManager_->changes().setDeliveryRequest(nullptr);
+        if (frameManager_) sceneManager_->changes().unsubscribe(*frameManager_);
+    }
     // It listens to the document's announcer, which goes with the scene manager.
     timelineModel_.reset();
     drop(preferences_, "OrvikPrefs");

@@ -21,6 +21,7 @@
 #include <memory>
 #include <string_view>
 
+#include "app/loop_change_delivery.h"
 #include "app/shell/render_window_registry.h"
 #include "core/a_string.h"
 #include "core/command_enabler.h"
@@ -227,6 +228,8 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost {
     int auxValue_ = 0;
 
     std::unique_ptr<vqStringTable> stringTable_;
+    // Declared before the scene manager, whose announcer asks it for each delivery.
+    LoopChangeDelivery changeDelivery_;
     std::unique_ptr<OrvikPrefs> preferences_;
     std::unique_ptr<OrvikSceneManager> sceneManager_;
     std::unique_ptr<OrvikCameraManager> cameraManager_;

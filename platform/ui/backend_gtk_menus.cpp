@@ -30,6 +30,9 @@ enum class Shape { Item, CheckedItem, Separator, Submenu };
 
 constexpr const char* kShapeKey = "tolbrent-shape";
 constexpr const char* kIdKey = "tolbrent-id";
+// Set on a check item while its mark is changed from the menu's state: GTK answers a changed mark
+// with "activate", which is no choice of the user's.
+constexpr const char* kSettingStateKey = "tolbrent-setting-state";
 constexpr const char* kLabelKey = "tolbrent-label";
 constexpr const char* kShortcutKey = "tolbrent-shortcut";
 constexpr const char* kTextKey = "tolbrent-text";
@@ -103,7 +106,9 @@ void applyState(GtkWidget* widget, const Menu::Item& item) {
     if (GTK_IS_CHECK_MENU_ITEM(widget)) {
         bool checked = item.flags & MenuItemFlag::Checked;
         if (gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(widget)) != checked) {
+            g_object_set_data(G_OBJECT(widget), kSettingStateKey, GINT_TO_POINTER(1));
             gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(widget), checked);
+            g_object_set_data(G_OBJECT(widget), kSettingStateKey, nullptr);
         }
     }
     g_object_set_data(G_OBJECT(widget), kIdKey, GINT_TO_POINTER(item.id));
@@ -114,6 +119,7 @@ void applyState(GtkWidget* widget, const Menu::Item& item) {
 // Signal handlers; the host travels as the signal's data.
 struct MenuSignals {
     static void activate(GtkMenuItem* item, gpointer data) {
+        if (g_object_get_data(G_OBJECT(item), kSettingStateKey)) return;
         auto* host = static_cast<GtkMenus::Host*>(data);
         int id = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(item), kIdKey));
         using Kind = GtkMenus::Event::Kind;

@@ -216,6 +216,27 @@ TEST_F(MenuDisplayTest, TheMenuBarAsksBeforeItOpensAndCommandsTheFrame) {
     EXPECT_TRUE(gtk->menus().itemScreenRect(2001).isEmpty());
 }
 
+// Marking and unmarking items, in an open menu and in a closed one, is the application's doing:
+// the frame hears no command of it (a check item's changed mark must not pass for a choice).
+TEST_F(MenuDisplayTest, MarkingAnItemIsNoChoice) {
+    RecWindow* frame = nullptr;
+    platform::Win* win = frameWithTheMenuBar(frame);
+    platform::Menu* bar = platform::MenuBar::of(win);
+    bar->check(1014, true);
+    settle();
+    platform::Point title = centre(gtk->menus().barEntryScreenRect(win, 0));
+    user({"mousemove", std::to_string(title.x), std::to_string(title.y), "click", "1"});
+    ASSERT_FALSE(gtk->menus().itemScreenRect(1014).isEmpty());
+    for (bool checked : {false, true, false, true}) {
+        bar->check(1014, checked);
+        settle();
+    }
+    Log l = take();
+    EXPECT_FALSE(has(l, "frame:onCommand(")) << l.size();
+    user({"key", "Escape", "Escape"});
+    EXPECT_FALSE(has(take(), "frame:onCommand("));
+}
+
 // An access letter typed in an open menu of the bar chooses the item it marks, in a menu opened
 // by a click (no item selected yet) as in one opened from the keyboard; a letter that marks two
 // items selects the next of them and chooses nothing.

@@ -1,0 +1,71 @@
+// The document's announcements in the running program: a command's notices wait for the loop's
+// next turn and reach each listener there once, together.
+
+#include "app/loop_change_delivery.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/ui/test_input.h"
+#include "tests/toolkit/toolkit_fixture.h"
+
+namespace {
+
+class RecordingListener : public ChangeListener {
+  public:
+    void onChanges(const ChangeSet& changes) override {
+        std::vector<ChangeKind> kinds;
+        for (const ChangeNotice& notice : changes) kinds.push_back(notice.kind);
+        deliveries.push_back(kinds);
+    }
+    std::vector<std::vector<ChangeKind>> deliveries;
+};
+
+class LoopChangeDeliveryTest : public tktest::ToolkitTest {};
+
+TEST_F(LoopChangeDeliveryTest, ACommandsNoticesArriveTogetherAtTheLoopsNextTurn) {
+    LoopChangeDelivery delivery;
+    ChangeAnnouncer announcer;
+    announcer.setDeliveryRequest(&delivery);
+    RecordingListener first, second;
+    announcer.subscribe(first);
+    announcer.subscribe(second);
+
+    // One command: a selection, a move, the same selection again.
+    announcer.announce(ChangeKind::selection);
+    announcer.announce(ChangeKind::transform);
+    announcer.announce(ChangeKind::selection);
+    EXPECT_TRUE(delivery.isScheduled());
+    EXPECT_TRUE(first.deliveries.empty());
+
+    platform::test::pumpUntilIdle();
+    const std::vector<ChangeKind> expected{ChangeKind::selection, ChangeKind::transform};
+    ASSERT_EQ(first.deliveries.size(), 1u);
+    EXPECT_EQ(first.deliveries[0], expected);
+    EXPECT_EQ(second.deliveries, first.deliveries);
+    EXPECT_FALSE(delivery.isScheduled());
+
+    // The next command is delivered at the turn after it, and a quiet turn delivers nothing.
+    announcer.announce(ChangeKind::currentFrame);
+    platform::test::pumpUntilIdle();
+    platform::test::pumpUntilIdle();
+    ASSERT_EQ(first.deliveries.size(), 2u);
+    EXPECT_EQ(first.deliveries[1], std::vector<ChangeKind>{ChangeKind::currentFrame});
+}
+
+TEST_F(LoopChangeDeliveryTest, AnAnnouncerGoneBeforeItsTurnIsNotReached) {
+    RecordingListener listener;
+    {
+        LoopChangeDelivery delivery;
+        ChangeAnnouncer announcer;
+        announcer.setDeliveryRequest(&delivery);
+        announcer.subscribe(listener);
+        announcer.announce(ChangeKind::selection);
+        EXPECT_TRUE(delivery.isScheduled());
+    }
+    platform::test::pumpUntilIdle();
+    EXPECT_TRUE(listener.deliveries.empty());
+}
+
+}  // namespace
