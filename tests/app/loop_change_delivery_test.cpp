@@ -16,7 +16,8 @@ class RecordingListener : public ChangeListener {
   public:
     void onChanges(const ChangeSet& changes) override {
         std::vector<ChangeKind> kinds;
-        for (const ChangeNotice& notice : changes) kinds.push_back(notice.kind);
+        for (const ChangeNotice& notice : changes)
+            kinds.push_back(notice.kind);
         deliveries.push_back(kinds);
     }
     std::vector<std::vector<ChangeKind>> deliveries;

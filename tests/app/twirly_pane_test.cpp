@@ -37,12 +37,6 @@ namespace test = platform::test;
 
 constexpr int kPaneId = 1;
 
-vqRect rectOf(const vqWindow* w) {
-    vqRect r;
-    w->getRect(r);
-    return r;
-}
-
 // A pane that counts the times its contents let it draw.
 class CountingPane : public vqTwirlyPane {
   public:
@@ -100,10 +94,10 @@ TEST_F(TwirlyPaneTest, EachStyleLaysOutItsTitleTwirlAndContents) {
     };
     for (const Case& c : cases) {
         make(true, c.boxed);
-        EXPECT_EQ(rectOf(pane->getContents()), c.contents) << c.boxed;
-        EXPECT_EQ(rectOf(pane->getTwirl()), c.twirl) << c.boxed;
-        vqWindow* twirlParent = c.twirlInContents ? static_cast<vqWindow*>(pane->getContents())
-                                                  : pane.get();
+        EXPECT_EQ(tktest::placeInParent(pane->getContents()), c.contents) << c.boxed;
+        EXPECT_EQ(tktest::placeInParent(pane->getTwirl()), c.twirl) << c.boxed;
+        vqWindow* twirlParent =
+            c.twirlInContents ? static_cast<vqWindow*>(pane->getContents()) : pane.get();
         EXPECT_EQ(pane->getTwirl()->getParent(), twirlParent) << c.boxed;
         EXPECT_EQ(pane->getTwirl()->getId(), vqTwirlyPane::kTwirlId);
         EXPECT_EQ(pane->getTwirl()->getButtonType(), 5);
@@ -113,7 +107,7 @@ TEST_F(TwirlyPaneTest, EachStyleLaysOutItsTitleTwirlAndContents) {
         EXPECT_EQ(*pane->getContents()->getBackgroundColor(), vqTwirlyPane::background());
         EXPECT_EQ(pane->getTitleCaption() != nullptr, c.caption) << c.boxed;
         if (c.caption) {
-            EXPECT_EQ(rectOf(pane->getTitleCaption()), vqRect(15, 0, 255, 14));
+            EXPECT_EQ(tktest::placeInParent(pane->getTitleCaption()), vqRect(15, 0, 255, 14));
             EXPECT_STREQ(pane->getTitleCaption()->getName(), "Info");
             EXPECT_TRUE(pane->getTitleCaption()->isFillOn());
         }
@@ -127,10 +121,10 @@ TEST_F(TwirlyPaneTest, OpeningAndClosingChangeTheHeightAndTellTheParent) {
     // A plain pane 180 high, made closed, is the title row high; open, its full height again.
     make(false, false);
     EXPECT_FALSE(pane->isOpen());
-    EXPECT_EQ(rectOf(pane.get()), vqRect(10, 0, 260, 15));
+    EXPECT_EQ(tktest::placeInParent(pane.get()), vqRect(10, 0, 260, 15));
     EXPECT_TRUE(heard().empty());
     pane->open(true);
-    EXPECT_EQ(rectOf(pane.get()), vqRect(10, 0, 260, 180));
+    EXPECT_EQ(tktest::placeInParent(pane.get()), vqRect(10, 0, 260, 180));
     EXPECT_EQ(heard(), (std::vector<std::string>{"bool true"}));
     pane->close(true);
     EXPECT_FALSE(pane->isOpen());
@@ -142,17 +136,17 @@ TEST_F(TwirlyPaneTest, OpeningAndClosingChangeTheHeightAndTellTheParent) {
     // The open height waits for the next opening.
     pane->close(false);
     pane->setOpenHeight(80);
-    EXPECT_EQ(rectOf(pane.get()).height(), 15);
+    EXPECT_EQ(tktest::placeInParent(pane.get()).height(), 15);
     pane->open(false);
-    EXPECT_EQ(rectOf(pane.get()), vqRect(10, 0, 260, 80));
+    EXPECT_EQ(tktest::placeInParent(pane.get()), vqRect(10, 0, 260, 80));
 
     // A boxed pane's contents follows: the rectangle inside a one-pixel frame.
     make(true, true, vqRect(0, 10, 200, 110), 30);
     pane->close(false);
-    EXPECT_EQ(rectOf(pane.get()), vqRect(0, 10, 200, 40));
-    EXPECT_EQ(rectOf(pane->getContents()), vqRect(1, 1, 199, 29));
+    EXPECT_EQ(tktest::placeInParent(pane.get()), vqRect(0, 10, 200, 40));
+    EXPECT_EQ(tktest::placeInParent(pane->getContents()), vqRect(1, 1, 199, 29));
     pane->open(false);
-    EXPECT_EQ(rectOf(pane->getContents()), vqRect(1, 1, 199, 99));
+    EXPECT_EQ(tktest::placeInParent(pane->getContents()), vqRect(1, 1, 199, 99));
 }
 
 TEST_F(TwirlyPaneTest, TheTwirlTogglesThePaneAndShowsItsState) {
@@ -166,11 +160,11 @@ TEST_F(TwirlyPaneTest, TheTwirlTogglesThePaneAndShowsItsState) {
         EXPECT_FALSE(pane->isOpen()) << boxed;
         EXPECT_EQ(pane->getTwirl()->choosePicture(), pane->getTwirl()->getNormalPicture());
         EXPECT_EQ(heard(), (std::vector<std::string>{"bool false"})) << boxed;
-        EXPECT_EQ(rectOf(pane.get()).height(), boxed ? 24 : 15);
+        EXPECT_EQ(tktest::placeInParent(pane.get()).height(), boxed ? 24 : 15);
         clickTwirl();
         EXPECT_TRUE(pane->isOpen()) << boxed;
         EXPECT_EQ(heard(), (std::vector<std::string>{"bool true"})) << boxed;
-        EXPECT_EQ(rectOf(pane.get()).height(), 180);
+        EXPECT_EQ(tktest::placeInParent(pane.get()).height(), 180);
     }
 }
 
@@ -196,19 +190,19 @@ TEST_F(TwirlyPaneTest, StoredRectanglesFollowSetRectMovesAndTitleHeights) {
     make(true, false);
     pane->setOpenHeight(120);
     pane->setRect(vqRect(0, 20, 200, 220));
-    EXPECT_EQ(rectOf(pane.get()), vqRect(0, 20, 200, 220));
+    EXPECT_EQ(tktest::placeInParent(pane.get()), vqRect(0, 20, 200, 220));
     EXPECT_EQ(pane->getOpenRect(), vqRect(0, 20, 200, 140));  // cut to the open height
     EXPECT_EQ(pane->getClosedRect(), vqRect(0, 20, 200, 35));
-    EXPECT_EQ(rectOf(pane->getContents()), vqRect(5, 15, 195, 199));
+    EXPECT_EQ(tktest::placeInParent(pane->getContents()), vqRect(5, 15, 195, 199));
     pane->moveTopTo(50);
-    EXPECT_EQ(rectOf(pane.get()), vqRect(0, 50, 200, 170));
+    EXPECT_EQ(tktest::placeInParent(pane.get()), vqRect(0, 50, 200, 170));
     pane->close(false);
-    EXPECT_EQ(rectOf(pane.get()), vqRect(0, 50, 200, 65));
+    EXPECT_EQ(tktest::placeInParent(pane.get()), vqRect(0, 50, 200, 65));
     pane->setTitleHeight(22);
-    EXPECT_EQ(rectOf(pane.get()).height(), 15);  // not until the next close
+    EXPECT_EQ(tktest::placeInParent(pane.get()).height(), 15);  // not until the next close
     EXPECT_EQ(pane->getClosedHeight(), 22);
     pane->close(false);
-    EXPECT_EQ(rectOf(pane.get()), vqRect(0, 50, 200, 72));
+    EXPECT_EQ(tktest::placeInParent(pane.get()), vqRect(0, 50, 200, 72));
     // Closed, setRect leaves the open rectangle alone.
     pane->setRect(vqRect(0, 0, 100, 100));
     EXPECT_EQ(pane->getOpenRect(), vqRect(0, 50, 200, 170));
@@ -285,13 +279,14 @@ TEST_F(TwirlyPaneTest, PanesWithoutRoomStayHarmless) {
             make(true, boxed, r, -5);
             pane->addButton(0, 0, 23, "Reset", false);
             pane->close(true);
-            EXPECT_EQ(rectOf(pane.get()).height(), boxed ? 0 : 15);  // no negative title row
-            pane->setOpenHeight(-1);  // none: the open rectangle stays
+            EXPECT_EQ(tktest::placeInParent(pane.get()).height(),
+                      boxed ? 0 : 15);  // no negative title row
+            pane->setOpenHeight(-1);    // none: the open rectangle stays
             pane->open(true);
             parent->redrawMarked(true);
             test::pumpUntilIdle();
             EXPECT_TRUE(pane->isOpen());
-            EXPECT_EQ(rectOf(pane.get()), r);
+            EXPECT_EQ(tktest::placeInParent(pane.get()), r);
         }
     }
 }
@@ -308,17 +303,17 @@ TEST_F(ControlBuildersTest, FreeBuildersMakeTheirKindAtItsStandardSize) {
     };
     vqWindow* p = parent;
     vqPictureButton* pictureButton = keep(vqMakePictureButton(p, 5, 6, 30, 20, 40));
-    EXPECT_EQ(rectOf(pictureButton), vqRect(5, 6, 35, 26));
+    EXPECT_EQ(tktest::placeInParent(pictureButton), vqRect(5, 6, 35, 26));
     EXPECT_EQ(pictureButton->getId(), 40);
 
     vqCaption* label = keep(vqMakeLabel(p, 5, 6, 80, 30, "Depth"));
-    EXPECT_EQ(rectOf(label), vqRect(5, 6, 85, 36));
+    EXPECT_EQ(tktest::placeInParent(label), vqRect(5, 6, 85, 36));
     EXPECT_EQ(label->alignment(), kCaptionLeft);
     EXPECT_FALSE(label->isFillOn());
     EXPECT_EQ(label->fontStyle(), 0);
 
     vqEditField* numeric = keep(vqMakeEditField(p, 5, 6, 50, 41, "12", true));
-    EXPECT_EQ(rectOf(numeric), vqRect(5, 6, 55, 22));
+    EXPECT_EQ(tktest::placeInParent(numeric), vqRect(5, 6, 55, 22));
     EXPECT_TRUE(numeric->isDigitsOnly());
     EXPECT_EQ(numeric->getWindowId(), 41);
     EXPECT_STREQ(numeric->committedText(), "12");
@@ -327,11 +322,11 @@ TEST_F(ControlBuildersTest, FreeBuildersMakeTheirKindAtItsStandardSize) {
     EXPECT_STREQ(plain->committedText(), "");
 
     vqMenu* menu = keep(vqMakeMenu(p, 5, 6, 90, 43));
-    EXPECT_EQ(rectOf(menu), vqRect(5, 6, 95, 22));
+    EXPECT_EQ(tktest::placeInParent(menu), vqRect(5, 6, 95, 22));
     EXPECT_EQ(menu->getId(), 43);
 
     vqSlider* slider = keep(vqMakeSlider(p, 5, 6, 142, 44, "Sides", 0, 50, 12, 2.9));
-    EXPECT_EQ(rectOf(slider), vqRect(5, 6, 147, 34));
+    EXPECT_EQ(tktest::placeInParent(slider), vqRect(5, 6, 147, 34));
     EXPECT_EQ(slider->getDecimals(), 2);
     EXPECT_EQ(slider->getLabelStyle(), 1);
     EXPECT_NE(slider->getFirstField(), nullptr);
@@ -342,22 +337,22 @@ TEST_F(ControlBuildersTest, FreeBuildersMakeTheirKindAtItsStandardSize) {
     EXPECT_EQ(keep(vqMakeSlider(p, 5, 6, 142, 45, "", 0, 1, 0, std::nan("")))->getDecimals(), 0);
 
     vqCheckbox* box = keep(vqMakeCheckbox(p, 5, 6, 40, 46, "Smooth", true));
-    EXPECT_EQ(rectOf(box), vqRect(5, 6, 65, 22));
+    EXPECT_EQ(tktest::placeInParent(box), vqRect(5, 6, 65, 22));
     EXPECT_TRUE(box->isChecked());
     EXPECT_FALSE(box->isRadioStyle());
     EXPECT_STREQ(box->getLabel(), "Smooth");
     vqCheckbox* tall = keep(vqMakeTallCheckbox(p, 5, 6, 40, 47, "Two\nlines", false));
-    EXPECT_EQ(rectOf(tall), vqRect(5, 6, 65, 38));
+    EXPECT_EQ(tktest::placeInParent(tall), vqRect(5, 6, 65, 38));
     EXPECT_FALSE(tall->isChecked());
 
     vqButton* button = keep(vqMakeButton(p, 5, 6, 62, 48, "Reset"));
-    EXPECT_EQ(rectOf(button), vqRect(5, 6, 67, 22));
+    EXPECT_EQ(tktest::placeInParent(button), vqRect(5, 6, 67, 22));
     EXPECT_STREQ(button->getName(), "Reset");
     EXPECT_FALSE(button->hasLargeLabel());
     EXPECT_EQ(button->faceColor(), nullptr);
 
     vqDirectionKnob* knob = keep(vqMakeDirectionKnob(p, 5, 6, 49, "Angle", 30, 60, true));
-    EXPECT_EQ(rectOf(knob), vqRect(5, 6, 140, 46));
+    EXPECT_EQ(tktest::placeInParent(knob), vqRect(5, 6, 140, 46));
     EXPECT_TRUE(knob->hasTwoValues());
     EXPECT_NE(knob->getFirstField(), nullptr);
     EXPECT_NE(knob->getSecondField(), nullptr);
@@ -366,24 +361,26 @@ TEST_F(ControlBuildersTest, FreeBuildersMakeTheirKindAtItsStandardSize) {
     EXPECT_GT(knob->getDialPicture()->getWidth(), 0);  // the alternate set
 
     vqPictureFrame* frame = keep(vqMakePictureFrame(p, 5, 6, 64, 48, 50));
-    EXPECT_EQ(rectOf(frame), vqRect(5, 6, 69, 54));
+    EXPECT_EQ(tktest::placeInParent(frame), vqRect(5, 6, 69, 54));
     EXPECT_EQ(frame->getId(), 50);
-    EXPECT_EQ(rectOf(keep(vqMakeTransform(p, 5, 6, 240, 51, true, false))), vqRect(5, 6, 245, 111));
-    EXPECT_EQ(rectOf(keep(vqMakeTransform(p, 5, 6, 240, 52, false, true))), vqRect(5, 6, 245, 91));
+    EXPECT_EQ(tktest::placeInParent(keep(vqMakeTransform(p, 5, 6, 240, 51, true, false))),
+              vqRect(5, 6, 245, 111));
+    EXPECT_EQ(tktest::placeInParent(keep(vqMakeTransform(p, 5, 6, 240, 52, false, true))),
+              vqRect(5, 6, 245, 91));
 
     vqCapEd* number = keep(vqMakeCapEd(p, 40, 6, 12, 48, 53, "X", 2.5, 10, 50));
-    EXPECT_EQ(rectOf(number->getEditField()), vqRect(40, 6, 88, 23));
+    EXPECT_EQ(tktest::placeInParent(number->getEditField()), vqRect(40, 6, 88, 23));
     EXPECT_EQ(number->getCaptionWidth(), 12);
     EXPECT_FALSE(number->isCaptionAbove());
     EXPECT_TRUE(number->getEditField()->isDigitsOnly());
     EXPECT_EQ(number->getValue(), 2.5);
 
     vqDivider* vertical = keep(vqMakeVerticalDivider(p, 5, 6, 40));
-    EXPECT_EQ(rectOf(vertical), vqRect(5, 6, 7, 46));
+    EXPECT_EQ(tktest::placeInParent(vertical), vqRect(5, 6, 7, 46));
     vqDivider* horizontal = keep(vqMakeHorizontalDivider(p, 5, 6, 40));
-    EXPECT_EQ(rectOf(horizontal), vqRect(5, 6, 45, 8));
+    EXPECT_EQ(tktest::placeInParent(horizontal), vqRect(5, 6, 45, 8));
     vqFill* fill = keep(vqMakeFill(p, 5, 6, 30, 20));
-    EXPECT_EQ(rectOf(fill), vqRect(5, 6, 35, 26));
+    EXPECT_EQ(tktest::placeInParent(fill), vqRect(5, 6, 35, 26));
     for (const vqColor* c : {vertical->getColor(), horizontal->getColor(), fill->getColor()}) {
         ASSERT_NE(c, nullptr);
         EXPECT_EQ(*c, vqDividerColor);
@@ -410,8 +407,7 @@ TEST_F(ControlBuildersTest, ThePanesBuildersPlaceSizeColourAndKeepTheirControls)
         vqControl* control;
         vqRect rect;
     } cases[] = {
-        {"edit field, width 0", pane->addEditField(240, 5, 19, "40", 0),
-         vqRect(240, 5, 273, 21)},
+        {"edit field, width 0", pane->addEditField(240, 5, 19, "40", 0), vqRect(240, 5, 273, 21)},
         {"edit field, width 38", pane->addEditField(240, 25, 24, "40", 38),
          vqRect(240, 25, 278, 41)},
         {"button", pane->addButton(5, 5, 23, "Reset", false), vqRect(5, 5, 67, 21)},
@@ -439,8 +435,8 @@ TEST_F(ControlBuildersTest, ThePanesBuildersPlaceSizeColourAndKeepTheirControls)
     // The labelled number fields: the field at the place, 33 or 48 wide.
     vqCapEd* narrow = pane->addCapEd(60, 400, 12, 20, "X", 0, 10, 50);
     vqCapEd* wide = pane->addWideCapEd(60, 420, 12, 21, "Y", 0, 10, 50);
-    EXPECT_EQ(rectOf(narrow->getEditField()), vqRect(60, 400, 93, 417));
-    EXPECT_EQ(rectOf(wide->getEditField()), vqRect(60, 420, 108, 437));
+    EXPECT_EQ(tktest::placeInParent(narrow->getEditField()), vqRect(60, 400, 93, 417));
+    EXPECT_EQ(tktest::placeInParent(wide->getEditField()), vqRect(60, 420, 108, 437));
     for (vqCapEd* number : {narrow, wide}) {
         EXPECT_EQ(number->getParent(), contents);
         ASSERT_NE(number->getBackgroundColor(), nullptr);
@@ -450,7 +446,7 @@ TEST_F(ControlBuildersTest, ThePanesBuildersPlaceSizeColourAndKeepTheirControls)
     EXPECT_EQ(pane->builtControlAt(int(std::size(cases))), narrow);
     for (int i = 0; i < int(std::size(cases)); ++i) {
         const Case& c = cases[i];
-        EXPECT_EQ(rectOf(c.control), c.rect) << c.what;
+        EXPECT_EQ(tktest::placeInParent(c.control), c.rect) << c.what;
         EXPECT_EQ(c.control->getParent(), contents) << c.what;
         EXPECT_EQ(pane->builtControlAt(i), c.control) << c.what;
         ASSERT_NE(c.control->getBackgroundColor(), nullptr) << c.what;
@@ -461,7 +457,7 @@ TEST_F(ControlBuildersTest, ThePanesBuildersPlaceSizeColourAndKeepTheirControls)
     EXPECT_TRUE(field->isDigitsOnly());
     EXPECT_STREQ(field->committedText(), "40");
     EXPECT_TRUE(dynamic_cast<vqCheckbox*>(cases[4].control)->isChecked());
-    EXPECT_EQ(rectOf(cases[4].control).width() - 20, labelWidth);
+    EXPECT_EQ(tktest::placeInParent(cases[4].control).width() - 20, labelWidth);
     // The pane deletes them all with itself (the sanitizers would see a leak or a second delete).
     pane.reset();
 }

@@ -35,8 +35,8 @@ class WorkspaceTest : public tktest::ToolkitTest {
         options.topLevel = true;
         options.mdiChild = false;
         options.visible = true;
-        window = std::make_unique<vqFrameWindow>(vqRect(0, 0, width, height), nullptr,
-                                                 "Workspace", options, nullptr);
+        window = std::make_unique<vqFrameWindow>(vqRect(0, 0, width, height), nullptr, "Workspace",
+                                                 options, nullptr);
         for (int id : OrvikFrameManager::kPanelMenuOrder) {
             const PanelTableEntry& entry = *panelTableEntry(id);
             auto holder = std::make_unique<vqPanel>(vqRect(0, 0, 100, 100), window->getHolder(),
@@ -83,13 +83,7 @@ class WorkspaceTest : public tktest::ToolkitTest {
     std::array<std::unique_ptr<vqPanel>, OrvikFrameManager::kPanelIdCount> holders;
 };
 
-inline vqRect rectOf(const vqWindow* w) {
-    vqRect r;
-    w->getRect(r);
-    return r;
-}
-
-inline std::string describe(const vqRect& r) {
+inline inline std::string describe(const vqRect& r) {
     return "(" + std::to_string(r.left()) + ", " + std::to_string(r.top()) + ", " +
            std::to_string(r.right()) + ", " + std::to_string(r.bottom()) + ")";
 }

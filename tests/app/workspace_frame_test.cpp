@@ -12,7 +12,6 @@
 namespace {
 
 using workspacetest::mouseAt;
-using workspacetest::rectOf;
 using workspacetest::WorkspaceTest;
 
 constexpr int kTabRowY = 12;  // inside the tab row when the tabs fit (rows 5 to 21)
@@ -74,8 +73,9 @@ TEST_F(WorkspaceFrameTest, TabsAreTheirLabelAnd34PixelsAndTheScrollerAppearsOneP
         frame->setFrameRect(vqRect(4, 4, 4 + c.width, 300));
         EXPECT_EQ(frame->tabsOverflow(), c.overflow);
         EXPECT_EQ(frame->tabRowTop(), c.tabRowTop);
-        EXPECT_EQ(rectOf(frame->getPanelAt(0)).top(), c.contentTop) << "the panels sit below";
-        EXPECT_EQ(rectOf(frame->getPanelAt(0)).left(), 3);
+        EXPECT_EQ(tktest::placeInParent(frame->getPanelAt(0)).top(), c.contentTop)
+            << "the panels sit below";
+        EXPECT_EQ(tktest::placeInParent(frame->getPanelAt(0)).left(), 3);
     }
     // The thumb is never narrower than its pictures allow, however many tabs there are.
     for (int id : {7, 8, 9, 10, 11, 12, 14, 15})
@@ -97,9 +97,9 @@ TEST_F(WorkspaceFrameTest, RemovingPanelsKeepsTheSelectionAtItsPosition) {
         std::vector<int> idsAfter;
     };
     const Case kCases[] = {
-        {1, 1, 1, {4, 6}},   // the panel moving into the position is selected
-        {2, 2, 1, {4, 5}},   // the last removed: the new last
-        {1, 0, 1, {5, 6}},   // one before the selected: the one taking its position
+        {1, 1, 1, {4, 6}},  // the panel moving into the position is selected
+        {2, 2, 1, {4, 5}},  // the last removed: the new last
+        {1, 0, 1, {5, 6}},  // one before the selected: the one taking its position
         {0, 2, 0, {4, 5}},
     };
     for (const Case& c : kCases) {
@@ -191,7 +191,7 @@ TEST_F(WorkspaceFrameTest, AClickSelectsATabAndTheCloseBoxClosesOnlyWhenReleased
     release(right, rightBox, boxY);
     ASSERT_TRUE(tree().root->isLeaf());
     EXPECT_EQ(tree().root->frame.get(), frame);
-    EXPECT_EQ(rectOf(frame), window->getFramesArea());
+    EXPECT_EQ(tktest::placeInParent(frame), window->getFramesArea());
 }
 
 TEST_F(WorkspaceFrameTest, DropZonesAreTheEdgeStripsAndOnOtherFramesTheWholeFrame) {
@@ -199,16 +199,21 @@ TEST_F(WorkspaceFrameTest, DropZonesAreTheEdgeStripsAndOnOtherFramesTheWholeFram
     vqFrame* source = singleFrame({4, 5});
     tree().splitNode(4, tree().root.get(), holder(6), 0.5);
     vqFrame* other = tree().root->second->frame.get();
-    const vqRect r = rectOf(other);  // (406, 4, 808, 400)
+    const vqRect r = tktest::placeInParent(other);  // (406, 4, 808, 400)
     struct Case {
         int dx, dy, zone;
     };
     const Case kCases[] = {
-        {0, 100, vqFrame::kLeftZone},  {3, 100, vqFrame::kLeftZone},
-        {4, 100, vqFrame::kTabZone},   {r.width() - 3, 100, vqFrame::kRightZone},
-        {r.width() - 4, 100, vqFrame::kTabZone}, {100, 0, vqFrame::kTopZone},
-        {100, 3, vqFrame::kTopZone},   {100, r.height() - 1, vqFrame::kBottomZone},
-        {100, 100, vqFrame::kTabZone}, {r.width(), 100, vqFrame::kNoZone},
+        {0, 100, vqFrame::kLeftZone},
+        {3, 100, vqFrame::kLeftZone},
+        {4, 100, vqFrame::kTabZone},
+        {r.width() - 3, 100, vqFrame::kRightZone},
+        {r.width() - 4, 100, vqFrame::kTabZone},
+        {100, 0, vqFrame::kTopZone},
+        {100, 3, vqFrame::kTopZone},
+        {100, r.height() - 1, vqFrame::kBottomZone},
+        {100, 100, vqFrame::kTabZone},
+        {r.width(), 100, vqFrame::kNoZone},
         {-1, 100, vqFrame::kNoZone},
     };
     for (const Case& c : kCases)
@@ -235,8 +240,8 @@ TEST_F(WorkspaceFrameTest, ATabDroppedOnAFrameOrItsEdgeMovesOrSplitsAndTheEmptie
     vqFrame* source = singleFrame({4, 5});
     tree().splitNode(4, tree().root.get(), holder(6), 0.5);
     vqFrame* other = tree().root->second->frame.get();
-    const vqRect r = rectOf(other);
-    const vqRect s = rectOf(source);
+    const vqRect r = tktest::placeInParent(other);
+    const vqRect s = tktest::placeInParent(source);
     // Tab 1 of the left frame dropped in the middle of the right frame: a new tab there.
     const int start = tabStarts(source)[1] + 20;
     vqEvent down = mouseAt(start, kTabRowY);
@@ -266,7 +271,7 @@ TEST_F(WorkspaceFrameTest, ATabDroppedOnAFrameOrItsEdgeMovesOrSplitsAndTheEmptie
     EXPECT_EQ(root->frameRect, window->getFramesArea());
     EXPECT_EQ(root->second->frame->getPanelAt(0), holder(4));
     EXPECT_EQ(root->first->frame.get(), other);
-    EXPECT_EQ(rectOf(other).width(), window->getFramesArea().width());
+    EXPECT_EQ(tktest::placeInParent(other).width(), window->getFramesArea().width());
     EXPECT_EQ(tree().retiredFrameCount(), 1) << "deleted at the next paint";
 }
 
@@ -276,7 +281,7 @@ TEST_F(WorkspaceFrameTest, ATabDraggedToTheOuterEdgeGetsAFullHeightColumnSizedTo
     const int start = tabStarts(frame)[1] + 20;
     vqEvent down = mouseAt(start, kTabRowY);
     frame->onMouseDown(down);
-    const int edgeX = window->holderWidth() - 2 - rectOf(frame).left();
+    const int edgeX = window->holderWidth() - 2 - tktest::placeInParent(frame).left();
     vqEvent out = mouseAt(edgeX, 300);
     frame->onMouseMove(out);
     EXPECT_EQ(window->getOuterEdge(), 3);
@@ -288,7 +293,7 @@ TEST_F(WorkspaceFrameTest, ATabDraggedToTheOuterEdgeGetsAFullHeightColumnSizedTo
     vqFrame* column = root->second->frame.get();
     EXPECT_EQ(column->getPanelAt(0), holder(4));
     // Object Controls is 336 wide: its column is the content and 8 pixels.
-    const vqRect placed = rectOf(column);
+    const vqRect placed = tktest::placeInParent(column);
     EXPECT_NEAR(placed.width(), 344, 1);
     EXPECT_EQ(placed.top(), 4);
     EXPECT_EQ(placed.bottom(), 776);
@@ -317,17 +322,17 @@ TEST_F(WorkspaceFrameTest, DraggingAFramesInnerEdgeMovesTheRailAndTheOuterEdgeSt
     vqFrame* left = singleFrame({4});
     tree().splitNode(4, tree().root.get(), holder(6), 0.5);
     vqFrame* right = tree().root->second->frame.get();
-    const vqRect leftBefore = rectOf(left);
-    const vqRect rightBefore = rectOf(right);
+    const vqRect leftBefore = tktest::placeInParent(left);
+    const vqRect rightBefore = tktest::placeInParent(right);
     const int edgeX = leftBefore.width() - 1;
     vqEvent down = mouseAt(edgeX, 200);
     left->onMouseDown(down);
     vqEvent move = mouseAt(edgeX + 100, 200);
     left->onMouseMove(move);
     release(left, edgeX + 100, 200);
-    EXPECT_EQ(rectOf(left).width(), leftBefore.width() + 100);
-    EXPECT_EQ(rectOf(right).width(), rightBefore.width() - 100);
-    EXPECT_EQ(rectOf(right).left(), rightBefore.left() + 100);
+    EXPECT_EQ(tktest::placeInParent(left).width(), leftBefore.width() + 100);
+    EXPECT_EQ(tktest::placeInParent(right).width(), rightBefore.width() - 100);
+    EXPECT_EQ(tktest::placeInParent(right).left(), rightBefore.left() + 100);
 
     // The right frame's left edge dragged far left stops at the left frame's least width.
     down = mouseAt(1, 200);
@@ -335,16 +340,16 @@ TEST_F(WorkspaceFrameTest, DraggingAFramesInnerEdgeMovesTheRailAndTheOuterEdgeSt
     vqEvent far = mouseAt(-2000, 200);
     right->onMouseMove(far);
     release(right, -2000, 200);
-    EXPECT_EQ(rectOf(left).width(), MinFrameWidth);
+    EXPECT_EQ(tktest::placeInParent(left).width(), MinFrameWidth);
 
     // The outer left edge of the workspace grabs nothing.
-    const vqRect before = rectOf(left);
+    const vqRect before = tktest::placeInParent(left);
     down = mouseAt(1, 200);
     left->onMouseDown(down);
     vqEvent drag = mouseAt(60, 200);
     left->onMouseMove(drag);
     release(left, 60, 200);
-    EXPECT_EQ(rectOf(left), before);
+    EXPECT_EQ(tktest::placeInParent(left), before);
 }
 
 }  // namespace

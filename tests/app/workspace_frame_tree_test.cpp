@@ -60,8 +60,8 @@ std::string treeWithRoot(const std::string& rootLines) {
 
 std::string leafLines(const char* rect, const std::string& panels, const char* indent = " ") {
     const std::string in = indent;
-    return in + "begin vqFrameTreeNode\n" + in + " SplitDirection 0\n" + in + " FrameRect " +
-           rect + "\n" + in + " SplitAmount 0\n" + panels + in + "end vqFrameTreeNode\n";
+    return in + "begin vqFrameTreeNode\n" + in + " SplitDirection 0\n" + in + " FrameRect " + rect +
+           "\n" + in + " SplitAmount 0\n" + panels + in + "end vqFrameTreeNode\n";
 }
 
 std::vector<vqFrameTreeNode*> leavesOf(vqFrameTree& tree) {
@@ -136,19 +136,21 @@ TEST(FrameTreeKeywords, BlocksTheFormatHasNoPlaceForAreRefusedWithoutLosingWhatW
         std::string text;
         const char* said;
     };
-    const std::string twoChildren =
-        leafLines("4 4 104 304", "   Panel 1\n", "  ") + leafLines("104 4 404 304", "   Panel 2\n", "  ");
+    const std::string twoChildren = leafLines("4 4 104 304", "   Panel 1\n", "  ") +
+                                    leafLines("104 4 404 304", "   Panel 2\n", "  ");
     const Case cases[] = {
         {"a third child",
          treeWithRoot(" begin vqFrameTreeNode\n  SplitDirection 1\n  FrameRect 4 4 404 304\n"
-                      "  SplitAmount 100\n" + twoChildren +
-                      leafLines("4 4 404 304", "   Panel 3\n", "  ") + " end vqFrameTreeNode\n"),
+                      "  SplitAmount 100\n" +
+                      twoChildren + leafLines("4 4 404 304", "   Panel 3\n", "  ") +
+                      " end vqFrameTreeNode\n"),
          "more than two children"},
         {"a second root",
-         treeWithRoot(leafLines("4 4 404 304", "  Panel 1\n") + leafLines("4 4 404 304", "  Panel 2\n")),
+         treeWithRoot(leafLines("4 4 404 304", "  Panel 1\n") +
+                      leafLines("4 4 404 304", "  Panel 2\n")),
          "second root"},
-        {"an unknown keyword",
-         treeWithRoot(leafLines("4 4 404 304", "  Colour 3 4\n  Panel 1\n")), "Colour"},
+        {"an unknown keyword", treeWithRoot(leafLines("4 4 404 304", "  Colour 3 4\n  Panel 1\n")),
+         "Colour"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -186,21 +188,22 @@ TEST_F(FactoryLayoutTest, EveryFactoryLayoutReadsWritesBackAndTilesWindowsOfThre
         EXPECT_EQ(message, "");
         EXPECT_EQ(writeFrameTreeText(*layout), factory.text);
         LayoutReport report;
-        EXPECT_TRUE(repairFrameTree(*layout, vqRect(4, 4, 796, 556),
-                                    [](int id) { return OrvikFrameManager::indexOfPanelId(id) >= 0; },
-                                    report));
+        EXPECT_TRUE(repairFrameTree(
+            *layout, vqRect(4, 4, 796, 556),
+            [](int id) { return OrvikFrameManager::indexOfPanelId(id) >= 0; }, report));
         EXPECT_EQ(report.text, "") << "a factory layout needs no mending";
 
         for (const Size& size : kSizes) {
             SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
             showLayout(*layout, size.width, size.height);
-            const vqRect area(4, 4, size.width - 4, size.height - vqFrameWindow::kBottomBarHeight - 4);
+            const vqRect area(4, 4, size.width - 4,
+                              size.height - vqFrameWindow::kBottomBarHeight - 4);
             EXPECT_EQ(window->getFramesArea(), area);
             int64_t covered = 0;
             std::set<int> placed;
             for (vqFrameTreeNode* leaf : leavesOf(tree())) {
                 ASSERT_NE(leaf->frame, nullptr) << "every leaf is a frame";
-                const vqRect r = workspacetest::rectOf(leaf->frame.get());
+                const vqRect r = tktest::placeInParent(leaf->frame.get());
                 EXPECT_EQ(r, leaf->frameRect) << describe(r);
                 EXPECT_GE(r.width(), MinFrameWidth) << describe(r);
                 EXPECT_GE(r.height(), MinFrameHeight) << describe(r);
@@ -229,10 +232,14 @@ TEST_F(FactoryLayoutTest, TheStandardLayoutsFramesAtThreeWindowSizes) {
     };
     // Scaled from its 792 x 552 area with each edge truncated; edges on the border stay on it.
     const Case kCases[] = {
-        {800, 600, {{4, 4, 480, 389}, {4, 389, 480, 576}, {480, 4, 796, 290}, {480, 290, 796, 576}}},
-        {1280, 800,
+        {800,
+         600,
+         {{4, 4, 480, 389}, {4, 389, 480, 576}, {480, 4, 796, 290}, {480, 290, 796, 576}}},
+        {1280,
+         800,
          {{4, 4, 768, 524}, {4, 524, 768, 776}, {768, 4, 1276, 390}, {768, 390, 1276, 776}}},
-        {1920, 1080,
+        {1920,
+         1080,
          {{4, 4, 1153, 712}, {4, 712, 1153, 1056}, {1153, 4, 1916, 530}, {1153, 530, 1916, 1056}}},
     };
     std::unique_ptr<vqFrameTree> standard = makeFactoryLayout(0);
@@ -242,7 +249,7 @@ TEST_F(FactoryLayoutTest, TheStandardLayoutsFramesAtThreeWindowSizes) {
         showLayout(*standard, c.width, c.height);
         std::vector<vqRect> frames;
         for (vqFrameTreeNode* leaf : leavesOf(tree()))
-            frames.push_back(workspacetest::rectOf(leaf->frame.get()));
+            frames.push_back(tktest::placeInParent(leaf->frame.get()));
         ASSERT_EQ(frames.size(), c.frames.size());
         for (size_t i = 0; i < frames.size(); ++i)
             EXPECT_EQ(frames[i], c.frames[i]) << i << ": " << describe(frames[i]);
@@ -262,7 +269,8 @@ TEST_F(DamagedLayoutTest, WhatCanBeMendedIsMendedAndWhatCannotBeShownIsRefused) 
     };
     std::string manyColumns = leafLines("4 4 796 556", "  Panel 1\n");
     for (int i = 0; i < 16; ++i)
-        manyColumns = split("4 4 796 556", 40, leafLines("4 4 44 556", "  Panel 2\n", "  ") + manyColumns);
+        manyColumns =
+            split("4 4 796 556", 40, leafLines("4 4 44 556", "  Panel 2\n", "  ") + manyColumns);
     std::string deepSplits = leafLines("4 4 796 556", "  Panel 1\n");
     for (int i = 0; i < 30; ++i)
         deepSplits = split("4 4 796 556", 20, leafLines("4 4 24 556", "", "  ") + deepSplits);
@@ -273,10 +281,10 @@ TEST_F(DamagedLayoutTest, WhatCanBeMendedIsMendedAndWhatCannotBeShownIsRefused) 
         const char* said;
     };
     const Case cases[] = {
-        {"splits nested too deep", treeWithRoot(deepSplits), false,
-         "nested deeper than 24 splits"},
-        {"unknown panels", treeWithRoot(leafLines("4 4 796 556", "  Panel 99\n  Panel 13\n  Panel 1\n")),
-         true, "the panel 99 does not exist"},
+        {"splits nested too deep", treeWithRoot(deepSplits), false, "nested deeper than 24 splits"},
+        {"unknown panels",
+         treeWithRoot(leafLines("4 4 796 556", "  Panel 99\n  Panel 13\n  Panel 1\n")), true,
+         "the panel 99 does not exist"},
         {"a panel twice",
          treeWithRoot(split("4 4 796 556", 400,
                             leafLines("4 4 404 556", "   Panel 1\n", "  ") +
@@ -325,7 +333,8 @@ TEST_F(DamagedLayoutTest, RealizingLeavesWithMissingOrRepeatedPanelsStillGivesEv
     const std::string text = treeWithRoot(
         " begin vqFrameTreeNode\n  SplitDirection 1\n  FrameRect 4 4 796 556\n  SplitAmount 300\n" +
         leafLines("4 4 304 556", "   Panel 13\n   SelectedPanel 3\n", "  ") +
-        leafLines("304 4 796 556", "   Panel 4\n   Panel 5\n   Panel 4\n   SelectedPanel 3\n", "  ") +
+        leafLines("304 4 796 556", "   Panel 4\n   Panel 5\n   Panel 4\n   SelectedPanel 3\n",
+                  "  ") +
         " end vqFrameTreeNode\n");
     std::unique_ptr<vqFrameTree> layout = readFrameTreeText(text, nullptr);
     ASSERT_NE(layout, nullptr);
@@ -353,21 +362,21 @@ TEST_F(FrameTreeShapeTest, SplittingGivesTheNewFrameItsFractionAndRemovingLetsTh
     ASSERT_TRUE(root->isInner());
     EXPECT_EQ(root->splitDirection, kSplitStacked);
     EXPECT_EQ(root->splitAmount, 100);
-    EXPECT_EQ(workspacetest::rectOf(root->first->frame.get()), vqRect(4, 4, 808, 104));
-    EXPECT_EQ(workspacetest::rectOf(root->second->frame.get()), vqRect(4, 104, 808, 404));
+    EXPECT_EQ(tktest::placeInParent(root->first->frame.get()), vqRect(4, 4, 808, 104));
+    EXPECT_EQ(tktest::placeInParent(root->second->frame.get()), vqRect(4, 104, 808, 404));
     EXPECT_EQ(root->first->frame->getPanelAt(0), holder(5));
 
     // A fraction outside (0, 1) splits in halves.
     vqFrameTreeNode* lower = root->second.get();
     tree().splitNode(4, lower, holder(6), 1.0);
     EXPECT_EQ(lower->splitAmount, 402);
-    EXPECT_EQ(workspacetest::rectOf(lower->second->frame.get()), vqRect(406, 104, 808, 404));
+    EXPECT_EQ(tktest::placeInParent(lower->second->frame.get()), vqRect(406, 104, 808, 404));
 
     // The frame emptied goes; the frame beside it grows over its place.
     lower->second->frame->removePanelAt(0);
     EXPECT_TRUE(tree().removeEmptyFrame());
     EXPECT_TRUE(lower->isLeaf());
-    EXPECT_EQ(workspacetest::rectOf(lower->frame.get()), vqRect(4, 104, 808, 404));
+    EXPECT_EQ(tktest::placeInParent(lower->frame.get()), vqRect(4, 104, 808, 404));
     EXPECT_EQ(tree().retiredFrameCount(), 1);
     tree().deleteRetiredFrames();
     EXPECT_EQ(tree().retiredFrameCount(), 0);
@@ -393,8 +402,8 @@ TEST_F(FrameTreeShapeTest, SplittingAtTheBottomTruncatesTheOldFramesShare) {
     vqFrameTreeNode* root = tree().root.get();
     singleFrame({4});
     tree().splitNode(2, root, holder(5), 0.3);
-    EXPECT_EQ(workspacetest::rectOf(root->first->frame.get()), vqRect(4, 4, 804, 284));
-    EXPECT_EQ(workspacetest::rectOf(root->second->frame.get()), vqRect(4, 284, 804, 405));
+    EXPECT_EQ(tktest::placeInParent(root->first->frame.get()), vqRect(4, 4, 804, 284));
+    EXPECT_EQ(tktest::placeInParent(root->second->frame.get()), vqRect(4, 284, 804, 405));
     EXPECT_EQ(root->splitAmount, 280);
 }
 
@@ -449,18 +458,18 @@ TEST_F(FrameRailsTest, AVerticalRailStopsAtTheLeastFrameWidthOnEitherSide) {
     struct Case {
         int to, stops;
     };
-    for (const Case& c : {Case{20, 54}, Case{400, 358}, Case{-500, 54}, Case{5000, 358},
-                          Case{300, 300}}) {
+    for (const Case& c :
+         {Case{20, 54}, Case{400, 358}, Case{-500, 54}, Case{5000, 358}, Case{300, 300}}) {
         SCOPED_TRACE(c.to);
         EXPECT_EQ(dragTo(root, c.to, 100), c.stops);
         EXPECT_EQ(root->splitLine(), c.stops);
-        EXPECT_EQ(workspacetest::rectOf(root->first->frame.get()).right(), c.stops);
-        EXPECT_EQ(workspacetest::rectOf(root->second->frame.get()).left(), c.stops);
+        EXPECT_EQ(tktest::placeInParent(root->first->frame.get()).right(), c.stops);
+        EXPECT_EQ(tktest::placeInParent(root->second->frame.get()).left(), c.stops);
     }
     // A move onto the rail's own place changes nothing.
-    const vqRect before = workspacetest::rectOf(root->first->frame.get());
+    const vqRect before = tktest::placeInParent(root->first->frame.get());
     EXPECT_EQ(dragTo(root, 300, 100), 300);
-    EXPECT_EQ(workspacetest::rectOf(root->first->frame.get()), before);
+    EXPECT_EQ(tktest::placeInParent(root->first->frame.get()), before);
 }
 
 TEST_F(FrameRailsTest, RailsAreFoundWithinThreePixelsAndNotFour) {
@@ -498,7 +507,7 @@ TEST_F(FrameRailsTest, EdgeModeClampsEveryMarkedRailAndMovesThemTogether) {
         window->layoutDirty();
         const int expected = to == 0 ? 54 : 358;
         EXPECT_EQ(p.x, expected);
-        EXPECT_EQ(workspacetest::rectOf(root->second->frame.get()).left(), expected);
+        EXPECT_EQ(tktest::placeInParent(root->second->frame.get()).left(), expected);
     }
 }
 
@@ -511,16 +520,16 @@ TEST_F(FrameRailsTest, PushingARailSqueezesTheNextFrameToItsLeastWidthAndMovesIt
     ASSERT_EQ(root->splitLine(), 404);
     ASSERT_EQ(root->first->splitLine(), 204);
     EXPECT_EQ(dragTo(root, 200, 100), 200);
-    const vqRect left = workspacetest::rectOf(root->first->first->frame.get());
-    const vqRect middle = workspacetest::rectOf(root->first->second->frame.get());
-    const vqRect right = workspacetest::rectOf(root->second->frame.get());
+    const vqRect left = tktest::placeInParent(root->first->first->frame.get());
+    const vqRect middle = tktest::placeInParent(root->first->second->frame.get());
+    const vqRect right = tktest::placeInParent(root->second->frame.get());
     EXPECT_EQ(left, vqRect(4, 4, 150, 300));
     EXPECT_EQ(middle, vqRect(150, 4, 200, 300)) << "squeezed to exactly 50";
     EXPECT_EQ(right, vqRect(200, 4, 804, 300));
     // One split to its left: the rail keeps two least widths from the span's left edge.
     EXPECT_EQ(dragTo(root, 10, 100), 104);
-    EXPECT_EQ(workspacetest::rectOf(root->first->first->frame.get()).width(), 50);
-    EXPECT_EQ(workspacetest::rectOf(root->first->second->frame.get()).width(), 50);
+    EXPECT_EQ(tktest::placeInParent(root->first->first->frame.get()).width(), 50);
+    EXPECT_EQ(tktest::placeInParent(root->first->second->frame.get()).width(), 50);
     EXPECT_TRUE(shell.messages.empty()) << shell.messages.front();
 }
 
@@ -553,9 +562,10 @@ TEST_F(FrameRailsTest, ResizingRefitsSplitsProportionallyAndKeepsRoomForEveryFra
     for (const Case& c : {Case{408, 150}, Case{808, 300}, Case{1608, 600}, Case{108, 50}}) {
         SCOPED_TRACE(c.clientWidth);
         window->setClientSize(c.clientWidth, 324);
-        EXPECT_EQ(root->frameRect, vqRect(4, 4, c.clientWidth - 4, 300)) << "edges stay on the border";
+        EXPECT_EQ(root->frameRect, vqRect(4, 4, c.clientWidth - 4, 300))
+            << "edges stay on the border";
         EXPECT_EQ(root->splitAmount, c.amount);
-        EXPECT_EQ(workspacetest::rectOf(root->second->frame.get()).right(), c.clientWidth - 4);
+        EXPECT_EQ(tktest::placeInParent(root->second->frame.get()).right(), c.clientWidth - 4);
     }
 }
 

@@ -64,13 +64,13 @@ class MenuDisplayTest : public DisplayTest {
 
     // Should the user's answer never close the menu, Escape does, so that no test hangs.
     void guard() {
-        guard_ = platform::EventLoop::setTimer(nullptr, 0, 5000, [this](platform::Win*, int id,
-                                                                         uint32_t) {
-            platform::EventLoop::killTimer(nullptr, id);
-            guard_ = 0;
-            guarded = true;
-            xdo({"key", "Escape"});
-        });
+        guard_ = platform::EventLoop::setTimer(nullptr, 0, 5000,
+                                               [this](platform::Win*, int id, uint32_t) {
+                                                   platform::EventLoop::killTimer(nullptr, id);
+                                                   guard_ = 0;
+                                                   guarded = true;
+                                                   xdo({"key", "Escape"});
+                                               });
     }
 
     // Clicks the control; once its pop-up is on the screen, `answer` gives the user's input.

@@ -72,15 +72,17 @@ class WorkspaceDisplayTest : public DisplayTest {
     }
 
     vqFrameTreeNode& root() { return *workspace->getTree()->root; }
-    static vqRect rectOf(const vqWindow* w) {
+    static vqRect tktest::placeInParent(const vqWindow* w) {
         vqRect r;
         w->getRect(r);
         return r;
     }
     // A press at one frame-local point, moves to another, the release there: each step a user's.
     void drag(vqFrame* frame, vqPoint from, vqPoint to) {
-        const platform::Point a = platform::mapPoint(frame->getNativeHandle(), nullptr, {from.x, from.y});
-        const platform::Point b = platform::mapPoint(frame->getNativeHandle(), nullptr, {to.x, to.y});
+        const platform::Point a =
+            platform::mapPoint(frame->getNativeHandle(), nullptr, {from.x, from.y});
+        const platform::Point b =
+            platform::mapPoint(frame->getNativeHandle(), nullptr, {to.x, to.y});
         user({"mousemove", std::to_string(a.x), std::to_string(a.y)});
         user({"mousedown", "1"});
         // Two steps, so that the drag is seen moving before it arrives.
@@ -90,7 +92,8 @@ class WorkspaceDisplayTest : public DisplayTest {
         repaint();
     }
     void click(vqFrame* frame, vqPoint at) {
-        const platform::Point a = platform::mapPoint(frame->getNativeHandle(), nullptr, {at.x, at.y});
+        const platform::Point a =
+            platform::mapPoint(frame->getNativeHandle(), nullptr, {at.x, at.y});
         user({"mousemove", std::to_string(a.x), std::to_string(a.y)});
         user({"click", "1"});
         repaint();
@@ -116,8 +119,9 @@ class WorkspaceDisplayTest : public DisplayTest {
                 picture.rgba.insert(picture.rgba.end(), {p.r, p.g, p.b, 255});
             }
         }
-        return refpictures::matchesReferenceFile(picture, kWorkspaceReferences + "/" + name + ".png",
-                                                 name, kWorkspaceTolerance, kWorkspaceScreenshots);
+        return refpictures::matchesReferenceFile(picture,
+                                                 kWorkspaceReferences + "/" + name + ".png", name,
+                                                 kWorkspaceTolerance, kWorkspaceScreenshots);
     }
 
     std::unique_ptr<vqFrameWindow> workspace;
@@ -130,14 +134,14 @@ TEST_F(WorkspaceDisplayTest, DraggingTheColumnRailMovesBothColumnsByAHundredPixe
     vqFrame* topLeft = root().first->first->frame.get();
     vqFrame* topRight = root().second->first->frame.get();
     vqFrame* bottomLeft = root().first->second->frame.get();
-    const vqRect left = rectOf(topLeft);
-    const vqRect right = rectOf(topRight);
+    const vqRect left = tktest::placeInParent(topLeft);
+    const vqRect right = tktest::placeInParent(topRight);
     const int edge = left.width() - 1;
     drag(topLeft, {edge, 150}, {edge + 100, 150});
-    EXPECT_NEAR(rectOf(topLeft).width(), left.width() + 100, 1);
-    EXPECT_NEAR(rectOf(bottomLeft).width(), left.width() + 100, 1);
-    EXPECT_NEAR(rectOf(topRight).width(), right.width() - 100, 1);
-    EXPECT_EQ(rectOf(topRight).right(), right.right()) << "the outer edge stays";
+    EXPECT_NEAR(tktest::placeInParent(topLeft).width(), left.width() + 100, 1);
+    EXPECT_NEAR(tktest::placeInParent(bottomLeft).width(), left.width() + 100, 1);
+    EXPECT_NEAR(tktest::placeInParent(topRight).width(), right.width() - 100, 1);
+    EXPECT_EQ(tktest::placeInParent(topRight).right(), right.right()) << "the outer edge stays";
     EXPECT_TRUE(showsReference("rail-dragged"));
 }
 
@@ -157,7 +161,7 @@ TEST_F(WorkspaceDisplayTest, ATabDraggedToTheRightEdgeGetsANewColumn) {
     openWorkspace();
     vqFrame* frame = root().first->first->frame.get();
     const int row = tabRowMiddle(frame);
-    const vqRect r = rectOf(frame);
+    const vqRect r = tktest::placeInParent(frame);
     // To 2 pixels inside the frame holder's right edge, in the frame's own coordinates.
     const int edge = workspace->holderWidth() - 2 - r.left();
     drag(frame, {tabCenter(frame, 1), row}, {edge, 200});
@@ -166,8 +170,8 @@ TEST_F(WorkspaceDisplayTest, ATabDraggedToTheRightEdgeGetsANewColumn) {
     ASSERT_TRUE(root().second->isLiveLeaf()) << "a new column on the right";
     vqFrame* column = root().second->frame.get();
     EXPECT_EQ(column->getPanelAt(0), holders[0].get());
-    EXPECT_EQ(rectOf(column).right(), workspace->getFramesArea().right());
-    EXPECT_EQ(rectOf(column).height(), workspace->getFramesArea().height());
+    EXPECT_EQ(tktest::placeInParent(column).right(), workspace->getFramesArea().right());
+    EXPECT_EQ(tktest::placeInParent(column).height(), workspace->getFramesArea().height());
     EXPECT_EQ(frame->panelCount(), 1);
     EXPECT_TRUE(showsReference("tab-dragged-out"));
 }
