@@ -83,7 +83,7 @@ class WorkspaceTest : public tktest::ToolkitTest {
     std::array<std::unique_ptr<vqPanel>, OrvikFrameManager::kPanelIdCount> holders;
 };
 
-inline inline std::string describe(const vqRect& r) {
+inline std::string describe(const vqRect& r) {
     return "(" + std::to_string(r.left()) + ", " + std::to_string(r.top()) + ", " +
            std::to_string(r.right()) + ", " + std::to_string(r.bottom()) + ")";
 }

@@ -72,11 +72,6 @@ class WorkspaceDisplayTest : public DisplayTest {
     }
 
     vqFrameTreeNode& root() { return *workspace->getTree()->root; }
-    static vqRect tktest::placeInParent(const vqWindow* w) {
-        vqRect r;
-        w->getRect(r);
-        return r;
-    }
     // A press at one frame-local point, moves to another, the release there: each step a user's.
     void drag(vqFrame* frame, vqPoint from, vqPoint to) {
         const platform::Point a =
