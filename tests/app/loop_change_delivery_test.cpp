@@ -40,7 +40,7 @@ TEST_F(LoopChangeDeliveryTest, ACommandsNoticesArriveTogetherAtTheLoopsNextTurn)
     EXPECT_TRUE(delivery.isScheduled());
     EXPECT_TRUE(first.deliveries.empty());
 
-    platform::test::pumpUntilIdle();
+    platform::test::advance(1);
     const std::vector<ChangeKind> expected{ChangeKind::selection, ChangeKind::transform};
     ASSERT_EQ(first.deliveries.size(), 1u);
     EXPECT_EQ(first.deliveries[0], expected);
@@ -49,8 +49,8 @@ TEST_F(LoopChangeDeliveryTest, ACommandsNoticesArriveTogetherAtTheLoopsNextTurn)
 
     // The next command is delivered at the turn after it, and a quiet turn delivers nothing.
     announcer.announce(ChangeKind::currentFrame);
-    platform::test::pumpUntilIdle();
-    platform::test::pumpUntilIdle();
+    platform::test::advance(1);
+    platform::test::advance(1);
     ASSERT_EQ(first.deliveries.size(), 2u);
     EXPECT_EQ(first.deliveries[1], std::vector<ChangeKind>{ChangeKind::currentFrame});
 }
@@ -65,7 +65,7 @@ TEST_F(LoopChangeDeliveryTest, AnAnnouncerGoneBeforeItsTurnIsNotReached) {
         announcer.announce(ChangeKind::selection);
         EXPECT_TRUE(delivery.isScheduled());
     }
-    platform::test::pumpUntilIdle();
+    platform::test::advance(1);
     EXPECT_TRUE(listener.deliveries.empty());
 }
 
