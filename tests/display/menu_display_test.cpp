@@ -216,25 +216,29 @@ TEST_F(MenuDisplayTest, TheMenuBarAsksBeforeItOpensAndCommandsTheFrame) {
     EXPECT_TRUE(gtk->menus().itemScreenRect(2001).isEmpty());
 }
 
-// Marking and unmarking items, in an open menu and in a closed one, is the application's doing:
-// the frame hears no command of it (a check item's changed mark must not pass for a choice).
-TEST_F(MenuDisplayTest, MarkingAnItemIsNoChoice) {
+// A choice whose command marks its item (as a panel's item in the Panel menu is marked when the
+// panel shows) is heard once: the item's changed mark must not pass for a second choice.
+TEST_F(MenuDisplayTest, AnItemMarkedByItsCommandIsChosenOnce) {
     RecWindow* frame = nullptr;
     platform::Win* win = frameWithTheMenuBar(frame);
     platform::Menu* bar = platform::MenuBar::of(win);
-    bar->check(1014, true);
-    settle();
+    int commands = 0;
+    frame->hooks["onCommand"] = [&](vqEvent&) -> std::optional<bool> {
+        ++commands;
+        bar->check(1014, !(bar->flags(1014) & platform::MenuItemFlag::Checked));
+        return true;
+    };
     platform::Point title = centre(gtk->menus().barEntryScreenRect(win, 0));
-    user({"mousemove", std::to_string(title.x), std::to_string(title.y), "click", "1"});
-    ASSERT_FALSE(gtk->menus().itemScreenRect(1014).isEmpty());
-    for (bool checked : {false, true, false, true}) {
-        bar->check(1014, checked);
+    for (int choice = 1; choice <= 3; ++choice) {
+        user({"mousemove", std::to_string(title.x), std::to_string(title.y), "click", "1"});
+        platform::Rect render = gtk->menus().itemScreenRect(1014);
+        ASSERT_FALSE(render.isEmpty()) << choice;
+        platform::Point p = centre(render);
+        user({"mousemove", std::to_string(p.x), std::to_string(p.y), "sleep", "0.3", "click", "1"});
         settle();
+        EXPECT_EQ(commands, choice);
+        EXPECT_EQ(bool(bar->flags(1014) & platform::MenuItemFlag::Checked), choice % 2 == 1);
     }
-    Log l = take();
-    EXPECT_FALSE(has(l, "frame:onCommand(")) << l.size();
-    user({"key", "Escape", "Escape"});
-    EXPECT_FALSE(has(take(), "frame:onCommand("));
 }
 
 // An access letter typed in an open menu of the bar chooses the item it marks, in a menu opened
