@@ -111,6 +111,9 @@ bool TolbrentApp::init() {
     make(lightingStyleManager_, "OrvikLightingStyleManager");
     make(trackManager_, "OrvikTrackManager");
     timelineModel_ = std::make_unique<TimelineModel>();
+    // The timeline shows whichever scene is the document, from open to close.
+    timelineModel_->followAnnouncer(&sceneManager_->changes());
+    timelineModel_->bindScene(sceneManager_->getDocumentScene());
     make(textManager_, "OrvikTextManager");
     make(flagUnitManager_, "OrvikFlagUnitManager", nullptr);
     make(frameManager_, "OrvikFrameManager");

@@ -29,9 +29,20 @@ void TimelineModel::unsubscribe() {
     announcer_ = nullptr;
 }
 
-void TimelineModel::bindScene(const SceneX* scene) {
+void TimelineModel::followAnnouncer(ChangeAnnouncer* announcer) {
     unsubscribe();
+    following_ = announcer != nullptr;
+    announcer_ = announcer;
+    if (announcer_) announcer_->subscribe(*this);
+}
+
+void TimelineModel::bindScene(const SceneX* scene) {
     scene_ = scene;
+    if (following_) {
+        rebuild();
+        return;
+    }
+    unsubscribe();
     if (scene_) {
         announcer_ = scene_->getAnnouncer();
         if (announcer_) announcer_->subscribe(*this);

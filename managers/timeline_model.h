@@ -51,6 +51,10 @@ class TimelineModel : public ChangeListener {
     // scene's announcer while bound, when the scene has one; a notice that the scene was
     // replaced binds the model to the scene it names.
     void bindScene(const SceneX* scene);
+    // Listens to the document's announcer for good, whichever scene is bound: each "scene
+    // replaced" binds the model to the scene it names, so that after a close (no scene) the next
+    // document is taken up too. The announcer must outlive the model or be left first (null).
+    void followAnnouncer(ChangeAnnouncer* announcer);
     const SceneX* scene() const { return scene_; }
     // The rows taken again from the scene's tracks.
     void rebuild();
@@ -92,5 +96,6 @@ class TimelineModel : public ChangeListener {
 
     const SceneX* scene_ = nullptr;
     ChangeAnnouncer* announcer_ = nullptr;
+    bool following_ = false;  // announcer_ is the followed one, not the bound scene's
     std::vector<AnimTrack*> rows_;
 };

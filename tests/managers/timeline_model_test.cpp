@@ -90,6 +90,22 @@ class TimelineModelTest : public manager_fixture::ManagerTest {
 
 // ------------------------------------------------------------------------ rows
 
+// Following the document's announcer, the model is bound to each scene it says replaced the
+// last, and a close (no scene) does not leave it deaf to the next document.
+TEST_F(TimelineModelTest, AFollowingModelTakesUpTheNextDocumentAfterAClose) {
+    model.followAnnouncer(&changes);
+    changes.announce(ChangeKind::sceneReplaced, nullptr, nullptr);
+    changes.deliver();
+    EXPECT_EQ(model.scene(), nullptr);
+    EXPECT_EQ(model.rowCount(), 0);
+    changes.announce(ChangeKind::sceneReplaced, nullptr, &scene());
+    changes.deliver();
+    EXPECT_EQ(model.scene(), &scene());
+    EXPECT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(layout(0), "p0-9 t10-19 p20-29");
+    model.followAnnouncer(nullptr);
+}
+
 TEST_F(TimelineModelTest, RowsFollowTheScenesTracksAsTheSceneAnnouncesThem) {
     ASSERT_EQ(model.rowCount(), 2);
     EXPECT_EQ(model.trackOfRow(1), trackB);
