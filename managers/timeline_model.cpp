@@ -58,10 +58,14 @@ void TimelineModel::rebuild() {
 }
 
 void TimelineModel::onChanges(const ChangeSet& changes) {
-    for (const ChangeNotice& notice : changes) {
-        if (notice.kind != ChangeKind::sceneReplaced) continue;
-        // The document's announcer stays; the scene it speaks for is another one.
-        bindScene(dynamic_cast<const SceneX*>(notice.scene));
+    // The document's announcer stays; the scene it speaks for is another one. Only the last
+    // replacement names a living scene: those before it may be deleted already, so they are
+    // never looked at.
+    const ChangeNotice* replaced = nullptr;
+    for (const ChangeNotice& notice : changes)
+        if (notice.kind == ChangeKind::sceneReplaced) replaced = &notice;
+    if (replaced) {
+        bindScene(dynamic_cast<const SceneX*>(replaced->scene));
         return;
     }
     if (changes.hasAny({ChangeKind::tracks, ChangeKind::memberAdded, ChangeKind::memberRemoved}))

@@ -13,6 +13,7 @@
 #include "animation/anim_track_segment.h"
 #include "animation/current_scene_animation.h"
 #include "core/change_notices.h"
+#include "core/scene_x.h"
 #include "document/undo_snapshots.h"
 #include "managers/timeline_controller.h"
 #include "managers/timeline_model.h"
@@ -98,6 +99,11 @@ TEST_F(TimelineModelTest, AFollowingModelTakesUpTheNextDocumentAfterAClose) {
     changes.deliver();
     EXPECT_EQ(model.scene(), nullptr);
     EXPECT_EQ(model.rowCount(), 0);
+    // A document opened and replaced within one turn: the first is deleted by the delivery, so
+    // only the last one named may be looked at.
+    auto gone = std::make_unique<SceneX>();
+    changes.announce(ChangeKind::sceneReplaced, nullptr, gone.get());
+    gone.reset();
     changes.announce(ChangeKind::sceneReplaced, nullptr, &scene());
     changes.deliver();
     EXPECT_EQ(model.scene(), &scene());
