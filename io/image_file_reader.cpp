@@ -86,7 +86,7 @@ class ReadAttempt {
         image_.releasePixels();
         const char* name = format_ >= 0 ? FreeImage_GetFormatFromFIF(FREE_IMAGE_FORMAT(format_))
                                         : nullptr;
-        diagnostic("image file (%s): '%.300s': %s\n", name ? name : "?", path_, why.c_str());
+        diagnostic("image file (%s): '%s': %s\n", name ? name : "?", path_, why.c_str());
         return imageFileFailure(path_, why.c_str());
     }
 
@@ -166,9 +166,7 @@ class ReadAttempt {
 }  // namespace
 
 int imageFileFailure(const char* path, const char* why) {
-    char text[512];
-    std::snprintf(text, sizeof text, "'%.300s': %s", path, why);
-    setImageFileError(text);
+    setImageFileError(("'" + std::string(path) + "': " + why).c_str());
     return -1;
 }
 

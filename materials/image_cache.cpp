@@ -421,17 +421,17 @@ void ImageCache::releaseGLTextures() {
 }
 
 void ImageCache::describe(AString& out) {
-    char line[400];
+    char line[64];
     std::snprintf(line, sizeof line, "Cache Size: %d\r", entryCount());
     out += line;
     for (CachedTexture* entry : entries_) {
         const RasterImage* image = entry->getImage(true);
         if (image) {
-            std::snprintf(line, sizeof line, "%s (%dx%d)\r", image->name(), image->getWidth(),
-                          image->getHeight());
+            out += image->name();
+            std::snprintf(line, sizeof line, " (%dx%d)\r", image->getWidth(), image->getHeight());
+            out += line;
         } else {
-            std::snprintf(line, sizeof line, "<image>");
+            out += "<image>";
         }
-        out += line;
     }
 }

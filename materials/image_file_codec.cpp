@@ -1,10 +1,10 @@
 #include "materials/image_file_codec.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "materials/raster_image.h"
@@ -16,7 +16,12 @@ std::vector<const ImageFileCodec*>& codecs() {
     return list;
 }
 
-thread_local char lastError[512] = "";
+thread_local std::string lastError;
+
+// "'<path>': <why>", the whole path however long.
+std::string aboutFile(const char* path, const char* why) {
+    return "'" + std::string(path) + "': " + why;
+}
 
 // A reason to refuse the name before any codec sees it; null when it is usable.
 const char* unusableName(const char* path) {
@@ -31,13 +36,9 @@ int guarded(const char* path, Call call) {
     try {
         return call();
     } catch (const std::bad_alloc&) {
-        char text[400];
-        std::snprintf(text, sizeof text, "'%.300s': not enough memory", path);
-        setImageFileError(text);
+        setImageFileError(aboutFile(path, "not enough memory").c_str());
     } catch (const std::exception& e) {
-        char text[400];
-        std::snprintf(text, sizeof text, "'%.300s': %.80s", path, e.what());
-        setImageFileError(text);
+        setImageFileError(aboutFile(path, e.what()).c_str());
     }
     return -1;
 }
@@ -90,10 +91,8 @@ int readImageFile(RasterImage& image, const char* path) {
     if (codecs().empty()) {
         setImageFileError("no image-file reader is registered");
     } else {
-        char text[400];
-        std::snprintf(text, sizeof text, "'%.300s' is not an image file this program can read",
-                      path);
-        setImageFileError(text);
+        setImageFileError(
+            ("'" + std::string(path) + "' is not an image file this program can read").c_str());
     }
     return -1;
 }
@@ -115,9 +114,10 @@ int writeImageFile(const RasterImage& image, const char* path, bool withAlpha, i
 }
 
 const char* imageFileError() {
-    return lastError;
+    return lastError.c_str();
 }
 
 void setImageFileError(const char* text) {
-    std::snprintf(lastError, sizeof lastError, "%s", text ? text : "");
+    // The text may be the error itself (imageFileError() handed back): copied before assigned.
+    lastError = std::string(text ? text : "");
 }

@@ -63,7 +63,7 @@ RasterImage::RasterImage(int width, int height, int pixelFormat, const void* ini
 
 RasterImage::RasterImage(const RasterImage& source, int pixelFormat) {
     path_ = source.path_;
-    std::memcpy(name_, source.name_, sizeof name_);
+    name_ = source.name_;
     if (!source.pixels_) return;
     const int format = pixelFormat == kNoPixels ? source.pixelFormat_ : pixelFormat;
     allocate(source.width_, source.height_, format, nullptr, 0);
@@ -149,7 +149,7 @@ int RasterImage::getSize(int* width, int* height) const {
 
 void RasterImage::setFilePath(const char* text) {
     if (!text) {
-        name_[0] = '\0';
+        name_.clear();
         return;
     }
     setName(text);
@@ -157,10 +157,7 @@ void RasterImage::setFilePath(const char* text) {
 }
 
 void RasterImage::setName(const char* text) {
-    // The name is for showing: a longer path is cut to its room (never inside a character); the
-    // whole path stays in path_, which is what the picture is found by.
-    const APath whole(text ? text : "");
-    whole.copyTo(name_, int(sizeof name_));
+    name_ = text ? text : "";
 }
 
 void* RasterImage::getPixelData() const {

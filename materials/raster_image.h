@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "core/a_path.h"
 #include "platform/bitmap.h"
@@ -27,7 +28,6 @@ class SummedAreaTable;
 class RasterImage {
   public:
     enum PixelFormat : int32_t { kFloatRGBA = 0, kByteRGBA = 1, kNoPixels = 2 };
-    static constexpr int kNameSize = 260;
     // Paging: the part of a budget kept back from tiles, and the tile size.
     static constexpr int64_t kPagingReserve = 1024000;
     static constexpr int kTileSize = 50;
@@ -75,10 +75,11 @@ class RasterImage {
     void setHasTransparency(bool value) { transparent_ = value; }
 
     const APath& path() const { return path_; }
-    const char* name() const { return name_; }
+    const char* name() const { return name_.c_str(); }
     // Copies the text into the name and the path; null empties the name only.
     void setFilePath(const char* text);
-    // Sets the name alone ("temp", "|ExtMap3"); at most 259 bytes are kept.
+    // Sets the name alone ("temp", "|ExtMap3", a path), whole: the image cache finds external
+    // pictures by it.
     void setName(const char* text);
 
     // The pixel block for formats 0 and 1 (null when paged); null for format 2.
@@ -188,7 +189,7 @@ class RasterImage {
     int32_t pixelFormat_ = kNoPixels;
     bool alphaChannel_ = false;
     bool transparent_ = false;
-    char name_[kNameSize] = {};
+    std::string name_;
     std::unique_ptr<uint8_t[]> auxPlane_;
     std::unique_ptr<platform::Bitmap> bitmap_;
 };

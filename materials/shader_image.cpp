@@ -119,14 +119,11 @@ std::unique_ptr<Shader> ShaderImage::clone() const {
 }
 
 const char* ShaderImage::getHelpText() const {
-    char file[256];
+    char file[APath::kBufferSize];
     imagePath_.getFileName(file, sizeof file);
-    if (file[0])
-        std::snprintf(helpText_, sizeof helpText_, "%s\rDouble-click to choose a different image",
-                      file);
-    else
-        std::snprintf(helpText_, sizeof helpText_, "Double-click to choose an image");
-    return helpText_;
+    helpText_ = file[0] ? std::string(file) + "\rDouble-click to choose a different image"
+                        : std::string("Double-click to choose an image");
+    return helpText_.c_str();
 }
 
 bool ShaderImage::isMovieName(const char* path) {
@@ -141,7 +138,7 @@ bool ShaderImage::isMovieName(const char* path) {
 
 bool ShaderImage::openEditor(vqWindow* caller, int, int word1, int word2) {
     MaterialServices& services = Service<MaterialServices>::get();
-    char file[256];
+    char file[APath::kBufferSize];
     imagePath_.getFileName(file, sizeof file);
     if (!word1 && !word2 && getImageMap() && isMovieName(file)) {
         services.openMovieOptions(caller, *getImageMap());

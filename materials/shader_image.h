@@ -8,6 +8,8 @@
 //
 // Block "ShaderImage": the base lines, then "image \"<path>\"".
 
+#include <string>
+
 #include "core/a_path.h"
 #include "core/name_ref.h"
 #include "materials/shader.h"
@@ -77,5 +79,5 @@ class ShaderImage : public Shader {
 
     APath imagePath_;
     NameRef imageMap_;
-    mutable char helpText_[300] = {};
+    mutable std::string helpText_;
 };

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 #include <vector>
 
 #include "core/errors.h"
@@ -41,8 +39,7 @@ TextureSampler::TextureSampler(RasterImage* image, const char* name, bool keepSo
         alphaChannel_ = image->hasAlpha();
         transparent_ = alphaChannel_ && image->hasTransparency();
     }
-    const char* label = name ? name : image ? image->name() : "";
-    std::snprintf(name_, sizeof name_, "%s", label);
+    name_ = name ? name : image ? image->name() : "";
     if (keepSource) {
         source_.reset(image);
     } else {
@@ -55,7 +52,7 @@ TextureSampler::TextureSampler(const RasterImage& image, const char* name)
       height_(std::max(0, image.getHeight())),
       alphaChannel_(image.hasAlpha()),
       transparent_(image.hasAlpha() && image.hasTransparency()) {
-    std::snprintf(name_, sizeof name_, "%s", name ? name : image.name());
+    name_ = name ? name : image.name();
     buildTable(&image);
 }
 

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "core/global_mem_block.h"
 
@@ -21,8 +22,6 @@ class RasterImage;
 
 class TextureSampler {
   public:
-    static constexpr int kNameSize = 260;
-
     // Over the image: with premultiply the image's colours are multiplied by alpha first (the
     // given image changes). Without keepSource the table is built now and the image stays the
     // caller's; with it the sampler takes ownership of the image and builds the table at first
@@ -44,7 +43,7 @@ class TextureSampler {
     int getHeight() const { return height_; }
     // -1 when there is neither table nor source; else 0 with the size.
     int getSize(int* width, int* height) const;
-    const char* name() const { return name_; }
+    const char* name() const { return name_.c_str(); }
     bool hasAlpha() const { return alphaChannel_; }
     bool hasTransparency() const { return transparent_; }
     bool isPremultiplied() const { return premultiplied_; }
@@ -83,7 +82,7 @@ class TextureSampler {
 
     int32_t width_ = 0;
     int32_t height_ = 0;
-    char name_[kNameSize] = {};
+    std::string name_;
     bool alphaChannel_ = false;
     bool transparent_ = false;
     bool premultiplied_ = false;

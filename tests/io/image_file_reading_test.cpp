@@ -362,11 +362,14 @@ TEST_F(ImageReading, LongFileNames) {
         const std::unique_ptr<RasterImage> named = RasterImage::fromFile(path.c_str(), false);
         ASSERT_NE(named, nullptr) << imageFileError();
         EXPECT_EQ(std::string(named->path().c_str()), path);
-        EXPECT_EQ(path.rfind(named->name(), 0), 0u) << "its name is the path's beginning";
+        EXPECT_EQ(std::string(named->name()), path) << "its name is the whole path";
         // A missing picture at such a name is a plain refusal.
         DiagnosticsRecorder quiet;
         expectRefused(path + ".missing.png", "missing");
-        EXPECT_NE(std::string(imageFileError()).find("No such file"), std::string::npos);
+        const std::string why = imageFileError();
+        EXPECT_NE(why.find("No such file"), std::string::npos);
+        EXPECT_NE(why.find("'" + path + ".missing.png'"), std::string::npos)
+            << "the message names the whole path: " << why;
     }
     // Longer than any file name can be: every entry point refuses it.
     const std::string tooLong = folder_ + "/" + std::string(4100, 'x') + ".png";

@@ -7,6 +7,8 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "core/scene_x.h"
@@ -192,6 +194,34 @@ TEST_F(ImageCacheTest, SamplerTakesThePicturesPlace) {
     AString text;
     cache->describe(text);
     EXPECT_STREQ(text.c_str(), "Cache Size: 1\r<image>");
+}
+
+// A picture at a path longer than any name used to be kept: the map's entry holds it under the
+// whole path, its image and sampler are named by the whole path, and an external picture named
+// at such a length is found again by its whole name.
+TEST_F(ImageCacheTest, PicturesAtLongPathsKeepTheirWholeNames) {
+    std::string deep = folder.file("");
+    while (deep.size() < 330) deep += "a-folder-with-a-rather-long-name/";
+    std::filesystem::create_directories(deep);
+    const std::string path = deep + "pattern.tpic";
+    ASSERT_GT(path.size(), 300u);
+    writeTestPicture(path, 5, 3, patternAt);
+    CachedTexture* entry = cache->getTexture(mapOf(path, "LongMap"), 0.0, false, false);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(cache->findByName(path.c_str()), entry);
+    const RasterImage* image = entry->getImage(true);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->getWidth(), 5);
+    EXPECT_EQ(std::string(image->name()), path);
+    EXPECT_EQ(std::string(TextureSampler(*image).name()), path);
+
+    const std::string external = "|" + std::string(400, 'x');
+    auto picture = std::make_unique<RasterImage>(2, 2, RasterImage::kFloatRGBA);
+    picture->setName(external.c_str());
+    CachedTexture* added = cache->addExternalImage(std::move(picture), 0.0, true);
+    EXPECT_EQ(std::string(added->path().c_str()), external);
+    EXPECT_EQ(cache->findByName(external.c_str()), added);
+    EXPECT_EQ(cache->findByName(external.substr(0, 259).c_str()), nullptr);
 }
 
 TEST_F(ImageCacheTest, MovieFramesAreKeptWithinAMillisecond) {

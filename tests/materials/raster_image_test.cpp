@@ -139,9 +139,9 @@ TEST(RasterImage, CopyKeepsNamePathAuxPlaneAndNotesTransparency) {
     EXPECT_TRUE(image->path() == "/pictures/wall.png");
 }
 
-// An image keeps the whole path it came from, however long a path the system opens; its shown
-// name is the path cut to the name's room, never past it, in copies and samplers alike.
-TEST(RasterImage, PathsOfEveryLengthAreKeptWholeAndNamesCutToTheirRoom) {
+// An image keeps the whole path it came from, however long a path the system opens, and its
+// name is the whole path too: copies and samplers take it unchanged.
+TEST(RasterImage, PathsOfEveryLengthAreKeptWholeAsPathAndName) {
     for (const size_t length : {size_t(259), size_t(260), size_t(300), size_t(1000), size_t(4095)}) {
         SCOPED_TRACE(length);
         std::string path = "/pictures/\xc3\xa9t\xc3\xa9/";
@@ -149,14 +149,18 @@ TEST(RasterImage, PathsOfEveryLengthAreKeptWholeAndNamesCutToTheirRoom) {
         path.resize(length);
         RasterImage image(2, 2, RasterImage::kFloatRGBA);
         image.setFilePath(path.c_str());
-        const std::string name = path.substr(0, std::min(path.size(), size_t(RasterImage::kNameSize - 1)));
-        EXPECT_EQ(std::string(image.name()), name);
+        EXPECT_EQ(std::string(image.name()), path);
         EXPECT_EQ(std::string(image.path().c_str()), path);
         const RasterImage copy(image, RasterImage::kNoPixels);
-        EXPECT_EQ(std::string(copy.name()), name);
+        EXPECT_EQ(std::string(copy.name()), path);
         EXPECT_EQ(std::string(copy.path().c_str()), path);
         const TextureSampler sampler(image, nullptr);
-        EXPECT_EQ(std::string(sampler.name()), name);
+        EXPECT_EQ(std::string(sampler.name()), path);
+        // A name set alone is kept whole as well, longer than any path.
+        const std::string longer = path + path;
+        image.setName(longer.c_str());
+        EXPECT_EQ(std::string(image.name()), longer);
+        EXPECT_EQ(std::string(TextureSampler(image, nullptr).name()), longer);
     }
 }
 
