@@ -12,7 +12,7 @@ namespace gl = platform::gl;
 namespace {
 
 // The effect buffers sum passes beyond 1.0, so they hold floats (32-bit with framebuffer
-// objects, 16-bit as pbuffers).
+// objects; as pbuffers 16-bit, and the sum is then kept on the host).
 constexpr int kEffectBitsPerChannel = 16;
 constexpr int32_t kDepthOfFieldSeed = 12345;
 // Each pass turns the tumble angles by up to this many degrees either way.
@@ -35,16 +35,19 @@ void MultiPassGL::createBuffers(const ViewRenderParams& params, gl::Context* sha
     gl::ScopedCurrent remembered;
     passBuffer.reset();
     accumBuffer.reset();
+    hostSum.reset();
     passBuffer = std::make_unique<GLOffscreenBuffer>(&params, shareContext, shareDC, width, height,
                                                      kEffectBitsPerChannel, false, false);
     accumBuffer = std::make_unique<GLOffscreenBuffer>(&params, shareContext, shareDC, width, height,
                                                       kEffectBitsPerChannel, false, false);
+    if (!accumBuffer->isFramebufferMode()) hostSum = std::make_unique<HostPassSum>(width, height);
 }
 
 void MultiPassGL::deleteBuffers() {
     gl::ScopedCurrent remembered;
     passBuffer.reset();
     accumBuffer.reset();
+    hostSum.reset();
 }
 
 // ------------------------------------------------------------------------------ anti-aliasing

@@ -17,6 +17,7 @@
 #include "platform/gl/gl_context.h"
 #include "platform/gl/gl_drawable.h"
 #include "render/gl/gl_offscreen_buffer.h"
+#include "render/gl/host_pass_sum.h"
 
 class Camera;
 class Scene;
@@ -39,13 +40,16 @@ class MultiPassGL {
     virtual void restoreParams(Scene* scene, ViewRenderParams& params) = 0;
 
     // The pass and accumulation buffers anew: float off-screen buffers of the effect's
-    // size. The current context is kept.
+    // size, and the host's sum when they are pbuffers. The current context is kept.
     void createBuffers(const ViewRenderParams& params, platform::gl::Context* shareContext,
                        platform::gl::Drawable* shareDC);
     void deleteBuffers();
 
     std::unique_ptr<GLOffscreenBuffer> passBuffer;
     std::unique_ptr<GLOffscreenBuffer> accumBuffer;
+    // The sum of the passes in 32-bit floats when the buffers are pbuffers (see HostPassSum);
+    // null when accumBuffer sums them.
+    std::unique_ptr<HostPassSum> hostSum;
     int width;
     int height;
     int columns;

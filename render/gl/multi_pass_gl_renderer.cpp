@@ -55,6 +55,53 @@ void drawBufferQuad(int width, int height) {
     drawTexturedQuad(width, height, same, false);
 }
 
+// Adds the effect's last pass to its sum: blended into the float accumulation buffer, or read
+// into the host's 32-bit sum where the buffers are pbuffers.
+void addPassToSum(MultiPassGL& effect, int width, int height) {
+    if (effect.hostSum) {
+        effect.hostSum->add(*effect.passBuffer);
+        return;
+    }
+    GLOffscreenBuffer& sum = *effect.accumBuffer;
+    sum.beginDraw(false);
+    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_TEXTURE_BIT);
+    glEntryPoints().activeTextureARB(GL_TEXTURE0_ARB);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    effect.passBuffer->bindAsTexture();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    drawBufferQuad(width, height);
+    glPopAttrib();
+    sum.endDraw();
+    effect.passBuffer->releaseTexImage();
+}
+
+// The destination gets the average of the effect's passes: the sum scaled by one over the
+// passes (the host's sum comes averaged already).
+void drawAverage(MultiPassGL& effect, GLOffscreenBuffer& destination, int width, int height) {
+    const GLEntryPoints& e = glEntryPoints();
+    destination.beginDraw(true);
+    glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT);
+    e.activeTextureARB(GL_TEXTURE0_ARB);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glEnable(GL_FRAGMENT_PROGRAM_ARB);
+    e.bindProgramARB(GL_FRAGMENT_PROGRAM_ARB, destination.scaleProgram());
+    const float scale = effect.hostSum ? 1.0f : 1.0f / float(effect.columns * effect.rows);
+    e.programLocalParameter4fARB(GL_FRAGMENT_PROGRAM_ARB, 0, scale, scale, scale, scale);
+    if (effect.hostSum) {
+        glEnable(GL_TEXTURE_RECTANGLE_NV);
+        effect.hostSum->bindAverage();
+    } else {
+        effect.accumBuffer->bindAsTexture();
+    }
+    drawBufferQuad(width, height);
+    glDisable(GL_FRAGMENT_PROGRAM_ARB);
+    glPopAttrib();
+    if (effect.hostSum) effect.hostSum->releaseAverage();
+    destination.endDraw();
+    if (!effect.hostSum) effect.accumBuffer->releaseTexImage();
+}
+
 bool wantsMotionBlur(const ViewRenderParams& p) {
     return p.motionBlurPasses > 1 && p.motionBlurShutter > 0 && std::isfinite(p.motionBlurShutter);
 }
@@ -297,12 +344,14 @@ int MultiPassGLRenderer::accumulate(size_t level, Scene* scene, ViewRenderParams
     MultiPassGL& effect = *effects_[level];
     const int width = destination.getWidth();
     const int height = destination.getHeight();
-    const GLEntryPoints& e = glEntryPoints();
-    GLOffscreenBuffer& sum = *effect.accumBuffer;
 
     effect.preparePasses(scene, params);
-    sum.beginDraw(true);
-    sum.endDraw();
+    if (effect.hostSum) {
+        effect.hostSum->clear();
+    } else {
+        effect.accumBuffer->beginDraw(true);
+        effect.accumBuffer->endDraw();
+    }
     if (cursor) cursor->advance();
 
     int result = kFrameDrawn;
@@ -318,38 +367,11 @@ int MultiPassGLRenderer::accumulate(size_t level, Scene* scene, ViewRenderParams
                                  ? accumulate(level + 1, scene, params, *effect.passBuffer, cursor)
                                  : scenePass(scene, params, *effect.passBuffer);
             if (pass != kFrameDrawn) result = pass;
-
-            // Add the pass to the sum.
-            sum.beginDraw(false);
-            glPushAttrib(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_TEXTURE_BIT);
-            e.activeTextureARB(GL_TEXTURE0_ARB);
-            glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-            effect.passBuffer->bindAsTexture();
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_ONE, GL_ONE);
-            drawBufferQuad(width, height);
-            glPopAttrib();
-            sum.endDraw();
-            effect.passBuffer->releaseTexImage();
+            addPassToSum(effect, width, height);
         }
     }
     effect.restoreParams(scene, params);
-
-    // The destination gets the average: the sum scaled by one over the passes.
-    destination.beginDraw(true);
-    glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT);
-    e.activeTextureARB(GL_TEXTURE0_ARB);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glEnable(GL_FRAGMENT_PROGRAM_ARB);
-    e.bindProgramARB(GL_FRAGMENT_PROGRAM_ARB, destination.scaleProgram());
-    const float scale = 1.0f / float(effect.columns * effect.rows);
-    e.programLocalParameter4fARB(GL_FRAGMENT_PROGRAM_ARB, 0, scale, scale, scale, scale);
-    sum.bindAsTexture();
-    drawBufferQuad(width, height);
-    glDisable(GL_FRAGMENT_PROGRAM_ARB);
-    glPopAttrib();
-    destination.endDraw();
-    sum.releaseTexImage();
+    drawAverage(effect, destination, width, height);
     return result;
 }
 

@@ -84,6 +84,9 @@ class MultiPass : public CubeScene {
         return p;
     }
 
+    // The anti-aliasing passes' checks, on the buffers params ask for.
+    void checkAntiAliasPasses(bool framebufferObjects, const std::vector<int>& levels);
+
     std::unique_ptr<MultiPassGLRenderer> renderer;
 };
 
@@ -226,7 +229,8 @@ Centre alphaCentre(const Picture& p) {
 // Anti-aliasing by passes over a transparent background: every pass of an opaque pixel is
 // opaque, so their average is exactly opaque whatever the count; the passes' offsets are spread
 // evenly about the pixel, so the silhouette stays where a single pass puts it; and a level above
-// the driver's multisample count still draws the frame.
+// the driver's multisample count still draws the frame. The same with framebuffer objects and
+// with pbuffers, whose 16-bit floats cannot hold the sum.
 TEST_F(MultiPass, AntiAliasPassesKeepOpaquePixelsOpaqueAndTheSilhouetteInPlace) {
     params.clearColor = {0, 0, 0, 0};
     // A lit material through the surface programs: their alpha comes a rounding short of 1, which
@@ -235,14 +239,29 @@ TEST_F(MultiPass, AntiAliasPassesKeepOpaquePixelsOpaqueAndTheSilhouetteInPlace) 
     auto* lit = new MaterialX(&scene, "Lit");
     lit->setColor(ColorF{0.3f, 0.5f, 0.7f, 1.0f}.data());
     cube("Cube", 40, {3, -2, 0}, "Lit")->getTransform().setRotate({20, 30, 0});
+    for (const uint8_t framebufferObjects : {1, 0}) {
+        SCOPED_TRACE(framebufferObjects ? "framebuffer objects" : "pbuffers");
+        params.useFramebufferObjects = framebufferObjects;
+        params.antiAliasLevel = 1;
+        renderer = std::make_unique<MultiPassGLRenderer>();
+        // Pbuffers: from 9 passes on a 16-bit sum would show; 36 passes take it past 32.
+        const std::vector<int> levels =
+            framebufferObjects ? std::vector<int>{2, 3, 4, 6} : std::vector<int>{3, 6};
+        checkAntiAliasPasses(framebufferObjects != 0, levels);
+    }
+}
+
+void MultiPass::checkAntiAliasPasses(bool framebufferObjects, const std::vector<int>& levels) {
     const Picture single = render();
     const Centre sharp = alphaCentre(single);
     ASSERT_GT(sharp.x, 0.0);
-    for (const int level : {2, 3, 4, 6}) {
+    for (const int level : levels) {
         SCOPED_TRACE(level);
         params.antiAliasLevel = level;
         const Picture picture = render();
         EXPECT_EQ(renderer->lastPassCount(), level * level);
+        ASSERT_FALSE(renderer->getEffects().empty());
+        EXPECT_EQ(renderer->getEffects().front()->accumBuffer->hasPbuffer(), !framebufferObjects);
         int opaque = 0, partial = 0;
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x) {
