@@ -305,11 +305,6 @@ PixelsFiles pixelsFiles;
 // ---------------------------------------------------------------------------------------------
 // Taking the pixels
 
-// Pixels of fewer bytes than this are read from the shared file rather than mapped: making and
-// removing a mapping costs more than copying a few pages (measured: a 16 KB mapping costs as much
-// as reading 256 KB).
-constexpr uint64_t kMappedFromBytes = 256 * 1024;
-
 // Reads size bytes from the start of fd; false when they are not all there.
 bool readPixels(int fd, uint8_t* out, size_t size) {
     size_t done = 0;
@@ -489,12 +484,6 @@ bool readWorkerVerdict(const WorkerChannels& worker, const WorkerOutput& output,
 
 }  // namespace
 
-DecodedPicture::~DecodedPicture() {
-    if (mapping_) munmap(mapping_, mappedBytes_);
-    // Only once nothing here reads it may the file carry another picture.
-    if (pixelsFile_ >= 0) pixelsFiles.giveBack(pixelsFile_);
-}
-
 std::string imageDecoderProgram() {
     std::lock_guard<std::mutex> lock(programLock);
     if (!chosenProgram.empty()) return chosenProgram;
@@ -567,23 +556,11 @@ bool decodeInDecoderProcess(int fd, int format, const DecoderLimits& limits, Dec
         *why = "the image decoder's answer is malformed";
         return false;
     }
-    if (bytes < kMappedFromBytes) {
-        out->copy_.resize(size_t(bytes));
-        if (!readPixels(pixels.get(), out->copy_.data(), size_t(bytes))) {
-            *why = failed("cannot take the decoded pixels");
-            return false;
-        }
-        pixelsFiles.giveBack(pixels.release());
-        return true;
-    }
-    void* mapping = mmap(nullptr, size_t(bytes), PROT_READ, MAP_SHARED | MAP_POPULATE,
-                         pixels.get(), 0);
-    if (mapping == MAP_FAILED) {
+    out->copy_.resize(size_t(bytes));
+    if (!readPixels(pixels.get(), out->copy_.data(), size_t(bytes))) {
         *why = failed("cannot take the decoded pixels");
         return false;
     }
-    out->mapping_ = mapping;
-    out->mappedBytes_ = size_t(bytes);
-    out->pixelsFile_ = pixels.release();
+    pixelsFiles.giveBack(pixels.release());
     return true;
 }

@@ -54,30 +54,21 @@ struct DecoderOverlap {
     std::function<void(int workerProcess)> prepare;
 };
 
-// The worker's answer: its report and, when it decoded the picture, the pixel rows mapped
-// read-only from the shared-memory file (a small picture's rows are read into memory of its own
-// instead: mapping and unmapping cost more than copying a few pages). The file goes back to be
-// used again when the answer is dropped: its pages are then ready for the next picture, which
-// a fresh file would have to be given page by page.
+// The worker's answer: its report and, when it decoded the picture, the pixel rows read into
+// memory of its own from the shared-memory file. They are read, never mapped: mapping a shared
+// file costs each of its pages a page-table entry made and removed, which on virtual machines
+// costs many times the copy (measured: a 1080p JPEG's 6 MB mapped and read, 6 ms; read, 0.8 ms).
+// The file goes back to be used again once read: its pages are then ready for the next picture,
+// which a fresh file would have to be given page by page.
 class DecodedPicture {
   public:
-    DecodedPicture() = default;
-    ~DecodedPicture();
-    DecodedPicture(const DecodedPicture&) = delete;
-    DecodedPicture& operator=(const DecodedPicture&) = delete;
-
     DecodeReport report;
-    const uint8_t* pixels() const {
-        return mapping_ ? static_cast<const uint8_t*>(mapping_) : copy_.data();
-    }
+    const uint8_t* pixels() const { return copy_.data(); }
 
   private:
     friend bool decodeInDecoderProcess(int, int, const DecoderLimits&, DecodedPicture*,
                                        std::string*, const DecoderOverlap&);
-    void* mapping_ = nullptr;
-    size_t mappedBytes_ = 0;
     std::vector<uint8_t> copy_;
-    int pixelsFile_ = -1;
 };
 
 // Decodes the open file (its descriptor stays the caller's) as the library's format number. True

@@ -38,7 +38,7 @@ bool startsBmpTheLibraryLacks(int fd) {
 
 }  // namespace
 
-LibraryDecoding::LibraryDecoding(int fd, int format, const RowsSink& sink) {
+LibraryDecoding::LibraryDecoding(int fd, int format) {
     const FREE_IMAGE_FORMAT fif = FREE_IMAGE_FORMAT(format);
     if (fif == FIF_TARGA && startsSixteenBitTarga(fd)) {
         report_ = readSixteenBitTarga(fd, ownPixels_);
@@ -54,10 +54,9 @@ LibraryDecoding::LibraryDecoding(int fd, int format, const RowsSink& sink) {
             ownRows_.reset(new (std::nothrow) uint8_t[bytes > 0 ? bytes : 1]);
             return ownRows_.get();
         };
-        const uint8_t* rows = readJpegRows(fd, &report_, sink ? sink : own);
+        const uint8_t* rows = readJpegRows(fd, &report_, own);
         if (rows && libraryReadsMarkersQuietly(fd)) {
             directRows_ = rows;
-            rowsInSink_ = bool(sink);
             return;
         }
         report_ = DecodeReport();

@@ -22,9 +22,8 @@
 
 class LibraryDecoding {
   public:
-    // Decodes the open file, read from its start, as the library's format number. Rows decoded
-    // without the library (jpeg_rows_reader.h) go to the sink when one is given.
-    LibraryDecoding(int fd, int format, const RowsSink& sink = RowsSink());
+    // Decodes the open file, read from its start, as the library's format number.
+    LibraryDecoding(int fd, int format);
     ~LibraryDecoding();
     LibraryDecoding(const LibraryDecoding&) = delete;
     LibraryDecoding& operator=(const LibraryDecoding&) = delete;
@@ -32,8 +31,6 @@ class LibraryDecoding {
     const DecodeReport& report() const { return report_; }
     // The rows the report describes (pitch x height bytes); null unless decoded.
     const uint8_t* pixels() const;
-    // True when the rows were written to the sink given.
-    bool rowsInSink() const { return rowsInSink_; }
 
   private:
     void decodeWithLibrary(int fd, FREE_IMAGE_FORMAT format);
@@ -46,7 +43,6 @@ class LibraryDecoding {
     DecodeReport report_;
     FIBITMAP* bitmap_ = nullptr;
     std::vector<uint8_t> ownPixels_;
-    std::unique_ptr<uint8_t[]> ownRows_;  // rows decoded without the library, with no sink
-    const uint8_t* directRows_ = nullptr;  // rows decoded without the library
-    bool rowsInSink_ = false;
+    std::unique_ptr<uint8_t[]> ownRows_;   // rows decoded without the library
+    const uint8_t* directRows_ = nullptr;  // the same rows, once the decoding is taken
 };

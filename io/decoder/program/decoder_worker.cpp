@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -60,36 +59,6 @@ bool writePixels(const uint8_t* pixels, uint64_t bytes) {
     return true;
 }
 
-// Rows decoded without the image library go straight into the file that carries the pixels back:
-// sized once and mapped, so they are written where the program reads them, not copied there.
-class PixelsFileRows {
-  public:
-    PixelsFileRows() = default;
-    ~PixelsFileRows() { unmap(); }
-    PixelsFileRows(const PixelsFileRows&) = delete;
-    PixelsFileRows& operator=(const PixelsFileRows&) = delete;
-
-    uint8_t* reserve(size_t bytes) {
-        unmap();
-        if (bytes == 0 || !sizePixelsFile(bytes)) return nullptr;
-        void* mapping = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE,
-                             kDecoderPixelsFd, 0);
-        if (mapping == MAP_FAILED) return nullptr;
-        mapping_ = mapping;
-        bytes_ = bytes;
-        return static_cast<uint8_t*>(mapping);
-    }
-
-  private:
-    void unmap() {
-        if (mapping_) munmap(mapping_, bytes_);
-        mapping_ = nullptr;
-    }
-
-    void* mapping_ = nullptr;
-    size_t bytes_ = 0;
-};
-
 // Kinds whose decoders are in wide use and fuzzed without end (libpng, libjpeg-turbo): a file of
 // one that decoded cleanly leaves the worker fit for the next. The library's own readers of the
 // other kinds have been seen to run past their buffers on damaged files that still decode, so a
@@ -104,12 +73,10 @@ bool decodeOne(const DecodeRequest& request) {
     startAlarm(request);
     DecodeReport report;
     try {
-        PixelsFileRows pixelsFile;
-        const auto decoding = std::make_unique<LibraryDecoding>(
-            kDecoderFileFd, request.format,
-            [&pixelsFile](size_t bytes) { return pixelsFile.reserve(bytes); });
+        const auto decoding = std::make_unique<LibraryDecoding>(kDecoderFileFd, request.format);
         report = decoding->report();
-        if (report.status == DecodeReport::kDecoded && !decoding->rowsInSink() &&
+        // Written, not mapped: see DecodedPicture (image_decoder_process.h).
+        if (report.status == DecodeReport::kDecoded &&
             !writePixels(decoding->pixels(), report.bitmap.pixelBytes())) {
             report.status = DecodeReport::kRefused;
             report.message = "no memory for the picture";
