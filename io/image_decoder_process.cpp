@@ -556,8 +556,8 @@ bool decodeInDecoderProcess(int fd, int format, const DecoderLimits& limits, Dec
         *why = "the image decoder's answer is malformed";
         return false;
     }
-    out->copy_.resize(size_t(bytes));
-    if (!readPixels(pixels.get(), out->copy_.data(), size_t(bytes))) {
+    out->copy_.reset(new uint8_t[size_t(bytes)]);
+    if (!readPixels(pixels.get(), out->copy_.get(), size_t(bytes))) {
         *why = failed("cannot take the decoded pixels");
         return false;
     }

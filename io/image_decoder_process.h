@@ -25,8 +25,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "io/decoder/decoded_bitmap.h"
 
@@ -63,12 +63,13 @@ struct DecoderOverlap {
 class DecodedPicture {
   public:
     DecodeReport report;
-    const uint8_t* pixels() const { return copy_.data(); }
+    const uint8_t* pixels() const { return copy_.get(); }
 
   private:
     friend bool decodeInDecoderProcess(int, int, const DecoderLimits&, DecodedPicture*,
                                        std::string*, const DecoderOverlap&);
-    std::vector<uint8_t> copy_;
+    // Left uncleared before the read: every byte is read over.
+    std::unique_ptr<uint8_t[]> copy_;
 };
 
 // Decodes the open file (its descriptor stays the caller's) as the library's format number. True
