@@ -2,6 +2,7 @@
 
 #include "app/app_animation_bindings.h"
 #include "app/shell/frame_manager.h"
+#include "app/services/app_managers.h"
 #include "app/startup.h"
 #include "app/tolbrent_app.h"
 #include "core/command_io.h"
@@ -35,6 +36,12 @@ template <typename Manager>
 Manager* managerOfApp(Manager* (TolbrentApp::*accessor)() const) {
     TolbrentApp* app = getApp();
     return app ? (app->*accessor)() : nullptr;
+}
+
+// The managers the start-up's record holds; none while the application has not made them.
+const ManagerSet& appManagerSet() {
+    const AppManagers* managers = startedAppManagers();
+    return managers ? *managers : ManagerSet::none();
 }
 
 }  // namespace
@@ -131,7 +138,7 @@ bool AppMaterialServices::chooseColor(vqWindow* owner, const uint8_t initial[3],
 }
 
 std::unique_ptr<FlagSimulation> AppObjectServices::makeFlagSimulation(FlagUnit& unit) {
-    if (OrvikFlagUnitManager* flags = managerServices().flagUnitManager())
+    if (OrvikFlagUnitManager* flags = appManagerSet().flagUnitManager)
         return flags->buildFlag(&unit);
     return ::makeFlagSimulation(unit);
 }
@@ -178,7 +185,7 @@ bool AppAnimationServices::getExtrusionDepth(SceneMember* member, double& depth)
 // ---- the fragments of changed objects
 
 void AppAnimationServices::rebuildFragments(const PtrArray<Object*>& objects) {
-    OrvikObjectManager* manager = managerServices().objectManager();
+    OrvikObjectManager* manager = appManagerSet().objectManager;
     if (!manager || objects.count() == 0) return;
     // The manager fills an empty list with every fragmented object: a copy keeps the caller's.
     PtrArray<Object*> list = objects;
@@ -188,87 +195,50 @@ void AppAnimationServices::rebuildFragments(const PtrArray<Object*>& objects) {
 // ---- the track manager's deletions through the application's object manager, and the tracks of
 // changed objects through the application's track manager
 bool AppAnimationServices::clearObjectSelection() {
-    OrvikObjectManager* objects = managerServices().objectManager();
+    OrvikObjectManager* objects = appManagerSet().objectManager;
     if (!objects) return false;
     objects->clearSelection();
     return true;
 }
 
 bool AppAnimationServices::deleteSelectedObjects() {
-    OrvikObjectManager* objects = managerServices().objectManager();
+    OrvikObjectManager* objects = appManagerSet().objectManager;
     if (!objects) return false;
     // The tracks' own questions were asked already; the selection's text blocks are kept whole.
     objects->deleteSelection(false, true, false);
     return true;
 }
 
-void AppManagerServices::updateTracksForObjects(const PtrArray<Object*>& objects) {
-    if (OrvikTrackManager* tracks = applicationTrackManager()) tracks->updateTracksForObjects(objects);
-}
-
 void AppUndoServices::layOutTextBlocks() {
-    if (OrvikObjectManager* objects = managerServices().objectManager())
+    if (OrvikObjectManager* objects = appManagerSet().objectManager)
         objects->rebuildAllTextBlocks(false);
 }
 
 // ---- the forces and the flag rebuilds
 
 double AppObjectServices::windSpeedAt(int frame) {
-    OrvikForcesManager* forces = managerServices().forcesManager();
+    OrvikForcesManager* forces = appManagerSet().forcesManager;
     return forces ? forces->windSpeedAtFrame(frame) : RenderObjectServices::windSpeedAt(frame);
 }
 
 double AppObjectServices::windDirectionAngle() {
-    OrvikForcesManager* forces = managerServices().forcesManager();
+    OrvikForcesManager* forces = appManagerSet().forcesManager;
     return forces ? forces->WindDirAngle : RenderObjectServices::windDirectionAngle();
 }
 
 double AppObjectServices::windDirectionElevation() {
-    OrvikForcesManager* forces = managerServices().forcesManager();
+    OrvikForcesManager* forces = appManagerSet().forcesManager;
     return forces ? forces->WindDirElevation : RenderObjectServices::windDirectionElevation();
 }
 
 double AppObjectServices::gravity() {
-    OrvikForcesManager* forces = managerServices().forcesManager();
+    OrvikForcesManager* forces = appManagerSet().forcesManager;
     return forces ? forces->Gravity : RenderObjectServices::gravity();
 }
 
 void AppObjectServices::setCurrentFlag(FlagUnit* unit, FlagSimulation* simulation) {
-    if (OrvikFlagUnitManager* flags = managerServices().flagUnitManager())
+    if (OrvikFlagUnitManager* flags = appManagerSet().flagUnitManager)
         flags->setCurrentFlag(unit, simulation);
-}
-
-// ---- the application's managers
-OrvikObjectManager* AppManagerServices::objectManager() {
-    return managerOfApp(&TolbrentApp::objectManager);
-}
-
-OrvikCameraManager* AppManagerServices::cameraManager() {
-    return managerOfApp(&TolbrentApp::cameraManager);
-}
-
-OrvikObjectStyleManager* AppManagerServices::objectStyleManager() {
-    return managerOfApp(&TolbrentApp::objectStyleManager);
-}
-
-OrvikMaterialManager* AppManagerServices::materialManager() {
-    return managerOfApp(&TolbrentApp::materialManager);
-}
-
-OrvikLightManager* AppManagerServices::lightManager() {
-    return managerOfApp(&TolbrentApp::lightManager);
-}
-
-OrvikLightingStyleManager* AppManagerServices::lightingStyleManager() {
-    return managerOfApp(&TolbrentApp::lightingStyleManager);
-}
-
-OrvikForcesManager* AppManagerServices::forcesManager() {
-    return managerOfApp(&TolbrentApp::forcesManager);
-}
-
-OrvikFlagUnitManager* AppManagerServices::flagUnitManager() {
-    return managerOfApp(&TolbrentApp::flagUnitManager);
 }
 
 namespace {
@@ -284,24 +254,6 @@ bool AppManagerServices::hasPanel(PanelId panel) {
     return appPanel(panel) != nullptr;
 }
 
-void AppManagerServices::refreshPanel(PanelId panel, int reason) {
-    if (vqPanelChild* made = appPanel(panel)) made->refreshPanel(reason);
-}
-
-SwatchLibraryManager* AppManagerServices::swatchManager(SwatchKind kind) {
-    switch (kind) {
-        case SwatchKind::objectStyle:
-            return objectStyleManager();
-        case SwatchKind::material:
-            return materialManager();
-        case SwatchKind::light:
-            return lightManager();
-        case SwatchKind::lightingStyle:
-            return lightingStyleManager();
-        default:
-            return nullptr;
-    }
-}
 
 // ---- the key state the track manager's segment commands read
 bool AppAnimationServices::isShiftKeyDown() { return vqIsShiftKeyDown(); }
@@ -313,27 +265,9 @@ void AppAnimationServices::recordSceneUndo(const UndoAction& action) {
 
 bool AppAnimationServices::duplicateObjectsToNewTrack(const char* baseName,
                                                       const PtrArray<DAGNode*>& nodes) {
-    OrvikObjectManager* objects = managerServices().objectManager();
+    OrvikObjectManager* objects = appManagerSet().objectManager;
     if (!objects) return false;
     PtrArray<Object*> copies(0, 10);
     objects->duplicateTrackObjects(baseName, nodes, copies, false);
-    return true;
-}
-
-bool AppManagerServices::syncTimelineRows() {
-    OrvikTrackManager* tracks = applicationTrackManager();
-    return tracks && tracks->syncTimelineRows(false);
-}
-
-void AppManagerServices::syncSegmentSelection() {
-    if (OrvikTrackManager* tracks = applicationTrackManager()) tracks->syncSegmentSelection();
-}
-
-bool AppManagerServices::duplicateSelectedTrack() {
-    // Without a timeline the object manager copies the objects onto a new track itself; with one
-    // the track manager has done the duplication, or refused it with its own alert.
-    OrvikTrackManager* tracks = applicationTrackManager();
-    if (!tracks || !tracks->getTimeline()) return false;
-    tracks->duplicateSelectedTrack();
     return true;
 }

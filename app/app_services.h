@@ -184,33 +184,9 @@ class AppUndoServices : public UndoServices {
     void layOutTextBlocks() override;
 };
 
-// ---- the application managers
-// The application's managers (app/tolbrent_app.h), none before it has made them. No panels yet:
-// every panel refresh is skipped.
+// ---- the application managers' questions about the panels: whether the frame manager's panel
+// table has the panel. The panels refresh themselves from the announcements (app/panel_refreshes.h).
 class AppManagerServices : public ManagerServices {
   public:
-    OrvikObjectManager* objectManager() override;
-    OrvikCameraManager* cameraManager() override;
-    // ---- the tracks of changed objects, through the application's track manager
-    void updateTracksForObjects(const PtrArray<Object*>& objects) override;
-    // ---- the object-style manager; the managers of the swatch kinds.
-    OrvikObjectStyleManager* objectStyleManager() override;
-    SwatchLibraryManager* swatchManager(SwatchKind kind) override;
-    // ---- the material manager
-    OrvikMaterialManager* materialManager() override;
-    // ---- the light and lighting-style managers
-    OrvikLightManager* lightManager() override;
-    OrvikLightingStyleManager* lightingStyleManager() override;
-    // ---- the forces and flag unit managers
-    OrvikForcesManager* forcesManager() override;
-    OrvikFlagUnitManager* flagUnitManager() override;
-    // ---- the timeline's rows and segment selection and the duplication of the selected track,
-    // through the application's track manager (app_services.cpp)
-    bool syncTimelineRows() override;
-    void syncSegmentSelection() override;
-    bool duplicateSelectedTrack() override;
-    // ---- the panels by id, through the frame manager's panel table: whether it has the panel,
-    // and the panel refreshed with a reason.
     bool hasPanel(PanelId panel) override;
-    void refreshPanel(PanelId panel, int reason) override;
 };

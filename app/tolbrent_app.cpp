@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "animation/orvik_track_manager.h"
+#include "app/panel_refreshes.h"
 #include "app/services/app_managers.h"
 #include "app/shell/frame_manager.h"
 #include "app/startup.h"
@@ -120,6 +121,8 @@ bool TolbrentApp::init() {
     // The document's announcements reach the interface once per turn of the loop.
     sceneManager_->changes().setDeliveryRequest(&changeDelivery_);
     sceneManager_->changes().subscribe(*frameManager_);
+    panelRefreshes_ = std::make_unique<PanelRefreshes>(*frameManager_);
+    sceneManager_->changes().subscribe(*panelRefreshes_);
     make(forcesManager_, "OrvikForcesManager");
     make(scrap_, "ObjectScrap");
     publishManagers();
@@ -159,6 +162,12 @@ void TolbrentApp::publishManagers() {
     record->forcesManager = forcesManager_.get();
     record->frameManager = frameManager_.get();
     record->workspaceWindow = [this] { return workspaceWindow(); };
+    // The managers that work with others find them in the same record.
+    objectManager_->connectManagers(*record);
+    objectStyleManager_->connectManagers(*record);
+    materialManager_->connectManagers(*record);
+    lightManager_->connectManagers(*record);
+    lightingStyleManager_->connectManagers(*record);
 }
 
 void TolbrentApp::deleteManagers() {
@@ -173,7 +182,9 @@ void TolbrentApp::deleteManagers() {
     if (sceneManager_) {
         sceneManager_->changes().setDeliveryRequest(nullptr);
         if (frameManager_) sceneManager_->changes().unsubscribe(*frameManager_);
+        if (panelRefreshes_) sceneManager_->changes().unsubscribe(*panelRefreshes_);
     }
+    panelRefreshes_.reset();
     // It listens to the document's announcer, which goes with the scene manager.
     timelineModel_.reset();
     drop(preferences_, "OrvikPrefs");

@@ -42,6 +42,7 @@ class OrvikCameraManager;
 class OrvikFlagUnitManager;
 class OrvikForcesManager;
 class OrvikFrameManager;
+class PanelRefreshes;
 class OrvikLightManager;
 class OrvikLightingStyleManager;
 class OrvikMaterialManager;
@@ -243,6 +244,9 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost {
     std::unique_ptr<OrvikTextManager> textManager_;
     std::unique_ptr<OrvikFlagUnitManager> flagUnitManager_;
     std::unique_ptr<OrvikFrameManager> frameManager_;
+    // The panels refreshed from the document's announcements (listens while the frame manager
+    // exists).
+    std::unique_ptr<PanelRefreshes> panelRefreshes_;
     std::unique_ptr<OrvikForcesManager> forcesManager_;
     std::unique_ptr<ObjectScrap> scrap_;
 

@@ -23,6 +23,9 @@ class TimelinePlayback {
         if (secondState) *secondState = false;
         return false;
     }
+    // Starts the playback again after a stop, in its second state when secondState says so (as
+    // stop reported it). Nothing: there is no playback.
+    virtual void resume(bool /*secondState*/) {}
 };
 
 inline TimelinePlayback& timelinePlayback() {

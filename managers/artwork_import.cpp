@@ -33,6 +33,7 @@
 #include "document/undo_snapshots.h"
 #include "geometry/packed_obj_db.h"
 #include "io/ai_parser.h"
+#include "managers/document_changes.h"
 #include "managers/manager_services.h"
 #include "managers/new_object_target.h"
 #include "managers/orvik_object_manager.h"
@@ -435,8 +436,7 @@ int OrvikObjectManager::reloadFromSourceFiles() {
     }
     delete cache;
     if (reloaded == 0) return kWrongKind;
-    ManagerServices& panels = managerServices();
-    panels.redrawPanel(PanelId::objectControls, 0);
+    announceDocumentChange(ChangeKind::appearance);
     updateSelection(false);
     return result;
 }

@@ -1,9 +1,11 @@
 #pragma once
-// What the managers ask of the application: each other (the application owns them all) and the
-// panels they refresh after an edit. The bodies are those of a program without them (tests,
-// tools): no managers, no panels, so every refresh is skipped. The document and the track manager
-// are reached through the scene manager's services (document/scene_manager.h), which the
-// application installs beside these.
+// What the managers ask of the application: the panels' editing state, the text window, the
+// dialogs and the interface texts. The managers reach each other through the record the
+// application hands them (managers/manager_set.h), the track manager directly
+// (managers/document_tracks.h), and tell the panels what changed through announcements
+// (managers/document_changes.h). The bodies are those of a program without panels or windows
+// (tests, tools). The document and the track manager are reached through the scene manager's
+// services (document/scene_manager.h), which the application installs beside these.
 
 #include <cstdint>
 #include <memory>
@@ -49,14 +51,6 @@ class ManagerServices {
   public:
     virtual ~ManagerServices() = default;
 
-    // The application's managers; none.
-    virtual OrvikObjectManager* objectManager() { return nullptr; }
-    virtual OrvikCameraManager* cameraManager() { return nullptr; }
-    // ---- the swatch libraries (managers/swatch_library_manager.h): the object-style manager,
-    // and the manager of a kind's swatches (the object-style, material, light or lighting-style
-    // manager); none.
-    virtual OrvikObjectStyleManager* objectStyleManager() { return nullptr; }
-    virtual SwatchLibraryManager* swatchManager(SwatchKind /*kind*/) { return nullptr; }
     // The swatch a swatch control publishes while it is dragged (null when no drag is under
     // way); the swatch managers' drop handling reads it (SwatchControlView::draggedSwatch).
     virtual class OrvikStyle* draggedSwatch() { return draggedSwatch_; }
@@ -66,49 +60,20 @@ class ManagerServices {
     class OrvikStyle* draggedSwatch_ = nullptr;
 
   public:
-    // ---- the light and lighting-style managers (managers/orvik_light_manager.h,
-    // managers/orvik_lighting_style_manager.h) and the Light Editor they work with: the managers
-    // (none); the editor's holder swatch of the light being edited and its swatch control (none
-    // without the editor, so drops and double clicks reach no edited light); the editor taking
-    // its edited light again after the light changed, and the Lighting Style Swatches panel's own
-    // update after a drop (nothing without the panels).
-    virtual class OrvikLightManager* lightManager() { return nullptr; }
-    virtual class OrvikLightingStyleManager* lightingStyleManager() { return nullptr; }
+    // ---- the light manager (managers/orvik_light_manager.h) and the Light Editor it works
+    // with: the editor's holder swatch of the light being edited and its swatch control (none
+    // without the editor, so drops and double clicks reach no edited light). The editor learns
+    // of a change of its light from the announcement ("appearance" of the holder's light).
     virtual class OrvikLightStyle* editedLightSwatch() { return nullptr; }
     virtual class SwatchControlView* lightEditorSwatchControl() { return nullptr; }
-    virtual void showEditedLight() {}
-    virtual void updateLightingStylesAfterDrop() {}
-    // ---- the forces and flag unit managers (managers/orvik_forces_manager.h,
-    // managers/orvik_flag_unit_manager.h); none.
-    virtual class OrvikForcesManager* forcesManager() { return nullptr; }
-    virtual class OrvikFlagUnitManager* flagUnitManager() { return nullptr; }
 
-    // Whether the frame manager has the panel; refreshing it with a reason, showing an extrusion
-    // style in it (the Material Splits and Object Drawing panels), redrawing its views (the Object
-    // Drawing panel). Without panels: false and nothing.
+    // Whether the frame manager has the panel (what some edits do depends on it: the docks'
+    // materials are kept while the docks show them); showing an extrusion style in it (the
+    // Material Splits and Object Drawing panels, whose editing state then edits that style).
+    // Without panels: false and nothing. What the panels redraw after an edit they learn from the
+    // announcements (managers/document_changes.h).
     virtual bool hasPanel(PanelId /*panel*/) { return false; }
-    virtual void refreshPanel(PanelId /*panel*/, int /*reason*/) {}
-    // The panel refreshed with the reason when the frame manager has it.
-    void redrawPanel(PanelId panel, int reason = 0) {
-        if (hasPanel(panel)) refreshPanel(panel, reason);
-    }
     virtual void showPanelStyle(PanelId /*panel*/, ObjectXStyle* /*style*/) {}
-    virtual void refreshPanelViews(PanelId /*panel*/) {}
-
-    // ---- the common refreshes of the object manager (orvik_object_manager.cpp)
-    // The Object List panel's layer list rebuilt (with the flag: its rows too) and its rows of
-    // deleted members taken out (true when any went); the Animation Timeline panel's timeline
-    // redrawn. Without the panels: nothing and false.
-    virtual void rebuildLayerList(bool /*rebuildRows*/) {}
-    virtual bool pruneDeletedRows() { return false; }
-    virtual void refreshTimeline() {}
-    // What the track manager does for the object manager once it can: the timeline's rows
-    // brought in line with the scene's tracks (true when they changed), the segment selection
-    // matched to the scene's selection, and the tracks of objects whose fragments must be rebuilt
-    // recomputed. Without it: false and nothing.
-    virtual bool syncTimelineRows() { return false; }
-    virtual void syncSegmentSelection() {}
-    virtual void updateTracksForObjects(const PtrArray<Object*>& /*objects*/) {}
 
     // ---- the camera manager (orvik_camera_manager.cpp)
     // The interface text of a string id, for the view menu's labels: the program's string
@@ -160,17 +125,9 @@ class ManagerServices {
     virtual bool checkTextBlockFonts(TextBlock& /*block*/, bool /*alert*/) { return true; }
     // The block's font objects released and loaded again for its runs. Without it: nothing.
     virtual void loadTextBlockFonts(TextBlock& /*block*/) {}
-    // A command sent to the Animation Timeline panel (10084 plays, 10089 plays in its second
-    // state). Without the panel: nothing.
-    virtual void sendTimelineCommand(int /*command*/) {}
     // The keyboard focus given back to the frame manager's current window. Nothing.
     virtual void focusCurrentWindow() {}
     // ---- duplicating, deleting and fragmenting (object_duplication.cpp, object_fragmenting.cpp)
-    // The track manager's duplication of the selected timeline row's track: its poses copied to a
-    // new track, whose objects the object manager's duplicateTrackObjects copies; true when it
-    // was done. Without it: false, and the duplication copies the objects onto a new track
-    // itself (without the poses).
-    virtual bool duplicateSelectedTrack() { return false; }
     // The application's clipboard, which the frame window's copy and paste use; null without one
     // (the object manager then keeps one of its own for the run).
     virtual class ObjectScrap* clipboard() { return nullptr; }
@@ -200,15 +157,11 @@ class ManagerServices {
 
     // ---- the material manager (managers/orvik_material_manager.h) and the panels it works with:
     // the Material Editor (panel 6), the Material Docks (panel 7) and the frame manager.
-    // The manager; none.
-    virtual class OrvikMaterialManager* materialManager() { return nullptr; }
     // The Material Editor's edited swatch and its swatch control; null without the editor.
     virtual class OrvikMaterialStyle* editedMaterialSwatch() { return nullptr; }
     virtual class SwatchControlView* materialEditorControl() { return nullptr; }
-    // The editor takes the swatch as its edited swatch; the editor shows its swatch's name again.
-    // Without the editor: nothing.
+    // The editor takes the swatch as its edited swatch. Without the editor: nothing.
     virtual void setEditedMaterialSwatch(class OrvikMaterialStyle* /*swatch*/) {}
-    virtual void refreshEditedSwatchName() {}
     // The dock of the part (0 to 5) shows the swatch and the selected objects' part takes its
     // material (null: no swatch, the part gets "defaultMtl"). Without the docks: nothing.
     virtual void setDockPartMaterial(int /*part*/, class OrvikMaterialStyle* /*swatch*/) {}

@@ -3,12 +3,12 @@
 //
 // Every creator runs one sequence: the undo state first, the target track asked of the track
 // manager, the selection cleared, the object made under a unique name and hung under the root,
-// then (when it is placed) put on its track, selected alone and the panels refreshed.
+// then (when it is placed) put on its track, selected alone and the change announced.
 //
 // Tracks: the track manager makes the new object track "Object Track.1" (with its own null, its
 // first pose and, with a timeline, its row) and moves the new nodes onto the target track
 // (placeOnTimeline below). Matching the timeline's segment selection to the scene's is asked of
-// the track manager through ManagerServices::syncSegmentSelection.
+// the track manager (managers/document_tracks.h).
 
 #include <cstdio>
 #include <cstring>
@@ -21,6 +21,7 @@
 #include "animation/timeline_controls.h"
 #include "core/bounds3d.h"
 #include "core/busy_cursor.h"
+#include "core/change_notices.h"
 #include "core/dag_node.h"
 #include "core/errors.h"
 #include "core/matrix_ops.h"
@@ -33,6 +34,7 @@
 #include "document/scene_manager.h"
 #include "document/scene_naming.h"
 #include "document/undo_snapshots.h"
+#include "managers/document_tracks.h"
 #include "managers/manager_services.h"
 #include "managers/new_object_target.h"
 #include "managers/orvik_object_manager.h"
@@ -396,10 +398,7 @@ ObjectX* OrvikObjectManager::createExtrudedObject(bool lathe, SceneX* scene, boo
 
 void OrvikObjectManager::refreshAfterObjectsMade() {
     refreshAfterEdit(true, true);
-    ManagerServices& panels = managerServices();
-    for (PanelId panel : {PanelId::objectControls, PanelId::objectDrawing})
-        panels.redrawPanel(panel, 0);
-    panels.syncSegmentSelection();
+    syncDocumentSegmentSelection();
     updateSelection(false);
 }
 
@@ -430,7 +429,6 @@ void OrvikObjectManager::replaceFaceArtwork(const char* path) {
     if (replaceFaceFromIllustratorFile(path, object) != 0) return;
     delete oldFace;
     if (Profile* face = object->getFace()) face->setName(oldName);
-    ManagerServices& panels = managerServices();
-    panels.redrawPanel(PanelId::objectControls, 0);
+    object->announceChange(ChangeKind::appearance);
     updateSelection(false);
 }

@@ -29,6 +29,7 @@
 #include "document/preferences.h"
 #include "document/scene_manager.h"
 #include "document/undo_snapshots.h"
+#include "managers/document_tracks.h"
 #include "managers/manager_services.h"
 #include "managers/new_object_target.h"
 #include "managers/orvik_object_manager.h"
@@ -124,7 +125,7 @@ void resolveFontsOfTexts(const NameRefArray& nodes) {
 void finishDuplication(OrvikObjectManager& manager) {
     if (OrvikTrackManager* tracks = appTrackManager()) {
         tracks->syncAllTrackGroups();
-        managerServices().syncTimelineRows();
+        syncDocumentTimelineRows();
         tracks->recomputeTracks(nullptr);
     }
     manager.refreshAfterEdit(true, true);
@@ -147,11 +148,9 @@ void OrvikObjectManager::deleteSelection(bool askTracks, bool textAware, bool re
         if (confirmed) {
             if (recordUndo) recordStructureUndo(*scene, true, undoactions::kDelete);
             deleteSelectedTextCharacters(scene);
-            if (tracks) managerServices().syncTimelineRows();
+            if (tracks) syncDocumentTimelineRows();
         }
     }
-    ManagerServices& panels = managerServices();
-    if (panels.hasPanel(PanelId::objectList)) panels.rebuildLayerList(true);
     refreshAfterEdit(true, false);
     updateSelection(false);
 }
@@ -234,7 +233,7 @@ void placePastedCopies(const PtrArray<DAGNode*>& roots, DAGNode& source, const N
 // track named after the first one's.
 void duplicateTopLevelObjects(OrvikObjectManager& manager, SceneX& scene,
                               const std::vector<SceneMember*>& top) {
-    if (managerServices().duplicateSelectedTrack()) return;
+    if (duplicateDocumentSelectedTrack()) return;
     OrvikTrackManager* tracks = appTrackManager();
     PtrArray<DAGNode*> nodes(0, 10);
     const char* trackName = nullptr;
@@ -366,7 +365,7 @@ void OrvikObjectManager::duplicateSelection(const double* offset) {
         }
         tracks->recordTweaks(false, true, false, nullptr, nullptr, true);
         tracks->recomputeTracks(nullptr);
-        managerServices().syncTimelineRows();
+        syncDocumentTimelineRows();
         tracks->goToTime(frame, false, false, true);
         for (Object* copy : pairs.copies)
             scene->addToSelection(copy, 1, true, true);

@@ -1,5 +1,6 @@
 #include "managers/orvik_light_manager.h"
 
+#include "managers/document_changes.h"
 #include "core/a_file.h"
 #include "core/class_registration.h"
 #include "core/member_types.h"
@@ -9,9 +10,6 @@
 #include "objects/cameras/light.h"
 
 namespace {
-
-// The 3D Preview and the bin redraw their pictures after a light changed or a swatch came in.
-constexpr int kRedrawPictures = 1;
 
 SceneX* lightBinScene() {
     OrvikSceneManager* manager = appSceneManager();
@@ -65,7 +63,7 @@ void OrvikLightManager::loadLibrary(AFile& file, bool replaceAll) {
     copyMembersToScene(*lightBin, *read.scene, &renameNewAlways, nullptr, false);
     listIncomingSwatches(*read.scene, *read.incoming, *lightBin, oldRowCount);
     read = LibraryRead();
-    managerServices().redrawPanel(PanelId::lightSwatches, 0);
+    announceLibraryChange(ChangeKind::swatches);
 }
 
 // The copy renamed clashing library lights in the library scene itself, and the incoming
@@ -135,8 +133,7 @@ std::unique_ptr<OrvikStyle> OrvikLightManager::copyDroppedSwatch(OrvikStyle& dra
 // ---------------------------------------------------------------- drops
 
 void OrvikLightManager::redrawSwatchPanels() {
-    managerServices().redrawPanel(PanelId::lightSwatches, 0);
-    managerServices().redrawPanel(PanelId::lightEditor, 0);
+    announceLibraryChange(ChangeKind::swatches);
 }
 
 void OrvikLightManager::applySwatch(OrvikStyle& swatch, int /*dropFlag*/) {
@@ -150,8 +147,7 @@ void OrvikLightManager::applyToEditedLight(OrvikStyle& dragged) {
     OrvikLightStyle* holder = managerServices().editedLightSwatch();
     if (!swatch.getLight() || !holder || holder == &swatch) return;
     swatch.applyTo(*holder);
-    managerServices().showEditedLight();
-    managerServices().redrawPanel(PanelId::preview3D, kRedrawPictures);
+    announceLibraryChange(ChangeKind::appearance, holder->getLight());
 }
 
 int OrvikLightManager::handleSwatchDrop(SwatchControlView& source, SwatchControlView* target,
@@ -169,7 +165,7 @@ int OrvikLightManager::handleSwatchDrop(SwatchControlView& source, SwatchControl
     OrvikStyle* made = nullptr;
     if (ontoBin) {
         if (!dropOnEmptyCell(*dragged, source, *target, made)) return 0;
-        managerServices().redrawPanel(PanelId::lightSwatches, kRedrawPictures);
+        announceLibraryChange(ChangeKind::swatches);
     } else {
         applyToEditedLight(*dragged);
     }
@@ -190,7 +186,7 @@ int OrvikLightManager::reorderDrop(OrvikStyle& dragged, OrvikStyle& target) {
         if (!edited) return 0;
         moved = createSwatchForLight(*edited, SwatchList::kFirstFree, SwatchList::kFirstFree);
         if (!moved) return 0;
-        managerServices().redrawPanel(PanelId::lightSwatches, 0);
+        announceLibraryChange(ChangeKind::swatches);
     }
     reorderForDrop(*moved, target);
     swatches().updateRowCount();

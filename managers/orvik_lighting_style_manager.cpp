@@ -1,5 +1,6 @@
 #include "managers/orvik_lighting_style_manager.h"
 
+#include "managers/document_changes.h"
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -21,9 +22,6 @@ namespace {
 constexpr const char* kLightingConflictFallback =
     "\rDuring this load operation there has been a name conflict! Some incoming (new) lighting "
     "styles have the same name as existing (old) lighting styles.";
-// The 3D Preview redraws its picture after the lights changed.
-constexpr int kRedrawPreviewPicture = 1;
-
 // The question of a load, asked once (the answer is kept for the rest of it) as the other
 // libraries ask theirs, except that an alert that could not be shown (another one is up) keeps
 // both styles rather than dropping the incoming one.
@@ -89,7 +87,7 @@ void OrvikLightingStyleManager::loadLibrary(AFile& file, bool replaceAll) {
         mergeIncomingStyle(*incoming, oldRowCount, answer);
     }
     read = LibraryRead();
-    managerServices().redrawPanel(PanelId::lightingStyleSwatches, 0);
+    announceLibraryChange(ChangeKind::swatches);
 }
 
 void OrvikLightingStyleManager::mergeIncomingStyle(OrvikLightingStyle& incoming, int oldRowCount,
@@ -152,8 +150,8 @@ void OrvikLightingStyleManager::applyLightingStyle(OrvikLightingStyle* style, Sc
     // Each light takes the style's light of its name; one the copy cannot make keeps its own.
     for (int i = 0; i < count; ++i)
         copyMember(*scene, *lightAt(*styleScene, i), kCopyReplace);
-    managerServices().redrawPanel(PanelId::lightEditor, 0);
-    managerServices().redrawPanel(PanelId::preview3D, kRedrawPreviewPicture);
+    // Several of the document's lights changed.
+    announceDocumentChange(ChangeKind::appearance);
 }
 
 // ---------------------------------------------------------------- drops
@@ -175,6 +173,6 @@ int OrvikLightingStyleManager::handleSwatchDrop(SwatchControlView& source,
     OrvikStyle* shown = target ? target->shownSwatch() : nullptr;
     const bool reorder = shown && isPlacedSwatch(*shown);
     const int result = SwatchLibraryManager::handleSwatchDrop(source, target, dropFlag);
-    if (result && !reorder) managerServices().updateLightingStylesAfterDrop();
+    if (result && !reorder) announceLibraryChange(ChangeKind::swatches);
     return result;
 }

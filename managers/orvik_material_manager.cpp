@@ -17,6 +17,8 @@
 #include "document/swatch_style.h"
 #include "document/undo_snapshots.h"
 #include "document/view_point_picking.h"
+#include "managers/document_changes.h"
+#include "managers/document_tracks.h"
 #include "managers/orvik_object_manager.h"
 #include "materials/material_x.h"
 #include "objects/base/object.h"
@@ -114,7 +116,7 @@ void OrvikMaterialManager::applySwatch(OrvikStyle& swatch, int /*dropFlag*/) {
     auto* material = asMaterialSwatch(&swatch);
     if (!edited || !material || edited == material) return;
     material->applyBasicsTo(*edited);
-    managerServices().refreshPanel(PanelId::materialEditor, 0);
+    announceLibraryChange(ChangeKind::appearance, edited->getMaterial());
 }
 
 OrvikMaterialStyle* OrvikMaterialManager::editedSwatch() {
@@ -122,8 +124,8 @@ OrvikMaterialStyle* OrvikMaterialManager::editedSwatch() {
     return services.hasPanel(PanelId::materialEditor) ? services.editedMaterialSwatch() : nullptr;
 }
 
-bool OrvikMaterialManager::isDockMaterial(const MaterialX* material) {
-    OrvikObjectManager* objects = managerServices().objectManager();
+bool OrvikMaterialManager::isDockMaterial(const MaterialX* material) const {
+    OrvikObjectManager* objects = managers().objectManager;
     if (!material || !objects) return false;
     for (int part = 0; part < kDockCount; ++part) {
         const NameRef* name = objects->getPrimaryPartMaterialName(part);
@@ -133,11 +135,7 @@ bool OrvikMaterialManager::isDockMaterial(const MaterialX* material) {
 }
 
 void OrvikMaterialManager::redrawMaterialPanels() {
-    ManagerServices& services = managerServices();
-    for (PanelId panel :
-         {PanelId::materialDocks, PanelId::materialEditor, PanelId::materialSwatches}) {
-        services.redrawPanel(panel, 0);
-    }
+    announceLibraryChange(ChangeKind::swatches);
 }
 
 // ================================================================================ library files
@@ -185,9 +183,7 @@ void OrvikMaterialManager::loadLibrary(AFile& file, bool replaceAll) {
     edited = editedSwatch();
     if (MaterialX* material = edited ? edited->getMaterial() : nullptr)
         material->setPermanent(true);
-    ManagerServices& services = managerServices();
-    services.redrawPanel(PanelId::materialDocks, 0);
-    services.refreshEditedSwatchName();
+    announceLibraryChange(ChangeKind::swatches);
 }
 
 void OrvikMaterialManager::mergeIncomingSwatches(SwatchList& incoming, SceneX& libraryScene,
@@ -294,9 +290,7 @@ bool OrvikMaterialManager::offerToKeepEditedMaterial(OrvikMaterialStyle& swatch)
     if (document && document->isMemberInUse(material)) return false;
     if (!askYesNo(kKeepEditedMaterialText, kKeepEditedFallback, swatch.getName())) return false;
     swatches().add(&swatch, SwatchList::kFirstFree, SwatchList::kFirstFree);
-    ManagerServices& services = managerServices();
-    if (services.hasPanel(PanelId::materialSwatches))
-        services.refreshPanel(PanelId::materialSwatches, 0);
+    announceLibraryChange(ChangeKind::swatches);
     saveLibraryFolder(&swatch);
     return true;
 }
@@ -337,7 +331,7 @@ void OrvikMaterialManager::applyDroppedMaterial(const ViewRenderParams& params,
                                                 const vqPoint& dropPoint, bool keep,
                                                 Camera* camera, const NameRefArray* pickList) {
     SceneX* document = documentScene();
-    OrvikObjectManager* objects = managerServices().objectManager();
+    OrvikObjectManager* objects = managers().objectManager;
     if (!document || !objects) return;
     if (!camera) camera = dynamic_cast<Camera*>(document->findMember(kMemberTypeCamera, kDropCameraName));
 
@@ -373,8 +367,6 @@ void OrvikMaterialManager::applyDroppedMaterial(const ViewRenderParams& params,
             applied = objects->applyMaterialToObjectPart(hit, part, material);
             changed.append(hit);
         }
-        if (applied && managerServices().hasPanel(PanelId::materialDocks))
-            managerServices().refreshPanel(PanelId::materialDocks, 0);
     }
     objects->updateSelection(false);
     if (temporary) {
@@ -382,7 +374,7 @@ void OrvikMaterialManager::applyDroppedMaterial(const ViewRenderParams& params,
         temporary.reset();
         if (material) material->setPermanent(true);
     }
-    if (applied) managerServices().updateTracksForObjects(changed);
+    if (applied) updateDocumentTracksForObjects(changed);
 }
 
 // ================================================================================ drops on swatches
@@ -488,7 +480,7 @@ void OrvikMaterialManager::dropFromEditorOntoBin(Drop& drop) {
         drop.listed = chosen;
         drop.toEdit = chosen;
     }
-    managerServices().refreshEditedSwatchName();
+    announceLibraryChange(ChangeKind::swatches);
 }
 
 void OrvikMaterialManager::dropFromBinOntoDock(Drop& drop) {
@@ -507,7 +499,7 @@ void OrvikMaterialManager::dropOntoBinCell(Drop& drop) {
     OrvikMaterialStyle* chosen = sourceDock >= 0 ? copyIfAlreadyInBin(drop.dragged) : &drop.dragged;
     std::unique_ptr<OrvikMaterialStyle> made(chosen != &drop.dragged ? chosen : nullptr);
     const bool listed = swatches().add(chosen, drop.target->cellRow(), drop.target->cellColumn());
-    managerServices().refreshEditedSwatchName();
+    announceLibraryChange(ChangeKind::swatches);
     if (!made || !listed) return;
     made.release();
     drop.listed = chosen;

@@ -114,7 +114,7 @@ class OrvikMaterialManager : public SwatchLibraryManager {
     // The Material Editor's swatch (null without the editor or a swatch).
     static OrvikMaterialStyle* editedSwatch();
     // Whether the material is one the docks show (only asked when the docks exist).
-    static bool isDockMaterial(const MaterialX* material);
+    bool isDockMaterial(const MaterialX* material) const;
     // The placed swatch (a clash of the load) that an incoming swatch is merged over.
     void mergeIncomingSwatches(SwatchList& incoming, SceneX& libraryScene, int oldRows,
                                bool ignoreNew);

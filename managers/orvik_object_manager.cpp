@@ -7,6 +7,8 @@
 #include "core/scene_x.h"
 #include "document/object_scrap.h"
 #include "document/scene_manager.h"
+#include "managers/document_changes.h"
+#include "managers/document_tracks.h"
 #include "managers/manager_services.h"
 #include "managers/orvik_camera_manager.h"
 #include "objects/base/object.h"
@@ -201,42 +203,16 @@ void OrvikObjectManager::updateSelection(bool force) {
 }
 
 void OrvikObjectManager::refreshSelectionPanels() {
-    ManagerServices& panels = managerServices();
-    auto showStyle = [&panels, this](PanelId panel) {
-        if (panels.hasPanel(panel)) panels.showPanelStyle(panel, primaryStyle_);
-    };
-    panels.redrawPanel(PanelId::objectDrawing, 0);
-    panels.redrawPanel(PanelId::objectList, 3);
-    showStyle(PanelId::materialSplits);
-    showStyle(PanelId::objectDrawing);
-    panels.redrawPanel(PanelId::objectControls, 0);
-    if (panels.hasPanel(PanelId::objectDrawing)) panels.refreshPanelViews(PanelId::objectDrawing);
-    panels.redrawPanel(PanelId::preview3D, 0);
-    panels.redrawPanel(PanelId::materialDocks, 0);
-    panels.redrawPanel(PanelId::materialSplits, 0);
-    panels.redrawPanel(PanelId::animationTimeline, 0);
-    panels.redrawPanel(PanelId::animationControls, 0);
+    announceDocumentChange(ChangeKind::selection);
 }
 
 // ------------------------------------------------------------ the common refreshes
 
 int OrvikObjectManager::refreshAfterEdit(bool syncTimeline, bool updateFragmentTracks) {
-    ManagerServices& panels = managerServices();
-    const bool hasObjectList = panels.hasPanel(PanelId::objectList);
-    if (hasObjectList) {
-        panels.rebuildLayerList(true);
-        if (panels.hasPanel(PanelId::animationControls))
-            panels.refreshPanel(PanelId::animationControls, 0);
-    }
     OrvikTrackManager* tracks = appTrackManager();
-    bool changed = false;
-    if (syncTimeline) {
-        if (hasObjectList) changed = panels.pruneDeletedRows();
-        if (tracks && !changed) changed = panels.syncTimelineRows();
-    }
-    if (changed && hasObjectList) panels.rebuildLayerList(true);
-    if (panels.hasPanel(PanelId::preview3D)) panels.refreshPanelViews(PanelId::preview3D);
-    if (panels.hasPanel(PanelId::animationTimeline)) panels.refreshTimeline();
+    if (syncTimeline && tracks) syncDocumentTimelineRows();
+    // The layer list, the timeline and the views follow the scene's structure themselves.
+    announceDocumentChange(ChangeKind::hierarchy);
     updateSelection(false);
     if (tracks) tracks->goToTime(-1.0, true, false, true);
     if (updateFragmentTracks) rebuildFragmentTracks();
@@ -258,22 +234,18 @@ void OrvikObjectManager::rebuildFragmentTracks() {
         object->setStateFlag(Object::kStateHasFragments, true);
         fragmented.append(object);
     }
-    if (fragmented.count() > 0) managerServices().updateTracksForObjects(fragmented);
+    if (fragmented.count() > 0) updateDocumentTracksForObjects(fragmented);
 }
 
 void OrvikObjectManager::refreshAfterObjectsAdded(bool resetView, bool drawingMode) {
-    ManagerServices& services = managerServices();
-    if (services.hasPanel(PanelId::objectControls))
-        services.refreshPanel(PanelId::objectControls, 0);
-    if (services.hasPanel(PanelId::objectDrawing))
-        services.refreshPanel(PanelId::objectDrawing, drawingMode ? 2 : 0);
+    announceDocumentChange(ChangeKind::hierarchy);
     // While a render holds the view (the scene manager's view-offline flag) the camera stays.
     const OrvikSceneManager* sceneManager = appSceneManager();
     if (resetView && !(sceneManager && sceneManager->viewOffline)) {
-        if (OrvikCameraManager* cameras = services.cameraManager()) {
+        if (OrvikCameraManager* cameras = managers_->cameraManager) {
             cameras->setLensPreset(3, false);
             cameras->setStandardView(5, false, nullptr, drawingMode);
         }
     }
-    services.syncSegmentSelection();
+    syncDocumentSegmentSelection();
 }

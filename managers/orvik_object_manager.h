@@ -1,7 +1,7 @@
 #pragma once
 // OrvikObjectManager: the application's one object manager. It keeps the selection cache that the
-// panels show (the primary object, the first selected one, and its extrusion style) and decides
-// when they must be refreshed; its creators, importers and editors, spread over the manager's
+// panels show (the primary object, the first selected one, and its extrusion style) and announces
+// when it changed (the panels read it again then); its creators, importers and editors, spread over the manager's
 // source files, change the document scene (the scene manager's) through it. UI thread only.
 //
 // Files: orvik_object_manager.cpp (the selection cache, its walks and the common refreshes),
@@ -14,6 +14,7 @@
 #include "core/name_ref.h"
 #include "core/ptr_array.h"
 #include "core/undo_history.h"
+#include "managers/manager_set.h"
 
 class DAGNode;
 class FlagUnit;
@@ -70,7 +71,11 @@ class OrvikObjectManager {
     void resetSelectionState();
     void deleteOwnedObject();
 
-    // The common refreshes after an edit and after objects were added.
+    // The common steps after an edit and after objects were added: the timeline's rows synced
+    // with the tracks (syncTimeline), the scene's structure announced, the selection cache
+    // brought up to date and the scene evaluated at the current frame; after objects were added,
+    // the view reset (resetView; drawingMode: the view a new drawing starts in) and the
+    // timeline's segment selection matched.
     int refreshAfterEdit(bool syncTimeline, bool updateFragmentTracks);
     void refreshAfterObjectsAdded(bool resetView, bool drawingMode);
 
@@ -379,6 +384,11 @@ class OrvikObjectManager {
     // The user-drawn bevel of a menu index, or null.
     ProfileI* getUserBevelEntry(int index);
 
+    // The other managers this one works with (the camera and object-style managers); none until
+    // connected. The record must outlive the connection.
+    void connectManagers(const ManagerSet& managers) { managers_ = &managers; }
+    const ManagerSet& managers() const { return *managers_; }
+
   private:
     // Replaces the cursor list by the expanded selection of the document scene.
     void rebuildCursorList(bool withDescendants);
@@ -387,10 +397,10 @@ class OrvikObjectManager {
     SceneMember* nextCursorMember(int& cursor);
     // Lets go of the cursor list's handles: they must not outlive the document they name.
     void releaseCursorList();
-    // The panels that show the selection, each refreshed when it exists.
+    // The selection announced as changed (the panels that show it read the cache again).
     void refreshSelectionPanels();
-    // After objects were made or cut: the common refresh, the Object Controls and Object Drawing
-    // panels, the timeline's segment selection and the selection cache.
+    // After objects were made or cut: the common refresh, the timeline's segment selection and
+    // the selection cache.
     void refreshAfterObjectsMade();
     // The objects whose fragments must be rebuilt, on tracks that fragment, handed to the track
     // manager (refreshAfterEdit's last step).
@@ -403,6 +413,7 @@ class OrvikObjectManager {
     PtrArray<SceneMember*> lastSelection_{0, 10};
     Object* lastPrimary_ = nullptr;
     ObjectXStyle* lastPrimaryStyle_ = nullptr;
+    const ManagerSet* managers_ = &ManagerSet::none();
     Object* primary_ = nullptr;
     ObjectXStyle* primaryStyle_ = nullptr;
     PtrArray<Object*> selectedObjects_{0, 10};

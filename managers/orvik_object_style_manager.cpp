@@ -12,6 +12,7 @@
 #include "document/missing_pictures.h"
 #include "document/swatch_style.h"
 #include "document/undo_snapshots.h"
+#include "managers/document_changes.h"
 #include "managers/orvik_object_manager.h"
 #include "objects/extrusion/object_x.h"
 #include "objects/extrusion/object_x_style.h"
@@ -26,8 +27,6 @@ constexpr const char* kMaterialConflictFallback =
     "existing materials.";
 // What purgeUnusedMembers keeps: what the objects and tracks use (and the permanent members).
 constexpr int kKeepWhatObjectsUse = 1;
-// The 3D Preview redraws the style it shows after the bin changed.
-constexpr int kPreviewStyleRefresh = 1;
 
 }  // namespace
 
@@ -162,11 +161,7 @@ void OrvikObjectStyleManager::markNeedsUpdate(const char* objectName) {
 // ---------------------------------------------------------------- drops
 
 void OrvikObjectStyleManager::redrawSwatchPanels() {
-    ManagerServices& panels = managerServices();
-    if (panels.hasPanel(PanelId::objectStyleSwatches))
-        panels.refreshPanel(PanelId::objectStyleSwatches, 0);
-    if (panels.hasPanel(PanelId::preview3D))
-        panels.refreshPanel(PanelId::preview3D, kPreviewStyleRefresh);
+    announceLibraryChange(ChangeKind::swatches);
 }
 
 std::unique_ptr<OrvikStyle> OrvikObjectStyleManager::copyDroppedSwatch(OrvikStyle& dragged) {
@@ -177,7 +172,7 @@ std::unique_ptr<OrvikStyle> OrvikObjectStyleManager::copyDroppedSwatch(OrvikStyl
 
 void OrvikObjectStyleManager::applySwatch(OrvikStyle& swatch, int dropFlag) {
     ObjectXStyle* style = static_cast<OrvikObjectStyle&>(swatch).getStyleMember();
-    OrvikObjectManager* objects = managerServices().objectManager();
+    OrvikObjectManager* objects = managers().objectManager;
     if (style && objects) objects->applyObjectStyle(style, dropFlag != 0);
 }
 

@@ -18,6 +18,7 @@
 #include "document/preferences.h"
 #include "document/scene_manager.h"
 #include "document/undo_snapshots.h"
+#include "managers/document_changes.h"
 #include "managers/manager_services.h"
 #include "managers/orvik_object_manager.h"
 #include "managers/orvik_object_style_manager.h"
@@ -83,8 +84,8 @@ void setOwnerPartMaterial(Object& owner, Object& object, int part, const NameRef
 }
 
 // The object-style manager is told that the swatch of the object's style may need updating.
-void noteStyleChanged(Object& object) {
-    if (OrvikObjectStyleManager* styles = managerServices().objectStyleManager())
+void noteStyleChanged(const OrvikObjectManager& manager, Object& object) {
+    if (OrvikObjectStyleManager* styles = manager.managers().objectStyleManager)
         styles->markNeedsUpdate(object.getName());
 }
 
@@ -128,7 +129,7 @@ void noteStylesChanged(OrvikObjectManager& manager, const std::vector<ObjectXSty
     for (Object* object : manager.collectSelectedObjects()) {
         ObjectXStyle* style = extrudedStyle(object);
         if (style && std::find(changed.begin(), changed.end(), style) != changed.end())
-            noteStyleChanged(*object);
+            noteStyleChanged(manager, *object);
     }
 }
 
@@ -230,13 +231,14 @@ bool OrvikObjectManager::applyMaterialToObjectPart(Object* object, int part,
         recordUndoForMember(style, true, undoactions::kApplyMaterial);
         ShownStyleScope shown;
         shown.applyPartMaterial(*style, primaryStyle_, part, material);
-        noteStyleChanged(*owner);
+        noteStyleChanged(*this, *owner);
     } else {
         recordMaterialUndo({object}, undoactions::kApplyMaterial);
         setOwnerPartMaterial(*owner, *object, part, material);
     }
     owner->syncMaterialStacks();
     owner->setUpdateFlag(Object::kUpdateShading);
+    owner->announceChange(ChangeKind::appearance);
     return true;
 }
 
@@ -245,7 +247,8 @@ bool OrvikObjectManager::applyMaterialToSelectedParts(int part, const NameRef& m
     if (!isValidPart(part)) return false;
     const std::vector<Object*> selected = collectSelectedObjects();
     if (ask && materialsDiffer(selected) && !confirmDockReplacement(part)) {
-        managerServices().refreshPanel(PanelId::materialDocks, 0);
+        // The docks show the selection's materials again, which stay as they were.
+        announceDocumentChange(ChangeKind::selection);
         return false;
     }
     if (recordUndoFirst) recordMaterialUndo(selected, undoactions::kApplyMaterial);
@@ -257,12 +260,13 @@ bool OrvikObjectManager::applyMaterialToSelectedParts(int part, const NameRef& m
         if (ObjectXStyle* style = extrudedStyle(owner)) {
             shown.applyPartMaterial(*style, primaryStyle_, part, material);
             owner->syncMaterialStacks();
-            noteStyleChanged(*owner);
+            noteStyleChanged(*this, *owner);
         } else if (owner->getObjectKind() == Object::kKindPrimitive ||
                    owner->getObjectKind() == Object::kKindCluster) {
             setOwnerPartMaterial(*owner, *object, part, material);
         }
         owner->setUpdateFlag(Object::kUpdateShading);
+        owner->announceChange(ChangeKind::appearance);
     }
     return !selected.empty();
 }
@@ -331,7 +335,7 @@ void OrvikObjectManager::resetMaterialsOfSelection() {
     recordMaterialUndo(selected, undoactions::kResetMaterials);
     for (Object* object : selected) {
         object->resetMaterials();
-        if (extrudedStyle(object)) noteStyleChanged(*object);
+        if (extrudedStyle(object)) noteStyleChanged(*this, *object);
     }
 }
 

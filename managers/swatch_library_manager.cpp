@@ -1,5 +1,6 @@
 #include "managers/swatch_library_manager.h"
 
+#include "managers/document_changes.h"
 #include <algorithm>
 #include <cstring>
 
@@ -203,15 +204,13 @@ void SwatchLibraryManager::removeSwatches(bool onlyMarked, bool deleteFiles) {
         list.packBinPositions();
         saveLibraryFolder(nullptr);
     }
-    ManagerServices& panels = managerServices();
-    panels.redrawPanel(swatchPanel(), 0);
+    announceLibraryChange(ChangeKind::swatches);
 }
 
 // ---------------------------------------------------------------- drops
 
 void SwatchLibraryManager::redrawSwatchPanels() {
-    ManagerServices& panels = managerServices();
-    panels.redrawPanel(swatchPanel(), 0);
+    announceLibraryChange(ChangeKind::swatches);
 }
 
 void SwatchLibraryManager::saveLibraryFolder(OrvikStyle* only) {

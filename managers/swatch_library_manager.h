@@ -28,6 +28,7 @@
 #include "document/scene_manager.h"
 #include "document/swatch_library_services.h"
 #include "managers/manager_services.h"
+#include "managers/manager_set.h"
 #include "managers/swatch_list.h"
 
 class AFile;
@@ -181,6 +182,12 @@ class SwatchLibraryManager : public CommandEnabler {
     // The registration of "begin" into the derived class's table, from its registerCommands.
     void registerBeginReader();
 
+  public:
+    // The other managers this one works with (the object manager applies its swatches); none
+    // until connected. The record must outlive the connection.
+    void connectManagers(const ManagerSet& managers) { managers_ = &managers; }
+    const ManagerSet& managers() const { return *managers_; }
+
   private:
     static void bindToLibraryScene(OrvikStyle& record, SceneX& library);
 
@@ -196,6 +203,7 @@ class SwatchLibraryManager : public CommandEnabler {
     SceneX* borrowed_ = nullptr;
     // The records the reader made during a read: those no list took are deleted after it.
     std::vector<OrvikStyle*> readRecords_;
+    const ManagerSet* managers_ = &ManagerSet::none();
 };
 
 // The document layer's swatch services (document/swatch_library_services.h) bound to the

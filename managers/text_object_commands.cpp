@@ -28,6 +28,7 @@
 #include "document/scene_naming.h"
 #include "document/undo_snapshots.h"
 #include "document/window_geometry.h"
+#include "managers/document_tracks.h"
 #include "managers/manager_services.h"
 #include "managers/orvik_object_manager.h"
 #include "objects/base/object.h"
@@ -42,8 +43,6 @@ constexpr const char* kTextWindowTitle = "3D Text";
 constexpr int kMinTextWindowWidth = 970;
 // The window reports its outer height; the text manager keeps the height without the title bar.
 constexpr int kTextWindowTitleHeight = 32;
-constexpr int kTimelinePlay = 10084;
-constexpr int kTimelinePlaySecondState = 10089;
 
 // The text manager the scene manager's services answer, or null.
 OrvikTextManager* textManager() {
@@ -269,7 +268,7 @@ void OrvikObjectManager::deleteSelectedTextCharacters(SceneX* scene) {
     if (tracks) {
         tracks->recomputeTracks(nullptr);
         tracks->goToTime(-1.0, true, false, true);
-        managerServices().syncTimelineRows();
+        syncDocumentTimelineRows();
     }
 }
 
@@ -301,7 +300,7 @@ void OrvikObjectManager::applyTextVariables() {
                          false, false, true, true);
         if (OrvikTrackManager* tracks = appTrackManager()) {
             tracks->syncAllTrackGroups();
-            managerServices().syncTimelineRows();
+            syncDocumentTimelineRows();
             if (auto* null = DAGNode::fromMember(
                     scene->findMember(kMemberTypeObject, nullName.c_str()))) {
                 PtrArray<DAGNode*> nodes(0, 1);
@@ -407,9 +406,7 @@ void OrvikObjectManager::createTextObject(TextBlock* block, const double* origin
     updateSelection(false);
     managerServices().focusCurrentWindow();
 
-    if (wasPlaying)
-        managerServices().sendTimelineCommand(secondPlayState ? kTimelinePlaySecondState
-                                                              : kTimelinePlay);
+    if (wasPlaying) timelinePlayback().resume(secondPlayState);
     if (temporary && ended) delete ended;
 
     linkTextBlocks();

@@ -7,42 +7,25 @@
 #include <functional>
 
 #include "document/swatch_library_services.h"
+#include "managers/manager_set.h"
 
 class BuiltInScene;
-class OrvikCameraManager;
-class OrvikFlagUnitManager;
-class OrvikForcesManager;
 class OrvikFrameManager;
-class OrvikLightManager;
-class OrvikLightingStyleManager;
-class OrvikMaterialManager;
-class OrvikObjectManager;
-class OrvikObjectStyleManager;
 class OrvikPrefs;
 class OrvikSceneManager;
 class OrvikTextManager;
-class SwatchLibraryManager;
 class vqWindow;
 
-struct AppManagers {
+// The managers' own record (managers/manager_set.h: the ones the managers hand each other) and
+// what only the application's services reach.
+struct AppManagers : ManagerSet {
     OrvikPrefs* preferences = nullptr;
     OrvikSceneManager* sceneManager = nullptr;
     const BuiltInScene* builtInScene = nullptr;
-    OrvikCameraManager* cameraManager = nullptr;
-    OrvikObjectManager* objectManager = nullptr;
-    OrvikObjectStyleManager* objectStyleManager = nullptr;
-    OrvikMaterialManager* materialManager = nullptr;
-    OrvikLightManager* lightManager = nullptr;
-    OrvikLightingStyleManager* lightingStyleManager = nullptr;
     OrvikTextManager* textManager = nullptr;
-    OrvikFlagUnitManager* flagUnitManager = nullptr;
-    OrvikForcesManager* forcesManager = nullptr;
     OrvikFrameManager* frameManager = nullptr;
     // The workspace window of the run under way (made and destroyed with each run): null
     // between runs.
     std::function<vqWindow*()> workspaceWindow;
-
-    // The manager of a kind's swatches; null before the managers are made.
-    SwatchLibraryManager* swatchManager(SwatchKind kind) const;
     vqWindow* workspace() const { return workspaceWindow ? workspaceWindow() : nullptr; }
 };

@@ -7,8 +7,10 @@
 #include <memory>
 
 #include "app/app_services.h"
+#include "app/panel_refreshes.h"
 #include "app/panels/vq_panel_child.h"
 #include "app/shell/frame_manager.h"
+#include "app/services/app_managers.h"
 #include "app/startup.h"
 #include "core/scene_x.h"
 #include "document/default_scene.h"
@@ -26,25 +28,30 @@ TEST(AppManagerServices, TheServicesAnswerTheApplicationsManagers) {
     {
         // A started program without the application has no managers.
         StartedProgram program;
-        EXPECT_EQ(managerServices().objectManager(), nullptr);
-        EXPECT_EQ(managerServices().cameraManager(), nullptr);
+        ASSERT_NE(startedAppManagers(), nullptr);
+        EXPECT_EQ(startedAppManagers()->objectManager, nullptr);
+        EXPECT_EQ(startedAppManagers()->cameraManager, nullptr);
     }
     {
         apptest::InitialisedApp program;
         const TolbrentApp& app = program.app;
-        ManagerServices& services = managerServices();
-        EXPECT_EQ(services.objectManager(), app.objectManager());
-        EXPECT_EQ(services.cameraManager(), app.cameraManager());
-        EXPECT_EQ(services.objectStyleManager(), app.objectStyleManager());
-        EXPECT_EQ(services.materialManager(), app.materialManager());
-        EXPECT_EQ(services.lightManager(), app.lightManager());
-        EXPECT_EQ(services.lightingStyleManager(), app.lightingStyleManager());
-        EXPECT_EQ(services.forcesManager(), app.forcesManager());
-        EXPECT_EQ(services.flagUnitManager(), app.flagUnitManager());
-        EXPECT_EQ(services.swatchManager(SwatchKind::material), app.materialManager());
-        EXPECT_EQ(services.swatchManager(SwatchKind::objectStyle), app.objectStyleManager());
-        EXPECT_EQ(services.swatchManager(SwatchKind::light), app.lightManager());
-        EXPECT_EQ(services.swatchManager(SwatchKind::lightingStyle), app.lightingStyleManager());
+        // The managers that work with others are handed the application's record.
+        for (const ManagerSet* managers :
+             {&app.objectManager()->managers(), &app.materialManager()->managers(),
+              &app.objectStyleManager()->managers(), &app.lightManager()->managers(),
+              &app.lightingStyleManager()->managers()}) {
+            EXPECT_EQ(managers, startedAppManagers());
+            EXPECT_EQ(managers->objectManager, app.objectManager());
+            EXPECT_EQ(managers->cameraManager, app.cameraManager());
+            EXPECT_EQ(managers->objectStyleManager, app.objectStyleManager());
+            EXPECT_EQ(managers->forcesManager, app.forcesManager());
+            EXPECT_EQ(managers->flagUnitManager, app.flagUnitManager());
+            EXPECT_EQ(managers->swatchManager(SwatchKind::material), app.materialManager());
+            EXPECT_EQ(managers->swatchManager(SwatchKind::objectStyle), app.objectStyleManager());
+            EXPECT_EQ(managers->swatchManager(SwatchKind::light), app.lightManager());
+            EXPECT_EQ(managers->swatchManager(SwatchKind::lightingStyle),
+                      app.lightingStyleManager());
+        }
         SceneManagerServices& document = sceneManagerServices();
         EXPECT_EQ(document.sceneManager(), app.sceneManager());
         EXPECT_EQ(document.trackManager(), app.trackManager());
@@ -52,8 +59,6 @@ TEST(AppManagerServices, TheServicesAnswerTheApplicationsManagers) {
         EXPECT_EQ(&document.preferences(), app.preferences());
         EXPECT_EQ(document.builtInScene(), &program.app.builtInScene());
     }
-    EXPECT_EQ(managerServices().objectManager(), nullptr);
-    EXPECT_EQ(managerServices().cameraManager(), nullptr);
     EXPECT_EQ(sceneManagerServices().sceneManager(), nullptr);
     EXPECT_EQ(sceneManagerServices().builtInScene(), nullptr);
 }
@@ -107,23 +112,32 @@ class CountingPanel : public vqPanelChild {
     int lastReason = -1;
 };
 
-// The managers reach a panel by its id through the frame manager's table: asked whether it is
-// there, refreshed with a reason, and redrawn only when it is there.
-TEST(AppManagerServices, PanelsAreReachedByTheirIdsInTheFrameManagersTable) {
+// The managers ask whether a panel is in the frame manager's table; the panels are refreshed
+// from the document's announcements (delivered at once here, where no loop runs), once per
+// delivery however many notices concern them, and not for changes they do not show.
+TEST(AppManagerServices, PanelsAreFoundByIdAndRefreshedFromAnnouncements) {
     apptest::InitialisedApp program;
     ManagerServices& services = managerServices();
     EXPECT_FALSE(services.hasPanel(PanelId::objectList));
-    services.redrawPanel(PanelId::objectList, 3);  // nothing to refresh
 
     auto made = std::make_unique<CountingPanel>();
     CountingPanel* list = made.get();
     program.app.frameManager()->adoptPanel(int(PanelId::objectList), std::move(made));
     EXPECT_TRUE(services.hasPanel(PanelId::objectList));
     EXPECT_FALSE(services.hasPanel(PanelId::animationTimeline));
-    services.redrawPanel(PanelId::objectList, 7);
-    services.refreshPanel(PanelId::animationTimeline, 1);  // not made: nothing
-    EXPECT_EQ(list->refreshes, 1);
-    EXPECT_EQ(list->lastReason, 7);
+
+    ChangeAnnouncer& changes = program.app.sceneManager()->changes();
+    const int adopted = list->refreshes;
+    const ChangeNotice both[] = {{ChangeKind::selection}, {ChangeKind::hierarchy}};
+    PanelRefreshes(*program.app.frameManager()).onChanges(ChangeSet(both));
+    EXPECT_EQ(list->refreshes, adopted + 1);
+    EXPECT_EQ(list->lastReason, 0);
+    changes.announce(ChangeKind::swatches);
+    changes.deliver();
+    EXPECT_EQ(list->refreshes, adopted + 1) << "the object list shows no swatch";
+    changes.announce(ChangeKind::memberAdded);
+    changes.deliver();
+    EXPECT_EQ(list->refreshes, adopted + 2) << "the application's listener is subscribed";
 }
 
 // The scene manager's "select all objects" selects through the object manager's filters and
@@ -141,7 +155,7 @@ TEST(AppManagerServices, SceneManagerSelectionRequestsReachTheObjectManager) {
     hidden->linkParent(holder);
     hidden->setVisible(false);
 
-    OrvikObjectManager& objects = *managerServices().objectManager();
+    OrvikObjectManager& objects = *getApp()->objectManager();
     sceneManagerServices().selectAllObjects();
     ASSERT_EQ(scene.getSelectionCount(), 1);
     EXPECT_EQ(scene.getFirstSelected(), inside);

@@ -24,8 +24,8 @@ namespace forces_flags_binding_test {
 
 TEST(ForcesFlagsBinding, FlagsTakeTheirForcesAndClothFromTheApplicationsManagers) {
     apptest::InitialisedApp program;
-    OrvikForcesManager* forces = managerServices().forcesManager();
-    OrvikFlagUnitManager* flags = managerServices().flagUnitManager();
+    OrvikForcesManager* forces = getApp()->forcesManager();
+    OrvikFlagUnitManager* flags = getApp()->flagUnitManager();
     ASSERT_NE(forces, nullptr);
     ASSERT_NE(flags, nullptr);
 
@@ -61,7 +61,7 @@ TEST(ForcesFlagsBinding, AProjectKeepsItsForces) {
     ASSERT_NE(app.services, nullptr);
     OrvikSceneManager& manager = app.manager;
 
-    OrvikForcesManager& forces = *managerServices().forcesManager();
+    OrvikForcesManager& forces = *getApp()->forcesManager();
     forces.WindSpeed = 3.75;
     forces.WindDirAngle = 120.0;
     forces.WindDirElevation = 22.5;

@@ -14,6 +14,7 @@
 #include "app/app_services.h"
 #include "app/panels/vq_panel_child.h"
 #include "app/shell/frame_manager.h"
+#include "app/services/app_managers.h"
 #include "app/startup.h"
 #include "app/ui_strings.h"
 #include "core/strings_io.h"
@@ -67,9 +68,9 @@ TEST(TolbrentAppLife, MakesEveryObjectInItsOrderAndDeletesThemInTheirs) {
         app.setLifecycleTrace([&](std::string_view what, bool isMade) {
             (isMade ? made : deleted).emplace_back(what);
             if (isMade) return;
-            ManagerServices& managers = managerServices();
-            const bool reached = (what == "OrvikObjectManager" && managers.objectManager()) ||
-                                 (what == "OrvikCameraManager" && managers.cameraManager()) ||
+            const AppManagers& managers = *startedAppManagers();
+            const bool reached = (what == "OrvikObjectManager" && managers.objectManager) ||
+                                 (what == "OrvikCameraManager" && managers.cameraManager) ||
                                  (what == "OrvikSceneManager" &&
                                   sceneManagerServices().sceneManager()) ||
                                  (what == "OrvikPrefs" && app.preferences());

@@ -499,7 +499,7 @@ TEST_F(ArtworkImportTest, ReloadFromSourceFilesResults) {
     EXPECT_EQ(objectManager.reloadFromSourceFiles(), 0);
     EXPECT_EQ(prompt, "\rPlease locate Adobe Illustrator file: source.ai");
     EXPECT_STREQ(static_cast<ProfileI*>(one.getFace())->getFilename().c_str(), moved.c_str());
-    EXPECT_EQ(managers.count("refresh"), 0);  // the Object Controls panel does not exist here
+    EXPECT_TRUE(has(announced(), ChangeKind::appearance));
 
     // An imported mesh and another layer outline, both files gone: each is asked for in turn and
     // read again from where the user found it; the mesh keeps its stored path.
@@ -516,7 +516,6 @@ TEST_F(ArtworkImportTest, ReloadFromSourceFilesResults) {
     ObjectX& two = *layered.objects[1];
     select({hull, &two});
     objectManager.updateSelection(false);
-    managers.panels = {PanelId::objectControls};
     std::vector<std::string> prompts;
     for (const std::string& answer : {movedObj, moved})
         T::respond([&prompts, answer](const T::ModalRequest& r) {
@@ -530,7 +529,7 @@ TEST_F(ArtworkImportTest, ReloadFromSourceFilesResults) {
     EXPECT_EQ(hull->getCustomMesh().getFaceCount(), 2);
     EXPECT_STREQ(hull->getFilename().c_str(), obj.c_str());
     EXPECT_STREQ(static_cast<ProfileI*>(two.getFace())->getFilename().c_str(), moved.c_str());
-    EXPECT_EQ(managers.count("refresh 4 0"), 1);
+    EXPECT_TRUE(has(announced(), ChangeKind::appearance));
 }
 
 // ---------------------------------------------------------------- replacing

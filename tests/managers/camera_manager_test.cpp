@@ -52,12 +52,10 @@ class CameraViewsApp : public SceneManagerServices, public ProjectFileServices {
     OrvikCameraManager& cameras_;
 };
 
-// The managers' side: the camera manager, a string table of the interface's texts, and a
-// Material Splits panel that is there or not.
+// The managers' side: a string table of the interface's texts, and a Material Splits panel that
+// is there or not.
 class CameraManagers : public ManagerServices {
   public:
-    explicit CameraManagers(OrvikCameraManager& cameras) : cameras_(cameras) {}
-    OrvikCameraManager* cameraManager() override { return &cameras_; }
     const char* uiString(int id) override {
         auto text = strings.find(id);
         return text == strings.end() ? nullptr : text->second.c_str();
@@ -77,9 +75,6 @@ class CameraManagers : public ManagerServices {
     double viewerWidth = 0;
     double viewerHeight = 0;
     int zooms = 0;
-
-  private:
-    OrvikCameraManager& cameras_;
 };
 
 // A camera pose as the standard views give it.
@@ -150,7 +145,7 @@ class CameraManagerTest : public ::testing::Test {
     OrvikSceneManager scene;
     OrvikCameraManager cameras;
     CameraViewsApp app{scene, cameras};
-    CameraManagers managers{cameras};
+    CameraManagers managers;
     ScopedService<SceneManagerServices> installedApp{app};
     ScopedService<ProjectFileServices> installedAppProjectFile{app};
     ScopedService<ManagerServices> installedManagers{managers};

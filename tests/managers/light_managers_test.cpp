@@ -45,19 +45,9 @@ class LightSceneServices : public manager_fixture::SwatchSceneServices {
 
 class LightManagerServices : public manager_fixture::RecordingManagerServices {
   public:
-    SwatchLibraryManager* swatchManager(SwatchKind kind) override {
-        if (kind == SwatchKind::light) return lights;
-        return kind == SwatchKind::lightingStyle ? styles : nullptr;
-    }
-    OrvikLightManager* lightManager() override { return lights; }
-    OrvikLightingStyleManager* lightingStyleManager() override { return styles; }
     OrvikLightStyle* editedLightSwatch() override { return holder; }
     SwatchControlView* lightEditorSwatchControl() override { return editorControl; }
-    void showEditedLight() override { log.push_back("edited light"); }
-    void updateLightingStylesAfterDrop() override { log.push_back("styles dropped"); }
 
-    OrvikLightManager* lights = nullptr;
-    OrvikLightingStyleManager* styles = nullptr;
     OrvikLightStyle* holder = nullptr;
     SwatchControlView* editorControl = nullptr;
 };
@@ -94,10 +84,11 @@ class LightManagersTest : public manager_fixture::ManagerTest {
         sceneManager.prepareReservedScenes();
         lightServices.manager = &sceneManager;
         lightServices.tracks = &trackManager;
-        lightPanels.objects = &objectManager;
-        lightPanels.cameras = &cameraManager;
-        lightPanels.lights = &lights;
-        lightPanels.styles = &styles;
+        peers.lightManager = &lights;
+        peers.lightingStyleManager = &styles;
+        lights.connectManagers(peers);
+        styles.connectManagers(peers);
+        lightServices.libraries.peers = &peers;
         setSceneUndoDepth(scene(), 20);
     }
     ~LightManagersTest() override { SwatchControlView::setDraggedSwatch(nullptr); }
@@ -251,7 +242,7 @@ TEST_F(LightManagersTest, RemovingASwatchDeletesItsLightEvenWithoutDeletingFiles
     EXPECT_EQ(lightNames(lightBin()), (std::vector<std::string>{"Key", "Rim"}));
     // Without deleting files the bin keeps its gap; the Light Swatches panel is redrawn.
     EXPECT_EQ(cellOf(lights.swatches().find("Rim")), (Cell{0, 2}));
-    EXPECT_EQ(lightPanels.count("refresh 10"), 0) << "no panel exists";
+    EXPECT_TRUE(has(announced(), ChangeKind::swatches));
 
     // Discarding lets go of the swatch records only.
     lights.discardSwatches();
@@ -514,11 +505,12 @@ TEST_F(LightManagersTest, DropsAmongLightSwatchesAndOntoTheEditor) {
 
     // A double click gives the edited light the swatch's settings but not its on/off switch.
     const std::string before = sceneText(scene());
+    announced();
     EXPECT_EQ(lights.handleSwatchDrop(keyCell, nullptr), 1);
     EXPECT_DOUBLE_EQ(edited->getIntensity(), 0.8);
     EXPECT_FALSE(edited->isVisibleInTree());
-    EXPECT_EQ(lightPanels.count("edited light"), 1);
-    EXPECT_GE(lightPanels.count("refresh 1 1"), 1);
+    // The editor and the preview learn that the edited light changed.
+    EXPECT_TRUE(has(announced(), ChangeKind::appearance, edited));
     applyUndoSnapshot(scene());
     EXPECT_EQ(sceneText(scene()), before);
 
@@ -560,17 +552,22 @@ TEST_F(LightManagersTest, ADoubleClickedLightingStyleLightsTheDocument) {
     TestControl duskCell(SwatchControlView::kLightingStyleKind, dusk, 1, 0);
 
     SwatchControlView::setDraggedSwatch(dusk);
+    announced();
     EXPECT_EQ(styles.handleSwatchDrop(duskCell, nullptr), 1);
     EXPECT_FLOAT_EQ(lightAt(scene(), 0)->getColor()[0], 0.2f);
     EXPECT_EQ(styles.swatches().markedCount(), 0);
-    EXPECT_EQ(lightPanels.count("styles dropped"), 1);
+    const std::vector<ChangeNotice> applied = announced();
+    EXPECT_TRUE(has(applied, ChangeKind::appearance)) << "the document's lights changed";
+    EXPECT_TRUE(has(applied, ChangeKind::swatches));
 
     // Reordering: Dusk dropped onto Studio takes the first row.
     EXPECT_EQ(styles.handleSwatchDrop(duskCell, &studioCell), 1);
     EXPECT_EQ(names(styles.swatches()), (std::vector<std::string>{"Dusk", "Studio"}));
     EXPECT_EQ(cellOf(dusk), (Cell{0, 0}));
     EXPECT_EQ(cellOf(studio), (Cell{1, 0}));
-    EXPECT_EQ(lightPanels.count("styles dropped"), 1) << "a reorder only redraws";
+    const std::vector<ChangeNotice> reordered = announced();
+    EXPECT_TRUE(has(reordered, ChangeKind::swatches));
+    EXPECT_FALSE(has(reordered, ChangeKind::appearance)) << "a reorder lights nothing";
 }
 
 }  // namespace light_managers_test

@@ -1,17 +1,19 @@
 #pragma once
 // The managers' test program: a scene manager holding a new default document, the application's
 // services that answer it and its track manager, the object and camera managers, and a
-// ManagerServices that records every panel call the managers make (the panels do not exist in the
+// ManagerServices that records every panel call the managers make, and what they announce (the panels do not exist in the
 // tests; which ones "exist" is the test's choice). Helpers add objects to the document, select
 // them and write the document as keyword text (to compare a scene before an edit and after its
 // undo).
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "animation/animation_services.h"
@@ -29,6 +31,7 @@
 #include "objects/groups/group.h"
 #include "objects/primitives/object_p.h"
 #include "tests/document/document_program.h"
+#include "tests/support/change_notice_recorder.h"
 #include "tests/support/keyword_blocks.h"
 #include "text/profile_t.h"
 #include "text/text_block.h"
@@ -36,38 +39,14 @@
 namespace manager_fixture {
 
 // The panels as the managers see them: the ones in `panels` exist; every call is logged as a
-// line ("refresh 4 0", "style 12", "views 14", "layers", "prune", "timeline", "rows",
-// "segments", "fragments 2").
+// line ("style 12"). What the panels would redraw the managers announce instead (ManagerTest's
+// announced()).
 class RecordingManagerServices : public ManagerServices {
   public:
-    OrvikObjectManager* objectManager() override { return objects; }
-    OrvikCameraManager* cameraManager() override { return cameras; }
-
     bool hasPanel(PanelId panel) override { return panels.count(panel) > 0; }
-    void refreshPanel(PanelId panel, int reason) override {
-        log.push_back("refresh " + std::to_string(int(panel)) + " " + std::to_string(reason));
-    }
     void showPanelStyle(PanelId panel, ObjectXStyle* style) override {
         log.push_back("style " + std::to_string(int(panel)));
         shownStyle = style;
-    }
-    void refreshPanelViews(PanelId panel) override {
-        log.push_back("views " + std::to_string(int(panel)));
-    }
-    void rebuildLayerList(bool) override { log.push_back("layers"); }
-    bool pruneDeletedRows() override {
-        log.push_back("prune");
-        return pruneAnswer;
-    }
-    void refreshTimeline() override { log.push_back("timeline"); }
-    bool syncTimelineRows() override {
-        log.push_back("rows");
-        return rowsAnswer;
-    }
-    void syncSegmentSelection() override { log.push_back("segments"); }
-    void updateTracksForObjects(const PtrArray<Object*>& objectsToRebuild) override {
-        log.push_back("fragments " + std::to_string(objectsToRebuild.count()));
-        fragmentObjects.assign(objectsToRebuild.begin(), objectsToRebuild.end());
     }
 
     // Every panel the managers know exists.
@@ -84,14 +63,9 @@ class RecordingManagerServices : public ManagerServices {
         return n;
     }
 
-    OrvikObjectManager* objects = nullptr;
-    OrvikCameraManager* cameras = nullptr;
     std::set<PanelId> panels;
     std::vector<std::string> log;
     ObjectXStyle* shownStyle = nullptr;
-    bool pruneAnswer = false;
-    bool rowsAnswer = false;
-    std::vector<Object*> fragmentObjects;
 };
 
 // The scene manager's services: the fixture's scene manager and (unless a test takes it away)
@@ -111,11 +85,14 @@ class FixtureSceneManagerServices : public SceneManagerServices {
 class FixtureSwatchLibraries : public SwatchManagerLibraries {
   public:
     FixtureSwatchLibraries()
-        : SwatchManagerLibraries([](SwatchKind kind) { return managerServices().swatchManager(kind); }) {}
+        : SwatchManagerLibraries(
+              [this](SwatchKind kind) { return peers ? peers->swatchManager(kind) : nullptr; }) {}
     void emptySwatchList(SwatchKind kind) override {
         if (!keepLists) SwatchManagerLibraries::emptySwatchList(kind);
     }
     bool keepLists = false;
+    // The managers whose lists these are (null: none).
+    const ManagerSet* peers = nullptr;
 };
 
 // The scene manager's services with the swatch libraries bound, and the three-button question
@@ -184,11 +161,24 @@ class ManagerTest : public ::testing::Test {
         sceneServices.manager = &sceneManager;
         sceneServices.tracks = &trackManager;
         animationServices.manager = &sceneManager;
-        managers.objects = &objectManager;
-        managers.cameras = &cameraManager;
+        peers.objectManager = &objectManager;
+        peers.cameraManager = &cameraManager;
+        objectManager.connectManagers(peers);
     }
 
     SceneX& scene() { return *sceneManager.getDocumentScene(); }
+    // What the managers announced since the last call, delivered now.
+    std::vector<ChangeNotice> announced() {
+        sceneManager.changes().deliver();
+        return std::exchange(heard.heard, {});
+    }
+    // Whether they announced the kind about the member (null: about no member in particular).
+    static bool has(const std::vector<ChangeNotice>& notices, ChangeKind kind,
+                    const SceneMember* member = nullptr) {
+        return std::any_of(notices.begin(), notices.end(), [&](const ChangeNotice& n) {
+            return n.kind == kind && n.member == member;
+        });
+    }
     // Tests of a program without a track manager.
     void dropTrackManager() { sceneServices.tracks = nullptr; }
 
@@ -274,12 +264,15 @@ class ManagerTest : public ::testing::Test {
     OrvikTrackManager trackManager;
     OrvikCameraManager cameraManager;
     OrvikObjectManager objectManager;
+    // The managers as they reach each other; a test adds the swatch managers it makes.
+    ManagerSet peers;
     FixtureSceneManagerServices sceneServices;
     FixtureAnimationServices animationServices;
     RecordingManagerServices managers;
     ScopedService<SceneManagerServices> installedSceneServices{sceneServices};
     ScopedService<AnimationServices> installedAnimationServices{animationServices};
     ScopedService<ManagerServices> installedManagers{managers};
+    ChangeNoticeRecorder heard{sceneManager.changes()};
 
   private:
     void place(DAGNode* node, DAGNode* parent) {

@@ -38,17 +38,12 @@ using manager_fixture::sceneText;
 // editor's swatch and control, the swatches the docks show.
 class MaterialPanels : public manager_fixture::RecordingManagerServices {
   public:
-    OrvikMaterialManager* materialManager() override { return materials; }
-    SwatchLibraryManager* swatchManager(SwatchKind kind) override {
-        return kind == SwatchKind::material ? materials : nullptr;
-    }
     OrvikMaterialStyle* editedMaterialSwatch() override { return edited; }
     SwatchControlView* materialEditorControl() override { return editorControl; }
     void setEditedMaterialSwatch(OrvikMaterialStyle* swatch) override {
         edited = swatch;
         log.push_back("edit");
     }
-    void refreshEditedSwatchName() override { log.push_back("name"); }
     void setDockPartMaterial(int part, OrvikMaterialStyle* swatch) override {
         docks[part] = swatch;
     }
@@ -56,7 +51,6 @@ class MaterialPanels : public manager_fixture::RecordingManagerServices {
         log.push_back("show " + std::to_string(int(panel)));
     }
 
-    OrvikMaterialManager* materials = nullptr;
     OrvikMaterialStyle* edited = nullptr;
     SwatchControlView* editorControl = nullptr;
     std::map<int, OrvikMaterialStyle*> docks;
@@ -102,9 +96,9 @@ struct Cell {
 class MaterialManagerTest : public manager_fixture::ManagerTest {
   protected:
     MaterialManagerTest() {
-        panels.objects = &objectManager;
-        panels.cameras = &cameraManager;
-        panels.materials = &manager;
+        peers.materialManager = &manager;
+        manager.connectManagers(peers);
+        library.libraries.peers = &peers;
         library.manager = &sceneManager;
         library.tracks = &trackManager;
         setSceneUndoDepth(scene(), 20);
@@ -326,10 +320,8 @@ TEST_F(MaterialManagerTest, RemovingKeepsTheEditorsSwatchUnplacedAndMaterialsObj
     EXPECT_NE(documentMaterial("Used"), nullptr);
     EXPECT_EQ(documentMaterial("Unused"), nullptr);
     EXPECT_EQ(swatches().rowCount(), 0);
-    // The panels that exist are redrawn once each.
-    EXPECT_EQ(panels.count("refresh 6"), 1);
-    EXPECT_EQ(panels.count("refresh 7"), 1);
-    EXPECT_EQ(panels.count("refresh 8"), 0);
+    // The panels learn that the library changed.
+    EXPECT_TRUE(has(announced(), ChangeKind::swatches));
 }
 
 TEST_F(MaterialManagerTest, WithoutTheDocksPanelEverySwatchIsKeptUnplaced) {
@@ -491,6 +483,7 @@ TEST_F(MaterialViewDropTest, ADroppedMaterialReachesTheSelectionOrOnlyTheObjectH
         for (SceneMember* member : c.selection)
             scene().addToSelection(member, 1, false);
         panels.log.clear();
+        announced();
         const std::string before = sceneText(scene());
 
         drop(c.at, true);
@@ -502,10 +495,11 @@ TEST_F(MaterialViewDropTest, ADroppedMaterialReachesTheSelectionOrOnlyTheObjectH
         }
         if (c.changed.empty()) {
             EXPECT_EQ(sceneText(scene()), before);
-            EXPECT_EQ(panels.count("fragments"), 0);
         } else {
-            EXPECT_EQ(panels.count("refresh 7"), 0);  // no docks panel
-            EXPECT_EQ(panels.count("fragments " + std::to_string(c.changed.size())), 1);
+            // Each changed object is announced, whichever panels exist.
+            const std::vector<ChangeNotice> notices = announced();
+            for (Object* object : c.changed)
+                EXPECT_TRUE(has(notices, ChangeKind::appearance, object)) << object->getName();
             // Undo brings the objects back byte for byte.
             EXPECT_TRUE(applyUndoSnapshot(scene()));
             EXPECT_EQ(sceneText(scene()), before);
@@ -527,7 +521,7 @@ TEST_F(MaterialViewDropTest, WithoutKeepTheMaterialComesInUnderANameOfItsOwn) {
     EXPECT_TRUE(copy->isPermanent());
     EXPECT_EQ(swatch(given.c_str()), nullptr);
     EXPECT_EQ(swatch("Lacquer"), dropped);
-    EXPECT_GE(panels.count("refresh 7"), 1);
+    EXPECT_TRUE(has(announced(), ChangeKind::appearance, hit));
 }
 
 // ================================================================================ drops on swatches
@@ -566,7 +560,7 @@ TEST_F(MaterialSwatchDropTest, DroppingOnAFilledCellPutsTheSwatchInFrontOfIt) {
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(swatches().at(i)->getBinColumn(), i);
     EXPECT_EQ(swatches().rowCount(), 1);
-    EXPECT_EQ(panels.count("refresh 8"), 1);
+    EXPECT_TRUE(has(announced(), ChangeKind::swatches));
 
     // An unplaced swatch from a dock goes in front of the target the same way.
     OrvikMaterialStyle* loose = manager.addSwatchForMaterial(*material("Loose", 0.5f));

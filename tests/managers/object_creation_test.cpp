@@ -264,41 +264,40 @@ TEST_F(ObjectCreationTest, PrimitivesTakeTheirDefaultSizesAndKeepTheirConstructo
     }
 }
 
-// What each kind refreshes: nulls skip the timeline sync, mesh objects wait for the fragmenter's
-// one refresh, extruded objects also refresh the object panels and the segment selection.
-TEST_F(ObjectCreationTest, EachKindRefreshesWhatItChanged) {
+// Each kind announces the scene's new structure once it is made; mesh objects made by the
+// fragmenter wait for its one refresh. No panel is driven.
+TEST_F(ObjectCreationTest, EachKindAnnouncesWhatItChanged) {
     managers.addAllPanels();
-    auto logOf = [&](const std::function<void()>& create) {
-        managers.log.clear();
+    auto noticesOf = [&](const std::function<void()>& create) {
+        announced();
         create();
-        return managers.log;
-    };
-    auto has = [](const std::vector<std::string>& log, const std::string& line) {
-        return std::find(log.begin(), log.end(), line) != log.end();
+        return announced();
     };
 
-    const auto null = logOf([&] { objectManager.createNullObject(nullptr, true, false, true); });
-    EXPECT_TRUE(has(null, "layers"));
-    EXPECT_FALSE(has(null, "rows"));
-    const auto sphere = logOf(
-        [&] { objectManager.createPrimitiveObject(nullptr, true, kPrimitiveSphere, false, true); });
-    EXPECT_TRUE(has(sphere, "rows"));
+    EXPECT_TRUE(has(noticesOf([&] { objectManager.createNullObject(nullptr, true, false, true); }),
+                    ChangeKind::hierarchy));
+    EXPECT_TRUE(has(noticesOf([&] {
+                        objectManager.createPrimitiveObject(nullptr, true, kPrimitiveSphere,
+                                                            false, true);
+                    }),
+                    ChangeKind::hierarchy));
 
     ObjectP* source = nullptr;
     objectManager.createPrimitiveObject(nullptr, false, kPrimitiveCube, false, false, nullptr,
                                         nullptr, &source);
     const PackedObjDB cut(*source->getDynamicGeometry(kQualityPreview, nullptr));
-    const auto fragment = logOf([&] {
-        objectManager.createPrimitiveObject(nullptr, true, kPrimitiveCustom, false, false, &cut,
-                                            source);
-    });
-    EXPECT_TRUE(fragment.empty()) << fragment.front();
+    EXPECT_FALSE(has(noticesOf([&] {
+                         objectManager.createPrimitiveObject(nullptr, true, kPrimitiveCustom,
+                                                             false, false, &cut, source);
+                     }),
+                     ChangeKind::hierarchy));
 
-    const auto vector = logOf([&] {
-        objectManager.createExtrudedObject(false, nullptr, true, true, false, true, false, 0, 0);
-    });
-    for (const char* line : {"rows", "segments", "refresh 4 0", "refresh 14 0"})
-        EXPECT_TRUE(has(vector, line)) << line;
+    EXPECT_TRUE(has(noticesOf([&] {
+                        objectManager.createExtrudedObject(false, nullptr, true, true, false,
+                                                           true, false, 0, 0);
+                    }),
+                    ChangeKind::hierarchy));
+    EXPECT_TRUE(managers.log.empty());
 }
 
 TEST_F(ObjectCreationTest, LatheAndImagePlaneOutlines) {

@@ -175,9 +175,8 @@ TEST_F(DuplicationTest, ANestedObjectsCopyJoinsTheSourcesTrack) {
     EXPECT_EQ(getSceneTrackCount(), 1);
 }
 
+// Without a timeline the object manager copies the selected track nodes' objects itself.
 TEST_F(DuplicationTest, ATrackNodeIsDuplicatedWithANewTrackOnce) {
-    OrvikMultiTrackControl timeline(trackManager);
-    trackManager.setTimeline(&timeline);
     ObjectP* first = makePlaced(kPrimitiveCube);
     ObjectP* second = makePlaced(kPrimitiveSphere);
     ASSERT_EQ(getSceneTrackCount(), 2);
@@ -198,6 +197,45 @@ TEST_F(DuplicationTest, ATrackNodeIsDuplicatedWithANewTrackOnce) {
             ++copies;
         }
     EXPECT_GE(copies, 1);
+}
+
+// The application's answer to the track manager's duplication: the object manager copies the
+// track's objects.
+class CopyingAnimationServices : public manager_fixture::FixtureAnimationServices {
+  public:
+    bool duplicateObjectsToNewTrack(const char* baseName,
+                                    const PtrArray<DAGNode*>& nodes) override {
+        PtrArray<Object*> copies(0, 10);
+        objects->duplicateTrackObjects(baseName, nodes, copies, false);
+        return true;
+    }
+    OrvikObjectManager* objects = nullptr;
+};
+
+// With a timeline the track manager duplicates the timeline's selected row: a new track with a
+// copy of its object.
+TEST_F(DuplicationTest, WithATimelineTheTrackManagerDuplicatesTheSelectedRow) {
+    CopyingAnimationServices copying;
+    copying.manager = &sceneManager;
+    copying.objects = &objectManager;
+    ScopedService<AnimationServices> installedCopying(copying);
+    OrvikMultiTrackControl timeline(trackManager);
+    trackManager.setTimeline(&timeline);
+    ObjectP* first = makePlaced(kPrimitiveCube);
+    makePlaced(kPrimitiveSphere);
+    ASSERT_EQ(getSceneTrackCount(), 2);
+    trackManager.selectRowAt(0);
+    select({first->getParent()});
+    objectManager.updateSelection(false);
+    const std::set<std::string> before = objectNames(scene());
+
+    objectManager.duplicateSelection(nullptr);
+
+    ASSERT_EQ(getSceneTrackCount(), 3);
+    int copied = 0;
+    for (const std::string& name : objectNames(scene()))
+        copied += before.count(name) == 0 ? 1 : 0;
+    EXPECT_GE(copied, 1);
     trackManager.setTimeline(nullptr);
 }
 
@@ -335,15 +373,14 @@ TEST_F(DeletionTest, DeletingNothingOnlyRefreshes) {
     makePlaced(kPrimitiveCube);
     objectManager.clearSelection();
     managers.addAllPanels();
-    managers.log.clear();
+    announced();
     const std::string saved = sceneText(scene());
 
     objectManager.deleteSelection(true, true, true);
 
     EXPECT_EQ(sceneText(scene()), saved);
     EXPECT_EQ(undoCount(), 0);
-    EXPECT_GE(managers.count("layers"), 1);
-    EXPECT_GE(managers.count("refresh"), 1);
+    EXPECT_TRUE(has(announced(), ChangeKind::hierarchy));
 }
 
 TEST_F(DeletionTest, DeletingRemovesTheObjectsAndTheirTrackReferencesAndIsUndone) {

@@ -289,7 +289,6 @@ TEST_F(FragmentingTest, RebuildingCutsEachObjectWithItsTracksSettings) {
     EXPECT_TRUE(fragmentsOf(*uncut).empty());
     EXPECT_FALSE(uncut->hasStateFlag(Object::kStateHasFragments));
     EXPECT_EQ(scene().getSelectionCount(), 0);
-    EXPECT_GE(managers.count("segments"), 1);
 }
 
 TEST_F(FragmentingTest, AtTheTrackFrameTheOldFragmentsGoAndTheSceneStaysThere) {
@@ -351,8 +350,6 @@ TEST_F(FragmentingTest, UndoTakesTheSceneBackToBeforeTheCut) {
 class FragmentationDialogTest : public FragmentingTest {
   protected:
     FragmentationDialogTest() {
-        dialog.objects = &objectManager;
-        dialog.cameras = &cameraManager;
     }
     DialogServices dialog;
     ScopedService<ManagerServices> installedDialog{dialog};

@@ -103,15 +103,16 @@ TEST_F(ObjectSelectionTest, FirstSelectedObjectName) {
     EXPECT_STREQ(buffer, "Renamed Sphere");
 }
 
-// The eleven panel calls of a refresh, in order, when every panel exists.
-const Names kPanelRefresh = {"refresh 14 0", "refresh 15 3", "style 12",    "style 14",
-                             "refresh 4 0",  "views 14",     "refresh 1 0", "refresh 7 0",
-                             "refresh 12 0", "refresh 2 0",  "refresh 3 0"};
+// Exactly one notice: the document's selection changed.
+bool announcesSelectionOnly(const std::vector<ChangeNotice>& notices, const Scene* scene) {
+    return notices.size() == 1 && notices[0].kind == ChangeKind::selection &&
+           notices[0].scene == scene && notices[0].member == nullptr;
+}
 
-// The panels refresh on the first call whatever the selection, then only when the selection, the
-// primary object or its style changed; an empty selection keeps refreshing while the last
-// refreshed list is not empty.
-TEST_F(ObjectSelectionTest, UpdateSelectionRefreshesPanelsWhenSomethingChanged) {
+// The selection is announced on the first call whatever the selection, then only when the
+// selection, the primary object or its style changed; an empty selection keeps being announced
+// while the last announced list is not empty.
+TEST_F(ObjectSelectionTest, UpdateSelectionAnnouncesWhenSomethingChanged) {
     managers.addAllPanels();
     ObjectX* first = addExtruded("First");
     ObjectP* second = addPrimitive("Second");
@@ -139,9 +140,14 @@ TEST_F(ObjectSelectionTest, UpdateSelectionRefreshesPanelsWhenSomethingChanged) 
         scene().clearSelection(true);
         for (SceneMember* member : step.selection)
             scene().addToSelection(member, 1, false);
-        managers.log.clear();
+        announced();
         objectManager.updateSelection(step.force);
-        EXPECT_EQ(managers.log, step.refreshes ? kPanelRefresh : Names{});
+        const std::vector<ChangeNotice> notices = announced();
+        if (step.refreshes) {
+            EXPECT_TRUE(announcesSelectionOnly(notices, &scene()));
+        } else {
+            EXPECT_TRUE(notices.empty());
+        }
     }
 
     // The primary object's descendants joined the selection; its style is shown.
@@ -150,22 +156,15 @@ TEST_F(ObjectSelectionTest, UpdateSelectionRefreshesPanelsWhenSomethingChanged) 
     EXPECT_EQ(selectedNames(), (Names{"First", "Child"}));
     EXPECT_EQ(objectManager.primary(), first);
     EXPECT_EQ(objectManager.primaryStyle(), first->getStyle());
-    EXPECT_EQ(managers.shownStyle, first->getStyle());
 
     // After a document reset the next call refreshes again, however unchanged.
     objectManager.updateSelection(false);
-    managers.log.clear();
+    announced();
     objectManager.resetSelectionState();
     EXPECT_EQ(objectManager.primary(), nullptr);
     objectManager.updateSelection(false);
-    EXPECT_EQ(managers.log, kPanelRefresh);
-}
-
-// Only the panels that exist are called.
-TEST_F(ObjectSelectionTest, UpdateSelectionSkipsMissingPanels) {
-    managers.panels = {PanelId::objectDrawing, PanelId::preview3D};
-    objectManager.updateSelection(false);
-    EXPECT_EQ(managers.log, (Names{"refresh 14 0", "style 14", "views 14", "refresh 1 0"}));
+    EXPECT_TRUE(announcesSelectionOnly(announced(), &scene()));
+    EXPECT_TRUE(managers.log.empty()) << "no panel is driven";
 }
 
 // Select all: top-level objects and text-block nulls are left to their tracks and texts; hidden
@@ -364,52 +363,28 @@ TEST_F(ObjectSelectionTest, TextObjectsOfABlock) {
     EXPECT_EQ(objectManager.primaryStyle(), nullptr);
 }
 
-// After an edit: the layer list, the timeline rows (pruned rows first), the views and timeline,
-// the selection's panels, and the objects whose fragments need rebuilding on fragmenting tracks.
+// After an edit the scene's structure is announced (the layer list, the timeline and the views
+// follow it), whichever panels exist and whether the timeline's rows were synced; no panel is
+// driven. Then the objects whose fragments need rebuilding on fragmenting tracks are handed on.
 TEST_F(ObjectSelectionTest, RefreshAfterEdit) {
-    struct Case {
-        const char* label;
-        bool withPanels;
-        bool syncTimeline;
-        bool pruned;
-        bool rowsChanged;
-        Names start;  // the calls before the selection's panels
-    };
-    const Case cases[] = {
-        {"no panels, no sync", false, false, false, false, {}},
-        {"no panels, rows synced", false, true, false, true, {"rows"}},
-        {"panels, no sync",
-         true,
-         false,
-         false,
-         false,
-         {"layers", "refresh 3 0", "views 1", "timeline"}},
-        {"rows pruned",
-         true,
-         true,
-         true,
-         false,
-         {"layers", "refresh 3 0", "prune", "layers", "views 1", "timeline"}},
-        {"rows synced",
-         true,
-         true,
-         false,
-         true,
-         {"layers", "refresh 3 0", "prune", "rows", "layers", "views 1", "timeline"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.label);
-        if (c.withPanels) {
-            managers.addAllPanels();
-        } else {
-            managers.panels.clear();
+    for (bool withPanels : {false, true}) {
+        for (bool syncTimeline : {false, true}) {
+            SCOPED_TRACE(std::string(withPanels ? "panels" : "no panels") +
+                         (syncTimeline ? ", rows synced" : ""));
+            if (withPanels) {
+                managers.addAllPanels();
+            } else {
+                managers.panels.clear();
+            }
+            objectManager.updateSelection(false);
+            announced();
+            managers.log.clear();
+            EXPECT_EQ(objectManager.refreshAfterEdit(syncTimeline, false), 0);
+            const std::vector<ChangeNotice> notices = announced();
+            EXPECT_TRUE(has(notices, ChangeKind::hierarchy));
+            EXPECT_FALSE(has(notices, ChangeKind::selection)) << "the selection did not change";
+            EXPECT_TRUE(managers.log.empty());
         }
-        managers.pruneAnswer = c.pruned;
-        managers.rowsAnswer = c.rowsChanged;
-        objectManager.updateSelection(false);
-        managers.log.clear();
-        EXPECT_EQ(objectManager.refreshAfterEdit(c.syncTimeline, false), 0);
-        EXPECT_EQ(managers.log, c.start);
     }
 
     // The fragments: only objects marked for rebuilding whose track fragments.
@@ -431,21 +406,21 @@ TEST_F(ObjectSelectionTest, RefreshAfterEdit) {
     managers.panels.clear();
     managers.log.clear();
     objectManager.refreshAfterEdit(false, true);
-    EXPECT_EQ(managers.log, (Names{"fragments 1"}));
-    EXPECT_EQ(managers.fragmentObjects, std::vector<Object*>{marked});
+    EXPECT_TRUE(managers.log.empty());
     EXPECT_TRUE(marked->hasStateFlag(Object::kStateHasFragments));
     EXPECT_FALSE(notFragmenting->hasStateFlag(Object::kStateHasFragments));
 }
 
-// After objects were added: the object panels, then the segment selection.
+// After objects were added the scene's structure is announced, panels or none.
 TEST_F(ObjectSelectionTest, RefreshAfterObjectsAdded) {
     managers.addAllPanels();
+    announced();
     objectManager.refreshAfterObjectsAdded(false, true);
-    EXPECT_EQ(managers.log, (Names{"refresh 4 0", "refresh 14 2", "segments"}));
+    EXPECT_TRUE(has(announced(), ChangeKind::hierarchy));
     managers.panels.clear();
-    managers.log.clear();
     objectManager.refreshAfterObjectsAdded(true, false);
-    EXPECT_EQ(managers.log, (Names{"segments"}));
+    EXPECT_TRUE(has(announced(), ChangeKind::hierarchy));
+    EXPECT_TRUE(managers.log.empty());
 }
 
 // Resetting the view puts the main camera at the high-right view, unless a render holds it.

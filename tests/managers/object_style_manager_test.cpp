@@ -26,14 +26,7 @@ using manager_fixture::ManagerTest;
 
 using StyleSceneServices = manager_fixture::SwatchSceneServices;
 
-class StyleManagerServices : public manager_fixture::RecordingManagerServices {
-  public:
-    OrvikObjectStyleManager* objectStyleManager() override { return styles; }
-    SwatchLibraryManager* swatchManager(SwatchKind kind) override {
-        return kind == SwatchKind::objectStyle ? styles : nullptr;
-    }
-    OrvikObjectStyleManager* styles = nullptr;
-};
+using StyleManagerServices = manager_fixture::RecordingManagerServices;
 
 // An object-style swatch control of the bin (a cell, with the swatch it shows) or of a palette
 // that copies its swatch on a drop.
@@ -65,9 +58,9 @@ class ObjectStyleManagerTest : public ManagerTest {
     ObjectStyleManagerTest() {
         styleServices.manager = &sceneManager;
         styleServices.tracks = &trackManager;
-        styleManagers.objects = &objectManager;
-        styleManagers.cameras = &cameraManager;
-        styleManagers.styles = &styles;
+        peers.objectStyleManager = &styles;
+        styles.connectManagers(peers);
+        styleServices.libraries.peers = &peers;
         styleManagers.panels = {PanelId::objectStyleSwatches, PanelId::preview3D};
     }
     ~ObjectStyleManagerTest() override { styles.swatches().deleteAll(); }
@@ -195,8 +188,7 @@ TEST_F(ObjectStyleManagerTest, ALoadedLibraryShowsBelowTheRowsInUse) {
     // The new swatches name the document's styles, which they keep from being purged.
     EXPECT_EQ(styles.findSwatchByName("Yellow")->getStyleMember(), documentStyle("Yellow"));
     EXPECT_TRUE(documentStyle("Yellow")->isPermanent());
-    EXPECT_EQ(managers.count("refresh 5"), 0);  // the fixture's recorder is not the one in use
-    EXPECT_GT(styleManagers.count("refresh 5"), 0);
+    EXPECT_TRUE(has(announced(), ChangeKind::swatches));
 }
 
 // A library of Chrome and Gold loaded over a document whose Chrome and Gold were changed since.
@@ -358,7 +350,7 @@ TEST_F(ObjectStyleManagerTest, RemovingWithTheFilesRepacksAndRewritesTheFolder) 
     // A's style went with its swatch; B's stays, as an object uses it.
     EXPECT_EQ(documentStyle("A"), nullptr);
     EXPECT_NE(documentStyle("B"), nullptr);
-    EXPECT_GT(styleManagers.count("refresh 5 0"), 0);
+    EXPECT_TRUE(has(announced(), ChangeKind::swatches));
 }
 
 // ---------------------------------------------------------------- drops and double clicks
@@ -437,7 +429,7 @@ TEST_F(ObjectStyleManagerTest, ACopyingDropMakesANewSwatchAtTheEmptyCell) {
     EXPECT_EQ(styles.swatches().markedCount(), 1);
     EXPECT_EQ(indexText(), std::string("A\nB\n") + copy->getName() + "\n");
     EXPECT_TRUE(TestFolders::exists(swatchFile(copy->getName())));
-    EXPECT_GT(styleManagers.count("refresh 1 1"), 0);
+    EXPECT_TRUE(has(announced(), ChangeKind::swatches));
 }
 
 TEST_F(ObjectStyleManagerTest, ADoubleClickAppliesTheStyleToTheSelectionAndClearsTheMarks) {

@@ -38,7 +38,6 @@ using manager_fixture::sceneText;
 // part materials on the style the panel shows, as the panel's own does.
 class PanelServices : public manager_fixture::RecordingManagerServices {
   public:
-    OrvikObjectStyleManager* objectStyleManager() override { return styles; }
     ObjectXStyle* shownPanelStyle(PanelId panel) override {
         return panel == PanelId::materialSplits ? splitsStyle : drawingStyle;
     }
@@ -57,7 +56,6 @@ class PanelServices : public manager_fixture::RecordingManagerServices {
         return perimeter ? splitsStyle->findPerimProperty(key) : splitsStyle->findHoleProperty(key);
     }
 
-    OrvikObjectStyleManager* styles = nullptr;
     bool editState = true;
     ObjectXStyle* splitsStyle = nullptr;
     ObjectXStyle* drawingStyle = nullptr;
@@ -79,8 +77,6 @@ class PartAssignmentsTest : public manager_fixture::ManagerTest {
   protected:
     PartAssignmentsTest() {
         setSceneUndoDepth(scene(), 20);
-        panels.objects = &objectManager;
-        panels.cameras = &cameraManager;
         panels.addAllPanels();
         gold = new MaterialX(&scene(), "Gold");
         silver = new MaterialX(&scene(), "Silver");
@@ -148,8 +144,9 @@ TEST_F(PartAssignmentsTest, WithoutTheEditingStateStylesStay) {
     EXPECT_EQ(frontMaterial(ball, 0), "Gold");
 }
 
-// Objects that differ ask once; "No" changes nothing and refreshes the docks, "Yes" goes on
-// without asking again. A selected null is never the reference.
+// Objects that differ ask once; "No" changes nothing and has the docks show the selection again,
+// "Yes" goes on without asking again and announces each changed object. A selected null is never
+// the reference.
 TEST_F(PartAssignmentsTest, DifferingObjectsAskOnce) {
     ObjectX* a = vectorObject();
     ObjectP* ball = addPrimitive("Ball");
@@ -159,17 +156,24 @@ TEST_F(PartAssignmentsTest, DifferingObjectsAskOnce) {
     const std::string before = sceneText(scene());
 
     messages.answer = 2;
-    const int refreshes = panels.count("refresh 7 0");
+    announced();
     EXPECT_FALSE(objectManager.applyMaterialToSelectedParts(4, gold->getNameRef(), true, true));
     ASSERT_EQ(messages.questions.size(), 1u);
     EXPECT_EQ(messages.questions[0],
               "\rReplace the material in dock number 5 for all selected objects?|Yes|No");
-    EXPECT_EQ(panels.count("refresh 7 0"), refreshes + 1);
+    const std::vector<ChangeNotice> declined = announced();
+    EXPECT_TRUE(has(declined, ChangeKind::selection));
+    for (const ChangeNotice& notice : declined)
+        EXPECT_NE(notice.kind, ChangeKind::appearance);
     EXPECT_EQ(sceneText(scene()), before);
 
     messages.answer = 1;
     EXPECT_TRUE(objectManager.applyMaterialToSelectedParts(4, gold->getNameRef(), true, true));
     EXPECT_EQ(messages.questions.size(), 2u);
+    const std::vector<ChangeNotice> applied = announced();
+    EXPECT_TRUE(has(applied, ChangeKind::appearance, a));
+    EXPECT_TRUE(has(applied, ChangeKind::appearance, ball));
+    EXPECT_TRUE(has(applied, ChangeKind::appearance, cube));
     EXPECT_EQ(frontMaterial(a->getStyle(), 4), "Gold");
     EXPECT_EQ(frontMaterial(ball, 4), "Gold");
     EXPECT_EQ(frontMaterial(cube, 4), "Gold");
@@ -270,7 +274,7 @@ TEST_F(PartAssignmentsTest, PrimaryPartMaterialAndReset) {
 // update; swatches of untouched styles stay as they are.
 TEST_F(PartAssignmentsTest, ChangedStylesMarkTheirSwatches) {
     OrvikObjectStyleManager styleManager;
-    panels.styles = &styleManager;
+    peers.objectStyleManager = &styleManager;
     ObjectX* a = vectorObject();
     ObjectX* untouched = vectorObject();
     auto swatchOf = [&](ObjectX* object) {

@@ -91,7 +91,6 @@ class FakeTextWindow : public manager_fixture::RecordingManagerServices,
         run.keptValues[0] = 7;
         run.keptValues[1] = 3;
     }
-    void sendTimelineCommand(int command) override { commands.push_back(command); }
 
     struct Handed {
         int x, y, width, height;
@@ -107,7 +106,6 @@ class FakeTextWindow : public manager_fixture::RecordingManagerServices,
     bool whitespace = true;
     int runs = 0;
     std::vector<Handed> handed;
-    std::vector<int> commands;
 };
 
 class TextCommandsTest : public manager_fixture::ManagerTest {
@@ -115,8 +113,6 @@ class TextCommandsTest : public manager_fixture::ManagerTest {
     TextCommandsTest() {
         setSceneUndoDepth(scene(), 20);
         setSceneCurrentFrame(getSceneCurrentFrame());
-        window.objects = &objectManager;
-        window.cameras = &cameraManager;
     }
 
     // The text given to the block and its editor (OrigIndex = position in both).
@@ -496,7 +492,7 @@ TEST_F(TextCommandsTest, ACancelledNewTextLeavesNoBlockAndTheNextOpeningKeepsThe
     window.playing = true;
     window.secondPlayState = true;
     objectManager.createTextObject(nullptr, nullptr, false, 0, false);
-    EXPECT_EQ(window.commands, (std::vector<int>{10089}));
+    EXPECT_EQ(window.resumed, std::vector<bool>{true}) << "played again in its second state";
     window.type = false;
     window.playing = false;
     objectManager.createTextObject(nullptr, nullptr, false, 0, false);
@@ -507,7 +503,7 @@ TEST_F(TextCommandsTest, ACancelledNewTextLeavesNoBlockAndTheNextOpeningKeepsThe
     EXPECT_NE(third.kept, nullptr);
     EXPECT_EQ(objectManager.textWindowChoices().keptEditorValues[0], 7);
     EXPECT_EQ(objectManager.textWindowChoices().keptEditorValues[1], 3);
-    EXPECT_EQ(window.commands, (std::vector<int>{10089}));
+    EXPECT_EQ(window.resumed, std::vector<bool>{true});
     // The choices are the manager's: another one starts from the defaults.
     OrvikObjectManager other;
     EXPECT_FALSE(other.textWindowChoices().centre);

@@ -1,6 +1,8 @@
 #pragma once
-// The timeline's playback as the tests set it: whether it plays, its second state, and how often
-// something stopped it. A fixture's fake services derive from it and install it beside themselves.
+// The timeline's playback as the tests set it: whether it plays, its second state, how often
+// something stopped it and each start again (in the second state or not). A fixture's fake services derive from it and install it beside themselves.
+
+#include <vector>
 
 #include "core/timeline_playback.h"
 
@@ -12,8 +14,10 @@ class TimelinePlaybackRecorder : public TimelinePlayback {
         if (secondState) *secondState = secondPlayState;
         return playing;
     }
+    void resume(bool secondState) override { resumed.push_back(secondState); }
 
     bool playing = false;
     bool secondPlayState = false;
     int playbackStops = 0;
+    std::vector<bool> resumed;
 };

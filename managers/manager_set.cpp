@@ -1,11 +1,12 @@
-#include "app/services/app_managers.h"
+#include "managers/manager_set.h"
 
+#include "document/swatch_library_services.h"
 #include "managers/orvik_light_manager.h"
 #include "managers/orvik_lighting_style_manager.h"
 #include "managers/orvik_material_manager.h"
 #include "managers/orvik_object_style_manager.h"
 
-SwatchLibraryManager* AppManagers::swatchManager(SwatchKind kind) const {
+SwatchLibraryManager* ManagerSet::swatchManager(SwatchKind kind) const {
     switch (kind) {
         case SwatchKind::objectStyle:
             return objectStyleManager;
@@ -17,4 +18,9 @@ SwatchLibraryManager* AppManagers::swatchManager(SwatchKind kind) const {
             return lightingStyleManager;
     }
     return nullptr;
+}
+
+const ManagerSet& ManagerSet::none() {
+    static const ManagerSet empty;
+    return empty;
 }

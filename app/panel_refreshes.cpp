@@ -1,0 +1,57 @@
+#include "app/panel_refreshes.h"
+
+#include <set>
+
+#include "app/panels/vq_panel_child.h"
+#include "app/shell/frame_manager.h"
+
+namespace {
+
+// Every panel that shows the selected objects, their styles or their tracks.
+constexpr PanelId kSelectionPanels[] = {
+    PanelId::objectDrawing,  PanelId::objectList,        PanelId::materialSplits,
+    PanelId::objectControls, PanelId::preview3D,         PanelId::materialDocks,
+    PanelId::animationTimeline, PanelId::animationControls};
+// The panels that list or draw the scene's objects.
+constexpr PanelId kStructurePanels[] = {PanelId::objectList,     PanelId::animationControls,
+                                        PanelId::preview3D,      PanelId::animationTimeline,
+                                        PanelId::objectControls, PanelId::objectDrawing};
+// The panels that show what an object or an edited swatch looks like.
+constexpr PanelId kAppearancePanels[] = {PanelId::objectControls, PanelId::preview3D,
+                                         PanelId::materialDocks,  PanelId::materialSplits,
+                                         PanelId::materialEditor, PanelId::lightEditor,
+                                         PanelId::objectDrawing};
+// The swatch bins and the editors and docks that show their swatches.
+constexpr PanelId kSwatchPanels[] = {
+    PanelId::objectStyleSwatches, PanelId::materialSwatches, PanelId::materialEditor,
+    PanelId::materialDocks,       PanelId::lightSwatches,    PanelId::lightEditor,
+    PanelId::lightingStyleSwatches, PanelId::preview3D};
+
+}  // namespace
+
+std::span<const PanelId> PanelRefreshes::panelsShowing(ChangeKind kind) {
+    switch (kind) {
+        case ChangeKind::selection:
+            return kSelectionPanels;
+        case ChangeKind::memberAdded:
+        case ChangeKind::memberRemoved:
+        case ChangeKind::hierarchy:
+        case ChangeKind::renamed:
+            return kStructurePanels;
+        case ChangeKind::appearance:
+            return kAppearancePanels;
+        case ChangeKind::swatches:
+            return kSwatchPanels;
+        default:
+            return {};
+    }
+}
+
+void PanelRefreshes::onChanges(const ChangeSet& changes) {
+    std::set<PanelId> due;
+    for (const ChangeNotice& notice : changes)
+        for (PanelId panel : panelsShowing(notice.kind))
+            due.insert(panel);
+    for (PanelId panel : due)
+        if (vqPanelChild* shown = frames_.getPanel(int(panel))) shown->refreshPanel(0);
+}
