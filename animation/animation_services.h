@@ -62,14 +62,10 @@ class AnimationServices {
     // The scene renderer takes the current flag unit's force records of the frame: nothing.
     virtual void setRendererFlagScalar(double /*value*/) {}
     virtual void setRendererFlagVector(const Vector3& /*value*/) {}
-    // ---- what the track manager's removals and refreshes ask of the object manager and the
-    // timeline panel (orvik_track_manager_removal.cpp, orvik_track_manager_refresh.cpp)
-    // The object manager empties the selection and brings its panels up to date; false without
-    // it, and the track manager empties the scene's selection itself.
-    virtual bool clearObjectSelection() { return false; }
-    // The object manager deletes the selected objects without asking; without it (false) the
-    // objects stay in the scene, off every track.
-    virtual bool deleteSelectedObjects() { return false; }
+    // ---- what the track manager's removals and refreshes ask of the object manager
+    // (orvik_track_manager_removal.cpp, orvik_track_manager_refresh.cpp); emptying the selection
+    // and deleting the selected objects are asked of ObjectSelectionServices
+    // (animation/object_selection_services.h), the keyboard of KeyboardState.
     // The object manager builds the objects' fragments again: nothing without it.
     virtual void rebuildFragments(const PtrArray<Object*>& /*objects*/) {}
     // The scene renderer's warp guides become the segments (pairs of points, one colour per
@@ -81,11 +77,6 @@ class AnimationServices {
         if (which == 2) return {0.0f, 1.0f, 1.0f, 1.0f};
         return {1.0f, 0.0f, 1.0f, 1.0f};
     }
-
-    // ---------------------------------------------------------------- segment editing commands
-    // and presets (orvik_track_manager_segments.cpp, orvik_track_manager_presets.cpp)
-    // The user holds Shift down now (marking a node animated then reaches every segment): no.
-    virtual bool isShiftKeyDown() { return false; }
 
     // ---------------------------------------------------------------- selection sync, track
     // duplication and timeline rebuild (orvik_track_manager_sync.cpp,

@@ -39,14 +39,9 @@ class OrvikTrackControl;
 class OrvikTrackSegmentControl;
 class SceneMember;
 class SceneX;
-struct SegmentMouseEvent;
 
 class OrvikTrackManager {
   public:
-    // The timeline command that selectTimelineRow sends its control, and its command type.
-    static constexpr int kRowSelectCommand = 10026;
-    static constexpr int kPanelCommandType = 22;
-
     OrvikTrackManager() = default;
     OrvikTrackManager(const OrvikTrackManager&) = delete;
     OrvikTrackManager& operator=(const OrvikTrackManager&) = delete;
@@ -190,26 +185,32 @@ class OrvikTrackManager {
 
     // ---------------------------------------------------------------- segment drags and placing
     // (orvik_track_manager_drags.cpp, orvik_track_manager_placing.cpp)
-    // What a bar hands the edge and move operations: the drag offset in pixels (the mouse's
-    // distance from where the drag began), an explicit frame instead of the offset (the rows'
-    // start and end setters), snapping, whether the neighbour on each side is linked (follows
-    // the edge or run it touched at mouse-down) or pushed (follows wherever it is reached), and
-    // the pointer through which rows agree on one offset or scale: holding kNoValue it receives
-    // what the operation would apply and nothing changes; holding another value that is applied.
+    // What a drag hands the edge and move operations, in frames: how far the dragged edge has
+    // moved since the drag began (the panel turns its pointer into frames,
+    // managers/timeline_pixels.h), or an explicit frame instead (the rows' start and end
+    // setters); snapping; the frames around the one under the pointer within which the time
+    // marker catches the edge (from markerBefore to markerAfter; none when after < before);
+    // whether the neighbour on each side is linked (follows the edge or run it touched when the
+    // drag began) or pushed (follows wherever it is reached); whether an edge drag scales the
+    // selected run (dragSegments); and the slot through which rows agree on one offset or
+    // scale: holding kNoValue it receives what the operation would apply and nothing changes,
+    // holding another value that is applied.
     struct SegmentDragArgs {
-        int offsetX = 0;
+        static constexpr int kNoValue = -10000;
+        int offset = 0;
         bool hasFrame = false;
         int frame = 0;
         bool snap = false;
+        int markerBefore = 0;
+        int markerAfter = -1;
         bool linkPrevious = false;
         bool linkNext = false;
         bool push = false;
+        bool scaleRun = false;
         int* value = nullptr;
     };
     // The unit of a scale handed between rows: scale × kScaleUnit.
     static constexpr int kScaleUnit = 100000;
-    // The distance from the time marker within which a dragged edge lands on the current frame.
-    static constexpr int kMarkerSnapPixels = 5;
     // The frames a drag snaps to: the current frame (withFrame) or the work area, the scene's
     // range, and every segment's first frame and every row's end, leaving out the excluded bar
     // and, with skipSelected, the selected ones.
@@ -220,11 +221,14 @@ class OrvikTrackManager {
     int snapFrame(int frame) const;
     // Every bar's label editor is closed into its segment's description.
     void prepareSegmentDrag();
-    // Mouse-down on a bar with its drag kind (0 none, 3 move, others edges). 0.
-    int beginSegmentDrag(SegmentMouseEvent& event, OrvikTrackSegmentControl* control, int mode,
-                         bool flag, bool multiRow);
-    // Mouse-move during a drag: with several rows they agree on one offset first. 0.
-    int dragSegments(SegmentMouseEvent& event, OrvikTrackSegmentControl* control, bool multiRow);
+    // A drag begins on a bar with its kind (0 none, 1 left edge, 2 right edge, 3 move): every
+    // bar remembers its frames, and with several rows each selected row's first selected bar
+    // takes the kind too. 0.
+    int beginSegmentDrag(OrvikTrackSegmentControl* control, int mode, bool multiRow);
+    // A step of the drag: each moving bar's operation of its kind; with several rows they agree
+    // on the one offset (or scale) every row allows first. 0.
+    int dragSegments(OrvikTrackSegmentControl* control, const SegmentDragArgs& args,
+                     bool multiRow);
     // The left (right) edge of the bar's segment, or of the selected run it stands at the end of,
     // dragged or set. startFrame / endFrame: the segment's frames when the drag began. scaleRun
     // scales the selected run. 0; -1 when the bar is on no row.
@@ -237,7 +241,6 @@ class OrvikTrackManager {
     // Every segment's frames multiplied by the factor (a new frame rate). 0.
     int scaleSegmentTimes(double factor);
     int getDragMode() const { return dragMode_; }
-    int getDragAnchorX() const { return dragAnchorX_; }
 
     // A pose (kind 0) or transition (1) over start..end on the row with its bar; a source bar's
     // segment set up into it (not on camera tracks). 0; -1 without a row, or for a pose that
@@ -251,10 +254,9 @@ class OrvikTrackManager {
     // A dragged bar's segment takes its shown frames and a copy takes the frames it left. 0.
     int commitSegmentCopy(OrvikTrackControl* row, OrvikTrackSegmentControl* control,
                           bool keepDescription);
-    // Mouse-up at the end of a drag: the bars take it, rows sorted, changed tracks recomputed and
-    // the scene evaluated again. 0.
-    int finishSegmentDrag(SegmentMouseEvent& event, OrvikTrackSegmentControl* control, int unused1,
-                          int unused2, bool multiRow);
+    // The end of a drag: copies left behind the dragged bars, rows sorted, changed tracks
+    // recomputed and the scene evaluated again. 0.
+    int finishSegmentDrag(OrvikTrackSegmentControl* control, bool multiRow);
     PtrArray<DAGNode*>& getRowTrackCameras(const OrvikTrackControl* row,
                                            PtrArray<DAGNode*>& out) const;
 
@@ -369,11 +371,12 @@ class OrvikTrackManager {
     // orvik_track_manager_presets.cpp)
     // The selected segments of every row deleted (refused, with an alert naming the track, when a
     // row's only selected segment is a transition), the rows repaired, emptied rows selected and
-    // refilled by the timeline panel (byUser: the user's key, off for Reset Track). 0.
-    int deleteSelectedSegments(bool byUser);
-    // Every row made a clean sequence of poses joined by transitions (gaps between poses filled,
-    // stray transitions removed, every segment given the first segment's fragmentation block);
-    // the current frame is restored without evaluating. True when anything changed.
+    // announced emptied (ChangeKind::trackEmptied: the timeline model gives them a pose again). 0.
+    int deleteSelectedSegments();
+    // Every row made a clean sequence of poses joined by transitions (gaps between poses filled
+    // with a transition, stray transitions removed, every segment given the first segment's
+    // fragmentation block); the current frame is restored without evaluating. True when anything
+    // changed.
     bool normalizeTimelineRows();
     // recomputeParentMatrices of the row's track with the segment index; -1 for a null row.
     int recomputeRowParentMatrices(OrvikTrackControl* row, int segmentIndex);
@@ -402,17 +405,13 @@ class OrvikTrackManager {
     // The alert of deleteSelectedSegments ("%s": the track's display name).
     static constexpr const char* kTransitionOnlyDeletionAlert =
         "\rBefore deleting, you must select more than just a transition in track: %s";
-    // The timeline panel's commands: refill an emptied row (value 5 by the user, 1 otherwise)
-    // and put a segment into the gap at the current frame of the selected row.
-    static constexpr int kRefillRowCommand = 10049;
-    static constexpr int kFillGapCommand = 10050;
 
   private:
     // normalizeTimelineRows' steps on one row; each true when it changed the row.
     bool fillPoseGaps(OrvikTrackControl& row);
     bool repairRowSequence(OrvikTrackControl& row);
     bool removeTrailingTransitions(OrvikTrackControl& row);
-    void requestGapFill(OrvikTrackControl& row, const AnimTrackSegment& pose, bool selectNodes);
+    void fillGapAfter(OrvikTrackControl& row, int poseIndex);
     // What the preset appliers do after applying (orvik_track_manager_presets.cpp).
     int reevaluateAfterPreset(OrvikTrackControl& row, int segmentIndex);
     void finishPresetApplication();
@@ -440,9 +439,8 @@ class OrvikTrackManager {
     void copyFlagForces(double time) const;
 
     // ---- segment drags (orvik_track_manager_drags.cpp)
-    // The drag kind and the mouse's position at mouse-down; the frames snapped to.
+    // The drag kind; the frames snapped to.
     int dragMode_ = 0;
-    int dragAnchorX_ = 0;
     PtrArray<int> snapFrames_{0, 10};
     bool isMultiRowDrag(bool multiRow) const {
         return dragMode_ == 3 || (dragMode_ != 0 && multiRow);
@@ -451,6 +449,10 @@ class OrvikTrackManager {
                       const SegmentDragArgs& args);
     int scaleRunEnd(OrvikTrackControl& row, OrvikTrackSegmentControl& control,
                     const SegmentDragArgs& args);
+    // The operation of the bar's drag kind, with the value slot when rows agree.
+    void applyDragStep(OrvikTrackSegmentControl& control, SegmentDragArgs args, int* value);
+    // The bar's part in the end of a drag: a copy it leaves behind placed. The changed mark.
+    bool releaseBar(OrvikTrackControl& row, OrvikTrackSegmentControl& control);
 
     OrvikMultiTrackControl* timeline_ = nullptr;
     bool simulationOn_ = true;

@@ -2,10 +2,12 @@
 // selected run by its edge, moving a selected run with its neighbours, the rows of a multi-row
 // drag agreeing on one offset, and the rescale of every segment for a new frame rate.
 //
-// Every operation works from the frames the bars had at mouse-down (their drag range), never
-// from where the last mouse move left them, so that a drag is the same whatever the mouse passed
-// through. A bar whose copy flag is set only shows its new frames while it is dragged: its
-// segment stays where it was until the mouse-up leaves the copy there (the placing file).
+// Everything here is in frames: the panel turns its pointer into an offset in frames and the
+// marker's catching distance into frames (managers/timeline_pixels.h). Every operation works from
+// the frames the bars had when the drag began (their drag range), never from where the last step
+// left them, so that a drag is the same whatever the pointer passed through. A bar whose copy
+// flag is set only shows its new frames while it is dragged: its segment stays where it was until
+// the end of the drag leaves the copy there (the placing file).
 
 #include <algorithm>
 #include <cmath>
@@ -22,10 +24,8 @@
 
 namespace {
 
-// The scene's frame ranges as the timeline lays its rows out, and the current frame.
+// The scene's frame ranges a drag keeps to, and the current frame.
 struct SceneFrames {
-    int visibleStart = 0;
-    int visibleEnd = 100;
     int frameStart = 0;
     int frameEnd = 100;
     int workStart = 0;
@@ -36,8 +36,6 @@ struct SceneFrames {
 SceneFrames sceneFrames() {
     SceneFrames out;
     if (const AnimGlobals* g = getSceneAnimGlobals()) {
-        out.visibleStart = g->getVisibleFrameStart();
-        out.visibleEnd = g->getVisibleFrameEnd();
         out.frameStart = g->getFrameStart();
         out.frameEnd = g->getFrameEnd();
         out.workStart = g->getWorkFrameStart();
@@ -63,16 +61,16 @@ bool isPoseSegment(const AnimTrackSegment* segment) {
     return segment && !segment->isTransition();
 }
 
-// True when the current frame is among the frames under x ± the marker distance.
-bool nearMarker(const OrvikTrackControl& row, int x, const SceneFrames& f) {
-    const int pad = OrvikTrackManager::kMarkerSnapPixels;
-    return f.current >= row.frameAtX(x - pad, f.visibleStart, f.visibleEnd) &&
-           f.current <= row.frameAtX(x + pad, f.visibleStart, f.visibleEnd);
+// True when the current frame is within the marker's catching distance of the frame under the
+// pointer.
+bool nearMarker(int64_t pointerFrame, const OrvikTrackManager::SegmentDragArgs& args,
+                const SceneFrames& f) {
+    return f.current >= pointerFrame + args.markerBefore &&
+           f.current <= pointerFrame + args.markerAfter;
 }
 
 // The bar shows first..last; its segment takes them too unless the bar leaves a copy behind.
-void placeControl(const OrvikTrackControl& row, OrvikTrackSegmentControl& control, int first,
-                  int last, const SceneFrames& f) {
+void placeControl(OrvikTrackSegmentControl& control, int first, int last) {
     AnimTrackSegment* segment = control.getSegment();
     if (!segment) return;
     OrvikTrackSegmentControl::DragState& drag = control.drag();
@@ -80,9 +78,6 @@ void placeControl(const OrvikTrackControl& row, OrvikTrackSegmentControl& contro
     drag.shownLast = last;
     if (drag.copy) {
         drag.changed = drag.changed || first != drag.start || last != drag.end;
-        int left = 0, right = 0;
-        row.segmentRect(first, last, f.visibleStart, f.visibleEnd, left, right);
-        control.setSpan(left, right);
         control.redraw();
         return;
     }
@@ -92,7 +87,7 @@ void placeControl(const OrvikTrackControl& row, OrvikTrackSegmentControl& contro
         segment->setDuration(duration);
         drag.changed = true;
     }
-    row.layoutSegmentControl(control, f.visibleStart, f.visibleEnd);
+    control.redraw();
 }
 
 // The frames a neighbour had when the drag began: its drag range while dragging, its present
@@ -141,7 +136,7 @@ bool locateScaledRun(const OrvikTrackControl& row, const OrvikTrackSegmentContro
 // true, nothing moves), then hands every row the least one, kept within least..most.
 bool answerOrTakeScale(int* value, double& scale, double least, double most) {
     if (!value) return false;
-    if (*value == SegmentMouseEvent::kNoValue) {
+    if (*value == OrvikTrackManager::SegmentDragArgs::kNoValue) {
         *value = truncated(scale * OrvikTrackManager::kScaleUnit);
         return true;
     }
@@ -152,7 +147,7 @@ bool answerOrTakeScale(int* value, double& scale, double least, double most) {
 // Each selected segment of the run scaled about the fixed frame; touching segments keep
 // touching. Gives the first and last frame the run takes now.
 void scaleRunBars(const OrvikTrackControl& row, const ScaledRun& run, int fixed, double scale,
-                  const SceneFrames& f, int& newFirst, int& newLast) {
+                  int& newFirst, int& newLast) {
     const OrvikTrackSegmentControl* previous = nullptr;
     newFirst = newLast = 0;
     for (int k = run.firstIndex; k <= run.lastIndex; ++k) {
@@ -163,10 +158,29 @@ void scaleRunBars(const OrvikTrackControl& row, const ScaledRun& run, int fixed,
         int last = truncated(fixed + (e0 - fixed) * scale);
         if (previous && previous->drag().end == s0 - 1) first = newLast + 1;
         last = std::max(last, first);
-        placeControl(row, *c, first, last, f);
+        placeControl(*c, first, last);
         if (!previous) newFirst = first;
         previous = c;
         newLast = last;
+    }
+}
+
+// When a bar of a multi-row drag overlaps, every freely moving bar shows the overlap.
+void markOverlapsOfFreeMoves(OrvikMultiTrackControl& timeline) {
+    bool overlap = false;
+    for (int r = 0; r < timeline.getRowCount() && !overlap; ++r) {
+        const OrvikTrackControl* row = timeline.getRow(r);
+        for (int i = 0; i < row->getSegmentControlCount() && !overlap; ++i)
+            overlap = row->getSegmentControlAt(i)->drag().overlap;
+    }
+    if (!overlap) return;
+    for (int r = 0; r < timeline.getRowCount(); ++r) {
+        OrvikTrackControl* row = timeline.getRow(r);
+        for (int i = 0; i < row->getSegmentControlCount(); ++i) {
+            OrvikTrackSegmentControl* c = row->getSegmentControlAt(i);
+            if (c->drag().freeMove) c->drag().overlap = true;
+        }
+        row->redraw();
     }
 }
 
@@ -227,7 +241,7 @@ int OrvikTrackManager::snapFrame(int frame) const {
     return best;
 }
 
-// ------------------------------------------------------------------------ mouse events
+// ------------------------------------------------------------------------ the drag's steps
 
 void OrvikTrackManager::prepareSegmentDrag() {
     if (!timeline_) return;
@@ -238,14 +252,13 @@ void OrvikTrackManager::prepareSegmentDrag() {
     }
 }
 
-int OrvikTrackManager::beginSegmentDrag(SegmentMouseEvent& event, OrvikTrackSegmentControl* control,
-                                        int mode, bool /*flag*/, bool multiRow) {
-    dragAnchorX_ = event.x;
+int OrvikTrackManager::beginSegmentDrag(OrvikTrackSegmentControl* control, int mode,
+                                        bool multiRow) {
     dragMode_ = mode;
     if (!control) return 0;
     OrvikTrackControl* home = findRowOfSegment(control, nullptr);
     prepareSegmentDrag();
-    // Every bar remembers its frames at mouse-down: the limits and links of the drag are
+    // Every bar remembers its frames when the drag begins: the limits and links of the drag are
     // measured from them, and nothing has changed yet.
     for (int r = 0; timeline_ && r < timeline_->getRowCount(); ++r) {
         const OrvikTrackControl* row = timeline_->getRow(r);
@@ -261,26 +274,29 @@ int OrvikTrackManager::beginSegmentDrag(SegmentMouseEvent& event, OrvikTrackSegm
         for (int r = 0; r < timeline_->getRowCount(); ++r) {
             OrvikTrackControl* row = timeline_->getRow(r);
             if (row == home || !row->isSelected()) continue;
-            OrvikTrackSegmentControl* first = row->getSegmentControlAt(row->findFirstSelected());
-            if (!first) continue;
-            first->drag().kind = mode;
-            first->onMouseDown(event);
+            if (OrvikTrackSegmentControl* first =
+                    row->getSegmentControlAt(row->findFirstSelected()))
+                first->drag().kind = mode;
         }
     }
-    control->onMouseDown(event);
     return 0;
 }
 
-int OrvikTrackManager::dragSegments(SegmentMouseEvent& event, OrvikTrackSegmentControl* control,
+void OrvikTrackManager::applyDragStep(OrvikTrackSegmentControl& control, SegmentDragArgs args,
+                                      int* value) {
+    args.value = value;
+    const OrvikTrackSegmentControl::DragState& d = control.drag();
+    if (d.kind == 3) moveSegments(&control, args);
+    if (d.kind == 1) moveSegmentStart(&control, d.start, d.end, args, args.scaleRun);
+    if (d.kind == 2) moveSegmentEnd(&control, d.start, d.end, args, args.scaleRun);
+}
+
+int OrvikTrackManager::dragSegments(OrvikTrackSegmentControl* control, const SegmentDragArgs& args,
                                     bool multiRow) {
     if (!control) return 0;
     OrvikTrackControl* home = findRowOfSegment(control, nullptr);
-    // Positions are in the row's pixels, which do not move with the bars: the drag offset is
-    // the distance from mouse-down.
-    event.x -= dragAnchorX_;
-    event.allowedOffset = SegmentMouseEvent::kNoValue;
     if (!isMultiRowDrag(multiRow) || !timeline_) {
-        control->onMouseMove(event);
+        applyDragStep(*control, args, nullptr);
         return 0;
     }
     PtrArray<OrvikTrackSegmentControl*> movers;
@@ -294,40 +310,24 @@ int OrvikTrackManager::dragSegments(SegmentMouseEvent& event, OrvikTrackSegmentC
                 movers.append(first);
         }
     }
-    // Each row reports what it would apply; the one nearest to zero suits every row.
+    // Moves and scaled runs agree: each row reports what it would apply, and the one nearest to
+    // zero suits every row. A lone edge goes its own way.
+    const bool agree = multiRow && (control->drag().kind == 3 || args.scaleRun);
     bool reported = false;
     int agreed = 0;
     for (OrvikTrackSegmentControl* mover : movers) {
-        event.allowedOffset = SegmentMouseEvent::kNoValue;
-        mover->onMouseMove(event);
-        const int value = event.allowedOffset;
-        if (value == SegmentMouseEvent::kNoValue) continue;
+        if (!agree) break;
+        int value = SegmentDragArgs::kNoValue;
+        applyDragStep(*mover, args, &value);
+        if (value == SegmentDragArgs::kNoValue) continue;
         if (!reported || std::abs(value) < std::abs(agreed)) agreed = value;
         reported = true;
     }
     for (OrvikTrackSegmentControl* mover : movers) {
-        event.allowedOffset = reported ? agreed : 0;
-        mover->onMouseMove(event);
+        int value = reported ? agreed : 0;
+        applyDragStep(*mover, args, agree ? &value : nullptr);
     }
-    event.allowedOffset = reported ? agreed : 0;
-    if (multiRow) {
-        bool overlap = false;
-        for (int r = 0; r < timeline_->getRowCount() && !overlap; ++r) {
-            const OrvikTrackControl* row = timeline_->getRow(r);
-            for (int i = 0; i < row->getSegmentControlCount() && !overlap; ++i)
-                overlap = row->getSegmentControlAt(i)->drag().overlap;
-        }
-        if (overlap) {
-            for (int r = 0; r < timeline_->getRowCount(); ++r) {
-                OrvikTrackControl* row = timeline_->getRow(r);
-                for (int i = 0; i < row->getSegmentControlCount(); ++i) {
-                    OrvikTrackSegmentControl* c = row->getSegmentControlAt(i);
-                    if (c->drag().freeMove) c->drag().overlap = true;
-                }
-                row->redraw();
-            }
-        }
-    }
+    if (multiRow) markOverlapsOfFreeMoves(*timeline_);
     return 0;
 }
 
@@ -346,13 +346,11 @@ int OrvikTrackManager::moveSegmentStart(OrvikTrackSegmentControl* control, int s
 
     // 1-2. The new first frame and its limits.
     if (!control->drag().copy) segment->setFrameStart(startFrame);
-    int left = 0, right = 0;
-    row->segmentRect(startFrame, endFrame, f.visibleStart, f.visibleEnd, left, right);
-    const int x = left + args.offsetX;
-    int64_t first = args.hasFrame ? args.frame : row->frameAtX(x, f.visibleStart, f.visibleEnd);
+    const int64_t pointer = truncated(double(startFrame) + args.offset);
+    int64_t first = args.hasFrame ? args.frame : pointer;
     if (args.snap) first = snapFrame(int(first));
     if (!args.hasFrame) {
-        if (nearMarker(*row, x, f)) first = f.current;
+        if (nearMarker(pointer, args, f)) first = f.current;
         first = std::min<int64_t>(first, int64_t(endFrame) + 1);
         first = std::max<int64_t>(first, frameClamp_ ? f.frameStart : 0);
         if (isPoseSegment(segment)) first = std::min<int64_t>(first, endFrame);
@@ -367,7 +365,7 @@ int OrvikTrackManager::moveSegmentStart(OrvikTrackSegmentControl* control, int s
             (touched && args.linkPrevious) || (args.push && q->getFrameEnd() >= first);
         if (linked) {
             first = std::max<int64_t>(first, q->getFrameStart() + (isPoseSegment(q) ? 1 : 0));
-            placeControl(*row, *before, q->getFrameStart(), int(first) - 1, f);
+            placeControl(*before, q->getFrameStart(), int(first) - 1);
         } else {
             first = std::max<int64_t>(first, int64_t(q->getFrameEnd()) + 1);
         }
@@ -376,7 +374,7 @@ int OrvikTrackManager::moveSegmentStart(OrvikTrackSegmentControl* control, int s
     first = std::min<int64_t>(first, int64_t(endFrame) + (isPoseSegment(segment) ? 0 : 1));
 
     // 4.
-    placeControl(*row, *control, int(first), endFrame, f);
+    placeControl(*control, int(first), endFrame);
     return 0;
 }
 
@@ -395,17 +393,16 @@ int OrvikTrackManager::moveSegmentEnd(OrvikTrackSegmentControl* control, int sta
         segment->setFrameStart(startFrame);
         segment->setDuration(std::max(0, endFrame - startFrame + 1));
     }
-    int left = 0, right = 0;
-    row->segmentRect(startFrame, endFrame, f.visibleStart, f.visibleEnd, left, right);
-    const int x = right + args.offsetX;
+    // The pointer holds the edge after the last frame.
+    const int64_t pointer = truncated(double(endFrame) + 1 + args.offset);
     int64_t last = args.frame;
     if (!args.hasFrame) {
-        int edge = row->frameAtX(x, f.visibleStart, f.visibleEnd);
+        int edge = int(pointer);
         if (args.snap) edge = snapFrame(edge);
         last = int64_t(edge) - 1;
         last = std::max<int64_t>(last, int64_t(startFrame) - 1);
         if (frameClamp_) last = std::min<int64_t>(last, int64_t(f.frameEnd) - 1);
-        if (nearMarker(*row, x, f)) last = f.current;
+        if (nearMarker(pointer, args, f)) last = f.current;
         if (isPoseSegment(segment)) last = std::max<int64_t>(last, startFrame);
     } else {
         last = std::max<int64_t>(last, startFrame);
@@ -418,13 +415,13 @@ int OrvikTrackManager::moveSegmentEnd(OrvikTrackSegmentControl* control, int sta
         const bool linked = (touched && args.linkNext) || (args.push && n->getFrameStart() <= last);
         if (linked) {
             last = std::min<int64_t>(last, int64_t(nLast) - (isPoseSegment(n) ? 1 : 0));
-            placeControl(*row, *after, int(last) + 1, nLast, f);
+            placeControl(*after, int(last) + 1, nLast);
         } else {
             last = std::min<int64_t>(last, int64_t(n->getFrameStart()) - 1);
         }
     }
     last = std::max<int64_t>(last, int64_t(startFrame) - (isPoseSegment(segment) ? 0 : 1));
-    placeControl(*row, *control, startFrame, int(last), f);
+    placeControl(*control, startFrame, int(last));
     return 0;
 }
 
@@ -438,9 +435,7 @@ int OrvikTrackManager::scaleRunStart(OrvikTrackControl& row, OrvikTrackSegmentCo
     OrvikTrackSegmentControl* before = barWithSegment(row, run.firstIndex - 1);
 
     // 1. The new first frame, and the scale it makes.
-    int left = 0, right = 0;
-    row.segmentRect(run.a0, run.a1, f.visibleStart, f.visibleEnd, left, right);
-    int64_t x = row.frameAtX(left + args.offsetX, f.visibleStart, f.visibleEnd);
+    int64_t x = truncated(double(run.a0) + args.offset);
     if (args.snap) x = snapFrame(int(x));
     const int64_t lowest = before ? int64_t(before->getSegment()->getFrameStart()) + 1
                                   : (frameClamp_ ? f.frameStart : 0);
@@ -453,14 +448,14 @@ int OrvikTrackManager::scaleRunStart(OrvikTrackControl& row, OrvikTrackSegmentCo
 
     // 2. The run scaled toward its fixed last frame.
     int newFirst = 0, newLast = 0;
-    scaleRunBars(row, run, run.a1, scale, f, newFirst, newLast);
+    scaleRunBars(row, run, run.a1, scale, newFirst, newLast);
 
     // 3. The segment before the run keeps its first frame; it ends where it ended at mouse-down
     // unless it touched the run or the run now reaches into it.
     if (before) {
         const int p0 = before->drag().start, p1 = before->drag().end;
         const bool touched = p1 == run.a0 - 1;
-        placeControl(row, *before, p0, touched ? newFirst - 1 : std::min(p1, newFirst - 1), f);
+        placeControl(*before, p0, touched ? newFirst - 1 : std::min(p1, newFirst - 1));
     }
     return 0;
 }
@@ -473,9 +468,7 @@ int OrvikTrackManager::scaleRunEnd(OrvikTrackControl& row, OrvikTrackSegmentCont
     OrvikTrackSegmentControl* after = barWithSegment(row, run.lastIndex + 1);
 
     // 1. The new last frame, and the scale it makes.
-    int left = 0, right = 0;
-    row.segmentRect(run.a0, run.a1, f.visibleStart, f.visibleEnd, left, right);
-    int64_t edge = row.frameAtX(right + args.offsetX, f.visibleStart, f.visibleEnd);
+    int64_t edge = truncated(double(run.a1) + 1 + args.offset);
     if (args.snap) edge = snapFrame(int(edge));
     int64_t x = edge - 1;
     const int64_t highest = after         ? int64_t(after->getSegment()->getFrameEnd()) - 1
@@ -490,7 +483,7 @@ int OrvikTrackManager::scaleRunEnd(OrvikTrackControl& row, OrvikTrackSegmentCont
 
     // 2. The run scaled away from its fixed first frame.
     int newFirst = 0, newLast = 0;
-    scaleRunBars(row, run, run.a0, scale, f, newFirst, newLast);
+    scaleRunBars(row, run, run.a0, scale, newFirst, newLast);
 
     // 3. The segment after the run keeps its last frame; it starts where it started at
     // mouse-down unless it touched the run or the run now reaches into it (it never keeps a frame
@@ -498,7 +491,7 @@ int OrvikTrackManager::scaleRunEnd(OrvikTrackControl& row, OrvikTrackSegmentCont
     if (after) {
         const int n0 = after->drag().start, n1 = after->drag().end;
         const bool touched = n0 == run.a1 + 1;
-        placeControl(row, *after, touched ? newLast + 1 : std::max(n0, newLast + 1), n1, f);
+        placeControl(*after, touched ? newLast + 1 : std::max(n0, newLast + 1), n1);
     }
     return 0;
 }
@@ -517,17 +510,16 @@ int OrvikTrackManager::moveSegments(OrvikTrackSegmentControl* control,
     OrvikTrackSegmentControl* before = barWithSegment(*row, firstIndex - 1);
     OrvikTrackSegmentControl* after = barWithSegment(*row, lastIndex + 1);
 
-    // 1. The offset the dragged edge asks for.
+    // 1. The offset the dragged edge asks for: the leading edge snaps (the first frame going
+    // left, the edge after the last frame going right).
     const OrvikTrackSegmentControl::DragState& d = control->drag();
-    int left = 0, right = 0;
-    row->segmentRect(d.start, d.end, f.visibleStart, f.visibleEnd, left, right);
     int64_t wanted = 0;
-    if (args.offsetX < 0) {
-        int first = row->frameAtX(left + args.offsetX, f.visibleStart, f.visibleEnd);
+    if (args.offset < 0) {
+        int first = truncated(double(d.start) + args.offset);
         if (args.snap) first = snapFrame(first);
         wanted = int64_t(first) - d.start;
     } else {
-        int edge = row->frameAtX(right + args.offsetX, f.visibleStart, f.visibleEnd);
+        int edge = truncated(double(d.end) + 1 + args.offset);
         if (args.snap) edge = snapFrame(edge);
         wanted = int64_t(edge) - 1 - d.end;
     }
@@ -562,7 +554,7 @@ int OrvikTrackManager::moveSegments(OrvikTrackSegmentControl* control,
     int64_t offset = bounded;
     bool jump = false;
     if (args.value) {
-        if (*args.value == SegmentMouseEvent::kNoValue) {
+        if (*args.value == SegmentDragArgs::kNoValue) {
             *args.value = int(bounded);
             return 0;
         }
@@ -587,17 +579,17 @@ int OrvikTrackManager::moveSegments(OrvikTrackSegmentControl* control,
     // 4. The run moves, each segment keeping its length.
     for (OrvikTrackSegmentControl* c : run) {
         if (!c->getSegment()) continue;
-        placeControl(*row, *c, int(c->drag().start + offset), int(c->drag().end + offset), f);
+        placeControl(*c, int(c->drag().start + offset), int(c->drag().end + offset));
     }
     // 5. The linked neighbours go back after a jump, else follow the run.
     const int newFirst = int(a0 + offset), newLast = int(a1 + offset);
     if (jump) {
         for (OrvikTrackSegmentControl* c : linked)
-            placeControl(*row, *c, c->drag().start, c->drag().end, f);
+            placeControl(*c, c->drag().start, c->drag().end);
         row->sortSegmentControls();
     } else {
-        if (linkBefore) placeControl(*row, *before, before->drag().start, newFirst - 1, f);
-        if (linkAfter) placeControl(*row, *after, newLast + 1, after->drag().end, f);
+        if (linkBefore) placeControl(*before, before->drag().start, newFirst - 1);
+        if (linkAfter) placeControl(*after, newLast + 1, after->drag().end);
     }
     // 6.
     row->redraw();
@@ -613,7 +605,6 @@ int OrvikTrackManager::moveSegments(OrvikTrackSegmentControl* control,
 int OrvikTrackManager::scaleSegmentTimes(double factor) {
     // A factor that is no number of frames per frame would give frames that are no numbers.
     if (!timeline_ || !std::isfinite(factor) || factor <= 0.0) return 0;
-    const SceneFrames f = sceneFrames();
     auto scaled = [factor](int frame) { return truncated(factor * frame + 0.5); };
     for (int r = 0; r < timeline_->getRowCount(); ++r) {
         OrvikTrackControl* row = timeline_->getRow(r);
@@ -626,7 +617,7 @@ int OrvikTrackManager::scaleSegmentTimes(double factor) {
             segment->setFrameStart(first);
             // An empty transition stays empty rather than turning negative.
             segment->setDuration(std::max(0, last - first + 1));
-            row->layoutSegmentControl(*c, f.visibleStart, f.visibleEnd);
+            c->redraw();
         }
         announceAnimationChange(ChangeKind::tracks, row->getTrack());
     }

@@ -192,7 +192,7 @@ int OrvikTrackManager::resetTracks(OrvikTrackControl* row) {
         OrvikTrackControl* each = getTrackControl(r);
         if (!each) continue;
         selectRows(r, true);
-        deleteSelectedSegments(false);
+        deleteSelectedSegments();
         // The nodes' fragments follow the track that has no segments now.
         PtrArray<DAGNode*> nodes{0, 10};
         PtrArray<Object*> objects{0, 10};

@@ -22,12 +22,6 @@ double currentFrame() {
     return g ? g->getCurrFrame() : 0.0;
 }
 
-void layoutNewBar(const OrvikTrackControl& row, OrvikTrackSegmentControl& control) {
-    const AnimGlobals* g = getSceneAnimGlobals();
-    row.layoutSegmentControl(control, g ? g->getVisibleFrameStart() : 0,
-                             g ? g->getVisibleFrameEnd() : 100);
-}
-
 // A range that is exactly an existing segment's frames: the track placed the new segment, with
 // no frames, in front of it at newIndex. The new segment takes the frames and the old one goes
 // with its bar, so that no bar is left on a deleted segment.
@@ -93,13 +87,8 @@ int OrvikTrackManager::insertSegmentInRow(OrvikTrackControl* row, int kind, int 
         static_cast<AnimTransition*>(added)->setDoAutoSmooth(true);
 
     // 8-10. The bars: the split segment's rest first, then the new segment's before it.
-    if (split) {
-        OrvikTrackSegmentControl* rest =
-            row->insertSegmentControl(split, !split->isTransition(), splitIndex - 1);
-        layoutNewBar(*row, *rest);
-    }
+    if (split) row->insertSegmentControl(split, !split->isTransition(), splitIndex - 1);
     OrvikTrackSegmentControl* control = row->insertSegmentControl(added, pose, index - 1);
-    layoutNewBar(*row, *control);
     track->inheritGroupsAfter(index - 1);
 
     // 11. A copy of the source's segment (a camera track's poses are its own views).
@@ -153,43 +142,34 @@ int OrvikTrackManager::commitSegmentCopy(OrvikTrackControl* row, OrvikTrackSegme
     return 0;
 }
 
-int OrvikTrackManager::finishSegmentDrag(SegmentMouseEvent& event,
-                                         OrvikTrackSegmentControl* control, int /*unused1*/,
-                                         int /*unused2*/, bool multiRow) {
-    // 1. The mouse-ups handed on below are not the end of a drag again.
-    event.allowedOffset = SegmentMouseEvent::kNoValue;
-    // 2.
+bool OrvikTrackManager::releaseBar(OrvikTrackControl& row, OrvikTrackSegmentControl& control) {
+    const bool changed = control.drag().changed;
+    if (control.drag().copy) commitSegmentCopy(&row, &control, true);
+    return changed;
+}
+
+int OrvikTrackManager::finishSegmentDrag(OrvikTrackSegmentControl* control, bool multiRow) {
     OrvikTrackControl* home = timeline_ && control ? findRowOfSegment(control, nullptr) : nullptr;
     bool changed = false;
     auto releaseBars = [&](OrvikTrackControl& row) {
-        // The bars of the row as the drag left them: a bar's mouse-up may place a copy into the
-        // row (which takes no mouse-up) or replace a bar (which is passed over).
+        // The bars of the row as the drag left them: a copy placed into the row is not released
+        // again, and a bar replaced meanwhile is passed over.
         PtrArray<OrvikTrackSegmentControl*> bars;
         for (int i = 0; i < row.getSegmentControlCount(); ++i)
             bars.append(row.getSegmentControlAt(i));
         for (OrvikTrackSegmentControl* c : bars) {
             if (row.indexOfSegmentControl(c) < 0) continue;
-            changed = changed || c->drag().changed;
-            c->onMouseUp(event);
+            changed = releaseBar(row, *c) || changed;
         }
     };
     if (!isMultiRowDrag(multiRow)) {
-        // 3. One row.
-        if (control) {
-            changed = control->drag().changed;
-            control->onMouseUp(event);
-        }
+        // 1. One row: the dragged bar alone.
+        if (control) changed = home ? releaseBar(*home, *control) : control->drag().changed;
     } else if (timeline_) {
-        // 4. Every row with a selected bar, the dragged one first of all in its order.
-        PtrArray<int> firstSelected;
-        for (int r = 0; r < timeline_->getRowCount(); ++r) {
-            const OrvikTrackControl* row = timeline_->getRow(r);
-            firstSelected.append(row == home ? -1 : row->findFirstSelected());
-        }
+        // 2. Every row with a selected bar, the dragged one first of all in its order.
         for (int r = 0; r < timeline_->getRowCount(); ++r) {
             OrvikTrackControl* row = timeline_->getRow(r);
             if (row == home) {
-                event.sameRow = true;
                 row->relocateEndTransitions();
                 if (multiRow) {
                     for (int i = 0; i < row->getSegmentControlCount(); ++i) {
@@ -204,9 +184,7 @@ int OrvikTrackManager::finishSegmentDrag(SegmentMouseEvent& event,
                             std::max(0, c->drag().shownLast - c->drag().shownFirst + 1));
                     }
                 }
-            } else if (firstSelected[r] >= 0) {
-                event.sameRow = false;
-            } else {
+            } else if (row->findFirstSelected() < 0) {
                 continue;
             }
             releaseBars(*row);

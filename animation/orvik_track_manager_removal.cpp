@@ -9,6 +9,7 @@
 #include "animation/anim_track.h"
 #include "animation/animation_services.h"
 #include "animation/current_scene_animation.h"
+#include "animation/object_selection_services.h"
 #include "animation/orvik_track_manager.h"
 #include "animation/timeline_controls.h"
 #include "animation/track_change_notices.h"
@@ -239,8 +240,8 @@ int OrvikTrackManager::deleteTracks(OrvikTrackControl* row, bool force, bool ask
     }
     if (anySelected || force) {
         SceneX* scene = getScene();
-        AnimationServices& services = animationServices();
-        if (!services.clearObjectSelection() && scene) scene->clearSelection(true);
+        ObjectSelectionServices& objects = objectSelectionServices();
+        if (!objects.clearObjectSelection() && scene) scene->clearSelection(true);
         if (row) {
             timeline_->deleteRow(row);
         } else {
@@ -255,7 +256,7 @@ int OrvikTrackManager::deleteTracks(OrvikTrackControl* row, bool force, bool ask
                 }
                 timeline_->deleteRow(doomed[i]);
             }
-            services.deleteSelectedObjects();
+            objects.deleteSelectedObjects();
         }
     }
     announceAnimationChange(ChangeKind::tracks);

@@ -18,6 +18,7 @@
 #include "animation/orvik_track_manager.h"
 #include "animation/timeline_controls.h"
 #include "animation/track_change_notices.h"
+#include "core/keyboard_state.h"
 #include "core/user_messages.h"
 
 namespace {
@@ -71,13 +72,14 @@ void removeSelectedControls(OrvikTrackControl& row) {
 
 }  // namespace
 
-// Asks the timeline panel to put a segment into the gap after the pose: the row is selected and
-// the current frame set to the frame after the pose (the panel fills the gap there).
-void OrvikTrackManager::requestGapFill(OrvikTrackControl& row, const AnimTrackSegment& pose,
-                                       bool selectNodes) {
-    selectTimelineRow(&row, false, false, selectNodes);
-    setSceneCurrentFrame(double(lastFrame(pose) + 1));
-    timeline_->sendCommand(kFillGapCommand, 1, kPanelCommandType);
+// A transition joins the pose to the pose after it: it starts on the frame after the pose and
+// ends on the next pose's first frame, as the repair leaves every joining transition.
+void OrvikTrackManager::fillGapAfter(OrvikTrackControl& row, int poseIndex) {
+    const AnimTrackSegment* pose = segmentAt(row, poseIndex);
+    const AnimTrackSegment* next = segmentAt(row, poseIndex + 1);
+    if (!pose || !next) return;
+    insertTransitionInRow(&row, clampFrame(lastFrame(*pose) + 1), next->getFrameStart(), 0,
+                          nullptr);
 }
 
 bool OrvikTrackManager::fillPoseGaps(OrvikTrackControl& row) {
@@ -86,7 +88,7 @@ bool OrvikTrackManager::fillPoseGaps(OrvikTrackControl& row) {
         const AnimTrackSegment* first = segmentAt(row, i);
         const AnimTrackSegment* second = segmentAt(row, i + 1);
         if (!isPose(first) || !isPose(second) || adjacent(*first, *second)) continue;
-        requestGapFill(row, *first, false);
+        fillGapAfter(row, i);
         changed = true;
     }
     return changed;
@@ -104,7 +106,7 @@ bool OrvikTrackManager::repairRowSequence(OrvikTrackControl& row) {
             poseSeen = true;
             if (isPose(next)) {
                 if (!adjacent(*current, *next)) {
-                    requestGapFill(row, *current, true);
+                    fillGapAfter(row, i);
                     changed = true;
                 }
             } else if (next) {
@@ -164,7 +166,7 @@ bool OrvikTrackManager::normalizeTimelineRows() {
     return changed;
 }
 
-int OrvikTrackManager::deleteSelectedSegments(bool byUser) {
+int OrvikTrackManager::deleteSelectedSegments() {
     if (!timeline_) return 0;
     for (int r = 0; r < timeline_->getRowCount(); ++r) {
         const OrvikTrackControl* row = timeline_->getRow(r);
@@ -192,11 +194,13 @@ int OrvikTrackManager::deleteSelectedSegments(bool byUser) {
     // current frame: the marker's notification alone would evaluate the old preparation.
     recomputeTracks(nullptr);
     goToTime(getSceneCurrentFrame(), true, false, true);
+    // A row left without segments is selected with its nodes; the timeline hears that its track
+    // was emptied and places a first pose on it again.
     for (int r = 0; r < timeline_->getRowCount(); ++r) {
         OrvikTrackControl* row = timeline_->getRow(r);
         if (row->getSegmentControlCount() > 0) continue;
         selectTimelineRow(row, false, false, true);
-        timeline_->sendCommand(kRefillRowCommand, byUser ? 5 : 1, kPanelCommandType);
+        announceAnimationChange(ChangeKind::trackEmptied, row->getTrack());
     }
     announceAnimationChange(ChangeKind::tracks);
     announceAnimationChange(ChangeKind::timelineSelection);
@@ -214,7 +218,7 @@ void OrvikTrackManager::setNodeAnimated(DAGNode* node, bool animated, bool recom
     OrvikTrackControl* row = findTrackControlForNode(node, nullptr);
     AnimTrack* track = row ? row->getTrack() : nullptr;
     if (!track) return;
-    if (animationServices().isShiftKeyDown()) {
+    if (keyboardState().shiftDown()) {
         for (AnimTrackSegment* segment : track->getSegments())
             segment->setElementAnimated(node, animated);
     } else {

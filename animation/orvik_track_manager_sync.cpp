@@ -16,6 +16,7 @@
 #include "animation/anim_track_segment.h"
 #include "animation/animation_services.h"
 #include "animation/current_scene_animation.h"
+#include "animation/object_selection_services.h"
 #include "animation/orvik_track_manager.h"
 #include "animation/timeline_controls.h"
 #include "animation/track_change_notices.h"
@@ -48,7 +49,7 @@ void addDescendantsToSelection(SceneX& scene, DAGNode& node) {
 // The scene's selection emptied through the object manager (which also refreshes its panels), by
 // the scene itself without one.
 void emptySelection(SceneX& scene) {
-    if (!animationServices().clearObjectSelection()) scene.clearSelection(true);
+    if (!objectSelectionServices().clearObjectSelection()) scene.clearSelection(true);
 }
 
 }  // namespace

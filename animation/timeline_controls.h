@@ -7,6 +7,8 @@
 // which do nothing here). Until the panel exists the manager has no timeline and every row
 // operation answers its neutral value.
 //
+// Pixels and the mouse are the panel's (managers/timeline_pixels.h): these classes work in frames.
+//
 // A segment control's selected and current states live in its segment (AnimTrackSegment's
 // selected and current bytes), so they survive a rebuild of the controls. A row is selected when
 // its track's selected flag is set or any of its segment controls is selected.
@@ -19,18 +21,6 @@ class AnimTrack;
 class AnimTrackSegment;
 class DAGNode;
 class OrvikTrackManager;
-
-// ---- segment drags (timeline_controls_drag.cpp; the manager's orvik_track_manager_drags.cpp and
-// orvik_track_manager_placing.cpp)
-// A mouse event of a drag as the bars pass it on. x is in the row's pixels; allowedOffset
-// carries the offset (or scale) a row may apply between the rows of a drag, kNoValue asking each
-// row for the one it would apply; sameRow tells a bar at mouse-up that it is on the dragged row.
-struct SegmentMouseEvent {
-    static constexpr int kNoValue = -10000;
-    int x = 0;
-    int allowedOffset = 0;
-    bool sameRow = false;
-};
 
 class OrvikTrackSegmentControl {
   public:
@@ -50,9 +40,9 @@ class OrvikTrackSegmentControl {
     virtual void redraw() {}
 
     // ---- segment drags (timeline_controls_drag.cpp)
-    // What a bar keeps while it is dragged: the frames at mouse-down (start, end), the frames it
-    // shows, the free-move flag and overlap mark, the copy flag (a copy stays behind), the
-    // changed mark, and the running horizontal offset that re-layouts add their shift to.
+    // What a bar keeps while it is dragged: the frames when the drag began (start, end), the
+    // frames it shows, the free-move flag and overlap mark, the copy flag (a copy stays behind)
+    // and the changed mark.
     struct DragState {
         int kind = 0;
         int start = 0;
@@ -63,17 +53,11 @@ class OrvikTrackSegmentControl {
         bool overlap = false;
         bool copy = false;
         bool changed = false;
-        int runningOffset = 0;
     };
     DragState& drag() { return drag_; }
     const DragState& drag() const { return drag_; }
     // The drag range and the shown frames become the segment's first and last frame.
     void resetDragRange();
-    // The bar's pixel span in its row: left edge and right edge (after the last frame).
-    int getLeft() const { return left_; }
-    int getRight() const { return right_; }
-    // A new span; the running offset takes the horizontal shift.
-    void setSpan(int left, int right);
     bool isPose() const { return isPose_; }
     void setPose(bool on) { isPose_ = on; }
     // The label editor's text becomes the segment's description: the panel's bars; nothing here.
@@ -83,17 +67,11 @@ class OrvikTrackSegmentControl {
     // Takes the source bar's pose flag and sets the segment up from the source's segment
     // (setupFrom with the track type), keeping its own frames; drag and change state cleared.
     void copySegmentFrom(int trackType, const OrvikTrackSegmentControl& source);
-    // The mouse handlers of the panel's bars; nothing here.
-    virtual void onMouseDown(SegmentMouseEvent& /*event*/) {}
-    virtual void onMouseMove(SegmentMouseEvent& /*event*/) {}
-    virtual void onMouseUp(SegmentMouseEvent& /*event*/) {}
 
   private:
     AnimTrackSegment* segment_;
     // ---- segment drags
     DragState drag_;
-    int left_ = 0;
-    int right_ = 0;
     bool isPose_ = true;
 };
 
@@ -158,16 +136,6 @@ class OrvikTrackControl {
                                                    int afterIndex);
     // The controls, and the track's segments with them, sorted by first frame (stable).
     void sortSegmentControls();
-    // Pixels: the row spans getWidth() pixels over the visible frames visibleStart..visibleEnd;
-    // a frame range takes [left of first, left of last + 1).
-    int getWidth() const { return width_; }
-    void setWidth(int pixels) { width_ = pixels > 0 ? pixels : 1; }
-    void segmentRect(int first, int last, int visibleStart, int visibleEnd, int& outLeft,
-                     int& outRight) const;
-    int frameAtX(int x, int visibleStart, int visibleEnd) const;
-    // The bar's span for its segment's frames, the shift added to its running offset.
-    void layoutSegmentControl(OrvikTrackSegmentControl& control, int visibleStart,
-                              int visibleEnd) const;
     // True when no segment other than the skipped controls' overlaps first..last; the listed
     // controls count at their drag ranges (the neighbours a drag moved along).
     bool isRangeFree(int first, int last, const PtrArray<OrvikTrackSegmentControl*>& skipped,
@@ -185,8 +153,6 @@ class OrvikTrackControl {
 
     AnimTrack* track_;
     PtrArray<OrvikTrackSegmentControl*> controls_{0, 10};
-    // ---- segment drags
-    int width_ = 1000;
     // Moves control from to sit before index to, its segment with it.
     void moveControl(int from, int to);
 };
@@ -222,10 +188,9 @@ class OrvikMultiTrackControl {
     // Every row places its controls for the frame ranges.
     void layoutSegments(int visibleStart, int visibleEnd, int frameStart, int frameEnd);
 
-    // Drawing and commands: the panel's control; nothing here.
+    // Drawing: the panel's control; nothing here.
     virtual void redrawRows() {}
     virtual void layoutRows() {}
-    virtual void sendCommand(int /*command*/, int /*value*/, int /*type*/) {}
 
     // ---- segment drags: the frames the time ruler shows (its span / 50 is the snapping distance)
     int getRulerVisibleStart() const { return rulerVisibleStart_; }

@@ -1,6 +1,6 @@
 // What the timeline's rows and bars do for segment drags and for placing segments: the bars'
-// drag state and pixel span, the rows' frame-to-pixel mapping, inserting and sorting bars with
-// their segments, the free-range test and the relocation of a transition left at an end.
+// drag state, inserting and sorting bars with their segments, the free-range test and the
+// relocation of a transition left at an end.
 
 #include <algorithm>
 #include <cstdint>
@@ -15,12 +15,6 @@ void OrvikTrackSegmentControl::resetDragRange() {
     if (!segment_) return;
     drag_.start = drag_.shownFirst = segment_->getFrameStart();
     drag_.end = drag_.shownLast = segment_->getFrameStart() + segment_->getDuration() - 1;
-}
-
-void OrvikTrackSegmentControl::setSpan(int left, int right) {
-    drag_.runningOffset += left - left_;
-    left_ = left;
-    right_ = right;
 }
 
 void OrvikTrackSegmentControl::setDescription(const char* text) {
@@ -83,37 +77,6 @@ void OrvikTrackControl::sortSegmentControls() {
         if (at != next) track_->insertSegmentAt(track_->takeSegmentAt(at), next);
         ++next;
     }
-}
-
-void OrvikTrackControl::segmentRect(int first, int last, int visibleStart, int visibleEnd,
-                                    int& outLeft, int& outRight) const {
-    const int64_t span = std::max<int64_t>(1, int64_t(visibleEnd) - visibleStart + 1);
-    auto xOf = [&](int64_t frame) {
-        return int(
-            std::clamp<int64_t>((frame - visibleStart) * width_ / span, -(1 << 29), 1 << 29));
-    };
-    outLeft = xOf(first);
-    outRight = xOf(int64_t(last) + 1);
-}
-
-int OrvikTrackControl::frameAtX(int x, int visibleStart, int visibleEnd) const {
-    const int64_t span = std::max<int64_t>(1, int64_t(visibleEnd) - visibleStart + 1);
-    const int64_t scaled = int64_t(x) * span;
-    // Floor division: a position left of the row is in the frames before the visible ones.
-    int64_t frames = scaled / width_;
-    if (scaled % width_ != 0 && scaled < 0) --frames;
-    return int(std::clamp<int64_t>(visibleStart + frames, INT32_MIN / 2, INT32_MAX / 2));
-}
-
-void OrvikTrackControl::layoutSegmentControl(OrvikTrackSegmentControl& control, int visibleStart,
-                                             int visibleEnd) const {
-    const AnimTrackSegment* segment = control.getSegment();
-    if (!segment) return;
-    int left = 0, right = 0;
-    segmentRect(segment->getFrameStart(), int(segment->getFrameEnd()), visibleStart, visibleEnd,
-                left, right);
-    control.setSpan(left, right);
-    control.redraw();
 }
 
 bool OrvikTrackControl::isRangeFree(int first, int last,

@@ -37,7 +37,11 @@ OrvikTrackManager* applicationTrackManager() {
 void setAnimationScene(SceneX* scene) {
     if (AppAnimationServices* services = startedAnimationServices()) services->setCurrentScene(scene);
     TolbrentApp* app = getApp();
-    if (TimelineModel* timeline = app ? app->timelineModel() : nullptr) timeline->bindScene(scene);
+    if (TimelineModel* timeline = app ? app->timelineModel() : nullptr) {
+        // The poses the model places itself are settled by the application's manager.
+        timeline->setTrackManager(app->trackManager());
+        timeline->bindScene(scene);
+    }
 }
 
 int goToSceneTime(double time, bool force) {

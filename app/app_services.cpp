@@ -255,9 +255,6 @@ bool AppManagerServices::hasPanel(PanelId panel) {
 }
 
 
-// ---- the key state the track manager's segment commands read
-bool AppAnimationServices::isShiftKeyDown() { return vqIsShiftKeyDown(); }
-
 // ---- the track manager's selection sync, track duplication and timeline rebuild
 void AppAnimationServices::recordSceneUndo(const UndoAction& action) {
     if (scene_) ::recordSceneUndo(*scene_, true, action);

@@ -14,6 +14,7 @@
 #include <atomic>
 
 #include "animation/animation_services.h"
+#include "animation/object_selection_services.h"
 #include "animation/orvik_track_manager.h"
 #include "core/core_services.h"
 #include "document/scene_manager.h"
@@ -110,8 +111,9 @@ class AppMaterialServices : public RenderMaterialServices {
 
 // The animation records reach cameras, extruded objects and text blocks through the subsystems
 // that own them. The scene the application's track manager works on is kept here: the
-// document's, set when a document opens (none until then).
-class AppAnimationServices : public AnimationServices {
+// document's, set when a document opens (none until then). The track manager's deletions reach
+// the application's object manager through the same object.
+class AppAnimationServices : public AnimationServices, public ObjectSelectionServices {
   public:
     bool setTextBlockAnimateBy(Scene* scene, const char* name, int unit) override;
     bool getCameraView(SceneMember* camera, CameraView& out) override;
@@ -124,8 +126,6 @@ class AppAnimationServices : public AnimationServices {
     // ---- the fragments of the track manager's changed objects cut again by the application's
     // object manager (managers/object_fragmenting.cpp)
     void rebuildFragments(const PtrArray<Object*>& objects) override;
-    // ---- the key state the track manager's segment commands read (app_services.cpp)
-    bool isShiftKeyDown() override;
     // ---- the track manager's track duplication through the application's object manager and
     // the document's undo (app_services.cpp)
     void recordSceneUndo(const UndoAction& action) override;

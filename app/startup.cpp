@@ -119,6 +119,7 @@ void installServices(ProgramServices& services) {
     services.install<RenderServices>(services.render);
     services.install<MaterialServices>(services.materials);
     services.install<AnimationServices>(services.animation);
+    services.install<ObjectSelectionServices>(services.animation);
     services.install<ObjectServices>(services.objects);
     services.install<SceneManagerServices>(services.sceneManager);
     services.install<ProjectFileServices>(services.projectFiles);

@@ -37,6 +37,8 @@ enum class ChangeKind : uint8_t {
     selection,       // the scene's selection (the scene)
     currentFrame,    // the scene's current time (the scene)
     tracks,          // tracks, their segments, rows or element lists (the track; null: several)
+    trackEmptied,    // a command took every segment of a track, which the timeline gives a
+                     // first pose again (the track)
     timelineSelection,  // the timeline's selected rows and segments (the scene)
     animationSettings,  // frame range, frame rate, work area, motion blur (the scene)
     cameraView,      // which camera a view looks through, the saved user views (the scene)

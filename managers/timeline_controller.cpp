@@ -7,11 +7,10 @@
 #include "animation/anim_track_segment.h"
 #include "animation/current_scene_animation.h"
 #include "animation/orvik_track_manager.h"
-#include "core/dag_node.h"
-#include "core/member_types.h"
 #include "core/scene_x.h"
 #include "core/undo_actions.h"
 #include "document/undo_snapshots.h"
+#include "managers/timeline_edits.h"
 
 namespace {
 
@@ -134,20 +133,9 @@ int TimelineController::drag(DragTarget target, int row, int index, int offset,
 
 int TimelineController::addPose(int row, int first, int last) {
     AnimTrack* track = model_.trackOfRow(row);
-    if (!track || first < 0 || last < first) return -1;
-    const AnimTrackSegment* covering = track->getSegmentCovering(first);
-    if (covering && !(covering->isTransition() && covering->getFrameStart() <= first &&
-                      covering->getFrameEnd() >= last))
-        return -1;
-    if (!covering && track->getSegmentCovering(last)) return -1;
+    if (!track || !canPlaceTimelinePose(*track, first, last)) return -1;
     recordUndo(undoactions::kAddPose, {});
-    PtrArray<DAGNode*> elements{0, 10}, cameras{0, 10};
-    track->collectElements(elements, getSceneCurrentFrame());
-    SceneX* scene = sceneOf(*track);
-    if (track->getTrackType() == AnimTrack::kCameraTrack && scene)
-        if (DAGNode* camera = DAGNode::fromMember(scene->getMember(kMemberTypeCamera, 0)))
-            cameras.append(camera);
-    const int index = track->insertSegment(elements, cameras, AnimTrack::kPoseKind, first, last);
+    const int index = placeTimelinePose(*track, first, last);
     if (index < 0) return -1;
     model_.clearSelection();
     model_.setSelected(row, index, true);
@@ -182,11 +170,6 @@ void TimelineController::recordUndo(const UndoAction& action, const UndoMergeKey
         recordSceneUndo(*scene, true, action, merge);
 }
 
-// The track's segments prepared again and the scene shown at the current frame.
 void TimelineController::finishEdit(AnimTrack& track) const {
-    for (AnimTrackSegment* segment : track.getSegments())
-        segment->setNeedsUpdate(true);
-    track.updateSegments(-1);
-    tracks_.recomputeParentMatrices(&track, -1);
-    tracks_.goToTime(getSceneCurrentFrame(), true, false, true);
+    settleTimelineTrack(track, &tracks_);
 }

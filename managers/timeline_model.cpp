@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
+#include "animation/anim_globals.h"
 #include "animation/anim_track.h"
 #include "animation/anim_track_segment.h"
 #include "animation/current_scene_animation.h"
 #include "core/scene_x.h"
+#include "managers/timeline_edits.h"
 
 namespace {
 
@@ -68,8 +71,35 @@ void TimelineModel::onChanges(const ChangeSet& changes) {
         bindScene(dynamic_cast<const SceneX*>(replaced->scene));
         return;
     }
-    if (changes.hasAny({ChangeKind::tracks, ChangeKind::memberAdded, ChangeKind::memberRemoved}))
+    if (changes.hasAny({ChangeKind::tracks, ChangeKind::trackEmptied, ChangeKind::memberAdded,
+                        ChangeKind::memberRemoved}))
         rebuild();
+    // A notice names its track by address only: the rows just taken from the scene tell whether
+    // it is still there. One still without segments (no later command gave it some) is refilled.
+    for (const ChangeNotice& notice : changes) {
+        if (notice.kind != ChangeKind::trackEmptied) continue;
+        const auto at = std::find(rows_.begin(), rows_.end(), notice.member);
+        if (at != rows_.end() && segmentCount(int(at - rows_.begin())) == 0)
+            refillEmptiedRow(int(at - rows_.begin()));
+    }
+}
+
+void TimelineModel::refillEmptiedRow(int row) {
+    AnimTrack* track = trackOfRow(row);
+    const AnimGlobals* globals = getAnimGlobals(scene_);
+    if (!track || !globals) return;
+    const double current = globals->getCurrFrame();
+    const int frame = std::isfinite(current) ? int(std::clamp(current, 0.0, 1e9)) : 0;
+    const int index = placeTimelinePose(
+        *track, frame, timelinePoseLastFrame(*track, frame, globals->getFramesPerSecond()));
+    if (index < 0) return;
+    clearSelection();
+    setSelected(row, index, true);
+    settleTimelineTrack(*track, tracks_);
+    if (ChangeAnnouncer* announcer = scene_->getAnnouncer()) {
+        announcer->announce(ChangeKind::tracks, track, scene_);
+        announcer->announce(ChangeKind::timelineSelection, nullptr, scene_);
+    }
 }
 
 // ------------------------------------------------------------------------ rows and segments

@@ -7,7 +7,9 @@
 // its AnimTrackSegment, and its selected state lives in the segment's selected byte, so that the
 // selection survives a rebuild of the rows and an undo that gives the tracks back. What the
 // model keeps is the row order, which it takes again when the scene says its tracks changed or
-// that it was replaced; it listens to the scene's announcer for that and for nothing else.
+// that it was replaced; it listens to the scene's announcer for that, and for a track a command
+// emptied (the track manager's deletion of every segment of a row), which it gives a first pose
+// at the current frame again: a row never stays without a segment to click.
 //
 // Pixels, the ruler's visible span, snapping distances and the mouse belong to the panel: the
 // panel turns a pointer into a row, a segment and an offset in frames and asks the controller.
@@ -18,6 +20,7 @@
 
 class AnimTrack;
 class AnimTrackSegment;
+class OrvikTrackManager;
 class SceneX;
 
 // One segment as the timeline shows it.
@@ -56,6 +59,10 @@ class TimelineModel : public ChangeListener {
     // document is taken up too. The announcer must outlive the model or be left first (null).
     void followAnnouncer(ChangeAnnouncer* announcer);
     const SceneX* scene() const { return scene_; }
+    // The manager that settles the tracks the model edits itself (the pose of an emptied row):
+    // their dependants recomputed and the scene shown at the current frame. Without one only the
+    // track is prepared again.
+    void setTrackManager(OrvikTrackManager* tracks) { tracks_ = tracks; }
     // The rows taken again from the scene's tracks.
     void rebuild();
 
@@ -87,14 +94,18 @@ class TimelineModel : public ChangeListener {
     TimelineFrameRange startRange(int row, int index) const;
     TimelineFrameRange endRange(int row, int index) const;
 
-    // Rebuilt when the scene's tracks changed or the scene was replaced.
+    // Rebuilt when the scene's tracks changed or the scene was replaced; an emptied track given
+    // its pose.
     void onChanges(const ChangeSet& changes) override;
 
   private:
     AnimTrackSegment* record(int row, int index) const;
+    // The emptied row's track given a pose from the current frame, selected alone, announced.
+    void refillEmptiedRow(int row);
     void unsubscribe();
 
     const SceneX* scene_ = nullptr;
+    OrvikTrackManager* tracks_ = nullptr;
     ChangeAnnouncer* announcer_ = nullptr;
     bool following_ = false;  // announcer_ is the followed one, not the bound scene's
     std::vector<AnimTrack*> rows_;

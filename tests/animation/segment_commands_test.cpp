@@ -1,8 +1,8 @@
 // The segment editing commands through real rows and segment controls: repairing rows into pose /
-// transition sequences (gaps filled by the timeline panel, stray and doubled transitions, zero
-// frames), deleting the selected segments (the transition-only refusal, emptied rows handed to
-// the panel, the animation afterwards equal to a track built that way), and marking nodes
-// animated at the current frame or, with Shift, in every segment.
+// transition sequences (gaps filled with a transition, stray and doubled transitions, zero
+// frames), deleting the selected segments (the transition-only refusal, emptied rows announced,
+// the animation afterwards equal to a track built that way), and marking nodes animated at the
+// current frame or, with Shift, in every segment.
 
 #include <gtest/gtest.h>
 
@@ -16,54 +16,15 @@
 #include "animation/current_scene_animation.h"
 #include "animation/fragmentation_params.h"
 #include "animation/timeline_controls.h"
+#include "core/keyboard_state.h"
 #include "tests/animation/track_fixture.h"
 #include "tests/support/user_messages_recorder.h"
 
 namespace segment_commands_test {
 
-// The Animation Timeline panel's part in the commands: a gap after a pose of the selected row is
-// filled with a transition up to the next pose (what its gap command does), and every command is
-// recorded with the row selected at the time.
-class PanelTimeline : public OrvikMultiTrackControl {
+class ShiftKey : public KeyboardState {
   public:
-    using OrvikMultiTrackControl::OrvikMultiTrackControl;
-
-    void sendCommand(int command, int value, int type) override {
-        OrvikTrackControl* row = selectedRow();
-        commands.push_back({command, value, type, row});
-        if (command != OrvikTrackManager::kFillGapCommand || !row) return;
-        AnimTrack& track = *row->getTrack();
-        const int frame = int(getSceneCurrentFrame());
-        for (int i = 0; i + 1 < track.getSegmentCount(); ++i) {
-            const AnimTrackSegment* pose = track.getSegment(i);
-            if (pose->getFrameStart() + pose->getDuration() != frame) continue;
-            const int end = track.getSegment(i + 1)->getFrameStart();
-            track.insertSegment({}, {}, 1, frame, end);
-            row->rebuildSegmentControls();
-            return;
-        }
-    }
-
-    struct Command {
-        int command;
-        int value;
-        int type;
-        OrvikTrackControl* row;
-    };
-    std::vector<Command> commands;
-
-  private:
-    OrvikTrackControl* selectedRow() const {
-        for (int r = 0; r < getRowCount(); ++r) {
-            if (getRow(r)->isSelected()) return getRow(r);
-        }
-        return nullptr;
-    }
-};
-
-class ShiftServices : public TrackServices {
-  public:
-    bool isShiftKeyDown() override { return shift; }
+    bool shiftDown() override { return shift; }
     bool shift = false;
 };
 
@@ -76,7 +37,7 @@ struct Seg {
 
 class SegmentCommandsTest : public TrackSceneTest {
   protected:
-    SegmentCommandsTest() : shiftScope_(shiftServices) { shiftServices.scene = &scene; }
+    SegmentCommandsTest() : shiftScope_(shiftKey) {}
 
     // A track whose one element is its own node, with the segments; each pose holds the node at
     // x = its first frame, so the animation tells which poses it runs between.
@@ -93,7 +54,7 @@ class SegmentCommandsTest : public TrackSceneTest {
     }
     // The timeline over every track of the scene.
     void showTimeline() {
-        timeline = std::make_unique<PanelTimeline>(manager);
+        timeline = std::make_unique<OrvikMultiTrackControl>(manager);
         manager.setTimeline(timeline.get());
         for (int i = 0; i < getSceneTrackCount(); ++i)
             timeline->addTrackRow(getSceneTrack(i), -1, false);
@@ -117,17 +78,16 @@ class SegmentCommandsTest : public TrackSceneTest {
         }
         return out;
     }
-    void checkEmptiedRow(bool byUser, int value);
     double xAt(const AnimTrack& track, double frame) {
         manager.goToTime(frame, true, false, true);
         return track.getTrackNode()->getTransform().getTranslate()[0];
     }
 
-    ShiftServices shiftServices;
-    ScopedService<AnimationServices> shiftScope_;
+    ShiftKey shiftKey;
+    ScopedService<KeyboardState> shiftScope_;
     UserMessagesRecorder messages;
     OrvikTrackManager manager;
-    std::unique_ptr<PanelTimeline> timeline;
+    std::unique_ptr<OrvikMultiTrackControl> timeline;
 };
 
 TEST_F(SegmentCommandsTest, NormalizingRepairsEveryRowIntoPosesJoinedByTransitions) {
@@ -142,7 +102,7 @@ TEST_F(SegmentCommandsTest, NormalizingRepairsEveryRowIntoPosesJoinedByTransitio
         {{{'P', 0, 9}, {'T', 10, 14}, {'T', 15, 20}, {'P', 20, 29}}, "P0-9 T10-20 P20-29"},
         // A transition without frames between poses goes.
         {{{'P', 0, 9}, {'T', 10, 9}, {'P', 10, 19}}, "P0-9 P10-19"},
-        // A gap between poses is filled by the panel.
+        // A gap between poses is filled with a transition.
         {{{'P', 0, 9}, {'P', 15, 24}}, "P0-9 T10-15 P15-24"},
         // Adjacent poses and a well-formed row stay as they are.
         {{{'P', 0, 9}, {'P', 10, 19}}, "P0-9 P10-19"},
@@ -159,11 +119,9 @@ TEST_F(SegmentCommandsTest, NormalizingRepairsEveryRowIntoPosesJoinedByTransitio
     EXPECT_TRUE(manager.normalizeTimelineRows());
     for (size_t i = 0; i < cases.size(); ++i)
         EXPECT_EQ(layout(int(i)), cases[i].after) << "row " << i;
-    // The current frame is back (whole), and only the gap row asked the panel for a segment.
+    // The current frame is back (whole); only the emptied row is announced emptied.
     EXPECT_EQ(getSceneCurrentFrame(), 7.0);
-    ASSERT_EQ(timeline->commands.size(), 1u);
-    EXPECT_EQ(timeline->commands[0].command, OrvikTrackManager::kFillGapCommand);
-    EXPECT_EQ(timeline->commands[0].row, row(3));
+    EXPECT_EQ(announced(ChangeKind::trackEmptied), 0);
     // A second pass finds nothing left to do.
     EXPECT_FALSE(manager.normalizeTimelineRows());
 }
@@ -192,7 +150,7 @@ TEST_F(SegmentCommandsTest, DeletingAPoseJoinsItsNeighboursAndAnimatesAsSuchATra
     showTimeline();
     select(0, {2});
     setSceneCurrentFrame(25.0);
-    EXPECT_EQ(manager.deleteSelectedSegments(true), 0);
+    EXPECT_EQ(manager.deleteSelectedSegments(), 0);
     EXPECT_EQ(layout(0), "P0-9 T10-40 P40-49");
     EXPECT_EQ(layout(1), "P0-9 T10-20 P20-29");
     EXPECT_TRUE(messages.messages.empty());
@@ -213,7 +171,7 @@ TEST_F(SegmentCommandsTest, ATransitionSelectedAloneRefusesTheWholeDeletion) {
     showTimeline();
     select(0, {0});
     select(1, {1});
-    EXPECT_EQ(manager.deleteSelectedSegments(true), 0);
+    EXPECT_EQ(manager.deleteSelectedSegments(), 0);
     EXPECT_EQ(layout(0), "P0-9 T10-20 P20-29");
     EXPECT_EQ(layout(1), "P0-9 T10-20 P20-29");
     ASSERT_EQ(messages.messages.size(), 1u);
@@ -221,39 +179,31 @@ TEST_F(SegmentCommandsTest, ATransitionSelectedAloneRefusesTheWholeDeletion) {
               std::string("\rBefore deleting, you must select more than just a transition in "
                           "track: ") +
                   second->getDisplayName());
-    EXPECT_TRUE(timeline->commands.empty());
+    EXPECT_EQ(announced(ChangeKind::trackEmptied), 0);
     // With a pose beside it the transition goes along.
     select(1, {2});
-    manager.deleteSelectedSegments(true);
+    manager.deleteSelectedSegments();
     EXPECT_EQ(layout(0), "P20-29");
     EXPECT_EQ(layout(1), "P0-9");
 }
 
-// Every segment of the first of two rows deleted: the row stays, selected with its node, and the
-// panel is asked to give it a segment again (value 5 for the user's deletion, 1 otherwise).
-void SegmentCommandsTest::checkEmptiedRow(bool byUser, int value) {
+// Every segment of the first of two rows deleted: the row stays, selected with its node, and its
+// track is announced emptied (the timeline's model gives it a pose again).
+TEST_F(SegmentCommandsTest, AnEmptiedRowIsSelectedAndAnnouncedEmptied) {
     AnimTrack* emptied = rowTrack("Emptied", {{'P', 0, 9}, {'T', 10, 20}, {'P', 20, 29}});
-    rowTrack("Kept", {{'P', 0, 9}});
+    AnimTrack* kept = rowTrack("Kept", {{'P', 0, 9}});
     showTimeline();
     select(0, {0, 1, 2});
-    manager.deleteSelectedSegments(byUser);
+    manager.deleteSelectedSegments();
     EXPECT_EQ(layout(0), "");
     EXPECT_EQ(layout(1), "P0-9");
-    ASSERT_EQ(timeline->commands.size(), 1u);
-    const PanelTimeline::Command& refill = timeline->commands.back();
-    EXPECT_EQ(refill.command, OrvikTrackManager::kRefillRowCommand);
-    EXPECT_EQ(refill.value, value);
-    EXPECT_EQ(refill.type, OrvikTrackManager::kPanelCommandType);
-    EXPECT_EQ(refill.row, row(0));
+    EXPECT_EQ(announced(ChangeKind::trackEmptied), 1);
+    EXPECT_EQ(announced(ChangeKind::trackEmptied, emptied), 1);
+    EXPECT_EQ(announced(ChangeKind::trackEmptied, kept), 0);
+    EXPECT_TRUE(row(0)->isSelected());
     EXPECT_FALSE(row(1)->isSelected());
     EXPECT_TRUE(emptied->getTrackNode()->isSelected());
 }
-
-TEST_F(SegmentCommandsTest, AnEmptiedRowIsHandedToThePanelAsTheUsersDeletion) {
-    checkEmptiedRow(true, 5);
-}
-
-TEST_F(SegmentCommandsTest, AnEmptiedRowIsHandedToThePanelAsAReset) { checkEmptiedRow(false, 1); }
 
 TEST_F(SegmentCommandsTest, DeletingTheLastPoseTakesItsTransitionAlong) {
     rowTrack("A", {{'P', 0, 9}, {'T', 10, 20}, {'P', 20, 29}});
@@ -261,7 +211,7 @@ TEST_F(SegmentCommandsTest, DeletingTheLastPoseTakesItsTransitionAlong) {
     showTimeline();
     select(0, {2});
     select(1, {1, 2});
-    manager.deleteSelectedSegments(true);
+    manager.deleteSelectedSegments();
     EXPECT_EQ(layout(0), "P0-9");
     EXPECT_EQ(layout(1), "P0-9 T10-40 P40-49");
 }
@@ -280,7 +230,7 @@ TEST_F(SegmentCommandsTest, MarkingANodeAnimatedReachesTheCurrentSegmentOrWithSh
     setSceneCurrentFrame(25.0);
     manager.setNodeAnimated(node, false, true);
     EXPECT_EQ(animated(), "110");
-    shiftServices.shift = true;
+    shiftKey.shift = true;
     manager.setNodeAnimated(node, false, false);
     EXPECT_EQ(animated(), "000");
     // A node no track holds changes nothing.
@@ -293,7 +243,7 @@ TEST_F(SegmentCommandsTest, MarkingANodeAnimatedReachesTheCurrentSegmentOrWithSh
 TEST_F(SegmentCommandsTest, WithoutATimelineTheCommandsChangeNothing) {
     AnimTrack* t = rowTrack("T", {{'T', 0, 9}, {'P', 10, 19}});
     EXPECT_FALSE(manager.normalizeTimelineRows());
-    EXPECT_EQ(manager.deleteSelectedSegments(true), 0);
+    EXPECT_EQ(manager.deleteSelectedSegments(), 0);
     EXPECT_EQ(t->getSegmentCount(), 2);
 }
 

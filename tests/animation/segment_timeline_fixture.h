@@ -1,8 +1,9 @@
 #pragma once
-// A timeline whose bars behave as the panel's bars do during a drag: a mouse move becomes the
-// edge or move operation of the bar's drag kind (1 left edge, 2 right edge, 3 move), handing the
-// rows' agreed value through the event in a multi-row drag; a mouse-up of a bar that leaves a
-// copy commits the copy. Rows are 1000 pixels over the visible frames 0..99 (10 per frame).
+// A timeline of real rows and bars whose drags go through the track manager in frames, as the
+// panel hands them on once it has turned its pointer into frames (managers/timeline_pixels.h):
+// a step is the offset in frames of the dragged edge, with the drag's choices (snapping, linked
+// neighbours, a scaled run) and the marker's catching range of a pointer that stands on a frame's
+// left edge (the frame before and the frame itself).
 
 #include <memory>
 #include <string>
@@ -15,83 +16,29 @@
 
 namespace segment_timeline_fixture {
 
-// What the panel's bar knows while it is dragged: the modifier choices of the drag.
-struct BarChoices {
-    OrvikTrackManager* manager = nullptr;
-    bool multiRow = false;
+// The choices of a drag, as the panel reads them from the modifier keys.
+struct DragChoices {
     bool snap = false;
     bool link = false;
     bool scaleRun = false;
-    int mouseUps = 0;
-};
+    int markerBefore = -1;
+    int markerAfter = 0;
 
-class DragBar : public OrvikTrackSegmentControl {
-  public:
-    DragBar(AnimTrackSegment* segment, BarChoices& choices)
-        : OrvikTrackSegmentControl(segment), choices_(choices) {}
-
-    void onMouseMove(SegmentMouseEvent& event) override {
-        OrvikTrackManager::SegmentDragArgs args;
-        args.offsetX = event.x;
-        args.snap = choices_.snap;
-        args.linkPrevious = args.linkNext = choices_.link;
-        const bool agreed = choices_.multiRow && (drag().kind == 3 || choices_.scaleRun);
-        args.value = agreed ? &event.allowedOffset : nullptr;
-        OrvikTrackManager& m = *choices_.manager;
-        if (drag().kind == 3) m.moveSegments(this, args);
-        if (drag().kind == 1)
-            m.moveSegmentStart(this, drag().start, drag().end, args, choices_.scaleRun);
-        if (drag().kind == 2)
-            m.moveSegmentEnd(this, drag().start, drag().end, args, choices_.scaleRun);
+    OrvikTrackManager::SegmentDragArgs args(int frames) const {
+        OrvikTrackManager::SegmentDragArgs out;
+        out.offset = frames;
+        out.snap = snap;
+        out.linkPrevious = out.linkNext = link;
+        out.scaleRun = scaleRun;
+        out.markerBefore = markerBefore;
+        out.markerAfter = markerAfter;
+        return out;
     }
-    void onMouseUp(SegmentMouseEvent& event) override {
-        ++choices_.mouseUps;
-        OrvikTrackControl* row = choices_.manager->findRowOfSegment(this, nullptr);
-        if (drag().copy) choices_.manager->commitSegmentCopy(row, this, true);
-        (void)event;
-    }
-
-  private:
-    BarChoices& choices_;
-};
-
-class DragRow : public OrvikTrackControl {
-  public:
-    DragRow(AnimTrack* track, BarChoices& choices) : OrvikTrackControl(track), choices_(choices) {}
-
-  protected:
-    std::unique_ptr<OrvikTrackSegmentControl> makeSegmentControl(
-        AnimTrackSegment* segment) override {
-        return std::make_unique<DragBar>(segment, choices_);
-    }
-
-  private:
-    BarChoices& choices_;
-};
-
-class DragTimeline : public OrvikMultiTrackControl {
-  public:
-    DragTimeline(OrvikTrackManager& manager, BarChoices& choices)
-        : OrvikMultiTrackControl(manager), choices_(choices) {}
-
-  protected:
-    std::unique_ptr<OrvikTrackControl> makeRow(AnimTrack* track) override {
-        return std::make_unique<DragRow>(track, choices_);
-    }
-
-  private:
-    BarChoices& choices_;
 };
 
 class SegmentTimelineTest : public TrackSceneTest {
   protected:
-    SegmentTimelineTest() : previewService_(preview) {
-        preview.scene = &scene;
-        choices.manager = &manager;
-        AnimGlobals* g = getSceneAnimGlobals();
-        g->setVisibleFrameStart(0);
-        g->setVisibleFrameEnd(99);
-    }
+    SegmentTimelineTest() : previewService_(preview) { preview.scene = &scene; }
 
     // A track per layout text ("0-9 10-19t 20-29": frames, t for a transition), with its row.
     AnimTrack* addRow(const char* name, const std::string& layout,
@@ -109,7 +56,7 @@ class SegmentTimelineTest : public TrackSceneTest {
             at = end + 1;
         }
         if (!timeline) {
-            timeline = std::make_unique<DragTimeline>(manager, choices);
+            timeline = std::make_unique<OrvikMultiTrackControl>(manager);
             manager.setTimeline(timeline.get());
         }
         timeline->addTrackRow(t, -1, false);
@@ -133,25 +80,20 @@ class SegmentTimelineTest : public TrackSceneTest {
         if (row(r)->getSegmentControlCount() != t->getSegmentCount()) out += " (bars differ)";
         return out;
     }
-    // Mouse-down on the bar with the drag kind, a move by dx pixels, and the mouse-up.
+    // The drag's beginning on the bar with its kind (1 left edge, 2 right edge, 3 move), a step
+    // of the given frames from there, and its end.
     void press(OrvikTrackSegmentControl* c, int kind, bool multiRow = false) {
-        SegmentMouseEvent down;
-        down.x = 500;
-        manager.beginSegmentDrag(down, c, kind, false, multiRow);
+        manager.beginSegmentDrag(c, kind, multiRow);
     }
-    void moveBy(OrvikTrackSegmentControl* c, int dx, bool multiRow = false) {
-        SegmentMouseEvent move;
-        move.x = 500 + dx;
-        manager.dragSegments(move, c, multiRow);
+    void moveBy(OrvikTrackSegmentControl* c, int frames, bool multiRow = false) {
+        manager.dragSegments(c, choices.args(frames), multiRow);
     }
     void release(OrvikTrackSegmentControl* c, bool multiRow = false) {
-        SegmentMouseEvent up;
-        manager.finishSegmentDrag(up, c, 0, 0, multiRow);
+        manager.finishSegmentDrag(c, multiRow);
     }
-    void dragBy(OrvikTrackSegmentControl* c, int kind, int dx, bool multiRow = false) {
-        choices.multiRow = multiRow;
+    void dragBy(OrvikTrackSegmentControl* c, int kind, int frames, bool multiRow = false) {
         press(c, kind, multiRow);
-        moveBy(c, dx, multiRow);
+        moveBy(c, frames, multiRow);
         release(c, multiRow);
     }
     void select(int r, std::initializer_list<int> bars) {
@@ -162,8 +104,8 @@ class SegmentTimelineTest : public TrackSceneTest {
     TrackServices preview;
     ScopedService<AnimationServices> previewService_;
     OrvikTrackManager manager;
-    BarChoices choices;
-    std::unique_ptr<DragTimeline> timeline;
+    DragChoices choices;
+    std::unique_ptr<OrvikMultiTrackControl> timeline;
 };
 
 }  // namespace segment_timeline_fixture

@@ -10,12 +10,13 @@
 
 #include "animation/anim_track_segment.h"
 #include "animation/current_scene_animation.h"
+#include "animation/object_selection_services.h"
 #include "animation/timeline_controls.h"
 #include "tests/animation/track_fixture.h"
 
 namespace timeline_scene_fixture {
 
-class TimelineServices : public TrackServices {
+class TimelineServices : public TrackServices, public ObjectSelectionServices {
   public:
     bool clearObjectSelection() override {
         scene->clearSelection(false);
@@ -58,7 +59,10 @@ class TimelineServices : public TrackServices {
 
 class TimelineSceneTest : public TrackSceneTest {
   protected:
-    TimelineSceneTest() : timelineScope_(timelineServices), timelinePlayback_(timelineServices) {
+    TimelineSceneTest()
+        : timelineScope_(timelineServices),
+          timelineSelectionScope_(timelineServices),
+          timelinePlayback_(timelineServices) {
         timelineServices.scene = &scene;
         timelineServices.tracks = &manager;
     }
@@ -140,6 +144,7 @@ class TimelineSceneTest : public TrackSceneTest {
 
     TimelineServices timelineServices;
     ScopedService<AnimationServices> timelineScope_;
+    ScopedService<ObjectSelectionServices> timelineSelectionScope_;
     ScopedService<TimelinePlayback> timelinePlayback_;
     OrvikTrackManager manager;
     std::unique_ptr<OrvikMultiTrackControl> timeline_;

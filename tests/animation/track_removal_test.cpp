@@ -13,6 +13,7 @@
 #include "animation/anim_scene_lookup.h"
 #include "animation/anim_transition.h"
 #include "animation/current_scene_animation.h"
+#include "animation/object_selection_services.h"
 #include "animation/timeline_controls.h"
 #include "core/name_ref.h"
 #include "objects/primitives/object_p.h"
@@ -45,7 +46,7 @@ class QuestionAnswers : public UserMessagesRecorder {
 
 // What the track manager asks of the object manager, recorded: the selection it would delete and
 // the fragments it would rebuild.
-class RemovalServices : public TrackServices {
+class RemovalServices : public TrackServices, public ObjectSelectionServices {
   public:
     bool clearObjectSelection() override {
         ++selectionClears;
@@ -85,7 +86,9 @@ class TestCharacter : public TestMeshObject {
 
 class TrackRemovalTest : public TrackSceneTest {
   protected:
-    TrackRemovalTest() : removalScope_(removal) { removal.scene = &scene; }
+    TrackRemovalTest() : removalScope_(removal), removalSelectionScope_(removal) {
+        removal.scene = &scene;
+    }
 
     // A timeline with one row per track of the scene, in order.
     OrvikMultiTrackControl& timeline() {
@@ -162,6 +165,7 @@ class TrackRemovalTest : public TrackSceneTest {
 
     RemovalServices removal;
     ScopedService<AnimationServices> removalScope_;
+    ScopedService<ObjectSelectionServices> removalSelectionScope_;
     QuestionAnswers user;
     OrvikTrackManager manager;
     std::unique_ptr<OrvikMultiTrackControl> timeline_;

@@ -12,6 +12,8 @@
 #include "animation/anim_track.h"
 #include "animation/anim_track_segment.h"
 #include "animation/current_scene_animation.h"
+#include "animation/orvik_track_manager.h"
+#include "animation/timeline_controls.h"
 #include "core/change_notices.h"
 #include "core/scene_x.h"
 #include "document/undo_snapshots.h"
@@ -321,6 +323,37 @@ TEST_F(TimelineModelTest, PosesGoIntoFreeFramesOrATransitionAndSelectedSegmentsA
     changes.deliver();
     EXPECT_EQ(layout(0), "p0-9 t10-19 p20-29");
     EXPECT_EQ(layout(1), "p0-9 p40-49");
+}
+
+// The track manager empties a row and says so; the model, hearing it at the delivery, gives the
+// track a pose of one second from the current frame, selected alone. Nothing is refilled before
+// the delivery, and a track that has segments again by then is left as it is.
+TEST_F(TimelineModelTest, AnEmptiedRowIsRefilledByTheModelWhenTheTrackManagerAnnouncesIt) {
+    OrvikMultiTrackControl timeline(trackManager);
+    trackManager.setTimeline(&timeline);
+    for (AnimTrack* track : {trackA, trackB})
+        timeline.addTrackRow(track, -1, false);
+    model.setTrackManager(&trackManager);
+    setSceneCurrentFrame(12.0);
+    for (int i = 0; i < 3; ++i)
+        timeline.getRow(0)->getSegmentControlAt(i)->setSelected(true);
+
+    EXPECT_EQ(trackManager.deleteSelectedSegments(), 0);
+    EXPECT_EQ(trackA->getSegmentCount(), 0);
+    EXPECT_EQ(notices(ChangeKind::trackEmptied), 1);
+    changes.deliver();
+    // At 30 frames per second: 12 to 41. Row B only had its gap closed by the repair.
+    EXPECT_EQ(layout(0), "P12-41");
+    EXPECT_EQ(layout(1), "p0-9 t10-40 p40-49");
+    EXPECT_NE(AnimTrackSegment::findCacheByObject(trackA->getSegment(0)->getElementCaches(), a),
+              nullptr);
+    EXPECT_FALSE(changes.hasPending());
+
+    // Told again about a track that has its segment: nothing changes.
+    changes.announce(ChangeKind::trackEmptied, trackA, &scene());
+    changes.deliver();
+    EXPECT_EQ(layout(0), "P12-41");
+    trackManager.setTimeline(nullptr);
 }
 
 }  // namespace timeline_model_test

@@ -150,20 +150,20 @@ class TrackCommandUndoTest : public manager_fixture::ManagerTest,
         return out;
     }
 
-    // A drag of the bar by dx pixels (10 a frame): kind 1 its start, 2 its end, 3 the whole bar.
-    void drag(int r, int s, int kind, int dx) {
+    // A drag of the bar by the frames: kind 1 its start, 2 its end, 3 the whole bar; the time
+    // marker catches the edge on the frame under the pointer and the one before.
+    void drag(int r, int s, int kind, int frames) {
         OrvikTrackSegmentControl* c = bar(r, s);
-        SegmentMouseEvent down;
-        down.x = 500;
-        trackManager.beginSegmentDrag(down, c, kind, false, false);
+        trackManager.beginSegmentDrag(c, kind, false);
         OrvikTrackManager::SegmentDragArgs args;
-        args.offsetX = 500 + dx;
+        args.offset = frames;
+        args.markerBefore = -1;
+        args.markerAfter = 0;
         const OrvikTrackSegmentControl::DragState& state = c->drag();
         if (kind == 1) trackManager.moveSegmentStart(c, state.start, state.end, args, false);
         if (kind == 2) trackManager.moveSegmentEnd(c, state.start, state.end, args, false);
         if (kind == 3) trackManager.moveSegments(c, args);
-        SegmentMouseEvent up;
-        trackManager.finishSegmentDrag(up, c, 0, 0, false);
+        trackManager.finishSegmentDrag(c, false);
     }
 
     // Every object's transform at each test frame.
@@ -258,7 +258,7 @@ const UndoCase kCases[] = {
      [](T& t) {
          t.selectBars(0, {2});
          t.selectBars(1, {4});
-         EXPECT_EQ(t.tracks().deleteSelectedSegments(true), 0);
+         EXPECT_EQ(t.tracks().deleteSelectedSegments(), 0);
      }},
     {"ResetTrack", nullptr, [](T& t) { EXPECT_EQ(t.tracks().resetTracks(t.row(1)), 0); }},
     {"FlipSegments", nullptr,
@@ -279,8 +279,8 @@ const UndoCase kCases[] = {
      [](T& t) {
          EXPECT_EQ(t.tracks().insertTransitionInRow(t.row(2), 30, 39, 0, nullptr), 0);
      }},
-    {"MoveDrag", nullptr, [](T& t) { t.drag(0, 4, 3, 50); }},
-    {"ResizeDrag", nullptr, [](T& t) { t.drag(1, 4, 2, 30); }},
+    {"MoveDrag", nullptr, [](T& t) { t.drag(0, 4, 3, 55); }},
+    {"ResizeDrag", nullptr, [](T& t) { t.drag(1, 4, 2, 53); }},
     // The row is selected (with its nodes) by a click of its own before the command.
     {"DuplicateTrack", [](T& t) { t.tracks().selectRowAt(0); },
      [](T& t) { EXPECT_EQ(t.tracks().duplicateSelectedTrack(), 0); },

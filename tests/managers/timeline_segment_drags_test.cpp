@@ -1,8 +1,9 @@
-// Dragging segments on the timeline through real rows, bars and the manager: snapping and its
-// tolerance, the edges of one segment against their neighbours, the time marker and the scene's
-// ends, scaling a selected run by either edge, moving a run (bounded, linked, jumping into free
-// space), rows of a multi-row drag moving by the one offset they all allow, the frame-rate
-// rescale, and the end of a drag re-evaluating the scene only when something changed.
+// Dragging segments on the timeline in frames, headless, through real rows, bars and the track
+// manager: snapping and its tolerance, the edges of one segment against their neighbours, the
+// time marker and the scene's ends, scaling a selected run by either edge, moving a run (bounded,
+// linked, jumping into free space), rows of a multi-row drag moving by the one offset they all
+// allow, the frame-rate rescale, and the end of a drag re-evaluating the scene only when
+// something changed. The pointer's pixels are the panel's (timeline_pixels_test.cpp).
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@
 
 #include "tests/animation/segment_timeline_fixture.h"
 
-namespace segment_drags_test {
+namespace timeline_segment_drags_test {
 
 using segment_timeline_fixture::SegmentTimelineTest;
 using Args = OrvikTrackManager::SegmentDragArgs;
@@ -65,7 +66,7 @@ TEST_F(SegmentDragTest, ADraggedEdgeSnapsToAnotherRowsEnd) {
         choices.snap = snap;
         manager.buildSnapFrames(0, true, false, bar(0, 2));
         // The right edge let go at frame 45, two frames before B's end.
-        dragBy(bar(0, 2), 2, 50);
+        dragBy(bar(0, 2), 2, 5);
         EXPECT_EQ(layout(0), snap ? "10-19 20-29t 30-46 50-59" : "10-19 20-29t 30-44 50-59");
         dragBy(bar(0, 2), 2, 0);  // a drag that lets go where it began changes nothing
         EXPECT_EQ(layout(0), snap ? "10-19 20-29t 30-46 50-59" : "10-19 20-29t 30-44 50-59");
@@ -80,31 +81,38 @@ TEST_F(SegmentDragTest, EdgeDragsStopAtNeighboursTheMarkerAndTheSceneEnds) {
         const char* what;
         int bar;   // of the row "10-19 20-29t 30-39 50-59"
         int kind;  // 1 left edge, 2 right edge
-        int dx;    // pixels, 10 per frame
+        int frames;
         bool link;
         bool clamp;
         int current;  // the current frame (the time marker)
         const char* layout;
+        // The frames around the one under the pointer that the marker catches: the pointer on
+        // a frame's left edge (before its middle), or past its middle.
+        int markerBefore = -1;
+        int markerAfter = 0;
     };
     const Case cases[] = {
-        {"transition shrinks to nothing, not less", 1, 2, -200, false, false, 0,
+        {"transition shrinks to nothing, not less", 1, 2, -20, false, false, 0,
          "10-19 20-19t 30-39 50-59"},
-        {"pose keeps one frame", 2, 1, 400, false, false, 0, "10-19 20-29t 39-39 50-59"},
-        {"unlinked neighbour stops the edge", 1, 1, -50, false, false, 0,
+        {"pose keeps one frame", 2, 1, 40, false, false, 0, "10-19 20-29t 39-39 50-59"},
+        {"unlinked neighbour stops the edge", 1, 1, -5, false, false, 0,
          "10-19 20-29t 30-39 50-59"},
-        {"linked neighbour follows", 1, 1, -50, true, false, 0, "10-14 15-29t 30-39 50-59"},
-        {"linked pose keeps one frame", 1, 1, -900, true, false, 0, "10-10 11-29t 30-39 50-59"},
-        {"linked transition may empty", 0, 2, 300, true, false, 0, "10-29 30-29t 30-39 50-59"},
-        {"gap is taken up to the next segment", 2, 2, 500, false, false, 0,
+        {"linked neighbour follows", 1, 1, -5, true, false, 0, "10-14 15-29t 30-39 50-59"},
+        {"linked pose keeps one frame", 1, 1, -90, true, false, 0, "10-10 11-29t 30-39 50-59"},
+        {"linked transition may empty", 0, 2, 30, true, false, 0, "10-29 30-29t 30-39 50-59"},
+        {"gap is taken up to the next segment", 2, 2, 50, false, false, 0,
          "10-19 20-29t 30-49 50-59"},
-        {"before the scene's start", 0, 1, -900, false, false, 0, "0-19 20-29t 30-39 50-59"},
-        {"past the scene's end with the clamp", 3, 2, 9000, false, true, 0,
+        {"before the scene's start", 0, 1, -90, false, false, 0, "0-19 20-29t 30-39 50-59"},
+        {"past the scene's end with the clamp", 3, 2, 900, false, true, 0,
          "10-19 20-29t 30-39 50-69"},
-        {"past the end without the clamp", 3, 2, 900, false, false, 0, "10-19 20-29t 30-39 50-149"},
-        {"right edge lands on the marker", 1, 2, -68, false, false, 23, "10-19 20-23t 30-39 50-59"},
-        {"right edge away from the marker", 1, 2, -68, false, false, 40,
+        {"past the end without the clamp", 3, 2, 90, false, false, 0, "10-19 20-29t 30-39 50-149"},
+        {"right edge lands on the marker", 1, 2, -7, false, false, 23, "10-19 20-23t 30-39 50-59"},
+        {"right edge away from the marker", 1, 2, -7, false, false, 40,
          "10-19 20-22t 30-39 50-59"},
-        {"left edge lands on the marker", 3, 1, -64, false, false, 44, "10-19 20-29t 30-39 44-59"},
+        {"left edge lands on the marker", 3, 1, -7, false, false, 44, "10-19 20-29t 30-39 44-59",
+         0, 1},
+        {"left edge out of the marker's reach", 3, 1, -7, false, false, 42,
+         "10-19 20-29t 30-39 43-59", 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -113,7 +121,9 @@ TEST_F(SegmentDragTest, EdgeDragsStopAtNeighboursTheMarkerAndTheSceneEnds) {
         getSceneAnimGlobals()->setCurrFrame(c.current);
         manager.setFrameClamp(c.clamp);
         choices.link = c.link;
-        dragBy(bar(0, c.bar), c.kind, c.dx);
+        choices.markerBefore = c.markerBefore;
+        choices.markerAfter = c.markerAfter;
+        dragBy(bar(0, c.bar), c.kind, c.frames);
         EXPECT_EQ(layout(0), c.layout);
         timeline.reset();
         manager.setTimeline(nullptr);
@@ -146,22 +156,21 @@ TEST_F(SegmentDragTest, RowSettersTakeAnExplicitFrameAndPushTheNeighbours) {
 TEST_F(SegmentDragTest, AnEmptyTransitionOpensAgainAndDragsWithoutABarChangeNothing) {
     addRow("A", "10-19 20-19t 20-29");
     choices.link = true;
-    dragBy(bar(0, 1), 2, 50);
+    dragBy(bar(0, 1), 2, 5);
     EXPECT_EQ(layout(0), "10-19 20-24t 25-29");
     // Back to nothing, then no further.
-    dragBy(bar(0, 1), 2, -200);
+    dragBy(bar(0, 1), 2, -20);
     EXPECT_EQ(layout(0), "10-19 20-19t 20-29");
 
-    SegmentMouseEvent event;
-    EXPECT_EQ(manager.beginSegmentDrag(event, nullptr, 3, false, true), 0);
-    EXPECT_EQ(manager.dragSegments(event, nullptr, true), 0);
-    EXPECT_EQ(manager.finishSegmentDrag(event, nullptr, 0, 0, true), 0);
+    EXPECT_EQ(manager.beginSegmentDrag(nullptr, 3, true), 0);
+    EXPECT_EQ(manager.dragSegments(nullptr, choices.args(5), true), 0);
+    EXPECT_EQ(manager.finishSegmentDrag(nullptr, true), 0);
     EXPECT_EQ(layout(0), "10-19 20-19t 20-29");
     // Without a timeline a bar is on no row.
     manager.setTimeline(nullptr);
     OrvikTrackSegmentControl* empty = timeline->getRow(0)->getSegmentControlAt(1);
     EXPECT_EQ(manager.moveSegments(empty, {}), -1);
-    EXPECT_EQ(manager.finishSegmentDrag(event, empty, 0, 0, false), 0);
+    EXPECT_EQ(manager.finishSegmentDrag(empty, false), 0);
     manager.setTimeline(timeline.get());
     EXPECT_EQ(layout(0), "10-19 20-19t 20-29");
 }
@@ -172,24 +181,24 @@ TEST_F(SegmentDragTest, ScalingARunKeepsItsSegmentsTouchingAndMovesTheNeighbours
     struct Case {
         const char* what;
         int kind;
-        int dx;
+        int frames;
         const char* layout;
     };
     const Case cases[] = {
         // Left edge to frame 0, raised to the pose before + 1: scale 39/30.
-        {"left edge", 1, -100, "0-0 1-13 14-26t 27-39 50-59"},
+        {"left edge", 1, -10, "0-0 1-13 14-26t 27-39 50-59"},
         // Right edge to frame 54: scale 45/30; the pose after (not touching) loses the frames
         // the run took and keeps its last frame.
-        {"right edge", 2, 150, "0-9 10-23 24-38t 39-53 54-59"},
+        {"right edge", 2, 15, "0-9 10-23 24-38t 39-53 54-59"},
         // The run shrunk to the least it may: one frame per segment and one more.
-        {"right edge inward", 2, -900, "0-9 10-11 12-12t 13-13 50-59"},
+        {"right edge inward", 2, -90, "0-9 10-11 12-12t 13-13 50-59"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         addRow("Run", "0-9 10-19 20-29t 30-39 50-59");
         select(0, {1, 2, 3});
         choices.scaleRun = true;
-        dragBy(bar(0, c.kind == 1 ? 1 : 3), c.kind, c.dx);
+        dragBy(bar(0, c.kind == 1 ? 1 : 3), c.kind, c.frames);
         EXPECT_EQ(layout(0), c.layout);
         timeline.reset();
         manager.setTimeline(nullptr);
@@ -202,8 +211,8 @@ TEST_F(SegmentDragTest, AScaleAskedForIsReportedWithoutChangingAndAGivenOneAppli
     select(0, {1, 2, 3});
     press(bar(0, 3), 2);
     Args ask;
-    ask.offsetX = 150;
-    int value = SegmentMouseEvent::kNoValue;
+    ask.offset = 15;
+    int value = Args::kNoValue;
     ask.value = &value;
     EXPECT_EQ(manager.moveSegmentEnd(bar(0, 3), 30, 39, ask, true), 0);
     EXPECT_EQ(value, 150000);
@@ -223,27 +232,27 @@ TEST_F(SegmentDragTest, AScaleAskedForIsReportedWithoutChangingAndAGivenOneAppli
 TEST_F(SegmentDragTest, MovingARunIsBoundedByItsNeighboursUnlessItJumpsIntoFreeSpace) {
     struct Case {
         const char* what;
-        int dx;
+        int frames;
         bool link;
         const char* layout;
     };
     // The run is bars 1 and 2 of "0-9 10-19 20-29t 40-49 70-79".
     const Case cases[] = {
-        {"bounded by the pose after", 150, false, "0-9 20-29 30-39t 40-49 70-79"},
-        {"bounded by the pose before", -50, false, "0-9 10-19 20-29t 40-49 70-79"},
-        {"linked pose before squeezed to one frame", -150, true, "0-0 1-10 11-20t 40-49 70-79"},
-        {"linked pose before follows a move away", 50, true, "0-14 15-24 25-34t 40-49 70-79"},
-        {"jump over the pose after into the gap", 400, false, "0-9 40-49 50-59 60-69t 70-79"},
-        {"no jump into an occupied range", 600, false, "0-9 20-29 30-39t 40-49 70-79"},
+        {"bounded by the pose after", 15, false, "0-9 20-29 30-39t 40-49 70-79"},
+        {"bounded by the pose before", -5, false, "0-9 10-19 20-29t 40-49 70-79"},
+        {"linked pose before squeezed to one frame", -15, true, "0-0 1-10 11-20t 40-49 70-79"},
+        {"linked pose before follows a move away", 5, true, "0-14 15-24 25-34t 40-49 70-79"},
+        {"jump over the pose after into the gap", 40, false, "0-9 40-49 50-59 60-69t 70-79"},
+        {"no jump into an occupied range", 60, false, "0-9 20-29 30-39t 40-49 70-79"},
         // The transition left last at the drop goes between the first two poses.
-        {"jump past the row's last segment", 900, false, "0-9 9-39t 40-49 70-79 100-109"},
+        {"jump past the row's last segment", 90, false, "0-9 9-39t 40-49 70-79 100-109"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         addRow("Move", "0-9 10-19 20-29t 40-49 70-79");
         select(0, {1, 2});
         choices.link = c.link;
-        dragBy(bar(0, 1), 3, c.dx);
+        dragBy(bar(0, 1), 3, c.frames);
         EXPECT_EQ(layout(0), c.layout);
         timeline.reset();
         manager.setTimeline(nullptr);
@@ -256,16 +265,16 @@ TEST_F(SegmentDragTest, ARunStaysInsideTheScene) {
     getSceneAnimGlobals()->setFrameStart(2);
     getSceneAnimGlobals()->setFrameEnd(60);
     select(0, {0, 1});
-    dragBy(bar(0, 0), 3, -900);
+    dragBy(bar(0, 0), 3, -90);
     EXPECT_EQ(layout(0), "0-4 5-9t 40-49");
     manager.setFrameClamp(true);
-    dragBy(bar(0, 0), 3, -900);
+    dragBy(bar(0, 0), 3, -90);
     EXPECT_EQ(layout(0), "2-6 7-11t 40-49");
     // The last pose against the scene's end.
     bar(0, 0)->setSelected(false);
     bar(0, 1)->setSelected(false);
     select(0, {2});
-    dragBy(bar(0, 2), 3, 900);
+    dragBy(bar(0, 2), 3, 90);
     EXPECT_EQ(layout(0), "2-6 7-11t 50-59");
 }
 
@@ -274,10 +283,10 @@ TEST_F(SegmentDragTest, FreeMoveMarksAnOverlapInsteadOfStopping) {
     select(0, {1});
     press(bar(0, 1), 3);
     bar(0, 1)->drag().freeMove = true;
-    moveBy(bar(0, 1), 150);
+    moveBy(bar(0, 1), 15);
     EXPECT_EQ(layout(0), "0-9 25-34 30-39");
     EXPECT_TRUE(bar(0, 1)->drag().overlap);
-    moveBy(bar(0, 1), 50);
+    moveBy(bar(0, 1), 5);
     EXPECT_EQ(layout(0), "0-9 15-24 30-39");
     EXPECT_FALSE(bar(0, 1)->drag().overlap);
 }
@@ -289,14 +298,14 @@ TEST_F(SegmentDragTest, RowsOfAMultiRowDragMoveByTheOffsetEveryRowAllows) {
     addRow("C", "0-4 10-19");  // not selected: stays
     select(0, {1});
     select(1, {1});
-    dragBy(bar(0, 1), 3, -100, true);
+    dragBy(bar(0, 1), 3, -10, true);
     EXPECT_EQ(layout(0), "0-6 9-18 30-39");
     EXPECT_EQ(layout(1), "0-8 9-18 30-39");
     EXPECT_EQ(layout(2), "0-4 10-19");
     // To the right the one nearer its neighbour decides too.
     addRow("D", "10-19 25-29");
     select(3, {0});
-    dragBy(bar(0, 1), 3, 100, true);
+    dragBy(bar(0, 1), 3, 10, true);
     EXPECT_EQ(layout(0), "0-6 14-23 30-39");
     EXPECT_EQ(layout(1), "0-8 14-23 30-39");
     EXPECT_EQ(layout(3), "15-24 25-29");
@@ -310,7 +319,7 @@ TEST_F(SegmentDragTest, ScalingSeveralRowsTakesTheLeastScale) {
     choices.scaleRun = true;
     // A could take its run to frame 39 (scale 1.5), B only to 34, one frame before the last of
     // the pose after it (scale 1.25): B's scale holds for both.
-    dragBy(bar(0, 1), 2, 100, true);
+    dragBy(bar(0, 1), 2, 10, true);
     EXPECT_EQ(layout(0), "10-21 22-33 60-69");
     EXPECT_EQ(layout(1), "10-21 22-33 34-35");
 }
@@ -364,7 +373,7 @@ TEST_F(SegmentDragTest, TheEndOfADragReevaluatesTheSceneOnlyAfterAChange) {
     // along, and frame 15 shows the pose.
     changes.discardPending();
     choices.link = true;
-    dragBy(bar(0, 1), 2, -50);
+    dragBy(bar(0, 1), 2, -5);
     EXPECT_EQ(layout(0), "0-9 10-14t 15-29");
     EXPECT_GT(node->getTransform().getTranslate()[0], midway);
     EXPECT_LT(node->getTransform().getTranslate()[0], 11.0);
@@ -382,7 +391,6 @@ TEST_F(SegmentDragTest, AMultiRowDropRelocatesAnEndTransitionAndSortsTheRows) {
     dragBy(bar(0, 2), 3, 0, true);
     EXPECT_EQ(layout(0), "0-9 9-9t 10-19");
     EXPECT_EQ(layout(1), "0-9 30-39");
-    EXPECT_EQ(choices.mouseUps, 5);
 }
 
-}  // namespace segment_drags_test
+}  // namespace timeline_segment_drags_test

@@ -1,0 +1,53 @@
+// The timeline's frames in the panel's pixels and its pointer in frames.
+
+#include "managers/timeline_pixels.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+#include "managers/timeline_model.h"
+
+namespace {
+
+// Far frames and pixels stop well inside the int range, so that sums of them stay ints.
+constexpr int64_t kPixelLimit = int64_t(1) << 29;
+
+}  // namespace
+
+void TimelinePixels::setVisibleFrames(int first, int last) {
+    visibleStart_ = first;
+    visibleEnd_ = std::max(first, last);
+}
+
+int TimelinePixels::xOfFrame(long long frame) const {
+    const int64_t span = int64_t(visibleEnd_) - visibleStart_ + 1;
+    const int64_t frames = std::clamp<int64_t>(frame - visibleStart_, -kPixelLimit, kPixelLimit);
+    return int(std::clamp<int64_t>(frames * width_ / span, -kPixelLimit, kPixelLimit));
+}
+
+int TimelinePixels::frameAtX(int x) const {
+    const int64_t span = int64_t(visibleEnd_) - visibleStart_ + 1;
+    const int64_t scaled = int64_t(x) * span;
+    // Floor division: a pixel left of the row is in a frame before the visible ones.
+    int64_t frames = scaled / width_;
+    if (scaled % width_ != 0 && scaled < 0) --frames;
+    return int(std::clamp<int64_t>(visibleStart_ + frames, INT_MIN / 2, INT_MAX / 2));
+}
+
+TimelinePixels::Span TimelinePixels::segmentSpan(int row, int index) const {
+    const TimelineSegment segment = model_.segmentAt(row, index);
+    if (!segment.segment) return {};
+    return {xOfFrame(segment.first), xOfFrame(int64_t(segment.last) + 1)};
+}
+
+OrvikTrackManager::SegmentDragArgs TimelinePixels::dragArgs(int edgeFrame, int dx) const {
+    const int x = int(std::clamp<int64_t>(int64_t(xOfFrame(edgeFrame)) + dx, -kPixelLimit,
+                                          kPixelLimit));
+    const int under = frameAtX(x);
+    OrvikTrackManager::SegmentDragArgs args;
+    args.offset = under - edgeFrame;
+    args.markerBefore = frameAtX(x - kMarkerCatchPixels) - under;
+    args.markerAfter = frameAtX(x + kMarkerCatchPixels) - under;
+    return args;
+}
