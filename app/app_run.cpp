@@ -85,6 +85,7 @@ bool TolbrentApp::runWorkspace() {
     if (SceneX* document = documentScene()) makeLaterLightsDirectional(*document);
 
     frameManager_->createFrameWindow(false, false);
+    adoptScenePreview();
     if (SceneX* document = documentScene())
         renderWindows_->renameProjectInTitles("", document->getSceneName());
     // Refreshing the tracks, panels and views after the document change comes with the panels.

@@ -4,10 +4,12 @@
 
 #include "animation/orvik_track_manager.h"
 #include "app/panel_refreshes.h"
+#include "app/panels/vq_panel.h"
 #include "app/services/app_managers.h"
 #include "app/shell/frame_manager.h"
 #include "app/startup.h"
 #include "app/ui_strings.h"
+#include "app/views/scene_preview_panel.h"
 #include "core/class_registration.h"
 #include "core/command_io.h"
 #include "core/diagnostics.h"
@@ -129,6 +131,23 @@ bool TolbrentApp::init() {
     // Movie files as image sources and the splash belong to the movie support and the About
     // window, which the program does not have yet.
     return true;
+}
+
+// Until the 3D Preview panel has its split views and shelf, its frame hosts one scene view.
+void TolbrentApp::adoptScenePreview() {
+    constexpr int kPreviewPanelId = 1;
+    vqPanel* holder = frameManager_->getPanelHolder(kPreviewPanelId, true);
+    if (!holder) return;
+    frameManager_->adoptPanel(kPreviewPanelId, std::make_unique<ScenePreviewPanel>(
+                                                    holder, OrvikFrameManager::panelTitle(kPreviewPanelId),
+                                                    *sceneManager_, trackManager_.get()));
+    // The frames showed and placed the panel's content as they took its holder, before this
+    // content came: it is shown and placed here.
+    if (!frameManager_->isPanelShown(kPreviewPanelId)) return;
+    frameManager_->getPanel(kPreviewPanelId)->show();
+    vqRect place;
+    holder->getRect(place);
+    holder->layout(place, true);
 }
 
 // The built-in scene comes before anything that builds a scene from it: the preview scenes and

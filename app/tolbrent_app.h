@@ -215,6 +215,8 @@ class TolbrentApp : public CommandEnabler, public RenderWindowHost {
     void make(std::unique_ptr<T>& field, std::string_view what, Args&&... args);
     // Hands the managers made to the services' record (app/services/app_managers.h).
     void publishManagers();
+    // The 3D Preview's frame shows the document through a scene view.
+    void adoptScenePreview();
     // Deletes one owned object, when set, and tells the trace.
     template <typename T>
     void drop(std::unique_ptr<T>& field, std::string_view what);

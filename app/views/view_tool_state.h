@@ -1,0 +1,160 @@
+#pragma once
+// ViewToolState: the mouse-tool state of one 3D view. It turns a press, the drag steps that follow
+// and the release into camera, object and light moves, and an arrow key into a small step of the
+// same tools. Which tool is in force is given by two codes the tool shelf sets: the target (what
+// is moved: objects, the light, the camera) and the mouse mode (how: tumble, roll, track, dolly,
+// zoom, selection, scale, split). The codes in force at the press choose the tool for the whole
+// press.
+//
+// The light is turned here, by the light-direction tool. The camera and object tools and the
+// release (click and rubber-band selection, the tweaks handed to the track manager) are steps of
+// ViewToolSteps, which this state calls with the step its dispatch table chose; a state without
+// steps moves no camera and no object.
+//
+// Undo: a drag records one undo step, at its first step that moves anything: the light tool its
+// light; the camera tools every track and the camera; the object tools every track and the
+// members the drag moves. A press on the scene's first camera while its track is locked beeps and
+// moves nothing.
+//
+// The state keeps pointers into the document scene (the camera, the light, the working list);
+// its owner hands it the current camera before each press and calls dropSceneReferences before
+// the scene goes.
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "app/views/light_direction_tool.h"
+#include "app/views/tool_modes.h"
+#include "app/views/viewer_helpers.h"
+#include "core/vectors.h"
+
+class Camera;
+class Object;
+class OrvikSceneManager;
+class OrvikTrackManager;
+class SceneMember;
+class ViewRenderParams;
+class ViewToolState;
+
+// The steps of the camera tools, the object tools and the release, chosen by the dispatch.
+class ViewToolSteps {
+  public:
+    enum class Tool { tumble, roll, track, dolly, scale };
+    virtual ~ViewToolSteps() = default;
+    virtual void cameraPress(ViewToolState& state, Tool tool) = 0;
+    virtual void cameraDrag(ViewToolState& state, Tool tool) = 0;
+    virtual void objectPress(ViewToolState& state, Tool tool) = 0;
+    // moveOrigin: Track and Dolly move the members' transform origins; inUnits: the step is in
+    // world units, degrees, radians or scale steps rather than pixels (the keyboard step).
+    virtual void objectDrag(ViewToolState& state, Tool tool, bool moveOrigin, bool inUnits) = 0;
+    // The press ends: a click selects, a drag hands its moves to the track manager as tweaks.
+    virtual void release(ViewToolState& state, bool selectTrackRow) = 0;
+};
+
+class ViewToolState {
+  public:
+    // params: the view's render parameters (null: the scene renderer's own block, read from the
+    // scene manager when there is one). setMode: Set mode at the time the view was made.
+    ViewToolState(ViewRenderParams* params, Camera* camera, const ViewportRect& viewport,
+                  bool setMode);
+    ~ViewToolState();
+    ViewToolState(const ViewToolState&) = delete;
+    ViewToolState& operator=(const ViewToolState&) = delete;
+
+    // The managers the state asks (either may be null): the document's tracks and camera lock,
+    // the offline camera; the steps of the camera and object tools (not owned).
+    void setManagers(OrvikSceneManager* scenes, OrvikTrackManager* tracks);
+    void setSteps(ViewToolSteps* steps) { steps_ = steps; }
+
+    // ---------------------------------------------------------------- set-up and accessors
+    void init(Camera* camera, const ViewportRect& viewport);
+    // The viewport always; the camera only when one is given (null changes only the viewport).
+    void setCameraAndViewport(Camera* camera, const ViewportRect& viewport);
+    Camera* getCamera() const { return camera_; }
+    const ViewportRect& getViewport() const { return viewport_; }
+    int getTarget() const { return target_; }
+    // The light target also sets Tumble.
+    void setTarget(int target);
+    int getMouseMode() const { return mouseMode_; }
+    void setMouseMode(int mode) { mouseMode_ = mode; }
+    void setLocalAxes(int on);
+    int getLocalAxes() const { return localAxes_; }
+    bool isOrbitLocked() const { return orbitLocked_; }
+    void setOrbitLocked(bool locked) { orbitLocked_ = locked; }
+    // The light the light-direction tool turns: the scene's light at the index (0 outside).
+    void selectLight(int index);
+    LightDirectionTool& lightTool() { return *lightTool_; }
+    // The object under the view point (window pixels), or null.
+    Object* pickAt(double x, double y);
+    // Picks and rubber bands choose only among these from now on.
+    void setPickFilter(const std::vector<SceneMember*>& members);
+
+    // ---------------------------------------------------------------- gestures
+    void mouseDown(double x, double y, bool shift, bool ctrl, bool alt);
+    void mouseDrag(double x, double y, bool shift, bool ctrl, bool moveOrigin, bool alt,
+                   bool inUnits);
+    void mouseUp(bool selectTrackRow);
+    // One keyboard step: direction 0 left, 1 right, 2 up, 3 down; shift the large step.
+    void nudge(int direction, bool shift);
+    // The press in progress ends without its release, and every pointer into the scene (camera,
+    // light, working list) is forgotten: the scene is about to go.
+    void dropSceneReferences();
+
+    // ---------------------------------------------------------------- what the steps read
+    bool isPressed() const { return pressTarget_ >= 0 && pressMode_ >= 0; }
+    int getPressTarget() const { return pressTarget_; }
+    int getPressMode() const { return pressMode_; }
+    const std::array<double, 2>& getPressPoint() const { return pressPoint_; }
+    const std::array<double, 2>& getCurrentPoint() const { return currentPoint_; }
+    bool hasMoved() const { return moved_; }
+    bool isShiftDown() const { return shiftDown_; }
+    bool isCtrlDown() const { return ctrlDown_; }
+    bool isAltDown() const { return altDown_; }
+    bool isSetMode() const { return setMode_; }
+    const std::vector<SceneMember*>& getWorkList() const { return workList_; }
+    const std::array<Vector3, 3>& getCameraAxes() const { return cameraAxes_; }
+    ViewRenderParams* getRenderParams() const { return renderParams_; }
+    bool objectsMoved() const { return objectsMoved_; }
+    bool cameraMoved() const { return cameraMoved_; }
+    double getMinDistance() const { return minDistance_; }
+    double getMinOrthoWidth() const { return minOrthoWidth_; }
+    Vector3 pivot{};
+
+  private:
+    void bindLight();
+    void buildWorkList();
+    bool cameraTrackLocked() const;
+    void pressStep(int target, int mode, bool ctrl);
+    void dragStep(int target, int mode, bool ctrl, bool moveOrigin, bool inUnits);
+    void snapMotion(double& x, double& y, int mode, bool ctrl) const;
+    void recordDragUndo(bool camera);
+
+    ViewRenderParams* renderParams_ = nullptr;
+    Camera* camera_ = nullptr;
+    ViewportRect viewport_;
+    bool setMode_ = false;
+    OrvikSceneManager* scenes_ = nullptr;
+    OrvikTrackManager* tracks_ = nullptr;
+    ViewToolSteps* steps_ = nullptr;
+    std::unique_ptr<LightDirectionTool> lightTool_;
+
+    std::array<double, 2> pressPoint_{};
+    std::array<double, 2> currentPoint_{};
+    bool moved_ = false;
+    bool shiftDown_ = false, altDown_ = false, ctrlDown_ = false;
+    int target_ = viewtool::kTargetCamera;
+    int mouseMode_ = viewtool::kTrackMode;
+    int pressTarget_ = -1;
+    int pressMode_ = -1;
+    double minDistance_ = 1.0;
+    double minOrthoWidth_ = 2.0;
+    int localAxes_ = 0;
+    std::array<Vector3, 3> cameraAxes_{};
+    bool orbitLocked_ = false;
+    std::vector<SceneMember*> workList_;
+    std::vector<SceneMember*> pickFilter_;
+    bool pickFilterOn_ = false;
+    bool objectsMoved_ = false;
+    bool cameraMoved_ = false;
+};
