@@ -1,9 +1,9 @@
 #pragma once
 // What the managers ask of the application: the panels' editing state, the dialogs, the clipboard
-// and the interface texts (the 3D text window: managers/text_window_services.h). The managers reach each other through the record the
-// application hands them (managers/manager_set.h), the track manager directly
-// (managers/document_tracks.h), and tell the panels what changed through announcements
-// (managers/document_changes.h). The bodies are those of a program without panels or windows
+// and the interface texts (the 3D text window: managers/text_window_services.h). The managers
+// reach each other through the record the application hands them (managers/manager_set.h), the
+// track manager directly (managers/document_tracks.h), and tell the panels what changed through
+// announcements (managers/document_changes.h). The bodies are those of a program without panels or windows
 // (tests, tools). The document and the track manager are reached through the scene manager's
 // services (document/scene_manager.h), which the application installs beside these.
 
