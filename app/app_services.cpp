@@ -1,10 +1,8 @@
 #include "app/app_services.h"
 
 #include "app/app_animation_bindings.h"
-#include "app/shell/frame_manager.h"
 #include "app/services/app_managers.h"
 #include "app/startup.h"
-#include "app/tolbrent_app.h"
 #include "core/command_io.h"
 #include "document/preferences_file.h"
 // The whole-scene undo state the track manager records before duplicating a track.
@@ -31,13 +29,6 @@
 
 namespace {
 
-// The manager the accessor answers of the application; none without one.
-template <typename Manager>
-Manager* managerOfApp(Manager* (TolbrentApp::*accessor)() const) {
-    TolbrentApp* app = getApp();
-    return app ? (app->*accessor)() : nullptr;
-}
-
 // The managers the start-up's record holds; none while the application has not made them.
 const ManagerSet& appManagerSet() {
     const AppManagers* managers = startedAppManagers();
@@ -45,12 +36,6 @@ const ManagerSet& appManagerSet() {
 }
 
 }  // namespace
-
-void AppTextServices::ensureFontCatalogue() {
-    // Asked before every text block's width line: a catalogue that is there is left alone.
-    OrvikTextManager* text = managerOfApp(&TolbrentApp::textManager);
-    if (text && getFontList().isEmpty()) text->buildFontList(nullptr, false);
-}
 
 void AppRenderServices::hiddenWindowCreated() {
     vqWindow::countCreatedWindow();
@@ -209,11 +194,6 @@ bool AppAnimationServices::deleteSelectedObjects() {
     return true;
 }
 
-void AppUndoServices::layOutTextBlocks() {
-    if (OrvikObjectManager* objects = appManagerSet().objectManager)
-        objects->rebuildAllTextBlocks(false);
-}
-
 // ---- the forces and the flag rebuilds
 
 double AppObjectServices::windSpeedAt(int frame) {
@@ -240,20 +220,6 @@ void AppObjectServices::setCurrentFlag(FlagUnit* unit, FlagSimulation* simulatio
     if (OrvikFlagUnitManager* flags = appManagerSet().flagUnitManager)
         flags->setCurrentFlag(unit, simulation);
 }
-
-namespace {
-
-vqPanelChild* appPanel(PanelId panel) {
-    OrvikFrameManager* frames = managerOfApp(&TolbrentApp::frameManager);
-    return frames ? frames->getPanel(int(panel)) : nullptr;
-}
-
-}  // namespace
-
-bool AppManagerServices::hasPanel(PanelId panel) {
-    return appPanel(panel) != nullptr;
-}
-
 
 // ---- the track manager's selection sync, track duplication and timeline rebuild
 void AppAnimationServices::recordSceneUndo(const UndoAction& action) {

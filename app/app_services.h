@@ -1,8 +1,10 @@
 #pragma once
 // The application's side of the services the lower layers ask for (core/services.h): one class
-// per interface whose provider exists, each installed by the start-up (app/startup.h). The
-// managers, the preferences and the string table they answer are the application object's
-// (app/tolbrent_app.h), reached through getApp(): without it, the defaults answer.
+// per interface whose provider exists, each installed by the start-up (app/startup.h). The ones
+// of app/services/ are handed the record of the application's managers (app/services/
+// app_managers.h); the ones still declared here, whose animation answers are the animation
+// bindings' (app/app_animation_bindings.cpp), read the same record through the start-up. Without
+// the managers the defaults answer.
 //
 // Still served by their defaults, for want of a provider: CoreServices::linkedSelectionEnabled
 // (the option lives in the preferences), of vqShellServices everything but the real-time sliders
@@ -16,6 +18,10 @@
 #include "animation/animation_services.h"
 #include "animation/object_selection_services.h"
 #include "animation/orvik_track_manager.h"
+#include "app/services/app_core_services.h"
+#include "app/services/app_manager_services.h"
+#include "app/services/app_text_services.h"
+#include "app/services/app_undo_services.h"
 #include "core/core_services.h"
 #include "document/scene_manager.h"
 #include "app/services/app_scene_manager_services.h"
@@ -41,23 +47,6 @@
 #include "text/text_services.h"
 #include "toolkit/window/vq_shell_services.h"
 #include "toolkit/window/vq_busy_cursor.h"
-
-// Core's busy cursor is shown through the toolkit's display (made on the interface thread: the
-// thread that starts the program).
-class AppCoreServices : public CoreServices {
-  public:
-    void showBusyCursor(int cursorId) override { cursor_.showCursor(cursorId); }
-    void restoreArrowCursor() override { cursor_.restoreArrow(); }
-
-  private:
-    vqBusyCursorDisplay cursor_;
-};
-
-// The application's text manager builds the font catalogue (nothing before there is one).
-class AppTextServices : public TextServices {
-  public:
-    void ensureFontCatalogue() override;
-};
 
 // Hidden OpenGL windows count in the toolkit's window counters; label images come from the
 // program's bitmap resources; the views ask the track manager what is soloed and shown.
@@ -175,18 +164,4 @@ class AppShellServices : public vqShellServices {
 
   private:
     std::atomic<bool> realtimeSliders_{true};
-};
-
-// ---- the text objects after undo and redo: the object manager lays the text blocks out again
-// and rebuilds what changed (transforms kept).
-class AppUndoServices : public UndoServices {
-  public:
-    void layOutTextBlocks() override;
-};
-
-// ---- the application managers' questions about the panels: whether the frame manager's panel
-// table has the panel. The panels refresh themselves from the announcements (app/panel_refreshes.h).
-class AppManagerServices : public ManagerServices {
-  public:
-    bool hasPanel(PanelId panel) override;
 };

@@ -84,7 +84,7 @@ struct ProgramServices {
     // What the implementations below work with, filled by the application (TolbrentApp::init).
     AppManagers managers;
     AppCoreServices core;
-    AppTextServices text;
+    AppTextServices text{managers};
     AppRenderServices render;
     AppMaterialServices materials;
     AppAnimationServices animation;
@@ -96,9 +96,9 @@ struct ProgramServices {
     AppDocumentDialogs documentDialogs{managers};
     AppKeyboardState keyboard;
     // the application managers
-    AppManagerServices appManagers;
+    AppManagerServices appManagers{managers};
     // the text objects after undo and redo
-    AppUndoServices undo;
+    AppUndoServices undo{managers};
     vqUserMessages userMessages;
     ObjectXGeometryBuilderSet geometryBuilders;
     WarpEvaluationDeformer warpDeformer;

@@ -2,8 +2,8 @@
 // The program's start-up: the one place that wires the subsystems together before anything runs.
 // The application object starts it when it is made and stops it when it goes, after its managers
 // (app/tolbrent_app.h); StartedProgram does the same for the tests that need the program's
-// wiring without the application. The services answer the application's managers through
-// getApp(), and their defaults while there is no application.
+// wiring without the application. The services answer the application's managers through the
+// record the application fills (startedAppManagers), and their defaults while it is empty.
 //
 // startTolbrent runs, in this order:
 // 1. The allocation-failure handler (core/errors.h).

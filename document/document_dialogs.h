@@ -3,7 +3,13 @@
 // (core/user_messages.h): what the application answers with its dialogs. The defaults are those
 // of a program without windows: the first button is the answer, and no dialog runs.
 
+#include <string>
+
 #include "core/services.h"
+
+namespace platform {
+struct Win;
+}
 
 class DocumentDialogs {
   public:
@@ -19,6 +25,39 @@ class DocumentDialogs {
     // The "User Preferences" dialog run modally over the disabled frame window; what it changed
     // is announced by the preferences ("preferences"). Nothing: there is no dialog.
     virtual void showPreferencesDialog() {}
+
+    // ---- the file dialogs. Without windows no dialog runs: each answers as if cancelled, every
+    // value as handed in.
+    // The open dialog for one file kind (core/file_kind.h), the prompt shown above it: the chosen
+    // file's path. False when cancelled.
+    virtual bool chooseFileOfKind(int /*fileKind*/, const char* /*prompt*/,
+                                  std::string& /*path*/) {
+        return false;
+    }
+    // The artwork open dialog: its five import options in and out (unless optionsLocked, which
+    // disables the boxes and keeps the options as they were), and the chosen path.
+    struct ArtworkOpenChoice {
+        bool optionsLocked = false;
+        bool openAsLayers = false;
+        bool layerCycle = false;
+        bool useColors = false;
+        bool dismantleGroups = false;
+        bool moveToCenter = true;
+        platform::Win* owner = nullptr;  // null: the foreground window
+        std::string path;
+    };
+    virtual bool chooseArtworkFile(ArtworkOpenChoice& /*choice*/) { return false; }
+    // The 3D model import dialog: the format preselected (typeCode, left alone: the file's
+    // extension tells its format), the scale and "Move Objects to Center" in and out, the prompt,
+    // and the chosen path.
+    struct ModelImportChoice {
+        const char* prompt = "";
+        int typeCode = 0;
+        float scale = 1.0f;
+        bool moveToCenter = false;
+        std::string path;
+    };
+    virtual bool chooseModelFileToImport(ModelImportChoice& /*choice*/) { return false; }
 };
 
 inline DocumentDialogs& documentDialogs() {

@@ -29,6 +29,7 @@
 #include "core/transform.h"
 #include "core/undo_actions.h"
 #include "core/user_messages.h"
+#include "document/document_dialogs.h"
 #include "document/scene_naming.h"
 #include "document/undo_snapshots.h"
 #include "geometry/packed_obj_db.h"
@@ -45,7 +46,6 @@
 #include "profiles/profile_i.h"
 #include "profiles/profile_m.h"
 #include "profiles/profile_property.h"
-#include "toolkit/dialogs/vq_file_dialogs.h"
 #include "toolkit/window/vq_loops.h"
 
 namespace {
@@ -73,8 +73,6 @@ constexpr int kFilledAndStroked = 2;
 
 // The flattening that decides whether a path can become an object.
 constexpr double kFlattenTolerance = 1.5;
-
-static_assert(OrvikObjectManager::kArtworkPathSize == vqFileSpec::kFieldSize);
 
 // The reader hands over a layer's (or the whole file's) profile even when it kept no path in it:
 // such an outline is no usable path.
@@ -259,11 +257,9 @@ bool locateFile(const char* format, int fileKind, APath& path) {
     path.getFileName(fileName, sizeof fileName);
     char prompt[APath::kBufferSize + 64];
     std::snprintf(prompt, sizeof prompt, format, fileName);
-    vqFileSpec chosen;
-    const int kinds[1] = {fileKind};
-    if (!chosen.chooseFileOfTypes(1, kinds, prompt, nullptr)) return false;
-    char text[vqFileSpec::kFieldSize];
-    path = chosen.getPath(text);
+    std::string chosen;
+    if (!documentDialogs().chooseFileOfKind(fileKind, prompt, chosen)) return false;
+    path = APath(chosen.c_str());
     return true;
 }
 
@@ -346,11 +342,29 @@ int OrvikObjectManager::askIllustratorFileToOpen(char* path, bool* openAsLayers,
                                                  bool* layerCycle, bool* useColors,
                                                  bool* dismantleGroups, bool* moveToCenter,
                                                  bool noOptions, platform::Win* owner) {
-    vqFileSpec chosen;
-    if (!chosen.chooseFileToOpen(noOptions, true, openAsLayers, layerCycle, useColors,
-                                 dismantleGroups, moveToCenter, owner))
-        return kImportCancelled;
-    if (path) chosen.getPath(path);
+    DocumentDialogs::ArtworkOpenChoice choice;
+    choice.optionsLocked = noOptions;
+    choice.owner = owner;
+    // Each option the caller keeps goes in as it is and comes back as the user left it.
+    const auto in = [](const bool* option, bool& field) {
+        if (option) field = *option;
+    };
+    const auto out = [](bool* option, bool field) {
+        if (option) *option = field;
+    };
+    in(openAsLayers, choice.openAsLayers);
+    in(layerCycle, choice.layerCycle);
+    in(useColors, choice.useColors);
+    in(dismantleGroups, choice.dismantleGroups);
+    in(moveToCenter, choice.moveToCenter);
+    if (!documentDialogs().chooseArtworkFile(choice)) return kImportCancelled;
+    if (path) std::snprintf(path, kArtworkPathSize, "%s", choice.path.c_str());
+    if (noOptions) return 0;
+    out(openAsLayers, choice.openAsLayers);
+    out(layerCycle, choice.layerCycle);
+    out(useColors, choice.useColors);
+    out(dismantleGroups, choice.dismantleGroups);
+    out(moveToCenter, choice.moveToCenter);
     return 0;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
-// What the managers ask of the application: the panels' editing state, the text window, the
-// dialogs and the interface texts. The managers reach each other through the record the
-// application hands them (managers/manager_set.h), the track manager directly
-// (managers/document_tracks.h), and tell the panels what changed through announcements
-// (managers/document_changes.h). The bodies are those of a program without panels or windows
+// What the managers ask of the application: the panels' editing state, the dialogs, the clipboard
+// and the interface texts (the 3D text window: managers/text_window_services.h). The managers
+// reach each other through the record the application hands them (managers/manager_set.h), the
+// track manager directly (managers/document_tracks.h), and tell the panels what changed through
+// announcements (managers/document_changes.h). The bodies are those of a program without panels or windows
 // (tests, tools). The document and the track manager are reached through the scene manager's
 // services (document/scene_manager.h), which the application installs beside these.
 
@@ -84,49 +84,6 @@ class ManagerServices {
     // and nothing.
     virtual bool profileViewerSize(double& /*width*/, double& /*height*/) { return false; }
     virtual void zoomProfileViewerToFit() {}
-    // ---- the text window's layout (selection_edits.cpp)
-    // Lays the block's characters out again from its own line starts at its MaxWidth with default
-    // attributes, drawing nothing (the 3D text window's layout, used after a project was loaded).
-    // Without the text window: nothing.
-    virtual void layoutTextBlock(class TextBlock& /*block*/) {}
-
-    // ---- the 3D text window and the timeline's playback around it (text_object_commands.cpp)
-    // What createTextObject hands the modal 3D text window and takes back from it.
-    struct TextWindowRun {
-        // In: the window's rectangle (x, y, width, height), the block it opens on, the font its
-        // new text starts with ("" for an existing block), the block's origin and the three
-        // arguments of createTextObject, which the window keeps unchanged.
-        int rect[4] = {0, 0, 0, 0};
-        TextBlock* block = nullptr;
-        std::string fontName;
-        double origin[3] = {0.0, 0.0, 0.0};
-        bool temporary = false;
-        int option = 0;
-        bool ownTrack = false;
-        // In and out: the centring and whitespace check boxes, the editor's kept text and its two
-        // values, and the rectangle the window had when it closed.
-        bool centreCheck = false;
-        bool whitespaceCheck = false;
-        std::unique_ptr<TextBlock> keptEditorText;
-        int keptValues[2] = {-1, 0};
-        // Out: the block the window ended with (null when it deleted it) and whether its OK
-        // applied the text (the OK handler builds the characters, buildTextObjects).
-        TextBlock* endBlock = nullptr;
-        bool applied = false;
-    };
-    // Runs the window modally until it closes. Without the window nothing is applied: it ends
-    // with the block it was given, as if cancelled, every other value as handed in.
-    virtual void runTextWindow(TextWindowRun& run) {
-        run.endBlock = run.block;
-        run.applied = false;
-    }
-    // The font of every run of the block resolved; with alert missing fonts are reported with OK
-    // and Cancel, and false answers Cancel. Without the text window nothing is resolved: true.
-    virtual bool checkTextBlockFonts(TextBlock& /*block*/, bool /*alert*/) { return true; }
-    // The block's font objects released and loaded again for its runs. Without it: nothing.
-    virtual void loadTextBlockFonts(TextBlock& /*block*/) {}
-    // The keyboard focus given back to the frame manager's current window. Nothing.
-    virtual void focusCurrentWindow() {}
     // ---- duplicating, deleting and fragmenting (object_duplication.cpp, object_fragmenting.cpp)
     // The application's clipboard, which the frame window's copy and paste use; null without one
     // (the object manager then keeps one of its own for the run).

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "animation/current_scene_animation.h"
 #include "animation/orvik_track_manager.h"
@@ -24,6 +25,7 @@
 #include "core/transform.h"
 #include "core/undo_actions.h"
 #include "core/user_messages.h"
+#include "document/document_dialogs.h"
 #include "document/node_pivots.h"
 #include "document/object_file.h"
 #include "document/undo_snapshots.h"
@@ -33,7 +35,6 @@
 #include "managers/new_object_target.h"
 #include "managers/orvik_object_manager.h"
 #include "objects/primitives/object_p.h"
-#include "toolkit/dialogs/vq_file_dialogs.h"
 #include "toolkit/window/vq_loops.h"
 
 namespace {
@@ -202,12 +203,15 @@ void placeOnTrack(OrvikTrackManager& tracks, SceneX& document, const PtrArray<Ob
 
 int OrvikObjectManager::askObjectFileToImport(APath* pathOut, int* typeOut) {
     ImportOptions& options = importOptions();
-    int filterType = options.lastImportType;
-    vqFileSpec chosen;
-    if (!chosen.chooseObjectFileToImport(kDialogPrompt, &filterType, &options.scale,
-                                         &options.moveToCenter))
-        return kImportCancelled;
-    const APath path(chosen.path);
+    DocumentDialogs::ModelImportChoice choice;
+    choice.prompt = kDialogPrompt;
+    choice.typeCode = options.lastImportType;
+    choice.scale = options.scale;
+    choice.moveToCenter = options.moveToCenter;
+    if (!documentDialogs().chooseModelFileToImport(choice)) return kImportCancelled;
+    options.scale = choice.scale;
+    options.moveToCenter = choice.moveToCenter;
+    const APath path(choice.path.c_str());
     char extension[APath::kBufferSize];
     fileExtension(path, extension, sizeof extension);
     const int type = importTypeOfExtension(extension);

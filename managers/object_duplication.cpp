@@ -33,6 +33,7 @@
 #include "managers/manager_services.h"
 #include "managers/new_object_target.h"
 #include "managers/orvik_object_manager.h"
+#include "managers/text_window_services.h"
 #include "objects/base/object.h"
 #include "objects/extrusion/object_x.h"
 #include "objects/extrusion/object_x_style.h"
@@ -116,7 +117,7 @@ void resolveFontsOfTexts(const NameRefArray& nodes) {
         if (!isTextObject(handle.getValueAs<SceneMember>(), &block) || !block) continue;
         if (std::find(blocks.begin(), blocks.end(), block) != blocks.end()) continue;
         blocks.push_back(block);
-        managerServices().checkTextBlockFonts(*block, false);
+        textWindowServices().checkTextBlockFonts(*block, false);
     }
 }
 
@@ -270,7 +271,7 @@ void duplicateTextBlock(OrvikObjectManager& manager, SceneX& scene, TextBlock& s
         copy->setOfficialName(names.official);
         copy->Origin = {source.Origin[0] + shift[0], source.Origin[1] + shift[1], source.Origin[2]};
         copy->resetOriginalIndices();
-        managerServices().loadTextBlockFonts(*copy);
+        textWindowServices().loadTextBlockFonts(*copy);
         return copy;
     };
     // The character objects are built from the document's default extrusion style.

@@ -20,6 +20,7 @@
 #include "document/undo_snapshots.h"
 #include "managers/manager_services.h"
 #include "managers/orvik_object_manager.h"
+#include "managers/text_window_services.h"
 #include "objects/extrusion/object_x.h"
 #include "objects/extrusion/object_x_style.h"
 #include "objects/groups/group.h"
@@ -345,7 +346,7 @@ void OrvikObjectManager::relayoutEditorTextBlocks() {
     if (!scene) return;
     for (int i = 0; i < getTextBlockCount(scene); ++i) {
         TextBlock* block = getTextBlock(scene, i);
-        if (block && block->hasEditorTextBlock()) managerServices().layoutTextBlock(*block);
+        if (block && block->hasEditorTextBlock()) textWindowServices().layoutTextBlock(*block);
     }
 }
 

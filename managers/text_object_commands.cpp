@@ -4,7 +4,7 @@
 // text-variable batch into the blocks before a batch render. Linking blocks to their text-block
 // nulls is in text_block_linking.cpp.
 //
-// The 3D text window belongs to the editors; it is reached through ManagerServices::runTextWindow
+// The 3D text window belongs to the editors; it is reached through TextWindowServices::runTextWindow
 // (without it a window "opens" and is cancelled: nothing is applied).
 
 #include <algorithm>
@@ -31,6 +31,7 @@
 #include "managers/document_tracks.h"
 #include "managers/manager_services.h"
 #include "managers/orvik_object_manager.h"
+#include "managers/text_window_services.h"
 #include "objects/base/object.h"
 #include "objects/extrusion/object_x_style.h"
 #include "text/orvik_text_manager.h"
@@ -183,9 +184,9 @@ void OrvikObjectManager::rebuildTextBlock(TextBlock* block, bool resetTransforms
         row = tracks->getRowIndex(tracks->findTrackControlForNode(primary_, nullptr));
     if (!scene->findMember(kMemberTypeObjectXStyle, ObjectXStyle::kDefaultStyleName))
         throwAllocationFailure();
-    managerServices().layoutTextBlock(*block);
+    textWindowServices().layoutTextBlock(*block);
     correctWhitespaceFlag(*this, *block, *previous);
-    managerServices().loadTextBlockFonts(*block);
+    textWindowServices().loadTextBlockFonts(*block);
     buildTextObjects(block, previous.get(), resetTransforms, block->CreateWhitespaces != 0, row,
                      nullptr, false, false, false, false);
 }
@@ -228,7 +229,7 @@ void OrvikObjectManager::deleteSelectedTextCharacters(SceneX* scene) {
             face->setCharIndex(-1);
             continue;
         }
-        managerServices().checkTextBlockFonts(*block, false);
+        textWindowServices().checkTextBlockFonts(*block, false);
         const bool empty = block->removeChar(k);
         face->setCharIndex(-1);
         if (empty)
@@ -292,8 +293,8 @@ void OrvikObjectManager::applyTextVariables() {
         AString unclosed;
         block->substituteVariables(values, unclosed);
         if (!block->HasVariables) continue;
-        managerServices().layoutTextBlock(*block);
-        managerServices().loadTextBlockFonts(*block);
+        textWindowServices().layoutTextBlock(*block);
+        textWindowServices().loadTextBlockFonts(*block);
         scene->clearSelection(true);
         const AString nullName = block->getOfficialName(true);
         buildTextObjects(block, previous.get(), false, block->CreateWhitespaces != 0, -1, nullptr,
@@ -324,7 +325,7 @@ void OrvikObjectManager::createTextObject(TextBlock* block, const double* origin
     TextWindowChoices& choices = textWindowChoices();
     recordSceneUndo(*scene, true, undoactions::kEditText);
 
-    ManagerServices::TextWindowRun run;
+    TextWindowServices::TextWindowRun run;
     textWindowRect(run.rect);
     const bool newText = block == nullptr;
     OrvikSceneManager* sceneManager = appSceneManager();
@@ -346,7 +347,7 @@ void OrvikObjectManager::createTextObject(TextBlock* block, const double* origin
         block->Origin = Vector3{origin[0], origin[1], origin[2]};
     else if (newText)
         block->Origin = Vector3{0.0, 0.0, 0.0};
-    if (choices.windowOpen && !managerServices().checkTextBlockFonts(*block, true)) return;
+    if (choices.windowOpen && !textWindowServices().checkTextBlockFonts(*block, true)) return;
 
     bool secondPlayState = false;
     const bool wasPlaying = timelinePlayback().stop(&secondPlayState);
@@ -375,7 +376,7 @@ void OrvikObjectManager::createTextObject(TextBlock* block, const double* origin
     const NameRef blockHandle = block->getNameRef();
 
     choices.windowOpen = true;
-    managerServices().runTextWindow(run);
+    textWindowServices().runTextWindow(run);
     choices.windowOpen = false;
 
     TextBlock* ended = run.endBlock;
@@ -404,7 +405,7 @@ void OrvikObjectManager::createTextObject(TextBlock* block, const double* origin
     if (ended) ended->computeTopBaseline();
     refreshAfterEdit(true, true);
     updateSelection(false);
-    managerServices().focusCurrentWindow();
+    textWindowServices().focusCurrentWindow();
 
     if (wasPlaying) timelinePlayback().resume(secondPlayState);
     if (temporary && ended) delete ended;

@@ -1,6 +1,7 @@
 #include "app/services/app_document_dialogs.h"
 
 #include "toolkit/dialogs/vq_alert.h"
+#include "toolkit/dialogs/vq_file_dialogs.h"
 
 int AppDocumentDialogs::askThreeButtonQuestion(const char* text, const char* button1,
                                                const char* button2, const char* button3,
@@ -9,4 +10,31 @@ int AppDocumentDialogs::askThreeButtonQuestion(const char* text, const char* but
     if (!workspace)
         return DocumentDialogs::askThreeButtonQuestion(text, button1, button2, button3, title);
     return vqAlert(workspace, text, button1, button2, button3, 0, title ? title : "");
+}
+
+bool AppDocumentDialogs::chooseFileOfKind(int fileKind, const char* prompt, std::string& path) {
+    vqFileSpec chosen;
+    const int kinds[1] = {fileKind};
+    if (!chosen.chooseFileOfTypes(1, kinds, prompt, nullptr)) return false;
+    path = chosen.path;
+    return true;
+}
+
+bool AppDocumentDialogs::chooseArtworkFile(ArtworkOpenChoice& choice) {
+    vqFileSpec chosen;
+    if (!chosen.chooseFileToOpen(choice.optionsLocked, true, &choice.openAsLayers,
+                                 &choice.layerCycle, &choice.useColors, &choice.dismantleGroups,
+                                 &choice.moveToCenter, choice.owner))
+        return false;
+    choice.path = chosen.path;
+    return true;
+}
+
+bool AppDocumentDialogs::chooseModelFileToImport(ModelImportChoice& choice) {
+    vqFileSpec chosen;
+    if (!chosen.chooseObjectFileToImport(choice.prompt, &choice.typeCode, &choice.scale,
+                                         &choice.moveToCenter))
+        return false;
+    choice.path = chosen.path;
+    return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The document's questions asked with the toolkit's alert over the workspace window. The
-// preferences dialog is the default's (none) until the program has one.
+// The document's questions asked with the toolkit's alert over the workspace window, and its file
+// dialogs through the toolkit's file dialogs. The preferences dialog is the default's (none)
+// until the program has one.
 
 #include "app/services/app_managers.h"
 #include "document/document_dialogs.h"
@@ -13,6 +14,9 @@ class AppDocumentDialogs : public DocumentDialogs {
     // answer.
     int askThreeButtonQuestion(const char* text, const char* button1, const char* button2,
                                const char* button3, const char* title) override;
+    bool chooseFileOfKind(int fileKind, const char* prompt, std::string& path) override;
+    bool chooseArtworkFile(ArtworkOpenChoice& choice) override;
+    bool chooseModelFileToImport(ModelImportChoice& choice) override;
 
   private:
     const AppManagers& managers_;

@@ -16,6 +16,7 @@
 
 #include "animation/anim_track.h"
 #include "animation/current_scene_animation.h"
+#include "app/services/app_document_dialogs.h"
 #include "core/member_types.h"
 #include "core/scene_x.h"
 #include "document/undo_snapshots.h"
@@ -187,6 +188,10 @@ class ArtworkImportTest : public manager_fixture::ManagerTest {
     UserMessagesRecorder messages;
     std::string folder_;
     bool uiStarted_ = false;
+    // The file dialogs are the application's (the toolkit's), as the program runs them.
+    AppManagers noApplication_;
+    AppDocumentDialogs fileDialogs_{noApplication_};
+    ScopedService<DocumentDialogs> installedDialogs_{fileDialogs_};
 };
 
 // ---------------------------------------------------------------- building the objects

@@ -19,6 +19,7 @@
 
 #include "animation/anim_track.h"
 #include "animation/current_scene_animation.h"
+#include "app/services/app_document_dialogs.h"
 #include "animation/timeline_controls.h"
 #include "core/a_path.h"
 #include "core/bounds3d.h"
@@ -122,6 +123,10 @@ class ModelImportTest : public manager_fixture::ManagerTest {
 
   private:
     fs::path dir_;
+    // The file dialogs are the application's (the toolkit's), as the program runs them.
+    AppManagers noApplication_;
+    AppDocumentDialogs fileDialogs_{noApplication_};
+    ScopedService<DocumentDialogs> installedDialogs_{fileDialogs_};
 };
 
 // The combined world box of the objects.

@@ -27,6 +27,7 @@
 #include "platform/ui/platform_ui.h"
 #include "platform/ui/test_input.h"
 #include "profiles/profile_i.h"
+#include "managers/text_window_services.h"
 #include "tests/managers/manager_fixture.h"
 
 namespace selection_edits_test {
@@ -545,7 +546,7 @@ TEST_F(SelectionEditsTest, WithoutTrackManagerNoObjectCountsAsOrphan) {
 }
 
 // The text window's layout is asked for each block that has a live editor block.
-class LayoutRecorder : public manager_fixture::RecordingManagerServices {
+class LayoutRecorder : public TextWindowServices {
   public:
     void layoutTextBlock(TextBlock& block) override { laidOut.emplace_back(block.getName()); }
     std::vector<std::string> laidOut;
@@ -557,7 +558,7 @@ TEST_F(SelectionEditsTest, RelayoutAsksForEveryBlockWithALiveEditor) {
     addText("Three", 1, {});
     delete two.block->findEditorBlock();
     LayoutRecorder recorder;
-    ScopedService<ManagerServices> installed(recorder);
+    ScopedService<TextWindowServices> installed(recorder);
 
     objectManager.relayoutEditorTextBlocks();
     EXPECT_EQ(recorder.laidOut, (std::vector<std::string>{"One Block", "Three Block"}));

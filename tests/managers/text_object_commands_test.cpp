@@ -20,6 +20,7 @@
 #include "core/transform.h"
 #include "document/undo_snapshots.h"
 #include "tests/support/timeline_playback_recorder.h"
+#include "managers/text_window_services.h"
 #include "tests/managers/manager_fixture.h"
 #include "tests/support/user_messages_recorder.h"
 #include "document/window_geometry.h"
@@ -69,8 +70,7 @@ bool sameVector(const Vector3& a, const Vector3& b) {
 
 // The 3D text window as the tests drive it: it records what it was handed and, when told to,
 // types its text into the block and applies it (its OK: the character objects are made).
-class FakeTextWindow : public manager_fixture::RecordingManagerServices,
-                       public TimelinePlaybackRecorder {
+class FakeTextWindow : public TextWindowServices, public TimelinePlaybackRecorder {
   public:
     void runTextWindow(TextWindowRun& run) override {
         ++runs;
@@ -157,7 +157,7 @@ class TextCommandsTest : public manager_fixture::ManagerTest {
     }
 
     FakeTextWindow window;
-    ScopedService<ManagerServices> installedWindow{window};
+    ScopedService<TextWindowServices> installedWindow{window};
     ScopedService<TimelinePlayback> installedPlayback{window};
     UserMessagesRecorder messages;
 };

@@ -1,0 +1,17 @@
+#pragma once
+// The managers' questions about the panels: whether the frame manager's panel table has the
+// panel (none before the application made its frame manager). The panels refresh themselves from
+// the announcements (app/panel_refreshes.h).
+
+#include "app/services/app_managers.h"
+#include "managers/manager_services.h"
+
+class AppManagerServices : public ManagerServices {
+  public:
+    explicit AppManagerServices(const AppManagers& managers) : managers_(managers) {}
+
+    bool hasPanel(PanelId panel) override;
+
+  private:
+    const AppManagers& managers_;
+};
