@@ -104,7 +104,7 @@ TEST_F(ViewToolStateTest, PicksTheObjectUnderEachViewPoint) {
         const char* expected;
     };
     const Row rows[] = {
-        {{-40, 0, 10}, "Left"}, {{40, 30, 10}, "Right"}, {{0, -45, -85}, "Back"},
+        {{-40, 0, 10}, "Left"},    {{40, 30, 10}, "Right"},       {{0, -45, -85}, "Back"},
         {{0, 60, 0}, "(nothing)"}, {{-40, -45, 10}, "(nothing)"},
     };
     ViewToolState state(&params, camera, windowViewport(101, 101), false);
@@ -228,7 +228,7 @@ TEST_F(ViewToolStateTest, ShiftHoldsTheMotionToAnAxisOrForScaleADiagonal) {
     struct Row {
         int mode;
         bool ctrl;
-        double x, y;          // the drag, from (100, 50)
+        double x, y;  // the drag, from (100, 50)
         double snappedX, snappedY;
     };
     // Scale's diagonal moves equal fractions of the 200 x 100 view: x twice y.
@@ -260,7 +260,8 @@ TEST_F(ViewToolStateTest, EachCameraDragIsOneUndoStep) {
     state.mouseDown(10, 10, false, false, false);
     // A step back on the press point leaves the next step to record: still one undo step.
     state.mouseDrag(10, 10, false, false, false, false, false);
-    for (int x = 12; x < 40; x += 4) state.mouseDrag(x, 10, false, false, false, false, false);
+    for (int x = 12; x < 40; x += 4)
+        state.mouseDrag(x, 10, false, false, false, false, false);
     state.mouseUp(false);
     EXPECT_EQ(undoCount(), 1);
     EXPECT_STREQ(getSceneUndoName(scene), "Camera View");
