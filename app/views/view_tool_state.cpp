@@ -126,10 +126,18 @@ void ViewToolState::init(Camera* camera, const ViewportRect& viewport) {
 }
 
 // The tool turns the scene's second light (the key light of the default rig) until one is
-// chosen; a scene with one light has nothing for it.
+// chosen; a scene with one light has nothing for it. A light no longer among the scene's lights
+// (deleted, or taken out) is forgotten first: it is compared by address, never touched.
 void ViewToolState::bindLight() {
-    if (!camera_ || lightTool_->getLight()) return;
+    if (!camera_) return;
     Scene* scene = camera_->getScene();
+    if (LightX* light = lightTool_->getLight()) {
+        const int count = scene ? scene->getMemberCount(kMemberTypeLight) : 0;
+        for (int i = 0; i < count; ++i) {
+            if (scene->getMember(kMemberTypeLight, i) == light) return;
+        }
+        lightTool_->setLight(nullptr);
+    }
     if (scene && scene->getMemberCount(kMemberTypeLight) > 1)
         lightTool_->setLight(sceneLight(scene, 1));
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -173,6 +174,24 @@ TEST_F(ViewToolStateTest, HiddenAmbientOrMissingLightsDoNotTurn) {
     // An index out of range selects the first light.
     state.selectLight(5);
     EXPECT_STREQ(state.lightTool().getLight()->getName(), "Fill");
+}
+
+TEST_F(ViewToolStateTest, ALightTakenOutOfTheSceneIsForgottenAtTheNextSetUp) {
+    ViewToolState state(&params, camera, windowViewport(200, 100), false);
+    state.setTarget(kTargetLight);
+    ASSERT_EQ(state.lightTool().getLight(), key);
+    ASSERT_TRUE(scene.removeMember(key));
+    std::unique_ptr<LightX> removed(key);
+    state.setCameraAndViewport(camera, windowViewport(200, 100));
+    // One light is left: the tool has none to turn.
+    EXPECT_EQ(state.lightTool().getLight(), nullptr);
+    state.mouseDown(10, 10, false, false, false);
+    state.mouseDrag(90, 60, false, false, false, false, false);
+    state.mouseUp(false);
+    EXPECT_EQ(undoCount(), 0);
+    new LightX(&scene, "Rim");
+    state.setCameraAndViewport(camera, windowViewport(200, 100));
+    EXPECT_STREQ(state.lightTool().getLight()->getName(), "Rim");
 }
 
 TEST_F(ViewToolStateTest, PressesAndDragsRunTheStepOfTheirTargetModeAndKeys) {
