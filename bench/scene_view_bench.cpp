@@ -1,7 +1,7 @@
 // A redraw of the 3D Preview's scene view on the headless window layer, with the program's OpenGL
-// window contexts: the title scene of the GL scene benchmark (twenty bevel-less blocks standing in
-// for the title's characters, a floor, a sphere, two lights, a perspective camera) as the view
-// draws it through its camera.
+// window contexts: a twenty-character title extruded and bevelled from a real font (one object per
+// character), a sphere, a floor, an ambient, a directional and a point light, a perspective camera,
+// as the view draws it through that camera.
 //
 //  - sceneViewOurSide: the view's draw with a 1 x 1 client, so that the driver rasterizes next to
 //    nothing: what is left is our side of a redraw (the parameter copy and set-up, the scene
@@ -28,15 +28,8 @@
 #include "app/views/orvik_scene_view.h"
 #include "core/scene_x.h"
 #include "document/scene_manager.h"
-#include "materials/material_classes.h"
-#include "materials/material_layer_shading.h"
 #include "materials/material_services.h"
-#include "materials/material_stack.h"
-#include "materials/material_stack_services.h"
-#include "materials/material_x.h"
 #include "objects/cameras/camera.h"
-#include "objects/cameras/light.h"
-#include "objects/primitives/object_p.h"
 #include "platform/gl/gl_context.h"
 #include "platform/ui/platform_ui.h"
 #include "render/gl/gl_scene_drawing.h"
@@ -44,6 +37,7 @@
 #include "render/view_render_params.h"
 #include "tests/document/document_test_classes.h"
 #include "tests/render/gl_frame_target.h"
+#include "tests/support/render_test_scene.h"
 
 namespace {
 
@@ -55,64 +49,35 @@ class ViewBenchMaterialServices : public MaterialServices {
     ImageCache* cache = nullptr;
 };
 
-void dressBlock(SceneX& scene, ObjectP* object, const char* material) {
-    for (int part = 0; part < Object::kPartCount; ++part)
-        object->getMaterialStack(part, Object::kFront)
-            ->getItem(0)
-            ->setMaterialName(scene.getNameTable(), material);
-}
-
-// The GL scene benchmark's title, as a document.
-std::unique_ptr<SceneX> makeTitleDocument() {
-    auto scene = std::make_unique<SceneX>();
-    new MaterialX(scene.get(), Object::kDefaultMaterialName);
-    auto* gloss = new MaterialX(scene.get(), "Gloss");
-    const float gold[4] = {0.9f, 0.7f, 0.2f, 1};
-    gloss->setColor(gold);
-    gloss->setSpecular(60, 0.8);
-    auto* matte = new MaterialX(scene.get(), "Floor");
-    const float grey[4] = {0.5f, 0.5f, 0.55f, 1};
-    matte->setColor(grey);
-    for (int i = 0; i < 20; ++i) {
-        ObjectP* block = ObjectP::createCubeObject(
-            scene.get(), ("Character " + std::to_string(i)).c_str(), 40, 60, 20);
-        block->getTransform().setTranslate({-570.0 + 60 * i, 30, 0});
-        dressBlock(*scene, block, "Gloss");
-    }
-    dressBlock(*scene, ObjectP::createFloorObject(scene.get(), "Floor", 2400, 1200, 0), "Floor");
-    ObjectP* sphere = ObjectP::createSphereObject(scene.get(), "Sphere", 60);
-    sphere->getTransform().setTranslate({0, 60, -200});
-    dressBlock(*scene, sphere, "Gloss");
-    auto* sun = new LightX(scene.get(), "Sun");
-    sun->setType(ShadingLight::kDirectional);
-    sun->getTransform().setRotate({-50, 30, 0});
-    auto* bulb = new LightX(scene.get(), "Bulb");
-    bulb->getTransform().setTranslate({200, 300, 400});
-    auto* camera = new CameraX(scene.get(), "dflt_cam");
-    camera->setEye({0, 160, 1400});
-    camera->setTarget({0, 30, 0});
-    camera->setMode(Camera::LOOKAT);
-    return scene;
-}
+// Twenty characters, all drawn: extruded and bevelled from the test font, one object each.
+constexpr const char* kTitleText = "ViewRedrawTitle20Chr";
 
 struct SceneViewBench {
     std::string whyNot;
+    // The title's classes, builders and services; its scene moves into the scene manager.
+    std::unique_ptr<rendertest::RenderTestScene> title;
     ViewBenchMaterialServices services;
-    ScopedService<MaterialStackServices> stacks{materialXStackServices()};
-    ScopedService<LayerMaterialShading> layers{materialXLayerShading()};
     std::optional<ScopedService<MaterialServices>> installedMaterials;
     AppShellServices shell;
     std::optional<ScopedService<vqShellServices>> installedShell;
     std::unique_ptr<vqWindow> top;
     std::unique_ptr<OrvikSceneManager> scenes;
     std::unique_ptr<OrvikSceneView> view;
+    bool openGLStarted = false;
 
     SceneViewBench() {
         platform::Options options;
         options.testClock = true;
         platform::init(options);
         registerDocumentTestClasses();
+        rendertest::SceneOptions titleOptions;
+        titleOptions.text = kTitleText;
+        titleOptions.shadows = true;
+        titleOptions.ambientFirst = true;
+        title = rendertest::RenderTestScene::make(titleOptions, whyNot);
+        if (!title) return;
         initOpenGL();
+        openGLStarted = true;
         createSharedContexts();
         if (!openGLSetup().sharedContext2) {
             whyNot = "no OpenGL: " + openGLSetup().failure;
@@ -122,13 +87,13 @@ struct SceneViewBench {
         scenes = std::make_unique<OrvikSceneManager>();
         services.cache = &scenes->getImageCache();
         installedMaterials.emplace(services);
-        scenes->setDocument(makeTitleDocument(), nullptr);
+        scenes->setDocument(std::move(title->scene), nullptr);
         vqWindowOptions topOptions;
         topOptions.topLevel = true;
         top = std::make_unique<vqWindow>(vqRect(0, 0, 800, 600), nullptr, "Bench", topOptions);
         top->create();
         view = std::make_unique<OrvikSceneView>(vqRect(0, 0, kViewWidth, kViewHeight), top.get(), 8,
-                                                "dflt_cam", *scenes, nullptr);
+                                                title->camera->getName(), *scenes, nullptr);
         if (!view->getContext().renderingContext) whyNot = "no context for the view";
     }
 
@@ -137,9 +102,12 @@ struct SceneViewBench {
         top.reset();
         installedMaterials.reset();
         scenes.reset();
-        platform::gl::makeCurrent(nullptr, nullptr);
-        shutdownOpenGL();
+        if (openGLStarted) {
+            platform::gl::makeCurrent(nullptr, nullptr);
+            shutdownOpenGL();
+        }
         installedShell.reset();
+        title.reset();
         platform::shutdown();
     }
 
