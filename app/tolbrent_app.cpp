@@ -141,13 +141,6 @@ void TolbrentApp::adoptScenePreview() {
     frameManager_->adoptPanel(kPreviewPanelId, std::make_unique<ScenePreviewPanel>(
                                                     holder, OrvikFrameManager::panelTitle(kPreviewPanelId),
                                                     *sceneManager_, trackManager_.get()));
-    // The frames showed and placed the panel's content as they took its holder, before this
-    // content came: it is shown and placed here.
-    if (!frameManager_->isPanelShown(kPreviewPanelId)) return;
-    frameManager_->getPanel(kPreviewPanelId)->show();
-    vqRect place;
-    holder->getRect(place);
-    holder->layout(place, true);
 }
 
 // The built-in scene comes before anything that builds a scene from it: the preview scenes and

@@ -186,10 +186,20 @@ void OrvikFrameManager::adoptPanel(int id, std::unique_ptr<vqPanelChild> panel) 
     if (id < 0 || id >= kPanelIdCount) return;
     std::unique_ptr<vqPanelChild> previous = std::move(panels_[size_t(id)]);
     panels_[size_t(id)] = std::move(panel);
-    if (vqPanel* holder = holders_[size_t(id)].get()) {
-        holder->setContent(panels_[size_t(id)].get());
-        holder->relayout();
-    }
+    vqPanel* holder = holders_[size_t(id)].get();
+    vqPanelChild* content = panels_[size_t(id)].get();
+    if (!holder) return;
+    holder->setContent(content);
+    // The frames showed and placed the holder's content when they took the holder; content that
+    // comes later is shown and placed here as they would have, by the frame's selection rather
+    // than by whether the workspace is on screen yet.
+    bool selected = false;
+    const bool framed = frameWindow_ && frameWindow_->findFrameWithPanel(holder, &selected);
+    if (content && framed) content->show();
+    vqRect place;
+    holder->getRect(place);
+    holder->layout(place, framed && selected);
+    if (content) content->invalidate(1, 1);
 }
 
 int OrvikFrameManager::panelIdAt(int index) {

@@ -83,8 +83,9 @@ class OrvikFrameManager : public ChangeListener {
     vqPanelChild* getPanel(int id) const;
     // The holder of a made panel: with evenUnavailable any, else only an available one.
     vqPanel* getPanelHolder(int id, bool evenUnavailable) const;
-    // Takes the panel of the id into the table (replacing and deleting the one there; a holder
-    // already made shows the new one); an id outside the table deletes the panel.
+    // Takes the panel of the id into the table (replacing and deleting the one there); a holder
+    // already made hosts the new one, shown and placed in its frame when it is the frame's
+    // selected tab. An id outside the table deletes the panel.
     void adoptPanel(int id, std::unique_ptr<vqPanelChild> panel);
     // The id at the menu position; -1 outside the menu.
     static int panelIdAt(int index);

@@ -67,9 +67,8 @@ size_t replacementsIn(std::span<const ChangeNotice> notices) {
 
 }  // namespace
 
-OrvikSceneView::OrvikSceneView(const vqRect& rect, vqWindow* parent, int id,
-                               const char* cameraName, OrvikSceneManager& scenes,
-                               OrvikTrackManager* tracks)
+OrvikSceneView::OrvikSceneView(const vqRect& rect, vqWindow* parent, int id, const char* cameraName,
+                               OrvikSceneManager& scenes, OrvikTrackManager* tracks)
     : vqGLWindow(rect, parent, id, {.createContext = true}),
       scenes_(scenes),
       tracks_(tracks),
@@ -151,8 +150,9 @@ void OrvikSceneView::onChanges(const ChangeSet& changes) {
 
 void OrvikSceneView::setScheme(int scheme) {
     scheme_ = scheme;
-    const SchemeColors& colors =
-        scheme == 2 ? kLightScheme : scheme == 3 ? kDarkScheme : kMediumScheme;
+    const SchemeColors& colors = scheme == 2   ? kLightScheme
+                                 : scheme == 3 ? kDarkScheme
+                                               : kMediumScheme;
     renderParams_.backgroundColor = {colors.background, colors.background, colors.background, 1};
     renderParams_.ghostOpacitySelected = colors.selectedOpacity;
     renderParams_.ghostOpacityUnselected = colors.unselectedOpacity;
@@ -254,8 +254,10 @@ void OrvikSceneView::selectAtClick(int x, int y) {
     SceneX* scene = documentScene();
     if (!scene || !selectionEnabled_ || toolState_->getTarget() == viewtool::kTargetLight) return;
     Object* hit = pickAt(x, y);
-    if (hit) scene->selectForClick(hit);
-    else scene->clearSelection(true);
+    if (hit)
+        scene->selectForClick(hit);
+    else
+        scene->clearSelection(true);
     scene->announce(ChangeKind::selection);
 }
 
@@ -305,10 +307,14 @@ bool OrvikSceneView::onMouseUp(vqEvent& event) {
 bool OrvikSceneView::onKeyDown(vqEvent& event) {
     const int key = event.keyCode();
     int direction = -1;
-    if (key == kKeyLeft) direction = 0;
-    else if (key == kKeyRight) direction = 1;
-    else if (key == kKeyUp) direction = 2;
-    else if (key == kKeyDown) direction = 3;
+    if (key == kKeyLeft)
+        direction = 0;
+    else if (key == kKeyRight)
+        direction = 1;
+    else if (key == kKeyUp)
+        direction = 2;
+    else if (key == kKeyDown)
+        direction = 3;
     if (!keyboardEnabled_ || direction < 0 || pressed_ || event.controlDown)
         return getParent() ? getParent()->onKeyDown(event) : false;
     bindToolState();

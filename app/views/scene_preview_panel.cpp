@@ -20,8 +20,8 @@ constexpr ModeShortcut kModeShortcuts[] = {
 
 }  // namespace
 
-ScenePreviewPanel::ScenePreviewPanel(vqWindow* parent, const char* title,
-                                     OrvikSceneManager& scenes, OrvikTrackManager* tracks)
+ScenePreviewPanel::ScenePreviewPanel(vqWindow* parent, const char* title, OrvikSceneManager& scenes,
+                                     OrvikTrackManager* tracks)
     : vqPanelChild(vqRect(0, 0, 320, 240), parent, title, previewPanelOptions()) {
     setTitle(title);
     create();

@@ -5,8 +5,6 @@
 
 namespace {
 
-using namespace toolids;
-
 // One row per id that has a keyword or a cursor; ids 20 to 39 are the shelf's other controls.
 struct ToolRow {
     int id;
@@ -83,65 +81,76 @@ const char* ToolIdToName(int id) {
 }
 
 int ToolNameToId(const char* name) {
-    if (!name || !*name) return kTumble;
+    if (!name || !*name) return toolids::kTumble;
     for (const ToolRow& row : kToolRows) {
         if (std::strcmp(row.keyword, name) == 0) return row.id;
     }
-    return kTumble;
+    return toolids::kTumble;
 }
 
 int modeToTarget(int mode) {
-    if (mode == kCameraMode) return viewtool::kTargetCamera;
-    if (mode == kLightMode) return viewtool::kTargetLight;
+    if (mode == toolids::kCameraMode) return viewtool::kTargetCamera;
+    if (mode == toolids::kLightMode) return viewtool::kTargetLight;
     return viewtool::kTargetObjects;
 }
 
 int toolToMouseMode(int tool) {
     switch (tool) {
-    case kTumble: return viewtool::kTumbleMode;
-    case kRoll: return viewtool::kRollMode;
-    case kTrack:
-    case kHand: return viewtool::kTrackMode;
-    case kDolly: return viewtool::kDollyMode;
-    case kZoom:
-    case kZoomOut: return viewtool::kZoomMode;
-    case kScale: return viewtool::kScaleMode;
-    case kSplit: return viewtool::kSplitMode;
-    default: return viewtool::kSelectionMode;
+        case toolids::kTumble:
+            return viewtool::kTumbleMode;
+        case toolids::kRoll:
+            return viewtool::kRollMode;
+        case toolids::kTrack:
+        case toolids::kHand:
+            return viewtool::kTrackMode;
+        case toolids::kDolly:
+            return viewtool::kDollyMode;
+        case toolids::kZoom:
+        case toolids::kZoomOut:
+            return viewtool::kZoomMode;
+        case toolids::kScale:
+            return viewtool::kScaleMode;
+        case toolids::kSplit:
+            return viewtool::kSplitMode;
+        default:
+            return viewtool::kSelectionMode;
     }
 }
 
 int cursorForTool(int tool, int subTool) {
-    const bool byTool = inRange(tool, kTumble, kScale) || tool == kSplit;
+    const bool byTool = inRange(tool, toolids::kTumble, toolids::kScale) || tool == toolids::kSplit;
     const ToolRow* row = findToolRow(byTool ? tool : subTool);
-    if (!row || (!byTool && !inRange(subTool, kFirstSubTool, kLastSubTool))) return -1;
+    if (!row || (!byTool && !inRange(subTool, toolids::kFirstSubTool, toolids::kLastSubTool)))
+        return -1;
     return row->cursor;
 }
 
 bool isCameraTool(int tool) {
-    return inRange(tool, kTumble, kLastCameraTool);
+    return inRange(tool, toolids::kTumble, toolids::kLastCameraTool);
 }
 
 bool isPointTool(int tool, int subTool) {
     if (isCameraTool(tool)) return false;
-    if (tool == kPen || tool == kPencil || tool == kCorner) return true;
-    return inRange(subTool, kPointSelect, kRoundCorner2);
+    if (tool == toolids::kPen || tool == toolids::kPencil || tool == toolids::kCorner) return true;
+    return inRange(subTool, toolids::kPointSelect, toolids::kRoundCorner2);
 }
 
 bool isCurveTool(int tool, int subTool) {
-    if (tool == kArrow) return subTool == kCurveSelect;
-    if (tool == kShape) return true;
-    if (tool == kText) return subTool == kTextOutline || subTool == kCurveSelect;
+    if (tool == toolids::kArrow) return subTool == toolids::kCurveSelect;
+    if (tool == toolids::kShape) return true;
+    if (tool == toolids::kText)
+        return subTool == toolids::kTextOutline || subTool == toolids::kCurveSelect;
     return false;
 }
 
 bool isObjectTool(int tool, int subTool) {
-    if ((tool == kArrow && subTool == kObjectSelect) || (tool == kText && subTool == kTextBlockSub) ||
-        tool == kSplit) {
+    if ((tool == toolids::kArrow && subTool == toolids::kObjectSelect) ||
+        (tool == toolids::kText && subTool == toolids::kTextBlockSub) || tool == toolids::kSplit) {
         return true;
     }
-    if (tool == kShape) return false;
-    if ((tool == kText || tool == kArrow) && (subTool == kTextOutline || subTool == kCurveSelect))
+    if (tool == toolids::kShape) return false;
+    if ((tool == toolids::kText || tool == toolids::kArrow) &&
+        (subTool == toolids::kTextOutline || subTool == toolids::kCurveSelect))
         return false;
     return !isPointTool(tool, subTool);
 }
@@ -204,7 +213,7 @@ bool ToolShelfState::isPointToolNow(int tool, int subTool) const {
 }
 
 bool ToolShelfState::allowsDoubleClickEdit() const {
-    return mode_ != kLightMode && tool_ != kZoom && tool_ != kZoomOut;
+    return mode_ != toolids::kLightMode && tool_ != toolids::kZoom && tool_ != toolids::kZoomOut;
 }
 
 int ToolShelfState::cursorFor(int tool, int subTool) const {
@@ -230,22 +239,26 @@ int ToolShelfState::getRememberedSubTool(size_t index) const {
 // The camera tools a mode allows: Light mode turns the light with Tumble only, Camera mode has
 // nothing to scale.
 void ToolShelfState::enableCameraToolsFor(int mode) {
-    const bool light = mode == kLightMode;
-    for (int tool : {kRoll, kTrack, kDolly}) {
-        if (light) disableControl(tool);
-        else enableControl(tool);
+    const bool light = mode == toolids::kLightMode;
+    for (int tool : {toolids::kRoll, toolids::kTrack, toolids::kDolly}) {
+        if (light)
+            disableControl(tool);
+        else
+            enableControl(tool);
     }
-    enableControl(kTumble);
-    if (light || mode == kCameraMode) disableControl(kScale);
-    else enableControl(kScale);
+    enableControl(toolids::kTumble);
+    if (light || mode == toolids::kCameraMode)
+        disableControl(toolids::kScale);
+    else
+        enableControl(toolids::kScale);
 }
 
 bool ToolShelfState::selectMode(int mode) {
     Control* control = findControl(mode);
-    if (!control || !inRange(mode, kFirstMode, kLastMode)) return false;
+    if (!control || !inRange(mode, toolids::kFirstMode, toolids::kLastMode)) return false;
     const bool enabled = control->enabled;
     if (enabled) {
-        for (int id = kFirstMode; id <= kLastMode; ++id) {
+        for (int id = toolids::kFirstMode; id <= toolids::kLastMode; ++id) {
             Control* button = findControl(id);
             if (!button || !button->enabled) continue;
             button->on = id == mode;
@@ -261,7 +274,7 @@ bool ToolShelfState::selectMode(int mode) {
 }
 
 void ToolShelfState::setToolOn(int tool) {
-    for (int id = kFirstTool; id <= kLastTool; ++id) {
+    for (int id = toolids::kFirstTool; id <= toolids::kLastTool; ++id) {
         Control* button = findControl(id);
         if (!button || !button->enabled) continue;
         button->on = id == tool;
@@ -283,13 +296,16 @@ bool ToolShelfState::selectTool(int tool, int subTool, bool notify) {
     if (index < 0) return false;
     const int current = controlIndex(tool_);
     if (current >= 0) rememberedSubTools_[size_t(current)] = subTool_;
-    const bool changes = inRange(tool, kFirstTool, kLastTool) && controls_[size_t(index)].enabled;
+    const bool changes =
+        inRange(tool, toolids::kFirstTool, toolids::kLastTool) && controls_[size_t(index)].enabled;
     if (changes) {
         const EditLevel before = editLevel();
         setToolOn(tool);
         const int remembered = rememberedSubTools_[size_t(index)];
-        if (subTool != -1) selectSubTool(subTool, false);
-        else if (remembered != -1) selectSubTool(remembered, false);
+        if (subTool != -1)
+            selectSubTool(subTool, false);
+        else if (remembered != -1)
+            selectSubTool(remembered, false);
         if (notify) {
             const bool levelChanged = !isCameraTool(tool) && !(editLevel() == before);
             for (ToolShelfListener* view : views_) {
@@ -302,7 +318,7 @@ bool ToolShelfState::selectTool(int tool, int subTool, bool notify) {
 }
 
 void ToolShelfState::setSubToolOn(int subTool) {
-    for (int id = kFirstSubTool; id <= kLastSubTool; ++id) {
+    for (int id = toolids::kFirstSubTool; id <= toolids::kLastSubTool; ++id) {
         Control* button = findSubToolControl(id);
         if (!button) continue;
         subTool_ = subTool;
@@ -312,16 +328,16 @@ void ToolShelfState::setSubToolOn(int subTool) {
 
 bool ToolShelfState::selectSubTool(int subTool, bool notify) {
     const Control* control = findSubToolControl(subTool);
-    const bool changes =
-        inRange(subTool, kFirstSubTool, kLastSubTool) && control && control->enabled;
+    const bool changes = inRange(subTool, toolids::kFirstSubTool, toolids::kLastSubTool) &&
+                         control && control->enabled;
     if (changes) {
         const EditLevel before = editLevel();
         const int previous = subTool_;
         setSubToolOn(subTool);
         if (notify) {
             const EditLevel after = editLevel();
-            const bool penSwap = (previous == kPenSub && subTool == kPenAuto) ||
-                                 (previous == kPenAuto && subTool == kPenSub);
+            const bool penSwap = (previous == toolids::kPenSub && subTool == toolids::kPenAuto) ||
+                                 (previous == toolids::kPenAuto && subTool == toolids::kPenSub);
             const bool levelChanged =
                 after.point != before.point || after.curve != before.curve || penSwap;
             for (ToolShelfListener* view : views_)

@@ -34,8 +34,8 @@ inline constexpr int kFirstSubTool = 40, kLastSubTool = 64;
 // Targets and mouse modes of the mouse-tool state (ViewToolState).
 namespace viewtool {
 inline constexpr int kTargetObjects = 0, kTargetLight = 1, kTargetCamera = 2;
-inline constexpr int kTumbleMode = 0, kRollMode = 1, kTrackMode = 2, kDollyMode = 3,
-                     kZoomMode = 4, kSelectionMode = 5, kScaleMode = 6, kSplitMode = 7;
+inline constexpr int kTumbleMode = 0, kRollMode = 1, kTrackMode = 2, kDollyMode = 3, kZoomMode = 4,
+                     kSelectionMode = 5, kScaleMode = 6, kSplitMode = 7;
 }  // namespace viewtool
 
 // The keyword of an id; "" for ids without one (20 to 39, 61, outside 0 to 64).

@@ -19,19 +19,16 @@
 
 namespace {
 
-using Tool = ViewToolSteps::Tool;
-using namespace viewtool;
-
 // The unit directions a Shift drag snaps to: the axes first, then (for Scale) the diagonals.
 constexpr double kDiagonal = 0.707;
 constexpr std::array<std::array<double, 2>, 8> kSnapDirections{{{1, 0},
-                                                                 {0, 1},
-                                                                 {-1, 0},
-                                                                 {0, -1},
-                                                                 {kDiagonal, kDiagonal},
-                                                                 {-kDiagonal, kDiagonal},
-                                                                 {-kDiagonal, -kDiagonal},
-                                                                 {kDiagonal, -kDiagonal}}};
+                                                                {0, 1},
+                                                                {-1, 0},
+                                                                {0, -1},
+                                                                {kDiagonal, kDiagonal},
+                                                                {-kDiagonal, kDiagonal},
+                                                                {-kDiagonal, -kDiagonal},
+                                                                {kDiagonal, -kDiagonal}}};
 
 // Keyboard steps, small and large: degrees for the camera's orbit, radians (5 and 15 degrees)
 // for objects and lights, scale steps, world units.
@@ -42,25 +39,41 @@ constexpr double kMoveStep[2] = {1.0, 10.0};
 constexpr double kDegreesPerRadian = 180.0 / 3.1415927;
 
 bool isOrbitMode(int mode) {
-    return mode == kTumbleMode || mode == kRollMode;
+    return mode == viewtool::kTumbleMode || mode == viewtool::kRollMode;
 }
 
 // The step a press of the mode runs on the target: Ctrl swaps Tumble with Roll and Track with
 // Dolly; an orbit-locked camera pans where it would orbit. False: the mode has no step (Zoom and
 // selection act at the release).
-bool chooseToolStep(int target, int mode, bool ctrl, bool orbitLocked, Tool& out) {
-    const bool camera = target == kTargetCamera;
+bool chooseToolStep(int target, int mode, bool ctrl, bool orbitLocked, ViewToolSteps::Tool& out) {
+    const bool camera = target == viewtool::kTargetCamera;
     const bool locked = camera && orbitLocked;
     switch (mode) {
-    case kTumbleMode: out = locked ? Tool::track : ctrl ? Tool::roll : Tool::tumble; return true;
-    case kRollMode: out = locked ? Tool::track : ctrl ? Tool::tumble : Tool::roll; return true;
-    case kTrackMode: out = ctrl ? Tool::dolly : Tool::track; return true;
-    case kDollyMode: out = ctrl ? Tool::track : Tool::dolly; return true;
-    case kScaleMode:
-        out = camera ? (locked ? Tool::track : Tool::tumble) : Tool::scale;
-        return true;
-    case kSplitMode: out = locked ? Tool::track : Tool::tumble; return true;
-    default: return false;
+        case viewtool::kTumbleMode:
+            out = locked ? ViewToolSteps::Tool::track
+                  : ctrl ? ViewToolSteps::Tool::roll
+                         : ViewToolSteps::Tool::tumble;
+            return true;
+        case viewtool::kRollMode:
+            out = locked ? ViewToolSteps::Tool::track
+                  : ctrl ? ViewToolSteps::Tool::tumble
+                         : ViewToolSteps::Tool::roll;
+            return true;
+        case viewtool::kTrackMode:
+            out = ctrl ? ViewToolSteps::Tool::dolly : ViewToolSteps::Tool::track;
+            return true;
+        case viewtool::kDollyMode:
+            out = ctrl ? ViewToolSteps::Tool::track : ViewToolSteps::Tool::dolly;
+            return true;
+        case viewtool::kScaleMode:
+            out = camera ? (locked ? ViewToolSteps::Tool::track : ViewToolSteps::Tool::tumble)
+                         : ViewToolSteps::Tool::scale;
+            return true;
+        case viewtool::kSplitMode:
+            out = locked ? ViewToolSteps::Tool::track : ViewToolSteps::Tool::tumble;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -81,8 +94,8 @@ bool movesThroughFragments(const Object* object) {
 
 }  // namespace
 
-ViewToolState::ViewToolState(ViewRenderParams* params, Camera* camera,
-                             const ViewportRect& viewport, bool setMode)
+ViewToolState::ViewToolState(ViewRenderParams* params, Camera* camera, const ViewportRect& viewport,
+                             bool setMode)
     : renderParams_(params), setMode_(setMode) {
     init(camera, viewport);
 }
@@ -103,8 +116,8 @@ void ViewToolState::init(Camera* camera, const ViewportRect& viewport) {
     viewport_ = viewport;
     minDistance_ = 1.0;
     minOrthoWidth_ = 2.0;
-    target_ = kTargetCamera;
-    mouseMode_ = kTrackMode;
+    target_ = viewtool::kTargetCamera;
+    mouseMode_ = viewtool::kTrackMode;
     pressTarget_ = pressMode_ = -1;
     localAxes_ = 0;
     pivot = {0, 0, 0};
@@ -113,11 +126,20 @@ void ViewToolState::init(Camera* camera, const ViewportRect& viewport) {
 }
 
 // The tool turns the scene's second light (the key light of the default rig) until one is
-// chosen; a scene with one light has nothing for it.
+// chosen; a scene with one light has nothing for it. A light no longer among the scene's lights
+// (deleted, or taken out) is forgotten first: it is compared by address, never touched.
 void ViewToolState::bindLight() {
-    if (!camera_ || lightTool_->getLight()) return;
+    if (!camera_) return;
     Scene* scene = camera_->getScene();
-    if (scene && scene->getMemberCount(kMemberTypeLight) > 1) lightTool_->setLight(sceneLight(scene, 1));
+    if (LightX* light = lightTool_->getLight()) {
+        const int count = scene ? scene->getMemberCount(kMemberTypeLight) : 0;
+        for (int i = 0; i < count; ++i) {
+            if (scene->getMember(kMemberTypeLight, i) == light) return;
+        }
+        lightTool_->setLight(nullptr);
+    }
+    if (scene && scene->getMemberCount(kMemberTypeLight) > 1)
+        lightTool_->setLight(sceneLight(scene, 1));
 }
 
 void ViewToolState::setCameraAndViewport(Camera* camera, const ViewportRect& viewport) {
@@ -134,7 +156,7 @@ void ViewToolState::setCameraAndViewport(Camera* camera, const ViewportRect& vie
 
 void ViewToolState::setTarget(int target) {
     target_ = target;
-    if (target == kTargetLight) mouseMode_ = kTumbleMode;
+    if (target == viewtool::kTargetLight) mouseMode_ = viewtool::kTumbleMode;
 }
 
 void ViewToolState::setLocalAxes(int on) {
@@ -250,11 +272,11 @@ void ViewToolState::mouseDown(double x, double y, bool shift, bool ctrl, bool al
     pressTarget_ = target_;
     pressMode_ = mouseMode_;
     buildWorkList();
-    if (pressTarget_ == kTargetCamera && cameraTrackLocked()) {
+    if (pressTarget_ == viewtool::kTargetCamera && cameraTrackLocked()) {
         alertBeep();
         return;
     }
-    if (pressTarget_ == kTargetLight) {
+    if (pressTarget_ == viewtool::kTargetLight) {
         lightTool_->beginDrag(x, y);
         return;
     }
@@ -262,18 +284,20 @@ void ViewToolState::mouseDown(double x, double y, bool shift, bool ctrl, bool al
 }
 
 void ViewToolState::pressStep(int target, int mode, bool ctrl) {
-    Tool tool{};
+    ViewToolSteps::Tool tool{};
     if (!steps_ || !camera_ || !chooseToolStep(target, mode, ctrl, orbitLocked_, tool)) return;
-    if (target == kTargetCamera) steps_->cameraPress(*this, tool);
-    else steps_->objectPress(*this, tool);
+    if (target == viewtool::kTargetCamera)
+        steps_->cameraPress(*this, tool);
+    else
+        steps_->objectPress(*this, tool);
 }
 
 // Shift holds the motion to the nearest axis (Scale also the diagonals); the first best
 // direction wins a tie.
 void ViewToolState::snapMotion(double& x, double& y, int mode, bool ctrl) const {
-    if ((mode == kRollMode || mode == kDollyMode) && !ctrl) return;
+    if ((mode == viewtool::kRollMode || mode == viewtool::kDollyMode) && !ctrl) return;
     const double dx = x - pressPoint_[0], dy = y - pressPoint_[1];
-    const size_t count = mode == kScaleMode ? 8 : 4;
+    const size_t count = mode == viewtool::kScaleMode ? 8 : 4;
     double best = -1.0;
     std::array<double, 2> direction{1, 0};
     for (size_t i = 0; i < count; ++i) {
@@ -284,8 +308,9 @@ void ViewToolState::snapMotion(double& x, double& y, int mode, bool ctrl) const 
         }
     }
     double along = best * direction[0];
-    if (mode == kScaleMode && viewport_.bottom != viewport_.top) {
-        along *= double(viewport_.right - viewport_.left) / double(viewport_.bottom - viewport_.top);
+    if (mode == viewtool::kScaleMode && viewport_.bottom != viewport_.top) {
+        along *=
+            double(viewport_.right - viewport_.left) / double(viewport_.bottom - viewport_.top);
     }
     x = pressPoint_[0] + along;
     y = pressPoint_[1] + best * direction[1];
@@ -297,14 +322,16 @@ void ViewToolState::recordDragUndo(bool camera) {
     PtrArray<SceneMember*> tracks;
     OrvikTrackManager::listTracksAndNodes(tracks, false);
     std::vector<SceneMember*> members(tracks.begin(), tracks.end());
-    if (camera) members.push_back(camera_);
-    else members.insert(members.end(), workList_.begin(), workList_.end());
+    if (camera)
+        members.push_back(camera_);
+    else
+        members.insert(members.end(), workList_.begin(), workList_.end());
     recordUndo(members, !camera, camera ? undoactions::kCameraView : undoactions::kMove,
                UndoMergeKey(this));
 }
 
-void ViewToolState::mouseDrag(double x, double y, bool shift, bool ctrl, bool moveOrigin,
-                              bool alt, bool inUnits) {
+void ViewToolState::mouseDrag(double x, double y, bool shift, bool ctrl, bool moveOrigin, bool alt,
+                              bool inUnits) {
     currentPoint_ = {x, y};
     shiftDown_ = shift;
     ctrlDown_ = ctrl;
@@ -314,13 +341,14 @@ void ViewToolState::mouseDrag(double x, double y, bool shift, bool ctrl, bool mo
         snapMotion(x, y, pressMode_, ctrl);
         currentPoint_ = {x, y};
     }
-    if (pressTarget_ == kTargetCamera) {
+    if (pressTarget_ == viewtool::kTargetCamera) {
         if (camera_ && !cameraTrackLocked()) {
             if (!moved_) recordDragUndo(true);
-            if (pressMode_ != kZoomMode && pressMode_ != kSelectionMode) cameraMoved_ = true;
-            dragStep(kTargetCamera, pressMode_, ctrl, moveOrigin, inUnits);
+            if (pressMode_ != viewtool::kZoomMode && pressMode_ != viewtool::kSelectionMode)
+                cameraMoved_ = true;
+            dragStep(viewtool::kTargetCamera, pressMode_, ctrl, moveOrigin, inUnits);
         }
-    } else if (target_ == kTargetLight) {
+    } else if (target_ == viewtool::kTargetLight) {
         if (inUnits) {
             // A keyboard step turns the light by its angle: the tool's pixels per degree.
             x = pressPoint_[0] + x * kDegreesPerRadian * (viewport_.right - viewport_.left) / 360.0;
@@ -329,17 +357,20 @@ void ViewToolState::mouseDrag(double x, double y, bool shift, bool ctrl, bool mo
         lightTool_->drag(x, y);
     } else {
         if (!moved_ && !workList_.empty()) recordDragUndo(false);
-        if (pressMode_ != kZoomMode && pressMode_ != kSelectionMode) objectsMoved_ = true;
-        dragStep(kTargetObjects, pressMode_, ctrl, moveOrigin, inUnits);
+        if (pressMode_ != viewtool::kZoomMode && pressMode_ != viewtool::kSelectionMode)
+            objectsMoved_ = true;
+        dragStep(viewtool::kTargetObjects, pressMode_, ctrl, moveOrigin, inUnits);
     }
     if (moved_ || currentPoint_ != pressPoint_) moved_ = true;
 }
 
 void ViewToolState::dragStep(int target, int mode, bool ctrl, bool moveOrigin, bool inUnits) {
-    Tool tool{};
+    ViewToolSteps::Tool tool{};
     if (!steps_ || !camera_ || !chooseToolStep(target, mode, ctrl, orbitLocked_, tool)) return;
-    if (target == kTargetCamera) steps_->cameraDrag(*this, tool);
-    else if (!workList_.empty()) steps_->objectDrag(*this, tool, moveOrigin, inUnits);
+    if (target == viewtool::kTargetCamera)
+        steps_->cameraDrag(*this, tool);
+    else if (!workList_.empty())
+        steps_->objectDrag(*this, tool, moveOrigin, inUnits);
 }
 
 void ViewToolState::mouseUp(bool selectTrackRow) {
@@ -354,15 +385,17 @@ void ViewToolState::mouseUp(bool selectTrackRow) {
 
 void ViewToolState::nudge(int direction, bool shift) {
     const int mode = mouseMode_;
-    if (mode != kTumbleMode && mode != kRollMode && mode != kTrackMode && mode != kDollyMode &&
-        mode != kScaleMode) {
+    if (mode != viewtool::kTumbleMode && mode != viewtool::kRollMode &&
+        mode != viewtool::kTrackMode && mode != viewtool::kDollyMode &&
+        mode != viewtool::kScaleMode) {
         return;
     }
     const int large = shift ? 1 : 0;
     double step = kMoveStep[large];
     if (isOrbitMode(mode))
-        step = target_ == kTargetCamera ? kOrbitStepDegrees[large] : kOrbitStepRadians[large];
-    else if (mode == kScaleMode)
+        step = target_ == viewtool::kTargetCamera ? kOrbitStepDegrees[large]
+                                                  : kOrbitStepRadians[large];
+    else if (mode == viewtool::kScaleMode)
         step = kScaleStep[large];
     static constexpr std::array<std::array<double, 2>, 4> kDirections{
         {{-1, 0}, {1, 0}, {0, 1}, {0, -1}}};

@@ -235,6 +235,54 @@ TEST_F(FrameManagerWorkspaceTest, ALayoutThatCannotBeShownGivesTheStandardLayout
     EXPECT_EQ(mended->root->panelIds.size(), 3u) << "the stored layout is left as it was read";
 }
 
+// A panel made hidden and unplaced, as a panel adopted after the frames took its holder comes.
+class LatePanel : public vqPanelChild {
+  public:
+    LatePanel() : vqPanelChild(vqRect(0, 0, 50, 50), nullptr, "late", hiddenOptions()) { create(); }
+    void updatePanel(int) override {}
+    void refreshPanel(int) override {}
+
+  private:
+    static vqWindowOptions hiddenOptions() {
+        vqWindowOptions options;
+        options.visible = false;
+        return options;
+    }
+};
+
+TEST_F(FrameManagerWorkspaceTest, APanelAdoptedAfterTheFramesTookItsHolderIsShownAndPlacedAsTheirs) {
+    // One holder that is its frame's selected tab and one behind another tab.
+    int selectedId = -1, behindId = -1;
+    for (int index = 0; index < OrvikFrameManager::panelCount(); ++index) {
+        const int id = OrvikFrameManager::panelIdAt(index);
+        bool selected = false;
+        ASSERT_TRUE(frames.getWorkspace()->findFrameWithPanel(frames.getPanelHolder(id, true),
+                                                              &selected));
+        (selected ? selectedId : behindId) = id;
+    }
+    ASSERT_GE(selectedId, 0);
+    ASSERT_GE(behindId, 0);
+    for (int id : {selectedId, behindId}) {
+        SCOPED_TRACE(OrvikFrameManager::panelTitle(id));
+        vqPanelChild* original = frames.getPanel(id);
+        vqRect originalPlace;
+        original->getRect(originalPlace);
+        const bool originalHidden = original->isHidden();
+
+        frames.adoptPanel(id, std::make_unique<LatePanel>());
+        vqPanelChild* late = frames.getPanel(id);
+        ASSERT_NE(late, original);
+        EXPECT_EQ(frames.getPanelHolder(id, true)->getContent(), late);
+        EXPECT_EQ(late->getParent(), frames.getPanelHolder(id, true));
+        EXPECT_EQ(late->isHidden(), originalHidden) << "shown as the frames showed the first";
+        if (id != selectedId) continue;
+        vqRect place;
+        late->getRect(place);
+        EXPECT_EQ(place, originalPlace) << "placed over the selected holder's area";
+        EXPECT_GT(place.width(), 50);
+    }
+}
+
 // A panel that counts the times it is asked to drop the scene, and notes the order.
 class SceneHoldingPanel : public vqPanelChild {
   public:

@@ -31,7 +31,8 @@ using namespace std::chrono_literals;
 inline constexpr int kProgramTimeoutMs = 30000;
 
 // Waits for the condition, polling; false when the time ran out.
-inline bool programWaitFor(const std::function<bool()>& condition, int timeoutMs = kProgramTimeoutMs) {
+inline bool programWaitFor(const std::function<bool()>& condition,
+                           int timeoutMs = kProgramTimeoutMs) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!condition()) {
         if (std::chrono::steady_clock::now() > end) return false;

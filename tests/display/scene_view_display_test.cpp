@@ -54,7 +54,8 @@ int differingPixels(const refpictures::Picture& a, const refpictures::Picture& b
     int count = 0;
     for (size_t i = 0; i + 3 < a.rgba.size(); i += 4) {
         for (size_t c = 0; c < 3; ++c) {
-            if (std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c])) > kSceneViewTolerance.perChannel) {
+            if (std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c])) >
+                kSceneViewTolerance.perChannel) {
                 ++count;
                 break;
             }
@@ -107,13 +108,11 @@ class SceneViewDisplayTest : public testing::Test {
     // Waits until the view shows something else than `before` (true), or the time runs out.
     bool changesFrom(const refpictures::Picture& before) {
         return programtest::programWaitFor(
-            [&] { return differingPixels(view(), before) > kSceneViewChangedPixels; },
-            5000);
+            [&] { return differingPixels(view(), before) > kSceneViewChangedPixels; }, 5000);
     }
     bool returnsTo(const refpictures::Picture& before) {
         return programtest::programWaitFor(
-            [&] { return differingPixels(view(), before) <= kSceneViewChangedPixels; },
-            5000);
+            [&] { return differingPixels(view(), before) <= kSceneViewChangedPixels; }, 5000);
     }
     // A click at a point of the frame window.
     bool clickAt(int x, int y) const {

@@ -38,14 +38,14 @@ TEST(ToolModes, EveryIdHasItsKeywordTargetAndMouseMode) {
         int target;     // as a mode; -1 otherwise
     };
     const Row rows[] = {
-        {0, "Camera", -1, 2},   {1, "Object", -1, 0},    {2, "Set", -1, 0},
-        {3, "Light", -1, 1},    {4, "Tumble", 0, -1},    {5, "Roll", 1, -1},
-        {6, "Track", 2, -1},    {7, "Hand", 2, -1},      {8, "Dolly", 3, -1},
-        {9, "Zoom", 4, -1},     {10, "ZoomOut", 4, -1},  {11, "Scale", 6, -1},
-        {12, "Pick", 5, -1},    {13, "Arrow", 5, -1},    {14, "Pen", 5, -1},
-        {15, "Pencil", 5, -1},  {16, "Corner", 5, -1},   {17, "Shape", 5, -1},
-        {18, "Text", 5, -1},    {19, "Split", 7, -1},    {40, "ObjectSelect", -1, -1},
-        {43, "PenSub", -1, -1}, {49, "PencilMagnet", -1, -1}, {60, "PlusShape", -1, -1},
+        {0, "Camera", -1, 2},        {1, "Object", -1, 0},         {2, "Set", -1, 0},
+        {3, "Light", -1, 1},         {4, "Tumble", 0, -1},         {5, "Roll", 1, -1},
+        {6, "Track", 2, -1},         {7, "Hand", 2, -1},           {8, "Dolly", 3, -1},
+        {9, "Zoom", 4, -1},          {10, "ZoomOut", 4, -1},       {11, "Scale", 6, -1},
+        {12, "Pick", 5, -1},         {13, "Arrow", 5, -1},         {14, "Pen", 5, -1},
+        {15, "Pencil", 5, -1},       {16, "Corner", 5, -1},        {17, "Shape", 5, -1},
+        {18, "Text", 5, -1},         {19, "Split", 7, -1},         {40, "ObjectSelect", -1, -1},
+        {43, "PenSub", -1, -1},      {49, "PencilMagnet", -1, -1}, {60, "PlusShape", -1, -1},
         {63, "TextOutline", -1, -1}, {64, "SplitSub", -1, -1},
     };
     for (const Row& row : rows) {
@@ -69,7 +69,8 @@ TEST(ToolModes, EveryIdHasItsKeywordTargetAndMouseMode) {
 }
 
 TEST(ToolModes, IdsWithoutKeywordsAndUnknownKeywordsReadAsTumble) {
-    for (int id : {-1, 20, 39, 61, 65}) EXPECT_STREQ(ToolIdToName(id), "") << id;
+    for (int id : {-1, 20, 39, 61, 65})
+        EXPECT_STREQ(ToolIdToName(id), "") << id;
     for (const char* text : {"", "arrow", "Tumble ", "SplitSubTool"})
         EXPECT_EQ(ToolNameToId(text), kTumble) << text;
     EXPECT_EQ(ToolNameToId(nullptr), kTumble);
@@ -114,12 +115,14 @@ TEST(ToolModes, CursorsComeFromTheToolOrItsSubTool) {
 class ToolShelfStateTest : public testing::Test {
   protected:
     ToolShelfStateTest() {
-        for (int id = kFirstMode; id <= kLastMode; ++id) shelf.addControl(id);
+        for (int id = kFirstMode; id <= kLastMode; ++id)
+            shelf.addControl(id);
         for (int id : {kTumble, kRoll, kTrack, kDolly, kZoom, kScale, kArrow, kPen})
             shelf.addControl(id);
         for (int id : {kObjectSelect, kCurveSelect, kPointSelect})
             shelf.addSubToolControl(id, kArrow);
-        for (int id = kPenSub; id <= kPenAuto; ++id) shelf.addSubToolControl(id, kPen);
+        for (int id = kPenSub; id <= kPenAuto; ++id)
+            shelf.addSubToolControl(id, kPen);
         shelf.setShowsSubTools(true);
         shelf.addView(&view);
     }
@@ -133,14 +136,16 @@ TEST_F(ToolShelfStateTest, LightModeLeavesTumbleTheOnlyCameraToolAndTargetsTheLi
     ASSERT_TRUE(shelf.selectMode(kLightMode));
     EXPECT_EQ(shelf.getMode(), kLightMode);
     EXPECT_TRUE(enabled(kTumble));
-    for (int id : {kRoll, kTrack, kDolly, kScale}) EXPECT_FALSE(enabled(id)) << id;
+    for (int id : {kRoll, kTrack, kDolly, kScale})
+        EXPECT_FALSE(enabled(id)) << id;
     EXPECT_TRUE(enabled(kZoom));
     EXPECT_EQ(view.targets, std::vector<int>{1});
     ASSERT_EQ(view.syncs.size(), 1u);
     EXPECT_FALSE(view.syncs[0].editLevelChanged);
 
     ASSERT_TRUE(shelf.selectMode(kObjectMode));
-    for (int id : {kTumble, kRoll, kTrack, kDolly, kScale}) EXPECT_TRUE(enabled(id)) << id;
+    for (int id : {kTumble, kRoll, kTrack, kDolly, kScale})
+        EXPECT_TRUE(enabled(id)) << id;
     ASSERT_TRUE(shelf.selectMode(kCameraMode));
     EXPECT_FALSE(enabled(kScale));
     EXPECT_EQ(view.targets, (std::vector<int>{1, 0, 2}));

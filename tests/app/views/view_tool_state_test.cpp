@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -104,7 +105,7 @@ TEST_F(ViewToolStateTest, PicksTheObjectUnderEachViewPoint) {
         const char* expected;
     };
     const Row rows[] = {
-        {{-40, 0, 10}, "Left"}, {{40, 30, 10}, "Right"}, {{0, -45, -85}, "Back"},
+        {{-40, 0, 10}, "Left"},    {{40, 30, 10}, "Right"},       {{0, -45, -85}, "Back"},
         {{0, 60, 0}, "(nothing)"}, {{-40, -45, 10}, "(nothing)"},
     };
     ViewToolState state(&params, camera, windowViewport(101, 101), false);
@@ -175,6 +176,24 @@ TEST_F(ViewToolStateTest, HiddenAmbientOrMissingLightsDoNotTurn) {
     EXPECT_STREQ(state.lightTool().getLight()->getName(), "Fill");
 }
 
+TEST_F(ViewToolStateTest, ALightTakenOutOfTheSceneIsForgottenAtTheNextSetUp) {
+    ViewToolState state(&params, camera, windowViewport(200, 100), false);
+    state.setTarget(kTargetLight);
+    ASSERT_EQ(state.lightTool().getLight(), key);
+    ASSERT_TRUE(scene.removeMember(key));
+    std::unique_ptr<LightX> removed(key);
+    state.setCameraAndViewport(camera, windowViewport(200, 100));
+    // One light is left: the tool has none to turn.
+    EXPECT_EQ(state.lightTool().getLight(), nullptr);
+    state.mouseDown(10, 10, false, false, false);
+    state.mouseDrag(90, 60, false, false, false, false, false);
+    state.mouseUp(false);
+    EXPECT_EQ(undoCount(), 0);
+    new LightX(&scene, "Rim");
+    state.setCameraAndViewport(camera, windowViewport(200, 100));
+    EXPECT_STREQ(state.lightTool().getLight()->getName(), "Rim");
+}
+
 TEST_F(ViewToolStateTest, PressesAndDragsRunTheStepOfTheirTargetModeAndKeys) {
     struct Row {
         int target, mode;
@@ -228,7 +247,7 @@ TEST_F(ViewToolStateTest, ShiftHoldsTheMotionToAnAxisOrForScaleADiagonal) {
     struct Row {
         int mode;
         bool ctrl;
-        double x, y;          // the drag, from (100, 50)
+        double x, y;  // the drag, from (100, 50)
         double snappedX, snappedY;
     };
     // Scale's diagonal moves equal fractions of the 200 x 100 view: x twice y.
@@ -260,7 +279,8 @@ TEST_F(ViewToolStateTest, EachCameraDragIsOneUndoStep) {
     state.mouseDown(10, 10, false, false, false);
     // A step back on the press point leaves the next step to record: still one undo step.
     state.mouseDrag(10, 10, false, false, false, false, false);
-    for (int x = 12; x < 40; x += 4) state.mouseDrag(x, 10, false, false, false, false, false);
+    for (int x = 12; x < 40; x += 4)
+        state.mouseDrag(x, 10, false, false, false, false, false);
     state.mouseUp(false);
     EXPECT_EQ(undoCount(), 1);
     EXPECT_STREQ(getSceneUndoName(scene), "Camera View");

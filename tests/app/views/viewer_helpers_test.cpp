@@ -34,11 +34,8 @@ TEST_F(ViewerHelpersTest, OrthographicViewPointsMapToThePicturePlaneAndBack) {
         Vector3 world;
     };
     const Row rows[] = {
-        {0, 100, {-150, -120, 0}},
-        {0, 0, {-150, 80, 0}},
-        {100, 50, {50, -20, 0}},
-        {200, 0, {250, 80, 0}},
-        {30, 70, {-90, -60, 0}},
+        {0, 100, {-150, -120, 0}}, {0, 0, {-150, 80, 0}},   {100, 50, {50, -20, 0}},
+        {200, 0, {250, 80, 0}},    {30, 70, {-90, -60, 0}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::to_string(row.x) + "," + std::to_string(row.y));

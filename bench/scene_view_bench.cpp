@@ -1,0 +1,181 @@
+// A redraw of the 3D Preview's scene view on the headless window layer, with the program's OpenGL
+// window contexts: a twenty-character title extruded and bevelled from a real font (one object per
+// character), a sphere, a floor, an ambient, a directional and a point light, a perspective camera,
+// as the view draws it through that camera.
+//
+//  - sceneViewOurSide: the view's draw with a 1 x 1 client, so that the driver rasterizes next to
+//    nothing: what is left is our side of a redraw (the parameter copy and set-up, the scene
+//    traversal, the draw list, uniforms and calls, the swap of one pixel).
+//  - sceneViewFrame: the view's draw at the 3D Preview's size (638 x 495), swap included.
+//  - glSceneFrameBeside: the frame of the GL scene benchmark at the same size and with the view's
+//    parameters, drawSceneGL into a framebuffer object finished with glFinish, in the same run;
+//    glSceneOurSideBeside the same at 1 x 1, which tells the view's own share from the drawing's.
+//
+//   taskset -c 7 build/dev/bench/bench_scene_view --benchmark_repetitions=5
+//       --benchmark_report_aggregates_only=true   (one line)
+
+#include <benchmark/benchmark.h>
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/app_services.h"
+#include "app/views/orvik_scene_view.h"
+#include "core/scene_x.h"
+#include "document/scene_manager.h"
+#include "materials/material_services.h"
+#include "objects/cameras/camera.h"
+#include "platform/gl/gl_context.h"
+#include "platform/ui/platform_ui.h"
+#include "render/gl/gl_scene_drawing.h"
+#include "render/gl/gl_setup.h"
+#include "render/view_render_params.h"
+#include "tests/document/document_test_classes.h"
+#include "tests/render/gl_frame_target.h"
+#include "tests/support/render_test_scene.h"
+
+namespace {
+
+constexpr int kViewWidth = 638, kViewHeight = 495;
+
+class ViewBenchMaterialServices : public MaterialServices {
+  public:
+    ImageCache* imageCache() override { return cache; }
+    ImageCache* cache = nullptr;
+};
+
+// Twenty characters, all drawn: extruded and bevelled from the test font, one object each.
+constexpr const char* kTitleText = "ViewRedrawTitle20Chr";
+
+struct SceneViewBench {
+    std::string whyNot;
+    // The title's classes, builders and services; its scene moves into the scene manager.
+    std::unique_ptr<rendertest::RenderTestScene> title;
+    ViewBenchMaterialServices services;
+    std::optional<ScopedService<MaterialServices>> installedMaterials;
+    AppShellServices shell;
+    std::optional<ScopedService<vqShellServices>> installedShell;
+    std::unique_ptr<vqWindow> top;
+    std::unique_ptr<OrvikSceneManager> scenes;
+    std::unique_ptr<OrvikSceneView> view;
+    bool openGLStarted = false;
+
+    SceneViewBench() {
+        platform::Options options;
+        options.testClock = true;
+        platform::init(options);
+        registerDocumentTestClasses();
+        rendertest::SceneOptions titleOptions;
+        titleOptions.text = kTitleText;
+        titleOptions.shadows = true;
+        titleOptions.ambientFirst = true;
+        title = rendertest::RenderTestScene::make(titleOptions, whyNot);
+        if (!title) return;
+        initOpenGL();
+        openGLStarted = true;
+        createSharedContexts();
+        if (!openGLSetup().sharedContext2) {
+            whyNot = "no OpenGL: " + openGLSetup().failure;
+            return;
+        }
+        installedShell.emplace(shell);
+        scenes = std::make_unique<OrvikSceneManager>();
+        services.cache = &scenes->getImageCache();
+        installedMaterials.emplace(services);
+        scenes->setDocument(std::move(title->scene), nullptr);
+        vqWindowOptions topOptions;
+        topOptions.topLevel = true;
+        top = std::make_unique<vqWindow>(vqRect(0, 0, 800, 600), nullptr, "Bench", topOptions);
+        top->create();
+        view = std::make_unique<OrvikSceneView>(vqRect(0, 0, kViewWidth, kViewHeight), top.get(), 8,
+                                                title->camera->getName(), *scenes, nullptr);
+        if (!view->getContext().renderingContext) whyNot = "no context for the view";
+    }
+
+    ~SceneViewBench() {
+        view.reset();
+        top.reset();
+        installedMaterials.reset();
+        scenes.reset();
+        if (openGLStarted) {
+            platform::gl::makeCurrent(nullptr, nullptr);
+            shutdownOpenGL();
+        }
+        installedShell.reset();
+        title.reset();
+        platform::shutdown();
+    }
+
+    // Draws at the size; the first draw builds the geometry, programs and textures.
+    void resize(int width, int height) {
+        view->setRect(vqRect(0, 0, width, height));
+        vqEvent paint;
+        view->draw(paint);
+    }
+};
+
+SceneViewBench& sceneViewBench() {
+    static SceneViewBench bench;
+    return bench;
+}
+
+void drawViewAt(benchmark::State& state, int width, int height) {
+    SceneViewBench& bench = sceneViewBench();
+    if (!bench.whyNot.empty()) {
+        state.SkipWithError(bench.whyNot.c_str());
+        return;
+    }
+    bench.resize(width, height);
+    vqEvent paint;
+    for (auto _ : state) {
+        bench.view->draw(paint);
+    }
+}
+
+void sceneViewOurSide(benchmark::State& state) {
+    drawViewAt(state, 1, 1);
+}
+BENCHMARK(sceneViewOurSide)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void sceneViewFrame(benchmark::State& state) {
+    drawViewAt(state, kViewWidth, kViewHeight);
+}
+BENCHMARK(sceneViewFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The scene drawing alone, as the GL scene benchmark times it, with the view's parameters.
+void drawSceneBeside(benchmark::State& state, int width, int height) {
+    SceneViewBench& bench = sceneViewBench();
+    if (!bench.whyNot.empty() || !makeSharedContextCurrent(0)) {
+        state.SkipWithError("no OpenGL");
+        return;
+    }
+    GLFrameTarget target(width, height);
+    ViewRenderParams params = bench.view->frameParams(width, height);
+    SceneX* scene = bench.scenes->getDocumentScene();
+    drawSceneGL(scene, params);
+    glFinish();
+    for (auto _ : state) {
+        if (drawSceneGL(scene, params) != kFrameDrawn) {
+            state.SkipWithError("the frame was not drawn");
+            return;
+        }
+        glFinish();
+    }
+}
+
+void glSceneFrameBeside(benchmark::State& state) {
+    drawSceneBeside(state, kViewWidth, kViewHeight);
+}
+BENCHMARK(glSceneFrameBeside)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void glSceneOurSideBeside(benchmark::State& state) {
+    drawSceneBeside(state, 1, 1);
+}
+BENCHMARK(glSceneOurSideBeside)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
