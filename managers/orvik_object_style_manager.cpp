@@ -22,7 +22,7 @@ namespace {
 constexpr const char* kStyleConflictFallback =
     "\rDuring this load operation there has been a name conflict! Some incoming (new) object "
     "styles have the same name as existing (old) object styles.";
-constexpr const char* kMaterialConflictFallback =
+constexpr const char* kStyleMaterialConflictFallback =
     "\rName conflicts! Some of the materials in the incoming object style have the same name as "
     "existing materials.";
 // What purgeUnusedMembers keeps: what the objects and tracks use (and the permanent members).
@@ -72,7 +72,7 @@ int OrvikObjectStyleManager::askStyleNameConflict(SceneMember* existing, SceneMe
         }
         case kMemberTypeMaterial:
             return clashCodeFor(askNameConflict(materialAnswer_, kStyleMaterialConflictText,
-                                                kMaterialConflictFallback));
+                                                kStyleMaterialConflictFallback));
         case kMemberTypeProfile:
             return kMergeReplaceOld;
         default:
