@@ -44,7 +44,9 @@ class OrvikSceneViewTest : public tktest::ControlHostTest {
         view.reset();
         scenes.reset();
         gl::makeCurrent(nullptr, nullptr);
-        shutdownOpenGL();
+        // The display stays open to the end of the process: Mesa keeps two blocks per drawn
+        // window context in its display state and drops them unfreed when the display is
+        // terminated, which the leak check then sees in a module already unloaded.
         installed_.reset();
         ControlHostTest::TearDown();
     }
